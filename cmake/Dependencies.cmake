@@ -1,0 +1,28 @@
+# Third-party libraries, as targets named Lib::<name>. Header-only ones (GLM, Beast, JSON, CLI11) need no target.
+
+find_package(PkgConfig REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_package(GTest CONFIG REQUIRED)
+find_package(benchmark CONFIG REQUIRED)
+
+function(brightmoor_dependency name)
+    pkg_check_modules(${name} REQUIRED QUIET ${ARGN})
+    add_library(Lib::${name} INTERFACE IMPORTED GLOBAL)
+    target_include_directories(Lib::${name} INTERFACE ${${name}_INCLUDE_DIRS})
+    target_link_libraries(Lib::${name} INTERFACE ${${name}_LINK_LIBRARIES})
+endfunction()
+
+brightmoor_dependency(curl libcurl)
+brightmoor_dependency(fmt fmt)
+brightmoor_dependency(fonts freetype2 harfbuzz)
+brightmoor_dependency(gles glesv2 egl)
+brightmoor_dependency(lua lua5.2-c++)
+brightmoor_dependency(png libpng)
+brightmoor_dependency(sdl sdl2)
+brightmoor_dependency(sound openal sndfile)
+brightmoor_dependency(sqlite sqlite3)
+brightmoor_dependency(ssl openssl)
+brightmoor_dependency(tbb tbb)
+brightmoor_dependency(xml pugixml)
+brightmoor_dependency(zip libzip)
+brightmoor_dependency(zstd libzstd)

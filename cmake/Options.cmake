@@ -1,0 +1,32 @@
+# Compiler and linker options that hold for every target.
+
+set(BRIGHTMOOR_SANITIZERS "" CACHE STRING "Value of -fsanitize=, or empty")
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
+set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+
+# Battles must compute the same numbers everywhere: integers wrap, and floats are neither fused nor widened.
+add_compile_options(-fwrapv -ffp-contract=off -fno-math-errno -Wdouble-promotion)
+add_compile_options(-Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough -Wno-missing-field-initializers)
+add_compile_options(-pthread "SHELL:-Xclang -fno-pch-timestamp")
+add_link_options(-pthread -fuse-ld=mold)
+
+if(BUILD_SHARED_LIBS)
+    add_compile_options(-fPIC -fno-semantic-interposition)
+    # A library may only call what it links, so a call against the layer order does not link.
+    add_link_options(LINKER:--no-undefined LINKER:--no-as-needed)
+endif()
+
+if(BRIGHTMOOR_SANITIZERS)
+    add_compile_options(-fsanitize=${BRIGHTMOOR_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${BRIGHTMOOR_SANITIZERS})
+endif()
+
+include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools ${PROJECT_BINARY_DIR}/generated)
