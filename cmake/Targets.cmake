@@ -14,6 +14,7 @@ brightmoor_precompiled(precompiled)
 # Tests compile several times faster without optimisation, and spend their time in the libraries anyway.
 brightmoor_precompiled(precompiled-tests <gtest/gtest.h> <gmock/gmock.h>)
 target_compile_options(precompiled-tests PRIVATE -O0)
+target_link_libraries(precompiled-tests PRIVATE GTest::gmock)
 
 # brightmoor_library(<name> <folder> [USES <targets>] [PRIVATE <targets>] [SOURCES <generated files>])
 #

@@ -20,8 +20,7 @@ public:
 
     template <std::integral Integer>
     explicit Decimal(Integer value) : Decimal(static_cast<Wide>(value))
-    {
-    }
+    {}
 
     /// Keeps 7 significant digits, so that 0.1f becomes exactly 0.1.
     explicit Decimal(float value);
