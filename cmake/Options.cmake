@@ -15,6 +15,8 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 # Battles must compute the same numbers everywhere: integers wrap, and floats are neither fused nor widened.
 add_compile_options(-fwrapv -ffp-contract=off -fno-math-errno -Wdouble-promotion)
 add_compile_options(-Wall -Wextra -Werror -Wnon-virtual-dtor -Wimplicit-fallthrough -Wno-missing-field-initializers)
+# Debian 12's std::stable_sort calls a deprecated function of its own, and the compiler blames the caller.
+add_compile_options(-Wno-deprecated-declarations)
 add_compile_options(-pthread "SHELL:-Xclang -fno-pch-timestamp")
 add_link_options(-pthread -fuse-ld=mold)
 
