@@ -25,6 +25,8 @@ bool IsValidUtf8(std::string_view text);
 /// The text with each malformed byte replaced by U+FFFD.
 std::string Repaired(std::string_view bytes);
 std::string_view WithoutByteOrderMark(std::string_view text);
+/// The text of a file: UTF-8 unless a byte-order mark announces UTF-16. The mark is dropped, and the text repaired.
+std::string FromFileBytes(std::string_view bytes);
 
 std::u16string ToUtf16(std::string_view text);
 /// An unpaired surrogate becomes U+FFFD.
