@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/Bytes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Failures throw std::filesystem::filesystem_error, which names the path and the reason.
+
+namespace Engine {
+
+enum class FileAccess { Shared, OwnerOnly };
+
+/// An open file, closed with the object. Reads and writes are unbuffered.
+class File {
+public:
+    enum class Mode { Read, Replace, Append };
+
+    /// The modes that write create the file and its folders when they are missing.
+    File(std::filesystem::path path, Mode mode, FileAccess access = FileAccess::Shared);
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    /// How many bytes were read; 0 at the end.
+    size_t Read(std::span<uint8_t> buffer);
+    void Write(ByteView bytes);
+    /// Returns once what was written is on the disk.
+    void Sync();
+
+private:
+    [[noreturn]] void Fail(const char* action) const;
+
+    std::filesystem::path m_path;
+    int m_descriptor = -1;
+};
+
+namespace Files {
+
+bool Exists(const std::filesystem::path& file);
+/// Nothing when there is no such file.
+std::optional<uint64_t> Size(const std::filesystem::path& file);
+
+void Read(const std::filesystem::path& file, const ByteSink& sink);
+Bytes Read(const std::filesystem::path& file);
+/// The bytes as they are, a byte-order mark included.
+std::string ReadText(const std::filesystem::path& file);
+/// Nothing when the file is missing or unreadable.
+std::optional<Bytes> TryRead(const std::filesystem::path& file);
+
+/// Creates the folders that are missing.
+void Write(const std::filesystem::path& file, ByteView bytes);
+void WriteText(const std::filesystem::path& file, std::string_view text);
+/// As Write, but a crash at any moment leaves either the old file or the whole new one.
+void WriteAtomically(const std::filesystem::path& file, ByteView bytes, FileAccess access = FileAccess::Shared);
+
+/// Whether a name from outside stays inside the folder that it is joined to: it is not empty, not rooted, and has no
+/// ".." step, drive letter or control character. Both kinds of slash count as separators.
+bool IsSafeRelativeName(std::string_view name);
+
+} // namespace Files
+
+} // namespace Engine

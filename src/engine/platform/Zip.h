@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/core/Bytes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+
+namespace Engine {
+
+class ZipError : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+};
+
+struct ZipEntry {
+    /// As stored. Check it with Files::IsSafeRelativeName before it becomes part of a path.
+    std::string name;
+    uint64_t size = 0;
+    uint64_t compressedSize = 0;
+    uint64_t index = 0;
+
+    bool isFolder() const { return name.ends_with('/'); }
+};
+
+/// An open ZIP archive. Any thread may read; reads take turns. Damage throws ZipError.
+class ZipReader {
+public:
+    explicit ZipReader(const std::filesystem::path& file);
+    explicit ZipReader(Bytes archive);
+
+    /// In the archive's order.
+    const std::vector<ZipEntry>& entries() const { return m_entries; }
+    /// The entry with exactly this name, or null.
+    const ZipEntry* Find(std::string_view name) const;
+
+    /// All three check the entry's size and checksum. The sink must not read from this archive.
+    void Read(const ZipEntry& entry, const ByteSink& sink) const;
+    Bytes Read(const ZipEntry& entry) const;
+    Bytes Read(std::string_view name) const;
+
+private:
+    void ListEntries();
+
+    Bytes m_memory;
+    std::shared_ptr<zip> m_archive;
+    std::vector<ZipEntry> m_entries;
+    std::map<std::string_view, const ZipEntry*> m_byName;
+    mutable std::mutex m_mutex;
+};
+
+enum class ZipMethod { Store, Deflate };
+
+/// Makes a ZIP archive whose bytes depend only on the entries and their order.
+class ZipWriter {
+public:
+    void Add(std::string name, Bytes bytes, ZipMethod method = ZipMethod::Deflate);
+    void AddText(std::string name, std::string_view text) { Add(std::move(name), ToBytes(text)); }
+
+    /// Throws ZipError when two entries have one name.
+    Bytes Build() const;
+    /// Replaces the file atomically.
+    void Save(const std::filesystem::path& file) const;
+
+private:
+    struct Item {
+        std::string name;
+        Bytes bytes;
+        ZipMethod method;
+    };
+
+    std::vector<Item> m_items;
+};
+
+} // namespace Engine
