@@ -1,0 +1,202 @@
+#include "engine/core/Dispatcher.h"
+
+#include "engine/core/Log.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+using Action = std::function<void()>;
+
+/// Threads are started as work outgrows them, because work may block for long.
+class WorkerPool {
+public:
+    ~WorkerPool() { Join(); }
+
+    void Add(Action work)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(work));
+        ++m_unfinished;
+        if (m_unfinished > m_threads.size() && m_threads.size() < kMostThreads) {
+            m_threads.emplace_back([this] { Serve(); });
+        }
+        m_changed.notify_all();
+    }
+
+    bool isBusy()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_unfinished > 0;
+    }
+
+    void WaitUntilIdle()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_unfinished == 0; });
+    }
+
+    /// Finishes what is queued, then ends the threads.
+    void Join()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_unfinished == 0; });
+        m_isJoining = true;
+        std::vector<std::thread> threads = std::exchange(m_threads, {});
+        m_changed.notify_all();
+        lock.unlock();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        lock.lock();
+        m_isJoining = false;
+    }
+
+private:
+    static constexpr size_t kMostThreads = 8;
+
+    void Serve()
+    {
+        std::unique_lock lock(m_mutex);
+        while (true) {
+            m_changed.wait(lock, [this] { return m_isJoining || !m_queue.empty(); });
+            if (m_queue.empty()) {
+                return;
+            }
+            Action work = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            std::exchange(work, {})();
+            lock.lock();
+            --m_unfinished;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Action> m_queue;
+    std::vector<std::thread> m_threads;
+    size_t m_unfinished = 0;
+    bool m_isJoining = false;
+};
+
+struct DispatcherState {
+    std::atomic<std::thread::id> mainThread;
+    std::atomic<bool> isStopping = false;
+    std::mutex mutex;
+    std::vector<Action> posted;
+    WorkerPool workers;
+};
+
+DispatcherState& state()
+{
+    static DispatcherState instance;
+    return instance;
+}
+
+std::vector<Action> TakePosted()
+{
+    const std::lock_guard lock(state().mutex);
+    return std::exchange(state().posted, {});
+}
+
+} // namespace
+
+void WorkerTask::Wait() const
+{
+    if (m_state) {
+        m_state->isDone.wait(false);
+    }
+}
+
+bool Dispatcher::IsMainThread()
+{
+    const std::thread::id main = state().mainThread;
+    return main == std::thread::id() ? gettid() == getpid() : main == std::this_thread::get_id();
+}
+
+void Dispatcher::Post(Action action)
+{
+    const std::lock_guard lock(state().mutex);
+    state().posted.push_back(std::move(action));
+}
+
+void Dispatcher::Post(Ref<Object> owner, Action action)
+{
+    Post([owner, action = std::move(action)] {
+        if (owner) {
+            action();
+        }
+    });
+}
+
+WorkerTask Dispatcher::RunOnWorker(Action work, Action then)
+{
+    const auto task = std::make_shared<WorkerTask::State>();
+    state().workers.Add([task, work = std::move(work), then = std::move(then)]() mutable {
+        try {
+            work();
+        } catch (const std::exception& exception) {
+            Log::Exception(exception, "On a worker thread");
+            task->error = std::current_exception();
+        }
+        // Under the lock, so that `then` sees the task done and whoever sees it done finds `then` posted.
+        const std::lock_guard lock(state().mutex);
+        if (then) {
+            state().posted.push_back(std::exchange(then, {}));
+        }
+        task->isDone = true;
+        task->isDone.notify_all();
+    });
+    return WorkerTask(task);
+}
+
+bool Dispatcher::isStopping()
+{
+    return state().isStopping;
+}
+
+bool Dispatcher::isBusy()
+{
+    return state().workers.isBusy();
+}
+
+void Dispatcher::WaitForWorkers()
+{
+    state().workers.WaitUntilIdle();
+}
+
+void Dispatcher::Drain()
+{
+    for (const Action& action : TakePosted()) {
+        Guard(action);
+    }
+}
+
+void Dispatcher::Start()
+{
+    state().mainThread = std::this_thread::get_id();
+    state().isStopping = false;
+}
+
+void Dispatcher::BeginStop()
+{
+    state().isStopping = true;
+}
+
+void Dispatcher::Stop()
+{
+    state().workers.Join();
+    TakePosted();
+}
+
+} // namespace Engine

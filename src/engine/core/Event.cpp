@@ -1,0 +1,118 @@
+#include "engine/core/Event.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+using Detail::ListenerList;
+
+ListenerList::Raising::Raising(std::shared_ptr<ListenerList> list)
+    : m_list(std::move(list)), m_count(m_list->m_listeners.size())
+{
+    ++m_list->m_raiseDepth;
+}
+
+ListenerList::Raising::~Raising()
+{
+    --m_list->m_raiseDepth;
+    m_list->Compact();
+}
+
+ListenerList::Listener* ListenerList::Raising::At(size_t index) const
+{
+    Listener& listener = *m_list->m_listeners[index];
+    if (listener.isLive()) {
+        return &listener;
+    }
+    m_list->m_hasGaps = true;
+    return nullptr;
+}
+
+ListenerId ListenerList::Add(std::unique_ptr<Listener> listener, Ref<Object> owner)
+{
+    // An event that is seldom raised must not collect the listeners of destroyed owners for ever.
+    m_hasGaps |= m_listeners.size() == m_listeners.capacity();
+    Compact();
+
+    listener->id = ListenerId{++m_lastId};
+    listener->owner = owner;
+    return m_listeners.emplace_back(std::move(listener))->id;
+}
+
+void ListenerList::RemoveIf(const std::function<bool(const Listener&)>& matches)
+{
+    for (const auto& listener : m_listeners) {
+        if (matches(*listener)) {
+            listener->isRemoved = true;
+            m_hasGaps = true;
+        }
+    }
+    Compact();
+}
+
+bool ListenerList::isEmpty() const
+{
+    return std::ranges::none_of(m_listeners, &Listener::isLive);
+}
+
+void ListenerList::Compact()
+{
+    if (!m_hasGaps || m_raiseDepth > 0) {
+        return;
+    }
+    m_hasGaps = false;
+    // What a callback captured may come back to this list as it is destroyed, so the list is put in order first.
+    std::vector<std::unique_ptr<Listener>> gone;
+    for (auto& listener : m_listeners) {
+        if (!listener->isLive()) {
+            gone.push_back(std::move(listener));
+        }
+    }
+    std::erase(m_listeners, nullptr);
+}
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        m_list = std::move(other.m_list);
+        m_id = other.m_id;
+    }
+    return *this;
+}
+
+void Subscription::Reset()
+{
+    if (const auto list = std::exchange(m_list, {}).lock()) {
+        list->RemoveIf([id = m_id](const auto& listener) { return listener.id == id; });
+    }
+}
+
+void EventBase::Remove(ListenerId id)
+{
+    Subscription(m_list, id).Reset();
+}
+
+void EventBase::RemoveAll(Ref<Object> owner)
+{
+    if (const auto list = m_list) {
+        list->RemoveIf([owner](const auto& listener) { return listener.owner == owner; });
+    }
+}
+
+void EventBase::Clear()
+{
+    if (const auto list = m_list) {
+        list->RemoveIf([](const auto&) { return true; });
+    }
+}
+
+ListenerId EventBase::AddListener(std::unique_ptr<ListenerList::Listener> listener, Ref<Object> owner)
+{
+    if (!m_list) {
+        m_list = std::make_shared<ListenerList>();
+    }
+    return m_list->Add(std::move(listener), owner);
+}
+
+} // namespace Engine

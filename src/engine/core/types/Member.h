@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/core/Value.h"
+#include "engine/core/types/Type.h"
+
+#include <functional>
+#include <span>
+#include <unordered_map>
+
+namespace Engine {
+
+/// From each object of a cloned hierarchy to its copy.
+using CloneMap = std::unordered_map<Ref<Object>, Ref<Object>>;
+
+/// What a field holds, as far as a tool needs to know to find the references in it and to convert text for it.
+struct Shape {
+    enum class Kind : uint8_t { Bool, Integer, Real, String, Enum, Reference, Struct, List, Map, Other };
+
+    Kind kind = Kind::Other;
+    const Type& (*type)() = nullptr; ///< Of a reference or a struct.
+    const Shape* element = nullptr;  ///< Of a list or a map.
+};
+
+/// An object of a registered class, with its type. Empty for static members.
+struct Instance {
+    Instance() = default;
+    Instance(const Type& type, void* address) : type(&type), address(address) {}
+    Instance(Object& object);
+
+    /// The address of the `base` part. Throws when the instance is no such thing.
+    void* AddressAs(const Type& base) const;
+
+    const Type* type = nullptr;
+    void* address = nullptr;
+};
+
+/// A field, property or method that can be reached by name. Fields are the state that templates set and Clone copies.
+struct Member {
+    enum class Kind : uint8_t { Field, Property, Method };
+
+    bool canRead() const { return static_cast<bool>(read); }
+    bool canWrite() const { return static_cast<bool>(write); }
+
+    // These throw ValueError when the value, the arguments or the kind of member do not fit.
+    Value Get(Instance instance = {}) const;
+    void Set(Instance instance, const Value& value) const;
+    Value Call(Instance instance, std::span<const Value> arguments = {}) const;
+
+    /// Lets a template leave this reference unbound.
+    Member& Optional()
+    {
+        isOptional = true;
+        return *this;
+    }
+
+    std::string_view name;
+    Kind kind = Kind::Field;
+    bool isStatic = false;
+    bool isOptional = false;
+    const Type* owner = nullptr;
+    const Shape* shape = nullptr;
+    std::vector<const Shape*> parameters;
+
+    std::function<Value(void* self)> read;
+    std::function<void(void* self, const Value& value)> write;
+    std::function<Value(void* self, std::span<const Value> arguments)> invoke;
+
+    /// Copies the field unless `from` is null, then turns its references by the map.
+    std::function<void(const void* from, void* to, const CloneMap& map)> copy;
+};
+
+/// The instance's fields, those of its bases first, as a map.
+Value ReadFields(Instance instance);
+
+/// Sets the fields and properties that the map names. An unknown name is a ValueError unless `ignoreUnknown`.
+void WriteFields(Instance instance, const Value& map, bool ignoreUnknown = false);
+
+/// Copies every field between two instances of one type, turning references by the map.
+void CopyFields(Instance from, Instance to, const CloneMap& map);
+
+/// Turns the references in an instance's fields by the map.
+void RemapFields(Instance instance, const CloneMap& map);
+
+} // namespace Engine

@@ -1,0 +1,49 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+#include "engine/scene/BehaviourScheduler.h"
+
+namespace Engine {
+
+RoutineHandle Behaviour::StartRoutine(Routine routine)
+{
+    if (isDying() || !sceneObject()->activeInHierarchy()) {
+        Log::Error("A routine cannot start on " + ToString() + ", which is inactive");
+        return {};
+    }
+    std::erase_if(m_routines, [](const RoutineHandle& old) { return !old.isRunning(); });
+    // Listed before its first step, in which it may stop this behaviour.
+    const RoutineHandle handle = m_routines.emplace_back(Service<RoutineRunner>().Add(std::move(routine)));
+    RoutineRunner::Resume(handle);
+    return handle;
+}
+
+void Behaviour::StopAllRoutines()
+{
+    for (const RoutineHandle& routine : std::exchange(m_routines, {})) {
+        routine.Stop();
+    }
+}
+
+TimerId Behaviour::CallAfter(float delay, std::function<void()> callback)
+{
+    return Timers::After(this, delay, std::move(callback));
+}
+
+TimerId Behaviour::CallEvery(float delay, float period, std::function<void()> callback)
+{
+    return Timers::Every(this, delay, period, std::move(callback));
+}
+
+void Behaviour::CancelAllTimers()
+{
+    Timers::CancelAll(this);
+}
+
+void Behaviour::RunningChanged()
+{
+    m_ticket = isActiveAndEnabled() ? Service<BehaviourScheduler>().Enlist(*this) : 0;
+}
+
+} // namespace Engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/Routine.h"
+#include "engine/core/Timers.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+/// A component that takes part in frames, and can run routines and timers. An override need not call the engine's
+/// version of a callback, and a callback that is not overridden costs nothing.
+class Behaviour : public Component {
+    ENGINE_TYPE(Behaviour, Component);
+
+public:
+    /// Declare it again in a class to have its callbacks run before (lower) or after those of others. Behaviours of one
+    /// order run in the order in which they were enabled.
+    static constexpr int32_t kExecutionOrder = 0;
+
+    /// Runs the first step inside this call. The routine is stopped when the object is deactivated or the behaviour is
+    /// destroyed, but not when the behaviour is disabled. On an inactive object it is refused with an error.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // Timers go on while the object is inactive, and end with the behaviour. See Timers.
+    TimerId CallAfter(float delay, std::function<void()> callback);
+    TimerId CallEvery(float delay, float period, std::function<void()> callback);
+    void CancelAllTimers();
+
+protected:
+    /// Once, before the first of the three callbacks below.
+    virtual void OnFirstFrame() {}
+    virtual void OnFixedStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+
+    // For every awake behaviour on an active object, enabled or not.
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnAppFocus(bool /*focused*/) {}
+    virtual void OnLowMemory() {}
+    virtual void OnAppQuit() {}
+
+private:
+    friend class BehaviourScheduler;
+
+    void RunningChanged() final;
+    void Suspend() final { StopAllRoutines(); }
+
+    std::vector<RoutineHandle> m_routines;
+
+    /// Which of the scheduler's entries are this behaviour's current ones; 0 while it is not running.
+    uint64_t m_ticket = 0;
+    bool m_hadFirstFrame = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/Log.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+/// Keeps what any thread logs while it lives, in place of the console.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+
+    /// How many entries hold that text.
+    int Count(std::string_view text) const;
+    bool Contains(std::string_view text) const { return Count(text) > 0; }
+
+    /// Takes out the entries that hold that text, as expected ones, and returns how many there were.
+    int Take(std::string_view text);
+
+    /// The errors and exceptions that have not been taken.
+    std::vector<std::string> errors() const;
+
+    void Clear();
+
+    /// For logs that do not pass through the engine's.
+    void Add(Engine::LogLevel level, std::string_view message);
+
+private:
+    struct Entry {
+        Engine::LogLevel level;
+        std::string message;
+    };
+
+    mutable std::mutex m_mutex;
+    std::vector<Entry> m_entries;
+    Engine::Log::Listener m_listener;
+};
+
+} // namespace Testing

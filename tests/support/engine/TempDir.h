@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Testing {
+
+/// A fresh folder that is removed, with all that is in it, at the end of the scope.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(std::string_view name) const { return m_path + '/' + std::string(name); }
+
+    /// Writes a file and the folders above it, and returns its path.
+    std::string Write(std::string_view name, std::string_view content) const;
+
+private:
+    std::string m_path;
+};
+
+} // namespace Testing

@@ -1,0 +1,61 @@
+#include "support/engine/TestRun.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Dispatcher.h"
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+namespace Testing {
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+TestRun::TestRun()
+{
+    options.isDriven = true;
+    options.seed = 1;
+    options.application.dataDir = folder / "data";
+    options.application.packagePath = folder / "package.zip";
+    std::filesystem::create_directories(options.application.dataDir);
+    Restart();
+}
+
+void TestRun::Restart()
+{
+    runtime.emplace(options);
+}
+
+void TestRun::RunFrames(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        runtime->RunFrame();
+    }
+}
+
+void TestRun::RunSeconds(double seconds)
+{
+    RunFrames(static_cast<int>(std::lround(seconds / options.drivenFrameSeconds)));
+}
+
+bool TestRun::RunUntil(const std::function<bool()>& condition, double seconds)
+{
+    // A worker may itself be waiting for a frame, so it is not waited for without end.
+    constexpr auto kPatience = 250ms;
+    const double deadline = Clock::Seconds() + seconds;
+    while (!condition()) {
+        if (Clock::Seconds() >= deadline) {
+            return false;
+        }
+        const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+        do {
+            std::this_thread::sleep_for(1ms);
+        } while (Dispatcher::isBusy() && std::chrono::steady_clock::now() < giveUp);
+        runtime->RunFrame();
+    }
+    return true;
+}
+
+} // namespace Testing

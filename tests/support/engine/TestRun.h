@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Runtime.h"
+#include "support/engine/LogCapture.h"
+#include "support/engine/TempDir.h"
+
+#include <functional>
+#include <optional>
+
+namespace Testing {
+
+/// A run of the engine on the driven clock, seeded, with a data folder of its own. Tests get it through EngineTest;
+/// benchmarks and fuzzers make one themselves.
+class TestRun {
+public:
+    TestRun();
+
+    /// Ends the run, if there is one, and starts another with the same data folder and with `options` as they are now.
+    void Restart();
+
+    /// Quits.
+    void Stop() { runtime.reset(); }
+
+    void RunFrames(int count = 1);
+    void RunSeconds(double seconds);
+
+    /// Runs frames until the condition holds; false if it does not within `seconds` on the driven clock. Before each
+    /// frame the workers finish, and other threads get a moment.
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 60);
+
+    TempDir folder;
+    LogCapture log;
+    Engine::RuntimeOptions options;
+    std::optional<Engine::Runtime> runtime;
+};
+
+} // namespace Testing
