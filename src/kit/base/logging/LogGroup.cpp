@@ -1,0 +1,106 @@
+#include "kit/base/logging/LogGroup.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "kit/base/Kit.h"
+#include "kit/base/logging/EngineLog.h"
+#include "kit/base/runtime/text/Format.h"
+#include "kit/base/runtime/threads/MainThread.h"
+#include "kit/base/runtime/time/DateTime.h"
+
+#include <sys/file.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace OrvenKit {
+namespace {
+
+constexpr std::string_view kWrapMarker =
+    "\n\n---------------------------\n>>> Log file out of range!\n---------------------------\n\n\n";
+constexpr int64_t kTimeTextLifetime = 10 * DateTime::kTicksPerMillisecond;
+constexpr int32_t kMaxReportedErrors = 10;
+/// Only reached when the file cannot be opened or the disk has stalled; later entries are dropped.
+constexpr size_t kMaxBacklog = 200'000;
+
+} // namespace
+
+LogGroup::LogGroup(std::string path) : m_path(std::move(path)), m_file(nullptr, std::fclose) {}
+
+void LogGroup::Add(std::string_view text)
+{
+    const std::string frame = Utils::CheckForMainThread() ? StringUtils::Format("(frame:{0})", Time::frameCount()) : "";
+    const std::lock_guard lock(m_queueMutex);
+    if (m_queue.size() < kMaxBacklog) {
+        m_queue.push_back(StringUtils::Format("<{0}> {1} {2}\n{3}\n\n", m_queue.size(), TimeText(), frame, text));
+    }
+}
+
+void LogGroup::ToFile()
+{
+    const std::lock_guard fileLock(m_fileMutex);
+    if (!CheckStream()) {
+        return;
+    }
+    std::vector<std::string> entries;
+    {
+        const std::lock_guard queueLock(m_queueMutex);
+        entries.swap(m_queue);
+    }
+    for (const std::string& entry : entries) {
+        Write(entry);
+        if (m_position > kMaxFileSize) {
+            WrapAround();
+        }
+    }
+    std::fflush(m_file.get());
+}
+
+bool LogGroup::IsInUse(const std::string& path)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r+e"), std::fclose);
+    return !file || flock(fileno(file.get()), LOCK_EX | LOCK_NB) != 0;
+}
+
+bool LogGroup::CheckStream()
+{
+    if (m_file) {
+        return true;
+    }
+    m_file.reset(std::fopen(m_path.c_str(), "we"));
+    if (m_file) {
+        flock(fileno(m_file.get()), LOCK_SH | LOCK_NB);
+        Write(kByteOrderMark);
+    } else if (m_ioErrorCount < kMaxReportedErrors) {
+        const std::system_error error(errno, std::generic_category(), m_path);
+        ++m_ioErrorCount;
+        const EngineUtils::DisableEngineLogToFile consoleOnly;
+        Log::Error(m_path);
+        Log::Exception(error);
+    }
+    return m_file != nullptr;
+}
+
+void LogGroup::Write(std::string_view text)
+{
+    m_position += static_cast<int64_t>(std::fwrite(text.data(), 1, text.size(), m_file.get()));
+}
+
+void LogGroup::WrapAround()
+{
+    std::fseek(m_file.get(), kKeptHeadSize, SEEK_SET);
+    m_position = kKeptHeadSize;
+    Write(kWrapMarker);
+}
+
+const std::string& LogGroup::TimeText()
+{
+    const DateTime now = DateTime::UtcNow();
+    if (std::abs(now.ticks() - m_timeTextTicks) >= kTimeTextLifetime) {
+        m_timeTextTicks = now.ticks();
+        m_timeText = now.ToLocalTime().ToString("yyyy-MM-dd HH:mm:ss.ff");
+    }
+    return m_timeText;
+}
+
+} // namespace OrvenKit

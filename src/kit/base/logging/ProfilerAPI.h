@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+/// Named profiler samples, handed to whichever hooks are installed. A hook that throws is logged as an error.
+namespace OrvenKit::ProfilerAPI {
+
+extern std::function<void(std::string_view name)> Func_BeginSample;
+extern std::function<void()> Func_EndSample;
+
+void BeginSample(std::string_view name);
+void EndSample();
+
+} // namespace OrvenKit::ProfilerAPI
