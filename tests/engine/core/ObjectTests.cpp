@@ -1,0 +1,135 @@
+#include "engine/core/Dispatcher.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Service.h"
+#include "engine/core/Shared.h"
+#include "support/engine/EngineTest.h"
+
+#include <unordered_map>
+
+using namespace Engine;
+
+namespace {
+
+class Token : public Object {
+    ENGINE_TYPE(Token, Object);
+
+public:
+    int value = 0;
+};
+
+using ObjectTest = Testing::EngineTest;
+
+TEST_F(ObjectTest, ADeadRefReadsNullThrowsAndStaysAKey)
+{
+    const Ref<Token> first = Create<Token>();
+    const std::unordered_map<Ref<Token>, int> scores{{first, 7}};
+    DestroyNow(first);
+    const Ref<Token> successor = Create<Token>();
+
+    ASSERT_EQ(successor.objectId().slot, first.objectId().slot);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(first == nullptr);
+    EXPECT_THROW(first->value = 1, NullReference);
+    EXPECT_NE(first, successor);
+    EXPECT_EQ(scores.at(first), 7);
+    EXPECT_THROW(Ref<Token>()->value = 1, NullReference);
+}
+
+TEST_F(ObjectTest, DeferredDestructionWaitsForTheEndOfItsFrame)
+{
+    const Ref<Token> soon = Create<Token>();
+    const Ref<Token> later = Create<Token>();
+    Destroy(soon);
+    Destroy(soon);
+    Destroy(later, 1);
+    EXPECT_TRUE(soon);
+
+    RunSeconds(0.9);
+    EXPECT_FALSE(soon);
+    EXPECT_TRUE(later);
+    RunSeconds(0.2);
+    EXPECT_FALSE(later);
+}
+
+TEST(Shared, ThrowsOnNullAndOnAnExpiredBackReference)
+{
+    Shared<std::string> text = MakeShared<std::string>("abc");
+    const Weak<std::string> back = text;
+    EXPECT_EQ(back->size(), 3U);
+
+    text = nullptr;
+    EXPECT_FALSE(back);
+    EXPECT_THROW(text->clear(), NullReference);
+    EXPECT_THROW(back->clear(), NullReference);
+}
+
+TEST_F(ObjectTest, ListenersMayChangeOrDestroyTheirEvent)
+{
+    std::string heard;
+    auto event = std::make_unique<Event<char>>();
+    const Ref<Token> owner = Create<Token>();
+    ListenerId third{};
+    event->Add([&](char round) {
+        heard += 'a';
+        if (round == '1') {
+            event->Remove(third);
+            event->Add([&](char) { heard += 'n'; });
+            throw std::runtime_error("first fails");
+        }
+        if (round == '3') {
+            event.reset();
+        }
+    });
+    event->Add(owner, [&](char) { heard += 'b'; });
+    third = event->Add([&](char) { heard += 'c'; });
+    Subscription fourth = event->Subscribe([&](char) { heard += 'd'; });
+
+    event->Raise('1');
+    DestroyNow(owner);
+    fourth.Reset();
+    event->Raise('2');
+    event->Raise('3');
+    EXPECT_EQ(heard, "abdana");
+    EXPECT_EQ(log.Take("first fails"), 1);
+}
+
+TEST_F(ObjectTest, WorkersReportBackOnTheMainThreadEvenAfterAFailure)
+{
+    std::vector<std::string> onMain;
+    const Subscription listening =
+        Log::onMainThread().Subscribe([&](const LogEntry& entry) { onMain.emplace_back(entry.message); });
+    const WorkerTask task = Dispatcher::RunOnWorker(
+        [] { throw std::runtime_error(Dispatcher::IsMainThread() ? "wrong thread" : "disk full"); },
+        [] { Log::Info("back"); });
+    task.Wait();
+    EXPECT_TRUE(task.error());
+    EXPECT_TRUE(onMain.empty());
+
+    RunFrames();
+    EXPECT_EQ(onMain, std::vector<std::string>{"back"});
+    EXPECT_EQ(log.Take("disk full"), 1);
+}
+
+std::string g_ended;
+
+struct Lower {
+    ~Lower() { g_ended += "lower"; }
+};
+
+struct Upper {
+    Upper() { Service<Lower>(); }
+    ~Upper() { g_ended += Objects::liveCount() == 0 ? "upper " : "too early "; }
+};
+
+TEST_F(ObjectTest, ARunEndsWithItsObjectsThenItsServicesNewestFirst)
+{
+    g_ended.clear();
+    Service<Upper>();
+    Create<Token>();
+    Restart();
+    EXPECT_EQ(g_ended, "upper lower");
+    EXPECT_EQ(FindService<Upper>(), nullptr);
+}
+
+} // namespace

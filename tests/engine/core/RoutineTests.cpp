@@ -1,0 +1,128 @@
+#include "engine/core/Time.h"
+#include "engine/scene/Behaviour.h"
+#include "support/engine/EngineTest.h"
+
+using namespace Engine;
+
+namespace {
+
+class Actor : public Behaviour {
+    ENGINE_TYPE(Actor, Behaviour);
+};
+
+class RoutineTest : public Testing::EngineTest {
+protected:
+    struct Cleanup {
+        ~Cleanup() { trace += mark; }
+        std::string& trace;
+        char mark;
+    };
+
+    Routine WaitThenMark(Wait wait, char mark)
+    {
+        co_await wait;
+        trace += mark;
+    }
+
+    Routine Inner(std::function<void()> action)
+    {
+        const Cleanup cleanup{trace, ')'};
+        trace += '(';
+        co_await NextFrame();
+        action();
+        trace += 'a';
+        co_await NextFrame();
+        trace += 'b';
+    }
+
+    Routine Outer(std::function<void()> action)
+    {
+        const Cleanup cleanup{trace, ']'};
+        trace += '[';
+        co_await Inner(action);
+        trace += 'c';
+    }
+
+    std::string trace;
+    Ref<Actor> actor = SceneObject::Create("actor")->AddComponent<Actor>();
+};
+
+TEST_F(RoutineTest, EachWaitEndsAtItsOwnMoment)
+{
+    bool isReady = false;
+    Time::SetScale(0.5F);
+    actor->StartRoutine(WaitThenMark(Seconds(1), 's'));
+    const RoutineHandle real = actor->StartRoutine(WaitThenMark(RealSeconds(1), 'r'));
+    actor->StartRoutine(WaitThenMark(real.operator co_await(), 'h'));
+    actor->StartRoutine(WaitThenMark(EndOfFrame(), 'e'));
+    actor->StartRoutine(WaitThenMark(NextFrame(), 'n'));
+    actor->StartRoutine(WaitThenMark(Until([&] { return isReady; }), 'u'));
+    actor->StartRoutine(WaitThenMark(While([&] { return isReady; }), 'w'));
+    EXPECT_EQ(trace, "w");
+
+    RunSeconds(0.9);
+    EXPECT_EQ(trace, "wne");
+    isReady = true;
+    RunSeconds(1);
+    EXPECT_EQ(trace, "wneurh");
+    RunSeconds(0.2);
+    EXPECT_EQ(trace, "wneurhs");
+}
+
+TEST_F(RoutineTest, NestedRoutinesCleanUpHoweverTheyEnd)
+{
+    RoutineHandle handle;
+    const struct {
+        const char* name;
+        std::function<void()> action;
+        const char* trace;
+    } cases[] = {
+        {"to the end", [] {}, "[(ab)c]"},
+        {"owner disabled", [&] { actor->SetEnabled(false); }, "[(ab)c]"},
+        {"throws", [] { throw std::runtime_error("broken"); }, "[()]"},
+        {"stops itself", [&] { handle.Stop(); }, "[(a)]"},
+        {"owner deactivated", [&] { actor->sceneObject()->SetActive(false); }, "[(a)]"},
+        {"owner destroyed now", [&] { DestroyNow(actor->sceneObject()); }, "[(a)]"},
+        {"owner destroyed later", [&] { Destroy(actor); }, "[(a)]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        actor = SceneObject::Create("actor")->AddComponent<Actor>();
+        handle = actor->StartRoutine(Outer(c.action));
+        EXPECT_EQ(trace, "[(");
+        RunFrames(3);
+        EXPECT_EQ(trace, c.trace);
+        EXPECT_FALSE(handle.isRunning());
+    }
+    EXPECT_EQ(log.Take("broken"), 1);
+}
+
+TEST_F(RoutineTest, CanBeSteppedByHandAndIsRefusedOnAnInactiveObject)
+{
+    Routine routine = Outer([] {});
+    EXPECT_TRUE(routine.Step() && routine.Step());
+    EXPECT_FALSE(routine.Step());
+    EXPECT_EQ(trace, "[(ab)c]");
+
+    actor->sceneObject()->SetActive(false);
+    EXPECT_FALSE(actor->StartRoutine(Outer([] {})));
+    EXPECT_EQ(log.Take("inactive"), 1);
+}
+
+TEST_F(RoutineTest, TimersRepeatUntilCancelledOrOwnerless)
+{
+    int fast = 0;
+    int slow = 0;
+    TimerId id{};
+    id = actor->CallEvery(0, 0.1F, [&] { ++fast == 3 ? Timers::Cancel(id) : void(); });
+    actor->CallEvery(0.5F, 1, [&] { ++slow; });
+    actor->sceneObject()->SetActive(false);
+    RunSeconds(3);
+    DestroyNow(actor);
+    RunSeconds(3);
+    EXPECT_EQ(fast, 3);
+    EXPECT_EQ(slow, 3);
+}
+
+} // namespace

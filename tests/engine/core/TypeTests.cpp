@@ -1,0 +1,121 @@
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Curve.h"
+#include "engine/core/types/Register.h"
+#include "support/engine/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+
+namespace Armoury {
+
+enum class Grade { Plain, Fine = 5 };
+ENGINE_ENUM(Grade, Plain, Fine);
+
+struct Rune {
+    ENGINE_STRUCT(Rune);
+
+    uint8_t power = 0;
+    Color glow;
+};
+
+ENGINE_REGISTER(Rune)
+{
+    type.Field("power", &Rune::power);
+    type.Field("glow", &Rune::glow);
+}
+
+class Weapon : public Object {
+    ENGINE_TYPE(Weapon, Object);
+
+public:
+    int32_t Damage(int32_t base, const std::string& foe) const { return base + static_cast<int32_t>(foe.size()); }
+
+    static inline int32_t s_forged = 0;
+    Grade grade = Grade::Plain;
+};
+
+ENGINE_REGISTER(Weapon)
+{
+    type.Field("grade", &Weapon::grade);
+    type.Field("forged", &Weapon::s_forged);
+    type.Method("Damage", &Weapon::Damage);
+}
+
+struct Padding {
+    virtual ~Padding() = default;
+    int64_t unused = 0;
+};
+
+// The registered base is not the first, so reaching its members must move the pointer.
+class Sword : public Padding, public Weapon {
+    ENGINE_TYPE(Sword, Weapon);
+
+public:
+    std::vector<Rune> runes;
+    Ref<Sword> twin;
+    Curve swing;
+};
+
+ENGINE_REGISTER(Sword)
+{
+    type.Field("runes", &Sword::runes);
+    type.Field("twin", &Sword::twin);
+    type.Field("swing", &Sword::swing);
+}
+
+using TypeTest = Testing::EngineTest;
+using List = Value::List;
+using Map = Value::Map;
+
+TEST_F(TypeTest, MakesAndFillsAnObjectByNames)
+{
+    const Type* type = Types::Find("Sword");
+    ASSERT_EQ(type, Types::Find("Armoury.Sword"));
+    const Ref<Sword> sword = type->Create().As<Sword>();
+    WriteFields(*sword, Map{{"grade", "Fine"},
+                            {"runes", List{Map{{"power", 3.0}, {"glow", "#ff0000"}}}},
+                            {"twin", sword},
+                            {"swing", List{List{0, 2}, List{1, 4}}}});
+
+    EXPECT_EQ(sword->grade, Grade::Fine);
+    EXPECT_EQ(sword->runes.at(0).power, 3);
+    EXPECT_EQ(sword->runes.at(0).glow, Color(1, 0, 0, 1));
+    EXPECT_EQ(sword->twin, sword);
+    EXPECT_FLOAT_EQ(sword->swing.Evaluate(0.5F), 3);
+
+    const Ref<Sword> reread = Create<Sword>();
+    WriteFields(*reread, ReadFields(*sword));
+    EXPECT_EQ(ReadFields(*reread), ReadFields(*Clone(sword)));
+    EXPECT_EQ(reread->swing, sword->swing);
+}
+
+TEST_F(TypeTest, ReachesInheritedMethodsAndStatics)
+{
+    const Ref<Sword> sword = Create<Sword>();
+    const Member& damage = *sword->GetType().FindMember("Damage");
+    EXPECT_EQ(damage.Call(*sword, List{10, "orc"}), Value(13));
+    EXPECT_THROW(damage.Call(*sword, List{10}), ValueError);
+    EXPECT_THROW(damage.Call({}, List{10, "orc"}), ValueError);
+
+    TypeOf<Weapon>().FindMember("forged")->Set({}, 4);
+    EXPECT_EQ(Weapon::s_forged, 4);
+}
+
+TEST_F(TypeTest, RefusesWhatDoesNotFitAndSaysWhere)
+{
+    const std::pair<Value::Entry, const char*> cases[] = {
+        {{"edge", 1}, "Sword has no field 'edge'"},
+        {{"grade", "Epic"}, "Weapon.grade: 'Epic' is none of Plain, Fine"},
+        {{"runes", List{Map{{"power", 256}}}}, "Sword.runes: Rune.power: 256 is outside 0 to 255"},
+        {{"runes", List{Map{{"power", 1.5}}}}, "expected an integer, found 1.5"},
+        {{"runes", List{Map{{"glow", List{1, 1}}}}}, "expected a list of 4"},
+        {{"twin", Create<Weapon>()}, "expected a Sword"},
+    };
+    for (const auto& [entry, message] : cases) {
+        EXPECT_THAT([&] { WriteFields(*Create<Sword>(), Map{entry}); },
+                    testing::ThrowsMessage<ValueError>(testing::HasSubstr(message)));
+    }
+}
+
+} // namespace Armoury
