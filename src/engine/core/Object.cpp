@@ -157,11 +157,11 @@ void Objects::Collect()
 
 void Objects::DestroyAll()
 {
-    // Newest first, as with locals. A teardown that keeps making objects is given up on after a few rounds.
+    // Oldest first, so that a scene object takes its components with it. A teardown that keeps making objects is
+    // given up on after a few rounds.
     constexpr int kRounds = 8;
     for (int round = 0; round < kRounds && g_liveCount > 0; ++round) {
-        const std::vector<Ref<Object>> objects = All(TypeOf<Object>());
-        std::for_each(objects.rbegin(), objects.rend(), DestroyNow);
+        std::ranges::for_each(All(TypeOf<Object>()), DestroyNow);
     }
 }
 

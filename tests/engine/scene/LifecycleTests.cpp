@@ -62,8 +62,8 @@ TEST_F(LifecycleTest, AFrameRunsInTheDesignedOrder)
     const Ref<Probe> probe = SceneObject::Create("")->AddComponent<Probe>();
     EXPECT_EQ(Take(), "create enabled");
 
-    const char* names[] = {"Begin", "Input", "Fixed", "Update", "Routines", "Animation",
-                           "Simulation", "Late", "Presentation", "Layout", "Draw", "End"};
+    const char* names[] = {"Begin",      "Input", "Fixed",        "Update", "Routines", "Animation",
+                           "Simulation", "Late",  "Presentation", "Layout", "Draw",     "End"};
     for (size_t phase = 0; phase < std::size(names); ++phase) {
         Frame::On(static_cast<Phase>(phase)).Add([this, name = names[phase]] { Note(name); });
     }
@@ -73,8 +73,9 @@ TEST_F(LifecycleTest, AFrameRunsInTheDesignedOrder)
     Destroy(probe);
 
     runtime->RunFrame(0.05);
-    EXPECT_EQ(Take(), "Begin Input first fixed Fixed fixed Fixed frame Update routine timer Routines Animation Simulation "
-                      "late Late Presentation Layout Draw end-of-frame End disabled teardown");
+    EXPECT_EQ(Take(),
+              "Begin Input first fixed Fixed fixed Fixed frame Update routine timer Routines Animation Simulation "
+              "late Late Presentation Layout Draw end-of-frame End disabled teardown");
 }
 
 TEST_F(LifecycleTest, ComponentsWakeAtTheirFirstActivationInExecutionOrder)
@@ -120,8 +121,7 @@ TEST_F(LifecycleTest, AFailingCallbackIsLoggedAndTheFrameGoesOn)
 
 TEST_F(LifecycleTest, AnyCallbackMayDestroyItsComponentObjectParentOrSibling)
 {
-    for (const char* when :
-         {"create", "enabled", "first", "fixed", "frame", "late", "pause", "disabled", "teardown"}) {
+    for (const char* when : {"create", "enabled", "first", "fixed", "frame", "late", "pause", "disabled", "teardown"}) {
         for (const std::string_view victim : {"component", "self", "parent", "elder", "younger", "scene"}) {
             SCOPED_TRACE(fmt::format("{} destroys {}", when, victim));
             const Ref<SceneObject> parent = SceneObject::CreateTemplate("parent");
