@@ -55,6 +55,11 @@ bool ListenerList::isEmpty() const
     return std::ranges::none_of(m_listeners, &Listener::isLive);
 }
 
+size_t ListenerList::liveCount() const
+{
+    return static_cast<size_t>(std::ranges::count_if(m_listeners, &Listener::isLive));
+}
+
 void ListenerList::Compact()
 {
     if (!m_hasGaps || m_raiseDepth > 0) {

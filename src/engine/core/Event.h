@@ -18,7 +18,7 @@ class ListenerList {
 public:
     struct Listener {
         virtual ~Listener() = default;
-        bool isLive() const { return !isRemoved && (!owner.isSet() || owner); }
+        virtual bool isLive() const { return !isRemoved && (!owner.isSet() || owner); }
 
         ListenerId id = ListenerId::None;
         Ref<Object> owner;
@@ -44,6 +44,11 @@ public:
     ListenerId Add(std::unique_ptr<Listener> listener, Ref<Object> owner);
     void RemoveIf(const std::function<bool(const Listener&)>& matches);
     bool isEmpty() const;
+    size_t liveCount() const;
+
+    /// Counts the gaps that a raise keeps in place.
+    size_t size() const { return m_listeners.size(); }
+    bool isRaising() const { return m_raiseDepth > 0; }
 
 private:
     void Compact();
