@@ -1,0 +1,37 @@
+#include "kit/base/collections/DelegateTarget.h"
+
+#include "kit/base/collections/CollectionErrors.h"
+
+namespace OrvenKit {
+namespace {
+
+bool IsSameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
+bool DelegateTarget::operator==(const DelegateTarget& other) const
+{
+    return m_object == other.m_object && IsSameOwner(m_life, other.m_life);
+}
+
+void DelegateTarget::Watch(const EventTarget& target)
+{
+    if (!target.m_lifeToken) {
+        target.m_lifeToken = std::make_shared<char>();
+    }
+    Watch(target.m_lifeToken);
+}
+
+void DelegateTarget::Watch(std::weak_ptr<const void> life)
+{
+    if (IsSameOwner(life, {})) {
+        CollectionErrors::BadArgument("A callback's target is not Shared yet; derive it from EventTarget.");
+    }
+    m_life = std::move(life);
+    m_isWatching = true;
+}
+
+} // namespace OrvenKit

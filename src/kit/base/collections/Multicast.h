@@ -1,0 +1,94 @@
+#pragma once
+
+#include "kit/base/collections/Delegate.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace Engine::Detail {
+class ListenerList;
+}
+
+namespace OrvenKit {
+
+/// The part of `Multicast` that does not depend on its arguments.
+class MulticastBase {
+public:
+    MulticastBase() = default;
+    MulticastBase(MulticastBase&&) noexcept = default;
+    MulticastBase& operator=(MulticastBase&&) noexcept = default;
+
+    /// The callees that a raise would call.
+    int32_t count() const;
+    explicit operator bool() const { return count() > 0; }
+
+    /// Removes every callee that belongs to `target`, lambdas included.
+    void RemoveAll(const DelegateTarget& target);
+    /// Removes every callee, so that a raise in progress calls no more.
+    void Clear();
+
+protected:
+    /// Whether a raise also calls the callees that are added while it runs.
+    enum class Latecomers { Wait, Run };
+
+    void AddCallee(const DelegateBase& callee);
+    void RemoveCallee(const DelegateBase& callee);
+    /// The raises in progress go on over the callees that they started with.
+    void Detach() { m_callees.reset(); }
+
+    /// `call` must not touch this object, which a callee may destroy.
+    template <class Call>
+    void Raise(Latecomers latecomers, Call call) const
+    {
+        if (m_callees) {
+            RaiseEach(latecomers, &call,
+                      [](void* context, const DelegateBase& callee) { (*static_cast<Call*>(context))(callee); });
+        }
+    }
+
+private:
+    void RaiseEach(Latecomers latecomers, void* context, void (*call)(void*, const DelegateBase&)) const;
+
+    std::shared_ptr<Engine::Detail::ListenerList> m_callees;
+};
+
+/// An ordered list of `Delegate`s: what events and signals share. Main thread only.
+///
+/// A callee may add, remove, raise again or destroy the list's owner. What it throws is logged and the others still
+/// run. A callee whose target is destroyed drops out by itself.
+template <class... Args>
+class Multicast : public MulticastBase {
+public:
+    using Callee = Delegate<Args...>;
+
+    /// A callee added twice is called twice.
+    void Add(const Callee& callee) { AddCallee(callee); }
+    /// `Add(this, &Class::Method)` or `Add(this, lambda)`.
+    template <class Target, class Function>
+    void Add(const Target& target, Function function)
+    {
+        Add(Callee(target, std::move(function)));
+    }
+
+    /// Removes the first equal callee; during a raise, every equal one.
+    void Remove(const Callee& callee) { RemoveCallee(callee); }
+    template <class Target, class Method, class Class>
+    void Remove(const Target& target, Method Class::* method)
+    {
+        if (target) {
+            Remove(Callee(target, method));
+        }
+    }
+
+    void operator+=(const Callee& callee) { Add(callee); }
+    void operator-=(const Callee& callee) { Remove(callee); }
+
+protected:
+    void CallAll(Latecomers latecomers, Args&... args) const
+    {
+        Raise(latecomers, [&](const DelegateBase& callee) { Callee::Call(callee, args...); });
+    }
+};
+
+} // namespace OrvenKit
