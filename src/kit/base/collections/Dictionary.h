@@ -142,6 +142,8 @@ public:
 
     Iterator Begin() { return m_table.template Begin<value_type>(); }
     Iterator End() { return {}; }
+    /// Every entry's `slot()` lies below this. A walk that stops here leaves out what is appended meanwhile.
+    int32_t touchedSlots() const { return m_table.touchedSlots(); }
 
     Iterator begin() { return Begin(); }
     Iterator end() { return End(); }

@@ -47,6 +47,7 @@ public:
             return m_table->m_slots[m_index]->entry;
         }
         Visited* operator->() const { return &**this; }
+        int32_t slot() const { return m_index; }
         /// False when the entry was removed after the cursor reached it.
         bool IsOccupied() const { return *this && m_table->m_slots[m_index]->occupied; }
 
@@ -95,6 +96,7 @@ public:
     }
 
     int32_t Count() const { return m_count; }
+    int32_t touchedSlots() const { return m_touchedSlots; }
     TableSize size() const { return {static_cast<int32_t>(m_buckets.size()), static_cast<int32_t>(m_slots.size())}; }
     uint32_t HashOf(const Argument& key) const { return m_comparer.GetHashCode(key); }
 
