@@ -18,7 +18,8 @@ constexpr uint32_t kHashMask = 0x7FFFFFFF;
 /// Double hashing. The size is prime, so the steps reach every slot.
 class Probe {
 public:
-    Probe(uint32_t hash, size_t size) : m_size(size), m_slot(hash % size), m_step(((hash >> 5U) + 1) % (size - 1) + 1) {}
+    Probe(uint32_t hash, size_t size) : m_size(size), m_slot(hash % size), m_step(((hash >> 5U) + 1) % (size - 1) + 1)
+    {}
 
     size_t slot() const { return m_slot; }
     void Advance() { m_slot = (m_slot + m_step) % m_size; }
@@ -61,8 +62,11 @@ Hashtable::Hashtable(int32_t capacity, float loadFactor, HashCodeProvider hcp, C
 }
 
 Hashtable::Hashtable(const SerializationInfo& info)
-    : m_modificationCount(info.Version), m_loadFactor(info.LoadFactor), m_hashCodeProvider(info.HashCodeProvider),
-      m_comparer(info.Comparer), m_equalityComparer(info.KeyComparer)
+    : m_modificationCount(info.Version),
+      m_loadFactor(info.LoadFactor),
+      m_hashCodeProvider(info.HashCodeProvider),
+      m_comparer(info.Comparer),
+      m_equalityComparer(info.KeyComparer)
 {
     if (info.Keys.size() != info.Values.size()) {
         CollectionErrors::BadArgument("Keys and values of uneven size");

@@ -7,7 +7,8 @@ namespace OrvenKit {
 void ReportMissingPoolConstructor(const std::string& poolName)
 {
     // TODO(UDebug): write to the log file, as an error while debug output is on.
-    Log::Warning("SimplePool: there is no public parameterless ctor. you should specify a ctor for this pool: " + poolName);
+    Log::Warning("SimplePool: there is no public parameterless ctor. you should specify a ctor for this pool: " +
+                 poolName);
 }
 
 } // namespace OrvenKit
