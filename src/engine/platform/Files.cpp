@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Text.h"
 
 #include <fcntl.h>
@@ -139,6 +140,13 @@ void WriteAtomically(const fs::path& file, ByteView bytes, FileAccess access)
         fs::remove(draft, ignored);
         throw;
     }
+}
+
+void SetAside(const fs::path& file)
+{
+    std::error_code error;
+    fs::rename(file, file.string() + ".damaged", error);
+    Log::Warning(file.string() + (error ? " is damaged and is ignored" : " is damaged and has been set aside"));
 }
 
 bool IsSafeRelativeName(std::string_view name)

@@ -56,6 +56,8 @@ void Write(const std::filesystem::path& file, ByteView bytes);
 void WriteText(const std::filesystem::path& file, std::string_view text);
 /// As Write, but a crash at any moment leaves either the old file or the whole new one.
 void WriteAtomically(const std::filesystem::path& file, ByteView bytes, FileAccess access = FileAccess::Shared);
+/// Renames a damaged file to "<name>.damaged", where it can still be examined, and logs a warning. Never throws.
+void SetAside(const std::filesystem::path& file);
 
 /// Whether a name from outside stays inside the folder that it is joined to: it is not empty, not rooted, and has no
 /// ".." step, drive letter or control character. Both kinds of slash count as separators.

@@ -1,0 +1,94 @@
+#include "engine/platform/Device.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/Text.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+constexpr std::string_view kOpenableSchemes[] = {"http://", "https://", "mailto:"};
+
+struct InstalledDevice {
+    std::unique_ptr<Device> device = std::make_unique<Device>();
+};
+
+bool HasDesktop()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && driver != std::string_view("offscreen") && driver != std::string_view("dummy");
+}
+
+bool IsConnected(const ifaddrs& interface)
+{
+    const int family = interface.ifa_addr ? interface.ifa_addr->sa_family : AF_UNSPEC;
+    return (interface.ifa_flags & IFF_UP) != 0 && (family == AF_INET || family == AF_INET6);
+}
+
+} // namespace
+
+Device& Device::current()
+{
+    return *Service<InstalledDevice>().device;
+}
+
+void Device::Install(std::unique_ptr<Device> device)
+{
+    Service<InstalledDevice>().device = device ? std::move(device) : std::make_unique<Device>();
+}
+
+Reachability Device::reachability() const
+{
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        // Not knowing must not keep the game from trying.
+        return Reachability::ViaLocalNetwork;
+    }
+    bool connected = false;
+    for (const ifaddrs* interface = interfaces; interface; interface = interface->ifa_next) {
+        connected |= IsConnected(*interface);
+    }
+    freeifaddrs(interfaces);
+    return connected ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+}
+
+std::string Device::clipboard() const
+{
+    if (!HasDesktop()) {
+        return m_clipboard;
+    }
+    const std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
+    return text ? text.get() : "";
+}
+
+void Device::SetClipboard(std::string_view text)
+{
+    m_clipboard = text;
+    if (HasDesktop()) {
+        SDL_SetClipboardText(m_clipboard.c_str());
+    }
+}
+
+bool Device::OpenUrl(std::string_view url)
+{
+    const auto isSchemeOfUrl = [&](std::string_view scheme) { return Text::StartsWithIgnoreCase(url, scheme); };
+    return std::ranges::any_of(kOpenableSchemes, isSchemeOfUrl) && Launch(std::string(url));
+}
+
+bool Device::Vibrate(std::span<const int64_t>, std::span<const int32_t>)
+{
+    return false;
+}
+
+bool Device::Launch(const std::string& url)
+{
+    return HasDesktop() && SDL_OpenURL(url.c_str()) == 0;
+}
+
+} // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+enum class Reachability : int32_t { NotReachable, ViaCarrier, ViaLocalNetwork };
+
+/// The small services of the machine that the game runs on. This class is the desktop's; a port or a test derives from
+/// it and installs its own. Main thread only.
+class Device {
+public:
+    virtual ~Device() = default;
+
+    static Device& current();
+    /// Replaces the device for the rest of the run.
+    static void Install(std::unique_ptr<Device> device);
+
+    /// Loopback counts as a local network, since the servers may be on this machine.
+    virtual Reachability reachability() const;
+
+    /// Without a desktop, the clipboard is the game's own.
+    virtual std::string clipboard() const;
+    virtual void SetClipboard(std::string_view text);
+
+    /// Shows a web or mail address in the system's program for it. Any other kind of address is refused, because
+    /// addresses come from servers and the system would as readily start a program. False when nothing was opened.
+    bool OpenUrl(std::string_view url);
+
+    /// Plays segments of the given lengths at amplitudes from 0 to 255. False when there is no vibrator.
+    virtual bool Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes);
+
+protected:
+    virtual bool Launch(const std::string& url);
+
+private:
+    std::string m_clipboard;
+};
+
+} // namespace Engine

@@ -1,0 +1,190 @@
+#include "engine/platform/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine::Json {
+
+namespace {
+
+/// Builds a Value from the parser's events. The methods' names are the library's.
+class Builder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Value TakeResult() { return std::move(m_result); }
+
+    bool null() override { return Put({}); }
+    bool boolean(bool value) override { return Put(value); }
+    bool number_integer(int64_t value) override { return Put(value); }
+    bool number_float(double value, const std::string&) override { return Put(value); }
+    bool string(std::string& value) override { return Put(std::move(value)); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(size_t) override { return Open(Value::Map()); }
+    bool start_array(size_t) override { return Open(Value::List()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool number_unsigned(uint64_t value) override
+    {
+        return std::in_range<int64_t>(value) ? Put(value) : Put(static_cast<double>(value));
+    }
+
+    bool key(std::string& name) override
+    {
+        Container& parent = m_open.back();
+        const auto [entry, isNew] = parent.memberIndexes.try_emplace(name, parent.value.size());
+        if (isNew) {
+            parent.value.AsMap().push_back({std::move(name), {}});
+        }
+        parent.currentMember = entry->second;
+        return true;
+    }
+
+    bool parse_error(size_t, const std::string&, const nlohmann::json::exception& error) override
+    {
+        // The library's own code for the error stands in front, in brackets.
+        const std::string message = error.what();
+        throw JsonError("Malformed JSON:" + message.substr(message.find(']') + 1));
+    }
+
+private:
+    struct Container {
+        Value value;
+        /// Spares a large manifest the map's linear search.
+        std::unordered_map<std::string, size_t> memberIndexes;
+        size_t currentMember = 0;
+    };
+
+    bool Put(Value value)
+    {
+        if (m_open.empty()) {
+            m_result = std::move(value);
+        } else if (Container& parent = m_open.back(); parent.value.isList()) {
+            parent.value.Add(std::move(value));
+        } else {
+            parent.value.AsMap()[parent.currentMember].value = std::move(value);
+        }
+        return true;
+    }
+
+    bool Open(Value container)
+    {
+        if (m_open.size() == kMaxDepth) {
+            throw JsonError("JSON is nested too deeply");
+        }
+        m_open.push_back({std::move(container)});
+        return true;
+    }
+
+    bool Close()
+    {
+        Value finished = std::move(m_open.back().value);
+        m_open.pop_back();
+        return Put(std::move(finished));
+    }
+
+    std::vector<Container> m_open;
+    Value m_result;
+};
+
+class Writer {
+public:
+    explicit Writer(Style style) : m_indented(style == Style::Indented) {}
+
+    std::string TakeText() { return std::move(m_text); }
+
+    void Write(const Value& value)
+    {
+        switch (value.kind()) {
+        case Value::Kind::Null:
+            return WriteScalar(nullptr);
+        case Value::Kind::Bool:
+            return WriteScalar(value.AsBool());
+        case Value::Kind::Integer:
+            return WriteScalar(value.AsInteger());
+        case Value::Kind::Real:
+            return WriteScalar(value.AsReal());
+        case Value::Kind::String:
+            return WriteScalar(value.AsString());
+        case Value::Kind::List:
+            return WriteContainer('[', value.AsList(), ']');
+        case Value::Kind::Map:
+            return WriteContainer('{', value.AsMap(), '}');
+        case Value::Kind::Object:
+            throw JsonError("An engine object has no JSON form");
+        }
+    }
+
+private:
+    static constexpr size_t kIndent = 4;
+
+    void Write(const Value::Entry& member)
+    {
+        WriteScalar(member.key);
+        m_text += m_indented ? ": " : ":";
+        Write(member.value);
+    }
+
+    void WriteScalar(const nlohmann::json& scalar)
+    {
+        m_text += scalar.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+
+    template <typename Items>
+    void WriteContainer(char opening, const Items& items, char closing)
+    {
+        m_text += opening;
+        ++m_depth;
+        for (const auto& item : items) {
+            m_text += &item == &items.front() ? "" : ",";
+            StartLine();
+            Write(item);
+        }
+        --m_depth;
+        if (!items.empty()) {
+            StartLine();
+        }
+        m_text += closing;
+    }
+
+    void StartLine()
+    {
+        if (m_indented) {
+            m_text += '\n';
+            m_text.append(m_depth * kIndent, ' ');
+        }
+    }
+
+    const bool m_indented;
+    size_t m_depth = 0;
+    std::string m_text;
+};
+
+} // namespace
+
+Value Parse(std::string_view text)
+{
+    Builder builder;
+    nlohmann::json::sax_parse(text, &builder);
+    return builder.TakeResult();
+}
+
+std::optional<Value> TryParse(std::string_view text)
+{
+    try {
+        return Parse(text);
+    } catch (const JsonError&) {
+        return std::nullopt;
+    }
+}
+
+std::string Write(const Value& value, Style style)
+{
+    Writer writer(style);
+    writer.Write(value);
+    return writer.TakeText();
+}
+
+} // namespace Engine::Json

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Value.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class JsonError : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+};
+
+/// JSON text to and from Value. Members keep their order.
+namespace Json {
+
+inline constexpr size_t kMaxDepth = 128;
+
+enum class Style { Compact, Indented };
+
+/// Skips a byte-order mark. Of two members with one name, the later value holds. A whole number beyond the signed 64-bit
+/// range becomes a real. Throws JsonError, which says where the text went wrong.
+Value Parse(std::string_view text);
+std::optional<Value> TryParse(std::string_view text);
+
+/// NaN and the infinities are written as null, malformed UTF-8 as U+FFFD. An engine object throws JsonError.
+std::string Write(const Value& value, Style style = Style::Compact);
+
+} // namespace Json
+
+} // namespace Engine

@@ -1,0 +1,101 @@
+#include "engine/platform/KeyStore.h"
+
+#include "engine/core/Application.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/Files.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <memory>
+
+namespace Engine {
+
+namespace {
+
+// A protected text is the prefix, then the Base64 of nonce, tag and AES-256-GCM cipher text.
+constexpr std::string_view kPrefix = "protected1:";
+constexpr size_t kKeySize = 32;
+constexpr size_t kNonceSize = 12;
+constexpr size_t kTagSize = 16;
+
+enum Direction { kDecrypt = 0, kEncrypt = 1 };
+
+Bytes RandomBytes(size_t count)
+{
+    Bytes bytes(count);
+    if (RAND_bytes(bytes.data(), static_cast<int>(count)) != 1) {
+        throw std::runtime_error("The system has no secure random numbers");
+    }
+    return bytes;
+}
+
+/// Turns the text of a nonce, tag and text in place. Encrypting fills the tag in; decrypting checks it.
+bool Crypt(Direction direction, ByteView key, Bytes& message)
+{
+    uint8_t* nonce = message.data();
+    uint8_t* tag = nonce + kNonceSize;
+    uint8_t* text = tag + kTagSize;
+    int length = static_cast<int>(message.size() - kNonceSize - kTagSize);
+
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owner(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    EVP_CIPHER_CTX* cipher = owner.get();
+    return cipher && EVP_CipherInit_ex(cipher, EVP_aes_256_gcm(), nullptr, key.data(), nonce, direction) == 1 &&
+           EVP_CipherUpdate(cipher, text, &length, text, length) == 1 &&
+           (direction == kEncrypt || EVP_CIPHER_CTX_ctrl(cipher, EVP_CTRL_GCM_SET_TAG, kTagSize, tag) == 1) &&
+           EVP_CipherFinal_ex(cipher, text + length, &length) == 1 &&
+           (direction == kDecrypt || EVP_CIPHER_CTX_ctrl(cipher, EVP_CTRL_GCM_GET_TAG, kTagSize, tag) == 1);
+}
+
+} // namespace
+
+KeyStore::KeyStore() : KeyStore(std::filesystem::path(Application::info().dataDir) / "secrets.key") {}
+
+bool KeyStore::IsProtected(std::string_view stored)
+{
+    return stored.starts_with(kPrefix);
+}
+
+std::string KeyStore::Protect(std::string_view secret)
+{
+    if (!LoadKey()) {
+        CreateKey();
+    }
+    Bytes message = RandomBytes(kNonceSize);
+    message.resize(kNonceSize + kTagSize);
+    message.insert(message.end(), secret.begin(), secret.end());
+    if (!Crypt(kEncrypt, m_key, message)) {
+        throw std::runtime_error("Cannot encrypt a secret");
+    }
+    return std::string(kPrefix) + Base64::Encode(message);
+}
+
+std::optional<std::string> KeyStore::Unprotect(std::string_view stored)
+{
+    std::optional<Bytes> message = IsProtected(stored) ? Base64::Decode(stored.substr(kPrefix.size())) : std::nullopt;
+    if (!message || message->size() < kNonceSize + kTagSize || !LoadKey() || !Crypt(kDecrypt, m_key, *message)) {
+        return std::nullopt;
+    }
+    return std::string(AsText(*message).substr(kNonceSize + kTagSize));
+}
+
+bool KeyStore::LoadKey()
+{
+    if (m_key.empty() && Files::Exists(m_keyFile)) {
+        m_key = Files::Read(m_keyFile);
+        if (m_key.size() != kKeySize) {
+            m_key.clear();
+            Files::SetAside(m_keyFile);
+        }
+    }
+    return !m_key.empty();
+}
+
+void KeyStore::CreateKey()
+{
+    Bytes key = RandomBytes(kKeySize);
+    Files::WriteAtomically(m_keyFile, key, FileAccess::OwnerOnly);
+    m_key = std::move(key);
+}
+
+} // namespace Engine
