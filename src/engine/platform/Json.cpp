@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine::Json {

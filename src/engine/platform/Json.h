@@ -21,8 +21,8 @@ inline constexpr size_t kMaxDepth = 128;
 
 enum class Style { Compact, Indented };
 
-/// Skips a byte-order mark. Of two members with one name, the later value holds. A whole number beyond the signed 64-bit
-/// range becomes a real. Throws JsonError, which says where the text went wrong.
+/// Skips a byte-order mark. Of two members with one name, the later value holds. A whole number beyond the signed
+/// 64-bit range becomes a real. Throws JsonError, which says where the text went wrong.
 Value Parse(std::string_view text);
 std::optional<Value> TryParse(std::string_view text);
 

@@ -38,7 +38,8 @@ bool Crypt(Direction direction, ByteView key, Bytes& message)
     uint8_t* text = tag + kTagSize;
     int length = static_cast<int>(message.size() - kNonceSize - kTagSize);
 
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owner(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> owner(EVP_CIPHER_CTX_new(),
+                                                                                EVP_CIPHER_CTX_free);
     EVP_CIPHER_CTX* cipher = owner.get();
     return cipher && EVP_CipherInit_ex(cipher, EVP_aes_256_gcm(), nullptr, key.data(), nonce, direction) == 1 &&
            EVP_CipherUpdate(cipher, text, &length, text, length) == 1 &&

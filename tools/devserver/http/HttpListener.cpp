@@ -64,7 +64,8 @@ std::string WebRequest::Header(const std::string& lowerCaseName) const
 class HttpListener::Loop {
 public:
     Loop(uint16_t port, Handler handler)
-        : m_handler(std::move(handler)), m_acceptor(m_context, {asio::ip::address_v4::loopback(), port}),
+        : m_handler(std::move(handler)),
+          m_acceptor(m_context, {asio::ip::address_v4::loopback(), port}),
           m_port(m_acceptor.local_endpoint().port())
     {
         asio::co_spawn(m_context, Accept(), asio::detached);
