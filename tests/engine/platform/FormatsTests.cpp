@@ -1,0 +1,118 @@
+#include "engine/platform/Base64.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Md5.h"
+#include "engine/platform/Xml.h"
+#include "engine/platform/Zip.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Engine;
+using namespace testing;
+
+TEST(Md5, MatchesThePublishedDigestsWholeAndInPieces)
+{
+    EXPECT_EQ(Md5::Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    Md5 md5;
+    md5.Add(AsBytes("message "));
+    md5.Add(AsBytes("digest"));
+    EXPECT_EQ(md5.FinishHex(), "f96b697d7cb7938d525a2f31aaf161d0");
+    EXPECT_EQ(md5.FinishHex(), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(Base64, HandlesEveryPaddingAndRefusesTheRest)
+{
+    for (const auto& [plain, coded] :
+         {std::pair{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"\xFB\xFF\xFE", "+//+"}}) {
+        EXPECT_EQ(Base64::Encode(plain), coded);
+        EXPECT_EQ(Base64::Decode(coded), ToBytes(plain));
+    }
+    EXPECT_EQ(Base64::Decode("Zm9v\r\nYg =="), ToBytes("foob"));
+    for (const std::string_view bad : {"Zg", "Z===", "Zg==Zg==", "Zm9*", "Zm9v----", "Zm9\xE9"}) {
+        EXPECT_EQ(Base64::Decode(bad), std::nullopt) << bad;
+    }
+}
+
+TEST(Json, KeepsOrderKindsAndText)
+{
+    const std::string text = R"({"z":[1,-2.5,3.0,true,null],"a":{"id":9007199254740993,"":"补\n\"\\"},"m":{},"l":[]})";
+    EXPECT_EQ(Json::Write(Json::Parse("\xEF\xBB\xBF " + text)), text);
+    EXPECT_EQ(Json::Parse(R"("\ud83d\ude00")").AsString(), "😀");
+    EXPECT_EQ(Json::Write(Json::Parse(R"({"a":1,"b":2,"a":[3]})")), R"({"a":[3],"b":2})");
+    EXPECT_GT(Json::Parse("18446744073709551615").AsReal(), 1e19);
+    EXPECT_EQ(Json::Write(Value::List{NAN, "\xFF"}), "[null,\"\uFFFD\"]");
+    EXPECT_EQ(Json::Write(Json::Parse(R"({"a":[1,2],"b":{}})"), Json::Style::Indented),
+              "{\n    \"a\": [\n        1,\n        2\n    ],\n    \"b\": {}\n}");
+}
+
+TEST(Json, RefusesMalformedAndBottomlessText)
+{
+    for (const std::string& bad :
+         std::vector<std::string>{"", "{", "[1,]", "1 2", "1e999", std::string(100'000, '[')}) {
+        EXPECT_FALSE(Json::TryParse(bad)) << bad.substr(0, 9);
+    }
+    EXPECT_TRUE(Json::TryParse(std::string(Json::kMaxDepth, '[') + std::string(Json::kMaxDepth, ']')));
+    EXPECT_THAT([] { Json::Parse("{\n\n?"); }, ThrowsMessage<JsonError>(HasSubstr("line 3")));
+}
+
+TEST(Xml, BuildsTheElementTree)
+{
+    const XmlElement root = Xml::Parse(
+        "<?xml version='1.0'?><!-- note --><list a='x &amp; y' b=''><one/>hi<![CDATA[<]]><two n='2'/></list>");
+    EXPECT_EQ(root.tag, "list");
+    EXPECT_EQ(root.text, "hi<");
+    EXPECT_EQ(root.Attribute("a"), "x & y");
+    EXPECT_EQ(root.Attribute("b"), "");
+    EXPECT_EQ(root.Attribute("c"), std::nullopt);
+    ASSERT_EQ(root.children.size(), 2u);
+    EXPECT_EQ(root.Child("two")->Attribute("n"), "2");
+}
+
+TEST(Xml, RefusesMalformedAndBottomlessText)
+{
+    EXPECT_THROW(Xml::Parse(""), XmlError);
+    EXPECT_THAT([] { Xml::Parse("<a>\n</b>"); }, ThrowsMessage<XmlError>(HasSubstr("line 2")));
+    std::string deep;
+    for (const char* tag : {"<a>", "</a>"}) {
+        for (int i = 0; i < 100'000; ++i) {
+            deep += tag;
+        }
+    }
+    EXPECT_THROW(Xml::Parse(deep), XmlError);
+}
+
+TEST(Zip, ReadsWhatItWroteAndCarriesNoDate)
+{
+    const std::string large(200'000, 'x');
+    ZipWriter writer;
+    writer.AddText("z/large.txt", large);
+    writer.Add("补.bin", {}, ZipMethod::Store);
+    const Bytes archive = writer.Build();
+    // The first header's time and date: midnight of 1 January 1980.
+    EXPECT_THAT(Bytes(archive.begin() + 10, archive.begin() + 14), ElementsAre(0, 0, 0x21, 0));
+    EXPECT_LT(archive.size(), 1000u);
+
+    const ZipReader reader(archive);
+    EXPECT_THAT(reader.entries(), ElementsAre(Field(&ZipEntry::name, "z/large.txt"), Field(&ZipEntry::name, "补.bin")));
+    EXPECT_EQ(AsText(reader.Read("z/large.txt")), large);
+    EXPECT_THAT(reader.Read("补.bin"), IsEmpty());
+    EXPECT_THROW(reader.Read("Z/large.txt"), ZipError);
+    EXPECT_THAT(ZipReader(ZipWriter().Build()).entries(), IsEmpty());
+
+    writer.AddText("补.bin", "again");
+    EXPECT_THROW(writer.Build(), ZipError);
+}
+
+TEST(Zip, NoticesDamage)
+{
+    ZipWriter writer;
+    writer.Add("a", ToBytes("payload"), ZipMethod::Store);
+    Bytes archive = writer.Build();
+    archive[AsText(archive).find("payload")] ^= 1;
+    EXPECT_THROW(ZipReader(archive).Read("a"), ZipError);
+
+    archive.resize(archive.size() / 2);
+    EXPECT_THROW(ZipReader{archive}, ZipError);
+    EXPECT_THROW(ZipReader{Bytes()}, ZipError);
+    EXPECT_THROW(ZipReader("no such archive"), ZipError);
+}
