@@ -64,4 +64,12 @@ struct Bounds {
     constexpr bool operator==(const Bounds&) const = default;
 };
 
+/// A box of grid cells, from `position` up to but not including `position + size`.
+struct BoundsInt {
+    Vector3Int position;
+    Vector3Int size;
+
+    constexpr bool operator==(const BoundsInt&) const = default;
+};
+
 } // namespace Engine
