@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Bytes.h"
 #include "engine/core/Text.h"
 
 namespace OrvenKit::BinSerializer {
@@ -17,7 +18,7 @@ namespace {
 
 std::string Decode(std::span<const uint8_t> bytes)
 {
-    return Engine::Text::Repaired({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    return Engine::Text::Repaired(Engine::AsText(bytes));
 }
 
 } // namespace
@@ -84,7 +85,7 @@ std::vector<std::string> ReadList_String(FastestBinaryReader& reader)
 void Write_String(FastestBinaryWriter& writer, std::string_view text)
 {
     writer.Write(CheckedCount(text.size()));
-    writer.WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    writer.WriteBytes(Engine::AsBytes(text));
 }
 
 void WriteList_Int32(FastestBinaryWriter& writer, std::span<const int32_t> items)
