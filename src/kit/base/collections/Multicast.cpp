@@ -1,6 +1,7 @@
 #include "kit/base/collections/Multicast.h"
 
 #include "engine/core/Event.h"
+#include "kit/base/logging/LogFile.h"
 
 namespace OrvenKit {
 namespace {
@@ -70,7 +71,7 @@ void MulticastBase::RaiseEach(Latecomers latecomers, void* context, void (*call)
     const ListenerList::Raising raising(m_callees);
     for (size_t i = 0; i < (latecomers == Latecomers::Run ? list.size() : raising.count()); ++i) {
         if (const ListenerList::Listener* listener = raising.At(i)) {
-            Guard([&] { call(context, CalleeOf(*listener)); });
+            Utils::PCall(call, context, CalleeOf(*listener));
         }
     }
 }
