@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/core/types/Type.h"
-#include "kit/base/Kit.h"
 #include "kit/base/pools/FreeList.h"
 #include "kit/base/pools/MemoryHelper.h"
+#include "kit/base/runtime/types/TypeExtensions.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +30,7 @@ public:
             m_free.Put(MakeBlock());
         }
         PoolSample& statistics = m_free.statistics();
-        statistics.PoolName = Types::ReadableName(typeid(T));
+        statistics.PoolName = TypeExtensions::ToGenericTypeString<T>();
         statistics.BlockCount = blockSize;
         statistics.TotalCreate = m_readyBlocks;
         statistics.SpareSize = [this] { return GetTotalSize(); };

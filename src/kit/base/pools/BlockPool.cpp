@@ -22,7 +22,7 @@ int32_t For(int32_t size)
     if (size > kLargestBlock || size == INT32_MIN) {
         throw std::overflow_error("No block can hold " + std::to_string(size) + " elements.");
     }
-    return size > 0 ? static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(size))) : 0;
+    return Utils::AlignToBlock(size);
 }
 
 int32_t ReadyCount(int32_t blockSize)

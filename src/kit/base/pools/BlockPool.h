@@ -5,8 +5,8 @@
 #include "kit/base/pools/BlockAllocator.h"
 #include "kit/base/pools/Immortal.h"
 #include "kit/base/pools/SimplePoolSweeper.h"
+#include "kit/base/runtime/math/Utils.h"
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -52,7 +52,7 @@ public:
     /// True when the block was kept. `block` is left empty, unless its length is no power of two: so do not resize it.
     bool Free(Block& block)
     {
-        if (!std::has_single_bit(block.size())) {
+        if (!Utils::IsBlockAligned(std::ssize(block))) {
             return false;
         }
         Block taken = std::exchange(block, {});
@@ -99,7 +99,7 @@ private:
     void Register()
     {
         m_registered = true;
-        SimplePoolSweeper::Register({.name = Types::ReadableName(typeid(T)),
+        SimplePoolSweeper::Register({.name = TypeExtensions::ToGenericTypeString<T>(),
                                      .clear = [this] { Clear(); },
                                      .sweep = [this](int32_t frameCount) { Sweep(frameCount); },
                                      .tick = [this](int32_t frameCount) { Tick(frameCount); },

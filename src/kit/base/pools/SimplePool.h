@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/Shared.h"
-#include "engine/core/types/Type.h"
 #include "kit/base/Kit.h"
 #include "kit/base/pools/FreeList.h"
 #include "kit/base/pools/Immortal.h"
 #include "kit/base/pools/SimplePoolSweeper.h"
+#include "kit/base/runtime/types/TypeExtensions.h"
 
 #include <cstdint>
 #include <exception>
@@ -47,7 +47,7 @@ public:
         return pool;
     }
 
-    static std::string PoolName() { return Types::ReadableName(typeid(T)); }
+    static std::string PoolName() { return TypeExtensions::ToGenericTypeString<T>(); }
 
     /// The object that came back last, or a new one.
     Shared<T> Allocate()
