@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Service.h"
 #include "kit/base/Kit.h"
+#include "kit/base/collections/DelegateTarget.h"
 
 #include <map>
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace OrvenKit {
 
-class SingletonBase {
+class SingletonBase : public EventTarget {
 public:
     SingletonBase() = default;
     SingletonBase(const SingletonBase&) = delete;
