@@ -23,7 +23,8 @@ size_t RecordIssuer(AsyncID::SubsystemAddress address)
 
 } // namespace
 
-uint8_t AsyncID::AllocSubsystemID(std::string_view memberName, std::string_view sourceFilePath, int32_t sourceLineNumber)
+uint8_t AsyncID::AllocSubsystemID(std::string_view memberName, std::string_view sourceFilePath,
+                                  int32_t sourceLineNumber)
 {
     const size_t number = RecordIssuer({std::string(memberName), std::string(sourceFilePath), sourceLineNumber});
     if (number > UINT8_MAX) {

@@ -380,7 +380,8 @@ private:
     /// A key without a text form goes by its hash.
     static auto Printable(const TKey& key)
     {
-        constexpr bool kIsPlain = std::is_arithmetic_v<TKey> || std::is_enum_v<TKey> || std::is_same_v<TKey, std::string>;
+        constexpr bool kIsPlain =
+            std::is_arithmetic_v<TKey> || std::is_enum_v<TKey> || std::is_same_v<TKey, std::string>;
         if constexpr (kIsPlain || requires { key.ToString(); } || requires { key->ToString(); }) {
             return key;
         } else {
