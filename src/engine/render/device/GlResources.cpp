@@ -1,0 +1,158 @@
+#include "engine/render/device/GlResources.h"
+
+#include "engine/render/image/Filters.h"
+#include "engine/render/meshes/GpuBuffer.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/textures/RenderTexture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+namespace Engine::Gl {
+namespace {
+
+/// Smaller copies would mix the neighbours in an atlas.
+constexpr int32_t kMaxLevels = 3;
+
+template <class T>
+void Fill(GLenum target, std::span<const T> data)
+{
+    glBufferData(target, static_cast<GLsizeiptr>(data.size_bytes()), data.data(), GL_DYNAMIC_DRAW);
+}
+
+/// An image's rows run downwards and a texture's upwards.
+void UploadRows(const Bitmap& image, int32_t level, RowRange rows)
+{
+    Bitmap flipped(image.width(), rows.end - rows.first);
+    for (int32_t y = rows.first; y < rows.end; ++y) {
+        std::ranges::copy(image.Row(y), flipped.Row(rows.end - 1 - y).begin());
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, image.height() - rows.end, flipped.width(), flipped.height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, flipped.pixels().data());
+}
+
+GLint WrapOf(TextureWrap wrap)
+{
+    if (wrap == TextureWrap::Clamp) {
+        return GL_CLAMP_TO_EDGE;
+    }
+    return wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+}
+
+} // namespace
+
+void TextureCopy::Bind(Texture& texture)
+{
+    if (m_storageRevision != texture.storageRevision()) {
+        Allocate(texture);
+    }
+    glBindTexture(GL_TEXTURE_2D, m_texture.name());
+    ApplySampling(texture);
+    Upload(texture);
+}
+
+void TextureCopy::Allocate(Texture& texture)
+{
+    const int32_t width = std::max(texture.width(), 1);
+    const int32_t height = std::max(texture.height(), 1);
+    const int32_t levelsToOnePixel = std::bit_width(static_cast<uint32_t>(std::max(width, height)));
+    m_levels = texture.mipmaps() && !texture.bitmap().empty() ? std::min(levelsToOnePixel, kMaxLevels) : 1;
+    m_storageRevision = texture.storageRevision();
+    m_attached = false;
+    m_texture = {};
+    glBindTexture(GL_TEXTURE_2D, m_texture.name());
+    glTexStorage2D(GL_TEXTURE_2D, m_levels, GL_RGBA8, width, height);
+    texture.MarkRowsChanged({0, texture.bitmap().height()});
+}
+
+void TextureCopy::Upload(Texture& texture)
+{
+    const RowRange rows = texture.TakeChangedRows();
+    if (rows.empty() || texture.bitmap().empty()) {
+        return;
+    }
+    UploadRows(texture.bitmap(), 0, rows);
+    Bitmap smaller;
+    for (int32_t level = 1; level < m_levels; ++level) {
+        smaller = Halved(level == 1 ? texture.bitmap() : smaller);
+        BleedEdges(smaller);
+        UploadRows(smaller, level, {0, smaller.height()});
+    }
+}
+
+void TextureCopy::ApplySampling(const Texture& texture)
+{
+    const bool smooth = texture.filter() != TextureFilter::Point;
+    const GLint enlarging = smooth ? GL_LINEAR : GL_NEAREST;
+    // One level at a time: blending two would double the cost on a software driver.
+    const GLint byLevel = smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, enlarging);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_levels > 1 ? byLevel : enlarging);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, WrapOf(texture.wrap()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, WrapOf(texture.wrap()));
+}
+
+void TextureCopy::BindAsTarget(RenderTexture& texture)
+{
+    Bind(texture);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.name());
+    if (std::exchange(m_attached, true)) {
+        return;
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture.name(), 0);
+    if (texture.depthBits() > 0) {
+        glBindRenderbuffer(GL_RENDERBUFFER, m_depth.name());
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, texture.width(), texture.height());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth.name());
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Geometry::Bind()
+{
+    glBindVertexArray(m_layout.name());
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertices.name());
+    if (std::exchange(m_described, true)) {
+        return;
+    }
+    const auto describe = [](GLuint location, GLint count, GLenum type, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    describe(0, 3, GL_FLOAT, offsetof(Vertex, position));
+    describe(1, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+    describe(2, 2, GL_FLOAT, offsetof(Vertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices.name());
+}
+
+void Geometry::Bind(const Mesh& mesh)
+{
+    Bind();
+    if (std::exchange(m_vertexRevision, mesh.vertexRevision()) != mesh.vertexRevision()) {
+        Fill(GL_ARRAY_BUFFER, mesh.vertices());
+    }
+    if (std::exchange(m_indexRevision, mesh.indexRevision()) != mesh.indexRevision()) {
+        Fill(GL_ELEMENT_ARRAY_BUFFER, mesh.indices());
+    }
+}
+
+void Geometry::Stream(std::span<const Vertex> vertices, std::span<const uint32_t> indices)
+{
+    Bind();
+    Fill(GL_ARRAY_BUFFER, vertices);
+    Fill(GL_ELEMENT_ARRAY_BUFFER, indices);
+}
+
+GLuint BufferCopy::Bind(GLenum target, const GpuBuffer& buffer)
+{
+    glBindBuffer(target, m_buffer.name());
+    if (std::exchange(m_revision, buffer.revision()) != buffer.revision()) {
+        Fill(target, buffer.bytes());
+    }
+    return m_buffer.name();
+}
+
+} // namespace Engine::Gl

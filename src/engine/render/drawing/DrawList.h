@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/math/Matrix4x4.h"
+#include "engine/core/math/Rect.h"
+#include "engine/render/meshes/Vertex.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+class GpuBuffer;
+class Material;
+class Mesh;
+class PropertyBlock;
+class Texture;
+
+/// What triangles are drawn with.
+struct DrawState {
+    /// Null: the texture times the vertex colour, blended.
+    Ref<Material> material;
+    /// Replaces the material's main texture. With neither, the texture is white.
+    Ref<Texture> texture;
+    /// Must last until the pass is drawn.
+    const PropertyBlock* properties = nullptr;
+    /// In the space of the vertices. What is kept is the upright box around it on the target.
+    std::optional<Rect> clip;
+};
+
+enum class Topology { Triangles, Lines };
+
+/// One draw call.
+struct DrawCommand {
+    Ref<Material> material;
+    Ref<Texture> texture;
+    const PropertyBlock* properties = nullptr;
+    /// In pixels of the target.
+    std::optional<RectInt> scissor;
+    Topology topology = Topology::Triangles;
+    /// Null: the list's own vertices and indices, which are in world space.
+    Ref<Mesh> mesh;
+    Matrix4x4 objectToWorld;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    /// Set for an instanced draw, whose counts it holds.
+    Ref<GpuBuffer> arguments;
+};
+
+/// The draw calls of one pass, in order. Neighbours of equal state merge into one. It makes no call to the driver, and
+/// keeps its memory from pass to pass.
+class DrawList {
+public:
+    void Begin(const Matrix4x4& worldToClip, RectInt viewport);
+
+    /// Copies the geometry. Throws when an index is not below the vertex count.
+    void AddTriangles(const DrawState& state, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                      const Matrix4x4& toWorld = {});
+    /// Four vertices to a quad, in order around its edge.
+    void AddQuads(const DrawState& state, std::span<const Vertex> vertices, const Matrix4x4& toWorld = {});
+    /// Two vertices to a line.
+    void AddLines(const DrawState& state, std::span<const Vertex> vertices);
+    /// A small mesh is merged like any triangles. A sub-mesh that is missing or out of its mesh's range is skipped.
+    void AddMesh(const DrawState& state, Mesh& mesh, int32_t subMesh, const Matrix4x4& toWorld);
+    void AddInstances(const DrawState& state, Mesh& mesh, GpuBuffer& arguments);
+
+    const Matrix4x4& worldToClip() const { return m_worldToClip; }
+    RectInt viewport() const { return m_viewport; }
+    std::span<const DrawCommand> commands() const { return m_commands; }
+    std::span<const Vertex> vertices() const { return m_vertices; }
+    std::span<const uint32_t> indices() const { return m_indices; }
+
+private:
+    DrawCommand MakeCommand(const DrawState& state, const Matrix4x4& toWorld) const;
+    std::optional<RectInt> ScissorOf(const DrawState& state, const Matrix4x4& toWorld) const;
+    /// Gives the index of the first of the vertices, and the room for their indices.
+    std::pair<uint32_t, std::span<uint32_t>> Append(const DrawState& state, Topology topology,
+                                                    std::span<const Vertex> vertices, size_t indexCount,
+                                                    const Matrix4x4& toWorld);
+
+    Matrix4x4 m_worldToClip;
+    RectInt m_viewport;
+    std::vector<DrawCommand> m_commands;
+    std::vector<Vertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+};
+
+} // namespace Engine

@@ -1,0 +1,141 @@
+#include "engine/render/drawing/RenderLoop.h"
+
+#include "engine/core/Frame.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/render/Display.h"
+#include "engine/render/Screen.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/device/GlDevice.h"
+#include "engine/render/drawing/DrawQueue.h"
+#include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/materials/ShaderGlobals.h"
+#include "engine/render/textures/RenderTexture.h"
+
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+
+RectInt WholeOf(Ref<RenderTexture> target)
+{
+    return target ? RectInt{0, 0, target->width(), target->height()} : RectInt{0, 0, Screen::width(), Screen::height()};
+}
+
+} // namespace
+
+RenderLoop::RenderLoop() : m_drawing(Frame::On(Phase::Draw).Subscribe([this] { DrawFrame(); })) {}
+
+GlDevice* RenderLoop::device() const
+{
+    return m_pictureDevice.value_or(Service<Display>().device());
+}
+
+void RenderLoop::DrawFrame()
+{
+    Display& display = Service<Display>();
+    if (!display.wantsFrame()) {
+        DrawPicture(nullptr);
+        return;
+    }
+    DrawPicture(&display.BeginPicture(true));
+    display.Present();
+}
+
+void RenderLoop::DrawPicture(GlDevice* device)
+{
+    if (m_pictureDevice) {
+        throw std::logic_error("The screen cannot be drawn from a camera's callback.");
+    }
+    m_pictureDevice = device;
+    if (device != nullptr) {
+        static const PropertyId elapsedTime = PropertyIdOf("elapsedTime");
+        ShaderGlobals::Get().SetFloat(elapsedTime, Time::now());
+        m_stats = {};
+        m_scratch.Begin({}, WholeOf(nullptr));
+        device->Draw(m_scratch, nullptr, Color::Black());
+    }
+    Camera::CollectAll(m_cameras);
+    for (const Ref<Camera> camera : m_cameras) {
+        if (camera && camera->isActiveAndEnabled()) {
+            Guard([&] { DrawCamera(camera, device); });
+        }
+    }
+    m_pictureDevice.reset();
+    m_lines.clear();
+    if (device != nullptr) {
+        Submit(*device, Service<DrawQueue>().Build(DrawView::Overlay()), nullptr);
+    }
+}
+
+void RenderLoop::DrawCamera(Ref<Camera> camera, GlDevice* device)
+{
+    // Any callback may destroy the camera, whose memory lasts to the end of the frame.
+    Camera& eye = *camera;
+    eye.onPreCull.Raise();
+    Camera::onAnyPreCull().Raise(eye);
+    if (!camera) {
+        return;
+    }
+    if (eye.onRenderImage.isEmpty()) {
+        DrawScene(camera, device, nullptr);
+        return;
+    }
+    const RectInt area = eye.pixelRect();
+    constexpr int32_t kDepthBits = 24;
+    const auto stage = RenderTexture::Borrow(std::max(area.width, 1), std::max(area.height, 1), kDepthBits);
+    DrawScene(camera, device, stage);
+    eye.onRenderImage.Raise(stage, eye.targetTexture());
+    RenderTexture::GiveBack(stage);
+}
+
+void RenderLoop::DrawScene(Ref<Camera> camera, GlDevice* device, Ref<RenderTexture> stage)
+{
+    Camera& eye = *camera;
+    DrawView view = DrawView::Of(eye);
+    view.viewport = stage ? WholeOf(stage) : view.viewport;
+    const Ref<RenderTexture> target = stage ? stage : eye.targetTexture();
+
+    eye.onPreRender.Raise();
+    Camera::onAnyPreRender().Raise(eye);
+    if (device != nullptr && camera) {
+        // A borrowed texture still holds somebody's old picture.
+        const std::optional<Color> fallback = stage ? std::optional(Color::Clear()) : std::nullopt;
+        const bool clears = eye.clearMode() == ClearMode::Color;
+        Submit(*device, Service<DrawQueue>().Build(view), target, clears ? eye.backgroundColor() : fallback);
+    }
+    eye.onPostRender.Raise();
+    Camera::onAnyPostRender().Raise(eye);
+
+    if (device != nullptr && !m_lines.empty()) {
+        m_scratch.Begin(view.worldToClip, view.viewport);
+        m_scratch.AddLines({}, m_lines);
+        Submit(*device, m_scratch, target);
+    }
+    m_lines.clear();
+}
+
+void RenderLoop::Copy(Ref<Texture> source, Ref<RenderTexture> target, Ref<Material> material)
+{
+    if (GlDevice* const destination = device()) {
+        m_scratch.Begin({}, WholeOf(target));
+        m_scratch.AddQuads({material ? material : BuiltinMaterial(BuiltinShader::Copy), source},
+                           MakeQuad({-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()));
+        Submit(*destination, m_scratch, target);
+    }
+}
+
+void RenderLoop::AddLine(Vector3 from, Vector3 to, Color32 color)
+{
+    m_lines.push_back({from, color});
+    m_lines.push_back({to, color});
+}
+
+void RenderLoop::Submit(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear)
+{
+    device.Draw(list, target, clear);
+    ++m_stats.passes;
+    m_stats.drawCalls += static_cast<int32_t>(list.commands().size());
+}
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/math/Color.h"
+#include "engine/render/drawing/DrawList.h"
+
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class GlDevice;
+class RenderTexture;
+
+/// What the last picture took.
+struct DrawStats {
+    int32_t passes = 0;
+    int32_t drawCalls = 0;
+};
+
+/// The service that runs the cameras in the frame's Draw phase, lowest depth first, and then the overlay.
+/// With a null device, everything but the drawing happens.
+class RenderLoop {
+public:
+    RenderLoop();
+
+    void DrawPicture(GlDevice* device);
+    void DrawCamera(Ref<Camera> camera, GlDevice* device);
+    /// Draws the texture over all of a null target's screen, or of the target.
+    void Copy(Ref<Texture> source, Ref<RenderTexture> target, Ref<Material> material);
+    void AddLine(Vector3 from, Vector3 to, Color32 color);
+
+    /// The device that the picture under way goes to; between pictures, the display's.
+    GlDevice* device() const;
+    const DrawStats& stats() const { return m_stats; }
+
+private:
+    void DrawFrame();
+    void DrawScene(Ref<Camera> camera, GlDevice* device, Ref<RenderTexture> stage);
+    void Submit(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear = {});
+
+    /// Set while a picture is under way.
+    std::optional<GlDevice*> m_pictureDevice;
+    std::vector<Ref<Camera>> m_cameras;
+    std::vector<Vertex> m_lines;
+    DrawList m_scratch;
+    DrawStats m_stats;
+    Subscription m_drawing;
+};
+
+} // namespace Engine

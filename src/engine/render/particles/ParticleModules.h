@@ -1,0 +1,184 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/math/Vector.h"
+#include "engine/render/particles/ParticleValues.h"
+
+#include <cstdint>
+#include <vector>
+
+// The settings of a particle system. Times are in seconds and angles in degrees. A "start" value is read over the
+// system's cycle when a particle is born; the others are read over the particle's life.
+
+namespace Engine {
+
+class ParticleSystem;
+class Sprite;
+
+enum class ParticleSpace : int32_t { Local, World };
+enum class ParticleStopAction : int32_t { None, Disable, Destroy };
+
+struct ParticleMain {
+    float duration = 5;
+    bool loop = true;
+    /// A looping system starts as if it had already run one cycle.
+    bool prewarm = false;
+    bool playOnAwake = true;
+    ParticleCurve startDelay = 0;
+    ParticleCurve startLifetime = 5;
+    ParticleCurve startSpeed = 5;
+    ParticleCurve startSize = 1;
+    /// Height over width.
+    ParticleCurve startAspect = 1;
+    ParticleCurve startRotation = 0;
+    ParticleColor startColor;
+    ParticleCurve gravityModifier = 0;
+    /// Local particles move with the system's object.
+    ParticleSpace simulationSpace = ParticleSpace::Local;
+    float simulationSpeed = 1;
+    bool useUnscaledTime = false;
+    int32_t maxParticles = 1000;
+    /// What happens to the system's object when the system ends by itself.
+    ParticleStopAction stopAction = ParticleStopAction::None;
+};
+
+struct ParticleBurst {
+    float time = 0;
+    ParticleCurve count = 30;
+    /// 0 repeats it to the end of the cycle.
+    int32_t cycleCount = 1;
+    float repeatInterval = 0.01f;
+    float probability = 1;
+};
+
+struct ParticleEmission {
+    bool enabled = true;
+    ParticleCurve rateOverTime = 10;
+    ParticleCurve rateOverDistance = 0;
+    std::vector<ParticleBurst> bursts;
+};
+
+/// Circles and spheres send their particles outwards, the others along +Y. The cone is a fan in the XY plane.
+enum class ParticleShapeType : int32_t { Circle, Sphere, Cone, Box, Edge };
+
+/// Without it, particles leave the origin along +Y.
+struct ParticleShape {
+    bool enabled = false;
+    ParticleShapeType shapeType = ParticleShapeType::Circle;
+    float radius = 1;
+    /// 0 is the rim alone, 1 the whole inside.
+    float radiusThickness = 1;
+    float arc = 360;
+    /// From the cone's axis to its side.
+    float angle = 25;
+    float randomDirectionAmount = 0;
+    bool alignToDirection = false;
+    Vector3 position;
+    Vector3 rotation;
+    /// Also the size of the box.
+    Vector3 scale = Vector3::One();
+};
+
+/// Movement on top of the particle's own velocity, in the simulation's space.
+struct ParticleVelocity {
+    bool enabled = false;
+    ParticleCurve x;
+    ParticleCurve y;
+    ParticleCurve z;
+    /// Around the system's origin, counter-clockwise.
+    ParticleCurve orbital;
+    /// Away from the system's origin.
+    ParticleCurve radial;
+    ParticleCurve speedModifier = 1;
+};
+
+struct ParticleVelocityLimit {
+    bool enabled = false;
+    ParticleCurve limit = 1;
+    /// The share of the excess that is lost in a thirtieth of a second.
+    float dampen = 0;
+    ParticleCurve drag;
+};
+
+/// Particles in world space start with this share of the system's own velocity.
+struct ParticleInheritedVelocity {
+    bool enabled = false;
+    ParticleCurve curve;
+};
+
+struct ParticleForce {
+    bool enabled = false;
+    ParticleCurve x;
+    ParticleCurve y;
+    ParticleCurve z;
+};
+
+/// A wandering drift.
+struct ParticleNoise {
+    bool enabled = false;
+    ParticleCurve strength = 1;
+    float frequency = 0.5f;
+};
+
+/// These three are read over the life, or over the speeds in `range`, depending on where they stand.
+struct ParticleTint {
+    bool enabled = false;
+    ParticleColor color;
+    Vector2 range{0, 1};
+};
+
+struct ParticleScale {
+    bool enabled = false;
+    ParticleCurve size = 1;
+    Vector2 range{0, 1};
+};
+
+struct ParticleSpin {
+    bool enabled = false;
+    /// Counter-clockwise, a second.
+    ParticleCurve z;
+    Vector2 range{0, 1};
+};
+
+/// The frames of a particle: the sprites, or without any a grid over the material's texture, from the top left.
+struct ParticleSheet {
+    bool enabled = false;
+    std::vector<Ref<Sprite>> sprites;
+    int32_t numTilesX = 1;
+    int32_t numTilesY = 1;
+    /// 0 is the first frame and 1 the end of the last.
+    ParticleCurve frameOverTime = Curve::Linear(0, 0, 1, 1);
+    /// In frames.
+    ParticleCurve startFrame = 0;
+    int32_t cycleCount = 1;
+};
+
+enum class SubEmitterType : int32_t { Birth, Death };
+
+/// Fires the bursts of another system where a particle is born or dies.
+struct ParticleSubEmitter {
+    Ref<ParticleSystem> system;
+    SubEmitterType type = SubEmitterType::Death;
+    float emitProbability = 1;
+};
+
+struct ParticleModules {
+    ParticleMain main;
+    ParticleEmission emission;
+    ParticleShape shape;
+    ParticleVelocity velocityOverLifetime;
+    ParticleVelocityLimit limitVelocityOverLifetime;
+    ParticleInheritedVelocity inheritVelocity;
+    ParticleForce forceOverLifetime;
+    ParticleNoise noise;
+    ParticleTint colorOverLifetime;
+    ParticleTint colorBySpeed;
+    ParticleScale sizeOverLifetime;
+    ParticleScale sizeBySpeed;
+    ParticleSpin rotationOverLifetime;
+    ParticleSpin rotationBySpeed;
+    ParticleSheet textureSheetAnimation;
+    std::vector<ParticleSubEmitter> subEmitters;
+};
+
+} // namespace Engine

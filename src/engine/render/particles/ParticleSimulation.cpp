@@ -1,0 +1,216 @@
+#include "engine/render/particles/ParticleSimulation.h"
+
+#include "engine/core/Arithmetic.h"
+#include "engine/core/math/Bounds.h"
+
+namespace Engine {
+namespace {
+
+constexpr Vector3 kGravity(0, -9.81f, 0);
+constexpr float kShortestCycle = 0.05f;
+constexpr float kShortestInterval = 0.01f;
+constexpr float kShortestLife = 1e-4f;
+
+Vector2 DirectionAt(float degrees)
+{
+    return {std::cos(degrees * Math::kDegToRad), std::sin(degrees * Math::kDegToRad)};
+}
+
+Ray PickInShape(const ParticleShape& shape, Random& random)
+{
+    const float hollow = 1 - Math::Clamp01(shape.radiusThickness);
+    // The roots spread the particles evenly over the area or the volume.
+    switch (shape.shapeType) {
+    case ParticleShapeType::Circle: {
+        const Vector2 direction = DirectionAt(random.Range(0.0f, shape.arc));
+        return {direction * (shape.radius * std::sqrt(random.Range(hollow * hollow, 1.0f))), direction};
+    }
+    case ParticleShapeType::Sphere: {
+        const Vector3 direction = random.OnUnitSphere();
+        return {direction * (shape.radius * std::cbrt(random.Range(hollow * hollow * hollow, 1.0f))), direction};
+    }
+    case ParticleShapeType::Cone: {
+        const float side = random.Range(-1.0f, 1.0f);
+        return {{side * shape.radius, 0}, DirectionAt(90 - side * shape.angle)};
+    }
+    case ParticleShapeType::Box:
+        return {{random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f), random.Range(-0.5f, 0.5f)}, Vector3::Up()};
+    default:
+        return {{random.Range(-shape.radius, shape.radius), 0}, Vector3::Up()};
+    }
+}
+
+/// Where a particle starts and where it heads, in the system's own space.
+Ray PickStart(const ParticleShape& shape, Random& random)
+{
+    if (!shape.enabled) {
+        return {{}, Vector3::Up()};
+    }
+    const Ray picked = PickInShape(shape, random);
+    const Vector3 direction =
+        Lerp(picked.direction, Vector3(DirectionAt(random.Range(0.0f, 360.0f))), shape.randomDirectionAmount);
+    const Quaternion rotation = Quaternion::Euler(shape.rotation);
+    return {shape.position + rotation * Scale(picked.origin, shape.scale), rotation * direction};
+}
+
+} // namespace
+
+float ParticleSimulation::duration() const
+{
+    return std::max(kShortestCycle, m_modules.main.duration);
+}
+
+void ParticleSimulation::Restart(uint64_t seed)
+{
+    m_random.Seed(seed);
+    m_emitting = true;
+    m_time = 0;
+    m_owed = 0;
+    m_lastOrigin.reset();
+    m_delay = std::max(0.0f, StartValue(m_modules.main.startDelay));
+}
+
+void ParticleSimulation::Step(float deltaTime)
+{
+    m_events.clear();
+    if (!(deltaTime > 0)) {
+        return;
+    }
+    const Vector3 origin = m_localToWorld.position();
+    const Vector3 travel = origin - m_lastOrigin.value_or(origin);
+    m_lastOrigin = origin;
+    m_velocity = travel / deltaTime;
+    AdvanceParticles(deltaTime);
+
+    const float waited = std::min(m_delay, deltaTime);
+    m_delay -= waited;
+    AdvanceCycle(deltaTime - waited, travel);
+}
+
+void ParticleSimulation::AdvanceParticles(float deltaTime)
+{
+    const ParticleCurve& pull = m_modules.main.gravityModifier;
+    const bool weightless = pull.mode == ParticleCurveMode::Constant && pull.constantMax == 0;
+    const Vector3 gravity = inWorld() || weightless ? kGravity : Inverse(m_localToWorld.rotation()) * kGravity;
+    const Vector3 origin = inWorld() ? m_localToWorld.position() : Vector3();
+    for (Particle& particle : m_particles) {
+        particle.Advance(m_modules, deltaTime, origin, gravity);
+        if (particle.age >= particle.lifetime) {
+            Record(SubEmitterType::Death, particle);
+        }
+    }
+    std::erase_if(m_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+}
+
+void ParticleSimulation::AdvanceCycle(float deltaTime, Vector3 travel)
+{
+    const ParticleEmission& emission = m_modules.emission;
+    for (float left = deltaTime; m_emitting && left > 0;) {
+        const float untilEnd = std::max(duration() - m_time, 0.0f);
+        const float step = std::min(left, untilEnd);
+        if (emission.enabled) {
+            m_owed += StartValue(emission.rateOverTime) * step;
+            m_owed += StartValue(emission.rateOverDistance) * Length(travel) * (step / deltaTime);
+            const int32_t earned = FloorToInt(m_owed);
+            m_owed -= static_cast<float>(earned);
+            Spawn(earned, {}, inWorld() ? -travel : Vector3());
+            Emit(CountBursts(m_time, m_time + step));
+        }
+        left -= step;
+        m_time += step;
+        if (step == untilEnd) {
+            m_emitting = m_modules.main.loop;
+            m_time = m_emitting ? 0 : duration();
+        }
+    }
+}
+
+int32_t ParticleSimulation::CountBursts(float from, float to)
+{
+    int32_t count = 0;
+    for (const ParticleBurst& burst : m_modules.emission.bursts) {
+        const float interval = std::max(kShortestInterval, burst.repeatInterval);
+        const int32_t cycles = burst.cycleCount > 0 ? burst.cycleCount : std::numeric_limits<int32_t>::max();
+        const auto firedBefore = [&](float time) {
+            return Math::Clamp(CeilToInt((time - burst.time) / interval), 0, cycles);
+        };
+        for (int32_t due = firedBefore(to) - firedBefore(from); due > 0; --due) {
+            count += CountBurst(burst);
+        }
+    }
+    return count;
+}
+
+int32_t ParticleSimulation::CountBurst(const ParticleBurst& burst)
+{
+    return m_random.NextFloat() < burst.probability ? RoundToInt(StartValue(burst.count)) : 0;
+}
+
+void ParticleSimulation::Emit(int32_t count)
+{
+    Spawn(count, {}, {});
+}
+
+void ParticleSimulation::EmitBurstsAt(Vector3 position)
+{
+    for (const ParticleBurst& burst : m_modules.emission.bursts) {
+        Spawn(CountBurst(burst), position - m_localToWorld.position(), {});
+    }
+}
+
+void ParticleSimulation::Spawn(int32_t count, Vector3 offset, Vector3 spread)
+{
+    count = std::min(count, m_modules.main.maxParticles - static_cast<int32_t>(m_particles.size()));
+    if (count > 0 && !inWorld() && offset != Vector3()) {
+        offset = Inverse(m_localToWorld).MultiplyVector(offset);
+    }
+    for (int32_t left = count - 1; left >= 0; --left) {
+        Particle& particle = m_particles.emplace_back(MakeParticle());
+        particle.position += offset + spread * (static_cast<float>(left) / static_cast<float>(count));
+        Record(SubEmitterType::Birth, particle);
+    }
+}
+
+Particle ParticleSimulation::MakeParticle()
+{
+    const ParticleMain& main = m_modules.main;
+    const Ray start = PickStart(m_modules.shape, m_random);
+    Particle particle;
+    particle.position = start.origin;
+    particle.velocity = start.direction * StartValue(main.startSpeed);
+    particle.lifetime = std::max(kShortestLife, StartValue(main.startLifetime));
+    particle.startSize = Vector2(1, StartValue(main.startAspect));
+    particle.startSize *= StartValue(main.startSize);
+    particle.startColor = main.startColor.Evaluate(m_time / duration(), m_random.NextFloat());
+    particle.rotation = StartValue(main.startRotation);
+    particle.seed = m_random.NextUInt32();
+
+    Vector3 heading = start.direction;
+    if (inWorld()) {
+        heading = m_localToWorld.MultiplyVector(heading);
+        particle.position = m_localToWorld.MultiplyPoint(particle.position);
+        particle.velocity = m_localToWorld.MultiplyVector(particle.velocity);
+        if (m_modules.inheritVelocity.enabled) {
+            particle.velocity += m_velocity * StartValue(m_modules.inheritVelocity.curve);
+        }
+    }
+    if (m_modules.shape.enabled && m_modules.shape.alignToDirection) {
+        particle.rotation += SignedAngle(Vector2::Up(), heading.xy());
+    }
+    particle.totalVelocity = particle.velocity;
+    return particle;
+}
+
+float ParticleSimulation::StartValue(const ParticleCurve& curve)
+{
+    return curve.Evaluate(m_time / duration(), m_random.NextFloat());
+}
+
+void ParticleSimulation::Record(SubEmitterType type, const Particle& particle)
+{
+    if (!m_modules.subEmitters.empty()) {
+        m_events.push_back({type, inWorld() ? particle.position : m_localToWorld.MultiplyPoint(particle.position)});
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/core/math/Matrix4x4.h"
+#include "engine/render/particles/Particle.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+/// Where a particle was born or died, in the world.
+struct ParticleEvent {
+    SubEmitterType type;
+    Vector3 position;
+};
+
+/// The particles of one system and its place in its cycle. It knows nothing of scenes or drawing.
+class ParticleSimulation {
+public:
+    explicit ParticleSimulation(const ParticleModules& modules) : m_modules(modules) {}
+
+    /// Begins to emit from the start. Live particles stay.
+    void Restart(uint64_t seed);
+    void StopEmitting() { m_emitting = false; }
+    void Clear() { m_particles.clear(); }
+
+    /// Where the system stands from now on.
+    void MoveTo(const Matrix4x4& localToWorld) { m_localToWorld = localToWorld; }
+    void Step(float deltaTime);
+    void Emit(int32_t count);
+    /// Fires each burst once around a point of the world.
+    void EmitBurstsAt(Vector3 position);
+
+    /// Until the end of the cycle, for a system that does not loop.
+    bool emitting() const { return m_emitting; }
+    float time() const { return m_time; }
+    void SetTime(float time) { m_time = time; }
+    std::span<const Particle> particles() const { return m_particles; }
+    /// Those of the last step; recorded only for a system with sub-emitters.
+    std::span<const ParticleEvent> events() const { return m_events; }
+
+private:
+    bool inWorld() const { return m_modules.main.simulationSpace == ParticleSpace::World; }
+    float duration() const;
+
+    void AdvanceParticles(float deltaTime);
+    void AdvanceCycle(float deltaTime, Vector3 travel);
+    int32_t CountBursts(float from, float to);
+    int32_t CountBurst(const ParticleBurst& burst);
+    /// `offset` is in the world, and `spread` lays the particles along the way from there.
+    void Spawn(int32_t count, Vector3 offset, Vector3 spread);
+    Particle MakeParticle();
+    float StartValue(const ParticleCurve& curve);
+    void Record(SubEmitterType type, const Particle& particle);
+
+    const ParticleModules& m_modules;
+    Random m_random{0};
+    std::vector<Particle> m_particles;
+    std::vector<ParticleEvent> m_events;
+    Matrix4x4 m_localToWorld;
+    std::optional<Vector3> m_lastOrigin;
+    Vector3 m_velocity;
+    bool m_emitting = false;
+    float m_delay = 0;
+    float m_time = 0;
+    /// The fraction of a particle that the rates have earned so far.
+    float m_owed = 0;
+};
+
+} // namespace Engine

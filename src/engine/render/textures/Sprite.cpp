@@ -1,0 +1,44 @@
+#include "engine/render/textures/Sprite.h"
+
+#include "engine/core/types/Register.h"
+
+namespace Engine {
+namespace {
+
+Vector2 SizeOf(const Texture& texture)
+{
+    return Vector2(Vector2Int(texture.width(), texture.height()));
+}
+
+} // namespace
+
+ENGINE_REGISTER(Sprite)
+{
+    type.Field("texture", &Sprite::m_texture);
+    type.Field("rect", &Sprite::m_rect);
+    type.Field("pivot", &Sprite::m_pivot);
+    type.Field("pixelsPerUnit", &Sprite::m_pixelsPerUnit);
+    type.Field("border", &Sprite::m_border);
+}
+
+Rect Sprite::rect() const
+{
+    return m_rect == Rect() && m_texture ? Rect({}, SizeOf(*m_texture)) : m_rect;
+}
+
+Rect Sprite::uvRect() const
+{
+    if (m_rect == Rect() || !m_texture) {
+        return {0, 0, 1, 1};
+    }
+    const Vector2 size = Max(SizeOf(*m_texture), Vector2::One());
+    return {m_rect.x / size.x, m_rect.y / size.y, m_rect.width / size.x, m_rect.height / size.y};
+}
+
+Rect Sprite::localRect() const
+{
+    const Vector2 size = m_pixelsPerUnit > 0 ? rect().size() / m_pixelsPerUnit : Vector2();
+    return {-Scale(size, m_pivot), size};
+}
+
+} // namespace Engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Bytes.h"
+#include "engine/core/Object.h"
+#include "engine/render/image/Bitmap.h"
+
+#include <cstdint>
+
+namespace Engine {
+
+enum class TextureFilter : int32_t { Point, Bilinear };
+ENGINE_ENUM(TextureFilter, Point, Bilinear);
+
+enum class TextureWrap : int32_t { Repeat, Clamp, Mirror };
+ENGINE_ENUM(TextureWrap, Repeat, Clamp, Mirror);
+
+/// Rows of an image, from `first` up to but excluding `end`.
+struct RowRange {
+    int32_t first = 0;
+    int32_t end = 0;
+
+    bool empty() const { return end <= first; }
+};
+
+/// An image to draw with. Texture coordinate (0, 0) is the image's bottom left corner.
+class Texture : public Object {
+    ENGINE_TYPE(Texture, Object);
+
+public:
+    static Ref<Texture> FromBitmap(Bitmap image);
+    /// Null, with a line in the log, when the PNG is damaged.
+    static Ref<Texture> FromBytes(ByteView png);
+
+    virtual int32_t width() const { return m_bitmap.width(); }
+    virtual int32_t height() const { return m_bitmap.height(); }
+    /// A texture without pixels draws as white.
+    virtual bool hasPixels() const { return !m_bitmap.empty(); }
+
+    const Bitmap& bitmap() const { return m_bitmap; }
+    void SetBitmap(Bitmap image);
+    /// Replaces a rectangle, whose top left corner is (x, y) in the image. Throws unless it fits.
+    void SetPixels(int32_t x, int32_t y, const Bitmap& pixels);
+
+    TextureFilter filter() const { return m_filter; }
+    void SetFilter(TextureFilter filter) { m_filter = filter; }
+    TextureWrap wrap() const { return m_wrap; }
+    void SetWrap(TextureWrap wrap) { m_wrap = wrap; }
+
+    /// Keeps copies at a half and a quarter of the size, for a texture that is mostly shown smaller than it is. Any
+    /// change remakes them, so this is not for a texture that changes often.
+    bool mipmaps() const { return m_mipmaps; }
+    void SetMipmaps(bool mipmaps);
+
+    void OnClonedFrom(const Object& source) override;
+
+    // For the device.
+    uint64_t storageRevision() const { return m_storageRevision; }
+    void MarkRowsChanged(RowRange rows);
+    RowRange TakeChangedRows();
+
+protected:
+    /// The device's copy has to be made anew.
+    void InvalidateStorage() { ++m_storageRevision; }
+
+private:
+    Bitmap m_bitmap;
+    TextureFilter m_filter = TextureFilter::Bilinear;
+    TextureWrap m_wrap = TextureWrap::Clamp;
+    bool m_mipmaps = false;
+    uint64_t m_storageRevision = 1;
+    RowRange m_changedRows;
+};
+
+} // namespace Engine
