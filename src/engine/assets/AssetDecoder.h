@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Bytes.h"
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+
+namespace Engine {
+
+/// A stored object on its way into memory.
+struct AssetSource {
+    ByteView payload;
+
+    /// A map, in which references have become the objects they name.
+    const Value& fields;
+};
+
+/// Makes the object, or throws with the reason why it cannot. The caller gives it its name.
+using AssetDecoder = Ref<Object> (*)(const AssetSource& source);
+
+/// An asset type needs a decoder only when its registered fields are not all there is to it: a picture, a sound, a
+/// font. Any other is made by the type registry, has its fields written, and hears OnFieldsLoaded.
+namespace AssetDecoders {
+
+struct Entry {
+    const Type& type;
+    AssetDecoder decode;
+};
+
+/// To be called while the program loads: `const bool kIsRegistered = AssetDecoders::Register(TypeOf<Tune>(), Decode);`.
+bool Register(const Type& type, AssetDecoder decode);
+
+/// By the type's full name; null when it has no decoder.
+const Entry* Find(std::string_view typeName);
+
+} // namespace AssetDecoders
+
+} // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class AssetStore;
+
+/// The service that knows every place an asset can come from: the open bundles, newest first, then the built-in one.
+class AssetLibrary {
+public:
+    /// An asset's path and the checksum of its content.
+    using OrphanKey = std::pair<std::string, uint32_t>;
+
+    void Add(std::shared_ptr<AssetStore> store);
+    void Remove(const AssetStore& store);
+
+    /// Read from the application package at first use. Null when there is none.
+    std::shared_ptr<AssetStore> builtIn();
+    void SetBuiltIn(std::shared_ptr<AssetStore> store);
+
+    /// Null when no store has the asset.
+    std::shared_ptr<AssetStore> StoreOf(std::string_view path);
+
+    /// The scene's full path.
+    std::optional<std::string> FindScene(std::string_view nameOrPath);
+
+    /// Pictures, sounds and fonts that have outlived their bundle. When it is opened again it hands these out once
+    /// more, or every reopening would leave another copy in memory.
+    std::map<OrphanKey, std::vector<Ref<Object>>>& orphans() { return m_orphans; }
+    void ForgetDestroyedOrphans();
+
+    /// How many loads are under way, one inside the other.
+    int32_t loadDepth = 0;
+
+private:
+    std::vector<std::shared_ptr<AssetStore>> m_open;
+    std::optional<std::shared_ptr<AssetStore>> m_builtIn;
+    std::map<OrphanKey, std::vector<Ref<Object>>> m_orphans;
+};
+
+} // namespace Engine

@@ -1,0 +1,170 @@
+#include "engine/assets/decoding/AssetStore.h"
+
+#include "engine/assets/decoding/AssetLibrary.h"
+#include "engine/assets/decoding/ObjectReader.h"
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+#include "engine/scene/Component.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace Engine {
+namespace {
+
+constexpr int32_t kMaxLoadDepth = 64;
+
+bool IsScene(std::string_view path)
+{
+    return Text::EndsWithIgnoreCase(path, BundleFormat::kSceneExtension);
+}
+
+bool AreAlive(const std::vector<Ref<Object>>& objects)
+{
+    return !objects.empty() && std::ranges::all_of(objects, [](Ref<Object> object) { return bool(object); });
+}
+
+void DestroyEach(std::vector<Ref<Object>>& objects)
+{
+    std::ranges::for_each(std::exchange(objects, {}), DestroyNow);
+}
+
+} // namespace
+
+AssetStore::AssetStore(std::unique_ptr<BundleReader> reader) : m_reader(std::move(reader))
+{
+    for (const Entry& entry : m_reader->entries()) {
+        (IsScene(entry.path) ? m_scenePaths : m_assetPaths).push_back(entry.path);
+    }
+}
+
+size_t AssetStore::CostOf(std::string_view path) const
+{
+    const Entry* entry = m_reader->Find(path);
+    return entry && !m_loaded.contains(entry) ? entry->size : 0;
+}
+
+std::vector<Ref<Object>> AssetStore::Load(std::string_view path, const Type& type)
+{
+    const Entry* entry = m_reader->Find(path);
+    if (!entry || IsScene(path)) {
+        return {};
+    }
+    std::vector<Ref<Object>> matches;
+    for (const Ref<Object> object : LoadEntry(*entry).objects) {
+        const Ref<SceneObject> root = object.As<SceneObject>();
+        if (object && object->GetType().IsA(type)) {
+            matches.push_back(object);
+        } else if (Component* component = root ? root->FindComponent(type) : nullptr) {
+            matches.emplace_back(component);
+        }
+    }
+    return matches;
+}
+
+std::optional<std::vector<Ref<SceneObject>>> AssetStore::BuildScene(std::string_view path)
+{
+    Loaded scene;
+    if (!Contains(path) || !Decode(*m_reader->Find(path), scene)) {
+        return std::nullopt;
+    }
+    std::vector<Ref<SceneObject>> roots;
+    for (const Ref<Object> object : scene.objects) {
+        if (const Ref<SceneObject> root = object.As<SceneObject>()) {
+            roots.push_back(root);
+        }
+    }
+    return roots;
+}
+
+void AssetStore::DestroyLoaded()
+{
+    for (auto& [entry, loaded] : m_loaded) {
+        if (!loaded.isAdopted) {
+            DestroyEach(loaded.objects);
+        }
+    }
+}
+
+void AssetStore::Close()
+{
+    for (const auto& [entry, loaded] : m_loaded) {
+        if (!loaded.refersToOthers && AreAlive(loaded.objects) && !loaded.objects.front()->Is<SceneObject>()) {
+            Service<AssetLibrary>().orphans()[{entry->path, entry->checksum}] = loaded.objects;
+        }
+    }
+    m_reader->Close();
+}
+
+const AssetStore::Loaded& AssetStore::LoadEntry(const Entry& entry)
+{
+    Loaded& loaded = m_loaded[&entry];
+    // An asset that is asked for in the middle of its own load, by way of a circle of references, is given as it is.
+    if (!loaded.isLoading && (loaded.objects.empty() || !loaded.objects.front())) {
+        DestroyEach(loaded.objects);
+        loaded = {};
+        if (!Adopt(entry, loaded)) {
+            Decode(entry, loaded);
+        }
+    }
+    return loaded;
+}
+
+bool AssetStore::Adopt(const Entry& entry, Loaded& loaded)
+{
+    const auto orphan = Service<AssetLibrary>().orphans().extract({entry.path, entry.checksum});
+    if (orphan && AreAlive(orphan.mapped())) {
+        loaded = {.objects = orphan.mapped(), .isAdopted = true};
+    }
+    return loaded.isAdopted;
+}
+
+bool AssetStore::Decode(const Entry& entry, Loaded& loaded)
+{
+    int32_t& depth = Service<AssetLibrary>().loadDepth;
+    ++depth;
+    loaded.isLoading = true;
+    bool isWhole = false;
+    try {
+        if (depth > kMaxLoadDepth) {
+            throw BundleFormat::Damaged("its chain of references is too long");
+        }
+        ObjectReader reader(loaded.objects, [&](const Value& reference) {
+            loaded.refersToOthers |= !Text::EqualsIgnoreCase(reference[ObjectFormat::kAsset].AsString(), entry.path);
+            return Follow(reference, entry);
+        });
+        for (const BundleFormat::StoredObject& stored : m_reader->Read(entry)) {
+            reader.Read(stored);
+        }
+        isWhole = true;
+    } catch (const std::exception& error) {
+        Log::Error(fmt::format("Cannot load '{}' from the bundle '{}': {}", entry.path, name(), error.what()));
+        DestroyEach(loaded.objects);
+    }
+    loaded.isLoading = false;
+    --depth;
+    return isWhole;
+}
+
+Ref<Object> AssetStore::Follow(const Value& reference, const Entry& from)
+{
+    const std::string& path = reference[ObjectFormat::kAsset].AsString();
+    const std::shared_ptr<AssetStore> store =
+        Contains(path) ? shared_from_this() : Service<AssetLibrary>().StoreOf(path);
+    const Value& typeName = reference[ObjectFormat::kType];
+    const Value& objectName = reference[ObjectFormat::kName];
+    if (store) {
+        const Type& type = typeName.isNull() ? TypeOf<Object>() : ObjectFormat::StoredType(typeName.AsString());
+        for (const Ref<Object> object : store->Load(path, type)) {
+            if (objectName.isNull() || object->name() == objectName.AsString()) {
+                return object;
+            }
+        }
+    }
+    Log::Error(fmt::format("'{}' refers to '{}{}{}', which {}.", from.path, path, objectName.isNull() ? "" : "#",
+                           objectName.StringOr(""), store ? "cannot be loaded" : "is in no open bundle"));
+    return nullptr;
+}
+
+} // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/assets/format/BundleReader.h"
+#include "engine/core/Value.h"
+#include "engine/scene/SceneObject.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// Turns the entries of one bundle file into engine objects, and remembers them. Faults are logged, never thrown.
+class AssetStore : public std::enable_shared_from_this<AssetStore> {
+public:
+    explicit AssetStore(std::unique_ptr<BundleReader> reader);
+
+    const std::string& name() const { return m_reader->name(); }
+    const std::vector<std::string>& assetPaths() const { return m_assetPaths; }
+    const std::vector<std::string>& scenePaths() const { return m_scenePaths; }
+    bool Contains(std::string_view path) const { return m_reader->Find(path) != nullptr; }
+
+    /// The stored bytes that a load would have to read.
+    size_t CostOf(std::string_view path) const;
+
+    /// The asset's objects of that type; for a component type, those on a template's root.
+    std::vector<Ref<Object>> Load(std::string_view path, const Type& type);
+
+    /// A fresh set of the scene's roots, asleep as templates.
+    std::optional<std::vector<Ref<SceneObject>>> BuildScene(std::string_view path);
+
+    void DestroyLoaded();
+
+    /// Lets go of the file, and leaves what was loaded to the library's orphans.
+    void Close();
+
+private:
+    using Entry = BundleReader::Entry;
+
+    struct Loaded {
+        std::vector<Ref<Object>> objects;
+        bool isLoading = false;
+        bool refersToOthers = false;
+        bool isAdopted = false; ///< It comes from an earlier opening of the bundle, whose users may still hold it.
+    };
+
+    const Loaded& LoadEntry(const Entry& entry);
+    bool Adopt(const Entry& entry, Loaded& loaded);
+    bool Decode(const Entry& entry, Loaded& loaded);
+    Ref<Object> Follow(const Value& reference, const Entry& from);
+
+    std::unique_ptr<BundleReader> m_reader;
+    std::vector<std::string> m_assetPaths;
+    std::vector<std::string> m_scenePaths;
+    std::map<const Entry*, Loaded> m_loaded;
+};
+
+} // namespace Engine

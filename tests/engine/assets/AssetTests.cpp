@@ -1,0 +1,261 @@
+#include "engine/assets/Bundle.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneLoading.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Application.h"
+#include "engine/core/Random.h"
+#include "engine/core/types/Register.h"
+#include "engine/platform/Zip.h"
+#include "engine/scene/Transform.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/TestBundle.h"
+
+#include <gmock/gmock.h>
+
+namespace Engine::AssetTests {
+
+using testing::ElementsAre;
+using Testing::TestBundle;
+using Testing::TestNode;
+
+class Tale final : public DataAsset {
+    ENGINE_TYPE(Tale, DataAsset);
+
+public:
+    int32_t pages = 0;
+    Ref<TextAsset> text;
+    Ref<Tale> sequel;
+};
+
+ENGINE_REGISTER(Tale)
+{
+    type.Field("pages", &Tale::pages);
+    type.Field("text", &Tale::text);
+    type.Field("sequel", &Tale::sequel);
+}
+
+class Teller final : public Component {
+    ENGINE_TYPE(Teller, Component);
+
+public:
+    Ref<SceneObject> seat;
+    std::vector<Ref<Teller>> audience;
+    Ref<Tale> tale;
+};
+
+ENGINE_REGISTER(Teller)
+{
+    type.Field("seat", &Teller::seat);
+    type.Field("audience", &Teller::audience);
+    type.Field("tale", &Teller::tale);
+}
+
+using Assets = Testing::EngineTest;
+
+std::string Noise(size_t size)
+{
+    Random random(1);
+    std::string text(size, ' ');
+    std::ranges::generate(text, [&] { return static_cast<char>(random.NextUInt32()); });
+    return text;
+}
+
+TEST_F(Assets, ABundleOpensAtAnOffsetOrFromACopyOfMemory)
+{
+    Bytes bytes = TestBundle("tales").Text("Assets/One.txt", "once").bytes();
+    EXPECT_EQ(AsText(bytes).substr(0, 12), std::string_view("BMBUNDL\0\0\0\0\1", 12));
+
+    const Ref<Bundle> fromFile = Bundle::OpenFile(folder.Write("b.ab", "12345" + std::string(AsText(bytes)) + "6"), 5);
+    const Shared<BundleRequest> fromMemory = Bundle::OpenMemoryAsync(bytes);
+    std::ranges::fill(bytes, 0);
+    std::filesystem::remove(folder / "b.ab");
+
+    for (const Ref<Bundle> bundle : {fromFile, fromMemory->bundle()}) {
+        EXPECT_EQ(bundle->name(), "tales");
+        EXPECT_EQ(bundle->Load<TextAsset>("assets/ONE.txt")->text(), "once");
+        EXPECT_EQ(bundle->Load("Assets/One.txt"), bundle->Load("Assets/one.txt"));
+        EXPECT_FALSE(bundle->Load<Tale>("Assets/One.txt"));
+        EXPECT_FALSE(bundle->Load("Assets/Two.txt"));
+    }
+}
+
+TEST_F(Assets, DamageGivesNullAndOneErrorNeverOtherContent)
+{
+    const Bytes whole = TestBundle().Text("a.txt", "once upon a time").bytes();
+    for (size_t at = 0; at < whole.size(); ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_FALSE(Bundle::OpenMemory(ByteView(whole).first(at)));
+        EXPECT_EQ(log.Take("Cannot open the bundle"), 1);
+
+        Bytes flipped = whole;
+        flipped[at] ^= 0x41;
+        const Ref<Bundle> bundle = Bundle::OpenMemory(flipped);
+        const Ref<TextAsset> text = bundle ? bundle->Load<TextAsset>("a.txt") : nullptr;
+        EXPECT_EQ(log.Take("Cannot "), text ? 0 : 1);
+        EXPECT_TRUE(!text || text->text() == "once upon a time");
+    }
+    EXPECT_FALSE(Bundle::OpenFile(folder / "missing.ab"));
+    EXPECT_FALSE(Bundle::OpenFile(folder.path()));
+    EXPECT_EQ(log.Take("Cannot open the bundle"), 2);
+}
+
+TEST_F(Assets, ReferencesReachSubObjectsOtherBundlesAndRoundInCircles)
+{
+    TestBundle tales;
+    tales.Add("one.asset",
+              {{"Tale", "one", R"({"sequel": {"$asset": "two.asset"}})"}, {"Tale", "prologue", R"({"pages": 2})"}});
+    tales.Data("two.asset", "Tale", R"({"text": {"$asset": "two.txt"}, "sequel": {"$asset": "one.asset"}})");
+    tales.Data("zero.asset", "Tale", R"({"sequel": {"$asset": "one.asset", "name": "prologue"}})");
+
+    const Ref<Bundle> alone = tales.Open();
+    EXPECT_FALSE(alone->Load<Tale>("two.asset")->text);
+    EXPECT_EQ(log.Take("'two.asset' refers to 'two.txt', which is in no open bundle"), 1);
+
+    const Ref<Bundle> texts = TestBundle().Text("two.txt", "twice").Open();
+    const Ref<Bundle> bundle = tales.Open();
+    const Ref<Tale> one = bundle->Load<Tale>("one.asset");
+    EXPECT_EQ(one->sequel->sequel, one);
+    EXPECT_EQ(one->sequel->text, texts->Load("two.txt"));
+    EXPECT_THAT(bundle->LoadWithSubAssets("one.asset"), ElementsAre(one, bundle->Load<Tale>("zero.asset")->sequel));
+}
+
+TEST_F(Assets, ATemplateSleepsAndItsClonesPointIntoThemselves)
+{
+    const TestNode root{"Inn",
+                        {{"Teller", R"({"seat": {"$node": 1}, "audience": [{"$node": 2, "component": 1}],
+                                        "tale": {"$asset": "one.asset"}})"}},
+                        {{"Bench", {}, {{"Guest", {{"Teller"}}, {}, false}}}}};
+    const Ref<Bundle> bundle = TestBundle().Template("inn.prefab", root).Data("one.asset", "Tale").Open();
+    const Ref<Teller> stored = bundle->Load<Teller>("inn.prefab");
+    EXPECT_EQ(stored->sceneObject(), bundle->Load("inn.prefab"));
+    EXPECT_FALSE(stored->isAwake());
+
+    const Ref<Teller> teller = Clone(stored);
+    EXPECT_TRUE(teller->isAwake());
+    EXPECT_EQ(teller->seat, teller->transform()->Find("Bench")->sceneObject());
+    EXPECT_EQ(teller->audience.at(0)->transform(), teller->transform()->Find("Bench/Guest"));
+    EXPECT_FALSE(teller->audience.at(0)->sceneObject()->activeSelf());
+    EXPECT_EQ(teller->tale, bundle->Load("one.asset"));
+}
+
+TEST_F(Assets, ABadTemplateLeavesNothingBehind)
+{
+    for (const TestNode::Part& part : std::vector<TestNode::Part>{{"Nobody"},
+                                                                  {"Tale"},
+                                                                  {"Teller", R"({"stool": 1})"},
+                                                                  {"Teller", R"({"seat": {"$node": 2}})"},
+                                                                  {"Teller", R"({"tale": {"$node": 0}})"}}) {
+        SCOPED_TRACE(part.type + part.fields);
+        const Ref<Bundle> bundle = TestBundle().Template("a.prefab", {"a", {}, {{"b", {part}}}}).Open();
+        const size_t liveBefore = Objects::liveCount();
+        EXPECT_FALSE(bundle->Load("a.prefab"));
+        EXPECT_EQ(log.Take("Cannot load 'a.prefab'"), 1);
+        EXPECT_EQ(Objects::liveCount(), liveBefore);
+    }
+}
+
+TEST_F(Assets, ObjectsOutliveTheirBundleUnlessUnloadedWithIt)
+{
+    const TestBundle file = TestBundle().Text("a.txt", "kept").Text("b.txt", "gone");
+    const Ref<Bundle> first = file.Open();
+    const Ref<Object> kept = first->Load("a.txt");
+    first->Unload(false);
+    EXPECT_FALSE(first);
+
+    const Ref<Bundle> patched = TestBundle().Text("a.txt", "new").Open();
+    EXPECT_EQ(patched->Load<TextAsset>("a.txt")->text(), "new");
+
+    const Ref<Bundle> second = file.Open();
+    EXPECT_EQ(second->Load("a.txt"), kept) << "reopening must not leave another copy in memory";
+    const Ref<Object> gone = second->Load("b.txt");
+    const Shared<AssetRequest> late = second->LoadAsync("b.txt");
+    second->Unload(true);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(late->asset());
+}
+
+TEST_F(Assets, RequestsGoByPriorityWithinAFramesAllowance)
+{
+    Application::SetLoadingPriority(LoadingPriority::Low);
+    const std::string large = Noise(300'000);
+    const Ref<Bundle> bundle = TestBundle().Text("a", large).Text("b", large).Text("c", large).Open();
+    std::vector<Shared<AssetRequest>> requests;
+    std::string completed;
+    for (const char* path : {"a", "b", "c"}) {
+        requests.push_back(bundle->LoadAsync(path));
+        requests.back()->onCompleted.Add([&completed, path] { completed += path; });
+    }
+    requests[1]->SetPriority(1);
+    EXPECT_FALSE(requests[1]->isDone());
+    EXPECT_EQ(requests[2]->asset(), bundle->Load("c"));
+
+    RunFrames();
+    EXPECT_EQ(completed, "bc");
+    EXPECT_LT(requests[0]->progress(), 1);
+    RunFrames();
+    EXPECT_EQ(completed, "bca");
+    EXPECT_EQ(requests[0]->progress(), 1);
+}
+
+TEST_F(Assets, ScenesLoadWhileTheirBundleIsOpen)
+{
+    TestBundle().Scene("Assets/Scenes/Off.scene").UseAsBuiltIn();
+    const Ref<Bundle> bundle = TestBundle().Scene("Assets/Scenes/Inn.scene", {{"Host", {{"Teller"}}}, {"Door"}}).Open();
+    const Ref<Scene> first = SceneLoading::Load("Inn");
+    EXPECT_EQ(first->path(), "Assets/Scenes/Inn.scene");
+    EXPECT_TRUE(Scenes::Find("Host")->GetComponent<Teller>()->isAwake());
+
+    const Shared<SceneRequest> request = SceneLoading::LoadAsync("assets/scenes/inn.scene", SceneLoadMode::Additive);
+    request->SetAllowActivation(false);
+    RunFrames(5);
+    EXPECT_EQ(request->progress(), 0.9f);
+    EXPECT_THAT(Scenes::loaded(), ElementsAre(first));
+    request->SetAllowActivation(true);
+    RunFrames();
+    EXPECT_EQ(request->progress(), 1);
+    EXPECT_EQ(request->scene()->rootCount(), 2);
+
+    bundle->Unload(true);
+    EXPECT_FALSE(SceneLoading::Load("Inn"));
+    EXPECT_FALSE(SceneLoading::LoadAsync("Inn"));
+    EXPECT_EQ(log.Take("The scene 'Inn'"), 2);
+    EXPECT_THAT(Scenes::loaded(), ElementsAre(first, request->scene()));
+
+    const Ref<Scene> off = SceneLoading::Load("Off");
+    EXPECT_THAT(Scenes::loaded(), ElementsAre(off));
+}
+
+TEST_F(Assets, BuiltInResourcesComeFromThePackageUnlessAProviderStepsIn)
+{
+    TestBundle builtIn;
+    builtIn.Text("Assets/Resources/Default/Tales/one.txt", "once")
+        .Data("Assets/Resources/Default/Tales/one.asset", "Tale");
+    builtIn.Text("Assets/Resources/Default/TalesTwo.txt", "twice");
+    ZipWriter package;
+    package.Add(std::string(BundleFormat::kBuiltInEntry), builtIn.bytes());
+    package.Save(options.application.packagePath = folder / "package.zip");
+    Restart();
+
+    const Ref<TextAsset> one = Resources::Load<TextAsset>("default/tales/one");
+    EXPECT_EQ(one->text(), "once");
+    EXPECT_EQ(Resources::LoadAsync("Default/Tales/one", TypeOf<Tale>())->asset(),
+              Resources::Load<Tale>("Default/Tales/one"));
+    EXPECT_EQ(Resources::LoadAll("Default/Tales").size(), 2U);
+    EXPECT_FALSE(Resources::Load("Default/Tales"));
+
+    Resources::UnloadAsset(one);
+    EXPECT_FALSE(one);
+
+    struct Redirect : ResourceProvider {
+        Ref<Object> Load(std::string_view, const Type& type) override
+        {
+            return ResourceProvider::Load("Default/Tales/one", type);
+        }
+    };
+    Resources::SetProvider(std::make_unique<Redirect>());
+    EXPECT_EQ(Resources::Load<TextAsset>("anything")->text(), "once");
+}
+
+} // namespace Engine::AssetTests
