@@ -2,6 +2,7 @@
 
 #include "kit/base/collections/CollectionErrors.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -97,7 +98,7 @@ public:
 
     int32_t Count() const { return m_count; }
     int32_t touchedSlots() const { return m_touchedSlots; }
-    TableSize size() const { return {static_cast<int32_t>(m_buckets.size()), static_cast<int32_t>(m_slots.size())}; }
+    TableSize size() const { return {static_cast<int32_t>(m_buckets.size()), m_capacity}; }
     uint32_t HashOf(const Argument& key) const { return m_comparer.GetHashCode(key); }
 
     template <class Visited>
@@ -125,7 +126,7 @@ public:
     Entry& Insert(uint32_t hash, Parts&&... parts)
     {
         if (m_count == std::ssize(m_slots)) [[unlikely]] {
-            Resize(Layout::Grow(size()));
+            AddSlots();
         }
         Slot& slot = m_freeChain != nullptr ? *m_freeChain : *m_slots[m_touchedSlots];
         Rebuild(slot.entry, std::forward<Parts>(parts)...);
@@ -170,14 +171,8 @@ public:
     /// Grows to `size`, which must have more slots than the table has.
     void Resize(TableSize size)
     {
-        const auto added = static_cast<size_t>(size.slots) - m_slots.size();
-        std::vector<Slot*> buckets(static_cast<size_t>(size.buckets));
-        m_slots.reserve(static_cast<size_t>(size.slots));
-        Slot* block = m_blocks.emplace_back(std::make_unique<Slot[]>(added)).get();
-        for (size_t i = 0; i < added; ++i) {
-            m_slots.push_back(block + i);
-        }
-        m_buckets = std::move(buckets);
+        m_buckets = std::vector<Slot*>(static_cast<size_t>(size.buckets));
+        m_capacity = size.slots;
         m_bucketReciprocal = UINT64_MAX / m_buckets.size() + 1;
         for (int32_t i = FirstOccupiedFrom(0); i < m_touchedSlots; i = FirstOccupiedFrom(i + 1)) {
             Link(*m_slots[i]);
@@ -192,6 +187,22 @@ private:
         bool occupied = false;
         Entry entry{};
     };
+
+    static constexpr int32_t kMaxBlockSlots = 1024;
+
+    /// Slots are made a block at a time, so a large table takes no memory for the room that it never uses.
+    void AddSlots()
+    {
+        if (m_count == m_capacity) {
+            Resize(Layout::Grow(size()));
+        }
+        const auto added = static_cast<size_t>(std::min(m_capacity - m_count, kMaxBlockSlots));
+        m_slots.reserve(static_cast<size_t>(m_capacity));
+        Slot* block = m_blocks.emplace_back(std::make_unique<Slot[]>(added)).get();
+        for (size_t i = 0; i < added; ++i) {
+            m_slots.push_back(block + i);
+        }
+    }
 
     /// `hash % bucket count`, by two multiplications in place of a division.
     size_t BucketOf(uint32_t hash) const
@@ -243,6 +254,7 @@ private:
         std::swap(m_blocks, other.m_blocks);
         std::swap(m_freeChain, other.m_freeChain);
         std::swap(m_touchedSlots, other.m_touchedSlots);
+        std::swap(m_capacity, other.m_capacity);
         std::swap(m_count, other.m_count);
         std::swap(m_comparer, other.m_comparer);
     }
@@ -250,11 +262,12 @@ private:
     std::vector<Slot*> m_buckets;
     uint64_t m_bucketReciprocal = 0;
     std::vector<Slot*> m_slots;
-    /// Each growth adds one block of slots; none ever moves.
+    /// Own the slots, which never move.
     std::vector<std::unique_ptr<Slot[]>> m_blocks;
     Slot* m_freeChain = nullptr;
     /// Slots from here on have not been used since the last `Clear`.
     int32_t m_touchedSlots = 0;
+    int32_t m_capacity = 0;
     int32_t m_count = 0;
     [[no_unique_address]] Comparer m_comparer;
 };
