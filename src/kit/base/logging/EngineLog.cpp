@@ -10,6 +10,20 @@
 #include <mutex>
 #include <vector>
 
+Engine::LogLevel OrvenKit::LevelOf(LogType type)
+{
+    switch (type) {
+    case LogType::Log:
+        return LogLevel::Info;
+    case LogType::Warning:
+        return LogLevel::Warning;
+    case LogType::Exception:
+        return LogLevel::Exception;
+    default:
+        return LogLevel::Error;
+    }
+}
+
 namespace OrvenKit::EngineUtils {
 namespace {
 

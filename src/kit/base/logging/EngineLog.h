@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Log.h"
 #include "kit/base/logging/LogType.h"
 
 #include <cstdint>
@@ -7,6 +8,12 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+namespace OrvenKit {
+
+Engine::LogLevel LevelOf(LogType type);
+
+} // namespace OrvenKit
 
 /// The bridge from the engine's log to the log file.
 namespace OrvenKit::EngineUtils {

@@ -85,10 +85,8 @@ void LogFile::Echo(const EngineLogArgs& entry) const
     const EngineUtils::DisableEngineLogToFile consoleOnly;
     if (entry.type == LogType::Log) {
         UDebug::Print(entry.message);
-    } else if (entry.type == LogType::Warning) {
-        Engine::Log::Warning(entry.message);
     } else {
-        Engine::Log::Write(entry.type == LogType::Exception ? LogLevel::Exception : LogLevel::Error, entry.message);
+        Engine::Log::Write(LevelOf(entry.type), entry.message);
     }
 }
 

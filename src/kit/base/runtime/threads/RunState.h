@@ -24,6 +24,7 @@ public:
         }
 
         T* operator->() const { return &*m_value; }
+        T& operator*() const { return *m_value; }
 
     private:
         std::lock_guard<std::mutex> m_lock;
