@@ -2,12 +2,29 @@
 
 #include "engine/core/Arithmetic.h"
 #include "kit/base/Kit.h"
+#include "kit/base/data/ConfigFile.h"
+#include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
 
 namespace OrvenKit {
 
 constinit SimplePoolSettings SimplePoolSettings::Default;
+
+void SimplePoolSettings::ReadFromConfig(ConfigFile* config)
+{
+    if (config == nullptr) {
+        return;
+    }
+    try {
+        const ConfigFile::ScopedPath section(*config, "Root.SimplePool");
+        sweepInterval = config->GetFloat("sweepInterval");
+        trimPercent = config->GetFloat("trimPercent");
+        minPoolSize = config->GetInt("minPoolSize");
+    } catch (const std::exception& error) {
+        ULogFile::sharedInstance().LogError(error);
+    }
+}
 
 int32_t SimplePoolSettings::TrimCount(int32_t freeCount, int32_t lowWaterMark) const
 {

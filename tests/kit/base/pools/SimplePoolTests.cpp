@@ -1,5 +1,6 @@
 #include "kit/base/pools/SimplePool.h"
 
+#include "kit/base/data/ConfigFile.h"
 #include "kit/base/pools/BlockPool.h"
 #include "kit/base/pools/SimpleListPool.h"
 #include "kit/base/pools/SimplePoolDebugger.h"
@@ -129,6 +130,27 @@ TEST_F(SimplePoolTest, TheSweeperVisitsOnePoolAFrameOrTicksThemAll)
         SimplePoolSweeper::Sweep(frame);
     }
     EXPECT_EQ(pool.freeCount(), 10);
+}
+
+TEST_F(SimplePoolTest, SettingsComeFromTheConfigurationWhereAMissingKeyIsZero)
+{
+    ConfigFile config;
+    ASSERT_TRUE(config.LoadFromXml(folder.Write("Config.xml", R"(
+        <config><node nodeType="childNode" name="Root"><node nodeType="childNode" name="SimplePool">
+            <properties nodeType="nodeProperty">
+                <property name="sweepInterval" type="float" value="30"/>
+                <property name="minPoolSize" type="int" value="4"/>
+            </properties>
+        </node></node></config>)")));
+
+    SimplePoolSettings settings;
+    settings.ReadFromConfig(nullptr);
+    EXPECT_EQ(settings.minPoolSize, 10);
+    settings.ReadFromConfig(&config);
+    EXPECT_EQ(settings.sweepInterval, 30);
+    EXPECT_EQ(settings.trimPercent, 0);
+    EXPECT_EQ(settings.TrimCount(5, 5), 1);
+    EXPECT_EQ(config.currentPath(), "");
 }
 
 TEST(SimplePoolDebugger, SumsAndPrintsItsSamplers)
