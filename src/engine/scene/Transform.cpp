@@ -212,6 +212,9 @@ Ref<Transform> Transform::Find(std::string_view path)
     }
     const std::string_view first = path.substr(0, path.find('/'));
     const std::string_view rest = path.substr(std::min(first.size() + 1, path.size()));
+    if (first == "..") {
+        return m_parent ? m_parent->Find(rest) : nullptr;
+    }
     for (Transform* child : m_children) {
         if (const Ref<Transform> found = child->name() == first ? child->Find(rest) : nullptr) {
             return found;

@@ -1,45 +1,15 @@
 #include "kit/base/runtime/math/Easing.h"
 
+#include "engine/animation/EaseShapes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace OrvenKit {
 namespace {
 
-/// A curve from (0, 0) to (1, 1).
-using Curve = float (*)(float);
-
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kBackOvershoot = 1.70158f;
-constexpr float kBackInOutOvershoot = kBackOvershoot * 1.525f;
-constexpr float kElasticPeriod = 0.3f;
-constexpr float kElasticPhase = kElasticPeriod / 4;
-
-/// The ease-out twin of an ease-in curve, and the other way round.
-template <Curve In>
-float Out(float v)
-{
-    return 1 - In(1 - v);
-}
-
-template <Curve In>
-float InOut(float v)
-{
-    const float u = 2 * v;
-    return u < 1 ? In(u) / 2 : 1 - In(2 - u) / 2;
-}
-
-template <int Exponent>
-float Power(float v)
-{
-    float result = v;
-    for (int i = 1; i < Exponent; ++i) {
-        result *= v;
-    }
-    return result;
-}
+using namespace Engine::EaseShapes;
 
 float Clamped(float v)
 {
@@ -53,77 +23,18 @@ float Spring(float value)
     return (swing + v) * (1 + 1.2f * (1 - v));
 }
 
-float Sine(float v)
-{
-    return 1 - std::cos(v * kPi / 2);
-}
-
-float SineInOut(float v)
-{
-    return (1 - std::cos(kPi * v)) / 2;
-}
-
-float Expo(float v)
-{
-    return std::exp2(10 * (v - 1));
-}
-
-float Circ(float v)
-{
-    return 1 - std::sqrt(1 - v * v);
-}
-
-float BounceOut(float v)
-{
-    const auto arc = [v](float centre, float height) {
-        const float u = v - centre / 2.75f;
-        return 7.5625f * u * u + height;
-    };
-    if (v < 1 / 2.75f) {
-        return arc(0, 0);
-    }
-    if (v < 2 / 2.75f) {
-        return arc(1.5f, 0.75f);
-    }
-    return v < 2.5f / 2.75f ? arc(2.25f, 0.9375f) : arc(2.625f, 0.984375f);
-}
-
-float Overshooting(float v, float overshoot)
-{
-    return v * v * ((overshoot + 1) * v - overshoot);
-}
-
-float Back(float v)
-{
-    return Overshooting(v, kBackOvershoot);
-}
-
-float DeepBack(float v)
-{
-    return Overshooting(v, kBackInOutOvershoot);
-}
-
-float Elastic(float v)
-{
-    if (v == 0 || v == 1) {
-        return v;
-    }
-    const float u = v - 1;
-    return std::exp2(10 * u) * std::sin((u - kElasticPhase) * (-2 * kPi) / kElasticPeriod);
-}
-
 float Step(float start, float end, float value)
 {
     return value < 1 ? start : end;
 }
 
-template <Curve Shape>
+template <Function Shape>
 float Between(float start, float end, float value)
 {
     return start + (end - start) * Shape(value);
 }
 
-template <Curve Shape>
+template <Function Shape>
 float Timed(float start, float distance, float elapsedTime, float duration)
 {
     return start + distance * Shape(elapsedTime > duration ? 1 : elapsedTime / duration);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/animation/Animated.h"
+#include "engine/animation/ClipPlayback.h"
+
+#include <map>
+
+namespace Engine {
+
+/// A way out of a state. Without a parameter it is taken when the clip has played through once.
+struct AnimatorTransition {
+    ENGINE_STRUCT(AnimatorTransition);
+
+    std::string to;
+
+    /// Taken while this parameter lies from `least` to `most`: by default, while it is true or triggered.
+    std::string parameter;
+    float least = 1;
+    float most = 1;
+};
+
+struct AnimatorState {
+    ENGINE_STRUCT(AnimatorState);
+
+    std::string name;
+    Ref<AnimationClip> clip;
+    float speed = 1;
+
+    /// If given, this parameter is the normalised time, which then does not move by itself.
+    std::string timeParameter;
+    std::vector<AnimatorTransition> transitions;
+};
+
+/// Starts in its first state. Later layers pose the object over earlier ones, unless their weight is 0.
+struct AnimatorLayer {
+    ENGINE_STRUCT(AnimatorLayer);
+
+    std::string name;
+    float weight = 1;
+    std::vector<AnimatorState> states;
+};
+
+/// A state machine of clips, steered by name or by parameters. States cut from one to the next, as befits sprites. It
+/// starts over each time it is enabled.
+class Animator : public Animated {
+    ENGINE_TYPE(Animator, Animated);
+
+public:
+    /// Enters a state, in the given layer or else in the first that has it. False when there is no such state.
+    bool Play(std::string_view state, std::optional<int32_t> layer = {}, float normalizedTime = 0);
+
+    /// Throws for a layer that does not exist or is empty, as does the next.
+    const AnimatorState& CurrentState(int32_t layer = 0);
+    ClipPlayback& CurrentPlayback(int32_t layer = 0);
+
+    /// Truths and integers are numbers too. A parameter that was never set is 0.
+    float Parameter(std::string_view name) const;
+    void SetParameter(std::string_view name, float value);
+
+    /// Sets a parameter to 1 until a transition takes it.
+    void Trigger(std::string_view name);
+
+    void Advance(float seconds) override;
+
+    /// Only the weights may change after the first use.
+    std::vector<AnimatorLayer> layers;
+    float speed = 1;
+
+private:
+    struct RunningLayer {
+        std::vector<ClipPlayback> playbacks;
+        size_t current = 0;
+    };
+
+    struct ParameterValue {
+        float value = 0;
+        bool isTrigger = false;
+    };
+
+    void OnDisabled() override;
+
+    std::vector<RunningLayer>& running();
+    ParameterValue& Store(std::string_view name);
+    bool Takes(const AnimatorTransition& transition, const ClipPlayback& playback);
+    void AdvanceLayer(int32_t layer, float seconds);
+
+    std::vector<RunningLayer> m_running;
+    std::map<std::string, ParameterValue, std::less<>> m_parameters;
+};
+
+} // namespace Engine

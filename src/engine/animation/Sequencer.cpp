@@ -1,0 +1,130 @@
+#include "engine/animation/Sequencer.h"
+
+#include "engine/core/types/Register.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+ENGINE_REGISTER(SequenceStep)
+{
+    type.Field("target", &SequenceStep::target);
+    type.Field("property", &SequenceStep::property);
+    type.Field("from", &SequenceStep::from);
+    type.Field("to", &SequenceStep::to);
+    type.Field("relative", &SequenceStep::relative);
+    type.Field("message", &SequenceStep::message);
+    type.Field("withPrevious", &SequenceStep::withPrevious);
+    type.Field("delay", &SequenceStep::delay);
+    type.Field("duration", &SequenceStep::duration);
+    type.Field("ease", &SequenceStep::ease);
+    type.Field("loops", &SequenceStep::loops);
+    type.Field("loop", &SequenceStep::loop);
+}
+
+ENGINE_REGISTER(Sequencer)
+{
+    type.Field("steps", &Sequencer::steps);
+    type.Field("loops", &Sequencer::loops);
+    type.Field("playOnEnable", &Sequencer::playOnEnable);
+}
+
+void Sequencer::Replay(std::function<void()> onComplete)
+{
+    Bind();
+    Rewind();
+    // Backwards, so that a property shows the start of its earliest step while it waits for that step.
+    for (size_t i = steps.size(); i-- > 0;) {
+        if (Binding& binding = m_bindings[i]; binding.property) {
+            binding.property->Set(steps[i].from.isNull() ? binding.initial : Resolve(i, steps[i].from));
+        }
+    }
+    m_playing = Tween::Sequence(this).SetLoops(loops).SetUnscaled().OnComplete(std::move(onComplete));
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i].withPrevious ? m_playing.Join(MakeStep(i)) : m_playing.Append(MakeStep(i));
+    }
+}
+
+void Sequencer::Play()
+{
+    if (!isPlaying()) {
+        Replay();
+    }
+}
+
+void Sequencer::Rewind()
+{
+    Stop();
+    for (Binding& binding : m_bindings) {
+        if (binding.property) {
+            binding.property->Set(binding.initial);
+        }
+    }
+}
+
+void Sequencer::OnEnabled()
+{
+    if (playOnEnable) {
+        Replay();
+    }
+}
+
+void Sequencer::OnDisabled()
+{
+    if (playOnEnable) {
+        Rewind();
+    }
+}
+
+// A step that names nothing is reported and only takes its time, so that whoever waits for the end still gets it.
+void Sequencer::Bind()
+{
+    while (m_bindings.size() < steps.size()) {
+        const SequenceStep& step = steps[m_bindings.size()];
+        Binding& binding = m_bindings.emplace_back();
+        const Ref<Transform> target = transform()->Find(step.target);
+        if (!target) {
+            Log::Error("The sequence on '" + transform()->path() + "' finds no '" + step.target + "'");
+            continue;
+        }
+        binding.target = target->sceneObject();
+        if (!step.property.empty()) {
+            Guard([&] { binding.initial = binding.property.emplace(*binding.target, step.property).Get(); });
+        }
+    }
+}
+
+Vector4 Sequencer::Resolve(size_t step, const Value& authored) const
+{
+    const Vector4 initial = m_bindings[step].initial;
+    if (authored.isNull()) {
+        return initial;
+    }
+    return steps[step].relative ? initial + AnimatedProperty::Parse(authored, {})
+                                : AnimatedProperty::Parse(authored, initial);
+}
+
+Tween Sequencer::MakeStep(size_t index)
+{
+    const SequenceStep& step = steps[index];
+    Tween tween;
+    if (m_bindings[index].property) {
+        const auto get = [this, index, from = step.from] {
+            return from.isNull() ? m_bindings[index].property->Get() : Resolve(index, from);
+        };
+        const auto set = [this, index](Vector4 value) { m_bindings[index].property->Set(value); };
+        tween = Tween::Towards(this, Resolve(index, step.to), step.duration, get, set);
+    } else {
+        tween = Tween::Sequence(this).AppendInterval(step.duration);
+    }
+    if (!step.message.empty()) {
+        tween.OnComplete([this, target = m_bindings[index].target, message = step.message] {
+            if (target) {
+                target->SendMessage(message);
+            }
+            onMessage.Raise(message);
+        });
+    }
+    return tween.SetDelay(step.delay).SetEase(step.ease).SetLoops(step.loops, step.loop);
+}
+
+} // namespace Engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/animation/AnimatedProperty.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+/// One authored step: it moves a property, or sends a message, or only takes time.
+struct SequenceStep {
+    ENGINE_STRUCT(SequenceStep);
+
+    /// A path from the sequencer's object, in which ".." goes up; the object itself when empty.
+    std::string target;
+
+    /// See AnimatedProperty. Without `from` the step starts from where the property is; without `to` it ends
+    /// where the property was before the first play.
+    std::string property;
+    Value from;
+    Value to;
+
+    /// `from` and `to` are offsets from where the property was before the first play.
+    bool relative = false;
+
+    /// Sent to the target, and raised as Sequencer::onMessage, when the step ends.
+    std::string message;
+
+    /// Starts together with the step before it, instead of after all earlier ones.
+    bool withPrevious = false;
+    float delay = 0;
+    float duration = 0;
+    Ease ease = Ease::OutQuad;
+    int32_t loops = 1;
+    TweenLoop loop = TweenLoop::Restart;
+};
+
+/// Plays authored steps: a window's opening, a button's pulse. It runs in unscaled time, like the interface it serves.
+class Sequencer : public Component {
+    ENGINE_TYPE(Sequencer, Component);
+
+public:
+    /// Puts what it animates back as it was before the first play, and plays from the start. A play that is under way
+    /// ends without its completion.
+    void Replay(std::function<void()> onComplete = {});
+
+    /// Replays unless it is playing.
+    void Play();
+
+    /// Leaves things where they are, without the completion.
+    void Stop() { m_playing.Kill(); }
+
+    /// Jumps to the end, with the completion.
+    void Complete() { m_playing.Complete(); }
+
+    /// Stops, and puts what it animates back as it was before the first play.
+    void Rewind();
+
+    bool isPlaying() const { return m_playing.isRunning(); }
+
+    std::vector<SequenceStep> steps;
+    int32_t loops = 1;
+
+    /// Plays when it is enabled, and rewinds when it is disabled.
+    bool playOnEnable = false;
+
+    Event<std::string_view> onMessage;
+
+private:
+    struct Binding {
+        Ref<SceneObject> target;
+        std::optional<AnimatedProperty> property;
+        Vector4 initial;
+    };
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+    void Bind();
+    Vector4 Resolve(size_t step, const Value& authored) const;
+    Tween MakeStep(size_t index);
+
+    /// One for each step.
+    std::vector<Binding> m_bindings;
+    Tween m_playing;
+};
+
+} // namespace Engine

@@ -1,0 +1,259 @@
+#include "engine/animation/Tween.h"
+
+#include "engine/core/Frame.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Engine {
+
+struct Tween::State {
+    struct Step {
+        double start;
+        std::shared_ptr<State> tween;
+    };
+
+    bool isLive() const { return !isKilled && !isFinished && (!owner.isSet() || owner); }
+
+    double length() const
+    {
+        return passes == kForever ? std::numeric_limits<double>::infinity() : delay + duration * passes;
+    }
+
+    /// Brings everything to a time since the start, which only grows.
+    void Seek(double time)
+    {
+        if (!isLive() || time < delay) {
+            return;
+        }
+        const bool isOver = time >= length();
+        const double position = duration > 0 ? (time - delay) / duration : 0;
+        const int64_t pass = isOver ? passes - 1 : static_cast<int64_t>(position);
+        const double progress = isOver || duration <= 0 ? 1 : position - static_cast<double>(pass);
+
+        if (apply) {
+            const bool isBackward = loop == TweenLoop::PingPong && pass % 2 == 1;
+            apply(Eased(ease, static_cast<float>(isBackward ? 1 - progress : progress)));
+        } else {
+            SeekSteps(pass, std::isinf(duration) ? time - delay : progress * duration);
+        }
+        if (isOver && isLive()) {
+            isFinished = true;
+            if (const Action completion = onComplete) {
+                completion();
+            }
+        }
+    }
+
+    void SeekSteps(int64_t pass, double time)
+    {
+        if (std::exchange(currentPass, pass) != pass) {
+            SeekSteps(pass, duration);
+            Rewind();
+            currentPass = pass;
+        }
+        for (size_t i = 0; i < steps.size() && isLive(); ++i) {
+            const Step step = steps[i];
+            // At the end each step is put at its own, whatever the sums have rounded to.
+            step.tween->Seek(time >= duration ? step.tween->length() : time - step.start);
+        }
+    }
+
+    void Rewind()
+    {
+        currentPass = 0;
+        for (const Step& step : steps) {
+            step.tween->isFinished = false;
+            step.tween->Rewind();
+        }
+    }
+
+    Ref<Object> owner;
+    std::function<void(float)> apply;
+    Action onComplete;
+    double duration = 0;
+    double delay = 0;
+    double elapsed = 0;
+    int32_t passes = 1;
+    Ease ease = Ease::OutQuad;
+    TweenLoop loop = TweenLoop::Restart;
+    bool isUnscaled = false;
+    bool isPaused = false;
+    bool isKilled = false;
+    bool isFinished = false;
+    bool isStep = false;
+
+    // Of a sequence.
+    std::vector<Step> steps;
+    double lastAppended = 0;
+    int64_t currentPass = 0;
+};
+
+class Tween::Player {
+public:
+    static void Seek(std::shared_ptr<State> tween, double time)
+    {
+        tween->isKilled |= !Guard([&] { tween->Seek(time); });
+    }
+
+    std::vector<std::shared_ptr<State>> tweens;
+
+private:
+    void Tick()
+    {
+        for (size_t i = 0, count = tweens.size(); i < count; ++i) {
+            if (State& tween = *tweens[i]; !tween.isStep && !tween.isPaused) {
+                tween.elapsed += static_cast<double>(tween.isUnscaled ? Time::unscaledDelta() : Time::delta());
+                Seek(tweens[i], tween.elapsed);
+            }
+        }
+        std::erase_if(tweens, [](const auto& tween) { return tween->isStep || !tween->isLive(); });
+    }
+
+    Subscription m_tick = Frame::On(Phase::Animation).Subscribe([this] { Tick(); });
+};
+
+template <class Change>
+Tween Tween::With(Change change) const
+{
+    if (m_state) {
+        change(*m_state);
+    }
+    return *this;
+}
+
+Tween Tween::Progress(Ref<Object> owner, float duration, std::function<void(float)> apply)
+{
+    Tween tween;
+    tween.m_state = std::make_shared<State>(
+        State{.owner = owner, .apply = std::move(apply), .duration = static_cast<double>(std::max(0.0F, duration))});
+    Service<Player>().tweens.push_back(tween.m_state);
+    return tween;
+}
+
+Tween Tween::Move(Ref<Transform> transform, Vector3 position, float duration)
+{
+    return Towards(
+        transform, position, duration, [=] { return transform->position(); },
+        [=](Vector3 value) { transform->SetPosition(value); });
+}
+
+Tween Tween::MoveLocal(Ref<Transform> transform, Vector3 localPosition, float duration)
+{
+    return Towards(
+        transform, localPosition, duration, [=] { return transform->localPosition(); },
+        [=](Vector3 value) { transform->SetLocalPosition(value); });
+}
+
+Tween Tween::Scale(Ref<Transform> transform, Vector3 localScale, float duration)
+{
+    return Towards(
+        transform, localScale, duration, [=] { return transform->localScale(); },
+        [=](Vector3 value) { transform->SetLocalScale(value); });
+}
+
+Tween Tween::Sequence(Ref<Object> owner)
+{
+    return Progress(owner, 0, nullptr);
+}
+
+Tween Tween::Append(Tween step) const
+{
+    return With([](State& sequence) { sequence.lastAppended = sequence.duration; }).Join(step);
+}
+
+Tween Tween::Join(Tween step) const
+{
+    return With([&](State& sequence) {
+        if (step.m_state) {
+            step.m_state->isStep = true;
+            sequence.steps.push_back({sequence.lastAppended, step.m_state});
+            sequence.duration = std::max(sequence.duration, sequence.lastAppended + step.m_state->length());
+        }
+    });
+}
+
+Tween Tween::Insert(float time, Tween step) const
+{
+    return With([&](State& sequence) { sequence.lastAppended = static_cast<double>(time); }).Join(step);
+}
+
+Tween Tween::AppendInterval(float seconds) const
+{
+    return With([=](State& sequence) { sequence.duration += static_cast<double>(seconds); });
+}
+
+Tween Tween::AppendCallback(Action action) const
+{
+    return Append(Sequence(nullptr).OnComplete(std::move(action)));
+}
+
+Tween Tween::SetEase(Ease ease) const
+{
+    return With([=](State& tween) { tween.ease = ease; });
+}
+
+Tween Tween::SetDelay(float seconds) const
+{
+    return With([=](State& tween) { tween.delay = static_cast<double>(seconds); });
+}
+
+Tween Tween::SetLoops(int32_t passes, TweenLoop loop) const
+{
+    return With([=](State& tween) {
+        tween.passes = passes < 0 ? kForever : std::max(passes, 1);
+        tween.loop = loop;
+    });
+}
+
+Tween Tween::SetUnscaled(bool unscaled) const
+{
+    return With([=](State& tween) { tween.isUnscaled = unscaled; });
+}
+
+Tween Tween::SetPaused(bool paused) const
+{
+    return With([=](State& tween) { tween.isPaused = paused; });
+}
+
+Tween Tween::OnComplete(Action action) const
+{
+    return With([&](State& tween) { tween.onComplete = std::move(action); });
+}
+
+bool Tween::isRunning() const
+{
+    return m_state && m_state->isLive();
+}
+
+void Tween::Kill() const
+{
+    With([](State& tween) { tween.isKilled = true; });
+}
+
+void Tween::Complete() const
+{
+    if (m_state && std::isfinite(m_state->length())) {
+        Player::Seek(m_state, m_state->length());
+    } else {
+        Kill();
+    }
+}
+
+void Tween::KillAll(Ref<Object> owner)
+{
+    for (const auto& tween : Service<Player>().tweens) {
+        tween->isKilled |= tween->owner == owner;
+    }
+}
+
+bool Tween::IsTweening(Ref<Object> owner)
+{
+    return std::ranges::any_of(Service<Player>().tweens,
+                               [owner](const auto& tween) { return tween->owner == owner && tween->isLive(); });
+}
+
+} // namespace Engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/animation/Ease.h"
+#include "engine/core/Ref.h"
+#include "engine/core/math/Vector.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace Engine {
+
+class Transform;
+
+enum class TweenLoop : uint8_t { Restart, PingPong };
+ENGINE_ENUM(TweenLoop, Restart, PingPong);
+
+/// A handle to a value that moves over time:
+///
+///     m_fade = Tween::Between(this, 1.0F, 0.0F, 0.3F, [this](float a) { m_group->SetAlpha(a); }).OnComplete(...);
+///
+/// A tween plays from the next animation phase, in scaled time and with Ease::OutQuad unless told otherwise. It ends
+/// silently when it is killed, when its owner is destroyed or when a callback throws, but goes on while the owner is
+/// merely inactive. Every operation on an empty or ended tween does nothing.
+class Tween {
+public:
+    using Action = std::function<void()>;
+    static constexpr int32_t kForever = -1;
+
+    Tween() = default;
+
+    /// Calls `apply` with the eased progress, last with exactly 1.
+    static Tween Progress(Ref<Object> owner, float duration, std::function<void(float)> apply);
+
+    /// For integers, floats, vectors and colours.
+    template <class T>
+    static Tween Between(Ref<Object> owner, T from, T to, float duration,
+                         std::type_identity_t<std::function<void(T)>> set)
+    {
+        return Progress(owner, duration, [from, to, set = std::move(set)](float t) { set(Mix(from, to, t)); });
+    }
+
+    /// From whatever `get` gives when the tween begins, which is after its delay.
+    template <class T>
+    static Tween Towards(Ref<Object> owner, T to, float duration, std::type_identity_t<std::function<T()>> get,
+                         std::type_identity_t<std::function<void(T)>> set)
+    {
+        return Progress(owner, duration, [=, from = std::optional<T>()](float t) mutable {
+            if (!from) {
+                from = get();
+            }
+            set(Mix(*from, to, t));
+        });
+    }
+
+    // The transform is the owner.
+    static Tween Move(Ref<Transform> transform, Vector3 position, float duration);
+    static Tween MoveLocal(Ref<Transform> transform, Vector3 localPosition, float duration);
+    static Tween Scale(Ref<Transform> transform, Vector3 localScale, float duration);
+
+    /// An empty sequence. Fill it in the same frame; the tweens that it takes in play only as part of it.
+    static Tween Sequence(Ref<Object> owner);
+
+    /// After all that the sequence holds; together with what was last appended; or at a time.
+    Tween Append(Tween step) const;
+    Tween Join(Tween step) const;
+    Tween Insert(float time, Tween step) const;
+    Tween AppendInterval(float seconds) const;
+    Tween AppendCallback(Action action) const;
+
+    Tween SetEase(Ease ease) const;
+    Tween SetDelay(float seconds) const;
+
+    /// How many passes there are in all, or kForever. A sequence always restarts.
+    Tween SetLoops(int32_t passes, TweenLoop loop = TweenLoop::Restart) const;
+    Tween SetUnscaled(bool unscaled = true) const;
+    Tween SetPaused(bool paused) const;
+    Tween OnComplete(Action action) const;
+
+    bool isRunning() const;
+    explicit operator bool() const { return isRunning(); }
+
+    /// Leaves the value where it is.
+    void Kill() const;
+
+    /// Jumps to the end and calls the completion. An endless tween is killed instead.
+    void Complete() const;
+
+    static void KillAll(Ref<Object> owner);
+    static bool IsTweening(Ref<Object> owner);
+
+private:
+    struct State;
+    class Player;
+
+    template <class T>
+    static T Mix(T from, T to, float t)
+    {
+        if (t == 1) {
+            return to;
+        }
+        if constexpr (std::is_integral_v<T>) {
+            return from + static_cast<T>(std::llround(static_cast<double>(to - from) * static_cast<double>(t)));
+        } else {
+            return from + (to - from) * t;
+        }
+    }
+
+    template <class Change>
+    Tween With(Change change) const;
+
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace Engine

@@ -1,0 +1,114 @@
+#include "engine/animation/Sequencer.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
+#include "support/engine/EngineTest.h"
+
+using namespace Engine;
+
+namespace {
+
+class TweenTest : public Testing::EngineTest {
+protected:
+    void Step(int quarters = 1)
+    {
+        for (int i = 0; i < quarters; ++i) {
+            runtime->RunFrame(0.25);
+        }
+    }
+
+    Ref<Transform> node = SceneObject::Create("node")->transform();
+};
+
+TEST_F(TweenTest, FollowsItsEaseDelayAndLoops)
+{
+    const std::pair<std::function<void(Tween)>, std::vector<int>> cases[] = {
+        {[](Tween) {}, {70, 120, 150, 160}},
+        {[](Tween t) { t.SetEase(Ease::InQuad).SetDelay(0.5F); }, {0, 10, 40, 90, 160}},
+        {[](Tween t) { t.SetEase(Ease::Linear).SetLoops(2, TweenLoop::PingPong); }, {40, 80, 120, 160, 120, 80, 40, 0}},
+        {[](Tween t) { t.Complete(); }, {160}},
+    };
+    for (const auto& [configure, expected] : cases) {
+        std::vector<int> seen;
+        int completions = 0;
+        const Tween tween = Tween::Between(node, 0, 160, 1, [&](int value) { seen.push_back(value); });
+        configure(tween.OnComplete([&] { ++completions; }));
+        Step(10);
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(completions, 1);
+    }
+}
+
+TEST_F(TweenTest, EndsSilentlyWhenKilledOwnerlessOrBroken)
+{
+    const std::function<void(Ref<Transform>)> endings[] = {
+        [](Ref<Transform> owner) { Tween::KillAll(owner); },
+        [](Ref<Transform> owner) { DestroyNow(owner->sceneObject()); },
+        [](Ref<Transform>) { throw std::runtime_error("broken"); },
+    };
+    for (const auto& end : endings) {
+        const Ref<Transform> owner = SceneObject::Create("owner")->transform();
+        int steps = 0;
+        const Tween tween = Tween::Progress(owner, 0.5F, [&](float) { ++steps == 2 ? end(owner) : void(); });
+        tween.OnComplete([] { ADD_FAILURE(); });
+        Step(4);
+        EXPECT_EQ(steps, 2);
+        EXPECT_FALSE(tween);
+    }
+    EXPECT_EQ(log.Take("broken"), 1);
+}
+
+TEST_F(TweenTest, ASequenceStartsEachStepFromWhereTheLastLeftOff)
+{
+    int calls = 0;
+    Tween::Sequence(node)
+        .Append(Tween::MoveLocal(node, {4, 0, 0}, 0.5F))
+        .Join(Tween::Scale(node, {3, 3, 3}, 0.25F))
+        .AppendCallback([&] { ++calls; })
+        .AppendInterval(0.25F)
+        .Append(Tween::MoveLocal(node, {4, 8, 0}, 0.5F).SetEase(Ease::Linear))
+        .SetLoops(2);
+    Step(4);
+    EXPECT_EQ(node->localPosition(), Vector3(4, 4, 0));
+    EXPECT_EQ(node->localScale().x, 3);
+    EXPECT_EQ(calls, 1);
+
+    Step(10);
+    EXPECT_EQ(node->localPosition(), Vector3(4, 8, 0));
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(Tween::IsTweening(node));
+}
+
+TEST_F(TweenTest, ASequencerReplaysAuthoredStepsWhileTheGameStandsStill)
+{
+    node->SetLocalPosition({1, 100, 0});
+    const auto sequencer = SceneObject::Create("anima", node)->AddComponent<Sequencer>();
+    sequencer->steps = {
+        {.target = "..", .property = "Transform.localScale", .from = 0, .duration = 0.5F, .ease = Ease::Linear},
+        {.target = "..",
+         .property = "Transform.localPosition.y",
+         .to = 20,
+         .relative = true,
+         .message = "Landed",
+         .duration = 0.25F},
+        {.target = "..", .property = "Sail.angle", .to = 1},
+    };
+    std::string heard;
+    sequencer->onMessage.Add([&](std::string_view message) { heard += message; });
+    Time::SetScale(0);
+
+    sequencer->Replay([&] { heard += "lost"; });
+    EXPECT_EQ(node->localScale().x, 0);
+    Step();
+    EXPECT_EQ(node->localScale().x, 0.5F);
+    for (int play = 0; play < 2; ++play) {
+        sequencer->Replay([&] { heard += '.'; });
+        Step(3);
+        EXPECT_EQ(node->localPosition(), Vector3(1, 120, 0));
+        EXPECT_FALSE(sequencer->isPlaying());
+    }
+    EXPECT_EQ(heard, "Landed.Landed.");
+    EXPECT_EQ(log.Take("has no 'Sail.angle'"), 1);
+}
+
+} // namespace
