@@ -14,7 +14,7 @@ endfunction()
 
 brightmoor_dependency(curl libcurl)
 brightmoor_dependency(fmt fmt)
-brightmoor_dependency(fonts freetype2 harfbuzz)
+brightmoor_dependency(fonts freetype2 harfbuzz libthai)
 brightmoor_dependency(gles glesv2 egl)
 brightmoor_dependency(lua lua5.2-c++)
 brightmoor_dependency(png libpng)

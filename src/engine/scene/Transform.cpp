@@ -154,6 +154,7 @@ void Transform::Link(Transform* parent)
         list->push_back(this);
     }
     InvalidateWorld();
+    OnLinked();
 }
 
 void Transform::Unlink()

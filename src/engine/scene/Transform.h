@@ -90,6 +90,9 @@ public:
 protected:
     // For derived transforms. They run in the middle of a change, also in templates, and must not touch the hierarchy.
 
+    /// It has been put under a parent, or at a root.
+    virtual void OnLinked() {}
+
     /// SetLocalPosition has stored a new position.
     virtual void OnLocalPositionSet() {}
 

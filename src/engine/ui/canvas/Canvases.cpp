@@ -1,0 +1,143 @@
+#include "engine/ui/canvas/Canvases.h"
+
+#include "engine/core/Frame.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/materials/BuiltinShaders.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/canvas/Graphic.h"
+#include "engine/ui/layout/Layout.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+/// Visits the running graphics on and below a node in drawing order, each with the state that it inherits.
+template <class Visitor>
+void Walk(const Transform& node, CanvasState& state, const Visitor& visit)
+{
+    Graphic* graphic = nullptr;
+    for (Component* component : node.sceneObject()->components().subspan(1)) {
+        if (!component->isActiveAndEnabled()) {
+            // A canvas that is switched off hides what is below it.
+            if (component->Is<Canvas>()) {
+                return;
+            }
+            state.takesPointers &= !component->Is<GraphicRaycaster>();
+        } else if (auto* asGraphic = component->As<Graphic>()) {
+            graphic = asGraphic;
+        } else if (const auto* modifier = component->As<CanvasModifier>()) {
+            modifier->Modify(state);
+        } else if (auto* canvas = component->As<Canvas>(); canvas && canvas->overrideSorting()) {
+            state.canvas = canvas;
+            state.clip.reset();
+        }
+    }
+    if (graphic && node.Is<RectTransform>()) {
+        visit(*graphic, state);
+    }
+    for (int32_t index = 0; index < node.childCount(); ++index) {
+        const Transform& child = *node.child(index);
+        if (child.isActiveAndEnabled()) {
+            CanvasState below = state;
+            below.Enter(child);
+            Walk(child, below, visit);
+        }
+    }
+}
+
+template <class Visitor>
+void WalkCanvas(Canvas& root, const Visitor& visit)
+{
+    CanvasState state{.canvas = &root};
+    Walk(*root.transform(), state, visit);
+}
+
+} // namespace
+
+Canvases::Canvases() : m_layoutPhase(Frame::On(Phase::Layout).Subscribe([this] { Settle(); })) {}
+
+void Canvases::Remove(Ref<Canvas> canvas)
+{
+    std::erase_if(m_canvases, [canvas](const Entry& entry) { return entry.canvas == canvas; });
+}
+
+std::vector<Ref<SceneObject>> Canvases::Raycast(Vector2 screen) const
+{
+    struct Hit {
+        std::tuple<float, int32_t, int32_t, size_t, size_t> height;
+        Ref<SceneObject> object;
+    };
+    Layout::Flush();
+    std::vector<Hit> hits;
+    for (const Entry& entry : m_canvases) {
+        Canvas& root = *entry.canvas;
+        const std::optional<Vector2> point =
+            root.isRoot() ? root.ScreenToLocal(screen, *root.transform()) : std::nullopt;
+        if (!point) {
+            continue;
+        }
+        const float pass = root.isOverlay() ? Math::kInfinity : root.worldCamera() ? root.worldCamera()->depth() : 0;
+        WalkCanvas(root, [&](const Graphic& graphic, const CanvasState& state) {
+            if (!graphic.raycastTarget() || !state.takesPointers || (state.clip && !state.clip->Contains(*point))) {
+                return;
+            }
+            const std::optional<Vector2> local = root.ScreenToLocal(screen, *graphic.transform());
+            if (local && graphic.rectTransform()->rect().Contains(*local)) {
+                const Canvas& canvas = *state.canvas;
+                hits.push_back({{pass, canvas.sortingLayer(), canvas.sortingOrder(), IndexOf(canvas), hits.size()},
+                                graphic.sceneObject()});
+            }
+        });
+    }
+    std::ranges::sort(hits, std::greater(), &Hit::height);
+    std::vector<Ref<SceneObject>> objects(hits.size());
+    std::ranges::transform(hits, objects.begin(), &Hit::object);
+    return objects;
+}
+
+void Canvases::Settle()
+{
+    for (Entry& entry : m_canvases) {
+        entry.canvas->FitToView();
+        entry.meshes.clear();
+    }
+    Layout::Flush();
+    if (!Frame::isDrawn()) {
+        return;
+    }
+    for (const Entry& entry : m_canvases) {
+        if (entry.canvas->isRoot()) {
+            CollectMeshes(*entry.canvas);
+        }
+    }
+    for (const Entry& entry : m_canvases) {
+        entry.canvas->m_batches->Update(entry.meshes);
+    }
+}
+
+void Canvases::CollectMeshes(Canvas& root)
+{
+    WalkCanvas(root, [&](Graphic& graphic, const CanvasState& state) {
+        if (state.tint.a <= 0 || graphic.color().a <= 0) {
+            return;
+        }
+        graphic.UpdateMesh(root.scaleFactor());
+        Rect bounds = TransformedBounds(graphic.m_meshBounds, state.toCanvas);
+        bounds = state.clip ? Intersection(bounds, *state.clip) : bounds;
+        if (bounds.width > 0 && bounds.height > 0) {
+            const Ref<Material> material = state.isGrey ? BuiltinMaterial(BuiltinShader::Grey) : graphic.material();
+            m_canvases.at(IndexOf(*state.canvas))
+                .meshes.push_back(
+                    {&graphic.m_mesh, graphic.m_revision, state.toCanvas, bounds, state.clip, state.tint, material});
+        }
+    });
+}
+
+size_t Canvases::IndexOf(const Canvas& canvas) const
+{
+    return std::ranges::find_if(m_canvases, [&](const Entry& entry) { return entry.canvas == &canvas; }) -
+           m_canvases.begin();
+}
+
+} // namespace Engine

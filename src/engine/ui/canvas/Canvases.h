@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasBatches.h"
+
+namespace Engine {
+
+/// The service that knows the running canvases. In the layout phase of each frame it fits them to the screen, settles
+/// the layout and, if the frame is drawn, brings their batches up to date.
+class Canvases {
+public:
+    Canvases();
+
+    void Add(Ref<Canvas> canvas) { m_canvases.push_back({canvas}); }
+    void Remove(Ref<Canvas> canvas);
+
+    /// The objects whose graphics take a pointer at that point of the screen, the topmost first.
+    std::vector<Ref<SceneObject>> Raycast(Vector2 screen) const;
+
+private:
+    struct Entry {
+        Ref<Canvas> canvas;
+        std::vector<PlacedMesh> meshes;
+    };
+
+    void Settle();
+    void CollectMeshes(Canvas& root);
+    size_t IndexOf(const Canvas& canvas) const;
+
+    std::vector<Entry> m_canvases; ///< In the order in which they were shown.
+    Subscription m_layoutPhase;
+};
+
+} // namespace Engine

@@ -1,0 +1,23 @@
+#include "engine/ui/controls/Button.h"
+
+#include "engine/core/types/Register.h"
+
+namespace Engine {
+namespace {
+
+constexpr float kPressedScale = 0.95f;
+
+} // namespace
+
+ENGINE_REGISTER(Button) {}
+
+Button::Button() : Control(kPressedScale) {}
+
+void Button::OnPointerClick(const PointerEvent&)
+{
+    if (isUsable()) {
+        onClick.Raise();
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/ui/controls/Control.h"
+
+namespace Engine {
+
+/// Takes the taps on its own graphic and on those below it.
+class Button : public Control, public ClickHandler {
+    ENGINE_TYPE(Button, Control);
+
+public:
+    Button();
+
+    Event<> onClick;
+
+    void OnPointerClick(const PointerEvent&) override;
+};
+
+} // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/events/Handlers.h"
+
+namespace Engine {
+
+/// Something the player works. It answers a finger by dipping and darkening, and dims while it is not interactable;
+/// both only change how its branch is drawn, so they never fight with an animation.
+class Control : public CanvasModifier, public PressHandler {
+    ENGINE_TYPE(Control, CanvasModifier);
+
+public:
+    bool interactable() const { return m_interactable; }
+    void SetInteractable(bool interactable) { m_interactable = interactable; }
+
+    /// Whether it is running and interactable, and no canvas group above it says otherwise.
+    bool isUsable() const;
+
+    void Modify(CanvasState& state) const override;
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+
+protected:
+    explicit Control(float pressedScale = 1) : m_pressedScale(pressedScale) {}
+
+    void OnDisabled() override;
+
+private:
+    /// From 0 to 1.
+    float pressDepth() const;
+    void SetPressed(bool pressed);
+
+    bool m_interactable = true;
+    float m_pressedScale;
+    Color m_pressedTint{0.88f, 0.88f, 0.88f};
+    Color m_disabledTint{0.78f, 0.78f, 0.78f};
+
+    bool m_isPressed = false;
+    float m_depthAtChange = 0;
+    float m_changeTime = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,89 @@
+#include "engine/ui/text/Font.h"
+
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Service.h"
+#include "engine/core/types/Register.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+struct DefaultFont {
+    Ref<Font> font;
+};
+
+/// The payload is the font file; the fields are "faceIndex" and "fallbacks", both optional.
+Ref<Object> Decode(const AssetSource& source)
+{
+    const Ref<Font> font =
+        Font::FromBytes(source.payload, static_cast<int32_t>(source.fields["faceIndex"].IntegerOr(0)));
+    WriteFields(*font, source.fields, true);
+    return font;
+}
+
+const bool kHasDecoder = AssetDecoders::Register(TypeOf<Font>(), Decode);
+
+} // namespace
+
+ENGINE_REGISTER(Font)
+{
+    type.Field("fallbacks", &Font::m_fallbacks).Optional();
+}
+
+Ref<Font> Font::FromBytes(ByteView bytes, int32_t faceIndex)
+{
+    std::shared_ptr<const FontFace> face = FontFace::Open(bytes, faceIndex);
+    if (!face) {
+        throw std::runtime_error("not a TrueType or OpenType font");
+    }
+    const Ref<Font> font = Create<Font>();
+    font->m_face = std::move(face);
+    return font;
+}
+
+Ref<Font> Font::Default()
+{
+    Ref<Font>& font = Service<DefaultFont>().font;
+    if (!font) {
+        font = Resources::Load<Font>(kDefaultPath);
+    }
+    return font;
+}
+
+void Font::SetDefault(Ref<Font> font)
+{
+    Service<DefaultFont>().font = font;
+}
+
+TextLayout::Faces Font::FacesOf(Ref<Font> font)
+{
+    TextLayout::Faces faces;
+    for (const Ref<Font> candidate : {font, Default()}) {
+        if (candidate) {
+            candidate->CollectFaces(faces);
+        }
+    }
+    return faces;
+}
+
+void Font::OnClonedFrom(const Object& source)
+{
+    m_face = static_cast<const Font&>(source).m_face;
+}
+
+void Font::CollectFaces(TextLayout::Faces& faces) const
+{
+    if (!m_face || std::ranges::find(faces, m_face) != faces.end()) {
+        return;
+    }
+    faces.push_back(m_face);
+    for (const Ref<Font> fallback : m_fallbacks) {
+        if (fallback) {
+            fallback->CollectFaces(faces);
+        }
+    }
+}
+
+} // namespace Engine

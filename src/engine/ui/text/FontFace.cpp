@@ -1,0 +1,136 @@
+#include "engine/ui/text/FontFace.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+#include <hb.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace Engine {
+namespace {
+
+constexpr int32_t kUnitsPerPixel = 64;
+constexpr int32_t kBoldShareOfSize = 32;
+
+template <class T, auto Release>
+using Owned = std::unique_ptr<T, decltype([](T* handle) { Release(handle); })>;
+
+GlyphBitmap CopyOf(const FT_BitmapGlyphRec& glyph)
+{
+    const FT_Bitmap& source = glyph.bitmap;
+    GlyphBitmap bitmap{static_cast<int32_t>(source.width), static_cast<int32_t>(source.rows), glyph.left, glyph.top};
+    bitmap.coverage.resize(size_t{source.width} * source.rows);
+    for (int32_t row = 0; row < bitmap.height; ++row) {
+        std::copy_n(source.buffer + row * source.pitch, bitmap.width, bitmap.coverage.begin() + row * bitmap.width);
+    }
+    return bitmap;
+}
+
+void Grow(FT_Library library, FT_Glyph& glyph, int32_t quarters)
+{
+    FT_Stroker stroker = nullptr;
+    if (FT_Stroker_New(library, &stroker) == 0) {
+        FT_Stroker_Set(stroker, quarters * kUnitsPerPixel / 4, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Glyph_StrokeBorder(&glyph, stroker, false, true);
+        FT_Stroker_Done(stroker);
+    }
+}
+
+} // namespace
+
+struct FontFace::Handles {
+    std::vector<uint8_t> bytes;
+    Owned<FT_LibraryRec_, FT_Done_FreeType> library;
+    FT_Face face = nullptr; // Owned by the library.
+    Owned<hb_font_t, hb_font_destroy> shaper;
+    Owned<hb_buffer_t, hb_buffer_destroy> buffer{hb_buffer_create()};
+    float emsPerUnit = 0;
+};
+
+std::unique_ptr<FontFace> FontFace::Open(std::span<const uint8_t> bytes, int32_t faceIndex)
+{
+    auto handles = std::make_unique<Handles>();
+    handles->bytes.assign(bytes.begin(), bytes.end());
+    const uint8_t* data = handles->bytes.data();
+
+    FT_Library library = nullptr;
+    if (faceIndex < 0 || FT_Init_FreeType(&library) != 0) {
+        return nullptr;
+    }
+    handles->library.reset(library);
+    if (FT_New_Memory_Face(library, data, static_cast<FT_Long>(bytes.size()), faceIndex, &handles->face) != 0 ||
+        !FT_IS_SCALABLE(handles->face)) {
+        return nullptr;
+    }
+
+    const Owned<hb_blob_t, hb_blob_destroy> blob(
+        hb_blob_create(reinterpret_cast<const char*>(data), bytes.size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+    const Owned<hb_face_t, hb_face_destroy> face(hb_face_create(blob.get(), faceIndex));
+    handles->shaper.reset(hb_font_create(face.get()));
+    handles->emsPerUnit = 1 / static_cast<float>(hb_face_get_upem(face.get()));
+    return std::unique_ptr<FontFace>(new FontFace(std::move(handles)));
+}
+
+FontFace::FontFace(std::unique_ptr<Handles> handles) : m_handles(std::move(handles))
+{
+    static std::atomic<uint32_t> opened;
+    m_id = ++opened;
+}
+
+FontFace::~FontFace() = default;
+
+bool FontFace::HasGlyph(char32_t code) const
+{
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_handles->shaper.get(), code, &glyph) != 0;
+}
+
+void FontFace::Shape(std::u32string_view text, size_t begin, size_t end, std::vector<ShapedGlyph>& glyphs) const
+{
+    hb_buffer_t* buffer = m_handles->buffer.get();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()),
+                        static_cast<unsigned>(begin), static_cast<int>(end - begin));
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    // Left unset, the language would be taken from the process's locale.
+    hb_buffer_set_language(buffer, hb_language_from_string("und", -1));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(m_handles->shaper.get(), buffer, nullptr, 0);
+
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* places = hb_buffer_get_glyph_positions(buffer, &count);
+    const auto ems = [this](hb_position_t units) { return static_cast<float>(units) * m_handles->emsPerUnit; };
+    for (unsigned index = 0; index < count; ++index) {
+        const hb_glyph_position_t& place = places[index];
+        glyphs.push_back({infos[index].codepoint, infos[index].cluster, ems(place.x_advance), ems(place.x_offset),
+                          ems(place.y_offset)});
+    }
+}
+
+GlyphBitmap FontFace::Rasterize(const GlyphLook& look) const
+{
+    FT_Face face = m_handles->face;
+    if (FT_Set_Pixel_Sizes(face, 0, look.pixelSize) != 0 ||
+        FT_Load_Glyph(face, look.id, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+        return {};
+    }
+    if (look.bold) {
+        FT_Outline_Embolden(&face->glyph->outline, look.pixelSize * kUnitsPerPixel / kBoldShareOfSize);
+    }
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+        return {};
+    }
+    if (look.outlineQuarters > 0) {
+        Grow(m_handles->library.get(), glyph, look.outlineQuarters);
+    }
+    const bool isDrawn = FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0;
+    const Owned<FT_GlyphRec_, FT_Done_Glyph> owner(glyph);
+    return isDrawn ? CopyOf(*reinterpret_cast<FT_BitmapGlyph>(glyph)) : GlyphBitmap{};
+}
+
+} // namespace Engine

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// For each character, whether a wrapped line may begin with it: after a space or a hyphen, between ideographs (but
+/// not before closing or after opening punctuation), and between Thai words, which are found by dictionary.
+std::vector<bool> FindLineBreaks(std::u32string_view text);
+
+} // namespace Engine

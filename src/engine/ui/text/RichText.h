@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/math/Color.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// How a stretch of text looks.
+struct TextStyle {
+    std::optional<Color> color; ///< None: the label's own colour.
+    float size = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
+/// A text with its tags resolved: `<color=#RRGGBB[AA]|#RGB|name>`, `<size=32|40%>`, `<b>`, `<i>` and
+/// `<sprite name="x">`. Whatever is not a well-formed tag stands for itself, and control characters are dropped.
+struct RichText {
+    /// Stands in the text where a sprite goes.
+    static constexpr char32_t kSpriteCharacter = U'\uFFFC';
+
+    struct Character {
+        char32_t code = 0;
+        uint32_t offset = 0; ///< Of its first byte in the source.
+        TextStyle style;
+        int32_t sprite = -1; ///< Index into `spriteNames`.
+    };
+
+    std::vector<Character> characters;
+    std::vector<std::string> spriteNames;
+
+    static RichText Parse(std::string_view source, const TextStyle& base, bool readTags = true);
+
+    /// What a reader sees of `source`: the text without its tags.
+    static std::string Strip(std::string_view source);
+};
+
+} // namespace Engine

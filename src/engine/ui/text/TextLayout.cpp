@@ -1,0 +1,236 @@
+#include "engine/ui/text/TextLayout.h"
+
+#include "engine/ui/text/LineBreaks.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+// Lines have one shape whatever the face, so that a text keeps its place when its language changes. Both are in ems,
+// and put the middle of a capital letter or an ideograph in the middle of the line.
+constexpr float kLineHeight = 1.3f;
+constexpr float kBaselineDepth = 1.01f;
+
+constexpr float kSmallestScale = 0.5f;
+constexpr float kShrinkStep = 0.04f;
+
+/// Lets a text fit a box that was sized from its own measure, despite rounding.
+constexpr float kTolerance = 0.01f;
+
+bool IsCombiningMark(char32_t code)
+{
+    return code >= U'\u0300' && code <= U'\u036F';
+}
+
+bool IsSelector(char32_t code)
+{
+    return code == U'\u200D' || (code >= U'\uFE00' && code <= U'\uFE0F');
+}
+
+Vector2 SizeOf(const std::vector<TextLayout::Line>& lines, float lineSpacing)
+{
+    Vector2 size;
+    for (const TextLayout::Line& line : lines) {
+        size.x = std::max(size.x, line.box.width);
+        size.y += line.box.height * (&line == &lines.back() ? 1 : lineSpacing);
+    }
+    return size;
+}
+
+} // namespace
+
+const FontFace* TextLayout::FaceFor(const RichText::Character& character, const FontFace* current) const
+{
+    if (character.sprite >= 0 || character.code == U'\n' || m_faces.empty()) {
+        return nullptr;
+    }
+    if (current && (IsSelector(character.code) || IsCombiningMark(character.code))) {
+        return current;
+    }
+    const auto face = std::ranges::find_if(m_faces, [&](const auto& face) { return face->HasGlyph(character.code); });
+    return face != m_faces.end() ? face->get() : m_faces.front().get();
+}
+
+void TextLayout::Shape(const RichText& text, Faces faces, float baseSize, std::span<const float> spriteAspects)
+{
+    m_faces = std::move(faces);
+    m_baseSize = baseSize;
+    m_glyphs.clear();
+    m_lines.clear();
+
+    std::u32string codes;
+    std::vector<const FontFace*> chosen;
+    for (const RichText::Character& character : text.characters) {
+        codes += character.code;
+        chosen.push_back(FaceFor(character, chosen.empty() ? nullptr : chosen.back()));
+    }
+
+    std::vector<ShapedGlyph> shaped;
+    for (size_t begin = 0, end = 1; begin < codes.size(); begin = end++) {
+        if (!chosen[begin]) {
+            const auto sprite = static_cast<size_t>(text.characters[begin].sprite);
+            shaped.push_back(
+                {0, static_cast<uint32_t>(begin), sprite < spriteAspects.size() ? spriteAspects[sprite] : 0});
+            continue;
+        }
+        while (end < codes.size() && chosen[end] == chosen[begin]) {
+            ++end;
+        }
+        chosen[begin]->Shape(codes, begin, end, shaped);
+    }
+
+    const std::vector<bool> breaks = FindLineBreaks(codes);
+    for (const ShapedGlyph& glyph : shaped) {
+        const RichText::Character& character = text.characters.at(glyph.character);
+        const bool startsCluster = m_glyphs.empty() || m_glyphs.back().offset != character.offset;
+        m_glyphs.push_back({
+            .face = chosen[glyph.character],
+            .id = glyph.id,
+            .offset = character.offset,
+            .sprite = character.sprite,
+            .style = character.style,
+            .shift = Vector2(glyph.offsetX, glyph.offsetY) * character.style.size,
+            .advance = glyph.advance * character.style.size,
+            .mayStartLine = startsCluster && breaks[glyph.character],
+            .startsCluster = startsCluster,
+            .isSpace = character.code == U' ',
+            .isLineBreak = character.code == U'\n',
+        });
+    }
+}
+
+TextLayout::Line TextLayout::NextLine(size_t begin, float width) const
+{
+    Line line{begin, begin};
+    std::optional<Line> atLastBreak;
+    float pen = 0;
+    while (line.end < m_glyphs.size()) {
+        const Glyph& glyph = m_glyphs[line.end];
+        const bool isBlank = glyph.isSpace || glyph.isLineBreak;
+        if (line.end > begin && glyph.mayStartLine && !isBlank) {
+            atLastBreak = line;
+        }
+        // Spaces may hang over the edge. A word longer than the line is cut where it stands.
+        if (line.end > begin && !isBlank && glyph.startsCluster && pen + glyph.advance > width + kTolerance) {
+            return atLastBreak.value_or(line);
+        }
+        pen += glyph.advance;
+        line.box.width = isBlank ? line.box.width : pen;
+        line.textSize = std::max(line.textSize, glyph.style.size);
+        ++line.end;
+        if (glyph.isLineBreak) {
+            break;
+        }
+    }
+    return line;
+}
+
+std::vector<TextLayout::Line> TextLayout::Wrap(float width) const
+{
+    std::vector<Line> lines;
+    do {
+        lines.push_back(NextLine(lines.empty() ? 0 : lines.back().end, width));
+    } while (lines.back().end < m_glyphs.size());
+
+    for (Line& line : lines) {
+        line.textSize = line.textSize > 0 ? line.textSize : m_baseSize;
+        line.box.height = line.textSize * kLineHeight;
+    }
+    return lines;
+}
+
+Vector2 TextLayout::Measure(float width, float lineSpacing) const
+{
+    return SizeOf(Wrap(width), lineSpacing);
+}
+
+float TextLayout::ScaleToFit(Vector2 size, const TextFlow& flow) const
+{
+    // A line's box is higher than its ink, so a text still fits when only that margin sticks out.
+    const float margin = m_baseSize * (kLineHeight - 1);
+    for (float scale = 1; scale > kSmallestScale; scale -= kShrinkStep) {
+        const Vector2 needed = Measure(flow.wrap ? size.x / scale : Math::kInfinity, flow.lineSpacing);
+        if (needed.x <= size.x / scale + kTolerance && needed.y - margin <= size.y / scale + kTolerance) {
+            return scale;
+        }
+    }
+    return kSmallestScale;
+}
+
+void TextLayout::Arrange(Rect box, const TextFlow& flow)
+{
+    m_scale = flow.overflow == TextOverflow::Shrink ? ScaleToFit(box.size(), flow) : 1;
+    m_lines = Wrap(flow.wrap ? box.width / m_scale : Math::kInfinity);
+    while (flow.overflow == TextOverflow::Truncate && !m_lines.empty() &&
+           SizeOf(m_lines, flow.lineSpacing).y > box.height + kTolerance) {
+        m_lines.pop_back();
+    }
+
+    const Vector2 share = LeadingShare(flow.alignment);
+    float top = box.yMax() - (box.height - SizeOf(m_lines, flow.lineSpacing).y * m_scale) * share.y;
+    for (Line& line : m_lines) {
+        const Vector2 size = line.box.size() * m_scale;
+        line.box = Rect({box.x + (box.width - size.x) * share.x, top - size.y}, size);
+        Vector2 pen(line.box.x, top - line.textSize * kBaselineDepth * m_scale);
+        for (size_t index = line.begin; index < line.end; ++index) {
+            m_glyphs[index].pen = pen;
+            pen.x += m_glyphs[index].advance * m_scale;
+        }
+        top -= size.y * flow.lineSpacing;
+    }
+}
+
+std::vector<Rect> TextLayout::BoxesOf(size_t beginOffset, size_t endOffset) const
+{
+    std::vector<Rect> boxes;
+    for (const Line& line : m_lines) {
+        float left = Math::kInfinity;
+        float right = -Math::kInfinity;
+        for (size_t index = line.begin; index < line.end; ++index) {
+            const Glyph& glyph = m_glyphs[index];
+            if (glyph.offset >= beginOffset && glyph.offset < endOffset) {
+                left = std::min(left, glyph.pen.x);
+                right = std::max(right, glyph.pen.x + glyph.advance * m_scale);
+            }
+        }
+        if (left < right) {
+            boxes.push_back(Rect::MinMax(left, line.box.yMin(), right, line.box.yMax()));
+        }
+    }
+    return boxes;
+}
+
+Rect TextLayout::CaretAt(size_t offset) const
+{
+    Rect caret;
+    for (const Line& line : m_lines) {
+        caret = {line.box.x, line.box.y, 0, line.box.height};
+        for (size_t index = line.begin; index < line.end; ++index) {
+            if (m_glyphs[index].offset >= offset) {
+                return caret;
+            }
+            caret.x += m_glyphs[index].advance * m_scale;
+        }
+    }
+    return caret;
+}
+
+std::optional<size_t> TextLayout::OffsetNear(Vector2 point) const
+{
+    for (const Line& line : m_lines) {
+        if (point.y < line.box.yMin() && &line != &m_lines.back()) {
+            continue;
+        }
+        size_t index = line.begin;
+        while (index < line.end && !m_glyphs[index].isLineBreak &&
+               (!m_glyphs[index].startsCluster ||
+                m_glyphs[index].pen.x + m_glyphs[index].advance * m_scale / 2 < point.x)) {
+            ++index;
+        }
+        return index < m_glyphs.size() ? std::optional<size_t>(m_glyphs[index].offset) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace Engine

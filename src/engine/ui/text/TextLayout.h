@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/core/math/Rect.h"
+#include "engine/ui/Alignment.h"
+#include "engine/ui/text/FontFace.h"
+#include "engine/ui/text/RichText.h"
+
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+/// What happens to a text that is too large for its box.
+enum class TextOverflow {
+    Visible,  ///< It sticks out.
+    Shrink,   ///< It is drawn smaller, down to half its size.
+    Truncate, ///< The lines that do not fit are left out.
+};
+ENGINE_ENUM(TextOverflow, Visible, Shrink, Truncate);
+
+/// How a text runs through its box.
+struct TextFlow {
+    Alignment alignment = Alignment::Center;
+    bool wrap = true;
+    TextOverflow overflow = TextOverflow::Visible;
+    float lineSpacing = 1; ///< A factor on the height of a line.
+};
+
+/// A text turned into glyphs once, and then measured and placed in boxes of any size. Lengths are canvas units and do
+/// not depend on the size of the window.
+class TextLayout {
+public:
+    /// The faces to try for each character, in order.
+    using Faces = std::vector<std::shared_ptr<const FontFace>>;
+
+    struct Glyph {
+        const FontFace* face = nullptr; ///< Null for a sprite or a line break.
+        uint32_t id = 0;
+        uint32_t offset = 0; ///< Of its character in the source, in bytes.
+        int32_t sprite = -1;
+        TextStyle style;
+        Vector2 shift; ///< From the pen to where the glyph is drawn.
+        float advance = 0;
+        bool mayStartLine = false;
+        bool startsCluster = true; ///< False for a mark on the glyph before it.
+        bool isSpace = false;
+        bool isLineBreak = false;
+        Vector2 pen; ///< On the baseline. Set by Arrange.
+    };
+
+    struct Line {
+        size_t begin = 0; ///< Indexes into `glyphs`.
+        size_t end = 0;
+        float textSize = 0; ///< Of its largest glyph.
+        Rect box;
+    };
+
+    /// `spriteAspects` has the width over the height of each of the text's sprites.
+    void Shape(const RichText& text, Faces faces, float baseSize, std::span<const float> spriteAspects = {});
+
+    /// The size of the text when its lines are at most `width` long.
+    Vector2 Measure(float width, float lineSpacing = 1) const;
+
+    void Arrange(Rect box, const TextFlow& flow);
+
+    const std::vector<Glyph>& glyphs() const { return m_glyphs; }
+    const std::vector<Line>& lines() const { return m_lines; }
+
+    /// The factor on every size and advance, below 1 when the text had to shrink.
+    float scale() const { return m_scale; }
+
+    /// Where the characters between two byte offsets of the source lie: one box for each line they touch.
+    std::vector<Rect> BoxesOf(size_t beginOffset, size_t endOffset) const;
+
+    /// A box of no width, as high as the line, in front of the character at a byte offset.
+    Rect CaretAt(size_t offset) const;
+
+    /// The offset of the caret place nearest to a point; none at the end of the text.
+    std::optional<size_t> OffsetNear(Vector2 point) const;
+
+private:
+    const FontFace* FaceFor(const RichText::Character& character, const FontFace* current) const;
+    std::vector<Line> Wrap(float width) const;
+    Line NextLine(size_t begin, float width) const;
+    float ScaleToFit(Vector2 size, const TextFlow& flow) const;
+
+    Faces m_faces;
+    float m_baseSize = 0;
+    float m_scale = 1;
+    std::vector<Glyph> m_glyphs;
+    std::vector<Line> m_lines;
+};
+
+} // namespace Engine

@@ -1,0 +1,250 @@
+-- The verbs of a journey (see tests/journeys/README.md), built on the few requests that the client answers.
+
+local host = ...
+local ask = host.ask
+
+local FRAME = 1 / 60
+local PATIENCE = 10 -- seconds of the game's clock
+
+local function fail(format, ...)
+    error(format:format(...), 0)
+end
+
+local function show(value)
+    return type(value) == "string" and ("%q"):format(value) or tostring(value)
+end
+
+local function frames_in(seconds)
+    return math.max(1, math.ceil(seconds / FRAME - 1e-6))
+end
+
+-- The client's life ---------------------------------------------------------------------------------------------------
+
+local last_options = {}
+
+function start(options)
+    last_options = options or last_options
+    host.start(last_options)
+    frames(1)
+end
+
+quit = host.quit
+kill = host.kill
+
+function restart(options)
+    quit()
+    start(options)
+end
+
+function suspend(seconds)
+    ask { "suspend", seconds = seconds }
+    frames(1)
+end
+
+-- Waiting -------------------------------------------------------------------------------------------------------------
+
+function frames(count)
+    for _ = 1, count do
+        ask { "frame" }
+    end
+end
+
+function wait(seconds)
+    frames(frames_in(seconds))
+end
+
+-- `check` gives a result, or nothing and what stands in the way.
+function wait_until(check, what, seconds)
+    seconds = seconds or PATIENCE
+    local result, obstacle = check()
+    for frame = 1, frames_in(seconds) do
+        if result then
+            break
+        end
+        -- A wait that lasts is probably for a thread that polls, which needs real time to pass.
+        ask { "frame", linger = frame * FRAME > 1 }
+        result, obstacle = check()
+    end
+    if not result then
+        fail("waited %g s for %s%s", seconds, what or "a condition", obstacle and ": " .. obstacle or "")
+    end
+    return result
+end
+
+local function look(path)
+    return ask { "look", path = path }
+end
+
+function wait_for(path, seconds)
+    return wait_until(function() return look(path) end, path, seconds)
+end
+
+function wait_gone(path, seconds)
+    wait_until(function() return not look(path) end, path .. " to go", seconds)
+end
+
+function wait_exit(seconds)
+    wait_until(function() return ask { "is_quitting" } end, "the game to quit", seconds)
+    quit()
+end
+
+-- Reading -------------------------------------------------------------------------------------------------------------
+
+function exists(path)
+    return look(path) ~= nil
+end
+
+function text(path)
+    return wait_for(path).text
+end
+
+function count(path)
+    return wait_for(path).children
+end
+
+function position(path)
+    local node = wait_for(path)
+    return node.x, node.y
+end
+
+function obstacle(path)
+    return wait_for(path).obstacle
+end
+
+function windows()
+    return ask { "windows" }
+end
+
+function get(path, member)
+    wait_for(path)
+    return ask { "get", path = path, member = member }
+end
+
+function call(member, ...)
+    return ask { "call", member = member, arguments = { ... } }
+end
+
+function screenshot(name)
+    host.screenshot(name)
+end
+
+-- Expecting -----------------------------------------------------------------------------------------------------------
+
+function expect(condition, what)
+    if not condition then
+        fail("expected %s", what or "a condition to hold")
+    end
+end
+
+function expect_equal(actual, expected, tolerance)
+    if actual ~= expected and not (tolerance and math.abs(actual - expected) <= tolerance) then
+        fail("expected %s, found %s", show(expected), show(actual))
+    end
+end
+
+function expect_text(path, expected, seconds)
+    wait_until(function()
+        local node = look(path)
+        return node and node.text == expected, node and "it reads " .. show(node.text) or "there is no such node"
+    end, ("%s to read %s"):format(path, show(expected)), seconds)
+end
+
+expect_error = host.expect_error
+
+-- The player's hands --------------------------------------------------------------------------------------------------
+
+local finger = { x = 0, y = 0, scale = 1 }
+
+local function send(event)
+    ask { "input", event = event }
+    frames(1)
+end
+
+local function point(kind, x, y)
+    finger.x, finger.y = x, y
+    send { kind = kind, x = x, y = y }
+end
+
+-- As a player does, waits until the node has stopped moving and nothing lies over it.
+local function reach(path, seconds)
+    local before
+    return wait_until(function()
+        local node, earlier = look(path), before
+        before = node
+        if not node or node.obstacle then
+            return nil, node and node.obstacle or "there is no such node"
+        end
+        return earlier and math.abs(node.x - earlier.x) + math.abs(node.y - earlier.y) < 0.5 and node, "it keeps moving"
+    end, path .. " to take a touch", seconds)
+end
+
+function press(path, seconds)
+    local node = reach(path, seconds)
+    finger.scale = node.scale
+    point("down", node.x, node.y)
+end
+
+function move(dx, dy, seconds)
+    local x, y, steps = finger.x, finger.y, frames_in(seconds or 0.2)
+    for step = 1, steps do
+        point("move", x + dx * finger.scale * step / steps, y + dy * finger.scale * step / steps)
+    end
+end
+
+function release()
+    point("up", finger.x, finger.y)
+end
+
+function tap(path, seconds)
+    press(path, seconds)
+    release()
+end
+
+function tap_at(x, y)
+    point("down", x, y)
+    release()
+end
+
+function hold(path, dx, dy, seconds)
+    press(path)
+    move(dx, dy, 0.1)
+    wait(seconds)
+    release()
+end
+
+function drag(path, dx, dy)
+    hold(path, dx, dy, 0.3)
+end
+
+function fling(path, dx, dy)
+    press(path)
+    move(dx, dy, 0.1)
+    release()
+end
+
+function wheel(path, notches)
+    local node = reach(path)
+    send { kind = "wheel", x = node.x, y = node.y, notches = notches }
+end
+
+function key(name, seconds)
+    send { kind = "key_down", key = name }
+    if seconds then
+        wait(seconds)
+    end
+    send { kind = "key_up", key = name }
+end
+
+function type_text(typed)
+    send { kind = "text", text = typed }
+end
+
+function fill(path, typed)
+    tap(path)
+    key "End"
+    for _ = 1, #get(path, "InputField.text") do
+        key "Backspace"
+    end
+    type_text(typed)
+    key "Enter"
+end
