@@ -1,0 +1,181 @@
+#include "engine/entities/EntityStore.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+namespace Engine {
+
+Entity EntityStore::Clone(Entity original)
+{
+    std::vector<Entity> originals = AttachedTo(original);
+    const Entity root = CloneOne(original);
+    if (!Has<AttachedEntities>(root)) {
+        return root;
+    }
+
+    std::vector<Entity> clones;
+    for (const Entity attached : originals) {
+        clones.push_back(CloneOne(attached));
+    }
+    Set(root, AttachedEntities{clones});
+
+    originals.push_back(original);
+    clones.push_back(root);
+    for (const Entity clone : clones) {
+        const ParentLink* link = Find<ParentLink>(clone);
+        const auto parent = link ? std::ranges::find(originals, link->parent) : originals.end();
+        if (parent != originals.end()) {
+            Set(clone, ParentLink{clones[static_cast<size_t>(parent - originals.begin())]});
+        }
+    }
+    return root;
+}
+
+void EntityStore::Destroy(Entity entity)
+{
+    for (const Entity attached : AttachedTo(entity)) {
+        DestroyOne(attached);
+    }
+    DestroyOne(entity);
+}
+
+void EntityStore::SetEnabled(Entity entity, bool enabled)
+{
+    std::vector<Entity> group = AttachedTo(entity);
+    group.push_back(entity);
+    for (const Entity member : group) {
+        if (enabled) {
+            Remove<DisabledTag>(member);
+        } else {
+            Add<DisabledTag>(member);
+        }
+    }
+}
+
+void EntityStore::ThrowMissing(Entity entity, const std::type_info& type) const
+{
+    SlotOf(entity);
+    throw std::invalid_argument(fmt::format("{} has no component {}", entity.ToString(), type.name()));
+}
+
+void EntityStore::CheckNotWalking() const
+{
+    if (m_walks.load(std::memory_order_relaxed) != 0) {
+        throw std::logic_error("A structural change during a query's walk: record it as a command, or walk a snapshot");
+    }
+}
+
+EntityStore::Slot EntityStore::SlotOf(Entity entity) const
+{
+    const Slot* slot = FindSlot(entity);
+    if (!slot) {
+        throw std::invalid_argument(entity.ToString() + " does not exist");
+    }
+    return *slot;
+}
+
+std::vector<Entity> EntityStore::AttachedTo(Entity entity) const
+{
+    std::vector<Entity> attached = TryGet<AttachedEntities>(entity).value_or(AttachedEntities{}).entities;
+    std::erase_if(attached, [&](Entity member) { return !Exists(member) || Has<DestroyedTag>(member); });
+    return attached;
+}
+
+EntityTable& EntityStore::TableFor(const ComponentSet& components)
+{
+    CheckNotWalking();
+    EntityTable*& table = m_tablesBySet[components];
+    if (!table) {
+        table = m_tables.emplace_back(std::make_unique<EntityTable>(components)).get();
+    }
+    return *table;
+}
+
+Entity EntityStore::CreateIn(EntityTable& table, EntityTable* source, size_t sourceRow)
+{
+    if (m_freeSlots.empty()) {
+        m_freeSlots.push_back(static_cast<int32_t>(m_slots.size()));
+        m_slots.emplace_back();
+    }
+    const int32_t index = m_freeSlots.back();
+    m_freeSlots.pop_back();
+
+    Slot& slot = m_slots[static_cast<size_t>(index)];
+    slot.table = &table;
+    slot.row = static_cast<uint32_t>(table.size());
+    const Entity entity{index, slot.version};
+    table.Append(entity, source, sourceRow, EntityTable::Transfer::Copy, m_version);
+    return entity;
+}
+
+Entity EntityStore::CloneOne(Entity original)
+{
+    const Slot slot = SlotOf(original);
+    const ComponentSet leftOut = ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<PrototypeTag>();
+    return CreateIn(TableFor(slot.table->components() & ~leftOut), slot.table, slot.row);
+}
+
+void EntityStore::DestroyOne(Entity entity)
+{
+    const Slot* slot = FindSlot(entity);
+    if (!slot) {
+        return;
+    }
+    const ComponentSet kept = slot->table->components() & ComponentTypes::cleanupTypes();
+    MoveTo(entity, kept | ComponentTypes::SetOf<DestroyedTag>());
+}
+
+void EntityStore::AddComponents(Entity entity, const ComponentSet& added)
+{
+    MoveTo(entity, SlotOf(entity).table->components() | added);
+}
+
+void EntityStore::RemoveComponents(Entity entity, const ComponentSet& removed)
+{
+    if (const Slot* slot = FindSlot(entity)) {
+        MoveTo(entity, slot->table->components() & ~removed);
+    }
+}
+
+void EntityStore::MoveTo(Entity entity, const ComponentSet& components)
+{
+    const Slot from = SlotOf(entity);
+    if (components == from.table->components()) {
+        return;
+    }
+    const bool isDestroyed = components[ComponentTypes::Of<DestroyedTag>()];
+    if (isDestroyed && (components & ComponentTypes::cleanupTypes()).count() == 1) {
+        Free(entity);
+        return;
+    }
+
+    EntityTable& table = TableFor(components);
+    Slot& slot = m_slots[static_cast<size_t>(entity.index)];
+    slot.table = &table;
+    slot.row = static_cast<uint32_t>(table.size());
+    table.Append(entity, from.table, from.row, EntityTable::Transfer::Move, m_version);
+    LeaveTable(from);
+}
+
+void EntityStore::LeaveTable(Slot slot)
+{
+    slot.table->RemoveSwapBack(slot.row, m_version);
+    if (slot.row < slot.table->size()) {
+        m_slots[static_cast<size_t>(slot.table->entities()[slot.row].index)].row = slot.row;
+    }
+}
+
+void EntityStore::Free(Entity entity)
+{
+    CheckNotWalking();
+    Slot& slot = m_slots[static_cast<size_t>(entity.index)];
+    LeaveTable(slot);
+    slot.table = nullptr;
+    slot.version = slot.version == std::numeric_limits<int32_t>::max() ? 1 : slot.version + 1;
+    m_freeSlots.push_back(entity.index);
+}
+
+} // namespace Engine

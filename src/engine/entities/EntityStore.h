@@ -1,0 +1,199 @@
+#pragma once
+
+#include "engine/entities/EntityComponents.h"
+#include "engine/entities/EntityTable.h"
+
+#include <atomic>
+#include <optional>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace Engine {
+
+class EntityQuery;
+
+/// The entities of a world and their components.
+///
+/// Creating, cloning, destroying, enabling, and adding or removing a component are *structural changes*. They are for
+/// the main thread, throw during a query's walk (record them in `EntityCommands` there), and end the life of every
+/// reference that `Edit` and `Find` gave out.
+class EntityStore {
+public:
+    EntityStore() = default;
+    EntityStore(const EntityStore&) = delete;
+    EntityStore& operator=(const EntityStore&) = delete;
+
+    template <class... T>
+    Entity Create(T... components)
+    {
+        const Entity entity = CreateIn(TableFor(ComponentTypes::SetOf<T...>()));
+        ((Edit<T>(entity) = std::move(components)), ...);
+        return entity;
+    }
+
+    /// Copies the entity and those attached to it, without `PrototypeTag` and cleanup components.
+    Entity Clone(Entity original);
+
+    /// Does nothing to an entity that is gone.
+    void Destroy(Entity entity);
+
+    bool Exists(Entity entity) const { return FindSlot(entity) != nullptr; }
+    int32_t entityCount() const { return static_cast<int32_t>(m_slots.size() - m_freeSlots.size()); }
+
+    /// Every entity's index is below this, so an array of this size can be keyed by it.
+    size_t indexLimit() const { return m_slots.size(); }
+
+    void SetEnabled(Entity entity, bool enabled);
+    bool IsEnabled(Entity entity) const { return Exists(entity) && !Has<DisabledTag>(entity); }
+
+    /// False for an entity that is gone.
+    template <class T>
+    bool Has(Entity entity) const
+    {
+        return Find<T>(entity) != nullptr;
+    }
+
+    /// Null when the entity is gone or lacks the component.
+    template <class T>
+    const T* Find(Entity entity) const
+    {
+        const Slot* slot = FindSlot(entity);
+        const TypedColumn<T>* column = slot ? slot->table->Find<T>() : nullptr;
+        return column ? &column->values[slot->row] : nullptr;
+    }
+
+    template <class T>
+    std::optional<T> TryGet(Entity entity) const
+    {
+        const T* component = Find<T>(entity);
+        return component ? std::optional<T>(*component) : std::nullopt;
+    }
+
+    /// A copy of the component. Throws when the entity is gone or lacks it, as do `Edit` and `Set`.
+    template <class T>
+    T Get(Entity entity) const
+    {
+        const T* component = Find<T>(entity);
+        if (!component) {
+            ThrowMissing(entity, typeid(T));
+        }
+        return *component;
+    }
+
+    /// The component, to change in place. Do not keep the reference over a structural change.
+    template <class T>
+    T& Edit(Entity entity)
+    {
+        const Slot* slot = FindSlot(entity);
+        TypedColumn<T>* column = slot ? slot->table->Find<T>() : nullptr;
+        if (!column) {
+            ThrowMissing(entity, typeid(T));
+        }
+        column->version.store(m_version, std::memory_order_relaxed);
+        return column->values[slot->row];
+    }
+
+    template <class T>
+    void Set(Entity entity, T component)
+    {
+        Edit<T>(entity) = std::move(component);
+    }
+
+    /// Adds the component, or replaces the one that is there. Throws when the entity is gone.
+    template <class T>
+    void Add(Entity entity, T component = {})
+    {
+        Ensure<T>(entity) = std::move(component);
+    }
+
+    /// Like `Edit`, but first adds a default component when there is none.
+    template <class T>
+    T& Ensure(Entity entity)
+    {
+        if (!Has<T>(entity)) {
+            AddComponents(entity, ComponentTypes::SetOf<T>());
+        }
+        return Edit<T>(entity);
+    }
+
+    /// Removes those of the components that the entity has, if it exists.
+    template <class... T>
+    void Remove(Entity entity)
+    {
+        RemoveComponents(entity, ComponentTypes::SetOf<T...>());
+    }
+
+    /// Adds or replaces a `SharedComponent<T>`, reusing an equal value that another entity holds.
+    template <class T>
+    void SetShared(Entity entity, const T& value)
+    {
+        auto& known = m_sharedValues[ComponentTypes::Of<SharedComponent<T>>()];
+        std::erase_if(known, [](const auto& weak) { return weak.expired(); });
+        for (const auto& weak : known) {
+            auto held = std::static_pointer_cast<const T>(weak.lock());
+            if (*held == value) {
+                Add(entity, SharedComponent<T>{std::move(held)});
+                return;
+            }
+        }
+        auto made = std::make_shared<const T>(value);
+        known.push_back(made);
+        Add(entity, SharedComponent<T>{std::move(made)});
+    }
+
+    template <class T>
+    T GetShared(Entity entity) const
+    {
+        const auto held = Get<SharedComponent<T>>(entity).value;
+        return held ? *held : T{};
+    }
+
+    /// The entities that have all of `T`. Defined in EntityQuery.h.
+    template <class... T>
+    EntityQuery Query();
+
+    /// Stamps every write. It grows with each system update, which is how a system tells what changed since its last.
+    uint64_t version() const { return m_version; }
+    void AdvanceVersion() { ++m_version; }
+
+private:
+    friend class EntityQuery;
+
+    struct Slot {
+        EntityTable* table = nullptr;
+        uint32_t row = 0;
+        int32_t version = 1;
+    };
+
+    const Slot* FindSlot(Entity entity) const
+    {
+        const auto index = static_cast<size_t>(entity.index);
+        const bool live = index < m_slots.size() && m_slots[index].version == entity.version && m_slots[index].table;
+        return live ? &m_slots[index] : nullptr;
+    }
+
+    [[noreturn]] void ThrowMissing(Entity entity, const std::type_info& type) const;
+    void CheckNotWalking() const;
+    Slot SlotOf(Entity entity) const;
+    std::vector<Entity> AttachedTo(Entity entity) const;
+
+    EntityTable& TableFor(const ComponentSet& components);
+    Entity CreateIn(EntityTable& table, EntityTable* source = nullptr, size_t sourceRow = 0);
+    Entity CloneOne(Entity original);
+    void DestroyOne(Entity entity);
+    void AddComponents(Entity entity, const ComponentSet& added);
+    void RemoveComponents(Entity entity, const ComponentSet& removed);
+    void MoveTo(Entity entity, const ComponentSet& components);
+    void LeaveTable(Slot slot);
+    void Free(Entity entity);
+
+    std::vector<Slot> m_slots;
+    std::vector<int32_t> m_freeSlots;
+    std::vector<std::unique_ptr<EntityTable>> m_tables;
+    std::unordered_map<ComponentSet, EntityTable*> m_tablesBySet;
+    std::unordered_map<ComponentId, std::vector<std::weak_ptr<const void>>> m_sharedValues;
+    uint64_t m_version = 1;
+    std::atomic<int32_t> m_walks{0};
+};
+
+} // namespace Engine

@@ -1,0 +1,93 @@
+#include "engine/entities/EntityTable.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+
+/// Locked, since a job may be the first to use a type.
+struct TypeRegistry {
+    std::mutex mutex;
+    std::vector<ComponentTypes::ColumnFactory> factories;
+    ComponentSet cleanupTypes;
+};
+
+TypeRegistry& Registry()
+{
+    static TypeRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+ComponentId ComponentTypes::Register(ColumnFactory factory, bool isCleanup)
+{
+    TypeRegistry& registry = Registry();
+    const std::scoped_lock lock(registry.mutex);
+    const size_t id = registry.factories.size();
+    if (id == kMaxComponentTypes) {
+        throw std::length_error("Too many entity component types: raise kMaxComponentTypes");
+    }
+    registry.factories.push_back(factory);
+    registry.cleanupTypes[id] = isCleanup;
+    return static_cast<ComponentId>(id);
+}
+
+ComponentSet ComponentTypes::cleanupTypes()
+{
+    const std::scoped_lock lock(Registry().mutex);
+    return Registry().cleanupTypes;
+}
+
+std::unique_ptr<ComponentColumn> ComponentTypes::MakeColumn(ComponentId id)
+{
+    const std::scoped_lock lock(Registry().mutex);
+    return Registry().factories.at(id)();
+}
+
+EntityTable::EntityTable(const ComponentSet& components) : m_components(components)
+{
+    for (ComponentId id = 0; id < kMaxComponentTypes; ++id) {
+        if (components[id]) {
+            m_ids.push_back(id);
+            m_columns[id] = ComponentTypes::MakeColumn(id);
+        }
+    }
+}
+
+bool EntityTable::ChangedSince(const ComponentSet& components, uint64_t version) const
+{
+    return m_orderVersion > version || std::ranges::any_of(m_ids, [&](ComponentId id) {
+               return components[id] && m_columns[id]->version.load(std::memory_order_relaxed) > version;
+           });
+}
+
+void EntityTable::Append(Entity entity, EntityTable* source, size_t row, Transfer transfer, uint64_t version)
+{
+    for (const ComponentId id : m_ids) {
+        ComponentColumn* from = source ? source->m_columns[id].get() : nullptr;
+        if (!from) {
+            m_columns[id]->AppendDefault();
+        } else if (transfer == Transfer::Move) {
+            m_columns[id]->AppendMoved(*from, row);
+        } else {
+            m_columns[id]->AppendCopy(*from, row);
+        }
+    }
+    m_entities.push_back(entity);
+    m_orderVersion = version;
+}
+
+void EntityTable::RemoveSwapBack(size_t row, uint64_t version)
+{
+    for (const ComponentId id : m_ids) {
+        m_columns[id]->RemoveSwapBack(row);
+    }
+    m_entities[row] = m_entities.back();
+    m_entities.pop_back();
+    m_orderVersion = version;
+}
+
+} // namespace Engine

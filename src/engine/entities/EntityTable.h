@@ -1,0 +1,128 @@
+#pragma once
+
+#include "engine/entities/Entity.h"
+
+#include <array>
+#include <atomic>
+#include <bitset>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+// How entities are stored. Game code needs none of this: see EntityWorld.h and EntityQuery.h.
+
+namespace Engine {
+
+constexpr size_t kMaxComponentTypes = 256;
+using ComponentId = uint16_t;
+using ComponentSet = std::bitset<kMaxComponentTypes>;
+
+/// One component of every entity of a table.
+class ComponentColumn {
+public:
+    virtual ~ComponentColumn() = default;
+
+    virtual void AppendDefault() = 0;
+    virtual void AppendMoved(ComponentColumn& source, size_t row) = 0;
+    virtual void AppendCopy(const ComponentColumn& source, size_t row) = 0;
+    virtual void RemoveSwapBack(size_t row) = 0;
+
+    /// The world's version when the column was last opened for writing.
+    std::atomic<uint64_t> version{0};
+};
+
+template <class T>
+class TypedColumn final : public ComponentColumn {
+public:
+    void AppendDefault() override { values.emplace_back(); }
+
+    void AppendMoved(ComponentColumn& source, size_t row) override
+    {
+        values.push_back(std::move(static_cast<TypedColumn&>(source).values[row]));
+    }
+
+    void AppendCopy(const ComponentColumn& source, size_t row) override
+    {
+        values.push_back(static_cast<const TypedColumn&>(source).values[row]);
+    }
+
+    void RemoveSwapBack(size_t row) override
+    {
+        if (row + 1 != values.size()) {
+            values[row] = std::move(values.back());
+        }
+        values.pop_back();
+    }
+
+    std::vector<T> values;
+};
+
+/// Numbers the component types in the order of their first use.
+class ComponentTypes {
+public:
+    template <class T>
+    static ComponentId Of()
+    {
+        static_assert(std::is_class_v<T> && !std::is_const_v<T>, "A component is a plain struct");
+        static const ComponentId id = Register(&MakeTypedColumn<T>, requires { T::kOutlivesEntity; });
+        return id;
+    }
+
+    template <class... T>
+    static ComponentSet SetOf()
+    {
+        ComponentSet set;
+        (set.set(Of<T>()), ...);
+        return set;
+    }
+
+    static ComponentSet cleanupTypes();
+    static std::unique_ptr<ComponentColumn> MakeColumn(ComponentId id);
+
+    using ColumnFactory = std::unique_ptr<ComponentColumn> (*)();
+
+private:
+    template <class T>
+    static std::unique_ptr<ComponentColumn> MakeTypedColumn()
+    {
+        return std::make_unique<TypedColumn<T>>();
+    }
+
+    static ComponentId Register(ColumnFactory factory, bool isCleanup);
+};
+
+/// All the entities that have exactly one set of components, with each component packed in an array of its own.
+class EntityTable {
+public:
+    explicit EntityTable(const ComponentSet& components);
+
+    const ComponentSet& components() const { return m_components; }
+    std::span<const Entity> entities() const { return m_entities; }
+    size_t size() const { return m_entities.size(); }
+
+    /// Null when the table lacks the component.
+    template <class T>
+    TypedColumn<T>* Find() const
+    {
+        return static_cast<TypedColumn<T>*>(m_columns[ComponentTypes::Of<T>()].get());
+    }
+
+    /// Whether, after that version, an entity came or went or one of those components was opened for writing.
+    bool ChangedSince(const ComponentSet& components, uint64_t version) const;
+
+    enum class Transfer { Move, Copy };
+
+    /// Takes the components that `source`, which may be null, has in that row; the others get their defaults.
+    void Append(Entity entity, EntityTable* source, size_t row, Transfer transfer, uint64_t version);
+    void RemoveSwapBack(size_t row, uint64_t version);
+
+private:
+    ComponentSet m_components;
+    std::vector<Entity> m_entities;
+    std::vector<ComponentId> m_ids;
+    uint64_t m_orderVersion = 0;
+    std::array<std::unique_ptr<ComponentColumn>, kMaxComponentTypes> m_columns;
+};
+
+} // namespace Engine

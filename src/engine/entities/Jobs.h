@@ -1,0 +1,51 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+/// Spreads work over the worker threads. Every call returns when its work is done, so there is nothing to wait for
+/// afterwards and a job may use the caller's locals. An exception in a job reaches the caller.
+namespace Engine::Jobs {
+
+/// The threads that share a job, the calling one included. One for each core unless it was set.
+int32_t workerCount();
+
+/// Below 1 goes back to one for each core. Not to be called from a job.
+void SetWorkerCount(int32_t count);
+
+/// The number of slices worth cutting `count` items into, so that each has at least `minimumSlice` of them.
+int32_t SliceCount(size_t count, size_t minimumSlice);
+
+/// Grows from slice to slice and from job to job. What is recorded with it, and stably sorted by it, comes out in the
+/// order in which a single thread would have recorded it.
+uint64_t CurrentOrder();
+
+namespace Detail {
+void RunOnWorkers(int32_t slices, const std::function<void(int32_t)>& job);
+}
+
+/// Calls `job(slice)` for each slice, side by side. A single slice runs in place and touches no thread.
+template <class Job>
+void Run(int32_t slices, const Job& job)
+{
+    if (slices == 1) {
+        job(0);
+    } else if (slices > 1) {
+        Detail::RunOnWorkers(slices, std::cref(job));
+    }
+}
+
+/// Cuts [0, count) into at most `slices` even ranges and calls `job(first, end)` for each, side by side.
+template <class Job>
+void ForRanges(size_t count, int32_t slices, const Job& job)
+{
+    const size_t ranges = std::min(count, static_cast<size_t>(std::max(slices, 1)));
+    Run(static_cast<int32_t>(ranges), [&](int32_t slice) {
+        const auto index = static_cast<size_t>(slice);
+        job(count * index / ranges, count * (index + 1) / ranges);
+    });
+}
+
+} // namespace Engine::Jobs

@@ -1,0 +1,190 @@
+#include "engine/entities/EntityWorld.h"
+
+#include <gmock/gmock.h>
+
+#include <numeric>
+#include <random>
+
+using namespace Engine;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+struct Health {
+    int32_t value = 0;
+};
+
+struct Name {
+    std::string value;
+};
+
+struct Dead {};
+
+struct Handle {
+    static constexpr bool kOutlivesEntity = true;
+    int32_t value = 0;
+};
+
+struct Owner {
+    std::shared_ptr<int32_t> resource;
+    bool operator==(const Owner&) const = default;
+};
+
+TEST(EntityStore, AgreesWithAMapThroughRandomChanges)
+{
+    struct Expected {
+        std::optional<int32_t> health;
+        std::optional<std::string> name;
+    };
+    EntityStore store;
+    std::map<Entity, Expected> live;
+    std::vector<Entity> gone;
+    std::mt19937 random(1);
+    for (int32_t turn = 0; turn < 3000; ++turn) {
+        live.try_emplace(store.Create());
+        auto& [entity, expected] = *std::next(live.begin(), static_cast<int32_t>(random() % live.size()));
+        switch (random() % 8) {
+        case 0:
+        case 1:
+            store.Add(entity, Health{*(expected.health = turn)});
+            break;
+        case 2:
+            store.Add(entity, Name{*(expected.name = "a name too long to be stored inline " + std::to_string(turn))});
+            break;
+        case 3:
+            store.Remove<Health>(entity);
+            expected.health.reset();
+            break;
+        case 4:
+            live[store.Clone(entity)] = expected;
+            break;
+        default:
+            store.Destroy(gone.emplace_back(entity));
+            live.erase(gone.back());
+        }
+    }
+
+    EXPECT_EQ(store.entityCount(), std::ssize(live));
+    for (const auto& [entity, expected] : live) {
+        EXPECT_EQ(store.Has<Health>(entity) ? std::optional(store.Get<Health>(entity).value) : std::nullopt,
+                  expected.health);
+        EXPECT_EQ(store.Has<Name>(entity) ? std::optional(store.Get<Name>(entity).value) : std::nullopt, expected.name);
+    }
+    EXPECT_TRUE(std::ranges::none_of(gone, [&](Entity entity) { return store.Exists(entity); }));
+}
+
+TEST(EntityStore, RefusesWhatIsMissing)
+{
+    EntityStore store;
+    const Entity entity = store.Create(EntityBuffer<int32_t>());
+    EXPECT_THROW(store.Get<Health>(entity), std::invalid_argument);
+    EXPECT_THROW(store.Edit<EntityBuffer<int32_t>>(entity)[0], std::out_of_range);
+    for (const Entity bad : {Entity::Null, Entity{-1, 1}, Entity{7, 1}, Entity{entity.index, 2}}) {
+        EXPECT_FALSE(store.TryGet<Health>(bad));
+        EXPECT_THROW(store.Add<Health>(bad), std::invalid_argument);
+        store.Destroy(bad);
+    }
+    EXPECT_TRUE(store.Exists(entity));
+}
+
+TEST(EntityStore, CleanupComponentKeepsADestroyedEntity)
+{
+    EntityStore store;
+    const Entity entity = store.Create(Health{1}, Handle{9});
+    EXPECT_FALSE(store.Has<Handle>(store.Clone(entity)));
+
+    store.Destroy(entity);
+    EXPECT_THAT(store.Query<Handle>().Without<Health>().Entities(), ElementsAre(entity));
+    EXPECT_EQ(store.Get<Handle>(entity).value, 9);
+    store.Remove<Handle>(entity);
+    EXPECT_FALSE(store.Exists(entity));
+}
+
+TEST(EntityStore, SharedValueGoesWithItsLastHolder)
+{
+    EntityStore store;
+    const Owner owner{std::make_shared<int32_t>()};
+    const std::array entities{store.Create(), store.Create(), store.Create()};
+    store.SetShared(entities[0], owner);
+    store.SetShared(entities[1], Owner());
+    store.SetShared(entities[2], owner);
+    EXPECT_EQ(owner.resource.use_count(), 2);
+    EXPECT_THAT(store.Query().EntitiesSharing(owner), ElementsAre(entities[0], entities[2]));
+
+    store.Destroy(entities[0]);
+    EXPECT_EQ(store.GetShared<Owner>(entities[2]), owner);
+    store.Destroy(entities[2]);
+    EXPECT_EQ(owner.resource.use_count(), 1);
+}
+
+TEST(EntityQuery, PicksByComponentsAndHidesPrototypesAndDisabledEntities)
+{
+    EntityStore store;
+    const Entity plain = store.Create(Health{1});
+    const Entity named = store.Create(Health{2}, Name{"b"});
+    const Entity dead = store.Create(Health{3}, Dead());
+    const Entity prototype = store.Create(Health{4}, PrototypeTag());
+    const Entity disabled = store.Create(Health{5});
+    store.SetEnabled(disabled, false);
+
+    EXPECT_THAT(store.Query<Health>().Without<Dead>().Entities(), ElementsAre(plain, named));
+    EXPECT_THAT((store.Query().WithAny<Name, Dead>().Entities()), ElementsAre(named, dead));
+    EXPECT_THAT(store.Query<PrototypeTag>().Entities(), ElementsAre(prototype));
+    EXPECT_THAT(store.Query<DisabledTag>().Entities(), ElementsAre(disabled));
+    EXPECT_EQ(store.Query().Singleton<Name>()->value, "b");
+    EXPECT_THROW(store.Query().Singleton<Health>(), std::logic_error);
+
+    std::string seen;
+    store.Query().ForEach([&](Health& health, const Name* name) {
+        health.value *= 10;
+        seen += name ? name->value : "-";
+    });
+    EXPECT_EQ(seen, "-b-");
+    EXPECT_EQ(store.Get<Health>(named).value, 20);
+    EXPECT_EQ(store.Get<Health>(disabled).value, 5);
+}
+
+TEST(EntityQuery, RefusesAStructuralChangeDuringAWalk)
+{
+    EntityStore store;
+    const Entity entity = store.Create(Health{1});
+    store.Query<Health>().ForEach([&](Entity) {
+        EXPECT_THROW(store.Destroy(entity), std::logic_error);
+        EXPECT_THROW(store.Add<Dead>(entity), std::logic_error);
+        EXPECT_THROW(store.Clone(entity), std::logic_error);
+        store.Add(entity, Health{2});
+    });
+    EXPECT_EQ(store.Get<Health>(entity).value, 2);
+    store.Destroy(entity);
+    EXPECT_THAT(store.Query().Entities(), IsEmpty());
+}
+
+TEST(EntityCommands, PlayInQueryOrderForAnyNumberOfWorkers)
+{
+    constexpr int32_t kCount = 20000;
+    for (const int32_t workers : {1, 4}) {
+        Jobs::SetWorkerCount(workers);
+        EntityWorld world;
+        for (int32_t i = 0; i < kCount; ++i) {
+            world.Create(Health{i});
+        }
+        std::vector<int32_t> played;
+        const auto record = [&](Entity entity, int32_t value) {
+            world.commands().Record(entity, [&played, value](EntityStore&, Entity) { played.push_back(value); });
+        };
+        record(world.Create(), -1);
+        world.Query().ParallelForEach([&](Entity entity, Health health) { record(entity, health.value); });
+        record(world.Create(), kCount);
+        world.Simulate(0);
+
+        std::vector<int32_t> expected(kCount + 2);
+        std::iota(expected.begin(), expected.end(), -1);
+        EXPECT_TRUE(played == expected) << workers;
+        EXPECT_THROW(world.Query().ParallelForEach([](Health) { throw std::runtime_error("in a job"); }),
+                     std::runtime_error);
+    }
+    Jobs::SetWorkerCount(0);
+}
+
+} // namespace

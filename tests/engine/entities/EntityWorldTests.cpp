@@ -1,0 +1,116 @@
+#include "engine/core/Service.h"
+#include "engine/core/types/Register.h"
+#include "engine/entities/EntityConversion.h"
+#include "engine/entities/EntityWorlds.h"
+#include "engine/scene/Transform.h"
+#include "support/engine/EngineTest.h"
+
+using namespace Engine;
+
+namespace {
+
+struct Score {
+    int32_t value = 0;
+};
+
+template <int kNumber>
+class Scripted final : public EntitySystem {
+public:
+    using EntitySystem::lastVersion;
+
+    std::function<void()> onUpdate;
+
+private:
+    void OnUpdate() override { onUpdate(); }
+};
+
+class ScoreAuthoring final : public EntityAuthoring {
+    ENGINE_TYPE(ScoreAuthoring, EntityAuthoring);
+
+public:
+    void Convert(Entity entity, EntityConversion& conversion) override { conversion.world().Add(entity, Score{7}); }
+};
+
+ENGINE_REGISTER(ScoreAuthoring) {}
+
+class EntityWorldTest : public Testing::EngineTest {
+protected:
+    template <int kNumber>
+    Scripted<kNumber>& AddTo(SystemGroup& group, std::function<void()> onUpdate)
+    {
+        group.Add<Scripted<kNumber>>();
+        world->System<Scripted<kNumber>>().onUpdate = std::move(onUpdate);
+        return world->System<Scripted<kNumber>>();
+    }
+
+    Shared<EntityWorld> world = Service<EntityWorlds>().Create("Test World");
+    std::string trace;
+};
+
+TEST_F(EntityWorldTest, RunsDueFixedStepsThenSystemsThenCommands)
+{
+    const Entity entity = world->Create();
+    world->SetFixedTimeStep(0.25f);
+    world->SetMaximumDeltaTime(0.625f);
+    AddTo<0>(world->lateSimulation(), [&] { trace += world->Exists(entity) ? "late " : "gone "; });
+    AddTo<1>(world->simulation(), [&] {
+        world->commands().Destroy(entity);
+        world->commands().Add<Score>(entity);
+        throw std::runtime_error("one system fails");
+    });
+    AddTo<2>(world->fixedStep(), [&] { trace += fmt::format("{}+{} ", world->time().elapsed, world->time().delta); });
+
+    world->Simulate(0.125f);
+    world->Simulate(10);
+    EXPECT_EQ(trace, "late 0.25+0.25 0.5+0.25 0.75+0.25 gone ");
+    EXPECT_EQ(log.Take("one system fails"), 2);
+}
+
+TEST_F(EntityWorldTest, SystemSeesOnlyChangesSinceItsLastUpdate)
+{
+    const Entity entity = world->Create(Score());
+    AddTo<0>(world->simulation(), [&] {
+        const EntityQuery changed =
+            world->Query<Score>().ChangedSince<Score>(world->System<Scripted<0>>().lastVersion());
+        trace += std::to_string(changed.Count());
+        changed.ForEach([](Score& score) { ++score.value; });
+    });
+
+    RunFrames(2);
+    world->Query().ForEach([](const Score&) {});
+    RunFrames();
+    world->Set(entity, Score{5});
+    RunFrames(2);
+    EXPECT_EQ(trace, "10010");
+}
+
+TEST_F(EntityWorldTest, SystemMayDisposeItsOwnWorld)
+{
+    AddTo<0>(world->simulation(), [&] { std::exchange(world, nullptr)->Dispose(); });
+    AddTo<1>(world->presentation(), [&] { trace += "presented"; });
+    RunFrames(2);
+    EXPECT_EQ(trace, "");
+    EXPECT_FALSE(Service<EntityWorlds>().defaultWorld());
+}
+
+TEST_F(EntityWorldTest, TemplateBecomesAPrototypeWhoseClonesHaveTheirOwnChildren)
+{
+    const Ref<SceneObject> root = SceneObject::CreateTemplate("root");
+    SceneObject::Create("child", root->transform())->AddComponent<ScoreAuthoring>();
+    const Entity prototype = EntityConversion::Convert(*world, root);
+    EXPECT_TRUE(world->Query().IsEmpty());
+
+    const Entity clone = world->Clone(prototype);
+    EXPECT_EQ(world->Query().Singleton<Score>()->value, 7);
+    EXPECT_EQ(world->Query().Singleton<ParentLink>()->parent, clone);
+    world->SetEnabled(clone, false);
+    EXPECT_TRUE(world->Query().IsEmpty());
+    world->Destroy(clone);
+    EXPECT_EQ(world->entityCount(), 2);
+
+    world->conversionSteps().push_back([](EntityConversion&) { throw std::runtime_error("bad template"); });
+    EXPECT_THROW(EntityConversion::Convert(*world, root), std::runtime_error);
+    EXPECT_EQ(world->entityCount(), 2);
+}
+
+} // namespace
