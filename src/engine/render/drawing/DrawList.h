@@ -70,6 +70,7 @@ public:
     RectInt viewport() const { return m_viewport; }
     std::span<const DrawCommand> commands() const { return m_commands; }
     std::span<const Vertex> vertices() const { return m_vertices; }
+    std::span<Vertex> vertices() { return m_vertices; }
     std::span<const uint32_t> indices() const { return m_indices; }
 
 private:

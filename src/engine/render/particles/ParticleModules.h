@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
+#include "engine/core/types/Type.h"
 #include "engine/render/particles/ParticleValues.h"
 
 #include <cstdint>
@@ -16,9 +16,14 @@ class ParticleSystem;
 class Sprite;
 
 enum class ParticleSpace : int32_t { Local, World };
+ENGINE_ENUM(ParticleSpace, Local, World);
+
 enum class ParticleStopAction : int32_t { None, Disable, Destroy };
+ENGINE_ENUM(ParticleStopAction, None, Disable, Destroy);
 
 struct ParticleMain {
+    ENGINE_STRUCT(ParticleMain);
+
     float duration = 5;
     bool loop = true;
     /// A looping system starts as if it had already run one cycle.
@@ -43,6 +48,8 @@ struct ParticleMain {
 };
 
 struct ParticleBurst {
+    ENGINE_STRUCT(ParticleBurst);
+
     float time = 0;
     ParticleCurve count = 30;
     /// 0 repeats it to the end of the cycle.
@@ -52,6 +59,8 @@ struct ParticleBurst {
 };
 
 struct ParticleEmission {
+    ENGINE_STRUCT(ParticleEmission);
+
     bool enabled = true;
     ParticleCurve rateOverTime = 10;
     ParticleCurve rateOverDistance = 0;
@@ -60,9 +69,12 @@ struct ParticleEmission {
 
 /// Circles and spheres send their particles outwards, the others along +Y. The cone is a fan in the XY plane.
 enum class ParticleShapeType : int32_t { Circle, Sphere, Cone, Box, Edge };
+ENGINE_ENUM(ParticleShapeType, Circle, Sphere, Cone, Box, Edge);
 
 /// Without it, particles leave the origin along +Y.
 struct ParticleShape {
+    ENGINE_STRUCT(ParticleShape);
+
     bool enabled = false;
     ParticleShapeType shapeType = ParticleShapeType::Circle;
     float radius = 1;
@@ -81,6 +93,8 @@ struct ParticleShape {
 
 /// Movement on top of the particle's own velocity, in the simulation's space.
 struct ParticleVelocity {
+    ENGINE_STRUCT(ParticleVelocity);
+
     bool enabled = false;
     ParticleCurve x;
     ParticleCurve y;
@@ -93,6 +107,8 @@ struct ParticleVelocity {
 };
 
 struct ParticleVelocityLimit {
+    ENGINE_STRUCT(ParticleVelocityLimit);
+
     bool enabled = false;
     ParticleCurve limit = 1;
     /// The share of the excess that is lost in a thirtieth of a second.
@@ -102,11 +118,15 @@ struct ParticleVelocityLimit {
 
 /// Particles in world space start with this share of the system's own velocity.
 struct ParticleInheritedVelocity {
+    ENGINE_STRUCT(ParticleInheritedVelocity);
+
     bool enabled = false;
     ParticleCurve curve;
 };
 
 struct ParticleForce {
+    ENGINE_STRUCT(ParticleForce);
+
     bool enabled = false;
     ParticleCurve x;
     ParticleCurve y;
@@ -115,6 +135,8 @@ struct ParticleForce {
 
 /// A wandering drift.
 struct ParticleNoise {
+    ENGINE_STRUCT(ParticleNoise);
+
     bool enabled = false;
     ParticleCurve strength = 1;
     float frequency = 0.5f;
@@ -122,18 +144,24 @@ struct ParticleNoise {
 
 /// These three are read over the life, or over the speeds in `range`, depending on where they stand.
 struct ParticleTint {
+    ENGINE_STRUCT(ParticleTint);
+
     bool enabled = false;
     ParticleColor color;
     Vector2 range{0, 1};
 };
 
 struct ParticleScale {
+    ENGINE_STRUCT(ParticleScale);
+
     bool enabled = false;
     ParticleCurve size = 1;
     Vector2 range{0, 1};
 };
 
 struct ParticleSpin {
+    ENGINE_STRUCT(ParticleSpin);
+
     bool enabled = false;
     /// Counter-clockwise, a second.
     ParticleCurve z;
@@ -142,6 +170,8 @@ struct ParticleSpin {
 
 /// The frames of a particle: the sprites, or without any a grid over the material's texture, from the top left.
 struct ParticleSheet {
+    ENGINE_STRUCT(ParticleSheet);
+
     bool enabled = false;
     std::vector<Ref<Sprite>> sprites;
     int32_t numTilesX = 1;
@@ -154,9 +184,12 @@ struct ParticleSheet {
 };
 
 enum class SubEmitterType : int32_t { Birth, Death };
+ENGINE_ENUM(SubEmitterType, Birth, Death);
 
 /// Fires the bursts of another system where a particle is born or dies.
 struct ParticleSubEmitter {
+    ENGINE_STRUCT(ParticleSubEmitter);
+
     Ref<ParticleSystem> system;
     SubEmitterType type = SubEmitterType::Death;
     float emitProbability = 1;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr Vector3 kGravity(0, -9.81f, 0);
 constexpr float kShortestCycle = 0.05f;
+constexpr float kMostCyclesInAStep = 16;
 constexpr float kShortestInterval = 0.01f;
 constexpr float kShortestLife = 1e-4f;
 
@@ -72,7 +73,6 @@ void ParticleSimulation::Restart(uint64_t seed)
 
 void ParticleSimulation::Step(float deltaTime)
 {
-    m_events.clear();
     if (!(deltaTime > 0)) {
         return;
     }
@@ -84,7 +84,7 @@ void ParticleSimulation::Step(float deltaTime)
 
     const float waited = std::min(m_delay, deltaTime);
     m_delay -= waited;
-    AdvanceCycle(deltaTime - waited, travel);
+    AdvanceCycle(std::min(deltaTime - waited, duration() * kMostCyclesInAStep), travel);
 }
 
 void ParticleSimulation::AdvanceParticles(float deltaTime)
@@ -106,7 +106,7 @@ void ParticleSimulation::AdvanceCycle(float deltaTime, Vector3 travel)
 {
     const ParticleEmission& emission = m_modules.emission;
     for (float left = deltaTime; m_emitting && left > 0;) {
-        const float untilEnd = std::max(duration() - m_time, 0.0f);
+        const float untilEnd = std::max(0.0f, duration() - m_time);
         const float step = std::min(left, untilEnd);
         if (emission.enabled) {
             m_owed += StartValue(emission.rateOverTime) * step;
@@ -134,7 +134,7 @@ int32_t ParticleSimulation::CountBursts(float from, float to)
         const auto firedBefore = [&](float time) {
             return Math::Clamp(CeilToInt((time - burst.time) / interval), 0, cycles);
         };
-        for (int32_t due = firedBefore(to) - firedBefore(from); due > 0; --due) {
+        for (int32_t due = std::min(firedBefore(to) - firedBefore(from), m_modules.main.maxParticles); due > 0; --due) {
             count += CountBurst(burst);
         }
     }

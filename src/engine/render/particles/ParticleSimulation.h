@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -38,8 +39,8 @@ public:
     float time() const { return m_time; }
     void SetTime(float time) { m_time = time; }
     std::span<const Particle> particles() const { return m_particles; }
-    /// Those of the last step; recorded only for a system with sub-emitters.
-    std::span<const ParticleEvent> events() const { return m_events; }
+    /// Those since the last call; recorded only for a system with sub-emitters.
+    std::vector<ParticleEvent> TakeEvents() { return std::exchange(m_events, {}); }
 
 private:
     bool inWorld() const { return m_modules.main.simulationSpace == ParticleSpace::World; }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Rect.h"
+#include "engine/scene/Component.h"
+
+#include <map>
+#include <vector>
+
+namespace Engine {
+
+class Sprite;
+
+/// What a cell shows: a sprite at its own size, with its pivot at the cell's centre.
+class Tile final : public Object {
+    ENGINE_TYPE(Tile, Object);
+
+public:
+    Tile() = default;
+    explicit Tile(Ref<Sprite> sprite, Color color = Color::White()) : m_sprite(sprite), m_color(color) {}
+
+    Ref<Sprite> sprite() const { return m_sprite; }
+    Color color() const { return m_color; }
+
+private:
+    Ref<Sprite> m_sprite;
+    Color m_color = Color::White();
+};
+
+/// A cell as a template paints it.
+struct PaintedTile {
+    ENGINE_STRUCT(PaintedTile);
+
+    Vector2Int cell;
+    Ref<Tile> tile;
+};
+
+/// One layer of tiles without edges, on the cells of the nearest Grid at or above it (unit cells without one).
+class Tilemap final : public Component {
+    ENGINE_TYPE(Tilemap, Component);
+
+public:
+    /// Rows from the top, so that a tall tile covers those behind it.
+    struct DrawingOrder {
+        bool operator()(Vector2Int a, Vector2Int b) const { return a.y != b.y ? a.y > b.y : a.x < b.x; }
+    };
+
+    using Cells = std::map<Vector2Int, Ref<Tile>, DrawingOrder>;
+
+    Ref<Tile> GetTile(Vector2Int cell) const;
+    bool HasTile(Vector2Int cell) const { return GetTile(cell) != nullptr; }
+    /// Null empties the cell.
+    void SetTile(Vector2Int cell, Ref<Tile> tile);
+    void ClearAllTiles();
+
+    const Cells& cells() const { return m_cells; }
+    /// Around every cell that has held a tile since the map was last cleared.
+    RectInt cellBounds() const { return m_cellBounds; }
+    /// How far any of those tiles reaches from its cell's centre.
+    Vector2 tileReach() const { return m_tileReach; }
+
+    /// The centre of cell (0, 0), and the step to the next cell, in the object's own space.
+    Vector2 firstCenter() const;
+    Vector2 pitch() const;
+    Vector3 CellCenterToWorld(Vector2Int cell) const;
+    Vector2Int WorldToCell(Vector3 world) const;
+
+    void OnClonedFrom(const Object& source) override;
+
+private:
+    std::vector<PaintedTile> painted() const;
+    void Paint(const std::vector<PaintedTile>& tiles);
+
+    Cells m_cells;
+    RectInt m_cellBounds;
+    Vector2 m_tileReach;
+};
+
+} // namespace Engine
