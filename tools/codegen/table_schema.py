@@ -1,0 +1,134 @@
+"""Reads the table descriptions of schema/tables/. The format is in the README there."""
+
+import dataclasses
+import re
+
+TABLE = re.compile(r"table\s+(?P<name>[A-Z]\w*)(?P<options>(\s+\w+=\S+)*)")
+COLUMN = re.compile(
+    r"(?P<key>[A-Za-z]\w*)\s+(?P<kind>int\[\]\[\]|int\[\]|int|string|text)"
+    r"(\s+as\s+(?P<property>[A-Z]\w*))?"
+    r"(\s+=\s*(?P<default>.+?))?"
+    r"(\s+->\s*(?P<references>[\w.]+(\s*,\s*[\w.]+)*))?"
+)
+LARGEST_HASH = 0x7FFFFFFF
+
+
+class SchemaError(Exception):
+    def __init__(self, place, reason):
+        super().__init__(f"{place}: {reason}")
+
+
+@dataclasses.dataclass
+class Column:
+    place: str
+    key: str
+    kind: str
+    property: str
+    default: str
+    references: list
+    meaning: str
+
+
+@dataclasses.dataclass
+class Table:
+    place: str
+    name: str
+    dataset: str
+    hash: int
+    string_key: bool
+    code: str
+    meaning: str
+    columns: list = dataclasses.field(default_factory=list)
+
+
+def read_tables(folder):
+    """Every table under `folder`, in ordinal order of the names."""
+    tables = [table for file in sorted(folder.rglob("*.tables")) for table in read_file(file)]
+    check_unique(tables, "name")
+    check_unique(tables, "dataset")
+    by_name = {table.name: table for table in tables}
+    for table in tables:
+        check_unique(table.columns, "key")
+        check_unique(table.columns, "property")
+        for column in table.columns:
+            check_column(column, table, by_name)
+    return sorted(tables, key=lambda table: table.name)
+
+
+def read_file(file):
+    tables = []
+    for number, line in enumerate(file.read_text(encoding="utf-8").splitlines(), 1):
+        place = f"{file}:{number}"
+        text, _, meaning = (part.strip() for part in line.partition("#"))
+        if not text:
+            continue
+        if not line[0].isspace():
+            tables.append(parse_table(place, text, meaning))
+        elif tables:
+            tables[-1].columns.append(parse_column(place, text, meaning))
+        else:
+            raise SchemaError(place, "a column before the first table")
+    return tables
+
+
+def parse_table(place, text, meaning):
+    match = TABLE.fullmatch(text)
+    if not match:
+        raise SchemaError(place, "expected: table Name dataset=name hash=0x... [key=string] [code=family/Name.h]")
+    options = dict(option.split("=", 1) for option in match["options"].split())
+    dataset = options.pop("dataset", "")
+    hash_text = options.pop("hash", "")
+    key = options.pop("key", "int")
+    code = options.pop("code", "")
+    if options:
+        raise SchemaError(place, f"unknown option '{next(iter(options))}'")
+    if not re.fullmatch(r"[A-Za-z]\w*", dataset):
+        raise SchemaError(place, "dataset= must give a name")
+    if not re.fullmatch(r"0x[0-9a-fA-F]+", hash_text) or not 1 <= int(hash_text, 16) <= LARGEST_HASH:
+        raise SchemaError(place, "hash= must lie between 0x1 and 0x7fffffff")
+    if key not in ("int", "string"):
+        raise SchemaError(place, "key= must be int or string")
+    return Table(place, match["name"], dataset, int(hash_text, 16), key == "string", code, meaning)
+
+
+def parse_column(place, text, meaning):
+    match = COLUMN.fullmatch(text)
+    if not match:
+        raise SchemaError(place, "expected: key kind [as Property] [= default] [-> Table]")
+    key = match["key"]
+    pascal_case = "".join(word[:1].upper() + word[1:] for word in key.split("_"))
+    references = [name.strip() for name in match["references"].split(",")] if match["references"] else []
+    return Column(place, key, match["kind"], match["property"] or pascal_case, match["default"] or "", references, meaning)
+
+
+def check_unique(items, field):
+    seen = {}
+    for item in items:
+        value = getattr(item, field)
+        if value in seen:
+            raise SchemaError(item.place, f"the {field} '{value}' is already used at {seen[value]}")
+        seen[value] = item.place
+
+
+def check_column(column, table, tables):
+    if column.key == "id":
+        raise SchemaError(column.place, "the id is the row's key, and no column")
+    if column.property == table.name:
+        raise SchemaError(column.place, "a property cannot have its table's name: give it another with 'as'")
+    if column.references and not column.kind.startswith("int"):
+        raise SchemaError(column.place, "only numbers can refer to a table")
+    if len(column.references) > 1 and column.kind == "int":
+        raise SchemaError(column.place, "only a list can refer to tables by position")
+    for reference in column.references:
+        if reference != "_":
+            check_reference(column.place, reference, tables)
+
+
+def check_reference(place, reference, tables):
+    name, _, key = reference.partition(".")
+    if name not in tables:
+        raise SchemaError(place, f"there is no table '{name}'")
+    if key and not any(column.key == key and column.kind == "int" for column in tables[name].columns):
+        raise SchemaError(place, f"{name} has no int column '{key}'")
+    if not key and tables[name].string_key:
+        raise SchemaError(place, f"the ids of {name} are not numbers")
