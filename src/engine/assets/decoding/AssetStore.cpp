@@ -134,9 +134,7 @@ bool AssetStore::Decode(const Entry& entry, Loaded& loaded)
             loaded.refersToOthers |= !Text::EqualsIgnoreCase(reference[ObjectFormat::kAsset].AsString(), entry.path);
             return Follow(reference, entry);
         });
-        for (const BundleFormat::StoredObject& stored : m_reader->Read(entry)) {
-            reader.Read(stored);
-        }
+        reader.Read(m_reader->Read(entry));
         isWhole = true;
     } catch (const std::exception& error) {
         Log::Error(fmt::format("Cannot load '{}' from the bundle '{}': {}", entry.path, name(), error.what()));

@@ -30,7 +30,20 @@ ObjectReader::ObjectReader(std::vector<Ref<Object>>& made, FollowAsset followAss
     : m_made(made), m_followAsset(std::move(followAsset))
 {}
 
-void ObjectReader::Read(const BundleFormat::StoredObject& stored)
+void ObjectReader::Read(const BundleFormat::StoredAsset& asset)
+{
+    for (const BundleFormat::StoredObject& stored : asset) {
+        Make(stored);
+    }
+    for (const auto& [object, fields] : m_unbound) {
+        Bind(object, fields);
+    }
+    for (const auto& [object, fields] : m_unbound) {
+        object->OnFieldsLoaded();
+    }
+}
+
+void ObjectReader::Make(const BundleFormat::StoredObject& stored)
 {
     const Value fields = stored.fields.empty() ? Value::Map() : Json::Parse(stored.fields);
     const Type& type = StoredType(stored.type);
@@ -46,8 +59,7 @@ void ObjectReader::Read(const BundleFormat::StoredObject& stored)
         const Ref<Object> object = type.Create();
         m_made.push_back(object);
         object->SetName(stored.name);
-        Bind(object, fields);
-        object->OnFieldsLoaded();
+        m_unbound.emplace_back(object, fields);
     }
 }
 

@@ -18,8 +18,8 @@ public:
     /// An object enters `made` before its references are followed, so that they may lead back to it.
     ObjectReader(std::vector<Ref<Object>>& made, FollowAsset followAsset);
 
-    /// Throws when the object is not what its type expects. What was made so far is then in `made`, to be destroyed.
-    void Read(const BundleFormat::StoredObject& stored);
+    /// Throws when an object is not what its type expects. What was made so far is then in `made`, to be destroyed.
+    void Read(const BundleFormat::StoredAsset& asset);
 
 private:
     struct Node {
@@ -28,6 +28,7 @@ private:
         int32_t depth = 0;
     };
 
+    void Make(const BundleFormat::StoredObject& stored);
     void ReadHierarchy(const Value::List& nodes);
     void MakeNode(const Value& stored);
     void Bind(Ref<Object> object, const Value& fields);
@@ -37,6 +38,9 @@ private:
     std::vector<Ref<Object>>& m_made;
     FollowAsset m_followAsset;
     std::vector<Node> m_nodes;
+
+    /// Fields wait until all of an asset's objects exist, since they may refer to a later one.
+    std::vector<std::pair<Ref<Object>, Value>> m_unbound;
 };
 
 } // namespace Engine
