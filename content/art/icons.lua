@@ -1,0 +1,21 @@
+-- Icons. A table names one as "<atlas>/<sprite>", a template as "@<atlas>/<sprite>".
+
+local icons = require("figures").icons
+
+atlas("Item", icons {
+    gold = "🪙", gem = "💎", energy = "⚡", exp = "🌟", heart = "❤️", key = "🗝️", ticket = "🎟️", scroll = "📜",
+    potion = "🧪", chest = "🧰", gift = "🎁", purse = "💰", egg = "🥚", meat = "🍖", magnet = "🧲", bomb = "💣",
+    sword = "🗡️", bow = "🏹", wand = "🪄", axe = "🪓", boomerang = "🪃", trident = "🔱", shield = "🛡️", helmet = "🪖",
+    coat = "🧥", gloves = "🧤", boots = "🥾", ring = "💍", necklace = "📿", crown = "👑", orb = "🔮", medal = "🏅",
+})
+
+atlas("Skill", icons {
+    fire = "🔥", frost = "❄️", lightning = "🌩️", whirlwind = "🌪️", meteor = "☄️", wave = "🌊", leaf = "🍃", sun = "☀️",
+    strength = "💪", speed = "👟", aim = "🎯", haste = "⏳", luck = "🍀", vigour = "💖", blast = "💥", poison = "☠️",
+})
+
+atlas("Menu", icons {
+    battle = "⚔️", shop = "🛒", bag = "🎒", talent = "🧬", mail = "✉️", task = "📋", settings = "⚙️", calendar = "📅",
+    guild = "🏰", tower = "🗼", arena = "🏟️", pet = "🐾", partner = "🤝", rank = "🏆", map = "🗺️", notice = "📣",
+    lock = "🔒", help = "❓", music = "🎵", sound = "🔊", language = "🌐", video = "📺", clock = "⏰", skull = "💀",
+})

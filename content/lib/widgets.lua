@@ -1,0 +1,220 @@
+-- Pictures, texts and controls in the game's look. layout.lua tells how a widget is written.
+
+local layout = require "layout"
+local objects = require "objects"
+local theme = require "theme"
+
+local box, take, widget, component = layout.box, layout.take, layout.widget, objects.component
+local color = theme.color
+
+local widgets = {}
+
+local function common(sprite)
+    return "@Common/" .. sprite
+end
+
+local function plain(class)
+    return function(_, contents)
+        return contents, class
+    end
+end
+
+-- A sprite on the widget's own node, which also catches the taps on it.
+local function face(sprite, fields)
+    return component "Image" (merge({sprite = sprite}, fields))
+end
+
+local function invisibleFace()
+    return face(common "white", {color = "#00000000"})
+end
+
+widgets.image = widget({inset = 0, raycastTarget = false}, plain "Image")
+widgets.icon = widget({size = theme.size.icon, preserveAspect = true, raycastTarget = false}, plain "Image")
+
+-- Surfaces. They stop taps.
+widgets.panel = widget({inset = 0, sprite = common "panel"}, plain "Image")
+widgets.well = widget({inset = 0, sprite = common "well"}, plain "Image")
+widgets.card = widget({inset = 0, sprite = common "card"}, plain "Image")
+
+-- `text` is dark, for paper. `caption` is white with an outline, for anything else. `paragraph` is as tall as its lines.
+local LINE = {inset = 0, fontSize = theme.fontSize.body, overflow = "Shrink"}
+
+widgets.text = widget(merge(LINE, {color = color.text}), plain(theme.labelClass))
+widgets.caption = widget(merge(LINE, {outlineColor = color.ink, outlineWidth = theme.outline, shadowColor = color.ink}), plain(theme.labelClass))
+widgets.paragraph = widget({grow = 1, fontSize = theme.fontSize.body, color = color.text}, function(_, contents)
+    return {component "ContentFitter" {fitHeight = true}, contents}, theme.labelClass
+end)
+
+local image, icon, text, caption = widgets.image, widgets.icon, widgets.text, widgets.caption
+
+-- The red dot on the corner of whatever has news. It starts hidden.
+widgets.badge = widget({size = {48, 48}, at = "topRight", pos = {10, 10}, free = true, active = false, sprite = common "badge", raycastTarget = false}, plain "Image")
+
+-- tone, text, icon. Its label is "<Name>Text".
+widgets.button = widget({size = theme.size.button, tone = "yellow"}, function(properties, contents, name)
+    local own = take(properties, {"tone", "text", "icon", "fontSize"})
+    return {
+        face(common("button_" .. own.tone)),
+        own.icon and icon(name .. "Icon") {sprite = own.icon, size = {72, 72}, at = "left", pos = {26, 9}},
+        caption(name .. "Text") {
+            text = own.text,
+            fontSize = own.fontSize or theme.fontSize.button,
+            inset = {own.icon and 100 or 24, 10, 24, 28},
+        },
+        contents,
+    }, "Button"
+end)
+
+-- tone, icon
+widgets.roundButton = widget({size = {112, 112}, tone = "blue"}, function(properties, contents, name)
+    local own = take(properties, {"tone", "icon"})
+    return {face(common("round_" .. own.tone)), icon(name .. "Icon") {sprite = own.icon, inset = {24, 19, 24, 29}}, contents}, "Button"
+end)
+
+-- icon, text: a picture to tap, with its name under it.
+widgets.iconButton = widget({size = {150, 164}}, function(properties, contents, name)
+    local own = take(properties, {"icon", "text"})
+    return {
+        invisibleFace(),
+        icon(name .. "Icon") {sprite = own.icon, inset = {0, 0, 0, 30}},
+        caption(name .. "Text") {text = own.text, fontSize = theme.fontSize.small, size = {0, 48}, wide = -12, at = "bottom"},
+        contents,
+    }, "Button"
+end)
+
+-- A button that shows only what is put into it.
+widgets.tapArea = widget({inset = 0}, function(_, contents)
+    return {invisibleFace(), contents}, "Button"
+end)
+
+-- text
+widgets.checkbox = widget({size = {360, 80}}, function(properties, contents, name)
+    return {
+        invisibleFace(),
+        image "Box" {sprite = common "well_dark", size = {72, 72}, at = "left"},
+        icon "WhenOn" {sprite = common "check", color = theme.tone.green[1], size = {72, 72}, at = "left"},
+        text(name .. "Text") {text = take(properties, {"text"}).text, alignment = "Left", inset = {92, 0, 0, 0}},
+        contents,
+    }, "Toggle"
+end)
+
+widgets.switch = widget({size = {150, 72}}, function(_, contents)
+    local function state(name, tone, side)
+        return box(name) {image "Knob" {sprite = common("round_" .. tone), size = {92, 92}, at = side}}
+    end
+    return {face(common "well_dark"), state("WhenOff", "grey", "left"), state("WhenOn", "green", "right"), contents}, "Toggle"
+end)
+
+-- text. Tabs go into `tabs`, which keeps one of them on.
+widgets.tab = widget({size = theme.size.tab}, function(properties, contents, name)
+    return {
+        face(common "button_purple"),
+        image "WhenOn" {sprite = common "button_yellow"},
+        caption(name .. "Text") {text = take(properties, {"text"}).text, inset = {16, 8, 16, 26}},
+        contents,
+    }, "Toggle"
+end)
+
+function widgets.tabs(name)
+    return function(spec)
+        return layout.row(name)(merge({spacing = theme.gap / 3, component "ToggleGroup" {}}, spec))
+    end
+end
+
+local function track(tone, amount)
+    local fill = image "Fill" {sprite = common("bar_" .. tone), fill = "Horizontal", fillAmount = amount, inset = 5}
+    return image "Track" {sprite = common "bar_track", fill}
+end
+
+-- tone, amount, text. The image "Fill" shows the amount, and the label is "<Name>Text".
+widgets.bar = widget({size = {600, 48}, tone = "green"}, function(properties, contents, name)
+    local own = take(properties, {"tone", "amount", "text"})
+    return {track(own.tone, own.amount), caption(name .. "Text") {text = own.text, fontSize = theme.fontSize.small}, contents}
+end)
+
+-- tone
+widgets.slider = widget({size = {600, 88}, tone = "blue"}, function(properties, contents)
+    return {
+        invisibleFace(),
+        box "Bar" {size = {0, 48}, wide = 0, track(take(properties, {"tone"}).tone)},
+        box "Travel" {inset = {30, 0, 30, 0}, image "Handle" {sprite = common "round_yellow", size = {88, 88}}},
+        contents,
+    }, "Slider"
+end)
+
+-- hint
+widgets.input = widget({size = {600, 100}}, function(properties, contents)
+    local line = {alignment = "Left", wrap = false, overflow = "Visible", inset = 0}
+    return {
+        face(common "well"),
+        box "View" {
+            inset = {28, 6, 28, 0},
+            component "Mask" {},
+            text "Placeholder" (merge(line, {text = take(properties, {"hint"}).hint, color = color.faint})),
+            text "Label" (merge(line, {richText = false})),
+        },
+        contents,
+    }, "InputField"
+end)
+
+widgets.dropdown = widget({size = {480, 100}}, function(_, contents)
+    return {
+        face(common "card"),
+        text "Caption" {alignment = "Left", inset = {28, 0, 90, 4}},
+        icon "Arrow" {sprite = common "arrow_down", size = {52, 52}, at = "right", pos = {-24, 2}},
+        layout.column "List" {
+            active = false, wide = 0, at = "bottom", pivot = {0.5, 1}, padding = 12, spacing = 0, stretch = true,
+            face(common "card"),
+            widgets.tapArea "Item" {
+                size = {0, 88},
+                image "Selected" {sprite = common "rounded", color = color.gold},
+                text "ItemText" {alignment = "Left", inset = {16, 0, 16, 0}},
+            },
+        },
+        contents,
+    }, "Dropdown"
+end)
+
+-- Scrolls its one child, a row, column or grid, which `horizontal` lays along the other axis.
+--
+--     scroll "Rewards" {size = {800, 600}, grid "Content" {wide = 0, at = "top", ...}}
+widgets.scroll = widget({inset = 0}, function(properties, contents)
+    properties.vertical = not properties.horizontal
+    properties.content = properties.content or "Viewport/" .. contents[1].name
+    return {invisibleFace(), box "Viewport" {component "Mask" {}, contents}}, "ScrollView"
+end)
+
+-- quality, icon, count: an item on its tile.
+widgets.cell = widget({size = theme.size.cell, quality = 10}, function(properties, contents)
+    local own = take(properties, {"quality", "icon", "count"})
+    return {
+        image "Quality" {sprite = common("ItemQuality_" .. own.quality), raycastTarget = true},
+        icon "Icon" {sprite = own.icon, inset = 22},
+        caption "Num" {text = own.count, fontSize = theme.fontSize.small + 4, alignment = "BottomRight", inset = {10, 10, 16, 8}},
+        image "Select" {sprite = common "select", inset = -12, active = false},
+        contents,
+    }
+end)
+
+-- icon, text: how much the player has of something. Its label is "<Name>Text".
+widgets.counter = widget({size = {250, 64}}, function(properties, contents, name)
+    local own = take(properties, {"icon", "text"})
+    return {
+        face(common "well_dark"),
+        icon(name .. "Icon") {sprite = own.icon, size = {84, 84}, at = "left", pos = {-18, 0}},
+        caption(name .. "Text") {text = own.text, inset = {66, 2, 16, 0}},
+        contents,
+    }
+end)
+
+-- tone, text. Its label is "Title".
+widgets.ribbon = widget({size = {720, 136}, tone = "red"}, function(properties, contents)
+    local own = take(properties, {"tone", "text"})
+    return {
+        face(common("ribbon_" .. own.tone)),
+        caption "Title" {text = own.text, fontSize = theme.fontSize.title, inset = {90, 8, 90, 38}},
+        contents,
+    }
+end)
+
+return widgets

@@ -1,0 +1,2 @@
+-- The empty scene that stands between two levels.
+scene("Off", {})

@@ -1,0 +1,129 @@
+#include "pack/output/Publishing.h"
+
+#include "engine/assets/format/BundleFormat.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Md5.h"
+#include "engine/platform/Zip.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace Pack {
+
+using namespace Engine;
+
+namespace {
+
+constexpr std::string_view kPatchFolder = "Patches";
+
+Bytes JsonFile(const Value& json)
+{
+    return ToBytes(Json::Write(json, Json::Style::Indented));
+}
+
+size_t IndexIn(Value::List& table, const Value& text)
+{
+    if (std::ranges::find(table, text) == table.end()) {
+        table.push_back(text);
+    }
+    return std::ranges::find(table, text) - table.begin();
+}
+
+/// Every file of a release with its size and digest. It carries no build time, so that equal content gives equal bytes.
+Value VersionList(const Release& release, const Settings& settings)
+{
+    Value::List folders;
+    Value::List extensions;
+    Value::List entries;
+    size_t totalSize = 0;
+    for (const auto& [name, bytes] : release.files) {
+        const std::filesystem::path path(name);
+        entries.emplace_back(Value::Map{{"name", path.stem().string()},
+                                        {"size", bytes.size()},
+                                        {"md5", Md5::Hex(bytes)},
+                                        {"path", IndexIn(folders, path.parent_path().string())},
+                                        {"ext", IndexIn(extensions, path.extension().string().substr(1))}});
+        totalSize += bytes.size();
+    }
+    return Value::Map{{"version", release.version},
+                      {"totalFileCount", entries.size()},
+                      {"totalSize", totalSize},
+                      {"buildTime", ""},
+                      {"platform", settings.platform},
+                      {"appendHash", false},
+                      {"pathList", folders},
+                      {"extList", extensions},
+                      {"assets", entries}};
+}
+
+/// With its digest in its name, a file is shared by the releases that have it, and a stale cached copy cannot be
+/// served.
+std::string NameOnServer(std::filesystem::path name, ByteView bytes)
+{
+    return name.replace_filename(
+        fmt::format("{}_{}{}", name.stem().string(), Md5::Hex(bytes), name.extension().string()));
+}
+
+/// The client asks by the set of languages that it has installed, so every set is answered.
+std::vector<std::string> LanguageTags(const std::vector<std::string>& languages)
+{
+    std::vector<std::string> tags;
+    for (const std::string& language : languages) {
+        for (const std::string& shorter : std::vector(tags)) {
+            tags.push_back(shorter + "-" + language);
+        }
+        tags.push_back(language);
+    }
+    return tags;
+}
+
+Value Announcement(const Release& release, const Settings& settings)
+{
+    const std::string url =
+        fmt::format("{}/{}/$(PLATFORM)/$(APP_VERSION)", Text::TrimEnd(settings.contentUrl, "/"), kPatchFolder);
+    const Value entry = Value::Map{{"name", fmt::format("{}.{}", settings.version, release.version)},
+                                   {"appVersion", settings.version},
+                                   {"resVersion", release.version},
+                                   {"downloadURLs", Value::List{url}}};
+    Value byTag = Value::Map();
+    for (const std::string& tag : LanguageTags(settings.languages)) {
+        byTag.Set(tag, entry);
+    }
+    Value byRegion = Value::Map();
+    for (const std::string& region : settings.regions) {
+        byRegion.Set(region, byTag);
+    }
+    return Value::Map{{settings.platform, byRegion}};
+}
+
+} // namespace
+
+Bytes MakePackage(const Release& release, const Settings& settings)
+{
+    ZipWriter package;
+    package.Add(std::string(BundleFormat::kBuiltInEntry), release.builtIn, ZipMethod::Store);
+    package.Add("assets/AssetsVersion.json", JsonFile(VersionList(release, settings)));
+    for (const auto& [name, bytes] : release.files) {
+        package.Add("assets/" + name, bytes, name.ends_with(".ab") ? ZipMethod::Store : ZipMethod::Deflate);
+    }
+    return package.Build();
+}
+
+FileSet MakeServerFolder(std::span<const Release> releases, const Settings& settings)
+{
+    const std::string folder = fmt::format("{}/{}/{}/", kPatchFolder, settings.platform, settings.version);
+    FileSet files;
+    for (const Release& release : releases) {
+        files[fmt::format("{}AssetsVersion_{}.json", folder, release.version)] =
+            JsonFile(VersionList(release, settings));
+        for (const auto& [name, bytes] : release.files) {
+            files.try_emplace(folder + NameOnServer(name, bytes), bytes);
+        }
+    }
+    files[fmt::format("{}/RemoteVersioning.json", kPatchFolder)] = JsonFile(Announcement(releases.back(), settings));
+    return files;
+}
+
+} // namespace Pack

@@ -1,0 +1,196 @@
+#include "engine/core/types/MathCodecs.h"
+#include "engine/render/image/Png.h"
+#include "engine/render/textures/Sprite.h"
+#include "pack/Build.h"
+#include "pack/ContentError.h"
+#include "pack/art/Bitmaps.h"
+#include "pack/art/Painter.h"
+#include "pack/art/SystemFonts.h"
+#include "pack/stages/Stages.h"
+
+#include <fmt/format.h>
+
+namespace Pack {
+
+using namespace Engine;
+
+namespace {
+
+/// Enough for the smallest copy of a texture with mipmaps to keep its sprites apart.
+constexpr int kSpriteMargin = 4;
+
+/// One texture and the sprites on it.
+struct Sheet {
+    enum class Kind { Atlas, Sheet, Texture };
+
+    Kind kind;
+    std::string name;
+    std::string path;
+    std::string where;
+    std::map<std::string, const Recipe*> pictures;
+    SheetLayout layout;
+
+    int margin() const { return kind == Kind::Texture ? 0 : kSpriteMargin; }
+};
+
+void AddPictures(Sheet& sheet, const Recipe& pictures)
+{
+    if (!pictures.Items().empty() || pictures.members().empty()) {
+        pictures.Fail("expected a table of pictures by their names");
+    }
+    for (const auto& [name, picture] : pictures.members()) {
+        if (const auto [other, isNew] = sheet.pictures.emplace(name, &picture); !isNew) {
+            picture.Fail(fmt::format("the sprite '{}' is also made by {}", name, other->second->where()));
+        }
+    }
+}
+
+std::vector<Sheet> CollectSheets(Build& build)
+{
+    std::vector<Sheet> sheets;
+    for (const Declaration* atlas : build.Declared("atlas")) {
+        // Several scripts may add to one atlas.
+        auto sheet = std::ranges::find(sheets, atlas->name, &Sheet::name);
+        if (sheet == sheets.end()) {
+            sheet = sheets.insert(sheet, {Sheet::Kind::Atlas, atlas->name, AtlasPath(atlas->name), atlas->where});
+        }
+        build.Attempt([&] { AddPictures(*sheet, atlas->recipe); });
+    }
+    for (const Declaration* sheet : build.Declared("sheet")) {
+        sheets.push_back({Sheet::Kind::Sheet, StemOf(sheet->name), FullPath(sheet->name), sheet->where});
+        build.Attempt([&] { AddPictures(sheets.back(), sheet->recipe); });
+    }
+    for (const Declaration* texture : build.Declared("texture")) {
+        const std::string name = StemOf(texture->name);
+        sheets.push_back(
+            {Sheet::Kind::Texture, name, FullPath(texture->name), texture->where, {{name, &texture->recipe}}});
+    }
+    std::erase_if(sheets, [](const Sheet& sheet) { return sheet.pictures.empty(); });
+    return sheets;
+}
+
+SheetLayout LayOut(const Sheet& sheet)
+{
+    std::vector<SheetLayout::Cell> cells;
+    for (const auto& [name, picture] : sheet.pictures) {
+        const Painter::Size size = Painter::SizeOf(*picture);
+        cells.push_back({.width = size.width, .height = size.height});
+    }
+    const std::optional<SheetLayout> layout = PackOnShelves(cells, sheet.margin(), Painter::kMaxSide);
+    if (!layout) {
+        throw ContentError(sheet.where, fmt::format("'{}' does not fit on one texture; split it", sheet.name));
+    }
+    return *layout;
+}
+
+Bytes PaintSheet(const Sheet& sheet, Cache& cache)
+{
+    std::string inputs = fmt::format("sheet {} {}", sheet.margin(), SystemFonts::Stamp());
+    for (const auto& [name, picture] : sheet.pictures) {
+        inputs += picture->Fingerprint();
+    }
+    return cache.Get(inputs, [&] {
+        std::vector<Surface> surfaces;
+        for (const auto& [name, picture] : sheet.pictures) {
+            surfaces.push_back(Painter::Paint(*picture));
+        }
+        return EncodePng(ComposeSheet(sheet.layout, surfaces, sheet.margin()));
+    });
+}
+
+Value Numbers(const Recipe& list, size_t count)
+{
+    Value numbers;
+    for (const Recipe& number : list.Items(count)) {
+        numbers.Add(number.Number());
+    }
+    return numbers;
+}
+
+Value SpriteFields(const Sheet& sheet, const Recipe& picture, const SheetLayout::Cell& cell)
+{
+    Value fields;
+    fields.Set("texture", AssetReference(sheet.path, TypeOf<Texture>()));
+    fields.Set("rect", Value::List{cell.x, sheet.layout.height - cell.y - cell.height, cell.width, cell.height});
+    fields.Set("pixelsPerUnit", picture.NumberOr("pixelsPerUnit", Sprite::kDefaultPixelsPerUnit));
+    if (const Recipe* pivot = picture.Find("pivot")) {
+        fields.Set("pivot", Numbers(*pivot, 2));
+    }
+    if (const Recipe* border = picture.Find("border")) {
+        fields.Set("border", Numbers(*border, 4));
+    }
+    return fields;
+}
+
+Value TextureFields(const Sheet& sheet)
+{
+    // Atlases hold the interface, which a desktop window shows at less than half its size.
+    Value fields = Value::Map{{"mipmaps", sheet.kind == Sheet::Kind::Atlas}};
+    if (sheet.kind == Sheet::Kind::Texture && sheet.pictures.begin()->second->FlagOr("repeats", false)) {
+        fields.Set("wrap", ToValue(TextureWrap::Repeat));
+    }
+    return fields;
+}
+
+Asset MakeAsset(const Sheet& sheet, Cache& cache)
+{
+    Asset asset{sheet.path, AssetKind::Texture, sheet.where};
+    asset.objects.push_back({&TypeOf<Texture>(), sheet.name, TextureFields(sheet), PaintSheet(sheet, cache)});
+    auto cell = sheet.layout.cells.begin();
+    for (const auto& [name, picture] : sheet.pictures) {
+        asset.objects.push_back({&TypeOf<Sprite>(), name, SpriteFields(sheet, *picture, *cell++)});
+    }
+    return asset;
+}
+
+/// Tells the client which sheet holds which sprite. An atlas is also a group, which it finds as "@<name>".
+Value SpriteDatabase(const std::vector<Sheet>& sheets, bool ofAtlases)
+{
+    Value paths = Value::List();
+    Value groups = Value::Map();
+    Value sprites = Value::List();
+    for (const Sheet& sheet : sheets) {
+        if ((sheet.kind == Sheet::Kind::Atlas) != ofAtlases) {
+            continue;
+        }
+        if (ofAtlases) {
+            groups.Set(sheet.name, paths.size());
+        }
+        paths.Add(sheet.path);
+        Value::Map names;
+        for (const auto& [name, picture] : sheet.pictures) {
+            names.push_back({name, Value::Map()});
+        }
+        sprites.Add(names);
+    }
+    return Value::Map{{"sheetPath2Index", paths}, {"sheetName2Index", groups}, {"sheetsDataList", sprites}};
+}
+
+/// The sizes of the single pictures, which the client may want before it has loaded them.
+Value ImageSizes(const std::vector<Sheet>& sheets)
+{
+    const std::string root = FullPath("");
+    Value sizes = Value::Map{{"root", root}};
+    for (const Sheet& sheet : sheets) {
+        if (sheet.kind == Sheet::Kind::Texture && sheet.path.starts_with(root)) {
+            sizes.Set(sheet.path.substr(root.size()), Value::List{sheet.layout.width, sheet.layout.height});
+        }
+    }
+    return sizes;
+}
+
+} // namespace
+
+void MakeSheets(Build& build)
+{
+    std::vector<Sheet> sheets = CollectSheets(build);
+    build.AttemptInParallel(sheets.size(), [&](size_t index) {
+        sheets[index].layout = LayOut(sheets[index]);
+        build.AddAsset(MakeAsset(sheets[index], build.cache()));
+    });
+    build.AddJson("SpriteDatabase.json", SpriteDatabase(sheets, false));
+    build.AddJson("AtlasSpriteDatabase.json", SpriteDatabase(sheets, true));
+    build.AddJson("ImageInfo.json", ImageSizes(sheets));
+}
+
+} // namespace Pack
