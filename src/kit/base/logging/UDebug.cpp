@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Service.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/ColorHelper.h"
 
@@ -26,6 +27,11 @@ std::atomic<int32_t> g_failCount = 0;
 
 thread_local ColorIndex t_color = ColorIndex::Default;
 
+/// Debug mode ends with the run.
+struct RunEnd {
+    ~RunEnd() { g_level = LogLevel::None; }
+};
+
 bool Admit(LogLevel kind, std::atomic<int32_t>& counter)
 {
     ++counter;
@@ -36,6 +42,7 @@ bool Admit(LogLevel kind, std::atomic<int32_t>& counter)
 
 void Initialize()
 {
+    Service<RunEnd>();
     ClearLogCounter();
     g_profilerEnabled = false;
     g_level = LogLevel::Full;

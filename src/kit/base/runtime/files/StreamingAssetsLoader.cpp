@@ -1,5 +1,7 @@
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Files.h"
@@ -83,15 +85,16 @@ PackageFile OpenBuiltinResource(std::string_view path)
             "StreamingAssetsLoader can not fallback to Engine builtin resources in background thread.");
         return {};
     }
-    std::string name = StringUtils::CombinePath("Default/__builtin__", path);
-    name = name.substr(0, name.rfind('.'));
-    std::string content;
-    // TODO(Resources): read the text asset of that name into `content`.
-    if (content.empty()) {
+    const std::string name = StringUtils::CombinePath("Default/__builtin__", path);
+    Ref<TextAsset> asset;
+    Utils::PCall([&] { asset = Resources::Load<TextAsset>(name.substr(0, name.rfind('.'))); });
+    if (!asset || asset->bytes().empty()) {
         return {};
     }
-    const auto length = static_cast<int64_t>(content.size());
-    return {length, std::make_shared<std::istringstream>(std::move(content)), true};
+    PackageFile file{std::ssize(asset->bytes()),
+                     std::make_shared<std::istringstream>(std::string(AsText(asset->bytes()))), true};
+    Resources::UnloadAsset(asset);
+    return file;
 }
 
 /// One load's way through the places where a file may be.

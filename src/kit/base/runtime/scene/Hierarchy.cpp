@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Text.h"
+#include "engine/render/renderers/Renderer.h"
 #include "engine/scene/Layers.h"
 
 #include <limits>
@@ -237,6 +238,16 @@ void SetLayerRecursively(Ref<Transform> trans, int32_t layer, int32_t ignoreLaye
     }
     for (int32_t i = 0; i < trans->childCount(); ++i) {
         SetLayerRecursively(trans->child(i), layer, ignoreLayerMask);
+    }
+}
+
+void SetRenderOrder(Ref<Transform> trans, int32_t orderId, bool recursive)
+{
+    if (const Ref<Renderer> renderer = trans->GetComponent<Renderer>()) {
+        renderer->SetSortingOrder(orderId);
+    }
+    for (int32_t i = 0; recursive && i < trans->childCount(); ++i) {
+        SetRenderOrder(trans->child(i), orderId, true);
     }
 }
 

@@ -1,0 +1,249 @@
+#include "engine/core/Text.h"
+#include "engine/platform/Files.h"
+#include "kit/base/logging/EngineLog.h"
+#include "kit/base/logging/FunctionCallStack.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/LogGroup.h"
+#include "kit/base/logging/ProfilerAPI.h"
+#include "kit/base/logging/UDebug.h"
+#include "support/kit/KitTest.h"
+
+#include <gmock/gmock.h>
+
+namespace OrvenKit {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+class Logging : public Testing::KitTest {
+protected:
+    static size_t Occurrences(std::string_view text, std::string_view part)
+    {
+        return Text::Split(text, part).size() - 1;
+    }
+
+    LogFile& file = ULogFile::sharedInstance();
+};
+
+TEST_F(Logging, EntriesCarryBacklogTimeAndTheMainThreadsFrame)
+{
+    RunFrames(3);
+    LogGroup group(folder / "group.txt");
+    group.Add("first");
+    std::thread([&] { group.Add("second\nline"); }).join();
+    group.ToFile();
+    EXPECT_EQ(Files::ReadText(folder / "group.txt"), "\xEF\xBB\xBF<0> 2026-06-10 12:00:00.05 (frame:3)\nfirst\n\n"
+                                                     "<1> 2026-06-10 12:00:00.05 \nsecond\nline\n\n");
+}
+
+TEST_F(Logging, GroupsHaveFilesAndTagsDoNot)
+{
+    file.GLog("Net", "own {0}", 1);
+    file.GLog("@Net", "{tagged}");
+    file.GLog("default", 42);
+    EXPECT_THAT(LogFileText("Net"), HasSubstr("\nown 1\n"));
+    EXPECT_THAT(LogFileText(), AllOf(HasSubstr("\n[Net] {tagged}\n"), HasSubstr("\n42\n"), Not(HasSubstr("own"))));
+    EXPECT_THAT(Files::ReadText(folder / "data/Log/2026-06-10 12-00-00 (0000)/LogCreateInfo.txt"),
+                HasSubstr("Environment.Is64BitProcess: True\n\n"));
+}
+
+TEST_F(Logging, TitlesNestAndBelongToTheirThread)
+{
+    const auto composed = [] {
+        std::string_view group;
+        return LogFile::AppendLogInfo(group, "x");
+    };
+    const auto hidden = ULogFile::Title("only in debug mode");
+    EXPECT_EQ(composed(), "x");
+    const auto outer = ULogFile::Title("UI", "", "", "", "", ColorIndex::Default, true);
+    {
+        const auto inner = ULogFile::Title("UI", "ann", "open", "1.2", "id", ColorIndex::Red, true);
+        EXPECT_EQ(composed(), "<a type=\"UI\" userdata=\"id\"><color=#FF0000FF>{<ann>(1.2)\"open\"}</color></a>\nx");
+        std::thread([&] { EXPECT_EQ(composed(), "x"); }).join();
+    }
+    EXPECT_EQ(composed(), "[UI]x");
+}
+
+TEST_F(Logging, MaskDecidesWhichEntriesCarryACallStack)
+{
+    std::vector<bool> hadStack;
+    const auto hook = file.AddLogHook([&](const auto& entry) { hadStack.push_back(!entry.stackTrace.empty()); });
+    file.Log("plain");
+    file.LogWarning("warned");
+    {
+        const ULogFile::EnableStackTraceScope errorsOnly(BitOf(LogType::Error));
+        file.LogException(std::runtime_error("expected"));
+        file.LogError("expected");
+    }
+    file.RemoveLogHook(hook);
+    file.Log("unheard");
+    EXPECT_EQ(hadStack, (std::vector{false, true, false, true}));
+    EXPECT_THAT(LogFileText(), ContainsRegex("warned\n[^\n]+\\(at [^\n]+\\)\n"));
+    EXPECT_EQ(log.Take("expected"), 2);
+}
+
+TEST_F(Logging, EveryThreadsEntriesAreOnDiskAfterTheRun)
+{
+    const std::string path = file.GetLogFilePath("busy");
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this] {
+            for (int i = 0; i < 500; ++i) {
+                file.GLog("busy", "entry {0}", i);
+            }
+        });
+    }
+    threads.clear();
+    Stop();
+    EXPECT_EQ(Occurrences(Files::ReadText(path), "entry "), 2000U);
+}
+
+TEST_F(Logging, ExitEndsLoggingForThisRunOnly)
+{
+    file.Exit();
+    file.LogError("unseen");
+    Restart();
+    file.Log("seen");
+    EXPECT_THAT(LogFileText(), HasSubstr("\nseen\n"));
+}
+
+TEST_F(Logging, FullFileWrapsBehindItsFirstMegabyte)
+{
+    LogGroup group(folder / "big.txt");
+    for (int i = 0; i < 11 * 16; ++i) {
+        group.Add(std::string(64 * 1024, i < 16 ? 'h' : 'x'));
+    }
+    group.Add("last");
+    group.ToFile();
+    const std::string text = Files::ReadText(folder / "big.txt");
+    EXPECT_LT(text.size(), LogGroup::kMaxFileSize + 70 * 1024U);
+    EXPECT_GT(text.find('x'), size_t{LogGroup::kKeptHeadSize});
+    EXPECT_EQ(text.find(">>> Log file out of range!"), LogGroup::kKeptHeadSize + 30U);
+    EXPECT_LT(text.find("last"), 3U * LogGroup::kKeptHeadSize);
+}
+
+TEST_F(Logging, EntriesWaitForAFileThatCannotBeOpened)
+{
+    LogGroup group(folder / "later/group.txt");
+    group.Add("kept");
+    for (int i = 0; i < 12; ++i) {
+        group.ToFile();
+    }
+    EXPECT_EQ(log.Take("later/group.txt"), 2 * 10);
+    fs::create_directory(folder / "later");
+    group.ToFile();
+    EXPECT_THAT(Files::ReadText(folder / "later/group.txt"), HasSubstr("kept"));
+}
+
+TEST_F(Logging, RunFoldersExpireAfterSevenDaysUnlessInUse)
+{
+    const std::string recent = folder.Write("data/Log/2026-06-03 13-00-00 (0000)/default.txt", "");
+    const std::string expired = folder.Write("data/Log/2026-06-03 11-00-00 (0000)/default.txt", "");
+    const std::string inUse = folder.Write("data/Log/2020-01-01 00-00-00 (0000)/default.txt", "");
+    const std::string foreign = folder.Write("data/Log/2020 crash/report.txt", "");
+    LogGroup holder(inUse);
+    holder.ToFile();
+    Restart();
+    EXPECT_TRUE(fs::exists(recent) && fs::exists(inUse) && fs::exists(foreign));
+    EXPECT_FALSE(fs::exists(fs::path(expired).parent_path()));
+}
+
+TEST_F(Logging, EngineErrorsReachTheFileOnceWithTheWorkInHand)
+{
+    UDebug::SetEnable(true);
+    Log::Warning("only a warning");
+    file.LogError("echoed fault");
+    {
+        const EngineUtils::DisableEngineLogToFile consoleOnly;
+        const FunctionCallStackScope work(1027);
+        Log::Error("muted fault");
+        std::thread([] { Log::Error("worker fault"); }).join();
+    }
+    const std::string text = LogFileText();
+    EXPECT_EQ(Occurrences(text, "echoed fault"), 1U);
+    EXPECT_THAT(text, ContainsRegex("worker fault\nFunctionCallStack dump: [^\n]+, id = 1027\n"));
+    EXPECT_THAT(text, Not(AnyOf(HasSubstr("only a warning"), HasSubstr("muted"))));
+    EXPECT_EQ(log.Take(" fault"), 3);
+}
+
+TEST_F(Logging, WatchedCallFailsOnErrorsButNotOnOtherMessages)
+{
+    EXPECT_TRUE(EngineUtils::CheckEngineAPICall([] { Log::Warning("harmless"); }));
+    EXPECT_THAT(LogFileText(), HasSubstr("harmless"));
+    EXPECT_FALSE(EngineUtils::CheckEngineAPICall([] { Log::Error("expected"); }, 0));
+    EXPECT_EQ(EngineUtils::CheckEngineAPIRCall([]() -> int { throw std::runtime_error("expected"); }),
+              std::pair(false, 0));
+    EXPECT_EQ(log.Take("expected"), 2);
+    EXPECT_FALSE(EngineUtils::DoesUserLogCallbackExist());
+}
+
+TEST_F(Logging, DebugLevelFiltersWhatTheCountersStillCount)
+{
+    EXPECT_THAT(LogFileText(), HasSubstr("<color=#FF0000FF>UDebug.enabled = false</color>"));
+    UDebug::SetLogLevel(UDebug::LogLevel::LogWarning);
+    const UDebug::SetColor green(ColorIndex::Green);
+    UDebug::Log("line");
+    UDebug::LogWarning("warning");
+    UDebug::LogError("filtered");
+    EXPECT_TRUE(log.Contains("<color=#00FF00FF>line</color>") && log.Contains("warning"));
+    EXPECT_TRUE(UDebug::hasError());
+
+    UDebug::Print("{0}", "{braces}");
+    EXPECT_TRUE(log.Contains("{braces}</color>\n") && log.Contains(")\n...\n"));
+
+    options.application.profile.isDebugBuild = true;
+    Restart();
+    EXPECT_TRUE(UDebug::enabled() && !UDebug::hasWarning());
+}
+
+TEST_F(Logging, EnsureReportsItsPlaceAndAssertOnlyCounts)
+{
+    EXPECT_TRUE(UDebug::Ensure(&file, "unseen"));
+    EXPECT_FALSE(UDebug::Ensure(false, "slot {0}", 4));
+    EXPECT_TRUE(log.Contains(StringUtils::Format("LoggingTests.cpp: {0})\n", __LINE__ - 1)));
+    EXPECT_EQ(log.Take("Assertion failed!\nslot 4\n"), 1);
+    UDebug::Assert(false);
+    EXPECT_EQ(UDebug::failCount(), 1);
+}
+
+TEST_F(Logging, CallStackDumpListsOpenScopesNewestFirst)
+{
+    const FunctionCallStack& stack = FunctionCallStack::sharedInstance();
+    const auto here = std::source_location::current();
+    const std::string place = StringUtils::Format("{0}:({1})", here.file_name(), here.line());
+    FunctionCallStackScope outer("a\nb", here);
+    {
+        const FunctionCallStackScope inner(7, "c", here);
+        EXPECT_EQ(stack.Dump(true), "FunctionCallStack dump: " + place + ", id = 7\n    [EXTRA]: c\n" + place +
+                                        "\n    [EXTRA]:\n        a\n        b\n\n");
+        EXPECT_TRUE(outer.Remove());
+        EXPECT_FALSE(outer.Remove());
+        EXPECT_THAT(stack.Dump(false), HasSubstr("-\n" + place + ", id = 7\n    [EXTRA]:\n        c\n-"));
+        EXPECT_TRUE(stack.Exists([](const auto& info) { return info.id == 7; }));
+    }
+    EXPECT_EQ(stack.Dump(false), "");
+}
+
+TEST_F(Logging, CallStackStopsRecordingWhenEntriesPileUp)
+{
+    std::deque<FunctionCallStackScope> scopes(257);
+    scopes.pop_front();
+    EXPECT_EQ(log.Take("FunctionCallStackScope stack overflow!"), 1);
+    const FunctionCallStackScope unrecorded;
+    EXPECT_EQ(FunctionCallStack::sharedInstance().Dump(true), "");
+}
+
+TEST_F(Logging, FailingProfilerHookIsLogged)
+{
+    ProfilerAPI::Func_BeginSample = [](std::string_view name) { throw std::runtime_error(std::string(name)); };
+    ProfilerAPI::BeginSample("sample");
+    ProfilerAPI::EndSample();
+    ProfilerAPI::Func_BeginSample = nullptr;
+    EXPECT_EQ(log.Take("sample"), 1);
+}
+
+} // namespace
+} // namespace OrvenKit
