@@ -1,8 +1,6 @@
 #include "engine/render/textures/Texture.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/types/Register.h"
-#include "engine/render/image/Png.h"
 
 #include <algorithm>
 #include <utility>
@@ -23,16 +21,6 @@ Ref<Texture> Texture::FromBitmap(Bitmap image)
     const Ref<Texture> texture = Create<Texture>();
     texture->SetBitmap(std::move(image));
     return texture;
-}
-
-Ref<Texture> Texture::FromBytes(ByteView png)
-{
-    try {
-        return FromBitmap(DecodePng(png));
-    } catch (const std::runtime_error& error) {
-        Log::Error(error.what());
-        return nullptr;
-    }
 }
 
 void Texture::SetBitmap(Bitmap image)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Bytes.h"
 #include "engine/core/Object.h"
 #include "engine/render/image/Bitmap.h"
 
@@ -28,8 +27,6 @@ class Texture : public Object {
 
 public:
     static Ref<Texture> FromBitmap(Bitmap image);
-    /// Null, with a line in the log, when the PNG is damaged.
-    static Ref<Texture> FromBytes(ByteView png);
 
     virtual int32_t width() const { return m_bitmap.width(); }
     virtual int32_t height() const { return m_bitmap.height(); }

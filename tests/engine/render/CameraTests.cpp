@@ -1,0 +1,139 @@
+#include "RenderTest.h"
+
+#include "engine/core/Service.h"
+#include "engine/render/cameras/FollowCamera.h"
+#include "engine/render/drawing/Drawing.h"
+#include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/textures/RenderTexture.h"
+
+using namespace Engine;
+using namespace Testing;
+using CameraTest = RenderTest;
+
+TEST_F(CameraTest, ConvertsBetweenWorldAndScreen)
+{
+    camera->SetRect({0.5f, 0, 0.5f, 1});
+    EXPECT_LT(Distance(camera->WorldToScreenPoint({40, 8, 0}), {56, 8, 10}), 1e-3f);
+    EXPECT_LT(Distance(camera->ScreenToWorldPoint({56, 8, 10}), {40, 8, 0}), 1e-3f);
+
+    // At 90 degrees the top edge is as high as it is far. Turned to look along +X, the right is -Z.
+    camera->SetRect({0, 0, 1, 1});
+    camera->SetOrthographic(false);
+    camera->SetFieldOfView(90);
+    camera->transform()->SetLocalPlacement({}, Quaternion::Euler(0, 90, 0), Vector3::One());
+    EXPECT_LT(Distance(camera->WorldToScreenPoint({10, 10, -5}), {48, 64, 10}), 1e-3f);
+    EXPECT_LT(Distance(camera->ScreenToWorldPoint({48, 64, 10}), {10, 10, -5}), 1e-3f);
+    EXPECT_LT(Distance(camera->ScreenPointToRay({48, 64}).direction, Vector3(10, 10, -5) / 15), 1e-3f);
+}
+
+TEST_F(CameraTest, AnUndrawnFrameRaisesTheCallbacksByDepth)
+{
+    const Ref<Camera> earlier = SceneObject::Create("Earlier")->AddComponent<Camera>();
+    earlier->SetDepth(-1);
+    std::string calls;
+    Camera::onAnyPreCull().Add([&](Camera& eye) { calls += eye.name() + ":"; });
+    camera->onPreRender.Add([&] { calls += "pre,"; });
+    camera->onPostRender.Add([&] { calls += "post,"; });
+    camera->onRenderImage.Add([&](Ref<RenderTexture> source, Ref<RenderTexture> destination) {
+        Drawing::Copy(source, destination);
+        calls += "image";
+    });
+    RunFrames();
+    EXPECT_EQ(calls, "Earlier:Camera:pre,post,image");
+    EXPECT_EQ(Service<Display>().device(), nullptr);
+    EXPECT_EQ(Camera::main(), camera);
+}
+
+TEST_F(CameraTest, ACallbackMayDestroyCameras)
+{
+    for (Event<> Camera::* event : {&Camera::onPreCull, &Camera::onPreRender, &Camera::onPostRender}) {
+        const Ref<Camera> first = SceneObject::Create("First")->AddComponent<Camera>();
+        const Ref<Camera> second = SceneObject::Create("Second")->AddComponent<Camera>();
+        ((*first).*event).Add([=] {
+            DestroyNow(first->sceneObject());
+            DestroyNow(second->sceneObject());
+        });
+        CaptureScreen();
+        EXPECT_FALSE(first);
+    }
+}
+
+TEST_F(CameraTest, AShakeBeforeCullingShowsAndLinesLieOnTop)
+{
+    Show(Solid(kRed), {0, 0, 8, 64});
+    const Vector3 rest = camera->transform()->position();
+    camera->onPreCull.Add([&] { camera->transform()->SetPosition(rest + Vector3(-20, 0, 0)); });
+    camera->onPostRender.Add([&] {
+        camera->transform()->SetPosition(rest);
+        Drawing::DrawLineStrip(std::array{Vector3(-20, 40.5f), Vector3(4.5f, 40.5f), Vector3(4.5f, 64)},
+                               Color::Green());
+    });
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(At(picture, 4, 10), kBlack);
+    EXPECT_EQ(At(picture, 24, 10), kRed);
+    EXPECT_EQ(At(picture, 22, 40), kGreen);
+    EXPECT_EQ(At(picture, 24, 50), kGreen);
+}
+
+TEST_F(CameraTest, LaterCamerasDrawOverEarlierOnesWithinTheirRect)
+{
+    camera->SetBackgroundColor(Color::Blue());
+    const Ref<Camera> inset = Clone(camera);
+    inset->SetRect({0.5f, 0.5f, 0.5f, 0.5f});
+    inset->SetBackgroundColor(Color::Green());
+    EXPECT_EQ(Pixel(40, 40), kGreen);
+    EXPECT_EQ(Pixel(40, 20), kBlue);
+    inset->SetClearMode(ClearMode::Nothing);
+    EXPECT_EQ(Pixel(40, 40), kBlue);
+}
+
+TEST_F(CameraTest, ARenderTextureIsDrawnIntoAndWithTheRightWayUp)
+{
+    const Ref<RenderTexture> target = Create<RenderTexture>(16, 16);
+    const Ref<Camera> spy = Clone(camera);
+    spy->SetDepth(-1);
+    spy->SetTargetTexture(target);
+    spy->SetCullingMask(1 << 1);
+    camera->SetCullingMask(1);
+    Show(FourColors(), {0, 0, 64, 64})->sceneObject()->SetLayer(1);
+    Show(target, {0, 0, 32, 32});
+    EXPECT_EQ(Pixel(4, 28), kRed);
+    EXPECT_EQ(Pixel(4, 60), kBlack);
+    EXPECT_EQ(target->ReadPixels().At(15, 0), kGreen);
+}
+
+TEST_F(CameraTest, TheImageHookFillsTheScreen)
+{
+    Show(FourColors(), {0, 0, 64, 64});
+    Ref<RenderTexture> borrowed;
+    const ListenerId hook = camera->onRenderImage.Add([&](Ref<RenderTexture> source, Ref<RenderTexture> destination) {
+        borrowed = source;
+        Drawing::Copy(source, destination, BuiltinMaterial(BuiltinShader::Grey));
+    });
+    EXPECT_THAT(Pixel(4, 60), IsAbout(Color32(76, 76, 76)));
+    const Ref<RenderTexture> first = borrowed;
+    RunFrames(20);
+    EXPECT_EQ(borrowed, first);
+    camera->onRenderImage.Remove(hook);
+    RunFrames(20);
+    EXPECT_FALSE(borrowed);
+}
+
+TEST_F(CameraTest, TheFollowCameraCutsToItsTargetAndThenTrailsIt)
+{
+    const Ref<Transform> hero = SceneObject::Create("Hero")->transform();
+    const Ref<FollowCamera> rig = SceneObject::Create("Rig")->AddComponent<FollowCamera>();
+    hero->SetPosition({5, 0, 0});
+    rig->SetFollow(hero);
+    rig->SetLookAt(hero);
+    rig->SetDamping(0.5f);
+    rig->SetLensSize(7);
+    RunFrames();
+    EXPECT_EQ(camera->transform()->position(), Vector3(5, 0, -10));
+    EXPECT_EQ(camera->orthographicSize(), 7);
+
+    hero->SetPosition({105, 0, 0});
+    RunFrames(15);
+    EXPECT_NEAR(camera->transform()->position().x, 95, 0.01);
+    EXPECT_EQ(camera->transform()->rotation(), Quaternion());
+}

@@ -1,0 +1,118 @@
+#include "RenderTest.h"
+
+#include "engine/core/Service.h"
+#include "engine/render/drawing/Drawing.h"
+#include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/renderers/MeshRenderer.h"
+
+using namespace Engine;
+using namespace Testing;
+
+namespace {
+
+/// None of these tests has a device.
+class DrawOrderTest : public RenderTest {
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(Service<Display>().device(), nullptr);
+        RenderTest::TearDown();
+    }
+
+    static Ref<Mesh> QuadMesh(size_t vertexCount)
+    {
+        const Ref<Mesh> mesh = Create<Mesh>();
+        mesh->SetVertexCount(vertexCount);
+        mesh->WriteVertices(0, MakeQuad({0, 0, 8, 8}, {}, kWhite));
+        mesh->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+        return mesh;
+    }
+};
+
+} // namespace
+
+TEST_F(DrawOrderTest, OpaqueFirstThenLayerOrderQueueDistanceAndAge)
+{
+    const SortKey inOrder[] = {{5, 5, 2000, 1}, {5, 5, 2000, 2}, {-1, 9, 3999, 0}, {0, -1, 3999, 0},
+                               {0, 0, 3000, 0}, {0, 0, 3001, 2}, {0, 0, 3001, 1},  {0, 0, 3001, 1}};
+    std::vector<Ref<Texture>> expected(std::size(inOrder));
+    for (const size_t i : {6, 4, 1, 7, 0, 5, 3, 2}) {
+        expected[i] = Solid(kWhite);
+        const Ref<SpriteRenderer> renderer = Show(expected[i], {0, 0, 8, 8});
+        renderer->SetSortingLayerId(inOrder[i].sortingLayer);
+        renderer->SetSortingOrder(inOrder[i].sortingOrder);
+        renderer->material()->SetRenderQueue(inOrder[i].queue);
+        renderer->transform()->SetPosition({0, 0, inOrder[i].distance});
+    }
+    std::vector<Ref<Texture>> drawn;
+    for (const DrawCommand& command : Build().commands()) {
+        drawn.push_back(command.texture);
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(DrawOrderTest, SpritesOfOneTextureAreOneCallUntilTheirValuesDiffer)
+{
+    const Ref<Texture> atlas = Solid(kWhite);
+    std::vector<Ref<SpriteRenderer>> renderers;
+    for (int i = 0; i < 2000; ++i) {
+        renderers.push_back(Show(atlas, {static_cast<float>(i % 64), 0, 1, 1}));
+        renderers.back()->SetColor(i % 2 ? Color::Red() : Color::Blue());
+    }
+    EXPECT_EQ(Build().commands().size(), 1u);
+    EXPECT_EQ(Build().commands()[0].indexCount, 12'000u);
+
+    renderers[10]->properties().SetColor(kColorProperty, Color::Green());
+    renderers[11]->properties().SetColor(kColorProperty, Color::Green());
+    EXPECT_EQ(Build().commands().size(), 3u);
+}
+
+TEST_F(DrawOrderTest, LeavesOutWhatTheCameraCannotSee)
+{
+    const std::function<void(Ref<SpriteRenderer>)> hidings[] = {
+        [](auto renderer) { renderer->transform()->SetPosition({-9, 0, 0}); },
+        [](auto renderer) { renderer->transform()->SetPosition({0, 0, -11}); },
+        [](auto renderer) { renderer->sceneObject()->SetLayer(5); },
+        [](auto renderer) { renderer->sceneObject()->SetActive(false); },
+        [](auto renderer) { renderer->SetEnabled(false); },
+        [](auto renderer) { DestroyNow(renderer->sprite()); },
+    };
+    camera->SetCullingMask(~(1u << 5));
+    for (const auto& hide : hidings) {
+        const Ref<SpriteRenderer> renderer = Show(Solid(kWhite), {-7, 0, 8, 8});
+        EXPECT_TRUE(renderer->IsVisible());
+        hide(renderer);
+        EXPECT_FALSE(renderer->IsVisible());
+        EXPECT_TRUE(Build().commands().empty());
+    }
+}
+
+TEST_F(DrawOrderTest, SmallMeshesMergeAndBrokenOnesAreSkipped)
+{
+    const Ref<Mesh> small = QuadMesh(4);
+    const Ref<Mesh> large = QuadMesh(1000);
+    for (const Ref<Mesh> mesh : {small, small, large}) {
+        const Ref<SceneObject> object = SceneObject::Create("Mesh");
+        object->AddComponent<MeshFilter>()->SetMesh(mesh);
+        object->AddComponent<MeshRenderer>();
+    }
+    ASSERT_EQ(Build().commands().size(), 2u);
+    EXPECT_EQ(Build().commands()[0].indexCount, 12u);
+    EXPECT_EQ(Build().commands()[1].mesh, large);
+
+    small->SetVertexCount(3);
+    large->SetSubMesh(0, {.indexStart = 3, .indexCount = 6});
+    EXPECT_TRUE(Build().commands().empty());
+    EXPECT_THROW(small->WriteVertices(2, MakeQuad({}, {}, kWhite)), std::out_of_range);
+}
+
+TEST_F(DrawOrderTest, AMeshThatIsDrawnDirectlyLastsOneFrame)
+{
+    Drawing::DrawMesh(QuadMesh(4), Matrix4x4::Translate({3, 4, 0}), BuiltinMaterial(BuiltinShader::Plain));
+    ASSERT_EQ(Build().vertices().size(), 4u);
+    EXPECT_EQ(Build().vertices()[2].position, Vector3(11, 12, 0));
+    RunFrames();
+    EXPECT_TRUE(Build().commands().empty());
+}

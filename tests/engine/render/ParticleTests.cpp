@@ -1,0 +1,227 @@
+#include "RenderTest.h"
+
+#include "engine/core/types/Member.h"
+#include "engine/platform/Json.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/particles/ParticleSystemRenderer.h"
+#include "engine/render/particles/TrailRenderer.h"
+
+using namespace Engine;
+using namespace Testing;
+
+namespace {
+
+/// Frames of an eighth of a second keep every sum exact.
+class ParticleTest : public RenderTest {
+protected:
+    static Ref<ParticleSystem> Author(const std::string& json, Ref<Transform> parent = nullptr)
+    {
+        const Ref<SceneObject> pattern = SceneObject::CreateTemplate("Effect");
+        WriteFields(*pattern->AddComponent<ParticleSystem>(), Json::Parse("{" + json + "}"));
+        return pattern->CloneUnder(parent)->GetComponent<ParticleSystem>();
+    }
+
+    /// One particle that is born in the first frame, which this runs. It lives for 2 seconds.
+    Ref<ParticleSystem> One(const std::string& main, const std::string& modules)
+    {
+        const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 1}]},
+                                      "main": {"startLifetime": 2, )" +
+                                   main + "}, " + modules);
+        system->transform()->SetPosition({32, 32, 0});
+        Run(0.125f);
+        return system;
+    }
+
+    void Run(float seconds)
+    {
+        for (; seconds > 0; seconds -= 0.125f) {
+            runtime->RunFrame(0.125);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ParticleTest, EmitsByRateAndBurst)
+{
+    const std::tuple<std::string, std::string, int32_t> cases[] = {
+        {R"("loop": true)", R"("rateOverTime": 4)", 8},
+        {R"("loop": false)", R"("rateOverTime": 4)", 4},
+        {R"("startDelay": 1.5)", R"("rateOverTime": 4)", 2},
+        {R"("maxParticles": 3)", R"("rateOverTime": 4)", 3},
+        {R"("simulationSpeed": 0.5)", R"("rateOverTime": 4)", 4},
+        {R"("loop": true)", R"("enabled": false)", 0},
+        {R"("loop": true)", R"("rateOverTime": 0, "bursts": [{"count": 5}])", 10},
+        {R"("loop": false)", R"("rateOverTime": 0, "bursts": [{"time": 0.5, "count": 2, "cycleCount": 3}])", 6},
+        {R"("loop": false)", R"("rateOverTime": 0, "bursts": [{"count": 1, "cycleCount": 0, "repeatInterval": 0.25}])",
+         4},
+        {R"("loop": true)", R"("rateOverTime": 0, "bursts": [{"probability": 0}])", 0},
+    };
+    for (const auto& [main, emission, expected] : cases) {
+        const auto system = Author(R"("main": {"duration": 1, )" + main + R"(}, "emission": {)" + emission + "}");
+        Run(2);
+        EXPECT_EQ(system->particleCount(), expected) << main << emission;
+    }
+}
+
+TEST_F(ParticleTest, ModulesMoveAParticle)
+{
+    // After eight steps of an eighth, a constant pull a has moved it by a * (1 + ... + 8) / 64.
+    const std::tuple<std::string, std::string, Vector3> cases[] = {
+        {R"("startSpeed": 3)", R"("shape": {})", {0, 3}},
+        {R"("startSpeed": 3)", R"("shape": {"enabled": true, "radius": 2, "radiusThickness": 0, "arc": 0})", {5, 0}},
+        {R"("startSpeed": 3)",
+         R"("shape": {"enabled": true, "shapeType": "Edge", "radius": 0, "rotation": [0, 0, 90]})",
+         {-3, 0}},
+        {R"("startSpeed": 0, "gravityModifier": 1)", R"("shape": {})", {0, -9.81f * 36 / 64}},
+        {R"("startSpeed": 0)", R"("forceOverLifetime": {"enabled": true, "x": 64})", {36, 0}},
+        {R"("startSpeed": 9)", R"("limitVelocityOverLifetime": {"enabled": true, "limit": 2, "dampen": 1})", {0, 2}},
+        {R"("startSpeed": 1)", R"("velocityOverLifetime": {"enabled": true, "x": 2, "speedModifier": 2})", {4, 2}},
+        {R"("startSpeed": 0)",
+         R"("shape": {"enabled": true, "radius": 0, "position": [2, 0]},
+                                  "velocityOverLifetime": {"enabled": true, "orbital": 90})",
+         {0, 2}},
+        {R"("startSpeed": 3, "simulationSpace": "World")", R"("shape": {})", {32, 35}},
+    };
+    for (const auto& [main, modules, expected] : cases) {
+        const auto system = One(main, modules);
+        Run(1);
+        EXPECT_LT(Distance(system->particles()[0].position, expected), 1e-3f) << main << modules;
+    }
+}
+
+TEST_F(ParticleTest, AWorldSpaceTrailOfParticlesIsLaidAlongTheWay)
+{
+    const auto system = Author(R"("main": {"simulationSpace": "World", "startSpeed": 0},
+                                  "emission": {"rateOverTime": 0, "rateOverDistance": 1},
+                                  "inheritVelocity": {"enabled": true, "curve": 0.5})");
+    Run(0.125f);
+    system->transform()->SetPosition({4, 0, 0});
+    Run(0.125f);
+    ASSERT_EQ(system->particleCount(), 4);
+    EXPECT_EQ(system->particles()[0].position, Vector3(1, 0));
+    EXPECT_EQ(system->particles()[3].velocity, Vector3(16, 0));
+}
+
+TEST_F(ParticleTest, PlaysUntilTheLastParticleDiesAndAgainWhenActivated)
+{
+    const auto system = One(R"("duration": 1, "loop": false, "stopAction": "Disable")", R"("shape": {})");
+    Run(1);
+    EXPECT_TRUE(system->isPlaying() && !system->isEmitting());
+    system->Pause();
+    Run(4);
+    system->Play();
+    Run(0.875f);
+    EXPECT_TRUE(system->IsAlive());
+    Run(0.125f);
+    EXPECT_TRUE(system->isStopped());
+    EXPECT_FALSE(system->sceneObject()->activeSelf());
+
+    system->sceneObject()->SetActive(true);
+    Run(0.125f);
+    system->Stop();
+    EXPECT_EQ(system->particleCount(), 1);
+    system->Clear();
+    EXPECT_TRUE(system->isStopped());
+}
+
+TEST_F(ParticleTest, ASeedRepeatsThePlayAndPrewarmSkipsACycle)
+{
+    const std::string json =
+        R"("randomSeed": 7, "main": {"duration": 1, "prewarm": true, "startSpeed": {"min": 1, "max": 9}},
+                                "shape": {"enabled": true, "shapeType": "Sphere"}, "noise": {"enabled": true})";
+    const auto first = Author(json);
+    const auto second = Author(json);
+    EXPECT_NEAR(first->particleCount(), 10, 1);
+    second->Simulate(0);
+    EXPECT_TRUE(second->isPaused());
+    EXPECT_TRUE(
+        std::ranges::equal(first->particles(), second->particles(), {}, &Particle::position, &Particle::position));
+}
+
+TEST_F(ParticleTest, ASubEmitterFiresWhereAParticleDies)
+{
+    const auto rocket = One(R"("startSpeed": 4, "loop": false)", R"("shape": {})");
+    const auto sparks =
+        Author(R"("main": {"playOnAwake": false, "startSpeed": 0}, "emission": {"bursts": [{"count": 6}]})",
+               rocket->transform());
+    rocket->subEmitters.push_back({sparks});
+    rocket->Play();
+    Run(1.875f);
+    EXPECT_TRUE(sparks->isStopped());
+    Run(0.125f);
+    ASSERT_EQ(sparks->particleCount(), 6);
+    EXPECT_EQ(sparks->particles()[0].position, Vector3(0, 8));
+}
+
+TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)
+{
+    const auto system =
+        One(R"("startSpeed": 0, "startSize": 8)",
+            R"("sizeOverLifetime": {"enabled": true, "size": {"curve": [[0, 1], [1, 3]], "multiplier": 2}},
+                               "colorOverLifetime": {"enabled": true, "color": {"gradient": [[0, "#fff"], [1, "#000"]]}},
+                               "textureSheetAnimation": {"enabled": true, "numTilesX": 2, "numTilesY": 2})");
+    system->GetComponent<Renderer>()->material()->SetMainTexture(FourColors());
+    EXPECT_EQ(Pixel(39, 39), kRed);
+    EXPECT_EQ(Pixel(41, 39), kBlack);
+    Run(1);
+    EXPECT_THAT(Pixel(47, 47), IsAbout(Color32(0, 0, 128)));
+    EXPECT_EQ(Pixel(49, 47), kBlack);
+}
+
+TEST_F(ParticleTest, StretchedAndMeshParticlesTakeTheirShape)
+{
+    const auto system = One(R"("startSpeed": 8, "startSize": 2, "startColor": "#f00")",
+                            R"("shape": {"enabled": true, "radius": 0, "arc": 0})");
+    const auto renderer = system->GetComponent<ParticleSystemRenderer>();
+    renderer->renderMode = ParticleRenderMode::Stretch;
+    renderer->velocityScale = 1;
+    EXPECT_EQ(BoundsOf(Build().vertices()).size(), Vector3(12, 2));
+
+    renderer->renderMode = ParticleRenderMode::Mesh;
+    renderer->mesh = Create<Mesh>();
+    WriteFields(*renderer->mesh, Json::Parse(R"({"indices": [0, 1, 2],
+        "vertices": [{"position": [0, 0]}, {"position": [0, 8]}, {"position": [8, 0]}]})"));
+    renderer->mesh->OnFieldsLoaded();
+    EXPECT_EQ(Pixel(34, 42), kRed);
+    EXPECT_EQ(Pixel(44, 44), kBlack);
+}
+
+TEST_F(ParticleTest, EveryFormOfAValueSurvivesWritingAndReading)
+{
+    const auto system =
+        Author(R"("main": {"startSize": {"minCurve": [[0, 1]], "curve": [[0, 3]]}, "startSpeed": {"min": 1, "max": 3},
+                                           "startColor": {"min": "#000", "max": "#fff"}},
+        "colorBySpeed": {"color": {"random": {"stops": [[0.25, "#f00"], [1, "#00f"]], "stepped": true}}},
+        "colorOverLifetime": {"color": {"minGradient": [[0, "#f00"]], "gradient": [[0, "#00f"]]}})");
+    const auto copy = Author("");
+    WriteFields(*copy, ReadFields(*system));
+    EXPECT_EQ(copy->main.startSize.Evaluate(0, 0.5f), 2);
+    EXPECT_EQ(copy->main.startSpeed.Evaluate(0, 0.5f), 2);
+    EXPECT_EQ(copy->main.startColor.Evaluate(0, 0.5f), Color::Gray());
+    EXPECT_EQ(copy->colorBySpeed.color.Evaluate(0, 0.5f), Color::Blue());
+    EXPECT_EQ(copy->colorOverLifetime.color.Evaluate(0, 0.5f), Color(0.5f, 0, 0.5f));
+}
+
+TEST_F(ParticleTest, ATrailFollowsItsObjectAndRunsOut)
+{
+    const auto trail = SceneObject::Create("Arrow")->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->startWidth = 16;
+    trail->endWidth = 0;
+    trail->autodestruct = true;
+    Run(1);
+    for (float x = 0; x <= 64; x += 8) {
+        trail->transform()->SetPosition({x, 32, 0});
+        Run(0.125f);
+    }
+    EXPECT_EQ(BoundsOf(Build().vertices()), Bounds::MinMax({32, 24}, {64, 40}));
+    EXPECT_EQ(Pixel(60, 37), kWhite);
+    EXPECT_EQ(Pixel(40, 37), kBlack);
+    Run(0.375f);
+    EXPECT_TRUE(trail);
+    Run(0.125f);
+    EXPECT_FALSE(trail);
+}

@@ -1,0 +1,187 @@
+#include "RenderTest.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Service.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Screen.h"
+#include "engine/render/drawing/Drawing.h"
+#include "engine/render/drawing/RenderLoop.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/meshes/GpuBuffer.h"
+#include "engine/render/meshes/Mesh.h"
+
+#include <cstdlib>
+
+using namespace Engine;
+using namespace Testing;
+using PictureTest = RenderTest;
+
+namespace {
+
+/// Green over the whole screen, clipped, through a matrix that doubles it.
+class Curtain final : public Drawable {
+public:
+    Curtain() { SetShown(true); }
+
+    std::optional<SortKey> Place(const DrawView& view) override
+    {
+        return view.isOverlay() ? std::optional(SortKey{}) : std::nullopt;
+    }
+
+    void Draw(DrawList& list, const DrawView&) override
+    {
+        list.AddQuads({.clip = Rect(4, 4, 4, 8)}, MakeQuad({0, 0, 32, 32}, {}, kGreen), Matrix4x4::Scale({2, 2, 1}));
+    }
+};
+
+Ref<Material> SheetMaterial(const std::string& name, Ref<Texture> texture)
+{
+    const Bytes text = Files::Read(BRIGHTMOOR_SOURCE_DIR "/content/shaders/" + name + ".shader");
+    const Ref<Material> material = Create<Material>(Shader::FromText(std::string(AsText(text))));
+    material->SetMainTexture(texture);
+    return material;
+}
+
+template <class T>
+Ref<GpuBuffer> BufferOf(const std::vector<T>& items)
+{
+    const Ref<GpuBuffer> buffer = Create<GpuBuffer>(static_cast<int32_t>(items.size()), int32_t{sizeof(T)});
+    buffer->SetData(std::span(items));
+    return buffer;
+}
+
+Ref<Mesh> Strip()
+{
+    std::vector<Vertex> vertices;
+    for (const float v : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        vertices.push_back({{-0.5f, 2 * v - 1}, kWhite, {0, v}});
+        vertices.push_back({{0.5f, 2 * v - 1}, kWhite, {1, v}});
+    }
+    const Ref<Mesh> mesh = Create<Mesh>();
+    mesh->SetVertices(vertices);
+    mesh->SetIndices(std::array<uint32_t, 24>{0, 2, 1, 2, 3, 1, 2, 4, 3, 4, 5, 3, 4, 6, 5, 6, 7, 5, 6, 8, 7, 8, 9, 7});
+    return mesh;
+}
+
+} // namespace
+
+TEST_F(PictureTest, ASpriteIsUprightFlippedAndTinted)
+{
+    const Ref<SpriteRenderer> renderer = Show(FourColors(), {32, 0, 32, 32});
+    EXPECT_EQ(Pixel(36, 28), kRed);
+    EXPECT_EQ(Pixel(60, 4), kWhite);
+    renderer->SetFlipX(true);
+    renderer->SetColor({1, 1, 0, 0.5f});
+    EXPECT_THAT(Pixel(28, 28), IsAbout(Color32(128, 0, 0)));
+    EXPECT_THAT(Pixel(4, 4), IsAbout(Color32(128, 128, 0)));
+}
+
+TEST_F(PictureTest, ChangesToATextureReachTheDevice)
+{
+    const Ref<Texture> texture = FourColors();
+    Show(texture, {0, 0, 64, 64});
+    CaptureScreen();
+    texture->SetPixels(1, 0, Bitmap(1, 1, kBlue));
+    EXPECT_EQ(Pixel(60, 60), kBlue);
+    EXPECT_EQ(Pixel(60, 4), kWhite);
+
+    // Shown at a quarter of its size, one white column in four averages out only in the smallest copy.
+    Bitmap stripes(256, 256, kBlack);
+    for (size_t i = 0; i < stripes.pixels().size(); i += 4) {
+        stripes.pixels()[i] = kWhite;
+    }
+    texture->SetBitmap(stripes);
+    texture->SetMipmaps(true);
+    Show(texture, {0, 0, 64, 64});
+    EXPECT_THAT(Pixel(30, 30), IsAbout(Color32(64, 64, 64)));
+}
+
+TEST_F(PictureTest, TheOverlayIsClippedAndLiesOverTheCameras)
+{
+    const Curtain curtain;
+    Show(Solid(kRed), {0, 0, 64, 64})->SetSortingOrder(100);
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(At(picture, 8, 8), kGreen);
+    EXPECT_EQ(At(picture, 15, 23), kGreen);
+    EXPECT_EQ(At(picture, 7, 8), kRed);
+    EXPECT_EQ(At(picture, 15, 24), kRed);
+}
+
+TEST_F(PictureTest, BothSheetShadersDrawASpriteAboveItsShadow)
+{
+    camera->SetBackgroundColor(Color::White());
+    const auto expectFigure = [] {
+        const Bitmap picture = CaptureScreen();
+        EXPECT_THAT(At(picture, 16, 44), IsAbout(kRed));
+        EXPECT_THAT(At(picture, 16, 30), IsAbout(Color32(175, 175, 175)));
+        EXPECT_EQ(At(picture, 16, 22), kWhite);
+        EXPECT_EQ(At(picture, 48, 32), kWhite);
+    };
+
+    // The frame is the red texel. The second slot is free; the first is lifted by half its height.
+    const Ref<Material> instanced = SheetMaterial("Instanced/SpriteSheet", FourColors());
+    instanced->SetBuffer(PropertyIdOf("uvBuffer"), BufferOf<Vector4>({{0.5f, 0.5f, 0, 0.5f}}));
+    instanced->SetBuffer(PropertyIdOf("indexBuffer"), BufferOf<int32_t>({0, -1}));
+    instanced->SetBuffer(PropertyIdOf("matrixBuffer"), BufferOf<Vector4>({{16, 32, 0, 1}, {48, 32, 0, 1}}));
+    instanced->SetBuffer(PropertyIdOf("scaleBuffer"), BufferOf<Vector4>({{16, 16, 100.5f, 0.5f}, {16, 16, 0, -1}}));
+    instanced->SetBuffer(PropertyIdOf("colorsBuffer"), BufferOf<Vector4>({Vector4::One(), Vector4::One()}));
+    Drawing::DrawInstances(Strip(), instanced, {{32, 32, 0}, {1, 1, 0}}, BufferOf<IndirectArguments>({{24, 2}}));
+    expectFigure();
+
+    RunFrames();
+    const Ref<Mesh> quads = Create<Mesh>();
+    quads->SetVertexCount(1000);
+    quads->WriteVertices(0, MakeQuad({8, 32, 16, 16}, {0, 0.5f, 0.5f, 0.5f}, {64, 64, 64, 64}));
+    quads->WriteVertices(4, MakeQuad({8, 24, 16, 8}, {0, -2, 1, 1}, {0, 0, 0, 80}));
+    quads->SetIndices(std::array<uint32_t, 12>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    Drawing::DrawMesh(quads, {}, SheetMaterial("Instanced/SpriteSheet_CPUBatching", FourColors()));
+    expectFigure();
+
+    quads->WriteVertices(0, MakeQuad({8, 32, 16, 16}, {0.5f, 0.5f, 0.5f, 0.5f}, {64, 64, 64, 64}));
+    EXPECT_THAT(Pixel(16, 44), IsAbout(kGreen));
+}
+
+TEST_F(PictureTest, OnlyAnOpenDisplayDrawsFramesAndOnlyWhenAsked)
+{
+    const DrawStats& stats = Service<RenderLoop>().stats();
+    CaptureScreen();
+    Show(Solid(kRed), {16, 0, 8, 8});
+    runtime->RunFrame(Draw::Yes);
+    EXPECT_EQ(stats.drawCalls, 0);
+
+    Service<Display>().Open({.size = {48, 64}, .offscreen = true});
+    Show(Solid(kRed), {32, 0, 8, 8});
+    runtime->RunFrame(Draw::No);
+    EXPECT_EQ(stats.drawCalls, 0);
+    runtime->RunFrame(Draw::Yes);
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(CaptureScreen().width(), 48);
+    EXPECT_EQ(Service<Display>().ToScreen(0, 0), Vector2(0.5f, 63.5f));
+}
+
+TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)
+{
+    EXPECT_EQ(FitToDesktop({1920, 1000}), (PixelSize{424, 920}));
+    EXPECT_EQ(FitToDesktop({7680, 4320}), (PixelSize{1080, 2340}));
+    EXPECT_EQ(FitToDesktop({540, 2000}), (PixelSize{540, 1170}));
+}
+
+TEST(NativeWindowDeathTest, SaysWhatToDoWithoutADesktopOrOpenGl)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openWith = [](const char* variable, bool offscreen) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"}) {
+            unsetenv(name);
+        }
+        setenv(variable, "none", 1);
+        try {
+            const NativeWindow window({.offscreen = offscreen});
+        } catch (const DisplayError& error) {
+            std::cerr << error.what();
+        }
+        std::_Exit(1);
+    };
+    EXPECT_DEATH(openWith("SDL_VIDEODRIVER", false), "desktop session");
+    EXPECT_DEATH(openWith("__EGL_VENDOR_LIBRARY_FILENAMES", true), "Install the packages");
+}

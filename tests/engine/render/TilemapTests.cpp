@@ -1,0 +1,64 @@
+#include "RenderTest.h"
+
+#include "engine/render/tiles/Grid.h"
+#include "engine/render/tiles/Tilemap.h"
+#include "engine/render/tiles/TilemapRenderer.h"
+
+using namespace Engine;
+using namespace Testing;
+
+namespace {
+
+/// Cells of 16 pixels. The tiles are the red and the green texel of one smooth texture.
+class TilemapTest : public RenderTest {
+protected:
+    TilemapTest()
+    {
+        const Ref<Grid> grid = SceneObject::Create("Grid")->AddComponent<Grid>();
+        grid->SetCellSize({16, 16});
+        map = SceneObject::Create("Floor", grid->transform())->AddComponent<Tilemap>();
+        map->sceneObject()->AddComponent<TilemapRenderer>();
+        const Ref<Texture> texture = FourColors();
+        texture->SetFilter(TextureFilter::Bilinear);
+        red = Create<Tile>(Create<Sprite>(texture, Rect(0, 1, 1, 1), Vector2(0.5f, 0.5f), 1.0f / 16));
+        green = Create<Tile>(Create<Sprite>(texture, Rect(1, 1, 1, 1), Vector2(0.5f, 0.5f), 1.0f / 16));
+    }
+
+    Ref<Tilemap> map;
+    Ref<Tile> red;
+    Ref<Tile> green;
+};
+
+} // namespace
+
+TEST_F(TilemapTest, DrawsOnlyTheCellsInViewAndWithoutSeams)
+{
+    for (int32_t y = -50; y < 50; ++y) {
+        for (int32_t x = -50; x < 50; ++x) {
+            map->SetTile({x, y}, red);
+        }
+    }
+    map->SetTile({1, 2}, green);
+    map->SetTile({2, 2}, nullptr);
+    camera->transform()->SetPosition({32.25f, 32.25f, -10});
+    EXPECT_EQ(Build().commands().size(), 1u);
+    EXPECT_EQ(Build().vertices().size(), 4u * (5 * 5 - 1));
+
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(At(picture, 16, 32), kGreen);
+    EXPECT_EQ(At(picture, 40, 40), kBlack);
+    EXPECT_EQ(std::ranges::count(picture.pixels(), kRed), 64 * 64 - 2 * 16 * 16);
+}
+
+TEST_F(TilemapTest, ACloneHasItsOwnTiles)
+{
+    map->SetTile({-3, 2}, red);
+    map->SetTile({1, -1}, green);
+    const Ref<Tilemap> copy = Clone(map);
+    map->ClearAllTiles();
+    EXPECT_EQ(copy->GetTile({-3, 2}), red);
+    EXPECT_EQ(copy->cellBounds(), (RectInt{-3, -1, 5, 4}));
+    EXPECT_FALSE(map->HasTile({-3, 2}));
+    EXPECT_EQ(map->WorldToCell({-0.5f, 33}), Vector2Int(-1, 2));
+    EXPECT_EQ(map->CellCenterToWorld({-1, 2}), Vector3(-8, 40));
+}
