@@ -1,0 +1,96 @@
+#include "kit/core/services/GlobalStatus.h"
+
+#include "engine/core/Service.h"
+#include "kit/base/runtime/text/Format.h"
+
+#include <regex>
+
+namespace OrvenKit::GlobalStatus {
+namespace {
+
+struct State {
+    bool appQuited = false;
+    bool appProfiling = false;
+    bool isoTiledMapMode = false;
+    int32_t spawnPoolCollecting = 0;
+    std::string assetVariant;
+    std::string sfxNameVariant;
+    BetterEvent<const std::string&, const std::string&> onAssetVariantChanged;
+};
+
+} // namespace
+
+bool appQuited()
+{
+    const State* state = FindService<State>();
+    return state != nullptr && state->appQuited;
+}
+
+void SetAppQuited(bool quited)
+{
+    Service<State>().appQuited = quited;
+}
+
+bool appProfiling()
+{
+    return Service<State>().appProfiling;
+}
+
+void SetAppProfiling(bool profiling)
+{
+    Service<State>().appProfiling = profiling;
+}
+
+bool isoTiledMapMode()
+{
+    return Service<State>().isoTiledMapMode;
+}
+
+void SetIsoTiledMapMode(bool isometric)
+{
+    Service<State>().isoTiledMapMode = isometric;
+}
+
+int32_t& spawnPoolCollecting()
+{
+    return Service<State>().spawnPoolCollecting;
+}
+
+const std::string& curAssetVariant()
+{
+    return Service<State>().assetVariant;
+}
+
+void SetCurAssetVariant(std::string_view variant)
+{
+    State& state = Service<State>();
+    if (variant == state.assetVariant) {
+        return;
+    }
+    const std::string current(variant);
+    const std::string previous = std::exchange(state.assetVariant, current);
+    state.onAssetVariantChanged.Invoke(current, previous);
+    state.sfxNameVariant = ParseSFXNamePrefixFromVariant(state.assetVariant);
+}
+
+BetterEvent<const std::string&, const std::string&>& onAssetVariantChanged()
+{
+    return Service<State>().onAssetVariantChanged;
+}
+
+const std::string& curSFXNameVariant()
+{
+    return Service<State>().sfxNameVariant;
+}
+
+std::string ParseSFXNamePrefixFromVariant(std::string_view variant)
+{
+    static const std::regex regionAndLanguage(R"(Localized/(\w+)/(\w+\S?\w+))");
+    std::match_results<std::string_view::const_iterator> match;
+    if (!std::regex_search(variant.begin(), variant.end(), match, regionAndLanguage)) {
+        return {};
+    }
+    return StringUtils::Format("[{0}^{1}]:", match.str(1), match.str(2));
+}
+
+} // namespace OrvenKit::GlobalStatus
