@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -49,8 +50,9 @@ PixelSize FitToDesktop(PixelSize desktop)
 NativeWindow::NativeWindow(const WindowOptions& options) : m_offscreen(options.offscreen)
 {
     try {
-        StartVideo();
-        Open(options);
+        if (!TryOpen(options, Binding::Native) && !TryOpen(options, Binding::Egl)) {
+            FailWithoutOpenGl();
+        }
     } catch (...) {
         Close();
         throw;
@@ -66,7 +68,6 @@ void NativeWindow::StartVideo()
 {
     // An offscreen window polls no events, so a signal turned into one would be lost.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, m_offscreen ? "1" : "0");
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (m_offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -86,8 +87,13 @@ void NativeWindow::StartVideo()
     }
 }
 
-void NativeWindow::Open(const WindowOptions& options)
+bool NativeWindow::TryOpen(const WindowOptions& options, Binding binding)
 {
+    // The binding is fixed when the video starts.
+    Close();
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, binding == Binding::Egl ? "1" : "0");
+    StartVideo();
+
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -101,24 +107,22 @@ void NativeWindow::Open(const WindowOptions& options)
     m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                 size.height, SDL_WINDOW_OPENGL | look);
     if (m_window == nullptr) {
-        FailWithoutOpenGl();
+        return false;
     }
     SDL_SetWindowMinimumSize(m_window, kSmallestWindow.width, kSmallestWindow.height);
     m_context = SDL_GL_CreateContext(m_window);
-    if (m_context == nullptr) {
-        FailWithoutOpenGl();
-    }
+    return m_context != nullptr;
 }
 
 void NativeWindow::Close()
 {
     if (m_context != nullptr) {
-        SDL_GL_DeleteContext(m_context);
+        SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
     }
     if (m_window != nullptr) {
-        SDL_DestroyWindow(m_window);
+        SDL_DestroyWindow(std::exchange(m_window, nullptr));
     }
-    if (m_videoStarted) {
+    if (std::exchange(m_videoStarted, false)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }

@@ -59,8 +59,12 @@ public:
     void Present();
 
 private:
+    /// On X11 the native one is GLX, through which a software driver shows a frame several times faster than through
+    /// EGL.
+    enum class Binding { Native, Egl };
+
     void StartVideo();
-    void Open(const WindowOptions& options);
+    bool TryOpen(const WindowOptions& options, Binding binding);
     void Close();
 
     bool m_offscreen;
