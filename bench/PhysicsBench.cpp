@@ -1,0 +1,98 @@
+#include "Allocations.h"
+#include "fix2d/simulation/DefaultSimulation.h"
+#include "fix2d/systems/PhysicsSystems.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+using namespace Rook::Fix2D;
+
+constexpr float kRadius = 0.3f;
+constexpr float kJitter = 0.15f;
+constexpr float kSpeed = 2;
+constexpr float kTimeStep = 0.02f;
+constexpr int32_t kWarmUpSteps = 300;
+constexpr int32_t kTimedSteps = 200;
+
+/// Circles that all push towards the origin, as monsters do towards the hero.
+class Crowd {
+public:
+    Crowd(int32_t count, int32_t workers)
+    {
+        m_world.SetFixedTimeStep(kTimeStep);
+        m_world.fixedStep().Add<PhysicsSystemGroup>();
+        m_world.Create(PhysicsStepSettings{
+            .NumSolverIterations = 4, .Gravity = {}, .TimeStep = kTimeStep, .NumberOfThreadsHint = workers});
+
+        const ColliderRef circle =
+            Collider::Create(CircleGeometry{{}, kRadius}, CollisionFilter::Default(), {.Friction = 0});
+        const auto side = static_cast<int32_t>(std::ceil(std::sqrt(count)));
+        std::mt19937 random(1);
+        std::uniform_real_distribution<float> jitter(-kJitter, kJitter);
+        for (int32_t i = 0; i < count; ++i) {
+            const Vector2 cell = Vector2(Vector2Int(i % side, i / side)) - Vector2(Vector2Int(side - 1, side - 1)) / 2;
+            m_world.Create(Position2D(cell + Vector2{jitter(random), jitter(random)}), Rotation2D(), PhysicsVelocity(),
+                           PhysicsMass::CreateDynamic(circle->MassProperties(), 1, true), PhysicsColliderBlob{circle});
+        }
+    }
+
+    /// The whole of a step: from the entities, through the tree and the solver, back to the entities.
+    void Step()
+    {
+        m_world.Query().ParallelForEach([](const Position2D& position, PhysicsVelocity& velocity) {
+            velocity.Linear = Normalized(position.Value) * -kSpeed;
+        });
+        m_world.Simulate(kTimeStep);
+    }
+
+    int32_t TouchingPairs()
+    {
+        int32_t count = 0;
+        auto& simulation = static_cast<DefaultSimulation&>(m_world.System<StepPhysicsWorldSystem>().Simulation());
+        for (const WorkItem& item : simulation.WorkItems()) {
+            for (const Contact& contact : item.contacts) {
+                count += contact.Manifold.Points[0].Distance <= 0;
+            }
+        }
+        return count;
+    }
+
+private:
+    EntityWorld m_world;
+};
+
+void RunCrowd(benchmark::State& state, int32_t workers)
+{
+    Jobs::SetWorkerCount(workers);
+    Crowd crowd(static_cast<int32_t>(state.range(0)), workers);
+    for (int32_t step = 0; step < kWarmUpSteps; ++step) {
+        crowd.Step();
+    }
+    {
+        const AllocationCounter allocations(state);
+        for (auto _ : state) {
+            crowd.Step();
+        }
+    }
+    state.counters["touching"] = crowd.TouchingPairs();
+    Jobs::SetWorkerCount(0);
+}
+
+/// Targets: 0.2 ms, 0.9 ms and 5 ms a step, and no allocation.
+void PhysicsCrowd(benchmark::State& state)
+{
+    RunCrowd(state, 1);
+}
+BENCHMARK(PhysicsCrowd)->Arg(500)->Arg(2000)->Arg(10000)->Iterations(kTimedSteps)->Unit(benchmark::kMillisecond);
+
+/// Target: three times as fast as on one worker.
+void PhysicsCrowdParallel(benchmark::State& state)
+{
+    RunCrowd(state, 8);
+}
+BENCHMARK(PhysicsCrowdParallel)->Arg(10000)->Iterations(kTimedSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "fix2d/simulation/DispatchPairSequencer.h"
+
+#include "engine/entities/Jobs.h"
+#include "fix2d/simulation/GrowTo.h"
+
+#include <bit>
+#include <numeric>
+
+namespace Rook::Fix2D {
+
+void DispatchPairSequencer::CreateDispatchPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists)
+{
+    CollectJoints(world);
+    const std::span<SortSlice> slices = GrowTo(m_slices, lists.size());
+    const int32_t dynamicBodyCount = world.DynamicBodyCount();
+    const auto boundary = [&](size_t slice) { return static_cast<uint32_t>(dynamicBodyCount * slice / slices.size()); };
+    Jobs::Run(static_cast<int32_t>(slices.size()), [&](size_t slice) {
+        Sort(slices[slice], lists, boundary(slice), boundary(slice + 1), world.BodyCount());
+    });
+
+    m_phaseMasks.assign(dynamicBodyCount, 0);
+    m_staticPairs.clear();
+    for (std::vector<DispatchPair>& phase : m_phases) {
+        phase.clear();
+        // A phase seldom holds a body twice; with this room, one that a thickening crowd fills late need not grow.
+        phase.reserve(std::bit_ceil(static_cast<size_t>(dynamicBodyCount)));
+    }
+    for (const SortSlice& slice : slices) {
+        AssignDynamicPairs(slice.pairs, dynamicBodyCount);
+    }
+    for (int32_t phase = 0; phase < kLastPhase; ++phase) {
+        MarkBodies(phase, m_phases[phase].size() % kBatchSize);
+    }
+    AssignStaticPairs();
+}
+
+void DispatchPairSequencer::CollectJoints(const PhysicsWorld& world)
+{
+    const auto isBody = [&](int32_t index) { return index >= 0 && index < world.BodyCount(); };
+    m_joints.clear();
+    for (int32_t i = 0; i < std::ssize(world.Joints()); ++i) {
+        const Joint& joint = world.Joints()[i];
+        if (isBody(joint.BodyPair.PhysicsBodyIndexA) && isBody(joint.BodyPair.PhysicsBodyIndexB)) {
+            m_joints.push_back(DispatchPair::CreateJoint(joint.BodyPair, i, joint.EnableCollision));
+        }
+    }
+    std::ranges::sort(m_joints);
+}
+
+/// Two stable counting sorts, by B and then by A. The joints go in first, so they stay ahead of their bodies' contact.
+void DispatchPairSequencer::Sort(SortSlice& slice, std::span<const BodyPairList> lists, uint32_t firstA, uint32_t endA,
+                                 int32_t bodyCount) const
+{
+    size_t total = m_joints.size();
+    for (const BodyPairList& list : lists) {
+        total += list.pairs.size();
+    }
+    const std::span<DispatchPair> gathered = GrowTo(slice.buffer, total);
+    size_t count = 0;
+    const auto gather = [&](DispatchPair pair) {
+        gathered[count] = pair;
+        count += pair.PhysicsBodyIndexA() - firstA < endA - firstA;
+    };
+    std::ranges::for_each(m_joints, gather);
+    for (const BodyPairList& list : lists) {
+        std::ranges::for_each(list.pairs, gather, DispatchPair::CreateCollisionPair);
+    }
+    slice.pairs = gathered.first(count);
+
+    slice.startsByA.assign(endA - firstA, 0);
+    slice.startsByB.assign(bodyCount - firstA, 0);
+    for (const DispatchPair pair : slice.pairs) {
+        ++slice.startsByA[pair.PhysicsBodyIndexA() - firstA];
+        ++slice.startsByB[pair.PhysicsBodyIndexB() - firstA];
+    }
+    std::exclusive_scan(slice.startsByA.begin(), slice.startsByA.end(), slice.startsByA.begin(), 0u);
+    std::exclusive_scan(slice.startsByB.begin(), slice.startsByB.end(), slice.startsByB.begin(), 0u);
+
+    const std::span<DispatchPair> byB = GrowTo(slice.scratch, count);
+    for (const DispatchPair pair : slice.pairs) {
+        byB[slice.startsByB[pair.PhysicsBodyIndexB() - firstA]++] = pair;
+    }
+    for (const DispatchPair pair : byB) {
+        slice.pairs[slice.startsByA[pair.PhysicsBodyIndexA() - firstA]++] = pair;
+    }
+}
+
+/// Gives each pair of moving bodies the first phase that holds neither, and sets the pairs with a static body aside.
+void DispatchPairSequencer::AssignDynamicPairs(std::span<const DispatchPair> sorted, int32_t dynamicBodyCount)
+{
+    constexpr uint32_t kEarlierPhases = (1u << kLastPhase) - 1;
+    DispatchPair previous;
+    bool contactAllowed = false;
+    for (const DispatchPair pair : sorted) {
+        // Of the same two bodies, a contact survives only behind a joint that allows it.
+        if (pair.HasSameBodies(previous) && pair.IsContact() && !contactAllowed) [[unlikely]] {
+            continue;
+        }
+        previous = pair;
+        contactAllowed = pair.IsJoint() && pair.JointAllowsCollision();
+
+        if (pair.PhysicsBodyIndexB() >= dynamicBodyCount) {
+            m_staticPairs.push_back(pair);
+            continue;
+        }
+        const uint32_t taken = m_phaseMasks[pair.PhysicsBodyIndexA()] | m_phaseMasks[pair.PhysicsBodyIndexB()];
+        const int32_t phase = std::countr_one(taken & kEarlierPhases);
+        m_phases[phase].push_back(pair);
+        if (phase == kLastPhase) {
+            m_phaseMasks[pair.PhysicsBodyIndexA()] |= 1u << kLastPhase;
+        } else if (m_phases[phase].size() % kBatchSize == 0) {
+            MarkBodies(phase, kBatchSize);
+        }
+    }
+}
+
+/// A body meets the static world after all its other pairs, so that it is a wall that has the last word.
+void DispatchPairSequencer::AssignStaticPairs()
+{
+    for (const DispatchPair pair : m_staticPairs) {
+        uint16_t& mask = m_phaseMasks[pair.PhysicsBodyIndexA()];
+        const int32_t phase = std::min<int32_t>(std::bit_width(mask), kLastPhase);
+        mask |= 1u << phase;
+        m_phases[phase].push_back(pair);
+    }
+}
+
+void DispatchPairSequencer::MarkBodies(int32_t phase, size_t newestPairs)
+{
+    for (const DispatchPair pair : PhasePairs(phase).last(newestPairs)) {
+        m_phaseMasks[pair.PhysicsBodyIndexA()] |= 1u << phase;
+        m_phaseMasks[pair.PhysicsBodyIndexB()] |= 1u << phase;
+    }
+}
+
+} // namespace Rook::Fix2D

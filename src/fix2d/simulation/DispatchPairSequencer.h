@@ -1,0 +1,55 @@
+#pragma once
+
+#include "fix2d/simulation/DispatchPair.h"
+#include "fix2d/world/PhysicsWorld.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace Rook::Fix2D {
+
+/// Puts a step's pairs into the order in which they are solved and their events raised.
+///
+/// The pairs are sorted and dealt into phases, each of which is a run of batches of eight. Two batches of a phase never
+/// share a moving body, so they may be solved side by side and the result is that of solving them in order. Only the
+/// last phase, which takes whatever fits no other, lacks that promise.
+class DispatchPairSequencer {
+public:
+    static constexpr int32_t kNumPhases = 16;
+    static constexpr int32_t kLastPhase = kNumPhases - 1;
+    static constexpr size_t kBatchSize = 8;
+
+    /// From the broadphase's lists and the world's joints. The lists' number is the number of workers to use.
+    void CreateDispatchPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists);
+
+    /// In a phase, the pairs of two moving bodies come first.
+    std::span<const DispatchPair> PhasePairs(int32_t phase) const { return m_phases.at(phase); }
+
+private:
+    /// One worker's share of the sort: the pairs whose body A lies in a range.
+    struct alignas(64) SortSlice {
+        std::span<DispatchPair> pairs;
+        std::vector<DispatchPair> buffer;
+        std::vector<DispatchPair> scratch;
+        std::vector<uint32_t> startsByA;
+        std::vector<uint32_t> startsByB;
+    };
+
+    void CollectJoints(const PhysicsWorld& world);
+    void Sort(SortSlice& slice, std::span<const BodyPairList> lists, uint32_t firstA, uint32_t endA,
+              int32_t bodyCount) const;
+    void AssignDynamicPairs(std::span<const DispatchPair> sorted, int32_t dynamicBodyCount);
+    void AssignStaticPairs();
+    void MarkBodies(int32_t phase, size_t newestPairs);
+
+    std::vector<DispatchPair> m_joints;
+    std::vector<SortSlice> m_slices;
+    std::vector<DispatchPair> m_staticPairs;
+
+    /// For each moving body, a bit for each phase in which a finished batch holds it.
+    std::vector<uint16_t> m_phaseMasks;
+    std::array<std::vector<DispatchPair>, kNumPhases> m_phases;
+};
+
+} // namespace Rook::Fix2D

@@ -1,0 +1,117 @@
+#include "fix2d/simulation/JacobianBuilder.h"
+
+namespace Rook::Fix2D {
+namespace {
+
+/// Between two moving bodies. Against a static one, the whole overlap is undone in one step.
+constexpr float kMaxDepenetrationVelocity = 3;
+
+constexpr float kFrictionScaleAfterRestitution = 0.25f;
+
+/// `armA` and `armB` lead from the bodies' centres to the point that the impulse acts on.
+ContactJacobianAngular BuildRow(Vector2 direction, Vector2 armA, Vector2 armB, const MotionVelocity& a,
+                                const MotionVelocity& b)
+{
+    const float angularA = Cross(armA, direction);
+    const float angularB = Cross(direction, armB);
+    const float inverseMass = angularA * angularA * a.InverseInertia + angularB * angularB * b.InverseInertia +
+                              (a.InverseMass + b.InverseMass);
+    return {angularA, angularB, inverseMass > 0 ? 1 / inverseMass : 0};
+}
+
+class Builder {
+public:
+    explicit Builder(const PhysicsWorld& world)
+        : m_world(world),
+          m_dynamicBodyCount(world.DynamicBodyCount()),
+          m_timeStep(world.StepSettings.TimeStep),
+          m_inverseTimeStep(m_timeStep > 0 ? 1 / m_timeStep : 0),
+          m_gravity(Length(world.StepSettings.Gravity))
+    {}
+
+    void Build(const Contact& contact, Jacobian& jacobian, JacobianModifiers& modifiers) const
+    {
+        const auto [indexA, indexB] = contact.BodyPair;
+        const MotionVelocity& a = m_world.VelocityOf(indexA);
+        const MotionVelocity& b = m_world.VelocityOf(indexB);
+        const Vector2 normal = contact.Manifold.Normal;
+        const float fastestParting = indexB < m_dynamicBodyCount ? kMaxDepenetrationVelocity : kMaxFloat;
+
+        jacobian.BodyPair = contact.BodyPair;
+        jacobian.Normal = normal;
+        jacobian.Type = TypeOf(contact, a, b);
+        jacobian.Flags = contact.Flags;
+        jacobian.NumContacts = static_cast<uint8_t>(contact.Manifold.NumContacts);
+        jacobian.RaisesEvent = false;
+
+        Vector2 armsA;
+        Vector2 armsB;
+        bool bounces = false;
+        for (int32_t i = 0; i < contact.Manifold.NumContacts; ++i) {
+            const ContactPoint& point = contact.Manifold.Points[i];
+            const Vector2 armA = point.Position + normal * point.Distance - m_world.MotionPositionOf(indexA);
+            const Vector2 armB = point.Position - m_world.MotionPositionOf(indexB);
+            ContactJacAngAndVelToReachCp& row = jacobian.Points[i];
+            row = {BuildRow(normal, armA, armB, a, b), -std::max(-fastestParting, point.Distance * m_inverseTimeStep)};
+            if (contact.CoefficientOfRestitution > 0) {
+                bounces |= ApplyRestitution(contact, a, b, row);
+            }
+            armsA += armA;
+            armsB += armB;
+        }
+
+        constexpr uint8_t kModifierFlags = JacobianFlags::EnableMassFactors | JacobianFlags::EnableSurfaceVelocity;
+        jacobian.HasModifiers = contact.CoefficientOfFriction != 0 || (contact.Flags & kModifierFlags) != 0;
+        if (jacobian.HasModifiers) {
+            const float share = jacobian.NumContacts == 2 ? 0.5f : 1;
+            modifiers = {BuildRow(Perpendicular(normal), armsA * share, armsB * share, a, b),
+                         contact.CoefficientOfFriction};
+            modifiers.Friction.EffectiveMass *= bounces ? kFrictionScaleAfterRestitution : 1;
+        }
+    }
+
+private:
+    static JacobianType TypeOf(const Contact& contact, const MotionVelocity& a, const MotionVelocity& b)
+    {
+        if (contact.Flags & JacobianFlags::IsTrigger) {
+            return JacobianType::Trigger;
+        }
+        const bool isImmovable = a.HasInfiniteInertiaAndMass() && b.HasInfiniteInertiaAndMass();
+        return isImmovable ? JacobianType::InfiniteMassPair : JacobianType::Contact;
+    }
+
+    /// Raises the row's target to a bounce, unless the approach is no more than one step of gravity.
+    bool ApplyRestitution(const Contact& contact, const MotionVelocity& a, const MotionVelocity& b,
+                          ContactJacAngAndVelToReachCp& row) const
+    {
+        const float restingSpeed = m_gravity * m_timeStep;
+        const float velocity = GetJacVelocity(contact.Manifold.Normal, row.Jac, a.Velocity(), b.Velocity());
+        if (!(velocity < -restingSpeed && row.VelToReachCp > velocity)) {
+            return false;
+        }
+        // The bounce starts before the gap is closed, so it loses what gravity would take over that gap.
+        const float bounce = (velocity + restingSpeed) * contact.CoefficientOfRestitution;
+        const float gap = PhysicsMath::max(-row.VelToReachCp * m_timeStep, 0);
+        const float effective = std::sqrt(PhysicsMath::max(bounce * bounce - 2 * m_gravity * gap, 0));
+        row.VelToReachCp = effective + PhysicsMath::max(row.VelToReachCp - effective, 0);
+        return true;
+    }
+
+    const PhysicsWorld& m_world;
+    int32_t m_dynamicBodyCount;
+    float m_timeStep;
+    float m_inverseTimeStep;
+    float m_gravity;
+};
+
+} // namespace
+
+void BuildJacobians(const PhysicsWorld& world, WorkItem& item)
+{
+    const Builder builder(world);
+    for (size_t i = 0; i < item.contacts.size(); ++i) {
+        builder.Build(item.contacts[i], item.jacobians[i], item.modifiers[i]);
+    }
+}
+
+} // namespace Rook::Fix2D

@@ -1,0 +1,78 @@
+#include "fix2d/simulation/NarrowPhase.h"
+
+#include "fix2d/queries/ManifoldQueries.h"
+
+namespace Rook::Fix2D::NarrowPhase {
+namespace {
+
+/// The gap that the two bodies could close within a step.
+float Reach(const MotionVelocity& a, const MotionVelocity& b, float timeStep)
+{
+    const MotionExpansion byA = a.CalculateExpansion(timeStep);
+    const MotionExpansion byB = b.CalculateExpansion(timeStep);
+    return MotionExpansion{byA.Linear - byB.Linear, byA.Uniform + byB.Uniform + CollisionWorld::kCollisionTolerance}
+        .MaxDistance();
+}
+
+void CombineMaterials(const PhysicsMaterial& a, const PhysicsMaterial& b, Contact& contact)
+{
+    const uint32_t flags = a.Flags | b.Flags;
+    if (flags & MaterialFlags::IsTrigger) {
+        contact.Flags = JacobianFlags::IsTrigger;
+        contact.CoefficientOfFriction = 0;
+        contact.CoefficientOfRestitution = 0;
+        return;
+    }
+    contact.Flags = (flags & MaterialFlags::EnableCollisionEvents ? JacobianFlags::EnableCollisionEvents : 0) |
+                    (flags & MaterialFlags::EnableMassFactors ? JacobianFlags::EnableMassFactors : 0) |
+                    (flags & MaterialFlags::EnableSurfaceVelocity ? JacobianFlags::EnableSurfaceVelocity : 0);
+    contact.CoefficientOfFriction = PhysicsMaterial::GetCombinedFriction(a, b);
+    contact.CoefficientOfRestitution = PhysicsMaterial::GetCombinedRestitution(a, b);
+}
+
+/// Fills in the contact, and tells whether there is one.
+bool BodyBody(const PhysicsWorld& world, IndexPair pair, Contact& contact)
+{
+    const PhysicsBody& bodyA = world.AllBodies()[pair.PhysicsBodyIndexA];
+    const PhysicsBody& bodyB = world.AllBodies()[pair.PhysicsBodyIndexB];
+    const Collider* a = bodyA.Collider.get();
+    const Collider* b = bodyB.Collider.get();
+    if (!a || !b || !CollisionFilter::IsCollisionEnabled(a->Filter(), b->Filter())) {
+        return false;
+    }
+
+    const MotionVelocity& velocityA = world.VelocityOf(pair.PhysicsBodyIndexA);
+    const MotionVelocity& velocityB = world.VelocityOf(pair.PhysicsBodyIndexB);
+    const auto response = PhysicsMaterial::GetCombinedCollisionResponse(a->Material(), b->Material());
+    const bool isImmovable = velocityA.HasInfiniteInertiaAndMass() && velocityB.HasInfiniteInertiaAndMass();
+    if (response == CollisionResponsePolicy::None || (isImmovable && response == CollisionResponsePolicy::Collide)) {
+        return false;
+    }
+
+    const float reach = Reach(velocityA, velocityB, world.StepSettings.TimeStep);
+    if (a->ColliderType() == ColliderType::Circle && b->ColliderType() == ColliderType::Circle) {
+        contact.Manifold = ManifoldQueries::SphereSphere(*a, *b, bodyA.WorldTransform, bodyB.WorldTransform, reach);
+    } else {
+        contact.Manifold = ManifoldQueries::ConvexConvex(*a, *b, bodyA.WorldTransform, bodyB.WorldTransform, reach);
+    }
+    contact.BodyPair = pair;
+    CombineMaterials(a->Material(), b->Material(), contact);
+    return contact.Manifold.NumContacts > 0;
+}
+
+} // namespace
+
+void CreateContacts(const PhysicsWorld& world, WorkItem& item)
+{
+    size_t count = 0;
+    for (const DispatchPair pair : item.pairs) {
+        if (pair.IsContact()) {
+            count += BodyBody(world, pair.BodyPair(), item.contacts[count]);
+        }
+    }
+    item.contacts = item.contacts.first(count);
+    item.jacobians = item.jacobians.first(count);
+    item.modifiers = item.modifiers.first(count);
+}
+
+} // namespace Rook::Fix2D::NarrowPhase

@@ -1,0 +1,243 @@
+#include "fix2d/simulation/Solver.h"
+
+#include "engine/entities/Jobs.h"
+#include "fix2d/simulation/JacobianBuilder.h"
+
+namespace Rook::Fix2D {
+namespace {
+
+/// A contact counts for a body unless the other body's inverse mass, times this, exceeds its own.
+constexpr float kPairWeight = 0.5f;
+constexpr float kInertiaScalingStep = 0.2f;
+
+/// Sideways velocities below these shares of one step's gravity are clipped.
+constexpr float kClipForOnePair = 0.1f;
+constexpr float kClipForSeveralPairs = 0.25f;
+constexpr float kAngularClipRatio = 0.01f;
+
+/// The velocity that friction works on: the one from before the solver when that has less energy, without the
+/// components that have changed sign since. An infinite mass or inertia makes an energy infinite or NaN, never less.
+PhysicsVelocity GetFrictionVelocities(const PhysicsVelocity& input, const PhysicsVelocity& current, float inverseMass,
+                                      float inverseInertia)
+{
+    if (inverseMass == 0 || inverseInertia == 0) {
+        return current;
+    }
+    const auto energy = [mass = 1 / inverseMass, inertia = 1 / inverseInertia](const PhysicsVelocity& velocity) {
+        return mass * LengthSquared(velocity.Linear) + inertia * velocity.Angular * velocity.Angular;
+    };
+    if (!(energy(input) < energy(current))) {
+        return current;
+    }
+    const auto unlessReversed = [](float before, float now) { return before * now < 0 ? 0 : before; };
+    return {{unlessReversed(input.Linear.x, current.Linear.x), unlessReversed(input.Linear.y, current.Linear.y)},
+            unlessReversed(input.Angular, current.Angular)};
+}
+
+} // namespace
+
+/// One pass over the Jacobians.
+class Solver::Iteration {
+public:
+    Iteration(Solver& solver, const PhysicsStepSettings& settings, int32_t index)
+        : m_solver(solver),
+          m_isFirst(index == 0),
+          m_isLast(index == settings.NumSolverIterations - 1),
+          m_usesFrictionVelocities(settings.SolverStabilizationHeuristicSettings.EnableSolverStabilization &&
+                                   settings.SolverStabilizationHeuristicSettings.EnableFrictionVelocities),
+          m_frictionShare(1 / static_cast<float>(settings.NumSolverIterations))
+    {}
+
+    void operator()(WorkItem& item) const
+    {
+        const std::span<Body> bodies = m_solver.m_bodies;
+        Body staticBody;
+        for (size_t i = 0; i < item.jacobians.size(); ++i) {
+            Jacobian& jacobian = item.jacobians[i];
+            const auto [indexA, indexB] = jacobian.BodyPair;
+            Body& a = bodies[indexA];
+            Body& b = indexB < std::ssize(bodies) ? bodies[indexB] : (staticBody = {});
+
+            if (m_isFirst && jacobian.Type != JacobianType::Trigger) {
+                a.numPairs += b.inverseMass * kPairWeight <= a.inverseMass;
+                b.numPairs += a.inverseMass * kPairWeight <= b.inverseMass;
+            }
+            if (jacobian.Flags & JacobianFlags::Disabled) {
+                continue;
+            }
+            if (jacobian.Type == JacobianType::Contact && jacobian.HasModifiers) {
+                SolveWithModifiers(jacobian, item.modifiers[i], a, b);
+            } else if (jacobian.Type == JacobianType::Contact) {
+                SolveNormalRows(jacobian, a, b);
+            }
+            if (m_isLast && (jacobian.Flags & (JacobianFlags::IsTrigger | JacobianFlags::EnableCollisionEvents))) {
+                jacobian.RaisesEvent = IsActive(jacobian, a, b);
+                item.hasEvents |= jacobian.RaisesEvent;
+            }
+        }
+    }
+
+private:
+    static void ApplyImpulse(float impulse, Vector2 direction, const ContactJacobianAngular& row, Body& a, Body& b)
+    {
+        const Vector2 push = direction * impulse;
+        a.velocity.Linear += push * a.inverseMass;
+        b.velocity.Linear -= push * b.inverseMass;
+        a.velocity.Angular += a.inverseInertia * (row.AngularA * impulse * a.inverseInertiaScale);
+        b.velocity.Angular += b.inverseInertia * (row.AngularB * impulse * b.inverseInertiaScale);
+    }
+
+    /// Returns the impulse that the contact has given so far.
+    static float SolveNormalRows(Jacobian& jacobian, Body& a, Body& b)
+    {
+        const auto solve = [&, normal = jacobian.Normal](ContactJacAngAndVelToReachCp& point) {
+            const float shortfall = point.VelToReachCp - GetJacVelocity(normal, point.Jac, a.velocity, b.velocity);
+            const float accumulated = PhysicsMath::max(point.Jac.Impulse + shortfall * point.Jac.EffectiveMass, 0);
+            ApplyImpulse(accumulated - point.Jac.Impulse, normal, point.Jac, a, b);
+            point.Jac.Impulse = accumulated;
+            return accumulated;
+        };
+        const float impulse = solve(jacobian.Points[0]);
+        return jacobian.NumContacts > 1 ? impulse + solve(jacobian.Points[1]) : impulse;
+    }
+
+    void SolveWithModifiers(Jacobian& jacobian, JacobianModifiers& modifiers, Body& bodyA, Body& bodyB) const
+    {
+        Body a = bodyA;
+        Body b = bodyB;
+        if (jacobian.Flags & JacobianFlags::EnableMassFactors) {
+            a.inverseMass *= modifiers.MassFactors.InverseMassFactorA;
+            a.inverseInertia *= modifiers.MassFactors.InverseInertiaFactorA;
+            b.inverseMass *= modifiers.MassFactors.InverseMassFactorB;
+            b.inverseInertia *= modifiers.MassFactors.InverseInertiaFactorB;
+        }
+        const float normalImpulse = SolveNormalRows(jacobian, a, b);
+
+        const Vector2 tangent = Perpendicular(jacobian.Normal);
+        const bool hasSurfaceVelocity = jacobian.Flags & JacobianFlags::EnableSurfaceVelocity;
+        const float wanted = hasSurfaceVelocity ? Dot(modifiers.SurfaceVelocity, tangent) : 0;
+        const float slip =
+            GetJacVelocity(tangent, modifiers.Friction, FrictionVelocity(jacobian.BodyPair.PhysicsBodyIndexA, a),
+                           FrictionVelocity(jacobian.BodyPair.PhysicsBodyIndexB, b));
+        const float limit = normalImpulse * modifiers.CoefficientOfFriction * m_frictionShare;
+        const float impulse = std::min(std::max((wanted - slip) * modifiers.Friction.EffectiveMass, -limit), limit);
+        ApplyImpulse(impulse, tangent, modifiers.Friction, a, b);
+        modifiers.Friction.Impulse += impulse;
+
+        bodyA.velocity = a.velocity;
+        bodyB.velocity = b.velocity;
+    }
+
+    PhysicsVelocity FrictionVelocity(int32_t index, const Body& body) const
+    {
+        if (!m_usesFrictionVelocities) {
+            return body.velocity;
+        }
+        return GetFrictionVelocities(m_solver.InputVelocity(index), body.velocity, body.inverseMass,
+                                     body.inverseInertia);
+    }
+
+    /// Whether the bodies overlap, pushed each other, or, where nothing stops them, will meet within the step.
+    static bool IsActive(const Jacobian& jacobian, const Body& a, const Body& b)
+    {
+        return std::any_of(
+            jacobian.Points.begin(), jacobian.Points.begin() + jacobian.NumContacts, [&](const auto& point) {
+                if (point.VelToReachCp > 0 || point.Jac.Impulse > 0) {
+                    return true;
+                }
+                return jacobian.Type != JacobianType::Contact &&
+                       point.VelToReachCp > GetJacVelocity(jacobian.Normal, point.Jac, a.velocity, b.velocity);
+            });
+    }
+
+    Solver& m_solver;
+    bool m_isFirst;
+    bool m_isLast;
+    bool m_usesFrictionVelocities;
+
+    /// The part of the friction limit that one iteration may use.
+    float m_frictionShare;
+};
+
+void Solver::ApplyGravityAndCopyInputVelocities(PhysicsWorld& world)
+{
+    const Vector2 gravityPerStep = world.StepSettings.Gravity * world.StepSettings.TimeStep;
+    const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
+    m_inputVelocities.resize(motions.size());
+    Jobs::ForRanges(motions.size(), world.SliceCount(), [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            motions[i].LinearVelocity += gravityPerStep * motions[i].GravityFactor;
+            m_inputVelocities[i] = motions[i].Velocity();
+        }
+    });
+}
+
+void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
+{
+    const PhysicsStepSettings& settings = world.StepSettings;
+    const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
+    const int32_t slices = world.SliceCount();
+
+    m_bodies.resize(motions.size());
+    Jobs::ForRanges(motions.size(), slices, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            m_bodies[i] = {motions[i].Velocity(), motions[i].InverseMass, motions[i].InverseInertia};
+        }
+    });
+
+    for (int32_t index = 0; index < settings.NumSolverIterations; ++index) {
+        const Iteration iteration(*this, settings, index);
+        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+            context.ForEachWorkItem(phase, slices, std::cref(iteration));
+        }
+        if (settings.SolverStabilizationHeuristicSettings.EnableSolverStabilization) {
+            StabilizeVelocities(world, index == 0);
+        }
+    }
+
+    Jobs::ForRanges(motions.size(), slices, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            motions[i].LinearVelocity = m_bodies[i].velocity.Linear;
+            motions[i].AngularVelocity = m_bodies[i].velocity.Angular;
+        }
+    });
+}
+
+void Solver::StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteration)
+{
+    const StabilizationHeuristicSettings& heuristic = world.StepSettings.SolverStabilizationHeuristicSettings;
+    const Vector2 gravityPerStep = world.StepSettings.Gravity * world.StepSettings.TimeStep;
+    const Vector2 down = PhysicsMath::NormalizeOrZero(world.StepSettings.Gravity);
+    if (!isFirstIteration && gravityPerStep == Vector2()) {
+        return;
+    }
+
+    const auto stabilize = [&](Body& body, const MotionVelocity& motion) {
+        if (isFirstIteration) {
+            const auto extraPairs = static_cast<float>(body.numPairs - 1);
+            body.inverseInertiaScale = 1 / (extraPairs * kInertiaScalingStep * heuristic.InertiaScalingFactor + 1);
+        }
+        const float clip =
+            (body.numPairs == 1 ? kClipForOnePair : kClipForSeveralPairs) * heuristic.VelocityClippingFactor;
+        const float thresholdSquared = LengthSquared(gravityPerStep * motion.GravityFactor * clip);
+        const Vector2 falling = down * Dot(down, body.velocity.Linear);
+        if (!(LengthSquared(body.velocity.Linear - falling) < thresholdSquared)) {
+            return;
+        }
+        body.velocity.Linear = falling;
+        const float reach = motion.AngularExpansionFactor;
+        const float spin = body.velocity.Angular;
+        if (body.numPairs > 1 && reach > 0 && spin * spin < kAngularClipRatio * thresholdSquared / (reach * reach)) {
+            body.velocity.Angular = 0;
+        }
+    };
+    Jobs::ForRanges(m_bodies.size(), world.SliceCount(), [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            if (m_bodies[i].numPairs > 0 && m_bodies[i].inverseMass != 0) {
+                stabilize(m_bodies[i], world.BodyMotionVelocity()[i]);
+            }
+        }
+    });
+}
+
+} // namespace Rook::Fix2D

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "fix2d/simulation/StepContext.h"
+
+#include <vector>
+
+namespace Rook::Fix2D {
+
+/// Changes the bodies' velocities, an impulse at a time, until their contacts hold.
+class Solver {
+public:
+    /// Adds a step of gravity to every body, and notes the velocities that result.
+    void ApplyGravityAndCopyInputVelocities(PhysicsWorld& world);
+
+    /// Runs all the iterations, and marks the Jacobians that raise an event.
+    void SolveJacobians(PhysicsWorld& world, StepContext& context);
+
+    /// A body's velocity after gravity and before any contact; zero for a static body.
+    PhysicsVelocity InputVelocity(int32_t body) const
+    {
+        return body < std::ssize(m_inputVelocities) ? m_inputVelocities[body] : PhysicsVelocity();
+    }
+
+private:
+    /// All that an impulse reads and writes of a body, together in half a cache line.
+    struct alignas(32) Body {
+        PhysicsVelocity velocity;
+        float inverseMass = 0;
+        float inverseInertia = 0;
+
+        /// Below 1 for a body in several contacts, from the second iteration on.
+        float inverseInertiaScale = 1;
+
+        /// Its contacts with bodies that are not much lighter.
+        int32_t numPairs = 0;
+    };
+
+    class Iteration;
+
+    void StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteration);
+
+    std::vector<PhysicsVelocity> m_inputVelocities;
+    std::vector<Body> m_bodies;
+};
+
+} // namespace Rook::Fix2D

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "fix2d/simulation/DispatchPairSequencer.h"
+#include "fix2d/simulation/Jacobian.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace Rook::Fix2D {
+
+/// A run of whole batches of one phase: what a worker takes at a time. It has room for a contact for each of its
+/// pairs. Those that come about are packed at the front, in the pairs' order, and the three spans are cut to them.
+struct WorkItem {
+    std::span<const DispatchPair> pairs;
+    std::span<Contact> contacts;
+    std::span<Jacobian> jacobians;
+    std::span<JacobianModifiers> modifiers;
+    bool hasEvents = false;
+};
+
+/// The contacts and Jacobians of one step, in storage that later steps reuse.
+class StepContext {
+public:
+    /// Cuts the sequencer's phases into work items, which refer to its pairs.
+    void Reset(const DispatchPairSequencer& sequencer);
+
+    /// In the order of solving.
+    std::span<WorkItem> WorkItems() { return m_workItems; }
+    std::span<WorkItem> PhaseWorkItems(int32_t phase);
+
+    /// Calls `job` for every work item, on that many workers.
+    void ForEachWorkItem(int32_t slices, const std::function<void(WorkItem&)>& job);
+
+    /// Calls `job` for the work items of one phase, on up to that many workers.
+    void ForEachWorkItem(int32_t phase, int32_t slices, const std::function<void(WorkItem&)>& job);
+
+private:
+    std::vector<WorkItem> m_workItems;
+    std::array<size_t, DispatchPairSequencer::kNumPhases + 1> m_phaseStarts{};
+    std::vector<Contact> m_contacts;
+    std::vector<Jacobian> m_jacobians;
+    std::vector<JacobianModifiers> m_modifiers;
+};
+
+} // namespace Rook::Fix2D

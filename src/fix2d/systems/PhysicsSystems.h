@@ -1,0 +1,70 @@
+#pragma once
+
+#include "fix2d/simulation/ISimulation.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "fix2d/systems/PhysicsWorldSystem.h"
+
+#include <memory>
+
+namespace Rook::Fix2D {
+
+/// One physics step: build the world, step it, write the results back. List it in the world's `fixedStep()` group. It
+/// brings its own systems, and teaches the world to convert authored bodies. Disabling it pauses physics.
+class PhysicsSystemGroup final : public SystemGroup {
+public:
+    /// All zero before the first step.
+    const WorldTime& LastFixedUpdateTimeData() const { return m_lastFixedUpdate; }
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    WorldTime m_lastFixedUpdate;
+};
+
+/// Lets go of destroyed entities that a `PhysicsColliderBlobOwner` still keeps.
+class PhysicsColliderBlobDisposalSystem final : public EntitySystem {
+protected:
+    void OnUpdate() override;
+};
+
+/// Steps the world with a simulation of the type that its settings ask for.
+class StepPhysicsWorldSystem final : public EntitySystem {
+public:
+    StepPhysicsWorldSystem();
+
+    /// Has the latest step's events. It is replaced when the type changes, so do not keep it.
+    ISimulation& Simulation() const { return *m_simulation; }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    std::unique_ptr<ISimulation> m_simulation;
+};
+
+/// Writes each moving body's position, angle and velocity back to its entity.
+class ExportPhysicsWorldSystem final : public EntitySystem {
+protected:
+    void OnUpdate() override;
+};
+
+/// Drops the step's callbacks.
+class EndFramePhysicsSystem final : public EntitySystem {
+protected:
+    void OnUpdate() override;
+};
+
+/// Sets every `Position2D::InterpolatedValue` for the frame, between the last two steps. List it in the world's
+/// `simulation()` group.
+class PhysicsSystemInterpolateTimeUpdate final : public EntitySystem {
+public:
+    /// Without it, positions are shown as simulated.
+    bool PhysicsGraphicalSmoothing = true;
+
+protected:
+    void OnUpdate() override;
+};
+
+} // namespace Rook::Fix2D

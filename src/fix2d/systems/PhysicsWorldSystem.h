@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/entities/EntityWorld.h"
+#include "fix2d/world/PhysicsCallbacks.h"
+#include "fix2d/world/PhysicsWorld.h"
+
+namespace Rook::Fix2D {
+
+/// Owns the physics world, and fills it from the entities at the start of every step.
+class PhysicsWorldSystem final : public EntitySystem {
+public:
+    /// Throws unless the owner has set `PhysicsWorldFullyUpdated`.
+    Fix2D::PhysicsWorld& PhysicsWorldSafe();
+
+    /// Their orders are those of the bodies.
+    EntityQuery StaticEntityGroup() const;
+    EntityQuery DynamicEntityGroup() const;
+
+    /// For one step only: the one that is under way, or else the next.
+    void ScheduleCallback(PhysicsCallbacks::Phase phase, PhysicsCallbacks::Callback callback)
+    {
+        Callbacks.Enqueue(phase, std::move(callback));
+    }
+
+    /// -1 for an entity that was no body at the latest step.
+    int32_t GetPhysicsBodyIndex(Entity entity) const
+    {
+        const auto key = static_cast<size_t>(entity.index);
+        const int32_t index = key < m_bodyIndexes.size() && !entity.IsNull() ? m_bodyIndexes[key] : -1;
+        const auto bodies = PhysicsWorld.AllBodies();
+        return static_cast<size_t>(index) < bodies.size() && bodies[index].Entity == entity ? index : -1;
+    }
+
+    /// A body without collider or entity when there is none.
+    PhysicsBody GetPhysicsBody(Entity entity) const;
+
+    /// A `PhysicsStepSettings` singleton, while there is one, overwrites its settings.
+    Fix2D::PhysicsWorld PhysicsWorld;
+    bool PhysicsWorldFullyUpdated = false;
+    PhysicsCallbacks Callbacks;
+
+protected:
+    void OnUpdate() override;
+
+private:
+    bool HaveStaticBodiesChanged(int32_t staticBodyCount) const;
+    void CreateBodies(const EntityChunk& chunk, size_t firstBody);
+    void CreateMotions(const EntityChunk& chunk);
+
+    /// By entity index. Never cleared: an entry counts only if its body names the same entity.
+    std::vector<int32_t> m_bodyIndexes;
+};
+
+} // namespace Rook::Fix2D

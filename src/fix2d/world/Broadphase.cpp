@@ -1,0 +1,181 @@
+#include "fix2d/world/Broadphase.h"
+
+#include "engine/entities/Jobs.h"
+
+#include <atomic>
+
+namespace Rook::Fix2D {
+namespace {
+
+using Item = BoundingVolumeHierarchy::Item;
+using Node = BoundingVolumeHierarchy::Node;
+
+Item ItemOf(const PhysicsBody& body, const MotionVelocity& velocity, float timeStep)
+{
+    if (!body.Collider) {
+        return {};
+    }
+    Aabb box = velocity.CalculateExpansion(timeStep).ExpandAabb(body.Collider->CalculateAabb(body.WorldTransform));
+    box.Inflate(Broadphase::kAabbMargin);
+
+    // A sum is finite only if all its terms are. One bad body would otherwise spread its NaNs through its contacts.
+    const Vector2 place = box.Extents() + body.WorldTransform.Translation + body.WorldTransform.Rotation.c0;
+    const float motion = velocity.AngularVelocity + velocity.InverseMass + velocity.InverseInertia;
+    if (!std::isfinite(place.x + place.y + velocity.LinearVelocity.x + velocity.LinearVelocity.y + motion)) {
+        return {};
+    }
+    return {box, body.Collider->Filter()};
+}
+
+/// Walks two trees together, or one against itself, and lists the pairs of their items that may collide.
+class PairSearch {
+public:
+    PairSearch(const BoundingVolumeHierarchy& left, int32_t leftBase, const BoundingVolumeHierarchy& right,
+               std::vector<IndexPair>& pairs)
+        : m_left(left), m_right(right), m_leftBase(leftBase), m_pairs(pairs)
+    {}
+
+    /// The pairs inside one subtree. Both trees must be the same.
+    void Within(const Node& node)
+    {
+        // Of the sixteen pairs of slots (i, j), those with i < j.
+        constexpr uint32_t kEachPairOnce = 0b0000'1000'1100'1110;
+        if (!CollisionFilter::IsCollisionEnabled(node.Filter, node.Filter)) {
+            return;
+        }
+        VisitChildren(node, node, node.Bounds.Overlap4Vs4(node.Bounds) & kEachPairOnce);
+        for (int32_t slot = 0; slot < 4 && !node.IsLeaf; ++slot) {
+            if (node.IsChildValid(slot)) {
+                Within(m_left.node(node.Data[slot]));
+            }
+        }
+    }
+
+    /// The pairs of an item of a left subtree and an item of a right one.
+    void Between(const Node& left, const Node& right)
+    {
+        if (!CollisionFilter::IsCollisionEnabled(left.Filter, right.Filter)) {
+            return;
+        }
+        if (left.IsLeaf == right.IsLeaf) {
+            VisitChildren(left, right, left.Bounds.Overlap4Vs4(right.Bounds));
+        } else if (left.IsLeaf) {
+            ForEachBit(SlotsMet(left, right), [&](int32_t slot) { Between(left, m_right.node(right.Data[slot])); });
+        } else {
+            ForEachBit(SlotsMet(right, left), [&](int32_t slot) { Between(m_left.node(left.Data[slot]), right); });
+        }
+    }
+
+private:
+    /// The slots of `inner` that any box of `leaf` overlaps.
+    static uint32_t SlotsMet(const Node& leaf, const Node& inner)
+    {
+        const uint32_t overlaps = leaf.Bounds.Overlap4Vs4(inner.Bounds);
+        return (overlaps | overlaps >> 4 | overlaps >> 8 | overlaps >> 12) & 0xF;
+    }
+
+    void VisitChildren(const Node& left, const Node& right, uint32_t overlaps)
+    {
+        if (left.IsLeaf) {
+            ForEachBit(overlaps, [&](uint32_t bit) { AddPair(left.Data[bit / 4], right.Data[bit % 4]); });
+        } else {
+            ForEachBit(overlaps, [&](uint32_t bit) {
+                // A subtree that spans the whole range of floats overlaps even an empty slot.
+                if (left.IsChildValid(bit / 4) && right.IsChildValid(bit % 4)) {
+                    Between(m_left.node(left.Data[bit / 4]), m_right.node(right.Data[bit % 4]));
+                }
+            });
+        }
+    }
+
+    void AddPair(int32_t left, int32_t right)
+    {
+        if (CollisionFilter::IsCollisionEnabled(m_left.items()[left].filter, m_right.items()[right].filter)) {
+            m_pairs.push_back({left + m_leftBase, right});
+        }
+    }
+
+    const BoundingVolumeHierarchy& m_left;
+    const BoundingVolumeHierarchy& m_right;
+    int32_t m_leftBase;
+    std::vector<IndexPair>& m_pairs;
+};
+
+} // namespace
+
+void Broadphase::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount)
+{
+    if (staticBodyCount != StaticBodyCount()) {
+        m_staticTree.Reset(staticBodyCount);
+    }
+    if (dynamicBodyCount != DynamicBodyCount()) {
+        m_dynamicTree.Reset(dynamicBodyCount);
+    }
+}
+
+void Broadphase::BuildStaticTree(std::span<const PhysicsBody> staticBodies, int32_t slices)
+{
+    m_staticTree.Reset(static_cast<int32_t>(staticBodies.size()));
+    for (size_t i = 0; i < staticBodies.size(); ++i) {
+        m_staticTree.items()[i] = ItemOf(staticBodies[i], {}, 0);
+    }
+    m_staticTree.Build(slices);
+}
+
+void Broadphase::BuildDynamicTree(std::span<const PhysicsBody> dynamicBodies,
+                                  std::span<const MotionVelocity> velocities, Vector2 gravity, float timeStep,
+                                  int32_t slices)
+{
+    m_dynamicTree.Reset(static_cast<int32_t>(dynamicBodies.size()));
+    Jobs::ForRanges(dynamicBodies.size(), slices, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            MotionVelocity velocity = velocities[i];
+            velocity.LinearVelocity += gravity * timeStep * velocity.GravityFactor;
+            m_dynamicTree.items()[i] = ItemOf(dynamicBodies[i], velocity, timeStep);
+        }
+    });
+    m_dynamicTree.Build(slices);
+}
+
+bool Broadphase::OverlapAabb(const OverlapAabbInput& input, std::vector<int32_t>& physicsBodyIndices) const
+{
+    if (input.Filter.IsEmpty()) {
+        return false;
+    }
+    const size_t lengthBefore = physicsBodyIndices.size();
+    const auto search = [&](const BoundingVolumeHierarchy& tree, int32_t base) {
+        tree.AabbOverlap(input.Aabb, [&](int32_t index) {
+            if (input.Ignore != base + index &&
+                CollisionFilter::IsCollisionEnabled(input.Filter, tree.items()[index].filter)) {
+                physicsBodyIndices.push_back(base + index);
+            }
+        });
+    };
+    search(m_staticTree, DynamicBodyCount());
+    search(m_dynamicTree, 0);
+    return physicsBodyIndices.size() > lengthBefore;
+}
+
+void Broadphase::FindOverlaps(std::span<BodyPairList> lists) const
+{
+    const int32_t branches = m_dynamicTree.branchCount();
+    const auto rootOf = [&](int32_t branch) -> const Node& {
+        return m_dynamicTree.node(m_dynamicTree.BranchRoot(branch));
+    };
+    std::atomic<int32_t> nextBranch = 0;
+    Jobs::Run(static_cast<int32_t>(lists.size()), [&](int32_t slice) {
+        std::vector<IndexPair>& pairs = lists[slice].pairs;
+        pairs.clear();
+        PairSearch amongDynamic(m_dynamicTree, 0, m_dynamicTree, pairs);
+        PairSearch againstStatic(m_staticTree, DynamicBodyCount(), m_dynamicTree, pairs);
+        for (int32_t branch = nextBranch++; branch < branches; branch = nextBranch++) {
+            amongDynamic.Within(rootOf(branch));
+            for (int32_t other = branch + 1; other < branches; ++other) {
+                amongDynamic.Between(rootOf(branch), rootOf(other));
+            }
+            againstStatic.Between(m_staticTree.node(BoundingVolumeHierarchy::kRoot), rootOf(branch));
+        }
+    });
+}
+
+} // namespace Rook::Fix2D

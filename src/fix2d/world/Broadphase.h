@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fix2d/queries/QueryTypes.h"
+#include "fix2d/world/BoundingVolumeHierarchy.h"
+#include "fix2d/world/Motion.h"
+#include "fix2d/world/PhysicsBody.h"
+
+#include <span>
+#include <vector>
+
+namespace Rook::Fix2D {
+
+/// The pairs that one worker found. Each list has a cache line to itself, since workers append side by side.
+struct alignas(64) BodyPairList {
+    std::vector<IndexPair> pairs;
+};
+
+/// Finds the bodies that are near a box or near each other, with a tree of the static bodies and a tree of the moving
+/// ones. A body with no collider, or with a position or velocity that is not finite, is never found.
+class Broadphase {
+public:
+    static constexpr float kAabbMargin = 0.005f;
+
+    /// A tree whose count changes is empty until it is built.
+    void Reset(int32_t staticBodyCount, int32_t dynamicBodyCount);
+
+    int32_t StaticBodyCount() const { return static_cast<int32_t>(m_staticTree.items().size()); }
+    int32_t DynamicBodyCount() const { return static_cast<int32_t>(m_dynamicTree.items().size()); }
+    const BoundingVolumeHierarchy& StaticTree() const { return m_staticTree; }
+    const BoundingVolumeHierarchy& DynamicTree() const { return m_dynamicTree; }
+
+    void BuildStaticTree(std::span<const PhysicsBody> staticBodies, int32_t slices);
+
+    /// A body's box covers where it is and where one step will take it.
+    void BuildDynamicTree(std::span<const PhysicsBody> dynamicBodies, std::span<const MotionVelocity> velocities,
+                          Vector2 gravity, float timeStep, int32_t slices);
+
+    /// Appends the world indexes of the bodies found, the static ones first. Tells whether there were any.
+    bool OverlapAabb(const OverlapAabbInput& input, std::vector<int32_t>& physicsBodyIndices) const;
+
+    /// Refills the lists, a worker each, with every pair whose boxes overlap, whose filters agree and of which at least
+    /// one body moves. The pairs are in no particular order.
+    void FindOverlaps(std::span<BodyPairList> lists) const;
+
+private:
+    BoundingVolumeHierarchy m_staticTree;
+    BoundingVolumeHierarchy m_dynamicTree;
+};
+
+} // namespace Rook::Fix2D

@@ -1,0 +1,66 @@
+#include "fix2d/world/PhysicsWorld.h"
+
+#include "engine/entities/Jobs.h"
+#include "fix2d/simulation/DispatchPair.h"
+
+#include <stdexcept>
+
+namespace Rook::Fix2D {
+namespace {
+
+/// With fewer, a worker's share of a solver phase takes less time than handing it over.
+constexpr size_t kBodiesPerWorker = 1024;
+
+} // namespace
+
+void CollisionWorld::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount)
+{
+    Broadphase.Reset(staticBodyCount, dynamicBodyCount);
+    m_bodies.resize(staticBodyCount + dynamicBodyCount);
+}
+
+void DynamicsWorld::Reset(int32_t bodyMotionCount, int32_t jointCount)
+{
+    BodyMotionData.resize(bodyMotionCount);
+    BodyMotionVelocity.resize(bodyMotionCount);
+    Joints.resize(jointCount);
+}
+
+void PhysicsWorld::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount, int32_t jointCount)
+{
+    if (staticBodyCount + dynamicBodyCount > DispatchPair::kInvalidBodyIndex ||
+        jointCount > DispatchPair::kInvalidJointIndex) {
+        throw std::length_error("Too many bodies or joints for one physics world");
+    }
+    CollisionWorld.Reset(staticBodyCount, dynamicBodyCount);
+    DynamicsWorld.Reset(dynamicBodyCount, jointCount);
+}
+
+void PhysicsWorld::BuildBroadphase(bool buildStaticTree)
+{
+    if (buildStaticTree) {
+        CollisionWorld.Broadphase.BuildStaticTree(StaticBodies(), SlicesFor(StaticBodyCount()));
+    }
+    CollisionWorld.Broadphase.BuildDynamicTree(DynamicBodies(), BodyMotionVelocity(), StepSettings.Gravity,
+                                               StepSettings.TimeStep, SliceCount());
+}
+
+void PhysicsWorld::UpdateDynamicTree()
+{
+    Jobs::ForRanges(BodyMotionData().size(), SliceCount(), [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            const MotionData& motion = BodyMotionData()[i];
+            PhysicsTransform transform = motion.WorldTransform();
+            transform.Translation -= transform.Rotation * motion.LocalCenterOfMass;
+            AllBodies()[i].WorldTransform = transform;
+        }
+    });
+    BuildBroadphase(false);
+}
+
+int32_t PhysicsWorld::SlicesFor(int32_t bodyCount) const
+{
+    return std::clamp(StepSettings.NumberOfThreadsHint, 1, Jobs::SliceCount(bodyCount, kBodiesPerWorker));
+}
+
+} // namespace Rook::Fix2D

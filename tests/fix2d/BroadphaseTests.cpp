@@ -1,0 +1,183 @@
+#include "RandomScene.h"
+#include "fix2d/simulation/DispatchPairSequencer.h"
+
+#include <set>
+
+namespace Rook::Fix2D::Tests {
+namespace {
+
+bool Touch(const Aabb& a, const Aabb& b)
+{
+    return a.Min.x <= b.Max.x && b.Min.x <= a.Max.x && a.Min.y <= b.Max.y && b.Min.y <= a.Max.y;
+}
+
+/// Bodies of mixed layers and groups, placed by a rule, with their boxes worked out apart from the broadphase.
+struct Field {
+    Field(int32_t staticCount, int32_t dynamicCount, int32_t workers, const std::function<Vector2(int32_t)>& placeOf)
+        : workers(workers), velocities(dynamicCount)
+    {
+        for (int32_t i = 0; i < dynamicCount + staticCount; ++i) {
+            const int32_t group = scene.Below(4) == 0 ? static_cast<int32_t>(scene.Below(5)) - 2 : 0;
+            PhysicsBody& body = bodies.emplace_back(scene.Body(0, {1u << scene.Below(2), scene.Below(3), group}));
+            body.WorldTransform.Translation = placeOf(i);
+            Aabb box = body.Collider->CalculateAabb(body.WorldTransform);
+            if (i < dynamicCount) {
+                const Vector2 move = (velocities[i].LinearVelocity = scene.Point(1)) * 0.5f;
+                box = {Min(box.Min, box.Min + move), Max(box.Max, box.Max + move)};
+            }
+            box.Inflate(0.005f);
+            boxes.push_back(box);
+        }
+        broadphase.BuildDynamicTree(std::span(bodies).first(dynamicCount), velocities, {}, 0.5f, workers);
+        broadphase.BuildStaticTree(std::span(bodies).subspan(dynamicCount), workers);
+    }
+
+    void CheckPairs() const
+    {
+        std::vector<IndexPair> expected;
+        for (int32_t a = 0; a < std::ssize(velocities); ++a) {
+            for (int32_t b = a + 1; b < std::ssize(bodies); ++b) {
+                if (Touch(boxes[a], boxes[b]) && CollisionFilter::IsCollisionEnabled(FilterOf(a), FilterOf(b))) {
+                    expected.push_back({a, b});
+                }
+            }
+        }
+        std::vector<BodyPairList> lists(workers);
+        broadphase.FindOverlaps(lists);
+        std::vector<IndexPair> found;
+        for (const BodyPairList& list : lists) {
+            for (const auto [a, b] : list.pairs) {
+                found.push_back({std::min(a, b), std::max(a, b)});
+            }
+        }
+        std::ranges::sort(found);
+        EXPECT_TRUE(found == expected) << found.size() << " pairs for " << expected.size();
+    }
+
+    void CheckBoxQuery(const OverlapAabbInput& input) const
+    {
+        std::vector<int32_t> expected;
+        for (int32_t i = 0; i < std::ssize(bodies); ++i) {
+            if (Touch(boxes[i], input.Aabb) && CollisionFilter::IsCollisionEnabled(input.Filter, FilterOf(i)) &&
+                input.Ignore != i) {
+                expected.push_back(i);
+            }
+        }
+        std::vector<int32_t> found;
+        EXPECT_EQ(broadphase.OverlapAabb(input, found), !expected.empty());
+        EXPECT_TRUE(std::ranges::is_partitioned(found, [&](int32_t i) { return i >= std::ssize(velocities); }));
+        std::ranges::sort(found);
+        EXPECT_EQ(found, expected);
+    }
+
+    const CollisionFilter& FilterOf(int32_t body) const { return bodies[body].Collider->Filter(); }
+
+    RandomScene scene{1};
+    int32_t workers;
+    std::vector<MotionVelocity> velocities;
+    std::vector<PhysicsBody> bodies;
+    std::vector<Aabb> boxes;
+    Broadphase broadphase;
+};
+
+TEST(Broadphase, PairsAndBoxQueriesAgreeWithBruteForce)
+{
+    RandomScene scene(2);
+    const std::function<Vector2(int32_t)> layouts[] = {
+        [&](int32_t) { return scene.Point(10); },
+        [](int32_t) { return Vector2(3, 3); },
+        // Each cut in the middle peels off one body.
+        [](int32_t i) { return Vector2(std::ldexp(i % 2 == 0 ? 1.0f : -1.0f, i / 2 % 120), 0); },
+    };
+    for (const auto& layout : layouts) {
+        for (const auto& [statics, dynamics, workers] :
+             {std::tuple{0, 0, 1}, {1, 1, 1}, {40, 3, 1}, {0, 17, 3}, {150, 600, 1}, {150, 600, 8}}) {
+            SCOPED_TRACE(
+                fmt::format("layout {}, {} + {} bodies, {} workers", &layout - layouts, statics, dynamics, workers));
+            const Field field(statics, dynamics, workers, layout);
+            field.CheckPairs();
+            field.CheckBoxQuery({{{-INFINITY, -INFINITY}, {INFINITY, INFINITY}}, {3, 3}, 2});
+            for (int32_t query = 0; query < 10; ++query) {
+                const Vector2 corner = scene.Point(8);
+                field.CheckBoxQuery({{corner, corner + Vector2(4, 3)}, {1 + scene.Below(3), 1 + scene.Below(3), 1}});
+            }
+        }
+    }
+}
+
+class SequencerTest : public testing::Test {
+protected:
+    void Sequence(std::vector<IndexPair> pairs, size_t workers = 1)
+    {
+        std::vector<BodyPairList> lists(workers);
+        lists.back().pairs = std::move(pairs);
+        sequencer.CreateDispatchPairs(world, lists);
+    }
+
+    std::string Phase(int32_t phase) const
+    {
+        std::string text;
+        for (const DispatchPair pair : sequencer.PhasePairs(phase)) {
+            text +=
+                fmt::format("{}{}{} ", pair.PhysicsBodyIndexA(), pair.IsJoint() ? "~" : "-", pair.PhysicsBodyIndexB());
+        }
+        return text;
+    }
+
+    PhysicsWorld world;
+    DispatchPairSequencer sequencer;
+};
+
+TEST_F(SequencerTest, FillsBatchesOfEightAndPutsStaticPairsLast)
+{
+    world.Reset(17, 12);
+    std::vector<IndexPair> pairs{{12, 1}, {12, 0}};
+    for (int32_t other = 10; other > 0; --other) {
+        pairs.push_back({other, 0});
+    }
+    for (int32_t wall = 12; wall < 29; ++wall) {
+        pairs.push_back({wall, 11});
+    }
+    Sequence(pairs);
+    EXPECT_EQ(Phase(0), "0-1 0-2 0-3 0-4 0-5 0-6 0-7 0-8 11-12 ");
+    EXPECT_EQ(Phase(1), "0-9 0-10 1-12 11-13 ");
+    EXPECT_EQ(Phase(2), "0-12 11-14 ");
+    EXPECT_EQ(Phase(15), "11-27 11-28 ");
+}
+
+TEST_F(SequencerTest, JointsDecideWhetherTheirBodiesCollide)
+{
+    world.Reset(2, 6, 5);
+    world.DynamicsWorld.Joints = {{{5, 3}, false}, {{1, 2}, true}, {{-1, 2}}, {{6, 7}}, {{0, 99}}};
+    Sequence({{3, 5}, {2, 1}, {0, 4}, {4, 0}});
+    EXPECT_EQ(Phase(0), "0-4 1~2 1-2 3~5 ");
+}
+
+TEST_F(SequencerTest, BatchesOfAPhaseShareNoMovingBody)
+{
+    constexpr int32_t kMoving = 150;
+    world.Reset(20, kMoving);
+    RandomScene scene(3);
+    std::set<IndexPair> pairs;
+    while (pairs.size() < 3000) {
+        const auto a = static_cast<int32_t>(scene.Below(kMoving));
+        pairs.insert({a, a + 1 + static_cast<int32_t>(scene.Below(kMoving + 19 - a))});
+    }
+    Sequence({pairs.rbegin(), pairs.rend()}, 3);
+
+    for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+        std::map<int32_t, size_t> batchOfBody;
+        for (size_t i = 0; i < sequencer.PhasePairs(phase).size(); ++i) {
+            const IndexPair pair = sequencer.PhasePairs(phase)[i].BodyPair();
+            ASSERT_EQ(pairs.erase(pair), 1u);
+            for (const int32_t body : {pair.PhysicsBodyIndexA, pair.PhysicsBodyIndexB}) {
+                const size_t batch = batchOfBody.try_emplace(body, i / 8).first->second;
+                ASSERT_TRUE(batch == i / 8 || body >= kMoving || phase == DispatchPairSequencer::kLastPhase);
+            }
+        }
+    }
+    EXPECT_TRUE(pairs.empty());
+}
+
+} // namespace
+} // namespace Rook::Fix2D::Tests

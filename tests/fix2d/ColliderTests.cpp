@@ -1,0 +1,93 @@
+#include "RandomScene.h"
+#include "fix2d/systems/PhysicsComponents.h"
+
+namespace Rook::Fix2D::Tests {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Collider, HullDropsRepeatedInnerAndCollinearPoints)
+{
+    const auto square =
+        Collider::Create(PolygonGeometry{{{0, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {1, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}}});
+    EXPECT_THAT(square->Vertices(), ElementsAre(IsAt(1, 0), IsAt(1, 1), IsAt(0, 1), IsAt(0, 0)));
+    EXPECT_THAT(square->Hull().Normals(), ElementsAre(IsAt(1, 0), IsAt(0, 1), IsAt(-1, 0), IsAt(0, -1)));
+}
+
+TEST(Collider, RefusesBadGeometry)
+{
+    const std::vector<std::vector<Vector2>> polygons{
+        {}, {{1, 1}, {1, 1}, {1, 1}}, {{0, 0}, {1, 1}, {2, 2}}, {{0, 0}, {1, 0}, {NAN, 1}}, std::vector<Vector2>(17)};
+    for (const std::vector<Vector2>& points : polygons) {
+        EXPECT_THROW(Collider::Create(PolygonGeometry{points}), std::invalid_argument);
+    }
+    EXPECT_THROW(Collider::Create(BoxGeometry{{-1, 1}}), std::invalid_argument);
+    EXPECT_THROW(Collider::Create(CircleGeometry{{}, INFINITY}), std::invalid_argument);
+}
+
+TEST(Collider, KnowsItsMassAndBounds)
+{
+    struct Case {
+        ColliderRef collider;
+        float area, inertia, reach;
+        Vector2 center;
+        Aabb bounds;
+    };
+    constexpr float kPi = Math::kPi;
+    const Case cases[] = {
+        {Collider::Create(BoxGeometry{{2, 1}, {3, 0}, kPi / 2, 0.05f}),
+         2,
+         10.0f / 12,
+         std::sqrt(5.0f) / 2,
+         {3, 0},
+         {{2.5f, -1}, {3.5f, 1}}},
+        {Collider::Create(CircleGeometry{{1, 0}, 1}), kPi, 1.5f * kPi, 0, {1, 0}, {{0, -1}, {2, 1}}},
+        {Collider::Create(CapsuleGeometry{{0, -1}, {0, 1}, 1}),
+         kPi + 4,
+         1.5f * kPi + 20.0f / 12,
+         1,
+         {},
+         {{-1, -2}, {1, 2}}},
+        {Collider::Create(PolygonGeometry{{{0, 0}, {3, 0}, {0, 3}}}),
+         4.5f,
+         4.5f,
+         std::sqrt(5.0f),
+         {1, 1},
+         {{0, 0}, {3, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        const MassProperties& mass = c.collider->MassProperties();
+        EXPECT_NEAR(mass.Area, c.area, 1e-5);
+        EXPECT_NEAR(mass.MassDistribution.InertiaTensor, c.inertia, 1e-5);
+        EXPECT_NEAR(mass.AngularExpansionFactor, c.reach, 1e-5);
+        EXPECT_THAT(mass.MassDistribution.LocalCenterOfMass, IsNear(c.center, 1e-5f));
+        EXPECT_THAT(c.collider->CalculateAabb({}).Min, IsNear(c.bounds.Min, 1e-5f));
+        EXPECT_THAT(c.collider->CalculateAabb({}).Max, IsNear(c.bounds.Max, 1e-5f));
+    }
+
+    const MassProperties shape{{{}, 8}, 4};
+    EXPECT_EQ(PhysicsMass::CreateDynamic(shape, 2, false).InverseInertia, 0.25f);
+    for (const float mass : {0.0f, -1.0f, NAN, INFINITY}) {
+        EXPECT_EQ(PhysicsMass::CreateDynamic(shape, mass, false).InverseMass, 0);
+    }
+}
+
+TEST(Collider, FiltersAndMaterialsCombine)
+{
+    EXPECT_TRUE(CollisionFilter::IsCollisionEnabled({1, 1, 3}, {2, 2, 3}));
+    EXPECT_FALSE(CollisionFilter::IsCollisionEnabled({1, 1, -3}, {1, 1, -3}));
+    EXPECT_TRUE(CollisionFilter::IsCollisionEnabled({1, 2, 3}, {2, 1, -3}));
+    EXPECT_FALSE(CollisionFilter::IsCollisionEnabled({1, 2, 0}, {2, 2, 0}));
+
+    using enum CombinePolicy;
+    for (const auto& [a, b, expected] : {std::tuple{GeometricMean, GeometricMean, 0.4f},
+                                         {GeometricMean, Minimum, 0.2f},
+                                         {Maximum, Minimum, 0.8f},
+                                         {Minimum, ArithmeticMean, 0.5f}}) {
+        EXPECT_FLOAT_EQ(PhysicsMaterial::GetCombinedFriction({0, 0.2f, 0, a}, {0, 0.8f, 0, b}), expected);
+    }
+}
+
+} // namespace
+} // namespace Rook::Fix2D::Tests

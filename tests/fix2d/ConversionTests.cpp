@@ -1,0 +1,103 @@
+#include "Arena.h"
+#include "engine/core/Service.h"
+#include "engine/scene/Transform.h"
+#include "fix2d/authoring/ConversionUtilities.h"
+#include "support/engine/EngineTest.h"
+
+namespace Rook::Fix2D::Tests {
+namespace {
+
+using namespace Authoring;
+
+class ConversionTest : public Testing::EngineTest, public Arena {
+protected:
+    Entity Convert() { return EntityConversion::Convert(world, root); }
+    ColliderRef ColliderOf(Entity entity)
+    {
+        return world.TryGet<PhysicsColliderBlob>(entity).value_or(PhysicsColliderBlob()).Collider;
+    }
+
+    Ref<SceneObject> root = SceneObject::CreateTemplate("crate");
+};
+
+TEST_F(ConversionTest, AuthoredBodyBecomesAPrototypeWhoseClonesShareItsCollider)
+{
+    const Ref<SceneObject> part = SceneObject::Create("physics", root->transform());
+    root->transform()->SetLocalPosition({1, 2});
+    part->transform()->SetLocalPlacement({}, Quaternion::Euler(0, 0, 90), {2, 2, 2});
+    part->SetLayer(5);
+    Service<LayerCollisionMatrix>().SetCollides(0, 5, false);
+    const Ref<PhysicsBodyAuth> body = part->AddComponent<PhysicsBodyAuth>();
+    body->Shape = ColliderShape::Box;
+    body->BoxSize = {2, 3};
+    body->FireEvents = true;
+    body->Material = Create<PhysicsMaterialAuth>();
+    body->Material->MassDensity = 2;
+    EXPECT_THROW(Convert(), std::runtime_error);
+
+    const Entity prototype = EntityConversion::Convert(world, part);
+    const Entity clone = world.Clone(prototype);
+    Step();
+    EXPECT_EQ(physics.PhysicsWorld.DynamicBodyCount(), 1);
+    EXPECT_EQ(ColliderOf(clone), ColliderOf(prototype));
+    EXPECT_THAT(ColliderOf(clone)->Size(), IsAt(4, 6));
+    EXPECT_EQ(ColliderOf(clone)->Filter(), (CollisionFilter{1 << 5, ~1u}));
+    EXPECT_EQ(ColliderOf(clone)->Material().Flags, MaterialFlags::EnableCollisionEvents);
+    EXPECT_FLOAT_EQ(world.Get<PhysicsMass>(clone).InverseMass, 1.0f / 12);
+    EXPECT_THAT(PositionOf(clone), IsAt(1, 2));
+    EXPECT_NEAR(world.Get<Rotation2D>(clone).Value, Math::kPi / 2, 1e-5);
+}
+
+TEST_F(ConversionTest, ShapeOnAChildJoinsTheBodyAboveIt)
+{
+    ConversionUtilities::GetCollisionFilterFromLayer() = [](int32_t) { return CollisionFilter{4, 8}; };
+    root->transform()->SetLocalPlacement({7, 7}, Quaternion::Euler(0, 0, 30), Vector3::One());
+    const Ref<Body2D> body = root->AddComponent<Body2D>();
+    body->constraints = Body2D::kFreezeRotation;
+    body->material = Create<SurfaceMaterial2D>();
+    body->material->bounciness = 0.5f;
+    const Ref<SceneObject> arm = SceneObject::Create("arm", root->transform());
+    arm->transform()->SetLocalPlacement({2, 0}, Quaternion::Euler(0, 0, 90), Vector3::One());
+    arm->AddComponent<CapsuleShape2D>()->size = {1, 3};
+
+    const Entity entity = Convert();
+    EXPECT_THAT(ColliderOf(entity)->Vertices(), testing::ElementsAre(IsAt(1, 0), IsAt(3, 0)));
+    EXPECT_EQ(ColliderOf(entity)->Material().Restitution, 0.5f);
+    EXPECT_EQ(ColliderOf(entity)->Filter(), (CollisionFilter{4, 8}));
+    EXPECT_EQ(world.Get<PhysicsMass>(entity).InverseInertia, 0);
+
+    const Ref<CircleShape2D> second = root->AddComponent<CircleShape2D>();
+    EXPECT_THROW(Convert(), std::runtime_error);
+    second->SetEnabled(false);
+    EXPECT_NO_THROW(Convert());
+}
+
+TEST_F(ConversionTest, BadShapesAreSkipped)
+{
+    root->AddComponent<PolygonShape2D>()->paths = {std::vector<Vector2>(17)};
+    EXPECT_FALSE(ColliderOf(Convert()));
+    EXPECT_FALSE(log.Contains("crate"));
+
+    const Ref<PhysicsBodyAuth> body = root->AddComponent<PhysicsBodyAuth>();
+    body->Shape = ColliderShape::Polygon;
+    body->PolygonPoints.resize(17);
+    EXPECT_FALSE(ColliderOf(Convert()));
+    EXPECT_EQ(log.Take("crate: Polygon cannot have more than 16 vertices."), 1);
+
+    root->transform()->SetLocalScale({1, 0, 1});
+    EXPECT_FALSE(ColliderOf(Convert()));
+    EXPECT_EQ(log.Take("crate: Transform XY scale cannot be zero or Infinite/NaN."), 2);
+}
+
+TEST_F(ConversionTest, AuthoredSettingsKeepTheWorldMoving)
+{
+    root->AddComponent<PhysicsSettingsAuthoring>()->Gravity = {32, 0};
+    world.Clone(Convert());
+    const Entity ball = AddMoving(Ball(), {});
+    Step();
+    EXPECT_THAT(VelocityOf(ball), IsAt(1, 0));
+    EXPECT_EQ(settings.NumSolverIterations, 2);
+}
+
+} // namespace
+} // namespace Rook::Fix2D::Tests

@@ -1,0 +1,208 @@
+#include "RandomScene.h"
+#include "fix2d/queries/ManifoldQueries.h"
+#include "fix2d/world/BvhLeafProcessor.h"
+
+namespace Rook::Fix2D::Tests {
+namespace {
+
+using testing::UnorderedElementsAre;
+
+constexpr int32_t kScenes = 600;
+
+/// The brute force that the queries are held against: a body's core as plain edges in world space.
+class Outline {
+public:
+    explicit Outline(const PhysicsBody& body, Vector2 shift = {}) : m_radius(body.Collider->Radius())
+    {
+        for (const Vector2 vertex : body.Collider->Vertices()) {
+            m_corners.push_back(body.WorldTransform * vertex + shift);
+        }
+    }
+
+    /// Negative inside.
+    float DistanceTo(Vector2 point) const
+    {
+        float nearest = kMaxFloat;
+        bool isInside = m_corners.size() > 2;
+        for (size_t i = 0; i < m_corners.size(); ++i) {
+            const Vector2 edge = Corner(i + 1) - Corner(i);
+            const Vector2 offset = point - Corner(i);
+            const float along = edge == Vector2() ? 0 : std::clamp(Dot(offset, edge) / Dot(edge, edge), 0.0f, 1.0f);
+            nearest = std::min(nearest, Distance(offset, edge * along));
+            isInside = isInside && Cross(edge, offset) >= 0;
+        }
+        return (isInside ? -nearest : nearest) - m_radius;
+    }
+
+    /// Exact while the cores are apart, and merely negative when they are not.
+    float DistanceTo(const Outline& other) const
+    {
+        float nearest = kMaxFloat;
+        for (size_t i = 0; i < m_corners.size(); ++i) {
+            for (size_t j = 0; j < other.m_corners.size(); ++j) {
+                const bool crosses =
+                    Separates(i, other.Corner(j), other.Corner(j + 1)) && other.Separates(j, Corner(i), Corner(i + 1));
+                nearest = std::min({nearest, crosses ? -1 : kMaxFloat, other.DistanceTo(Corner(i)) - m_radius,
+                                    DistanceTo(other.Corner(j)) - other.m_radius});
+            }
+        }
+        return nearest;
+    }
+
+private:
+    Vector2 Corner(size_t index) const { return m_corners[index % m_corners.size()]; }
+
+    bool Separates(size_t edge, Vector2 a, Vector2 b) const
+    {
+        const Vector2 direction = Corner(edge + 1) - Corner(edge);
+        return Cross(direction, a - Corner(edge)) * Cross(direction, b - Corner(edge)) < 0;
+    }
+
+    std::vector<Vector2> m_corners;
+    float m_radius;
+};
+
+/// The least of `gapAt` over fractions from 0 to `end`.
+float SmallestGap(float end, const auto& gapAt)
+{
+    constexpr int32_t kSamples = 40;
+    float smallest = kMaxFloat;
+    for (int32_t i = 0; i <= kSamples; ++i) {
+        smallest = std::min(smallest, gapAt(end * static_cast<float>(i) / kSamples));
+    }
+    return smallest;
+}
+
+TEST(Queries, PointsAndRaysAgreeWithBruteForce)
+{
+    int32_t rayHits = 0;
+    for (uint32_t seed = 0; seed < 4 * kScenes; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomScene scene(seed);
+        const PhysicsBody body = scene.Body(0.3f);
+        const BvhLeafProcessor world({&body, 1});
+        const Outline outline(body);
+        const Ray ray = Ray::Between(scene.Point(1), scene.Point(1));
+        const float distance = outline.DistanceTo(ray.Origin);
+
+        AnyHitCollector<OverlapPointHit> overlap(1);
+        EXPECT_EQ(world.PointLeaf({ray.Origin}, 0, overlap), distance <= 0);
+
+        ClosestHitCollector<DistanceHit> nearest(10);
+        ASSERT_TRUE(world.DistanceLeaf(PointDistanceInput{ray.Origin}, 0, nearest));
+        EXPECT_NEAR(nearest.ClosestHit->Distance(), std::max(distance, 0.0f), 1e-4);
+
+        ClosestHitCollector<RaycastHit> cast(1);
+        const bool isHit = world.RayLeaf({ray}, 0, cast);
+        const auto gapAt = [&](float fraction) { return outline.DistanceTo(ray.GetLerpPosition(fraction)); };
+        EXPECT_TRUE(distance < 0 ? !isHit : SmallestGap(cast.MaxFraction, gapAt) > -1e-4f);
+        if (isHit) {
+            ++rayHits;
+            EXPECT_NEAR(gapAt(cast.MaxFraction), 0, 1e-4);
+            EXPECT_NEAR(outline.DistanceTo(cast.ClosestHit->Position + cast.ClosestHit->SurfaceNormal), 1, 1e-4);
+        }
+    }
+    EXPECT_GT(rayHits, kScenes);
+}
+
+TEST(Queries, ShapeDistancesOverlapsAndCastsAgreeWithBruteForce)
+{
+    constexpr float kCastSlop = 0.013f;
+    int32_t castHits = 0;
+    for (uint32_t seed = 0; seed < kScenes; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomScene scene(seed);
+        const PhysicsBody target = scene.Body(0.3f);
+        const PhysicsBody probe = scene.Body(1.5f);
+        const BvhLeafProcessor world({&target, 1});
+        const Ray ray = Ray::Between(probe.WorldTransform.Translation, scene.Point(1));
+        const auto gapAt = [&](float fraction) {
+            return Outline(target).DistanceTo(Outline(probe, ray.Displacement * fraction));
+        };
+
+        AnyHitCollector<OverlapColliderHit> overlap(1);
+        EXPECT_EQ(world.ColliderLeaf({probe.Collider, probe.WorldTransform}, 0, overlap), gapAt(0) <= 0);
+
+        ClosestHitCollector<DistanceHit> nearest(10);
+        ASSERT_TRUE(world.DistanceLeaf(ColliderDistanceInput{probe.Collider, probe.WorldTransform}, 0, nearest));
+        EXPECT_NEAR(nearest.ClosestHit->Distance(), std::max(gapAt(0), 0.0f), 1e-4);
+        if (gapAt(0) < kCastSlop) {
+            continue;
+        }
+        EXPECT_NEAR(Outline(probe).DistanceTo(nearest.ClosestHit->PointA), 0, 1e-4);
+        EXPECT_NEAR(Outline(target).DistanceTo(nearest.ClosestHit->PointB), 0, 1e-4);
+
+        ClosestHitCollector<ColliderCastHit> cast(0.8f);
+        if (world.ColliderCastLeaf({probe.Collider, ray, probe.WorldTransform.Rotation}, 0, cast)) {
+            ++castHits;
+            EXPECT_NEAR(gapAt(cast.MaxFraction), 0, kCastSlop);
+            EXPECT_NEAR(Outline(target).DistanceTo(cast.ClosestHit->Position), 0, 2.5e-3);
+        }
+        EXPECT_GT(SmallestGap(cast.MaxFraction, gapAt), -kCastSlop);
+    }
+    EXPECT_GT(castHits, kScenes / 6);
+}
+
+TEST(Queries, CollectorsKeepWhatTheyShould)
+{
+    const ColliderRef circle = Collider::Create(CircleGeometry{{}, 1}, {1, 1});
+    const std::array<PhysicsBody, 4> bodies{
+        {{circle, {{6, 0}, 0}}, {circle, {{3, 0}, 0}, {7, 1}}, {circle, {{9, 0}, 0}}, {}}};
+    const BvhLeafProcessor world(bodies);
+    const Ray ray = Ray::Between({}, {8, 0});
+    ClosestHitCollector<RaycastHit> closest(1);
+    AllHitsCollector<RaycastHit> all(1);
+    for (int32_t body = 0; body < 4; ++body) {
+        world.RayLeaf({ray}, body, closest);
+        world.RayLeaf({ray}, body, all);
+        EXPECT_FALSE(world.RayLeaf({ray, {2, 2}}, body, all));
+    }
+    EXPECT_EQ(closest.ClosestHit->Entity, (Entity{7, 1}));
+    EXPECT_EQ(closest.ClosestHit->Fraction, 0.25f);
+    EXPECT_EQ(all.AllHits.size(), 2u) << "a ray that only ends on the third circle does not hit it";
+}
+
+TEST(Manifolds, BoxesTouchAtTwoPoints)
+{
+    const ColliderRef box = Collider::Create(BoxGeometry{{1, 1}});
+    const Manifold manifold = ManifoldQueries::ConvexConvex(*box, *box, {}, {{0.9f, 0}, 0}, 0);
+    EXPECT_THAT(manifold.Normal, IsAt(-1, 0));
+    EXPECT_THAT((std::array{manifold.Points[0].Position, manifold.Points[1].Position}),
+                UnorderedElementsAre(IsAt(0.35f, 0.5f), IsAt(0.35f, -0.5f)));
+    EXPECT_NEAR(manifold.Points[0].Distance, -0.1, 1e-6);
+    EXPECT_EQ(ManifoldQueries::ConvexConvex(*box, *box, {}, {{1.3f, 0}, 0}, 0.2f).NumContacts, 0);
+    EXPECT_EQ(ManifoldQueries::ConvexConvex(*box, *box, {}, {{1.3f, 0}, 0}, 0.4f).NumContacts, 2);
+}
+
+TEST(Manifolds, RoundShapesGiveTheTrueGapOutsideAndAWayOutInside)
+{
+    constexpr float kReach = 0.3f;
+    for (uint32_t seed = 0; seed < 8 * kScenes; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomScene scene(seed);
+        const PhysicsBody a = scene.Body(0.6f);
+        const PhysicsBody b = scene.Body(0.6f);
+        if (!a.Collider->IsRound() && !b.Collider->IsRound()) {
+            continue;
+        }
+        const float gap = Outline(a).DistanceTo(Outline(b));
+        const Manifold manifold =
+            ManifoldQueries::ConvexConvex(*a.Collider, *b.Collider, a.WorldTransform, b.WorldTransform, kReach);
+        ASSERT_EQ(manifold.NumContacts > 0, gap < kReach);
+        if (manifold.NumContacts == 0) {
+            continue;
+        }
+        const ContactPoint deepest = std::ranges::min(manifold.contacts(), {}, &ContactPoint::Distance);
+        ASSERT_NEAR(Length(manifold.Normal), 1, 1e-4);
+        if (gap > -0.09f) {
+            EXPECT_NEAR(deepest.Distance, gap, 2e-3);
+            EXPECT_NEAR(Outline(b).DistanceTo(deepest.Position), 0, 2e-3);
+            EXPECT_NEAR(Outline(a, manifold.Normal * (0.05f - gap)).DistanceTo(Outline(b)), 0.05, 5e-3);
+        } else {
+            EXPECT_LT(deepest.Distance, -0.08f);
+        }
+    }
+}
+
+} // namespace
+} // namespace Rook::Fix2D::Tests

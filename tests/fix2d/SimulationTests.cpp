@@ -1,0 +1,293 @@
+#include "Arena.h"
+#include "fix2d/simulation/DefaultSimulation.h"
+#include "support/engine/EngineTest.h"
+
+namespace Rook::Fix2D::Tests {
+namespace {
+
+using enum PhysicsCallbacks::Phase;
+
+class SimulationTest : public Testing::EngineTest, public Arena {};
+
+TEST_F(SimulationTest, GravityAndDampingMoveAFreeBody)
+{
+    settings.Gravity = {0, -32};
+    const Entity falling = AddMoving(Ball(), {}, {32, 0});
+    const Entity kinematic = AddMoving(Ball(), {9, 0}, {}, 0);
+    world.Add(falling, PhysicsDamping{16, -5});
+    world.Set(falling, PhysicsVelocity{{32, 0}, 8});
+    Step();
+    EXPECT_THAT(PositionOf(falling), IsAt(1, -kStep));
+    EXPECT_THAT(VelocityOf(falling), IsAt(16, -0.5f));
+    EXPECT_EQ(world.Get<Rotation2D>(falling).Value, 0.25f);
+    EXPECT_EQ(world.Get<PhysicsVelocity>(falling).Angular, 8);
+    EXPECT_THAT(PositionOf(kinematic), IsAt(9, 0));
+}
+
+TEST_F(SimulationTest, EveryShapeComesToRestOnEveryFloorEvenFromInside)
+{
+    const std::pair<ColliderRef, float> shapesAndHeights[] = {
+        {Ball(), 0.5f},
+        {Box({1, 0.5f}), 0.25f},
+        {Collider::Create(CapsuleGeometry{{-0.5f, 0}, {0.5f, 0}, 0.3f}), 0.3f},
+        {Collider::Create(CapsuleGeometry{{}, {}, 0.4f}), 0.4f},
+        {Collider::Create(PolygonGeometry{{{-1, -0.2f}, {1, -0.2f}, {0, 0.4f}}}), 0.2f},
+    };
+    const ColliderRef floors[] = {Box({8, 4}), Collider::Create(PolygonGeometry{{{-4, 2}, {4, 2}, {0, -9}}})};
+    for (const auto& [shape, height] : shapesAndHeights) {
+        for (const ColliderRef& floor : floors) {
+            for (const float start : {2.0f, -0.05f}) {
+                SCOPED_TRACE(fmt::format("height {}, floor {}, from {}", height, &floor - floors, start));
+                Arena arena;
+                arena.settings.Gravity = {0, -10};
+                arena.settings.NumSolverIterations = 8;
+                arena.AddStatic(floor, {0, -2});
+                const Entity body = arena.AddMoving(shape, {0, start});
+                arena.world.Add(body, PhysicsDamping{3, 3});
+                arena.Step(200);
+                EXPECT_NEAR(arena.PositionOf(body).y, height, 0.01);
+                EXPECT_THAT(arena.VelocityOf(body), IsAt(0, 0, 0.02f));
+            }
+        }
+    }
+}
+
+TEST_F(SimulationTest, CollisionKeepsMomentumAndBouncesByRestitution)
+{
+    for (const auto& [restitution, light, heavy] :
+         {std::tuple{0.0f, 1.0f, 1.0f}, {0.5f, -0.5f, 1.5f}, {1.0f, -2.0f, 2.0f}}) {
+        Arena arena;
+        const Entity a = arena.AddMoving(Ball({.Restitution = restitution}), {-2, 0}, {4, 0}, 1);
+        const Entity b = arena.AddMoving(Ball(), {}, {}, 3);
+        arena.Step(20);
+        EXPECT_THAT(arena.VelocityOf(a), IsAt(light, 0));
+        EXPECT_THAT(arena.VelocityOf(b), IsAt(heavy, 0));
+    }
+}
+
+TEST_F(SimulationTest, FrictionSlowsABoxAndSetsABallRolling)
+{
+    settings.Gravity = {0, -10};
+    settings.NumSolverIterations = 20;
+    AddStatic(Box({100, 2}), {0, -1});
+    const Entity box = AddMoving(Box({2, 0.5f}), {-20, 0.25f}, {6, 0});
+    const Entity ball = AddMoving(Ball(), {0, 0.5f}, {6, 0});
+    Step(32);
+    EXPECT_NEAR(VelocityOf(box).x, 6 - 0.4 * 10, 0.15);
+    // A disc that has stopped slipping keeps two thirds of its speed.
+    EXPECT_NEAR(VelocityOf(ball).x, 4, 0.02);
+    EXPECT_NEAR(world.Get<PhysicsVelocity>(ball).Angular, -8, 0.1);
+}
+
+TEST_F(SimulationTest, StabilizationStopsOnlyACreepingBody)
+{
+    settings.Gravity = {0, -32};
+    AddStatic(Box({100, 2}, {.Friction = 0}), {0, -1});
+    const Entity creeping = AddMoving(Ball(), {0, 0.5f}, {0.09f, 0});
+    const Entity sliding = AddMoving(Ball(), {5, 0.5f}, {0.11f, 0});
+    Step();
+    EXPECT_THAT(VelocityOf(creeping), IsAt(0, 0));
+    EXPECT_THAT(VelocityOf(sliding), IsAt(0.11f, 0));
+}
+
+TEST_F(SimulationTest, OverlapIsUndoneGentlyBetweenBodiesAndAtOnceByAWall)
+{
+    const Entity a = AddMoving(Ball(), {});
+    AddMoving(Ball(), {0.25f, 0});
+    const Entity inWall = AddMoving(Ball(), {10, 0});
+    AddStatic(Box({1, 9}), {10.25f, 0});
+    Step();
+    EXPECT_THAT(VelocityOf(a), IsAt(-1.5f, 0));
+    EXPECT_THAT(PositionOf(inWall), IsAt(9.25f, 0));
+}
+
+TEST_F(SimulationTest, EventsStayUntilTheNextStep)
+{
+    const Entity wall = AddStatic(Box({1, 9}, {.Flags = MaterialFlags::EnableCollisionEvents}), {1, 0});
+    const Entity ball = AddMoving(Ball(), {}, {2, 0}, 3);
+    const Entity zone =
+        AddStatic(Ball({.Flags = MaterialFlags::IsTrigger | MaterialFlags::EnableCollisionEvents}), {20, 0});
+    const Entity ghost = AddMoving(Ball(), {20, 1.05f}, {0, -2}, 0);
+    AddMoving(Ball(), {20, -1.05f}, {0, -2});
+    Step();
+    world.Simulate(kStep / 4);
+
+    ASSERT_EQ(simulation().CollisionEvents().size(), 1u);
+    const CollisionEvent collision = simulation().CollisionEvents()[0];
+    EXPECT_EQ(std::pair(collision.EntityA, collision.EntityB), std::pair(ball, wall));
+    EXPECT_THAT(collision.Normal, IsAt(-1, 0));
+    const CollisionEvent::Details details = collision.CalculateDetails(physics.PhysicsWorld);
+    EXPECT_NEAR(details.EstimatedImpulse, 6, 1e-4);
+    EXPECT_THAT(details.AverageContactPointPosition(), IsAt(0.5f, 0));
+
+    ASSERT_EQ(simulation().TriggerEvents().size(), 1u) << "the ball that moves away raises none";
+    EXPECT_EQ(std::pair(simulation().TriggerEvents()[0].EntityA, simulation().TriggerEvents()[0].EntityB),
+              std::pair(ghost, zone));
+    EXPECT_THAT(VelocityOf(ghost), IsAt(0, -2));
+
+    world.Destroy(wall);
+    Step();
+    EXPECT_TRUE(simulation().CollisionEvents().empty());
+}
+
+TEST_F(SimulationTest, KinematicPairOnlyRaisesEventsAndADisabledMaterialNothing)
+{
+    AddMoving(Ball({.Flags = MaterialFlags::EnableCollisionEvents}), {}, {}, 0);
+    const Entity kinematic = AddMoving(Ball(), {0.5f, 0}, {-1, 0}, 0);
+    const Entity phantom = AddMoving(Ball({.Flags = MaterialFlags::DisableCollisions}), {0, 0.5f});
+    Step();
+    ASSERT_EQ(simulation().CollisionEvents().size(), 1u);
+    EXPECT_EQ(simulation().CollisionEvents()[0].CalculateDetails(physics.PhysicsWorld).EstimatedImpulse, 0);
+    EXPECT_THAT(VelocityOf(kinematic), IsAt(-1, 0));
+    EXPECT_THAT(VelocityOf(phantom), IsAt(0, 0));
+}
+
+TEST_F(SimulationTest, CallbacksRunOnceInPhaseOrderAndMayChangeTheStep)
+{
+    const Entity doomed = AddMoving(Ball(), {9, 9});
+    const Entity pusher = AddMoving(Ball({.Flags = MaterialFlags::EnableMassFactors}), {}, {2, 0});
+    const Entity pushed = AddMoving(Ball(), {1, 0});
+    std::string trace;
+    for (int32_t phase = 7; phase >= 0; --phase) {
+        physics.ScheduleCallback(static_cast<PhysicsCallbacks::Phase>(phase),
+                                 [&, phase](PhysicsWorld&) { trace += std::to_string(phase); });
+    }
+    physics.ScheduleCallback(PostCreateConstraints, [&](PhysicsWorld&) {
+        static_cast<DefaultSimulation&>(simulation()).WorkItems()[0].modifiers[0].MassFactors.InverseMassFactorA = 0;
+        world.Destroy(doomed);
+    });
+    Step();
+    // The pusher does not give way, and each of the two iterations halves the difference.
+    EXPECT_THAT(VelocityOf(pusher), IsAt(2, 0));
+    EXPECT_THAT(VelocityOf(pushed), IsAt(1.5f, 0));
+    Step();
+    EXPECT_EQ(trace, "01234567");
+}
+
+TEST_F(SimulationTest, StaticTreeFollowsItsEntities)
+{
+    const auto bodiesAt = [&](Vector2 point) {
+        Step(2);
+        std::vector<int32_t> found;
+        physics.PhysicsWorld.OverlapAabb({{point, point}}, found);
+        return found;
+    };
+    const Entity wall = AddStatic(Ball(), {});
+    EXPECT_EQ(bodiesAt({}), std::vector{0});
+
+    world.Set(wall, Position2D({5, 0}));
+    const Entity mover = AddMoving(Ball(), {-9, 0}, {64, 0});
+    EXPECT_EQ(bodiesAt({5, 0}), std::vector{physics.GetPhysicsBodyIndex(wall)});
+
+    world.Destroy(wall);
+    AddStatic(Ball(), {7, 0});
+    settings.SynchronizeCollisionWorld = true;
+    EXPECT_EQ(bodiesAt({7, 0}), std::vector{1});
+    EXPECT_EQ(physics.GetPhysicsBodyIndex(wall), -1);
+    EXPECT_EQ(physics.GetPhysicsBody(mover).WorldTransform.Translation, PositionOf(mover));
+}
+
+TEST_F(SimulationTest, InterpolatesBetweenStepsAndSnapsOnce)
+{
+    const Entity body = AddMoving(Ball(), {}, {32, 0});
+    const auto shownAfter = [&](float steps) {
+        world.Simulate(steps * kStep);
+        return world.Get<Position2D>(body).InterpolatedValue.x;
+    };
+    EXPECT_EQ(shownAfter(1), 0);
+    EXPECT_EQ(shownAfter(0.25f), 0.25f);
+    world.Edit<Position2D>(body).InterpolateType = Position2D::kSnapOnce;
+    EXPECT_EQ(shownAfter(0.25f), 1);
+    EXPECT_EQ(shownAfter(0.25f), 0.75f);
+
+    world.Create(PhysicsStepSettings{.SimulationType = SimulationType::None});
+    EXPECT_EQ(shownAfter(1), 1);
+}
+
+TEST_F(SimulationTest, OwnedColliderGoesAtTheStepAfterItsEntity)
+{
+    const Entity wall = AddStatic(Ball(), {});
+    world.Add(wall, PhysicsColliderBlobOwner{world.Get<PhysicsColliderBlob>(wall).Collider});
+    const Weak<Collider> collider = world.Get<PhysicsColliderBlob>(wall).Collider;
+    Step();
+    world.Destroy(wall);
+    EXPECT_TRUE(world.Exists(wall));
+    Step();
+    EXPECT_FALSE(world.Exists(wall));
+    EXPECT_FALSE(collider);
+}
+
+/// A heap of every kind of body, run for a few steps. Returns the bits of all that came of it.
+std::vector<uint32_t> RunHeap(int32_t count, int32_t workers, const std::function<void(Arena&)>& addMore = {})
+{
+    Jobs::SetWorkerCount(workers);
+    RandomScene scene(4);
+    Arena arena;
+    arena.settings.Gravity = {0, -10};
+    const float reach = std::sqrt(static_cast<float>(count)) / 3;
+    std::vector<Entity> bodies;
+    for (int32_t i = 0; i < count; ++i) {
+        const ColliderRef shape =
+            scene.Shape(CollisionFilter::Default(), {scene.Below(3), scene.Between(0, 1), scene.Between(-1, 1)});
+        // One in ten starts in a knot, which overflows into the last phase.
+        const Vector2 place = scene.Point(i % 10 == 1 ? reach / 6 : reach);
+        if (i % 10 == 0) {
+            arena.AddStatic(shape, place);
+        } else {
+            bodies.push_back(arena.AddMoving(shape, place, scene.Point(2), static_cast<float>(scene.Below(9))));
+        }
+    }
+    if (addMore) {
+        addMore(arena);
+    }
+
+    std::vector<uint32_t> bits;
+    for (int32_t step = 0; step < 4; ++step) {
+        arena.Step();
+        for (const CollisionEvent& event : arena.simulation().CollisionEvents()) {
+            bits.insert(bits.end(),
+                        {static_cast<uint32_t>(event.EntityB.index), std::bit_cast<uint32_t>(event.SolverImpulse)});
+        }
+        for (const TriggerEvent& event : arena.simulation().TriggerEvents()) {
+            bits.push_back(event.EntityA.index);
+        }
+    }
+    for (const Entity body : bodies) {
+        EXPECT_TRUE(PhysicsMath::IsFinite(arena.PositionOf(body)));
+        bits.insert(bits.end(), {std::bit_cast<uint32_t>(arena.PositionOf(body).x),
+                                 std::bit_cast<uint32_t>(arena.PositionOf(body).y)});
+    }
+    std::vector<int32_t> inTreeOrder;
+    arena.physics.PhysicsWorld.OverlapAabb({{{-reach, -reach}, {reach, reach}}}, inTreeOrder);
+    if (!addMore) {
+        bits.insert(bits.end(), inTreeOrder.begin(), inTreeOrder.end());
+    }
+    Jobs::SetWorkerCount(0);
+    return bits;
+}
+
+TEST_F(SimulationTest, GivesTheSameBitsForAnyNumberOfWorkers)
+{
+    const std::vector<uint32_t> alone = RunHeap(9500, 1);
+    EXPECT_TRUE(RunHeap(9500, 3) == alone);
+    EXPECT_TRUE(RunHeap(9500, 8) == alone);
+}
+
+TEST_F(SimulationTest, BodiesThatAreNotFiniteLeaveTheOthersAlone)
+{
+    const auto addBadBodies = [](Arena& arena) {
+        for (const float bad : {NAN, INFINITY, -INFINITY}) {
+            for (const ColliderRef& shape : {Ball(), Box({1, 1})}) {
+                arena.AddMoving(shape, {bad, 0});
+                arena.AddMoving(shape, {}, {0, bad});
+                arena.AddStatic(shape, {0, bad});
+                arena.world.Set(arena.AddMoving(shape, {}), Rotation2D{bad});
+                arena.world.Set(arena.AddMoving(shape, {}), PhysicsVelocity{{}, bad});
+            }
+        }
+    };
+    EXPECT_TRUE(RunHeap(300, 1, addBadBodies) == RunHeap(300, 1, [](Arena&) {}));
+}
+
+} // namespace
+} // namespace Rook::Fix2D::Tests
