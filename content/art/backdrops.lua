@@ -1,5 +1,6 @@
 -- Pictures that fill the screen, and the logo. Those under "Default/" are built in, and show before any bundle is open.
 
+local figures = require "figures"
 local paint = require "paint"
 local skin = require "skin"
 local theme = require "theme"
@@ -34,6 +35,13 @@ local function standing(haze, things)
     end)}
 end
 
+local function actor(look, x, ground, side, turn)
+    return {
+        paint.ellipse {box = {x - side * 0.3, ground - side * 0.07, side * 0.6, side * 0.14}, fill = "#1E504870", blur = 6},
+        paint.group {move = {x - side / 2, ground - side * 0.93}, figures.posed(look, side, {turn = turn})},
+    }
+end
+
 local function twinkles(count, top, bottom, color)
     return times(count, function()
         local x, y, size = math.random(WIDTH), math.random(top, bottom), 2 + 4 * math.random()
@@ -58,16 +66,12 @@ texture("Default/UI/Texture/title.png", paint.picture {
     standing("#3D5C94B0", {{"🌲", 36, 800, 90}, {"🌲", 92, 790, 66}, {"🌲", 470, 812, 80}, {"🌲", 520, 810, 104}}),
     hills(790, 14, 3.6, down("#4F9E86", {0.3, "#3B7A7C"})),
     hills(880, 16, 5.6, down("#7CC95E", {0.45, "#3F9455"}, "#23604E")),
-    paint.ellipse {box = {205, 930, 130, 26}, fill = "#1E504860", blur = 8},
-    paint.group {
-        outline = {3, theme.color.ink},
-        paint.emoji {text = "🧙", box = {198, 800, 144, 144}},
-        paint.emoji {text = "🦊", box = {140, 892, 62, 62}, turn = -10},
-        paint.emoji {text = "🦇", box = {400, 770, 62, 62}, turn = 12},
-        paint.emoji {text = "👻", box = {44, 812, 64, 64}, turn = -8},
-        paint.emoji {text = "🍄", box = {420, 900, 56, 56}},
-    },
-    twinkles(14, 760, 1100, "#FFF3A0"),
+    actor({"👻"}, 78, 880, 84, -8),
+    actor({"🦇"}, 436, 850, 84, 12),
+    actor({"🧙🏼", boots = "#8A5A3C"}, 276, 955, 210),
+    actor({"🦊", boots = "#5A3A2E"}, 150, 975, 96, -6),
+    actor({"🍄"}, 430, 965, 80, 5),
+    twinkles(14, 990, 1150, "#FFF3A0"),
 })
 
 texture("Default/UI/Texture/logo.png", paint.picture {

@@ -1,37 +1,36 @@
 -- Heroes, monsters and pets: one sheet of animation frames each, and a portrait in the atlas "Portrait".
--- Figures face right.
 
 local figures = require "figures"
 
 local BOSS = 192
 
 local cast = {
-    wizard = {"🧙"},
-    ranger = {"🧝‍♀️"},
-    rogue = {"🥷"},
+    wizard = {"🧙🏼", boots = "#8A5A3C"},
+    ranger = {"🧝🏼‍♀️", boots = "#6B4A2E"},
+    rogue = {"🥷🏽", boots = "#4A4A58"},
 
     slime = {"🦠"},
     mushroom = {"🍄"},
     bat = {"🦇"},
     spider = {"🕷️"},
-    boar = {"🐗"},
-    wolf = {"🐺"},
+    boar = {"🐗", boots = "#5A3A2E"},
+    wolf = {"🐺", boots = "#8C93A3"},
     ghost = {"👻"},
-    zombie = {"🧟"},
+    zombie = {"🧟", boots = "#5A6B4A"},
     scorpion = {"🦂"},
-    imp = {"👿"},
-    frost_imp = {"👿", hue = -85},
+    imp = {"👿", boots = "#7B2FA0"},
+    frost_imp = {"👿", hue = -85, boots = "#2F7FA0"},
 
     troll = {"🧌", side = BOSS},
-    ogre = {"👹", side = BOSS},
+    ogre = {"👹", boots = "#A83228", side = BOSS},
     dragon = {"🐉", flip = true, side = BOSS},
 
-    fox = {"🦊"},
+    fox = {"🦊", boots = "#5A3A2E"},
     owl = {"🦉"},
 }
 
 for name, look in pairs(cast) do
-    figures.declare(name, look, look.side)
+    figures.declare(name, look)
 end
 
 atlas("Portrait", figures.icons(cast))

@@ -6,7 +6,7 @@ local theme = require "theme"
 local figures = {}
 
 -- The emoji with the game's dark outline. A look is {emoji, hue = degrees, saturation = factor, flip = true,
--- turn = degrees}, or just the emoji.
+-- turn = degrees, boots = colour}, or just the emoji. Boots give a head or a bust something to walk on.
 local function outlined(look, box, outline, standing)
     look = type(look) == "string" and {look} or look
     return paint.group {
@@ -40,7 +40,7 @@ figures.animations = {
     walk = {frames = 8, pose = function(time)
         local sway = math.sin(time * 2 * math.pi)
         local stretch = (math.abs(sway) - 0.5) * 0.12
-        return {scale = {1 - stretch, 1 + stretch}, turn = sway * 6, lift = math.abs(sway) * 0.06}
+        return {scale = {1 - stretch, 1 + stretch}, turn = sway * 6, lift = math.abs(sway) * 0.06, stride = sway}
     end},
     hit = {frames = 2, pose = function(time)
         return {scale = {1.12 - time * 0.14, 0.88 + time * 0.14}, tint = paint.fade(theme.color.white, 0.9 - time)}
@@ -54,29 +54,42 @@ figures.animations = {
     end},
 }
 
-local function frame(look, side, pose)
-    local feet = {side / 2, side * 0.92}
-    local body = side * 0.74
-    return paint.picture {
-        size = {side, side},
-        paint.group {
-            pivot = feet,
-            scale = pose.scale,
-            turn = pose.turn,
-            move = {0, -(pose.lift or 0) * side},
-            tint = pose.tint,
-            opacity = pose.opacity,
-            outlined(look, {feet[1] - body / 2, feet[2] - body, body, body}, side / 44, true),
-        },
+local function boots(color, ground, side, stride)
+    return paint.group {
+        outline = {side / 44, theme.color.ink},
+        map({-1, 1}, function(foot)
+            local x = ground[1] + side * foot * (0.14 - 0.04 * stride * foot)
+            local top = ground[2] - side * (0.17 + 0.05 * math.max(stride * foot, 0))
+            return paint.rect {box = {x - side * 0.08, top, side * 0.17, side * 0.17}, radius = side * 0.06, fill = color}
+        end),
+    }
+end
+
+-- The figure in a pose, as a layer of a square picture.
+function figures.posed(look, side, pose)
+    local ground = {side / 2, side * 0.93}
+    local legs = look.boots and side * 0.09 or 0
+    local body = side * 0.76 - legs
+    return paint.group {
+        pivot = ground,
+        scale = pose.scale,
+        turn = pose.turn,
+        move = {0, -(pose.lift or 0) * side},
+        tint = pose.tint,
+        opacity = pose.opacity,
+        look.boots and boots(look.boots, ground, side, pose.stride or 0),
+        outlined(look, {ground[1] - body / 2, ground[2] - legs - body, body, body}, side / 44, true),
     }
 end
 
 -- Declares the sheet "Figures/<name>.png", with the sprites idle_1..., walk_1..., hit_1... and death_1...
-function figures.declare(name, look, side)
-    local frames = {}
+-- The look may give the `side` of a frame in pixels.
+function figures.declare(name, look)
+    local side, frames = look.side or 128, {}
     for animation, motion in pairs(figures.animations) do
         for index = 1, motion.frames do
-            frames[animation .. "_" .. index] = frame(look, side or 128, motion.pose((index - 1) / motion.frames))
+            local pose = motion.pose((index - 1) / motion.frames)
+            frames[animation .. "_" .. index] = paint.picture {size = {side, side}, figures.posed(look, side, pose)}
         end
     end
     sheet("Figures/" .. name .. ".png", frames)
