@@ -1,0 +1,78 @@
+#include "engine/audio/AudioClip.h"
+#include "engine/render/textures/BitmapFont.h"
+#include "engine/render/textures/Sprite.h"
+#include "pack/PackTest.h"
+
+#include <numbers>
+
+namespace PackTests {
+
+using namespace Engine;
+
+using Media = Testing::PackTest;
+
+/// Counted from the sprite's top left corner, as pictures are written.
+Color32 PixelOf(Ref<Sprite> sprite, int x, int y)
+{
+    const Bitmap& sheet = sprite->texture()->bitmap();
+    return sheet.At(static_cast<int>(sprite->rect().xMin()) + x, sheet.height() - static_cast<int>(sprite->rect().yMax()) + y);
+}
+
+TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
+{
+    PackAndLoad<Texture>(R"(use "paint"
+        atlas("A", {ramp = picture {size = {4, 2}, border = {1, 0, 1, 0}, rect {box = {0, 0, 4, 2}, fill = down("#000", "#FFF")}}})
+        atlas("A", {disc = picture {size = {60, 60}, circle(30, 30, 20, {fill = "#F00"}), circle(30, 30, 10, {fill = "#FFF", blend = "erase"})}})
+        )", "UI/Atlas/A.png");
+    const std::vector<Ref<Sprite>> sprites = LoadAll<Sprite>("UI/Atlas/A.png");
+    const Ref<Sprite> disc = sprites.at(0);
+    const Ref<Sprite> ramp = sprites.at(1);
+
+    EXPECT_EQ(ramp->border(), Vector4(1, 0, 1, 0));
+    EXPECT_EQ(PixelOf(ramp, 0, 0), Color32(64, 64, 64));
+    EXPECT_EQ(PixelOf(ramp, 3, 1), Color32(191, 191, 191));
+    EXPECT_EQ(PixelOf(ramp, 5, 3), PixelOf(ramp, 3, 1)) << "the edge goes on across the margin";
+
+    // Smooth edges cover just the ring's area.
+    double area = 0;
+    for (int pixel = 0; pixel < 60 * 60; ++pixel) {
+        area += PixelOf(disc, pixel % 60, pixel / 60).a / 255.0;
+    }
+    EXPECT_NEAR(area, std::numbers::pi * (20 * 20 - 10 * 10), 1);
+    EXPECT_EQ(PixelOf(disc, 9, 30), Color32(255, 0, 0, 0)) << "clear pixels beside an edge take its colour";
+}
+
+TEST_F(Media, ABitmapFontsGlyphsPointAtTheirPictures)
+{
+    const Ref<BitmapFont> font = PackAndLoad<BitmapFont>(R"(bitmapFont("F.fontsettings",
+        {font = "truetype/noto/NotoSans-Bold.ttf", size = 40, characters = "O- I", fill = "#0F0"}))", "F.fontsettings");
+    const auto middleOf = [&](char code) {
+        const Vector2 uv = font->FindGlyph(code)->uv.center();
+        const Bitmap& sheet = font->texture()->bitmap();
+        return sheet.At(static_cast<int>(uv.x * sheet.width()), static_cast<int>((1 - uv.y) * sheet.height()));
+    };
+    EXPECT_EQ(middleOf('I'), Color32(0, 255, 0));
+    EXPECT_EQ(middleOf('-'), Color32(0, 255, 0));
+    EXPECT_EQ(middleOf('O').a, 0);
+    EXPECT_GT(font->FindGlyph('-')->minY, 0);
+    EXPECT_GT(font->FindGlyph(' ')->advance, 0);
+}
+
+TEST_F(Media, ANoteHasItsPitchAndALoopItsLength)
+{
+    const Ref<AudioClip> clip = PackAndLoad<AudioClip>(R"(use "music"
+        sound("A", {loop = 1, type = "Music", times(3, function()
+            return tone {pitch = pitch "A5", start = 0.5, length = 1, volume = 1}
+        end)}))", "Sound/A.wav");
+    const std::vector<int16_t>& samples = clip->data().samples;
+    EXPECT_EQ(clip->length(), 1);
+    EXPECT_NEAR(std::ranges::max(samples), 0.95 * 32767, 50) << "too loud a mix is turned down, not clipped";
+
+    int periods = 0;
+    for (size_t index = 1; index < samples.size(); ++index) {
+        periods += samples[index - 1] < 0 && samples[index] >= 0;
+    }
+    EXPECT_NEAR(periods, 880, 2) << "the half that rings past the loop's end is heard at its start";
+}
+
+} // namespace PackTests

@@ -1,0 +1,139 @@
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
+#include "engine/ui/text/Font.h"
+#include "engine/ui/text/FontFace.h"
+#include "pack/PackTest.h"
+
+#include <gmock/gmock.h>
+
+namespace PackTests {
+
+using namespace Engine;
+using testing::UnorderedElementsAre;
+
+class Package : public Testing::PackTest {
+protected:
+    Package()
+    {
+        Write("config/Global.cfg", "{}");
+        Write("data/a.lua", R"(use "objects" use "paint"
+            atlas("Dots", {dot = picture {size = {8, 8}, circle(4, 4, math.random(3), {fill = "#FFF"})}})
+            asset("Glow.mat", data "Material" {mainTexture = "UI/Atlas/Dots.png"})
+            template("First/Lamp", node "Lamp" {component "SpriteRenderer" {materials = {"Glow.mat"}}})
+            textAsset("Default/Hello.txt", "hello")
+            sound("UI/beep", {{length = 0.01}}))");
+    }
+
+    static Value JsonIn(const Pack::Report& report, const std::string& name)
+    {
+        return Json::Parse(AsText(ZipReader(report.package).Read("assets/" + name)));
+    }
+
+    /// A version list as the client reads it: each file's plain name, and its name on the server.
+    static std::map<std::string, std::string> Listed(const Value& list)
+    {
+        std::map<std::string, std::string> names;
+        for (const Value& file : list["assets"].AsList()) {
+            const std::filesystem::path folder = list["pathList"][file["path"].AsInteger()].AsString();
+            const std::string stem = folder / file["name"].AsString();
+            const std::string extension = "." + list["extList"][file["ext"].AsInteger()].AsString();
+            names[stem + extension] = stem + "_" + file["md5"].AsString() + extension;
+        }
+        return names;
+    }
+};
+
+TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
+{
+    const Pack::Report report = Pack::Run(packing);
+    const Value manifest = JsonIn(report, "AssetBundles/AssetBundleManifest.json");
+    const auto idOf = [&](const std::string& path) { return manifest["assets"]["Assets/Resources/" + path]; };
+    const std::string lamp = idOf("First/Lamp.prefab").AsString();
+    EXPECT_EQ(manifest["header"]["target"], Value("Android"));
+    EXPECT_THAT(lamp, testing::MatchesRegex("[0-9a-f]{16}"));
+    EXPECT_THAT(manifest["bundles"][lamp]["deps"].AsList(), UnorderedElementsAre(idOf("Glow.mat"), idOf("UI/Atlas/Dots.png")));
+    EXPECT_EQ(manifest["bundles"][lamp]["etype"], Value(13));
+    EXPECT_TRUE(idOf("Default/Hello.txt").isNull());
+
+    const Value launchers = JsonIn(report, "AssetBundles/DefaultAssetBundleManifest.json");
+    EXPECT_EQ(launchers["assets"].size(), 1U);
+    EXPECT_EQ(launchers["bundles"].size(), 3U);
+    EXPECT_TRUE(launchers["bundles"][lamp]["flags"].AsInteger() & 16);
+
+    const Value info = JsonIn(report, "AssetBundles/BundleInfo.json");
+    ASSERT_EQ(info["totalCount"], Value(4));
+    for (size_t index = 0; index < 4; ++index) {
+        const Bytes file = ZipReader(report.package).Read("assets/AssetBundles/" + info["files"][index].AsString() + ".ab");
+        EXPECT_EQ(info["md5"][index], Value(Md5::Hex(file)));
+        EXPECT_EQ(info["size"][index], Value(file.size()));
+    }
+
+    EXPECT_EQ(JsonIn(report, "AtlasSpriteDatabase.json"), Json::Parse(R"({"sheetPath2Index": ["Assets/Resources/UI/Atlas/Dots.png"],
+        "sheetName2Index": {"Dots": 0}, "sheetsDataList": [{"dot": {}}]})"));
+    Install(report.package);
+    EXPECT_EQ(Resources::Load<TextAsset>("Default/Hello")->text(), "hello");
+}
+
+TEST_F(Package, APatchIsANewerVersionOnTheServerThatDiffersOnlyInWhatChanged)
+{
+    const Bytes unpatched = Files::Read(Pack::Run(packing).package);
+    folder.Write("patch/config/Global.cfg", R"({"new": 1})");
+    folder.Write("patch/art/more.lua", "atlas('Dots', {blank = {size = {1, 1}}})");
+    packing.patches = {folder / "patch"};
+    const Pack::Report report = Pack::Run(packing);
+    EXPECT_EQ(Files::Read(report.package), unpatched);
+
+    const Value announced = Json::Parse(Files::ReadText(report.serverFolder / "Patches/RemoteVersioning.json"));
+    const Value& entry = announced["Android"]["Universal"]["zh-en"];
+    EXPECT_EQ(entry["appVersion"], Value("1.2.0"));
+    EXPECT_EQ(entry["resVersion"], Value(8));
+    EXPECT_EQ(entry["downloadURLs"][size_t{0}], Value("http://host/Patches/$(PLATFORM)/$(APP_VERSION)"));
+
+    const std::filesystem::path served = report.serverFolder / "Patches/Android/1.2.0";
+    const auto installed = Listed(JsonIn(report, "AssetsVersion.json"));
+    std::vector<std::string> changed;
+    for (const auto& [name, nameOnServer] : Listed(Json::Parse(Files::ReadText(served / "AssetsVersion_8.json")))) {
+        EXPECT_THAT(nameOnServer, testing::HasSubstr("_" + Md5::HexOfFile(served / nameOnServer) + "."));
+        if (installed.at(name) != nameOnServer) {
+            changed.push_back(name);
+        }
+    }
+    EXPECT_THAT(changed, UnorderedElementsAre("Global.cfg", "AtlasSpriteDatabase.json", testing::EndsWith(".ab")));
+
+    folder.Write("patch/data/b.lua", "textAsset('Default/New.txt', '')");
+    EXPECT_THROW(Pack::Run(packing), Pack::ContentError) << "built-in assets cannot be patched";
+    packing.patches.clear();
+    Pack::Run(packing);
+    EXPECT_FALSE(Files::Exists(served / "AssetsVersion_8.json"));
+}
+
+TEST_F(Package, OnlyWhatChangedIsMadeAnewAndTheBytesDoNotDependOnIt)
+{
+    EXPECT_EQ(Pack::Run(packing).remadeCount, 2U);
+    Write("data/a.lua", "-- Every line moves.\n" + Files::ReadText(folder / "content/data/a.lua"));
+    Write("sound/b.lua", "sound('UI/boop', {{length = 0.02}})");
+    const Pack::Report incremental = Pack::Run(packing);
+    EXPECT_EQ(incremental.remadeCount, 1U);
+
+    packing.output = folder / "fresh";
+    EXPECT_EQ(Files::Read(Pack::Run(packing).package), Files::Read(incremental.package));
+}
+
+TEST_F(Package, EveryAssetOfTheGameLoads)
+{
+    Install(BRIGHTMOOR_BUILD_DIR "/content/brightmoor.zip");
+    for (const Ref<Bundle> bundle : Bundle::All()) {
+        for (const std::string& path : bundle->assetPaths()) {
+            EXPECT_TRUE(bundle->Load(path)) << path;
+        }
+    }
+    EXPECT_FALSE(Resources::LoadAll("Default").empty());
+
+    for (const char32_t character : std::u32string(U"Aé×…宝龘★กำ")) {
+        EXPECT_TRUE(std::ranges::any_of(Font::FacesOf(nullptr), [&](const auto& face) { return face->HasGlyph(character); }));
+    }
+}
+
+} // namespace PackTests

@@ -1,0 +1,116 @@
+#include "engine/core/types/Register.h"
+#include "engine/render/textures/Sprite.h"
+#include "engine/scene/Transform.h"
+#include "pack/PackTest.h"
+
+#include <gmock/gmock.h>
+
+namespace PackTests {
+
+using namespace Engine;
+using testing::HasSubstr;
+
+class Lamp final : public Component {
+    ENGINE_TYPE(Lamp, Component);
+
+public:
+    int32_t watts = 0;
+    Ref<Sprite> glow;
+};
+
+ENGINE_REGISTER(Lamp)
+{
+    type.Field("watts", &Lamp::watts);
+    type.Field("glow", &Lamp::glow);
+}
+
+class Room final : public Component {
+    ENGINE_TYPE(Room, Component);
+
+public:
+    Ref<Lamp> deskLamp;
+    Ref<SceneObject> door;
+    std::vector<Ref<Lamp>> spots;
+};
+
+ENGINE_REGISTER(Room)
+{
+    type.Field("m_desk_lamp", &Room::deskLamp);
+    type.Field("door", &Room::door).Optional();
+    type.Field("spots", &Room::spots).Optional();
+}
+
+using Templates = Testing::PackTest;
+
+TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
+{
+    const Ref<Room> room = PackAndLoad<Room>(R"(
+        use "objects"
+        local function lamp(name, watts) return node(name) {component "Lamp" {watts = watts}} end
+        template("Lamps/Spare", lamp("Spare", 9))
+        template("Room", node "Room" {
+            layer = 8,
+            component "Room" {},
+            node "Attic" {lamp("DeskLamp", 1), component "Room" {m_desk_lamp = "Spots/B", door = "."}},
+            node "Cellar" {component "Room" {m_desk_lamp = "Lamps/Spare.prefab"}},
+            lamp("DeskLamp", 2),
+            node "Spots" {position = {1, 2}, lamp("A", 3), node "Hook" {}, lamp("B", 4)},
+        }))", "Room.prefab");
+
+    EXPECT_EQ(room->deskLamp->watts, 2);
+    EXPECT_FALSE(room->door);
+    ASSERT_EQ(room->spots.size(), 2U);
+    EXPECT_EQ(room->spots[0]->transform()->position(), Vector3(1, 2, 0));
+    EXPECT_EQ(room->spots[0]->sceneObject()->layer(), 8);
+
+    const Ref<Room> attic = room->transform()->Find("Attic")->GetComponent<Room>();
+    EXPECT_EQ(attic->deskLamp, room->spots[1]);
+    EXPECT_EQ(attic->door, attic->sceneObject());
+    EXPECT_EQ(room->transform()->Find("Cellar")->GetComponent<Room>()->deskLamp->watts, 9);
+}
+
+TEST_F(Templates, AFaultNamesItsFileLineAndReason)
+{
+    Write("art/dot.lua", "atlas('Dots', {dot = {size = {1, 1}}})");
+    const std::pair<std::string, std::string> cases[] = {
+        {"template('T' node)", "')' expected"},
+        {"template('T', nod 'T' {})", "'nod' is not defined"},
+        {"io.open('x')", "'io' is not defined"},
+        {"template('T', node 'T' {node 'U'})", "holds a function"},
+        {"template('T', node 'T' {colour = 1})", "'colour' means nothing here"},
+        {"template('T', node 'T' {component 'Lump' {}})", "no registered type 'Lump'"},
+        {"template('T', node 'T' {component 'Lamp' {wats = 1}})", "Lamp has no field 'wats'; it has: "},
+        {"template('T', node 'T' {component 'Lamp' {watts = 1.5}})", "Lamp.watts"},
+        {"template('T', node 'T' {component 'Lamp' {glow = '@Dots/dash'}})", "holds no Sprite 'dash'"},
+        {"template('T', node 'T' {component 'Lamp' {glow = 'Dash.png'}})", "no asset 'Assets/Resources/Dash.png'"},
+        {"template('Default/T', node 'T' {component 'Lamp' {glow = '@Dots/dot'}})", "is built in, so"},
+        {"template('T', node 'T' {component 'Room' {}, node 'DeskLamp' {}})", "Room.m_desk_lamp is unbound"},
+        {"template('T', node 'T' {component 'Room' {m_desk_lamp = false}, node 'Door' {}, node 'Door' {}})", "could be"},
+        {"template('T', node 'T' {}) template('t', node 'T' {})", "is also made by data/a.lua:2"},
+        {"file('../a.txt', '')", "must be a relative path"},
+        {"template('T', box 'T' {at = 'middle'})", "'middle' is no place"},
+        {"texture('a.png', picture {size = {9, 9}, circle(4, 4, 2, {fill = '#12'})})", "'#12' is not a colour"},
+        {"texture('a.png', picture {size = {9, 9}, emoji {text = 'ab', box = {0, 0, 9, 9}}})", "not one emoji"},
+        {"sheet('a.png', {a = {size = {4096, 9}}})", "does not fit"},
+        {"sound('a', {play('bell', 1, 'H4')})", "'H4' is not a note"},
+        {"sound('a', {tone {wave = 'sin'}})", "must be one of sine, "},
+    };
+    for (const auto& [script, reason] : cases) {
+        const std::string faults = FaultsOf("use 'ui' use 'paint' use 'music'\n" + script);
+        EXPECT_THAT(faults, testing::AllOf(testing::StartsWith("data/a.lua:2: "), HasSubstr(reason))) << script;
+    }
+    EXPECT_FALSE(std::filesystem::exists(packing.output / "brightmoor.zip"));
+}
+
+TEST_F(Templates, OneRunShowsEveryFaultAtItsOwnLine)
+{
+    const std::string faults = FaultsOf(R"(use "objects"
+        template("T", node "T" {
+            node "A" {component "Lamp" {volts = 1}},
+            node "B" {component "Lamp" {amps = 1}},
+        }))");
+    EXPECT_THAT(faults, HasSubstr("data/a.lua:3: Lamp has no field 'volts'"));
+    EXPECT_THAT(faults, HasSubstr("data/a.lua:4: Lamp has no field 'amps'"));
+}
+
+} // namespace PackTests
