@@ -3,6 +3,7 @@
 #include "engine/assets/decoding/AssetLibrary.h"
 #include "engine/assets/decoding/AssetStore.h"
 #include "engine/core/Service.h"
+#include "engine/render/materials/Shader.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -65,6 +66,11 @@ void ResourceProvider::UnloadAsset(Ref<Object> asset)
     if (!asset.As<SceneObject>() && !asset.As<Component>()) {
         DestroyNow(asset);
     }
+}
+
+Ref<Shader> ResourceProvider::FindShader(std::string_view name)
+{
+    return Shader::FindLoaded(name);
 }
 
 namespace Resources {

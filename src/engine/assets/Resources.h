@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Shader;
+
 /// What stands behind Resources. The game may put a derived class in its place, and call these for the usual behaviour.
 class ResourceProvider {
 public:
@@ -19,6 +21,9 @@ public:
     virtual std::vector<Ref<Object>> LoadAll(std::string_view path, const Type& type);
     virtual Shared<AssetRequest> LoadAsync(std::string_view path, const Type& type);
     virtual void UnloadAsset(Ref<Object> asset);
+
+    /// Answers Shader::Find.
+    virtual Ref<Shader> FindShader(std::string_view name);
 };
 
 /// The assets that are built into the application package, and so are there before any bundle is open. A path is

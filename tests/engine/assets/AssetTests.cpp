@@ -100,6 +100,15 @@ TEST_F(Assets, DamageGivesNullAndOneErrorNeverOtherContent)
     EXPECT_EQ(log.Take("Cannot open the bundle"), 2);
 }
 
+TEST_F(Assets, ADamagedPictureSoundOrFontGivesNullAndOneError)
+{
+    for (const char* type : {"Texture", "AudioClip", "Font"}) {
+        const Ref<Bundle> bundle = TestBundle().Add("a", {{.type = type, .payload = ToBytes(Noise(100))}}).Open();
+        EXPECT_FALSE(bundle->Load("a")) << type;
+        EXPECT_EQ(log.Take("Cannot load 'a' from the bundle 'test': "), 1) << type;
+    }
+}
+
 TEST_F(Assets, ReferencesReachSubObjectsOtherBundlesAndRoundInCircles)
 {
     TestBundle tales;

@@ -1,5 +1,6 @@
 #include "engine/render/materials/Shader.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
@@ -48,6 +49,11 @@ void Shader::OnFieldsLoaded()
 }
 
 Ref<Shader> Shader::Find(std::string_view name)
+{
+    return Resources::provider().FindShader(name);
+}
+
+Ref<Shader> Shader::FindLoaded(std::string_view name)
 {
     const auto& loaded = Service<LoadedShaders>().oldestFirst;
     const auto found = std::find_if(loaded.rbegin(), loaded.rend(),

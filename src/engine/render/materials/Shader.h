@@ -17,8 +17,11 @@ public:
     /// Null, with a line in the log, when the text is not a shader.
     static Ref<Shader> FromText(std::string text);
 
-    /// Among the shaders that are loaded (the newest of a name), then the built-in ones. Null when there is none.
+    /// Asks the resource provider, which unless the game has replaced it answers with FindLoaded.
     static Ref<Shader> Find(std::string_view name);
+
+    /// Among the shaders that are loaded (the newest of a name), then the built-in ones. Null when there is none.
+    static Ref<Shader> FindLoaded(std::string_view name);
 
     const std::string& name() const override { return m_source.name; }
     const ShaderSource& source() const { return m_source; }
