@@ -161,7 +161,7 @@ widgets.dropdown = widget({size = {480, 100}}, function(_, contents)
     return {
         face(common "card"),
         text "Caption" {alignment = "Left", inset = {28, 0, 90, 4}},
-        icon "Arrow" {sprite = common "arrow_down", size = {52, 52}, at = "right", pos = {-24, 2}},
+        icon "Arrow" {sprite = common "arrow_down", color = color.gold, size = {52, 52}, at = "right", pos = {-24, 2}},
         layout.column "List" {
             active = false, wide = 0, at = "bottom", pivot = {0.5, 1}, padding = 12, spacing = 0, stretch = true,
             face(common "card"),

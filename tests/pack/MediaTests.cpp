@@ -15,7 +15,8 @@ using Media = Testing::PackTest;
 Color32 PixelOf(Ref<Sprite> sprite, int x, int y)
 {
     const Bitmap& sheet = sprite->texture()->bitmap();
-    return sheet.At(static_cast<int>(sprite->rect().xMin()) + x, sheet.height() - static_cast<int>(sprite->rect().yMax()) + y);
+    return sheet.At(static_cast<int>(sprite->rect().xMin()) + x,
+                    sheet.height() - static_cast<int>(sprite->rect().yMax()) + y);
 }
 
 TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
@@ -23,7 +24,8 @@ TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
     PackAndLoad<Texture>(R"(use "paint"
         atlas("A", {ramp = picture {size = {4, 2}, border = {1, 0, 1, 0}, rect {box = {0, 0, 4, 2}, fill = down("#000", "#FFF")}}})
         atlas("A", {disc = picture {size = {60, 60}, circle(30, 30, 20, {fill = "#F00"}), circle(30, 30, 10, {fill = "#FFF", blend = "erase"})}})
-        )", "UI/Atlas/A.png");
+        )",
+                         "UI/Atlas/A.png");
     const std::vector<Ref<Sprite>> sprites = LoadAll<Sprite>("UI/Atlas/A.png");
     const Ref<Sprite> disc = sprites.at(0);
     const Ref<Sprite> ramp = sprites.at(1);
@@ -45,7 +47,8 @@ TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
 TEST_F(Media, ABitmapFontsGlyphsPointAtTheirPictures)
 {
     const Ref<BitmapFont> font = PackAndLoad<BitmapFont>(R"(bitmapFont("F.fontsettings",
-        {font = "truetype/noto/NotoSans-Bold.ttf", size = 40, characters = "O- I", fill = "#0F0"}))", "F.fontsettings");
+        {font = "truetype/noto/NotoSans-Bold.ttf", size = 40, characters = "O- I", fill = "#0F0"}))",
+                                                         "F.fontsettings");
     const auto middleOf = [&](char code) {
         const Vector2 uv = font->FindGlyph(code)->uv.center();
         const Bitmap& sheet = font->texture()->bitmap();
@@ -63,7 +66,8 @@ TEST_F(Media, ANoteHasItsPitchAndALoopItsLength)
     const Ref<AudioClip> clip = PackAndLoad<AudioClip>(R"(use "music"
         sound("A", {loop = 1, type = "Music", times(3, function()
             return tone {pitch = pitch "A5", start = 0.5, length = 1, volume = 1}
-        end)}))", "Sound/A.wav");
+        end)}))",
+                                                       "Sound/A.wav");
     const std::vector<int16_t>& samples = clip->data().samples;
     EXPECT_EQ(clip->length(), 1);
     EXPECT_NEAR(std::ranges::max(samples), 0.95 * 32767, 50) << "too loud a mix is turned down, not clipped";

@@ -53,7 +53,8 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
     const std::string lamp = idOf("First/Lamp.prefab").AsString();
     EXPECT_EQ(manifest["header"]["target"], Value("Android"));
     EXPECT_THAT(lamp, testing::MatchesRegex("[0-9a-f]{16}"));
-    EXPECT_THAT(manifest["bundles"][lamp]["deps"].AsList(), UnorderedElementsAre(idOf("Glow.mat"), idOf("UI/Atlas/Dots.png")));
+    EXPECT_THAT(manifest["bundles"][lamp]["deps"].AsList(),
+                UnorderedElementsAre(idOf("Glow.mat"), idOf("UI/Atlas/Dots.png")));
     EXPECT_EQ(manifest["bundles"][lamp]["etype"], Value(13));
     EXPECT_TRUE(idOf("Default/Hello.txt").isNull());
 
@@ -65,12 +66,14 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
     const Value info = JsonIn(report, "AssetBundles/BundleInfo.json");
     ASSERT_EQ(info["totalCount"], Value(4));
     for (size_t index = 0; index < 4; ++index) {
-        const Bytes file = ZipReader(report.package).Read("assets/AssetBundles/" + info["files"][index].AsString() + ".ab");
+        const Bytes file =
+            ZipReader(report.package).Read("assets/AssetBundles/" + info["files"][index].AsString() + ".ab");
         EXPECT_EQ(info["md5"][index], Value(Md5::Hex(file)));
         EXPECT_EQ(info["size"][index], Value(file.size()));
     }
 
-    EXPECT_EQ(JsonIn(report, "AtlasSpriteDatabase.json"), Json::Parse(R"({"sheetPath2Index": ["Assets/Resources/UI/Atlas/Dots.png"],
+    EXPECT_EQ(JsonIn(report, "AtlasSpriteDatabase.json"),
+              Json::Parse(R"({"sheetPath2Index": ["Assets/Resources/UI/Atlas/Dots.png"],
         "sheetName2Index": {"Dots": 0}, "sheetsDataList": [{"dot": {}}]})"));
     Install(report.package);
     EXPECT_EQ(Resources::Load<TextAsset>("Default/Hello")->text(), "hello");
@@ -132,7 +135,8 @@ TEST_F(Package, EveryAssetOfTheGameLoads)
     EXPECT_FALSE(Resources::LoadAll("Default").empty());
 
     for (const char32_t character : std::u32string(U"Aé×…宝龘★กำ")) {
-        EXPECT_TRUE(std::ranges::any_of(Font::FacesOf(nullptr), [&](const auto& face) { return face->HasGlyph(character); }));
+        EXPECT_TRUE(
+            std::ranges::any_of(Font::FacesOf(nullptr), [&](const auto& face) { return face->HasGlyph(character); }));
     }
 }
 

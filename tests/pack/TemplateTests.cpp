@@ -1,6 +1,11 @@
+#include "engine/animation/Sequencer.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/text/Label.h"
 #include "pack/PackTest.h"
 
 #include <gmock/gmock.h>
@@ -40,6 +45,22 @@ ENGINE_REGISTER(Room)
     type.Field("spots", &Room::spots).Optional();
 }
 
+class ChestWindow final : public Component {
+    ENGINE_TYPE(ChestWindow, Component);
+
+public:
+    Ref<Label> tips;
+    Ref<Button> claim;
+    Ref<Sequencer> transitionIn;
+};
+
+ENGINE_REGISTER(ChestWindow)
+{
+    type.Field("m_Tips", &ChestWindow::tips);
+    type.Field("m_BtnClaim", &ChestWindow::claim);
+    type.Field("transitionIn", &ChestWindow::transitionIn);
+}
+
 using Templates = Testing::PackTest;
 
 TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
@@ -55,7 +76,8 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
             node "Cellar" {component "Room" {m_desk_lamp = "Lamps/Spare.prefab"}},
             lamp("DeskLamp", 2),
             node "Spots" {position = {1, 2}, lamp("A", 3), node "Hook" {}, lamp("B", 4)},
-        }))", "Room.prefab");
+        }))",
+                                             "Room.prefab");
 
     EXPECT_EQ(room->deskLamp->watts, 2);
     EXPECT_FALSE(room->door);
@@ -67,6 +89,26 @@ TEST_F(Templates, FieldsBindToTheNearestNodeOfTheirNameUnlessToldOtherwise)
     EXPECT_EQ(attic->deskLamp, room->spots[1]);
     EXPECT_EQ(attic->door, attic->sceneObject());
     EXPECT_EQ(room->transform()->Find("Cellar")->GetComponent<Room>()->deskLamp->watts, 9);
+}
+
+TEST_F(Templates, ADialogIsAsTallAsItsContentAndPopsOpen)
+{
+    std::filesystem::copy(BRIGHTMOOR_SOURCE_DIR "/content/art/common.lua", folder / "content/lib/common.lua");
+    const Ref<ChestWindow> window = Clone(PackAndLoad<ChestWindow>(R"(require "common" use "ui"
+        window "ChestWindow" {
+            dialog {padding = 10, spacing = 20, text "Tips" {size = {500, 300}}, button "BtnClaim" {size = {200, 100}}},
+        })",
+                                                                   "UI/Window/Prefabs/ChestWindow.prefab"));
+    const Ref<RectTransform> panel = window->transform()->Find("Panel").As<RectTransform>();
+
+    window->transitionIn->Replay();
+    RunFrames();
+    EXPECT_LT(panel->localScale().x, 1);
+    RunSeconds(1);
+    Layout::Flush();
+    EXPECT_EQ(panel->localScale().x, 1);
+    EXPECT_EQ(panel->rect().height, 10 + 300 + 20 + 100 + 10);
+    EXPECT_EQ(window->tips->transform()->position().y - window->claim->transform()->position().y, 150 + 20 + 50);
 }
 
 TEST_F(Templates, AFaultNamesItsFileLineAndReason)
@@ -85,7 +127,8 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"template('T', node 'T' {component 'Lamp' {glow = 'Dash.png'}})", "no asset 'Assets/Resources/Dash.png'"},
         {"template('Default/T', node 'T' {component 'Lamp' {glow = '@Dots/dot'}})", "is built in, so"},
         {"template('T', node 'T' {component 'Room' {}, node 'DeskLamp' {}})", "Room.m_desk_lamp is unbound"},
-        {"template('T', node 'T' {component 'Room' {m_desk_lamp = false}, node 'Door' {}, node 'Door' {}})", "could be"},
+        {"template('T', node 'T' {component 'Room' {m_desk_lamp = false}, node 'Door' {}, node 'Door' {}})",
+         "could be"},
         {"template('T', node 'T' {}) template('t', node 'T' {})", "is also made by data/a.lua:2"},
         {"file('../a.txt', '')", "must be a relative path"},
         {"template('T', box 'T' {at = 'middle'})", "'middle' is no place"},

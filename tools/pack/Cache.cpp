@@ -4,30 +4,18 @@
 #include "engine/platform/Md5.h"
 #include "pack/output/Folders.h"
 
-#include <dlfcn.h>
 #include <fmt/format.h>
 
 namespace Pack {
 
 using namespace Engine;
 
-namespace {
-
-/// The shared library that holds this code or, in a static build, the program.
-std::filesystem::path OwnBinary()
-{
-    Dl_info info{};
-    const bool isFound = dladdr(reinterpret_cast<const void*>(&OwnBinary), &info) != 0;
-    return isFound && std::string_view(info.dli_fname).ends_with(".so") ? info.dli_fname : "/proc/self/exe";
-}
-
-} // namespace
-
-Cache::Cache(std::filesystem::path folder) : m_folder(std::move(folder)), m_packerStamp(StampOf(OwnBinary())) {}
+/// Written by the build.
+extern const char kCodeDigest[];
 
 Bytes Cache::Get(std::string_view inputs, const std::function<Bytes()>& make)
 {
-    const std::filesystem::path file = m_folder / Md5::Hex(m_packerStamp + std::string(inputs));
+    const std::filesystem::path file = m_folder / Md5::Hex(kCodeDigest + std::string(inputs));
     std::optional<Bytes> result = Files::TryRead(file);
     const bool isNew = !result;
     if (isNew) {

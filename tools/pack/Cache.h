@@ -11,11 +11,11 @@
 
 namespace Pack {
 
-/// Keeps what is slow to make, under a digest of everything that it is made from and of the packer that made it.
+/// Keeps what is slow to make, under a digest of everything that it is made from and of the code that made it.
 /// Any thread may use it.
 class Cache {
 public:
-    explicit Cache(std::filesystem::path folder);
+    explicit Cache(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
     Engine::Bytes Get(std::string_view inputs, const std::function<Engine::Bytes()>& make);
 
@@ -27,7 +27,6 @@ public:
 
 private:
     std::filesystem::path m_folder;
-    std::string m_packerStamp;
     std::mutex m_mutex;
     std::set<std::filesystem::path> m_used;
     size_t m_madeCount = 0;
