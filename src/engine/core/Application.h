@@ -23,6 +23,9 @@ struct ApplicationInfo {
 
     /// The folder that the game may write to and that lasts between runs.
     std::string dataDir;
+
+    /// The content server that the player has named, which stands in for the package's. Usually empty.
+    std::string contentUrl;
 };
 
 /// How much of a frame background loading may take.

@@ -49,6 +49,7 @@ void RenderLoop::DrawPicture(GlDevice* device)
     }
     m_pictureDevice = device;
     if (device != nullptr) {
+        onBeforePicture.Raise();
         static const PropertyId elapsedTime = PropertyIdOf("elapsedTime");
         ShaderGlobals::Get().SetFloat(elapsedTime, Time::now());
         m_stats = {};

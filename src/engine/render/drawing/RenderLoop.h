@@ -25,6 +25,9 @@ class RenderLoop {
 public:
     RenderLoop();
 
+    /// Before each picture that is really drawn, for what prepares geometry only when it will be seen.
+    Event<> onBeforePicture;
+
     void DrawPicture(GlDevice* device);
     void DrawCamera(Ref<Camera> camera, GlDevice* device);
     /// Draws the texture over all of a null target's screen, or of the target.

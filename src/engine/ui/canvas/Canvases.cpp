@@ -1,7 +1,9 @@
 #include "engine/ui/canvas/Canvases.h"
 
 #include "engine/core/Frame.h"
+#include "engine/core/Service.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/canvas/Graphic.h"
@@ -55,7 +57,7 @@ void WalkCanvas(Canvas& root, const Visitor& visit)
 
 } // namespace
 
-Canvases::Canvases() : m_layoutPhase(Frame::On(Phase::Layout).Subscribe([this] { Settle(); })) {}
+Canvases::Canvases() : m_layoutPhase(Frame::On(Phase::Layout).Subscribe([this] { Settle(); })), m_picture(Service<RenderLoop>().onBeforePicture.Subscribe([this] { UpdateBatches(); })) {}
 
 void Canvases::Remove(Ref<Canvas> canvas)
 {
@@ -100,11 +102,15 @@ void Canvases::Settle()
 {
     for (Entry& entry : m_canvases) {
         entry.canvas->FitToView();
-        entry.meshes.clear();
     }
     Layout::Flush();
-    if (!Frame::isDrawn()) {
-        return;
+}
+
+void Canvases::UpdateBatches()
+{
+    Layout::Flush();
+    for (Entry& entry : m_canvases) {
+        entry.meshes.clear();
     }
     for (const Entry& entry : m_canvases) {
         if (entry.canvas->isRoot()) {

@@ -6,8 +6,8 @@
 
 namespace Engine {
 
-/// The service that knows the running canvases. In the layout phase of each frame it fits them to the screen, settles
-/// the layout and, if the frame is drawn, brings their batches up to date.
+/// The service that knows the running canvases. It fits them to the screen and settles the layout in every frame, and
+/// brings their batches up to date before every picture.
 class Canvases {
 public:
     Canvases();
@@ -17,6 +17,9 @@ public:
 
     /// The objects whose graphics take a pointer at that point of the screen, the topmost first.
     std::vector<Ref<SceneObject>> Raycast(Vector2 screen) const;
+
+    /// Only for drawing without the frame loop.
+    void UpdateBatches();
 
 private:
     struct Entry {
@@ -30,6 +33,7 @@ private:
 
     std::vector<Entry> m_canvases; ///< In the order in which they were shown.
     Subscription m_layoutPhase;
+    Subscription m_picture;
 };
 
 } // namespace Engine

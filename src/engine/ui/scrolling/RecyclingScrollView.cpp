@@ -101,7 +101,15 @@ void RecyclingScrollView::OnLateFrame()
 
 float RecyclingScrollView::Overshoot(int32_t axis) const
 {
-    return m_isPinned ? 0 : ScrollView::Overshoot(axis);
+    if (m_isPinned || isEndless()) {
+        return 0;
+    }
+    if (axis != m_axis || m_firstIndex == 0) {
+        return ScrollView::Overshoot(axis);
+    }
+    // The cells may be shorter than the view, but those before them will fill it.
+    const float gapAtEnd = std::max(scrolled() + viewport()->size()[axis] - content()->size()[axis], 0.0f);
+    return axis == kAxisX ? gapAtEnd : -gapAtEnd;
 }
 
 void RecyclingScrollView::OnPlayerScroll()

@@ -184,6 +184,8 @@ void ScrollView::Move(int32_t axis, float distance)
 void ScrollView::MoveWithinEnds(int32_t axis, float distance)
 {
     Move(axis, distance);
+    // Twice, since the first correction may bring more content into being.
+    Move(axis, Overshoot(axis));
     Move(axis, Overshoot(axis));
 }
 

@@ -1,0 +1,56 @@
+#include "engine/core/Service.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/render/Screen.h"
+#include "support/engine/EngineTest.h"
+
+#include <SDL2/SDL_events.h>
+
+namespace Engine {
+namespace {
+
+class Inputs : public Testing::EngineTest {
+protected:
+    void SetUp() override { Input::ListenToDisplay(); }
+
+    void FromWindow(const SDL_Event& event)
+    {
+        Service<Display>().onEvent.Raise(event);
+        RunFrames();
+    }
+};
+
+TEST_F(Inputs, KeyIsPressedForOneFrameHoweverOftenItRepeats)
+{
+    SDL_Event event{.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_w}}};
+    FromWindow(event);
+    EXPECT_TRUE(Input::WasKeyPressed(KeyOf('W')));
+    FromWindow(event);
+    EXPECT_FALSE(Input::WasKeyPressed(KeyOf('w')));
+    EXPECT_TRUE(Input::IsKeyHeld(KeyOf('w')));
+    event.type = SDL_KEYUP;
+    FromWindow(event);
+    EXPECT_TRUE(Input::WasKeyReleased(KeyOf('w')));
+
+    FromWindow({.key = {.type = SDL_KEYDOWN, .keysym = {.sym = SDLK_F5}}});
+    EXPECT_FALSE(Input::IsAnyKeyHeld());
+    EXPECT_FALSE(Input::IsKeyHeld(static_cast<KeyCode>(9999)));
+}
+
+TEST_F(Inputs, LeftButtonIsAFingerCountedFromTheBottom)
+{
+    Screen::SetSize(100, 200);
+    FromWindow({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_RIGHT}});
+    FromWindow({.button = {.type = SDL_MOUSEBUTTONDOWN, .which = SDL_TOUCH_MOUSEID, .button = SDL_BUTTON_LEFT}});
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    FromWindow({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 10, .y = 0}});
+    EXPECT_TRUE(Input::WasPointerPressed());
+    EXPECT_LT(Distance(Input::pointerPosition(), Vector2(10, 200)), 1);
+    RunFrames();
+    EXPECT_FALSE(Input::WasPointerPressed());
+    EXPECT_EQ(Input::touchCount(), 1);
+}
+
+} // namespace
+} // namespace Engine

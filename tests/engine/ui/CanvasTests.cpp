@@ -1,0 +1,146 @@
+#include "InterfaceTest.h"
+#include "engine/render/Display.h"
+#include "engine/render/Screen.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/textures/Sprite.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/images/Image.h"
+#include "engine/ui/text/Label.h"
+
+namespace Engine {
+namespace {
+
+using Canvases = InterfaceTest;
+using ::testing::ElementsAre;
+
+float AreaOf(const QuadMesh& mesh)
+{
+    float twice = 0;
+    for (const Quad& quad : mesh.quads()) {
+        const Vector3 a = quad[2].position - quad[0].position;
+        const Vector3 b = quad[3].position - quad[1].position;
+        twice += std::abs(a.x * b.y - a.y * b.x);
+    }
+    return twice / 2;
+}
+
+TEST_F(Canvases, RectanglesFollowTheirAnchorsAtOnce)
+{
+    const auto parent = Node({100, 100, 400, 200});
+    const auto bar = RectTransform::Create("Bar", parent);
+    bar->SetAnchors({0, 1}, {1, 1});
+    bar->SetOffsets({10, -50}, {-10, 0});
+    EXPECT_EQ(OnScreen(bar), Rect(110, 250, 380, 50));
+
+    parent->SetOffsetMax({700, 500});
+    EXPECT_EQ(OnScreen(bar), Rect(110, 450, 580, 50));
+
+    bar->SetPosition(bar->position() + Vector3(5, -100));
+    EXPECT_EQ(bar->offsetMin(), Vector2(15, -150));
+
+    const auto copy = bar->sceneObject()->CloneUnder(Node({0, 0, 200, 200}));
+    EXPECT_EQ(OnScreen(copy->transform()), Rect(15, 50, 180, 50));
+}
+
+TEST_F(Canvases, FitsTheScreenAndGrowsAlongTheOtherAxis)
+{
+    const auto corner = Node({0, 0, 100, 100});
+    Screen::SetSize(800, 1000);
+    RunFrames();
+    EXPECT_EQ(canvas->rectTransform()->size(), Vector2(1600, 2000));
+    EXPECT_EQ(OnScreen(corner), Rect(0, 0, 50, 50));
+}
+
+TEST_F(Canvases, CoversItsCameraOfEitherKindAndIsHitThroughIt)
+{
+    const auto image = Add<Image>({100, 200, 300, 400});
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->transform()->SetPosition({3, 4, -10});
+    canvas->SetWorldCamera(camera);
+    canvas->SetMode(CanvasMode::Camera);
+    for (const bool isOrthographic : {true, false}) {
+        camera->SetOrthographic(isOrthographic);
+        RunFrames();
+        EXPECT_EQ(OnScreen(image), Rect(100, 200, 300, 400));
+        EXPECT_EQ(EventSystem::Raycast({395, 595}), image->sceneObject());
+        EXPECT_FALSE(EventSystem::Raycast({405, 595}));
+    }
+}
+
+TEST_F(Canvases, CastsThroughEverythingInDrawingOrder)
+{
+    const Rect place(0, 0, 100, 100);
+    const auto masked = Add<Mask>({0, 0, 10, 10})->transform();
+    const auto lifted = Add<Canvas, Image>(place, masked);
+    Author(lifted->GetComponent<Canvas>(), {{"overrideSorting", true}, {"sortingOrder", 1}});
+    Add<Image>(place, masked);
+    const auto below = Add<Image>(place);
+    const auto child = Add<Image>(place, below->transform());
+    const auto above = Add<Image>(place);
+    Add<Label>(place);
+    Add<Image, CanvasGroup>(place)->SetBlocksRaycasts(false);
+    Add<Image, GraphicRaycaster>(place)->SetEnabled(false);
+    Add<Image>(place)->transform()->SetLocalScale({});
+
+    EXPECT_THAT(EventSystem::RaycastAll({50, 50}),
+                ElementsAre(lifted->sceneObject(), above->sceneObject(), child->sceneObject(), below->sceneObject()));
+}
+
+TEST_F(Canvases, DrawsWithMasksGroupAlphaAndGrey)
+{
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto group = Add<Mask, CanvasGroup>({0, 0, 100, 100});
+    group->SetAlpha(0.5f);
+    Add<Image>({0, 0, 200, 100}, group->transform())->SetColor(Color::Red());
+    Add<GreyEffect, Image>({300, 0, 100, 100})->SetColor(Color::Green());
+
+    const Bitmap picture = CaptureScreen();
+    EXPECT_NEAR(picture.At(50, 1950).r, 128, 2);
+    EXPECT_EQ(picture.At(150, 1950).r, 0);
+    EXPECT_EQ(picture.At(350, 1950).r, picture.At(350, 1950).g);
+    EXPECT_GT(picture.At(350, 1950).r, 100);
+}
+
+TEST_F(Canvases, SharesDrawCallsUnlessThatWouldChangeThePicture)
+{
+    for (int row = 0; row < 10; ++row) {
+        Add<Label>({0, 0, 300, 100}, Add<Image>({0, 100.0f * row, 300, 100})->transform())->SetText("Claim");
+    }
+    EXPECT_EQ(Draw().commands().size(), 2);
+
+    const auto cover = Add<Image>({0, 0, 300, 100});
+    EXPECT_EQ(Draw().commands().size(), 3);
+    cover->rectTransform()->SetAnchoredPosition({800, 50});
+    EXPECT_EQ(Draw().commands().size(), 2);
+}
+
+TEST_F(Canvases, SlicesAndFillsImages)
+{
+    const auto image = Add<Image>({0, 0, 200, 100});
+    for (const ImageFill fill : {ImageFill::Horizontal, ImageFill::Vertical, ImageFill::Radial}) {
+        image->SetFill(fill);
+        for (const float amount : {0.0f, 0.25f, 0.625f, 1.0f}) {
+            image->SetFillAmount(amount);
+            EXPECT_NEAR(AreaOf(image->UpdateMesh(1)), 20000 * amount, 1);
+        }
+    }
+    image->SetFillAmount(0.25f);
+    EXPECT_TRUE(Approximately(image->UpdateMesh(1).Bounds().min(), Vector2()));
+
+    image->SetFill(ImageFill::None);
+    image->SetSprite(Create<Sprite>(Texture::FromBitmap(Bitmap(40, 40)), Rect(), Vector2(), 100, Vector4(10, 10, 10, 10)));
+    const QuadMesh& sliced = image->UpdateMesh(1);
+    ASSERT_EQ(sliced.quads().size(), 9);
+    EXPECT_EQ(sliced.quads()[0][2].position, Vector3(-90, -40));
+    EXPECT_EQ(sliced.quads()[0][2].uv, Vector2(0.25f, 0.25f));
+
+    image->rectTransform()->SetWidth(10);
+    EXPECT_NEAR(AreaOf(image->UpdateMesh(1)), 1000, 1) << "the borders must not overlap";
+
+    DestroyNow(image->sprite()->texture());
+    EXPECT_TRUE(image->UpdateMesh(1).quads().empty());
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,122 @@
+#include "InterfaceTest.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/images/Image.h"
+#include "engine/ui/text/Label.h"
+
+namespace Engine {
+namespace {
+
+using Controls = InterfaceTest;
+using ::testing::ElementsAre;
+
+class Stick final : public Behaviour, public PressHandler, public DragHandler {
+    ENGINE_TYPE(Stick, Behaviour);
+
+public:
+    void OnPointerDown(const PointerEvent&) override { heard += "down "; }
+    void OnPointerUp(const PointerEvent&) override { heard += "up "; }
+    void OnBeginDrag(const PointerEvent&) override { heard += "begin "; }
+    void OnDrag(const PointerEvent& event) override { heard += std::to_string(int(event.position.x)) + " "; }
+    void OnEndDrag(const PointerEvent&) override { heard += "end"; }
+
+    std::string heard;
+};
+
+TEST_F(Controls, ClickNeedsPressAndReleaseOnAUsableButton)
+{
+    const auto group = Add<CanvasGroup>({0, 0, 100, 100});
+    const auto button = Add<Button>({0, 0, 100, 100}, group->transform());
+    Add<Image>({0, 0, 100, 100}, button->transform());
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 1);
+    Drag({50, 50}, {100, 0}, 1);
+    Lift();
+    Drag({150, 50}, {-100, 0}, 1);
+    Lift();
+    group->SetInteractable(false);
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 1);
+
+    group->SetInteractable(true);
+    button->onClick.Add([&] { DestroyNow(canvas->sceneObject()); });
+    Tap({50, 50});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Controls, EachFingerKeepsWhatItHasCaptured)
+{
+    const auto stick = Add<Image, Stick>({0, 0, 100, 100});
+    const auto button = Add<Image, Button>({500, 0, 100, 100});
+    button->onClick.Add([&] { stick->heard += "click "; });
+
+    Send(InputEvent::PointerDown({50, 50}));
+    Send(InputEvent::PointerMove({55, 50}));
+    Send(InputEvent::PointerMove({550, 50}));
+    Send(InputEvent::PointerDown({550, 50}, 1));
+    EXPECT_EQ(Input::touchCount(), 2);
+    Send(InputEvent::PointerUp({550, 50}, 1));
+    Send(InputEvent::PointerMove({560, 50}));
+    Lift();
+    EXPECT_EQ(stick->heard, "down begin 550 click 560 up end");
+}
+
+TEST_F(Controls, GroupKeepsOneToggleOn)
+{
+    const auto group = Add<ToggleGroup>({0, 0, 1000, 100});
+    std::vector<std::string> heard;
+    std::vector<Ref<Toggle>> tabs;
+    for (const int index : {0, 1}) {
+        tabs.push_back(Add<Image, Toggle>({100.0f * index, 0, 100, 100}, group->transform()));
+        tabs.back()->onValueChanged.Add([&, index](bool on) { heard.push_back(std::to_string(index) + (on ? "+" : "-")); });
+    }
+    Tap({50, 50});
+    Tap({150, 50});
+    Tap({150, 50});
+    EXPECT_THAT(heard, ElementsAre("0+", "0-", "1+"));
+
+    EXPECT_FALSE(tabs[1]->sceneObject()->CloneUnder(group->transform())->GetComponent<Toggle>()->isOn());
+
+    heard.clear();
+    tabs[1]->SetOn(false);
+    tabs[1]->SetOn(true);
+    EXPECT_THAT(heard, ElementsAre("1-", "1+"));
+}
+
+TEST_F(Controls, InputFieldEditsByCharacterWithinItsRules)
+{
+    const auto field = Add<Image, InputField>({0, 0, 1000, 100});
+    Author(field, {{"label", Add<Label>({0, 0, 1000, 100}, field->transform())}, {"characterLimit", 4}});
+    std::vector<std::string> ended;
+    field->onEndEdit.Add([&](const std::string& text) { ended.push_back(text); });
+
+    Send(InputEvent::Typed("unheard"));
+    Tap({900, 50});
+    Send(InputEvent::Typed("a勇\n者ไทย"));
+    EXPECT_EQ(field->text(), "a勇者ไ");
+    for (const KeyCode key : {KeyCode::Left, KeyCode::Backspace, KeyCode::Home, KeyCode::Delete, KeyCode::Control}) {
+        Send(InputEvent::KeyDown(key));
+    }
+    Device::current().SetClipboard("<b>");
+    Send(InputEvent::KeyDown(KeyOf('v')));
+    Tap({500, 1000});
+    EXPECT_THAT(ended, ElementsAre("<b勇ไ"));
+
+    field->SetContent(InputContent::Integer);
+    field->SetText("-1x-2");
+    EXPECT_EQ(field->text(), "-12");
+
+    Tap({900, 50});
+    field->sceneObject()->SetActive(false);
+    EXPECT_FALSE(EventSystem::current()->focus());
+    EXPECT_EQ(ended.size(), 2);
+}
+
+} // namespace
+} // namespace Engine

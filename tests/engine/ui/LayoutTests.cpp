@@ -1,0 +1,78 @@
+#include "InterfaceTest.h"
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/text/Label.h"
+
+namespace Engine {
+namespace {
+
+using Layouts = InterfaceTest;
+
+TEST_F(Layouts, RowSharesSpareRoomAndFollowsItsChildren)
+{
+    const auto row = Add<RowLayout>({0, 0, 1000, 100});
+    row->SetPadding({.left = 10, .right = 30});
+    row->SetSpacing(20);
+    row->SetAlignment(Alignment::Center);
+    const auto fixed = Node({0, 0, 200, 50}, row->transform());
+    const auto one = Add<LayoutElement>({0, 0, 5, 100}, row->transform());
+    const auto two = Add<LayoutElement>({0, 0, 5, 10}, row->transform());
+    const auto loose = Add<LayoutElement>({1, 2, 3, 4}, row->transform());
+    one->SetFlexibleWidth(1);
+    two->SetFlexibleWidth(2);
+    two->SetFlexibleHeight(1);
+    loose->SetIgnoreLayout(true);
+    RunFrames();
+    EXPECT_EQ(OnScreen(fixed), Rect(10, 25, 200, 50));
+    EXPECT_EQ(OnScreen(one), Rect(230, 0, 240, 100));
+    EXPECT_EQ(OnScreen(two), Rect(490, 0, 480, 100));
+    EXPECT_EQ(OnScreen(loose), Rect(1, 2, 3, 4));
+
+    one->sceneObject()->SetActive(false);
+    DestroyNow(two->sceneObject());
+    RunFrames();
+    EXPECT_EQ(OnScreen(fixed).x, 390);
+}
+
+TEST_F(Layouts, NestedFittersGrowWithAWrappedText)
+{
+    const auto outer = Add<ContentFitter, ColumnLayout>({0, 0, 10, 10});
+    const auto bubble = Add<ContentFitter, ColumnLayout>({}, outer->transform());
+    const auto label = Add<ContentFitter, Label>({}, bubble->transform());
+    for (const auto fitter : outer->GetComponentsInChildren<ContentFitter>()) {
+        fitter->SetFitWidth(true);
+        fitter->SetFitHeight(true);
+    }
+    Node({0, 0, 50, 70}, outer->transform());
+    bubble->SetPadding({10, 10, 10, 10});
+    label->GetComponent<ContentFitter>()->SetMaxSize({300, 0});
+    label->SetFontSize(100);
+    label->SetText("一二");
+    RunFrames();
+    EXPECT_EQ(OnScreen(outer).size(), Vector2(220, 220));
+
+    outer->sceneObject()->SetActive(false);
+    label->SetText("一二三四");
+    Layout::RebuildNow(outer->transform());
+    EXPECT_EQ(OnScreen(outer).size(), Vector2(320, 350));
+}
+
+TEST_F(Layouts, GridFillsRowsOrColumns)
+{
+    const auto grid = Add<GridLayout>({0, 0, 320, 1000});
+    grid->SetSpacing({10, 20});
+    Ref<RectTransform> fifth;
+    for (int cell = 0; cell < 5; ++cell) {
+        fifth = Node({}, grid->transform());
+    }
+    RunFrames();
+    EXPECT_EQ(OnScreen(fifth), Rect(110, 780, 100, 100));
+    EXPECT_EQ(grid->PreferredLength(kAxisY), 220);
+
+    grid->SetRows(2);
+    RunFrames();
+    EXPECT_EQ(OnScreen(fifth), Rect(220, 900, 100, 100));
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,168 @@
+#include "InterfaceTest.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/images/Image.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
+
+namespace Engine {
+namespace {
+
+class Scrolling : public InterfaceTest {
+protected:
+    void SetUp() override { view->SetContent(content); }
+
+    /// Shows the top 500 of 2000 units.
+    Ref<ScrollView> view = Add<Image, Mask, ScrollView>({0, 0, 500, 500});
+    Ref<RectTransform> content = Node({0, -1500, 500, 2000}, view->transform());
+};
+
+TEST_F(Scrolling, FollowsTheFingerAndTakesTheTouchFromAButton)
+{
+    Add<Image, Button>({0, 0, 500, 2000}, content)->onClick.Add([] { ADD_FAILURE() << "clicked"; });
+    Drag({250, 100}, {5, 30}, 10);
+    RunSeconds(0.5);
+    Lift();
+    RunSeconds(1);
+    EXPECT_EQ(OnScreen(content), Rect(0, -1200, 500, 2000));
+    EXPECT_NEAR(view->normalizedPosition().y, 0.8f, 1e-4f);
+}
+
+TEST_F(Scrolling, CoastsAfterAFlingAndSpringsBackFromTheEnd)
+{
+    Drag({250, 100}, {0, 20}, 10);
+    Lift();
+    EXPECT_NEAR(view->velocity().y, 1200, 100);
+    RunSeconds(3);
+    EXPECT_GT(OnScreen(content).y, -1000);
+    EXPECT_EQ(view->velocity(), Vector2());
+
+    view->SetNormalizedPosition({0, 0});
+    Drag({250, 100}, {0, 20}, 10);
+    EXPECT_GT(OnScreen(content).y, 50);
+    EXPECT_LT(OnScreen(content).y, 150);
+    Lift();
+    RunSeconds(2);
+    EXPECT_NEAR(OnScreen(content).y, 0, 0.2f);
+}
+
+TEST_F(Scrolling, LeavesACrosswiseDragToTheViewAroundIt)
+{
+    const auto strip = Add<Image, ScrollView>({0, 1500, 500, 500}, content);
+    strip->SetContent(Node({0, 0, 2000, 500}, strip->transform()));
+    strip->SetHorizontal(true);
+    strip->SetVertical(false);
+    Drag({400, 100}, {-20, 1}, 5);
+    EXPECT_TRUE(strip->isDragging());
+    Lift();
+    Drag({400, 100}, {-1, 20}, 5);
+    EXPECT_TRUE(view->isDragging());
+    EXPECT_FALSE(strip->isDragging());
+}
+
+class Recycling : public InterfaceTest {
+protected:
+    template <class Group>
+    Ref<Group> Start(int32_t count)
+    {
+        const auto group = Add<Group>({0, 0, 500, 500}, view->transform());
+        group->SetPadding({20, 20, 20, 20});
+        view->SetContent(group->rectTransform());
+        view->SetHorizontal(group->lineAxis() == kAxisX);
+        view->SetVertical(group->lineAxis() == kAxisY);
+        view->SetCount(count);
+        view->SetSource({
+            .take = [this](int32_t) { return Take(); },
+            .giveBack = [this](Ref<Transform> cell) { GiveBack(cell); },
+            .fill = [this](Ref<Transform> cell, int32_t index) { Fill(cell, index); },
+        });
+        return group;
+    }
+
+    Ref<Transform> Take()
+    {
+        if (pool.empty()) {
+            ++made;
+            return Node({0, 0, 100, 100});
+        }
+        const Ref<Transform> cell = pool.back();
+        pool.pop_back();
+        return cell;
+    }
+
+    void GiveBack(Ref<Transform> cell)
+    {
+        cell->SetParent(canvas->transform(), KeepWorld::No);
+        pool.push_back(cell);
+    }
+
+    void Fill(Ref<Transform> cell, int32_t index)
+    {
+        cell->SetName(std::to_string(index));
+        cell.As<RectTransform>()->SetHeight(isUneven && index % 2 != 0 ? 160 : 100);
+    }
+
+    Rect PlaceOf(int32_t index) { return OnScreen(view->content()->Find(std::to_string(index))); }
+
+    Ref<RecyclingScrollView> view = Add<Image, Mask, RecyclingScrollView>({0, 0, 500, 500});
+    std::vector<Ref<Transform>> pool;
+    int made = 0;
+    bool isUneven = false;
+};
+
+TEST_F(Recycling, KeepsUnevenCellsInPlaceUnderTheFinger)
+{
+    isUneven = true;
+    Start<ColumnLayout>(1000)->SetSpacing(10);
+    view->Refill();
+    EXPECT_EQ(view->content()->childCount(), 4);
+    EXPECT_EQ(PlaceOf(0).yMax(), 480);
+
+    // A pair of cells takes 280 units.
+    Drag({250, 100}, {0, 70}, 40);
+    EXPECT_NEAR(PlaceOf(20).yMax(), 480, 0.2f);
+    Send(InputEvent::PointerMove({250, 380}));
+    EXPECT_NEAR(PlaceOf(2).yMax(), 480, 0.2f);
+    EXPECT_LE(made, 6);
+}
+
+TEST_F(Recycling, ScrollsToACellAsFarAsTheEndAllows)
+{
+    isUneven = true;
+    Start<ColumnLayout>(100);
+    view->Refill();
+    view->ScrollToCellWithinTime(61, 0.2f);
+    RunSeconds(0.3);
+    EXPECT_NEAR(PlaceOf(61).yMax(), 500, 0.2f);
+    view->ScrollToCellWithinTime(99, 0);
+    EXPECT_NEAR(PlaceOf(99).y, 20, 0.2f);
+    view->ScrollToCell(0, 20000);
+    RunSeconds(1);
+    EXPECT_NEAR(PlaceOf(0).yMax(), 480, 0.2f);
+}
+
+TEST_F(Recycling, GoesOnBelowZeroWhenEndless)
+{
+    Start<RowLayout>(RecyclingScrollView::kEndless);
+    view->Refill();
+    Drag({100, 250}, {50, 0}, 14);
+    EXPECT_NEAR(PlaceOf(-7).x, 0, 0.2f);
+    EXPECT_EQ(view->content()->child(0)->name(), "-7");
+}
+
+TEST_F(Recycling, RefillsAGridFromTheLineOfTheStartWithoutMovingBack)
+{
+    Start<GridLayout>(10)->SetColumns(3);
+    view->Refill(7);
+    RunSeconds(1);
+    EXPECT_EQ(view->content()->childCount(), 4);
+    EXPECT_EQ(PlaceOf(7), Rect(120, 400, 100, 100));
+
+    view->SetCount(0);
+    view->Refill();
+    RunFrames();
+    EXPECT_EQ(view->content()->childCount(), 0);
+    EXPECT_EQ(pool.size(), 4);
+}
+
+} // namespace
+} // namespace Engine

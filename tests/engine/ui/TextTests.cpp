@@ -1,0 +1,126 @@
+#include "InterfaceTest.h"
+#include "engine/render/textures/SpriteAtlas.h"
+#include "engine/ui/text/Font.h"
+#include "engine/ui/text/Label.h"
+
+#include <set>
+
+namespace Engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Labels : public InterfaceTest {
+protected:
+    std::vector<std::string> LinesOf(std::string_view text, float width)
+    {
+        label->SetText(text);
+        label->rectTransform()->SetWidth(width);
+        const TextLayout& layout = label->layout();
+        std::vector<std::string> lines;
+        for (const TextLayout::Line& line : layout.lines()) {
+            const size_t begin = layout.glyphs()[line.begin].offset;
+            const size_t end = line.end < layout.glyphs().size() ? layout.glyphs()[line.end].offset : text.size();
+            lines.emplace_back(text.substr(begin, end - begin));
+        }
+        return lines;
+    }
+
+    void SetUp() override { label->SetFontSize(100); }
+
+    Ref<Label> label = Add<Label>({0, 0, 1000, 1000});
+};
+
+TEST(RichText, ReadsNestedTagsAndKeepsWhatIsNoTag)
+{
+    const RichText text = RichText::Parse("a<color=#f00>b<size=50%><color=blue>c</color>d</size></color>e", {.size = 40});
+    ASSERT_EQ(text.characters.size(), 5);
+    const std::optional<Color> colors[] = {std::nullopt, Color::Red(), Color::Blue(), Color::Red(), std::nullopt};
+    const float sizes[] = {40, 40, 20, 20, 40};
+    for (size_t index = 0; index < 5; ++index) {
+        EXPECT_EQ(text.characters[index].style.color, colors[index]);
+        EXPECT_EQ(text.characters[index].style.size, sizes[index]);
+    }
+    for (const std::string_view plain : {"1 < 2 > 0", "<color=#zz>x", "x</size>", "<size=-1>", "<b", "<>"}) {
+        EXPECT_EQ(RichText::Strip(plain), plain);
+    }
+    EXPECT_EQ(RichText::Strip(std::string_view("<<b>Wait</b>\0\0", 14)), "<Wait");
+}
+
+TEST_F(Labels, WrapsEachScriptWhereItsReadersExpect)
+{
+    EXPECT_THAT(LinesOf("one two three\nfour", 450), ElementsAre("one two ", "three\n", "four"));
+    EXPECT_THAT(LinesOf("0000000", 240), ElementsAre("0000", "000"));
+    // An ideograph is one em wide, and a full stop takes its neighbour along to the next line.
+    EXPECT_THAT(LinesOf("勇者出发。打怪", 400), ElementsAre("勇者出", "发。打怪"));
+    EXPECT_THAT(LinesOf("ภาษาไทยง่าย", 300), ElementsAre("ภาษา", "ไทย", "ง่าย"));
+}
+
+TEST_F(Labels, TakesEachCharacterFromAFontThatHasIt)
+{
+    label->SetText("A中น้ำ");
+    std::set<const FontFace*> faces;
+    for (const TextLayout::Glyph& glyph : label->layout().glyphs()) {
+        EXPECT_NE(glyph.id, 0);
+        faces.insert(glyph.face);
+    }
+    EXPECT_EQ(faces.size(), 3);
+    EXPECT_THROW(Font::FromBytes(AsBytes("not a font")), std::runtime_error);
+}
+
+TEST_F(Labels, MeasuresShrinksAndTruncates)
+{
+    label->SetText("一二三<size=50>四五</size>六");
+    EXPECT_FLOAT_EQ(label->preferredWidth(), 500);
+    label->rectTransform()->SetSize({300, 140});
+    EXPECT_FLOAT_EQ(label->preferredHeight(), 260);
+
+    label->SetOverflow(TextOverflow::Truncate);
+    EXPECT_EQ(label->UpdateMesh(1).quads().size(), 3);
+
+    label->SetOverflow(TextOverflow::Shrink);
+    const QuadMesh& mesh = label->UpdateMesh(1);
+    EXPECT_EQ(mesh.quads().size(), 6);
+    EXPECT_LE(mesh.Bounds().width, 302);
+    EXPECT_LE(mesh.Bounds().height, 142);
+}
+
+TEST_F(Labels, DrawsSpritesInTheLine)
+{
+    const auto digit = Create<Sprite>(Texture::FromBitmap(Bitmap(20, 40)));
+    digit->SetName("7");
+    label->SetSprites(Create<SpriteAtlas>(std::vector{digit}));
+    label->SetText(R"(<sprite name="7"><size=40%><sprite name="7"></size><sprite name="missing">)");
+    EXPECT_FLOAT_EQ(label->preferredWidth(), 70);
+    EXPECT_EQ(label->UpdateMesh(1).quads().size(), 2);
+}
+
+TEST_F(Labels, ShapesOnlyWhenTheTextChanges)
+{
+    label->SetText("Gold");
+    Draw();
+    const uint64_t shaped = Label::shapingCount();
+    label->SetText("Gold");
+    label->SetAlpha(0.5f);
+    label->rectTransform()->SetWidth(500);
+    Draw();
+    EXPECT_EQ(Label::shapingCount(), shaped);
+}
+
+TEST_F(Labels, GetsItsGlyphsBackAfterTheAtlasHasOverflowed)
+{
+    label->SetText("Gold");
+    const Ref<Texture> first = label->UpdateMesh(1).runs().front().texture;
+    const auto large = Add<Label>({0, 0, 1000, 1000});
+    large->SetText("龍龜鷹鶴麟鳳虎豹");
+    for (float size = 230; size < 256; ++size) {
+        large->SetFontSize(size);
+        large->UpdateMesh(1);
+    }
+    RunFrames();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(label->UpdateMesh(1).runs().front().texture);
+}
+
+} // namespace
+} // namespace Engine
