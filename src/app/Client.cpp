@@ -1,0 +1,106 @@
+#include "app/Client.h"
+
+#include "engine/assets/SceneLoading.h"
+#include "engine/core/Service.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Md5.h"
+#include "engine/render/Display.h"
+#include "engine/render/Screen.h"
+#include "kit/base/runtime/host/EngineStartup.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+namespace App {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int32_t kSmallestSide = 100;
+
+std::filesystem::path DefaultDataFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+        return std::filesystem::path(data) / "brightmoor";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local/share/brightmoor";
+    }
+    throw std::runtime_error("There is no home folder to keep the game's data in. Name one with --data-dir.");
+}
+
+std::string PathOr(const std::string& given, std::filesystem::path (*fallback)())
+{
+    return std::filesystem::weakly_canonical(given.empty() ? fallback() : std::filesystem::absolute(given));
+}
+
+RuntimeOptions WithPaths(RuntimeOptions options)
+{
+    ApplicationInfo& info = options.application;
+    info.packagePath = PathOr(info.packagePath, [] { return PackedContentFolder() / "brightmoor.zip"; });
+    if (!std::filesystem::exists(info.packagePath)) {
+        throw std::runtime_error(fmt::format(
+            "There is no package at {}. Build the target packed-content, or name one with --package.", info.packagePath));
+    }
+    if (std::filesystem::is_regular_file(info.packagePath)) {
+        info.buildId = Md5::HexOfFile(info.packagePath);
+    }
+    info.dataDir = PathOr(info.dataDir, DefaultDataFolder);
+    std::filesystem::create_directories(info.dataDir);
+    return options;
+}
+
+} // namespace
+
+std::filesystem::path PackedContentFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "content";
+}
+
+std::optional<PixelSize> ParseSize(std::string_view text)
+{
+    const std::vector<std::string> sides = Text::Split(text, 'x');
+    if (sides.size() != 2) {
+        return std::nullopt;
+    }
+    const PixelSize size{Text::ParseInt32(sides[0]).value_or(0), Text::ParseInt32(sides[1]).value_or(0)};
+    const auto [shorter, longer] = std::minmax(size.width, size.height);
+    return shorter >= kSmallestSide && longer <= Bitmap::kMaxSide ? std::optional(size) : std::nullopt;
+}
+
+Client::Client(const ClientOptions& options)
+    : m_runtime(WithPaths(options.runtime)), m_scene(options.scene), m_hasWindow(options.hasWindow)
+{
+    if (m_hasWindow) {
+        Service<Display>().Open({.size = options.size});
+    } else if (!options.size.empty()) {
+        Screen::SetSize(options.size.width, options.size.height);
+    }
+    OrvenKit::EngineStartup::OnAfterAssembliesLoaded();
+}
+
+void Client::Boot()
+{
+    if (!SceneLoading::CanLoad(m_scene) || !SceneLoading::Load(m_scene)) {
+        throw std::runtime_error(
+            fmt::format("The package {} has no usable scene '{}'.", Application::info().packagePath, m_scene));
+    }
+}
+
+void Client::RunFrame()
+{
+    m_runtime.RunFrame(m_hasWindow ? Draw::Yes : Draw::No);
+}
+
+int Client::RunUntilQuit()
+{
+    while (!Application::isQuitRequested()) {
+        RunFrame();
+        m_runtime.WaitForNextFrame();
+    }
+    return Application::exitCode();
+}
+
+} // namespace App
