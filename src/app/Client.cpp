@@ -41,8 +41,9 @@ RuntimeOptions WithPaths(RuntimeOptions options)
     ApplicationInfo& info = options.application;
     info.packagePath = PathOr(info.packagePath, [] { return PackedContentFolder() / "brightmoor.zip"; });
     if (!std::filesystem::exists(info.packagePath)) {
-        throw std::runtime_error(fmt::format(
-            "There is no package at {}. Build the target packed-content, or name one with --package.", info.packagePath));
+        throw std::runtime_error(
+            fmt::format("There is no package at {}. Build the target packed-content, or name one with --package.",
+                        info.packagePath));
     }
     if (std::filesystem::is_regular_file(info.packagePath)) {
         info.buildId = Md5::HexOfFile(info.packagePath);

@@ -3,6 +3,7 @@
 #include "engine/core/Value.h"
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,7 @@ public:
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
 
-    /// Does nothing when the other end is gone; the next Receive says so.
+    /// From any thread. Does nothing when the other end is gone; the next Receive says so.
     void Send(const Engine::Value& message);
 
     /// None when the other end is gone. Throws when it stays silent for longer than `patience`.
@@ -29,6 +30,7 @@ public:
 
 private:
     int m_descriptor;
+    std::mutex m_sending;
     std::string m_received;
 };
 

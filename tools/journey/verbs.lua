@@ -1,7 +1,9 @@
 -- The verbs of a journey (see tests/journeys/README.md), built on the few requests that the client answers.
 
-local host = ...
+local host, folder = ...
 local ask = host.ask
+
+package.path = folder .. "/lib/?.lua"
 
 local FRAME = 1 / 60
 local PATIENCE = 10 -- seconds of the game's clock
@@ -25,11 +27,13 @@ local last_options = {}
 function start(options)
     last_options = options or last_options
     host.start(last_options)
+    last_options.later = nil
     frames(1)
 end
 
 quit = host.quit
 kill = host.kill
+data_folder = host.data_folder
 
 function restart(options)
     quit()
@@ -37,7 +41,7 @@ function restart(options)
 end
 
 function suspend(seconds)
-    ask { "suspend", seconds = seconds }
+    ask { verb = "suspend", seconds = seconds }
     frames(1)
 end
 
@@ -45,7 +49,7 @@ end
 
 function frames(count)
     for _ = 1, count do
-        ask { "frame" }
+        ask { verb = "frame" }
     end
 end
 
@@ -62,7 +66,7 @@ function wait_until(check, what, seconds)
             break
         end
         -- A wait that lasts is probably for a thread that polls, which needs real time to pass.
-        ask { "frame", linger = frame * FRAME > 1 }
+        ask { verb = "frame", linger = frame * FRAME > 1 }
         result, obstacle = check()
     end
     if not result then
@@ -72,7 +76,7 @@ function wait_until(check, what, seconds)
 end
 
 local function look(path)
-    return ask { "look", path = path }
+    return ask { verb = "look", path = path }
 end
 
 function wait_for(path, seconds)
@@ -84,7 +88,7 @@ function wait_gone(path, seconds)
 end
 
 function wait_exit(seconds)
-    wait_until(function() return ask { "is_quitting" } end, "the game to quit", seconds)
+    wait_until(function() return ask { verb = "is_quitting" } end, "the game to quit", seconds)
     quit()
 end
 
@@ -112,21 +116,19 @@ function obstacle(path)
 end
 
 function windows()
-    return ask { "windows" }
+    return ask { verb = "windows" }
 end
 
 function get(path, member)
     wait_for(path)
-    return ask { "get", path = path, member = member }
+    return ask { verb = "get", path = path, member = member }
 end
 
 function call(member, ...)
-    return ask { "call", member = member, arguments = { ... } }
+    return ask { verb = "call", member = member, arguments = { ... } }
 end
 
-function screenshot(name)
-    host.screenshot(name)
-end
+screenshot = host.screenshot
 
 -- Expecting -----------------------------------------------------------------------------------------------------------
 
@@ -156,7 +158,7 @@ expect_error = host.expect_error
 local finger = { x = 0, y = 0, scale = 1 }
 
 local function send(event)
-    ask { "input", event = event }
+    ask { verb = "input", event = event }
     frames(1)
 end
 

@@ -129,7 +129,8 @@ TEST_F(Canvases, SlicesAndFillsImages)
     EXPECT_TRUE(Approximately(image->UpdateMesh(1).Bounds().min(), Vector2()));
 
     image->SetFill(ImageFill::None);
-    image->SetSprite(Create<Sprite>(Texture::FromBitmap(Bitmap(40, 40)), Rect(), Vector2(), 100, Vector4(10, 10, 10, 10)));
+    image->SetSprite(
+        Create<Sprite>(Texture::FromBitmap(Bitmap(40, 40)), Rect(), Vector2(), 100, Vector4(10, 10, 10, 10)));
     const QuadMesh& sliced = image->UpdateMesh(1);
     ASSERT_EQ(sliced.quads().size(), 9);
     EXPECT_EQ(sliced.quads()[0][2].position, Vector3(-90, -40));

@@ -74,7 +74,8 @@ TEST_F(Controls, GroupKeepsOneToggleOn)
     std::vector<Ref<Toggle>> tabs;
     for (const int index : {0, 1}) {
         tabs.push_back(Add<Image, Toggle>({100.0f * index, 0, 100, 100}, group->transform()));
-        tabs.back()->onValueChanged.Add([&, index](bool on) { heard.push_back(std::to_string(index) + (on ? "+" : "-")); });
+        tabs.back()->onValueChanged.Add(
+            [&, index](bool on) { heard.push_back(std::to_string(index) + (on ? "+" : "-")); });
     }
     Tap({50, 50});
     Tap({150, 50});

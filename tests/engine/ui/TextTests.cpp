@@ -33,7 +33,8 @@ protected:
 
 TEST(RichText, ReadsNestedTagsAndKeepsWhatIsNoTag)
 {
-    const RichText text = RichText::Parse("a<color=#f00>b<size=50%><color=blue>c</color>d</size></color>e", {.size = 40});
+    const RichText text =
+        RichText::Parse("a<color=#f00>b<size=50%><color=blue>c</color>d</size></color>e", {.size = 40});
     ASSERT_EQ(text.characters.size(), 5);
     const std::optional<Color> colors[] = {std::nullopt, Color::Red(), Color::Blue(), Color::Red(), std::nullopt};
     const float sizes[] = {40, 40, 20, 20, 40};

@@ -5,8 +5,8 @@
 
 namespace Testing {
 
-/// An overlay canvas of 1000 by 2000 units on a screen of as many pixels, an event system, and a default font for Latin,
-/// Thai and Chinese. Make it inside a run.
+/// An overlay canvas of 1000 by 2000 units on a screen of as many pixels, an event system, and a default font for
+/// Latin, Thai and Chinese. Make it inside a run.
 class TestCanvas {
 public:
     TestCanvas();

@@ -57,7 +57,10 @@ void WalkCanvas(Canvas& root, const Visitor& visit)
 
 } // namespace
 
-Canvases::Canvases() : m_layoutPhase(Frame::On(Phase::Layout).Subscribe([this] { Settle(); })), m_picture(Service<RenderLoop>().onBeforePicture.Subscribe([this] { UpdateBatches(); })) {}
+Canvases::Canvases()
+    : m_layoutPhase(Frame::On(Phase::Layout).Subscribe([this] { Settle(); })),
+      m_picture(Service<RenderLoop>().onBeforePicture.Subscribe([this] { UpdateBatches(); }))
+{}
 
 void Canvases::Remove(Ref<Canvas> canvas)
 {

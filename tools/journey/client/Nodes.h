@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Value.h"
+#include "engine/scene/Transform.h"
+
+namespace Journey {
+
+/// The active node at a journey's path (see tests/journeys/README.md), or null.
+Engine::Ref<Engine::Transform> FindNode(std::string_view path);
+
+/// What a player could tell of a node: where it is, what it reads, and what keeps a touch from it.
+Engine::Value DescribeNode(Engine::Transform& node);
+
+/// Reads "Component.member" of a node.
+Engine::Value ReadMember(Engine::Transform& node, std::string_view member);
+
+/// Calls or reads the static "Class.member".
+Engine::Value CallStatic(std::string_view member, std::span<const Engine::Value> arguments);
+
+/// The names of the active windows.
+Engine::Value OpenWindows();
+
+} // namespace Journey

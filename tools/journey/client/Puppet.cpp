@@ -1,0 +1,204 @@
+#include "journey/client/Puppet.h"
+
+#include "app/Client.h"
+#include "engine/assets/Bundle.h"
+#include "engine/core/Clock.h"
+#include "engine/core/types/Codec.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Zip.h"
+#include "engine/render/Display.h"
+#include "engine/render/image/Png.h"
+#include "journey/Channel.h"
+#include "journey/Verbs.h"
+#include "journey/client/Nodes.h"
+#include "journey/client/OtherThreads.h"
+#include "kit/base/logging/EngineLog.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/frame/UpdateCallbackGroup.h"
+
+#include <thread>
+
+namespace Journey {
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// While other threads work, the game's clock goes no faster than a real one.
+constexpr auto kLongestWaitForThreads = 17ms;
+constexpr auto kLingering = 2ms;
+constexpr auto kWatchedFrame = 16ms;
+
+template <class T>
+void ReadIfGiven(const Value& given, T& field)
+{
+    if (!given.isNull()) {
+        field = FromValue<T>(given);
+    }
+}
+
+App::ClientOptions ReadOptions(const Value& given)
+{
+    App::ClientOptions options{.runtime = {.isDriven = true, .seed = given["seed"].IntegerOr(1)}};
+    options.runtime.drivenUnixMilliseconds += given["elapsedMilliseconds"].IntegerOr(0);
+    options.hasWindow = given["watch"].BoolOr(false);
+    const std::optional<PixelSize> size = App::ParseSize(given["size"].StringOr("720x1560"));
+    if (!size) {
+        throw std::invalid_argument("the size must read like 720x1560");
+    }
+    options.size = options.hasWindow && given["size"].isNull() ? PixelSize{} : *size;
+
+    ApplicationInfo& info = options.runtime.application;
+    ReadIfGiven(given["scene"], options.scene);
+    ReadIfGiven(given["package"], info.packagePath);
+    ReadIfGiven(given["dataDir"], info.dataDir);
+    ReadIfGiven(given["cdn"], info.contentUrl);
+    ReadIfGiven(given["language"], info.profile.language);
+    ReadIfGiven(given["platform"], info.profile.platform);
+    ReadIfGiven(given["debug"], info.profile.isDebugBuild);
+    ReadIfGiven(given["device"], info.profile.deviceId);
+    return options;
+}
+
+InputEvent ReadEvent(const Value& given)
+{
+    const std::string& kind = given["kind"].AsString();
+    if (kind == "text") {
+        return InputEvent::Typed(given["text"].AsString());
+    }
+    if (kind == "key_down" || kind == "key_up") {
+        const std::string& name = given["key"].AsString();
+        const KeyCode key = name.size() == 1 ? KeyOf(name.front()) : FromValue<KeyCode>(name);
+        return kind == "key_down" ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key);
+    }
+    const Vector2 position(FromValue<float>(given["x"]), FromValue<float>(given["y"]));
+    if (kind == "wheel") {
+        return InputEvent::Wheel(position, {0, FromValue<float>(given["notches"])});
+    }
+    using enum InputEvent::Kind;
+    return {kind == "down" ? PointerDown : kind == "up" ? PointerUp : PointerMove, position};
+}
+
+/// For a scene that is opened without the launcher, which would see to its bundles.
+void OpenPackagedBundles()
+{
+    const ZipReader package(Application::info().packagePath);
+    for (const ZipEntry& entry : package.entries()) {
+        if (entry.name.ends_with(".ab")) {
+            Bundle::OpenMemory(package.Read(entry));
+        }
+    }
+}
+
+class Puppet {
+public:
+    int Serve()
+    {
+        Log::SetConsoleEnabled(false);
+        const Verbs verbs = MakeVerbs();
+        while (const std::optional<Value> request = m_channel.Receive()) {
+            if ((*request)["verb"] == "quit") {
+                break;
+            }
+            try {
+                m_channel.Send(Value::Map{{"result", verbs.at((*request)["verb"].AsString())(*request)}});
+            } catch (const std::exception& error) {
+                m_channel.Send(Value::Map{{"failure", error.what()}});
+            }
+        }
+        m_client.reset();
+        return EXIT_SUCCESS;
+    }
+
+private:
+    Verbs MakeVerbs()
+    {
+        return {
+            {"start", Action([this](const Value& request) { Start(request); })},
+            {"frame", Action([this](const Value& request) { RunFrame(request["linger"].BoolOr(false)); })},
+            {"suspend", Action([](const Value& request) { Suspend(request["seconds"].AsReal()); })},
+            {"input", Action([](const Value& request) { Input::Inject(ReadEvent(request["event"])); })},
+            {"screenshot", Action([](const Value& request) { SavePng(CaptureScreen(), request["file"].AsString()); })},
+            {"is_quitting", [](const Value&) { return Application::isQuitRequested(); }},
+            {"windows", [](const Value&) { return OpenWindows(); }},
+            {"look",
+             [](const Value& request) {
+                 const Ref<Transform> node = FindNode(request["path"].AsString());
+                 return node ? DescribeNode(*node) : Value();
+             }},
+            {"get",
+             [](const Value& request) {
+                 return ReadMember(*FindNode(request["path"].AsString()), request["member"].AsString());
+             }},
+            {"call",
+             [](const Value& request) {
+                 return CallStatic(request["member"].AsString(), request["arguments"].AsList());
+             }},
+        };
+    }
+
+    void Start(const Value& request)
+    {
+        const App::ClientOptions options = ReadOptions(request);
+        m_isWatched = options.hasWindow;
+        m_client.emplace(options);
+
+        // The kit keeps a log of its own, and swallows what the callbacks of its registers throw.
+        OrvenKit::ULogFile::sharedInstance().AddLogHook([this](const OrvenKit::LogFile::EngineLogArgs& entry) {
+            if (entry.fromEngineCallback == 0) {
+                Report(OrvenKit::LevelOf(entry.type), entry.message);
+            }
+        });
+        OrvenKit::UpdateCallbackGroup::onCallbackFailed().Add(
+            [this](const std::exception& error) { Report(LogLevel::Exception, error.what()); });
+        if (options.scene != App::ClientOptions::kBootScene) {
+            OpenPackagedBundles();
+        }
+        m_client->Boot();
+    }
+
+    void RunFrame(bool lingers)
+    {
+        if (Application::isQuitRequested()) {
+            throw std::runtime_error("the game has quit");
+        }
+        if (m_isWatched) {
+            std::this_thread::sleep_until(m_lastFrame + kWatchedFrame);
+            m_lastFrame = std::chrono::steady_clock::now();
+        } else if (lingers) {
+            std::this_thread::sleep_for(kLingering);
+        }
+        WaitForOtherThreads(kLongestWaitForThreads);
+        m_client.value().RunFrame();
+    }
+
+    static void Suspend(double seconds)
+    {
+        Application::SetFocused(false);
+        Application::SetPaused(true);
+        Clock::Advance(seconds);
+        Application::SetPaused(false);
+        Application::SetFocused(true);
+    }
+
+    void Report(LogLevel level, std::string_view message)
+    {
+        m_channel.Send(Value::Map{{"log", message}, {"isError", level >= LogLevel::Error}});
+    }
+
+    Channel m_channel{Channel::kClientDescriptor};
+    Log::Listener m_engineLog{[this](const LogEntry& entry) { Report(entry.level, entry.message); }};
+    std::optional<App::Client> m_client;
+    bool m_isWatched = false;
+    std::chrono::steady_clock::time_point m_lastFrame;
+};
+
+} // namespace
+
+int RunPuppet()
+{
+    return Puppet().Serve();
+}
+
+} // namespace Journey

@@ -1,0 +1,56 @@
+#include "journey/runner/ClientLog.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace Journey {
+namespace {
+
+constexpr size_t kTailLength = 25;
+
+} // namespace
+
+void ClientLog::Add(const std::string& text, bool isError)
+{
+    const std::string line = (isError ? "ERROR " : "") + text;
+    // An entry may arrive from the engine's log and from the kit's.
+    if (m_tail.empty() || m_tail.back() != line) {
+        m_tail.push_back(line);
+        if (m_echoes) {
+            fmt::print("  | {}\n", line);
+        }
+    }
+    if (m_tail.size() > kTailLength) {
+        m_tail.pop_front();
+    }
+    bool isExpected = !isError;
+    for (Expectation& expectation : m_expected) {
+        if (isError && text.find(expectation.part) != std::string::npos) {
+            expectation.hasCome = true;
+            isExpected = true;
+        }
+    }
+    if (!isExpected) {
+        m_surprises.push_back(text);
+    }
+}
+
+void ClientLog::CheckNoSurprises()
+{
+    if (!m_surprises.empty()) {
+        throw std::runtime_error("the game logged an error: " + std::exchange(m_surprises, {}).front());
+    }
+}
+
+void ClientLog::CheckExpectedCame() const
+{
+    for (const Expectation& expectation : m_expected) {
+        if (!expectation.hasCome) {
+            throw std::runtime_error(fmt::format("the game never logged the expected error \"{}\"", expectation.part));
+        }
+    }
+}
+
+} // namespace Journey

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace Journey {
+
+/// What the clients of one journey have logged, and which errors the journey has said that it expects.
+class ClientLog {
+public:
+    explicit ClientLog(bool echoes) : m_echoes(echoes) {}
+
+    void Add(const std::string& text, bool isError);
+
+    /// From now on errors that contain `part` are in order, and one of them has to come.
+    void Expect(std::string part) { m_expected.push_back({std::move(part)}); }
+
+    // Each throws with what is wrong.
+    void CheckNoSurprises();
+    void CheckExpectedCame() const;
+
+    const std::deque<std::string>& tail() const { return m_tail; }
+
+private:
+    struct Expectation {
+        std::string part;
+        bool hasCome = false;
+    };
+
+    bool m_echoes;
+    std::deque<std::string> m_tail;
+    std::vector<Expectation> m_expected;
+    std::vector<std::string> m_surprises;
+};
+
+} // namespace Journey

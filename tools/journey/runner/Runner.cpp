@@ -1,0 +1,143 @@
+#include "journey/runner/Runner.h"
+
+#include "engine/Runtime.h"
+#include "engine/core/Arithmetic.h"
+#include "journey/runner/Script.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+namespace Journey {
+
+using namespace Engine;
+
+namespace {
+
+std::filesystem::path MakeScratchFolder()
+{
+    std::string path = std::filesystem::temp_directory_path() / "brightmoor-journey-XXXXXX";
+    if (!mkdtemp(path.data())) {
+        throw std::system_error(errno, std::generic_category(), "cannot make " + path);
+    }
+    return path;
+}
+
+} // namespace
+
+Runner::Runner(RunnerOptions options)
+    : m_options(std::move(options)),
+      m_dataFolder(MakeScratchFolder()),
+      m_servers(m_options.content / "server"),
+      m_log(m_options.printsLog)
+{}
+
+Runner::~Runner()
+{
+    m_client.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_dataFolder, ignored);
+}
+
+bool Runner::Play()
+{
+    try {
+        RunScript(m_options.journey, m_options.verbsFile, MakeVerbs(), m_servers.MakeVerbs());
+        Quit();
+        m_log.CheckExpectedCame();
+    } catch (const std::exception& error) {
+        ReportFailure(error.what());
+        return false;
+    }
+    fmt::print("{} passed, in {:.1f} s of the game's time.\n", m_options.journey.filename().string(), m_elapsedSeconds);
+    return true;
+}
+
+Verbs Runner::MakeVerbs()
+{
+    const auto screenshot = [this](const Value& name) {
+        // Drawn even when nobody keeps it, so that a journey does the same with and without --shots.
+        Screenshot(m_options.shots.empty() ? m_dataFolder : m_options.shots, name.AsString());
+        m_log.CheckNoSurprises();
+    };
+    return {
+        {"ask", [this](const Value& request) { return Ask(request); }},
+        {"start", Action([this](const Value& given) { Start(given); })},
+        {"quit", Action([this](const Value&) { Quit(); })},
+        {"kill", Action([this](const Value&) { m_client.reset(); })},
+        {"screenshot", Action(screenshot)},
+        {"expect_error", Action([this](const Value& part) { m_log.Expect(part.AsString()); })},
+        {"data_folder", [this](const Value&) { return m_dataFolder.string(); }},
+    };
+}
+
+void Runner::Start(const Value& given)
+{
+    if (hasClient()) {
+        throw std::logic_error("the client is running already");
+    }
+    m_elapsedSeconds += given["later"].RealOr(0);
+    Value request = Value::Map{
+        {"verb", "start"},
+        {"package", (m_options.content / "brightmoor.zip").string()},
+        {"dataDir", m_dataFolder.string()},
+        {"cdn", m_servers.contentUrl()},
+        {"watch", m_options.watches},
+        {"elapsedMilliseconds", ToInt64(m_elapsedSeconds * 1000)},
+    };
+    for (const auto& [name, value] : given.AsMap()) {
+        request.Set(name, value);
+    }
+    m_client.emplace(m_log);
+    Ask(request);
+}
+
+void Runner::Quit()
+{
+    if (hasClient()) {
+        m_client->Quit();
+    }
+    m_log.CheckNoSurprises();
+}
+
+Value Runner::Ask(const Value& request)
+{
+    if (!hasClient()) {
+        throw std::logic_error("the client is not running");
+    }
+    static const double frameSeconds = RuntimeOptions().drivenFrameSeconds;
+    m_elapsedSeconds += request["verb"] == "frame" ? frameSeconds : request["seconds"].RealOr(0);
+    Value result = m_client->Ask(request);
+    m_log.CheckNoSurprises();
+    return result;
+}
+
+std::filesystem::path Runner::Screenshot(const std::filesystem::path& folder, std::string_view name)
+{
+    if (!hasClient()) {
+        throw std::logic_error("the client is not running");
+    }
+    const std::filesystem::path file = folder / fmt::format("{}-{}.png", m_options.journey.stem().string(), name);
+    m_client->Ask(Value::Map{{"verb", "screenshot"}, {"file", file.string()}});
+    return file;
+}
+
+void Runner::ReportFailure(std::string_view reason)
+{
+    fmt::print("{} FAILED\n{}\n\nThe log ends:\n", m_options.journey.filename().string(), reason);
+    for (const std::string& line : m_log.tail()) {
+        fmt::print("  | {}\n", line);
+    }
+    if (!hasClient()) {
+        return;
+    }
+    try {
+        fmt::print("\nOpen windows: {}\n", m_client->Ask(Value::Map{{"verb", "windows"}}).ToString());
+        const auto folder = m_options.shots.empty() ? m_options.content.parent_path() / "shots" : m_options.shots;
+        fmt::print("The screen: {}\n", Screenshot(folder, "failure").string());
+    } catch (const std::exception& error) {
+        fmt::print("The screen cannot be shown: {}\n", error.what());
+    }
+}
+
+} // namespace Journey
