@@ -130,6 +130,17 @@ TEST_F(SimulationTest, EventsStayUntilTheNextStep)
     EXPECT_TRUE(simulation().CollisionEvents().empty());
 }
 
+TEST_F(SimulationTest, EventsComeInThePairsOrder)
+{
+    std::vector<Entity> touched;
+    for (int32_t i = 0; i < 100; ++i) {
+        touched.push_back(AddMoving(Ball(), {3.0f * static_cast<float>(i * 37 % 100), 0}));
+    }
+    AddStatic(Box({900, 1}, {.Flags = MaterialFlags::IsTrigger}), {});
+    Step();
+    EXPECT_TRUE(std::ranges::equal(simulation().TriggerEvents(), touched, {}, &TriggerEvent::EntityA));
+}
+
 TEST_F(SimulationTest, KinematicPairOnlyRaisesEventsAndADisabledMaterialNothing)
 {
     AddMoving(Ball({.Flags = MaterialFlags::EnableCollisionEvents}), {}, {}, 0);

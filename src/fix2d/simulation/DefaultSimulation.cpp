@@ -41,19 +41,31 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
 void DefaultSimulation::CreateDispatchPairs(const PhysicsWorld& world)
 {
     const std::span<BodyPairList> overlaps = GrowTo(m_overlaps, world.SliceCount());
+    const size_t room = RoomForPairs(world.DynamicBodyCount());
+    for (BodyPairList& list : overlaps) {
+        list.pairs.reserve(room);
+    }
     world.CollisionWorld.Broadphase.FindOverlaps(overlaps);
     m_sequencer.CreateDispatchPairs(world, overlaps);
-    m_context.Reset(m_sequencer);
+    m_context.Reset(m_sequencer, room);
 }
 
 void DefaultSimulation::CollectEvents(const PhysicsWorld& world)
 {
     for (const WorkItem& item : m_context.WorkItems()) {
-        for (size_t i = 0; item.hasEvents && i < item.jacobians.size(); ++i) {
-            if (item.jacobians[i].RaisesEvent) {
-                AddEvent(world, item.contacts[i], item.jacobians[i]);
-            }
+        if (!item.hasEvents) {
+            continue;
         }
+        // The contacts are stored in another order than their pairs, and it is the pairs' order that events keep.
+        uint64_t pairsWithEvents = 0;
+        std::array<size_t, WorkItem::kMaxPairs> contactOfPair;
+        for (size_t i = 0; i < item.contacts.size(); ++i) {
+            pairsWithEvents |= uint64_t{item.jacobians[i].RaisesEvent} << item.contacts[i].PairIndex;
+            contactOfPair[item.contacts[i].PairIndex] = i;
+        }
+        ForEachBit(pairsWithEvents, [&](int32_t pair) {
+            AddEvent(world, item.contacts[contactOfPair[pair]], item.jacobians[contactOfPair[pair]]);
+        });
     }
 }
 

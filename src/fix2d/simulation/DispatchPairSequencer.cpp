@@ -7,6 +7,12 @@
 #include <numeric>
 
 namespace Rook::Fix2D {
+namespace {
+
+/// A crowd's pairs spread over at least this many phases.
+constexpr size_t kFullPhases = 4;
+
+} // namespace
 
 void DispatchPairSequencer::CreateDispatchPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists)
 {
@@ -15,15 +21,14 @@ void DispatchPairSequencer::CreateDispatchPairs(const PhysicsWorld& world, std::
     const int32_t dynamicBodyCount = world.DynamicBodyCount();
     const auto boundary = [&](size_t slice) { return static_cast<uint32_t>(dynamicBodyCount * slice / slices.size()); };
     Jobs::Run(static_cast<int32_t>(slices.size()), [&](size_t slice) {
-        Sort(slices[slice], lists, boundary(slice), boundary(slice + 1), world.BodyCount());
+        Sort(slices[slice], lists, boundary(slice), boundary(slice + 1), world);
     });
 
     m_phaseMasks.assign(dynamicBodyCount, 0);
     m_staticPairs.clear();
     for (std::vector<DispatchPair>& phase : m_phases) {
         phase.clear();
-        // A phase seldom holds a body twice; with this room, one that a thickening crowd fills late need not grow.
-        phase.reserve(std::bit_ceil(static_cast<size_t>(dynamicBodyCount)));
+        phase.reserve(RoomForPairs(dynamicBodyCount) / kFullPhases);
     }
     for (const SortSlice& slice : slices) {
         AssignDynamicPairs(slice.pairs, dynamicBodyCount);
@@ -49,13 +54,14 @@ void DispatchPairSequencer::CollectJoints(const PhysicsWorld& world)
 
 /// Two stable counting sorts, by B and then by A. The joints go in first, so they stay ahead of their bodies' contact.
 void DispatchPairSequencer::Sort(SortSlice& slice, std::span<const BodyPairList> lists, uint32_t firstA, uint32_t endA,
-                                 int32_t bodyCount) const
+                                 const PhysicsWorld& world) const
 {
+    const size_t room = RoomForPairs(world.DynamicBodyCount());
     size_t total = m_joints.size();
     for (const BodyPairList& list : lists) {
         total += list.pairs.size();
     }
-    const std::span<DispatchPair> gathered = GrowTo(slice.buffer, total);
+    const std::span<DispatchPair> gathered = GrowTo(slice.buffer, total, room);
     size_t count = 0;
     const auto gather = [&](DispatchPair pair) {
         gathered[count] = pair;
@@ -68,7 +74,7 @@ void DispatchPairSequencer::Sort(SortSlice& slice, std::span<const BodyPairList>
     slice.pairs = gathered.first(count);
 
     slice.startsByA.assign(endA - firstA, 0);
-    slice.startsByB.assign(bodyCount - firstA, 0);
+    slice.startsByB.assign(world.BodyCount() - firstA, 0);
     for (const DispatchPair pair : slice.pairs) {
         ++slice.startsByA[pair.PhysicsBodyIndexA() - firstA];
         ++slice.startsByB[pair.PhysicsBodyIndexB() - firstA];
@@ -76,7 +82,7 @@ void DispatchPairSequencer::Sort(SortSlice& slice, std::span<const BodyPairList>
     std::exclusive_scan(slice.startsByA.begin(), slice.startsByA.end(), slice.startsByA.begin(), 0u);
     std::exclusive_scan(slice.startsByB.begin(), slice.startsByB.end(), slice.startsByB.begin(), 0u);
 
-    const std::span<DispatchPair> byB = GrowTo(slice.scratch, count);
+    const std::span<DispatchPair> byB = GrowTo(slice.scratch, count, room);
     for (const DispatchPair pair : slice.pairs) {
         byB[slice.startsByB[pair.PhysicsBodyIndexB() - firstA]++] = pair;
     }

@@ -38,7 +38,7 @@ private:
 
     void CollectJoints(const PhysicsWorld& world);
     void Sort(SortSlice& slice, std::span<const BodyPairList> lists, uint32_t firstA, uint32_t endA,
-              int32_t bodyCount) const;
+              const PhysicsWorld& world) const;
     void AssignDynamicPairs(std::span<const DispatchPair> sorted, int32_t dynamicBodyCount);
     void AssignStaticPairs();
     void MarkBodies(int32_t phase, size_t newestPairs);

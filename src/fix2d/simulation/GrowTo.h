@@ -1,14 +1,25 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace Rook::Fix2D {
 
+/// The pairs to reserve memory for: enough for a packed crowd, so that no buffer has to move while one forms in the
+/// middle of a battle. Memory that is reserved and never used costs nothing.
+inline size_t RoomForPairs(int32_t dynamicBodyCount)
+{
+    constexpr size_t kPairsPerBody = 8;
+    return std::bit_ceil(kPairsPerBody * dynamicBodyCount);
+}
+
 /// The first `size` items of a scratch buffer that only grows. They hold whatever the last step left in them.
 template <class T>
-std::span<T> GrowTo(std::vector<T>& buffer, size_t size)
+std::span<T> GrowTo(std::vector<T>& buffer, size_t size, size_t room = 0)
 {
+    buffer.reserve(room);
     if (buffer.size() < size) {
         buffer.resize(size);
     }

@@ -27,6 +27,9 @@ struct JacobianFlags {
 struct Contact {
     IndexPair BodyPair;
     uint8_t Flags = 0;
+
+    /// The pair's place in its work item.
+    uint8_t PairIndex = 0;
     float CoefficientOfFriction = 0;
     float CoefficientOfRestitution = 0;
     Fix2D::Manifold Manifold;

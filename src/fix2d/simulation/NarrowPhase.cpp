@@ -64,10 +64,15 @@ bool BodyBody(const PhysicsWorld& world, IndexPair pair, Contact& contact)
 
 void CreateContacts(const PhysicsWorld& world, WorkItem& item)
 {
+    // Neighbours in a batch mostly share a body, so each would wait for the impulse before it. Taking a pair from each
+    // batch in turn gives the same velocities, and lets the processor work on several contacts at once.
+    const size_t stride = item.batchesAreIndependent ? DispatchPairSequencer::kBatchSize : 1;
     size_t count = 0;
-    for (const DispatchPair pair : item.pairs) {
-        if (pair.IsContact()) {
-            count += BodyBody(world, pair.BodyPair(), item.contacts[count]);
+    for (size_t first = 0; first < stride; ++first) {
+        for (size_t i = first; i < item.pairs.size(); i += stride) {
+            Contact& contact = item.contacts[count];
+            contact.PairIndex = static_cast<uint8_t>(i);
+            count += item.pairs[i].IsContact() && BodyBody(world, item.pairs[i].BodyPair(), contact);
         }
     }
     item.contacts = item.contacts.first(count);

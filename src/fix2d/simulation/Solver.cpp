@@ -87,8 +87,9 @@ private:
         b.velocity.Angular += b.inverseInertia * (row.AngularB * impulse * b.inverseInertiaScale);
     }
 
-    /// Returns the impulse that the contact has given so far.
-    static float SolveNormalRows(Jacobian& jacobian, Body& a, Body& b)
+    /// Returns the impulse that the contact has given so far. Out of line it gets wide loads, which stall on the
+    /// narrow stores of the contact before.
+    [[gnu::always_inline]] static float SolveNormalRows(Jacobian& jacobian, Body& a, Body& b)
     {
         const auto solve = [&, normal = jacobian.Normal](ContactJacAngAndVelToReachCp& point) {
             const float shortfall = point.VelToReachCp - GetJacVelocity(normal, point.Jac, a.velocity, b.velocity);

@@ -6,30 +6,29 @@
 namespace Rook::Fix2D {
 namespace {
 
-constexpr size_t kWorkItemSize = 8 * DispatchPairSequencer::kBatchSize;
-
 /// A phase of fewer work items is solved before the workers could be told of it.
 constexpr size_t kSmallestParallelPhase = 6;
 
 } // namespace
 
-void StepContext::Reset(const DispatchPairSequencer& sequencer)
+void StepContext::Reset(const DispatchPairSequencer& sequencer, size_t room)
 {
     size_t total = 0;
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
         total += sequencer.PhasePairs(phase).size();
     }
-    const std::span<Contact> contacts = GrowTo(m_contacts, total);
-    const std::span<Jacobian> jacobians = GrowTo(m_jacobians, total);
-    const std::span<JacobianModifiers> modifiers = GrowTo(m_modifiers, total);
+    const std::span<Contact> contacts = GrowTo(m_contacts, total, room);
+    const std::span<Jacobian> jacobians = GrowTo(m_jacobians, total, room);
+    const std::span<JacobianModifiers> modifiers = GrowTo(m_modifiers, total, room);
 
     m_workItems.clear();
+    m_workItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
     size_t offset = 0;
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
         for (std::span<const DispatchPair> pairs = sequencer.PhasePairs(phase); !pairs.empty();) {
-            const size_t size = std::min(pairs.size(), kWorkItemSize);
+            const size_t size = std::min(pairs.size(), WorkItem::kMaxPairs);
             m_workItems.push_back({pairs.first(size), contacts.subspan(offset, size), jacobians.subspan(offset, size),
-                                   modifiers.subspan(offset, size)});
+                                   modifiers.subspan(offset, size), phase != DispatchPairSequencer::kLastPhase});
             pairs = pairs.subspan(size);
             offset += size;
         }

@@ -10,20 +10,23 @@
 namespace Rook::Fix2D {
 
 /// A run of whole batches of one phase: what a worker takes at a time. It has room for a contact for each of its
-/// pairs. Those that come about are packed at the front, in the pairs' order, and the three spans are cut to them.
+/// pairs. Those that come about are packed at the front, and the three spans are cut to them.
 struct WorkItem {
+    static constexpr size_t kMaxPairs = 8 * DispatchPairSequencer::kBatchSize;
+
     std::span<const DispatchPair> pairs;
     std::span<Contact> contacts;
     std::span<Jacobian> jacobians;
     std::span<JacobianModifiers> modifiers;
+    bool batchesAreIndependent = false;
     bool hasEvents = false;
 };
 
 /// The contacts and Jacobians of one step, in storage that later steps reuse.
 class StepContext {
 public:
-    /// Cuts the sequencer's phases into work items, which refer to its pairs.
-    void Reset(const DispatchPairSequencer& sequencer);
+    /// Cuts the sequencer's phases into work items, which refer to its pairs. Reserves room for that many.
+    void Reset(const DispatchPairSequencer& sequencer, size_t room);
 
     /// In the order of solving.
     std::span<WorkItem> WorkItems() { return m_workItems; }

@@ -10,7 +10,7 @@
 namespace Rook::Fix2D {
 
 /// Calls `visit` with the number of each set bit, lowest first.
-void ForEachBit(uint32_t bits, const auto& visit)
+void ForEachBit(uint64_t bits, const auto& visit)
 {
     for (; bits != 0; bits &= bits - 1) {
         visit(std::countr_zero(bits));
