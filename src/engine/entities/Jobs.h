@@ -22,6 +22,10 @@ int32_t SliceCount(size_t count, size_t minimumSlice);
 /// order in which a single thread would have recorded it.
 uint64_t CurrentOrder();
 
+/// Runs `burst` on the calling thread while that many workers wait without sleeping, so that each of its jobs starts at
+/// once. For a millisecond or so of many short jobs: the waiting costs as much power as work.
+void KeepWorkersReady(int32_t workers, const std::function<void()>& burst);
+
 namespace Detail {
 void RunOnWorkers(int32_t slices, const std::function<void(int32_t)>& job);
 }

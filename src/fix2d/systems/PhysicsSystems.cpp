@@ -34,7 +34,8 @@ void PhysicsSystemGroup::OnCreate()
 
 void PhysicsSystemGroup::OnUpdate()
 {
-    SystemGroup::OnUpdate();
+    const int32_t workers = world().System<PhysicsWorldSystem>().PhysicsWorld.SliceCount();
+    Jobs::KeepWorkersReady(workers, [this] { SystemGroup::OnUpdate(); });
     m_lastFixedUpdate = world().time();
 }
 

@@ -16,7 +16,9 @@ constexpr int32_t kSmallRange = 16;
 /// Cutting space in the middle may peel off one point at a time. Below this depth, ranges are halved by count instead.
 constexpr int32_t kMaxSpatialDepth = 16;
 
-constexpr int32_t kMaxBranches = 64;
+/// A parallel build cuts this many levels off the top, which leaves at most 64 branches.
+constexpr int32_t kTrunkLevels = 3;
+constexpr int32_t kMaxBranches = 1 << 2 * kTrunkLevels;
 constexpr int32_t kBranchesPerSlice = 2;
 
 /// The nodes above the branches, and the branches' roots.
@@ -47,12 +49,19 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
     if (m_items.empty()) {
         return;
     }
-    for (int32_t i = 0; i < std::ssize(m_items); ++i) {
-        // Halved first, since the sum of two huge coordinates is infinite.
-        m_points[i] = {m_items[i].box.Min * 0.5f + m_items[i].box.Max * 0.5f, i};
+    Jobs::ForRanges(m_items.size(), slices, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            // Halved first, since the sum of two huge coordinates is infinite.
+            m_points[i] = {m_items[i].box.Min * 0.5f + m_items[i].box.Max * 0.5f, static_cast<int32_t>(i)};
+        }
+    });
+
+    m_branches.assign(1, Range{.length = static_cast<int32_t>(m_items.size())});
+    m_trunk.clear();
+    for (int32_t level = 0; level < kTrunkLevels && slices > 1; ++level) {
+        SplitLongBranches(slices);
     }
 
-    const int32_t topNodes = SplitIntoBranches(slices);
     std::atomic<int32_t> nextBranch = 0;
     Jobs::Run(slices, [&](int32_t) {
         for (int32_t branch = nextBranch++; branch < branchCount(); branch = nextBranch++) {
@@ -60,31 +69,27 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
             BuildRange(m_branches[branch], freeNode);
         }
     });
-    for (int32_t index = topNodes - 1; index >= kRoot; --index) {
-        if (!m_nodes[index].IsLeaf) {
-            RefitNode(index);
-        }
-    }
+    std::for_each(m_trunk.rbegin(), m_trunk.rend(), [this](int32_t index) { RefitNode(index); });
 }
 
-/// Leaves the branches longest first, and returns the number of nodes used.
-int32_t BoundingVolumeHierarchy::SplitIntoBranches(int32_t slices)
+/// Replaces each branch that is too long for one worker by its children, and leaves the branches longest first.
+void BoundingVolumeHierarchy::SplitLongBranches(int32_t slices)
 {
-    const auto count = static_cast<int32_t>(m_points.size());
-    const int32_t longestBranch = slices > 1 ? std::max(count / (slices * kBranchesPerSlice), kSmallRange) : count;
-    int32_t freeNode = kRoot + 1;
-    m_branches.assign(1, Range{.length = count});
-    while (m_branches.front().length > longestBranch && branchCount() + 3 <= kMaxBranches) {
-        const Range longest = m_branches.front();
-        m_branches.erase(m_branches.begin());
-        for (const Range& child : CreateChildren(longest, freeNode)) {
-            if (child.length > 0) {
-                m_branches.insert(std::ranges::upper_bound(m_branches, child.length, std::greater(), &Range::length),
-                                  child);
-            }
-        }
+    const int32_t limit = std::max(static_cast<int32_t>(m_items.size()) / (slices * kBranchesPerSlice), kSmallRange);
+    const auto count = static_cast<int32_t>(std::ranges::count_if(m_branches, [&](const Range& branch) { return branch.length > limit; }));
+
+    std::array<std::array<Range, 4>, kMaxBranches / 4> children;
+    Jobs::Run(count, [&](int32_t branch) {
+        int32_t freeNode = kRoot + 1 + 4 * (static_cast<int32_t>(m_trunk.size()) + branch);
+        children[branch] = CreateChildren(m_branches[branch], freeNode);
+    });
+    for (int32_t branch = 0; branch < count; ++branch) {
+        m_trunk.push_back(m_branches[branch].root);
+        m_branches[branch].length = 0;
+        m_branches.insert(m_branches.end(), children[branch].begin(), children[branch].end());
     }
-    return freeNode;
+    std::erase_if(m_branches, [](const Range& branch) { return branch.length == 0; });
+    std::ranges::sort(m_branches, std::greater(), &Range::length);
 }
 
 void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode)

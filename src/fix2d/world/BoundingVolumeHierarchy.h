@@ -94,7 +94,7 @@ private:
         return std::span(m_points).subspan(range.start, range.length);
     }
 
-    int32_t SplitIntoBranches(int32_t slices);
+    void SplitLongBranches(int32_t slices);
     void BuildRange(const Range& range, int32_t& freeNode);
     std::array<Range, 4> CreateChildren(const Range& range, int32_t& freeNode);
     std::pair<Range, Range> Segregate(const Range& range);
@@ -105,6 +105,9 @@ private:
     std::vector<PointAndIndex> m_points;
     std::vector<Node> m_nodes;
     std::vector<Range> m_branches;
+
+    /// The nodes above the branches, parents first.
+    std::vector<int32_t> m_trunk;
 };
 
 } // namespace Rook::Fix2D
