@@ -20,9 +20,8 @@ void DispatchPairSequencer::CreateDispatchPairs(const PhysicsWorld& world, std::
     const std::span<SortSlice> slices = GrowTo(m_slices, lists.size());
     const int32_t dynamicBodyCount = world.DynamicBodyCount();
     const auto boundary = [&](size_t slice) { return static_cast<uint32_t>(dynamicBodyCount * slice / slices.size()); };
-    Jobs::Run(static_cast<int32_t>(slices.size()), [&](size_t slice) {
-        Sort(slices[slice], lists, boundary(slice), boundary(slice + 1), world);
-    });
+    Jobs::Run(static_cast<int32_t>(slices.size()),
+              [&](size_t slice) { Sort(slices[slice], lists, boundary(slice), boundary(slice + 1), world); });
 
     m_phaseMasks.assign(dynamicBodyCount, 0);
     m_staticPairs.clear();

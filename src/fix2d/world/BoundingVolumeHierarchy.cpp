@@ -76,7 +76,8 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
 void BoundingVolumeHierarchy::SplitLongBranches(int32_t slices)
 {
     const int32_t limit = std::max(static_cast<int32_t>(m_items.size()) / (slices * kBranchesPerSlice), kSmallRange);
-    const auto count = static_cast<int32_t>(std::ranges::count_if(m_branches, [&](const Range& branch) { return branch.length > limit; }));
+    const auto count = static_cast<int32_t>(
+        std::ranges::count_if(m_branches, [&](const Range& branch) { return branch.length > limit; }));
 
     std::array<std::array<Range, 4>, kMaxBranches / 4> children;
     Jobs::Run(count, [&](int32_t branch) {
