@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "kit/base/collections/BetterEvent.h"
+#include "kit/core/assets/spawning/ISpawnable.h"
+
+namespace OrvenKit {
+
+/// Lets others hear when its object is spawned and despawned.
+class SpawnPoolCallback final : public Behaviour, public ISpawnable {
+    ENGINE_TYPE(SpawnPoolCallback, Behaviour);
+
+public:
+    void OnSpawned();
+    void OnDespawned() override;
+    void RemoveAllListeners();
+
+    BetterEvent<Ref<SceneObject>> onSpawned;
+    BetterEvent<Ref<SceneObject>> onDespawned;
+
+protected:
+    void OnTeardown() override { RemoveAllListeners(); }
+};
+
+} // namespace OrvenKit
