@@ -1,5 +1,7 @@
 #include "journey/runner/Servers.h"
 
+#include "devserver/http/Announcement.h"
+
 namespace Journey {
 
 using namespace Engine;
@@ -25,22 +27,15 @@ HttpFault::Kind FaultKind(const std::string& name)
 
 } // namespace
 
-Servers::Servers(std::filesystem::path contentFolder)
-    : m_contentFolder(std::move(contentFolder)),
-      m_content(std::in_place, m_contentFolder),
-      m_contentPort(m_content->port()),
-      m_contentUrl(m_content->Url())
-{}
+Servers::Servers(std::filesystem::path contentFolder) : m_contentFolder(std::move(contentFolder))
+{
+    StartContent({});
+}
 
 Verbs Servers::MakeVerbs()
 {
-    const auto startContent = [this](const Value& folder) {
-        m_contentFolder = folder.StringOr(m_contentFolder.string());
-        m_content.reset();
-        m_content.emplace(m_contentFolder, m_contentPort);
-    };
     return {
-        {"start_content", Action(startContent)},
+        {"start_content", Action([this](const Value& folder) { StartContent(folder); })},
         {"stop_content", Action([this](const Value&) { m_content.reset(); })},
         {"content_fault", Action([this](const Value& description) { AddContentFault(description); })},
         {"mend_content", Action([this](const Value&) { content().ClearFaults(); })},
@@ -54,6 +49,15 @@ DevServer::ContentServer& Servers::content()
         throw std::logic_error("the content server is stopped");
     }
     return *m_content;
+}
+
+void Servers::StartContent(const Value& folder)
+{
+    m_contentFolder = folder.StringOr(m_contentFolder.string());
+    m_content.emplace(m_contentFolder, m_contentPort);
+    DevServer::AnnounceOwnAddress(*m_content, m_contentFolder);
+    m_contentPort = m_content->port();
+    m_contentUrl = m_content->Url();
 }
 
 void Servers::AddContentFault(const Value& description)

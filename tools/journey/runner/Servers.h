@@ -21,12 +21,13 @@ public:
 
 private:
     DevServer::ContentServer& content();
+    void StartContent(const Engine::Value& folder);
     void AddContentFault(const Engine::Value& description);
     Engine::Value TakeContentRequests();
 
     std::filesystem::path m_contentFolder;
     std::optional<DevServer::ContentServer> m_content;
-    uint16_t m_contentPort;
+    uint16_t m_contentPort = 0;
     std::string m_contentUrl;
 };
 

@@ -29,8 +29,8 @@ void ImageShapes::AddSliced(QuadMesh& mesh, Rect place) const
 {
     const Vector2 low(border.x, border.y);
     const Vector2 high(border.z, border.w);
-    const auto fit = [](float room, float needed) { return needed > room ? std::max(room, 0.0f) / needed : 1; };
-    const float shrink = std::min(fit(place.width, low.x + high.x), fit(place.height, low.y + high.y));
+    // A middle that was squeezed between unshrunk borders would be drawn from a blurrier copy of the texture.
+    const float shrink = Math::Clamp01(std::min(place.width / size.x, place.height / size.y));
     const Vector2 uvPerUnit(uv.width / size.x, uv.height / size.y);
 
     const std::array cuts{place.min(), place.min() + low * shrink, place.max() - high * shrink, place.max()};

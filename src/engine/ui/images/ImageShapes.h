@@ -15,7 +15,7 @@ struct ImageShapes {
     /// Stretches the picture over `place` and draws the part of it that is given in shares of its size.
     void AddPart(QuadMesh& mesh, Rect place, Rect part) const;
 
-    /// Stretches the middle and keeps the corners, which shrink only where they would overlap.
+    /// Stretches the middle and keeps the corners, which shrink only in a place that is smaller than the picture.
     void AddSliced(QuadMesh& mesh, Rect place) const;
 
     /// Repeats the picture from the bottom-left corner.

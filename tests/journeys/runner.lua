@@ -1,0 +1,46 @@
+-- The runner itself: what must fail a journey does, and the client's life and the servers are real.
+
+local function expect_failure(reason, verb, ...)
+    local passed, message = pcall(verb, ...)
+    expect(not passed and message:find(reason, 1, true), ("a failure with %q, not %s"):format(reason, tostring(message)))
+end
+
+start { scene = "Widgets" }
+call "WidgetGallery.Wire"
+tap "BtnHelp"
+expect_failure("lands on Gallery/Help", tap, "BtnClaim", 0.1)
+expect_failure("no such node", tap, "BtnAbsent", 0.1)
+expect_failure('it reads "0"', expect_text, "Gold", "1", 0.1)
+
+expect_failure("logged an error: Surprise", call, "Mischief.LogError", "Surprise")
+expect_error "Foreseen"
+call("Mischief.LogError", "Foreseen trouble")
+
+local before = call "Mischief.time"
+suspend(60)
+expect_equal(call "Mischief.time" - before, 60, 0.1)
+
+-- The network keeps up with the driven clock.
+local ANNOUNCEMENT = "/Patches/RemoteVersioning.json"
+
+local function fetch()
+    call("Mischief.Fetch", ANNOUNCEMENT)
+    return wait_until(function() return call "Mischief.fetched" end, "the announcement", 3)
+end
+
+server.content_fault { kind = "status", status = 503, times = 1 }
+expect(fetch():find "^503", "the fault to strike")
+expect(not fetch():find ":8470/", "downloads to be announced on the journey's own port")
+expect_equal(#server.content_requests(), 2)
+server.stop_content()
+expect(fetch():find "^0", "no answer")
+server.start_content()
+expect(fetch():find "^200", "the server to be back")
+
+expect_failure("crashed", call, "Mischief.Die")
+start()
+kill()
+expect_failure("no usable scene", start, { scene = "Absent" })
+restart { scene = "Off" }
+call "Mischief.Quit"
+wait_exit()
