@@ -119,5 +119,19 @@ TEST_F(Controls, InputFieldEditsByCharacterWithinItsRules)
     EXPECT_EQ(ended.size(), 2);
 }
 
+TEST_F(Controls, InputFieldKeepsTheCaretInSight)
+{
+    const auto field = Add<Image, InputField>({0, 0, 200, 100});
+    const auto label = Add<Label>({0, 0, 200, 100}, field->transform());
+    Author(label, {{"wrap", false}, {"alignment", "Left"}});
+    Author(field, {{"label", label}});
+    field->SetText("A line that is far too long");
+    field->Focus();
+    RunFrames();
+    EXPECT_NEAR(OnScreen(label->transform()->Find("Caret")).xMax(), 200, 3);
+    Send(InputEvent::KeyDown(KeyCode::Enter));
+    EXPECT_EQ(OnScreen(label).x, 0);
+}
+
 } // namespace
 } // namespace Engine

@@ -11,7 +11,10 @@ constexpr float kPressedScale = 0.95f;
 
 ENGINE_REGISTER(Button) {}
 
-Button::Button() : Control(kPressedScale) {}
+Button::Button()
+{
+    SetPressedScale(kPressedScale);
+}
 
 void Button::OnPointerClick(const PointerEvent&)
 {

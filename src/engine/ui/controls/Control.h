@@ -23,7 +23,8 @@ public:
     void OnPointerUp(const PointerEvent&) override;
 
 protected:
-    explicit Control(float pressedScale = 1) : m_pressedScale(pressedScale) {}
+    void SetPressedScale(float scale) { m_pressedScale = scale; }
+    void SetDisabledTint(Color tint) { m_disabledTint = tint; }
 
     void OnDisabled() override;
 
@@ -33,7 +34,7 @@ private:
     void SetPressed(bool pressed);
 
     bool m_interactable = true;
-    float m_pressedScale;
+    float m_pressedScale = 1;
     Color m_pressedTint{0.88f, 0.88f, 0.88f};
     Color m_disabledTint{0.78f, 0.78f, 0.78f};
 

@@ -101,6 +101,7 @@ void InputField::OnFocusLost()
 {
     if (isFocused()) {
         Destroy(std::exchange(m_caretImage, nullptr)->sceneObject());
+        SlideLabel(0);
         onEndEdit.Raise(std::string(m_text));
     }
 }
@@ -123,6 +124,16 @@ void InputField::OnLateFrame()
     m_caretImage->SetColor(isLit ? m_label->color() : Color::Clear());
     m_caretImage->rectTransform()->SetSize({kCaretWidth, caret.height});
     m_caretImage->transform()->SetLocalPosition(caret.center());
+
+    const Rect box = m_label->rectTransform()->rect();
+    SlideLabel(std::max(0.0f, Math::Clamp(m_slide, caret.x + kCaretWidth - box.xMax(), caret.x - box.xMin())));
+}
+
+void InputField::SlideLabel(float distance)
+{
+    if (const Ref<RectTransform> node = m_label ? m_label->rectTransform() : nullptr) {
+        node->SetAnchoredPosition(node->anchoredPosition() + Vector2(std::exchange(m_slide, distance) - distance, 0));
+    }
 }
 
 bool InputField::Accepts(char32_t character, std::string_view text, size_t at) const

@@ -14,6 +14,7 @@ enum class InputContent { Line, Lines, Integer };
 ENGINE_ENUM(InputContent, Line, Lines, Integer);
 
 /// A text that the player edits after a tap, shown without reading its tags. The placeholder shows while it is empty.
+/// Put the label under a Mask: a long line slides to keep the caret in sight.
 class InputField : public Control, public ClickHandler, public KeyboardHandler {
     ENGINE_TYPE(InputField, Control);
 
@@ -53,6 +54,7 @@ private:
     void Erase(size_t begin, size_t end);
     size_t OffsetBeforeCaret() const;
     size_t OffsetAfterCaret() const;
+    void SlideLabel(float distance);
     void Blur();
     void ShowText();
     void ReportEdit();
@@ -65,6 +67,7 @@ private:
 
     size_t m_caret = 0; ///< A byte offset.
     float m_caretMoveTime = 0;
+    float m_slide = 0;
     Ref<Image> m_caretImage;
 };
 

@@ -12,6 +12,8 @@ class Slider : public Control, public DragHandler {
     ENGINE_TYPE(Slider, Control);
 
 public:
+    Slider() { SetDisabledTint(Color::White()); }
+
     Event<float> onValueChanged;
 
     float value() const { return m_value; }
