@@ -4,8 +4,8 @@
 
 namespace DevServer {
 
-/// The packer writes a fixed address into the announcement of the newest content. This serves the one in `root` with the
-/// server's own address in its place, so that clients download from here whatever the port.
+/// The packer writes a fixed address into the announcement of the newest content. This serves the one in `root` with
+/// the server's own address in its place, so that clients download from here whatever the port.
 void AnnounceOwnAddress(ContentServer& server, const std::filesystem::path& root);
 
 } // namespace DevServer
