@@ -1,0 +1,126 @@
+#include "devserver/wire/AllWire.h"
+#include "game/messages/AllMessages.h"
+#include "game/net/messages/MessageFactory.h"
+#include "game/net/messages/MessageSerializer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+using namespace TansyGame;
+using namespace OrvenKit;
+using MessageSerializer::RecordField;
+namespace Wire = DevServer::Wire;
+
+namespace {
+
+using Body = std::vector<uint8_t>;
+
+Body BodyOf(const BaseMessage& request)
+{
+    Body body(BaseMessage::BYTE_BUFFER_SIZE);
+    FastestBinaryWriter writer{std::span(body)};
+    body.resize(request.Serialize(writer));
+    return body;
+}
+
+Shared<BaseMessage> Receive(MessageType id, const Body& body)
+{
+    MessageFactory::Initialize();
+    FastestBinaryReader reader;
+    reader.BindBuffer(body);
+    return MessageFactory::Create(id, reader);
+}
+
+/// Walks a message of either side, and lists its values. Filling, it first gives each a value that uses all its bytes.
+struct Walker {
+    template <class T>
+    void operator()(const char*, T& field)
+    {
+        if constexpr (std::is_integral_v<T>) {
+            field = fills ? static_cast<T>(0x8182838485868700 + values.size()) : field;
+            values.push_back(std::to_string(field));
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            values.push_back(field = fills ? "é" + std::to_string(values.size()) : field);
+        } else if constexpr (RecordField<T>) {
+            field = fills ? MakeShared<typename T::element_type>() : field;
+            (*this)("", *field);
+        } else if constexpr (requires { field.begin(); }) {
+            field = fills ? T{{}, {}} : field;
+            for (auto& item : field) {
+                (*this)("", item);
+            }
+        } else {
+            T::VisitFields(field, *this);
+        }
+    }
+
+    bool fills = false;
+    std::vector<std::string> values;
+};
+
+template <class Client, class Server>
+void ExpectRoundTrip()
+{
+    Walker sent{.fills = true};
+    Walker received;
+    if constexpr (requires { Client::sharedInstance(); }) {
+        Client request;
+        sent("", request);
+        Server decoded = Wire::Decode<Server>(BodyOf(*request.Clone()));
+        received("", decoded);
+    } else {
+        Server message;
+        sent("", message);
+        received("", dynamic_cast<Client&>(*Receive(MessageType{Server::kId}, Wire::Encode(message))));
+    }
+    EXPECT_TRUE(sent.values == received.values) << EnumName(Client::ID);
+}
+
+TEST(MessageCatalogue, EveryMessageCrossesBetweenTheTwoSides)
+{
+#define MESSAGE(Name) ExpectRoundTrip<Msg::Name, Wire::Name>();
+#include "game/messages/MessageList.inc"
+#undef MESSAGE
+}
+
+TEST(MessageCatalogue, ReadsBytesWorkedOutByHand)
+{
+    const Body body{7, 0, 0, 0, 1, 0, 1, 0,  0, 0, 3, 0,  'a', 'b', 'c', 2,
+                    0, 0, 0, 3, 0, 0, 0, 10, 0, 0, 0, 20, 1,   0,   0};
+    const MessageType id = Msg::G2U_CompetitionRankInfo::ID;
+    const auto ranking = Receive(id, body).As<Msg::G2U_CompetitionRankInfo>();
+    EXPECT_EQ(ranking->m_cfgId, 7);
+    EXPECT_EQ(ranking->m_list[0]->m_name, "abc");
+    EXPECT_EQ(ranking->m_list[0]->m_time, 276);
+
+    EXPECT_EQ(Receive(id, {7, 0, 0, 0, 0xFF, 0xFF}).As<Msg::G2U_CompetitionRankInfo>()->m_list.Count(), 0);
+    EXPECT_THROW(Receive(id, Body(body.begin(), body.end() - 1)), std::out_of_range);
+    EXPECT_THROW(Receive(Msg::U2G_LoginFast::ID, {}), std::invalid_argument);
+    EXPECT_FALSE(Receive(MessageType{65535}, {}));
+}
+
+TEST(MessageCatalogue, ARequestsCloneOutlivesItsResetAndChangesToItsRecords)
+{
+    Msg::U2G_GuideInfo request;
+    const auto info = request.m_info = MakeShared<Msg::GuideInfo>();
+    info->m_group = 5;
+    const Body before = BodyOf(request);
+    const Shared<BaseMessage> kept = request.Clone();
+    info->m_group = 6;
+    request.DoReset();
+
+    EXPECT_EQ(before.at(0), 5);
+    EXPECT_EQ(BodyOf(*kept), before);
+    EXPECT_THROW(BodyOf(request), NullReference);
+}
+
+TEST(MessageCatalogue, KnowsTheAnswersOfTrackedRequests)
+{
+    MessageFactory::Initialize();
+    const auto answers = MessageFactory::GetMessageResponses(MessageType{10392});
+    EXPECT_EQ(std::vector(answers.begin(), answers.end()), (std::vector{MessageType{15921}, MessageType{32075}}));
+    EXPECT_EQ(MessageFactory::GetMessageId<Msg::G2U_LoginFailed>(), MessageType{15921});
+    EXPECT_EQ(MessageFactory::GetMessageId<Msg::U2G_LoginFast>(), MessageType::MSG_Undefined);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+"""Turns schema/messages/ into the client's message classes and into the development server's structs.
+
+Usage: messages.py SCHEMA_FOLDER GENERATED_FOLDER
+"""
+
+import pathlib
+import sys
+
+from generated_folder import write_folder
+from message_schema import NUMBERS, SchemaError, read_entries
+
+BANNER = "// Generated from schema/messages/. Do not edit.\n"
+CLIENT = "TansyGame::Msg"
+SERVER = "DevServer::Wire"
+
+
+def source(includes, namespace, blocks, is_header=True):
+    lines = [BANNER + ("#pragma once\n" if is_header else "")]
+    lines += [f'#include "{name}"' for name in includes]
+    return "\n".join(lines + ["", f"namespace {namespace} {{", "", "\n\n".join(blocks), "", "}", ""])
+
+
+def block(entry, opening, lines):
+    meaning = [f"/// {line}" for line in entry.meaning]
+    return "\n".join(meaning + [opening + " {"] + [f"    {line}" for line in lines] + ["};"])
+
+
+def enumeration(entry):
+    return block(entry, f"enum class {entry.name} : int32_t", [f"{each.name} = {each.type}," for each in entry.members])
+
+
+def fields(entry, prefix, record_type, list_type):
+    """The fields, and the visitor through which codecs and tests reach them."""
+    lines, visits = [], ""
+    for member in entry.members:
+        item = record_type.format(member.type) if member.is_record else NUMBERS.get(member.type, "std::string")
+        lines.append(f"{list_type.format(item) if member.is_list else item} {prefix}{member.name}{{}};")
+        visits += f' visit("{member.name}", self.{prefix}{member.name});'
+    parameters = "auto& self, auto&& visit" if visits else "auto&, auto&&"
+    return lines + [f"static void VisitFields({parameters}) {{{visits} }}"]
+
+
+def client_operations(entry):
+    """Each as (result, signature, body); a result that begins with "static" is no override."""
+    write = ("int32_t", "Serialize(OrvenKit::FastestBinaryWriter& s) const", "return WriteFields(s, *this);")
+    read = ("int32_t", "Deserialize(OrvenKit::FastestBinaryReader& s)", "return ReadFields(s, *this);")
+    reset = ("void", "DoReset()", "ResetFields(*this);")
+    if entry.kind == "record":
+        return [write, read, reset]
+    identify = ("MessageType", "GetId() const", "return ID;")
+    if not entry.is_request:
+        create = f"return Read<{entry.name}>(s);"
+        return [identify, read, ("static Engine::Shared<BaseMessage>", "Create(OrvenKit::FastestBinaryReader& s)", create)]
+    shared = (f"static {entry.name}&", "sharedInstance()", f"static {entry.name} instance; return instance;")
+    return [identify, write, reset, ("Engine::Shared<BaseMessage>", "Clone() const", "return DeepCopy(*this);"), shared]
+
+
+def client_class(entry):
+    is_message = entry.kind == "message"
+    lines = [f"static constexpr MessageType ID = MessageType::MSG_{entry.name};"] if is_message else []
+    lines += fields(entry, "m_", "Engine::Shared<Msg::{}>", "OrvenKit::List<{}>")
+    for result, signature, _ in client_operations(entry):
+        lines.append(f"{result} {signature}{'' if result.startswith('static') else ' override'};")
+    return block(entry, f"struct {entry.name} final : {'BaseMessage' if is_message else 'SerializeAble'}", lines)
+
+
+def server_struct(entry):
+    lines = [f"static constexpr uint16_t kId = {entry.id};"] if entry.kind == "message" else []
+    lines += fields(entry, "", "Wire::{}", "std::vector<{}>")
+    return block(entry, f"struct {entry.name}", lines)
+
+
+def family_headers(entries, folder, suffix, base, namespace, describe):
+    files = {}
+    for family in sorted({entry.family for entry in entries.values()}):
+        own = [entry for entry in entries.values() if entry.family == family]
+        others = sorted({entries[name].family for entry in own for name in entry.records} - {family})
+        includes = base + [f"{folder}/{other}{suffix}.h" for other in others]
+        blocks = [enumeration(entry) if entry.kind == "enum" else describe(entry) for entry in own]
+        files[f"{family}{suffix}.h"] = source(includes, namespace, blocks)
+    files[f"All{suffix}.h"] = source([f"{folder}/{name}" for name in files], namespace, [])
+    return files
+
+
+def message_type_header(messages):
+    values = "".join(f"    MSG_{entry.name} = {entry.id},\n" for entry in messages)
+    blocks = [f"enum class MessageType : int32_t {{\n    MSG_Undefined = 0,\n{values}}};",
+              "std::span<const Engine::EnumEntry> DescribeEnum(MessageType);"]
+    return source(["engine/core/types/Enum.h"], "TansyGame", blocks)
+
+
+def catalogue_source(entries):
+    blocks = ["using namespace MessageSerializer;"]
+    for entry in entries.values():
+        if entry.kind != "enum":
+            blocks.append("\n".join(f"{result.removeprefix('static ')} {entry.name}::{signature} {{ {body} }}"
+                                    for result, signature, body in client_operations(entry)))
+    return source(["game/messages/AllMessages.h", "game/net/messages/MessageSerializer.h"], CLIENT, blocks, False)
+
+
+def registration_source(messages):
+    names = "".join(f'        {{"MSG_{entry.name}", {entry.id}}},\n' for entry in messages)
+    calls = ""
+    for entry in messages:
+        if not entry.is_request:
+            calls += f"    RegisterMessageId(MSG_{entry.name}, typeid(Msg::{entry.name}), Msg::{entry.name}::Create);\n"
+        elif entry.answers:
+            calls += f"    RegisterMessageId(MSG_{entry.name}, {{{', '.join('MSG_' + name for name in entry.answers)}}});\n"
+    blocks = ["std::span<const Engine::EnumEntry> DescribeEnum(MessageType)\n{\n"
+              f'    static constexpr Engine::EnumEntry kEntries[] = {{\n        {{"MSG_Undefined", 0}},\n{names}    }};\n'
+              "    return kEntries;\n}",
+              f"void MessageFactory::Initialize()\n{{\n    using enum MessageType;\n{calls}}}"]
+    return source(["game/messages/AllMessages.h", "game/net/messages/MessageFactory.h"], "TansyGame", blocks, False)
+
+
+def message_list(messages):
+    return BANNER + "".join(f"MESSAGE({entry.name})\n" for entry in messages)
+
+
+def main(schema, generated):
+    entries = read_entries(schema)
+    messages = sorted((entry for entry in entries.values() if entry.kind == "message"), key=lambda entry: entry.id)
+
+    base = ["game/net/messages/BaseMessage.h", "kit/base/collections/List.h"]
+    client = family_headers(entries, "game/messages", "Messages", base, CLIENT, client_class)
+    client["MessageType.h"] = message_type_header(messages)
+    client["Catalogue.cpp"] = catalogue_source(entries)
+    client["Registration.cpp"] = registration_source(messages)
+    client["MessageList.inc"] = message_list(messages)
+    write_folder(generated / "game/messages", client)
+
+    server = family_headers(entries, "devserver/wire", "Wire", ["devserver/wire/Codec.h"], SERVER, server_struct)
+    write_folder(generated / "devserver/wire", server)
+
+
+if __name__ == "__main__":
+    try:
+        main(*map(pathlib.Path, sys.argv[1:]))
+    except SchemaError as error:
+        sys.exit(str(error))
