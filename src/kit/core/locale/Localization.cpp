@@ -287,13 +287,16 @@ int32_t FixLocaleSettings(std::string_view regionName, std::string& languagesTag
     }
     languagesTag = Helper::ConvertLanguageMaskToTag(mask);
 
-    const auto isInstalled = [mask](Language candidate) { return (Helper::ConvertLanguageToMask(candidate) & mask) != 0; };
+    const auto isInstalled = [mask](Language candidate) {
+        return (Helper::ConvertLanguageToMask(candidate) & mask) != 0;
+    };
     if (!isInstalled(language)) {
         language = regionDefault;
     }
     if (!isInstalled(language)) {
         const Language first = Helper::ConvertMaskToLanguage(mask);
-        ULogFile::sharedInstance().LogError("语言 '{0}' 不属于当前地区 '{1}' 支持语言，已修正为 '{2}'", language, region, first);
+        ULogFile::sharedInstance().LogError("语言 '{0}' 不属于当前地区 '{1}' 支持语言，已修正为 '{2}'", language,
+                                            region, first);
         language = first;
     }
     languageName = EnumName(language);

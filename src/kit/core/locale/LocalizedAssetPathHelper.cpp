@@ -121,7 +121,8 @@ std::string DeLocalizedLanguageTags(std::string_view assetPath, DistributionRegi
     }
     for (const EnumEntry& regionEntry : EnumEntries<DistributionRegion>()) {
         for (const EnumEntry& languageEntry : EnumEntries<Language>()) {
-            const std::string folders = StringUtils::Format("{0}/{1}/{2}/", g_tag, regionEntry.name, languageEntry.name);
+            const std::string folders =
+                StringUtils::Format("{0}/{1}/{2}/", g_tag, regionEntry.name, languageEntry.name);
             if (const size_t position = FindFolders(path, folders); position != std::string::npos) {
                 region = static_cast<DistributionRegion>(regionEntry.value);
                 language = static_cast<Language>(languageEntry.value);
