@@ -35,6 +35,13 @@ std::unique_ptr<tbb::task_arena>& Arena()
     return arena;
 }
 
+/// The arena orders a task's start and end by itself, but out of the thread sanitizer's sight. Both sides call this.
+void MarkHandover()
+{
+    static std::atomic<uint32_t> handovers{0};
+    handovers.fetch_add(1, std::memory_order_acq_rel);
+}
+
 /// Gives up the core now and then, in case the thread that it waits for has none.
 void SpinUntil(const auto& condition)
 {
@@ -56,6 +63,7 @@ class Team {
 public:
     explicit Team(int32_t size) : m_seats(std::min(size, workerCount()))
     {
+        MarkHandover();
         Arena()->execute([this] {
             for (size_t seat = 1; seat < m_seats.size(); ++seat) {
                 m_workers.run([this, seat] { Attend(seat); });
@@ -69,6 +77,7 @@ public:
         s_team = nullptr;
         m_dismissed.store(true, std::memory_order_relaxed);
         Arena()->execute([this] { m_workers.wait(); });
+        MarkHandover();
     }
 
     void Run(int32_t slices, const std::function<void(int32_t)>& job)
@@ -99,10 +108,12 @@ private:
 
     void Attend(size_t seat)
     {
+        MarkHandover();
         SpinUntil([&] {
             TryWork(seat);
             return m_dismissed.load(std::memory_order_relaxed);
         });
+        MarkHandover();
     }
 
     void TryWork(size_t seat)
