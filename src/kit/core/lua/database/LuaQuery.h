@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/core/lua/state/NativeLuaState.h"
+
+namespace OrvenKit {
+
+/// Reads the fields of one table on the Lua stack, such as a row of a dataset, without building a host string.
+class LuaQuery {
+public:
+    /// The table stays on the stack when the query ends. Whatever has been pushed since is removed.
+    LuaQuery(NativeLuaState L, int32_t tableIndex) : LuaQuery(L, L.AbsIndex(tableIndex), L.GetTop()) {}
+    /// The end of the query sets the stack to `stackSize`.
+    LuaQuery(NativeLuaState L, int32_t tableIndex, int32_t stackSize);
+    LuaQuery(const LuaQuery&) = delete;
+    LuaQuery& operator=(const LuaQuery&) = delete;
+    ~LuaQuery() { m_L.SetTop(m_stackSize); }
+
+    NativeLuaState LuaState() const { return m_L; }
+    /// When it is false, every field reads as absent.
+    bool IsTable() const { return m_isTable; }
+
+    /// 0 for a field that is absent, or no number.
+    int32_t GetInt(std::string_view key) const;
+    /// Pushes the value, or nil.
+    void GetField(std::string_view key) const;
+    /// Lua's own bytes, good until the next call into Lua. Empty for a field that is absent.
+    std::string_view GetStringPtr(std::string_view key) const;
+
+private:
+    NativeLuaState m_L;
+    int32_t m_tableIndex;
+    int32_t m_stackSize;
+    bool m_isTable;
+    /// A table without a metatable is read by the short way.
+    bool m_isPlain = false;
+};
+
+} // namespace OrvenKit
