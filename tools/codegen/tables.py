@@ -78,7 +78,7 @@ def registry_source(tables):
 
 
 def packer_source(tables):
-    text = BANNER + '#include "tables/TableSchema.h"\n\nnamespace Pack {\n\n'
+    text = BANNER + '#include "tables/compiler/TableSchema.h"\n\nnamespace Pack {\n\n'
     for table in tables:
         text += f"static constexpr ColumnSchema k{table.name}Columns[] = {{\n"
         for column in table.columns:

@@ -27,6 +27,13 @@ std::string FolderName(const Recipe& name)
     return name.Text();
 }
 
+std::vector<std::string> FolderNames(const Recipe& list)
+{
+    std::vector<std::string> names;
+    std::ranges::transform(list.Items(), std::back_inserter(names), FolderName);
+    return names;
+}
+
 BundleRule ReadRule(const Declaration& bundle)
 {
     const Recipe& recipe = bundle.recipe;
@@ -49,7 +56,7 @@ Settings Settings::Read(const Build& build)
     recipe.Allow({"version", "resourceVersion", "platform", "contentUrl", "regions", "languages"});
     Settings settings{FolderName(recipe["version"]),  recipe["resourceVersion"].Integer(1, kMaxResourceVersion),
                       FolderName(recipe["platform"]), recipe["contentUrl"].Text(),
-                      Texts(recipe["regions"]),       Texts(recipe["languages"])};
+                      FolderNames(recipe["regions"]), Texts(recipe["languages"])};
     if (settings.languages.size() > kMaxLanguages) {
         recipe.Fail("there are too many languages");
     }

@@ -6,6 +6,7 @@ std::span<const Stage> Stages()
 {
     static const Stage stages[] = {
         {{"file", "textAsset"}, MakeFiles},
+        {{}, MakeTables},
         {{}, MakeShaders},
         {{"atlas", "sheet", "texture"}, MakeSheets},
         {{"font", "bitmapFont"}, MakeFonts},

@@ -21,6 +21,7 @@ struct Stage {
 std::span<const Stage> Stages();
 
 void MakeFiles(Build& build);
+void MakeTables(Build& build);
 void MakeShaders(Build& build);
 void MakeSheets(Build& build);
 void MakeFonts(Build& build);

@@ -100,7 +100,10 @@ public:
     }
 
     /// Where the whole object lies, or null. It identifies the object only while the object lives.
-    const void* address() const { return m_object ? m_operations->locate(m_object.get()).address : m_engineObject.get(); }
+    const void* address() const
+    {
+        return m_object ? m_operations->locate(m_object.get()).address : m_engineObject.get();
+    }
 
     /// The object's own ToString(), or the name of its class. Empty when there is no object.
     std::string ToString() const;

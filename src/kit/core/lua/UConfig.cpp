@@ -26,8 +26,7 @@ std::string ReadPackaged(std::string_view path, std::string_view root)
     if (!root.empty() && path.size() > root.size() && path.starts_with(root)) {
         path.remove_prefix(root.size() + 1);
     }
-    const StreamingAssetsLoader::PackageFile file = StreamingAssetsLoader::OpenPackageFileStream(path);
-    return file ? Text::FromFileBytes(AsText(StreamingAssetsLoader::ReadBytesFromStream(*file.stream, file.length))) : "";
+    return Text::FromFileBytes(AsText(StreamingAssetsLoader::ReadPackageFile(path)));
 }
 
 Curve ReadCurve(NativeLuaState L, const LuaBinder::Table& table)

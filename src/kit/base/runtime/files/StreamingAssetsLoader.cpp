@@ -283,6 +283,12 @@ PackageFile OpenPackageFileStream(std::string_view packageFilePath)
     return t_fallbackToBuiltinResources > 0 ? OpenBuiltinResource(packageFilePath) : PackageFile();
 }
 
+Bytes ReadPackageFile(std::string_view packageFilePath)
+{
+    const PackageFile file = OpenPackageFileStream(packageFilePath);
+    return file ? ReadBytesFromStream(*file.stream, file.length) : Bytes();
+}
+
 int64_t GetPackageFileSize(std::string_view packageFilePath)
 {
     const PackageFileSizeHook size = HookAt(&State::size);

@@ -93,6 +93,8 @@ PackageInstallChecker SetPackageInstallChecker(PackageInstallChecker func,
                                                std::source_location where = std::source_location::current());
 
 PackageFile OpenPackageFileStream(std::string_view packageFilePath);
+/// The whole file; empty when there is none.
+Bytes ReadPackageFile(std::string_view packageFilePath);
 int64_t GetPackageFileSize(std::string_view packageFilePath);
 bool PackageFileExists(std::string_view packageFilePath);
 bool IsPackageLoaded();

@@ -49,8 +49,7 @@ std::string FirstThatExists(std::string_view fileName, Exists exists)
 
 std::optional<Bytes> ReadPackaged(std::string_view path)
 {
-    const StreamingAssetsLoader::PackageFile file = StreamingAssetsLoader::OpenPackageFileStream(path);
-    Bytes bytes = file ? StreamingAssetsLoader::ReadBytesFromStream(*file.stream, file.length) : Bytes();
+    Bytes bytes = StreamingAssetsLoader::ReadPackageFile(path);
     return bytes.empty() ? std::nullopt : std::optional(std::move(bytes));
 }
 

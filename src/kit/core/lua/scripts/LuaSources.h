@@ -47,8 +47,8 @@ bool AddLoader(NativeLuaState L, LuaCFunction loader);
 /// The compiled chunks of scripts on the file system. They are kept in the Lua machine, and end with it.
 namespace OrvenKit::SourceCache {
 
-/// Pushes one value: the chunk when the result is true. In debug mode a file is compiled anew each time, so that an edit
-/// shows.
+/// Pushes one value: the chunk when the result is true. In debug mode a file is compiled anew each time, so that an
+/// edit shows.
 bool RawLoadFromFile(NativeLuaState L, std::string_view filePath, bool force = false);
 
 } // namespace OrvenKit::SourceCache

@@ -7,8 +7,9 @@ namespace OrvenKit::LuaSandbox {
 namespace {
 
 constexpr LuaLibraryEntry kLibraries[] = {
-    {"_G", luaopen_base},       {"package", luaopen_package}, {"coroutine", luaopen_coroutine}, {"table", luaopen_table},
-    {"string", luaopen_string}, {"bit32", luaopen_bit32},     {"math", luaopen_math},
+    {"_G", luaopen_base},     {"package", luaopen_package}, {"coroutine", luaopen_coroutine},
+    {"table", luaopen_table}, {"string", luaopen_string},   {"bit32", luaopen_bit32},
+    {"math", luaopen_math},
 };
 
 /// Calls the library function that the running closure wraps, with the arguments as they now are.

@@ -8,7 +8,8 @@
 namespace OrvenKit {
 
 static_assert(NativeLuaState::kRegistryIndex == LUA_REGISTRYINDEX && NativeLuaState::kNoRef == LUA_NOREF);
-static_assert(static_cast<int>(LuaStatus::FileError) == LUA_ERRFILE && static_cast<int>(LuaType::Thread) == LUA_TTHREAD);
+static_assert(static_cast<int>(LuaStatus::FileError) == LUA_ERRFILE &&
+              static_cast<int>(LuaType::Thread) == LUA_TTHREAD);
 
 namespace {
 

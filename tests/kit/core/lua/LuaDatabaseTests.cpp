@@ -1,0 +1,149 @@
+#include "kit/core/lua/database/LuaDatabase.h"
+
+#include "engine/core/Clock.h"
+#include "kit/core/lua/UConfig.h"
+#include "kit/core/lua/state/LuaDiagnostics.h"
+#include "support/kit/LuaTest.h"
+
+#include <gmock/gmock.h>
+
+namespace OrvenKit {
+namespace {
+
+using testing::ElementsAre;
+
+class Datasets : public Testing::LuaTest {
+protected:
+    static Shared<LuaDatabase> database() { return LuaDatabase::sharedInstance(); }
+};
+
+TEST_F(Datasets, ServeRowsAndKeysAndLeaveTheStackAlone)
+{
+    packaged["Database/loot.lua"] = "return {[30]={count=3.9, name='gem'}, [4]={}, [1.5]={}, b={}, a={}}";
+    ASSERT_TRUE(database()->Load("loot"));
+    EXPECT_THAT(database()->GetDatasetIKeys("loot"), ElementsAre(4, 30));
+    EXPECT_THAT(database()->GetDatasetSKeys("loot"), ElementsAre("a", "b"));
+    EXPECT_FALSE(database()->CreateQuery("loot[5]").IsTable());
+    EXPECT_FALSE(database()->CreateQuery("loot[unknown].x").IsTable());
+    EXPECT_FALSE(database()->CreateQuery("[").IsTable());
+    EXPECT_EQ(log.Take("Get _G[\"unknown\"] value failed!") + log.Take("attempt to index") + log.Take("Compile error"),
+              3);
+    {
+        const LuaDatabase::Query row = database()->CreateQuery("loot[30]");
+        EXPECT_EQ(row.GetInt("count"), 3);
+        EXPECT_EQ(row.GetInt("absent"), 0);
+        EXPECT_EQ(row.GetStringPtr("name"), "gem");
+        row.GetField("name");
+    }
+    EXPECT_EQ(L.GetTop(), 0);
+    EXPECT_TRUE(L.IsTable(database()->PushDatasetValue("loot", "a")));
+    EXPECT_TRUE(L.IsNil(database()->PushDatasetValue("loot", 5)));
+    EXPECT_TRUE(L.IsNil(database()->PushDatasetValue("other", 4)));
+    EXPECT_EQ(L.GetTop(), 3);
+}
+
+TEST_F(Datasets, UnloadingKeepsSiblingsAndIsAnnouncedWhenLuaLetsGo)
+{
+    WriteAsset("Database/a/b.lua", "return setmetatable({}, {})");
+    WriteAsset("Database/a/c.lua", "return {7}");
+    std::vector<std::string> events;
+    const Subscription loaded = LuaDatabase::datasetLoadedCallback().Subscribe(
+        [&](NativeLuaState, const void*, std::string_view name, bool fromLua) {
+            events.push_back(fmt::format("{} {}", name, fromLua));
+        });
+    const Subscription unloaded = LuaDatabase::datasetUnloadEvent().Subscribe(
+        [&](NativeLuaState, const void*, std::string_view name) { events.push_back(fmt::format("{} gone", name)); });
+
+    EXPECT_TRUE(database()->Load("a.b"));
+    EXPECT_EQ(Run("held = DBLib.Load 'a.b'; return coroutine.wrap(DBLib.Load)('a.c')[1]"), "7");
+    EXPECT_EQ(Run("return DBLib.Unload 'a.b'"), "true");
+    EXPECT_FALSE(database()->Unload("a.b"));
+    GC(L, LuaBinder::LUA_GC::Collect);
+    EXPECT_EQ(Run("return Database.a.c[1]"), "7");
+    EXPECT_THAT(events, ElementsAre("a.b false", "a.c true"));
+
+    Run("held = nil; DBLib.UnloadAll(); collectgarbage()");
+    EXPECT_THAT(events, testing::UnorderedElementsAre("a.b false", "a.c true", "a.b gone", "a.c gone"));
+}
+
+TEST_F(Datasets, ABadOneIsLoggedAndNotLoaded)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"return {", "error loading module 'bad' from buffer Database/bad.lua"},
+        {"", "cannot read"},
+        {"return 5", "Database: load dataset failed: \"bad:"},
+        {"return {os.exit()}", "global 'os'"},
+        {"return {require 'DatabaseTool'}", "global 'require'"},
+        {"local function f() return 1 + f() end return f()", "stack overflow"},
+    };
+    for (const auto& [source, error] : cases) {
+        packaged["Database/bad.lua"] = source;
+        EXPECT_FALSE(database()->Load("bad")) << source;
+        EXPECT_EQ(log.Take(error), 1) << source;
+        EXPECT_EQ(L.GetTop(), 0);
+    }
+
+    WriteAsset("Database/bad.lua", "return {");
+    const double before = Clock::Seconds();
+    EXPECT_FALSE(database()->Load("bad"));
+    EXPECT_EQ(log.Take("error loading module 'bad' from file"), 5);
+    EXPECT_NEAR(Clock::Seconds() - before, 4, 0.01);
+}
+
+TEST_F(Datasets, UConfigReadsTypedValuesAndCurves)
+{
+    WriteAsset("UConfig.lua", R"({
+        __type_list__ = {On=0, Count=1, Time=2, Word=3, Shake=4, Odd=7, Absent=2},
+        __desc_list__ = {Time='seconds', Odd='dropped'},
+        On=true, Count=3, Time=-2.9, Word=' 12 ', Unlisted=1,
+        Shake={postWrapMode=1, keys={{0,1,9,2,3}, {1,5}}},
+    })");
+    const Ref<UConfig> config = UConfig::sharedInstance();
+    ASSERT_TRUE(config->LoadFromFile("UConfig.lua", ProjectPath::GetAssetRoot()));
+
+    std::string keys;
+    for (const UConfig::Value& value : config->values()) {
+        keys += value.key + value.desc + " ";
+    }
+    EXPECT_EQ(keys, "Absent Count On Shake Timeseconds Word ");
+    EXPECT_EQ(config->GetValue("Time", 0), -2);
+    EXPECT_EQ(config->GetValue("Time", ""), "-2.9");
+    EXPECT_EQ(config->GetValue("On", 0.5F), 1);
+    EXPECT_EQ(config->GetValue("On", ""), "true");
+    EXPECT_EQ(config->GetValue("Word", 0.5F), 12);
+    EXPECT_FALSE(config->GetValue("Word", true));
+    EXPECT_TRUE(config->GetValue("Count", false));
+    EXPECT_EQ(config->GetValue("Absent", 0.5F), 0);
+    EXPECT_EQ(config->GetValue("Shake", 0.5F), 0.5F);
+    EXPECT_EQ(config->GetValue("Count"), UConfig::DefaultCurve());
+    EXPECT_THAT(config->GetValue("Shake").keys(), ElementsAre(CurveKey{0, 1, 2, 3}, CurveKey{1, 5, 0, 0}));
+    EXPECT_EQ(config->GetValue("Shake").postWrap, CurveWrap::Loop);
+
+    const int32_t version = config->version();
+    config->SetValue("Time", "TRUE");
+    EXPECT_TRUE(config->GetValue("Time", false));
+    EXPECT_EQ(config->version(), version);
+    EXPECT_EQ(L.GetTop(), 0);
+}
+
+TEST_F(Datasets, UConfigIsEmptiedByABadFileAndKeptAfterAnError)
+{
+    const Ref<UConfig> config = UConfig::sharedInstance();
+    packaged["UConfig.lua"] = Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/config/UConfig.lua");
+    ASSERT_TRUE(config->LoadFromFile("root/UConfig.lua", "root"));
+    EXPECT_EQ(config->srcPath(), "");
+
+    packaged["failing.lua"] = "setmetatable({__type_list__={A=1}}, {__index=function() return #nil end})";
+    EXPECT_FALSE(config->LoadFromFile("failing.lua"));
+    EXPECT_EQ(log.Take("attempt to get length"), 1);
+    EXPECT_TRUE(config->Contains("Monster_Blink_Curve", UConfig::Value::Type::Curve));
+
+    packaged["broken.lua"] = "return {\n\n,}";
+    EXPECT_FALSE(config->LoadFromFile("broken.lua"));
+    EXPECT_EQ(log.Take("Compile error: DeserializeTable:3"), 1);
+    EXPECT_TRUE(config->values().empty());
+    EXPECT_FALSE(config->LoadFromFile("absent.lua"));
+}
+
+} // namespace
+} // namespace OrvenKit

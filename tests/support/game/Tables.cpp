@@ -1,0 +1,38 @@
+#include "support/game/Tables.h"
+
+#include "engine/core/Service.h"
+#include "support/engine/TempDir.h"
+#include "tables/loader/TableLoader.h"
+
+namespace Testing {
+
+namespace {
+
+struct DatasetFolder : TempDir {};
+
+void Load(Pack::TextFiles sources, const InlineTables& tables)
+{
+    for (const auto& [name, csv] : tables) {
+        const std::string stem = name == "texts" ? name : "tables/" + name;
+        std::erase_if(sources, [&](const auto& file) {
+            return file.first == stem + ".csv" || file.first.starts_with(stem + "/");
+        });
+        sources.emplace(stem + "/inline.csv", csv);
+    }
+    Pack::ServeDatasets(Pack::CompileTables(sources, {.checkCompleteness = false}),
+                        Engine::Service<DatasetFolder>().path());
+}
+
+} // namespace
+
+void LoadTables(const InlineTables& tables)
+{
+    Load({}, tables);
+}
+
+void LoadSampleTables(const InlineTables& replacements)
+{
+    Load(Pack::ReadTableSources(BRIGHTMOOR_SOURCE_DIR "/content"), replacements);
+}
+
+} // namespace Testing

@@ -1,0 +1,86 @@
+#include "tables/compiler/TableCompiler.h"
+
+#include "pack/ContentError.h"
+
+#include <gmock/gmock.h>
+
+namespace Pack {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr ColumnSchema kLootColumns[] = {
+    {"group", CellKind::Int, "7"},
+    {"name", CellKind::Int, "", "Language"},
+    {"next", CellKind::IntArray, "", "Loot.group"},
+    {"rewards", CellKind::IntArray2d, "", "Loot,_"},
+};
+constexpr ColumnSchema kLanguageColumns[] = {{"cn", CellKind::Text}, {"eng", CellKind::Text}, {"tha", CellKind::Text}};
+constexpr TableSchema kSchemas[] = {
+    {"Language", "language", 1, false, kLanguageColumns},
+    {"Loot", "loot", 2, false, kLootColumns},
+};
+
+std::string FaultsOf(const TextFiles& sources)
+{
+    try {
+        CompileTables(sources, {.schemas = kSchemas});
+        return "";
+    } catch (const ContentError& error) {
+        return error.what();
+    }
+}
+
+TEST(TableCompiler, RefusesABadLineWithItsPlaceAndReason)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"group\n1", "1: the first line must name the columns, beginning with 'id'"},
+        {"id,colour\n1,red", "1: Loot has no column 'colour'"},
+        {"id,group,group", "1: the column 'group' is named twice"},
+        {"id,group\n\n# a remark\n1,many", "4: group: 'many' is not a whole number of 32 bits"},
+        {"id,group\n1,2147483648", "2: group: '2147483648' is not a whole number of 32 bits"},
+        {"id,group\n1,2 3", "2: group: '2 3' is a list, and the column holds one number"},
+        {"id,next\n1,7;7", "2: next: '7;7' is not a whole number of 32 bits"},
+        {"id,group\n1,2,3", "2: 3 cells for 2 columns; a cell with a comma is written in quotes"},
+        {"id\n-1", "2: the id '-1' is not a whole number from 0 up"},
+        {"id\r\n1\r\n1", "3: the id 1 is already used at tables/Loot.csv:2"},
+        {"id,group\n1,\xFF", "2: the line is not UTF-8"},
+        {"id,name\n1,40", "2: name: there is no text 40"},
+        {"id,next\n1,7 0 -1 8", "2: next: there is no Loot.group 8"},
+        {"id,rewards\n1,1 99 99; 2 1", "2: rewards: there is no Loot 2"},
+    };
+    for (const auto& [csv, fault] : cases) {
+        EXPECT_EQ(FaultsOf({{"tables/Loot.csv", csv}}), "tables/Loot.csv:" + fault);
+    }
+    EXPECT_THAT(FaultsOf({{"tables/Loot.csv", "id,group\n1,\"2"}}), HasSubstr(":2: a quote is not closed"));
+}
+
+TEST(TableCompiler, ReportsEveryFaultAcrossFiles)
+{
+    EXPECT_EQ(FaultsOf({{"tables/Loot/a.csv", "id\n1"},
+                        {"tables/Loot/b.csv", "id,group\n2,5\n1,5"},
+                        {"tables/Lout.csv", "id"},
+                        {"texts/a.csv", "id,en,zh\n100000000,Far,远"},
+                        {"texts/b.txt", ""}}),
+              "tables/Loot/b.csv:3: the id 1 is already used at tables/Loot/a.csv:2\n"
+              "tables/Lout.csv: schema/tables/ describes no table 'Lout'\n"
+              "texts/b.txt: tables and texts are files that end in .csv\n"
+              "texts/a.csv:2: a text's id must be below 100000000");
+    EXPECT_EQ(FaultsOf({{"texts/a.csv", "id,en,zh\n5,Hello,"}}), "texts/a.csv:2: zh: the text is empty");
+}
+
+TEST(TableCompiler, ARowHoldsOnlyWhatDiffersFromTheCommonestValues)
+{
+    const TextFiles files =
+        CompileTables({{"tables/Loot.csv", "id,group,next\n1,,7\n2,,7\n3,9,7 9"}}, {.schemas = kSchemas});
+
+    EXPECT_THAT(files.at("loot.lua"), HasSubstr("[1]={__mask=\"A\"}"));
+    // Columns 0 and 2 make 5, the sixth digit.
+    EXPECT_THAT(files.at("loot.lua"),
+                testing::ContainsRegex(R"(\[3\]=\{\["group"\]=9,\["next"\]=lists\[.\],__mask="F"\})"));
+    EXPECT_TRUE(files.contains("language.lua"));
+    EXPECT_TRUE(files.contains("_LocaleText_RunTime.csv"));
+}
+
+} // namespace
+} // namespace Pack

@@ -1,0 +1,85 @@
+#include "tables/compiler/TableCompiler.h"
+
+#include "engine/core/Text.h"
+#include "engine/platform/Json.h"
+#include "pack/ContentError.h"
+#include "tables/compiler/DatasetWriter.h"
+#include "tables/compiler/References.h"
+#include "tables/compiler/Texts.h"
+
+namespace Pack {
+
+using namespace Engine;
+
+namespace {
+
+constexpr std::string_view kBankFile = "_LocaleText_RunTime.csv";
+
+void ReadFile(const std::string& file, std::string_view content, SourceTables& tables, Texts& texts, Faults& faults)
+{
+    const std::vector<std::string> parts = Text::SplitAny(file, "/.");
+    if (!file.ends_with(".csv")) {
+        faults.push_back(file + ": tables and texts are files that end in .csv");
+    } else if (parts[0] == "texts") {
+        texts.ReadCsv(file, content, faults);
+    } else if (const auto table = tables.find(parts[1]); table != tables.end()) {
+        table->second.ReadCsv(file, content, faults);
+    } else {
+        faults.push_back(file + ": schema/tables/ describes no table '" + parts[1] + "'");
+    }
+}
+
+void StopAt(const Faults& faults)
+{
+    if (!faults.empty()) {
+        throw ContentError(Text::Join(faults, "\n"));
+    }
+}
+
+} // namespace
+
+TextFiles CompileTables(const TextFiles& sources, const TableOptions& options)
+{
+    SourceTables tables;
+    for (const TableSchema& schema : options.schemas) {
+        tables.emplace(schema.name, schema);
+    }
+    Texts texts;
+    Faults faults;
+    for (const auto& [file, content] : sources) {
+        ReadFile(file, content, tables, texts, faults);
+    }
+    TextFiles files;
+    if (const auto language = tables.find("Language"); language != tables.end()) {
+        files.emplace(kBankFile, texts.MakeBank(language->second, faults));
+    }
+    // A row that was refused would show again wherever it is referred to.
+    StopAt(faults);
+    if (options.checkCompleteness) {
+        texts.CheckComplete(faults);
+        CheckReferences(tables, faults);
+        StopAt(faults);
+    }
+
+    for (const auto& [name, table] : tables) {
+        const std::string dataset(table.schema().dataset);
+        std::string source = WriteDataset(table, options.masked);
+        if (options.precompiled) {
+            files.emplace(dataset + ".luac", Precompile(source, dataset));
+        } else {
+            files.emplace(dataset + ".lua", std::move(source));
+        }
+    }
+    return files;
+}
+
+std::string MakeLoadList()
+{
+    Value::Map tables;
+    for (const TableSchema& schema : TableSchemas()) {
+        tables.push_back({std::string(schema.name), "c"});
+    }
+    return Json::Write(Value::Map{{"loadlist", std::move(tables)}}, Json::Style::Indented);
+}
+
+} // namespace Pack

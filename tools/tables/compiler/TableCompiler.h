@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tables/compiler/TableSchema.h"
+
+#include <map>
+#include <string>
+
+namespace Pack {
+
+/// The contents of files, by their relative names.
+using TextFiles = std::map<std::string, std::string>;
+
+struct TableOptions {
+    /// Refuses references to nothing, and texts that lack a language. A test with a few rows turns it off.
+    bool checkCompleteness = true;
+    bool masked = true;
+    /// Writes ".luac" files in place of ".lua".
+    bool precompiled = false;
+    std::span<const TableSchema> schemas = TableSchemas();
+};
+
+/// Turns "tables/Item.csv", "tables/Item/any.csv" and "texts/any.csv" into the files of a database folder: a dataset
+/// for every table, whether or not it has rows, and the text bank. Throws a ContentError that lists every fault.
+TextFiles CompileTables(const TextFiles& sources, const TableOptions& options = {});
+
+/// "DBList.cfg", the list of the tables that the start-up caches.
+std::string MakeLoadList();
+
+} // namespace Pack

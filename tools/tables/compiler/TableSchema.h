@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace Pack {
+
+enum class CellKind : uint8_t { Int, String, Text, IntArray, IntArray2d };
+
+struct ColumnSchema {
+    std::string_view key;
+    CellKind kind;
+    /// Written like a cell.
+    std::string_view defaultCell;
+    /// "Item", "Skill.group_id" or, by position, "Item,_".
+    std::string_view references;
+};
+
+/// A table as schema/tables/ describes it.
+struct TableSchema {
+    std::string_view name;
+    std::string_view dataset;
+    int32_t hash;
+    bool hasStringKey;
+    /// In the order of their mask bits.
+    std::span<const ColumnSchema> columns;
+};
+
+/// The game's tables, in ordinal order of their names.
+std::span<const TableSchema> TableSchemas();
+
+} // namespace Pack
