@@ -52,6 +52,7 @@ ENGINE_REGISTER(LocalClockAutoSynchronizer)
     type.Field("m_source", &LocalClockAutoSynchronizer::m_source).Optional();
     type.Field("m_target", &LocalClockAutoSynchronizer::m_target).Optional();
     type.Field("m_fixedUpdateSync", &LocalClockAutoSynchronizer::m_fixedUpdateSync);
+    type.Method("OnDespawned", &LocalClockAutoSynchronizer::OnDespawned);
 }
 
 void LocalClockAutoSynchronizer::Bind(Ref<LocalClock> source, Ref<LocalClock> target, bool fixedSync)

@@ -3,6 +3,7 @@
 #include "engine/animation/Clocks.h"
 #include "engine/core/Shared.h"
 #include "kit/base/Kit.h"
+#include "kit/core/assets/spawning/ISpawnable.h"
 #include "kit/core/services/ITime.h"
 
 namespace OrvenKit {
@@ -30,15 +31,14 @@ private:
 };
 
 /// Keeps one clock's own scale at another's effective scale. It disables itself when either is gone.
-// TODO(ISpawnable): derive from it, so that the pools call OnDespawned.
-class LocalClockAutoSynchronizer final : public Behaviour {
+class LocalClockAutoSynchronizer final : public Behaviour, public ISpawnable {
     ENGINE_TYPE(LocalClockAutoSynchronizer, Behaviour);
 
 public:
     /// With `fixedSync` it copies at each fixed step instead of each frame.
     void Bind(Ref<LocalClock> source, Ref<LocalClock> target, bool fixedSync = false);
     void Reset();
-    void OnDespawned() { Reset(); }
+    void OnDespawned() override { Reset(); }
 
 private:
     void OnFrame() override;

@@ -23,6 +23,7 @@ struct BundleCacheItem : DataCacheAge {
     Shared<BundleInfo> bundle;
     /// The library's own record of it.
     HandleRef<IRefable> value;
+    /// How often the bundle has been made weak.
     int32_t refCount = 0;
     float collectableWeight = 0;
 };
@@ -114,6 +115,13 @@ struct Slots {
 
     std::function<void(StepHook)> Func_SetStepHook;
     std::function<void(AsyncLoadHook, LoadFinishedHook)> Func_SetLoadRequestHooks;
+
+    // These go the other way: the library calls them, when they are set.
+    std::function<void(const BundleInfo& bundle, bool fromRequest, bool fromMemory)> OnBundleLoaded;
+    /// `type` is 0 as a rule, -1 for a bundle that is dropped as soon as it is made, and -2 at exit.
+    std::function<void(const BundleInfo& bundle, bool unloadAllLoadedObjects, int32_t type)> OnBundleUnload;
+    /// Whether an incremental sweep unloads this bundle now.
+    std::function<bool(const BundleInfo& bundle, bool isOverBudget)> OnBundleUnloadPreCheck;
 };
 
 /// Empty at the start of each run.

@@ -10,8 +10,9 @@
 namespace OrvenKit {
 namespace {
 
-constexpr std::string_view kPlainTypes[] = {"Object", "Void",   "Boolean", "Char",   "Byte",   "SByte",  "Int16",   "UInt16",
-                                            "Int32",  "UInt32", "Int64",   "UInt64", "Single", "Double", "Decimal", "String"};
+constexpr std::string_view kPlainTypes[] = {"Object", "Void",   "Boolean", "Char",   "Byte",  "SByte",
+                                            "Int16",  "UInt16", "Int32",   "UInt32", "Int64", "UInt64",
+                                            "Single", "Double", "Decimal", "String"};
 
 ScriptType Named(std::string_view fullName)
 {
@@ -63,7 +64,8 @@ const ScriptType& ScriptType::Of(const Type& type)
 
 const ScriptType& ScriptType::MakeArrayType() const
 {
-    return Service<KnownTypes>().Intern({.fullName = fullName + "[]", .nameSpace = nameSpace, .shortName = shortName + "[]"});
+    return Service<KnownTypes>().Intern(
+        {.fullName = fullName + "[]", .nameSpace = nameSpace, .shortName = shortName + "[]"});
 }
 
 const ScriptType* ScriptType::MakeGenericType(std::span<const ScriptType* const> arguments) const

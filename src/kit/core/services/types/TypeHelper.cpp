@@ -16,10 +16,12 @@ using TypesByName = std::map<std::string, const ScriptType*, std::less<>>;
 
 constexpr int32_t kMaxNesting = 32;
 constexpr std::pair<std::string_view, std::string_view> kKeywords[] = {
-    {"object", "System.Object"}, {"void", "System.Void"},     {"bool", "System.Boolean"},    {"char", "System.Char"},
-    {"byte", "System.Byte"},     {"sbyte", "System.SByte"},   {"short", "System.Int16"},     {"ushort", "System.UInt16"},
-    {"int", "System.Int32"},     {"uint", "System.UInt32"},   {"long", "System.Int64"},      {"ulong", "System.UInt64"},
-    {"float", "System.Single"},  {"double", "System.Double"}, {"decimal", "System.Decimal"}, {"string", "System.String"},
+    {"object", "System.Object"}, {"void", "System.Void"},     {"bool", "System.Boolean"},
+    {"char", "System.Char"},     {"byte", "System.Byte"},     {"sbyte", "System.SByte"},
+    {"short", "System.Int16"},   {"ushort", "System.UInt16"}, {"int", "System.Int32"},
+    {"uint", "System.UInt32"},   {"long", "System.Int64"},    {"ulong", "System.UInt64"},
+    {"float", "System.Single"},  {"double", "System.Double"}, {"decimal", "System.Decimal"},
+    {"string", "System.String"},
 };
 
 const ScriptType* Lookup(const TypesByName& types, std::string_view name)
@@ -42,7 +44,8 @@ struct Registry {
             }
         }
         for (const ScriptType* value : {aliases.at("string"), aliases.at("object")}) {
-            Add(*ScriptType::Find(ScriptType::kDictionaryName)->MakeGenericType(std::array{aliases.at("string"), value}),
+            Add(*ScriptType::Find(ScriptType::kDictionaryName)
+                     ->MakeGenericType(std::array{aliases.at("string"), value}),
                 true);
         }
     }
@@ -169,7 +172,8 @@ const ScriptType* TypeHelper::Parse(std::string_view name, bool usesAngles, int3
         return nullptr;
     }
     Types arguments;
-    for (const std::string_view argument : Signatures::SplitArguments(name.substr(begin + 1, end - begin - 1), open, close)) {
+    for (const std::string_view argument :
+         Signatures::SplitArguments(name.substr(begin + 1, end - begin - 1), open, close)) {
         if (arguments.emplace_back(Parse(argument, usesAngles, depth + 1)) == nullptr) {
             return nullptr;
         }
