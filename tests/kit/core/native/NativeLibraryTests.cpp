@@ -1,0 +1,230 @@
+#include "engine/assets/format/BundleFormat.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Zip.h"
+#include "kit/base/runtime/text/Format.h"
+#include "kit/core/native/DiskSpaceRequireHandler.h"
+#include "kit/core/native/NativeAPI.h"
+#include "kit/core/native/NativeHelpers.h"
+#include "kit/core/native/NativeString.h"
+#include "kit/core/native/UnzipHelper.h"
+#include "support/kit/KitTest.h"
+
+namespace OrvenKit::NativeCore {
+namespace {
+
+class NativeLibrary : public Testing::KitTest {
+protected:
+    ~NativeLibrary() override { DiskSpaceRequireHandler::ResetRequireDiskSpaceHook(); }
+
+    std::string PathOf(std::string_view name) const { return folder / name; }
+
+    std::string Archive(const std::map<std::string, std::string>& entries)
+    {
+        ZipWriter archive;
+        for (const auto& [name, text] : entries) {
+            archive.Add(name, ToBytes(text), ZipMethod::Store);
+        }
+        archive.Save(PathOf("a.zip"));
+        return PathOf("a.zip");
+    }
+
+    const std::string out = PathOf("out");
+};
+
+TEST_F(NativeLibrary, FilesAreReachedByLongNamesInAnyScript)
+{
+    std::string path = out;
+    while (path.size() <= NativeString::StringByteBufferSize) {
+        path += "/补丁文件𝄞é";
+    }
+    ASSERT_TRUE(IOUtil::MakeDirectories(path));
+    EXPECT_TRUE(IOUtil::IsDirectory(path) && !NativeAPI::IsFile(path) && !NativeAPI::DeleteFile(path));
+    Files::WriteText(path + "/a", "abc");
+    ASSERT_TRUE(IOUtil::RenameFile(path + "/a", path + "/b"));
+    path += "/b";
+    EXPECT_EQ(NativeAPI::GetFileSize(path + std::string("\0junk", 5)), 3);
+    EXPECT_EQ(NativeAPI::HashFileMD5(path), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_GT(IOUtil::GetLastWriteTime(path), 0);
+
+    Bytes buffer(8);
+    int32_t size = 0;
+    EXPECT_EQ(NativeAPI::ReadFileBytesEx(path, buffer, 1, size), 2);
+    EXPECT_EQ(std::pair(size, buffer[1]), std::pair(3, uint8_t{'c'}));
+    EXPECT_EQ(NativeAPI::ReadFileBytesEx(path, buffer, 9, size), 0);
+
+    EXPECT_TRUE(NativeAPI::DeleteFile(path));
+    EXPECT_EQ(NativeAPI::GetFileSize(path), -1);
+    EXPECT_EQ(NativeAPI::HashFileMD5(path), "");
+    EXPECT_EQ(IOUtil::ReadFileBytes(path, buffer), -1);
+}
+
+TEST_F(NativeLibrary, FreeSpaceIsUnlimitedOnlyBeforeSetup)
+{
+    EXPECT_EQ(NativeAPI::GetDiskFreeSpace(), INT64_MAX);
+    NativeAPI::Setup();
+    for (const std::string& path : {std::string(), PathOf("not/yet/there")}) {
+        EXPECT_GT(NativeAPI::GetDiskFreeSpace(path), 0);
+        EXPECT_LT(NativeAPI::GetDiskFreeSpace(path), INT64_MAX);
+    }
+}
+
+TEST_F(NativeLibrary, UnzipTakesTheChosenFolders)
+{
+    const std::string zip = Archive({{"assets/a.txt", "12"},
+                                     {"assets/AssetBundles/x.ab", "no"},
+                                     {"assets/AssetBundles/list.json", "345"},
+                                     {"assets/bin/b", "no"},
+                                     {"assets2/c", "no"}});
+    std::string progress;
+    UnzipHelper::UnzipArgs args{
+        .srcDirs = {"assets", ""},
+        .excludeDirs = {"assets/AssetBundles/*.ab", "assets/bin"},
+        .onBegin = [] { throw std::runtime_error("broken callback"); },
+        .onProgress = [&](const std::string& path, int32_t size) { progress += path.substr(out.size()) + std::to_string(size); },
+        .useSubUnzipPath = true,
+        .scanOnly = true};
+    UnzipHelper::UnzipResult result = UnzipHelper::Unzip(zip, out, args);
+    EXPECT_EQ(std::tuple(result.error, result.fileCount, result.totalBytes, result.totalWroteBytes), std::tuple(0, 2, 5, 0));
+    EXPECT_FALSE(IOUtil::IsDirectory(out));
+
+    args.scanOnly = false;
+    EXPECT_EQ(UnzipHelper::Unzip(zip, out, args, true).totalWroteBytes, 5);
+    EXPECT_EQ(progress, "/AssetBundles/list.json3/a.txt5");
+    EXPECT_EQ(Files::ReadText(out + "/a.txt"), "12");
+    EXPECT_EQ(log.Take("broken callback"), 2);
+
+    const UnzipHelper::ZipHandle handle = UnzipHelper::ZipOpen(zip);
+    EXPECT_EQ(UnzipHelper::ZipFileSize(handle, "missing"), -1);
+    EXPECT_EQ(UnzipHelper::UnzipFile(handle, "assets/AssetBundles/x.ab", out, true), 2);
+    EXPECT_TRUE(IOUtil::IsFile(out + "/x.ab"));
+}
+
+TEST_F(NativeLibrary, AFailedExtractionSaysSoAndLeavesNoFile)
+{
+    for (const std::string& name : {std::string("../escaped"), PathOf("escaped"), std::string("a/../../escaped")}) {
+        const std::string zip = Archive({{"!good", "1"}, {name, "2"}});
+        EXPECT_NE(UnzipHelper::Unzip(zip, out).error, 0) << name;
+        EXPECT_EQ(UnzipHelper::UnzipFile(UnzipHelper::ZipOpen(zip), name, out, false), -1);
+    }
+    EXPECT_FALSE(IOUtil::IsFile(PathOf("escaped")) || IOUtil::IsDirectory(out));
+
+    std::string damaged = Files::ReadText(Archive({{"a", "payload"}}));
+    damaged[damaged.find("payload")] = 'P';
+    EXPECT_NE(UnzipHelper::Unzip(folder.Write("damaged.zip", damaged), out).error, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(out));
+    EXPECT_NE(UnzipHelper::Unzip(PathOf("missing.zip"), out).error, 0);
+    EXPECT_EQ(log.Take("failed: errno = "), 5);
+}
+
+TEST_F(NativeLibrary, TheTagsCallbackMayRefuseSpace)
+{
+    using namespace DiskSpaceRequireHandler;
+    constexpr int32_t kUsage = 12;
+    const UnzipHelper::ZipHandle zip = UnzipHelper::ZipOpen(Archive({{"big", "12345"}, {"small", "1"}}));
+    const auto fits = [&](std::string_view name, int32_t usage) {
+        return UnzipHelper::UnzipFile(zip, name, out, false, usage) > 0;
+    };
+    const Callback onlySmall = [](int32_t size, void*) { return 3 - size; };
+    const Callback broken = [](int32_t, void*) -> int32_t { throw std::runtime_error("broken"); };
+
+    RegisterRequireDiskSpaceHook(kUsage, broken);
+    EXPECT_FALSE(fits("small", kUsage));
+    EXPECT_EQ(log.Take("broken"), 1);
+    RegisterRequireDiskSpaceHook(kUsage, onlySmall);
+    UnregisterRequireDiskSpaceHook(kUsage, broken);
+    EXPECT_FALSE(fits("big", kUsage));
+    EXPECT_EQ(DLLAPI::crt_errno(), ENOSPC);
+    EXPECT_TRUE(fits("small", kUsage) && fits("big", 0) && fits("big", kUsage + 1));
+    UnregisterRequireDiskSpaceHook(kUsage, onlySmall);
+    EXPECT_TRUE(fits("big", kUsage));
+}
+
+TEST_F(NativeLibrary, AWholeBundleIsUsedInPlace)
+{
+    const std::string header = std::string(AsText(BundleFormat::kSignature)) + std::string(11, '\0') + '\x16';
+    for (const auto& [content, expected] : {std::pair{header + "ab", DLLAPI::kBundleUsableInPlace},
+                                            {header + "a", DLLAPI::kBundleInvalid},
+                                            {"something else", AssetBundleUtil::ABDEC_INVALID_C_FUNCTION}}) {
+        int32_t size = 0;
+        AssetBundleUtil::ABInfo info;
+        EXPECT_EQ(AssetBundleUtil::Decompress(folder.Write("x.ab", content), out, size, 0, nullptr, info), expected);
+        EXPECT_EQ(size, std::ssize(content));
+    }
+}
+
+TEST_F(NativeLibrary, AKeyedFileOpensWithItsKeyOnly)
+{
+    const std::string content = "a text of more than sixteen bytes";
+    ASSERT_EQ(DLLAPI::BinFile_Create(folder.Write("in", content).c_str(), folder.Write("icon", "ICON").c_str(),
+                                     out.c_str(), "right"),
+              0);
+    EXPECT_TRUE(Files::ReadText(out).starts_with("ICON"));
+    EXPECT_EQ(Files::ReadText(out).find("sixteen"), std::string::npos);
+    EXPECT_EQ(BinaryLoader::BinFile_Load(out, "right"), ToBytes(content));
+    EXPECT_FALSE(BinaryLoader::BinFile_Load(out, "wrong") || BinaryLoader::BinFile_Load(PathOf("icon"), "right"));
+    EXPECT_FALSE(log.Contains("wrong"));
+}
+
+struct JsonTrace final : IJsonHandler {
+    bool Note(char kind, FormatArg value = "")
+    {
+        text += kind + StringUtils::ToString(value) + " ";
+        return !text.ends_with("stop ");
+    }
+
+    bool OnNull() override { return Note('n'); }
+    bool OnBoolean(bool b) override { return Note('b', b); }
+    bool OnInt(int32_t i) override { return Note('i', i); }
+    bool OnUInt(uint32_t u) override { return Note('u', u); }
+    bool OnInt64(int64_t i) override { return Note('I', i); }
+    bool OnUInt64(uint64_t u) override { return Note('U', u); }
+    bool OnDouble(double d) override { return Note('d', d); }
+    bool OnString(std::string_view str) override { return Note('s', str); }
+    bool OnStartObject() override { return Note('{'); }
+    bool OnKey(std::string_view str) override { return Note('k', str); }
+    bool OnEndObject(int32_t memberCount) override { return Note('}', memberCount); }
+    bool OnStartArray() override { return Note('['); }
+    bool OnEndArray(int32_t elementCount) override { return Note(']', elementCount); }
+
+    std::string text;
+};
+
+TEST_F(NativeLibrary, JsonEventsFollowTheMaskAndTheHandler)
+{
+    using enum JsonHandlerCallbackMask;
+    const auto trace = [this](std::string_view json, JsonHandlerCallbackMask mask) {
+        JsonTrace handler;
+        const bool isWhole = JSONHelper::OrvenKit_JSONParseFromFile(folder.Write("a.json", json), handler, mask);
+        return handler.text + (isWhole ? "ok" : "failed");
+    };
+    const std::string_view json = R"({"a": [null, true, -1, 3000000000, -5000000000, 5000000000, 0.5, "é"]})";
+    EXPECT_EQ(trace(json, All), "{ ka [ n bTrue i-1 u3000000000 I-5000000000 U5000000000 d0.5 sé ]8 }1 ok");
+    EXPECT_EQ(trace(json, OnKey | OnEndArray), "ka ]8 ok");
+    EXPECT_EQ(trace(R"({"stop": 1})", All), "{ kstop failed");
+    EXPECT_EQ(trace("{", None), "failed");
+}
+
+TEST(NativeRuntime, TextsAreConvertedInTheChosenLocale)
+{
+    EXPECT_EQ(NativeCommon::crt_setlocale(DLLAPI::CRT::CType, "no such locale"), "");
+    ASSERT_EQ(NativeCommon::crt_setlocale(DLLAPI::CRT::CType, "C.UTF-8"), "C.UTF-8");
+    std::array<char, 16> bytes{};
+    EXPECT_EQ(DLLAPI::crt_wcstombs(bytes, u"é𝄞"), 6);
+    EXPECT_EQ(DLLAPI::crt_wctomb(bytes, u'补'), 3);
+    NativeCommon::crt_setlocale(DLLAPI::CRT::CType, "C");
+    EXPECT_EQ(NativeCommon::crt_setlocale(DLLAPI::CRT::CType, std::nullopt), "C");
+}
+
+TEST(NativeRuntimeDeathTest, TheHookHearsOfAFaultInAGuardedSection)
+{
+    const auto crash = [] {
+        DLLAPI::SigHandle_Setup([](int32_t) { return std::fputs("heard", stderr); });
+        DLLAPI::SigHandle_BeginPCall();
+        DLLAPI::OrvenKit_DebugBreak();
+        DLLAPI::OrvenKit_CrashMe();
+    };
+    EXPECT_DEATH(crash(), "heard");
+}
+
+} // namespace
+} // namespace OrvenKit::NativeCore

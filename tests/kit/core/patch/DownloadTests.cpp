@@ -1,0 +1,155 @@
+#include "devserver/http/ContentServer.h"
+#include "engine/core/Clock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
+#include "kit/core/patch/download/Assets.h"
+#include "kit/core/patch/download/Downloader.h"
+#include "kit/core/patch/download/Scheduler.h"
+#include "support/kit/KitTest.h"
+
+namespace OrvenKit::Downloads {
+namespace {
+
+using DevServer::HttpFault;
+using Result = DownloadRequestBase::Result;
+using Ranges = std::vector<std::string>;
+
+class Download : public Testing::KitTest {
+protected:
+    Shared<DownloadContent> Published(const std::string& name)
+    {
+        folder.Write("server/" + name, body);
+        return DownloadContent::Get(server.Url(name), folder / ("cache/" + name), Md5::Hex(body), body.size());
+    }
+
+    Shared<DownloadRequestBatch> Send(const std::vector<Shared<DownloadContent>>& contents)
+    {
+        const auto batch = DownloadRequestBatch::Create();
+        for (const auto& content : contents) {
+            batch->AddContent(content);
+        }
+        batch->SendRequest();
+        return batch;
+    }
+
+    Result Await(const Shared<DownloadRequestBatch>& batch)
+    {
+        RunUntil([&] { return batch->isDone(); }, 600);
+        return batch->result();
+    }
+
+    Ranges TakeRanges()
+    {
+        Ranges ranges;
+        for (const DevServer::WebRequest& request : server.TakeRequests()) {
+            ranges.push_back(request.Header("range"));
+        }
+        return ranges;
+    }
+
+    const std::string body = std::string(300, 'a') + std::string(700, 'b');
+    DevServer::ContentServer server{folder / "server"};
+};
+
+TEST_F(Download, EndsWithTheRightBytesWhateverItFindsOrMeets)
+{
+    using enum HttpFault::Kind;
+    struct Case {
+        std::string name;
+        std::string onDisk;
+        std::optional<HttpFault::Kind> fault;
+        Ranges requests;
+    };
+    const Case cases[] = {
+        {"whole", body, {}, {}},
+        {"partial", body.substr(0, 300), {}, {"bytes=300-"}},
+        {"cut", "", Cut, {"", "bytes=300-"}},
+        {"wrong-bytes", "", WrongBytes, {"", ""}},
+        {"range-ignored", body.substr(0, 300), IgnoreRange, {"bytes=300-"}},
+        {"error-status", body.substr(0, 300), ErrorStatus, {"bytes=300-", "bytes=300-"}},
+        {"right-size-only", std::string(1000, 'x'), {}, {""}},
+        {"too-long", body + "x", {}, {""}},
+        {"wrong-beginning", "xxx", {}, {"bytes=3-", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = Published(c.name);
+        Files::WriteText(content->savePath, c.onDisk);
+        if (c.fault) {
+            server.AddFault({.kind = *c.fault, .afterBytes = 300});
+        }
+        const auto batch = Send({content});
+        EXPECT_EQ(Await(batch), Result::Success);
+        EXPECT_EQ(batch->progress(), 1);
+        EXPECT_EQ(Files::ReadText(content->savePath), body);
+        EXPECT_EQ(TakeRanges(), c.requests);
+    }
+}
+
+TEST_F(Download, ABatchGivesUpAfterTwoRetries)
+{
+    const auto oversized = Published("oversized");
+    oversized->size = 900;
+    const auto batch = Send({Published("good"), oversized});
+    int completions = 0;
+    batch->completed += [&](DownloadRequestBatch&) { ++completions; };
+    EXPECT_EQ(Await(batch), Result::Failed);
+    EXPECT_EQ(batch->error(), "Failed to download 1 files.");
+    EXPECT_EQ(TakeRanges().size(), 4U);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(Files::Exists(oversized->savePath) || Downloader::IsDownloading());
+}
+
+TEST_F(Download, FiveRunAtOnceAndAPauseKeepsWhatArrived)
+{
+    server.AddFault({.kind = HttpFault::Kind::Stall, .times = 5, .afterBytes = 300});
+    const auto batch = Send({Published("1"), Published("2"), Published("3"), Published("4"), Published("5"), Published("6")});
+    ASSERT_TRUE(RunUntil([&] { return batch->downloadedBytes() == 1500; }, 600));
+    EXPECT_EQ(TakeRanges().size(), 5U);
+
+    Downloader::Pause();
+    RunFrames(5);
+    Downloader::UnPause();
+    EXPECT_EQ(Await(batch), Result::Success);
+    EXPECT_EQ(std::ranges::count(TakeRanges(), "bytes=300-"), 5);
+
+    batch->Clear();
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "cache"));
+}
+
+TEST_F(Download, CanBeWaitedForOrCancelled)
+{
+    const auto request = Downloader::DownloadAsync(Published("now"));
+    request->WaitForCompletion();
+    EXPECT_EQ(request->result(), Result::Success);
+
+    const auto batch = Send({Published("never")});
+    Downloader::CancelAll();
+    RunFrames();
+    EXPECT_EQ(batch->error(), "User cancelled.");
+    EXPECT_EQ(TakeRanges().size(), 1U);
+    EXPECT_EQ(Utility::FormatBytes(1536), "1.5 KB");
+}
+
+TEST_F(Download, TheSchedulerKeepsToItsLimitAndItsSlice)
+{
+    int ran = 0;
+    int completed = 0;
+    for (int i = 0; i < 12; ++i) {
+        ActionRequest::CallAsync([&] { ++ran; })->completed += [&](Request&) { ++completed; };
+    }
+    RunFrames();
+    EXPECT_EQ(std::pair(ran, completed), std::pair(10, 10));
+    RunFrames();
+    EXPECT_FALSE(Scheduler::Working());
+
+    ActionRequest::CallAsync([] { Clock::Advance(0.1); });
+    const auto next = ActionRequest::CallAsync({});
+    RunFrames();
+    EXPECT_EQ(next->status(), Request::Status::Wait);
+    RunFrames();
+    EXPECT_EQ(next->result(), Request::Result::Success);
+}
+
+} // namespace
+} // namespace OrvenKit::Downloads

@@ -1,0 +1,96 @@
+#include "engine/platform/Json.h"
+#include "engine/platform/Md5.h"
+#include "kit/core/patch/PatchSystem.h"
+#include "support/kit/KitTest.h"
+
+namespace OrvenKit {
+namespace {
+
+using Manifest = AssetsVersionManifest;
+using Manifests = Testing::KitTest;
+
+Manifest WithEntries(std::string_view entries)
+{
+    return Manifest::FromJson(R"({"pathList": ["", "Database", "..", "/etc", "a//b"], "extList": ["lua", "x/../../y"],
+                                  "assets": [)" +
+                              std::string(entries) + "]}");
+}
+
+TEST_F(Manifests, EntriesThatCouldLeadAstrayAreRefused)
+{
+    EXPECT_EQ(WithEntries(R"({"name": "a", "path": 1})").assets()[0].plainPath(), "Database/a.lua");
+    for (const std::string_view entries :
+         {R"({"name": "a", "path": 2})", R"({"name": "a", "path": 3})", R"({"name": "a", "path": 4})",
+          R"({"name": "a", "path": 5})", R"({"name": "a", "path": -1})", R"({"name": "a", "path": 65537})",
+          R"({"name": "a", "ext": 1})", R"({"name": "../a"})", R"({"name": "..\\a"})", R"({"name": "a\u0000"})",
+          R"({"name": "a", "md5": "/../../../../../../../../../../x"})", R"({"name": "a", "size": -1})",
+          R"({"name": "Database/a"}, {"name": "a", "path": 1})"}) {
+        EXPECT_ANY_THROW(WithEntries(entries)) << entries;
+    }
+}
+
+TEST_F(Manifests, AScanIsComparedHashingOnlyWhereSizesAgree)
+{
+    for (const char* name : {"same.txt", "Database/edited.lua", "longer", "gone.txt", "x.meta", "AssetsVersion.json"}) {
+        folder.Write(std::string("root/") + name, "abc");
+    }
+    Manifest remote;
+    remote.UpdateAssetInfo("same.txt", Md5::Hex("abc"), 3);
+    remote.UpdateAssetInfo("Database/edited.lua", Md5::Hex("abd"), 3);
+    remote.UpdateAssetInfo("longer", Md5::Hex("abcd"), 4);
+    remote.UpdateAssetInfo("new.a.b", Md5::Hex(""), 0);
+    EXPECT_FALSE(remote.UpdateAssetInfo("longer", Md5::Hex("abcd"), 4));
+    remote = Manifest::FromJson(remote.ToJson());
+    EXPECT_EQ(remote.totalSize(), 10);
+
+    int hashed = 0;
+    const auto hashFile = [&](const std::string&) { return ++hashed, Md5::Hex("abc"); };
+    std::map<std::string, Manifest::DiffStatus> statuses;
+    for (const auto& [status, asset] : Manifest::Scan(folder / "root", {})->Diff(remote, hashFile)) {
+        statuses[asset.plainPath()] = status;
+    }
+    using enum Manifest::DiffStatus;
+    EXPECT_EQ(statuses, (decltype(statuses){{"same.txt", Equal},
+                                            {"Database/edited.lua", NotEqual},
+                                            {"longer", NotEqual},
+                                            {"gone.txt", Delete},
+                                            {"new.a.b", New}}));
+    EXPECT_EQ(hashed, 2);
+}
+
+TEST_F(Manifests, AScanCanPutHashesIntoNames)
+{
+    const auto older = folder.Write("root/ui_" + Md5::Hex("old") + ".ab", "old");
+    folder.Write("root/ui.ab", "new");
+    const Manifest manifest = *Manifest::Scan(folder / "root", {.computeFileHash = true, .appendFileHash = true});
+    ASSERT_EQ(manifest.totalFileCount(), 1);
+    EXPECT_EQ(manifest.FullPathOf(manifest.assets()[0]), "ui_" + Md5::Hex("new") + ".ab");
+    EXPECT_TRUE(std::filesystem::exists(folder / ("root/" + manifest.assets()[0].ToString())));
+    EXPECT_FALSE(std::filesystem::exists(older));
+}
+
+TEST_F(Manifests, TheAnnouncementIsChosenByDeviceAndApplicationVersion)
+{
+    const Value root = Json::Parse(R"({"test_devices": ["other", ["BRIGHTMOOR-DEVICE"]], "Android": {
+        "dev": {"USA": {"en": {"resVersion": 99}}, "Japan": {"en": 5}},
+        "Japan": {"en": {"resVersion": 7}},
+        "USA": {"en": [{"appVersion": "1.0.0", "resVersion": 1},
+                       {"appVersion": "1.1.0", "resVersion": 2, "downloadURLs": "http://h/$(REGION)/$(APP_VERSION)/"},
+                       {"appVersion": "1.2.0", "resVersion": 3}]}}})");
+    const auto choose = [&](std::string region, std::string version, bool checkTester) {
+        return RemoteVersionInfo::ParseCurrentRemoteVersionInfoFromJSON(root, {"Android", region, "en", version}, checkTester);
+    };
+    EXPECT_EQ(choose("USA", "1.1.0", false)->downloadURLs, std::vector<std::string>{"http://h/USA/1.1.0"});
+    EXPECT_EQ(choose("USA", "2.0.0", false)->resVersion, 3);
+    EXPECT_TRUE(choose("USA", "1.1.0", true)->development);
+    EXPECT_EQ(choose("Japan", "1.1.0", true)->resVersion, 7);
+    EXPECT_FALSE(choose("Korea", "1.1.0", true));
+
+    for (const auto& [version, fixed] :
+         {std::pair{"", "0.0.0"}, {"1.2.3.4", "1.2.3"}, {"1.2b.3", "1.3.0"}, {"3..1", "3.1.0"}}) {
+        EXPECT_EQ(PatchSystem::GetFixedAppVersion(version), fixed);
+    }
+}
+
+} // namespace
+} // namespace OrvenKit

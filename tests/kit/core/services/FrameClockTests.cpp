@@ -1,0 +1,93 @@
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Frame.h"
+#include "engine/render/cameras/Camera.h"
+#include "kit/core/services/FrameRateStatistics.h"
+#include "kit/core/services/GamePlayerLoop.h"
+#include "kit/core/services/TimeSettings.h"
+#include "kit/core/services/TimelineWrapper.h"
+#include "support/kit/KitTest.h"
+
+namespace OrvenKit {
+namespace {
+
+using FrameClock = Testing::KitTest;
+
+TEST_F(FrameClock, MeasuresWorkAndDrawingAndGradesASlowdown)
+{
+    RunFrames();
+    GamePlayerLoop::Setup();
+    EXPECT_TRUE(log.Contains("<b>__PlayerLoop_EndFrame</b>"));
+    RunFrames(700);
+    EXPECT_NEAR(GamePlayerLoop::longTermFPS(), 60, 0.5);
+    EXPECT_EQ(GamePlayerLoop::shortTerm_PerformanceFPS_Level(), 3);
+
+    Frame::On(Phase::Update).Add([] { Clock::Advance(0.03); });
+    SceneObject::Create("Camera")->AddComponent<Camera>()->onPreRender.Add([] { Clock::Advance(0.02); });
+    RunFrames(6);
+    EXPECT_NEAR(GamePlayerLoop::lastFrameElapsedTime(), 0.05, 1e-4);
+    EXPECT_NEAR(GamePlayerLoop::lastFrameRenderTime(), 0.02, 1e-4);
+    EXPECT_NEAR(GamePlayerLoop::momentaryFPS(), 15, 0.1);
+    EXPECT_EQ(GamePlayerLoop::shortTerm_PerformanceFPS_Level(), 3);
+    RunFrames(25);
+    EXPECT_EQ(GamePlayerLoop::shortTerm_PerformanceFPS_Level(), 1);
+
+    // The first window after a resync still holds the frames from before it.
+    for (int i = 0; i < 2; ++i) {
+        GamePlayerLoop::PostSyncLongTermFPS();
+        RunFrames();
+    }
+    EXPECT_NEAR(GamePlayerLoop::longTermFPS(), 15, 0.1);
+}
+
+TEST(FrameRateStatistics, AWindowDropsItsOldestAndAGradeMustHold)
+{
+    FrameIntervalWindow window;
+    for (const float interval : {99.0f, 10.0f, 30.0f}) {
+        window.Add(interval, 2);
+    }
+    EXPECT_EQ(window.fps(), 50);
+    EXPECT_EQ(window.standardDeviation(), 10);
+
+    PerformanceLevel grade;
+    std::string levels;
+    for (const float fps : {70.0f, 70.0f, 80.0f, 70.0f, 70.0f, 70.0f}) {
+        grade.Update(fps, 100, 0.6f);
+        levels += std::to_string(grade.level());
+    }
+    EXPECT_EQ(levels, "333332");
+}
+
+TEST_F(FrameClock, TheTimeScaleSnapsToSixteenths)
+{
+    for (const auto& [asked, snapped] : {std::pair{0.1f, 0.125f}, {0.09375f, 0.125f}, {0.03125f, 0}, {1.03f, 1}}) {
+        TimeSettings::SetTimeScale(asked);
+        EXPECT_EQ(TimeSettings::timeScale(), snapped);
+    }
+}
+
+TEST_F(FrameClock, AnObjectFollowsItsTimelineAndAClockFollowsAnother)
+{
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    const Ref<LocalClock> target = parent->AddComponent<LocalClock>();
+    const Ref<Timeline> timeline = parent->AddComponent<Timeline>();
+    const Ref<SceneObject> child = SceneObject::Create("Child", parent->transform());
+    child->AddComponent<TimelineChild>();
+    const TimelineWrapper time(child);
+
+    const Ref<LocalClock> source = SceneObject::Create("Source")->AddComponent<LocalClock>();
+    const auto synchronizer = parent->AddComponent<LocalClockAutoSynchronizer>();
+    synchronizer->Bind(source, target);
+    source->localTimeScale = 0.25f;
+    RunFrames();
+    EXPECT_EQ(time.timeScale(), 0.25f);
+
+    DestroyNow(timeline);
+    DestroyNow(source);
+    RunFrames();
+    EXPECT_EQ(time.timeScale(), 1);
+    EXPECT_FALSE(synchronizer->enabled());
+}
+
+} // namespace
+} // namespace OrvenKit
