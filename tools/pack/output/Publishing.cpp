@@ -104,10 +104,11 @@ Bytes MakePackage(const Release& release, const Settings& settings)
 {
     ZipWriter package;
     package.Add(std::string(BundleFormat::kBuiltInEntry), release.builtIn, ZipMethod::Store);
-    package.Add("assets/AssetsVersion.json", JsonFile(VersionList(release, settings)));
     for (const auto& [name, bytes] : release.files) {
         package.Add("assets/" + name, bytes, name.ends_with(".ab") ? ZipMethod::Store : ZipMethod::Deflate);
     }
+    // Last, because the client takes an unpacked copy of it to mean that everything is unpacked.
+    package.Add("assets/AssetsVersion.json", JsonFile(VersionList(release, settings)));
     return package.Build();
 }
 
