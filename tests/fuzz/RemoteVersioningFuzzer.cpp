@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Testing::LogCapture log;
     if (const auto root = Engine::Json::TryParse(Engine::AsText({data, size}))) {
-        OrvenKit::RemoteVersionInfo::ParseCurrentRemoteVersionInfoFromJSON(*root, {"Android", "USA", "en", "1.0.0"}, true);
+        OrvenKit::RemoteVersionInfo::ParseCurrentRemoteVersionInfoFromJSON(*root, {"Android", "USA", "en", "1.0.0"},
+                                                                           true);
     }
     return 0;
 }

@@ -31,8 +31,9 @@ TEST_F(Patching, TheClientInstallsWhatThePackerPublishes)
     options.application.packagePath = report.package;
     Restart();
     Testing::StartKit(*this);
-    NativeCore::UnzipHelper::Unzip(ProjectPath::dataPath(), ProjectPath::persistentDataPath_StreamingAssets(),
-                                   {.srcDirs = {"assets"}, .excludeDirs = {"*.ab", "assets/bin"}, .useSubUnzipPath = true});
+    NativeCore::UnzipHelper::Unzip(
+        ProjectPath::dataPath(), ProjectPath::persistentDataPath_StreamingAssets(),
+        {.srcDirs = {"assets"}, .excludeDirs = {"*.ab", "assets/bin"}, .useSubUnzipPath = true});
     EXPECT_EQ(ApplicationStreamingAssetsLoader::Config::global()["n"], Value(1));
 
     const auto system = SceneObject::Create("Updater")->AddComponent<PatchSystem>();

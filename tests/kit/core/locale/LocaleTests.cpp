@@ -17,8 +17,9 @@ using Locales = Testing::KitTest;
 
 TEST_F(Locales, PreferencesFallBackWhereAHookIsEmptyOrThrows)
 {
-    LocalPrefs::SetHooks({.SetInt = [](std::string_view, int32_t) { throw std::runtime_error("broken"); },
-                          .GetString = [](std::string_view, std::string_view) { return std::to_string(LocalPrefs::depth()); }});
+    LocalPrefs::SetHooks(
+        {.SetInt = [](std::string_view, int32_t) { throw std::runtime_error("broken"); },
+         .GetString = [](std::string_view, std::string_view) { return std::to_string(LocalPrefs::depth()); }});
     LocalPrefs::SetInt("level", 3);
     LocalPrefs::SetString("name", "stored");
     EXPECT_EQ(log.Take("broken"), 1);

@@ -80,11 +80,13 @@ TEST_F(NativeLibrary, UnzipTakesTheChosenFolders)
         .srcDirs = {"assets", ""},
         .excludeDirs = {"assets/AssetBundles/*.ab", "assets/bin"},
         .onBegin = [] { throw std::runtime_error("broken callback"); },
-        .onProgress = [&](const std::string& path, int32_t size) { progress += path.substr(out.size()) + std::to_string(size); },
+        .onProgress = [&](const std::string& path,
+                          int32_t size) { progress += path.substr(out.size()) + std::to_string(size); },
         .useSubUnzipPath = true,
         .scanOnly = true};
     UnzipHelper::UnzipResult result = UnzipHelper::Unzip(zip, out, args);
-    EXPECT_EQ(std::tuple(result.error, result.fileCount, result.totalBytes, result.totalWroteBytes), std::tuple(0, 2, 5, 0));
+    EXPECT_EQ(std::tuple(result.error, result.fileCount, result.totalBytes, result.totalWroteBytes),
+              std::tuple(0, 2, 5, 0));
     EXPECT_FALSE(IOUtil::IsDirectory(out));
 
     args.scanOnly = false;

@@ -103,7 +103,8 @@ TEST_F(Download, ABatchGivesUpAfterTwoRetries)
 TEST_F(Download, FiveRunAtOnceAndAPauseKeepsWhatArrived)
 {
     server.AddFault({.kind = HttpFault::Kind::Stall, .times = 5, .afterBytes = 300});
-    const auto batch = Send({Published("1"), Published("2"), Published("3"), Published("4"), Published("5"), Published("6")});
+    const auto batch =
+        Send({Published("1"), Published("2"), Published("3"), Published("4"), Published("5"), Published("6")});
     ASSERT_TRUE(RunUntil([&] { return batch->downloadedBytes() == 1500; }, 600));
     EXPECT_EQ(TakeRanges().size(), 5U);
 

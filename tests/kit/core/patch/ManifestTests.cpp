@@ -78,7 +78,8 @@ TEST_F(Manifests, TheAnnouncementIsChosenByDeviceAndApplicationVersion)
                        {"appVersion": "1.1.0", "resVersion": 2, "downloadURLs": "http://h/$(REGION)/$(APP_VERSION)/"},
                        {"appVersion": "1.2.0", "resVersion": 3}]}}})");
     const auto choose = [&](std::string region, std::string version, bool checkTester) {
-        return RemoteVersionInfo::ParseCurrentRemoteVersionInfoFromJSON(root, {"Android", region, "en", version}, checkTester);
+        return RemoteVersionInfo::ParseCurrentRemoteVersionInfoFromJSON(root, {"Android", region, "en", version},
+                                                                        checkTester);
     };
     EXPECT_EQ(choose("USA", "1.1.0", false)->downloadURLs, std::vector<std::string>{"http://h/USA/1.1.0"});
     EXPECT_EQ(choose("USA", "2.0.0", false)->resVersion, 3);

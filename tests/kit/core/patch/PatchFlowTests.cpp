@@ -62,7 +62,8 @@ void Unpack(const std::string& package, const std::string& out, std::mutex&, con
 {
     using namespace NativeCore::UnzipHelper;
     ASSERT_TRUE(fits(1, 1));
-    Unzip(package, out, {.srcDirs = {"assets"}, .excludeDirs = {"*.ab", "*/AssetsVersion.json"}, .useSubUnzipPath = true});
+    Unzip(package, out,
+          {.srcDirs = {"assets"}, .excludeDirs = {"*.ab", "*/AssetsVersion.json"}, .useSubUnzipPath = true});
     UnzipFile(ZipOpen(package), "assets/AssetsVersion.json", out, true);
 }
 
@@ -206,7 +207,8 @@ TEST_F(Patch, AFileThatNeverArrivesLeavesTheOldVersion)
 /// new run is started from each.
 TEST_F(Patch, ARunKilledAtAnyStepIsCompletedByTheNext)
 {
-    for (const auto& [device, name] : {std::pair{Platform::Android, "Android"}, {Platform::Linux, "StandaloneLinux64"}}) {
+    for (const auto& [device, name] :
+         {std::pair{Platform::Android, "Android"}, {Platform::Linux, "StandaloneLinux64"}}) {
         SCOPED_TRACE(name);
         options.application.profile.platform = device;
         platform = name;
