@@ -2,15 +2,16 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
-#include "engine/platform/Json.h"
-#include "kit/base/logging/LogFile.h"
-#include "kit/base/runtime/files/StreamingAssetsLoader.h"
+#include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 
 namespace DBConfig::DBAutoLoadList {
 
 using namespace OrvenKit;
+namespace Config = ApplicationStreamingAssetsLoader::Config;
 
 namespace {
+
+constexpr std::string_view kConfigName = "DBList";
 
 int32_t ParseFlags(std::string_view letters)
 {
@@ -28,20 +29,11 @@ bool ComesBefore(const Value::Entry& a, const Value::Entry& b)
     return order != 0 ? order < 0 : a.key > b.key;
 }
 
-Value ReadConfiguration()
-{
-    // TODO(ApplicationStreamingAssetsLoader): ask Config.Get("DBList", true), and unload it afterwards.
-    Value configuration;
-    if (const std::string text = StreamingAssetsLoader::LoadText("DBList.cfg"); !text.empty()) {
-        Utils::PCall([&] { configuration = Json::Parse(text); });
-    }
-    return configuration;
-}
-
 struct LoadList {
     LoadList()
     {
-        const Value listed = ReadConfiguration()["loadlist"];
+        const Value listed = Config::Get(kConfigName)["loadlist"];
+        Config::Unload(kConfigName);
         Value::Map entries = listed.isMap() ? listed.AsMap() : Value::Map();
         std::ranges::stable_sort(entries, ComesBefore);
         for (const auto& [name, value] : entries) {

@@ -9,6 +9,7 @@
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/ColorHelper.h"
+#include "kit/core/lua/state/NativeLuaState.h"
 #include "kit/core/services/FrameRateStatistics.h"
 
 #include <algorithm>
@@ -206,6 +207,16 @@ void SetShortTermLogicFrameElapsedTimeMS(int32_t milliseconds)
 void PostSyncLongTermFPS()
 {
     frameClock().longTerm.Resync();
+}
+
+int32_t lastFrameCS2LuaCallCount()
+{
+    return APICrossCounter::cs2lua_call + APICrossCounter::cs2lua_pcall;
+}
+
+int32_t lastFrameLua2CSCallCount()
+{
+    return APICrossCounter::lua2cs_call;
 }
 
 int32_t GetTargetFPS()

@@ -34,7 +34,9 @@ int32_t shortTerm_PerformanceFPS_Level();
 int32_t shortTermLogicFrameElapsedTimeMS();
 void SetShortTermLogicFrameElapsedTimeMS(int32_t milliseconds);
 
-// TODO(LuaCallCounter): lastFrameCS2LuaCallCount and lastFrameLua2CSCallCount give the script layer's running totals.
+/// Running totals of the calls into Lua, and out of it.
+int32_t lastFrameCS2LuaCallCount();
+int32_t lastFrameLua2CSCallCount();
 
 /// After a load, which says nothing about the frames to come: the long-term rate starts anew with the next frame.
 void PostSyncLongTermFPS();

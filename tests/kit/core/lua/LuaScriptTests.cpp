@@ -1,6 +1,7 @@
 #include "kit/core/lua/database/LuaDatabase.h"
 #include "kit/core/lua/scripts/LuaSources.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
+#include "kit/core/services/GamePlayerLoop.h"
 #include "support/kit/LuaTest.h"
 
 #include <gmock/gmock.h>
@@ -79,7 +80,11 @@ TEST_F(LuaScripts, ErrorsKeepTheirTextWhateverItHolds)
 
     L.PushHostClosure(LuaCallback<+[](NativeLuaState) -> int { throw std::out_of_range("50% 错"); }>);
     L.SetGlobal("fail");
+    const int32_t callsIn = GamePlayerLoop::lastFrameCS2LuaCallCount();
+    const int32_t callsOut = GamePlayerLoop::lastFrameLua2CSCallCount();
     EXPECT_EQ(Run("return select(2, pcall(fail))"), "host exception: 50% 错");
+    EXPECT_EQ(GamePlayerLoop::lastFrameCS2LuaCallCount(), callsIn + 1);
+    EXPECT_EQ(GamePlayerLoop::lastFrameLua2CSCallCount(), callsOut + 1);
     EXPECT_THROW(LuaBinder::AddLoader(L, LuaBinder::loader_Luac), LuaError);
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/base/Kit.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <span>
@@ -44,8 +45,9 @@ struct LuaLibraryEntry {
 
 /// How often the border has been crossed, for the frame statistics.
 struct APICrossCounter {
-    static inline int32_t cs2lua_call = 0;
-    static inline int32_t cs2lua_pcall = 0;
+    static inline std::atomic<int32_t> lua2cs_call = 0;
+    static inline std::atomic<int32_t> cs2lua_call = 0;
+    static inline std::atomic<int32_t> cs2lua_pcall = 0;
 };
 
 /// A Lua state, with the stack operations of Lua's C interface. One thread at a time may use it; any thread will do.
@@ -176,6 +178,7 @@ private:
 template <int (*Function)(NativeLuaState)>
 int LuaCallback(lua_State* state)
 {
+    ++APICrossCounter::lua2cs_call;
     std::string message;
     try {
         return Function(state);
