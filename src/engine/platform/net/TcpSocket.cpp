@@ -1,0 +1,147 @@
+#include "engine/platform/net/TcpSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <future>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+
+constexpr timeval kSendTimeout{.tv_sec = 60};
+/// How often a wait that cannot be woken looks for an interruption.
+constexpr std::chrono::milliseconds kGlance(10);
+
+[[noreturn]] void ThrowSystemError(int code)
+{
+    throw std::system_error(code, std::generic_category());
+}
+
+std::optional<uint32_t> AskResolver(const std::string& host)
+{
+    const addrinfo wanted{.ai_family = AF_INET, .ai_socktype = SOCK_STREAM};
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &wanted, &found) != 0) {
+        return std::nullopt;
+    }
+    const uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(found);
+    return address;
+}
+
+} // namespace
+
+TcpSocket::TcpSocket() : m_descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+{
+    if (m_descriptor < 0) {
+        ThrowSystemError(errno);
+    }
+    const int on = 1;
+    setsockopt(m_descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setsockopt(m_descriptor, SOL_SOCKET, SO_SNDTIMEO, &kSendTimeout, sizeof kSendTimeout);
+}
+
+TcpSocket::~TcpSocket()
+{
+    close(m_descriptor);
+}
+
+void TcpSocket::Connect(const std::string& host, int32_t port)
+{
+    if (!std::in_range<uint16_t>(port)) {
+        throw std::out_of_range("There is no port " + std::to_string(port));
+    }
+    const sockaddr_in address{
+        .sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {LookUp(host)}};
+    if (connect(m_descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        if (errno != EINPROGRESS) {
+            ThrowSystemError(errno);
+        }
+        AwaitConnection();
+    }
+    ThrowIfInterrupted();
+    fcntl(m_descriptor, F_SETFL, fcntl(m_descriptor, F_GETFL) & ~O_NONBLOCK);
+}
+
+size_t TcpSocket::Read(std::span<uint8_t> buffer) const
+{
+    for (;;) {
+        const ssize_t count = recv(m_descriptor, buffer.data(), buffer.size(), 0);
+        if (count >= 0) {
+            return static_cast<size_t>(count);
+        }
+        if (errno != EINTR) {
+            ThrowSystemError(errno);
+        }
+    }
+}
+
+void TcpSocket::Write(ByteView bytes) const
+{
+    while (!bytes.empty()) {
+        const ssize_t count = send(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (count >= 0) {
+            bytes = bytes.subspan(static_cast<size_t>(count));
+        } else if (errno != EINTR) {
+            ThrowSystemError(errno);
+        }
+    }
+}
+
+void TcpSocket::Interrupt()
+{
+    m_isInterrupted = true;
+    shutdown(m_descriptor, SHUT_RDWR);
+}
+
+uint32_t TcpSocket::LookUp(const std::string& host) const
+{
+    if (in_addr numeric{}; inet_pton(AF_INET, host.c_str(), &numeric) == 1) {
+        return numeric.s_addr;
+    }
+    // A lookup cannot be cancelled, so it gets a thread that shares nothing and may be left behind.
+    std::packaged_task<std::optional<uint32_t>()> lookUp([host] { return AskResolver(host); });
+    auto answer = lookUp.get_future();
+    std::thread(std::move(lookUp)).detach();
+    while (answer.wait_for(kGlance) != std::future_status::ready) {
+        ThrowIfInterrupted();
+    }
+    const std::optional<uint32_t> address = answer.get();
+    if (!address) {
+        throw std::runtime_error("The host " + host + " is unknown");
+    }
+    return *address;
+}
+
+void TcpSocket::AwaitConnection() const
+{
+    pollfd writable{.fd = m_descriptor, .events = POLLOUT};
+    while (poll(&writable, 1, static_cast<int>(kGlance.count())) <= 0) {
+        ThrowIfInterrupted();
+    }
+    int error = 0;
+    socklen_t size = sizeof error;
+    getsockopt(m_descriptor, SOL_SOCKET, SO_ERROR, &error, &size);
+    if (error != 0) {
+        ThrowSystemError(error);
+    }
+}
+
+void TcpSocket::ThrowIfInterrupted() const
+{
+    if (m_isInterrupted) {
+        ThrowSystemError(ECANCELED);
+    }
+}
+
+} // namespace Engine

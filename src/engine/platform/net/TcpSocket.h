@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/Bytes.h"
+
+#include <atomic>
+#include <string>
+
+namespace Engine {
+
+/// A blocking IPv4 socket that another thread can interrupt. Failures throw. Private to this folder.
+class TcpSocket {
+public:
+    TcpSocket();
+    ~TcpSocket();
+    TcpSocket(const TcpSocket&) = delete;
+    TcpSocket& operator=(const TcpSocket&) = delete;
+
+    int descriptor() const { return m_descriptor; }
+
+    void Connect(const std::string& host, int32_t port);
+    /// The number of bytes read; 0 at the end of the stream.
+    size_t Read(std::span<uint8_t> buffer) const;
+    void Write(ByteView bytes) const;
+
+    /// Ends the calls in progress and all later ones. What has arrived can still be read.
+    void Interrupt();
+
+private:
+    uint32_t LookUp(const std::string& host) const;
+    void AwaitConnection() const;
+    void ThrowIfInterrupted() const;
+
+    const int m_descriptor;
+    std::atomic<bool> m_isInterrupted = false;
+};
+
+} // namespace Engine
