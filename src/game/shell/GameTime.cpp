@@ -1,0 +1,154 @@
+#include "game/shell/GameTime.h"
+
+#include "engine/core/Arithmetic.h"
+#include "engine/core/Log.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "game/signals/Sig.h"
+
+#include <chrono>
+
+namespace TansyGame::GameTime {
+
+using namespace OrvenKit;
+
+namespace {
+
+constexpr int32_t kUnknown = -1;
+constexpr int32_t kMinuteSeconds = 60;
+constexpr int32_t kWeekDays = 7;
+
+struct State {
+    int32_t serverTime = 0;
+    int32_t lastSystemTime = 0;
+    int32_t curDay = 0;
+    int32_t week = kUnknown;
+    int32_t timeZone = kUnknown;
+};
+
+State& state()
+{
+    return Service<State>();
+}
+
+int32_t SystemSeconds()
+{
+    return ToInt32(Time::unscaledNow());
+}
+
+int32_t SecondsIntoDay(DateTime date)
+{
+    return date.hour() * HOUR_SECONDS + date.minute() * kMinuteSeconds + date.second();
+}
+
+Vector4Int UntilMidnightAfter(int32_t days)
+{
+    return SplitTime(days * DAY_SECONDS + GetNow2ZeroTimeSec());
+}
+
+} // namespace
+
+int32_t timeZone()
+{
+    return state().timeZone;
+}
+
+void SetTimeZone(int32_t timeZone)
+{
+    state().timeZone = timeZone;
+}
+
+void SetServerTime(int32_t time)
+{
+    state().serverTime = time;
+    state().lastSystemTime = SystemSeconds();
+    CheckNextDay();
+}
+
+void CheckNextDay()
+{
+    if (timeZone() == kUnknown) {
+        return;
+    }
+    const int32_t day = GetServerDate().day();
+    const int32_t week = GetWeekByTime(GetServerTime(true));
+    const int32_t lastDay = std::exchange(state().curDay, day);
+    const int32_t lastWeek = std::exchange(state().week, week);
+    if (lastDay == 0 || lastDay == day) {
+        return;
+    }
+    Log::Error("跨天了");
+    Sig().Main.TheNextDay.emit();
+    if (week < lastWeek) {
+        Log::Error("跨周了");
+        Sig().Main.TheNextWeek.emit();
+    }
+}
+
+int32_t GetServerTime(bool useTimeZone)
+{
+    return (useTimeZone ? timeZone() : 0) + state().serverTime + SystemSeconds() - state().lastSystemTime;
+}
+
+DateTime GetServerDate()
+{
+    return GetDateTimeByTime(GetServerTime(false), true);
+}
+
+DateTime GetDateTimeByTime(int32_t timeStamp, bool isUseTimeZone)
+{
+    const int32_t seconds = timeStamp + (isUseTimeZone ? timeZone() : 0);
+    return DateTime(DateTime::kUnixEpochTicks + seconds * DateTime::kTicksPerSecond);
+}
+
+int32_t GetZeroTimeStamp(int32_t timeStamp)
+{
+    return timeStamp + timeZone() - SecondsIntoDay(GetDateTimeByTime(timeStamp, true));
+}
+
+int32_t GetWeekByTime(int32_t time)
+{
+    // Ticks count from a Monday.
+    return static_cast<int32_t>(GetDateTimeByTime(time, false).ticks() / DateTime::kTicksPerDay % kWeekDays) + 1;
+}
+
+DateTime GetDateTimeMonthLastDay(DateTime date)
+{
+    const auto last = std::chrono::year(date.year()) / date.month() / std::chrono::last;
+    return {date.year(), date.month(), static_cast<int32_t>(static_cast<unsigned>(last.day()))};
+}
+
+int32_t GetNow2ZeroTimeSec()
+{
+    return DAY_SECONDS - SecondsIntoDay(GetServerDate());
+}
+
+Vector4Int GetDayRefreshTime()
+{
+    return UntilMidnightAfter(0);
+}
+
+Vector4Int GetWeekRefreshTime()
+{
+    return UntilMidnightAfter(kWeekDays - GetWeekByTime(GetServerTime(true)));
+}
+
+Vector4Int GetMonthRefreshTime()
+{
+    const DateTime today = GetServerDate();
+    return UntilMidnightAfter(GetDateTimeMonthLastDay(today).day() - today.day());
+}
+
+Vector4Int SplitTime(int32_t sec)
+{
+    sec = std::max(sec, 0);
+    return {sec / DAY_SECONDS, sec % DAY_SECONDS / HOUR_SECONDS, sec % HOUR_SECONDS / kMinuteSeconds,
+            sec % kMinuteSeconds};
+}
+
+Vector4Int SplitTime(float sec)
+{
+    return SplitTime(std::isinf(sec) ? 0 : ToInt32(sec));
+}
+
+} // namespace TansyGame::GameTime
