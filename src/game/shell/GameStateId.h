@@ -18,7 +18,7 @@ enum class GameStateId : int32_t {
     Reservered,
     Count,
 };
-ENGINE_ENUM(GameStateId, None, Default, Update, AssetsTransition, Startup, Login, Lobby, LevelLoading, World, Reservered,
-            Count);
+ENGINE_ENUM(GameStateId, None, Default, Update, AssetsTransition, Startup, Login, Lobby, LevelLoading, World,
+            Reservered, Count);
 
 } // namespace TansyGame

@@ -123,8 +123,8 @@ private:
             co_await ReadForEver();
         } catch (const boost::system::system_error& failure) {
             const boost::system::error_code code = failure.code();
-            const bool hasPeerLeft =
-                code == websocket::error::closed || code == asio::error::eof || code == asio::ssl::error::stream_truncated;
+            const bool hasPeerLeft = code == websocket::error::closed || code == asio::error::eof ||
+                                     code == asio::ssl::error::stream_truncated;
             error = m_isOpen && hasPeerLeft ? "" : code.message();
         } catch (const std::exception& failure) {
             error = failure.what();

@@ -1,23 +1,28 @@
 #include "game/tables/economy/ItemBag.h"
 
-#include "game/tables/runtime/Indexes.h"
+#include "engine/core/Service.h"
 
 namespace DBConfig {
 
 namespace {
 
-List<Row<ItemBag>> FindShownBags()
-{
-    List<Row<ItemBag>> bags = ItemBag::All();
-    bags.RemoveAll([](Row<ItemBag> bag) { return bag->ShowUI <= 0; });
-    return bags;
-}
+struct ShownBags {
+    List<Row<ItemBag>> rows;
+};
 
 } // namespace
 
 const List<Row<ItemBag>>& ItemBag::GetBagList()
 {
-    return Indexed<FindShownBags>();
+    List<Row<ItemBag>>& shown = Engine::Service<ShownBags>().rows;
+    if (shown.Count() == 0) {
+        for (const Row<ItemBag> bag : All()) {
+            if (bag->ShowUI > 0) {
+                shown.Add(bag);
+            }
+        }
+    }
+    return shown;
 }
 
 } // namespace DBConfig

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/shell/GameStateId.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace TansyGame {
+
+/// All that the connection asks of the rest of the game: its state, its windows and the login's stored data. This class
+/// passes each call on; a test of the connection derives from it and installs its own.
+class NetShell {
+public:
+    /// The id of a text, and the number that goes into it.
+    struct Text {
+        int32_t id = 0;
+        std::optional<int32_t> value;
+        bool operator==(const Text&) const = default;
+    };
+
+    /// A confirm window, which has one button when `no` is 0.
+    struct Question {
+        int32_t title = 0;
+        Text content;
+        int32_t yes = 0;
+        int32_t no = 0;
+        std::function<void()> onYes;
+        std::function<void()> onNo;
+    };
+
+    virtual ~NetShell() = default;
+
+    static NetShell& current();
+    /// Replaces it for the rest of the run.
+    static void Install(std::unique_ptr<NetShell> shell);
+
+    /// `None` without a scene.
+    virtual GameStateId curStateId() const;
+    virtual void ChangeStateToLogin(bool logOutSDK);
+    /// By the watchdog, on the framework's clock; 0 without one.
+    virtual int32_t lastMainThreadPulseMS() const;
+    virtual std::string deviceId() const;
+
+    virtual void ShowTips(Text text, bool isLog);
+    virtual void ShowDebugTips(const std::string& text);
+    /// Gives a token, or 0 when the indicator cannot be shown.
+    virtual int32_t ShowWaitingUI();
+    virtual void HideWaitingUI(int32_t token);
+    virtual bool isConfirmWindowOpen() const;
+    virtual void OpenConfirmWindow(Question question);
+    virtual void CloseConfirmWindow();
+    virtual void PromptForAppUpdate();
+
+    virtual void SaveConnectSign(const std::string& sign);
+    virtual void SaveGuestBindingToken(const std::string& token, int32_t accountType, const std::string& ip,
+                                       int32_t port);
+    virtual void DeleteGuestBindingToken();
+};
+
+} // namespace TansyGame

@@ -1,0 +1,111 @@
+#include "game/net/transport/SocketClient.h"
+
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/time/Clock.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+void LogDisconnected(const std::string& error)
+{
+    constexpr std::string_view kLine = "[Socket] OnDisconnected: {0}, {1}";
+    if (error.empty()) {
+        ULogFile::sharedInstance().Log(kLine, "Disconnect", "received bytes <= 0, close by server.");
+    } else {
+        ULogFile::sharedInstance().LogError(kLine, "Exception", error);
+    }
+}
+
+} // namespace
+
+void SocketClient::AsyncConnect(const std::string& host, int32_t port, int32_t timeoutInMS)
+{
+    CloseLink(Status::Disconnected);
+    ULogFile::sharedInstance().Log("[Socket] AsyncConnect: {0}, {1}", host, port);
+    m_connectTimeoutMS = timeoutInMS > 0 ? timeoutInMS : DefaultConnectingTimeoutMS;
+    m_connectStartTimeMS = Utils::GetSystemTicksMS();
+    SetStatus(Status::Connecting);
+    // The outcome of this attempt is news, even when it is the same as that of the last.
+    if (m_reportedStatus != Status::Connecting) {
+        m_reportedStatus = Status::None;
+    }
+    if (!Utils::PCall([&] { m_link = Link::Open(host, port, m_inbox); })) {
+        SetStatus(Status::Disconnected);
+    }
+}
+
+bool SocketClient::Write(ByteView frame, int32_t delayInMS)
+{
+    if (!connected() || m_inbox.hasClosed()) {
+        return false;
+    }
+    m_link->Send(frame, delayInMS);
+    return true;
+}
+
+void SocketClient::Close(bool notify)
+{
+    CloseLink(Status::Disconnected);
+    if (!notify) {
+        m_reportedStatus = m_status;
+    }
+}
+
+void SocketClient::Tick(bool callerHasFrames)
+{
+    if (m_link) {
+        FollowLink(callerHasFrames);
+    }
+    if (std::exchange(m_reportedStatus, m_status) != m_status) {
+        onStatusChanged.Invoke(m_status);
+    }
+    TrimRingBuffer();
+}
+
+void SocketClient::FollowLink(bool callerHasFrames)
+{
+    const Inbox::News news = m_inbox.news();
+    if (news.hasClosed && !news.hasFrames && !callerHasFrames) {
+        LogDisconnected(news.error);
+        CloseLink(Status::Disconnected);
+    } else if (news.hasOpened) {
+        SetStatus(Status::Connected);
+    } else if (Utils::GetSystemTicksMS() - m_connectStartTimeMS > m_connectTimeoutMS) {
+        CloseLink(Status::ConnectingTimeout);
+    }
+}
+
+void SocketClient::CloseLink(Status status)
+{
+    if (!m_link) {
+        return;
+    }
+    SetStatus(status);
+    m_link.reset();
+    if (const std::string dump = m_inbox.Reset(); !dump.empty()) {
+        ULogFile::sharedInstance().Log(dump);
+    }
+}
+
+void SocketClient::SetStatus(Status status)
+{
+    if (status != m_status) {
+        const std::string callers = UDebug::enabled() ? UDebug::GetCallStack() : "";
+        ULogFile::sharedInstance().Log("[Socket] Status Changed: {0} -> {1}\n{2}", m_status, status, callers);
+        m_status = status;
+    }
+}
+
+void SocketClient::TrimRingBuffer()
+{
+    if (m_ringBufferCheckInterval-- < 0) {
+        m_ringBufferCheckInterval = BufferCheckInterval;
+        m_inbox.Trim();
+    }
+}
+
+} // namespace TansyGame
