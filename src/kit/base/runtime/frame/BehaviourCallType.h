@@ -8,6 +8,7 @@ namespace OrvenKit {
 /// The engine callbacks that the kit's entry code runs in.
 enum class BehaviourCallType : int32_t {
     None = 0,
+    Creation = 1,
     Start = 2,
     Update = 3,
     Pause = 6,
