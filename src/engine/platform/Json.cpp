@@ -13,6 +13,8 @@ namespace {
 /// Builds a Value from the parser's events. The methods' names are the library's.
 class Builder final : public nlohmann::json_sax<nlohmann::json> {
 public:
+    explicit Builder(Json::Duplicates duplicates) : m_duplicates(duplicates) {}
+
     Value TakeResult() { return std::move(m_result); }
 
     bool null() override { return Put({}); }
@@ -34,11 +36,13 @@ public:
     bool key(std::string& name) override
     {
         Container& parent = m_open.back();
-        const auto [entry, isNew] = parent.memberIndexes.try_emplace(name, parent.value.size());
-        if (isNew) {
+        parent.currentMember = parent.value.size();
+        if (m_duplicates == Json::Duplicates::LaterHolds) {
+            parent.currentMember = parent.memberIndexes.try_emplace(name, parent.currentMember).first->second;
+        }
+        if (parent.currentMember == parent.value.size()) {
             parent.value.AsMap().push_back({std::move(name), {}});
         }
-        parent.currentMember = entry->second;
         return true;
     }
 
@@ -86,6 +90,7 @@ private:
     }
 
     std::vector<Container> m_open;
+    Json::Duplicates m_duplicates;
     Value m_result;
 };
 
@@ -164,9 +169,9 @@ private:
 
 } // namespace
 
-Value Parse(std::string_view text)
+Value Parse(std::string_view text, Duplicates duplicates)
 {
-    Builder builder;
+    Builder builder(duplicates);
     nlohmann::json::sax_parse(text, &builder);
     return builder.TakeResult();
 }

@@ -21,9 +21,12 @@ inline constexpr size_t kMaxDepth = 128;
 
 enum class Style { Compact, Indented };
 
-/// Skips a byte-order mark. Of two members with one name, the later value holds. A whole number beyond the signed
-/// 64-bit range becomes a real. Throws JsonError, which says where the text went wrong.
-Value Parse(std::string_view text);
+/// What becomes of two members with one name. `Keep` is for readers that refuse them.
+enum class Duplicates { LaterHolds, Keep };
+
+/// Skips a byte-order mark. A whole number beyond the signed 64-bit range becomes a real. Throws JsonError, which says
+/// where the text went wrong.
+Value Parse(std::string_view text, Duplicates duplicates = Duplicates::LaterHolds);
 std::optional<Value> TryParse(std::string_view text);
 
 /// NaN and the infinities are written as null, malformed UTF-8 as U+FFFD. An engine object throws JsonError.

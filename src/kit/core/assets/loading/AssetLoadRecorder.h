@@ -51,7 +51,7 @@ public:
 
 private:
     std::optional<Record> m_record;
-    double m_start = 0;
+    float m_start = 0;
 };
 
 } // namespace AssetLoadRecorder

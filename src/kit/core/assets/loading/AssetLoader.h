@@ -9,7 +9,6 @@
 namespace OrvenKit {
 
 class PrefabsDictValue;
-struct VFXPlayAtParams;
 
 /// Receives the spawned instance, which is null when the load failed or asked for none.
 using InstanceCallback = Delegate<Ref<Transform>>;
@@ -47,6 +46,16 @@ struct LoadGenericArgs {
     ReferenceCallback asyncCallback;
     AssetTag assetTag = AssetTag::None;
     AssetVariant assetVariant = "";
+};
+
+struct LoadVFXArgs {
+    /// The path still lacks the effects' folder.
+    bool withRootPath = true;
+    bool async = false;
+    ReferenceCallback asyncCallback;
+    int32_t assetUsageScopeMask = 0;
+    /// Starts the effect by its completed path, and returns its id. Without it, the effect plays once at the origin.
+    std::function<int32_t(std::string_view fullPath)> play;
 };
 
 /// An asset of the global cache. All who ask for a path share one hold, which the first release ends.
@@ -158,7 +167,7 @@ HandleRef<AssetReference> LoadPrefab(std::string_view prefabPath, const LoadPref
 HandleRef<AssetReference> LoadGeneric(std::string_view assetPath, const Type* type, const LoadGenericArgs& args = {});
 
 /// These give null when they fail at once.
-HandleRef<AssetReference> LoadVFX(VFXPlayAtParams& playParams, const ReferenceCallback& asyncCallback = {});
+HandleRef<AssetReference> LoadVFX(std::string_view vfxPath, const LoadVFXArgs& args = {});
 HandleRef<AssetReference> LoadSFX(std::string_view sfxName, std::string_view clipName, bool async = false,
                                   const ReferenceCallback& asyncCallback = {});
 HandleRef<AssetReference> LoadScene(std::string_view scenePath, std::string_view sceneName, bool async = false,

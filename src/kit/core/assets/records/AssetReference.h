@@ -109,7 +109,8 @@ public:
 
 private:
     void Unload();
-    void StopManaged();
+    void ReleaseScene();
+    void StopEffect();
     void ReleaseInstance();
     void ReleaseSound();
     void ReleaseGeneric();

@@ -156,6 +156,7 @@ private:
     void MoveToGroup(Ref<Transform> instance, KeepWorld keepWorld) const;
 
     void DespawnInstance(Ref<Transform> instance, bool parentToPool, bool disableDeactivation);
+    void PutAway(Ref<Transform> instance, bool parentToPool);
     void AnnounceDespawn(Ref<SceneObject> object);
     bool AddToFree(Ref<Transform> instance);
     void SetInstanceInfo(Ref<Transform> instance, bool despawned, bool notify = true);
@@ -168,7 +169,9 @@ private:
     void Forget(Ref<Transform> instance);
 
     static Routine PreloadOverTime(HandleRef<PrefabPool> owner);
-    bool PreloadOne(AssetLoadOption options);
+    void PreloadAtOnce();
+    Ref<Transform> SpawnForPreload(AssetLoadOption options);
+    bool PreloadOne();
 
     void Reserve(const PrefabPoolOpArgs& args, AssetLoadOption options);
     void Redeem(const PrefabPoolOpArgs& args);

@@ -168,6 +168,8 @@ protected:
 private:
     friend class PrefabPool;
 
+    static DataCacheCollectableFlag Collectable(const HandleRef<PrefabPool>& pool);
+
     void IncreaseAssetUsageScopesCount(int32_t assetUsageScopes, int32_t prefabInstanceId);
     void DecreaseAssetUsageScopesCount(int32_t assetUsageScopes, int32_t prefabInstanceId);
 
