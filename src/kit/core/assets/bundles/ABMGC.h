@@ -27,6 +27,11 @@ void Setup();
 void Reset();
 Stat stat();
 
+inline bool enabled()
+{
+    return stat().enabled;
+}
+
 /// Spares the reference counting for bundles whose assets need no bundle once they are loaded.
 BundleRefFlags ABRefFlagsConverter(const BundleInfo& bundle, const BundleInfo* parent);
 

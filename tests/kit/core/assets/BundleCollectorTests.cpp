@@ -1,0 +1,95 @@
+#include "kit/core/assets/bundles/ABMGC.h"
+#include "support/kit/KitTest.h"
+
+#include <map>
+
+namespace OrvenKit {
+namespace {
+
+constexpr int32_t kCollect = 1;
+constexpr int32_t kKeep = 0;
+
+/// Stands in for the bundle library.
+class BundleCollector : public Testing::KitTest {
+protected:
+    BundleCollector()
+    {
+        slots.Func_IsValid = [] { return true; };
+        slots.Func_GetAssetBundleCacheInfo = [this](uint64_t guid) { return cache[guid]; };
+        slots.Func_SetBundleRefVTable = [this](auto table) { return std::exchange(vtable, table); };
+        slots.Func_SetExtraCheckBundleIsCollectableHandler = [this](auto handler) {
+            return std::exchange(check, handler);
+        };
+        ABMGC::Setup();
+    }
+
+    BundleInfo& Load(uint64_t guid, std::vector<uint64_t> dependencies = {}, BundleFlags flags = BundleFlags::None)
+    {
+        cache[guid].bundle = MakeShared<BundleInfo>(BundleInfo{.guid = guid, .depGuids = dependencies, .flags = flags});
+        return *cache[guid].bundle;
+    }
+
+    void Reference(uint64_t guid) { vtable->addRef(guid, cache[guid].bundle->depGuids, {}, {}, "test"); }
+    void Unload(uint64_t guid) { slots.OnBundleUnload(*cache.extract(guid).mapped().bundle, false, 0); }
+
+    ABMApi::Slots& slots = ABMApi::slots();
+    std::map<uint64_t, BundleCacheItem> cache;
+    std::optional<BundleRefVTable> vtable;
+    ABMApi::CollectableChecker check;
+};
+
+TEST_F(BundleCollector, ABundleStaysUntilItsLastHolderIsUnloaded)
+{
+    Load(1, {9, 7, 5, 2});
+    Load(7, {9});
+    Load(9);
+    Load(5, {}, BundleFlags::Immortal);
+    Load(2);
+    cache[2].refCount = 1;
+    Reference(1);
+    cache[2].refCount = 0;
+    for (const auto& [guid, verdict] : {std::pair{1, kCollect}, {7, kKeep}, {9, kKeep}, {5, kCollect}, {2, kCollect}}) {
+        EXPECT_EQ(check(cache[guid], 0), verdict) << guid;
+    }
+    Unload(1);
+    EXPECT_EQ(check(cache[7], 0), kCollect);
+    EXPECT_EQ(check(cache[9], 0), kKeep);
+    Unload(7);
+    EXPECT_EQ(check(cache[9], 0), kCollect);
+}
+
+TEST_F(BundleCollector, AHeldBundleIsSparedForSomeSweepsAndThenMadeWeak)
+{
+    Load(1, {2, 3});
+    Load(2, {3}).assetTypeMask = MaskOf(AssetType::Material);
+    Reference(1);
+    std::vector<int32_t> verdicts;
+    for (const float skipped : {0.0f, 3.0f, 4.0f}) {
+        cache[2].collectableWeight = -skipped;
+        verdicts.push_back(check(cache[2], 1));
+    }
+    EXPECT_EQ(verdicts, (std::vector{-9, -9, -4}));
+    ABMGC::Reset();
+    EXPECT_EQ(check(cache[2], 1), kCollect);
+
+    EXPECT_TRUE(slots.OnBundleUnloadPreCheck(*cache[2].bundle, false));
+    EXPECT_FALSE(slots.OnBundleUnloadPreCheck(*cache[2].bundle, true));
+}
+
+TEST_F(BundleCollector, PlainDataNeedsNoReference)
+{
+    using enum BundleRefFlags;
+    BundleInfo& root = Load(1, {}, BundleFlags::Ref_0 | BundleFlags::Immortal);
+    root.assetTypeMask = MaskOf(AssetType::Prefab);
+    EXPECT_EQ(AssetBundleRef::FromBundleInfo(root, nullptr), Ref_0 | Disable | Immortal);
+    root.assetTypeMask |= MaskOf(AssetType::Texture);
+    EXPECT_EQ(AssetBundleRef::FromBundleInfo(root, nullptr), Ref_0 | Immortal);
+
+    BundleInfo& leaf = Load(2, {}, BundleFlags::Ref_1);
+    leaf.assetTypeMask = MaskOf(AssetType::Bin);
+    EXPECT_EQ(AssetBundleRef::FromBundleInfo(leaf, nullptr), Ref_1);
+    EXPECT_EQ(AssetBundleRef::FromBundleInfo(leaf, &root), Ref_1 | Disable);
+}
+
+} // namespace
+} // namespace OrvenKit
