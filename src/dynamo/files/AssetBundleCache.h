@@ -1,0 +1,53 @@
+#pragma once
+
+#include "dynamo/files/DecompressJob.h"
+#include "kit/base/collections/Dictionary.h"
+
+namespace Dynamo {
+
+class ABLoader;
+
+/// Makes the loaders of bundle files, one for each file, and runs their jobs: `Service<AssetBundleCache>()`.
+class AssetBundleCache {
+public:
+    /// Is asked when the main thread has waited long for a job, and answers whether to give up.
+    using MainThreadWaitTimeoutCallback = std::function<bool(int32_t elapsedMS)>;
+
+    void Initialize();
+    /// Disposes of every loader.
+    void Uninitialize();
+    /// Forgets the loaders that are disposed of or have failed.
+    void Update();
+
+    /// The file is read from the launcher's packages if they hold it, else from a current copy in the cache folder, and
+    /// else from wherever a job finds or puts it.
+    Shared<ABLoader> LoadFromCacheOrDownload(const std::string& path, const Shared<BundleInfo>& info,
+                                             FileLocation location, EnginePriority priority);
+
+    /// Blocks until the job has ended, while serving the resume callback. False when it gave up.
+    bool WaitingForLoadingTask(const DecompressJob& job, std::string_view sourcePath);
+
+    /// A job keeps those that were set when it was made. The functions run on workers.
+    void SetupNativeBundleDecompressor(NativeBundleDecompressor func);
+    void SetupNativeBundleOffsetParser(NativeBundleOffsetParser func);
+
+    /// These return the previous one. `Initialize` clears the first.
+    ABMApi::BundlePreloadTaskCallback SetBundlePreloadTaskCallback(ABMApi::BundlePreloadTaskCallback callback);
+    ABMApi::MainThreadResumeCallback SetMainThreadResumeFromTaskCallback(ABMApi::MainThreadResumeCallback callback);
+    MainThreadWaitTimeoutCallback SetMainThreadWaitTimeoutCallback(MainThreadWaitTimeoutCallback callback);
+
+private:
+    static std::optional<BundleFile> FindInPackage(const std::string& path);
+    std::optional<BundleFile> FindCopy(const std::string& path, const std::string& cachePath) const;
+    Shared<DecompressJob> StartJob(const std::string& path, FileLocation location, const std::string& cachePath);
+    bool AgreesToGiveUp(int32_t elapsedMS) const;
+
+    /// By the path of the file's copy.
+    Dictionary<std::string, Weak<ABLoader>> m_files;
+    Shared<DecompressorQueue> m_decompressors;
+    DecompressJob::Tools m_tools;
+    ABMApi::MainThreadResumeCallback m_onMainThreadResume;
+    MainThreadWaitTimeoutCallback m_onMainThreadWaitTimeout;
+};
+
+} // namespace Dynamo
