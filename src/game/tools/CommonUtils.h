@@ -1,0 +1,180 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Shared.h"
+#include "game/Game.h"
+#include "game/tables/runtime/Row.h"
+#include "kit/base/collections/ArrayView.h"
+#include "kit/base/collections/Delegate.h"
+#include "kit/base/collections/Dictionary.h"
+#include "kit/base/collections/List.h"
+#include "kit/base/runtime/text/Format.h"
+#include "kit/base/values/SValue.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+class Image;
+class Transform;
+} // namespace Engine
+
+namespace OrvenKit {
+class Hashtable;
+}
+
+namespace DBConfig {
+class Item;
+class MapsEffect;
+} // namespace DBConfig
+
+namespace TansyGame {
+
+class LayerID;
+class UIText;
+class WindowsManager;
+enum class MessageType : int32_t;
+
+namespace Msg {
+struct Item;
+enum class AdvType : int32_t;
+} // namespace Msg
+
+/// Only `YesOrNo` shows the second button.
+enum class ConfirmType : int32_t { Yes, YesOrNo, ItemChange };
+
+/// What a row of the analytics tables tracks.
+enum class DataCollectType : int32_t { Guide = 2, Stage = 3, Adv = 5, LoginDay = 6, UpLevel = 7 };
+ENGINE_ENUM(DataCollectType, Guide, Stage, Adv, LoginDay, UpLevel);
+
+} // namespace TansyGame
+
+/// What windows, feature managers and battles all need. Whatever opens a window does nothing until there is a window
+/// manager. Main thread only.
+namespace TansyGame::CommonUtils {
+
+// Windows.
+
+/// Also keeps the manager across scene loads.
+void RegisterWindowManager(Ref<WindowsManager> manager);
+Ref<WindowsManager> GetWindowManager();
+/// Whether the lobby's main window is open.
+bool IsMain();
+bool IsCloseAllUIByLayer(Ref<LayerID> layer);
+/// Opens a feature as its button in the main menu would, or tells that it is locked.
+void JumpToSystem(int32_t menuId, bool isCloseOther = true, bool isHideSystemUnlockTips = false, SValue para = {});
+
+// Tips, which rise and fade over everything. A text id without a text shows none.
+
+void ShowTips(std::string_view desc);
+void ShowTips(int32_t textId, bool isLog = false);
+/// `value` takes the place of "{0}".
+void ShowTips(int32_t textId, FormatArg value, bool isLog);
+
+template <class T>
+    requires(!std::is_same_v<T, bool>)
+void ShowTips(int32_t textId, const T& value)
+{
+    ShowTips(textId, value, false);
+}
+
+/// Only in debug mode.
+void ShowDebugTips(std::string_view desc);
+
+// Information and questions.
+
+/// Property ids and their changes. Only in the lobby.
+void ShowPropertyChange(const Dictionary<int32_t, int32_t>& changes);
+void ShowCommonItemTips(const Hashtable& items, int32_t reason = -1);
+void OpenHelpWindow(int32_t titleId, int32_t tipsId);
+/// Ignored while another question is open.
+void OpenConfirmWindow(std::string_view title, std::string_view content, std::string_view yes, std::string_view no,
+                       const Delegate<>& yesCallback = {}, const Delegate<>& noCallback = {},
+                       ConfirmType type = ConfirmType::YesOrNo);
+void CloseOpenConfirmWindow();
+void OpenItemChangeConfirmWindow(const Shared<Msg::Item>& from, const Shared<Msg::Item>& to, int32_t costNum,
+                                 const Delegate<>& yesCallback = {}, const Delegate<>& noCallback = {});
+void OpenIconFlyWindow();
+void ShowRewardPreview(Ref<Transform> target, const List<Shared<Msg::Item>>& itemList);
+void ShowItemInfo(Row<DBConfig::Item> item, bool isBag = false);
+void ShowBuffInfo(Ref<Transform> target, Row<DBConfig::MapsEffect> effect);
+
+// The waiting overlay, which stays while anyone waits. A time-out of 0 is none.
+
+inline constexpr float kDefaultWaitingTimeout = 60;
+/// Waits until a message of that type arrives.
+int32_t StartWaiting(MessageType msgType, float timeout = kDefaultWaitingTimeout);
+/// Waits until StopWaiting is given the token that this returns.
+int32_t StartWaiting(float timeout = kDefaultWaitingTimeout);
+/// Whether the wait has ended in this call.
+bool StopWaiting(int32_t token);
+
+// Numbers and times, as texts.
+
+/// From `unit` on, in thousands or millions: "150K", "123.5M".
+std::string ConvertNumber(int64_t num, float unit = 100000);
+/// "62:05".
+std::string GetTime(float time);
+/// The two largest units.
+std::string GetShortTimeStr(int32_t timeSec);
+std::string GetShortTimeStr(float timeSec);
+/// Days, or else hours.
+std::string GetOfflineTime(int32_t timeSec);
+/// A Chinese character counts twice.
+int32_t GetStringLength(std::string_view str);
+
+// Items.
+
+int32_t GetItemNum(int32_t itemId);
+std::string GetItemName(int32_t id);
+std::string GetItemIcon(int32_t id);
+std::string SetTextColorByNeedCount(int32_t itemId, int32_t needCount);
+std::string SetTextColorByCount(int32_t itemId, int32_t needCount);
+/// Whether the player has that many. If not, and with `showGetWay`, offers to buy them or shows where to get them, or
+/// else shows `tips`.
+bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay = true, std::string_view tips = {});
+/// Shows "held/needed", the first in red when it is too few. Returns whether it is enough.
+bool ShowCostItemNode(Ref<Image> icon, Ref<UIText> valueText, int32_t itemId, int32_t needNum, bool showLimit = false,
+                      bool hideHasNum = false);
+/// Appends the items of a FreeItem row.
+void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id);
+/// A reward that stands for a leader unlocks that leader or, if the player has it, becomes what a duplicate is worth.
+void ReplaceMaster(Msg::Item& item);
+bool IsVIP();
+
+// Names, colours and icons.
+
+std::string GetQualityName(int32_t qual);
+std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual);
+std::string GetPlayerName(std::string_view name, int32_t code);
+std::string GetPropName(int32_t propId);
+/// "Attack+5", of a property id and a value, or of those and a percentage.
+std::string GetPropertyString(TArrayView<int32_t> prop);
+/// `path` is "atlas/sprite", as the tables write it. An empty path or a null image is ignored.
+void SetSpriteByConfigPath(Ref<Image> image, std::string_view path);
+/// Id 0 is the default.
+void SetHeadIcon(Ref<Image> icon, int32_t id);
+void SetHeadFrame(Ref<Image> icon, int32_t id);
+void SetFlagIcon(Ref<Image> icon, int32_t id);
+
+// Adverts, reviews and analytics.
+
+/// What PauseApp has done, for ResumeApp to undo.
+struct AppPause {
+    int32_t token = 0;
+    bool pausedBattle = false;
+};
+
+AppPause PauseApp();
+bool ResumeApp(int32_t& token, bool resumeBattle);
+/// Calls back once the advert has earned its reward, or at once for a player who may skip adverts.
+void PlayVideo(Msg::AdvType type, const Delegate<>& callBack, int32_t id = 0);
+/// The seconds that are left of a cool-down.
+int32_t GetCD(int32_t lastTimeUtc, int32_t cd);
+int32_t GetAdvCD(int32_t lastTimeUtc, int32_t cd);
+/// Asks for a review in the store, unless one was given or asked for lately.
+void OpenGogglePlayEvaluate();
+/// Reports the thresholds that a tracked value has reached or, given the old value, crossed.
+void DataCollect(DataCollectType type, int32_t para, int32_t oldValue = -1);
+
+} // namespace TansyGame::CommonUtils

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "game/Game.h"
+#include "kit/base/collections/List.h"
+
+#include <string_view>
+
+/// The player's settings: integers that last between runs, kept apart for each player of the device. Features may add
+/// keys of their own. Main thread only.
+namespace TansyGame::GameSetting {
+
+inline constexpr std::string_view SETTING_KEY_PLAY_SOUND = "SETTING_KEY_PLAY_SOUND";
+inline constexpr std::string_view SETTING_KEY_PLAY_MUSIC = "SETTING_KEY_PLAY_MUSIC";
+inline constexpr std::string_view SETTING_KEY_PLAY_SHAKE_SCREEN = "SETTING_KEY_PLAY_SHAKE_SCREEN";
+inline constexpr std::string_view SETTING_KEY_PLAY_SHAKE_DEVICE = "SETTING_KEY_PLAY_SHAKE_DEVICE";
+inline constexpr std::string_view SETTING_KEY_SHOW_JOYSTICK = "SETTING_KEY_SHOW_JOYSTICK";
+inline constexpr std::string_view SETTING_KEY_NEW_NOTICE = "SETTING_KEY_NEW_NOTICE";
+inline constexpr std::string_view SETTING_KEY_SERVER_ID = "SETTING_KEY_SERVER_ID";
+inline constexpr std::string_view SETTING_KEY_ShOW_DAILYCHALLENGE_TIME = "SETTING_KEY_ShOW_DAILYCHALLENGE_TIME";
+inline constexpr std::string_view GOGLE_EVALUATE_TAG = "GOGLE_EVALUATE_TAG";
+
+/// The preferences that tell whose settings count. The player's manager writes both; an empty text means nobody's, and
+/// nothing is then saved.
+inline constexpr std::string_view kPlayerCodeKey = "_PLYAER_CODE";
+inline constexpr std::string_view kPlayerCodeTextKey = "_PLYAER_CODE_AS_STRING";
+
+int32_t Get(std::string_view key, int32_t defaultValue = 0);
+void Save(std::string_view key, int32_t value);
+/// Forgets what has been read, for the next player.
+void InitSetting();
+
+bool isPlayMusic();
+bool isPlaySound();
+bool isScreenShake();
+bool isDeviceShake();
+bool isShowJotstick();
+int32_t NewNotice();
+
+/// Languages are ids of the table LanguageSet. Setting another one returns to the login.
+int32_t GetLanguage();
+void SetLanguage(int32_t lang);
+List<int32_t> GetCurRegionLanguages();
+
+} // namespace TansyGame::GameSetting

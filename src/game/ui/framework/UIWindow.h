@@ -1,0 +1,56 @@
+#pragma once
+
+#include "game/ui/framework/Window.h"
+
+// What windows commonly hold. Their source files get the definitions from "game/ui/UI.h".
+namespace Engine {
+class Button;
+class Image;
+class InputField;
+class ScrollView;
+class Slider;
+class Toggle;
+} // namespace Engine
+
+namespace TansyGame {
+
+class CommonList;
+class LoopList;
+class UIText;
+
+/// The base of the game's windows. It fills its layer, and what a hook throws is logged without stopping the window.
+/// An override of a hook need not call this class's version.
+class UIWindow : public Window {
+    ENGINE_TYPE(UIWindow, Window);
+
+public:
+    /// Does nothing unless the window is opening or open.
+    void Close();
+
+    // TODO(GOU_VFXPlayer): vfxPlayer() gets or adds the window's effect player, and keeps it.
+
+protected:
+    // Around the transitions.
+    virtual void OnBeforeOpen() {}
+    virtual void OnAfterOpen() {}
+    virtual void OnBeforeClose() {}
+    virtual void OnAfterClose() {}
+    /// The instance is destroyed, perhaps while it is open. Not called on a window that never opened.
+    virtual void OnDispose() {}
+
+private:
+    void OnInvokeBeforeOpen() final;
+    void OnInvokeAfterOpen() final;
+    void OnInvokeBeforeClose() final;
+    void OnInvokeAfterClose() final;
+    void OnTeardown() final;
+
+    void FixSize();
+    void CheckSafeArea();
+
+    /// Whether the first opening on a 9:16 screen raises the top edge by `m_safeSize`.
+    bool m_isAdaptive = false;
+    float m_safeSize = 120;
+};
+
+} // namespace TansyGame

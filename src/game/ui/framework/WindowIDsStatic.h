@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/ui/framework/WindowID.h"
+
+#include <vector>
+
+// The ids of the game's windows, layers and groups: `WindowIDsStatic::MailWindow()`. Which window is in which layer and
+// group is content; see content/data/windows.lua.
+
+namespace TansyGame::WindowIDsStatic {
+
+const std::vector<Ref<WindowID>>& Values();
+
+#define WINDOW_ID(Name) Ref<WindowID> Name();
+#include "game/ui/framework/WindowIDs.inc"
+#undef WINDOW_ID
+
+} // namespace TansyGame::WindowIDsStatic
+
+namespace TansyGame::LayerIDsStatic {
+
+/// From the bottom up.
+const std::vector<Ref<LayerID>>& Values();
+
+Ref<LayerID> BottomLayer();
+Ref<LayerID> MiddleLayer();
+Ref<LayerID> TopLayer();
+Ref<LayerID> HighestTopLayer();
+Ref<LayerID> PermanentLayer();
+
+} // namespace TansyGame::LayerIDsStatic
+
+namespace TansyGame::GroupIDsStatic {
+
+const std::vector<Ref<GroupID>>& Values();
+
+Ref<GroupID> MainGroup();
+Ref<GroupID> BattleGroup();
+Ref<GroupID> LoadingGroup();
+Ref<GroupID> LoginGroup();
+Ref<GroupID> Common();
+
+} // namespace TansyGame::GroupIDsStatic

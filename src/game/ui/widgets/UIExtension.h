@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/Game.h"
+#include "kit/base/collections/Delegate.h"
+
+#include <string_view>
+
+namespace Engine {
+class Button;
+class Toggle;
+} // namespace Engine
+
+/// Gives a control its one handler, in place of any it had, and the click sound.
+///
+///     UIExtension::OnClickSet(m_BtnClose, {this, &ChestWindow::Close});
+///     UIExtension::OnClickSet(m_BtnClaim, [this, id] { Claim(id); });
+namespace TansyGame::UIExtension {
+
+void OnClickSet(Ref<Button> btn, Delegate<> onClick);
+/// The toggle's children "LabelOn" and "LabelOff" follow its state, and the first shows `des` if that is given.
+void OnValueChangeSet(Ref<Toggle> toggle, Delegate<bool> onClick, std::string_view des = {});
+
+} // namespace TansyGame::UIExtension
