@@ -1,0 +1,165 @@
+#include "TableTest.h"
+#include "game/tables/Collection.h"
+#include "game/tables/CollectionEffect.h"
+#include "game/tables/Equip.h"
+#include "game/tables/EquipFortify.h"
+#include "game/tables/EquipLv.h"
+#include "game/tables/LeaderLevel.h"
+#include "game/tables/LeaderSkill.h"
+#include "game/tables/LeaderTrammels.h"
+#include "game/tables/PartnerChange.h"
+#include "game/tables/PartnerLevel.h"
+#include "game/tables/PartnerStars.h"
+#include "game/tables/PartnerTrammels.h"
+#include "game/tables/PetsBreak.h"
+#include "game/tables/PetsLv.h"
+#include "game/tables/PetsSlot.h"
+#include "game/tables/RoleComexp.h"
+
+namespace DBConfig {
+namespace {
+
+using GrowthTables = Testing::KitTest;
+
+constexpr const char* kPassives = "id,group_id,lv,action_type,arithmetic_type,action_value\n"
+                                  "1,1,1,1,1,103 5 100\n2,2,1,1,1,103 7 200\n3,3,1,1,0,102 9 9\n4,4,1,1,1,102 50 0";
+
+TEST_F(GrowthTables, EquipmentGrowsWithItsLevel)
+{
+    LoadTables({{"Equip", "id,base_prop,up_prop\n1,103 100; 7; 102 40,103 20; 7; 102 1\n"
+                          "2,103 100; 102 40; 104 1,104 20; 102 1; 104\n3,103 1; 102 1,103 1"}});
+    using Values = std::vector<PropertyValue>;
+    EXPECT_EQ(Equip::GetBaseProperty(1, 3).ToArray(), (Values{{103, 140}, {102, 42}}));
+    EXPECT_EQ(Equip::GetBaseProperty(2, 1).ToArray(), (Values{{102, 40}}));
+    EXPECT_EQ(log.Take("类型不一致,id:2"), 2);
+
+    struct Case {
+        int32_t id, level;
+        const char* error;
+    };
+    for (const Case c : {Case{3, 1, "条目不一致,id:3"}, Case{1, 0, "装备等级传入异常"}, Case{9, 1, "找不到装备配置 id:9"}}) {
+        EXPECT_TRUE(Equip::GetBaseProperty(c.id, c.level).empty());
+        EXPECT_GT(log.Take(c.error), 0);
+    }
+}
+
+TEST_F(GrowthTables, EveryPassiveThatQualityUnlocksCounts)
+{
+    LoadTables({{"Equip", "id,passive_1,passive_2,passive_3,passive_4,passive_5,passive_6\n"
+                          "1,1,2,3,4,,\n2,1,,,,,\n3,9,0,,,,4\n4,1,,,,,"},
+                {"Item", "id,quality\n1,35\n2,9\n3,90"},
+                {"SkillPassive", kPassives}});
+    PropertySums amounts;
+    PropertySums rates;
+    List<int32_t> passives;
+    const auto unlockedBy = [&](int32_t id) {
+        Equip::GetQualityProperty(id, amounts, rates, passives);
+        return passives.ToArray();
+    };
+    EXPECT_EQ(unlockedBy(1), (Numbers{1, 2, 3}));
+    EXPECT_EQ(amounts.Count(), 1);
+    EXPECT_EQ(std::pair(amounts[103], rates[103]), std::pair(12.0f, 300.0f));
+
+    EXPECT_EQ(unlockedBy(2), Numbers{});
+    EXPECT_TRUE(amounts.empty() && rates.empty());
+    EXPECT_EQ(unlockedBy(3), Numbers{4});
+    EXPECT_EQ(log.Take("找不到配置，id:9"), 1);
+    EXPECT_EQ(unlockedBy(4), Numbers{});
+    EXPECT_EQ(log.Take("装备不存在4"), 1);
+}
+
+TEST_F(GrowthTables, TheNextStageOfRefinementOrElseTheTop)
+{
+    LoadTables({{"EquipFortify", "id,stage\n300001,1\n300002,1\n300003,2\n300004,2\n300005,2"}});
+    for (const auto [level, next] : {std::pair(1, 300003), {3, 300005}, {5, 0}, {0, 0}}) {
+        EXPECT_EQ(Id(EquipFortify::GetNextStageCfg(3, level)), next) << level;
+    }
+    EXPECT_EQ(Id(EquipFortify::GetNextLvCfg(3, 0)), 300001);
+}
+
+TEST_F(GrowthTables, CollectionsAddToTheSums)
+{
+    LoadTables({{"Collection", "id\n1"},
+                {"CollectionStar", "id,base_prop,up_prop,star_effect\n102,103 50; 0 1,103 5; 0 1,1 9 2"},
+                {"CollectionEffect", "id,cond_step,max_step,activate_afk_exp,activate_prop,activate_passive\n1,5,2,3,102 10,1\n2,0,2,,,2"},
+                {"SkillPassive", kPassives}});
+    PropertySums base{{103, 1000.0f}};
+    PropertySums amounts;
+    PropertySums rates;
+    Collection::PatrolBonuses patrol;
+    List<int32_t> passives;
+    Collection::GetProperty(1, 2, 10, base, patrol, amounts, rates, passives);
+    EXPECT_EQ(base.Keys().ToArray(), (Numbers{103, 102}));
+    EXPECT_EQ(base[103], 1095);
+    EXPECT_EQ(patrol.Keys().ToArray(), Numbers{1});
+    EXPECT_EQ(std::pair(amounts[103], rates[103]), std::pair(12.0f, 300.0f));
+
+    struct Case {
+        int32_t id, star, level;
+        const char* error;
+    };
+    for (const Case c : {Case{1, 0, 0, "藏品等级为0"}, Case{1, 0, 1, "藏品星级为0"}, Case{5, 1, 1, "找不到藏品配置 id:5"}}) {
+        Collection::GetProperty(c.id, c.star, c.level, base, patrol, amounts, rates, passives);
+        EXPECT_EQ(log.Take(c.error), 1);
+    }
+    Collection::GetProperty(1, 3, 1, base, patrol, amounts, rates, passives);
+    EXPECT_EQ(passives.ToArray(), (Numbers{1, 2}));
+
+    for (const auto [count, steps] : {std::pair(4, 0), {9, 1}, {10, 2}, {40, 2}}) {
+        EXPECT_EQ(CollectionEffect::Get(1)->GetSteps(count), steps);
+    }
+    EXPECT_EQ(CollectionEffect::Get(2)->GetSteps(40), 0);
+}
+
+TEST_F(GrowthTables, ABattleLevelRisesOneAtATime)
+{
+    LoadTables({{"RoleComexp", "id,exp_need\n4,100\n5,200"}});
+    EXPECT_EQ(RoleComexp::GetNextLv(3, 99), 3);
+    EXPECT_EQ(RoleComexp::GetNextLv(3, 100), 4);
+    EXPECT_EQ(RoleComexp::GetNextLv(3, 1000), 4);
+    EXPECT_EQ(RoleComexp::GetNextLv(5, 1000), 5);
+    EXPECT_EQ(RoleComexp::GetExpByLv(6), 0);
+}
+
+TEST_F(GrowthTables, Leaders)
+{
+    LoadTables({{"LeaderSkill", "id,leader_mainid,index,level\n71000,7,1,0\n72000,7,2,0\n72005,7,2,5\n71009,7,1,9\n81000,8,1,0"},
+                {"LeaderLevel", "id,level\n9,2"},
+                {"LeaderTrammels", "id,leader1_mainid,leader3_mainid,leader5_mainid\n1,3,5,3"}});
+    EXPECT_EQ(Ids(LeaderSkill::GetSkills(7)), (Numbers{71000, 72000}));
+    EXPECT_EQ(Id(LeaderSkill::GetSkillByLvAndPos(7, 2, 5)), 72005);
+    EXPECT_EQ(Id(LeaderSkill::GetLeaderSkillMaxLv(7, 2)), 72005);
+    EXPECT_EQ(Id(LeaderLevel::GetCfgByLv(2)), 9);
+    EXPECT_FALSE(LeaderLevel::GetCfgByLv(9));
+    EXPECT_EQ(LeaderTrammels::GetMasterList(1).ToArray(), (Numbers{3, 5, 3}));
+    EXPECT_TRUE(LeaderTrammels::GetMasterList(2).empty());
+}
+
+TEST_F(GrowthTables, LevelsOfPetsPartnersAndEquipment)
+{
+    LoadTables({{"PetsLv", "id,group_id,lv\n1001,1,1\n1060,1,60\n2080,2,80"},
+                {"PetsBreak", "id,pets_id,brek\n700,7,0\n803,8,3"},
+                {"PetsSlot", "id,pets_id,order\n1,8,2\n2,7,2\n3,7,2"},
+                {"EquipLv", "id,group_id,lv\n1002,1,2\n2002,2,2"},
+                {"PartnerLevel", "id,partner_mainid,level\n1,5,1\n2,5,3\n3,5,2\n4,6,9"},
+                {"PartnerStars", "id,partner_mainid,level\n5000,5,0\n5002,5,2"},
+                {"PartnerChange", "id,partner_mainid,change_lv\n1,5,2\n2,5,2\n3,5,1"},
+                {"PartnerTrammels", "id,group\n1,3\n2,1\n3,3\n4,2"}});
+    EXPECT_EQ(Id(PetsLv::GetMaxLevelCfg(1)), 1060);
+    EXPECT_EQ(Id(PetsLv::GetByGroupIdAndLv(2, 80)), 2080);
+    EXPECT_EQ(Id(PetsBreak::GetMaxLevelCfg(7)), 700);
+    EXPECT_EQ(Id(PetsBreak::GetByPetIdAndLv(8, 3)), 803);
+    EXPECT_EQ(Id(PetsSlot::GetBySlotPos(7, 2)), 2);
+    EXPECT_EQ(Id(EquipLv::GetWithGroupAndLv(2, 2)), 2002);
+
+    EXPECT_EQ(PartnerLevel::MaxChallengeLv(5), 3);
+    EXPECT_EQ(Id(PartnerLevel::GetByPartnerLevel(5, 2)), 3);
+    EXPECT_EQ(std::pair(PartnerStars::GetMaxStar(5), PartnerStars::GetMaxStar(6)), std::pair(2, 0));
+    EXPECT_EQ(std::pair(Id(PartnerStars::GetWithLevel(5, 2)), Id(PartnerStars::GetWithLevel(5, 0))), std::pair(5002, 0));
+    EXPECT_EQ(Id(PartnerChange::GetMaxLv(5)), 1);
+    EXPECT_EQ(Id(PartnerChange::GetByChallengeLevel(5, 1)), 3);
+    EXPECT_EQ(PartnerTrammels::GetAllGroup().ToArray(), (Numbers{3, 1, 2}));
+}
+
+} // namespace
+} // namespace DBConfig

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/tables/runtime/Keys.h"
+#include "game/tables/runtime/Row.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <vector>
+
+namespace DBConfig {
+
+using Testing::LoadTables;
+using Numbers = std::vector<int32_t>;
+
+/// A row's id, or 0 for none.
+template <class T>
+int32_t Id(Row<T> row)
+{
+    return row ? row->id : 0;
+}
+
+template <class T>
+Numbers Ids(const List<Row<T>>& rows)
+{
+    Numbers ids;
+    for (const Row<T> row : rows) {
+        ids.push_back(row->id);
+    }
+    return ids;
+}
+
+} // namespace DBConfig
