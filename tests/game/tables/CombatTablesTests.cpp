@@ -36,8 +36,9 @@ TEST_F(CombatTables, ASkillNamesItsMissileSubSkillsAndLinks)
 
 TEST_F(CombatTables, OnlyAStandingPropertyPassiveCountsOutsideBattle)
 {
-    LoadTables({{"SkillPassive", "id,trigger_cond,action_type,arithmetic_type,action_value\n"
-                                 "1,0,1,1,103 5 200\n2,4,1,1,103 5 200\n3,0,2,1,103 5 200\n4,0,1,0,103 5 200\n5,0,1,1,103 5"}});
+    LoadTables({{"SkillPassive",
+                 "id,trigger_cond,action_type,arithmetic_type,action_value\n"
+                 "1,0,1,1,103 5 200\n2,4,1,1,103 5 200\n3,0,2,1,103 5 200\n4,0,1,0,103 5 200\n5,0,1,1,103 5"}});
     PropertySums amounts;
     PropertySums rates;
     for (const int32_t without : {2, 3, 4, 5, 6}) {
@@ -72,8 +73,9 @@ TEST_F(CombatTables, RecipesAndPools)
 
 TEST_F(CombatTables, TimeLinesAndTrackingPoints)
 {
-    LoadTables({{"MapsTimeline", "id,group,time_start,time_end\n1,1,0,0\n2,1,-1,5\n3,1,5,-1\n4,1,5,9\n5,2,5,9"},
-                {"LevelGAstar", "id,level,type,levelTime,guideID\n1,9,1,0,7\n2,9,2,20,3\n3,9,2,20,7\n4,9,3,0,0\n5,0,1,0,1"}});
+    LoadTables(
+        {{"MapsTimeline", "id,group,time_start,time_end\n1,1,0,0\n2,1,-1,5\n3,1,5,-1\n4,1,5,9\n5,2,5,9"},
+         {"LevelGAstar", "id,level,type,levelTime,guideID\n1,9,1,0,7\n2,9,2,20,3\n3,9,2,20,7\n4,9,3,0,0\n5,0,1,0,1"}});
     EXPECT_EQ(Ids(MapsTimeline::GetListByGroupId(1)), (Numbers{1, 4}));
 
     using enum LevelGAstar::LevelType;

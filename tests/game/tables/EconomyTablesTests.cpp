@@ -56,8 +56,10 @@ TEST_F(EconomyTables, FundsPairTheirFreeAndPaidSteps)
 {
     const std::string tracks = "id,group_id,type\n11,7,0\n12,2,0\n13,7,2";
     // Step 4 has another condition than its rung, step 5 lies beyond a gap, and step 6 has no place.
-    const std::string steps = "id,fund_id,index,cond_id\n1,11,1,51\n2,11,2,52\n3,13,1,51\n4,13,2,99\n5,13,5,55\n6,13,0,51";
-    LoadTables({{"ActivityFund", tracks}, {"ActivityFundList", steps}, {"ArenaFund", tracks}, {"ArenaFundList", steps}});
+    const std::string steps =
+        "id,fund_id,index,cond_id\n1,11,1,51\n2,11,2,52\n3,13,1,51\n4,13,2,99\n5,13,5,55\n6,13,0,51";
+    LoadTables(
+        {{"ActivityFund", tracks}, {"ActivityFundList", steps}, {"ArenaFund", tracks}, {"ArenaFundList", steps}});
     ExpectPairedSteps<ActivityFund>();
     ExpectPairedSteps<ArenaFund>();
     EXPECT_EQ(log.Take("Step 6 of"), 2);

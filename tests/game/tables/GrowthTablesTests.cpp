@@ -37,7 +37,8 @@ TEST_F(GrowthTables, EquipmentGrowsWithItsLevel)
         int32_t id, level;
         const char* error;
     };
-    for (const Case c : {Case{3, 1, "条目不一致,id:3"}, Case{1, 0, "装备等级传入异常"}, Case{9, 1, "找不到装备配置 id:9"}}) {
+    for (const Case c :
+         {Case{3, 1, "条目不一致,id:3"}, Case{1, 0, "装备等级传入异常"}, Case{9, 1, "找不到装备配置 id:9"}}) {
         EXPECT_TRUE(Equip::GetBaseProperty(c.id, c.level).empty());
         EXPECT_GT(log.Take(c.error), 0);
     }
@@ -81,7 +82,8 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
 {
     LoadTables({{"Collection", "id\n1"},
                 {"CollectionStar", "id,base_prop,up_prop,star_effect\n102,103 50; 0 1,103 5; 0 1,1 9 2"},
-                {"CollectionEffect", "id,cond_step,max_step,activate_afk_exp,activate_prop,activate_passive\n1,5,2,3,102 10,1\n2,0,2,,,2"},
+                {"CollectionEffect",
+                 "id,cond_step,max_step,activate_afk_exp,activate_prop,activate_passive\n1,5,2,3,102 10,1\n2,0,2,,,2"},
                 {"SkillPassive", kPassives}});
     PropertySums base{{103, 1000.0f}};
     PropertySums amounts;
@@ -98,7 +100,8 @@ TEST_F(GrowthTables, CollectionsAddToTheSums)
         int32_t id, star, level;
         const char* error;
     };
-    for (const Case c : {Case{1, 0, 0, "藏品等级为0"}, Case{1, 0, 1, "藏品星级为0"}, Case{5, 1, 1, "找不到藏品配置 id:5"}}) {
+    for (const Case c :
+         {Case{1, 0, 0, "藏品等级为0"}, Case{1, 0, 1, "藏品星级为0"}, Case{5, 1, 1, "找不到藏品配置 id:5"}}) {
         Collection::GetProperty(c.id, c.star, c.level, base, patrol, amounts, rates, passives);
         EXPECT_EQ(log.Take(c.error), 1);
     }
@@ -123,7 +126,8 @@ TEST_F(GrowthTables, ABattleLevelRisesOneAtATime)
 
 TEST_F(GrowthTables, Leaders)
 {
-    LoadTables({{"LeaderSkill", "id,leader_mainid,index,level\n71000,7,1,0\n72000,7,2,0\n72005,7,2,5\n71009,7,1,9\n81000,8,1,0"},
+    LoadTables({{"LeaderSkill",
+                 "id,leader_mainid,index,level\n71000,7,1,0\n72000,7,2,0\n72005,7,2,5\n71009,7,1,9\n81000,8,1,0"},
                 {"LeaderLevel", "id,level\n9,2"},
                 {"LeaderTrammels", "id,leader1_mainid,leader3_mainid,leader5_mainid\n1,3,5,3"}});
     EXPECT_EQ(Ids(LeaderSkill::GetSkills(7)), (Numbers{71000, 72000}));
@@ -155,7 +159,8 @@ TEST_F(GrowthTables, LevelsOfPetsPartnersAndEquipment)
     EXPECT_EQ(PartnerLevel::MaxChallengeLv(5), 3);
     EXPECT_EQ(Id(PartnerLevel::GetByPartnerLevel(5, 2)), 3);
     EXPECT_EQ(std::pair(PartnerStars::GetMaxStar(5), PartnerStars::GetMaxStar(6)), std::pair(2, 0));
-    EXPECT_EQ(std::pair(Id(PartnerStars::GetWithLevel(5, 2)), Id(PartnerStars::GetWithLevel(5, 0))), std::pair(5002, 0));
+    EXPECT_EQ(std::pair(Id(PartnerStars::GetWithLevel(5, 2)), Id(PartnerStars::GetWithLevel(5, 0))),
+              std::pair(5002, 0));
     EXPECT_EQ(Id(PartnerChange::GetMaxLv(5)), 1);
     EXPECT_EQ(Id(PartnerChange::GetByChallengeLevel(5, 1)), 3);
     EXPECT_EQ(PartnerTrammels::GetAllGroup().ToArray(), (Numbers{3, 1, 2}));

@@ -45,7 +45,9 @@ std::string NumberIn(const void* row, const Column& column)
 TEST_F(SystemTables, EveryColumnOfEveryTableReachesItsField)
 {
     // Each column holds its own offset. Rows 1 and 2 are alike, so the packer masks them, and row 3 differs throughout.
-    const auto valueOf = [](int32_t id, const Column& column) { return std::to_string(id / 3 * 1000 + column.offset + 1); };
+    const auto valueOf = [](int32_t id, const Column& column) {
+        return std::to_string(id / 3 * 1000 + column.offset + 1);
+    };
     std::vector<const AnyTable*> tables(DBCache::tables().begin(), DBCache::tables().end());
     std::erase(tables, &Language::kTable);
 
@@ -130,14 +132,16 @@ TEST_F(SystemTables, PricesRepeatSlotsOpenAndDebugModeCapsTheMonsters)
 TEST_F(SystemTables, TheSampleGameSetsEveryCapAndDivisor)
 {
     Testing::LoadSampleTables();
-    for (const auto getter : {Global::GetDefaultWeaponId, Global::GetVibrationTime, Global::GetFollowDistance, Global::ReviveCountDown,
-             Global::ReviveCostItem, Global::GetMaxHitVfxNum, Global::GetMaxExplodeVfxNum, Global::ArenaRankPushNum,
-             Global::ArenaRankShowNum, Global::ArenaChllengeFreeCountMax, Global::ArenaChllengeBuyCountMax, Global::ArenaEndProtection,
-             Global::ArenaBattleHpFix, Global::ArenaRafreshCd, Global::GetAfkAutoEnergyNum, Global::GetAfkTimeMax,
-             Global::GetWarGameQuickNum, Global::GetTowerQuickNum, Global::GetBossRushBuyNum}) {
+    for (const auto getter :
+         {Global::GetDefaultWeaponId, Global::GetVibrationTime, Global::GetFollowDistance, Global::ReviveCountDown,
+          Global::ReviveCostItem, Global::GetMaxHitVfxNum, Global::GetMaxExplodeVfxNum, Global::ArenaRankPushNum,
+          Global::ArenaRankShowNum, Global::ArenaChllengeFreeCountMax, Global::ArenaChllengeBuyCountMax,
+          Global::ArenaEndProtection, Global::ArenaBattleHpFix, Global::ArenaRafreshCd, Global::GetAfkAutoEnergyNum,
+          Global::GetAfkTimeMax, Global::GetWarGameQuickNum, Global::GetTowerQuickNum, Global::GetBossRushBuyNum}) {
         EXPECT_GT(getter(), 0);
     }
-    for (const auto getter : {Global::GetPlayerScaleLimit, Global::ReviveCostDiamonds, Global::BattleScoreFix, Global::BossScoreFix}) {
+    for (const auto getter :
+         {Global::GetPlayerScaleLimit, Global::ReviveCostDiamonds, Global::BattleScoreFix, Global::BossScoreFix}) {
         EXPECT_GT(getter().first, 0);
     }
     for (const std::string_view key : {"AfkTimeMin", "EnergyAddTime", "TowerRankPageNum"}) {
@@ -157,7 +161,8 @@ TEST_F(SystemTables, TextsFollowTheLanguageAndTheChoiceLasts)
     LoadTables({{"texts", "id,en,zh,th,hk,tw\n7,E,Z,T,H,W"}});
     int announcements = 0;
     Locale::onLanguageChanged() += [&](OrvenKit::Language) { ++announcements; };
-    for (const auto [language, text] : {std::pair(zh, "Z"), {en, "E"}, {th, "T"}, {zh_HK, "H"}, {fr, "Z"}, {zh_TW, "W"}, {ko, "W"}}) {
+    for (const auto [language, text] :
+         {std::pair(zh, "Z"), {en, "E"}, {th, "T"}, {zh_HK, "H"}, {fr, "Z"}, {zh_TW, "W"}, {ko, "W"}}) {
         Language::SetCurrent(language);
         EXPECT_EQ(Language::GetString(7), text);
     }
@@ -203,9 +208,11 @@ TEST_F(SystemTables, AnIndexSeesTheWholeTableAndOutlivesAReload)
 
 TEST_F(SystemTables, DefaultHeadsScenesAndZones)
 {
-    LoadTables({{"Head", "id,type,hide,unlock_type,unlock_value\n1,1,0,1,0\n2,1,1,1,5\n3,2,1,1,0\n4,1,1,2,0\n6,1,1,1,0\n5,1,1,1,0"},
-                {"Show", "id,groupid,sort\n1,4,2\n2,4,1\n3,5,0\n4,4,2"},
-                {"WorldZone", "id,worldCode\n1,FR\n2,fr"}});
+    LoadTables(
+        {{"Head",
+          "id,type,hide,unlock_type,unlock_value\n1,1,0,1,0\n2,1,1,1,5\n3,2,1,1,0\n4,1,1,2,0\n6,1,1,1,0\n5,1,1,1,0"},
+         {"Show", "id,groupid,sort\n1,4,2\n2,4,1\n3,5,0\n4,4,2"},
+         {"WorldZone", "id,worldCode\n1,FR\n2,fr"}});
     EXPECT_EQ(Id(Head::GetDefaultHead()), 5);
     EXPECT_EQ(Id(Head::GetDefaultHeadFrame()), 3);
     EXPECT_EQ(Ids(Show::GetListWithGroup(4)), (Numbers{2, 1, 4}));

@@ -1,28 +1,23 @@
 #include "game/tables/economy/ItemBag.h"
 
-#include "engine/core/Service.h"
+#include "game/tables/runtime/Indexes.h"
 
 namespace DBConfig {
 
 namespace {
 
-struct ShownBags {
-    List<Row<ItemBag>> rows;
-};
+List<Row<ItemBag>> FindShownBags()
+{
+    List<Row<ItemBag>> bags = ItemBag::All();
+    bags.RemoveAll([](Row<ItemBag> bag) { return bag->ShowUI <= 0; });
+    return bags;
+}
 
 } // namespace
 
 const List<Row<ItemBag>>& ItemBag::GetBagList()
 {
-    List<Row<ItemBag>>& shown = Engine::Service<ShownBags>().rows;
-    if (shown.Count() == 0) {
-        for (const Row<ItemBag> bag : All()) {
-            if (bag->ShowUI > 0) {
-                shown.Add(bag);
-            }
-        }
-    }
-    return shown;
+    return Indexed<FindShownBags>();
 }
 
 } // namespace DBConfig

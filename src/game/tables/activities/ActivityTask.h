@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/tables/columns/ActivityTaskColumns.h"
+#include "kit/base/collections/Dictionary.h"
+
+namespace DBConfig {
+
+class ActivityTask final : public ActivityTaskColumns {
+public:
+    /// The tasks of each day by ascending id, and the days in the order of their lowest task.
+    using TasksByDay = OrvenKit::Dictionary<int32_t, List<Row<ActivityTask>>>;
+
+    /// An activity without tasks is logged.
+    static const TasksByDay& GetTasksByActivityId(int32_t activityId);
+};
+
+} // namespace DBConfig

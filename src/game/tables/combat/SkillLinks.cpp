@@ -1,0 +1,31 @@
+#include "game/tables/combat/SkillLinks.h"
+
+namespace DBConfig {
+
+namespace {
+
+bool PlayerHasSkill([[maybe_unused]] int32_t group)
+{
+    // TODO(SkillHelper): return whether GetOwnerSkilEntityByGroup(group) finds a skill.
+    return false;
+}
+
+} // namespace
+
+List<int32_t> LinkedSkillGroups(TArrayView<int32_t> whileOwned, TArrayView<int32_t> always)
+{
+    List<int32_t> groups;
+    for (const int32_t group : whileOwned) {
+        if (group > 0 && PlayerHasSkill(group)) {
+            groups.Add(group);
+        }
+    }
+    for (const int32_t group : always) {
+        if (group > 0) {
+            groups.Add(group);
+        }
+    }
+    return groups;
+}
+
+} // namespace DBConfig

@@ -1,0 +1,103 @@
+#include "game/tables/growth/Collection.h"
+
+#include "game/tables/CollectionEffect.h"
+#include "game/tables/CollectionStar.h"
+#include "game/tables/SkillPassive.h"
+#include "game/tables/growth/LevelledProperties.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace DBConfig {
+
+namespace ULogFile = OrvenKit::ULogFile;
+
+namespace {
+
+constexpr int32_t kStarIdsPerCollection = 100;
+
+Row<CollectionStar> StarOf(int32_t collectionId, int32_t star)
+{
+    return CollectionStar::Get(collectionId * kStarIdsPerCollection + star);
+}
+
+bool CheckExists(int32_t id)
+{
+    if (!Collection::Get(id)) {
+        ULogFile::sharedInstance().LogError("找不到藏品配置 id:{0}", id);
+        return false;
+    }
+    return true;
+}
+
+int32_t ConditionCount([[maybe_unused]] int32_t collectionId)
+{
+    // TODO(NetCollection): return GetCollectionCondCount(collectionId).
+    return 0;
+}
+
+void AddSteps(const CollectionEffect& effect, int32_t steps, Collection::PatrolBonuses& patrol,
+              PropertySums& properties)
+{
+    if (effect.ActivateAfkExp > 0) {
+        patrol.GetOrAdd(static_cast<int32_t>(CollectionEffectType::PatrolExp)) += effect.ActivateAfkExp * steps;
+    }
+    if (effect.ActivateAfkGold > 0) {
+        patrol.GetOrAdd(static_cast<int32_t>(CollectionEffectType::PatrolGold)) += effect.ActivateAfkGold * steps;
+    }
+    if (effect.ActivateProp.Length() >= 2 && effect.ActivateProp[0] > 0) {
+        properties.GetOrAdd(effect.ActivateProp[0]) += static_cast<float>(effect.ActivateProp[1] * steps);
+    }
+}
+
+} // namespace
+
+void Collection::GetBaseProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty)
+{
+    if (star < 1 || lv < 1 || !CheckExists(id)) {
+        return;
+    }
+    const Row<CollectionStar> row = StarOf(id, star);
+    if (!row) {
+        return;
+    }
+    for (const auto [property, value] : PropertiesAtLevel(row->BaseProp, row->UpProp, lv, id)) {
+        if (property > 0) {
+            baseProperty.GetOrAdd(property) += static_cast<float>(value);
+        }
+    }
+}
+
+void Collection::GetEffectPorperty(int32_t collectionId, int32_t star, PatrolBonuses& resEffects,
+                                   PropertySums& baseProperty, PropertySums& addFinalPropertys, PropertySums& percents,
+                                   List<int32_t>& passives)
+{
+    const Row<CollectionStar> row = StarOf(collectionId, star);
+    if (!row) {
+        return;
+    }
+    for (const int32_t effectId : row->StarEffect) {
+        const Row<CollectionEffect> effect = CollectionEffect::Get(effectId);
+        if (!effect) {
+            continue;
+        }
+        AddSteps(*effect, effect->GetSteps(ConditionCount(collectionId)), resEffects, baseProperty);
+        if (effect->ActivatePassive > 0) {
+            SkillPassive::Grant(effect->ActivatePassive, addFinalPropertys, percents, passives);
+        }
+    }
+}
+
+void Collection::GetProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty,
+                             PatrolBonuses& resEffects, PropertySums& addFinalPropertys, PropertySums& percents,
+                             List<int32_t>& passives)
+{
+    if (lv < 1) {
+        ULogFile::sharedInstance().LogError("藏品等级为0 未激活不能计算属性");
+    } else if (star < 1) {
+        ULogFile::sharedInstance().LogError("藏品星级为0 未激活不能计算属性");
+    } else if (CheckExists(id)) {
+        GetBaseProperty(id, star, lv, baseProperty);
+        GetEffectPorperty(id, star, resEffects, baseProperty, addFinalPropertys, percents, passives);
+    }
+}
+
+} // namespace DBConfig

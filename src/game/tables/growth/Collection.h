@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/tables/columns/CollectionColumns.h"
+#include "game/tables/combat/PropertySums.h"
+
+namespace DBConfig {
+
+enum class CollectionEffectType : int32_t { PatrolGold, PatrolExp };
+
+class Collection final : public CollectionColumns {
+public:
+    /// Percentage points, by `CollectionEffectType`.
+    using PatrolBonuses = OrvenKit::Dictionary<int32_t, int32_t>;
+
+    // Each of these adds to what the caller's containers hold, so a walk over the owned collections sums them.
+
+    /// The properties at a star and level. Nothing for one that is not activated.
+    static void GetBaseProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty);
+    /// What the effects of a star give, as far as the player has come with the collection's condition.
+    static void GetEffectPorperty(int32_t collectionId, int32_t star, PatrolBonuses& resEffects,
+                                  PropertySums& baseProperty, PropertySums& addFinalPropertys, PropertySums& percents,
+                                  List<int32_t>& passives);
+    /// Both. A collection that is not activated is logged.
+    static void GetProperty(int32_t id, int32_t star, int32_t lv, PropertySums& baseProperty, PatrolBonuses& resEffects,
+                            PropertySums& addFinalPropertys, PropertySums& percents, List<int32_t>& passives);
+};
+
+} // namespace DBConfig
+
+namespace TansyGame {
+using DBConfig::CollectionEffectType;
+}
