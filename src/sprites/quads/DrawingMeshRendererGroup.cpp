@@ -1,0 +1,153 @@
+#include "sprites/quads/DrawingMeshRendererGroup.h"
+
+#include "engine/render/materials/Material.h"
+#include "engine/render/renderers/MeshRenderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace GOUtility {
+
+namespace {
+
+constexpr int32_t kLeastTriangles = 64;
+
+/// The meshes are never culled, which saves measuring them.
+constexpr float kBoundsSize = 20000;
+
+constexpr int32_t Align16(int32_t count)
+{
+    return (count + 15) & ~15;
+}
+
+void WriteQuadIndices(std::span<uint32_t> indices, uint32_t firstVertex)
+{
+    constexpr std::array<uint32_t, 6> kPattern{0, 3, 1, 1, 3, 2};
+    for (uint32_t i = 0; i < indices.size(); ++i) {
+        indices[i] = firstVertex + i / 6 * 4 + kPattern[i % 6];
+    }
+}
+
+} // namespace
+
+DrawingMeshRendererGroup::DrawingMeshRendererGroup(Ref<Transform> parent, int32_t index, Ref<Material> material)
+    : material(material),
+      m_root(SceneObject::Create(fmt::format("<Group[{0}]-({1})>", index, material->name()), parent)->transform())
+{}
+
+DrawingMeshRendererGroup::~DrawingMeshRendererGroup()
+{
+    for (const WorkingMesh& working : m_workingMeshes) {
+        Destroy(working.mesh);
+    }
+    if (m_root) {
+        Destroy(m_root->sceneObject());
+    }
+}
+
+std::span<MeshVertex> DrawingMeshRendererGroup::RequireMeshToAppendQuads(int32_t vertexCount)
+{
+    WorkingMesh& working = RequireMeshToAppendTriangles(vertexCount / 2);
+    SubMesh& filled = working.filled;
+    const int32_t indexCount = vertexCount / 4 * 6;
+    if (working.hasForeignIndices) {
+        WriteQuadIndices(std::span(working.indices).subspan(filled.indexCount, indexCount), filled.vertexCount);
+    }
+    filled.indexCount += indexCount;
+    filled.vertexCount += vertexCount;
+    return std::span(working.vertices).subspan(filled.vertexCount - vertexCount, vertexCount);
+}
+
+void DrawingMeshRendererGroup::AppendMesh(const Mesh& source)
+{
+    const auto vertexCount = static_cast<int32_t>(source.vertices().size());
+    const auto indexCount = static_cast<int32_t>(source.indices().size() / 3 * 3);
+    WorkingMesh& working = RequireMeshToAppendTriangles(std::max(indexCount / 3, (vertexCount + 1) / 2));
+    SubMesh& filled = working.filled;
+
+    std::ranges::copy(source.vertices(), working.vertices.begin() + filled.vertexCount);
+    std::ranges::transform(source.indices().first(indexCount), working.indices.begin() + filled.indexCount,
+                           [&](uint32_t index) { return index + filled.vertexCount; });
+    filled.vertexCount += vertexCount;
+    filled.indexCount += indexCount;
+    working.hasForeignIndices = true;
+    working.hasNewIndices = true;
+}
+
+DrawingMeshRendererGroup::WorkingMesh& DrawingMeshRendererGroup::RequireMeshToAppendTriangles(int32_t count)
+{
+    if (m_curWorkingMeshIndex < m_workingMeshes.size()) {
+        const int32_t used = m_workingMeshes[m_curWorkingMeshIndex].usedTriangles();
+        m_curWorkingMeshIndex += used > 0 && used + count > MaxTrianglesPerMesh;
+    }
+    if (m_curWorkingMeshIndex == m_workingMeshes.size()) {
+        m_workingMeshes.emplace_back();
+    }
+    WorkingMesh& working = m_workingMeshes[m_curWorkingMeshIndex];
+    const int32_t capacity = working.maxTriangles();
+    if (const int32_t needed = working.usedTriangles() + count; needed > capacity) {
+        const int32_t doubled = std::clamp(2 * capacity, kLeastTriangles, MaxTrianglesPerMesh);
+        const int32_t triangles = std::max(doubled, Align16(needed));
+        working.vertices.resize(2 * triangles);
+        working.indices.resize(3 * triangles);
+        WriteQuadIndices(std::span(working.indices).subspan(3 * capacity), 2 * capacity);
+        working.hasNewIndices = true;
+    }
+    return working;
+}
+
+void DrawingMeshRendererGroup::Upload(const MeshGroupStyle& style)
+{
+    for (int32_t index = 0; index < meshCount(); ++index) {
+        WorkingMesh& working = m_workingMeshes[index];
+        if (working.filled.indexCount == 0) {
+            continue;
+        }
+        SetupMeshRenderer(working, index, style);
+        if (std::exchange(working.hasNewIndices, false)) {
+            working.mesh->SetVertexCount(working.vertices.size());
+            working.mesh->SetIndices(working.indices);
+        }
+        working.mesh->WriteVertices(0, std::span(working.vertices).first(working.filled.vertexCount));
+        working.mesh->SetSubMesh(0, working.filled);
+    }
+}
+
+void DrawingMeshRendererGroup::SetupMeshRenderer(WorkingMesh& working, int32_t index, const MeshGroupStyle& style)
+{
+    if (!working.mesh) {
+        working.mesh = Create<Mesh>();
+        working.mesh->SetName(fmt::format("{}_{}", style.meshName, index));
+        working.mesh->SetBounds({{}, Vector3::One() * kBoundsSize});
+        working.hasNewIndices = true;
+    }
+    if (!working.renderer || !working.filter) {
+        const Ref<SceneObject> node = SceneObject::Create(fmt::format("{}_{}", style.rendererName, index), m_root);
+        working.filter = node->AddComponent<MeshFilter>();
+        working.renderer = node->AddComponent<MeshRenderer>();
+    }
+    working.filter->SetMesh(working.mesh);
+    working.renderer->SetSharedMaterial(material);
+    working.renderer->SetSortingLayerId(style.sortingLayerId);
+    working.renderer->SetSortingOrder(style.sortingOrder + index);
+    working.renderer->SetEnabled(true);
+}
+
+void DrawingMeshRendererGroup::Reset()
+{
+    material = nullptr;
+    m_curWorkingMeshIndex = 0;
+    for (WorkingMesh& working : m_workingMeshes) {
+        working.filled = {};
+        if (std::exchange(working.hasForeignIndices, false)) {
+            WriteQuadIndices(working.indices, 0);
+            working.hasNewIndices = true;
+        }
+        if (working.renderer) {
+            working.renderer->SetEnabled(false);
+        }
+    }
+}
+
+} // namespace GOUtility

@@ -1,0 +1,170 @@
+#include "sprites/sheets/SpriteSheetRenderer.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Service.h"
+#include "engine/entities/EntityWorld.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/drawing/Drawing.h"
+#include "engine/scene/Scenes.h"
+#include "kit/base/runtime/scene/CameraTracker.h"
+#include "sprites/quads/GOU_BatchQuadRenderer.h"
+#include "sprites/quads/Quads.h"
+#include "sprites/sheets/SpriteSheetManager.h"
+
+namespace SSR {
+
+using namespace GOUtility;
+
+namespace {
+
+struct RenderPath {
+    static bool CanInstance(const DeviceProfile& device)
+    {
+        const bool isTrusted = !device.isMobile || device.graphicsApi == GraphicsApi::Vulkan;
+        return isTrusted && device.supportsInstancing && device.supportsComputeShaders;
+    }
+
+    bool useGPUInstance = CanInstance(Application::profile());
+    bool isDrawDisabled = false;
+};
+
+/// A column two units tall, in four rows. The shader folds its lower rows into the shadow and the others into the sprite.
+Ref<Mesh> MakeStrip()
+{
+    constexpr uint32_t kRows = 4;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    for (uint32_t row = 0; row <= kRows; ++row) {
+        const float v = static_cast<float>(row) / kRows;
+        vertices.push_back({.position = {-0.5F, 2 * v - 1}, .uv = {0, v}});
+        vertices.push_back({.position = {0.5F, 2 * v - 1}, .uv = {1, v}});
+    }
+    for (uint32_t first = 0; first < 2 * kRows; first += 2) {
+        indices.insert(indices.end(), {first, first + 2, first + 1, first + 2, first + 3, first + 1});
+    }
+    const Ref<Mesh> mesh = Create<Mesh>();
+    mesh->SetVertices(vertices);
+    mesh->SetIndices(indices);
+    return mesh;
+}
+
+/// An area given in sprite sizes from the centre, in the world.
+Rect Placed(Rect area, Vector4 matrix, Vector4 scale)
+{
+    return {area.x * scale.x + matrix.x, area.y * scale.y + matrix.y, area.width * scale.x, area.height * scale.y};
+}
+
+Vector2 ShadowOffset(float code)
+{
+    const float sign = static_cast<float>((code > 0) - (code < 0));
+    return {(std::floor(std::abs(code)) - 100) * 0.01F * sign, code - std::floor(code)};
+}
+
+/// The vertex holds a quarter of the tint.
+Color32 VertexTint(Vector4 tint)
+{
+    return {ToColorByte(tint.x / 4), ToColorByte(tint.y / 4), ToColorByte(tint.z / 4), ToColorByte(tint.w / 4)};
+}
+
+void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& group)
+{
+    // The shader knows a shadow by its negative v.
+    constexpr Rect kShadowUv(0, -2, 1, 1);
+    constexpr Color32 kShadowColor(0, 0, 0, 80);
+
+    for (size_t slot = 0; slot < slots.frames.size(); ++slot) {
+        const auto frame = static_cast<size_t>(slots.frames[slot]);
+        if (frame >= slots.uvs.size()) {
+            continue;
+        }
+        const Vector4 matrix = slots.matrices[slot];
+        const Vector4 scale = slots.scales[slot];
+        const Vector4 uv = slots.uvs[frame];
+        const bool hasShadow = scale.w >= 0;
+        const std::span<MeshVertex> vertices = group.RequireMeshToAppendQuads(hasShadow ? 8 : 4);
+        // The shadow first, so that it lies under its own sprite as it does among instances.
+        if (hasShadow) {
+            const Vector2 offset = ShadowOffset(scale.z);
+            const Rect shadow(offset.x - matrix.w / 2, offset.y - 1, matrix.w, 0.5F);
+            WriteQuad(vertices, Placed(shadow, matrix, scale), kShadowUv, kShadowColor);
+        }
+        const Rect body(-0.5F, (hasShadow ? scale.w : 0) - 0.5F, 1, 1);
+        WriteQuad(vertices.last(4), Placed(body, matrix, scale), {uv.z, uv.w, uv.x, uv.y}, VertexTint(slots.colors[slot]));
+    }
+}
+
+} // namespace
+
+bool SpriteSheetRenderer::useGPUInstancing()
+{
+    return Service<RenderPath>().useGPUInstance;
+}
+
+void SpriteSheetRenderer::SetUseGPUInstancing(bool instancing)
+{
+    Service<RenderPath>().useGPUInstance = instancing;
+}
+
+void SpriteSheetRenderer::SetDisableDrawMeshInstancedIndirect(bool disabled)
+{
+    Service<RenderPath>().isDrawDisabled = disabled;
+}
+
+void SpriteSheetRenderer::OnUpdate()
+{
+    if (!SpriteSheetManager::renderInformation().empty()) {
+        useGPUInstancing() ? DrawWithGPUInstances() : UpdateCPUMeshRenderers();
+    }
+}
+
+void SpriteSheetRenderer::OnDestroy()
+{
+    DestroyNow(m_gpuSpriteMesh);
+    if (m_cpuRenderer) {
+        DestroyNow(m_cpuRenderer->sceneObject());
+    }
+    SpriteSheetManager::CleanBuffers();
+}
+
+void SpriteSheetRenderer::DrawWithGPUInstances()
+{
+    if (!m_gpuSpriteMesh) {
+        m_gpuSpriteMesh = MakeStrip();
+    }
+    if (const Ref<Camera> camera = EngineUtils::mainCamera()) {
+        m_cameraPos = camera->transform()->position().xy();
+    }
+    // Bounds that follow the camera are never culled.
+    const Bounds bounds(m_cameraPos, {1, 1, 0});
+    for (RenderInformation& record : SpriteSheetManager::renderInformation()) {
+        if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
+            const Ref<GpuBuffer> arguments = record.UpdateBuffers(*slots);
+            if (!Service<RenderPath>().isDrawDisabled) {
+                Drawing::DrawInstances(m_gpuSpriteMesh, record.materialRef(), bounds, arguments);
+            }
+        }
+    }
+}
+
+void SpriteSheetRenderer::UpdateCPUMeshRenderers()
+{
+    GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
+    for (const RenderInformation& record : SpriteSheetManager::renderInformation()) {
+        if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
+            BuildVertices(*slots, *renderer.GetGroup(record.materialRef()));
+        }
+    }
+    renderer.Upload();
+}
+
+GOU_BatchQuadRenderer& SpriteSheetRenderer::PrepareCPURenderer()
+{
+    if (!m_cpuRenderer) {
+        m_cpuRenderer = SceneObject::Create("[BatchQuadRenderer]")->AddComponent<GOU_BatchQuadRenderer>();
+        Scenes::KeepAcrossLoads(m_cpuRenderer->sceneObject());
+    }
+    m_cpuRenderer->Prepare();
+    return *m_cpuRenderer;
+}
+
+} // namespace SSR

@@ -1,0 +1,89 @@
+#include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/types/Register.h"
+#include "engine/entities/EntityWorld.h"
+#include "engine/entities/EntityWorlds.h"
+#include "kit/base/logging/UDebug.h"
+#include "sprites/texts/TextSystems.h"
+
+namespace GOUtility {
+
+ENGINE_REGISTER(GOU_EntityFlutteringTextRenderer)
+{
+    type.Field("m_fonts", &GOU_EntityFlutteringTextRenderer::m_fonts);
+}
+
+GOU_EntityFlutteringTextRenderer::GOU_EntityFlutteringTextRenderer()
+    : GOU_BatchQuadRenderer({"<EntityFlutteringTextMesh>", "[EntityFlutteringTextMeshRenderer]"})
+{}
+
+Ref<Material> GOU_EntityFlutteringTextRenderer::fontMaterial() const
+{
+    return !m_fonts.empty() && m_fonts.front() ? m_fonts.front()->material() : nullptr;
+}
+
+void GOU_EntityFlutteringTextRenderer::Warmup()
+{
+    if (!isAwake()) {
+        return;
+    }
+    std::erase_if(m_fonts, [](Ref<BitmapFont> font) { return !font; });
+    BuildTextMeshSystem& builder = Join();
+    for (const Ref<BitmapFont> font : m_fonts) {
+        builder.GetOrCreateFontData(font);
+    }
+    Prepare();
+    UDebug::Ensure(m_fonts.size() == 1, "_UNIQUE_FONT is on!");
+}
+
+bool GOU_EntityFlutteringTextRenderer::AddText(const FixedText32& text, Vector3 position, float lifeTime, Color color,
+                                               float scale)
+{
+    const Shared<EntityWorld> world = m_world.Lock();
+    if (m_fonts.empty() || text.view().empty() || !world || world->IsDisposed()) {
+        return false;
+    }
+    const BaseColorData baseColor{Approximately(color, Color::Clear()) ? Color::White() : color};
+    world->Create(TextData{text}, TextQuads(), MaxLifeTimeData{lifeTime}, NormalizedLifeTimeData(), baseColor,
+                  TextPlacement{position, scale});
+    return true;
+}
+
+void GOU_EntityFlutteringTextRenderer::OnCreate()
+{
+    Join();
+}
+
+void GOU_EntityFlutteringTextRenderer::OnTeardown()
+{
+    Leave();
+    Super::OnTeardown();
+}
+
+BuildTextMeshSystem& GOU_EntityFlutteringTextRenderer::Join()
+{
+    EntityWorlds& worlds = Service<EntityWorlds>();
+    const Shared<EntityWorld> world = worlds.defaultWorld() ? worlds.defaultWorld() : worlds.Create("Default World");
+    if (world != m_world.Lock()) {
+        Leave();
+        m_world = world;
+    }
+    world->simulation().Add<BuildTextMeshSystem, UpdateNormalizedLifeTimeSystem>();
+    world->presentation().Add<UpdateTextMeshSystem>();
+    BuildTextMeshSystem& builder = world->System<BuildTextMeshSystem>();
+    builder.Register(this);
+    return builder;
+}
+
+void GOU_EntityFlutteringTextRenderer::Leave()
+{
+    const Shared<EntityWorld> world = std::exchange(m_world, nullptr).Lock();
+    if (world && !world->IsDisposed()) {
+        world->System<BuildTextMeshSystem>().Unregister(this);
+    } else if (world) {
+        TextBytesCache::Clear();
+    }
+}
+
+} // namespace GOUtility

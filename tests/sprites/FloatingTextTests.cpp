@@ -1,0 +1,111 @@
+#include "engine/render/renderers/MeshRenderer.h"
+#include "sprites/texts/FontData.h"
+#include "sprites/texts/GOU_SimpleFlutteringTextRenderer.h"
+#include "support/kit/KitTest.h"
+#include "support/sprites/SpriteField.h"
+
+using namespace GOUtility;
+using Testing::SpriteField;
+
+namespace {
+
+class FloatingTextTest : public Testing::KitTest {
+protected:
+    /// The vertices that are drawn below the component.
+    static std::span<const Vertex> Shown(Ref<Component> owner)
+    {
+        const Ref<MeshRenderer> renderer = owner->GetComponentInChildren<MeshRenderer>();
+        if (!renderer || !renderer->enabled()) {
+            return {};
+        }
+        const Ref<Mesh> mesh = renderer->GetComponent<MeshFilter>()->mesh();
+        return mesh->vertices().first(mesh->subMeshes()[0].vertexCount);
+    }
+
+    SpriteField field;
+    Ref<GOU_EntityFlutteringTextRenderer> texts = SpriteField::AddTexts();
+};
+
+TEST_F(FloatingTextTest, LaysOutAtMostSixQuadsAroundTheCentre)
+{
+    const struct {
+        std::string_view text;
+        int32_t quads;
+        Vector2 topLeft;
+    } cases[] = {
+        {"12", 2, {-0.25F, 0.2F}},         {"1234567", 6, {-0.85F, 0.2F}}, {"1\n2", 2, {-0.1F, 0.4F}},
+        {"`12", 3, {-0.375F, 0.375F}},     {"`123456", 6, {-1.05F, 1.05F}}, {"1\xE4\xB8\x87", 4, {-0.55F, 0.2F}},
+        {"`", 0, {}},
+    };
+    const FontData font(*texts->fonts()[0]);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextQuads quads = font.Layout(c.text, Color::Red());
+        EXPECT_EQ(quads.vertexCount, 4 * c.quads);
+        EXPECT_LT(Distance(quads.vertices[0].position.xy(), c.topLeft), 1e-5F);
+    }
+}
+
+TEST_F(FloatingTextTest, ATextPopsRisesFadesAndOutlivesItsCacheEntry)
+{
+    FixedText32 cached;
+    TextBytesCache::Add(7, std::string_view("12"));
+    ASSERT_TRUE(TextBytesCache::TryGet(7, cached));
+    EXPECT_FALSE(texts->AddText({}, {}, 1, Color::Red()));
+    EXPECT_TRUE(texts->AddText(cached, {10, 20, 0}, 2, Color::Clear()));
+    TextBytesCache::Clear();
+
+    // An eighth of its life: half as large again, and 0.4 * (1 - 0.875^8) higher.
+    runtime->RunFrame(0.25);
+    ASSERT_EQ(Shown(texts).size(), 8U);
+    EXPECT_NEAR(Shown(texts)[0].position.x, 10 - 0.375F, 1e-3F);
+    EXPECT_NEAR(Shown(texts)[0].position.y, 20 + 0.3F + 0.2626F, 1e-3F);
+    EXPECT_EQ(Shown(texts)[0].color, Color32(255, 255, 255, 223));
+
+    RunSeconds(2);
+    EXPECT_TRUE(Shown(texts).empty());
+    EXPECT_EQ(field.world->entityCount(), 0);
+}
+
+TEST_F(FloatingTextTest, TheLastRendererTakesItsTextsAlong)
+{
+    texts->AddText(std::string_view("1"), {}, 100, Color::Red());
+    DestroyNow(texts->sceneObject());
+    RunFrames();
+    EXPECT_EQ(field.world->entityCount(), 0);
+}
+
+TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)
+{
+    const auto simple = SceneObject::Create("simple")->AddComponent<GOU_SimpleFlutteringTextRenderer>();
+    simple->m_font = texts->fonts()[0];
+    simple->Generate("1x2 3456", Color::Red(), 10, {5, 5, 0}, {}, {}, 1);
+    runtime->RunFrame(0.25);
+    ASSERT_EQ(Shown(simple).size(), 16U);
+    EXPECT_EQ(Shown(simple)[0].position, Vector3(5 - 5.5F, 5.25F + 2, 0));
+    EXPECT_EQ(Shown(simple)[0].color.a, 191);
+
+    simple->GenerateMassiveRandomText(nullptr, 4000, "");
+    RunFrames();
+    EXPECT_EQ(field.stage.Build().commands().size(), 2U);
+    RunSeconds(2);
+    EXPECT_EQ(simple->textCount(), 0);
+}
+
+TEST_F(FloatingTextTest, QuadsFollowAnAppendedMeshAndAreWholeAgainNextFrame)
+{
+    const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+    Ref<Mesh> triangle = Create<Mesh>();
+    triangle->SetVertexCount(3);
+    triangle->SetIndices(std::vector<uint32_t>{2, 1, 0});
+    for (const std::vector<uint32_t>& expected : {std::vector<uint32_t>{2, 1, 0, 3, 6, 4, 4, 6, 5}, {0, 3, 1, 1, 3, 2}}) {
+        batch->Prepare();
+        batch->AppendMesh(std::exchange(triangle, nullptr), texts->fontMaterial());
+        batch->GetGroup(texts->fontMaterial())->RequireMeshToAppendQuads(4);
+        batch->Upload();
+        const auto indices = batch->GetComponentInChildren<MeshFilter>()->mesh()->DrawableIndices(0);
+        EXPECT_EQ(std::vector(indices.begin(), indices.end()), expected);
+    }
+}
+
+} // namespace

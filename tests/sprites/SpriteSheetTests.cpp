@@ -1,0 +1,151 @@
+#include "engine/core/Service.h"
+#include "engine/entities/EntityWorlds.h"
+#include "engine/render/Display.h"
+#include "engine/render/drawing/DrawList.h"
+#include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteSheetManager.h"
+#include "sprites/sheets/SpriteSheetRenderer.h"
+#include "sprites/sheets/SpriteSystems.h"
+#include "sprites/sheets/SpriteTweens.h"
+#include "support/kit/KitTest.h"
+#include "support/sprites/SpriteField.h"
+
+using namespace SSR;
+using Testing::SpriteField;
+
+namespace {
+
+constexpr Vector4 kPlain{16, 16, 0, -1};
+
+class SpriteSheetTest : public Testing::KitTest {
+protected:
+    Entity Convert(const std::vector<Color>& colors)
+    {
+        return EntityConversion::Convert(*field->world, SpriteField::Author("bat", colors)->sceneObject());
+    }
+
+    std::vector<int32_t> FramesOf(Entity sprite, int count)
+    {
+        std::vector<int32_t> frames;
+        while (std::ssize(frames) < count) {
+            RunFrames();
+            frames.push_back(field->world->Get<SpriteIndex>(sprite).Value);
+        }
+        return frames;
+    }
+
+    std::optional<SpriteField> field{std::in_place};
+};
+
+TEST_F(SpriteSheetTest, AnimationsHoldEachFrameAndLoopOrStop)
+{
+    using Repetition = SpriteSheetAnimation::RepetitionType;
+    const Entity sprite = field->Spawn(Convert({Color::Red(), Color::Green(), Color::Blue()}), {}, kPlain);
+    EXPECT_EQ(FramesOf(sprite, 7), (std::vector{0, 1, 1, 2, 2, 0, 0}));
+
+    auto& animations = field->world->System<SpriteSheetAnimationSystem>();
+    EXPECT_EQ(animations.PlayAnimation(sprite, AnimationType::Hit, Repetition::Once), 0);
+    EXPECT_EQ(animations.PlayAnimation(sprite, AnimationType::Dead, Repetition::Once), 1);
+    EXPECT_EQ(FramesOf(sprite, 7), (std::vector{3, 3, 4, 4, 4, 4, 4}));
+    EXPECT_FALSE(field->world->Get<SpriteSheetAnimation>(sprite).play);
+}
+
+TEST_F(SpriteSheetTest, TweensEndOnTimeAndKeepTheFacing)
+{
+    EntityWorld& world = *field->world;
+    const Entity sprite = field->Spawn(Convert({Color::Red()}), {}, {-1, 1, 0, 0});
+    world.Add(sprite, TweenColorData{{4, 4, 4, 1}, {1, 1, 1, 1}, 0.5F, 0, 1, 0, EaseType::Linear});
+    world.Add(sprite, TweenScale{.from = {2, 2}, .to = {4, 6}, .easeType = EaseType::QuadraticIn, .duration = 0.5F, .times = 1});
+    world.Add(sprite, TweenDistanceWithShadow{.to = 1, .easeType = EaseType::Linear, .duration = 0.5F, .times = -1});
+
+    const std::pair<float, Vector4> expected[] = {
+        {4, {-2.5F, 3, 0, 0.5F}}, {2.5F, {-4, 6, 0, 1}}, {1, {-4, 6, 0, 0.5F}}, {1, {-4, 6, 0, 1}}};
+    for (const auto& [red, scale] : expected) {
+        runtime->RunFrame(0.25);
+        EXPECT_EQ(world.Get<SpriteSheetColor>(sprite).color.x, red);
+        EXPECT_EQ(world.Get<SpriteSheetScale>(sprite).value, scale);
+    }
+}
+
+TEST_F(SpriteSheetTest, ADyingSpriteNoLongerWritesToItsSlot)
+{
+    const Entity prototype = Convert({Color::Red()});
+    const Entity dying = field->Spawn(prototype, {1, 1}, kPlain);
+    const Entity second = field->Spawn(prototype, {2, 2}, kPlain);
+    field->Spawn(prototype, {3, 3}, kPlain);
+    field->world->Add(dying, TweenScale());
+    SpriteSheetManager::DestroyEntityBuffer(dying);
+    SpriteSheetManager::DestroyEntity(second);
+    field->Spawn(prototype, {4, 4}, kPlain);
+    SpriteSheetManager::DestroyEntityBuffer(dying);
+    RunFrames();
+
+    const SheetSlots slots = *SpriteSheetManager::renderInformation().at(0).LiveSlots(*field->world);
+    EXPECT_EQ(std::vector(slots.frames.begin(), slots.frames.end()), (std::vector{0, kFreeSlot, 0}));
+    EXPECT_EQ(slots.matrices[0].x, 4);
+
+    List<int32_t> ids;
+    DynamicBufferManager::UpdateBuffers(field->world->Get<SpriteSheetMaterial>(prototype).material, ids, 3);
+    EXPECT_EQ(std::vector(ids.begin(), ids.end()), (std::vector{1, 3, 4}));
+}
+
+TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheet)
+{
+    std::vector<Bitmap> pictures;
+    for (const bool instanced : {false, true}) {
+        field.reset();
+        Restart();
+        field.emplace();
+        SpriteSheetRenderer::SetUseGPUInstancing(instanced);
+
+        // Two templates of one name.
+        const Entity red = Convert({Color::Red()});
+        const Entity dim = Convert({Color(0, 0.2F, 0)});
+        const Entity gone = field->Spawn(red, {48, 16}, kPlain);
+        field->Spawn(red, {16, 16}, {-16, 16, 0, -1});
+        field->Spawn(red, {48, 44}, {16, 16, 125.25F, 0.5F});
+        field->world->Set(field->Spawn(dim, {16, 48}, kPlain), SpriteSheetColor{{4, 4, 4, 1}});
+        SpriteSheetManager::DestroyEntity(gone);
+        field->stage.camera->SetBackgroundColor(Color::White());
+        RunFrames();
+
+        EXPECT_EQ(field->stage.Build().commands().size(), 2U);
+        pictures.push_back(CaptureScreen());
+        const auto at = [&](int32_t x, int32_t y) { return Testing::Stage::At(pictures.back(), x, y); };
+        EXPECT_EQ(at(16, 16), Color32(255, 0, 0));
+        EXPECT_EQ(at(48, 16), Color32(255, 255, 255));
+        EXPECT_EQ(at(48, 58), Color32(255, 0, 0)) << "lifted by half its height";
+        EXPECT_NEAR(at(58, 36).r, 255 - 80, 1) << "the shadow, a quarter to the right and a quarter up";
+        EXPECT_NEAR(at(16, 48).g, 204, 1) << "a flash";
+    }
+    for (size_t i = 0; i < pictures[0].pixels().size(); ++i) {
+        const Vector4 difference(Color(pictures[0].pixels()[i]) - Color(pictures[1].pixels()[i]));
+        ASSERT_LT(Length(difference.xyz()), 0.02F) << "pixel " << i;
+    }
+}
+
+TEST_F(SpriteSheetTest, ABattlesEndLeavesNothingBehind)
+{
+    const Ref<SpriteAuth> auth = SpriteField::Author("bat", {Color::Red()});
+    std::vector<size_t> objects;
+    for (int battle = 0; battle < 3; ++battle) {
+        const Entity prototype = EntityConversion::Convert(*field->world, auth->sceneObject());
+        for (int i = 0; i < 3000; ++i) {
+            field->Spawn(prototype, {}, {1, 1, 0, 0});
+        }
+        RunFrames();
+        EXPECT_EQ(field->stage.Build().commands().size(), 2U) << "2,500 sprites with shadows fill a mesh";
+
+        field->world->Dispose();
+        SpriteSheetCache::Clear();
+        DynamicBufferManager::Clear();
+        RunFrames();
+        objects.push_back(Objects::liveCount());
+        field->world = Service<EntityWorlds>().Create("Next");
+        SpriteSheetManager::SetWorld(field->world);
+        AddSpriteSystems(*field->world);
+    }
+    EXPECT_EQ(objects.front(), objects.back());
+}
+
+} // namespace
