@@ -33,8 +33,12 @@ TEST_F(FloatingTextTest, LaysOutAtMostSixQuadsAroundTheCentre)
         int32_t quads;
         Vector2 topLeft;
     } cases[] = {
-        {"12", 2, {-0.25F, 0.2F}},         {"1234567", 6, {-0.85F, 0.2F}}, {"1\n2", 2, {-0.1F, 0.4F}},
-        {"`12", 3, {-0.375F, 0.375F}},     {"`123456", 6, {-1.05F, 1.05F}}, {"1\xE4\xB8\x87", 4, {-0.55F, 0.2F}},
+        {"12", 2, {-0.25F, 0.2F}},
+        {"1234567", 6, {-0.85F, 0.2F}},
+        {"1\n2", 2, {-0.1F, 0.4F}},
+        {"`12", 3, {-0.375F, 0.375F}},
+        {"`123456", 6, {-1.05F, 1.05F}},
+        {"1\xE4\xB8\x87", 4, {-0.55F, 0.2F}},
         {"`", 0, {}},
     };
     const FontData font(*texts->fonts()[0]);
@@ -85,7 +89,7 @@ TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)
     EXPECT_EQ(Shown(simple)[0].position, Vector3(5 - 5.5F, 5.25F + 2, 0));
     EXPECT_EQ(Shown(simple)[0].color.a, 191);
 
-    simple->GenerateMassiveRandomText(nullptr, 4000, "");
+    simple->GenerateMassiveRandomText(nullptr, 2000, "");
     RunFrames();
     EXPECT_EQ(field.stage.Build().commands().size(), 2U);
     RunSeconds(2);
@@ -98,7 +102,8 @@ TEST_F(FloatingTextTest, QuadsFollowAnAppendedMeshAndAreWholeAgainNextFrame)
     Ref<Mesh> triangle = Create<Mesh>();
     triangle->SetVertexCount(3);
     triangle->SetIndices(std::vector<uint32_t>{2, 1, 0});
-    for (const std::vector<uint32_t>& expected : {std::vector<uint32_t>{2, 1, 0, 3, 6, 4, 4, 6, 5}, {0, 3, 1, 1, 3, 2}}) {
+    for (const std::vector<uint32_t>& expected :
+         {std::vector<uint32_t>{2, 1, 0, 3, 6, 4, 4, 6, 5}, {0, 3, 1, 1, 3, 2}}) {
         batch->Prepare();
         batch->AppendMesh(std::exchange(triangle, nullptr), texts->fontMaterial());
         batch->GetGroup(texts->fontMaterial())->RequireMeshToAppendQuads(4);

@@ -55,7 +55,9 @@ TEST_F(SpriteSheetTest, TweensEndOnTimeAndKeepTheFacing)
     EntityWorld& world = *field->world;
     const Entity sprite = field->Spawn(Convert({Color::Red()}), {}, {-1, 1, 0, 0});
     world.Add(sprite, TweenColorData{{4, 4, 4, 1}, {1, 1, 1, 1}, 0.5F, 0, 1, 0, EaseType::Linear});
-    world.Add(sprite, TweenScale{.from = {2, 2}, .to = {4, 6}, .easeType = EaseType::QuadraticIn, .duration = 0.5F, .times = 1});
+    world.Add(
+        sprite,
+        TweenScale{.from = {2, 2}, .to = {4, 6}, .easeType = EaseType::QuadraticIn, .duration = 0.5F, .times = 1});
     world.Add(sprite, TweenDistanceWithShadow{.to = 1, .easeType = EaseType::Linear, .duration = 0.5F, .times = -1});
 
     const std::pair<float, Vector4> expected[] = {

@@ -30,8 +30,8 @@ struct MeshGroupStyle {
     int32_t sortingOrder = 0;
 };
 
-/// The quads of one material in one frame, in as few meshes as will hold them. Each frame: Reset, append, Upload. Meshes,
-/// renderers and memory are kept from frame to frame, and whatever was destroyed from outside is made again.
+/// The quads of one material in one frame, in as few meshes as will hold them. Each frame: Reset, append, Upload.
+/// Meshes, renderers and memory are kept from frame to frame, and whatever was destroyed from outside is made again.
 class DrawingMeshRendererGroup {
 public:
     DrawingMeshRendererGroup(Ref<Transform> parent, int32_t index, Ref<Material> material);

@@ -4,8 +4,8 @@
 
 namespace GOUtility {
 
-/// Draws great numbers of quads in its object's space with a draw call for each material. Each frame: Prepare, append to
-/// the groups, Upload.
+/// Draws great numbers of quads in its object's space with a draw call for each material. Each frame: Prepare, append
+/// to the groups, Upload.
 class GOU_BatchQuadRenderer : public Component {
     ENGINE_TYPE(GOU_BatchQuadRenderer, Component);
 
@@ -18,8 +18,8 @@ public:
     /// Hides the last frame's quads, and drops the groups whose node is gone.
     void Prepare();
 
-    /// This frame's group of the material, good until the next Prepare; null without a material. Groups are handed out in
-    /// the order in which their materials are first asked for.
+    /// This frame's group of the material, good until the next Prepare; null without a material. Groups are handed out
+    /// in the order in which their materials are first asked for.
     DrawingMeshRendererGroup* GetGroup(Ref<Material> material);
 
     /// Does nothing unless both exist.

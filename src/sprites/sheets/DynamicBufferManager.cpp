@@ -84,8 +84,9 @@ void GenerateBuffers(Ref<Material> material, int32_t slotCount)
     if (!CheckMaterial(material)) {
         Containers& containers = Service<Containers>();
         const EntityIDComponent id{static_cast<int32_t>(containers.size())};
-        containers.push_back({material, world().Create(SpriteIndexBuffer(), MatrixBuffer(), SpriteColorBuffer(),
-                                                       SpriteScaleBuffer(), SpriteSheetMaterial{material}, UvBuffer(), id)});
+        containers.push_back(
+            {material, world().Create(SpriteIndexBuffer(), MatrixBuffer(), SpriteColorBuffer(), SpriteScaleBuffer(),
+                                      SpriteSheetMaterial{material}, UvBuffer(), id)});
     }
     List<int32_t> reserved;
     UpdateBuffers(material, reserved, slotCount);

@@ -4,8 +4,8 @@
 #include "kit/base/collections/List.h"
 #include "sprites/sheets/SpriteComponents.h"
 
-/// The container of each sheet's material, in SpriteSheetManager's world, and the slots in it. Asking about a material that
-/// has no container throws.
+/// The container of each sheet's material, in SpriteSheetManager's world, and the slots in it. Asking about a material
+/// that has no container throws.
 namespace SSR::DynamicBufferManager {
 
 /// Forgets the containers, which end with their world. Ids start at 0 again.
@@ -22,8 +22,8 @@ Ref<Material> GetMaterial(int32_t containerId);
 void GenerateBuffers(Ref<Material> material, int32_t slotCount);
 void BakeUvBuffer(Ref<Material> material, std::span<const Vector4> uvs);
 
-/// Reserves slots, the lowest free ones first, and replaces `ids` with them. A slot shows nothing until its sprite's values
-/// have been copied.
+/// Reserves slots, the lowest free ones first, and replaces `ids` with them. A slot shows nothing until its sprite's
+/// values have been copied.
 void UpdateBuffers(Ref<Material> material, List<int32_t>& ids, int32_t slotCount);
 
 /// Reserves one.

@@ -83,9 +83,11 @@ void SpriteAuth::Convert(Entity entity, EntityConversion& conversion)
 // Templates in different folders may have one name. They share a sheet only when they have the same frames.
 std::string SpriteAuth::SheetName(float scale, SheetFrames frames) const
 {
-    const std::string stem = fmt::format("{0}_{1}_{2}", name(), EnumName(m_animations.front().state), ToInt32(scale * 100));
+    const std::string stem =
+        fmt::format("{0}_{1}_{2}", name(), EnumName(m_animations.front().state), ToInt32(scale * 100));
     std::string sheet = stem;
-    for (int32_t n = 2; SpriteSheetCache::Contains(sheet) && !SpriteSheetCache::Holds(sheet, frames, sortingOrder); ++n) {
+    for (int32_t n = 2; SpriteSheetCache::Contains(sheet) && !SpriteSheetCache::Holds(sheet, frames, sortingOrder);
+         ++n) {
         sheet = fmt::format("{}#{}", stem, n);
     }
     return sheet;

@@ -17,8 +17,8 @@ struct AnimationData {
     std::vector<Ref<Sprite>> sprites;
 };
 
-/// Makes a template's entity an unbound sprite, whose sheet is the frames of its valid animations. The first animation is
-/// the default one; unless that is valid, nothing is converted.
+/// Makes a template's entity an unbound sprite, whose sheet is the frames of its valid animations. The first animation
+/// is the default one; unless that is valid, nothing is converted.
 class SpriteAuth final : public EntityAuthoring {
     ENGINE_TYPE(SpriteAuth, EntityAuthoring);
 

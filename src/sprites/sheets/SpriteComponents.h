@@ -61,8 +61,8 @@ struct SpriteMatrix {
     Vector4 matrix;
 };
 
-/// x, y: the size; a negative x mirrors. w: the lift above the shadow; negative for no shadow. z: the shadow's offset in
-/// sprite sizes, coded as +-(100 + 100 * |dx|) + dy, with dy from 0 up to 1.
+/// x, y: the size; a negative x mirrors. w: the lift above the shadow; negative for no shadow. z: the shadow's offset
+/// in sprite sizes, coded as +-(100 + 100 * |dx|) + dy, with dy from 0 up to 1.
 struct SpriteSheetScale {
     Vector4 value;
 };

@@ -33,7 +33,8 @@ struct Cache {
 Ref<Shader> ChooseShader()
 {
     if (SpriteSheetRenderer::useGPUInstancing()) {
-        if (const Ref<Shader> shader = ShaderCollection::Find("Instanced/SpriteSheet"); shader && shader->IsSupported()) {
+        if (const Ref<Shader> shader = ShaderCollection::Find("Instanced/SpriteSheet");
+            shader && shader->IsSupported()) {
             return shader;
         }
         SpriteSheetRenderer::SetUseGPUInstancing(false);
@@ -91,7 +92,8 @@ bool Contains(const std::string& name)
 
 bool Holds(const std::string& name, SheetFrames sprites, int32_t sortingOrder)
 {
-    return Contains(name) && Recorded(name).sortingOrder == sortingOrder && std::ranges::equal(Recorded(name).sprites, sprites);
+    return Contains(name) && Recorded(name).sortingOrder == sortingOrder &&
+           std::ranges::equal(Recorded(name).sprites, sprites);
 }
 
 Ref<Material> GetMaterial(const std::string& name)

@@ -21,8 +21,8 @@ struct BakedSheet {
     std::vector<Vector4> uvs;
 };
 
-/// Records a sheet. Throws when the name is taken, and when there is no shader. The first sheet of a run settles the shader,
-/// and turns instancing off if its shader is missing.
+/// Records a sheet. Throws when the name is taken, and when there is no shader. The first sheet of a run settles the
+/// shader, and turns instancing off if its shader is missing.
 BakedSheet BakeSprites(SheetFrames sprites, const std::string& name, int32_t sortingOrder);
 
 bool Contains(const std::string& name);

@@ -12,8 +12,8 @@ class EntityCommands;
 class EntityWorld;
 } // namespace Engine
 
-/// Makes entities into sprites and releases them. Whoever owns the world sets it here, and when it ends unsets it and clears
-/// SpriteSheetCache and DynamicBufferManager.
+/// Makes entities into sprites and releases them. Whoever owns the world sets it here, and when it ends unsets it and
+/// clears SpriteSheetCache and DynamicBufferManager.
 namespace SSR::SpriteSheetManager {
 
 void SetWorld(Shared<EntityWorld> world);
@@ -21,8 +21,8 @@ void SetWorld(Shared<EntityWorld> world);
 /// The world that was set, or else the default one. Throws when there is neither.
 EntityWorld& EntityManager();
 
-/// Gives the entity the components of a sprite and records the sheet, unless just this sheet is recorded already. `fill`
-/// then sets their values. Without `bind` the entity is not drawn: it is there to be cloned.
+/// Gives the entity the components of a sprite and records the sheet, unless just this sheet is recorded already.
+/// `fill` then sets their values. Without `bind` the entity is not drawn: it is there to be cloned.
 Entity Instantiate(Entity entity, SheetFrames sprites, const std::function<void(EntityWorld&, Entity)>& fill,
                    const std::string& name, int32_t sortingOrder, bool bind);
 

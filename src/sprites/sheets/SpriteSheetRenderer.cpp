@@ -28,7 +28,8 @@ struct RenderPath {
     bool isDrawDisabled = false;
 };
 
-/// A column two units tall, in four rows. The shader folds its lower rows into the shadow and the others into the sprite.
+/// A column two units tall, in four rows. The shader folds its lower rows into the shadow and the others into the
+/// sprite.
 Ref<Mesh> MakeStrip()
 {
     constexpr uint32_t kRows = 4;
@@ -89,7 +90,8 @@ void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& group)
             WriteQuad(vertices, Placed(shadow, matrix, scale), kShadowUv, kShadowColor);
         }
         const Rect body(-0.5F, (hasShadow ? scale.w : 0) - 0.5F, 1, 1);
-        WriteQuad(vertices.last(4), Placed(body, matrix, scale), {uv.z, uv.w, uv.x, uv.y}, VertexTint(slots.colors[slot]));
+        WriteQuad(vertices.last(4), Placed(body, matrix, scale), {uv.z, uv.w, uv.x, uv.y},
+                  VertexTint(slots.colors[slot]));
     }
 }
 

@@ -13,7 +13,8 @@ class GOU_BatchQuadRenderer;
 
 namespace SSR {
 
-/// Draws every bound sprite, with a draw call a sheet: as instances where the device allows, or else as quads that it builds.
+/// Draws every bound sprite, with a draw call a sheet: as instances where the device allows, or else as quads that it
+/// builds.
 class SpriteSheetRenderer final : public EntitySystem {
 public:
     /// Decided from the device at the first call of a run. On a phone it takes Vulkan.

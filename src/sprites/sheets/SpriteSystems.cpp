@@ -43,7 +43,8 @@ void AddSpriteSystems(EntityWorld& world)
     world.presentation().Add<UVBufferSystem, SpriteSheetRenderer>();
 }
 
-int32_t SpriteSheetAnimationSystem::PlayAnimation(Entity entity, AnimationType anmi, Repetition repetition, int32_t sample)
+int32_t SpriteSheetAnimationSystem::PlayAnimation(Entity entity, AnimationType anmi, Repetition repetition,
+                                                  int32_t sample)
 {
     const auto* animations = world().Find<EntityBuffer<SpriteFramBuffer>>(entity);
     if (!animations || !world().Has<SpriteSheetAnimation>(entity)) {
@@ -66,13 +67,16 @@ int32_t SpriteSheetAnimationSystem::PlayAnimation(Entity entity, AnimationType a
 
 void SpriteSheetAnimationSystem::OnUpdate()
 {
-    world().Query<>().ParallelForEach([](SpriteSheetAnimation& animation, SpriteIndex& index) { Step(animation, index); });
+    world().Query<>().ParallelForEach(
+        [](SpriteSheetAnimation& animation, SpriteIndex& index) { Step(animation, index); });
 }
 
 void SpriteSheetPositionSystem::OnUpdate()
 {
-    world().Query<>().ChangedSince<Position2D>(lastVersion()).ParallelForEach(
-        [](SpriteMatrix& place, const Position2D& position) {
+    world()
+        .Query<>()
+        .ChangedSince<Position2D>(lastVersion())
+        .ParallelForEach([](SpriteMatrix& place, const Position2D& position) {
             place.matrix.x = position.InterpolatedValue.x;
             place.matrix.y = position.InterpolatedValue.y;
         });

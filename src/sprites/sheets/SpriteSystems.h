@@ -12,8 +12,8 @@ void AddSpriteSystems(EntityWorld& world);
 /// Steps the running animations.
 class SpriteSheetAnimationSystem final : public EntitySystem {
 public:
-    /// Starts one of the entity's animations, with the hold `sample` or, for 0, its own. Returns its number of frames less
-    /// one; 0, and changes nothing, when the entity lacks it.
+    /// Starts one of the entity's animations, with the hold `sample` or, for 0, its own. Returns its number of frames
+    /// less one; 0, and changes nothing, when the entity lacks it.
     int32_t PlayAnimation(Entity entity, AnimationType anmi, SpriteSheetAnimation::RepetitionType repetition,
                           int32_t sample = 0);
 

@@ -23,7 +23,8 @@ void EndCycle(auto& tween)
 
 auto ValueNow(const auto& tween)
 {
-    return EaseBetween(tween.easeType, tween.from, tween.to, tween.duration > 0 ? tween.currentTime / tween.duration : 1);
+    return EaseBetween(tween.easeType, tween.from, tween.to,
+                       tween.duration > 0 ? tween.currentTime / tween.duration : 1);
 }
 
 } // namespace

@@ -33,8 +33,8 @@ T EaseBetween(EaseType type, T from, T to, float t)
     return from + (to - from) * EaseCurve(type, t);
 }
 
-// A tween runs `times` cycles of `duration` seconds, or for ever when that is -1. When it has ended it stays on its entity
-// without effect. `back` is for the caller, to remember a resting value.
+// A tween runs `times` cycles of `duration` seconds, or for ever when that is -1. When it has ended it stays on its
+// entity without effect. `back` is for the caller, to remember a resting value.
 
 /// Moves SpriteSheetColor. It shows the time before the frame, so a cycle lasts one frame longer than its duration.
 struct TweenColorData {

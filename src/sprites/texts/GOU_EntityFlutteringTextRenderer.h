@@ -12,8 +12,8 @@ namespace GOUtility {
 
 class BuildTextMeshSystem;
 
-/// Shows the damage numbers of a battle: hundreds at once in one draw call. Each is an entity of the default world that pops,
-/// rises and fades. Set one font, call Warmup, and add texts.
+/// Shows the damage numbers of a battle: hundreds at once in one draw call. Each is an entity of the default world that
+/// pops, rises and fades. Set one font, call Warmup, and add texts.
 class GOU_EntityFlutteringTextRenderer final : public GOU_BatchQuadRenderer {
     ENGINE_TYPE(GOU_EntityFlutteringTextRenderer, GOU_BatchQuadRenderer);
 
@@ -25,11 +25,12 @@ public:
     void SetFonts(std::vector<Ref<BitmapFont>> fonts) { m_fonts = std::move(fonts); }
     Ref<Material> fontMaterial() const;
 
-    /// Joins the default world, which is made if there is none, and prepares the font. Call it again for each new world.
+    /// Joins the default world, which is made if there is none, and prepares the font. Call it again for each new
+    /// world.
     void Warmup();
 
-    /// Shows up to six characters (see FontData). Transparent black means white. False, and nothing is shown, for an empty
-    /// text, without a font or a world, and before the component has woken. This is a structural change.
+    /// Shows up to six characters (see FontData). Transparent black means white. False, and nothing is shown, for an
+    /// empty text, without a font or a world, and before the component has woken. This is a structural change.
     bool AddText(const FixedText32& text, Vector3 position, float lifeTime, Color color, float scale = 1);
 
 private:

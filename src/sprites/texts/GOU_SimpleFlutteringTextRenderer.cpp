@@ -41,7 +41,8 @@ void GOU_SimpleFlutteringTextRenderer::Generate(std::string_view text, Color32 c
                                .fontColor = color});
 }
 
-void GOU_SimpleFlutteringTextRenderer::GenerateMassiveRandomText(Ref<Camera> camera, int32_t count, std::string_view text)
+void GOU_SimpleFlutteringTextRenderer::GenerateMassiveRandomText(Ref<Camera> camera, int32_t count,
+                                                                 std::string_view text)
 {
     camera = camera ? camera : Camera::main();
     Random& random = Random::Global();
@@ -71,7 +72,8 @@ std::string GOU_SimpleFlutteringTextRenderer::usedMemory() const
 Rect GOU_SimpleFlutteringTextRenderer::GetCameraRect(const Camera& camera)
 {
     const Ref<RenderTexture> target = camera.targetTexture();
-    const Vector2 pixels = target ? Vector2(target->width(), target->height()) : Vector2(Screen::width(), Screen::height());
+    const Vector2 pixels =
+        target ? Vector2(target->width(), target->height()) : Vector2(Screen::width(), Screen::height());
     const float aspect = pixels.x / pixels.y;
     const Vector2 half = Vector2(std::isnan(aspect) ? 1 : aspect, 1) * camera.orthographicSize();
     return {camera.transform()->position().xy() - half, half * 2};
@@ -102,7 +104,8 @@ void GOU_SimpleFlutteringTextRenderer::OnLateFrame()
 
     m_quads->Prepare();
     m_curQuadCount = 0;
-    DrawingMeshRendererGroup* group = m_font && !m_font->glyphs().empty() ? m_quads->GetGroup(m_font->material()) : nullptr;
+    DrawingMeshRendererGroup* group =
+        m_font && !m_font->glyphs().empty() ? m_quads->GetGroup(m_font->material()) : nullptr;
     if (!group) {
         return;
     }

@@ -26,8 +26,8 @@ private:
     uint16_t m_length = 0;
 };
 
-/// Keeps the texts that a battle shows over and over, under keys of the battle's choosing, so that a hit formats nothing.
-/// A floating text takes a copy, so an entry may go at any time.
+/// Keeps the texts that a battle shows over and over, under keys of the battle's choosing, so that a hit formats
+/// nothing. A floating text takes a copy, so an entry may go at any time.
 namespace TextBytesCache {
 
 /// A hit counts as a use, and with `sweep` gives the timed sweep its chance.

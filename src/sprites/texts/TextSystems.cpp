@@ -72,13 +72,14 @@ void BuildTextMeshSystem::OnUpdate()
 
 void UpdateNormalizedLifeTimeSystem::OnUpdate()
 {
-    world().Query<>().ForEach([this, dt = deltaTime()](Entity text, NormalizedLifeTimeData& life, MaxLifeTimeData total) {
-        if (life.Value > 0 && total.Value > 0) {
-            life.Value = (life.Value * total.Value - dt) / total.Value;
-        } else {
-            world().commands().Destroy(text);
-        }
-    });
+    world().Query<>().ForEach(
+        [this, dt = deltaTime()](Entity text, NormalizedLifeTimeData& life, MaxLifeTimeData total) {
+            if (life.Value > 0 && total.Value > 0) {
+                life.Value = (life.Value * total.Value - dt) / total.Value;
+            } else {
+                world().commands().Destroy(text);
+            }
+        });
 }
 
 void UpdateTextMeshSystem::OnUpdate()
@@ -89,11 +90,12 @@ void UpdateTextMeshSystem::OnUpdate()
         if (!group) {
             continue;
         }
-        world().Query<>().ForEach([group](const TextQuads& quads, const TextPlacement& place, NormalizedLifeTimeData life) {
-            if (quads.vertexCount > 0) {
-                Animate(quads, place.position, life.Value, group->RequireMeshToAppendQuads(quads.vertexCount));
-            }
-        });
+        world().Query<>().ForEach(
+            [group](const TextQuads& quads, const TextPlacement& place, NormalizedLifeTimeData life) {
+                if (quads.vertexCount > 0) {
+                    Animate(quads, place.position, life.Value, group->RequireMeshToAppendQuads(quads.vertexCount));
+                }
+            });
         owner->Upload();
     }
 }

@@ -7,7 +7,8 @@
 
 namespace Testing {
 
-/// An entity world with the sprite systems and their real shaders, on a stage whose unit is a pixel. Needs a started kit.
+/// An entity world with the sprite systems and their real shaders, on a stage whose unit is a pixel. Needs a started
+/// kit.
 class SpriteField {
 public:
     explicit SpriteField(int32_t side = 64);
