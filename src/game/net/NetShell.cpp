@@ -2,6 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
+#include "game/shell/GameSceneManager.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "kit/base/runtime/threads/ThreadGuard.h"
 
 namespace TansyGame {
 
@@ -27,19 +30,18 @@ void NetShell::Install(std::unique_ptr<NetShell> shell)
 
 GameStateId NetShell::curStateId() const
 {
-    // TODO(GameSceneManager): its curStateId, when it exists.
-    return GameStateId::None;
+    return GameSceneManager::curStateId();
 }
 
-void NetShell::ChangeStateToLogin(bool /*logOutSDK*/)
+void NetShell::ChangeStateToLogin(bool logOutSDK)
 {
-    // TODO(LevelLoadingState): ChangeStateToLogin(no finish, autoStart true, logOutSDK).
+    LevelLoadingState::ChangeStateToLogin(nullptr, true, logOutSDK);
 }
 
 int32_t NetShell::lastMainThreadPulseMS() const
 {
-    // TODO(ThreadGuard): its last main-thread pulse time, when it exists.
-    return 0;
+    using OrvenKit::ThreadGuard;
+    return ThreadGuard::valid() ? ThreadGuard::sharedInstance()->lastMainThreadTimeStamp() : 0;
 }
 
 std::string NetShell::deviceId() const

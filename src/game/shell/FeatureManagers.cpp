@@ -1,0 +1,87 @@
+#include "game/shell/FeatureManagers.h"
+
+#include "game/net/Heartbeater.h"
+#include "game/net/Networker.h"
+#include "game/net/reconnect/NetReconnector.h"
+
+namespace TansyGame::FeatureManagers {
+
+namespace {
+
+struct Entry {
+    void (*create)();
+    void (*destroy)();
+};
+
+template <class T>
+constexpr Entry Manager{[] { T::Create(); }, [] { T::Destroy(); }};
+
+// For a manager that is destroyed later than its place among the others says.
+template <class T>
+constexpr Entry CreateOnly{Manager<T>.create, [] {}};
+template <class T>
+constexpr Entry DestroyOnly{[] {}, Manager<T>.destroy};
+
+/// Both creation and destruction go from the top down.
+constexpr Entry kManagers[] = {
+    CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>,
+    // TODO(NetItem): Manager<NetItem>,
+    // TODO(NetStage): Manager<NetStage>,
+    // TODO(NetPlayer): Manager<NetPlayer>,
+    // TODO(NetTalent): Manager<NetTalent>,
+    // TODO(NetGM): Manager<NetGM>,
+    // TODO(SkillHelper): Manager<SkillHelper>,
+    // TODO(NetStageChallenge): Manager<NetStageChallenge>,
+    // TODO(NetShop): Manager<NetShop>,
+    // TODO(NetSignIn): Manager<NetSignIn>,
+    // TODO(NetTask): Manager<NetTask>,
+    // TODO(NetAchievement): Manager<NetAchievement>,
+    // TODO(NetGacha): Manager<NetGacha>,
+    // TODO(NetMail): Manager<NetMail>,
+    Manager<NetReconnector>,
+    // TODO(NetDailyStage): Manager<NetDailyStage>,
+    // TODO(NetActivityManager): Manager<NetActivityManager>,
+    // TODO(NetNotice): Manager<NetNotice>,
+    // TODO(NetGuide): Manager<NetGuide>,
+    // TODO(GuideSystem): Manager<GuideSystem>,
+    // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
+    // TODO(NetHead): Manager<NetHead>,
+    // TODO(NetBackDataService): Manager<NetBackDataService>,
+    // TODO(NetFireExpansion): Manager<NetFireExpansion>,
+    // TODO(NetCompetition): Manager<NetCompetition>,
+    // TODO(NetCollection): Manager<NetCollection>,
+    // TODO(NetMainTask): Manager<NetMainTask>,
+    // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
+    // TODO(NetGoldTree): Manager<NetGoldTree>,
+    // TODO(NetGuild): Manager<NetGuild>,
+    // TODO(NetPushGift): Manager<NetPushGift>,
+    // TODO(NetBossRush): Manager<NetBossRush>,
+    // TODO(NetRole): Manager<NetRole>,
+    // TODO(NetTower): Manager<NetTower>,
+    // TODO(NetWarGame): Manager<NetWarGame>,
+    // TODO(NetPet): Manager<NetPet>,
+    // TODO(WarGameEffectHelper): CreateOnly<WarGameEffectHelper>,
+    // TODO(NetMedal): Manager<NetMedal>,
+    // TODO(WarGameEffectHelper): DestroyOnly<WarGameEffectHelper>,
+    // TODO(NetLoopActivity): Manager<NetLoopActivity>,
+    // TODO(NetMainMenu): Manager<NetMainMenu>,
+    // TODO(NetArena): Manager<NetArena>,
+};
+
+} // namespace
+
+void CreateAll()
+{
+    for (const Entry& manager : kManagers) {
+        manager.create();
+    }
+}
+
+void DestroyAll()
+{
+    for (const Entry& manager : kManagers) {
+        manager.destroy();
+    }
+}
+
+} // namespace TansyGame::FeatureManagers

@@ -1,0 +1,91 @@
+#include "game/shell/GameScene.h"
+
+#include "engine/core/Time.h"
+#include "game/net/Heartbeater.h"
+#include "game/net/Networker.h"
+#include "game/shell/FeatureManagers.h"
+#include "game/shell/SceneNetHandlers.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/shell/states/LobbyState.h"
+#include "game/shell/states/WorldState.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+Shared<GameStateBase> GameScene::GetLoadedState(GameStateId id) const
+{
+    const auto slot = static_cast<size_t>(id);
+    return slot < m_states.size() ? m_states[slot] : nullptr;
+}
+
+void GameScene::OnQuitToLogin()
+{
+    const GameStateId current = GameStateBase::IdOf(GetCurrentState());
+    if (current != GameStateId::None && current != GameStateId::Login) {
+        Networker::sharedInstance().Disconnect(true, true);
+        ChangeToState(GameStateId::LevelLoading);
+    }
+}
+
+template <class State>
+void GameScene::AddState()
+{
+    const Shared<State> state = MakeShared<State>(*this);
+    m_states.at(static_cast<size_t>(state->GetStateId())) = state;
+}
+
+void GameScene::CreateStates()
+{
+    // TODO(StartupState): the states before the lobby.
+    AddState<LobbyState>();
+    AddState<LevelLoadingState>();
+    AddState<WorldState>();
+    PushState(GameStateId::AssetsTransition, {}, ReservedAction::Suspend);
+    PushState(GameStateId::Update, {}, ReservedAction::Suspend);
+}
+
+void GameScene::OnEnterScene()
+{
+    Utils::PCall([this] { CreateStates(); });
+    Networker::sharedInstance().defaultHandler = [](BaseMessage&) { return false; };
+    BindSceneNetHandlers(m_msgReg);
+    FeatureManagers::CreateAll();
+}
+
+void GameScene::OnUpdate([[maybe_unused]] float deltaTime)
+{
+    if (Networker::valid()) {
+        Networker::sharedInstance().Update(Time::unscaledDelta());
+        if (Heartbeater::valid()) {
+            Heartbeater::sharedInstance().Update();
+        }
+    }
+    // TODO(VFXManager): sharedInstance()->Tick(deltaTime).
+
+    // TODO(GuideSystem): OnUpdate().
+
+    // TODO(RedPointSystem): OnUpdate().
+}
+
+void GameScene::OnExitScene()
+{
+    for (const Shared<GameStateBase>& state : m_states) {
+        if (state) {
+            state->OnRelease();
+        }
+    }
+    m_states = {};
+    m_msgReg.Dispose();
+    FeatureManagers::DestroyAll();
+    // TODO(WindowsManager): while it exists, UnloadGroup for each of GroupIDsStatic::Values.
+}
+
+bool GameScene::PushStateById(uint32_t stateId, std::any arg, ReservedWord inReserved)
+{
+    return PushState(GetLoadedState(static_cast<GameStateId>(stateId)), std::move(arg), inReserved, false);
+}
+
+} // namespace TansyGame

@@ -1,0 +1,152 @@
+#include "game/net/Networker.h"
+#include "game/shell/loading/LevelAssetsLoader.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/shell/loading/LoadingSteps.h"
+#include "game/shell/loading/SceneLoader.h"
+#include "game/shell/states/LobbyState.h"
+#include "game/tables/Maps.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/locale/Locale.h"
+#include "kit/core/services/GamePlayerLoop.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using State = LoadingTask::State;
+
+namespace {
+
+State DoneWhen(bool condition)
+{
+    return condition ? State::Done : State::Loading;
+}
+
+void QueueFinishingNetMessagesTask(LoadingTask& tasks)
+{
+    tasks.Add(std::string(LoadingSteps::kDrainMessages), 1, LoadingSteps::DrainMessages());
+}
+
+LoadingTask::Step PreloadLevelAssets(State /*state*/)
+{
+    const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();
+    return {DoneWhen(!loader->isLoading()), loader->progress()};
+}
+
+} // namespace
+
+void LevelLoadingState::EnqueuePreUnloadTasks()
+{
+    LoadingTask& tasks = *m_taskList;
+    tasks.AddAction("Pre Sweep Bundles", 1, [] { ABMApi::Sweep(true); });
+    tasks.AddAction("PreUnload", 1, [] {
+        // TODO(UniSoundSystem): StopSpeech(true), when it exists.
+
+        // TODO(VFXManager): RemoveAllNoParentVFX().
+    });
+    tasks.AddAction("Clear Pre Level Pool ", 1, [] {
+        // TODO(PrefabLoader): clear its pool, UILoader's and VFXManager's for the scopes Scene and Scene_Boss.
+    });
+    tasks.AddAction("AssetLoader.Dump", 1, [] {
+        if (UDebug::enabled()) {
+            AssetLoader::Dump();
+        }
+    });
+}
+
+void LevelLoadingState::QueueToLoginTasks()
+{
+    if (m_args->returnToLoginWithLogoutSDK) {
+        // TODO(LoginFlow): DeleteLoginMode() and DeleteLastLoginRequestInfo().
+    }
+    LoadingTask& tasks = *m_taskList;
+    tasks.AddAction("localized language", 1, Locale::Save);
+    tasks.AddAction("Close main panel", 1, [] {});
+    tasks.AddAction("Sweep Pool", 1, [] {
+        // TODO(PrefabLoader): clear its pool, UILoader's and VFXManager's for every scope but UI.
+
+        // TODO(VFXParticleSystemPool): ClearPool(), when it exists.
+    });
+    tasks.AddAction("Application.LoadLevel: Off", 1, [this] {
+        if (IsEmptyLevelDue()) {
+            SceneLoader::CloseScene();
+        }
+    });
+    tasks.Add("Application.LoadLevel: Login", 1, LoadingSteps::LoadLevel("Login"));
+    tasks.AddAction("load login ui group", 0.1F, [] {
+        // TODO(WindowsManager): unload the group of the level before, and open LoginWindow.
+    });
+    QueueFinishingNetMessagesTask(tasks);
+    tasks.Add("", 0, LoadingSteps::SkipFrame);
+    QueueProgressBarTask();
+    tasks.Add("", 0, LoadingSteps::SkipFrame);
+    tasks.AddAction("Change GameState: Login", 0, [this] { ChangeToLogin(); });
+}
+
+void LevelLoadingState::QueueToLobbyTasks()
+{
+    LoadingTask& tasks = *m_taskList;
+    if (fromStateId() == GameStateId::World) {
+        // TODO(DefaultResources): wait while IsExpasionPackageDownloading().
+        tasks.Add("Expasion Package Downloading", 0.5F, [](State) { return DoneWhen(true); });
+    }
+    QueueFinishingNetMessagesTask(tasks);
+    tasks.AddAction("Close Stage panel", 0.6F, [] {
+        // TODO(WindowsManager): unload the group of the level before.
+    });
+    tasks.AddAction("Open UI Group", 0.5F, [] {
+        // TODO(WindowsManager): load MainGroup, wait for its windows and open MainWindow.
+    });
+    tasks.AddAction("Close Music", 1, [] {
+        // TODO(UniSoundSystem): StopMusic(true) after a battle, when it exists.
+    });
+    tasks.AddAction("Sweep Pool", 1, [] {
+        // TODO(VFXParticleSystemPool): ResetStatus with a water level of 32, when it exists.
+    });
+    tasks.Add("Application.LoadLevel: Lobby", 1, LoadingSteps::LoadLevel(std::string(LobbyState::LevelFileName)));
+    tasks.AddAction("Change GameState: LobbyState", 0, [this] { ChangeToLobby(); });
+}
+
+void LevelLoadingState::QueueToWorldTasks()
+{
+    const DBConfig::Row<DBConfig::Maps> map = DBConfig::Maps::Get(m_args->mapId);
+    // TODO(AudioAPIWrapper): PlayMusic(map->music, 0.75), or StopMusic() when there is no map or it has none.
+
+    LoadingTask& tasks = *m_taskList;
+    tasks.AddAction("Sweep pools", 0, [] {
+        // TODO(PrefabLoader): clear its pool and VFXManager's for the default scope.
+    });
+    tasks.AddAction("load battlegroup ui", 0.5F, [] {
+        // TODO(WindowsManager): load BattleGroup when coming from the lobby.
+    });
+    tasks.AddAction("unload maingroup ui", 0.1F, [] {
+        // TODO(WindowsManager): unload the group of the level before, unless that was a battle.
+    });
+    if (map && !map->Mapres.empty()) {
+        const LoadingSteps::LevelOptions options{.isBattle = true, .passThroughEmptyLevel = IsEmptyLevelDue()};
+        tasks.Add("Load level", 10, LoadingSteps::LoadLevel(std::string(map->Mapres), options));
+    }
+    tasks.AddAction("Load scene objects", 2, [] {
+        // TODO(UILoader): Sweep(true, false) and TrimUnusedPrefabPools().
+
+        // TODO(BattleScene): SetBattleArgs(m_args->battleArgs).
+    });
+    tasks.Add("Preload scene info", 20, PreloadLevelAssets);
+    QueueFinishingNetMessagesTask(tasks);
+    tasks.AddAction("Ready to start game", 2, [] {});
+    QueueProgressBarTask();
+    tasks.AddAction("Enter scene", 0, [this] {
+        GamePlayerLoop::PostSyncLongTermFPS();
+        Networker::sharedInstance().ClearSkipFrame();
+        ChangeToWorld();
+    });
+}
+
+void LevelLoadingState::QueueProgressBarTask()
+{
+    m_taskList->Add("", 0,
+                    [this](State) { return DoneWhen(IsProgressBarFinished(m_taskList->current().weightOffset)); });
+}
+
+} // namespace TansyGame

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "kit/core/assets/records/AssetObject.h"
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+class SceneObject;
+class SceneRequest;
+} // namespace Engine
+
+/// The one place where the game switches scenes. It holds a level's asset record for as long as its scene is loaded.
+/// Main thread only.
+namespace TansyGame::SceneLoader {
+
+using LevelAsset = OrvenKit::HandleRef<OrvenKit::AssetObject>;
+
+/// In seconds of scaled time.
+inline constexpr float DefaultAsyncLoadingTimeout = 60;
+
+/// Starts following the engine's scenes, for the rest of the run.
+void Setup();
+
+/// The owner under which a level's record is held, in the custom scope.
+const void* assetOwner();
+/// The path of the current level's asset, or empty.
+std::string current();
+/// Whether a level's root is entered in the memory records.
+bool memoryTracingEnabled();
+void SetMemoryTracingEnabled(bool enable);
+
+/// The region's own version of the level, where there is one.
+std::string GetLevelFullPath(std::string_view levelName);
+bool LevelExists(std::string_view levelName);
+/// Starts opening the level's bundles in the background.
+bool PreloadLevelAsync(std::string_view levelName);
+/// Stands for a level that does not come from a bundle.
+LevelAsset MakeEmptyRecord(std::string_view path);
+
+/// Opens the level's bundles and loads its scene, at once. False when it did not load, which has been logged.
+bool LoadLevel(std::string_view levelName);
+/// These two take the record over, and replace every loaded scene.
+bool LoadScene(std::string_view name, LevelAsset assets);
+Engine::Shared<Engine::SceneRequest> LoadSceneAsync(std::string_view name, LevelAsset assets);
+/// Switches to the empty scene.
+void CloseScene();
+
+/// The loaded scene's root object "SceneRoot", or null.
+Engine::Ref<Engine::SceneObject> GetSceneRoot(std::string_view name);
+
+// TODO(PrefabLoader): LoadModel and LoadModelAsync, with the placeholders of ResourcePathConfig.
+
+// TODO(ShadowRenderer): SetupShadowRenderer, which aims the shadows by the scene's first directional light.
+
+} // namespace TansyGame::SceneLoader
