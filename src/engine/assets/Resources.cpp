@@ -63,7 +63,7 @@ Shared<AssetRequest> ResourceProvider::LoadAsync(std::string_view path, const Ty
 
 void ResourceProvider::UnloadAsset(Ref<Object> asset)
 {
-    if (!asset.As<SceneObject>() && !asset.As<Component>()) {
+    if (!asset.As<SceneObject>() && !asset.As<Component>() && !Service<AssetLibrary>().referenced().contains(asset)) {
         DestroyNow(asset);
     }
 }

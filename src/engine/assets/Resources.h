@@ -43,7 +43,8 @@ Ref<T> Load(std::string_view path)
 /// Every object of that type at the path or, when it names a folder, below it.
 std::vector<Ref<Object>> LoadAll(std::string_view path, const Type& type = TypeOf<Object>());
 
-/// Destroys an asset; the next load makes it anew. Templates and their components are left alone.
+/// Destroys an asset; the next load makes it anew. Templates, their components and whatever another asset refers
+/// to are left alone.
 void UnloadAsset(Ref<Object> asset);
 
 /// References are not counted, so the engine cannot tell that an asset is unused: this only forgets the ones that have

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,9 @@ public:
     std::map<OrphanKey, std::vector<Ref<Object>>>& orphans() { return m_orphans; }
     void ForgetDestroyedOrphans();
 
+    /// The objects of the assets that other assets refer to. Nothing would load them again for those.
+    std::set<Ref<Object>>& referenced() { return m_referenced; }
+
     /// How many loads are under way, one inside the other.
     int32_t loadDepth = 0;
 
@@ -45,6 +49,7 @@ private:
     std::vector<std::shared_ptr<AssetStore>> m_open;
     std::optional<std::shared_ptr<AssetStore>> m_builtIn;
     std::map<OrphanKey, std::vector<Ref<Object>>> m_orphans;
+    std::set<Ref<Object>> m_referenced;
 };
 
 } // namespace Engine

@@ -152,6 +152,10 @@ Ref<Object> AssetStore::Follow(const Value& reference, const Entry& from)
         Contains(path) ? shared_from_this() : Service<AssetLibrary>().StoreOf(path);
     const Value& typeName = reference[ObjectFormat::kType];
     const Value& objectName = reference[ObjectFormat::kName];
+    if (store && path != from.path) {
+        const std::vector<Ref<Object>> objects = store->Load(path, TypeOf<Object>());
+        Service<AssetLibrary>().referenced().insert(objects.begin(), objects.end());
+    }
     if (store) {
         const Type& type = typeName.isNull() ? TypeOf<Object>() : ObjectFormat::StoredType(typeName.AsString());
         for (const Ref<Object> object : store->Load(path, type)) {
