@@ -11,6 +11,7 @@
 #include "kit/base/pools/SimplePool.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/bundles/ABMApi.h"
 
 namespace TansyGame {
 
@@ -43,8 +44,7 @@ void PrintNetworkError(std::string desc, const BaseMessage* msg = nullptr)
 
 bool IsFrameRateLow()
 {
-    // TODO(ABMApi): fps below half of avgFps, or below this.
-    return kLowFrameRate < 0;
+    return ABMApi::fps() < ABMApi::avgFps() / 2 || ABMApi::fps() < kLowFrameRate;
 }
 
 } // namespace
@@ -127,7 +127,7 @@ void Networker::Dispatch(float deltaTime)
 bool Networker::IsOverBudget(const MessageData& head, int32_t start)
 {
     const int32_t now = Utils::GetSystemTicksMS();
-    if (now - start <= kBudgetMS) { // TODO(ABMApi): and its loading time too.
+    if (now - start <= kBudgetMS && ABMApi::loadingTimeMSPerFrame() <= kBudgetMS) {
         return false;
     }
     const bool isOld = now - head.timeStamp >= kOldMessageMS;
