@@ -11,7 +11,6 @@
 #include "kit/base/pools/SimplePool.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/bundles/ABMApi.h"
-#include "kit/core/assets/bundles/ABMApi.h"
 
 namespace TansyGame {
 

@@ -1,0 +1,13 @@
+-- The shaders that the game finds by name. They are loaded and warmed up at the start.
+
+use "objects"
+
+local items = {}
+for i, name in ipairs {"Instanced/SpriteSheet", "Instanced/SpriteSheet_CPUBatching"} do
+    local shader = "Assets/Shaders/" .. name .. ".shader"
+    local warmUp = "Shaders/" .. name .. ".shadervariants"
+    asset(warmUp, data "ShaderVariantCollection" {variants = {{shader = shader}}})
+    items[i] = {name = name, shader = shader, variants = warmUp, priority = "Normal"}
+end
+
+template("Shaders/ShaderCollection", node "ShaderCollection" {component "ShaderCollection" {m_shaders = items}})

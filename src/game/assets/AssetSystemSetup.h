@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+/// Brings the asset system up, by the settings of "Global.cfg": the bundle library, the manifest, the caches and the
+/// spawn pools' settings. `ABMApi::Destroy` takes it down.
+namespace OrvenKit::AssetSystemSetup {
+
+/// Works once in a run. What goes wrong is logged.
+void Execute();
+/// Whether it has run; an error if not.
+bool Ensure();
+bool isReady();
+
+/// Unloads every bundle, reads the manifest again and loads the global assets anew, between the two callbacks.
+void Reload(const std::function<void()>& doActionBeforeReload, const std::function<void()>& doActionAfterReload);
+void FullReload();
+
+void LoadAllShaders();
+/// Shaders of high priority always, and those of normal priority for a few seconds.
+void WarmupAllShaders();
+
+/// How much the bundles that were extracted to disk may take, given the space that there is for them.
+int64_t BundleCacheBudget(int64_t availableBytes);
+
+/// Ends the process as a crash would, to try the crash reports.
+[[noreturn]] void CrashMe(std::string_view message);
+
+} // namespace OrvenKit::AssetSystemSetup

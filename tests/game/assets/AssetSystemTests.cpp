@@ -1,0 +1,205 @@
+// The whole chain: content, packer, package, set-up, bundle library, loader and pools.
+#include "engine/assets/Bundle.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/platform/Json.h"
+#include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/render/textures/Sprite.h"
+#include "engine/scene/Scenes.h"
+#include "game/assets/AssetSettings.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/assets/CustomResourcesAPI.h"
+#include "game/assets/LoadPacing.h"
+#include "game/assets/PrefabPoolRef.h"
+#include "game/assets/SpawnableObject.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/bundles/AssetBundleManifest.h"
+#include "kit/core/assets/caches/AssetManager.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/assets/sprites/SpriteManager.h"
+#include "kit/core/locale/Locale.h"
+#include "kit/core/services/DeferredActionQueue.h"
+#include "kit/core/services/GlobalStatus.h"
+#include "kit/core/services/ShaderCollection.h"
+#include "support/engine/TestBundle.h"
+#include "support/game/AssetTest.h"
+
+using namespace OrvenKit;
+using namespace OrvenKit::AssetLoader;
+
+namespace {
+
+constexpr const char* kCoin = "Prefab/test/coin";
+constexpr const char* kCoinPath = "Assets/Resources/Prefab/test/coin.prefab";
+constexpr const char* kItems = "Assets/Resources/UI/Atlas/Item.png";
+
+class AssetSystem : public Testing::AssetTest {
+protected:
+    /// A template whose sprite lies in another bundle.
+    void RestartWithCoin()
+    {
+        RestartWithContent({{"templates/test_coin.lua", R"(use "objects"
+            template("Prefab/test/coin", node "coin" {
+                component "SpriteRenderer" {sprite = "@Item/gold"},
+                component "SpawnableObject" {}, component "PrefabPoolRef" {}})
+            template("Localized/Universal/en/Prefab/test/coin", node "penny" {}))"}});
+    }
+
+    static Shared<BundleInfo> BundleOf(std::string_view path) { return ABMApi::GetAssetBundleManifest()->Find(path); }
+    static bool IsOpen(std::string_view path)
+    {
+        return static_cast<bool>(ABMApi::GetLoadedAssetBundle(BundleOf(path)->guid));
+    }
+    static Ref<SpawnPool> pool() { return SceneObjectPool::sharedInstance()->GetPool(PoolName::Default); }
+
+    void Collect()
+    {
+        for (int round = 0; round < 8; ++round) {
+            RunSeconds(6);
+            SweepPool(pool(), true);
+            AssetManager::sharedInstance().Sweep(true);
+            ABMApi::Sweep(true);
+        }
+    }
+};
+
+TEST_F(AssetSystem, EveryPackedAssetLoads)
+{
+    ASSERT_TRUE(AssetSystemSetup::isReady());
+    const Shared<AssetBundleManifest> manifest = ABMApi::GetAssetBundleManifest();
+    ASSERT_FALSE(manifest->allAssets().empty());
+    for (const std::string& path : manifest->allAssets()) {
+        const HandleRef<AssetObject> record = Load(path, &TypeOf<Object>());
+        EXPECT_TRUE(ClassifyAsset(path) == AssetType::Level || (record && record->obj())) << path;
+    }
+    EXPECT_TRUE(LoadPrefab("Default/UI/EventSystem")->instance());
+}
+
+TEST_F(AssetSystem, ATemplateBringsItsDependenciesAndAllUnloadsAfterIt)
+{
+    RestartWithCoin();
+    for (const bool async : {false, true}) {
+        auto coin = LoadPrefab(kCoin, {.async = async});
+        ASSERT_TRUE(RunUntil([&] { return !coin->isLoading(); }));
+        const Ref<Sprite> sprite = coin->instance()->GetComponent<SpriteRenderer>()->sprite();
+        EXPECT_EQ(sprite->name(), "gold");
+        EXPECT_TRUE(IsOpen(kItems));
+        EXPECT_EQ(coin->instance()->GetComponent<PrefabPoolRef>()->abRef().guid, BundleOf(kCoinPath)->guid);
+
+        // Another user of the sheet comes and goes.
+        auto sheet = LoadGeneric(kItems, &TypeOf<Sprite>(), {.subAssetName = "gold"});
+        EXPECT_EQ(sheet->As<Sprite>(), sprite);
+        ReleaseAssetHandle(sheet);
+        Collect();
+        EXPECT_TRUE(sprite && sprite->texture());
+        EXPECT_TRUE(coin->isLoaded());
+
+        ReleaseAssetHandle(coin);
+        Collect();
+        EXPECT_FALSE(IsOpen(kCoinPath));
+        EXPECT_FALSE(IsOpen(kItems));
+        EXPECT_EQ(AssetObject::liveCount(), 0);
+    }
+}
+
+TEST_F(AssetSystem, TheLanguagePicksTheVariantAndSettingsReachThePools)
+{
+    RestartWithCoin();
+    AssetSettings::InitPrefabPoolSettings(Json::Parse(R"({
+        "Assets/Resources/Prefab/test/coin.prefab": {"num": 3, "max": 5, "interval": 2},
+        "Assets/Resources/Prefab/test/none.prefab": {"num": 1}})"));
+    EXPECT_EQ(log.Take("the file does not exist: Assets/Resources/Prefab/test/none.prefab"), 1);
+
+    EXPECT_EQ(LoadPrefab(kCoin, {.assetVariant = kCurrentAssetVariant})->name(), "penny");
+    EXPECT_EQ(pool()->TotalInstanceCount(), 3);
+    EXPECT_EQ(pool()->GetPrefabPool(kCoin)->settings().sweepIntervalMS, 2000);
+
+    Locale::SetCurLanguage(Language::th);
+    Locale::NotifyLanguageChanged();
+    ClearExcludeVariant(pool(), GlobalStatus::curAssetVariant());
+    const auto coin = LoadPrefab(kCoin, {.assetVariant = kCurrentAssetVariant});
+    EXPECT_EQ(coin->name(), "coin");
+
+    DestroyNow(coin->instance()->sceneObject());
+    EXPECT_EQ(log.Take("didn't despawn to pool"), 1);
+}
+
+TEST_F(AssetSystem, TheConfigurationMakesABundleAndItsDependenciesImmortal)
+{
+    RestartWithCoin();
+    const Value settings = Value::Map{{BundleOf(kCoinPath)->id, Value::Map{{"immortal", true}, {"init_gc_gen", 3}}}};
+    AssetSettings::InitPersistentBundleFlags(settings, false);
+    EXPECT_EQ(BundleOf(kCoinPath)->initGCGen, 3);
+    EXPECT_FALSE(BundleOf(kCoinPath)->immortal());
+    AssetSettings::InitPersistentBundleFlags(settings, true);
+    EXPECT_TRUE(BundleOf(kCoinPath)->immortal() && BundleOf(kItems)->immortal());
+
+    EXPECT_EQ(AssetSystemSetup::BundleCacheBudget((int64_t{4} << 30) - 1), int64_t{1} << 30);
+    EXPECT_EQ(AssetSystemSetup::BundleCacheBudget(int64_t{4} << 30), int64_t{2} << 30);
+}
+
+TEST_F(AssetSystem, ShadersAndGlobalAssetsComeBackAfterAReload)
+{
+    EXPECT_EQ(SpriteManager::sharedInstance().GetSprite("gold", "@Item").assetPath, kItems);
+    AssetSystemSetup::LoadAllShaders();
+    AssetSystemSetup::WarmupAllShaders();
+    ASSERT_TRUE(ShaderCollection::valid());
+    const std::string shader = ShaderCollection::sharedInstance()->shaders().front().shader->name();
+    ASSERT_TRUE(LoadGlobalAsset(kItems).asset);
+
+    AssetSystemSetup::Reload([] { EXPECT_TRUE(Bundle::All().empty()); }, [] { EXPECT_TRUE(IsOpen(kItems)); });
+    EXPECT_TRUE(LoadGlobalAsset(kItems).asset);
+    EXPECT_TRUE(Shader::Find(shader));
+    AssetSystemSetup::Execute();
+    EXPECT_TRUE(log.Contains("performed already"));
+}
+
+TEST_F(AssetSystem, ASceneHoldsItsBundleUntilReleased)
+{
+    RestartWithContent({{"scenes/test_cave.lua", R"(use "objects" scene("Cave", {node "rock" {}}))"}});
+    const char* path = "Assets/Scenes/output/Cave.scene";
+    auto cave = LoadScene(path, "", true);
+    ASSERT_TRUE(RunUntil([&] { return cave->isLoaded(); }));
+    EXPECT_TRUE(Scenes::Find("rock"));
+    ReleaseAssetHandle(cave);
+    Collect();
+    EXPECT_FALSE(IsOpen(path));
+}
+
+TEST_F(AssetSystem, WorkThatTheSmootherRefusesStillRunsSoon)
+{
+    struct Refuser final : LoadPacing::ISmoother {
+        bool CheckExecutable(DatasetValue&, int32_t) override { return false; }
+        void UpdateActionTimeCost(DatasetValue&) override { ++finished; }
+        int finished = 0;
+    };
+    const auto smoother = MakeShared<Refuser>();
+    LoadPacing::Install(smoother);
+    DeferredActionQueue::SetNextActionNameId(1);
+    DeferredActionQueue::PostSmoothAction([] {});
+    RunFrames(3);
+    EXPECT_EQ(smoother->finished, 0);
+    RunFrames(5);
+    EXPECT_EQ(smoother->finished, 1);
+
+    const auto sheet = LoadGeneric(kItems, nullptr, {.async = true});
+    EXPECT_TRUE(RunUntil([&] { return sheet->isLoaded(); }));
+}
+
+TEST_F(AssetSystem, PreloadedBundlesStandInFrontOfTheBuiltInResources)
+{
+    const auto request = Bundle::OpenMemoryAsync(Testing::TestBundle().Text("Assets/x.txt", "early").bytes());
+    Resources::SetProvider(std::make_unique<CustomResourcesAPI>([request](std::string_view path) {
+        return path == "x" ? std::optional<CustomResourcesAPI::Preloaded>({"Assets/x.txt", nullptr, request})
+                           : std::nullopt;
+    }));
+    EXPECT_FALSE(Resources::Load("x"));
+    const Shared<AssetRequest> load = Resources::LoadAsync("x");
+    ASSERT_TRUE(RunUntil([&] { return load->isDone(); }));
+    EXPECT_EQ(load->asset().As<TextAsset>()->text(), "early");
+    EXPECT_EQ(Resources::Load("x"), load->asset());
+    EXPECT_TRUE(Resources::Load("Default/UI/EventSystem"));
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Text.h"
+#include "engine/scene/Transform.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/bundles/AssetBundleManifest.h"
+#include "kit/core/assets/bundles/ScriptDataLoader.h"
+#include "kit/core/assets/caches/ImageInfo.h"
+#include "kit/core/assets/loading/AssetPaths.h"
+#include "kit/core/assets/paths/AssetReferencePath.h"
+#include "kit/core/assets/sprites/SpriteManager.h"
+#include "kit/core/services/GlobalStatus.h"
+#include "support/engine/TestBundle.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+
+namespace {
+
+using AssetData = Testing::KitTest;
+
+constexpr const char* kManifest = R"({"header": {"target": "Android"},
+    "assets": {"Assets/UI/A.png": "ff_12", "Assets/d.txt": "d", "skipped": 3},
+    "bundles": {"ff_12": {"flags": 20, "etype": 2, "path": "ui", "deps": ["c", "d", "e"]},
+                "d": {"flags": 16}, "e": {"flags": 2048}}})";
+
+TEST_F(AssetData, PathsAreClassifiedAndCompleted)
+{
+    using namespace AssetLoader;
+    EXPECT_EQ(ClassifyAsset("fx/hit.mesh.asset"), AssetType::Mesh);
+    EXPECT_EQ(ClassifyAsset("fx/hit.PNG"), AssetType::Texture);
+    EXPECT_EQ(ClassifyAsset("fx/hit.xyz"), AssetType::Generic);
+    for (const char* bare : {"", ".png", "a.b/hit", "a.0123456789abcdef"}) {
+        EXPECT_EQ(ClassifyAsset(bare), AssetType::Unknown) << bare;
+    }
+
+    struct Case {
+        const char* path;
+        const Type* type;
+        const char *project, *tested, *resource;
+    };
+    const Case cases[] = {
+        {"ui/a", nullptr, "Assets/Resources/V/ui/a.prefab", "Assets/Resources/V/ui/a.prefab", "V/ui/a"},
+        {"a", &TypeOf<Transform>(), "Assets/Resources/V/a.prefab", "Assets/Resources/V/a.prefab", "V/a"},
+        {"a", &TypeOf<AudioClip>(), "", "", "V/a"},
+        {"Assets/Art/a", &TypeOf<TextAsset>(), "Assets/Art/a.bytes", "Assets/V/Art/a.bytes", ""},
+        {"Assets/Resources/Default/a.mat", nullptr, "Assets/Resources/Default/a.mat",
+         "Assets/Resources/Default/V/a.mat", "V/Default/a"},
+    };
+    for (const Case& c : cases) {
+        LoadParams params(c.path, c.type);
+        EXPECT_EQ(params.ProjectPath("V"), c.project);
+        EXPECT_EQ(params.VariantPath("V"), c.tested);
+        EXPECT_EQ(params.ResourcePath("V"), c.resource);
+    }
+}
+
+TEST_F(AssetData, AReferencePathNamesItsLoader)
+{
+    using enum LoaderType;
+    struct Case {
+        const char* fullPath;
+        LoaderType loader;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"Assets/Resources/LOD_VFX/hit/spark.prefab", VFX, "hit/spark"},
+        {"Assets/Resources/Prefab/a.PREFAB", Prefab, "Prefab/a"},
+        {"Assets/Resources/Localized/USA/en/UI/a.prefab", UI, "Localized/USA/en/UI/a"},
+        {"Assets/Resources/Default/UI/Texture/a.png", UIAsset, ""},
+        {"Assets/Scenes/output/Lobby.scene", Scene, "Lobby"},
+        {"Assets/RawAssets/UI/AtlasSprites/Item/gold.png", AtlasSprite, "@Item"},
+        {"Assets/Resources/RawAssets/AtlasSprites/Item/gold.png", Default, ""},
+        {"Assets/Resources/Sound/UI/click.wav", SFX, "click"},
+        {"Assets/AudioMiddleware/ScriptableObjects/Event/1F.asset", AudioMiddlewareEvent, "{1F}"},
+    };
+    for (const Case& c : cases) {
+        const AssetReferencePath path = AssetReferencePath::CreateFromFullPath(c.fullPath);
+        EXPECT_EQ(path.loaderType, c.loader) << c.fullPath;
+        EXPECT_EQ(path.path, c.path);
+    }
+    EXPECT_EQ(log.Take("SFXHandle does not exists for AudioClip: click"), 1);
+
+    const auto scene = AssetReferencePath::CreateFromFullPath(cases[4].fullPath);
+    EXPECT_EQ(scene.ToString(), "fullPath = Assets/Scenes/output/Lobby.scene\npath = Lobby\nloaderType = Scene\n");
+    const auto typed = AssetReferencePath::CreateFromFullPath(cases[4].fullPath, &TypeOf<AssetLoader::Level>());
+    EXPECT_EQ(AssetReferencePath::GetAssetType(typed.assetType), &TypeOf<AssetLoader::Level>());
+    EXPECT_EQ(scene.CompareTo(typed), -1);
+    EXPECT_NE(scene.GetHashCode(), typed.GetHashCode());
+}
+
+TEST_F(AssetData, TheManifestFindsBundlesAndFiltersDependencies)
+{
+    AssetBundleManifest manifest;
+    ASSERT_TRUE(manifest.LoadFromText(kManifest, "m", false, true));
+    const Shared<BundleInfo> ui = manifest.Find("assets/ui/a.PNG");
+    EXPECT_EQ(ui, manifest.FindByGuid(255));
+    EXPECT_EQ(ui, manifest.FindByName("a.png"));
+    EXPECT_EQ(ui->depGuids, (std::vector<uint64_t>{12, 13, 14}));
+    EXPECT_EQ(manifest.FindById("C")->assetType, AssetType::Mix);
+    EXPECT_EQ(manifest.InternAssetPathString("Assets/d.txt").data(), manifest.allAssets()[1].data());
+    EXPECT_TRUE(ui->DumpToText("").starts_with("id = ff_12, type = Texture, flags = Immortal | DefaultBundle ( 4 + 16 "
+                                               ") = 20, pathId = ui\n  Dependencies:\n"));
+
+    AssetBundleManifest::SetIgnoreDeprecatedDependencies(true);
+    ASSERT_TRUE(manifest.LoadFromText(Text::Replace(kManifest, "20,", "4,"), "m", true));
+    EXPECT_EQ(manifest.FindByGuid(255)->depGuids, std::vector<uint64_t>{12});
+    EXPECT_FALSE(manifest.FindById("d"));
+}
+
+TEST_F(AssetData, AnInvalidManifestIsRefusedWholeAndAFailedReloadKeepsTheOld)
+{
+    for (const char* text :
+         {"", R"({"assets": {}})", R"({"assets": {"a": "1", "a": "1"}, "bundles": {}})",
+          R"({"assets": {"a": "1", "A": "1"}, "bundles": {}})", R"({"bundles": {"1": {}, "01": {}}})",
+          R"({"bundles": {"1_/../../x": {}}})", R"({"bundles": {"1": {"deps": ["/etc/x"]}}})",
+          R"({"bundles": {"1": {"flags": 262144, "fileHash": "/../x"}}})"}) {
+        AssetBundleManifest manifest;
+        EXPECT_FALSE(manifest.LoadFromText(text, "m")) << text;
+        EXPECT_TRUE(manifest.bundles().empty());
+        EXPECT_FALSE(log.errors().empty());
+        log.Clear();
+    }
+
+    AssetBundleManifest manifest;
+    ASSERT_TRUE(manifest.Load(folder.Write("m.json", kManifest)));
+    folder.Write("m.json", "{");
+    EXPECT_FALSE(manifest.Reload());
+    log.Clear();
+    EXPECT_TRUE(manifest.FindByName("d.txt"));
+    folder.Write("m.json", Text::Replace(kManifest, "d.txt", "new.txt"));
+    EXPECT_TRUE(manifest.Reload());
+    EXPECT_FALSE(manifest.FindByName("d.txt"));
+}
+
+TEST_F(AssetData, DependenciesAreCreatedInOrderAndDestroyedInReverse)
+{
+    std::string order;
+    ABMApi::slots().Func_Destroy = [&] { order += "."; };
+    ABMApi::AddDependency("a", [] { throw std::runtime_error("no a"); }, [&] { order += "-a"; });
+    ABMApi::AddDependency("b", [&] { order += "+b"; }, [&] { order += "-b"; });
+    EXPECT_FALSE(ABMApi::AddDependency("b", [] {}, nullptr));
+    ABMApi::Create();
+    ABMApi::Destroy();
+    EXPECT_EQ(order, "+b-b-a.");
+    EXPECT_EQ(log.Take("no a") + log.Take("'b' is duplicated"), 2);
+
+    EXPECT_EQ(ABMApi::UnloadUnusedAssets(), ABMApi::UnloadUnusedAssets());
+    RunFrames(2);
+    EXPECT_FALSE(ABMApi::GetUnloadUnusedAssetsOP());
+}
+
+TEST_F(AssetData, ScriptDataBundlesAreKeptWhileReferenced)
+{
+    RestartWithPackage({{"ScriptData/Android/AssetBundleManifest.json", kManifest}});
+    ScriptDataLoader& loader = ScriptDataLoader::sharedInstance();
+    ASSERT_TRUE(loader.LoadManifest());
+    const Shared<BundleInfo> info = loader.manifest()->FindByGuid(255);
+    EXPECT_TRUE(info->fromStream);
+
+    const Ref<Bundle> main = Testing::TestBundle("main").Text("Assets/a.txt", "a").Open();
+    const Ref<Bundle> second = Testing::TestBundle("second").Open();
+    const Ref<Bundle> unused = Testing::TestBundle("unused").Open();
+    loader.AddBundle(255, main);
+    loader.AddBundle(13, second);
+    loader.AddBundle(99, unused);
+    HandleRef<AssetObject> record =
+        AssetObject::New(main->Load("Assets/a.txt"), {.abRef = loader.MakeBundleRef(*info)});
+    EXPECT_EQ(record->abRef().hash, 0b101);
+    loader.Sweep(true);
+    EXPECT_TRUE(main && second && !unused);
+
+    loader.Close();
+    EXPECT_FALSE(main);
+    EXPECT_TRUE(record->obj());
+    AssetObject::Delete(record);
+}
+
+TEST_F(AssetData, ImageSizesComeFromThePackageOrAFile)
+{
+    RestartWithPackage({{"ImageInfo.json", R"({"root": "Assets/Art", "a.png": [1024, 70000], "odd": [1]})"}});
+    ASSERT_TRUE(ImageInfo::Reload());
+    EXPECT_EQ(ImageInfo::GetImageInfo("Assets/Art/a.png"), (ImageInfo{1024, 4464}));
+    EXPECT_FALSE(ImageInfo::GetImageInfo("Assets/Other/a.png") || ImageInfo::GetImageInfo("Assets/Art/odd"));
+    EXPECT_EQ(log.Take("can't be found"), 1);
+
+    EXPECT_FALSE(ImageInfo::Reload(folder.Write("i.json", R"({"a": [1, 2], "a": [3, 4]})")));
+    log.Clear();
+    EXPECT_EQ(ImageInfo::GetImageInfo("a"), (ImageInfo{1, 2}));
+}
+
+TEST_F(AssetData, SpritesAreFoundByPatchBankAndGroupAndCounted)
+{
+    RestartWithPackage({
+        {"SpriteDatabase.json",
+         R"({"sheetPath2Index": ["s0", "gap", "s2"], "sheetName2Index": {"g": {"x": 0, "y": 2, "z": 7}},
+                                    "sheetsDataList": [{"a": {}, "b": {}}, {}, {"a": {}, "c": {}}]})"},
+        {"SpriteDatabase_LocalizedPatch.json", R"({"en": {"sheetPath2Index": ["s0"], "sheetsDataList": [{"a": {}}]}})"},
+        {"AtlasSpriteDatabase.json",
+         R"({"sheetPath2Index": ["t"], "sheetName2Index": {"h": 0}, "sheetsDataList": [{"d": {}}]})"},
+    });
+    SpriteManager& sprites = SpriteManager::sharedInstance();
+    EXPECT_EQ(sprites.GetSprite("a", "@g").ToString(), "sprite[s0:a-]");
+    EXPECT_EQ(sprites.GetSprite("c", "@g").assetPath, "s2");
+    EXPECT_EQ(sprites.GetSprite("d", "t").ToString(), "atlassprite[t:d-]");
+    EXPECT_TRUE(sprites.GetSprite("a", "s0", SpriteKey::kAtlasBank).isEmpty());
+
+    const SpriteKey plain = sprites.GetSprite("a", "s0");
+    EXPECT_EQ(plain.AddRef(nullptr), 1);
+    GlobalStatus::SetCurAssetVariant("en");
+    const SpriteKey patched = sprites.GetSprite("a", "s0");
+    EXPECT_EQ(patched.patchName, "en");
+    EXPECT_EQ(sprites.GetSprite("b", "s0").patchName, "");
+    patched.AddRef(nullptr);
+    EXPECT_EQ(patched.AddRef(nullptr), 2);
+    EXPECT_EQ(plain.Release(), 0) << "its own count, not the patch's";
+
+    ABMApi::slots().Func_HasLoaded = [] { return true; };
+    ABMApi::slots().Func_GetAssetBundleManifest = &MakeShared<AssetBundleManifest>;
+    sprites.ValidateAssets(SpriteKey::kAtlasBank, true, true, std::vector<std::string>{"other/"});
+    EXPECT_EQ(log.Take("does not exist: 't' : 'AtlasSpriteDatabase'") + log.Take("not useable: 'h'"), 2);
+    EXPECT_TRUE(sprites.GetSprite("d", "t").isEmpty());
+
+    SpriteManager::Destroy();
+    EXPECT_EQ(log.Take("sprite[s0:a-en], ref = 2"), 1);
+}
+
+} // namespace

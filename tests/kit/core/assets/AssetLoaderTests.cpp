@@ -1,0 +1,344 @@
+// The loader without the bundle library: over the built-in resources, and with stand-ins for sounds and effects.
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/scene/Scenes.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/caches/AssetManager.h"
+#include "kit/core/assets/caches/GlobalAssetCache.h"
+#include "kit/core/assets/loading/AssetHosts.h"
+#include "kit/core/assets/loading/AssetLoadRecorder.h"
+#include "kit/core/assets/loading/AsyncOperationRecorder.h"
+#include "kit/core/assets/paths/StaticAssetReferencePath.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/services/SystemUI.h"
+#include "support/engine/TestBundle.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+using namespace OrvenKit::AssetLoader;
+
+namespace {
+
+constexpr const char* kHello = "Assets/Resources/hello.txt";
+constexpr const char* kCave = "Assets/Scenes/output/Cave.scene";
+
+template <class T>
+Ref<T> Named(Ref<T> object, std::string_view name)
+{
+    object->SetName(name);
+    return object;
+}
+
+class AssetLoading : public Testing::KitTest {
+protected:
+    AssetLoading()
+    {
+        Testing::TestBundle()
+            .Text(kHello, "hello")
+            .Text("Assets/Resources/other.txt", "other")
+            .Text("Assets/Resources/fr/hello.txt", "bonjour")
+            .Template("Assets/Resources/Prefab/bat.prefab", {"bat"})
+            .Template("Assets/Resources/VFX/spark.prefab", {"spark"})
+            .Scene(kCave, {{"rock"}})
+            .UseAsBuiltIn();
+    }
+
+    static std::string TextOf(const HandleRef<AssetObject>& record)
+    {
+        return record ? std::string(record->obj().As<TextAsset>()->text()) : "nothing";
+    }
+
+    Ref<SpawnPool> pool = SceneObjectPool::sharedInstance()->GetPool(PoolName::Default);
+};
+
+TEST_F(AssetLoading, ARecordFindsItsObjectsAndUnloadsOnce)
+{
+    const auto text = Named(Create<TextAsset>(ByteView()), "b");
+    const auto data = Named(Create<DataAsset>(), "b");
+    HandleRef<AssetObject> record = AssetObject::New({text, Named(Create<TextAsset>(ByteView()), "a"), data}, {});
+    EXPECT_EQ(record->obj(), text);
+    EXPECT_EQ(record->FindObject("b", &TypeOf<DataAsset>()), data);
+    EXPECT_EQ(record->GetNameOfObjects(0), "a");
+    EXPECT_FALSE(record->FindObject("c"));
+    EXPECT_TRUE(record->SetOwner(AssetOwner::Scope_SpawnPool, this).first);
+    EXPECT_FALSE(record->SetOwner(AssetOwner::Scope_AssetCache).first);
+    AssetObject::Delete(record);
+    EXPECT_TRUE(data && !text);
+
+    const auto kept = Create<TextAsset>(ByteView());
+    int calls = 0;
+    record = AssetObject::New(Ref<Object>(), {});
+    const auto deleteAgain = [&calls, again = record]() mutable {
+        ++calls;
+        AssetObject::Delete(again);
+    };
+    EXPECT_TRUE(AssetObject::PostAttachAsset(record, kept, nullptr, deleteAgain, true));
+    AssetObject::Delete(record);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(AssetObject::liveCount(), 0);
+}
+
+TEST_F(AssetLoading, BundlesAreAskedFirstAndAVariantHasNoFallback)
+{
+    std::vector<std::string> asked;
+    ABMApi::slots().Func_HasLoaded = [] { return true; };
+    ABMApi::slots().Func_Exists = [&](std::string_view path) { return asked.emplace_back(path).ends_with("s/b.txt"); };
+    EXPECT_EQ(TextOf(Load("hello.txt")), "hello");
+    Load("Default/x.txt");
+    const VariantGuard french("fr");
+    EXPECT_EQ(TextOf(Load("hello.txt")), "bonjour");
+    EXPECT_EQ(asked, (std::vector<std::string>{kHello, "Assets/Resources/fr/hello.txt"}));
+    EXPECT_EQ(TextOf(Load("other.txt")), "nothing");
+
+    bool withVariant = true;
+    EXPECT_TRUE(ExistsWithVariant("b.txt", nullptr, withVariant));
+    EXPECT_FALSE(withVariant);
+}
+
+TEST_F(AssetLoading, AnAsynchronousLoadAnswersLaterUnlessCancelledAtAnyStage)
+{
+    std::vector<std::string> answers;
+    const AssetCallback note = [&](HandleRef<AssetObject> record) { answers.push_back(TextOf(record)); };
+    for (int frames = 0; answers.empty(); ++frames) {
+        ASSERT_LT(frames, 10);
+        EXPECT_EQ(AssetObject::liveCount(), 0);
+        ID64 id = LoadAsync("hello.txt", note);
+        RunFrames(frames);
+        EXPECT_EQ(CancelAsyncLoading(id), answers.empty());
+        RunFrames(5);
+    }
+    LoadAsync("missing.txt", note);
+    LoadAsync("other.txt", {std::make_unique<EventTarget>().get(), [](auto) { FAIL(); }});
+    RunFrames(5);
+    EXPECT_EQ(answers, (std::vector<std::string>{"hello", "nothing"}));
+    EXPECT_EQ(AssetObject::liveCount(), 1);
+}
+
+TEST_F(AssetLoading, TemplatesAreLoadedOnceAndReferencesGiveEverythingBack)
+{
+    int calls = 0;
+    auto first = LoadPrefab("Prefab/bat", {.async = true, .asyncCallback = [&](auto) { ++calls; }});
+    auto second = LoadPrefab("Prefab/bat", {.async = true});
+    EXPECT_TRUE(first->isLoading());
+    RunFrames(5);
+    EXPECT_EQ(log.Take("Reuse prefab asset"), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(first->name(), "bat");
+    EXPECT_EQ(first->asset(), second->asset());
+
+    auto cancelled = LoadPrefab("Prefab/bat", {.async = true, .asyncCallback = [](auto) { FAIL(); }});
+    EXPECT_EQ(first->prefabPool()->lockCount(), 1);
+    ReleaseAssetHandle(cancelled);
+    auto otherSpelling = LoadPrefab("Prefab/bat.prefab");
+    auto preload = PreloadPrefab("Prefab/bat", true, 0, [&](auto, bool wasLoaded) { calls += wasLoaded ? 10 : 1; });
+    RunFrames(3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(pool->Count(), 3);
+    EXPECT_EQ(AssetObject::liveCount(), 1);
+
+    first->SetUserData(SValue::Ctor(1), [&, again = first](SValue&) mutable { ReleaseAssetHandle(again); });
+    for (auto* reference : {&first, &second, &otherSpelling}) {
+        ReleaseAssetHandle(*reference);
+    }
+    SweepPool(pool, true);
+    EXPECT_TRUE(IsInPool("Prefab/bat", pool));
+    ReleasePreloadHandle(preload);
+    SweepPool(pool, true);
+    EXPECT_EQ(AssetObject::liveCount() + AssetReference::liveCount() + PrefabPool::liveCount(), 0);
+    EXPECT_FALSE(LoadPrefab("Prefab/none")->isLoaded());
+}
+
+TEST_F(AssetLoading, APoolWhoseTemplateWasDestroyedIsReplaced)
+{
+    pool->Despawn(LoadPrefabFromPool("Prefab/bat", pool).second);
+    DestroyNow(pool->GetPrefabPool("Prefab/bat")->prefabGO());
+    EXPECT_TRUE(LoadPrefabFromPool("Prefab/bat", pool).second);
+    EXPECT_EQ(log.Take("Invalid prefab pool found: Prefab/bat"), 1);
+    SweepPool(pool, true);
+    EXPECT_EQ(PrefabPool::liveCount(), 1);
+    EXPECT_TRUE(IsInPool("Prefab/bat", pool)) << "the old pool's end must not take the new one's key";
+}
+
+TEST_F(AssetLoading, AGenericLoadThatIsReleasedEarlyLeavesNothingBehind)
+{
+    auto dropped = LoadGeneric(kHello, nullptr, {.async = true, .asyncCallback = [](auto) { FAIL(); }});
+    ReleaseAssetHandle(dropped);
+    auto kept = LoadGeneric(kHello, nullptr, {.async = true});
+    RunFrames(5);
+    EXPECT_EQ(kept->As<TextAsset>()->text(), "hello");
+    ReleaseAssetHandle(kept);
+    EXPECT_EQ(AssetObject::liveCount(), 0);
+}
+
+TEST_F(AssetLoading, ASceneLastsAsLongAsItsReference)
+{
+    for (const bool async : {false, true}) {
+        auto cave = LoadScene(kCave, "", async);
+        ASSERT_TRUE(RunUntil([&] { return cave->isLoaded(); }));
+        EXPECT_EQ(cave->name(), "Cave");
+        EXPECT_FALSE(LoadScene(kCave, ""));
+        EXPECT_EQ(log.Take("has already been loaded"), 1);
+        ReleaseAssetHandle(cave);
+        RunFrames();
+        EXPECT_FALSE(Scenes::Find("rock"));
+    }
+}
+
+TEST_F(AssetLoading, GlobalAssetsAreSharedAliasedAndReleasedByHandle)
+{
+    EXPECT_FALSE(LoadGlobalAsset(kHello).asset);
+    GlobalAssetCache& cache = GlobalAssetCache::sharedInstance();
+    GlobalAssetHandle dead = LoadGlobalAsset("Assets/Resources/other.txt");
+    GlobalAssetHandle hello = LoadGlobalAsset(kHello, nullptr, "", "greeting");
+    EXPECT_EQ(LoadGlobalAsset("", nullptr, "", "greeting").asset, hello.asset);
+    EXPECT_FALSE(LoadGlobalAsset("Assets/Resources/none.txt").asset);
+    EXPECT_EQ(cache.count(), 2);
+
+    ReleaseAssetHandle(dead.assetRef);
+    EXPECT_TRUE(cache.Release(hello.assetRef));
+    EXPECT_EQ(cache.GetAll().at(0).first, "Assets/Resources/other.txt") << "a dead entry is not taken for the match";
+
+    GlobalAssetHandle again = LoadGlobalAsset("", nullptr, "", "greeting");
+    EXPECT_TRUE(ReleaseGlobalAsset(again));
+    EXPECT_FALSE(ReleaseGlobalAsset(again));
+    EXPECT_EQ(AssetReference::liveCount(), 0);
+}
+
+TEST_F(AssetLoading, AStaticReferenceLoadsOnceAndEndsWithItsComponent)
+{
+    const auto storage = SceneObject::Create("a")->AddComponent<StaticAssetReferenceStorage>();
+    storage->asset().path.fullPath = "Assets/Resources/Prefab/bat.prefab";
+    storage->asset().path.customLoaderArgs = R"({"loaderType": "default"})";
+    EXPECT_EQ(storage->asset().Get()->name(), "bat");
+    EXPECT_EQ(pool->Count(), 0);
+
+    const Ref<StaticAssetReferenceStorage> copy = Clone(storage);
+    DestroyNow(storage);
+    EXPECT_TRUE(copy->asset().Get());
+    DestroyNow(copy);
+    EXPECT_EQ(AssetReference::liveCount(), 0);
+}
+
+struct FakeEffects final : IEffectHost {
+    Ref<SpawnPool> pool() override { return SceneObjectPool::sharedInstance()->GetPool(PoolName::VFX); }
+    std::string FixPath(std::string_view path, bool) override { return "VFX/" + std::string(path); }
+    int32_t SetQualityLevel(int32_t) override { return 0; }
+    Ref<Transform> GetTransform(int32_t) override { return running; }
+    void Remove(int32_t) override { pool()->Despawn(running); }
+
+    int32_t Play(std::string_view fullPath) override
+    {
+        running = LoadPrefabFromPool(fullPath, pool()).second;
+        return 1;
+    }
+
+    Ref<Transform> running;
+};
+
+TEST_F(AssetLoading, AnEffectPlaysUntilItsReferenceIsReleased)
+{
+    const auto effects = MakeShared<FakeEffects>();
+    AssetHosts::current().effects = effects;
+    EXPECT_FALSE(LoadVFX("none"));
+    for (const bool async : {true, false}) {
+        auto spark = LoadVFX("spark", {.async = async});
+        RunFrames(5);
+        EXPECT_TRUE(effects->pool()->IsSpawned(spark->instance()));
+        ReleaseAssetHandle(spark);
+        EXPECT_EQ(effects->pool()->Count(), 0);
+    }
+    EXPECT_EQ(AssetReference::liveCount(), 0);
+    EXPECT_TRUE(PreloadVFX("spark")->isLoaded());
+}
+
+struct FakeSounds final : ISoundHost {
+    bool PreloadSFX(std::string_view name, bool, bool&) override { return name == "step"; }
+    bool AddSoundFXStrongRef(std::string_view) override { return ++holds > 0; }
+    void ReleaseSoundFXStrongRef(std::string_view) override { --holds; }
+    bool WaitUntilFullyLoaded(std::string_view) override { return true; }
+    std::vector<Sample> GetSamples(std::string_view name, Prefetch) override
+    {
+        return name == "step" ? samples : std::vector<Sample>();
+    }
+    std::vector<std::string> GetAllHandleName() override { return {"hit", "step"}; }
+    std::optional<std::string> GetEventNameByGUID(std::string_view) override { return {}; }
+
+    Ref<Object> Arrive(size_t index, std::string_view name)
+    {
+        samples[index].clip = Named(Create<AudioClip>(SoundData{}), name);
+        samples[index].record = AssetObject::New(samples[index].clip, {});
+        return samples[index].clip;
+    }
+
+    std::vector<Sample> samples{{"Sound/a.wav"}, {"Sound/b.wav"}};
+    int holds = 0;
+};
+
+TEST_F(AssetLoading, ASoundWaitsForAllItsClipsAndListsEachOnce)
+{
+    const auto sounds = MakeShared<FakeSounds>();
+    AssetHosts::current().sounds = sounds;
+    EXPECT_FALSE(LoadSFX("none", ""));
+    EXPECT_EQ(AssetReferencePath::GetSFXHandleName("b"), "step");
+
+    auto step = LoadSFX("step", "b", true);
+    const Ref<Object> b = sounds->Arrive(1, "b");
+    RunFrames(3);
+    EXPECT_TRUE(step->isLoading());
+    const Ref<Object> a = sounds->Arrive(0, "a");
+    RunFrames();
+    EXPECT_EQ(step->subAssets(), (std::vector{a, b}));
+    EXPECT_EQ(step->audioClip(), b);
+    EXPECT_EQ(LoadSFX("step", "a")->path(), "Sound/a.wav");
+    ReleaseAssetHandle(step);
+    EXPECT_EQ(sounds->holds, 1);
+}
+
+struct ManualOperation final : AsyncOperation {
+    using AsyncOperation::FinishNow;
+};
+
+TEST_F(AssetLoading, TheLoadingPriorityFollowsTheHighestPendingOperation)
+{
+    EngineUtils::BackgroundLoadingPriority::SetCurrent(LoadingPriority::Low);
+    const auto urgent = MakeShared<ManualOperation>();
+    const auto stuck = MakeShared<ManualOperation>();
+    AsyncOperationRecorder::Add(stuck, {}, 5000, {}, "stuck");
+    AsyncOperationRecorder::Add(urgent, {0, LoadingPriority::High});
+    EXPECT_EQ(Application::loadingPriority(), LoadingPriority::High);
+    urgent->FinishNow();
+    EXPECT_FALSE(AsyncOperationRecorder::Sweep());
+    EXPECT_TRUE(AsyncOperationRecorder::Sweep());
+    EXPECT_EQ(Application::loadingPriority(), LoadingPriority::Normal);
+
+    RunSeconds(6);
+    TickAsyncLoading();
+    EXPECT_TRUE(log.Contains("hint: 'stuck'"));
+    EXPECT_EQ(Application::loadingPriority(), LoadingPriority::Low);
+}
+
+TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)
+{
+    Load(kHello);
+    EXPECT_TRUE(AssetLoadRecorder::records().empty());
+    options.application.profile.isDebugBuild = true;
+    Restart();
+    Load(kHello);
+    EXPECT_EQ(AssetLoadRecorder::records().at(0).path, kHello);
+}
+
+TEST_F(AssetLoading, AWaitingTokenIsClearedEvenWhenStoppingFails)
+{
+    SystemUI::hooks() = {[](float) { return 7; }, [](int32_t) -> bool { throw std::runtime_error("stuck"); }};
+    int32_t token = SystemUI::ShowWaitingUI();
+    EXPECT_FALSE(SystemUI::HideWaitingUI(token));
+    EXPECT_EQ(token, 0);
+    EXPECT_EQ(log.Take("stuck"), 1);
+}
+
+} // namespace

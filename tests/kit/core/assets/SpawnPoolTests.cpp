@@ -1,0 +1,257 @@
+#include "kit/base/runtime/scene/BehaviourBinder.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/assets/spawning/SpawnPoolCallback.h"
+#include "kit/core/services/GlobalStatus.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+using enum AssetLoadOption;
+
+namespace {
+
+class SpawnPools : public Testing::KitTest {
+protected:
+    static HandleRef<AssetObject> MakeRecord(std::string_view name)
+    {
+        const Ref<SceneObject> prefab = SceneObject::CreateTemplate(name);
+        prefab->AddComponent<SpawnPoolCallback>();
+        return AssetObject::New(prefab, {name});
+    }
+
+    HandleRef<PrefabPool> bats() const { return pool->GetPrefabPool("bat"); }
+
+    void MakeFree(int count)
+    {
+        std::vector<Ref<Transform>> instances(count);
+        std::ranges::generate(instances, [this] { return pool->Spawn(*bat); });
+        for (const Ref<Transform> instance : instances) {
+            pool->Despawn(instance);
+        }
+    }
+
+    Ref<Transform> Subscribe(SubscribeArgs args, AssetLoadOption options = SubscribePrefab)
+    {
+        return pool->Spawn(*bat, options, 0, {.subscribeArgs = args});
+    }
+
+    Ref<SpawnPool> pool = SceneObjectPool::sharedInstance()->GetPool(PoolName::VFX);
+    HandleRef<AssetObject> bat = MakeRecord("bat");
+};
+
+TEST_F(SpawnPools, AreRegisteredByNameUntilDestroyed)
+{
+    EXPECT_EQ(pool->name(), "VFXPool");
+    EXPECT_EQ(PoolManager::Pools()["VFX"], pool);
+    const Ref<SpawnPool> lower = SceneObjectPool::sharedInstance()->GetPool("vfx");
+    EXPECT_NE(lower, pool);
+    EXPECT_EQ(lower->poolType(), PoolName::VFX);
+
+    DestroyNow(PoolManager::Pools().Create("VFX"));
+    EXPECT_EQ(log.Take("already exists") + log.Take("Unable to remove"), 2);
+    EXPECT_EQ(SceneObjectPool::TryGetPool(PoolName::VFX), pool) << "the twin's end must not unregister the first";
+
+    MakeFree(1);
+    SceneObjectPool::sharedInstance()->CleanBeforeDestroy();
+    EXPECT_THROW(PoolManager::Pools()["VFX"], std::out_of_range);
+    EXPECT_FALSE(bat);
+    EXPECT_EQ(PrefabPool::liveCount(), 0);
+}
+
+TEST_F(SpawnPools, ReuseTheLatestFreeInstanceAtTheAskedPose)
+{
+    const PrefabPoolOpArgs there{.pose = TransformWorldPose{{3, 4, 0}, {}}};
+    const Ref<Transform> first = pool->Spawn(*bat, InstantiatePrefab, 0, there);
+    const Ref<Transform> second = pool->Spawn(*bat);
+    EXPECT_EQ(first->position(), Vector3(3, 4, 0));
+    EXPECT_EQ(second->name(), "bat(Clone)2");
+
+    std::string heard;
+    const auto callback = second->GetComponent<SpawnPoolCallback>();
+    callback->onSpawned += [&](auto) { heard += SpawnPool::currentPrefabPool()->prefabName() + " out;"; };
+    callback->onDespawned += [&](auto) { heard += "back;"; };
+    pool->Despawn(first);
+    pool->Despawn(second);
+    pool->Despawn(second);
+    EXPECT_FALSE(second->sceneObject()->activeSelf());
+    EXPECT_EQ(bats()->freeCount(), 2);
+
+    EXPECT_EQ(pool->Spawn(*bat, InstantiatePrefab, 0, there), second);
+    EXPECT_EQ(second->position(), Vector3(3, 4, 0));
+    second->sceneObject()->SetActive(false);
+    pool->Despawn(second);
+    EXPECT_EQ(heard, "back;bat out;back;");
+    EXPECT_EQ(bats()->spawnedCountPeak().count, 2);
+
+    bats()->instanceLockers().Set(second, 1);
+    EXPECT_EQ(pool->Spawn(*bat, InstantiatePrefab | DisableAutoActivation), first);
+    EXPECT_FALSE(first->sceneObject()->activeSelf());
+    EXPECT_FALSE(pool->Spawn(*bat, LoadPrefabAssetOnly));
+}
+
+TEST_F(SpawnPools, ForgetInstancesThatOthersDestroy)
+{
+    const Ref<Transform> kept = pool->Spawn(*bat);
+    const Ref<Transform> freeOne = pool->Spawn(*bat);
+    const Ref<Transform> spawnedOne = pool->Spawn(*bat);
+    pool->Despawn(kept);
+    pool->Despawn(freeOne);
+    DestroyNow(freeOne->sceneObject());
+    EXPECT_EQ(pool->Spawn(*bat), kept);
+
+    pool->Despawn(kept);
+    DestroyNow(spawnedOne->sceneObject());
+    pool->Sweep(true);
+    EXPECT_EQ(pool->Count(), 0);
+    EXPECT_FALSE(bat) << "the pool is unused, and its record deleted";
+}
+
+TEST_F(SpawnPools, SurviveCallbacksThatSpawnDestroyOrClear)
+{
+    const Ref<Transform> dying = pool->Spawn(*bat);
+    Ref<Transform> successor;
+    dying->GetComponent<SpawnPoolCallback>()->onDespawned += [&](auto) {
+        pool->Despawn(dying);
+        successor = pool->Spawn(*bat);
+    };
+    pool->Despawn(dying);
+    EXPECT_NE(successor, dying);
+    EXPECT_TRUE(successor->sceneObject()->activeSelf());
+
+    dying->GetComponent<SpawnPoolCallback>()->onSpawned += [](Ref<SceneObject> self) { DestroyNow(self); };
+    EXPECT_FALSE(pool->Spawn(*bat));
+
+    successor->GetComponent<SpawnPoolCallback>()->onDespawned += [&](auto) { DestroyNow(pool); };
+    pool->Despawn(successor);
+    EXPECT_EQ(PrefabPool::liveCount(), 0);
+}
+
+TEST_F(SpawnPools, DrainOnlyAboveTheHighWaterLevel)
+{
+    pool->AddPrefabPoolSettings("bat", {.waterLevelHigh = 2, .waterLevelAvg = 4});
+    MakeFree(4);
+    EXPECT_EQ(bats()->settings().waterLevelHigh, 4);
+    const auto cycles = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            RunSeconds(16);
+            bats()->Sweep();
+        }
+        return bats()->freeCount();
+    };
+    EXPECT_EQ(cycles(5), 4);
+
+    MakeFree(5);
+    EXPECT_EQ(cycles(2), 5) << "the delay";
+    EXPECT_LE(cycles(4), 4);
+}
+
+TEST_F(SpawnPools, ReleaseAnIdleTemplateByFrameSweepsButNotAReferencedOne)
+{
+    int destroyed = 0;
+    SpawnPool::hooks().onDestroyInstance = [](auto, auto&, auto) {
+        return SValue::Ctor(GlobalStatus::spawnPoolCollecting());
+    };
+    SpawnPool::hooks().onDestroyInstanceFinished = [&](auto, auto&, const SValue& v) { destroyed += v.Get<int32_t>(); };
+    const HandleRef<AssetObject> owl = MakeRecord("owl");
+    pool->Despawn(pool->Spawn(*owl));
+    pool->GetPrefabPool("owl")->AddStrongRef();
+    MakeFree(2);
+
+    const auto sweepFor = [this](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            RunSeconds(1);
+            pool->Sweep(false);
+        }
+    };
+    sweepFor(25);
+    EXPECT_EQ(pool->TotalSpareInstanceCount(), 3);
+    sweepFor(40);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_FALSE(bat);
+    EXPECT_TRUE(owl);
+    pool->Sweep(true, true);
+    EXPECT_FALSE(owl);
+}
+
+TEST_F(SpawnPools, ClearByScopeAndByVariant)
+{
+    const Ref<Transform> instance = pool->Spawn(*bat, InstantiatePrefab, 0b010);
+    pool->Spawn(*bat, InstantiatePrefab, 0b100);
+    pool->ClearWithAssetUsageScopeMask(0b010);
+    EXPECT_EQ(bats()->assetUsageScopeMask(), 0b100);
+    EXPECT_EQ(pool->GetAssetUsageScopeCount(1), 0);
+    EXPECT_EQ(pool->GetAssetUsageScopeCount(2), 1);
+    pool->ClearWithAssetUsageScopeMask(0b100);
+    EXPECT_FALSE(instance);
+    EXPECT_EQ(pool->Count() + pool->prefabs().Count(), 0);
+
+    for (const char* variant : {"", "A", "B", "C"}) {
+        pool->Despawn(pool->Spawn(*MakeRecord(std::string("t") + variant), InstantiatePrefab, 0, {}, variant));
+    }
+    pool->GetPrefabPool("tC")->AddStrongRef();
+    pool->ClearExcludeVariant("A");
+    EXPECT_EQ(pool->GetPoolsInfo(),
+              "Dump SpawnPool begin:\nt count = 1\ntA count = 1\ntC count = 1\nDump SpawnPool end.\n");
+    pool->ClearExcludeVariant("A");
+    EXPECT_TRUE(pool->RemoveUnusedPool("t"));
+    EXPECT_EQ(pool->TrimUnusedPools(), 1);
+}
+
+TEST_F(SpawnPools, PreloadAtOnceOrOverFrames)
+{
+    struct Case {
+        PrefabPool::Settings settings;
+        int frames;
+        int expected;
+    };
+    const Case cases[] = {
+        {{.preloadAmount = 20, .waterLevelHigh = 8}, 0, 8},
+        {{.preloadAmount = 5}, 3, 0},
+        {{.preloadAmount = 10, .preloadFrames = 3, .waterLevelHigh = 10}, 30, 10},
+        {{.preloadAmount = 2, .preloadFrames = 20, .waterLevelHigh = 2}, 15, 1},
+        {{.preloadAmount = 2, .preloadDelay = 1, .waterLevelHigh = 2}, 15, 0},
+    };
+    for (const Case& c : cases) {
+        pool->SetPrefabPoolSettings("owl", c.settings);
+        pool->CreatePrefabPool(PrefabPool::New(*MakeRecord("owl"), pool, InstantiatePrefab, 0));
+        RunFrames(c.frames);
+        EXPECT_EQ(pool->TotalSpareInstanceCount(), c.expected);
+        pool->TrimUnusedPools();
+    }
+    RunSeconds(2);
+    EXPECT_EQ(pool->group()->childCount(), 1) << "a released pool preloads no further";
+}
+
+TEST_F(SpawnPools, ReserveRedeemAndLapse)
+{
+    EXPECT_FALSE(Subscribe({.id = 9, .count = 9}));
+    EXPECT_EQ(bats()->subscriptionCount(), 4) << "4 + 4 is more than half of 3/2 of 9";
+    Subscribe({.id = 7, .count = 1});
+    const Ref<Transform> reserved = bats()->TryGetSubscription(7)->instance;
+    EXPECT_FALSE(reserved->sceneObject()->activeSelf());
+    EXPECT_EQ(Subscribe({.id = 7}, InstantiatePrefab), reserved);
+
+    Subscribe({.id = SubscribeArgs::GenericId, .count = 1});
+    const Ref<Transform> anyones = bats()->TryGetSubscription(SubscribeArgs::GenericId)->instance;
+    EXPECT_EQ(pool->Spawn(*bat), anyones);
+
+    RunSeconds(4);
+    EXPECT_EQ(bats()->lockCount(), 1);
+    EXPECT_EQ(bats()->freeCount(), 0);
+    RunSeconds(7);
+    EXPECT_EQ(bats()->lockCount(), 0);
+    EXPECT_EQ(bats()->freeCount(), 4);
+}
+
+TEST_F(SpawnPools, SpawnATemplateWithBindersFromAStrippedCopy)
+{
+    bat->obj().As<SceneObject>()->AddComponent<BehaviourBinderRoot>();
+    const Ref<Transform> early = pool->Spawn(*bat);
+    RunFrames();
+    EXPECT_FALSE(early->GetComponent<BehaviourBinderRoot>());
+    EXPECT_FALSE(pool->Spawn(*bat)->GetComponent<BehaviourBinderRoot>());
+    EXPECT_EQ(bats()->prefabTemplate()->parent(), pool->customizedPrefabRoot());
+    EXPECT_TRUE(bats()->prefabGO()->GetComponent<BehaviourBinderRoot>());
+}
+
+} // namespace

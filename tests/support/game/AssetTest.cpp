@@ -1,0 +1,79 @@
+#include "support/game/AssetTest.h"
+
+#include "engine/core/Application.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/frame/GlobalUpdate.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/caches/AssetManager.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/native/UnzipHelper.h"
+#include "pack/Packer.h"
+
+namespace Testing {
+
+using namespace OrvenKit;
+
+namespace {
+
+void Unpack(const std::filesystem::path& package)
+{
+    const std::string folder = ProjectPath::persistentDataPath_StreamingAssets();
+    std::filesystem::remove_all(folder);
+    NativeCore::UnzipHelper::Unzip(package.string(), folder, {.srcDirs = {"assets"}, .useSubUnzipPath = true});
+}
+
+void LatePump()
+{
+    AssetLoader::TickAsyncLoading();
+    ABMApi::Update();
+    AssetManager::sharedInstance().Update();
+}
+
+void ShutDown()
+{
+    if (SceneObjectPool::valid()) {
+        SceneObjectPool::sharedInstance()->CleanBeforeDestroy();
+    }
+    AssetLoader::StopAllLoading();
+    ABMApi::Destroy();
+}
+
+} // namespace
+
+std::filesystem::path SamplePackage()
+{
+    return BRIGHTMOOR_BUILD_DIR "/content/brightmoor.zip";
+}
+
+void RestartWithAssets(TestRun& run, const std::filesystem::path& package)
+{
+    // A copy, because a test may go on to replace its package.
+    run.Stop();
+    std::filesystem::copy_file(package, run.options.application.packagePath,
+                               std::filesystem::copy_options::overwrite_existing);
+    run.Restart();
+    StartKit(run);
+    Unpack(package);
+
+    AssetSystemSetup::Execute();
+    EngineUtils::RegisterGlobalUpdate(&AssetLoader::TickAsyncLoading);
+    EngineUtils::RegisterGlobalLateUpdate(&LatePump);
+    Application::onQuit().Add(&ShutDown);
+}
+
+void AssetTest::RestartWithContent(const std::map<std::string, std::string>& files)
+{
+    const TempDir overlay;
+    for (const auto& [name, text] : files) {
+        overlay.Write(name, text);
+    }
+    const TempDir output;
+    const Pack::Report packed = Pack::Run({.content = {BRIGHTMOOR_SOURCE_DIR "/content", overlay.path()},
+                                           .output = output.path(),
+                                           .cache = BRIGHTMOOR_BUILD_DIR "/content/cache"});
+    RestartWithAssets(*this, packed.package);
+}
+
+} // namespace Testing

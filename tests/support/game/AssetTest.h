@@ -1,0 +1,26 @@
+#pragma once
+
+#include "support/kit/KitTest.h"
+
+#include <filesystem>
+
+namespace Testing {
+
+/// The sample content's package, as the build has packed it.
+std::filesystem::path SamplePackage();
+
+/// Starts a new run on that package with the whole asset system up, as after the boot: the package is unpacked, the
+/// set-up has run, and each frame advances the loads.
+void RestartWithAssets(TestRun& run, const std::filesystem::path& package = SamplePackage());
+
+/// A test that can load the sample game's templates, art and sounds through `AssetLoader`.
+class AssetTest : public KitTest {
+protected:
+    AssetTest() { RestartWithAssets(*this); }
+
+    /// Packs these files over the sample content, `{{"templates/test.lua", "template(...)"}}`, and starts again with
+    /// the result. It takes about a second.
+    void RestartWithContent(const std::map<std::string, std::string>& files);
+};
+
+} // namespace Testing
