@@ -86,15 +86,18 @@ Shared<AssetBundleItem> BundleTable::PushBundleLoadReqest(const Shared<BundleInf
 void BundleTable::CreateBundleLoader(AssetBundleItem& record) const
 {
     const BundleInfo& info = *record.bundleInfo;
-    // The manifest ignores the case of hexadecimal digits, and the files are named in lower case.
-    const std::string name = Text::ToLower(info.withFileHash() ? info.id + "_" + info.fileHash : info.id) + ".ab";
+    std::string name = (info.withFileHash() ? info.id + "_" + Text::ToLower(info.fileHash) : info.id) + ".ab";
+    // The manifest ignores the case of an id, which the file system may not.
+    if (const std::string lower = Text::ToLower(name); lower != name && Files::Exists(rootPath + "/" + lower)) {
+        name = lower;
+    }
     if (!Files::IsSafeRelativeName(name)) {
         record.SetError(StringUtils::FormatFast("bundle {0} not found!", info.id));
         LogFailure(record);
         return;
     }
     record.loader = Service<AssetBundleCache>().LoadFromCacheOrDownload(rootPath + "/" + name, record.bundleInfo,
-                                                                        FileLocation::Writeable, {});
+                                                                        FileLocation::Writeable, record.priority);
     if (record.loader->entryAssetPath.empty()) {
         record.loader->entryAssetPath = record.entryAssetPath;
     }

@@ -1,0 +1,300 @@
+#include "dynamo/LibraryTest.h"
+
+#include "engine/assets/DataAsset.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Time.h"
+#include "engine/core/types/Register.h"
+#include "kit/base/data/Dataset.h"
+
+#include <ranges>
+
+namespace Dynamo {
+
+/// Refers to an asset of another bundle.
+class Letter final : public DataAsset {
+    ENGINE_TYPE(Letter, DataAsset);
+
+public:
+    Ref<TextAsset> body;
+};
+
+ENGINE_REGISTER(Letter)
+{
+    type.Field("body", &Letter::body);
+}
+
+using BundleLoading = LibraryTest;
+
+TEST_F(BundleLoading, OpensDependenciesFirstAndCountsThemUntilTheRecordGoes)
+{
+    const std::string path = BundleShelf::FullPath("letter.asset");
+    shelf.Add(9, path, TestBundle().Data(path, "Letter", R"({"body": {"$asset": "Assets/Resources/1.txt"}})"),
+              {{1, 2}});
+    StartWithTexts(3);
+    settings().DebugTraceBundleDetails = true;
+
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async);
+        HandleRef<AssetObject> asset;
+        if (async) {
+            const auto keep = [&](HandleRef<AssetObject> loaded) {
+                asset = loaded;
+                asset->SetOwner(AssetOwner::Scope_Custom);
+            };
+            ABMApi::LoadAsync(path, keep, nullptr, kStrong);
+            ASSERT_TRUE(RunUntil([&] { return asset.get() != nullptr; }));
+            RunFrames(298);
+            EXPECT_EQ(RefsOf(1), 2) << "the request keeps its own for 300 frames";
+            RunFrames(1);
+        } else {
+            asset = ABMApi::Load("assets/resources/LETTER.asset", nullptr, kStrong);
+        }
+        const Ref<TextAsset> body = asset->obj().As<Letter>()->body;
+        EXPECT_EQ(body->text(), "text 1");
+        EXPECT_THAT((std::vector{RefsOf(9), RefsOf(1), RefsOf(2), RefsOf(3)}), ElementsAre(1, 1, 1, 0));
+        EXPECT_EQ(asset->abRef().details->Get<Shared<Dataset>>("__deps")->GetArrayCount(), 2);
+        EXPECT_EQ(ABMApi::slots().Func_CheckAssetBundlesStatus(path), 1);
+        RunSeconds(20);
+        EXPECT_EQ(OpenCount(), 3U);
+
+        AssetObject::Delete(asset);
+        EXPECT_THAT((std::vector{RefsOf(9), RefsOf(1), RefsOf(2)}), ElementsAre(0, 0, 0));
+        RunSeconds(9);
+        EXPECT_EQ(OpenCount(), 0U);
+        EXPECT_FALSE(body);
+        EXPECT_EQ(ABMApi::slots().Func_CheckAssetBundlesStatus(path), 0);
+    }
+}
+
+TEST_F(BundleLoading, ServesHigherPrioritiesFirstAndPromotesTheBundlesThatTheyNeed)
+{
+    shelf.AddText(9, {{4}});
+    StartWithTexts(4);
+    settings().MaxBundleLoadingNum = 1;
+    LoadAsync(1, Note(), LoadingPriority::Low);
+    LoadAsync(2, Note(), LoadingPriority::Low);
+    LoadAsync(4, Note(), LoadingPriority::Low);
+    RunFrames();
+    LoadAsync(3, Note(), LoadingPriority::Normal);
+    LoadAsync(9, Note(), LoadingPriority::High);
+    ASSERT_TRUE(RunUntilNoted(5));
+
+    const auto placeOf = [&](std::string_view text) { return std::ranges::find(texts, text) - texts.begin(); };
+    EXPECT_EQ(texts.front(), "text 9");
+    EXPECT_LT(placeOf("text 4"), placeOf("text 3")) << "its bundle came early, for the urgent load";
+    EXPECT_LT(placeOf("text 3"), placeOf("text 2"));
+    EXPECT_LT(placeOf("text 1"), placeOf("text 2"));
+}
+
+TEST_F(BundleLoading, StartsNoMoreInAFrameThanTheBackgroundPriorityAllows)
+{
+    constexpr uint64_t kCount = 24;
+    StartWithTexts(kCount);
+    using enum LoadingPriority;
+    for (const auto& [priority, most] : {std::pair{Low, 2}, {BelowNormal, 3}, {Normal, 5}, {High, 17}}) {
+        SCOPED_TRACE(most);
+        Restart();
+        shelf.Start();
+        texts.clear();
+        EngineUtils::BackgroundLoadingPriority::SetCurrent(priority);
+        std::map<int32_t, int32_t> opensInFrame;
+        ABMApi::slots().OnBundleLoaded = [&](auto&&...) { ++opensInFrame[Time::frameCount()]; };
+        for (uint64_t guid = 1; guid <= kCount; ++guid) {
+            LoadAsync(guid, Note(), priority);
+        }
+        int32_t mostInFlight = 0;
+        ASSERT_TRUE(RunUntil([&] {
+            mostInFlight = std::max(mostInFlight, ABMApi::slots().Func_GetAssetLoadRequestCount().second);
+            return texts.size() == kCount;
+        }));
+        EXPECT_EQ(mostInFlight, most);
+        EXPECT_EQ(std::ranges::max(opensInFrame | std::views::values), most);
+    }
+}
+
+TEST_F(BundleLoading, YieldsAfterFiveMillisecondsAtLowPriority)
+{
+    StartWithTexts(2);
+    Touch(1);
+    Touch(2);
+    EngineUtils::BackgroundLoadingPriority::SetCurrent(LoadingPriority::Low);
+    std::vector<int32_t> frames;
+    const auto slow = [&](HandleRef<AssetObject>) {
+        frames.push_back(Time::frameCount());
+        Clock::Advance(0.006);
+    };
+    LoadAsync(1, slow, LoadingPriority::Low);
+    LoadAsync(2, slow, LoadingPriority::Low);
+    RunFrames(10);
+    ASSERT_EQ(frames.size(), 2U);
+    EXPECT_EQ(frames[1], frames[0] + 1);
+}
+
+TEST_F(BundleLoading, ThePacingHookHoldsAStepBackAndHearsOfItsEnd)
+{
+    StartWithTexts(1);
+    bool mayRun = false;
+    int finished = 0;
+    ABMApi::SetupFrameAsyncLoadSmootherHooks(nullptr, [&](auto&&...) { return mayRun; }, [&](auto&) { ++finished; });
+    const ID64 id = LoadAsync(1, Note());
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(ABMApi::GetLoadingProgress(id), 0.5f);
+    mayRun = true;
+    ASSERT_TRUE(RunUntilNoted(1));
+    EXPECT_EQ(finished, 3) << "the bundle, the asset and the delivery";
+    EXPECT_EQ(ABMApi::GetLoadingProgress(id), -1);
+}
+
+TEST_F(BundleLoading, CallersOfOnePathShareARecordWhateverStageASynchronousLoadMeets)
+{
+    StartWithTexts(1);
+    for (int frames = 0; frames < 9; ++frames) {
+        SCOPED_TRACE(frames);
+        ABMApi::Close();
+        std::vector<AssetObject*> received;
+        const auto keep = [&](HandleRef<AssetObject> asset) { received.push_back(asset.get()); };
+        LoadAsync(1, keep);
+        ID64 withdrawn = LoadAsync(1, Note());
+        LoadAsync(1, keep);
+        EXPECT_TRUE(AssetLoader::CancelAsyncLoading(withdrawn));
+        RunUntil([&, left = frames]() mutable { return left-- == 0; });
+        if (!received.empty()) {
+            break;
+        }
+        HandleRef<AssetObject> asset = Load(1);
+        asset->SetOwner(AssetOwner::Scope_Custom);
+        ASSERT_TRUE(RunUntil([&] { return !received.empty(); }));
+        EXPECT_THAT(received, ElementsAre(asset.get(), asset.get()));
+        EXPECT_EQ(TextOf(asset), "text 1");
+        EXPECT_EQ(OpenCount(), 1U);
+        AssetObject::Delete(asset);
+    }
+    EXPECT_THAT(texts, IsEmpty());
+}
+
+TEST_F(BundleLoading, ALoadCancelledAtAnyStageLeavesItsSuccessorAndTheCountsIntact)
+{
+    StartWithTexts(1);
+    for (int frames = 0; frames < 6; ++frames) {
+        SCOPED_TRACE(frames);
+        texts.clear();
+        ID64 id = LoadAsync(1, [](HandleRef<AssetObject>) { ADD_FAILURE(); });
+        RunUntil([&, left = frames]() mutable { return left-- == 0; });
+        ASSERT_TRUE(AssetLoader::CancelAsyncLoading(id));
+        LoadAsync(1, Note());
+        ASSERT_TRUE(RunUntilNoted(1));
+        EXPECT_THAT(texts, ElementsAre("text 1"));
+        RunFrames(5);
+        ABMApi::Sweep(true);
+        EXPECT_EQ(OpenCount(), 0U);
+        EXPECT_EQ(AssetObject::liveCount(), 0);
+    }
+}
+
+TEST_F(BundleLoading, CallbacksMayLoadCancelThrowAndClose)
+{
+    StartWithTexts(2);
+    ID64 sibling;
+    LoadAsync(1, [&](HandleRef<AssetObject>) {
+        AssetLoader::CancelAsyncLoading(sibling);
+        LoadAsync(1, Note());
+        throw std::runtime_error("a clumsy caller");
+    });
+    sibling = LoadAsync(1, [](HandleRef<AssetObject>) { ADD_FAILURE(); });
+    LoadAsync(1, Note());
+    ASSERT_TRUE(RunUntilNoted(2));
+    EXPECT_THAT(texts, ElementsAre("text 1", "text 1"));
+    EXPECT_EQ(log.Take("a clumsy caller"), 1);
+
+    LoadAsync(1, [](HandleRef<AssetObject>) { ABMApi::Close(); });
+    LoadAsync(1, Note());
+    LoadAsync(2, Note());
+    RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(texts.size(), 2U);
+    EXPECT_EQ(OpenCount(), 0U) << "not even the one that was being opened";
+    EXPECT_EQ(TextOf(Load(2)), "text 2");
+}
+
+TEST_F(BundleLoading, ABadDependencyFailsItsLoadsOnlyAndIsTriedAgain)
+{
+    shelf.AddText(9, {{1, 2, 3}});
+    StartWithTexts(4);
+    const std::string file = BundleShelf::FileOf(2);
+    const Bytes whole = Files::Read(file);
+    Bytes garbled = whole;
+    garbled.at(30) ^= 0xFF;
+    const std::vector<std::function<void()>> damages = {
+        [&] { std::filesystem::remove(file); },
+        [&] { Files::Write(file, {}); },
+        [&] { Files::Write(file, ByteView(whole).first(whole.size() / 2)); },
+        [&] { Files::Write(file, garbled); },
+    };
+    for (const auto& damage : damages) {
+        damage();
+        texts.clear();
+        LoadAsync(9, Note());
+        LoadAsync(4, Note());
+        ASSERT_TRUE(RunUntilNoted(2));
+        EXPECT_THAT(texts, ::testing::UnorderedElementsAre("nothing", "text 4"));
+        EXPECT_EQ(log.Take("Load Assets/Resources/9.txt failed. assetType = Mix"), 1);
+        EXPECT_EQ(ABMApi::slots().Func_GetAssetBundleStatus(2).second, "Error");
+        EXPECT_FALSE(Load(9));
+        log.Take(file);
+
+        Files::Write(file, whole);
+        log.Take("NativeDecompressBundle");
+        Touch(9);
+        ABMApi::Sweep(true);
+        EXPECT_EQ(OpenCount(), 0U);
+    }
+}
+
+TEST_F(BundleLoading, AnAssetThatTheManifestLacksIsRefusedAtOnce)
+{
+    StartWithTexts(1);
+    EXPECT_FALSE(Load(5));
+    EXPECT_EQ(LoadAsync(5, Note()), ID64::Zero);
+    EXPECT_EQ(log.Take("'Assets/Resources/5.txt' : TextAsset failed due to the manifest info missing."), 2);
+}
+
+TEST_F(BundleLoading, ASceneKeepsItsBundleWithARecordWithoutObjects)
+{
+    const std::string path = "Assets/Scenes/Town.scene";
+    shelf.Add(1, path, TestBundle().Scene(path), {.type = AssetType::Level});
+    shelf.Start();
+    int32_t refs = 0;
+    AssetLoader::LoadAsync(
+        path, [&](HandleRef<AssetObject> scene) { refs = scene && !scene->obj() ? RefsOf(1) : -1; }, nullptr, kStrong);
+    ASSERT_TRUE(RunUntil([&] { return refs != 0; }));
+    EXPECT_EQ(refs, 2);
+    EXPECT_TRUE(AssetLoader::Load(path, nullptr, kStrong));
+}
+
+TEST_F(BundleLoading, AnswersQuestionsAboutTheManifestAndTheBundles)
+{
+    shelf.AddText(0xA, {{2, 1}});
+    shelf.AddText(0xB, {{1}});
+    StartWithTexts(2);
+    const ABMApi::Slots& api = ABMApi::slots();
+    const std::vector<std::string> paths = {BundleShelf::TextPath(0xA), "nowhere", BundleShelf::TextPath(0xB)};
+    EXPECT_THAT(api.Func_GetAllBundleIdList(paths),
+                ElementsAre("000000000000000a", "0000000000000002", "0000000000000001", "000000000000000b"));
+    EXPECT_TRUE(log.Contains("bundle not found for asset: nowhere"));
+
+    Load(1);
+    LoadAsync(2, Note());
+    ABMApi::SetDebugMode(true);
+    EXPECT_TRUE(ABMApi::ValidateAsset("10.txt"));
+    EXPECT_TRUE(log.Contains("ABM: ValidateAsset( '10.txt' ) -> loaded = 1/3"));
+    AssetLoader::Dump();
+    EXPECT_TRUE(log.Contains("Opened/Loaded/Max AssetBundle Count: 1/1/600"));
+    EXPECT_TRUE(log.Contains("[ 0000000000000001 : -- ] Flags = 00100 : gen = 1"));
+    EXPECT_TRUE(log.Contains("=> Assets/Resources/2.txt, None"));
+
+    ABMApi::Destroy();
+    EXPECT_EQ(OpenCount(), 0U);
+    EXPECT_FALSE(ABMApi::loaded());
+    EXPECT_FALSE(Load(1));
+}
+
+} // namespace Dynamo

@@ -1,0 +1,157 @@
+#include "dynamo/LibraryTest.h"
+
+#include "engine/core/Time.h"
+
+namespace Dynamo {
+
+using BundleSweeping = LibraryTest;
+
+TEST_F(BundleSweeping, ObjectsOutliveTheirBundleWhenNobodyCountedThem)
+{
+    shelf.AddText(8, {.flags = BundleFlags::Ref_0});
+    StartWithTexts(3);
+    const auto loadAndLetGo = [](uint64_t guid, AssetLoadFlag flags) {
+        const HandleRef<AssetObject> asset = Load(guid, flags);
+        const Ref<Object> object = asset->obj();
+        asset->UnloadWeak();
+        ABMApi::Sweep(true);
+        EXPECT_EQ(OpenCount(), 0U);
+        return object;
+    };
+    EXPECT_TRUE(loadAndLetGo(1, AssetLoadFlag::None));
+    EXPECT_FALSE(loadAndLetGo(2, kStrong));
+    settings().BundleUnloadWithAssetsOnlyForIsolatedNode = true;
+    EXPECT_TRUE(loadAndLetGo(3, kStrong));
+    EXPECT_FALSE(loadAndLetGo(8, kStrong));
+    settings().DisableStrongReferences = true;
+    EXPECT_TRUE(loadAndLetGo(8, kStrong));
+}
+
+TEST_F(BundleSweeping, RecordsFromBeforeACloseKeepTheirObjectsAndReleaseNothing)
+{
+    StartWithTexts(1);
+    const HandleRef<AssetObject> before = Load(1);
+    ABMApi::Close();
+    EXPECT_EQ(TextOf(before), "text 1");
+    const HandleRef<AssetObject> after = Load(1);
+    before->UnloadWeak();
+    EXPECT_EQ(RefsOf(1), 1);
+    EXPECT_EQ(TextOf(after), "text 1");
+}
+
+TEST_F(BundleSweeping, NoSweepTakesAnImmortalAPinnedOrAReferencedBundle)
+{
+    shelf.AddText(8, {.flags = BundleFlags::Immortal});
+    StartWithTexts(3);
+    Touch(8);
+    Touch(1);
+    Load(2);
+    const auto command = [](const char* name) {
+        return ABMApi::slots().Func_SetAssetBundleStatusFromJSON(1, Value::Map{{name, 0}});
+    };
+    EXPECT_TRUE(command("pin") && command("pin") && !command("paint"));
+
+    const std::vector<std::function<void()>> sweeps = {
+        [&] { RunSeconds(9); },
+        [&] { ABMApi::Sweep(true); },
+        [&] { bundles().UnloadUnused(); },
+        [&] { bundles().ReduceBundleCacheSize(-1); },
+        [&] {
+            settings().DisableDeferredABSweeping = true;
+            RunSeconds(25);
+        },
+    };
+    for (const auto& sweep : sweeps) {
+        Touch(3);
+        sweep();
+        EXPECT_THAT((std::vector{IsOpen(8), IsOpen(1), IsOpen(2), IsOpen(3)}), ElementsAre(true, true, true, false));
+    }
+    command("release_pins");
+    ABMApi::SetSweepEnabled(false);
+    ABMApi::Sweep(true);
+    EXPECT_TRUE(IsOpen(1));
+    bundles().UnloadUnused();
+    EXPECT_FALSE(IsOpen(1));
+}
+
+TEST_F(BundleSweeping, AnIncrementalPassStopsWhenTimeIsUpOrAsTheHostSays)
+{
+    StartWithTexts(10);
+    for (uint64_t guid = 1; guid <= 10; ++guid) {
+        Touch(guid);
+    }
+    int passes = 0;
+    hooks().OnBundleCacheSweepStart = [] {};
+    hooks().OnBundleCacheSweepEnd = [&] { ++passes; };
+    const auto runPass = [&] {
+        for (const int before = passes; passes == before && Time::frameCount() < 10000;) {
+            RunFrames();
+        }
+    };
+
+    hooks().ItsTimeToABMStepFowardHook = [](auto...) { return false; };
+    runPass();
+    EXPECT_EQ(OpenCount(), 9U);
+
+    hooks().ItsTimeToABMStepFowardHook = nullptr;
+    ABMApi::slots().OnBundleUnloadPreCheck = [](const BundleInfo&, bool overBudget) { return !overBudget; };
+    runPass();
+    EXPECT_EQ(OpenCount(), 5U);
+
+    ABMApi::slots().OnBundleUnloadPreCheck = nullptr;
+    runPass();
+    EXPECT_EQ(OpenCount(), 0U);
+}
+
+TEST_F(BundleSweeping, TheHostMayKeepAnUnusedBundle)
+{
+    StartWithTexts(1);
+    Touch(1);
+    int32_t answer = -BitsOf(CollectOP::KeepAlive | CollectOP::Skip | CollectOP::Weak);
+    ABMApi::SetExtraCheckBundleIsCollectableHandler([&](const BundleCacheItem&, int32_t) { return answer; });
+    ABMApi::Sweep(true);
+    ABMApi::Sweep(true);
+    EXPECT_EQ(StatusOf(1)["extraCollectable"], Value(2));
+    EXPECT_EQ(StatusOf(1)["weakref"], Value(2));
+    Touch(1);
+    EXPECT_TRUE(StatusOf(1)["extraCollectable"].isNull());
+    answer = 1;
+    ABMApi::Sweep(true);
+    EXPECT_FALSE(IsOpen(1));
+}
+
+TEST_F(BundleSweeping, AReductionTakesTheYoungest)
+{
+    StartWithTexts(4);
+    for (const uint64_t guid : {3, 1, 4, 2}) {
+        Touch(guid);
+        RunFrames(2);
+    }
+    for (const uint64_t guid : {1, 2, 3, 4}) {
+        Touch(guid);
+    }
+    bundles().ReduceBundleCacheSize(2);
+    EXPECT_THAT((std::vector{IsOpen(1), IsOpen(2), IsOpen(3), IsOpen(4)}), ElementsAre(true, false, true, false));
+}
+
+TEST_F(BundleSweeping, TheLockHashNamesWhatWasReferenced)
+{
+    StartWithTexts(3);
+    Touch(1);
+    Touch(2);
+    using enum BundleRefFlags;
+    std::vector<uint64_t> deps(33, 0);
+    deps[2] = 3;
+    deps[32] = 2;
+    std::vector<BundleRefFlags> flags(33, None);
+    EXPECT_EQ(ABMApi::RefBundle(1, deps, None, flags, "test"), 0b11) << "dependency 32 wraps to bit 1";
+    EXPECT_EQ(log.Take("ABM: inc_ref: 3"), 1);
+
+    flags[2] = Disable;
+    EXPECT_TRUE(ABMApi::UnrefBundle(1, deps, None, flags, 0b11, "test"));
+    EXPECT_FALSE(ABMApi::UnrefBundle(1, {}, None, {}, 0b11, "surplus"));
+    EXPECT_EQ(log.Take("hint: 'surplus'") + log.Take("checkhash error: 1, 1 VS. 3"), 2);
+    EXPECT_EQ(RefsOf(1), 0);
+}
+
+} // namespace Dynamo

@@ -1,0 +1,241 @@
+#include "dynamo/LibraryTest.h"
+
+#include "dynamo/files/AssetBundleCache.h"
+#include "dynamo/files/BundleFileCache.h"
+#include "dynamo/files/BundleHeader.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Dispatcher.h"
+#include "kit/base/runtime/files/StreamingAssetsLoader.h"
+
+#include <latch>
+#include <sstream>
+
+namespace Dynamo {
+
+class BundleFiles : public LibraryTest {
+protected:
+    static BundleFileCache& files() { return Service<BundleFileCache>(); }
+    static std::string CopyOf(uint64_t guid) { return files().MakeCachedFilePath(BundleShelf::FileOf(guid)); }
+    static Value LoaderOf(uint64_t guid) { return StatusOf(guid)["loader"]; }
+
+    /// Stands for a decompressor that has work to do.
+    void DecompressByCopying()
+    {
+        Service<AssetBundleCache>().SetupNativeBundleDecompressor([this](auto in, auto out, int32_t& size, auto&&...) {
+            ++decompressions;
+            const Bytes bytes = Files::Read(in);
+            Files::Write(out, bytes);
+            size = static_cast<int32_t>(bytes.size());
+            return 0;
+        });
+        Service<AssetBundleCache>().SetupNativeBundleOffsetParser([](auto path, int32_t& size) {
+            size = static_cast<int32_t>(*Files::Size(path));
+            return 0;
+        });
+    }
+
+    std::atomic<int> decompressions = 0;
+};
+
+TEST_F(BundleFiles, ACopyServesLaterRunsUntilAPatchChangesItsSource)
+{
+    StartWithTexts(1);
+    DecompressByCopying();
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    EXPECT_EQ(LoaderOf(1)["dstFileLocation"], Value("Cache"));
+    const std::vector<std::string> litter = {CopyOf(2), CopyOf(1) + ".tmp",
+                                             files().ROOT() + "/old/0000000000000001.ab"};
+    for (const std::string& file : litter) {
+        Files::WriteText(file, "litter");
+    }
+
+    Restart();
+    shelf.Start();
+    DecompressByCopying();
+    EXPECT_TRUE(std::ranges::none_of(litter, [](const std::string& file) { return Files::Exists(file); }));
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    EXPECT_EQ(decompressions, 1);
+
+    ABMApi::Close();
+    TestBundle("0000000000000001").Text(BundleShelf::TextPath(1), "text 2").Save(BundleShelf::FileOf(1));
+    EXPECT_EQ(TextOf(Load(1)), "text 2");
+    ABMApi::Close();
+    EXPECT_EQ(files().curCacheFileSize(), *Files::Size(CopyOf(1)));
+    EXPECT_EQ(ABMApi::ClearBundleCachedFiles(), *Files::Size(BundleShelf::FileOf(1)));
+    EXPECT_EQ(files().curCacheFileSize(), 0);
+}
+
+TEST_F(BundleFiles, AFullCacheEvictsTheCopiesThatWereUsedLongestAgo)
+{
+    StartWithTexts(4);
+    DecompressByCopying();
+    Load(1);
+    for (const uint64_t guid : {3, 2}) {
+        Touch(guid);
+        ABMApi::Sweep(true);
+        RunFrames();
+    }
+    files().SetMaxCacheFileSize(files().curCacheFileSize() + 20);
+    Load(4);
+    Dispatcher::WaitForWorkers();
+    std::vector<std::string> left;
+    for (const auto& file : std::filesystem::directory_iterator(files().ROOT())) {
+        left.push_back(file.path());
+    }
+    EXPECT_THAT(left, ::testing::UnorderedElementsAre(CopyOf(1), CopyOf(2), CopyOf(4)));
+
+    files().SetMaxCacheFileSize(1);
+    files().EnsureSpace(true);
+    EXPECT_TRUE(Files::Exists(CopyOf(1)) && Files::Exists(CopyOf(4)));
+    EXPECT_TRUE(log.Contains("EnsureSpace failed"));
+}
+
+TEST_F(BundleFiles, BundlesAreReadIntoMemoryAsOpenFilesRunShort)
+{
+    StartWithTexts(10);
+    files().SetMaxOpenedFileCount(8);
+    for (uint64_t guid = 1; guid <= 10; ++guid) {
+        settings().IsLoadBundleFromFromMemoryEnabled = guid < 9;
+        ASSERT_TRUE(Load(guid));
+        // The eighth is small, and finds less than a quarter of the files left. The tenth finds none.
+        EXPECT_EQ(LoaderOf(guid)["isLoadFromMemory"], Value(guid == 8 || guid == 10)) << guid;
+    }
+    ABMApi::Close();
+    EXPECT_EQ(files().curOpenedFileCount() + files().curLoadedFileCount() + files().curMemoryFileSize(), 0);
+}
+
+TEST_F(BundleFiles, AMaskedHeaderIsRestoredInMemory)
+{
+    shelf.AddText(1, {.flags = BundleFlags::LoadFromMemory});
+    shelf.Start();
+    Bytes bytes = Files::Read(BundleShelf::FileOf(1));
+    BundleHeader::Mask(bytes);
+    ASSERT_NE(bytes, Files::Read(BundleShelf::FileOf(1)));
+    Files::Write(BundleShelf::FileOf(1), bytes);
+    LoadAsync(1, Note());
+    ASSERT_TRUE(RunUntilNoted(1));
+    EXPECT_THAT(texts, ElementsAre("text 1"));
+}
+
+TEST_F(BundleFiles, ThePreloadCallbackMayNameAnotherFileWhileTheMainThreadServesIt)
+{
+    StartWithTexts(1);
+    const std::string elsewhere = folder / "elsewhere.ab";
+    std::filesystem::rename(BundleShelf::FileOf(1), elsewhere);
+    std::latch entered(1);
+    std::latch served(1);
+    ABMApi::SetBundlePreloadTaskCallback([&](const std::string&, bool) {
+        entered.count_down();
+        served.wait();
+        return elsewhere;
+    });
+    ABMApi::SetMainThreadResumeFromTaskCallback([&, passes = 0]() mutable {
+        entered.wait();
+        if (++passes < 4) {
+            Clock::Advance(50); // Time in the callback does not count towards the time-out.
+        } else if (passes == 4) {
+            served.count_down();
+        }
+    });
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    EXPECT_EQ(LoaderOf(1)["srcFileLocation"], Value("Builtin"));
+}
+
+TEST_F(BundleFiles, ALoadGivesUpOnAStuckJobWhichThenEndsHarmlessly)
+{
+    StartWithTexts(1);
+    std::latch released(1);
+    AssetBundleCache& cache = Service<AssetBundleCache>();
+    cache.SetupNativeBundleDecompressor([&](auto&&...) {
+        released.wait();
+        return NativeCore::DLLAPI::kBundleNotHandled;
+    });
+    ABMApi::SetMainThreadResumeFromTaskCallback([] { Clock::Advance(25); });
+    std::vector<int32_t> asked;
+    cache.SetMainThreadWaitTimeoutCallback([&](int32_t elapsedMS) {
+        asked.push_back(elapsedMS / 1000);
+        return asked.size() == 2;
+    });
+    EXPECT_FALSE(Load(1));
+    EXPECT_THAT(asked, ElementsAre(75, 125));
+    EXPECT_EQ(log.Take("ABM: Wait for theading task over time!"), 1);
+
+    ABMApi::Close();
+    ABMApi::SetMainThreadResumeFromTaskCallback(nullptr);
+    released.count_down();
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    Dispatcher::WaitForWorkers();
+}
+
+TEST_F(BundleFiles, AJobTriesTenTimesUnlessAFullDiskAbortsIt)
+{
+    StartWithTexts(1);
+    AssetBundleCache& cache = Service<AssetBundleCache>();
+    cache.SetupNativeBundleDecompressor([&](auto&&...) { return ++decompressions, -4; });
+    EXPECT_FALSE(Load(1));
+    EXPECT_EQ(decompressions.exchange(0), 10);
+    EXPECT_EQ(log.Take("ABM: Error: NativeDecompressBundle decode failed!"), 1);
+
+    std::vector<bool> granted;
+    cache.SetupNativeBundleDecompressor([&](auto, auto, auto&, auto, void* context, auto&) {
+        for (int i = 0; i < 4; ++i) {
+            granted.push_back(
+                DiskSpace::RequireDiskSpaceMT(INT64_MAX / 2, *static_cast<DecompressorContext*>(context)));
+        }
+        return ++decompressions, -3;
+    });
+    EXPECT_FALSE(Load(1));
+    EXPECT_EQ(decompressions, 3) << "the eleventh request aborts";
+    EXPECT_EQ(std::ranges::count(granted, true), 1);
+    EXPECT_EQ(log.Count("Not enough disk space. retry..."), 9);
+    EXPECT_EQ(log.Take("error output file!"), 1);
+}
+
+TEST_F(BundleFiles, AnOpenThatIsUnderWayIsFinishedOrUndoneAsTheSettingsSay)
+{
+    StartWithTexts(1);
+    int opens = 0;
+    ABMApi::slots().OnBundleLoaded = [&](auto&&...) { ++opens; };
+    const auto startOpening = [&] {
+        opens = 0;
+        LoadAsync(1, Note());
+        ASSERT_TRUE(RunUntil([] { return LoaderOf(1).Find("reqCreateFrame") != nullptr; }));
+    };
+    settings().CancelBundleRequestWithWeakUnloadBeforeCreate = true;
+    startOpening();
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(OpenCount(), 1U);
+    ABMApi::Close();
+
+    for (const bool stops : {true, false}) {
+        settings().ExplicitStopAssetBundleCreateRequest = stops;
+        startOpening();
+        ABMApi::Close();
+        RunFrames(2);
+        EXPECT_EQ(opens, stops ? 1 : 0);
+        EXPECT_EQ(OpenCount(), 0U);
+    }
+}
+
+TEST_F(BundleFiles, AWebPlayerReadsTheManifestAndTheBundlesFromThePackage)
+{
+    StartWithTexts(1);
+    const std::filesystem::path package = folder / "web";
+    std::filesystem::rename(ProjectPath::persistentDataPath_StreamingAssets(), package);
+    options.application.profile.platform = Platform::Web;
+    RestartWithPackage({});
+    using namespace StreamingAssetsLoader;
+    SetPackageInstallChecker([] { return true; });
+    SetPackageFileSizeHook([&](std::string_view path) { return Files::Size(package / path).value_or(-1); });
+    SetFindPackageFileHook([&](std::string_view path) {
+        return Files::Exists(package / path)
+                   ? PackageFile{.stream = std::make_shared<std::istringstream>(Files::ReadText(package / path))}
+                   : PackageFile{};
+    });
+    ASSERT_TRUE(BundleShelf::StartOverInstalledFiles());
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    EXPECT_EQ(LoaderOf(1)["dstFileLocation"], Value("Builtin"));
+}
+
+} // namespace Dynamo

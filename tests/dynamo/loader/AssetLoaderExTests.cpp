@@ -1,0 +1,179 @@
+#include "dynamo/LibraryTest.h"
+
+#include "dynamo/loader/AssetLoaderEx.h"
+#include "engine/scene/SceneObject.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+
+namespace Dynamo {
+
+class Loader : public LibraryTest {
+protected:
+    Loader()
+    {
+        TestBundle()
+            .Text("Assets/Resources/Default/note.txt", "built in")
+            .Template("Assets/Resources/Default/note.prefab", {"note"})
+            .Text("Assets/Resources/1.txt", "shadowed")
+            .UseAsBuiltIn();
+        const std::string slime = BundleShelf::FullPath("slime.prefab");
+        shelf.Add(7, slime, TestBundle("slime").Template(slime, {"slime"}), {{1}});
+        const std::string french = BundleShelf::FullPath("fr/1.txt");
+        shelf.Add(8, french, TestBundle("fr").Text(french, "texte 1"), {});
+        StartWithTexts(1);
+        pool = SceneObjectPool::sharedInstance()->GetPool(PoolName::Default);
+    }
+
+    ID64 Spawn(std::string_view path, const PoolLoadArgs& args = {.flags = kStrong}, InstanceCallback callback = {})
+    {
+        ID64 id;
+        const auto keep = [this](Ref<Transform> instance) { instances.push_back(instance); };
+        EXPECT_TRUE(AssetLoader::LoadPrefabFromPoolAsync(path, callback ? callback : keep, pool, id, args));
+        return id;
+    }
+
+    bool Settle()
+    {
+        return RunUntil([] { return !AssetLoaderEx::IsLoading(); }, 5);
+    }
+
+    Ref<SpawnPool> pool;
+    std::vector<Ref<Transform>> instances;
+};
+
+TEST_F(Loader, LooksInTheBundlesAndThenAmongTheBuiltInResources)
+{
+    struct Case {
+        std::string_view variant, path, text;
+    };
+    for (const Case& c : {Case{"", "1.txt", "text 1"}, Case{"fr", "1.txt", "texte 1"},
+                          Case{"fr", "Assets/Resources/1.txt", "text 1"}, Case{"", "Default/note.txt", "built in"},
+                          Case{"", "missing.txt", "nothing"}, Case{"", "Assets/Art/missing.txt", "nothing"}}) {
+        SCOPED_TRACE(c.path);
+        texts.clear();
+        const AssetLoader::VariantGuard variant(c.variant);
+        EXPECT_EQ(TextOf(AssetLoader::Load(c.path)), c.text);
+        const ID64 id = AssetLoader::LoadAsync(c.path, Note());
+        EXPECT_FALSE(AssetLoaderEx::IsAsyncLoadingFinish(id));
+        ASSERT_TRUE(RunUntilNoted(1));
+        EXPECT_THAT(texts, ElementsAre(c.text));
+        EXPECT_TRUE(AssetLoaderEx::IsAsyncLoadingFinish(id));
+    }
+}
+
+TEST_F(Loader, AResourceRequestIsSharedOnlyWithLoadsOfItsOwnType)
+{
+    std::vector<AssetObject*> received;
+    const auto keep = [&](HandleRef<AssetObject> asset) { received.push_back(asset.get()); };
+    AssetLoader::LoadAsync("Default/note.txt", Note());
+    AssetLoader::LoadAsync("Default/note.txt", keep);
+    EXPECT_TRUE(AssetLoader::Load("Default/note.prefab")->isSceneObject());
+    AssetObject* const record = AssetLoader::Load("Default/note.txt").get();
+    bool isTemplate = false;
+    AssetLoader::LoadAsync("Default/note.prefab",
+                           [&](HandleRef<AssetObject> asset) { isTemplate = asset->isSceneObject(); });
+    ASSERT_TRUE(Settle());
+    EXPECT_THAT(texts, ElementsAre("built in"));
+    EXPECT_THAT(received, ElementsAre(record));
+    EXPECT_TRUE(isTemplate);
+}
+
+TEST_F(Loader, AResourceLoadFromInsideItsOwnCallbackIsAnswered)
+{
+    ID64 cancelled = AssetLoader::LoadAsync("Default/note.txt", Note());
+    EXPECT_TRUE(AssetLoader::CancelAsyncLoading(cancelled));
+    EXPECT_FALSE(AssetLoader::CancelAsyncLoading(cancelled));
+    AssetLoader::LoadAsync("Default/note.txt",
+                           [&](HandleRef<AssetObject>) { AssetLoader::LoadAsync("Default/note.txt", Note()); });
+    ASSERT_TRUE(Settle());
+    EXPECT_THAT(texts, ElementsAre("built in"));
+    EXPECT_EQ(AssetObject::liveCount(), 0);
+}
+
+TEST_F(Loader, DeliversInTheLateUpdateUnlessAskedForTheUpdate)
+{
+    for (const auto& [flags, expected] : {std::pair{AssetLoadFlag::None, BehaviourCallType::LateUpdate},
+                                          {AssetLoadFlag::AsyncReturnBehaviourUpdateCall, BehaviourCallType::Update}}) {
+        std::vector<BehaviourCallType> phases;
+        const auto note = [&](auto) { phases.push_back(BehaviourCallTypeGuard::current()); };
+        AssetLoader::LoadAsync("Default/note.txt", note, nullptr, flags);
+        Spawn("slime", {.flags = flags}, note);
+        ASSERT_TRUE(Settle());
+        EXPECT_THAT(phases, ElementsAre(expected, expected));
+    }
+}
+
+TEST_F(Loader, SpawnsShareOneTemplateWhoseBundlesGoWithItsPool)
+{
+    ID64 first = Spawn("slime");
+    for (int i = 0; i < 40; ++i) {
+        Spawn("slime");
+    }
+    EXPECT_TRUE(AssetLoader::CancelAsyncLoading(first));
+    ASSERT_TRUE(RunUntil([&] { return !instances.empty(); }));
+    EXPECT_EQ(instances.size(), 16U) << "one for each pass of a frame";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(std::set(instances.begin(), instances.end()).size(), 40U);
+    EXPECT_EQ(AssetObject::liveCount(), 1);
+    EXPECT_EQ(pool->GetPrefabPool("slime")->lockCount(), 0);
+
+    ABMApi::Sweep(true);
+    EXPECT_EQ(OpenCount(), 2U);
+    for (const Ref<Transform> instance : instances) {
+        pool->Despawn(instance);
+    }
+    pool->TrimUnusedPools();
+    ABMApi::Sweep(true);
+    EXPECT_EQ(OpenCount(), 0U);
+}
+
+TEST_F(Loader, ASynchronousSpawnServesTheWaitingOnesToo)
+{
+    Spawn("slime");
+    const auto [isLoaded, instance] = AssetLoader::LoadPrefabFromPool("slime", pool, {.flags = kStrong});
+    EXPECT_TRUE(isLoaded && instance);
+    RunFrames();
+    ASSERT_EQ(instances.size(), 1U);
+    EXPECT_EQ(pool->GetPrefabPoolFromInstance(instances[0]), pool->GetPrefabPoolFromInstance(instance));
+    EXPECT_EQ(AssetObject::liveCount(), 1);
+}
+
+TEST_F(Loader, ASubscriptionReservesItsInstances)
+{
+    const SubscribeArgs subscription{.id = 5, .count = 3};
+    Spawn("slime", {.options = AssetLoadOption::SubscribePrefab | AssetLoadOption::AddPrefabPoolRef,
+                    .poolOpArgs = {.subscribeArgs = subscription}});
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(instances.size(), 1U);
+    EXPECT_EQ(pool->GetPrefabPool("slime")->subscriptionCount(), 3);
+    EXPECT_EQ(pool->GetPrefabPool("slime")->strongRefCount(), 1);
+}
+
+TEST_F(Loader, EverySpawnOfWhatIsNoTemplateIsAnsweredWithNull)
+{
+    Spawn("missing");
+    Spawn("missing");
+    Spawn("1.txt");
+    ASSERT_TRUE(Settle());
+    EXPECT_THAT(instances, ElementsAre(nullptr, nullptr, nullptr));
+    EXPECT_EQ(log.Take("Async Load prefab"), 3);
+    EXPECT_FALSE(AssetLoader::LoadPrefabFromPool("missing", pool).first);
+}
+
+TEST_F(Loader, NoInstanceIsLostToACallerThatHasStoppedOrGone)
+{
+    const Ref<SceneObject> owner = SceneObject::Create("owner");
+    Spawn("slime", {}, {owner, [](Ref<Transform>) { ADD_FAILURE(); }});
+    Spawn("slime", {}, [&](Ref<Transform> instance) {
+        pool->Despawn(instance);
+        AssetLoader::StopAllLoading();
+    });
+    Spawn("slime");
+    DestroyNow(owner);
+    ASSERT_TRUE(Settle());
+    EXPECT_THAT(instances, IsEmpty());
+    EXPECT_EQ(pool->Count(), 0);
+    EXPECT_EQ(pool->GetPrefabPool("slime")->lockCount(), 0);
+}
+
+} // namespace Dynamo
