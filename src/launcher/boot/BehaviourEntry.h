@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "launcher/Launcher.h"
+#include "launcher/boot/LongPressChecker.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Sprite;
+}
+
+namespace OrvenKit {
+class IBehaviour;
+}
+
+namespace Launcher {
+
+/// The one component of the boot scene. It prepares the process, shows the loading screen, waits for the services and
+/// the default bundles, and then makes the game's entry object, to which it hands the engine's callbacks.
+class BehaviourEntry : public Behaviour {
+    ENGINE_TYPE(BehaviourEntry, Behaviour);
+
+public:
+    /// The boot scene's settings that others read. They are the defaults until the boot component has woken.
+    struct Published {
+        std::string RevisionTag;
+        bool EnableEditorSeparatedAtlasSprite = true;
+        bool EditorUseBundle = false;
+        bool EnableAudioMiddleware = false;
+        bool IsEditorApplication = false;
+    };
+
+    static const Published& published();
+
+    /// Saves the preferences and asks the engine to quit. A run that has not ended five seconds later is aborted.
+    static void Quit();
+
+    /// The entry object. Null before the launch, and when that failed.
+    Ref<IBehaviour> main() const { return m_main; }
+
+protected:
+    virtual void Initialize();
+    virtual void SetRandomSeed();
+    virtual std::string GetPackageName() const;
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+    void OnAppPause(bool paused) override;
+    void OnAppQuit() override;
+    void OnTeardown() override;
+
+private:
+    void LogIdentity() const;
+    void ApplySettings() const;
+    void ReleaseSplashAfterStartup();
+
+    Routine Start();
+    Routine Load();
+    void LaunchGame();
+
+    std::string m_entryName = "Main";
+    std::string m_revisionTag;
+    bool m_enableDevelopmentDebugLog = true;
+    bool m_enableEditorSeparatedAtlasSprite = true;
+    bool m_editorUseBundle = false;
+    bool m_enableAudioMiddleware = false;
+    bool m_autoCrashIfStuck30s = false;
+    std::vector<Ref<Sprite>> m_splashSprites;
+
+    Ref<IBehaviour> m_main;
+    LongPressChecker m_longPress;
+};
+
+} // namespace Launcher

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kit/base/collections/Dictionary.h"
+#include "kit/core/assets/records/NTStringComparer.h"
+#include "launcher/Launcher.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Launcher {
+
+/// "BundleInfo.json": the bundles that came with the package. Names are bundle ids, in any letter case.
+class BundleInfoList {
+public:
+    /// Tests false for a bundle that is not listed.
+    struct Info {
+        explicit operator bool() const { return size > 0 || !md5.empty(); }
+
+        int32_t size = 0;
+        std::string md5;
+
+        /// 32 lower-case hexadecimal digits, or empty.
+        std::string hash;
+    };
+
+    /// A text that cannot be read leaves the list empty.
+    bool Load(std::string_view source);
+
+    Info Get(std::string_view name) const { return m_info.GetValueOrDefault(name); }
+    int32_t count() const { return m_info.Count(); }
+    int64_t totalSize() const;
+    std::vector<std::string> all() const;
+
+    /// The names of their files, without ".ab".
+    std::vector<std::string> files() const;
+
+private:
+    Dictionary<std::string, Info, NTStringComparerIgnoreCase> m_info;
+};
+
+} // namespace Launcher
