@@ -7,6 +7,7 @@ std::span<const Stage> Stages()
     static const Stage stages[] = {
         {{"file", "textAsset"}, MakeFiles},
         {{}, MakeTables},
+        {{}, MakeWordList},
         {{}, MakeShaders},
         {{"atlas", "sheet", "texture"}, MakeSheets},
         {{"font", "bitmapFont"}, MakeFonts},

@@ -22,6 +22,7 @@ std::span<const Stage> Stages();
 
 void MakeFiles(Build& build);
 void MakeTables(Build& build);
+void MakeWordList(Build& build);
 void MakeShaders(Build& build);
 void MakeSheets(Build& build);
 void MakeFonts(Build& build);
