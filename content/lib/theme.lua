@@ -33,7 +33,7 @@ return {
     -- The tone of each tier of item quality, lowest first.
     quality = {"grey", "green", "blue", "purple", "yellow", "red"},
 
-    labelClass = "Label",
+    labelClass = "UIText",
     fontSize = {small = 30, body = 38, button = 42, title = 54, huge = 84},
     outline = 3,
 

@@ -39,10 +39,16 @@ widgets.card = widget({inset = 0, sprite = common "card"}, plain "Image")
 -- `text` is dark, for paper. `caption` is white with an outline, for anything else. `paragraph` is as tall as its lines.
 local LINE = {inset = 0, fontSize = theme.fontSize.body, overflow = "Shrink"}
 
-widgets.text = widget(merge(LINE, {color = color.text}), plain(theme.labelClass))
-widgets.caption = widget(merge(LINE, {outlineColor = color.ink, outlineWidth = theme.outline, shadowColor = color.ink}), plain(theme.labelClass))
-widgets.paragraph = widget({grow = 1, fontSize = theme.fontSize.body, color = color.text}, function(_, contents)
-    return {component "ContentFitter" {fitHeight = true}, contents}, theme.labelClass
+-- Wherever a widget takes a text, a number is the id of a text in the player's language.
+local function label(properties, contents)
+    local id = type(properties.text) == "number" and take(properties, {"text"}).text
+    return {id and component "TextHelper" {m_LanguageId = id}, contents}, theme.labelClass
+end
+
+widgets.text = widget(merge(LINE, {color = color.text}), label)
+widgets.caption = widget(merge(LINE, {outlineColor = color.ink, outlineWidth = theme.outline, shadowColor = color.ink}), label)
+widgets.paragraph = widget({grow = 1, fontSize = theme.fontSize.body, color = color.text}, function(properties, contents)
+    return label(properties, {component "ContentFitter" {fitHeight = true}, contents})
 end)
 
 local image, icon, text, caption = widgets.image, widgets.icon, widgets.text, widgets.caption
@@ -175,14 +181,59 @@ widgets.dropdown = widget({size = {480, 100}}, function(_, contents)
     }, "Dropdown"
 end)
 
+-- The first of a widget's contents that is a node and not a component, and its place among them.
+local function firstChild(contents)
+    for index, part in ipairs(contents) do
+        if part and part.name then
+            return part, index
+        end
+    end
+    error "a child is missing"
+end
+
 -- Scrolls its one child, a row, column or grid, which `horizontal` lays along the other axis.
 --
 --     scroll "Rewards" {size = {800, 600}, grid "Content" {wide = 0, at = "top", ...}}
 widgets.scroll = widget({inset = 0}, function(properties, contents)
     properties.vertical = not properties.horizontal
-    properties.content = properties.content or "Viewport/" .. contents[1].name
-    return {invisibleFace(), box "Viewport" {component "Mask" {}, contents}}, "ScrollView"
+    properties.content = properties.content or "Viewport/" .. firstChild(contents).name
+    local own, inside = {}, {}
+    for _, part in ipairs(contents) do
+        table.insert(part and part.type and own or inside, part)
+    end
+    return {invisibleFace(), own, box "Viewport" {component "Mask" {}, inside}}, "ScrollView"
 end)
+
+-- A CommonList: a row or, by `flow`, a "column" or a "grid". Its first child is its first cell and the pattern of the rest.
+--
+--     list "Rewards" {cell "Reward" {}}
+function widgets.list(name)
+    return function(spec)
+        local group = merge(spec, {component "CommonList" {m_Item = firstChild(spec).name}})
+        return layout[take(group, {"flow"}).flow or "row"](name)(group)
+    end
+end
+
+-- A LoopList, which scrolls any number of copies of its one child: a "column" or, by `flow`, a "row" or a "grid".
+-- spacing, padding, and a grid's cellSize and columns.
+--
+--     loopList "Mails" {size = {840, 1200}, card "Mail" {size = {840, 200}, ...}}
+function widgets.loopList(name)
+    return function(spec)
+        local view = merge(spec)
+        local flow = take(view, {"flow"}).flow or "column"
+        local place = flow == "row" and {tall = 0, at = "left"} or {wide = 0, at = "top"}
+        local content = layout[flow] "Content" (merge(place, take(view, {"spacing", "padding", "cellSize", "columns"})))
+        local item, index = firstChild(view)
+        view[index] = content
+        return widgets.scroll(name)(merge(view, {
+            as = "RecyclingScrollView",
+            horizontal = flow == "row",
+            component "LoopList" {m_item = "Pattern/" .. item.name},
+            box "Pattern" {active = false, item},
+        }))
+    end
+end
 
 -- quality, icon, count: an item on its tile.
 widgets.cell = widget({size = theme.size.cell, quality = 10}, function(properties, contents)

@@ -4,7 +4,11 @@
 #include "engine/core/Service.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelLoadingState.h"
+#include "game/tables/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
+#include "kit/core/services/SystemUI.h"
 
 namespace TansyGame {
 
@@ -50,41 +54,49 @@ std::string NetShell::deviceId() const
     return Application::profile().deviceId;
 }
 
-void NetShell::ShowTips(Text /*text*/, bool /*isLog*/)
+void NetShell::ShowTips(Text text, bool isLog)
 {
-    // TODO(CommonUtils): ShowTips(text.id[, *text.value], isLog).
+    if (text.value) {
+        CommonUtils::ShowTips(text.id, *text.value, isLog);
+    } else {
+        CommonUtils::ShowTips(text.id, isLog);
+    }
 }
 
-void NetShell::ShowDebugTips(const std::string& /*text*/)
+void NetShell::ShowDebugTips(const std::string& text)
 {
-    // TODO(SystemUI): ShowDebugTips(text).
+    SystemUI::ShowDebugTips(text);
 }
 
 int32_t NetShell::ShowWaitingUI()
 {
-    // TODO(SystemUI): ShowWaitingUI().
-    return 0;
+    return SystemUI::ShowWaitingUI();
 }
 
-void NetShell::HideWaitingUI(int32_t /*token*/)
+void NetShell::HideWaitingUI(int32_t token)
 {
-    // TODO(SystemUI): HideWaitingUI(token).
+    SystemUI::HideWaitingUI(token);
 }
 
 bool NetShell::isConfirmWindowOpen() const
 {
-    // TODO(ConfirmWindow): whether WindowIDsStaticCache::GetWindow finds one.
-    return false;
+    const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
+    return windows && windows->IsWindowOpen(WindowIDsStatic::ConfirmWindow());
 }
 
-void NetShell::OpenConfirmWindow(Question /*question*/)
+void NetShell::OpenConfirmWindow(Question question)
 {
-    // TODO(CommonUtils): OpenConfirmWindow with these texts, of the type YesOrNo, or Yes when question.no is 0.
+    using DBConfig::Language;
+    const auto [id, value] = question.content;
+    CommonUtils::OpenConfirmWindow(Language::GetString(question.title),
+                                   value ? Language::GetStringFormat(id, *value) : Language::GetString(id),
+                                   Language::GetString(question.yes), Language::GetString(question.no), question.onYes,
+                                   question.onNo, question.no != 0 ? ConfirmType::YesOrNo : ConfirmType::Yes);
 }
 
 void NetShell::CloseConfirmWindow()
 {
-    // TODO(CommonUtils): CloseOpenConfirmWindow().
+    CommonUtils::CloseOpenConfirmWindow();
 }
 
 void NetShell::PromptForAppUpdate()

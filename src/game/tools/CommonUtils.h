@@ -152,7 +152,7 @@ std::string GetPropName(int32_t propId);
 std::string GetPropertyString(TArrayView<int32_t> prop);
 /// `path` is "atlas/sprite", as the tables write it. An empty path or a null image is ignored.
 void SetSpriteByConfigPath(Ref<Image> image, std::string_view path);
-/// Id 0 is the default.
+/// An id without a row, such as 0, shows the default.
 void SetHeadIcon(Ref<Image> icon, int32_t id);
 void SetHeadFrame(Ref<Image> icon, int32_t id);
 void SetFlagIcon(Ref<Image> icon, int32_t id);

@@ -36,9 +36,10 @@ bool isDeviceShake();
 bool isShowJotstick();
 int32_t NewNotice();
 
-/// Languages are ids of the table LanguageSet. Setting another one returns to the login.
+/// The number of an OrvenKit::Language. Setting another one returns to the login.
 int32_t GetLanguage();
 void SetLanguage(int32_t lang);
+/// The ids of the rows of LanguageSet that the region offers.
 List<int32_t> GetCurRegionLanguages();
 
 } // namespace TansyGame::GameSetting

@@ -44,7 +44,6 @@ void Language::SetCurrent(OrvenKit::Language language)
         return;
     }
     Locale::SetCurLanguage(language);
-    // TODO(UITextHelper): set curFontSubtype to `language`.
     Locale::Save();
     Locale::NotifyLanguageChanged();
 }

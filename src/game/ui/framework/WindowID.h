@@ -70,6 +70,7 @@ public:
 private:
     friend class WindowsManager;
 
+    Ref<Window> LoadTemplate();
     /// Makes an inactive copy of the template. Null, with an error, when there is none.
     Ref<Window> Instantiate(Ref<Transform> parent);
     void DestroyInstance();

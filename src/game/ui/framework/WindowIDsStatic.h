@@ -2,14 +2,17 @@
 
 #include "game/ui/framework/WindowID.h"
 
+#include <string_view>
 #include <vector>
 
 // The ids of the game's windows, layers and groups: `WindowIDsStatic::MailWindow()`. Which window is in which layer and
-// group is content; see content/data/windows.lua.
+// group is content; see content/data/windows.lua. Each `Find` gives null for the empty name, and also an error for an
+// unknown one.
 
 namespace TansyGame::WindowIDsStatic {
 
 const std::vector<Ref<WindowID>>& Values();
+Ref<WindowID> Find(std::string_view name);
 
 #define WINDOW_ID(Name) Ref<WindowID> Name();
 #include "game/ui/framework/WindowIDs.inc"
@@ -21,6 +24,7 @@ namespace TansyGame::LayerIDsStatic {
 
 /// From the bottom up.
 const std::vector<Ref<LayerID>>& Values();
+Ref<LayerID> Find(std::string_view name);
 
 Ref<LayerID> BottomLayer();
 Ref<LayerID> MiddleLayer();
@@ -33,6 +37,7 @@ Ref<LayerID> PermanentLayer();
 namespace TansyGame::GroupIDsStatic {
 
 const std::vector<Ref<GroupID>>& Values();
+Ref<GroupID> Find(std::string_view name);
 
 Ref<GroupID> MainGroup();
 Ref<GroupID> BattleGroup();

@@ -108,6 +108,7 @@ private:
     void CreateLayer(Ref<LayerID> layer);
     void LoadInitialWindows();
     void InstantiateWindow(Ref<WindowID> windowID);
+    Ref<WindowID> PopHistory();
     void DispatchTransition(const Windows& fromWindows, Ref<WindowID> to);
 
     /// Puts the ids into their layers and groups.

@@ -57,7 +57,8 @@ protected:
     void OnDisabled() override;
 
 private:
-    void BeginFill();
+    /// Gives the new fill its number.
+    uint32_t BeginFill();
     bool FillCell(int32_t index);
     Routine FillOverTime();
     void HideCellsFrom(int32_t index);

@@ -46,6 +46,7 @@ private:
     Ref<SceneObject> m_item;
     Fill m_itemRefreshCall;
     std::vector<Ref<Transform>> m_pool;
+    bool m_isSource = false;
 };
 
 } // namespace TansyGame

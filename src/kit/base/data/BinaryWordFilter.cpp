@@ -113,7 +113,8 @@ bool BinaryWordFilter::IsSound() const
         return node.childCount() == 0 || (node.childIndexOffset >= 0 && end <= std::ssize(m_indexBuffer));
     };
     const auto isNode = [this](int32_t index) { return index >= 0 && index < GetNodeCount(); };
-    return !m_nodes.empty() && std::ranges::all_of(m_nodes, hasItsChildren) && std::ranges::all_of(m_indexBuffer, isNode);
+    return !m_nodes.empty() && std::ranges::all_of(m_nodes, hasItsChildren) &&
+           std::ranges::all_of(m_indexBuffer, isNode);
 }
 
 const BinaryWordFilter::Node* BinaryWordFilter::Search(const Node& node, char16_t target) const
@@ -123,8 +124,9 @@ const BinaryWordFilter::Node* BinaryWordFilter::Search(const Node& node, char16_
     }
     const auto children = std::span(m_indexBuffer).subspan(node.childIndexOffset, node.childCount());
     const auto valueOf = [this](int32_t child) { return m_nodes[child].value; };
-    const auto found = children.size() <= kMostScannedChildren ? std::ranges::find(children, target, valueOf)
-                                                               : std::ranges::lower_bound(children, target, {}, valueOf);
+    const auto found = children.size() <= kMostScannedChildren
+                           ? std::ranges::find(children, target, valueOf)
+                           : std::ranges::lower_bound(children, target, {}, valueOf);
     return found != children.end() && valueOf(*found) == target ? &m_nodes[*found] : nullptr;
 }
 

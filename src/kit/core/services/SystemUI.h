@@ -7,7 +7,7 @@
 /// Lets the kit show the game's waiting indicator and debug tips. What the game's side throws is logged.
 namespace OrvenKit::SystemUI {
 
-// TODO(CommonUtils): fill these at start-up with StartWaiting, StopWaiting and ShowDebugTips.
+/// The game fills these as soon as it has windows.
 struct Hooks {
     std::function<int32_t(float waitTime)> startWaiting;
     std::function<bool(int32_t token)> stopWaiting;

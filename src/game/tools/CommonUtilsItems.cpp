@@ -1,0 +1,156 @@
+#include "game/messages/ItemMessages.h"
+#include "game/tables/FreeItem.h"
+#include "game/tables/Item.h"
+#include "game/tables/Language.h"
+#include "game/tables/LeaderMain.h"
+#include "game/tables/Shop.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/SFX.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/ui/widgets/UIText.h"
+
+namespace TansyGame::CommonUtils {
+
+namespace {
+
+constexpr int32_t kItemEnergy = 102;
+constexpr int32_t kUnlimited = -1;
+
+int32_t CountInBag(int32_t /*itemId*/)
+{
+    // TODO(NetItem): GetItemNumByID(itemId).
+    return 0;
+}
+
+int32_t Energy()
+{
+    // TODO(NetPlayer): the player's energy.
+    return 0;
+}
+
+int32_t PurchasesLeft(Row<DBConfig::Shop> goods)
+{
+    // TODO(NetShop): the buyCount of GetShopGoodsInfo(goods->id), or 0 without one.
+    const int32_t bought = 0;
+    return goods->CostNum == kUnlimited ? kUnlimited : std::max(goods->CostNum - bought, 0);
+}
+
+bool OfferQuickBuy(Row<DBConfig::Item> item, int32_t needCount)
+{
+    const Row<DBConfig::Shop> goods = item->QuickBuy > 0 ? DBConfig::Shop::Get(item->QuickBuy) : nullptr;
+    const int32_t left = goods ? PurchasesLeft(goods) : 0;
+    if (left != 0) {
+        GetWindowManager()->Open(WindowIDsStatic::ResBuyWindow(), goods, needCount, left);
+    }
+    return left != 0;
+}
+
+bool ShowGetWays(Row<DBConfig::Item> item, int32_t needCount, int32_t held)
+{
+    if (item->LackJump.empty()) {
+        return false;
+    }
+    if (item->LackJump.Length() > 1) {
+        GetWindowManager()->Open(WindowIDsStatic::ResGetWayWindow(), item, needCount, held);
+    } else if (item->LackJump[0] > 0) {
+        JumpToSystem(item->LackJump[0]);
+    }
+    SFX::PostUI("error");
+    return true;
+}
+
+} // namespace
+
+int32_t GetItemNum(int32_t itemId)
+{
+    return itemId == kItemEnergy ? Energy() : CountInBag(itemId);
+}
+
+std::string GetItemName(int32_t id)
+{
+    const Row<DBConfig::Item> item = id != 0 ? DBConfig::Item::Get(id) : nullptr;
+    return item ? DBConfig::Language::GetString(item->Name) : "";
+}
+
+std::string GetItemIcon(int32_t id)
+{
+    const Row<DBConfig::Item> item = id != 0 ? DBConfig::Item::Get(id) : nullptr;
+    return item ? std::string(item->Icon) : "";
+}
+
+std::string SetTextColorByNeedCount(int32_t /*itemId*/, int32_t needCount)
+{
+    return ConvertNumber(needCount);
+}
+
+std::string SetTextColorByCount(int32_t itemId, int32_t /*needCount*/)
+{
+    return ConvertNumber(GetItemNum(itemId));
+}
+
+bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay, std::string_view tips)
+{
+    const int32_t held = GetItemNum(itemId);
+    if (held >= needCount || !showGetWay) {
+        return held >= needCount;
+    }
+    const Row<DBConfig::Item> item = DBConfig::Item::Get(itemId);
+    const bool isHelped =
+        item && GetWindowManager() && (OfferQuickBuy(item, needCount) || ShowGetWays(item, needCount, held));
+    if (!isHelped && !tips.empty()) {
+        ShowTips(tips);
+    }
+    return false;
+}
+
+bool ShowCostItemNode(Ref<Image> icon, Ref<UIText> valueText, int32_t itemId, int32_t needNum, bool showLimit,
+                      bool hideHasNum)
+{
+    if (const Row<DBConfig::Item> item = DBConfig::Item::Get(itemId)) {
+        SetSpriteByConfigPath(icon, item->Icon);
+    }
+    const int32_t held = CountInBag(itemId);
+    const bool isEnough = held >= needNum;
+    if (hideHasNum) {
+        valueText->SetText(ConvertNumber(needNum));
+    } else {
+        const int32_t shown = showLimit ? std::min(held, needNum) : held;
+        valueText->SetText(StringUtils::FormatFast("<color={0}>{1}</color>/{2}", isEnough ? "#ffffff" : "#ff0000",
+                                                   ConvertNumber(shown), ConvertNumber(needNum)));
+    }
+    return isEnough;
+}
+
+void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id)
+{
+    const Row<DBConfig::FreeItem> row = DBConfig::FreeItem::Get(id);
+    if (!row) {
+        return;
+    }
+    for (const TArrayView<int32_t> entry : row->Item) {
+        if (entry.Length() >= 2) {
+            const auto item = MakeShared<Msg::Item>();
+            item->m_cfgId = entry[0];
+            item->m_num = entry[1];
+            list.Add(item);
+        }
+    }
+}
+
+void ReplaceMaster(Msg::Item& item)
+{
+    for (const Row<DBConfig::LeaderMain> leader : DBConfig::LeaderMain::All()) {
+        if (leader->Value != item.m_cfgId) {
+            continue;
+        }
+        // TODO(NetRole): whether GetMaster(leader->id) is unlocked. If it is not, Unlock it.
+        const bool isOwned = false;
+        if (isOwned && leader->DecomposeItem.Length() >= 2) {
+            item.m_cfgId = leader->DecomposeItem[0];
+            item.m_num = leader->DecomposeItem[1];
+        }
+        return;
+    }
+}
+
+} // namespace TansyGame::CommonUtils

@@ -1,0 +1,141 @@
+#include "game/messages/CommonMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/tables/DataCollect.h"
+#include "game/tables/DataCollectAttributionIos.h"
+#include "game/tables/Global.h"
+#include "game/tables/economy/Privileges.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/GameSetting.h"
+#include "game/tools/StaticData.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/services/DeferredActionQueue.h"
+#include "kit/core/services/EngineAPIWrapper.h"
+#include "kit/core/services/SystemUI.h"
+
+namespace TansyGame::CommonUtils {
+
+namespace {
+
+constexpr int32_t kTextAdvertNotReady = 1000200;
+constexpr int32_t kTextNoAdvertsHere = 1000409;
+constexpr float kAdvertWaitTime = 0.5F;
+
+bool HasPrivilege(MonthCardAddEffect /*effect*/)
+{
+    // TODO(NetPlayer): whether it exists, and the player's GetMonthlyEffectByType(effect) is above 0.
+    return false;
+}
+
+/// Calls `send` with each row of the type whose threshold was crossed, up to the first that was merely reached.
+template <class Table>
+void ForEachMilestone(DataCollectType type, int32_t para, int32_t oldValue, auto send)
+{
+    for (const Row<Table> row : Table::All()) {
+        if (row->CollectType != static_cast<int32_t>(type)) {
+            continue;
+        }
+        if (oldValue >= 0 && oldValue < row->CollectParam && para >= row->CollectParam) {
+            send(row->id, true);
+        } else if (para == row->CollectParam) {
+            send(row->id, false);
+            return;
+        }
+    }
+}
+
+void FB_DataCollect(DataCollectType type, int32_t para, int32_t oldValue)
+{
+    ForEachMilestone<DBConfig::DataCollect>(type, para, oldValue, [&](int32_t id, bool isCrossed) {
+        // TODO(SDK_APIBridge): FB_SendEventFromId(id, true).
+        ULogFile::sharedInstance().Log(isCrossed ? "FB_DataCollect type :{0} para:{1},oldValue:{2}, cfgId:{3}"
+                                                 : "FB_DataCollect type :{0} para:{1} ,oldValue:{2}, cfgId:{3}",
+                                       type, para, oldValue, id);
+    });
+}
+
+void IOS_DataCollect(DataCollectType type, int32_t para, int32_t oldValue)
+{
+    ForEachMilestone<DBConfig::DataCollectAttributionIos>(type, para, oldValue, [&](int32_t id, bool) {
+        // TODO(SDK_APIBridge): TJ_UpdatePostbackConversionValue(id).
+        ULogFile::sharedInstance().Log("TJ_UpdatePostbackConversionValue type :{0} para:{1} ,oldValue:{2},cfgId:{3}",
+                                       type, para, oldValue, id);
+    });
+}
+
+} // namespace
+
+bool IsVIP()
+{
+    return HasPrivilege(MonthCardAddEffect::SkipAdv);
+}
+
+AppPause PauseApp()
+{
+    AppPause pause;
+    // TODO(BattleScene): Pause a battle that is running, and note that in pausedBattle.
+    // TODO(AudioAPIWrapper): SetMasterVolume(0).
+    pause.token = SystemUI::ShowWaitingUI();
+    return pause;
+}
+
+bool ResumeApp(int32_t& token, bool /*resumeBattle*/)
+{
+    // TODO(BattleScene): with resumeBattle, resume the battle if there is one.
+    // TODO(AudioAPIWrapper): SetMasterVolume(1).
+    return SystemUI::HideWaitingUI(token);
+}
+
+void PlayVideo(Msg::AdvType /*type*/, const Delegate<>& callBack, int32_t id)
+{
+    if (EngineAPIWrapper::Application::isWXMiniProgram()) {
+        ShowTips(kTextNoAdvertsHere);
+        return;
+    }
+    if (IsVIP()) {
+        callBack();
+        return;
+    }
+    ULogFile::sharedInstance().Log("start play video id = {0}", id);
+    const int32_t token = StartWaiting(0);
+    DeferredActionQueue::DelayAction([token] { StopWaiting(token); }, kAdvertWaitTime);
+    // TODO(SDK_APIBridge): when IsRewardVideoReady, replace the listener of its events (RegisterVedioCallBack), send
+    // U2G_AdBegin and ShowRewardVideo instead. Otherwise also LoadRewardVideo.
+    ShowTips(kTextAdvertNotReady);
+}
+
+int32_t GetCD(int32_t lastTimeUtc, int32_t cd)
+{
+    return std::max(cd + lastTimeUtc - GameTime::GetServerTime(false), 0);
+}
+
+int32_t GetAdvCD(int32_t lastTimeUtc, int32_t cd)
+{
+    return HasPrivilege(MonthCardAddEffect::SkipAdCD) ? 0 : GetCD(lastTimeUtc, cd);
+}
+
+void OpenGogglePlayEvaluate()
+{
+    if (EngineAPIWrapper::Application::isWXMiniProgram()) {
+        return;
+    }
+    LogFile& log = ULogFile::sharedInstance();
+    int32_t& lastRequest = StaticData::current().s_LastOpenGoogleScoreTime;
+    log.Log("请求评分");
+    if (GameSetting::Get(GameSetting::GOGLE_EVALUATE_TAG) > 0) {
+        log.Log("已经评论过了");
+    } else if (GetCD(lastRequest, DBConfig::Global::GetIntValue("GPscoreCd")) > 0) {
+        log.Log("评论CD中");
+    } else {
+        lastRequest = GameTime::GetServerTime(false);
+        log.Log("唤起评分");
+        // TODO(AppRating): LaunchReviewFlow; save GOGLE_EVALUATE_TAG as 1 on success, and log "评分结果：{0}".
+    }
+}
+
+void DataCollect(DataCollectType type, int32_t para, int32_t oldValue)
+{
+    FB_DataCollect(type, para, oldValue);
+    IOS_DataCollect(type, para, oldValue);
+}
+
+} // namespace TansyGame::CommonUtils

@@ -1,0 +1,171 @@
+#include "engine/core/Arithmetic.h"
+#include "engine/core/Text.h"
+#include "engine/ui/images/Image.h"
+#include "game/shell/GameTime.h"
+#include "game/tables/BattleProp.h"
+#include "game/tables/Head.h"
+#include "game/tables/Language.h"
+#include "game/tables/WorldZone.h"
+#include "game/tools/ColorUtil.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/widgets/UISprites.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+
+#include <cmath>
+
+namespace TansyGame::CommonUtils {
+
+using DBConfig::Language;
+using StringUtils::FormatFast;
+
+namespace {
+
+constexpr int32_t kTextDaysAndHours = 1000277;
+constexpr int32_t kTextHoursAndMinutes = 1000278;
+constexpr int32_t kTextMinutesAndSeconds = 1000279;
+constexpr int32_t kTextHoursAgo = 1000438;
+constexpr int32_t kTextDaysAgo = 1000439;
+/// The names of the tiers follow it.
+constexpr int32_t kTextBeforeQualities = 1000193;
+constexpr int32_t kTextNumberedPlayer = 1000230;
+constexpr int32_t kTextUnknownPlayer = 1000848;
+
+constexpr int64_t kThousand = 1000;
+constexpr float kMillion = 1'000'000;
+constexpr int64_t kMostInThousands = 100'000'000;
+constexpr int32_t kQualitiesPerTier = 10;
+constexpr int32_t kShownAsPercentage = 1;
+constexpr int32_t kDefaultZone = 1;
+
+} // namespace
+
+std::string ConvertNumber(int64_t num, float unit)
+{
+    const auto real = static_cast<float>(num);
+    if (real < unit) {
+        return std::to_string(num);
+    }
+    if (num > kMostInThousands) {
+        return FormatFast("{0:F1}M", real / kMillion);
+    }
+    return num % kThousand == 0 ? FormatFast("{0}K", num / kThousand) : FormatFast("{0:F1}K", real / kThousand);
+}
+
+std::string GetTime(float time)
+{
+    return FormatFast("{0:D2}:{1:D2}", ToInt32(time / 60), ToInt32(std::fmod(time, 60.0F)));
+}
+
+std::string GetShortTimeStr(int32_t timeSec)
+{
+    const auto [days, hours, minutes, seconds] = GameTime::SplitTime(timeSec);
+    if (days > 0) {
+        return Language::GetStringFormat(kTextDaysAndHours, days, hours);
+    }
+    if (hours > 0) {
+        return Language::GetStringFormat(kTextHoursAndMinutes, hours, minutes);
+    }
+    return Language::GetStringFormat(kTextMinutesAndSeconds, minutes, seconds);
+}
+
+std::string GetShortTimeStr(float timeSec)
+{
+    return GetShortTimeStr(ToInt32(timeSec));
+}
+
+std::string GetOfflineTime(int32_t timeSec)
+{
+    const auto [days, hours, minutes, seconds] = GameTime::SplitTime(timeSec);
+    return days > 0 ? Language::GetStringFormat(kTextDaysAgo, days)
+                    : Language::GetStringFormat(kTextHoursAgo, std::max(hours, 1));
+}
+
+int32_t GetStringLength(std::string_view str)
+{
+    int32_t width = 0;
+    for (const char16_t unit : Text::ToUtf16(str)) {
+        width += unit >= u'\u4E00' && unit <= u'\u9FFF' ? 2 : 1;
+    }
+    return width;
+}
+
+std::string GetQualityName(int32_t qual)
+{
+    return Language::GetString(kTextBeforeQualities + qual / kQualitiesPerTier);
+}
+
+std::string SetTextFormatColorByQuality(FormatArg txt, int32_t qual)
+{
+    const std::string_view format = ColorUtil::GetColorByQuality(qual / kQualitiesPerTier * kQualitiesPerTier);
+    return StringUtils::FormatFastList(format.empty() ? "{0}" : format, {txt});
+}
+
+std::string GetPlayerName(std::string_view name, int32_t code)
+{
+    if (!name.empty()) {
+        return std::string(name);
+    }
+    return code != 0 ? Language::GetStringFormat(kTextNumberedPlayer, code) : Language::GetString(kTextUnknownPlayer);
+}
+
+std::string GetPropName(int32_t propId)
+{
+    const Row<DBConfig::BattleProp> row = DBConfig::BattleProp::Get(propId);
+    return row ? Language::GetString(row->Name) : "";
+}
+
+std::string GetPropertyString(TArrayView<int32_t> prop)
+{
+    if (prop.Length() < 2) {
+        return {};
+    }
+    const std::string name = GetPropName(prop[0]);
+    if (prop.Length() > 2) {
+        return FormatFast("{0}+{1}%", name, prop[2]);
+    }
+    const Row<DBConfig::BattleProp> row = DBConfig::BattleProp::Get(prop[0]);
+    if (!row) {
+        return {};
+    }
+    return row->ShowType == kShownAsPercentage ? FormatFast("{0}+{1}%", name, static_cast<float>(prop[1]) / 100)
+                                               : FormatFast("{0}+{1}", name, prop[1]);
+}
+
+void SetSpriteByConfigPath(Ref<Image> image, std::string_view path)
+{
+    if (path.empty() || !image) {
+        UDebug::Log(path.empty() ? "icon path is null" : "image is null");
+        return;
+    }
+    const std::vector<std::string> names = Text::Split(path, '/');
+    if (names.size() < 2) {
+        ULogFile::sharedInstance().LogError("sprite path error :{0}", path);
+        return;
+    }
+    UISprites::SetSprite(image, names[0], names[1]);
+}
+
+void SetHeadIcon(Ref<Image> icon, int32_t id)
+{
+    const Row<DBConfig::Head> head = DBConfig::Head::Get(id);
+    SetSpriteByConfigPath(icon, (head ? head : DBConfig::Head::GetDefaultHead())->Icon);
+}
+
+void SetHeadFrame(Ref<Image> icon, int32_t id)
+{
+    const Row<DBConfig::Head> frame = DBConfig::Head::Get(id);
+    SetSpriteByConfigPath(icon, (frame ? frame : DBConfig::Head::GetDefaultHeadFrame())->Icon);
+}
+
+void SetFlagIcon(Ref<Image> icon, int32_t id)
+{
+    const Row<DBConfig::WorldZone> zone = DBConfig::WorldZone::Get(id == 0 ? kDefaultZone : id);
+    const bool isShown = zone && zone->Show == 1;
+    icon->sceneObject()->SetActive(isShown);
+    if (isShown) {
+        SetSpriteByConfigPath(icon, zone->Icon);
+    }
+}
+
+} // namespace TansyGame::CommonUtils

@@ -1,0 +1,132 @@
+#include "game/tools/RandomHelper.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Service.h"
+#include "kit/base/runtime/time/DateTime.h"
+
+#include <cmath>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292F;
+
+int64_t NowInMilliseconds()
+{
+    return DateTime::UtcNow().ticks() / DateTime::kTicksPerMillisecond;
+}
+
+struct BattleRandom {
+    XorShiftRandom generator{static_cast<uint32_t>(NowInMilliseconds()) | 1};
+};
+
+/// By way of double precision.
+Vector2 Direction(float angle)
+{
+    const auto wide = static_cast<double>(angle);
+    return {static_cast<float>(std::cos(wide)), static_cast<float>(std::sin(wide))};
+}
+
+Vector2 PointInRing(XorShiftRandom& generator, Vector2 center, float radiusMin, float radiusMax)
+{
+    const float angle = generator.NextFloat(0, RandomHelper::TWO_PI);
+    const float radius = std::sqrt(generator.NextFloat(radiusMin * radiusMin, radiusMax * radiusMax));
+    return center + Direction(angle) * radius;
+}
+
+bool IsWeighted(TArrayView<int32_t> row)
+{
+    return row.Length() == 2;
+}
+
+} // namespace
+
+XorShiftRandom XorShiftRandom::CreateFromIndex(uint32_t index)
+{
+    uint32_t hash = index + 62;
+    hash = (hash ^ 61) ^ (hash >> 16);
+    hash *= 9;
+    hash ^= hash >> 4;
+    hash *= 0x27D4EB2D;
+    hash ^= hash >> 15;
+    return XorShiftRandom(hash);
+}
+
+namespace RandomHelper {
+
+XorShiftRandom& random()
+{
+    return Service<BattleRandom>().generator;
+}
+
+Vector2 GetPointsWithCircle(Vector2 center, float radius)
+{
+    return center + Direction(random().NextFloat(0, TWO_PI)) * radius;
+}
+
+Vector2 GetPointsWithCircle(Vector2 center, float radiusMin, float radiusMax)
+{
+    return PointInRing(random(), center, radiusMin, radiusMax);
+}
+
+void GetPointsWithCircle(Vector2 center, float radiusMin, float radiusMax, int32_t count,
+                         const std::function<void(int32_t index, Vector2 point)>& action)
+{
+    const auto millisecond = static_cast<uint32_t>(NowInMilliseconds() % 1000);
+    for (int32_t i = 0; action && i < count; ++i) {
+        XorShiftRandom generator = XorShiftRandom::CreateFromIndex(millisecond + i);
+        action(i, PointInRing(generator, center, radiusMin, radiusMax));
+    }
+}
+
+int32_t RandomFromPool(TArrayView2D<int32_t> list)
+{
+    if (list.empty()) {
+        return -1;
+    }
+    int32_t total = 0;
+    for (const TArrayView<int32_t> row : list) {
+        total += IsWeighted(row) ? row[1] : 0;
+    }
+    // A draw that equals a running sum goes to that sum's row, which gives the first row one chance more than its
+    // weight and the last one less.
+    const int32_t draw = random().NextInt(total);
+    int32_t sum = 0;
+    for (const TArrayView<int32_t> row : list) {
+        sum += IsWeighted(row) ? row[1] : 0;
+        if (IsWeighted(row) && draw <= sum) {
+            return row[0];
+        }
+    }
+    return -1;
+}
+
+Vector2 RandomDirWithOffsetAngle(Vector2 dir, float angleMin, float angleMax)
+{
+    const float degrees = random().NextFloat(angleMin, angleMax);
+    if (degrees == 0) {
+        return dir;
+    }
+    const auto [cos, sin] = Direction(degrees * kRadiansPerDegree);
+    return {dir.x * cos + dir.y * sin, dir.y * cos - dir.x * sin};
+}
+
+} // namespace RandomHelper
+
+namespace RandomPointHelper {
+
+Vector2 GetPointsWithCircle(Vector2 center, float radius)
+{
+    return GetPointsWithCircle(center, 0, radius);
+}
+
+Vector2 GetPointsWithCircle(Vector2 center, float radiusMin, float radiusMax)
+{
+    XorShiftRandom generator(Random::Global().Range(0, INT32_MAX));
+    return PointInRing(generator, center, radiusMin, radiusMax);
+}
+
+} // namespace RandomPointHelper
+
+} // namespace TansyGame

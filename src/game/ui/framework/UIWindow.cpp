@@ -1,0 +1,85 @@
+#include "game/ui/framework/UIWindow.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/types/Fields.h"
+#include "engine/render/Screen.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/ui/widgets/UISprites.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/services/DeferredActionQueue.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr float kNineToSixteen = 0.5625F;
+
+} // namespace
+
+ENGINE_REGISTER(UIWindow)
+{
+    ENGINE_FIELDS(m_isAdaptive, m_safeSize);
+}
+
+void UIWindow::Close()
+{
+    windowsManager()->Close(windowID());
+}
+
+void UIWindow::OnInvokeBeforeOpen()
+{
+    Utils::PCall([this] {
+        FixSize();
+        OnBeforeOpen();
+        CheckSafeArea();
+    });
+}
+
+void UIWindow::OnInvokeAfterOpen()
+{
+    Utils::PCall([this] { OnAfterOpen(); });
+    // TODO(GuideSystem): BeginGuideByOpenWindow(windowID()->name()).
+}
+
+void UIWindow::OnInvokeBeforeClose()
+{
+    Utils::PCall([this] { OnBeforeClose(); });
+}
+
+void UIWindow::OnInvokeAfterClose()
+{
+    Utils::PCall([this] { OnAfterClose(); });
+    // TODO(GOU_VFXPlayer): StopAllBindedVFX(true), if vfxPlayer() was ever used.
+    DeferredActionQueue::PostSmoothAction([] {
+        UISprites::Sweep(false);
+        // TODO(ADPushManager): Push(), if the window's layer was LayerIDsStatic::TopLayer().
+    });
+}
+
+void UIWindow::OnTeardown()
+{
+    Utils::PCall([this] { OnDispose(); });
+    Window::OnTeardown();
+    if (!Application::isQuitting()) {
+        DeferredActionQueue::PostSmoothAction([] { UISprites::Sweep(true); });
+    }
+}
+
+void UIWindow::FixSize()
+{
+    const Ref<RectTransform> rect = rectTransform();
+    rect->SetPivot({0, 0});
+    rect->SetLocalScale({1, 1, 1});
+    rect->Stretch();
+}
+
+void UIWindow::CheckSafeArea()
+{
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    if (m_isAdaptive && aspect == kNineToSixteen) {
+        const Ref<RectTransform> rect = rectTransform();
+        rect->SetOffsetMax(rect->offsetMax() + Vector2(0, std::exchange(m_safeSize, 0)));
+    }
+}
+
+} // namespace TansyGame

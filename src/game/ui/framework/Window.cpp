@@ -1,0 +1,212 @@
+#include "game/ui/framework/Window.h"
+
+#include "engine/animation/Sequencer.h"
+#include "engine/core/Service.h"
+#include "engine/core/types/Fields.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
+#include "game/ui/framework/WindowListeners.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "kit/base/logging/LogFile.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+namespace {
+
+struct InstanceIds {
+    ID64Generator generator;
+};
+
+Wait WhilePlaying(Ref<Sequencer> sequence)
+{
+    return While([sequence] { return sequence && sequence->isPlaying(); });
+}
+
+} // namespace
+
+ENGINE_REGISTER(Window)
+{
+    ENGINE_FIELDS(m_cacheInterfacesInstance);
+    ENGINE_OPTIONAL_FIELDS(m_transitionIn, m_transitionOut);
+}
+
+Ref<CanvasGroup> Window::canvasGroup() const
+{
+    return GetComponent<CanvasGroup>();
+}
+
+int32_t Window::GetArgNum() const
+{
+    return static_cast<int32_t>(std::ranges::count_if(m_args, &SValue::HasValue));
+}
+
+const SValue* Window::FindArg(int32_t index) const
+{
+    if (index <= 0) {
+        return m_args.empty() ? &SValue::nil : &m_args.front();
+    }
+    return index < std::ssize(m_args) ? &m_args[index] : nullptr;
+}
+
+template <class Listener>
+void Window::Dispatch(void (Listener::*method)())
+{
+    const std::type_index kind = typeid(Listener);
+    if (m_cacheInterfacesInstance) {
+        if (std::ranges::find(m_dispatchedListeners, kind) != m_dispatchedListeners.end()) {
+            return;
+        }
+        m_dispatchedListeners.push_back(kind);
+    }
+    for (const Ref<Component> component : GetComponentsInChildren<Component>(Inactive::Include)) {
+        if (auto* listener = dynamic_cast<Listener*>(component.get())) {
+            Guard([&] { (listener->*method)(); });
+        }
+    }
+}
+
+void Window::OnGainFocus()
+{
+    Dispatch(&IOnGainFocus::OnGainFocus);
+}
+
+void Window::DispatchOnLostFocus()
+{
+    Dispatch(&IOnLostFocus::OnLostFocus);
+}
+
+void Window::Initialize(Ref<WindowsManager> manager, Ref<WindowID> id)
+{
+    m_windowsManager = manager;
+    m_windowID = id;
+    Dispatch(&IOnWindowInitialized::OnWindowInitialized);
+}
+
+void Window::OnCreate()
+{
+    m_windowInstanceID = Service<InstanceIds>().generator.GenerateUUID();
+    OnAwake();
+}
+
+void Window::OnTeardown()
+{
+    StopTransitionCoroutines();
+}
+
+void Window::BeginOpen(WindowArgs args)
+{
+    if (!IsOpen()) {
+        m_args = std::move(args);
+        Begin(State::Opening, &Window::OpenEnumerator);
+    }
+}
+
+void Window::BeginClose()
+{
+    if (IsOpen()) {
+        Begin(State::Closing, &Window::CloseEnumerator);
+    }
+}
+
+void Window::Begin(State state, Routine (Window::*steps)(uint32_t turn))
+{
+    StopTransitionCoroutines();
+    m_state = state;
+    const uint32_t turn = m_turn;
+    // On the manager, since the window's own routines end when it is hidden.
+    const RoutineHandle routine = m_windowsManager->StartRoutine((this->*steps)(turn));
+    if (turn == m_turn) {
+        m_routine = routine;
+    }
+}
+
+void Window::StopTransitionCoroutines()
+{
+    ++m_turn;
+    std::exchange(m_routine, {}).Stop();
+    for (const Ref<Sequencer> transition : {m_transitionIn, m_transitionOut}) {
+        if (transition) {
+            transition->Stop();
+        }
+    }
+}
+
+bool Window::RunSteps(uint32_t turn, std::initializer_list<std::function<void()>> steps) const
+{
+    for (const auto& step : steps) {
+        if (turn == m_turn) {
+            step();
+        }
+    }
+    return turn == m_turn;
+}
+
+void Window::EnterState(State state)
+{
+    m_state = state;
+    if (const Ref<GraphicRaycaster> raycaster = GetComponent<GraphicRaycaster>()) {
+        raycaster->SetEnabled(true);
+    }
+}
+
+Routine Window::OpenEnumerator(uint32_t turn)
+{
+    const bool goesOn = RunSteps(turn, {
+                                           [this] { sceneObject()->SetActive(true); },
+                                           [this] { Dispatch(&IOnBeforeOpenWindow::OnBeforeOpenWindow); },
+                                           [this] { OnInvokeBeforeOpen(); },
+                                       });
+    if (!goesOn) {
+        co_return;
+    }
+    co_await TransiteInEnumerator();
+    RunSteps(turn, {
+                       [this] { EnterState(State::Open); },
+                       [this] { m_windowsManager->DispatchWindowEvent(WindowEvent::OnOpened, this); },
+                       [this] { Dispatch(&IOnAfterWindowOpen::OnAfterWindowOpen); },
+                       [this] { OnInvokeAfterOpen(); },
+                   });
+}
+
+Routine Window::CloseEnumerator(uint32_t turn)
+{
+    const bool goesOn = RunSteps(turn, {
+                                           [this] { Dispatch(&IOnBeforeWindowClose::OnBeforeWindowClose); },
+                                           [this] { OnInvokeBeforeClose(); },
+                                       });
+    if (!goesOn) {
+        co_return;
+    }
+    co_await TransiteOutEnumerator();
+    RunSteps(turn, {
+                       [this] { EnterState(State::Finishing); },
+                       [this] { m_windowsManager->DispatchWindowEvent(WindowEvent::OnClosed, this); },
+                       [this] { Dispatch(&IOnAfterWindowClose::OnAfterWindowClose); },
+                       [this] { OnInvokeAfterClose(); },
+                       [this] { m_state = State::Closed; },
+                   });
+}
+
+Routine Window::TransiteInEnumerator()
+{
+    sceneObject()->SetActive(true);
+    if (m_transitionIn) {
+        m_transitionIn->Replay();
+        ULogFile::sharedInstance().Log("TransiteInEnumerator transform name :{0} window :{1}", m_transitionIn->name(),
+                                       m_windowID->name());
+        co_await WhilePlaying(m_transitionIn);
+    }
+}
+
+Routine Window::TransiteOutEnumerator()
+{
+    if (m_transitionOut) {
+        sceneObject()->SetActive(true);
+        m_transitionOut->Play();
+        co_await WhilePlaying(m_transitionOut);
+    }
+    sceneObject()->SetActive(false);
+}
+
+} // namespace TansyGame

@@ -1,0 +1,162 @@
+#include "game/ui/framework/WindowIDsStatic.h"
+
+#include "engine/core/Service.h"
+#include "kit/base/logging/LogFile.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+namespace {
+
+enum WindowIndex : size_t {
+#define WINDOW_ID(Name) k##Name,
+#include "game/ui/framework/WindowIDs.inc"
+#undef WINDOW_ID
+};
+
+template <class Id>
+std::vector<Ref<Id>> MakeIds(std::initializer_list<std::string_view> names)
+{
+    std::vector<Ref<Id>> ids;
+    for (const std::string_view name : names) {
+        ids.emplace_back(Create<Id>())->SetName(name);
+    }
+    return ids;
+}
+
+struct Collections {
+    Collections()
+    {
+        for (const Ref<WindowID> window : windows) {
+            window->windowTypeName = window->name();
+        }
+    }
+
+    std::vector<Ref<WindowID>> windows = MakeIds<WindowID>({
+#define WINDOW_ID(Name) #Name,
+#include "game/ui/framework/WindowIDs.inc"
+#undef WINDOW_ID
+    });
+    std::vector<Ref<LayerID>> layers =
+        MakeIds<LayerID>({"BottomLayer", "MiddleLayer", "TopLayer", "HighestTopLayer", "PermanentLayer"});
+    std::vector<Ref<GroupID>> groups =
+        MakeIds<GroupID>({"MainGroup", "BattleGroup", "LoadingGroup", "LoginGroup", "Common"});
+};
+
+template <class Id>
+Ref<Id> FindIn(const std::vector<Ref<Id>>& ids, std::string_view name)
+{
+    const auto found = std::ranges::find_if(ids, [name](Ref<Id> id) { return id && id->name() == name; });
+    if (found != ids.end()) {
+        return *found;
+    }
+    if (!name.empty()) {
+        ULogFile::sharedInstance().LogError("There is no {0} '{1}'.", TypeOf<Id>().name(), name);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace WindowIDsStatic {
+
+const std::vector<Ref<WindowID>>& Values()
+{
+    return Service<Collections>().windows;
+}
+
+Ref<WindowID> Find(std::string_view name)
+{
+    return FindIn(Values(), name);
+}
+
+#define WINDOW_ID(Name)                                                                                                \
+    Ref<WindowID> Name()                                                                                               \
+    {                                                                                                                  \
+        return Values()[k##Name];                                                                                      \
+    }
+#include "game/ui/framework/WindowIDs.inc"
+#undef WINDOW_ID
+
+} // namespace WindowIDsStatic
+
+namespace LayerIDsStatic {
+
+const std::vector<Ref<LayerID>>& Values()
+{
+    return Service<Collections>().layers;
+}
+
+Ref<LayerID> Find(std::string_view name)
+{
+    return FindIn(Values(), name);
+}
+
+Ref<LayerID> BottomLayer()
+{
+    return Find("BottomLayer");
+}
+
+Ref<LayerID> MiddleLayer()
+{
+    return Find("MiddleLayer");
+}
+
+Ref<LayerID> TopLayer()
+{
+    return Find("TopLayer");
+}
+
+Ref<LayerID> HighestTopLayer()
+{
+    return Find("HighestTopLayer");
+}
+
+Ref<LayerID> PermanentLayer()
+{
+    return Find("PermanentLayer");
+}
+
+} // namespace LayerIDsStatic
+
+namespace GroupIDsStatic {
+
+const std::vector<Ref<GroupID>>& Values()
+{
+    return Service<Collections>().groups;
+}
+
+Ref<GroupID> Find(std::string_view name)
+{
+    return FindIn(Values(), name);
+}
+
+Ref<GroupID> MainGroup()
+{
+    return Find("MainGroup");
+}
+
+Ref<GroupID> BattleGroup()
+{
+    return Find("BattleGroup");
+}
+
+Ref<GroupID> LoadingGroup()
+{
+    return Find("LoadingGroup");
+}
+
+Ref<GroupID> LoginGroup()
+{
+    return Find("LoginGroup");
+}
+
+Ref<GroupID> Common()
+{
+    return Find("Common");
+}
+
+} // namespace GroupIDsStatic
+
+} // namespace TansyGame

@@ -1,0 +1,23 @@
+#include "game/ui/shell/CommonHelpTipsWindow.h"
+
+#include "game/ui/UI.h"
+
+namespace TansyGame {
+
+ENGINE_REGISTER(CommonHelpTipsWindow)
+{
+    ENGINE_FIELDS(m_BtnClose, m_Title, m_Tips);
+}
+
+void CommonHelpTipsWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void CommonHelpTipsWindow::OnBeforeOpen()
+{
+    m_Title->SetTextById(GetArg<int32_t>(0));
+    m_Tips->SetTextById(GetArg<int32_t>(1));
+}
+
+} // namespace TansyGame

@@ -1,0 +1,42 @@
+#include "game/ui/shell/LoadingWindow.h"
+
+#include "engine/core/Arithmetic.h"
+#include "game/ui/UI.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kComplete = 100;
+
+} // namespace
+
+ENGINE_REGISTER(LoadingWindow)
+{
+    ENGINE_FIELDS(m_TxtProgressValue, m_ImgProgressValue);
+}
+
+void LoadingWindow::OnAwake()
+{
+    SetProgress(0, false);
+}
+
+void LoadingWindow::OnDisabled()
+{
+    ULogFile::sharedInstance().Log("LoadingWindow close.");
+}
+
+void LoadingWindow::SetProgress(float progress, bool autoClose)
+{
+    const int32_t percent = std::clamp(ToInt32(progress * kComplete), 0, kComplete);
+    if (std::exchange(m_ProgressValue, percent) != percent) {
+        m_TxtProgressValue->SetText(StringUtils::FormatFast("{0}%", percent));
+        m_ImgProgressValue->SetFillAmount(progress);
+    }
+    if (autoClose && percent == kComplete) {
+        Close();
+    }
+}
+
+} // namespace TansyGame

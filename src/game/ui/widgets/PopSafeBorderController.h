@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/ui/Widget.h"
+#include "game/Game.h"
+
+namespace TansyGame {
+
+/// The point that a bubble hangs from. It shifts the bubble sideways to keep it on the screen. Its node must be
+/// anchored to the middle of the canvas.
+class PopSafeBorderController final : public Widget {
+    ENGINE_TYPE(PopSafeBorderController, Widget);
+
+public:
+    /// In the world.
+    void SetPopPosition(float x, float y);
+    /// So that nothing shows at a stale place.
+    void MoveOutOfSight();
+
+private:
+    Ref<RectTransform> m_PopBg;
+};
+
+} // namespace TansyGame

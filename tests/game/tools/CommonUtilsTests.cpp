@@ -1,0 +1,108 @@
+#include "game/messages/CommonMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/ui/UI.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+using namespace CommonUtils;
+
+using Helpers = Testing::WindowTest;
+
+class BlankWindow final : public UIWindow {
+    ENGINE_TYPE(BlankWindow, UIWindow);
+};
+
+/// Has an id open a window that does nothing, whatever its real one does.
+void Blank(Ref<WindowID> id)
+{
+    id->windowPrefab = SceneObject::CreateTemplate("Blank", &TypeOf<RectTransform>())->AddComponent<BlankWindow>();
+}
+
+TEST_F(Helpers, WriteNumbersTimesAndNames)
+{
+    Testing::LoadSampleTables({{"BattleProp", "id,name,show_type\n1,1000194,0\n2,1000194,1"}});
+    const auto property = [](const std::vector<int32_t>& numbers) { return GetPropertyString(numbers); };
+    const std::pair<std::string, std::string_view> cases[] = {
+        {ConvertNumber(99'999), "99999"},
+        {ConvertNumber(-500'000), "-500000"},
+        {ConvertNumber(123'456), "123.5K"},
+        {ConvertNumber(100'000'000), "100000K"},
+        {ConvertNumber(100'000'001), "100.0M"},
+        {GetTime(59.9F), "00:59"},
+        {GetTime(3725), "62:05"},
+        {GetShortTimeStr(-5), "0m 0s"},
+        {GetShortTimeStr(3725.9F), "1h 2m"},
+        {GetShortTimeStr(90'000), "1d 1h"},
+        {GetOfflineTime(59), "1h ago"},
+        {GetOfflineTime(200'000), "2d ago"},
+        {GetQualityName(42), "Epic"},
+        {SetTextFormatColorByQuality(7, 25), "<color=#81FF11>7</color>"},
+        {SetTextFormatColorByQuality("plain", 5), "plain"},
+        {GetPlayerName("", 12), "Player 12"},
+        {GetPlayerName("", 0), "Wanderer"},
+        {property({1, 250}), "Common+250"},
+        {property({2, 250}), "Common+2.5%"},
+        {property({1, 0, 8}), "Common+8%"},
+        {property({3, 250}), ""},
+    };
+    for (const auto& [actual, expected] : cases) {
+        EXPECT_EQ(actual, expected);
+    }
+    EXPECT_EQ(GetStringLength("ab字"), 4);
+}
+
+TEST_F(Helpers, ALackOfItemsLeadsToTheBestWayOfGettingThem)
+{
+    Testing::LoadSampleTables(
+        {{"Item", "id,quick_buy,lack_jump\n1,1,\n2,2,5 6\n3,9,"}, {"Shop", "id,cost_num\n1,4\n2,0"}});
+    Blank(WindowIDsStatic::ResBuyWindow());
+    Blank(WindowIDsStatic::ResGetWayWindow());
+    EXPECT_TRUE(CheckResEnough(1, 0));
+    EXPECT_FALSE(CheckResEnough(1, 5, false));
+    EXPECT_TRUE(manager->GetAllOpenWindows().empty());
+
+    EXPECT_FALSE(CheckResEnough(1, 5));
+    EXPECT_EQ(WindowIDsStatic::ResBuyWindow()->windowInstance()->GetArg<int32_t>(2), 4);
+    EXPECT_FALSE(CheckResEnough(2, 5));
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()));
+
+    // A row that is missing, of the goods or of the item itself, does not make the player rich.
+    EXPECT_FALSE(CheckResEnough(3, 5, true, "Too few"));
+    EXPECT_FALSE(CheckResEnough(99, 5, true, "Too few"));
+    EXPECT_EQ(log.Count("[Tips]: Too few"), 2);
+}
+
+TEST_F(Helpers, MilestonesAreReportedWhenReachedOrCrossed)
+{
+    Testing::LoadSampleTables({{"DataCollect", "id,collect_type,collect_param\n1,7,3\n2,3,5\n3,7,5\n4,7,10\n5,7,10"}});
+    DataCollect(DataCollectType::UpLevel, 10);
+    EXPECT_EQ(log.Take("FB_DataCollect type :UpLevel para:10 ,oldValue:-1, cfgId:4"), 1);
+    EXPECT_EQ(log.Take("FB_DataCollect"), 0);
+    DataCollect(DataCollectType::UpLevel, 10, 3);
+    EXPECT_EQ(log.Take("FB_DataCollect"), 3);
+}
+
+TEST_F(Helpers, AReviewIsNotAskedForTwiceInARow)
+{
+    GameTime::SetServerTime(1'700'000'000);
+    EXPECT_EQ(GetCD(1'699'999'990, 60), 50);
+    EXPECT_EQ(GetAdvCD(1'699'999'000, 60), 0);
+    OpenGogglePlayEvaluate();
+    OpenGogglePlayEvaluate();
+    EXPECT_EQ(log.Count("唤起评分"), 1);
+    EXPECT_EQ(log.Count("评论CD中"), 1);
+}
+
+TEST_F(Helpers, WithoutAnAdvertThereIsNoReward)
+{
+    PlayVideo(Msg::AdvType::Energy, [] { ADD_FAILURE(); });
+    EXPECT_TRUE(Exists("WaitingWindow"));
+    EXPECT_EQ(TextOf("RollUpTipsWindow"), "No advert is ready. Try again later.");
+    RunSeconds(0.6);
+    EXPECT_FALSE(Exists("WaitingWindow"));
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,160 @@
+#include "game/tools/GameSetting.h"
+#include "game/tools/MemoryPoolSettings.h"
+#include "game/tools/QuickList.h"
+#include "game/tools/RandomHelper.h"
+#include "game/tools/ResourcePathConfig.h"
+#include "game/tools/WordFilter.h"
+#include "kit/base/pools/BlockPool.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+
+namespace TansyGame {
+namespace {
+
+using Tools = Testing::KitTest;
+using ToolsWithContent = Testing::AssetTest;
+
+TEST_F(Tools, SettingsAreKeptForEachPlayer)
+{
+    using namespace GameSetting;
+    Save(SETTING_KEY_PLAY_SOUND, 0);
+    EXPECT_TRUE(LocalPrefs::HasKey("SETTING_KEY_PLAY_SOUND*"));
+
+    LocalPrefs::SetInt(kPlayerCodeKey, 12345);
+    EXPECT_TRUE(isPlaySound());
+    Save(SETTING_KEY_PLAY_MUSIC, 0);
+    Restart();
+    InitSetting();
+    EXPECT_EQ(LocalPrefs::GetInt("SETTING_KEY_PLAY_MUSIC12345", -1), 0);
+    EXPECT_FALSE(isPlayMusic());
+
+    LocalPrefs::SetString(kPlayerCodeTextKey, "");
+    Save("lost", 1);
+    EXPECT_EQ(Get("lost", 7), 7);
+}
+
+TEST_F(ToolsWithContent, TheRegionDecidesWhichLanguagesAreOffered)
+{
+    Testing::LoadTables({{"LanguageSet", "id,engine_language\n1,en\n2,fr\n3,unheard\n4,zh"}});
+    EXPECT_TRUE(std::ranges::equal(GameSetting::GetCurRegionLanguages(), std::array{1, 3, 4}));
+}
+
+TEST_F(ToolsWithContent, ThePackedWordListMasksNames)
+{
+    EXPECT_FALSE(WordFilter::ContainsMaskedWords("Bramble"));
+    EXPECT_EQ(WordFilter::MaskWords("The Admin客服"), "The *******");
+}
+
+TEST_F(Tools, WithoutAWordListEveryNamePasses)
+{
+    EXPECT_FALSE(WordFilter::ContainsMaskedWords("admin"));
+    EXPECT_TRUE(log.Contains("succeeded: False, nodeCount: 1"));
+}
+
+TEST_F(Tools, LargeIdleBlocksGoAfterAMinute)
+{
+    BlockPool<uint8_t>& pool = BlockPool<uint8_t>::sharedInstance();
+    pool.Allocate(256);
+    pool.Allocate(512);
+    MemoryPoolSettings::Setup();
+    pool.Sweep(-1);
+    EXPECT_GT(pool.TryGet(512)->GetTotalSize(), 0);
+    RunSeconds(61);
+    pool.Sweep(-1);
+    EXPECT_EQ(pool.TryGet(512)->GetTotalSize(), 0);
+    EXPECT_GT(pool.TryGet(256)->GetTotalSize(), 0);
+}
+
+TEST(XorShiftRandom, DrawsTheWordFromBeforeEachStep)
+{
+    // 1, then 1 + 2^13, unchanged by the right shift, then that plus itself times 32.
+    EXPECT_EQ(XorShiftRandom(1).NextUInt(), 270369U);
+    EXPECT_EQ(XorShiftRandom(1).NextFloat(), 528.0F / (1 << 23));
+    EXPECT_EQ(XorShiftRandom(1).NextInt(1 << 20), 66);
+    EXPECT_EQ(XorShiftRandom(0).NextFloat(3, 5), 3);
+}
+
+TEST_F(Tools, APoolFavoursItsFirstRowByOneDraw)
+{
+    using Rows = std::vector<std::vector<int32_t>>;
+    const Rows rows{{7, 10}, {1, 2, 3}, {8, 20}};
+    for (int32_t i = 0; i < 300; ++i) {
+        const int32_t draw = XorShiftRandom(RandomHelper::random()).NextInt(30);
+        ASSERT_EQ(RandomHelper::RandomFromPool(rows), draw <= 10 ? 7 : 8) << draw;
+    }
+    const uint32_t state = RandomHelper::random().state();
+    EXPECT_EQ(RandomHelper::RandomFromPool({}), -1);
+    EXPECT_EQ(RandomHelper::random().state(), state);
+    const Rows unweighted{{5}};
+    EXPECT_EQ(RandomHelper::RandomFromPool(unweighted), -1);
+}
+
+TEST_F(Tools, RandomPointsLieWhereTheyAreAskedFor)
+{
+    const Vector2 center(10, -4);
+    const auto expectInRing = [&](int32_t, Vector2 point) { EXPECT_NEAR(Distance(point, center), 2.5F, 0.501F); };
+    for (int32_t i = 0; i < 50; ++i) {
+        EXPECT_NEAR(Distance(RandomHelper::GetPointsWithCircle(center, 3), center), 3, 0.001F);
+        expectInRing(i, RandomHelper::GetPointsWithCircle(center, 2, 3));
+        expectInRing(i, RandomPointHelper::GetPointsWithCircle(center, 2, 3));
+    }
+    RandomHelper::GetPointsWithCircle(center, 2, 3, 50, expectInRing);
+    EXPECT_TRUE(Approximately(RandomHelper::RandomDirWithOffsetAngle({0, 1}, 90, 90), Vector2(1, 0)));
+}
+
+TEST(QuickList, FillsAGapWithItsLastValue)
+{
+    QuickList<int32_t, char> letters;
+    for (const auto& [key, letter] : {std::pair{1, 'a'}, {2, 'b'}, {3, 'c'}, {1, 'x'}}) {
+        letters.Add(key, letter);
+    }
+    letters.Remove(1);
+    EXPECT_TRUE(letters.ResetValue(3, 'C'));
+    EXPECT_FALSE(letters.ResetValue(1, 'A'));
+    EXPECT_TRUE(std::ranges::equal(letters.list(), std::string_view("Cb")));
+
+    letters.Remove(3);
+    char found = 0;
+    EXPECT_TRUE(letters.TryGet(2, found));
+    EXPECT_EQ(found, 'b');
+    letters.Remove(2);
+    EXPECT_FALSE(letters.ContainsKey(2));
+    EXPECT_EQ(letters.list().Count(), 0);
+}
+
+TEST_F(Tools, PathsHaveGroupsAndSubstitutes)
+{
+    using namespace ResourcePathConfig;
+    struct Case {
+        std::string_view path, pool, group, placeholder;
+    };
+    SetPlayerModelLOD(ModelLODLevel::Placeholder);
+    for (const Case& c : {
+             Case{"VFX/Skill/a/fx_1", "VFX", "Skill", ""},
+             Case{"VFX", "VFX", "default", ""},
+             Case{"Prefab/role/monster/m_2", "Model", "role-monster", "Prefab/role/monster/m_1"},
+             Case{"Prefab/role/monster/m_1", "Model", "role-monster", ""},
+             Case{"Prefab/role/player_3/player_3_2.prefab", "Model", "player_3", "Prefab/role/player_1/player_1_1"},
+             Case{"Prefab/role/player_3/w_4_100", "Model", "ww_left_4", ""},
+             Case{"Prefab/role/player_3/player_3_x", "Model", "default", ""},
+             Case{"Prefab/lone", "Model", "default", ""},
+             Case{"UI/Bag/BagPanel", "UI", "panel", ""},
+             Case{"Sound/hit", "default", "default", ""},
+         }) {
+        SCOPED_TRACE(c.path);
+        ModelLODLevel lod{};
+        EXPECT_EQ(ClassifyResource(c.path).poolName, c.pool);
+        EXPECT_EQ(ClassifyResource(c.path).groupName, c.group);
+        EXPECT_EQ(GetPlaceholderPath(c.path, lod, ModelLODLevel::Default), c.placeholder);
+        EXPECT_EQ(lod, c.pool == "Model" ? ModelLODLevel::Placeholder : ModelLODLevel::Default);
+    }
+    ModelLODLevel lod{};
+    EXPECT_EQ(GetPlaceholderPath("Prefab/role/npc/a", lod, ModelLODLevel::Hide),
+              "Default/PlaceHolder/Model/PlaceHolder_npc");
+    EXPECT_EQ(GetFallbackResourcePath("Prefab/object/a"), "Prefab/other/other_1");
+    EXPECT_EQ(GetFallbackResourcePath("Prefab/objects/a"), "");
+}
+
+} // namespace
+} // namespace TansyGame

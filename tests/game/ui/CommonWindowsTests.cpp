@@ -1,0 +1,179 @@
+#include "engine/input/Input.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/NoticeMessages.h"
+#include "game/net/Networker.h"
+#include "game/tables/Item.h"
+#include "game/ui/UI.h"
+#include "game/ui/shell/LoadingWindow.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+class CommonWindows : public Testing::WindowTest {
+protected:
+    /// Something for a bubble to hang from, so far from the middle of the canvas.
+    Ref<Transform> Anchor(float x)
+    {
+        const Ref<RectTransform> anchor = RectTransform::Create("Anchor", manager->transform());
+        anchor->SetAnchoredPosition({x, 0});
+        return anchor;
+    }
+};
+
+TEST_F(CommonWindows, LoadingClosesOnlyWhenCompleteAndAsked)
+{
+    const Ref<LoadingWindow> window = Open(WindowIDsStatic::LoadingWindow()).As<LoadingWindow>();
+    EXPECT_EQ(TextOf("LoadingWindow/Progress"), "0%");
+    EXPECT_EQ(TextOf("LoadingWindow/Doing"), "Loading");
+    window->SetProgress(0.625F, true);
+    Screenshot("loading");
+    window->SetProgress(0.999F, true);
+    EXPECT_EQ(TextOf("LoadingWindow/Progress"), "99%");
+    window->SetProgress(1.5F, false);
+    EXPECT_EQ(TextOf("LoadingWindow/Progress"), "100%");
+    window->SetProgress(1, true);
+    EXPECT_FALSE(window->IsOpen());
+}
+
+TEST_F(CommonWindows, AnAnswerMayAskTheNextQuestion)
+{
+    int32_t answers = 0;
+    const auto askAgain = [&] {
+        CommonUtils::OpenConfirmWindow(
+            "Really", "It cannot be undone.", "OK", "", [&] { ++answers; }, {}, ConfirmType::Yes);
+    };
+    CommonUtils::OpenConfirmWindow("Notice", "Do you want to leave the guild? You cannot join another for a day.",
+                                   "Leave", "Stay", askAgain);
+    Settle();
+    Screenshot("confirm");
+    EXPECT_EQ(TextOf("ConfirmWindow/BtnNo"), "Stay");
+
+    Tap("ConfirmWindow/BtnYes");
+    EXPECT_EQ(TextOf("ConfirmWindow/Title"), "Really");
+    EXPECT_FALSE(Exists("ConfirmWindow/BtnNo"));
+
+    const Ref<Button> yes = Node("ConfirmWindow/BtnYes")->GetComponent<Button>();
+    yes->onClick.Raise();
+    yes->onClick.Raise();
+    Settle();
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(Exists("ConfirmWindow"));
+}
+
+TEST_F(CommonWindows, WaitingLastsUntilTheLastWaiterIsDone)
+{
+    Networker& network = *Networker::Create();
+    const int32_t stopped = CommonUtils::StartWaiting(0);
+    CommonUtils::StartWaiting(2);
+    CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, -1);
+    CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, -1);
+    RunSeconds(1.2);
+    Screenshot("waiting");
+    EXPECT_EQ(TextOf("WaitingWindow/NetConnectTips"), "Connecting...");
+
+    EXPECT_TRUE(CommonUtils::StopWaiting(stopped));
+    EXPECT_FALSE(CommonUtils::StopWaiting(stopped));
+    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
+    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 1, 0);
+    RunSeconds(58);
+    EXPECT_TRUE(Exists("WaitingWindow"));
+    RunSeconds(1);
+    EXPECT_FALSE(Exists("WaitingWindow"));
+
+    CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID);
+    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
+    EXPECT_FALSE(Exists("WaitingWindow"));
+}
+
+TEST_F(CommonWindows, WaitersCountWhileTheOverlayIsStillOpening)
+{
+    RestartWith({{"templates/common.lua", R"(
+        use "ui"
+        window "WaitingWindow" {m_rootNode = "Panel", m_Anima = "TransitionOut", m_transitionOut = false, m_NetConnectTips = "Title", dialog {}}
+    )"}});
+    const int32_t first = CommonUtils::StartWaiting();
+    const int32_t second = CommonUtils::StartWaiting();
+    EXPECT_FALSE(CommonUtils::StopWaiting(first));
+    Settle();
+    EXPECT_TRUE(Exists("WaitingWindow"));
+    EXPECT_TRUE(CommonUtils::StopWaiting(second));
+    EXPECT_FALSE(Exists("WaitingWindow"));
+}
+
+TEST_F(CommonWindows, TipsStackReuseTheirItemsAndGoAway)
+{
+    CommonUtils::ShowTips(999);
+    EXPECT_FALSE(Exists("RollUpTipsWindow"));
+
+    CommonUtils::ShowTips("First");
+    RunSeconds(0.9);
+    CommonUtils::ShowTips(1000230, 42);
+    RunFrames();
+    Screenshot("tips");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "First");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#2"), "Player 42");
+
+    RunSeconds(1.7);
+    CommonUtils::ShowTips("Third");
+    EXPECT_EQ(Node("RollUpTipsWindow")->childCount(), 2);
+    RunSeconds(2.4);
+    EXPECT_TRUE(Exists("RollUpTipsWindow"));
+    RunSeconds(0.2);
+    EXPECT_FALSE(Exists("RollUpTipsWindow"));
+}
+
+TEST_F(CommonWindows, HelpShowsItsTextsAndATouchSparkles)
+{
+    WindowIDsStatic::GlobalEffectWindow()->Open();
+    CommonUtils::OpenHelpWindow(1000198, 1000200);
+    Settle();
+    EXPECT_EQ(TextOf("CommonHelpTipsWindow/Title"), "Legendary");
+
+    Input::Inject(InputEvent::PointerDown({100, 200}));
+    RunFrames(6);
+    Screenshot("help");
+    EXPECT_LT(Distance(Node("GlobalEffectWindow/ClickEffect")->position().xy(), Vector2(100, 200)), 0.01F);
+    Settle();
+    EXPECT_EQ(Node("GlobalEffectWindow")->childCount(), 1);
+}
+
+TEST_F(CommonWindows, APreviewStaysOnTheScreenUntilATapOutsideIt)
+{
+    Testing::LoadSampleTables({{"Item", "id,icon,quality\n1,Item/gem,30"}});
+    const auto item = MakeShared<Msg::Item>();
+    item->m_cfgId = 1;
+    for (const float x : {0.0F, 500.0F, -500.0F}) {
+        SCOPED_TRACE(x);
+        CommonUtils::ShowRewardPreview(Anchor(x), {item, item, item});
+        Settle();
+        Screenshot("preview");
+        const Ref<RectTransform> bubble = Node("RewardPreviewWindow/PopBg");
+        const float furthest = 540 - bubble->size().x / 2;
+        EXPECT_NEAR(x + bubble->localPosition().x, std::clamp(x, -furthest, furthest), 0.01F);
+
+        TapAt(bubble->LocalToScreen(bubble->rect().min() + Vector2(10, 10)));
+        EXPECT_TRUE(Exists("RewardPreviewWindow"));
+        TapAt({10, 10});
+        EXPECT_FALSE(Exists("RewardPreviewWindow"));
+    }
+}
+
+TEST_F(CommonWindows, InfoShowsAnItemOrJustATextUntilTheNextTouch)
+{
+    Testing::LoadSampleTables({{"Item", "id,icon,quality\n1,Item/gem,30"}});
+    Open(WindowIDsStatic::ItemInfoWindow(), Anchor(300), "Gem", "It buys whatever gold cannot.",
+         DBConfig::Item::Get(1));
+    Screenshot("item-info");
+    EXPECT_EQ(TextOf("ItemInfoWindow/ItemInfo/ItemName"), "Gem");
+    EXPECT_FALSE(Exists("ItemInfoWindow/ItemNumTitle"));
+    TapAt({10, 10});
+    EXPECT_FALSE(Exists("ItemInfoWindow"));
+
+    Open(WindowIDsStatic::ItemInfoWindow(), Anchor(0), "Fog", "Monsters are harder to see.");
+    EXPECT_EQ(TextOf("ItemInfoWindow/TipsInfo/ItemDes"), "Monsters are harder to see.");
+    EXPECT_FALSE(Exists("ItemInfoWindow/ItemInfo"));
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,226 @@
+#include "engine/render/textures/Sprite.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "engine/ui/text/Font.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/HyperlinkText.h"
+#include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/ScrollViewNevigation.h"
+#include "game/ui/widgets/UIPenetrationEventHandler.h"
+#include "game/ui/widgets/UITextHelper.h"
+#include "support/game/WindowTest.h"
+
+#include <set>
+
+namespace TansyGame {
+namespace {
+
+constexpr std::string_view kGallery = R"(
+use "ui"
+font("UI/Font/TextFonts/Plain.ttf", {file = "truetype/noto/NotoSans-Bold.ttf", ranges = {{0x20, 0x7E}}})
+font("UI/Font/TextFonts/Other.ttf", {file = "truetype/noto/NotoSans-Bold.ttf", ranges = {{0x20, 0x7F}}})
+template("UI/Window/Prefabs/Gallery", box "Gallery" {
+    component "CommonBgWindow" {},
+    page {
+        component "CanvasGroup" {},
+        list "Tabs" {component "ToggleGroup" {}, tab "Tab" {text = 1000194, box "LabelOff" {}}},
+        loopList "Long" {size = {800, 400}, card "Line" {size = {760, 100}, text "Text" {}}},
+        scroll "Short" {size = {800, 300}, component "ScrollViewNevigation" {},
+            list "Lines" {flow = "column", spacing = 0, wide = 0, at = "top", card "Line" {size = {760, 100}}}},
+        caption "Links" {size = {900, 60}, component "HyperlinkText" {}},
+        caption "Spaced" {size = {900, 60}, alignment = "Left", text = "iii", m_CharSpacing = 20},
+        caption "Fitted" {size = {900, 60}, m_AutoRectSizeMode = "WidthOnly", m_FontPath = "Any/Plain.ttf", m_DisableFontOverwrite = true},
+        icon "Picture" {},
+        button "Leave" {
+            component "CloseParentOnClick" {},
+            image "Sheet" {color = "#00000000", raycastTarget = true, component "UIPenetrationEventHandler" {},
+                image "Film" {color = "#00000000", raycastTarget = true, component "UIPenetrationEventHandler" {}}},
+        },
+    },
+})
+)";
+
+class Widgets : public Testing::WindowTest {
+protected:
+    Widgets()
+    {
+        RestartWith({{"templates/gallery.lua", std::string(kGallery)}});
+        WindowIDsStatic::MailWindow()->SetName("Gallery");
+        Open(WindowIDsStatic::MailWindow());
+    }
+
+    template <class T>
+    Ref<T> Get(std::string_view path)
+    {
+        return Node(path)->GetComponent<T>();
+    }
+
+    static int32_t ShownCells(const Component& list)
+    {
+        const auto isShown = [](Ref<Transform> cell) { return cell->sceneObject()->activeSelf(); };
+        return static_cast<int32_t>(std::ranges::count_if(list.transform()->children(), isShown));
+    }
+
+    std::vector<int32_t> filled;
+    const CommonList::Fill note = [this](int32_t index, Ref<Transform>) { filled.push_back(index); };
+};
+
+TEST_F(Widgets, AListReusesItsCellsAndSurvivesItsCallback)
+{
+    const Ref<CommonList> list = Get<CommonList>("Lines");
+    list->SetListData(5, nullptr);
+    list->SetListData(2, note);
+    EXPECT_EQ(filled, (std::vector{0, 1}));
+    EXPECT_EQ(ShownCells(*list), 2);
+    EXPECT_EQ(list->transform()->childCount(), 5);
+
+    list->SetListData(4, [&](int32_t, Ref<Transform>) { list->SetListData(0, nullptr); });
+    EXPECT_EQ(ShownCells(*list), 0);
+
+    list->SetListData(4, [](int32_t index, Ref<Transform>) { std::array{0, 1}.at(index); });
+    EXPECT_EQ(log.Take("commonlist error:"), 1);
+    EXPECT_EQ(ShownCells(*list), 2);
+
+    const Ref<Transform> pattern = Node("Picture");
+    list->SetRendererItem([&](int32_t index) { return index < 3 ? pattern : nullptr; });
+    list->SetListData(4, nullptr);
+    EXPECT_EQ(log.Take("找不到item ，index：3"), 1);
+    EXPECT_EQ(list->transform()->childCount(), 3);
+}
+
+TEST_F(Widgets, ANewFillEndsOneThatIsUnderWay)
+{
+    const Ref<CommonList> list = Get<CommonList>("Lines");
+    list->SetListData(9, note, true, 0.1F);
+    RunSeconds(0.25);
+    list->SetListData(2, note, true, 0.1F);
+    RunSeconds(2);
+    EXPECT_EQ(filled, (std::vector{0, 1, 2, 0, 1}));
+    EXPECT_EQ(ShownCells(*list), 2);
+
+    list->sceneObject()->SetActive(false);
+    EXPECT_EQ(ShownCells(*list), 0);
+}
+
+TEST_F(Widgets, SelectingATabRunsItsOneHandlerEvenIfItWasOn)
+{
+    const Ref<CommonList> tabs = Get<CommonList>("Tabs");
+    tabs->SetListData<Toggle>(3, [this](int32_t index, Toggle& tab) {
+        UIExtension::OnValueChangeSet(&tab, [this, index](bool isOn) { filled.push_back(isOn ? index : -index); });
+    });
+    tabs->Refresh();
+    tabs->SelectIndex(1);
+    tabs->SelectIndex(1);
+    Settle();
+    Tap("Tabs/#3");
+    EXPECT_EQ(filled, (std::vector{1, -1, 1, -1, 2}));
+    EXPECT_TRUE(Exists("Tabs/#2/LabelOff"));
+    EXPECT_FALSE(Exists("Tabs/#3/LabelOff"));
+
+    tabs->SelectIndex(3);
+    EXPECT_EQ(log.Take("超出索引范围！"), 1);
+}
+
+TEST_F(Widgets, ALoopListMakesOnlyTheCellsInSight)
+{
+    const Ref<LoopList> list = Get<LoopList>("Long");
+    std::set<Ref<Transform>> cells;
+    list->SetListData(
+        1000,
+        [&](int32_t index, Ref<Transform> cell) {
+            cells.insert(cell);
+            cell->GetComponentInChildren<UIText>()->SetText(std::to_string(index));
+        },
+        500);
+    EXPECT_EQ(TextOf("Long/Content/#1"), "500");
+    list->view()->ScrollToCellWithinTime(540, 0.3F);
+    Settle();
+    EXPECT_TRUE(Exists("Long/=540"));
+    EXPECT_LE(cells.size(), 8U);
+
+    Get<UIText>("Links")->SetText("Read the <link=terms>https://example.test/terms</link> first.");
+    CommonUtils::SetSpriteByConfigPath(Get<Image>("Picture"), "Item/gem");
+    Screenshot("widgets");
+
+    list->SetListData(0, nullptr);
+    EXPECT_FALSE(Exists("Long/Content/#1"));
+}
+
+TEST_F(Widgets, NavigationCentresACellAsFarAsTheContentAllows)
+{
+    Get<CommonList>("Lines")->SetListData(13, nullptr);
+    for (const auto& [cell, position] : {std::pair{6, 0.5F}, std::pair{12, 0.0F}, std::pair{2, 0.9F}}) {
+        Get<ScrollViewNevigation>("Short")->ScrollToCell(cell, 0.2F);
+        Settle();
+        EXPECT_NEAR(Get<ScrollView>("Short")->normalizedPosition().y, position, 0.001F) << cell;
+    }
+}
+
+TEST_F(Widgets, ATapPassesDownThroughEveryPenetrableSheet)
+{
+    Get<UIPenetrationEventHandler>("Film")->OnClickSet([this] { filled.push_back(1); });
+    Get<UIPenetrationEventHandler>("Sheet")->OnClickSet([this] { filled.push_back(2); });
+    UIExtension::OnClickSet(Get<Button>("Leave"), [this] { filled.push_back(0); });
+    UIExtension::OnClickSet(Get<Button>("Leave"), [this] { filled.push_back(3); });
+    TapAt(Node("Leave")->LocalToScreen({0, 0}));
+    EXPECT_EQ(filled, (std::vector{1, 2, 3}));
+    EXPECT_FALSE(Exists("Gallery"));
+}
+
+TEST_F(Widgets, ATextFitsSpacesAndLinks)
+{
+    const Ref<UIText> fitted = Get<UIText>("Fitted");
+    fitted->SetText("short");
+    EXPECT_EQ(fitted->rectTransform()->size(), Vector2(fitted->preferredWidth(), 60));
+
+    const Ref<UIText> spaced = Get<UIText>("Spaced");
+    const std::span<const Quad> quads = spaced->UpdateMesh(1).quads().last(3);
+    EXPECT_NEAR(quads[2][0].position.x - quads[0][0].position.x, 2 * (spaced->layout().glyphs()[0].advance + 20),
+                0.01F);
+
+    std::string tapped;
+    const Ref<UIText> links = Get<UIText>("Links");
+    Get<HyperlinkText>("Links")->onHrefClick.Add([&](const std::string& url) { tapped += url; });
+    links->SetText("<link=one>a</link> <link=x y> <link=two>b</link>");
+    EXPECT_EQ(links->layout().glyphs().size(), std::string_view("one <link=x y> two").size());
+    for (const size_t glyph : {16, 7, 1}) {
+        TapAt(links->rectTransform()->LocalToScreen(links->layout().glyphs()[glyph].pen + Vector2(4, 8)));
+    }
+    EXPECT_EQ(tapped, "ba");
+}
+
+TEST_F(Widgets, AFontIsReplacedInItsLanguageOnly)
+{
+    UIText::InitLocalizedAssets();
+    const int32_t current = UITextHelper::curFontSubtype();
+    const UITextHelper::FontMapping mapping{"PLAIN.TTF", {{"Missing.ttf", current + 1}, {"Other.ttf", current}}};
+    UITextHelper::AddFontOverwriteMapping({&mapping, 1});
+
+    const Ref<UIText> text = Clone(Get<UIText>("Fitted"));
+    EXPECT_EQ(text->font()->name(), "Other");
+    EXPECT_TRUE(text->ReloadFontAsset());
+    EXPECT_EQ(text->font()->name(), "Plain");
+    EXPECT_FALSE(text->ReloadFontAsset());
+    EXPECT_EQ(text->GetOverwriteFontName(current + 2), "Plain.ttf");
+
+    EXPECT_TRUE(UITextHelper::IsLocalizeString("[ Language_Tag = zh-TW :x]y"));
+    EXPECT_TRUE(UITextHelper::IsLocalizeString("a字"));
+    EXPECT_FALSE(UITextHelper::IsLocalizeString("[plain]"));
+}
+
+TEST_F(Widgets, APictureStaysWhileItIsShown)
+{
+    const Ref<Image> image = Get<Image>("Picture");
+    CommonUtils::SetSpriteByConfigPath(image, "Item/gem");
+    CommonUtils::SetSpriteByConfigPath(image, "Item/nothing");
+    CommonUtils::SetSpriteByConfigPath(image, "gem");
+    EXPECT_EQ(log.Take("There is no picture") + log.Take("sprite path error :gem"), 2);
+    UISprites::Sweep(true);
+    RunSeconds(60);
+    EXPECT_EQ(image->sprite()->name(), "gem");
+
+    UISprites::SetTexture(image, "UI/Texture/page.png");
+    EXPECT_TRUE(image->texture());
+}
+
+} // namespace
+} // namespace TansyGame

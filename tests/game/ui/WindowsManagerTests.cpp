@@ -1,0 +1,227 @@
+#include "engine/render/Screen.h"
+#include "game/ui/UI.h"
+#include "game/ui/framework/WindowListeners.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+/// Notes its hooks, and does in each what the test asks.
+class SpyWindow final : public UIWindow, public IOnAfterWindowOpen {
+    ENGINE_TYPE(SpyWindow, UIWindow);
+
+public:
+    Trace TakeTrace() { return std::exchange(m_trace, {}); }
+
+    std::map<std::string, std::function<void()>> once;
+    int32_t heardOpenings = 0;
+
+private:
+    void OnAwake() override { Note("awake"); }
+    void OnBeforeOpen() override { Note("beforeOpen"); }
+    void OnAfterOpen() override { Note("afterOpen"); }
+    void OnBeforeClose() override { Note("beforeClose"); }
+    void OnAfterClose() override { Note("afterClose"); }
+    void OnAfterWindowOpen() override { ++heardOpenings; }
+
+    void Note(const std::string& hook)
+    {
+        m_trace.push_back(hook);
+        if (auto action = once.extract(hook)) {
+            action.mapped()();
+        }
+    }
+
+    Trace m_trace;
+};
+
+ENGINE_REGISTER(SpyWindow) {}
+
+class Windows : public Testing::WindowTest {
+protected:
+    /// Gives an id a spy for its template, and loads it.
+    Ref<SpyWindow> Spy(Ref<WindowID> id, const Value::Map& fields = {})
+    {
+        id->layerID = LayerIDsStatic::TopLayer();
+        id->windowPrefab = SceneObject::CreateTemplate("Spy", &TypeOf<RectTransform>())->AddComponent<SpyWindow>();
+        for (const auto& [name, value] : fields) {
+            TypeOf<SpyWindow>().FindMember(name)->Set(*id->windowPrefab, value);
+        }
+        manager->LoadWindows({id});
+        return id->windowInstance().As<SpyWindow>();
+    }
+
+    const Ref<WindowID> a = WindowIDsStatic::MailWindow();
+    const Ref<WindowID> b = WindowIDsStatic::TaskWindow();
+};
+
+TEST_F(Windows, WakeAtTheirFirstOpeningAndReadTheirArguments)
+{
+    const Ref<SpyWindow> window = Spy(a);
+    EXPECT_EQ(window->name(), "Spy [MailWindow]");
+    EXPECT_EQ(window->TakeTrace(), Trace{});
+
+    manager->Open(a, "text", ConfirmType::ItemChange, 2.0F);
+    manager->Open(a, "ignored");
+    EXPECT_TRUE(window->IsReady());
+    EXPECT_EQ(window->rectTransform()->size(), manager->canvasRect()->size());
+    EXPECT_EQ(window->GetArgNum(), 3);
+    EXPECT_EQ(window->GetArg<std::string>(0), "text");
+    EXPECT_EQ(window->GetArg<int32_t>(1), 2);
+    EXPECT_EQ(window->GetArg<int32_t>(2), 2);
+    EXPECT_EQ(window->GetArg(3, 7), 7);
+
+    window->Close();
+    EXPECT_FALSE(window->sceneObject()->activeSelf());
+    a->Open();
+    EXPECT_EQ(window->GetArg(0, 7), 0);
+    EXPECT_EQ(window->TakeTrace(),
+              (Trace{"awake", "beforeOpen", "afterOpen", "beforeClose", "afterClose", "beforeOpen", "afterOpen"}));
+    EXPECT_EQ(window->heardOpenings, 1);
+}
+
+TEST_F(Windows, MayBeClosedOrOpenedFromAnyHook)
+{
+    const Ref<SpyWindow> window = Spy(a);
+    for (const char* hook : {"awake", "beforeOpen", "afterOpen"}) {
+        SCOPED_TRACE(hook);
+        window->once[hook] = [&] { window->Close(); };
+        a->Open();
+        EXPECT_FALSE(window->IsOpen());
+        EXPECT_FALSE(window->sceneObject()->activeSelf());
+        EXPECT_EQ(window->TakeTrace().back(), "afterClose");
+    }
+    a->Open();
+    for (const char* hook : {"beforeClose", "afterClose"}) {
+        SCOPED_TRACE(hook);
+        window->once[hook] = [&] { a->Open(); };
+        window->Close();
+        EXPECT_TRUE(window->IsReady());
+        EXPECT_TRUE(window->sceneObject()->activeSelf());
+        EXPECT_EQ(window->TakeTrace().back(), "afterOpen");
+    }
+}
+
+TEST_F(Windows, OpenDespiteAFailingHook)
+{
+    const Ref<SpyWindow> window = Spy(a, {{"m_cacheInterfacesInstance", false}});
+    window->once["beforeOpen"] = [] { throw std::runtime_error("broken hook"); };
+    a->Open();
+    EXPECT_TRUE(window->IsReady());
+    EXPECT_EQ(log.Take("broken hook"), 1);
+
+    window->Close();
+    a->Open();
+    EXPECT_EQ(window->heardOpenings, 2);
+}
+
+TEST_F(Windows, AbandonATransitionForTheOppositeOne)
+{
+    const Ref<WindowID> help = WindowIDsStatic::CommonHelpTipsWindow();
+    Trace events;
+    manager->SubscribeToWindowEvent(WindowEvent::OnOpened, help, [&] { events.push_back("opened"); });
+    manager->SubscribeToWindowEvent(WindowEvent::OnClosed, help, [&] { events.push_back("closed"); });
+
+    help->Open();
+    RunFrames(3);
+    EXPECT_FALSE(help->windowInstance()->IsReady());
+    manager->Close(help);
+    RunFrames(3);
+    help->Open();
+    Settle();
+    EXPECT_EQ(events, Trace{"opened"});
+    EXPECT_EQ(Node("CommonHelpTipsWindow/Panel")->localScale(), Vector3(1, 1, 1));
+
+    Tap("CommonHelpTipsWindow/BtnClose");
+    EXPECT_EQ(events, (Trace{"opened", "closed"}));
+    EXPECT_FALSE(Exists("CommonHelpTipsWindow"));
+}
+
+TEST_F(Windows, OfAnExclusiveLayerReplaceEachOtherAndGoBack)
+{
+    LayerIDsStatic::TopLayer()->behaviour = LayerBehaviour::Exclusive;
+    LayerIDsStatic::TopLayer()->includedOnHistory = true;
+    const Ref<SpyWindow> first = Spy(a);
+    const Ref<SpyWindow> second = Spy(b);
+    int32_t transitions = 0;
+    const Delegate<> count = [&] { ++transitions; };
+    manager->SubscribeToTransitionEvent(a, b, count);
+    manager->SubscribeToTransitionEvent(a, b, count);
+
+    manager->Open(a, 5);
+    manager->Back();
+    manager->Open(b);
+    EXPECT_EQ(manager->GetAllOpenWindows(), WindowsManager::Windows{second});
+    EXPECT_EQ(manager->focusedWindow(), second);
+    EXPECT_EQ(transitions, 1);
+
+    manager->Back();
+    EXPECT_EQ(manager->GetAllOpenWindows(), WindowsManager::Windows{first});
+    EXPECT_EQ(manager->history(), WindowsManager::WindowIds{a});
+    EXPECT_EQ(first->GetArgNum(), 0);
+    EXPECT_FALSE(CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer()));
+    manager->CloseLast();
+    manager->CloseLast();
+    EXPECT_TRUE(CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer()));
+}
+
+TEST_F(Windows, LoadAndUnloadByGroup)
+{
+    const Ref<WindowID> loading = WindowIDsStatic::LoadingWindow();
+    const Ref<Window> window = Open(loading);
+    manager->UnloadGroup({GroupIDsStatic::LoadingGroup()});
+    RunFrames();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(Open(loading)->IsReady());
+
+    // Whatever a group lists must load, or the level that waits for it never starts.
+    manager->LoadGroup(GroupIDsStatic::Values());
+    for (const Ref<WindowID> id : manager->GetAllWindowsForGroups(GroupIDsStatic::Values())) {
+        ASSERT_TRUE(id->HasWindowInstance()) << id->name();
+        EXPECT_EQ(WindowIDsStaticCache::GetID(id->windowInstance()->GetType().name()), id) << id->name();
+    }
+}
+
+TEST_F(Windows, ThatCannotBeMadeAreReportedOnce)
+{
+    a->SetName("Unwritten");
+    a->Open();
+    EXPECT_EQ(log.Take("Window Prefab on Unwritten is null"), 1);
+    b->layerID = nullptr;
+    b->Open();
+    EXPECT_EQ(log.Take("TaskWindow has no layer assigned"), 1);
+}
+
+TEST_F(Windows, MakeRoomOnceOnAWideScreen)
+{
+    Screen::SetSize(1080, 1920);
+    const Ref<SpyWindow> window = Spy(a, {{"m_isAdaptive", true}});
+    a->Open();
+    EXPECT_EQ(window->rectTransform()->offsetMax().y, 120);
+    window->Close();
+    a->Open();
+    EXPECT_EQ(window->rectTransform()->offsetMax().y, 0);
+}
+
+using LoginScene = Testing::AssetTest;
+
+TEST_F(LoginScene, CarriesTheWindowManager)
+{
+    Testing::LoadSampleTables();
+    // Its first window needs the rest of the game.
+    WindowIDsStatic::LoginWindow()->windowPrefab =
+        SceneObject::CreateTemplate("Spy", &TypeOf<RectTransform>())->AddComponent<SpyWindow>();
+    ASSERT_TRUE(AssetLoader::LoadScene("Assets/Scenes/output/Login.scene", "Login"));
+    RunFrames(3);
+    const Ref<WindowsManager> manager = WindowIDsStatic::LoginWindow()->windowsManager();
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::LoginWindow()));
+    EXPECT_EQ(WindowIDsStatic::MailWindow()->groupID, GroupIDsStatic::MainGroup());
+    EXPECT_TRUE(WindowIDsStatic::ConfirmWindow()->HasWindowInstance());
+}
+
+} // namespace
+} // namespace TansyGame

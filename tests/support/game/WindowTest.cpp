@@ -1,0 +1,106 @@
+#include "support/game/WindowTest.h"
+
+#include "engine/core/types/Codec.h"
+#include "engine/input/Input.h"
+#include "engine/render/Display.h"
+#include "engine/render/Screen.h"
+#include "engine/render/image/Png.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/events/EventSystem.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowSettings.h"
+#include "journey/client/Nodes.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+
+#include <cstdlib>
+
+namespace Testing {
+
+using namespace TansyGame;
+
+namespace {
+
+/// Longer than any transition.
+constexpr double kSettlingSeconds = 0.4;
+
+} // namespace
+
+Ref<WindowsManager> StartWindows()
+{
+    Screen::SetSize(540, 1170);
+    AssetLoader::LoadGlobalAsset("Assets/Resources/UI/Window/Windows.asset").asset.As<WindowSettings>()->Apply();
+    const Ref<SceneObject> root = RectTransform::Create("UIRoot")->sceneObject();
+    root->AddComponent<Canvas>();
+    root->AddComponent<EventSystem>();
+    const Ref<WindowsManager> manager = root->AddComponent<WindowsManager>();
+    CommonUtils::RegisterWindowManager(manager);
+    return manager;
+}
+
+void WindowPlayer::Settle()
+{
+    m_run.RunSeconds(kSettlingSeconds);
+}
+
+void WindowPlayer::Tap(std::string_view path)
+{
+    const Value node = Journey::DescribeNode(*Node(path));
+    if (!node["obstacle"].isNull()) {
+        throw std::runtime_error(fmt::format("{} cannot be tapped: {}", path, node["obstacle"].ToString()));
+    }
+    TapAt({FromValue<float>(node["x"]), FromValue<float>(node["y"])});
+}
+
+void WindowPlayer::TapAt(Vector2 screen)
+{
+    Input::Inject(InputEvent::PointerDown(screen));
+    m_run.RunFrames();
+    Input::Inject(InputEvent::PointerUp(screen));
+    Settle();
+}
+
+bool WindowPlayer::Exists(std::string_view path)
+{
+    return Journey::FindNode(path) != nullptr;
+}
+
+Ref<RectTransform> WindowPlayer::Node(std::string_view path)
+{
+    const Ref<RectTransform> node = Journey::FindNode(path).As<RectTransform>();
+    if (!node) {
+        throw std::runtime_error(fmt::format("There is no active node at {}", path));
+    }
+    return node;
+}
+
+std::string WindowPlayer::TextOf(std::string_view path)
+{
+    return FromValue<std::string>(Journey::DescribeNode(*Node(path))["text"]);
+}
+
+void WindowPlayer::Screenshot(std::string_view name)
+{
+    if (const char* folder = std::getenv("BRIGHTMOOR_SHOTS")) {
+        std::filesystem::create_directories(folder);
+        SavePng(CaptureScreen(), fmt::format("{}/{}.png", folder, name));
+    }
+}
+
+void WindowTest::Start(const InlineTables& tables)
+{
+    LoadSampleTables(tables);
+    manager = StartWindows();
+    RunFrames();
+}
+
+void WindowTest::RestartWith(const std::map<std::string, std::string>& files, const InlineTables& tables)
+{
+    if (files.empty()) {
+        RestartWithAssets(*this);
+    } else {
+        RestartWithContent(files);
+    }
+    Start(tables);
+}
+
+} // namespace Testing

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "game/ui/framework/WindowsManager.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+
+#include <string>
+#include <string_view>
+
+namespace Testing {
+
+/// In a run that has the asset system and the tables, makes and registers a window manager like that of the
+/// scene "Login", but opens no window.
+Engine::Ref<TansyGame::WindowsManager> StartWindows();
+
+/// The player's hands and eyes, for any fixture that has windows. Paths are those of journeys:
+/// "ConfirmWindow/BtnYes". A path that finds no active node throws.
+class WindowPlayer {
+public:
+    explicit WindowPlayer(TestRun& run) : m_run(run) {}
+
+    /// Runs frames until the transitions are over.
+    void Settle();
+    /// Touches the node's middle and settles. Throws when something keeps the touch from it.
+    void Tap(std::string_view path);
+    void TapAt(Engine::Vector2 screen);
+
+    static bool Exists(std::string_view path);
+    static Engine::Ref<Engine::RectTransform> Node(std::string_view path);
+    /// What the first label on or below the node reads, without its tags.
+    static std::string TextOf(std::string_view path);
+
+    /// Saves "<name>.png" into the folder that BRIGHTMOOR_SHOTS names; does nothing without one.
+    static void Screenshot(std::string_view name);
+
+private:
+    TestRun& m_run;
+};
+
+/// A test of real windows from the packed sample content, in English, with the sample tables.
+class WindowTest : public AssetTest, public WindowPlayer {
+protected:
+    WindowTest() : WindowPlayer(static_cast<TestRun&>(*this)) { Start({}); }
+
+    /// Starts again with these files packed over the content, and these tables in place of the sample's.
+    void RestartWith(const std::map<std::string, std::string>& files, const InlineTables& tables = {});
+
+    /// Opens a window and settles.
+    template <class... Args>
+    Engine::Ref<TansyGame::Window> Open(Engine::Ref<TansyGame::WindowID> id, const Args&... args)
+    {
+        manager->Open(id, args...);
+        Settle();
+        return id->windowInstance();
+    }
+
+    Engine::Ref<TansyGame::WindowsManager> manager;
+
+private:
+    void Start(const InlineTables& tables);
+};
+
+} // namespace Testing
