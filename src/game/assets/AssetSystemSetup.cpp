@@ -6,6 +6,8 @@
 #include "engine/platform/Files.h"
 #include "game/assets/AssetSettings.h"
 #include "game/assets/CustomResourcesAPI.h"
+#include "game/shell/loading/PatchLoader.h"
+#include "game/shell/loading/SceneLoader.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/text/StringUtils.h"
@@ -151,7 +153,7 @@ void LoadManifests(const Options& options)
     }
 
     ABMApi::SetDebugMode(false);
-    // TODO(PatchLoader): hand OnBundlePreloadTask and OnMainThreadResumeFromBundleLoadingTask to ABMApi.
+    ABMApi::SetBundlePreloadTaskCallback(&TansyGame::PatchLoader::OnBundlePreloadTask);
     if (!ScriptDataLoader::isLoaded()) {
         ScriptDataLoader::sharedInstance().LoadManifest();
     }
@@ -188,8 +190,8 @@ void RunSetup()
     }
     AssetSettings::ValidateAtlasSprites(config);
 
-    // TODO(SceneLoader): SceneLoader::Setup().
-    // TODO(PatchLoader): PatchLoader::SetupPkgReader().
+    TansyGame::SceneLoader::Setup();
+    TansyGame::PatchLoader::SetupPkgReader();
     // TODO(AssetMemoryProfilerMethods): enableUnloadUnusedAssetsInFullGC = disablePlugins || disableStrongReferences.
     FollowLanguage();
 

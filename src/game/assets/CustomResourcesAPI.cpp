@@ -25,10 +25,24 @@ private:
     bool m_wasInside;
 };
 
+using Preloaded = CustomResourcesAPI::Preloaded;
+
+/// Neither open nor pending when the path is not preloaded.
+Preloaded Find(const CustomResourcesAPI::FindPreloaded& finder, std::string_view path)
+{
+    Preloaded found;
+    if (finder) {
+        Utils::PCall([&] { found = finder(path).value_or(found); });
+    }
+    return found;
+}
+
 /// Waits for the bundle, and then for the asset in it.
 class PreloadedRequest final : public CustomResourceRequest {
 public:
-    explicit PreloadedRequest(CustomResourcesAPI::Preloaded source) : m_source(std::move(source)) {}
+    PreloadedRequest(CustomResourcesAPI::FindPreloaded finder, std::string_view path)
+        : m_finder(std::move(finder)), m_path(path)
+    {}
 
     Ref<Object> asset() override
     {
@@ -36,7 +50,7 @@ public:
         if (UDebug::enabled()) {
             ULogFile::sharedInstance().Log(
                 "[CustomResourcesAPI] Get result asset '{0}' from CustomResourceRequest( '{1}' )",
-                result ? result->name() + ":" + result->GetType().name() : "null", m_source.assetPath);
+                result ? result->name() + ":" + result->GetType().name() : "null", m_path);
         }
         return result;
     }
@@ -44,17 +58,18 @@ public:
 private:
     bool keepWaiting() const override
     {
-        if (m_source.request && !m_source.request->isDone()) {
-            return true;
+        if (!m_assetRequest) {
+            const Preloaded source = Find(m_finder, m_path);
+            if (!source.bundle) {
+                return source.isPending;
+            }
+            m_assetRequest = source.bundle->LoadAsync(source.assetPath);
         }
-        const Ref<Bundle> bundle = m_source.request ? m_source.request->bundle() : m_source.bundle;
-        if (bundle && !m_assetRequest) {
-            m_assetRequest = bundle->LoadAsync(m_source.assetPath);
-        }
-        return m_assetRequest && !m_assetRequest->isDone();
+        return !m_assetRequest->isDone();
     }
 
-    CustomResourcesAPI::Preloaded m_source;
+    CustomResourcesAPI::FindPreloaded m_finder;
+    std::string m_path;
     mutable Shared<AssetRequest> m_assetRequest;
 };
 
@@ -67,23 +82,11 @@ bool IsTextResource(std::string_view path)
 
 } // namespace
 
-std::optional<CustomResourcesAPI::Preloaded> CustomResourcesAPI::Find(std::string_view path) const
-{
-    std::optional<Preloaded> found;
-    if (m_findPreloaded) {
-        Utils::PCall([&] { found = m_findPreloaded(path); });
-    }
-    if (found && !found->bundle && found->request && found->request->isDone()) {
-        found->bundle = found->request->bundle();
-    }
-    return found;
-}
-
 Ref<Object> CustomResourcesAPI::Load(std::string_view path, const Type& type)
 {
     const Nesting nesting(m_isLoading);
-    if (const std::optional<Preloaded> preloaded = Find(path); preloaded && preloaded->bundle) {
-        return preloaded->bundle->Load(preloaded->assetPath);
+    if (const Preloaded preloaded = Find(m_findPreloaded, path); preloaded.bundle) {
+        return preloaded.bundle->Load(preloaded.assetPath);
     }
     if (nesting.isOutermost() && IsTextResource(path)) {
         const Ref<Object> asset =
@@ -97,14 +100,14 @@ Ref<Object> CustomResourcesAPI::Load(std::string_view path, const Type& type)
 
 Shared<AssetRequest> CustomResourcesAPI::LoadAsync(std::string_view path, const Type& type)
 {
-    const std::optional<Preloaded> preloaded = Find(path);
-    if (!preloaded || (!preloaded->bundle && !preloaded->request)) {
+    const Preloaded preloaded = Find(m_findPreloaded, path);
+    if (!preloaded.bundle && !preloaded.isPending) {
         return ResourceProvider::LoadAsync(path, type);
     }
     if (UDebug::enabled()) {
         ULogFile::sharedInstance().Log("[CustomResourcesAPI] LoadAsync '{0}' from preload bundles.", path);
     }
-    return MakeShared<PreloadedRequest>(*preloaded);
+    return MakeShared<PreloadedRequest>(m_findPreloaded, path);
 }
 
 Ref<Shader> CustomResourcesAPI::FindShader(std::string_view name)

@@ -17,9 +17,10 @@ public:
     struct Preloaded {
         std::string assetPath;
         Ref<Bundle> bundle;
-        Shared<BundleRequest> request;
+        bool isPending = false;
     };
 
+    /// It is asked again each frame while a load waits for a pending bundle.
     using FindPreloaded = std::function<std::optional<Preloaded>(std::string_view resourcePath)>;
 
     /// Where the bundles have the texts' fonts, inline sprites, styles and settings.
@@ -33,8 +34,6 @@ public:
     Ref<Shader> FindShader(std::string_view name) override;
 
 private:
-    std::optional<Preloaded> Find(std::string_view path) const;
-
     FindPreloaded m_findPreloaded;
     // What stands behind these two calls may come back to them, and must then reach the engine.
     bool m_isLoading = false;

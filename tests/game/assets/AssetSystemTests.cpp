@@ -191,8 +191,9 @@ TEST_F(AssetSystem, PreloadedBundlesStandInFrontOfTheBuiltInResources)
 {
     const auto request = Bundle::OpenMemoryAsync(Testing::TestBundle().Text("Assets/x.txt", "early").bytes());
     Resources::SetProvider(std::make_unique<CustomResourcesAPI>([request](std::string_view path) {
-        return path == "x" ? std::optional<CustomResourcesAPI::Preloaded>({"Assets/x.txt", nullptr, request})
-                           : std::nullopt;
+        const bool isOpen = request->isDone();
+        const CustomResourcesAPI::Preloaded x{"Assets/x.txt", isOpen ? request->bundle() : nullptr, !isOpen};
+        return path == "x" ? std::optional(x) : std::nullopt;
     }));
     EXPECT_FALSE(Resources::Load("x"));
     const Shared<AssetRequest> load = Resources::LoadAsync("x");
