@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
+#include "kit/base/Kit.h"
+#include "kit/core/services/SystemUI.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/Language.h"
@@ -12,7 +14,7 @@
 
 namespace TansyGame {
 
-using namespace Engine;
+using namespace OrvenKit;
 
 namespace {
 

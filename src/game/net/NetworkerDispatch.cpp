@@ -7,6 +7,7 @@
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/ProfilerAPI.h"
+#include "kit/base/logging/StandardLogUtils.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/pools/SimplePool.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -15,6 +16,7 @@
 namespace TansyGame {
 
 using namespace OrvenKit;
+using StandardLogUtils::PrintNetworkError;
 
 namespace {
 
@@ -31,14 +33,6 @@ constexpr int32_t kLongestReportedDelayMS = 10000;
 std::string ClassNameOf(const BaseMessage& msg)
 {
     return StringUtils::ToString(msg.GetId()).substr(std::string_view("MSG_").size());
-}
-
-// TODO(StandardLogUtils): this is its PrintNetworkError.
-void PrintNetworkError(std::string desc, const BaseMessage* msg = nullptr)
-{
-    const auto title =
-        ULogFile::Title("NetworkError", "", std::move(desc), "", msg ? ClassNameOf(*msg) : "", ColorIndex::Red, true);
-    ULogFile::sharedInstance().LogError("");
 }
 
 bool IsFrameRateLow()
@@ -174,7 +168,7 @@ bool Networker::Offer(const Shared<BaseMessage>& msg, MessageData& record)
             handled = HandleNetMessage(msg);
         }
     } catch (const std::exception& error) {
-        PrintNetworkError(StringUtils::Format("HandleNetMessage failed: {0}", error.what()), msg.get());
+        PrintNetworkError(StringUtils::Format("HandleNetMessage failed: {0}", error.what()), ClassNameOf(*msg));
     }
     m_isDispatching = false;
     ProfilerAPI::EndSample();
@@ -200,7 +194,7 @@ bool Networker::KeepsBlocking(const BaseMessage& msg, float deltaTime)
         return true;
     }
     PrintNetworkError(StringUtils::Format("Netmsg:{0} not handled, out of blocking time, pop it.", ClassNameOf(msg)),
-                      &msg);
+                      ClassNameOf(msg));
     return false;
 }
 
