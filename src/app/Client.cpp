@@ -20,17 +20,6 @@ namespace {
 
 constexpr int32_t kSmallestSide = 100;
 
-std::filesystem::path DefaultDataFolder()
-{
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
-        return std::filesystem::path(data) / "brightmoor";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::filesystem::path(home) / ".local/share/brightmoor";
-    }
-    throw std::runtime_error("There is no home folder to keep the game's data in. Name one with --data-dir.");
-}
-
 std::string PathOr(const std::string& given, std::filesystem::path (*fallback)())
 {
     return std::filesystem::weakly_canonical(given.empty() ? fallback() : std::filesystem::absolute(given));
@@ -54,6 +43,17 @@ RuntimeOptions WithPaths(RuntimeOptions options)
 }
 
 } // namespace
+
+std::filesystem::path DefaultDataFolder()
+{
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+        return std::filesystem::path(data) / "brightmoor";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local/share/brightmoor";
+    }
+    throw std::runtime_error("There is no home folder to keep the game's data in. Name one with --data-dir.");
+}
 
 std::filesystem::path PackedContentFolder()
 {

@@ -28,6 +28,9 @@ struct ClientOptions {
 /// The folder that the build packs the content into, beside that of the running program.
 std::filesystem::path PackedContentFolder();
 
+/// The game's folder under XDG_DATA_HOME. Throws when the user has no home.
+std::filesystem::path DefaultDataFolder();
+
 /// Reads "WIDTHxHEIGHT".
 std::optional<Engine::PixelSize> ParseSize(std::string_view text);
 

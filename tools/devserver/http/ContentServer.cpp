@@ -158,7 +158,10 @@ std::optional<HttpFault> ContentServer::TakeFault(std::string_view path)
 HttpListener::Handler ContentServer::FindRoute(const std::string& path)
 {
     const std::lock_guard lock(m_mutex);
-    const auto route = m_routes.find(path);
+    auto route = m_routes.find(path);
+    if (route == m_routes.end()) {
+        route = m_routes.find("*/" + path.substr(path.rfind('/') + 1));
+    }
     return route == m_routes.end() ? nullptr : route->second;
 }
 

@@ -51,7 +51,8 @@ public:
     /// The address of a path below the root; without one, of the root, which has no final slash.
     std::string Url(std::string_view path = {}) const;
 
-    /// Answers requests for exactly this path, such as "/gather/dot", in place of a file.
+    /// Answers requests for exactly this path, such as "/gather/dot", in place of a file. A path such as
+    /// "*/ServerList.json" stands for that name in any folder.
     void Route(std::string path, HttpListener::Handler handler);
 
     /// A request meets at most one fault: the oldest that matches.

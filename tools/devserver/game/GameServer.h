@@ -1,0 +1,90 @@
+#pragma once
+
+#include "devserver/game/realm/Realm.h"
+#include "devserver/game/sessions/Session.h"
+
+#include <limits>
+
+namespace DevServer {
+
+struct GameServerOptions {
+    /// 0 takes a free one.
+    uint16_t tcpPort = 0;
+    uint16_t webSocketPort = 0;
+    /// The client's, from its "Network.cfg".
+    Engine::Bytes receiveKey;
+    /// Its clock is read on the server's thread.
+    RealmOptions realm;
+    /// Writes every byte by itself.
+    bool trickles = false;
+};
+
+/// A way for the game server to misbehave towards a request.
+struct GameFault {
+    enum class Kind {
+        /// Serves it, and those behind it, `seconds` later by the server's clock.
+        Delay,
+        /// Ignores it.
+        Drop,
+        /// Serves it, but keeps the answer.
+        DropAnswer,
+        /// Closes the connection without serving it.
+        Cut,
+    };
+
+    static constexpr int32_t kAlways = std::numeric_limits<int32_t>::max();
+
+    Kind kind = Kind::Drop;
+    /// 0 strikes any request.
+    uint16_t requestId = 0;
+    /// How many it strikes.
+    int32_t times = 1;
+    double seconds = 0;
+};
+
+/// Stands in for the game server, over TCP and WebSocket, on loopback only. It runs on a thread of its own for as long as
+/// it lives, and any other thread may call it. What goes wrong in a request is logged as an error.
+class GameServer {
+public:
+    /// Throws when a port is in use or the saves cannot be opened.
+    explicit GameServer(GameServerOptions options = {});
+
+    uint16_t tcpPort() const { return m_listener.tcpPort(); }
+    uint16_t webSocketPort() const { return m_listener.webSocketPort(); }
+
+    /// A request meets at most one fault: the oldest that matches.
+    void AddFault(GameFault fault);
+    void ClearFaults();
+
+    // These act on every client.
+    void Cut();
+    void Kick(int8_t reason);
+    void RefreshKeys();
+    void Push(const std::vector<Packet>& packets);
+
+    /// Runs `work` as a request would run, and sends what it sends.
+    void Transact(const std::function<void(Realm&)>& work);
+
+    /// The latest requests since the last call, oldest first, whether or not they were served.
+    std::vector<Packet> TakeRequests();
+
+private:
+    Engine::ByteSink Greet(std::weak_ptr<Peer> peer);
+    void ForEachSession(const std::function<void(Session&)>& action);
+    void ServeWaiting(const std::shared_ptr<Session>& session);
+    void ServeOrMisbehave(Session& session, Packet request);
+    void Serve(Session& session, const Packet& request, bool answers);
+    void HandOver(Session& session, int64_t userId, bool isReconnect);
+    void Deliver(const std::vector<Realm::Letter>& letters);
+    std::optional<GameFault> TakeFault(uint16_t requestId);
+
+    GameServerOptions m_options;
+    Realm m_realm;
+    std::vector<std::shared_ptr<Session>> m_sessions;
+    std::vector<GameFault> m_faults;
+    std::deque<Packet> m_requests;
+    /// Last, so that it starts after and stops before all that its thread uses.
+    GameListener m_listener;
+};
+
+} // namespace DevServer

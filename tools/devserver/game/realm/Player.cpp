@@ -1,0 +1,72 @@
+#include "devserver/game/realm/Player.h"
+
+#include "devserver/game/realm/Realm.h"
+
+namespace DevServer {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int32_t kDaySeconds = 86400;
+constexpr int32_t kWeekDays = 7;
+/// Day 0 was a Thursday.
+constexpr int32_t kDaysSinceMonday = 3;
+
+} // namespace
+
+int32_t Player::now() const
+{
+    return m_realm.now();
+}
+
+int32_t Player::createdAt() const
+{
+    return static_cast<int32_t>(m_realm.store().CreationTime(m_userId));
+}
+
+int32_t Player::today() const
+{
+    return (now() + m_realm.timeZone()) / kDaySeconds;
+}
+
+int32_t Player::thisWeek() const
+{
+    return (today() + kDaysSinceMonday) / kWeekDays;
+}
+
+Random& Player::random() const
+{
+    return m_realm.m_random;
+}
+
+Player& Player::Other(int64_t userId) const
+{
+    return m_realm.player(userId);
+}
+
+std::vector<int64_t> Player::AllUserIds() const
+{
+    return m_realm.store().AllAccounts();
+}
+
+Value Player::Load(std::string_view name) const
+{
+    return m_realm.store().Load(m_userId, name);
+}
+
+void Player::SaveChanges() const
+{
+    for (const auto& [name, loaded] : m_loaded) {
+        if (const Value state = loaded.write(loaded.state); state != loaded.saved) {
+            m_realm.store().Save(m_userId, name, state);
+        }
+    }
+}
+
+void Player::Post(Packet packet) const
+{
+    m_realm.m_outbox.push_back({m_userId, std::move(packet)});
+}
+
+} // namespace DevServer

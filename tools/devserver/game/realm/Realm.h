@@ -1,0 +1,56 @@
+#pragma once
+
+#include "devserver/game/realm/Feature.h"
+#include "devserver/game/realm/Store.h"
+#include "engine/core/Clock.h"
+
+namespace DevServer {
+
+struct RealmOptions {
+    /// Without one, the saves last as long as the realm.
+    std::filesystem::path savesFile;
+    /// Milliseconds since 1970.
+    std::function<int64_t()> clock = Engine::Clock::UnixMilliseconds;
+    /// Local time less UTC, in seconds.
+    int32_t timeZone = 0;
+    uint64_t seed = 1;
+};
+
+/// The server without its network: the accounts, and the features' rules. One thread at a time.
+class Realm {
+public:
+    struct Letter {
+        int64_t userId;
+        Packet packet;
+    };
+
+    explicit Realm(RealmOptions options = {}, const Features& features = Features::all());
+
+    int64_t nowMs() const { return m_options.clock(); }
+    int32_t now() const { return static_cast<int32_t>(nowMs() / 1000); }
+    int32_t timeZone() const { return m_options.timeZone; }
+
+    /// Runs `work` as one transaction, and gives what it has sent. What it throws passes on, and nothing is saved.
+    std::vector<Letter> Transact(const std::function<void()>& work);
+
+    // Inside a transaction.
+
+    Store& store() { return m_store; }
+    Player& player(int64_t userId);
+    int64_t CreateAccount();
+    void SendSnapshots(int64_t userId);
+    /// False when no feature takes the request.
+    bool Serve(int64_t userId, const Packet& request);
+
+private:
+    friend class Player;
+
+    RealmOptions m_options;
+    const Features& m_features;
+    Store m_store;
+    Engine::Random m_random;
+    std::map<int64_t, Player> m_players;
+    std::vector<Letter> m_outbox;
+};
+
+} // namespace DevServer

@@ -1,0 +1,147 @@
+#include "devserver/game/sessions/Gate.h"
+
+#include "devserver/game/realm/Secrets.h"
+#include "devserver/wire/LoginWire.h"
+
+namespace DevServer {
+
+using namespace Wire;
+
+namespace {
+
+// The kinds of credential, beside one for each type of account.
+constexpr std::string_view kGuest = "guest";
+constexpr std::string_view kSign = "sign";
+constexpr std::string_view kBindToken = "bind token";
+
+constexpr int8_t kGuestAndroid = 2;
+constexpr int8_t kGuestIOS = 5;
+
+constexpr int8_t kRefused = -1;
+constexpr int8_t kSignRejected = -4;
+/// Makes a fast login fall back to a full one.
+constexpr int8_t kSignExpired = -8;
+
+std::string KindOf(int8_t accountType)
+{
+    const bool isGuest = accountType == kGuestAndroid || accountType == kGuestIOS;
+    return isGuest ? std::string(kGuest) : "account " + std::to_string(accountType);
+}
+
+/// Some providers name no account.
+const std::string& NameOf(const LoginBaseInfo& info)
+{
+    return info.uid.empty() ? info.deviceId : info.uid;
+}
+
+class Gate {
+public:
+    Gate(Realm& realm, int64_t userId) : m_realm(realm), m_store(realm.store()), m_userId(userId) {}
+
+    template <class... Requests>
+    std::optional<Admission> ServeAnyOf(const Packet& request)
+    {
+        const bool isServed = ((request.Is<Requests>() && (Serve(request.As<Requests>()), true)) || ...);
+        return isServed ? std::optional(std::move(m_admission)) : std::nullopt;
+    }
+
+private:
+    void Serve(const U2G_Heart&) { Reply(G2U_Heart{.utcTime = m_realm.now()}); }
+    void Serve(const U2G_Ping& ping) { Reply(G2U_Ping{.type = ping.type, .serial = ping.serial}); }
+    void Serve(const U2G_ReconectSign&) {}
+    void Serve(const U2G_ClientMsgKeySetSuccess&) {}
+
+    void Serve(const U2G_RequestLogin& request)
+    {
+        const std::string kind = KindOf(request.info.accountType);
+        std::string name = kind == kGuest ? request.info.uid : NameOf(request.info);
+        std::optional<int64_t> userId = m_store.FindAccount(kind, name);
+        const bool isNew = !userId;
+        if (isNew) {
+            name = kind == kGuest ? Secrets::RandomText() : name;
+            userId = m_realm.CreateAccount();
+            m_store.SetCredential(*userId, kind, name);
+        }
+        if (kind == kGuest) {
+            Reply(G2U_VisitorUid{.uid = name});
+        }
+        Admit(*userId, isNew, Secrets::RandomText());
+    }
+
+    /// An account that has a game already keeps it, and the guest stays a guest.
+    void Serve(const U2G_RequestLoginAndBind& request)
+    {
+        const std::string kind = KindOf(request.info.accountType);
+        const std::optional<int64_t> guest = m_store.FindAccount(kBindToken, request.bindToken);
+        if (guest && kind != kGuest && !m_store.FindAccount(kind, NameOf(request.info))) {
+            m_store.SetCredential(*guest, kind, NameOf(request.info));
+            m_store.RemoveCredential(*guest, kGuest);
+        }
+        if (guest) {
+            m_store.RemoveCredential(*guest, kBindToken);
+        }
+        Serve(U2G_RequestLogin{.info = request.info});
+    }
+
+    /// The first one of a guest names no account, so the sign alone decides.
+    void Serve(const U2G_LoginFast& request)
+    {
+        if (const std::optional<int64_t> userId = m_store.FindAccount(kSign, request.sign)) {
+            Admit(*userId, false, request.sign);
+        } else {
+            Reply(G2U_LoginFailed{.failed = kSignExpired, .time = m_realm.now()});
+        }
+    }
+
+    void Serve(const U2G_Reconect& request)
+    {
+        const bool isKnown = m_store.FindAccount(kSign, request.sign) == request.userId;
+        Reply(G2U_ReconectResult{.result = isKnown ? int8_t{0} : kSignRejected});
+        m_admission.userId = isKnown ? request.userId : 0;
+        m_admission.isReconnect = true;
+    }
+
+    void Serve(const U2G_UserIsExist& request)
+    {
+        Reply(G2U_UserIsExistResult{.result = m_store.FindAccount(KindOf(request.accountType), request.uid).has_value()});
+    }
+
+    void Serve(const U2G_BindToken& request)
+    {
+        G2U_BindTokenResult reply{.result = kRefused, .accountType = request.accountType};
+        if (m_userId != 0) {
+            reply.result = 0;
+            reply.bindToken = Secrets::RandomText();
+            m_store.SetCredential(m_userId, kBindToken, reply.bindToken);
+        }
+        Reply(reply);
+    }
+
+    void Admit(int64_t userId, bool isNew, const std::string& sign)
+    {
+        m_store.SetCredential(userId, kSign, sign);
+        Reply(G2U_LoginSuccess{
+            .userId = userId, .timeZone = m_realm.timeZone(), .utcTime = m_realm.now(), .newAccount = isNew});
+        Reply(G2U_ReconectSign{.sign = sign});
+        m_admission.userId = userId;
+        m_realm.SendSnapshots(userId);
+    }
+
+    void Reply(const auto& message) { m_admission.replies.push_back(Packet::Of(message)); }
+
+    Realm& m_realm;
+    Store& m_store;
+    int64_t m_userId;
+    Admission m_admission;
+};
+
+} // namespace
+
+std::optional<Admission> ServeAtGate(Realm& realm, int64_t userId, const Packet& request)
+{
+    return Gate(realm, userId)
+        .ServeAnyOf<U2G_Heart, U2G_Ping, U2G_ReconectSign, U2G_ClientMsgKeySetSuccess, U2G_RequestLogin,
+                    U2G_RequestLoginAndBind, U2G_LoginFast, U2G_Reconect, U2G_UserIsExist, U2G_BindToken>(request);
+}
+
+} // namespace DevServer
