@@ -1,0 +1,89 @@
+#include "support/game/NetTest.h"
+
+#include "devserver/wire/LoginWire.h"
+#include "game/net/Networker.h"
+
+namespace Testing {
+
+using DevServer::Packet;
+using TansyGame::Networker;
+
+void NetTest::Connect()
+{
+    FakeLink::current();
+    Networker& net = Networker::sharedInstance();
+    net.defaultHandler = [this](const TansyGame::BaseMessage& msg) {
+        unhandled.push_back(Packet{static_cast<uint16_t>(msg.GetId())}.name());
+        return true;
+    };
+    net.SetIPAddress("127.0.0.1", Networker::DefaultPort);
+    net.AsyncConnect();
+    net.Update(0);
+}
+
+void NetTest::Receive(const Packet& packet)
+{
+    FakeLink::current().Deliver(packet);
+    Networker::sharedInstance().Update(0);
+}
+
+std::vector<Packet>& NetTest::sent()
+{
+    std::ranges::move(FakeLink::current().TakeRequests(), std::back_inserter(m_sent));
+    return m_sent;
+}
+
+std::vector<Packet> NetTest::TakeSent(uint16_t id)
+{
+    const auto matches = [id](const Packet& packet) { return packet.id == id; };
+    std::vector<Packet> taken;
+    std::ranges::copy_if(sent(), std::back_inserter(taken), matches);
+    std::erase_if(m_sent, matches);
+    return taken;
+}
+
+std::vector<std::string> NetTest::TakeSentNames()
+{
+    std::vector<std::string> names;
+    for (const Packet& packet : std::exchange(sent(), {})) {
+        names.push_back(packet.name());
+    }
+    return names;
+}
+
+void NetTest::LogIn()
+{
+    const bool isNew = !m_realm;
+    OnServer([&](DevServer::Player& player) {
+        player.Send(Wire::G2U_LoginSuccess{.userId = m_userId, .utcTime = player.now(), .newAccount = isNew});
+        m_realm->SendSnapshots(m_userId);
+    });
+}
+
+void NetTest::Exchange()
+{
+    constexpr int kMostRounds = 100;
+    for (int round = 0; !sent().empty(); ++round) {
+        ASSERT_LT(round, kMostRounds) << "The client and the server keep answering each other";
+        for (const Packet& request : std::exchange(m_sent, {})) {
+            OnServer([&](DevServer::Player&) {
+                EXPECT_TRUE(m_realm->Serve(m_userId, request)) << "No feature serves " << request.name();
+            });
+        }
+    }
+}
+
+void NetTest::OnServer(const std::function<void(DevServer::Player&)>& work)
+{
+    if (!m_realm) {
+        m_realm.emplace();
+        m_realm->Transact([&] { m_userId = m_realm->CreateAccount(); });
+    }
+    for (const DevServer::Realm::Letter& letter : m_realm->Transact([&] { work(m_realm->player(m_userId)); })) {
+        if (letter.userId == m_userId) {
+            Receive(letter.packet);
+        }
+    }
+}
+
+} // namespace Testing

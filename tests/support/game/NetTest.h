@@ -1,0 +1,66 @@
+#pragma once
+
+#include "devserver/game/realm/Realm.h"
+#include "support/game/FakeLink.h"
+#include "support/kit/KitTest.h"
+
+namespace Testing {
+
+namespace Wire = DevServer::Wire;
+
+/// A test with a connected `Networker`. Messages pass through the real codec and dispatcher, but no socket or thread.
+/// Make the manager, and then either play the server:
+///
+///     Receive(Wire::G2U_MailList{...});
+///     NetMail::sharedInstance().RequestRead(7);
+///     EXPECT_EQ(TakeSent<Wire::U2G_MailRead>().at(0).id, 7);
+///
+/// or let the development server's features answer: load the tables, `LogIn()`, make a request, `Exchange()`.
+class NetTest : public KitTest {
+protected:
+    NetTest() { Connect(); }
+
+    /// Needed again after a restart.
+    void Connect();
+
+    /// Its handlers have run when this returns.
+    template <class Message>
+    void Receive(const Message& message)
+    {
+        Receive(DevServer::Packet::Of(message));
+    }
+    void Receive(const DevServer::Packet& packet);
+
+    /// Takes out the requests of this type that have been sent, oldest first.
+    template <class Request>
+    std::vector<Request> TakeSent()
+    {
+        std::vector<Request> requests;
+        for (const DevServer::Packet& packet : TakeSent(Request::kId)) {
+            requests.push_back(packet.As<Request>());
+        }
+        return requests;
+    }
+    /// Takes out all that have been sent, and gives their names.
+    std::vector<std::string> TakeSentNames();
+
+    /// Receives the snapshots of a login. The account is new at the first call, and outlasts restarts.
+    void LogIn();
+    /// Has the features serve what has been sent, and receives their answers, until nothing more is sent.
+    void Exchange();
+    /// Acts on the account as a handler would, and receives what it sends.
+    void OnServer(const std::function<void(DevServer::Player&)>& work);
+
+    /// The messages that no handler took, by name. They hold nothing up here.
+    std::vector<std::string> unhandled;
+
+private:
+    std::vector<DevServer::Packet> TakeSent(uint16_t id);
+    std::vector<DevServer::Packet>& sent();
+
+    std::vector<DevServer::Packet> m_sent;
+    std::optional<DevServer::Realm> m_realm;
+    int64_t m_userId = 0;
+};
+
+} // namespace Testing
