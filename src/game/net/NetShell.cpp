@@ -2,13 +2,12 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
-#include "kit/base/Kit.h"
-#include "kit/core/services/SystemUI.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "kit/base/Kit.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
 #include "kit/core/services/SystemUI.h"
 

@@ -5,8 +5,8 @@
 
 namespace Testing {
 
-/// Takes the place of the sockets for the rest of the run, without threads: a link opens at once, what the client writes
-/// collects here, and the test plays the server.
+/// Takes the place of the sockets for the rest of the run, without threads: a link opens at once, what the client
+/// writes collects here, and the test plays the server.
 class FakeLink {
 public:
     /// The run's one, installed at the first call.

@@ -1,8 +1,8 @@
 #include "devserver/game/Deployment.h"
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Zip.h"
-#include "engine/platform/Files.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/threads/MainThread.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"

@@ -42,8 +42,8 @@ struct GameFault {
     double seconds = 0;
 };
 
-/// Stands in for the game server, over TCP and WebSocket, on loopback only. It runs on a thread of its own for as long as
-/// it lives, and any other thread may call it. What goes wrong in a request is logged as an error.
+/// Stands in for the game server, over TCP and WebSocket, on loopback only. It runs on a thread of its own for as long
+/// as it lives, and any other thread may call it. What goes wrong in a request is logged as an error.
 class GameServer {
 public:
     /// Throws when a port is in use or the saves cannot be opened.

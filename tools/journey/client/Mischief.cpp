@@ -1,8 +1,12 @@
 #include "engine/core/Application.h"
+#include "engine/core/Frame.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/net/Http.h"
+#include "game/messages/GuideMessages.h"
+#include "game/messages/LoginMessages.h"
+#include "game/net/Networker.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <fmt/format.h>
@@ -12,6 +16,7 @@
 namespace Journey {
 
 using namespace Engine;
+using namespace TansyGame;
 
 /// Makes the client do what the runner has to cope with, for the journey that tests the runner.
 struct Mischief {
@@ -37,7 +42,41 @@ struct Mischief {
         return fmt::format("{} {}", request.response().status, request.response().text());
     }
 
+    /// The barest login, without the game's shell.
+    static void ConnectAsGuest(int32_t port)
+    {
+        Mischief& self = Service<Mischief>();
+        Networker& net = Networker::sharedInstance();
+        self.guideList.reset();
+        self.update = Frame::On(Phase::Update).Subscribe([&net] { net.Update(0); });
+        self.handlers.Dispose();
+        self.handlers.Bind(OnKey);
+        self.handlers.Bind([&self](const Msg::G2U_VisitorUid& msg) { self.guestId = msg.m_uid; });
+        self.handlers.Bind([&self](const Msg::G2U_GuideInfoList& msg) { self.guideList = msg.m_list.Count(); });
+        net.defaultHandler = [](const BaseMessage&) { return true; };
+        net.SetIPAddress("127.0.0.1", port);
+        net.AsyncConnect();
+    }
+
+    static void OnKey(const Msg::G2U_ClientMsgKey& msg)
+    {
+        constexpr int8_t kGuestAndroid = 2;
+        Msg::U2G_RequestLogin login;
+        login.m_info = MakeShared<Msg::LoginBaseInfo>();
+        login.m_info->m_accountType = kGuestAndroid;
+        login.m_info->m_uid = Service<Mischief>().guestId;
+        Networker::sharedInstance().SetSignedKey(msg.m_key);
+        Networker::sharedInstance().SendMessage(login);
+    }
+
+    /// The length of the login's last snapshot, once it is in.
+    static std::optional<int32_t> guideSteps() { return Service<Mischief>().guideList; }
+
     std::optional<HttpRequest> request;
+    NetMessageReg handlers;
+    Subscription update;
+    std::string guestId;
+    std::optional<int32_t> guideList;
 };
 
 ENGINE_REGISTER(Mischief)
@@ -46,6 +85,8 @@ ENGINE_REGISTER(Mischief)
     type.Method("Quit", &Mischief::Quit);
     type.Method("Die", &Mischief::Die);
     type.Method("Fetch", &Mischief::Fetch);
+    type.Method("ConnectAsGuest", &Mischief::ConnectAsGuest);
+    type.Property("guideSteps", &Mischief::guideSteps);
     type.Property("fetched", &Mischief::fetched);
     type.Property("time", &Time::unscaledNow);
 }

@@ -28,7 +28,7 @@ std::filesystem::path MakeScratchFolder()
 Runner::Runner(RunnerOptions options)
     : m_options(std::move(options)),
       m_dataFolder(MakeScratchFolder()),
-      m_servers(m_options.content / "server"),
+      m_servers(m_options.content, m_dataFolder / "devserver"),
       m_log(m_options.printsLog)
 {}
 
@@ -107,7 +107,9 @@ Value Runner::Ask(const Value& request)
     }
     static const double frameSeconds = RuntimeOptions().drivenFrameSeconds;
     m_elapsedSeconds += request["verb"] == "frame" ? frameSeconds : request["seconds"].RealOr(0);
+    m_servers.SetElapsedSeconds(m_elapsedSeconds);
     Value result = m_client->Ask(request);
+    m_servers.CheckNoErrors();
     m_log.CheckNoSurprises();
     return result;
 }

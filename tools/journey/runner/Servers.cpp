@@ -1,10 +1,12 @@
 #include "journey/runner/Servers.h"
 
 #include "devserver/http/Announcement.h"
+#include "engine/core/Arithmetic.h"
 
 namespace Journey {
 
 using namespace Engine;
+using DevServer::GameFault;
 using DevServer::HttpFault;
 
 namespace {
@@ -25,11 +27,64 @@ HttpFault::Kind FaultKind(const std::string& name)
     return kinds.at(name);
 }
 
+GameFault::Kind GameFaultKind(const std::string& name)
+{
+    using enum GameFault::Kind;
+    const std::map<std::string, GameFault::Kind> kinds{
+        {"delay", Delay},
+        {"drop", Drop},
+        {"drop_answer", DropAnswer},
+        {"cut", Cut},
+    };
+    if (!kinds.contains(name)) {
+        throw std::invalid_argument("the game server knows no fault '" + name + "'");
+    }
+    return kinds.at(name);
+}
+
+int64_t NewestAccount(DevServer::Realm& realm)
+{
+    const std::vector<int64_t> accounts = realm.store().AllAccounts();
+    if (accounts.empty()) {
+        throw std::logic_error("nobody has logged in yet");
+    }
+    return accounts.back();
+}
+
 } // namespace
 
-Servers::Servers(std::filesystem::path contentFolder) : m_contentFolder(std::move(contentFolder))
+Servers::Servers(const std::filesystem::path& content, const std::filesystem::path& workFolder)
+    : m_deployment(content / "brightmoor.zip", workFolder),
+      m_gameOptions{
+          .receiveKey = m_deployment.receiveKey(),
+          .realm = {.savesFile = workFolder / "saves.sqlite", .clock = [this] { return m_unixMilliseconds.load(); }}},
+      m_contentFolder(content / "server")
 {
+    SetElapsedSeconds(0);
+    StartGame();
     StartContent({});
+}
+
+void Servers::SetElapsedSeconds(double seconds)
+{
+    static const int64_t start = RuntimeOptions().drivenUnixMilliseconds;
+    m_unixMilliseconds = start + ToInt64(seconds * 1000);
+}
+
+void Servers::NoteError(const LogEntry& entry)
+{
+    const std::lock_guard lock(m_errorMutex);
+    if (entry.level >= LogLevel::Error && m_firstError.empty()) {
+        m_firstError = entry.message;
+    }
+}
+
+void Servers::CheckNoErrors()
+{
+    const std::lock_guard lock(m_errorMutex);
+    if (!m_firstError.empty()) {
+        throw std::runtime_error("the server logged an error: " + std::exchange(m_firstError, {}));
+    }
 }
 
 Verbs Servers::MakeVerbs()
@@ -40,6 +95,17 @@ Verbs Servers::MakeVerbs()
         {"content_fault", Action([this](const Value& description) { AddContentFault(description); })},
         {"mend_content", Action([this](const Value&) { content().ClearFaults(); })},
         {"content_requests", [this](const Value&) { return TakeContentRequests(); }},
+        {"start_game", Action([this](const Value&) { StartGame(); })},
+        {"stop_game", Action([this](const Value&) { m_game.reset(); })},
+        {"game_fault", Action([this](const Value& description) { AddGameFault(description); })},
+        {"mend_game", Action([this](const Value&) { game().ClearFaults(); })},
+        {"cut", Action([this](const Value&) { game().Cut(); })},
+        {"kick", Action([this](const Value& reason) { game().Kick(static_cast<int8_t>(reason.IntegerOr(-1))); })},
+        {"refresh_key", Action([this](const Value&) { game().RefreshKeys(); })},
+        {"game_requests", [this](const Value&) { return TakeGameRequests(); }},
+        {"game_port", [this](const Value&) { return m_gameOptions.tcpPort; }},
+        {"saved", [this](const Value& name) { return ReadSave(name); }},
+        {"save", Action([this](const Value& statesByName) { WriteSaves(statesByName); })},
     };
 }
 
@@ -56,6 +122,7 @@ void Servers::StartContent(const Value& folder)
     m_contentFolder = folder.StringOr(m_contentFolder.string());
     m_content.emplace(m_contentFolder, m_contentPort);
     DevServer::AnnounceOwnAddress(*m_content, m_contentFolder);
+    DevServer::AnnounceGameServer(*m_content, m_gameOptions.tcpPort, m_gameOptions.webSocketPort);
     m_contentPort = m_content->port();
     m_contentUrl = m_content->Url();
 }
@@ -76,6 +143,56 @@ Value Servers::TakeContentRequests()
         paths.Add(request.path);
     }
     return paths;
+}
+
+DevServer::GameServer& Servers::game()
+{
+    if (!m_game) {
+        throw std::logic_error("the game server is stopped");
+    }
+    return *m_game;
+}
+
+void Servers::StartGame()
+{
+    m_game.emplace(m_gameOptions);
+    m_gameOptions.tcpPort = m_game->tcpPort();
+    m_gameOptions.webSocketPort = m_game->webSocketPort();
+}
+
+void Servers::AddGameFault(const Value& description)
+{
+    const Value& request = description["request"];
+    game().AddFault({.kind = GameFaultKind(description["kind"].AsString()),
+                     .requestId = request.isNull() ? uint16_t{0} : DevServer::MessageIdOf(request.AsString()),
+                     .times = static_cast<int32_t>(description["times"].IntegerOr(GameFault::kAlways)),
+                     .seconds = description["seconds"].RealOr(0)});
+}
+
+Value Servers::TakeGameRequests()
+{
+    Value names = Value::List{};
+    for (const DevServer::Packet& request : game().TakeRequests()) {
+        names.Add(request.name());
+    }
+    return names;
+}
+
+Value Servers::ReadSave(const Value& name)
+{
+    Value state;
+    game().Transact(
+        [&](DevServer::Realm& realm) { state = realm.store().Load(NewestAccount(realm), name.AsString()); });
+    return state;
+}
+
+void Servers::WriteSaves(const Value& statesByName)
+{
+    game().Transact([&](DevServer::Realm& realm) {
+        for (const auto& [name, state] : statesByName.AsMap()) {
+            realm.store().Save(NewestAccount(realm), name, state);
+        }
+    });
 }
 
 } // namespace Journey

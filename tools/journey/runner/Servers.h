@@ -1,20 +1,30 @@
 #pragma once
 
+#include "devserver/game/Deployment.h"
+#include "devserver/game/GameServer.h"
 #include "devserver/http/ContentServer.h"
+#include "engine/core/Log.h"
 #include "journey/Verbs.h"
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 
 namespace Journey {
 
 /// A journey's own development servers, on free loopback ports. They outlast the client's restarts.
-// TODO(GameServer): run the game server here too, announce it in the server list, and give it its verbs.
 class Servers {
 public:
-    explicit Servers(std::filesystem::path contentFolder);
+    /// `content` is what the packer wrote. The saves go into `workFolder`.
+    Servers(const std::filesystem::path& content, const std::filesystem::path& workFolder);
 
     const std::string& contentUrl() const { return m_contentUrl; }
+
+    /// The game server's clock follows the client's driven one.
+    void SetElapsedSeconds(double seconds);
+    /// Throws when the game server has logged an error since the last call.
+    void CheckNoErrors();
 
     /// What a journey finds in its table `server`.
     Verbs MakeVerbs();
@@ -24,6 +34,23 @@ private:
     void StartContent(const Engine::Value& folder);
     void AddContentFault(const Engine::Value& description);
     Engine::Value TakeContentRequests();
+
+    DevServer::GameServer& game();
+    void StartGame();
+    void AddGameFault(const Engine::Value& description);
+    Engine::Value TakeGameRequests();
+    Engine::Value ReadSave(const Engine::Value& name);
+    void WriteSaves(const Engine::Value& statesByName);
+    void NoteError(const Engine::LogEntry& entry);
+
+    std::mutex m_errorMutex;
+    std::string m_firstError;
+    Engine::Log::Listener m_log{[this](const Engine::LogEntry& entry) { NoteError(entry); }};
+
+    DevServer::Deployment m_deployment;
+    std::atomic<int64_t> m_unixMilliseconds = 0;
+    DevServer::GameServerOptions m_gameOptions;
+    std::optional<DevServer::GameServer> m_game;
 
     std::filesystem::path m_contentFolder;
     std::optional<DevServer::ContentServer> m_content;

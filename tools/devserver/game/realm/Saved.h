@@ -11,8 +11,8 @@
 ///         SAVED(Wallet, gold, tickets);
 ///     };
 ///
-/// A field is a whole number, a bool, an enumeration, a text, a `Wire` struct, another saved struct, or a vector, set or
-/// map of those. Fields are saved by name, so one that is added later starts with its default.
+/// A field is a whole number, a bool, an enumeration, a text, a `Wire` struct, another saved struct, or a vector, set
+/// or map of those. Fields are saved by name, so one that is added later starts with its default.
 #define SAVED(Name, ...)                                                                                               \
     static constexpr std::string_view kSavedAs = #Name;                                                                \
     static void VisitFields(auto& self, auto&& visit)                                                                  \

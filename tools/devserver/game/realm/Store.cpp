@@ -18,7 +18,8 @@ Store::Store(const std::filesystem::path& file) : m_database(file)
     m_database.Run("CREATE TABLE IF NOT EXISTS accounts (user_id INTEGER PRIMARY KEY, created INTEGER)");
     m_database.Run("CREATE TABLE IF NOT EXISTS credentials (user_id INTEGER, kind TEXT, digest TEXT, "
                    "PRIMARY KEY (user_id, kind), UNIQUE (kind, digest))");
-    m_database.Run("CREATE TABLE IF NOT EXISTS saves (user_id INTEGER, name TEXT, json TEXT, PRIMARY KEY (user_id, name))");
+    m_database.Run(
+        "CREATE TABLE IF NOT EXISTS saves (user_id INTEGER, name TEXT, json TEXT, PRIMARY KEY (user_id, name))");
 }
 
 int64_t Store::AddAccount(int64_t unixSeconds)
@@ -53,8 +54,8 @@ void Store::RemoveCredential(int64_t userId, std::string_view kind)
 
 std::optional<int64_t> Store::FindAccount(std::string_view kind, std::string_view secret)
 {
-    const Value::List rows =
-        m_database.Run("SELECT user_id FROM credentials WHERE kind = ? AND digest = ?", {kind, Secrets::Digest(secret)});
+    const Value::List rows = m_database.Run("SELECT user_id FROM credentials WHERE kind = ? AND digest = ?",
+                                            {kind, Secrets::Digest(secret)});
     return rows.empty() ? std::nullopt : std::optional(rows.front().AsInteger());
 }
 

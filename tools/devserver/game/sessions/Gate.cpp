@@ -103,7 +103,8 @@ private:
 
     void Serve(const U2G_UserIsExist& request)
     {
-        Reply(G2U_UserIsExistResult{.result = m_store.FindAccount(KindOf(request.accountType), request.uid).has_value()});
+        Reply(
+            G2U_UserIsExistResult{.result = m_store.FindAccount(KindOf(request.accountType), request.uid).has_value()});
     }
 
     void Serve(const U2G_BindToken& request)
