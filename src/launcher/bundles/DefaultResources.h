@@ -89,7 +89,6 @@ private:
     Routine LoadBundleInfoList();
     Routine LoadBundles();
     Routine LoadBatch(std::vector<Shared<BundleInfo>> bundles);
-    void RememberLoadingTime(float seconds) const;
     int32_t ChangeRefCounts(uint64_t guid, std::span<const uint64_t> depGuids, int32_t change);
 
     Status m_status = Status::None;

@@ -78,6 +78,9 @@ struct ServerList {
     /// The name itself where the list has no text for it.
     std::string GetDisplayServerName(std::string_view name) const;
 
+    /// That server's entry among the display names or the notes, in the current language.
+    static std::optional<std::string> FindText(const std::vector<ServerText>& texts, std::string_view name);
+
     int64_t version = 0;
     StreamingAssetsLoader::AssetLocation location;
     std::string appVersion;

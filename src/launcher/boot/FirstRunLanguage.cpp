@@ -1,0 +1,103 @@
+#include "engine/core/Application.h"
+#include "engine/core/Text.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/types/Reflection.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/locale/Locale.h"
+#include "launcher/boot/BootSteps.h"
+
+#include <algorithm>
+
+namespace Launcher {
+
+namespace {
+
+constexpr std::string_view kSystemLanguageKey = "APP_SYSTEM_LANGUAGE";
+
+Language OfCulture(std::string_view culture)
+{
+    if (culture == "zh-CHS") {
+        return Language::zh_Hans;
+    }
+    if (culture == "zh-CHT") {
+        return Language::zh_Hant;
+    }
+    return ParseEnum<Language>(Text::Replace(culture, "-", "_")).value_or(Language::NotSet);
+}
+
+std::vector<Language> OfTraditionalChinese(std::string_view region)
+{
+    if (region != "HK" && region != "MO" && region != "TW" && region != "SG") {
+        return {};
+    }
+    return {*ParseEnum<Language>("zh_" + std::string(region)), Language::zh_Hant, Language::zh};
+}
+
+/// The best first.
+std::vector<Language> OfSystem(const DeviceProfile& device)
+{
+    using enum Language;
+    switch (device.language) {
+    case SystemLanguage::English:
+        return {en};
+    case SystemLanguage::French:
+        return {fr};
+    case SystemLanguage::Indonesian:
+        return {id};
+    case SystemLanguage::Japanese:
+        return {ja};
+    case SystemLanguage::Korean:
+        return {ko};
+    case SystemLanguage::Russian:
+        return {ru};
+    case SystemLanguage::Thai:
+        return {th};
+    case SystemLanguage::Vietnamese:
+        return {vi};
+    case SystemLanguage::Chinese:
+        return {zh_CN, zh, zh_Hans};
+    case SystemLanguage::ChineseSimplified:
+        return {zh_Hans, zh_CN, zh};
+    case SystemLanguage::ChineseTraditional:
+        return OfTraditionalChinese(device.region);
+    case SystemLanguage::Unknown:
+        break;
+    }
+    return {};
+}
+
+void ChooseLanguage(const DeviceProfile& device)
+{
+    LocalPrefs::SetString(kSystemLanguageKey, EnumName(device.language));
+    LocalPrefs::Save();
+    ULogFile::sharedInstance().Log(
+        "CurrentCulture.Name = '{0}', CurrentRegion.Name = '{1}', Application.systemLanguage = '{2}'", device.culture,
+        device.region, device.language);
+
+    std::vector<Language> wanted = OfSystem(device);
+    wanted.insert(wanted.begin(), OfCulture(device.culture));
+    const std::vector<Language> allowed = Localization::Helper::ConvertLanguageMaskToList(Locale::curLanguagesMask());
+    const auto best = std::ranges::find_first_of(wanted, allowed);
+    if (best != wanted.end() && *best != Locale::curLanguage()) {
+        Locale::SetCurLanguage(*best);
+        Locale::Save();
+    }
+}
+
+} // namespace
+
+void Boot::InitLocale()
+{
+    Utils::PCall([] {
+        Locale::Ensure();
+        if (!LocalPrefs::HasKey(kSystemLanguageKey)) {
+            ChooseLanguage(Application::profile());
+        }
+        if (const Type* texts = Utils::FindType("UITextHelper")) {
+            Utils::RflxSetValue(texts, "curFontSubtype", static_cast<int32_t>(Locale::curLanguage()));
+        }
+        ULogFile::sharedInstance().Log("Locale.curLanguage: {0}", Locale::curLanguage());
+    });
+}
+
+} // namespace Launcher

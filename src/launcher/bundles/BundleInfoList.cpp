@@ -1,0 +1,82 @@
+#include "launcher/bundles/BundleInfoList.h"
+
+#include "engine/core/Text.h"
+#include "engine/platform/Json.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+
+#include <algorithm>
+
+namespace Launcher {
+
+namespace {
+
+constexpr size_t kHashDigits = 32;
+
+/// Empty for a hash of zero, and for a text that is no hash.
+std::string HashText(const Value& value)
+{
+    const std::string text = Text::ToLower(value.StringOr(""));
+    const bool isHash = text.size() == kHashDigits && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return isHash && text.find_first_not_of('0') != std::string::npos ? text : "";
+}
+
+} // namespace
+
+bool BundleInfoList::Load(std::string_view source)
+{
+    m_info.Clear();
+    Value root;
+    if (!Utils::PCall([&] { root = Json::Parse(source); })) {
+        return false;
+    }
+    const Value& files = root["files"];
+    const Value& sizes = root["size"];
+    const Value& digests = root["md5"];
+
+    // A list without digests has no totals to be checked by, and so must be even.
+    if (!files.isList() || !sizes.isList() || (!digests.isList() && files.size() != sizes.size())) {
+        return false;
+    }
+    const size_t count = digests.isList() ? std::min({files.size(), sizes.size(), digests.size()}) : files.size();
+    int64_t sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const auto size = static_cast<int32_t>(sizes[i].IntegerOr(0));
+        m_info.Set(files[i].StringOr(""), {size, digests[i].StringOr(""), HashText(root["hash"][i])});
+        sum += size;
+    }
+    if (digests.isList()) {
+        UDebug::Ensure(sum == root["totalSize"].IntegerOr(0));
+        UDebug::Ensure(std::cmp_equal(count, root["totalCount"].IntegerOr(0)));
+    }
+    return true;
+}
+
+int64_t BundleInfoList::totalSize() const
+{
+    int64_t sum = 0;
+    for (const auto& [name, info] : m_info) {
+        sum += info.size;
+    }
+    return sum;
+}
+
+std::vector<std::string> BundleInfoList::all() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, info] : m_info) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> BundleInfoList::files() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, info] : m_info) {
+        names.push_back(info.hash.empty() ? name : name + '_' + info.hash);
+    }
+    return names;
+}
+
+} // namespace Launcher
