@@ -1,7 +1,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Text.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/base/runtime/types/Reflection.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/locale/Locale.h"
 #include "launcher/boot/BootSteps.h"
@@ -92,9 +91,6 @@ void Boot::InitLocale()
         Locale::Ensure();
         if (!LocalPrefs::HasKey(kSystemLanguageKey)) {
             ChooseLanguage(Application::profile());
-        }
-        if (const Type* texts = Utils::FindType("UITextHelper")) {
-            Utils::RflxSetValue(texts, "curFontSubtype", static_cast<int32_t>(Locale::curLanguage()));
         }
         ULogFile::sharedInstance().Log("Locale.curLanguage: {0}", Locale::curLanguage());
     });

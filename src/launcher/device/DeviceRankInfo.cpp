@@ -80,7 +80,8 @@ float Similarity(std::string_view a, std::string_view b)
 
 const Entry* FindExact(const Table& table, Column column, std::string_view name)
 {
-    const auto found = std::ranges::find_if(table, [&](const Entry& e) { return Text::EqualsIgnoreCase(e.*column, name); });
+    const auto found =
+        std::ranges::find_if(table, [&](const Entry& e) { return Text::EqualsIgnoreCase(e.*column, name); });
     return found == table.end() ? nullptr : &*found;
 }
 
@@ -129,9 +130,9 @@ const Entry* FindDevice(const Table& devices, std::string_view model, std::strin
                            "Fuzzy matching cpu name: '{0}' -> '{1}', level = {2}");
     }
     const Entry* bySecondName = FindExact(devices, &Entry::note, model);
-    return bySecondName ? bySecondName
-                        : FindNearest(devices, &Entry::name, model,
-                                      "Fuzzy matching device name: '{0}' -> '{1}', level = {2}");
+    return bySecondName
+               ? bySecondName
+               : FindNearest(devices, &Entry::name, model, "Fuzzy matching device name: '{0}' -> '{1}', level = {2}");
 }
 
 void Evaluate(std::string_view model, std::string_view gpu, std::string_view cpu, RankWithMark& result)

@@ -72,7 +72,8 @@ PostResult PostInBackground(HttpOptions http, int32_t action, const PostOptions&
         Complete(*request, action, options);
         return true;
     };
-    DeferredActionQueue::PostTask(poll, static_cast<float>(options.timeout > 0 ? options.timeout : kLongestPollSeconds));
+    DeferredActionQueue::PostTask(poll,
+                                  static_cast<float>(options.timeout > 0 ? options.timeout : kLongestPollSeconds));
     return {.status = PostResult::kProcessing};
 }
 

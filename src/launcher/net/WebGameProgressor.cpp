@@ -60,7 +60,8 @@ void DescribeDevice()
 {
     const DeviceProfile& profile = Application::profile();
     const std::string rank = DeviceRankInfo::GetDeviceRank(profile.deviceModel, profile.graphicsDeviceName);
-    const int32_t level = rank.empty() ? DeviceRankInfo::Default_DeviceLevelValue : DeviceRankInfo::LevelNameToValue(rank);
+    const int32_t level =
+        rank.empty() ? DeviceRankInfo::Default_DeviceLevelValue : DeviceRankInfo::LevelNameToValue(rank);
 
     const auto state = g_state.Lock();
     WebGamePost& device = state->device;
@@ -104,7 +105,8 @@ PostResult OnWorker(std::function<PostResult()> send, float timeout)
     const auto task = std::make_shared<std::packaged_task<PostResult()>>(std::move(send));
     std::future<PostResult> result = task->get_future();
     Dispatcher::RunOnWorker([task] { (*task)(); });
-    const bool isDone = timeout > 0 && result.wait_for(std::chrono::duration<float>(timeout)) == std::future_status::ready;
+    const bool isDone =
+        timeout > 0 && result.wait_for(std::chrono::duration<float>(timeout)) == std::future_status::ready;
     return isDone ? result.get() : PostResult();
 }
 

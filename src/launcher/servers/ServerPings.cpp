@@ -29,7 +29,8 @@ std::string AddressOf(const ServerInfo& server)
 /// One ping, kept by its two queued actions. It keeps the server's record, which may leave the list meanwhile.
 struct Measurement {
     explicit Measurement(Shared<ServerInfo> target)
-        : server(std::move(target)), address(AddressOf(*server)),
+        : server(std::move(target)),
+          address(AddressOf(*server)),
           probe(address, server->port > 0 ? server->port : kWebPort)
     {}
 

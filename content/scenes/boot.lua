@@ -1,0 +1,7 @@
+-- The first scene. Its one component boots the game, and then makes the class that it names.
+
+use "objects"
+
+scene("Boot", {
+    node "Entry" {component "BehaviourEntry" {m_entryName = "Brightmoor"}},
+})
