@@ -59,7 +59,6 @@ public:
 
 /// Each system puts itself here while it runs. Without it, loads of its kind give null.
 // TODO(VFXManager): install `effects` on initialising, and give VFXPlayAtParams a LoadVFX by way of LoadVFXArgs::play.
-// TODO(UniSoundSystem): install `sounds` on initialising, and withdraw it on closing.
 struct AssetHosts {
     static AssetHosts& current() { return Service<AssetHosts>(); }
 
