@@ -1,0 +1,174 @@
+#include "game/shell/BaseMain.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "game/assets/SpawnableObject.h"
+#include "game/shell/GameSceneManager.h"
+#include "game/shell/startup/StartupState.h"
+#include "game/tools/MemoryPoolSettings.h"
+#include "kit/base/logging/FunctionCallStack.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/ProfilerAPI.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/frame/BehaviourCallType.h"
+#include "kit/base/runtime/frame/GlobalUpdate.h"
+#include "kit/base/runtime/threads/MainThread.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/caches/AssetManager.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/lua/LuaStartup.h"
+#include "kit/core/services/FrameTimeStat.h"
+#include "kit/core/services/GlobalStatus.h"
+
+namespace TansyGame {
+
+namespace {
+
+void MarkSpawnedObject(PrefabPool& /*pool*/, Ref<Transform> instance, bool spawned)
+{
+    // TODO(VFXffectSimplifier): in the effects' pool, build a simplified one on spawning, and give a reconstructed
+    // one's particle systems back on despawning and in SpawnPool's onDestroyInstance.
+    if (spawned && UDebug::enabled() && AssetObject::debugTracing()) {
+        // TODO(VFXBase): leave out effects and models, which trace themselves.
+        instance->sceneObject()->GetOrAddComponent<SpawnableObject>();
+    }
+}
+
+void InstallPoolHooks()
+{
+    // TODO(MaterialWarmupHelper): PrefabPool's onWarmup, and SpawnPool's onDestroyInstance and onDestroyInstanceFinished.
+    PrefabPool::hooks().onSpawnInstance = MarkSpawnedObject;
+}
+
+void RunSampled(std::string_view name, BehaviourCallType callType, void (*work)())
+{
+    const BehaviourCallTypeGuard marker(callType);
+    const FunctionCallStackScope scope;
+    ProfilerAPI::BeginSample(name);
+    Utils::PCall(work);
+    ProfilerAPI::EndSample();
+}
+
+void ShutDownServices()
+{
+    // TODO(ShadowRenderer): refresh its keywords and destroy it, then disable the global shadow shaders.
+    if (SceneObjectPool::valid()) {
+        SceneObjectPool::sharedInstance()->CleanBeforeDestroy();
+        SceneObjectPool::Destroy();
+    }
+    // TODO(UniSoundSetup): Close().
+    FrameTimeStat::Destroy();
+    LuaStartup::Uninitialize();
+    AssetLoader::StopAllLoading();
+    AssetManager::Destroy();
+    ABMApi::Destroy();
+    // TODO(StreamingAssetsPackage): Close().
+}
+
+} // namespace
+
+Ref<IBehaviour> BaseMain::Create(Ref<SceneObject> host)
+{
+    if (host) {
+        m_sceneObject = host;
+    }
+    return this;
+}
+
+void BaseMain::OnCreation()
+{
+    const BehaviourCallTypeGuard marker(BehaviourCallType::Creation);
+    LogFile& log = ULogFile::sharedInstance();
+    log.Log("{0}.OnCreation", GetType().name());
+    Utils::SaveMainThreadId();
+    Application::onLowMemory().Add(this, &BaseMain::OnMemoryLow);
+
+    MemoryPoolSettings::Setup();
+    SceneObjectPool::Create();
+    InstallPoolHooks();
+    // TODO(GOU_FrameActionSmoother): Ensure().
+    FrameTimeStat::Create();
+    GameSceneManager::sharedInstance().Initialize();
+    OnEnter();
+
+    if (EngineUtils::RegisterGlobalUpdate({this, &BaseMain::FinalUpdate}, Order_Update)) {
+        log.Log("RegisterGlobalUpdate: FinalUpdate");
+    }
+    if (EngineUtils::RegisterGlobalLateUpdate({this, &BaseMain::FinalLateUpdate}, Order_LateUpdate)) {
+        log.Log("RegisterGlobalLateUpdate: FinalLateUpdate");
+    }
+}
+
+void BaseMain::OnFrame()
+{
+    const BehaviourCallTypeGuard marker(BehaviourCallType::Update);
+    const FunctionCallStackScope scope;
+    OnUpdate(Time::delta());
+    GameSceneManager::sharedInstance().Update(Time::delta());
+}
+
+void BaseMain::OnLateFrame()
+{
+    const FunctionCallStackScope scope;
+    OnLateUpdate();
+}
+
+void BaseMain::FinalUpdate()
+{
+    RunSampled("FinalUpdate", BehaviourCallType::Update, AssetLoaderUpdater::Update);
+}
+
+void BaseMain::FinalLateUpdate()
+{
+    RunSampled("FinalLateUpdate", BehaviourCallType::LateUpdate, AssetLoaderUpdater::LateUpdate);
+}
+
+void BaseMain::OnPauseChanged(bool paused)
+{
+    const FunctionCallStackScope scope;
+    Utils::PCall([&] { OnPause(paused); });
+    GameSceneManager::sharedInstance().OnApplicationPause(paused);
+}
+
+void BaseMain::OnMemoryLow()
+{
+    const FunctionCallStackScope scope;
+    ULogFile::sharedInstance().Log("OnMemoryLow: Application has received a low memory warning!");
+    if (StartupState::done()) {
+        // TODO(AssetMemoryProfilerMethods): FullGC(true), and skip the next line if that has done it.
+        ABMApi::UnloadUnusedAssets();
+    }
+}
+
+void BaseMain::OnQuit()
+{
+    const BehaviourCallTypeGuard marker(BehaviourCallType::Quit);
+    const FunctionCallStackScope scope;
+    Utils::PCall([this] { ShutDown(); });
+}
+
+void BaseMain::ShutDown()
+{
+    LogFile& log = ULogFile::sharedInstance();
+    GlobalStatus::SetAppQuited(true);
+    log.Log("{0}.OnQuit", GetType().name());
+    if (EngineUtils::UnregisterGlobalUpdate({this, &BaseMain::FinalUpdate}, Order_Update)) {
+        log.Log("UnregisterGlobalUpdate: Main.FinalUpdate");
+    }
+    if (EngineUtils::UnregisterGlobalLateUpdate({this, &BaseMain::FinalLateUpdate}, Order_LateUpdate)) {
+        log.Log("UnregisterGlobalLateUpdate: Main.FinalLateUpdate");
+    }
+    OnExit();
+    GameSceneManager::sharedInstance().OnApplicationQuit();
+    ShutDownServices();
+}
+
+void BaseMain::OnTeardown()
+{
+    const BehaviourCallTypeGuard marker(BehaviourCallType::Destroy);
+    ULogFile::sharedInstance().Log("{0}.OnTeardown", GetType().name());
+}
+
+} // namespace TansyGame

@@ -1,0 +1,76 @@
+#include "game/shell/Brightmoor.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/types/Register.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scenes.h"
+#include "game/net/Networker.h"
+#include "game/net/reconnect/NetReconnector.h"
+#include "game/shell/GameSceneManager.h"
+#include "kit/base/runtime/scene/Hierarchy.h"
+
+namespace TansyGame {
+
+ENGINE_REGISTER(Brightmoor)
+{
+    type.Property("curStateId", &GameSceneManager::curStateId);
+}
+
+void Brightmoor::OnEnter()
+{
+    const Ref<SceneObject> source = Resources::Load<SceneObject>("Default/System/Main Camera");
+    if (!source || !source->GetComponent<Camera>()) {
+        return;
+    }
+    const Ref<SceneObject> camera = Clone(source);
+    // TODO(GOU_CustomTag): give it the custom tag "MainCamera".
+    camera->SetName("Main Camera");
+    Scenes::KeepAcrossLoads(camera);
+    m_mainCamera = camera->transform();
+
+    for (int32_t i = m_mainCamera->childCount() - 1; i >= 0; --i) {
+        const Ref<Transform> child = m_mainCamera->child(i);
+        EngineUtils::SetParentAndReset(child, nullptr);
+        Scenes::KeepAcrossLoads(child->sceneObject());
+    }
+}
+
+void Brightmoor::OnExit()
+{
+    if (const Ref<Transform> camera = std::exchange(m_mainCamera, nullptr)) {
+        Destroy(camera->sceneObject());
+    }
+}
+
+void Brightmoor::OnPause(bool pause)
+{
+    if (!pause) {
+        OnResume();
+        return;
+    }
+    m_wasConnected = Networker::valid() ? std::optional(Networker::sharedInstance().isConnected()) : std::nullopt;
+    if (GameSceneManager::curStateId() == GameStateId::World) {
+        // TODO(BattleScene): Pause(), if no rewarded video's events are waiting, it is not paused, BattleWindow is
+        // open, and BattlePauseWindow can be opened.
+    }
+}
+
+void Brightmoor::OnResume()
+{
+    // TODO(SDK_APIBridge): reconnect the attribution service.
+    if (!Networker::valid()) {
+        return;
+    }
+    Networker& networker = Networker::sharedInstance();
+    networker.Update(0);
+    if (!m_wasConnected) {
+        return;
+    }
+    if (*m_wasConnected && !networker.isConnected() && NetReconnector::valid()) {
+        NetReconnector::sharedInstance()->CheckNetStatus(true);
+    } else {
+        NetReconnector::Ping();
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,114 @@
+#include "game/shell/startup/ExpansionPackages.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Service.h"
+#include "engine/platform/Device.h"
+#include "game/Game.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/files/FileUtils.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "kit/base/runtime/text/StringUtils.h"
+#include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
+#include "kit/core/locale/LocalPrefs.h"
+
+#include <filesystem>
+
+namespace TansyGame::ExpansionPackages {
+
+namespace {
+
+constexpr size_t kMaxDownloaderBundles = 19;
+constexpr int64_t kMaxDownloaderBytes = int64_t{10} << 20;
+constexpr int32_t kCountdownSeconds = 30;
+constexpr std::string_view kDownloadCommand = "app.download.pkgx ?";
+
+enum class Status : int32_t { NotAsked = -1, Ended, Pending };
+
+struct Offer {
+    Status status = Status::NotAsked;
+};
+
+void LogInDebugBuild(const auto&... message)
+{
+    if (Application::profile().isDebugBuild) {
+        ULogFile::sharedInstance().Log(message...);
+    }
+}
+
+size_t InstalledBundleCount()
+{
+    const std::string folder = ProjectPath::persistentDataPath_StreamingAssets() + "/AssetBundles";
+    return std::filesystem::is_directory(folder) ? FileUtils::GetFileList(folder, nullptr, true).size() : 0;
+}
+
+bool IsDownloader()
+{
+    // TODO(DefaultResources): the count and the size of its BundleInfoList, and the probe of WebGameProgressor.
+    const size_t count = 0;
+    const int64_t size = 0;
+    const bool isSmall = count >= 1 && count <= kMaxDownloaderBundles && size < kMaxDownloaderBytes;
+    // Being the downloader switches debug mode on, which no host's answer may do to a release build.
+    const bool isInternal = Application::profile().isDebugBuild && isSmall;
+    const bool isDownloader = isInternal && InstalledBundleCount() <= kMaxDownloaderBundles;
+    ULogFile::sharedInstance().Log("Internal: downloader = {0}, env = {1}, count = {2}, size = {3}", isDownloader,
+                                   isInternal, count, StringUtils::FormatMemorySize(size));
+    return isDownloader;
+}
+
+Routine DownloadAfterCountdown()
+{
+    for (int32_t left = kCountdownSeconds; left >= 0; --left) {
+        ULogFile::sharedInstance().Log("自动下载倒计时: {0}/s", left);
+        co_await RealSeconds(1);
+        if (Service<Offer>().status != Status::Pending) {
+            co_return;
+        }
+    }
+    // TODO(ConsoleCommands): run kDownloadCommand, which calls StopWaiting at its end.
+    StopWaiting();
+}
+
+bool OfferDownload()
+{
+    // TODO(ConsoleCommands): app_dbgmode(true) and app_showbuildbot().
+    if (ApplicationStreamingAssetsLoader::Config::global()["buildbot"]["buildbotIP"].StringOr("").empty()) {
+        return false;
+    }
+    Device::current().SetClipboard(kDownloadCommand);
+    ULogFile::sharedInstance().Log(
+        "可以尝试使用控制台命令下载扩展资源包: '{0}'\n若要取消下载，请输入控制台命令：'app.download.cancel'", kDownloadCommand);
+    Service<Offer>().status = Status::Pending;
+    Root::coro()->RunCoroutine(DownloadAfterCountdown(), Segment::LateUpdate);
+    return true;
+}
+
+} // namespace
+
+bool Poll()
+{
+    if (const Status status = Service<Offer>().status; status != Status::NotAsked) {
+        if (status == Status::Ended) {
+            LogInDebugBuild("The expansion packages downloading has been canceled.");
+        }
+        return status == Status::Ended;
+    }
+    if (LocalPrefs::HasKey("HasDevPkg_X")) {
+        ULogFile::sharedInstance().Log("The expansion packages have downloaded already.");
+        // TODO(ConsoleCommands): app_showbuildbot().
+        return true;
+    }
+    const bool isDownloader = IsDownloader();
+    if (isDownloader && OfferDownload()) {
+        return false;
+    }
+    LogInDebugBuild("The expansion packages downloading has been skipped: isDownloaderApp = {0}", isDownloader);
+    return true;
+}
+
+void StopWaiting()
+{
+    Service<Offer>().status = Status::Ended;
+}
+
+} // namespace TansyGame::ExpansionPackages

@@ -1,0 +1,113 @@
+#include "game/shell/startup/Setup.h"
+
+#include "dynamo/Setup.h"
+#include "engine/core/Application.h"
+#include "engine/core/Arithmetic.h"
+#include "engine/core/Time.h"
+#include "engine/render/Screen.h"
+#include "engine/render/materials/Shader.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/frame/UpdateProxies.h"
+#include "kit/base/runtime/scene/BehaviourBinder.h"
+#include "kit/base/runtime/scene/Components.h"
+#include "kit/base/runtime/types/Reflection.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/spawning/PrefabPool.h"
+#include "kit/core/services/GamePlayerLoop.h"
+#include "kit/core/services/ShaderCache.h"
+#include "kit/core/services/ShaderCollection.h"
+
+namespace TansyGame::Setup {
+
+namespace {
+
+constexpr float kPeakSettlingSeconds = 5;
+constexpr int32_t kMinPeakSettlingFrames = 15;
+constexpr float kPeakWeight = 0.75F;
+
+void ShowSystemInfo()
+{
+    std::string text;
+    const auto add = [&text](std::string_view name, const auto& value) {
+        text += StringUtils::Format("{0} = {1}\n", name, value);
+    };
+    add("Application.targetFrameRate", Application::targetFrameRate());
+    add("Application.loadingPriority", Application::loadingPriority());
+    add("Screen.width", Screen::width());
+    add("Screen.height", Screen::height());
+    add("Screen.refreshRate", Application::profile().refreshRate);
+    add("Screen.safeArea", Screen::safeArea());
+    add("Device.processorCount", Application::profile().processorCount);
+    ULogFile::sharedInstance().Log("ExtraInfo:{0}{1}", "\n", text);
+}
+
+/// The name may begin with a module's: "Game.Spinner".
+const Type* FindBehaviourType(std::string_view name)
+{
+    const Type* type = Utils::FindType(name);
+    if (const size_t dot = name.find('.'); type == nullptr && dot != std::string_view::npos) {
+        type = Utils::FindType(name.substr(dot + 1));
+    }
+    return type != nullptr && type->IsA(Engine::TypeOf<Behaviour>()) ? type : nullptr;
+}
+
+bool HasPeakSettled(int32_t peakFrame)
+{
+    const int32_t frames = std::max(kMinPeakSettlingFrames, ToInt32(kPeakSettlingSeconds * GamePlayerLoop::longTermFPS()));
+    return peakFrame >= 1 && Time::frameCount() - peakFrame >= frames;
+}
+
+} // namespace
+
+void InitCoreLib()
+{
+    // TODO(GraphicsUtils): ShowSystemInfo().
+    Utils::PCall(ShowSystemInfo);
+
+    // TODO(BehaviourBinder): its InitHook is BehaviourBinderInit.
+
+    // TODO(VFXffectData): its InitHook makes the VFXffect, and copies the data into it as it wakes.
+
+    // TODO(ModelInfoData): its InitHook makes the ModelInfoCache, and copies the data into it as it wakes.
+
+    SubscribeArgs::CheckSubscribePermissionHook() = CheckSubscribePermission;
+    ShaderCache::Setup();
+    // TODO(LayerUtils): Setup().
+    ShaderCache::SetImp_Find(ShaderCollection::Find);
+    PublishUpdateProxies();
+    Dynamo::Setup::Initialize();
+    // TODO(Glue): lend the launcher PostSound and ABMApi::ClearBundleCachedFiles.
+
+    // TODO(UserLayers): UserLayers::Setup() and UserTags::Setup().
+}
+
+Ref<Behaviour> BehaviourBinderInit(Ref<BaseBehaviourBinder> binder)
+{
+    if (binder->instance() || binder->m_classOverride.empty()) {
+        return binder->instance();
+    }
+    if (const Type* type = FindBehaviourType(binder->m_classOverride)) {
+        // Inactive meanwhile, so that the behaviour is bound by the time it wakes.
+        const Ref<SceneObject> object = binder->sceneObject();
+        const bool wasActive = object->activeSelf();
+        object->SetActive(false);
+        Utils::PCall([&] { binder->SetInstance(EngineUtils::RequireComponent(object, *type).As<Behaviour>()); });
+        object->SetActive(wasActive);
+    }
+    return nullptr;
+}
+
+bool CheckSubscribePermission(const SubscribeArgs& args, const PrefabPool& pool, std::optional<int32_t> countOverwrite)
+{
+    constexpr int32_t kSpare = SubscribeArgs::DefaultSubscribeThreshold;
+    const int32_t wanted = countOverwrite >= 1 ? *countOverwrite : args.count;
+    const int32_t held = pool.subscriptionCount() + pool.freeCount();
+    if (wanted < 2 || held < kSpare) {
+        return true;
+    }
+    const PrefabPool::CountAtFrame peak = pool.spawnedCountPeak();
+    const float towardsPeak = HasPeakSettled(peak.frame) ? kPeakWeight * static_cast<float>(peak.count - wanted) : 0;
+    return static_cast<float>(held) < static_cast<float>(wanted + kSpare) + towardsPeak;
+}
+
+} // namespace TansyGame::Setup

@@ -1,0 +1,196 @@
+#include "game/assets/AssetSystemSetup.h"
+#include "game/net/GlobalNetHandlers.h"
+#include "game/net/Networker.h"
+#include "game/shell/Beacons.h"
+#include "game/shell/startup/ExpansionPackages.h"
+#include "game/shell/startup/LocalizedFonts.h"
+#include "game/shell/startup/Setup.h"
+#include "game/shell/startup/StartupTasks.h"
+#include "game/shell/startup/TablePreload.h"
+#include "game/tables/runtime/DBHelper.h"
+#include "game/tables/runtime/DBLoadedItems.h"
+#include "game/tools/WordFilter.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/SimplePoolSettings.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/base/runtime/text/StringUtils.h"
+#include "kit/base/runtime/threads/ThreadGuard.h"
+#include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
+#include "kit/core/locale/Locale.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/lua/UConfig.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+/// For a task that is there only so that loading hooks can name the moment.
+void Nothing() {}
+
+/// Native code cannot be patched while it runs, so each patch that is asked for is refused.
+void LoadHotfixPatches()
+{
+    const Value& patches = ApplicationStreamingAssetsLoader::Config::global()["patches"];
+    for (size_t i = 0; patches.isList() && i < patches.size(); ++i) {
+        if (const std::string path = patches[i].StringOr(""); !path.empty()) {
+            ULogFile::sharedInstance().LogError("The hot-fix patch '{0}' is skipped: this build takes none.", path);
+        }
+    }
+}
+
+void InitBase()
+{
+    PostBeacon(Beacon::InitBase);
+    ProjectPath::SetDbLocale(std::string(EnumName(Locale::curRegion())));
+    ULogFile::sharedInstance().Log("DBLocale: {0}", ProjectPath::dbLocale());
+    Setup::InitCoreLib();
+    if (EngineUtils::isEditor() && DBConfig::DBLoadedItems::GetAutoLoaded().Count() > 0) {
+        DBConfig::DBLoadedItems::Reload();
+        DBConfig::DBLoadedItems::CacheAll();
+    }
+    ThreadGuard::Create();
+}
+
+void LoadCfgs()
+{
+    // TODO(ConfigManager): MakesureLoaded().
+    UConfig::sharedInstance()->LoadFromFile("UConfig.lua", ProjectPath::GetAssetRoot());
+}
+
+void InitSimplePool()
+{
+    // TODO(ConfigManager): SimplePoolSettings::Default.ReadFromConfig with its file.
+}
+
+void InitNet()
+{
+    // TODO(LuaNetProto): give it the buffer size 40960, the header size 6, the protocol version 15, and the
+    // networker's CheckSum and SendBytes.
+    if (!Networker::valid()) {
+        return;
+    }
+    // TODO(ConfigManager): "Root.Debug": LogNetMessage and TracingMsgs.
+    RegisterGlobalNetHandlers();
+}
+
+bool AreBundlesPreloaded()
+{
+    // TODO(DefaultResources): false while one of its preloads is pending.
+    return true;
+}
+
+void UnloadDefaultResources()
+{
+    // TODO(DefaultResources): UnloadAll().
+}
+
+void InitAssetManagers()
+{
+    PostBeacon(Beacon::InitAssetManagers);
+    AssetSystemSetup::Execute();
+}
+
+void SetUpSound()
+{
+    PostBeacon(Beacon::InitSound);
+    // TODO(UniSoundSetup): Ensure(), and vibrate at the start of each effect that has one sample and does not loop.
+}
+
+void InitMusicState()
+{
+    // TODO(AudioAPIWrapper): InitMusicState().
+}
+
+void PreloadAudioObjects()
+{
+    constexpr std::string_view kPath = "Assets/Resources/ScriptableObjects/Preload/GlobalAudioClipLoader.prefab";
+    if (!AssetLoader::Exists(kPath)) {
+        return;
+    }
+    const AssetReference::DisableStrongRef weakly;
+    GlobalAssetHandle handle = AssetLoader::LoadGlobalAsset(kPath, &Engine::TypeOf<SceneObject>());
+    Utils::PCall([&] { handle.asset.As<SceneObject>()->CloneUnder(Root::root())->SetName("[GlobalAudioClipLoader]"); });
+    AssetLoader::ReleaseGlobalAsset(handle);
+}
+
+void PreloadGlobalAssets()
+{
+    // TODO(GOU_AssetPathList): LoadGlobalAsset for each entry of the one on
+    // "Assets/Resources/ScriptableObjects/Preload/GlobalAssets.prefab".
+}
+
+void LoadShaders()
+{
+    PostBeacon(Beacon::LoadShaders);
+    AssetSystemSetup::LoadAllShaders();
+}
+
+bool CreateVFXManager()
+{
+    // TODO(VFXManager): Create(), and answer whether it is alive.
+    return true;
+}
+
+void PostLoadingProcess()
+{
+    // TODO(VFXManager): set the quality level High, and log "VFXManager.qualityLevel = {0}".
+}
+
+void InitMisc()
+{
+    // TODO(GlobalClockManager): Create().
+
+    // TODO(GlobalCameraShakerManager): Create(), with the limits of Global "CameraShakeNum".
+}
+
+void CollectLuaGarbage()
+{
+    ULogFile::sharedInstance().Log("Lua memory used: {0}",
+                                   StringUtils::FormatMemorySize(DBConfig::DBHelper::GetTotalMemoryUsed()));
+}
+
+} // namespace
+
+std::vector<StartupTask> MakeStartupTaskList()
+{
+    std::vector<StartupTask> tasks = {
+        {"LoadHotfixPatches", LoadHotfixPatches},
+        {"InitBase", InitBase},
+        {"LoadCfgs", LoadCfgs},
+        {"InitSimplePool", InitSimplePool},
+        {"InitNet", InitNet},
+        {"PreloadBundles", AreBundlesPreloaded},
+        {"UnloadDefaultResources", UnloadDefaultResources},
+        {"WaitingForExpkgs", ExpansionPackages::Poll},
+        {"InitAssetManagers", InitAssetManagers},
+        {"InitLocalizedAssets", LocalizedFonts::Initialize},
+        {"UniSoundSetup", SetUpSound},
+        {"InitMusicState", InitMusicState},
+        {"PreloadAudioObjects", PreloadAudioObjects},
+        {"PreloadGlobalAssets", PreloadGlobalAssets},
+        {"LoadShaders", LoadShaders},
+        {"WarmupAllShaders", AssetSystemSetup::WarmupAllShaders},
+        {"WaitForAudioLoader", Nothing},
+        {"WordFilter.Load", WordFilter::Load},
+        {"SetupShadowRenderer", Nothing},
+        {"InitGFXSettings", Nothing},
+        {"VFXManager.Create", CreateVFXManager},
+        {"LoadAIModule", Nothing},
+        {"InitPhysics", Nothing},
+        {"PostLoadingProcess", PostLoadingProcess},
+        {"InitScriptRunner", Nothing},
+    };
+    AddTablePreloadTasks(tasks);
+    tasks.insert(tasks.end(), {
+        {"StartGameScript", Nothing},
+        {"InitMisc", InitMisc},
+        {"LuaGC", CollectLuaGarbage},
+    });
+    return tasks;
+}
+
+} // namespace TansyGame
