@@ -21,6 +21,8 @@
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/services/FrameTimeStat.h"
 #include "kit/core/services/GlobalStatus.h"
+#include "game/shell/AssetLoaderUpdater.h"
+#include "launcher/bundles/StreamingAssetsPackage.h"
 
 namespace TansyGame {
 
@@ -64,7 +66,7 @@ void ShutDownServices()
     AssetLoader::StopAllLoading();
     AssetManager::Destroy();
     ABMApi::Destroy();
-    // TODO(StreamingAssetsPackage): Close().
+    Launcher::StreamingAssetsPackage::Close();
 }
 
 } // namespace

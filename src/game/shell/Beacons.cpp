@@ -1,10 +1,12 @@
 #include "game/shell/Beacons.h"
 
+#include "launcher/net/WebGameProgressor.h"
+
 namespace TansyGame {
 
-void PostBeacon([[maybe_unused]] Beacon beacon)
+void PostBeacon(Beacon beacon)
 {
-    // TODO(WebGameProgressor): Post its number.
+    OrvenKit::WebGameProgressor::Post(static_cast<int32_t>(beacon));
 }
 
 } // namespace TansyGame

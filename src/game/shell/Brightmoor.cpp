@@ -2,7 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/types/Register.h"
-#include "engine/render/Camera.h"
+#include "engine/render/cameras/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"

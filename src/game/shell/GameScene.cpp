@@ -10,6 +10,13 @@
 #include "game/shell/states/WorldState.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "game/shell/states/AssetsTransitionState.h"
+#include "game/shell/states/UpdateState.h"
+#include "game/shell/states/LoginState.h"
+#include "game/shell/startup/StartupState.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
 
 namespace TansyGame {
 
@@ -39,7 +46,12 @@ void GameScene::AddState()
 
 void GameScene::CreateStates()
 {
-    // TODO(StartupState): the states before the lobby.
+    if (EngineUtils::platform() != Platform::Web) {
+        AddState<AssetsTransitionState>();
+    }
+    AddState<UpdateState>();
+    AddState<StartupState>();
+    AddState<LoginState>();
     AddState<LobbyState>();
     AddState<LevelLoadingState>();
     AddState<WorldState>();
@@ -80,7 +92,9 @@ void GameScene::OnExitScene()
     m_states = {};
     m_msgReg.Dispose();
     FeatureManagers::DestroyAll();
-    // TODO(WindowsManager): while it exists, UnloadGroup for each of GroupIDsStatic::Values.
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->UnloadGroup(GroupIDsStatic::Values());
+    }
 }
 
 bool GameScene::PushStateById(uint32_t stateId, std::any arg, ReservedWord inReserved)

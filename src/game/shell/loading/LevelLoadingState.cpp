@@ -9,6 +9,8 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "game/shell/loading/LevelWindows.h"
+#include "launcher/glue/Plugins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +123,6 @@ void LevelLoadingState::OnEnter(StateCue& cue)
     log.Log("levelchange prevState: {0} ", previous == GameStateId::None ? "null" : EnumName(previous));
 
     ++m_id;
-    m_isRecovering = false;
     m_args = ArgsOf(cue);
     if (!m_args || !IsLevel(m_args->toStateId)) {
         log.LogWarning("LevelLoadingState: no level was asked for. Returning to the login.");
@@ -129,7 +130,7 @@ void LevelLoadingState::OnEnter(StateCue& cue)
         Networker::sharedInstance().Disconnect(true, true);
     }
     m_backgroundLoadingPriorityKey = EngineUtils::BackgroundLoadingPriority::Push(LoadingPriority::High).first;
-    // TODO(LoadingWindow): open it.
+    LevelWindows::OpenLoadingWindow();
     StartTasks();
 }
 
@@ -174,14 +175,15 @@ void LevelLoadingState::ReturnToLogin()
 {
     ULogFile::sharedInstance().LogError("The change from {0} to {1} failed at '{2}'. Returning to the login.",
                                         fromStateId(), toStateId(), m_taskList->current().info);
-    const bool wasOnTheWay = toStateId() == GameStateId::Login;
+    const GameStateId goal = toStateId();
     // In place, since the cue shares the arguments.
     *m_args = *WayBackToLogin(fromStateId());
-    m_isRecovering = true;
     Networker::sharedInstance().Disconnect(true, true);
-    if (wasOnTheWay) {
+    if (goal == GameStateId::Login) {
+        SwapWindowsForLogin();
         ChangeToLogin();
     } else {
+        LevelWindows::UnloadGroupOf(goal);
         StartTasks();
     }
 }
@@ -195,7 +197,7 @@ void LevelLoadingState::ShowProgress()
     if (std::abs(m_showProgress - m_progress) < kBarSnapDistance) {
         m_showProgress = m_progress;
     }
-    // TODO(LoadingWindow): SetProgress(m_showProgress, toStateId() != GameStateId::World).
+    LevelWindows::ShowProgress(m_showProgress, toStateId() != GameStateId::World);
 }
 
 void LevelLoadingState::OnLeave(StateCue& /*cue*/)
@@ -204,7 +206,7 @@ void LevelLoadingState::OnLeave(StateCue& /*cue*/)
     Networker::sharedInstance().ClearSkipFrame();
     const bool wasInGame = fromStateId() == GameStateId::Lobby || fromStateId() == GameStateId::World;
     if (wasInGame && toStateId() == GameStateId::Login) {
-        // TODO(AudioAPIWrapper): Utils::PCall([] { AudioAPIWrapper::StopMusic(); });
+        Utils::PCall(Plugins::AudioAPIWrapper::StopMusic);
     }
     m_args = nullptr;
     m_taskList.reset();
@@ -250,7 +252,7 @@ void LevelLoadingState::CloseLoadingUIAfter(float delay)
 {
     const auto close = [this, id = m_id] {
         if (id == m_id) {
-            // TODO(LoadingWindow): close it.
+            LevelWindows::CloseLoadingWindow();
         }
     };
     DeferredActionQueue::DelayAction(this, close, delay);

@@ -75,13 +75,12 @@ private:
     void QueueToLobbyTasks();
     void QueueToWorldTasks();
     void QueueProgressBarTask();
+    void SwapWindowsForLogin() const;
 
     Engine::Shared<LoadingArgs> m_args;
     std::optional<LoadingTask> m_taskList;
     /// Counts the entries.
     int32_t m_id = 0;
-    /// The change has failed, and the tasks now lead to the login.
-    bool m_isRecovering = false;
     float m_progress = 0;
     float m_showProgress = 0;
     int32_t m_lastFinishedTimeMS = 0;

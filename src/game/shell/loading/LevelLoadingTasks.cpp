@@ -10,6 +10,10 @@
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/services/GamePlayerLoop.h"
+#include "game/shell/loading/LevelWindows.h"
+#include "game/shell/states/LoginState.h"
+#include "launcher/glue/Plugins.h"
+#include "launcher/bundles/DefaultResources.h"
 
 namespace TansyGame {
 
@@ -73,10 +77,8 @@ void LevelLoadingState::QueueToLoginTasks()
             SceneLoader::CloseScene();
         }
     });
-    tasks.Add("Application.LoadLevel: Login", 1, LoadingSteps::LoadLevel("Login"));
-    tasks.AddAction("load login ui group", 0.1F, [] {
-        // TODO(WindowsManager): unload the group of the level before, and open LoginWindow.
-    });
+    tasks.Add("Application.LoadLevel: Login", 1, LoadingSteps::LoadLevel(std::string(LoginState::LevelFileName)));
+    tasks.AddAction("load login ui group", 0.1F, [this] { SwapWindowsForLogin(); });
     QueueFinishingNetMessagesTask(tasks);
     tasks.Add("", 0, LoadingSteps::SkipFrame);
     QueueProgressBarTask();
@@ -88,16 +90,15 @@ void LevelLoadingState::QueueToLobbyTasks()
 {
     LoadingTask& tasks = *m_taskList;
     if (fromStateId() == GameStateId::World) {
-        // TODO(DefaultResources): wait while IsExpasionPackageDownloading().
-        tasks.Add("Expasion Package Downloading", 0.5F, [](State) { return DoneWhen(true); });
+        tasks.Add("Expasion Package Downloading", 0.5F, [](State) { return DoneWhen(!Launcher::DefaultResources::sharedInstance()->IsExpasionPackageDownloading()); });
     }
     QueueFinishingNetMessagesTask(tasks);
-    tasks.AddAction("Close Stage panel", 0.6F, [] {
-        // TODO(WindowsManager): unload the group of the level before.
+    tasks.AddAction("Close Stage panel", 0.6F, [this] {
+        if (fromStateId() != GameStateId::Lobby) {
+            LevelWindows::UnloadGroupOf(fromStateId());
+        }
     });
-    tasks.AddAction("Open UI Group", 0.5F, [] {
-        // TODO(WindowsManager): load MainGroup, wait for its windows and open MainWindow.
-    });
+    tasks.Add("Open UI Group", 0.5F, LevelWindows::OpenLobby);
     tasks.AddAction("Close Music", 1, [] {
         // TODO(UniSoundSystem): StopMusic(true) after a battle, when it exists.
     });
@@ -111,17 +112,25 @@ void LevelLoadingState::QueueToLobbyTasks()
 void LevelLoadingState::QueueToWorldTasks()
 {
     const DBConfig::Row<DBConfig::Maps> map = DBConfig::Maps::Get(m_args->mapId);
-    // TODO(AudioAPIWrapper): PlayMusic(map->music, 0.75), or StopMusic() when there is no map or it has none.
+    if (map && !map->Music.empty()) {
+        Plugins::AudioAPIWrapper::PlayMusic(map->Music);
+    } else {
+        Plugins::AudioAPIWrapper::StopMusic();
+    }
 
     LoadingTask& tasks = *m_taskList;
     tasks.AddAction("Sweep pools", 0, [] {
         // TODO(PrefabLoader): clear its pool and VFXManager's for the default scope.
     });
-    tasks.AddAction("load battlegroup ui", 0.5F, [] {
-        // TODO(WindowsManager): load BattleGroup when coming from the lobby.
+    tasks.AddAction("load battlegroup ui", 0.5F, [this] {
+        if (fromStateId() == GameStateId::Lobby) {
+            LevelWindows::LoadGroupOf(GameStateId::World);
+        }
     });
-    tasks.AddAction("unload maingroup ui", 0.1F, [] {
-        // TODO(WindowsManager): unload the group of the level before, unless that was a battle.
+    tasks.AddAction("unload maingroup ui", 0.1F, [this] {
+        if (fromStateId() != GameStateId::World) {
+            LevelWindows::UnloadGroupOf(fromStateId());
+        }
     });
     if (map && !map->Mapres.empty()) {
         const LoadingSteps::LevelOptions options{.isBattle = true, .passThroughEmptyLevel = IsEmptyLevelDue()};
@@ -141,6 +150,14 @@ void LevelLoadingState::QueueToWorldTasks()
         Networker::sharedInstance().ClearSkipFrame();
         ChangeToWorld();
     });
+}
+
+void LevelLoadingState::SwapWindowsForLogin() const
+{
+    if (fromStateId() != GameStateId::Login) {
+        LevelWindows::UnloadGroupOf(fromStateId());
+    }
+    LevelWindows::OpenLoginWindow();
 }
 
 void LevelLoadingState::QueueProgressBarTask()

@@ -5,6 +5,7 @@
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/time/Clock.h"
+#include "launcher/net/WebGameProgressor.h"
 
 #include <algorithm>
 
@@ -113,7 +114,7 @@ void LoadingTask::Complete(const Task& task)
                                    ToInt32(m_progress * 100),
                                    Utils::TimeMSToSec(Utils::GetSystemTicksMS() - task.startTimeMS));
     if (webGameProgressorRecord != 0) {
-        // TODO(WebGameProgressor): Post(task.index + webGameProgressorRecord).
+        WebGameProgressor::Post(task.index + webGameProgressorRecord);
     }
 }
 

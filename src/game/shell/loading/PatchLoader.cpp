@@ -9,6 +9,8 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/threads/RunState.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "launcher/bundles/BundleInfoList.h"
+#include "launcher/bundles/DefaultResources.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -147,8 +149,9 @@ bool CheckBundleIsReady(std::string_view id, bool* useBuiltinFile)
     if (FileExists(StringUtils::Format("{0}/{1}.ab", BundleRoot(), id))) {
         return true;
     }
-    // TODO(DefaultResources): whether its BundleInfoList has the id.
-    const bool isPackaged = false;
+    using Launcher::DefaultResources;
+    const auto packaged = DefaultResources::valid() ? DefaultResources::sharedInstance()->bundleInfoList() : nullptr;
+    const bool isPackaged = packaged && packaged->Get(id);
     if (useBuiltinFile != nullptr) {
         *useBuiltinFile = isPackaged;
     }

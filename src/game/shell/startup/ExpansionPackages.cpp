@@ -9,8 +9,11 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/base/runtime/text/StringUtils.h"
-#include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "launcher/bundles/BundleInfoList.h"
+#include "launcher/bundles/DefaultResources.h"
+#include "launcher/env/ApplicationWorkingEnv.h"
+#include "launcher/env/BuildbotInfo.h"
 
 #include <filesystem>
 
@@ -44,12 +47,12 @@ size_t InstalledBundleCount()
 
 bool IsDownloader()
 {
-    // TODO(DefaultResources): the count and the size of its BundleInfoList, and the probe of WebGameProgressor.
-    const size_t count = 0;
-    const int64_t size = 0;
+    const auto packaged = Launcher::DefaultResources::sharedInstance()->bundleInfoList();
+    const size_t count = packaged ? static_cast<size_t>(packaged->count()) : 0;
+    const int64_t size = packaged ? packaged->totalSize() : 0;
     const bool isSmall = count >= 1 && count <= kMaxDownloaderBundles && size < kMaxDownloaderBytes;
     // Being the downloader switches debug mode on, which no host's answer may do to a release build.
-    const bool isInternal = Application::profile().isDebugBuild && isSmall;
+    const bool isInternal = Application::profile().isDebugBuild && isSmall && Launcher::ApplicationWorkingEnv::IsInternalDevEnv();
     const bool isDownloader = isInternal && InstalledBundleCount() <= kMaxDownloaderBundles;
     ULogFile::sharedInstance().Log("Internal: downloader = {0}, env = {1}, count = {2}, size = {3}", isDownloader,
                                    isInternal, count, StringUtils::FormatMemorySize(size));
@@ -72,7 +75,7 @@ Routine DownloadAfterCountdown()
 bool OfferDownload()
 {
     // TODO(ConsoleCommands): app_dbgmode(true) and app_showbuildbot().
-    if (ApplicationStreamingAssetsLoader::Config::global()["buildbot"]["buildbotIP"].StringOr("").empty()) {
+    if (Launcher::BuildbotInfo::sharedInstance().buildbotIP.empty()) {
         return false;
     }
     Device::current().SetClipboard(kDownloadCommand);

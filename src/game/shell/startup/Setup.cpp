@@ -16,6 +16,9 @@
 #include "kit/core/services/GamePlayerLoop.h"
 #include "kit/core/services/ShaderCache.h"
 #include "kit/core/services/ShaderCollection.h"
+#include "launcher/glue/Glue.h"
+#include "launcher/glue/Layers.h"
+#include "launcher/glue/Tags.h"
 
 namespace TansyGame::Setup {
 
@@ -76,9 +79,11 @@ void InitCoreLib()
     ShaderCache::SetImp_Find(ShaderCollection::Find);
     PublishUpdateProxies();
     Dynamo::Setup::Initialize();
-    // TODO(Glue): lend the launcher PostSound and ABMApi::ClearBundleCachedFiles.
+    Launcher::Glue::slots().ClearBundleCachedFiles = [] { Utils::PCall(ABMApi::ClearBundleCachedFiles); };
+    // TODO(UniSoundSystem): Launcher::Glue::slots().PostSound posts the sound, when the sound system exists.
 
-    // TODO(UserLayers): UserLayers::Setup() and UserTags::Setup().
+    UserLayers::Setup();
+    UserTags::Setup();
 }
 
 Ref<Behaviour> BehaviourBinderInit(Ref<BaseBehaviourBinder> binder)

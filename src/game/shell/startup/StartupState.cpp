@@ -12,6 +12,7 @@
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "launcher/screen/SimpleProgressUI.h"
 
 namespace TansyGame {
 
@@ -55,7 +56,9 @@ void StartupState::OnEnter(StateCue& /*cue*/)
         return;
     }
     PostBeacon(Beacon::StartupBegins);
-    // TODO(SimpleProgressUI): open it without the logo, with the text "游戏资源加载中，不消耗流量…".
+    Launcher::SimpleProgressUI::Open(Launcher::SimpleProgressUI::ElementMask::AllButLogo);
+    Launcher::SimpleProgressUI::Reset();
+    Launcher::SimpleProgressUI::SetText("游戏资源加载中，不消耗流量…");
 
     m_backgroundLoadingPriorityKey = EngineUtils::BackgroundLoadingPriority::Push(LoadingPriority::High).first;
     m_startTimeMS = Utils::GetSystemTicksMS();
@@ -74,7 +77,7 @@ bool StartupState::OnUpdate(float /*deltaTime*/)
         return true;
     }
     m_loadTasks->Tick();
-    // TODO(SimpleProgressUI): SetProgress(m_loadTasks->progress()).
+    Launcher::SimpleProgressUI::SetProgress(m_loadTasks->progress());
     if (m_loadTasks->done() && !std::exchange(m_done, true)) {
         ULogFile::sharedInstance().Log(">>> Startup time elapsed: {0}/s",
                                        Utils::TimeMSToSec(Utils::GetSystemTicksMS() - m_startTimeMS));

@@ -21,9 +21,15 @@
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/lua/UConfig.h"
+#include "launcher/boot/BehaviourEntry.h"
+#include "launcher/bundles/DefaultResources.h"
+#include "launcher/env/ConfigManager.h"
+#include "kit/base/data/ConfigFile.h"
+#include "kit/base/logging/UDebug.h"
 
 namespace TansyGame {
 
+using namespace Launcher;
 using namespace OrvenKit;
 
 namespace {
@@ -57,13 +63,13 @@ void InitBase()
 
 void LoadCfgs()
 {
-    // TODO(ConfigManager): MakesureLoaded().
+    ConfigManager::MakesureLoaded();
     UConfig::sharedInstance()->LoadFromFile("UConfig.lua", ProjectPath::GetAssetRoot());
 }
 
 void InitSimplePool()
 {
-    // TODO(ConfigManager): SimplePoolSettings::Default.ReadFromConfig with its file.
+    SimplePoolSettings::Default.ReadFromConfig(ConfigManager::global().get());
 }
 
 void InitNet()
@@ -73,19 +79,30 @@ void InitNet()
     if (!Networker::valid()) {
         return;
     }
-    // TODO(ConfigManager): "Root.Debug": LogNetMessage and TracingMsgs.
+    if (const Shared<ConfigFile> config = ConfigManager::global()) {
+        const ConfigFile::ScopedPath section(*config, "Root.Debug");
+        Networker::sharedInstance().SetLogMessageEnable(config->GetBool("LogNetMessage"));
+        Networker::sharedInstance().SetTracingMsgs(config->GetString("TracingMsgs"));
+    }
     RegisterGlobalNetHandlers();
 }
 
 bool AreBundlesPreloaded()
 {
-    // TODO(DefaultResources): false while one of its preloads is pending.
+    for (const auto& [path, holder] : DefaultResources::sharedInstance()->preloaders()) {
+        if (holder.isPending()) {
+            if (UDebug::enabled()) {
+                ULogFile::sharedInstance().Log("Waiting for bundle preloading: '{0}'", holder.pathOrUrl);
+            }
+            return false;
+        }
+    }
     return true;
 }
 
 void UnloadDefaultResources()
 {
-    // TODO(DefaultResources): UnloadAll().
+    DefaultResources::sharedInstance()->UnloadAll();
 }
 
 void InitAssetManagers()
@@ -96,6 +113,10 @@ void InitAssetManagers()
 
 void SetUpSound()
 {
+    if (BehaviourEntry::published().EnableAudioMiddleware) {
+        // TODO(UniSoundSystem): disable its audio.
+        return;
+    }
     PostBeacon(Beacon::InitSound);
     // TODO(UniSoundSetup): Ensure(), and vibrate at the start of each effect that has one sample and does not loop.
 }

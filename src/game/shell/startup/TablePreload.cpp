@@ -33,7 +33,7 @@ struct ChosenTable {
     {
         if (!flags) {
             DBCache::cacheActions(index);
-        } else if (flags == DBAutoLoadList::Lua) {
+        } else if (flags == DBAutoLoadList::Flags::Lua) {
             DBCache::Loaders_Lua(index);
         } else {
             DBCache::Loaders_Rows(index);
@@ -146,7 +146,7 @@ void WaitForWorker()
 void DropDatasetsOfCachedTables(const ChosenTables& chosen)
 {
     for (const ChosenTable& table : chosen) {
-        if (table.flags == DBAutoLoadList::Rows) {
+        if (table.flags == DBAutoLoadList::Flags::Rows) {
             DBCache::cacheUnloaders(table.index);
         }
     }

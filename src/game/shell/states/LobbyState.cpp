@@ -5,6 +5,7 @@
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "launcher/glue/Plugins.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ bool IsDevelopmentSession()
 
 void DoLobbyTasks()
 {
-    // TODO(AudioAPIWrapper): PlayMusic(LobbyState::Music, 0.75).
+    Plugins::AudioAPIWrapper::PlayMusic(LobbyState::Music);
     if (IsDevelopmentSession()) {
         // TODO(GOU_TargetFrameRateSettings): find it on GOU_FrameActionSmoother::Ensure()'s object, or else on the
         // program root, and switch showFPS on, unless s_showFPS is set or the profiler is running.

@@ -1,0 +1,2 @@
+-- The lobby is all windows, and those outlive the scenes.
+scene("Lobby", {})

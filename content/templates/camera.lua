@@ -1,0 +1,10 @@
+-- The camera that the game keeps from its start to its end.
+
+use "objects"
+
+template("Default/System/Main Camera", node "Main Camera" {
+    tag = "MainCamera",
+    position = {0, 0, -10},
+    component "Camera" {orthographic = true, backgroundColor = "#101828"},
+    component "AudioListener" {},
+})
