@@ -18,7 +18,7 @@ namespace TansyGame::LocalizedFonts {
 
 namespace {
 
-using namespace LocalizedAssetPathHelper;
+using namespace LocalizedAssetPathHelper::Font;
 
 /// A name without a font is kept too, so that it is looked for only once.
 struct FontCache {

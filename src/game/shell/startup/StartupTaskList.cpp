@@ -26,6 +26,7 @@
 #include "launcher/env/ConfigManager.h"
 #include "kit/base/data/ConfigFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "objects/clocks/GlobalClockManager.h"
 
 namespace TansyGame {
 
@@ -163,7 +164,7 @@ void PostLoadingProcess()
 
 void InitMisc()
 {
-    // TODO(GlobalClockManager): Create().
+    GlobalClockManager::Create();
 
     // TODO(GlobalCameraShakerManager): Create(), with the limits of Global "CameraShakeNum".
 }

@@ -1,0 +1,98 @@
+#include "engine/core/Clock.h"
+#include "game/Game.h"
+#include "game/shell/loading/LoadingTask.h"
+#include "game/shell/startup/LoadingHooks.h"
+#include "game/shell/startup/StartupState.h"
+#include "support/kit/KitTest.h"
+
+namespace TansyGame {
+namespace {
+
+using State = LoadingTask::State;
+
+class TaskLists : public Testing::KitTest {
+protected:
+    TaskLists() { RestartWithPackage({{"Global.cfg", "{}"}}); }
+};
+
+TEST_F(TaskLists, LoadingProgressFollowsTheWeights)
+{
+    LoadingTask list;
+    list.AddAction("first", 1, [] {});
+    list.Add("Second", 2, [calls = 0](State) mutable {
+        return LoadingTask::Step{++calls < 3 ? State::Loading : State::Done, 0.5F};
+    });
+    list.AddAction("weightless", -4, [] {});
+    list.AddAction("last", 1, [] {});
+    EXPECT_TRUE(list.HasTask("second"));
+    list.Tick();
+    EXPECT_EQ(list.progress(), 0);
+
+    list.Start();
+    for (const float expected : {0.25F, 0.25F, 0.5F, 0.75F, 0.75F, 1.0F}) {
+        EXPECT_FALSE(list.done());
+        list.Tick();
+        EXPECT_EQ(list.progress(), expected);
+    }
+    EXPECT_TRUE(list.done());
+}
+
+TEST_F(TaskLists, ALoadingTaskThatThrowsStopsTheList)
+{
+    LoadingTask list;
+    list.AddAction("broken", 1, [] { throw std::runtime_error("no such thing"); });
+    list.AddAction("never", 1, [] { FAIL(); });
+    list.Start();
+    list.Tick();
+    list.Tick();
+    EXPECT_TRUE(list.failed());
+    EXPECT_EQ(list.current().info, "broken");
+    EXPECT_EQ(log.Take("no such thing"), 1);
+}
+
+TEST_F(TaskLists, StartupTasksShareAFrameUntilOneWaitsOrTimeIsUp)
+{
+    bool isReady = false;
+    StartupTasks tasks({
+        {"broken", [] { throw std::runtime_error("no such thing"); }},
+        {"waiting", [&] { return isReady; }},
+        {"slow", [] { Clock::Advance(0.2); }},
+        {"last", [] {}},
+    });
+    tasks.Tick();
+    tasks.Tick();
+    EXPECT_EQ(tasks.progress(), 0.25F);
+    EXPECT_EQ(log.Take("no such thing"), 1);
+
+    isReady = true;
+    tasks.Tick();
+    EXPECT_EQ(tasks.progress(), 0.75F);
+    tasks.Tick();
+    EXPECT_TRUE(tasks.done());
+    EXPECT_TRUE(log.Contains("Startup loading[0]: last done"));
+}
+
+TEST_F(TaskLists, LoadingHooksReachOnlyWhatIsAllowed)
+{
+    RestartWithPackage({{"Global.cfg", R"({"loading_hooks": {"task": {
+        "pre": [["RflxSet", "StartupState", "LoadLuaDBInThread", "", true],
+                ["rflxset", "StartupState", "LoadLuaDB", "", false],
+                ["rflxset", "StartupState", "WarmupAllShaders", true],
+                ["rflxset", "StartupState", "WarmupAllShaders", "", {}]],
+        "post": [["rflxset", "TansyGame.StartupState", "WarmupAllShaders", "", true]]}}})"}});
+    LoadingHooks::Allow("StartupState", "LoadLuaDBInThread");
+    LoadingHooks::Allow("StartupState", "WarmupAllShaders");
+    const StartupState::Options& options = StartupState::options();
+
+    int calls = 0;
+    StartupTasks tasks({{"task", [&] { return ++calls == 2; }}});
+    tasks.Tick();
+    EXPECT_TRUE(options.LoadLuaDBInThread && options.LoadLuaDB && !options.WarmupAllShaders);
+    tasks.Tick();
+    EXPECT_TRUE(options.WarmupAllShaders);
+    EXPECT_EQ(log.Take("may not reach StartupState.LoadLuaDB"), 1);
+    EXPECT_EQ(log.Take("Invalid lisp cmd: "), 1);
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,193 @@
+#include "kit/base/logging/StandardLogUtils.h"
+#include "kit/base/runtime/threads/ThreadGuard.h"
+#include "kit/base/states/FSM.h"
+#include "kit/base/states/IGameSceneManager.h"
+#include "support/kit/KitTest.h"
+
+namespace OrvenKit {
+namespace {
+
+/// Writes what happens to it into a trace: "A+" for entering, "A" for an update, "A-" for leaving.
+struct TracedState : IGameState {
+    TracedState(std::string stateName, std::string& into) : name(std::move(stateName)), trace(into) {}
+
+    void Note(std::string_view what)
+    {
+        trace += name + std::string(what) + " ";
+        if (onNote) {
+            onNote(what);
+        }
+    }
+    void OnEnter(StateCue&) override { Note("+"); }
+    void OnLeave(StateCue&) override { Note("-"); }
+    void OnSuspend(StateCue&) override { Note(":suspend"); }
+    void OnResume(StateCue&) override { Note(":resume"); }
+    void OnRelease() override { Note(":release"); }
+    bool OnTransitionOut(float) override { return framesToLeave-- <= 0; }
+    bool OnUpdate(float) override
+    {
+        Note("");
+        return stays;
+    }
+
+    std::string name;
+    std::string& trace;
+    std::function<void(std::string_view)> onNote;
+    bool stays = true;
+    int framesToLeave = 0;
+};
+
+class StateStack : public Testing::KitTest {
+protected:
+    StateStack()
+    {
+        manager.LaunchGameScene(scene);
+        Frames(2);
+    }
+
+    std::string Frames(int count)
+    {
+        while (count-- > 0) {
+            manager.Update(0.1F);
+        }
+        return std::exchange(trace, "");
+    }
+
+    bool Push(const Shared<TracedState>& state, ReservedWord word) { return scene->PushState(state, {}, word, false); }
+
+    std::string trace;
+    IGameSceneManager manager;
+    Shared<IGameScene> scene = MakeShared<IGameScene>();
+    Shared<TracedState> a = MakeShared<TracedState>("A", trace);
+    Shared<TracedState> b = MakeShared<TracedState>("B", trace);
+    Shared<TracedState> c = MakeShared<TracedState>("C", trace);
+};
+
+TEST_F(StateStack, TheFirstPushedRunsFirst)
+{
+    Push(a, ReservedAction::Suspend);
+    Push(b, ReservedAction::Suspend);
+    EXPECT_FALSE(manager.LaunchGameScene(scene));
+    EXPECT_EQ(Frames(2), "A+ A ");
+    EXPECT_FALSE(scene->PopState(b.get()));
+    a->stays = false;
+    EXPECT_EQ(Frames(1), "A A- ");
+    EXPECT_EQ(Frames(2), "B+ B ");
+    EXPECT_EQ(scene->GetCurrentStateCue()->prevState(), a);
+}
+
+TEST_F(StateStack, AStateSuspendsThoseBelowOrLetsThemRun)
+{
+    Push(a, ReservedAction::Suspend);
+    Frames(2);
+    Push(b, ReservedAction::OnlyTick);
+    EXPECT_EQ(Frames(2), "B+ A B ");
+
+    b->onNote = [this](std::string_view what) { EXPECT_TRUE(what != ":suspend" || !Push(a, ReservedAction::Suspend)); };
+    Push(c, {ReservedAction::Suspend, true});
+    EXPECT_EQ(Frames(2), "B:suspend A:suspend C+ C ");
+
+    c->framesToLeave = 3;
+    EXPECT_TRUE(scene->PopState(c.get()));
+    EXPECT_EQ(Frames(1), "");
+    EXPECT_EQ(Frames(1), "C- B:resume A:resume A B ");
+}
+
+TEST_F(StateStack, TerminateReplacesDownToTheStop)
+{
+    Push(a, ReservedAction::Suspend);
+    Frames(2);
+    Push(b, {ReservedAction::OnlyTick, false, true});
+    Frames(2);
+    b->onNote = [this](std::string_view what) { what.empty() && Push(c, {ReservedAction::Terminate, true}); };
+    EXPECT_EQ(Frames(1), "A B B- ");
+    EXPECT_EQ(Frames(1), "C+ ");
+
+    manager.Uninitialize();
+    EXPECT_EQ(Frames(1), "A- A:release C- C:release ");
+}
+
+TEST_F(StateStack, AStateThatThrowsIsLoggedAndRunsOn)
+{
+    Push(a, ReservedAction::Suspend);
+    Frames(1);
+    a->onNote = [](std::string_view) { throw std::runtime_error("broken state"); };
+    EXPECT_EQ(Frames(2), "A A ");
+    EXPECT_EQ(log.Take("broken state"), 2);
+}
+
+struct Light : FSMState<int> {
+    Light(int id, std::string& into) : FSMState(id), trace(into), next(id) {}
+
+    void Note(std::string_view what) { trace += std::to_string(id()) + std::string(what) + " "; }
+    bool OnTryTrans() override { return isWilling; }
+    bool OnEnter() override { return Note("+"), entersWell; }
+    void OnExit() override { Note("-"); }
+    bool OnUpdate(float) override { return Note(""), true; }
+    int CheckTransImp(float) override { return next; }
+
+    std::string& trace;
+    int next;
+    bool isWilling = true;
+    bool entersWell = true;
+};
+
+TEST(FSM, CarriesTransitionsOutInTheNextUpdate)
+{
+    std::string trace;
+    FSM<int> machine(0);
+    const auto step = [&] { return machine.Update(1), std::exchange(trace, ""); };
+    EXPECT_FALSE(machine.Update(1));
+    const Shared<Light> one = MakeShared<Light>(1, trace);
+    const Shared<Light> two = MakeShared<Light>(2, trace);
+    EXPECT_TRUE(machine.AddState(two) && machine.AddState(one));
+    EXPECT_FALSE(machine.AddState(MakeShared<Light>(1, trace)));
+    machine.Init();
+    EXPECT_EQ(step(), "1+ 1 ");
+
+    EXPECT_FALSE(machine.TransTo(3));
+    EXPECT_TRUE(machine.TransTo(1) && machine.TransTo(2));
+    two->entersWell = false;
+    EXPECT_EQ(step(), "1- 1+ 1 1- 2+ ");
+
+    two->next = 1;
+    one->isWilling = false;
+    EXPECT_EQ(step(), "2 ");
+    one->isWilling = true;
+    EXPECT_EQ(step(), "2 ");
+    EXPECT_EQ(step(), "2- 1+ 1 ");
+
+    machine.Destroy();
+    EXPECT_FALSE(machine.Update(1));
+}
+
+using Diagnostics = Testing::KitTest;
+
+TEST_F(Diagnostics, TheWatchdogReportsAMainThreadThatStandsStill)
+{
+    const Ref<ThreadGuard> guard = ThreadGuard::sharedInstance();
+    guard->SetBlockTimeLimit(std::chrono::milliseconds(5));
+    EXPECT_EQ(guard->lastMainThreadTimeStamp(), 0);
+    RunFrames(3 * 60);
+    EXPECT_GT(guard->lastMainThreadTimeStamp(), 0);
+
+    for (int i = 0; i < 2000 && !log.Contains("Main thread stuck! count = 3"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(log.Contains("Main thread stuck! count = 3"));
+}
+
+TEST_F(Diagnostics, OnlyVitalTitlesShowOutsideDebugMode)
+{
+    StandardLogUtils::PrintLuaError("the title", "a script failed");
+    StandardLogUtils::PrintAssetError("an asset failed", "a hidden title", "");
+    StandardLogUtils::PrintCSError("", "", "unwritten");
+    const std::string text = LogFileText();
+    for (const auto& [part, isThere] : {std::pair{"the title", true}, {"a hidden title", false}, {"unwritten", false}}) {
+        EXPECT_EQ(text.find(part) != std::string::npos, isThere) << part;
+    }
+    EXPECT_EQ(log.Take(" failed"), 2);
+}
+
+} // namespace
+} // namespace OrvenKit

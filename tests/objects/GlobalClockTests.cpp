@@ -1,0 +1,89 @@
+#include "objects/clocks/GOU_CurveModifier.h"
+#include "objects/clocks/GlobalClockManager.h"
+#include "support/kit/KitTest.h"
+
+namespace TansyGame {
+namespace {
+
+using namespace GOUtility;
+using namespace OrvenKit;
+using TaskState = GOU_CurveModifier::TaskState;
+
+constexpr auto kLinear = Interpolate::EaseType::Linear;
+
+class GlobalClocks : public Testing::KitTest {
+protected:
+    float ScaleOf(GlobalClock clock) const { return clocks->GetClock(clock)->timeScale(); }
+
+    Ref<GlobalClockManager> clocks = GlobalClockManager::sharedInstance();
+};
+
+TEST_F(GlobalClocks, PausesNestAndReachTheClocksBelow)
+{
+    EXPECT_EQ(clocks->Pause(true), 1);
+    EXPECT_EQ(clocks->Pause(true), 2);
+    EXPECT_EQ(clocks->Pause(false), 1);
+    EXPECT_EQ(ScaleOf(GlobalClock::Players), 0);
+    EXPECT_EQ(ScaleOf(GlobalClock::Root), 1);
+
+    clocks->Pause(true);
+    EXPECT_TRUE(clocks->PauseGameGUI());
+    EXPECT_EQ(clocks->Pause(false), 0);
+    EXPECT_EQ(clocks->Pause(false), 0);
+    EXPECT_TRUE(clocks->isGameRunning());
+
+    clocks->Pause(true, GlobalClock::Enemies);
+    EXPECT_EQ(ScaleOf(GlobalClock::Enemies), 0);
+    EXPECT_EQ(ScaleOf(GlobalClock::Players), 1);
+}
+
+TEST_F(GlobalClocks, ALockHoldsAgainstAllButForce)
+{
+    clocks->Pause(true);
+    clocks->LockGameClock();
+    clocks->LockGameClock();
+    EXPECT_FALSE(clocks->UnlockGameClock());
+    EXPECT_FALSE(clocks->ResumeGameGUI());
+    clocks->Pause(false);
+    EXPECT_TRUE(clocks->isGamePaused());
+
+    clocks->ForceResumeGame();
+    EXPECT_TRUE(clocks->isGameRunning());
+    EXPECT_FALSE(clocks->UnlockGameClock());
+}
+
+TEST_F(GlobalClocks, ACurveSlowsTheSceneAndAStandstillEndsByItself)
+{
+    clocks->GetClockModifier(GlobalClock::Scene)->AddTweenCurve(kLinear, 1, 0, 1);
+    RunFrames(31);
+    EXPECT_NEAR(ScaleOf(GlobalClock::Enemies), 0.5, 0.02);
+    RunFrames(8 * 60);
+    EXPECT_EQ(ScaleOf(GlobalClock::Enemies), 0);
+    RunFrames(60);
+    EXPECT_EQ(ScaleOf(GlobalClock::Enemies), 1);
+}
+
+TEST_F(GlobalClocks, ChannelsRunAtOnceAndTheirTasksInTurn)
+{
+    const Ref<GOU_CurveModifier> modifier = clocks->GetClockModifier(GlobalClock::Unit);
+    std::vector<TaskState> heard;
+    GOU_CurveModifier::TaskOptions options;
+    options.channel = GOU_CurveModifier::AllocChannelId();
+    options.onEvent = [&](TaskState state) { heard.push_back(state); };
+    modifier->AddTweenCurve(kLinear, 2, 4, 1, options);
+    modifier->AddTweenCurve(kLinear, 10, 10, 5, options);
+    modifier->AddTweenCurve(kLinear, 3, 3, 1);
+
+    for (const float expected : {6.0F, 12.0F, 10.0F}) {
+        modifier->ManualUpdate(0.5F);
+        EXPECT_EQ(modifier->curResult(), expected);
+    }
+    EXPECT_TRUE(modifier->StopChannel(*options.channel, true));
+    EXPECT_EQ(heard, (std::vector{TaskState::Finished, TaskState::Destroied, TaskState::Canceled, TaskState::Destroied}));
+    modifier->ManualUpdate(0.5F);
+    EXPECT_FALSE(modifier->hasResult());
+    EXPECT_FALSE(modifier->AddCustomCurve("Missing", 1, 1));
+}
+
+} // namespace
+} // namespace TansyGame
