@@ -24,8 +24,6 @@
 #include "kit/core/native/NativeAPI.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "kit/core/services/ShaderCollection.h"
-#include "game/shell/loading/PatchLoader.h"
-#include "game/shell/loading/SceneLoader.h"
 
 namespace OrvenKit::AssetSystemSetup {
 

@@ -38,6 +38,7 @@ public:
     Alignment alignment() const { return m_alignment; }
     void SetAlignment(Alignment alignment) { Change(m_alignment, alignment); }
     void SetWrap(bool wrap) { ChangeShape(m_wrap, wrap); }
+    TextOverflow overflow() const { return m_overflow; }
     void SetOverflow(TextOverflow overflow) { Change(m_overflow, overflow); }
     void SetLineSpacing(float factor) { ChangeShape(m_lineSpacing, factor); }
 

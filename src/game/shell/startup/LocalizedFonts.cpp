@@ -66,8 +66,8 @@ void OnLanguageChanged(OrvenKit::Language /*language*/)
 
 void ShrinkToFit(UIText& clipped)
 {
-    if (!clipped.bestFit()) {
-        DeferredActionQueue::PostAction(&clipped, [&clipped] { clipped.SetBestFit(true); });
+    if (clipped.overflow() != TextOverflow::Shrink) {
+        DeferredActionQueue::PostAction(&clipped, [&clipped] { clipped.SetOverflow(TextOverflow::Shrink); });
     }
 }
 
