@@ -79,7 +79,8 @@ TEST_F(GlobalClocks, ChannelsRunAtOnceAndTheirTasksInTurn)
         EXPECT_EQ(modifier->curResult(), expected);
     }
     EXPECT_TRUE(modifier->StopChannel(*options.channel, true));
-    EXPECT_EQ(heard, (std::vector{TaskState::Finished, TaskState::Destroied, TaskState::Canceled, TaskState::Destroied}));
+    EXPECT_EQ(heard,
+              (std::vector{TaskState::Finished, TaskState::Destroied, TaskState::Canceled, TaskState::Destroied}));
     modifier->ManualUpdate(0.5F);
     EXPECT_FALSE(modifier->hasResult());
     EXPECT_FALSE(modifier->AddCustomCurve("Missing", 1, 1));

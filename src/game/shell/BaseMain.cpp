@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "game/assets/SpawnableObject.h"
+#include "game/shell/AssetLoaderUpdater.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/startup/StartupState.h"
 #include "game/tools/MemoryPoolSettings.h"
@@ -21,7 +22,6 @@
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/services/FrameTimeStat.h"
 #include "kit/core/services/GlobalStatus.h"
-#include "game/shell/AssetLoaderUpdater.h"
 #include "launcher/bundles/StreamingAssetsPackage.h"
 
 namespace TansyGame {
@@ -40,7 +40,8 @@ void MarkSpawnedObject(PrefabPool& /*pool*/, Ref<Transform> instance, bool spawn
 
 void InstallPoolHooks()
 {
-    // TODO(MaterialWarmupHelper): PrefabPool's onWarmup, and SpawnPool's onDestroyInstance and onDestroyInstanceFinished.
+    // TODO(MaterialWarmupHelper): PrefabPool's onWarmup, and SpawnPool's onDestroyInstance and
+    // onDestroyInstanceFinished.
     PrefabPool::hooks().onSpawnInstance = MarkSpawnedObject;
 }
 

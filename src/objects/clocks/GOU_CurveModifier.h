@@ -38,8 +38,8 @@ public:
     /// These give the task's channel. A tween takes 0.01 s at least.
     OrvenKit::ID32 AddTweenCurve(OrvenKit::Interpolate::EaseType easeType, float startValue, float targetValue,
                                  float totalTime, TaskOptions options = {BlendType::Multiplicative, {}, {}});
-    /// A curve of `UConfig`, stretched over `totalTime` if that is above 0. An empty id means the component's own curve.
-    /// Nothing when there is no such curve.
+    /// A curve of `UConfig`, stretched over `totalTime` if that is above 0. An empty id means the component's own
+    /// curve. Nothing when there is no such curve.
     std::optional<OrvenKit::ID32> AddCustomCurve(std::string_view curveId, float curveScale, float totalTime,
                                                  TaskOptions options = {BlendType::Multiplicative, {}, {}});
 

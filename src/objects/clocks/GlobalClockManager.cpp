@@ -24,7 +24,8 @@ constexpr float kDeltaSmoothing = 0.2F;
 
 GlobalClock ParentOf(GlobalClock clock)
 {
-    return clock == GlobalClock::Players ? GlobalClock::Unit : static_cast<GlobalClock>(static_cast<int32_t>(clock) - 1);
+    return clock == GlobalClock::Players ? GlobalClock::Unit
+                                         : static_cast<GlobalClock>(static_cast<int32_t>(clock) - 1);
 }
 
 void ApplyModifier(const GlobalClockManager::ClockInfo& info)

@@ -14,8 +14,8 @@ class GOU_CurveModifier;
 
 namespace TansyGame {
 
-/// Each follows the one before it, except that `Players` follows `Unit`, as `Enemies` does. A `Timeline` names its clock
-/// by the enumerator's name.
+/// Each follows the one before it, except that `Players` follows `Unit`, as `Enemies` does. A `Timeline` names its
+/// clock by the enumerator's name.
 enum class GlobalClock : int32_t { Root, Game, Scene, Unit, Enemies, Players };
 ENGINE_ENUM(GlobalClock, Root, Game, Scene, Unit, Enemies, Players);
 

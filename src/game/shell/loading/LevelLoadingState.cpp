@@ -5,11 +5,11 @@
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
+#include "game/shell/loading/LevelWindows.h"
 #include "game/shell/loading/LoadingSteps.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/services/DeferredActionQueue.h"
-#include "game/shell/loading/LevelWindows.h"
 #include "launcher/glue/Plugins.h"
 
 #include <algorithm>

@@ -1,19 +1,19 @@
 #include "game/net/Networker.h"
 #include "game/shell/loading/LevelAssetsLoader.h"
 #include "game/shell/loading/LevelLoadingState.h"
+#include "game/shell/loading/LevelWindows.h"
 #include "game/shell/loading/LoadingSteps.h"
 #include "game/shell/loading/SceneLoader.h"
 #include "game/shell/states/LobbyState.h"
+#include "game/shell/states/LoginState.h"
 #include "game/tables/Maps.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/services/GamePlayerLoop.h"
-#include "game/shell/loading/LevelWindows.h"
-#include "game/shell/states/LoginState.h"
-#include "launcher/glue/Plugins.h"
 #include "launcher/bundles/DefaultResources.h"
+#include "launcher/glue/Plugins.h"
 
 namespace TansyGame {
 
@@ -90,7 +90,9 @@ void LevelLoadingState::QueueToLobbyTasks()
 {
     LoadingTask& tasks = *m_taskList;
     if (fromStateId() == GameStateId::World) {
-        tasks.Add("Expasion Package Downloading", 0.5F, [](State) { return DoneWhen(!Launcher::DefaultResources::sharedInstance()->IsExpasionPackageDownloading()); });
+        tasks.Add("Expasion Package Downloading", 0.5F, [](State) {
+            return DoneWhen(!Launcher::DefaultResources::sharedInstance()->IsExpasionPackageDownloading());
+        });
     }
     QueueFinishingNetMessagesTask(tasks);
     tasks.AddAction("Close Stage panel", 0.6F, [this] {

@@ -52,7 +52,8 @@ bool IsDownloader()
     const int64_t size = packaged ? packaged->totalSize() : 0;
     const bool isSmall = count >= 1 && count <= kMaxDownloaderBundles && size < kMaxDownloaderBytes;
     // Being the downloader switches debug mode on, which no host's answer may do to a release build.
-    const bool isInternal = Application::profile().isDebugBuild && isSmall && Launcher::ApplicationWorkingEnv::IsInternalDevEnv();
+    const bool isInternal =
+        Application::profile().isDebugBuild && isSmall && Launcher::ApplicationWorkingEnv::IsInternalDevEnv();
     const bool isDownloader = isInternal && InstalledBundleCount() <= kMaxDownloaderBundles;
     ULogFile::sharedInstance().Log("Internal: downloader = {0}, env = {1}, count = {2}, size = {3}", isDownloader,
                                    isInternal, count, StringUtils::FormatMemorySize(size));
@@ -80,7 +81,8 @@ bool OfferDownload()
     }
     Device::current().SetClipboard(kDownloadCommand);
     ULogFile::sharedInstance().Log(
-        "可以尝试使用控制台命令下载扩展资源包: '{0}'\n若要取消下载，请输入控制台命令：'app.download.cancel'", kDownloadCommand);
+        "可以尝试使用控制台命令下载扩展资源包: '{0}'\n若要取消下载，请输入控制台命令：'app.download.cancel'",
+        kDownloadCommand);
     Service<Offer>().status = Status::Pending;
     Root::coro()->RunCoroutine(DownloadAfterCountdown(), Segment::LateUpdate);
     return true;

@@ -54,14 +54,16 @@ void Execute(const Value& command)
     const Type* type = Utils::FindType(command[TypeName].AsString());
     const std::string& member = command[MemberName].AsString();
     if (type == nullptr || !Service<Allowed>().members.contains({type->name(), member})) {
-        ULogFile::sharedInstance().LogError("A loading hook may not reach {0}.{1}", command[TypeName].AsString(), member);
+        ULogFile::sharedInstance().LogError("A loading hook may not reach {0}.{1}", command[TypeName].AsString(),
+                                            member);
         return;
     }
 
     const Value& value = command[Argument];
     if (isSet) {
         const bool isSettable = IsPlain(value) || value.isList();
-        UDebug::Ensure(isSettable && Utils::RflxSetValue(type, member, value), "Invalid lisp cmd: " + Json::Write(command));
+        UDebug::Ensure(isSettable && Utils::RflxSetValue(type, member, value),
+                       "Invalid lisp cmd: " + Json::Write(command));
     } else {
         Utils::RflxStaticCall(type, member, ArgumentsOf(value));
     }

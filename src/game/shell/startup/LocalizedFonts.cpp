@@ -28,7 +28,8 @@ struct FontCache {
 GlobalAssetHandle LoadIfThere(const std::string& path)
 {
     const AssetReference::DisableStrongRef weakly;
-    return AssetLoader::Exists(path) ? AssetLoader::LoadGlobalAsset(path, &Engine::TypeOf<Font>()) : GlobalAssetHandle();
+    return AssetLoader::Exists(path) ? AssetLoader::LoadGlobalAsset(path, &Engine::TypeOf<Font>())
+                                     : GlobalAssetHandle();
 }
 
 Ref<Font> FindFont(std::string_view name)

@@ -56,7 +56,8 @@ const Type* FindBehaviourType(std::string_view name)
 
 bool HasPeakSettled(int32_t peakFrame)
 {
-    const int32_t frames = std::max(kMinPeakSettlingFrames, ToInt32(kPeakSettlingSeconds * GamePlayerLoop::longTermFPS()));
+    const int32_t frames =
+        std::max(kMinPeakSettlingFrames, ToInt32(kPeakSettlingSeconds * GamePlayerLoop::longTermFPS()));
     return peakFrame >= 1 && Time::frameCount() - peakFrame >= frames;
 }
 

@@ -23,7 +23,9 @@ constexpr float kEditorTimeoutSeconds = 60;
 template <bool StartupState::Options::* kOption>
 void RegisterOption(TypeBuilder<StartupState>& type, std::string_view name)
 {
-    type.Property(name, +[] { return StartupState::options().*kOption; }, +[](bool on) { StartupState::options().*kOption = on; });
+    type.Property(
+        name, +[] { return StartupState::options().*kOption; },
+        +[](bool on) { StartupState::options().*kOption = on; });
 }
 
 } // namespace

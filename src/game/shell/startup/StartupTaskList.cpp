@@ -10,22 +10,22 @@
 #include "game/tables/runtime/DBHelper.h"
 #include "game/tables/runtime/DBLoadedItems.h"
 #include "game/tools/WordFilter.h"
+#include "kit/base/data/ConfigFile.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/pools/SimplePoolSettings.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/base/runtime/singletons/Root.h"
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
+#include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/Locale.h"
-#include "kit/base/runtime/singletons/Root.h"
-#include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/lua/UConfig.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/env/ConfigManager.h"
-#include "kit/base/data/ConfigFile.h"
-#include "kit/base/logging/UDebug.h"
 #include "objects/clocks/GlobalClockManager.h"
 
 namespace TansyGame {
@@ -208,10 +208,10 @@ std::vector<StartupTask> MakeStartupTaskList()
     };
     AddTablePreloadTasks(tasks);
     tasks.insert(tasks.end(), {
-        {"StartGameScript", Nothing},
-        {"InitMisc", InitMisc},
-        {"LuaGC", CollectLuaGarbage},
-    });
+                                  {"StartGameScript", Nothing},
+                                  {"InitMisc", InitMisc},
+                                  {"LuaGC", CollectLuaGarbage},
+                              });
     return tasks;
 }
 

@@ -67,8 +67,9 @@ void StartupTasks::Finish(const StartupTask& task)
     m_progress = done() ? 1 : m_progress + task.weight;
 
     const float seconds = Utils::TimeMSToSec(Utils::GetSystemTicksMS() - std::exchange(m_startTimeMS, 0));
-    const std::string line = StringUtils::Format("Startup loading[{0}]: {1} done, elapsed: {2}, {3}%",
-                                                 m_tasks.size() - m_next, task.info, seconds, ToInt32(m_progress * 100));
+    const std::string line =
+        StringUtils::Format("Startup loading[{0}]: {1} done, elapsed: {2}, {3}%", m_tasks.size() - m_next, task.info,
+                            seconds, ToInt32(m_progress * 100));
     if (EngineUtils::isEditor() && seconds > kSlowTaskSeconds) {
         ULogFile::sharedInstance().LogWarning(line);
     } else {

@@ -42,7 +42,8 @@ private:
 /// The level's first root carries the window manager. Only that of the first load is woken; it outlives the level.
 void AdoptWindowManager(Ref<Scene> /*previous*/, Ref<Scene> scene)
 {
-    if (!scene || scene->name() != LoginState::LevelFileName || CommonUtils::GetWindowManager() || scene->rootCount() == 0) {
+    if (!scene || scene->name() != LoginState::LevelFileName || CommonUtils::GetWindowManager() ||
+        scene->rootCount() == 0) {
         return;
     }
     const Ref<SceneObject> root = scene->roots().front();
@@ -72,7 +73,8 @@ Shared<LoginState> LoginState::Get()
 }
 
 LoginState::LoginState(IGameScene& scene)
-    : GameStateBase(scene, GameStateId::Login), m_activeSceneChanged(Scenes::onActiveChanged().Subscribe(AdoptWindowManager))
+    : GameStateBase(scene, GameStateId::Login),
+      m_activeSceneChanged(Scenes::onActiveChanged().Subscribe(AdoptWindowManager))
 {}
 
 void LoginState::OnEnter(StateCue& /*cue*/)

@@ -33,7 +33,8 @@ UnzipHelper::UnzipArgs LooseFiles()
 {
     UnzipHelper::UnzipArgs args;
     args.srcDirs = {"assets"};
-    args.excludeDirs = {"assets/RemoteConsole/*", "assets/AssetBundles/*.ab", "assets/Audio/*", "assets/bin/*", MarkerEntry()};
+    args.excludeDirs = {"assets/RemoteConsole/*", "assets/AssetBundles/*.ab", "assets/Audio/*", "assets/bin/*",
+                        MarkerEntry()};
     args.useSubUnzipPath = true;
     return args;
 }
@@ -88,7 +89,8 @@ Progress progress()
 bool UnpackFromAPK(const std::string& package, const std::string& outPath, const SpaceCheck& hasSpace)
 {
     std::error_code ignored;
-    ULogFile::sharedInstance().Log("ExtractZipFile: '{0}', exists = {1}", package, std::filesystem::exists(package, ignored));
+    ULogFile::sharedInstance().Log("ExtractZipFile: '{0}', exists = {1}", package,
+                                   std::filesystem::exists(package, ignored));
     const Progress start = Measure(package, outPath);
     *g_progress.Lock() = start;
     return WaitForSpace(hasSpace, start) && ExtractLooseFiles(package, outPath) &&

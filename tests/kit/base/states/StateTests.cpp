@@ -183,7 +183,8 @@ TEST_F(Diagnostics, OnlyVitalTitlesShowOutsideDebugMode)
     StandardLogUtils::PrintAssetError("an asset failed", "a hidden title", "");
     StandardLogUtils::PrintCSError("", "", "unwritten");
     const std::string text = LogFileText();
-    for (const auto& [part, isThere] : {std::pair{"the title", true}, {"a hidden title", false}, {"unwritten", false}}) {
+    for (const auto& [part, isThere] :
+         {std::pair{"the title", true}, {"a hidden title", false}, {"unwritten", false}}) {
         EXPECT_EQ(text.find(part) != std::string::npos, isThere) << part;
     }
     EXPECT_EQ(log.Take(" failed"), 2);
