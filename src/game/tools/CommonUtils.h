@@ -19,10 +19,6 @@ class Image;
 class Transform;
 } // namespace Engine
 
-namespace OrvenKit {
-class Hashtable;
-}
-
 namespace DBConfig {
 class Item;
 class MapsEffect;
@@ -36,6 +32,7 @@ class WindowsManager;
 enum class MessageType : int32_t;
 
 namespace Msg {
+struct Equip;
 struct Item;
 enum class AdvType : int32_t;
 } // namespace Msg
@@ -85,7 +82,9 @@ void ShowDebugTips(std::string_view desc);
 
 /// Property ids and their changes. Only in the lobby.
 void ShowPropertyChange(const Dictionary<int32_t, int32_t>& changes);
-void ShowCommonItemTips(const Hashtable& items, int32_t reason = -1);
+/// Presents what the player has just gained. `reason` is that of the item change.
+void ShowCommonItemTips(const List<Shared<Msg::Item>>& items, const List<Shared<Msg::Equip>>& equips,
+                        int32_t reason = -1);
 void OpenHelpWindow(int32_t titleId, int32_t tipsId);
 /// Ignored while another question is open.
 void OpenConfirmWindow(std::string_view title, std::string_view content, std::string_view yes, std::string_view no,

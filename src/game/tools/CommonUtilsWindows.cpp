@@ -14,7 +14,6 @@
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/shell/ConfirmWindow.h"
 #include "game/ui/shell/WaitingWindow.h"
-#include "kit/base/collections/Hashtable.h"
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -147,9 +146,9 @@ void ShowPropertyChange(const Dictionary<int32_t, int32_t>& changes)
     }
 }
 
-void ShowCommonItemTips(const Hashtable& items, int32_t reason)
+void ShowCommonItemTips(const List<Shared<Msg::Item>>& items, const List<Shared<Msg::Equip>>& equips, int32_t reason)
 {
-    Open(WindowIDsStatic::GetItemWindow(), items, reason);
+    Open(WindowIDsStatic::GetItemWindow(), items, equips, reason);
 }
 
 void OpenHelpWindow(int32_t titleId, int32_t tipsId)
