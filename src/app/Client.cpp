@@ -7,6 +7,8 @@
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "kit/base/runtime/host/EngineStartup.h"
+#include "engine/platform/Zip.h"
+#include "kit/base/runtime/files/PersistentPath.h"
 
 #include <fmt/format.h>
 
@@ -25,20 +27,42 @@ std::string PathOr(const std::string& given, std::filesystem::path (*fallback)()
     return std::filesystem::weakly_canonical(given.empty() ? fallback() : std::filesystem::absolute(given));
 }
 
+void CheckPackage(const std::string& path)
+{
+    if (!std::filesystem::exists(path)) {
+        throw std::runtime_error(fmt::format(
+            "There is no package at {}. Build the target packed-content, or name one with --package.", path));
+    }
+    try {
+        if (!std::filesystem::is_directory(path)) {
+            const ZipReader archive{std::filesystem::path(path)};
+        }
+    } catch (const ZipError& error) {
+        throw std::runtime_error(
+            fmt::format("The package {} is damaged or unreadable. Install it again. ({})", path, error.what()));
+    }
+}
+
+void PrepareDataFolder(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error || !OrvenKit::PersistentPath::IsDirectoryWritable(path)) {
+        throw std::runtime_error(fmt::format("The data folder {} cannot be written{}. Name another with --data-dir.",
+                                             path, error ? ": " + error.message() : ""));
+    }
+}
+
 RuntimeOptions WithPaths(RuntimeOptions options)
 {
     ApplicationInfo& info = options.application;
     info.packagePath = PathOr(info.packagePath, [] { return PackedContentFolder() / "brightmoor.zip"; });
-    if (!std::filesystem::exists(info.packagePath)) {
-        throw std::runtime_error(
-            fmt::format("There is no package at {}. Build the target packed-content, or name one with --package.",
-                        info.packagePath));
-    }
+    CheckPackage(info.packagePath);
     if (std::filesystem::is_regular_file(info.packagePath)) {
         info.buildId = Md5::HexOfFile(info.packagePath);
     }
     info.dataDir = PathOr(info.dataDir, DefaultDataFolder);
-    std::filesystem::create_directories(info.dataDir);
+    PrepareDataFolder(info.dataDir);
     return options;
 }
 

@@ -32,7 +32,11 @@ int main(int argc, char** argv)
         ->type_name("FILE");
     program.add_option("--data-dir", info.dataDir, "Where saves, patches and logs go (default: under XDG_DATA_HOME)")
         ->type_name("DIR");
-    program.add_option("--cdn", info.contentUrl, "The content server, in place of the package's")->type_name("URL");
+    program.add_option("--cdn", info.contentUrl, "The content server, in place of the package's")
+        ->type_name("URL")
+        ->check([](std::string_view url) {
+            return url.starts_with("http://") || url.starts_with("https://") ? "" : "expected http://... or https://...";
+        });
     program.add_option("--size", size, "The window's size in pixels (default: to suit the desktop)")
         ->type_name("WxH")
         ->check([](const std::string& text) { return App::ParseSize(text) ? "" : "expected a size such as 540x1170"; });
