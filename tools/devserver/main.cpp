@@ -48,6 +48,7 @@ void ServeUntilStopped(Options options)
 
     ContentServer content(options.content / "server", options.httpPort);
     AnnounceOwnAddress(content, options.content / "server");
+    AcceptBeacons(content);
     AnnounceGameServer(content, game.tcpPort(), game.webSocketPort());
 
     fmt::print("Saves:     {}\nGame:      127.0.0.1:{}\nWebSocket: ws://127.0.0.1:{}\nContent:   {}\n",

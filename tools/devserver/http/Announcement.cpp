@@ -15,4 +15,9 @@ void AnnounceOwnAddress(ContentServer& server, const std::filesystem::path& root
     });
 }
 
+void AcceptBeacons(ContentServer& server)
+{
+    server.Route("/gather/dot", [](const WebRequest&) { return WebReply{.body = "ok"}; });
+}
+
 } // namespace DevServer

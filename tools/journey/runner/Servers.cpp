@@ -122,6 +122,7 @@ void Servers::StartContent(const Value& folder)
     m_contentFolder = folder.StringOr(m_contentFolder.string());
     m_content.emplace(m_contentFolder, m_contentPort);
     DevServer::AnnounceOwnAddress(*m_content, m_contentFolder);
+    DevServer::AcceptBeacons(*m_content);
     DevServer::AnnounceGameServer(*m_content, m_gameOptions.tcpPort, m_gameOptions.webSocketPort);
     m_contentPort = m_content->port();
     m_contentUrl = m_content->Url();
