@@ -24,6 +24,7 @@
 #include "kit/core/native/NativeAPI.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "kit/core/services/ShaderCollection.h"
+#include "launcher/bundles/DefaultResources.h"
 
 namespace OrvenKit::AssetSystemSetup {
 
@@ -167,6 +168,21 @@ void FollowLanguage()
     ULogFile::sharedInstance().Log("GlobalStatus.curAssetVariant: {0}", GlobalStatus::curAssetVariant());
 }
 
+std::optional<CustomResourcesAPI::Preloaded> FindPreloaded(std::string_view resourcePath)
+{
+    using Launcher::DefaultResources;
+    if (!DefaultResources::valid()) {
+        return std::nullopt;
+    }
+    const Ref<DefaultResources> defaults = DefaultResources::sharedInstance();
+    const std::string* assetPath = defaults->resPathToAssetPathMapping().Find(resourcePath);
+    const DefaultResources::AssetBundleHolder* holder = assetPath ? defaults->PollPreloader(*assetPath) : nullptr;
+    if (!holder) {
+        return std::nullopt;
+    }
+    return CustomResourcesAPI::Preloaded{*assetPath, holder->bundle, holder->request != nullptr};
+}
+
 void RunSetup()
 {
     PrintIn(ColorIndex::Yellow, "AssetSystemSetup call.");
@@ -195,8 +211,7 @@ void RunSetup()
     // TODO(AssetMemoryProfilerMethods): enableUnloadUnusedAssetsInFullGC = disablePlugins || disableStrongReferences.
     FollowLanguage();
 
-    // TODO(DefaultResources): give it the lookup of the bundles that are preloaded at boot.
-    Resources::SetProvider(std::make_unique<CustomResourcesAPI>());
+    Resources::SetProvider(std::make_unique<CustomResourcesAPI>(FindPreloaded));
     ULogFile::sharedInstance().Log(Types::ReadableName(typeid(CustomResourcesAPI)));
 }
 

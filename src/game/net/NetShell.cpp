@@ -10,6 +10,7 @@
 #include "kit/base/Kit.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
 #include "kit/core/services/SystemUI.h"
+#include "launcher/net/WebGameProgressor.h"
 
 namespace TansyGame {
 
@@ -51,8 +52,7 @@ int32_t NetShell::lastMainThreadPulseMS() const
 
 std::string NetShell::deviceId() const
 {
-    // TODO(WebGameProgressor): GetDeviceUniqueIdentifier().
-    return Application::profile().deviceId;
+    return WebGameProgressor::GetDeviceUniqueIdentifier();
 }
 
 void NetShell::ShowTips(Text text, bool isLog)

@@ -29,6 +29,15 @@ constexpr std::string_view kDefaultResourcesRoot = "Assets/Resources/Default/";
 constexpr int32_t kReminderSeconds = 10;
 constexpr size_t kMaskBits = 32;
 
+/// Opens the bundle if its file has come, and gives up on it otherwise.
+void EndRequest(DefaultResources::AssetBundleHolder& holder)
+{
+    const Shared<HttpRequest> request = std::exchange(holder.request, nullptr);
+    if (request && request->response().succeeded()) {
+        holder.bundle = Bundle::OpenMemory(request->response().body);
+    }
+}
+
 } // namespace
 
 bool DefaultResources::AssetBundleHolder::isPending() const
@@ -153,11 +162,17 @@ void DefaultResources::PreloadFromManifest(std::string_view jsonText)
 void DefaultResources::FinishPreloading()
 {
     for (auto& [assetPath, holder] : m_preloaders) {
-        const Shared<HttpRequest> request = std::exchange(holder.request, nullptr);
-        if (request && request->response().succeeded()) {
-            holder.bundle = Bundle::OpenMemory(request->response().body);
-        }
+        EndRequest(holder);
     }
+}
+
+const DefaultResources::AssetBundleHolder* DefaultResources::PollPreloader(std::string_view assetPath)
+{
+    AssetBundleHolder* holder = m_preloaders.Find(assetPath);
+    if (holder && !holder->isPending()) {
+        EndRequest(*holder);
+    }
+    return holder;
 }
 
 void DefaultResources::ReleasePreloaders()

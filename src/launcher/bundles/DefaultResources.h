@@ -71,6 +71,9 @@ public:
     void FinishPreloading();
     void ReleasePreloaders();
 
+    /// Opens that preloader's bundle if its file has come. Null when the asset is not preloaded.
+    const AssetBundleHolder* PollPreloader(std::string_view assetPath);
+
     /// By asset path.
     const Dictionary<std::string, AssetBundleHolder>& preloaders() const { return m_preloaders; }
     const Dictionary<std::string, std::string>& resPathToAssetPathMapping() const { return m_resPathToAssetPath; }
