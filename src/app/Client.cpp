@@ -4,11 +4,11 @@
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Md5.h"
+#include "engine/platform/Zip.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
-#include "kit/base/runtime/host/EngineStartup.h"
-#include "engine/platform/Zip.h"
 #include "kit/base/runtime/files/PersistentPath.h"
+#include "kit/base/runtime/host/EngineStartup.h"
 
 #include <fmt/format.h>
 

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     program.add_option("--cdn", info.contentUrl, "The content server, in place of the package's")
         ->type_name("URL")
         ->check([](std::string_view url) {
-            return url.starts_with("http://") || url.starts_with("https://") ? "" : "expected http://... or https://...";
+            return url.starts_with("http://") || url.starts_with("https://") ? ""
+                                                                             : "expected http://... or https://...";
         });
     program.add_option("--size", size, "The window's size in pixels (default: to suit the desktop)")
         ->type_name("WxH")

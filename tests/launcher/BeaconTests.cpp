@@ -1,0 +1,100 @@
+#include "engine/core/Dispatcher.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Md5.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "launcher/LauncherTest.h"
+#include "launcher/net/SimpleDownloader.h"
+#include "launcher/net/WebGameProgressor.h"
+
+namespace Launcher {
+namespace {
+
+using Fault = DevServer::HttpFault;
+
+class BeaconTest : public Testing::LauncherTest {
+protected:
+    /// The status of the answer; 0 when nothing was posted.
+    int32_t PostAndWait(int32_t action)
+    {
+        int32_t status = 0;
+        const auto onAnswer = [&status](const PostResult& answer) { status = answer.status; };
+        if (WebGameProgressor::RPost(action, 0, {}, true, true, onAnswer).status == PostResult::kProcessing) {
+            RunUntil([&status] { return status != 0; });
+        }
+        return status;
+    }
+};
+
+TEST_F(BeaconTest, ReportsEachStepOnce)
+{
+    EXPECT_EQ(PostAndWait(11100), 200);
+    Restart();
+    EXPECT_EQ(PostAndWait(11100), 0);
+    EXPECT_EQ(PostAndWait(11000), 0);
+    EXPECT_EQ(PostAndWait(0), 200);
+
+    server.AddFault({.status = 500});
+    EXPECT_EQ(PostAndWait(11200), 500);
+    EXPECT_EQ(WebGameProgressor::RPost(11200, 10).text, "ok");
+
+    WebGamePost::RecordAction(true, 200, 11150);
+    EXPECT_EQ(LocalPrefs::GetInt("WebGameProgressor.LastAction"), 11200);
+}
+
+TEST_F(BeaconTest, DescribesTheDeviceInEscapedJson)
+{
+    options.application.profile.deviceModel = R"(Tab 10",X;\)";
+    Restart();
+    WebGameProgressor::SetAccountType(3);
+    PostAndWait(5);
+    EXPECT_EQ(AsText(*Base64::Decode(server.TakeRequests().at(0).body)),
+              R"({"deviceId":"brightmoor-device","language":9,"version":"1.0.0","accountType":3,"subPlatformName":"",)"
+              R"("model":"tab 10\" x \\","action":5,"desc":"","cpu":8,"memory":8,"modelLevel":2})");
+
+    const Value form = Json::Parse(WebGameProgressor::GetTemplateJSON(7));
+    EXPECT_EQ(form["sign"].AsString(),
+              Md5::Hex(R"(brightmoor-devicetab 10" x \7)" + std::to_string(form["time"].AsInteger()) + "salt"));
+}
+
+TEST_F(BeaconTest, SendsNothingInTheClearWhenToldSo)
+{
+    SetGlobalCfg(R"(, "httpsOnly": true)");
+    Install();
+    EXPECT_EQ(PostAndWait(5), 0);
+}
+
+TEST_F(BeaconTest, ASilentServerDoesNotHoldUpTheQuit)
+{
+    server.AddFault({.kind = Fault::Kind::Stall, .times = Fault::kAlways});
+    WebGameProgressor::Post(5);
+    EXPECT_EQ(WebGameProgressor::RPost(6, 0.05F).status, 0);
+    Stop();
+}
+
+TEST_F(BeaconTest, ADownloadIsRetriedAndAnsweredOnce)
+{
+    Files::WriteText(served / "list", "text");
+    struct Case {
+        Fault fault;
+        std::string answer;
+        size_t requests;
+    };
+    for (const Case& c : {Case{{.times = 4}, "failed", 4}, Case{{.times = 3}, "text", 4},
+                          Case{{.kind = Fault::Kind::Stall}, "text", 2}}) {
+        server.AddFault(c.fault);
+        std::string answer;
+        const auto onDone = [&answer](const std::string&, std::optional<Bytes> bytes) {
+            answer += bytes ? AsText(*bytes) : "failed";
+        };
+        SimpleDownloader::DownloadFileAsync(server.Url("list"), onDone, 3);
+        RunUntil([&answer] { return !answer.empty(); }, 3600);
+        RunFrames(2);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(server.TakeRequests().size(), c.requests);
+    }
+}
+
+} // namespace
+} // namespace Launcher

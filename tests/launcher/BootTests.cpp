@@ -1,0 +1,234 @@
+#include "engine/assets/Resources.h"
+#include "engine/core/types/Register.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/OnlineServices.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/frame/BehaviourCallType.h"
+#include "kit/base/runtime/host/IBehaviour.h"
+#include "kit/base/runtime/time/Clock.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/locale/Locale.h"
+#include "launcher/LauncherTest.h"
+#include "launcher/boot/BehaviourEntry.h"
+#include "launcher/boot/BootSteps.h"
+#include "launcher/glue/Layers.h"
+
+namespace Launcher {
+namespace {
+
+/// The callbacks that reached the entry object, each with the number of its call type.
+std::vector<std::string> g_calls;
+std::string g_failingCall;
+
+class TestGame final : public IBehaviour {
+    ENGINE_TYPE(TestGame, IBehaviour);
+
+public:
+    Ref<IBehaviour> Create(Ref<SceneObject>) override { return this; }
+    void OnCreation() override { Note("creation"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnDebugGui() override {}
+    void OnPauseChanged(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnQuit() override { Note("quit"); }
+    void OnTeardown() override { Note("teardown"); }
+
+private:
+    static void Note(const std::string& call)
+    {
+        g_calls.push_back(call + std::to_string(static_cast<int32_t>(BehaviourCallTypeGuard::current())));
+        if (call == g_failingCall) {
+            throw std::runtime_error("the game fails");
+        }
+    }
+};
+
+ENGINE_REGISTER(TestGame) {}
+
+class BootTest : public Testing::LauncherTest {
+protected:
+    BootTest()
+    {
+        g_calls.clear();
+        g_failingCall.clear();
+        files["AssetBundles/DefaultAssetBundleManifest.json"] = R"({"assets": {}, "bundles": {}})";
+        Install();
+    }
+
+    void Wake(const std::string& entryName = " TestGame ")
+    {
+        const Testing::TestNode node{"Entry", {{"BehaviourEntry", R"({"m_entryName": ")" + entryName + "\"}"}}};
+        Testing::TestBundle().Template("Assets/Resources/Default/Entry.prefab", node).UseAsBuiltIn();
+        entry = Clone(Resources::Load<SceneObject>("Default/Entry"))->GetComponent<BehaviourEntry>();
+    }
+
+    bool Launch()
+    {
+        Wake();
+        return RunUntil([this] { return static_cast<bool>(entry->main()); });
+    }
+
+    Ref<BehaviourEntry> entry;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(BootTest, HandsTheEnginesCallbacksToTheGame)
+{
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(g_calls, Calls{"creation0"});
+
+    g_calls.clear();
+    g_failingCall = "frame";
+    RunFrames(2);
+    EXPECT_EQ(log.Take("the game fails"), 2);
+
+    Application::SetPaused(true);
+    EXPECT_FALSE(Utils::PauseGlobalTimer());
+    Application::SetPaused(false);
+    BehaviourEntry::Quit();
+    EXPECT_TRUE(Application::isQuitRequested());
+    Stop();
+    EXPECT_EQ(g_calls, (Calls{"frame3", "late9", "frame3", "late9", "pause6", "resume6", "quit10", "teardown11"}));
+}
+
+TEST_F(BootTest, GoesOnWithoutAGameThatIsMissingOrFails)
+{
+    Wake("  ");
+    EXPECT_TRUE(RunUntil([this] { return log.Take("Entry \"Main\" not found!") == 1; }));
+
+    Restart();
+    g_failingCall = "creation";
+    Wake();
+    EXPECT_TRUE(RunUntil([this] { return log.Take("the game fails") == 1; }));
+    RunFrames(2);
+    EXPECT_EQ(g_calls, Calls{"creation0"});
+}
+
+TEST_F(BootTest, LaunchesAfterAFailedLoadButNotAtTheQuit)
+{
+    struct BrokenAdverts : Adverts {
+        Routine StartMediation() override { throw std::runtime_error("no adverts"); }
+    };
+    Adverts::Install(std::make_unique<BrokenAdverts>());
+    EXPECT_TRUE(Launch());
+    EXPECT_EQ(log.Take("no adverts"), 1);
+
+    files.erase("AssetBundles/DefaultAssetBundleManifest.json");
+    Install();
+    EXPECT_TRUE(Launch());
+    EXPECT_EQ(log.Take("Load default AssetBundleManifest failed!"), 1);
+
+    Restart();
+    g_calls.clear();
+    Wake();
+    RunFrames(2);
+    Stop();
+    EXPECT_EQ(g_calls, Calls{});
+}
+
+TEST_F(BootTest, WaitsHalfAMinuteForTheHostedServices)
+{
+    struct NeverReady : HostedServices {
+        bool isStarting() const override { return true; }
+    };
+    struct Counting : Analytics {
+        bool isAvailable() const override { return true; }
+        void LogEvent(std::string_view name) override { g_calls.emplace_back(name); }
+    };
+    HostedServices::Install(std::make_unique<NeverReady>());
+    Analytics::Install(std::make_unique<Counting>());
+    Wake();
+    RunSeconds(28);
+    EXPECT_EQ(g_calls, Calls{"app_open"});
+    EXPECT_TRUE(RunUntil([this] { return static_cast<bool>(entry->main()); }));
+}
+
+TEST_F(BootTest, ClearsWhatAnotherBuildLeftBehind)
+{
+    ASSERT_TRUE(Launch());
+    const std::string data = ProjectPath::persistentDataPath();
+    const std::string leftovers[] = {"/__cache__/a", "/__default_ab_cache__/a", "/StreamingAssets/AssetsVersion.json"};
+    for (const std::string& file : leftovers) {
+        Files::WriteText(data + file, "{}");
+    }
+    for (const bool isNewBuild : {false, true}) {
+        options.application.buildId += isNewBuild ? "2" : "";
+        Restart();
+        ASSERT_TRUE(Launch());
+        for (const std::string& file : leftovers) {
+            EXPECT_EQ(Files::Exists(data + file), !isNewBuild) << file;
+        }
+        EXPECT_EQ(ProjectPath::hasAssetsTransferred(), !isNewBuild);
+    }
+}
+
+TEST_F(BootTest, ClearsTheScreenUntilAnotherCameraDoes)
+{
+    ASSERT_TRUE(Launch());
+    EXPECT_EQ(entry->sceneObject()->GetComponents<Camera>().size(), 1U);
+    SceneObject::Create("World")->AddComponent<Camera>();
+    RunFrames(2);
+    EXPECT_FALSE(entry->GetComponent<Camera>());
+}
+
+TEST_F(BootTest, TakesTheDevicesLanguageOnTheFirstRunOnly)
+{
+    struct Case {
+        std::string culture;
+        SystemLanguage system;
+        std::string region;
+        Language expected;
+    };
+    const Case cases[] = {{"th", SystemLanguage::English, "US", Language::th},
+                          {"th-TH", SystemLanguage::Thai, "TH", Language::th},
+                          {"fr-FR", SystemLanguage::French, "FR", Language::en},
+                          {"zh-CHT", SystemLanguage::ChineseTraditional, "US", Language::en},
+                          {"zh-TW", SystemLanguage::ChineseTraditional, "TW", Language::zh}};
+    DeviceProfile& device = options.application.profile;
+    for (const Case& c : cases) {
+        LocalPrefs::DeleteAll();
+        LocalPrefs::Save();
+        std::tie(device.culture, device.language, device.region) = std::tie(c.culture, c.system, c.region);
+        Restart();
+        Boot::InitLocale();
+        EXPECT_EQ(Locale::curLanguage(), c.expected) << c.culture;
+    }
+    device.culture = "th";
+    Restart();
+    Boot::InitLocale();
+    EXPECT_EQ(Locale::curLanguage(), Language::zh);
+}
+
+TEST_F(BootTest, MarksTheLogForThreeFingersThatKeepStill)
+{
+    Wake();
+    for (const float slip : {9.0F, 8.0F}) {
+        for (int32_t finger = 0; finger < 3; ++finger) {
+            Input::Inject(InputEvent::PointerDown({100, 100}, finger));
+        }
+        RunSeconds(1);
+        Input::Inject(InputEvent::PointerMove({100 + slip, 100}));
+        RunSeconds(4.2);
+        EXPECT_EQ(log.Count("......"), slip > 8 ? 0 : 1);
+        for (int32_t finger = 0; finger < 3; ++finger) {
+            Input::Inject(InputEvent::PointerUp({100, 100}, finger));
+        }
+        RunFrames();
+    }
+}
+
+TEST_F(BootTest, PlacesTheUserLayersOnTheSpareOnes)
+{
+    using namespace TansyGame::UserLayers;
+    Wake();
+    TansyGame::UserLayers::Setup();
+    EXPECT_EQ(GraphicFeatureLayerToEngine(GraphicFeatureLayerMask::Reflectable_Far), 26);
+    EXPECT_EQ(GraphicFeatureLayerToEngine(GraphicFeatureLayerMask::None), -1);
+}
+
+} // namespace
+} // namespace Launcher

@@ -1,0 +1,145 @@
+#include "engine/platform/Files.h"
+#include "engine/platform/Zip.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/files/StreamingAssetsLoader.h"
+#include "launcher/LauncherTest.h"
+#include "launcher/bundles/DefaultResources.h"
+#include "launcher/bundles/StreamingAssetsPackage.h"
+#include "launcher/bundles/WWWLoaderImp.h"
+
+namespace Launcher {
+namespace {
+
+using Status = DefaultResources::Status;
+
+std::string BundleFile(const std::string& name)
+{
+    return std::string(AsText(Testing::TestBundle(name).Text("Assets/" + name + ".txt", name).bytes()));
+}
+
+Bytes Archive(const std::map<std::string, std::string>& files)
+{
+    ZipWriter archive;
+    for (const auto& [name, text] : files) {
+        archive.AddText(name, text);
+    }
+    return archive.Build();
+}
+
+class DefaultResourcesTest : public Testing::LauncherTest {
+protected:
+    DefaultResourcesTest()
+    {
+        files["AssetBundles/DefaultAssetBundleManifest.json"] = R"({
+            "assets": {"Assets/a.txt": "a", "Assets/1.txt": "1"},
+            "bundles": {"a": {"deps": ["1", "2", "3", "4", "5"]}}})";
+        files["AssetBundles/BundleInfo.json"] = R"({"files": ["a"], "size": [7]})";
+        for (const std::string name : {"a", "1", "2", "3", "4", "5"}) {
+            files["AssetBundles/" + name + ".ab"] = BundleFile(name);
+        }
+    }
+
+    Status Preload()
+    {
+        Install();
+        set = DefaultResources::sharedInstance();
+        RunUntil([this] { return set->status() != Status::None; });
+        return set->status();
+    }
+
+    static std::string Cached(const std::string& name) { return WWWLoaderImp::GetROOT() + '/' + name; }
+
+    Ref<DefaultResources> set;
+};
+
+TEST_F(DefaultResourcesTest, OpensEachBundleOnceAndKeepsTheObjectsOfThoseInUse)
+{
+    ASSERT_EQ(Preload(), Status::Loaded);
+    const std::vector<Ref<Bundle>> bundles = Bundle::All();
+    ASSERT_EQ(bundles.size(), 6U);
+    EXPECT_TRUE(set->bundleInfoList()->Get("A"));
+
+    const uint64_t deps[] = {5, 0, 2};
+    EXPECT_EQ(set->RefBundle(0, deps), 0b1010);
+    EXPECT_FALSE(set->UnrefBundle(5, {}, 0b10));
+    EXPECT_EQ(log.Take("UnrefBundle hash error!"), 1);
+
+    const auto load = [&bundles](const std::string& path) {
+        return (*std::ranges::find_if(bundles, [&](Ref<Bundle> b) { return b->Contains(path); }))->Load(path);
+    };
+    const Ref<Object> used = load("Assets/2.txt");
+    const Ref<Object> released = load("Assets/5.txt");
+    set->UnloadAll();
+    EXPECT_TRUE(Bundle::All().empty());
+    EXPECT_TRUE(used);
+    EXPECT_FALSE(released);
+}
+
+TEST_F(DefaultResourcesTest, TheCacheServesLaterRunsAndMendsItself)
+{
+    ASSERT_EQ(Preload(), Status::Loaded);
+    files.erase("AssetBundles/1.ab");
+    Files::WriteText(Cached("a.ab"), "damaged");
+    EXPECT_EQ(Preload(), Status::Loaded);
+    EXPECT_EQ(log.Take("a.ab"), 1);
+    EXPECT_EQ(Files::ReadText(Cached("a.ab")), BundleFile("a"));
+
+    EXPECT_TRUE(DefaultResources::ClearCache());
+    EXPECT_EQ(Preload(), Status::Failed);
+    EXPECT_EQ(log.Take("Load Bundle failed!"), 1);
+    EXPECT_FALSE(Files::Exists(Cached("1.ab")));
+}
+
+TEST_F(DefaultResourcesTest, PreloadsBundlesAndCleansUnpackedOnes)
+{
+    files["PreloadBundles/p.ab"] = BundleFile("p");
+    ASSERT_EQ(Preload(), Status::Loaded);
+    set->PreloadFromManifest(R"({"Assets/Resources/Default/UI/a.png": "p.ab", "skipped": 1})");
+    const std::string assetPath = set->resPathToAssetPathMapping()["Default/UI/a"];
+    EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(set->PollPreloader(assetPath)->bundle); }));
+
+    const std::string unpacked = ProjectPath::persistentDataPath_StreamingAssets() + "/AssetBundles/";
+    Files::WriteText(unpacked + "a.ab", "packaged");
+    Files::WriteText(unpacked + "b.ab", "patched");
+    set->CleanBundlesByInfo();
+    EXPECT_FALSE(Files::Exists(unpacked + "a.ab"));
+    EXPECT_TRUE(Files::Exists(unpacked + "b.ab"));
+}
+
+TEST_F(DefaultResourcesTest, MountsArchivesInOrderAndRetriesTheirDownload)
+{
+    ASSERT_EQ(Preload(), Status::Loaded);
+    StreamingAssetsPackage::Setup();
+    EXPECT_TRUE(StreamingAssetsPackage::Open(Archive({{"AssetBundles/x", "base"}})));
+    EXPECT_TRUE(StreamingAssetsPackage::OpenExPackage("one", Archive({{"x", "one"}, {"y", "one"}})));
+    EXPECT_FALSE(StreamingAssetsPackage::OpenExPackage("one", Archive({{"z", "again"}})));
+    EXPECT_EQ(log.Take("is already mounted"), 1);
+    EXPECT_FALSE(StreamingAssetsPackage::containsAssetBundle());
+
+    Files::Write(served / "two.zip", Archive({{"y", "two"}, {"AssetBundleManifest.json", "{}"}}));
+    server.AddFault({.pathPart = "two.zip", .times = 3});
+    set->StartExpasionPackageDownloading("two", server.Url("two.zip"));
+    EXPECT_TRUE(RunUntil([this] { return !set->IsExpasionPackageDownloading(); }));
+    EXPECT_TRUE(StreamingAssetsPackage::containsAssetBundle());
+    EXPECT_EQ(AsText(StreamingAssetsLoader::ReadPackageFile("AssetBundles/x")), "base");
+    EXPECT_EQ(AsText(StreamingAssetsLoader::ReadPackageFile("assetbundles/y")), "one");
+
+    StreamingAssetsPackage::Close();
+    EXPECT_EQ(StreamingAssetsLoader::GetPackageFileSize("AssetBundles/x"), -1);
+}
+
+TEST_F(DefaultResourcesTest, TheBundleListToleratesUnevenArrays)
+{
+    BundleInfoList list;
+    EXPECT_TRUE(list.Load(R"({"totalCount": 2, "totalSize": 3, "files": ["a", "b", "c"], "size": [1, 2, 4],
+        "md5": ["m", "n"], "hash": ["00112233445566778899AABBCCDDEEFF", "00000000000000000000000000000000"]})"));
+    EXPECT_EQ(list.files(), (std::vector<std::string>{"a_00112233445566778899aabbccddeeff", "b"}));
+    EXPECT_EQ(list.totalSize(), 3);
+    EXPECT_FALSE(list.Get("c"));
+
+    EXPECT_FALSE(list.Load(R"({"files": ["a", "b"], "size": [1]})"));
+    EXPECT_EQ(list.count(), 0);
+}
+
+} // namespace
+} // namespace Launcher

@@ -1,0 +1,121 @@
+#include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "launcher/LauncherTest.h"
+#include "launcher/device/DeviceRankInfo.h"
+#include "launcher/device/SoftID.h"
+#include "launcher/env/ApplicationWorkingEnv.h"
+#include "launcher/env/BuildbotInfo.h"
+#include "launcher/env/ConfigManager.h"
+
+namespace Launcher {
+namespace {
+
+using EnvironmentTest = Testing::LauncherTest;
+
+std::string CurrentName()
+{
+    return ApplicationWorkingEnv::TryGetCurrent().value_or(ApplicationWorkingEnv::EnvInfo{.name = "none"}).name;
+}
+
+TEST_F(EnvironmentTest, ChoosesTheBlockOfTheRegionAndTheEntryOfTheName)
+{
+    const auto block = [](const std::string& name) {
+        return R"({"current": "AUTO", "prod": {"name": ")" + name + "\"}}";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"NotSet": )" + block("any") + R"(, "Universal": )" + block("own") + "}", "own"},
+        {R"({"NotSet": )" + block("any") + R"(, "universal": )" + block("own") + "}", "any"},
+        {block("bare"), "bare"},
+        {R"({"current": "D", "dev": {"name": "D"}, "prod": {"name": "P"}})", "D"},
+        {R"({"current": "X", "prod": {"name": "P"}})", "none"},
+        {R"({"current": "Auto", "dev": {"name": "D"}, "prod": {}})", "none"},
+        {R"({"prod": {"name": "P"}})", "none"},
+        {"7", "none"}};
+    for (const auto& [envs, expected] : cases) {
+        files["Global.cfg"] = R"({"envs": )" + envs + "}";
+        Install();
+        EXPECT_EQ(CurrentName(), expected) << envs;
+    }
+}
+
+TEST_F(EnvironmentTest, ANamedContentServerReplacesThePackages)
+{
+    options.application.contentUrl = "http://127.0.0.1:1/mirror/";
+    Restart();
+    EXPECT_EQ(ApplicationWorkingEnv::Create()->cdn, "http://127.0.0.1:1/mirror");
+    EXPECT_EQ(ApplicationWorkingEnv::TryGetCurrent()->webURL, "http://127.0.0.1:1/mirror/gather/dot");
+}
+
+TEST_F(EnvironmentTest, AnAnswerAloneMakesNoDevelopmentEnvironment)
+{
+    EXPECT_EQ(CurrentName(), "P");
+    EXPECT_FALSE(ApplicationWorkingEnv::IsDevEnv());
+    EXPECT_TRUE(server.TakeRequests().empty());
+
+    SetGlobalCfg(R"(, "probeInRelease": true)");
+    Install();
+    EXPECT_EQ(CurrentName(), "P");
+    EXPECT_TRUE(RunUntil([] { return ApplicationWorkingEnv::IsInternalDevEnv(true); }));
+
+    options.application.profile.isDebugBuild = true;
+    Restart();
+    EXPECT_EQ(CurrentName(), "I");
+
+    server.Route("/gather/dot", [](const DevServer::WebRequest&) { return DevServer::WebReply{.body = "a portal"}; });
+    Restart();
+    EXPECT_EQ(CurrentName(), "D");
+}
+
+TEST_F(EnvironmentTest, ReadsTheBuildInformationAndKeepsTheHeldConfiguration)
+{
+    EXPECT_EQ(BuildbotInfo::sharedInstance().buildNumber, 0);
+    files["Global.cfg"] = R"({"buildbot": {"buildbotName": "b"}})";
+    files["Config.xml"] = R"(<config><node nodeType="childNode" name="Root"/></config>)";
+    Install();
+    EXPECT_EQ(BuildbotInfo::sharedInstance().buildNumber, -1);
+
+    ASSERT_TRUE(ConfigManager::MakesureLoaded());
+    const Shared<ConfigFile> held = ConfigManager::global();
+    EXPECT_FALSE(ConfigManager::LoadByPath(ConfigManager::globalConfigPath()));
+    EXPECT_EQ(ConfigManager::global(), held);
+}
+
+TEST_F(EnvironmentTest, TheSoftIdLastsAndIsReplacedWhenDamaged)
+{
+    const std::string first = SoftID::id();
+    EXPECT_EQ(first.size(), 19U);
+    EXPECT_EQ(SoftID::id64(), Md5::Hex(first + "brightmoor-device"));
+    Restart();
+    RunSeconds(1);
+    EXPECT_EQ(SoftID::id(), first);
+
+    const std::string file = ProjectPath::persistentDataPath() + "/soft-id-v3.data";
+    Files::WriteAtomically(file, AsBytes(first));
+    Restart();
+    RunSeconds(1);
+    EXPECT_NE(SoftID::id(), first);
+    EXPECT_EQ(log.Take("Init failed, try again"), 1);
+    EXPECT_EQ(Files::ReadText(file), SoftID::id() + '\n' + SoftID::id64() + '\n');
+}
+
+TEST_F(EnvironmentTest, RanksADeviceByTheSlowerOfItsTwoEntries)
+{
+    files["SoCRankList.csv"] =
+        "Level,soc,gpu\nc,1,Three,m1\nA,2,three\nB,3,THREE\nshort,row\nA+,4,abcdefghi\n\nD,5,late\n";
+    files["DeviceRankList.csv"] = "level,cpu,model,alias\nD,s1,slow,old\nA+,f1,fast\n";
+    Install();
+    struct Case {
+        std::string_view model, gpu, cpu, rank;
+    };
+    for (const Case& c :
+         {Case{"other", "three", "", "B"}, Case{"other", "threx", "", "B"}, Case{"other", "abcdefgxx", "", ""},
+          Case{"other", "late", "", ""}, Case{"Slow (EU)", "three", "", "D"}, Case{"old,1", "none", "", "D"},
+          Case{"fast", "three", "", "B"}, Case{"slow", "abcdefghi", "QCOM  F1", "A+"}}) {
+        EXPECT_EQ(DeviceRankInfo::GetDeviceRank(c.model, c.gpu, c.cpu), c.rank) << c.model << ", " << c.gpu;
+    }
+    EXPECT_EQ(DeviceRankInfo::GetDeviceRankWithMark("other", "three").gpuMark, "m1");
+}
+
+} // namespace
+} // namespace Launcher
