@@ -23,6 +23,7 @@
 #include "kit/core/services/FrameTimeStat.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "launcher/bundles/StreamingAssetsPackage.h"
+#include "kit/core/sound/UniSoundSetup.h"
 
 namespace TansyGame {
 
@@ -61,7 +62,7 @@ void ShutDownServices()
         SceneObjectPool::sharedInstance()->CleanBeforeDestroy();
         SceneObjectPool::Destroy();
     }
-    // TODO(UniSoundSetup): Close().
+    UniSoundSetup::Close();
     FrameTimeStat::Destroy();
     LuaStartup::Uninitialize();
     AssetLoader::StopAllLoading();

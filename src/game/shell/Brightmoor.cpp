@@ -13,7 +13,7 @@ namespace TansyGame {
 
 ENGINE_REGISTER(Brightmoor)
 {
-    type.Property("curStateId", &GameSceneManager::curStateId);
+    type.Property("curStateId", +[] { return std::string(EnumName(GameSceneManager::curStateId())); });
 }
 
 void Brightmoor::OnEnter()

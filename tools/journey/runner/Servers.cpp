@@ -2,6 +2,11 @@
 
 #include "devserver/http/Announcement.h"
 #include "engine/core/Arithmetic.h"
+#include "engine/core/Text.h"
+#include "engine/platform/Files.h"
+#include "pack/Packer.h"
+
+#include <utility>
 
 namespace Journey {
 
@@ -58,7 +63,7 @@ Servers::Servers(const std::filesystem::path& content, const std::filesystem::pa
       m_gameOptions{
           .receiveKey = m_deployment.receiveKey(),
           .realm = {.savesFile = workFolder / "saves.sqlite", .clock = [this] { return m_unixMilliseconds.load(); }}},
-      m_contentFolder(content / "server")
+      m_patchFolder(workFolder / "patches"), m_contentFolder(content / "server")
 {
     SetElapsedSeconds(0);
     StartGame();
@@ -91,6 +96,7 @@ Verbs Servers::MakeVerbs()
 {
     return {
         {"start_content", Action([this](const Value& folder) { StartContent(folder); })},
+        {"publish_patch", Action([this](const Value& edits) { PublishPatch(edits); })},
         {"stop_content", Action([this](const Value&) { m_content.reset(); })},
         {"content_fault", Action([this](const Value& description) { AddContentFault(description); })},
         {"mend_content", Action([this](const Value&) { content().ClearFaults(); })},
@@ -126,6 +132,25 @@ void Servers::StartContent(const Value& folder)
     DevServer::AnnounceGameServer(*m_content, m_gameOptions.tcpPort, m_gameOptions.webSocketPort);
     m_contentPort = m_content->port();
     m_contentUrl = m_content->Url();
+}
+
+void Servers::PublishPatch(const Value& edits)
+{
+    const std::filesystem::path content = BRIGHTMOOR_CONTENT_DIR;
+    const std::filesystem::path overlay = m_patchFolder / std::to_string(m_patches.size());
+    for (const Value& edit : edits.AsList()) {
+        const std::string& file = edit["file"].AsString();
+        const std::string text(AsText(Files::Read(content / file)));
+        if (!Text::Contains(text, edit["find"].AsString())) {
+            throw std::invalid_argument(file + " does not hold '" + edit["find"].AsString() + "'");
+        }
+        std::filesystem::create_directories((overlay / file).parent_path());
+        Files::Write(overlay / file, ToBytes(Text::Replace(text, edit["find"].AsString(), edit["replace"].AsString())));
+    }
+    m_patches.push_back(overlay);
+    m_content.reset();
+    const Pack::Options options{.content = {content}, .patches = m_patches, .output = m_patchFolder / "packed", .cache = BRIGHTMOOR_PACK_CACHE};
+    StartContent(Pack::Run(options).serverFolder.string());
 }
 
 void Servers::AddContentFault(const Value& description)

@@ -32,6 +32,7 @@ public:
 private:
     DevServer::ContentServer& content();
     void StartContent(const Engine::Value& folder);
+    void PublishPatch(const Engine::Value& edits);
     void AddContentFault(const Engine::Value& description);
     Engine::Value TakeContentRequests();
 
@@ -52,6 +53,8 @@ private:
     DevServer::GameServerOptions m_gameOptions;
     std::optional<DevServer::GameServer> m_game;
 
+    std::filesystem::path m_patchFolder;
+    std::vector<std::filesystem::path> m_patches;
     std::filesystem::path m_contentFolder;
     std::optional<DevServer::ContentServer> m_content;
     uint16_t m_contentPort = 0;

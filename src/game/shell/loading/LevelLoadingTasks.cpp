@@ -14,6 +14,7 @@
 #include "kit/core/services/GamePlayerLoop.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/glue/Plugins.h"
+#include "kit/core/sound/UniSoundSystem.h"
 
 namespace TansyGame {
 
@@ -45,7 +46,9 @@ void LevelLoadingState::EnqueuePreUnloadTasks()
     LoadingTask& tasks = *m_taskList;
     tasks.AddAction("Pre Sweep Bundles", 1, [] { ABMApi::Sweep(true); });
     tasks.AddAction("PreUnload", 1, [] {
-        // TODO(UniSoundSystem): StopSpeech(true), when it exists.
+        if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
+            sounds->StopSpeech();
+        }
 
         // TODO(VFXManager): RemoveAllNoParentVFX().
     });
@@ -101,8 +104,10 @@ void LevelLoadingState::QueueToLobbyTasks()
         }
     });
     tasks.Add("Open UI Group", 0.5F, LevelWindows::OpenLobby);
-    tasks.AddAction("Close Music", 1, [] {
-        // TODO(UniSoundSystem): StopMusic(true) after a battle, when it exists.
+    tasks.AddAction("Close Music", 1, [this] {
+        if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet(); sounds && fromStateId() == GameStateId::World) {
+            sounds->StopMusic();
+        }
     });
     tasks.AddAction("Sweep Pool", 1, [] {
         // TODO(VFXParticleSystemPool): ResetStatus with a water level of 32, when it exists.

@@ -19,6 +19,7 @@
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
 #include "launcher/glue/Tags.h"
+#include "kit/core/sound/UniSoundSystem.h"
 
 namespace TansyGame::Setup {
 
@@ -54,6 +55,13 @@ const Type* FindBehaviourType(std::string_view name)
     return type != nullptr && type->IsA(Engine::TypeOf<Behaviour>()) ? type : nullptr;
 }
 
+void PostSound(std::string_view name, bool vital)
+{
+    if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
+        Utils::PCall([&] { sounds->PostSound(name, vital); });
+    }
+}
+
 bool HasPeakSettled(int32_t peakFrame)
 {
     const int32_t frames =
@@ -81,7 +89,7 @@ void InitCoreLib()
     PublishUpdateProxies();
     Dynamo::Setup::Initialize();
     Launcher::Glue::slots().ClearBundleCachedFiles = [] { Utils::PCall(ABMApi::ClearBundleCachedFiles); };
-    // TODO(UniSoundSystem): Launcher::Glue::slots().PostSound posts the sound, when the sound system exists.
+    Launcher::Glue::slots().PostSound = PostSound;
 
     UserLayers::Setup();
     UserTags::Setup();

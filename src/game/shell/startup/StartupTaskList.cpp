@@ -27,6 +27,11 @@
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/env/ConfigManager.h"
 #include "objects/clocks/GlobalClockManager.h"
+#include "kit/core/sound/UniSoundSetup.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
+#include "game/tools/GameSetting.h"
+#include "game/tools/SFX.h"
 
 namespace TansyGame {
 
@@ -112,14 +117,28 @@ void InitAssetManagers()
     AssetSystemSetup::Execute();
 }
 
+/// A short effect is felt as well as heard, if there is a waveform of its name.
+void VibrateWithSound(SoundFXInstance& instance, SFXCallbackMsgType type)
+{
+    const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet();
+    if (type != SFXCallbackMsgType::Start || !sounds || !GameSetting::isDeviceShake()) {
+        return;
+    }
+    const Shared<UniSoundFX> effect = sounds->GetSFXInfo(instance.m_soundFXId);
+    if (effect && effect->samples.size() == 1 && !effect->IsLoop()) {
+        SFX::Vibrate(effect->sfxName);
+    }
+}
+
 void SetUpSound()
 {
     if (BehaviourEntry::published().EnableAudioMiddleware) {
-        // TODO(UniSoundSystem): disable its audio.
+        UniSoundSystem::SetDisableAudio(true);
         return;
     }
     PostBeacon(Beacon::InitSound);
-    // TODO(UniSoundSetup): Ensure(), and vibrate at the start of each effect that has one sample and does not loop.
+    UniSoundSetup::Ensure();
+    UniSoundSystemCore::defaultSoundFXListener() += VibrateWithSound;
 }
 
 void InitMusicState()
