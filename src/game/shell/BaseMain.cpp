@@ -22,8 +22,8 @@
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/services/FrameTimeStat.h"
 #include "kit/core/services/GlobalStatus.h"
-#include "launcher/bundles/StreamingAssetsPackage.h"
 #include "kit/core/sound/UniSoundSetup.h"
+#include "launcher/bundles/StreamingAssetsPackage.h"
 
 namespace TansyGame {
 

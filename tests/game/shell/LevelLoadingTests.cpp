@@ -32,7 +32,8 @@ protected:
             scene("TestMeadow", {node "SceneRoot" {}})
             scene("Login", {})
             template("Prefab/stone", node "stone" {})
-        )"}, {"scenes/login.lua", ""}});
+        )"},
+                            {"scenes/login.lua", ""}});
         Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere"}});
         GameSceneManager::sharedInstance().Initialize();
         Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
@@ -70,7 +71,6 @@ protected:
         }
         return visited;
     }
-
 };
 
 TEST_F(LevelChanges, LoadsABattleWhileTheServersMessagesWait)

@@ -15,7 +15,8 @@ class Package : public Testing::KitTest {
 protected:
     Package()
     {
-        RestartWithPackage({{"AssetsVersion.json", "{}"}, {"Database/Item.lua", "rows"}, {"AssetBundles/a.ab", "bundle"}});
+        RestartWithPackage(
+            {{"AssetsVersion.json", "{}"}, {"Database/Item.lua", "rows"}, {"AssetBundles/a.ab", "bundle"}});
         target = ProjectPath::persistentDataPath_StreamingAssets();
     }
 

@@ -63,7 +63,8 @@ Servers::Servers(const std::filesystem::path& content, const std::filesystem::pa
       m_gameOptions{
           .receiveKey = m_deployment.receiveKey(),
           .realm = {.savesFile = workFolder / "saves.sqlite", .clock = [this] { return m_unixMilliseconds.load(); }}},
-      m_patchFolder(workFolder / "patches"), m_contentFolder(content / "server")
+      m_patchFolder(workFolder / "patches"),
+      m_contentFolder(content / "server")
 {
     SetElapsedSeconds(0);
     StartGame();
@@ -149,7 +150,8 @@ void Servers::PublishPatch(const Value& edits)
     }
     m_patches.push_back(overlay);
     m_content.reset();
-    const Pack::Options options{.content = {content}, .patches = m_patches, .output = m_patchFolder / "packed", .cache = BRIGHTMOOR_PACK_CACHE};
+    const Pack::Options options{
+        .content = {content}, .patches = m_patches, .output = m_patchFolder / "packed", .cache = BRIGHTMOOR_PACK_CACHE};
     StartContent(Pack::Run(options).serverFolder.string());
 }
 

@@ -12,9 +12,9 @@
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/services/GamePlayerLoop.h"
+#include "kit/core/sound/UniSoundSystem.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/glue/Plugins.h"
-#include "kit/core/sound/UniSoundSystem.h"
 
 namespace TansyGame {
 
@@ -105,7 +105,8 @@ void LevelLoadingState::QueueToLobbyTasks()
     });
     tasks.Add("Open UI Group", 0.5F, LevelWindows::OpenLobby);
     tasks.AddAction("Close Music", 1, [this] {
-        if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet(); sounds && fromStateId() == GameStateId::World) {
+        if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet();
+            sounds && fromStateId() == GameStateId::World) {
             sounds->StopMusic();
         }
     });

@@ -16,10 +16,10 @@
 #include "kit/core/services/GamePlayerLoop.h"
 #include "kit/core/services/ShaderCache.h"
 #include "kit/core/services/ShaderCollection.h"
+#include "kit/core/sound/UniSoundSystem.h"
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
 #include "launcher/glue/Tags.h"
-#include "kit/core/sound/UniSoundSystem.h"
 
 namespace TansyGame::Setup {
 

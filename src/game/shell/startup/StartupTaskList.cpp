@@ -9,6 +9,8 @@
 #include "game/shell/startup/TablePreload.h"
 #include "game/tables/runtime/DBHelper.h"
 #include "game/tables/runtime/DBLoadedItems.h"
+#include "game/tools/GameSetting.h"
+#include "game/tools/SFX.h"
 #include "game/tools/WordFilter.h"
 #include "kit/base/data/ConfigFile.h"
 #include "kit/base/logging/LogFile.h"
@@ -23,15 +25,13 @@
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/lua/UConfig.h"
+#include "kit/core/sound/UniSoundSetup.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/env/ConfigManager.h"
 #include "objects/clocks/GlobalClockManager.h"
-#include "kit/core/sound/UniSoundSetup.h"
-#include "kit/core/sound/UniSoundSystem.h"
-#include "kit/core/sound/playback/UniSoundSystemCore.h"
-#include "game/tools/GameSetting.h"
-#include "game/tools/SFX.h"
 
 namespace TansyGame {
 

@@ -34,7 +34,7 @@ UnzipHelper::UnzipArgs LooseFiles()
     UnzipHelper::UnzipArgs args;
     args.srcDirs = {"assets"};
     args.excludeDirs = {"assets/RemoteConsole/*", "assets/AssetBundles/*.ab", "assets/Audio/*", "assets/bin/*",
-                        MarkerEntry()};
+                        MarkerEntry() + "*"};
     args.useSubUnzipPath = true;
     return args;
 }
