@@ -3,6 +3,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Md5.h"
+#include "engine/platform/net/Http.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/net/SimpleDownloader.h"
@@ -71,6 +72,13 @@ TEST_F(BeaconTest, ASilentServerDoesNotHoldUpTheQuit)
     WebGameProgressor::Post(5);
     EXPECT_EQ(WebGameProgressor::RPost(6, 0.05F).status, 0);
     Stop();
+}
+
+TEST_F(BeaconTest, AnAddressThatLostItsRootReachesNoHost)
+{
+    const std::string withoutScheme = server.Url("gather/dot").substr(std::string_view("http://").size());
+    EXPECT_FALSE(SimpleDownloader::StartDownloadFile(withoutScheme)->Wait().succeeded());
+    EXPECT_TRUE(server.TakeRequests().empty());
 }
 
 TEST_F(BeaconTest, ADownloadIsRetriedAndAnsweredOnce)

@@ -71,7 +71,8 @@ TEST_F(EnvironmentTest, ReadsTheBuildInformationAndKeepsTheHeldConfiguration)
 {
     EXPECT_EQ(BuildbotInfo::sharedInstance().buildNumber, 0);
     files["Global.cfg"] = R"({"buildbot": {"buildbotName": "b"}})";
-    files["Config.xml"] = R"(<config><node nodeType="childNode" name="Root"/></config>)";
+    files["Config.xml"] = R"(<config><node nodeType="childNode" name="Root"><properties nodeType="nodeProperty">
+        <property name="a" type="int" value="1"/></properties></node></config>)";
     Install();
     EXPECT_EQ(BuildbotInfo::sharedInstance().buildNumber, -1);
 

@@ -115,6 +115,8 @@ void HttpTransfer::Configure(Connection& connection)
 
     // A redirect never takes a secure request off TLS.
     const bool secure = Text::StartsWithIgnoreCase(m_options.url, "https://");
+    // Not among the allowed protocols, so that an address without one is refused and not taken for a host's name.
+    connection.Set(CURLOPT_DEFAULT_PROTOCOL, "file");
     connection.Set(CURLOPT_FOLLOWLOCATION, 1L);
     connection.Set(CURLOPT_MAXREDIRS, kMaxRedirects);
     connection.Set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
