@@ -1,12 +1,18 @@
+#include "engine/platform/Base64.h"
 #include "engine/platform/net/Http.h"
+#include "engine/platform/net/Link.h"
+#include "support/engine/EngineTest.h"
 #include "support/engine/TempDir.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
+#include <openssl/sha.h>
 #include <openssl/ssl.h>
 
 #include <csignal>
+#include <future>
+#include <regex>
 
 using namespace Engine;
 
@@ -44,19 +50,53 @@ public:
 
     std::string url() const { return fmt::format("https://localhost:{}/", BIO_get_accept_port(m_acceptor.get())); }
 
-    void AnswerOneClient()
+    int32_t port() const { return std::stoi(BIO_get_accept_port(m_acceptor.get())); }
+
+    void AnswerOneClient(std::string (*answerTo)(const std::string& request))
     {
-        constexpr std::string_view kAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
-        std::array<char, 1024> request;
+        std::array<char, 1024> request{};
         BIO_do_accept(m_acceptor.get());
-        if (BIO_read(m_acceptor.get(), request.data(), request.size()) > 0) {
-            BIO_write(m_acceptor.get(), kAnswer.data(), kAnswer.size());
+        if (BIO_read(m_acceptor.get(), request.data(), request.size() - 1) > 0) {
+            const std::string answer = answerTo(request.data());
+            BIO_write(m_acceptor.get(), answer.data(), static_cast<int>(answer.size()));
         }
     }
 
 private:
     std::unique_ptr<BIO, decltype(&BIO_free_all)> m_acceptor{BIO_new_accept("127.0.0.1:0"), BIO_free_all};
 };
+
+std::string SayOk(const std::string&)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+}
+
+/// Accepts a WebSocket, and sends the text "no" and the bytes "ok".
+std::string SayOkOnWebSocket(const std::string& request)
+{
+    std::smatch key;
+    std::regex_search(request, key, std::regex("Sec-WebSocket-Key: (\\S+)"));
+    const std::string challenge = key.str(1) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    std::array<uint8_t, SHA_DIGEST_LENGTH> digest;
+    SHA1(AsBytes(challenge).data(), challenge.size(), digest.data());
+    return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+           Base64::Encode(digest) + "\r\n\r\n\x81\x02no\x82\x02ok";
+}
+
+/// Gives the first bytes that a link receives, or its error.
+struct FirstNews : Link::Listener {
+    void OnOpened() override {}
+    void OnReceived(ByteView bytes) override { OnClosed(std::string(AsText(bytes))); }
+    void OnClosed(std::string error) override
+    {
+        std::call_once(once, [&] { news.set_value(error); });
+    }
+
+    std::once_flag once;
+    std::promise<std::string> news;
+};
+
+using SecureWebSocket = Testing::EngineTest;
 
 } // namespace
 
@@ -76,7 +116,28 @@ TEST(Https, AcceptsOnlyATrustedCertificateForTheRightHost)
         SelfSignedServer server(c.certifiedName, certificate);
         HttpRequest request(
             {.url = server.url(), .timeoutSeconds = 20, .trustedCertificates = c.trusted ? certificate : ""});
-        server.AnswerOneClient();
+        server.AnswerOneClient(SayOk);
         EXPECT_EQ(request.Wait().result, c.result) << c.certifiedName << ": " << request.response().error;
     }
+}
+
+TEST_F(SecureWebSocket, AcceptsOnlyATrustedCertificateForTheRightHost)
+{
+    struct Case {
+        std::string certifiedName;
+        bool trusted;
+        std::string news;
+    };
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::filesystem::path certificate = folder / "server.pem";
+    for (const Case& c : {Case{"localhost", true, "ok"}, Case{"localhost", false, "certificate verify failed"},
+                          Case{"elsewhere", true, "certificate verify failed"}}) {
+        SelfSignedServer server(c.certifiedName, certificate);
+        setenv("SSL_CERT_FILE", c.trusted ? certificate.c_str() : "/dev/null", 1);
+        FirstNews listener;
+        const auto link = Link::Open("wss://localhost", server.port(), listener);
+        server.AnswerOneClient(SayOkOnWebSocket);
+        EXPECT_EQ(listener.news.get_future().get().substr(0, c.news.size()), c.news);
+    }
+    unsetenv("SSL_CERT_FILE");
 }

@@ -1,0 +1,168 @@
+#include "devserver/game/GameServer.h"
+#include "devserver/wire/GuideWire.h"
+#include "devserver/wire/LoginWire.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/net/Link.h"
+#include "support/engine/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <condition_variable>
+#include <set>
+
+using namespace DevServer;
+using namespace DevServer::Wire;
+using namespace Engine;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int8_t kGuest = 2;
+constexpr int8_t kSocial = 8;
+
+/// The barest client. It knows the server's keys only as far as it must to mask its requests.
+class Client : Link::Listener {
+public:
+    explicit Client(const GameServer& server) : m_link(Link::Open("127.0.0.1", server.tcpPort(), *this))
+    {
+        m_key = Await<G2U_ClientMsgKey>().key;
+    }
+
+    template <class Request>
+    void Send(const Request& request)
+    {
+        const Bytes body = Encode(request);
+        Bytes frame = Encode(static_cast<uint32_t>(body.size() + 7));
+        AppendingTo(frame)(Encode(Request::kId));
+        frame.push_back(0);
+        for (size_t i = 0; i < body.size(); ++i) {
+            frame[6] += body[i];
+            frame.push_back(body[i] ^ m_key[i % m_key.size()]);
+        }
+        m_link->Send(frame, 0);
+    }
+
+    /// Skips all before it.
+    template <class Message>
+    Message Await()
+    {
+        std::unique_lock lock(m_mutex);
+        const auto hasFrame = [&] { return m_bytes.size() >= 6 && m_bytes.size() >= Decode<uint32_t>(m_bytes); };
+        while (m_arrived.wait_for(lock, 20s, hasFrame)) {
+            const auto end = m_bytes.begin() + Decode<uint32_t>(m_bytes);
+            const Packet packet{Decode<uint16_t>(std::span(m_bytes).subspan(4)), {m_bytes.begin() + 6, end}};
+            m_bytes.erase(m_bytes.begin(), end);
+            if (packet.Is<Message>()) {
+                return packet.As<Message>();
+            }
+        }
+        throw std::runtime_error("No " + Packet{Message::kId}.name());
+    }
+
+private:
+    void OnOpened() override {}
+    void OnClosed(std::string) override {}
+    void OnReceived(ByteView bytes) override
+    {
+        const std::lock_guard lock(m_mutex);
+        AppendingTo(m_bytes)(bytes);
+        m_arrived.notify_one();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    Bytes m_bytes;
+    std::vector<int8_t> m_key;
+    std::unique_ptr<Link> m_link;
+};
+
+struct Hoard {
+    int64_t gold = 5;
+    std::set<int32_t> chests;
+    std::map<int32_t, std::vector<GuideInfo>> notes;
+    SAVED(Hoard, gold, chests, notes);
+};
+
+using GameServerTest = Testing::EngineTest;
+
+} // namespace
+
+TEST_F(GameServerTest, AGuestComesBackByItsIdOrItsSignAfterARestart)
+{
+    const GameServerOptions options{.realm = {.savesFile = folder / "saves.sqlite"}};
+    std::optional<GameServer> server(options);
+    Client first(*server);
+    first.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    const std::string uid = first.Await<G2U_VisitorUid>().uid;
+    const G2U_LoginSuccess login = first.Await<G2U_LoginSuccess>();
+    const std::string sign = first.Await<G2U_ReconectSign>().sign;
+    EXPECT_TRUE(login.newAccount);
+    EXPECT_TRUE(first.Await<G2U_GuideInfoList>().list.empty());
+    server->AddFault({.kind = GameFault::Kind::DropAnswer, .requestId = U2G_GuideInfo::kId});
+    first.Send(U2G_GuideInfo{.info = {1, 3}});
+    first.Send(U2G_GuideInfo{.info = {2, 1}});
+    EXPECT_EQ(first.Await<G2U_GuideInfo>().info.group, 2);
+
+    server.reset();
+    EXPECT_THAT(Files::ReadText(options.realm.savesFile),
+                testing::Not(testing::AnyOf(testing::HasSubstr(uid), testing::HasSubstr(sign))));
+    server.emplace(options);
+    Client second(*server);
+    second.Send(U2G_GuideInfo{.info = {9, 9}});
+    second.Send(U2G_LoginFast{.sign = "forged"});
+    EXPECT_EQ(second.Await<G2U_LoginFailed>().failed, -8);
+    second.Send(U2G_Reconect{.userId = login.userId + 1, .sign = sign});
+    EXPECT_EQ(second.Await<G2U_ReconectResult>().result, -4);
+    second.Send(U2G_LoginFast{.sign = sign});
+    EXPECT_EQ(second.Await<G2U_LoginSuccess>().userId, login.userId);
+    EXPECT_EQ(second.Await<G2U_GuideInfoList>().list.size(), 2U);
+
+    Client third(*server);
+    third.Send(U2G_RequestLogin{.info = {.accountType = kGuest, .uid = uid}});
+    EXPECT_FALSE(third.Await<G2U_LoginSuccess>().newAccount);
+    EXPECT_EQ(second.Await<G2U_KickOut>().reason, -1);
+}
+
+TEST_F(GameServerTest, ABoundGuestKeepsItsGame)
+{
+    const GameServer server;
+    Client client(server);
+    client.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    const int64_t userId = client.Await<G2U_LoginSuccess>().userId;
+    client.Send(U2G_BindToken{kSocial});
+    const std::string token = client.Await<G2U_BindTokenResult>().bindToken;
+    client.Send(U2G_RequestLoginAndBind{.info = {.accountType = kSocial, .uid = "ann"}, .bindToken = token});
+    EXPECT_EQ(client.Await<G2U_LoginSuccess>().userId, userId);
+    client.Send(U2G_UserIsExist{kSocial, "ann"});
+    EXPECT_EQ(client.Await<G2U_UserIsExistResult>().result, 1);
+    client.Send(U2G_RequestLoginAndBind{.info = {.accountType = kSocial, .uid = "bob"}, .bindToken = token});
+    EXPECT_TRUE(client.Await<G2U_LoginSuccess>().newAccount);
+}
+
+TEST_F(GameServerTest, ARequestThatThrowsSavesAndSendsNothing)
+{
+    Features features;
+    features.OnNewAccount([](Player& player) { player.State<Hoard>().notes[3].push_back({4, 5}); });
+    features.On(+[](Player& player, const U2G_Ping& request) {
+        player.State<Hoard>().chests.insert(request.serial);
+        player.World().State<Hoard>().gold += 10;
+        player.Send(G2U_Ping{});
+        if (request.serial == 13) {
+            throw std::runtime_error("Unlucky");
+        }
+    });
+    Realm realm({}, features);
+    int64_t userId = 0;
+    realm.Transact([&] { userId = realm.CreateAccount(); });
+    const auto ping = [&](int32_t serial) {
+        return realm.Transact([&] { realm.Serve(userId, Packet::Of(U2G_Ping{.serial = serial})); }).size();
+    };
+    EXPECT_THROW(ping(13), std::runtime_error);
+    EXPECT_EQ(ping(7), 1U);
+    realm.Transact([&] {
+        const Hoard& hoard = realm.player(userId).State<Hoard>();
+        EXPECT_THAT(hoard.chests, testing::ElementsAre(7));
+        EXPECT_EQ(hoard.notes.at(3).at(0).process, 5);
+        EXPECT_EQ(realm.player(userId).World().State<Hoard>().gold, 15);
+    });
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/core/Frame.h"
+#include "engine/core/Time.h"
+#include "game/net/GlobalNetHandlers.h"
+#include "game/net/Heartbeater.h"
+#include "game/net/NetShell.h"
+#include "game/net/Networker.h"
+#include "game/net/reconnect/NetReconnector.h"
+
+#include <set>
+
+namespace Testing {
+
+/// Stands for the rest of the game, and keeps what the connection asks of it.
+struct ShellSpy : TansyGame::NetShell {
+    using GameStateId = TansyGame::GameStateId;
+
+    GameStateId curStateId() const override { return state; }
+    void ChangeStateToLogin(bool logOutSDK) override
+    {
+        state = GameStateId::Login;
+        signedOut = logOutSDK;
+    }
+    int32_t lastMainThreadPulseMS() const override { return pulse; }
+    void ShowTips(Text text, bool) override { tips.push_back(text.id); }
+    int32_t ShowWaitingUI() override { return *waits.insert(++lastToken).first; }
+    void HideWaitingUI(int32_t token) override { waits.erase(token); }
+    bool isConfirmWindowOpen() const override { return question.has_value(); }
+    void OpenConfirmWindow(Question asked) override { question = std::move(asked); }
+    void CloseConfirmWindow() override { question.reset(); }
+    void SaveConnectSign(const std::string& saved) override { sign = saved; }
+    void SaveGuestBindingToken(const std::string& token, int32_t, const std::string&, int32_t) override
+    {
+        bindToken = token;
+    }
+    void DeleteGuestBindingToken() override { bindToken.clear(); }
+
+    void Answer(bool yes)
+    {
+        const Question asked = std::exchange(question, {}).value();
+        (yes ? asked.onYes : asked.onNo)();
+    }
+
+    GameStateId state = GameStateId::Lobby;
+    bool signedOut = false;
+    int32_t pulse = 0;
+    std::vector<int32_t> tips;
+    int32_t lastToken = 0;
+    std::set<int32_t> waits;
+    std::optional<Question> question;
+    std::string sign;
+    std::string bindToken;
+};
+
+/// Starts the network's services and updates them every frame, as the game scene does.
+inline ShellSpy& StartConnectionServices()
+{
+    using namespace TansyGame;
+    NetShell::Install(std::make_unique<ShellSpy>());
+    Networker::Create();
+    Heartbeater::Create();
+    NetReconnector::Create();
+    RegisterGlobalNetHandlers();
+    Engine::Frame::On(Engine::Phase::Update).Add([] {
+        Networker::sharedInstance().Update(Engine::Time::unscaledDelta());
+        Heartbeater::sharedInstance().Update();
+    });
+    return static_cast<ShellSpy&>(NetShell::current());
+}
+
+} // namespace Testing

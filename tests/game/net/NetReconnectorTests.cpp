@@ -1,0 +1,236 @@
+#include "ConnectionFixture.h"
+#include "devserver/wire/GuideWire.h"
+#include "devserver/wire/LoginWire.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Json.h"
+#include "game/messages/LoginMessages.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/time/Clock.h"
+#include "support/game/NetTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int32_t kGuest = 2;
+constexpr int32_t kTipRestored = 1010045;
+constexpr int32_t kTipRetrying = 1010129;
+
+/// Logged in, with the test playing a server that answers nothing by itself.
+class NetReconnectorTest : public NetTest {
+protected:
+    NetReconnectorTest()
+    {
+        RestartWithPackage({{"Global.cfg", R"({"net_request_cfg": {
+            "U2G_Ping": {"responses": "G2U_Ping", "retry": 1},
+            "U2G_BindToken": {"responses": "G2U_BindTokenResult", "overlapAble": true}}})"}});
+        Connect();
+        shell = &StartConnectionServices();
+        Receive(Wire::G2U_ClientMsgKey{});
+        Receive(Wire::G2U_ReconectSign{"secret sign"});
+        NetReconnector::SaveConnectionInfo(net().ip(), net().port(), true, kGuest, "secret guest", 77);
+        NetReconnector::SetEnable(true, "", NetReconnector::Status::Established);
+        TakeSentNames();
+    }
+
+    static Networker& net() { return Networker::sharedInstance(); }
+    static NetReconnector& guard() { return *NetReconnector::sharedInstance(); }
+
+    void AskWhetherExists(const std::string& uid)
+    {
+        auto& request = Msg::U2G_UserIsExist::sharedInstance();
+        request.m_uid = uid;
+        net().SendMessage(request);
+    }
+
+    void AnswerReconnect(int8_t result)
+    {
+        const int32_t links = FakeLink::current().timesOpened;
+        ASSERT_TRUE(RunUntilTrue([&] { return FakeLink::current().timesOpened > links; }));
+        Receive(Wire::G2U_ClientMsgKey{});
+        RunFrames(10);
+        const auto requests = TakeSent<Wire::U2G_Reconect>();
+        ASSERT_EQ(requests.size(), 1U);
+        EXPECT_EQ(requests[0].sign, "secret sign");
+        EXPECT_EQ(requests[0].userId, 77);
+        TakeSentNames();
+        Receive(Wire::G2U_ReconectResult{result});
+    }
+
+    /// There are no threads to wait for.
+    bool RunUntilTrue(const std::function<bool()>& condition)
+    {
+        for (int frame = 0; frame < 6000 && !condition(); ++frame) {
+            RunFrames();
+        }
+        return condition();
+    }
+
+    ShellSpy* shell = nullptr;
+};
+
+} // namespace
+
+TEST(RequestDefs, TakesTheConfigurationFirstAndTheCatalogueAfter)
+{
+    using enum MessageType;
+    RequestDefs defs;
+    defs.Reload(Engine::Json::Parse("{}"));
+    EXPECT_FALSE(defs.FindByRequest(MSG_U2G_GuildJoin));
+
+    defs.Reload(Engine::Json::Parse(R"({"net_request_cfg": {
+        "U2G_Ping": {"responses": "G2U_Ping|MSG_G2U_Heart, G2U_KickOut", "timeout": 2},
+        "MSG_U2G_Ping": {"responses": "G2U_AppUpdate"},
+        "U2G_Heart": {"responses": "Nonsense"}, "U2G_Reconect": {}, "Nonsense": 3}})"));
+    EXPECT_THAT(defs.FindByRequest(MSG_U2G_Ping)->responses, ElementsAre(MSG_G2U_Ping, MSG_G2U_Heart, MSG_G2U_KickOut));
+    EXPECT_EQ(defs.FindByResponse(MSG_G2U_KickOut)->timeout, 2);
+    EXPECT_FALSE(defs.FindByRequest(MSG_U2G_Heart));
+    EXPECT_FALSE(defs.FindByRequest(MSG_U2G_Reconect));
+    EXPECT_EQ(defs.FindByResponse(MSG_G2U_GuildJoinSuccess)->timeout, 8);
+}
+
+TEST_F(NetReconnectorTest, ALateAnswerShowsTheIndicatorAndThenMakesANewLink)
+{
+    AskWhetherExists("someone");
+    RunSeconds(3.9);
+    EXPECT_THAT(shell->waits, IsEmpty());
+    RunSeconds(1.3);
+    EXPECT_EQ(shell->waits.size(), 1U);
+    RunSeconds(2.7);
+    EXPECT_FALSE(guard().isReconnecting());
+
+    AnswerReconnect(0);
+    EXPECT_FALSE(guard().isReconnecting());
+    EXPECT_EQ(guard().status(), NetReconnector::Status::Established);
+    EXPECT_EQ(TakeSent<Wire::U2G_UserIsExist>().at(0).uid, "someone");
+    Receive(Wire::G2U_UserIsExistResult{});
+    RunSeconds(1.1);
+    EXPECT_THAT(shell->waits, IsEmpty());
+    EXPECT_THAT(shell->tips, ElementsAre(kTipRestored));
+}
+
+TEST_F(NetReconnectorTest, NothingTimesOutThatIsAnsweredUntrackedOrOutsideTheGame)
+{
+    AskWhetherExists("one");
+    AskWhetherExists("two");
+    Receive(Wire::G2U_UserIsExistResult{});
+    // The second is sent while the first is done but still listed.
+    for (const char* token : {"first", "second"}) {
+        EXPECT_TRUE(guard().RequestGuestAccountBindingToken(8));
+        Receive(Wire::G2U_BindTokenResult{.bindToken = token});
+    }
+    EXPECT_EQ(shell->bindToken, "second");
+    {
+        const NetReconnector::DisableScope untracked;
+        AskWhetherExists("three");
+    }
+    RunSeconds(10);
+
+    shell->state = GameStateId::LevelLoading;
+    AskWhetherExists("four");
+    RunSeconds(20);
+    shell->state = GameStateId::World;
+    RunSeconds(6);
+    EXPECT_EQ(FakeLink::current().timesOpened, 1);
+    RunSeconds(5);
+    EXPECT_TRUE(guard().isReconnecting());
+}
+
+TEST_F(NetReconnectorTest, ReplaysInOrderWhatIsStillOwed)
+{
+    NetReconnector::Ping();
+    NetReconnector::Ping();
+    const auto pings = TakeSent<Wire::U2G_Ping>();
+    Receive(Wire::G2U_Ping{1, pings.at(0).serial});
+    guard().RequestGuestAccountBindingToken(8);
+    guard().RequestGuestAccountBindingToken(9);
+    FakeLink::current().Close();
+    net().Update(0);
+    NetReconnector::SendRequest();
+    EXPECT_TRUE(guard().isReconnecting());
+
+    AnswerReconnect(0);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_Ping", "U2G_BindToken", "U2G_EquipFastMix"));
+    EXPECT_TRUE(guard().GetRequest(pings.at(1).serial));
+    EXPECT_EQ(guard().ClearPendingList(), 2);
+}
+
+TEST_F(NetReconnectorTest, ARequestWithoutReplaysLeftGetsThemBackFromThePlayer)
+{
+    NetReconnector::Ping();
+    AnswerReconnect(0);
+    EXPECT_EQ(TakeSent<Wire::U2G_Ping>().size(), 1U);
+    AnswerReconnect(0);
+    EXPECT_THAT(TakeSentNames(), IsEmpty());
+    RunFrames(5);
+    EXPECT_FALSE(net().isConnected());
+
+    shell->Answer(false);
+    AnswerReconnect(0);
+    EXPECT_EQ(TakeSent<Wire::U2G_Ping>().size(), 1U);
+    EXPECT_FALSE(guard().isReconnecting());
+}
+
+TEST_F(NetReconnectorTest, ASilentServerGetsFourAttemptsAndThePlayerElevenSeconds)
+{
+    NetReconnector::Disconnect();
+    guard().CheckNetStatus(false);
+    RunSeconds(49);
+    EXPECT_EQ(FakeLink::current().timesOpened, 5);
+    EXPECT_THAT(shell->tips, ElementsAre(kTipRetrying, kTipRetrying, kTipRetrying));
+    EXPECT_FALSE(shell->question);
+    ASSERT_TRUE(RunUntilTrue([&] { return shell->question.has_value(); }));
+    RunSeconds(9.9);
+    EXPECT_EQ(shell->state, GameStateId::Lobby);
+    RunSeconds(1.2);
+    EXPECT_EQ(shell->state, GameStateId::Login);
+    EXPECT_FALSE(shell->question);
+    EXPECT_THAT(shell->waits, IsEmpty());
+    EXPECT_FALSE(guard().StartReconnect());
+}
+
+TEST_F(NetReconnectorTest, ARefusalLeadsBackToTheLogin)
+{
+    guard().StartReconnect(300);
+    AnswerReconnect(-2);
+    EXPECT_TRUE(guard().kickout());
+    EXPECT_FALSE(guard().isReconnecting());
+    EXPECT_EQ(shell->question.value().content.id, 1000053);
+    shell->Answer(true);
+    EXPECT_EQ(shell->state, GameStateId::Login);
+    EXPECT_FALSE(shell->signedOut);
+}
+
+TEST_F(NetReconnectorTest, NoSecretReachesTheLogEvenInDebugMode)
+{
+    OrvenKit::UDebug::SetEnable(true);
+    AskWhetherExists("secret guest");
+    Receive(Wire::G2U_BindTokenResult{.bindToken = "secret token"});
+    AnswerReconnect(0);
+    EXPECT_TRUE(log.Contains(R"("m_uid":"***")"));
+    EXPECT_FALSE(log.Contains("secret"));
+}
+
+TEST_F(NetReconnectorTest, TheHeartbeatForgivesAStallButNotALostNetwork)
+{
+    struct Offline : Engine::Device {
+        Engine::Reachability reachability() const override { return Engine::Reachability::NotReachable; }
+    };
+    shell->state = GameStateId::Login;
+    shell->pulse = OrvenKit::Utils::GetSystemTicksMS();
+    runtime->RunFrame(90);
+    EXPECT_TRUE(net().isConnected());
+    Receive(Wire::G2U_Heart{});
+
+    Engine::Device::Install(std::make_unique<Offline>());
+    RunSeconds(9.5);
+    EXPECT_TRUE(net().isConnected());
+    RunSeconds(3);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_Heart"));
+    EXPECT_FALSE(net().isConnected());
+}

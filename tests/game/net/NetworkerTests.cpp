@@ -1,0 +1,293 @@
+#include "devserver/wire/GuideWire.h"
+#include "devserver/wire/LoginWire.h"
+#include "engine/core/Clock.h"
+#include "game/messages/GuideMessages.h"
+#include "game/messages/LoginMessages.h"
+#include "game/net/Networker.h"
+#include "game/net/transport/Inbox.h"
+#include "game/signals/Sig.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "support/game/NetTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using DevServer::Packet;
+using Engine::Bytes;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr float kFrame = 1.0F / 60;
+
+class NetworkerTest : public NetTest, public OrvenKit::EventTarget {
+protected:
+    NetworkerTest()
+    {
+        net.defaultHandler = nullptr;
+        reg.Bind(this, &NetworkerTest::OnPing);
+        Sig().Network.NetStatusChanged.Add(this, [this](SocketStatus status) { statuses.push_back(status); });
+    }
+
+    void OnPing(const Msg::G2U_Ping& msg)
+    {
+        serials.push_back(msg.m_serial);
+        Engine::Clock::Advance(secondsPerPing);
+    }
+
+    void DeliverPings(std::initializer_list<int32_t> numbers)
+    {
+        for (const int32_t serial : numbers) {
+            link.Deliver(Packet::Of(Wire::G2U_Ping{.serial = serial}));
+        }
+    }
+
+    Networker& net = Networker::sharedInstance();
+    FakeLink& link = FakeLink::current();
+    NetMessageReg reg;
+    std::vector<int32_t> serials;
+    std::vector<SocketStatus> statuses;
+    double secondsPerPing = 0;
+};
+
+} // namespace
+
+TEST_F(NetworkerTest, FramesMatchBytesWorkedOutByHand)
+{
+    // U2G_Ping is 37059 = 0x90C3. The body is 01 FF FE 00 00, which sums to 0x1FE.
+    const auto ping = [&] {
+        auto& request = Msg::U2G_Ping::sharedInstance();
+        request.m_type = 1;
+        request.m_serial = 0xFEFF;
+        EXPECT_TRUE(net.SendMessage(request));
+        EXPECT_EQ(request.m_serial, 0);
+        return std::exchange(link.written, {});
+    };
+    EXPECT_EQ(ping(), (Bytes{12, 0, 0, 0, 0xC3, 0x90, 0xFE, 0x01, 0xFF, 0xFE, 0x00, 0x00}));
+    net.SetSignedKey({0x10, -1});
+    const Bytes masked{12, 0, 0, 0, 0xC3, 0x90, 0xFE, 0x11, 0x00, 0xEE, 0xFF, 0x10};
+    EXPECT_EQ(ping(), masked);
+    EXPECT_EQ(ping(), masked);
+
+    // U2G_Heart is 34821 = 0x8805.
+    net.SendByType(Msg::U2G_Heart::ID);
+    EXPECT_EQ(link.written, (Bytes{7, 0, 0, 0, 0x05, 0x88, 0}));
+
+    // G2U_Ping is 24947 = 0x6173. The body is 01 02 01 00 00.
+    const Bytes key{0xF0, 0x0F, 0xAA};
+    const Bytes answer{11, 0, 0, 0, 0x73, 0x61, 0xF1, 0x0D, 0xAB, 0xF0, 0x0F};
+    net.SetDecodeKey(key);
+    link.Deliver(answer);
+    net.Update(0);
+    EXPECT_THAT(serials, ElementsAre(0x102));
+
+    // The server's side, against the same bytes.
+    EXPECT_EQ(DevServer::ServerFrame(Packet::Of(Wire::G2U_Ping{1, 0x102}), key), answer);
+    DevServer::RequestCutter cutter;
+    cutter.Add(masked);
+    const auto request = cutter.Next(Bytes{0x10, 0xFF}).value();
+    EXPECT_TRUE(request.isIntact);
+    EXPECT_EQ(request.packet.As<Wire::U2G_Ping>().serial, 0xFEFF);
+}
+
+TEST_F(NetworkerTest, ASendThatFailsSaysSo)
+{
+    std::vector<bool> reports;
+    net.postMessageHook.Add([&](OrvenKit::ID32, const BaseMessage&, bool sent) { reports.push_back(sent); });
+    Msg::U2G_Reconect tooLong;
+    tooLong.m_deviceId = tooLong.m_sign = std::string(30000, 'x');
+    EXPECT_FALSE(net.SendMessage(tooLong));
+    EXPECT_EQ(log.errors().size(), 1U);
+    log.Clear();
+
+    link.Close();
+    EXPECT_FALSE(net.SendMessage(Msg::U2G_Heart::sharedInstance()));
+    EXPECT_THAT(reports, ElementsAre(false, false));
+    EXPECT_THAT(link.written, IsEmpty());
+}
+
+TEST_F(NetworkerTest, AnImpossibleLengthClosesTheLinkAfterTheFramesBeforeIt)
+{
+    for (const Bytes& header : {Bytes{5, 0, 0, 0, 1, 1}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 1}}) {
+        serials.clear();
+        net.AsyncConnect();
+        DeliverPings({1});
+        link.Deliver(header);
+        DeliverPings({2});
+        net.Update(kFrame);
+        EXPECT_THAT(serials, ElementsAre(1));
+        EXPECT_EQ(net.status(), SocketStatus::Disconnected);
+        EXPECT_EQ(log.Take("impossible length"), 1);
+    }
+}
+
+TEST_F(NetworkerTest, BadMessagesAreDroppedAndTheRestGoOn)
+{
+    link.Deliver(Packet{.id = 1, .body = {9}});
+    link.Deliver(Packet{.id = Wire::U2G_LoginFast::kId});
+    link.Deliver(Packet{.id = Wire::G2U_Ping::kId, .body = {0, 1}});
+    link.Deliver(Packet{.id = Wire::G2U_Ping::kId, .body = {0, 7, 0, 0, 0, 99}});
+    DeliverPings({8});
+    net.Update(kFrame);
+    EXPECT_THAT(serials, ElementsAre(7, 8));
+    EXPECT_EQ(log.Take("Serialize NetMessage failed"), 2);
+    EXPECT_EQ(log.Take("incorrect! size = 5/6"), 1);
+}
+
+TEST_F(NetworkerTest, TheLastWordsOfAServerOutlastAPause)
+{
+    net.AddSkipFrame(2);
+    DeliverPings({1, 2});
+    link.Close();
+    net.Update(kFrame);
+    net.Update(kFrame);
+    EXPECT_THAT(serials, IsEmpty());
+    EXPECT_TRUE(net.isConnected());
+    net.Update(kFrame);
+    EXPECT_THAT(serials, ElementsAre(1, 2));
+    EXPECT_THAT(statuses, ElementsAre(SocketStatus::Disconnected));
+}
+
+TEST_F(NetworkerTest, HandlersMayChangeEverythingWhileTheyRun)
+{
+    std::string calls;
+    NetMessageReg once;
+    NetMessageReg late;
+    Engine::Shared<Msg::G2U_Ping> kept;
+    once.Bind([&](Engine::Shared<Msg::G2U_Ping> msg) {
+        kept = msg;
+        once.Dispose();
+        late.Bind([&](const Msg::G2U_Ping&) { calls += 'L'; });
+        net.SendMessage(Msg::U2G_Heart::sharedInstance());
+        net.Update(0);
+        throw std::runtime_error("A faulty handler");
+    });
+    reg.Bind([&](Msg::G2U_Ping& msg) {
+        calls += 'D';
+        if (msg.m_serial == 2) {
+            net.Disconnect();
+        }
+    });
+    DeliverPings({1, 2, 3});
+    net.Update(kFrame);
+    EXPECT_THAT(serials, ElementsAre(1, 2));
+    EXPECT_EQ(calls, "DLDL");
+    EXPECT_EQ(kept->m_serial, 1);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_Heart"));
+    EXPECT_EQ(log.Take("A faulty handler"), 1);
+}
+
+TEST_F(NetworkerTest, AMessageWithoutAHandlerHoldsTheQueueForAWhile)
+{
+    std::vector<int32_t> seen;
+    net.handleMessageHook.Add([&](const BaseMessage&, int32_t again, int32_t) { seen.push_back(again); });
+    link.Deliver(Packet::Of(Wire::G2U_Heart{}));
+    DeliverPings({1});
+    for (int update = 0; update < 61; ++update) {
+        net.Update(0);
+    }
+    EXPECT_THAT(serials, IsEmpty());
+    net.Update(0);
+    EXPECT_THAT(serials, ElementsAre(1));
+    EXPECT_EQ(std::ranges::count(seen, 0), 2);
+    EXPECT_EQ(log.Take("Netmsg:G2U_Heart not handled, out of blocking time, pop it."), 1);
+
+    net.messageFilter = [](const BaseMessage&) { return false; };
+    Receive(Wire::G2U_Heart{});
+    EXPECT_TRUE(net.isRecvQueueEmpty());
+}
+
+TEST_F(NetworkerTest, TheBudgetPutsOffYoungMessagesOnly)
+{
+    int64_t loadingMs = 0;
+    float fps = 60;
+    OrvenKit::ABMApi::slots().Func_GetLoadingTimeMSPerFrame = [&] { return loadingMs; };
+    OrvenKit::ABMApi::slots().Func_GetFPS = [&] { return fps; };
+    OrvenKit::ABMApi::slots().Func_GetAvgFPS = [] { return 60.0F; };
+    secondsPerPing = 0.005;
+    DeliverPings({1, 2, 3, 4});
+    net.Update(kFrame);
+    EXPECT_THAT(serials, ElementsAre(1, 2));
+
+    loadingMs = 9;
+    net.Update(kFrame);
+    EXPECT_EQ(serials.size(), 2U);
+    Engine::Clock::Advance(1);
+    fps = 8;
+    net.Update(kFrame);
+    EXPECT_THAT(serials, ElementsAre(1, 2, 3));
+    EXPECT_NEAR(net.curMsgTimeDelay(), 1015, 1);
+    net.Update(kFrame);
+    EXPECT_TRUE(net.isRecvQueueEmpty());
+}
+
+TEST_F(NetworkerTest, ReportsEachOutcomeOfAConnectUnlessToldNotTo)
+{
+    net.Disconnect(false);
+    link.accepts = false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        net.AsyncConnect(500);
+        Engine::Clock::Advance(0.6);
+        net.Update(0);
+        EXPECT_FALSE(link.isOpen());
+    }
+    net.AsyncConnect();
+    net.Disconnect(true, true);
+    using enum SocketStatus;
+    EXPECT_THAT(statuses, ElementsAre(ConnectingTimeout, ConnectingTimeout, Disconnected));
+    EXPECT_FALSE(net.AsyncConnect());
+}
+
+TEST_F(NetworkerTest, SimulatesASlowNetworkAndTraces)
+{
+    net.SetSendDelayRange({5, 1});
+    net.SetHandleDelayRange({1, 1});
+    net.SetEnableSendDelay(true);
+    net.SetEnableHandleDelay(true);
+    EXPECT_TRUE(net.SetTracingMsgs(" u2g_heart;Nonsense"));
+    EXPECT_EQ(log.Take("Nonsense"), 1);
+    net.SendMessage(Msg::U2G_Heart::sharedInstance());
+    EXPECT_THAT(link.lastDelayMs, testing::AllOf(testing::Ge(1000), testing::Le(5000)));
+    EXPECT_TRUE(log.Contains("send MSG_U2G_Heart"));
+
+    net.Update(0.5F);
+    DeliverPings({1});
+    net.Update(0.5F);
+    net.Update(0.5F);
+    EXPECT_THAT(serials, IsEmpty());
+    net.Update(0.5F);
+    EXPECT_THAT(serials, ElementsAre(1));
+}
+
+TEST_F(NetworkerTest, TheInboxGivesBackTheMemoryOfASurge)
+{
+    Inbox inbox;
+    inbox.OnReceived(DevServer::ServerFrame({.id = 1, .body = Bytes(300000, 7)}, {}));
+    std::vector<Engine::Shared<MessageData>> frames;
+    inbox.TakeFrames(frames);
+    inbox.Trim();
+    EXPECT_LE(inbox.capacity(), Inbox::DefaultReceiveBufferSize);
+    inbox.OnReceived(DevServer::ServerFrame({.id = 2, .body = {8}}, {}));
+    inbox.TakeFrames(frames);
+    EXPECT_EQ(frames.at(0)->data, Bytes(300000, 7));
+    EXPECT_EQ(frames.at(1)->data, Bytes{8});
+}
+
+TEST_F(NetworkerTest, TheServersFeaturesAnswerWithoutSockets)
+{
+    Connect();
+    int32_t groups = -1;
+    reg.Bind([&](const Msg::G2U_GuideInfoList& msg) { groups = msg.m_list.Count(); });
+    LogIn();
+    EXPECT_EQ(groups, 0);
+
+    auto& request = Msg::U2G_GuideInfo::sharedInstance();
+    request.m_info = Engine::MakeShared<Msg::GuideInfo>();
+    net.SendMessage(request);
+    Exchange();
+    EXPECT_EQ(unhandled.back(), "G2U_GuideInfo");
+    LogIn();
+    EXPECT_EQ(groups, 1);
+}
