@@ -42,7 +42,8 @@ class Keeper final : public BehaviourSingleton<Keeper<Name>> {
     ENGINE_TYPE(Keeper, BehaviourSingleton<Keeper>);
 
 protected:
-    void OnInitialize() override { g_calls += {'+', Name}; }
+    // Reading the instance here must neither recurse nor make a second one.
+    void OnInitialize() override { g_calls += {Keeper::sharedInstance().get() == this ? '+' : '?', Name}; }
     void OnUninitialize() override { g_calls += {'-', Name}; }
 };
 
