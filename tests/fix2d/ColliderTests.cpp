@@ -73,6 +73,20 @@ TEST(Collider, KnowsItsMassAndBounds)
     }
 }
 
+TEST(Collider, BoundsAndClampsLetANumberWinOverNaN)
+{
+    Aabb box = Aabb::Empty();
+    box.Include({1, 2});
+    box.Include({NAN, 5});
+    EXPECT_EQ(box, (Aabb{{1, 2}, {1, 5}}));
+    for (const auto& [x, y, least, most] :
+         {std::tuple{NAN, 1.0f, 1.0f, 1.0f}, {1.0f, NAN, 1.0f, 1.0f}, {2.0f, 3.0f, 2.0f, 3.0f}}) {
+        EXPECT_EQ(PhysicsMath::min(x, y), least);
+        EXPECT_EQ(PhysicsMath::max(x, y), most);
+    }
+    EXPECT_EQ(PhysicsMath::clamp(NAN, 0, 1), 1);
+}
+
 TEST(Collider, FiltersAndMaterialsCombine)
 {
     EXPECT_TRUE(CollisionFilter::IsCollisionEnabled({1, 1, 3}, {2, 2, 3}));

@@ -21,8 +21,8 @@ struct Aabb {
     /// A NaN coordinate changes nothing.
     constexpr void Include(Vector2 point)
     {
-        Min = Engine::Min(Min, point);
-        Max = Engine::Max(Max, point);
+        Min = PhysicsMath::min(Min, point);
+        Max = PhysicsMath::max(Max, point);
     }
 
     constexpr void Inflate(float delta)

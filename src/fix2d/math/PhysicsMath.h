@@ -72,29 +72,30 @@ struct PhysicsTransform {
 
 namespace PhysicsMath {
 
-/// A NaN loses to a number, on either side. The library's clamps rely on that.
-inline float min(float x, float y)
+/// A NaN in `y` never replaces `x`, and a number in `y` always replaces a NaN in `x`. The library's clamps rely on
+/// that; `std::min` differs when `x` is NaN.
+constexpr float min(float x, float y)
 {
-    return std::isnan(y) || x < y ? x : y;
+    return y != y || x < y ? x : y;
 }
 
-inline float max(float x, float y)
+constexpr float max(float x, float y)
 {
-    return std::isnan(y) || x > y ? x : y;
+    return y != y || x > y ? x : y;
 }
 
-inline Vector2 min(Vector2 a, Vector2 b)
+constexpr Vector2 min(Vector2 a, Vector2 b)
 {
     return {min(a.x, b.x), min(a.y, b.y)};
 }
 
-inline Vector2 max(Vector2 a, Vector2 b)
+constexpr Vector2 max(Vector2 a, Vector2 b)
 {
     return {max(a.x, b.x), max(a.y, b.y)};
 }
 
 /// NaN becomes `high`.
-inline float clamp(float value, float low, float high)
+constexpr float clamp(float value, float low, float high)
 {
     return max(min(value, high), low);
 }

@@ -35,7 +35,7 @@ struct MotionExpansion {
 
     Aabb ExpandAabb(const Aabb& box) const
     {
-        Aabb swept{Min(box.Min, box.Min + Linear), Max(box.Max, box.Max + Linear)};
+        Aabb swept{PhysicsMath::min(box.Min, box.Min + Linear), PhysicsMath::max(box.Max, box.Max + Linear)};
         swept.Inflate(Uniform);
         return swept;
     }
