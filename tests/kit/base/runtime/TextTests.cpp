@@ -2,6 +2,7 @@
 #include "engine/core/math/Vector4Int.h"
 #include "kit/base/runtime/text/ColorHelper.h"
 #include "kit/base/runtime/text/Format.h"
+#include "kit/base/runtime/text/LazyFormatedString.h"
 #include "kit/base/runtime/text/PathText.h"
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/base/runtime/time/DateTime.h"
@@ -105,6 +106,27 @@ TEST(Format, GivesNothingForABadFormatUnlessAskedToThrow)
     EXPECT_EQ(AppendFormatFast(buffer, " lost {0}", Named{true}), "kept");
     EXPECT_EQ(AppendFormatFast(buffer, " {0}", Named{}), "kept named");
     EXPECT_EQ(FormatMessage({"{alone}"}), "{alone}");
+}
+
+TEST(LazyFormatedString, FormatsOnceAndOnlyWhenAsked)
+{
+    struct Counted {
+        std::string ToString() const { return std::to_string(++*calls); }
+        int* calls;
+    };
+    int calls = 0;
+    const LazyFormatedString joined("", 1, Counted{&calls}, Mood::Calm, nullptr);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(joined.GetFormatedString(), "11Calm");
+    EXPECT_EQ(Format("{0}", joined), "11Calm");
+    EXPECT_EQ(calls, 1);
+
+    std::string owner = "hero";
+    const auto formatted = LazyFormatedString("{0} x{1:D2}", owner.c_str(), 3);
+    owner = "gone";
+    EXPECT_EQ(formatted.ToString(), "hero x03");
+    EXPECT_EQ(LazyFormatedString("{1}", 1).ToString(), "");
+    EXPECT_EQ(LazyFormatedString("finished").ToString(), "finished");
 }
 
 TEST(PathText, CombinesAndSplits)
