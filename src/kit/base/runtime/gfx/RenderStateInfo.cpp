@@ -1,0 +1,95 @@
+#include "kit/base/runtime/gfx/RenderStateInfo.h"
+
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/particles/TrailRenderer.h"
+#include "kit/base/runtime/scene/Hierarchy.h"
+
+#include <charconv>
+#include <ranges>
+
+namespace OrvenKit::Gfx {
+
+void RendererInfo::Init(Ref<Renderer> r)
+{
+    if (!r) {
+        *this = {};
+        return;
+    }
+    renderer = r;
+    _enabled = r->enabled() ? 1 : 0;
+    layer = r->sceneObject()->layer();
+}
+
+namespace VFXInfo_Utils {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+/// The number after the first "level_" that has digits after it.
+std::optional<int64_t> LevelIn(std::string_view part)
+{
+    constexpr std::string_view kMarker = "level_";
+    for (size_t at = part.find(kMarker); at != std::string_view::npos; at = part.find(kMarker, at + 1)) {
+        const std::string_view digits = part.substr(at + kMarker.size());
+        int64_t value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (end != digits.data() && (digits.front() >= '0' && digits.front() <= '9')) {
+            // Digits too many for a number still name a level: the highest.
+            return error == std::errc() ? value : INT64_MAX;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ParseLOD(Ref<Transform> cur, Ref<Transform> root, int32_t& lod)
+{
+    lod = 1;
+    const std::string path = EngineUtils::GetHierarchyPathFrom(cur, root);
+    if (cur == root || path.empty()) {
+        return false;
+    }
+    for (const auto part : std::views::split(std::string_view(path), '/')) {
+        if (const auto level = LevelIn(Trimmed(std::string_view(part.begin(), part.end())))) {
+            lod = static_cast<int32_t>(std::clamp<int64_t>(*level, 1, 3));
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t ParseLOD(Ref<Transform> cur, Ref<Transform> root)
+{
+    int32_t lod = 1;
+    ParseLOD(cur, root, lod);
+    return lod;
+}
+
+} // namespace VFXInfo_Utils
+
+void VFXInfo_PS::Init(int32_t at, Ref<ParticleSystem> ps, Ref<Transform> root)
+{
+    index = static_cast<int16_t>(at);
+    SetLOD(VFXInfo_Utils::ParseLOD(ps->transform(), root));
+    maxParticle = ps->main.maxParticles;
+}
+
+void VFXInfo_TR::Init(int32_t at, Ref<TrailRenderer> tr, Ref<Transform> root)
+{
+    index = static_cast<int16_t>(at);
+    SetLOD(VFXInfo_Utils::ParseLOD(tr->transform(), root));
+    startWidth = tr->startWidth;
+    endWidth = tr->endWidth;
+    time = tr->time;
+}
+
+} // namespace OrvenKit::Gfx

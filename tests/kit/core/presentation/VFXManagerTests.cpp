@@ -1,0 +1,216 @@
+#include "VFXTestScene.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/presentation/VFXPlayParams.h"
+#include "kit/core/presentation/VFXffect.h"
+#include "kit/core/services/GlobalStatus.h"
+
+using namespace OrvenKit;
+
+namespace {
+
+class VFXManaging : public Testing::VFXTest {
+protected:
+    int32_t Play(std::string path, int32_t tag = 0, Ref<Transform> parent = nullptr)
+    {
+        return manager->PlayAt(VFXPlayAtParams(std::move(path), {.parent = parent, .vfxTag = tag}));
+    }
+};
+
+TEST_F(VFXManaging, AOneShotEffectPlaysItsParticlesOutAndGoesBackToThePool)
+{
+    Ref<VFXffect> effect;
+    const int32_t id = manager->PlayAt(VFXPlayAtParams("hit", {.position = Vector3(3, 0, 0), .vfxTag = 5}), effect);
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(manager->Get(id), effect);
+    EXPECT_EQ(effect->state(), VFXState::Playing);
+    EXPECT_EQ(effect->transform()->position(), Vector3(3, 0, 0));
+    EXPECT_EQ(manager->GetVfxTagCount(5), 1);
+    EXPECT_NEAR(effect->duration(), 0.7F, 1e-5F) << "its duration plus its particles' life";
+
+    Frames(3);
+    EXPECT_EQ(effect->state(), VFXState::Playing) << "the particles still run";
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            manager->Tick(Engine::Time::delta());
+            return manager->activeCount() == 0;
+        },
+        2));
+    EXPECT_EQ(effect->id(), 0);
+    EXPECT_EQ(effect->state(), VFXState::Invalid);
+    EXPECT_EQ(effect->transform()->parent(), manager->pool()->group());
+    EXPECT_FALSE(effect->sceneObject()->activeSelf());
+    EXPECT_EQ(manager->GetVfxTagCount(5), 0);
+
+    Ref<VFXffect> again;
+    EXPECT_NE(manager->PlayAt(VFXPlayAtParams("hit"), again), id);
+    EXPECT_EQ(again, effect) << "the pool hands the same instance out again";
+    EXPECT_EQ(again->state(), VFXState::Playing);
+}
+
+TEST_F(VFXManaging, AMissingTemplatePlaysThePlaceholderWhichNoTagCounts)
+{
+    Ref<VFXffect> effect;
+    EXPECT_NE(manager->PlayAt(VFXPlayAtParams("nowhere", {.vfxTag = 2}), effect), 0);
+    EXPECT_TRUE(effect->isPlaceholder());
+    EXPECT_EQ(manager->GetVfxTagCount(2), 0);
+    log.Take("nowhere");
+    Frames(1);
+    EXPECT_EQ(manager->activeCount(), 0) << "a placeholder has nothing to play";
+}
+
+TEST_F(VFXManaging, StopsByIdTagOrEffectAndParksTheEffectByKind)
+{
+    const int32_t aura = Play("aura", 1);
+    const int32_t hit = Play("hit", 1);
+    const int32_t other = Play("aura", 2);
+    const Ref<VFXBase> auraEffect = manager->Get(aura);
+    const Ref<VFXBase> hitEffect = manager->Get(hit);
+    EXPECT_EQ(manager->GetVfxTagCount(1), 2);
+    EXPECT_EQ(manager->GetVfxTagCount(40), 0);
+
+    int32_t id = aura;
+    EXPECT_TRUE(manager->RemoveAndClear(id));
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(auraEffect->transform()->parent()->name(), "[VFXTemp-Inactive]") << "a looping effect vanishes at once";
+    EXPECT_TRUE(manager->Remove(hitEffect));
+    EXPECT_EQ(hitEffect->state(), VFXState::Finished);
+
+    Frames(1);
+    EXPECT_FALSE(manager->Get(aura));
+    EXPECT_EQ(manager->GetVfxTagCount(1), 0);
+    id = aura;
+    EXPECT_FALSE(manager->RemoveAndClear(id));
+    EXPECT_EQ(id, aura) << "an id that is no longer live stays as it was";
+
+    manager->RemoveByTag(2);
+    Frames(1);
+    EXPECT_FALSE(manager->Get(other));
+    EXPECT_EQ(manager->activeCount(), 0);
+}
+
+TEST_F(VFXManaging, ClearingParentlessEffectsLeavesTheCountsOfThoseThatLiveOn)
+{
+    const Ref<SceneObject> hero = SceneObject::Create("hero");
+    const int32_t bound = Play("aura", 3, hero->transform());
+    Play("aura", 3);
+    Play("hit", 4);
+    EXPECT_EQ(manager->GetVfxTagCount(3), 2);
+
+    manager->RemoveAllNoParentVFX();
+    EXPECT_EQ(manager->activeCount(), 1);
+    EXPECT_EQ(manager->GetVfxTagCount(3), 1) << "the bound effect still plays";
+    EXPECT_EQ(manager->GetVfxTagCount(4), 0);
+
+    EXPECT_TRUE(manager->Remove(bound));
+    Frames(1);
+    EXPECT_EQ(manager->GetVfxTagCount(3), 0) << "and its end takes the count to 0, not below";
+}
+
+TEST_F(VFXManaging, AnEffectRegisteredDuringAWalkIsFoundAtOnceAndTickedFromTheNextFrame)
+{
+    Play("aura");
+    int32_t late = 0;
+    Ref<VFXffect> lateEffect;
+    manager->Find([&](VFXBase&) {
+        late = manager->PlayAt(VFXPlayAtParams("hit"), lateEffect);
+        return false;
+    });
+    EXPECT_EQ(manager->Get(late), lateEffect);
+    EXPECT_TRUE(manager->Contains(late));
+    EXPECT_EQ(manager->activeCount(), 2);
+
+    EXPECT_THROW(manager->Find([](VFXBase&) -> bool { throw std::runtime_error("bad predicate"); }),
+                 std::runtime_error);
+    EXPECT_EQ(manager->Find([](VFXBase& e) { return e.isLoop(); })->isLoop(), true) << "the walk is unlocked again";
+    Frames(1);
+    EXPECT_EQ(manager->Get(late), lateEffect);
+    EXPECT_GT(lateEffect->time(), 0);
+}
+
+TEST_F(VFXManaging, RegistrationRefusesNullAndTheRegistered)
+{
+    Ref<VFXffect> effect;
+    manager->PlayAt(VFXPlayAtParams("aura"), effect);
+    EXPECT_FALSE(manager->EnCache(nullptr));
+    EXPECT_FALSE(manager->EnCache(effect, 0, 99));
+    EXPECT_EQ(manager->GetVfxTagCount(0), 1);
+}
+
+TEST_F(VFXManaging, TellsListenersOfAQualityChangeUnlessAskedNotTo)
+{
+    std::vector<std::pair<VFXQualityLevel, VFXQualityLevel>> heard;
+    const int32_t key = manager->AddQualityListener([&](auto from, auto to) { heard.emplace_back(from, to); });
+    EXPECT_EQ(manager->SetQualityLevel(VFXQualityLevel::Low, false), VFXQualityLevel::High);
+    EXPECT_TRUE(heard.empty());
+    manager->SetQualityLevel(VFXQualityLevel::Middle);
+    manager->SetQualityLevel(VFXQualityLevel::Middle);
+    EXPECT_EQ(heard, (decltype(heard){{VFXQualityLevel::Low, VFXQualityLevel::Middle}}));
+    EXPECT_EQ(log.Take("VFXQualityLevel changed: Low -> Middle"), 1);
+    manager->RemoveQualityListener(key);
+    manager->SetQualityLevel(VFXQualityLevel::High);
+    EXPECT_EQ(heard.size(), 1U);
+}
+
+class VFXPaths : public Testing::KitTest {
+protected:
+    VFXPaths()
+    {
+        ABMApi::slots().Func_HasLoaded = [] { return true; };
+        ABMApi::slots().Func_Exists = [this](std::string_view path) {
+            asked.emplace_back(path);
+            return std::ranges::find(existing, path) != existing.end();
+        };
+    }
+
+    std::vector<std::string> existing;
+    std::vector<std::string> asked;
+};
+
+TEST_F(VFXPaths, PickTheReducedTemplateThatExistsForTheQualityLevel)
+{
+    VFXAssetLOD lod;
+    EXPECT_EQ(VFXManager::FixPath("skill/fire", true, lod), "VFX/skill/fire");
+    EXPECT_EQ(lod, (VFXAssetLOD{0, 0})) << "without a manager";
+
+    const Ref<VFXManager> manager = VFXManager::sharedInstance();
+    EXPECT_EQ(VFXManager::FixPath("skill/fire", true, lod), "VFX/skill/fire");
+    EXPECT_EQ(lod, (VFXAssetLOD{3, 0}));
+    EXPECT_TRUE(asked.empty()) << "High probes nothing";
+
+    existing = {"Assets/Resources/LOD_VFX/skill/fire__lv2__.prefab"};
+    manager->SetQualityLevel(VFXQualityLevel::Low);
+    EXPECT_EQ(VFXManager::FixPath("skill/fire", true, lod), "LOD_VFX/skill/fire__lv2__");
+    EXPECT_EQ(lod, (VFXAssetLOD{1, 2}));
+    asked.clear();
+    manager->SetQualityLevel(VFXQualityLevel::Middle);
+    EXPECT_EQ(VFXManager::FixPath("skill/fire", true, lod), "LOD_VFX/skill/fire__lv2__");
+    EXPECT_TRUE(asked.empty()) << "a verified path is not probed again";
+
+    manager->SetQualityLevel(VFXQualityLevel::Low);
+    EXPECT_EQ(VFXManager::FixPath("skill/ice", true, lod), "VFX/skill/ice");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Assets/Resources/LOD_VFX/skill/ice__lv1__.prefab",
+                                               "Assets/Resources/LOD_VFX/skill/ice__lv2__.prefab"}));
+    EXPECT_EQ(VFXManager::FixPath("skill/ice", false, lod), "skill/ice");
+}
+
+TEST_F(VFXPaths, TryTheVariantsTemplatesFirst)
+{
+    GlobalStatus::SetCurAssetVariant("fr");
+    const Ref<VFXManager> manager = VFXManager::sharedInstance();
+    manager->SetQualityLevel(VFXQualityLevel::Low);
+    existing = {"Assets/Resources/fr/VFX/p.prefab"};
+    EXPECT_EQ(VFXManager::FixPath("p", true), "fr/VFX/p");
+    EXPECT_EQ(asked, (std::vector<std::string>{"Assets/Resources/fr/LOD_VFX/p__lv1__.prefab",
+                                               "Assets/Resources/fr/LOD_VFX/p__lv2__.prefab",
+                                               "Assets/Resources/fr/VFX/p.prefab"}));
+    asked.clear();
+    existing.clear();
+    EXPECT_EQ(VFXManager::FixPath("q", true), "VFX/q");
+    EXPECT_EQ(asked.size(), 5U) << "three with the variant, then two without";
+}
+
+} // namespace
