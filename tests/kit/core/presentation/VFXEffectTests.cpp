@@ -1,0 +1,176 @@
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/base/runtime/gfx/RenderStateInfo.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/presentation/VFXPlayParams.h"
+#include "kit/core/presentation/VFXffect.h"
+
+#include "VFXTestScene.h"
+
+using namespace OrvenKit;
+
+namespace {
+
+class VFXEffects : public Testing::VFXTest {
+protected:
+    Ref<VFXffect> Play(std::string path, VFXPlayAtArgs args = {})
+    {
+        Ref<VFXffect> effect;
+        manager->PlayAt(VFXPlayAtParams(std::move(path), std::move(args)), effect);
+        return effect;
+    }
+};
+
+TEST(VFXEffect, FixesParticleCapsAndTagsByHand)
+{
+    struct Case {
+        float density;
+        int32_t authored;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{0.5F, 1, 1}, Case{0.01F, 50, 1}, Case{0.5F, 50, 25}, Case{0, 0, 0}, Case{2, 10, 10}}) {
+        EXPECT_EQ(VFXffect::FixMaxParticle(c.density, c.authored), c.expected) << c.density << " " << c.authored;
+    }
+    EXPECT_EQ(VFXBase::TagToMask(33), 2);
+    for (int32_t tag : {-1, 32}) {
+        VFXBase::CheckTag(tag);
+        EXPECT_EQ(tag, 0);
+    }
+}
+
+TEST_F(VFXEffects, KeepTheirRecordsWhenBuiltAtRunTime)
+{
+    const Ref<VFXffect> groups = Play("groups");
+    ASSERT_EQ(groups->particleSystemsInfo().size(), 2U);
+    EXPECT_EQ(groups->particleSystemsInfo()[0].lod, 1);
+    EXPECT_EQ(groups->particleSystemsInfo()[1].lod, 3);
+    EXPECT_EQ(groups->particleSystemsInfo()[1].maxParticle, 40);
+
+    groups->SetParticleDensity(0.5F);
+    EXPECT_EQ(groups->particleSystems()[0]->main.maxParticles, 25) << "below the level, the density caps";
+    EXPECT_EQ(groups->particleSystems()[1]->main.maxParticles, 40) << "at the level, the authored cap holds";
+    groups->SetParticleDensity(1.5F);
+    EXPECT_EQ(groups->curParticleDensity(), 1);
+}
+
+TEST_F(VFXEffects, PauseInsteadOfFinishingWhenNotPlayedOnce)
+{
+    const Ref<VFXffect> hit = Play("hit", {.playOnce = false});
+    EXPECT_TRUE(RunUntil(
+        [&] {
+            manager->Tick(Engine::Time::delta());
+            return hit->state() != VFXState::Playing;
+        },
+        2));
+    EXPECT_EQ(hit->state(), VFXState::Pause);
+    hit->SetEnabled(false);
+    hit->SetEnabled(true);
+    EXPECT_EQ(hit->state(), VFXState::Playing);
+    EXPECT_TRUE(hit->Stop());
+    EXPECT_EQ(hit->state(), VFXState::Stoped);
+}
+
+TEST_F(VFXEffects, FinishOnceAndAtOnceWithoutAClosingAnimation)
+{
+    const Ref<VFXffect> aura = Play("aura");
+    int finishes = 0;
+    aura->onFinish = [&] { ++finishes; };
+    EXPECT_EQ(aura->GetRefID(), aura->id());
+    EXPECT_TRUE(aura->Finish());
+    EXPECT_FALSE(aura->ChangeState(VFXState::Finished));
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(aura->GetRefID(), 0);
+
+    const Ref<VFXffect> again = Play("aura");
+    again->SetBaseSpeedScale(2);
+    again->SetLOD(VFXLOD::_1, false);
+    again->sceneObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(again->id(), 0) << "a hidden one-shot effect finishes on its next tick";
+    EXPECT_EQ(again->state(), VFXState::Invalid);
+    EXPECT_EQ(again->baseSpeedScale(), 1);
+    EXPECT_EQ(again->curLOD(), VFXLOD::_3);
+    EXPECT_EQ(again->vfxTag(), 0);
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 0);
+}
+
+TEST_F(VFXEffects, CountTheirEmittersWhileTheirLevelIsApplied)
+{
+    const Ref<VFXffect> groups = Play("groups");
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 2);
+    Play("hit");
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 3);
+    groups->SetLOD(VFXLOD::_1, false);
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 3) << "without level groups every system counts";
+    manager->Remove(groups);
+    Frames(1);
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 1);
+}
+
+TEST_F(VFXEffects, GiveIdsFromOne)
+{
+    const int32_t first = VFXBase::GenId();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(VFXBase::GenId(), 2);
+    const Ref<VFXffect> effect = Play("aura");
+    EXPECT_EQ(effect->id(), 3);
+}
+
+TEST_F(VFXEffects, ArePlacedByTheirParentAndSpace)
+{
+    const Ref<SceneObject> hero = SceneObject::Create("hero");
+    hero->transform()->SetPosition({10, 0, 0});
+    hero->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+
+    const VFXPlayAtParams alone("aura", {.position = Vector3(1, 2, 3), .space = VFXSpace::LocalPosition});
+    EXPECT_EQ(alone.space, VFXSpace::World);
+    EXPECT_EQ(alone.position, Vector3(1, 2, 3));
+    EXPECT_EQ(VFXPlayAtParams("aura", {.space = VFXSpace::WorldPosition}).space, VFXSpace::WorldPosition);
+
+    const VFXPlayAtParams bound("aura", {.position = Vector3(1, 0, 0), .parent = hero->transform()});
+    EXPECT_EQ(static_cast<int32_t>(bound.space), 9);
+    EXPECT_TRUE(Approximately(bound.position, Vector3(10, 0, -1))) << "one unit to the hero's right";
+    EXPECT_TRUE(Approximately(bound.direction, Vector3(1, 0, 0))) << "the hero's forward";
+
+    const VFXPlayAtParams atHero("aura", {.parent = hero->transform(), .space = VFXSpace::World});
+    EXPECT_EQ(atHero.position, Vector3(10, 0, 0));
+
+    const VFXPlayAtParams still("aura", {.direction = Vector3(), .parent = hero->transform()});
+    EXPECT_TRUE(Approximately(still.GetPose().rotation, hero->transform()->rotation()));
+    EXPECT_EQ(VFXPlayAtParams("aura", {.direction = Vector3()}).GetPose().rotation, Quaternion::Identity());
+
+    VFXPlayParams follow{.prefabPath = "aura", .bind = VFXBindType::False, .localPosition = Vector3(0, 5, 0)};
+    EXPECT_EQ(follow.GetPose(hero->transform()).position, Vector3(10, 0, 0)) << "an unbound effect has no offset";
+    follow.bind = VFXBindType::True;
+    EXPECT_TRUE(Approximately(follow.GetPose(hero->transform()).position, Vector3(10, 5, 0)));
+
+    const Ref<VFXffect> effect = Play("aura", {.position = Vector3(1, 0, 0), .parent = hero->transform()});
+    EXPECT_EQ(effect->transform()->parent(), hero->transform());
+    EXPECT_TRUE(Approximately(effect->transform()->position(), Vector3(10, 0, -1)));
+}
+
+TEST_F(VFXEffects, TakeTheirLevelFromTheTopmostLevelName)
+{
+    const Ref<SceneObject> root = SceneObject::Create("fx");
+    const auto make = [](std::string_view name, Ref<SceneObject> parent) {
+        return SceneObject::Create(name, parent->transform());
+    };
+    const Ref<SceneObject> spark = make("spark", make("level_2", root));
+    const Ref<SceneObject> mixed = make("b", make("level_1", make("x level_3", root)));
+    const Ref<SceneObject> plain = make("plain", root);
+    struct Case {
+        Ref<SceneObject> object;
+        int32_t lod;
+        bool found;
+    };
+    for (const Case& c : {Case{spark, 2, true}, Case{mixed, 3, true}, Case{plain, 1, false}, Case{root, 1, false},
+                          Case{make("level_0", root), 1, true}, Case{make("level_7", root), 3, true}}) {
+        int32_t lod = 0;
+        EXPECT_EQ(Gfx::VFXInfo_Utils::ParseLOD(c.object->transform(), root->transform(), lod), c.found)
+            << c.object->name();
+        EXPECT_EQ(lod, c.lod) << c.object->name();
+    }
+}
+
+} // namespace
