@@ -217,6 +217,23 @@ TEST(NativeRuntime, TextsAreConvertedInTheChosenLocale)
     EXPECT_EQ(NativeCommon::crt_setlocale(DLLAPI::CRT::CType, std::nullopt), "C");
 }
 
+TEST(NativeRuntime, MatricesInvertMultiplyAndMovePoints)
+{
+    // Scales by 2, 4 and 8, then moves by 1, 2 and 3: every value is exact in binary.
+    const Matrix4x4 matrix = Matrix4x4::TRS({1, 2, 3}, {}, {2, 4, 8});
+    Matrix4x4 inverse;
+    DLLAPI::OrvenKit_Math_Mat4_Inverse(inverse, matrix);
+    Matrix4x4 product;
+    DLLAPI::OrvenKit_Math_Mat4_Mul(product, matrix, inverse);
+    EXPECT_EQ(product, Matrix4x4::Identity());
+    EXPECT_EQ(inverse.MultiplyPoint({3, 6, 11}), (Vector3{1, 1, 1}));
+
+    const std::array<Vector3, 3> points{Vector3{1, 1, 1}, Vector3{0.5f, 0.25f, 0.125f}, Vector3{9, 9, 9}};
+    std::array<Vector3, 2> moved{};
+    DLLAPI::OrvenKit_Math_Mat4_Mul_P3Array(moved, matrix, points);
+    EXPECT_EQ(moved, (std::array{Vector3{3, 6, 11}, Vector3{2, 3, 4}}));
+}
+
 TEST(NativeRuntimeDeathTest, TheHookHearsOfAFaultInAGuardedSection)
 {
     const auto crash = [] {
