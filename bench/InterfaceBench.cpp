@@ -1,6 +1,7 @@
 #include "Allocations.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/scrolling/ScrollView.h"
 #include "engine/ui/text/Label.h"
@@ -37,6 +38,7 @@ struct Bag : Testing::TestRun, Testing::TestCanvas {
     void Measure(benchmark::State& state, const std::function<void()>& change)
     {
         const uint64_t shaped = Label::shapingCount();
+        const uint64_t laidOut = Layout::rebuildCount();
         {
             const AllocationCounter allocations(state);
             for (auto _ : state) {
@@ -46,6 +48,7 @@ struct Bag : Testing::TestRun, Testing::TestCanvas {
             }
         }
         state.counters["shapings"] = static_cast<double>(Label::shapingCount() - shaped);
+        state.counters["layouts"] = static_cast<double>(Layout::rebuildCount() - laidOut);
         state.counters["drawCalls"] = static_cast<double>(Draw().commands().size());
     }
 

@@ -27,6 +27,9 @@ TEST_F(Layouts, RowSharesSpareRoomAndFollowsItsChildren)
     EXPECT_EQ(OnScreen(one), Rect(230, 0, 240, 100));
     EXPECT_EQ(OnScreen(two), Rect(490, 0, 480, 100));
     EXPECT_EQ(OnScreen(loose), Rect(1, 2, 3, 4));
+    const uint64_t settled = Layout::rebuildCount();
+    RunFrames(3);
+    EXPECT_EQ(Layout::rebuildCount(), settled) << "a row that nothing changed was laid out again";
 
     one->sceneObject()->SetActive(false);
     DestroyNow(two->sceneObject());

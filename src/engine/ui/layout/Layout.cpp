@@ -9,6 +9,8 @@
 namespace Engine {
 namespace {
 
+uint64_t g_rebuildCount = 0;
+
 bool FitsContent(const RectTransform& node, int32_t axis)
 {
     const ContentFitter* fitter = FindEnabled<ContentFitter>(node);
@@ -65,6 +67,7 @@ public:
     void Rebuild(Transform& node)
     {
         const bool wasRebuilding = std::exchange(m_isRebuilding, true);
+        ++g_rebuildCount;
         Guard([&] {
             ArrangeAlong(node, kAxisX, false);
             ArrangeAlong(node, kAxisY, false);
@@ -104,6 +107,11 @@ void Layout::RebuildNow(Ref<Transform> node)
 void Layout::Flush()
 {
     Service<LayoutQueue>().Flush();
+}
+
+uint64_t Layout::rebuildCount()
+{
+    return g_rebuildCount;
 }
 
 float Layout::ContentLength(const RectTransform& node, int32_t axis)

@@ -24,4 +24,7 @@ float ContentLength(const RectTransform& node, int32_t axis);
 /// The length that a node asks of the layout group above it.
 float WantedLength(const RectTransform& node, int32_t axis);
 
+/// How often any layout has been settled, for tests and benchmarks.
+uint64_t rebuildCount();
+
 } // namespace Engine::Layout
