@@ -1,6 +1,7 @@
 #include "engine/animation/Sequencer.h"
 #include "engine/animation/Tween.h"
 #include "engine/core/Time.h"
+#include "engine/core/math/Color.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 
@@ -37,6 +38,19 @@ TEST_F(TweenTest, FollowsItsEaseDelayAndLoops)
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(completions, 1);
     }
+}
+
+TEST_F(TweenTest, MixesVectorsAndColoursPartByPart)
+{
+    Color colour;
+    Vector2 place;
+    Tween::Between(node, Color(0, 0, 0, 1), Color(1, 0.5f, 0, 0), 1, [&](Color c) {
+        colour = c;
+    }).SetEase(Ease::Linear);
+    Tween::Between(node, Vector2(0, 0), Vector2(8, -4), 1, [&](Vector2 v) { place = v; }).SetEase(Ease::Linear);
+    Step();
+    EXPECT_EQ(colour, Color(0.25f, 0.125f, 0, 0.75f));
+    EXPECT_EQ(place, Vector2(2, -1));
 }
 
 TEST_F(TweenTest, EndsSilentlyWhenKilledOwnerlessOrBroken)
