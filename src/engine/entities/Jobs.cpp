@@ -3,9 +3,9 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <span>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include <tbb/info.h>
 #include <tbb/task_arena.h>
@@ -61,7 +61,7 @@ void SpinUntil(const auto& condition)
 /// even if no worker ever comes.
 class Team {
 public:
-    explicit Team(int32_t size) : m_seats(std::min(size, workerCount()))
+    explicit Team(int32_t size) : m_seats(SeatsFor(std::min(size, workerCount())))
     {
         MarkHandover();
         Arena()->execute([this] {
@@ -106,6 +106,19 @@ private:
         std::atomic<bool> hasWork{false};
     };
 
+    /// A team is made for every burst of jobs, so its seats are kept for the next team that this thread leads. A team
+    /// leaves every seat without work, and it has waited for all its workers before it goes.
+    static std::span<Seat> SeatsFor(int32_t count)
+    {
+        thread_local std::unique_ptr<Seat[]> seats;
+        thread_local int32_t capacity = 0;
+        if (count > capacity) {
+            seats = std::make_unique<Seat[]>(static_cast<size_t>(count));
+            capacity = count;
+        }
+        return {seats.get(), static_cast<size_t>(count)};
+    }
+
     void Attend(size_t seat)
     {
         MarkHandover();
@@ -137,7 +150,7 @@ private:
     }
 
     // In three cache lines: what spinning workers read, what a job is, and what finishing workers write.
-    std::vector<Seat> m_seats;
+    std::span<Seat> m_seats;
     std::atomic<bool> m_dismissed{false};
 
     alignas(64) const std::function<void(int32_t)>* m_job = nullptr;
