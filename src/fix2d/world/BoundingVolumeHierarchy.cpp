@@ -134,9 +134,11 @@ BoundingVolumeHierarchy::Segregate(const Range& range)
         return {range, Range{}};
     }
     const std::span<PointAndIndex> points = PointsOf(range);
+    // The points are finite, so the plain minimum and maximum serve, and they take one instruction each.
     Aabb domain = Aabb::Empty();
     for (const PointAndIndex& point : points) {
-        domain.Include(point.Position);
+        domain.Min = Engine::Min(domain.Min, point.Position);
+        domain.Max = Engine::Max(domain.Max, point.Position);
     }
     const auto axis = PhysicsMath::IndexOfMaxComponent(domain.Extents()) == 0 ? &Vector2::x : &Vector2::y;
 
