@@ -3,13 +3,27 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Shared.h"
 #include "game/login/LoginContext.h"
+#include "game/net/NetMessageReg.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+namespace Launcher {
+struct ServerInfo;
+}
 
 namespace TansyGame {
 
-class LoginRun;
+namespace Msg {
+struct G2U_LoginFailed;
+struct G2U_LoginSuccess;
+} // namespace Msg
+
+class LoginState;
+struct LoginRun;
 
 /// Takes the player from the login screen to the lobby: signs in with the provider of the chosen mode, connects, logs
 /// in and hands the connection to the `NetReconnector`. The login state owns the one flow. An error marks the context
@@ -66,14 +80,47 @@ public:
     static void ShowDebugTips(std::string_view text);
     static void SetButtonStatus_Show_StartGame_Hide_LoginMode();
 
-private:
-    friend class LoginRun;
+    /// The application's version, as the patches know it.
+    static std::string appVersion();
+    /// Null outside the login.
+    static Engine::Shared<LoginState> GetLoginState();
 
-    Engine::Routine _LaunchLoginProccessing();
+    /// Sends a login request, which the reconnection does not send again.
+    static void SendMessage(BaseMessage& message);
+    /// The server that the login goes to: the context's, else the one chosen on the login window, made that of the
+    /// server list where the list has it. Null when the list lacks it.
+    static Engine::Shared<Launcher::ServerInfo> GetSelectedServerInfo(LoginContext& context, std::string& ip,
+                                                                      int32_t& port);
+
+private:
+    Engine::Routine _LaunchLoginProccessing(Engine::Shared<LoginRun> run);
+    Engine::Routine _LoginProccessing(Engine::Shared<LoginRun> run);
+    Engine::Routine StartStep(Engine::Shared<LoginRun> run);
+    Engine::Routine InitSDKStep(Engine::Shared<LoginRun> run);
+    Engine::Routine LoginSDKStep(Engine::Shared<LoginRun> run);
+    /// Waits at most 20 s for the provider's answer, and raises `error` without one.
+    Engine::Routine WaitForAnswer(Engine::Shared<LoginRun> run, Engine::Shared<std::optional<bool>> answer,
+                                  int32_t error, int32_t position);
+    /// In LoginFlowServer.cpp.
+    Engine::Routine ConnectToGS(Engine::Shared<LoginRun> run);
+    Engine::Routine CheckBinding(Engine::Shared<LoginRun> run);
+    GameServerAccountType RequestLogin(const std::string& uid, const std::string& token, const std::string& authCode,
+                                       LoginMode mode, const std::string& gameServerAddress,
+                                       const std::string& bindingToken);
+    void InstallAttemptHandlers(const Engine::Shared<LoginRun>& run);
+    void OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg);
+    void OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg);
+
+    void ClearCacheData();
+    void ClearMessageHandlers();
+    /// Whether the run has been stopped, by an error or from outside.
+    bool IsOver(const Engine::Shared<LoginRun>& run) const;
+
     /// 0 seconds is the next frame. Logs the position when it is another than the last.
     Engine::Wait WaitTime(float seconds, int32_t position);
 
     Engine::RoutineHandle m_loginTask;
+    std::vector<std::unique_ptr<NetMessageReg>> m_msgHandlers;
     Engine::Shared<LoginRun> m_run;
     Engine::Shared<LoginContext> m_loginContext;
     Engine::Shared<LoginArgs> m_args;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
+#include "game/login/LoginFlow.h"
+#include "game/login/LoginPrefs.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/Language.h"
@@ -11,6 +13,7 @@
 #include "kit/base/runtime/threads/ThreadGuard.h"
 #include "kit/core/services/SystemUI.h"
 #include "launcher/net/WebGameProgressor.h"
+#include "launcher/servers/ServerListDataHelper.h"
 
 namespace TansyGame {
 
@@ -102,23 +105,22 @@ void NetShell::CloseConfirmWindow()
 
 void NetShell::PromptForAppUpdate()
 {
-    // TODO(LoginFlow): DoApplicationNeedToUpdatePrompt().
+    LoginFlow::DoApplicationNeedToUpdatePrompt();
 }
 
-void NetShell::SaveConnectSign(const std::string& /*sign*/)
+void NetShell::SaveConnectSign(const std::string& sign)
 {
-    // TODO(LoginFlow): SaveConnectSign(sign).
+    LoginPrefs::SaveConnectSign(sign);
 }
 
-void NetShell::SaveGuestBindingToken(const std::string& /*token*/, int32_t /*accountType*/, const std::string& /*ip*/,
-                                     int32_t /*port*/)
+void NetShell::SaveGuestBindingToken(const std::string& token, int32_t accountType, const std::string& ip, int32_t port)
 {
-    // TODO(LoginFlow): SaveGuestBindingToken with the address ServerListDataHelper::IP2Address(ip, port).
+    LoginPrefs::SaveGuestBindingToken(token, accountType, Launcher::ServerListDataHelper::IP2Address(ip, port));
 }
 
 void NetShell::DeleteGuestBindingToken()
 {
-    // TODO(LoginFlow): DeleteGuestBindingToken().
+    LoginPrefs::DeleteGuestBindingToken();
 }
 
 } // namespace TansyGame

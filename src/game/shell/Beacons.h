@@ -14,6 +14,18 @@ enum class Beacon : int32_t {
     InitSound = 11305,
     LoadShaders = 11306,
     LoginShown = 30000,
+    FastLoginTried = 30100,
+    ProviderInitialised = 30200,
+    SignInBegins = 30300,
+    SignInCalled = 30301,
+    SignInFailed = 30304,
+    AccountDelivered = 30305,
+    ConnectingToGame = 30500,
+    SessionKeyArrived = 30600,
+    LoginRefused = 30601,
+    LoginAccepted = 30602,
+    PlayerKnown = 30700,
+    GuestAccountArrived = 30800,
     EnteredGame = 30900,
 };
 

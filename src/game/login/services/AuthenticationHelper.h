@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/types/Type.h"
 #include "game/login/LoginMode.h"
 #include "kit/base/collections/BetterEvent.h"
 
@@ -13,11 +14,14 @@ class AccountService;
 namespace TansyGame {
 
 enum class ProviderStatus : int32_t { None, Initializing, Initialized, Error };
+ENGINE_ENUM(ProviderStatus, None, Initializing, Initialized, Error);
 
 /// Which sign-in service is current and how far each has got with its start, and the front of the platform's account
 /// service. Main thread only.
 class AuthenticationHelper {
 public:
+    ENGINE_STRUCT(AuthenticationHelper);
+
     static constexpr std::string_view LogGroupName = "@AuthenticationService";
 
     /// Has the account service's events logged. Called once, at start-up.

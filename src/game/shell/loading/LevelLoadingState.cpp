@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/math/Scalar.h"
+#include "game/login/LoginContext.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
@@ -228,8 +229,10 @@ bool LevelLoadingState::IsEmptyLevelDue() const
 void LevelLoadingState::ChangeToLogin()
 {
     m_args->Finish();
-    // TODO(LoginFlow): pass LoginArgs{autoStart = !returnToLoginWithoutStart, logout = returnToLoginWithLogoutSDK}.
-    gameScene().ChangeToState(GameStateId::Login);
+    const LogoutMode logout = m_args->returnToLoginWithLogoutSDK ? LogoutMode::WithLogout : LogoutMode::None;
+    gameScene().ChangeToState(
+        GameStateId::Login,
+        MakeShared<LoginArgs>(LoginArgs{.autoStart = !m_args->returnToLoginWithoutStart, .logout = logout}));
     CloseLoadingUIAfter(kCloseDelay);
 }
 

@@ -1,3 +1,4 @@
+#include "game/login/LoginPrefs.h"
 #include "game/net/Networker.h"
 #include "game/shell/loading/LevelAssetsLoader.h"
 #include "game/shell/loading/LevelLoadingState.h"
@@ -65,7 +66,8 @@ void LevelLoadingState::EnqueuePreUnloadTasks()
 void LevelLoadingState::QueueToLoginTasks()
 {
     if (m_args->returnToLoginWithLogoutSDK) {
-        // TODO(LoginFlow): DeleteLoginMode() and DeleteLastLoginRequestInfo().
+        LoginPrefs::DeleteLoginMode();
+        LoginPrefs::DeleteLastLoginRequestInfo();
     }
     LoadingTask& tasks = *m_taskList;
     tasks.AddAction("localized language", 1, Locale::Save);

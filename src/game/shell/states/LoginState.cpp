@@ -3,6 +3,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scenes.h"
 #include "game/Game.h"
+#include "game/login/LoginPrefs.h"
+#include "game/login/services/AuthenticationHelper.h"
 #include "game/shell/Beacons.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
@@ -10,12 +12,16 @@
 #include "game/shell/states/ServerListRefresh.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/WindowIDsStaticCache.h"
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/ui/login/LoginWindow.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/singletons/Root.h"
+#include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/services/SystemUI.h"
 #include "launcher/glue/Plugins.h"
 #include "launcher/screen/SimpleProgressUI.h"
@@ -49,13 +55,30 @@ void AdoptWindowManager(Ref<Scene> /*previous*/, Ref<Scene> scene)
     const Ref<SceneObject> root = scene->roots().front();
     root->SetActive(true);
     // TODO(GOU_CustomTag): a canvas that has a custom tag but no camera gets the camera of that tag.
-    CommonUtils::RegisterWindowManager(root->GetComponent<WindowsManager>());
+    if (const Ref<WindowsManager> manager = root->GetComponent<WindowsManager>()) {
+        CommonUtils::RegisterWindowManager(manager);
+    }
 }
 
 bool IsLoginWindowReady()
 {
     const Ref<Window> window = WindowIDsStatic::LoginWindow()->windowInstance();
     return window && window->IsReady();
+}
+
+using UIElement = LoginWindow::UIElement;
+
+/// The login mode of each account type, for a guest's binding that resumes.
+std::optional<LoginMode> ModeOfAccountType(int32_t accountType)
+{
+    constexpr LoginMode kModes[] = {LoginMode::Default,    LoginMode::Facebook,        LoginMode::Guest,
+                                    LoginMode::WeChat,     LoginMode::Facebook,        LoginMode::Guest,
+                                    LoginMode::Apple,      LoginMode::AppleGameCenter, LoginMode::Google,
+                                    LoginMode::GooglePlay, LoginMode::WeChat_Brenn,    LoginMode::WeChat_Quess};
+    if (accountType < 0 || accountType >= static_cast<int32_t>(std::size(kModes))) {
+        return std::nullopt;
+    }
+    return kModes[accountType];
 }
 
 bool HasServers()
@@ -72,12 +95,33 @@ Shared<LoginState> LoginState::Get()
     return scene ? scene->GetLoadedState<LoginState>() : nullptr;
 }
 
+Shared<LoginContext> LoginState::GetContext()
+{
+    const Shared<LoginState> state = Get();
+    return state ? state->flow().context() : nullptr;
+}
+
+Shared<LoginContext> LoginState::GetContext(std::string& account, std::string& userId)
+{
+    account.clear();
+    userId.clear();
+    const Shared<LoginContext> context = GetContext();
+    if (context) {
+        account = context->loginAccountInfo.account;
+        userId = std::to_string(context->loginResult.m_userId);
+    }
+    return context;
+}
+
 LoginState::LoginState(IGameScene& scene)
     : GameStateBase(scene, GameStateId::Login),
-      m_activeSceneChanged(Scenes::onActiveChanged().Subscribe(AdoptWindowManager))
+      m_activeSceneChanged(Scenes::onActiveChanged().Subscribe(AdoptWindowManager)),
+      // The level's roots may come after it has become the active one.
+      m_sceneLoaded(
+          Scenes::onLoaded().Subscribe([](Ref<Scene> scene, SceneLoadMode) { AdoptWindowManager({}, scene); }))
 {}
 
-void LoginState::OnEnter(StateCue& /*cue*/)
+void LoginState::OnEnter(StateCue& cue)
 {
     GameSetting::InitSetting();
     ULogFile::sharedInstance().Log("LoginState.OnEnter");
@@ -86,7 +130,16 @@ void LoginState::OnEnter(StateCue& /*cue*/)
     if (EngineUtils::GetActiveSceneName() != LevelFileName) {
         SceneLoader::LoadLevel(LevelFileName);
     }
-    // TODO(LoginFlow): hand it the cue's LoginArgs, if there are any.
+    if (const std::any& arg = cue.stateEnterArg(); arg.has_value()) {
+        const auto* args = std::any_cast<Shared<LoginArgs>>(&arg);
+        m_flow.SetArgs(args ? *args : nullptr);
+        if (args && *args) {
+            ULogFile::sharedInstance().Log("Enter login state: autoStart = {0}, Logout = {1}", (*args)->autoStart,
+                                           Engine::EnumName((*args)->logout));
+        } else if (const auto* autoStart = std::any_cast<bool>(&arg)) {
+            ULogFile::sharedInstance().Log("Enter login state: autoStart = {0}", *autoStart);
+        }
+    }
     m_coroTask = Root::coro()->RunCoroutine(Prepare(m_firstEnter));
     RoutineRunner::Resume(m_coroTask);
 }
@@ -105,10 +158,121 @@ Routine LoginState::Prepare(bool firstEnter)
 
         Launcher::SimpleProgressUI::Close();
         ULogFile::sharedInstance().Log("LoginState.Prepare: set login mode...");
-        // TODO(LoginWindow): connect onLogin, onLoginAsGuest and onStartGame to the flow.
+        if (const Ref<LoginWindow> window = WindowIDsStaticCache::GetWindow<LoginWindow>()) {
+            window->onLogin.Add(this, &LoginState::OnLogin);
+            window->onLoginAsGuest.Add(this, &LoginState::OnLoginAsGuest);
+            window->onStartGame.Add(this, [this](const LoginWindow::Result& result) {
+                OnStartGame(result.mode, result.account, result.serverIp, result.serverPort);
+            });
+        }
         PostBeacon(Beacon::LoginShown);
     }
-    // TODO(LoginFlow): after the first entry, resume a guest's binding that was begun on the current server.
+    if (!firstEnter) {
+        ResumeGuestBinding();
+    }
+}
+
+void LoginState::ResumeGuestBinding()
+{
+    const Ref<LoginWindow> window = WindowIDsStaticCache::GetWindow<LoginWindow>();
+    int32_t accountType = -1;
+    std::string address;
+    const std::string token = LoginPrefs::GetGuestBindingToken(accountType, address);
+    std::string serverName;
+    if (!window || token.empty() || !ServerListDataHelper::isReady() ||
+        !ServerListDataHelper::sharedInstance()->TryGetCurrentServerName(serverName)) {
+        return;
+    }
+    const auto server = ServerListDataHelper::sharedInstance()->GetServerInfo(serverName);
+    if (!UDebug::Ensure(server != nullptr, "Prepare")) {
+        return;
+    }
+    const std::optional<LoginMode> mode = ModeOfAccountType(accountType);
+    if (ServerListDataHelper::IP2Address(server->ip, server->port) == address && mode) {
+        window->SetLoginMode(*mode);
+        m_flow.Restart(std::nullopt, window->mode());
+    }
+}
+
+bool LoginState::UIPreCheck()
+{
+    if (!LoginFlow::updateDemand().ApplicationShouldBeUpdated) {
+        return true;
+    }
+    LoginFlow::DoApplicationNeedToUpdatePrompt();
+    if (const Ref<LoginWindow> window = WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>()) {
+        window->SetUIElements(UIElement::None, UIElement::All);
+        window->SetUIElements(UIElement::StartButton, UIElement::StartButton);
+    }
+    if (UDebug::enabled()) {
+        ULogFile::sharedInstance().Log("UIPreCheck -> ApplicationShouldBeUpdated");
+    }
+    return false;
+}
+
+void LoginState::OnLoginAsGuest(Ref<LoginWindow> /*window*/)
+{
+    if (UIPreCheck()) {
+        LocalPrefs::SetInt(LoginPrefs::PrefsKey_Login_Guest_Agree, 1);
+        LocalPrefs::Save();
+        DoLogin(LoginMode::Guest);
+    }
+}
+
+void LoginState::OnLogin(Ref<LoginWindow> window, LoginMode mode)
+{
+    if (!UIPreCheck()) {
+        return;
+    }
+    if (mode != LoginMode::Guest || LocalPrefs::GetInt(LoginPrefs::PrefsKey_Login_Guest_Agree, 0) != 0) {
+        DoLogin(mode);
+    } else if (window) {
+        window->SetUIElements(UIElement::GuestTips, UIElement::GuestTips);
+    }
+}
+
+void LoginState::DoLogin(LoginMode mode)
+{
+    if (!m_flow.isLogining()) {
+        m_flow.Restart(std::nullopt, mode);
+    } else if (UDebug::enabled()) {
+        ULogFile::sharedInstance().Log("LoginState: isLogining.");
+    }
+}
+
+void LoginState::OnStartGame(LoginMode mode, const std::string& account, const std::string& serverIp,
+                             int32_t serverPort)
+{
+    if (!UIPreCheck()) {
+        return;
+    }
+    const Shared<LoginContext> context = m_flow.context();
+    if (context && !context->failed()) {
+        context->loginServerInfo = {.ip = serverIp, .port = serverPort};
+        context->loginResult.m_serverIp = serverIp;
+        context->loginResult.m_port = serverPort;
+        if (context->mode() == LoginMode::Default && context->curAction() == LoginActionId::LoginSDK) {
+            if (context->loginAccountInfo.account.empty() && !account.empty()) {
+                context->loginAccountInfo.Reset();
+                context->loginAccountInfo.account = account;
+            }
+            return;
+        }
+    }
+    if (context &&
+        (context->curAction() == LoginActionId::ConnectToGS ||
+         context->curAction() == LoginActionId::LoginSDKFinished) &&
+        !(context->failed() && AuthenticationHelper::IsCurrent(AuthenticationType::WeChat))) {
+        m_flow.Restart(LoginActionId::ConnectToGS);
+        return;
+    }
+    if (context && !context->failed() && context->curAction() != LoginActionId::Finished &&
+        context->curAction() != LoginActionId::Idle) {
+        return;
+    }
+    if (m_flow.Restart(std::nullopt, mode)) {
+        m_flow.context()->loginResult = {.m_userId = 0, .m_sign = {}, .m_serverIp = serverIp, .m_port = serverPort};
+    }
 }
 
 bool LoginState::OnUpdate(float /*deltaTime*/)
@@ -120,18 +284,28 @@ bool LoginState::OnUpdate(float /*deltaTime*/)
 void LoginState::OnLeave(StateCue& /*cue*/)
 {
     m_firstEnter = false;
-    // TODO(LoginWindow): disconnect the three handlers.
-
-    // TODO(LoginFlow): finish its action EnterGame with Beacon::EnteredGame, and stop it.
+    if (const Ref<LoginWindow> window = WindowIDsStaticCache::GetWindow<LoginWindow>()) {
+        window->onLogin.RemoveAll(this);
+        window->onLoginAsGuest.RemoveAll(this);
+        window->onStartGame.RemoveAll(this);
+    }
+    if (const Shared<LoginContext> context = m_flow.context();
+        context && context->curAction() == LoginActionId::EnterGame) {
+        PostBeacon(Beacon::EnteredGame);
+        context->SetCurAction(LoginActionId::Finished);
+        ULogFile::sharedInstance().Log("LoginFlow: Finish EnterGame action.");
+    }
+    m_flow.Stop();
     m_coroTask.Stop();
     ULogFile::sharedInstance().Log("LoginState.OnLeave");
 }
 
 void LoginState::OnRelease()
 {
-    // TODO(LoginFlow): stop it.
+    m_flow.Stop();
     m_coroTask.Stop();
     m_activeSceneChanged.Reset();
+    m_sceneLoaded.Reset();
 }
 
 } // namespace TansyGame

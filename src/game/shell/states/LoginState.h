@@ -2,11 +2,16 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "game/login/LoginFlow.h"
+#include "game/login/LoginMode.h"
 #include "game/shell/GameStateBase.h"
 
+#include <string>
 #include <string_view>
 
 namespace TansyGame {
+
+class LoginWindow;
 
 /// The login screen. It loads the level that brings the window manager, refreshes the server list, takes the loading
 /// screen away, and hands what the player chooses to the login flow.
@@ -20,7 +25,11 @@ public:
 
     explicit LoginState(OrvenKit::IGameScene& scene);
 
-    // TODO(LoginFlow): own one, as flow(), and offer its context as GetContext.
+    LoginFlow& flow() { return m_flow; }
+    /// The login's, or null.
+    static Engine::Shared<LoginContext> GetContext();
+    /// With the account and the user id, which are empty without a login.
+    static Engine::Shared<LoginContext> GetContext(std::string& account, std::string& userId);
 
     void OnEnter(OrvenKit::StateCue& cue) override;
     bool OnUpdate(float deltaTime) override;
@@ -29,9 +38,20 @@ public:
 
 private:
     Engine::Routine Prepare(bool firstEnter);
+    void ResumeGuestBinding();
 
+    /// Whether a button may act; no button may while the application must be updated.
+    static bool UIPreCheck();
+    void OnLoginAsGuest(Engine::Ref<LoginWindow> window);
+    void OnLogin(Engine::Ref<LoginWindow> window, LoginMode mode);
+    void DoLogin(LoginMode mode);
+    /// What the start button asks for.
+    void OnStartGame(LoginMode mode, const std::string& account, const std::string& serverIp, int32_t serverPort);
+
+    LoginFlow m_flow;
     Engine::RoutineHandle m_coroTask;
     Engine::Subscription m_activeSceneChanged;
+    Engine::Subscription m_sceneLoaded;
     bool m_firstEnter = true;
 };
 

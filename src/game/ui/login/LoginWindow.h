@@ -98,6 +98,7 @@ private:
     void SetServerName(std::string_view serverName);
     void SetServerList();
     void ShowServer(Ref<Transform> cell, const Shared<Launcher::ServerInfo>& server, bool isCurrent);
+    static void SetServerPingStatus(Ref<Transform> serverNode, const Launcher::ServerInfo& serverInfo);
     void OnClickRefresh();
     void OnGameServerPingFinished(Shared<Launcher::ServerInfo> serverInfo);
     Routine AsyncGetServerList(void (LoginWindow::*callback)());
@@ -118,6 +119,9 @@ private:
     Ref<CommonList> m_serverList;
     Ref<Button> m_btnRefresh;
 
+    std::string m_userId;
+    std::string m_serverIp;
+    int32_t m_serverPort = 20000;
     int32_t m_supportedLoginModeMask = 0;
     LoginMode m_mode = LoginMode::Default;
     RoutineHandle m_pingRoutine;

@@ -1,0 +1,553 @@
+#include "game/login/LoginFlow.h"
+
+#include "game/login/LoginModes.h"
+#include "game/login/LoginPrefs.h"
+#include "game/login/LoginRun.h"
+#include "game/messages/GuideMessages.h"
+#include "game/messages/LoginMessages.h"
+#include "game/net/Networker.h"
+#include "game/net/reconnect/NetReconnector.h"
+#include "game/shell/Beacons.h"
+#include "game/shell/GameTime.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/GameSetting.h"
+#include "game/tools/WindowIDsStaticCache.h"
+#include "game/ui/login/LoginWindow.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/time/Clock.h"
+#include "kit/base/runtime/time/DateTime.h"
+#include "launcher/net/WebGameProgressor.h"
+#include "launcher/servers/ServerListDataHelper.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Launcher::ServerInfo;
+using Launcher::ServerListDataHelper;
+
+namespace {
+
+constexpr int32_t kPosDisconnected = 1591;
+constexpr int32_t kPosAfterDisconnect = 1593;
+constexpr int32_t kPosAfterUpdate = 1595;
+constexpr int32_t kPosServerClosed = 1604;
+constexpr int32_t kPosNoAddress = 1609;
+constexpr int32_t kPosConnected = 1716;
+constexpr int32_t kPosNoConnection = 1723;
+constexpr int32_t kPosSigned = 1731;
+constexpr int32_t kPosNoKey = 1738;
+constexpr int32_t kPosExistsAsked = 1768;
+constexpr int32_t kPosExistsAnswered = 1776;
+constexpr int32_t kPosBindingAnswered = 1792;
+constexpr int32_t kPosLoginAnswered = 1829;
+constexpr int32_t kPosRefused = 1837;
+constexpr int32_t kPosKickedOut = 1839;
+constexpr int32_t kPosNoLoginAnswer = 1854;
+constexpr int32_t kPosGuideInfo = 1906;
+constexpr int32_t kPosNoGuideInfo = 1913;
+constexpr int32_t kPosHandOver = 1918;
+constexpr int32_t kPosNotConnecting = 1949;
+
+constexpr int32_t kErrorNoConnection = -4;
+constexpr int32_t kErrorNoKey = -5;
+constexpr int32_t kErrorNoLoginAnswer = -6;
+constexpr int32_t kErrorNoGuideInfo = -5;
+constexpr int32_t kErrorNoAddress = -60;
+constexpr int32_t kErrorRefused = -200;
+constexpr int32_t kErrorServerClosed = -201;
+constexpr int32_t kErrorKickedOut = -300;
+
+constexpr int32_t kConnectTimeoutMS = 8000;
+constexpr int32_t kAnswerSeconds = 8;
+constexpr float kExistsPollSeconds = 0.25F;
+
+constexpr int32_t kTextFailureTitle = 1000210;
+constexpr int32_t kTextFailureButton = 1000082;
+constexpr int32_t kTextFailureContent = 1010160;
+constexpr int32_t kTextFailureNoAccount = 1010162;
+constexpr int32_t kTextBindingTitle = 1000755;
+constexpr int32_t kTextBindingContent = 1000768;
+constexpr int32_t kTextBindingKeep = 1000018;
+constexpr int32_t kTextBindingDrop = 1000084;
+/// For a login that gave up on reaching the server.
+constexpr int32_t kTextServerUnreachable = 1010170;
+
+constexpr uint8_t kCodeNoAccount = 0xFA;
+constexpr uint8_t kCodeReasonShown = 0xFB;
+/// The refusals of a fast login after which a full one may succeed.
+constexpr uint8_t kFastLoginFallbackFirst = 0xF6;
+constexpr uint8_t kFastLoginFallbackLast = 0xF9;
+
+int32_t Deadline(int32_t seconds)
+{
+    return Utils::GetSystemTicksSec() + seconds;
+}
+
+bool IsPast(int32_t deadline)
+{
+    return Utils::GetSystemTicksSec() > deadline;
+}
+
+Networker& Net()
+{
+    return Networker::sharedInstance();
+}
+
+std::string LocalTime(int32_t unixSeconds)
+{
+    return DateTime(DateTime::kUnixEpochTicks + int64_t{unixSeconds} * DateTime::kTicksPerSecond)
+        .ToLocalTime()
+        .ToString();
+}
+
+Ref<LoginWindow> ReadyLoginWindow()
+{
+    return WindowIDsStaticCache::GetWindow<LoginWindow>(true);
+}
+
+/// The player has to know that the server could not be reached, and that trying again is the way.
+void TellServerUnreachable()
+{
+    CommonUtils::ShowTips(kTextServerUnreachable);
+}
+
+} // namespace
+
+void LoginFlow::SendMessage(BaseMessage& message)
+{
+    const NetReconnector::DisableScope untracked;
+    Net().SendMessage(message, std::nullopt, 0, true);
+}
+
+Shared<ServerInfo> LoginFlow::GetSelectedServerInfo(LoginContext& context, std::string& ip, int32_t& port)
+{
+    ip = context.loginServerInfo.ip;
+    port = context.loginServerInfo.port;
+    if (ip.empty() || port == 0) {
+        if (const Ref<LoginWindow> window = ReadyLoginWindow()) {
+            window->GetIPPortFromUI(ip, port);
+            context.loginServerInfo = {.ip = ip, .port = port};
+        }
+    }
+    if (!UDebug::Ensure(ServerListDataHelper::isReady(), "The server list is not ready.")) {
+        return nullptr;
+    }
+    std::string name;
+    if (!ServerListDataHelper::sharedInstance()->TryGetCurrentServerName(name)) {
+        return nullptr;
+    }
+    Shared<ServerInfo> server = ServerListDataHelper::sharedInstance()->GetServerInfo(name);
+    if (UDebug::Ensure(server != nullptr, "The current server '{0}' is not in the list.", name)) {
+        ip = server->ip;
+        port = server->port;
+    }
+    return server;
+}
+
+void LoginFlow::InstallAttemptHandlers(const Shared<LoginRun>& run)
+{
+    const Shared<LoginAttempt> attempt = run->attempt;
+    const Shared<LoginContext> context = run->context;
+    auto handlers = std::make_unique<NetMessageReg>();
+    handlers->Bind([attempt](Shared<Msg::G2U_KickOut> msg) { attempt->kickout = std::move(msg); });
+    handlers->Bind([attempt](const Msg::G2U_VisitorUid& msg) {
+        PostBeacon(Beacon::GuestAccountArrived);
+        if (attempt->loginMode == LoginMode::Guest && !msg.m_uid.empty()) {
+            attempt->account = msg.m_uid;
+            LoginPrefs::SaveLoginAccountToPrefs(msg.m_uid, true, true);
+        }
+        // The id is the guest's only credential, so the log only says that it came.
+        ULogFile::sharedInstance().Log("Guest user account: '{0}'", msg.m_uid.empty() ? "" : "***");
+    });
+    handlers->Bind([this, attempt, context](Shared<Msg::G2U_LoginFailed> msg) {
+        LoginPrefs::DeleteLastLoginRequestInfo();
+        attempt->loginFailed = msg;
+        if (attempt->loginMode == LoginMode::WeChat) {
+            attempt->account.clear();
+            context->loginAccountInfo.account.clear();
+        }
+        OnNetMsg_LoginFailed(*msg);
+    });
+    handlers->Bind([this, attempt, context](const Msg::G2U_LoginSuccess& msg) {
+        attempt->userId = msg.m_userId;
+        if (attempt->loginMode == LoginMode::WeChat) {
+            const std::string account = std::to_string(msg.m_userId);
+            attempt->account = account;
+            context->loginAccountInfo.account = account;
+            LoginPrefs::SaveLoginAccountToPrefs(account, true, false);
+        }
+        OnNetMsg_LoginSuccess(msg);
+        // TODO(SDK_APIBridge): Analytics_SetUserId with the user id's decimal text.
+    });
+    handlers->Bind([attempt](const Msg::G2U_ClientMsgKey&) {
+        attempt->hasSigned = true;
+        PostBeacon(Beacon::SessionKeyArrived);
+    });
+    handlers->Bind([](const Msg::G2U_ReconectSign& msg) { NetReconnector::SaveReconnectSign(msg.m_sign); });
+    handlers->Bind([attempt](const Msg::G2U_GuideInfoList&) { attempt->guideInfo = true; });
+    m_msgHandlers.push_back(std::move(handlers));
+}
+
+Engine::Routine LoginFlow::ConnectToGS(Shared<LoginRun> run)
+{
+    LoginContext& context = *run->context;
+    const LoginMode mode = run->mode;
+    ClearMessageHandlers();
+    run->connectToGSRetry = 2;
+    run->connectToGSIndex = -1;
+    run->bindingAccoutSelect = 0;
+
+    // Each pass is one attempt; `retry` says whether another may follow the failure of this one.
+    const auto retry = [this, &run](int32_t error, int32_t position) {
+        if (run->connectToGSRetry > 0) {
+            --run->connectToGSRetry;
+            ShowDebugTips("重试连接游戏服务器...");
+            return true;
+        }
+        RaiseError(error, {}, position);
+        if (error == kErrorNoConnection || error == kErrorNoKey || error == kErrorNoLoginAnswer) {
+            TellServerUnreachable();
+        }
+        return false;
+    };
+
+    while (!run->isOver) {
+        if (context.curAction() != LoginActionId::ConnectToGS) {
+            co_await WaitTime(0, kPosNotConnecting);
+            ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
+            run->isOver = true;
+            co_return;
+        }
+        run->attempt = MakeShared<LoginAttempt>();
+        LoginAttempt& attempt = *run->attempt;
+        attempt.loginMode = mode;
+        if (run->connectToGSIndex++ == -1) {
+            ShowDebugTips("开始连接游戏服务器...");
+        }
+        ShowWaitingUI();
+
+        Networker& net = Net();
+        net.Disconnect(true, true);
+        while (net.isConnected() || net.status() == SocketStatus::Connecting) {
+            co_await WaitTime(0, kPosDisconnected);
+        }
+        co_await WaitTime(0, kPosAfterDisconnect);
+        net.Update(0);
+        co_await WaitTime(0, kPosAfterUpdate);
+
+        std::string ip;
+        int32_t port = 0;
+        const Shared<ServerInfo> server = GetSelectedServerInfo(context, ip, port);
+        std::string note;
+        if (server && server->enable && server->status == Launcher::ServerStatus::Closed &&
+            ServerListDataHelper::sharedInstance()->TryGetCurrentServerNote(note)) {
+            if (const Ref<LoginWindow> window = ReadyLoginWindow()) {
+                window->ShowServerNote(note);
+            }
+            RaiseError(kErrorServerClosed, "服务器已关闭，登录失败，详细信息请查看服务器公告", kPosServerClosed);
+            co_return;
+        }
+        if (ip.empty()) {
+            ULogFile::sharedInstance().Log("Please provide game server IPAddress!");
+            RaiseError(kErrorNoAddress, "游戏服务器地址未指定，无法登录", kPosNoAddress);
+            co_return;
+        }
+        const std::string serverAddress = ServerListDataHelper::IP2Address(ip, port);
+        PostBeacon(Beacon::ConnectingToGame);
+        net.SetIPAddress(ip, port);
+        net.AsyncConnect(kConnectTimeoutMS);
+        ClearMessageHandlers();
+
+        attempt.account = context.loginAccountInfo.account;
+        if (mode == LoginMode::Guest) {
+            LoginPrefs::TryGetLoginAccountFromPrefs(attempt.account, attempt.account, true);
+        } else if (mode == LoginMode::WeChat) {
+            attempt.account.clear();
+            context.loginAccountInfo.account.clear();
+        }
+        const std::string token = context.loginAccountInfo.token;
+        const std::string authCode = context.loginAccountInfo.authCode;
+        InstallAttemptHandlers(run);
+
+        int32_t deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
+        while (!net.isConnected()) {
+            if (IsPast(deadline)) {
+                break;
+            }
+            co_await WaitTime(0, kPosConnected);
+        }
+        if (!net.isConnected()) {
+            if (retry(kErrorNoConnection, kPosNoConnection)) {
+                continue;
+            }
+            co_return;
+        }
+
+        deadline = Deadline(kAnswerSeconds);
+        while (!attempt.hasSigned && net.isConnected() && !IsPast(deadline)) {
+            co_await WaitTime(0, kPosSigned);
+        }
+        if (!attempt.hasSigned) {
+            if (retry(kErrorNoKey, kPosNoKey)) {
+                continue;
+            }
+            co_return;
+        }
+
+        co_await CheckBinding(run);
+        if (run->isOver) {
+            co_return;
+        }
+
+        GameServerAccountType accountType = GameServerAccountType::None;
+        if (run->useFastLoginFlow) {
+            Msg::U2G_LoginFast& fast = Msg::U2G_LoginFast::sharedInstance();
+            fast.m_sign = run->fastConnectSign;
+            fast.m_info = MakeShared<Msg::LoginBaseInfo>();
+            fast.m_info->m_accountType = run->fastLoginInfo.accountType;
+            fast.m_info->m_appVersion = run->fastLoginInfo.appVersion;
+            fast.m_info->m_deviceId = run->fastLoginInfo.deviceId;
+            fast.m_info->m_uid = run->fastLoginInfo.uid;
+            SendMessage(fast);
+            ULogFile::sharedInstance().Log("Fast Login: type = {0}", run->fastLoginInfo.accountType);
+            accountType = static_cast<GameServerAccountType>(run->fastLoginInfo.accountType);
+        } else {
+            accountType = RequestLogin(attempt.account, token, authCode, mode, serverAddress, attempt.bindingToken);
+        }
+        ShowDebugTips("等待游戏服登录验证...");
+        deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
+
+        bool fallBack = false;
+        bool again = false;
+        while (attempt.userId == 0 || attempt.account.empty()) {
+            if (attempt.loginFailed) {
+                const auto code = static_cast<uint8_t>(attempt.loginFailed->m_failed);
+                if (run->useFastLoginFlow && code >= kFastLoginFallbackFirst && code <= kFastLoginFallbackLast) {
+                    fallBack = true;
+                    break;
+                }
+                RaiseError(kErrorRefused,
+                           StringUtils::Format("游戏服登录失败！原因码：{0}", int32_t{attempt.loginFailed->m_failed}),
+                           kPosRefused);
+                co_return;
+            }
+            if (attempt.kickout) {
+                RaiseError(kErrorKickedOut,
+                           StringUtils::Format("被服务器踢下线，原因码：{0}", int32_t{attempt.kickout->m_reason}),
+                           kPosKickedOut);
+                co_return;
+            }
+            if ((attempt.userId == 0 && IsPast(deadline)) || !net.isConnected()) {
+                if (run->useFastLoginFlow) {
+                    fallBack = true;
+                    break;
+                }
+                if (!retry(kErrorNoLoginAnswer, kPosNoLoginAnswer)) {
+                    co_return;
+                }
+                again = true;
+                break;
+            }
+            co_await WaitTime(0, kPosLoginAnswered);
+        }
+        if (fallBack) {
+            run->useFastLoginFlow = false;
+            context.SetCurAction(LoginActionId::Start);
+            context.loginAccountInfo.Reset();
+            co_return;
+        }
+        if (again) {
+            continue;
+        }
+
+        PostBeacon(Beacon::PlayerKnown);
+        if (mode == LoginMode::Guest && context.loginAccountInfo.account.empty()) {
+            context.loginAccountInfo.account = attempt.account;
+        }
+        if (!attempt.bindingToken.empty()) {
+            attempt.bindingToken.clear();
+            LoginPrefs::DeleteGuestBindingToken();
+        }
+        UDebug::Ensure(!context.loginAccountInfo.account.empty(), "The login has no account.");
+        LoginPrefs::SaveLoginIPAddressToPrefs(ip, port, std::nullopt, mode == LoginMode::Guest, mode);
+
+        deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
+        while (!attempt.guideInfo && net.isConnected() && !IsPast(deadline)) {
+            co_await WaitTime(0, kPosGuideInfo);
+        }
+        if (!attempt.guideInfo) {
+            if (retry(kErrorNoGuideInfo, kPosNoGuideInfo)) {
+                continue;
+            }
+            co_return;
+        }
+
+        co_await WaitTime(0, kPosHandOver);
+        UDebug::Ensure(net.isConnected(), "The connection dropped at the end of the login.");
+        NetReconnector::SaveConnectionInfo(net.ip(), net.port(), net.isConnected(), static_cast<int32_t>(accountType),
+                                           attempt.account, attempt.userId);
+        NetReconnector::ResetKickOutState(false);
+        HideWaitingUI();
+
+        // TODO(GuideSystem): a new player (IsNewPlayer) is given EnterGame and TriggerNewPlayerGuide() in place of the
+        // lobby; when the guide throws, log it and go on as for a known player.
+        PostBeacon(Beacon::EnteredGame);
+        context.SetCurAction(LoginActionId::Finished);
+        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
+        run->isOver = true;
+        co_return;
+    }
+}
+
+Engine::Routine LoginFlow::CheckBinding(Shared<LoginRun> run)
+{
+    LoginAttempt& attempt = *run->attempt;
+    const LoginMode mode = run->mode;
+    attempt.bindingToken.clear();
+    if (run->useFastLoginFlow || mode == LoginMode::Guest) {
+        co_return;
+    }
+    int32_t storedType = -1;
+    std::string storedAddress;
+    std::string token = LoginPrefs::GetGuestBindingToken(storedType, storedAddress);
+    const GameServerAccountType accountType = LoginModes::GetAccountTypeFromLoginMode(mode);
+    const std::string serverAddress = ServerListDataHelper::IP2Address(Net().ip(), Net().port());
+    // A token binds only on the server that issued it, and only to the type of account it was issued for.
+    if (token.empty() || storedAddress != serverAddress || storedType != static_cast<int32_t>(accountType)) {
+        co_return;
+    }
+    attempt.bindingToken = std::move(token);
+
+    const Shared<LoginAttempt> held = run->attempt;
+    auto handler = std::make_unique<NetMessageReg>();
+    handler->Bind([held, mode](const Msg::G2U_UserIsExistResult& msg) {
+        if (!held->bindingToken.empty()) {
+            held->exists = msg.m_result == 1;
+            if (msg.m_result == 1) {
+                ULogFile::sharedInstance().Log("用户 [{0}] '{1}' 的游戏角色数据已经存在！", Engine::EnumName(mode),
+                                               held->account);
+            }
+        }
+    });
+    m_msgHandlers.push_back(std::move(handler));
+
+    ShowDebugTips("确认玩家账号是否已经存在...");
+    Msg::U2G_UserIsExist& question = Msg::U2G_UserIsExist::sharedInstance();
+    question.m_uid = attempt.account;
+    question.m_accountType = static_cast<int8_t>(accountType);
+    SendMessage(question);
+    co_await WaitTime(0, kPosExistsAsked);
+
+    const int32_t deadline = Deadline(kAnswerSeconds);
+    while (!attempt.exists) {
+        if (IsPast(deadline)) {
+            LoginPrefs::DeleteGuestBindingToken();
+            attempt.bindingToken.clear();
+            co_return;
+        }
+        co_await WaitTime(kExistsPollSeconds, kPosExistsAnswered);
+    }
+
+    const auto select = MakeShared<int32_t>(run->bindingAccoutSelect);
+    if (*select == 0 && *attempt.exists) {
+        HideWaitingUI();
+        using DBConfig::Language;
+        CommonUtils::OpenConfirmWindow(
+            Language::GetString(kTextBindingTitle), Language::GetString(kTextBindingContent),
+            Language::GetString(kTextBindingKeep), Language::GetString(kTextBindingDrop), [select] { *select = 1; },
+            [select] { *select = -1; }, ConfirmType::YesOrNo);
+        while (*select == 0 && !run->isOver) {
+            co_await WaitTime(0, kPosBindingAnswered);
+        }
+        run->bindingAccoutSelect = *select;
+        ShowWaitingUI();
+    }
+    if (*select == -1) {
+        attempt.bindingToken.clear();
+        LoginPrefs::DeleteGuestBindingToken();
+    }
+}
+
+GameServerAccountType LoginFlow::RequestLogin(const std::string& uid, const std::string& token,
+                                              const std::string& authCode, LoginMode mode,
+                                              const std::string& gameServerAddress, const std::string& bindingToken)
+{
+    const GameServerAccountType accountType = LoginModes::GetAccountTypeFromLoginMode(mode);
+    if (!Net().isConnected()) {
+        ULogFile::sharedInstance().Log("服务器未链接");
+        return accountType;
+    }
+    WebGameProgressor::SetAccountType(static_cast<int32_t>(accountType));
+    const auto info = MakeShared<Msg::LoginBaseInfo>();
+    info->m_accountType = static_cast<int8_t>(accountType);
+    info->m_deviceId = WebGameProgressor::GetDeviceUniqueIdentifier();
+    info->m_appVersion = appVersion();
+    info->m_uid = uid;
+    LoginPrefs::SaveFastLoginInfo(info.get(), gameServerAddress);
+
+    const auto language = static_cast<int8_t>(GameSetting::GetLanguage());
+    // Neither the tokens nor a guest's id go into the log.
+    ULogFile::sharedInstance().Log("RequestLogin: device = '{0}', version = '{1}', type = {2}, binding = {3}",
+                                   info->m_deviceId, info->m_appVersion, Engine::EnumName(accountType),
+                                   !bindingToken.empty());
+    if (bindingToken.empty()) {
+        Msg::U2G_RequestLogin& request = Msg::U2G_RequestLogin::sharedInstance();
+        request.m_info = info;
+        request.m_language = language;
+        request.m_parm1 = token;
+        request.m_parm2 = authCode;
+        SendMessage(request);
+    } else {
+        Msg::U2G_RequestLoginAndBind& request = Msg::U2G_RequestLoginAndBind::sharedInstance();
+        request.m_info = info;
+        request.m_language = language;
+        request.m_parm1 = token;
+        request.m_parm2 = authCode;
+        request.m_bindToken = bindingToken;
+        SendMessage(request);
+    }
+    return accountType;
+}
+
+void LoginFlow::OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg)
+{
+    PostBeacon(Beacon::LoginAccepted);
+    ULogFile::sharedInstance().Log("Login successed.\n  userId = {0}, timeZone = {1}, utcTime = {2}", msg.m_userId,
+                                   msg.m_timeZone, LocalTime(msg.m_utcTime));
+    GameTime::SetTimeZone(msg.m_timeZone);
+    GameTime::SetServerTime(msg.m_utcTime);
+    NetReconnector::SetEnable(true, "游戏服务器登录成功，开启完整的重连重发机制", NetReconnector::Status::Established,
+                              false);
+    if (m_loginContext) {
+        m_loginContext->loginResult.m_userId = msg.m_userId;
+    }
+    // TODO(SDK_APIBridge): SendEvent COMPLETE_REGISTRATION for a new account and LOGIN, then the analytics LOGIN event.
+}
+
+void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg)
+{
+    if (Networker::valid()) {
+        Net().Disconnect(true, true);
+    }
+    PostBeacon(Beacon::LoginRefused);
+    if (m_loginContext) {
+        m_loginContext->loginResult.Reset();
+    }
+    ULogFile::sharedInstance().Log("Login failed: '{0}'\n  time = {1}, failed = {2}", msg.m_reason,
+                                   LocalTime(msg.m_time), int32_t{msg.m_failed});
+    using DBConfig::Language;
+    const auto code = static_cast<uint8_t>(msg.m_failed);
+    const std::string content = code == kCodeNoAccount ? Language::GetString(kTextFailureNoAccount)
+                                : code == kCodeReasonShown && !msg.m_reason.empty()
+                                    ? msg.m_reason
+                                    : Language::GetStringFormat(kTextFailureContent, int32_t{msg.m_failed});
+    CommonUtils::OpenConfirmWindow(
+        Language::GetString(kTextFailureTitle), content, Language::GetString(kTextFailureButton), {},
+        [] { ULogFile::sharedInstance().Log("Close confirm window for login failed."); }, {}, ConfirmType::Yes);
+}
+
+} // namespace TansyGame

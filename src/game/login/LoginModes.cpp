@@ -1,0 +1,372 @@
+#include "game/login/LoginModes.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Text.h"
+#include "engine/platform/OnlineServices.h"
+#include "game/login/LoginFlow.h"
+#include "game/login/services/AuthenticationHelper.h"
+#include "game/login/services/SocialPlatformsHelper.h"
+#include "game/shell/states/LoginState.h"
+#include "game/tools/WindowIDsStaticCache.h"
+#include "game/ui/login/LoginWindow.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/base/runtime/time/Clock.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/native/plugins/NativePluginsCentral.h"
+
+#include <algorithm>
+#include <charconv>
+#include <initializer_list>
+
+namespace TansyGame::LoginModes {
+
+using namespace OrvenKit;
+using UIElement = LoginWindow::UIElement;
+
+namespace {
+
+constexpr std::string_view kSimulatedMode = "_CHANNEL_SDK_LOGINMODE";
+constexpr std::string_view kSimulatedAccount = "_CHANNEL_SDK_ACCOUNT";
+constexpr std::string_view kSimulatedTime = "_CHANNEL_SDK_LOGINTIME";
+/// How long the stand-in's sign-in stays fresh.
+constexpr int64_t kSimulatedLoginLifeMS = 300000;
+constexpr int32_t DefaultSimulateDelay = 1;
+
+struct Mapping {
+    SocialPlatformType platform;
+    AuthenticationType service;
+};
+
+Mapping MappingOf(LoginMode mode)
+{
+    switch (mode) {
+    case LoginMode::Guest:
+        return {SocialPlatformType::Local, AuthenticationType::Anonymous};
+    case LoginMode::Apple:
+        return {SocialPlatformType::Local, AuthenticationType::Apple};
+    case LoginMode::AppleGameCenter:
+        return {SocialPlatformType::AppleGameCenter, AuthenticationType::AppleGameCenter};
+    case LoginMode::Google:
+        return {SocialPlatformType::Local, AuthenticationType::Google};
+    case LoginMode::GooglePlay:
+        return {SocialPlatformType::GooglePlay, AuthenticationType::GooglePlay};
+    case LoginMode::Facebook:
+        return {SocialPlatformType::Facebook, AuthenticationType::Facebook};
+    case LoginMode::WeChat:
+        return {SocialPlatformType::WeChat, AuthenticationType::WeChat};
+    case LoginMode::WeChat_Quess:
+        return {SocialPlatformType::WeChat, AuthenticationType::WeChat_Quess};
+    case LoginMode::WeChat_Brenn:
+        return {SocialPlatformType::WeChat, AuthenticationType::WeChat_Brenn};
+    default:
+        return {SocialPlatformType::Local, AuthenticationType::Local};
+    }
+}
+
+/// The first of the services that is current and is that of the mode.
+std::optional<AuthenticationType> MatchOf(std::optional<LoginMode> mode,
+                                          std::initializer_list<AuthenticationType> order)
+{
+    const auto found =
+        std::ranges::find_if(order, [mode](AuthenticationType service) { return CheckModeMatch(service, mode); });
+    return found == order.end() ? std::nullopt : std::optional(*found);
+}
+
+using enum AuthenticationType;
+
+void SetLoginWindowElements(UIElement active, UIElement mask)
+{
+    if (const Ref<LoginWindow> window = WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>()) {
+        window->SetUIElements(active, mask);
+    }
+}
+
+/// The stand-in's sign-in: it leaves the account to the player of the developers' mode, and to the server otherwise.
+void Editor_SignIn(std::function<void(int32_t, std::string)> callback, std::optional<LoginMode> mode)
+{
+    const auto answer = [callback = std::move(callback), mode](NativeCallRequest&) {
+        if (const Shared<LoginState> state = LoginState::Get()) {
+            state->flow().HideWaitingUI();
+        }
+        const Ref<LoginWindow> window = WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>();
+        if (!window) {
+            callback(-1, {});
+            return;
+        }
+        if (mode == LoginMode::Default) {
+            constexpr UIElement kShown = UIElement::AccountInputField | UIElement::StartButton;
+            window->SetUIElements(kShown, kShown);
+        } else {
+            window->SetUIElements(UIElement::None, UIElement::AccountInputField);
+        }
+        callback(0, {});
+    };
+    NativePluginsCentral::sharedInstance()->AsyncCall({}, answer, {}, DefaultSimulateDelay, "Editor_SignIn");
+}
+
+} // namespace
+
+void SwitchAuthSocialPlatformForLogin(LoginMode mode)
+{
+    if (mode == LoginMode::Default) {
+        UDebug::Ensure(SocialPlatformsHelper::IsSupported(SocialPlatformType::Local) &&
+                       AuthenticationHelper::IsSupported(AuthenticationType::Local));
+    }
+    const Mapping mapping = MappingOf(mode);
+    SocialPlatformsHelper::Active(mapping.platform);
+    AuthenticationHelper::SetCurrent(mapping.service);
+}
+
+AuthenticationType GetAuthenticationTypeFromLoginMode(LoginMode mode)
+{
+    return MappingOf(mode).service;
+}
+
+LoginMode GetLoginModeFromAuthenticationType(AuthenticationType type)
+{
+    switch (type) {
+    case Google:
+        return LoginMode::Google;
+    case GooglePlay:
+        return LoginMode::GooglePlay;
+    case Apple:
+        return LoginMode::Apple;
+    case AppleGameCenter:
+        return LoginMode::AppleGameCenter;
+    case Facebook:
+        return LoginMode::Facebook;
+    case WeChat:
+        return LoginMode::WeChat;
+    case WeChat_Quess:
+        return LoginMode::WeChat_Quess;
+    case WeChat_Brenn:
+        return LoginMode::WeChat_Brenn;
+    case Anonymous:
+        return LoginMode::Guest;
+    default:
+        return LoginMode::Default;
+    }
+}
+
+GameServerAccountType ConvertAccountTypeFromLoginMode(LoginMode mode)
+{
+    const Engine::Platform platform = EngineUtils::platform();
+    const bool isIPhone = platform == Engine::Platform::IOS;
+    const bool isAndroid = platform == Engine::Platform::Android;
+    switch (mode) {
+    case LoginMode::Guest:
+        return isIPhone ? GameServerAccountType::Guest_iOS
+                        : (isAndroid ? GameServerAccountType::Guest_Android : GameServerAccountType::None);
+    case LoginMode::Apple:
+        return GameServerAccountType::Apple;
+    case LoginMode::AppleGameCenter:
+        return GameServerAccountType::AppleGameCenter;
+    case LoginMode::Google:
+        return GameServerAccountType::Google;
+    case LoginMode::GooglePlay:
+        return GameServerAccountType::GooglePlay;
+    case LoginMode::Facebook:
+        return isIPhone ? GameServerAccountType::Facebook_iOS
+                        : (isAndroid ? GameServerAccountType::Facebook_Android : GameServerAccountType::None);
+    case LoginMode::WeChat:
+        return GameServerAccountType::WeChat;
+    case LoginMode::WeChat_Quess:
+        return GameServerAccountType::WeChat_Quess;
+    case LoginMode::WeChat_Brenn:
+        return GameServerAccountType::WeChat_Brenn;
+    default:
+        return GameServerAccountType::None;
+    }
+}
+
+GameServerAccountType GetAccountType()
+{
+    if (EngineUtils::isEditor()) {
+        return GameServerAccountType::None;
+    }
+    const AuthenticationType service = AuthenticationHelper::current();
+    switch (EngineUtils::platform()) {
+    case Engine::Platform::Android:
+        return service == Google       ? GameServerAccountType::Google
+               : service == GooglePlay ? GameServerAccountType::GooglePlay
+               : service == Facebook   ? GameServerAccountType::Facebook_Android
+                                       : GameServerAccountType::None;
+    case Engine::Platform::IOS:
+        return service == Apple             ? GameServerAccountType::Apple
+               : service == AppleGameCenter ? GameServerAccountType::AppleGameCenter
+               : service == Facebook        ? GameServerAccountType::Facebook_iOS
+                                            : GameServerAccountType::None;
+    case Engine::Platform::Web:
+        return service == WeChat         ? GameServerAccountType::WeChat
+               : service == WeChat_Brenn ? GameServerAccountType::WeChat_Brenn
+               : service == WeChat_Quess ? GameServerAccountType::WeChat_Quess
+                                         : GameServerAccountType::None;
+    default:
+        return GameServerAccountType::None;
+    }
+}
+
+GameServerAccountType GetAccountTypeFromLoginMode(LoginMode mode)
+{
+    switch (mode) {
+    case LoginMode::Guest: {
+        const BuildPlatformGroup group = EngineUtils::buildPlatformGroup();
+        if (group == BuildPlatformGroup::iOS) {
+            return GameServerAccountType::Guest_iOS;
+        }
+        UDebug::Ensure(group == BuildPlatformGroup::Android, "Undefine GameServerAccountType for '{0}'",
+                       Engine::EnumName(group));
+        return GameServerAccountType::Guest_Android;
+    }
+    case LoginMode::WeChat:
+        return GameServerAccountType::WeChat;
+    case LoginMode::WeChat_Quess:
+        return GameServerAccountType::WeChat_Quess;
+    case LoginMode::WeChat_Brenn:
+        return GameServerAccountType::WeChat_Brenn;
+    default:
+        return GetAccountType();
+    }
+}
+
+bool CheckModeMatch(AuthenticationType type, std::optional<LoginMode> mode)
+{
+    return mode && *mode == GetLoginModeFromAuthenticationType(type) && AuthenticationHelper::IsCurrent(type);
+}
+
+bool IsEnumEqual(std::optional<LoginMode> left, LoginMode right)
+{
+    return left && *left == right;
+}
+
+int32_t GetSupportedSignInAuthTypeMask()
+{
+    int32_t mask = 0;
+    for (const Engine::EnumEntry& entry : Engine::EnumEntries<AuthenticationType>()) {
+        const auto type = static_cast<AuthenticationType>(entry.value);
+        if (SocialPlatformsHelper::IsSupported(type)) {
+            mask |= MaskOf(GetLoginModeFromAuthenticationType(type));
+        }
+    }
+    UDebug::Ensure(mask != 0);
+    return mask;
+}
+
+void AsyncReturn(std::function<void()> callback, std::string_view debugName)
+{
+    if (callback) {
+        NativePluginsCentral::sharedInstance()->AsyncCall(
+            {}, [callback = std::move(callback)](NativeCallRequest&) { callback(); }, {}, 0, debugName);
+    }
+}
+
+bool ChannelSDK_IsReady(std::optional<LoginMode> mode)
+{
+    if (MatchOf(mode, {Facebook, Google, GooglePlay, Apple, AppleGameCenter, WeChat, WeChat_Brenn})) {
+        // TODO(Providers): IsReady() of the matching provider.
+        return false;
+    }
+    return true;
+}
+
+void ChannelSDK_Init()
+{
+    for (const AuthenticationType service :
+         {Google, GooglePlay, Apple, AppleGameCenter, Facebook, WeChat, WeChat_Brenn}) {
+        if (AuthenticationHelper::IsCurrent(service)) {
+            // TODO(Providers): Init("ChannelSDK_Init") of that provider; Init() for GooglePlay and AppleGameCenter.
+            return;
+        }
+    }
+}
+
+void ChannelSDK_IsLoggedIn(std::function<void(bool)> callback, std::optional<LoginMode> mode)
+{
+    if (MatchOf(mode, {Facebook, Apple, AppleGameCenter, Google, GooglePlay, WeChat, WeChat_Brenn})) {
+        // TODO(Providers): CheckIsAuthorized(callback) of the matching provider.
+        return;
+    }
+    AsyncReturn([callback = std::move(callback), answer = Editor_IsLoggedIn()] { callback(answer); },
+                "ChannelSDK_IsLoggedIn");
+}
+
+void ChannelSDK_Login(std::function<void(int32_t, std::string)> callback, std::optional<LoginMode> mode)
+{
+    if (MatchOf(mode, {Facebook, GooglePlay, Apple, Google, WeChat, WeChat_Brenn})) {
+        // TODO(Providers): SignIn of the matching provider, relaying its result code and token.
+        return;
+    }
+    Editor_SignIn(std::move(callback), mode);
+}
+
+void ChannelSDK_RequestUserIdWithAccessToken(std::function<void(std::string, std::string, std::string)> callback,
+                                             std::optional<LoginMode> mode, int32_t count)
+{
+    if (MatchOf(mode, {Facebook, Apple, GooglePlay, Google, WeChat, WeChat_Brenn})) {
+        // TODO(Providers): RequestUserIdWithAccessToken(callback) of the matching provider.
+        return;
+    }
+    if (count == 0) {
+        SetLoginWindowElements(UIElement::AccountInputField, UIElement::AccountInputField);
+    }
+    AsyncReturn([callback = std::move(callback)] { callback({}, {}, {}); }, "ChannelSDK_RequestUserIdWithAccessToken");
+}
+
+void ChannelSDK_LogOut(std::function<void(bool)> callback, std::optional<LoginMode> mode)
+{
+    if (Engine::AccountService* service = AuthenticationHelper::GetServiceSafe(); service && service->isSignedIn()) {
+        service->SignOut(true);
+    }
+    if (MatchOf(mode, {Facebook, Google, GooglePlay, Apple, AppleGameCenter, WeChat, WeChat_Brenn})) {
+        // TODO(Providers): SignOut() of the matching provider.
+    }
+    const bool isLocal = CheckModeMatch(Local, mode);
+    AsyncReturn(
+        [callback = std::move(callback), isLocal] {
+            if (isLocal) {
+                Editor_Logout();
+            }
+            if (callback) {
+                callback(true);
+            }
+        },
+        "ChannelSDK_LogOut");
+}
+
+void ChannelSDK_Stop(std::function<void(bool)> callback, std::optional<LoginMode> /*mode*/)
+{
+    if (callback) {
+        AsyncReturn([callback = std::move(callback)] { callback(true); }, "ChannelSDK_Stop");
+    }
+}
+
+bool Editor_IsLoggedIn()
+{
+    if (!Engine::Text::EqualsIgnoreCase(LocalPrefs::GetString(kSimulatedMode), "Default")) {
+        return false;
+    }
+    int64_t time = 0;
+    const std::string text = LocalPrefs::GetString(kSimulatedTime);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), time);
+    if (error != std::errc{} || end != text.data() + text.size()) {
+        time = 0;
+    }
+    return Utils::NowUnixTimeMS() - time < kSimulatedLoginLifeMS;
+}
+
+void Editor_Logout()
+{
+    bool isDeleted = false;
+    for (const std::string_view key : {kSimulatedMode, kSimulatedAccount, kSimulatedTime}) {
+        if (LocalPrefs::HasKey(key)) {
+            LocalPrefs::DeleteKey(key);
+            isDeleted = true;
+        }
+    }
+    if (isDeleted) {
+        LocalPrefs::Save();
+    }
+}
+
+} // namespace TansyGame::LoginModes

@@ -1,0 +1,246 @@
+#include "game/login/services/SocialPlatformsHelper.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/types/Type.h"
+#include "engine/platform/OnlineServices.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/core/services/EngineAPIWrapper.h"
+
+#include <map>
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+/// The entry of the Facebook SDK, when a port links it.
+constexpr std::string_view kFacebookEntry = "Facebook.Unity.FB";
+
+struct State {
+    SocialPlatformType active = SocialPlatformType::Unknown;
+    std::map<int32_t, int32_t> initRecords;
+    std::function<bool(SocialPlatformType)> extension;
+
+    SdkAvailability apple{false};
+    SdkAvailability google{false};
+    SdkAvailability weChatBrenn{false};
+    SdkAvailability weChatQuess{false};
+    SdkAvailability googlePlay{false};
+    SdkAvailability facebook{true, [] { return !EngineUtils::isEditor() && Engine::Types::Find(kFacebookEntry); }};
+};
+
+State& state()
+{
+    return Engine::Service<State>();
+}
+
+/// A platform that a sign-in brings: it behaves as the offline one, under its own name.
+class NamedPlatform final : public Engine::SocialPlatform {
+public:
+    explicit NamedPlatform(std::string_view name) : m_name(name)
+    {
+        ULogFile::sharedInstance().Log("Initializing the {0} instance.", m_name);
+    }
+
+    std::string_view name() const override { return m_name; }
+
+private:
+    std::string_view m_name;
+};
+
+void Activate(std::string_view name)
+{
+    struct Instances {
+        std::map<std::string_view, std::shared_ptr<NamedPlatform>> byName;
+    };
+    auto& instance = Engine::Service<Instances>().byName[name];
+    if (!instance) {
+        instance = std::make_shared<NamedPlatform>(name);
+    }
+    ULogFile::sharedInstance().Log("Activating {0}.", name);
+    Engine::SocialPlatform::SetActive(instance);
+    ULogFile::sharedInstance().Log("{0} activated: {1}", name, Engine::SocialPlatform::active()->name());
+}
+
+} // namespace
+
+bool SdkAvailability::isAvailable()
+{
+    if (!m_sdk) {
+        m_checked = false;
+    } else if (!m_checked) {
+        // A check that throws leaves the SDK off.
+        m_checked = false;
+        m_checked = !m_check || m_check();
+    }
+    m_sdk = *m_checked;
+    return m_sdk;
+}
+
+SdkAvailability& AuthenticationProvidersSDK::Apple()
+{
+    return state().apple;
+}
+
+SdkAvailability& AuthenticationProvidersSDK::Google()
+{
+    return state().google;
+}
+
+SdkAvailability& AuthenticationProvidersSDK::WeChat_Brenn()
+{
+    return state().weChatBrenn;
+}
+
+SdkAvailability& AuthenticationProvidersSDK::WeChat_Quess()
+{
+    return state().weChatQuess;
+}
+
+SdkAvailability& SocialPlatformsHelper::GooglePlaySDK()
+{
+    return state().googlePlay;
+}
+
+SdkAvailability& SocialPlatformsHelper::FacebookSDK()
+{
+    return state().facebook;
+}
+
+bool SocialPlatformsHelper::WeChatSDK_isAvailable()
+{
+    return EngineAPIWrapper::Application::isWXMiniProgram();
+}
+
+bool SocialPlatformsHelper::IsSupported(SocialPlatformType type)
+{
+    switch (type) {
+    case SocialPlatformType::Unknown:
+    case SocialPlatformType::Local:
+        return true;
+    case SocialPlatformType::GooglePlay:
+        return GooglePlaySDK().isAvailable();
+    case SocialPlatformType::Facebook:
+        return FacebookSDK().isAvailable();
+    case SocialPlatformType::WeChat:
+        return WeChatSDK_isAvailable();
+    default:
+        return false;
+    }
+}
+
+bool SocialPlatformsHelper::IsSupported(AuthenticationType type)
+{
+    switch (type) {
+    case AuthenticationType::Local:
+    case AuthenticationType::Password:
+    case AuthenticationType::Anonymous:
+        return true;
+    case AuthenticationType::Google:
+        return AuthenticationProvidersSDK::Google().isAvailable();
+    case AuthenticationType::GooglePlay:
+        return GooglePlaySDK().isAvailable();
+    case AuthenticationType::Apple:
+        return AuthenticationProvidersSDK::Apple().isAvailable();
+    case AuthenticationType::Facebook:
+        return FacebookSDK().isAvailable();
+    case AuthenticationType::WeChat:
+        return WeChatSDK_isAvailable();
+    case AuthenticationType::WeChat_Quess:
+        return AuthenticationProvidersSDK::WeChat_Quess().isAvailable();
+    case AuthenticationType::WeChat_Brenn:
+        return AuthenticationProvidersSDK::WeChat_Brenn().isAvailable();
+    default:
+        return false;
+    }
+}
+
+SocialPlatformType SocialPlatformsHelper::current()
+{
+    return state().active;
+}
+
+bool SocialPlatformsHelper::SetCurrent(SocialPlatformType type)
+{
+    if (!IsSupported(type) || IsCurrent(type)) {
+        return false;
+    }
+    ULogFile::sharedInstance().GLog(LogGroupName, "Set SocialPlatform type: '{0}' -> '{1}'",
+                                    Engine::EnumName(current()), Engine::EnumName(type));
+    state().active = type;
+    return true;
+}
+
+bool SocialPlatformsHelper::Active(SocialPlatformType type)
+{
+    if (!IsSupported(type)) {
+        return false;
+    }
+    switch (type) {
+    case SocialPlatformType::Unknown:
+    case SocialPlatformType::Local:
+        Engine::SocialPlatform::SetActive(nullptr);
+        if (!Engine::SocialPlatform::active()->isOffline()) {
+            return false;
+        }
+        break;
+    case SocialPlatformType::GooglePlay:
+        return false;
+    case SocialPlatformType::AppleGameCenter:
+        Activate("AppleGameCenterPlatform");
+        break;
+    case SocialPlatformType::Facebook:
+        Activate("FacebookPlatform");
+        break;
+    case SocialPlatformType::WeChat:
+        Activate("WeChatPlatform");
+        break;
+    default:
+        if (!state().extension || !state().extension(type)) {
+            UDebug::Ensure(false, "No activation for the social platform '{0}'", Engine::EnumName(type));
+            return false;
+        }
+    }
+    SetCurrent(type);
+    return true;
+}
+
+bool SocialPlatformsHelper::CheckSDKInitFlag(SocialPlatformType type)
+{
+    if (!IsSupported(type)) {
+        return false;
+    }
+    const auto found = state().initRecords.find(static_cast<int32_t>(type));
+    return found != state().initRecords.end() && (found->second & 1) != 0;
+}
+
+bool SocialPlatformsHelper::SetSDKInitFlag(SocialPlatformType type, bool value)
+{
+    if (!IsSupported(type)) {
+        return false;
+    }
+    int32_t& flags = state().initRecords[static_cast<int32_t>(type)];
+    flags = value ? flags | 1 : flags & ~1;
+    return true;
+}
+
+bool SocialPlatformsHelper::HasAnyNonLocalAuthenticationType()
+{
+    for (const Engine::EnumEntry& entry : Engine::EnumEntries<AuthenticationType>()) {
+        const auto type = static_cast<AuthenticationType>(entry.value);
+        if (type > AuthenticationType::Local && IsSupported(type)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::function<bool(SocialPlatformType)>& SocialPlatformsHelper::activeSocialPlatformExtension()
+{
+    return state().extension;
+}
+
+} // namespace TansyGame

@@ -1,0 +1,231 @@
+#include "engine/core/Service.h"
+#include "engine/platform/KeyStore.h"
+#include "game/login/LoginModes.h"
+#include "game/login/LoginPrefs.h"
+#include "game/login/services/AuthenticationHelper.h"
+#include "game/login/services/SocialPlatformsHelper.h"
+#include "game/messages/LoginMessages.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/kit/KitTest.h"
+
+#include <gtest/gtest.h>
+
+namespace TansyGame {
+namespace {
+
+using namespace OrvenKit;
+using Login = Testing::KitTest;
+
+constexpr std::string_view kNetwork = R"({"defaultIP": "10.0.0.9", "fastLoginKey": 163, "connectSignKey": 94})";
+
+class LoginPrefsTest : public Testing::KitTest {
+protected:
+    LoginPrefsTest() { RestartWithPackage({{"Network.cfg", std::string(kNetwork)}}); }
+};
+
+Msg::LoginBaseInfo GuestRequest(std::string uid)
+{
+    Msg::LoginBaseInfo info;
+    info.m_accountType = static_cast<int8_t>(GameServerAccountType::Guest_Android);
+    info.m_appVersion = "1.0.0";
+    info.m_deviceId = "phone";
+    info.m_uid = std::move(uid);
+    return info;
+}
+
+TEST_F(LoginPrefsTest, CredentialsAreStoredEncryptedAndReadBack)
+{
+    LoginPrefs::SaveLoginAccountToPrefs("  guest-secret-id ", true, true);
+    LoginPrefs::SaveConnectSign("sign-secret");
+    const Msg::LoginBaseInfo info = GuestRequest("guest-secret-id");
+    LoginPrefs::SaveFastLoginInfo(&info, "127.0.0.1:20000");
+    LoginPrefs::SaveGuestBindingToken("token-secret", static_cast<int32_t>(GameServerAccountType::Facebook_Android),
+                                      "127.0.0.1:20000");
+
+    for (const std::string_view key :
+         {LoginPrefs::PrefsKey_Login_Guest_Account, LoginPrefs::PrefsKey_Login_ConnectSign,
+          LoginPrefs::PrefsKey_Login_LastRequestInfo, LoginPrefs::PrefsKey_Login_GuestBindingToken}) {
+        SCOPED_TRACE(key);
+        const std::string stored = LocalPrefs::GetString(key);
+        EXPECT_TRUE(Engine::KeyStore::IsProtected(stored));
+        EXPECT_EQ(stored.find("secret"), std::string::npos);
+    }
+
+    Restart();
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs({}, true), "guest-secret-id");
+    FastLoginInfo record;
+    std::string sign;
+    ASSERT_TRUE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+    EXPECT_EQ(sign, "sign-secret");
+    EXPECT_EQ(record, (FastLoginInfo{"127.0.0.1:20000", 2, "1.0.0", "phone", "guest-secret-id"}));
+    int32_t type = 0;
+    std::string address;
+    EXPECT_EQ(LoginPrefs::GetGuestBindingToken(type, address), "token-secret");
+    EXPECT_EQ(type, static_cast<int32_t>(GameServerAccountType::Facebook_Android));
+    EXPECT_EQ(address, "127.0.0.1:20000");
+    EXPECT_EQ(log.Take("secret"), 0);
+}
+
+TEST_F(LoginPrefsTest, AValueStoredInTheClearIsReadAndThenProtected)
+{
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Guest_Account, "old-guest");
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_GuestBindingToken, "old-token");
+
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs({}, true), "old-guest");
+    int32_t type = 0;
+    std::string address;
+    EXPECT_EQ(LoginPrefs::GetGuestBindingToken(type, address), "old-token");
+    EXPECT_EQ(type, -1);
+    EXPECT_TRUE(Engine::KeyStore::IsProtected(LocalPrefs::GetString(LoginPrefs::PrefsKey_Login_Guest_Account)));
+    EXPECT_TRUE(Engine::KeyStore::IsProtected(LocalPrefs::GetString(LoginPrefs::PrefsKey_Login_GuestBindingToken)));
+}
+
+TEST_F(LoginPrefsTest, ADamagedOrIncompleteRecordAllowsNoFastLogin)
+{
+    FastLoginInfo record;
+    std::string sign;
+    LoginPrefs::SaveConnectSign("sign");
+    const Msg::LoginBaseInfo info = GuestRequest("id");
+    LoginPrefs::SaveFastLoginInfo(&info, "");
+    EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign)) << "no record without a server";
+
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_LastRequestInfo,
+                          Engine::Service<Engine::KeyStore>().Protect("%%"));
+    EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+    EXPECT_EQ(log.Take("not Base64"), 1);
+
+    LoginPrefs::SaveFastLoginInfo(&info, "127.0.0.1:1");
+    LoginPrefs::DeleteLastLoginRequestInfo();
+    EXPECT_FALSE(LoginPrefs::TryGetFastLoginInfo(record, sign));
+}
+
+TEST_F(LoginPrefsTest, ServerOptionsAreALabelAnAddressAndAPort)
+{
+    struct Case {
+        std::string_view text;
+        bool parsed;
+        std::string_view ip;
+        int32_t port;
+    };
+    for (const Case& c : {Case{"Lo:192.168.1.4:20001", true, "192.168.1.4", 20001},
+                          Case{"Lo::192.168.1.4:20001", true, "192.168.1.4", 20001},
+                          Case{"192.168.1.4:20001", false, "10.0.0.9", 20000}, Case{"", false, "10.0.0.9", 20000}}) {
+        SCOPED_TRACE(c.text);
+        std::string ip;
+        int32_t port = 0;
+        EXPECT_EQ(LoginPrefs::ParseIPPortFromUIOptionText(c.text, ip, port), c.parsed);
+        EXPECT_EQ(ip, c.ip);
+        EXPECT_EQ(port, c.port);
+    }
+}
+
+TEST_F(LoginPrefsTest, AnOverrideServesOnceAndOnlyWhenWhole)
+{
+    LocalPrefs::SetString("LOGIN_SERVER_IP_OVERRIDE", "1.2.3.4");
+    EXPECT_EQ(LoginPrefs::GetLoginIPAddressFromPrefs().ip, "10.0.0.9");
+    EXPECT_TRUE(LocalPrefs::HasKey("LOGIN_SERVER_IP_OVERRIDE")) << "half an override is left alone";
+
+    LocalPrefs::SetInt("LOGIN_SERVER_PORT_OVERRIDE", 0);
+    EXPECT_EQ(LoginPrefs::GetLoginIPAddressFromPrefs().port, 20000);
+    EXPECT_FALSE(LocalPrefs::HasKey("LOGIN_SERVER_IP_OVERRIDE")) << "an override with port 0 goes";
+
+    LocalPrefs::SetString("LOGIN_SERVER_IP_OVERRIDE", "1.2.3.4");
+    LocalPrefs::SetInt("LOGIN_SERVER_PORT_OVERRIDE", 7);
+    const LoginServerIPAddress once = LoginPrefs::GetLoginIPAddressFromPrefs();
+    EXPECT_EQ(once.ip, "1.2.3.4");
+    EXPECT_EQ(once.port, 7);
+    EXPECT_EQ(LoginPrefs::GetLoginIPAddressFromPrefs().ip, "10.0.0.9");
+}
+
+TEST_F(LoginPrefsTest, AccountsAreTrimmedAndModesReadByTheirExactName)
+{
+    EXPECT_TRUE(LoginPrefs::SaveLoginAccountToPrefs(" alice ", true, false));
+    EXPECT_FALSE(LoginPrefs::SaveLoginAccountToPrefs("alice", true, false));
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", false), "alice");
+    EXPECT_TRUE(LoginPrefs::SaveLoginAccountToPrefs("", true, false));
+    EXPECT_EQ(LoginPrefs::GetLoginAccountFromPrefs("none", false), "none");
+
+    LoginPrefs::SaveLoginIPAddressToPrefs("", 1, "bob", false, LoginMode::Guest);
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_Mode)) << "nothing without an address";
+    LoginPrefs::SaveLoginIPAddressToPrefs("1.1.1.1", 1, std::nullopt, true, LoginMode::Guest);
+    EXPECT_EQ(LoginPrefs::GetLoginModeType(), LoginMode::Guest);
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "guest");
+    EXPECT_EQ(LoginPrefs::GetLoginModeType(), LoginMode::Default);
+}
+
+TEST_F(LoginPrefsTest, DeletingABindingNeedsItsToken)
+{
+    LocalPrefs::SetInt(LoginPrefs::PrefsKey_Login_GuestBindingAccountType, 1);
+    EXPECT_FALSE(LoginPrefs::DeleteGuestBindingToken());
+    EXPECT_TRUE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_GuestBindingAccountType));
+    LoginPrefs::SaveGuestBindingToken("t", 99, "a:1");
+    int32_t type = 0;
+    std::string address;
+    LoginPrefs::GetGuestBindingToken(type, address);
+    EXPECT_EQ(type, -1) << "an undefined account type";
+    EXPECT_TRUE(LoginPrefs::DeleteGuestBindingToken());
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_GuestBindingAccountType));
+}
+
+TEST_F(Login, ModesGiveTheServerTheAccountTypeOfThePlatform)
+{
+    using enum GameServerAccountType;
+    struct Case {
+        LoginMode mode;
+        GameServerAccountType android, iPhone;
+    };
+    for (const Case& c :
+         {Case{LoginMode::Guest, Guest_Android, Guest_iOS}, Case{LoginMode::Facebook, Facebook_Android, Facebook_iOS},
+          Case{LoginMode::Google, Google, Google}, Case{LoginMode::Default, None, None}}) {
+        SCOPED_TRACE(Engine::EnumName(c.mode));
+        options.application.profile.platform = Engine::Platform::Android;
+        Restart();
+        EXPECT_EQ(LoginModes::ConvertAccountTypeFromLoginMode(c.mode), c.android);
+        options.application.profile.platform = Engine::Platform::IOS;
+        Restart();
+        EXPECT_EQ(LoginModes::ConvertAccountTypeFromLoginMode(c.mode), c.iPhone);
+    }
+    EXPECT_EQ(LoginModes::GetAuthenticationTypeFromLoginMode(static_cast<LoginMode>(10)), AuthenticationType::Local);
+    EXPECT_EQ(LoginModes::GetLoginModeFromAuthenticationType(AuthenticationType::Password), LoginMode::Default);
+    EXPECT_EQ(LoginModes::GetLoginModeFromAuthenticationType(AuthenticationType::Anonymous), LoginMode::Guest);
+}
+
+TEST_F(Login, OnlyTheServicesWithoutAnSdkAreSupportedHere)
+{
+    EXPECT_TRUE(AuthenticationHelper::IsSupported(AuthenticationType::Anonymous));
+    EXPECT_FALSE(AuthenticationHelper::IsSupported(AuthenticationType::Facebook));
+    EXPECT_FALSE(AuthenticationHelper::IsSupported(AuthenticationType::OpenID));
+    EXPECT_TRUE(AuthenticationHelper::HasAnySocialAuthSupported());
+    EXPECT_EQ(LoginModes::GetSupportedSignInAuthTypeMask(), MaskOf(LoginMode::Default) | MaskOf(LoginMode::Guest));
+    for (const LoginMode mode : {LoginMode::Guest, LoginMode::Default, LoginMode::WeChat_Quess, LoginMode::Facebook}) {
+        EXPECT_TRUE(LoginModes::ChannelSDK_IsReady(mode));
+    }
+    EXPECT_FALSE(SocialPlatformsHelper::SetCurrent(SocialPlatformType::AppleGameCenter));
+    EXPECT_FALSE(SocialPlatformsHelper::SetSDKInitFlag(SocialPlatformType::Facebook, true));
+    EXPECT_FALSE(SocialPlatformsHelper::CheckSDKInitFlag(SocialPlatformType::Facebook));
+    EXPECT_TRUE(SocialPlatformsHelper::Active(SocialPlatformType::Local));
+    EXPECT_TRUE(SocialPlatformsHelper::Active(SocialPlatformType::Local)) << "also when it is current already";
+}
+
+TEST_F(Login, TheCurrentServiceChangesOnceAndAProviderOnlyMovesOn)
+{
+    int32_t changes = 0;
+    AuthenticationHelper::onAuthenticationChanged().Add(
+        Delegate<AuthenticationType>([&changes](AuthenticationType) { ++changes; }));
+    EXPECT_TRUE(AuthenticationHelper::SetCurrent(AuthenticationType::Anonymous));
+    EXPECT_FALSE(AuthenticationHelper::SetCurrent(AuthenticationType::Anonymous));
+    EXPECT_FALSE(AuthenticationHelper::SetCurrent(AuthenticationType::Facebook));
+    EXPECT_EQ(changes, 1);
+
+    using enum ProviderStatus;
+    constexpr AuthenticationType kFacebook = AuthenticationType::Facebook;
+    EXPECT_EQ(AuthenticationHelper::GetProviderStatus(kFacebook), None);
+    EXPECT_TRUE(AuthenticationHelper::SetProviderStatus(kFacebook, Initialized));
+    EXPECT_FALSE(AuthenticationHelper::SetProviderStatus(kFacebook, Initializing));
+    EXPECT_TRUE(AuthenticationHelper::SetProviderStatus(kFacebook, Error));
+    EXPECT_FALSE(AuthenticationHelper::SetProviderStatus(kFacebook, Initialized));
+    EXPECT_EQ(AuthenticationHelper::GetProviderStatus(kFacebook), Error);
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,50 @@
+-- From an empty data folder to a logged-in guest, and back in at the next start with one tap and no sign-in.
+
+local function state() return call "Brightmoor.curStateId" end
+
+local function reach_login()
+    wait_until(function() return state() == "Login" end, "the login state", 90)
+    wait_for("LoginWindow/Bottom/Mode/guest", 30)
+end
+
+local function wait_logged_in()
+    wait_until(function() return state() == "Lobby" end, "the lobby", 60)
+end
+
+start {}
+wait_until(function() return exists "DefaultLoadingUI" end, "the loading screen", 30)
+screenshot "loading"
+reach_login()
+expect(not exists "LoginWindow/Bottom/BtnEnterGame", "no start button before any login")
+screenshot "login"
+
+-- A guest agrees to the terms first, once.
+tap "LoginWindow/Bottom/Mode/guest"
+wait_for "LoginWindow/GuestTips/agree"
+screenshot "guest_terms"
+tap "LoginWindow/GuestTips/agree"
+wait_logged_in()
+wait_gone "LoadingWindow"
+screenshot "logged_in"
+local logins = server.game_requests()
+expect(table.concat(logins, ","):find "U2G_RequestLogin", "a full login first, got " .. table.concat(logins, ","))
+
+-- The guest's id is stored, but not in the clear, and the log never shows it.
+local prefs = io.open(data_folder() .. "/preferences.json")
+if prefs then
+    local stored = prefs:read "*a"
+    prefs:close()
+    expect(stored:find "LOGIN_SERVER_GUEST_ACCOUNT", "the guest's account to be kept")
+    expect(not stored:find '"LOGIN_SERVER_GUEST_ACCOUNT": *"[%w]+"', "the guest's account to be encrypted")
+end
+
+-- The next start offers to go on as that guest, and skips the sign-in.
+restart {}
+wait_until(function() return state() == "Login" end, "the login state", 90)
+wait_for("LoginWindow/Bottom/BtnEnterGame", 30)
+expect(not exists "LoginWindow/Bottom/Mode", "no choice of mode for a player who has logged in")
+screenshot "login_again"
+tap "LoginWindow/Bottom/BtnEnterGame"
+wait_logged_in()
+local again = server.game_requests()
+expect(table.concat(again, ","):find "U2G_LoginFast" and not table.concat(again, ","):find "U2G_RequestLogin", "a fast login at the next start, got " .. table.concat(again, ","))

@@ -1,0 +1,20 @@
+-- With the game server down the player is told so, and a second try gets in once the server is back.
+
+local function state() return call "Brightmoor.curStateId" end
+
+server.stop_game()
+start {}
+wait_until(function() return state() == "Login" end, "the login state", 90)
+tap("LoginWindow/Bottom/Mode/guest", 30)
+tap "LoginWindow/GuestTips/agree"
+
+-- Three tries, of 8, 12 and 16 s.
+expect_error "Connection refused"
+expect_error "Login flow error: -4"
+expect_text("RollUpTipsWindow/Desc", "The game server cannot be reached. Try again in a moment.", 60)
+screenshot "told"
+expect_equal(state(), "Login")
+
+server.start_game()
+tap("LoginWindow/Bottom/Mode/guest", 30)
+wait_until(function() return state() == "Lobby" end, "the lobby", 60)
