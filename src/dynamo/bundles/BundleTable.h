@@ -100,6 +100,7 @@ private:
     bool m_bundleCacheLocked = false;
     bool m_incrementalSweeping = false;
     int32_t m_incrementalFrameCollectCount = 0;
+    int32_t m_passReleaseCount = 0;
     bool m_onExit = false;
 };
 

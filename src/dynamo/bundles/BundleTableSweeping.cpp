@@ -29,6 +29,7 @@ public:
         table.m_bundleCacheLocked = true;
         table.m_incrementalSweeping = kind == Kind::Incremental;
         table.m_incrementalFrameCollectCount = 0;
+        table.m_passReleaseCount = 0;
         const auto& onStart = hooks().OnBundleCacheSweepStart;
         m_isAnnounced = kind != Kind::Unannounced && onStart && Utils::PCall(onStart);
     }
@@ -40,7 +41,10 @@ public:
     {
         m_table.m_bundleCacheLocked = false;
         m_table.m_incrementalSweeping = false;
-        Service<AssetBundleCache>().Update();
+        // Loaders end with their records, so only a pass that released one leaves the file cache anything to drop.
+        if (m_table.m_passReleaseCount > 0) {
+            Service<AssetBundleCache>().Update();
+        }
         if (m_isAnnounced) {
             Utils::PCall(hooks().OnBundleCacheSweepEnd);
         }
@@ -61,6 +65,7 @@ BundleTable::Cache::Options BundleTable::CacheOptions()
 void BundleTable::ReleaseRecord(AssetBundleItem& record)
 {
     m_incrementalFrameCollectCount += record.tryAssetBundle() ? 1 : 0;
+    ++m_passReleaseCount;
     record.Dispose(m_onExit);
 }
 
