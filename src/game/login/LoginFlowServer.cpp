@@ -411,16 +411,14 @@ Engine::Routine LoginFlow::CheckBinding(Shared<LoginRun> run)
     if (run->useFastLoginFlow || mode == LoginMode::Guest) {
         co_return;
     }
-    int32_t storedType = -1;
-    std::string storedAddress;
-    std::string token = LoginPrefs::GetGuestBindingToken(storedType, storedAddress);
     const GameServerAccountType accountType = LoginModes::GetAccountTypeFromLoginMode(mode);
-    const std::string serverAddress = ServerListDataHelper::IP2Address(Net().ip(), Net().port());
-    // A token binds only on the server that issued it, and only to the type of account it was issued for.
-    if (token.empty() || storedAddress != serverAddress || storedType != static_cast<int32_t>(accountType)) {
+    // A token binds only on the server that issued it, and only to the type of account it was issued for: it goes to
+    // no other server, and leaves the guest's game alone.
+    attempt.bindingToken =
+        LoginPrefs::GetGuestBindingTokenFor(accountType, ServerListDataHelper::IP2Address(Net().ip(), Net().port()));
+    if (attempt.bindingToken.empty()) {
         co_return;
     }
-    attempt.bindingToken = std::move(token);
 
     const Shared<LoginAttempt> held = run->attempt;
     auto handler = std::make_unique<NetMessageReg>();

@@ -349,6 +349,15 @@ std::string GetGuestBindingToken(int32_t& accountType, std::string& serverAddres
     return ReadSecret(PrefsKey_Login_GuestBindingToken);
 }
 
+std::string GetGuestBindingTokenFor(GameServerAccountType accountType, std::string_view serverAddress)
+{
+    int32_t storedType = -1;
+    std::string storedAddress;
+    std::string token = GetGuestBindingToken(storedType, storedAddress);
+    const bool isIssuedForIt = storedType == static_cast<int32_t>(accountType) && storedAddress == serverAddress;
+    return isIssuedForIt ? token : std::string();
+}
+
 bool DeleteGuestBindingToken()
 {
     if (!LocalPrefs::HasKey(PrefsKey_Login_GuestBindingToken)) {

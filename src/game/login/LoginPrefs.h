@@ -83,5 +83,7 @@ void SaveGuestBindingToken(std::string_view token, int32_t accountType, std::str
 /// Empty when there is none. `accountType` is a `GameServerAccountType`, or -1.
 std::string GetGuestBindingToken(int32_t& accountType, std::string& serverAddress);
 bool DeleteGuestBindingToken();
+/// The stored token, when it was issued for this type of account on this server; empty otherwise.
+std::string GetGuestBindingTokenFor(GameServerAccountType accountType, std::string_view serverAddress);
 
 } // namespace TansyGame::LoginPrefs

@@ -167,6 +167,16 @@ TEST_F(LoginPrefsTest, DeletingABindingNeedsItsToken)
     EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_GuestBindingAccountType));
 }
 
+TEST_F(LoginPrefsTest, ABindingTokenServesOnlyTheServerAndAccountTypeThatItWasIssuedFor)
+{
+    constexpr auto kFacebook = GameServerAccountType::Facebook_Android;
+    LoginPrefs::SaveGuestBindingToken("t", static_cast<int32_t>(kFacebook), "127.0.0.1:20000");
+    EXPECT_EQ(LoginPrefs::GetGuestBindingTokenFor(kFacebook, "127.0.0.1:20000"), "t");
+    EXPECT_EQ(LoginPrefs::GetGuestBindingTokenFor(kFacebook, "127.0.0.1:20001"), "");
+    EXPECT_EQ(LoginPrefs::GetGuestBindingTokenFor(GameServerAccountType::Google, "127.0.0.1:20000"), "");
+    EXPECT_TRUE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_GuestBindingToken)) << "it stays for its own server";
+}
+
 TEST_F(Login, ModesGiveTheServerTheAccountTypeOfThePlatform)
 {
     using enum GameServerAccountType;
