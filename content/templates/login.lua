@@ -28,14 +28,14 @@ end
 
 -- A server in the list: a toggle that shows its name twice, for when it is on and when it is off.
 local serverCell = widget({size = {760, 112}}, function(_, contents)
-    local line = {alignment = "Left", inset = {36, 0, 200, 6}}
+    local line = {alignment = "Left", inset = {100, 0, 200, 6}}
     return {
         component "Image" {sprite = "@Common/card"},
         image "WhenOn" {sprite = "@Common/rounded", color = "#FFD54A60"},
         text "LabelOff" (line),
         caption "LabelOn" (merge(line, {active = false})),
         text "ping" {alignment = "Right", size = {180, 60}, at = "right", pos = {-36, 0}, fontSize = theme.fontSize.small},
-        icon "selectTag" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "left", pos = {-12, 0}},
+        icon "selectTag" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "left", pos = {24, 0}},
         contents,
     }, "Toggle"
 end)

@@ -18,6 +18,13 @@ reach_login()
 expect(not exists "LoginWindow/Bottom/BtnEnterGame", "no start button before any login")
 screenshot "login"
 
+-- The servers, with their pings; picking one closes the list.
+tap("LoginWindow/BtnServerSelect", 30)
+wait_for "LoginWindow/ServerList/Servers/#2"
+screenshot "servers"
+tap "LoginWindow/ServerList/Servers/#1"
+wait_gone "LoginWindow/ServerList"
+
 -- A guest agrees to the terms first, once.
 tap "LoginWindow/Bottom/Mode/guest"
 wait_for "LoginWindow/GuestTips/agree"
@@ -30,13 +37,12 @@ local logins = server.game_requests()
 expect(table.concat(logins, ","):find "U2G_RequestLogin", "a full login first, got " .. table.concat(logins, ","))
 
 -- The guest's id is stored, but not in the clear, and the log never shows it.
-local prefs = io.open(data_folder() .. "/preferences.json")
-if prefs then
-    local stored = prefs:read "*a"
-    prefs:close()
-    expect(stored:find "LOGIN_SERVER_GUEST_ACCOUNT", "the guest's account to be kept")
-    expect(not stored:find '"LOGIN_SERVER_GUEST_ACCOUNT": *"[%w]+"', "the guest's account to be encrypted")
-end
+local prefs = assert(io.open(data_folder() .. "/preferences.json"))
+local stored = prefs:read "*a"
+prefs:close()
+local guest = stored:match '"LOGIN_SERVER_GUEST_ACCOUNT": *"([^"]*)"'
+expect(guest, "the guest's account to be kept")
+expect(not guest:find "^%w+$", "the guest's account to be encrypted, not " .. guest)
 
 -- The next start offers to go on as that guest, and skips the sign-in.
 restart {}

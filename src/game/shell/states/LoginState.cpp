@@ -298,6 +298,7 @@ void LoginState::OnLeave(StateCue& /*cue*/)
     m_flow.Stop();
     m_coroTask.Stop();
     ULogFile::sharedInstance().Log("LoginState.OnLeave");
+    gameScene().PopState(this);
 }
 
 void LoginState::OnRelease()
