@@ -1,5 +1,6 @@
 #include "engine/core/Service.h"
 #include "engine/platform/KeyStore.h"
+#include "game/login/LoginFlow.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/services/AuthenticationHelper.h"
@@ -235,6 +236,43 @@ TEST_F(Login, TheCurrentServiceChangesOnceAndAProviderOnlyMovesOn)
     EXPECT_TRUE(AuthenticationHelper::SetProviderStatus(kFacebook, Error));
     EXPECT_FALSE(AuthenticationHelper::SetProviderStatus(kFacebook, Initialized));
     EXPECT_EQ(AuthenticationHelper::GetProviderStatus(kFacebook), Error);
+}
+
+/// The beacons of the login read the package's settings.
+class LoginFlowTest : public Testing::KitTest {
+protected:
+    LoginFlowTest() { RestartWithPackage({{"Global.cfg", "{}"}, {"Locale.cfg", "{}"}}); }
+};
+
+TEST_F(LoginFlowTest, ASignInWithoutItsWindowFailsTheLoginAndForgetsTheMode)
+{
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "Default");
+    LoginFlow flow;
+    flow.Restart(std::nullopt, LoginMode::Default);
+    ASSERT_TRUE(flow.isLogining());
+    ASSERT_TRUE(RunUntil([&flow] { return flow.context()->failed(); }, 10));
+    EXPECT_EQ(flow.errorCode(), -70);
+    EXPECT_EQ(flow.context()->curAction(), LoginActionId::LoginSDK);
+    EXPECT_FALSE(flow.isLogining());
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_Mode));
+    EXPECT_EQ(log.Take("Login flow error: -70"), 1);
+
+    flow.RaiseError(0, "no error", 1);
+    EXPECT_EQ(flow.errorCode(), -70);
+}
+
+TEST_F(LoginFlowTest, ARestartFromTheServerPhaseKeepsWhatTheLoginKnows)
+{
+    LoginFlow flow;
+    flow.Restart(LoginActionId::LoginSDKFinished);
+    const Engine::Shared<LoginContext> context = flow.context();
+    context->loginAccountInfo.account = "alice";
+    RunFrames(2);
+    flow.Restart(LoginActionId::LoginSDKFinished);
+    EXPECT_EQ(flow.context(), context);
+    EXPECT_EQ(flow.context()->loginAccountInfo.account, "alice");
+    flow.Restart();
+    EXPECT_NE(flow.context(), context) << "a login from the start begins afresh";
 }
 
 } // namespace
