@@ -355,8 +355,9 @@ void LoginWindow::ShowMetaInfo()
     }
     int32_t manifestVersion = -1;
     try {
-        const StreamingAssetsLoader::FallbackToBuiltinResources builtIn;
-        const std::string text = StreamingAssetsLoader::LoadText(AssetsVersionManifest::FileName, true);
+        // The package's own copy, whatever a patch has brought since.
+        bool builtIn = true;
+        const std::string text = StreamingAssetsLoader::LoadText(AssetsVersionManifest::FileName, builtIn, true, false);
         if (!text.empty()) {
             manifestVersion = static_cast<int32_t>(Engine::Json::Parse(text)["version"].IntegerOr(-1));
         }
