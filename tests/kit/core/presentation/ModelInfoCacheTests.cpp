@@ -1,0 +1,95 @@
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/core/presentation/LayerUtils.h"
+#include "kit/core/presentation/ModelInfoCache.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+
+namespace {
+
+class ModelInfo : public Testing::KitTest {
+protected:
+    /// A model with a system shown from level 1 and one from level 3, capped at 50 and 1, and two slots.
+    Ref<ModelInfoCache> MakeModel(std::string_view name)
+    {
+        const Ref<SceneObject> root = SceneObject::Create(name);
+        root->SetActive(false);
+        const Ref<ModelInfoCache> model = root->AddComponent<ModelInfoCache>();
+        for (const auto& [child, cap, lod] : {std::tuple{"low", 50, 1}, std::tuple{"high", 1, 3}}) {
+            const Ref<ParticleSystem> system =
+                SceneObject::Create(child, root->transform())->AddComponent<ParticleSystem>();
+            system->main.maxParticles = cap;
+            Gfx::VFXInfo_PS& info = model->m_particleSystemsInfo.emplace_back();
+            info.index = static_cast<int16_t>(model->m_particleSystems.size());
+            info.lod = static_cast<int16_t>(lod);
+            info.maxParticle = cap;
+            model->m_particleSystems.push_back(system);
+        }
+        for (const char* slot : {"slot_head", "slot_r"}) {
+            model->m_subSlots.push_back(SceneObject::Create(slot, root->transform())->transform());
+        }
+        std::ranges::sort(model->m_subSlots, {}, [](const Ref<Transform>& t) { return t->sceneObject()->name(); });
+        root->SetActive(true);
+        return model;
+    }
+};
+
+TEST_F(ModelInfo, ShowsItsSystemsByTheLevelAndCapsThemByTheDensity)
+{
+    const Ref<ModelInfoCache> model = MakeModel("bat");
+    const Ref<SceneObject> high = model->m_particleSystems[1]->sceneObject();
+    EXPECT_EQ(ModelInfoCache::activeCount(), 1);
+    EXPECT_TRUE(high->activeSelf()) << "at level 3 every system shows";
+
+    ModelInfoCache::SetGlobalVFXLOD(0);
+    EXPECT_EQ(ModelInfoCache::globalVFXLOD(), 1);
+    EXPECT_FALSE(high->activeSelf());
+    ModelInfoCache::SetGlobalVFXLOD(7);
+    EXPECT_EQ(ModelInfoCache::globalVFXLOD(), 3);
+    EXPECT_TRUE(high->activeSelf());
+
+    ModelInfoCache::SetParticleDensity(-0.5F);
+    EXPECT_EQ(ModelInfoCache::particleDensity(), 0);
+    EXPECT_EQ(model->m_particleSystems[0]->main.maxParticles, 1);
+    EXPECT_EQ(model->m_particleSystems[1]->main.maxParticles, 1) << "a cap of 1 stays";
+
+    model->SetSelfVFXLOD(2);
+    EXPECT_FALSE(high->activeSelf());
+    ModelInfoCache::SetGlobalVFXLOD(1);
+    ModelInfoCache::SetGlobalVFXLOD(3);
+    EXPECT_FALSE(high->activeSelf()) << "its own level holds";
+    model->SetSelfVFXLOD(0);
+    ModelInfoCache::SetGlobalVFXLOD(2);
+    ModelInfoCache::SetGlobalVFXLOD(3);
+    EXPECT_TRUE(high->activeSelf()) << "and then it follows the global one again";
+
+    model->sceneObject()->SetActive(false);
+    EXPECT_EQ(ModelInfoCache::activeCount(), 0);
+    model->OnDespawned();
+    EXPECT_EQ(model->m_particleSystems[0]->main.maxParticles, 50) << "a despawn restores the authored caps";
+}
+
+TEST_F(ModelInfo, FindsSlotsByValueOrNameAndWalksAttachedModels)
+{
+    const Ref<ModelInfoCache> model = MakeModel("hero");
+    EXPECT_EQ(model->GetSlot(SlotTool::Head)->sceneObject()->name(), "slot_head");
+    EXPECT_EQ(model->GetSlot("slot_r"), model->GetSlot(SlotTool::RightWeapon));
+    EXPECT_FALSE(model->GetSlot(SlotTool::Back));
+    EXPECT_EQ(SlotTool::GetSlot("SLOT_HEAD"), SlotTool::UnDefined);
+    EXPECT_EQ(LayerUtils::LayerToMask(33), 2);
+
+    const Ref<ModelInfoCache> sword = MakeModel("sword");
+    sword->transform()->SetParent(model->GetSlot("slot_r"));
+    std::vector<Ref<ModelInfoCache>> models;
+    EXPECT_EQ(model->FillSubsTo(models), 2);
+    EXPECT_EQ(models, (std::vector<Ref<ModelInfoCache>>{model, sword}));
+    models.clear();
+    EXPECT_EQ(sword->FillSubsTo(models), 1);
+
+    DestroyNow(model->GetSlot("slot_head")->sceneObject());
+    EXPECT_FALSE(model->GetSlot(SlotTool::Head)) << "a slot that is gone is dropped";
+}
+
+} // namespace
