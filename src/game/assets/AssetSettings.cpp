@@ -16,6 +16,7 @@
 #include "kit/core/assets/sprites/SpriteManager.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/locale/LocalizedAssetPathHelper.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "kit/core/services/GlobalStatus.h"
 
 namespace OrvenKit::AssetSettings {
@@ -170,7 +171,7 @@ std::vector<std::string> EffectPaths(IEffectHost& effects, std::string_view path
 void ConfigureByPath(const std::string& fullPath, const PrefabPool::Settings& settings)
 {
     const AssetReferencePath reference = AssetReferencePath::CreateFromFullPath(fullPath, &TypeOf<SceneObject>());
-    // TODO(VFXManager): make sure that it exists here.
+    VFXManager::sharedInstance();
     const Shared<IEffectHost> effects = AssetHosts::current().effects;
     std::vector<std::string> keys{reference.path};
     PoolName pool = PoolName::Default;

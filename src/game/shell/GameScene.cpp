@@ -17,6 +17,7 @@
 #include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/core/presentation/VFXManager.h"
 
 namespace TansyGame {
 
@@ -75,7 +76,9 @@ void GameScene::OnUpdate([[maybe_unused]] float deltaTime)
             Heartbeater::sharedInstance().Update();
         }
     }
-    // TODO(VFXManager): sharedInstance()->Tick(deltaTime).
+    if (VFXManager::valid()) {
+        VFXManager::sharedInstance()->Tick(deltaTime);
+    }
 
     // TODO(GuideSystem): OnUpdate().
 

@@ -12,6 +12,8 @@
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/locale/Locale.h"
+#include "kit/core/presentation/PrefabLoader.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "kit/core/services/GamePlayerLoop.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "launcher/bundles/DefaultResources.h"
@@ -24,9 +26,24 @@ using State = LoadingTask::State;
 
 namespace {
 
+// Asset usage scopes.
+constexpr int32_t kDefaultScope = 1;
+constexpr int32_t kSceneScopes = 2 | 128;
+constexpr int32_t kAllScopesButInterface = ~8;
+
 State DoneWhen(bool condition)
 {
     return condition ? State::Done : State::Loading;
+}
+
+/// Models, interface objects and effects.
+void ClearPools(int32_t mask)
+{
+    PrefabLoader::ClearPoolWithAssetUsageScopeMask(mask, false);
+    UILoader::ClearPoolWithAssetUsageScopeMask(mask, false);
+    if (VFXManager::valid()) {
+        VFXManager::sharedInstance()->ClearPoolWithAssetUsageScopeMask(mask, false);
+    }
 }
 
 void QueueFinishingNetMessagesTask(LoadingTask& tasks)
@@ -50,12 +67,11 @@ void LevelLoadingState::EnqueuePreUnloadTasks()
         if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
             sounds->StopSpeech();
         }
-
-        // TODO(VFXManager): RemoveAllNoParentVFX().
+        if (VFXManager::valid()) {
+            VFXManager::sharedInstance()->RemoveAllNoParentVFX();
+        }
     });
-    tasks.AddAction("Clear Pre Level Pool ", 1, [] {
-        // TODO(PrefabLoader): clear its pool, UILoader's and VFXManager's for the scopes Scene and Scene_Boss.
-    });
+    tasks.AddAction("Clear Pre Level Pool ", 1, [] { ClearPools(kSceneScopes); });
     tasks.AddAction("AssetLoader.Dump", 1, [] {
         if (UDebug::enabled()) {
             AssetLoader::Dump();
@@ -73,7 +89,7 @@ void LevelLoadingState::QueueToLoginTasks()
     tasks.AddAction("localized language", 1, Locale::Save);
     tasks.AddAction("Close main panel", 1, [] {});
     tasks.AddAction("Sweep Pool", 1, [] {
-        // TODO(PrefabLoader): clear its pool, UILoader's and VFXManager's for every scope but UI.
+        ClearPools(kAllScopesButInterface);
 
         // TODO(VFXParticleSystemPool): ClearPool(), when it exists.
     });
@@ -130,7 +146,10 @@ void LevelLoadingState::QueueToWorldTasks()
 
     LoadingTask& tasks = *m_taskList;
     tasks.AddAction("Sweep pools", 0, [] {
-        // TODO(PrefabLoader): clear its pool and VFXManager's for the default scope.
+        PrefabLoader::ClearPoolWithAssetUsageScopeMask(kDefaultScope, false);
+        if (VFXManager::valid()) {
+            VFXManager::sharedInstance()->ClearPoolWithAssetUsageScopeMask(kDefaultScope, false);
+        }
     });
     tasks.AddAction("load battlegroup ui", 0.5F, [this] {
         if (fromStateId() == GameStateId::Lobby) {
@@ -147,7 +166,8 @@ void LevelLoadingState::QueueToWorldTasks()
         tasks.Add("Load level", 10, LoadingSteps::LoadLevel(std::string(map->Mapres), options));
     }
     tasks.AddAction("Load scene objects", 2, [] {
-        // TODO(UILoader): Sweep(true, false) and TrimUnusedPrefabPools().
+        UILoader::Sweep(true, false);
+        UILoader::TrimUnusedPrefabPools();
 
         // TODO(BattleScene): SetBattleArgs(m_args->battleArgs).
     });

@@ -10,6 +10,8 @@
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/presentation/PrefabLoader.h"
+#include "kit/core/presentation/VFXManager.h"
 
 namespace TansyGame::LoadingSteps {
 
@@ -62,6 +64,12 @@ private:
         co_await LoadBundles();
         co_await LoadScene();
         ResumeSweeping();
+        // What the new level spawns starts its pools' ageing afresh.
+        PrefabLoader::ResetPoolGeneration();
+        UILoader::ResetPoolGeneration();
+        if (VFXManager::valid()) {
+            VFXManager::sharedInstance()->ResetPoolGeneration();
+        }
     }
 
     Routine LoadBundles()

@@ -1,5 +1,7 @@
 #include "game/shell/loading/SceneLoader.h"
 
+#include "game/tools/ResourcePathConfig.h"
+
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
@@ -274,6 +276,46 @@ Ref<SceneObject> GetSceneRoot(std::string_view name)
         }
     }
     return nullptr;
+}
+
+ResHolder LoadModel(std::string_view path, ModelLODLevel userLod, AssetLoadOption options, AssetLoadFlag flags,
+                    int32_t assetUsageScopeMask, const PrefabLoader::PostLoadModelInit& init)
+{
+    ModelLODLevel lod = ModelLODLevel::Default;
+    const std::string_view substitute = ResourcePathConfig::GetPlaceholderPath(path, lod, userLod);
+    ResHolder holder =
+        PrefabLoader::LoadModelFromFile(substitute.empty() ? path : substitute, options, flags, assetUsageScopeMask);
+    holder.lod = lod;
+    holder.userLod = userLod;
+    if (holder && init) {
+        Utils::PCall(init, holder.transform());
+    }
+    return holder;
+}
+
+ResHolder LoadModelAsync(std::string_view path, ModelLODLevel userLod, PrefabLoader::LoadCallback callback,
+                         AssetLoadOption options, AssetLoadFlag flags, int32_t assetUsageScopeMask,
+                         PrefabLoader::PostLoadModelInit init)
+{
+    ModelLODLevel lod = ModelLODLevel::Default;
+    const std::string_view substitute = ResourcePathConfig::GetPlaceholderPath(path, lod, userLod);
+    const auto arrived = [lod, userLod, callback = std::move(callback),
+                          init = std::move(init)](const ResHolder& loaded) {
+        ResHolder holder = loaded;
+        holder.lod = lod;
+        holder.userLod = userLod;
+        if (holder && init) {
+            Utils::PCall(init, holder.transform());
+        }
+        if (callback) {
+            callback(holder);
+        }
+    };
+    ResHolder holder = PrefabLoader::LoadModelFromFileAsync(substitute.empty() ? path : substitute, arrived, options,
+                                                            flags, assetUsageScopeMask);
+    holder.lod = lod;
+    holder.userLod = userLod;
+    return holder;
 }
 
 } // namespace TansyGame::SceneLoader

@@ -2,6 +2,7 @@
 
 #include "engine/core/Shared.h"
 #include "kit/core/assets/records/AssetObject.h"
+#include "kit/core/presentation/PrefabLoader.h"
 
 #include <string>
 #include <string_view>
@@ -50,7 +51,16 @@ void CloseScene();
 /// The loaded scene's root object "SceneRoot", or null.
 Engine::Ref<Engine::SceneObject> GetSceneRoot(std::string_view name);
 
-// TODO(PrefabLoader): LoadModel and LoadModelAsync, with the placeholders of ResourcePathConfig.
+/// A model at the coarser of the game's level and `userLod`: its placeholder or its hidden form where the level asks
+/// for one. `init` runs on a model that loaded.
+OrvenKit::ResHolder LoadModel(std::string_view path, OrvenKit::ModelLODLevel userLod, OrvenKit::AssetLoadOption options,
+                              OrvenKit::AssetLoadFlag flags, int32_t assetUsageScopeMask,
+                              const OrvenKit::PrefabLoader::PostLoadModelInit& init = {});
+/// The same in the background; the callback gets the holder, with its levels, once the model is there.
+OrvenKit::ResHolder LoadModelAsync(std::string_view path, OrvenKit::ModelLODLevel userLod,
+                                   OrvenKit::PrefabLoader::LoadCallback callback, OrvenKit::AssetLoadOption options,
+                                   OrvenKit::AssetLoadFlag flags, int32_t assetUsageScopeMask,
+                                   OrvenKit::PrefabLoader::PostLoadModelInit init = {});
 
 // TODO(ShadowRenderer): SetupShadowRenderer, which aims the shadows by the scene's first directional light.
 

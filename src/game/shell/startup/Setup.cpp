@@ -13,6 +13,7 @@
 #include "kit/base/runtime/types/Reflection.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
+#include "kit/core/presentation/LayerUtils.h"
 #include "kit/core/services/GamePlayerLoop.h"
 #include "kit/core/services/ShaderCache.h"
 #include "kit/core/services/ShaderCollection.h"
@@ -84,7 +85,7 @@ void InitCoreLib()
 
     SubscribeArgs::CheckSubscribePermissionHook() = CheckSubscribePermission;
     ShaderCache::Setup();
-    // TODO(LayerUtils): Setup().
+    LayerUtils::Setup();
     ShaderCache::SetImp_Find(ShaderCollection::Find);
     PublishUpdateProxies();
     Dynamo::Setup::Initialize();

@@ -25,6 +25,7 @@
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/lua/UConfig.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "kit/core/sound/UniSoundSetup.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
@@ -172,13 +173,15 @@ void LoadShaders()
 
 bool CreateVFXManager()
 {
-    // TODO(VFXManager): Create(), and answer whether it is alive.
-    return true;
+    return static_cast<bool>(VFXManager::Create());
 }
 
 void PostLoadingProcess()
 {
-    // TODO(VFXManager): set the quality level High, and log "VFXManager.qualityLevel = {0}".
+    if (const Ref<VFXManager> manager = VFXManager::TryGet()) {
+        manager->SetQualityLevel(VFXQualityLevel::High);
+        ULogFile::sharedInstance().Log("VFXManager.qualityLevel = {0}", EnumName(manager->qualityLevel()));
+    }
 }
 
 void InitMisc()

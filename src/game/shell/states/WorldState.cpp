@@ -1,11 +1,19 @@
 #include "game/shell/states/WorldState.h"
 
+#include "engine/scene/Transform.h"
 #include "game/net/Networker.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/core/presentation/PrefabLoader.h"
 
 namespace TansyGame {
 
 using namespace OrvenKit;
+
+namespace {
+
+constexpr std::string_view VirtualCameraPath = "Base/VCamera";
+
+} // namespace
 
 void WorldState::OnEnter(StateCue& /*cue*/)
 {
@@ -31,10 +39,15 @@ void WorldState::OnAppResume(float /*seconds*/)
 
 void WorldState::SetUpBattle()
 {
-    // TODO(UILoader): m_joystick from "Base/Joystick", at the scene's root. Its canvas gets the camera tagged
-    // "UICamera", and is deactivated.
+    // TODO(VirtualJoystick): m_joystick from "Base/Joystick" through UILoader::LoadPrefabFromPool, at the scene's
+    // root. Its canvas gets the camera tagged "UICamera", and is deactivated.
 
-    // TODO(PrefabLoader): m_virtualCamera from "Base/VCamera", with strong references, at the scene's root.
+    m_virtualCamera = PrefabLoader::LoadModelFromFile(VirtualCameraPath, AssetLoadOption::InstantiatePrefab,
+                                                      AssetLoadFlag::StrongReferences, 0)
+                          .transform();
+    if (m_virtualCamera) {
+        m_virtualCamera->SetParent(nullptr);
+    }
 
     // TODO(JoystickTarget): the follow camera looks at and follows the one on the stick.
 
@@ -43,9 +56,8 @@ void WorldState::SetUpBattle()
 
 void WorldState::TearDownBattle()
 {
-    // TODO(UILoader): give m_joystick back.
-
-    // TODO(PrefabLoader): give m_virtualCamera back.
+    // TODO(VirtualJoystick): UILoader::Unload(m_joystick).
+    PrefabLoader::Unload(m_virtualCamera);
 
     // TODO(BattleScene): UnloadScene().
 }
