@@ -15,3 +15,4 @@ bundle("shaders", {default = true, immortal = true, "Assets/Shaders/", "Shaders/
 bundle("common", {immortal = true, "UI/Atlas/Common.png"})
 bundle("interface sounds", {"Sound/UI/"})
 bundle("battle sounds", {"Sound/Battle/"})
+bundle("effects", {"VFX/", "LOD_VFX/"})

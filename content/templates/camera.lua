@@ -8,3 +8,6 @@ template("Default/System/Main Camera", node "Main Camera" {
     component "Camera" {orthographic = true, backgroundColor = "#101828"},
     component "AudioListener" {},
 })
+
+-- The battle's camera rig: it trails what the battle gives it to follow, and places the main camera.
+template("Base/VCamera", node "VCamera" {position = {0, 0, -10}, component "FollowCamera" {}})

@@ -1,0 +1,79 @@
+-- The effects that the effect manager spawns, by their paths under "VFX/". Each is a VFXffect over particle systems,
+-- which end it once they have played out. Their sprites are the white ones of art/effects.lua, tinted here.
+
+use "objects"
+
+-- Spawned while an effect's template is still loading, or when it cannot be had: it shows nothing and ends at once.
+template("Default/PlaceHolder/VFX/PlaceHolder_VFXffect", node "PlaceHolder_VFXffect" {component "VFXffect" {}})
+
+local function fading(color)
+    return {{0, color .. "FF"}, {0.6, color .. "C0"}, {1, color .. "00"}}
+end
+
+local function particles(spec)
+    return component "ParticleSystem" (merge({
+        main = merge({loop = false, startSpeed = 0, simulationSpace = "World"}, spec.main or {}),
+        colorOverLifetime = spec.color and {enabled = true, color = {gradient = fading(spec.color)}} or nil,
+        textureSheetAnimation = {enabled = true, sprites = {spec.sprite}},
+    }, spec.modules or {}))
+end
+
+local function emitter(name, spec)
+    return node(name) {particles(spec), component "ParticleSystemRenderer" {sortingOrder = spec.order or 0}}
+end
+
+-- A blow that lands: a flash, a ring that opens, and sparks that fly out.
+template("VFX/Common/hit", node "hit" {
+    component "VFXffect" {},
+    emitter("flash", {
+        sprite = "@Effect/burst", color = "#FFF2B0", order = 2,
+        main = {duration = 0.1, startLifetime = 0.25, startSize = {min = 1.6, max = 2.2}, startRotation = {min = 0, max = 360}},
+        modules = {emission = {rateOverTime = 0, bursts = {{count = 1}}}},
+    }),
+    emitter("ring", {
+        sprite = "@Effect/ring", color = "#FFB347", order = 1,
+        main = {duration = 0.1, startLifetime = 0.4, startSize = 1},
+        modules = {
+            emission = {rateOverTime = 0, bursts = {{count = 1}}},
+            sizeOverLifetime = {enabled = true, size = {curve = {{0, 0.5}, {1, 3}}}},
+        },
+    }),
+    emitter("sparks", {
+        sprite = "@Effect/spark", color = "#FFD866", order = 3,
+        main = {duration = 0.1, startLifetime = {min = 0.3, max = 0.6}, startSpeed = {min = 4, max = 9},
+                startSize = {min = 0.25, max = 0.5}},
+        modules = {
+            emission = {rateOverTime = 0, bursts = {{count = 18}}},
+            shape = {enabled = true, shapeType = "Circle", radius = 0.2},
+            limitVelocityOverLifetime = {enabled = true, drag = 4},
+        },
+    }),
+})
+
+-- A glow that stays around its holder until it is stopped.
+template("VFX/Common/aura", node "aura" {
+    component "VFXffect" {},
+    emitter("glow", {
+        sprite = "@Effect/soft", color = "#7FD4FF",
+        main = {loop = true, duration = 1, startLifetime = 1.2, startSize = {min = 0.6, max = 1.2},
+                startSpeed = {min = 0.3, max = 0.8}},
+        modules = {
+            emission = {rateOverTime = 14},
+            shape = {enabled = true, shapeType = "Circle", radius = 0.8, radiusThickness = 0.2},
+        },
+    }),
+})
+
+-- Smoke where something fell: it rises, spreads and fades.
+template("VFX/Common/dust", node "dust" {
+    component "VFXffect" {},
+    emitter("smoke", {
+        sprite = "@Effect/smoke", color = "#C9C0B0",
+        main = {duration = 0.2, startLifetime = {min = 0.5, max = 0.9}, startSpeed = {min = 0.4, max = 1.2},
+                startSize = {min = 0.4, max = 0.8}, gravityModifier = -0.1},
+        modules = {
+            emission = {rateOverTime = 0, bursts = {{count = 6}}},
+            shape = {enabled = true, shapeType = "Box", scale = {1.2, 0.1, 1}},
+        },
+    }),
+})

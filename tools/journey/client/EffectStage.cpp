@@ -1,0 +1,109 @@
+#include "engine/assets/Bundle.h"
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/core/types/Register.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "journey/client/Nodes.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXPlayParams.h"
+#include "kit/core/presentation/VFXPlayer.h"
+#include "kit/core/presentation/impulse/MotionImpulseManager.h"
+
+namespace Journey {
+
+using namespace Engine;
+using namespace OrvenKit;
+using namespace OrvenKit::MotionImpulse;
+
+namespace {
+
+template <class T>
+Ref<T> At(std::string_view path)
+{
+    return FindNode(path)->GetComponent<T>();
+}
+
+/// The scene opens the package's bundles by itself, without the bundle library, so templates are looked up in them.
+HandleRef<AssetObject> LoadFromOpenBundles(std::string_view path, const Type* type, AssetLoadFlag /*flags*/)
+{
+    const std::string full = fmt::format("Assets/Resources/{}.prefab", path);
+    for (const Ref<Bundle>& bundle : Bundle::All()) {
+        if (bundle->Contains(full)) {
+            const Ref<Object> found = bundle->Load(full, type ? *type : TypeOf<Object>());
+            return found ? AssetObject::NewWithoutUnload(found, {.loadPath = path, .loadType = type}) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+/// A hard blow: a quick shudder, mostly sideways, with a little turn.
+Ref<MotionNoiseSettings> Shudder()
+{
+    const Ref<MotionNoiseSettings> noise = Create<MotionNoiseSettings>();
+    noise->PositionNoise = {
+        {.X = {.Frequency = 9, .Amplitude = 0.5F, .Constant = true}, .Y = {.Frequency = 13, .Amplitude = 0.3F}}};
+    noise->OrientationNoise = {{.Z = {.Frequency = 7, .Amplitude = 2}}};
+    return noise;
+}
+
+/// What a battle would do to the scene "Effects". Its component ticks the effect manager, as the game scene does.
+class EffectStage final : public Behaviour {
+    ENGINE_TYPE(EffectStage, Behaviour);
+
+public:
+    /// A blow on the boar, the hero's aura, dust where the hero stands, and a shake from the blow.
+    static void Play()
+    {
+        if (!FindNode("Stage")) {
+            SceneObject::Create("Stage")->AddComponent<EffectStage>();
+            AssetLoader::hooks().LoadHookFunc = LoadFromOpenBundles;
+        }
+        const Ref<VFXManager> manager = VFXManager::sharedInstance();
+        const Ref<Transform> boar = FindNode("Boar");
+        const Ref<Transform> hero = FindNode("Hero");
+        manager->PlayAt(VFXPlayAtParams("Common/hit", {.position = boar->position() + Vector3(0, 0, -1)}));
+        manager->PlayAt(VFXPlayAtParams("Common/dust", {.position = hero->position() + Vector3(0, -0.8F, -1)}));
+        hero->sceneObject()->GetOrAddComponent<VFXPlayer>()->Play({.prefabPath = "Common/aura"});
+
+        const auto shake = MotionImpulseDefinition::New();
+        shake->m_RawSignal = Shudder();
+        Service<Held>().shake = shake;
+        shake->CreateEvent(boar->position(), {0, -1.5F, 0});
+    }
+
+    /// How far the camera stands from its rest this frame.
+    static float shakeOffset()
+    {
+        const Ref<MotionImpulseListener> listener = At<MotionImpulseListener>("Main Camera");
+        return Length(listener->impulsePosLastFrame);
+    }
+
+    static int32_t activeEffects() { return VFXManager::valid() ? VFXManager::sharedInstance()->activeCount() : 0; }
+
+protected:
+    void OnFrame() override
+    {
+        if (VFXManager::valid()) {
+            VFXManager::sharedInstance()->Tick(Time::delta());
+        }
+    }
+
+private:
+    /// The definition lives as long as its events may read it.
+    struct Held {
+        std::shared_ptr<MotionImpulseDefinition> shake;
+    };
+};
+
+} // namespace
+
+ENGINE_REGISTER(EffectStage)
+{
+    type.Method("Play", &EffectStage::Play);
+    type.Property("shakeOffset", &EffectStage::shakeOffset);
+    type.Property("activeEffects", &EffectStage::activeEffects);
+}
+
+} // namespace Journey
