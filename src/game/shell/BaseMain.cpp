@@ -20,6 +20,7 @@
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/lua/LuaStartup.h"
+#include "kit/core/presentation/ModelInfoCache.h"
 #include "kit/core/presentation/VFXBase.h"
 #include "kit/core/services/FrameTimeStat.h"
 #include "kit/core/services/GlobalStatus.h"
@@ -34,9 +35,9 @@ void MarkSpawnedObject(PrefabPool& /*pool*/, Ref<Transform> instance, bool spawn
 {
     // TODO(VFXffectSimplifier): in the effects' pool, build a simplified one on spawning, and give a reconstructed
     // one's particle systems back on despawning and in SpawnPool's onDestroyInstance.
-    // Effects trace themselves.
-    if (spawned && UDebug::enabled() && AssetObject::debugTracing() && !instance->GetComponent<VFXBase>()) {
-        // TODO(ModelInfoCache): leave out models too, which trace themselves.
+    // Effects and models trace themselves.
+    const bool tracesItself = instance->GetComponent<VFXBase>() || instance->GetComponent<ModelInfoCache>();
+    if (spawned && UDebug::enabled() && AssetObject::debugTracing() && !tracesItself) {
         instance->sceneObject()->GetOrAddComponent<SpawnableObject>();
     }
 }
