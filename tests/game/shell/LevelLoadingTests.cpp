@@ -1,6 +1,9 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/text/Label.h"
 #include "game/Game.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"
@@ -11,6 +14,7 @@
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "launcher/screen/SimpleProgressUI.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 
@@ -22,18 +26,19 @@ using enum GameStateId;
 constexpr int32_t kMeadow = 1;
 constexpr int32_t kMissingMap = 2;
 
+constexpr std::string_view kScenes = R"(
+    use "objects"
+    scene("TestMeadow", {node "SceneRoot" {}})
+    scene("Login", {})
+    template("Prefab/stone", node "stone" {})
+)";
+
 /// The game scene, in the lobby, without windows.
 class LevelChanges : public Testing::AssetTest {
 protected:
-    LevelChanges()
+    explicit LevelChanges(std::string_view scenes = kScenes)
     {
-        RestartWithContent({{"scenes/test.lua", R"(
-            use "objects"
-            scene("TestMeadow", {node "SceneRoot" {}})
-            scene("Login", {})
-            template("Prefab/stone", node "stone" {})
-        )"},
-                            {"scenes/login.lua", ""}});
+        RestartWithContent({{"scenes/test.lua", std::string(scenes)}, {"scenes/login.lua", ""}});
         Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere"}});
         GameSceneManager::sharedInstance().Initialize();
         Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
@@ -142,6 +147,27 @@ TEST_F(LevelChanges, PreloadedAssetsAreHeldUntilTheyAreUnloaded)
     EXPECT_EQ(pool->strongRefCount(), 1);
     loader->Unload();
     EXPECT_EQ(pool->strongRefCount(), 0);
+}
+
+/// A package whose login level is damaged.
+class WithoutTheLoginLevel : public LevelChanges {
+protected:
+    WithoutTheLoginLevel() : LevelChanges("") {}
+};
+
+TEST_F(WithoutTheLoginLevel, TheLoadingScreenSaysSoAndTheGameEnds)
+{
+    Launcher::SimpleProgressUI::Open();
+    GameSceneManager::curScene()->ChangeToState(Login, {}, {ReservedAction::Terminate, true});
+    RunSeconds(1);
+    EXPECT_EQ(log.Take("Load 'Assets/Scenes/output/Login.scene'"), 1);
+    EXPECT_EQ(log.Take("The scene 'Login' is neither built in nor in an open bundle."), 1);
+    const Ref<Label> line =
+        Scenes::Find("[SimpleProgressUI]")->transform()->Find("DefaultLoadingUI/Text/Value")->GetComponent<Label>();
+    EXPECT_TRUE(line->text().starts_with("The game's files are damaged."));
+    EXPECT_FALSE(Application::isQuitRequested());
+    RunSeconds(4.5);
+    EXPECT_TRUE(Application::isQuitRequested());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/services/SystemUI.h"
+#include "launcher/boot/BehaviourEntry.h"
 #include "launcher/glue/Plugins.h"
 #include "launcher/screen/SimpleProgressUI.h"
 #include "launcher/servers/ServerListDataHelper.h"
@@ -81,6 +82,20 @@ std::optional<LoginMode> ModeOfAccountType(int32_t accountType)
     return kModes[accountType];
 }
 
+constexpr std::string_view kDamagedFilesText = "游戏资源已损坏，请重新安装游戏";
+constexpr float kDamagedFilesNoticeSeconds = 5;
+
+/// Without its level there is no window to show, so the loading screen says why the game ends.
+Routine QuitForDamagedFiles()
+{
+    ULogFile::sharedInstance().Log("LoginState: the level '{0}' cannot be loaded.", LoginState::LevelFileName);
+    Launcher::SimpleProgressUI::SetText(kDamagedFilesText);
+    co_await RealSeconds(kDamagedFilesNoticeSeconds);
+    if (!EngineUtils::isEditor() && !UDebug::enabled()) {
+        Launcher::BehaviourEntry::Quit();
+    }
+}
+
 bool HasServers()
 {
     const auto list = ServerListDataHelper::sharedInstance()->data();
@@ -127,8 +142,9 @@ void LoginState::OnEnter(StateCue& cue)
     ULogFile::sharedInstance().Log("LoginState.OnEnter");
     Plugins::AudioAPIWrapper::PlayMusic(Music);
     // TODO(LogReportHelper): ResetDebugModeTrigger().
-    if (EngineUtils::GetActiveSceneName() != LevelFileName) {
-        SceneLoader::LoadLevel(LevelFileName);
+    if (EngineUtils::GetActiveSceneName() != LevelFileName && !SceneLoader::LoadLevel(LevelFileName)) {
+        m_coroTask = Root::coro()->RunCoroutine(QuitForDamagedFiles());
+        return;
     }
     if (const std::any& arg = cue.stateEnterArg(); arg.has_value()) {
         const auto* args = std::any_cast<Shared<LoginArgs>>(&arg);
