@@ -1,6 +1,7 @@
 #include "kit/core/presentation/VFXPlayParams.h"
 
 #include "engine/scene/Transform.h"
+#include "kit/core/presentation/VFXManager.h"
 
 namespace OrvenKit {
 
@@ -69,6 +70,26 @@ TransformWorldPose VFXPlayAtParams::GetPose() const
         pose.rotation = Quaternion::LookRotation(direction, parent ? parent->up() : Vector3::Up());
     }
     return pose;
+}
+
+HandleRef<AssetReference> VFXPlayAtParams::LoadVFX(ReferenceCallback asyncCallback) const
+{
+    // The reference resolves the path; the effect then plays from the template it holds.
+    const auto play = [request = *this](std::string_view fullPath) {
+        if (!VFXManager::valid()) {
+            return 0;
+        }
+        VFXPlayAtParams resolved = request;
+        resolved.prefabPath = fullPath;
+        resolved.withRootPath = VFXPathWithRoot::Full;
+        resolved.async = VFXUseAsyncLoad::False;
+        return VFXManager::sharedInstance()->PlayAt(resolved);
+    };
+    return AssetLoader::LoadVFX(prefabPath, {.withRootPath = withRootPath == VFXPathWithRoot::True,
+                                             .async = async == VFXUseAsyncLoad::True,
+                                             .asyncCallback = std::move(asyncCallback),
+                                             .assetUsageScopeMask = assetUsageScopeMask,
+                                             .play = play});
 }
 
 TransformWorldPose VFXPlayParams::GetPose(Ref<Transform> owner) const

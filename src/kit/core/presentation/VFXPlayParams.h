@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
 #include "kit/base/values/ID.h"
+#include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/spawning/PrefabPoolOpArgs.h"
 #include "kit/core/presentation/VFXBase.h"
 
@@ -43,6 +44,9 @@ struct VFXPlayAtParams {
     std::optional<Vector3> originalDirection() const { return _direction; }
     /// Looks along the direction, with the parent's up; a zero direction keeps the parent's turn.
     TransformWorldPose GetPose() const;
+    /// Plays it through an asset reference, which holds the template while the effect plays and stops the effect when
+    /// it is released. Null when the load fails at once.
+    HandleRef<AssetReference> LoadVFX(ReferenceCallback asyncCallback = {}) const;
 
     std::string prefabPath;
     Vector3 position;

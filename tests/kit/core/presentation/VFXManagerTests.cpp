@@ -1,8 +1,10 @@
 #include "VFXTestScene.h"
+#include "engine/core/Clock.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXffect.h"
@@ -153,6 +155,54 @@ TEST_F(VFXManaging, TellsListenersOfAQualityChangeUnlessAskedNotTo)
     manager->RemoveQualityListener(key);
     manager->SetQualityLevel(VFXQualityLevel::High);
     EXPECT_EQ(heard.size(), 1U);
+}
+
+TEST_F(VFXManaging, AnAsynchronousPlayShowsThePlaceholderUntilTheTemplateIsPooled)
+{
+    Ref<VFXffect> first;
+    manager->PlayAt(VFXPlayAtParams("hit", {.async = VFXUseAsyncLoad::True}), first);
+    EXPECT_TRUE(first->isPlaceholder());
+    EXPECT_TRUE(RunUntil([&] { return manager->ExistsInPool("hit"); }, 2)) << "the real template loads meanwhile";
+    Ref<VFXffect> second;
+    manager->PlayAt(VFXPlayAtParams("hit", {.async = VFXUseAsyncLoad::True}), second);
+    EXPECT_FALSE(second->isPlaceholder());
+}
+
+TEST_F(VFXManaging, AReferencePlaysTheEffectAndStopsItWhenReleased)
+{
+    HandleRef<AssetReference> reference = VFXPlayAtParams("aura", {.vfxTag = 6}).LoadVFX();
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(manager->GetVfxTagCount(6), 1);
+    AssetLoader::ReleaseAssetHandle(reference);
+    Frames(1);
+    EXPECT_EQ(manager->GetVfxTagCount(6), 0);
+    EXPECT_EQ(manager->activeCount(), 0);
+}
+
+TEST_F(VFXManaging, AFrameSpendsAtMostItsBudgetOnReturningEffects)
+{
+    Ref<VFXffect> slow;
+    manager->PlayAt(VFXPlayAtParams("aura"), slow);
+    // Ticking the first effect takes 8 ms, which is more than the whole budget.
+    slow->userClockSynchronizer = [once = true](VFXBase&) mutable {
+        if (std::exchange(once, false)) {
+            Engine::Clock::Advance(0.008);
+        }
+        return true;
+    };
+    std::vector<Ref<VFXffect>> ended(3);
+    for (Ref<VFXffect>& effect : ended) {
+        manager->PlayAt(VFXPlayAtParams("hit"), effect);
+        effect->Stop();
+    }
+    manager->Tick(0.016F);
+    EXPECT_EQ(manager->activeCount(), 3) << "one is returned, and then the time is up";
+    manager->Tick(0.016F);
+    EXPECT_EQ(manager->activeCount(), 1);
+    EXPECT_EQ(manager->Find([](VFXBase&) { return true; }), slow);
+    EXPECT_TRUE(std::ranges::all_of(ended, [](const Ref<VFXffect>& e) { return e->id() == 0; }));
+    manager->Tick(0);
+    EXPECT_EQ(manager->activeCount(), 1);
 }
 
 class VFXPaths : public Testing::KitTest {

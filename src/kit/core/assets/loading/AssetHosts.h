@@ -58,7 +58,6 @@ public:
 };
 
 /// Each system puts itself here while it runs. Without it, loads of its kind give null.
-// TODO(VFXManager): install `effects` on initialising, and give VFXPlayAtParams a LoadVFX by way of LoadVFXArgs::play.
 struct AssetHosts {
     static AssetHosts& current() { return Service<AssetHosts>(); }
 
