@@ -1,0 +1,304 @@
+// The sound system as a player hears it: every expectation is read from the mixer's output.
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Service.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/playback/UniSoundSystemCore.h"
+#include "support/engine/TestBundle.h"
+#include "support/kit/KitTest.h"
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+using namespace OrvenKit;
+
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+/// Of full scale, in every clip.
+constexpr double kAmplitude = 0.5;
+/// The default volumes of the types.
+constexpr double kMusic = 0.55;
+constexpr double kAmbient = 0.5;
+constexpr double kEffects = 0.7;
+/// Within this of what is expected, a level is heard as expected.
+constexpr double kNear = 0.02;
+
+/// A sine of 16-bit samples at the output's rate, in a WAV file. Its length holds whole periods, so that it loops
+/// without a click.
+std::string Wav(double hertz, double seconds)
+{
+    const auto frames = static_cast<uint32_t>(std::lround(seconds * AudioOutput::kFrequency));
+    std::string file;
+    const auto put = [&file](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    file += "RIFF";
+    put(36 + frames * 2, 4);
+    file += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(AudioOutput::kFrequency, 4);
+    put(AudioOutput::kFrequency * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    file += "data";
+    put(frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const double value = kAmplitude * 32767 * std::sin(kTurn * hertz * i / AudioOutput::kFrequency);
+        put(static_cast<uint16_t>(static_cast<int16_t>(std::lround(value))), 2);
+    }
+    return file;
+}
+
+struct Clip {
+    std::string name;
+    double hertz;
+    double seconds;
+};
+
+// Whole numbers of periods in 0.1 s, so that the tones do not leak into each other's measure.
+const Clip kTheme{"theme", 300, 2};
+const Clip kBattle{"battle", 500, 2};
+const Clip kRain{"rain", 200, 2};
+const Clip kVoice{"voice", 1000, 1};
+const Clip kHum{"hum", 400, 3};
+const Clip kHorn{"horn", 600, 3};
+const Clip kClick{"click", 700, 3};
+
+const std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
+  <Sound SFXName="theme" SoundType="Music"><Sample FileName="Sound/theme.wav" PlayType="Loop"/></Sound>
+  <Sound SFXName="battle" SoundType="Music"><Sample FileName="Sound/battle.wav" PlayType="Loop"/></Sound>
+  <Sound SFXName="rain" SoundType="Ambient"><Sample FileName="Sound/rain.wav" PlayType="Loop"/></Sound>
+  <Sound SFXName="voice" SoundType="Speech"><Sample FileName="Sound/voice.wav"/></Sound>
+  <Sound SFXName="hum"><Sample FileName="Sound/hum.wav" Priority="200"/></Sound>
+  <Sound SFXName="horn"><Sample FileName="Sound/horn.wav" Priority="10"/></Sound>
+  <Sound SFXName="click"><Sample FileName="Sound/click.wav"/></Sound>
+  <Sound SFXName="either"><Sample FileName="Sound/hum.wav" Probability="100"/><Sample FileName="Sound/horn.wav" Probability="0"/></Sound>
+  <Sound SFXName="sneaky"><Sample FileName="Sound/../Config.wav"/></Sound>
+</Sounds>)";
+
+class SoundSystem : public Testing::KitTest {
+protected:
+    SoundSystem()
+    {
+        RestartWithPackage({{"Sound/Sound.xml", std::string(kList)}});
+        Testing::TestBundle clips;
+        for (const Clip& clip : {kTheme, kBattle, kRain, kVoice, kHum, kHorn, kClick}) {
+            clips.Add(
+                "Assets/Resources/Sound/" + clip.name + ".wav",
+                {{.type = "Engine.AudioClip", .name = clip.name, .payload = ToBytes(Wav(clip.hertz, clip.seconds))}});
+        }
+        clips.Add("Assets/Resources/Default/Sound/empty_sound.wav",
+                  {{.type = "Engine.AudioClip", .name = "empty_sound", .payload = ToBytes(Wav(100, 0.05))}});
+        clips.UseAsBuiltIn();
+
+        Service<Audio>().StartCapture();
+        full = LevelOfABareSource();
+        system = UniSoundSystem::sharedInstance();
+        EXPECT_EQ(log.Take("Invalid sound file path: Sound/../Config.wav"), 1);
+        for (const std::string_view name : {"theme", "battle", "rain", "voice", "hum", "horn", "click"}) {
+            EXPECT_TRUE(system->PrepareSoundFX(name, true)) << name;
+        }
+    }
+
+    /// A clip played by the engine alone, at full volume, is what the levels of the sound system are measured against.
+    double LevelOfABareSource()
+    {
+        const Ref<SceneObject> object = SceneObject::Create("bare");
+        const Ref<AudioSource> source = object->AddComponent<AudioSource>();
+        source->SetClip(Create<AudioClip>(SoundData::Decode(ToBytes(Wav(kClick.hertz, kClick.seconds)))));
+        source->loop = true;
+        source->Play();
+        const double level = Hear(kClick);
+        DestroyNow(object);
+        return level;
+    }
+
+    static Engine::Bytes ToBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+    /// How loud each tone is in the next `seconds` of output, left and right together.
+    std::vector<double> Hear(std::initializer_list<const Clip*> clips, double seconds = 0.1)
+    {
+        // Changes reach the mixer a few frames late.
+        RunFrames(4);
+        Service<Audio>().TakeCaptured();
+        RunSeconds(seconds);
+        const std::vector<float> samples = Service<Audio>().TakeCaptured();
+        const double frames = static_cast<double>(samples.size()) / 2;
+        std::vector<double> levels;
+        for (const Clip* clip : clips) {
+            std::complex<double> sums[2];
+            for (size_t i = 0; i < samples.size(); ++i) {
+                const double time = static_cast<double>(i / 2) / AudioOutput::kFrequency;
+                sums[i % 2] += static_cast<double>(samples[i]) * std::polar(2 / frames, kTurn * clip->hertz * time);
+            }
+            levels.push_back(std::hypot(std::abs(sums[0]), std::abs(sums[1])));
+        }
+        return levels;
+    }
+
+    double Hear(const Clip& clip, double seconds = 0.1) { return Hear({&clip}, seconds)[0]; }
+
+    double full = 0;
+    Ref<UniSoundSystem> system;
+};
+
+TEST_F(SoundSystem, MusicFadesInAndACrossFadeWaitsForTheOldToFadeOut)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    EXPECT_LT(Hear(kTheme), full * kMusic * 0.3);
+    RunSeconds(0.75);
+    EXPECT_NEAR(Hear(kTheme), full * kMusic, kNear);
+
+    const int32_t next = system->CrossFadeMusic("battle", {}, 0, 1);
+    RunSeconds(0.45);
+    const std::vector<double> halfway = Hear({&kTheme, &kBattle});
+    EXPECT_NEAR(halfway[0], full * kMusic / 2, 0.05);
+    EXPECT_LT(halfway[1], 0.005);
+
+    RunSeconds(0.5);
+    EXPECT_EQ(system->GetMusicHandle(), next);
+    RunSeconds(0.75);
+    const std::vector<double> after = Hear({&kTheme, &kBattle});
+    EXPECT_LT(after[0], 0.005);
+    EXPECT_NEAR(after[1], full * kMusic, kNear);
+}
+
+TEST_F(SoundSystem, AVolumeChangeInACrossFadeStillEndsTheOldMusicOnTime)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    const int32_t next = system->CrossFadeMusic("battle", {}, 0, 1);
+    RunSeconds(0.3);
+    // The player moves the slider, which calls off the fade that was to stop the old music.
+    system->SetGlobalVolume(SoundType::Music, 0.8F);
+    system->FadeMusicTo(0.8F, 0.1F);
+    RunSeconds(1);
+    EXPECT_EQ(system->GetMusicHandle(), next);
+    RunSeconds(1);
+    const std::vector<double> after = Hear({&kTheme, &kBattle});
+    EXPECT_LT(after[0], 0.005);
+    EXPECT_NEAR(after[1], full * 0.8, kNear);
+}
+
+TEST_F(SoundSystem, AListenerMayStartAnotherCrossFadeFromInsideTheOne)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    RunSeconds(1);
+    int32_t again = 0;
+    UniSoundSystem::onVolumeChanged().Add(system, [&](SoundTypeMask) {
+        if (again == 0) {
+            again = system->CrossFadeMusic("battle", {}, 0, 0.5F);
+        }
+    });
+    system->CrossFadeMusic("rain", {}, 0, 0.5F);
+    RunSeconds(2.5);
+    EXPECT_NE(again, 0);
+    EXPECT_EQ(system->GetMusicHandle(), again);
+    const std::vector<double> after = Hear({&kTheme, &kBattle, &kRain});
+    EXPECT_LT(after[0], 0.005);
+    EXPECT_NEAR(after[1], full * kMusic, kNear);
+    EXPECT_LT(after[2], 0.005);
+}
+
+TEST_F(SoundSystem, SpeechDucksTheRestUntilItEndsOrIsStopped)
+{
+    ASSERT_TRUE(system->PlayMusic("theme"));
+    ASSERT_TRUE(system->PlayAmbient("rain"));
+    ASSERT_NE(system->PlayByName("hum", PlaySettings{.loop = true}), 0);
+    RunSeconds(1);
+
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "ended");
+        ASSERT_NE(system->PlayByName("voice"), 0);
+        RunSeconds(0.5);
+        const std::vector<double> ducked = Hear({&kTheme, &kRain, &kHum, &kVoice});
+        EXPECT_NEAR(ducked[0], full * kMusic / 2.5, kNear);
+        EXPECT_NEAR(ducked[1], full * kAmbient / 2.5, kNear);
+        EXPECT_NEAR(ducked[2], full * kEffects / 1.2, kNear);
+        EXPECT_NEAR(ducked[3], full, kNear);
+
+        if (stopped) {
+            system->StopSpeech();
+        }
+        RunSeconds(1.5);
+        const std::vector<double> back = Hear({&kTheme, &kRain, &kHum, &kVoice});
+        EXPECT_NEAR(back[0], full * kMusic, kNear);
+        EXPECT_NEAR(back[1], full * kAmbient, kNear);
+        EXPECT_NEAR(back[2], full * kEffects, kNear);
+        EXPECT_LT(back[3], 0.005);
+    }
+}
+
+TEST_F(SoundSystem, TheLeastImportantEffectGivesUpItsChannel)
+{
+    constexpr int32_t kEffectChannels = UniSoundSystemCore::kChannelCount - 5;
+    std::vector<int32_t> hums;
+    for (int32_t i = 0; i < kEffectChannels; ++i) {
+        hums.push_back(system->PlayByName("hum", PlaySettings{.volume = 1.0F / kEffectChannels, .loop = true}));
+        ASSERT_NE(hums.back(), 0);
+    }
+    const int32_t click = system->PlayByName("click", PlaySettings{.loop = true});
+    ASSERT_NE(click, 0);
+    const int32_t horn = system->PlayByName("horn", PlaySettings{.loop = true});
+    ASSERT_NE(horn, 0);
+
+    const std::vector<double> heard = Hear({&kHum, &kClick, &kHorn});
+    EXPECT_NEAR(heard[0], full * kEffects * (kEffectChannels - 2) / kEffectChannels, kNear);
+    EXPECT_NEAR(heard[1], full * kEffects, kNear);
+    EXPECT_NEAR(heard[2], full * kEffects, kNear);
+    EXPECT_EQ(std::ranges::count_if(hums, [&](int32_t hum) { return system->IsSoundFinished(hum); }), 2);
+}
+
+TEST_F(SoundSystem, ApplyBringsBackEverySoundThatWasCaptured)
+{
+    const int32_t hum = system->PlayByName("hum", PlaySettings{.loop = true});
+    const int32_t horn = system->PlayByName("horn", PlaySettings{.loop = true});
+    RunSeconds(0.2);
+    const Shared<SystemStateBlock> state = system->Capture();
+    system->StopAll(false);
+    EXPECT_LT(Hear({&kHum, &kHorn})[0], 0.005);
+
+    EXPECT_TRUE(system->Apply(state));
+    EXPECT_FALSE(system->IsSoundFinished(hum));
+    EXPECT_FALSE(system->IsSoundFinished(horn));
+    for (const double level : Hear({&kHum, &kHorn})) {
+        EXPECT_NEAR(level, full * kEffects, kNear);
+    }
+
+    // Muted effects cannot come back, and Apply says so.
+    system->SetMute(SoundType::Normal, true);
+    EXPECT_FALSE(system->Apply(state));
+    EXPECT_TRUE(system->IsSoundFinished(hum));
+}
+
+TEST_F(SoundSystem, ASoundOfTwoSamplesWeighted100And0AlwaysPlaysTheFirst)
+{
+    for (int play = 0; play < 4; ++play) {
+        const int32_t id = system->PlayByName("either");
+        ASSERT_NE(id, 0);
+        const std::vector<double> heard = Hear({&kHum, &kHorn});
+        EXPECT_GT(heard[0], full * kEffects / 2);
+        EXPECT_LT(heard[1], 0.005);
+        system->StopSound(id);
+    }
+    EXPECT_EQ(system->GetSFXID("sneaky"), 0);
+}
+
+TEST_F(SoundSystem, AListThatCannotBeReadIsNotReportedAsLoaded)
+{
+    EXPECT_FALSE(system->LoadBank(ProjectPath::GetAssetRoot() + "/Sound/Missing.xml", true));
+    EXPECT_NE(system->GetSFXID("theme"), 0);
+    EXPECT_TRUE(system->LoadBank(ProjectPath::soundListFilePath(), true));
+    log.Take("Invalid sound file path: Sound/../Config.wav");
+}
+
+} // namespace
