@@ -2,7 +2,7 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "kit/core/presentation/AnimEventDispatcher.h"
-#include "support/kit/KitTest.h"
+#include "support/kit/LuaTest.h"
 
 using namespace OrvenKit;
 
@@ -86,6 +86,27 @@ TEST_F(AnimEvents, ShareTwoHundredRecordsAndGiveThemBackWhenDespawned)
     dispatcher->OnDespawned();
     EXPECT_EQ(AnimEventPool::freeCount(), AnimEventPool::MaxPoolSize);
     EXPECT_FALSE(dispatcher->target());
+}
+
+class AnimEventsInLua : public Testing::LuaTest {
+protected:
+    Ref<AnimEventDispatcher> dispatcher = SceneObject::Create("hero")->AddComponent<AnimEventDispatcher>();
+    Ref<Recorder> recorder = Create<Recorder>();
+};
+
+TEST_F(AnimEventsInLua, ALuaHandlerGetsTheSlotsArgumentsAndItsErrorKeepsTheTargetFromTheRecord)
+{
+    Run("heard = '' function OnLayer(id, path) heard = heard .. id .. path end "
+        "function OnHit(index) error('no hit ' .. index) end");
+    dispatcher->SetTarget(recorder);
+    dispatcher->AddEventHandler(AnimEventDispatcher::Slot::SetLayer, LuaFunctor::Find(L, "OnLayer"));
+    dispatcher->AddEventHandler(AnimEventDispatcher::Slot::Hit, LuaFunctor::Find(L, "OnHit"));
+    dispatcher->OnSetLayer("4 Body");
+    dispatcher->OnHit(9);
+    dispatcher->HandleEventQueue();
+    EXPECT_EQ(log.Take("no hit 9"), 1);
+    EXPECT_EQ(recorder->heard, std::vector<std::string>{"layer 4 Body"});
+    EXPECT_EQ(Run("return heard"), "4Body");
 }
 
 TEST(AnimEventText, DescribesAnEngineEvent)
