@@ -60,7 +60,7 @@ std::vector<T> ReadArray(NativeLuaState L)
 /// Which array a Lua table became is noted in a weak table inside Lua. The note then ends exactly when the table does,
 /// and a later table at the same address cannot be taken for it.
 template <class T>
-const std::vector<T>& SharedArray(const LuaQuery& row, std::string_view field)
+const std::vector<T>& SharedArray(const LuaQuery& row, LuaKey field)
 {
     static const std::vector<T> kEmpty;
     static const std::string kNotes = "DBHelper." + std::string(typeid(T).name());
@@ -124,34 +124,34 @@ void ReadField(const LuaQuery& table, Instance object, const Member& field)
 
 } // namespace
 
-std::string_view DecodeToDatabaseString(const LuaQuery& row, std::string_view field)
+std::string_view DecodeToDatabaseString(const LuaQuery& row, LuaKey field)
 {
     return UniqueString::Intern(row.GetStringPtr(field));
 }
 
-std::string_view DecodeToLocalizedString(const LuaQuery& row, std::string_view field)
+std::string_view DecodeToLocalizedString(const LuaQuery& row, LuaKey field)
 {
     return LocalizeString(row.GetStringPtr(field));
 }
 
 template <class T>
-TArrayView<T> LoadArray(const LuaQuery& row, std::string_view field)
+TArrayView<T> LoadArray(const LuaQuery& row, LuaKey field)
 {
     return SharedArray<T>(row, field);
 }
 
 template <class T>
-TArrayView2D<T> LoadArray2d(const LuaQuery& row, std::string_view field)
+TArrayView2D<T> LoadArray2d(const LuaQuery& row, LuaKey field)
 {
     return SharedArray<std::vector<T>>(row, field);
 }
 
-template TArrayView<int32_t> LoadArray(const LuaQuery&, std::string_view);
-template TArrayView<float> LoadArray(const LuaQuery&, std::string_view);
-template TArrayView<double> LoadArray(const LuaQuery&, std::string_view);
-template TArrayView2D<int32_t> LoadArray2d(const LuaQuery&, std::string_view);
-template TArrayView2D<float> LoadArray2d(const LuaQuery&, std::string_view);
-template TArrayView2D<double> LoadArray2d(const LuaQuery&, std::string_view);
+template TArrayView<int32_t> LoadArray(const LuaQuery&, LuaKey);
+template TArrayView<float> LoadArray(const LuaQuery&, LuaKey);
+template TArrayView<double> LoadArray(const LuaQuery&, LuaKey);
+template TArrayView2D<int32_t> LoadArray2d(const LuaQuery&, LuaKey);
+template TArrayView2D<float> LoadArray2d(const LuaQuery&, LuaKey);
+template TArrayView2D<double> LoadArray2d(const LuaQuery&, LuaKey);
 
 Shared<DataTable> LoadDataTable(const LuaQuery& row, std::string_view field)
 {

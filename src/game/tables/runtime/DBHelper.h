@@ -11,18 +11,19 @@
 /// empty value for a column that is absent. The text bank's share of this namespace is in TextBank.h.
 namespace DBConfig::DBHelper {
 
+using OrvenKit::LuaKey;
 using OrvenKit::LuaQuery;
 
-std::string_view DecodeToDatabaseString(const LuaQuery& row, std::string_view field);
-std::string_view DecodeToLocalizedString(const LuaQuery& row, std::string_view field);
+std::string_view DecodeToDatabaseString(const LuaQuery& row, LuaKey field);
+std::string_view DecodeToLocalizedString(const LuaQuery& row, LuaKey field);
 
 /// Of int32_t, float or double. The elements last as long as the process, and are shared by all rows that hold the same
 /// Lua table. Booleans and numeric strings convert, and anything else reads as 0.
 template <class T>
-TArrayView<T> LoadArray(const LuaQuery& row, std::string_view field);
+TArrayView<T> LoadArray(const LuaQuery& row, LuaKey field);
 /// An element that is no table reads as an empty row.
 template <class T>
-TArrayView2D<T> LoadArray2d(const LuaQuery& row, std::string_view field);
+TArrayView2D<T> LoadArray2d(const LuaQuery& row, LuaKey field);
 
 /// An array of any plain values and nested arrays, as a new table.
 Engine::Shared<OrvenKit::DataTable> LoadDataTable(const LuaQuery& row, std::string_view field);

@@ -37,26 +37,28 @@ struct FieldFiller {
     bool isHeld;
 };
 
-void ReadColumn(const LuaQuery& values, const Column& column, const FieldFiller& fill)
+constexpr std::string_view kMaskKey = "__mask";
+
+void ReadColumn(const LuaQuery& values, const LuaKey& key, ColumnKind kind, const FieldFiller& fill)
 {
-    switch (column.kind) {
+    switch (kind) {
     case ColumnKind::Int:
-        return fill([&] { return values.GetInt(column.key); });
+        return fill([&] { return values.GetInt(key); });
     case ColumnKind::String:
-        return fill([&] { return DBHelper::DecodeToDatabaseString(values, column.key); });
+        return fill([&] { return DBHelper::DecodeToDatabaseString(values, key); });
     case ColumnKind::Text:
-        return fill([&] { return DBHelper::DecodeToLocalizedString(values, column.key); });
+        return fill([&] { return DBHelper::DecodeToLocalizedString(values, key); });
     case ColumnKind::IntArray:
-        return fill([&] { return DBHelper::LoadArray<int32_t>(values, column.key); });
+        return fill([&] { return DBHelper::LoadArray<int32_t>(values, key); });
     case ColumnKind::IntArray2d:
-        return fill([&] { return DBHelper::LoadArray2d<int32_t>(values, column.key); });
+        return fill([&] { return DBHelper::LoadArray2d<int32_t>(values, key); });
     }
 }
 
-FieldMask& LoadCurrentFieldMask(const LuaQuery& values, bool masked)
+FieldMask& LoadCurrentFieldMask(const LuaQuery& values, bool masked, int32_t maskSlot)
 {
     TableRuntime& runtime = TableRuntime::Get();
-    runtime.rowMask.Decode(masked ? values.GetStringPtr("__mask") : "");
+    runtime.rowMask.Decode(masked ? values.GetStringPtr({kMaskKey, maskSlot}) : "");
     return runtime.imposedMask ? *runtime.imposedMask : runtime.rowMask;
 }
 
@@ -96,22 +98,35 @@ void RowReader::ForgetDefault()
     m_defaultWasSought = false;
 }
 
-const void* RowReader::ReadOne(const LuaQuery& values, int32_t id) const
+int32_t RowReader::PushKeys(NativeLuaState L) const
+{
+    const int32_t first = L.GetTop() + 1;
+    for (const Column& column : m_table.layout().columns) {
+        L.PushString(column.key);
+    }
+    L.PushString(kMaskKey);
+    return first;
+}
+
+const void* RowReader::ReadOne(const LuaQuery& values, int32_t id, int32_t keys) const
 {
     if (!values.IsTable()) {
         return nullptr;
     }
     const AnyTable::Layout& layout = m_table.layout();
-    FieldMask& mask = LoadCurrentFieldMask(values, m_masked);
+    const auto slot = [keys](size_t position) { return keys == 0 ? 0 : keys + static_cast<int32_t>(position); };
+    FieldMask& mask = LoadCurrentFieldMask(values, m_masked, slot(layout.columns.size()));
     auto* row = static_cast<std::byte*>(Immortal<RowStorage>().memory.allocate(layout.rowSize));
     layout.constructRow(row);
     if (!layout.hasStringKey) {
         // The id is a row's first field.
         std::memcpy(row, &id, sizeof(id));
     }
-    int32_t position = 0;
-    for (const Column& column : layout.columns) {
-        ReadColumn(values, column, {row, static_cast<const std::byte*>(m_default), column.offset, mask[position++]});
+    for (size_t position = 0; position < layout.columns.size(); ++position) {
+        const Column& column = layout.columns[position];
+        ReadColumn(
+            values, {column.key, slot(position)}, column.kind,
+            {row, static_cast<const std::byte*>(m_default), column.offset, mask[static_cast<int32_t>(position)]});
     }
     return row;
 }

@@ -5,6 +5,7 @@
 namespace OrvenKit {
 class LuaDatabase;
 class LuaQuery;
+class NativeLuaState;
 } // namespace OrvenKit
 
 namespace DBConfig {
@@ -23,8 +24,11 @@ public:
     /// For when the dataset has been loaded anew.
     void ForgetDefault();
 
-    /// A new row that is never freed; null when the value is no table.
-    const void* ReadOne(const OrvenKit::LuaQuery& values, int32_t id) const;
+    /// A new row that is never freed; null when the value is no table. `keys` is 0, or the stack index from which
+    /// `PushKeys` has pushed the names of the fields.
+    const void* ReadOne(const OrvenKit::LuaQuery& values, int32_t id, int32_t keys = 0) const;
+    /// Pushes the names of the fields once, for a pass over many rows, and answers the index of the first.
+    int32_t PushKeys(OrvenKit::NativeLuaState L) const;
 
 private:
     const AnyTable& m_table;

@@ -63,14 +63,14 @@ void TableState::ClearCache()
 }
 
 template <class Key>
-const void* TableState::CacheRowOnTop(const LuaDatabase& database, Key id)
+const void* TableState::CacheRowOnTop(const LuaDatabase& database, Key id, int32_t keys)
 {
     m_reader.EnsureDefault(database);
     const LuaQuery values(database.GetLuaState(), -1);
     const void* row = nullptr;
     if constexpr (std::is_integral_v<Key>) {
-        row = m_reader.ReadOne(values, id);
-    } else if ((row = m_reader.ReadOne(values, 0))) {
+        row = m_reader.ReadOne(values, id, keys);
+    } else if ((row = m_reader.ReadOne(values, 0, keys))) {
         id = UniqueString::Intern(id);
     }
     if (row) {
@@ -135,7 +135,8 @@ int32_t TableState::CacheAll()
     const NativeLuaState L = database->GetLuaState();
     const LuaStackGuard guard(L);
     const int32_t dataset = database->PushDataset(m_table.DbName());
-    const auto cacheRow = [&](Key id) { CacheRowOnTop(*database, id); };
+    const int32_t keys = m_reader.PushKeys(L);
+    const auto cacheRow = [&](Key id) { CacheRowOnTop(*database, id, keys); };
     if constexpr (std::is_integral_v<Key>) {
         ForEachIntKey(L, dataset, cacheRow);
     } else {

@@ -55,7 +55,7 @@ private:
     template <class Key>
     const void* Fetch(Key id);
     template <class Key>
-    const void* CacheRowOnTop(const OrvenKit::LuaDatabase& database, Key id);
+    const void* CacheRowOnTop(const OrvenKit::LuaDatabase& database, Key id, int32_t keys = 0);
 
     const AnyTable& m_table;
     RowReader m_reader;

@@ -94,26 +94,28 @@ TEST_F(Tables, EachKindOfColumnGoesFromCsvToRow)
                             "2,0,7,plain,@12,4,9,6\n"
                             "70000,,7,plain,,4,9,6\n"
                             "4";
-    for (const bool masked : {true, false}) {
-        for (const bool precompiled : {true, false}) {
-            SCOPED_TRACE(fmt::format("masked {}, precompiled {}", masked, precompiled));
-            Restart();
-            Pack::TextFiles files = Pack::CompileTables(
-                {{"tables/Probe.csv", csv}}, {.masked = masked, .precompiled = precompiled, .schemas = kSchemas});
-            files.emplace("_LocaleText_RunTime.csv", "12,from the bank");
-            const std::string copy = OrvenKit::ProjectPath::persistentDataPath_StreamingAssets();
-            std::filesystem::remove_all(copy);
-            Engine::Files::WriteText(OrvenKit::ProjectPath::assetsTransferredTagFilePath(), "{}");
-            Pack::ServeDatasets(files, copy + "/Database");
-
-            EXPECT_EQ(Describe(Probe::Get(1)), "1|-2147483648|a,\"b\"\n\\]]|你好|1 -2 3|(1 2)(3)|5|42");
-            EXPECT_EQ(Describe(Probe::Get(2)), "2|7|plain|from the bank|4|(9)|6|0");
-            EXPECT_EQ(Describe(Probe::Get(70000)), "70000|7|plain||4|(9)|6|42");
-            EXPECT_EQ(Describe(Probe::Get(4)), "4|0|||||0|42");
-            EXPECT_EQ(Probe::Get(2)->Numbers.data(), Probe::Get(70000)->Numbers.data());
-            EXPECT_THAT(Probe::GetKeys().ToList(), ElementsAre(1, 2, 4, 70000));
-            EXPECT_EQ(LuaTop(), 0);
+    for (const auto [masked, precompiled, cached] :
+         {std::tuple{true, true, false}, {true, false, true}, {false, true, true}, {false, false, false}}) {
+        SCOPED_TRACE(fmt::format("masked {}, precompiled {}, cached {}", masked, precompiled, cached));
+        Restart();
+        Pack::TextFiles files = Pack::CompileTables(
+            {{"tables/Probe.csv", csv}}, {.masked = masked, .precompiled = precompiled, .schemas = kSchemas});
+        files.emplace("_LocaleText_RunTime.csv", "12,from the bank");
+        const std::string copy = OrvenKit::ProjectPath::persistentDataPath_StreamingAssets();
+        std::filesystem::remove_all(copy);
+        Engine::Files::WriteText(OrvenKit::ProjectPath::assetsTransferredTagFilePath(), "{}");
+        Pack::ServeDatasets(files, copy + "/Database");
+        if (cached) {
+            EXPECT_EQ(Probe::CacheAll(), 4);
         }
+
+        EXPECT_EQ(Describe(Probe::Get(1)), "1|-2147483648|a,\"b\"\n\\]]|你好|1 -2 3|(1 2)(3)|5|42");
+        EXPECT_EQ(Describe(Probe::Get(2)), "2|7|plain|from the bank|4|(9)|6|0");
+        EXPECT_EQ(Describe(Probe::Get(70000)), "70000|7|plain||4|(9)|6|42");
+        EXPECT_EQ(Describe(Probe::Get(4)), "4|0|||||0|42");
+        EXPECT_EQ(Probe::Get(2)->Numbers.data(), Probe::Get(70000)->Numbers.data());
+        EXPECT_THAT(Probe::GetKeys().ToList(), ElementsAre(1, 2, 4, 70000));
+        EXPECT_EQ(LuaTop(), 0);
     }
 }
 

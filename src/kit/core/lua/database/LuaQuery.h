@@ -4,6 +4,18 @@
 
 namespace OrvenKit {
 
+/// The name of a field. A pass over many rows may push the name once and give its stack index, so that the rows find
+/// the field without looking the text up in Lua again.
+struct LuaKey {
+    LuaKey(std::string_view name, int32_t stackIndex = 0) : text(name), slot(stackIndex) {}
+    LuaKey(const char* name) : text(name) {}
+    LuaKey(const std::string& name) : text(name) {}
+
+    std::string_view text;
+    /// The absolute stack index of a string equal to `text`, or 0.
+    int32_t slot = 0;
+};
+
 /// Reads the fields of one table on the Lua stack, such as a row of a dataset, without building a host string.
 class LuaQuery {
 public:
@@ -20,11 +32,11 @@ public:
     bool IsTable() const { return m_isTable; }
 
     /// 0 for a field that is absent, or no number.
-    int32_t GetInt(std::string_view key) const;
+    int32_t GetInt(LuaKey key) const;
     /// Pushes the value, or nil.
-    void GetField(std::string_view key) const;
+    void GetField(LuaKey key) const;
     /// Lua's own bytes, good until the next call into Lua. Empty for a field that is absent.
-    std::string_view GetStringPtr(std::string_view key) const;
+    std::string_view GetStringPtr(LuaKey key) const;
 
 private:
     NativeLuaState m_L;
