@@ -51,4 +51,24 @@ void AssetPooledSpawnAndDespawn(benchmark::State& state)
 }
 BENCHMARK(AssetPooledSpawnAndDespawn);
 
+/// What the template's own activation and messages cost in the spawn and despawn above, for comparison.
+void AssetPooledInstanceCallbacks(benchmark::State& state)
+{
+    Testing::TestRun run;
+    Testing::RestartWithAssets(run);
+    const Ref<SpawnPool> pool = SceneObjectPool::sharedInstance()->GetPool(PoolName::Default);
+    const Ref<SceneObject> prefab = SceneObject::CreateTemplate("monster");
+    SceneObject::Create("body", prefab->transform());
+    const Ref<Transform> instance = pool->Spawn(*AssetObject::New(prefab, {kTemplate}));
+    pool->Despawn(instance);
+    const Ref<SceneObject> object = instance->sceneObject();
+    Measure(state, [&] {
+        object->SetActive(true);
+        object->BroadcastMessage("OnSpawned");
+        object->BroadcastMessage("OnDespawned");
+        object->SetActive(false);
+    });
+}
+BENCHMARK(AssetPooledInstanceCallbacks);
+
 } // namespace
