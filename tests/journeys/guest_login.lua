@@ -16,10 +16,11 @@ wait_until(function() return exists "DefaultLoadingUI" end, "the loading screen"
 screenshot "loading"
 reach_login()
 expect(not exists "LoginWindow/Bottom/BtnEnterGame", "no start button before any login")
+wait_for("LoginWindow/BtnServerSelect", 30)
 screenshot "login"
 
 -- The servers, with their pings; picking one closes the list.
-tap("LoginWindow/BtnServerSelect", 30)
+tap "LoginWindow/BtnServerSelect"
 wait_for "LoginWindow/ServerList/Servers/#2"
 screenshot "servers"
 tap "LoginWindow/ServerList/Servers/#1"
