@@ -22,16 +22,17 @@ void DelegateTarget::Watch(const EventTarget& target)
     if (!target.m_lifeToken) {
         target.m_lifeToken = std::make_shared<char>();
     }
-    Watch(target.m_lifeToken);
+    Watch(target.m_lifeToken, false);
 }
 
-void DelegateTarget::Watch(std::weak_ptr<const void> life)
+void DelegateTarget::Watch(std::weak_ptr<const void> life, bool holdsTarget)
 {
     if (IsSameOwner(life, {})) {
         CollectionErrors::BadArgument("A callback's target is not Shared yet; derive it from EventTarget.");
     }
     m_life = std::move(life);
     m_isWatching = true;
+    m_holdsTarget = holdsTarget;
 }
 
 } // namespace OrvenKit

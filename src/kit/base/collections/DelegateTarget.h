@@ -61,19 +61,21 @@ public:
     }
 
     bool isAlive() const { return m_isWatching ? !m_life.expired() : !m_object.isSet() || m_object; }
-    /// Keeps a `Shared` target alive for as long as the result is.
-    std::shared_ptr<const void> Hold() const { return m_life.lock(); }
+    /// Keeps a `Shared` target alive for as long as the result is. Other targets are not kept, so nothing is locked.
+    std::shared_ptr<const void> Hold() const { return m_holdsTarget ? m_life.lock() : nullptr; }
 
     /// The same object, whether or not it is still alive.
     bool operator==(const DelegateTarget& other) const;
 
 private:
     void Watch(const EventTarget& target);
-    void Watch(std::weak_ptr<const void> life);
+    void Watch(std::weak_ptr<const void> life, bool holdsTarget = true);
 
     Ref<Object> m_object;
     std::weak_ptr<const void> m_life;
     bool m_isWatching = false;
+    /// False for an `EventTarget`, whose token is not the object.
+    bool m_holdsTarget = false;
 };
 
 } // namespace OrvenKit
