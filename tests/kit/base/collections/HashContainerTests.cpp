@@ -133,6 +133,27 @@ TEST(Dictionary, SurvivesChangesDuringAWalk)
     EXPECT_EQ(seen, "one,,four,+,,");
 }
 
+TEST(HashSet, FillsTheSlotVacatedLastEvenDuringAWalk)
+{
+    HashSet<int32_t> set;
+    for (const int32_t key : {1, 2, 3}) {
+        set.Add(key);
+    }
+    std::vector<int32_t> seen;
+    for (const int32_t key : set) {
+        seen.push_back(key);
+        if (key == 1) {
+            set.Remove(3);
+            set.Add(9);
+        } else if (key == 2) {
+            set.Remove(1);
+            set.Add(8);
+        }
+    }
+    EXPECT_THAT(seen, ElementsAre(1, 2, 9)) << "8 went into the slot behind the walk";
+    EXPECT_THAT(set, ElementsAre(8, 2, 9));
+}
+
 TEST(Dictionary, RefusesDuplicateAndMissingKeys)
 {
     Dictionary<std::string, int32_t> map{{"gold", 5}};
