@@ -14,7 +14,7 @@
 #include <fcntl.h>
 
 #include <array>
-#include <deque>
+#include <mutex>
 #include <thread>
 
 namespace Engine {
@@ -104,12 +104,16 @@ public:
 
     void Send(ByteView bytes, int32_t) override
     {
-        asio::post(m_context, [this, message = Bytes(bytes.begin(), bytes.end())]() mutable {
-            m_outbox.push_back(std::move(message));
-            if (m_outbox.size() == 1) {
-                asio::co_spawn(m_context, WriteOutbox(), asio::detached);
-            }
-        });
+        bool isIdle = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queued.bytes.insert(m_queued.bytes.end(), bytes.begin(), bytes.end());
+            m_queued.ends.push_back(m_queued.bytes.size());
+            isIdle = !std::exchange(m_isWriting, true);
+        }
+        if (isIdle) {
+            asio::post(m_context, [this] { asio::co_spawn(m_context, WriteOutbox(), asio::detached); });
+        }
     }
 
 private:
@@ -158,9 +162,24 @@ private:
     /// A write that fails ends the stream, which the reader then reports.
     asio::awaitable<void> WriteOutbox()
     {
-        for (; !m_outbox.empty(); m_outbox.pop_front()) {
-            co_await stream().async_write(asio::buffer(m_outbox.front()), asio::use_awaitable);
+        while (TakeQueued()) {
+            const ByteView bytes = m_writing.bytes;
+            size_t start = 0;
+            for (const size_t end : m_writing.ends) {
+                co_await stream().async_write(asio::buffer(bytes.data() + start, end - start), asio::use_awaitable);
+                start = end;
+            }
         }
+    }
+
+    bool TakeQueued()
+    {
+        m_writing.bytes.clear();
+        m_writing.ends.clear();
+        const std::lock_guard lock(m_mutex);
+        std::swap(m_writing, m_queued);
+        m_isWriting = !m_writing.ends.empty();
+        return m_isWriting;
     }
 
     const Address m_address;
@@ -168,7 +187,17 @@ private:
     TcpSocket m_socket;
     asio::io_context m_context;
     Transport m_transport{m_context};
-    std::deque<Bytes> m_outbox;
+    /// Two of these change places between the sender and the link's thread, so that steady sending allocates nothing.
+    struct Batch {
+        Bytes bytes;
+        /// Where each message ends.
+        std::vector<size_t> ends;
+    };
+
+    std::mutex m_mutex;
+    Batch m_queued;
+    bool m_isWriting = false;
+    Batch m_writing;
     std::atomic<bool> m_isOpen = false;
     std::jthread m_thread;
 };
