@@ -1,17 +1,12 @@
 #include "Allocations.h"
 #include "devserver/game/sessions/Frames.h"
+#include "devserver/game/sessions/GameListener.h"
 #include "devserver/wire/LoginWire.h"
 #include "engine/core/Clock.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/Networker.h"
 #include "support/game/FakeLink.h"
 #include "support/kit/KitTest.h"
-
-#include <arpa/inet.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <thread>
 
 namespace {
 
@@ -47,43 +42,16 @@ void NetworkReceive(benchmark::State& state)
 }
 BENCHMARK(NetworkReceive);
 
-/// A socket that throws away what its one client sends.
-class Drain {
-public:
-    Drain()
-    {
-        sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        socklen_t size = sizeof address;
-        auto* generic = reinterpret_cast<sockaddr*>(&address);
-        if (bind(m_socket, generic, size) != 0 || listen(m_socket, 1) != 0 ||
-            getsockname(m_socket, generic, &size) != 0) {
-            throw std::system_error(errno, std::generic_category());
-        }
-        port = ntohs(address.sin_port);
-        m_thread = std::jthread([this] {
-            const int client = accept(m_socket, nullptr, nullptr);
-            for (std::array<char, 65536> buffer; read(client, buffer.data(), buffer.size()) > 0;) {
-            }
-            close(client);
-            close(m_socket);
-        });
-    }
-
-    uint16_t port = 0;
-
-private:
-    const int m_socket = socket(AF_INET, SOCK_STREAM, 0);
-    std::jthread m_thread;
-};
-
-/// Building, masking and queuing a request on a real TCP link.
+/// Building, masking and queuing a request on a real link, to a server that throws away what it receives: over TCP, and
+/// over WebSocket.
 void NetworkSend(benchmark::State& state)
 {
-    const Drain server;
+    const bool isTcp = state.range(0) == 0;
+    const DevServer::GameListener server(0, 0, [](std::weak_ptr<DevServer::Peer>) { return [](Engine::ByteView) {}; });
     Testing::TestRun run;
     Testing::StartKit(run);
     Networker& net = Networker::sharedInstance();
-    net.SetIPAddress("127.0.0.1", server.port);
+    net.SetIPAddress(isTcp ? "127.0.0.1" : "ws://127.0.0.1", isTcp ? server.tcpPort() : server.webSocketPort());
     net.AsyncConnect();
     run.RunUntil([&] { return net.Update(0), net.isConnected(); });
     net.SetSignedKey({1, 2, 3, 4, 5, 6, 7, 8});
@@ -100,7 +68,8 @@ void NetworkSend(benchmark::State& state)
     for (auto _ : state) {
         send();
     }
+    state.SetLabel(isTcp ? "TCP" : "WebSocket");
 }
-BENCHMARK(NetworkSend);
+BENCHMARK(NetworkSend)->Arg(0)->Arg(1);
 
 } // namespace
