@@ -95,6 +95,11 @@ std::string Encode(std::u32string_view characters)
 bool IsValidUtf8(std::string_view text)
 {
     for (size_t offset = 0; offset < text.size();) {
+        // Most text on the wire and in tables is ASCII, which needs no decoding.
+        if (static_cast<uint8_t>(text[offset]) < 0x80) {
+            ++offset;
+            continue;
+        }
         const size_t start = offset;
         if (DecodeNext(text, offset) == kReplacementCharacter && offset == start + 1) {
             return false;
