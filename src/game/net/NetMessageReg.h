@@ -11,8 +11,8 @@ using NetMessageHandler = OrvenKit::Delegate<const Engine::Shared<BaseMessage>&>
 
 /// Holds handlers of the server's messages, and unregisters them when it is disposed or destroyed. Main thread only.
 ///
-///     void NetMail::OnInitialize() { m_reg.Bind(this, &NetMail::OnMailList, &NetMail::OnMailRead); }
-///     void NetMail::OnMailList(const Msg::G2U_MailList& msg);
+///     void NetMail::OnInitialize() { m_reg.Bind(this, &NetMail::OnAllMail, &NetMail::OnReadMailResult); }
+///     void NetMail::OnAllMail(const Msg::G2U_PlayerAllMail& msg);
 ///
 /// A handler's parameter says which message it is for: `const T&`, `T&`, or `Shared<T>` to keep the message. All the
 /// handlers of a message get the same object. A handler may send, disconnect, or dispose of its own registration.

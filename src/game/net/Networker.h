@@ -25,8 +25,8 @@ using NetMessageDefaultHandler = std::function<bool(BaseMessage&)>;
 
 /// The game's one front to the game server. Main thread only.
 ///
-///     auto& request = Msg::U2G_MailRead::sharedInstance();
-///     request.m_id = id;
+///     auto& request = Msg::U2G_ReadMail::sharedInstance();
+///     request.m_mailId = mailId;
 ///     Networker::sharedInstance().SendMessage(request);
 ///
 /// Answers come through a `NetMessageReg`. The default address and the receive key are read from "Network.cfg".

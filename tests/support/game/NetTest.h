@@ -11,9 +11,9 @@ namespace Wire = DevServer::Wire;
 /// A test with a connected `Networker`. Messages pass through the real codec and dispatcher, but no socket or thread.
 /// Make the manager, and then either play the server:
 ///
-///     Receive(Wire::G2U_MailList{...});
+///     Receive(Wire::G2U_PlayerAllMail{...});
 ///     NetMail::sharedInstance().RequestRead(7);
-///     EXPECT_EQ(TakeSent<Wire::U2G_MailRead>().at(0).id, 7);
+///     EXPECT_EQ(TakeSent<Wire::U2G_ReadMail>().at(0).mailId, 7);
 ///
 /// or let the development server's features answer: load the tables, `LogIn()`, make a request, `Exchange()`.
 class NetTest : public KitTest {
