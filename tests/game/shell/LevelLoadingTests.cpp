@@ -26,19 +26,18 @@ using enum GameStateId;
 constexpr int32_t kMeadow = 1;
 constexpr int32_t kMissingMap = 2;
 
-constexpr std::string_view kScenes = R"(
-    use "objects"
-    scene("TestMeadow", {node "SceneRoot" {}})
-    scene("Login", {})
-    template("Prefab/stone", node "stone" {})
-)";
-
 /// The game scene, in the lobby, without windows.
 class LevelChanges : public Testing::AssetTest {
 protected:
-    explicit LevelChanges(std::string_view scenes = kScenes)
+    LevelChanges()
     {
-        RestartWithContent({{"scenes/test.lua", std::string(scenes)}, {"scenes/login.lua", ""}});
+        RestartWithContent({{"scenes/test.lua", R"(
+            use "objects"
+            scene("TestMeadow", {node "SceneRoot" {}})
+            scene("Login", {})
+            template("Prefab/stone", node "stone" {})
+        )"},
+                            {"scenes/login.lua", ""}});
         Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere"}});
         GameSceneManager::sharedInstance().Initialize();
         Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
@@ -149,25 +148,43 @@ TEST_F(LevelChanges, PreloadedAssetsAreHeldUntilTheyAreUnloaded)
     EXPECT_EQ(pool->strongRefCount(), 0);
 }
 
-/// A package whose login level is damaged.
-class WithoutTheLoginLevel : public LevelChanges {
-protected:
-    WithoutTheLoginLevel() : LevelChanges("") {}
-};
+/// The boot has opened its loading screen, and the game enters the login.
+class DamagedLogin : public Testing::AssetTest {};
 
-TEST_F(WithoutTheLoginLevel, TheLoadingScreenSaysSoAndTheGameEnds)
+TEST_F(DamagedLogin, TheLoadingScreenSaysSoAndTheGameEnds)
 {
-    Launcher::SimpleProgressUI::Open();
-    GameSceneManager::curScene()->ChangeToState(Login, {}, {ReservedAction::Terminate, true});
-    RunSeconds(1);
-    EXPECT_EQ(log.Take("Load 'Assets/Scenes/output/Login.scene'"), 1);
-    EXPECT_EQ(log.Take("The scene 'Login' is neither built in nor in an open bundle."), 1);
-    const Ref<Label> line =
-        Scenes::Find("[SimpleProgressUI]")->transform()->Find("DefaultLoadingUI/Text/Value")->GetComponent<Label>();
-    EXPECT_TRUE(line->text().starts_with("The game's files are damaged."));
-    EXPECT_FALSE(Application::isQuitRequested());
-    RunSeconds(4.5);
-    EXPECT_TRUE(Application::isQuitRequested());
+    struct Case {
+        std::string_view missing;
+        std::map<std::string, std::string> content;
+        std::vector<std::string_view> errors;
+    };
+    const Case cases[] = {
+        {"the level 'Login'",
+         {{"scenes/login.lua", ""}},
+         {"Load 'Assets/Scenes/output/Login.scene'", "The scene 'Login' is neither built in nor in an open bundle."}},
+        {"the login window", {{"templates/login.lua", ""}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        RestartWithContent(c.content);
+        GameSceneManager::sharedInstance().Initialize();
+        Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
+        Launcher::SimpleProgressUI::Open();
+        RunFrames(3);
+        GameSceneManager::curScene()->ChangeToState(Login, {}, {ReservedAction::Terminate, true});
+        RunSeconds(1);
+        EXPECT_EQ(log.Take(std::string(c.missing) + " cannot be loaded"), 1);
+        for (const std::string_view error : c.errors) {
+            EXPECT_EQ(log.Take(error), 1);
+        }
+        const Ref<Label> line =
+            Scenes::Find("[SimpleProgressUI]")->transform()->Find("DefaultLoadingUI/Text/Value")->GetComponent<Label>();
+        EXPECT_TRUE(line->text().starts_with("The game's files are damaged."));
+        EXPECT_FALSE(Application::isQuitRequested());
+        RunSeconds(4.5);
+        EXPECT_TRUE(Application::isQuitRequested());
+        GameSceneManager::sharedInstance().OnApplicationQuit();
+    }
 }
 
 } // namespace

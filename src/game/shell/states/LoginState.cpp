@@ -85,10 +85,10 @@ std::optional<LoginMode> ModeOfAccountType(int32_t accountType)
 constexpr std::string_view kDamagedFilesText = "游戏资源已损坏，请重新安装游戏";
 constexpr float kDamagedFilesNoticeSeconds = 5;
 
-/// Without its level there is no window to show, so the loading screen says why the game ends.
-Routine QuitForDamagedFiles()
+/// Without its level or its window there is nothing to show, so the loading screen says why the game ends.
+Routine QuitForDamagedFiles(std::string missing)
 {
-    ULogFile::sharedInstance().Log("LoginState: the level '{0}' cannot be loaded.", LoginState::LevelFileName);
+    ULogFile::sharedInstance().Log("LoginState: {0} cannot be loaded.", missing);
     Launcher::SimpleProgressUI::SetText(kDamagedFilesText);
     co_await RealSeconds(kDamagedFilesNoticeSeconds);
     if (!EngineUtils::isEditor() && !UDebug::enabled()) {
@@ -143,7 +143,8 @@ void LoginState::OnEnter(StateCue& cue)
     Plugins::AudioAPIWrapper::PlayMusic(Music);
     // TODO(LogReportHelper): ResetDebugModeTrigger().
     if (EngineUtils::GetActiveSceneName() != LevelFileName && !SceneLoader::LoadLevel(LevelFileName)) {
-        m_coroTask = Root::coro()->RunCoroutine(QuitForDamagedFiles());
+        m_coroTask =
+            Root::coro()->RunCoroutine(QuitForDamagedFiles(StringUtils::Format("the level '{0}'", LevelFileName)));
         return;
     }
     if (const std::any& arg = cue.stateEnterArg(); arg.has_value()) {
@@ -164,6 +165,11 @@ Routine LoginState::Prepare(bool firstEnter)
 {
     ULogFile::sharedInstance().Log("LoginState.Prepare: start...");
     co_await Until([] { return static_cast<bool>(CommonUtils::GetWindowManager()); });
+    // The manager makes the window as it wakes, so a window that is not there by now is never coming.
+    if (firstEnter && !WindowIDsStatic::LoginWindow()->HasWindowInstance()) {
+        co_await QuitForDamagedFiles("the login window");
+        co_return;
+    }
     {
         const Waiting waiting;
         co_await Until(IsLoginWindowReady);
