@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "game/features/tasks/NetAchievement.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
@@ -31,6 +32,15 @@ using namespace LoginModes;
 using UIElement = LoginWindow::UIElement;
 
 namespace {
+
+/// A manager that has been destroyed already has nothing to forget.
+template <class Manager>
+void Init()
+{
+    if (Manager* manager = Manager::Create()) {
+        manager->Init();
+    }
+}
 
 // The positions of the login's waits and errors, which its log names.
 constexpr int32_t kFirstPosition = 1031;
@@ -268,14 +278,40 @@ void LoginFlow::ClearMessageHandlers()
 
 void LoginFlow::ClearCacheData()
 {
-    // Nothing of an earlier account may survive into this one.
-    // TODO(NetItem): Init(); then, in this order, NetPlayer, NetShop, NetAchievement, NetGacha, NetMail, NetDailyStage,
-    // NetActivityManager, NetNotice and NetGuide.
-    // TODO(RedPointSystem): Init(), then NetTask.Init().
-    // TODO(UnlockManager): Clear(); then Init() of NetTalent, NetHead, NetCompetition, NetCollection, NetFireExpansion,
-    // NetGoldTree, NetGuild, NetPushGift and NetStage; then UnlockManager.Init(); then Init() of NetTower, NetBossRush,
-    // NetWarGame, NetPet, NetRole, NetMedal, NetLoopActivity, NetMainMenu and NetArena.
-    // TODO(ADPushManager): Init(), last.
+    // Nothing of an earlier account may survive into this one. The order matters where one manager reads another.
+    // TODO(NetItem): Init<NetItem>();
+    // TODO(NetPlayer): Init<NetPlayer>();
+    // TODO(NetShop): Init<NetShop>();
+    Init<NetAchievement>();
+    // TODO(NetGacha): Init<NetGacha>();
+    // TODO(NetMail): Init<NetMail>();
+    // TODO(NetDailyStage): Init<NetDailyStage>();
+    // TODO(NetActivityManager): Init<NetActivityManager>();
+    // TODO(NetNotice): Init<NetNotice>();
+    // TODO(NetGuide): Init<NetGuide>();
+    // TODO(RedPointSystem): RedPointSystem's Init().
+    // TODO(NetTask): Init<NetTask>();
+    // TODO(UnlockManager): UnlockManager's Clear().
+    // TODO(NetTalent): Init<NetTalent>();
+    // TODO(NetHead): Init<NetHead>();
+    // TODO(NetCompetition): Init<NetCompetition>();
+    // TODO(NetCollection): Init<NetCollection>();
+    // TODO(NetFireExpansion): Init<NetFireExpansion>();
+    // TODO(NetGoldTree): Init<NetGoldTree>();
+    // TODO(NetGuild): Init<NetGuild>();
+    // TODO(NetPushGift): Init<NetPushGift>();
+    // TODO(NetStage): Init<NetStage>();
+    // TODO(UnlockManager): UnlockManager's Init().
+    // TODO(NetTower): Init<NetTower>();
+    // TODO(NetBossRush): Init<NetBossRush>();
+    // TODO(NetWarGame): Init<NetWarGame>();
+    // TODO(NetPet): Init<NetPet>();
+    // TODO(NetRole): Init<NetRole>();
+    // TODO(NetMedal): Init<NetMedal>();
+    // TODO(NetLoopActivity): Init<NetLoopActivity>();
+    // TODO(NetMainMenu): Init<NetMainMenu>();
+    // TODO(NetArena): Init<NetArena>();
+    // TODO(ADPushManager): ADPushManager's Init(), last.
 }
 
 Engine::Routine LoginFlow::_LaunchLoginProccessing(Shared<LoginRun> run)

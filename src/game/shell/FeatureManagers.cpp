@@ -1,5 +1,6 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "game/features/tasks/NetAchievement.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
@@ -35,7 +36,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetShop): Manager<NetShop>,
     // TODO(NetSignIn): Manager<NetSignIn>,
     // TODO(NetTask): Manager<NetTask>,
-    // TODO(NetAchievement): Manager<NetAchievement>,
+    Manager<NetAchievement>,
     // TODO(NetGacha): Manager<NetGacha>,
     // TODO(NetMail): Manager<NetMail>,
     Manager<NetReconnector>,
