@@ -50,6 +50,10 @@ ENGINE_REGISTER(AuthenticationHelper)
     type.Method("Setup", &AuthenticationHelper::Setup);
 }
 
+// TODO(ConsoleCommands): register the group "app.service.auth": the states and properties of the account service (never
+// its access token), signing out, clearing the session token, switching the profile, and its asynchronous sign-ins,
+// links, unlinks, password and player-name operations, each waited for up to 30 s.
+
 void AuthenticationHelper::Setup()
 {
     if (!UDebug::Ensure(!Engine::HostedServices::current().isStarting(), "The hosted services have not started.")) {

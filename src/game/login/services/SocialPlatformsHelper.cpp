@@ -67,6 +67,10 @@ void Activate(std::string_view name)
 
 } // namespace
 
+// TODO(ConsoleCommands): register the groups "app.social" (the local user, its friends, loading users, the achievement
+// and leaderboard interfaces) and "app.social.fb" (the Facebook SDK's state, log-in and log-out, links and profile;
+// never its client token), which log what the platform or the SDK answers.
+
 bool SdkAvailability::isAvailable()
 {
     if (!m_sdk) {

@@ -1,0 +1,90 @@
+#include "game/login/LoginPrefs.h"
+#include "game/ui/UI.h"
+#include "game/ui/login/LoginWindow.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+using namespace OrvenKit;
+
+class LoginWindowTest : public Testing::WindowTest {
+protected:
+    Ref<LoginWindow> OpenLogin()
+    {
+        const Ref<LoginWindow> window = Open(WindowIDsStatic::LoginWindow()).As<LoginWindow>();
+        window->onLogin.Add(
+            Delegate<Ref<LoginWindow>, LoginMode>([this](Ref<LoginWindow>, LoginMode mode) { modes.push_back(mode); }));
+        window->onStartGame.Add(Delegate<const LoginWindow::Result&>(
+            [this](const LoginWindow::Result& result) { starts.push_back(result); }));
+        return window;
+    }
+
+    void ExpectShown(std::string_view path, bool shown) { EXPECT_EQ(Exists(path), shown) << path; }
+
+    std::vector<LoginMode> modes;
+    std::vector<LoginWindow::Result> starts;
+};
+
+TEST_F(LoginWindowTest, ANewPlayerChoosesAModeAndAReturningOneStarts)
+{
+    struct Case {
+        std::string_view storedMode;
+        bool hasAccount, hasGuest;
+        bool start, modes, account;
+    };
+    for (const Case& c :
+         {Case{"", false, false, false, true, false}, Case{"Default", false, false, false, true, true},
+          Case{"Default", true, false, true, false, false}, Case{"Google", false, true, true, false, false},
+          Case{"Google", false, false, false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "'" << c.storedMode << "', " << c.hasAccount << ", " << c.hasGuest);
+        LocalPrefs::DeleteAll();
+        if (!c.storedMode.empty()) {
+            LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, c.storedMode);
+        }
+        if (c.hasAccount) {
+            LoginPrefs::SaveLoginAccountToPrefs("alice", false, false);
+        }
+        if (c.hasGuest) {
+            LoginPrefs::SaveLoginAccountToPrefs("guest", false, true);
+        }
+        const Ref<LoginWindow> window = OpenLogin();
+        window->ResetUIElements();
+        ExpectShown("LoginWindow/Bottom/BtnEnterGame", c.start);
+        ExpectShown("LoginWindow/Bottom/Mode", c.modes);
+        ExpectShown("LoginWindow/EditorNode/InputUser", c.account);
+        if (c.modes) {
+            ExpectShown("LoginWindow/Bottom/Mode/guest", true);
+            ExpectShown("LoginWindow/Bottom/Mode/facebook", false);
+        }
+    }
+    log.Take("no server list data");
+}
+
+TEST_F(LoginWindowTest, AModeThatThePlatformLacksLogsInAsTheDevelopersMode)
+{
+    OpenLogin();
+    Tap("LoginWindow/Bottom/Mode/guest");
+    Node("LoginWindow/Bottom/Mode/guest")->sceneObject()->SetActive(false);
+    Node("LoginWindow/Bottom/Mode")->Find("facebook")->sceneObject()->SetActive(true);
+    Tap("LoginWindow/Bottom/Mode/facebook");
+    EXPECT_EQ(modes, (std::vector{LoginMode::Guest, LoginMode::Default}));
+}
+
+TEST_F(LoginWindowTest, StartingWithoutTheAccountThatTheFieldAsksForSaysSoAndStillStarts)
+{
+    LocalPrefs::SetString(LoginPrefs::PrefsKey_Login_Mode, "Default");
+    const Ref<LoginWindow> window = OpenLogin();
+    window->SetUIElements(LoginWindow::UIElement::StartButton, LoginWindow::UIElement::StartButton);
+    Settle();
+    Tap("LoginWindow/Bottom/BtnEnterGame");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Type an account name first.");
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].mode, LoginMode::Default);
+    EXPECT_EQ(starts[0].account, "");
+    log.Take("no server list data");
+}
+
+} // namespace
+} // namespace TansyGame
