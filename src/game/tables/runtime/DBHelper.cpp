@@ -57,13 +57,31 @@ std::vector<T> ReadArray(NativeLuaState L)
     return elements;
 }
 
+/// Pushes the registry's table of notes under the light key `kind`, making it if there is none. The keys are weak.
+void PushNotes(NativeLuaState L, const void* kind)
+{
+    L.PushLightUserData(kind);
+    L.RawGet(NativeLuaState::kRegistryIndex);
+    if (L.IsTable(-1)) {
+        return;
+    }
+    L.Pop();
+    L.NewTable();
+    L.NewTable();
+    L.PushString("k");
+    L.RawSetField(-2, "__mode");
+    L.SetMetaTable(-2);
+    L.PushLightUserData(kind);
+    L.PushValue(-2);
+    L.RawSet(NativeLuaState::kRegistryIndex);
+}
+
 /// Which array a Lua table became is noted in a weak table inside Lua. The note then ends exactly when the table does,
 /// and a later table at the same address cannot be taken for it.
 template <class T>
 const std::vector<T>& SharedArray(const LuaQuery& row, LuaKey field)
 {
     static const std::vector<T> kEmpty;
-    static const std::string kNotes = "DBHelper." + std::string(typeid(T).name());
 
     const NativeLuaState L = row.LuaState();
     const LuaStackGuard guard(L);
@@ -72,7 +90,7 @@ const std::vector<T>& SharedArray(const LuaQuery& row, LuaKey field)
     if (!L.IsTable(table) || L.RawLen(table) == 0) {
         return kEmpty;
     }
-    L.GetSubTable(NativeLuaState::kRegistryIndex, kNotes, "k");
+    PushNotes(L, &kEmpty);
     const int32_t notes = L.GetTop();
     L.PushValue(table);
     L.RawGet(notes);
