@@ -55,3 +55,12 @@ tap "LoginWindow/Bottom/BtnEnterGame"
 wait_logged_in()
 local again = server.game_requests()
 expect(table.concat(again, ","):find "U2G_LoginFast" and not table.concat(again, ","):find "U2G_RequestLogin", "a fast login at the next start, got " .. table.concat(again, ","))
+
+-- A fast login that gets no answer falls back to a full one, for the same guest.
+restart {}
+wait_for("LoginWindow/Bottom/BtnEnterGame", 90)
+server.game_fault { kind = "drop_answer", request = "U2G_LoginFast", times = 1 }
+tap "LoginWindow/Bottom/BtnEnterGame"
+wait_logged_in()
+local fallback = table.concat(server.game_requests(), ",")
+expect(fallback:find "U2G_LoginFast.*U2G_RequestLogin", "a full login after the silent fast one, got " .. fallback)
