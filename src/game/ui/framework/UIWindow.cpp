@@ -7,6 +7,7 @@
 #include "game/ui/widgets/UISprites.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "objects/vfx/GOU_VFXPlayer.h"
 
 namespace TansyGame {
 
@@ -41,6 +42,11 @@ void UIWindow::OnInvokeAfterOpen()
     // TODO(GuideSystem): BeginGuideByOpenWindow(windowID()->name()).
 }
 
+Ref<GOUtility::GOU_VFXPlayer> UIWindow::vfxPlayer()
+{
+    return sceneObject()->GetOrAddComponent<GOUtility::GOU_VFXPlayer>();
+}
+
 void UIWindow::OnInvokeBeforeClose()
 {
     Utils::PCall([this] { OnBeforeClose(); });
@@ -49,7 +55,9 @@ void UIWindow::OnInvokeBeforeClose()
 void UIWindow::OnInvokeAfterClose()
 {
     Utils::PCall([this] { OnAfterClose(); });
-    // TODO(GOU_VFXPlayer): StopAllBindedVFX(true), if vfxPlayer() was ever used.
+    if (const Ref<GOUtility::GOU_VFXPlayer> player = GetComponent<GOUtility::GOU_VFXPlayer>()) {
+        player->StopAllBindedVFX(true);
+    }
     DeferredActionQueue::PostSmoothAction([] {
         UISprites::Sweep(false);
         // TODO(ADPushManager): Push(), if the window's layer was LayerIDsStatic::TopLayer().

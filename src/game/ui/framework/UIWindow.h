@@ -2,6 +2,10 @@
 
 #include "game/ui/framework/Window.h"
 
+namespace GOUtility {
+class GOU_VFXPlayer;
+}
+
 // What windows commonly hold. Their source files get the definitions from "game/ui/UI.h".
 namespace Engine {
 class Button;
@@ -27,7 +31,8 @@ public:
     /// Does nothing unless the window is opening or open.
     void Close();
 
-    // TODO(GOU_VFXPlayer): vfxPlayer() gets or adds the window's effect player, and keeps it.
+    /// The window's effect player, added on first use. Its bound effects stop when the window has closed.
+    Ref<GOUtility::GOU_VFXPlayer> vfxPlayer();
 
 protected:
     // Around the transitions.
