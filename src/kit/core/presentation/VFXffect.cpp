@@ -139,6 +139,19 @@ void VFXffect::CacheComponents()
     m_time = 0;
 }
 
+void VFXffect::SetParts(Parts parts)
+{
+    m_animators = std::move(parts.animators);
+    m_animations = std::move(parts.animations);
+    m_particleSystems = std::move(parts.particleSystems);
+    m_trailRenderers = std::move(parts.trailRenderers);
+    m_particleSystemsInfo = std::move(parts.particleSystemsInfo);
+    m_trailRenderersInfo = std::move(parts.trailRenderersInfo);
+    m_animatorStatesInfo = std::move(parts.animatorStatesInfo);
+    m_particleSystemTimeline = std::move(parts.particleSystemTimeline);
+    m_particleSystemTimelineKeyFrameIndex = 0;
+}
+
 void VFXffect::PS_InitOriInfo()
 {
     m_particleSystemsInfo.clear();

@@ -43,6 +43,19 @@ class VFXffect final : public VFXBase {
     ENGINE_TYPE(VFXffect, VFXBase);
 
 public:
+    /// What authored data gives an effect in place of gathering it at run time.
+    struct Parts {
+        std::vector<Ref<Animator>> animators;
+        std::vector<Ref<ClipPlayer>> animations;
+        std::vector<Ref<ParticleSystem>> particleSystems;
+        std::vector<Ref<TrailRenderer>> trailRenderers;
+        std::vector<Gfx::VFXInfo_PS> particleSystemsInfo;
+        std::vector<Gfx::VFXInfo_TR> trailRenderersInfo;
+        std::vector<VFXAnimatorStateInfo> animatorStatesInfo;
+        /// In order of time.
+        std::vector<VFXInfo_ActiveKeyFrame> particleSystemTimeline;
+    };
+
     static constexpr std::string_view AnimatorStateName_finishing = "finishing";
     static constexpr std::string_view AnimatorStateName_finished = "finished";
 
@@ -66,15 +79,14 @@ public:
     bool InternalStop();
     void ResetTimelineKeyFrameStatus(bool enabled);
     void AdvanceTimelineKeyFrameStatus();
+    /// For an awake hook, before InitSerializeFields.
+    void SetParts(Parts parts);
     /// One record for each particle system and each trail, with its level from the names above it.
     void PS_InitOriInfo();
     void TR_InitOriInfo();
 
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return m_particleSystems; }
     const std::vector<Gfx::VFXInfo_PS>& particleSystemsInfo() const { return m_particleSystemsInfo; }
-    std::vector<VFXInfo_ActiveKeyFrame>& particleSystemTimeline() { return m_particleSystemTimeline; }
-    std::vector<VFXAnimatorStateInfo>& animatorStatesInfo() { return m_animatorStatesInfo; }
-    VFXLOD_Groups& lodGroups() { return m_lodGroups; }
     const std::string& animatorState() const { return m_animatorState; }
 
 protected:

@@ -1,4 +1,5 @@
 #include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/gfx/RenderStateInfo.h"
@@ -171,6 +172,76 @@ TEST_F(VFXEffects, TakeTheirLevelFromTheTopmostLevelName)
             << c.object->name();
         EXPECT_EQ(lod, c.lod) << c.object->name();
     }
+}
+
+} // namespace
+
+namespace {
+
+/// An effect filled from authored data by the awake hook, as the game's set-up does it: two level groups, and a
+/// renderer that the timeline switches on at 1.5 s.
+class AuthoredEffects : public Testing::VFXTest {
+protected:
+    AuthoredEffects()
+    {
+        VFXBase::awakeHook() = [](VFXBase& base) {
+            auto& effect = static_cast<VFXffect&>(base);
+            const Ref<Transform> root = effect.transform();
+            VFXffect::Parts parts;
+            VFXLOD_Groups groups{.valid = true};
+            for (const VFXLOD level : {VFXLOD::_1, VFXLOD::_2}) {
+                const Ref<Transform> group = root->Find(level == VFXLOD::_1 ? "level_1" : "level_2");
+                const Ref<ParticleSystem> system = group->GetComponentInChildren<ParticleSystem>(Inactive::Include);
+                Gfx::VFXInfo_PS& info = parts.particleSystemsInfo.emplace_back();
+                info.Init(static_cast<int32_t>(parts.particleSystems.size()), system, root);
+                groups[level] = {.group = group->sceneObject(),
+                                 .lod = level,
+                                 .particleOffset = static_cast<uint8_t>(parts.particleSystems.size()),
+                                 .particleCount = 1,
+                                 .complexRenderPassCount = 1,
+                                 .childCount = 1};
+                parts.particleSystems.push_back(system);
+            }
+            const Ref<Renderer> late = root->Find("late")->GetComponent<Renderer>();
+            late->SetEnabled(false);
+            parts.particleSystemTimeline.push_back({.componentIndex = 0, .timeInMS = 1500, .renderer = late});
+            effect.SetParts(std::move(parts));
+            effect.InitSerializeFields(root, 3, true, false, AxisMask::None, std::nullopt, 0, groups);
+        };
+        Testing::TestBundle("authored")
+            .Template("Assets/Resources/VFX/authored.prefab",
+                      Effect("authored", {{"level_1", {}, {{"a", {{"ParticleSystem", System(5, true)}}}}},
+                                          {"level_2", {}, {{"b", {{"ParticleSystem", System(5, true)}}}}},
+                                          {"late", {{"ParticleSystem", System(5, true)}, {"ParticleSystemRenderer"}}}}))
+            .UseAsBuiltIn();
+    }
+};
+
+TEST_F(AuthoredEffects, ShowTheirGroupsByLevelAndSwitchRenderersOnInTime)
+{
+    Ref<VFXffect> effect;
+    manager->PlayAt(VFXPlayAtParams("authored", {.maxLod = VFXLOD::_2}), effect);
+    ASSERT_TRUE(effect && effect->isParentPrefab());
+    EXPECT_EQ(effect->maxLOD(), VFXLOD::_2);
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 2);
+    EXPECT_EQ(VFXBase::totalComplexRenderPassCount(), 2);
+    effect->SetLOD(VFXLOD::_1, false);
+    EXPECT_FALSE(effect->transform()->Find("level_2")->sceneObject()->activeSelf());
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 1) << "the hidden group's share is taken back";
+
+    const Ref<Renderer> late = effect->transform()->Find("late")->GetComponent<Renderer>();
+    while (effect->time() < 1.45F) {
+        Frames(1);
+    }
+    EXPECT_FALSE(late->enabled());
+    while (effect->time() < 1.5F) {
+        Frames(1);
+    }
+    EXPECT_TRUE(late->enabled());
+    manager->Remove(effect);
+    Frames(1);
+    EXPECT_FALSE(late->enabled()) << "the release switches it off again";
+    EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 0);
 }
 
 } // namespace
