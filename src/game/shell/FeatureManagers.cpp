@@ -1,5 +1,6 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "game/features/player/NetPlayer.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
@@ -28,7 +29,7 @@ constexpr Entry kManagers[] = {
     CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>,
     // TODO(NetItem): Manager<NetItem>,
     // TODO(NetStage): Manager<NetStage>,
-    // TODO(NetPlayer): Manager<NetPlayer>,
+    Manager<NetPlayer>,
     // TODO(NetTalent): Manager<NetTalent>,
     // TODO(NetGM): Manager<NetGM>,
     // TODO(SkillHelper): Manager<SkillHelper>,

@@ -1,3 +1,4 @@
+#include "game/features/player/NetPlayer.h"
 #include "game/messages/ItemMessages.h"
 #include "game/tables/FreeItem.h"
 #include "game/tables/Item.h"
@@ -8,6 +9,7 @@
 #include "game/tools/SFX.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/widgets/UIText.h"
+#include "game/units/PlayerData.h"
 
 namespace TansyGame::CommonUtils {
 
@@ -24,8 +26,7 @@ int32_t CountInBag(int32_t /*itemId*/)
 
 int32_t Energy()
 {
-    // TODO(NetPlayer): the player's energy.
-    return 0;
+    return NetPlayer::sharedInstance().playerData().energy;
 }
 
 int32_t PurchasesLeft(Row<DBConfig::Shop> goods)

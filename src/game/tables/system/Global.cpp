@@ -1,7 +1,9 @@
 #include "game/tables/system/Global.h"
 
 #include "engine/core/Service.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/tables/economy/Privileges.h"
+#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 
@@ -90,8 +92,7 @@ int32_t Bonus([[maybe_unused]] MonthCardAddEffect effect)
 
 int32_t PlayerLevel()
 {
-    // TODO(NetPlayer): return the local player's level.
-    return 1;
+    return TansyGame::NetPlayer::sharedInstance().playerData().level;
 }
 
 } // namespace

@@ -1,0 +1,344 @@
+#include "game/features/player/NetPlayer.h"
+
+#include "game/messages/LoginMessages.h"
+#include "game/messages/PlayerMessages.h"
+#include "game/net/Networker.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/system/Global.h"
+#include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerData.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/locale/LocalPrefs.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+constexpr int32_t kBuyWithCurrency = 1;
+constexpr int32_t kBuyAfterAdvert = 0;
+
+constexpr int32_t kTipNotEnoughToBuyEnergy = 1010054;
+constexpr int32_t kTipNoMoreEnergyToday = 1010055;
+constexpr int32_t kTipCodeRedeemed = 1010135;
+constexpr int32_t kTipNameLength = 1010165;
+constexpr int32_t kTipNameTaken = 1010167;
+constexpr int32_t kTipNameRefused = 1010168;
+constexpr int32_t kTipRenamed = 1010169;
+
+constexpr std::string_view kPrefsCode = "_PLYAER_CODE";
+constexpr std::string_view kPrefsCodeText = "_PLYAER_CODE_AS_STRING";
+
+struct CodeRefusal {
+    std::string_view logged;
+    int32_t tip;
+};
+
+/// From result -1 down.
+constexpr CodeRefusal kCodeRefusals[] = {
+    {"激活码不存在!", 1010134},         {"激活码批次不存在!", 1010134},           {"激活码使用时间未开始!", 1010137},
+    {"激活码失效过期!", 1010138},       {"该激活码已被使用!", 1010136},           {"该激活码已达使用上限!", 1010139},
+    {"不支持的渠道!", 1010140},         {"该批次个人使用次数达到上限!", 1010143}, {"背包不足!", 1010141},
+    {"账号等级不在使用范围!", 1010142},
+};
+
+bool IsEnergyChangeReason(uint8_t reason)
+{
+    using Reason = Msg::EnergyChangeReason;
+    for (const Reason known : {Reason::UpLevel, Reason::AdBuy, Reason::CostBuy}) {
+        if (reason == static_cast<uint8_t>(known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+NetPlayer::NetPlayer() = default;
+NetPlayer::~NetPlayer() = default;
+
+void NetPlayer::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetPlayer::OnPlayerData, &NetPlayer::OnPlayerExp, &NetPlayer::OnPlayerEnergy,
+               &NetPlayer::OnPlayerEnergyBuyInfo, &NetPlayer::OnPlayerEnergyBuyResult,
+               &NetPlayer::OnUseActivationCodeResult, &NetPlayer::OnSetNameResult, &NetPlayer::OnPayAttentionTo,
+               &NetPlayer::OnPayAttentionToReward, &NetPlayer::OnLoginSuccess);
+    NewPlayerData();
+    Sig().Main.TheNextDay.Add(this, &NetPlayer::TheNextDay);
+}
+
+void NetPlayer::OnUninitialize()
+{
+    m_Reg.Dispose();
+    if (m_PlayerData) {
+        m_PlayerData->Dispose();
+        m_PlayerData.reset();
+    }
+    Sig().Main.TheNextDay.Remove(this, &NetPlayer::TheNextDay);
+    m_Net = nullptr;
+}
+
+void NetPlayer::Init()
+{
+    NewPlayerData();
+    m_IsAttentionTo = false;
+}
+
+void NetPlayer::NewPlayerData()
+{
+    if (m_PlayerData) {
+        m_PlayerData->Dispose();
+    }
+    m_PlayerData = std::make_unique<PlayerData>();
+}
+
+PlayerData& NetPlayer::playerData() const
+{
+    if (!m_PlayerData) [[unlikely]] {
+        Engine::ThrowNullReference(typeid(PlayerData*));
+    }
+    return *m_PlayerData;
+}
+
+const NetPlayer::EquipBySlot& NetPlayer::GetEquipDic() const
+{
+    return playerData().m_EquipDic;
+}
+
+Engine::Shared<Msg::EquipWepaon> NetPlayer::GetEquipBySlot(int32_t slot) const
+{
+    return GetEquipDic().GetValueOrDefault(slot);
+}
+
+const Dictionary<int64_t, int32_t>& NetPlayer::GetEquipSlotsByIdDic() const
+{
+    return playerData().m_EquipEquipSlotsByIdDic;
+}
+
+int32_t NetPlayer::GetWeaponId() const
+{
+    constexpr int32_t kWeaponSlot = 1;
+    const Engine::Shared<Msg::EquipWepaon> weapon = GetEquipBySlot(kWeaponSlot);
+    if (!weapon) {
+        return 0;
+    }
+    // TODO(NetItem): the cfgId of NetItem's GetEquip(weapon->m_id), or 0 when it does not know the id.
+    return 0;
+}
+
+void NetPlayer::SetEquip(int32_t pos, const Engine::Shared<Msg::EquipWepaon>& equip)
+{
+    PlayerData& data = playerData();
+    const Engine::Shared<Msg::EquipWepaon> worn = data.m_EquipDic.GetValueOrDefault(pos);
+    if (!equip) {
+        if (!worn) {
+            return;
+        }
+        data.m_EquipDic.Remove(pos);
+        data.m_EquipEquipSlotsByIdDic.Remove(worn->m_id);
+        Sig().Player.ChangeEquip.emit();
+        return;
+    }
+    data.m_EquipDic.Set(pos, equip);
+    if (worn) {
+        data.m_EquipEquipSlotsByIdDic.Remove(worn->m_id);
+    }
+    data.m_EquipEquipSlotsByIdDic.Set(equip->m_id, pos);
+    Sig().Player.ChangeEquipSuccess.emit(pos);
+    Sig().Player.ChangeEquip.emit();
+}
+
+void NetPlayer::RequestBuyEnergy(int32_t type)
+{
+    auto& request = Msg::U2G_PlayerEnergyBuy::sharedInstance();
+    request.m_type = static_cast<int8_t>(type);
+    m_Net->SendMessage(request);
+}
+
+void NetPlayer::RequestPlayerEnergyBuyInfo()
+{
+    m_Net->SendMessage(Msg::U2G_PlayerEnergyBuyInfo::sharedInstance());
+}
+
+void NetPlayer::RequestClearData()
+{
+    m_Net->SendMessage(Msg::U2G_PlayerRemove::sharedInstance());
+}
+
+void NetPlayer::RequestUseActivationCode(std::string_view code)
+{
+    auto& request = Msg::U2G_UseActivationCode::sharedInstance();
+    request.m_code = code;
+    m_Net->SendMessage(request);
+}
+
+void NetPlayer::ReqSetName(std::string_view name)
+{
+    if (name.empty()) {
+        return;
+    }
+    auto& request = Msg::U2G_SetName::sharedInstance();
+    request.m_name = name;
+    m_Net->SendMessage(request);
+}
+
+void NetPlayer::RequestPayAttentionToReward()
+{
+    m_Net->SendMessage(Msg::U2G_PayAttentionToReward::sharedInstance());
+}
+
+void NetPlayer::TheNextDay()
+{
+    playerData().buyEnergyCount = 0;
+    playerData().advEnergyCount = 0;
+}
+
+void NetPlayer::OnPlayerData(const Msg::G2U_PlayerData& msg)
+{
+    PlayerData& data = playerData();
+    data.m_EquipDic.Clear();
+    data.m_EquipEquipSlotsByIdDic.Clear();
+    if (msg.m_data) {
+        const Msg::PlayerBaseInfo& info = *msg.m_data;
+        data.level = info.m_level;
+        data.curLv = info.m_level;
+        data.exp = info.m_exp;
+        data.energy = info.m_power;
+        data.curEnergy = info.m_power;
+        data.lastRecoverTime = info.m_lastRecoverTime;
+        data.createRoleTime = info.m_createTime;
+        data.code = info.m_code;
+        data.m_Name = info.m_name;
+        data.reName = info.m_name;
+    }
+    lastRenameTime = msg.m_changeNameTime;
+    LocalPrefs::SetInt(kPrefsCode, data.code);
+    LocalPrefs::SetString(kPrefsCodeText, data.code == 0 ? std::string() : std::to_string(data.code));
+    for (const Engine::Shared<Msg::EquipWepaon>& equip : msg.m_equipList) {
+        data.m_EquipDic.Set(equip->m_pos, equip);
+        data.m_EquipEquipSlotsByIdDic.Set(equip->m_id, equip->m_pos);
+    }
+}
+
+void NetPlayer::OnPlayerExp(const Msg::G2U_PlayerExp& msg)
+{
+    PlayerData& data = playerData();
+    data.curLv = msg.m_level;
+    data.exp = msg.m_exp;
+    // The level as shown, the energy and the signals wait for the level-up to be presented.
+    CommonUtils::DataCollect(DataCollectType::UpLevel, msg.m_level, data.level);
+}
+
+void NetPlayer::OnPlayerEnergy(const Msg::G2U_PlayerEnergy& msg)
+{
+    playerData().curEnergy = msg.m_power;
+    playerData().lastRecoverTime = msg.m_lastRecoverTime;
+    if (!IsEnergyChangeReason(msg.m_reason)) {
+        Sig().Player.UpdateRes.emit();
+    }
+}
+
+void NetPlayer::OnPlayerEnergyBuyInfo(const Msg::G2U_PlayerEnergyBuyInfo& msg)
+{
+    playerData().advEnergyCount = msg.m_freeCount;
+    playerData().buyEnergyCount = msg.m_buyCount;
+}
+
+void NetPlayer::OnPlayerEnergyBuyResult(const Msg::G2U_PlayerEnergyBuyResult& msg)
+{
+    switch (msg.m_result) {
+    case 0:
+        break;
+    case -1:
+        CommonUtils::ShowTips(kTipNotEnoughToBuyEnergy, true);
+        return;
+    case -2:
+        CommonUtils::ShowTips(kTipNoMoreEnergyToday, true);
+        return;
+    default:
+        return;
+    }
+    PlayerData& data = playerData();
+    if (msg.m_type == kBuyWithCurrency) {
+        ++data.buyEnergyCount;
+    } else if (msg.m_type == kBuyAfterAdvert) {
+        ++data.advEnergyCount;
+    }
+    data.energy = data.curEnergy;
+    Sig().Player.BuyEnergy.emit();
+    CommonUtils::OpenIconFlyWindow();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::PowerPatrol).
+}
+
+void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult& msg)
+{
+    auto& log = ULogFile::sharedInstance();
+    if (msg.m_result == 0) {
+        log.Log("兑换成功!");
+        CommonUtils::ShowTips(kTipCodeRedeemed);
+        if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+            windows->Close(WindowIDsStatic::CodeWindow());
+        }
+        return;
+    }
+    const int32_t refusal = -msg.m_result - 1;
+    if (refusal < 0 || refusal >= static_cast<int32_t>(std::size(kCodeRefusals))) {
+        log.LogError("兑换失败，原因未知: " + std::to_string(msg.m_result) + "!");
+        return;
+    }
+    log.LogError(kCodeRefusals[refusal].logged);
+    CommonUtils::ShowTips(kCodeRefusals[refusal].tip);
+}
+
+void NetPlayer::OnSetNameResult(const Msg::G2U_SetNameResult& msg)
+{
+    switch (msg.m_result) {
+    case 0:
+        playerData().m_Name = msg.m_name;
+        playerData().reName = msg.m_name;
+        lastRenameTime = GameTime::GetServerTime(false);
+        Sig().Player.UpdatePlayerInfo.emit();
+        CommonUtils::ShowTips(kTipRenamed, false);
+        break;
+    case -1: {
+        const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
+        CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTipNameLength, bounds[0], bounds[1]));
+        break;
+    }
+    case -2:
+        CommonUtils::ShowTips(kTipNameTaken, false);
+        break;
+    case -3:
+        CommonUtils::ShowTips(kTipNameRefused, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void NetPlayer::OnPayAttentionTo(const Msg::G2U_PayAttentionTo&)
+{
+    m_IsAttentionTo = true;
+}
+
+void NetPlayer::OnPayAttentionToReward(const Msg::G2U_PayAttentionToReward& msg)
+{
+    if (msg.m_result == 0) {
+        m_IsAttentionTo = false;
+        Sig().Player.AttentionTo.emit();
+    }
+}
+
+void NetPlayer::OnLoginSuccess(const Msg::G2U_LoginSuccess& msg)
+{
+    playerData().uid = msg.m_userId;
+}
+
+} // namespace TansyGame

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "game/net/NetMessageReg.h"
+#include "kit/base/collections/Dictionary.h"
+#include "kit/base/runtime/singletons/Singleton.h"
+
+#include <memory>
+#include <string_view>
+
+namespace TansyGame {
+
+class Networker;
+class PlayerData;
+
+namespace Msg {
+struct EquipWepaon;
+struct G2U_LoginSuccess;
+struct G2U_PayAttentionTo;
+struct G2U_PayAttentionToReward;
+struct G2U_PlayerData;
+struct G2U_PlayerEnergy;
+struct G2U_PlayerEnergyBuyInfo;
+struct G2U_PlayerEnergyBuyResult;
+struct G2U_PlayerExp;
+struct G2U_SetNameResult;
+struct G2U_UseActivationCodeResult;
+} // namespace Msg
+
+/// The player's record: name and code, level and experience, energy and today's purchases of it, and what is worn. It
+/// also renames the player, redeems gift codes and buys energy.
+class NetPlayer final : public OrvenKit::Singleton<NetPlayer> {
+public:
+    using EquipBySlot = OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::EquipWepaon>>;
+
+    NetPlayer();
+    ~NetPlayer() override;
+
+    /// A new, empty record for a new login.
+    void Init();
+
+    PlayerData& playerData() const;
+    bool isAttentionTo() const { return m_IsAttentionTo; }
+
+    const EquipBySlot& GetEquipDic() const;
+    /// Null for an empty slot.
+    Engine::Shared<Msg::EquipWepaon> GetEquipBySlot(int32_t slot) const;
+    const OrvenKit::Dictionary<int64_t, int32_t>& GetEquipSlotsByIdDic() const;
+    /// The configuration id of the weapon worn, or 0.
+    int32_t GetWeaponId() const;
+    /// Puts a piece on, or with null takes off what the slot holds.
+    void SetEquip(int32_t pos, const Engine::Shared<Msg::EquipWepaon>& equip);
+
+    /// 1 pays with currency, 0 follows a watched advert.
+    void RequestBuyEnergy(int32_t type);
+    void RequestPlayerEnergyBuyInfo();
+    /// The server deletes the player's data.
+    void RequestClearData();
+    void RequestUseActivationCode(std::string_view code);
+    /// Sends nothing for an empty name.
+    void ReqSetName(std::string_view name);
+    void RequestPayAttentionToReward();
+
+    /// Server time, in seconds.
+    int32_t lastRenameTime = 0;
+
+protected:
+    void OnInitialize() override;
+    void OnUninitialize() override;
+
+private:
+    void TheNextDay();
+
+    void OnPlayerData(const Msg::G2U_PlayerData& msg);
+    void OnPlayerExp(const Msg::G2U_PlayerExp& msg);
+    void OnPlayerEnergy(const Msg::G2U_PlayerEnergy& msg);
+    void OnPlayerEnergyBuyInfo(const Msg::G2U_PlayerEnergyBuyInfo& msg);
+    void OnPlayerEnergyBuyResult(const Msg::G2U_PlayerEnergyBuyResult& msg);
+    void OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult& msg);
+    void OnSetNameResult(const Msg::G2U_SetNameResult& msg);
+    void OnPayAttentionTo(const Msg::G2U_PayAttentionTo& msg);
+    void OnPayAttentionToReward(const Msg::G2U_PayAttentionToReward& msg);
+    void OnLoginSuccess(const Msg::G2U_LoginSuccess& msg);
+
+    void NewPlayerData();
+
+    Networker* m_Net = nullptr;
+    NetMessageReg m_Reg;
+    std::unique_ptr<PlayerData> m_PlayerData;
+    bool m_IsAttentionTo = false;
+};
+
+} // namespace TansyGame
