@@ -1,0 +1,19 @@
+-- Animated monsters of eight sheets with their shadows, damage numbers, a hit flash and a camera shake, drawn by
+-- instancing and then by batching on the processor.
+
+for _, instanced in ipairs {true, false} do
+    local path = instanced and "instanced" or "batched"
+    start { scene = "Sprites" }
+    frames(2)
+    call("SpriteStage.Fill", 120, instanced)
+    frames(20)
+    expect_equal(call "SpriteStage.drawnSheets", 8)
+    screenshot(path .. "-field")
+    call("SpriteStage.Strike", 10)
+    frames(2)
+    expect(call "SpriteStage.shakeOffset" > 0.01, "the camera to shake")
+    screenshot(path .. "-strike")
+    wait(2)
+    expect_equal(call "SpriteStage.shakeOffset", 0)
+    quit()
+end
