@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/login/LoginModes.h"
@@ -280,7 +281,7 @@ void LoginFlow::ClearMessageHandlers()
 void LoginFlow::ClearCacheData()
 {
     // Nothing of an earlier account may survive into this one. The order matters where one manager reads another.
-    // TODO(NetItem): Init<NetItem>();
+    Init<NetItem>();
     Init<NetPlayer>();
     // TODO(NetShop): Init<NetShop>();
     Init<NetAchievement>();

@@ -1,5 +1,6 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/net/Heartbeater.h"
@@ -26,8 +27,7 @@ constexpr Entry DestroyOnly{[] {}, Manager<T>.destroy};
 
 /// Both creation and destruction go from the top down.
 constexpr Entry kManagers[] = {
-    CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>,
-    // TODO(NetItem): Manager<NetItem>,
+    CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>, Manager<NetItem>,
     // TODO(NetStage): Manager<NetStage>,
     Manager<NetPlayer>,
     // TODO(NetTalent): Manager<NetTalent>,

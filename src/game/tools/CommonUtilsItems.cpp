@@ -1,3 +1,4 @@
+#include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/ItemMessages.h"
 #include "game/tables/FreeItem.h"
@@ -18,10 +19,9 @@ namespace {
 constexpr int32_t kItemEnergy = 102;
 constexpr int32_t kUnlimited = -1;
 
-int32_t CountInBag(int32_t /*itemId*/)
+int32_t CountInBag(int32_t itemId)
 {
-    // TODO(NetItem): GetItemNumByID(itemId).
-    return 0;
+    return NetItem::sharedInstance().GetItemNumByID(itemId);
 }
 
 int32_t Energy()

@@ -1,5 +1,7 @@
 #include "game/features/player/NetPlayer.h"
 
+#include "game/features/player/NetItem.h"
+#include "game/messages/ItemMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/Networker.h"
@@ -129,8 +131,8 @@ int32_t NetPlayer::GetWeaponId() const
     if (!weapon) {
         return 0;
     }
-    // TODO(NetItem): the cfgId of NetItem's GetEquip(weapon->m_id), or 0 when it does not know the id.
-    return 0;
+    const Engine::Shared<Msg::Equip> piece = NetItem::sharedInstance().GetEquip(weapon->m_id);
+    return piece ? piece->m_cfgId : 0;
 }
 
 void NetPlayer::SetEquip(int32_t pos, const Engine::Shared<Msg::EquipWepaon>& equip)

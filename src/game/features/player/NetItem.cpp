@@ -1,0 +1,512 @@
+#include "game/features/player/NetItem.h"
+
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/PlayerMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Equip.h"
+#include "game/tables/EquipFortify.h"
+#include "game/tables/Item.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/SFX.h"
+#include "game/units/PlayerData.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/services/DeferredActionQueue.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Msg::ItemChangeType;
+
+namespace {
+
+constexpr int32_t kNotCountedInBag = 0;
+constexpr int32_t kSlots = 8;
+constexpr float kMixTipsDelay = 1.0F;
+constexpr float kMixTipsMaxDelay = 0.2F;
+
+constexpr int32_t kTipFastMixFailed = 1010109;
+constexpr int32_t kTipFortifyRefused = 1010240;
+
+/// The tips of results -1, -2 and so on.
+constexpr int32_t kEquipTips[] = {1010029, 1010030, 1010093};
+constexpr int32_t kUpLevelTips[] = {1010029, 1010030, 1010031, 1010032, 1010033, 1010034};
+constexpr int32_t kResetTips[] = {1010035, 1010036, 1010037, 1010038};
+constexpr int32_t kDebaseTips[] = {1010035, 1010036, 1010101, 1010037, 1010066};
+constexpr int32_t kMixTips[] = {1010094, 1010094, 1010095, 1010096, 1010097, 1010098, 1010100};
+
+/// Whether `result` was a success; a refusal with a tip shows it, logged.
+template <size_t N>
+bool Succeeded(int8_t result, const int32_t (&tips)[N])
+{
+    if (result < 0 && -result <= static_cast<int32_t>(N)) {
+        CommonUtils::ShowTips(tips[-result - 1], true);
+    }
+    return result == 0;
+}
+
+/// Gains that only change a counter on the screen.
+bool IsQuietReward(int8_t reason)
+{
+    using enum ItemChangeType;
+    for (const ItemChangeType quiet : {LevelUp,
+                                       MainStageChallenge,
+                                       Gacha,
+                                       DailyActivityChallenge,
+                                       DailyChallenge,
+                                       CollectionUpLv,
+                                       BossRush,
+                                       BossRushChallenge,
+                                       PartnerChallenge,
+                                       TowerChallenge,
+                                       WarGameRankReward,
+                                       WarGameWave,
+                                       CollectionGacha,
+                                       LoopActivityGacha,
+                                       ArenaRankReward,
+                                       Arena,
+                                       LoopActivityGacha1,
+                                       LoopActivityGacha2,
+                                       LoopActivityGacha3,
+                                       LoopActivityGacha4}) {
+        if (reason == static_cast<int8_t>(quiet)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsMix(int8_t reason)
+{
+    using enum ItemChangeType;
+    return reason == static_cast<int8_t>(EquipMix) || reason == static_cast<int8_t>(QuickEquipMix) ||
+           reason == static_cast<int8_t>(TV);
+}
+
+Shared<Msg::Item> NewItem(int32_t cfgId, int32_t num)
+{
+    auto item = Engine::MakeShared<Msg::Item>();
+    item->m_cfgId = cfgId;
+    item->m_num = num;
+    return item;
+}
+
+} // namespace
+
+void NetItem::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    using Self = NetItem;
+    m_Reg.Bind(this, static_cast<void (Self::*)(const Msg::G2U_ItemList&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_ItemChange&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_ItemUidDelete&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_ItemDelete&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipResult&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipUpLvResult&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipResetLvResult&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipMixResult&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipDebaseResult&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipFastMixResult&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_UseItemFailed&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_ItemSelectResult&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipFortify&)>(&Self::OnReceiveMessage),
+               static_cast<void (Self::*)(const Msg::G2U_EquipFortifyUpResult&)>(&Self::OnReceiveMessage));
+}
+
+void NetItem::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetItem::Init()
+{
+    m_Items.Clear();
+    m_Equips.Clear();
+    m_LevelUpRewards.Clear();
+    m_EquipFortifyInfo.Clear();
+}
+
+// Requests.
+
+void NetItem::RequestUseItem(int32_t id, int32_t num)
+{
+    auto& request = Msg::U2G_UseItem::sharedInstance();
+    request.m_cfgId = id;
+    request.m_num = num;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestUseItem，cid = {0},num = {1}", id, num);
+}
+
+void NetItem::RequestSelectItem(int32_t itemId, const List<Shared<Msg::ItemSelect>>& list)
+{
+    if (list.Count() == 0) {
+        return;
+    }
+    auto& request = Msg::U2G_ItemSelect::sharedInstance();
+    request.m_cfgId = itemId;
+    request.m_list = list;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestSelectItem，itemId = {0}", itemId);
+}
+
+void NetItem::RequestSetEquip(int32_t pos, int64_t id)
+{
+    auto& request = Msg::U2G_Equip::sharedInstance();
+    request.m_pos = static_cast<int8_t>(pos);
+    request.m_id = id;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestSetEquip，pos = {0},id = {1}", pos, id);
+}
+
+void NetItem::RequestEquipUpLv(int64_t uid, int32_t level)
+{
+    auto& request = Msg::U2G_EquipUpLv::sharedInstance();
+    request.m_id = uid;
+    request.m_level = static_cast<uint8_t>(level);
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestEquipUpLv，uid = {0},level = {1}", uid, level);
+}
+
+void NetItem::RequestResetEquipLv(int64_t uid)
+{
+    auto& request = Msg::U2G_EquipResetLv::sharedInstance();
+    request.m_id = uid;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestResetEquipLv，uid = {0}", uid);
+}
+
+void NetItem::RequestMixEquip(int32_t cfgID, int64_t baseID, const List<int64_t>& costList)
+{
+    auto& request = Msg::U2G_EquipMix::sharedInstance();
+    request.m_cfgId = cfgID;
+    request.m_baseEquipId = baseID;
+    request.m_costEquipId = costList;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestMixEquip，cfgID = {0},baseid = {1}", cfgID, baseID);
+}
+
+void NetItem::RequestQuickMix()
+{
+    m_Net->SendMessage(Msg::U2G_EquipFastMix::sharedInstance());
+}
+
+void NetItem::RequestDebase(int64_t id)
+{
+    auto& request = Msg::U2G_EquipDebase::sharedInstance();
+    request.m_id = id;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestDebase，id:{0}", id);
+}
+
+void NetItem::RequestEquipFortifyUp(int32_t pos, int32_t lv)
+{
+    auto& request = Msg::U2G_EquipFortifyUp::sharedInstance();
+    auto up = Engine::MakeShared<Msg::EquipFortify>();
+    up->m_pos = static_cast<int8_t>(pos);
+    up->m_level = static_cast<int16_t>(lv);
+    request.m_up = up;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestEquipFortifyUp:pos:{0} ,lv :{1}", pos, lv);
+}
+
+// Queries.
+
+Shared<Msg::Item> NetItem::GetItemById(int32_t id) const
+{
+    return m_Items.GetValueOrDefault(id);
+}
+
+int32_t NetItem::GetItemNumByID(int32_t id) const
+{
+    const Shared<Msg::Item> item = GetItemById(id);
+    return item ? item->m_num : 0;
+}
+
+List<Shared<Msg::Item>> NetItem::GetItemsByType(int32_t bagType) const
+{
+    List<Shared<Msg::Item>> items;
+    for (const auto& [cfgId, item] : m_Items) {
+        const Row<DBConfig::Item> row = DBConfig::Item::Get(cfgId);
+        if (row && row->BagType == bagType) {
+            items.Add(item);
+        }
+    }
+    return items;
+}
+
+Shared<Msg::Equip> NetItem::GetEquip(int64_t id) const
+{
+    return m_Equips.GetValueOrDefault(id);
+}
+
+int32_t NetItem::GetEquipFortify(int32_t pos) const
+{
+    return m_EquipFortifyInfo.GetValueOrDefault(pos);
+}
+
+Row<DBConfig::EquipFortify> NetItem::GetMinLvEquipFortify() const
+{
+    int32_t weakest = 1;
+    for (int32_t pos = 2; pos <= kSlots; ++pos) {
+        if (GetEquipFortify(pos) < GetEquipFortify(weakest)) {
+            weakest = pos;
+        }
+    }
+    const int32_t level = GetEquipFortify(weakest);
+    return level < 1 ? nullptr : DBConfig::EquipFortify::GetCurCfg(weakest, level);
+}
+
+// The bag.
+
+void NetItem::OnReceiveMessage(const Msg::G2U_ItemList& msg)
+{
+    m_Items.Clear();
+    m_Equips.Clear();
+    for (const Shared<Msg::Item>& item : msg.m_list) {
+        m_Items.Set(item->m_cfgId, item);
+    }
+    for (const Shared<Msg::Equip>& equip : msg.m_equipList) {
+        m_Equips.Set(equip->m_id, equip);
+    }
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
+{
+    List<Shared<Msg::Item>> gainedItems;
+    List<Shared<Msg::Equip>> gainedEquips;
+    const bool isLevelUp = msg.m_reason == static_cast<int8_t>(ItemChangeType::LevelUp);
+    for (const Shared<Msg::Item>& change : msg.m_changeList) {
+        const Row<DBConfig::Item> row = DBConfig::Item::Get(change->m_cfgId);
+        if (!row) {
+            ULogFile::sharedInstance().LogError("G2U_ItemChange: no Item row {0}", change->m_cfgId);
+            continue;
+        }
+        int32_t gain = change->m_num;
+        if (row->BagType != kNotCountedInBag) {
+            if (const Shared<Msg::Item> held = GetItemById(change->m_cfgId)) {
+                gain = change->m_num - held->m_num;
+            } else {
+                m_Items.Add(change->m_cfgId, NewItem(change->m_cfgId, 0));
+            }
+        }
+        if (gain > 0 && isLevelUp) {
+            m_LevelUpRewards.Add(NewItem(change->m_cfgId, gain));
+            continue;
+        }
+        if (gain > 0) {
+            gainedItems.Add(NewItem(change->m_cfgId, gain));
+        }
+        if (const Shared<Msg::Item> held = GetItemById(change->m_cfgId)) {
+            held->m_num = change->m_num;
+        }
+    }
+    for (const Shared<Msg::Equip>& equip : msg.m_equip) {
+        if (m_Equips.TryAdd(equip->m_id, equip)) {
+            gainedEquips.Add(equip);
+        }
+    }
+    ULogFile::sharedInstance().Log("G2U_ItemChange msg reason = {0}", int32_t{msg.m_reason});
+    if (msg.m_reason == static_cast<int8_t>(ItemChangeType::ItemUse)) {
+        Sig().Item.ItemUse.emit();
+    }
+    const bool hasGains = gainedItems.Count() > 0 || gainedEquips.Count() > 0;
+    if (IsMix(msg.m_reason)) {
+        if (hasGains) {
+            DeferredActionQueue::PostSmoothAction(
+                [gainedItems, gainedEquips, reason = msg.m_reason] {
+                    CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, reason);
+                },
+                kMixTipsDelay, kMixTipsMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+        }
+    } else if (IsQuietReward(msg.m_reason) || !hasGains) {
+        Sig().Item.CoinChange.emit();
+    } else {
+        CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, msg.m_reason);
+    }
+    Sig().Item.ItemChange.emit();
+    // TODO(RedPointSystem): TriggerAll().
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg)
+{
+    for (const int64_t id : msg.m_deleteList) {
+        m_Equips.Remove(id);
+    }
+    Sig().Item.CoinChange.emit();
+    Sig().Item.ItemChange.emit();
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_ItemDelete& msg)
+{
+    for (const int32_t cfgId : msg.m_deleteList) {
+        m_Items.Remove(cfgId);
+    }
+    Sig().Item.CoinChange.emit();
+    Sig().Item.ItemChange.emit();
+}
+
+void NetItem::DelayUpdateLevelUpRewards()
+{
+    for (const Shared<Msg::Item>& reward : m_LevelUpRewards) {
+        if (const Shared<Msg::Item> held = GetItemById(reward->m_cfgId)) {
+            held->m_num += reward->m_num;
+        } else {
+            m_Items.Add(reward->m_cfgId, reward);
+        }
+    }
+    m_LevelUpRewards.Clear();
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.level = player.curLv;
+    player.energy = player.curEnergy;
+    Sig().MainTask.MainTaskChange.emit();
+}
+
+// Equipment.
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipResult& msg)
+{
+    if (!Succeeded(msg.m_result, kEquipTips)) {
+        return;
+    }
+    SFX::PostUI(msg.m_id != 0 ? "gear_equip" : "gear_drop");
+    Shared<Msg::EquipWepaon> worn;
+    if (msg.m_id != 0) {
+        worn = Engine::MakeShared<Msg::EquipWepaon>();
+        worn->m_pos = msg.m_pos;
+        worn->m_id = msg.m_id;
+    }
+    NetPlayer::sharedInstance().SetEquip(msg.m_pos, worn);
+    if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
+        const Row<DBConfig::Equip> row = DBConfig::Equip::Get(piece->m_cfgId);
+        if (row && row->SlotUse.Length() > 1) {
+            // TODO(BattleCache): Clear(), since the saved battle wore other pieces.
+        }
+    }
+    Sig().Item.ItemChange.emit();
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipUpLvResult& msg)
+{
+    if (!Succeeded(msg.m_result, kUpLevelTips)) {
+        return;
+    }
+    if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
+        piece->m_level = msg.m_level;
+    }
+    Sig().Item.EquipUpLv.emit();
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipResetLvResult& msg)
+{
+    if (!Succeeded(msg.m_result, kResetTips)) {
+        return;
+    }
+    if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
+        piece->m_level = 1;
+    }
+    Sig().Item.EquipResetLv.emit();
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipDebaseResult& msg)
+{
+    if (!Succeeded(msg.m_result, kDebaseTips)) {
+        return;
+    }
+    m_Equips.Remove(msg.m_id);
+    RefreshRoleEquip();
+    Sig().Item.EquipResetLv.emit();
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipMixResult& msg)
+{
+    if (!Succeeded(msg.m_result, kMixTips)) {
+        Sig().Item.EquipMixFailed.emit();
+        return;
+    }
+    SFX::PostUI("gear_mix");
+    RefreshRoleEquip();
+    Sig().Item.EquipMix.emit();
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipFastMixResult& msg)
+{
+    if (msg.m_result != 0) {
+        CommonUtils::ShowTips(kTipFastMixFailed, false);
+        Sig().Item.EquipMixFailed.emit();
+        return;
+    }
+    SFX::PostUI("gear_mix");
+    RefreshRoleEquip();
+    Sig().Item.EquipMix.emit();
+}
+
+void NetItem::RefreshRoleEquip()
+{
+    NetPlayer& player = NetPlayer::sharedInstance();
+    List<int32_t> vanished;
+    for (const auto& [id, pos] : player.GetEquipSlotsByIdDic()) {
+        if (!m_Equips.ContainsKey(id)) {
+            vanished.Add(pos);
+        }
+    }
+    if (vanished.Count() == 0) {
+        return;
+    }
+    PlayerData& data = player.playerData();
+    for (const int32_t pos : vanished) {
+        if (const Shared<Msg::EquipWepaon> worn = data.m_EquipDic.GetValueOrDefault(pos)) {
+            data.m_EquipDic.Remove(pos);
+            data.m_EquipEquipSlotsByIdDic.Remove(worn->m_id);
+        }
+    }
+    Sig().Player.ChangeEquip.emit();
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortify& msg)
+{
+    m_EquipFortifyInfo.Clear();
+    for (const Shared<Msg::EquipFortify>& fortify : msg.m_list) {
+        m_EquipFortifyInfo.Set(fortify->m_pos, fortify->m_level);
+    }
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_EquipFortifyUpResult& msg)
+{
+    switch (msg.m_result) {
+    case 0:
+        if (msg.m_up) {
+            m_EquipFortifyInfo.Set(msg.m_up->m_pos, msg.m_up->m_level);
+            Sig().Equip.RefineEquipSlot.emit(msg.m_up->m_pos);
+        }
+        break;
+    case -1:
+        ULogFile::sharedInstance().Log("G2U_EquipFortifyUpResult -1，配置表不存在");
+        break;
+    case -2:
+        ULogFile::sharedInstance().Log("G2U_EquipFortifyUpResult -2，已升级到当前级");
+        break;
+    case -3:
+        CommonUtils::ShowTips(kTipFortifyRefused, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_UseItemFailed& msg)
+{
+    ULogFile::sharedInstance().LogError("G2U_UseItemFailed ,reason:" + std::to_string(msg.m_reason));
+}
+
+void NetItem::OnReceiveMessage(const Msg::G2U_ItemSelectResult& msg)
+{
+    if (msg.m_result == 0) {
+        Sig().Item.ItemUse.emit();
+    } else {
+        ULogFile::sharedInstance().LogError("G2U_ItemSelectResult error code:{0}", int32_t{msg.m_result});
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,198 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ItemMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/EquipFortify.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int8_t kGacha = 25;
+constexpr int8_t kLevelUp = 6;
+constexpr int8_t kNoKnownReason = 3;
+
+/// Items 1001 and 1002 are counted in the bag; 201 is not, and the server sends its gains.
+class NetItemTest : public ManagerTest {
+protected:
+    NetItemTest()
+    {
+        LoadTables({{"Item", "id,bag_type\n1001,1\n1002,1\n201,0\n"},
+                    {"Equip", "id,slot_use\n5001,1\n5002,1 2\n"},
+                    {"EquipFortify", "id\n200002\n100003\n"},
+                    {"texts", "id,en\n1010029,No such piece\n1010094,Cannot merge\n"}});
+        NetPlayer::Create();
+        NetItem::Create();
+        Sig().Item.CoinChange.Add(this, [this] { heard += 'C'; });
+        Sig().Item.ItemChange.Add(this, [this] { heard += 'I'; });
+        Sig().Item.EquipMixFailed.Add(this, [this] { heard += 'F'; });
+        Sig().Player.ChangeEquip.Add(this, [this] { heard += 'E'; });
+        Sig().MainTask.MainTaskChange.Add(this, [this] { heard += 'M'; });
+    }
+    ~NetItemTest() override
+    {
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetItem& bag() { return NetItem::sharedInstance(); }
+
+    std::string heard;
+};
+
+TEST_F(NetItemTest, AChangeCountsTheGainAgainstWhatIsHeld)
+{
+    Receive(Wire::G2U_ItemList{.list = {{1001, 30}, {1002, 70}}, .equipList = {{9, 5001, 1}}});
+    struct Case {
+        std::string_view name;
+        Wire::G2U_ItemChange change;
+        std::vector<int32_t> held; // of 1001, 1002 and 201
+        std::string heard;
+    };
+    const Case cases[] = {
+        {"a gain of 20 is shown", {.changeList = {{1001, 50}}, .reason = kNoKnownReason}, {50, 70, 0}, "I"},
+        {"a loss only sets the count", {.changeList = {{1002, 50}}, .reason = kNoKnownReason}, {50, 50, 0}, "CI"},
+        {"a gain that is not counted is not stored", {.changeList = {{201, 9}}, .reason = kGacha}, {50, 50, 0}, "CI"},
+        {"a known piece is neither shown nor replaced",
+         {.equip = {{9, 5002, 7}}, .reason = kNoKnownReason},
+         {50, 50, 0},
+         "CI"},
+        {"a level-up's gain waits", {.changeList = {{1001, 55}}, .reason = kLevelUp}, {50, 50, 0}, "CI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        Receive(c.change);
+        EXPECT_THAT((std::vector{bag().GetItemNumByID(1001), bag().GetItemNumByID(1002), bag().GetItemNumByID(201)}),
+                    testing::ElementsAreArray(c.held));
+        EXPECT_EQ(heard, c.heard);
+    }
+    EXPECT_EQ(bag().GetEquip(9)->m_cfgId, 5001);
+    EXPECT_EQ(bag().GetItemsByType(1).Count(), 2);
+    EXPECT_EQ(bag().GetItemsByType(0).Count(), 0);
+
+    Receive(Wire::G2U_PlayerData{.data = {.level = 4, .power = 20}});
+    Receive(Wire::G2U_PlayerExp{.level = 5});
+    Receive(Wire::G2U_PlayerEnergy{.power = 26, .reason = 6});
+    heard.clear();
+    bag().DelayUpdateLevelUpRewards();
+    EXPECT_EQ(bag().GetItemNumByID(1001), 55);
+    EXPECT_EQ(NetPlayer::sharedInstance().playerData().level, 5);
+    EXPECT_EQ(NetPlayer::sharedInstance().playerData().energy, 26);
+    EXPECT_EQ(heard, "M");
+    bag().DelayUpdateLevelUpRewards();
+    EXPECT_EQ(bag().GetItemNumByID(1001), 55) << "released once";
+}
+
+TEST_F(NetItemTest, AnItemWithoutARowIsSkippedAndTheChangeStillTold)
+{
+    Receive(Wire::G2U_ItemChange{.changeList = {{777, 5}, {1001, 4}}, .reason = kGacha});
+    EXPECT_EQ(log.Take("G2U_ItemChange: no Item row 777"), 1);
+    EXPECT_EQ(bag().GetItemNumByID(777), 0);
+    EXPECT_EQ(bag().GetItemNumByID(1001), 4);
+    EXPECT_EQ(heard, "CI");
+}
+
+TEST_F(NetItemTest, DeletionsAndANewLogin)
+{
+    Receive(Wire::G2U_ItemList{.list = {{1001, 3}, {1002, 4}}, .equipList = {{9, 5001, 1}, {10, 5001, 1}}});
+    Receive(Wire::G2U_ItemDelete{.deleteList = {1001, 404}});
+    Receive(Wire::G2U_ItemUidDelete{.deleteList = {10}});
+    EXPECT_FALSE(bag().GetItemById(1001));
+    EXPECT_EQ(bag().GetItemNumByID(1002), 4);
+    EXPECT_FALSE(bag().GetEquip(10));
+    EXPECT_EQ(heard, "CICI");
+    Receive(Wire::G2U_EquipFortify{.list = {{1, 2}}});
+    bag().Init();
+    EXPECT_EQ(bag().GetItemsDic().Count(), 0);
+    EXPECT_EQ(bag().GetEquipsDic().Count(), 0);
+    EXPECT_EQ(bag().GetEquipFortify(1), 0);
+}
+
+TEST_F(NetItemTest, WearingAndMergingChangeThePlayersSlots)
+{
+    NetPlayer& player = NetPlayer::sharedInstance();
+    Receive(Wire::G2U_ItemList{.equipList = {{9, 5001, 1}, {10, 5002, 1}}});
+    bag().RequestSetEquip(1, 9);
+    EXPECT_EQ(TakeSent<Wire::U2G_Equip>().at(0).id, 9);
+
+    Receive(Wire::G2U_EquipResult{1, 9, -1});
+    EXPECT_FALSE(player.GetEquipBySlot(1));
+    EXPECT_EQ(log.Take("No such piece"), 1);
+    Receive(Wire::G2U_EquipResult{1, 9, 0});
+    Receive(Wire::G2U_EquipResult{2, 10, 0});
+    EXPECT_EQ(player.GetWeaponId(), 5001);
+    EXPECT_EQ(heard, "EIEI");
+
+    // The merge used up the piece of slot 2.
+    heard.clear();
+    Receive(Wire::G2U_ItemUidDelete{.deleteList = {10}});
+    Receive(Wire::G2U_EquipMixResult{.result = -2});
+    EXPECT_TRUE(player.GetEquipBySlot(2));
+    Receive(Wire::G2U_EquipMixResult{.result = 0});
+    EXPECT_FALSE(player.GetEquipBySlot(2));
+    EXPECT_TRUE(player.GetEquipBySlot(1));
+    EXPECT_EQ(player.GetEquipSlotsByIdDic().Count(), 1);
+    EXPECT_EQ(heard, "CIFE");
+    EXPECT_EQ(log.Take("Cannot merge"), 1);
+
+    Receive(Wire::G2U_EquipResult{1, 0, 0});
+    EXPECT_EQ(player.GetWeaponId(), 0);
+}
+
+TEST_F(NetItemTest, LevelsOfPiecesAndSlots)
+{
+    Receive(Wire::G2U_ItemList{.equipList = {{9, 5001, 3}}});
+    Receive(Wire::G2U_EquipUpLvResult{9, 8, -3});
+    EXPECT_EQ(bag().GetEquip(9)->m_level, 3);
+    Receive(Wire::G2U_EquipUpLvResult{9, 8, 0});
+    EXPECT_EQ(bag().GetEquip(9)->m_level, 8);
+    Receive(Wire::G2U_EquipResetLvResult{9, 0});
+    EXPECT_EQ(bag().GetEquip(9)->m_level, 1);
+    Receive(Wire::G2U_EquipUpLvResult{404, 8, 0});
+
+    struct Case {
+        std::vector<Wire::EquipFortify> levels;
+        int32_t weakestId;
+    };
+    const Case cases[] = {
+        {{{1, 3}, {2, 2}, {3, 2}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}}, 200002},
+        {{{1, 3}, {2, 2}, {3, 2}, {4, 5}, {5, 5}, {6, 5}, {8, 5}}, 0},
+        {{{1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}}, 100003},
+    };
+    for (const Case& c : cases) {
+        Receive(Wire::G2U_EquipFortify{.list = c.levels});
+        const Row<DBConfig::EquipFortify> weakest = bag().GetMinLvEquipFortify();
+        EXPECT_EQ(weakest ? weakest->id : 0, c.weakestId);
+    }
+    int32_t refined = 0;
+    Sig().Equip.RefineEquipSlot.Add(this, [&](int32_t slot) { refined = slot; });
+    Receive(Wire::G2U_EquipFortifyUpResult{{7, 6}, -3});
+    EXPECT_EQ(bag().GetEquipFortify(7), 5);
+    Receive(Wire::G2U_EquipFortifyUpResult{{7, 6}, 0});
+    EXPECT_EQ(bag().GetEquipFortify(7), 6);
+    EXPECT_EQ(refined, 7);
+}
+
+TEST_F(NetItemTest, ChoosingNothingSendsNothing)
+{
+    bag().RequestSelectItem(1001, {});
+    bag().RequestUseItem(1001, 2);
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_UseItem"));
+    Receive(Wire::G2U_UseItemFailed{-4});
+    Receive(Wire::G2U_ItemSelectResult{-1});
+    EXPECT_EQ(log.Take("G2U_UseItemFailed ,reason:-4"), 1);
+    EXPECT_EQ(log.Take("G2U_ItemSelectResult error code:-1"), 1);
+}
+
+} // namespace
