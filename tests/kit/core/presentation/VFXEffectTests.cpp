@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/renderers/Renderer.h"
 #include "engine/scene/SceneObject.h"
@@ -242,6 +243,68 @@ TEST_F(AuthoredEffects, ShowTheirGroupsByLevelAndSwitchRenderersOnInTime)
     Frames(1);
     EXPECT_FALSE(late->enabled()) << "the release switches it off again";
     EXPECT_EQ(VFXBase::totalActiveEmmiterCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+/// An effect whose animator loops in "idle", closes in "finishing" for half a second, and then rests in "finished".
+class ClosingEffects : public Testing::KitTest {
+protected:
+    static Ref<AnimationClip> Clip(float length, ClipWrap wrap)
+    {
+        const Ref<AnimationClip> clip = Create<AnimationClip>();
+        clip->length = length;
+        clip->wrap = wrap;
+        return clip;
+    }
+
+    ClosingEffects()
+    {
+        const Ref<Animator> animator = object->AddComponent<Animator>();
+        animator->layers = {
+            {.name = "Base",
+             .states = {{.name = "idle", .clip = Clip(1, ClipWrap::Loop)},
+                        {.name = "finishing", .clip = Clip(0.5F, ClipWrap::Once), .transitions = {{.to = "finished"}}},
+                        {.name = "finished", .clip = Clip(1, ClipWrap::Hold)}}}};
+        effect = object->AddComponent<VFXffect>();
+        effect->OnSpawned();
+    }
+
+    Ref<SceneObject> object = SceneObject::Create("closing");
+    Ref<VFXffect> effect;
+};
+
+TEST_F(ClosingEffects, PlayTheirClosingAnimationOnceBeforeTheyFinish)
+{
+    EXPECT_TRUE(effect->HasFinishingState());
+    EXPECT_TRUE(effect->Finish()) << "one that never played finishes at once";
+    EXPECT_EQ(effect->state(), VFXState::Finished);
+
+    effect->OnDespawned();
+    effect->OnSpawned();
+    ASSERT_TRUE(effect->Play(-1, true));
+    for (int i = 0; i < 120; ++i) {
+        RunFrames(1);
+        effect->Tick(Engine::Time::delta());
+    }
+    EXPECT_EQ(effect->state(), VFXState::Playing) << "a looping state with a clip never ends by itself";
+
+    EXPECT_TRUE(effect->Finish());
+    EXPECT_EQ(effect->state(), VFXState::Finishing);
+    EXPECT_EQ(effect->animatorState(), "finishing");
+    EXPECT_TRUE(effect->Finish()) << "a second call starts no second closing animation";
+    for (int i = 0; i < 20; ++i) {
+        RunFrames(1);
+        effect->Tick(Engine::Time::delta());
+    }
+    EXPECT_EQ(effect->state(), VFXState::Finishing);
+    for (int i = 0; i < 30; ++i) {
+        RunFrames(1);
+        effect->Tick(Engine::Time::delta());
+    }
+    EXPECT_EQ(effect->state(), VFXState::Finished) << "it ends when the animator leaves the closing state";
 }
 
 } // namespace
