@@ -2,6 +2,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/login/LoginWindow.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "launcher/servers/ServerListDataHelper.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -14,6 +15,10 @@ protected:
     Ref<LoginWindow> OpenLogin()
     {
         const Ref<LoginWindow> window = Open(WindowIDsStatic::LoginWindow()).As<LoginWindow>();
+        // It fetches the server list as it opens. No content server answers here, so the package's list serves.
+        EXPECT_TRUE(RunUntil([] { return Launcher::ServerListDataHelper::sharedInstance()->data() != nullptr; }, 30));
+        log.Take("Download From URL");
+        log.Take("ServerList");
         window->onLogin.Add(
             Delegate<Ref<LoginWindow>, LoginMode>([this](Ref<LoginWindow>, LoginMode mode) { modes.push_back(mode); }));
         window->onStartGame.Add(Delegate<const LoginWindow::Result&>(
@@ -59,7 +64,6 @@ TEST_F(LoginWindowTest, ANewPlayerChoosesAModeAndAReturningOneStarts)
             ExpectShown("LoginWindow/Bottom/Mode/facebook", false);
         }
     }
-    log.Take("no server list data");
 }
 
 TEST_F(LoginWindowTest, AModeThatThePlatformLacksLogsInAsTheDevelopersMode)
@@ -83,7 +87,6 @@ TEST_F(LoginWindowTest, StartingWithoutTheAccountThatTheFieldAsksForSaysSoAndSti
     ASSERT_EQ(starts.size(), 1);
     EXPECT_EQ(starts[0].mode, LoginMode::Default);
     EXPECT_EQ(starts[0].account, "");
-    log.Take("no server list data");
 }
 
 } // namespace
