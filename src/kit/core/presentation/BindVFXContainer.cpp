@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
+#include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/core/presentation/LayerUtils.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXPlayParams.h"
@@ -92,7 +93,11 @@ Ref<VFXffect> BindVFXContainer::Play(const VFXPlayParams& param, int32_t& vfxId)
     }
     const Ref<Transform> t = effect->transform();
     if (param.layer >= 0 && param.layer != effect->sceneObject()->layer()) {
-        EngineUtils::SetLayerRecursively(t, param.layer, LayerUtils::Get().IgnoreVFXMask);
+        if (ILayerKeeper* keeper = ILayerKeeper::Find(*effect->sceneObject())) {
+            keeper->SetLayer(param.layer, true, LayerUtils::Get().IgnoreVFXMask);
+        } else {
+            EngineUtils::SetLayerRecursively(t, param.layer, LayerUtils::Get().IgnoreVFXMask);
+        }
     }
     if (param.bind == VFXBindType::True && m_owner) {
         t->SetParent(param.trans ? param.trans : m_owner);

@@ -8,6 +8,7 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
+#include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/Silently.h"
 #include "kit/core/assets/loading/AssetHosts.h"
@@ -225,7 +226,11 @@ int32_t VFXManager::PlayAt(const VFXPlayAtParams& params, Ref<VFXffect>& effect)
         return 0;
     }
     if (params.layer >= 0 && params.layer != instance->sceneObject()->layer()) {
-        EngineUtils::SetLayerRecursively(instance, params.layer, LayerUtils::Get().IgnoreVFXMask);
+        if (ILayerKeeper* keeper = ILayerKeeper::Find(*instance->sceneObject())) {
+            keeper->SetLayer(params.layer, true, LayerUtils::Get().IgnoreVFXMask);
+        } else {
+            EngineUtils::SetLayerRecursively(instance, params.layer, LayerUtils::Get().IgnoreVFXMask);
+        }
     }
     const Ref<VFXffect> spawned = Require(instance->sceneObject(), m_pool);
     if (!spawned) {

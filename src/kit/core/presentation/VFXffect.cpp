@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/base/runtime/time/Clock.h"
 
 #include <algorithm>
@@ -196,6 +197,9 @@ void VFXffect::OnReleaseVFX()
         if (trail) {
             trail->Clear();
         }
+    }
+    if (ILayerKeeper* keeper = ILayerKeeper::Find(*sceneObject())) {
+        keeper->ResetLayer(true, 0);
     }
 }
 

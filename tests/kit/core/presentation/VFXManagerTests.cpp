@@ -1,11 +1,14 @@
 #include "VFXTestScene.h"
 #include "engine/core/Clock.h"
+#include "engine/core/types/Register.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/presentation/LayerUtils.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/services/GlobalStatus.h"
@@ -203,6 +206,43 @@ TEST_F(VFXManaging, AFrameSpendsAtMostItsBudgetOnReturningEffects)
     EXPECT_TRUE(std::ranges::all_of(ended, [](const Ref<VFXffect>& e) { return e->id() == 0; }));
     manager->Tick(0);
     EXPECT_EQ(manager->activeCount(), 1);
+}
+
+/// Writes down what it is asked to do.
+class LayerNotes final : public Behaviour, public ILayerKeeper {
+    ENGINE_TYPE(LayerNotes, Behaviour);
+
+public:
+    void SetLayer(int32_t layer, bool recursive, int32_t ignoreLayerMask) override
+    {
+        notes.push_back(fmt::format("set {} {} {}", layer, recursive, ignoreLayerMask));
+    }
+    void ResetLayer(bool recursive, int32_t ignoreLayerMask) override
+    {
+        notes.push_back(fmt::format("reset {} {}", recursive, ignoreLayerMask));
+    }
+
+    std::vector<std::string> notes;
+};
+
+ENGINE_REGISTER(LayerNotes) {}
+
+TEST_F(VFXManaging, AnEffectsLayerKeeperSetsItsLayerAndPutsItBackOnItsReturn)
+{
+    Ref<VFXffect> effect;
+    manager->PlayAt(VFXPlayAtParams("aura", {.layer = 3}), effect);
+    EXPECT_EQ(effect->sceneObject()->layer(), 3) << "without a keeper the layer is set down the tree";
+    manager->Remove(effect);
+    Frames(1);
+
+    const Ref<LayerNotes> keeper = effect->sceneObject()->AddComponent<LayerNotes>();
+    Ref<VFXffect> again;
+    manager->PlayAt(VFXPlayAtParams("aura", {.layer = 7}), again);
+    ASSERT_EQ(again, effect);
+    manager->Remove(again);
+    Frames(1);
+    const int32_t ignored = LayerUtils::Get().IgnoreVFXMask;
+    EXPECT_EQ(keeper->notes, (std::vector<std::string>{fmt::format("set 7 true {}", ignored), "reset true 0"}));
 }
 
 class VFXPaths : public Testing::KitTest {
