@@ -4,6 +4,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
+#include "engine/entities/Authoring2D.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/TrailRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -381,20 +382,42 @@ int32_t ModelInfoCache::SetGraphicLayer(int32_t layer)
     return count;
 }
 
-int32_t ModelInfoCache::SetGraphicLayerRecursively(int32_t layer)
+int32_t ModelInfoCache::SetPhysicsLayer(int32_t layer)
 {
-    int32_t count = SetGraphicLayer(layer);
+    int32_t count = 0;
+    for (const Gfx::ColliderInfo& info : m_allColliders) {
+        if (info.collider) {
+            info.collider->sceneObject()->SetLayer(layer);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int32_t ModelInfoCache::Recursively(int32_t (ModelInfoCache::*set)(int32_t), int32_t layer)
+{
+    int32_t count = (this->*set)(layer);
     for (const Ref<Transform>& slot : m_subSlots) {
         if (!slot) {
             continue;
         }
         for (const Ref<Transform>& child : slot->children()) {
             if (const Ref<ModelInfoCache> model = child->GetComponent<ModelInfoCache>()) {
-                count += model->SetGraphicLayerRecursively(layer);
+                count += model->Recursively(set, layer);
             }
         }
     }
     return count;
+}
+
+int32_t ModelInfoCache::SetGraphicLayerRecursively(int32_t layer)
+{
+    return Recursively(&ModelInfoCache::SetGraphicLayer, layer);
+}
+
+int32_t ModelInfoCache::SetPhysicsLayerRecursively(int32_t layer)
+{
+    return Recursively(&ModelInfoCache::SetPhysicsLayer, layer);
 }
 
 void ModelInfoCache::EnableAllRenderers(bool enable)

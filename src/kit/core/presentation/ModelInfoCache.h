@@ -105,6 +105,9 @@ public:
     void ResetAllRenderers();
     int32_t SetGraphicLayer(int32_t layer);
     int32_t SetGraphicLayerRecursively(int32_t layer);
+    /// The colliders' objects.
+    int32_t SetPhysicsLayer(int32_t layer);
+    int32_t SetPhysicsLayerRecursively(int32_t layer);
     /// The models attached under its slots, itself first.
     int32_t FillSubsTo(std::vector<Ref<ModelInfoCache>>& models);
     int32_t FillSubsTo(std::vector<Ref<Gfx::BaseMaterialsCache>>& caches);
@@ -127,6 +130,7 @@ public:
     std::vector<Gfx::VFXInfo_TR> m_trailRenderersInfo;
     /// In ascending name order.
     std::vector<Ref<Transform>> m_subSlots;
+    std::vector<Gfx::ColliderInfo> m_allColliders;
     Ref<Animator> m_animator;
     Ref<ClipPlayer> m_animation;
     std::vector<AnimVfxInfo> m_animVfxInfos;
@@ -147,6 +151,8 @@ private:
     void InitSubSlotsLut();
     template <class Visit>
     int32_t WalkSubModels(Visit&& visit);
+    /// Its own count, and that of every model attached below its slots.
+    int32_t Recursively(int32_t (ModelInfoCache::*set)(int32_t), int32_t layer);
 
     /// (slot, index) by slot.
     std::optional<std::vector<std::pair<int32_t, int32_t>>> m_subSlotsLut;

@@ -1,3 +1,4 @@
+#include "engine/entities/Authoring2D.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -87,6 +88,13 @@ TEST_F(ModelInfo, FindsSlotsByValueOrNameAndWalksAttachedModels)
     EXPECT_EQ(models, (std::vector<Ref<ModelInfoCache>>{model, sword}));
     models.clear();
     EXPECT_EQ(sword->FillSubsTo(models), 1);
+
+    Gfx::ColliderInfo& body = sword->m_allColliders.emplace_back();
+    body.Init(SceneObject::Create("blade", sword->transform())->AddComponent<BoxShape2D>());
+    EXPECT_EQ(body.layer, 0);
+    EXPECT_EQ(model->SetPhysicsLayerRecursively(4), 1) << "the attached sword's collider";
+    EXPECT_EQ(body.collider->sceneObject()->layer(), 4);
+    EXPECT_EQ(model->SetPhysicsLayer(4), 0);
 
     DestroyNow(model->GetSlot("slot_head")->sceneObject());
     EXPECT_FALSE(model->GetSlot(SlotTool::Head)) << "a slot that is gone is dropped";

@@ -1,5 +1,6 @@
 #include "kit/base/runtime/gfx/RenderStateInfo.h"
 
+#include "engine/entities/Authoring2D.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/TrailRenderer.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
@@ -18,6 +19,17 @@ void RendererInfo::Init(Ref<Renderer> r)
     renderer = r;
     _enabled = r->enabled() ? 1 : 0;
     layer = r->sceneObject()->layer();
+}
+
+void ColliderInfo::Init(Ref<Shape2D> c)
+{
+    if (!c) {
+        *this = {};
+        return;
+    }
+    collider = c;
+    enabled = c->enabled();
+    layer = c->sceneObject()->layer();
 }
 
 namespace VFXInfo_Utils {

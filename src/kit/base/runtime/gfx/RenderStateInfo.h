@@ -8,6 +8,7 @@
 namespace Engine {
 class ParticleSystem;
 class Renderer;
+class Shape2D;
 class TrailRenderer;
 class Transform;
 } // namespace Engine
@@ -27,6 +28,16 @@ struct RendererInfo {
     Ref<Renderer> renderer;
     int32_t layer = 0;
     uint8_t _enabled = 0;
+};
+
+/// A collider with its enabled flag and its object's layer.
+struct ColliderInfo {
+    /// A dead collider leaves the record cleared.
+    void Init(Ref<Shape2D> c);
+
+    Ref<Shape2D> collider;
+    bool enabled = false;
+    int32_t layer = 0;
 };
 
 namespace VFXInfo_Utils {
