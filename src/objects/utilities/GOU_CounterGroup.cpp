@@ -29,6 +29,11 @@ std::optional<int32_t> Find(const auto& counters, const auto& key)
 
 ENGINE_REGISTER(GOU_CounterGroup) {}
 
+std::string GOU_CounterGroup::KeyOf(std::string_view key, std::string_view typeName)
+{
+    return key.empty() ? "AquireComponent: " + std::string(typeName) : std::string(key);
+}
+
 int32_t GOU_CounterGroup::AddCounter(std::string_view name)
 {
     return ++m_counters[std::string(name)];

@@ -36,6 +36,12 @@ protected:
             scene("TestMeadow", {node "SceneRoot" {}})
             scene("Login", {})
             template("Prefab/stone", node "stone" {})
+            template("ScriptableObjects/Preload/LevelCommonPreloadList", node "list" {
+                component "GOU_AssetPathList" {m_pathList = {
+                    {assetPath = {fullPath = "Assets/Resources/Prefab/stone.prefab", loaderType = "Prefab", path = "Prefab/stone"}},
+                    {assetPath = {fullPath = "Assets/Resources/Sound/chime.wav", loaderType = "SFX", path = "chime"}},
+                }},
+            })
         )"},
                             {"scenes/login.lua", ""}});
         Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere"}});
@@ -146,6 +152,14 @@ TEST_F(LevelChanges, PreloadedAssetsAreHeldUntilTheyAreUnloaded)
     EXPECT_EQ(pool->strongRefCount(), 1);
     loader->Unload();
     EXPECT_EQ(pool->strongRefCount(), 0);
+}
+
+TEST_F(LevelChanges, TheCommonListPreloadsItsTemplatesAndEffectsOnly)
+{
+    const Ref<LevelAssetsLoader> loader = LevelAssetsLoader::sharedInstance();
+    loader->BuildLoadingItems_Common();
+    EXPECT_FALSE(loader->PushLoadItem("Prefab/stone", PreloadType::Prefab)) << "it is listed already";
+    EXPECT_TRUE(loader->PushLoadItem("chime", PreloadType::SFX)) << "a sound of the list is left to others";
 }
 
 /// The boot has opened its loading screen, and the game enters the login.

@@ -2,10 +2,12 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/textures/Sprite.h"
+#include "game/assets/PreloadList.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/frame/GlobalUpdate.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/paths/AssetReferencePath.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 
 #include <algorithm>
@@ -15,6 +17,9 @@ namespace TansyGame {
 using namespace OrvenKit;
 
 namespace {
+
+constexpr std::string_view kCommonPreloadList =
+    "Assets/Resources/ScriptableObjects/Preload/LevelCommonPreloadList.prefab";
 
 constexpr int32_t kLateUpdateOrder = 0;
 constexpr float kHighPrioritySecondsPerFrame = 2;
@@ -103,8 +108,13 @@ bool LevelAssetsLoader::Push(PreloadItem item)
 
 void LevelAssetsLoader::BuildLoadingItems_Common()
 {
-    // TODO(GOU_AssetPathList): push the templates and effects that the one on
-    // "Assets/Resources/ScriptableObjects/Preload/LevelCommonPreloadList.prefab" lists.
+    PreloadList::ForEach(kCommonPreloadList, AssetLoadFlag::StrongReferences, [this](const AssetReferencePath& path) {
+        if (path.loaderType == LoaderType::Prefab) {
+            PushLoadItem(path.path, PreloadType::Prefab);
+        } else if (path.loaderType == LoaderType::VFX) {
+            PushLoadItem(path.path, PreloadType::VFX);
+        }
+    });
 }
 
 void LevelAssetsLoader::Unload()

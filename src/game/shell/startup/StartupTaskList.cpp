@@ -1,4 +1,5 @@
 #include "game/assets/AssetSystemSetup.h"
+#include "game/assets/PreloadList.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/Networker.h"
 #include "game/shell/Beacons.h"
@@ -22,6 +23,7 @@
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/paths/AssetReferencePath.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/lua/UConfig.h"
@@ -40,6 +42,8 @@ using namespace Launcher;
 using namespace OrvenKit;
 
 namespace {
+
+constexpr std::string_view kGlobalAssetList = "Assets/Resources/ScriptableObjects/Preload/GlobalAssets.prefab";
 
 /// For a task that is there only so that loading hooks can name the moment.
 void Nothing() {}
@@ -161,8 +165,10 @@ void PreloadAudioObjects()
 
 void PreloadGlobalAssets()
 {
-    // TODO(GOU_AssetPathList): LoadGlobalAsset for each entry of the one on
-    // "Assets/Resources/ScriptableObjects/Preload/GlobalAssets.prefab".
+    PreloadList::ForEach(kGlobalAssetList, AssetLoadFlag::None, [](const AssetReferencePath& path) {
+        AssetLoader::LoadGlobalAsset(path.fullPath, AssetReferencePath::GetAssetType(path.assetType),
+                                     path.subAssetName);
+    });
 }
 
 void LoadShaders()
