@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
@@ -302,7 +303,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetGoldTree): Init<NetGoldTree>();
     // TODO(NetGuild): Init<NetGuild>();
     // TODO(NetPushGift): Init<NetPushGift>();
-    // TODO(NetStage): Init<NetStage>();
+    Init<NetStage>();
     // TODO(UnlockManager): UnlockManager's Init().
     // TODO(NetTower): Init<NetTower>();
     // TODO(NetBossRush): Init<NetBossRush>();

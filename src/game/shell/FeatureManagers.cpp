@@ -2,6 +2,7 @@
 
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
@@ -27,8 +28,7 @@ constexpr Entry DestroyOnly{[] {}, Manager<T>.destroy};
 
 /// Both creation and destruction go from the top down.
 constexpr Entry kManagers[] = {
-    CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>, Manager<NetItem>,
-    // TODO(NetStage): Manager<NetStage>,
+    CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>, Manager<NetItem>, Manager<NetStage>,
     Manager<NetPlayer>,
     // TODO(NetTalent): Manager<NetTalent>,
     // TODO(NetGM): Manager<NetGM>,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Shared.h"
 #include "kit/base/collections/ArrayView.h"
+#include "kit/base/collections/List.h"
 
 #include <cstdint>
 #include <string_view>

@@ -10,7 +10,7 @@ namespace TansyGame {
 struct MainStage_SigGroup : SigGroup {
     Signal<> StageMainBegin{this};
     /// The server has answered the end of a battle of any kind, won or not.
-    Signal<int32_t /*result*/, OrvenKit::TArrayView<Msg::Item> /*rewards*/> StageMainEnd{this};
+    Signal<int32_t /*result*/, const OrvenKit::List<Engine::Shared<Msg::Item>>& /*rewards*/> StageMainEnd{this};
     Signal<> StageAwardChange{this};
     Signal<> RefreshPatrolReward{this};
     Signal<> SelectStage{this};

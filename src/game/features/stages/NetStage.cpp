@@ -1,0 +1,520 @@
+#include "game/features/stages/NetStage.h"
+
+#include "game/messages/ItemMessages.h"
+#include "game/messages/SideStageMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/Networker.h"
+#include "game/shell/GameStateId.h"
+#include "game/shell/GameTime.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/signals/Sig.h"
+#include "game/tables/MainAward.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/TrialMaps.h"
+#include "game/tables/system/Global.h"
+#include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+constexpr int8_t kCleared = 1;
+constexpr int8_t kLost = -1;
+constexpr int8_t kEnergyTooLow = -4;
+constexpr int8_t kRefusedToLobby = -13;
+constexpr int8_t kRefusedToLobbyLater = -14;
+constexpr int32_t kPatrolWithEnergy = 0;
+constexpr int32_t kPatrolAfterAdvert = 1;
+constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kBitsInTrialWord = 32;
+constexpr int32_t kRatingEveryAwards = 3;
+
+constexpr int32_t kTipsOfRefusedBegin[] = {1010070, 1010071, 1010072, 1010073};
+constexpr int32_t kTipsOfRefusedAward[] = {1010064, 1010065, 1010066};
+constexpr int32_t kTipsOfRefusedPatrol[] = {1010061, 1010062, 1010063};
+constexpr int32_t kTipsOfRefusedFastPatrol[] = {1010074, 1010075, 1010076, 1010077};
+constexpr int32_t kTipEndRefused = 1010067;
+constexpr int32_t kTipEndTooLate = 1010068;
+constexpr int32_t kTextLobbyTitle = 1000134;
+constexpr int32_t kTextBackToLobby = 1010022;
+constexpr int32_t kTextBackToLobbyLater = 1010103;
+constexpr int32_t kTextConfirm = 1000018;
+
+/// Shows the tip of results -1, -2 and so on, logged. False for any other result.
+template <size_t N>
+bool ShowRefusal(int8_t result, const int32_t (&tips)[N])
+{
+    if (result >= 0 || -result > static_cast<int32_t>(N)) {
+        return false;
+    }
+    CommonUtils::ShowTips(tips[-result - 1], true);
+    return true;
+}
+
+int32_t ReviveTip(int8_t result)
+{
+    switch (result) {
+    case -1:
+        return 1010105;
+    case -2:
+        return 1010106;
+    case -3:
+    case -6:
+        return 1010107;
+    case -4:
+    case -5:
+        return 1010104;
+    default:
+        return 0;
+    }
+}
+
+void CloseWindow(Ref<WindowID> id)
+{
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Close(id);
+    }
+}
+
+} // namespace
+
+int32_t PatrolData::dayEnergyPatrolCount() const
+{
+    const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
+    return info ? info->m_dayEnergyRewardCount : 0;
+}
+
+int32_t PatrolData::dayAdvPatrolCount() const
+{
+    const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
+    return info ? info->m_dayAdvRewardCount : 0;
+}
+
+void NetStage::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetStage::OnReceive_StageMainInfo, &NetStage::OnReceive_StageMainBeginResult,
+               &NetStage::OnReceive_StageMainEndResult, &NetStage::OnReceive_StageMainRewardResult,
+               &NetStage::OnReceive_StageMainPatrolReward, &NetStage::OnReceive_StageMainFastPatrolReward,
+               &NetStage::OnReceive_StageMainPatrolInfo, &NetStage::OnReceive_StageRevive,
+               &NetStage::OnReceive_StageTrialInfo, &NetStage::OnReceive_StageTrialResult,
+               &NetStage::OnReceive_StageTrialEndResult, &NetStage::OnReceive_StageMapFix);
+    Sig().Main.TheNextDay.Add(this, &NetStage::TheNextDay);
+}
+
+void NetStage::OnUninitialize()
+{
+    m_Reg.Dispose();
+    Sig().Main.TheNextDay.Remove(this, &NetStage::TheNextDay);
+    m_Net = nullptr;
+}
+
+void NetStage::Init()
+{
+    m_TrialRewards.Clear();
+    finishTrialMapId = 0;
+    // A begin whose end was never answered belongs to the last login: it must not block this one's stages.
+    isEnterBattle = false;
+}
+
+void NetStage::TheNextDay()
+{
+    if (m_StageMainInfo) {
+        m_StageMainInfo->m_dayEnergyRewardCount = 0;
+        m_StageMainInfo->m_dayAdvRewardCount = 0;
+    }
+}
+
+// Requests.
+
+Shared<Msg::StageCheatValue> NetStage::NewCheatValue()
+{
+    auto value = Engine::MakeShared<Msg::StageCheatValue>();
+    // TODO(BattleScene): when it is running, monsterKill = monsterKilledCount + bossKillCount, bossKill =
+    // bossKillCount, healthNum = useHealthbagCount, bombNum = useBoomCount, score = gameScore (bytes keep their low
+    // bits).
+    // TODO(SkillHelper): when it exists, superSkill = GetSuperSkillNum().
+    return value;
+}
+
+void NetStage::RequestMainStageBegin()
+{
+    if (isEnterBattle) {
+        return;
+    }
+    auto& request = Msg::U2G_StageMainBegin::sharedInstance();
+    request.m_cfgId = selectedMapId();
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestChallengeMainStageBegin stage id:" + std::to_string(request.m_cfgId));
+}
+
+void NetStage::RequestMainStageEnd(int32_t stageId, int32_t time, int32_t result,
+                                   const List<Shared<Msg::Item>>& rewards)
+{
+    auto& request = Msg::U2G_StageMainEnd::sharedInstance();
+    request.m_rewardList = rewards;
+    request.m_cfgId = stageId;
+    request.m_usedTime = time;
+    request.m_result = static_cast<int8_t>(result);
+    request.m_cheatValue = NewCheatValue();
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestStageMainEnd stage id:{0},time:{1},result :{2}", stageId, time, result);
+}
+
+void NetStage::RequestMainStageReward()
+{
+    m_Net->SendMessage(Msg::U2G_StageMainReward::sharedInstance());
+}
+
+void NetStage::RequestPatrolInfo()
+{
+    m_Net->SendMessage(Msg::U2G_StageMainPatrolInfo::sharedInstance());
+}
+
+void NetStage::RequestMainStagePatrolReward()
+{
+    m_Net->SendMessage(Msg::U2G_StageMainPatrolReward::sharedInstance());
+}
+
+void NetStage::RequestQuickPatrol(int32_t type)
+{
+    auto& request = Msg::U2G_StageMainFastPatrolReward::sharedInstance();
+    request.m_type = static_cast<int8_t>(type);
+    m_Net->SendMessage(request);
+}
+
+void NetStage::RequestRevive(int32_t type, int32_t count)
+{
+    auto& request = Msg::U2G_StageRevive::sharedInstance();
+    request.m_type = static_cast<int8_t>(type);
+    request.m_count = static_cast<int8_t>(count);
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestRevive type:{0} count:{1}", type, count);
+}
+
+void NetStage::RequestTrialBegin(int32_t cid)
+{
+    auto& request = Msg::U2G_StageTrialBegin::sharedInstance();
+    request.m_cfgId = cid;
+    m_Net->SendMessage(request);
+}
+
+void NetStage::RequestTrialEnd(int32_t cid, int32_t time, int32_t result)
+{
+    auto& request = Msg::U2G_StageTrialEnd::sharedInstance();
+    request.m_cfgId = cid;
+    request.m_usedTime = time;
+    request.m_result = static_cast<int8_t>(result);
+    m_Net->SendMessage(request);
+}
+
+// Queries.
+
+int32_t NetStage::selectedMapId()
+{
+    if (m_SelectedMapId == 0) {
+        m_SelectedMapId = DBConfig::Global::GetIntValue("MainStart");
+    }
+    return m_SelectedMapId;
+}
+
+void NetStage::ClearStageFixData()
+{
+    m_curentStageFix = nullptr;
+}
+
+Row<DBConfig::MainMaps> NetStage::GetCurMapConfig() const
+{
+    const auto keys = DBConfig::MainMaps::GetKeys();
+    if (keys.Count() == 0) {
+        return nullptr;
+    }
+    const int32_t finished = m_StageMainInfo ? m_StageMainInfo->m_nowFinishStageId : 0;
+    if (finished == 0) {
+        return DBConfig::MainMaps::Get(keys[0]);
+    }
+    return DBConfig::MainMaps::Get(std::min(finished, keys[keys.Count() - 1]));
+}
+
+Row<DBConfig::MainMaps> NetStage::GetNextStageConfig(int32_t stage) const
+{
+    const auto keys = DBConfig::MainMaps::GetKeys();
+    if (keys.Count() == 0) {
+        return nullptr;
+    }
+    if (stage == 0) {
+        return DBConfig::MainMaps::Get(keys[0]);
+    }
+    const int32_t last = keys[keys.Count() - 1];
+    return DBConfig::MainMaps::Get(stage < last ? stage + 1 : last);
+}
+
+int32_t NetStage::GetMainMapsOpenMenuId() const
+{
+    if (!m_StageMainInfo) {
+        return 0;
+    }
+    const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(m_StageMainInfo->m_nowFinishStageId);
+    if (!stage) {
+        return 0;
+    }
+    for (const int32_t menuId : stage->LoseJump) {
+        // TODO(UnlockManager): return the first menu whose GetMenu(menuId) exists and IsUnlock().
+        (void)menuId;
+    }
+    return 0;
+}
+
+bool NetStage::IsGetTrialStageReward(int32_t cid) const
+{
+    const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(cid);
+    if (!trial) {
+        return true;
+    }
+    const int32_t bit = trial->Index - 1;
+    if (bit < 0 || bit / kBitsInTrialWord >= m_TrialRewards.Count()) {
+        return false;
+    }
+    return ((static_cast<uint32_t>(m_TrialRewards[bit / kBitsInTrialWord]) >> (bit % kBitsInTrialWord)) & 1U) != 0;
+}
+
+// The campaign.
+
+void NetStage::OnReceive_StageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg)
+{
+    m_StageMainInfo = msg->m_info ? msg->m_info : Engine::MakeShared<Msg::StageMain>();
+    const Msg::StageMain& info = *m_StageMainInfo;
+    historyFinishStageId = info.m_nowFinishStageId;
+    if (const Row<DBConfig::MainMaps> next = GetNextStageConfig(info.m_nowFinishStageId)) {
+        m_SelectedMapId = next->id;
+    }
+    ULogFile::sharedInstance().Log("OnReceive_StageMainInfo m_nowFinishStageId:{0},m_haveGetRewardId:{1},"
+                                   "m_nowFinishRewardId:{2},m_patrolBeginTime:{3}",
+                                   info.m_nowFinishStageId, info.m_haveGetRewardId, info.m_nowFinishRewardId,
+                                   info.m_patrolBeginTime);
+}
+
+void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg)
+{
+    if (msg.m_result == 0) {
+        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Main, msg.m_cfgId)).
+        ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
+        isEnterBattle = true;
+        return;
+    }
+    if (ShowRefusal(msg.m_result, kTipsOfRefusedBegin) && msg.m_result == kEnergyTooLow) {
+        if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+            windows->Open(WindowIDsStatic::BuyEnergyWindow());
+        }
+    }
+}
+
+void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& msg)
+{
+    const int32_t mainStart = DBConfig::Global::GetIntValue("MainStart");
+    switch (msg.m_result) {
+    case kCleared:
+        if (!m_StageMainInfo) {
+            ULogFile::sharedInstance().LogError("G2U_StageMainEndResult before G2U_StageMainInfo: stage {0}",
+                                                msg.m_cfgId);
+        } else if (msg.m_cfgId > m_StageMainInfo->m_nowFinishStageId) {
+            Msg::StageMain& info = *m_StageMainInfo;
+            info.m_nowFinishStageId = msg.m_cfgId;
+            info.m_nowFinishRewardId = msg.m_nowFinishRewardId;
+            info.m_nowChallengeStageTime = 0;
+            if (const Row<DBConfig::MainMaps> next = GetNextStageConfig(msg.m_cfgId)) {
+                m_SelectedMapId = next->id;
+            }
+            info.m_nowChallengeMaxScore = 0;
+            CommonUtils::DataCollect(DataCollectType::Stage, msg.m_cfgId, -1);
+        }
+        if (msg.m_cfgId == mainStart) {
+            CommonUtils::OpenGogglePlayEvaluate();
+        }
+        Sig().MainStage.StageSuccess.emit(msg.m_cfgId);
+        break;
+    case kLost:
+        if (!m_StageMainInfo) {
+            ULogFile::sharedInstance().LogError("G2U_StageMainEndResult before G2U_StageMainInfo: stage {0}",
+                                                msg.m_cfgId);
+        } else if (msg.m_cfgId > m_StageMainInfo->m_nowFinishStageId) {
+            RecordLostAttempt(*m_StageMainInfo, msg.m_cfgId);
+        }
+        // TODO(ADPushManager): ADPush(ADPushType::MainStageFailed).
+        break;
+    case -11:
+        CommonUtils::ShowTips(kTipEndRefused, true);
+        break;
+    case -12:
+        CommonUtils::ShowTips(kTipEndTooLate, true);
+        break;
+    case kRefusedToLobby:
+    case kRefusedToLobbyLater:
+        CommonUtils::OpenConfirmWindow(
+            DBConfig::Language::GetString(kTextLobbyTitle),
+            DBConfig::Language::GetString(msg.m_result == kRefusedToLobby ? kTextBackToLobby : kTextBackToLobbyLater),
+            DBConfig::Language::GetString(kTextConfirm), "",
+            Delegate<>([] { LevelLoadingState::ChangeState(GameStateId::Lobby); }), {}, ConfirmType::Yes);
+        break;
+    default:
+        break;
+    }
+    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+    isEnterBattle = false;
+}
+
+void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
+{
+    // TODO(BattleScene): the battle's gameTime (seconds) and gameScore; without a battle nothing was survived.
+    const float gameTime = 0;
+    const int32_t gameScore = 0;
+    if (gameTime > static_cast<float>(info.m_nowChallengeStageTime)) {
+        info.m_nowChallengeStageTime = static_cast<int32_t>(gameTime);
+        for (const int32_t id : DBConfig::MainAward::GetKeys()) {
+            const Row<DBConfig::MainAward> award = DBConfig::MainAward::Get(id);
+            if (award->MainMaps == cfgId && award->Times > 0 && award->Times <= info.m_nowChallengeStageTime &&
+                award->id > info.m_nowFinishRewardId) {
+                info.m_nowFinishRewardId = award->id;
+            }
+        }
+    }
+    if (gameScore > info.m_nowChallengeMaxScore) {
+        info.m_nowChallengeMaxScore = gameScore;
+    }
+}
+
+void NetStage::OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        ShowRefusal(msg.m_result, kTipsOfRefusedAward);
+        return;
+    }
+    if (!m_StageMainInfo) {
+        ULogFile::sharedInstance().LogError("G2U_StageMainRewardResult before G2U_StageMainInfo: award {0}",
+                                            msg.m_cfgId);
+    } else {
+        m_StageMainInfo->m_haveGetRewardId = msg.m_cfgId;
+    }
+    Sig().MainStage.StageAwardChange.emit();
+    const Row<DBConfig::MainAward> award = DBConfig::MainAward::Get(msg.m_cfgId);
+    if (award && award->Order % kRatingEveryAwards == 0) {
+        CommonUtils::OpenGogglePlayEvaluate();
+    }
+}
+
+// The patrol.
+
+void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo& msg)
+{
+    m_PatrolData = {msg.m_patrolBeginTime, msg.m_patrolNormalCount, msg.m_patrolDrop1Count, msg.m_patrolDrop2Count,
+                    msg.m_patrolDrop3Count};
+    Sig().MainStage.RefreshPatrolReward.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::PatrolAward).
+}
+
+void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg)
+{
+    if (msg.m_result != 0) {
+        ShowRefusal(msg.m_result, kTipsOfRefusedPatrol);
+        return;
+    }
+    const int32_t beginTime = GameTime::GetServerTime(false) / kSecondsInMinute;
+    if (m_StageMainInfo) {
+        m_StageMainInfo->m_patrolBeginTime = beginTime;
+    }
+    m_PatrolData = {beginTime, 0, 0, 0, 0};
+    Sig().MainStage.RefreshPatrolReward.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::PatrolAward).
+}
+
+void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastPatrolReward& msg)
+{
+    ULogFile::sharedInstance().Log("G2U_StageMainFastPatrolReward，领取结果:{0},type {1}", int32_t{msg.m_result},
+                                   int32_t{msg.m_type});
+    if (msg.m_result != 0) {
+        ShowRefusal(msg.m_result, kTipsOfRefusedFastPatrol);
+    } else if (!m_StageMainInfo) {
+        ULogFile::sharedInstance().LogError("G2U_StageMainFastPatrolReward before G2U_StageMainInfo");
+    } else if (msg.m_type == kPatrolWithEnergy) {
+        ++m_StageMainInfo->m_dayEnergyRewardCount;
+        // TODO(ADPushManager): ADPush(ADPushType::EnergyPatrol).
+    } else if (msg.m_type == kPatrolAfterAdvert) {
+        ++m_StageMainInfo->m_dayAdvRewardCount;
+    }
+    Sig().MainStage.RefreshPatrolReward.emit();
+}
+
+// In battle.
+
+void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
+{
+    CloseWindow(WindowIDsStatic::ReviveWindow());
+    if (msg.m_result == 0 || msg.m_result == 1) {
+        // TODO(BattleScene): ReviveByItem() when msg.m_type is not 0, else ReviveByAd().
+        ULogFile::sharedInstance().Log("复活成功");
+        return;
+    }
+    ULogFile::sharedInstance().Log("复活失败：result:{0}", int32_t{msg.m_result});
+    // TODO(BattleScene): BattleLose(), so that the battle ends as lost.
+    if (const int32_t tip = ReviveTip(msg.m_result); tip != 0) {
+        CommonUtils::ShowTips(tip, true);
+    }
+}
+
+void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
+{
+    m_curentStageFix = msg;
+    // TODO(BattleEvents): NotifyStageFixChanged().
+    ULogFile::sharedInstance().Log("服务器修正关卡系数：atk={0}  hp={1}", msg->m_atk, msg->m_hp);
+}
+
+// Trials.
+
+void NetStage::OnReceive_StageTrialInfo(const Msg::G2U_StageTrialInfo& msg)
+{
+    m_TrialRewards = msg.m_reward;
+}
+
+void NetStage::OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg)
+{
+    if (msg.m_result != 0) {
+        ULogFile::sharedInstance().LogError("OnReceive_StageTrialResult fail : id = {0}", msg.m_cfgId);
+        return;
+    }
+    const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(msg.m_cfgId);
+    if (!trial || trial->Index < 1) {
+        return;
+    }
+    const int32_t bit = trial->Index - 1;
+    while (m_TrialRewards.Count() <= bit / kBitsInTrialWord) {
+        m_TrialRewards.Add(0);
+    }
+    int32_t& word = m_TrialRewards[bit / kBitsInTrialWord];
+    word = static_cast<int32_t>(static_cast<uint32_t>(word) | (uint32_t{1} << (bit % kBitsInTrialWord)));
+    // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Trial, msg.m_cfgId)).
+    ULogFile::sharedInstance().Log("OnReceive_StageTrialResult mapId:{0}", msg.m_cfgId);
+}
+
+void NetStage::OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg)
+{
+    if (msg.m_result == -12) {
+        ULogFile::sharedInstance().LogError("不是当前开始的挑战关卡");
+    } else if (msg.m_result == -11) {
+        ULogFile::sharedInstance().LogError("配置表id不存在");
+    }
+    // A refused end is no clear: the battle window is told the refusal, and the trial is not taken as finished.
+    if (msg.m_result < 0) {
+        Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
+        return;
+    }
+    finishTrialMapId = msg.m_cfgId;
+    Sig().MainStage.StageMainEnd.emit(kCleared, {});
+}
+
+} // namespace TansyGame

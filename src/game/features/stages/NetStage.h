@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "game/net/NetMessageReg.h"
+#include "game/tables/runtime/Row.h"
+#include "kit/base/collections/Delegate.h"
+#include "kit/base/collections/List.h"
+#include "kit/base/runtime/singletons/Singleton.h"
+
+namespace DBConfig {
+class MainMaps;
+} // namespace DBConfig
+
+namespace TansyGame {
+
+class Networker;
+
+namespace Msg {
+struct G2U_StageMainBeginResult;
+struct G2U_StageMainEndResult;
+struct G2U_StageMainFastPatrolReward;
+struct G2U_StageMainInfo;
+struct G2U_StageMainPatrolInfo;
+struct G2U_StageMainPatrolReward;
+struct G2U_StageMainRewardResult;
+struct G2U_StageMapFix;
+struct G2U_StageRevive;
+struct G2U_StageTrialEndResult;
+struct G2U_StageTrialInfo;
+struct G2U_StageTrialResult;
+struct Item;
+struct StageCheatValue;
+struct StageMain;
+} // namespace Msg
+
+/// What the patrol has gathered, as the server last said.
+struct PatrolData {
+    int32_t patrolBeginTime = 0;
+    int32_t patrolNormalCount = 0;
+    int32_t patrolDrop1Count = 0;
+    int32_t patrolDrop2Count = 0;
+    int32_t patrolDrop3Count = 0;
+
+    /// Today's fast patrols, from the campaign's record.
+    int32_t dayEnergyPatrolCount() const;
+    int32_t dayAdvPatrolCount() const;
+};
+
+/// The campaign: it begins and ends main stages, keeps how far the player has come, claims stage awards, runs the
+/// patrol and the revive, starts trials, and keeps the server's correction of the stage being played.
+class NetStage final : public OrvenKit::Singleton<NetStage> {
+public:
+    /// Forgets the trials. The rest lasts until the server replaces it.
+    void Init();
+
+    /// Sends nothing while a begun stage has not been ended.
+    void RequestMainStageBegin();
+    void RequestMainStageEnd(int32_t stageId, int32_t time, int32_t result,
+                             const OrvenKit::List<Engine::Shared<Msg::Item>>& rewards);
+    void RequestMainStageReward();
+    void RequestPatrolInfo();
+    void RequestMainStagePatrolReward();
+    /// 0 pays with energy, 1 with an advert.
+    void RequestQuickPatrol(int32_t type);
+    /// Type 0 follows an advert; any other pays with an item.
+    void RequestRevive(int32_t type, int32_t count);
+    void RequestTrialBegin(int32_t cid);
+    void RequestTrialEnd(int32_t cid, int32_t time, int32_t result);
+
+    /// Null before the login's snapshot.
+    const Engine::Shared<Msg::StageMain>& stageMainInfo() const { return m_StageMainInfo; }
+    /// The first stage until one is picked.
+    int32_t selectedMapId();
+    void SetSelectedMapId(int32_t id) { m_SelectedMapId = id; }
+    PatrolData patrolData() const { return m_PatrolData; }
+    const Engine::Shared<Msg::G2U_StageMapFix>& curentStageFix() const { return m_curentStageFix; }
+    void ClearStageFixData();
+
+    /// The highest stage cleared, kept within the table.
+    Row<DBConfig::MainMaps> GetCurMapConfig() const;
+    /// The stage after `stage`; the last one stays the last.
+    Row<DBConfig::MainMaps> GetNextStageConfig(int32_t stage) const;
+    /// Where to go after a lost battle, or 0.
+    int32_t GetMainMapsOpenMenuId() const;
+    /// True for a trial without a row.
+    bool IsGetTrialStageReward(int32_t cid) const;
+
+    /// A battle's counts, for every request that ends a stage.
+    static Engine::Shared<Msg::StageCheatValue> NewCheatValue();
+
+    bool isEnterBattle = false;
+    /// Set by the battle's result after a lost battle; the stage window runs and clears it.
+    OrvenKit::Delegate<> challengeFailedDoAction;
+    int32_t finishTrialMapId = 0;
+    int32_t historyFinishStageId = 0;
+
+protected:
+    void OnInitialize() override;
+    void OnUninitialize() override;
+
+private:
+    void TheNextDay();
+
+    void OnReceive_StageMainInfo(const Engine::Shared<Msg::G2U_StageMainInfo>& msg);
+    void OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg);
+    void OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& msg);
+    void OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg);
+    void OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg);
+    void OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastPatrolReward& msg);
+    void OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo& msg);
+    void OnReceive_StageRevive(const Msg::G2U_StageRevive& msg);
+    void OnReceive_StageTrialInfo(const Msg::G2U_StageTrialInfo& msg);
+    void OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg);
+    void OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult& msg);
+    void OnReceive_StageMapFix(const Engine::Shared<Msg::G2U_StageMapFix>& msg);
+
+    void RecordLostAttempt(Msg::StageMain& info, int32_t cfgId);
+
+    Networker* m_Net = nullptr;
+    NetMessageReg m_Reg;
+    Engine::Shared<Msg::StageMain> m_StageMainInfo;
+    int32_t m_SelectedMapId = 0;
+    PatrolData m_PatrolData;
+    /// Bit `index - 1` of each trial played, 32 to a word.
+    OrvenKit::List<int32_t> m_TrialRewards;
+    Engine::Shared<Msg::G2U_StageMapFix> m_curentStageFix;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,222 @@
+#include "devserver/wire/SideStageWire.h"
+#include "devserver/wire/StageWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/MainMaps.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+/// Stages 1001 to 1003; the first is where a new player starts.
+class NetStageTest : public ManagerTest {
+protected:
+    NetStageTest()
+    {
+        LoadTables({{"Global", "id,clint_value_1\nMainStart,1001\n"},
+                    {"MainMaps", "id\n1001\n1002\n1003\n"},
+                    {"MainAward", "id,main_maps,times,order\n1,1001,0,1\n2,1002,60,2\n3,1002,120,3\n4,1003,0,4\n"},
+                    {"TrialMaps", "id,index\n501,1\n540,40\n"},
+                    {"texts", "id,en\n1010073,Too tired\n1010064,Not yet\n1010067,Refused\n1010075,No adverts\n"}});
+        NetStage::Create();
+        Sig().MainStage.StageMainEnd.Add(this,
+                                         [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& list) {
+                                             ends.push_back(result);
+                                             rewards += list.Count();
+                                         });
+        Sig().MainStage.StageSuccess.Add(this, [this](int32_t stage) { cleared.push_back(stage); });
+        Sig().MainStage.StageAwardChange.Add(this, [this] { ++awardChanges; });
+        Sig().MainStage.RefreshPatrolReward.Add(this, [this] { ++patrolRefreshes; });
+    }
+    ~NetStageTest() override { NetStage::Destroy(); }
+
+    static NetStage& stages() { return NetStage::sharedInstance(); }
+    static const Msg::StageMain& info() { return *stages().stageMainInfo(); }
+
+    int32_t BeginsSent() { return static_cast<int32_t>(TakeSent<Wire::U2G_StageMainBegin>().size()); }
+
+    std::vector<int32_t> ends;
+    std::vector<int32_t> cleared;
+    int32_t rewards = 0;
+    int32_t awardChanges = 0;
+    int32_t patrolRefreshes = 0;
+};
+
+TEST_F(NetStageTest, TheSelectionStartsAtTheFirstStageAndFollowsProgress)
+{
+    EXPECT_EQ(stages().selectedMapId(), 1001);
+    EXPECT_FALSE(stages().stageMainInfo());
+    struct Case {
+        int32_t finished, selected, current;
+    };
+    for (const Case c : {Case{0, 1001, 1001}, Case{1001, 1002, 1001}, Case{1003, 1003, 1003}, Case{2000, 1003, 1003}}) {
+        SCOPED_TRACE(c.finished);
+        Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finished}});
+        EXPECT_EQ(stages().selectedMapId(), c.selected);
+        EXPECT_EQ(stages().historyFinishStageId, c.finished);
+        EXPECT_EQ(stages().GetCurMapConfig()->id, c.current);
+    }
+    EXPECT_EQ(stages().GetNextStageConfig(0)->id, 1001);
+    EXPECT_EQ(stages().GetNextStageConfig(1002)->id, 1003);
+}
+
+TEST_F(NetStageTest, OneBeginAtATimeAndANewLoginUnblocksIt)
+{
+    Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = 1001}});
+    stages().RequestMainStageBegin();
+    EXPECT_EQ(TakeSent<Wire::U2G_StageMainBegin>().at(0).cfgId, 1002);
+    Receive(Wire::G2U_StageMainBeginResult{1002, 0});
+    EXPECT_TRUE(stages().isEnterBattle);
+    stages().RequestMainStageBegin();
+    EXPECT_EQ(BeginsSent(), 0);
+
+    // The end was never answered; the next login must not inherit the battle.
+    stages().Init();
+    stages().RequestMainStageBegin();
+    EXPECT_EQ(BeginsSent(), 1);
+    Receive(Wire::G2U_StageMainBeginResult{1002, -4});
+    EXPECT_FALSE(stages().isEnterBattle);
+    EXPECT_EQ(log.Take("Too tired"), 1);
+
+    Receive(Wire::G2U_StageMainBeginResult{1002, 0});
+    Receive(Wire::G2U_StageMainEndResult{.cfgId = 1002, .result = -12});
+    EXPECT_FALSE(stages().isEnterBattle) << "any end lets the next begin go";
+    stages().RequestMainStageBegin();
+    EXPECT_EQ(BeginsSent(), 1);
+}
+
+TEST_F(NetStageTest, EndsUpdateProgressOnlyForAFirstClear)
+{
+    Receive(Wire::G2U_StageMainInfo{
+        {.nowFinishStageId = 1001, .nowChallengeStageTime = 40, .nowFinishRewardId = 1, .nowChallengeMaxScore = 70}});
+    struct Case {
+        std::string_view name;
+        Wire::G2U_StageMainEndResult end;
+        int32_t finished, rewardId, time, selected;
+        std::vector<int32_t> cleared;
+    };
+    const Case cases[] = {
+        {"a loss keeps the record", {1002, 9, -1, {}}, 1001, 1, 40, 1002, {}},
+        {"refused", {1002, 9, -11, {}}, 1001, 1, 40, 1002, {}},
+        {"a clear again", {1001, 9, 1, {{201, 5}}}, 1001, 1, 40, 1002, {1001}},
+        {"a first clear", {1002, 2, 1, {{201, 5}, {101, 1}}}, 1002, 2, 0, 1003, {1001, 1002}},
+    };
+    int32_t rewardCount = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receive(c.end);
+        rewardCount += static_cast<int32_t>(c.end.rewardList.size());
+        EXPECT_EQ(info().m_nowFinishStageId, c.finished);
+        EXPECT_EQ(info().m_nowFinishRewardId, c.rewardId);
+        EXPECT_EQ(info().m_nowChallengeStageTime, c.time);
+        EXPECT_EQ(stages().selectedMapId(), c.selected);
+        EXPECT_EQ(cleared, c.cleared);
+        EXPECT_EQ(ends.back(), c.end.result);
+        EXPECT_EQ(rewards, rewardCount);
+    }
+    EXPECT_EQ(info().m_nowChallengeMaxScore, 0);
+    EXPECT_EQ(log.Take("Refused"), 1);
+}
+
+TEST_F(NetStageTest, AnEndBeforeTheSnapshotIsLoggedAndStillTold)
+{
+    Receive(Wire::G2U_StageMainBeginResult{1001, 0});
+    Receive(Wire::G2U_StageMainEndResult{.cfgId = 1001, .result = 1});
+    EXPECT_EQ(log.Take("G2U_StageMainEndResult before G2U_StageMainInfo: stage 1001"), 1);
+    EXPECT_THAT(ends, ElementsAre(1));
+    EXPECT_THAT(cleared, ElementsAre(1001));
+    EXPECT_FALSE(stages().isEnterBattle);
+
+    Receive(Wire::G2U_StageMainRewardResult{1, 0});
+    EXPECT_EQ(log.Take("G2U_StageMainRewardResult before G2U_StageMainInfo: award 1"), 1);
+    EXPECT_EQ(awardChanges, 1);
+}
+
+TEST_F(NetStageTest, AwardsAndPatrols)
+{
+    Receive(Wire::G2U_StageMainInfo{{.dayEnergyRewardCount = 1}});
+    Receive(Wire::G2U_StageMainRewardResult{3, -1});
+    EXPECT_EQ(info().m_haveGetRewardId, 0);
+    EXPECT_EQ(log.Take("Not yet"), 1);
+    Receive(Wire::G2U_StageMainRewardResult{3, 0});
+    Receive(Wire::G2U_StageMainRewardResult{77, 0});
+    EXPECT_EQ(info().m_haveGetRewardId, 77);
+    EXPECT_EQ(awardChanges, 2);
+
+    struct Case {
+        int8_t type, result;
+        int32_t energyCount, advertCount;
+    };
+    for (const Case c : {Case{0, 0, 2, 0}, Case{1, -2, 2, 0}, Case{1, 0, 2, 1}, Case{3, 0, 2, 1}}) {
+        Receive(Wire::G2U_StageMainFastPatrolReward{c.type, c.result});
+        EXPECT_EQ(stages().patrolData().dayEnergyPatrolCount(), c.energyCount);
+        EXPECT_EQ(stages().patrolData().dayAdvPatrolCount(), c.advertCount);
+    }
+    EXPECT_EQ(patrolRefreshes, 4);
+    EXPECT_EQ(log.Take("No adverts"), 1);
+    Sig().Main.TheNextDay.emit();
+    EXPECT_EQ(stages().patrolData().dayEnergyPatrolCount(), 0);
+    EXPECT_EQ(stages().patrolData().dayAdvPatrolCount(), 0);
+
+    Receive(Wire::G2U_StageMainPatrolInfo{100, 3, 1, 0, 2});
+    EXPECT_EQ(stages().patrolData().patrolNormalCount, 3);
+    EXPECT_EQ(stages().patrolData().patrolDrop3Count, 2);
+    Receive(Wire::G2U_StageMainPatrolReward{0});
+    EXPECT_EQ(stages().patrolData().patrolNormalCount, 0);
+    EXPECT_EQ(stages().patrolData().patrolBeginTime, info().m_patrolBeginTime);
+}
+
+TEST_F(NetStageTest, TrialsCountFromTheirStartAndOnlyAnAcceptedEndFinishesOne)
+{
+    EXPECT_FALSE(stages().IsGetTrialStageReward(540));
+    EXPECT_TRUE(stages().IsGetTrialStageReward(999)) << "no row";
+    Receive(Wire::G2U_StageTrialResult{540, -1});
+    EXPECT_EQ(log.Take("OnReceive_StageTrialResult fail : id = 540"), 1);
+    EXPECT_FALSE(stages().IsGetTrialStageReward(540));
+    Receive(Wire::G2U_StageTrialResult{540, 0});
+    EXPECT_TRUE(stages().IsGetTrialStageReward(540));
+    EXPECT_FALSE(stages().IsGetTrialStageReward(501));
+
+    Receive(Wire::G2U_StageTrialInfo{{1, 0x80}});
+    EXPECT_TRUE(stages().IsGetTrialStageReward(501));
+    EXPECT_TRUE(stages().IsGetTrialStageReward(540));
+
+    Receive(Wire::G2U_StageTrialEndResult{540, -12});
+    EXPECT_EQ(log.Take("不是当前开始的挑战关卡"), 1);
+    EXPECT_EQ(stages().finishTrialMapId, 0);
+    Receive(Wire::G2U_StageTrialEndResult{540, 0});
+    EXPECT_EQ(stages().finishTrialMapId, 540);
+    EXPECT_THAT(ends, ElementsAre(-12, 1));
+
+    stages().Init();
+    EXPECT_FALSE(stages().IsGetTrialStageReward(501));
+    EXPECT_EQ(stages().finishTrialMapId, 0);
+}
+
+TEST_F(NetStageTest, TheCorrectionLastsUntilTheBattleClearsIt)
+{
+    Receive(Wire::G2U_StageMapFix{12000, 9000});
+    ASSERT_TRUE(stages().curentStageFix());
+    EXPECT_EQ(stages().curentStageFix()->m_hp, 12000);
+    EXPECT_EQ(log.Take("服务器修正关卡系数：atk=9000  hp=12000"), 1);
+    stages().ClearStageFixData();
+    EXPECT_FALSE(stages().curentStageFix());
+
+    stages().RequestMainStageEnd(1002, 61, 1, {});
+    const auto ended = TakeSent<Wire::U2G_StageMainEnd>();
+    ASSERT_EQ(ended.size(), 1U);
+    EXPECT_EQ(ended[0].usedTime, 61);
+    EXPECT_EQ(ended[0].result, 1);
+    EXPECT_EQ(ended[0].cheatValue.monsterKill, 0);
+}
+
+} // namespace
