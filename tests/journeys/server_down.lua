@@ -1,4 +1,4 @@
--- With the game server down the player is told so, and a second try gets in once the server is back.
+-- With the game server down the player is told so, and a second try gets in once the server is back; after a kick, too.
 
 local function state() return call "Brightmoor.curStateId" end
 
@@ -18,3 +18,10 @@ expect_equal(state(), "Login")
 server.start_game()
 tap("LoginWindow/Bottom/Mode/guest", 30)
 wait_until(function() return state() == "Lobby" end, "the lobby", 60)
+
+-- Kicked out, the player is sent back to the login and gets in again.
+server.kick(-2)
+tap("ConfirmWindow/BtnYes", 30)
+wait_until(function() return state() == "Login" end, "back at the login", 60)
+tap("LoginWindow/Bottom/Mode/guest", 30)
+wait_until(function() return state() == "Lobby" end, "the lobby again", 60)

@@ -173,6 +173,9 @@ Routine LoginState::Prepare(bool firstEnter)
     {
         const Waiting waiting;
         co_await Until(IsLoginWindowReady);
+        // On a return from the lobby the window shows, and takes taps, while the list is fetched again: a tap then must
+        // not be lost.
+        ConnectLoginWindow();
         if (!firstEnter || !HasServers()) {
             co_await RefreshServerList();
         }
@@ -180,17 +183,21 @@ Routine LoginState::Prepare(bool firstEnter)
 
         Launcher::SimpleProgressUI::Close();
         ULogFile::sharedInstance().Log("LoginState.Prepare: set login mode...");
-        if (const Ref<LoginWindow> window = WindowIDsStaticCache::GetWindow<LoginWindow>()) {
-            window->onLogin.Add(this, &LoginState::OnLogin);
-            window->onLoginAsGuest.Add(this, &LoginState::OnLoginAsGuest);
-            window->onStartGame.Add(this, [this](const LoginWindow::Result& result) {
-                OnStartGame(result.mode, result.account, result.serverIp, result.serverPort);
-            });
-        }
         PostBeacon(Beacon::LoginShown);
     }
     if (!firstEnter) {
         ResumeGuestBinding();
+    }
+}
+
+void LoginState::ConnectLoginWindow()
+{
+    if (const Ref<LoginWindow> window = WindowIDsStaticCache::GetWindow<LoginWindow>()) {
+        window->onLogin.Add(this, &LoginState::OnLogin);
+        window->onLoginAsGuest.Add(this, &LoginState::OnLoginAsGuest);
+        window->onStartGame.Add(this, [this](const LoginWindow::Result& result) {
+            OnStartGame(result.mode, result.account, result.serverIp, result.serverPort);
+        });
     }
 }
 

@@ -38,6 +38,7 @@ public:
 
 private:
     Engine::Routine Prepare(bool firstEnter);
+    void ConnectLoginWindow();
     void ResumeGuestBinding();
 
     /// Whether a button may act; no button may while the application must be updated.
