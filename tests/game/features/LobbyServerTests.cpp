@@ -1,0 +1,159 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/wire/PlayerWire.h"
+#include "devserver/wire/StageWire.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/signals/Sig.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+/// The lobby's managers against the development server, on the sample's tables: a new player at level 1 with 60
+/// energy, ten stages of 5 energy from 1001, and energy that recovers a point every 10 minutes.
+class LobbyServerTest : public ManagerTest {
+protected:
+    LobbyServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        Sig().MainStage.StageMainEnd.Add(
+            this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
+        LogIn();
+    }
+    ~LobbyServerTest() override
+    {
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static PlayerData& player() { return NetPlayer::sharedInstance().playerData(); }
+    static NetStage& stages() { return NetStage::sharedInstance(); }
+    static NetItem& bag() { return NetItem::sharedInstance(); }
+
+    void Play(int32_t stage, int32_t result)
+    {
+        stages().SetSelectedMapId(stage);
+        stages().RequestMainStageBegin();
+        Exchange();
+        stages().RequestMainStageEnd(stage, 30, result, {});
+        Exchange();
+    }
+
+    std::vector<int32_t> ends;
+};
+
+TEST_F(LobbyServerTest, ANewPlayerStartsAtTheFirstStageWithFullEnergy)
+{
+    EXPECT_EQ(player().level, 1);
+    EXPECT_EQ(player().energy, 60);
+    EXPECT_GT(player().code, 0);
+    EXPECT_THAT(player().name(), testing::EndsWith(std::to_string(player().code))) << "named after the code";
+    EXPECT_EQ(stages().stageMainInfo()->m_nowFinishStageId, 0);
+    EXPECT_EQ(stages().selectedMapId(), 1001);
+    EXPECT_EQ(bag().GetItemNumByID(kGold), 0);
+
+    NetPlayer::sharedInstance().RequestPlayerEnergyBuyInfo();
+    Exchange();
+    EXPECT_EQ(player().buyEnergyCount, 0);
+}
+
+TEST_F(LobbyServerTest, StagesBeginAndEndAndOpenTheNext)
+{
+    struct Case {
+        std::string_view name;
+        int32_t stage, result;
+        std::vector<int32_t> ends;
+        int32_t finished, energy, gold;
+    };
+    // Stage 1001 gives 20 gold and 30 experience, 1002 gives 30 gold and 45 experience.
+    const Case cases[] = {
+        {"locked", 1002, 1, {-11}, 0, 60, 0},
+        {"given up", 1001, 0, {0}, 0, 55, 0},
+        {"lost", 1001, -1, {-1}, 0, 50, 0},
+        {"won", 1001, 1, {1}, 1001, 45, 20},
+        {"the next is open", 1002, 1, {1}, 1002, 40, 50},
+        {"an earlier one again, which levels up", 1001, 1, {1}, 1002, 45, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ends.clear();
+        Play(c.stage, c.result);
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_EQ(stages().stageMainInfo()->m_nowFinishStageId, c.finished);
+        EXPECT_EQ(player().curEnergy, c.energy);
+        EXPECT_EQ(bag().GetItemNumByID(kGold), c.gold);
+        EXPECT_FALSE(stages().isEnterBattle);
+    }
+    // 30 + 45 + 30 experience fill the first bar of 100, and the level gives 10 energy and 20 diamonds.
+    EXPECT_EQ(player().curLv, 2);
+    EXPECT_EQ(player().exp, 5);
+    EXPECT_EQ(player().level, 1) << "until the level-up is shown";
+    bag().DelayUpdateLevelUpRewards();
+    EXPECT_EQ(player().level, 2);
+    EXPECT_EQ(player().energy, 45) << "with 10 for the level";
+    EXPECT_EQ(bag().GetItemNumByID(kDiamonds), 20);
+    // TODO(NetGuide): empty, once the guide's progress has its manager.
+    EXPECT_THAT(unhandled, ElementsAre("G2U_GuideInfoList"));
+}
+
+TEST_F(LobbyServerTest, TooLittleEnergyRefusesABegin)
+{
+    for (int32_t played = 0; played < 12; ++played) {
+        Play(1001, 0);
+    }
+    EXPECT_EQ(player().curEnergy, 0);
+    stages().RequestMainStageBegin();
+    Exchange();
+    EXPECT_FALSE(stages().isEnterBattle);
+
+    // A point every ten minutes.
+    Engine::Clock::Advance(25 * 60);
+    Play(1001, 0);
+    EXPECT_THAT(ends, testing::Contains(0));
+    EXPECT_EQ(player().curEnergy, 0) << "two points recovered, and the begin above was refused";
+}
+
+TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)
+{
+    NetPlayer& players = NetPlayer::sharedInstance();
+    players.RequestBuyEnergy(1);
+    Exchange();
+    EXPECT_EQ(player().buyEnergyCount, 0) << "no diamonds";
+    EXPECT_EQ(log.Take("1010054"), 0);
+
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 120}}, 0); });
+    players.RequestBuyEnergy(1);
+    players.RequestBuyEnergy(1);
+    players.RequestBuyEnergy(0);
+    Exchange();
+    EXPECT_EQ(player().buyEnergyCount, 1) << "50 diamonds, then 100 were too many";
+    EXPECT_EQ(player().advEnergyCount, 1);
+    EXPECT_EQ(player().energy, 80);
+    EXPECT_EQ(bag().GetItemNumByID(kDiamonds), 70);
+
+    players.RequestPlayerEnergyBuyInfo();
+    Exchange();
+    EXPECT_EQ(player().buyEnergyCount, 1);
+    EXPECT_EQ(player().advEnergyCount, 1);
+}
+
+} // namespace

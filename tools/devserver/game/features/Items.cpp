@@ -1,0 +1,99 @@
+#include "devserver/game/features/Items.h"
+
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "game/tables/Item.h"
+
+#include <map>
+
+namespace DevServer {
+
+using DBConfig::Row;
+using DBConfig::TArrayView;
+using DBConfig::TArrayView2D;
+
+namespace {
+
+constexpr int32_t kNotCountedInBag = 0;
+constexpr uint8_t kEnergyOfItems = 0;
+
+struct Bag {
+    std::map<int32_t, int32_t> items;
+    SAVED(Bag, items);
+};
+
+/// What a change says of the item: the new total, or for an item that the bag does not count, the gain.
+Wire::Item Reported(Player& player, int32_t cfgId, int32_t gain)
+{
+    const Row<DBConfig::Item> row = DBConfig::Item::Get(cfgId);
+    return {cfgId, row->BagType == kNotCountedInBag ? gain : Held(player, cfgId)};
+}
+
+void SendBag(Player& player)
+{
+    Wire::G2U_ItemList snapshot;
+    for (const auto& [cfgId, num] : player.State<Bag>().items) {
+        snapshot.list.push_back({cfgId, num});
+    }
+    player.Send(snapshot);
+}
+
+} // namespace
+
+int32_t Held(Player& player, int32_t cfgId)
+{
+    const auto& items = player.State<Bag>().items;
+    const auto found = items.find(cfgId);
+    return found == items.end() ? 0 : found->second;
+}
+
+bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason)
+{
+    for (const Wire::Item& cost : costs) {
+        if (cost.num < 0 || Held(player, cost.cfgId) < cost.num) {
+            return false;
+        }
+    }
+    Wire::G2U_ItemChange change{.reason = reason};
+    for (const Wire::Item& cost : costs) {
+        player.State<Bag>().items[cost.cfgId] -= cost.num;
+        change.changeList.push_back({cost.cfgId, Held(player, cost.cfgId)});
+    }
+    if (!change.changeList.empty()) {
+        player.Send(change);
+    }
+    return true;
+}
+
+void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason)
+{
+    Wire::G2U_ItemChange change{.reason = reason};
+    int32_t experience = 0;
+    for (const Wire::Item& item : items) {
+        const Row<DBConfig::Item> row = DBConfig::Item::Get(item.cfgId);
+        if (!row || item.num <= 0) {
+            continue;
+        }
+        if (item.cfgId == kExperience) {
+            experience += item.num;
+        } else if (item.cfgId == kEnergy) {
+            AddEnergy(player, item.num, kEnergyOfItems);
+        } else if (row->BagType != kNotCountedInBag) {
+            player.State<Bag>().items[item.cfgId] += item.num;
+        }
+        change.changeList.push_back(Reported(player, item.cfgId, item.num));
+    }
+    if (!change.changeList.empty()) {
+        player.Send(change);
+    }
+    if (experience > 0) {
+        AddExp(player, experience);
+    }
+}
+
+DEVSERVER_FEATURE(Items)
+{
+    feature.OnLogin(LoginStage::Items, SendBag);
+}
+
+} // namespace DevServer

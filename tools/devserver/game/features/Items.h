@@ -1,0 +1,25 @@
+#pragma once
+
+#include "devserver/game/realm/Player.h"
+#include "devserver/wire/ItemWire.h"
+
+#include <vector>
+
+namespace DevServer {
+
+constexpr int32_t kExperience = 101;
+constexpr int32_t kEnergy = 102;
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+/// How many the bag holds. Experience and energy are the player's record, not the bag's.
+int32_t Held(Player& player, int32_t cfgId);
+
+/// Takes all of the costs, or none when one is short. Tells the client with `reason` (an ItemChangeType).
+bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason);
+
+/// Adds the items, and tells the client in one change with `reason`. Experience and energy go to the record; an item
+/// without a row is left out.
+void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason);
+
+} // namespace DevServer

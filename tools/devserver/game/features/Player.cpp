@@ -1,0 +1,208 @@
+#include "devserver/game/features/Player.h"
+
+#include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "game/tables/PlayerLv.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+
+namespace DevServer {
+
+using DBConfig::Row;
+using DBConfig::TArrayView;
+using DBConfig::TArrayView2D;
+
+namespace {
+
+constexpr int32_t kFirstCode = 100000;
+constexpr int32_t kSecondsInMinute = 60;
+constexpr int8_t kLevelUp = 6;
+constexpr uint8_t kEnergyOfLevelUp = 6;
+constexpr uint8_t kEnergyAfterAdvert = 19;
+constexpr uint8_t kEnergyForCurrency = 20;
+constexpr int8_t kPayWithCurrency = 1;
+constexpr int8_t kAfterAdvert = 0;
+constexpr int8_t kTooLittleCurrency = -1;
+constexpr int8_t kNoMoreToday = -2;
+
+int32_t EnergyCap(int32_t level)
+{
+    const Row<DBConfig::PlayerLv> row = DBConfig::PlayerLv::Get(level);
+    return row ? row->MaxEnergy : 0;
+}
+
+/// Seconds for a point; 0 when energy does not recover.
+int32_t RecoverySeconds()
+{
+    return std::max(DBConfig::Global::GetIntValue("EnergyAddTime"), 0) * kSecondsInMinute;
+}
+
+void Recover(Player& player, PlayerRecord& record)
+{
+    const int32_t cap = EnergyCap(record.level);
+    const int32_t interval = RecoverySeconds();
+    if (record.energy >= cap || interval == 0) {
+        record.lastRecoverTime = player.now();
+        return;
+    }
+    const int32_t points = (player.now() - record.lastRecoverTime) / interval;
+    if (points <= 0) {
+        return;
+    }
+    record.energy = std::min(cap, record.energy + points);
+    record.lastRecoverTime = record.energy >= cap ? player.now() : record.lastRecoverTime + points * interval;
+}
+
+void SendEnergy(Player& player, uint8_t reason)
+{
+    const PlayerRecord& record = Record(player);
+    player.Send(Wire::G2U_PlayerEnergy{.power = static_cast<uint16_t>(std::clamp(record.energy, 0, 0xFFFF)),
+                                       .lastRecoverTime = record.lastRecoverTime,
+                                       .reason = reason});
+}
+
+void StartAccount(Player& player)
+{
+    PlayerRecord& record = player.State<PlayerRecord>();
+    record.energy = EnergyCap(record.level);
+    record.lastRecoverTime = player.now();
+    record.isNew = false;
+}
+
+void SendRecord(Player& player)
+{
+    const PlayerRecord& record = Record(player);
+    player.Send(Wire::G2U_PlayerData{.data = {.name = record.name,
+                                              .code = kFirstCode + static_cast<int32_t>(player.userId()),
+                                              .level = record.level,
+                                              .exp = record.exp,
+                                              .power = static_cast<uint16_t>(std::clamp(record.energy, 0, 0xFFFF)),
+                                              .lastRecoverTime = record.lastRecoverTime,
+                                              .createTime = player.createdAt()},
+                                     .changeNameTime = 0});
+}
+
+/// Today's counts, which start again each day.
+PlayerRecord& Purchases(Player& player)
+{
+    PlayerRecord& record = Record(player);
+    if (record.purchaseDay != player.today()) {
+        record.purchaseDay = player.today();
+        record.purchases = 0;
+        record.adverts = 0;
+    }
+    return record;
+}
+
+void SendPurchases(Player& player, const Wire::U2G_PlayerEnergyBuyInfo& /*request*/)
+{
+    const PlayerRecord& record = Purchases(player);
+    player.Send(Wire::G2U_PlayerEnergyBuyInfo{.freeCount = static_cast<int8_t>(record.adverts),
+                                              .buyCount = static_cast<int8_t>(record.purchases)});
+}
+
+int8_t Buy(Player& player, int8_t type)
+{
+    PlayerRecord& record = Purchases(player);
+    if (type == kPayWithCurrency) {
+        const TArrayView2D<int32_t> tolls = DBConfig::Global::GetIntArray2Value("EnergyToll");
+        if (record.purchases >= tolls.Length()) {
+            return kNoMoreToday;
+        }
+        const TArrayView<int32_t> toll = tolls[record.purchases];
+        if (!Pay(player, {{kDiamonds, toll[1]}}, 0)) {
+            return kTooLittleCurrency;
+        }
+        ++record.purchases;
+        AddEnergy(player, toll[0], kEnergyForCurrency);
+        return 0;
+    }
+    if (type == kAfterAdvert) {
+        const TArrayView<int32_t> gifts = DBConfig::Global::GetIntArrayValue("EnergyAdvertising");
+        if (record.adverts >= gifts.Length()) {
+            return kNoMoreToday;
+        }
+        AddEnergy(player, gifts[record.adverts], kEnergyAfterAdvert);
+        ++record.adverts;
+        return 0;
+    }
+    return kNoMoreToday;
+}
+
+void BuyEnergy(Player& player, const Wire::U2G_PlayerEnergyBuy& request)
+{
+    player.Send(Wire::G2U_PlayerEnergyBuyResult{.type = request.type, .result = Buy(player, request.type)});
+}
+
+} // namespace
+
+PlayerRecord& Record(Player& player)
+{
+    PlayerRecord& record = player.State<PlayerRecord>();
+    if (record.isNew) {
+        StartAccount(player);
+    }
+    Recover(player, record);
+    return record;
+}
+
+void AddEnergy(Player& player, int32_t amount, uint8_t reason)
+{
+    Record(player).energy += amount;
+    SendEnergy(player, reason);
+}
+
+bool SpendEnergy(Player& player, int32_t amount)
+{
+    PlayerRecord& record = Record(player);
+    if (record.energy < amount) {
+        return false;
+    }
+    // Spending from the cap starts the clock of the next point.
+    if (record.energy >= EnergyCap(record.level)) {
+        record.lastRecoverTime = player.now();
+    }
+    record.energy -= amount;
+    SendEnergy(player, 0);
+    return true;
+}
+
+void AddExp(Player& player, int32_t amount)
+{
+    PlayerRecord& record = Record(player);
+    record.exp += amount;
+    std::vector<Wire::Item> gifts;
+    int32_t energy = 0;
+    for (Row<DBConfig::PlayerLv> row = DBConfig::PlayerLv::Get(record.level); row && row->NeedExp > 0;
+         row = DBConfig::PlayerLv::Get(record.level)) {
+        const Row<DBConfig::PlayerLv> next = DBConfig::PlayerLv::Get(record.level + 1);
+        if (!next || record.exp < row->NeedExp) {
+            break;
+        }
+        record.exp -= row->NeedExp;
+        ++record.level;
+        energy += next->AddEnergy;
+        if (next->Diamond > 0) {
+            gifts.push_back({kDiamonds, next->Diamond});
+        }
+    }
+    player.Send(Wire::G2U_PlayerExp{.level = static_cast<uint8_t>(record.level), .exp = record.exp, .addExp = amount});
+    if (energy > 0) {
+        AddEnergy(player, energy, kEnergyOfLevelUp);
+    }
+    if (!gifts.empty()) {
+        Give(player, gifts, kLevelUp);
+    }
+}
+
+DEVSERVER_FEATURE(Player)
+{
+    feature.OnLogin(LoginStage::Player, SendRecord);
+    feature.On(SendPurchases);
+    feature.On(BuyEnergy);
+}
+
+} // namespace DevServer

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "devserver/game/realm/Player.h"
+
+#include <cstdint>
+
+namespace DevServer {
+
+/// The account's level, experience and energy, which other features spend and give.
+struct PlayerRecord {
+    std::string name;
+    int32_t level = 1;
+    int32_t exp = 0;
+    int32_t energy = 0;
+    /// When the energy last recovered a point, or last stood at its cap.
+    int32_t lastRecoverTime = 0;
+    /// Today's purchases of energy, for currency and after adverts.
+    int32_t purchaseDay = 0;
+    int32_t purchases = 0;
+    int32_t adverts = 0;
+    bool isNew = true;
+    SAVED(PlayerRecord, name, level, exp, energy, lastRecoverTime, purchaseDay, purchases, adverts, isNew);
+};
+
+/// The record, with the energy recovered up to now.
+PlayerRecord& Record(Player& player);
+
+/// Both tell the client. `reason` is an EnergyChangeReason, or 0 for anything else.
+void AddEnergy(Player& player, int32_t amount, uint8_t reason);
+/// False, and nothing changes, when there is too little.
+bool SpendEnergy(Player& player, int32_t amount);
+
+/// Levels up as far as the experience reaches; each level gives what its row says.
+void AddExp(Player& player, int32_t amount);
+
+} // namespace DevServer

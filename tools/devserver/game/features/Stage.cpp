@@ -1,0 +1,94 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/StageWire.h"
+#include "game/tables/MainMaps.h"
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int8_t kMainStageChallenge = 18;
+constexpr int8_t kWon = 1;
+constexpr int8_t kNoSuchStage = -1;
+constexpr int8_t kLocked = -2;
+constexpr int8_t kTooLittleEnergy = -4;
+constexpr int8_t kNotBegun = -11;
+
+struct Campaign {
+    int32_t finished = 0;
+    /// The stage that has begun and not ended.
+    int32_t begun = 0;
+    SAVED(Campaign, finished, begun);
+};
+
+void SendProgress(Player& player)
+{
+    player.Send(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = player.State<Campaign>().finished}});
+}
+
+/// Ids are consecutive: the stage after the last one finished is open, and so is every earlier one.
+bool IsOpen(Player& player, const DBConfig::MainMaps& stage)
+{
+    const int32_t finished = player.State<Campaign>().finished;
+    const int32_t first = DBConfig::MainMaps::GetKeys()[0];
+    return stage.id <= std::max(finished + 1, first) && stage.UnlockId <= finished &&
+           Record(player).level >= stage.UnlockLevel;
+}
+
+int8_t Begin(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(cfgId);
+    if (!stage) {
+        return kNoSuchStage;
+    }
+    if (!IsOpen(player, *stage)) {
+        return kLocked;
+    }
+    if (!SpendEnergy(player, stage->EnergyCost)) {
+        return kTooLittleEnergy;
+    }
+    player.State<Campaign>().begun = cfgId;
+    return 0;
+}
+
+void BeginStage(Player& player, const Wire::U2G_StageMainBegin& request)
+{
+    player.Send(Wire::G2U_StageMainBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+}
+
+void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
+{
+    Campaign& campaign = player.State<Campaign>();
+    Wire::G2U_StageMainEndResult reply{.cfgId = request.cfgId, .result = request.result};
+    const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(request.cfgId);
+    if (!stage || campaign.begun != request.cfgId) {
+        reply.result = kNotBegun;
+        player.Send(reply);
+        return;
+    }
+    campaign.begun = 0;
+    if (request.result == kWon) {
+        campaign.finished = std::max(campaign.finished, request.cfgId);
+        std::vector<Wire::Item> rewards = request.rewardList;
+        rewards.push_back({kGold, stage->AfkGold});
+        rewards.push_back({kExperience, stage->AfkExp});
+        std::erase_if(rewards, [](const Wire::Item& item) { return item.num <= 0; });
+        Give(player, rewards, kMainStageChallenge);
+        reply.rewardList = rewards;
+    }
+    player.Send(reply);
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(MainStage)
+{
+    feature.OnLogin(LoginStage::Progress, SendProgress);
+    feature.On(BeginStage);
+    feature.On(EndStage);
+}
+
+} // namespace DevServer
