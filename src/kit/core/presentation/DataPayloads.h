@@ -2,8 +2,8 @@
 
 #include "engine/core/Shared.h"
 #include "engine/scene/Behaviour.h"
-#include "kit/base/data/FastBinaryStreams.h"
 #include "kit/base/Kit.h"
+#include "kit/base/data/FastBinaryStreams.h"
 #include "kit/base/values/ID.h"
 
 #include <any>
