@@ -6,8 +6,10 @@
 #include "engine/platform/Files.h"
 #include "game/assets/AssetSettings.h"
 #include "game/assets/CustomResourcesAPI.h"
+#include "game/assets/LoadPacing.h"
 #include "game/shell/loading/PatchLoader.h"
 #include "game/shell/loading/SceneLoader.h"
+#include "kit/base/data/DatasetValue.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/text/StringUtils.h"
@@ -25,6 +27,7 @@
 #include "kit/core/services/GlobalStatus.h"
 #include "kit/core/services/ShaderCollection.h"
 #include "launcher/bundles/DefaultResources.h"
+#include "objects/utilities/GOU_FrameActionSmoother.h"
 
 namespace OrvenKit::AssetSystemSetup {
 
@@ -53,6 +56,32 @@ struct Options {
     bool disableIncrementalSweeping;
     bool deepUnloadLeafOnly;
     bool disableNativeDecompressor;
+};
+
+/// Paces the asset system's work by the frame smoother. A piece of work keeps its action in its cell.
+class FramePacing final : public LoadPacing::ISmoother {
+public:
+    explicit FramePacing(Ref<GOUtility::GOU_FrameActionSmoother> smoother) : m_smoother(smoother) {}
+
+    bool CheckExecutable(DatasetValue& action, int32_t key) override
+    {
+        auto held = action.Get<Shared<GOUtility::FrameActionId>>();
+        if (!held) {
+            held = GOUtility::FrameActionId::New(key);
+            action.Set(held);
+        }
+        return !m_smoother || m_smoother->CheckExecutable(held, false);
+    }
+
+    void UpdateActionTimeCost(DatasetValue& action) override
+    {
+        if (m_smoother) {
+            m_smoother->UpdateActionTimeCost(action.Get<Shared<GOUtility::FrameActionId>>().get());
+        }
+    }
+
+private:
+    Ref<GOUtility::GOU_FrameActionSmoother> m_smoother;
 };
 
 bool IsPlaying()
@@ -202,7 +231,10 @@ void RunSetup()
     AssetSettings::InitPersistentBundleFlags(config["assetbundle_cache_settings"], mayChangeImmortal);
     if (IsPlaying()) {
         AssetSettings::InitPrefabPoolSettings(config["prefab_pool_settings"]);
-        // TODO(GOU_FrameActionSmoother): LoadPacing::Install over Ensure(), or assert "FrameActionSmoother not found.".
+        const Ref<GOUtility::GOU_FrameActionSmoother> smoother = GOUtility::GOU_FrameActionSmoother::Ensure();
+        if (UDebug::Ensure(static_cast<bool>(smoother), "FrameActionSmoother not found.")) {
+            LoadPacing::Install(MakeShared<FramePacing>(smoother));
+        }
     }
     AssetSettings::ValidateAtlasSprites(config);
 

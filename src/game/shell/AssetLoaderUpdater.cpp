@@ -9,17 +9,20 @@
 #include "kit/core/assets/caches/AssetManager.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
-#include "kit/core/services/FrameTimeStat.h"
+#include "kit/core/services/GamePlayerLoop.h"
+#include "objects/utilities/GOU_FrameActionSmoother.h"
 
 namespace TansyGame::AssetLoaderUpdater {
 
 namespace {
 
+/// Seconds of the frame's budget below which the sweeps wait.
+constexpr float kLeastTimeLeft = 0.001F;
+
 bool HasTimeLeft()
 {
-    // TODO(GOU_FrameActionSmoother): go by GetFrameBudget() less GamePlayerLoop::curFrameElapsed().
     return EngineUtils::BackgroundLoadingPriority::current() == LoadingPriority::High ||
-           FrameTimeStat::GetBudgetRemainMS() >= 1;
+           GOUtility::GOU_FrameActionSmoother::GetFrameBudget() - GamePlayerLoop::curFrameElapsed() >= kLeastTimeLeft;
 }
 
 struct PatientSweep {

@@ -26,6 +26,7 @@
 #include "kit/core/services/GlobalStatus.h"
 #include "kit/core/sound/UniSoundSetup.h"
 #include "launcher/bundles/StreamingAssetsPackage.h"
+#include "objects/utilities/GOU_FrameActionSmoother.h"
 
 namespace TansyGame {
 
@@ -95,7 +96,7 @@ void BaseMain::OnCreation()
     MemoryPoolSettings::Setup();
     SceneObjectPool::Create();
     InstallPoolHooks();
-    // TODO(GOU_FrameActionSmoother): Ensure().
+    GOUtility::GOU_FrameActionSmoother::Ensure();
     FrameTimeStat::Create();
     GameSceneManager::sharedInstance().Initialize();
     OnEnter();

@@ -1,0 +1,88 @@
+#include "engine/core/Clock.h"
+#include "kit/base/runtime/host/BackgroundLoadingPriority.h"
+#include "objects/utilities/GOU_FrameActionSmoother.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+
+namespace {
+
+constexpr int32_t kLoad = 11;
+
+class FrameActions : public Testing::KitTest {
+protected:
+    /// Runs an admitted step that takes `seconds`.
+    void Run(const Shared<FrameActionId>& action, double seconds)
+    {
+        Clock::Advance(seconds);
+        smoother->UpdateActionTimeCost(action.get());
+    }
+
+    Ref<GOU_FrameActionSmoother> smoother = GOU_FrameActionSmoother::Ensure();
+};
+
+TEST_F(FrameActions, OneSharedSmootherAndABudgetThatNeverVanishes)
+{
+    EXPECT_EQ(GOU_FrameActionSmoother::Ensure(), smoother);
+    EXPECT_EQ(smoother->sceneObject()->name(), "[FrameActionSmoother]");
+    EXPECT_GE(GOU_FrameActionSmoother::GetFrameBudget(), 0.001F);
+    OrvenKit::EngineUtils::BackgroundLoadingPriority::SetCurrent(OrvenKit::LoadingPriority::High);
+    EXPECT_EQ(GOU_FrameActionSmoother::GetFrameBudget(), 10);
+}
+
+TEST_F(FrameActions, AFrameAdmitsStepsUntilWhatTheyCostPassesTheBudget)
+{
+    const float budget = GOU_FrameActionSmoother::GetFrameBudget();
+    // Learns that the kind costs more than a frame has.
+    const Shared<FrameActionId> teacher = FrameActionId::New(kLoad);
+    ASSERT_TRUE(smoother->CheckExecutable(teacher, false));
+    Run(teacher, 0.2);
+    EXPECT_EQ(teacher->timeCost, 0.05F) << "a cost is at most 50 ms";
+    RunFrames();
+
+    const Shared<FrameActionId> first = FrameActionId::New(kLoad);
+    const Shared<FrameActionId> second = FrameActionId::New(kLoad);
+    EXPECT_TRUE(smoother->CheckExecutable(first, false)) << "nothing has reported in this frame yet";
+    EXPECT_TRUE(smoother->CheckExecutable(second, false));
+    Run(first, static_cast<double>(budget));
+    const Shared<FrameActionId> third = FrameActionId::New(kLoad);
+    EXPECT_FALSE(smoother->CheckExecutable(third, false));
+    EXPECT_TRUE(smoother->CheckExecutable(second, false)) << "one admitted may run again";
+
+    EXPECT_FALSE(smoother->CheckExecutable(third, true));
+    EXPECT_FALSE(smoother->CheckExecutable(FrameActionId::New(kLoad), true)) << "the next frame's queue is found";
+    RunFrames();
+    EXPECT_TRUE(smoother->CheckExecutable(third, false));
+    EXPECT_TRUE(smoother->CheckExecutable(nullptr, false));
+}
+
+TEST_F(FrameActions, CostsAreLearntSmoothlyAndTheLeastRecentlyUsedKindIsForgotten)
+{
+    const auto measure = [&](int32_t key, double seconds) {
+        const Shared<FrameActionId> action = FrameActionId::New(key);
+        smoother->CheckExecutable(action, false);
+        Run(action, seconds);
+        RunFrames();
+    };
+    measure(kLoad, 0.01);
+    measure(kLoad, 0.03);
+    EXPECT_NEAR(smoother->TryGetRecord(kLoad)->timeCost, 0.02F, 1e-6F);
+    measure(kLoad + 1, 0.00005);
+    EXPECT_FALSE(smoother->TryGetRecord(kLoad + 1)) << "too small to say anything";
+    const Shared<FrameActionId> next = FrameActionId::New(kLoad);
+    smoother->CheckExecutable(next, false);
+    EXPECT_NEAR(next->estimatedTimeCost, 0.02F, 1e-6F);
+    const HandleRef<FrameActionId> handle(next.get());
+    RunFrames(2);
+    EXPECT_FALSE(handle) << "it went back to its pool";
+
+    for (int32_t key = 100; key < 100 + GOU_FrameActionSmoother::MaxRecordNum; ++key) {
+        EXPECT_TRUE(smoother->AddRecord({key, 0.001F}));
+    }
+    EXPECT_EQ(smoother->recordCount(), GOU_FrameActionSmoother::MaxRecordNum);
+    EXPECT_FALSE(smoother->TryGetRecord(kLoad));
+    EXPECT_TRUE(smoother->TryGetRecord(100));
+}
+
+} // namespace
