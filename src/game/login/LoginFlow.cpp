@@ -2,6 +2,8 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "game/features/lobby/NetGoldTree.h"
+#include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -291,7 +293,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetDailyStage): Init<NetDailyStage>();
     // TODO(NetActivityManager): Init<NetActivityManager>();
     // TODO(NetNotice): Init<NetNotice>();
-    // TODO(NetGuide): Init<NetGuide>();
+    Init<NetGuide>();
     // TODO(RedPointSystem): RedPointSystem's Init().
     // TODO(NetTask): Init<NetTask>();
     // TODO(UnlockManager): UnlockManager's Clear().
@@ -300,7 +302,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetCompetition): Init<NetCompetition>();
     // TODO(NetCollection): Init<NetCollection>();
     // TODO(NetFireExpansion): Init<NetFireExpansion>();
-    // TODO(NetGoldTree): Init<NetGoldTree>();
+    Init<NetGoldTree>();
     // TODO(NetGuild): Init<NetGuild>();
     // TODO(NetPushGift): Init<NetPushGift>();
     Init<NetStage>();

@@ -1,5 +1,8 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "game/features/lobby/NetGM.h"
+#include "game/features/lobby/NetGoldTree.h"
+#include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -31,7 +34,7 @@ constexpr Entry kManagers[] = {
     CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>, Manager<NetItem>, Manager<NetStage>,
     Manager<NetPlayer>,
     // TODO(NetTalent): Manager<NetTalent>,
-    // TODO(NetGM): Manager<NetGM>,
+    Manager<NetGM>,
     // TODO(SkillHelper): Manager<SkillHelper>,
     // TODO(NetStageChallenge): Manager<NetStageChallenge>,
     // TODO(NetShop): Manager<NetShop>,
@@ -44,7 +47,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetDailyStage): Manager<NetDailyStage>,
     // TODO(NetActivityManager): Manager<NetActivityManager>,
     // TODO(NetNotice): Manager<NetNotice>,
-    // TODO(NetGuide): Manager<NetGuide>,
+    Manager<NetGuide>,
     // TODO(GuideSystem): Manager<GuideSystem>,
     // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
     // TODO(NetHead): Manager<NetHead>,
@@ -54,7 +57,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetCollection): Manager<NetCollection>,
     // TODO(NetMainTask): Manager<NetMainTask>,
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
-    // TODO(NetGoldTree): Manager<NetGoldTree>,
+    Manager<NetGoldTree>,
     // TODO(NetGuild): Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,
     // TODO(NetBossRush): Manager<NetBossRush>,

@@ -3,6 +3,7 @@
 #include "devserver/wire/StageWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -34,12 +35,14 @@ protected:
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
+        NetGuide::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
         LogIn();
     }
     ~LobbyServerTest() override
     {
+        NetGuide::Destroy();
         NetStage::Destroy();
         NetItem::Destroy();
         NetPlayer::Destroy();
@@ -111,8 +114,7 @@ TEST_F(LobbyServerTest, StagesBeginAndEndAndOpenTheNext)
     EXPECT_EQ(player().level, 2);
     EXPECT_EQ(player().energy, 45) << "with 10 for the level";
     EXPECT_EQ(bag().GetItemNumByID(kDiamonds), 20);
-    // TODO(NetGuide): empty, once the guide's progress has its manager.
-    EXPECT_THAT(unhandled, ElementsAre("G2U_GuideInfoList"));
+    EXPECT_THAT(unhandled, IsEmpty());
 }
 
 TEST_F(LobbyServerTest, TooLittleEnergyRefusesABegin)

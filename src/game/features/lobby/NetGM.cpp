@@ -1,0 +1,36 @@
+#include "game/features/lobby/NetGM.h"
+
+#include "game/messages/GmMessages.h"
+#include "game/net/Networker.h"
+
+namespace TansyGame {
+
+void NetGM::OnInitialize()
+{
+    m_Reg.Bind(this, static_cast<void (NetGM::*)(const Msg::G2U_GmOrderResult&)>(&NetGM::OnReceiveMessage),
+               static_cast<void (NetGM::*)(const Msg::G2U_GmLevel&)>(&NetGM::OnReceiveMessage));
+    m_Net = &Networker::sharedInstance();
+}
+
+void NetGM::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetGM::SendOrder(int32_t type, std::string_view value)
+{
+    auto& request = Msg::U2G_GmOrder::sharedInstance();
+    request.m_type = static_cast<int16_t>(type);
+    request.m_order = value;
+    m_Net->SendMessage(request);
+}
+
+void NetGM::OnReceiveMessage(const Msg::G2U_GmOrderResult& /*msg*/) {}
+
+void NetGM::OnReceiveMessage(const Msg::G2U_GmLevel& msg)
+{
+    m_GmLevel = msg.m_gmLevel;
+}
+
+} // namespace TansyGame

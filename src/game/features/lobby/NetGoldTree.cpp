@@ -1,0 +1,64 @@
+#include "game/features/lobby/NetGoldTree.h"
+
+#include "game/messages/GoldTreeMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+
+namespace TansyGame {
+
+void NetGoldTree::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetGoldTree::OnReceive_GoldInfo, &NetGoldTree::OnReceive_GoldShakeResult);
+    Sig().Main.TheNextDay.Add(this, &NetGoldTree::TheNextDay);
+}
+
+void NetGoldTree::OnUninitialize()
+{
+    m_Reg.Dispose();
+    Sig().Main.TheNextDay.Remove(this, &NetGoldTree::TheNextDay);
+    m_Net = nullptr;
+}
+
+void NetGoldTree::Init()
+{
+    TheNextDay();
+}
+
+void NetGoldTree::TheNextDay()
+{
+    if (m_GoldInfo) {
+        m_GoldInfo->m_count = 0;
+    }
+}
+
+Msg::G2U_GoldInfo& NetGoldTree::goldTreeInfo()
+{
+    if (!m_GoldInfo) {
+        m_GoldInfo = Engine::MakeShared<Msg::G2U_GoldInfo>();
+    }
+    return *m_GoldInfo;
+}
+
+void NetGoldTree::RequestGoldShake()
+{
+    auto& request = Msg::U2G_GoldShake::sharedInstance();
+    request.m_count = static_cast<uint8_t>(goldTreeInfo().m_count + 1);
+    m_Net->SendMessage(request);
+}
+
+void NetGoldTree::OnReceive_GoldInfo(const Engine::Shared<Msg::G2U_GoldInfo>& msg)
+{
+    m_GoldInfo = msg;
+}
+
+void NetGoldTree::OnReceive_GoldShakeResult(const Msg::G2U_GoldShakeResult& msg)
+{
+    // A refused shake is not one of today's.
+    if (msg.m_result == 0) {
+        ++goldTreeInfo().m_count;
+    }
+    Sig().GoldTree.RefreshGoldTree.emit();
+}
+
+} // namespace TansyGame
