@@ -7,6 +7,7 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
+#include "kit/core/sound/player/SFXPlayer.h"
 #include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
@@ -72,6 +73,8 @@ const Clip kVoice{"voice", 1000, 1};
 const Clip kHum{"hum", 400, 3};
 const Clip kHorn{"horn", 600, 3};
 const Clip kClick{"click", 700, 3};
+const Clip kTick{"tick", 800, 0.5};
+const Clip kTock{"tock", 900, 2};
 
 const std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
   <Sound SFXName="theme" SoundType="Music"><Sample FileName="Sound/theme.wav" PlayType="Loop"/></Sound>
@@ -81,6 +84,8 @@ const std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
   <Sound SFXName="hum"><Sample FileName="Sound/hum.wav" Priority="200"/></Sound>
   <Sound SFXName="horn"><Sample FileName="Sound/horn.wav" Priority="10"/></Sound>
   <Sound SFXName="click"><Sample FileName="Sound/click.wav"/></Sound>
+  <Sound SFXName="tick"><Sample FileName="Sound/tick.wav"/></Sound>
+  <Sound SFXName="tock"><Sample FileName="Sound/tock.wav"/></Sound>
   <Sound SFXName="either"><Sample FileName="Sound/hum.wav" Probability="100"/><Sample FileName="Sound/horn.wav" Probability="0"/></Sound>
   <Sound SFXName="sneaky"><Sample FileName="Sound/../Config.wav"/></Sound>
 </Sounds>)";
@@ -91,7 +96,7 @@ protected:
     {
         RestartWithPackage({{"Sound/Sound.xml", std::string(kList)}});
         Testing::TestBundle clips;
-        for (const Clip& clip : {kTheme, kBattle, kRain, kVoice, kHum, kHorn, kClick}) {
+        for (const Clip& clip : {kTheme, kBattle, kRain, kVoice, kHum, kHorn, kClick, kTick, kTock}) {
             clips.Add(
                 "Assets/Resources/Sound/" + clip.name + ".wav",
                 {{.type = "Engine.AudioClip", .name = clip.name, .payload = ToBytes(Wav(clip.hertz, clip.seconds))}});
@@ -104,7 +109,8 @@ protected:
         full = LevelOfABareSource();
         system = UniSoundSystem::sharedInstance();
         EXPECT_EQ(log.Take("Invalid sound file path: Sound/../Config.wav"), 1);
-        for (const std::string_view name : {"theme", "battle", "rain", "voice", "hum", "horn", "click"}) {
+        for (const std::string_view name :
+             {"theme", "battle", "rain", "voice", "hum", "horn", "click", "tick", "tock"}) {
             EXPECT_TRUE(system->PrepareSoundFX(name, true)) << name;
         }
     }
@@ -291,6 +297,34 @@ TEST_F(SoundSystem, ASoundOfTwoSamplesWeighted100And0AlwaysPlaysTheFirst)
         system->StopSound(id);
     }
     EXPECT_EQ(system->GetSFXID("sneaky"), 0);
+}
+
+TEST_F(SoundSystem, APlayerPlaysItsSequenceOneSoundAfterTheOther)
+{
+    const Ref<SFXPlayer> player = SceneObject::Create("drum")->AddComponent<SFXPlayer>();
+    const Ref<SFXPlayer> other = SceneObject::Create("other")->AddComponent<SFXPlayer>();
+    EXPECT_TRUE(player->IsFinished("tick")) << "nothing was played";
+    player->SetSequenceMode(true);
+    EXPECT_TRUE(player->Play("tick"));
+    EXPECT_TRUE(player->bindSFXContainer().AddSeqNode("tock", 1));
+    std::vector<double> heard = Hear({&kTick, &kTock});
+    EXPECT_NEAR(heard[0], full * kEffects, kNear);
+    EXPECT_LT(heard[1], 0.005);
+
+    RunSeconds(0.6);
+    heard = Hear({&kTick, &kTock});
+    EXPECT_LT(heard[0], 0.005) << "the first is over";
+    EXPECT_LT(heard[1], 0.005) << "and the second waits a second after it";
+    RunSeconds(0.8);
+    heard = Hear({&kTick, &kTock});
+    EXPECT_NEAR(heard[1], full * kEffects, kNear);
+
+    other->Swap(*player);
+    EXPECT_EQ(other->bindSFXContainer().owner(), other->transform());
+    player->StopAll();
+    EXPECT_NEAR(Hear(kTock), full * kEffects, kNear) << "the sequence went with the swap";
+    other->StopAll();
+    EXPECT_LT(Hear(kTock), 0.005);
 }
 
 TEST_F(SoundSystem, AListThatCannotBeReadIsNotReportedAsLoaded)
