@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -298,7 +299,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetTask): Init<NetTask>();
     // TODO(UnlockManager): UnlockManager's Clear().
     // TODO(NetTalent): Init<NetTalent>();
-    // TODO(NetHead): Init<NetHead>();
+    Init<NetHead>();
     // TODO(NetCompetition): Init<NetCompetition>();
     // TODO(NetCollection): Init<NetCollection>();
     // TODO(NetFireExpansion): Init<NetFireExpansion>();

@@ -3,6 +3,7 @@
 #include "game/features/lobby/NetGM.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -50,7 +51,7 @@ constexpr Entry kManagers[] = {
     Manager<NetGuide>,
     // TODO(GuideSystem): Manager<GuideSystem>,
     // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
-    // TODO(NetHead): Manager<NetHead>,
+    Manager<NetHead>,
     // TODO(NetBackDataService): Manager<NetBackDataService>,
     // TODO(NetFireExpansion): Manager<NetFireExpansion>,
     // TODO(NetCompetition): Manager<NetCompetition>,

@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -36,12 +37,14 @@ protected:
         NetItem::Create();
         NetStage::Create();
         NetGuide::Create();
+        NetHead::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
         LogIn();
     }
     ~LobbyServerTest() override
     {
+        NetHead::Destroy();
         NetGuide::Destroy();
         NetStage::Destroy();
         NetItem::Destroy();
@@ -77,6 +80,25 @@ TEST_F(LobbyServerTest, ANewPlayerStartsAtTheFirstStageWithFullEnergy)
     NetPlayer::sharedInstance().RequestPlayerEnergyBuyInfo();
     Exchange();
     EXPECT_EQ(player().buyEnergyCount, 0);
+}
+
+TEST_F(LobbyServerTest, APortraitIsChosenAmongThoseOwned)
+{
+    NetHead& heads = NetHead::sharedInstance();
+    EXPECT_EQ(heads.head(), 1);
+    EXPECT_EQ(heads.headFrame(), 101);
+    heads.RequestSetHead(2);
+    Exchange();
+    EXPECT_EQ(heads.head(), 1) << "not earned";
+    heads.RequestSetHead(101);
+    heads.RequestSetFlag(7);
+    Exchange();
+    EXPECT_EQ(heads.headFrame(), 101);
+    EXPECT_EQ(heads.flagId(), 7);
+    LogIn();
+    EXPECT_EQ(heads.flagId(), 7);
+    EXPECT_TRUE(heads.GetHeadIsActive(1));
+    EXPECT_FALSE(heads.GetHeadIsActive(3));
 }
 
 TEST_F(LobbyServerTest, StagesBeginAndEndAndOpenTheNext)

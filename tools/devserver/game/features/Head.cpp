@@ -1,0 +1,88 @@
+#include "game/tables/system/Head.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/HeadWire.h"
+
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kTypeHead = 1;
+constexpr int32_t kBitsInWord = 64;
+constexpr int8_t kNotOwned = -1;
+
+struct Portrait {
+    int32_t head = 0;
+    int32_t frame = 0;
+    int32_t flag = 0;
+    /// Rows earned; the free ones are everybody's.
+    std::set<int32_t> earned;
+    SAVED(Portrait, head, frame, flag, earned);
+};
+
+bool IsFree(const DBConfig::Head& row)
+{
+    return row.UnlockType == 1 && row.UnlockValue == 0;
+}
+
+bool Owns(Player& player, const DBConfig::Head& row)
+{
+    return IsFree(row) || player.State<Portrait>().earned.contains(row.id);
+}
+
+/// A row's flag lies in the word of its place among the rows, at the bit of its own number.
+std::vector<int64_t> OwnershipWords(Player& player)
+{
+    std::vector<int64_t> words;
+    int32_t position = 0;
+    for (const Row<DBConfig::Head> row : DBConfig::Head::All()) {
+        const size_t word = static_cast<size_t>(position++ / kBitsInWord);
+        if (words.size() <= word) {
+            words.resize(word + 1);
+        }
+        if (Owns(player, *row) && row->TypeIndex > 0) {
+            words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) |
+                                               (uint64_t{1} << ((row->TypeIndex - 1) % kBitsInWord)));
+        }
+    }
+    return words;
+}
+
+void SendPortrait(Player& player)
+{
+    const Portrait& portrait = player.State<Portrait>();
+    player.Send(Wire::G2U_HeadList{
+        .list = OwnershipWords(player), .head = portrait.head, .headBox = portrait.frame, .flagId = portrait.flag});
+}
+
+void Choose(Player& player, const Wire::U2G_HeadSet& request)
+{
+    const Row<DBConfig::Head> row = DBConfig::Head::Get(request.cfgId);
+    if (!row || !Owns(player, *row)) {
+        player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = kNotOwned});
+        return;
+    }
+    Portrait& portrait = player.State<Portrait>();
+    (row->Type == kTypeHead ? portrait.head : portrait.frame) = request.cfgId;
+    player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = 0});
+}
+
+void ChooseFlag(Player& player, const Wire::U2G_Flag& request)
+{
+    player.State<Portrait>().flag = request.flagId;
+    player.Send(Wire::G2U_Flag{.flagId = request.flagId});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Head)
+{
+    feature.OnLogin(LoginStage::Features, SendPortrait);
+    feature.On(Choose);
+    feature.On(ChooseFlag);
+}
+
+} // namespace DevServer
