@@ -8,8 +8,16 @@
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/GameSceneManager.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
+#include "objects/utilities/GOU_CustomTag.h"
 
 namespace TansyGame {
+
+namespace {
+
+/// What finds the main camera among the objects with custom tags.
+constexpr std::string_view kMainCameraTag = "MainCamera";
+
+} // namespace
 
 ENGINE_REGISTER(Brightmoor)
 {
@@ -23,7 +31,7 @@ void Brightmoor::OnEnter()
         return;
     }
     const Ref<SceneObject> camera = Clone(source);
-    // TODO(GOU_CustomTag): give it the custom tag "MainCamera".
+    camera->GetOrAddComponent<GOUtility::GOU_CustomTag>()->SetCustomTag(kMainCameraTag);
     camera->SetName("Main Camera");
     Scenes::KeepAcrossLoads(camera);
     m_mainCamera = camera->transform();

@@ -20,6 +20,7 @@
 #include "kit/core/locale/Locale.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/EngineObjectID.h"
+#include "objects/utilities/GOU_CustomTag.h"
 
 namespace TansyGame::SceneLoader {
 
@@ -108,7 +109,7 @@ void OnSceneLoaded(Ref<Scene> scene, SceneLoadMode mode)
 void OnSceneUnloaded(Ref<Scene> scene)
 {
     ULogFile::sharedInstance().Log("SceneManager.sceneUnloaded: '{0}'", scene->path());
-    // TODO(GOU_CustomTag): TrimNullObjects().
+    GOUtility::GOU_CustomTag::TrimNullObjects();
     EngineObjectInstanceIDMapping::Sweep();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "game/Game.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/services/AuthenticationHelper.h"
@@ -27,6 +28,7 @@
 #include "launcher/glue/Plugins.h"
 #include "launcher/screen/SimpleProgressUI.h"
 #include "launcher/servers/ServerListDataHelper.h"
+#include "objects/utilities/GOU_CustomTag.h"
 
 namespace TansyGame {
 
@@ -55,7 +57,16 @@ void AdoptWindowManager(Ref<Scene> /*previous*/, Ref<Scene> scene)
     }
     const Ref<SceneObject> root = scene->roots().front();
     root->SetActive(true);
-    // TODO(GOU_CustomTag): a canvas that has a custom tag but no camera gets the camera of that tag.
+    // A canvas that names its camera by custom tag gets it here, since the camera comes with another level.
+    for (const Ref<Canvas> canvas : root->GetComponentsInChildren<Canvas>(Inactive::Include)) {
+        const Ref<GOUtility::GOU_CustomTag> tag = canvas->GetComponent<GOUtility::GOU_CustomTag>();
+        if (!canvas->worldCamera() && tag && !tag->customTag().empty()) {
+            const std::vector<Ref<Camera>> cameras = GOUtility::GOU_CustomTag::FindCamerasWithTag(tag->customTag());
+            if (!cameras.empty()) {
+                canvas->SetWorldCamera(cameras.front());
+            }
+        }
+    }
     if (const Ref<WindowsManager> manager = root->GetComponent<WindowsManager>()) {
         CommonUtils::RegisterWindowManager(manager);
     }
