@@ -1,4 +1,4 @@
--- Animated monsters of eight sheets with their shadows, damage numbers, a hit flash and a camera shake, drawn by
+-- Animated monsters of eight sheets with their shadows, damage numbers, hit flashes and sparks and a camera shake, drawn by
 -- instancing and then by batching on the processor.
 
 for _, instanced in ipairs {true, false} do
@@ -12,6 +12,7 @@ for _, instanced in ipairs {true, false} do
     call("SpriteStage.Strike", 10)
     frames(2)
     expect(call "SpriteStage.shakeOffset" > 0.01, "the camera to shake")
+    expect_equal(call "SpriteStage.activeEffects", 10)
     screenshot(path .. "-strike")
     wait(2)
     expect_equal(call "SpriteStage.shakeOffset", 0)

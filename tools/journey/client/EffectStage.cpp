@@ -1,11 +1,10 @@
-#include "engine/assets/Bundle.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "journey/client/Nodes.h"
-#include "kit/core/assets/loading/AssetLoader.h"
+#include "journey/client/OpenBundles.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXPlayer.h"
@@ -23,19 +22,6 @@ template <class T>
 Ref<T> At(std::string_view path)
 {
     return FindNode(path)->GetComponent<T>();
-}
-
-/// The scene opens the package's bundles by itself, without the bundle library, so templates are looked up in them.
-HandleRef<AssetObject> LoadFromOpenBundles(std::string_view path, const Type* type, AssetLoadFlag /*flags*/)
-{
-    const std::string full = fmt::format("Assets/Resources/{}.prefab", path);
-    for (const Ref<Bundle>& bundle : Bundle::All()) {
-        if (bundle->Contains(full)) {
-            const Ref<Object> found = bundle->Load(full, type ? *type : TypeOf<Object>());
-            return found ? AssetObject::NewWithoutUnload(found, {.loadPath = path, .loadType = type}) : nullptr;
-        }
-    }
-    return nullptr;
 }
 
 /// A hard blow: a quick shudder, mostly sideways, with a little turn.
@@ -58,7 +44,7 @@ public:
     {
         if (!FindNode("Stage")) {
             SceneObject::Create("Stage")->AddComponent<EffectStage>();
-            AssetLoader::hooks().LoadHookFunc = LoadFromOpenBundles;
+            LoadTemplatesFromOpenBundles();
         }
         const Ref<VFXManager> manager = VFXManager::sharedInstance();
         const Ref<Transform> boar = FindNode("Boar");

@@ -11,6 +11,9 @@
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "journey/client/Nodes.h"
+#include "journey/client/OpenBundles.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/impulse/MotionImpulseManager.h"
 #include "kit/core/services/ShaderCollection.h"
 #include "sprites/sheets/DynamicBufferManager.h"
@@ -100,6 +103,7 @@ public:
         if (!ShaderCollection::valid()) {
             Clone(FromBundles<SceneObject>("Shaders/ShaderCollection.prefab"));
         }
+        LoadTemplatesFromOpenBundles();
         const Ref<SpriteStage> stage = SceneObject::Create("Stage")->AddComponent<SpriteStage>();
         SpriteSheetRenderer::SetUseGPUInstancing(instanced);
         stage->m_world = Service<EntityWorlds>().Create("Battle");
@@ -148,6 +152,7 @@ public:
             const auto damage = std::to_string(random.Range(12, 999));
             stage->m_texts->AddText(std::string_view(damage), {at.x, at.y + kSize, -1}, 1.2F, Color(1, 0.85F, 0.3F),
                                     kDamageScale);
+            VFXManager::sharedInstance()->PlayAt(VFXPlayAtParams("Common/hit", {.position = Vector3(at.x, at.y, -1)}));
         }
         const auto shake = MotionImpulseDefinition::New();
         shake->m_RawSignal = Shudder();
@@ -161,9 +166,18 @@ public:
         return Length(listener->impulsePosLastFrame);
     }
 
+    static int32_t activeEffects() { return VFXManager::valid() ? VFXManager::sharedInstance()->activeCount() : 0; }
+
     static int32_t drawnSheets() { return static_cast<int32_t>(SpriteSheetManager::renderInformation().size()); }
 
 protected:
+    void OnFrame() override
+    {
+        if (VFXManager::valid()) {
+            VFXManager::sharedInstance()->Tick(Time::delta());
+        }
+    }
+
     void OnTeardown() override
     {
         if (m_world) {
@@ -192,6 +206,7 @@ ENGINE_REGISTER(SpriteStage)
     type.Method("Strike", &SpriteStage::Strike);
     type.Property("shakeOffset", &SpriteStage::shakeOffset);
     type.Property("drawnSheets", &SpriteStage::drawnSheets);
+    type.Property("activeEffects", &SpriteStage::activeEffects);
 }
 
 } // namespace Journey
