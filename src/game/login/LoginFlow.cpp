@@ -7,6 +7,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/login/LoginModes.h"
@@ -291,7 +292,7 @@ void LoginFlow::ClearCacheData()
     Init<NetAchievement>();
     // TODO(NetGacha): Init<NetGacha>();
     // TODO(NetMail): Init<NetMail>();
-    // TODO(NetDailyStage): Init<NetDailyStage>();
+    Init<NetDailyStage>();
     // TODO(NetActivityManager): Init<NetActivityManager>();
     // TODO(NetNotice): Init<NetNotice>();
     Init<NetGuide>();

@@ -6,6 +6,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/net/Heartbeater.h"
@@ -44,8 +45,7 @@ constexpr Entry kManagers[] = {
     Manager<NetAchievement>,
     // TODO(NetGacha): Manager<NetGacha>,
     // TODO(NetMail): Manager<NetMail>,
-    Manager<NetReconnector>,
-    // TODO(NetDailyStage): Manager<NetDailyStage>,
+    Manager<NetReconnector>, Manager<NetDailyStage>,
     // TODO(NetActivityManager): Manager<NetActivityManager>,
     // TODO(NetNotice): Manager<NetNotice>,
     Manager<NetGuide>,

@@ -1,0 +1,286 @@
+#include "game/features/stages/NetDailyStage.h"
+
+#include "game/features/stages/NetStage.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/SideStageMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/DailyMaps.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr int8_t kWon = 1;
+constexpr int8_t kLost = -1;
+constexpr int8_t kEnergyTooLow = -4;
+constexpr int32_t kBoxesInRecord = 8;
+
+/// Tips of a refused begin, from result -1 down, for both modes; only the challenge costs energy.
+constexpr int32_t kTipsOfRefusedBegin[] = {1010067, 1010086, 1010019};
+constexpr int32_t kTipEnergyTooLow = 1010073;
+/// Tips of a refused end, from result -11 down, for both modes.
+constexpr int32_t kTipsOfRefusedEnd[] = {1010067, 1010068, 1010069, 1010103};
+/// Tips of a refused box, from result -1 down.
+constexpr int32_t kTipsOfRefusedBox[] = {1010154, 1010155, 1010156, 1010157, 1010158, 1010159};
+constexpr int32_t kFirstEndRefusal = -11;
+
+/// Shows the tip of `first`, `first - 1` and so on. False for any other result.
+template <size_t N>
+bool ShowRefusal(int32_t result, int32_t first, const int32_t (&tips)[N], bool isLog)
+{
+    const int32_t index = first - result;
+    if (index < 0 || index >= static_cast<int32_t>(N)) {
+        return false;
+    }
+    CommonUtils::ShowTips(tips[index], isLog);
+    return true;
+}
+
+} // namespace
+
+void NetDailyStage::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetDailyStage::OnReceive_StageDailyInfo, &NetDailyStage::OnReceive_StageDailyBegin,
+               &NetDailyStage::OnReceive_StageDailyEnd, &NetDailyStage::OnReceive_StageChallengeDayInfo,
+               &NetDailyStage::OnReceive_StageChallengeDayBeginResult,
+               &NetDailyStage::OnReceive_StageChallengeDayEndResult,
+               &NetDailyStage::OnReceive_StageChallengeDayRewardResult,
+               &NetDailyStage::OnReceive_StageChallengeDayResetResult);
+    Sig().Main.TheNextDay.Add(this, &NetDailyStage::TheNextDay);
+}
+
+void NetDailyStage::OnUninitialize()
+{
+    m_Reg.Dispose();
+    Sig().Main.TheNextDay.Remove(this, &NetDailyStage::TheNextDay);
+    m_Net = nullptr;
+}
+
+void NetDailyStage::Init()
+{
+    m_DailyStageInfos.Clear();
+    m_DailyChallengeInfo = nullptr;
+}
+
+void NetDailyStage::TheNextDay()
+{
+    m_DailyChallengeInfo = nullptr;
+    for (auto& [group, info] : m_DailyStageInfos) {
+        info->m_count = 0;
+    }
+}
+
+// Requests.
+
+void NetDailyStage::RequestStageDailyInfo()
+{
+    m_Net->SendMessage(Msg::U2G_StageDailyInfo::sharedInstance());
+}
+
+void NetDailyStage::RequestStageDailyBegin(int32_t cfgId)
+{
+    auto& request = Msg::U2G_StageDailyBegin::sharedInstance();
+    request.m_cfgId = cfgId;
+    m_Net->SendMessage(request);
+}
+
+void NetDailyStage::RequestStageDailyEnd(int32_t stageId, int32_t time, int32_t result,
+                                         const List<Shared<Msg::Item>>& rewards)
+{
+    auto& request = Msg::U2G_StageDailyEnd::sharedInstance();
+    request.m_rewardList = rewards;
+    request.m_cfgId = stageId;
+    request.m_usedTime = time;
+    request.m_result = static_cast<int8_t>(result);
+    request.m_cheatValue = NetStage::NewCheatValue();
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestStageDailyEnd stage id:{0},time:{1},result :{2}", stageId, time, result);
+}
+
+void NetDailyStage::RequestStageChallengeDayInfo()
+{
+    m_Net->SendMessage(Msg::U2G_StageChallengeDayInfo::sharedInstance());
+}
+
+void NetDailyStage::RequestStageChallengeDayBegin(int32_t cid)
+{
+    auto& request = Msg::U2G_StageChallengeDayBegin::sharedInstance();
+    request.m_cfgId = cid;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestStageChallengeDayBegin stage id:{0}", cid);
+}
+
+void NetDailyStage::RequestStageChallengeDayEnd(int32_t cid, int32_t time, int32_t result,
+                                                const List<Shared<Msg::Item>>& rewards)
+{
+    auto& request = Msg::U2G_StageChallengeDayEnd::sharedInstance();
+    request.m_rewardList = rewards;
+    request.m_cfgId = cid;
+    request.m_usedTime = time;
+    request.m_result = static_cast<int8_t>(result);
+    request.m_cheatValue = NetStage::NewCheatValue();
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestStageChallengeDayEnd stage id:{0},time:{1},result :{2}", cid, time, result);
+}
+
+void NetDailyStage::RequestStageChallengeDayReward(int32_t num)
+{
+    auto& request = Msg::U2G_StageChallengeDayReward::sharedInstance();
+    request.m_num = num;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestStageChallengeDayReward box index = {0}", num);
+}
+
+void NetDailyStage::RequestStageChallengeDayReset()
+{
+    m_Net->SendMessage(Msg::U2G_StageChallengeDayReset::sharedInstance());
+}
+
+// Queries.
+
+const Msg::StageDailyInfo* NetDailyStage::GetDailyStageInfo(int32_t groupId) const
+{
+    const Shared<Msg::StageDailyInfo>* info = m_DailyStageInfos.Find(groupId);
+    return info != nullptr ? info->get() : nullptr;
+}
+
+bool NetDailyStage::DailyBoxIsReceived(int32_t index) const
+{
+    if (!m_DailyChallengeInfo || index < 0 || index >= kBoxesInRecord) {
+        return false;
+    }
+    return ((static_cast<uint8_t>(m_DailyChallengeInfo->m_bossKillReward) >> index) & 1U) != 0;
+}
+
+Msg::StageDailyInfo& NetDailyStage::RecordOfGroup(int32_t groupId)
+{
+    if (Shared<Msg::StageDailyInfo>* info = m_DailyStageInfos.Find(groupId)) {
+        return **info;
+    }
+    auto info = Engine::MakeShared<Msg::StageDailyInfo>();
+    info->m_group = static_cast<int8_t>(groupId);
+    m_DailyStageInfos.Add(groupId, info);
+    return *info;
+}
+
+// Replies.
+
+void NetDailyStage::OnReceive_StageDailyInfo(const Msg::G2U_StageDailyInfo& msg)
+{
+    m_DailyStageInfos.Clear();
+    for (const Shared<Msg::StageDailyInfo>& info : msg.m_list) {
+        m_DailyStageInfos.Set(info->m_group, info);
+        Sig().DailyStage.RefreshStageInfo.emit(*info);
+    }
+}
+
+void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResult& msg)
+{
+    if (msg.m_result == 0) {
+        if (const Row<DBConfig::DailyMaps> row = DBConfig::DailyMaps::Get(msg.m_cfgId)) {
+            const bool known = GetDailyStageInfo(row->GroupId) != nullptr;
+            Msg::StageDailyInfo& info = RecordOfGroup(row->GroupId);
+            if (!known) {
+                // The first run of the day; later ones are counted by their end.
+                info.m_count = 1;
+            }
+            Sig().DailyStage.RefreshStageInfo.emit(info);
+        }
+        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Daily, msg.m_cfgId)).
+        ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
+        return;
+    }
+    ShowRefusal(msg.m_result, -1, kTipsOfRefusedBegin, true);
+}
+
+void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& msg)
+{
+    if (!ShowRefusal(msg.m_result, kFirstEndRefusal, kTipsOfRefusedEnd, true) && msg.m_result >= kLost &&
+        msg.m_result <= kWon) {
+        if (const Row<DBConfig::DailyMaps> row = DBConfig::DailyMaps::Get(msg.m_cfgId)) {
+            Msg::StageDailyInfo& info = RecordOfGroup(row->GroupId);
+            info.m_count = static_cast<int8_t>(info.m_count + 1);
+        } else {
+            ULogFile::sharedInstance().LogError("G2U_StageDailyEndResult: no daily stage {0}", msg.m_cfgId);
+        }
+    }
+    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+}
+
+void NetDailyStage::OnReceive_StageChallengeDayInfo(const Shared<Msg::G2U_StageChallengeDayInfo>& msg)
+{
+    m_DailyChallengeInfo = msg;
+    Sig().DailyStage.RefreshDailyChallenge.emit(*msg);
+}
+
+void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg)
+{
+    if (msg.m_result == 0) {
+        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(DailyChallenge, msg.m_cfgId)).
+        ULogFile::sharedInstance().Log("OnReceive_StageChallengeDayBeginResult mapId:{0}", msg.m_cfgId);
+        return;
+    }
+    if (msg.m_result != kEnergyTooLow) {
+        ShowRefusal(msg.m_result, -1, kTipsOfRefusedBegin, false);
+        return;
+    }
+    CommonUtils::ShowTips(kTipEnergyTooLow, false);
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Open(WindowIDsStatic::BuyEnergyWindow());
+    }
+}
+
+void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg)
+{
+    if (msg.m_result == kWon || msg.m_result == kLost) {
+        if (!m_DailyChallengeInfo) {
+            ULogFile::sharedInstance().LogError("G2U_StageChallengeDayEndResult before G2U_StageChallengeDayInfo");
+        }
+        // TODO(BattleScene): with a record, bossKill = max(bossKill, the battle's bossKillCount), kept in 8 bits.
+    } else {
+        ShowRefusal(msg.m_result, kFirstEndRefusal, kTipsOfRefusedEnd, false);
+    }
+    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+}
+
+void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        ShowRefusal(msg.m_result, -1, kTipsOfRefusedBox, true);
+        return;
+    }
+    if (!m_DailyChallengeInfo) {
+        ULogFile::sharedInstance().LogError("G2U_StageChallengeDayRewardResult before G2U_StageChallengeDayInfo");
+        return;
+    }
+    if (msg.m_num >= 1 && msg.m_num <= kBoxesInRecord) {
+        const auto bits = static_cast<uint8_t>(m_DailyChallengeInfo->m_bossKillReward) | (1U << (msg.m_num - 1));
+        m_DailyChallengeInfo->m_bossKillReward = static_cast<int8_t>(bits);
+    }
+    Sig().DailyStage.RefreshDailyChallenge.emit(*m_DailyChallengeInfo);
+}
+
+void NetDailyStage::OnReceive_StageChallengeDayResetResult(const Msg::G2U_StageChallengeDayResetResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (!m_DailyChallengeInfo) {
+        ULogFile::sharedInstance().LogError("G2U_StageChallengeDayResetResult before G2U_StageChallengeDayInfo");
+        return;
+    }
+    m_DailyChallengeInfo->m_resetCount = static_cast<int8_t>(m_DailyChallengeInfo->m_resetCount + 1);
+    Sig().DailyStage.RefreshDailyChallenge.emit(*m_DailyChallengeInfo);
+}
+
+} // namespace TansyGame
