@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "game/features/activities/NetFireExpansion.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetHead.h"
@@ -303,7 +304,7 @@ void LoginFlow::ClearCacheData()
     Init<NetHead>();
     // TODO(NetCompetition): Init<NetCompetition>();
     // TODO(NetCollection): Init<NetCollection>();
-    // TODO(NetFireExpansion): Init<NetFireExpansion>();
+    Init<NetFireExpansion>();
     Init<NetGoldTree>();
     // TODO(NetGuild): Init<NetGuild>();
     // TODO(NetPushGift): Init<NetPushGift>();

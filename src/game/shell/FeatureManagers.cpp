@@ -1,5 +1,6 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "game/features/activities/NetFireExpansion.h"
 #include "game/features/lobby/NetGM.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
@@ -53,7 +54,7 @@ constexpr Entry kManagers[] = {
     // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
     Manager<NetHead>,
     // TODO(NetBackDataService): Manager<NetBackDataService>,
-    // TODO(NetFireExpansion): Manager<NetFireExpansion>,
+    Manager<NetFireExpansion>,
     // TODO(NetCompetition): Manager<NetCompetition>,
     // TODO(NetCollection): Manager<NetCollection>,
     // TODO(NetMainTask): Manager<NetMainTask>,

@@ -1,0 +1,150 @@
+#include "devserver/wire/FireExpansionWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetFireExpansion.h"
+#include "game/messages/FireExpansionMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/FireExpansion.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kDay = 86400;
+/// 23:00 of a day, in UTC, which is the server's zone here.
+constexpr int32_t kStart = 20000 * kDay + 23 * 3600;
+
+/// Cycle 1 has packs 1 and 2 at indexes 1 and 3; it runs 3000 s and pauses 1000 s before cycle 2, whose pack is 3.
+class NetFireExpansionTest : public ManagerTest {
+protected:
+    NetFireExpansionTest()
+    {
+        LoadTables(
+            {{"FireExpansion", "id,group,index,finishTime,nextTime,next_group\n1,1,1,3000,1000,2\n2,1,3,3000,1000,"
+                               "2\n3,2,1,3000,1000,1\n"},
+             {"texts", "id,en\n"}});
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kStart);
+        NetFireExpansion::Create();
+        Sig().Activity.FireExpantionChange.Add(this, [this] { ++changes; });
+    }
+    ~NetFireExpansionTest() override { NetFireExpansion::Destroy(); }
+
+    static NetFireExpansion& fire() { return NetFireExpansion::sharedInstance(); }
+
+    int32_t BeginsSent() { return static_cast<int32_t>(TakeSent<Wire::U2G_FireExpansionBegin>().size()); }
+
+    void Claimed(int32_t cfgId, int8_t days, int8_t result = 0)
+    {
+        Receive(Wire::G2U_FireExpansionRewardResult{cfgId, days, result});
+    }
+
+    /// Whether each of days 1 to 3 of a pack can still be claimed.
+    static std::vector<bool> OpenDays(int32_t cfgId)
+    {
+        return {fire().IsCanGetFireExpansion(cfgId, 0), fire().IsCanGetFireExpansion(cfgId, 1),
+                fire().IsCanGetFireExpansion(cfgId, 2)};
+    }
+
+    int32_t changes = 0;
+};
+
+TEST_F(NetFireExpansionTest, WithoutAStateTheFirstCycleIsDueAndNothingCanBeClaimed)
+{
+    EXPECT_EQ(fire().GetFireExpansionGroup(), 1);
+    EXPECT_EQ(fire().GetDay(), 0);
+    EXPECT_FALSE(fire().IsCanGetFireExpansion(1, -1));
+    EXPECT_EQ(fire().GetFireExpansionInfo(1), nullptr);
+    EXPECT_EQ(fire().GetFireExpansions().Count(), 2);
+    fire().ReqFireExpansionBegin();
+    EXPECT_EQ(BeginsSent(), 1);
+}
+
+TEST_F(NetFireExpansionTest, ACycleRunsThenPausesThenTheNextIsBegun)
+{
+    Receive(Wire::G2U_FireExpansionBegin{1, kStart});
+    struct Case {
+        int32_t elapsed, group, begins, packs;
+    };
+    for (const Case c :
+         {Case{0, 1, 0, 2}, Case{2999, 1, 0, 2}, Case{3000, 0, 1, 0}, Case{3999, 0, 1, 0}, Case{4000, 2, 1, 1}}) {
+        SCOPED_TRACE(c.elapsed);
+        GameTime::SetServerTime(kStart + c.elapsed);
+        log.Take("跨天了");
+        EXPECT_EQ(fire().GetFireExpansionGroup(), c.group);
+        EXPECT_EQ(fire().GetFireExpansions().Count(), c.packs);
+        fire().ReqFireExpansionBegin();
+        EXPECT_EQ(BeginsSent(), c.begins);
+    }
+}
+
+TEST_F(NetFireExpansionTest, DaysCountFromTheMidnightBeforeTheStart)
+{
+    Receive(Wire::G2U_FireExpansionBegin{1, kStart});
+    struct Case {
+        int32_t elapsed, day;
+    };
+    for (const Case c : {Case{1, 1}, Case{3599, 1}, Case{3601, 2}, Case{3600 + kDay, 2}, Case{3601 + kDay, 3}}) {
+        SCOPED_TRACE(c.elapsed);
+        GameTime::SetServerTime(kStart + c.elapsed);
+        log.Take("跨天了");
+        EXPECT_EQ(fire().GetDay(), c.day);
+    }
+    fire().ReqFireExpansionReward(2);
+    const auto sent = TakeSent<Wire::U2G_FireExpansionReward>().at(0);
+    EXPECT_EQ(sent.cfgId, 2);
+    EXPECT_EQ(sent.days, 3);
+}
+
+TEST_F(NetFireExpansionTest, AClaimSetsItsDayOnlyOnSuccess)
+{
+    Receive(Wire::G2U_FireExpansion{.gorup = 1, .time = kStart, .info = {{3, 0b1000}}});
+    struct Case {
+        int32_t cfgId;
+        int8_t days, result;
+        std::vector<bool> pack1, pack2;
+        int32_t changes;
+    };
+    const Case cases[] = {
+        {2, 2, 0, {true, true, true}, {true, false, true}, 1},
+        {1, 1, -5, {true, true, true}, {true, false, true}, 1},
+        {1, 1, -3, {true, true, true}, {true, false, true}, 1},
+        {1, 3, 0, {true, true, false}, {true, false, true}, 2},
+        {2, 1, 0, {true, true, false}, {false, false, true}, 3},
+        {2, 3, 0, {true, true, false}, {false, false, false}, 4},
+        {99, 1, 0, {true, true, false}, {false, false, false}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cfgId << " " << int{c.days} << " " << int{c.result});
+        Claimed(c.cfgId, c.days, c.result);
+        EXPECT_EQ(OpenDays(1), c.pack1);
+        EXPECT_EQ(OpenDays(2), c.pack2);
+        EXPECT_EQ(changes, c.changes);
+    }
+    EXPECT_TRUE(fire().IsGetFireExpansion(2)) << "a fourth bit does not matter";
+    EXPECT_FALSE(fire().IsGetFireExpansion(1));
+    EXPECT_FALSE(fire().IsCanGetFireExpansion(3, 0)) << "another cycle";
+    EXPECT_EQ(log.Take("no pack 99"), 1);
+}
+
+TEST_F(NetFireExpansionTest, ABeginDropsTheClaimsAndAClaimBeforeAnyStateIsOnlyLogged)
+{
+    Claimed(1, 1);
+    EXPECT_EQ(log.Take("before G2U_FireExpansion"), 1);
+    EXPECT_EQ(changes, 1) << "the window still hears of it";
+    EXPECT_FALSE(fire().fireExpansion());
+
+    Receive(Wire::G2U_FireExpansion{.gorup = 1, .time = kStart, .info = {{1, 0b111}}});
+    EXPECT_TRUE(fire().IsGetFireExpansion(1));
+    Receive(Wire::G2U_FireExpansionBegin{1, kStart + 10});
+    EXPECT_FALSE(fire().IsGetFireExpansion(1));
+    EXPECT_EQ(changes, 2);
+    fire().Init();
+    EXPECT_FALSE(fire().fireExpansion());
+}
+
+} // namespace
