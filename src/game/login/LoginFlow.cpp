@@ -8,6 +8,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetAchievement.h"
@@ -311,7 +312,7 @@ void LoginFlow::ClearCacheData()
     Init<NetStage>();
     // TODO(UnlockManager): UnlockManager's Init().
     // TODO(NetTower): Init<NetTower>();
-    // TODO(NetBossRush): Init<NetBossRush>();
+    Init<NetBossRush>();
     // TODO(NetWarGame): Init<NetWarGame>();
     // TODO(NetPet): Init<NetPet>();
     // TODO(NetRole): Init<NetRole>();

@@ -7,6 +7,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetAchievement.h"
@@ -62,7 +63,7 @@ constexpr Entry kManagers[] = {
     Manager<NetGoldTree>,
     // TODO(NetGuild): Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,
-    // TODO(NetBossRush): Manager<NetBossRush>,
+    Manager<NetBossRush>,
     // TODO(NetRole): Manager<NetRole>,
     // TODO(NetTower): Manager<NetTower>,
     // TODO(NetWarGame): Manager<NetWarGame>,

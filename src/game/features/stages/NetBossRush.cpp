@@ -1,0 +1,346 @@
+#include "game/features/stages/NetBossRush.h"
+
+#include "game/features/stages/NetStage.h"
+#include "game/messages/BossRushMessages.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/BossRush.h"
+#include "game/tables/BossRushAward.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr int8_t kFinished = 1;
+constexpr int8_t kEndRefused = -11;
+constexpr int32_t kTipEndRefused = 1010213;
+constexpr int32_t kClaimed = -1;
+constexpr float kDamageUnit = 1000.0F;
+
+/// Tips of a refused begin, from result -1 down.
+constexpr int32_t kTipsOfRefusedBegin[] = {1010212, 1010213, 1010214, 1010215, 1010216, 1010217, 1010218};
+
+/// Best score first; a tie goes to the lower id.
+template <class Entry, class Id>
+void SortRanks(List<Shared<Entry>>& ranks, Id Entry::* id)
+{
+    ranks.Sort([id](const Shared<Entry>& a, const Shared<Entry>& b) {
+        if (a->m_score != b->m_score) {
+            return a->m_score > b->m_score;
+        }
+        return (*a).*id < (*b).*id;
+    });
+}
+
+/// Whether a band's threshold is within the score, compared as the battle's display compares it.
+bool Reaches(const DBConfig::BossRushAward& band, int64_t score)
+{
+    return static_cast<float>(band.Damage) * kDamageUnit <= static_cast<float>(score);
+}
+
+void TriggerGuildRankReward()
+{
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::BossRushGuildRankReward).
+}
+
+} // namespace
+
+void NetBossRush::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetBossRush::OnBossRushInfoRead, &NetBossRush::OnBossRushInfo,
+               &NetBossRush::OnBossRushStageBeginResult, &NetBossRush::OnBossRushStageEndResult,
+               &NetBossRush::OnBossRushBossRank, &NetBossRush::OnBossRushGuildRank,
+               &NetBossRush::BossRushBossRewardResult, &NetBossRush::OnBossRushBaseRankInfo,
+               &NetBossRush::OnBossRushGuildRewardShow);
+}
+
+void NetBossRush::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetBossRush::Init()
+{
+    InitBossRsuhRankRefreshState();
+}
+
+void NetBossRush::InitBossRsuhRankRefreshState()
+{
+    m_IsRefreshRank.Clear();
+    for (const int32_t type : DBConfig::BossRush::GetKeys()) {
+        m_IsRefreshRank.Set(type, true);
+    }
+}
+
+// Requests.
+
+void NetBossRush::RequestBossRushInfo()
+{
+    m_Net->SendMessage(Msg::U2G_BossRushInfo::sharedInstance());
+}
+
+void NetBossRush::RequestBossRushStageBegin(int32_t type, const List<int32_t>& roles, int32_t cfgId)
+{
+    auto& request = Msg::U2G_BossRushStageBegin::sharedInstance();
+    request.m_type = static_cast<uint8_t>(type);
+    request.m_role.Clear();
+    for (const int32_t role : roles) {
+        if (role > 0) {
+            request.m_role.Add(role);
+        }
+    }
+    request.m_cfgId = static_cast<uint8_t>(cfgId);
+    m_Net->SendMessage(request);
+}
+
+void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, int32_t /*result*/)
+{
+    auto& request = Msg::U2G_BossRushStageEnd::sharedInstance();
+    request.m_cfgId = cfgId;
+    request.m_usedTime = time;
+    request.m_result = kFinished;
+    request.m_type = static_cast<uint8_t>(curChallengeBosType);
+    Shared<Msg::StageCheatValue> cheatValue = NetStage::NewCheatValue();
+    // The score of a boss fight is its damage, which travels on its own.
+    cheatValue->m_score = 0;
+    cheatValue->m_superSkill = 0;
+    request.m_cheatValue = cheatValue;
+    // TODO(BattleScene): harm = the hero unit's m_skillTotalHurt when a battle is running.
+    const int64_t harm = 0;
+    request.m_harm = harm;
+    const auto keys = DBConfig::BossRushAward::GetKeys();
+    int32_t band = keys.Count() > 0 ? keys[0] : 0;
+    for (const int32_t key : keys) {
+        if (!Reaches(*DBConfig::BossRushAward::Get(key), harm)) {
+            break;
+        }
+        band = key;
+    }
+    request.m_rewardCfgId = band;
+    m_Net->SendMessage(request);
+}
+
+void NetBossRush::RequestBossRushBossRank(int32_t type)
+{
+    auto& request = Msg::U2G_BossRushBossRank::sharedInstance();
+    request.m_type = static_cast<uint8_t>(type);
+    m_Net->SendMessage(request);
+}
+
+void NetBossRush::RequestBossRushGuildRank()
+{
+    m_Net->SendMessage(Msg::U2G_BossRushGuildRank::sharedInstance());
+}
+
+void NetBossRush::RequestBossRushBossReward(int32_t type)
+{
+    auto& request = Msg::U2G_BossRushBossReward::sharedInstance();
+    request.m_type = static_cast<uint8_t>(type);
+    m_Net->SendMessage(request);
+}
+
+void NetBossRush::RequestBossRushBaseRankInfo(int32_t type)
+{
+    auto& request = Msg::U2G_BossRushBaseRankInfo::sharedInstance();
+    request.m_type = static_cast<uint8_t>(type);
+    m_Net->SendMessage(request);
+}
+
+// Queries.
+
+const Msg::G2U_BossRushInfoRead& NetBossRush::bossRushRedInfo()
+{
+    if (!m_BossRushRedInfo) {
+        m_BossRushRedInfo = Engine::MakeShared<Msg::G2U_BossRushInfoRead>();
+        auto first = Engine::MakeShared<Msg::BossRushReadInfo>();
+        if (const auto keys = DBConfig::BossRush::GetKeys(); keys.Count() > 0) {
+            first->m_type = static_cast<uint8_t>(keys[0]);
+        }
+        m_BossRushRedInfo->m_boss.Add(first);
+    }
+    return *m_BossRushRedInfo;
+}
+
+bool NetBossRush::CheckRoleIsUsed(int32_t id) const
+{
+    if (!m_BossRushInfo) {
+        return false;
+    }
+    for (const Shared<Msg::BossRushRole>& role : m_BossRushInfo->m_role) {
+        if (role->m_roleId == id) {
+            return role->m_count != 0;
+        }
+    }
+    return false;
+}
+
+int32_t NetBossRush::GetGuildRank() const
+{
+    if (!m_BossRushInfo) {
+        return 0;
+    }
+    // TODO(NetGuild): the code of NetGuild's GetGuildInfo(); 0 while the player is in no guild.
+    const int32_t guildCode = 0;
+    if (guildCode == 0) {
+        return 0;
+    }
+    const List<Shared<Msg::BossRushGuildScore>>& ranks = m_BossRushInfo->m_guildRank;
+    for (int32_t i = 0; i < ranks.Count(); ++i) {
+        if (ranks[i]->m_guildCode == guildCode) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+bool NetBossRush::IsNeedRefreshRank(int32_t type) const
+{
+    const bool* flag = m_IsRefreshRank.Find(type);
+    return flag == nullptr || *flag;
+}
+
+const NetBossRush::UserRanks* NetBossRush::GetBossRankData(int32_t type) const
+{
+    const Shared<UserRanks>* ranks = m_BossRushRankData.Find(type);
+    return ranks != nullptr ? ranks->get() : nullptr;
+}
+
+Row<DBConfig::BossRushAward> NetBossRush::GetRewards(int32_t type, int64_t score)
+{
+    const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(type);
+    if (!boss) {
+        return {};
+    }
+    Row<DBConfig::BossRushAward> reached;
+    for (const Row<DBConfig::BossRushAward>& band : DBConfig::BossRushAward::All()) {
+        if (band->GroupId != boss->AwardGroup) {
+            continue;
+        }
+        if (!Reaches(*band, score)) {
+            break;
+        }
+        reached = band;
+    }
+    return reached;
+}
+
+// Replies.
+
+void NetBossRush::OnBossRushInfoRead(const Shared<Msg::G2U_BossRushInfoRead>& msg)
+{
+    m_BossRushRedInfo = msg;
+    TriggerGuildRankReward();
+}
+
+void NetBossRush::OnBossRushInfo(const Shared<Msg::G2U_BossRushInfo>& msg)
+{
+    SortRanks(msg->m_guildRank, &Msg::BossRushGuildScore::m_guildCode);
+    m_BossRushInfo = msg;
+    Sig().BossRush.BossRushInfo.emit();
+}
+
+void NetBossRush::OnBossRushStageBeginResult(const Msg::G2U_BossRushStageBeginResult& msg)
+{
+    if (msg.m_result == 0) {
+        m_Roles = msg.m_role;
+        curChallengeBosType = msg.m_type;
+        if (!m_BossRushInfo) {
+            ULogFile::sharedInstance().LogError("G2U_BossRushStageBeginResult before G2U_BossRushInfo: boss {0}",
+                                                int32_t{msg.m_type});
+        } else {
+            for (const int32_t roleId : msg.m_role) {
+                bool found = false;
+                for (const Shared<Msg::BossRushRole>& role : m_BossRushInfo->m_role) {
+                    if (role->m_roleId == roleId) {
+                        role->m_count = static_cast<uint8_t>(role->m_count + 1);
+                        found = true;
+                    }
+                }
+                if (!found) {
+                    auto role = Engine::MakeShared<Msg::BossRushRole>();
+                    role->m_roleId = roleId;
+                    role->m_count = 1;
+                    m_BossRushInfo->m_role.Add(role);
+                }
+            }
+        }
+        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(BossRush, msg.m_cfgId)).
+        return;
+    }
+    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedBegin))) {
+        CommonUtils::ShowTips(kTipsOfRefusedBegin[-msg.m_result - 1], false);
+    }
+}
+
+void NetBossRush::OnBossRushStageEndResult(const Msg::G2U_BossRushStageEndResult& msg)
+{
+    if (msg.m_result == kEndRefused) {
+        CommonUtils::ShowTips(kTipEndRefused, false);
+    }
+    Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
+}
+
+void NetBossRush::OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg)
+{
+    // An absent list and an empty one are the same on the wire: both are kept as none.
+    Shared<UserRanks> ranks;
+    if (msg.m_rank.Count() > 0) {
+        ranks = Engine::MakeShared<UserRanks>(msg.m_rank);
+        SortRanks(*ranks, &Msg::BossRushUserRank::m_code);
+    }
+    m_BossRushRankData.Set(msg.m_type, ranks);
+    Sig().BossRush.BossRushRankInfo.emit(msg.m_type);
+}
+
+void NetBossRush::OnBossRushGuildRank(const Shared<Msg::G2U_BossRushGuildRank>& msg)
+{
+    SortRanks(msg->m_rank, &Msg::BossRushGuildRank::m_guildCode);
+    Sig().BossRush.BossRushGuildRankInfo.emit(*msg);
+}
+
+void NetBossRush::BossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (!m_BossRushInfo) {
+        ULogFile::sharedInstance().LogError("G2U_BossRushBossRewardResult before G2U_BossRushInfo: boss {0}",
+                                            int32_t{msg.m_type});
+    } else {
+        for (const Shared<Msg::BossRushInfo>& boss : m_BossRushInfo->m_boss) {
+            if (boss->m_type == msg.m_type) {
+                boss->m_dayReward = kClaimed;
+            }
+        }
+    }
+    Sig().BossRush.BossRushReward.emit();
+}
+
+void NetBossRush::OnBossRushBaseRankInfo(const Shared<Msg::G2U_BossRushBaseRankInfo>& msg)
+{
+    SortRanks(msg->m_userRank, &Msg::BossRushUserScore::m_userId);
+    Sig().BossRush.BossRushBaseRankInfo.emit(*msg);
+}
+
+void NetBossRush::OnBossRushGuildRewardShow(const Shared<Msg::G2U_BossRushGuildRewardShow>& msg)
+{
+    bossRushRedInfo();
+    m_BossRushRedInfo->m_guildReward = false;
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Open(WindowIDsStatic::GuildRankRewardWindow(), msg);
+    }
+    TriggerGuildRankReward();
+}
+
+} // namespace TansyGame
