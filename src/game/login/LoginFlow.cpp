@@ -11,6 +11,7 @@
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
@@ -313,7 +314,7 @@ void LoginFlow::ClearCacheData()
     // TODO(UnlockManager): UnlockManager's Init().
     // TODO(NetTower): Init<NetTower>();
     Init<NetBossRush>();
-    // TODO(NetWarGame): Init<NetWarGame>();
+    Init<NetWarGame>();
     // TODO(NetPet): Init<NetPet>();
     // TODO(NetRole): Init<NetRole>();
     // TODO(NetMedal): Init<NetMedal>();

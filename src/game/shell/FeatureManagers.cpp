@@ -10,6 +10,7 @@
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
@@ -66,7 +67,7 @@ constexpr Entry kManagers[] = {
     Manager<NetBossRush>,
     // TODO(NetRole): Manager<NetRole>,
     // TODO(NetTower): Manager<NetTower>,
-    // TODO(NetWarGame): Manager<NetWarGame>,
+    Manager<NetWarGame>,
     // TODO(NetPet): Manager<NetPet>,
     // TODO(WarGameEffectHelper): CreateOnly<WarGameEffectHelper>,
     // TODO(NetMedal): Manager<NetMedal>,

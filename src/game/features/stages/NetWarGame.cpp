@@ -1,0 +1,297 @@
+#include "game/features/stages/NetWarGame.h"
+
+#include "game/messages/ItemMessages.h"
+#include "game/messages/WarGameMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/WarGame.h"
+#include "game/tables/WarGameEffect.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr int32_t kWavesOfGroup = 1000;
+constexpr int8_t kFinished = 1;
+constexpr int32_t kTipOutOfTime = 1000544;
+
+/// More waves first; of equal waves the quicker.
+template <class Entry>
+void SortRanks(List<Shared<Entry>>& ranks)
+{
+    ranks.Sort([](const Shared<Entry>& a, const Shared<Entry>& b) {
+        if (a->m_wave != b->m_wave) {
+            return a->m_wave > b->m_wave;
+        }
+        return a->m_time < b->m_time;
+    });
+}
+
+} // namespace
+
+void NetWarGame::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetWarGame::OnReceive_WarInfo, &NetWarGame::OnReceive_WarMainUi,
+               &NetWarGame::OnReceive_WarChallengeBeginResult, &NetWarGame::OnReceive_WarWaveSuccessResult,
+               &NetWarGame::OnReceive_WarChallengeEndResult, &NetWarGame::OnReceive_WarDayRewardResult,
+               &NetWarGame::OnReceive_WarRank, &NetWarGame::OnReceive_WarRankRewardShow);
+}
+
+void NetWarGame::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetWarGame::Init()
+{
+    m_WarInfo = nullptr;
+    m_RankDataList = nullptr;
+    m_Effects.Clear();
+    m_EffectId = 0;
+}
+
+// Requests.
+
+void NetWarGame::RequestWarMainUi()
+{
+    m_Net->SendMessage(Msg::U2G_WarMainUi::sharedInstance());
+}
+
+void NetWarGame::RequestWarChanllengeBegin(int32_t id)
+{
+    auto& request = Msg::U2G_WarChallengeBegin::sharedInstance();
+    request.m_mapsCfgId = id;
+    m_Net->SendMessage(request);
+}
+
+void NetWarGame::RequestWarWaveSuccess(int32_t effectId)
+{
+    auto& request = Msg::U2G_WarWaveSuccess::sharedInstance();
+    request.m_effectId = effectId;
+    request.m_nowWave = static_cast<uint16_t>(GetWarInfo().m_nowWave + 1);
+    ULogFile::sharedInstance().Log("RequestWarWaveSuccess,effectid:{0},wave:{1}", effectId, int32_t{request.m_nowWave});
+    m_Net->SendMessage(request);
+}
+
+void NetWarGame::RequestWarChanllengeEnd()
+{
+    auto& request = Msg::U2G_WarChallengeEnd::sharedInstance();
+    request.m_result = kFinished;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestWarChanllengeEnd");
+}
+
+void NetWarGame::RequestWarRank()
+{
+    m_Net->SendMessage(Msg::U2G_WarRank::sharedInstance());
+}
+
+void NetWarGame::RequestWarDayReward()
+{
+    m_Net->SendMessage(Msg::U2G_WarDayReward::sharedInstance());
+}
+
+// Queries.
+
+Msg::G2U_WarInfo& NetWarGame::GetWarInfo()
+{
+    if (!m_WarInfo) {
+        m_WarInfo = Engine::MakeShared<Msg::G2U_WarInfo>();
+    }
+    return *m_WarInfo;
+}
+
+int32_t NetWarGame::GetEffectCount(int32_t id) const
+{
+    const int32_t* count = m_Effects.Find(id);
+    return count != nullptr ? *count : 0;
+}
+
+int32_t NetWarGame::RankGroupBase() const
+{
+    const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(m_MainStageId);
+    return stage ? stage->RankGroup * kWavesOfGroup : 0;
+}
+
+int32_t NetWarGame::GetWarGameId()
+{
+    const int32_t wave = m_WarInfo ? m_WarInfo->m_nowWave : 0;
+    if (!DBConfig::MainMaps::Get(m_MainStageId)) {
+        return 0;
+    }
+    const int32_t next = RankGroupBase() + wave + 1;
+    return DBConfig::WarGame::Get(next) ? next : next - 1;
+}
+
+int32_t NetWarGame::GetNextWave()
+{
+    if (!DBConfig::MainMaps::Get(m_MainStageId)) {
+        return 0;
+    }
+    return std::max(GetWarGameId(), RankGroupBase() + GetWarInfo().m_nowWave);
+}
+
+int32_t NetWarGame::GetWarGameFinishId()
+{
+    if (!DBConfig::MainMaps::Get(m_MainStageId)) {
+        return 0;
+    }
+    return RankGroupBase() + GetWarInfo().m_nowWave;
+}
+
+List<Shared<Msg::Item>> NetWarGame::GetWarGameWaveReward(int32_t id)
+{
+    List<Shared<Msg::Item>> rewards;
+    const Row<DBConfig::WarGame> wave = DBConfig::WarGame::Get(id);
+    if (!wave) {
+        return rewards;
+    }
+    const std::pair<int32_t, int32_t> pairs[] = {
+        {wave->Item1, wave->Item1Num},
+        {wave->Item2, wave->Item2Num},
+        {wave->Item3, wave->Item3Num},
+        {wave->Item4, wave->Item4Num},
+    };
+    for (const auto& [item, count] : pairs) {
+        if (item > 0 && count > 0) {
+            auto reward = Engine::MakeShared<Msg::Item>();
+            reward->m_cfgId = item;
+            reward->m_num = count;
+            rewards.Add(reward);
+        }
+    }
+    return rewards;
+}
+
+int32_t NetWarGame::GetWarGameChallengeCount()
+{
+    return DBConfig::Global::GetIntValue("WarGameNum");
+}
+
+int32_t NetWarGame::GetWarGameSweepCount()
+{
+    return DBConfig::Global::GetWarGameQuickNum();
+}
+
+void NetWarGame::AddPlayerEffect(int32_t id)
+{
+    const Row<DBConfig::WarGameEffect> effect = DBConfig::WarGameEffect::Get(id);
+    if (!effect) {
+        return;
+    }
+    // TODO(BattleScene): with the battle's player unit as host and source, BuffUtility::AddBuff for each add_buff id
+    // above 0, then EffectUtility::DoEffect(host, host, id, none, false, 1) for each add_effect id above 0.
+}
+
+// Replies.
+
+void NetWarGame::OnReceive_WarInfo(const Shared<Msg::G2U_WarInfo>& msg)
+{
+    m_WarInfo = msg;
+    // The record lists every pick of this war game, so a second record replaces the counts rather than adding to them.
+    m_Effects.Clear();
+    for (const int32_t id : msg->m_effectId) {
+        if (id > 0) {
+            ++m_Effects.GetOrAdd(id);
+        }
+    }
+}
+
+void NetWarGame::OnReceive_WarMainUi(const Shared<Msg::G2U_WarMainUi>& msg)
+{
+    SortRanks(msg->m_rank);
+    m_EffectId = msg->m_qucikEffectId;
+    m_MainStageId = msg->m_mainStageId;
+    Sig().WarGame.WarGameOpenUI.emit(*msg);
+}
+
+void NetWarGame::OnReceive_WarChallengeBeginResult(const Msg::G2U_WarChallengeBeginResult& msg)
+{
+    switch (msg.m_result) {
+    case 0:
+        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(WarGame, msg.m_mapsCfgId)).
+        break;
+    case -1:
+        ULogFile::sharedInstance().LogError("-1配置表id不存在");
+        break;
+    case -2:
+        CommonUtils::ShowTips(kTipOutOfTime, false);
+        break;
+    case -3:
+        ULogFile::sharedInstance().LogError("-2不在挑战时间");
+        break;
+    default:
+        break;
+    }
+}
+
+void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessResult& msg)
+{
+    if (msg.m_result != 0) {
+        RequestWarChanllengeEnd();
+        return;
+    }
+    Sig().WarGame.WarWaveSuccess.emit();
+    Msg::G2U_WarInfo& info = GetWarInfo();
+    if (msg.m_effectId > 0) {
+        info.m_effectId.Add(msg.m_effectId);
+        ++m_Effects.GetOrAdd(msg.m_effectId);
+        AddPlayerEffect(msg.m_effectId);
+    }
+    info.m_nowWave = msg.m_nowWave;
+    const int32_t id = GetWarGameId();
+    const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
+    if (rewards.Count() == 0) {
+        // TODO(BattleEvents): NotifyGameWarTimeLineBegin(GetNextWave() == info.m_nowWave ? 0 : id).
+    } else if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Open(WindowIDsStatic::WarGameWaveRewardWindow(), rewards);
+    }
+    ULogFile::sharedInstance().Log("G2U_WarWaveSuccessResult:{0}", int32_t{msg.m_nowWave});
+}
+
+void NetWarGame::OnReceive_WarChallengeEndResult(const Msg::G2U_WarChallengeEndResult& msg)
+{
+    Msg::G2U_WarInfo& info = GetWarInfo();
+    info.m_dayChallengeCount = static_cast<int8_t>(info.m_dayChallengeCount + 1);
+    Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
+}
+
+void NetWarGame::OnReceive_WarDayRewardResult(const Msg::G2U_WarDayRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    Msg::G2U_WarInfo& info = GetWarInfo();
+    info.m_dayRewardCount = static_cast<int8_t>(info.m_dayRewardCount + 1);
+    Sig().WarGame.GetWarDayReward.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::WarGameSweep).
+}
+
+void NetWarGame::OnReceive_WarRank(const Shared<Msg::G2U_WarRank>& msg)
+{
+    m_RankDataList = Engine::MakeShared<Ranks>(msg->m_rank);
+    SortRanks(*m_RankDataList);
+    Sig().WarGame.WarGameRank.emit();
+}
+
+void NetWarGame::OnReceive_WarRankRewardShow(const Shared<Msg::G2U_WarRankRewardShow>& msg)
+{
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Open(WindowIDsStatic::GuildRankRewardWindow(), msg);
+    }
+    GetWarInfo().m_rankRewardId = 0;
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::WarGameRankReward).
+}
+
+} // namespace TansyGame

@@ -1,0 +1,153 @@
+#include "devserver/wire/WarGameWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/stages/NetWarGame.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/WarGameMessages.h"
+#include "game/signals/Sig.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+/// Stage 1001 has the waves of rank group 5: 5001 to 5004, of which 5002 gives rewards.
+class NetWarGameTest : public ManagerTest {
+protected:
+    NetWarGameTest()
+    {
+        LoadTables({{"MainMaps", "id,rank_group\n1001,5\n"},
+                    {"WarGame", "id,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num\n5001,0,0,0,0,0,0\n"
+                                "5002,101,5,0,3,202,1\n5003,0,0,0,0,0,0\n5004,0,0,0,0,0,0\n"}});
+        NetWarGame::Create();
+        Sig().MainStage.StageMainEnd.Add(
+            this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
+        Sig().WarGame.WarWaveSuccess.Add(this, [this] { wavesBefore.push_back(war().GetWarInfo().m_nowWave); });
+    }
+    ~NetWarGameTest() override { NetWarGame::Destroy(); }
+
+    static NetWarGame& war() { return NetWarGame::sharedInstance(); }
+
+    void Assign(int32_t stage) { Receive(Wire::G2U_WarMainUi{.mainStageId = stage, .qucikEffectId = 8}); }
+
+    std::vector<int32_t> ends;
+    /// The record's wave when each success was announced.
+    std::vector<int32_t> wavesBefore;
+};
+
+TEST_F(NetWarGameTest, WaveIdsFollowTheAssignedStagesGroup)
+{
+    EXPECT_EQ(war().GetWarGameId(), 0) << "no stage assigned";
+    EXPECT_EQ(war().GetNextWave(), 0);
+    Assign(1001);
+    EXPECT_EQ(war().GetWarGameEffectId(), 8);
+    struct Case {
+        uint16_t cleared;
+        int32_t id, next, finished;
+    };
+    for (const Case c : {Case{0, 5001, 5001, 5000}, Case{3, 5004, 5004, 5003}, Case{4, 5004, 5004, 5004}}) {
+        SCOPED_TRACE(c.cleared);
+        Receive(Wire::G2U_WarInfo{.nowWave = c.cleared});
+        EXPECT_EQ(war().GetWarGameId(), c.id);
+        EXPECT_EQ(war().GetNextWave(), c.next);
+        EXPECT_EQ(war().GetWarGameFinishId(), c.finished);
+    }
+    const auto rewards = NetWarGame::GetWarGameWaveReward(5002);
+    ASSERT_EQ(rewards.Count(), 2) << "a pair without a count is left out";
+    EXPECT_EQ(rewards[0]->m_cfgId, 101);
+    EXPECT_EQ(rewards[1]->m_num, 1);
+    EXPECT_EQ(NetWarGame::GetWarGameWaveReward(9999).Count(), 0);
+}
+
+TEST_F(NetWarGameTest, ASecondRecordReplacesThePickCountsInsteadOfDoublingThem)
+{
+    Receive(Wire::G2U_WarInfo{.effectId = {7, 0, 7, 3}});
+    EXPECT_EQ(war().GetEffectCount(7), 2);
+    EXPECT_EQ(war().GetEffectCount(3), 1);
+    EXPECT_EQ(war().GetEffectCount(0), 0);
+    Receive(Wire::G2U_WarInfo{.effectId = {7, 0, 7, 3}});
+    EXPECT_EQ(war().GetEffectCount(7), 2);
+    EXPECT_EQ(war().GetEffects().Count(), 2);
+    war().Init();
+    EXPECT_EQ(war().GetEffectCount(7), 0);
+}
+
+TEST_F(NetWarGameTest, ClearedWavesRecordTheWaveAndThePickedEffect)
+{
+    Assign(1001);
+    Receive(Wire::G2U_WarInfo{.nowWave = 1, .effectId = {3}});
+    struct Case {
+        uint16_t wave;
+        int32_t effect;
+        int8_t result;
+        int32_t recordedWave, countOf4, picks, endsSent;
+    };
+    const Case cases[] = {
+        {2, 4, 0, 2, 1, 2, 0},
+        {3, 0, 0, 3, 1, 2, 0},
+        {4, 4, -1, 3, 1, 2, 1},
+        {4, 4, 0, 4, 2, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wave);
+        Receive(Wire::G2U_WarWaveSuccessResult{c.wave, c.effect, c.result});
+        EXPECT_EQ(war().GetWarInfo().m_nowWave, c.recordedWave);
+        EXPECT_EQ(war().GetEffectCount(4), c.countOf4);
+        EXPECT_EQ(war().GetWarInfo().m_effectId.Count(), c.picks);
+        const auto sent = TakeSent<Wire::U2G_WarChallengeEnd>();
+        ASSERT_EQ(static_cast<int32_t>(sent.size()), c.endsSent);
+        if (!sent.empty()) {
+            EXPECT_EQ(sent[0].result, 1);
+        }
+    }
+    EXPECT_EQ(wavesBefore, (std::vector<int32_t>{1, 2, 3})) << "announced before it is recorded";
+    EXPECT_EQ(log.Take("G2U_WarWaveSuccessResult:"), 3);
+
+    war().RequestWarWaveSuccess(6);
+    const auto report = TakeSent<Wire::U2G_WarWaveSuccess>().at(0);
+    EXPECT_EQ(report.nowWave, 5);
+    EXPECT_EQ(report.effectId, 6);
+}
+
+TEST_F(NetWarGameTest, RankingsGoByWaveThenByTime)
+{
+    Receive(Wire::G2U_WarRank{{{.wave = 10, .time = 300}, {.wave = 12, .time = 500}, {.wave = 10, .time = 200}}});
+    std::vector<std::pair<int32_t, int32_t>> order;
+    for (const auto& entry : *war().GetWarRankData()) {
+        order.emplace_back(entry->m_wave, entry->m_time);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<int32_t, int32_t>>{{12, 500}, {10, 200}, {10, 300}}));
+}
+
+TEST_F(NetWarGameTest, EndsCountTheDaysBattlesAndRewardsOnlySuccess)
+{
+    for (const int8_t result : {int8_t{1}, int8_t{-1}}) {
+        Receive(Wire::G2U_WarChallengeEndResult{result});
+    }
+    EXPECT_EQ(war().GetWarInfo().m_dayChallengeCount, 2);
+    EXPECT_EQ(ends, (std::vector<int32_t>{1, -1}));
+
+    int32_t rewards = 0;
+    Sig().WarGame.GetWarDayReward.Add(this, [&] { ++rewards; });
+    Receive(Wire::G2U_WarDayRewardResult{-2});
+    Receive(Wire::G2U_WarDayRewardResult{0});
+    EXPECT_EQ(war().GetWarInfo().m_dayRewardCount, 1);
+    EXPECT_EQ(rewards, 1);
+
+    Receive(Wire::G2U_WarInfo{.rankRewardId = 4});
+    Receive(Wire::G2U_WarRankRewardShow{4, {}});
+    EXPECT_EQ(war().GetWarInfo().m_rankRewardId, 0);
+}
+
+TEST_F(NetWarGameTest, BeginRefusalsAreToldOrLogged)
+{
+    for (const int8_t result : {int8_t{0}, int8_t{-1}, int8_t{-2}, int8_t{-3}, int8_t{-4}}) {
+        Receive(Wire::G2U_WarChallengeBeginResult{7, result});
+    }
+    EXPECT_EQ(log.Take("-1配置表id不存在"), 1);
+    EXPECT_EQ(log.Take("-2不在挑战时间"), 1);
+}
+
+} // namespace
