@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/drawing/DrawList.h"
+#include "sprites/sheets/SpriteSheetRenderer.h"
 #include "support/kit/KitTest.h"
 #include "support/sprites/SpriteField.h"
 
@@ -9,7 +10,8 @@ using namespace Engine;
 
 namespace {
 
-/// A frame of 2,000 animated sprites with shadows, of 8 sheets, under 200 floating texts, up to its draw calls.
+/// A frame of 2,000 animated sprites with shadows, of 8 sheets, under 200 floating texts, up to its draw calls. The
+/// argument picks the path: 0 batches on the processor, as the phone does, and 1 instances.
 void SpriteSheets(benchmark::State& state)
 {
     constexpr int32_t kSheets = 8;
@@ -19,6 +21,7 @@ void SpriteSheets(benchmark::State& state)
 
     Testing::TestRun run;
     Testing::StartKit(run);
+    SSR::SpriteSheetRenderer::SetUseGPUInstancing(state.range(0) != 0);
     const Testing::SpriteField field(1000);
     const auto somewhere = [] { return Vector2(500, 500) + Random::Global().InsideUnitCircle() * 500; };
     for (int32_t sheet = 0; sheet < kSheets; ++sheet) {
@@ -41,6 +44,6 @@ void SpriteSheets(benchmark::State& state)
         benchmark::DoNotOptimize(field.stage.Build().commands().data());
     }
 }
-BENCHMARK(SpriteSheets)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SpriteSheets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
