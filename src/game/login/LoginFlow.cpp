@@ -13,6 +13,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
+#include "game/features/tasks/NetTask.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
@@ -300,7 +301,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetNotice): Init<NetNotice>();
     Init<NetGuide>();
     // TODO(RedPointSystem): RedPointSystem's Init().
-    // TODO(NetTask): Init<NetTask>();
+    Init<NetTask>();
     // TODO(UnlockManager): UnlockManager's Clear().
     // TODO(NetTalent): Init<NetTalent>();
     Init<NetHead>();

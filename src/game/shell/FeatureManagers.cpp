@@ -12,6 +12,8 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
+#include "game/features/tasks/NetMainTask.h"
+#include "game/features/tasks/NetTask.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
@@ -44,8 +46,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetStageChallenge): Manager<NetStageChallenge>,
     // TODO(NetShop): Manager<NetShop>,
     // TODO(NetSignIn): Manager<NetSignIn>,
-    // TODO(NetTask): Manager<NetTask>,
-    Manager<NetAchievement>,
+    Manager<NetTask>, Manager<NetAchievement>,
     // TODO(NetGacha): Manager<NetGacha>,
     // TODO(NetMail): Manager<NetMail>,
     Manager<NetReconnector>, Manager<NetDailyStage>,
@@ -59,7 +60,7 @@ constexpr Entry kManagers[] = {
     Manager<NetFireExpansion>,
     // TODO(NetCompetition): Manager<NetCompetition>,
     // TODO(NetCollection): Manager<NetCollection>,
-    // TODO(NetMainTask): Manager<NetMainTask>,
+    Manager<NetMainTask>,
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
     Manager<NetGoldTree>,
     // TODO(NetGuild): Manager<NetGuild>,

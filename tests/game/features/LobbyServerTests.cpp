@@ -8,8 +8,10 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/tasks/NetMainTask.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
+#include "game/messages/TaskMessages.h"
 #include "game/signals/Sig.h"
 #include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
@@ -38,12 +40,14 @@ protected:
         NetStage::Create();
         NetGuide::Create();
         NetHead::Create();
+        NetMainTask::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
         LogIn();
     }
     ~LobbyServerTest() override
     {
+        NetMainTask::Destroy();
         NetHead::Destroy();
         NetGuide::Destroy();
         NetStage::Destroy();
@@ -137,6 +141,29 @@ TEST_F(LobbyServerTest, StagesBeginAndEndAndOpenTheNext)
     EXPECT_EQ(player().energy, 45) << "with 10 for the level";
     EXPECT_EQ(bag().GetItemNumByID(kDiamonds), 20);
     EXPECT_THAT(unhandled, IsEmpty());
+}
+
+TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
+{
+    NetMainTask& mainTask = NetMainTask::sharedInstance();
+    EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 1);
+    EXPECT_EQ(mainTask.GetMainTaskProgress(), 0);
+    mainTask.RequestMainTaskReward();
+    Exchange();
+    EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 1) << "stage 1001 is not finished";
+
+    Play(1001, 1);
+    EXPECT_EQ(mainTask.GetMainTaskProgress(), 1);
+    mainTask.RequestMainTaskReward();
+    Exchange();
+    EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
+    EXPECT_EQ(bag().GetItemNumByID(kGold), 120) << "20 for the stage and 100 for the task";
+    EXPECT_EQ(bag().GetItemNumByID(kDiamonds), 10) << "within the hour";
+    mainTask.RequestMainTaskReward();
+    Exchange();
+    EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
+    LogIn();
+    EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
 }
 
 TEST_F(LobbyServerTest, TooLittleEnergyRefusesABegin)

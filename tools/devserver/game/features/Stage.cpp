@@ -1,4 +1,7 @@
+#include "devserver/game/features/Stage.h"
+
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/MainTask.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/StageWire.h"
@@ -72,6 +75,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     campaign.begun = 0;
     if (request.result == kWon) {
         campaign.finished = std::max(campaign.finished, request.cfgId);
+        RefreshMainTask(player);
         std::vector<Wire::Item> rewards = request.rewardList;
         rewards.push_back({kGold, stage->AfkGold});
         rewards.push_back({kExperience, stage->AfkExp});
@@ -83,6 +87,11 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
 }
 
 } // namespace
+
+int32_t FinishedStage(Player& player)
+{
+    return player.State<Campaign>().finished;
+}
 
 DEVSERVER_FEATURE(MainStage)
 {

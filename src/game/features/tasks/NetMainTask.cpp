@@ -1,0 +1,93 @@
+#include "game/features/tasks/NetMainTask.h"
+
+#include "game/messages/TaskMessages.h"
+#include "game/net/Networker.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Cond.h"
+#include "game/tables/Maintask.h"
+#include "game/tools/CommonUtils.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kTipsOfRefusedClaim[] = {1010178, 1010179, 1010180};
+
+} // namespace
+
+void NetMainTask::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetMainTask::OnReceive_StageMainTaskInfo, &NetMainTask::OnReceive_MainTaskInfoChange,
+               &NetMainTask::OnReceive_MainTaskRewardResult);
+}
+
+void NetMainTask::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetMainTask::RequestMainTaskReward()
+{
+    OrvenKit::ULogFile::sharedInstance().Log("Send RequestMainTaskReward");
+    m_Net->SendMessage(Msg::U2G_MainTaskReward::sharedInstance());
+}
+
+Msg::G2U_MainTaskInfo& NetMainTask::mainTaskInfo()
+{
+    if (!m_MainTaskInfo) {
+        m_MainTaskInfo = Engine::MakeShared<Msg::G2U_MainTaskInfo>();
+    }
+    return *m_MainTaskInfo;
+}
+
+int32_t NetMainTask::GetMainTaskProgress() const
+{
+    if (!m_MainTaskInfo) {
+        return 0;
+    }
+    if (m_MainTaskInfo->m_mainTaskProcess > 0) {
+        return m_MainTaskInfo->m_mainTaskProcess;
+    }
+    const Row<DBConfig::Maintask> task = DBConfig::Maintask::Get(m_MainTaskInfo->m_mainTaskId);
+    const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
+    if (!cond) {
+        return 0;
+    }
+    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2).
+    return 0;
+}
+
+void NetMainTask::OnReceive_StageMainTaskInfo(const Engine::Shared<Msg::G2U_MainTaskInfo>& msg)
+{
+    m_MainTaskInfo = msg;
+    OrvenKit::ULogFile::sharedInstance().Log("G2U_MainTaskInfo m_mainTaskBeginTime:{0},m_mainTaskId:{1},"
+                                             "m_mainTaskProcess:{2}",
+                                             msg->m_mainTaskBeginTime, int32_t{msg->m_mainTaskId},
+                                             msg->m_mainTaskProcess);
+}
+
+void NetMainTask::OnReceive_MainTaskInfoChange(const Msg::G2U_MainTaskInfoChange& msg)
+{
+    mainTaskInfo().m_mainTaskProcess = msg.m_count;
+    Sig().MainTask.MainTaskChange.emit();
+}
+
+void NetMainTask::OnReceive_MainTaskRewardResult(const Msg::G2U_MainTaskRewardResult& msg)
+{
+    if (msg.m_result == 0) {
+        Msg::G2U_MainTaskInfo& info = mainTaskInfo();
+        ++info.m_mainTaskId;
+        info.m_mainTaskBeginTime = GameTime::GetServerTime(false);
+        info.m_mainTaskProcess = 0;
+        Sig().MainTask.MainTaskChange.emit();
+    } else if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedClaim))) {
+        CommonUtils::ShowTips(kTipsOfRefusedClaim[-msg.m_result - 1], false);
+    }
+    OrvenKit::ULogFile::sharedInstance().Log("OnReceive_MainTaskRewardResult result:{0}", int32_t{msg.m_result});
+}
+
+} // namespace TansyGame

@@ -1,0 +1,171 @@
+#include "game/features/tasks/NetTask.h"
+
+#include "game/messages/TaskMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Cond.h"
+#include "game/tables/Task.h"
+#include "game/tables/TaskTotal.h"
+#include "game/tools/CommonUtils.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kDaily = 0;
+constexpr int32_t kWeekly = 1;
+
+bool IsBitSet(int8_t mask, int32_t index)
+{
+    constexpr int32_t kBitsInMask = 8;
+    return index >= 1 && index <= kBitsInMask && ((static_cast<uint8_t>(mask) >> (index - 1)) & 1U) != 0;
+}
+
+} // namespace
+
+void NetTask::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetTask::OnReceive_TaskInfo, &NetTask::OnReceive_TaskInfoChange, &NetTask::OnReceive_TaskReward,
+               &NetTask::OnReceive_TaskTotalReward);
+    Sig().Main.TheNextDay.Add(this, &NetTask::TheNextDay);
+    Sig().Main.TheNextWeek.Add(this, &NetTask::TheNextWeek);
+}
+
+void NetTask::OnUninitialize()
+{
+    m_Reg.Dispose();
+    Sig().Main.TheNextDay.Remove(this, &NetTask::TheNextDay);
+    Sig().Main.TheNextWeek.Remove(this, &NetTask::TheNextWeek);
+    m_Net = nullptr;
+}
+
+void NetTask::Init()
+{
+    m_TaskInfos.Clear();
+    m_DayReward.Clear();
+    m_WeekReward.Clear();
+    m_DayTaskScore = 0;
+    m_WeekTaskScore = 0;
+}
+
+void NetTask::RequestTaskReward(int32_t id)
+{
+    auto& request = Msg::U2G_TaskReward::sharedInstance();
+    request.m_cfgId = id;
+    m_Net->SendMessage(request);
+    OrvenKit::ULogFile::sharedInstance().Log("RequestTaskReward id:{0},", id);
+}
+
+void NetTask::RequestTaskTotalReward(int32_t id)
+{
+    auto& request = Msg::U2G_TaskTotalReward::sharedInstance();
+    request.m_cfgId = id;
+    m_Net->SendMessage(request);
+    OrvenKit::ULogFile::sharedInstance().Log("RequestTaskTotalReward id:{0},", id);
+}
+
+int32_t NetTask::GetTaskProgress(int32_t cfgId) const
+{
+    const Row<DBConfig::Task> task = DBConfig::Task::Get(cfgId);
+    const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
+    if (!cond) {
+        return 0;
+    }
+    if (const int32_t* count = m_TaskInfos.Find(cfgId)) {
+        return *count;
+    }
+    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2).
+    return 0;
+}
+
+void NetTask::AddScore(int32_t taskId)
+{
+    if (const Row<DBConfig::Task> task = DBConfig::Task::Get(taskId)) {
+        (task->Type != kDaily ? m_WeekTaskScore : m_DayTaskScore) += task->Total;
+    }
+}
+
+void NetTask::OnReceive_TaskInfo(const Msg::G2U_TaskInfo& msg)
+{
+    // The snapshot holds every claim of the day and the week, so the scores are summed from nothing.
+    m_TaskInfos.Clear();
+    m_DayTaskScore = 0;
+    m_WeekTaskScore = 0;
+    for (const auto& info : msg.m_list) {
+        m_TaskInfos.Set(info->m_cfgId, info->m_count);
+        if (info->m_count == kClaimed) {
+            AddScore(info->m_cfgId);
+        }
+    }
+    m_DayReward.Clear();
+    m_WeekReward.Clear();
+    for (const int32_t id : DBConfig::TaskTotal::GetKeys()) {
+        const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(id);
+        if (box->Type == kDaily) {
+            m_DayReward.Add(id, IsBitSet(msg.m_dayReward, box->Index));
+        } else {
+            m_WeekReward.Add(id, IsBitSet(msg.m_weekReward, box->Index));
+        }
+    }
+}
+
+void NetTask::OnReceive_TaskInfoChange(const Msg::G2U_TaskInfoChange& msg)
+{
+    for (const auto& info : msg.m_list) {
+        m_TaskInfos.Set(info->m_cfgId, info->m_count);
+    }
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::DayTask).
+}
+
+void NetTask::OnReceive_TaskReward(const Msg::G2U_TaskRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    AddScore(msg.m_cfgId);
+    m_TaskInfos.Set(msg.m_cfgId, kClaimed);
+    CommonUtils::OpenIconFlyWindow();
+    Sig().Task.GetTaskReward.emit();
+}
+
+void NetTask::OnReceive_TaskTotalReward(const Msg::G2U_TaskTotalRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(msg.m_cfgId)) {
+        (box->Type != kDaily ? m_WeekReward : m_DayReward).Set(msg.m_cfgId, true);
+    }
+    Sig().Task.GetTaskTotalReward.emit();
+}
+
+void NetTask::TheNextDay()
+{
+    for (const int32_t id : DBConfig::Task::GetKeys()) {
+        int32_t* count = m_TaskInfos.Find(id);
+        if (count != nullptr && DBConfig::Task::Get(id)->Type == kDaily) {
+            *count = 0;
+        }
+    }
+    m_DayReward.Clear();
+    m_DayTaskScore = 0;
+    Sig().Task.GetTaskScore.emit();
+    Sig().Task.GetTaskReward.emit();
+    Sig().Task.GetTaskTotalReward.emit();
+}
+
+void NetTask::TheNextWeek()
+{
+    for (const int32_t id : DBConfig::Task::GetKeys()) {
+        int32_t* count = m_TaskInfos.Find(id);
+        if (count != nullptr && DBConfig::Task::Get(id)->Type == kWeekly) {
+            *count = 0;
+        }
+    }
+    m_WeekReward.Clear();
+    m_WeekTaskScore = 0;
+}
+
+} // namespace TansyGame
