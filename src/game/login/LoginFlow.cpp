@@ -8,6 +8,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
@@ -309,7 +310,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetCollection): Init<NetCollection>();
     Init<NetFireExpansion>();
     Init<NetGoldTree>();
-    // TODO(NetGuild): Init<NetGuild>();
+    Init<NetGuild>();
     // TODO(NetPushGift): Init<NetPushGift>();
     Init<NetStage>();
     // TODO(UnlockManager): UnlockManager's Init().

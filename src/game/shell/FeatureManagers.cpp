@@ -7,6 +7,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
@@ -62,8 +63,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetCollection): Manager<NetCollection>,
     Manager<NetMainTask>,
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
-    Manager<NetGoldTree>,
-    // TODO(NetGuild): Manager<NetGuild>,
+    Manager<NetGoldTree>, Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,
     Manager<NetBossRush>,
     // TODO(NetRole): Manager<NetRole>,

@@ -50,7 +50,7 @@ struct GoldTree_SigGroup : SigGroup {
 };
 
 struct Guild_SigGroup : SigGroup {
-    Signal<OrvenKit::TArrayView<Msg::GuildBaseInfo>> GuildSearch{this};
+    Signal<const OrvenKit::List<Engine::Shared<Msg::GuildBaseInfo>>&> GuildSearch{this};
     Signal<> GuildJoin{this};
     Signal<> GuildCreate{this};
     Signal<int32_t /*iconId*/> SelectGuildIcon{this};
@@ -68,7 +68,7 @@ struct Guild_SigGroup : SigGroup {
     Signal<> GuildSet{this};
     Signal<> GuildTaskReward{this};
     Signal<> GuildTaskTotalReward{this};
-    Signal<OrvenKit::TArrayView<Msg::GuildBaseInfo>> GuildRecommendList{this};
+    Signal<const OrvenKit::List<Engine::Shared<Msg::GuildBaseInfo>>&> GuildRecommendList{this};
 };
 
 struct PushGift_SigGroup : SigGroup {

@@ -1,7 +1,9 @@
 #include "game/features/stages/NetBossRush.h"
 
+#include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/BossRushMessages.h"
+#include "game/messages/GuildMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/Networker.h"
@@ -190,11 +192,11 @@ int32_t NetBossRush::GetGuildRank() const
     if (!m_BossRushInfo) {
         return 0;
     }
-    // TODO(NetGuild): the code of NetGuild's GetGuildInfo(); 0 while the player is in no guild.
-    const int32_t guildCode = 0;
-    if (guildCode == 0) {
+    const Shared<Msg::G2U_GuildInfo>& guild = NetGuild::sharedInstance().GetGuildInfo();
+    if (!guild) {
         return 0;
     }
+    const int32_t guildCode = guild->m_code;
     const List<Shared<Msg::BossRushGuildScore>>& ranks = m_BossRushInfo->m_guildRank;
     for (int32_t i = 0; i < ranks.Count(); ++i) {
         if (ranks[i]->m_guildCode == guildCode) {

@@ -1,5 +1,7 @@
 #include "devserver/wire/BossRushWire.h"
+#include "devserver/wire/GuildWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/messages/BossRushMessages.h"
 #include "game/messages/ItemMessages.h"
@@ -121,6 +123,10 @@ TEST_F(NetBossRushTest, RankingsGoBestFirstAndTiesByTheLowerId)
     }
     EXPECT_EQ(guilds, (std::vector<int32_t>{12, 30, 40}));
     EXPECT_EQ(rush().GetGuildRank(), 0) << "in no guild";
+    NetGuild::Create();
+    Receive(Wire::G2U_GuildInfo{.code = 30});
+    EXPECT_EQ(rush().GetGuildRank(), 2);
+    NetGuild::Destroy();
 
     Receive(Wire::G2U_BossRushBossRank{1, {{.code = 8, .score = 1}, {.code = 9, .score = 4}, {.code = 2, .score = 4}}});
     Receive(Wire::G2U_BossRushBossRank{2, {}});

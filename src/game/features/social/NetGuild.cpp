@@ -1,0 +1,582 @@
+#include "game/features/social/NetGuild.h"
+
+#include "game/features/player/NetHead.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/GuildMessages.h"
+#include "game/net/Networker.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/GuildTask.h"
+#include "game/tables/GuildTaskTotal.h"
+#include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerData.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/text/Format.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr int8_t kChairman = 1;
+constexpr int8_t kMember = 0;
+constexpr int32_t kTextJoined = 1000528;
+constexpr int32_t kTextLeft = 1000529;
+constexpr int32_t kTextNewChairman = 1000530;
+constexpr int32_t kTipEnergyAsked = 1000442;
+constexpr int32_t kTipEnergyGiven = 1000531;
+constexpr int32_t kBitsOfTotalRewards = 8;
+
+/// Tips of a refused creation, from reason -1 down.
+constexpr int32_t kTipsOfRefusedCreate[] = {1010219, 1010220, 1010221, 1010222};
+
+int32_t MyCode()
+{
+    return NetPlayer::sharedInstance().playerData().code;
+}
+
+void LogMissing(std::string_view reply, std::string_view what)
+{
+    ULogFile::sharedInstance().LogError("{0} without {1}", reply, what);
+}
+
+} // namespace
+
+NetGuild::NetGuild()
+{
+    for (int32_t level = 1; level <= 5; ++level) {
+        m_GuildJoinLimitLv.Add(level);
+    }
+}
+
+void NetGuild::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(
+        this, &NetGuild::OnReceive_GuildInfo, &NetGuild::OnReceive_GuildList, &NetGuild::OnReceive_GuildSearch,
+        &NetGuild::OnReceive_GuildLook, &NetGuild::OnReceive_GuildCreateFailed, &NetGuild::OnReceive_GuildCreateSuccess,
+        &NetGuild::OnReceive_GuildJoinFailed, &NetGuild::OnReceive_GuildJoinSuccess, &NetGuild::OnReceive_GuildJoin,
+        &NetGuild::OnReceive_GuildHomePage, &NetGuild::OnReceive_GuildMemberList, &NetGuild::OnReceive_GuildSetFailed,
+        &NetGuild::OnReceive_GuildSet, &NetGuild::OnReceive_GuildQuit, &NetGuild::OnReceive_GuildQuitFailed,
+        &NetGuild::OnReceive_GuildKickOutResult, &NetGuild::OnReceive_GuildChangeChairManResult,
+        &NetGuild::OnReceive_GuildChangeChairMan, &NetGuild::OnReceive_GuildPowerApplyResult,
+        &NetGuild::OnReceive_GuildPowerGiftResult, &NetGuild::OnReceive_GuildPowerRewardResult,
+        &NetGuild::OnReceive_GuildRed, &NetGuild::OnReceive_GuildChat, &NetGuild::OnReceive_GuildTaskGroupRefresh,
+        &NetGuild::OnReceive_GuildTaskCond, &NetGuild::OnReceive_GuildTaskRewardResult,
+        &NetGuild::OnReceive_GuildTaskTotalResult);
+}
+
+void NetGuild::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetGuild::Init()
+{
+    m_GuildInfo = nullptr;
+    m_GuildTaskList.Clear();
+}
+
+// Requests.
+
+void NetGuild::RequestGuildList()
+{
+    ULogFile::sharedInstance().Log("start RequestGuildList");
+    m_Net->SendMessage(Msg::U2G_GuildList::sharedInstance());
+}
+
+void NetGuild::RequestGuildSearch(std::string_view guildNameOrCode)
+{
+    ULogFile::sharedInstance().Log("start search guild :{0}", guildNameOrCode);
+    auto& request = Msg::U2G_GuildSearch::sharedInstance();
+    request.m_name = std::string(guildNameOrCode);
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildLook(int32_t code)
+{
+    auto& request = Msg::U2G_GuildLook::sharedInstance();
+    request.m_code = code;
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildCreate(std::string_view name, int32_t iconId, int32_t limit, int32_t label, int32_t type)
+{
+    ULogFile::sharedInstance().Log("RequestGuildCreate name = {0},icon = {1},limit = {2},label = {3},type = {4}", name,
+                                   iconId, limit, label, type);
+    auto& request = Msg::U2G_GuildCreate::sharedInstance();
+    request.m_name = std::string(name);
+    request.m_icon = static_cast<uint8_t>(iconId);
+    auto setInfo = Engine::MakeShared<Msg::GuildSetInfo>();
+    setInfo->m_joinLevel = static_cast<uint16_t>(limit);
+    setInfo->m_label = label;
+    setInfo->m_type = static_cast<int8_t>(type);
+    request.m_setInfo = setInfo;
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildJoin(int32_t code)
+{
+    auto& request = Msg::U2G_GuildJoin::sharedInstance();
+    request.m_code = code;
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildHomePage()
+{
+    m_Net->SendMessage(Msg::U2G_GuildHomePage::sharedInstance());
+}
+
+void NetGuild::RequestGuildMember()
+{
+    m_Net->SendMessage(Msg::U2G_GuildMember::sharedInstance());
+}
+
+void NetGuild::RequestGuildSet(int32_t iconId, const Shared<Msg::GuildSetInfo>& info)
+{
+    auto& request = Msg::U2G_GuildSet::sharedInstance();
+    request.m_icon = static_cast<uint8_t>(iconId);
+    request.m_setInfo = info;
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildKickOut(int64_t uid)
+{
+    ULogFile::sharedInstance().Log("RequestGuildKickOut:{0}", uid);
+    auto& request = Msg::U2G_GuildKickOut::sharedInstance();
+    request.m_userId = uid;
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildQuit()
+{
+    ULogFile::sharedInstance().Log("RequestGuildQuit");
+    m_Net->SendMessage(Msg::U2G_GuildQuit::sharedInstance());
+}
+
+void NetGuild::RequestGuildChangeChairMan(int64_t uid)
+{
+    ULogFile::sharedInstance().Log("RequestGuildChangeChairMan:{0}", uid);
+    auto& request = Msg::U2G_GuildChangeChairMan::sharedInstance();
+    request.m_userId = uid;
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildPowerApply()
+{
+    m_Net->SendMessage(Msg::U2G_GuildPowerApply::sharedInstance());
+}
+
+void NetGuild::RequestGuildPowerGift()
+{
+    m_Net->SendMessage(Msg::U2G_GuildPowerGift::sharedInstance());
+}
+
+void NetGuild::RequestGuildPowerReward()
+{
+    m_Net->SendMessage(Msg::U2G_GuildPowerReward::sharedInstance());
+}
+
+void NetGuild::RequestGuildChat(int32_t id)
+{
+    ULogFile::sharedInstance().Log("send guild chat:" + std::to_string(id));
+    auto& request = Msg::U2G_GuildChat::sharedInstance();
+    request.m_chatCfgId = static_cast<int8_t>(id);
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildTaskReward(int32_t id)
+{
+    auto& request = Msg::U2G_GuildTaskReward::sharedInstance();
+    request.m_cfgId = id;
+    m_Net->SendMessage(request);
+}
+
+void NetGuild::RequestGuildTaskTotalReward(int32_t id)
+{
+    auto& request = Msg::U2G_GuildTaskTotal::sharedInstance();
+    request.m_cfgId = id;
+    m_Net->SendMessage(request);
+}
+
+// Queries.
+
+int32_t NetGuild::GetTaskTotalProgress() const
+{
+    return m_GuildHomePageInfo ? m_GuildHomePageInfo->m_taskTotal : 0;
+}
+
+int32_t NetGuild::GetGuildTaskProgress(int32_t taskId) const
+{
+    if (const int32_t* count = m_GuildTaskList.Find(taskId)) {
+        return *count;
+    }
+    // TODO(TaskCondChecker): when the GuildTask row exists, TaskCondChecker::GetTaskProgress(its cond_id).
+    return 0;
+}
+
+bool NetGuild::IsReceivedGuildTaskTotal(Row<DBConfig::GuildTaskTotal> cfg) const
+{
+    if (!cfg || !m_GuildInfo || !m_GuildInfo->m_ownInfo || cfg->Index < 1 || cfg->Index > kBitsOfTotalRewards) {
+        return false;
+    }
+    return ((static_cast<uint8_t>(m_GuildInfo->m_ownInfo->m_taskTotalReward) >> (cfg->Index - 1)) & 1U) != 0;
+}
+
+Shared<Msg::GuildMember> NetGuild::GetMyGuildMemberInfo() const
+{
+    if (!m_GuildMemberList) {
+        return nullptr;
+    }
+    const int32_t code = MyCode();
+    for (const Shared<Msg::GuildMember>& member : *m_GuildMemberList) {
+        if (member->m_code == code) {
+            return member;
+        }
+    }
+    return nullptr;
+}
+
+// Helpers of the handlers.
+
+void NetGuild::TakeOwnInfo(const Shared<Msg::PlayerGuildInfo>& ownInfo)
+{
+    m_GuildTaskList.Clear();
+    if (!ownInfo) {
+        return;
+    }
+    for (const Shared<Msg::PlayerGuildTask>& task : ownInfo->m_task) {
+        m_GuildTaskList.Set(task->m_id, task->m_count);
+    }
+}
+
+bool NetGuild::AddSystemLine(int32_t textId, std::string_view name, int32_t code)
+{
+    if (!m_GuildHomePageInfo) {
+        return false;
+    }
+    auto line = Engine::MakeShared<Msg::GuildChat>();
+    line->m_code = code;
+    line->m_name =
+        StringUtils::FormatFast(DBConfig::Language::GetString(textId), CommonUtils::GetPlayerName(name, code));
+    m_GuildHomePageInfo->m_chat.Add(line);
+    return true;
+}
+
+Msg::PlayerGuildInfo* NetGuild::OwnInfo(std::string_view reply) const
+{
+    if (!m_GuildInfo || !m_GuildInfo->m_ownInfo) {
+        LogMissing(reply, "G2U_GuildInfo");
+        return nullptr;
+    }
+    return m_GuildInfo->m_ownInfo.get();
+}
+
+// The player's own guild.
+
+void NetGuild::OnReceive_GuildInfo(const Shared<Msg::G2U_GuildInfo>& msg)
+{
+    m_GuildInfo = msg;
+    TakeOwnInfo(msg->m_ownInfo);
+}
+
+void NetGuild::OnReceive_GuildCreateSuccess(const Msg::G2U_GuildCreateSuccess& msg)
+{
+    if (!m_GuildInfo) {
+        m_GuildInfo = Engine::MakeShared<Msg::G2U_GuildInfo>();
+    }
+    m_GuildInfo->m_code = msg.m_code;
+    m_GuildInfo->m_ownInfo = msg.m_ownInfo;
+    m_GuildInfo->m_memberType = kChairman;
+    m_GuildInfo->m_red = false;
+    TakeOwnInfo(msg.m_ownInfo);
+    Sig().Guild.GuildCreate.emit();
+    m_GuildHomePageInfo = Engine::MakeShared<Msg::GuildHomePageInfo>();
+}
+
+void NetGuild::OnReceive_GuildJoinSuccess(const Msg::G2U_GuildJoinSuccess& msg)
+{
+    m_GuildHomePageInfo = msg.m_homePageInfo;
+    m_GuildInfo = Engine::MakeShared<Msg::G2U_GuildInfo>();
+    m_GuildInfo->m_code = msg.m_code;
+    m_GuildInfo->m_memberType = kMember;
+    m_GuildInfo->m_ownInfo = msg.m_ownInfo;
+    m_GuildInfo->m_red = false;
+    TakeOwnInfo(msg.m_ownInfo);
+    Sig().Guild.GuildJoin.emit();
+}
+
+void NetGuild::OnReceive_GuildCreateFailed(const Msg::G2U_GuildCreateFailed& msg)
+{
+    if (msg.m_reason < 0 && -msg.m_reason <= static_cast<int32_t>(std::size(kTipsOfRefusedCreate))) {
+        CommonUtils::ShowTips(kTipsOfRefusedCreate[-msg.m_reason - 1], false);
+    }
+}
+
+void NetGuild::OnReceive_GuildJoinFailed(const Msg::G2U_GuildJoinFailed& msg)
+{
+    ULogFile::sharedInstance().Log("OnReceive_GuildJoinFailed reason:{0}", int32_t{msg.m_reason});
+}
+
+// Lists and look-up.
+
+void NetGuild::OnReceive_GuildList(const Msg::G2U_GuildList& msg)
+{
+    Sig().Guild.GuildRecommendList.emit(msg.m_list);
+}
+
+void NetGuild::OnReceive_GuildSearch(const Msg::G2U_GuildSearch& msg)
+{
+    Sig().Guild.GuildSearch.emit(msg.m_list);
+}
+
+void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
+{
+    if (!msg.m_info || !msg.m_info->m_base) {
+        return;
+    }
+    const bool own = m_GuildInfo && msg.m_info->m_base->m_code == m_GuildInfo->m_code;
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Open(own ? WindowIDsStatic::GuildDetailWindow() : WindowIDsStatic::GuildOtherDetailWindow(),
+                      msg.m_info);
+    }
+    Sig().Guild.GuildDetailInfo.emit(*msg.m_info);
+}
+
+// Home page, members and settings.
+
+void NetGuild::OnReceive_GuildHomePage(const Msg::G2U_GuildHomePage& msg)
+{
+    m_GuildHomePageInfo = msg.m_homePageInfo;
+    Sig().Guild.GuildChat.emit();
+    if (m_GuildHomePageInfo && m_GuildHomePageInfo->m_rewardPower.Count() > 0) {
+        Sig().Guild.GuildGetPower.emit();
+    }
+    Sig().Guild.GuildHomePageInfo.emit();
+}
+
+void NetGuild::OnReceive_GuildMemberList(const Msg::G2U_GuildMemberList& msg)
+{
+    m_GuildMemberList = Engine::MakeShared<Members>(msg.m_list);
+    m_SetInfo = msg.m_setInfo;
+    Sig().Guild.GuildMemberList.emit();
+    Sig().Guild.GuildSet.emit();
+}
+
+void NetGuild::OnReceive_GuildSet(const Msg::G2U_GuildSet& msg)
+{
+    if (m_GuildHomePageInfo && m_GuildHomePageInfo->m_guildBaseInfo) {
+        m_GuildHomePageInfo->m_guildBaseInfo->m_icon = msg.m_icon;
+    } else {
+        LogMissing("G2U_GuildSet", "a home page");
+    }
+    m_SetInfo = msg.m_setInfo;
+    Sig().Guild.GuildSet.emit();
+}
+
+void NetGuild::OnReceive_GuildSetFailed(const Msg::G2U_GuildSetFailed& /*msg*/) {}
+
+void NetGuild::OnReceive_GuildKickOutResult(const Msg::G2U_GuildKickOutResult& /*msg*/) {}
+
+void NetGuild::OnReceive_GuildQuitFailed(const Msg::G2U_GuildQuitFailed& msg)
+{
+    ULogFile::sharedInstance().Log("OnReceive_GuildQuitFailed:{0}", int32_t{msg.m_result});
+}
+
+void NetGuild::OnReceive_GuildChangeChairManResult(const Msg::G2U_GuildChangeChairManResult& msg)
+{
+    ULogFile::sharedInstance().Log("OnReceive_GuildChangeChairManResult:{0}", int32_t{msg.m_result});
+}
+
+// Member events.
+
+void NetGuild::OnReceive_GuildJoin(const Msg::G2U_GuildJoin& msg)
+{
+    if (!AddSystemLine(kTextJoined, msg.m_name, msg.m_code)) {
+        return;
+    }
+    if (const Shared<Msg::GuildBaseInfo>& base = m_GuildHomePageInfo->m_guildBaseInfo) {
+        base->m_num = static_cast<uint8_t>(base->m_num + 1);
+    }
+    Sig().Guild.GuildMemberList.emit();
+    Sig().Guild.GuildChat.emit();
+}
+
+void NetGuild::OnReceive_GuildQuit(const Msg::G2U_GuildQuit& msg)
+{
+    if (msg.m_code == MyCode()) {
+        m_GuildInfo = nullptr;
+        m_GuildHomePageInfo = nullptr;
+        m_GuildMemberList = nullptr;
+        Sig().Guild.GuildQuit.emit();
+        return;
+    }
+    if (!AddSystemLine(kTextLeft, msg.m_name, msg.m_code)) {
+        return;
+    }
+    if (const Shared<Msg::GuildBaseInfo>& base = m_GuildHomePageInfo->m_guildBaseInfo) {
+        base->m_num = static_cast<uint8_t>(base->m_num - 1);
+    }
+    if (m_GuildMemberList) {
+        for (int32_t i = 0; i < m_GuildMemberList->Count(); ++i) {
+            if ((*m_GuildMemberList)[i]->m_code == msg.m_code) {
+                m_GuildMemberList->RemoveAt(i);
+                break;
+            }
+        }
+    }
+    Sig().Guild.GuildMemberList.emit();
+    Sig().Guild.GuildChat.emit();
+}
+
+void NetGuild::OnReceive_GuildChangeChairMan(const Msg::G2U_GuildChangeChairMan& msg)
+{
+    if (!m_GuildMemberList) {
+        return;
+    }
+    for (const Shared<Msg::GuildMember>& member : *m_GuildMemberList) {
+        if (member->m_code == msg.m_code) {
+            member->m_memberType = kChairman;
+        } else if (member->m_memberType == kChairman) {
+            member->m_memberType = kMember;
+        }
+    }
+    if (AddSystemLine(kTextNewChairman, msg.m_name, msg.m_code)) {
+        Sig().Guild.GuildChat.emit();
+        Sig().Guild.GuildMemberList.emit();
+    }
+}
+
+// Chat.
+
+void NetGuild::OnReceive_GuildChat(const Msg::G2U_GuildChat& msg)
+{
+    if (!m_GuildHomePageInfo) {
+        LogMissing("G2U_GuildChat", "a home page");
+    } else {
+        PlayerData& player = NetPlayer::sharedInstance().playerData();
+        auto line = Engine::MakeShared<Msg::GuildChat>();
+        line->m_chatCfgId = msg.m_chatCfgId;
+        line->m_code = player.code;
+        line->m_head = NetHead::sharedInstance().head();
+        line->m_headBox = NetHead::sharedInstance().headFrame();
+        line->m_name = player.name();
+        line->m_time = GameTime::GetServerTime(false) - 1;
+        m_GuildHomePageInfo->m_chat.Add(line);
+    }
+    Sig().Guild.GuildChat.emit();
+}
+
+// Guild energy.
+
+void NetGuild::OnReceive_GuildPowerApplyResult(const Msg::G2U_GuildPowerApplyResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (Msg::PlayerGuildInfo* own = OwnInfo("G2U_GuildPowerApplyResult")) {
+        own->m_powerApplyTime = GameTime::GetServerTime(false);
+        own->m_powerApplyCount = static_cast<uint8_t>(own->m_powerApplyCount + 1);
+    }
+    Sig().Guild.GuildApplyPowerResult.emit();
+    CommonUtils::ShowTips(kTipEnergyAsked, false);
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildRequestPower).
+}
+
+void NetGuild::OnReceive_GuildPowerGiftResult(const Msg::G2U_GuildPowerGiftResult& /*msg*/)
+{
+    if (m_GuildHomePageInfo && m_GuildHomePageInfo->m_power.Count() > 0) {
+        m_GuildHomePageInfo->m_power.RemoveAt(0);
+    } else {
+        LogMissing("G2U_GuildPowerGiftResult", "a request for energy");
+    }
+    Sig().Guild.GuildSendPowerResult.emit();
+    CommonUtils::ShowTips(kTipEnergyGiven, false);
+}
+
+void NetGuild::OnReceive_GuildPowerRewardResult(const Msg::G2U_GuildPowerRewardResult& msg)
+{
+    // A refused collection leaves the gifts waiting, so the red dot and the list stay as they are.
+    if (msg.m_result == 0) {
+        if (m_GuildInfo) {
+            m_GuildInfo->m_red = false;
+        }
+        if (m_GuildHomePageInfo) {
+            m_GuildHomePageInfo->m_rewardPower.Clear();
+        }
+        // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildPower).
+    }
+    Sig().Guild.GuildGetPowerResult.emit();
+    if (msg.m_result == 0) {
+        Sig().Player.BuyEnergy.emit();
+    }
+}
+
+void NetGuild::OnReceive_GuildRed(const Msg::G2U_GuildRed& /*msg*/)
+{
+    if (m_GuildInfo) {
+        m_GuildInfo->m_red = true;
+    }
+}
+
+// Guild tasks.
+
+void NetGuild::OnReceive_GuildTaskGroupRefresh(const Msg::G2U_GuildTaskGroupRefresh& msg)
+{
+    if (Msg::PlayerGuildInfo* own = OwnInfo("G2U_GuildTaskGroupRefresh")) {
+        own->m_taskGroup = msg.m_taskGroup;
+    }
+}
+
+void NetGuild::OnReceive_GuildTaskCond(const Msg::G2U_GuildTaskCond& msg)
+{
+    m_GuildTaskList.Set(msg.m_cfgId, msg.m_count);
+}
+
+void NetGuild::OnReceive_GuildTaskRewardResult(const Msg::G2U_GuildTaskRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    m_GuildTaskList.Set(msg.m_cfgId, -1);
+    const Row<DBConfig::GuildTask> task = DBConfig::GuildTask::Get(msg.m_cfgId);
+    if (!task) {
+        LogMissing("G2U_GuildTaskRewardResult", "a GuildTask row " + std::to_string(msg.m_cfgId));
+    } else if (!m_GuildHomePageInfo) {
+        LogMissing("G2U_GuildTaskRewardResult", "a home page");
+    } else {
+        m_GuildHomePageInfo->m_taskTotal += task->Total;
+    }
+    Sig().Guild.GuildTaskReward.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildTask).
+}
+
+void NetGuild::OnReceive_GuildTaskTotalResult(const Msg::G2U_GuildTaskTotalResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (Msg::PlayerGuildInfo* own = OwnInfo("G2U_GuildTaskTotalResult")) {
+        const auto keys = DBConfig::GuildTaskTotal::GetKeys();
+        for (int32_t position = 0; position < keys.Count(); ++position) {
+            if (keys[position] != msg.m_cfgId) {
+                continue;
+            }
+            if (position < kBitsOfTotalRewards) {
+                own->m_taskTotalReward =
+                    static_cast<int8_t>(static_cast<uint8_t>(own->m_taskTotalReward) | (1U << position));
+            }
+            break;
+        }
+    }
+    Sig().Guild.GuildTaskTotalReward.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildTaskTotal).
+}
+
+} // namespace TansyGame
