@@ -1,3 +1,5 @@
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/ItemMessages.h"
@@ -144,8 +146,11 @@ void ReplaceMaster(Msg::Item& item)
         if (leader->Value != item.m_cfgId) {
             continue;
         }
-        // TODO(NetRole): whether GetMaster(leader->id) is unlocked. If it is not, Unlock it.
-        const bool isOwned = false;
+        const Engine::Shared<MasterData> master = NetRole::sharedInstance().GetMaster(leader->id);
+        const bool isOwned = master && master->IsUnlock();
+        if (master && !isOwned) {
+            master->Unlock();
+        }
         if (isOwned && leader->DecomposeItem.Length() >= 2) {
             item.m_cfgId = leader->DecomposeItem[0];
             item.m_num = leader->DecomposeItem[1];

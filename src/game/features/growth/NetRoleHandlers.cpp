@@ -1,0 +1,358 @@
+#include "engine/core/Service.h"
+#include "engine/platform/Preferences.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PartnerTrammalData.h"
+#include "game/messages/RoleMessages.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/signals/Sig.h"
+#include "game/tables/growth/PartnerChange.h"
+#include "game/tables/growth/PartnerTrammels.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/TextManager.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using Engine::Shared;
+namespace ULogFile = OrvenKit::ULogFile;
+
+namespace {
+
+constexpr int32_t kTipTooFewItems = 1010090;
+constexpr int32_t kTextChallengeTitle = 1000210;
+constexpr int32_t kTextChallengeContent = 3440001;
+constexpr int32_t kTextConfirm = 1000183;
+
+constexpr int32_t kChallengeWon = 1;
+constexpr int32_t kChallengeGivenUp = 0;
+constexpr int32_t kChallengeLost = -1;
+
+/// The text of a refusal by its code, from -1 down; empty for any other code.
+std::string_view RefusalText(int32_t result, std::initializer_list<std::string_view> fromMinusOne)
+{
+    const int32_t index = -result - 1;
+    if (index < 0 || index >= static_cast<int32_t>(fromMinusOne.size())) {
+        return {};
+    }
+    return fromMinusOne.begin()[index];
+}
+
+OrvenKit::LogFile& Log()
+{
+    return ULogFile::sharedInstance();
+}
+
+void BackToLobby()
+{
+    LevelLoadingState::ChangeState(GameStateId::Lobby);
+}
+
+} // namespace
+
+// Leaders.
+
+void NetRole::OnRoleLeaderInfo(const Msg::G2U_RoleLeaderInfo& msg)
+{
+    MasageDone();
+    m_masters.Clear();
+    m_curMasterId = msg.m_setLeaderId;
+    SetDefultFightMaster();
+    MasterData::SetCurLevel(msg.m_leaderLv, false);
+    const auto& preferences = Engine::Service<Engine::Preferences>();
+    for (const auto& info : msg.m_list) {
+        OrvenKit::List<Shared<Msg::RoleLeaderSkill>> skills = GetDefaultSkills(info->m_cfgId);
+        for (const auto& skill : skills) {
+            for (const auto& learned : info->m_skill) {
+                if (learned->m_skillPos == skill->m_skillPos) {
+                    skill->m_skillLv = learned->m_skillLv;
+                }
+            }
+        }
+        const float followTime = preferences.GetFloat(MasterData::GetFollowCacheKey(info->m_cfgId), 0.0F);
+        auto master = Engine::MakeShared<MasterData>(info->m_cfgId, skills, static_cast<int64_t>(followTime), false);
+        master->Unlock();
+        m_masters.Set(info->m_cfgId, master);
+    }
+    m_masterTrammal.Clear();
+    const auto bonds = static_cast<uint64_t>(msg.m_trammels);
+    for (int32_t bit = 0; bit < 64; ++bit) {
+        if (((bonds >> bit) & 1U) != 0) {
+            m_masterTrammal.Set(bit + 1, 1);
+        }
+    }
+}
+
+void NetRole::OnRoleLeaderAdd(const Msg::G2U_RoleLeaderAdd& msg)
+{
+    MasageDone();
+    if (Shared<MasterData> master = GetMaster(msg.m_cfgId)) {
+        master->Unlock();
+    }
+    Sig().Master.MasterUnlock.emit(msg.m_cfgId);
+    Sig().Master.UpdateMasterProperty.emit();
+}
+
+void NetRole::OnRoleLeaderUpLevelResult(const Msg::G2U_RoleLeaderUpLevelResult& msg)
+{
+    MasageDone();
+    if (msg.m_result != 0) {
+        Log().LogError("队长升级失败! error code {0}", int32_t{msg.m_result});
+        return;
+    }
+    MasterData::SetCurLevel(msg.m_upLevel, false);
+    Log().Log("队长升级成功");
+    Sig().Master.MasterLevelUp.emit();
+    Sig().Master.UpdateMasterProperty.emit();
+}
+
+void NetRole::OnRoleLeaderSkillUpLevelResult(const Msg::G2U_RoleLeaderSkillUpLevelResult& msg)
+{
+    MasageDone();
+    if (msg.m_result != 0) {
+        Log().LogError("队长技能升级失败！ error code {0}", int32_t{msg.m_result});
+        return;
+    }
+    const Shared<MasterData>* master = m_masters.Find(msg.m_cfgId);
+    if (master == nullptr || !msg.m_skill) {
+        return;
+    }
+    (*master)->SkillLevelUpSuccess(msg.m_skill);
+    Sig().Master.MasterSkillLevelUp.emit(msg.m_cfgId, msg.m_skill->m_skillPos);
+    Sig().Master.UpdateMasterProperty.emit();
+    Log().Log("队长技能升级成功！");
+}
+
+void NetRole::OnRoleLeaderSkillReSetResult(const Msg::G2U_RoleLeaderSkillReSetResult& msg)
+{
+    MasageDone();
+    if (msg.m_result != 0) {
+        Log().LogError("重置技能失败! error code {0}", int32_t{msg.m_result});
+        return;
+    }
+    const Shared<MasterData>* master = m_masters.Find(msg.m_cfgId);
+    if (master == nullptr) {
+        return;
+    }
+    (*master)->ResetSkillSuccess(msg.m_skillPos);
+    CommonUtils::GetWindowManager()->Close(WindowIDsStatic::MasterSkillResetWindow());
+    Sig().Master.MasterSkillReset.emit(msg.m_cfgId);
+    Sig().Master.UpdateMasterProperty.emit();
+    Log().Log("队长技能重置成功！");
+}
+
+void NetRole::OnRoleLeaderSetResult(const Msg::G2U_RoleLeaderSetResult& msg)
+{
+    MasageDone();
+    if (msg.m_result != 0) {
+        Log().LogError("设置出战队长失败！error code {0}", int32_t{msg.m_result});
+        return;
+    }
+    m_curMasterId = msg.m_cfgId;
+    Sig().Master.FightMasterSet.emit(msg.m_cfgId);
+    Sig().Master.UpdateMasterProperty.emit();
+}
+
+void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult& msg)
+{
+    if (msg.m_result == 0) {
+        m_masterTrammal.TryAdd(msg.m_cfgId, 1);
+        Sig().Master.MasterTrammalLevelUp.emit(msg.m_cfgId);
+        return;
+    }
+    const std::string_view text = RefusalText(msg.m_result, {"配置表不存在", "未满足", "已激活", "前一个等级未激活"});
+    if (!text.empty()) {
+        CommonUtils::ShowTips(text);
+    }
+    Log().LogError("队长羁绊激活失败：{0} ->{1}", int32_t{msg.m_result}, text);
+}
+
+void NetRole::OnRoleLeaderEvolution(const Msg::G2U_RoleLeaderEvolution& msg)
+{
+    // An absent list and an empty one are the same on the wire: both mean that nothing was used yet.
+    m_RoleLeaderEvolution.Clear();
+    for (const auto& record : msg.m_list) {
+        m_RoleLeaderEvolution.Set(record->m_cfgId, record);
+    }
+}
+
+void NetRole::OnRoleLeaderEvolutionEatResult(const Msg::G2U_RoleLeaderEvolutionEatResult& msg)
+{
+    if (msg.m_result == 0) {
+        for (const auto& record : msg.m_list) {
+            if (Shared<Msg::RoleLeaderEvolution>* stored = m_RoleLeaderEvolution.Find(record->m_cfgId)) {
+                (*stored)->m_num = record->m_num;
+            } else {
+                m_RoleLeaderEvolution.Add(record->m_cfgId, record);
+            }
+        }
+        Sig().Master.MasterLevelUp.emit();
+        Sig().Master.UpdateMasterProperty.emit();
+        return;
+    }
+    const std::string_view text =
+        RefusalText(msg.m_result, {"队长系统未开启", "配置表不存在", "超过数量上限", "道具不存在", "重复的配置表id"});
+    if (!text.empty()) {
+        Log().LogError(text);
+    }
+}
+
+// Partners.
+
+void NetRole::OnRolePartnerInfo(const Msg::G2U_RolePartnerInfo& msg)
+{
+    MasageDone();
+    m_partners.Clear();
+    for (const auto& info : msg.m_list) {
+        if (Shared<PartnerData> partner = CreateDefaultPartnerData(info->m_cfgId)) {
+            partner->Init(info->m_lv, info->m_changeLv, info->m_star);
+            partner->Unlock();
+            m_partners.Set(info->m_cfgId, partner);
+        }
+    }
+    for (const int32_t bondId : msg.m_trammels) {
+        if (const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(bondId)) {
+            const Shared<PartnerTrammalData> bond = GetTrammalData(row->Group);
+            bond->Active();
+            bond->LevelUp(row->Level);
+        }
+    }
+}
+
+void NetRole::OnRolePartnerAdd(const Msg::G2U_RolePartnerAdd& msg)
+{
+    MasageDone();
+    if (Shared<PartnerData> partner = GetPartnerData(msg.m_cfgId)) {
+        partner->Unlock();
+    }
+    Sig().Partner.UpdatePartnerProperty.emit();
+}
+
+void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
+{
+    MasageDone();
+    if (msg.m_result == 0) {
+        if (const Shared<PartnerData>* partner = m_partners.Find(msg.m_cfgId)) {
+            (*partner)->LevelUp(msg.m_lv);
+            Sig().Partner.PartnerLevelUp.emit(msg.m_cfgId);
+            Sig().Partner.UpdatePartnerProperty.emit();
+        }
+        // TODO(RedPointSystem): TriggerCondCheck(CondType::PartnerUpLv).
+        return;
+    }
+    constexpr int32_t kTooFewItems = -3;
+    const std::string_view text = RefusalText(msg.m_result, {"队员不存在", "没有升级配置", "材料不足"});
+    if (msg.m_result == kTooFewItems) {
+        CommonUtils::ShowTips(kTipTooFewItems, false);
+    } else if (!text.empty()) {
+        CommonUtils::ShowTips(text);
+    }
+    Log().LogError("队员升级失败,error code:{0} -> {1}", int32_t{msg.m_result}, text);
+}
+
+void NetRole::OnRolePartnerLvStarResult(const Msg::G2U_RolePartnerLvStarResult& msg)
+{
+    MasageDone();
+    if (msg.m_result != 0) {
+        Log().LogError("升星失败！error code {0}", int32_t{msg.m_result});
+        return;
+    }
+    if (const Shared<PartnerData>* partner = partners().Find(msg.m_cfgId)) {
+        (*partner)->StarUp();
+        Sig().Partner.PartnerStarUp.emit(msg.m_cfgId);
+    }
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::PartnerUpStar).
+    Log().Log("升星成功！");
+}
+
+void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResult& msg)
+{
+    MasageDone();
+    if (msg.m_result == 0) {
+        if (const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(msg.m_cfgId)) {
+            const Shared<PartnerTrammalData> bond = GetTrammalData(row->Group);
+            bond->Active();
+            bond->LevelUp(row->Level);
+        }
+        Sig().Partner.PartnerTrammalLevelUp.emit(msg.m_cfgId);
+        Log().Log("羁绊升级成功！");
+        return;
+    }
+    const std::string_view text = RefusalText(msg.m_result, {"配置表不存在", "条件不足", "已激活", "前一个等级未激活"});
+    if (!text.empty()) {
+        CommonUtils::ShowTips(text);
+    }
+    Log().LogError("羁绊激活失败！error code {0} -> {1}", int32_t{msg.m_result}, text);
+}
+
+void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeginResult& msg)
+{
+    MasageDone();
+    if (msg.m_result == 0) {
+        const Shared<PartnerData>* partner = m_partners.Find(msg.m_cfgId);
+        if (partner != nullptr) {
+            const auto next = DBConfig::PartnerChange::GetByChallengeLevel(msg.m_cfgId, (*partner)->challengeLv() + 1);
+            if (next) {
+                // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Partner, next->id)).
+                m_lastFightPartnerId = msg.m_cfgId;
+            }
+        }
+        Log().Log("G2U_RolePartnerChangeBeginResult partnerId:{0}", msg.m_cfgId);
+        return;
+    }
+    const std::string_view text = RefusalText(msg.m_result, {"队员不存在", "未解锁", "没有配置"});
+    if (!text.empty()) {
+        CommonUtils::ShowTips(text);
+    }
+    Log().LogError("队员开始挑战失败,error code:{0} ->{1}", int32_t{msg.m_result}, text);
+}
+
+void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginEnd& msg)
+{
+    MasageDone();
+    std::string message;
+    switch (msg.m_result) {
+    case kChallengeWon:
+        if (const Shared<PartnerData>* partner = m_partners.Find(msg.m_cfgId)) {
+            (*partner)->ChallengeSuccess();
+            Sig().Partner.UpdatePartnerProperty.emit();
+        }
+        CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerFightResultWindow(),
+                                              OrvenKit::List<int32_t>{1, msg.m_cfgId});
+        Log().Log("队员挑战成功");
+        return;
+    case kChallengeGivenUp:
+        Log().Log("放弃队员挑战");
+        BackToLobby();
+        return;
+    case kChallengeLost:
+        CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerFightResultWindow(),
+                                              OrvenKit::List<int32_t>{0, msg.m_cfgId});
+        Log().Log("队员挑战失败");
+        return;
+    case -11:
+        message = "队员不存在";
+        break;
+    case -12:
+        message = "未解锁";
+        break;
+    case -13:
+        message = "没有配置";
+        break;
+    case -14:
+        message = "不是开始挑战的配置表id";
+        break;
+    default:
+        message = "队员挑战结算失败,error code:" + std::to_string(msg.m_result);
+        break;
+    }
+    const std::string content = std::string(TextManager::GetText(kTextChallengeContent)) + ":" + message;
+    CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextChallengeTitle), content,
+                                   TextManager::GetText(kTextConfirm), "", OrvenKit::Delegate<>(BackToLobby), {},
+                                   ConfirmType::Yes);
+}
+
+} // namespace TansyGame

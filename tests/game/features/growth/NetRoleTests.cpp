@@ -1,0 +1,247 @@
+#include "devserver/wire/RoleWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PartnerTrammalData.h"
+#include "game/messages/RoleMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/growth/PartnerChange.h"
+#include "game/tables/growth/PartnerLevel.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::ElementsAre;
+
+namespace {
+
+/// Leader 1 is owned from the start, 2 and 3 are to be obtained and 2 fights by default. Leader 2 has slots 1 and 2,
+/// whose level 1 both give the active skill 501. Partner 10 has levels 1 to 3 and challenges 1 and 2; partner 11 has
+/// one level. Bond group 7 joins them at level 1 (row 701), and its level 2 (row 702) asks for two stars.
+class NetRoleTest : public ManagerTest {
+protected:
+    NetRoleTest()
+    {
+        LoadTables(
+            {{"LeaderMain", "id,defaultbattle,type\n1,0,0\n2,1,1\n3,0,1\n"},
+             {"LeaderSkill", "id,leader_mainid,index,level,skill_active,return_item1,return_num1\n"
+                             "21000,2,1,0,0,0,0\n21001,2,1,1,501,101,5\n22000,2,2,0,0,0,0\n22001,2,2,1,501,101,7\n"},
+             {"PartnerMain", "id,type,base_skill1,base_skill2\n10,2,901,902\n11,0,911,912\n"},
+             {"PartnerLevel", "id,partner_mainid,level\n1001,10,1\n1002,10,2\n1003,10,3\n1101,11,1\n"},
+             {"PartnerChange", "id,partner_mainid,change_lv,skill1,skill2\n2001,10,1,931,932\n2002,10,2,941,942\n"},
+             {"PartnerTrammels", "id,group,level,partner1_mainid,partner2_mainid,stars\n701,7,1,10,11,0\n"
+                                 "702,7,2,10,11,2\n"},
+             {"texts", "id,en\n1010090,Too few items\n"}});
+        NetRole::Create();
+        Sig().Master.UpdateMasterProperty.Add(this, [this] { ++masterChanges; });
+        Sig().Partner.UpdatePartnerProperty.Add(this, [this] { ++partnerChanges; });
+    }
+    ~NetRoleTest() override { NetRole::Destroy(); }
+
+    static NetRole& roles() { return NetRole::sharedInstance(); }
+
+    static std::vector<int32_t> SkillLevels(MasterData& master)
+    {
+        std::vector<int32_t> levels;
+        for (const int32_t pos : master.skills()) {
+            levels.push_back(master.GetSkillData(pos)->m_skillLv);
+        }
+        return levels;
+    }
+
+    int32_t masterChanges = 0;
+    int32_t partnerChanges = 0;
+};
+
+TEST_F(NetRoleTest, TheLeaderSnapshotMergesSkillsIntoTheDefaultsAndReadsTheBondMask)
+{
+    Receive(Wire::G2U_RoleLeaderInfo{
+        .leaderLv = 7, .list = {{2, {{2, 3}, {5, 9}, {1, 1}}}}, .trammels = (int64_t{1} << 0) | (int64_t{1} << 40)});
+    EXPECT_EQ(roles().curaMasterId(), 2) << "no leader set: the default one";
+    const Engine::Shared<MasterData> leader = roles().GetFightMaster();
+    ASSERT_TRUE(leader);
+    EXPECT_TRUE(leader->IsUnlock());
+    EXPECT_EQ(leader->lv(), 7);
+    EXPECT_THAT(leader->skills(), ElementsAre(1, 2)) << "slot 5 has no level-0 row";
+    EXPECT_THAT(SkillLevels(*leader), ElementsAre(1, 3));
+    EXPECT_THAT(leader->GetActiveSkills(), ElementsAre(501)) << "one skill given by two slots counts once";
+
+    for (int32_t bond = 1; bond <= 64; ++bond) {
+        EXPECT_EQ(roles().CheckMasterTrammalIsActive(bond), bond == 1 || bond == 41) << bond;
+    }
+    EXPECT_TRUE(roles().GetMaster(1)->IsUnlock()) << "owned from the start";
+    EXPECT_FALSE(roles().GetMaster(3)->IsUnlock()) << "not in the snapshot";
+    EXPECT_FALSE(roles().GetMaster(4));
+    EXPECT_EQ(roles().masters().Count(), 3);
+
+    roles().Init();
+    EXPECT_EQ(roles().curaMasterId(), 0);
+    EXPECT_EQ(MasterData::curLv(), 1);
+    EXPECT_FALSE(roles().GetMaster(2)->IsUnlock());
+}
+
+TEST_F(NetRoleTest, WithoutADefaultLeaderThereIsNoFightMaster)
+{
+    LoadTables({{"LeaderMain", "id,defaultbattle,type\n1,0,0\n"}});
+    Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 1});
+    EXPECT_EQ(roles().curaMasterId(), 0);
+    EXPECT_FALSE(roles().GetFightMaster());
+}
+
+TEST_F(NetRoleTest, LeaderResultsChangeTheModelOnlyOnSuccess)
+{
+    Receive(Wire::G2U_RoleLeaderInfo{.leaderLv = 3, .setLeaderId = 2, .list = {{2, {{1, 1}}}}});
+    MasterData& leader = *roles().GetMaster(2);
+
+    struct Case {
+        std::function<void()> reply;
+        std::string_view logged;
+        int32_t level, fighting, changes;
+        std::vector<int32_t> skills;
+    };
+    const Case cases[] = {
+        {[this] { Receive(Wire::G2U_RoleLeaderUpLevelResult{9, -1}); }, "队长升级失败", 3, 2, 0, {1, 0}},
+        {[this] { Receive(Wire::G2U_RoleLeaderUpLevelResult{9, 0}); }, "", 9, 2, 1, {1, 0}},
+        {[this] { Receive(Wire::G2U_RoleLeaderSkillUpLevelResult{2, {2, 4}, -2}); },
+         "队长技能升级失败",
+         9,
+         2,
+         1,
+         {1, 0}},
+        {[this] { Receive(Wire::G2U_RoleLeaderSkillUpLevelResult{2, {2, 4}, 0}); }, "", 9, 2, 2, {1, 4}},
+        {[this] { Receive(Wire::G2U_RoleLeaderSetResult{1, -3}); }, "设置出战队长失败", 9, 2, 2, {1, 4}},
+        {[this] { Receive(Wire::G2U_RoleLeaderSetResult{1, 0}); }, "", 9, 1, 3, {1, 4}},
+        {[this] { Receive(Wire::G2U_RoleLeaderSkillReSetResult{2, 1, -1}); }, "重置技能失败", 9, 1, 3, {1, 4}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        c.reply();
+        if (!c.logged.empty()) {
+            EXPECT_EQ(log.Take(c.logged), 1);
+        }
+        EXPECT_EQ(leader.lv(), c.level);
+        EXPECT_EQ(roles().curaMasterId(), c.fighting);
+        EXPECT_EQ(masterChanges, c.changes);
+        EXPECT_EQ(SkillLevels(leader), c.skills);
+    }
+    EXPECT_EQ(leader.GetReturnItems(2).size(), 0U) << "slot 2 at level 4 has no row";
+    ASSERT_EQ(leader.GetReturnItems(1).size(), 1U);
+    EXPECT_EQ(leader.GetReturnItems(1)[0].value, 5);
+}
+
+TEST_F(NetRoleTest, LeaderAddUnlocksAndBondsAreAddedOnce)
+{
+    std::vector<int32_t> unlocked;
+    Sig().Master.MasterUnlock.Add(this, [&](int32_t id) { unlocked.push_back(id); });
+    Receive(Wire::G2U_RoleLeaderAdd{3});
+    Receive(Wire::G2U_RoleLeaderAdd{99});
+    EXPECT_TRUE(roles().GetMaster(3)->IsUnlock());
+    EXPECT_THAT(unlocked, ElementsAre(3, 99)) << "told also without a row";
+    EXPECT_EQ(masterChanges, 2);
+
+    EXPECT_TRUE(roles().CheckMasterTrammalCanBeActive(5)) << "a bond without leaders";
+    Receive(Wire::G2U_RoleLeaderTrammelsResult{5, -3});
+    EXPECT_EQ(log.Take("已激活"), 1);
+    EXPECT_FALSE(roles().CheckMasterTrammalIsActive(5));
+    Receive(Wire::G2U_RoleLeaderTrammelsResult{5, 0});
+    Receive(Wire::G2U_RoleLeaderTrammelsResult{5, 0});
+    EXPECT_TRUE(roles().CheckMasterTrammalIsActive(5));
+    EXPECT_FALSE(roles().CheckMasterTrammalCanBeActive(5));
+    EXPECT_EQ(roles().masterTrammal().Count(), 1);
+}
+
+TEST_F(NetRoleTest, PartnerRequestsGoOneAtATime)
+{
+    Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 3, 0, 0}, {11, 1, 0, 0}}});
+
+    roles().PartnerLevelUp(12);
+    roles().PartnerLevelUp(10);
+    EXPECT_TRUE(TakeSent<Wire::U2G_RolePartnerLvUp>().empty()) << "unknown, and at the last level";
+    roles().PartnerStarUp(11);
+    roles().PartnerStarUp(11);
+    roles().PartnerStarChallenge(11);
+    EXPECT_EQ(TakeSent<Wire::U2G_RolePartnerUpStar>().size(), 1U) << "the gate stayed open for the refused level-ups";
+    EXPECT_TRUE(TakeSent<Wire::U2G_RolePartnerChangeBegin>().empty());
+
+    Receive(Wire::G2U_RolePartnerLvStarResult{11, -1});
+    EXPECT_EQ(log.Take("升星失败"), 1);
+    EXPECT_EQ(roles().GetPartnerData(11)->starLv(), 0);
+    roles().PartnerStarChallenge(11);
+    EXPECT_EQ(TakeSent<Wire::U2G_RolePartnerChangeBegin>().size(), 1U) << "a refusal opens the gate too";
+
+    roles().Init();
+    roles().PartnerStarUp(11);
+    EXPECT_EQ(TakeSent<Wire::U2G_RolePartnerUpStar>().size(), 1U) << "a new login opens it";
+}
+
+TEST_F(NetRoleTest, PartnerLevelUpRefusalsShowTheirTips)
+{
+    Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 1, 0, 0}}});
+    struct Case {
+        int8_t result;
+        std::string_view logged;
+        int32_t level;
+    };
+    for (const Case& c : {Case{-3, "材料不足", 1}, Case{-2, "没有升级配置", 1}, Case{-1, "队员不存在", 1},
+                          Case{-7, "error code:-7 -> ", 1}, Case{0, "", 2}}) {
+        SCOPED_TRACE(int{c.result});
+        roles().PartnerLevelUp(10);
+        ASSERT_EQ(TakeSent<Wire::U2G_RolePartnerLvUp>().size(), 1U);
+        Receive(Wire::G2U_RolePartnerLvUpResult{10, 2, c.result});
+        if (!c.logged.empty()) {
+            EXPECT_GE(log.Take(c.logged), 1);
+            log.Take("队员升级失败");
+        }
+        EXPECT_EQ(roles().GetPartnerData(10)->level(), c.level);
+    }
+    EXPECT_EQ(partnerChanges, 1);
+}
+
+TEST_F(NetRoleTest, APartnerPastItsLastChallengeStaysOnIt)
+{
+    Receive(Wire::G2U_RolePartnerInfo{.list = {{10, 2, 3, 2}, {99, 1, 0, 0}}, .trammels = {701, 777}});
+    const Engine::Shared<PartnerData> partner = roles().GetPartnerData(10);
+    EXPECT_EQ(partner->challengeLv(), 2);
+    EXPECT_TRUE(partner->isMaxChalengeLv());
+    EXPECT_EQ(partner->partnerChallenge()->id, 2002);
+    EXPECT_EQ(partner->skillId1(), 941);
+    EXPECT_EQ(partner->partnerLevelCfg()->id, 1002);
+    EXPECT_TRUE(partner->IsUnlocked());
+    EXPECT_EQ(roles().partners().Count(), 1) << "99 has no row";
+
+    const Engine::Shared<PartnerData> fresh = roles().GetPartnerData(11);
+    EXPECT_EQ(fresh->skillId1(), 911) << "no challenge won: the base skills";
+    EXPECT_EQ(fresh->skillId2(), 912);
+
+    const Engine::Shared<PartnerTrammalData> bond = roles().GetTrammalData(7);
+    EXPECT_TRUE(bond->active());
+    EXPECT_EQ(bond->id(), 701);
+    EXPECT_EQ(bond->GetActiveProgress(), std::make_pair(2, 2));
+    EXPECT_EQ(bond->GetLevelUpProgress(), std::make_pair(1, 2)) << "row 702 asks for two stars";
+    EXPECT_FALSE(bond->CheckLevelUp());
+}
+
+TEST_F(NetRoleTest, AChallengeEndNamesTheRowsPartnerAndABondResultWithoutARowIsStillTold)
+{
+    roles().PartnerChallengeEnd(2002, 1);
+    const auto ends = TakeSent<Wire::U2G_RolePartnerChangeEnd>();
+    ASSERT_EQ(ends.size(), 1U);
+    EXPECT_EQ(ends[0].cfgId, 10) << "the row's partner, not the row";
+    EXPECT_EQ(ends[0].result, 1);
+
+    std::vector<int32_t> told;
+    Sig().Partner.PartnerTrammalLevelUp.Add(this, [&](int32_t id) { told.push_back(id); });
+    Receive(Wire::G2U_RolePartnerTrammelsResult{999, 0});
+    Receive(Wire::G2U_RolePartnerTrammelsResult{702, -4});
+    EXPECT_EQ(log.Take("前一个等级未激活"), 1 + 0) << "tip and log share the entry";
+    log.Take("羁绊激活失败");
+    Receive(Wire::G2U_RolePartnerTrammelsResult{702, 0});
+    EXPECT_THAT(told, ElementsAre(999, 702));
+    EXPECT_EQ(roles().GetTrammalData(7)->level(), 2);
+}
+
+} // namespace
