@@ -1,0 +1,145 @@
+#include "game/features/growth/NetMedal.h"
+
+#include "game/messages/MedalMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Medal.h"
+#include "game/tools/CommonUtils.h"
+
+namespace TansyGame {
+
+namespace {
+
+/// Tips of the refusals of an upgrade, from result -1 down.
+constexpr int32_t kTipsOfRefusedUpgrade[] = {1010259, 1010260, 1010261};
+
+template <class Message>
+constexpr auto Handler(void (NetMedal::*method)(const Message&))
+{
+    return method;
+}
+
+} // namespace
+
+NetMedal::NetMedal() = default;
+NetMedal::~NetMedal() = default;
+
+void NetMedal::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, Handler<Engine::Shared<Msg::G2U_MedalInfo>>(&NetMedal::OnReceiveMessage),
+               Handler<Msg::G2U_MedalCond1Change>(&NetMedal::OnReceiveMessage),
+               Handler<Msg::G2U_MedalCond2Change>(&NetMedal::OnReceiveMessage),
+               Handler<Msg::G2U_MedalCond3Change>(&NetMedal::OnReceiveMessage),
+               Handler<Msg::G2U_MedalCondRewardResult>(&NetMedal::OnReceiveMessage),
+               Handler<Msg::G2U_MedalUpLvResult>(&NetMedal::OnReceiveMessage));
+}
+
+void NetMedal::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetMedal::Init()
+{
+    m_MedalInfo = nullptr;
+    for (int32_t& progress : m_TaskCondProgress) {
+        progress = 0;
+    }
+}
+
+void NetMedal::RequestMedalCondReward(int32_t type)
+{
+    auto& request = Msg::U2G_MedalCondReward::sharedInstance();
+    request.m_type = static_cast<int8_t>(type);
+    m_Net->SendMessage(request);
+}
+
+void NetMedal::RequestMedalUpLv()
+{
+    m_Net->SendMessage(Msg::U2G_MedalUpLv::sharedInstance());
+}
+
+std::pair<int32_t, int32_t> NetMedal::GetLevel() const
+{
+    const int32_t current = m_MedalInfo ? m_MedalInfo->m_level : 0;
+    const auto rows = DBConfig::Medal::All();
+    const int32_t highest = rows.Count() > 0 ? rows.Back()->Level : 0;
+    return {current, std::min(current + 1, highest)};
+}
+
+int32_t NetMedal::GetProgress(int32_t index) const
+{
+    if (index >= 0 && index < kConditions && m_TaskCondProgress[index] != 0) {
+        return m_TaskCondProgress[index];
+    }
+    const Row<DBConfig::Medal> next = DBConfig::Medal::Get(GetLevel().second);
+    if (!next || index < 0 || index >= kConditions) {
+        return 0;
+    }
+    const int32_t condId = index == 0 ? next->Cond1Id : index == 1 ? next->Cond2Id : next->Cond3Id;
+    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(condId).
+    static_cast<void>(condId);
+    return 0;
+}
+
+void NetMedal::OnReceiveMessage(const Engine::Shared<Msg::G2U_MedalInfo>& msg)
+{
+    m_MedalInfo = msg;
+    m_TaskCondProgress[0] = msg->m_cond1;
+    m_TaskCondProgress[1] = msg->m_cond2;
+    m_TaskCondProgress[2] = msg->m_cond3;
+}
+
+void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond1Change& msg)
+{
+    m_TaskCondProgress[0] = msg.m_cond;
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalTaskReward).
+}
+
+void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond2Change& msg)
+{
+    m_TaskCondProgress[1] = msg.m_cond;
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalTaskReward).
+}
+
+void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond3Change& msg)
+{
+    m_TaskCondProgress[2] = msg.m_cond;
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalTaskReward).
+}
+
+void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCondRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (msg.m_type >= 1 && msg.m_type <= kConditions) {
+        m_TaskCondProgress[msg.m_type - 1] = kClaimed;
+    }
+    Sig().Medal.MedalRefresh.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalUpLevel).
+}
+
+void NetMedal::OnReceiveMessage(const Msg::G2U_MedalUpLvResult& msg)
+{
+    if (msg.m_result == 0) {
+        const int32_t next = GetLevel().second;
+        if (!m_MedalInfo) {
+            m_MedalInfo = Engine::MakeShared<Msg::G2U_MedalInfo>();
+        }
+        m_MedalInfo->m_level = static_cast<int8_t>(next);
+        for (int32_t& progress : m_TaskCondProgress) {
+            progress = 0;
+        }
+        Sig().Medal.MedalRefresh.emit();
+        // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalUpLevel).
+        return;
+    }
+    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kTipsOfRefusedUpgrade))) {
+        CommonUtils::ShowTips(kTipsOfRefusedUpgrade[-msg.m_result - 1], false);
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,95 @@
+#include "game/features/growth/NetTalent.h"
+
+#include "game/messages/TalentMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/growth/RoleTalent.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/SFX.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kLeftBranch = 1;
+/// Tips of the refusals of a learn, from result -1 down.
+constexpr int32_t kTipsOfRefusedLearn[] = {1010087, 1010088, 1010089, 1010090};
+
+} // namespace
+
+void NetTalent::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetTalent::OnReceive_RoleTalentActiveResult, &NetTalent::OnReceive_RoleTalent);
+}
+
+void NetTalent::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetTalent::Init()
+{
+    m_CurLeftTalentId = 0;
+    m_CurRighTalentId = 0;
+}
+
+void NetTalent::ReqRoleTalent()
+{
+    m_Net->SendMessage(Msg::U2G_RoleTalent::sharedInstance());
+}
+
+void NetTalent::ReqRoleTalentActive(int32_t cfgId)
+{
+    auto& request = Msg::U2G_RoleTalentActive::sharedInstance();
+    request.m_cfgId = cfgId;
+    m_Net->SendMessage(request);
+    OrvenKit::ULogFile::sharedInstance().Log("ReqRoleTalentActive:{0}", cfgId);
+}
+
+int32_t NetTalent::GetUnlockTalentIdByGroup(int32_t group) const
+{
+    return group == kLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId;
+}
+
+std::pair<int32_t, int32_t> NetTalent::GetTalentId(const OrvenKit::List<Engine::Shared<Msg::RoleTalent>>& list)
+{
+    std::pair<int32_t, int32_t> ids{0, 0};
+    for (const auto& record : list) {
+        // The row's group decides the branch; the record's own is not trusted.
+        if (const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(record->m_cfgId)) {
+            (row->Group == kLeftBranch ? ids.first : ids.second) = row->id;
+        }
+    }
+    return ids;
+}
+
+void NetTalent::OnReceive_RoleTalent(const Msg::G2U_RoleTalent& msg)
+{
+    std::tie(m_CurLeftTalentId, m_CurRighTalentId) = GetTalentId(msg.m_list);
+    Sig().RoleTalent.TalentRefresh.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::TalentUpLevel).
+}
+
+void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActiveResult& msg)
+{
+    if (msg.m_result != 0) {
+        OrvenKit::ULogFile::sharedInstance().Log("OnReceive_RoleTalentActiveResult:{0}", int32_t{msg.m_result});
+        if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kTipsOfRefusedLearn))) {
+            CommonUtils::ShowTips(kTipsOfRefusedLearn[-msg.m_result - 1], true);
+        }
+    } else {
+        CurUnlockCid = msg.m_cfgId;
+        if (const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(msg.m_cfgId)) {
+            (row->Group == kLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId) = row->id;
+        }
+        Sig().RoleTalent.TalentRefresh.emit();
+        CurUnlockCid = 0;
+        SFX::PostUI("powerup");
+    }
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::TalentUpLevel).
+}
+
+} // namespace TansyGame
