@@ -1,0 +1,136 @@
+#include "game/features/lobby/NetMail.h"
+
+#include "game/messages/MailMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+namespace ULogFile = OrvenKit::ULogFile;
+
+NetMail::NetMail() = default;
+NetMail::~NetMail() = default;
+
+void NetMail::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetMail::OnReceive_HaveNoReadMail, &NetMail::OnReceive_PlayerAllMail,
+               &NetMail::OnReceive_PlayerAddMail, &NetMail::OnReceive_ReadMail, &NetMail::OnReceive_ReceiveAttachment,
+               &NetMail::OnReceive_DeleteMail);
+}
+
+void NetMail::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetMail::Init()
+{
+    m_AllMails.Clear();
+    isHaveNewMail = false;
+}
+
+void NetMail::RequestMailList()
+{
+    if (m_AllMails.Count() == 0) {
+        m_Net->SendMessage(Msg::U2G_RequestMailList::sharedInstance());
+    }
+}
+
+void NetMail::RequestReadMail(int64_t id)
+{
+    auto& request = Msg::U2G_ReadMail::sharedInstance();
+    request.m_mailId = id;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestReadMail id:{0},", id);
+}
+
+void NetMail::RequestReceiveAttachment(int64_t id)
+{
+    auto& request = Msg::U2G_ReceiveAttachment::sharedInstance();
+    request.m_mailId = id;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestReceiveAttachment id:{0},", id);
+}
+
+void NetMail::RequestDeleteMail(int64_t id)
+{
+    auto& request = Msg::U2G_DeleteMail::sharedInstance();
+    request.m_mailId = id;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestDeleteMail id:{0},", id);
+}
+
+void NetMail::OnReceive_HaveNoReadMail(const Msg::G2U_HaveNoReadMail& /*msg*/)
+{
+    isHaveNewMail = true;
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::MailNew).
+}
+
+void NetMail::OnReceive_PlayerAllMail(const Msg::G2U_PlayerAllMail& msg)
+{
+    m_AllMails.Clear();
+    for (const auto& mail : msg.m_all) {
+        if (mail) {
+            m_AllMails.Set(mail->m_mailId, mail);
+        }
+    }
+    Sig().Mail.MailChange.emit();
+}
+
+void NetMail::OnReceive_PlayerAddMail(const Msg::G2U_PlayerAddMail& msg)
+{
+    if (!msg.m_add || !m_AllMails.TryAdd(msg.m_add->m_mailId, msg.m_add)) {
+        return;
+    }
+    Sig().Mail.MailChange.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::MailNew).
+}
+
+void NetMail::OnReceive_ReadMail(const Msg::G2U_ReadMailResult& msg)
+{
+    if (msg.m_result != 0) {
+        ULogFile::sharedInstance().Log("G2U_ReadMailResult {0}:", int32_t{msg.m_result});
+        return;
+    }
+    if (auto* mail = m_AllMails.Find(msg.m_mailId)) {
+        (*mail)->m_read = true;
+    }
+    Sig().Mail.MailChange.emit();
+}
+
+void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult& msg)
+{
+    if (msg.m_result != 0) {
+        ULogFile::sharedInstance().Log("G2U_ReceiveAttachmentResult {0}:", int32_t{msg.m_result});
+        return;
+    }
+    if (msg.m_mailId == kAllMails) {
+        for (const auto& [id, mail] : m_AllMails) {
+            mail->m_read = true;
+            mail->m_receive = true;
+        }
+        // TODO(RedPointSystem): TriggerCondCheck(CondType::MailGet).
+    } else if (auto* mail = m_AllMails.Find(msg.m_mailId)) {
+        (*mail)->m_receive = true;
+    }
+    Sig().Mail.MailReceive.emit();
+    Sig().Mail.MailChange.emit();
+}
+
+void NetMail::OnReceive_DeleteMail(const Msg::G2U_DeleteMailResult& msg)
+{
+    // A refused deletion keeps the mails, also when it was of them all.
+    if (msg.m_result == 0) {
+        if (msg.m_mailId == kAllMails) {
+            m_AllMails.Clear();
+        } else {
+            m_AllMails.Remove(msg.m_mailId);
+        }
+    }
+    Sig().Mail.MailChange.emit();
+}
+
+} // namespace TansyGame
