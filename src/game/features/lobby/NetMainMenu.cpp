@@ -1,0 +1,82 @@
+#include "game/features/lobby/NetMainMenu.h"
+
+#include "game/messages/MainMenuMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/MainMenu.h"
+#include "game/tools/CommonUtils.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kBitsInWord = 64;
+/// Texts of the refusals of a claim, from result -1 down.
+constexpr std::string_view kRefusals[] = {"配置表不存在", "已领取", "背包不足"};
+
+} // namespace
+
+void NetMainMenu::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetMainMenu::OnMainMenuInfo, &NetMainMenu::OnMainMenuRewardResult);
+}
+
+void NetMainMenu::OnUninitialize()
+{
+    m_mainMenuRewards.Clear();
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetMainMenu::Init()
+{
+    m_mainMenuRewards.Clear();
+}
+
+void NetMainMenu::RequestGetReward(int32_t cfgId)
+{
+    auto& request = Msg::U2G_MainMenuReward::sharedInstance();
+    request.m_id = cfgId;
+    m_Net->SendMessage(request);
+}
+
+bool NetMainMenu::CheckRewardGotState(int32_t index) const
+{
+    return m_mainMenuRewards.ContainsKey(index);
+}
+
+void NetMainMenu::OnMainMenuInfo(const Msg::G2U_MainMenuInfo& msg)
+{
+    m_mainMenuRewards.Clear();
+    for (int32_t word = 0; word < msg.m_reward.Count(); ++word) {
+        const auto bits = static_cast<uint64_t>(msg.m_reward[word]);
+        for (int32_t bit = 0; bit < kBitsInWord; ++bit) {
+            if (((bits >> bit) & 1U) != 0) {
+                m_mainMenuRewards.Set(word * kBitsInWord + bit + 1, 1);
+            }
+        }
+    }
+}
+
+void NetMainMenu::OnMainMenuRewardResult(const Msg::G2U_MainMenuRewardResult& msg)
+{
+    if (msg.m_result == 0) {
+        if (const Row<DBConfig::MainMenu> row = DBConfig::MainMenu::Get(msg.m_id)) {
+            m_mainMenuRewards.Set(row->Index, 1);
+        }
+        Sig().MainMenu.MainMenuGetReward.emit(msg.m_id);
+        return;
+    }
+    auto& log = OrvenKit::ULogFile::sharedInstance();
+    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kRefusals))) {
+        const std::string_view text = kRefusals[-msg.m_result - 1];
+        CommonUtils::ShowTips(text);
+        log.LogError(text);
+        return;
+    }
+    log.LogError("领取奖励错误：error code:");
+}
+
+} // namespace TansyGame
