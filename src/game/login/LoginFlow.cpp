@@ -3,8 +3,13 @@
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "game/features/activities/NetFireExpansion.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/lobby/NetMail.h"
+#include "game/features/lobby/NetMainMenu.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -296,7 +301,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetShop): Init<NetShop>();
     Init<NetAchievement>();
     // TODO(NetGacha): Init<NetGacha>();
-    // TODO(NetMail): Init<NetMail>();
+    Init<NetMail>();
     Init<NetDailyStage>();
     // TODO(NetActivityManager): Init<NetActivityManager>();
     // TODO(NetNotice): Init<NetNotice>();
@@ -304,7 +309,7 @@ void LoginFlow::ClearCacheData()
     // TODO(RedPointSystem): RedPointSystem's Init().
     Init<NetTask>();
     // TODO(UnlockManager): UnlockManager's Clear().
-    // TODO(NetTalent): Init<NetTalent>();
+    Init<NetTalent>();
     Init<NetHead>();
     // TODO(NetCompetition): Init<NetCompetition>();
     // TODO(NetCollection): Init<NetCollection>();
@@ -318,10 +323,10 @@ void LoginFlow::ClearCacheData()
     Init<NetBossRush>();
     Init<NetWarGame>();
     // TODO(NetPet): Init<NetPet>();
-    // TODO(NetRole): Init<NetRole>();
-    // TODO(NetMedal): Init<NetMedal>();
+    Init<NetRole>();
+    Init<NetMedal>();
     // TODO(NetLoopActivity): Init<NetLoopActivity>();
-    // TODO(NetMainMenu): Init<NetMainMenu>();
+    Init<NetMainMenu>();
     // TODO(NetArena): Init<NetArena>();
     // TODO(ADPushManager): ADPushManager's Init(), last.
 }

@@ -1,9 +1,14 @@
 #include "game/shell/FeatureManagers.h"
 
 #include "game/features/activities/NetFireExpansion.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetGM.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/lobby/NetMail.h"
+#include "game/features/lobby/NetMainMenu.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -40,17 +45,14 @@ constexpr Entry DestroyOnly{[] {}, Manager<T>.destroy};
 /// Both creation and destruction go from the top down.
 constexpr Entry kManagers[] = {
     CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>, Manager<NetItem>, Manager<NetStage>,
-    Manager<NetPlayer>,
-    // TODO(NetTalent): Manager<NetTalent>,
-    Manager<NetGM>,
+    Manager<NetPlayer>, Manager<NetTalent>, Manager<NetGM>,
     // TODO(SkillHelper): Manager<SkillHelper>,
     // TODO(NetStageChallenge): Manager<NetStageChallenge>,
     // TODO(NetShop): Manager<NetShop>,
     // TODO(NetSignIn): Manager<NetSignIn>,
     Manager<NetTask>, Manager<NetAchievement>,
     // TODO(NetGacha): Manager<NetGacha>,
-    // TODO(NetMail): Manager<NetMail>,
-    Manager<NetReconnector>, Manager<NetDailyStage>,
+    Manager<NetMail>, Manager<NetReconnector>, Manager<NetDailyStage>,
     // TODO(NetActivityManager): Manager<NetActivityManager>,
     // TODO(NetNotice): Manager<NetNotice>,
     Manager<NetGuide>,
@@ -65,16 +67,15 @@ constexpr Entry kManagers[] = {
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
     Manager<NetGoldTree>, Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,
-    Manager<NetBossRush>,
-    // TODO(NetRole): Manager<NetRole>,
+    Manager<NetBossRush>, Manager<NetRole>,
     // TODO(NetTower): Manager<NetTower>,
     Manager<NetWarGame>,
     // TODO(NetPet): Manager<NetPet>,
     // TODO(WarGameEffectHelper): CreateOnly<WarGameEffectHelper>,
-    // TODO(NetMedal): Manager<NetMedal>,
+    Manager<NetMedal>,
     // TODO(WarGameEffectHelper): DestroyOnly<WarGameEffectHelper>,
     // TODO(NetLoopActivity): Manager<NetLoopActivity>,
-    // TODO(NetMainMenu): Manager<NetMainMenu>,
+    Manager<NetMainMenu>,
     // TODO(NetArena): Manager<NetArena>,
 };
 
