@@ -3,6 +3,8 @@
 #include "devserver/wire/StageWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
@@ -10,6 +12,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/RoleMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
 #include "game/signals/Sig.h"
@@ -41,12 +44,14 @@ protected:
         NetGuide::Create();
         NetHead::Create();
         NetMainTask::Create();
+        NetRole::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
         LogIn();
     }
     ~LobbyServerTest() override
     {
+        NetRole::Destroy();
         NetMainTask::Destroy();
         NetHead::Destroy();
         NetGuide::Destroy();
@@ -103,6 +108,27 @@ TEST_F(LobbyServerTest, APortraitIsChosenAmongThoseOwned)
     EXPECT_EQ(heads.flagId(), 7);
     EXPECT_TRUE(heads.GetHeadIsActive(1));
     EXPECT_FALSE(heads.GetHeadIsActive(3));
+}
+
+TEST_F(LobbyServerTest, TheDefaultLeaderFightsWithItsSlotsUnlearnt)
+{
+    NetRole& roles = NetRole::sharedInstance();
+    const Engine::Shared<MasterData> leader = roles.GetFightMaster();
+    ASSERT_TRUE(leader);
+    EXPECT_EQ(leader->id(), 1);
+    EXPECT_TRUE(leader->IsUnlock());
+    EXPECT_EQ(leader->lv(), 1);
+    EXPECT_THAT(leader->skills(), ElementsAre(1, 2));
+    EXPECT_EQ(leader->GetSkillData(2)->m_skillLv, 0);
+
+    roles.MasterFight(7);
+    Exchange();
+    log.Take("设置出战队长失败");
+    EXPECT_EQ(roles.curaMasterId(), 1) << "no leader 7";
+    roles.MasterFight(1);
+    Exchange();
+    EXPECT_EQ(roles.curaMasterId(), 1);
+    EXPECT_THAT(unhandled, IsEmpty());
 }
 
 TEST_F(LobbyServerTest, StagesBeginAndEndAndOpenTheNext)

@@ -1,0 +1,74 @@
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/RoleWire.h"
+#include "game/tables/LeaderMain.h"
+#include "game/tables/growth/LeaderSkill.h"
+
+#include <map>
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kOwnedFromTheStart = 0;
+constexpr int8_t kNotOwned = -1;
+
+struct Leaders {
+    /// Shared by every leader.
+    int32_t level = 1;
+    /// 0 fights with the default leader.
+    int32_t fighting = 0;
+    /// Leaders obtained; those owned from the start are everybody's.
+    std::set<int32_t> obtained;
+    /// Learned slots by leader, slot to level.
+    std::map<int32_t, std::map<int32_t, int32_t>> skills;
+    SAVED(Leaders, level, fighting, obtained, skills);
+};
+
+bool Owns(Player& player, const DBConfig::LeaderMain& row)
+{
+    return row.Type == kOwnedFromTheStart || player.State<Leaders>().obtained.contains(row.id);
+}
+
+void SendLeaders(Player& player)
+{
+    Leaders& leaders = player.State<Leaders>();
+    Wire::G2U_RoleLeaderInfo snapshot{.leaderLv = static_cast<uint16_t>(leaders.level),
+                                      .setLeaderId = leaders.fighting};
+    for (const Row<DBConfig::LeaderMain> row : DBConfig::LeaderMain::All()) {
+        if (!Owns(player, *row)) {
+            continue;
+        }
+        Wire::RoleLeaderInfo& leader = snapshot.list.emplace_back(Wire::RoleLeaderInfo{.cfgId = row->id});
+        const std::map<int32_t, int32_t>& learned = leaders.skills[row->id];
+        for (const Row<DBConfig::LeaderSkill> slot : DBConfig::LeaderSkill::GetSkills(row->id)) {
+            const auto found = learned.find(slot->Index);
+            leader.skill.push_back({.skillPos = static_cast<int8_t>(slot->Index),
+                                    .skillLv = static_cast<uint16_t>(found != learned.end() ? found->second : 0)});
+        }
+    }
+    player.Send(snapshot);
+}
+
+void ChooseLeader(Player& player, const Wire::U2G_RoleLeaderSet& request)
+{
+    const Row<DBConfig::LeaderMain> row = DBConfig::LeaderMain::Get(request.cfgId);
+    if (!row || !Owns(player, *row)) {
+        player.Send(Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = kNotOwned});
+        return;
+    }
+    player.State<Leaders>().fighting = request.cfgId;
+    player.Send(Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = 0});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Role)
+{
+    feature.OnLogin(LoginStage::Features, SendLeaders);
+    feature.On(ChooseLeader);
+}
+
+} // namespace DevServer
