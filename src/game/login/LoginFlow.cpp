@@ -17,6 +17,7 @@
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetTower.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
@@ -319,7 +320,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetPushGift): Init<NetPushGift>();
     Init<NetStage>();
     // TODO(UnlockManager): UnlockManager's Init().
-    // TODO(NetTower): Init<NetTower>();
+    Init<NetTower>();
     Init<NetBossRush>();
     Init<NetWarGame>();
     // TODO(NetPet): Init<NetPet>();

@@ -16,6 +16,8 @@
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetStageChallenge.h"
+#include "game/features/stages/NetTower.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetMainTask.h"
@@ -47,7 +49,7 @@ constexpr Entry kManagers[] = {
     CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>, Manager<NetItem>, Manager<NetStage>,
     Manager<NetPlayer>, Manager<NetTalent>, Manager<NetGM>,
     // TODO(SkillHelper): Manager<SkillHelper>,
-    // TODO(NetStageChallenge): Manager<NetStageChallenge>,
+    Manager<NetStageChallenge>,
     // TODO(NetShop): Manager<NetShop>,
     // TODO(NetSignIn): Manager<NetSignIn>,
     Manager<NetTask>, Manager<NetAchievement>,
@@ -67,9 +69,7 @@ constexpr Entry kManagers[] = {
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
     Manager<NetGoldTree>, Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,
-    Manager<NetBossRush>, Manager<NetRole>,
-    // TODO(NetTower): Manager<NetTower>,
-    Manager<NetWarGame>,
+    Manager<NetBossRush>, Manager<NetRole>, Manager<NetTower>, Manager<NetWarGame>,
     // TODO(NetPet): Manager<NetPet>,
     // TODO(WarGameEffectHelper): CreateOnly<WarGameEffectHelper>,
     Manager<NetMedal>,

@@ -1,0 +1,150 @@
+#include "game/features/stages/NetStageChallenge.h"
+
+#include "game/features/stages/NetStage.h"
+#include "game/messages/SideStageMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/ChallengeMaps.h"
+#include "game/tools/CommonUtils.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+constexpr int8_t kCleared = 1;
+constexpr int32_t kBitsInWord = 64;
+
+constexpr int32_t kTipsOfRefusedBegin[] = {1010070, 1010072};
+constexpr int32_t kTipsOfRefusedEnd[] = {1010067, 1010068, 1010069};
+constexpr int32_t kTipsOfRefusedReward[] = {1010078, 1010079, 1010080, 1010081};
+
+/// Shows the tip of results -1, -2 and so on, logged.
+template <size_t N>
+void ShowRefusal(int8_t result, const int32_t (&tips)[N])
+{
+    if (result < 0 && -result <= static_cast<int32_t>(N)) {
+        CommonUtils::ShowTips(tips[-result - 1], true);
+    }
+}
+
+/// Bit p of the words, from the least significant bit of the first, is the stage at position p of the keys.
+void ReadBits(const List<int64_t>& words, const DBConfig::IKeys& keys, Dictionary<int32_t, bool>& flags)
+{
+    for (int32_t word = 0; word < words.Count(); ++word) {
+        for (int32_t bit = 0; bit < kBitsInWord; ++bit) {
+            const int32_t position = word * kBitsInWord + bit;
+            if (position >= keys.Count()) {
+                return;
+            }
+            flags.Set(keys[position], ((static_cast<uint64_t>(words[word]) >> bit) & 1U) != 0);
+        }
+    }
+}
+
+} // namespace
+
+void NetStageChallenge::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetStageChallenge::OnReceive_StageChallengeInfo,
+               &NetStageChallenge::OnReceive_StageChallengeBeginResult,
+               &NetStageChallenge::OnReceive_StageChallengeEndResult,
+               &NetStageChallenge::OnReceive_StageChallengeRewardResult);
+}
+
+void NetStageChallenge::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetStageChallenge::ReqStageChallengeInfo()
+{
+    m_Net->SendMessage(Msg::U2G_StageChallengeInfo::sharedInstance());
+}
+
+void NetStageChallenge::ReqStageChallengeBegin(int32_t cid)
+{
+    auto& request = Msg::U2G_StageChallengeBegin::sharedInstance();
+    request.m_cfgId = cid;
+    m_Net->SendMessage(request);
+}
+
+void NetStageChallenge::ReqStageChallengeEnd(int32_t cid, int32_t time, int32_t result)
+{
+    auto& request = Msg::U2G_StageChallengeEnd::sharedInstance();
+    request.m_cfgId = cid;
+    request.m_usedTime = time;
+    request.m_result = static_cast<int8_t>(result);
+    request.m_cheatValue = NetStage::NewCheatValue();
+    m_Net->SendMessage(request);
+}
+
+void NetStageChallenge::ReqStageChallengeReward(int32_t id)
+{
+    auto& request = Msg::U2G_StageChallengeReward::sharedInstance();
+    request.m_cfgId = id;
+    m_Net->SendMessage(request);
+}
+
+bool NetStageChallenge::IsFinished(int32_t cid) const
+{
+    const bool* flag = m_ChallengeStageFinisheds.Find(cid);
+    return flag != nullptr && *flag;
+}
+
+bool NetStageChallenge::IsReceived(int32_t cid) const
+{
+    const bool* flag = m_ChallengeStageRewardeds.Find(cid);
+    return flag != nullptr && *flag;
+}
+
+void NetStageChallenge::OnReceive_StageChallengeInfo(const Msg::G2U_StageChallengeInfo& msg)
+{
+    const DBConfig::IKeys keys = DBConfig::ChallengeMaps::GetKeys();
+    ReadBits(msg.m_finished, keys, m_ChallengeStageFinisheds);
+    ReadBits(msg.m_rewarded, keys, m_ChallengeStageRewardeds);
+    Sig().ChallengeStage.RefreshChallengeInfo.emit();
+}
+
+void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_StageChallengeBeginResult& msg)
+{
+    if (msg.m_result == 0) {
+        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Challenge, msg.m_cfgId)).
+    } else {
+        ShowRefusal(msg.m_result, kTipsOfRefusedBegin);
+    }
+    ULogFile::sharedInstance().Log("OnReceive_StageChallengeBeginResult mapid:{0},result:{1}", msg.m_cfgId,
+                                   int32_t{msg.m_result});
+}
+
+void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageChallengeEndResult& msg)
+{
+    if (msg.m_result == kCleared) {
+        m_ChallengeStageFinisheds.Set(msg.m_cfgId, true);
+    } else {
+        ShowRefusal(msg.m_result, kTipsOfRefusedEnd);
+    }
+    challengeStageId = msg.m_cfgId;
+    ULogFile::sharedInstance().Log("OnReceive_StageChallengeEndResult mapid:{0},result:{1}", msg.m_cfgId,
+                                   int32_t{msg.m_result});
+    Sig().ChallengeStage.ChallengeStageEnd.emit();
+}
+
+void NetStageChallenge::OnReceive_StageChallengeRewardResult(const Msg::G2U_StageChallengeRewardResult& msg)
+{
+    if (msg.m_result == 0) {
+        m_ChallengeStageRewardeds.Set(msg.m_cfgId, true);
+        Sig().ChallengeStage.RefreshChallengeInfo.emit();
+    } else {
+        ShowRefusal(msg.m_result, kTipsOfRefusedReward);
+    }
+    ULogFile::sharedInstance().Log("OnReceive_StageChallengeRewardResult mapid:{0},result:{1}", msg.m_cfgId,
+                                   int32_t{msg.m_result});
+}
+
+} // namespace TansyGame

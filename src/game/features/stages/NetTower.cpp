@@ -1,0 +1,251 @@
+#include "game/features/stages/NetTower.h"
+
+#include "game/features/stages/NetStage.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/messages/TowerMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/TowerMaps.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/CommonUtils.h"
+#include "kit/base/logging/LogFile.h"
+
+#include <cmath>
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr int8_t kCleared = 1;
+
+} // namespace
+
+void NetTower::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetTower::OnReceive_TowerInfo, &NetTower::OnReceive_TowerSweepResult,
+               &NetTower::OnReceive_TowerStageBeginResult, &NetTower::OnReceive_TowerStageEndResult,
+               &NetTower::OnReceive_TowerStageRank);
+}
+
+void NetTower::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetTower::Init()
+{
+    m_TowerInfo = nullptr;
+    m_RankNum = 0;
+}
+
+// Requests.
+
+void NetTower::RequestTowerStageBegin(int32_t id)
+{
+    auto& request = Msg::U2G_TowerStageBegin::sharedInstance();
+    request.m_cfgId = id;
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestTowerStageBegin id:{0},", id);
+}
+
+void NetTower::RequestTowerStageEnd(int32_t id, int32_t time, int32_t result)
+{
+    auto& request = Msg::U2G_TowerStageEnd::sharedInstance();
+    request.m_cfgId = id;
+    request.m_usedTime = time;
+    request.m_result = static_cast<int8_t>(result);
+    request.m_cheatValue = NetStage::NewCheatValue();
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestTowerStageEnd id:{0},", id);
+}
+
+void NetTower::RequestTowerSweep()
+{
+    m_Net->SendMessage(Msg::U2G_TowerSweep::sharedInstance());
+    ULogFile::sharedInstance().Log("RequestTowerSweep");
+}
+
+void NetTower::RequestTowerStageRank(int32_t page)
+{
+    int32_t loaded = 0;
+    for (const auto& [number, entries] : m_RankInfo) {
+        loaded += entries.Count();
+    }
+    if (m_RankNum >= 1 && loaded >= m_RankNum) {
+        return;
+    }
+    const auto ranked = static_cast<float>(DBConfig::Global::GetIntValue("TowerRankNum"));
+    const auto perPage = static_cast<float>(DBConfig::Global::GetIntValue("TowerRankPageNum"));
+    if (static_cast<float>(page) > std::ceil(ranked / perPage)) {
+        return;
+    }
+    auto& request = Msg::U2G_TowerStageRank::sharedInstance();
+    request.m_page = static_cast<uint8_t>(page);
+    m_Net->SendMessage(request);
+    ULogFile::sharedInstance().Log("RequestTowerStageRank");
+}
+
+// Queries.
+
+Msg::G2U_TowerInfo& NetTower::GetTowerInfo()
+{
+    if (!m_TowerInfo) {
+        m_TowerInfo = Engine::MakeShared<Msg::G2U_TowerInfo>();
+    }
+    return *m_TowerInfo;
+}
+
+int32_t NetTower::GetTowerChallengeId()
+{
+    const DBConfig::IKeys keys = DBConfig::TowerMaps::GetKeys();
+    const int32_t next = GetTowerInfo().m_id + 1;
+    return keys.Count() > 0 ? std::min(next, keys[keys.Count() - 1]) : next;
+}
+
+List<Shared<Msg::Item>> NetTower::GetTowerReward(int32_t id)
+{
+    List<Shared<Msg::Item>> rewards;
+    const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(id);
+    if (!floor) {
+        return rewards;
+    }
+    const std::pair<int32_t, int32_t> pairs[] = {
+        {floor->Item1, floor->Item1Num},
+        {floor->Item2, floor->Item2Num},
+        {floor->Item3, floor->Item3Num},
+        {floor->Item4, floor->Item4Num},
+    };
+    for (const auto& [item, count] : pairs) {
+        if (item > 0 && count > 0) {
+            auto reward = Engine::MakeShared<Msg::Item>();
+            reward->m_cfgId = item;
+            reward->m_num = count;
+            rewards.Add(reward);
+        }
+    }
+    return rewards;
+}
+
+NetTower::Ranks NetTower::GetTowerRank() const
+{
+    Ranks ranks(std::max(m_RankNum, 0));
+    for (int32_t page = 1; page <= m_RankInfo.Count(); ++page) {
+        if (const Ranks* entries = m_RankInfo.Find(page)) {
+            for (const Shared<Msg::TowerRankInfo>& entry : *entries) {
+                ranks.Add(entry);
+            }
+        }
+    }
+    return ranks;
+}
+
+int32_t NetTower::GetTowerChallengeCount()
+{
+    return DBConfig::Global::GetIntValue("TowerNum");
+}
+
+int32_t NetTower::GetTowerSweepCount()
+{
+    return DBConfig::Global::GetTowerQuickNum();
+}
+
+// Replies.
+
+void NetTower::OnReceive_TowerInfo(const Shared<Msg::G2U_TowerInfo>& msg)
+{
+    m_TowerInfo = msg;
+}
+
+void NetTower::OnReceive_TowerStageBeginResult(const Msg::G2U_TowerStageBeginResult& msg)
+{
+    switch (msg.m_result) {
+    case 0: {
+        Msg::G2U_TowerInfo& info = GetTowerInfo();
+        info.m_challengeCount = static_cast<uint8_t>(info.m_challengeCount + 1);
+        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Tower, msg.m_cfgId)).
+        break;
+    }
+    case -1:
+        CommonUtils::ShowTips(1010223, false);
+        break;
+    case -2:
+        CommonUtils::ShowTips(1010224, false);
+        break;
+    case -3:
+        ULogFile::sharedInstance().LogError("爬塔挑战id不正确");
+        break;
+    case -4:
+        CommonUtils::ShowTips(1010225, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void NetTower::OnReceive_TowerStageEndResult(const Msg::G2U_TowerStageEndResult& msg)
+{
+    switch (msg.m_result) {
+    case -13:
+        ULogFile::sharedInstance().Log("有作弊嫌疑");
+        break;
+    case -12:
+        ULogFile::sharedInstance().Log("不是当前开始的挑战关卡");
+        break;
+    case -11:
+        ULogFile::sharedInstance().Log("配置表id不存在");
+        break;
+    case kCleared: {
+        const List<Shared<Msg::Item>> rewards = GetTowerReward(msg.m_cfgId);
+        GetTowerInfo().m_id = msg.m_cfgId;
+        Sig().MainStage.StageMainEnd.emit(msg.m_result, rewards);
+        return;
+    }
+    default:
+        break;
+    }
+    Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
+}
+
+void NetTower::OnReceive_TowerSweepResult(const Msg::G2U_TowerSweepResult& msg)
+{
+    switch (msg.m_result) {
+    case 0: {
+        Msg::G2U_TowerInfo& info = GetTowerInfo();
+        info.m_sweepCount = static_cast<uint8_t>(info.m_sweepCount + 1);
+        Sig().Tower.SweepResult.emit();
+        break;
+    }
+    case -1:
+        CommonUtils::ShowTips(1010226, false);
+        break;
+    case -2:
+        ULogFile::sharedInstance().Log("无配置");
+        break;
+    case -3:
+        CommonUtils::ShowTips(1010227, false);
+        break;
+    case -4:
+        ULogFile::sharedInstance().Log("背包格子不足");
+        break;
+    default:
+        break;
+    }
+}
+
+void NetTower::OnReceive_TowerStageRank(const Msg::G2U_TowerStageRank& msg)
+{
+    m_RankNum = msg.m_allNum;
+    m_OwnRank = msg.m_ownTop;
+    if (msg.m_rankList.Count() > 0) {
+        m_RankInfo.Set(msg.m_page, msg.m_rankList);
+    }
+    Sig().Tower.TowerStageRank.emit();
+}
+
+} // namespace TansyGame
