@@ -1,0 +1,226 @@
+#include "game/battle/world/GameWorld.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/entities/EntityWorlds.h"
+#include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/world/PhysicsPairSystems.h"
+#include "game/battle/world/PositionSafetySystems.h"
+#include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteSheetCache.h"
+#include "sprites/sheets/SpriteSheetManager.h"
+#include "sprites/sheets/SpriteSystems.h"
+
+namespace TansyGame::ECS {
+
+using Engine::EntityBuffer;
+using Engine::EntitySystem;
+using Engine::EntityWorld;
+using Rook::Fix2D::PhysicsSystemGroup;
+using Rook::Fix2D::PhysicsSystemInterpolateTimeUpdate;
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+// The layer numbers of the physics layers that have a tag of their own.
+constexpr int32_t kLayerPlayer = 1;
+constexpr int32_t kLayerEnemy = 2;
+constexpr int32_t kLayerBarrier = 3;
+constexpr int32_t kLayerCameraBounds = 4;
+constexpr int32_t kLayerItems = 5;
+constexpr int32_t kLayerProjectiles = 6;
+constexpr int32_t kLayerHitAreaEnemy = 7;
+constexpr int32_t kLayerHitAreaPlayer = 8;
+constexpr int32_t kLayerPlayerCollider = 9;
+
+template <class Tag>
+void AddTagOnce(EntityWorld& world, Entity entity)
+{
+    if (!world.Has<Tag>(entity)) {
+        world.Add(entity, Tag{});
+    }
+}
+
+} // namespace
+
+EntityWorld& GameWorld::world()
+{
+    if (!m_world || m_world->IsDisposed()) {
+        m_world = Engine::Service<Engine::EntityWorlds>().Create("Game World");
+        m_world->fixedStep().Add<PhysicsSystemGroup>();
+        m_world->simulation().Add<PhysicsSystemInterpolateTimeUpdate>();
+        SSR::AddSpriteSystems(*m_world);
+    }
+    return *m_world;
+}
+
+SSR::SpriteSheetAnimationSystem& GameWorld::spriteSheetAnimationSystem()
+{
+    return world().System<SSR::SpriteSheetAnimationSystem>();
+}
+
+PhysicsSystemInterpolateTimeUpdate& GameWorld::interpolateTimeUpdate()
+{
+    return world().System<PhysicsSystemInterpolateTimeUpdate>();
+}
+
+void GameWorld::Init()
+{
+    SSR::SpriteSheetCache::Clear();
+    SSR::DynamicBufferManager::Clear();
+    EntityWorld& entities = world();
+    SSR::SpriteSheetManager::SetWorld(m_world);
+    entities.SetMaximumDeltaTime(Engine::Time::maxDelta());
+    entities.SetFixedTimeStep(Engine::Time::fixedDelta());
+    entities.System<Rook::Fix2D::PhysicsWorldSystem>().PhysicsWorld.StepSettings.TimeStep = Engine::Time::fixedDelta();
+    interpolateTimeUpdate().PhysicsGraphicalSmoothing = true;
+    LayOutFixedStep();
+    LayOutSimulation();
+}
+
+/// Each pass of the fixed step, in this order. The physics step comes third, so that velocities written after it are
+/// integrated by the next step.
+void GameWorld::LayOutFixedStep()
+{
+    Engine::SystemGroup& group = world().fixedStep();
+    group.Remove(world().System<PhysicsSystemGroup>());
+    const auto add = [&](EntitySystem& system) {
+        group.Add(system);
+        m_fixedSystems.push_back(&system);
+    };
+    // TODO(SkillSystem): add it first.
+    // TODO(ExpMoveSystem): add it next.
+    add(world().System<PhysicsSystemGroup>());
+    // TODO(AttractedSystem), TODO(BulletMoveSystem), TODO(FixVelocitySystem), TODO(MoveToTargetSystem),
+    // TODO(ProtectedHurtSystem), TODO(BulletSurroundSystem), TODO(ChargeCoolDownSystem), TODO(ItemMoveToTargetSystem),
+    // TODO(MoveWithParabolaSystem), TODO(StopMoveComponentSystem), TODO(UpdateUnitPositionSystem) and
+    // TODO(MoveSystem): add them in this order after the physics step.
+    // TODO(UpdateCameraBoundsCollidersSystem): add it last.
+}
+
+/// Each frame, after the fixed steps and in this order.
+void GameWorld::LayOutSimulation()
+{
+    Engine::SystemGroup& group = world().simulation();
+    group.Remove(interpolateTimeUpdate());
+    const auto add = [&](EntitySystem& system) {
+        group.Add(system);
+        m_systems.push_back(&system);
+    };
+    // TODO(BuffSystem) and TODO(HitBackSystem): add them first, in this order.
+    add(monsterSystem());
+    // TODO(BulletTickSystem): add it here.
+    add(world().System<LinkedGroupSystem>());
+    // TODO(MonsterLifeSystem) and TODO(MonsterSkillSystem): add them here, in this order.
+    add(world().System<PhysicsTriggerSystem>());
+    // TODO(HitBackCoolDownSystem), TODO(MoveToPlayerSystem), TODO(MonsterBornTimeSystem) and
+    // TODO(MonsterSelfKillSystem): add them here, in this order.
+    add(world().System<PhysicsColliderSystem>());
+    // TODO(MonsterSkillRangeSystem) and TODO(ReverseSpriteBodySystem): add them here, in this order.
+    add(world().System<FixMonsterPositionSystem>());
+    // TODO(MonsterSkillShutLineSystem) and TODO(MonsterSkillDelayEmitSystem): add them here, in this order.
+    add(world().System<CheckAndFixNaNPositionSystem>());
+    group.Add(interpolateTimeUpdate());
+    // TODO(MonsterSkillShutScatteringSystem), TODO(LifeSystem) and TODO(UpdateUnitPositionSystemForPresentation): add
+    // them last, in this order.
+}
+
+void GameWorld::UnInit()
+{
+    if (m_world && !m_world->IsDisposed()) {
+        for (EntitySystem* system : m_systems) {
+            m_world->simulation().Remove(*system);
+        }
+        for (EntitySystem* system : m_fixedSystems) {
+            m_world->fixedStep().Remove(*system);
+        }
+        m_world->Dispose();
+    }
+    m_world = nullptr;
+    m_systems.clear();
+    m_fixedSystems.clear();
+    m_SearchResult.clear();
+    SSR::SpriteSheetCache::Clear();
+    SSR::DynamicBufferManager::Clear();
+    SSR::SpriteSheetManager::SetWorld(nullptr);
+}
+
+void GameWorld::LinkToEntity(Entity child, Entity parent, Vector2 offeset)
+{
+    EntityWorld& entities = world();
+    if (!entities.Exists(parent)) {
+        return;
+    }
+    auto& group = entities.Ensure<EntityBuffer<LinkedGroup>>(parent);
+    for (const LinkedGroup& linked : group) {
+        if (linked.Value == child) {
+            entities.Ensure<Position2D>(child);
+            return;
+        }
+    }
+    group.Add({child});
+    // The child's changes are structural: the parent's buffer is not touched after them.
+    entities.Ensure<Position2D>(child);
+    entities.Add(child, LinkedWith{.Value = parent, .offeset = offeset});
+}
+
+void GameWorld::EndLater(Entity entity)
+{
+    world().commands().Add(entity, LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = false, .dead = false});
+}
+
+void GameWorld::AddLayerTagToEntity(Entity entity, int32_t layer)
+{
+    EntityWorld& entities = world();
+    if (!entities.Exists(entity)) {
+        return;
+    }
+    switch (layer) {
+    case kLayerPlayer:
+        return AddTagOnce<Layer_Tag_Player>(entities, entity);
+    case kLayerEnemy:
+        return AddTagOnce<Layer_Tag_Monster>(entities, entity);
+    case kLayerBarrier:
+        return AddTagOnce<Layer_Tag_Barrier>(entities, entity);
+    case kLayerCameraBounds:
+        return AddTagOnce<Layer_Tag_CameraBounds>(entities, entity);
+    case kLayerItems:
+        return AddTagOnce<Layer_Tag_Items>(entities, entity);
+    case kLayerProjectiles:
+        return AddTagOnce<Layer_Tag_Projectiles>(entities, entity);
+    case kLayerHitAreaEnemy:
+        return AddTagOnce<Layer_Tag_HitArea_Enemy>(entities, entity);
+    case kLayerHitAreaPlayer:
+        return AddTagOnce<Layer_Tag_HitArea_Player>(entities, entity);
+    case kLayerPlayerCollider:
+        return AddTagOnce<Layer_Tag_Player_Collider>(entities, entity);
+    default:
+        return AddTagOnce<Layer_Tag_Default>(entities, entity);
+    }
+}
+
+int32_t GameWorld::PlaySpriteAnimation(Entity entity, SSR::AnimationType type,
+                                       SSR::SpriteSheetAnimation::RepetitionType repetition, int32_t sample)
+{
+    auto* animations = world().FindSystem<SSR::SpriteSheetAnimationSystem>();
+    return animations ? animations->PlayAnimation(entity, type, repetition, sample) : 0;
+}
+
+const std::vector<SearchData>& GameWorld::Search(Vector2 center, Vector2 dir, float radius, float angle,
+                                                 int32_t campType, int32_t count)
+{
+    m_SearchResult.clear();
+    if (auto* monsters = world().FindSystem<MonsterSystem>()) {
+        monsters->Search(m_SearchResult, center, dir, radius, angle, campType, count);
+    }
+    return m_SearchResult;
+}
+
+void GameWorld::RemoveEntity(Entity entity)
+{
+    if (!entity.IsNull() && world().Exists(entity)) {
+        world().commands().Destroy(entity);
+    }
+}
+
+} // namespace TansyGame::ECS

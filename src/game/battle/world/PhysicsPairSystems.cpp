@@ -1,0 +1,115 @@
+#include "game/battle/world/PhysicsPairSystems.h"
+
+#include "engine/core/Time.h"
+#include "engine/entities/EntityWorld.h"
+#include "fix2d/systems/PhysicsSystems.h"
+
+#include <functional>
+
+namespace TansyGame::ECS {
+
+size_t PhysicsEventData::KeyHash::operator()(const Key& key) const noexcept
+{
+    const size_t a = std::hash<Entity>()(key.a);
+    return a ^ (std::hash<Entity>()(key.b) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+}
+
+void PhysicsSystemBase::OnCreate()
+{
+    m_eventIndeies.reserve(EVENT_COUNT);
+    m_events.reserve(EVENT_COUNT);
+    m_stepPhysicsSys = &world().System<Rook::Fix2D::StepPhysicsWorldSystem>();
+}
+
+void PhysicsSystemBase::UpdateEvent()
+{
+    // From the last entry down, so that the swap of a removal only moves entries already seen.
+    for (size_t index = m_events.size(); index-- > 0;) {
+        CollisionEventData& e = m_events[index];
+        if (e.startFrame == e.crrentFrame && e.checkFrame == 0) {
+            e.crrentFrame = e.startFrame;
+            e.checkFrame = e.startFrame;
+            const PhysicsEventData data = e.data;
+            OnEventStart(data);
+        } else if (e.lastFrame == e.crrentFrame || e.crrentFrame == e.checkFrame) {
+            const PhysicsEventData data = e.data;
+            RemoveAt(index);
+            OnEventEnd(data);
+        } else {
+            e.checkFrame = e.crrentFrame;
+        }
+    }
+}
+
+void PhysicsSystemBase::RemoveAt(size_t index)
+{
+    m_eventIndeies.erase(m_events[index].data.Id());
+    if (index + 1 != m_events.size()) {
+        m_events[index] = m_events.back();
+        m_eventIndeies[m_events[index].data.Id()] = index;
+    }
+    m_events.pop_back();
+}
+
+void PhysicsSystemBase::DoEvent(int32_t frameCount, Entity a, Entity b, Vector2 normal)
+{
+    const PhysicsEventData::Key key = PhysicsEventData::CreatID(a, b);
+    const auto found = m_eventIndeies.find(key);
+    if (found != m_eventIndeies.end() && found->second < m_events.size()) {
+        CollisionEventData& e = m_events[found->second];
+        if (e.crrentFrame - e.lastFrame < 2) {
+            e.lastFrame = e.crrentFrame;
+            e.crrentFrame = frameCount;
+        } else {
+            e.startFrame = frameCount;
+            e.lastFrame = frameCount;
+            e.crrentFrame = frameCount;
+            e.checkFrame = 0;
+        }
+        return;
+    }
+    m_events.push_back({.data = {.EntityB = b, .EntityA = a, .Normal = normal},
+                        .startFrame = frameCount,
+                        .lastFrame = frameCount,
+                        .crrentFrame = frameCount});
+    m_eventIndeies[key] = m_events.size() - 1;
+}
+
+void PhysicsSystemBase::Update(bool collisions)
+{
+    // TODO(BattleScene): return at once while the battle is paused (m_paused), neither announcing nor recording.
+    UpdateEvent();
+    const int32_t frame = Engine::Time::frameCount();
+    const Rook::Fix2D::ISimulation& simulation = m_stepPhysicsSys->Simulation();
+    if (collisions) {
+        for (const Rook::Fix2D::CollisionEvent& event : simulation.CollisionEvents()) {
+            DoEvent(frame, event.EntityA, event.EntityB, event.Normal);
+        }
+    } else {
+        for (const Rook::Fix2D::TriggerEvent& event : simulation.TriggerEvents()) {
+            DoEvent(frame, event.EntityA, event.EntityB, event.Normal);
+        }
+    }
+}
+
+void PhysicsColliderSystem::OnEventStart(const PhysicsEventData& /*e*/)
+{
+    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::CollisionEnter).
+}
+
+void PhysicsColliderSystem::OnEventEnd(const PhysicsEventData& /*e*/)
+{
+    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::CollisionLeave).
+}
+
+void PhysicsTriggerSystem::OnEventStart(const PhysicsEventData& /*e*/)
+{
+    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::TriggerEnter).
+}
+
+void PhysicsTriggerSystem::OnEventEnd(const PhysicsEventData& /*e*/)
+{
+    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::TriggerLeave).
+}
+
+} // namespace TansyGame::ECS
