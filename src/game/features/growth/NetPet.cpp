@@ -1,0 +1,495 @@
+#include "game/features/growth/NetPet.h"
+
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/PetData.h"
+#include "game/features/growth/PetGachaData.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/MedalMessages.h"
+#include "game/messages/PetMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Pets.h"
+#include "game/tables/PetsGacha.h"
+#include "game/tables/PetsGachaGroup.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/CommonUtils.h"
+#include "game/units/PlayerData.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using Engine::Shared;
+
+namespace {
+
+/// One result's texts: what a success logs, what a failure logs with its code, and the tips of the refusals from -1
+/// down.
+struct Outcome {
+    std::string_view success;
+    std::string_view failure;
+    std::initializer_list<std::string_view> refusals;
+};
+
+constexpr Outcome kActive{"宠物激活成功!", "宠物激活失败! error code {0} ", {"无配置", "已激活", "道具不足"}};
+constexpr Outcome kLevelUp{"宠物升级成功!",
+                           "宠物升级失败! error code {0} ",
+                           {"无配置", "未激活", "等级不对", "没有升级配置", "道具不足", "突破无配置", "最大等级了"}};
+constexpr Outcome kBreak{"宠物突破成功!",
+                         "宠物突破失败! error code {0} ",
+                         {"无配置", "未激活", "等级不对", "没有升级配置", "道具不足", "最大等级了"}};
+constexpr Outcome kSlot{"宠物技能改造成功!",
+                        "宠物技能改造失败! error code {0} ",
+                        {"无配置", "未激活", "超过最大槽位", "无槽位配置", "道具不足", "未随出效果", "等级不够"}};
+constexpr Outcome kSlotSave{
+    "宠物技能改造保存成功!", "宠物技能改造保存失败! error code {0} ", {"未激活", "不是当前洗的宠物技能位置"}};
+constexpr Outcome kSlotLevelUp{"宠物技能升级成功!",
+                               "宠物技能升级失败! error code {0} ",
+                               {"无配置", "未激活", "没有升级配置", "最大等级", "道具不足"}};
+constexpr Outcome kGachaBegin{
+    "宠物抽奖开始成功!", "宠物抽奖开始失败! error code {0} ", {"无配置", "未开放", "已开始", "道具不足"}};
+constexpr Outcome kGacha{"宠物抽奖领取奖励成功!",
+                         "宠物抽奖失败! error code {0} ",
+                         {"无配置", "未开始", "时间未到", "加速钱不够", "随出的奖励不存在", "背包不足"}};
+constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} ", {"无配置", "已激活"}};
+
+OrvenKit::LogFile& Log()
+{
+    return OrvenKit::ULogFile::sharedInstance();
+}
+
+/// Shows and logs a refusal; false for a success.
+bool Refused(int8_t result, const Outcome& outcome)
+{
+    if (result == 0) {
+        return false;
+    }
+    const int32_t index = -result - 1;
+    if (index >= 0 && index < static_cast<int32_t>(outcome.refusals.size())) {
+        CommonUtils::ShowTips(outcome.refusals.begin()[index]);
+    }
+    Log().LogError(outcome.failure, int32_t{result});
+    return true;
+}
+
+} // namespace
+
+NetPet::NetPet() = default;
+NetPet::~NetPet() = default;
+
+void NetPet::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetPet::OnPetInfo, &NetPet::OnPetActiveResult, &NetPet::OnPetUpLevelResult,
+               &NetPet::OnPetBreakResult, &NetPet::OnPetSlotResult, &NetPet::OnPetSlotSaveResult,
+               &NetPet::OnPetGachaBeginResult, &NetPet::OnPetGachaResult, &NetPet::OnPetUpResult,
+               &NetPet::OnPetSlotUpLevelResult);
+}
+
+void NetPet::OnUninitialize()
+{
+    Forget();
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetPet::Init()
+{
+    Forget();
+}
+
+void NetPet::Forget()
+{
+    m_fightPets.Clear();
+    m_pets.Clear();
+    m_masageDealDone = true;
+    for (const auto& [id, slot] : m_petGachas) {
+        slot->CancelTimer();
+    }
+    m_petGachas.Clear();
+}
+
+bool NetPet::WaitingMasageDone()
+{
+    if (!m_masageDealDone) {
+        return true;
+    }
+    m_masageDealDone = false;
+    return false;
+}
+
+// Requests, one at a time.
+
+void NetPet::ActivePet(int32_t petId)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetActive::sharedInstance();
+    request.m_cfgId = petId;
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetLevelUp(int32_t petId, int32_t lv)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetUpLevel::sharedInstance();
+    request.m_cfgId = petId;
+    request.m_lv = static_cast<uint16_t>(lv);
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetBreak(int32_t petId)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetBreak::sharedInstance();
+    request.m_cfgId = petId;
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetSlotFix(int32_t petId, int32_t pos)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetSlot::sharedInstance();
+    request.m_cfgId = petId;
+    request.m_pos = static_cast<int8_t>(pos);
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetSlotFixSave(int32_t petId, int32_t pos)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetSlotSave::sharedInstance();
+    request.m_cfgId = petId;
+    request.m_pos = static_cast<int8_t>(pos);
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetSlotFixCancelSave(int32_t petId, int32_t pos, int32_t effectId)
+{
+    if (const Shared<PetData> pet = GetPet(petId)) {
+        pet->ResetSlotEffect(pos, effectId);
+        Sig().Pet.PetSlotSaveEffectSuccess.emit(petId, pos);
+    }
+}
+
+void NetPet::PetSlotLevelUp(int32_t petId, int32_t pos)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetSlotUpLevel::sharedInstance();
+    request.m_cfgId = petId;
+    request.m_pos = static_cast<int8_t>(pos);
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetUp(int32_t petId)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetUp::sharedInstance();
+    request.m_cfgId = petId;
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetGachaBegin(int32_t id, bool continuous)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetGachaBegin::sharedInstance();
+    request.m_cfgId = static_cast<int8_t>(id);
+    request.m_continuous = continuous;
+    m_Net->SendMessage(request);
+}
+
+void NetPet::PetGacha(int32_t id, int32_t type)
+{
+    if (WaitingMasageDone()) {
+        return;
+    }
+    auto& request = Msg::U2G_PetGacha::sharedInstance();
+    request.m_cfgId = static_cast<int8_t>(id);
+    request.m_type = static_cast<int8_t>(type);
+    m_Net->SendMessage(request);
+}
+
+// Queries.
+
+const NetPet::Pets& NetPet::pets()
+{
+    if (m_pets.Count() == 0) {
+        for (const Row<DBConfig::Pets> row : DBConfig::Pets::All()) {
+            GetPet(row->id);
+        }
+    }
+    return m_pets;
+}
+
+Shared<PetData> NetPet::GetPet(int32_t id)
+{
+    if (id == 0) {
+        return nullptr;
+    }
+    if (const Shared<PetData>* stored = m_pets.Find(id)) {
+        return *stored;
+    }
+    Shared<PetData> pet = CreateDefaultPet(id, false, 1, 0);
+    if (pet) {
+        m_pets.Add(id, pet);
+    }
+    return pet;
+}
+
+Shared<PetData> NetPet::CreateDefaultPet(int32_t id, bool active, int32_t lv, int32_t breakLv)
+{
+    if (id == 0 || !DBConfig::Pets::Get(id)) {
+        return nullptr;
+    }
+    auto pet = Engine::MakeShared<PetData>(id, lv, breakLv, active);
+    pet->Init();
+    return pet;
+}
+
+int32_t NetPet::GetPetActiveCount()
+{
+    int32_t active = 0;
+    for (const auto& [id, pet] : pets()) {
+        active += pet->isActive() ? 1 : 0;
+    }
+    return active;
+}
+
+Shared<PetGachaData> NetPet::CreateGachaData(int32_t id, int32_t count, int32_t endTime, int32_t totalCount,
+                                             bool continueState)
+{
+    if (!DBConfig::PetsGacha::Get(id)) {
+        return nullptr;
+    }
+    return Engine::MakeShared<PetGachaData>(id, count, endTime, totalCount, continueState);
+}
+
+Shared<PetGachaData> NetPet::GetGachaData(int32_t id)
+{
+    if (const Shared<PetGachaData>* stored = m_petGachas.Find(id)) {
+        return *stored;
+    }
+    return m_petGachas.Add(id, Engine::MakeShared<PetGachaData>(id, 0, 0, 0, false));
+}
+
+bool NetPet::CheckPetFightPosUnlock(int32_t index)
+{
+    const auto limits = DBConfig::Global::GetPetFightLimit();
+    if (index < 0 || index >= limits.Length() || limits[index].Length() != 2) {
+        return false;
+    }
+    const int32_t playerLevel = NetPlayer::sharedInstance().playerData().level;
+    const int32_t needLevel = limits[index][0];
+    const int32_t needMedal = limits[index][1];
+    const auto& medal = NetMedal::sharedInstance().medalInfo();
+    const int32_t medalLevel = medal ? medal->m_level : 0;
+    return playerLevel >= needLevel && (medal ? medalLevel >= needMedal : needMedal == 0);
+}
+
+int32_t NetPet::CheckFightMaxNum()
+{
+    const int32_t positions = DBConfig::Global::GetPetFightLimit().Length();
+    int32_t open = 0;
+    for (int32_t index = 0; index < positions; ++index) {
+        open += CheckPetFightPosUnlock(index) ? 1 : 0;
+    }
+    return open;
+}
+
+int32_t NetPet::CheckFightState(int32_t petId) const
+{
+    if (m_fightPets.Contains(petId)) {
+        return -1;
+    }
+    return CheckFightMaxNum() != m_fightPets.Count() ? 1 : 0;
+}
+
+// Answers. Each opens the gate first.
+
+PetData* NetPet::Held(int32_t petId) const
+{
+    const Shared<PetData>* pet = m_pets.Find(petId);
+    return pet != nullptr ? pet->get() : nullptr;
+}
+
+void NetPet::OnPetInfo(const Msg::G2U_PetInfo& msg)
+{
+    MasageDone();
+    m_pets.Clear();
+    for (const auto& info : msg.m_info) {
+        const Shared<PetData> pet = CreateDefaultPet(info->m_cfgId, true, info->m_lv, info->m_breakLv);
+        if (!pet) {
+            continue;
+        }
+        for (const auto& slot : info->m_slot) {
+            pet->ResetSlotEffect(slot->m_pos, slot->m_skillGroupId);
+            pet->ResetSlotlevel(slot->m_pos, slot->m_level == 0 ? 1 : slot->m_level);
+        }
+        m_pets.Set(info->m_cfgId, pet);
+    }
+    m_fightPets.Clear();
+    m_fightPets.AddRange(msg.m_upPet);
+    for (const auto& [id, slot] : m_petGachas) {
+        slot->CancelTimer();
+    }
+    m_petGachas.Clear();
+    for (const auto& gacha : msg.m_gacha) {
+        if (Shared<PetGachaData> slot = CreateGachaData(gacha->m_cfgId, gacha->m_count, gacha->m_canGachaTime,
+                                                        gacha->m_allCount, gacha->m_continuous)) {
+            m_petGachas.Set(gacha->m_cfgId, slot);
+        }
+    }
+}
+
+void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kActive)) {
+        return;
+    }
+    if (PetData* pet = Held(msg.m_cfgId)) {
+        pet->Active();
+        Sig().Pet.PetActive.emit(msg.m_cfgId);
+        Sig().Pet.UpdatePetProperty.emit();
+    }
+    Log().Log(kActive.success);
+}
+
+void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kLevelUp)) {
+        return;
+    }
+    if (PetData* pet = Held(msg.m_cfgId)) {
+        pet->LevelUpSuccess(msg.m_lv);
+        Sig().Pet.PetLevelUpSuccess.emit(msg.m_cfgId);
+        Sig().Pet.UpdatePetProperty.emit();
+    }
+    Log().Log(kLevelUp.success);
+}
+
+void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kBreak)) {
+        return;
+    }
+    if (PetData* pet = Held(msg.m_cfgId)) {
+        pet->BreakSuccess();
+        Sig().Pet.PetBreakSuccess.emit(msg.m_cfgId);
+        Sig().Pet.UpdatePetProperty.emit();
+    }
+    Log().Log(kBreak.success);
+}
+
+void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kSlot)) {
+        return;
+    }
+    if (PetData* pet = Held(msg.m_cfgId)) {
+        pet->ResetSlotEffect(msg.m_pos, msg.m_skillGroupId);
+        Sig().Pet.PetSlotSetEffectSuccess.emit(msg.m_cfgId, msg.m_pos, msg.m_skillGroupId);
+        Sig().Pet.UpdatePetProperty.emit();
+    }
+    Log().Log(kSlot.success);
+}
+
+void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kSlotSave)) {
+        return;
+    }
+    if (PetData* pet = Held(msg.m_cfgId)) {
+        pet->ResetSlotEffect(msg.m_pos, msg.m_skillGroupId);
+        Sig().Pet.PetSlotSaveEffectSuccess.emit(msg.m_cfgId, msg.m_pos);
+        Sig().Pet.UpdatePetProperty.emit();
+    }
+    Log().Log(kSlotSave.success);
+}
+
+void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kSlotLevelUp)) {
+        return;
+    }
+    if (PetData* pet = Held(msg.m_cfgId)) {
+        pet->SlotLevelUp(msg.m_pos);
+        Sig().Pet.PetSlotLevelUpSuccess.emit(msg.m_cfgId, msg.m_pos);
+        Sig().Pet.UpdatePetProperty.emit();
+    }
+    Log().Log(kSlotLevelUp.success);
+}
+
+void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kGachaBegin)) {
+        return;
+    }
+    if (const Shared<PetGachaData>* slot = m_petGachas.Find(msg.m_cfgId)) {
+        (*slot)->Begine(msg.m_continuous);
+    }
+    Sig().Pet.PetGachaBegin.emit(msg.m_cfgId);
+    Log().Log(kGachaBegin.success);
+}
+
+void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kGacha)) {
+        return;
+    }
+    const Shared<PetGachaData>* slot = m_petGachas.Find(msg.m_cfgId);
+    if (slot == nullptr) {
+        return;
+    }
+    for (const int32_t drawn : msg.m_gachaCfgId) {
+        const Row<DBConfig::PetsGachaGroup> reward = DBConfig::PetsGachaGroup::Get(drawn);
+        (*slot)->GetRewards(reward && reward->ResetCount == 1);
+    }
+    Sig().Pet.PetGachaRewards.emit(msg.m_cfgId, 0);
+    Log().Log(kGacha.success);
+}
+
+void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
+{
+    MasageDone();
+    if (Refused(msg.m_result, kUp)) {
+        return;
+    }
+    switch (CheckFightState(msg.m_cfgId)) {
+    case -1:
+        m_fightPets.Remove(msg.m_cfgId);
+        Sig().Pet.PetFightStateChanged.emit();
+        break;
+    case 1:
+        m_fightPets.Add(msg.m_cfgId);
+        Sig().Pet.PetFightStateChanged.emit();
+        break;
+    default:
+        break;
+    }
+    Log().Log(kUp.success);
+    Sig().Pet.UpdatePetProperty.emit();
+}
+
+} // namespace TansyGame

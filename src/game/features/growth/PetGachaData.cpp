@@ -1,0 +1,98 @@
+#include "game/features/growth/PetGachaData.h"
+
+#include "game/shell/GameTime.h"
+#include "game/tables/PetsGacha.h"
+#include "kit/core/services/Timer.h"
+
+#include <cmath>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr float kSecondsPerMinute = 60.0F;
+constexpr float kTickSeconds = 1.0F;
+
+float ServerNow()
+{
+    return static_cast<float>(GameTime::GetServerTime(false));
+}
+
+} // namespace
+
+PetGachaData::PetGachaData(int32_t id, int32_t count, int32_t endTime, int32_t totalCount, bool continueState)
+    : m_cfg(DBConfig::PetsGacha::Get(id)),
+      m_id(id),
+      m_endtime(static_cast<float>(endTime)),
+      m_count(count),
+      m_totalCount(totalCount),
+      m_continueState(continueState)
+{
+    if (m_endtime > 0) {
+        m_leftTime = std::max(m_endtime - ServerNow(), 0.0F);
+        StartTickTime();
+    }
+}
+
+PetGachaData::~PetGachaData()
+{
+    // The countdown calls back into this model, so it cannot outlive it.
+    CancelTimer();
+}
+
+void PetGachaData::Begine(bool state)
+{
+    m_continueState = state;
+    m_leftTime = static_cast<float>(m_cfg->CostTime) * kSecondsPerMinute;
+    m_endtime = m_leftTime + ServerNow();
+    UpdateSpeedCost();
+    StartTickTime();
+}
+
+void PetGachaData::UpdateSpeedCost()
+{
+    const int32_t perMinute = m_cfg ? (m_continueState ? m_cfg->OverclockImmediately : m_cfg->Immediately) : 0;
+    m_speedCostNum = perMinute * static_cast<int32_t>(std::ceil(m_leftTime / kSecondsPerMinute));
+}
+
+void PetGachaData::StartTickTime()
+{
+    if (m_leftTime <= 0) {
+        return;
+    }
+    CancelTimer();
+    m_TimerRef = OrvenKit::Timer::Register(
+        kTickSeconds, OrvenKit::Timer::CompleteCallback([this](OrvenKit::Timer& timer) { Tick(timer); }), {}, true,
+        true);
+}
+
+void PetGachaData::Tick(OrvenKit::Timer& timer)
+{
+    if (m_leftTime <= 0) {
+        timer.Cancel();
+        return;
+    }
+    m_leftTime = std::max(m_leftTime - timer.GetTimeElapsed(), 0.0F);
+    UpdateSpeedCost();
+}
+
+void PetGachaData::CancelTimer()
+{
+    if (m_TimerRef) {
+        OrvenKit::Timer::Cancel(m_TimerRef);
+        m_TimerRef = {};
+    }
+}
+
+void PetGachaData::GetRewards(bool reset)
+{
+    m_endtime = 0;
+    m_leftTime = 0;
+    ++m_count;
+    ++m_totalCount;
+    if (reset || !m_cfg || m_cfg->CountLimt - m_count <= 0) {
+        m_count = 0;
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,167 @@
+#include "devserver/wire/MedalWire.h"
+#include "devserver/wire/PetWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/PetData.h"
+#include "game/features/growth/PetGachaData.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/signals/Sig.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::Pair;
+using testing::UnorderedElementsAre;
+
+namespace {
+
+/// Pet 7 has slots at 1, 2 and 4 of four (4 opens at level 10) and levels of group 3. Pets 8 and 300 have no slots.
+/// The line-up's positions open at player levels 1 and 20, and the third at 40 with a medal of level 3.
+class NetPetTest : public ManagerTest {
+protected:
+    NetPetTest()
+    {
+        LoadTables(
+            {{"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 20 0; 40 3\n"},
+             {"Pets", "id,slot_max,group_lv\n7,4,3\n8,0,3\n300,0,3\n"},
+             {"PetsSlot", "id,pets_id,order,unlock_lv\n71,7,1,1\n72,7,2,1\n74,7,4,10\n"},
+             {"PetsLv", "id,group_id,lv,base_prop\n3001,3,1,1 100; 2 5 9; 1 50\n3002,3,2,1 200\n"},
+             {"PetsBreak", "id,pets_id,brek,add_prop\n701,7,1,4 0 30\n702,7,2,4 30\n"},
+             {"Medal", "id,level\n1,1\n2,2\n3,3\n"}});
+        NetPlayer::Create();
+        NetMedal::Create();
+        NetPet::Create();
+        Sig().Pet.UpdatePetProperty.Add(this, [this] { ++propertyChanges; });
+        Sig().Pet.PetFightStateChanged.Add(this, [this] { ++lineUpChanges; });
+    }
+    ~NetPetTest() override
+    {
+        NetPet::Destroy();
+        NetMedal::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetPet& pets() { return NetPet::sharedInstance(); }
+    static void SetPlayerLevel(int32_t level) { NetPlayer::sharedInstance().playerData().level = level; }
+
+    int propertyChanges = 0;
+    int lineUpChanges = 0;
+};
+
+TEST_F(NetPetTest, TheSnapshotBuildsPetsWithTheirSlotsAndBonuses)
+{
+    Receive(Wire::G2U_PetInfo{.info = {{7, 1, 1, {{1, 12, 0}, {2, 13, 4}, {3, 99, 2}}}, {55, 1, 0, {}}}, .upPet = {7}});
+    const auto pet = pets().GetPet(7);
+    ASSERT_TRUE(pet);
+    EXPECT_TRUE(pet->isActive());
+    EXPECT_THAT(pet->slots().Keys(), ElementsAre(1, 2, 4));
+    EXPECT_FALSE(pet->GetSlot(3)) << "no slot row at 3";
+    EXPECT_FALSE(pet->IsSlotUnlocked(4)) << "opens at level 10";
+    EXPECT_EQ(pet->GetSlot(1)->effectId(), 12001) << "level 0 reads as 1";
+    EXPECT_EQ(pet->GetSlot(2)->effectId(), 13004);
+    EXPECT_EQ(pet->GetActivedAndUnlockedSlots().Count(), 2);
+    EXPECT_THAT(pet->GetlevelUpProps(), ElementsAre(Pair(1, 100))) << "the first bonus of a property wins";
+    EXPECT_THAT(pet->GetBreakProps(), ElementsAre(Pair(4, 30)));
+    EXPECT_THAT(pets().fightPets(), ElementsAre(7));
+
+    pet->BreakSuccess();
+    EXPECT_EQ(pet->GetBreakProps().Count(), 0) << "a break row of two entries gives nothing";
+    pet->SlotLevelUp(1);
+    EXPECT_EQ(pet->GetSlot(1)->effectlv(), 2);
+
+    EXPECT_FALSE(pets().GetPet(0));
+    EXPECT_FALSE(pets().GetPet(55));
+    const auto fresh = pets().GetPet(8);
+    EXPECT_FALSE(fresh->isActive());
+    EXPECT_EQ(fresh->level(), 1);
+    EXPECT_EQ(pets().GetPetActiveCount(), 1);
+}
+
+TEST_F(NetPetTest, RequestsGoOneAtATimeAndEveryAnswerOpensTheGate)
+{
+    Receive(Wire::G2U_PetInfo{.info = {{300, 1, 0, {}}}});
+    pets().PetLevelUp(300, 2);
+    pets().ActivePet(300);
+    EXPECT_EQ(TakeSent<Wire::U2G_PetUpLevel>().at(0).cfgId, 300) << "ids above 127 are sent whole";
+    EXPECT_TRUE(TakeSent<Wire::U2G_PetActive>().empty());
+
+    Receive(Wire::G2U_PetUpLevelResult{300, 2, -5});
+    EXPECT_EQ(log.Take("宠物升级失败! error code -5"), 1);
+    EXPECT_EQ(pets().GetPet(300)->level(), 1);
+    EXPECT_EQ(propertyChanges, 0);
+
+    pets().PetLevelUp(300, 2);
+    ASSERT_EQ(TakeSent<Wire::U2G_PetUpLevel>().size(), 1U);
+    pets().PetSlotFixCancelSave(300, 1, 5);
+    Receive(Wire::G2U_PetUpLevelResult{300, 2, 0});
+    EXPECT_EQ(pets().GetPet(300)->level(), 2);
+    EXPECT_EQ(propertyChanges, 1);
+}
+
+TEST_F(NetPetTest, LineUpPositionsFollowThePlayersAndTheMedalsLevels)
+{
+    struct Case {
+        int32_t playerLevel, medalLevel;
+        int32_t positions;
+    };
+    for (const Case& c : {Case{25, -1, 2}, Case{19, -1, 1}, Case{40, -1, 2}, Case{40, 3, 3}, Case{40, 2, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.playerLevel << " " << c.medalLevel);
+        SetPlayerLevel(c.playerLevel);
+        if (c.medalLevel >= 0) {
+            Receive(Wire::G2U_MedalInfo{.level = static_cast<int8_t>(c.medalLevel)});
+        }
+        EXPECT_EQ(NetPet::CheckFightMaxNum(), c.positions);
+    }
+}
+
+TEST_F(NetPetTest, TheLineUpToggleAddsWhileAPositionIsFree)
+{
+    SetPlayerLevel(25);
+    Receive(Wire::G2U_PetInfo{.info = {{7, 1, 0, {}}, {8, 1, 0, {}}, {300, 1, 0, {}}}, .upPet = {7}});
+    EXPECT_EQ(pets().CheckFightState(7), -1);
+    EXPECT_EQ(pets().CheckFightState(8), 1);
+
+    Receive(Wire::G2U_PetUpResult{8, 0});
+    EXPECT_THAT(pets().fightPets(), ElementsAre(7, 8));
+    EXPECT_EQ(pets().CheckFightState(7), -1) << "in it, though it is full";
+    EXPECT_EQ(pets().CheckFightState(300), 0);
+    Receive(Wire::G2U_PetUpResult{300, 0});
+    EXPECT_THAT(pets().fightPets(), ElementsAre(7, 8)) << "full";
+    Receive(Wire::G2U_PetUpResult{7, -1});
+    EXPECT_EQ(log.Take("上阵操作失败"), 1);
+    Receive(Wire::G2U_PetUpResult{7, 0});
+    EXPECT_THAT(pets().fightPets(), ElementsAre(8));
+    EXPECT_EQ(lineUpChanges, 2);
+    EXPECT_EQ(propertyChanges, 3) << "every successful toggle, also one that changes nothing";
+}
+
+TEST_F(NetPetTest, AFactorySlotCountsItsProductions)
+{
+    LoadTables({{"PetsGacha", "id,cost_time,immediately,overclock_immediately,count_limt\n1,30,5,8,3\n"},
+                {"PetsGachaGroup", "id,reset_count\n11,0\n12,1\n"}});
+    Receive(Wire::G2U_PetInfo{.gacha = {{1, 1, 0, 4, false}, {2, 0, 0, 0, false}}});
+    const auto slot = pets().GetGachaData(1);
+    EXPECT_EQ(slot->count(), 1);
+    EXPECT_EQ(slot->time(), 0.0F);
+
+    Receive(Wire::G2U_PetGachaBeginResult{1, false, 0});
+    EXPECT_EQ(slot->time(), 1800.0F);
+    EXPECT_EQ(slot->speedCostNum(), 150);
+    Receive(Wire::G2U_PetGachaBeginResult{1, true, 0});
+    EXPECT_EQ(slot->speedCostNum(), 240) << "the continuous rate";
+
+    Receive(Wire::G2U_PetGachaResult{1, 0, {11}});
+    EXPECT_EQ(slot->count(), 2) << "the second of a limit of three";
+    EXPECT_EQ(slot->totalCount(), 5);
+    Receive(Wire::G2U_PetGachaResult{1, 0, {11, 11, 12}});
+    EXPECT_EQ(slot->count(), 0) << "the third, then one, then a reward that starts the count again";
+    EXPECT_EQ(slot->totalCount(), 8);
+    EXPECT_EQ(slot->time(), 0.0F);
+}
+
+} // namespace
