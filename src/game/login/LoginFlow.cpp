@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetGoldTree.h"
@@ -323,7 +324,7 @@ void LoginFlow::ClearCacheData()
     Init<NetTower>();
     Init<NetBossRush>();
     Init<NetWarGame>();
-    // TODO(NetPet): Init<NetPet>();
+    Init<NetPet>();
     Init<NetRole>();
     Init<NetMedal>();
     // TODO(NetLoopActivity): Init<NetLoopActivity>();

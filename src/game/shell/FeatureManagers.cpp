@@ -2,6 +2,7 @@
 
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetGM.h"
@@ -70,7 +71,7 @@ constexpr Entry kManagers[] = {
     Manager<NetGoldTree>, Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,
     Manager<NetBossRush>, Manager<NetRole>, Manager<NetTower>, Manager<NetWarGame>,
-    // TODO(NetPet): Manager<NetPet>,
+    Manager<NetPet>,
     // TODO(WarGameEffectHelper): CreateOnly<WarGameEffectHelper>,
     Manager<NetMedal>,
     // TODO(WarGameEffectHelper): DestroyOnly<WarGameEffectHelper>,
