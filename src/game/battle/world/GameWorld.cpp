@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/entities/EntityWorlds.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/world/MovementSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "game/battle/world/PositionSafetySystems.h"
 #include "sprites/sheets/DynamicBufferManager.h"
@@ -91,10 +92,14 @@ void GameWorld::LayOutFixedStep()
     // TODO(SkillSystem): add it first.
     // TODO(ExpMoveSystem): add it next.
     add(world().System<PhysicsSystemGroup>());
-    // TODO(AttractedSystem), TODO(BulletMoveSystem), TODO(FixVelocitySystem), TODO(MoveToTargetSystem),
-    // TODO(ProtectedHurtSystem), TODO(BulletSurroundSystem), TODO(ChargeCoolDownSystem), TODO(ItemMoveToTargetSystem),
-    // TODO(MoveWithParabolaSystem), TODO(StopMoveComponentSystem), TODO(UpdateUnitPositionSystem) and
-    // TODO(MoveSystem): add them in this order after the physics step.
+    add(world().System<AttractedSystem>());
+    // TODO(BulletMoveSystem): add it here.
+    add(world().System<FixVelocitySystem>());
+    // TODO(MoveToTargetSystem), TODO(ProtectedHurtSystem), TODO(BulletSurroundSystem), TODO(ChargeCoolDownSystem),
+    // TODO(ItemMoveToTargetSystem) and TODO(MoveWithParabolaSystem): add them here, in this order.
+    add(world().System<StopMoveComponentSystem>());
+    // TODO(UpdateUnitPositionSystem): add it here.
+    add(world().System<MoveSystem>());
     // TODO(UpdateCameraBoundsCollidersSystem): add it last.
 }
 
@@ -113,8 +118,9 @@ void GameWorld::LayOutSimulation()
     add(world().System<LinkedGroupSystem>());
     // TODO(MonsterLifeSystem) and TODO(MonsterSkillSystem): add them here, in this order.
     add(world().System<PhysicsTriggerSystem>());
-    // TODO(HitBackCoolDownSystem), TODO(MoveToPlayerSystem), TODO(MonsterBornTimeSystem) and
-    // TODO(MonsterSelfKillSystem): add them here, in this order.
+    // TODO(HitBackCoolDownSystem): add it here.
+    add(world().System<MoveToPlayerSystem>());
+    // TODO(MonsterBornTimeSystem) and TODO(MonsterSelfKillSystem): add them here, in this order.
     add(world().System<PhysicsColliderSystem>());
     // TODO(MonsterSkillRangeSystem) and TODO(ReverseSpriteBodySystem): add them here, in this order.
     add(world().System<FixMonsterPositionSystem>());
