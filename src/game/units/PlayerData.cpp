@@ -1,17 +1,63 @@
 #include "game/units/PlayerData.h"
 
+#include "game/features/player/NetHead.h"
+#include "game/features/player/NetItem.h"
+#include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/BattleProp.h"
+#include "game/tables/growth/Equip.h"
+#include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/units/PropertyCalculator.h"
+#include "kit/base/logging/LogFile.h"
+
+#include <cmath>
 
 namespace TansyGame {
+
+using namespace OrvenKit;
 
 namespace {
 
 constexpr int32_t kTextDefaultName = 1000230;
+constexpr int32_t kWeaponSlot = 1;
+constexpr int32_t kSlots = 8;
+constexpr float kPercent = 0.0001F;
+constexpr float kSmallestChange = 0.001F;
+constexpr float kAnnouncedGain = 1;
+
+void AddNonZeroKeys(PlayerData::Properties& to, const PlayerData::Properties& from)
+{
+    for (const auto& [id, value] : from) {
+        if (id != 0) {
+            to.GetOrAdd(id) += value;
+        }
+    }
+}
 
 } // namespace
 
-void PlayerData::Dispose() {}
+PlayerData::PlayerData()
+{
+    // The role has no signal: it changes only through InitAllProperty.
+    Sig().Player.ChangeEquip.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
+    Sig().Item.EquipUpLv.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
+    Sig().Item.EquipResetLv.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
+    Sig().Item.EquipMix.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
+    Sig().Equip.RefineEquipSlot.Add(this, [this](int32_t slot) { OnRefineEquip(slot); });
+    Sig().Player.HeadChange.Add(this, [this] { Recalculate(&PlayerData::CalculateHeadProperty); });
+}
+
+void PlayerData::Dispose()
+{
+    for (MulticastBase* signal : std::initializer_list<MulticastBase*>{
+             &Sig().Player.ChangeEquip, &Sig().Item.EquipUpLv, &Sig().Item.EquipResetLv, &Sig().Item.EquipMix,
+             &Sig().Equip.RefineEquipSlot, &Sig().Player.HeadChange}) {
+        signal->RemoveAll(this);
+    }
+}
 
 const std::string& PlayerData::name()
 {
@@ -19,6 +65,202 @@ const std::string& PlayerData::name()
         m_Name = DBConfig::Language::GetStringFormat(kTextDefaultName, code);
     }
     return m_Name;
+}
+
+int32_t PlayerData::roleId() const
+{
+    // TODO(NetRole): the Role of GetMaster(curaMasterId), when there is a master.
+    return DBConfig::Global::GetIntValue("RoleStart");
+}
+
+void PlayerData::Recalculate(void (PlayerData::*source)())
+{
+    (this->*source)();
+    CalculatePlayerProperty();
+}
+
+void PlayerData::Guarded(const char* prefix, void (PlayerData::*calculate)())
+{
+    try {
+        (this->*calculate)();
+    } catch (const std::exception& e) {
+        ULogFile::sharedInstance().LogError(std::string(prefix) + e.what());
+    }
+}
+
+void PlayerData::InitAllProperty()
+{
+    if (isInit) {
+        return;
+    }
+    isInit = true;
+    CalculateRoleProperty();
+    CalculateEquipBaseProperty();
+    // TODO(NetTalent): CalculateTalentProperty().
+    CalculateHeadProperty();
+    // TODO(NetCollection): CalculateCollectionBaseProperty().
+    // TODO(MasterData): CalculateMasterProperty().
+    // TODO(PartnerData): CalculatePartnerProperty().
+    // TODO(PetData): ResetPetProperty(null).
+    // TODO(NetMedal): CalculateMedalProperty().
+    CalculatePlayerProperty();
+}
+
+const PlayerData::Properties& PlayerData::GetPlayerProperty()
+{
+    CalculatePlayerProperty();
+    return m_PlayerAllProperty;
+}
+
+const PlayerData::Properties& PlayerData::GetPlayerBaseProperty()
+{
+    CalculatePlayerProperty();
+    return m_BattleBaseProperty;
+}
+
+const List<int32_t>& PlayerData::passiveSkills()
+{
+    m_PassiveSkillList.Clear();
+    // TODO(NetTalent): the talent passives come first.
+    m_PassiveSkillList.AddRange(m_EquipPassiveSkill);
+    m_PassiveSkillList.AddRange(m_HeadPassiveSkill);
+    // TODO(NetCollection), TODO(MasterData), TODO(PetData): then the collection, master and pet passives.
+    return m_PassiveSkillList;
+}
+
+void PlayerData::CalculateRoleProperty()
+{
+    Guarded("CalculateRoleProperty error:", &PlayerData::CalculateRoleSource);
+}
+
+void PlayerData::CalculateRoleSource()
+{
+    m_RoleProperties.Clear();
+    PropertyCalculator::CalculateRoleProperty(roleId(), m_RoleProperties);
+}
+
+void PlayerData::CalculateEquipBaseProperty()
+{
+    Guarded("CalculateEquipBaseProperty error:", &PlayerData::CalculateEquipSource);
+}
+
+void PlayerData::CalculateEquipSource()
+{
+    m_EquipProperties.Clear();
+    m_EquipFinalAddProperty.Clear();
+    m_EquipFinalAddPrecent.Clear();
+    m_EquipActiveSkill.Clear();
+    m_EquipPassiveSkill.Clear();
+    List<PropertyCalculator::EquipRecord> worn;
+    for (const auto& [slot, equip] : m_EquipDic) {
+        if (const Shared<Msg::Equip> piece = NetItem::sharedInstance().GetEquip(equip->m_id)) {
+            worn.Add({piece->m_cfgId, slot, piece->m_level});
+        }
+    }
+    PropertyCalculator::CalculateEquipProperty(m_EquipProperties, m_EquipActiveSkill, m_EquipPassiveSkill,
+                                               m_EquipFinalAddProperty, m_EquipFinalAddPrecent, &worn);
+    PropertyCalculator::GetEquipRefineProperty(m_EquipProperties, &NetItem::sharedInstance().equipFortifyInfo());
+}
+
+void PlayerData::CalculateHeadProperty()
+{
+    Guarded("CalculateHeadProperty error:", &PlayerData::CalculateHeadSource);
+}
+
+void PlayerData::CalculateHeadSource()
+{
+    m_HeadProperties.Clear();
+    m_HeadFinalAddProperty.Clear();
+    m_HeadFinalAddPrecent.Clear();
+    m_HeadPassiveSkill.Clear();
+    const List<int64_t>& words = NetHead::sharedInstance().headList();
+    PropertyCalculator::CalculateHeadProperty(&words, m_HeadProperties, m_HeadPassiveSkill, m_HeadFinalAddProperty,
+                                              m_HeadFinalAddPrecent);
+}
+
+void PlayerData::OnRefineEquip(int32_t /*slot*/)
+{
+    CalculateEquipBaseProperty();
+    CalculatePlayerProperty();
+}
+
+List<Row<DBConfig::Equip>> PlayerData::GetEquipWeapons() const
+{
+    List<Row<DBConfig::Equip>> weapons;
+    for (int32_t slot = 1; slot <= kSlots; ++slot) {
+        const Shared<Msg::EquipWepaon> worn = m_EquipDic.GetValueOrDefault(slot);
+        const Shared<Msg::Equip> piece = worn ? NetItem::sharedInstance().GetEquip(worn->m_id) : nullptr;
+        const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->m_cfgId) : nullptr;
+        if (row && row->Slot == kWeaponSlot) {
+            weapons.Add(row);
+        }
+    }
+    return weapons;
+}
+
+int32_t PlayerData::GetMainEeaponCfgID() const
+{
+    const List<Row<DBConfig::Equip>> weapons = GetEquipWeapons();
+    return weapons.Count() > 0 ? weapons[0]->id : DBConfig::Global::GetDefaultWeaponId();
+}
+
+void PlayerData::CalculatePlayerProperty()
+{
+    if (!isInit) {
+        return;
+    }
+    m_PlayerAllProperty.Clear();
+    m_BattleBaseProperty.Clear();
+    // TODO(NetTalent), TODO(NetCollection), TODO(MasterData), TODO(PartnerData), TODO(PetData), TODO(NetMedal): their
+    // tables join the sums below in the order talent, role, equipment, head, collection, master, partner, pet, medal
+    // for the bases; equipment, talent, head, collection, master, pet, medal for the percentages; and talent, head,
+    // equipment, collection, master, pet, medal for the finals.
+    for (const Properties* base : {&m_RoleProperties, &m_EquipProperties, &m_HeadProperties}) {
+        AddNonZeroKeys(m_PlayerAllProperty, *base);
+        AddNonZeroKeys(m_BattleBaseProperty, *base);
+    }
+    _tempFinalPrecents.Clear();
+    for (const Properties* percents : {&m_EquipFinalAddPrecent, &m_HeadFinalAddPrecent}) {
+        AddNonZeroKeys(_tempFinalPrecents, *percents);
+    }
+    for (const auto& [id, percent] : _tempFinalPrecents) {
+        // A percentage only scales what is there.
+        if (float* value = m_PlayerAllProperty.Find(id)) {
+            *value = *value * (1 + percent * kPercent);
+        }
+    }
+    for (const Properties* finals : {&m_HeadFinalAddProperty, &m_EquipFinalAddProperty}) {
+        AddNonZeroKeys(m_PlayerAllProperty, *finals);
+    }
+
+    m_PropertyChanges.Clear();
+    if (m_PlayerAllPropertyOld.Count() > 0) {
+        for (const auto& [id, value] : m_PlayerAllProperty) {
+            const float change = value - m_PlayerAllPropertyOld.GetValueOrDefault(id);
+            const Row<DBConfig::BattleProp> shown = DBConfig::BattleProp::Get(id);
+            if (std::fabs(change) > kSmallestChange && shown && shown->PropchangeShow == 1) {
+                m_PropertyChanges.Set(id, static_cast<int32_t>(std::trunc(change)));
+            }
+        }
+    }
+    m_PlayerAllPropertyOld = m_PlayerAllProperty;
+    power = 0;
+    for (const auto& [id, value] : m_PlayerAllProperty) {
+        const Row<DBConfig::BattleProp> row = DBConfig::BattleProp::Get(id);
+        if (value > 0 && row) {
+            power += value * static_cast<float>(row->BattlePower);
+        }
+    }
+    if (power - oldPower < kAnnouncedGain) {
+        return;
+    }
+    if (m_PropertyChanges.Count() > 0) {
+        CommonUtils::ShowPropertyChange(m_PropertyChanges);
+    }
+    if (oldPower <= 0) {
+        oldPower = power;
+    }
+    Sig().Player.PropertyChange.emit();
 }
 
 } // namespace TansyGame

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "engine/core/Shared.h"
+#include "game/tables/combat/PropertySums.h"
+#include "game/tables/runtime/Row.h"
 #include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
+#include "kit/base/collections/List.h"
 
 #include <cstdint>
 #include <string>
+
+namespace DBConfig {
+class Equip;
+} // namespace DBConfig
 
 namespace TansyGame {
 
@@ -13,17 +20,54 @@ namespace Msg {
 struct EquipWepaon;
 } // namespace Msg
 
-/// The logged-in player outside battle: the account's values, which `NetPlayer` keeps, and the equipment worn. One a
-/// login: a window reads `NetPlayer::playerData()` anew each time rather than keep it.
+/// The logged-in player outside battle: the account's values, which `NetPlayer` keeps, the equipment worn, and the
+/// properties summed over every source of growth with the battle power they make. One a login: a window reads
+/// `NetPlayer::playerData()` anew each time rather than keep it.
+///
+/// Each source keeps a base table, added first, and may keep final flat additions, added after the percentages, and
+/// final percentages in ten-thousandths, summed over the sources. A source recomputes when its signal comes; the total
+/// follows once `InitAllProperty` has run.
 class PlayerData : public OrvenKit::EventTarget {
 public:
-    PlayerData() = default;
+    using Properties = DBConfig::PropertySums;
+
+    PlayerData();
     PlayerData(const PlayerData&) = delete;
     PlayerData& operator=(const PlayerData&) = delete;
     virtual ~PlayerData() = default;
 
     /// Unsubscribes what the record subscribed. It is not used afterwards.
     virtual void Dispose();
+
+    /// Once: every source, then the total.
+    void InitAllProperty();
+    /// The total, recomputed.
+    const Properties& GetPlayerProperty();
+    /// The base tables alone, recomputed with the total.
+    const Properties& GetPlayerBaseProperty();
+    const Properties& allProperty() const { return m_PlayerAllProperty; }
+    /// The same list each time: copy it to keep it.
+    const OrvenKit::List<int32_t>& passiveSkills();
+    const OrvenKit::Dictionary<int32_t, int32_t>& activeSkills() const { return m_EquipActiveSkill; }
+    /// The `Role` of the body the player fights with.
+    int32_t roleId() const;
+    /// The rows of the weapons worn, by slot.
+    OrvenKit::List<Row<DBConfig::Equip>> GetEquipWeapons() const;
+    /// The first weapon's, or the default one.
+    int32_t GetMainEeaponCfgID() const;
+
+    void CalculateRoleProperty();
+    void CalculateEquipBaseProperty();
+    void CalculateHeadProperty();
+    void OnRefineEquip(int32_t slot);
+    /// Sums the sources. A gain of at least 1 in battle power over the acknowledged one is announced.
+    void CalculatePlayerProperty();
+
+    float power = 0;
+    /// The battle power last acknowledged.
+    float oldPower = 0;
+    /// The changes of the last recalculation that are announced.
+    OrvenKit::Dictionary<int32_t, int32_t> m_PropertyChanges;
 
     /// The name; while there is none, one is made once from the player's code.
     const std::string& name();
@@ -48,6 +92,40 @@ public:
     /// Slot to the piece worn there, and the inverse.
     OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::EquipWepaon>> m_EquipDic;
     OrvenKit::Dictionary<int64_t, int32_t> m_EquipEquipSlotsByIdDic;
+
+private:
+    void Recalculate(void (PlayerData::*source)());
+    /// Runs a source's recalculation; what it throws is logged after `prefix`, and what it added stays.
+    void Guarded(const char* prefix, void (PlayerData::*calculate)());
+    void CalculateRoleSource();
+    void CalculateEquipSource();
+    void CalculateHeadSource();
+
+    bool isInit = false;
+    Properties m_RoleProperties;
+    Properties m_PlayerAllProperty;
+    Properties m_PlayerAllPropertyOld;
+    Properties m_HeadProperties;
+    Properties m_HeadFinalAddProperty;
+    Properties m_HeadFinalAddPrecent;
+    OrvenKit::List<int32_t> m_HeadPassiveSkill;
+    OrvenKit::Dictionary<int32_t, int32_t> m_EquipActiveSkill;
+    Properties m_EquipProperties;
+    Properties m_EquipFinalAddProperty;
+    Properties m_EquipFinalAddPrecent;
+    OrvenKit::List<int32_t> m_EquipPassiveSkill;
+    // TODO(NetTalent): the talent tables (base from the left line; passives and finals from the right), recomputed on
+    // Sig().RoleTalent.TalentRefresh.
+    // TODO(NetCollection): the collection tables, effects and passives with the trammels, on CollectionUpLevel and
+    // CollectionUpStar.
+    // TODO(MasterData): the master's tables, buffs, effects and passives with its trammels and evolutions, on
+    // Sig().Master.UpdateMasterProperty.
+    // TODO(PartnerData): the partners' base and effects with their trammels, on Sig().Partner.UpdatePartnerProperty.
+    // TODO(PetData): the pets' tables, skills, effects, buffs and passives, on Sig().Pet.UpdatePetProperty.
+    // TODO(NetMedal): the medal's tables, on Sig().Medal.MedalRefresh.
+    Properties m_BattleBaseProperty;
+    Properties _tempFinalPrecents;
+    OrvenKit::List<int32_t> m_PassiveSkillList;
 };
 
 } // namespace TansyGame

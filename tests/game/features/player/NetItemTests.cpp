@@ -27,9 +27,10 @@ class NetItemTest : public ManagerTest {
 protected:
     NetItemTest()
     {
-        LoadTables({{"Item", "id,bag_type\n1001,1\n1002,1\n201,0\n"},
+        LoadTables({{"Item", "id,bag_type\n1001,1\n1002,1\n201,0\n5001,2\n5002,2\n"},
                     {"Equip", "id,slot_use\n5001,1\n5002,1 2\n"},
                     {"EquipFortify", "id\n200002\n100003\n"},
+                    {"EquipFortifyVibration", "id\n10\n"},
                     {"texts", "id,en\n1010029,No such piece\n1010094,Cannot merge\n"}});
         NetPlayer::Create();
         NetItem::Create();

@@ -21,7 +21,9 @@ class NetPlayerTest : public ManagerTest {
 protected:
     NetPlayerTest()
     {
+        // The player's properties follow the equipment, and the refining of no slot resonates at stage 10.
         LoadTables({{"Global", "id,clint_value_2\nNameLength,2 16\n"},
+                    {"EquipFortifyVibration", "id\n10\n"},
                     {"DataCollect", "id,collect_type,collect_param\n1,7,10\n"},
                     {"texts", "id,en\n1010054,Too little to pay\n1010055,No more today\n1010134,No such code\n"}});
         NetPlayer::Create();

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "game/tables/combat/PropertySums.h"
+#include "game/tables/runtime/Row.h"
+#include "kit/base/collections/ArrayView.h"
+#include "kit/base/collections/Dictionary.h"
+#include "kit/base/collections/List.h"
+
+namespace DBConfig {
+class Equip;
+} // namespace DBConfig
+
+namespace TansyGame {
+
+namespace Msg {
+struct CollectionInfo;
+} // namespace Msg
+
+/// What each source of growth adds to the player's properties. Every calculator only adds: the caller empties its
+/// tables first. Tables map a property's id to its value; percentages are in ten-thousandths. Main thread only, and
+/// not re-entrant: the calculators share their scratch tables.
+namespace PropertyCalculator {
+
+using Properties = DBConfig::PropertySums;
+/// Skill group to level.
+using SkillLevels = OrvenKit::Dictionary<int32_t, int32_t>;
+using Ids = OrvenKit::List<int32_t>;
+
+/// A piece worn: its `Equip` row, its slot and its level.
+struct EquipRecord {
+    int32_t cfgId = 0;
+    int32_t slot = 0;
+    int32_t level = 0;
+};
+
+/// [property, value]; a shorter pair adds nothing.
+void AddProperty(Properties& table, OrvenKit::TArrayView<int32_t> pair);
+void AddProperty(Properties& table, int32_t id, float value);
+void AddProperty(Properties& table, OrvenKit::TArrayView2D<int32_t> pairs);
+void AddProperty(SkillLevels& map, int32_t id, int32_t value);
+
+void CalculateRoleProperty(int32_t roleId, Properties& table);
+void CalculateMasterTrammalsProperty(const Ids* ids, Properties& table);
+/// Also the active skills of pieces other than weapons, and their qualities' passives and finals.
+void CalculateEquipProperty(Properties& table, SkillLevels& activeSkills, Ids& passiveSkills, Properties& finalFlat,
+                            Properties& finalPercent, const OrvenKit::List<EquipRecord>* equipList);
+void CalculateEquipQualityProperty(int32_t equipId, Properties& finalFlat, Properties& finalPercent,
+                                   Ids& passiveSkills);
+/// The first weapon's active skill.
+void GetWeaponSkills(const OrvenKit::List<EquipRecord>& equipList, SkillLevels& activeSkills);
+/// The weapons' rows, by slot.
+OrvenKit::List<Row<DBConfig::Equip>> GetEquipWeapons(const OrvenKit::List<EquipRecord>& equipList);
+/// The slots' refining, and the bonus of the lowest stage reached by all; slot to level, or null.
+void GetEquipRefineProperty(Properties& table, const OrvenKit::Dictionary<int32_t, int32_t>* refineLevels);
+/// The left line: every talent up to the one reached.
+void CalculateTalentProperty(int32_t leftTalentId, Properties& table);
+/// The right line: the passives up to the one reached.
+void CalculateTalentSkillProperty(int32_t rightTalentId, Ids& passiveSkills, Properties& finalFlat,
+                                  Properties& finalPercent);
+/// The always-on bonus of a passive group; a group without a row throws.
+void AddPassiveSkillProperty(int32_t group, Properties& finalFlat, Properties& finalPercent);
+/// The owned portraits, from the server's words.
+void CalculateHeadProperty(const OrvenKit::List<int64_t>* headList, Properties& table, Ids& passiveSkills,
+                           Properties& finalFlat, Properties& finalPercent);
+void CalculateHeadSkillProperty(const OrvenKit::Dictionary<int32_t, bool>& headInfo, Ids& passiveSkills,
+                                Properties& finalFlat, Properties& finalPercent);
+/// Each evolution (`LeaderEvolution` row, count) counts as often as it was taken.
+void CalculateMasterEvoluteProperty(const OrvenKit::List<std::pair<int32_t, int32_t>>* evolutions, Properties& table,
+                                    Properties& finalFlat, Properties& finalPercent);
+void CalculateCollectionProperty(const OrvenKit::List<Engine::Shared<Msg::CollectionInfo>>* infos, Properties& table,
+                                 Properties& finalFlat, Properties& finalPercent,
+                                 OrvenKit::Dictionary<int32_t, int32_t>& effects, Ids& passives);
+void CalculateCollectionTrammalsProperty(const Ids* ids, Properties& table);
+void CalculateMedalProperty(int32_t medalLevel, Properties& table, Properties& finalFlat, Properties& finalPercent);
+
+// TODO(MasterData): CalculateMasterProperty(master, table, buffs, effects, passives, finalFlat, finalPercent): the
+// LeaderLevel row's base_prop, then for each skill position the LeaderSkill row of (master, position, level): its
+// add_buff, add_effect and add_passive (each passive also through AddPassiveSkillProperty); a missing row throws.
+// TODO(PartnerData): CalculatePartnerProperty(partners, effects, table): for each unlocked partner, its star row's
+// skill_effect and its level row's base_prop.
+// TODO(PartnerTrammalData): CalulatePartnerTrammel(trammels, table): the base_prop of each active trammel's row.
+// TODO(PetData): CalculatePetProperty(pets, fightPets, table, finalFlat, finalPercent, petSkills, effects, buffs,
+// passives): the break row's percent for every active pet, the rest for the fighting ones only.
+
+} // namespace PropertyCalculator
+} // namespace TansyGame

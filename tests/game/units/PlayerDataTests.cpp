@@ -1,0 +1,121 @@
+#include "devserver/wire/HeadWire.h"
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetHead.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/signals/Sig.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kMaxHp = 102;
+constexpr int32_t kAtk = 103;
+constexpr int32_t kDef = 104;
+
+/// The role gives 1000 hit points and 50 attack. The weapon 5001 gives 20 attack and 5 a level, the armour 5002 10
+/// defence and 2 a level with the active skill 77. Refining slot 1 to 2 gives 4 attack at stage 3, slot 2 to 1 gives 6
+/// defence at stage 5, and the lowest stage, 3, resonates with 100 hit points. The free portrait gives 10 attack and
+/// the passive 9: 7 attack after the percentages, and 20 % of the attack.
+class PlayerDataTest : public ManagerTest {
+protected:
+    PlayerDataTest()
+    {
+        LoadTables({{"Global", "id,clint_value_1\nRoleStart,101\nNoWeaponDefault,10101\n"},
+                    {"Role", "id,props\n101,102 1000; 103 50\n"},
+                    {"Item", "id,quality\n5001,10\n5002,10\n"},
+                    {"Equip", "id,slot,base_prop,up_prop,skill,skill_lv\n5001,1,103 20,103 5,0,0\n"
+                              "5002,2,104 10,104 2,77,2\n"},
+                    {"EquipFortify", "id,stage,base_prop\n100002,3,103 4\n200001,5,104 6\n"},
+                    {"EquipFortifyVibration", "id,base_prop\n3,102 100\n10,102 1\n"},
+                    {"Head", "id,type,type_index,unlock_type,unlock_value,hide,popType1_para,popType2_para\n"
+                             "1,1,1,1,0,1,103 10,9\n"},
+                    {"SkillPassive", "id,group_id,trigger_cond,action_type,arithmetic_type,action_value\n"
+                                     "9,9,0,1,1,103 7 2000\n"},
+                    {"BattleProp", "id,battle_power,propchange_show\n102,1,1\n103,10,1\n104,5,0\n"}});
+        NetPlayer::Create();
+        NetItem::Create();
+        NetHead::Create();
+        Sig().Player.PropertyChange.Add(this, [this] { ++announced; });
+    }
+    ~PlayerDataTest() override
+    {
+        NetHead::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static PlayerData& player() { return NetPlayer::sharedInstance().playerData(); }
+
+    void WearBoth()
+    {
+        Receive(Wire::G2U_ItemList{.equipList = {{9, 5001, 3}, {10, 5002, 1}}});
+        Receive(Wire::G2U_PlayerData{.equipList = {{1, 9}, {2, 10}}});
+        Receive(Wire::G2U_EquipFortify{.list = {{1, 2}, {2, 1}}});
+        Receive(Wire::G2U_HeadList{});
+    }
+
+    int announced = 0;
+};
+
+TEST_F(PlayerDataTest, TheTotalAddsTheBasesScalesThemAndAddsTheFinals)
+{
+    WearBoth();
+    EXPECT_EQ(player().GetPlayerProperty().Count(), 0) << "nothing before the first full calculation";
+    player().InitAllProperty();
+    const PlayerData::Properties& total = player().allProperty();
+    EXPECT_EQ(total[kMaxHp], 1000 + 100);
+    // (50 + 30 + 4 + 10) * 1.2 + 7
+    EXPECT_FLOAT_EQ(total[kAtk], 119.8F);
+    EXPECT_EQ(total[kDef], 10 + 6);
+    EXPECT_FLOAT_EQ(player().GetPlayerBaseProperty()[kAtk], 94);
+    // 1100 + 119.8 * 10 + 16 * 5
+    EXPECT_FLOAT_EQ(player().power, 2378);
+    EXPECT_EQ(player().oldPower, player().power) << "the first power is acknowledged at once";
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(player().m_PropertyChanges.Count(), 0);
+    EXPECT_THAT(player().passiveSkills(), testing::ElementsAre(9));
+    EXPECT_EQ(player().activeSkills()[77], 2);
+    EXPECT_EQ(player().GetMainEeaponCfgID(), 5001);
+}
+
+TEST_F(PlayerDataTest, OnlyAGainOfAWholePointIsAnnounced)
+{
+    WearBoth();
+    player().InitAllProperty();
+    player().GetPlayerProperty();
+    EXPECT_EQ(announced, 1) << "no change, nothing told";
+
+    // Level 4 adds 5 attack: 6 after the 20 %, and 60 battle power.
+    Receive(Wire::G2U_EquipUpLvResult{9, 4, 0});
+    EXPECT_FLOAT_EQ(player().allProperty()[kAtk], 125.8F);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(player().m_PropertyChanges[kAtk], 6);
+    EXPECT_FALSE(player().m_PropertyChanges.ContainsKey(kDef)) << "not shown";
+
+    // The window that showed the gain acknowledges it. Without the armour the slot keeps its refining: 10 defence and
+    // 50 battle power less, which is no gain.
+    player().oldPower = player().power;
+    Receive(Wire::G2U_EquipResult{2, 0, 0});
+    EXPECT_EQ(player().allProperty()[kDef], 6);
+    EXPECT_FLOAT_EQ(player().power, 2378 + 60 - 50);
+    EXPECT_EQ(announced, 2);
+}
+
+TEST_F(PlayerDataTest, UnrefinedSlotsResonateAtTheHighestStage)
+{
+    Receive(Wire::G2U_ItemList{.equipList = {{9, 5001, 1}}});
+    Receive(Wire::G2U_PlayerData{.equipList = {{1, 9}}});
+    player().InitAllProperty();
+    EXPECT_EQ(player().allProperty()[kMaxHp], 1000 + 1) << "stage 10";
+    EXPECT_FLOAT_EQ(player().allProperty()[kAtk], (50 + 20 + 10) * 1.2F + 7);
+}
+
+} // namespace
