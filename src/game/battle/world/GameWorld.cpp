@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/entities/EntityWorlds.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/world/KnockBackSystems.h"
 #include "game/battle/world/MovementSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "game/battle/world/PositionSafetySystems.h"
@@ -95,7 +96,8 @@ void GameWorld::LayOutFixedStep()
     add(world().System<AttractedSystem>());
     // TODO(BulletMoveSystem): add it here.
     add(world().System<FixVelocitySystem>());
-    // TODO(MoveToTargetSystem), TODO(ProtectedHurtSystem), TODO(BulletSurroundSystem), TODO(ChargeCoolDownSystem),
+    // TODO(MoveToTargetSystem), TODO(ProtectedHurtSystem) and TODO(BulletSurroundSystem): add them here, in this order.
+    add(world().System<ChargeCoolDownSystem>());
     // TODO(ItemMoveToTargetSystem) and TODO(MoveWithParabolaSystem): add them here, in this order.
     add(world().System<StopMoveComponentSystem>());
     // TODO(UpdateUnitPositionSystem): add it here.
@@ -112,17 +114,19 @@ void GameWorld::LayOutSimulation()
         group.Add(system);
         m_systems.push_back(&system);
     };
-    // TODO(BuffSystem) and TODO(HitBackSystem): add them first, in this order.
+    // TODO(BuffSystem): add it first.
+    add(world().System<HitBackSystem>());
     add(monsterSystem());
     // TODO(BulletTickSystem): add it here.
     add(world().System<LinkedGroupSystem>());
     // TODO(MonsterLifeSystem) and TODO(MonsterSkillSystem): add them here, in this order.
     add(world().System<PhysicsTriggerSystem>());
-    // TODO(HitBackCoolDownSystem): add it here.
+    add(world().System<HitBackCoolDownSystem>());
     add(world().System<MoveToPlayerSystem>());
     // TODO(MonsterBornTimeSystem) and TODO(MonsterSelfKillSystem): add them here, in this order.
     add(world().System<PhysicsColliderSystem>());
-    // TODO(MonsterSkillRangeSystem) and TODO(ReverseSpriteBodySystem): add them here, in this order.
+    // TODO(MonsterSkillRangeSystem): add it here.
+    add(world().System<ReverseSpriteBodySystem>());
     add(world().System<FixMonsterPositionSystem>());
     // TODO(MonsterSkillShutLineSystem) and TODO(MonsterSkillDelayEmitSystem): add them here, in this order.
     add(world().System<CheckAndFixNaNPositionSystem>());
