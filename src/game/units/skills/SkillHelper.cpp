@@ -1,0 +1,638 @@
+#include "game/units/skills/SkillHelper.h"
+
+#include "engine/core/Random.h"
+#include "game/signals/Sig.h"
+#include "game/tables/BattlefieldItem.h"
+#include "game/tables/Equip.h"
+#include "game/tables/Global.h"
+#include "game/tables/Maps.h"
+#include "game/tables/SkillMix.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/GlobalBuffer.h"
+
+namespace TansyGame {
+
+using DBConfig::SkillMix;
+using DBConfig::SkillRogueGroup;
+using Engine::Shared;
+using OrvenKit::List;
+
+namespace {
+
+constexpr std::string_view kRoguePassiveLevel = "RoguePassiveLevel";
+/// The pool whose rows are offered once every skill is at its top level.
+constexpr int32_t kFillerRogueGroup = 0;
+
+SkillUseType KindOf(const SkillRogueGroup& row)
+{
+    return static_cast<SkillUseType>(row.SkillType);
+}
+
+bool IsActiveKind(SkillUseType kind)
+{
+    switch (kind) {
+    case SkillUseType::SuperSkill:
+    case SkillUseType::Weapon:
+    case SkillUseType::Active:
+    case SkillUseType::MasterActive:
+    case SkillUseType::PartnerActive:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsPassiveKind(SkillUseType kind)
+{
+    return kind == SkillUseType::Passive || kind == SkillUseType::MasterPassive || kind == SkillUseType::PartnerPassive;
+}
+
+bool IsPetKind(SkillUseType kind)
+{
+    return kind == SkillUseType::PetActive || kind == SkillUseType::PetPassive;
+}
+
+} // namespace
+
+void SkillHelper::Init()
+{
+    Sig().Battle.LevelUp.Add(this, &SkillHelper::LevelUp_slot);
+    Sig().Battle.GetBattleBox.Add(this, &SkillHelper::GetBattleBox_slot);
+    OrvenKit::ULogFile::sharedInstance().Log("battle used skill rogue group:{0}", skillRogueGroup());
+    GetValidRogueSkills(skillRogueGroup());
+    m_IsAllSkillMax = false;
+    isSkipSkillLvUp = false;
+    advRefreshCount = 0;
+    ClearQueues();
+    if (const Shared<SkillPoolBattle> scene = battle()) {
+        scene->SetCurStatus(BattleUIStatus::Normal);
+    }
+}
+
+void SkillHelper::UnInit()
+{
+    m_SkillRogueGroup = 0;
+    m_IsAllSkillMax = false;
+    isSkipSkillLvUp = false;
+    m_RandomSkill.Clear();
+    m_ActiveSkills.Clear();
+    m_PassiveSkills.Clear();
+    m_PetSkills.Clear();
+    ClearQueues();
+    Sig().Battle.LevelUp.Remove(this, &SkillHelper::LevelUp_slot);
+    Sig().Battle.GetBattleBox.Remove(this, &SkillHelper::GetBattleBox_slot);
+    if (const Shared<SkillPoolBattle> scene = battle()) {
+        scene->SetCurStatus(BattleUIStatus::Normal);
+    }
+}
+
+void SkillHelper::ClearQueues()
+{
+    m_BattleStatusQueue = {};
+    m_BattleBoxQueue = {};
+}
+
+int32_t SkillHelper::skillRogueGroup() const
+{
+    if (m_SkillRogueGroup > 0) {
+        return m_SkillRogueGroup;
+    }
+    const Shared<SkillPoolBattle> scene = battle();
+    if (!scene) {
+        return 0;
+    }
+    const Row<DBConfig::Maps> map = DBConfig::Maps::Get(scene->mapId());
+    return map ? map->RogueGroup : 0;
+}
+
+void SkillHelper::ResetSkillPool()
+{
+    GetValidRogueSkills(skillRogueGroup());
+}
+
+const SkillHelper::Pool& SkillHelper::GetValidRogueSkills(int32_t rogueGroup)
+{
+    m_BaseSkillPool.Clear();
+    const Shared<SkillPoolBattle> scene = battle();
+    const Row<DBConfig::Equip> weapon = scene ? DBConfig::Equip::Get(scene->mainWeaponId()) : Row<DBConfig::Equip>{};
+    for (const auto& [group, row] : SkillRogueGroup::GetSkillRogueGroupByRogueGroup(rogueGroup)) {
+        bool kept = true;
+        switch (KindOf(*row)) {
+        case SkillUseType::Weapon:
+            kept = weapon && weapon->Skill == group;
+            break;
+        case SkillUseType::MasterActive:
+        case SkillUseType::MasterPassive:
+            // TODO(NetRole): keep the row when a skill position of the current master has a LeaderSkill row of (master,
+            // position, its level) whose skill is this group, stopping at the first position without one.
+        case SkillUseType::PartnerActive:
+        case SkillUseType::PartnerPassive:
+            // TODO(NetRole): keep the row when an unlocked partner has this group as its first or second skill.
+            kept = false;
+            break;
+        case SkillUseType::PetActive:
+        case SkillUseType::PetPassive:
+            // TODO(NetPet): keep the row when a fighting pet's PetsBreak row at its break level has this base skill.
+            kept = false;
+            break;
+        default:
+            break;
+        }
+        if (kept) {
+            m_BaseSkillPool.Add(group, row);
+        }
+    }
+    return m_BaseSkillPool;
+}
+
+void SkillHelper::GetOwnerSkillsByType(SkillUseType type, OwnedSkills& skills) const
+{
+    skills.Clear();
+    const Shared<SkillPoolBattle> scene = battle();
+    SkillPoolHero* hero = scene ? scene->player() : nullptr;
+    if (hero == nullptr) {
+        return;
+    }
+    List<Shared<ISkill>> all;
+    hero->GetSkillList(all);
+    const int32_t rogueGroup = skillRogueGroup();
+    for (const Shared<ISkill>& skill : all) {
+        const Row<SkillRogueGroup> row = SkillRogueGroup::GetSkillRogueGroupBySkillGroup(skill->group(), rogueGroup);
+        if (!row) {
+            continue;
+        }
+        const SkillUseType kind = KindOf(*row);
+        const bool wanted = type == SkillUseType::Active    ? IsActiveKind(kind)
+                            : type == SkillUseType::Passive ? IsPassiveKind(kind)
+                            : IsPetKind(type)               ? IsPetKind(kind)
+                                                            : false;
+        if (wanted) {
+            skills.Set(skill->group(), skill);
+        }
+    }
+}
+
+void SkillHelper::RefreshOwnedSkills()
+{
+    GetOwnerSkillsByType(SkillUseType::Active, m_ActiveSkills);
+    GetOwnerSkillsByType(SkillUseType::Passive, m_PassiveSkills);
+    GetOwnerSkillsByType(SkillUseType::PetActive, m_PetSkills);
+}
+
+Shared<ISkill> SkillHelper::GetMainSkill(const SkillMix& mix) const
+{
+    const OwnedSkills& owned = mix.MainSkillType != 0 ? m_PassiveSkills : m_ActiveSkills;
+    return owned.GetValueOrDefault(mix.MainSkillId);
+}
+
+Shared<ISkill> SkillHelper::GetSubSkill(const SkillMix& mix) const
+{
+    const OwnedSkills& owned = mix.SubSkillType != 0 ? m_PassiveSkills : m_ActiveSkills;
+    return owned.GetValueOrDefault(mix.SubSkillId);
+}
+
+Row<SkillMix> SkillHelper::GetSkillMixTarget(int32_t mixGroup, Shared<ISkill>& main, Shared<ISkill>& sub) const
+{
+    main = nullptr;
+    sub = nullptr;
+    const Row<SkillMix> mix = SkillMix::GetSkillMixRecipeByGroup(mixGroup);
+    if (!mix) {
+        return {};
+    }
+    main = GetMainSkill(*mix);
+    sub = GetSubSkill(*mix);
+    const bool ready = main && sub && main->level() >= mix->MainSkillLv && sub->level() >= mix->SubSkillLv;
+    return ready ? mix : Row<SkillMix>{};
+}
+
+SkillHelper::Pool SkillHelper::MixSuperSkill(const Pool& pool) const
+{
+    Pool mixed;
+    List<int32_t> consumed;
+    List<Row<SkillMix>> ownedRecipes;
+    const auto consume = [&consumed](int32_t group) {
+        if (!consumed.Contains(group)) {
+            consumed.Add(group);
+        }
+    };
+    for (const auto& [group, row] : pool) {
+        if (KindOf(*row) != SkillUseType::SuperSkill) {
+            mixed.Add(group, row);
+            continue;
+        }
+        if (m_ActiveSkills.ContainsKey(group)) {
+            if (const Row<SkillMix> recipe = SkillMix::GetSkillMixRecipeByGroup(group)) {
+                ownedRecipes.Add(recipe);
+            } else {
+                OrvenKit::ULogFile::sharedInstance().LogError("啥玩意儿技能，没得合成配方 skill group :{0}", group);
+            }
+            continue;
+        }
+        Shared<ISkill> main;
+        Shared<ISkill> sub;
+        const Row<SkillMix> recipe = GetSkillMixTarget(group, main, sub);
+        if (!recipe) {
+            continue;
+        }
+        mixed.Add(group, row);
+        if (recipe->MainSkillDel == 1) {
+            consume(recipe->MainSkillId);
+        }
+        if (recipe->SubSkillDel == 1) {
+            consume(recipe->SubSkillId);
+        }
+    }
+    for (const int32_t group : consumed) {
+        mixed.Remove(group);
+    }
+    for (const Row<SkillMix>& recipe : ownedRecipes) {
+        if (recipe->MainSkillDel == 1) {
+            mixed.Remove(recipe->MainSkillId);
+        }
+        if (recipe->SubSkillDel == 1) {
+            mixed.Remove(recipe->SubSkillId);
+        }
+    }
+    return mixed;
+}
+
+bool SkillHelper::IsOwnedAtMax(const OwnedSkills& owned, int32_t group) const
+{
+    const Shared<ISkill>* skill = owned.Find(group);
+    return skill != nullptr && (*skill)->IsMaxLevel();
+}
+
+void SkillHelper::GetRandomSkillPool(PoolRows& list) const
+{
+    const int32_t activeCount = m_ActiveSkills.Count();
+    const int32_t passiveCount = m_PassiveSkills.Count();
+    const int32_t petCount = m_PetSkills.Count();
+    const int32_t passiveLevel = DBConfig::Global::GetIntValue(kRoguePassiveLevel);
+    const Shared<SkillPoolBattle> scene = battle();
+    const SkillPoolHero* hero = scene ? scene->player() : nullptr;
+    const int32_t heroLevel = hero != nullptr ? hero->level() : 0;
+
+    for (const auto& [group, row] : MixSuperSkill(m_BaseSkillPool)) {
+        if (m_RandomSkill.Contains(group)) {
+            continue;
+        }
+        const SkillUseType kind = KindOf(*row);
+        bool offered = false;
+        if (static_cast<int32_t>(kind) > static_cast<int32_t>(SkillUseType::PetPassive)) {
+            offered = true;
+        } else if (IsActiveKind(kind)) {
+            offered = m_ActiveSkills.ContainsKey(group)
+                          ? !IsOwnedAtMax(m_ActiveSkills, group)
+                          : activeCount < SKILL_MAX_COUNT || kind == SkillUseType::SuperSkill;
+        } else if (IsPassiveKind(kind)) {
+            if (heroLevel <= passiveLevel) {
+                continue;
+            }
+            offered = m_PassiveSkills.ContainsKey(group) ? !IsOwnedAtMax(m_PassiveSkills, group)
+                                                         : passiveCount < SKILL_MAX_COUNT;
+        } else if (IsPetKind(kind)) {
+            offered =
+                m_PetSkills.ContainsKey(group) ? !IsOwnedAtMax(m_PetSkills, group) : petCount < SKILL_PET_MAX_COUNT;
+        }
+        if (offered) {
+            list.Add(row);
+        }
+    }
+}
+
+int32_t SkillHelper::GetSkillIndexFromRandomPool(const PoolRows& pool)
+{
+    if (pool.Count() < 2) {
+        return 0;
+    }
+    List<int64_t> totals(pool.Count());
+    int64_t total = 0;
+    for (int32_t i = 0; i < pool.Count(); ++i) {
+        // Super skills are always offered first.
+        if (KindOf(*pool[i]) == SkillUseType::SuperSkill) {
+            return i;
+        }
+        total += pool[i]->Weight;
+        totals.Add(total);
+    }
+    uint32_t x = static_cast<uint32_t>(Engine::Random::Global().Range(0, 2147483647));
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const int64_t r = total > 0 ? static_cast<int64_t>((uint64_t{x} * static_cast<uint64_t>(total)) >> 32) : 0;
+    for (int32_t i = 0; i < totals.Count(); ++i) {
+        if (totals[i] >= r) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+const List<int32_t>& SkillHelper::RandomBattleSkill(int32_t count)
+{
+    m_RandomSkill.Clear();
+    if (!m_IsAllSkillMax) {
+        RefreshOwnedSkills();
+        for (int32_t i = 0; i < count; ++i) {
+            auto candidates = OrvenKit::GlobalBuffer<Row<SkillRogueGroup>>::Get();
+            GetRandomSkillPool(candidates);
+            if (candidates.Count() == 0) {
+                return m_RandomSkill;
+            }
+            const int32_t group = candidates[GetSkillIndexFromRandomPool(candidates)]->SkillId;
+            if (group == 0) {
+                break;
+            }
+            m_RandomSkill.Add(group);
+        }
+        if (m_RandomSkill.Count() > 0) {
+            return m_RandomSkill;
+        }
+    }
+    m_IsAllSkillMax = true;
+    for (const auto& [group, row] : SkillRogueGroup::GetSkillRogueGroupByRogueGroup(kFillerRogueGroup)) {
+        m_RandomSkill.Add(row->SkillId);
+    }
+    return m_RandomSkill;
+}
+
+SkillHelper::PoolRows SkillHelper::GetOwnerCanLevelUpSkillPool() const
+{
+    const int32_t rogueGroup = skillRogueGroup();
+    Pool candidates;
+    for (const OwnedSkills* owned : {&m_ActiveSkills, &m_PassiveSkills}) {
+        for (const auto& [group, skill] : *owned) {
+            if (const Row<SkillRogueGroup> row = SkillRogueGroup::GetSkillRogueGroupBySkillGroup(group, rogueGroup)) {
+                candidates.TryAdd(group, row);
+            }
+        }
+    }
+    int32_t drawnSuper = 0;
+    for (const int32_t group : m_RandomSkill) {
+        if (SkillMix::GetSkillMixRecipeByGroup(group)) {
+            ++drawnSuper;
+        }
+    }
+    if (drawnSuper <= 1) {
+        for (const Row<SkillMix> recipe : SkillMix::All()) {
+            if (const Row<SkillRogueGroup> row =
+                    SkillRogueGroup::GetSkillRogueGroupBySkillGroup(recipe->MixSkillId, rogueGroup)) {
+                candidates.TryAdd(recipe->MixSkillId, row);
+            }
+        }
+    }
+
+    PoolRows kept;
+    for (const auto& [group, row] : MixSuperSkill(candidates)) {
+        const Shared<ISkill> owned = GetOwnerSkilEntityByGroup(group);
+        if (owned && owned->IsMaxLevel()) {
+            continue;
+        }
+        int32_t times = 0;
+        for (const int32_t drawn : m_RandomSkill) {
+            times += drawn == group ? 1 : 0;
+        }
+        if (times > 0 && KindOf(*row) == SkillUseType::SuperSkill) {
+            continue;
+        }
+        if (owned && times >= owned->GetHowManyLevelToMax()) {
+            continue;
+        }
+        kept.Add(row);
+    }
+    return kept;
+}
+
+const List<int32_t>& SkillHelper::RandomBattleBoxSkill(int32_t count, const PoolRows& pool, List<int32_t>& indexes)
+{
+    indexes = List<int32_t>();
+    if (pool.Count() == 0) {
+        return m_RandomSkill;
+    }
+    PoolRows current = pool;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t index = GetSkillIndexFromRandomPool(current);
+        indexes.Add(index);
+        const int32_t group = current[index]->SkillId;
+        if (group == 0) {
+            break;
+        }
+        m_RandomSkill.Add(group);
+        current = GetOwnerCanLevelUpSkillPool();
+        if (current.Count() == 0) {
+            break;
+        }
+    }
+    return m_RandomSkill;
+}
+
+int32_t SkillHelper::GetSkillNum(const List<int32_t>& list)
+{
+    const int32_t count = list.Count();
+    return count > 4 ? 3 : count >= 3 ? 2 : count >= 1 ? 1 : 0;
+}
+
+int32_t SkillHelper::GetSkillRandomIndex(int32_t num)
+{
+    int32_t index = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(randomNumPool.size()); ++i) {
+        if (randomNumPool[static_cast<size_t>(i)] <= num) {
+            index = i;
+        }
+    }
+    return index;
+}
+
+int32_t SkillHelper::RandmonBoxSkillNum(int32_t maxIndex, int32_t boxType)
+{
+    const Row<DBConfig::BattlefieldItem> box = DBConfig::BattlefieldItem::Get(boxType);
+    const OrvenKit::TArrayView<int32_t> weights = box ? box->AddPara : OrvenKit::TArrayView<int32_t>{};
+    const int32_t used = std::min(maxIndex, weights.Length());
+    int32_t sum = 0;
+    for (int32_t k = 0; k < used; ++k) {
+        sum += weights[k];
+    }
+    const int32_t a = Engine::Random::Global().Range(0, sum);
+    int32_t b = used > 0 ? weights[0] : 0;
+    for (int32_t k = 1; k < used && k < static_cast<int32_t>(randomNumPool.size()); ++k) {
+        const int32_t c = b + weights[k];
+        if (b <= a && a <= c) {
+            return randomNumPool[static_cast<size_t>(k)];
+        }
+        b = c;
+    }
+    return randomNumPool[0];
+}
+
+Shared<List<int32_t>> SkillHelper::GetBattleBoxSkill(PoolRows& pool, List<int32_t>& winningIndexes, int32_t boxType)
+{
+    RefreshOwnedSkills();
+    m_RandomSkill.Clear();
+    pool = GetOwnerCanLevelUpSkillPool();
+    const List<int32_t>& drawn = RandomBattleBoxSkill(5, pool, winningIndexes);
+    if (drawn.Count() == 0) {
+        return nullptr;
+    }
+    const int32_t shown = std::min(RandmonBoxSkillNum(GetSkillNum(drawn), boxType), drawn.Count());
+    auto groups = Engine::MakeShared<List<int32_t>>(shown);
+    for (int32_t i = 0; i < shown; ++i) {
+        groups->Add(drawn[i]);
+    }
+    return groups;
+}
+
+void SkillHelper::LevelUp_slot()
+{
+    if (isSkipSkillLvUp) {
+        return;
+    }
+    const Shared<SkillPoolBattle> scene = battle();
+    if (!scene) {
+        return;
+    }
+    if (scene->curStatus() != BattleUIStatus::Normal) {
+        m_BattleStatusQueue.Enqueue(BattleUIStatus::RandomSkill);
+        return;
+    }
+    const List<int32_t>& offer = RandomBattleSkill(3);
+    if (offer.Count() == 0) {
+        CheckBattleStatus();
+        return;
+    }
+    scene->SetCurStatus(BattleUIStatus::RandomSkill);
+    scene->ShowSkillChoice(offer);
+}
+
+void SkillHelper::GetBattleBox_slot(int32_t boxType)
+{
+    const Shared<SkillPoolBattle> scene = battle();
+    if (!scene) {
+        return;
+    }
+    if (scene->curStatus() != BattleUIStatus::Normal) {
+        m_BattleStatusQueue.Enqueue(BattleUIStatus::OpenSkillBox);
+        m_BattleBoxQueue.Enqueue(boxType);
+        return;
+    }
+    PoolRows pool;
+    List<int32_t> winningIndexes;
+    const Shared<List<int32_t>> shown = GetBattleBoxSkill(pool, winningIndexes, boxType);
+    if (!shown || shown->Count() == 0) {
+        return;
+    }
+    scene->Pause();
+    scene->SetCurStatus(BattleUIStatus::OpenSkillBox);
+    scene->ShowSkillBox(pool, winningIndexes, *shown);
+}
+
+void SkillHelper::CheckBattleStatus()
+{
+    const Shared<SkillPoolBattle> scene = battle();
+    if (!scene) {
+        return;
+    }
+    if (m_BattleStatusQueue.Count() == 0) {
+        scene->SetStartUpLevel(0);
+        if (SkillPoolHero* hero = scene->player()) {
+            hero->CheckLevelUp();
+        }
+        return;
+    }
+    switch (m_BattleStatusQueue.Dequeue()) {
+    case BattleUIStatus::RandomSkill:
+        LevelUp_slot();
+        break;
+    case BattleUIStatus::OpenSkillBox:
+        if (m_BattleBoxQueue.Count() > 0) {
+            GetBattleBox_slot(m_BattleBoxQueue.Dequeue());
+        }
+        break;
+    case BattleUIStatus::Normal:
+        break;
+    }
+}
+
+SkillUseType SkillHelper::GetUseType(int32_t group) const
+{
+    const Row<SkillRogueGroup> row = m_BaseSkillPool.GetValueOrDefault(group);
+    return row ? KindOf(*row) : SkillUseType::Unknown;
+}
+
+void SkillHelper::AddSkill(int32_t group)
+{
+    SkillUseType kind = GetUseType(group);
+    if (kind == SkillUseType::Unknown) {
+        return;
+    }
+    const Shared<SkillPoolBattle> scene = battle();
+    SkillPoolHero* hero = scene ? scene->player() : nullptr;
+    if (hero == nullptr) {
+        return;
+    }
+    switch (kind) {
+    case SkillUseType::SuperSkill: {
+        RefreshOwnedSkills();
+        Shared<ISkill> main;
+        Shared<ISkill> sub;
+        if (const Row<SkillMix> recipe = GetSkillMixTarget(group, main, sub)) {
+            const int32_t weapon = hero->GetMainSkillGroupID();
+            const bool mainIsWeapon = recipe->MainSkillDel == 1 && recipe->MainSkillId == weapon;
+            if (recipe->MainSkillDel == 1 && !mainIsWeapon) {
+                hero->DelSkill(recipe->MainSkillId, false);
+            }
+            if (recipe->SubSkillDel == 1) {
+                if (recipe->SubSkillId == weapon) {
+                    hero->ReplaceMainWeaponSkill(group, true);
+                    return;
+                }
+                hero->DelSkill(recipe->SubSkillId, false);
+            }
+            if (mainIsWeapon) {
+                hero->ReplaceMainWeaponSkill(group, true);
+                return;
+            }
+        }
+        kind = SkillUseType::Active;
+        break;
+    }
+    case SkillUseType::MasterActive:
+    case SkillUseType::PartnerActive:
+        kind = SkillUseType::Active;
+        break;
+    case SkillUseType::MasterPassive:
+    case SkillUseType::PartnerPassive:
+        kind = SkillUseType::Passive;
+        break;
+    default:
+        break;
+    }
+    hero->AddSkill(group, kind, 1, true);
+}
+
+int32_t SkillHelper::GetSuperSkillNum() const
+{
+    const Shared<SkillPoolBattle> scene = battle();
+    const SkillPoolHero* hero = scene ? scene->player() : nullptr;
+    if (hero == nullptr) {
+        return 0;
+    }
+    List<Shared<ISkill>> all;
+    hero->GetSkillList(all);
+    int32_t count = 0;
+    for (const Shared<ISkill>& skill : all) {
+        count += SkillMix::GetSkillMixRecipeByGroup(skill->group()) ? 1 : 0;
+    }
+    return count;
+}
+
+Shared<ISkill> SkillHelper::GetOwnerSkilEntityByGroup(int32_t group) const
+{
+    for (const OwnedSkills* owned : {&m_ActiveSkills, &m_PassiveSkills, &m_PetSkills}) {
+        if (const Shared<ISkill>* skill = owned->Find(group)) {
+            return *skill;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace TansyGame

@@ -1,0 +1,300 @@
+#include "engine/core/Random.h"
+#include "game/signals/Sig.h"
+#include "game/units/skills/SkillHelper.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using Numbers = std::vector<int32_t>;
+
+class FakeSkill final : public ISkill {
+public:
+    FakeSkill(int32_t group, int32_t level, int32_t maxLevel) : m_group(group), m_level(level), m_max(maxLevel) {}
+
+    int32_t id() const override { return m_group * 100 + m_level; }
+    int32_t group() const override { return m_group; }
+    int32_t level() const override { return m_level; }
+    Engine::Entity hostEntity() const override { return {}; }
+    void LevelUp() override { ++m_level; }
+    void SetLevel(int32_t level) override { m_level = level; }
+    bool IsMaxLevel() const override { return m_level >= m_max; }
+    int32_t GetHowManyLevelToMax() const override { return m_max - m_level; }
+    void Tick(float) override {}
+    void Init(int32_t level) override { m_level = level; }
+    void UnInit() override {}
+    int32_t GetProps(SkillProps&) override { return 0; }
+    void UpdateProp(int32_t, float, float) override {}
+    bool isMainSlotSkill() const override { return false; }
+    void SetEnable(bool) override {}
+    bool isEnable() const override { return true; }
+
+private:
+    int32_t m_group;
+    int32_t m_level;
+    int32_t m_max;
+};
+
+struct FakeHero final : SkillPoolHero {
+    int32_t heroLevel = 5;
+    int32_t weaponGroup = 0;
+    OrvenKit::List<Engine::Shared<ISkill>> skills;
+    std::vector<std::string> calls;
+
+    void Own(int32_t group, int32_t level, int32_t maxLevel = 5)
+    {
+        skills.Add(Engine::MakeShared<FakeSkill>(group, level, maxLevel));
+    }
+    int32_t level() const override { return heroLevel; }
+    void GetSkillList(OrvenKit::List<Engine::Shared<ISkill>>& all) const override { all = skills; }
+    void AddSkill(int32_t group, SkillUseType kind, int32_t level, bool levelUp) override
+    {
+        calls.push_back(fmt::format("add {} as {} at {}{}", group, int32_t(kind), level, levelUp ? " or up" : ""));
+    }
+    void DelSkill(int32_t group, bool) override { calls.push_back(fmt::format("del {}", group)); }
+    int32_t GetMainSkillGroupID() const override { return weaponGroup; }
+    void ReplaceMainWeaponSkill(int32_t group, bool) override { calls.push_back(fmt::format("weapon {}", group)); }
+    void CheckLevelUp() override { calls.push_back("check level-up"); }
+};
+
+struct FakeBattle final : SkillPoolBattle {
+    FakeHero hero;
+    BattleUIStatus status = BattleUIStatus::Normal;
+    std::vector<std::string> calls;
+
+    int32_t mapId() const override { return 1; }
+    int32_t mainWeaponId() const override { return 0; }
+    BattleUIStatus curStatus() const override { return status; }
+    void SetCurStatus(BattleUIStatus value) override { status = value; }
+    void SetStartUpLevel(int32_t level) override { calls.push_back(fmt::format("start-up level {}", level)); }
+    void Pause() override { calls.push_back("pause"); }
+    SkillPoolHero* player() override { return &hero; }
+    void ShowSkillChoice(const OrvenKit::List<int32_t>& groups) override
+    {
+        calls.push_back(fmt::format("choice of {}", groups.Count()));
+    }
+    void ShowSkillBox(const OrvenKit::List<Row<DBConfig::SkillRogueGroup>>&, const OrvenKit::List<int32_t>&,
+                      const OrvenKit::List<int32_t>& shown) override
+    {
+        calls.push_back(fmt::format("box of {}", shown.Count()));
+    }
+};
+
+// Rogue group 1: actives 10 to 17, passive 20, and super skill 90 made of 10 at level 2 (used up) and passive 20.
+// Group 0 is the filler offer, and group 2 draws a 0. Groups 5 and 6 are for the weights alone. Box 7 reveals 1 skill
+// by its weights, box 8 always 5.
+const Testing::InlineTables kTables{
+    {"Maps", "id,rogue_group\n1,1"},
+    {"Global", "id,clint_value_1\nRoguePassiveLevel,3"},
+    {"SkillRogueGroup", "id,rogue_group_id,skill_id,skill_type,weight\n"
+                        "1,1,10,2,10\n2,1,11,2,10\n3,1,12,2,10\n4,1,13,2,10\n5,1,14,2,10\n6,1,15,2,10\n"
+                        "7,1,16,2,10\n8,1,17,2,10\n9,1,20,3,10\n10,1,90,0,10\n11,0,70,2,1\n12,0,71,2,1\n13,2,0,2,10\n"
+                        "21,5,1,2,1\n22,5,2,2,0\n23,5,3,2,3\n24,6,4,2,1\n25,6,5,0,1\n26,6,6,0,1"},
+    {"SkillMix", "id,mix_skill_id,main_skill_id,main_skill_type,main_skill_lv,main_skill_del,"
+                 "sub_skill_id,sub_skill_type,sub_skill_lv,sub_skill_del\n1,90,10,0,2,1,20,1,1,0"},
+    {"BattlefieldItem", "id,add_para\n7,5 0 0\n8,0 0 5"},
+};
+
+class SkillPool : public Testing::KitTest {
+protected:
+    SkillPool()
+    {
+        Testing::LoadTables(kTables);
+        battle = Engine::MakeShared<FakeBattle>();
+        pool().SetBattle(battle);
+        pool().Init();
+    }
+    ~SkillPool() override { pool().UnInit(); }
+
+    static SkillHelper& pool() { return SkillHelper::sharedInstance(); }
+    static Numbers Offer(int32_t count)
+    {
+        const OrvenKit::List<int32_t>& offer = pool().RandomBattleSkill(count);
+        return Numbers(offer.begin(), offer.end());
+    }
+    FakeHero& hero() { return battle->hero; }
+
+    Engine::Shared<FakeBattle> battle;
+};
+
+bool Holds(const Numbers& numbers, int32_t n)
+{
+    return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
+}
+
+TEST_F(SkillPool, PicksByRunningWeightTotalsAfterOneXorshiftStep)
+{
+    // Weights 1, 0 and 3: totals 1, 1, 4. r = (x * 4) >> 32 is 0 to 3; the first total at least r wins, so r 0 or 1
+    // picks the first row, 2 or 3 the third, and the row of weight 0 never.
+    const SkillHelper::Pool& rows = DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(5);
+    const SkillHelper::PoolRows weighted = rows.Values();
+    for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        Engine::Random::Global().Seed(seed);
+        uint32_t x = static_cast<uint32_t>(Engine::Random(seed).Range(0, 2147483647));
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        const uint64_t r = (uint64_t{x} * 4) >> 32;
+        EXPECT_EQ(SkillHelper::GetSkillIndexFromRandomPool(weighted), r <= 1 ? 0 : 2);
+    }
+    // One row needs no draw; the first super skill wins at once.
+    EXPECT_EQ(SkillHelper::GetSkillIndexFromRandomPool({weighted[2]}), 0);
+    EXPECT_EQ(
+        SkillHelper::GetSkillIndexFromRandomPool(DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(6).Values()),
+        1);
+}
+
+TEST_F(SkillPool, OffersDistinctSkillsAndPassivesOnlyAboveTheirLevel)
+{
+    hero().heroLevel = 3;
+    for (int32_t round = 0; round < 20; ++round) {
+        const Numbers offer = Offer(3);
+        ASSERT_EQ(offer.size(), 3u);
+        EXPECT_NE(offer[0], offer[1]);
+        EXPECT_NE(offer[1], offer[2]);
+        EXPECT_NE(offer[0], offer[2]);
+        EXPECT_FALSE(Holds(offer, 20)) << "the hero is not above level 3";
+        EXPECT_FALSE(Holds(offer, 90)) << "nothing to mix";
+    }
+    hero().heroLevel = 4;
+    bool passiveSeen = false;
+    for (int32_t round = 0; round < 40 && !passiveSeen; ++round) {
+        passiveSeen = Holds(Offer(9), 20);
+    }
+    EXPECT_TRUE(passiveSeen);
+}
+
+TEST_F(SkillPool, AMixableSuperSkillComesFirstAndHidesWhatItUsesUp)
+{
+    for (int32_t group = 10; group < 16; ++group) {
+        hero().Own(group, 2);
+    }
+    hero().Own(20, 1);
+    const Numbers offer = Offer(3);
+    ASSERT_EQ(offer.size(), 3u);
+    EXPECT_EQ(offer[0], 90);
+    // Six actives are held: no new one (16, 17) is offered, and 10 is to be used up.
+    for (const int32_t group : offer) {
+        EXPECT_TRUE(group == 90 || (group >= 11 && group <= 15) || group == 20) << group;
+    }
+
+    // Once the super skill is held, neither it nor the ingredient it used up comes again.
+    hero().Own(90, 1);
+    for (int32_t round = 0; round < 20; ++round) {
+        const Numbers again = Offer(3);
+        EXPECT_FALSE(Holds(again, 90));
+        EXPECT_FALSE(Holds(again, 10));
+    }
+}
+
+TEST_F(SkillPool, NothingLeftOffersNothingButADrawnZeroTurnsToTheFiller)
+{
+    for (int32_t group : {10, 11, 12, 13, 14, 15}) {
+        hero().Own(group, 5);
+    }
+    hero().Own(20, 5);
+    hero().Own(90, 5);
+    hero().heroLevel = 10;
+    EXPECT_TRUE(Offer(3).empty());
+    EXPECT_FALSE(pool().isAllSkillMax());
+
+    pool().SetSkillRogueGroup(2);
+    pool().ResetSkillPool();
+    EXPECT_EQ(Offer(3), (Numbers{70, 71}));
+    EXPECT_TRUE(pool().isAllSkillMax());
+    EXPECT_EQ(Offer(3), (Numbers{70, 71})) << "for the rest of the battle";
+}
+
+TEST_F(SkillPool, BoxSizesFollowTheirWeightBands)
+{
+    struct Case {
+        int32_t drawn, skillNum, maxShown, index;
+    };
+    for (const Case c : {Case{0, 0, 1, 0}, Case{1, 1, 1, 0}, Case{2, 1, 1, 0}, Case{3, 2, 3, 1}, Case{4, 2, 3, 1},
+                         Case{5, 3, 5, 2}, Case{9, 3, 5, 2}}) {
+        SCOPED_TRACE(c.drawn);
+        OrvenKit::List<int32_t> drawn;
+        for (int32_t i = 0; i < c.drawn; ++i) {
+            drawn.Add(i);
+        }
+        EXPECT_EQ(SkillHelper::GetSkillNum(drawn), c.skillNum);
+        EXPECT_EQ(SkillHelper::GetSkillRandomIndex(c.maxShown), c.index);
+    }
+    // Weights 5, 0, 0: the bands of 3 and 5 are [5, 5], which a draw in [0, 5) never reaches. Weights 0, 0, 5: a draw
+    // of 0 lies in the band of 3, [0, 0], and 1 to 4 in that of 5, [0, 5].
+    for (int32_t round = 0; round < 30; ++round) {
+        EXPECT_EQ(SkillHelper::RandmonBoxSkillNum(3, 7), 1);
+        EXPECT_EQ(SkillHelper::RandmonBoxSkillNum(1, 8), 1) << "only the first weight counts";
+        const int32_t shown = SkillHelper::RandmonBoxSkillNum(3, 8);
+        EXPECT_TRUE(shown == 3 || shown == 5) << shown;
+    }
+}
+
+TEST_F(SkillPool, ABoxDrawsOnlyWhatTheHeroCanRaise)
+{
+    hero().Own(11, 4);
+    hero().Own(12, 1, 1);
+    OrvenKit::List<Row<DBConfig::SkillRogueGroup>> rows;
+    OrvenKit::List<int32_t> indexes;
+    // 11 has one level left and 12 none; the super skill cannot be mixed. One skill is shown.
+    const Engine::Shared<OrvenKit::List<int32_t>> shown = pool().GetBattleBoxSkill(rows, indexes, 8);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(Numbers(shown->begin(), shown->end()), (Numbers{11}));
+    EXPECT_EQ(indexes.Count(), 1);
+
+    hero().skills.Clear();
+    EXPECT_FALSE(pool().GetBattleBoxSkill(rows, indexes, 8));
+}
+
+TEST_F(SkillPool, WindowsThatArriveWhileOneIsOpenWaitTheirTurn)
+{
+    // 11 has four levels left: the box draws it four times, and with 3 or 4 drawn, weights 0 and 0 show 3.
+    hero().Own(11, 1);
+    battle->status = BattleUIStatus::RandomSkill;
+    Sig().Battle.LevelUp.emit();
+    Sig().Battle.GetBattleBox.emit(8);
+    EXPECT_TRUE(battle->calls.empty());
+
+    battle->status = BattleUIStatus::Normal;
+    pool().CheckBattleStatus();
+    EXPECT_EQ(battle->calls, (std::vector<std::string>{"choice of 3"}));
+    EXPECT_EQ(battle->status, BattleUIStatus::RandomSkill);
+
+    battle->status = BattleUIStatus::Normal;
+    pool().CheckBattleStatus();
+    EXPECT_EQ(battle->calls, (std::vector<std::string>{"choice of 3", "pause", "box of 3"}));
+    EXPECT_EQ(battle->status, BattleUIStatus::OpenSkillBox);
+
+    battle->status = BattleUIStatus::Normal;
+    pool().CheckBattleStatus();
+    EXPECT_EQ(battle->calls.back(), "start-up level 0");
+    EXPECT_EQ(hero().calls, (std::vector<std::string>{"check level-up"}));
+
+    pool().isSkipSkillLvUp = true;
+    Sig().Battle.LevelUp.emit();
+    EXPECT_EQ(battle->calls.back(), "start-up level 0");
+}
+
+TEST_F(SkillPool, ASuperSkillThatUsesUpTheWeaponTakesItsPlace)
+{
+    hero().Own(10, 2);
+    hero().Own(20, 1);
+    hero().weaponGroup = 10;
+    pool().AddSkill(90);
+    EXPECT_EQ(hero().calls, (std::vector<std::string>{"weapon 90"}));
+
+    hero().calls.clear();
+    hero().weaponGroup = 1;
+    pool().AddSkill(90);
+    pool().AddSkill(20);
+    pool().AddSkill(99);
+    EXPECT_EQ(hero().calls, (std::vector<std::string>{"del 10", "add 90 as 2 at 1 or up", "add 20 as 3 at 1 or up"}));
+}
+
+} // namespace
+} // namespace TansyGame
