@@ -1,0 +1,245 @@
+#include "game/tables/Skill.h"
+#include "game/units/skills/SkillAdapter.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+struct FakeHost final : SkillHost {
+    bool dead = false;
+    bool arena = false;
+    int32_t level = 0;
+    std::vector<std::string> calls;
+
+    bool isSkillHostDead() const override { return dead; }
+    bool isArenaBattle() const override { return arena; }
+    int32_t heroLevel() const override { return level; }
+    Engine::Entity entity() const override { return {3, 1}; }
+    void AddSkill(int32_t group, SkillUseType, int32_t, bool) override
+    {
+        calls.push_back(fmt::format("add {}", group));
+    }
+    void DelSkill(int32_t group, bool) override { calls.push_back(fmt::format("del {}", group)); }
+};
+
+/// Counts its emissions; answers as it is told.
+struct FakeProducer final : IProducer {
+    static inline int32_t emitted = 0;
+    static inline bool succeeds = true;
+    static inline bool throws = false;
+
+    bool Emit(const OrvenKit::List<TargetInfo>*) override
+    {
+        if (throws) {
+            throw std::runtime_error("the producer broke");
+        }
+        ++emitted;
+        return succeeds;
+    }
+    void Tick(float) override {}
+    void Dispose() override {}
+    int32_t GetBulletCount() const override { return 0; }
+};
+
+// Group 7: three levels of an area strike, radius 2.5 and 90°, cool-down 1.5 s, first cool-down 0.5 s, cast time
+// 0.3 s, arena cool-down 200 %, damage multiplier 10000, linked passives 31 and 32 at level 1. Group 8 has a row with
+// the wrong number of values.
+const Testing::InlineTables kTables{
+    {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,first_cool_down,cast_time,pvp_cooldown,"
+              "damage,damage_lv,damage_fix,add_passive\n"
+              "701,7,1,702,1,250 90,1500,500,300,200,12000,100,10000,31 0 32\n"
+              "703,7,3,0,1,250 90,1000,0,0,100,14000,100,10000,\n"
+              "702,7,2,703,1,250 90,1200,0,0,100,13000,100,10000,\n"
+              "801,8,1,0,1,250,1000,0,0,100,10000,0,10000,"},
+};
+
+class ActiveSkill : public Testing::KitTest {
+protected:
+    ActiveSkill()
+    {
+        Testing::LoadTables(kTables);
+        FakeProducer::emitted = 0;
+        FakeProducer::succeeds = true;
+        FakeProducer::throws = false;
+        SetProducerMaker(SkillType::RangAttack,
+                         [](SkillAdapter&) -> Engine::Shared<IProducer> { return Engine::MakeShared<FakeProducer>(); });
+        host = Engine::MakeShared<FakeHost>();
+    }
+    ~ActiveSkill() override { SetProducerMaker(SkillType::RangAttack, nullptr); }
+
+    Engine::Shared<SkillAdapter> Make(int32_t group, int32_t level, bool autoEmit = true)
+    {
+        auto skill = Engine::MakeShared<SkillAdapter>(group, host, true, autoEmit);
+        skill->Init(level);
+        return skill;
+    }
+    /// The ticks of 0.1 s, counted from 1, in which the skill cast.
+    static std::vector<int32_t> CastTicks(SkillAdapter& skill, int32_t ticks)
+    {
+        std::vector<int32_t> casts;
+        for (int32_t tick = 1; tick <= ticks; ++tick) {
+            const int32_t before = FakeProducer::emitted;
+            skill.Tick(0.1f);
+            if (FakeProducer::emitted > before) {
+                casts.push_back(tick);
+            }
+        }
+        return casts;
+    }
+
+    Engine::Shared<FakeHost> host;
+};
+
+TEST_F(ActiveSkill, LevelsFollowTheRowsInLevelOrder)
+{
+    const auto first = Make(7, 1);
+    EXPECT_EQ(first->level(), 1);
+    EXPECT_EQ(first->id(), 701);
+    EXPECT_EQ(first->GetHowManyLevelToMax(), 2);
+    EXPECT_FALSE(first->IsMaxLevel());
+
+    const auto clamped = Make(7, 5);
+    EXPECT_EQ(clamped->level(), 3);
+    EXPECT_EQ(clamped->id(), 703);
+    EXPECT_TRUE(clamped->IsMaxLevel());
+    clamped->LevelUp();
+    EXPECT_EQ(clamped->level(), 3) << "the last row is refreshed in place";
+
+    first->LevelUp();
+    EXPECT_EQ(first->id(), 702);
+    EXPECT_EQ(first->coolDown(), 1.2f);
+
+    const auto unknown = Make(99, 1);
+    EXPECT_EQ(unknown->id(), 0);
+    EXPECT_EQ(unknown->coolDown(), 0);
+    EXPECT_FALSE(unknown->Use());
+}
+
+TEST_F(ActiveSkill, CastsAfterTheFirstCoolDownAndThenEveryCoolDownPlusCastTime)
+{
+    // The first cool-down of 0.5 s, counted down in float by 0.1, is still above 0 after five ticks (about 7e-9) and
+    // passes 0 in the sixth, which does nothing else: the first cast is in tick 7. Then 1.5 + 0.3 = 1.8 s reaches 0 in
+    // the 18th tick after the cast.
+    const auto skill = Make(7, 1);
+    EXPECT_EQ(CastTicks(*skill, 61), (std::vector<int32_t>{7, 25, 43, 61}));
+    EXPECT_TRUE(skill->isCooling());
+    EXPECT_EQ(skill->coolTime(), 1.8f);
+
+    // A held skill never casts by itself, but its cool-down runs.
+    const auto held = Make(7, 2, false);
+    held->StartCoolDown();
+    EXPECT_EQ(held->coolTime(), 1.2f);
+    EXPECT_TRUE(CastTicks(*held, 20).empty());
+    EXPECT_FALSE(held->isCooling());
+    EXPECT_TRUE(held->Use());
+}
+
+TEST_F(ActiveSkill, AFailedCastLeavesTheSkillReady)
+{
+    const auto skill = Make(7, 3);
+    FakeProducer::succeeds = false;
+    EXPECT_EQ(CastTicks(*skill, 3), (std::vector<int32_t>{1, 2, 3})) << "it tries on every tick";
+    EXPECT_FALSE(skill->isCooling());
+
+    FakeProducer::throws = true;
+    EXPECT_FALSE(skill->Use());
+    EXPECT_EQ(log.Take("the producer broke"), 1);
+
+    FakeProducer::throws = false;
+    FakeProducer::succeeds = true;
+    host->dead = true;
+    EXPECT_TRUE(CastTicks(*skill, 3).empty());
+    host->dead = false;
+    EXPECT_EQ(CastTicks(*skill, 1), (std::vector<int32_t>{1}));
+}
+
+TEST_F(ActiveSkill, CoolDownsShrinkToAFloorAndGrowInTheArena)
+{
+    const auto skill = Make(7, 1);
+    EXPECT_EQ(skill->coolDown(), 1.5f);
+    skill->FixCoolDownExt(0.95f);
+    EXPECT_EQ(skill->coolDown(), 1.5f * 0.1f) << "the factor stops at 0.1";
+    host->arena = true;
+    EXPECT_EQ(skill->coolDown(), 1.5f * 0.1f * 200 / 100);
+
+    host->arena = false;
+    const auto other = Make(7, 1);
+    other->RestCd();
+    other->FixCoolDown(-500, 0);
+    EXPECT_EQ(other->coolTime(), 0) << "only while cooling";
+    other->StartCoolDown();
+    other->FixCoolDown(-500, -1000);
+    // 1.8 - 0.5 - 0.1 x 1.5
+    EXPECT_FLOAT_EQ(other->coolTime(), 1.15f);
+    other->FixCoolDown(-5000, 0);
+    EXPECT_EQ(other->coolTime(), 0);
+}
+
+TEST_F(ActiveSkill, PropertyChangesWorkFromTheBaseOrAddUp)
+{
+    const auto skill = Make(7, 1);
+    const auto cool = static_cast<int32_t>(UnitPropTypeIndex::SKILL_COOL);
+    const auto damage = static_cast<int32_t>(UnitPropTypeIndex::SKILL_DAMAGE);
+    const auto speed = static_cast<int32_t>(UnitPropTypeIndex::MISSILE_SPEED);
+    skill->UpdateProp(cool, 10000, 0);
+    skill->UpdateProp(cool, 10000, 0);
+    EXPECT_EQ(skill->coolDown(), 0.75f) << "halved once, from the base";
+    skill->UpdateProp(cool, -10000, 0);
+    EXPECT_EQ(skill->coolDown(), 0.75f) << "a speed-up of -100 % is skipped";
+
+    skill->UpdateProp(damage, 50, 5000);
+    skill->UpdateProp(damage, 50, 5000);
+    EXPECT_EQ(skill->damageFix(), 10000 + 2 * (50 + 10000 * 0.5f));
+
+    skill->UpdateProp(speed, 5000, 0);
+    EXPECT_EQ(skill->missileSpeed(), 0) << "no missile";
+    skill->UpdateProp(static_cast<int32_t>(UnitPropTypeIndex::ATK), 5000, 0);
+    skill->UpdateProp(99, 5000, 0);
+
+    SkillProps props;
+    EXPECT_EQ(skill->GetProps(props), 6);
+    EXPECT_EQ(props[2].first, UnitPropTypeIndex::SKILL_RANGE);
+    EXPECT_EQ(props[2].second, 2.5f);
+    EXPECT_EQ(skill->damage(), 1.2f) << "no hero level";
+    host->level = 10;
+    EXPECT_FLOAT_EQ(skill->damage(), 1.2f + 0.01f * 10);
+}
+
+TEST_F(ActiveSkill, LinkedPassivesComeAndGoWithTheRow)
+{
+    const auto skill = Make(7, 1);
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"add 31", "add 32"}));
+    host->calls.clear();
+    skill->LevelUp();
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"del 31", "del 32"}));
+}
+
+TEST_F(ActiveSkill, ARowWithoutItsProducerValuesNeverCasts)
+{
+    const auto skill = Make(8, 1);
+    EXPECT_EQ(skill->CheckAndGetSkillType(), SkillType::Unknown);
+    EXPECT_TRUE(CastTicks(*skill, 5).empty());
+    EXPECT_EQ(Make(7, 1)->CheckAndGetSkillType(), SkillType::RangAttack);
+}
+
+TEST_F(ActiveSkill, SubSkillDelaysFollowTheirGroupCast)
+{
+    Testing::LoadTables({{"Skill", "id,group_cast\n1,-1\n2,0\n3,200\n4,-2"}});
+    struct Case {
+        int32_t id;
+        float expected;
+    };
+    for (const Case c : {Case{1, 0.8f}, Case{2, 0}, Case{3, 0.2f}, Case{4, 0.4f}}) {
+        SCOPED_TRACE(c.id);
+        float delay = 0.4f;
+        SkillAdapter::ReCaculatDelayTime(*DBConfig::Skill::Get(c.id), 0.8f, delay);
+        EXPECT_EQ(delay, c.expected);
+    }
+}
+
+} // namespace
+} // namespace TansyGame
