@@ -1,0 +1,98 @@
+#include "game/units/PropertyCalculator.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+namespace Calc = PropertyCalculator;
+
+namespace {
+
+constexpr int32_t kAtk = 103;
+constexpr int32_t kDef = 104;
+
+class PropertyCalculatorTest : public KitTest {
+protected:
+    Calc::Properties base, flat, percent;
+    Calc::Ids passives;
+};
+
+TEST_F(PropertyCalculatorTest, TalentLinesCountUpToTheOneReached)
+{
+    LoadTables({{"RoleTalent", "id,group,type_para\n1,1,103 5\n3,1,104 2\n5,1,103 7\n6,1,103 100\n2,2,9\n4,2,9 9\n"},
+                {"SkillPassive", "id,group_id,trigger_cond,action_type,arithmetic_type,action_value\n"
+                                 "9,9,0,1,1,104 3 500\n"}});
+    struct Case {
+        int32_t reached;
+        float atk, def;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 5, 0}, Case{5, 12, 2}}) {
+        SCOPED_TRACE(c.reached);
+        base.Clear();
+        Calc::CalculateTalentProperty(c.reached, base);
+        EXPECT_EQ(base.GetValueOrDefault(kAtk), c.atk);
+        EXPECT_EQ(base.GetValueOrDefault(kDef), c.def);
+    }
+    // Row 4's parameter is no single passive, so only row 2 counts.
+    Calc::CalculateTalentSkillProperty(5, passives, flat, percent);
+    EXPECT_THAT(passives, testing::ElementsAre(9));
+    EXPECT_EQ(flat[kDef], 3);
+    EXPECT_EQ(percent[kDef], 500);
+    EXPECT_THROW(Calc::AddPassiveSkillProperty(404, flat, percent), std::runtime_error);
+}
+
+TEST_F(PropertyCalculatorTest, EvolutionsCountAsOftenAsTakenAndMedalsAddBothKinds)
+{
+    LoadTables({{"LeaderEvolution", "id,base_prop,add_prop\n1,103 4; 104,103 1 100\n"},
+                {"Medal", "id,base_prop,change_prop\n2,104 30,103 6 250; 104 1\n"}});
+    const OrvenKit::List<std::pair<int32_t, int32_t>> evolutions{{1, 3}, {404, 2}};
+    Calc::CalculateMasterEvoluteProperty(&evolutions, base, flat, percent);
+    EXPECT_EQ(base[kAtk], 12);
+    EXPECT_FALSE(base.ContainsKey(kDef)) << "a pair without its value";
+    EXPECT_EQ(flat[kAtk], 3);
+    EXPECT_EQ(percent[kAtk], 300);
+
+    Calc::CalculateMedalProperty(2, base, flat, percent);
+    Calc::CalculateMedalProperty(9, base, flat, percent);
+    EXPECT_EQ(base[kDef], 30);
+    EXPECT_EQ(flat[kAtk], 3 + 6);
+    EXPECT_EQ(percent[kAtk], 300 + 250);
+    EXPECT_FALSE(flat.ContainsKey(kDef)) << "a row of two";
+}
+
+TEST_F(PropertyCalculatorTest, RefiningResonatesAtTheLowestStage)
+{
+    LoadTables({{"EquipFortify", "id,stage,base_prop\n100001,3,103 1\n200001,5,103 2\n300001,7,103 4\n"},
+                {"EquipFortifyVibration", "id,base_prop\n3,104 30\n10,104 100\n"}});
+    const OrvenKit::Dictionary<int32_t, int32_t> refined{{1, 1}, {2, 1}, {3, 1}};
+    Calc::GetEquipRefineProperty(base, &refined);
+    EXPECT_EQ(base[kAtk], 7);
+    EXPECT_EQ(base[kDef], 30);
+
+    base.Clear();
+    const OrvenKit::Dictionary<int32_t, int32_t> none{{4, 2}};
+    Calc::GetEquipRefineProperty(base, &none);
+    EXPECT_EQ(base[kDef], 100) << "no row lowers the stage";
+    EXPECT_FALSE(base.ContainsKey(kAtk));
+}
+
+TEST_F(PropertyCalculatorTest, TheFirstPieceWithAnActiveSkillKeepsIt)
+{
+    LoadTables({{"Item", "id,quality\n1,10\n2,10\n3,10\n"},
+                {"Equip", "id,slot,base_prop,up_prop,skill,skill_lv\n1,2,104 1,104 1,50,1\n2,3,104 1,104 1,50,4\n"
+                          "3,1,103 1,103 1,60,2\n"}});
+    const OrvenKit::List<Calc::EquipRecord> worn{{1, 2, 1}, {2, 3, 2}, {3, 1, 1}};
+    Calc::SkillLevels active;
+    Calc::CalculateEquipProperty(base, active, passives, flat, percent, &worn);
+    EXPECT_EQ(log.Take("多部位装备配置了相同主动技能，打死策划equip id:2 skill id50"), 1);
+    EXPECT_EQ(active[50], 1);
+    EXPECT_FALSE(active.ContainsKey(60)) << "a weapon's skill comes separately";
+    EXPECT_EQ(base[kDef], 1 + 2);
+    Calc::GetWeaponSkills(worn, active);
+    EXPECT_EQ(active[60], 2);
+    EXPECT_EQ(Calc::GetEquipWeapons(worn).Count(), 1);
+}
+
+} // namespace
