@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/entities/EntityWorlds.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/world/BulletSystems.h"
 #include "game/battle/world/KnockBackSystems.h"
 #include "game/battle/world/MovementSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
@@ -94,9 +95,10 @@ void GameWorld::LayOutFixedStep()
     // TODO(ExpMoveSystem): add it next.
     add(world().System<PhysicsSystemGroup>());
     add(world().System<AttractedSystem>());
-    // TODO(BulletMoveSystem): add it here.
+    add(world().System<BulletMoveSystem>());
     add(world().System<FixVelocitySystem>());
-    // TODO(MoveToTargetSystem), TODO(ProtectedHurtSystem) and TODO(BulletSurroundSystem): add them here, in this order.
+    // TODO(MoveToTargetSystem) and TODO(ProtectedHurtSystem): add them here, in this order.
+    add(world().System<BulletSurroundSystem>());
     add(world().System<ChargeCoolDownSystem>());
     // TODO(ItemMoveToTargetSystem) and TODO(MoveWithParabolaSystem): add them here, in this order.
     add(world().System<StopMoveComponentSystem>());
@@ -117,7 +119,7 @@ void GameWorld::LayOutSimulation()
     // TODO(BuffSystem): add it first.
     add(world().System<HitBackSystem>());
     add(monsterSystem());
-    // TODO(BulletTickSystem): add it here.
+    add(world().System<BulletTickSystem>());
     add(world().System<LinkedGroupSystem>());
     // TODO(MonsterLifeSystem) and TODO(MonsterSkillSystem): add them here, in this order.
     add(world().System<PhysicsTriggerSystem>());

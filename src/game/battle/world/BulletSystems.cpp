@@ -1,0 +1,94 @@
+#include "game/battle/world/BulletSystems.h"
+
+#include "engine/entities/EntityWorld.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/world/BattleComponents.h"
+
+#include <cmath>
+#include <vector>
+
+namespace TansyGame::ECS {
+
+using Rook::Fix2D::Position2D;
+
+void BulletMoveSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    const float dt = deltaTime();
+    Engine::EntityCommands& commands = world().commands();
+    world().Query<>().ParallelForEach([dt, &commands](Entity entity, const SpeedComponent& speed, const Position2D&,
+                                                      const FaceDirComponent& face, BulletComponent& bullet) {
+        const Vector2 velocity = face.value * speed.value + face.offset;
+        bullet.value += Engine::Length(velocity) * dt;
+        if (bullet.value >= bullet.lifeDistance) {
+            commands.Add(entity, LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = false, .dead = false});
+        }
+    });
+}
+
+void BulletSurroundSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused; otherwise Orbit around FindCharacter(host.index)'s
+    // GetSurroudSkillPosition(), and leave the bullets of an owner that is not found.
+}
+
+void BulletSurroundSystem::Orbit(const CenterOf& centerOf)
+{
+    const float dt = deltaTime();
+    world().Query<BulletComponent>().ForEach([&](BulletSurroundComponent& surround, Position2D& position,
+                                                 FaceDirComponent& face) {
+        const std::optional<Vector2> center = centerOf(surround.host);
+        if (!center) {
+            return;
+        }
+        surround.rad += dt * (surround.angleSpeed * static_cast<float>(surround.surroundType));
+        const auto rad = static_cast<double>(surround.rad);
+        position.LastValue = position.Value;
+        position.Value =
+            *center + Vector2(static_cast<float>(std::cos(rad)), static_cast<float>(std::sin(rad))) * surround.redius;
+        position.InterpolateType = Position2D::kInterpolated;
+        face.SetLockState(FaceDirComponent::LockBySystem, true);
+    });
+}
+
+void BulletTickSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    // TODO(MissileUtility): Tick(OnMissileTickDone), which emits the children of missiles that have them on tick.
+}
+
+void BulletTickSystem::Tick(const TickDone& tickDone)
+{
+    const float dt = deltaTime();
+    Engine::EntityWorld& entities = world();
+    const Engine::EntityQuery query =
+        entities.Query<BulletTickComponent, MissileIdComponent, FaceDirComponent, Position2D>();
+    // A snapshot: the call may do anything to the world.
+    const std::vector<Entity> bullets = query.Entities();
+    std::vector<BulletTickComponent> ticks;
+    ticks.reserve(bullets.size());
+    for (const Entity bullet : bullets) {
+        ticks.push_back(entities.Get<BulletTickComponent>(bullet));
+    }
+    for (size_t index = 0; index < bullets.size(); ++index) {
+        const Entity bullet = bullets[index];
+        if (!entities.Exists(bullet)) {
+            continue;
+        }
+        BulletTickComponent tick = ticks[index];
+        if (tick.time >= tick.tickInterval) {
+            const Vector2 position = entities.Get<Position2D>(bullet).Value;
+            const Vector2 direction = entities.Get<FaceDirComponent>(bullet).value;
+            tickDone(entities.Get<MissileIdComponent>(bullet).value, bullet, position.x, position.y, direction.x,
+                     direction.y);
+            tick.time = 0;
+        } else {
+            tick.time += dt;
+        }
+        if (entities.Exists(bullet)) {
+            entities.Set(bullet, tick);
+        }
+    }
+}
+
+} // namespace TansyGame::ECS

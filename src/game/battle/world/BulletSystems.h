@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/math/Vector.h"
+#include "engine/entities/Entity.h"
+#include "engine/entities/EntitySystem.h"
+
+#include <functional>
+#include <optional>
+
+namespace TansyGame::ECS {
+
+/// Counts the distance that each bullet is driven over, and ends it at its range. A bullet pressed against a wall
+/// still uses its range up.
+class BulletMoveSystem final : public Engine::EntitySystem {
+protected:
+    void OnUpdate() override;
+};
+
+/// Keeps the orbiting bullets circling their owner's surround point, locked so that nothing turns them.
+class BulletSurroundSystem final : public Engine::EntitySystem {
+public:
+    /// Where the owner's orbits are centred; nothing for an owner that cannot be found.
+    using CenterOf = std::function<std::optional<Engine::Vector2>(Engine::Entity host)>;
+
+    /// One step of the orbits around the centres that `centerOf` gives.
+    void Orbit(const CenterOf& centerOf);
+
+protected:
+    void OnUpdate() override;
+};
+
+/// Ticks each bullet whose time reached its interval, which may spawn its children, and starts its time again.
+class BulletTickSystem final : public Engine::EntitySystem {
+public:
+    /// Called for each bullet that ticks, in the query's order, with the bullet's missile id, position and direction.
+    using TickDone =
+        std::function<void(int32_t missileId, Engine::Entity entity, float x, float y, float dirX, float dirY)>;
+
+    /// One frame's ticks. A call that throws ends the frame's ticks; the bullets after it keep their times.
+    void Tick(const TickDone& tickDone);
+
+protected:
+    void OnUpdate() override;
+};
+
+} // namespace TansyGame::ECS
