@@ -1,5 +1,6 @@
 #include "game/tables/growth/Collection.h"
 
+#include "game/features/growth/NetCollection.h"
 #include "game/tables/CollectionEffect.h"
 #include "game/tables/CollectionStar.h"
 #include "game/tables/SkillPassive.h"
@@ -28,10 +29,9 @@ bool CheckExists(int32_t id)
     return true;
 }
 
-int32_t ConditionCount([[maybe_unused]] int32_t collectionId)
+int32_t ConditionCount(int32_t collectionId)
 {
-    // TODO(NetCollection): return GetCollectionCondCount(collectionId).
-    return 0;
+    return TansyGame::NetCollection::sharedInstance().GetCollectionCondCount(collectionId);
 }
 
 void AddSteps(const CollectionEffect& effect, int32_t steps, Collection::PatrolBonuses& patrol,
