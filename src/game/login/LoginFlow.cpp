@@ -3,6 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "game/features/activities/NetFireExpansion.h"
+#include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
@@ -314,7 +315,7 @@ void LoginFlow::ClearCacheData()
     Init<NetTalent>();
     Init<NetHead>();
     // TODO(NetCompetition): Init<NetCompetition>();
-    // TODO(NetCollection): Init<NetCollection>();
+    Init<NetCollection>();
     Init<NetFireExpansion>();
     Init<NetGoldTree>();
     Init<NetGuild>();

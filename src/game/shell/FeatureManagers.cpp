@@ -1,6 +1,7 @@
 #include "game/shell/FeatureManagers.h"
 
 #include "game/features/activities/NetFireExpansion.h"
+#include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
@@ -65,7 +66,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetBackDataService): Manager<NetBackDataService>,
     Manager<NetFireExpansion>,
     // TODO(NetCompetition): Manager<NetCompetition>,
-    // TODO(NetCollection): Manager<NetCollection>,
+    Manager<NetCollection>,
     Manager<NetMainTask>,
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
     Manager<NetGoldTree>, Manager<NetGuild>,
