@@ -15,6 +15,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetGuild.h"
+#include "game/features/stages/NetBackDataService.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
@@ -62,9 +63,7 @@ constexpr Entry kManagers[] = {
     Manager<NetGuide>,
     // TODO(GuideSystem): Manager<GuideSystem>,
     // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
-    Manager<NetHead>,
-    // TODO(NetBackDataService): Manager<NetBackDataService>,
-    Manager<NetFireExpansion>,
+    Manager<NetHead>, Manager<NetBackDataService>, Manager<NetFireExpansion>,
     // TODO(NetCompetition): Manager<NetCompetition>,
     Manager<NetCollection>,
     Manager<NetMainTask>,
