@@ -15,6 +15,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetArena.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
@@ -330,7 +331,7 @@ void LoginFlow::ClearCacheData()
     Init<NetMedal>();
     // TODO(NetLoopActivity): Init<NetLoopActivity>();
     Init<NetMainMenu>();
-    // TODO(NetArena): Init<NetArena>();
+    Init<NetArena>();
     // TODO(ADPushManager): ADPushManager's Init(), last.
 }
 

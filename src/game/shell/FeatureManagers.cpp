@@ -14,6 +14,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetArena.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetBackDataService.h"
 #include "game/features/stages/NetBossRush.h"
@@ -49,35 +50,50 @@ constexpr Entry DestroyOnly{[] {}, Manager<T>.destroy};
 
 /// Both creation and destruction go from the top down.
 constexpr Entry kManagers[] = {
-    CreateOnly<Networker>, Manager<Heartbeater>, DestroyOnly<Networker>, Manager<NetItem>, Manager<NetStage>,
-    Manager<NetPlayer>, Manager<NetTalent>, Manager<NetGM>,
+    CreateOnly<Networker>,
+    Manager<Heartbeater>,
+    DestroyOnly<Networker>,
+    Manager<NetItem>,
+    Manager<NetStage>,
+    Manager<NetPlayer>,
+    Manager<NetTalent>,
+    Manager<NetGM>,
     // TODO(SkillHelper): Manager<SkillHelper>,
     Manager<NetStageChallenge>,
     // TODO(NetShop): Manager<NetShop>,
     // TODO(NetSignIn): Manager<NetSignIn>,
-    Manager<NetTask>, Manager<NetAchievement>,
+    Manager<NetTask>,
+    Manager<NetAchievement>,
     // TODO(NetGacha): Manager<NetGacha>,
-    Manager<NetMail>, Manager<NetReconnector>, Manager<NetDailyStage>,
+    Manager<NetMail>,
+    Manager<NetReconnector>,
+    Manager<NetDailyStage>,
     // TODO(NetActivityManager): Manager<NetActivityManager>,
     // TODO(NetNotice): Manager<NetNotice>,
     Manager<NetGuide>,
     // TODO(GuideSystem): Manager<GuideSystem>,
     // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
-    Manager<NetHead>, Manager<NetBackDataService>, Manager<NetFireExpansion>,
+    Manager<NetHead>,
+    Manager<NetBackDataService>,
+    Manager<NetFireExpansion>,
     // TODO(NetCompetition): Manager<NetCompetition>,
     Manager<NetCollection>,
     Manager<NetMainTask>,
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
-    Manager<NetGoldTree>, Manager<NetGuild>,
+    Manager<NetGoldTree>,
+    Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,
-    Manager<NetBossRush>, Manager<NetRole>, Manager<NetTower>, Manager<NetWarGame>,
+    Manager<NetBossRush>,
+    Manager<NetRole>,
+    Manager<NetTower>,
+    Manager<NetWarGame>,
     Manager<NetPet>,
     // TODO(WarGameEffectHelper): CreateOnly<WarGameEffectHelper>,
     Manager<NetMedal>,
     // TODO(WarGameEffectHelper): DestroyOnly<WarGameEffectHelper>,
     // TODO(NetLoopActivity): Manager<NetLoopActivity>,
     Manager<NetMainMenu>,
-    // TODO(NetArena): Manager<NetArena>,
+    Manager<NetArena>,
 };
 
 } // namespace

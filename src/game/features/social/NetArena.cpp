@@ -1,0 +1,755 @@
+#include "game/features/social/NetArena.h"
+
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ArenaMessages.h"
+#include "game/net/Networker.h"
+#include "game/shell/GameStateId.h"
+#include "game/shell/GameTime.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Arena.h"
+#include "game/tables/ArenaFund.h"
+#include "game/tables/ArenaFundList.h"
+#include "game/tables/ArenaGroup.h"
+#include "game/tables/ArenaRank.h"
+#include "game/tables/social/ArenaRobot.h"
+#include "game/tables/system/Global.h"
+#include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerData.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/text/Format.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/services/Timer.h"
+
+#include <charconv>
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr std::string_view ARENA_FIGHT_PET = "arena_fight_pet";
+constexpr std::string_view ARENA_FIGHT_PARTNERS = "arena_fight_partners";
+constexpr int32_t kRankCapacity = 100;
+constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kRankRewardUnit = 10000;
+constexpr int32_t kBitsInWord = 64;
+/// A lost fight, as the server reads the byte.
+constexpr int8_t kLostOnTheWire = -1;
+
+constexpr int32_t kTipDefenceNotSaved = 1010288;
+constexpr int32_t kTipSettling = 1010301;
+/// Tips of a refused challenge, from result -1 down; any other refusal shows the last.
+constexpr int32_t kTipsOfRefusedChallenge[] = {1010289, 1010290, 1010291, 1010292, 1010293, 1010294};
+/// Tips of a refused task reward, from result -1 down.
+constexpr int32_t kTipsOfRefusedTask[] = {1010295, 1010296, 1010297, 1010298, 1010299, 1010300};
+/// Tips of a refused fund reward, from result -1 down.
+constexpr int32_t kTipsOfRefusedFund[] = {1010149, 1010148, 1010150, 1010151, 1010152, 1010153};
+
+int32_t SecondsSinceMidnight()
+{
+    const DateTime date = GameTime::GetServerDate();
+    return date.hour() * 3600 + date.minute() * kSecondsInMinute + date.second();
+}
+
+void ShowText(int32_t textId)
+{
+    CommonUtils::ShowTips(DBConfig::Language::GetString(textId));
+}
+
+template <class Entry, class Key>
+void SortByTop(List<Shared<Entry>>& list, Key key)
+{
+    list.Sort([key](const Shared<Entry>& a, const Shared<Entry>& b) { return key(*a) < key(*b); });
+}
+
+} // namespace
+
+NetArena::NetArena() : m_rankList(kRankCapacity), m_rankCache(kRankCapacity) {}
+
+void NetArena::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetArena::OnArenaBaseInfo, &NetArena::OnArenaDefendInfo, &NetArena::OnArenaSetInfoSet,
+               &NetArena::OnArenaTopInfo, &NetArena::OnArenaSelectRival, &NetArena::OnArenaChallengeBeginFailed,
+               &NetArena::OnArenaChallengeBeginRobot, &NetArena::OnArenaChallengeBeginPlayer,
+               &NetArena::OnArenaChallengeEndResult, &NetArena::OnArenaChallengeHistory, &NetArena::OnArenaTaskInfo,
+               &NetArena::OnArenaTaskChange, &NetArena::OnArenaTaskRewardResult, &NetArena::OnReceive_FundInfo,
+               &NetArena::OnReceive_ActivityFundCondInfoChange, &NetArena::OnReceive_FundRewardResult,
+               &NetArena::OnReceive_FundBuyResult, &NetArena::OnReceive_ArenaTopReward);
+    Sig().Main.TheNextDay.Add(this, &NetArena::OnTheNextDay);
+}
+
+void NetArena::OnUninitialize()
+{
+    m_Reg.Dispose();
+    Sig().Main.TheNextDay.Remove(this, &NetArena::OnTheNextDay);
+    Reset();
+    m_Net = nullptr;
+}
+
+void NetArena::Init()
+{
+    Reset();
+}
+
+void NetArena::Reset()
+{
+    m_masageDealDone = true;
+    m_fightArenaRivalInfo = nullptr;
+    m_curPlayer = nullptr;
+    m_baseInfo = nullptr;
+    m_defendInfo = nullptr;
+    m_fightPartners.reset();
+    m_rankList.Clear();
+    m_rankCache.Clear();
+    m_fightList.Clear();
+    m_records.Clear();
+    m_taskList.Clear();
+    m_FundInfo.Clear();
+    m_FundCondInfo.Clear();
+    m_rankPage = 0;
+    m_ownTop = 0;
+    m_show_rank_reward = false;
+    m_showReward = nullptr;
+    CancelTimer();
+    m_onTimeUpdate = nullptr;
+    m_onTimeDone = nullptr;
+}
+
+bool NetArena::PassGate()
+{
+    if (!m_masageDealDone) {
+        return false;
+    }
+    m_masageDealDone = false;
+    return true;
+}
+
+// Requests.
+
+void NetArena::ReqArenaBaseInfo()
+{
+    m_Net->SendMessage(Msg::U2G_ArenaBaseInfo::sharedInstance());
+}
+
+void NetArena::ReqArenaDefendInfo()
+{
+    if (PassGate()) {
+        m_Net->SendMessage(Msg::U2G_ArenaDefendInfo::sharedInstance());
+    }
+}
+
+void NetArena::ReqArenaDefendInfoSet(const Shared<Msg::ArenaDefendInfo>& newInfo)
+{
+    if (!newInfo || !PassGate()) {
+        return;
+    }
+    auto& request = Msg::U2G_ArenaDefendInfoSet::sharedInstance();
+    request.m_info = newInfo;
+    m_Net->SendMessage(request);
+}
+
+void NetArena::ReqArenaTopInfo(bool resetPage)
+{
+    if (resetPage) {
+        m_rankPage = 0;
+        m_rankList.Clear();
+        m_rankCache.Clear();
+    }
+    if (m_rankList.Count() >= DBConfig::Global::ArenaRankShowNum()) {
+        return;
+    }
+    auto& request = Msg::U2G_ArenaTopInfo::sharedInstance();
+    request.m_page = static_cast<int8_t>(m_rankPage + 1);
+    m_Net->SendMessage(request);
+}
+
+void NetArena::ReqArenaSelectRival()
+{
+    if (PassGate()) {
+        m_Net->SendMessage(Msg::U2G_ArenaSelectRival::sharedInstance());
+    }
+}
+
+void NetArena::ReqArenaChallengeBegin(const Shared<Msg::ArenaRivalInfo>& info)
+{
+    const int32_t seconds = SecondsSinceMidnight();
+    if (seconds > 0 && seconds < DBConfig::Global::ArenaEndProtection() * kSecondsInMinute) {
+        ShowText(kTipSettling);
+        return;
+    }
+    m_fightArenaRivalInfo = info;
+    if (!PassGate()) {
+        return;
+    }
+    auto& request = Msg::U2G_ArenaChallengeBegin::sharedInstance();
+    request.m_top = info && info->m_topInfo ? info->m_topInfo->m_top : 0;
+    m_Net->SendMessage(request);
+}
+
+void NetArena::ReqArenaChallengeEnd(int32_t result)
+{
+    if (!PassGate()) {
+        return;
+    }
+    m_curPlayer = nullptr;
+    m_fightArenaRivalInfo = nullptr;
+    // TODO(PropertyCalculator): PlayerData's ResetPetProperty(none) when the player data exists.
+    auto& request = Msg::U2G_ArenaChallengeEnd::sharedInstance();
+    request.m_result = static_cast<int8_t>(result) == 0 ? kLostOnTheWire : static_cast<int8_t>(result);
+    m_Net->SendMessage(request);
+}
+
+void NetArena::ReqArenaChallengeHistory()
+{
+    m_Net->SendMessage(Msg::U2G_ArenaChallengeHistory::sharedInstance());
+}
+
+void NetArena::ReqArenaTaskReward(int32_t cfgId)
+{
+    auto& request = Msg::U2G_ArenaTaskReward::sharedInstance();
+    request.m_cfgId = cfgId;
+    m_Net->SendMessage(request);
+}
+
+void NetArena::RequestFundReward(int32_t cfgId)
+{
+    const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(cfgId);
+    if (!step || !DBConfig::ArenaFund::Get(step->FundId)) {
+        return;
+    }
+    auto& request = Msg::U2G_ArenaFundReward::sharedInstance();
+    request.m_cfgId = cfgId;
+    m_Net->SendMessage(request);
+}
+
+// Queries.
+
+const Shared<Msg::ArenaBaseInfo>& NetArena::baseInfo()
+{
+    if (!m_baseInfo) {
+        ReqArenaBaseInfo();
+    }
+    return m_baseInfo;
+}
+
+int32_t NetArena::currentSeason()
+{
+    const Shared<Msg::ArenaBaseInfo>& info = baseInfo();
+    return info ? info->m_seasonId : 1;
+}
+
+int32_t NetArena::level()
+{
+    const Shared<Msg::ArenaBaseInfo>& info = baseInfo();
+    return info ? info->m_level : 1;
+}
+
+int32_t NetArena::fightCount()
+{
+    const Shared<Msg::ArenaBaseInfo>& info = baseInfo();
+    return info ? info->m_allFightCount : 0;
+}
+
+int32_t NetArena::challengeCount()
+{
+    const Shared<Msg::ArenaBaseInfo>& info = baseInfo();
+    return info ? info->m_challengeCount : 0;
+}
+
+int32_t NetArena::challengeBuyCount()
+{
+    const Shared<Msg::ArenaBaseInfo>& info = baseInfo();
+    return info ? info->m_buyCount : 0;
+}
+
+int32_t NetArena::GetTaskProgress(int32_t cfgId) const
+{
+    const Shared<Msg::ArenaTaskInfo>* task = m_taskList.Find(cfgId);
+    return task != nullptr ? (*task)->m_count : 0;
+}
+
+bool NetArena::CheckIsReceivedFund(int32_t cid, int32_t index) const
+{
+    const Shared<Msg::ArenaFundInfo>* fund = m_FundInfo.Find(cid);
+    if (fund == nullptr || index < 1 || index > kBitsInWord) {
+        return false;
+    }
+    return ((static_cast<uint64_t>((*fund)->m_reward) >> (index - 1)) & 1U) != 0;
+}
+
+int32_t NetArena::GetFundProgress(int32_t fundId) const
+{
+    const Shared<Msg::ArenaFundCondInfo>* cond = m_FundCondInfo.Find(fundId);
+    return cond != nullptr ? (*cond)->m_count : 0;
+}
+
+// Robots.
+
+Row<DBConfig::ArenaRobot> NetArena::GetRobotCfg(int32_t lv, int32_t top)
+{
+    const Row<DBConfig::ArenaGroup> group = DBConfig::ArenaGroup::Get(lv);
+    if (!group) {
+        return {};
+    }
+    for (const Row<DBConfig::ArenaRobot>& robot : DBConfig::ArenaRobot::GetListWithGroup(group->RobotGroup)) {
+        if (robot->RankMin <= top && top <= robot->RankMax) {
+            return robot;
+        }
+    }
+    return {};
+}
+
+Shared<Msg::ArenaTopInfo> NetArena::CreateRobotRankInfo(int32_t lv, uint16_t top)
+{
+    const Row<DBConfig::ArenaRobot> robot = GetRobotCfg(lv, top);
+    if (!robot) {
+        return nullptr;
+    }
+    auto info = Engine::MakeShared<Msg::ArenaTopInfo>();
+    info->m_top = top;
+    info->m_head = robot->RobotHead;
+    info->m_headBox = robot->RobotFrame;
+    info->m_fight = robot->RobotPower;
+    info->m_medal = robot->RobotMedal;
+    info->m_name = DBConfig::Language::GetString(robot->RobotName);
+    return info;
+}
+
+Shared<Msg::ArenaDefendInfo> NetArena::CreateRobotFightInfo(int32_t lv, int32_t top)
+{
+    const Row<DBConfig::ArenaRobot> robot = GetRobotCfg(lv, top);
+    if (!robot) {
+        return nullptr;
+    }
+    auto info = Engine::MakeShared<Msg::ArenaDefendInfo>();
+    info->m_roleLeader = robot->RobotLeader;
+    info->m_pet = robot->RobotPet;
+    info->m_support = robot->RobotSupport;
+    int32_t* partners[] = {&info->m_rolePartner1, &info->m_rolePartner2, &info->m_rolePartner3};
+    for (int32_t i = 0; i < MAX_FIGHT_PARTNER && i < robot->RobotPartner.Length(); ++i) {
+        if (robot->RobotPartner[i] > 0) {
+            *partners[i] = robot->RobotPartner[i];
+        }
+    }
+    return info;
+}
+
+// The attack line-up.
+
+std::string NetArena::PrefsKey(std::string_view name) const
+{
+    const int32_t code = NetPlayer::sharedInstance().playerData().code;
+    return code == 0 ? std::string(name) : StringUtils::FormatFast("{0}_{1}", code, name);
+}
+
+const List<int32_t>& NetArena::fightPartners()
+{
+    if (!m_fightPartners) {
+        m_fightPartners.emplace(MAX_FIGHT_PARTNER);
+        const std::string text = LocalPrefs::GetString(PrefsKey(ARENA_FIGHT_PARTNERS));
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            const size_t comma = rest.find(',');
+            const std::string_view piece = rest.substr(0, comma);
+            int32_t id = 0;
+            const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
+            if (error == std::errc() && end == piece.data() + piece.size() && !piece.empty()) {
+                m_fightPartners->Add(id);
+            }
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        }
+    }
+    return *m_fightPartners;
+}
+
+int32_t NetArena::fightPet()
+{
+    return LocalPrefs::GetInt(PrefsKey(ARENA_FIGHT_PET), 0);
+}
+
+void NetArena::SetFightPet(int32_t petId, bool set)
+{
+    if (set) {
+        LocalPrefs::SetInt(PrefsKey(ARENA_FIGHT_PET), petId);
+    } else if (fightPet() == petId) {
+        LocalPrefs::SetInt(PrefsKey(ARENA_FIGHT_PET), 0);
+    }
+    LocalPrefs::Save();
+}
+
+void NetArena::SetFightPartner(int32_t partnerId, bool add)
+{
+    fightPartners();
+    if (add) {
+        if (!m_fightPartners->Contains(partnerId)) {
+            m_fightPartners->Add(partnerId);
+        }
+    } else {
+        m_fightPartners->Remove(partnerId);
+    }
+    SaveFightPartners();
+}
+
+void NetArena::SaveFightPartners()
+{
+    std::string text;
+    for (const int32_t id : fightPartners()) {
+        if (!text.empty()) {
+            text += ',';
+        }
+        text += std::to_string(id);
+    }
+    LocalPrefs::SetString(PrefsKey(ARENA_FIGHT_PARTNERS), text);
+    LocalPrefs::Save();
+}
+
+// The settlement's countdown.
+
+void NetArena::StartCountDown()
+{
+    CancelTimer();
+    m_leftTime = DBConfig::Global::ArenaEndProtection() * kSecondsInMinute - SecondsSinceMidnight();
+    if (m_leftTime < 1) {
+        return;
+    }
+    ULogFile::sharedInstance().Log("竞技场开启结算计时");
+    m_TimerRef = Timer::Register(1.0F, [this](Timer&) { OnCountDownTick(); }, {}, true);
+}
+
+void NetArena::OnCountDownTick()
+{
+    --m_leftTime;
+    if (m_leftTime < 1) {
+        ULogFile::sharedInstance().Log("竞技场开始结算计时结算，请求新的竞技场数据");
+        m_rankList.Clear();
+        ReqArenaBaseInfo();
+        if (m_onTimeDone) {
+            m_onTimeDone();
+        }
+        CancelTimer();
+    } else if (m_onTimeUpdate) {
+        m_onTimeUpdate(m_leftTime);
+    }
+}
+
+void NetArena::SetTimeAction(Delegate<int32_t> update, Delegate<> done)
+{
+    m_onTimeUpdate = std::move(update);
+    m_onTimeDone = std::move(done);
+}
+
+void NetArena::CancelTimer()
+{
+    if (m_TimerRef) {
+        Timer::Cancel(m_TimerRef);
+        m_TimerRef = {};
+    }
+    m_leftTime = 0;
+}
+
+void NetArena::OnTheNextDay()
+{
+    StartCountDown();
+}
+
+// The ranking-reward notice.
+
+void NetArena::CheckAndShowRankReward()
+{
+    if (!m_showReward || !m_show_rank_reward) {
+        return;
+    }
+    bool any = false;
+    for (const int32_t reward : {m_showReward->m_dayReward, m_showReward->m_weekReward, m_showReward->m_seasonReward}) {
+        if (reward >= 1 && DBConfig::ArenaRank::Get(reward / kRankRewardUnit)) {
+            any = true;
+        }
+    }
+    if (!any) {
+        return;
+    }
+    m_show_rank_reward = false;
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Open(WindowIDsStatic::ArenaRewardWindow());
+    }
+}
+
+// The fight.
+
+void NetArena::StartFight()
+{
+    const Row<DBConfig::Arena> season = DBConfig::Arena::Get(currentSeason());
+    if (!season || !m_curPlayer) {
+        return;
+    }
+    // TODO(PropertyCalculator): PlayerData's ResetPetProperty({fightPet()}) when the player data exists.
+    // TODO(BattleArgs): CommonUtils::StartBattle(Arena, start), where start draws an index into season->SeasonMaps
+    // from the shared game random generator and calls LevelLoadingState::ChangeStateToBattle(BattleArgs(Arena, map)).
+}
+
+// Replies.
+
+void NetArena::AddToList(const Shared<Msg::ArenaTopInfo>& info)
+{
+    if (info->m_code == NetPlayer::sharedInstance().playerData().code) {
+        // TODO(PropertyCalculator): info->m_fight = the player's power, rounded up.
+    }
+    if (Shared<Msg::ArenaTopInfo>* cached = m_rankCache.Find(info->m_top)) {
+        **cached = *info;
+        return;
+    }
+    m_rankCache.Add(info->m_top, info);
+    m_rankList.Add(info);
+}
+
+void NetArena::OnArenaBaseInfo(const Msg::G2U_ArenaBaseInfo& msg)
+{
+    MasageDone();
+    m_baseInfo = msg.m_info;
+    Sig().Arena.ArenaBaseInfo.emit();
+}
+
+void NetArena::OnArenaDefendInfo(const Msg::G2U_ArenaDefendInfo& msg)
+{
+    MasageDone();
+    m_defendInfo = msg.m_info;
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::ArenaDefender).
+    Sig().Arena.ArenaDefendInfo.emit();
+}
+
+void NetArena::OnArenaSetInfoSet(const Msg::G2U_ArenaSetInfoSet& msg)
+{
+    MasageDone();
+    if (msg.m_result != 0) {
+        ShowText(kTipDefenceNotSaved);
+        ULogFile::sharedInstance().LogError("保存防御信息失败：{0}", int32_t{msg.m_result});
+    } else {
+        m_defendInfo = msg.m_info;
+    }
+    Sig().Arena.ArenaSetDefend.emit();
+}
+
+void NetArena::OnArenaTopInfo(const Msg::G2U_ArenaTopInfo& msg)
+{
+    MasageDone();
+    const int32_t arenaLevel = level();
+    for (const int16_t rank : msg.m_robotList) {
+        if (Shared<Msg::ArenaTopInfo> robot = CreateRobotRankInfo(arenaLevel, static_cast<uint16_t>(rank))) {
+            AddToList(robot);
+        }
+    }
+    for (const Shared<Msg::ArenaTopInfo>& entry : msg.m_topList) {
+        AddToList(entry);
+    }
+    SortByTop(m_rankList, [](const Msg::ArenaTopInfo& info) { return info.m_top; });
+    m_ownTop = msg.m_ownTop;
+    m_rankPage = msg.m_page;
+    Sig().Arena.ArenaRankInfo.emit();
+}
+
+void NetArena::OnArenaSelectRival(const Msg::G2U_ArenaSelectRival& msg)
+{
+    MasageDone();
+    m_fightList.Clear();
+    for (const Shared<Msg::ArenaRivalInfo>& rival : msg.m_list) {
+        m_fightList.Add(rival);
+    }
+    const int32_t arenaLevel = level();
+    for (const int16_t rank : msg.m_robotList) {
+        Shared<Msg::ArenaTopInfo> top = CreateRobotRankInfo(arenaLevel, static_cast<uint16_t>(rank));
+        Shared<Msg::ArenaDefendInfo> defend = CreateRobotFightInfo(arenaLevel, rank);
+        if (top && defend) {
+            auto rival = Engine::MakeShared<Msg::ArenaRivalInfo>();
+            rival->m_topInfo = top;
+            rival->m_defendInfo = defend;
+            m_fightList.Add(rival);
+        }
+    }
+    SortByTop(m_fightList, [](const Msg::ArenaRivalInfo& info) { return info.m_topInfo ? info.m_topInfo->m_top : 0; });
+    Sig().Arena.ArenaFightPlayers.emit();
+}
+
+void NetArena::OnArenaChallengeBeginFailed(const Msg::G2U_ArenaChallengeBeginFailed& msg)
+{
+    MasageDone();
+    const int32_t last = static_cast<int32_t>(std::size(kTipsOfRefusedChallenge)) - 1;
+    const int32_t index = msg.m_result < 0 && -msg.m_result <= last ? -msg.m_result - 1 : last;
+    const std::string text = DBConfig::Language::GetString(kTipsOfRefusedChallenge[index]);
+    CommonUtils::ShowTips(text);
+    ULogFile::sharedInstance().LogError("无法挑战:{0}", text);
+}
+
+void NetArena::OnArenaChallengeBeginRobot(const Msg::G2U_ArenaChallengeBeginRobot& msg)
+{
+    MasageDone();
+    CreateFightPlayer(msg.m_top);
+    StartFight();
+}
+
+void NetArena::OnArenaChallengeBeginPlayer(const Msg::G2U_ArenaChallengeBeginPlayer& msg)
+{
+    MasageDone();
+    if (msg.m_info) {
+        CreateFightPlayer(*msg.m_info);
+    }
+    StartFight();
+}
+
+void NetArena::OnArenaChallengeEndResult(const Msg::G2U_ArenaChallengeEndResult& msg)
+{
+    MasageDone();
+    if (m_baseInfo) {
+        ++m_baseInfo->m_allFightCount;
+        if (m_baseInfo->m_challengeCount == 0) {
+            m_baseInfo->m_buyCount = static_cast<uint8_t>(m_baseInfo->m_buyCount + 1);
+        } else {
+            m_baseInfo->m_challengeCount = static_cast<uint8_t>(m_baseInfo->m_challengeCount - 1);
+        }
+    }
+    const int32_t oldTop = std::exchange(m_ownTop, msg.m_top);
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Open(WindowIDsStatic::ArenaFightResultWindow(), oldTop != msg.m_top, int32_t{msg.m_result});
+    } else {
+        LevelLoadingState::ChangeState(GameStateId::Lobby);
+    }
+}
+
+void NetArena::OnArenaChallengeHistory(const Msg::G2U_ArenaChallengeHistory& msg)
+{
+    MasageDone();
+    if (msg.m_list.Count() > 0) {
+        m_records = msg.m_list;
+    }
+    Sig().Arena.ArenaRecords.emit();
+}
+
+void NetArena::OnArenaTaskInfo(const Msg::G2U_ArenaTaskInfo& msg)
+{
+    m_taskList.Clear();
+    for (const Shared<Msg::ArenaTaskInfo>& task : msg.m_list) {
+        if (!m_taskList.ContainsKey(task->m_cfgId)) {
+            m_taskList.Add(task->m_cfgId, task);
+        }
+    }
+}
+
+void NetArena::OnArenaTaskChange(const Msg::G2U_ArenaTaskChange& msg)
+{
+    if (!msg.m_task) {
+        return;
+    }
+    if (Shared<Msg::ArenaTaskInfo>* task = m_taskList.Find(msg.m_task->m_cfgId)) {
+        (*task)->m_count = msg.m_task->m_count;
+    } else {
+        m_taskList.Add(msg.m_task->m_cfgId, msg.m_task);
+    }
+    Sig().Arena.ArenaTaskChange.emit(msg.m_task->m_cfgId);
+}
+
+void NetArena::OnArenaTaskRewardResult(const Msg::G2U_ArenaTaskRewardResult& msg)
+{
+    if (msg.m_result == 0) {
+        if (Shared<Msg::ArenaTaskInfo>* task = m_taskList.Find(msg.m_cfgId)) {
+            (*task)->m_count = -1;
+        } else {
+            auto claimed = Engine::MakeShared<Msg::ArenaTaskInfo>();
+            claimed->m_cfgId = msg.m_cfgId;
+            claimed->m_count = -1;
+            m_taskList.Add(msg.m_cfgId, claimed);
+        }
+        Sig().Arena.ArenaTaskGetReward.emit(msg.m_cfgId);
+        return;
+    }
+    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedTask))) {
+        ShowText(kTipsOfRefusedTask[-msg.m_result - 1]);
+    }
+    ULogFile::sharedInstance().LogError("G2U_ArenaTaskRewardResult: {0}", int32_t{msg.m_result});
+}
+
+void NetArena::OnReceive_FundInfo(const Msg::G2U_ArenaFundInfo& msg)
+{
+    m_FundInfo.Clear();
+    m_FundCondInfo.Clear();
+    for (const Shared<Msg::ArenaFundInfo>& fund : msg.m_list) {
+        m_FundInfo.Set(fund->m_cfgId, fund);
+    }
+    for (const Shared<Msg::ArenaFundCondInfo>& cond : msg.m_cond) {
+        m_FundCondInfo.Set(cond->m_cfgId, cond);
+    }
+}
+
+void NetArena::OnReceive_ActivityFundCondInfoChange(const Msg::G2U_ArenaFundCondInfoChange& msg)
+{
+    if (!msg.m_value) {
+        return;
+    }
+    if (Shared<Msg::ArenaFundCondInfo>* cond = m_FundCondInfo.Find(msg.m_value->m_cfgId)) {
+        (*cond)->m_count = msg.m_value->m_count;
+    } else {
+        m_FundCondInfo.Add(msg.m_value->m_cfgId, msg.m_value);
+    }
+}
+
+void NetArena::OnReceive_FundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedFund))) {
+            CommonUtils::ShowTips(kTipsOfRefusedFund[-msg.m_result - 1], false);
+        }
+        return;
+    }
+    const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(msg.m_cfgId);
+    if (!step) {
+        return;
+    }
+    if (step->Index >= 1 && step->Index <= kBitsInWord) {
+        const uint64_t bit = uint64_t{1} << (step->Index - 1);
+        if (Shared<Msg::ArenaFundInfo>* fund = m_FundInfo.Find(step->FundId)) {
+            (*fund)->m_reward = static_cast<int64_t>(static_cast<uint64_t>((*fund)->m_reward) | bit);
+        } else {
+            auto held = Engine::MakeShared<Msg::ArenaFundInfo>();
+            held->m_cfgId = step->FundId;
+            held->m_reward = static_cast<int64_t>(bit);
+            m_FundInfo.Add(step->FundId, held);
+        }
+    }
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::FundGroup).
+    Sig().Activity.RefreshFund.emit();
+}
+
+void NetArena::OnReceive_FundBuyResult(const Msg::G2U_ArenaFundBuyResult& msg)
+{
+    // A refused purchase must not make the fund look held.
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (!m_FundInfo.ContainsKey(msg.m_cfgId)) {
+        auto held = Engine::MakeShared<Msg::ArenaFundInfo>();
+        held->m_cfgId = msg.m_cfgId;
+        m_FundInfo.Add(msg.m_cfgId, held);
+    }
+    Sig().Activity.RefreshFund.emit();
+}
+
+void NetArena::OnReceive_ArenaTopReward(const Shared<Msg::G2U_ArenaTopReward>& msg)
+{
+    m_showReward = msg;
+    m_show_rank_reward = true;
+    const Shared<Msg::ArenaBaseInfo>& info = baseInfo();
+    if (!info) {
+        return;
+    }
+    info->m_dayReward = msg->m_dayReward;
+    info->m_weekReward = msg->m_weekReward;
+    info->m_seasonReward = msg->m_seasonReward;
+    CheckAndShowRankReward();
+}
+
+} // namespace TansyGame

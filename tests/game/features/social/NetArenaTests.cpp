@@ -1,0 +1,199 @@
+#include "devserver/wire/ArenaWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetArena.h"
+#include "game/messages/ArenaMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kMidnight = 20000 * 86400;
+
+/// Arena level 1 has robot group 3, whose robot 31 holds ranks 1 to 10. Fund 4 has the steps 41 and 42 at indexes 1
+/// and 2. The ranking shows 3 places; the settlement lasts 5 minutes.
+class NetArenaTest : public ManagerTest {
+protected:
+    NetArenaTest()
+    {
+        LoadTables({{"Global", "id,clint_value_1\nArenaRankShowNum,3\nArenaEndProtection,5\n"},
+                    {"ArenaGroup", "id,robot_group\n1,3\n"},
+                    {"ArenaRobot", "id,group_id,rank_min,rank_max,robot_power,robot_partner\n31,3,1,10,500,4 0 6 8\n"},
+                    {"ArenaFund", "id\n4\n"},
+                    {"ArenaFundList", "id,fund_id,index\n41,4,1\n42,4,2\n"}});
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kMidnight + 3600);
+        NetPlayer::Create();
+        NetPlayer::sharedInstance().playerData().code = 1234;
+        NetArena::Create();
+        Sig().Activity.RefreshFund.Add(this, [this] { ++fundRefreshes; });
+    }
+    ~NetArenaTest() override
+    {
+        NetArena::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetArena& arena() { return NetArena::sharedInstance(); }
+
+    std::vector<int32_t> Ranks() const
+    {
+        std::vector<int32_t> ranks;
+        for (const auto& entry : arena().rankList()) {
+            ranks.push_back(entry->m_top * 1000 + entry->m_fight);
+        }
+        return ranks;
+    }
+
+    int32_t fundRefreshes = 0;
+};
+
+TEST_F(NetArenaTest, AGatedRequestWaitsForAReplyAndALogin)
+{
+    arena().ReqArenaSelectRival();
+    arena().ReqArenaDefendInfo();
+    arena().ReqArenaDefendInfoSet(nullptr);
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaSelectRival>().size(), 1U);
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaDefendInfo>().empty());
+
+    Receive(Wire::G2U_ArenaSelectRival{.robotList = {4}});
+    ASSERT_EQ(arena().fightList().Count(), 1);
+    EXPECT_EQ(arena().fightList()[0]->m_defendInfo->m_rolePartner2, 0) << "a place of 0 stays empty";
+    EXPECT_EQ(arena().fightList()[0]->m_defendInfo->m_rolePartner3, 6);
+    arena().ReqArenaDefendInfo();
+    arena().ReqArenaSelectRival();
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaDefendInfo>().size(), 1U);
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaSelectRival>().empty());
+    arena().Init();
+    arena().ReqArenaSelectRival();
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaSelectRival>().size(), 1U);
+}
+
+TEST_F(NetArenaTest, RankingPagesMergeRobotsAndStopAtTheShownPlaces)
+{
+    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
+    arena().ReqArenaTopInfo(true);
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaTopInfo>().at(0).page, 1);
+    Receive(Wire::G2U_ArenaTopInfo{1, {{.fight = 7, .top = 2}, {.fight = 9, .top = 5}}, {5}, 12});
+    EXPECT_EQ(Ranks(), (std::vector<int32_t>{2007, 5009})) << "the player at rank 5 updates the robot's entry";
+    EXPECT_EQ(arena().ownTop(), 12);
+
+    arena().ReqArenaTopInfo(false);
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaTopInfo>().at(0).page, 2);
+    Receive(Wire::G2U_ArenaTopInfo{2, {}, {1}, 12});
+    EXPECT_EQ(Ranks(), (std::vector<int32_t>{1500, 2007, 5009}));
+    arena().ReqArenaTopInfo(false);
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaTopInfo>().empty()) << "three places shown";
+    arena().ReqArenaTopInfo(true);
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaTopInfo>().at(0).page, 1);
+}
+
+TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
+{
+    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1, .challengeCount = 1}});
+    auto rival = Engine::MakeShared<Msg::ArenaRivalInfo>();
+    rival->m_topInfo = Engine::MakeShared<Msg::ArenaTopInfo>();
+    rival->m_topInfo->m_top = 4;
+    struct Case {
+        int32_t time;
+        size_t sent;
+    };
+    for (const Case c : {Case{kMidnight + 1, 0}, Case{kMidnight + 299, 0}, Case{kMidnight + 300, 1}}) {
+        SCOPED_TRACE(c.time - kMidnight);
+        GameTime::SetServerTime(c.time);
+        log.Take("跨天了");
+        arena().ReqArenaChallengeBegin(rival);
+        const auto sent = TakeSent<Wire::U2G_ArenaChallengeBegin>();
+        ASSERT_EQ(sent.size(), c.sent);
+        if (!sent.empty()) {
+            EXPECT_EQ(sent[0].top, 4);
+        }
+    }
+    Receive(Wire::G2U_ArenaChallengeBeginRobot{4});
+    EXPECT_FALSE(arena().curPlayer()) << "a robot without a leader's row cannot be built";
+
+    for (const int32_t result : {0, 1}) {
+        arena().ReqArenaChallengeEnd(result);
+        const auto sent = TakeSent<Wire::U2G_ArenaChallengeEnd>();
+        ASSERT_EQ(sent.size(), 1U);
+        EXPECT_EQ(sent[0].result, result == 0 ? -1 : 1);
+        EXPECT_FALSE(arena().curPlayer());
+        Receive(Wire::G2U_ArenaChallengeEndResult{static_cast<int8_t>(result), 3});
+    }
+    EXPECT_EQ(arena().fightCount(), 2);
+    EXPECT_EQ(arena().challengeCount(), 0);
+    EXPECT_EQ(arena().challengeBuyCount(), 1) << "the second fight was a paid one";
+    EXPECT_EQ(arena().ownTop(), 3);
+    EXPECT_EQ(log.Take("Null or destroyed reference to TansyGame.GameScene"), 2) << "back to a lobby that is not here";
+}
+
+TEST_F(NetArenaTest, AFundIsHeldAndItsStepsClaimedOnlyOnSuccess)
+{
+    struct Case {
+        bool buy;
+        int32_t cfgId;
+        int8_t result;
+        bool held, step1, step2;
+        int32_t refreshes;
+    };
+    const Case cases[] = {
+        {true, 4, -1, false, false, false, 0},  {true, 4, 0, true, false, false, 1},
+        {false, 42, -2, true, false, false, 1}, {false, 42, 0, true, false, true, 2},
+        {false, 99, 0, true, false, true, 2},   {false, 41, 0, true, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cfgId << " " << int{c.result});
+        if (c.buy) {
+            Receive(Wire::G2U_ArenaFundBuyResult{c.cfgId, c.result});
+        } else {
+            Receive(Wire::G2U_ArenaFundRewardResult{c.cfgId, c.result});
+        }
+        EXPECT_EQ(arena().CheckIsReceivedFund(4, 1), c.step1);
+        EXPECT_EQ(arena().CheckIsReceivedFund(4, 2), c.step2);
+        EXPECT_EQ(fundRefreshes, c.refreshes);
+    }
+    arena().RequestFundReward(99);
+    arena().RequestFundReward(41);
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaFundReward>().size(), 1U);
+}
+
+TEST_F(NetArenaTest, TheAttackLineUpIsKeptForEachPlayer)
+{
+    arena().SetFightPartner(7, true);
+    arena().SetFightPartner(7, true);
+    arena().SetFightPartner(9, true);
+    EXPECT_EQ(arena().fightPartners(), (OrvenKit::List<int32_t>{7, 9}));
+    arena().SetFightPet(6, true);
+    arena().SetFightPet(5, false);
+    EXPECT_EQ(arena().fightPet(), 6);
+
+    arena().Init();
+    NetPlayer::sharedInstance().playerData().code = 99;
+    EXPECT_EQ(arena().fightPartners().Count(), 0);
+    EXPECT_EQ(arena().fightPet(), 0);
+    arena().Init();
+    NetPlayer::sharedInstance().playerData().code = 1234;
+    EXPECT_EQ(arena().fightPartners(), (OrvenKit::List<int32_t>{7, 9}));
+}
+
+TEST_F(NetArenaTest, TasksKeepTheirCountsAndAClaimMarksThem)
+{
+    Receive(Wire::G2U_ArenaTaskInfo{{{1, 3}, {1, 8}, {2, 0}}});
+    EXPECT_EQ(arena().GetTaskProgress(1), 3) << "the first of a repeated id";
+    Receive(Wire::G2U_ArenaTaskChange{{2, 5}});
+    Receive(Wire::G2U_ArenaTaskRewardResult{1, -9});
+    Receive(Wire::G2U_ArenaTaskRewardResult{6, 0});
+    EXPECT_EQ(arena().GetTaskProgress(2), 5);
+    EXPECT_EQ(arena().GetTaskProgress(1), 3);
+    EXPECT_EQ(arena().GetTaskProgress(6), -1);
+    EXPECT_EQ(log.Take("G2U_ArenaTaskRewardResult: -9"), 1);
+}
+
+} // namespace
