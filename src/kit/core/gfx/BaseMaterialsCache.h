@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class Material;
@@ -24,9 +25,16 @@ public:
     /// (object, type name or empty for the standard one, user data) → the object's cache, added when missing.
     using ImpCtorHookFunc = std::function<Ref<BaseMaterialsCache>(Ref<SceneObject>, std::string_view, const void*)>;
 
+    /// A renderer's material in one slot: the shared source, and the renderer's own copy that effects write, or none.
     struct MaterialPair {
         Ref<Material> _1;
         Ref<Material> _2;
+    };
+
+    /// One renderer of the model, with a pair for each of its material slots.
+    struct RendererInfo {
+        Ref<Renderer> renderer;
+        std::vector<MaterialPair> materials;
     };
 
     /// Null without a hook.
@@ -44,7 +52,11 @@ public:
     virtual void SetManaged(bool managed);
     virtual void Revert() {}
     virtual void Preserve() {}
-    virtual std::span<const Ref<Renderer>> GetSourceRenderers() const { return {}; }
+    virtual std::vector<Ref<Renderer>> GetSourceRenderers() const { return {}; }
+    /// The records, after giving each renderer its own copies.
+    virtual std::span<const RendererInfo> allRenderers() { return {}; }
+    /// The records as they are, without making copies.
+    virtual std::span<const RendererInfo> allReadOnlyRenderers() const { return {}; }
 
 private:
     int32_t m_subId = 0;

@@ -97,6 +97,8 @@ public:
     Ref<Transform> GetSlot(int32_t slot);
     Ref<Transform> GetSlot(std::string_view name);
     Gfx::RendererInfo* FindRenderer(Ref<Renderer> renderer);
+    /// The model's own renderers, as recorded.
+    const std::vector<Gfx::RendererInfo>& mainRenderers() const { return m_mainRenderers; }
 
     /// The recorded flags; the renderers themselves wait for the next restoration. Particles and trails at once.
     void EnableAllRenderers(bool enable);

@@ -1,0 +1,236 @@
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "kit/core/gfx/matfx/ColorModAddon.h"
+#include "kit/core/gfx/matfx/MaterialFSMProxy.h"
+#include "kit/core/gfx/matfx/MaterialStates.h"
+#include "kit/core/gfx/matfx/MaterialsCache.h"
+#include "kit/core/gfx/matfx/ShaderFactory.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+using namespace OrvenKit::Gfx;
+using namespace OrvenKit::Gfx::MatFX;
+
+namespace {
+
+constexpr std::string_view kFamily = R"(@name {}
+@property sampler2D _MainTex
+@property vec4 _Color 1 1 1 1
+@fragment
+void main()
+{{
+    outColor = texture(_MainTex, uv) * _Color;
+}}
+)";
+
+constexpr Color kSource{0.8F, 0.6F, 0.4F, 1.0F};
+
+void ExpectColor(Color actual, Color expected)
+{
+    EXPECT_FLOAT_EQ(actual.r, expected.r);
+    EXPECT_FLOAT_EQ(actual.g, expected.g);
+    EXPECT_FLOAT_EQ(actual.b, expected.b);
+    EXPECT_FLOAT_EQ(actual.a, expected.a);
+}
+
+/// A model of one sprite whose material is of the family "Test/Lit", in alpha-test mode.
+class MaterialEffects : public Testing::KitTest {
+protected:
+    MaterialEffects()
+    {
+        Shader::FromText(fmt::format(kFamily, "Test/Lit"));
+        Shader::FromText(fmt::format(kFamily, "Hidden/Test/Lit_fade"));
+        source = Create<Material>(Shader::Find("Test/Lit"));
+        source->SetColor(kSource);
+        source->SetInt(ShaderFactory::ids()._Mode, static_cast<int32_t>(ShaderFactory::RenderingMode::AlphaTest));
+        const Ref<SceneObject> model = SceneObject::Create("model");
+        renderer = model->AddComponent<SpriteRenderer>();
+        renderer->SetSharedMaterial(source);
+        MaterialFSMProxy::InstallCacheHook();
+        cache = BaseMaterialsCache::Require(model).As<MaterialsCache>();
+        proxy = model->AddComponent<MaterialFSMProxy>();
+        // The test ticks the machine itself, a frame apart.
+        proxy->SetEnabled(false);
+    }
+
+    BaseMaterialFSM& fsm() { return *proxy->fsm(); }
+    StateId state() { return fsm().GetCurrentState()->stateId(); }
+    Color color() { return renderer->sharedMaterial()->color(); }
+    void Tick(float dt)
+    {
+        RunFrames(1);
+        fsm().UpdateFSM(dt);
+    }
+
+    Ref<Material> source;
+    Ref<SpriteRenderer> renderer;
+    Ref<MaterialsCache> cache;
+    Ref<MaterialFSMProxy> proxy;
+};
+
+TEST_F(MaterialEffects, CombineColoursOnlyInTheMaskedChannels)
+{
+    using ShaderFactory::CombineColor;
+    const Color half(0.5F, 0.5F, 0.5F, 1);
+    const Color value(0.5F, 0.5F, 0.5F, 0.5F);
+    ExpectColor(CombineColor(half, value, ColorModifyType::Modulate, ColorFieldMask::A), {0.5F, 0.5F, 0.5F, 0.5F});
+    ExpectColor(CombineColor(half, value, ColorModifyType::Modulate, ColorFieldMask::RGBA),
+                {0.25F, 0.25F, 0.25F, 0.5F});
+    ExpectColor(CombineColor(half, value, ColorModifyType::Add, ColorFieldMask::R), {1, 0.5F, 0.5F, 1});
+
+    const Ref<Material> red = Create<Material>(Shader::Find("Test/Lit"));
+    red->SetColor({1, 0.5F, 0.5F, 1});
+    const Color tinted = ShaderFactory::_GetModifiedColor(
+        red.get(), *red, ShaderFactory::ids()._Color, {0.2F, 0.2F, 0.2F, 1}, ColorFieldMask::RGB,
+        ColorModifyType::Modulate, Color(0.5F, 1, 1, 1), ColorSourceType::Original);
+    ExpectColor(tinted, {0.1F, 0.1F, 0.1F, 1});
+}
+
+TEST_F(MaterialEffects, ReadAndBuildVariantNames)
+{
+    const auto info = [](std::string_view name) {
+        return ShaderFactory::_GetUsageInfo(Shader::FromText(fmt::format(kFamily, name)));
+    };
+    const ShaderFactory::ShaderUsageInfo full = info("Hidden/P/xray^skinning#M_fade");
+    EXPECT_EQ(full.path, "P");
+    EXPECT_EQ(full.group, "xray");
+    EXPECT_EQ(full.technique, "skinning");
+    EXPECT_EQ(full.mode, "M");
+    const ShaderFactory::ShaderUsageInfo plain = info("P/M");
+    EXPECT_EQ(plain.group, "");
+    EXPECT_EQ(plain.mode, "M");
+    EXPECT_FALSE(info("Plain").mode);
+
+    using Info = ShaderFactory::ShaderUsageInfo;
+    EXPECT_EQ(Info::MakeFullName("P", "M", StateId::FadeOut, "xray", "skinning"), "Hidden/P/xray^skinning#M_fade");
+    EXPECT_EQ(Info::MakeFullName("P", "M", StateId::Dissolving, "", ""), "P/M");
+    EXPECT_EQ(Info::MakeFullName("", "M", StateId::FadeIn, "", ""), "");
+    EXPECT_EQ(ShaderFactory::StringToStateId("fadein"), StateId::FadeIn);
+    EXPECT_EQ(ShaderFactory::StringToStateId("fade"), StateId::None);
+}
+
+TEST_F(MaterialEffects, ShareTheSourceMaterialsUntilAnEffectNeedsCopies)
+{
+    ASSERT_TRUE(cache);
+    ASSERT_EQ(cache->allReadOnlyRenderers().size(), 1U);
+    EXPECT_FALSE(cache->allReadOnlyRenderers()[0].materials[0]._2);
+    EXPECT_EQ(renderer->sharedMaterial(), source);
+
+    const Ref<Material> copy = cache->allRenderers()[0].materials[0]._2;
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(cache->allRenderers()[0].materials[0]._2, copy) << "a second read makes no second copy";
+    EXPECT_EQ(renderer->sharedMaterial(), copy);
+    EXPECT_TRUE(cache->dirty());
+
+    cache->Revert();
+    EXPECT_EQ(renderer->sharedMaterial(), source);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(cache->dirty());
+}
+
+TEST_F(MaterialEffects, BlinkFollowsTheCurveThenFallsBackToTheSourceMaterials)
+{
+    ASSERT_EQ(state(), StateId::None);
+    EXPECT_EQ(renderer->sharedMaterial(), source) << "the plain state keeps the shared material";
+
+    // With no configuration, the blink runs the straight curve from 0 to 1 over one second on red, green and blue.
+    const int32_t id = fsm().StartColorFX(ColorFX::Blink);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(state(), StateId::Normal);
+    ExpectColor(color(), {0, 0, 0, 1});
+    // The first tick still shows the curve at 0.
+    Tick(0.25F);
+    ExpectColor(color(), {0, 0, 0, 1});
+    Tick(0.25F);
+    ExpectColor(color(), {0.2F, 0.15F, 0.1F, 1});
+    Tick(0.25F);
+    ExpectColor(color(), {0.4F, 0.3F, 0.2F, 1});
+    Tick(0.25F);
+    EXPECT_EQ(fsm().addonsCount(), 0);
+    // The spent blink commits nothing.
+    ExpectColor(color(), {0.4F, 0.3F, 0.2F, 1});
+
+    // Normal checks for effects every five seconds; it has counted one so far.
+    for (int i = 0; i < 4; ++i) {
+        Tick(1);
+    }
+    Tick(1);
+    EXPECT_EQ(state(), StateId::Normal);
+    Tick(1);
+    EXPECT_EQ(state(), StateId::None);
+    EXPECT_EQ(renderer->sharedMaterial(), source);
+    EXPECT_FALSE(cache->dirty());
+}
+
+TEST_F(MaterialEffects, KeepEffectsInPriorityOrderAndRefuseASecondUniqueOne)
+{
+    const int32_t poison = fsm().StartColorFX(ColorFX::Poisoned);
+    const int32_t first = fsm().StartColorFX(ColorFX::Blink);
+    const int32_t second = fsm().StartColorFX(ColorFX::Blink);
+    EXPECT_EQ(fsm().StartColorFX(ColorFX::Poisoned), 0);
+    ASSERT_EQ(fsm().addonsCount(), 3);
+    const auto& effects = *fsm().colorFXs();
+    EXPECT_EQ(effects[0]->id(), first);
+    EXPECT_EQ(effects[1]->id(), second);
+    EXPECT_EQ(effects[2]->id(), poison);
+
+    EXPECT_TRUE(fsm().StopColorFX(first));
+    EXPECT_FALSE(fsm().StopColorFX(first));
+    EXPECT_TRUE(fsm().StopColorFX(ColorFX::Blink));
+    Tick(0);
+    // Poison alone: the source colour times its green-yellow.
+    ExpectColor(color(), {0.8F * 0.6F, 0.6F, 0.4F * 0.16F, 1});
+}
+
+TEST_F(MaterialEffects, FadeInOverTwoSecondsOnTheFadeVariantThenReturnToNormal)
+{
+    ASSERT_TRUE(fsm().TryTransTo(StateId::FadeIn));
+    const Ref<Material> copy = renderer->sharedMaterial();
+    EXPECT_EQ(copy->shader()->name(), "Hidden/Test/Lit_fade");
+    EXPECT_EQ(copy->renderQueue(), 3000);
+    EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._SrcBlend), 5);
+    EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._DstBlend), 10);
+    EXPECT_TRUE(copy->IsKeywordEnabled("_ALPHATEST_ON"));
+    EXPECT_TRUE(copy->IsKeywordEnabled("_ALPHABLEND_ON"));
+    EXPECT_FLOAT_EQ(color().a, 0);
+
+    for (const float alpha : {0.25F, 0.5F, 0.75F, 1.0F}) {
+        Tick(0.5F);
+        EXPECT_FLOAT_EQ(color().a, alpha);
+        ExpectColor(color().WithAlpha(1), kSource);
+    }
+    Tick(0.5F);
+    EXPECT_EQ(state(), StateId::FadeIn) << "the time is found used up, and Normal requested";
+    Tick(0.5F);
+    EXPECT_EQ(state(), StateId::Normal);
+    EXPECT_EQ(copy->shader()->name(), "Test/Lit");
+    EXPECT_EQ(copy->renderQueue(), 2470);
+    EXPECT_FALSE(copy->IsKeywordEnabled("_ALPHABLEND_ON"));
+    ExpectColor(color(), kSource);
+}
+
+TEST_F(MaterialEffects, ATintOutlastsTheStatesCommitsAndLeavesWithTheTearDown)
+{
+    EXPECT_FALSE(fsm().SetTintColor(Color(0.5F, 1, 1, 1)));
+    EXPECT_EQ(state(), StateId::Normal);
+    ExpectColor(color(), {0.4F, 0.6F, 0.4F, 1});
+    fsm().StartColorFX(ColorFX::Frozen);
+    Tick(0);
+    // The effects start from the source colour without the tint.
+    ExpectColor(color(), {0.4F, 0.42F, 0.4F, 1});
+
+    const Ref<Material> copy = renderer->sharedMaterial();
+    Destroy(proxy);
+    RunFrames(1);
+    EXPECT_EQ(renderer->sharedMaterial(), source);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(MFX_Dissolve::GetDissolveAlpha(0.5F), 1);
+    EXPECT_FLOAT_EQ(MFX_Dissolve::GetDissolveAlpha(1.25F), 0.75F);
+    EXPECT_EQ(MFX_Dissolve::GetDissolveAlpha(2.0F), 0);
+    EXPECT_EQ(MFX_Dissolve::GetDissolveAlpha(4.0F), 0);
+}
+
+} // namespace
