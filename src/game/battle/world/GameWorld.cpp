@@ -7,6 +7,7 @@
 #include "game/battle/world/BulletSystems.h"
 #include "game/battle/world/KnockBackSystems.h"
 #include "game/battle/world/MovementSystems.h"
+#include "game/battle/world/PathSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "game/battle/world/PositionSafetySystems.h"
 #include "sprites/sheets/DynamicBufferManager.h"
@@ -92,15 +93,17 @@ void GameWorld::LayOutFixedStep()
         m_fixedSystems.push_back(&system);
     };
     // TODO(SkillSystem): add it first.
-    // TODO(ExpMoveSystem): add it next.
+    add(world().System<ExpMoveSystem>());
     add(world().System<PhysicsSystemGroup>());
     add(world().System<AttractedSystem>());
     add(world().System<BulletMoveSystem>());
     add(world().System<FixVelocitySystem>());
-    // TODO(MoveToTargetSystem) and TODO(ProtectedHurtSystem): add them here, in this order.
+    add(world().System<MoveToTargetSystem>());
+    // TODO(ProtectedHurtSystem): add it here.
     add(world().System<BulletSurroundSystem>());
     add(world().System<ChargeCoolDownSystem>());
-    // TODO(ItemMoveToTargetSystem) and TODO(MoveWithParabolaSystem): add them here, in this order.
+    add(world().System<ItemMoveToTargetSystem>());
+    add(world().System<MoveWithParabolaSystem>());
     add(world().System<StopMoveComponentSystem>());
     // TODO(UpdateUnitPositionSystem): add it here.
     add(world().System<MoveSystem>());
