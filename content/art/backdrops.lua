@@ -97,3 +97,18 @@ texture("UI/Texture/page.png", paint.picture {
     circle(WIDTH / 2, 90, 380, {fill = radial("#B79CFF60", "#B79CFF00")}),
     paint.group {opacity = 0.45, twinkles(40, 10, HEIGHT, "#D9CCFF")},
 })
+
+-- Behind the lobby: the meadow at the edge of the moor, by day.
+texture("UI/Texture/lobby.png", paint.picture {
+    size = {WIDTH, HEIGHT},
+    paint.rect {box = {0, 0, WIDTH, HEIGHT}, fill = down("#5FB4F0", {0.35, "#A8DDF5"}, {0.5, "#E4F4E0"})},
+    circle(420, 150, 200, {fill = radial("#FFF6C0C0", "#FFF6C000")}),
+    circle(420, 150, 50, {fill = "#FFFBE0", blur = 4}),
+    cloud(120, 210, 70),
+    cloud(360, 320, 56),
+    hills(560, 30, 0.9, down("#8FD07A", {0.3, "#6DB862"})),
+    standing("#2F7A5A90", {{"🌳", 60, 600, 110}, {"🌲", 150, 590, 84}, {"🌳", 470, 610, 120}}),
+    hills(660, 22, 2.4, down("#78C25E", {0.4, "#4E9E4C"})),
+    hills(800, 18, 4.1, down("#5DAA4E", {0.5, "#3C8444"}, "#2A6640")),
+    standing("#00000000", {{"🌷", 80, 900, 44}, {"🌿", 440, 960, 52}, {"🍄", 300, 1080, 40}}),
+})

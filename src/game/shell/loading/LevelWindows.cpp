@@ -83,10 +83,8 @@ LoadingTask::State OpenLobby(LoadingTask::State state)
         return LoadingTask::State::Loading;
     }
     // Loading a group is over within the call, so a window that is still missing will never come, and has been logged.
-    // TODO(MainWindow): the lobby's own window takes over here. Until it has a template the lobby opens none.
-    if (WindowIDsStatic::MainWindow()->HasTemplate()) {
-        Open(WindowIDsStatic::MainWindow);
-    }
+    // TODO(BattleScene): a new player, whose guide list is empty, goes straight into the first battle instead.
+    Open(WindowIDsStatic::MainWindow);
     return LoadingTask::State::Done;
 }
 

@@ -1,0 +1,125 @@
+-- The lobby: its bars, the campaign's page, and the list of stages.
+
+use "ui"
+
+local color, gap = theme.color, theme.gap
+
+local TEXT = {stages = 3400001, start = 3400002, choose = 3400003, best = 3400004, locked = 3400005}
+
+-- How much of one thing the player has, with a button that leads to more and, for energy, the time to the next point.
+local coin = widget({size = {300, 80}}, function(_, contents)
+    return {
+        component "Image" {sprite = "@Common/well_dark"},
+        icon "Icon" {size = {92, 92}, at = "left", pos = {-22, 0}},
+        caption "Num" {inset = {64, 4, 70, 0}, fontSize = theme.fontSize.small + 4},
+        roundButton "Add" {tone = "green", icon = "@Common/plus", size = {68, 68}, at = "right", pos = {-6, 0}},
+        box "CountDown" {
+            size = {160, 44}, at = "bottom", pos = {-10, -40},
+            component "Image" {sprite = "@Common/rounded", color = "#140C28C0"},
+            caption "Text" {inset = 0, fontSize = theme.fontSize.small - 4},
+        },
+        contents,
+    }
+end)
+
+window "TopResWindow" {
+    m_Level = "Level",
+    m_ExpFill = "Fill",
+    m_HeadIcon = "Head",
+    m_HeadFrameIcon = "HeadFrame",
+    m_GmOffOn = "BtnGm",
+    box "Bar" {
+        size = {0, 330}, wide = 0, at = "top", pos = {0, -120},
+        box "Player" {
+            size = {520, 180}, at = "topLeft", pos = {30, 0},
+            image "HeadFrame" {size = {172, 172}, at = "left", pos = {-6, 0}, sprite = "@Common/disc", color = theme.tone.yellow[2]},
+            image "Head" {size = {150, 150}, at = "left", pos = {5, 0}, sprite = "@Portrait/wizard", preserveAspect = true},
+            box "LevelBadge" {
+                size = {76, 76}, at = "bottomLeft", pos = {-6, -6},
+                component "Image" {sprite = "@Common/round_yellow"},
+                caption "Level" {inset = {0, 0, 0, 6}, fontSize = theme.fontSize.small},
+            },
+            caption "PlayerName" {size = {340, 64}, at = "topLeft", pos = {180, -20}, alignment = "Left"},
+            bar "Exp" {tone = "blue", amount = 0, size = {320, 36}, at = "bottomLeft", pos = {180, 36}},
+        },
+        tapArea "BtnGm" {size = {80, 80}, at = "topRight", active = false},
+        box "Rescoin" {
+            size = {0, 80}, wide = 30, at = "bottom", pos = {0, 20},
+            component "ResCoin" {},
+            list "CoinList" {inset = 0, spacing = gap * 2, alignment = "Right", coin "Coin" {}},
+        },
+    },
+}
+
+-- The bar of main buttons at the bottom lists only features that open; none does yet, so it stays empty.
+window "MainWindow" {
+    m_MainBtnList = "MainBtnList",
+    row "MainBtnList" {size = {0, 260}, wide = 0, at = "bottom", spacing = 0},
+    box "Activity" {size = {0, 0}, active = false},
+    image "Mask" {sprite = "@Common/white", color = "#00000001", raycastTarget = true, active = false},
+}
+
+window "StageSelectWindow" {
+    m_StageIcon = "StageIcon",
+    m_StageSpecialTag = "SpecialTag",
+    m_ChallengeTimeText = "BestScore",
+    image "Backdrop" {sprite = "UI/Texture/lobby.png", raycastTarget = true},
+    box "MainNode" {
+        inset = 0,
+        box "MainTaskNode" {size = {900, 160}, at = "top", pos = {0, -480}, active = false},
+        column "Stage" {
+            size = {860, 0}, at = "center", pos = {0, 60}, spacing = gap,
+            card "Picture" {
+                size = {620, 520},
+                icon "StageIcon" {size = {380, 380}, pos = {0, 30}},
+                image "SpecialTag" {sprite = "@Common/star", size = {96, 96}, at = "topRight", pos = {-24, -24}, active = false},
+                box "Best" {
+                    size = {560, 70}, at = "bottom", pos = {0, 26},
+                    text "BestTitle" {text = TEXT.best, size = {200, 70}, at = "left", alignment = "Left", pos = {20, 0}},
+                    text "BestScore" {size = {320, 70}, at = "right", alignment = "Right", pos = {-20, 0}},
+                },
+            },
+            caption "StageTitleText" {size = {860, 90}, fontSize = theme.fontSize.title},
+            button "BtnSelectStage" {tone = "blue", text = TEXT.stages, icon = "@Menu/map", size = {420, 124}},
+            button "BtnStartBattle" {
+                text = TEXT.start, size = {560, 170}, fontSize = theme.fontSize.title,
+                box "Cost" {
+                    size = {200, 60}, at = "bottom", pos = {0, -62},
+                    component "Image" {sprite = "@Common/rounded", color = "#140C28C0"},
+                    icon "CostIcon" {sprite = "@Item/energy", size = {56, 56}, at = "left", pos = {8, 0}},
+                    caption "ChallengeCost" {inset = {64, 0, 12, 4}, fontSize = theme.fontSize.small},
+                },
+            },
+        },
+    },
+}
+
+-- A stage of the carousel. Its first child is the picture, which grows towards the middle of the screen.
+local stageCell = widget({size = {360, 620}}, function(_, contents)
+    return {
+        icon "StageIcon" {
+            size = {220, 220}, pos = {0, 10},
+            icon "lock" {sprite = "@Menu/lock", size = {96, 96}, pos = {0, 140}},
+        },
+        image "SpecialTag" {sprite = "@Common/star", size = {72, 72}, at = "top", pos = {90, -110}, active = false},
+        contents,
+    }
+end)
+
+window "StageWindow" {
+    m_ScrollRect = "Stages",
+    m_ScrollAnima = "Coasting",
+    m_StopScrollAnima = "Resting",
+    image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
+    ribbon "Ribbon" {text = TEXT.stages, tone = "blue", at = "top", pos = {0, -520}},
+    loopList "Stages" {flow = "row", size = {0, 700}, wide = 0, pos = {0, 200}, stageCell "Stage" {}},
+    box "Coasting" {size = {0, 0}, active = false},
+    box "Resting" {size = {0, 0}},
+    panel "Details" {
+        size = {900, 500}, at = "center", pos = {0, -420},
+        caption "StageNameText" {size = {820, 90}, at = "top", pos = {0, -40}, fontSize = theme.fontSize.title},
+        paragraph "StageDescText" {size = {780, 200}, at = "top", pos = {0, -150}, grow = 0, alignment = "Top"},
+        button "BtnSelectStage" {text = TEXT.choose, size = {420, 124}, at = "bottom", pos = {0, 50}},
+    },
+    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36}},
+}

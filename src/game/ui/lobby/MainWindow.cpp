@@ -1,0 +1,158 @@
+#include "game/ui/lobby/MainWindow.h"
+
+#include "engine/ui/layout/LayoutHints.h"
+#include "game/signals/Sig.h"
+#include "game/ui/UI.h"
+#include "kit/core/services/DeferredActionQueue.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kActivityButton = 2;
+constexpr float kSelectedWidth = 434;
+constexpr float kUnselectedWidth = 295;
+constexpr Vector2 kSelectedIcon{220, 240};
+constexpr Vector2 kUnselectedIcon{132, 146};
+constexpr float kAnimaSeconds = 0.1F;
+constexpr float kMaskSeconds = 5;
+
+Ref<RectTransform> IconOf(const MainWindow::ButtonData& data)
+{
+    const Ref<Transform> icon = data.transform->Find("bg/icon");
+    return icon ? icon->GetComponent<RectTransform>() : nullptr;
+}
+
+void ShowSelected(const MainWindow::ButtonData& data, bool isSelect)
+{
+    for (const std::string_view child : {"bg/selected", "bg/name"}) {
+        if (const Ref<Transform> node = data.transform->Find(child)) {
+            node->sceneObject()->SetActive(isSelect);
+        }
+    }
+}
+
+} // namespace
+
+ENGINE_REGISTER(MainWindow)
+{
+    ENGINE_FIELDS(m_MainBtnList, m_Activity, m_Mask);
+}
+
+void MainWindow::OnAfterOpen()
+{
+    const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
+    manager->Open(WindowIDsStatic::TopResWindow());
+    manager->Open(WindowIDsStatic::StageSelectWindow());
+    // TODO(NetGM): open the GmButton window when the player's game-master level is above 0.
+    if (!m_WasOpened) {
+        InitUI();
+    }
+    Sig().Main.ShowMask.Remove(this, &MainWindow::SetMask);
+    Sig().Main.ShowMask.Add(this, &MainWindow::SetMask);
+    if (!m_WasOpened) {
+        m_WasOpened = true;
+        OnAfterWindowOpen();
+    }
+}
+
+void MainWindow::OnAfterWindowOpen()
+{
+    Sig().Player.UpdatePlayerInfo.emit();
+}
+
+void MainWindow::InitUI()
+{
+    m_ChildInfo.Clear();
+    for (int32_t i = 0; i < m_MainBtnList->childCount(); i++) {
+        const Ref<Transform> child = m_MainBtnList->child(i);
+        const Ref<LayoutElement> element = child->GetComponent<LayoutElement>();
+        ButtonData data{child->GetComponent<RectTransform>(), element ? element->preferredSize().x : 0};
+        if (const Ref<Transform> bg = child->Find("bg")) {
+            UIExtension::OnClickSet(bg->GetComponent<Button>(), [this, i] { Select(i); });
+        }
+        m_ChildInfo.Add(data);
+        SetButtonState(data, i == m_SelectIndex);
+        if (i == m_SelectIndex) {
+            m_LastSelect = i;
+        }
+    }
+}
+
+void MainWindow::Select(int32_t index)
+{
+    if (index == m_SelectIndex) {
+        return;
+    }
+    // TODO(MenuComponent): nothing changes while the button's feature is locked; the menu opens its own window.
+    m_Activity->SetActive(index == kActivityButton);
+    m_SelectIndex = index;
+    if (m_LastSelect >= 0 && m_LastSelect < m_ChildInfo.Count()) {
+        DoButtonAnima(m_ChildInfo[m_LastSelect], false);
+    }
+    DoButtonAnima(m_ChildInfo[index], true);
+    m_LastSelect = index;
+}
+
+void MainWindow::SetButtonState(const ButtonData& data, bool isSelect)
+{
+    ShowSelected(data, isSelect);
+    if (const Ref<LayoutElement> element = data.transform->GetComponent<LayoutElement>()) {
+        element->SetPreferredWidth(isSelect ? kSelectedWidth : kUnselectedWidth);
+    }
+    if (const Ref<RectTransform> icon = IconOf(data)) {
+        icon->SetSizeDelta(isSelect ? kSelectedIcon : kUnselectedIcon);
+    }
+}
+
+void MainWindow::DoButtonAnima(const ButtonData& data, bool isSelect)
+{
+    ShowSelected(data, isSelect);
+    if (const Ref<LayoutElement> element = data.transform->GetComponent<LayoutElement>()) {
+        Tween::Between(element, element->preferredSize().x, isSelect ? kSelectedWidth : kUnselectedWidth, kAnimaSeconds,
+                       [element](float width) { element->SetPreferredWidth(width); });
+    }
+    if (const Ref<RectTransform> icon = IconOf(data)) {
+        Tween::Between(icon, icon->sizeDelta(), isSelect ? kSelectedIcon : kUnselectedIcon, kAnimaSeconds,
+                       [icon](Vector2 size) { icon->SetSizeDelta(size); });
+    }
+}
+
+void MainWindow::SetMask(bool isShow)
+{
+    m_Mask->SetActive(isShow);
+    if (!isShow) {
+        return;
+    }
+    DeferredActionQueue::Cancel(m_DelayId);
+    m_DelayId = DeferredActionQueue::PostSmoothAction(
+        this,
+        [this] {
+            m_DelayId = 0;
+            m_Mask->SetActive(false);
+            return true;
+        },
+        kMaskSeconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate);
+}
+
+void MainWindow::OnEnabled()
+{
+    if (m_WasOpened) {
+        Sig().Main.ShowMask.Remove(this, &MainWindow::SetMask);
+        Sig().Main.ShowMask.Add(this, &MainWindow::SetMask);
+    }
+}
+
+void MainWindow::OnDisabled()
+{
+    Sig().Main.ShowMask.Remove(this, &MainWindow::SetMask);
+    // TODO(GuideSystem): switch guides off; the unlock manager switches them on after its next check.
+}
+
+void MainWindow::OnDispose()
+{
+    DeferredActionQueue::Cancel(m_DelayId);
+    m_DelayId = 0;
+}
+
+} // namespace TansyGame

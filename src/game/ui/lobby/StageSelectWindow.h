@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/ui/framework/UIWindow.h"
+#include "kit/base/runtime/refs/HandleRef.h"
+
+namespace OrvenKit {
+class Timer;
+}
+
+namespace TansyGame {
+
+/// The campaign's page of the lobby: the stage to play next, the button that starts it, and the main task.
+class StageSelectWindow final : public UIWindow {
+    ENGINE_TYPE(StageSelectWindow, UIWindow);
+
+public:
+    /// Presses closer together than this, in ticks of 100 ns, start one battle.
+    static constexpr int64_t kStartInterval = 10'000'000;
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+    void OnAfterOpen() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDispose() override;
+
+private:
+    void RefreshStage();
+    void RefreshMainTask();
+    void StartBattle();
+    void StopTimer();
+
+    Ref<Button> m_BtnStartBattle;
+    Ref<Button> m_BtnSelectStage;
+    Ref<UIText> m_StageTitleText;
+    Ref<UIText> m_ChallengeCost;
+    Ref<Image> m_StageIcon;
+    Ref<SceneObject> m_StageSpecialTag;
+    Ref<UIText> m_ChallengeTimeText;
+    Ref<SceneObject> m_MainTaskNode;
+    Ref<SceneObject> m_MainNode;
+
+    HandleRef<OrvenKit::Timer> m_TimerRef;
+    int64_t m_LastRequestEnterBattleTime = 0;
+    bool isReady = false;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,103 @@
+-- A player whose guide is done logs in and finds the lobby: the name, level, gold and energy, the stages to swipe
+-- through, the locked ones locked, and energy coming back.
+
+
+local function state() return call "Brightmoor.curStateId" end
+
+local function log_in()
+    wait_until(function() return state() == "Login" end, "the login state", 90)
+    local enter = "LoginWindow/Bottom/BtnEnterGame"
+    wait_until(function() return exists(enter) or exists "LoginWindow/Bottom/Mode/guest" end, "a way in", 30)
+    if exists(enter) then
+        tap(enter)
+    else
+        tap "LoginWindow/Bottom/Mode/guest"
+        tap "LoginWindow/GuestTips/agree"
+    end
+    wait_until(function() return state() == "Lobby" end, "the lobby", 60)
+    wait_gone "LoadingWindow"
+end
+
+-- The account is made at the first login; what it holds is set while the client is away. The language is the
+-- device's at the first start, so each language needs a data folder of its own.
+local function new_player(language, folder)
+    start {language = language, dataDir = folder}
+    log_in()
+    quit()
+    -- Ten seconds before the next point of energy is due, by the server's clock.
+    local now = server.saved("PlayerRecord").lastRecoverTime
+    server.save {
+        PlayerRecord = {name = "Wren", level = 3, exp = 110, energy = 20, lastRecoverTime = now - 590, isNew = false},
+        Bag = {items = {{201, 1250}, {202, 40}}},
+        Campaign = {finished = 1002},
+        GuideProgress = {steps = {{1, 9}}},
+    }
+    start {language = language, dataDir = folder}
+    log_in()
+end
+
+new_player("English")
+wait_for "TopResWindow/CoinList/#3"
+expect_text("TopResWindow/PlayerName", "Wren")
+expect_text("TopResWindow/Level", "3")
+expect_text("TopResWindow/CoinList/#1/Num", "20/64")
+expect_text("TopResWindow/CoinList/#2/Num", "40")
+expect_text("TopResWindow/CoinList/#3/Num", "1250")
+expect(exists "TopResWindow/CoinList/#1/CountDown", "a countdown to the next point of energy")
+expect(not exists "TopResWindow/CoinList/#3/CountDown", "no countdown beside gold")
+expect_text("StageSelectWindow/ChallengeCost", "x5")
+screenshot "lobby"
+
+-- The next stage is the one after the last cleared; the list opens on it.
+tap "StageSelectWindow/BtnSelectStage"
+wait_for "StageWindow/StageNameText"
+local first = text "StageWindow/StageNameText"
+expect(exists "StageWindow/Details/BtnSelectStage", "the stage after the last cleared is open")
+screenshot "stages"
+
+-- Swipes to the left lead, one stage at a time, to one that the player's level does not reach yet.
+local function swipe(dx)
+    local before = text "StageWindow/StageNameText"
+    fling("StageWindow/Stages", dx, 0)
+    wait_until(function() return text "StageWindow/StageNameText" ~= before end, "another stage", 5)
+    wait(0.3)
+end
+for _ = 1, 8 do
+    if not exists "StageWindow/Details/BtnSelectStage" then break end
+    swipe(-160)
+end
+expect(text "StageWindow/StageNameText" ~= first, "the list moved on")
+expect(not exists "StageWindow/Details/BtnSelectStage", "a locked stage cannot be chosen")
+screenshot "locked"
+
+-- Back to the last open one, choose it, and the lobby shows it.
+swipe(160)
+expect(exists "StageWindow/Details/BtnSelectStage", "the stage before the locked one is open")
+local open = text "StageWindow/StageNameText"
+tap "StageWindow/Details/BtnSelectStage"
+wait_gone "StageWindow"
+expect_text("StageSelectWindow/StageTitleText", open)
+
+-- The point of energy that was due: the countdown runs out, and starts again for the next one.
+wait_until(function() return text "TopResWindow/CoinList/#1/CountDown" == "09:59" end, "the countdown to start again", 30)
+screenshot "recovered"
+
+-- The server has the point too: the next login shows it.
+restart {}
+log_in()
+expect_text("TopResWindow/CoinList/#1/Num", "21/64")
+
+-- The same lobby in Chinese.
+quit()
+new_player("ChineseSimplified", data_folder() .. "-zh")
+wait_for "TopResWindow/CoinList/#3"
+expect_text("TopResWindow/PlayerName", "Wren")
+expect_text("StageSelectWindow/StageTitleText", "柳溪")
+screenshot "lobby_zh"
+tap "StageSelectWindow/BtnSelectStage"
+wait_for "StageWindow/StageNameText"
+screenshot "stages_zh"
+fling("StageWindow/Stages", -160, 0)
+wait_until(function() return not exists "StageWindow/Details/BtnSelectStage" end, "a locked stage", 5)
+wait(0.5)
+screenshot "locked_zh"
