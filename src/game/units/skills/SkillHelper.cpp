@@ -1,6 +1,8 @@
 #include "game/units/skills/SkillHelper.h"
 
 #include "engine/core/Random.h"
+#include "engine/entities/EntityWorld.h"
+#include "game/battle/world/BattleComponents.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Equip.h"
@@ -623,6 +625,36 @@ int32_t SkillHelper::GetSuperSkillNum() const
         count += SkillMix::GetSkillMixRecipeByGroup(skill->group()) ? 1 : 0;
     }
     return count;
+}
+
+void SkillHelper::SetSkillProps(Engine::EntityWorld& manager, Engine::Entity skillEntity, Engine::Entity hostEntity,
+                                float damagePre)
+{
+    if (!manager.Exists(skillEntity) || !manager.Exists(hostEntity)) {
+        return;
+    }
+    using Props = Engine::EntityBuffer<ECS::PropElementData>;
+    const Props props = manager.TryGet<Props>(hostEntity).value_or(Props{});
+    const auto read = [&props](UnitPropTypeIndex type) { return ECS::PropElementData::GetPropValue(props, type); };
+    using enum UnitPropTypeIndex;
+    ECS::SkillPropComponent snapshot;
+    snapshot.atk = read(ATK);
+    snapshot.hurtUp = read(HURT_UP);
+    snapshot.critValue = read(CRIT);
+    snapshot.crithurt = read(CRIT_HURT);
+    snapshot.damagePre = damagePre;
+    snapshot.monster_normal_hurt = read(MONSTER_TYPE_NORMAL_HURT);
+    snapshot.monster_elite_hurt = read(MONSTER_TYPE_ELITE_HURT);
+    snapshot.monster_master_hurt = read(MONSTER_TYPE_MASTER_HURT);
+    snapshot.race_human_hurt = read(RACE_TYPE_HUMAN_HURT);
+    snapshot.race_animal_hurt = read(RACE_TYPE_ANIMAL_HURT);
+    snapshot.race_ghost_hurt = read(RACE_TYPE_GHOST_HURT);
+    snapshot.race_corpse_hurt = read(RACE_TYPE_CORPSE_HURT);
+    snapshot.race_machinery_hurt = read(RACE_TYPE_MACHINERY_HURT);
+    snapshot.race_insect_hurt = read(RACE_TYPE_INSECT_HURT);
+    snapshot.pvp_damage = read(PVP_DAMAGE);
+    snapshot.host = hostEntity;
+    manager.Add(skillEntity, snapshot);
 }
 
 Shared<ISkill> SkillHelper::GetOwnerSkilEntityByGroup(int32_t group) const

@@ -14,6 +14,10 @@ namespace DBConfig {
 class SkillMix;
 }
 
+namespace Engine {
+class EntityWorld;
+}
+
 namespace TansyGame {
 
 /// Whether a skill window is open over the battle.
@@ -119,6 +123,11 @@ public:
     static int32_t GetSkillNum(const OrvenKit::List<int32_t>& list);
     static int32_t GetSkillRandomIndex(int32_t num);
     static int32_t RandmonBoxSkillNum(int32_t maxIndex, int32_t boxType);
+
+    /// Freezes the host's fighting properties on a new skill or missile entity, from which its hits are worked out.
+    /// Nothing when either entity is gone.
+    static void SetSkillProps(Engine::EntityWorld& manager, Engine::Entity skillEntity, Engine::Entity hostEntity,
+                              float damagePre);
 
     int32_t GetSuperSkillNum() const;
     /// `SkillUseType::Unknown` when the base pool lacks the group.
