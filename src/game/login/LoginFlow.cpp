@@ -3,6 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "game/features/activities/NetFireExpansion.h"
+#include "game/features/activities/NetGacha.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -304,7 +305,7 @@ void LoginFlow::ClearCacheData()
     Init<NetPlayer>();
     // TODO(NetShop): Init<NetShop>();
     Init<NetAchievement>();
-    // TODO(NetGacha): Init<NetGacha>();
+    Init<NetGacha>();
     Init<NetMail>();
     Init<NetDailyStage>();
     // TODO(NetActivityManager): Init<NetActivityManager>();

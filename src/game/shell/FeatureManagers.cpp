@@ -1,6 +1,7 @@
 #include "game/shell/FeatureManagers.h"
 
 #include "game/features/activities/NetFireExpansion.h"
+#include "game/features/activities/NetGacha.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -64,7 +65,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetSignIn): Manager<NetSignIn>,
     Manager<NetTask>,
     Manager<NetAchievement>,
-    // TODO(NetGacha): Manager<NetGacha>,
+    Manager<NetGacha>,
     Manager<NetMail>,
     Manager<NetReconnector>,
     Manager<NetDailyStage>,

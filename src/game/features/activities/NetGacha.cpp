@@ -1,0 +1,144 @@
+#include "game/features/activities/NetGacha.h"
+
+#include "game/messages/GachaMessages.h"
+#include "game/net/Networker.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Gacha.h"
+#include "game/tools/CommonUtils.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr int8_t kOneFree = 0;
+constexpr int8_t kMoreFree = 3;
+constexpr int8_t kItemsLacking = -4;
+constexpr int32_t kTipItemsLacking = 1010026;
+
+/// Tips of a refused draw, from result -1 down; -4 names the item and is shown apart.
+constexpr int32_t kTipsOfRefusedDraw[] = {1010023, 1010024, 1010025, kTipItemsLacking, 1010027, 1010028};
+
+/// A group's key: its byte read without a sign.
+int32_t GroupKey(int32_t group)
+{
+    return static_cast<uint8_t>(group);
+}
+
+} // namespace
+
+void NetGacha::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetGacha::OnReceive_GachaInfo, &NetGacha::OnReceive_GachaLotteryFaield,
+               &NetGacha::OnReceive_GachaLotterySuccess);
+}
+
+void NetGacha::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetGacha::Init()
+{
+    m_GachaInfo.Clear();
+    m_GachaGroupInfo.Clear();
+}
+
+void NetGacha::RequestGachaLottery(int32_t id, int8_t type)
+{
+    auto& request = Msg::U2G_GachaLottery::sharedInstance();
+    request.m_cfgId = id;
+    request.m_type = type;
+    m_Net->SendMessage(request);
+}
+
+void NetGacha::RequestGachaInfo()
+{
+    m_Net->SendMessage(Msg::U2G_GachaInfo::sharedInstance());
+}
+
+Msg::GachaInfo& NetGacha::GetGachaInfo(int32_t cfgId)
+{
+    Shared<Msg::GachaInfo>& info = m_GachaInfo.GetOrAdd(cfgId);
+    if (!info) {
+        info = Engine::MakeShared<Msg::GachaInfo>();
+        info->m_cfgId = cfgId;
+    }
+    return *info;
+}
+
+Msg::GachaGroupInfo& NetGacha::GetGachaGroupInfo(int8_t group)
+{
+    // The snapshot files a group under its unsigned byte, so a group above 127 must be looked for there too.
+    Shared<Msg::GachaGroupInfo>& info = m_GachaGroupInfo.GetOrAdd(GroupKey(group));
+    if (!info) {
+        info = Engine::MakeShared<Msg::GachaGroupInfo>();
+        info->m_group = group;
+    }
+    return *info;
+}
+
+int32_t NetGacha::GetGachaCountByCfgId(int32_t groupId) const
+{
+    const Shared<Msg::GachaGroupInfo>* info = m_GachaGroupInfo.Find(GroupKey(groupId));
+    return info != nullptr ? (*info)->m_count : 0;
+}
+
+void NetGacha::SetGachaCount(int32_t cfgId, int32_t count)
+{
+    const Row<DBConfig::Gacha> gacha = DBConfig::Gacha::Get(cfgId);
+    if (!gacha) {
+        return;
+    }
+    GetGachaGroupInfo(static_cast<int8_t>(gacha->CountGroup)).m_count = count;
+}
+
+void NetGacha::OnReceive_GachaInfo(const Msg::G2U_GachaInfo& msg)
+{
+    m_GachaInfo.Clear();
+    m_GachaGroupInfo.Clear();
+    for (const Shared<Msg::GachaInfo>& info : msg.m_infoList) {
+        m_GachaInfo.Set(info->m_cfgId, info);
+    }
+    for (const Shared<Msg::GachaGroupInfo>& info : msg.m_groupList) {
+        m_GachaGroupInfo.Set(GroupKey(info->m_group), info);
+    }
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::GachaFree).
+}
+
+void NetGacha::OnReceive_GachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg)
+{
+    if (msg.m_result >= 0 || -msg.m_result > static_cast<int32_t>(std::size(kTipsOfRefusedDraw))) {
+        return;
+    }
+    if (msg.m_result != kItemsLacking) {
+        CommonUtils::ShowTips(kTipsOfRefusedDraw[-msg.m_result - 1], true);
+        return;
+    }
+    const Row<DBConfig::Gacha> gacha = DBConfig::Gacha::Get(msg.m_cfgId);
+    if (gacha && gacha->Replace1.Length() > 0) {
+        CommonUtils::ShowTips(kTipItemsLacking, CommonUtils::GetItemName(gacha->Replace1[0]), true);
+    }
+}
+
+void NetGacha::OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess& msg)
+{
+    Msg::GachaInfo& info = GetGachaInfo(msg.m_cfgId);
+    if (msg.m_type == kMoreFree) {
+        info.m_moreFreeTime = GameTime::GetServerTime(false);
+    } else if (msg.m_type == kOneFree) {
+        info.m_singleFreeTime = GameTime::GetServerTime(false);
+    }
+    SetGachaCount(msg.m_cfgId, msg.m_count);
+    Sig().Gacha.GachaSuccess.emit(msg);
+    // TODO(NetLoopActivity): when IsLoopGacha(msg.m_cfgId), AddGachaCount(msg.m_cfgId, msg.m_awardList.Count()) and
+    // emit Sig().LoopActivity.GachaResult.
+    // TODO(RedPointSystem): TriggerAll().
+}
+
+} // namespace TansyGame
