@@ -6,6 +6,7 @@
 #include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/world/BulletSystems.h"
 #include "game/battle/world/KnockBackSystems.h"
+#include "game/battle/world/LifeSystems.h"
 #include "game/battle/world/MovementSystems.h"
 #include "game/battle/world/PathSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
@@ -92,14 +93,14 @@ void GameWorld::LayOutFixedStep()
         group.Add(system);
         m_fixedSystems.push_back(&system);
     };
-    // TODO(SkillSystem): add it first.
+    add(world().System<SkillSystem>());
     add(world().System<ExpMoveSystem>());
     add(world().System<PhysicsSystemGroup>());
     add(world().System<AttractedSystem>());
     add(world().System<BulletMoveSystem>());
     add(world().System<FixVelocitySystem>());
     add(world().System<MoveToTargetSystem>());
-    // TODO(ProtectedHurtSystem): add it here.
+    add(world().System<ProtectedHurtSystem>());
     add(world().System<BulletSurroundSystem>());
     add(world().System<ChargeCoolDownSystem>());
     add(world().System<ItemMoveToTargetSystem>());
@@ -119,16 +120,18 @@ void GameWorld::LayOutSimulation()
         group.Add(system);
         m_systems.push_back(&system);
     };
-    // TODO(BuffSystem): add it first.
+    add(world().System<BuffSystem>());
     add(world().System<HitBackSystem>());
     add(monsterSystem());
     add(world().System<BulletTickSystem>());
     add(world().System<LinkedGroupSystem>());
-    // TODO(MonsterLifeSystem) and TODO(MonsterSkillSystem): add them here, in this order.
+    add(world().System<MonsterLifeSystem>());
+    // TODO(MonsterSkillSystem): add it here.
     add(world().System<PhysicsTriggerSystem>());
     add(world().System<HitBackCoolDownSystem>());
     add(world().System<MoveToPlayerSystem>());
-    // TODO(MonsterBornTimeSystem) and TODO(MonsterSelfKillSystem): add them here, in this order.
+    add(world().System<MonsterBornTimeSystem>());
+    add(world().System<MonsterSelfKillSystem>());
     add(world().System<PhysicsColliderSystem>());
     // TODO(MonsterSkillRangeSystem): add it here.
     add(world().System<ReverseSpriteBodySystem>());
@@ -136,8 +139,9 @@ void GameWorld::LayOutSimulation()
     // TODO(MonsterSkillShutLineSystem) and TODO(MonsterSkillDelayEmitSystem): add them here, in this order.
     add(world().System<CheckAndFixNaNPositionSystem>());
     group.Add(interpolateTimeUpdate());
-    // TODO(MonsterSkillShutScatteringSystem), TODO(LifeSystem) and TODO(UpdateUnitPositionSystemForPresentation): add
-    // them last, in this order.
+    // TODO(MonsterSkillShutScatteringSystem): add it here.
+    add(world().System<LifeSystem>());
+    // TODO(UpdateUnitPositionSystemForPresentation): add it last.
 }
 
 void GameWorld::UnInit()

@@ -1,0 +1,187 @@
+#include "game/battle/world/LifeSystems.h"
+
+#include "engine/entities/EntityWorld.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/world/BattleComponents.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteSheetManager.h"
+
+#include <vector>
+
+namespace TansyGame::ECS {
+
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+/// The cooling of a buff that activates only once: never counted down again.
+constexpr float kNeverAgain = 9999;
+
+template <class T, class Field>
+void CountDown(Engine::EntityWorld& world, float dt, Field T::* field)
+{
+    world.Query<>().ParallelForEach([dt, field](T& component) {
+        if (component.*field > 0) {
+            component.*field -= dt;
+        }
+    });
+}
+
+} // namespace
+
+void BuffSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    const float dt = deltaTime();
+    Engine::EntityWorld& entities = world();
+    entities.Query<>().ParallelForEach(
+        [dt](BuffBornTimeComponent& born, BuffCoolingComponent& cooling, const BuffCoolDownComponent& coolDown) {
+            if (born.value > 0) {
+                born.value -= dt;
+            } else if (coolDown.value > 0 && cooling.value > 0) {
+                cooling.value -= dt;
+            }
+        });
+    const auto buffs = entities
+                           .Query<BuffBornTimeComponent, BuffCoolingComponent, BuffCoolDownComponent, BuffIdComponent,
+                                  BuffHostComponent>()
+                           .Entities();
+    for (const Entity buff : buffs) {
+        if (!entities.Exists(buff)) {
+            continue;
+        }
+        if (entities.Get<BuffBornTimeComponent>(buff).value <= 0 &&
+            entities.Get<BuffCoolingComponent>(buff).value <= 0) {
+            const float coolDown = entities.Get<BuffCoolDownComponent>(buff).value;
+            entities.commands().Set(buff, BuffCoolingComponent{coolDown > 0 ? coolDown : kNeverAgain});
+            // TODO(BuffUtility): OnBuffActive(the buff's BuffHostComponent, its BuffIdComponent value).
+        }
+    }
+}
+
+void LifeSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    const float dt = deltaTime();
+    Engine::EntityWorld& entities = world();
+    entities.Query<>().ParallelForEach([dt](LifeAuth& life) {
+        if (life.deadCountDown && life.lifeTime > 0) {
+            life.lifeTime -= dt;
+        }
+    });
+    const std::vector<Entity> living = entities.Query<LifeAuth>().Entities();
+    std::vector<LifeAuth> lives;
+    lives.reserve(living.size());
+    for (const Entity entity : living) {
+        lives.push_back(entities.Get<LifeAuth>(entity));
+    }
+    for (size_t index = 0; index < living.size(); ++index) {
+        const Entity entity = living[index];
+        const LifeAuth& life = lives[index];
+        // A child removed with its parent earlier in this pass is dead already.
+        const LifeAuth* now = entities.Find<LifeAuth>(entity);
+        if (!(life.lifeTime <= 0) || !life.deadCountDown || life.dead || !now || now->dead) {
+            continue;
+        }
+        entities.Edit<LifeAuth>(entity).dead = true;
+        if (!life.systemSkill && entities.Has<TimeLineCompoent>(entity) && entities.Has<Position2D>(entity)) {
+            // TODO(BattleScene): DoTimeLineDrop(the TimeLineCompoent id, the Position2D value).
+        }
+        RemoveEntity(entity, life.systemSkill);
+    }
+}
+
+void LifeSystem::RemoveEntity(Entity entity, [[maybe_unused]] bool systemKill)
+{
+    Engine::EntityWorld& entities = world();
+    if (!entities.Exists(entity)) {
+        return;
+    }
+    if (LifeAuth* life = entities.Has<LifeAuth>(entity) ? &entities.Edit<LifeAuth>(entity) : nullptr) {
+        life->dead = true;
+    }
+    // TODO(BattleScene): with a player unit m_playerFriend, stop for its entity and its position entity; and for an
+    // ItemAuth that is no system kill, PlayerUnit::PickUpItem(entity, the item id, false).
+    // TODO(BattleEvents): NotifyMonsterDead(entity, the MonsterComponent monsterId, systemKill) for a monster.
+    // TODO(BattleScene): killMonsterWithRange(the DamageWhenDeadComponent, the Position2D value) when it has one.
+    // TODO(MissileUtility): OnMissileDead(the MissileIdComponent value, entity, position, FaceDirComponent value).
+    // TODO(BattleEvents): NotifyEntityBossDead(entity) for a BossComponent without UnitSrcTag.
+    // TODO(BuffUtility): unless systemKill, OnBuffRemoved(entity, the BuffIdComponent value).
+    // TODO(MonsterSkill): unless systemKill, for a MonsterSkillComponent of emitType 2, EmitShutLineSkill,
+    // EmitShutScatteringSkill and EmitRangSkill for the kinds it carries, in that order.
+    RemoveAllLinkedEntity(entity);
+    DestroyEntity(entity);
+}
+
+void LifeSystem::RemoveAllLinkedEntity(Entity entity)
+{
+    Engine::EntityWorld& entities = world();
+    if (!entities.Has<Engine::EntityBuffer<LinkedGroup>>(entity)) {
+        return;
+    }
+    // The buffer goes first, so that a child linked back to its parent does not remove it again.
+    const auto children = entities.Get<Engine::EntityBuffer<LinkedGroup>>(entity);
+    entities.Remove<Engine::EntityBuffer<LinkedGroup>>(entity);
+    for (const LinkedGroup& child : children) {
+        RemoveEntity(child.Value, true);
+    }
+}
+
+void LifeSystem::DestroyEntity(Entity entity)
+{
+    Engine::EntityWorld& entities = world();
+    if (entities.Has<UnitSrcTag>(entity)) {
+        // TODO(BattleScene): RemoveUnit(entity).
+    } else if (entities.Has<SSR::BufferHook>(entity)) {
+        SSR::SpriteSheetManager::DestroyEntityBuffer(entity);
+    }
+    entities.commands().Destroy(entity);
+}
+
+void MonsterLifeSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    const float dt = deltaTime();
+    world().Query<>().ParallelForEach([dt](MonsterLifeTimeCompoent& life) { life.value -= dt; });
+    // TODO(BattleEvents): NotifyBeforeMonsterDead(entity) for each monster without DeadTag whose
+    // MonsterLifeTimeCompoent value is 0 or less, every frame until it carries DeadTag.
+}
+
+void MonsterSelfKillSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused, and without the player unit m_playerFriend; otherwise Check(its
+    // positon, BattleEvents::NotifyBeforeMonsterDead).
+}
+
+void MonsterSelfKillSystem::Check(Vector2 player, const std::function<void(Entity)>& beforeDead)
+{
+    world().Query<>().ForEach([&](Entity entity, const Position2D& position, const KillSelfCompnent& killSelf) {
+        if (killSelf.rangeWithPlayer > 0 && Engine::Distance(position.Value, player) <= killSelf.rangeWithPlayer) {
+            m_selfKillEntitys.push_back(entity);
+        }
+    });
+    for (int32_t attempt = 0; attempt < kNotificationsPerFrame && !m_selfKillEntitys.empty(); ++attempt) {
+        const Entity entity = m_selfKillEntitys.front();
+        m_selfKillEntitys.pop_front();
+        beforeDead(entity);
+    }
+}
+
+void MonsterBornTimeSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    CountDown(world(), deltaTime(), &MonsterBornTimeComponent::value);
+}
+
+void SkillSystem::OnUpdate()
+{
+    CountDown(world(), deltaTime(), &SkillComponent::bornTime);
+}
+
+void ProtectedHurtSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    CountDown(world(), deltaTime(), &ProtectedComponent::time);
+}
+
+} // namespace TansyGame::ECS
