@@ -1,8 +1,12 @@
 #include "game/units/PlayerData.h"
 
+#include "game/features/growth/NetCollection.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/MedalMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattleProp.h"
@@ -48,6 +52,10 @@ PlayerData::PlayerData()
     Sig().Item.EquipMix.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
     Sig().Equip.RefineEquipSlot.Add(this, [this](int32_t slot) { OnRefineEquip(slot); });
     Sig().Player.HeadChange.Add(this, [this] { Recalculate(&PlayerData::CalculateHeadProperty); });
+    Sig().RoleTalent.TalentRefresh.Add(this, [this] { Recalculate(&PlayerData::CalculateTalentProperty); });
+    Sig().Collection.CollectionUpLevel.Add(this, [this] { Recalculate(&PlayerData::CalculateCollectionBaseProperty); });
+    Sig().Collection.CollectionUpStar.Add(this, [this] { Recalculate(&PlayerData::CalculateCollectionBaseProperty); });
+    Sig().Medal.MedalRefresh.Add(this, [this] { Recalculate(&PlayerData::CalculateMedalProperty); });
 }
 
 void PlayerData::Dispose()
@@ -96,13 +104,13 @@ void PlayerData::InitAllProperty()
     isInit = true;
     CalculateRoleProperty();
     CalculateEquipBaseProperty();
-    // TODO(NetTalent): CalculateTalentProperty().
+    CalculateTalentProperty();
     CalculateHeadProperty();
-    // TODO(NetCollection): CalculateCollectionBaseProperty().
+    CalculateCollectionBaseProperty();
     // TODO(MasterData): CalculateMasterProperty().
     // TODO(PartnerData): CalculatePartnerProperty().
     // TODO(PetData): ResetPetProperty(null).
-    // TODO(NetMedal): CalculateMedalProperty().
+    CalculateMedalProperty();
     CalculatePlayerProperty();
 }
 
@@ -121,10 +129,11 @@ const PlayerData::Properties& PlayerData::GetPlayerBaseProperty()
 const List<int32_t>& PlayerData::passiveSkills()
 {
     m_PassiveSkillList.Clear();
-    // TODO(NetTalent): the talent passives come first.
+    m_PassiveSkillList.AddRange(m_TalentSkill);
     m_PassiveSkillList.AddRange(m_EquipPassiveSkill);
     m_PassiveSkillList.AddRange(m_HeadPassiveSkill);
-    // TODO(NetCollection), TODO(MasterData), TODO(PetData): then the collection, master and pet passives.
+    m_PassiveSkillList.AddRange(m_CollectionSkill);
+    // TODO(MasterData), TODO(PetData): then the master's and the pets' passives.
     return m_PassiveSkillList;
 }
 
@@ -178,6 +187,59 @@ void PlayerData::CalculateHeadSource()
                                               m_HeadFinalAddPrecent);
 }
 
+void PlayerData::CalculateTalentProperty()
+{
+    Guarded("CalculateTalentProperty error:", &PlayerData::CalculateTalentSource);
+}
+
+void PlayerData::CalculateTalentSource()
+{
+    m_TalentProperties.Clear();
+    m_TalentFinalAddProperty.Clear();
+    m_TalentFinalAddPrecent.Clear();
+    m_TalentSkill.Clear();
+    const NetTalent& talents = NetTalent::sharedInstance();
+    PropertyCalculator::CalculateTalentProperty(talents.CurLeftTalentId(), m_TalentProperties);
+    PropertyCalculator::CalculateTalentSkillProperty(talents.CurRighTalentId(), m_TalentSkill, m_TalentFinalAddProperty,
+                                                     m_TalentFinalAddPrecent);
+}
+
+void PlayerData::CalculateCollectionBaseProperty()
+{
+    Guarded("CalculateCollectionBaseProperty error:", &PlayerData::CalculateCollectionSource);
+}
+
+void PlayerData::CalculateCollectionSource()
+{
+    m_CollectionProperties.Clear();
+    m_CollectionFinalAddProperty.Clear();
+    m_CollectionFinalAddPrecent.Clear();
+    m_CollectionEffects.Clear();
+    m_CollectionSkill.Clear();
+    const NetCollection& collections = NetCollection::sharedInstance();
+    PropertyCalculator::CalculateCollectionProperty(&collections.GetCollectionList(), m_CollectionProperties,
+                                                    m_CollectionFinalAddProperty, m_CollectionFinalAddPrecent,
+                                                    m_CollectionEffects, m_CollectionSkill);
+    const List<int32_t> trammels = collections.GetCollectionTrammals();
+    PropertyCalculator::CalculateCollectionTrammalsProperty(&trammels, m_CollectionProperties);
+}
+
+void PlayerData::CalculateMedalProperty()
+{
+    Guarded("CalculateMedalProperty error:", &PlayerData::CalculateMedalSource);
+}
+
+void PlayerData::CalculateMedalSource()
+{
+    m_MedalBaseProperty.Clear();
+    m_MedalFinalProperty.Clear();
+    m_MedalPrecent.Clear();
+    if (const Shared<Msg::G2U_MedalInfo>& medal = NetMedal::sharedInstance().medalInfo()) {
+        PropertyCalculator::CalculateMedalProperty(medal->m_level, m_MedalBaseProperty, m_MedalFinalProperty,
+                                                   m_MedalPrecent);
+    }
+}
+
 void PlayerData::OnRefineEquip(int32_t /*slot*/)
 {
     CalculateEquipBaseProperty();
@@ -211,16 +273,17 @@ void PlayerData::CalculatePlayerProperty()
     }
     m_PlayerAllProperty.Clear();
     m_BattleBaseProperty.Clear();
-    // TODO(NetTalent), TODO(NetCollection), TODO(MasterData), TODO(PartnerData), TODO(PetData), TODO(NetMedal): their
-    // tables join the sums below in the order talent, role, equipment, head, collection, master, partner, pet, medal
-    // for the bases; equipment, talent, head, collection, master, pet, medal for the percentages; and talent, head,
-    // equipment, collection, master, pet, medal for the finals.
-    for (const Properties* base : {&m_RoleProperties, &m_EquipProperties, &m_HeadProperties}) {
+    // TODO(MasterData), TODO(PartnerData), TODO(PetData): their tables join the sums below, the master's and the
+    // partners' bases and the pets' after the collections', the master's and the pets' percentages and finals after
+    // the collections' too.
+    for (const Properties* base : {&m_TalentProperties, &m_RoleProperties, &m_EquipProperties, &m_HeadProperties,
+                                   &m_CollectionProperties, &m_MedalBaseProperty}) {
         AddNonZeroKeys(m_PlayerAllProperty, *base);
         AddNonZeroKeys(m_BattleBaseProperty, *base);
     }
     _tempFinalPrecents.Clear();
-    for (const Properties* percents : {&m_EquipFinalAddPrecent, &m_HeadFinalAddPrecent}) {
+    for (const Properties* percents : {&m_EquipFinalAddPrecent, &m_TalentFinalAddPrecent, &m_HeadFinalAddPrecent,
+                                       &m_CollectionFinalAddPrecent, &m_MedalPrecent}) {
         AddNonZeroKeys(_tempFinalPrecents, *percents);
     }
     for (const auto& [id, percent] : _tempFinalPrecents) {
@@ -229,7 +292,8 @@ void PlayerData::CalculatePlayerProperty()
             *value = *value * (1 + percent * kPercent);
         }
     }
-    for (const Properties* finals : {&m_HeadFinalAddProperty, &m_EquipFinalAddProperty}) {
+    for (const Properties* finals : {&m_TalentFinalAddProperty, &m_HeadFinalAddProperty, &m_EquipFinalAddProperty,
+                                     &m_CollectionFinalAddProperty, &m_MedalFinalProperty}) {
         AddNonZeroKeys(m_PlayerAllProperty, *finals);
     }
 

@@ -59,7 +59,12 @@ public:
     void CalculateRoleProperty();
     void CalculateEquipBaseProperty();
     void CalculateHeadProperty();
+    void CalculateTalentProperty();
+    void CalculateCollectionBaseProperty();
+    void CalculateMedalProperty();
     void OnRefineEquip(int32_t slot);
+    /// Patrol bonuses of the collections: `PatrolGold` 0, `PatrolExp` 1.
+    int32_t GetCollectionEffectByType(int32_t type) const { return m_CollectionEffects.GetValueOrDefault(type); }
     /// Sums the sources. A gain of at least 1 in battle power over the acknowledged one is announced.
     void CalculatePlayerProperty();
 
@@ -100,6 +105,9 @@ private:
     void CalculateRoleSource();
     void CalculateEquipSource();
     void CalculateHeadSource();
+    void CalculateTalentSource();
+    void CalculateCollectionSource();
+    void CalculateMedalSource();
 
     bool isInit = false;
     Properties m_RoleProperties;
@@ -114,15 +122,22 @@ private:
     Properties m_EquipFinalAddProperty;
     Properties m_EquipFinalAddPrecent;
     OrvenKit::List<int32_t> m_EquipPassiveSkill;
-    // TODO(NetTalent): the talent tables (base from the left line; passives and finals from the right), recomputed on
-    // Sig().RoleTalent.TalentRefresh.
-    // TODO(NetCollection): the collection tables, effects and passives with the trammels, on CollectionUpLevel and
-    // CollectionUpStar.
+    Properties m_TalentProperties;
+    Properties m_TalentFinalAddProperty;
+    Properties m_TalentFinalAddPrecent;
+    OrvenKit::List<int32_t> m_TalentSkill;
+    Properties m_CollectionProperties;
+    Properties m_CollectionFinalAddProperty;
+    Properties m_CollectionFinalAddPrecent;
+    OrvenKit::Dictionary<int32_t, int32_t> m_CollectionEffects;
+    OrvenKit::List<int32_t> m_CollectionSkill;
+    Properties m_MedalBaseProperty;
+    Properties m_MedalFinalProperty;
+    Properties m_MedalPrecent;
     // TODO(MasterData): the master's tables, buffs, effects and passives with its trammels and evolutions, on
     // Sig().Master.UpdateMasterProperty.
     // TODO(PartnerData): the partners' base and effects with their trammels, on Sig().Partner.UpdatePartnerProperty.
     // TODO(PetData): the pets' tables, skills, effects, buffs and passives, on Sig().Pet.UpdatePetProperty.
-    // TODO(NetMedal): the medal's tables, on Sig().Medal.MedalRefresh.
     Properties m_BattleBaseProperty;
     Properties _tempFinalPrecents;
     OrvenKit::List<int32_t> m_PassiveSkillList;

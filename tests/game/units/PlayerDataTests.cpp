@@ -1,7 +1,9 @@
 #include "devserver/wire/HeadWire.h"
 #include "devserver/wire/ItemWire.h"
+#include "devserver/wire/MedalWire.h"
 #include "devserver/wire/PlayerWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/growth/NetMedal.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -39,6 +41,7 @@ protected:
                              "1,1,1,1,0,1,103 10,9\n"},
                     {"SkillPassive", "id,group_id,trigger_cond,action_type,arithmetic_type,action_value\n"
                                      "9,9,0,1,1,103 7 2000\n"},
+                    {"Medal", "id,base_prop,change_prop\n2,104 30,103 6 1000\n"},
                     {"BattleProp", "id,battle_power,propchange_show\n102,1,1\n103,10,1\n104,5,0\n"}});
         NetPlayer::Create();
         NetItem::Create();
@@ -107,6 +110,19 @@ TEST_F(PlayerDataTest, OnlyAGainOfAWholePointIsAnnounced)
     EXPECT_EQ(player().allProperty()[kDef], 6);
     EXPECT_FLOAT_EQ(player().power, 2378 + 60 - 50);
     EXPECT_EQ(announced, 2);
+}
+
+TEST_F(PlayerDataTest, TheMedalsPercentJoinsThePortraitsBeforeTheFinals)
+{
+    NetMedal::Create();
+    Receive(Wire::G2U_MedalInfo{.level = 2});
+    Receive(Wire::G2U_HeadList{});
+    player().InitAllProperty();
+    // Attack: (50 + 10) * (1 + 0.2 + 0.1) + 7 + 6; defence 30; hit points 1000 and 1 for the unrefined stage.
+    EXPECT_FLOAT_EQ(player().allProperty()[kAtk], 91);
+    EXPECT_EQ(player().allProperty()[kDef], 30);
+    EXPECT_EQ(player().allProperty()[kMaxHp], 1001);
+    NetMedal::Destroy();
 }
 
 TEST_F(PlayerDataTest, UnrefinedSlotsResonateAtTheHighestStage)
