@@ -30,6 +30,7 @@
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
+#include "game/units/skills/SkillHelper.h"
 
 namespace TansyGame::FeatureManagers {
 
@@ -59,7 +60,7 @@ constexpr Entry kManagers[] = {
     Manager<NetPlayer>,
     Manager<NetTalent>,
     Manager<NetGM>,
-    // TODO(SkillHelper): Manager<SkillHelper>,
+    Manager<SkillHelper>,
     Manager<NetStageChallenge>,
     // TODO(NetShop): Manager<NetShop>,
     // TODO(NetSignIn): Manager<NetSignIn>,

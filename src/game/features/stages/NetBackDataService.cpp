@@ -2,6 +2,7 @@
 
 #include "game/messages/StageMessages.h"
 #include "game/net/Networker.h"
+#include "game/units/skills/SkillHelper.h"
 
 namespace TansyGame {
 
@@ -22,8 +23,15 @@ void NetBackDataService::SendStageChallengeSkills(int32_t result)
     request.m_type = static_cast<int8_t>(result);
     request.m_skillGroupIdList.Clear();
     request.m_skillGroupPassiveIdList.Clear();
-    // TODO(SkillHelper): fill skillGroupIdList with the group of each skill of GetOwnerSkillsByType(Active, map), in
-    // the map's order, then skillGroupPassiveIdList the same way from GetOwnerSkillsByType(Passive, map).
+    SkillHelper::OwnedSkills skills;
+    SkillHelper::sharedInstance().GetOwnerSkillsByType(SkillUseType::Active, skills);
+    for (const auto& [group, skill] : skills) {
+        request.m_skillGroupIdList.Add(group);
+    }
+    SkillHelper::sharedInstance().GetOwnerSkillsByType(SkillUseType::Passive, skills);
+    for (const auto& [group, skill] : skills) {
+        request.m_skillGroupPassiveIdList.Add(group);
+    }
     m_Net->SendMessage(request);
 }
 

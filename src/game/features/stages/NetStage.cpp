@@ -16,6 +16,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/units/skills/SkillHelper.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -139,7 +140,7 @@ Shared<Msg::StageCheatValue> NetStage::NewCheatValue()
     // TODO(BattleScene): when it is running, monsterKill = monsterKilledCount + bossKillCount, bossKill =
     // bossKillCount, healthNum = useHealthbagCount, bombNum = useBoomCount, score = gameScore (bytes keep their low
     // bits).
-    // TODO(SkillHelper): when it exists, superSkill = GetSuperSkillNum().
+    value->m_superSkill = static_cast<uint8_t>(SkillHelper::sharedInstance().GetSuperSkillNum());
     return value;
 }
 

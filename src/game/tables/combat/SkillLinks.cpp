@@ -1,13 +1,14 @@
 #include "game/tables/combat/SkillLinks.h"
 
+#include "game/units/skills/SkillHelper.h"
+
 namespace DBConfig {
 
 namespace {
 
-bool PlayerHasSkill([[maybe_unused]] int32_t group)
+bool PlayerHasSkill(int32_t group)
 {
-    // TODO(SkillHelper): return whether GetOwnerSkilEntityByGroup(group) finds a skill.
-    return false;
+    return bool(TansyGame::SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(group));
 }
 
 } // namespace
