@@ -7,6 +7,7 @@
 #include "game/battle/world/BulletSystems.h"
 #include "game/battle/world/KnockBackSystems.h"
 #include "game/battle/world/LifeSystems.h"
+#include "game/battle/world/MonsterSkillSystems.h"
 #include "game/battle/world/MovementSystems.h"
 #include "game/battle/world/PathSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
@@ -126,20 +127,21 @@ void GameWorld::LayOutSimulation()
     add(world().System<BulletTickSystem>());
     add(world().System<LinkedGroupSystem>());
     add(world().System<MonsterLifeSystem>());
-    // TODO(MonsterSkillSystem): add it here.
+    add(world().System<MonsterSkillSystem>());
     add(world().System<PhysicsTriggerSystem>());
     add(world().System<HitBackCoolDownSystem>());
     add(world().System<MoveToPlayerSystem>());
     add(world().System<MonsterBornTimeSystem>());
     add(world().System<MonsterSelfKillSystem>());
     add(world().System<PhysicsColliderSystem>());
-    // TODO(MonsterSkillRangeSystem): add it here.
+    add(world().System<MonsterSkillRangeSystem>());
     add(world().System<ReverseSpriteBodySystem>());
     add(world().System<FixMonsterPositionSystem>());
-    // TODO(MonsterSkillShutLineSystem) and TODO(MonsterSkillDelayEmitSystem): add them here, in this order.
+    add(world().System<MonsterSkillShutLineSystem>());
+    add(world().System<MonsterSkillDelayEmitSystem>());
     add(world().System<CheckAndFixNaNPositionSystem>());
     group.Add(interpolateTimeUpdate());
-    // TODO(MonsterSkillShutScatteringSystem): add it here.
+    add(world().System<MonsterSkillShutScatteringSystem>());
     add(world().System<LifeSystem>());
     // TODO(UpdateUnitPositionSystemForPresentation): add it last.
 }

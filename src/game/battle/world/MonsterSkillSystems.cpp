@@ -1,0 +1,110 @@
+#include "game/battle/world/MonsterSkillSystems.h"
+
+#include "engine/entities/EntityWorld.h"
+#include "game/battle/world/BattleComponents.h"
+
+#include <vector>
+
+namespace TansyGame::ECS {
+
+namespace {
+
+/// Cast only when the monster dies.
+constexpr int32_t kEmitOnDeath = 2;
+/// The monster stands still while it casts.
+constexpr int32_t kEmitStanding = 1;
+
+/// Starts the cool-down of each ready skill of the kind `Kind`, and gives it to `fire`.
+template <class Kind, class Fire>
+void FireReady(Engine::EntityWorld& world, const Fire& fire)
+{
+    for (const Entity entity : world.Query<Kind, MonsterSkillComponent>().Entities()) {
+        if (!world.Exists(entity)) {
+            continue;
+        }
+        MonsterSkillComponent skill = world.Get<MonsterSkillComponent>(entity);
+        if (skill.isCooling || skill.emitType == kEmitOnDeath) {
+            continue;
+        }
+        skill.tick_coolDown = skill.coolDown;
+        skill.tick_castTime = skill.castTime;
+        skill.isCooling = true;
+        world.Set(entity, skill);
+        if (skill.emitType == kEmitStanding && world.Has<StopMoveComponent>(skill.host)) {
+            world.Set(skill.host, StopMoveComponent{.value = true, .keepTime = skill.castTime, .tick = 0});
+        }
+        fire(entity, skill);
+    }
+}
+
+} // namespace
+
+void MonsterSkillSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    const float dt = deltaTime();
+    world().Query<>().ParallelForEach([dt](MonsterSkillComponent& skill) {
+        for (float* countdown : {&skill.fristCoolDown, &skill.tick_coolDown, &skill.tick_castTime}) {
+            if (*countdown > 0) {
+                *countdown -= dt;
+            }
+        }
+        if (skill.isCooling && skill.fristCoolDown <= 0 && (!(skill.coolDown > 0) || skill.tick_coolDown <= 0) &&
+            (!(skill.castTime > 0) || skill.tick_castTime <= 0)) {
+            skill.isCooling = false;
+        }
+    });
+}
+
+void MonsterSkillShutLineSystem::OnUpdate()
+{
+    // TODO(BattleScene): return without the local hero m_playerFriend.
+    FireReady<MonsterSkill_ShutLine>(world(), [](Entity, const MonsterSkillComponent&) {
+        // TODO(MonsterSkill): EmitShutLineSkill(skillId, host, (shutTotalCount, shutInterval) of the entity's
+        // MonsterSkill_ShutLine, false).
+    });
+}
+
+void MonsterSkillShutScatteringSystem::OnUpdate()
+{
+    FireReady<MonsterSkill_Shut_Scattering_Tag>(world(), [](Entity, const MonsterSkillComponent&) {
+        // TODO(MonsterSkill): EmitShutScatteringSkill(skillId, host, false).
+    });
+}
+
+void MonsterSkillRangeSystem::OnUpdate()
+{
+    FireReady<MonsterSkill_Range_Tag>(world(), [](Entity, const MonsterSkillComponent&) {
+        // TODO(MonsterSkill): EmitRangSkill(skillId, host, false).
+    });
+}
+
+void MonsterSkillDelayEmitSystem::OnUpdate()
+{
+    // TODO(BattleScene): return while m_paused.
+    const float dt = deltaTime();
+    Engine::EntityWorld& entities = world();
+    entities.Query<>().ParallelForEach([dt](DelayEmitComponent& emitter) {
+        if (emitter.time > 0 && emitter.count > 0) {
+            emitter.time -= dt;
+        }
+    });
+    for (const Entity entity : entities.Query<DelayEmitComponent>().Entities()) {
+        if (!entities.Exists(entity)) {
+            continue;
+        }
+        DelayEmitComponent emitter = entities.Get<DelayEmitComponent>(entity);
+        if (emitter.count > 0 && emitter.time <= 0) {
+            --emitter.count;
+            emitter.time = emitter.delay;
+            entities.Set(entity, emitter);
+            // TODO(MonsterSkill): EmitShutLineMissile(skillId, hostPos, hostDir, hostScale, the emitter's
+            // SkillPropComponent).
+        }
+        if (emitter.count == 0 && !entities.Has<LifeAuth>(entity)) {
+            entities.Add(entity, LifeAuth{.lifeTime = 0, .deadCountDown = true});
+        }
+    }
+}
+
+} // namespace TansyGame::ECS
