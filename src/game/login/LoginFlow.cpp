@@ -25,6 +25,7 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/guides/UnlockManager.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
@@ -313,7 +314,7 @@ void LoginFlow::ClearCacheData()
     Init<NetGuide>();
     // TODO(RedPointSystem): RedPointSystem's Init().
     Init<NetTask>();
-    // TODO(UnlockManager): UnlockManager's Clear().
+    UnlockManager::sharedInstance().Clear();
     Init<NetTalent>();
     Init<NetHead>();
     // TODO(NetCompetition): Init<NetCompetition>();
@@ -323,7 +324,7 @@ void LoginFlow::ClearCacheData()
     Init<NetGuild>();
     // TODO(NetPushGift): Init<NetPushGift>();
     Init<NetStage>();
-    // TODO(UnlockManager): UnlockManager's Init().
+    UnlockManager::sharedInstance().Init();
     Init<NetTower>();
     Init<NetBossRush>();
     Init<NetWarGame>();

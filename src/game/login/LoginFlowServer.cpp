@@ -1,5 +1,6 @@
 #include "game/login/LoginFlow.h"
 
+#include "game/guides/GuideSystem.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
@@ -112,6 +113,27 @@ Ref<LoginWindow> ReadyLoginWindow()
 void TellServerUnreachable()
 {
     CommonUtils::ShowTips(kTextServerUnreachable);
+}
+
+/// A player with no tutorial progress goes straight into the first battle. False when the lobby is to be entered, as
+/// it is for a known player, and when no tutorial step leads into that battle: the login would wait for ever.
+bool EnterNewPlayerGuide(LoginContext& context)
+{
+    try {
+        GuideSystem& guides = GuideSystem::sharedInstance();
+        if (!guides.IsNewPlayer()) {
+            return false;
+        }
+        if (!guides.TriggerNewPlayerGuide()) {
+            ULogFile::sharedInstance().Log("No tutorial step leads a new player into the first battle.");
+            return false;
+        }
+        context.SetCurAction(LoginActionId::EnterGame);
+        return true;
+    } catch (const std::exception& error) {
+        ULogFile::sharedInstance().LogError(error.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -392,8 +414,11 @@ Engine::Routine LoginFlow::ConnectToGS(Shared<LoginRun> run)
         NetReconnector::ResetKickOutState(false);
         HideWaitingUI();
 
-        // TODO(GuideSystem): a new player (IsNewPlayer) is given EnterGame and TriggerNewPlayerGuide() in place of the
-        // lobby; when the guide throws, log it and go on as for a known player.
+        if (EnterNewPlayerGuide(context)) {
+            ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
+            run->isOver = true;
+            co_return;
+        }
         PostBeacon(Beacon::EnteredGame);
         context.SetCurAction(LoginActionId::Finished);
         LevelLoadingState::ChangeState(GameStateId::Lobby);

@@ -27,6 +27,7 @@
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/guides/GuideSystem.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
@@ -73,7 +74,7 @@ constexpr Entry kManagers[] = {
     // TODO(NetActivityManager): Manager<NetActivityManager>,
     // TODO(NetNotice): Manager<NetNotice>,
     Manager<NetGuide>,
-    // TODO(GuideSystem): Manager<GuideSystem>,
+    Manager<GuideSystem>,
     // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
     Manager<NetHead>,
     Manager<NetBackDataService>,

@@ -1,6 +1,7 @@
 #include "game/shell/GameScene.h"
 
 #include "engine/core/Time.h"
+#include "game/guides/GuideSystem.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/shell/FeatureManagers.h"
@@ -80,7 +81,9 @@ void GameScene::OnUpdate([[maybe_unused]] float deltaTime)
         VFXManager::sharedInstance()->Tick(deltaTime);
     }
 
-    // TODO(GuideSystem): OnUpdate().
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().OnUpdate();
+    }
 
     // TODO(RedPointSystem): OnUpdate().
 }

@@ -1,5 +1,6 @@
 #include "game/shell/SceneNetHandlers.h"
 
+#include "game/guides/UnlockManager.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/NetMessageReg.h"
@@ -39,9 +40,9 @@ void OnKickOut(const Msg::G2U_KickOut& msg)
     DeferredActionQueue::DelayAction(returnToLogin, kKickOutWaitSeconds);
 }
 
-void SetMenuOpen([[maybe_unused]] int32_t menuId, [[maybe_unused]] bool isOpen)
+void SetMenuOpen(int32_t menuId, bool isOpen)
 {
-    // TODO(UnlockManager): SetServerControlMenuState(menuId, isOpen).
+    UnlockManager::sharedInstance().SetServerControlMenuState(menuId, isOpen);
 }
 
 void OnMainMenuOpen(const Msg::G2U_MainMenuOpen& msg)

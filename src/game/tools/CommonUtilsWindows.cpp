@@ -2,6 +2,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scenes.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/signals/Sig.h"
@@ -11,6 +12,7 @@
 #include "game/tables/MapsEffect.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/WindowIDsStaticCache.h"
+#include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/shell/ConfirmWindow.h"
 #include "game/ui/shell/WaitingWindow.h"
@@ -54,10 +56,24 @@ void ShowAndLogTips(const std::string& text, bool isLog)
     }
 }
 
-bool MenuIsUnlock(int32_t /*menuId*/)
+bool MenuIsUnlock(int32_t menuId)
 {
-    // TODO(UnlockManager): its MenuIsUnlock.
-    return true;
+    return UnlockManager::sharedInstance().MenuIsUnlock(menuId);
+}
+
+constexpr int32_t kMenuOfSubMenus = 512;
+
+void CloseTopLayer()
+{
+    const Ref<WindowsManager> manager = GetWindowManager();
+    if (!manager) {
+        return;
+    }
+    for (const Ref<Window>& window : manager->GetWindowsByLayer(LayerIDsStatic::TopLayer())) {
+        if (window && window->IsOpen()) {
+            manager->Close(window);
+        }
+    }
 }
 
 } // namespace
@@ -83,7 +99,11 @@ bool IsMain()
 
 bool IsCloseAllUIByLayer(Ref<LayerID> layer)
 {
-    for (const Ref<Window> window : GetWindowManager()->GetWindowsByLayer(layer)) {
+    const Ref<WindowsManager> manager = GetWindowManager();
+    if (!manager) {
+        return true;
+    }
+    for (const Ref<Window> window : manager->GetWindowsByLayer(layer)) {
         if (window->IsOpen()) {
             if (UDebug::enabled()) {
                 ULogFile::sharedInstance().Log("在top层有界面开启：{0}", window);
@@ -94,16 +114,32 @@ bool IsCloseAllUIByLayer(Ref<LayerID> layer)
     return true;
 }
 
-void JumpToSystem(int32_t menuId, bool /*isCloseOther*/, bool isHideSystemUnlockTips, SValue para)
+void JumpToSystem(int32_t menuId, bool isCloseOther, bool isHideSystemUnlockTips, SValue para)
 {
     const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(menuId);
     if (!menu || (menu->SysType > 0 && !MenuIsUnlock(menu->SysType))) {
         return;
     }
-    // TODO(UnlockManager): a parent whose ShowButton is 512 first has its entry (GetMenu) given `para`, which becomes
-    // menuId when it is empty, and clicked. A menu with an entry of its own is locked or not by that entry; if not,
-    // every window of the top layer is closed (SafeCloseWindow, with isCloseOther) and the entry is given `para` and
-    // clicked.
+    UnlockManager& unlocks = UnlockManager::sharedInstance();
+    const Row<DBConfig::MainMenu> parent = DBConfig::MainMenu::Get(menu->SysType);
+    if (parent && parent->ShowButton == kMenuOfSubMenus) {
+        if (const Shared<IUnlock> parentButton = unlocks.GetMenu(parent->id)) {
+            parentButton->SetWindowPara(para.HasValue() ? para : SValue::Ctor(menuId));
+            parentButton->OnButtonClick();
+        }
+    }
+    if (const Shared<IUnlock> button = unlocks.GetMenu(menuId)) {
+        if (button->IsUnlock()) {
+            if (isCloseOther) {
+                CloseTopLayer();
+            }
+            button->SetWindowPara(para);
+            button->OnButtonClick();
+        } else if (!isHideSystemUnlockTips) {
+            ShowTips(kTextNotUnlocked);
+        }
+        return;
+    }
     if (!MenuIsUnlock(menuId)) {
         if (!isHideSystemUnlockTips) {
             ShowTips(kTextNotUnlocked);
@@ -178,8 +214,8 @@ void OpenItemChangeConfirmWindow(const Shared<Msg::Item>& from, const Shared<Msg
 
 void OpenIconFlyWindow()
 {
-    // TODO(IconFlyDataManager): when both maps of GetIconFlyData hold something, OpenOrRefresh the IconFlyWindow with
-    // them instead.
+    // TODO(IconFlyDataManager): when both maps of GetIconFlyData hold something, OpenOrRefresh the IconFlyWindow
+    // with them instead.
     Sig().Item.CoinChange.emit();
 }
 

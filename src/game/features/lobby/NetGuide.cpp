@@ -1,5 +1,6 @@
 #include "game/features/lobby/NetGuide.h"
 
+#include "game/guides/GuideSystem.h"
 #include "game/messages/GuideMessages.h"
 #include "game/net/Networker.h"
 #include "game/tables/DataCollect.h"
@@ -96,7 +97,7 @@ void NetGuide::OnReceiveMessage(const Msg::G2U_GuideInfoList& msg)
             ULogFile::sharedInstance().LogError("服务器给的引导中有相同的group {0}", int32_t{info->m_group});
         }
     }
-    // TODO(GuideSystem): GuideInit(), which rebuilds the pending guides from these.
+    GuideSystem::sharedInstance().GuideInit();
 }
 
 void NetGuide::OnReceiveMessage(const Msg::G2U_GuideInfo& msg)

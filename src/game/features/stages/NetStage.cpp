@@ -1,5 +1,6 @@
 #include "game/features/stages/NetStage.h"
 
+#include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
@@ -266,8 +267,10 @@ int32_t NetStage::GetMainMapsOpenMenuId() const
         return 0;
     }
     for (const int32_t menuId : stage->LoseJump) {
-        // TODO(UnlockManager): return the first menu whose GetMenu(menuId) exists and IsUnlock().
-        (void)menuId;
+        const Shared<IUnlock> menu = UnlockManager::sharedInstance().GetMenu(menuId);
+        if (menu && menu->IsUnlock()) {
+            return menuId;
+        }
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/types/Fields.h"
 #include "engine/render/Screen.h"
+#include "game/guides/GuideSystem.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/widgets/UISprites.h"
 #include "kit/base/logging/LogFile.h"
@@ -39,7 +40,9 @@ void UIWindow::OnInvokeBeforeOpen()
 void UIWindow::OnInvokeAfterOpen()
 {
     Utils::PCall([this] { OnAfterOpen(); });
-    // TODO(GuideSystem): BeginGuideByOpenWindow(windowID()->name()).
+    if (const Ref<WindowID> id = windowID(); id && GuideSystem::valid()) {
+        GuideSystem::sharedInstance().BeginGuideByOpenWindow(id->name());
+    }
 }
 
 Ref<GOUtility::GOU_VFXPlayer> UIWindow::vfxPlayer()

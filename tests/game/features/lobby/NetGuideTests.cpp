@@ -21,14 +21,14 @@ using testing::IsEmpty;
 
 namespace {
 
-/// Group 1 has steps 11 to 13, whose last one keeps the progress of step 12; group 2 has step 21. The analytics track
-/// the first steps of both groups.
+/// Group 1 has steps 1001 to 1003, whose last one keeps the progress of step 1002; group 2 has step 2001. The analytics
+/// track the first steps of both groups.
 class NetGuideTest : public ManagerTest {
 protected:
     NetGuideTest()
     {
-        LoadTables({{"Guide", "id,group_id,order,record_id\n11,1,1,0\n12,1,2,0\n13,1,3,12\n21,2,1,21\n"},
-                    {"DataCollect", "id,collect_type,collect_param\n1,2,11\n2,3,21\n3,2,21\n"}});
+        LoadTables({{"Guide", "id,group_id,order,record_id\n1001,1,1,0\n1002,1,2,0\n1003,1,3,1002\n2001,2,1,2001\n"},
+                    {"DataCollect", "id,collect_type,collect_param\n1,2,1001\n2,3,2001\n3,2,2001\n"}});
         NetGuide::Create();
     }
     ~NetGuideTest() override { NetGuide::Destroy(); }
@@ -46,7 +46,7 @@ TEST_F(NetGuideTest, TheListKeepsTheFirstRecordOfAGroup)
         int32_t step;
         bool finished;
     };
-    for (const Case c : {Case{11, true}, Case{12, true}, Case{13, false}, Case{21, true}, Case{99, false}}) {
+    for (const Case c : {Case{1001, true}, Case{1002, true}, Case{1003, false}, Case{2001, true}, Case{1099, false}}) {
         EXPECT_EQ(guides().CheckGuideFinished(c.step), c.finished) << c.step;
     }
     Receive(Wire::G2U_GuideInfoList{});
@@ -57,12 +57,12 @@ TEST_F(NetGuideTest, TheListKeepsTheFirstRecordOfAGroup)
 TEST_F(NetGuideTest, AStepIsRecordedHereAndItsCheckpointOnTheServer)
 {
     EXPECT_EQ(guides().GetFB_GuideData()->id, 1);
-    guides().SendGuidInfo(Step(11));
+    guides().SendGuidInfo(Step(1001));
     EXPECT_THAT(TakeSentNames(), IsEmpty()) << "no checkpoint";
-    EXPECT_EQ(log.Take("FB_DataCollect type :Guide para:11"), 1) << "a new group's first step";
+    EXPECT_EQ(log.Take("FB_DataCollect type :Guide para:1001"), 1) << "a new group's first step";
     EXPECT_EQ(guides().GetFB_GuideData()->id, 3);
 
-    guides().SendGuidInfo(Step(13));
+    guides().SendGuidInfo(Step(1003));
     EXPECT_EQ(guides().GetGuideInfo(1)->m_process, 3);
     EXPECT_EQ(log.Take("FB_DataCollect"), 0) << "the group had begun";
     const auto sent = TakeSent<Wire::U2G_GuideInfo>();

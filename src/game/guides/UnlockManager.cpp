@@ -1,0 +1,319 @@
+#include "game/guides/UnlockManager.h"
+
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/GuideSystem.h"
+#include "game/guides/UnlockRules.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/reconnect/NetReconnector.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/ActivityFund.h"
+#include "game/tables/MainMenu.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/units/PlayerData.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/core/services/EngineAPIWrapper.h"
+#include "kit/core/services/Timer.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+constexpr float kTickSeconds = 1.0F;
+constexpr int32_t kSecondsInDay = 86400;
+
+enum MainCondition : int32_t { kAlways = 0, kStage = 1, kPlayerLevel = 2, kDaysPlayed = 3 };
+enum AdditionCondition : int32_t {
+    kActivity = 2,
+    kShopGoods = 3,
+    kFundUnfinished = 5,
+    kFireExpansion = 6,
+    kCompetition = 7,
+    kPushGift = 8,
+    kLoopActivity = 10,
+    kGuestAccount = 11,
+};
+enum CountdownKind : int32_t { kActivityEnd = 1, kCloseTime = 2 };
+
+} // namespace
+
+void UnlockManager::OnInitialize()
+{
+    m_StageUnlock = Engine::MakeShared<StageUnlock>();
+    m_PlayerLevelUp = Engine::MakeShared<PlayerLevelUnlock>();
+    m_AutoShowNotice = Engine::MakeShared<AutoShowNotice>();
+    if (!m_TimerTickRef) {
+        m_TimerTickRef =
+            Timer::Register(kTickSeconds, Timer::CompleteCallback([this](Timer&) { TickAll(); }), {}, true, true);
+    }
+}
+
+void UnlockManager::OnUninitialize()
+{
+    if (m_TimerTickRef) {
+        Timer::Cancel(m_TimerTickRef);
+        m_TimerTickRef = {};
+    }
+}
+
+void UnlockManager::TickAll()
+{
+    // An entry may unregister itself while it ticks.
+    for (const Engine::Shared<IUnlock>& system : m_Systems.Values()) {
+        system->TimeTick();
+    }
+}
+
+void UnlockManager::Init()
+{
+    m_ServerControlList.Clear();
+    m_SystemMenuHideByteType.Clear();
+    GM_UnlockAll = false;
+}
+
+void UnlockManager::Clear()
+{
+    m_Systems.Clear();
+    m_MenuStates.Clear();
+}
+
+void UnlockManager::AddUnlockSystem(int32_t menuId, Engine::Shared<IUnlock> system)
+{
+    if (!DBConfig::MainMenu::Get(menuId) || !system) {
+        return;
+    }
+    m_Systems.Set(menuId, system);
+    const bool isUnlock = system->IsUnlock();
+    m_MenuStates.Set(menuId, isUnlock);
+    system->SetLockState(isUnlock);
+}
+
+void UnlockManager::RemoveUnlockSystem(int32_t menuId)
+{
+    m_Systems.Remove(menuId);
+}
+
+Engine::Shared<IUnlock> UnlockManager::GetMenu(int32_t menuId) const
+{
+    return m_Systems.GetValueOrDefault(menuId);
+}
+
+bool UnlockManager::GetSystemUnlockState(int32_t menuId) const
+{
+    if (const bool* state = m_MenuStates.Find(menuId)) {
+        return *state;
+    }
+    const Engine::Shared<IUnlock> system = GetMenu(menuId);
+    return DBConfig::MainMenu::Get(menuId) && system && system->IsUnlock();
+}
+
+bool UnlockManager::MenuIsUnlock(int32_t menuId) const
+{
+    if (UDebug::enabled() && GM_UnlockAll) {
+        return true;
+    }
+    const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(menuId);
+    if (!menu || !GetServerControlMenuState(menuId)) {
+        return false;
+    }
+    return CheckMainCondition(menu->UnlockType, menu->UnlockValue) && CheckAdditionCond(menu);
+}
+
+bool UnlockManager::CheckMainCondition(int32_t type, int32_t value) const
+{
+    switch (type) {
+    case kAlways:
+        return true;
+    case kStage:
+        return CheckMainStage(value);
+    case kPlayerLevel:
+        return CheckPlayerLv(value);
+    case kDaysPlayed:
+        return CheckCreateRoleDay(value);
+    default:
+        return false;
+    }
+}
+
+bool UnlockManager::CheckMainStage(int32_t target) const
+{
+    return NetStage::sharedInstance().historyFinishStageId >= target;
+}
+
+bool UnlockManager::CheckPlayerLv(int32_t target) const
+{
+    return NetPlayer::sharedInstance().playerData().level >= target;
+}
+
+bool UnlockManager::CheckCreateRoleDay(int32_t needDay) const
+{
+    const int32_t created = GameTime::GetZeroTimeStamp(NetPlayer::sharedInstance().playerData().createRoleTime);
+    return (GameTime::GetServerTime(true) - created) / kSecondsInDay >= needDay;
+}
+
+bool UnlockManager::CheckMainStageSurvialTime(int32_t stageId, int32_t time) const
+{
+    const auto& info = NetStage::sharedInstance().stageMainInfo();
+    if (!info) {
+        return false;
+    }
+    if (stageId <= info->m_nowFinishStageId) {
+        return true;
+    }
+    return stageId == info->m_nowFinishStageId + 1 && info->m_nowChallengeStageTime >= time;
+}
+
+bool UnlockManager::CheckAdditionCond(Row<DBConfig::MainMenu> cfg) const
+{
+    if (!cfg) {
+        return true;
+    }
+    switch (cfg->SpCond) {
+    case kActivity:
+        // TODO(NetActivityManager): sp_value > 0, its Activity row exists and CheckActivityIsActive(sp_value).
+        return false;
+    case kShopGoods:
+        // TODO(NetShop): sp_value >= 1 with a Shop row; no goods record, or cost_num -1, or buyCount below
+        // cost_num + free_num + ad_num.
+        return false;
+    case kFundUnfinished:
+        return !CheckFundIsFinish();
+    case kFireExpansion:
+        // TODO(NetFireExpansion): a group above 0 with expansions listed, one of which is not yet taken.
+        return false;
+    case kCompetition:
+        // TODO(NetCompetition): the group's cid is not 0, its record has a cfgId, and its end time is above 0.
+        return false;
+    case kPushGift:
+        // TODO(NetPushGift): GetAllValidGift() is not empty.
+        return false;
+    case kLoopActivity:
+        // TODO(NetLoopActivity): the rotating activity's rule, which advances the cached loop once its pause is over.
+        return true;
+    case kGuestAccount:
+        return CheckIsGuestAccount();
+    default:
+        return true;
+    }
+}
+
+bool UnlockManager::CheckFundIsFinish() const
+{
+    for (const auto& [group, rungs] : DBConfig::ActivityFund::GetFundList()) {
+        for (const DBConfig::FundData& rung : rungs) {
+            for (const Row<DBConfig::ActivityFundList> step : {rung.Free, rung.Pay}) {
+                // A step's claim is kept under the id of its track, not its own.
+                // TODO(NetActivityManager): false when !CheckIsReceivedFund(step->FundId, step->Index).
+                (void)step;
+            }
+        }
+    }
+    return true;
+}
+
+bool UnlockManager::CheckIsGuestAccount() const
+{
+    return NetReconnector::valid() && NetReconnector::sharedInstance()->IsGuestAccount();
+}
+
+int32_t UnlockManager::GetLeftTime(Row<DBConfig::MainMenu> cfg) const
+{
+    if (!cfg) {
+        return 0;
+    }
+    if (cfg->ShownameType == kCloseTime && cfg->Closetime > 0 && cfg->SpCond == kFireExpansion) {
+        // TODO(NetFireExpansion): closetime + (fireExpansion.time - now), not below 0, when that record exists.
+        return cfg->Closetime;
+    }
+    if (cfg->ShownameType == kActivityEnd && cfg->SpValue > 0) {
+        // TODO(NetActivityManager): GetActivityTimeLeft(sp_value).
+        return 0;
+    }
+    // TODO(NetCompetition), TODO(NetPushGift), TODO(NetLoopActivity): the time left of the competition (sp_cond 7),
+    // of the push gifts (8) and of the loop activity (10).
+    return 0;
+}
+
+void UnlockManager::SetServerControlMenuState(int32_t id, bool state)
+{
+    m_ServerControlList.Set(id, state);
+    if (const Engine::Shared<IUnlock> system = GetMenu(id)) {
+        system->SetLockState(state && system->IsUnlock());
+    }
+}
+
+bool UnlockManager::GetServerControlMenuState(int32_t id) const
+{
+    if (!m_ServerControlList.GetValueOrDefault(id, true)) {
+        return false;
+    }
+    // The menus closed on the mini-game host on iOS. This build never runs there, so the server entry's type is not
+    // looked at.
+    if (EngineAPIWrapper::Application::wxPlatform() != EngineAPIWrapper::WeChatPlatform::ios) {
+        return true;
+    }
+    const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(id);
+    return menu && menu->WGIOSControl != 1;
+}
+
+void UnlockManager::SetMenuShowAllByType(int32_t type, bool value)
+{
+    m_SystemMenuHideByteType.Set(type, value);
+}
+
+bool UnlockManager::IsMenuHideByType(int32_t type) const
+{
+    return m_SystemMenuHideByteType.GetValueOrDefault(type, true);
+}
+
+void UnlockManager::StartUnlock(IUnlock& system)
+{
+    IsUnlocking = true;
+    system.ShowUnlock();
+}
+
+void UnlockManager::CheckSystemUnlock()
+{
+    // TODO(ADPushManager): also return at once while isPushing.
+    if (!UI_Init) {
+        return;
+    }
+    ULogFile::sharedInstance().Log("start CheckSystemUnlock");
+    if (!CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer())) {
+        return;
+    }
+    Sig().Main.ShowMask.emit(true);
+    for (const Engine::Shared<IUnlock>& rule : {m_AutoShowNotice, m_PlayerLevelUp, m_StageUnlock}) {
+        if (rule->IsUnlock()) {
+            StartUnlock(*rule);
+            return;
+        }
+    }
+    // Presenting may open a window that registers or unregisters entries.
+    for (const auto& [menuId, system] : Systems(m_Systems)) {
+        const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(menuId);
+        const bool isUnlock = system->IsUnlock();
+        if (m_MenuStates.GetValueOrDefault(menuId) == isUnlock) {
+            continue;
+        }
+        m_MenuStates.Set(menuId, isUnlock);
+        if (isUnlock && menu && menu->ShowTips == 1) {
+            // Its unlock window sets the button's state once the animation ends.
+            StartUnlock(*system);
+            return;
+        }
+        system->SetLockState(isUnlock);
+    }
+    ULogFile::sharedInstance().Log("System unlock end");
+    GuideSystem::sharedInstance().SetIsOn(true);
+    // TODO(ADPushManager): IsOn = true.
+    IsUnlocking = false;
+    Sig().Main.ShowMask.emit(false);
+}
+
+} // namespace TansyGame

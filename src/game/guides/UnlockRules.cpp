@@ -1,0 +1,86 @@
+#include "game/guides/UnlockRules.h"
+
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/UnlockManager.h"
+#include "game/messages/StageMessages.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/MainMenu.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerData.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kMenuNotice = 100023;
+
+template <class... Args>
+void OpenWindow(Ref<WindowID> id, const Args&... args)
+{
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+        manager->Open(id, args...);
+    }
+}
+
+/// The stage that the last finished one opens, when it is opened by it and the player's level allows it.
+Row<DBConfig::MainMaps> NewlyOpenedStage()
+{
+    const NetStage& stages = NetStage::sharedInstance();
+    const auto& info = stages.stageMainInfo();
+    if (!info || stages.historyFinishStageId == info->m_nowFinishStageId) {
+        return nullptr;
+    }
+    const Row<DBConfig::MainMaps> next = DBConfig::MainMaps::Get(info->m_nowFinishStageId + 1);
+    if (!next || next->UnlockId != info->m_nowFinishStageId) {
+        return nullptr;
+    }
+    return NetPlayer::sharedInstance().playerData().level >= next->UnlockLevel ? next : nullptr;
+}
+
+} // namespace
+
+bool StageUnlock::IsUnlock()
+{
+    return NewlyOpenedStage() != nullptr;
+}
+
+void StageUnlock::ShowUnlock()
+{
+    NetStage& stages = NetStage::sharedInstance();
+    if (!stages.stageMainInfo()) {
+        return;
+    }
+    const Row<DBConfig::MainMaps> next = DBConfig::MainMaps::Get(stages.stageMainInfo()->m_nowFinishStageId + 1);
+    if (!next) {
+        return;
+    }
+    OpenWindow(WindowIDsStatic::StageUnlockWindow(), next->id);
+    stages.historyFinishStageId = stages.stageMainInfo()->m_nowFinishStageId;
+}
+
+bool PlayerLevelUnlock::IsUnlock()
+{
+    const PlayerData& player = NetPlayer::sharedInstance().playerData();
+    return player.level < player.curLv;
+}
+
+void PlayerLevelUnlock::ShowUnlock()
+{
+    OpenWindow(WindowIDsStatic::LevelUpWindow());
+}
+
+bool AutoShowNotice::IsUnlock()
+{
+    return isShow && UnlockManager::sharedInstance().GetSystemUnlockState(kMenuNotice);
+}
+
+void AutoShowNotice::ShowUnlock()
+{
+    isShow = false;
+    OpenWindow(WindowIDsStatic::NoticeWindow(), kMenuNotice);
+}
+
+} // namespace TansyGame

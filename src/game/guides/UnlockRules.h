@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/guides/IUnlock.h"
+
+namespace TansyGame {
+
+/// Due when the next stage has been opened by a stage finished since it was last presented.
+class StageUnlock final : public IUnlock {
+public:
+    void ShowUnlock() override;
+    bool IsUnlock() override;
+};
+
+/// Due while the level shown trails the level reached.
+class PlayerLevelUnlock final : public IUnlock {
+public:
+    void ShowUnlock() override;
+    bool IsUnlock() override;
+};
+
+/// Opens the notice board once, when asked to and its menu is open.
+class AutoShowNotice final : public IUnlock {
+public:
+    void SetLockState(bool /*isUnlock*/) override {}
+    void ShowUnlock() override;
+    bool IsUnlock() override;
+
+    bool isShow = false;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,205 @@
+#include "devserver/wire/CommonWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/GuideSystem.h"
+#include "game/guides/UnlockManager.h"
+#include "game/net/NetMessageReg.h"
+#include "game/shell/GameTime.h"
+#include "game/shell/SceneNetHandlers.h"
+#include "game/signals/Sig.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int32_t kDay = 86400;
+
+/// A menu button that is unlocked when told to be, and records what it is shown as.
+class FakeButton final : public IUnlock {
+public:
+    explicit FakeButton(bool unlocked = false) : unlocked(unlocked) {}
+
+    void SetLockState(bool isUnlock) override { lockStates.push_back(isUnlock); }
+    void ShowUnlock() override { ++shown; }
+    bool IsUnlock() override { return unlocked; }
+
+    bool unlocked;
+    int shown = 0;
+    std::vector<bool> lockStates;
+};
+
+/// Menus 1 to 3 are presented when they open; 4 is not. 5 waits for stage 1003, 6 for level 5, 7 for two days of
+/// play, and 8 for a condition that no rule knows.
+class UnlockManagerTest : public ManagerTest {
+protected:
+    UnlockManagerTest()
+    {
+        LoadTables({{"MainMenu", "id,unlock_type,unlock_value,show_tips\n"
+                                 "1,0,0,1\n2,0,0,1\n3,0,0,1\n4,0,0,0\n5,1,1003,0\n6,2,5,0\n7,3,2,0\n8,9,0,0\n"}});
+        NetPlayer::Create();
+        NetStage::Create();
+        BindSceneNetHandlers(m_reg);
+        Sig().Main.ShowMask.Add(this, [this](bool isShow) { masks.push_back(isShow); });
+    }
+    ~UnlockManagerTest() override
+    {
+        m_reg.Dispose();
+        UnlockManager::Destroy();
+        NetStage::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static UnlockManager& unlocks() { return UnlockManager::sharedInstance(); }
+    static PlayerData& player() { return NetPlayer::sharedInstance().playerData(); }
+
+    std::shared_ptr<FakeButton> Register(int32_t menuId, bool unlocked = false)
+    {
+        auto button = std::make_shared<FakeButton>(unlocked);
+        unlocks().AddUnlockSystem(menuId, button);
+        return button;
+    }
+
+    std::vector<bool> masks;
+
+private:
+    NetMessageReg m_reg;
+};
+
+TEST_F(UnlockManagerTest, AMenuOpensByItsMainConditionAndTheServersSwitch)
+{
+    GameTime::SetTimeZone(0);
+    const int32_t midnight = 100 * kDay;
+    GameTime::SetServerTime(midnight + 60);
+    struct Case {
+        int32_t finishedStage, level, created;
+        std::vector<bool> menus5To8;
+    };
+    // A role made late in a day has played one day at the next midnight.
+    const Case cases[] = {
+        {1002, 4, midnight - 3600, {false, false, false, false}},
+        {1003, 4, midnight - kDay, {true, false, false, false}},
+        {1003, 5, midnight - kDay - 3600, {true, true, true, false}},
+        {1004, 60, midnight - 9 * kDay, {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.created - midnight);
+        NetStage::sharedInstance().historyFinishStageId = c.finishedStage;
+        player().level = c.level;
+        player().createRoleTime = c.created;
+        std::vector<bool> open;
+        for (int32_t menu = 5; menu <= 8; ++menu) {
+            open.push_back(unlocks().MenuIsUnlock(menu));
+        }
+        EXPECT_EQ(open, c.menus5To8);
+    }
+    EXPECT_FALSE(unlocks().MenuIsUnlock(99)) << "no row";
+
+    Receive(Wire::G2U_MainMenuClose{.list = {5, 6}});
+    EXPECT_FALSE(unlocks().MenuIsUnlock(5));
+    EXPECT_FALSE(unlocks().MenuIsUnlock(6));
+    Receive(Wire::G2U_MainMenuOpen{.list = {5}});
+    EXPECT_TRUE(unlocks().MenuIsUnlock(5));
+    Receive(Wire::G2U_MainMenuError{.id = 5, .result = -1});
+    EXPECT_FALSE(unlocks().MenuIsUnlock(5));
+    // A new login forgets the switches.
+    unlocks().Init();
+    EXPECT_TRUE(unlocks().MenuIsUnlock(6));
+}
+
+TEST_F(UnlockManagerTest, TheServersSwitchShowsOnARegisteredButtonAtOnce)
+{
+    const auto button = Register(4, true);
+    Receive(Wire::G2U_MainMenuClose{.list = {4}});
+    Receive(Wire::G2U_MainMenuOpen{.list = {4}});
+    button->unlocked = false;
+    Receive(Wire::G2U_MainMenuOpen{.list = {4}});
+    EXPECT_THAT(button->lockStates, ElementsAre(true, false, true, false));
+    EXPECT_TRUE(unlocks().GetSystemUnlockState(4)) << "the seen state is only the check's";
+}
+
+TEST_F(UnlockManagerTest, RegisteringShowsTheStateWithoutPresentingIt)
+{
+    const auto open = Register(1, true);
+    const auto closed = Register(2);
+    const auto unknown = Register(99, true);
+    EXPECT_THAT(open->lockStates, ElementsAre(true));
+    EXPECT_THAT(closed->lockStates, ElementsAre(false));
+    EXPECT_THAT(unknown->lockStates, IsEmpty());
+    EXPECT_EQ(open->shown, 0);
+    EXPECT_FALSE(unlocks().GetMenu(99));
+    EXPECT_TRUE(unlocks().GetSystemUnlockState(1));
+    EXPECT_FALSE(unlocks().GetSystemUnlockState(2));
+
+    unlocks().RemoveUnlockSystem(1);
+    EXPECT_FALSE(unlocks().GetMenu(1));
+    EXPECT_TRUE(unlocks().GetSystemUnlockState(1)) << "the last state seen stays";
+    unlocks().Clear();
+    EXPECT_FALSE(unlocks().GetSystemUnlockState(1));
+}
+
+TEST_F(UnlockManagerTest, TheCheckPresentsOneThingAtATimeAndThenLetsTheGuidesGo)
+{
+    const auto first = Register(1);
+    const auto second = Register(2);
+    const auto quiet = Register(4);
+    const auto already = Register(3, true);
+    unlocks().CheckSystemUnlock();
+    EXPECT_THAT(masks, IsEmpty()) << "nothing runs before the lobby is ready";
+
+    unlocks().UI_Init = true;
+    GuideSystem::sharedInstance().SetIsOn(false);
+    first->unlocked = second->unlocked = quiet->unlocked = true;
+    player().curLv = 2;
+    player().level = 1;
+
+    struct Step {
+        int firstShown, secondShown;
+        std::vector<bool> quietStates;
+        bool unlocking;
+    };
+    const Step steps[] = {
+        // A level-up comes before any menu, and is presented until the level shown catches up.
+        {0, 0, {false}, true},        {1, 0, {false}, true},        {1, 1, {false}, true},
+        {1, 1, {false, true}, false}, {1, 1, {false, true}, false},
+    };
+    int checks = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(checks);
+        unlocks().CheckSystemUnlock();
+        ++checks;
+        player().level = player().curLv;
+        EXPECT_EQ(first->shown, step.firstShown);
+        EXPECT_EQ(second->shown, step.secondShown);
+        EXPECT_EQ(quiet->lockStates, step.quietStates);
+        EXPECT_EQ(unlocks().IsUnlocking, step.unlocking);
+    }
+    EXPECT_THAT(first->lockStates, ElementsAre(false)) << "its unlock window shows it open";
+    EXPECT_THAT(already->lockStates, ElementsAre(true)) << "nothing changed for it";
+    EXPECT_THAT(masks, ElementsAre(true, true, true, true, false, true, false));
+    EXPECT_TRUE(GuideSystem::sharedInstance().IsOn());
+
+    // A menu whose condition ends is shown locked again, without a presentation.
+    quiet->unlocked = false;
+    unlocks().CheckSystemUnlock();
+    EXPECT_THAT(quiet->lockStates, ElementsAre(false, true, false));
+    EXPECT_EQ(first->shown + second->shown, 2);
+}
+
+TEST_F(UnlockManagerTest, ACollapsedBarIsTheDefault)
+{
+    EXPECT_TRUE(unlocks().IsMenuHideByType(4));
+    unlocks().SetMenuShowAllByType(4, false);
+    EXPECT_FALSE(unlocks().IsMenuHideByType(4));
+    unlocks().Init();
+    EXPECT_TRUE(unlocks().IsMenuHideByType(4));
+}
+
+} // namespace
