@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/growth/NetCollection.h"
@@ -317,7 +318,7 @@ void LoginFlow::ClearCacheData()
     UnlockManager::sharedInstance().Clear();
     Init<NetTalent>();
     Init<NetHead>();
-    // TODO(NetCompetition): Init<NetCompetition>();
+    Init<NetCompetition>();
     Init<NetCollection>();
     Init<NetFireExpansion>();
     Init<NetGoldTree>();

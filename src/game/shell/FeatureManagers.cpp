@@ -1,5 +1,6 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/growth/NetCollection.h"
@@ -79,7 +80,7 @@ constexpr Entry kManagers[] = {
     Manager<NetHead>,
     Manager<NetBackDataService>,
     Manager<NetFireExpansion>,
-    // TODO(NetCompetition): Manager<NetCompetition>,
+    Manager<NetCompetition>,
     Manager<NetCollection>,
     Manager<NetMainTask>,
     // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,

@@ -1,0 +1,137 @@
+#include "devserver/wire/CompetitionWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetCompetition.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/CompetitionMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kDay = 20000 * 86400;
+
+/// Competitions 11 and 12 are group 1, 21 is group 2; their kind signs up for 3600 s, runs until 7200 and ends at
+/// 9000, and the next comes 600 s later. Reward group 5 with rank group 2 pays ranks 1 to 2.
+class NetCompetitionTest : public ManagerTest {
+protected:
+    NetCompetitionTest()
+    {
+        LoadTables({{"Competition", "id,group,competitiontype,nextId,nextTime,timeOutNextID,rewardGroup\n"
+                                    "11,1,1,12,600,13,5\n12,1,1,11,600,11,5\n21,2,1,22,600,23,5\n"},
+                    {"CompetitionType", "id,joinTime,continueTime,endTime\n1,3600,7200,9000\n"},
+                    {"CompetitionReward", "id,rewardGroup,rank_group,reward\n1,5,1,1 1; 2 9\n2,5,2,1 1; 2 2\n"},
+                    {"texts", "id,en\n"}});
+        GameTime::SetTimeZone(0);
+        At(0);
+        NetPlayer::Create();
+        NetPlayer::sharedInstance().playerData().code = 77;
+        NetCompetition::Create();
+        Sig().Competition.CompetitionChange.Add(
+            this, [this](const Msg::CompetitionInfo& info) { changes.push_back(info.m_cfgId); });
+        Sig().Competition.CompetitionRemove.Add(this, [this](int32_t cid) { removed.push_back(cid); });
+    }
+    ~NetCompetitionTest() override
+    {
+        NetCompetition::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetCompetition& competitions() { return NetCompetition::sharedInstance(); }
+
+    void At(int32_t seconds)
+    {
+        GameTime::SetServerTime(kDay + seconds);
+        log.Take("跨天了");
+    }
+
+    static std::vector<int32_t> Cached()
+    {
+        std::vector<int32_t> ids;
+        for (const auto& [cid, info] : competitions().competitionInfos()) {
+            ids.push_back(cid);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    std::vector<int32_t> changes;
+    std::vector<int32_t> removed;
+};
+
+TEST_F(NetCompetitionTest, AGroupsNewCompetitionReplacesItsOldOne)
+{
+    Receive(Wire::G2U_Competition{{{.cfgId = 11}, {.cfgId = 21}}});
+    EXPECT_TRUE(changes.empty()) << "the first list changes nothing that was shown";
+    Receive(Wire::G2U_Competition{{{.cfgId = 12, .beginTime = 5}}});
+    EXPECT_EQ(changes, std::vector<int32_t>{12});
+    EXPECT_EQ(Cached(), (std::vector<int32_t>{12, 21}));
+
+    Receive(Wire::G2U_CompetitionRemove{3});
+    Receive(Wire::G2U_CompetitionRemove{2});
+    EXPECT_EQ(removed, (std::vector<int32_t>{-1, 21}));
+    EXPECT_EQ(Cached(), std::vector<int32_t>{12});
+}
+
+TEST_F(NetCompetitionTest, ACompetitionNotJoinedOffersItsSignUpThenGivesWayToTheNext)
+{
+    Receive(Wire::G2U_Competition{{{.cfgId = 11, .beginTime = kDay + 1000}}});
+    struct Case {
+        int32_t now, cid, left;
+    };
+    for (const Case c : {Case{4000, 11, 600}, Case{4700, 0, 0}, Case{5200, 13, 0}}) {
+        SCOPED_TRACE(c.now);
+        At(c.now);
+        EXPECT_EQ(competitions().GetCompetitionCid(1), c.cid);
+        EXPECT_EQ(competitions().GetCompetitionTime(1), c.left);
+    }
+}
+
+TEST_F(NetCompetitionTest, AJoinedCompetitionRunsPaysItsRanksAndWaitsAfterTheClaim)
+{
+    Receive(Wire::G2U_CompetitionSignUpResult{11, 0, kDay, 2});
+    ASSERT_TRUE(competitions().GetCompetitionInfo(11)->m_join);
+    At(7000);
+    EXPECT_EQ(competitions().GetCompetitionTime(1), 200);
+    EXPECT_EQ(competitions().GetCompetitionEndTime(1), 2000);
+    EXPECT_FALSE(competitions().IsRankRewardTime(1));
+
+    At(8000);
+    EXPECT_TRUE(competitions().IsRankRewardTime(1));
+    EXPECT_EQ(competitions().IsCanGetReward(1), 0) << "no ranking yet: it is asked for";
+    EXPECT_EQ(TakeSent<Wire::U2G_CompetitionRankInfo>().at(0).cfgId, 11);
+    struct Case {
+        std::vector<Wire::CompetitionRankInfo> list;
+        int32_t rank, claimable;
+    };
+    const Case cases[] = {
+        {{{.code = 5, .value = 9, .time = 3}, {.code = 77, .value = 9, .time = 2}, {.code = 6, .value = 5}}, 1, 1},
+        {{{.code = 5, .value = 9}, {.code = 6, .value = 8}, {.code = 77, .value = 5}}, 3, 0},
+        {{{.code = 5, .value = 9}, {.code = 77, .value = 8}}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rank);
+        Receive(Wire::G2U_CompetitionRankInfo{11, c.list});
+        EXPECT_EQ(competitions().GetRankByCompetitionId(11), c.rank);
+        EXPECT_EQ(competitions().IsCanGetReward(1), c.claimable);
+    }
+    Receive(Wire::G2U_CompetitionRankInfo{11, {}});
+    EXPECT_EQ(competitions().GetRankByCompetitionId(11), 2) << "a ranking without a list is ignored";
+
+    Receive(Wire::G2U_CompetitionRankRewardResult{11, -3});
+    EXPECT_FALSE(competitions().GetCompetitionInfo(11)->m_reward);
+    At(10000);
+    Receive(Wire::G2U_CompetitionRankRewardResult{11, 0});
+    EXPECT_EQ(competitions().GetCompetitionCid(1), 0);
+    At(10600);
+    EXPECT_EQ(competitions().GetCompetitionCid(1), 12);
+    EXPECT_EQ(competitions().GetRankByCompetitionId(21), -1);
+}
+
+} // namespace
