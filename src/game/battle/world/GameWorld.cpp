@@ -12,6 +12,7 @@
 #include "game/battle/world/PathSystems.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "game/battle/world/PositionSafetySystems.h"
+#include "game/battle/world/UnitPositionSystems.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteSheetCache.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -107,7 +108,7 @@ void GameWorld::LayOutFixedStep()
     add(world().System<ItemMoveToTargetSystem>());
     add(world().System<MoveWithParabolaSystem>());
     add(world().System<StopMoveComponentSystem>());
-    // TODO(UpdateUnitPositionSystem): add it here.
+    add(world().System<UpdateUnitPositionSystem>());
     add(world().System<MoveSystem>());
     // TODO(UpdateCameraBoundsCollidersSystem): add it last.
 }
@@ -143,7 +144,7 @@ void GameWorld::LayOutSimulation()
     group.Add(interpolateTimeUpdate());
     add(world().System<MonsterSkillShutScatteringSystem>());
     add(world().System<LifeSystem>());
-    // TODO(UpdateUnitPositionSystemForPresentation): add it last.
+    add(world().System<UpdateUnitPositionSystemForPresentation>());
 }
 
 void GameWorld::UnInit()
