@@ -2,6 +2,7 @@
 
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
@@ -56,6 +57,7 @@ PlayerData::PlayerData()
     Sig().Collection.CollectionUpLevel.Add(this, [this] { Recalculate(&PlayerData::CalculateCollectionBaseProperty); });
     Sig().Collection.CollectionUpStar.Add(this, [this] { Recalculate(&PlayerData::CalculateCollectionBaseProperty); });
     Sig().Medal.MedalRefresh.Add(this, [this] { Recalculate(&PlayerData::CalculateMedalProperty); });
+    Sig().Pet.UpdatePetProperty.Add(this, [this] { Recalculate(&PlayerData::CalculatePetProperty); });
 }
 
 void PlayerData::Dispose()
@@ -109,7 +111,7 @@ void PlayerData::InitAllProperty()
     CalculateCollectionBaseProperty();
     // TODO(MasterData): CalculateMasterProperty().
     // TODO(PartnerData): CalculatePartnerProperty().
-    // TODO(PetData): ResetPetProperty(null).
+    ResetPetProperty(nullptr);
     CalculateMedalProperty();
     CalculatePlayerProperty();
 }
@@ -133,8 +135,25 @@ const List<int32_t>& PlayerData::passiveSkills()
     m_PassiveSkillList.AddRange(m_EquipPassiveSkill);
     m_PassiveSkillList.AddRange(m_HeadPassiveSkill);
     m_PassiveSkillList.AddRange(m_CollectionSkill);
-    // TODO(MasterData), TODO(PetData): then the master's and the pets' passives.
+    // TODO(MasterData): the master's passives come here, before the pets'.
+    m_PassiveSkillList.AddRange(m_PetPassive);
     return m_PassiveSkillList;
+}
+
+const List<int32_t>& PlayerData::addBuffs()
+{
+    m_AddBuffs.Clear();
+    // TODO(MasterData): the master's buffs come first.
+    m_AddBuffs.AddRange(m_PetBuff);
+    return m_AddBuffs;
+}
+
+const List<int32_t>& PlayerData::addEffects()
+{
+    m_AddEffects.Clear();
+    // TODO(MasterData), TODO(PartnerData): the master's and then the partners' effects come first.
+    m_AddEffects.AddRange(m_PetEffect);
+    return m_AddEffects;
 }
 
 void PlayerData::CalculateRoleProperty()
@@ -240,6 +259,30 @@ void PlayerData::CalculateMedalSource()
     }
 }
 
+void PlayerData::CalculatePetProperty()
+{
+    ResetPetProperty(nullptr);
+}
+
+void PlayerData::ResetPetProperty(const List<int32_t>* fightPets)
+{
+    try {
+        m_PetProperties.Clear();
+        m_PetFinalAddProperty.Clear();
+        m_PetFinalAddPrecent.Clear();
+        m_PetBuff.Clear();
+        m_PetEffect.Clear();
+        m_PetSkill.Clear();
+        m_PetPassive.Clear();
+        NetPet& pets = NetPet::sharedInstance();
+        PropertyCalculator::CalculatePetProperty(&pets.pets(), fightPets != nullptr ? fightPets : &pets.fightPets(),
+                                                 m_PetProperties, m_PetFinalAddProperty, m_PetFinalAddPrecent,
+                                                 m_PetSkill, m_PetEffect, m_PetBuff, m_PetPassive);
+    } catch (const std::exception& e) {
+        ULogFile::sharedInstance().LogError(std::string("ResetPetProperty error:") + e.what());
+    }
+}
+
 void PlayerData::OnRefineEquip(int32_t /*slot*/)
 {
     CalculateEquipBaseProperty();
@@ -273,17 +316,16 @@ void PlayerData::CalculatePlayerProperty()
     }
     m_PlayerAllProperty.Clear();
     m_BattleBaseProperty.Clear();
-    // TODO(MasterData), TODO(PartnerData), TODO(PetData): their tables join the sums below, the master's and the
-    // partners' bases and the pets' after the collections', the master's and the pets' percentages and finals after
-    // the collections' too.
+    // TODO(MasterData), TODO(PartnerData): their tables join the sums below after the collections': the master's and
+    // then the partners' bases, and the master's percentages and finals.
     for (const Properties* base : {&m_TalentProperties, &m_RoleProperties, &m_EquipProperties, &m_HeadProperties,
-                                   &m_CollectionProperties, &m_MedalBaseProperty}) {
+                                   &m_CollectionProperties, &m_PetProperties, &m_MedalBaseProperty}) {
         AddNonZeroKeys(m_PlayerAllProperty, *base);
         AddNonZeroKeys(m_BattleBaseProperty, *base);
     }
     _tempFinalPrecents.Clear();
     for (const Properties* percents : {&m_EquipFinalAddPrecent, &m_TalentFinalAddPrecent, &m_HeadFinalAddPrecent,
-                                       &m_CollectionFinalAddPrecent, &m_MedalPrecent}) {
+                                       &m_CollectionFinalAddPrecent, &m_PetFinalAddPrecent, &m_MedalPrecent}) {
         AddNonZeroKeys(_tempFinalPrecents, *percents);
     }
     for (const auto& [id, percent] : _tempFinalPrecents) {
@@ -293,7 +335,7 @@ void PlayerData::CalculatePlayerProperty()
         }
     }
     for (const Properties* finals : {&m_TalentFinalAddProperty, &m_HeadFinalAddProperty, &m_EquipFinalAddProperty,
-                                     &m_CollectionFinalAddProperty, &m_MedalFinalProperty}) {
+                                     &m_CollectionFinalAddProperty, &m_PetFinalAddProperty, &m_MedalFinalProperty}) {
         AddNonZeroKeys(m_PlayerAllProperty, *finals);
     }
 

@@ -49,6 +49,11 @@ public:
     /// The same list each time: copy it to keep it.
     const OrvenKit::List<int32_t>& passiveSkills();
     const OrvenKit::Dictionary<int32_t, int32_t>& activeSkills() const { return m_EquipActiveSkill; }
+    /// The same lists each time: copy them to keep them.
+    const OrvenKit::List<int32_t>& addBuffs();
+    const OrvenKit::List<int32_t>& addEffects();
+    /// The fighting pets' skills: group to level.
+    const OrvenKit::Dictionary<int32_t, int32_t>& petSkill() const { return m_PetSkill; }
     /// The `Role` of the body the player fights with.
     int32_t roleId() const;
     /// The rows of the weapons worn, by slot.
@@ -62,6 +67,9 @@ public:
     void CalculateTalentProperty();
     void CalculateCollectionBaseProperty();
     void CalculateMedalProperty();
+    void CalculatePetProperty();
+    /// With these pets fighting, or with null those of the player's line-up.
+    void ResetPetProperty(const OrvenKit::List<int32_t>* fightPets);
     void OnRefineEquip(int32_t slot);
     /// Patrol bonuses of the collections: `PatrolGold` 0, `PatrolExp` 1.
     int32_t GetCollectionEffectByType(int32_t type) const { return m_CollectionEffects.GetValueOrDefault(type); }
@@ -137,7 +145,15 @@ private:
     // TODO(MasterData): the master's tables, buffs, effects and passives with its trammels and evolutions, on
     // Sig().Master.UpdateMasterProperty.
     // TODO(PartnerData): the partners' base and effects with their trammels, on Sig().Partner.UpdatePartnerProperty.
-    // TODO(PetData): the pets' tables, skills, effects, buffs and passives, on Sig().Pet.UpdatePetProperty.
+    Properties m_PetProperties;
+    Properties m_PetFinalAddProperty;
+    Properties m_PetFinalAddPrecent;
+    OrvenKit::List<int32_t> m_PetBuff;
+    OrvenKit::List<int32_t> m_PetEffect;
+    OrvenKit::Dictionary<int32_t, int32_t> m_PetSkill;
+    OrvenKit::List<int32_t> m_PetPassive;
+    OrvenKit::List<int32_t> m_AddBuffs;
+    OrvenKit::List<int32_t> m_AddEffects;
     Properties m_BattleBaseProperty;
     Properties _tempFinalPrecents;
     OrvenKit::List<int32_t> m_PassiveSkillList;

@@ -1,6 +1,7 @@
 #include "game/units/PropertyCalculator.h"
 
 #include "engine/core/Errors.h"
+#include "game/features/growth/PetData.h"
 #include "game/features/player/NetHead.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/tables/CollectionTrammels.h"
@@ -10,11 +11,13 @@
 #include "game/tables/LeaderEvolution.h"
 #include "game/tables/LeaderTrammels.h"
 #include "game/tables/Medal.h"
+#include "game/tables/PetsEffect.h"
 #include "game/tables/Role.h"
 #include "game/tables/RoleTalent.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/growth/Collection.h"
 #include "game/tables/growth/Equip.h"
+#include "game/tables/growth/PetsBreak.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <stdexcept>
@@ -305,6 +308,52 @@ void CalculateMedalProperty(int32_t medalLevel, Properties& table, Properties& f
         }
     }
     AddProperty(table, medal->BaseProp);
+}
+
+void CalculatePetProperty(const Dictionary<int32_t, Shared<PetData>>* pets, const Ids* fightPets, Properties& table,
+                          Properties& finalFlat, Properties& finalPercent, SkillLevels& petSkills, Ids& effects,
+                          Ids& buffs, Ids& passives)
+{
+    if (pets == nullptr) {
+        return;
+    }
+    const auto addPositive = [](Ids& to, TArrayView<int32_t> ids) {
+        for (const int32_t id : ids) {
+            if (id > 0) {
+                to.Add(id);
+            }
+        }
+    };
+    for (const auto& [id, pet] : *pets) {
+        if (!pet || !pet->isActive()) {
+            continue;
+        }
+        const Row<DBConfig::PetsBreak> breakRow = DBConfig::PetsBreak::GetByPetIdAndLv(pet->id(), pet->breakLevel());
+        if (!breakRow || breakRow->AddProp.Length() < 3) {
+            continue;
+        }
+        AddProperty(finalPercent, breakRow->AddProp[0], static_cast<float>(breakRow->AddProp[2]));
+        if (fightPets == nullptr || !fightPets->Contains(pet->id())) {
+            continue;
+        }
+        for (const auto& [property, value] : pet->GetlevelUpProps()) {
+            AddProperty(table, property, static_cast<float>(value));
+        }
+        if (!petSkills.TryAdd(breakRow->BaseSkill, breakRow->BaseSkillLv)) {
+            throw std::runtime_error("two fighting pets give the skill " + std::to_string(breakRow->BaseSkill));
+        }
+        addPositive(effects, breakRow->AddEffect);
+        for (const auto& [pos, slot] : pet->slots()) {
+            const Row<DBConfig::PetsEffect> effect = DBConfig::PetsEffect::Get(slot->effectId());
+            if (!effect) {
+                continue;
+            }
+            addPositive(buffs, effect->AddBuff);
+            addPositive(effects, effect->AddEffect);
+            addPositive(passives, effect->AddPassive);
+            AddProperty(finalFlat, effect->AddProp);
+        }
+    }
 }
 
 } // namespace TansyGame::PropertyCalculator

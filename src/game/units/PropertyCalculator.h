@@ -13,6 +13,8 @@ class Equip;
 
 namespace TansyGame {
 
+class PetData;
+
 namespace Msg {
 struct CollectionInfo;
 } // namespace Msg
@@ -73,6 +75,11 @@ void CalculateCollectionProperty(const OrvenKit::List<Engine::Shared<Msg::Collec
                                  OrvenKit::Dictionary<int32_t, int32_t>& effects, Ids& passives);
 void CalculateCollectionTrammalsProperty(const Ids* ids, Properties& table);
 void CalculateMedalProperty(int32_t medalLevel, Properties& table, Properties& finalFlat, Properties& finalPercent);
+/// Every active pet's breakthrough percentage; the fighting ones also give their levels' properties, their skill,
+/// effects, and their slots' buffs, effects, passives and finals. Two fighters with one skill throw.
+void CalculatePetProperty(const OrvenKit::Dictionary<int32_t, Engine::Shared<PetData>>* pets, const Ids* fightPets,
+                          Properties& table, Properties& finalFlat, Properties& finalPercent, SkillLevels& petSkills,
+                          Ids& effects, Ids& buffs, Ids& passives);
 
 // TODO(MasterData): CalculateMasterProperty(master, table, buffs, effects, passives, finalFlat, finalPercent): the
 // LeaderLevel row's base_prop, then for each skill position the LeaderSkill row of (master, position, level): its
@@ -80,8 +87,6 @@ void CalculateMedalProperty(int32_t medalLevel, Properties& table, Properties& f
 // TODO(PartnerData): CalculatePartnerProperty(partners, effects, table): for each unlocked partner, its star row's
 // skill_effect and its level row's base_prop.
 // TODO(PartnerTrammalData): CalulatePartnerTrammel(trammels, table): the base_prop of each active trammel's row.
-// TODO(PetData): CalculatePetProperty(pets, fightPets, table, finalFlat, finalPercent, petSkills, effects, buffs,
-// passives): the break row's percent for every active pet, the rest for the fighting ones only.
 
 } // namespace PropertyCalculator
 } // namespace TansyGame

@@ -1,3 +1,4 @@
+#include "game/features/growth/PetData.h"
 #include "game/units/PropertyCalculator.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -93,6 +94,35 @@ TEST_F(PropertyCalculatorTest, TheFirstPieceWithAnActiveSkillKeepsIt)
     Calc::GetWeaponSkills(worn, active);
     EXPECT_EQ(active[60], 2);
     EXPECT_EQ(Calc::GetEquipWeapons(worn).Count(), 1);
+}
+
+TEST_F(PropertyCalculatorTest, OnlyFightingPetsGiveMoreThanTheirBreakthrough)
+{
+    LoadTables({{"Pets", "id,group_lv,slot_max\n7,1,0\n8,1,0\n9,1,0\n"},
+                {"PetsLv", "id,group_id,lv,base_prop\n1002,1,2,103 40\n"},
+                {"PetsBreak", "id,add_prop,base_skill,base_skill_lv,add_effect\n700,104 0 500,88,1,5\n"
+                              "800,104 0 300,89,2,0 6\n900,104 0 100,88,3,0\n"}});
+    OrvenKit::Dictionary<int32_t, Engine::Shared<PetData>> pets;
+    for (const int32_t id : {7, 8, 9}) {
+        auto pet = Engine::MakeShared<PetData>(id, 2, 0, id != 9);
+        pet->Init();
+        pets.Add(id, pet);
+    }
+    const Calc::Ids fighting{7};
+    Calc::SkillLevels skills;
+    Calc::Ids effects, buffs;
+    Calc::CalculatePetProperty(&pets, &fighting, base, flat, percent, skills, effects, buffs, passives);
+    EXPECT_EQ(percent[kDef], 500 + 300) << "pet 9 is not active";
+    EXPECT_EQ(base[kAtk], 40) << "pet 8 does not fight";
+    EXPECT_EQ(skills[88], 1);
+    EXPECT_FALSE(skills.ContainsKey(89));
+    EXPECT_THAT(effects, testing::ElementsAre(5));
+
+    pets.At(9) = Engine::MakeShared<PetData>(9, 2, 0, true);
+    const Calc::Ids sameSkill{7, 9};
+    skills.Clear();
+    EXPECT_THROW(Calc::CalculatePetProperty(&pets, &sameSkill, base, flat, percent, skills, effects, buffs, passives),
+                 std::runtime_error);
 }
 
 } // namespace
