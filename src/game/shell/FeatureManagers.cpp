@@ -33,6 +33,7 @@
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/units/skills/SkillHelper.h"
+#include "game/units/skills/WarGameEffectHelper.h"
 
 namespace TansyGame::FeatureManagers {
 
@@ -92,9 +93,9 @@ constexpr Entry kManagers[] = {
     Manager<NetTower>,
     Manager<NetWarGame>,
     Manager<NetPet>,
-    // TODO(WarGameEffectHelper): CreateOnly<WarGameEffectHelper>,
+    CreateOnly<WarGameEffectHelper>,
     Manager<NetMedal>,
-    // TODO(WarGameEffectHelper): DestroyOnly<WarGameEffectHelper>,
+    DestroyOnly<WarGameEffectHelper>,
     // TODO(NetLoopActivity): Manager<NetLoopActivity>,
     Manager<NetMainMenu>,
     Manager<NetArena>,
