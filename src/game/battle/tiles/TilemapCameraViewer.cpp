@@ -1,0 +1,270 @@
+#include "game/battle/tiles/TilemapCameraViewer.h"
+
+#include "engine/core/Arithmetic.h"
+#include "engine/core/types/Register.h"
+#include "engine/render/Screen.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/textures/RenderTexture.h"
+#include "engine/render/tiles/Grid.h"
+#include "engine/render/tiles/Tilemap.h"
+#include "engine/render/tiles/TilemapRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/base/runtime/scene/CameraTracker.h"
+
+#include <cmath>
+
+namespace TansyGame {
+
+using Engine::CeilToInt;
+using Engine::FloorToInt;
+using Engine::Rect;
+using Engine::Ref;
+using Engine::Tilemap;
+using Engine::Vector2;
+using Engine::Vector2Int;
+
+ENGINE_REGISTER(RandomTile)
+{
+    type.Field("tileAsset", &RandomTile::tileAsset);
+    type.Field("probability", &RandomTile::probability);
+}
+
+ENGINE_REGISTER(BorderTiles)
+{
+    type.Field("N", &BorderTiles::N);
+    type.Field("NE", &BorderTiles::NE);
+    type.Field("E", &BorderTiles::E);
+    type.Field("ES", &BorderTiles::ES);
+    type.Field("S", &BorderTiles::S);
+    type.Field("SW", &BorderTiles::SW);
+    type.Field("W", &BorderTiles::W);
+    type.Field("WN", &BorderTiles::WN);
+}
+
+ENGINE_REGISTER(TilemapCameraViewer)
+{
+    type.Field("m_camera", &TilemapCameraViewer::m_camera);
+    type.Field("m_grid", &TilemapCameraViewer::m_grid);
+    type.Field("m_tilemap", &TilemapCameraViewer::m_tilemap);
+    type.Field("m_tilemapBorderLayer", &TilemapCameraViewer::m_tilemapBorderLayer);
+    type.Field("m_randomTiles", &TilemapCameraViewer::m_randomTiles);
+    type.Field("m_borderTiles", &TilemapCameraViewer::m_borderTiles);
+    type.Field("m_seed", &TilemapCameraViewer::m_seed);
+}
+
+int32_t TilemapCameraViewer::EncodeTileId(Vector2Int position)
+{
+    const auto x = static_cast<uint32_t>(position.x + 32768);
+    const auto y = static_cast<uint32_t>(position.y) << 16 ^ 0x80000000U;
+    return static_cast<int32_t>(x | y);
+}
+
+Vector2Int TilemapCameraViewer::DecodeTileId(int32_t code)
+{
+    const auto bits = static_cast<uint32_t>(code);
+    return {static_cast<int32_t>(bits & 0xFFFFU) - 32768, static_cast<int32_t>(bits >> 16) - 32768};
+}
+
+Vector2 TilemapCameraViewer::GetScreenSize(const Engine::Camera& camera)
+{
+    if (const Ref<Engine::RenderTexture> target = camera.targetTexture()) {
+        return {static_cast<float>(target->width()), static_cast<float>(target->height())};
+    }
+    return {static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())};
+}
+
+Rect TilemapCameraViewer::GetCameraRect(const Engine::Camera& camera, float tileSize, int32_t tileEnlarge)
+{
+    const Vector2 screen = GetScreenSize(camera);
+    float aspect = screen.x / screen.y;
+    if (std::isnan(aspect)) {
+        aspect = 1;
+    }
+    const Vector2 half(aspect * camera.orthographicSize(), camera.orthographicSize());
+    const Engine::Vector3 center = camera.transform()->position();
+    const Rect view = Rect::MinMax(Vector2(center.x, center.y) - half, Vector2(center.x, center.y) + half);
+    if (tileSize == 0) {
+        return view;
+    }
+    const float t = std::abs(tileSize);
+    int32_t l = 0;
+    int32_t r = 0;
+    int32_t b = 0;
+    int32_t u = 0;
+    if (tileSize < 0) {
+        l = CeilToInt((view.xMin() + t / 2) / t);
+        r = FloorToInt((view.xMax() - t / 2) / t);
+        b = CeilToInt((view.yMin() + t / 2) / t);
+        u = FloorToInt((view.yMax() - t / 2) / t);
+    } else {
+        l = FloorToInt(view.xMin() / t);
+        r = CeilToInt(view.xMax() / t);
+        b = FloorToInt(view.yMin() / t);
+        u = CeilToInt(view.yMax() / t);
+    }
+    l -= tileEnlarge;
+    r += tileEnlarge;
+    b -= tileEnlarge;
+    u += tileEnlarge;
+    const auto at = [t](int32_t cells) { return t * static_cast<float>(cells); };
+    return Rect::MinMax(at(l), at(b), at(r), at(u));
+}
+
+Engine::Random& TilemapCameraViewer::random()
+{
+    if (!m_random) {
+        m_random.emplace(static_cast<uint64_t>(static_cast<uint32_t>(m_seed)));
+    }
+    return *m_random;
+}
+
+void TilemapCameraViewer::OnValueChanged_seed()
+{
+    if (m_random) {
+        m_random.emplace(static_cast<uint64_t>(static_cast<uint32_t>(m_seed)));
+    }
+}
+
+void TilemapCameraViewer::Check()
+{
+    if (!m_camera) {
+        m_camera = OrvenKit::EngineUtils::mainCamera();
+    }
+    if (!m_tilemap) {
+        m_grid = GetComponent<Engine::Grid>();
+        m_tilemap = m_grid ? m_grid->GetComponentInChildren<Tilemap>(Engine::Inactive::Include) : nullptr;
+    }
+}
+
+Vector2 TilemapCameraViewer::Pitch() const
+{
+    return m_grid ? m_grid->pitch() : Vector2::One();
+}
+
+void TilemapCameraViewer::OnCreate()
+{
+    TryGetBorderLayer();
+}
+
+void TilemapCameraViewer::OnLateFrame()
+{
+    Check();
+    if (!m_camera || !m_tilemap) {
+        return;
+    }
+    const Rect view = GetCameraRect(*m_camera);
+    const Vector2 pitch = Pitch();
+    const int32_t x0 = FloorToInt(view.xMin() / pitch.x);
+    const int32_t x1 = FloorToInt(view.xMax() / pitch.x);
+    const int32_t y0 = FloorToInt(view.yMin() / pitch.y);
+    const int32_t y1 = FloorToInt(view.yMax() / pitch.y);
+    // The view first, then the ring around it, which also draws the border one cell ahead of the camera.
+    for (int32_t ring = 0; ring <= 1; ++ring) {
+        for (int32_t y = y0 - ring; y <= y1 + ring; ++y) {
+            for (int32_t x = x0 - ring; x <= x1 + ring; ++x) {
+                GenerateRandomTile({x, y}, m_tileRecorder);
+            }
+        }
+    }
+}
+
+bool TilemapCameraViewer::GenerateRandomTile(Vector2Int position, TileRecords& records)
+{
+    if (m_borderTiles.HasAny() && m_tileBounds.width > 0 && m_tileBounds.height > 0) {
+        GenerateBorderTile(position);
+    }
+    if (!m_tilemap || m_tilemap->HasTile(position)) {
+        return false;
+    }
+    const int32_t id = EncodeTileId(position);
+    if (const int32_t* recorded = records.Find(id);
+        recorded && *recorded >= 0 && std::cmp_less(*recorded, m_randomTiles.size())) {
+        m_tilemap->SetTile(position, m_randomTiles[static_cast<size_t>(*recorded)].tileAsset);
+        return true;
+    }
+    const int32_t index = SelectRandomIndex();
+    if (index < 0) {
+        return false;
+    }
+    records.Set(id, index);
+    m_tilemap->SetTile(position, m_randomTiles[static_cast<size_t>(index)].tileAsset);
+    return true;
+}
+
+void TilemapCameraViewer::GenerateBorderTile(Vector2Int position)
+{
+    const auto x = static_cast<float>(position.x);
+    const auto y = static_cast<float>(position.y);
+    const Rect& bounds = m_tileBounds;
+    // 0 west or south, 1 inside, 2 east or north.
+    const auto side = [](float value, float min, float max) {
+        return value == min - 1 ? 0 : value == max ? 2 : min - 1 < value && value < max ? 1 : -1;
+    };
+    const int32_t column = side(x, bounds.xMin(), bounds.xMax());
+    const int32_t row = side(y, bounds.yMin(), bounds.yMax());
+    if (column < 0 || row < 0) {
+        return;
+    }
+    const BorderTiles& tiles = m_borderTiles;
+    const Ref<Engine::Tile> table[3][3] = {
+        {tiles.SW, tiles.S, tiles.ES}, {tiles.W, nullptr, tiles.E}, {tiles.WN, tiles.N, tiles.NE}};
+    const Ref<Engine::Tile> tile = table[row][column];
+    if (!tile) {
+        return;
+    }
+    if (const Ref<Tilemap> layer = TryGetBorderLayer(); layer && !layer->HasTile(position)) {
+        layer->SetTile(position, tile);
+    }
+}
+
+int32_t TilemapCameraViewer::SelectRandomIndex()
+{
+    Engine::Random& generator = random();
+    const auto count = static_cast<int32_t>(m_randomTiles.size());
+    if (count < 1) {
+        return -1;
+    }
+    int32_t total = 0;
+    for (RandomTile& tile : m_randomTiles) {
+        tile.probability = std::max(tile.probability, 0);
+        total += tile.probability;
+    }
+    if (total == 0) {
+        for (RandomTile& tile : m_randomTiles) {
+            tile.probability = 1;
+        }
+        total = count;
+    }
+    int32_t r = generator.Range(0, total);
+    for (int32_t index = 0; index < count; ++index) {
+        r -= m_randomTiles[static_cast<size_t>(index)].probability;
+        if (r < 0) {
+            return index;
+        }
+    }
+    return 0;
+}
+
+Ref<Tilemap> TilemapCameraViewer::TryGetBorderLayer()
+{
+    if (m_tilemapBorderLayer) {
+        return m_tilemapBorderLayer;
+    }
+    if (!m_tilemap || !m_borderTiles.HasAny()) {
+        return nullptr;
+    }
+    const Ref<Engine::TilemapRenderer> floor = m_tilemap->GetComponent<Engine::TilemapRenderer>();
+    if (!floor) {
+        return nullptr;
+    }
+    const Ref<Engine::SceneObject> clone = m_tilemap->sceneObject()->CloneUnder(m_tilemap->transform()->parent());
+    // The clone keeps the old order, and so draws above the floor.
+    floor->SetSortingOrder(floor->sortingOrder() - 1);
+    clone->transform()->SetLocalPlacement({}, {}, Engine::Vector3::One());
+    m_tilemapBorderLayer = clone->GetComponent<Tilemap>();
+    m_tilemapBorderLayer->ClearAllTiles();
+    return m_tilemapBorderLayer;
+}
+
+} // namespace TansyGame

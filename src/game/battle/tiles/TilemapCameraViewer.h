@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/core/math/Rect.h"
+#include "engine/scene/Behaviour.h"
+#include "kit/base/collections/Dictionary.h"
+
+#include <optional>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Grid;
+class Tile;
+class Tilemap;
+} // namespace Engine
+
+namespace TansyGame {
+
+/// One floor tile to draw, and its weight among the others.
+struct RandomTile {
+    ENGINE_STRUCT(RandomTile);
+
+    Engine::Ref<Engine::Tile> tileAsset;
+    int32_t probability = 50;
+};
+
+/// The tiles of the map's edge: its four sides and four corners. Any may be missing.
+struct BorderTiles {
+    ENGINE_STRUCT(BorderTiles);
+
+    bool HasAny() const { return N || NE || E || ES || S || SW || W || WN; }
+
+    Engine::Ref<Engine::Tile> N;
+    Engine::Ref<Engine::Tile> NE;
+    Engine::Ref<Engine::Tile> E;
+    Engine::Ref<Engine::Tile> ES;
+    Engine::Ref<Engine::Tile> S;
+    Engine::Ref<Engine::Tile> SW;
+    Engine::Ref<Engine::Tile> W;
+    Engine::Ref<Engine::Tile> WN;
+};
+
+/// Keeps a floor without edges filled around the camera. Late in every frame it gives each empty cell in view, and the
+/// ring of cells around it, a tile drawn by weight; the choice is kept by cell, so that a cell emptied and seen again
+/// gets the same tile. Once the map has a border, the edge's tiles are drawn on a layer above the floor as the camera
+/// reveals them.
+class TilemapCameraViewer final : public Engine::Behaviour {
+    ENGINE_TYPE(TilemapCameraViewer, Engine::Behaviour);
+
+public:
+    static constexpr int32_t kExecutionOrder = 100;
+
+    using TileRecords = OrvenKit::Dictionary<int32_t, int32_t>;
+
+    /// Unique for x and y from -32768 to 32767.
+    static int32_t EncodeTileId(Engine::Vector2Int position);
+    static Engine::Vector2Int DecodeTileId(int32_t code);
+
+    /// What the orthographic camera shows, snapped outwards (`tileSize` > 0) or inwards (< 0) to squares of that side
+    /// and widened by `tileEnlarge` of them.
+    static Engine::Rect GetCameraRect(const Engine::Camera& camera, float tileSize = 0, int32_t tileEnlarge = 0);
+    static Engine::Vector2 GetScreenSize(const Engine::Camera& camera);
+
+    /// Fills one cell unless it has a floor tile. True when it got one.
+    bool GenerateRandomTile(Engine::Vector2Int position, TileRecords& records);
+    /// Draws the edge's tile of a cell on the border ring.
+    void GenerateBorderTile(Engine::Vector2Int position);
+    /// An index of `m_randomTiles` drawn by weight; -1 without choices. Weights below 0 become 0, and when all are 0,
+    /// all become 1.
+    int32_t SelectRandomIndex();
+    /// Made on the first call when there are border tiles and the floor is drawn.
+    Engine::Ref<Engine::Tilemap> TryGetBorderLayer();
+
+    /// Takes the main camera, the grid and the floor where they are not set.
+    void Check();
+
+    Engine::Random& random();
+    void OnValueChanged_seed();
+
+    /// The map's area inside its border, in cells; empty without a border.
+    const Engine::Rect& tileBounds() const { return m_tileBounds; }
+    void SetTileBounds(const Engine::Rect& bounds) { m_tileBounds = bounds; }
+    const TileRecords& tileRecorder() const { return m_tileRecorder; }
+
+    Engine::Ref<Engine::Camera> m_camera;
+    Engine::Ref<Engine::Grid> m_grid;
+    Engine::Ref<Engine::Tilemap> m_tilemap;
+    Engine::Ref<Engine::Tilemap> m_tilemapBorderLayer;
+    std::vector<RandomTile> m_randomTiles;
+    BorderTiles m_borderTiles;
+    int32_t m_seed = 0;
+
+protected:
+    void OnCreate() override;
+    void OnLateFrame() override;
+
+private:
+    Engine::Vector2 Pitch() const;
+
+    Engine::Rect m_tileBounds;
+    TileRecords m_tileRecorder;
+    std::optional<Engine::Random> m_random;
+};
+
+} // namespace TansyGame
