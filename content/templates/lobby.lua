@@ -4,7 +4,7 @@ use "ui"
 
 local color, gap = theme.color, theme.gap
 
-local TEXT = {stages = 3400001, start = 3400002, choose = 3400003, best = 3400004, locked = 3400005}
+local TEXT = {stages = 3400001, start = 3400002, choose = 3400003, best = 3400004, go = 3400006, claim = 3400007}
 
 -- How much of one thing the player has, with a button that leads to more and, for energy, the time to the next point.
 local coin = widget({size = {300, 80}}, function(_, contents)
@@ -66,7 +66,26 @@ window "StageSelectWindow" {
     image "Backdrop" {sprite = "UI/Texture/lobby.png", raycastTarget = true},
     box "MainNode" {
         inset = 0,
-        box "MainTaskNode" {size = {900, 160}, at = "top", pos = {0, -480}, active = false},
+        box "MainTaskNode" {
+            size = {960, 250}, at = "top", pos = {0, -520}, active = false,
+            component "Image" {sprite = "@Common/panel"},
+            text "MainTaskDesc" {size = {420, 90}, at = "topLeft", pos = {40, -30}, alignment = "Left"},
+            slider "TaskSlider" {tone = "green", size = {420, 60}, at = "bottomLeft", pos = {30, 40}},
+            list "TaskReward" {
+                size = {260, 130}, at = "right", pos = {-222, -10}, spacing = gap / 2,
+                cell "Reward" {
+                    size = {120, 120},
+                    box "LimitTime" {
+                        size = {120, 40}, at = "top", pos = {0, 20}, active = false,
+                        box "_timeBg" {inset = 0, component "Image" {sprite = "@Common/rounded", color = color.bad},
+                            caption "ExTime" {inset = 0, fontSize = theme.fontSize.small - 8}},
+                    },
+                },
+            },
+            button "GoToTask" {tone = "green", text = TEXT.go, size = {180, 100}, at = "right", pos = {-24, 0}},
+            button "MainTaskGetReward" {text = TEXT.claim, size = {180, 100}, at = "right", pos = {-24, 0}, active = false},
+            icon "MainTaskComplete" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "topLeft", pos = {400, -20}, active = false},
+        },
         column "Stage" {
             size = {860, 0}, at = "center", pos = {0, 60}, spacing = gap,
             card "Picture" {

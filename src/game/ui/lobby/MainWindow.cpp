@@ -1,6 +1,7 @@
 #include "game/ui/lobby/MainWindow.h"
 
 #include "engine/ui/layout/LayoutHints.h"
+#include "game/features/lobby/NetGM.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -44,7 +45,10 @@ void MainWindow::OnAfterOpen()
     const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
     manager->Open(WindowIDsStatic::TopResWindow());
     manager->Open(WindowIDsStatic::StageSelectWindow());
-    // TODO(NetGM): open the GmButton window when the player's game-master level is above 0.
+    // TODO(GmButton): opens once it has a template.
+    if (NetGM::valid() && NetGM::sharedInstance().GmLevel() > 0 && WindowIDsStatic::GmButton()->HasTemplate()) {
+        manager->Open(WindowIDsStatic::GmButton());
+    }
     if (!m_WasOpened) {
         InitUI();
     }

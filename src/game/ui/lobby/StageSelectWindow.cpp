@@ -1,17 +1,25 @@
 #include "game/ui/lobby/StageSelectWindow.h"
 
+#include "engine/ui/controls/Slider.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/tasks/NetMainTask.h"
 #include "game/messages/StageMessages.h"
+#include "game/messages/TaskMessages.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Cond.h"
+#include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"
+#include "game/tables/Maintask.h"
 #include "game/ui/UI.h"
 #include "game/units/PlayerData.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/time/DateTime.h"
 #include "kit/core/services/Timer.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace TansyGame {
 
@@ -25,7 +33,8 @@ constexpr std::array<int32_t, 3> kTopRes{102, 202, 201};
 ENGINE_REGISTER(StageSelectWindow)
 {
     ENGINE_FIELDS(m_BtnStartBattle, m_BtnSelectStage, m_StageTitleText, m_ChallengeCost, m_StageIcon, m_StageSpecialTag,
-                  m_ChallengeTimeText, m_MainTaskNode, m_MainNode);
+                  m_ChallengeTimeText, m_MainTaskNode, m_MainTaskDesc, m_TaskSlider, m_MainTaskComplete,
+                  m_MainTaskGetReward, m_GoToTask, m_TaskReward, m_MainNode);
 }
 
 void StageSelectWindow::OnAwake()
@@ -37,12 +46,13 @@ void StageSelectWindow::OnAwake()
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::StageWindow()); });
     // TODO(DailyChallenge): m_BtnBackToMain shows m_MainNode again and hides the daily challenge's panel.
     Sig().MainStage.SelectStage.Add(this, &StageSelectWindow::RefreshStage);
-    // TODO(NetMainTask): subscribe RefreshMainTask to Sig().MainTask.MainTaskChange.
+    Sig().MainTask.MainTaskChange.Add(this, &StageSelectWindow::RefreshMainTask);
 }
 
 void StageSelectWindow::OnBeforeOpen()
 {
-    // TODO(PlayerData): recompute all of the player's properties once it can.
+    // TODO(PlayerData): recompute all of the player's properties (InitAllProperty) once the sample has the rows of
+    // the player's starting role; without them it logs an error at every opening.
     // TODO(UnlockManager): while an unlock is presented or a guide runs, play no entrance and leave isReady unset.
     isReady = true;
 }
@@ -68,6 +78,7 @@ void StageSelectWindow::OnDisabled()
 void StageSelectWindow::OnDispose()
 {
     Sig().MainStage.SelectStage.Remove(this, &StageSelectWindow::RefreshStage);
+    Sig().MainTask.MainTaskChange.Remove(this, &StageSelectWindow::RefreshMainTask);
     // TODO(GuideSystem): switch guides off.
     StopTimer();
     isReady = false;
@@ -104,8 +115,93 @@ void StageSelectWindow::RefreshStage()
 
 void StageSelectWindow::RefreshMainTask()
 {
-    // TODO(NetMainTask): the current main task, its progress, reward and claim; until then there is none to show.
-    m_MainTaskNode->SetActive(false);
+    const Row<DBConfig::Maintask> task =
+        NetMainTask::valid() ? DBConfig::Maintask::Get(NetMainTask::sharedInstance().mainTaskInfo().m_mainTaskId)
+                             : nullptr;
+    m_MainTaskNode->SetActive(static_cast<bool>(task));
+    if (!task) {
+        return;
+    }
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task->CondId);
+    if (!cond) {
+        return;
+    }
+    const int32_t progress = NetMainTask::sharedInstance().GetMainTaskProgress();
+    const int32_t count = cond->Count;
+    const bool isComplete = progress >= count;
+    m_MainTaskDesc->SetText(DBConfig::Language::GetStringFormat(cond->Des, count) +
+                            StringUtils::FormatFast("({0}/{1})", std::min(count, progress), count));
+    m_TaskSlider->SetRange(0, static_cast<float>(count));
+    m_TaskSlider->SetValueSilently(static_cast<float>(progress));
+    m_TaskSlider->SetInteractable(false);
+    m_MainTaskComplete->SetActive(isComplete);
+    // Both claim a finished task; the layout offers the one that says so.
+    m_MainTaskGetReward->sceneObject()->SetActive(isComplete);
+    m_GoToTask->sceneObject()->SetActive(!isComplete);
+    UIExtension::OnClickSet(m_MainTaskGetReward, [this, isComplete] {
+        if (isComplete) {
+            Claim();
+        }
+    });
+    const int32_t menu = task->MenuId;
+    UIExtension::OnClickSet(m_GoToTask, [this, isComplete, menu] {
+        if (isComplete) {
+            Claim();
+        } else {
+            CommonUtils::JumpToSystem(menu, true);
+        }
+    });
+    FillRewards(*task);
+    // TODO(RedPointSystem): bind the red dot on m_MainTaskNode to the main task's condition.
+}
+
+void StageSelectWindow::Claim()
+{
+    // TODO(GuideSystem): switch guides off.
+    NetMainTask::sharedInstance().RequestMainTaskReward();
+    // TODO(GOU_VFXPlayer): play "UI/maintask_finish" over m_MainTaskNode once the effect exists.
+}
+
+void StageSelectWindow::FillRewards(const DBConfig::Maintask& task)
+{
+    const Msg::G2U_MainTaskInfo& info = NetMainTask::sharedInstance().mainTaskInfo();
+    const int32_t cd = CommonUtils::GetCD(info.m_mainTaskBeginTime, task.LimitTime);
+    std::vector<std::pair<int32_t, int32_t>> items;
+    int32_t limitCount = 0;
+    if (cd > 0 && task.LimitItem > 0 && task.LimitNum > 0) {
+        items.emplace_back(task.LimitItem, task.LimitNum);
+        limitCount = 1;
+    }
+    items.emplace_back(task.Item, task.Num);
+    m_TaskReward->SetListData(
+        static_cast<int32_t>(items.size()), [this, items, limitCount, cd](int32_t i, Ref<Transform> cell) {
+            const Ref<Transform> limit = cell->Find("LimitTime");
+            const bool isLimited = i < limitCount;
+            limit->sceneObject()->SetActive(isLimited && cd > 0);
+            if (isLimited) {
+                const Ref<UIText> time = limit->Find("_timeBg/ExTime")->GetComponent<UIText>();
+                time->SetText(CommonUtils::GetShortTimeStr(cd));
+                StopTimer();
+                auto left = std::make_shared<float>(static_cast<float>(cd));
+                m_TimerRef = Timer::Register(1,
+                                             {this,
+                                              [this, left, time, cell](Timer& timer) {
+                                                  *left -= timer.duration();
+                                                  time->SetText(CommonUtils::GetShortTimeStr(*left));
+                                                  if (*left <= 0) {
+                                                      StopTimer();
+                                                      cell->sceneObject()->SetActive(false);
+                                                  }
+                                              }},
+                                             {}, true, true, this);
+            }
+            // TODO(EquipItem): the cell shows the item through EquipItem.SetData, with its frame of quality.
+            const auto [id, num] = items[i];
+            if (const Row<DBConfig::Item> item = DBConfig::Item::Get(id)) {
+                CommonUtils::SetSpriteByConfigPath(cell->Find("Icon")->GetComponent<Image>(), item->Icon);
+            }
+            cell->Find("Num")->GetComponent<UIText>()->SetText(CommonUtils::ConvertNumber(num));
+        });
 }
 
 void StageSelectWindow::StartBattle()

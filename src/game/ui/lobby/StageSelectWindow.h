@@ -3,6 +3,10 @@
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 
+namespace DBConfig {
+class Maintask;
+}
+
 namespace OrvenKit {
 class Timer;
 }
@@ -30,6 +34,8 @@ private:
     void RefreshMainTask();
     void StartBattle();
     void StopTimer();
+    void Claim();
+    void FillRewards(const DBConfig::Maintask& task);
 
     Ref<Button> m_BtnStartBattle;
     Ref<Button> m_BtnSelectStage;
@@ -39,6 +45,12 @@ private:
     Ref<SceneObject> m_StageSpecialTag;
     Ref<UIText> m_ChallengeTimeText;
     Ref<SceneObject> m_MainTaskNode;
+    Ref<UIText> m_MainTaskDesc;
+    Ref<Slider> m_TaskSlider;
+    Ref<SceneObject> m_MainTaskComplete;
+    Ref<Button> m_MainTaskGetReward;
+    Ref<Button> m_GoToTask;
+    Ref<CommonList> m_TaskReward;
     Ref<SceneObject> m_MainNode;
 
     HandleRef<OrvenKit::Timer> m_TimerRef;

@@ -1,5 +1,7 @@
 #include "game/ui/lobby/TopResWindow.h"
 
+#include "game/features/lobby/NetGM.h"
+#include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/shell/GameTime.h"
@@ -243,8 +245,18 @@ ENGINE_REGISTER(TopResWindow)
 
 void TopResWindow::OnAwake()
 {
-    // TODO(NetGM): with a game-master level above 0, m_GmOffOn opens the GmButton window, or closes it when it is open.
-    m_GmOffOn->sceneObject()->SetActive(false);
+    if (NetGM::valid() && NetGM::sharedInstance().GmLevel() > 0) {
+        m_GmOffOn->sceneObject()->SetActive(WindowIDsStatic::GmButton()->HasTemplate());
+        UIExtension::OnClickSet(m_GmOffOn, [] {
+            const Ref<WindowID> gm = WindowIDsStatic::GmButton();
+            const Ref<Window> instance = gm->windowInstance();
+            if (instance && instance->IsOpen()) {
+                CommonUtils::GetWindowManager()->Close(gm);
+            } else {
+                CommonUtils::GetWindowManager()->Open(gm);
+            }
+        });
+    }
     Sig().Player.UpdatePlayerInfo.Add(this, &TopResWindow::RefreshPlayerInfo);
     Sig().Player.SetTopRes.Add(this, &TopResWindow::SetTopRes);
     RefreshPlayerInfo();
@@ -289,12 +301,14 @@ void TopResWindow::RefreshPlayerInfo()
     m_ExpTween = Tween::Between(this, m_ExpFill->fillAmount(), target, kExpSeconds,
                                 [this](float amount) { m_ExpFill->SetFillAmount(amount); });
     m_PlayerName->SetText(player.name());
-    // TODO(NetHead): the player's own head and frame, in place of the defaults.
-    if (DBConfig::Head::GetDefaultHead()) {
-        CommonUtils::SetHeadIcon(m_HeadIcon, 0);
+    // Without a portrait row at all, the template's pictures stay.
+    const int32_t head = NetHead::valid() ? NetHead::sharedInstance().head() : 0;
+    const int32_t frame = NetHead::valid() ? NetHead::sharedInstance().headFrame() : 0;
+    if (DBConfig::Head::Get(head) || DBConfig::Head::GetDefaultHead()) {
+        CommonUtils::SetHeadIcon(m_HeadIcon, head);
     }
-    if (DBConfig::Head::GetDefaultHeadFrame()) {
-        CommonUtils::SetHeadFrame(m_HeadFrameIcon, 0);
+    if (DBConfig::Head::Get(frame) || DBConfig::Head::GetDefaultHeadFrame()) {
+        CommonUtils::SetHeadFrame(m_HeadFrameIcon, frame);
     }
 }
 
