@@ -2,6 +2,7 @@
 
 #include "engine/ui/layout/LayoutHints.h"
 #include "game/features/lobby/NetGM.h"
+#include "game/guides/GuideSystem.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -150,7 +151,10 @@ void MainWindow::OnEnabled()
 void MainWindow::OnDisabled()
 {
     Sig().Main.ShowMask.Remove(this, &MainWindow::SetMask);
-    // TODO(GuideSystem): switch guides off; the unlock manager switches them on after its next check.
+    // The unlock manager switches them on again at the end of its next check.
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().SetIsOn(false);
+    }
 }
 
 void MainWindow::OnDispose()

@@ -4,6 +4,8 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
+#include "game/guides/GuideSystem.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
 #include "game/signals/Sig.h"
@@ -53,7 +55,11 @@ void StageSelectWindow::OnBeforeOpen()
 {
     // TODO(PlayerData): recompute all of the player's properties (InitAllProperty) once the sample has the rows of
     // the player's starting role; without them it logs an error at every opening.
-    // TODO(UnlockManager): while an unlock is presented or a guide runs, play no entrance and leave isReady unset.
+    const bool isUnlocking = UnlockManager::valid() && UnlockManager::sharedInstance().IsUnlocking;
+    const bool isGuiding = GuideSystem::valid() && GuideSystem::sharedInstance().isGuiding;
+    if (isUnlocking || isGuiding) {
+        return;
+    }
     isReady = true;
 }
 
@@ -79,7 +85,9 @@ void StageSelectWindow::OnDispose()
 {
     Sig().MainStage.SelectStage.Remove(this, &StageSelectWindow::RefreshStage);
     Sig().MainTask.MainTaskChange.Remove(this, &StageSelectWindow::RefreshMainTask);
-    // TODO(GuideSystem): switch guides off.
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().SetIsOn(false);
+    }
     StopTimer();
     isReady = false;
 }
@@ -157,7 +165,9 @@ void StageSelectWindow::RefreshMainTask()
 
 void StageSelectWindow::Claim()
 {
-    // TODO(GuideSystem): switch guides off.
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().SetIsOn(false);
+    }
     NetMainTask::sharedInstance().RequestMainTaskReward();
     // TODO(GOU_VFXPlayer): play "UI/maintask_finish" over m_MainTaskNode once the effect exists.
 }
