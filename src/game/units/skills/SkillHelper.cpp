@@ -3,11 +3,19 @@
 #include "engine/core/Random.h"
 #include "engine/entities/EntityWorld.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PetData.h"
+#include "game/messages/RoleMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Global.h"
+#include "game/tables/LeaderSkill.h"
 #include "game/tables/Maps.h"
+#include "game/tables/PetsBreak.h"
 #include "game/tables/SkillMix.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
@@ -52,6 +60,63 @@ bool IsPassiveKind(SkillUseType kind)
 bool IsPetKind(SkillUseType kind)
 {
     return kind == SkillUseType::PetActive || kind == SkillUseType::PetPassive;
+}
+
+/// Whether a skill position of the current master, at its level, gives that group. The positions count in order up to
+/// the first without a row.
+bool MasterHasSkill(int32_t group)
+{
+    if (!NetRole::valid()) {
+        return false;
+    }
+    NetRole& role = NetRole::sharedInstance();
+    const Shared<MasterData> master = role.GetMaster(role.curaMasterId());
+    if (!master) {
+        return false;
+    }
+    for (const int32_t position : master->skills()) {
+        const MasterData::Skill learned = master->GetSkillData(position);
+        const int32_t level = learned ? int32_t{learned->m_skillLv} : 0;
+        const Row<DBConfig::LeaderSkill> row =
+            DBConfig::LeaderSkill::GetSkillByLvAndPos(role.curaMasterId(), position, level);
+        if (!row) {
+            return false;
+        }
+        if (row->Skill == group) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PartnerHasSkill(int32_t group)
+{
+    if (!NetRole::valid()) {
+        return false;
+    }
+    for (const auto& [id, partner] : NetRole::sharedInstance().partners()) {
+        if (partner && partner->IsUnlocked() && (partner->skillId1() == group || partner->skillId2() == group)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FightingPetHasSkill(int32_t group)
+{
+    if (!NetPet::valid()) {
+        return false;
+    }
+    NetPet& pets = NetPet::sharedInstance();
+    for (const int32_t id : pets.fightPets()) {
+        const Shared<PetData> pet = pets.GetPet(id);
+        const Row<DBConfig::PetsBreak> row =
+            pet ? DBConfig::PetsBreak::GetByPetIdAndLv(id, pet->breakLevel()) : nullptr;
+        if (row && row->BaseSkill == group) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -125,17 +190,15 @@ const SkillHelper::Pool& SkillHelper::GetValidRogueSkills(int32_t rogueGroup)
             break;
         case SkillUseType::MasterActive:
         case SkillUseType::MasterPassive:
-            // TODO(NetRole): keep the row when a skill position of the current master has a LeaderSkill row of (master,
-            // position, its level) whose skill is this group, stopping at the first position without one.
+            kept = MasterHasSkill(group);
+            break;
         case SkillUseType::PartnerActive:
         case SkillUseType::PartnerPassive:
-            // TODO(NetRole): keep the row when an unlocked partner has this group as its first or second skill.
-            kept = false;
+            kept = PartnerHasSkill(group);
             break;
         case SkillUseType::PetActive:
         case SkillUseType::PetPassive:
-            // TODO(NetPet): keep the row when a fighting pet's PetsBreak row at its break level has this base skill.
-            kept = false;
+            kept = FightingPetHasSkill(group);
             break;
         default:
             break;

@@ -1,4 +1,10 @@
+#include "devserver/wire/PetWire.h"
 #include "engine/core/Random.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/signals/Sig.h"
 #include "game/units/skills/SkillHelper.h"
 #include "support/game/Tables.h"
@@ -294,6 +300,46 @@ TEST_F(SkillPool, ASuperSkillThatUsesUpTheWeaponTakesItsPlace)
     pool().AddSkill(20);
     pool().AddSkill(99);
     EXPECT_EQ(hero().calls, (std::vector<std::string>{"del 10", "add 90 as 2 at 1 or up", "add 20 as 3 at 1 or up"}));
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+// Pet 7 fights at breakthrough 2, whose row gives skill 50; pet 8 does not fight, and its row gives 51. No partner is
+// unlocked and no master is set, so neither 60 nor 61 enters the pool.
+class SkillPoolOfTheLineUp : public Testing::ManagerTest {
+protected:
+    SkillPoolOfTheLineUp()
+    {
+        Testing::LoadTables({
+            {"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 20 0; 40 3\n"},
+            {"Pets", "id,slot_max,group_lv\n7,0,3\n8,0,3\n"},
+            {"PetsBreak", "id,pets_id,brek,base_skill\n702,7,2,50\n801,8,1,51\n"},
+            {"SkillRogueGroup", "id,rogue_group_id,skill_id,skill_type,weight\n"
+                                "1,3,50,8,1\n2,3,51,9,1\n3,3,60,6,1\n4,3,61,4,1\n5,3,62,2,1"},
+        });
+        NetPlayer::Create();
+        NetMedal::Create();
+        NetPet::Create();
+        NetRole::Create();
+        Receive(DevServer::Wire::G2U_PetInfo{.info = {{7, 1, 2, {}}, {8, 1, 1, {}}}, .upPet = {7}});
+    }
+    ~SkillPoolOfTheLineUp() override
+    {
+        NetRole::Destroy();
+        NetPet::Destroy();
+        NetMedal::Destroy();
+        NetPlayer::Destroy();
+    }
+};
+
+TEST_F(SkillPoolOfTheLineUp, KeepsOnlyTheSkillsOfTheFightingLineUp)
+{
+    const OrvenKit::List<int32_t> kept = SkillHelper::sharedInstance().GetValidRogueSkills(3).Keys();
+    EXPECT_EQ(Numbers(kept.begin(), kept.end()), (Numbers{50, 62}));
 }
 
 } // namespace
