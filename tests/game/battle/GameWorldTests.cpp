@@ -1,6 +1,7 @@
 #include "game/battle/world/GameWorld.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "fix2d/systems/PhysicsSystems.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,22 @@ TEST_F(GameWorldTest, AFrameRunsTheBattleSystems)
     world.Simulate(0.1F);
     EXPECT_EQ(world.Get<Position2D>(child).Value, Vector2(4, 5));
     EXPECT_EQ(world.Get<Position2DBake>(child).Value, Vector2(4, 5));
+}
+
+TEST_F(GameWorldTest, SearchesReuseOneListThatTheNextSearchOverwrites)
+{
+    using namespace Rook::Fix2D;
+    const ColliderRef ball = Collider::Create(CircleGeometry{{}, 0.5F}, CollisionFilter{1U << 2, ~0U, 0});
+    const Entity near = world.Create(Position2D({1, 0}), PhysicsColliderBlob{ball});
+    const Entity far = world.Create(Position2D({-4, 0}), PhysicsColliderBlob{ball});
+    world.Simulate(0.1F);
+    const std::vector<SearchData>& first = game.Search({}, {1, 0}, 2, 360, 0, 0);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].entity, near);
+    const std::vector<SearchData>& second = game.Search({}, {-1, 0}, 5, 90, 0, 0);
+    EXPECT_EQ(&first, &second);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].entity, far);
 }
 
 TEST(BattleComponents, PropertiesOutsideTheBufferOrNeverWrittenAreZero)
