@@ -18,5 +18,6 @@ return {
 
     Monster_Blink_Time = 0.15,
     Monster_Blink_Power = 1,
-    Monster_Blink_Curve = {keys = {{0, 1}, {1, 0}}},
+    -- A struck monster drops to black and brightens back.
+    Monster_Blink_Curve = {keys = {{0, 0}, {1, 1}}},
 }

@@ -5,6 +5,9 @@
 #include "engine/core/types/Register.h"
 #include "engine/entities/EntityConversion.h"
 #include "engine/entities/EntityWorlds.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/render/textures/BitmapFont.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/SceneObject.h"
@@ -12,6 +15,8 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OpenBundles.h"
+#include "kit/core/gfx/BaseMaterialsCache.h"
+#include "kit/core/gfx/matfx/MaterialFSMProxy.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/impulse/MotionImpulseManager.h"
@@ -29,6 +34,7 @@ namespace Journey {
 
 using namespace Engine;
 using namespace OrvenKit;
+using namespace OrvenKit::Gfx::MatFX;
 using namespace OrvenKit::MotionImpulse;
 using namespace SSR;
 
@@ -45,6 +51,10 @@ constexpr float kDamageScale = 0.6F;
 /// A hit lights the sprite up to this, and the tint comes back to white in the blink's time.
 constexpr Vector4 kFlash{4, 4, 4, 1};
 constexpr float kBlinkSeconds = 0.15F;
+constexpr float kBossScale = 2.5F;
+constexpr float kBossHeight = 0.8F;
+/// In front of the sheets.
+constexpr int32_t kBossOrder = 1000;
 
 /// The frames of one of a figure's animations, from the package's open bundles.
 std::vector<Ref<Sprite>> FramesOf(std::string_view figure, std::string_view animation, int32_t count)
@@ -91,7 +101,8 @@ Ref<MotionNoiseSettings> Shudder()
 }
 
 /// A battle's sprites in the scene "Sprites": animated monsters of eight sheets with shadows on an entity world, damage
-/// numbers that rise and fade, a hit that flashes its monster, and a camera shake.
+/// numbers that rise and fade, a hit that flashes its monster, and a camera shake; and a big monster drawn by a sprite
+/// renderer, whose material blinks when it is struck.
 class SpriteStage final : public Behaviour {
     ENGINE_TYPE(SpriteStage, Behaviour);
 
@@ -129,6 +140,18 @@ public:
             stage->m_sprites.push_back(sprite);
         }
 
+        const Ref<SceneObject> boss = SceneObject::Create("Boss");
+        boss->transform()->SetLocalPosition({0, kBossHeight, -0.5F});
+        boss->transform()->SetLocalScale({kBossScale, kBossScale, 1});
+        const Ref<SpriteRenderer> body = boss->AddComponent<SpriteRenderer>();
+        body->SetSprite(FramesOf("wolf", "idle", 1).at(0));
+        body->SetSharedMaterial(Create<Material>(Shader::Find("Builtin/Plain")));
+        body->SetSortingOrder(kBossOrder);
+        MaterialFSMProxy::InstallCacheHook();
+        Gfx::BaseMaterialsCache::Require(boss);
+        stage->m_boss = boss->AddComponent<MaterialFSMProxy>();
+        stage->m_boss->Check();
+
         const Ref<SceneObject> texts = SceneObject::Create("Damage");
         stage->m_texts = texts->AddComponent<GOUtility::GOU_EntityFlutteringTextRenderer>();
         stage->m_texts->SetFonts({FromBundles<BitmapFont>("Font2.fontsettings")});
@@ -154,6 +177,11 @@ public:
                                     kDamageScale);
             VFXManager::sharedInstance()->PlayAt(VFXPlayAtParams("Common/hit", {.position = Vector3(at.x, at.y, -1)}));
         }
+        // As a unit does on every hit: the new blink replaces the one before.
+        BaseMaterialFSM& boss = *stage->m_boss->fsm();
+        boss.StopColorFX(stage->m_bossBlink);
+        stage->m_bossBlink = boss.StartColorFX(ColorFX::Blink);
+
         const auto shake = MotionImpulseDefinition::New();
         shake->m_RawSignal = Shudder();
         Service<Held>().shake = shake;
@@ -164,6 +192,13 @@ public:
     {
         const Ref<MotionImpulseListener> listener = FindNode("Main Camera")->GetComponent<MotionImpulseListener>();
         return Length(listener->impulsePosLastFrame);
+    }
+
+    /// The red of the big monster's material: 1 at rest, darker while it blinks.
+    static float bossBrightness()
+    {
+        const Ref<SpriteStage> stage = FindNode("Stage")->GetComponent<SpriteStage>();
+        return stage->m_boss->GetComponent<SpriteRenderer>()->sharedMaterial()->color().r;
     }
 
     static int32_t activeEffects() { return VFXManager::valid() ? VFXManager::sharedInstance()->activeCount() : 0; }
@@ -196,6 +231,8 @@ private:
     Shared<EntityWorld> m_world;
     std::vector<Entity> m_sprites;
     Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_texts;
+    Ref<MaterialFSMProxy> m_boss;
+    int32_t m_bossBlink = 0;
 };
 
 } // namespace
@@ -207,6 +244,7 @@ ENGINE_REGISTER(SpriteStage)
     type.Property("shakeOffset", &SpriteStage::shakeOffset);
     type.Property("drawnSheets", &SpriteStage::drawnSheets);
     type.Property("activeEffects", &SpriteStage::activeEffects);
+    type.Property("bossBrightness", &SpriteStage::bossBrightness);
 }
 
 } // namespace Journey
