@@ -77,7 +77,7 @@ void InitCoreLib()
     // TODO(GraphicsUtils): ShowSystemInfo().
     Utils::PCall(ShowSystemInfo);
 
-    // TODO(BehaviourBinder): its InitHook is BehaviourBinderInit.
+    BehaviourBinder::initHook() = BehaviourBinderInit;
 
     // TODO(VFXffectData): its InitHook makes the VFXffect, and copies the data into it as it wakes.
 

@@ -146,6 +146,27 @@ TEST_F(KitScene, BinderDestroysTheInstanceThatItReplaces)
     EXPECT_TRUE(!first && second && BaseBehaviourBinder::GetInstance(binder) == second);
 }
 
+TEST_F(KitScene, BinderCallsItsHookOnceAsItWakesUnlessDisabled)
+{
+    std::vector<Ref<BaseBehaviourBinder>> called;
+    BehaviourBinder::initHook() = [&](Ref<BaseBehaviourBinder> binder) {
+        called.push_back(binder);
+        return binder->sceneObject()->AddComponent<CachedBehaviour>();
+    };
+    const Ref<SceneObject> object = SceneObject::Create("bound");
+    object->SetActive(false);
+    const Ref<BehaviourBinder> enabled = object->AddComponent<BehaviourBinder>();
+    const Ref<BehaviourBinder> disabled = object->AddComponent<BehaviourBinder>();
+    disabled->SetEnabled(false);
+    EXPECT_TRUE(called.empty()) << "an inactive object's binders have not woken";
+    object->SetActive(true);
+    object->SetActive(false);
+    object->SetActive(true);
+    ASSERT_EQ(called.size(), 1U);
+    EXPECT_EQ(called[0], enabled);
+    EXPECT_FALSE(BehaviourBinder::AttachBinderRoot(object, true));
+}
+
 TEST_F(KitScene, TrackerFollowsTheCamerasThatRender)
 {
     EXPECT_FALSE(MathLib::TestSphereWithCameraFrustum({}, 1));

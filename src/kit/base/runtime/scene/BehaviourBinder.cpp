@@ -1,5 +1,6 @@
 #include "kit/base/runtime/scene/BehaviourBinder.h"
 
+#include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 
@@ -24,6 +25,36 @@ Ref<Behaviour> BaseBehaviourBinder::GetInstance(Ref<Object> binder)
 {
     const Ref<BaseBehaviourBinder> live = binder.As<BaseBehaviourBinder>();
     return live ? live->instance() : nullptr;
+}
+
+ENGINE_REGISTER(BehaviourBinder) {}
+
+namespace {
+
+struct BinderHook {
+    BaseBehaviourBinder::InitHook init;
+};
+
+} // namespace
+
+BaseBehaviourBinder::InitHook& BehaviourBinder::initHook()
+{
+    return Service<BinderHook>().init;
+}
+
+void BehaviourBinder::OnCreate()
+{
+    if (!enabled()) {
+        return;
+    }
+    if (const InitHook hook = GetInitHook()) {
+        hook(this);
+    }
+}
+
+ENGINE_REGISTER(BehaviourBinderRootData)
+{
+    type.Field("m_binders", &BehaviourBinderRootData::m_binders).Optional();
 }
 
 ENGINE_REGISTER(BehaviourBinderRoot)

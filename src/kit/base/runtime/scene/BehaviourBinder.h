@@ -44,6 +44,21 @@ private:
     Ref<Behaviour> m_instance;
 };
 
+/// A binder whose component is made, as it is created, by a hook that the game's set-up fills; the usual hook adds the
+/// component that `m_classOverride` names. A disabled binder, or one created while the hook is empty, makes nothing.
+class BehaviourBinder : public BaseBehaviourBinder {
+    ENGINE_TYPE(BehaviourBinder, BaseBehaviourBinder);
+
+public:
+    static InitHook& initHook();
+    InitHook GetInitHook() const override { return initHook(); }
+    /// Binders are never attached to a template's root here.
+    static bool AttachBinderRoot(Ref<SceneObject> /*target*/, bool /*atRoot*/) { return false; }
+
+protected:
+    void OnCreate() override;
+};
+
 /// Marks the root of a loadable object that has binders.
 class BehaviourBinderRoot : public Behaviour {
     ENGINE_TYPE(BehaviourBinderRoot, Behaviour);
@@ -53,6 +68,16 @@ public:
     static inline bool DisableAutoRemovingInSpawnPool = false;
 
     virtual std::vector<Ref<BaseBehaviourBinder>> GetBinders() const { return {}; }
+};
+
+/// The root that lists its object's binders.
+class BehaviourBinderRootData final : public BehaviourBinderRoot {
+    ENGINE_TYPE(BehaviourBinderRootData, BehaviourBinderRoot);
+
+public:
+    std::vector<Ref<BaseBehaviourBinder>> GetBinders() const override { return m_binders; }
+
+    std::vector<Ref<BaseBehaviourBinder>> m_binders;
 };
 
 } // namespace OrvenKit
