@@ -5,6 +5,7 @@
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetGacha.h"
+#include "game/features/activities/NetLoopActivity.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -332,7 +333,7 @@ void LoginFlow::ClearCacheData()
     Init<NetPet>();
     Init<NetRole>();
     Init<NetMedal>();
-    // TODO(NetLoopActivity): Init<NetLoopActivity>();
+    Init<NetLoopActivity>();
     Init<NetMainMenu>();
     Init<NetArena>();
     // TODO(ADPushManager): ADPushManager's Init(), last.

@@ -3,6 +3,7 @@
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetGacha.h"
+#include "game/features/activities/NetLoopActivity.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -96,7 +97,7 @@ constexpr Entry kManagers[] = {
     CreateOnly<WarGameEffectHelper>,
     Manager<NetMedal>,
     DestroyOnly<WarGameEffectHelper>,
-    // TODO(NetLoopActivity): Manager<NetLoopActivity>,
+    Manager<NetLoopActivity>,
     Manager<NetMainMenu>,
     Manager<NetArena>,
 };

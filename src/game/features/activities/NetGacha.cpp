@@ -1,5 +1,6 @@
 #include "game/features/activities/NetGacha.h"
 
+#include "game/features/activities/NetLoopActivity.h"
 #include "game/messages/GachaMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -136,8 +137,10 @@ void NetGacha::OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess&
     }
     SetGachaCount(msg.m_cfgId, msg.m_count);
     Sig().Gacha.GachaSuccess.emit(msg);
-    // TODO(NetLoopActivity): when IsLoopGacha(msg.m_cfgId), AddGachaCount(msg.m_cfgId, msg.m_awardList.Count()) and
-    // emit Sig().LoopActivity.GachaResult.
+    if (NetLoopActivity::IsLoopGacha(msg.m_cfgId)) {
+        NetLoopActivity::sharedInstance().AddGachaCount(msg.m_cfgId, msg.m_awardList.Count());
+        Sig().LoopActivity.GachaResult.emit();
+    }
     // TODO(RedPointSystem): TriggerAll().
 }
 
