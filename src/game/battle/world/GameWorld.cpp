@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/entities/EntityWorlds.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/tiles/CameraBoundsColliders.h"
 #include "game/battle/world/BulletSystems.h"
 #include "game/battle/world/KnockBackSystems.h"
 #include "game/battle/world/LifeSystems.h"
@@ -110,7 +111,7 @@ void GameWorld::LayOutFixedStep()
     add(world().System<StopMoveComponentSystem>());
     add(world().System<UpdateUnitPositionSystem>());
     add(world().System<MoveSystem>());
-    // TODO(UpdateCameraBoundsCollidersSystem): add it last.
+    add(world().System<UpdateCameraBoundsCollidersSystem>());
 }
 
 /// Each frame, after the fixed steps and in this order.
