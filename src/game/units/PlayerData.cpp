@@ -1,16 +1,21 @@
 #include "game/units/PlayerData.h"
 
+#include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/MedalMessages.h"
 #include "game/messages/PlayerMessages.h"
+#include "game/messages/RoleMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattleProp.h"
+#include "game/tables/LeaderTrammels.h"
+#include "game/tables/Role.h"
 #include "game/tables/growth/Equip.h"
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
@@ -58,6 +63,8 @@ PlayerData::PlayerData()
     Sig().Collection.CollectionUpStar.Add(this, [this] { Recalculate(&PlayerData::CalculateCollectionBaseProperty); });
     Sig().Medal.MedalRefresh.Add(this, [this] { Recalculate(&PlayerData::CalculateMedalProperty); });
     Sig().Pet.UpdatePetProperty.Add(this, [this] { Recalculate(&PlayerData::CalculatePetProperty); });
+    Sig().Master.UpdateMasterProperty.Add(this, [this] { Recalculate(&PlayerData::CalculateMasterProperty); });
+    Sig().Partner.UpdatePartnerProperty.Add(this, [this] { Recalculate(&PlayerData::CalculatePartnerProperty); });
 }
 
 void PlayerData::Dispose()
@@ -79,8 +86,10 @@ const std::string& PlayerData::name()
 
 int32_t PlayerData::roleId() const
 {
-    // TODO(NetRole): the Role of GetMaster(curaMasterId), when there is a master.
-    return DBConfig::Global::GetIntValue("RoleStart");
+    NetRole& roles = NetRole::sharedInstance();
+    const Shared<MasterData> master = roles.GetMaster(roles.curaMasterId());
+    const Row<DBConfig::Role> role = master ? master->roleCfg() : nullptr;
+    return role ? role->id : DBConfig::Global::GetIntValue("RoleStart");
 }
 
 void PlayerData::Recalculate(void (PlayerData::*source)())
@@ -109,8 +118,8 @@ void PlayerData::InitAllProperty()
     CalculateTalentProperty();
     CalculateHeadProperty();
     CalculateCollectionBaseProperty();
-    // TODO(MasterData): CalculateMasterProperty().
-    // TODO(PartnerData): CalculatePartnerProperty().
+    CalculateMasterProperty();
+    CalculatePartnerProperty();
     ResetPetProperty(nullptr);
     CalculateMedalProperty();
     CalculatePlayerProperty();
@@ -135,7 +144,7 @@ const List<int32_t>& PlayerData::passiveSkills()
     m_PassiveSkillList.AddRange(m_EquipPassiveSkill);
     m_PassiveSkillList.AddRange(m_HeadPassiveSkill);
     m_PassiveSkillList.AddRange(m_CollectionSkill);
-    // TODO(MasterData): the master's passives come here, before the pets'.
+    m_PassiveSkillList.AddRange(m_MasterPassive);
     m_PassiveSkillList.AddRange(m_PetPassive);
     return m_PassiveSkillList;
 }
@@ -143,7 +152,7 @@ const List<int32_t>& PlayerData::passiveSkills()
 const List<int32_t>& PlayerData::addBuffs()
 {
     m_AddBuffs.Clear();
-    // TODO(MasterData): the master's buffs come first.
+    m_AddBuffs.AddRange(m_MasterBuff);
     m_AddBuffs.AddRange(m_PetBuff);
     return m_AddBuffs;
 }
@@ -151,7 +160,8 @@ const List<int32_t>& PlayerData::addBuffs()
 const List<int32_t>& PlayerData::addEffects()
 {
     m_AddEffects.Clear();
-    // TODO(MasterData), TODO(PartnerData): the master's and then the partners' effects come first.
+    m_AddEffects.AddRange(m_MasterEffect);
+    m_AddEffects.AddRange(m_PartnerEffect);
     m_AddEffects.AddRange(m_PetEffect);
     return m_AddEffects;
 }
@@ -259,6 +269,52 @@ void PlayerData::CalculateMedalSource()
     }
 }
 
+void PlayerData::CalculateMasterProperty()
+{
+    Guarded("CalculateMasterProperty error:", &PlayerData::CalculateMasterSource);
+}
+
+void PlayerData::CalculateMasterSource()
+{
+    m_MasterProperties.Clear();
+    m_MasterFinalAddProperty.Clear();
+    m_MasterFinalAddPrecent.Clear();
+    m_MasterBuff.Clear();
+    m_MasterEffect.Clear();
+    m_MasterPassive.Clear();
+    NetRole& roles = NetRole::sharedInstance();
+    List<int32_t> trammels;
+    for (const int32_t id : DBConfig::LeaderTrammels::GetKeys()) {
+        if (roles.CheckMasterTrammalIsActive(id)) {
+            trammels.Add(id);
+        }
+    }
+    PropertyCalculator::CalculateMasterTrammalsProperty(&trammels, m_MasterProperties);
+    const Shared<MasterData> master = roles.GetFightMaster();
+    PropertyCalculator::CalculateMasterProperty(master.get(), m_MasterProperties, m_MasterBuff, m_MasterEffect,
+                                                m_MasterPassive, m_MasterFinalAddProperty, m_MasterFinalAddPrecent);
+    List<std::pair<int32_t, int32_t>> evolutions;
+    for (const Shared<Msg::RoleLeaderEvolution>& evolution : roles.roleLeaderEvolution()) {
+        evolutions.Add({evolution->m_cfgId, evolution->m_num});
+    }
+    PropertyCalculator::CalculateMasterEvoluteProperty(&evolutions, m_MasterProperties, m_MasterFinalAddProperty,
+                                                       m_MasterFinalAddPrecent);
+}
+
+void PlayerData::CalculatePartnerProperty()
+{
+    Guarded("CalculatePartnerProperty error:", &PlayerData::CalculatePartnerSource);
+}
+
+void PlayerData::CalculatePartnerSource()
+{
+    m_PartnerProperties.Clear();
+    m_PartnerEffect.Clear();
+    NetRole& roles = NetRole::sharedInstance();
+    PropertyCalculator::CalculatePartnerProperty(&roles.partners(), m_PartnerEffect, m_PartnerProperties);
+    PropertyCalculator::CalulatePartnerTrammel(&roles.trammalGroups(), m_PartnerProperties);
+}
+
 void PlayerData::CalculatePetProperty()
 {
     ResetPetProperty(nullptr);
@@ -316,16 +372,16 @@ void PlayerData::CalculatePlayerProperty()
     }
     m_PlayerAllProperty.Clear();
     m_BattleBaseProperty.Clear();
-    // TODO(MasterData), TODO(PartnerData): their tables join the sums below after the collections': the master's and
-    // then the partners' bases, and the master's percentages and finals.
-    for (const Properties* base : {&m_TalentProperties, &m_RoleProperties, &m_EquipProperties, &m_HeadProperties,
-                                   &m_CollectionProperties, &m_PetProperties, &m_MedalBaseProperty}) {
+    for (const Properties* base :
+         {&m_TalentProperties, &m_RoleProperties, &m_EquipProperties, &m_HeadProperties, &m_CollectionProperties,
+          &m_MasterProperties, &m_PartnerProperties, &m_PetProperties, &m_MedalBaseProperty}) {
         AddNonZeroKeys(m_PlayerAllProperty, *base);
         AddNonZeroKeys(m_BattleBaseProperty, *base);
     }
     _tempFinalPrecents.Clear();
-    for (const Properties* percents : {&m_EquipFinalAddPrecent, &m_TalentFinalAddPrecent, &m_HeadFinalAddPrecent,
-                                       &m_CollectionFinalAddPrecent, &m_PetFinalAddPrecent, &m_MedalPrecent}) {
+    for (const Properties* percents :
+         {&m_EquipFinalAddPrecent, &m_TalentFinalAddPrecent, &m_HeadFinalAddPrecent, &m_CollectionFinalAddPrecent,
+          &m_MasterFinalAddPrecent, &m_PetFinalAddPrecent, &m_MedalPrecent}) {
         AddNonZeroKeys(_tempFinalPrecents, *percents);
     }
     for (const auto& [id, percent] : _tempFinalPrecents) {
@@ -334,8 +390,9 @@ void PlayerData::CalculatePlayerProperty()
             *value = *value * (1 + percent * kPercent);
         }
     }
-    for (const Properties* finals : {&m_TalentFinalAddProperty, &m_HeadFinalAddProperty, &m_EquipFinalAddProperty,
-                                     &m_CollectionFinalAddProperty, &m_PetFinalAddProperty, &m_MedalFinalProperty}) {
+    for (const Properties* finals :
+         {&m_TalentFinalAddProperty, &m_HeadFinalAddProperty, &m_EquipFinalAddProperty, &m_CollectionFinalAddProperty,
+          &m_MasterFinalAddProperty, &m_PetFinalAddProperty, &m_MedalFinalProperty}) {
         AddNonZeroKeys(m_PlayerAllProperty, *finals);
     }
 

@@ -67,6 +67,8 @@ public:
     void CalculateTalentProperty();
     void CalculateCollectionBaseProperty();
     void CalculateMedalProperty();
+    void CalculateMasterProperty();
+    void CalculatePartnerProperty();
     void CalculatePetProperty();
     /// With these pets fighting, or with null those of the player's line-up.
     void ResetPetProperty(const OrvenKit::List<int32_t>* fightPets);
@@ -116,6 +118,8 @@ private:
     void CalculateTalentSource();
     void CalculateCollectionSource();
     void CalculateMedalSource();
+    void CalculateMasterSource();
+    void CalculatePartnerSource();
 
     bool isInit = false;
     Properties m_RoleProperties;
@@ -142,9 +146,14 @@ private:
     Properties m_MedalBaseProperty;
     Properties m_MedalFinalProperty;
     Properties m_MedalPrecent;
-    // TODO(MasterData): the master's tables, buffs, effects and passives with its trammels and evolutions, on
-    // Sig().Master.UpdateMasterProperty.
-    // TODO(PartnerData): the partners' base and effects with their trammels, on Sig().Partner.UpdatePartnerProperty.
+    Properties m_MasterProperties;
+    Properties m_MasterFinalAddProperty;
+    Properties m_MasterFinalAddPrecent;
+    OrvenKit::List<int32_t> m_MasterBuff;
+    OrvenKit::List<int32_t> m_MasterEffect;
+    OrvenKit::List<int32_t> m_MasterPassive;
+    Properties m_PartnerProperties;
+    OrvenKit::List<int32_t> m_PartnerEffect;
     Properties m_PetProperties;
     Properties m_PetFinalAddProperty;
     Properties m_PetFinalAddPrecent;

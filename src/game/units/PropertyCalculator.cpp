@@ -1,22 +1,31 @@
 #include "game/units/PropertyCalculator.h"
 
 #include "engine/core/Errors.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/growth/PetData.h"
 #include "game/features/player/NetHead.h"
 #include "game/messages/CollectionMessages.h"
+#include "game/messages/RoleMessages.h"
 #include "game/tables/CollectionTrammels.h"
 #include "game/tables/EquipFortify.h"
 #include "game/tables/EquipFortifyVibration.h"
 #include "game/tables/Head.h"
 #include "game/tables/LeaderEvolution.h"
+#include "game/tables/LeaderLevel.h"
 #include "game/tables/LeaderTrammels.h"
 #include "game/tables/Medal.h"
+#include "game/tables/PartnerLevel.h"
+#include "game/tables/PartnerStars.h"
+#include "game/tables/PartnerTrammels.h"
 #include "game/tables/PetsEffect.h"
 #include "game/tables/Role.h"
 #include "game/tables/RoleTalent.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/growth/Collection.h"
 #include "game/tables/growth/Equip.h"
+#include "game/tables/growth/LeaderSkill.h"
 #include "game/tables/growth/PetsBreak.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -308,6 +317,70 @@ void CalculateMedalProperty(int32_t medalLevel, Properties& table, Properties& f
         }
     }
     AddProperty(table, medal->BaseProp);
+}
+
+void CalculateMasterProperty(const MasterData* master, Properties& table, Ids& buffs, Ids& effects, Ids& passives,
+                             Properties& finalFlat, Properties& finalPercent)
+{
+    if (master == nullptr) {
+        return;
+    }
+    const Row<DBConfig::LeaderLevel> level = DBConfig::LeaderLevel::Get(master->lv());
+    if (!level) {
+        return;
+    }
+    AddProperty(table, level->BaseProp);
+    for (const int32_t pos : master->skills()) {
+        const MasterData::Skill skill = master->GetSkillData(pos);
+        const int32_t skillLv = skill ? skill->m_skillLv : 0;
+        const Row<DBConfig::LeaderSkill> row = DBConfig::LeaderSkill::GetSkillByLvAndPos(master->id(), pos, skillLv);
+        if (!row) {
+            throw std::runtime_error("no LeaderSkill row for leader " + std::to_string(master->id()) + " at " +
+                                     std::to_string(pos) + " level " + std::to_string(skillLv));
+        }
+        buffs.AddRange(row->AddBuff);
+        effects.AddRange(row->AddEffect);
+        for (const int32_t passive : row->AddPassive) {
+            // A 0 holds a place in the row, and names no group.
+            if (passive <= 0) {
+                continue;
+            }
+            passives.Add(passive);
+            AddPassiveSkillProperty(passive, finalFlat, finalPercent);
+        }
+    }
+}
+
+void CalculatePartnerProperty(const Dictionary<int32_t, Shared<PartnerData>>* partners, Ids& effects, Properties& table)
+{
+    if (partners == nullptr) {
+        return;
+    }
+    for (const auto& [id, partner] : *partners) {
+        if (!partner || !partner->IsUnlocked()) {
+            continue;
+        }
+        if (const Row<DBConfig::PartnerStars> star = partner->partnerStar()) {
+            effects.AddRange(star->SkillEffect);
+        }
+        if (const Row<DBConfig::PartnerLevel> level = partner->partnerLevelCfg()) {
+            AddProperty(table, level->BaseProp);
+        }
+    }
+}
+
+void CalulatePartnerTrammel(const Dictionary<int32_t, Shared<PartnerTrammalData>>* trammels, Properties& table)
+{
+    if (trammels == nullptr) {
+        return;
+    }
+    for (const auto& [group, trammel] : *trammels) {
+        if (trammel && trammel->active()) {
+            if (const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(trammel->id())) {
+                AddProperty(table, row->BaseProp);
+            }
+        }
+    }
 }
 
 void CalculatePetProperty(const Dictionary<int32_t, Shared<PetData>>* pets, const Ids* fightPets, Properties& table,

@@ -13,6 +13,9 @@ class Equip;
 
 namespace TansyGame {
 
+class MasterData;
+class PartnerData;
+class PartnerTrammalData;
 class PetData;
 
 namespace Msg {
@@ -81,12 +84,15 @@ void CalculatePetProperty(const OrvenKit::Dictionary<int32_t, Engine::Shared<Pet
                           Properties& table, Properties& finalFlat, Properties& finalPercent, SkillLevels& petSkills,
                           Ids& effects, Ids& buffs, Ids& passives);
 
-// TODO(MasterData): CalculateMasterProperty(master, table, buffs, effects, passives, finalFlat, finalPercent): the
-// LeaderLevel row's base_prop, then for each skill position the LeaderSkill row of (master, position, level): its
-// add_buff, add_effect and add_passive (each passive also through AddPassiveSkillProperty); a missing row throws.
-// TODO(PartnerData): CalculatePartnerProperty(partners, effects, table): for each unlocked partner, its star row's
-// skill_effect and its level row's base_prop.
-// TODO(PartnerTrammalData): CalulatePartnerTrammel(trammels, table): the base_prop of each active trammel's row.
+/// The master's level, then its skills' buffs, effects and passives. A skill without its row throws.
+void CalculateMasterProperty(const MasterData* master, Properties& table, Ids& buffs, Ids& effects, Ids& passives,
+                             Properties& finalFlat, Properties& finalPercent);
+/// The unlocked partners' star effects and level properties.
+void CalculatePartnerProperty(const OrvenKit::Dictionary<int32_t, Engine::Shared<PartnerData>>* partners, Ids& effects,
+                              Properties& table);
+/// The active bonds.
+void CalulatePartnerTrammel(const OrvenKit::Dictionary<int32_t, Engine::Shared<PartnerTrammalData>>* trammels,
+                            Properties& table);
 
 } // namespace PropertyCalculator
 } // namespace TansyGame

@@ -1,4 +1,6 @@
+#include "game/features/growth/MasterData.h"
 #include "game/features/growth/PetData.h"
+#include "game/messages/RoleMessages.h"
 #include "game/units/PropertyCalculator.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -94,6 +96,39 @@ TEST_F(PropertyCalculatorTest, TheFirstPieceWithAnActiveSkillKeepsIt)
     Calc::GetWeaponSkills(worn, active);
     EXPECT_EQ(active[60], 2);
     EXPECT_EQ(Calc::GetEquipWeapons(worn).Count(), 1);
+}
+
+TEST_F(PropertyCalculatorTest, TheMastersLevelAndSkillsAddUp)
+{
+    LoadTables({{"LeaderLevel", "id,base_prop\n3,102 300; 103 30\n"},
+                {"LeaderSkill", "id,add_buff,add_effect,add_passive\n51002,41,42,9\n52001,43,0,0\n"},
+                {"SkillPassive", "id,group_id,trigger_cond,action_type,arithmetic_type,action_value\n"
+                                 "9,9,0,1,1,104 3 500\n"}});
+    const auto skill = [](int8_t pos, uint16_t lv) {
+        auto record = Engine::MakeShared<Msg::RoleLeaderSkill>();
+        record->m_skillPos = pos;
+        record->m_skillLv = lv;
+        return record;
+    };
+    MasterData::SetCurLevel(3, false);
+    const MasterData master(5, {skill(1, 2), skill(2, 1)}, 0, false);
+    Calc::Ids buffs, effects;
+    Calc::CalculateMasterProperty(&master, base, buffs, effects, passives, flat, percent);
+    EXPECT_EQ(base[102], 300);
+    EXPECT_EQ(base[kAtk], 30);
+    EXPECT_THAT(buffs, testing::ElementsAre(41, 43));
+    EXPECT_THAT(effects, testing::ElementsAre(42, 0));
+    EXPECT_THAT(passives, testing::ElementsAre(9));
+    EXPECT_EQ(flat[kDef], 3);
+    EXPECT_EQ(percent[kDef], 500);
+
+    const MasterData unknownSkill(5, {skill(3, 1)}, 0, false);
+    EXPECT_THROW(Calc::CalculateMasterProperty(&unknownSkill, base, buffs, effects, passives, flat, percent),
+                 std::runtime_error);
+    MasterData::SetCurLevel(4, false);
+    base.Clear();
+    Calc::CalculateMasterProperty(&unknownSkill, base, buffs, effects, passives, flat, percent);
+    EXPECT_EQ(base.Count(), 0) << "without its level's row the master adds nothing";
 }
 
 TEST_F(PropertyCalculatorTest, OnlyFightingPetsGiveMoreThanTheirBreakthrough)
