@@ -1,6 +1,7 @@
 #include "kit/core/gfx/matfx/BaseMaterialFSM.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/materials/Material.h"
 #include "kit/core/gfx/BaseMaterialsCache.h"
 #include "kit/core/gfx/matfx/ColorModAddon.h"
 #include "kit/core/presentation/DataPayloads.h"
@@ -297,6 +298,52 @@ void BaseMaterialFSM::CommitDefaultState()
     }
 }
 
+void BaseMaterialFSM::SetGroup(Group group)
+{
+    m_shaderGroup = group;
+    _ChangeShader(ShaderFactory::ShaderGroupToName(group), &ShaderFactory::_ChangeShaderGroup, kAllSubSlots);
+    CommitDefaultState();
+}
+
+void BaseMaterialFSM::SetTechnique(Technique technique)
+{
+    m_shaderTechnique = technique;
+    const int32_t result = _ChangeShaderTechnique(technique);
+    m_activedTechniqueCount = technique == Technique::None ? 0 : (result & 0xFFFF);
+    CommitDefaultState();
+}
+
+int32_t BaseMaterialFSM::_ChangeShaderTechnique(Technique technique)
+{
+    const auto index = static_cast<int32_t>(technique);
+    if (index < 0 || static_cast<size_t>(index) >= ShaderFactory::ShaderKeyword_VertexSkinning.size()) {
+        return 0;
+    }
+    const std::string_view keyword = ShaderFactory::ShaderKeyword_VertexSkinning[static_cast<size_t>(index)];
+    int32_t count = 0;
+    for (const Ref<BaseMaterialsCache>& cache : std::vector(m_allCaches)) {
+        if (!cache) {
+            continue;
+        }
+        for (const BaseMaterialsCache::RendererInfo& record : cache->allRenderers()) {
+            // Skinning needs a renderer that can switch to its static mesh, and no renderer here has one.
+            if (technique == Technique::Skinning || !record.renderer) {
+                continue;
+            }
+            for (const BaseMaterialsCache::MaterialPair& pair : record.materials) {
+                if (!pair._2) {
+                    continue;
+                }
+                ShaderFactory::EnableKeyword(*pair._2, keyword, ShaderFactory::ShaderKeyword_VertexSkinning, false);
+                pair._2->SetInt(ShaderFactory::ids()._VertexSkinning, index);
+                ShaderFactory::ShaderUsageInfo::ResetShadowCasterTag(*pair._2);
+                ++count;
+            }
+        }
+    }
+    return count | (count << 16);
+}
+
 void BaseMaterialFSM::SetMainFX(MainFX fx)
 {
     m_shaderMainFX = fx;
@@ -359,6 +406,12 @@ void BaseMaterialFSM::Refresh(Ref<ModelInfoCache> root)
 
 void BaseMaterialFSM::RefreshCache()
 {
+    if (m_shaderGroup) {
+        SetGroup(*m_shaderGroup);
+    }
+    if (m_shaderTechnique) {
+        SetTechnique(*m_shaderTechnique);
+    }
     if (m_shaderMainFX) {
         SetMainFX(*m_shaderMainFX);
     }

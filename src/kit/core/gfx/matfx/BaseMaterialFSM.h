@@ -105,6 +105,9 @@ public:
     std::optional<Color> SetTintColor(std::optional<Color> color);
     std::optional<Color> GetTintColor() const { return m_tintColor; }
 
+    void SetGroup(Group group);
+    /// Only renderers that have a skinned-mesh record can take vertex skinning; this game's have none.
+    void SetTechnique(Technique technique);
     void SetMainFX(MainFX fx);
     void SetAddonFX(AddonFX fx, int32_t subMask = -1);
     std::optional<Group> GetGroup() const { return m_shaderGroup; }
@@ -134,6 +137,8 @@ public:
     /// Changed materials in the low 16 bits, visited ones in the high 16.
     int32_t _ChangeShader(std::string_view name, ShaderFactory::ChangeFunc change, int32_t subIdMask = -1);
     bool ChangeShaderState(std::string_view stateName, int32_t subMask);
+    /// Changed materials in the low 16 bits, and again in the high 16.
+    int32_t _ChangeShaderTechnique(Technique technique);
     /// True the first time in a frame: the frame's first colour commit starts from the source materials.
     bool UpdateColorModFrame();
     /// Marks this frame as committed.

@@ -1,6 +1,8 @@
+#include "engine/render/image/Bitmap.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "kit/core/gfx/matfx/ColorModAddon.h"
 #include "kit/core/gfx/matfx/MaterialFSMProxy.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr std::string_view kFamily = R"(@name {}
 @property sampler2D _MainTex
 @property vec4 _Color 1 1 1 1
+@property sampler2D _FluxayMaskTex
 @fragment
 void main()
 {{
@@ -210,6 +213,25 @@ TEST_F(MaterialEffects, FadeInOverTwoSecondsOnTheFadeVariantThenReturnToNormal)
     EXPECT_EQ(copy->renderQueue(), 2470);
     EXPECT_FALSE(copy->IsKeywordEnabled("_ALPHABLEND_ON"));
     ExpectColor(color(), kSource);
+}
+
+TEST_F(MaterialEffects, TheFlowingLightTakesItsMaskedVariantOnMaskedMaterialsAndGoesBackToTheSource)
+{
+    source->SetTexture(ShaderFactory::ids()._FluxayMaskTex, Texture::FromBitmap(Bitmap(2, 2)));
+    source->EnableKeyword("_ADDON_FX_NONE");
+    fsm().SetAddonFX(AddonFX::Fluid, 1);
+    EXPECT_EQ(fsm().GetActivedAddonFXCount(), 1);
+    const Ref<Material> copy = renderer->sharedMaterial();
+    EXPECT_EQ(copy->GetInt(ShaderFactory::ids()._Addon_FX), 2);
+    EXPECT_TRUE(copy->IsKeywordEnabled("_ADDON_FX_FLUXAYMASKED"));
+    EXPECT_FALSE(copy->IsKeywordEnabled("_ADDON_FX_FLUXAY"));
+    EXPECT_FALSE(copy->IsKeywordEnabled("_ADDON_FX_NONE"));
+
+    // With nothing left on, the plain state gives the model its shared material back.
+    fsm().SetAddonFX(AddonFX::None);
+    EXPECT_EQ(fsm().GetActivedAddonFXMask(), 0);
+    EXPECT_EQ(renderer->sharedMaterial(), source);
+    EXPECT_FALSE(copy);
 }
 
 TEST_F(MaterialEffects, ATintOutlastsTheStatesCommitsAndLeavesWithTheTearDown)
