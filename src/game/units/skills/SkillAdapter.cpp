@@ -143,16 +143,14 @@ void SkillAdapter::Use(int32_t skillId)
     }
     LoadPool();
     Reset();
-    m_curCfg = {};
+    // Without that row the skill keeps its own, but not its producer, and the cast fails.
     for (int32_t i = 0; i < m_skills.Count(); ++i) {
         if (m_skills[i]->id == skillId) {
             m_curCfg = m_skills[i];
             m_level = i + 1;
+            RefreshSkill();
             break;
         }
-    }
-    if (m_curCfg) {
-        RefreshSkill();
     }
     Use();
 }
@@ -169,6 +167,10 @@ SkillType SkillAdapter::CheckAndGetSkillType() const
 
 void SkillAdapter::RefreshSkill()
 {
+    if (!m_curCfg) {
+        // A group without rows: nothing to cool down or cast.
+        return;
+    }
     m_missileCfg = {};
     m_collLeftTime = 0;
     m_coolDown = m_curCfg->CoolDown.Length() > 0 ? m_curCfg->CoolDown[0] / TIME_SCALE : 0;

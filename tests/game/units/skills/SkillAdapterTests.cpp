@@ -117,6 +117,19 @@ TEST_F(ActiveSkill, LevelsFollowTheRowsInLevelOrder)
     EXPECT_EQ(unknown->id(), 0);
     EXPECT_EQ(unknown->coolDown(), 0);
     EXPECT_FALSE(unknown->Use());
+    unknown->LevelUp();
+    EXPECT_EQ(unknown->level(), 0);
+
+    // Casting another row of the group switches to it; a row of no level of the group leaves no producer.
+    const auto switched = Make(7, 1);
+    switched->Use(703);
+    EXPECT_EQ(switched->id(), 703);
+    EXPECT_EQ(switched->level(), 3);
+    EXPECT_EQ(FakeProducer::emitted, 1);
+    switched->Use(999);
+    EXPECT_EQ(switched->id(), 703);
+    EXPECT_EQ(FakeProducer::emitted, 1);
+    EXPECT_FALSE(switched->Use());
 }
 
 TEST_F(ActiveSkill, CastsAfterTheFirstCoolDownAndThenEveryCoolDownPlusCastTime)
