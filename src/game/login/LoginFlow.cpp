@@ -27,6 +27,7 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
@@ -314,7 +315,7 @@ void LoginFlow::ClearCacheData()
     // TODO(NetActivityManager): Init<NetActivityManager>();
     // TODO(NetNotice): Init<NetNotice>();
     Init<NetGuide>();
-    // TODO(RedPointSystem): RedPointSystem's Init().
+    RedPointSystem::sharedInstance().Init();
     Init<NetTask>();
     UnlockManager::sharedInstance().Clear();
     Init<NetTalent>();

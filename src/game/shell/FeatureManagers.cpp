@@ -30,6 +30,7 @@
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/guides/GuideSystem.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
@@ -78,14 +79,14 @@ constexpr Entry kManagers[] = {
     // TODO(NetNotice): Manager<NetNotice>,
     Manager<NetGuide>,
     Manager<GuideSystem>,
-    // TODO(RedPointSystem): CreateOnly<RedPointSystem>,
+    CreateOnly<RedPointSystem>,
     Manager<NetHead>,
     Manager<NetBackDataService>,
     Manager<NetFireExpansion>,
     Manager<NetCompetition>,
     Manager<NetCollection>,
     Manager<NetMainTask>,
-    // TODO(RedPointSystem): DestroyOnly<RedPointSystem>,
+    DestroyOnly<RedPointSystem>,
     Manager<NetGoldTree>,
     Manager<NetGuild>,
     // TODO(NetPushGift): Manager<NetPushGift>,

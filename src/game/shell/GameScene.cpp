@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/guides/GuideSystem.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/net/Heartbeater.h"
 #include "game/net/Networker.h"
 #include "game/shell/FeatureManagers.h"
@@ -85,7 +86,9 @@ void GameScene::OnUpdate([[maybe_unused]] float deltaTime)
         GuideSystem::sharedInstance().OnUpdate();
     }
 
-    // TODO(RedPointSystem): OnUpdate().
+    if (RedPointSystem::valid()) {
+        RedPointSystem::sharedInstance().OnUpdate();
+    }
 }
 
 void GameScene::OnExitScene()

@@ -1,6 +1,7 @@
 #include "game/features/activities/NetFireExpansion.h"
 
 #include "engine/core/Arithmetic.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/FireExpansionMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -36,7 +37,7 @@ bool HasDay(const Msg::FireExpansion* record, int32_t day)
 
 void TriggerRedPoint()
 {
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::FireExpansion).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FireExpansion);
 }
 
 } // namespace

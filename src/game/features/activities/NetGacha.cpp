@@ -1,6 +1,7 @@
 #include "game/features/activities/NetGacha.h"
 
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/GachaMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -109,7 +110,7 @@ void NetGacha::OnReceive_GachaInfo(const Msg::G2U_GachaInfo& msg)
     for (const Shared<Msg::GachaGroupInfo>& info : msg.m_groupList) {
         m_GachaGroupInfo.Set(GroupKey(info->m_group), info);
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::GachaFree).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GachaFree);
 }
 
 void NetGacha::OnReceive_GachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg)
@@ -141,7 +142,7 @@ void NetGacha::OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess&
         NetLoopActivity::sharedInstance().AddGachaCount(msg.m_cfgId, msg.m_awardList.Count());
         Sig().LoopActivity.GachaResult.emit();
     }
-    // TODO(RedPointSystem): TriggerAll().
+    RedPointSystem::sharedInstance().TriggerAll();
 }
 
 } // namespace TansyGame

@@ -2,6 +2,7 @@
 
 #include "game/features/growth/CollectionTrammalData.h"
 #include "game/features/player/NetItem.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -250,7 +251,7 @@ void NetCollection::RefreshCondHistory()
     for (const auto& [cid, count] : m_NewCollectionCondValues) {
         m_CollectionHistoryCondValues.Add(cid, count);
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::CollectionPropertyChange).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionPropertyChange);
 }
 
 // Answers.
@@ -293,7 +294,8 @@ void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionAc
     m_CollectionInfos.Add(msg.m_cfgId, info);
     m_CollectionList.Add(info);
     Sig().Collection.CollectionUpStar.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::CollectionActive), then (CondType::CollectionUpLevel).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionActive);
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpLevel);
 }
 
 void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg)
@@ -306,7 +308,7 @@ void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionU
         info->m_level = msg.m_level;
     }
     Sig().Collection.CollectionUpLevel.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::CollectionUpLevel).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpLevel);
 }
 
 void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg)
@@ -319,7 +321,7 @@ void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUp
         ++info->m_star;
     }
     Sig().Collection.CollectionUpStar.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::CollectionUpStar).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionUpStar);
 }
 
 void NetCollection::OnReceive_CollectionCondCount(const Msg::G2U_CollectionCondCount& msg)
@@ -327,7 +329,7 @@ void NetCollection::OnReceive_CollectionCondCount(const Msg::G2U_CollectionCondC
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
         info->m_condCount = msg.m_condCount;
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::CollectionPropertyChange).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::CollectionPropertyChange);
     Sig().Collection.CollectionUpLevel.emit();
 }
 

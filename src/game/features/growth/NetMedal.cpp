@@ -1,5 +1,6 @@
 #include "game/features/growth/NetMedal.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/MedalMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -95,19 +96,19 @@ void NetMedal::OnReceiveMessage(const Engine::Shared<Msg::G2U_MedalInfo>& msg)
 void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond1Change& msg)
 {
     m_TaskCondProgress[0] = msg.m_cond;
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalTaskReward).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalTaskReward);
 }
 
 void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond2Change& msg)
 {
     m_TaskCondProgress[1] = msg.m_cond;
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalTaskReward).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalTaskReward);
 }
 
 void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCond3Change& msg)
 {
     m_TaskCondProgress[2] = msg.m_cond;
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalTaskReward).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalTaskReward);
 }
 
 void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCondRewardResult& msg)
@@ -119,7 +120,7 @@ void NetMedal::OnReceiveMessage(const Msg::G2U_MedalCondRewardResult& msg)
         m_TaskCondProgress[msg.m_type - 1] = kClaimed;
     }
     Sig().Medal.MedalRefresh.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalUpLevel).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalUpLevel);
 }
 
 void NetMedal::OnReceiveMessage(const Msg::G2U_MedalUpLvResult& msg)
@@ -134,7 +135,7 @@ void NetMedal::OnReceiveMessage(const Msg::G2U_MedalUpLvResult& msg)
             progress = 0;
         }
         Sig().Medal.MedalRefresh.emit();
-        // TODO(RedPointSystem): TriggerCondCheck(CondType::MedalUpLevel).
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MedalUpLevel);
         return;
     }
     if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kTipsOfRefusedUpgrade))) {

@@ -4,6 +4,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/RoleMessages.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
@@ -240,7 +241,7 @@ void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
             Sig().Partner.PartnerLevelUp.emit(msg.m_cfgId);
             Sig().Partner.UpdatePartnerProperty.emit();
         }
-        // TODO(RedPointSystem): TriggerCondCheck(CondType::PartnerUpLv).
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PartnerUpLv);
         return;
     }
     constexpr int32_t kTooFewItems = -3;
@@ -264,7 +265,7 @@ void NetRole::OnRolePartnerLvStarResult(const Msg::G2U_RolePartnerLvStarResult& 
         (*partner)->StarUp();
         Sig().Partner.PartnerStarUp.emit(msg.m_cfgId);
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::PartnerUpStar).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PartnerUpStar);
     Log().Log("升星成功！");
 }
 

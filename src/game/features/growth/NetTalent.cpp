@@ -1,5 +1,6 @@
 #include "game/features/growth/NetTalent.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/TalentMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -70,7 +71,7 @@ void NetTalent::OnReceive_RoleTalent(const Msg::G2U_RoleTalent& msg)
 {
     std::tie(m_CurLeftTalentId, m_CurRighTalentId) = GetTalentId(msg.m_list);
     Sig().RoleTalent.TalentRefresh.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::TalentUpLevel).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::TalentUpLevel);
 }
 
 void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActiveResult& msg)
@@ -89,7 +90,7 @@ void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActive
         CurUnlockCid = 0;
         SFX::PostUI("powerup");
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::TalentUpLevel).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::TalentUpLevel);
 }
 
 } // namespace TansyGame

@@ -1,5 +1,6 @@
 #include "game/features/lobby/NetMail.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/MailMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -66,7 +67,7 @@ void NetMail::RequestDeleteMail(int64_t id)
 void NetMail::OnReceive_HaveNoReadMail(const Msg::G2U_HaveNoReadMail& /*msg*/)
 {
     isHaveNewMail = true;
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::MailNew).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MailNew);
 }
 
 void NetMail::OnReceive_PlayerAllMail(const Msg::G2U_PlayerAllMail& msg)
@@ -86,7 +87,7 @@ void NetMail::OnReceive_PlayerAddMail(const Msg::G2U_PlayerAddMail& msg)
         return;
     }
     Sig().Mail.MailChange.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::MailNew).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MailNew);
 }
 
 void NetMail::OnReceive_ReadMail(const Msg::G2U_ReadMailResult& msg)
@@ -112,7 +113,7 @@ void NetMail::OnReceive_ReceiveAttachment(const Msg::G2U_ReceiveAttachmentResult
             mail->m_read = true;
             mail->m_receive = true;
         }
-        // TODO(RedPointSystem): TriggerCondCheck(CondType::MailGet).
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::MailGet);
     } else if (auto* mail = m_AllMails.Find(msg.m_mailId)) {
         (*mail)->m_receive = true;
     }

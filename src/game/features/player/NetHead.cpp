@@ -1,5 +1,6 @@
 #include "game/features/player/NetHead.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/HeadMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -129,7 +130,7 @@ NetHead::Owned NetHead::GetActiveHeads(const List<int64_t>& words)
 void NetHead::RemoveNewHead(int32_t cid)
 {
     if (m_NewHeads.Remove(cid)) {
-        // TODO(RedPointSystem): TriggerCondCheck(CondType::NewHead).
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::NewHead);
     }
 }
 
@@ -146,7 +147,8 @@ void NetHead::OnReceiveMessage(const Msg::G2U_HeadActive& msg)
 {
     m_PlayerActiveHeads.Set(msg.m_cfgId, true);
     m_NewHeads.Set(msg.m_cfgId, true);
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::NewHead), then TriggerCondCheck(CondType::HeadOrFrame).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::NewHead);
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::HeadOrFrame);
     Sig().Player.HeadChange.emit();
 }
 

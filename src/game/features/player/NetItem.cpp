@@ -1,6 +1,7 @@
 #include "game/features/player/NetItem.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/Networker.h"
@@ -326,7 +327,7 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
         CommonUtils::ShowCommonItemTips(gainedItems, gainedEquips, msg.m_reason);
     }
     Sig().Item.ItemChange.emit();
-    // TODO(RedPointSystem): TriggerAll().
+    RedPointSystem::sharedInstance().TriggerAll();
 }
 
 void NetItem::OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg)

@@ -1,6 +1,7 @@
 #include "game/features/player/NetPlayer.h"
 
 #include "game/features/player/NetItem.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/messages/PlayerMessages.h"
@@ -276,7 +277,7 @@ void NetPlayer::OnPlayerEnergyBuyResult(const Msg::G2U_PlayerEnergyBuyResult& ms
     data.energy = data.curEnergy;
     Sig().Player.BuyEnergy.emit();
     CommonUtils::OpenIconFlyWindow();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::PowerPatrol).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PowerPatrol);
 }
 
 void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult& msg)

@@ -1,6 +1,7 @@
 #include "game/features/social/NetArena.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameStateId.h"
@@ -520,7 +521,7 @@ void NetArena::OnArenaDefendInfo(const Msg::G2U_ArenaDefendInfo& msg)
 {
     MasageDone();
     m_defendInfo = msg.m_info;
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::ArenaDefender).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::ArenaDefender);
     Sig().Arena.ArenaDefendInfo.emit();
 }
 
@@ -720,7 +721,7 @@ void NetArena::OnReceive_FundRewardResult(const Msg::G2U_ArenaFundRewardResult& 
             m_FundInfo.Add(step->FundId, held);
         }
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::FundGroup).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FundGroup);
     Sig().Activity.RefreshFund.emit();
 }
 

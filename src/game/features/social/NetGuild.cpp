@@ -2,6 +2,7 @@
 
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/GuildMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -486,7 +487,7 @@ void NetGuild::OnReceive_GuildPowerApplyResult(const Msg::G2U_GuildPowerApplyRes
     }
     Sig().Guild.GuildApplyPowerResult.emit();
     CommonUtils::ShowTips(kTipEnergyAsked, false);
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildRequestPower).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildRequestPower);
 }
 
 void NetGuild::OnReceive_GuildPowerGiftResult(const Msg::G2U_GuildPowerGiftResult& /*msg*/)
@@ -510,7 +511,7 @@ void NetGuild::OnReceive_GuildPowerRewardResult(const Msg::G2U_GuildPowerRewardR
         if (m_GuildHomePageInfo) {
             m_GuildHomePageInfo->m_rewardPower.Clear();
         }
-        // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildPower).
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildPower);
     }
     Sig().Guild.GuildGetPowerResult.emit();
     if (msg.m_result == 0) {
@@ -554,7 +555,7 @@ void NetGuild::OnReceive_GuildTaskRewardResult(const Msg::G2U_GuildTaskRewardRes
         m_GuildHomePageInfo->m_taskTotal += task->Total;
     }
     Sig().Guild.GuildTaskReward.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildTask).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildTask);
 }
 
 void NetGuild::OnReceive_GuildTaskTotalResult(const Msg::G2U_GuildTaskTotalResult& msg)
@@ -576,7 +577,7 @@ void NetGuild::OnReceive_GuildTaskTotalResult(const Msg::G2U_GuildTaskTotalResul
         }
     }
     Sig().Guild.GuildTaskTotalReward.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::GuildTaskTotal).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildTaskTotal);
 }
 
 } // namespace TansyGame

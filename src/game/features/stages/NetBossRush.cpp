@@ -2,6 +2,7 @@
 
 #include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/BossRushMessages.h"
 #include "game/messages/GuildMessages.h"
 #include "game/messages/ItemMessages.h"
@@ -51,7 +52,7 @@ bool Reaches(const DBConfig::BossRushAward& band, int64_t score)
 
 void TriggerGuildRankReward()
 {
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::BossRushGuildRankReward).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::BossRushGuildRankReward);
 }
 
 } // namespace

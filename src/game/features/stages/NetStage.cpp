@@ -1,5 +1,6 @@
 #include "game/features/stages/NetStage.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
@@ -419,7 +420,7 @@ void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo&
     m_PatrolData = {msg.m_patrolBeginTime, msg.m_patrolNormalCount, msg.m_patrolDrop1Count, msg.m_patrolDrop2Count,
                     msg.m_patrolDrop3Count};
     Sig().MainStage.RefreshPatrolReward.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::PatrolAward).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PatrolAward);
 }
 
 void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg)
@@ -434,7 +435,7 @@ void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolRew
     }
     m_PatrolData = {beginTime, 0, 0, 0, 0};
     Sig().MainStage.RefreshPatrolReward.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::PatrolAward).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PatrolAward);
 }
 
 void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastPatrolReward& msg)

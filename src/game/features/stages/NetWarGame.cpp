@@ -1,5 +1,6 @@
 #include "game/features/stages/NetWarGame.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/net/Networker.h"
@@ -275,7 +276,7 @@ void NetWarGame::OnReceive_WarDayRewardResult(const Msg::G2U_WarDayRewardResult&
     Msg::G2U_WarInfo& info = GetWarInfo();
     info.m_dayRewardCount = static_cast<int8_t>(info.m_dayRewardCount + 1);
     Sig().WarGame.GetWarDayReward.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::WarGameSweep).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WarGameSweep);
 }
 
 void NetWarGame::OnReceive_WarRank(const Shared<Msg::G2U_WarRank>& msg)
@@ -291,7 +292,7 @@ void NetWarGame::OnReceive_WarRankRewardShow(const Shared<Msg::G2U_WarRankReward
         windows->Open(WindowIDsStatic::GuildRankRewardWindow(), msg);
     }
     GetWarInfo().m_rankRewardId = 0;
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::WarGameRankReward).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WarGameRankReward);
 }
 
 } // namespace TansyGame

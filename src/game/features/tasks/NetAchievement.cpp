@@ -1,5 +1,6 @@
 #include "game/features/tasks/NetAchievement.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/AchievementMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -92,7 +93,7 @@ void NetAchievement::SetAchievementInfo(int32_t type, int32_t count, int32_t par
     } else {
         m_AchievementInfos.Add(key, AchievementInfo(type, count, para1, para2));
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::AchievementTask).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::AchievementTask);
 }
 
 void NetAchievement::OnReceive_AchievementInfo(const Msg::G2U_AchievementInfo& msg)

@@ -1,5 +1,6 @@
 #include "game/features/tasks/NetTask.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/TaskMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -116,7 +117,7 @@ void NetTask::OnReceive_TaskInfoChange(const Msg::G2U_TaskInfoChange& msg)
     for (const auto& info : msg.m_list) {
         m_TaskInfos.Set(info->m_cfgId, info->m_count);
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::DayTask).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::DayTask);
 }
 
 void NetTask::OnReceive_TaskReward(const Msg::G2U_TaskRewardResult& msg)
