@@ -1,6 +1,7 @@
 #include "game/features/activities/NetCompetition.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -46,7 +47,10 @@ int32_t GroupOf(int32_t cid)
 
 void TriggerRedPoints()
 {
-    // TODO(RedPointSystem): TriggerCondCheck for CondType::Competition1, Competition2 and Competition3.
+    RedPointSystem& redPoints = RedPointSystem::sharedInstance();
+    redPoints.TriggerCondCheck(CondType::Competition1);
+    redPoints.TriggerCondCheck(CondType::Competition2);
+    redPoints.TriggerCondCheck(CondType::Competition3);
 }
 
 /// The reward row of a competition's reward group for the player's rank group.
