@@ -142,3 +142,9 @@ window "StageWindow" {
     },
     roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36}},
 }
+
+-- Item icons that fly into the counters. It stops no tap.
+window "IconFlyWindow" {
+    m_ResCoinItem = "FlyIcon",
+    box "Root" {inset = 0, icon "FlyIcon" {size = {88, 88}, active = false}},
+}

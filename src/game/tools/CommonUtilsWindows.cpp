@@ -14,6 +14,7 @@
 #include "game/tools/WindowIDsStaticCache.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/shell/ConfirmWindow.h"
 #include "game/ui/shell/WaitingWindow.h"
 #include "kit/base/logging/FunctionCallStack.h"
@@ -214,9 +215,16 @@ void OpenItemChangeConfirmWindow(const Shared<Msg::Item>& from, const Shared<Msg
 
 void OpenIconFlyWindow()
 {
-    // TODO(IconFlyDataManager): when both maps of GetIconFlyData hold something, OpenOrRefresh the IconFlyWindow
-    // with them instead.
-    Sig().Item.CoinChange.emit();
+    const FlyIconMap& from = IconFlyDataManager::fromItems();
+    const FlyIconMap& to = IconFlyDataManager::toItems();
+    if (from.Count() == 0 || to.Count() == 0) {
+        Sig().Item.CoinChange.emit();
+        return;
+    }
+    // Copies: the window keeps them, and screens go on registering.
+    WindowIDsStaticCache::TryGetOrOpenWindow(
+        WindowIDsStatic::IconFlyWindow(),
+        {SValue::Ctor(MakeShared<FlyIconMap>(from)), SValue::Ctor(MakeShared<FlyIconMap>(to))});
 }
 
 void ShowRewardPreview(Ref<Transform> target, const List<Shared<Msg::Item>>& itemList)

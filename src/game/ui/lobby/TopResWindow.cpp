@@ -11,6 +11,7 @@
 #include "game/tables/Item.h"
 #include "game/tables/PlayerLv.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/IconFlyWindow.h"
 #include "game/units/PlayerData.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
@@ -129,7 +130,7 @@ void ResCoin::FillCell(int32_t index, Ref<Transform> cell)
             }
         }
     });
-    // TODO(IconFlyDataManager): register the icon as where flying items of this id land.
+    IconFlyDataManager::RegisterFlyIconToItem(id, cell->Find("Icon"));
     CommonUtils::SetSpriteByConfigPath(cell->Find("Icon")->GetComponent<Image>(), item->Icon);
 }
 
@@ -265,20 +266,20 @@ void TopResWindow::OnAwake()
 
 void TopResWindow::OnAfterOpen()
 {
-    // TODO(IconFlyDataManager): register m_ExpFill as where flying experience (item 101) lands.
-    static_cast<void>(kExp);
+    IconFlyDataManager::RegisterFlyIconToItem(kExp, m_ExpFill->transform());
 }
 
 void TopResWindow::OnDispose()
 {
     Sig().Player.UpdatePlayerInfo.Remove(this, &TopResWindow::RefreshPlayerInfo);
     Sig().Player.SetTopRes.Remove(this, &TopResWindow::SetTopRes);
-    // TODO(IconFlyDataManager): empty the registry of where flying items land.
+    IconFlyDataManager::ClearFlyToCache();
 }
 
 void TopResWindow::SetTopRes(TArrayView<int32_t> list)
 {
-    // TODO(IconFlyDataManager): forget where flying items start and land.
+    IconFlyDataManager::ClearFlyFromCache();
+    IconFlyDataManager::ClearFlyToCache();
     m_Rescoin->SetCoinList(list);
 }
 

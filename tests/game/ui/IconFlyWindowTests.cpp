@@ -1,0 +1,104 @@
+#include "game/signals/Sig.h"
+#include "game/ui/UI.h"
+#include "game/ui/lobby/IconFlyWindow.h"
+#include "kit/base/collections/DelegateTarget.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+class IconFly : public Testing::WindowTest, public OrvenKit::EventTarget {
+protected:
+    IconFly()
+    {
+        IconFlyDataManager::ClearFlyFromCache();
+        IconFlyDataManager::ClearFlyToCache();
+        Sig().Item.CoinChange.Add(this, [this] { ++coinChanges; });
+    }
+    ~IconFly() override
+    {
+        IconFlyDataManager::ClearFlyFromCache();
+        IconFlyDataManager::ClearFlyToCache();
+        Sig().Item.CoinChange.RemoveAll(this);
+    }
+
+    Ref<Transform> Place(float x, float y)
+    {
+        const Ref<RectTransform> place = RectTransform::Create("Place", manager->transform());
+        place->SetAnchoredPosition({x, y});
+        return place;
+    }
+
+    static Ref<IconFlyWindow> Window()
+    {
+        return WindowIDsStatic::IconFlyWindow()->windowInstance().As<IconFlyWindow>();
+    }
+    static bool IsOpen() { return Window() && Window()->IsOpen(); }
+
+    int32_t coinChanges = 0;
+};
+
+TEST_F(IconFly, IconsLandOnTheirCountersAndTheWindowClosesAfterTheLastFlight)
+{
+    const Ref<Transform> goldCounter = Place(300, 900);
+    IconFlyDataManager::RegisterFlyIconFromItem(kGold, Place(0, 0));
+    IconFlyDataManager::RegisterFlyIconFromItem(kDiamonds, Place(0, -200));
+    IconFlyDataManager::RegisterFlyIconToItem(kGold, goldCounter);
+    IconFlyDataManager::RegisterFlyIconToItem(kDiamonds, Place(-300, 900));
+    CommonUtils::OpenIconFlyWindow();
+    Settle();
+    ASSERT_TRUE(IsOpen());
+    EXPECT_EQ(Window()->animaCount(), 2);
+
+    // While they fly, five to nine icons an item are out; once landed they are back in the pool.
+    const Ref<Transform> root = Node("IconFlyWindow/Root");
+    int32_t flying = 0;
+    for (const Ref<Transform>& icon : root->children()) {
+        flying += icon->sceneObject()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_GE(flying, 2 * IconFlyWindow::kFewestIcons);
+    EXPECT_LE(flying, 2 * IconFlyWindow::kMostIcons);
+    EXPECT_TRUE(IsOpen());
+    EXPECT_EQ(coinChanges, 0);
+
+    RunSeconds(1.5);
+    Settle();
+    EXPECT_EQ(coinChanges, 2);
+    EXPECT_FALSE(IsOpen());
+    for (const Ref<Transform>& icon : root->children()) {
+        EXPECT_FALSE(icon->sceneObject()->activeSelf());
+    }
+}
+
+TEST_F(IconFly, WithoutAMatchingTargetTheWindowDoesNotStayOpen)
+{
+    IconFlyDataManager::RegisterFlyIconFromItem(kGold, Place(0, 0));
+    IconFlyDataManager::RegisterFlyIconToItem(kDiamonds, Place(300, 900));
+    CommonUtils::OpenIconFlyWindow();
+    Settle();
+    EXPECT_FALSE(IsOpen());
+
+    // A counter that is gone by the time the window opens is no target either.
+    IconFlyDataManager::RegisterFlyIconFromItem(kDiamonds, Place(0, 0));
+    Ref<Transform> counter = Place(300, 900);
+    IconFlyDataManager::RegisterFlyIconToItem(kDiamonds, counter);
+    DestroyNow(counter->sceneObject());
+    RunFrames(1);
+    CommonUtils::OpenIconFlyWindow();
+    Settle();
+    EXPECT_FALSE(IsOpen());
+}
+
+TEST_F(IconFly, WithNothingRegisteredTheCountersAreToldAtOnce)
+{
+    CommonUtils::OpenIconFlyWindow();
+    Settle();
+    EXPECT_EQ(coinChanges, 1);
+    EXPECT_FALSE(IsOpen());
+}
+
+} // namespace
+} // namespace TansyGame
