@@ -1,15 +1,18 @@
 #include "game/guides/UnlockManager.h"
 
+#include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockRules.h"
+#include "game/messages/ShopMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ActivityFund.h"
 #include "game/tables/MainMenu.h"
+#include "game/tables/Shop.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/PlayerData.h"
@@ -168,6 +171,23 @@ bool UnlockManager::CheckMainStageSurvialTime(int32_t stageId, int32_t time) con
     return stageId == info->m_nowFinishStageId + 1 && info->m_nowChallengeStageTime >= time;
 }
 
+namespace {
+
+/// Goods not sold out: never bought, unlimited, or bought fewer times than it is sold, free and for adverts included.
+bool CheckShopGoodsLeft(int32_t goodsId)
+{
+    constexpr int32_t kUnlimited = -1;
+    const Row<DBConfig::Shop> goods = goodsId >= 1 ? DBConfig::Shop::Get(goodsId) : nullptr;
+    if (!goods) {
+        return false;
+    }
+    const Engine::Shared<Msg::ShopGoodsInfo> bought = NetShop::sharedInstance().GetShopGoodsInfo(goodsId);
+    return !bought || goods->CostNum == kUnlimited ||
+           bought->m_buyCount < goods->CostNum + goods->FreeNum + goods->AdNum;
+}
+
+} // namespace
+
 bool UnlockManager::CheckAdditionCond(Row<DBConfig::MainMenu> cfg) const
 {
     if (!cfg) {
@@ -178,9 +198,7 @@ bool UnlockManager::CheckAdditionCond(Row<DBConfig::MainMenu> cfg) const
         // TODO(NetActivityManager): sp_value > 0, its Activity row exists and CheckActivityIsActive(sp_value).
         return false;
     case kShopGoods:
-        // TODO(NetShop): sp_value >= 1 with a Shop row; no goods record, or cost_num -1, or buyCount below
-        // cost_num + free_num + ad_num.
-        return false;
+        return CheckShopGoodsLeft(cfg->SpValue);
     case kFundUnfinished:
         return !CheckFundIsFinish();
     case kFireExpansion:

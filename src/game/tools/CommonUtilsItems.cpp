@@ -1,8 +1,10 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/ShopMessages.h"
 #include "game/tables/FreeItem.h"
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"
@@ -33,8 +35,8 @@ int32_t Energy()
 
 int32_t PurchasesLeft(Row<DBConfig::Shop> goods)
 {
-    // TODO(NetShop): the buyCount of GetShopGoodsInfo(goods->id), or 0 without one.
-    const int32_t bought = 0;
+    const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(goods->id);
+    const int32_t bought = record ? record->m_buyCount : 0;
     return goods->CostNum == kUnlimited ? kUnlimited : std::max(goods->CostNum - bought, 0);
 }
 

@@ -1,0 +1,274 @@
+#include "game/features/lobby/NetShop.h"
+
+#include "game/messages/ShopMessages.h"
+#include "game/net/Networker.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/FreeItem.h"
+#include "game/tables/ShopRandom.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/SFX.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using Engine::Shared;
+
+namespace {
+
+constexpr int32_t kMostWithoutASetting = 999;
+constexpr int32_t kFreeClaim = 0;
+constexpr int32_t kDailyRefresh = 1;
+/// Tips of refused purchases, from result -1 down.
+constexpr int32_t kTipsOfRefusedPurchase[] = {1010051, 1010054, 1010053, 1010055, 1010056};
+constexpr int32_t kTipsOfRefusedRandomPurchase[] = {1010051, 1010052, 1010053, 1010054, 1010055, 1010056};
+
+template <size_t N>
+void ShowRefusal(int8_t result, const int32_t (&tips)[N])
+{
+    if (result < 0 && result >= -static_cast<int32_t>(N)) {
+        CommonUtils::ShowTips(tips[-result - 1], true);
+    }
+}
+
+template <class Record>
+Shared<Record> Find(const NetShop::Records<Record>& records, int32_t id)
+{
+    const Shared<Record>* record = records.Find(id);
+    return record != nullptr ? *record : nullptr;
+}
+
+} // namespace
+
+NetShop::NetShop() = default;
+NetShop::~NetShop() = default;
+
+void NetShop::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetShop::OnReceive_ShopGoodsInfo, &NetShop::OnReceive_ShopGoodsInfoBuyResult,
+               &NetShop::OnReceive_ShopGoodsInfoRandomBuyResult, &NetShop::OnOptionalItemSelectResult,
+               &NetShop::OnOptionalItem, &NetShop::OnFreeReward, &NetShop::OnFreeRewardResult);
+    Sig().Main.TheNextDay.Add(this, &NetShop::TheNextDay);
+}
+
+void NetShop::OnUninitialize()
+{
+    Sig().Main.TheNextDay.Remove(this, &NetShop::TheNextDay);
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetShop::Init()
+{
+    m_ShopGoodsInfos.Clear();
+    m_RandomShopGoodsInfos.Clear();
+    m_OptionalItems.Clear();
+    m_OptionalItemSelectData.Clear();
+    m_FreeRewards.Clear();
+}
+
+void NetShop::RequestShopGoodsInfo()
+{
+    m_Net->SendMessage(Msg::U2G_ShopGoodsInfo::sharedInstance());
+}
+
+void NetShop::RequestShopGoodsInfoBuy(int32_t cfgId, int32_t count)
+{
+    int32_t most = DBConfig::Global::GetIntValue("ShopMaxbuy");
+    if (most < 1) {
+        most = kMostWithoutASetting;
+    }
+    auto& request = Msg::U2G_ShopGoodsInfoBuy::sharedInstance();
+    request.m_cfgId = cfgId;
+    request.m_count = count < 1 ? 1 : std::min(count, most);
+    m_Net->SendMessage(request);
+}
+
+void NetShop::RequestShopGoodsInfoRandomBuy(int32_t cfgId)
+{
+    auto& request = Msg::U2G_ShopGoodsInfoRandomBuy::sharedInstance();
+    request.m_cfgId = cfgId;
+    m_Net->SendMessage(request);
+}
+
+void NetShop::RequestFreeReward(int32_t type, int32_t cfgId)
+{
+    auto& request = Msg::U2G_FreeReward::sharedInstance();
+    request.m_type = static_cast<int8_t>(type);
+    request.m_cfgId = cfgId;
+    m_Net->SendMessage(request);
+    OrvenKit::ULogFile::sharedInstance().Log("RequestFreeReward:cfgid:{0},type:{1}", cfgId, type);
+}
+
+void NetShop::RequestOptionalItem()
+{
+    m_Net->SendMessage(Msg::U2G_OptionalItem::sharedInstance());
+}
+
+void NetShop::SetOptinalItem(int32_t cfgId, int32_t option1, int32_t option2)
+{
+    OptionalItemSelectData& choice = m_OptionalItemSelectData.GetOrAdd(cfgId);
+    choice.cfgId = cfgId;
+    choice.optional1Drop = option1;
+    choice.optional2Drop = option2;
+}
+
+void NetShop::RequestOptionalItemSelect(int32_t cfgId)
+{
+    const OptionalItemSelectData* choice = GetOptionalItemSelectInfo(cfgId);
+    if (choice == nullptr) {
+        return;
+    }
+    auto& request = Msg::U2G_OptionalItemSelect::sharedInstance();
+    request.m_cfgId = cfgId;
+    request.m_optional1Drop = choice->optional1Drop;
+    request.m_optional2Drop = choice->optional2Drop;
+    m_Net->SendMessage(request);
+    OrvenKit::ULogFile::sharedInstance().Log("RequestOptionalItemSelect:cfgid:{0},drop1:{1},drop2:{2}", cfgId,
+                                             choice->optional1Drop, choice->optional2Drop);
+}
+
+Shared<Msg::ShopGoodsInfo> NetShop::GetShopGoodsInfo(int32_t cfgId) const
+{
+    if (Shared<Msg::ShopGoodsInfo> normal = Find(m_ShopGoodsInfos, cfgId)) {
+        return normal;
+    }
+    return Find(m_RandomShopGoodsInfos, cfgId);
+}
+
+Shared<Msg::OptionalItem> NetShop::GetOptionalItemInfo(int32_t cfgId) const
+{
+    return Find(m_OptionalItems, cfgId);
+}
+
+const OptionalItemSelectData* NetShop::GetOptionalItemSelectInfo(int32_t cfgId) const
+{
+    return m_OptionalItemSelectData.Find(cfgId);
+}
+
+Shared<Msg::FreeReward> NetShop::GetFreeRewardInfo(int32_t cfgId) const
+{
+    return Find(m_FreeRewards, cfgId);
+}
+
+void NetShop::TheNextDay()
+{
+    RequestShopGoodsInfo();
+    for (const auto& [id, reward] : m_FreeRewards) {
+        const Row<DBConfig::FreeItem> row = DBConfig::FreeItem::Get(id);
+        if (row && row->Refresh == kDailyRefresh) {
+            reward->m_freeCount = 0;
+            reward->m_adCount = 0;
+        }
+    }
+}
+
+void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
+{
+    m_ShopGoodsInfos.Clear();
+    m_RandomShopGoodsInfos.Clear();
+    m_RandomShopRefreshTime = msg.m_nextRandomRefreshTime;
+    for (const auto& record : msg.m_normal) {
+        m_ShopGoodsInfos.Set(record->m_cfgId, record);
+    }
+    for (const auto& record : msg.m_random) {
+        m_RandomShopGoodsInfos.Set(record->m_cfgId, record);
+    }
+    Sig().Shop.ShopGoodsInfo.emit(msg);
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::RandomShopFree), then (CondType::GoldShopFree).
+}
+
+void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
+{
+    if (msg.m_result != 0) {
+        ShowRefusal(msg.m_result, kTipsOfRefusedPurchase);
+        return;
+    }
+    if (const Shared<Msg::ShopGoodsInfo> record = Find(m_ShopGoodsInfos, msg.m_cfgId)) {
+        record->m_buyCount = static_cast<uint16_t>(record->m_buyCount + msg.m_count);
+    } else {
+        auto added = Engine::MakeShared<Msg::ShopGoodsInfo>();
+        added->m_cfgId = msg.m_cfgId;
+        added->m_buyCount = static_cast<uint16_t>(msg.m_count);
+        m_ShopGoodsInfos.Add(msg.m_cfgId, added);
+    }
+    SFX::PostUI("item_purchase");
+    Sig().Shop.ShopGoodsInfoBuyResult.emit(msg);
+    Sig().LoopActivity.ShopBuy.emit();
+    // TODO(RedPointSystem): TriggerCondCheck(CondType::LoopActivityGiftFree).
+}
+
+void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)
+{
+    if (msg.m_result != 0) {
+        ShowRefusal(msg.m_result, kTipsOfRefusedRandomPurchase);
+        return;
+    }
+    Shared<Msg::ShopGoodsInfo> record = Find(m_RandomShopGoodsInfos, msg.m_cfgId);
+    if (record) {
+        ++record->m_buyCount;
+    } else {
+        record = Engine::MakeShared<Msg::ShopGoodsInfo>();
+        record->m_cfgId = msg.m_cfgId;
+        record->m_buyCount = 1;
+        m_RandomShopGoodsInfos.Add(msg.m_cfgId, record);
+    }
+    const Row<DBConfig::ShopRandom> goods = DBConfig::ShopRandom::Get(msg.m_cfgId);
+    // The advert purchases that remain wait for their cool-down from now.
+    if (goods->AdNum > 0 && record->m_buyCount > goods->FreeNum && record->m_buyCount < goods->FreeNum + goods->AdNum) {
+        record->m_time = GameTime::GetServerTime(false);
+    }
+    Sig().Shop.ShopGoodsInfoRandomBuyResult.emit(*record);
+}
+
+void NetShop::OnOptionalItem(const Msg::G2U_OptionalItem& msg)
+{
+    m_OptionalItems.Clear();
+    for (const auto& record : msg.m_list) {
+        m_OptionalItems.Set(record->m_cfgId, record);
+    }
+    Sig().Shop.OnOptionalItem.emit();
+}
+
+void NetShop::OnOptionalItemSelectResult(const Msg::G2U_OptionalItemSelectResult& msg)
+{
+    if (msg.m_result != 0) {
+        m_OptionalItemSelectData.Remove(msg.m_cfgId);
+        OrvenKit::ULogFile::sharedInstance().LogError("OnOptionalItemSelectResult:cfgId:{0},result:{1}", msg.m_cfgId,
+                                                      int32_t{msg.m_result});
+    }
+    Sig().Shop.OnOptionalItemSelect.emit(msg.m_cfgId);
+}
+
+void NetShop::OnFreeReward(const Msg::G2U_FreeReward& msg)
+{
+    m_FreeRewards.Clear();
+    for (const auto& record : msg.m_list) {
+        m_FreeRewards.Set(record->m_cfgId, record);
+    }
+}
+
+void NetShop::OnFreeRewardResult(const Msg::G2U_FreeRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        OrvenKit::ULogFile::sharedInstance().LogError("G2U_FreeRewardResult result:{0},cfgId:{1}",
+                                                      int32_t{msg.m_result}, msg.m_cfgId);
+        return;
+    }
+    Shared<Msg::FreeReward> record = Find(m_FreeRewards, msg.m_cfgId);
+    if (!record) {
+        record = Engine::MakeShared<Msg::FreeReward>();
+        record->m_cfgId = msg.m_cfgId;
+        m_FreeRewards.Add(msg.m_cfgId, record);
+    }
+    if (msg.m_type == kFreeClaim) {
+        ++record->m_freeCount;
+    } else {
+        ++record->m_adCount;
+    }
+    Sig().Shop.OnGetFreeReward.emit(msg.m_cfgId);
+}
+
+} // namespace TansyGame
