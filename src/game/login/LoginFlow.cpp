@@ -15,6 +15,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -307,7 +308,7 @@ void LoginFlow::ClearCacheData()
     // Nothing of an earlier account may survive into this one. The order matters where one manager reads another.
     Init<NetItem>();
     Init<NetPlayer>();
-    // TODO(NetShop): Init<NetShop>();
+    Init<NetShop>();
     Init<NetAchievement>();
     Init<NetGacha>();
     Init<NetMail>();

@@ -14,6 +14,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -67,7 +68,7 @@ constexpr Entry kManagers[] = {
     Manager<NetGM>,
     Manager<SkillHelper>,
     Manager<NetStageChallenge>,
-    // TODO(NetShop): Manager<NetShop>,
+    Manager<NetShop>,
     // TODO(NetSignIn): Manager<NetSignIn>,
     Manager<NetTask>,
     Manager<NetAchievement>,
