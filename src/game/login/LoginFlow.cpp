@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetGacha.h"
@@ -313,7 +314,7 @@ void LoginFlow::ClearCacheData()
     Init<NetGacha>();
     Init<NetMail>();
     Init<NetDailyStage>();
-    // TODO(NetActivityManager): Init<NetActivityManager>();
+    Init<NetActivityManager>();
     // TODO(NetNotice): Init<NetNotice>();
     Init<NetGuide>();
     RedPointSystem::sharedInstance().Init();

@@ -1,5 +1,6 @@
 #include "game/shell/FeatureManagers.h"
 
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/features/activities/NetGacha.h"
@@ -76,7 +77,7 @@ constexpr Entry kManagers[] = {
     Manager<NetMail>,
     Manager<NetReconnector>,
     Manager<NetDailyStage>,
-    // TODO(NetActivityManager): Manager<NetActivityManager>,
+    Manager<NetActivityManager>,
     // TODO(NetNotice): Manager<NetNotice>,
     Manager<NetGuide>,
     Manager<GuideSystem>,

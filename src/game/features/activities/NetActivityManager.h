@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "game/net/NetMessageReg.h"
+#include "game/tables/runtime/Row.h"
+#include "kit/base/collections/Dictionary.h"
+#include "kit/base/collections/List.h"
+#include "kit/base/runtime/singletons/Singleton.h"
+
+#include <tuple>
+
+namespace DBConfig {
+class ActivityTask;
+class ActivityTv;
+class ActivityTvTotal;
+} // namespace DBConfig
+
+namespace TansyGame {
+
+class Networker;
+
+namespace Msg {
+struct ActivityFundCondInfo;
+struct ActivityFundInfo;
+struct ActivityInfo;
+struct ActivityShopGoodsInfo;
+struct ActivityTaskInfo;
+struct G2U_ActivityChange;
+struct G2U_ActivityFundBuyResult;
+struct G2U_ActivityFundCondInfoChange;
+struct G2U_ActivityFundInfo;
+struct G2U_ActivityFundRewardResult;
+struct G2U_ActivityInfo;
+struct G2U_ActivityRemove;
+struct G2U_ActivityShopBuyResult;
+struct G2U_ActivityShopInfo;
+struct G2U_ActivitySignInGetResult;
+struct G2U_ActivitySignInInfo;
+struct G2U_ActivityTaskGetResult;
+struct G2U_ActivityTaskInfo;
+struct G2U_ActivityTaskInfoChange;
+struct G2U_ActivityTaskTotalGetResult;
+struct G2U_ActivityTvInfo;
+struct G2U_ActivityTvRewardResult;
+} // namespace Msg
+
+/// The tasks of one activity, and which of its cumulative rewards are claimed.
+struct ActivityTaskInfos {
+    int32_t type = 0;
+    int32_t id = 0;
+    /// The `Activity` row; 0 when the activity was not running.
+    int32_t cfgId = 0;
+    OrvenKit::Dictionary<int32_t, bool> taskTotalRewards;
+    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityTaskInfo>> tasks;
+};
+
+/// The goods bought in one activity's shop.
+struct ActivityShopInfos {
+    int32_t type = 0;
+    int32_t id = 0;
+    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityShopGoodsInfo>> shopGoodsInfos;
+};
+
+/// The timed activities: scheduled by the server or counted from the day the player began. Within them the player
+/// claims tasks and their cumulative rewards, signs in, buys from the shop, claims fund steps and advert rewards.
+///
+/// An activity's records are found by its start type and its running id.
+class NetActivityManager final : public OrvenKit::Singleton<NetActivityManager> {
+public:
+    /// Called at the start of every login.
+    void Init();
+
+    void RequestActivityTaskGet(int32_t type, int32_t activityCfgId, int32_t cfgId);
+    void RequestActivityTaskTotalGet(int32_t type, int32_t activityCfgId, int32_t cfgId);
+    void RequestActivitySignInGet(int32_t type, int32_t activityCfgId, int32_t cfgId);
+    void RequestActivityShopBuy(int32_t type, int32_t activityCfgId, int32_t cfgId);
+    /// `cfgId` is an `ActivityFundList` row.
+    void RequestFundReward(int32_t cfgId);
+    void RequestTvReward(int32_t type, int32_t activityId, int32_t cfgId);
+
+    int32_t GetActivityId(int32_t cfgId) const;
+    const Msg::ActivityInfo* GetActivityInfoByCfgId(int32_t cfgId) const;
+    bool CheckActivityIsActive(int32_t cfgId) const;
+    int32_t GetActivityBeginTime(int32_t cfgId) const;
+    int32_t GetActivityEndTime(int32_t cfgId) const;
+    /// Negative once the activity is over.
+    int32_t GetActivityTimeLeft(int32_t cfgId) const;
+    /// -1 once claimed.
+    int32_t GetActivityTaskProgress(Row<DBConfig::ActivityTask> row) const;
+    int32_t GetActivityTaskTotalProgress(int32_t activityId) const;
+    bool CheckActivityTaskTotalReceive(int32_t activityId, int32_t cfgId) const;
+    const Msg::G2U_ActivitySignInInfo* GetActivitySignInInfo(int32_t activityId) const;
+    const Msg::ActivityShopGoodsInfo* GetActivityShopGoods(int32_t type, int32_t activityId,
+                                                           int32_t shopGoodsCfgId) const;
+    bool CheckIsReceivedFund(int32_t cid, int32_t index) const;
+    int32_t GetFundProgress(int32_t fundId) const;
+    const Engine::Shared<Msg::G2U_ActivityTvInfo>& tvInfo() const { return m_TvInfo; }
+    /// The current band of advert days: its length, the days counted in it, and its reward row.
+    std::tuple<int32_t, int32_t, Row<DBConfig::ActivityTvTotal>> GetLoopDay(Row<DBConfig::ActivityTv> tvCfg) const;
+
+protected:
+    void OnInitialize() override;
+    void OnUninitialize() override;
+
+private:
+    void TheNextDay();
+    ActivityTaskInfos* FindTasks(int32_t id, int32_t type);
+    ActivityTaskInfos& AddTasks(int32_t id, int32_t type);
+
+    void OnReceive_ActivityInfo(const Msg::G2U_ActivityInfo& msg);
+    void OnReceive_ActivityInfoChange(const Msg::G2U_ActivityChange& msg);
+    void OnReceive_ActivityTaskInfo(const Msg::G2U_ActivityTaskInfo& msg);
+    void OnReceive_ActivityTaskInfoChange(const Msg::G2U_ActivityTaskInfoChange& msg);
+    void OnReceive_ActivityTaskGet(const Msg::G2U_ActivityTaskGetResult& msg);
+    void OnReceive_ActivityTaskTotalGet(const Msg::G2U_ActivityTaskTotalGetResult& msg);
+    void OnReceive_ActivitySignInInfo(const Engine::Shared<Msg::G2U_ActivitySignInInfo>& msg);
+    void OnReceive_ActivitySignInGet(const Msg::G2U_ActivitySignInGetResult& msg);
+    void OnReceive_ActivityShopInfo(const Msg::G2U_ActivityShopInfo& msg);
+    void OnReceive_ActivityRemove(const Msg::G2U_ActivityRemove& msg);
+    void OnReceive_ActivityShopBuy(const Msg::G2U_ActivityShopBuyResult& msg);
+    void OnReceive_FundInfo(const Msg::G2U_ActivityFundInfo& msg);
+    void OnReceive_ActivityFundCondInfoChange(const Msg::G2U_ActivityFundCondInfoChange& msg);
+    void OnReceive_FundRewardResult(const Msg::G2U_ActivityFundRewardResult& msg);
+    void OnReceive_FundBuyResult(const Msg::G2U_ActivityFundBuyResult& msg);
+    void OnReceive_ActivityTvInfo(const Engine::Shared<Msg::G2U_ActivityTvInfo>& msg);
+    void OnReceive_ActivityTvRewardResult(const Msg::G2U_ActivityTvRewardResult& msg);
+
+    Networker* m_Net = nullptr;
+    NetMessageReg m_Reg;
+    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityInfo>> m_ActivityInfos;
+    OrvenKit::List<Engine::Shared<ActivityTaskInfos>> m_ActivityTaskInfos;
+    OrvenKit::List<Engine::Shared<Msg::G2U_ActivitySignInInfo>> m_ActivitySignInfos;
+    OrvenKit::List<Engine::Shared<ActivityShopInfos>> m_ActivityShopInfos;
+    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityFundInfo>> m_FundInfo;
+    OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityFundCondInfo>> m_FundCondInfo;
+    Engine::Shared<Msg::G2U_ActivityTvInfo> m_TvInfo;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,140 @@
+#include "devserver/wire/ActivityWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/messages/ActivityMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/ActivityTv.h"
+#include "game/tables/ActivityTvTotal.h"
+#include "game/tables/activities/ActivityTask.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kNow = 1'700'000'000;
+
+/// Activity 10 is scheduled by the server, 20 runs from the role's creation; 30 has start type 2. Activity 10's
+/// tasks are 101 (worth 5) and 102 (worth 7); its cumulative rewards 1, 2 and 3 have the indexes 7, 2 and 5. Fund 4
+/// of activity 10 has the steps 41 (index 40) and 42 (index 8).
+class NetActivityManagerTest : public ManagerTest {
+protected:
+    NetActivityManagerTest()
+    {
+        LoadTables({{"Activity", "id,start_type,duration_time\n10,0,0\n20,1,600\n30,2,600\n"},
+                    {"ActivityTask", "id,activity_id,total\n101,10,5\n102,10,7\n"},
+                    {"ActivityTaskTotal", "id,activity_id,index\n1,10,7\n2,10,2\n3,10,5\n"},
+                    {"ActivityFund", "id,activity_id\n4,10\n"},
+                    {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n"},
+                    {"ActivityTv", "id,loop_days\n1,5\n"},
+                    {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
+                    {"texts", "id,en\n1010013,Closed\n"}});
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kNow);
+        NetActivityManager::Create();
+    }
+    ~NetActivityManagerTest() override { NetActivityManager::Destroy(); }
+
+    static NetActivityManager& activities() { return NetActivityManager::sharedInstance(); }
+
+    static std::vector<bool> Totals()
+    {
+        return {activities().CheckActivityTaskTotalReceive(10, 1), activities().CheckActivityTaskTotalReceive(10, 2),
+                activities().CheckActivityTaskTotalReceive(10, 3)};
+    }
+};
+
+TEST_F(NetActivityManagerTest, TheServersActivitiesRunByTheirRecordsAndClaimsGoToTheRunningId)
+{
+    Receive(Wire::G2U_ActivityInfo{{{.id = 55, .beginTime = kNow - 10, .endTime = kNow + 90, .cfgId = 10}}});
+    EXPECT_EQ(activities().GetActivityId(10), 55);
+    EXPECT_EQ(activities().GetActivityId(20), 20) << "counted from the role's creation";
+    EXPECT_TRUE(activities().CheckActivityIsActive(10));
+    EXPECT_EQ(activities().GetActivityTimeLeft(10), 90);
+    EXPECT_EQ(activities().GetActivityEndTime(30), 0);
+    EXPECT_FALSE(activities().CheckActivityIsActive(30));
+
+    activities().RequestActivityTaskGet(0, 10, 101);
+    const auto sent = TakeSent<Wire::U2G_ActivityTaskGet>().at(0);
+    EXPECT_EQ(sent.id, 55);
+    EXPECT_EQ(sent.cfgId, 101);
+
+    Receive(Wire::G2U_ActivityChange{{.id = 55, .beginTime = 0, .endTime = kNow - 1, .cfgId = 10}});
+    EXPECT_FALSE(activities().CheckActivityIsActive(10));
+    Receive(Wire::G2U_ActivityRemove{55});
+    EXPECT_EQ(activities().GetActivityId(10), 10);
+}
+
+TEST_F(NetActivityManagerTest, ATaskSnapshotMarksTheCumulativeRewardsByTheirIndexOrder)
+{
+    Receive(Wire::G2U_ActivityTaskInfo{0, 10, {{101, 2}, {101, 9}, {102, -1}}, 0b101});
+    EXPECT_EQ(log.Take("为啥会有重复的活动task id:101"), 1);
+    EXPECT_EQ(Totals(), (std::vector<bool>{true, true, false})) << "indexes 2, 5, 7: bits 0 and 2 are 2 and 7";
+    EXPECT_EQ(activities().GetActivityTaskProgress(DBConfig::ActivityTask::Get(101)), 2);
+    EXPECT_EQ(activities().GetActivityTaskTotalProgress(10), 7);
+
+    Receive(Wire::G2U_ActivityTaskGetResult{0, 10, 101, -2});
+    Receive(Wire::G2U_ActivityTaskGetResult{0, 10, 101, 0});
+    EXPECT_EQ(activities().GetActivityTaskTotalProgress(10), 12);
+    Receive(Wire::G2U_ActivityTaskTotalGetResult{0, 10, 3, -1});
+    Receive(Wire::G2U_ActivityTaskTotalGetResult{0, 10, 3, 0});
+    EXPECT_EQ(Totals(), (std::vector<bool>{true, true, true}));
+
+    Receive(Wire::G2U_ActivityTaskInfo{0, 10, {}, 0});
+    EXPECT_EQ(Totals(), (std::vector<bool>{false, false, false})) << "replaced by a snapshot without tasks";
+    Receive(Wire::G2U_ActivityTaskGetResult{0, 77, 102, 0});
+    EXPECT_EQ(activities().GetActivityTaskTotalProgress(77), 7) << "a claim makes the record it lacks";
+}
+
+TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
+{
+    Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, -2});
+    EXPECT_EQ(log.Take("Closed"), 1);
+    EXPECT_EQ(activities().GetActivitySignInInfo(10), nullptr);
+    Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, 0});
+    Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, 0});
+    EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, 2);
+
+    Receive(Wire::G2U_ActivityShopInfo{0, 10, {{.cfgId = 5, .buyCount = 3}}});
+    Receive(Wire::G2U_ActivityShopInfo{0, 11, {{.cfgId = 5, .buyCount = 1}}});
+    for (const int8_t result : {int8_t{0}, int8_t{-3}, int8_t{0}}) {
+        Receive(Wire::G2U_ActivityShopBuyResult{0, 10, 6, 1, result});
+    }
+    EXPECT_EQ(activities().GetActivityShopGoods(0, 10, 6)->m_buyCount, 2);
+    EXPECT_EQ(activities().GetActivityShopGoods(0, 11, 5)->m_buyCount, 1);
+    EXPECT_EQ(activities().GetActivityShopGoods(0, 10, 5)->m_buyCount, 3);
+
+    Receive(Wire::G2U_ActivityFundBuyResult{0, 10, 4, -1});
+    EXPECT_FALSE(activities().CheckIsReceivedFund(4, 1));
+    Receive(Wire::G2U_ActivityFundRewardResult{0, 10, 41, 0});
+    EXPECT_TRUE(activities().CheckIsReceivedFund(4, 40));
+    EXPECT_FALSE(activities().CheckIsReceivedFund(4, 8));
+
+    Receive(Wire::G2U_ActivityTvRewardResult{0, 10, 1, 0});
+    EXPECT_EQ(activities().tvInfo()->m_count, 1);
+    EXPECT_EQ(activities().tvInfo()->m_time, kNow);
+    Sig().Main.TheNextDay.emit();
+    EXPECT_EQ(activities().tvInfo()->m_count, 0);
+    EXPECT_EQ(activities().tvInfo()->m_time, kNow);
+}
+
+TEST_F(NetActivityManagerTest, AdvertDaysFallIntoBandsThatRepeatPastTheLast)
+{
+    struct Case {
+        int32_t days, length, counted, row;
+    };
+    for (const Case c : {Case{0, 3, 0, 1}, Case{5, 4, 2, 2}, Case{12, 5, 2, 4}}) {
+        SCOPED_TRACE(c.days);
+        Receive(Wire::G2U_ActivityTvInfo{0, c.days, 0});
+        const auto [length, counted, row] = activities().GetLoopDay(DBConfig::ActivityTv::Get(1));
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(counted, c.counted);
+        EXPECT_EQ(row->id, c.row);
+    }
+}
+
+} // namespace
