@@ -14,6 +14,8 @@
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/presentation/LayerUtils.h"
+#include "kit/core/presentation/VFXffect.h"
+#include "kit/core/presentation/VFXffectData.h"
 #include "kit/core/services/GamePlayerLoop.h"
 #include "kit/core/services/ShaderCache.h"
 #include "kit/core/services/ShaderCollection.h"
@@ -79,7 +81,12 @@ void InitCoreLib()
 
     BehaviourBinder::initHook() = BehaviourBinderInit;
 
-    // TODO(VFXffectData): its InitHook makes the VFXffect, and copies the data into it as it wakes.
+    VFXffectData::initHook() = VFXffectDataInit;
+    VFXBase::awakeHook() = [](VFXBase& effect) {
+        if (const Ref<VFXffectData> data = effect.sceneObject()->GetComponent<VFXffectData>()) {
+            data->CopyTo(effect);
+        }
+    };
 
     // TODO(ModelInfoData): its InitHook makes the ModelInfoCache, and copies the data into it as it wakes.
 
@@ -110,6 +117,24 @@ Ref<Behaviour> BehaviourBinderInit(Ref<BaseBehaviourBinder> binder)
         object->SetActive(wasActive);
     }
     return nullptr;
+}
+
+Ref<Behaviour> VFXffectDataInit(Ref<BaseBehaviourBinder> binder)
+{
+    const Ref<VFXffectData> data = binder.As<VFXffectData>();
+    if (!data || binder->instance()) {
+        return binder->instance();
+    }
+    if (data->version() < VFXffectData::Version) {
+        // Templates come without a capture, so the first binding gathers the parts.
+        data->CacheComponents();
+    }
+    const Ref<SceneObject> object = binder->sceneObject();
+    const bool wasActive = object->activeSelf();
+    object->SetActive(false);
+    Utils::PCall([&] { binder->SetInstance(object->GetOrAddComponent<VFXffect>()); });
+    object->SetActive(wasActive);
+    return binder->instance();
 }
 
 bool CheckSubscribePermission(const SubscribeArgs& args, const PrefabPool& pool, std::optional<int32_t> countOverwrite)

@@ -1,0 +1,102 @@
+#include "engine/render/materials/Material.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/particles/ParticleSystemRenderer.h"
+#include "engine/render/particles/TrailRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/core/presentation/VFXffect.h"
+#include "kit/core/presentation/VFXffectData.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+
+namespace {
+
+class EffectData : public Testing::KitTest {
+protected:
+    EffectData() { root = SceneObject::Create("fx"); }
+
+    Ref<ParticleSystem> System(std::string_view path, int32_t maxParticles)
+    {
+        const Ref<SceneObject> object = Node(path);
+        const Ref<ParticleSystem> system = object->AddComponent<ParticleSystem>();
+        system->main.maxParticles = maxParticles;
+        object->GetOrAddComponent<ParticleSystemRenderer>()->SetSharedMaterial(Create<Material>());
+        return system;
+    }
+
+    /// Makes the nodes of a path below the root that are missing.
+    Ref<SceneObject> Node(std::string_view path)
+    {
+        Ref<Transform> at = root->transform();
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t end = std::min(path.find('/', start), path.size());
+            const std::string_view part = path.substr(start, end - start);
+            const Ref<Transform> found = at->Find(part);
+            at = found ? found : SceneObject::Create(part, at)->transform();
+            start = end + 1;
+        }
+        return at->sceneObject();
+    }
+
+    Ref<SceneObject> root;
+};
+
+TEST_F(EffectData, SortsItsSystemsByLevelAndGroupsThemUnderTheLevelNodes)
+{
+    const Ref<ParticleSystem> p50 = System("level_2/p50", 50);
+    const Ref<ParticleSystem> p10 = System("level_1/p10", 10);
+    const Ref<ParticleSystem> p200 = System("level_2/p200", 200);
+    Node("level_3/trail")->AddComponent<TrailRenderer>();
+    const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
+    data->CacheComponents();
+
+    EXPECT_EQ(data->version(), VFXffectData::Version);
+    ASSERT_EQ(data->particleSystems(), (std::vector<Ref<ParticleSystem>>{p10, p200, p50}));
+    for (int16_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(data->particleSystemsInfo()[static_cast<size_t>(i)].index, i);
+    }
+    const VFXLOD_Groups& groups = data->lodGroups();
+    ASSERT_TRUE(groups.valid);
+    EXPECT_EQ(groups[VFXLOD::_1].group, Node("level_1"));
+    EXPECT_EQ(groups[VFXLOD::_1].particleCount, 1);
+    EXPECT_EQ(groups[VFXLOD::_2].particleOffset, 1);
+    EXPECT_EQ(groups[VFXLOD::_2].particleCount, 2);
+    EXPECT_EQ(groups[VFXLOD::_2].childCount, 2);
+    EXPECT_EQ(groups[VFXLOD::_3].group, Node("level_3"));
+    EXPECT_EQ(groups[VFXLOD::_3].particleCount, 0);
+    EXPECT_EQ(groups[VFXLOD::_3].childCount, 1) << "the trail";
+}
+
+TEST_F(EffectData, FillsTheEffectSoThatItGathersNothingItself)
+{
+    const Ref<ParticleSystem> burst = System("burst", 30);
+    burst->main.duration = 1;
+    burst->main.loop = false;
+    burst->main.startDelay = 0.5F;
+    burst->main.startLifetime = ParticleCurve(1, 2);
+    const Ref<ParticleSystem> bare = System("bare", 5);
+    bare->sceneObject()->GetComponent<ParticleSystemRenderer>()->SetSharedMaterial(nullptr);
+
+    const Ref<VFXffectData> data = root->AddComponent<VFXffectData>();
+    data->CacheComponents();
+    EXPECT_FALSE(data->lodGroups().valid) << "every system is of level 1";
+    EXPECT_EQ(data->particleSystems(), (std::vector<Ref<ParticleSystem>>{burst}));
+    EXPECT_FALSE(bare->sceneObject()->GetComponent<ParticleSystemRenderer>()->enabled());
+    EXPECT_FLOAT_EQ(data->duration(), 3.5F);
+    EXPECT_FALSE(data->isLoop());
+
+    VFXBase::awakeHook() = [](VFXBase& effect) { effect.sceneObject()->GetComponent<VFXffectData>()->CopyTo(effect); };
+    root->SetActive(false);
+    const Ref<VFXffect> effect = root->AddComponent<VFXffect>();
+    // Gathering would find the bare system's object again; the data leaves it out.
+    bare->sceneObject()->GetComponent<ParticleSystemRenderer>()->SetSharedMaterial(Create<Material>());
+    bare->sceneObject()->GetComponent<ParticleSystemRenderer>()->SetEnabled(true);
+    root->SetActive(true);
+    EXPECT_EQ(effect->particleSystems(), (std::vector<Ref<ParticleSystem>>{burst}));
+    EXPECT_FLOAT_EQ(effect->duration(), 3.5F);
+    EXPECT_FALSE(effect->isLoop());
+}
+
+} // namespace
