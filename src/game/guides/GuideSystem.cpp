@@ -1,6 +1,7 @@
 #include "game/guides/GuideSystem.h"
 
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/GuideMessages.h"
@@ -11,6 +12,7 @@
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerData.h"
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -194,7 +196,7 @@ void GuideSystem::RunNormalGuide()
 
 void GuideSystem::RunNewPlayerGuide()
 {
-    // TODO(PlayerData): InitAllProperty() on the player's data, before the battle.
+    NetPlayer::sharedInstance().playerData().InitAllProperty();
     // TODO(BattleCache): a cached unfinished battle is cleared.
     // TODO(StartBattle): through CommonUtils::StartBattle of a main battle, whose start action is this request.
     NetStage& stages = NetStage::sharedInstance();

@@ -28,7 +28,10 @@ protected:
                               "2002,2,2,2003,0,MailWindow,2002\n"
                               "2003,2,3,0,0,BagWindow,2003\n"
                               "3001,3,1,0,0,MailWindow,3001\n"},
-                    {"Global", "id,clint_value_1\nMainStart,1001\n"}});
+                    {"Global", "id,clint_value_1\nMainStart,1001\nRoleStart,101\n"},
+                    // The first battle takes the player's properties, which start from the role.
+                    {"Role", "id,props\n101,102 1000\n"},
+                    {"EquipFortifyVibration", "id\n10\n"}});
         NetGuide::Create();
         NetStage::Create();
     }

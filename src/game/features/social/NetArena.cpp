@@ -27,6 +27,8 @@
 
 #include <charconv>
 
+#include <cmath>
+
 namespace TansyGame {
 
 using namespace OrvenKit;
@@ -201,7 +203,7 @@ void NetArena::ReqArenaChallengeEnd(int32_t result)
     }
     m_curPlayer = nullptr;
     m_fightArenaRivalInfo = nullptr;
-    // TODO(PropertyCalculator): PlayerData's ResetPetProperty(none) when the player data exists.
+    NetPlayer::sharedInstance().playerData().ResetPetProperty(nullptr);
     auto& request = Msg::U2G_ArenaChallengeEnd::sharedInstance();
     request.m_result = static_cast<int8_t>(result) == 0 ? kLostOnTheWire : static_cast<int8_t>(result);
     m_Net->SendMessage(request);
@@ -490,7 +492,8 @@ void NetArena::StartFight()
     if (!season || !m_curPlayer) {
         return;
     }
-    // TODO(PropertyCalculator): PlayerData's ResetPetProperty({fightPet()}) when the player data exists.
+    const OrvenKit::List<int32_t> arenaPets{fightPet()};
+    NetPlayer::sharedInstance().playerData().ResetPetProperty(&arenaPets);
     // TODO(BattleArgs): CommonUtils::StartBattle(Arena, start), where start draws an index into season->SeasonMaps
     // from the shared game random generator and calls LevelLoadingState::ChangeStateToBattle(BattleArgs(Arena, map)).
 }
@@ -500,7 +503,7 @@ void NetArena::StartFight()
 void NetArena::AddToList(const Shared<Msg::ArenaTopInfo>& info)
 {
     if (info->m_code == NetPlayer::sharedInstance().playerData().code) {
-        // TODO(PropertyCalculator): info->m_fight = the player's power, rounded up.
+        info->m_fight = static_cast<int32_t>(std::ceil(NetPlayer::sharedInstance().playerData().power));
     }
     if (Shared<Msg::ArenaTopInfo>* cached = m_rankCache.Find(info->m_top)) {
         **cached = *info;

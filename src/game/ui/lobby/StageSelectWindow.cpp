@@ -53,8 +53,7 @@ void StageSelectWindow::OnAwake()
 
 void StageSelectWindow::OnBeforeOpen()
 {
-    // TODO(PlayerData): recompute all of the player's properties (InitAllProperty) once the sample has the rows of
-    // the player's starting role; without them it logs an error at every opening.
+    NetPlayer::sharedInstance().playerData().InitAllProperty();
     const bool isUnlocking = UnlockManager::valid() && UnlockManager::sharedInstance().IsUnlocking;
     const bool isGuiding = GuideSystem::valid() && GuideSystem::sharedInstance().isGuiding;
     if (isUnlocking || isGuiding) {
