@@ -1,5 +1,6 @@
 #include "game/guides/UnlockManager.h"
 
+#include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -208,8 +209,7 @@ bool UnlockManager::CheckAdditionCond(Row<DBConfig::MainMenu> cfg) const
         // TODO(NetCompetition): the group's cid is not 0, its record has a cfgId, and its end time is above 0.
         return false;
     case kPushGift:
-        // TODO(NetPushGift): GetAllValidGift() is not empty.
-        return false;
+        return NetPushGift::sharedInstance().GetAllValidGift().Count() > 0;
     case kLoopActivity:
         // TODO(NetLoopActivity): the rotating activity's rule, which advances the cached loop once its pause is over.
         return true;
@@ -252,8 +252,11 @@ int32_t UnlockManager::GetLeftTime(Row<DBConfig::MainMenu> cfg) const
         // TODO(NetActivityManager): GetActivityTimeLeft(sp_value).
         return 0;
     }
-    // TODO(NetCompetition), TODO(NetPushGift), TODO(NetLoopActivity): the time left of the competition (sp_cond 7),
-    // of the push gifts (8) and of the loop activity (10).
+    if (cfg->SpCond == kPushGift) {
+        return NetPushGift::sharedInstance().GetPushTime();
+    }
+    // TODO(NetCompetition), TODO(NetLoopActivity): the time left of the competition (sp_cond 7) and of the loop
+    // activity (10).
     return 0;
 }
 

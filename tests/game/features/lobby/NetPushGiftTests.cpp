@@ -1,0 +1,101 @@
+#include "devserver/wire/PushGiftWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/lobby/NetPushGift.h"
+#include "game/messages/PushGiftMessages.h"
+#include "game/shell/GameTime.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using Msg::GiftState;
+
+namespace {
+
+constexpr int32_t kStart = 1'000'000;
+constexpr int32_t kHour = 3600;
+
+/// Offers 1 and 2 share group 1, 3 and 4 have groups of their own; each is on show for 2 hours and cools down for 5.
+/// Offer 4 needs condition 9 (a count of 3); offer 5 is never proposed.
+class NetPushGiftTest : public ManagerTest {
+protected:
+    NetPushGiftTest()
+    {
+        LoadTables({{"Global", "id,clint_value_1\nPushMaxNum,2\n"},
+                    {"Cond", "id,type,count\n9,40,3\n"},
+                    {"Push", "id,duration,group_id,push_cd,push_count,push_cond\n1,2,1,5,3,\n2,2,1,5,3,\n"
+                             "3,2,3,5,3,\n4,2,4,5,3,9\n5,2,5,5,0,\n6,2,6,5,3,\n"}});
+        GameTime::SetServerTime(kStart);
+        NetPushGift::Create();
+    }
+    ~NetPushGiftTest() override { NetPushGift::Destroy(); }
+
+    static NetPushGift& gifts() { return NetPushGift::sharedInstance(); }
+    void Shown(int32_t id) { Receive(Wire::G2U_PushGiftResult{id, static_cast<int8_t>(GiftState::PushSuccess)}); }
+    std::vector<int8_t> SentStates()
+    {
+        std::vector<int8_t> states;
+        for (const auto& sent : TakeSent<Wire::U2G_PushGift>()) {
+            states.push_back(sent.state);
+        }
+        return states;
+    }
+};
+
+TEST_F(NetPushGiftTest, AnOfferIsProposedWhileThereIsRoomAndNoneOfItsGroupIsOnShow)
+{
+    EXPECT_FALSE(gifts().TryPushGift(5)) << "never proposed";
+    EXPECT_FALSE(gifts().TryPushGift(4)) << "its condition is not met";
+    EXPECT_TRUE(gifts().TryPushGift(1));
+    EXPECT_EQ(SentStates(), std::vector<int8_t>{1});
+    Shown(1);
+    EXPECT_EQ(gifts().GetGiftInfo(1)->m_count, 1);
+
+    EXPECT_FALSE(gifts().TryPushGift(2)) << "offer 1 of its group is on show";
+    EXPECT_EQ(SentStates(), std::vector<int8_t>{-1});
+    GameTime::SetServerTime(kStart + 3 * kHour);
+    EXPECT_FALSE(gifts().TryPushGift(2)) << "within the cool-down of its refusal";
+    EXPECT_TRUE(SentStates().empty());
+
+    EXPECT_TRUE(gifts().TryPushGift(3));
+    Shown(3);
+    EXPECT_TRUE(gifts().TryPushGift(6)) << "offer 1 ended after 2 hours";
+    Shown(6);
+    GameTime::SetServerTime(kStart + 3 * kHour + 10);
+    EXPECT_FALSE(gifts().TryPushGift(1)) << "two are on show";
+    EXPECT_TRUE(SentStates().size() == 2U);
+}
+
+TEST_F(NetPushGiftTest, TheTimeLeftIsThatOfTheFirstToEnd)
+{
+    Shown(3);
+    GameTime::SetServerTime(kStart + kHour);
+    Shown(6);
+    GameTime::SetServerTime(kStart + 2 * kHour - 120);
+    EXPECT_EQ(gifts().GetPushTime(), 120);
+    EXPECT_EQ(gifts().GetAllValidGift().Count(), 2);
+    GameTime::SetServerTime(kStart + 2 * kHour);
+    EXPECT_EQ(gifts().GetAllValidGift().Count(), 1) << "offer 3 has ended";
+    EXPECT_EQ(gifts().GetPushTime(), kHour);
+    gifts().BuyGift(6);
+    EXPECT_EQ(gifts().GetPushTime(), 0);
+}
+
+TEST_F(NetPushGiftTest, TheServersProgressOrTheSnapshotDoesNotReplaceWhatIsHeld)
+{
+    Receive(Wire::G2U_PushCondChange{4, {9, 2}});
+    EXPECT_FALSE(gifts().CheckPushCond(4, 9));
+    Receive(Wire::G2U_PushCondChange{4, {9, 3}});
+    EXPECT_TRUE(gifts().CheckPushCond(4, 9));
+    EXPECT_EQ(gifts().GetGiftInfo(4)->m_cond.Count(), 1) << "the entry is updated, not added";
+    EXPECT_FALSE(gifts().CheckPushCond(4, 77)) << "no Cond row";
+    EXPECT_TRUE(gifts().TryPushGift(4));
+
+    Shown(2);
+    Receive(Wire::G2U_PushGiftInfo{.list = {{2, 0, 0, 9, {}}, {3, 1, kStart, 1, {}}}});
+    EXPECT_EQ(gifts().GetGiftInfo(2)->m_count, 1) << "the push result's record stays";
+    EXPECT_EQ(gifts().GetGiftInfo(3)->m_count, 1);
+}
+
+} // namespace
