@@ -16,6 +16,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
@@ -327,7 +328,7 @@ void LoginFlow::ClearCacheData()
     Init<NetFireExpansion>();
     Init<NetGoldTree>();
     Init<NetGuild>();
-    // TODO(NetPushGift): Init<NetPushGift>();
+    Init<NetPushGift>();
     Init<NetStage>();
     UnlockManager::sharedInstance().Init();
     Init<NetTower>();

@@ -15,6 +15,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
@@ -91,7 +92,7 @@ constexpr Entry kManagers[] = {
     DestroyOnly<RedPointSystem>,
     Manager<NetGoldTree>,
     Manager<NetGuild>,
-    // TODO(NetPushGift): Manager<NetPushGift>,
+    Manager<NetPushGift>,
     Manager<NetBossRush>,
     Manager<NetRole>,
     Manager<NetTower>,
