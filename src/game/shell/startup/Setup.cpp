@@ -14,6 +14,8 @@
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/presentation/LayerUtils.h"
+#include "kit/core/presentation/ModelInfoCache.h"
+#include "kit/core/presentation/ModelInfoData.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/presentation/VFXffectData.h"
 #include "kit/core/services/GamePlayerLoop.h"
@@ -88,7 +90,12 @@ void InitCoreLib()
         }
     };
 
-    // TODO(ModelInfoData): its InitHook makes the ModelInfoCache, and copies the data into it as it wakes.
+    ModelInfoData::initHook() = ModelInfoDataInit;
+    ModelInfoCache::awakeHook() = [](ModelInfoCache& cache) {
+        if (const Ref<ModelInfoData> data = cache.sceneObject()->GetComponent<ModelInfoData>()) {
+            data->CopyTo(cache);
+        }
+    };
 
     SubscribeArgs::CheckSubscribePermissionHook() = CheckSubscribePermission;
     ShaderCache::Setup();
@@ -117,6 +124,19 @@ Ref<Behaviour> BehaviourBinderInit(Ref<BaseBehaviourBinder> binder)
         object->SetActive(wasActive);
     }
     return nullptr;
+}
+
+Ref<Behaviour> ModelInfoDataInit(Ref<BaseBehaviourBinder> binder)
+{
+    if (binder->instance()) {
+        return binder->instance();
+    }
+    const Ref<SceneObject> object = binder->sceneObject();
+    const bool wasActive = object->activeSelf();
+    object->SetActive(false);
+    Utils::PCall([&] { binder->SetInstance(object->GetOrAddComponent<ModelInfoCache>()); });
+    object->SetActive(wasActive);
+    return binder->instance();
 }
 
 Ref<Behaviour> VFXffectDataInit(Ref<BaseBehaviourBinder> binder)

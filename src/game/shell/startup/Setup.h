@@ -24,6 +24,8 @@ void InitCoreLib();
 /// Gives a binder the behaviour that its class override names: the object's own, or a new one. The result is the
 /// instance only if the binder had one before.
 Ref<Behaviour> BehaviourBinderInit(Ref<BaseBehaviourBinder> binder);
+/// Adds the model information of a model template's data.
+Ref<Behaviour> ModelInfoDataInit(Ref<BaseBehaviourBinder> binder);
 /// Makes the effect of an effect template's data, and gathers the data first when the template holds no capture.
 Ref<Behaviour> VFXffectDataInit(Ref<BaseBehaviourBinder> binder);
 
