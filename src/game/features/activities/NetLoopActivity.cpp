@@ -1,5 +1,6 @@
 #include "game/features/activities/NetLoopActivity.h"
 
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -246,8 +247,8 @@ int32_t NetLoopActivity::GetLoopTaskProgress(int32_t cid) const
     if (const Msg::LoopActivityTaskInfo* task = GetLoopTaskInfo(cid)) {
         return task->m_count;
     }
-    // TODO(TaskCondChecker): when the LoopActivityTask row exists, TaskCondChecker::GetTaskProgress(its cond_id).
-    return 0;
+    const Row<DBConfig::LoopActivityTask> row = DBConfig::LoopActivityTask::Get(cid);
+    return row ? TaskCondChecker::GetTaskProgress(row->CondId) : 0;
 }
 
 int32_t NetLoopActivity::GetLoopActivityExchangeCount(int32_t cid) const

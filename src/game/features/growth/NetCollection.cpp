@@ -3,6 +3,7 @@
 #include "game/features/growth/CollectionTrammalData.h"
 #include "game/features/player/NetItem.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -126,11 +127,11 @@ int32_t NetCollection::GetCollectionCondCount(int32_t cid) const
     if (const Info info = GetCollectionInfo(cid); info && info->m_condCount > 0) {
         return info->m_condCount;
     }
-    if (!DBConfig::Collection::Get(cid)) {
+    const Row<DBConfig::Collection> row = DBConfig::Collection::Get(cid);
+    if (!row) {
         return 0;
     }
-    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(row->Type, row->Value1, row->Value2).
-    return 0;
+    return TaskCondChecker::GetTaskProgress(row->Type, row->Value1, row->Value2);
 }
 
 bool NetCollection::CanActiveCollection(int32_t cid) const

@@ -1,6 +1,7 @@
 #include "game/features/growth/NetMedal.h"
 
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/MedalMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -80,9 +81,7 @@ int32_t NetMedal::GetProgress(int32_t index) const
         return 0;
     }
     const int32_t condId = index == 0 ? next->Cond1Id : index == 1 ? next->Cond2Id : next->Cond3Id;
-    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(condId).
-    static_cast<void>(condId);
-    return 0;
+    return TaskCondChecker::GetTaskProgress(condId);
 }
 
 void NetMedal::OnReceiveMessage(const Engine::Shared<Msg::G2U_MedalInfo>& msg)

@@ -3,6 +3,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/GuildMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -218,8 +219,8 @@ int32_t NetGuild::GetGuildTaskProgress(int32_t taskId) const
     if (const int32_t* count = m_GuildTaskList.Find(taskId)) {
         return *count;
     }
-    // TODO(TaskCondChecker): when the GuildTask row exists, TaskCondChecker::GetTaskProgress(its cond_id).
-    return 0;
+    const Row<DBConfig::GuildTask> row = DBConfig::GuildTask::Get(taskId);
+    return row ? TaskCondChecker::GetTaskProgress(row->CondId) : 0;
 }
 
 bool NetGuild::IsReceivedGuildTaskTotal(Row<DBConfig::GuildTaskTotal> cfg) const

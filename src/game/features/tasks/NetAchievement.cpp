@@ -1,6 +1,7 @@
 #include "game/features/tasks/NetAchievement.h"
 
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/AchievementMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -81,8 +82,7 @@ int32_t NetAchievement::GetAchieveProgress(int32_t cfgId) const
     if (const AchievementInfo* info = GetAchievementInfo(cond->id)) {
         return info->count;
     }
-    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2).
-    return 0;
+    return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2);
 }
 
 void NetAchievement::SetAchievementInfo(int32_t type, int32_t count, int32_t para1, int32_t para2)

@@ -1,5 +1,6 @@
 #include "game/features/tasks/NetMainTask.h"
 
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/TaskMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -57,8 +58,7 @@ int32_t NetMainTask::GetMainTaskProgress() const
     if (!cond) {
         return 0;
     }
-    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2).
-    return 0;
+    return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2);
 }
 
 void NetMainTask::OnReceive_StageMainTaskInfo(const Engine::Shared<Msg::G2U_MainTaskInfo>& msg)

@@ -1,6 +1,7 @@
 #include "game/features/tasks/NetTask.h"
 
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/TaskMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -77,8 +78,7 @@ int32_t NetTask::GetTaskProgress(int32_t cfgId) const
     if (const int32_t* count = m_TaskInfos.Find(cfgId)) {
         return *count;
     }
-    // TODO(TaskCondChecker): return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2).
-    return 0;
+    return TaskCondChecker::GetTaskProgress(cond->Type, cond->Value1, cond->Value2);
 }
 
 void NetTask::AddScore(int32_t taskId)
