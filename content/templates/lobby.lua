@@ -148,3 +148,22 @@ window "IconFlyWindow" {
     m_ResCoinItem = "FlyIcon",
     box "Root" {inset = 0, icon "FlyIcon" {size = {88, 88}, active = false}},
 }
+
+window "StageUnlockWindow" {
+    dialog {
+        title = 3400008, tone = "green",
+        card "Picture" {size = {420, 360}, icon "StageIcon" {size = {280, 280}}},
+        paragraph "MapDesc" {},
+    },
+}
+
+window "LevelUpWindow" {
+    m_BtnBack = "BtnBack",
+    dialog {
+        title = 3400009, tone = "yellow", close = false,
+        caption "Level" {size = {300, 140}, fontSize = theme.fontSize.huge},
+        paragraph "LevelDesc" {},
+        list "AwardsList" {spacing = gap, size = {600, 168}, alignment = "Center", cell "Award" {}},
+        button "BtnBack" {text = 3400010},
+    },
+}

@@ -15,6 +15,7 @@
 #include "game/tables/Maintask.h"
 #include "game/ui/UI.h"
 #include "game/units/PlayerData.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/time/DateTime.h"
 #include "kit/core/services/Timer.h"
@@ -89,6 +90,22 @@ void StageSelectWindow::OnDispose()
     }
     StopTimer();
     isReady = false;
+}
+
+void StageSelectWindow::OnFrame()
+{
+    if (!isReady || !CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer())) {
+        return;
+    }
+    isReady = false;
+    UDebug::Log("ready");
+    // TODO(BattleArgs): after a battle of another kind, return to that feature's window first (and stop there when
+    // that handled it), then run NetStage's challengeFailedDoAction.
+    if (UnlockManager::valid()) {
+        UnlockManager::sharedInstance().UI_Init = true;
+        UnlockManager::sharedInstance().CheckSystemUnlock();
+    }
+    // TODO(ADPushManager): queue the Login push and run the pushes.
 }
 
 void StageSelectWindow::StopTimer()

@@ -28,6 +28,7 @@ protected:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnDispose() override;
+    void OnFrame() override;
 
 private:
     void RefreshStage();
