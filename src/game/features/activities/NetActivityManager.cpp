@@ -1,6 +1,7 @@
 #include "game/features/activities/NetActivityManager.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -605,7 +606,7 @@ void NetActivityManager::OnReceive_FundRewardResult(const Msg::G2U_ActivityFundR
         }
         fund->m_reward = static_cast<int64_t>(static_cast<uint64_t>(fund->m_reward) | bit);
     }
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::FundGroup).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FundGroup);
     Sig().Activity.RefreshFund.emit();
 }
 
@@ -641,7 +642,7 @@ void NetActivityManager::OnReceive_ActivityTvRewardResult(const Msg::G2U_Activit
     }
     ++m_TvInfo->m_count;
     m_TvInfo->m_time = GameTime::GetServerTime(false);
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::TV).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::TV);
     Sig().Activity.WatchTVSuccess.emit();
 }
 
