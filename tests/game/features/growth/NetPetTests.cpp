@@ -26,13 +26,12 @@ class NetPetTest : public ManagerTest {
 protected:
     NetPetTest()
     {
-        LoadTables(
-            {{"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 20 0; 40 3\n"},
-             {"Pets", "id,slot_max,group_lv\n7,4,3\n8,0,3\n300,0,3\n"},
-             {"PetsSlot", "id,pets_id,order,unlock_lv\n71,7,1,1\n72,7,2,1\n74,7,4,10\n"},
-             {"PetsLv", "id,group_id,lv,base_prop\n3001,3,1,1 100; 2 5 9; 1 50\n3002,3,2,1 200\n"},
-             {"PetsBreak", "id,pets_id,brek,add_prop\n701,7,1,4 0 30\n702,7,2,4 30\n"},
-             {"Medal", "id,level\n1,1\n2,2\n3,3\n"}});
+        LoadTables({{"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 20 0; 40 3\n"},
+                    {"Pets", "id,slot_max,group_lv\n7,4,3\n8,0,3\n300,0,3\n"},
+                    {"PetsSlot", "id,pets_id,order,unlock_lv\n71,7,1,1\n72,7,2,1\n74,7,4,10\n"},
+                    {"PetsLv", "id,group_id,lv,base_prop\n3001,3,1,1 100; 2 5 9; 1 50\n3002,3,2,1 200\n"},
+                    {"PetsBreak", "id,pets_id,brek,add_prop\n701,7,1,4 0 30\n702,7,2,4 30\n"},
+                    {"Medal", "id,level\n1,1\n2,2\n3,3\n"}});
         NetPlayer::Create();
         NetMedal::Create();
         NetPet::Create();
