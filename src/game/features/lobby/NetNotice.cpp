@@ -1,0 +1,55 @@
+#include "game/features/lobby/NetNotice.h"
+
+#include "game/messages/NoticeMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tools/CommonUtils.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr float kWaitForTheList = 60.0F;
+
+} // namespace
+
+void NetNotice::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetNotice::OnReceiveMessage);
+}
+
+void NetNotice::OnUninitialize()
+{
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetNotice::RequestNoticeInfo()
+{
+    m_Net->SendMessage(Msg::U2G_NoticeInfo::sharedInstance());
+    CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, kWaitForTheList);
+}
+
+bool NetNotice::GetNoticeStatus(int32_t index) const
+{
+    return index >= 0 && index < m_NoticeStatus.Count() && m_NoticeStatus[index];
+}
+
+void NetNotice::SetNoticeStatus(int32_t index, bool isShow)
+{
+    if (index >= 0 && index < m_NoticeStatus.Count()) {
+        m_NoticeStatus[index] = isShow;
+    }
+}
+
+void NetNotice::OnReceiveMessage(const Msg::G2U_NoticeInfo& msg)
+{
+    m_NoticeStatus.Clear();
+    for (int32_t i = 0; i < msg.m_list.Count(); ++i) {
+        m_NoticeStatus.Add(false);
+    }
+    Sig().Notice.NoticeInfo.emit(msg);
+}
+
+} // namespace TansyGame

@@ -1,0 +1,122 @@
+#include "game/features/lobby/NetSignIn.h"
+
+#include "game/messages/SignInMessages.h"
+#include "game/net/Networker.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Signin.h"
+#include "game/tables/SigninTotal.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kRowsPerLoop = 9;
+constexpr int8_t kLastLoopClaimed = 15;
+constexpr uint8_t kDaysInACycle = 6;
+
+/// The `i`th reward row of a loop.
+Row<DBConfig::SigninTotal> LoopRow(int32_t loop, int32_t i)
+{
+    return DBConfig::SigninTotal::Get(loop * 10 + 10001 + i);
+}
+
+int8_t BitOf(const DBConfig::SigninTotal& row)
+{
+    return static_cast<int8_t>(1U << ((row.Index - 1) & 7));
+}
+
+} // namespace
+
+void NetSignIn::OnInitialize()
+{
+    m_Net = &Networker::sharedInstance();
+    m_Reg.Bind(this, &NetSignIn::OnReceive_G2U_SignInInfo, &NetSignIn::OnReceive_G2U_SignInDayRewardResult,
+               &NetSignIn::OnReceive_G2U_SignInTotalRewardResult);
+    Sig().Main.TheNextDay.Add(this, &NetSignIn::TheNextDay);
+}
+
+void NetSignIn::OnUninitialize()
+{
+    Sig().Main.TheNextDay.Remove(this, &NetSignIn::TheNextDay);
+    m_Reg.Dispose();
+    m_Net = nullptr;
+}
+
+void NetSignIn::RequestSignInDayReward()
+{
+    m_Net->SendMessage(Msg::U2G_SignInDayReward::sharedInstance());
+}
+
+void NetSignIn::RequestSignInTotalReward(int32_t cfgId)
+{
+    auto& request = Msg::U2G_SignInTotalReward::sharedInstance();
+    request.m_cfgId = cfgId;
+    m_Net->SendMessage(request);
+}
+
+void NetSignIn::CheckEnterNextLoop()
+{
+    for (int32_t i = 0; i < kRowsPerLoop; ++i) {
+        const Row<DBConfig::SigninTotal> row = LoopRow(m_totalLoop, i);
+        if (!row) {
+            break;
+        }
+        if ((m_totalLoopReward & BitOf(*row)) == 0) {
+            return;
+        }
+    }
+    m_totalLoopReward = 0;
+    ++m_totalLoop;
+}
+
+void NetSignIn::TheNextDay()
+{
+    if (m_dayReward > kDaysInACycle) {
+        m_dayReward = 0;
+    }
+    m_daySignIn = false;
+}
+
+void NetSignIn::OnReceive_G2U_SignInInfo(const Msg::G2U_SignInInfo& msg)
+{
+    m_dayReward = msg.m_dayReward;
+    m_daySignIn = msg.m_daySignIn;
+    m_totalSignin = msg.m_totalSignin;
+    m_totalLoop = msg.m_totalLoop;
+    m_totalLoopReward = msg.m_totalLoopReward;
+    if (m_totalLoop == 0) {
+        m_totalLoop = 1;
+    } else if (!LoopRow(m_totalLoop, 0)) {
+        // Past the table's last loop: show that one, claimed.
+        m_totalLoopReward = kLastLoopClaimed;
+        --m_totalLoop;
+    }
+}
+
+void NetSignIn::OnReceive_G2U_SignInDayRewardResult(const Msg::G2U_SignInDayRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    ++m_dayReward;
+    if (!DBConfig::Signin::Get(m_dayReward)) {
+        m_dayReward = 1;
+    }
+    m_daySignIn = true;
+    ++m_totalSignin;
+    Sig().SignIn.SignInDayRefresh.emit();
+}
+
+void NetSignIn::OnReceive_G2U_SignInTotalRewardResult(const Msg::G2U_SignInTotalRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    if (const Row<DBConfig::SigninTotal> row = DBConfig::SigninTotal::Get(msg.m_cfgId)) {
+        m_totalLoopReward = static_cast<int8_t>(m_totalLoopReward | BitOf(*row));
+    }
+    CheckEnterNextLoop();
+    Sig().SignIn.SignInTotalRefresh.emit();
+}
+
+} // namespace TansyGame
