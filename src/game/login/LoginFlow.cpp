@@ -16,6 +16,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetNotice.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetHead.h"
@@ -316,7 +317,7 @@ void LoginFlow::ClearCacheData()
     Init<NetMail>();
     Init<NetDailyStage>();
     Init<NetActivityManager>();
-    // TODO(NetNotice): Init<NetNotice>();
+    Init<NetNotice>();
     Init<NetGuide>();
     RedPointSystem::sharedInstance().Init();
     Init<NetTask>();

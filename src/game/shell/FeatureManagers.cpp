@@ -15,8 +15,10 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetNotice.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/lobby/NetSignIn.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -71,7 +73,7 @@ constexpr Entry kManagers[] = {
     Manager<SkillHelper>,
     Manager<NetStageChallenge>,
     Manager<NetShop>,
-    // TODO(NetSignIn): Manager<NetSignIn>,
+    Manager<NetSignIn>,
     Manager<NetTask>,
     Manager<NetAchievement>,
     Manager<NetGacha>,
@@ -79,7 +81,7 @@ constexpr Entry kManagers[] = {
     Manager<NetReconnector>,
     Manager<NetDailyStage>,
     Manager<NetActivityManager>,
-    // TODO(NetNotice): Manager<NetNotice>,
+    Manager<NetNotice>,
     Manager<NetGuide>,
     Manager<GuideSystem>,
     CreateOnly<RedPointSystem>,
