@@ -4,7 +4,9 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
+#include "game/guides/CondType.h"
 #include "game/guides/GuideSystem.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
@@ -176,7 +178,10 @@ void StageSelectWindow::RefreshMainTask()
         }
     });
     FillRewards(*task);
-    // TODO(RedPointSystem): bind the red dot on m_MainTaskNode to the main task's condition.
+    if (RedPointSystem::valid()) {
+        RedPointSystem::sharedInstance().BindRedPointPara(m_MainTaskNode->transform(), CondType::MainTask,
+                                                          SValue::Ctor(0));
+    }
 }
 
 void StageSelectWindow::Claim()
