@@ -1,17 +1,27 @@
 #include "game/guides/UnlockManager.h"
 
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetCompetition.h"
+#include "game/features/activities/NetFireExpansion.h"
+#include "game/features/activities/NetLoopActivity.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockRules.h"
+#include "game/messages/CompetitionMessages.h"
+#include "game/messages/FireExpansionMessages.h"
+#include "game/messages/LoopActivityMessages.h"
 #include "game/messages/ShopMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Activity.h"
 #include "game/tables/ActivityFund.h"
+#include "game/tables/FireExpansion.h"
+#include "game/tables/LoopActivity.h"
 #include "game/tables/MainMenu.h"
 #include "game/tables/Shop.h"
 #include "game/tools/CommonUtils.h"
@@ -196,28 +206,70 @@ bool UnlockManager::CheckAdditionCond(Row<DBConfig::MainMenu> cfg) const
     }
     switch (cfg->SpCond) {
     case kActivity:
-        // TODO(NetActivityManager): sp_value > 0, its Activity row exists and CheckActivityIsActive(sp_value).
-        return false;
+        return cfg->SpValue > 0 && DBConfig::Activity::Get(cfg->SpValue) &&
+               NetActivityManager::sharedInstance().CheckActivityIsActive(cfg->SpValue);
     case kShopGoods:
         return CheckShopGoodsLeft(cfg->SpValue);
     case kFundUnfinished:
         return !CheckFundIsFinish();
     case kFireExpansion:
-        // TODO(NetFireExpansion): a group above 0 with expansions listed, one of which is not yet taken.
-        return false;
+        return CheckFireExpansion();
     case kCompetition:
-        // TODO(NetCompetition): the group's cid is not 0, its record has a cfgId, and its end time is above 0.
-        return false;
+        return CheckCompetition(cfg->SpValue);
     case kPushGift:
         return NetPushGift::sharedInstance().GetAllValidGift().Count() > 0;
     case kLoopActivity:
-        // TODO(NetLoopActivity): the rotating activity's rule, which advances the cached loop once its pause is over.
-        return true;
+        return CheckLoopActivity();
     case kGuestAccount:
         return CheckIsGuestAccount();
     default:
         return true;
     }
+}
+
+bool UnlockManager::CheckFireExpansion() const
+{
+    NetFireExpansion& expansions = NetFireExpansion::sharedInstance();
+    if (expansions.GetFireExpansionGroup() <= 0) {
+        return false;
+    }
+    for (const Row<DBConfig::FireExpansion>& expansion : expansions.GetFireExpansions()) {
+        if (!expansions.IsGetFireExpansion(expansion->id)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UnlockManager::CheckCompetition(int32_t group) const
+{
+    NetCompetition& competitions = NetCompetition::sharedInstance();
+    const Msg::CompetitionInfo* info = competitions.GetCompetitionInfoByGroup(group);
+    return competitions.GetCompetitionCid(group) != 0 && info != nullptr && info->m_cfgId != 0 &&
+           competitions.GetCompetitionEndTime(group) > 0;
+}
+
+bool UnlockManager::CheckLoopActivity() const
+{
+    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
+    if (!info) {
+        return true;
+    }
+    const Row<DBConfig::LoopActivity> loop = DBConfig::LoopActivity::Get(info->m_loop);
+    if (!loop) {
+        return false;
+    }
+    const int32_t now = GameTime::GetServerTime(false);
+    if (now < info->m_endTime) {
+        return true;
+    }
+    const int32_t elapsed = now - info->m_endTime;
+    // Once the pause is over the next loop is due; the server tells its end when the activity is asked for again.
+    if (elapsed >= loop->NextTime && info->m_endTime > 0) {
+        info->m_endTime = 0;
+        info->m_loop = static_cast<uint16_t>(loop->NextId);
+    }
+    return loop->NextTime < elapsed;
 }
 
 bool UnlockManager::CheckFundIsFinish() const
@@ -226,8 +278,9 @@ bool UnlockManager::CheckFundIsFinish() const
         for (const DBConfig::FundData& rung : rungs) {
             for (const Row<DBConfig::ActivityFundList> step : {rung.Free, rung.Pay}) {
                 // A step's claim is kept under the id of its track, not its own.
-                // TODO(NetActivityManager): false when !CheckIsReceivedFund(step->FundId, step->Index).
-                (void)step;
+                if (step && !NetActivityManager::sharedInstance().CheckIsReceivedFund(step->FundId, step->Index)) {
+                    return false;
+                }
             }
         }
     }
@@ -245,19 +298,25 @@ int32_t UnlockManager::GetLeftTime(Row<DBConfig::MainMenu> cfg) const
         return 0;
     }
     if (cfg->ShownameType == kCloseTime && cfg->Closetime > 0 && cfg->SpCond == kFireExpansion) {
-        // TODO(NetFireExpansion): closetime + (fireExpansion.time - now), not below 0, when that record exists.
-        return cfg->Closetime;
+        const Engine::Shared<Msg::G2U_FireExpansion>& expansion = NetFireExpansion::sharedInstance().fireExpansion();
+        if (!expansion) {
+            return cfg->Closetime;
+        }
+        return std::max(cfg->Closetime + (expansion->m_time - GameTime::GetServerTime(false)), 0);
     }
     if (cfg->ShownameType == kActivityEnd && cfg->SpValue > 0) {
-        // TODO(NetActivityManager): GetActivityTimeLeft(sp_value).
+        return NetActivityManager::sharedInstance().GetActivityTimeLeft(cfg->SpValue);
+    }
+    switch (cfg->SpCond) {
+    case kCompetition:
+        return NetCompetition::sharedInstance().GetCompetitionTime(cfg->SpValue);
+    case kPushGift:
+        return NetPushGift::sharedInstance().GetPushTime();
+    case kLoopActivity:
+        return NetLoopActivity::sharedInstance().GetLoopActivityTime();
+    default:
         return 0;
     }
-    if (cfg->SpCond == kPushGift) {
-        return NetPushGift::sharedInstance().GetPushTime();
-    }
-    // TODO(NetCompetition), TODO(NetLoopActivity): the time left of the competition (sp_cond 7) and of the loop
-    // activity (10).
-    return 0;
 }
 
 void UnlockManager::SetServerControlMenuState(int32_t id, bool state)

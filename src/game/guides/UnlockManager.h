@@ -52,6 +52,10 @@ public:
     bool CheckCreateRoleDay(int32_t needDay) const;
     bool CheckMainStageSurvialTime(int32_t stageId, int32_t time) const;
     /// Whether every fund step of every track has been claimed.
+    bool CheckFireExpansion() const;
+    bool CheckCompetition(int32_t group) const;
+    /// Moves the cached loop on once its pause is over.
+    bool CheckLoopActivity() const;
     bool CheckFundIsFinish() const;
     bool CheckIsGuestAccount() const;
 

@@ -1,13 +1,17 @@
 #include "devserver/wire/CommonWire.h"
+#include "devserver/wire/LoopActivityWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/activities/NetLoopActivity.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
+#include "game/messages/LoopActivityMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/shell/GameTime.h"
 #include "game/shell/SceneNetHandlers.h"
 #include "game/signals/Sig.h"
+#include "game/tables/MainMenu.h"
 #include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
@@ -200,6 +204,43 @@ TEST_F(UnlockManagerTest, ACollapsedBarIsTheDefault)
     EXPECT_FALSE(unlocks().IsMenuHideByType(4));
     unlocks().Init();
     EXPECT_TRUE(unlocks().IsMenuHideByType(4));
+}
+
+/// Menu 9 shows the rotating activity, whose loop 2 pauses 100 s before loop 3.
+class UnlockRotatingActivityTest : public ManagerTest {
+protected:
+    UnlockRotatingActivityTest()
+    {
+        LoadTables({{"MainMenu", "id,sp_cond\n9,10\n"}, {"LoopActivity", "id,nextTime,next_id\n2,100,3\n"}});
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kNow);
+        NetLoopActivity::Create();
+    }
+    ~UnlockRotatingActivityTest() override
+    {
+        UnlockManager::Destroy();
+        NetLoopActivity::Destroy();
+    }
+
+    static constexpr int32_t kNow = 1'700'000'000;
+};
+
+TEST_F(UnlockRotatingActivityTest, TheMenuWaitsOutThePauseAndThenMovesToTheNextLoop)
+{
+    UnlockManager& unlocks = UnlockManager::sharedInstance();
+    const auto menu = DBConfig::MainMenu::Get(9);
+    EXPECT_TRUE(unlocks.CheckAdditionCond(menu)) << "no activity known yet";
+    struct Case {
+        int32_t sinceEnd;
+        bool open;
+        int32_t loop;
+    };
+    for (const Case c : {Case{-5, true, 2}, Case{50, false, 2}, Case{100, false, 3}}) {
+        SCOPED_TRACE(c.sinceEnd);
+        Receive(Wire::G2U_LoopActivityInfo{2, kNow - c.sinceEnd});
+        EXPECT_EQ(unlocks.CheckAdditionCond(menu), c.open);
+        EXPECT_EQ(NetLoopActivity::sharedInstance().activityLoopInfo()->m_loop, c.loop);
+    }
 }
 
 } // namespace
