@@ -1,6 +1,8 @@
+#include "devserver/wire/ActivityWire.h"
 #include "devserver/wire/CommonWire.h"
 #include "devserver/wire/LoopActivityWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -46,8 +48,13 @@ class UnlockManagerTest : public ManagerTest {
 protected:
     UnlockManagerTest()
     {
-        LoadTables({{"MainMenu", "id,unlock_type,unlock_value,show_tips\n"
-                                 "1,0,0,1\n2,0,0,1\n3,0,0,1\n4,0,0,0\n5,1,1003,0\n6,2,5,0\n7,3,2,0\n8,9,0,0\n"}});
+        LoadTables({{"MainMenu", "id,unlock_type,unlock_value,show_tips,sp_cond\n"
+                                 "1,0,0,1,0\n2,0,0,1,0\n3,0,0,1,0\n4,0,0,0,0\n5,1,1003,0,0\n6,2,5,0,0\n7,3,2,0,0\n"
+                                 "8,9,0,0,0\n9,0,0,0,5\n"},
+                    // The fund's free track 10 and paid track 11 have one step each, 101 and 102.
+                    {"ActivityFund", "id,group_id,type\n10,1,0\n11,1,1\n"},
+                    {"ActivityFundList", "id,fund_id,index,cond_id\n101,10,1,0\n102,11,1,0\n"}});
+        NetActivityManager::Create();
         NetPlayer::Create();
         NetStage::Create();
         BindSceneNetHandlers(m_reg);
@@ -57,6 +64,7 @@ protected:
     {
         m_reg.Dispose();
         UnlockManager::Destroy();
+        NetActivityManager::Destroy();
         NetStage::Destroy();
         NetPlayer::Destroy();
     }
@@ -195,6 +203,27 @@ TEST_F(UnlockManagerTest, TheCheckPresentsOneThingAtATimeAndThenLetsTheGuidesGo)
     unlocks().CheckSystemUnlock();
     EXPECT_THAT(quiet->lockStates, ElementsAre(false, true, false));
     EXPECT_EQ(first->shown + second->shown, 2);
+}
+
+TEST_F(UnlockManagerTest, AFundMenuStaysWhileAnyStepOfItsTracksIsUnclaimed)
+{
+    struct Case {
+        std::vector<Wire::ActivityFundInfo> claimed;
+        bool open;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{{10, 0b1}}, true},
+        {{{11, 0b1}}, true},
+        // The claims are kept under the tracks' ids, never under the steps'.
+        {{{101, 0b1}, {102, 0b1}}, true},
+        {{{10, 0b1}, {11, 0b1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.claimed.size());
+        Receive(Wire::G2U_ActivityFundInfo{.list = c.claimed});
+        EXPECT_EQ(unlocks().MenuIsUnlock(9), c.open);
+    }
 }
 
 TEST_F(UnlockManagerTest, ACollapsedBarIsTheDefault)

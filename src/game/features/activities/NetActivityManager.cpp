@@ -2,6 +2,8 @@
 
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/TaskCondChecker.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -224,8 +226,7 @@ int32_t NetActivityManager::GetActivityTaskProgress(Row<DBConfig::ActivityTask> 
             return (*task)->m_count;
         }
     }
-    // TODO(TaskCondChecker): GetTaskProgress(type, value_1, value_2) of the Cond row named by row->CondId.
-    return 0;
+    return TaskCondChecker::GetTaskProgress(row->CondId);
 }
 
 int32_t NetActivityManager::GetActivityTaskTotalProgress(int32_t activityId) const
@@ -296,8 +297,8 @@ int32_t NetActivityManager::GetFundProgress(int32_t fundId) const
     if (const Shared<Msg::ActivityFundCondInfo>* cond = m_FundCondInfo.Find(fundId)) {
         return (*cond)->m_count;
     }
-    // TODO(TaskCondChecker): GetTaskProgress(cond_id) of the ActivityFundList row fundId, when it exists.
-    return 0;
+    const Row<DBConfig::ActivityFundList> step = DBConfig::ActivityFundList::Get(fundId);
+    return step ? TaskCondChecker::GetTaskProgress(step->CondId) : 0;
 }
 
 std::tuple<int32_t, int32_t, Row<DBConfig::ActivityTvTotal>>
@@ -350,13 +351,13 @@ void NetActivityManager::OnReceive_ActivityInfoChange(const Msg::G2U_ActivityCha
     } else {
         m_ActivityInfos.Add(msg.m_info->m_id, msg.m_info);
     }
-    // TODO(UnlockManager): CheckSystemUnlock().
+    UnlockManager::sharedInstance().CheckSystemUnlock();
 }
 
 void NetActivityManager::OnReceive_ActivityRemove(const Msg::G2U_ActivityRemove& msg)
 {
     m_ActivityInfos.Remove(msg.m_id);
-    // TODO(UnlockManager): CheckSystemUnlock().
+    UnlockManager::sharedInstance().CheckSystemUnlock();
 }
 
 // Tasks.

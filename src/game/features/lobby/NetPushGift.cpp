@@ -1,5 +1,6 @@
 #include "game/features/lobby/NetPushGift.h"
 
+#include "game/guides/TaskCondChecker.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/Networker.h"
@@ -139,8 +140,7 @@ bool NetPushGift::CheckPushCond(int32_t cid, int32_t cond) const
             }
         }
     }
-    // TODO(TaskCondChecker): whether GetTaskProgress(row->Type, row->Value1, row->Value2) reaches row->Count.
-    return false;
+    return TaskCondChecker::GetTaskProgress(row->Type, row->Value1, row->Value2) >= row->Count;
 }
 
 bool NetPushGift::TryPushGift(int32_t cid)

@@ -1,5 +1,6 @@
 #include "game/features/lobby/NetShop.h"
 
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/ShopMessages.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
@@ -177,7 +178,8 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
         m_RandomShopGoodsInfos.Set(record->m_cfgId, record);
     }
     Sig().Shop.ShopGoodsInfo.emit(msg);
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::RandomShopFree), then (CondType::GoldShopFree).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::RandomShopFree);
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GoldShopFree);
 }
 
 void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
@@ -197,7 +199,7 @@ void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyRe
     SFX::PostUI("item_purchase");
     Sig().Shop.ShopGoodsInfoBuyResult.emit(msg);
     Sig().LoopActivity.ShopBuy.emit();
-    // TODO(RedPointSystem): TriggerCondCheck(CondType::LoopActivityGiftFree).
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LoopActivityGiftFree);
 }
 
 void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)
