@@ -1,9 +1,12 @@
 #include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PetData.h"
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/tables/Role.h"
+#include "game/tables/growth/PetsBreak.h"
 #include "game/tables/social/ArenaRobot.h"
 
 // The rival's fighting data, built when a challenge begins.
@@ -42,8 +45,13 @@ void NetArena::CreateFightPlayer(int32_t top)
             data->activeSkills.Add(partner->skillId2(), 1);
         }
     }
-    // TODO(NetPet): CreateDefaultPet(lineUp->m_pet, false, 1, 0); when made, the PetsBreak row of (pet, break level)
-    // adds its base_skill at base_skill_lv to activeSkills, keeping an entry already there.
+    if (const Shared<PetData> pet = NetPet::CreateDefaultPet(lineUp->m_pet, false, 1, 0)) {
+        if (const Row<DBConfig::PetsBreak> level = DBConfig::PetsBreak::GetByPetIdAndLv(pet->id(), pet->breakLevel())) {
+            if (!data->activeSkills.ContainsKey(level->BaseSkill)) {
+                data->activeSkills.Add(level->BaseSkill, level->BaseSkillLv);
+            }
+        }
+    }
     data->weaponId = robot->RobotWeapon;
     m_curPlayer = data;
 }
@@ -74,8 +82,8 @@ void NetArena::CreateFightPlayer(const Msg::ArenaRivalFightInfo& info)
     // role, the leader's bonds (position i + 1 of each bit i of leaderTrammels), the leader and its evolution, the
     // equipment and its weapon skills, the talents (NetTalent::GetTalentId), the heads, the collection and its bonds,
     // the partners (those of the line-up add their skillId2 at level 1), the partners' bonds and the pets
-    // (TODO(NetPet)); then each R of a key in P makes P (r / 10000 + 1) times larger, and each F of a key in P is
-    // added. baseProp = P.
+    // (NetPet::CreateDefaultPet); then each R of a key in P makes P (r / 10000 + 1) times larger, and each F of a key
+    // in P is added. baseProp = P.
     m_curPlayer = data;
 }
 
