@@ -1,19 +1,37 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/growth/PetData.h"
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
+#include "game/messages/CollectionMessages.h"
+#include "game/messages/PetMessages.h"
+#include "game/messages/RoleMessages.h"
+#include "game/messages/TalentMessages.h"
 #include "game/tables/Role.h"
+#include "game/tables/growth/PartnerTrammels.h"
 #include "game/tables/growth/PetsBreak.h"
 #include "game/tables/social/ArenaRobot.h"
+#include "game/units/PropertyCalculator.h"
 
 // The rival's fighting data, built when a challenge begins.
 
 namespace TansyGame {
 
+using namespace OrvenKit;
 using Engine::Shared;
+using Properties = PropertyCalculator::Properties;
+
+namespace {
+
+constexpr int32_t kTableRoom = 5;
+constexpr int32_t kBitsOfBonds = 64;
+constexpr float kPercentUnit = 10000.0F;
+
+} // namespace
 
 void NetArena::CreateFightPlayer(int32_t top)
 {
@@ -70,20 +88,112 @@ void NetArena::CreateFightPlayer(const Msg::ArenaRivalFightInfo& info)
         return;
     }
     auto data = Engine::MakeShared<ArenaPlayerData>();
-    data->masterRoleId = leader->roleCfg() ? leader->roleCfg()->id : 0;
-    for (const Shared<Msg::ArenaRivalFightEquip>& equip : info.m_equipList) {
-        const bool weaponPlace = equip->m_pos == 1 || equip->m_pos == 7 || equip->m_pos == 8;
-        if (weaponPlace && equip->m_cfgId > 0) {
-            data->weaponId = equip->m_cfgId;
-            break;
+    const int32_t roleId = leader->roleCfg() ? leader->roleCfg()->id : 0;
+    data->masterRoleId = roleId;
+    Properties totals(kTableRoom);
+    Properties flat(kTableRoom);
+    Properties percent(kTableRoom);
+    PropertyCalculator::CalculateRoleProperty(roleId, totals);
+
+    PropertyCalculator::Ids bonds;
+    for (int32_t bit = 0; bit < kBitsOfBonds; ++bit) {
+        if (((static_cast<uint64_t>(info.m_leaderTrammels) >> bit) & 1U) != 0) {
+            bonds.Add(bit + 1);
         }
     }
-    // TODO(PropertyCalculator): the totals P, flat additions F and percent additions R (room for 5 each) from the
-    // role, the leader's bonds (position i + 1 of each bit i of leaderTrammels), the leader and its evolution, the
-    // equipment and its weapon skills, the talents (NetTalent::GetTalentId), the heads, the collection and its bonds,
-    // the partners (those of the line-up add their skillId2 at level 1), the partners' bonds and the pets
-    // (NetPet::CreateDefaultPet); then each R of a key in P makes P (r / 10000 + 1) times larger, and each F of a key
-    // in P is added. baseProp = P.
+    PropertyCalculator::CalculateMasterTrammalsProperty(&bonds, totals);
+    PropertyCalculator::CalculateMasterProperty(leader.get(), totals, data->buffs, data->effects, data->passiveSkills,
+                                                flat, percent);
+    List<std::pair<int32_t, int32_t>> evolutions;
+    for (const Shared<Msg::RoleLeaderEvolution>& evolution : info.m_leaderEvolution) {
+        evolutions.Add({evolution->m_cfgId, evolution->m_num});
+    }
+    PropertyCalculator::CalculateMasterEvoluteProperty(&evolutions, totals, flat, percent);
+
+    if (info.m_equipList.Count() > 0) {
+        List<PropertyCalculator::EquipRecord> equips;
+        for (const Shared<Msg::ArenaRivalFightEquip>& equip : info.m_equipList) {
+            const bool weaponPlace = equip->m_pos == 1 || equip->m_pos == 7 || equip->m_pos == 8;
+            if (data->weaponId == 0 && weaponPlace && equip->m_cfgId > 0) {
+                data->weaponId = equip->m_cfgId;
+            }
+            equips.Add({equip->m_cfgId, equip->m_pos, equip->m_level});
+        }
+        PropertyCalculator::CalculateEquipProperty(totals, data->activeSkills, data->passiveSkills, flat, percent,
+                                                   &equips);
+        PropertyCalculator::GetWeaponSkills(equips, data->activeSkills);
+    }
+    if (info.m_talent.Count() > 0) {
+        const auto [left, right] = NetTalent::GetTalentId(info.m_talent);
+        PropertyCalculator::CalculateTalentProperty(left, totals);
+        PropertyCalculator::CalculateTalentSkillProperty(right, data->passiveSkills, flat, percent);
+    }
+    if (info.m_head.Count() > 0) {
+        PropertyCalculator::CalculateHeadProperty(&info.m_head, totals, data->passiveSkills, flat, percent);
+    }
+    if (info.m_collection.Count() > 0) {
+        Dictionary<int32_t, int32_t> collectionEffects;
+        PropertyCalculator::CalculateCollectionProperty(&info.m_collection, totals, flat, percent, collectionEffects,
+                                                        data->passiveSkills);
+    }
+    if (info.m_collectionTrammels.Count() > 0) {
+        PropertyCalculator::CalculateCollectionTrammalsProperty(&info.m_collectionTrammels, totals);
+    }
+
+    const Msg::ArenaDefendInfo& lineUp = *info.m_defendInfo;
+    if (info.m_partner.Count() > 0) {
+        Dictionary<int32_t, Shared<PartnerData>> partners(MAX_FIGHT_PARTNER);
+        for (const Shared<Msg::RolePartnerInfo>& record : info.m_partner) {
+            const Shared<PartnerData> partner = NetRole::CreateDefaultPartnerData(record->m_cfgId);
+            if (!partner) {
+                continue;
+            }
+            partner->Init(record->m_lv, record->m_changeLv, record->m_star);
+            partner->Unlock();
+            partners.Set(record->m_cfgId, partner);
+            const bool fights = record->m_cfgId == lineUp.m_rolePartner1 || record->m_cfgId == lineUp.m_rolePartner2 ||
+                                record->m_cfgId == lineUp.m_rolePartner3;
+            if (fights && !data->activeSkills.ContainsKey(partner->skillId2())) {
+                data->activeSkills.Add(partner->skillId2(), 1);
+            }
+        }
+        PropertyCalculator::CalculatePartnerProperty(&partners, data->effects, totals);
+    }
+    Dictionary<int32_t, Shared<PartnerTrammalData>> partnerBonds;
+    for (const int32_t id : info.m_partnerTrammels) {
+        if (const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(id)) {
+            auto bond = Engine::MakeShared<PartnerTrammalData>(row->Group);
+            bond->Active();
+            bond->LevelUp(row->Level);
+            partnerBonds.Set(id, bond);
+        }
+    }
+    PropertyCalculator::CalulatePartnerTrammel(&partnerBonds, totals);
+    if (info.m_petInfo.Count() > 0) {
+        Dictionary<int32_t, Shared<PetData>> pets;
+        for (const Shared<Msg::PetInfo>& record : info.m_petInfo) {
+            if (const Shared<PetData> pet =
+                    NetPet::CreateDefaultPet(record->m_cfgId, true, record->m_lv, record->m_breakLv)) {
+                pets.Set(record->m_cfgId, pet);
+            }
+        }
+        const PropertyCalculator::Ids fighting{lineUp.m_pet};
+        PropertyCalculator::CalculatePetProperty(&pets, &fighting, totals, flat, percent, data->activeSkills,
+                                                 data->effects, data->buffs, data->passiveSkills);
+    }
+
+    // Percentages first, then flat additions; neither makes a property that has no total.
+    for (const auto& [key, value] : percent) {
+        if (float* total = totals.Find(key)) {
+            *total = (value / kPercentUnit + 1.0F) * *total;
+        }
+    }
+    for (const auto& [key, value] : flat) {
+        if (float* total = totals.Find(key)) {
+            *total = *total + value;
+        }
+    }
+    data->baseProp = totals;
     m_curPlayer = data;
 }
 

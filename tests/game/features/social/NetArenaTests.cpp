@@ -196,4 +196,23 @@ TEST_F(NetArenaTest, TasksKeepTheirCountsAndAClaimMarksThem)
     EXPECT_EQ(log.Take("G2U_ArenaTaskRewardResult: -9"), 1);
 }
 
+TEST_F(NetArenaTest, APlayerRivalsPercentagesApplyBeforeItsFlatAdditions)
+{
+    LoadTables({{"LeaderMain", "id,role_id\n1,5\n"},
+                {"Role", "id,props\n5,1 1000\n"},
+                {"LeaderEvolution", "id,add_prop\n3,1 20 500; 9 7 100\n"}});
+    Receive(Wire::G2U_ArenaChallengeBeginPlayer{{.defendInfo = {.roleLeader = 1},
+                                                 .equipList = {{11, 1, 3}, {0, 1, 7}, {12, 1, 7}, {13, 1, 1}},
+                                                 .leaderEvolution = {{3, 1}}}});
+    ASSERT_TRUE(arena().curPlayer());
+    const ArenaPlayerData& rival = *arena().curPlayer();
+    EXPECT_EQ(rival.masterRoleId, 5);
+    EXPECT_EQ(rival.weaponId, 12) << "the first piece at a weapon's place, skipping an empty one";
+    ASSERT_NE(rival.baseProp.Find(1), nullptr);
+    EXPECT_EQ(*rival.baseProp.Find(1), 1070.0F) << "1000 x 1.05, then + 20";
+    EXPECT_EQ(rival.baseProp.Find(9), nullptr) << "an addition to a property without a total is dropped";
+    EXPECT_EQ(log.Take("装备不存在"), 4) << "no rows for the pieces here";
+    EXPECT_EQ(log.Take("找不到装备配置"), 4);
+}
+
 } // namespace
