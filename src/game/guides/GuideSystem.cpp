@@ -3,6 +3,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/GuideMessages.h"
 #include "game/signals/Sig.h"
@@ -96,9 +97,9 @@ void GuideSystem::TriggerGuide(Step step)
 
 bool GuideSystem::IsBlocked() const
 {
-    // TODO(ADPushManager): also blocked while isPushing.
-    return m_CurGuide || m_GuideQueue.Count() == 0 || IsWindowOpen(WindowIDsStatic::LoadingWindow()) || isGuiding ||
-           !m_IsOn || UnlockManager::sharedInstance().IsUnlocking || NetStage::sharedInstance().isEnterBattle;
+    return (ADPushManager::valid() && ADPushManager::sharedInstance().isPushing) || m_CurGuide ||
+           m_GuideQueue.Count() == 0 || IsWindowOpen(WindowIDsStatic::LoadingWindow()) || isGuiding || !m_IsOn ||
+           UnlockManager::sharedInstance().IsUnlocking || NetStage::sharedInstance().isEnterBattle;
 }
 
 void GuideSystem::OnUpdate()

@@ -8,6 +8,7 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockRules.h"
 #include "game/messages/CompetitionMessages.h"
@@ -359,8 +360,7 @@ void UnlockManager::StartUnlock(IUnlock& system)
 
 void UnlockManager::CheckSystemUnlock()
 {
-    // TODO(ADPushManager): also return at once while isPushing.
-    if (!UI_Init) {
+    if (!UI_Init || (ADPushManager::valid() && ADPushManager::sharedInstance().isPushing)) {
         return;
     }
     ULogFile::sharedInstance().Log("start CheckSystemUnlock");
@@ -391,7 +391,7 @@ void UnlockManager::CheckSystemUnlock()
     }
     ULogFile::sharedInstance().Log("System unlock end");
     GuideSystem::sharedInstance().SetIsOn(true);
-    // TODO(ADPushManager): IsOn = true.
+    ADPushManager::sharedInstance().IsOn = true;
     IsUnlocking = false;
     Sig().Main.ShowMask.emit(false);
 }

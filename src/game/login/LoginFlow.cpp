@@ -31,6 +31,7 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetTask.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/login/LoginModes.h"
@@ -341,7 +342,7 @@ void LoginFlow::ClearCacheData()
     Init<NetLoopActivity>();
     Init<NetMainMenu>();
     Init<NetArena>();
-    // TODO(ADPushManager): ADPushManager's Init(), last.
+    ADPushManager::sharedInstance().Init();
 }
 
 Engine::Routine LoginFlow::_LaunchLoginProccessing(Shared<LoginRun> run)

@@ -1,5 +1,6 @@
 #include "game/features/stages/NetStage.h"
 
+#include "game/guides/ADPushManager.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
@@ -351,7 +352,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         } else if (msg.m_cfgId > m_StageMainInfo->m_nowFinishStageId) {
             RecordLostAttempt(*m_StageMainInfo, msg.m_cfgId);
         }
-        // TODO(ADPushManager): ADPush(ADPushType::MainStageFailed).
+        ADPushManager::sharedInstance().ADPush(ADPushType::MainStageFailed);
         break;
     case -11:
         CommonUtils::ShowTips(kTipEndRefused, true);
@@ -448,7 +449,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
         ULogFile::sharedInstance().LogError("G2U_StageMainFastPatrolReward before G2U_StageMainInfo");
     } else if (msg.m_type == kPatrolWithEnergy) {
         ++m_StageMainInfo->m_dayEnergyRewardCount;
-        // TODO(ADPushManager): ADPush(ADPushType::EnergyPatrol).
+        ADPushManager::sharedInstance().ADPush(ADPushType::EnergyPatrol);
     } else if (msg.m_type == kPatrolAfterAdvert) {
         ++m_StageMainInfo->m_dayAdvRewardCount;
     }

@@ -3,7 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/types/Fields.h"
 #include "engine/render/Screen.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/GuideSystem.h"
+#include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/widgets/UISprites.h"
 #include "kit/base/logging/LogFile.h"
@@ -61,9 +63,12 @@ void UIWindow::OnInvokeAfterClose()
     if (const Ref<GOUtility::GOU_VFXPlayer> player = GetComponent<GOUtility::GOU_VFXPlayer>()) {
         player->StopAllBindedVFX(true);
     }
-    DeferredActionQueue::PostSmoothAction([] {
+    const bool wasOnTop = windowID() && windowID()->layerID == LayerIDsStatic::TopLayer();
+    DeferredActionQueue::PostSmoothAction([wasOnTop] {
         UISprites::Sweep(false);
-        // TODO(ADPushManager): Push(), if the window's layer was LayerIDsStatic::TopLayer().
+        if (wasOnTop && ADPushManager::valid()) {
+            ADPushManager::sharedInstance().Push();
+        }
     });
 }
 

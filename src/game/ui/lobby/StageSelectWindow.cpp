@@ -4,6 +4,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/CondType.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/RedPointSystem.h"
@@ -107,7 +108,9 @@ void StageSelectWindow::OnFrame()
         UnlockManager::sharedInstance().UI_Init = true;
         UnlockManager::sharedInstance().CheckSystemUnlock();
     }
-    // TODO(ADPushManager): queue the Login push and run the pushes.
+    ADPushManager& pushes = ADPushManager::sharedInstance();
+    pushes.ADPush(ADPushType::Login);
+    pushes.Push();
 }
 
 void StageSelectWindow::StopTimer()

@@ -2,6 +2,7 @@
 
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"
@@ -52,7 +53,7 @@ void StageUnlockWindow::OnBeforeOpen()
 void StageUnlockWindow::OnBeforeClose()
 {
     CheckNextUnlock();
-    // TODO(ADPushManager): queue the MainStageSuccess push.
+    ADPushManager::sharedInstance().ADPush(ADPushType::MainStageSuccess);
 }
 
 ENGINE_REGISTER(LevelUpWindow)
@@ -124,7 +125,9 @@ void LevelUpWindow::HandOver()
 void LevelUpWindow::OnAfterClose()
 {
     CheckNextUnlock();
-    // TODO(ADPushManager): ADPush(UpLevel), then Push().
+    ADPushManager& pushes = ADPushManager::sharedInstance();
+    pushes.ADPush(ADPushType::UpLevel);
+    pushes.Push();
 }
 
 } // namespace TansyGame

@@ -1,0 +1,165 @@
+#include "game/guides/ADPushManager.h"
+
+#include "game/features/lobby/NetShop.h"
+#include "game/guides/GuideSystem.h"
+#include "game/guides/UnlockManager.h"
+#include "game/messages/ShopMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/tables/ADpush.h"
+#include "game/tables/ADpushList.h"
+#include "game/tables/Shop.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/GameSetting.h"
+#include "kit/base/logging/LogFile.h"
+
+#include <string>
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+
+namespace {
+
+constexpr std::string_view c_PushKey = "_PUSH_KEY";
+constexpr int32_t kSecondsInHour = 3600;
+constexpr int32_t kOnlyTheFirst = 2;
+constexpr int32_t kUnlimited = -1;
+
+std::string PushKey(int32_t id)
+{
+    return std::string(c_PushKey) + std::to_string(id);
+}
+
+bool CheckShop(int32_t id)
+{
+    const Row<DBConfig::Shop> goods = DBConfig::Shop::Get(id);
+    if (!goods) {
+        return false;
+    }
+    const Engine::Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(id);
+    return goods->CostNum == kUnlimited || (record ? record->m_buyCount : 0) < goods->CostNum;
+}
+
+} // namespace
+
+void ADPushManager::Init()
+{
+    m_pushLogin = true;
+    isPushing = false;
+    IsOn = false;
+    m_AllAdPush.Clear();
+    m_PushChecker.Clear();
+    m_PushQueue.clear();
+    for (const int32_t key : DBConfig::ADpush::GetKeys()) {
+        m_AllAdPush.Add(key, DBConfig::ADpush::Get(key));
+    }
+    m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::Menu),
+                      [](int32_t menuId) { return UnlockManager::sharedInstance().MenuIsUnlock(menuId); });
+    // TODO(NetActivityManager): the month-card check, GetMonthCardLeftTime(id) < 1.
+    m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::Shop), CheckShop);
+}
+
+void ADPushManager::ADPush(ADPushType type)
+{
+    if (type == ADPushType::Login) {
+        if (!m_pushLogin) {
+            return;
+        }
+        m_pushLogin = false;
+    }
+    m_PushQueue.clear();
+    for (const auto& [id, row] : m_AllAdPush) {
+        if (row->Parm == static_cast<int32_t>(type)) {
+            StartPush(*row);
+            return;
+        }
+    }
+}
+
+void ADPushManager::StartPush(const DBConfig::ADpush& row)
+{
+    for (const int32_t id : row.PushId) {
+        const Row<DBConfig::ADpushList> candidate = DBConfig::ADpushList::Get(id);
+        if (!candidate) {
+            continue;
+        }
+        if (candidate->JumpMeun.size() >= 2 && !UnlockManager::sharedInstance().MenuIsUnlock(candidate->JumpMeun[0])) {
+            continue;
+        }
+        if (IsPushCD(row, id)) {
+            continue;
+        }
+        if (candidate->CheckType >= 1 && m_PushChecker.ContainsKey(candidate->CheckType) &&
+            !RechargeChecker(static_cast<ADPushCheckType>(candidate->CheckType), candidate->CheckValue)) {
+            continue;
+        }
+        m_PushQueue.push_back(candidate);
+        if (row.Type == kOnlyTheFirst) {
+            return;
+        }
+    }
+}
+
+bool ADPushManager::IsPushCD(const DBConfig::ADpush& row, int32_t id) const
+{
+    if (row.PushCd <= 0) {
+        return false;
+    }
+    const int32_t last = GameSetting::Get(PushKey(id));
+    if (last <= 0) {
+        return false;
+    }
+    return GameTime::GetServerTime(false) - last < row.PushCd * kSecondsInHour;
+}
+
+bool ADPushManager::RechargeChecker(ADPushCheckType type, int32_t value) const
+{
+    const Check* check = m_PushChecker.Find(static_cast<int32_t>(type));
+    return check && (*check)(value);
+}
+
+void ADPushManager::Push()
+{
+    if (m_PushQueue.empty()) {
+        isPushing = false;
+        return;
+    }
+    if (UnlockManager::sharedInstance().IsUnlocking ||
+        (GuideSystem::valid() && GuideSystem::sharedInstance().isGuiding) || !IsOn) {
+        return;
+    }
+    isPushing = true;
+    const Row<DBConfig::ADpushList> candidate = m_PushQueue.front();
+    m_PushQueue.pop_front();
+    int32_t target = 0;
+    SValue argument;
+    if (candidate->MeunID >= 1) {
+        target = candidate->MeunID;
+        argument = SValue::Ctor(candidate->id);
+    } else if (candidate->JumpMeun.size() >= 2) {
+        target = candidate->JumpMeun[0];
+        argument = SValue::Ctor(candidate->JumpMeun[1]);
+    } else {
+        // Used up: nothing opens, and the next Push goes on.
+        return;
+    }
+    CommonUtils::JumpToSystem(target, true, true, argument);
+    GameSetting::Save(PushKey(candidate->id), GameTime::GetServerTime(false));
+    ULogFile::sharedInstance().Log("adpush id:{0}", candidate->id);
+}
+
+void ADPushManager::Push(int32_t id)
+{
+    if (const Row<DBConfig::ADpushList> candidate = DBConfig::ADpushList::Get(id)) {
+        m_PushQueue.push_back(candidate);
+        Push();
+    }
+}
+
+void ADPushManager::CompletePush()
+{
+    m_PushQueue.clear();
+    isPushing = false;
+}
+
+} // namespace TansyGame

@@ -1,0 +1,104 @@
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/ADPushManager.h"
+#include "game/guides/UnlockManager.h"
+#include "game/shell/GameTime.h"
+#include "game/tools/GameSetting.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kHour = 3600;
+constexpr int32_t kNow = 1'000'000;
+
+/// The login offers 11 to 14: 12 leads to the locked menu 2, and 13 checks goods that do not exist. A won stage
+/// offers the first of 12, 11 and 14 that can be had, each once in two hours.
+class ADPushManagerTest : public ManagerTest {
+protected:
+    ADPushManagerTest()
+    {
+        LoadTables({{"MainMenu", "id,unlock_type,unlock_value\n1,0,0\n2,2,99\n"},
+                    {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 14,2\n3,1,0,14,0\n"},
+                    {"ADpushList", "id,checkType,checkValue,meunID,jump_meun\n"
+                                   "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n"}});
+        OrvenKit::LocalPrefs::SetString(GameSetting::kPlayerCodeTextKey, "777");
+        GameSetting::InitSetting();
+        GameTime::SetServerTime(kNow);
+        NetPlayer::Create();
+        NetStage::Create();
+        pushes().Init();
+    }
+    ~ADPushManagerTest() override
+    {
+        ADPushManager::Destroy();
+        UnlockManager::Destroy();
+        NetStage::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static ADPushManager& pushes() { return ADPushManager::sharedInstance(); }
+
+    /// Shows the whole queue, and says which offers were shown.
+    std::vector<int32_t> ShowAll()
+    {
+        std::vector<int32_t> shown;
+        while (pushes().queueLength() > 0) {
+            pushes().Push();
+            for (const int32_t id : {11, 12, 13, 14}) {
+                if (log.Take("adpush id:" + std::to_string(id)) > 0) {
+                    shown.push_back(id);
+                }
+            }
+        }
+        pushes().Push();
+        EXPECT_FALSE(pushes().isPushing);
+        return shown;
+    }
+};
+
+TEST_F(ADPushManagerTest, TheLoginQueuesWhatCanBeHadOnceALoginAndWaitsForTheWayToBeFree)
+{
+    pushes().ADPush(ADPushType::Login);
+    EXPECT_EQ(pushes().queueLength(), 2);
+    pushes().Push();
+    EXPECT_EQ(pushes().queueLength(), 2) << "switched off";
+    pushes().IsOn = true;
+    UnlockManager::sharedInstance().IsUnlocking = true;
+    pushes().Push();
+    EXPECT_EQ(pushes().queueLength(), 2) << "an unlock is being presented";
+    UnlockManager::sharedInstance().IsUnlocking = false;
+    pushes().Push();
+    EXPECT_TRUE(pushes().isPushing);
+    EXPECT_EQ(pushes().queueLength(), 1);
+    EXPECT_EQ(log.Take("adpush id:11"), 1);
+    EXPECT_EQ(ShowAll(), std::vector<int32_t>{14});
+
+    pushes().ADPush(ADPushType::Login);
+    EXPECT_EQ(pushes().queueLength(), 0) << "once a login";
+    pushes().Init();
+    pushes().ADPush(ADPushType::Login);
+    EXPECT_EQ(pushes().queueLength(), 2);
+}
+
+TEST_F(ADPushManagerTest, AnOfferWaitsOutItsHoursAndTheNextOneTakesItsTurn)
+{
+    pushes().IsOn = true;
+    struct Case {
+        int32_t hoursLater;
+        std::vector<int32_t> shown;
+    };
+    const Case cases[] = {{0, {11}}, {1, {14}}, {2, {11}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoursLater);
+        GameTime::SetServerTime(kNow + c.hoursLater * kHour);
+        pushes().ADPush(ADPushType::MainStageSuccess);
+        EXPECT_EQ(ShowAll(), c.shown);
+    }
+}
+
+} // namespace
