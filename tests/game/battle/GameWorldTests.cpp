@@ -65,13 +65,13 @@ TEST_F(GameWorldTest, DelinkingEndsTheTaggedChildrenAndForgetsTheVanished)
 TEST_F(GameWorldTest, LayerTagsFallBackToDefault)
 {
     const Entity air = world.Create(Position2D());
-    game.AddLayerTagToEntity(air, 10);
-    game.AddLayerTagToEntity(air, 0);
+    game.AddLayerTagToEntity(air, PhysicsDef::Layer::Enemy_Air);
+    game.AddLayerTagToEntity(air, PhysicsDef::Layer::Default);
     EXPECT_TRUE(world.Has<Layer_Tag_Default>(air));
 
     const Entity monster = world.Create(Position2D());
-    game.AddLayerTagToEntity(monster, 2);
-    game.AddLayerTagToEntity(monster, 6);
+    game.AddLayerTagToEntity(monster, PhysicsDef::Layer::Enemy);
+    game.AddLayerTagToEntity(monster, PhysicsDef::Layer::Projectiles);
     EXPECT_TRUE(world.Has<Layer_Tag_Monster>(monster));
     EXPECT_TRUE(world.Has<Layer_Tag_Projectiles>(monster));
     EXPECT_FALSE(world.Has<Layer_Tag_Default>(monster));

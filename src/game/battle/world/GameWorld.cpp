@@ -30,17 +30,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-// The layer numbers of the physics layers that have a tag of their own.
-constexpr int32_t kLayerPlayer = 1;
-constexpr int32_t kLayerEnemy = 2;
-constexpr int32_t kLayerBarrier = 3;
-constexpr int32_t kLayerCameraBounds = 4;
-constexpr int32_t kLayerItems = 5;
-constexpr int32_t kLayerProjectiles = 6;
-constexpr int32_t kLayerHitAreaEnemy = 7;
-constexpr int32_t kLayerHitAreaPlayer = 8;
-constexpr int32_t kLayerPlayerCollider = 9;
-
 template <class Tag>
 void AddTagOnce(EntityWorld& world, Entity entity)
 {
@@ -192,30 +181,30 @@ void GameWorld::EndLater(Entity entity)
     world().commands().Add(entity, LifeAuth{.lifeTime = 0, .deadCountDown = true, .systemSkill = false, .dead = false});
 }
 
-void GameWorld::AddLayerTagToEntity(Entity entity, int32_t layer)
+void GameWorld::AddLayerTagToEntity(Entity entity, PhysicsDef::Layer layer)
 {
     EntityWorld& entities = world();
     if (!entities.Exists(entity)) {
         return;
     }
     switch (layer) {
-    case kLayerPlayer:
+    case PhysicsDef::Layer::Player:
         return AddTagOnce<Layer_Tag_Player>(entities, entity);
-    case kLayerEnemy:
+    case PhysicsDef::Layer::Enemy:
         return AddTagOnce<Layer_Tag_Monster>(entities, entity);
-    case kLayerBarrier:
+    case PhysicsDef::Layer::Barrier:
         return AddTagOnce<Layer_Tag_Barrier>(entities, entity);
-    case kLayerCameraBounds:
+    case PhysicsDef::Layer::CameraBounds:
         return AddTagOnce<Layer_Tag_CameraBounds>(entities, entity);
-    case kLayerItems:
+    case PhysicsDef::Layer::Items:
         return AddTagOnce<Layer_Tag_Items>(entities, entity);
-    case kLayerProjectiles:
+    case PhysicsDef::Layer::Projectiles:
         return AddTagOnce<Layer_Tag_Projectiles>(entities, entity);
-    case kLayerHitAreaEnemy:
+    case PhysicsDef::Layer::HitArea_Enemy:
         return AddTagOnce<Layer_Tag_HitArea_Enemy>(entities, entity);
-    case kLayerHitAreaPlayer:
+    case PhysicsDef::Layer::HitArea_Player:
         return AddTagOnce<Layer_Tag_HitArea_Player>(entities, entity);
-    case kLayerPlayerCollider:
+    case PhysicsDef::Layer::Player_Collider:
         return AddTagOnce<Layer_Tag_Player_Collider>(entities, entity);
     default:
         return AddTagOnce<Layer_Tag_Default>(entities, entity);

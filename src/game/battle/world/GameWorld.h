@@ -2,6 +2,7 @@
 
 #include "engine/core/Shared.h"
 #include "engine/entities/EntityWorld.h"
+#include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/MonsterSystem.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -99,8 +100,7 @@ public:
     }
 
     /// Gives the entity the tag of a physics layer, unless it has it.
-    // TODO(PhysicsDef): take a PhysicsDef::Layer, whose values these are.
-    void AddLayerTagToEntity(Entity entity, int32_t layer);
+    void AddLayerTagToEntity(Entity entity, PhysicsDef::Layer layer);
 
     /// The frame count of the clip started, 0 when none.
     int32_t PlaySpriteAnimation(Entity entity, SSR::AnimationType type,
