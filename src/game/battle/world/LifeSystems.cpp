@@ -2,6 +2,7 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -91,7 +92,7 @@ void LifeSystem::OnUpdate()
     }
 }
 
-void LifeSystem::RemoveEntity(Entity entity, [[maybe_unused]] bool systemKill)
+void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
 {
     Engine::EntityWorld& entities = world();
     if (!entities.Exists(entity)) {
@@ -102,10 +103,14 @@ void LifeSystem::RemoveEntity(Entity entity, [[maybe_unused]] bool systemKill)
     }
     // TODO(BattleScene): with a player unit m_playerFriend, stop for its entity and its position entity; and for an
     // ItemAuth that is no system kill, PlayerUnit::PickUpItem(entity, the item id, false).
-    // TODO(BattleEvents): NotifyMonsterDead(entity, the MonsterComponent monsterId, systemKill) for a monster.
+    if (const MonsterComponent* monster = entities.Find<MonsterComponent>(entity)) {
+        BattleEvents::NotifyMonsterDead(entity, monster->monsterId, systemKill);
+    }
     // TODO(BattleScene): killMonsterWithRange(the DamageWhenDeadComponent, the Position2D value) when it has one.
     // TODO(MissileUtility): OnMissileDead(the MissileIdComponent value, entity, position, FaceDirComponent value).
-    // TODO(BattleEvents): NotifyEntityBossDead(entity) for a BossComponent without UnitSrcTag.
+    if (entities.Has<BossComponent>(entity) && !entities.Has<UnitSrcTag>(entity)) {
+        BattleEvents::NotifyEntityBossDead(entity);
+    }
     // TODO(BuffUtility): unless systemKill, OnBuffRemoved(entity, the BuffIdComponent value).
     // TODO(MonsterSkill): unless systemKill, for a MonsterSkillComponent of emitType 2, EmitShutLineSkill,
     // EmitShutScatteringSkill and EmitRangSkill for the kinds it carries, in that order.
@@ -143,14 +148,18 @@ void MonsterLifeSystem::OnUpdate()
     // TODO(BattleScene): return while m_paused.
     const float dt = deltaTime();
     world().Query<>().ParallelForEach([dt](MonsterLifeTimeCompoent& life) { life.value -= dt; });
-    // TODO(BattleEvents): NotifyBeforeMonsterDead(entity) for each monster without DeadTag whose
-    // MonsterLifeTimeCompoent value is 0 or less, every frame until it carries DeadTag.
+    // Every frame until the death has been presented and the monster carries DeadTag.
+    world().Query<>().Without<DeadTag>().ForEach([](Entity entity, const MonsterLifeTimeCompoent& life) {
+        if (life.value <= 0) {
+            BattleEvents::NotifyBeforeMonsterDead(entity);
+        }
+    });
 }
 
 void MonsterSelfKillSystem::OnUpdate()
 {
     // TODO(BattleScene): return while m_paused, and without the player unit m_playerFriend; otherwise Check(its
-    // positon, BattleEvents::NotifyBeforeMonsterDead).
+    // positon, &BattleEvents::NotifyBeforeMonsterDead).
 }
 
 void MonsterSelfKillSystem::Check(Vector2 player, const std::function<void(Entity)>& beforeDead)

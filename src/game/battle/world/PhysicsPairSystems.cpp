@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/session/BattleEvents.h"
 
 #include <functional>
 
@@ -92,24 +93,24 @@ void PhysicsSystemBase::Update(bool collisions)
     }
 }
 
-void PhysicsColliderSystem::OnEventStart(const PhysicsEventData& /*e*/)
+void PhysicsColliderSystem::OnEventStart(const PhysicsEventData& e)
 {
-    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::CollisionEnter).
+    BattleEvents::NotifyPhysicsEvent(e, PhysicsEventState::CollisionEnter);
 }
 
-void PhysicsColliderSystem::OnEventEnd(const PhysicsEventData& /*e*/)
+void PhysicsColliderSystem::OnEventEnd(const PhysicsEventData& e)
 {
-    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::CollisionLeave).
+    BattleEvents::NotifyPhysicsEvent(e, PhysicsEventState::CollisionLeave);
 }
 
-void PhysicsTriggerSystem::OnEventStart(const PhysicsEventData& /*e*/)
+void PhysicsTriggerSystem::OnEventStart(const PhysicsEventData& e)
 {
-    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::TriggerEnter).
+    BattleEvents::NotifyPhysicsEvent(e, PhysicsEventState::TriggerEnter);
 }
 
-void PhysicsTriggerSystem::OnEventEnd(const PhysicsEventData& /*e*/)
+void PhysicsTriggerSystem::OnEventEnd(const PhysicsEventData& e)
 {
-    // TODO(BattleEvents): NotifyPhysicsEvent(e, PhysicsEventState::TriggerLeave).
+    BattleEvents::NotifyPhysicsEvent(e, PhysicsEventState::TriggerLeave);
 }
 
 } // namespace TansyGame::ECS

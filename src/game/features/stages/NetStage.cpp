@@ -1,5 +1,6 @@
 #include "game/features/stages/NetStage.h"
 
+#include "game/battle/session/BattleEvents.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
@@ -476,7 +477,7 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 {
     m_curentStageFix = msg;
-    // TODO(BattleEvents): NotifyStageFixChanged().
+    BattleEvents::NotifyStageFixChanged();
     ULogFile::sharedInstance().Log("服务器修正关卡系数：atk={0}  hp={1}", msg->m_atk, msg->m_hp);
 }
 

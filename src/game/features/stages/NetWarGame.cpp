@@ -1,5 +1,6 @@
 #include "game/features/stages/NetWarGame.h"
 
+#include "game/battle/session/BattleEvents.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
@@ -254,7 +255,7 @@ void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessRes
     const int32_t id = GetWarGameId();
     const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
     if (rewards.Count() == 0) {
-        // TODO(BattleEvents): NotifyGameWarTimeLineBegin(GetNextWave() == info.m_nowWave ? 0 : id).
+        BattleEvents::NotifyGameWarTimeLineBegin(GetNextWave() == info.m_nowWave ? 0 : id);
     } else if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
         windows->Open(WindowIDsStatic::WarGameWaveRewardWindow(), rewards);
     }

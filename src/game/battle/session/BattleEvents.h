@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/core/math/Vector.h"
+#include "engine/entities/Entity.h"
+#include "game/battle/world/PhysicsPairSystems.h"
+#include "kit/base/collections/BetterEvent.h"
+
+#include <cstdint>
+
+namespace TansyGame {
+
+class MonsterUnit;
+
+using ECS::PhysicsEventData;
+using ECS::PhysicsEventState;
+using Engine::Entity;
+using Engine::Vector2;
+
+/// The hub of the battle's happenings. A producer calls a `Notify…` operation, a consumer subscribes to the event of
+/// the same name, and neither knows the other.
+///
+/// Some notifications are delivered at once; the others ("later" below) go through the deferred queue and reach their
+/// subscribers in its next late update, in the order of posting, with the arguments as they were posted: an entity may
+/// be gone by then. A subscriber added during a raise is first called at the next one. Main thread only.
+class BattleEvents {
+public:
+    template <class... Args>
+    using Event = OrvenKit::BetterEvent<Args...>;
+
+    static inline Event<PhysicsEventData, PhysicsEventState> onPhysicsEvent;
+    /// Later: skill id, skill entity, host, target.
+    static inline Event<int32_t, Entity, Entity, Entity> onSkillHitTarget;
+    /// Later: skill id, host, target.
+    static inline Event<int32_t, Entity, Entity> onSkillCritedHurt;
+    /// Later: skill id, host, target, damage.
+    static inline Event<int32_t, Entity, Entity, float> onSkillHurt;
+    /// Later: the player's entity.
+    static inline Event<Entity> onHurted;
+    /// Later: skill id, the monster.
+    static inline Event<int32_t, Entity> onPlayerKilledEnemy;
+    /// Later: skill group, the emitter.
+    static inline Event<int32_t, Entity> onSkillEmit;
+    /// Later.
+    static inline Event<> onPlayerStartMove;
+    /// Later.
+    static inline Event<> onPlayerStopMove;
+    /// The monster, its id.
+    static inline Event<Entity, int32_t> onMonsterSpawn;
+    /// Later: the monster.
+    static inline Event<Entity> onBeforeMonsterDead;
+    /// The monster, its id, whether the system removed it rather than a kill.
+    static inline Event<Entity, int32_t, bool> onMonsterDead;
+    /// Later: the boss, its id, where, whether its death ends the battle.
+    static inline Event<Entity, int32_t, Vector2, bool> onEntityBossSpawn;
+    static inline Event<MonsterUnit*, int32_t, Vector2> onUnitBossSpawn;
+    static inline Event<MonsterUnit*, int32_t, Vector2> onUnitMonsterSpawn;
+    static inline Event<Entity> onEntityBossDead;
+    static inline Event<int32_t> onUnitBossDead;
+    /// Nothing raises it.
+    static inline Event<int32_t> onUnitMonsterDead;
+    /// Later: the map event's entity.
+    static inline Event<Entity> onActiveMapEvent;
+    /// Unit id, event id, whether it succeeded.
+    static inline Event<int32_t, int32_t, bool> onMapEventFinished;
+    /// Unit id, event id.
+    static inline Event<int32_t, int32_t> onMapEventActived;
+    /// Event id, seconds left.
+    static inline Event<int32_t, int32_t> onMapEventFailedCountDown;
+    /// Later: the wave.
+    static inline Event<int32_t> onGameWarTimeLineFinished;
+    /// The next wave, 0 for none.
+    static inline Event<int32_t> onGameWarTimeLineBegin;
+    static inline Event<> onStageFixChanged;
+    static inline Event<> onEnemyMasterSpawn;
+    /// Seconds left.
+    static inline Event<int32_t> onArenaBattleWillEnd;
+    /// The player's entity, the new main skill group.
+    static inline Event<Entity, int32_t> onSwitchWeapon;
+
+    static void NotifyPhysicsEvent(const PhysicsEventData& e, PhysicsEventState state);
+    static void NotifySkillHited(int32_t skillId, Entity skillEntity, Entity host, Entity target);
+    static void NotifyCritedHurt(int32_t skillId, Entity host, Entity target);
+    static void NotifySkillHurt(int32_t skillId, Entity host, Entity target, float hurt);
+    static void NotifyHurted(Entity entity);
+    static void NotifyPlayerKilledEnemy(int32_t skillId, Entity enemy);
+    static void NotifySkillEmit(int32_t skillGroup, Entity e);
+    static void NotifyPlayerStartMove();
+    static void NotifyPlayerStopMove();
+    static void NotifyMonsterSpawn(Entity e, int32_t monsterId);
+    static void NotifyBeforeMonsterDead(Entity e);
+    static void NotifyMonsterDead(Entity e, int32_t monsterId, bool systemKill);
+    static void NotifyEntityBossSpawn(Entity e, int32_t bossId, Vector2 pos, bool whenDeadGameEnd);
+    static void NotifyUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vector2 pos);
+    static void NotifyUnitMonsterSpawn(MonsterUnit* u, int32_t monsterId, Vector2 pos);
+    static void NotifyEntityBossDead(Entity e);
+    static void NotifyUnitBossDead(int32_t bossId);
+    static void NotifyUnitMonsterDead(int32_t monsterId);
+    static void NotifyActiveMapEvent(Entity entity);
+    static void NotifyMapEventFinished(int32_t unitId, int32_t cfgId, bool success);
+    static void NotifyMapEventActived(int32_t unitId, int32_t cfgId);
+    static void NotifyMapEventFailedCountDown(int32_t cfgId, int32_t time);
+    static void NotifyGameWarTimeLineFinished(int32_t id);
+    static void NotifyGameWarTimeLineBegin(int32_t id);
+    static void NotifyStageFixChanged();
+    static void NotifyEnemyMasterSpawn();
+    static void NotifyArenaBattleWillEnd(int32_t leftTime);
+    static void NotifySwitchWeapon(Entity e, int32_t id);
+};
+
+} // namespace TansyGame
