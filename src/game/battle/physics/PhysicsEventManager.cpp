@@ -1,0 +1,752 @@
+#include "game/battle/physics/PhysicsEventManager.h"
+
+#include "engine/core/Time.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tools/RandomHelper.h"
+#include "game/units/UnitCampType.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteTweens.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace TansyGame {
+
+using namespace ECS;
+using Engine::EntityBuffer;
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+constexpr float B = 10000;
+constexpr int32_t kCampPlayer = 1;
+constexpr int32_t kCampEnemy = 2;
+
+bool Has(int32_t flags, SkillHitType type)
+{
+    return (flags & static_cast<int32_t>(type)) != 0;
+}
+
+double RealSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
+int32_t ToInt(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f)) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(value);
+}
+
+float Length(Vector2 v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+Vector2 Normalized(Vector2 v)
+{
+    const float length = Length(v);
+    return length > 1e-5f ? Vector2(v.x / length, v.y / length) : Vector2(0, 0);
+}
+
+} // namespace
+
+void PhysicsEventManager::Init()
+{
+    m_eventQueue.clear();
+    m_tickEvents.clear();
+    m_tickEvents.reserve(EVENT_MAX);
+    m_eventIndexCache.clear();
+    m_eventIndexCache.reserve(EVENT_MAX);
+    m_removeCache.clear();
+    m_removeCache.reserve(REMOVE_CACHE_COUNT);
+    m_eventCount = 0;
+    if (!m_inited) {
+        BattleEvents::onPhysicsEvent.Add(this, &PhysicsEventManager::OnPhysicsEvent);
+        m_inited = true;
+    }
+}
+
+void PhysicsEventManager::UnInit()
+{
+    m_eventCount = 0;
+    m_eventQueue.clear();
+    m_tickEvents.clear();
+    m_eventIndexCache.clear();
+    m_removeCache.clear();
+    if (m_inited) {
+        BattleEvents::onPhysicsEvent.Remove(this, &PhysicsEventManager::OnPhysicsEvent);
+        m_inited = false;
+    }
+}
+
+bool PhysicsEventManager::ShowPlayerHurt()
+{
+    return !(OrvenKit::UDebug::enabled() && ignorPlayerHurt);
+}
+
+void PhysicsEventManager::OnPhysicsEvent(PhysicsEventData data, PhysicsEventState state)
+{
+    switch (state) {
+    case PhysicsEventState::CollisionLeave:
+    case PhysicsEventState::TriggerLeave:
+        RemoveEvent(data.Id());
+        return;
+    case PhysicsEventState::CollisionEnter:
+    case PhysicsEventState::TriggerEnter:
+        TryAddEvent(CreateEvent(data, false));
+        return;
+    case PhysicsEventState::OnceTrigger:
+        TryAddEvent(CreateEvent(data, true));
+        return;
+    }
+}
+
+PhysicsEventManager::EventData PhysicsEventManager::CreateEvent(const PhysicsEventData& data, bool once) const
+{
+    EventData e{data, 0, 0};
+    const Entity a = data.EntityA;
+    const Entity b = data.EntityB;
+    if (once || !m_world->Exists(a) || !m_world->Exists(b)) {
+        return e;
+    }
+    const auto coolOf = [this](Entity entity) {
+        const DamageCoolDownComponent* cool = m_world->Find<DamageCoolDownComponent>(entity);
+        return cool ? cool->coolInterval : 0.0f;
+    };
+    const auto campOf = [this](Entity entity) {
+        const Unit_CampType* camp = m_world->Find<Unit_CampType>(entity);
+        return camp ? camp->type : 0;
+    };
+    if (IsMonster(a) && IsMonster(b) && campOf(a) != campOf(b)) {
+        e.cd = coolOf(a);
+    } else if (const Entity projectile = GetEntityWithComponentType<Layer_Tag_Projectiles>(a, b);
+               !projectile.IsNull()) {
+        e.cd = m_world->Has<DamageOnceComponent>(projectile) ? 0 : coolOf(projectile);
+    } else if (const Entity monster = GetEntityWithComponentType<Layer_Tag_Monster>(a, b); !monster.IsNull()) {
+        e.cd = coolOf(monster);
+    }
+    return e;
+}
+
+void PhysicsEventManager::TryAddEvent(const EventData& e)
+{
+    if (m_eventCount > DEFAULT_PRE_FREME_EVENT_COUNT - 1) {
+        m_eventQueue.pop_front();
+        --m_eventCount;
+    }
+    m_eventQueue.push_back(e);
+    ++m_eventCount;
+}
+
+void PhysicsEventManager::Update()
+{
+    const double start = RealSeconds();
+    int32_t i = 0;
+    while (!m_eventQueue.empty()) {
+        const EventData e = m_eventQueue.front();
+        m_eventQueue.pop_front();
+        --m_eventCount;
+        if (DealEvent(e) && e.cd > 0) {
+            AddToTickEvent(e);
+        }
+        if (i % 64 == 0 && RealSeconds() - start > 0.01) {
+            break;
+        }
+        if (++i >= DEFAULT_PRE_FREME_EVENT_COUNT) {
+            break;
+        }
+    }
+}
+
+void PhysicsEventManager::Tick(float dt)
+{
+    UpdateTickEvents(dt);
+}
+
+void PhysicsEventManager::AddToTickEvent(const EventData& e)
+{
+    const Key id = e.Data.Id();
+    if (m_eventIndexCache.contains(id)) {
+        return;
+    }
+    m_tickEvents.push_back(e);
+    m_eventIndexCache.emplace(id, static_cast<int32_t>(m_tickEvents.size()) - 1);
+}
+
+void PhysicsEventManager::RemoveEvent(const Key& id)
+{
+    const auto found = m_eventIndexCache.find(id);
+    if (found == m_eventIndexCache.end()) {
+        return;
+    }
+    const int32_t index = found->second;
+    m_eventIndexCache.erase(found);
+    const int32_t last = static_cast<int32_t>(m_tickEvents.size()) - 1;
+    if (index != last) {
+        m_tickEvents[index] = m_tickEvents[last];
+        m_eventIndexCache[m_tickEvents[index].Data.Id()] = index;
+    }
+    m_tickEvents.pop_back();
+}
+
+void PhysicsEventManager::UpdateTickEvents(float dt)
+{
+    m_removeCache.clear();
+    for (size_t index = 0; index < m_tickEvents.size(); ++index) {
+        EventData e = m_tickEvents[index];
+        if (e.cd > 0) {
+            e.time += dt;
+            if (e.cd < e.time) {
+                e.time = 0;
+                if (!DealEvent(e)) {
+                    e.cd = 0;
+                    m_removeCache.push_back(e.Data.Id());
+                }
+            }
+            m_tickEvents[index] = e;
+        } else {
+            m_removeCache.push_back(e.Data.Id());
+        }
+    }
+    for (const Key& id : m_removeCache) {
+        RemoveEvent(id);
+    }
+}
+
+bool PhysicsEventManager::IsMonster(Entity e) const
+{
+    return m_world->Exists(e) && m_world->Has<Layer_Tag_Monster>(e);
+}
+
+bool PhysicsEventManager::DealEvent(const EventData& e)
+{
+    const Entity a = e.Data.EntityA;
+    const Entity b = e.Data.EntityB;
+    if (!m_world->Exists(a) || !m_world->Exists(b) || m_world->Has<DeadTag>(a) || m_world->Has<DeadTag>(b)) {
+        return false;
+    }
+    if (IsMonster(a) && IsMonster(b)) {
+        return OnMonsterToMonster(a, b);
+    }
+    const Entity player = GetEntityWithComponentType<Layer_Tag_Player>(a, b);
+    const Entity monster = GetEntityWithComponentType<Layer_Tag_Monster>(a, b);
+    const Entity barrier = GetEntityWithComponentType<Layer_Tag_Barrier>(a, b);
+    const Entity bounds = GetEntityWithComponentType<Layer_Tag_CameraBounds>(a, b);
+    if (!monster.IsNull()) {
+        if (!player.IsNull()) {
+            if (const MonsterTypeComponent* type = m_world->Find<MonsterTypeComponent>(monster);
+                type && type->value == 5) {
+                BattleEvents::NotifyActiveMapEvent(monster);
+                return false;
+            }
+            const Unit_CampType* camp = m_world->Find<Unit_CampType>(monster);
+            if (camp && camp->type == kCampPlayer) {
+                return false;
+            }
+            return OnMonsterToPlayer(monster, player);
+        }
+        if (!barrier.IsNull()) {
+            MonsterReflectionToBerrier(monster, barrier, e.Data.Normal);
+            return false;
+        }
+        if (!bounds.IsNull()) {
+            return false;
+        }
+    }
+    const Entity projectile = GetEntityWithComponentType<Layer_Tag_Projectiles>(a, b);
+    if (projectile.IsNull() || !m_world->Has<SkillComponent>(projectile)) {
+        return false;
+    }
+    const bool targetIsPlayer = monster.IsNull() && !player.IsNull();
+    const Entity target = !monster.IsNull() ? monster : player;
+    if (target.IsNull()) {
+        if (!barrier.IsNull()) {
+            ProjectileReflectionToBerrier(projectile, barrier, e.Data.Normal);
+        } else if (!bounds.IsNull()) {
+            ProjectileReflectionToCameraBounds(projectile, bounds, e.Data.Normal);
+        }
+        return false;
+    }
+    const Unit_CampType* projectileCampType = m_world->Find<Unit_CampType>(projectile);
+    const Unit_CampType* targetCampType = m_world->Find<Unit_CampType>(target);
+    if (!projectileCampType || !targetCampType || !m_world->Has<Position2D>(projectile) ||
+        !m_world->Has<Position2D>(target)) {
+        return false;
+    }
+    const int32_t projectileCamp = projectileCampType->type;
+    const int32_t targetCamp = targetCampType->type;
+    const HitType* hitTypeComponent = m_world->Find<HitType>(projectile);
+    const int32_t hitType = hitTypeComponent ? hitTypeComponent->type : 0;
+    const SkillComponent& skill = m_world->Get<SkillComponent>(projectile);
+    const bool differ = projectileCamp != targetCamp;
+    const SummonTag* summon = m_world->Find<SummonTag>(target);
+    bool mayHit = differ;
+    if (Has(hitType, SkillHitType::Self)) {
+        mayHit = target == skill.hostEntity;
+    } else if (Has(hitType, SkillHitType::Enemy)) {
+        mayHit = differ;
+    } else if (Has(hitType, SkillHitType::SelfSummon)) {
+        mayHit = summon ? summon->hostEntity == skill.hostEntity : differ;
+    } else if (Has(hitType, SkillHitType::EnemySummon)) {
+        mayHit = differ;
+    } else if (Has(hitType, SkillHitType::FriendSummon)) {
+        mayHit = summon ? !differ : differ;
+    }
+    if (!targetIsPlayer && differ) {
+        ProjectileReflectionToMonster(projectile, target, e.Data.Normal);
+    }
+    return mayHit && OnProjectileToTarget(projectile, target, projectileCamp, targetCamp, targetIsPlayer);
+}
+
+float PhysicsEventManager::ApplyDamage(Entity victim, float damage)
+{
+    HealthComponent& health = m_world->Edit<HealthComponent>(victim);
+    if (health.hpInfinite) {
+        return health.hp;
+    }
+    float hp = health.hp - damage;
+    if (!(hp >= 0)) {
+        hp = 0;
+    }
+    health.hp = hp;
+    return hp;
+}
+
+bool PhysicsEventManager::OnMonsterToMonster(Entity a, Entity b)
+{
+    const Unit_CampType* campA = m_world->Find<Unit_CampType>(a);
+    const Unit_CampType* campB = m_world->Find<Unit_CampType>(b);
+    if (!campA || !campB || campA->type == campB->type || !m_world->Has<HealthComponent>(a) ||
+        !m_world->Has<HealthComponent>(b) || !m_world->Has<Position2D>(a) || !m_world->Has<Position2D>(b)) {
+        return false;
+    }
+    const Entity enemy = campB->type == kCampEnemy ? b : a;
+    const Entity friendly = enemy == b ? a : b;
+    const int32_t r = RandomHelper::random().NextInt(100);
+    const auto spawning = [this](Entity attacker) {
+        const MonsterBornTimeComponent* born = m_world->Find<MonsterBornTimeComponent>(attacker);
+        return born && born->value > 0;
+    };
+    const Entity attacker = r >= 50 ? enemy : friendly;
+    const Entity victim = r >= 50 ? friendly : enemy;
+    if (spawning(attacker)) {
+        return true;
+    }
+    if (r < 50 && m_world->Get<HealthComponent>(attacker).ignorHurt) {
+        return false;
+    }
+    const HealthComponent health = m_world->Get<HealthComponent>(victim);
+    if (health.hp <= 0 || health.ignorHurt) {
+        return true;
+    }
+    const Hurt damage = CaculatHurt(*m_world, attacker, Entity{}, victim, health.hpMax, 1);
+    if (damage.hurt <= 0) {
+        return true;
+    }
+    const float hp = ApplyDamage(victim, damage.hurt);
+    const Vector2 position = m_world->Get<Position2D>(victim).Value;
+    // TODO(BattleUIOpt): ShowHurtHUD("-", damage, position, (1, 56/255, 1/255, 1), crit) when the enemy one attacked,
+    // else ShowHurtHUD(no prefix, damage, position, Global::GetHurtColor(1, (252/255, 219/255, 0, 1)), crit).
+    ShowMonsterHurted(victim, hp <= 0, position, false, 0);
+    return true;
+}
+
+bool PhysicsEventManager::OnMonsterToPlayer(Entity monster, Entity player)
+{
+    if (!m_world->Has<HealthComponent>(player) || !m_world->Has<Position2D>(player)) {
+        return false;
+    }
+    if (const FaceDirComponent* face = m_world->Find<FaceDirComponent>(monster);
+        face && (face->lockState & FaceDirComponent::LockByIce) != 0) {
+        return true;
+    }
+    if (const MonsterBornTimeComponent* born = m_world->Find<MonsterBornTimeComponent>(monster);
+        born && born->value > 0) {
+        return true;
+    }
+    if (const ProtectedComponent* protection = m_world->Find<ProtectedComponent>(player);
+        protection && protection->time > 0) {
+        return false;
+    }
+    const HealthComponent health = m_world->Get<HealthComponent>(player);
+    if (health.hp <= 0 || health.ignorHurt || !ShowPlayerHurt()) {
+        return true;
+    }
+    const Hurt damage = CaculatHurt(*m_world, monster, Entity{}, player, health.hpMax, 1);
+    if (damage.hurt <= 0) {
+        return true;
+    }
+    const float hp = ApplyDamage(player, damage.hurt);
+    const Vector2 position = m_world->Get<Position2D>(player).Value;
+    // TODO(BattleUIOpt): ShowHurtHUD("-", damage, position, (1, 56/255, 1/255, 1), crit).
+    ShowPlayerHurted(player, ToInt(damage.hurt), hp, damage.crit, hp <= 0, position);
+    return true;
+}
+
+bool PhysicsEventManager::CheckAndSetSkillState(Entity projectile, Entity target)
+{
+    const SkillComponent skill = m_world->Get<SkillComponent>(projectile);
+    if (skill.bornTime > 0) {
+        return false;
+    }
+    if (DamageOnceComponent* once =
+            m_world->Has<DamageOnceComponent>(projectile) ? &m_world->Edit<DamageOnceComponent>(projectile) : nullptr) {
+        if (once->target == target) {
+            return false;
+        }
+        once->target = target;
+        return true;
+    }
+    return m_world->Has<DamageCoolDownComponent>(projectile) || !m_world->Has<DamageWhenDeadComponent>(projectile);
+}
+
+void PhysicsEventManager::EndProjectile(Entity projectile)
+{
+    LifeAuth life;
+    life.lifeTime = 0;
+    life.deadCountDown = true;
+    m_world->Add(projectile, life);
+}
+
+bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target, int32_t projectileCamp,
+                                               int32_t targetCamp, bool targetIsPlayer)
+{
+    if (!m_world->Has<SkillComponent>(projectile) || !m_world->Has<HealthComponent>(target)) {
+        return false;
+    }
+    if (targetIsPlayer && !ShowPlayerHurt()) {
+        return true;
+    }
+    if (const ProtectedComponent* protection = m_world->Find<ProtectedComponent>(target);
+        protection && protection->time > 0) {
+        return true;
+    }
+    const HealthComponent health = m_world->Get<HealthComponent>(target);
+    if (health.hp <= 0 || health.ignorHurt) {
+        return true;
+    }
+    if (m_world->Has<HitTargetComponent>(projectile)) {
+        m_world->Edit<HitTargetComponent>(projectile).value = target;
+    }
+    const bool deals = CheckAndSetSkillState(projectile, target);
+    const SkillComponent skill = m_world->Get<SkillComponent>(projectile);
+    const bool playerSkill = projectileCamp == kCampPlayer && skill.skillId > 0;
+    if (!deals) {
+        if (skill.bornTime > 0) {
+            return true;
+        }
+        if (skill.distory == 0 || skill.distory == 1) {
+            EndProjectile(projectile);
+        }
+        if (playerSkill) {
+            BattleEvents::NotifySkillHited(skill.skillId, projectile, skill.hostEntity, target);
+            // TODO(SkillUtility): OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target).
+        }
+        return true;
+    }
+    if (playerSkill) {
+        BattleEvents::NotifySkillHited(skill.skillId, projectile, skill.hostEntity, target);
+        // TODO(SkillUtility): OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target).
+    }
+    const float skillHurt = skill.hurt * std::max(skill.hurtFix / 10000.0f, 0.0f);
+    const Hurt damage = CaculatHurt(*m_world, projectile, Entity{}, target, health.hpMax, skillHurt);
+    if (damage.hurt > 0) {
+        const float hp = ApplyDamage(target, damage.hurt);
+        const bool dead = hp <= 0;
+        const Vector2 position = m_world->Get<Position2D>(skill.showHurtInTarget ? target : projectile).Value;
+        if (targetIsPlayer) {
+            // TODO(BattleUIOpt): ShowHurtHUD("-", damage, position, (1, 56/255, 1/255, 1), or (1, 235/255, 4/255, 1)
+            // for a target of the enemy camp, crit).
+            (void)targetCamp;
+            ShowPlayerHurted(target, ToInt(damage.hurt), hp, damage.crit, dead, position);
+        } else {
+            // TODO(BattleUIOpt): ShowHurtHUD(no prefix, damage, position, Global::GetHurtColor(skillHurt,
+            // (252/255, 219/255, 0, 1)), crit).
+            ShowMonsterHurted(target, dead, position, skill.hitBack, skill.skillId);
+        }
+        if (skill.skillId > 0) {
+            // TODO(SkillUtility): PlayHitVfx(skill.skillId, the projectile's position).
+            if (projectileCamp == kCampPlayer) {
+                BattleEvents::NotifySkillHurt(skill.skillId, skill.hostEntity, target, damage.hurt);
+                if (damage.crit) {
+                    BattleEvents::NotifyCritedHurt(skill.skillId, skill.hostEntity, target);
+                }
+            }
+        }
+    }
+    int32_t pierce = skill.distory;
+    if (pierce > 0) {
+        --pierce;
+    }
+    if (pierce == 0) {
+        EndProjectile(projectile);
+    } else if (pierce > 0 && m_world->Exists(projectile)) {
+        m_world->Edit<SkillComponent>(projectile).distory = pierce;
+    }
+    return true;
+}
+
+PhysicsEventManager::Hurt PhysicsEventManager::CaculatHurt(Engine::EntityWorld& world, Entity skill,
+                                                           Entity /*skillHost*/, Entity target, float maxHp,
+                                                           float skillHurt)
+{
+    if (!world.Exists(target) || !world.Has<EntityBuffer<PropElementData>>(target)) {
+        return {};
+    }
+    SkillPropComponent prop;
+    float pvpBase = B;
+    if (world.Exists(skill) && world.Has<SkillPropComponent>(skill)) {
+        prop = world.Get<SkillPropComponent>(skill);
+        pvpBase = B + prop.pvp_damage;
+    }
+    const auto& props = world.Get<EntityBuffer<PropElementData>>(target);
+    const auto value = [&](UnitPropTypeIndex type) { return PropElementData::GetPropValue(props, type); };
+    const float DEF = value(UnitPropTypeIndex::DEF);
+    const float HURT_DOWN = value(UnitPropTypeIndex::HURT_DOWN);
+    const float CRIT_DEF = value(UnitPropTypeIndex::CRIT_DEF);
+    const float TYPE_DEF = value(UnitPropTypeIndex::TYPE_DEF);
+    const float RACE_DEF = value(UnitPropTypeIndex::RACE_TYPE_DEF);
+
+    float typeBonus = 0;
+    float raceBonus = 0;
+    if (world.Has<MonsterComponent>(target) && world.Has<MonsterTypeComponent>(target) &&
+        world.Has<MonsterRaceComponent>(target)) {
+        float x = 0;
+        bool typed = true;
+        switch (world.Get<MonsterTypeComponent>(target).value) {
+        case 0:
+            x = prop.monster_normal_hurt;
+            break;
+        case 1:
+            x = prop.monster_elite_hurt;
+            break;
+        case 2:
+        case 3:
+            x = prop.monster_master_hurt;
+            break;
+        default:
+            typed = false;
+        }
+        typeBonus = typed ? std::max(x - TYPE_DEF, 0.0f) : 0;
+        float y = 0;
+        bool raced = true;
+        switch (world.Get<MonsterRaceComponent>(target).value) {
+        case 1:
+            y = prop.race_human_hurt;
+            break;
+        case 2:
+            y = prop.race_corpse_hurt;
+            break;
+        case 3:
+            y = prop.race_insect_hurt;
+            break;
+        case 4:
+            y = prop.race_animal_hurt;
+            break;
+        case 5:
+            y = prop.race_ghost_hurt;
+            break;
+        case 6:
+            y = prop.race_machinery_hurt;
+            break;
+        default:
+            raced = false;
+        }
+        raceBonus = raced ? std::max(y - RACE_DEF, 0.0f) : 0;
+    }
+
+    const float chance = std::min(std::max(prop.critValue - CRIT_DEF, 0.0f), B);
+    float critMul = 1;
+    bool crit = false;
+    if (RandomHelper::random().NextFloat() * B < chance) {
+        const float crDelta = (prop.crithurt - value(UnitPropTypeIndex::CRIT_HURT_DEF)) / B;
+        if (crDelta > 0) {
+            crit = true;
+            critMul = 1 + crDelta;
+        }
+    }
+
+    float pvp = 1;
+    // TODO(BattleScene): in an Arena battle, pvp = max(pvpBase - the target's PVP_REDUCE, 1000) / B.
+    (void)pvpBase;
+
+    const float bonus = std::max(typeBonus + ((prop.hurtUp - HURT_DOWN) + raceBonus) + B, 1000.0f) / B;
+    const float hurt = prop.damagePre * maxHp + critMul * (std::max(prop.atk - DEF, 1.0f) * skillHurt * bonus * pvp);
+    return {hurt, crit};
+}
+
+void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 /*position*/, bool hitBack,
+                                            int32_t skillId)
+{
+    // TODO(BattleScene): ShowHurtEffect(monster, position).
+    if (m_world->Has<BossComponent>(monster)) {
+        // TODO(BattleUIOpt): NotifyEntityHpChanged(monster).
+    }
+    if (m_world->Has<SSR::SpriteSheetColor>(monster)) {
+        m_world->Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
+        SSR::TweenColorData flash;
+        flash.from = Engine::Vector4(4, 4, 4, 1);
+        flash.to = Engine::Vector4(1, 1, 1, 1);
+        flash.duration = 0.2f;
+        flash.times = 1;
+        flash.easeType = SSR::EaseType{1};
+        m_world->Add(monster, flash);
+    }
+    if (m_world->Has<SSR::SpriteSheetScale>(monster)) {
+        Vector2 base;
+        if (const SSR::TweenScale* tween = m_world->Find<SSR::TweenScale>(monster)) {
+            base = tween->back;
+        } else {
+            const Engine::Vector4 scale = m_world->Get<SSR::SpriteSheetScale>(monster).value;
+            base = Vector2(scale.x, scale.y);
+        }
+        SSR::TweenScale squash;
+        squash.from = Vector2(std::abs(base.x) * 0.5f, std::abs(base.y) * 1.5f);
+        squash.to = Vector2(std::abs(base.x), std::abs(base.y));
+        squash.back = base;
+        squash.easeType = SSR::EaseType{24};
+        squash.duration = 0.5f;
+        squash.times = 1;
+        m_world->Add(monster, squash);
+    }
+    if (hitBack && m_world->Has<HitBackCoolDownComponent>(monster) && m_world->Has<SpeedComponent>(monster)) {
+        HitBackCoolDownComponent& cool = m_world->Edit<HitBackCoolDownComponent>(monster);
+        if (cool.internalTime >= 0 && cool.time <= 0) {
+            cool.time = cool.internalTime;
+            const float speed = m_world->Get<SpeedComponent>(monster).value;
+            m_world->Add(monster, HitBackComponent{0.1f, speed * (dead ? 2.0f : 3.0f)});
+        }
+    }
+    if (dead) {
+        BattleEvents::NotifyPlayerKilledEnemy(skillId, monster);
+        BattleEvents::NotifyBeforeMonsterDead(monster);
+    }
+}
+
+void PhysicsEventManager::ShowPlayerHurted([[maybe_unused]] Entity unit, int32_t hurt, float leftHp, bool /*crit*/,
+                                           bool dead, Vector2 /*position*/)
+{
+    // TODO(BattleScene): ShowHurtEffect(unit, position).
+    // TODO(BattleUIOpt): NotifyEntityHpChanged(unit).
+    // TODO(BattleScene): when unit is m_playerFriend's entity, vibrate for Global::GetVibrationTime() ms when above 0.
+    if (!dead) {
+        return;
+    }
+    // TODO(BattleScene): FindUnit(unit); for the local hero NotifyHurted, protection time 1, the log below and
+    // OnPlayerDead(); for m_playerEnemy the enemy-master log and OnPlayerEnemyDead(); any other unit OnUnitDead.
+    (void)hurt;
+    (void)leftHp;
+}
+
+void PhysicsEventManager::OnUnitDead(Engine::EntityWorld& world, Entity e)
+{
+    if (!world.Exists(e) || world.Has<DeadTag>(e)) {
+        return;
+    }
+    world.Add(e, DeadTag{});
+    ECS::GameWorld::sharedInstance().DelinkFromEntityWithTag<AimAtTag>(e);
+    LifeAuth life;
+    life.lifeTime = 0.1f;
+    life.deadCountDown = true;
+    world.Add(e, life);
+}
+
+void PhysicsEventManager::MonsterReflectionToBerrier(Entity monster, Entity barrier, Vector2 normal)
+{
+    if (m_world->Has<ReflectionTypeComponent>(monster) && m_world->Has<FaceDirComponent>(monster)) {
+        ReflectionWithTarget(monster, barrier, normal, true);
+    }
+}
+
+void PhysicsEventManager::ProjectileReflectionToBerrier(Entity projectile, Entity barrier, Vector2 normal)
+{
+    if (m_world->Has<BerrierReflectionComponent>(projectile)) {
+        ReflectionWithTarget(projectile, barrier, normal, false);
+    }
+}
+
+void PhysicsEventManager::ProjectileReflectionToCameraBounds(Entity projectile, Entity bounds, Vector2 normal)
+{
+    if (m_world->Has<CameraBoundsReflectionComponent>(projectile)) {
+        ReflectionWithTarget(projectile, bounds, normal, false);
+    }
+}
+
+void PhysicsEventManager::ProjectileReflectionToMonster(Entity projectile, Entity monster, Vector2 normal)
+{
+    if (!m_world->Has<EnemyReflectionComponent>(projectile) ||
+        !m_world->Has<ReflectionWithTargetComponent>(projectile) || !m_world->Has<FaceDirComponent>(projectile)) {
+        return;
+    }
+    ReflectionWithTargetComponent& last = m_world->Edit<ReflectionWithTargetComponent>(projectile);
+    if (last.value == monster) {
+        return;
+    }
+    last.value = monster;
+    if (m_world->Has<ReflectionTypeComponent>(projectile)) {
+        m_world->Edit<ReflectionTypeComponent>(projectile).value = -1;
+    }
+    const Vector2 d = Normalized(m_world->Get<FaceDirComponent>(projectile).value);
+    const Vector2 n = normal.x == 0 && normal.y == 0 ? Vector2(-d.x, -d.y) : normal;
+    SetReflectionDir(projectile, d, n, false);
+}
+
+void PhysicsEventManager::ReflectionWithTarget(Entity entity, Entity other, Vector2 normal, bool offset)
+{
+    if (!m_world->Has<ReflectionTypeComponent>(entity) || !m_world->Has<FaceDirComponent>(entity)) {
+        return;
+    }
+    const Vector2 d = Normalized(m_world->Get<FaceDirComponent>(entity).value);
+    Vector2 n = normal.x == 0 && normal.y == 0 ? Vector2(-d.x, -d.y) : normal;
+    if (const TileInfo* tile = m_world->Exists(other) ? m_world->Find<TileInfo>(other) : nullptr) {
+        if (m_world->Has<ReflectionWithTargetComponent>(entity)) {
+            m_world->Edit<ReflectionWithTargetComponent>(entity).value = other;
+        }
+        switch (tile->Value) {
+        case TileInfo::Direction::left:
+            n = Vector2(1, 0);
+            break;
+        case TileInfo::Direction::right:
+            n = Vector2(-1, 0);
+            break;
+        case TileInfo::Direction::up:
+            n = Vector2(0, -1);
+            break;
+        case TileInfo::Direction::down:
+            n = Vector2(0, 1);
+            break;
+        case TileInfo::Direction::none:
+            break;
+        }
+    }
+    SetReflectionDir(entity, d, n, offset);
+}
+
+void PhysicsEventManager::SetReflectionDir(Entity entity, Vector2 d, Vector2 n, bool offset)
+{
+    const float a = d.x * n.x + d.y * n.y;
+    Vector2 r(d.x - 2 * a * n.x, d.y - 2 * a * n.y);
+    if (offset && std::abs(a) > 0.9f) {
+        const float angle = 2 * RandomHelper::random().NextFloat() - 1;
+        if (angle != 0) {
+            const auto c = static_cast<float>(std::cos(static_cast<double>(angle)));
+            const auto s = static_cast<float>(std::sin(static_cast<double>(angle)));
+            r = Vector2(r.x * c + r.y * s, r.y * c - r.x * s);
+        }
+    }
+    FaceDirComponent& face = m_world->Edit<FaceDirComponent>(entity);
+    face.value = Normalized(r);
+    face.offset = Vector2(0, 0);
+}
+
+} // namespace TansyGame

@@ -1,0 +1,192 @@
+#include "game/battle/physics/PhysicsEventManager.h"
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tools/RandomHelper.h"
+
+#include <gtest/gtest.h>
+
+namespace TansyGame {
+namespace {
+
+using Engine::EntityBuffer;
+using Rook::Fix2D::Position2D;
+using namespace ECS;
+
+struct PhysicsEventManagerTest : testing::Test {
+    PhysicsEventManagerTest()
+    {
+        game.Init();
+        events.Init();
+        RandomHelper::random() = XorShiftRandom(12345);
+    }
+    ~PhysicsEventManagerTest() override
+    {
+        events.UnInit();
+        game.UnInit();
+    }
+
+    Entity Target(std::initializer_list<std::pair<UnitPropTypeIndex, float>> values)
+    {
+        EntityBuffer<PropElementData> props;
+        props.Resize(200);
+        for (const auto& [type, value] : values) {
+            props[static_cast<int32_t>(type)] = {value, true};
+        }
+        return world.Create(props);
+    }
+
+    Entity Monster(int32_t camp, float hp, float atk)
+    {
+        EntityBuffer<PropElementData> props;
+        props.Resize(200);
+        SkillPropComponent prop;
+        prop.atk = atk;
+        return world.Create(Layer_Tag_Monster{}, Unit_CampType{camp}, Position2D({0, 0}),
+                            HealthComponent(hp, hp, false, false, false), prop, props, DamageCoolDownComponent{0.5f});
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    PhysicsEventManager events{world};
+};
+
+TEST_F(PhysicsEventManagerTest, TheDamageRuleAddsBonusesCritsAndAShareOfMaxHp)
+{
+    using T = UnitPropTypeIndex;
+    SkillPropComponent prop;
+    prop.atk = 500;
+    prop.hurtUp = 2000;
+    prop.damagePre = 0.01f;
+    prop.monster_elite_hurt = 1500;
+    prop.race_insect_hurt = 800;
+    const Entity skill = world.Create(prop);
+    const Entity elite = Target({{T::DEF, 100}, {T::HURT_DOWN, 500}, {T::TYPE_DEF, 300}, {T::RACE_TYPE_DEF, 1000}});
+    world.Add(elite, MonsterComponent{});
+    world.Add(elite, MonsterTypeComponent{1});
+    world.Add(elite, MonsterRaceComponent{3});
+    // 0.01 x 2000 + (500 - 100) x 1.5 x (1200 + 1500 + 0 + 10000) / 10000
+    auto hurt = PhysicsEventManager::CaculatHurt(world, skill, Entity{}, elite, 2000, 1.5f);
+    EXPECT_FLOAT_EQ(hurt.hurt, 782);
+    EXPECT_FALSE(hurt.crit);
+
+    // A sure critical test; the hit is critical only above the target's resistance.
+    SkillPropComponent crit;
+    crit.atk = 100;
+    crit.critValue = 10000;
+    crit.crithurt = 5000;
+    const Entity critSkill = world.Create(crit);
+    const Entity tough = Target({{T::DEF, 200}, {T::CRIT_HURT_DEF, 1000}});
+    hurt = PhysicsEventManager::CaculatHurt(world, critSkill, Entity{}, tough, 0, 10);
+    EXPECT_FLOAT_EQ(hurt.hurt, 14); // attack floors at 1; 1.4 x 1 x 10
+    EXPECT_TRUE(hurt.crit);
+    world.Edit<SkillPropComponent>(critSkill).crithurt = 500;
+    hurt = PhysicsEventManager::CaculatHurt(world, critSkill, Entity{}, tough, 0, 10);
+    EXPECT_FLOAT_EQ(hurt.hurt, 10);
+    EXPECT_FALSE(hurt.crit);
+
+    // The bonus never falls below a tenth; pvp values count for nothing outside the arena.
+    SkillPropComponent weak;
+    weak.atk = 1000;
+    weak.pvp_damage = 5000;
+    const Entity weakSkill = world.Create(weak);
+    const Entity armoured = Target({{T::HURT_DOWN, 20000}, {T::PVP_REDUCE, 3000}});
+    EXPECT_FLOAT_EQ(PhysicsEventManager::CaculatHurt(world, weakSkill, Entity{}, armoured, 0, 1).hurt, 100);
+
+    // Without properties nothing is dealt and nothing is drawn.
+    const uint32_t state = RandomHelper::random().state();
+    hurt = PhysicsEventManager::CaculatHurt(world, skill, Entity{}, world.Create(MonsterComponent{}), 2000, 1);
+    EXPECT_EQ(hurt.hurt, 0);
+    EXPECT_EQ(RandomHelper::random().state(), state);
+}
+
+TEST_F(PhysicsEventManagerTest, AFloodKeepsTheNewestThousandAndAFrameDealsAtMostAThousand)
+{
+    for (int32_t i = 0; i < 1001; ++i) {
+        events.OnPhysicsEvent({Entity{1000 + i, 1}, Entity{i + 1, 1}, {}}, PhysicsEventState::TriggerEnter);
+    }
+    EXPECT_EQ(events.eventCount(), 1000);
+    events.Update();
+    EXPECT_EQ(events.eventCount(), 0);
+}
+
+TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)
+{
+    const Entity enemy = Monster(2, 100, 30);
+    const Entity friendly = Monster(1, 100, 30);
+    BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionEnter);
+    events.Update();
+    EXPECT_EQ(events.tickEventCount(), 1);
+    const float total = [&] {
+        return world.Get<HealthComponent>(enemy).hp + world.Get<HealthComponent>(friendly).hp;
+    }();
+    EXPECT_FLOAT_EQ(total, 170); // one of them took 30
+
+    events.Tick(0.3f);
+    events.Tick(0.3f); // past the half-second cool-down: dealt again
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(enemy).hp + world.Get<HealthComponent>(friendly).hp, 140);
+
+    BattleEvents::NotifyPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionLeave);
+    EXPECT_EQ(events.tickEventCount(), 0);
+}
+
+TEST_F(PhysicsEventManagerTest, AContactOfARecycledEntityIsNotTheDeadOnes)
+{
+    const Entity enemy = Monster(2, 1000, 1);
+    Entity friendly = Monster(1, 1000, 1);
+    events.OnPhysicsEvent({friendly, enemy, {}}, PhysicsEventState::CollisionEnter);
+    events.Update();
+    ASSERT_EQ(events.tickEventCount(), 1);
+
+    world.Destroy(friendly);
+    const Entity reborn = Monster(1, 1000, 1);
+    ASSERT_EQ(reborn.index, friendly.index);
+    // The new entity's leave must not end the old pair, nor its enter join it.
+    events.OnPhysicsEvent({reborn, enemy, {}}, PhysicsEventState::CollisionLeave);
+    EXPECT_EQ(events.tickEventCount(), 1);
+    events.OnPhysicsEvent({reborn, enemy, {}}, PhysicsEventState::CollisionEnter);
+    events.Update();
+    EXPECT_EQ(events.tickEventCount(), 2);
+    // The dead one's pair is dropped at its next deal.
+    events.Tick(0.6f);
+    EXPECT_EQ(events.tickEventCount(), 1);
+}
+
+TEST_F(PhysicsEventManagerTest, APiercingProjectileEndsWhenItsCountRunsOut)
+{
+    const auto projectile = [&](int32_t distory) {
+        SkillComponent skill;
+        skill.distory = distory;
+        skill.hurt = 1;
+        skill.hurtFix = 10000;
+        SkillPropComponent prop;
+        prop.atk = 10;
+        return world.Create(Layer_Tag_Projectiles{}, Unit_CampType{1}, Position2D({0, 0}), skill, prop);
+    };
+    const Entity a = Monster(2, 1000, 1);
+    const Entity b = Monster(2, 1000, 1);
+    const struct {
+        int32_t distory;
+        int32_t leftAfterFirst;
+        bool endsOnFirst;
+        bool endsOnSecond;
+    } cases[] = {{2, 1, false, true}, {-1, -1, false, false}, {0, 0, true, true}};
+    for (const auto& c : cases) {
+        const Entity shot = projectile(c.distory);
+        events.OnPhysicsEvent({a, shot, {}}, PhysicsEventState::OnceTrigger);
+        events.Update();
+        EXPECT_EQ(world.Has<LifeAuth>(shot), c.endsOnFirst) << c.distory;
+        if (!c.endsOnFirst) {
+            EXPECT_EQ(world.Get<SkillComponent>(shot).distory, c.leftAfterFirst);
+        }
+        events.OnPhysicsEvent({b, shot, {}}, PhysicsEventState::OnceTrigger);
+        events.Update();
+        EXPECT_EQ(world.Has<LifeAuth>(shot), c.endsOnSecond) << c.distory;
+    }
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(a).hp, 970);
+}
+
+} // namespace
+} // namespace TansyGame
