@@ -1,6 +1,7 @@
 #include "game/battle/physics/PhysicsDef.h"
 
 #include "engine/core/Text.h"
+#include "engine/core/types/Register.h"
 #include "fix2d/authoring/ConversionUtilities.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -16,6 +17,11 @@ constexpr std::array<std::string_view, PhysicsDef::kLayerCount> kNames = {
 };
 
 } // namespace
+
+ENGINE_REGISTER(PhysicsLayer)
+{
+    type.Field("m_layerName", &PhysicsLayer::m_layerName);
+}
 
 bool PhysicsDef::s_init = false;
 
