@@ -1,0 +1,408 @@
+#include "game/battle/timeline/MapTimeLineController.h"
+
+#include "engine/core/types/Register.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/MapsTimeline.h"
+#include "game/tables/Monster.h"
+#include "game/tables/MonsterProp.h"
+#include "game/tables/system/Global.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/services/DeferredActionQueue.h"
+#include "sprites/sheets/SpriteComponents.h"
+
+#include <limits>
+
+namespace TansyGame {
+
+using namespace ECS;
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+constexpr int32_t kCampEnemy = 2;
+
+/// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
+int32_t ToInt(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f)) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(value);
+}
+
+void Log(const auto&... message)
+{
+    OrvenKit::ULogFile::sharedInstance().Log(message...);
+}
+
+Engine::EntityWorld& Entities()
+{
+    return GameWorld::sharedInstance().world();
+}
+
+bool IsEnemy(Entity e)
+{
+    const Unit_CampType* camp = Entities().Exists(e) ? Entities().Find<Unit_CampType>(e) : nullptr;
+    return camp && camp->type == kCampEnemy;
+}
+
+void PlayMonsterSpawnEffect(int32_t /*monsterId*/, Vector2 /*position*/)
+{
+    // TODO(BattleScene): from the monster row, PlayVfx(VfxBorn, position, VfxBornScale / 100) when VfxBorn is set, and
+    // with four CamshakeBorn values ShakeCamera(type, duration / 1000, power / 100, delay / 1000, MonsterSpawn).
+}
+
+void PlayMonsterDeadEffect(int32_t /*monsterId*/, Vector2 /*position*/)
+{
+    // TODO(BattleScene): from the monster row, PlayVfx(VfxDie, position, VfxDieSacal / 100) when VfxDie is set, and
+    // with four CamshakeDie values ShakeCamera(type, duration / 1000, power / 100, delay / 1000, MonsterDead).
+}
+
+void NotifyGameScroeChanged(MapTimeLineController::ScoreType /*type*/, int32_t /*value*/)
+{
+    // TODO(BattleUIOpt): NotifyGameScroeChanged(type, value).
+}
+
+} // namespace
+
+ENGINE_REGISTER(MapTimeLineController) {}
+
+void MapTimeLineController::Init(int32_t timeLineGroup, int32_t mapId)
+{
+    SetEnabled(true);
+    m_mapId = mapId;
+    m_mapsCfg = DBConfig::Maps::Get(mapId);
+    m_baseScore = m_mapsCfg ? m_mapsCfg->MonsterScore : 0;
+    m_fixedBaseScore = static_cast<float>(m_baseScore);
+    m_totalMonsterScore = 0;
+    const auto [interval, growth] = DBConfig::Global::BattleScoreFix();
+    m_fixScroeInterval = interval;
+    m_fixPercent = static_cast<float>(growth) / 10000;
+    const auto [bossInterval, decay] = DBConfig::Global::BossScoreFix();
+    m_fixBossScroeInterval = bossInterval;
+    m_fixBossPercent = static_cast<float>(decay) / 10000;
+    RegisterEvents();
+    // TODO(MapTimeLineLimited): CreateTimeline(timeLineGroup): by the map's type, an arena time-line (10), the
+    // war game's first wave (6), or a limited time-line of this group on a child object "MapTimeLineLimited".
+    (void)timeLineGroup;
+}
+
+void MapTimeLineController::RegisterEvents()
+{
+    if (m_registered) {
+        return;
+    }
+    m_registered = true;
+    BattleEvents::onMonsterSpawn.Add(this, &MapTimeLineController::OnMonsterSpawn);
+    BattleEvents::onBeforeMonsterDead.Add(this, &MapTimeLineController::OnBeforeMonsterDead);
+    BattleEvents::onMonsterDead.Add(this, &MapTimeLineController::OnMonsterDead);
+    // TODO(MonsterUnit): onUnitBossSpawn, and later onUnitMonsterSpawn, onUnitMonsterDead, onUnitBossDead.
+    BattleEvents::onEntityBossSpawn.Add(this, &MapTimeLineController::OnEntityBossSpawn);
+    BattleEvents::onEntityBossDead.Add(this, &MapTimeLineController::OnEntityBossDead);
+    BattleEvents::onMapEventActived.Add(this, &MapTimeLineController::OnMapEventActive);
+    BattleEvents::onMapEventFinished.Add(this, &MapTimeLineController::OnMapEventFinished);
+    // TODO(MapTimeLineInfinite): onGameWarTimeLineBegin: SwitchNextGroup(id), and GameEnd() when it refuses.
+}
+
+void MapTimeLineController::ClearEvents()
+{
+    if (!m_registered) {
+        return;
+    }
+    m_registered = false;
+    BattleEvents::onMonsterSpawn.Remove(this, &MapTimeLineController::OnMonsterSpawn);
+    BattleEvents::onBeforeMonsterDead.Remove(this, &MapTimeLineController::OnBeforeMonsterDead);
+    BattleEvents::onMonsterDead.Remove(this, &MapTimeLineController::OnMonsterDead);
+    BattleEvents::onEntityBossSpawn.Remove(this, &MapTimeLineController::OnEntityBossSpawn);
+    BattleEvents::onEntityBossDead.Remove(this, &MapTimeLineController::OnEntityBossDead);
+    BattleEvents::onMapEventActived.Remove(this, &MapTimeLineController::OnMapEventActive);
+    BattleEvents::onMapEventFinished.Remove(this, &MapTimeLineController::OnMapEventFinished);
+}
+
+void MapTimeLineController::Start()
+{
+    Resume();
+    // TODO(TimeLineController): the time-line's UpdateBossNodeState(false).
+}
+
+void MapTimeLineController::Pause()
+{
+    SetEnabled(false);
+    // TODO(TimeLineController): the time-line's Pause().
+}
+
+void MapTimeLineController::Resume()
+{
+    SetEnabled(true);
+    // TODO(TimeLineController): the time-line's Resume().
+}
+
+void MapTimeLineController::UnInit()
+{
+    SetEnabled(false);
+    ClearEvents();
+    // A win still waiting for its delay belongs to this battle only.
+    OrvenKit::DeferredActionQueue::Cancel(m_pendingWin);
+    // TODO(MonsterUnit): DestroyBoss(): UnInit every unit of m_bossList.
+    m_bossList.clear();
+    m_bossEntityList.clear();
+    // TODO(TimeLineController): the time-line's UnInit(), and forget it.
+}
+
+int32_t MapTimeLineController::mapType() const
+{
+    return m_mapsCfg ? m_mapsCfg->Type : 0;
+}
+
+int32_t MapTimeLineController::monsterKilledCount() const
+{
+    // TODO(MapTimeLineInfinite): on a war-game map (type 6), the wave's own kill count.
+    return m_monsterKillCount;
+}
+
+float MapTimeLineController::bossExtScore()
+{
+    if (m_bossExtScore < 0) {
+        m_bossExtScore = 0;
+    }
+    return m_bossExtScore;
+}
+
+int32_t MapTimeLineController::monsterScore() const
+{
+    return ToInt(m_totalMonsterScore);
+}
+
+int32_t MapTimeLineController::bossScre() const
+{
+    return ToInt(m_bossScore + m_bossExtScore);
+}
+
+void MapTimeLineController::Tick(int32_t dt)
+{
+    if (!enabled() || m_pauseBySpecileMonsterSpawn) {
+        return;
+    }
+    m_currentTime += dt;
+    TickBoss(dt);
+    // TODO(TimeLineController): the time-line's TickTimeLine(dt).
+    const int32_t s = m_currentTime / 1000;
+    if (m_currentTime >= 1000 && m_fixScroeInterval >= 1 && s % m_fixScroeInterval == 0) {
+        m_fixedBaseScore += m_fixPercent * static_cast<float>(m_baseScore);
+    }
+    if (m_currentTime % 20000 == 0 && m_currentTime >= 1000) {
+        // TODO(BattleScene): PostLevelGAStar(Progress, s).
+    }
+}
+
+void MapTimeLineController::TickBoss(int32_t dt)
+{
+    m_bossExsitTime += dt;
+    if (m_bossExsitTime % 1000 != 0) {
+        return;
+    }
+    if (m_bossExtScore < 0) {
+        m_bossExtScore = 0;
+    } else if (m_bossExtScore > 0 && m_bossExsitTime >= 1000 && m_fixBossScroeInterval >= 1 &&
+               (m_bossExsitTime / 1000) % m_fixBossScroeInterval == 0) {
+        const float d = m_fixBossPercent * static_cast<float>(m_baseScore);
+        m_bossExtScore -= d;
+        NotifyGameScroeChanged(ScoreType::Boss, ToInt(-d));
+    }
+}
+
+void MapTimeLineController::UpdateScoreWithMonsterKilled(Entity entity, int32_t monsterId)
+{
+    const Row<DBConfig::Monster> monster = DBConfig::Monster::Get(monsterId);
+    if (!monster || monster->Type == 5) {
+        return;
+    }
+    Engine::EntityWorld& entities = Entities();
+    if (!entities.Exists(entity)) {
+        return;
+    }
+    if (const Unit_CampType* camp = entities.Find<Unit_CampType>(entity); camp && camp->type != kCampEnemy) {
+        return;
+    }
+    const TimeLineCompoent* timeLine = entities.Find<TimeLineCompoent>(entity);
+    const Row<DBConfig::MapsTimeline> row = timeLine ? DBConfig::MapsTimeline::Get(timeLine->id) : nullptr;
+    if (!row) {
+        return;
+    }
+    const Row<DBConfig::MonsterProp> prop = DBConfig::MonsterProp::Get(row->MonsterBase);
+    const float b =
+        prop ? m_fixedBaseScore * static_cast<float>(prop->ScoreMul) * (static_cast<float>(row->ScoreLevel) / 100) : 0;
+    if (monster->Type == 2 || monster->Type == 3) {
+        const float paid = b + m_bossExtScore;
+        m_bossScore += paid;
+        m_bossExtScore = 0;
+        NotifyGameScroeChanged(ScoreType::Boss, ToInt(paid));
+    } else {
+        m_totalMonsterScore += b;
+        NotifyGameScroeChanged(ScoreType::kill, ToInt(b));
+    }
+}
+
+void MapTimeLineController::SetBossExtraScore(Entity entity)
+{
+    Engine::EntityWorld& entities = Entities();
+    const TimeLineCompoent* timeLine = entities.Exists(entity) ? entities.Find<TimeLineCompoent>(entity) : nullptr;
+    const Row<DBConfig::MapsTimeline> row = timeLine ? DBConfig::MapsTimeline::Get(timeLine->id) : nullptr;
+    if (const Row<DBConfig::MonsterProp> prop = row ? DBConfig::MonsterProp::Get(row->MonsterBase) : nullptr) {
+        m_bossExtScore += m_fixedBaseScore * static_cast<float>(prop->ScoreMul2);
+    }
+}
+
+void MapTimeLineController::OnMonsterSpawn(Entity /*e*/, int32_t /*monsterId*/)
+{
+    ++m_monsterCount;
+}
+
+void MapTimeLineController::OnMonsterDead(Entity e, int32_t monsterId, bool systemKill)
+{
+    if (const Row<DBConfig::Monster> monster = DBConfig::Monster::Get(monsterId);
+        monster && (monster->Type == 0 || monster->Type == 1)) {
+        --m_monsterCount;
+        if (!systemKill) {
+            ++m_monsterKillCount;
+        }
+    }
+    if (!systemKill) {
+        UpdateScoreWithMonsterKilled(e, monsterId);
+    }
+}
+
+void MapTimeLineController::OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 pos, bool whenDeadGameEnd)
+{
+    m_bossEntityList.push_back({e, bossId, whenDeadGameEnd});
+    SetBossExtraScore(e);
+    PlayMonsterSpawnEffect(bossId, pos);
+    Engine::EntityWorld& entities = Entities();
+    if (!entities.Exists(e) || !entities.Has<Unit_CampType>(e)) {
+        return;
+    }
+    if (IsEnemy(e)) {
+        Log("Boss出生【sprite_boss】{0}", bossId);
+        ++m_enemyBossCount;
+        // TODO(BattleUIOpt): NotifyBossSpawn(bossId) and NotifyEntityHpChanged(e).
+    } else {
+        Log("友方Boss出生【sprite_boss】{0}", bossId);
+    }
+}
+
+void MapTimeLineController::OnEntityBossDead(Entity e)
+{
+    const auto found = std::find_if(m_bossEntityList.begin(), m_bossEntityList.end(),
+                                    [e](const BossData& boss) { return boss.entity == e; });
+    if (found == m_bossEntityList.end()) {
+        return;
+    }
+    const BossData boss = *found;
+    Engine::EntityWorld& entities = Entities();
+    if (const Position2D* position = entities.Exists(e) ? entities.Find<Position2D>(e) : nullptr) {
+        PlayMonsterDeadEffect(boss.bossId, position->Value);
+    }
+    m_bossEntityList.erase(found);
+    const bool enemy = IsEnemy(e);
+    if (enemy) {
+        ++m_bossKillCount;
+        --m_enemyBossCount;
+        // TODO(BattleUIOpt): NotifyBossDead(boss.bossId).
+        UpdateScoreWithMonsterKilled(e, boss.bossId);
+    }
+    if (boss.whenDeadGameEnd) {
+        PostWin();
+    } else if (enemy && m_enemyBossCount == 0) {
+        // TODO(TimeLineController): the time-line's OnAfterBossDead().
+    }
+}
+
+void MapTimeLineController::PostWin()
+{
+    if (OrvenKit::DeferredActionQueue::IsAlive(m_pendingWin).value_or(false)) {
+        return;
+    }
+    m_pendingWin = OrvenKit::DeferredActionQueue::PostSmoothAction(
+        [] {
+            // TODO(BattleScene): BattleWin().
+        },
+        3, OrvenKit::DeferredActionQueue::kDefaultMaxDelay, OrvenKit::UpdateType::LateUpdate,
+        OrvenKit::TimeType::RealTime);
+}
+
+void MapTimeLineController::GameEnd()
+{
+    // TODO(BattleScene): an Arena battle logs "关卡时间结束,竞技场挑战失败" and loses; a BossRush battle wins.
+    if (IsBossDead()) {
+        // TODO(BattleScene): BattleWin().
+        return;
+    }
+    Log("关卡时间结束,等待boss被击杀");
+    // TODO(MonsterUnit): MarkBattleWillEnd() on every unit of m_bossList.
+    for (BossData& boss : m_bossEntityList) {
+        boss.whenDeadGameEnd = true;
+    }
+}
+
+void MapTimeLineController::OnMapEventActive(int32_t /*unitId*/, int32_t /*eventId*/)
+{
+    Log("事件被激活，暂停timeline");
+    m_pauseBySpecileMonsterSpawn = true;
+}
+
+void MapTimeLineController::OnMapEventFinished(int32_t /*unitId*/, int32_t /*eventId*/, bool /*success*/)
+{
+    Log("事件结束，恢复timeline");
+    m_pauseBySpecileMonsterSpawn = false;
+}
+
+void MapTimeLineController::OnBeforeMonsterDead(Entity e)
+{
+    Engine::EntityWorld& entities = Entities();
+    if (!entities.Exists(e) || entities.Has<DeadTag>(e)) {
+        return;
+    }
+    entities.Add(e, DeadTag{});
+    StopMonster(e);
+    GameWorld& game = GameWorld::sharedInstance();
+    const int32_t frames =
+        game.PlaySpriteAnimation(e, SSR::AnimationType::Dead, SSR::SpriteSheetAnimation::RepetitionType::Once, 5);
+    LifeAuth life;
+    life.lifeTime = static_cast<float>(frames + 1) * 0.1f;
+    life.deadCountDown = true;
+    entities.Add(e, life);
+    game.DelinkFromEntityWithTag<AimAtTag>(e);
+    game.DelinkFromEntityWithTag<MonsterSkillComponent>(e);
+    game.DelinkFromEntityWithTag<SkillTag>(e);
+    const MonsterComponent* monster = entities.Find<MonsterComponent>(e);
+    const Row<DBConfig::Monster> row = monster ? DBConfig::Monster::Get(monster->monsterId) : nullptr;
+    if (!row) {
+        return;
+    }
+    if (row->UiMark > 0) {
+        // TODO(BattleUIOpt): NotifyArrowTargetDelete(e).
+    }
+    if (const Position2D* position = entities.Find<Position2D>(e); row->Type == 1 && position) {
+        PlayMonsterDeadEffect(monster->monsterId, position->Value);
+    }
+}
+
+void MapTimeLineController::StopMonster(Entity e)
+{
+    Engine::EntityWorld& entities = Entities();
+    entities.Add(e, StopMoveComponent{true, 0, 0});
+    if (FaceDirComponent* face = entities.Has<FaceDirComponent>(e) ? &entities.Edit<FaceDirComponent>(e) : nullptr) {
+        face->SetLockState(FaceDirComponent::Lock, true);
+    }
+    if (entities.Has<Rook::Fix2D::PhysicsMass>(e)) {
+        auto& mass = entities.Edit<Rook::Fix2D::PhysicsMass>(e);
+        entities.Add(e, PhysicsMassBake{mass.InverseMass});
+        entities.Edit<Rook::Fix2D::PhysicsMass>(e).InverseMass = 0;
+    }
+    entities.Remove<Rook::Fix2D::PhysicsColliderBlob>(e);
+}
+
+} // namespace TansyGame
