@@ -1,0 +1,196 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "kit/base/values/AnyObject.h"
+#include "kit/base/values/SValue.h"
+#include "kit/core/presentation/impulse/MotionImpulseSignals.h"
+#include "kit/core/services/TagCounter.h"
+#include "kit/core/services/TimelineWrapper.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Transform;
+} // namespace Engine
+
+namespace GOUtility {
+
+/// What one shake is: its signal, how strong and fast it plays, its envelope, and how it weakens with distance.
+struct ImpulseDefine {
+    enum class RepeatMode : int32_t { Stretch, Loop };
+    enum class DirectionMode : int32_t { Fixed, RotateTowardSource };
+    enum class DissipationMode : int32_t { LinearDecay, SoftDecay, ExponentialDecay };
+
+    /// Back to the defaults of a new shake; `tag` and `cutoutDuration` stay.
+    void Reset();
+
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> rawSignal;
+    /// Shakes of one group replace each other; negative for none.
+    int32_t tag = -1;
+    /// How long an older shake of the group must have played before a new one may stop it; negative for never.
+    float cutoutDuration = 0;
+    int32_t impulseChannel = 1;
+    float amplitudeGain = 1;
+    float frequencyGain = 1;
+    /// Kept only: the listener's own setting decides.
+    bool use2DDistance = false;
+    RepeatMode repeatMode = RepeatMode::Stretch;
+    /// An endless signal starts at a random time.
+    bool randomize = true;
+    OrvenKit::MotionImpulse::EnvelopeDefinition timeEnvelope = OrvenKit::MotionImpulse::EnvelopeDefinition::Default();
+    float impactRadius = 100;
+    DirectionMode directionMode = DirectionMode::Fixed;
+    bool directionDecay = false;
+    DissipationMode dissipationMode = DissipationMode::ExponentialDecay;
+    float dissipationDistance = 50;
+    /// Units a second; 0 or less reaches everywhere at once and at full strength.
+    float propagationSpeed = 343;
+};
+
+/// A definition with the direction and strength of one impact.
+struct SignalSource {
+    SignalSource() = default;
+    SignalSource(ImpulseDefine def, Engine::Vector3 velocity) : m_def(std::move(def)), m_velocity(velocity) {}
+
+    /// 0 or less for an endless signal, or none.
+    float SignalDuration() const;
+    /// The raw signal at the shake's time `t`, repeated or stretched over its envelope.
+    void GetSignalUnscaled(float t, Engine::Vector3& pos, Engine::Quaternion& rot) const;
+    /// Scaled by the impact and its gain, and turned along the impact; no envelope, no distance.
+    void GetSignal(float t, Engine::Vector3& pos, Engine::Quaternion& rot) const;
+
+    ImpulseDefine m_def;
+    Engine::Vector3 m_velocity;
+    float m_startTimeOffset = 0;
+};
+
+class GOU_MotionImpulseListener;
+
+/// One shake playing on one listener.
+class Task {
+public:
+    enum class State : int32_t { None, Ready, Playing, Paused, Stoped };
+
+    static constexpr float Epsilon = 0.0001F;
+
+    void Init(float delay = 0, bool useLocalTimer = false, int32_t tag = 0);
+    int32_t GenId();
+    float GetCurrentTime() const;
+    float remainTime() const;
+    bool expired() const { return remainTime() <= 0; }
+    bool HasFinished() const;
+    void ToFinish() { m_state = State::Stoped; }
+    /// Ends the hold at `time`, so that the shake falls from there.
+    void Cancel(float time, bool forceNoDecay);
+    float DistanceDecay(float distance) const;
+    /// False, with no offset, where the shake is not felt now.
+    bool GetDecayedSignal(Engine::Vector3 listenerPosition, Engine::Vector3 sourcePosition, bool use2D,
+                          Engine::Vector3& pos, Engine::Quaternion& rot) const;
+    /// Everything but the caller's tag and the id.
+    void Clear();
+
+    static inline int32_t s_instIdGen = 0;
+
+    int32_t m_instanceId = 0;
+    GOU_MotionImpulseListener* m_owner = nullptr;
+    float m_localTime = 0;
+    int32_t m_startFrame = 0;
+    float m_delay = 0;
+    bool m_useLocalTimer = false;
+    State m_state = State::None;
+    int32_t m_tag = 0;
+    float m_startTime = 0;
+    SignalSource m_signalSource;
+    Engine::Vector3 m_position;
+    bool m_localSpace = false;
+};
+
+/// Moves its object by the shakes it receives, or hands the offsets to output records, one frame at a time: last
+/// frame's offset is taken back early in the next frame.
+class GOU_MotionImpulseListener : public Engine::Behaviour {
+    ENGINE_TYPE(GOU_MotionImpulseListener, Engine::Behaviour);
+
+public:
+    /// Where the offsets go instead of the own transform.
+    struct Output {
+        Engine::Ref<Engine::Camera> camera;
+        Engine::Ref<Engine::Transform> target;
+        OrvenKit::AnyObject userData;
+        /// The position offset and the rotation offset.
+        OrvenKit::SValue value;
+        OrvenKit::SValue value1;
+        /// The consumer's own.
+        OrvenKit::SValue temp;
+        OrvenKit::SValue temp1;
+    };
+
+    static constexpr int32_t MaxImpulseCount = 20;
+
+    GOU_MotionImpulseListener();
+
+    /// The task's id, or 0 when refused. Without a direction the shake goes down.
+    int32_t Impulse(const ImpulseDefine& def, Engine::Vector3 position, float magnitude = 1,
+                    std::optional<Engine::Vector3> direction = std::nullopt, float delay = 0,
+                    bool useLocalTimer = false, bool localSpace = false, int32_t tag = 0);
+    /// False when no task has the id.
+    bool Finish(int32_t id);
+    /// For a task on its own timer: jumps to a share of its envelope.
+    bool SeekToTime(int32_t id, float normalizedTime, bool pause = false);
+    /// How many were stopped.
+    int32_t StopAll();
+
+    bool isPlaying() const { return !m_shakeTaskList.empty(); }
+    int32_t count() const { return static_cast<int32_t>(m_shakeTaskList.size()); }
+    Engine::Vector3 curPositionResult() const { return m_curPositionResult; }
+    /// Euler angles in degrees.
+    Engine::Vector3 curRotationResult() const { return m_curRotationResult.eulerAngles(); }
+    Engine::Ref<Engine::Transform> transform() const { return m_transform; }
+    float time() const { return m_timeline.time(); }
+
+    void RebindTimer();
+    void Reset();
+    bool OnStart() { return true; }
+    void OnFinish() { Reset(); }
+
+    bool CheckTagCount(int32_t tag) const;
+    void UpdateTag(int32_t tag, bool toRemove);
+    int32_t AddTask(std::unique_ptr<Task> task);
+
+    /// Null applies the offsets to the own transform.
+    std::shared_ptr<std::vector<Output>> m_targets;
+    int32_t m_channelMask = -1;
+    float m_gain = 1;
+    float m_speedScale = 1;
+    bool m_use2DDistance = false;
+    /// The most tasks at once per caller tag from 1 to 31; 0 for no limit.
+    std::array<int32_t, 32> m_maxTagCount{};
+
+protected:
+    virtual void EditorTick() {}
+
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnTeardown() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+
+private:
+    std::unique_ptr<Task> NewTask(const ImpulseDefine& def, Engine::Vector3 position, Engine::Vector3 velocity);
+    void _Tick(float dt);
+    bool _TickTask(Task& task, float dt, const Engine::Ref<Engine::Transform>& reference,
+                   std::vector<Engine::Vector3>& offsets, std::vector<Engine::Quaternion>& rotations,
+                   std::vector<bool>& localSpace);
+
+    Engine::Vector3 m_curPositionResult;
+    Engine::Quaternion m_curRotationResult = Engine::Quaternion::Identity();
+    Engine::Ref<Engine::Transform> m_transform;
+    OrvenKit::TimelineWrapper m_timeline;
+    std::vector<std::unique_ptr<Task>> m_shakeTaskList;
+    OrvenKit::TagCounter m_tagCounter;
+};
+
+} // namespace GOUtility

@@ -1,0 +1,148 @@
+#include "engine/core/types/Register.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "objects/utilities/GOU_MotionImpulseListener.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+
+namespace {
+
+/// Moves along +X by as much as the time, and turns about Z by 600 degrees a second.
+class Drift final : public OrvenKit::MotionImpulse::SignalSourceAsset {
+    ENGINE_TYPE(Drift, OrvenKit::MotionImpulse::SignalSourceAsset);
+
+public:
+    float SignalDuration() const override { return length; }
+    void GetSignal(float t, Vector3& position, Quaternion& rotation) const override
+    {
+        position = {t, 0, 0};
+        rotation = Quaternion::Euler(0, 0, 600 * t);
+    }
+
+    float length = 0;
+};
+
+ENGINE_REGISTER(Drift) {}
+
+class ImpulseListening : public Testing::KitTest {
+protected:
+    ImpulseListening()
+    {
+        camera->transform()->SetPosition({0, 0, -10});
+        define.rawSignal = Create<Drift>();
+        define.randomize = false;
+        define.propagationSpeed = 0;
+        // Full strength for one second.
+        define.timeEnvelope = {.m_SustainTime = 1};
+    }
+
+    Ref<SceneObject> camera = SceneObject::Create("camera");
+    Ref<GOU_MotionImpulseListener> listener = camera->AddComponent<GOU_MotionImpulseListener>();
+    ImpulseDefine define;
+};
+
+TEST_F(ImpulseListening, MovesItsObjectForOneFrameAtATimeAndTakesTheOffsetBack)
+{
+    const int32_t id = listener->Impulse(define, {500, 0, 0}, 2, Vector3(1, 0, 0));
+    ASSERT_NE(id, 0);
+    RunFrames(1);
+    const float start = listener->time();
+    RunFrames(1);
+    // Along +X is the ramp turned by a quarter about Z, from down: t on +X becomes t on +Y, twice as strong. The
+    // applied turn is the signal's, twice as strong, taken back.
+    const float t = listener->time() - start;
+    ASSERT_GT(t, 0);
+    EXPECT_NEAR(listener->curPositionResult().y, 2 * t, 1e-4F);
+    EXPECT_NEAR(camera->transform()->position().y, 2 * t, 1e-4F);
+    EXPECT_NEAR(camera->transform()->position().x, 0, 1e-4F);
+    EXPECT_NEAR(camera->transform()->position().z, -10, 1e-4F);
+    EXPECT_NEAR(listener->curRotationResult().z, 360 - 1200 * t, 1e-2F);
+
+    EXPECT_TRUE(listener->Finish(id));
+    EXPECT_FALSE(listener->Finish(id + 1000));
+    RunFrames(2);
+    EXPECT_FALSE(listener->isPlaying());
+    EXPECT_NEAR(camera->transform()->position().y, 0, 1e-5F) << "the last offset is taken back";
+    EXPECT_NEAR(camera->transform()->eulerAngles().z, 0, 1e-3F);
+}
+
+TEST_F(ImpulseListening, WeakensWithDistanceArrivesLateAndEndsOnTime)
+{
+    define.propagationSpeed = 343;
+    define.dissipationMode = ImpulseDefine::DissipationMode::LinearDecay;
+    define.impactRadius = 100;
+    define.dissipationDistance = 50;
+    auto task = std::make_unique<Task>();
+    task->m_signalSource = SignalSource(define, {0, -1, 0});
+    task->m_owner = listener.get();
+    task->Init();
+    task->m_startTime = listener->time();
+    EXPECT_NEAR(task->remainTime(), 1 + 150.0F / 343, 1e-4F);
+    struct Case {
+        float distance;
+        float factor;
+    };
+    for (const Case& c : {Case{50, 1}, Case{100, 1}, Case{125, 0.5F}, Case{150, 0}, Case{200, 0}}) {
+        EXPECT_NEAR(task->DistanceDecay(c.distance), c.factor, 1e-5F) << c.distance;
+    }
+    Vector3 pos;
+    Quaternion rot;
+    EXPECT_FALSE(task->GetDecayedSignal({}, {0, 686, 0}, false, pos, rot)) << "two seconds away";
+
+    listener->m_channelMask = 2;
+    define.propagationSpeed = 0;
+    ASSERT_NE(listener->Impulse(define, {0, 5000, 0}), 0);
+    RunFrames(2);
+    EXPECT_EQ(camera->transform()->position(), Vector3(0, 0, -10)) << "on another channel";
+    EXPECT_TRUE(listener->isPlaying());
+    RunSeconds(1.2);
+    EXPECT_FALSE(listener->isPlaying()) << "its time ran all the same";
+}
+
+TEST_F(ImpulseListening, RefusesOverItsLimitsAndReplacesWithinAGroup)
+{
+    EXPECT_EQ(listener->Impulse(ImpulseDefine{}, {}), 0) << "no signal";
+    ImpulseDefine silent = define;
+    silent.amplitudeGain = 0;
+    EXPECT_EQ(listener->Impulse(silent, {}), 0);
+
+    listener->m_maxTagCount[5] = 2;
+    EXPECT_NE(listener->Impulse(define, {}, 1, {}, 0, false, false, 5), 0);
+    EXPECT_NE(listener->Impulse(define, {}, 1, {}, 0, false, false, 5), 0);
+    EXPECT_EQ(listener->Impulse(define, {}, 1, {}, 0, false, false, 5), 0);
+    EXPECT_NE(listener->Impulse(define, {}, 1, {}, 0, false, false, 40), 0);
+    for (int i = listener->count(); i < GOU_MotionImpulseListener::MaxImpulseCount; ++i) {
+        EXPECT_NE(listener->Impulse(define, {}), 0);
+    }
+    EXPECT_EQ(listener->Impulse(define, {}), 0) << "twenty at once";
+    EXPECT_EQ(listener->StopAll(), GOU_MotionImpulseListener::MaxImpulseCount);
+    RunFrames(1);
+    EXPECT_EQ(listener->count(), 0);
+    EXPECT_NE(listener->Impulse(define, {}, 1, {}, 0, false, false, 5), 0) << "the tag count was released";
+    listener->StopAll();
+    RunFrames(1);
+
+    define.tag = 3;
+    define.timeEnvelope = {.m_HoldForever = true};
+    ImpulseDefine strong = define;
+    strong.amplitudeGain = 2;
+    const int32_t older = listener->Impulse(strong, {});
+    RunFrames(1);
+    listener->Impulse(define, {1, 1, 1});
+    RunFrames(1);
+    EXPECT_EQ(listener->count(), 2) << "a stronger older one stays";
+    listener->StopAll();
+    RunFrames(1);
+    const int32_t local = listener->Impulse(define, {}, 1, {}, 0, true);
+    RunFrames(1);
+    const int32_t newer = listener->Impulse(define, {2, 0, 0});
+    RunFrames(1);
+    EXPECT_EQ(listener->count(), 1) << "the equal older one had played past its cut-out";
+    EXPECT_FALSE(listener->SeekToTime(local, 0.5F)) << "it has gone";
+    EXPECT_FALSE(listener->SeekToTime(newer, 0.5F)) << "it runs on the listener's clock";
+    EXPECT_NE(older, newer);
+}
+
+} // namespace
