@@ -1,6 +1,9 @@
 #include "engine/core/types/Register.h"
+#include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/core/gfx/CameraCallbackProxy.h"
+#include "objects/utilities/GOU_CameraImpulseListener.h"
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "support/kit/KitTest.h"
 
@@ -143,6 +146,44 @@ TEST_F(ImpulseListening, RefusesOverItsLimitsAndReplacesWithinAGroup)
     EXPECT_FALSE(listener->SeekToTime(local, 0.5F)) << "it has gone";
     EXPECT_FALSE(listener->SeekToTime(newer, 0.5F)) << "it runs on the listener's clock";
     EXPECT_NE(older, newer);
+}
+
+TEST_F(ImpulseListening, ShakesTheTargetCameraOnlyWhileItRenders)
+{
+    const Ref<SceneObject> view = SceneObject::Create("view");
+    view->SetTag("MainCamera");
+    view->transform()->SetPosition({3, 4, -10});
+    const Ref<Camera> main = view->AddComponent<Camera>();
+    main->SetDepth(1);
+    const Ref<SceneObject> shaker = SceneObject::Create("shaker");
+    shaker->SetTag("MainCamera");
+    const Ref<GOU_CameraImpulseListener> cameraListener = shaker->AddComponent<GOU_CameraImpulseListener>();
+    ASSERT_TRUE(cameraListener->awaked());
+    const Ref<GOU_MotionImpulseListener> shake = cameraListener->listener();
+    ASSERT_TRUE(shake);
+    const Ref<OrvenKit::Gfx::CameraCallbackProxy> proxy = cameraListener->proxy();
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->sceneObject(), view);
+
+    ASSERT_NE(shake->Impulse(define, {}, 2, Vector3(1, 0, 0)), 0);
+    RunFrames(1);
+    const float start = shake->time();
+    RunFrames(1);
+    const float t = shake->time() - start;
+    ASSERT_GT(t, 0);
+    EXPECT_NEAR(shake->curPositionResult().y, 2 * t, 1e-4F);
+    EXPECT_EQ(view->transform()->position(), Vector3(3, 4, -10)) << "outside its rendering the camera keeps its pose";
+
+    proxy->onPreCull.Invoke(*proxy);
+    EXPECT_NEAR(view->transform()->position().y, 4 + 2 * t, 1e-4F);
+    EXPECT_NEAR(view->transform()->eulerAngles().z, 360 - 1200 * t, 1e-2F);
+    proxy->onPostRender.Invoke(*proxy);
+    EXPECT_EQ(view->transform()->position(), Vector3(3, 4, -10));
+    EXPECT_NEAR(view->transform()->eulerAngles().z, 0, 1e-3F);
+
+    DestroyNow(cameraListener);
+    RunFrames(1);
+    EXPECT_FALSE(view->GetComponent<OrvenKit::Gfx::CameraCallbackProxy>()) << "its proxy is released";
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "objects/utilities/GOU_CameraSearcher.h"
+#include "objects/utilities/GOU_MotionImpulseListener.h"
+
+#include <memory>
+#include <vector>
+
+namespace OrvenKit::Gfx {
+class CameraCallbackProxy;
+}
+
+namespace GOUtility {
+
+/// Shakes its target cameras by the offsets of the impulse listener on its object, only while each camera renders:
+/// the pose is saved and moved just before culling and put back right after rendering.
+class GOU_CameraImpulseListener final : public GOU_CameraSearcher {
+    ENGINE_TYPE(GOU_CameraImpulseListener, GOU_CameraSearcher);
+
+public:
+    using Output = GOU_MotionImpulseListener::Output;
+
+    bool awaked() const { return m_awaked; }
+    Engine::Ref<GOU_MotionImpulseListener> listener() const { return m_listener; }
+    /// The first output's proxy, or null.
+    Engine::Ref<OrvenKit::Gfx::CameraCallbackProxy> proxy() const;
+    const std::shared_ptr<std::vector<Output>>& outputs() const { return m_output; }
+
+protected:
+    void OnAwake() override;
+    void OnFinish() override;
+    void OnTargetCameraChanged(const std::vector<Engine::Ref<Engine::Camera>>& cameras) override;
+    void OnFrame() override;
+
+private:
+    void Awake();
+    void _BindTargetCameras(const std::vector<Engine::Ref<Engine::Camera>>& cameras);
+    /// A negative count means to the end.
+    void _UnbindOutput(std::vector<Output>& list, size_t start, int32_t count);
+    void OnPreCull(OrvenKit::Gfx::CameraCallbackProxy& proxy);
+    void OnPostRender(OrvenKit::Gfx::CameraCallbackProxy& proxy);
+    bool Applies() const;
+
+    bool m_awaked = false;
+    std::shared_ptr<std::vector<Output>> m_output;
+    Engine::Ref<GOU_MotionImpulseListener> m_listener;
+};
+
+} // namespace GOUtility
