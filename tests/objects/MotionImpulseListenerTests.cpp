@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "kit/core/gfx/CameraCallbackProxy.h"
 #include "objects/utilities/GOU_CameraImpulseListener.h"
+#include "objects/utilities/GOU_CustomTag.h"
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "support/kit/KitTest.h"
 
@@ -146,6 +147,38 @@ TEST_F(ImpulseListening, RefusesOverItsLimitsAndReplacesWithinAGroup)
     EXPECT_FALSE(listener->SeekToTime(local, 0.5F)) << "it has gone";
     EXPECT_FALSE(listener->SeekToTime(newer, 0.5F)) << "it runs on the listener's clock";
     EXPECT_NE(older, newer);
+}
+
+TEST_F(ImpulseListening, ASourceFiresAtTheFirstListenerWithItsTag)
+{
+    camera->AddComponent<GOU_CustomTag>()->SetCustomTag("shaken");
+    const Ref<GOU_MotionImpulseSource> source = SceneObject::Create("blast")->AddComponent<GOU_MotionImpulseSource>();
+    source->sceneObject()->transform()->SetPosition({40, 0, 0});
+    source->m_signalSourceAsset = define.rawSignal;
+    source->m_randomize = false;
+    source->m_propagationSpeed = 0;
+    source->m_timeEnvelope = {.m_SustainTime = 1};
+    source->m_amplitudeGain = 3;
+    source->Impulse();
+    EXPECT_EQ(listener->count(), 0) << "no target tag";
+
+    source->m_targetTag = "shaken";
+    source->Impulse();
+    ASSERT_EQ(listener->count(), 1);
+    RunFrames(1);
+    const float start = listener->time();
+    RunFrames(1);
+    // Downwards leaves the ramp as it is, three times as strong.
+    const float t = listener->time() - start;
+    EXPECT_NEAR(camera->transform()->position().x, 3 * t, 1e-4F);
+
+    listener->StopAll();
+    RunFrames(1);
+    source->Unload();
+    source->m_rawSignalAsset = OrvenKit::AssetReferencePath::CreateFromFullPath("Assets/Resources/none.asset");
+    EXPECT_NE(listener->Impulse(source), 0) << "a signal that cannot be loaded still makes a task";
+    RunFrames(1);
+    EXPECT_EQ(listener->count(), 0) << "which goes at its first tick";
 }
 
 TEST_F(ImpulseListening, ShakesTheTargetCameraOnlyWhileItRenders)

@@ -5,6 +5,8 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/core/assets/records/AssetReference.h"
+#include "objects/utilities/GOU_CustomTag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,22 @@ using namespace Engine;
 using OrvenKit::MotionImpulse::SlerpFromIdentity;
 
 namespace GOUtility {
+
+ENGINE_REGISTER(GOU_MotionImpulseSource)
+{
+    type.Field("m_rawSignalAsset", &GOU_MotionImpulseSource::m_rawSignalAsset);
+    type.Field("m_autoLoad", &GOU_MotionImpulseSource::m_autoLoad);
+    type.Field("m_unloadWhenDisabled", &GOU_MotionImpulseSource::m_unloadWhenDisabled);
+    type.Field("m_targetTag", &GOU_MotionImpulseSource::m_targetTag);
+    type.Field("m_impulseChannel", &GOU_MotionImpulseSource::m_impulseChannel);
+    type.Field("m_amplitudeGain", &GOU_MotionImpulseSource::m_amplitudeGain);
+    type.Field("m_frequencyGain", &GOU_MotionImpulseSource::m_frequencyGain);
+    type.Field("m_randomize", &GOU_MotionImpulseSource::m_randomize);
+    type.Field("m_impactRadius", &GOU_MotionImpulseSource::m_impactRadius);
+    type.Field("m_directionDecay", &GOU_MotionImpulseSource::m_directionDecay);
+    type.Field("m_dissipationDistance", &GOU_MotionImpulseSource::m_dissipationDistance);
+    type.Field("m_propagationSpeed", &GOU_MotionImpulseSource::m_propagationSpeed);
+}
 
 ENGINE_REGISTER(GOU_MotionImpulseListener)
 {
@@ -289,6 +307,19 @@ int32_t GOU_MotionImpulseListener::Impulse(const ImpulseDefine& def, Vector3 pos
     return AddTask(std::move(task));
 }
 
+int32_t GOU_MotionImpulseListener::Impulse(const Ref<GOU_MotionImpulseSource>& source, bool directional,
+                                           float magnitude, bool useLocalTimer, int32_t tag)
+{
+    if (!CheckTagCount(tag) || !source) {
+        return 0;
+    }
+    const Ref<Transform> place = source->sceneObject()->transform();
+    const Vector3 direction = directional ? -place->forward() : Vector3::Down();
+    std::unique_ptr<Task> task = NewTask(source->ToDefine(), place->position(), direction * magnitude);
+    task->Init(0, useLocalTimer, tag);
+    return AddTask(std::move(task));
+}
+
 int32_t GOU_MotionImpulseListener::AddTask(std::unique_ptr<Task> task)
 {
     if (!task || m_shakeTaskList.size() >= static_cast<size_t>(MaxImpulseCount)) {
@@ -460,6 +491,88 @@ bool GOU_MotionImpulseListener::_TickTask(Task& task, float dt, const Ref<Transf
         task.m_localTime += dt;
     }
     return false;
+}
+
+// Sources.
+
+Ref<OrvenKit::MotionImpulse::SignalSourceAsset> GOU_MotionImpulseSource::Prewarm()
+{
+    if (m_signalSourceAsset && m_signalSourceHandle.assetRef) {
+        return m_signalSourceAsset;
+    }
+    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
+    if (m_rawSignalAsset.fullPath.empty()) {
+        return m_signalSourceAsset;
+    }
+    {
+        OrvenKit::AssetReference::DisableStrongRef weak;
+        m_signalSourceHandle = OrvenKit::AssetLoader::LoadGlobalAsset(
+            m_rawSignalAsset.fullPath, &TypeOf<OrvenKit::MotionImpulse::SignalSourceAsset>());
+    }
+    if (m_signalSourceHandle.assetRef) {
+        m_signalSourceAsset = m_signalSourceHandle.asset.As<OrvenKit::MotionImpulse::SignalSourceAsset>();
+    }
+    return m_signalSourceAsset;
+}
+
+ImpulseDefine GOU_MotionImpulseSource::ToDefine()
+{
+    ImpulseDefine def;
+    def.rawSignal = Prewarm();
+    def.tag = 0;
+    def.cutoutDuration = 0;
+    def.impulseChannel = m_impulseChannel;
+    def.amplitudeGain = m_amplitudeGain;
+    def.frequencyGain = m_frequencyGain;
+    def.use2DDistance = false;
+    def.repeatMode = m_repeatMode;
+    def.randomize = m_randomize;
+    def.timeEnvelope = m_timeEnvelope;
+    def.impactRadius = m_impactRadius;
+    def.directionMode = m_directionMode;
+    def.directionDecay = m_directionDecay;
+    def.dissipationMode = m_dissipationMode;
+    def.dissipationDistance = m_dissipationDistance;
+    def.propagationSpeed = m_propagationSpeed;
+    return def;
+}
+
+void GOU_MotionImpulseSource::Impulse()
+{
+    if (m_targetTag.empty()) {
+        return;
+    }
+    std::vector<Ref<SceneObject>> objects;
+    GOU_CustomTag::FindSceneObjectsWithCustomTag(m_targetTag, &objects, false, false);
+    for (const Ref<SceneObject>& object : objects) {
+        if (const Ref<GOU_MotionImpulseListener> listener = object->GetComponent<GOU_MotionImpulseListener>()) {
+            listener->Impulse(Ref<GOU_MotionImpulseSource>(this), false, 1, false, 0);
+            return;
+        }
+    }
+}
+
+void GOU_MotionImpulseSource::Unload()
+{
+    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
+    m_signalSourceHandle = {};
+    m_signalSourceAsset = {};
+}
+
+void GOU_MotionImpulseSource::OnEnabled()
+{
+    if (m_autoLoad && !m_autoLoadPerformed) {
+        m_autoLoadPerformed = true;
+        Prewarm();
+    }
+}
+
+void GOU_MotionImpulseSource::OnDisabled()
+{
+    m_autoLoadPerformed = false;
+    if (m_unloadWhenDisabled) {
+        Unload();
+    }
 }
 
 } // namespace GOUtility

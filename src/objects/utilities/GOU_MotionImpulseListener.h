@@ -3,6 +3,8 @@
 #include "engine/scene/Behaviour.h"
 #include "kit/base/values/AnyObject.h"
 #include "kit/base/values/SValue.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/paths/AssetReferencePath.h"
 #include "kit/core/presentation/impulse/MotionImpulseSignals.h"
 #include "kit/core/services/TagCounter.h"
 #include "kit/core/services/TimelineWrapper.h"
@@ -69,6 +71,7 @@ struct SignalSource {
 };
 
 class GOU_MotionImpulseListener;
+class GOU_MotionImpulseSource;
 
 /// One shake playing on one listener.
 class Task {
@@ -138,6 +141,9 @@ public:
                     bool useLocalTimer = false, bool localSpace = false, int32_t tag = 0);
     /// False when no task has the id.
     bool Finish(int32_t id);
+    /// From a source component, at its position; directional shakes go against its forward axis.
+    int32_t Impulse(const Engine::Ref<GOU_MotionImpulseSource>& source, bool directional = false, float magnitude = 1,
+                    bool useLocalTimer = false, int32_t tag = 0);
     /// For a task on its own timer: jumps to a share of its envelope.
     bool SeekToTime(int32_t id, float normalizedTime, bool pause = false);
     /// How many were stopped.
@@ -191,6 +197,49 @@ private:
     OrvenKit::TimelineWrapper m_timeline;
     std::vector<std::unique_ptr<Task>> m_shakeTaskList;
     OrvenKit::TagCounter m_tagCounter;
+};
+
+/// A designer's shake: a signal asset loaded by path and the shake's settings, fired at the first listener on the
+/// objects with a custom tag.
+class GOU_MotionImpulseSource final : public Engine::Behaviour {
+    ENGINE_TYPE(GOU_MotionImpulseSource, Engine::Behaviour);
+
+public:
+    /// Loads the signal when it is not loaded; the one held when there is no path.
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> Prewarm();
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> signalSourceAsset() { return Prewarm(); }
+    ImpulseDefine ToDefine();
+    /// Nothing without a target tag.
+    void Impulse();
+    void Unload();
+
+    OrvenKit::AssetReferencePath m_rawSignalAsset;
+    bool m_autoLoad = true;
+    bool m_unloadWhenDisabled = false;
+    std::string m_targetTag;
+    int32_t m_impulseChannel = 1;
+    float m_amplitudeGain = 1;
+    float m_frequencyGain = 1;
+    ImpulseDefine::RepeatMode m_repeatMode = ImpulseDefine::RepeatMode::Stretch;
+    bool m_randomize = true;
+    OrvenKit::MotionImpulse::EnvelopeDefinition m_timeEnvelope = OrvenKit::MotionImpulse::EnvelopeDefinition::Default();
+    float m_impactRadius = 100;
+    ImpulseDefine::DirectionMode m_directionMode = ImpulseDefine::DirectionMode::Fixed;
+    bool m_directionDecay = false;
+    ImpulseDefine::DissipationMode m_dissipationMode = ImpulseDefine::DissipationMode::ExponentialDecay;
+    float m_dissipationDistance = 50;
+    float m_propagationSpeed = 343;
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> m_signalSourceAsset;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnTeardown() override { Unload(); }
+    void OnAppQuit() override { Unload(); }
+
+private:
+    bool m_autoLoadPerformed = false;
+    OrvenKit::GlobalAssetHandle m_signalSourceHandle;
 };
 
 } // namespace GOUtility
