@@ -175,7 +175,7 @@ void SkillAdapter::RefreshSkill()
     m_collLeftTime = 0;
     m_coolDown = m_curCfg->CoolDown.Length() > 0 ? m_curCfg->CoolDown[0] / TIME_SCALE : 0;
     m_firstCoolDown = m_curCfg->FirstCoolDown / TIME_SCALE;
-    // TODO(CharacterUnit): keep the cast slot, and show the range indicator in its unit slot.
+    // TODO(UnitSlots): keep the cast slot, and show the range indicator in the unit's slot.
 
     const SkillType type = CheckAndGetSkillType();
     if (IsMissileType(type)) {
@@ -495,7 +495,7 @@ void SkillAdapter::RemoveLinkedPassive()
 void SkillAdapter::Reset()
 {
     // TODO(BattleUIOpt): the hero's HUD clears this skill's cool-down.
-    // TODO(CharacterUnit): remove the range indicator from its unit slot.
+    // TODO(UnitSlots): remove the range indicator from the unit's slot.
     if (const Shared<IProducer> producer = std::exchange(m_producer, nullptr)) {
         producer->Dispose();
     }

@@ -1,0 +1,208 @@
+#include "game/units/CharacterUnit.h"
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "support/kit/KitTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace TansyGame {
+namespace {
+
+using ECS::HealthComponent;
+using ECS::PropElementData;
+using Engine::EntityBuffer;
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+using Index = UnitPropTypeIndex;
+
+class Fighter final : public CharacterUnit {
+public:
+    int32_t stops = 0;
+    int32_t starts = 0;
+
+protected:
+    void OnStartMove(Vector2 pos) override
+    {
+        ++starts;
+        CharacterUnit::OnStartMove(pos);
+    }
+    void OnStopMove(Vector2 pos) override
+    {
+        ++stops;
+        CharacterUnit::OnStopMove(pos);
+    }
+};
+
+struct CharacterUnitTest : Testing::KitTest {
+    CharacterUnitTest() { game.Init(); }
+    ~CharacterUnitTest() override { game.UnInit(); }
+
+    /// A unit on a model with a body root and a slot root, whose entity has a position and a velocity.
+    Shared<Fighter> Make(float bodyScale = 1)
+    {
+        const Ref<SceneObject> model = SceneObject::Create("hero");
+        const Ref<SceneObject> root = SceneObject::Create(Unit::ROOT, model->transform());
+        root->transform()->SetLocalScale({bodyScale, 1, 1});
+        SceneObject::Create(CharacterUnit::SLOTS, model->transform());
+        auto unit = MakeShared<Fighter>();
+        unit->Init(world.Create(Position2D(), PhysicsVelocity()), model->transform(), 1001);
+        return unit;
+    }
+
+    HealthComponent Health(const Unit& unit) { return world.Get<HealthComponent>(unit.entity()); }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+};
+
+TEST_F(CharacterUnitTest, TheMaximumOnlyRisesAndHealsTheRise)
+{
+    const auto unit = Make();
+    unit->ResetBaseProp(Index::MAX_HP, 1000);
+    EXPECT_EQ(Health(*unit).hpMax, 1000);
+    EXPECT_EQ(Health(*unit).hp, 1000);
+    unit->SetHP(900);
+    unit->ResetBaseProp(Index::MAX_HP, 1500);
+    EXPECT_EQ(Health(*unit).hpMax, 1500);
+    EXPECT_EQ(Health(*unit).hp, 1400);
+    unit->ResetBaseProp(Index::MAX_HP, 800);
+    EXPECT_EQ(Health(*unit).hpMax, 1500);
+    EXPECT_EQ(Health(*unit).hp, 1400);
+}
+
+TEST_F(CharacterUnitTest, AChangeOfHitPointsStopsAtTheMaximumAndLeavesAFullUnitAlone)
+{
+    struct Case {
+        float hp;
+        float change;
+        float applied;
+        float after;
+    };
+    for (const Case& c : {Case{1000, -300, 0, 1000}, Case{900, -300, -300, 600}, Case{200, -300, -300, -100},
+                          Case{900, 300, 100, 1000}}) {
+        const auto unit = Make();
+        unit->ResetBaseProp(Index::MAX_HP, 1000);
+        unit->SetHP(c.hp);
+        EXPECT_EQ(unit->UpdateHpBuffer(c.change), c.applied) << c.hp << " " << c.change;
+        EXPECT_EQ(Health(*unit).hp, c.after) << c.hp << " " << c.change;
+    }
+    const auto fresh = Make();
+    EXPECT_EQ(fresh->UpdateHpBuffer(50), 0);
+    EXPECT_FALSE(world.Has<HealthComponent>(fresh->entity()));
+}
+
+TEST_F(CharacterUnitTest, RevivalHitPointsAreAShareOfTheMaximumOfAtLeastOne)
+{
+    for (const auto [rate, hp] : {std::pair{5000.0F, 400.0F}, {20000.0F, 800.0F}, {0.0F, 1.0F}, {NAN, 800.0F}}) {
+        const auto unit = Make();
+        unit->ResetBaseProp(Index::MAX_HP, 800);
+        unit->SetHP(0);
+        unit->SetReviveHp(rate);
+        EXPECT_EQ(Health(*unit).hp, hp) << rate;
+    }
+}
+
+TEST_F(CharacterUnitTest, OtherPropertiesReachTheBufferAtTheirIndex)
+{
+    const auto unit = Make();
+    unit->ResetBaseProp(Index::ATK, 55);
+    const auto& buffer = world.Get<EntityBuffer<PropElementData>>(unit->entity());
+    ASSERT_EQ(buffer.size(), static_cast<int32_t>(Index::ATK) + 1);
+    EXPECT_FLOAT_EQ(PropElementData::GetPropValue(buffer, Index::ATK), 55);
+    EXPECT_FALSE(buffer[static_cast<int32_t>(Index::CUR_HP)].valid);
+    unit->ResetBaseProp(Index::ATK, 60);
+    EXPECT_FLOAT_EQ(PropElementData::GetPropValue(world.Get<EntityBuffer<PropElementData>>(unit->entity()), Index::ATK),
+                    60);
+}
+
+TEST_F(CharacterUnitTest, RegenerationHealsEveryFiveSecondsOnlyWhileAlive)
+{
+    const auto unit = Make();
+    unit->ResetBaseProp(Index::MAX_HP, 1000);
+    unit->ResetBaseProp(Index::RECOVERY_NORMAL, 100);
+    unit->SetHP(500);
+    unit->Tick(2.5F);
+    EXPECT_EQ(Health(*unit).hp, 500);
+    unit->Tick(2.5F);
+    EXPECT_EQ(Health(*unit).hp, 510);
+
+    unit->DoDead();
+    unit->Tick(5);
+    EXPECT_EQ(Health(*unit).hp, 510);
+
+    unit->ResetBaseProp(Index::REVIVE_HP, 5000);
+    unit->Revive();
+    EXPECT_FALSE(unit->isDead());
+    EXPECT_EQ(Health(*unit).hp, 500);
+    unit->Tick(5);
+    EXPECT_EQ(Health(*unit).hp, 510);
+
+    const auto idle = Make();
+    idle->ResetBaseProp(Index::MAX_HP, 1000);
+    idle->SetHP(500);
+    idle->Tick(5);
+    EXPECT_EQ(Health(*idle).hp, 500);
+}
+
+TEST_F(CharacterUnitTest, MovingTurnsTheBodyAndStandingStillStopsOnce)
+{
+    const auto unit = Make(2);
+    EXPECT_EQ(unit->moveDirection(), Vector2(1, 0));
+
+    world.Set(unit->positionEntity(), PhysicsVelocity{.Linear = {-1, 0}});
+    unit->UpdatePosition({-3, 0, 0}, {}, false);
+    EXPECT_EQ(unit->starts, 1);
+    EXPECT_TRUE(unit->isMoving());
+    EXPECT_EQ(unit->moveDirection(), Vector2(-1, 0));
+    EXPECT_EQ(unit->body()->localScale().x, -2);
+    EXPECT_EQ(unit->slotRoot()->localScale().x, -1);
+    EXPECT_EQ(unit->trans()->position(), Vector3(-3, 0, 0));
+
+    world.Set(unit->positionEntity(), PhysicsVelocity{});
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        unit->UpdatePosition({-3, 0, 0}, {}, false);
+    }
+    EXPECT_EQ(unit->stops, 1);
+    EXPECT_FALSE(unit->isMoving());
+
+    world.Set(unit->positionEntity(), PhysicsVelocity{.Linear = {1, 0}});
+    unit->UpdatePosition({1, 0, 0}, {}, true);
+    EXPECT_EQ(unit->body()->localScale().x, 2);
+    EXPECT_EQ(unit->slotRoot()->localScale().x, 1);
+    EXPECT_EQ(unit->starts, 2);
+}
+
+TEST_F(CharacterUnitTest, SettingAPositionSnapsOnceOrEndsTheInterpolation)
+{
+    const auto unit = Make();
+    unit->SetPosition({2, 3});
+    Position2D position = world.Get<Position2D>(unit->positionEntity());
+    EXPECT_EQ(position.Value, Vector2(2, 3));
+    EXPECT_EQ(position.LastValue, Vector2(2, 3));
+    EXPECT_EQ(position.InterpolateType, Position2D::kSnapOnce);
+    EXPECT_EQ(unit->positon(), Vector2(2, 3));
+
+    unit->SetPosition({4, 5});
+    position = world.Get<Position2D>(unit->positionEntity());
+    EXPECT_EQ(position.LastValue, Vector2(2, 3));
+    EXPECT_EQ(position.Value, Vector2(4, 5));
+    EXPECT_EQ(position.InterpolatedValue, Vector2());
+    EXPECT_EQ(position.InterpolateType, Position2D::kNotInterpolated);
+}
+
+TEST_F(CharacterUnitTest, UnInitialisingDestroysTheModelOnce)
+{
+    const auto unit = Make();
+    const Ref<SceneObject> model = unit->go();
+    unit->UnInit();
+    EXPECT_FALSE(unit->active());
+    EXPECT_FALSE(model);
+    unit->UnInit();
+    EXPECT_FALSE(unit->active());
+}
+
+} // namespace
+} // namespace TansyGame
