@@ -181,6 +181,23 @@ TEST_F(ImpulseListening, ASourceFiresAtTheFirstListenerWithItsTag)
     EXPECT_EQ(listener->count(), 0) << "which goes at its first tick";
 }
 
+TEST_F(ImpulseListening, APresetThatCannotBeLoadedRefusesItsShakes)
+{
+    const ImpulseDefine preset = ImpulseDefine::Default(ImpulseDefine::SignalPreset::_X);
+    EXPECT_FALSE(preset.rawSignal);
+    EXPECT_EQ(preset.tag, -1);
+    EXPECT_EQ(preset.propagationSpeed, 343);
+    ImpulseDefine::Default(ImpulseDefine::SignalPreset::_Custom, "Thump");
+    EXPECT_EQ(listener->ImpulseAt(camera->transform()), 0);
+    for (const char* name : {"X Shake", "Thump", "Y Shake"}) {
+        EXPECT_EQ(log.Take(std::string("Load signal source asset failed: "
+                                       "Assets/Resources/ScriptableObjects/MotionImpulse/Presets/Noise/") +
+                           name + ".asset"),
+                  1)
+            << name;
+    }
+}
+
 TEST_F(ImpulseListening, ShakesTheTargetCameraOnlyWhileItRenders)
 {
     const Ref<SceneObject> view = SceneObject::Create("view");

@@ -5,6 +5,7 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "objects/utilities/GOU_CustomTag.h"
 
@@ -53,6 +54,32 @@ bool IsCountedTag(int32_t tag)
 } // namespace
 
 // Definitions.
+
+ImpulseDefine ImpulseDefine::Default(SignalPreset preset, std::string_view signalAssetName, std::string_view alias)
+{
+    const auto index = static_cast<size_t>(preset);
+    std::string path;
+    OrvenKit::GlobalAssetHandle handle;
+    {
+        OrvenKit::AssetReference::DisableStrongRef weak;
+        if (index < SignalPresets.size()) {
+            path = SignalPresets[index].second;
+            alias = SignalPresets[index].first;
+        } else {
+            path = std::string(DefaultSignalAssetRoot) + "/" + std::string(signalAssetName) + ".asset";
+        }
+        handle = OrvenKit::AssetLoader::LoadGlobalAsset(path, &TypeOf<OrvenKit::MotionImpulse::SignalSourceAsset>(), {},
+                                                        alias);
+    }
+    ImpulseDefine def;
+    if (handle.assetRef && handle.asset) {
+        def.rawSignal = handle.asset.As<OrvenKit::MotionImpulse::SignalSourceAsset>();
+    }
+    if (!def.rawSignal) {
+        OrvenKit::ULogFile::sharedInstance().LogError("Load signal source asset failed: {0}", path);
+    }
+    return def;
+}
 
 void ImpulseDefine::Reset()
 {
@@ -304,6 +331,22 @@ int32_t GOU_MotionImpulseListener::Impulse(const ImpulseDefine& def, Vector3 pos
     std::unique_ptr<Task> task = NewTask(def, position, direction.value_or(Vector3::Down()) * magnitude);
     task->Init(delay, useLocalTimer, tag);
     task->m_localSpace = localSpace;
+    return AddTask(std::move(task));
+}
+
+int32_t GOU_MotionImpulseListener::ImpulseAt(const Ref<Transform>& position, bool directional, float magnitude,
+                                             int32_t tag)
+{
+    if (!CheckTagCount(tag) || !position) {
+        return 0;
+    }
+    const ImpulseDefine def = ImpulseDefine::Default();
+    if (!def.rawSignal) {
+        return 0;
+    }
+    const Vector3 direction = directional ? -position->forward() : Vector3::Down();
+    std::unique_ptr<Task> task = NewTask(def, position->position(), direction * magnitude);
+    task->Init(0, false, tag);
     return AddTask(std::move(task));
 }
 

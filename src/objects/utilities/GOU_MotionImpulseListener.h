@@ -12,6 +12,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -26,6 +28,26 @@ struct ImpulseDefine {
     enum class RepeatMode : int32_t { Stretch, Loop };
     enum class DirectionMode : int32_t { Fixed, RotateTowardSource };
     enum class DissipationMode : int32_t { LinearDecay, SoftDecay, ExponentialDecay };
+
+    enum class SignalPreset : int32_t { Default = 0, _Y = 0, _X = 1, _3D = 2, _6D = 3, _Custom = 4 };
+
+    static constexpr std::string_view DefaultSignalAssetName = "Y Shake";
+    static constexpr std::string_view DefaultSignalAssetRoot =
+        "Assets/Resources/ScriptableObjects/MotionImpulse/Presets/Noise";
+    static constexpr std::string_view DefaultSignalAssetPath =
+        "Assets/Resources/ScriptableObjects/MotionImpulse/Presets/Noise/Y Shake.asset";
+    /// Name and path of each preset signal, by preset.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> SignalPresets{{
+        {"Y Shake", "Assets/Resources/ScriptableObjects/MotionImpulse/Presets/Noise/Y Shake.asset"},
+        {"X Shake", "Assets/Resources/ScriptableObjects/MotionImpulse/Presets/Noise/X Shake.asset"},
+        {"3D Shake", "Assets/Resources/ScriptableObjects/MotionImpulse/Presets/Noise/3D Shake.asset"},
+        {"6D Shake", "Assets/Resources/ScriptableObjects/MotionImpulse/Presets/Noise/6D Shake.asset"},
+    }};
+
+    /// A preset's signal, or for another preset the named signal under the preset folder, with the defaults of a new
+    /// shake. Without a signal when it cannot be loaded.
+    static ImpulseDefine Default(SignalPreset preset = SignalPreset::Default, std::string_view signalAssetName = {},
+                                 std::string_view alias = {});
 
     /// Back to the defaults of a new shake; `tag` and `cutoutDuration` stay.
     void Reset();
@@ -141,6 +163,9 @@ public:
                     bool useLocalTimer = false, bool localSpace = false, int32_t tag = 0);
     /// False when no task has the id.
     bool Finish(int32_t id);
+    /// The default preset's shake at a transform's position; directional shakes go against its forward axis.
+    int32_t ImpulseAt(const Engine::Ref<Engine::Transform>& position, bool directional = false, float magnitude = 1,
+                      int32_t tag = 0);
     /// From a source component, at its position; directional shakes go against its forward axis.
     int32_t Impulse(const Engine::Ref<GOU_MotionImpulseSource>& source, bool directional = false, float magnitude = 1,
                     bool useLocalTimer = false, int32_t tag = 0);
