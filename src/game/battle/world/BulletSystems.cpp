@@ -54,7 +54,8 @@ void BulletSurroundSystem::Orbit(const CenterOf& centerOf)
 void BulletTickSystem::OnUpdate()
 {
     // TODO(BattleScene): return while m_paused.
-    // TODO(MissileUtility): Tick(OnMissileTickDone), which emits the children of missiles that have them on tick.
+    // TODO(MissileUnit): Tick(MissileUtility::OnMissileTickDone), which emits the sub-missiles of a row with son_type 2
+    // as pooled missile units.
 }
 
 void BulletTickSystem::Tick(const TickDone& tickDone)

@@ -107,7 +107,8 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
         BattleEvents::NotifyMonsterDead(entity, monster->monsterId, systemKill);
     }
     // TODO(BattleScene): killMonsterWithRange(the DamageWhenDeadComponent, the Position2D value) when it has one.
-    // TODO(MissileUtility): OnMissileDead(the MissileIdComponent value, entity, position, FaceDirComponent value).
+    // TODO(MissileUnit): MissileUtility::OnMissileDead(the MissileIdComponent value, entity, position, FaceDirComponent
+    // value), which emits the sub-missiles of a row with son_type 1 as pooled missile units.
     if (entities.Has<BossComponent>(entity) && !entities.Has<UnitSrcTag>(entity)) {
         BattleEvents::NotifyEntityBossDead(entity);
     }
