@@ -180,7 +180,8 @@ void IconFlyWindow::Landed(Ref<Transform> icon, int32_t id, Ref<Transform> /*tar
         m_isCanPlayEndSound = false;
         SFX::PostUI("coin_count");
     }
-    // TODO(GOU_VFXPlayer): play "UI/coin_get_show" under the target once the effect exists.
+    // TODO(UIParticle): through vfxPlayer(), play "UI/coin_get_show" under the target, loaded at once. The canvas draws
+    // only its graphics, so the effect waits for particles that the canvas can draw.
 }
 
 void IconFlyWindow::FlightOver(const Tween& flight)

@@ -193,7 +193,8 @@ void StageSelectWindow::Claim()
         GuideSystem::sharedInstance().SetIsOn(false);
     }
     NetMainTask::sharedInstance().RequestMainTaskReward();
-    // TODO(GOU_VFXPlayer): play "UI/maintask_finish" over m_MainTaskNode once the effect exists.
+    // TODO(UIParticle): through vfxPlayer(), play "UI/maintask_finish" under m_MainTaskNode, loaded at once. The canvas
+    // draws only its graphics, so the effect waits for particles that the canvas can draw.
 }
 
 void StageSelectWindow::FillRewards(const DBConfig::Maintask& task)
