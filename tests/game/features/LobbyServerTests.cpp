@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/core/Clock.h"
@@ -206,7 +207,25 @@ TEST_F(LobbyServerTest, TooLittleEnergyRefusesABegin)
     Engine::Clock::Advance(25 * 60);
     Play(1001, 0);
     EXPECT_THAT(ends, testing::Contains(0));
-    EXPECT_EQ(player().curEnergy, 0) << "two points recovered, and the begin above was refused";
+    EXPECT_EQ(player().curEnergy, 2) << "two points recovered and were told, and the begin above was refused";
+}
+
+TEST_F(LobbyServerTest, APointOfEnergyThatComesBackIsToldAtOnce)
+{
+    Play(1001, 0);
+    ASSERT_EQ(player().curEnergy, 55);
+    int32_t updates = 0;
+    Sig().Player.UpdateRes.Add(this, [&] { ++updates; });
+    const auto look = [this] { OnServer([](DevServer::Player& server) { DevServer::Record(server); }); };
+
+    Engine::Clock::Advance(9 * 60);
+    look();
+    EXPECT_EQ(updates, 0) << "not due yet";
+    Engine::Clock::Advance(60);
+    look();
+    look();
+    EXPECT_EQ(updates, 1) << "told once";
+    EXPECT_EQ(player().curEnergy, 56);
 }
 
 TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)

@@ -16,6 +16,8 @@ constexpr size_t kRequestsKept = 4096;
 constexpr int8_t kKickLoggedInElsewhere = -1;
 /// The server's clock may be a driven one, so the end of a delay has to be looked for.
 constexpr std::chrono::milliseconds kGlance(1);
+/// Often enough for a driven clock that runs faster than the wall's.
+constexpr std::chrono::milliseconds kTickGlance(20);
 
 } // namespace
 
@@ -24,7 +26,12 @@ GameServer::GameServer(GameServerOptions options)
       m_realm(m_options.realm),
       m_listener(m_options.tcpPort, m_options.webSocketPort,
                  [this](std::weak_ptr<Peer> peer) { return Greet(std::move(peer)); })
-{}
+{
+    m_listener.Run([this] {
+        m_lastTick = m_realm.now();
+        m_listener.RunAfter(kTickGlance, [this] { TickEachSecond(); });
+    });
+}
 
 void GameServer::AddFault(GameFault fault)
 {
@@ -186,6 +193,24 @@ void GameServer::Deliver(const std::vector<Realm::Letter>& letters)
         }
         session->Send(packets);
     }
+}
+
+void GameServer::TickEachSecond()
+{
+    if (m_realm.now() != m_lastTick) {
+        m_lastTick = m_realm.now();
+        for (const std::shared_ptr<Session>& session : m_sessions) {
+            if (!session->isOpen() || session->userId == 0) {
+                continue;
+            }
+            try {
+                Deliver(m_realm.Transact([&] { m_realm.Tick(session->userId); }));
+            } catch (const std::exception& error) {
+                Log::Error(fmt::format("Game server: a tick has failed: {}", error.what()));
+            }
+        }
+    }
+    m_listener.RunAfter(kTickGlance, [this] { TickEachSecond(); });
 }
 
 std::optional<GameFault> GameServer::TakeFault(uint16_t requestId)

@@ -77,6 +77,9 @@ private:
     void HandOver(Session& session, int64_t userId, bool isReconnect);
     void Deliver(const std::vector<Realm::Letter>& letters);
     std::optional<GameFault> TakeFault(uint16_t requestId);
+    void TickEachSecond();
+
+    int32_t m_lastTick = 0;
 
     GameServerOptions m_options;
     Realm m_realm;

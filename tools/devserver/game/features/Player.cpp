@@ -34,31 +34,46 @@ int32_t EnergyCap(int32_t level)
     return row ? row->MaxEnergy : 0;
 }
 
+void StartAccount(Player& player);
+
 /// Seconds for a point; 0 when energy does not recover.
 int32_t RecoverySeconds()
 {
     return std::max(DBConfig::Global::GetIntValue("EnergyAddTime"), 0) * kSecondsInMinute;
 }
 
-void Recover(Player& player, PlayerRecord& record)
+/// True when a point has come back.
+bool Recover(Player& player, PlayerRecord& record)
 {
     const int32_t cap = EnergyCap(record.level);
     const int32_t interval = RecoverySeconds();
     if (record.energy >= cap || interval == 0) {
         record.lastRecoverTime = player.now();
-        return;
+        return false;
     }
     const int32_t points = (player.now() - record.lastRecoverTime) / interval;
     if (points <= 0) {
-        return;
+        return false;
     }
     record.energy = std::min(cap, record.energy + points);
     record.lastRecoverTime = record.energy >= cap ? player.now() : record.lastRecoverTime + points * interval;
+    return true;
+}
+
+/// The record with the energy recovered up to now, for a caller that tells the client of the energy itself.
+PlayerRecord& Recovered(Player& player)
+{
+    PlayerRecord& record = player.State<PlayerRecord>();
+    if (record.isNew) {
+        StartAccount(player);
+    }
+    Recover(player, record);
+    return record;
 }
 
 void SendEnergy(Player& player, uint8_t reason)
 {
-    const PlayerRecord& record = Record(player);
+    const PlayerRecord& record = Recovered(player);
     player.Send(Wire::G2U_PlayerEnergy{.power = static_cast<uint16_t>(std::clamp(record.energy, 0, 0xFFFF)),
                                        .lastRecoverTime = record.lastRecoverTime,
                                        .reason = reason});
@@ -74,7 +89,7 @@ void StartAccount(Player& player)
 
 void SendRecord(Player& player)
 {
-    const PlayerRecord& record = Record(player);
+    const PlayerRecord& record = Recovered(player);
     player.Send(Wire::G2U_PlayerData{.data = {.name = record.name,
                                               .code = kFirstCode + static_cast<int32_t>(player.userId()),
                                               .level = record.level,
@@ -145,19 +160,21 @@ PlayerRecord& Record(Player& player)
     if (record.isNew) {
         StartAccount(player);
     }
-    Recover(player, record);
+    if (Recover(player, record)) {
+        SendEnergy(player, 0);
+    }
     return record;
 }
 
 void AddEnergy(Player& player, int32_t amount, uint8_t reason)
 {
-    Record(player).energy += amount;
+    Recovered(player).energy += amount;
     SendEnergy(player, reason);
 }
 
 bool SpendEnergy(Player& player, int32_t amount)
 {
-    PlayerRecord& record = Record(player);
+    PlayerRecord& record = Recovered(player);
     if (record.energy < amount) {
         return false;
     }
@@ -201,6 +218,8 @@ void AddExp(Player& player, int32_t amount)
 DEVSERVER_FEATURE(Player)
 {
     feature.OnLogin(LoginStage::Player, SendRecord);
+    // A point that comes back while the player is logged in is told at once.
+    feature.OnSecond([](Player& player) { Record(player); });
     feature.On(SendPurchases);
     feature.On(BuyEnergy);
 }

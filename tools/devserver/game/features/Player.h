@@ -22,7 +22,7 @@ struct PlayerRecord {
     SAVED(PlayerRecord, name, level, exp, energy, lastRecoverTime, purchaseDay, purchases, adverts, isNew);
 };
 
-/// The record, with the energy recovered up to now.
+/// The record, with the energy recovered up to now. A point that has come back is told to the client.
 PlayerRecord& Record(Player& player);
 
 /// Both tell the client. `reason` is an EnergyChangeReason, or 0 for anything else.

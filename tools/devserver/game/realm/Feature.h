@@ -46,6 +46,8 @@ public:
     void OnNewAccount(Step step) { m_newAccountSteps.push_back(step); }
     /// Sends a snapshot at each login, but not after a reconnect.
     void OnLogin(LoginStage stage, Step step) { m_loginSteps.emplace(stage, step); }
+    /// Once a second by the server's clock, for each player that is logged in: for what changes with time alone.
+    void OnSecond(Step step) { m_secondSteps.push_back(step); }
 
 private:
     friend class Realm;
@@ -57,6 +59,7 @@ private:
     std::map<uint16_t, Handler> m_handlers;
     std::vector<Step> m_newAccountSteps;
     std::multimap<LoginStage, Step> m_loginSteps;
+    std::vector<Step> m_secondSteps;
 };
 
 } // namespace DevServer

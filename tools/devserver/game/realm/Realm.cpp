@@ -52,4 +52,11 @@ bool Realm::Serve(int64_t userId, const Packet& request)
     return true;
 }
 
+void Realm::Tick(int64_t userId)
+{
+    for (const Features::Step step : m_features.m_secondSteps) {
+        step(player(userId));
+    }
+}
+
 } // namespace DevServer

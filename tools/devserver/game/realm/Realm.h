@@ -41,6 +41,8 @@ public:
     void SendSnapshots(int64_t userId);
     /// False when no feature takes the request.
     bool Serve(int64_t userId, const Packet& request);
+    /// What changes with time alone.
+    void Tick(int64_t userId);
 
 private:
     friend class Player;
