@@ -81,5 +81,7 @@ for tier, name in ipairs(theme.quality) do
     sprites["ItemQuality_" .. tier .. "0"] = plain
     sprites["ItemQuality_" .. tier .. "1"] = merge(plain, {rim})
 end
+-- A cell that shows nothing.
+sprites.ItemQuality_1 = skin.cell(theme.quality[1])
 
 atlas("Common", sprites)

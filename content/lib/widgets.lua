@@ -243,6 +243,7 @@ widgets.cell = widget({size = theme.size.cell, quality = 10}, function(propertie
         icon "Icon" {sprite = own.icon, inset = 22},
         caption "Num" {text = own.count, fontSize = theme.fontSize.small + 4, alignment = "BottomRight", inset = {10, 10, 16, 8}},
         image "Select" {sprite = common "select", inset = -12, active = false},
+        component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", Select = "Select"},
         contents,
     }
 end)

@@ -98,7 +98,6 @@ window "RewardPreviewWindow" {
     m_RacastTargetObj = "PopBg",
     m_ItemList = "PopBg",
     veil "#00000000",
-    -- TODO(EquipItem): make the cell one.
     bubble(list, {cell "Item" {}}),
 }
 
@@ -120,6 +119,5 @@ end
 
 window "ItemInfoWindow" {
     info("TipsInfo", itemName()),
-    -- TODO(EquipItem): make the cell one.
     info("ItemInfo", {cell "Item" {}, itemName(), paragraph "ItemNumTitle" {text = TEXT_HELD, fontSize = theme.fontSize.small}}),
 }

@@ -5,6 +5,7 @@
 #include "game/tables/Item.h"
 #include "game/ui/UI.h"
 #include "game/ui/shell/LoadingWindow.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -143,11 +144,14 @@ TEST_F(CommonWindows, APreviewStaysOnTheScreenUntilATapOutsideIt)
     Testing::LoadSampleTables({{"Item", "id,icon,quality\n1,Item/gem,30"}});
     const auto item = MakeShared<Msg::Item>();
     item->m_cfgId = 1;
+    item->m_num = 12000;
     for (const float x : {0.0F, 500.0F, -500.0F}) {
         SCOPED_TRACE(x);
         CommonUtils::ShowRewardPreview(Anchor(x), {item, item, item});
         Settle();
         Screenshot("preview");
+        EXPECT_EQ(TextOf("RewardPreviewWindow/PopBg/Num"), CommonUtils::ConvertNumber(12000, 10000))
+            << "a cell is small";
         const Ref<RectTransform> bubble = Node("RewardPreviewWindow/PopBg");
         const float furthest = 540 - bubble->size().x / 2;
         EXPECT_NEAR(x + bubble->localPosition().x, std::clamp(x, -furthest, furthest), 0.01F);
@@ -156,6 +160,13 @@ TEST_F(CommonWindows, APreviewStaysOnTheScreenUntilATapOutsideIt)
         EXPECT_TRUE(Exists("RewardPreviewWindow"));
         TapAt({10, 10});
         EXPECT_FALSE(Exists("RewardPreviewWindow"));
+    }
+}
+
+TEST(ItemCell, FramesTheQualityOfItsTierAndMarksExtraStars)
+{
+    for (const auto [quality, frame] : {std::pair{30, 30}, {32, 31}, {35, 31}, {39, 31}, {10, 10}}) {
+        EXPECT_EQ(EquipItem::QualityFrame(quality), frame) << quality;
     }
 }
 

@@ -1,12 +1,15 @@
 #include "engine/render/textures/Sprite.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "engine/ui/text/Font.h"
+#include "game/features/player/NetItem.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/HyperlinkText.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "game/ui/widgets/UITextHelper.h"
+#include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
 #include <set>
@@ -30,6 +33,7 @@ template("UI/Window/Prefabs/Gallery", box "Gallery" {
         caption "Spaced" {size = {900, 60}, alignment = "Left", text = "iii", m_CharSpacing = 20},
         caption "Fitted" {size = {900, 60}, m_AutoRectSizeMode = "WidthOnly", m_FontPath = "Any/Plain.ttf", m_DisableFontOverwrite = true},
         icon "Picture" {},
+        button "Cost" {component "BtnCost" {}, icon "CostIcon" {}, caption "CostCount" {}, caption "Des" {}},
         button "Leave" {
             component "CloseParentOnClick" {},
             image "Sheet" {color = "#00000000", raycastTarget = true, component "UIPenetrationEventHandler" {},
@@ -85,6 +89,22 @@ TEST_F(Widgets, AListReusesItsCellsAndSurvivesItsCallback)
     list->SetListData(4, nullptr);
     EXPECT_EQ(log.Take("找不到item ，index：3"), 1);
     EXPECT_EQ(list->transform()->childCount(), 3);
+}
+
+TEST_F(Widgets, ACostShowsWhatIsHeldAgainstWhatIsNeededAndIgnoresAnUnknownItem)
+{
+    Testing::LoadSampleTables({{"Item", "id,icon,quality\n1,Item/gem,30"}});
+    NetItem::Create();
+    const Ref<BtnCost> cost = Get<BtnCost>("Cost");
+    cost->SetCostInfoAndMax(1, 150000, 0);
+    const std::string shown = "0/" + CommonUtils::ConvertNumber(150000);
+    EXPECT_EQ(TextOf("Cost/CostCount"), shown);
+    cost->SetCostInfo(99, 5, 0);
+    EXPECT_EQ(TextOf("Cost/CostCount"), shown) << "no such item";
+    EXPECT_TRUE(Exists("Cost/CostIcon"));
+    cost->SetCostInfo(0, 5, 0);
+    EXPECT_FALSE(Exists("Cost/CostIcon")) << "free";
+    NetItem::Destroy();
 }
 
 TEST_F(Widgets, ANewFillEndsOneThatIsUnderWay)

@@ -13,10 +13,10 @@
 #include "game/messages/TaskMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
-#include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maintask.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "game/units/PlayerData.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
@@ -230,12 +230,8 @@ void StageSelectWindow::FillRewards(const DBConfig::Maintask& task)
                                               }},
                                              {}, true, true, this);
             }
-            // TODO(EquipItem): the cell shows the item through EquipItem.SetData, with its frame of quality.
             const auto [id, num] = items[i];
-            if (const Row<DBConfig::Item> item = DBConfig::Item::Get(id)) {
-                CommonUtils::SetSpriteByConfigPath(cell->Find("Icon")->GetComponent<Image>(), item->Icon);
-            }
-            cell->Find("Num")->GetComponent<UIText>()->SetText(CommonUtils::ConvertNumber(num));
+            cell->GetComponent<EquipItem>()->SetData(id, num, true);
         });
 }
 

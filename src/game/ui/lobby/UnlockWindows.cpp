@@ -4,12 +4,12 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
-#include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/PlayerLv.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "game/units/PlayerData.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
@@ -96,11 +96,7 @@ void LevelUpWindow::RefreshAwards()
     const auto rewards = GetRewards();
     m_AwardsList->SetListData(static_cast<int32_t>(rewards.size()), [rewards](int32_t i, Ref<Transform> cell) {
         const auto [id, count] = rewards[i];
-        // TODO(EquipItem): the cell shows the item through EquipItem.SetData, with its frame of quality.
-        if (const Row<DBConfig::Item> item = DBConfig::Item::Get(id)) {
-            CommonUtils::SetSpriteByConfigPath(cell->Find("Icon")->GetComponent<Image>(), item->Icon);
-        }
-        cell->Find("Num")->GetComponent<UIText>()->SetText(CommonUtils::ConvertNumber(count));
+        cell->GetComponent<EquipItem>()->SetData(id, count, true);
         IconFlyDataManager::RegisterFlyIconFromItem(id, cell);
     });
 }

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/tables/Item.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/PopSafeBorderController.h"
 
 namespace TansyGame {
@@ -11,7 +12,7 @@ namespace TansyGame {
 ENGINE_REGISTER(ItemInfoItem)
 {
     ENGINE_FIELDS(m_ItemName, m_ItemDes, m_PopSafeBorderController);
-    ENGINE_OPTIONAL_FIELDS(m_ItemNumTitle);
+    ENGINE_OPTIONAL_FIELDS(m_ItemNumTitle, m_Item);
 }
 
 ENGINE_REGISTER(ItemInfoWindow)
@@ -30,7 +31,9 @@ void ItemInfoItem::SetInfo(Ref<Transform> target, std::string_view name, std::st
     m_ItemDes->SetText(des);
     if (item) {
         const int32_t held = CommonUtils::GetItemNum(item->id);
-        // TODO(EquipItem): the optional field m_Item gets SetData(item->id, held, true).
+        if (m_Item) {
+            m_Item->SetData(item->id, held, true);
+        }
         m_ItemNumTitle->sceneObject()->SetActive(held > 0);
     }
     const Vector3 anchor = target->position();

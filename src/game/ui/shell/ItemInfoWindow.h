@@ -11,6 +11,7 @@ class Item;
 
 namespace TansyGame {
 
+class EquipItem;
 class PopSafeBorderController;
 
 /// A bubble with a name and a description, and perhaps an item.
@@ -27,6 +28,7 @@ private:
     Ref<UIText> m_ItemName;
     Ref<UIText> m_ItemNumTitle;
     Ref<UIText> m_ItemDes;
+    Ref<EquipItem> m_Item;
     Ref<PopSafeBorderController> m_PopSafeBorderController;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/types/Fields.h"
 #include "engine/ui/controls/Toggle.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 
@@ -30,8 +31,11 @@ void CommonList::SetListData(int32_t count, Fill refresh, bool isAsync, float wa
 
 void CommonList::SetItemListData(const List<Shared<Msg::Item>>& items)
 {
-    // TODO(EquipItem): a cell that has one gets SetData(items[index], false), from a copy of the list.
-    SetListData(items.Count(), nullptr);
+    SetListData(items.Count(), [items = List<Shared<Msg::Item>>(items)](int32_t index, Ref<Transform> cell) {
+        if (const Ref<EquipItem> shown = cell->GetComponent<EquipItem>()) {
+            shown->SetData(items[index], false);
+        }
+    });
 }
 
 void CommonList::Refresh()
