@@ -1,5 +1,6 @@
 #include "game/guides/ADPushManager.h"
 
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
@@ -55,7 +56,8 @@ void ADPushManager::Init()
     }
     m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::Menu),
                       [](int32_t menuId) { return UnlockManager::sharedInstance().MenuIsUnlock(menuId); });
-    // TODO(NetActivityManager): the month-card check, GetMonthCardLeftTime(id) < 1.
+    m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::MonthCard),
+                      [](int32_t id) { return NetActivityManager::sharedInstance().GetMonthCardLeftTime(id) < 1; });
     m_PushChecker.Add(static_cast<int32_t>(ADPushCheckType::Shop), CheckShop);
 }
 

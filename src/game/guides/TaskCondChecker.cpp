@@ -1,5 +1,6 @@
 #include "game/guides/TaskCondChecker.h"
 
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetPet.h"
@@ -364,9 +365,11 @@ int32_t TaskCondChecker::GetPetGachaUnlockCount()
         }
         if (cfg->UnlockCard.empty()) {
             count += level >= cfg->UnlockLv ? 1 : 0;
+        } else if (std::ranges::any_of(cfg->UnlockCard, [](int32_t card) {
+                       return NetActivityManager::sharedInstance().GetMonthCardLeftTime(card) > 0;
+                   })) {
+            ++count;
         }
-        // TODO(NetActivityManager): with unlock cards, count it when one of them has time left
-        // (GetMonthCardLeftTime(card) > 0).
     }
     return count;
 }

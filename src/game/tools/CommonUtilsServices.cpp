@@ -1,3 +1,4 @@
+#include "game/features/player/NetPlayer.h"
 #include "game/messages/CommonMessages.h"
 #include "game/shell/GameTime.h"
 #include "game/tables/DataCollect.h"
@@ -7,6 +8,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/StaticData.h"
+#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/EngineAPIWrapper.h"
@@ -20,10 +22,9 @@ constexpr int32_t kTextAdvertNotReady = 1000200;
 constexpr int32_t kTextNoAdvertsHere = 1000409;
 constexpr float kAdvertWaitTime = 0.5F;
 
-bool HasPrivilege(MonthCardAddEffect /*effect*/)
+bool HasPrivilege(MonthCardAddEffect effect)
 {
-    // TODO(NetPlayer): whether it exists, and the player's GetMonthlyEffectByType(effect) is above 0.
-    return false;
+    return NetPlayer::valid() && NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(effect) > 0;
 }
 
 /// Calls `send` with each row of the type whose threshold was crossed, up to the first that was merely reached.

@@ -1,5 +1,6 @@
 #include "game/units/PlayerData.h"
 
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
@@ -15,6 +16,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/BattleProp.h"
 #include "game/tables/LeaderTrammels.h"
+#include "game/tables/MonthlyCard.h"
 #include "game/tables/Role.h"
 #include "game/tables/growth/Equip.h"
 #include "game/tables/system/Global.h"
@@ -236,6 +238,25 @@ void PlayerData::CalculateTalentSource()
 void PlayerData::CalculateCollectionBaseProperty()
 {
     Guarded("CalculateCollectionBaseProperty error:", &PlayerData::CalculateCollectionSource);
+}
+
+void PlayerData::CaculateMonthlyCardEffect()
+{
+    m_MonthlyEffects.Clear();
+    if (!NetActivityManager::valid()) {
+        return;
+    }
+    const NetActivityManager& activities = NetActivityManager::sharedInstance();
+    for (const Row<DBConfig::MonthlyCard> card : DBConfig::MonthlyCard::All()) {
+        if (activities.GetMonthCardLeftTime(card->id) < 1) {
+            continue;
+        }
+        for (const TArrayView<int32_t> service : card->Services) {
+            if (service.Length() >= 2) {
+                m_MonthlyEffects.GetOrAdd(service[0]) += service[1];
+            }
+        }
+    }
 }
 
 void PlayerData::CalculateCollectionSource()

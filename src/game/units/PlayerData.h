@@ -2,6 +2,7 @@
 
 #include "engine/core/Shared.h"
 #include "game/tables/combat/PropertySums.h"
+#include "game/tables/economy/Privileges.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
@@ -75,6 +76,13 @@ public:
     void OnRefineEquip(int32_t slot);
     /// Patrol bonuses of the collections: `PatrolGold` 0, `PatrolExp` 1.
     int32_t GetCollectionEffectByType(int32_t type) const { return m_CollectionEffects.GetValueOrDefault(type); }
+    /// The sum of the privileges of that effect over the monthly cards in force; 0 without.
+    int32_t GetMonthlyEffectByType(MonthCardAddEffect type) const
+    {
+        return m_MonthlyEffects.GetValueOrDefault(static_cast<int32_t>(type));
+    }
+    /// Sums anew the privileges of every monthly card that has at least a second left.
+    void CaculateMonthlyCardEffect();
     /// Sums the sources. A gain of at least 1 in battle power over the acknowledged one is announced.
     void CalculatePlayerProperty();
 
@@ -142,6 +150,7 @@ private:
     Properties m_CollectionFinalAddProperty;
     Properties m_CollectionFinalAddPrecent;
     OrvenKit::Dictionary<int32_t, int32_t> m_CollectionEffects;
+    OrvenKit::Dictionary<int32_t, int32_t> m_MonthlyEffects;
     OrvenKit::List<int32_t> m_CollectionSkill;
     Properties m_MedalBaseProperty;
     Properties m_MedalFinalProperty;

@@ -62,7 +62,8 @@ void NetActivityManager::OnInitialize()
                &NetActivityManager::OnReceive_ActivityShopBuy, &NetActivityManager::OnReceive_FundInfo,
                &NetActivityManager::OnReceive_ActivityFundCondInfoChange,
                &NetActivityManager::OnReceive_FundRewardResult, &NetActivityManager::OnReceive_FundBuyResult,
-               &NetActivityManager::OnReceive_ActivityTvInfo, &NetActivityManager::OnReceive_ActivityTvRewardResult);
+               &NetActivityManager::OnReceive_ActivityTvInfo, &NetActivityManager::OnReceive_ActivityTvRewardResult,
+               &NetActivityManager::OnReceive_MonthlyCardInfo);
     Sig().Main.TheNextDay.Add(this, &NetActivityManager::TheNextDay);
 }
 
@@ -81,6 +82,7 @@ void NetActivityManager::Init()
     m_ActivitySignInfos.Clear();
     m_FundInfo.Clear();
     m_FundCondInfo.Clear();
+    m_MonthlyCards.Clear();
     if (m_TvInfo) {
         m_TvInfo->m_count = 0;
         m_TvInfo->m_time = 0;
@@ -645,6 +647,25 @@ void NetActivityManager::OnReceive_ActivityTvRewardResult(const Msg::G2U_Activit
     m_TvInfo->m_time = GameTime::GetServerTime(false);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::TV);
     Sig().Activity.WatchTVSuccess.emit();
+}
+
+// Monthly cards.
+
+int32_t NetActivityManager::GetMonthCardLeftTime(int32_t id) const
+{
+    const int32_t* end = m_MonthlyCards.Find(id);
+    return end ? std::max(*end - GameTime::GetServerTime(false), 0) : 0;
+}
+
+void NetActivityManager::OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInfo& msg)
+{
+    m_MonthlyCards.Clear();
+    for (const Shared<Msg::MonthlyCardInfo>& card : msg.m_list) {
+        m_MonthlyCards.Set(card->m_id, card->m_endTime);
+    }
+    if (NetPlayer::valid()) {
+        NetPlayer::sharedInstance().playerData().CaculateMonthlyCardEffect();
+    }
 }
 
 } // namespace TansyGame

@@ -42,6 +42,7 @@ struct G2U_ActivityTaskInfoChange;
 struct G2U_ActivityTaskTotalGetResult;
 struct G2U_ActivityTvInfo;
 struct G2U_ActivityTvRewardResult;
+struct G2U_MonthlyCardInfo;
 } // namespace Msg
 
 /// The tasks of one activity, and which of its cumulative rewards are claimed.
@@ -97,6 +98,8 @@ public:
     const Engine::Shared<Msg::G2U_ActivityTvInfo>& tvInfo() const { return m_TvInfo; }
     /// The current band of advert days: its length, the days counted in it, and its reward row.
     std::tuple<int32_t, int32_t, Row<DBConfig::ActivityTvTotal>> GetLoopDay(Row<DBConfig::ActivityTv> tvCfg) const;
+    /// Whole seconds left on the player's monthly card `id`, never below 0; 0 without the card.
+    int32_t GetMonthCardLeftTime(int32_t id) const;
 
 protected:
     void OnInitialize() override;
@@ -124,6 +127,7 @@ private:
     void OnReceive_FundBuyResult(const Msg::G2U_ActivityFundBuyResult& msg);
     void OnReceive_ActivityTvInfo(const Engine::Shared<Msg::G2U_ActivityTvInfo>& msg);
     void OnReceive_ActivityTvRewardResult(const Msg::G2U_ActivityTvRewardResult& msg);
+    void OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInfo& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;
@@ -134,6 +138,8 @@ private:
     OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityFundInfo>> m_FundInfo;
     OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::ActivityFundCondInfo>> m_FundCondInfo;
     Engine::Shared<Msg::G2U_ActivityTvInfo> m_TvInfo;
+    /// Card to its end, server time in seconds.
+    OrvenKit::Dictionary<int32_t, int32_t> m_MonthlyCards;
 };
 
 } // namespace TansyGame

@@ -84,10 +84,11 @@ int32_t Bonus([[maybe_unused]] VipEffectType effect)
     return 0;
 }
 
-int32_t Bonus([[maybe_unused]] MonthCardAddEffect effect)
+int32_t Bonus(MonthCardAddEffect effect)
 {
-    // TODO(NetPlayer): return the local player's GetMonthlyEffectByType(effect).
-    return 0;
+    return TansyGame::NetPlayer::valid()
+               ? TansyGame::NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(effect)
+               : 0;
 }
 
 int32_t PlayerLevel()

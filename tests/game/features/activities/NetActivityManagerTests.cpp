@@ -1,12 +1,14 @@
 #include "devserver/wire/ActivityWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ActivityTv.h"
 #include "game/tables/ActivityTvTotal.h"
 #include "game/tables/activities/ActivityTask.h"
+#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -32,6 +34,7 @@ protected:
                     {"ActivityFundList", "id,fund_id,index\n41,4,40\n42,4,8\n"},
                     {"ActivityTv", "id,loop_days\n1,5\n"},
                     {"ActivityTvTotal", "id,days\n1,3\n2,7\n3,7\n4,10\n"},
+                    {"MonthlyCard", "id,services\n1,4 10; 2 5\n2,4 3\n3,2 7\n"},
                     {"texts", "id,en\n1010013,Closed\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
@@ -135,6 +138,28 @@ TEST_F(NetActivityManagerTest, AdvertDaysFallIntoBandsThatRepeatPastTheLast)
         EXPECT_EQ(counted, c.counted);
         EXPECT_EQ(row->id, c.row);
     }
+}
+
+TEST_F(NetActivityManagerTest, MonthlyCardsInForceSumTheirPrivilegesForThePlayer)
+{
+    NetPlayer::Create();
+    const PlayerData& player = NetPlayer::sharedInstance().playerData();
+    // Card 2 ran out just now; card 3 has its last second left.
+    Receive(Wire::G2U_MonthlyCardInfo{{{1, kNow + 100}, {2, kNow}, {3, kNow + 1}}});
+    EXPECT_EQ(activities().GetMonthCardLeftTime(1), 100);
+    EXPECT_EQ(activities().GetMonthCardLeftTime(2), 0);
+    EXPECT_EQ(activities().GetMonthCardLeftTime(3), 1);
+    EXPECT_EQ(activities().GetMonthCardLeftTime(9), 0);
+    EXPECT_EQ(player.GetMonthlyEffectByType(MonthCardAddEffect::EnergyMax), 10);
+    EXPECT_EQ(player.GetMonthlyEffectByType(MonthCardAddEffect::PatrolAward), 12);
+    EXPECT_EQ(player.GetMonthlyEffectByType(MonthCardAddEffect::SkipAdv), 0);
+
+    // The list replaces the cards held.
+    Receive(Wire::G2U_MonthlyCardInfo{{{2, kNow + 50}}});
+    EXPECT_EQ(activities().GetMonthCardLeftTime(1), 0);
+    EXPECT_EQ(player.GetMonthlyEffectByType(MonthCardAddEffect::EnergyMax), 3);
+    EXPECT_EQ(player.GetMonthlyEffectByType(MonthCardAddEffect::PatrolAward), 0);
+    NetPlayer::Destroy();
 }
 
 } // namespace
