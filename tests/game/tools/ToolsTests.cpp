@@ -1,8 +1,10 @@
+#include "engine/platform/Device.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/MemoryPoolSettings.h"
 #include "game/tools/QuickList.h"
 #include "game/tools/RandomHelper.h"
 #include "game/tools/ResourcePathConfig.h"
+#include "game/tools/SFX.h"
 #include "game/tools/WordFilter.h"
 #include "kit/base/pools/BlockPool.h"
 #include "kit/core/locale/LocalPrefs.h"
@@ -154,6 +156,38 @@ TEST_F(Tools, PathsHaveGroupsAndSubstitutes)
               "Default/PlaceHolder/Model/PlaceHolder_npc");
     EXPECT_EQ(GetFallbackResourcePath("Prefab/object/a"), "Prefab/other/other_1");
     EXPECT_EQ(GetFallbackResourcePath("Prefab/objects/a"), "");
+}
+
+TEST_F(Tools, AVibrationPlaysItsWaveformOnceAndASoundNeedsTheSoundSystem)
+{
+    struct Recorder : Engine::Device {
+        bool Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes) override
+        {
+            played.emplace_back(std::vector(milliseconds.begin(), milliseconds.end()),
+                                std::vector(amplitudes.begin(), amplitudes.end()));
+            return true;
+        }
+        std::vector<std::pair<std::vector<int64_t>, std::vector<int32_t>>> played;
+    };
+    RestartWithPackage({{"SoundWaveforms.json",
+                         R"({"waveforms": {"Hit": [0.5, 30, 60, -1, 200, 100], "flat": [0, 30, -1, 200],
+                                           "still": [1, -1, 200]}})"}});
+    auto recorder = std::make_unique<Recorder>();
+    Recorder& device = *recorder;
+    Engine::Device::Install(std::move(recorder));
+
+    for (const std::string_view name : {"", "flat", "still", "unknown"}) {
+        SFX::Vibrate(name);
+    }
+    EXPECT_TRUE(device.played.empty());
+    SFX::Vibrate("hit");
+    ASSERT_EQ(device.played.size(), 1U);
+    EXPECT_EQ(device.played[0].first, (std::vector<int64_t>{30, 60}));
+    EXPECT_EQ(device.played[0].second, (std::vector<int32_t>{200, 100}));
+
+    // Without a sound system nothing plays, whatever the name.
+    EXPECT_EQ(SFX::PostUI("click_select"), 0);
+    EXPECT_EQ(SFX::Post("hit", {.delay = -1}), 0);
 }
 
 } // namespace
