@@ -3,6 +3,9 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/core/gfx/matfx/MaterialFSMProxy.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXPlayParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +116,7 @@ void CharacterUnit::FixedUpdate()
 void CharacterUnit::OnFixedUpdate()
 {
     // TODO(CharacterAI): the AI's FixedUpdate() when the unit has one.
-    // TODO(CharacterUnit): record the own track while moving, then follow the parent.
+    // TODO(PlayerUnit): record the own track while moving, then follow the parent (followers are player units).
 }
 
 void CharacterUnit::Update()
@@ -265,7 +268,16 @@ void CharacterUnit::MarkDead()
 
 void CharacterUnit::OnShowHurtEffect(Vector2 /*pos*/)
 {
-    // TODO(MaterialFSMProxy): stop the colour effect m_hurtEffectId and start "Blink", keeping its id.
+    // The proxy is put on the body when the unit is made; a body without one does not blink.
+    const Ref<Transform> root = body();
+    const Ref<OrvenKit::Gfx::MatFX::MaterialFSMProxy> proxy =
+        root ? root->sceneObject()->GetComponent<OrvenKit::Gfx::MatFX::MaterialFSMProxy>() : nullptr;
+    OrvenKit::Gfx::MatFX::BaseMaterialFSM* machine = proxy ? proxy->fsm() : nullptr;
+    if (!machine) {
+        return;
+    }
+    machine->StopColorFX(m_hurtEffectId);
+    m_hurtEffectId = machine->StartColorFX(OrvenKit::Gfx::MatFX::ColorFX::Blink);
 }
 
 void CharacterUnit::StopMove()
@@ -332,7 +344,11 @@ void CharacterUnit::ResetModel(Ref<Transform> model)
     }
     Unit::ResetModel(model);
     // TODO(SoundManager): post "player_start" at the unit's position with a random pitch.
-    // TODO(VFXManager): play "vfx_role_stage_1" at the unit's position, scale 1, angle 0.
+    if (OrvenKit::VFXManager::valid()) {
+        const Vector2 at = positon();
+        OrvenKit::VFXManager::sharedInstance()->PlayAt(
+            OrvenKit::VFXPlayAtParams("vfx_role_stage_1", {.position = Vector3(at.x, at.y, 0)}));
+    }
     // TODO(UnitSlots): reset the slots on the new model.
     m_slotRoot = nullptr;
     m_animator = nullptr;
