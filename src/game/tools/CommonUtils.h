@@ -11,8 +11,10 @@
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/values/SValue.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 class Image;
@@ -137,6 +139,8 @@ bool ShowCostItemNode(Ref<Image> icon, Ref<UIText> valueText, int32_t itemId, in
                       bool hideHasNum = false);
 /// Appends the items of a FreeItem row.
 void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id);
+/// The (item, count) pairs of a table row as reward records, leaving out those whose item or count is not above 0.
+List<Shared<Msg::Item>> RewardItems(std::initializer_list<std::pair<int32_t, int32_t>> pairs);
 /// A reward that stands for a leader unlocks that leader or, if the player has it, becomes what a duplicate is worth.
 void ReplaceMaster(Msg::Item& item);
 bool IsVIP();

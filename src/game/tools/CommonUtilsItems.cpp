@@ -142,6 +142,20 @@ void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id)
     }
 }
 
+List<Shared<Msg::Item>> RewardItems(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
+{
+    List<Shared<Msg::Item>> rewards;
+    for (const auto& [cfgId, count] : pairs) {
+        if (cfgId > 0 && count > 0) {
+            const auto item = MakeShared<Msg::Item>();
+            item->m_cfgId = cfgId;
+            item->m_num = count;
+            rewards.Add(item);
+        }
+    }
+    return rewards;
+}
+
 void ReplaceMaster(Msg::Item& item)
 {
     for (const Row<DBConfig::LeaderMain> leader : DBConfig::LeaderMain::All()) {

@@ -110,26 +110,16 @@ int32_t NetTower::GetTowerChallengeId()
 
 List<Shared<Msg::Item>> NetTower::GetTowerReward(int32_t id)
 {
-    List<Shared<Msg::Item>> rewards;
     const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(id);
     if (!floor) {
-        return rewards;
+        return {};
     }
-    const std::pair<int32_t, int32_t> pairs[] = {
+    return CommonUtils::RewardItems({
         {floor->Item1, floor->Item1Num},
         {floor->Item2, floor->Item2Num},
         {floor->Item3, floor->Item3Num},
         {floor->Item4, floor->Item4Num},
-    };
-    for (const auto& [item, count] : pairs) {
-        if (item > 0 && count > 0) {
-            auto reward = Engine::MakeShared<Msg::Item>();
-            reward->m_cfgId = item;
-            reward->m_num = count;
-            rewards.Add(reward);
-        }
-    }
-    return rewards;
+    });
 }
 
 NetTower::Ranks NetTower::GetTowerRank() const

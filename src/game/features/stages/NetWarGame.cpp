@@ -154,26 +154,16 @@ int32_t NetWarGame::GetWarGameFinishId()
 
 List<Shared<Msg::Item>> NetWarGame::GetWarGameWaveReward(int32_t id)
 {
-    List<Shared<Msg::Item>> rewards;
     const Row<DBConfig::WarGame> wave = DBConfig::WarGame::Get(id);
     if (!wave) {
-        return rewards;
+        return {};
     }
-    const std::pair<int32_t, int32_t> pairs[] = {
+    return CommonUtils::RewardItems({
         {wave->Item1, wave->Item1Num},
         {wave->Item2, wave->Item2Num},
         {wave->Item3, wave->Item3Num},
         {wave->Item4, wave->Item4Num},
-    };
-    for (const auto& [item, count] : pairs) {
-        if (item > 0 && count > 0) {
-            auto reward = Engine::MakeShared<Msg::Item>();
-            reward->m_cfgId = item;
-            reward->m_num = count;
-            rewards.Add(reward);
-        }
-    }
-    return rewards;
+    });
 }
 
 int32_t NetWarGame::GetWarGameChallengeCount()
