@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <iterator>
 
 namespace TansyGame::LoginModes {
 
@@ -34,34 +35,28 @@ constexpr int64_t kSimulatedLoginLifeMS = 300000;
 constexpr int32_t DefaultSimulateDelay = 1;
 
 struct Mapping {
+    LoginMode mode;
     SocialPlatformType platform;
     AuthenticationType service;
 };
 
+/// Each mode's platform and sign-in service; the other modes sign in locally.
+constexpr Mapping kMappings[] = {
+    {LoginMode::Guest, SocialPlatformType::Local, AuthenticationType::Anonymous},
+    {LoginMode::Apple, SocialPlatformType::Local, AuthenticationType::Apple},
+    {LoginMode::AppleGameCenter, SocialPlatformType::AppleGameCenter, AuthenticationType::AppleGameCenter},
+    {LoginMode::Google, SocialPlatformType::Local, AuthenticationType::Google},
+    {LoginMode::GooglePlay, SocialPlatformType::GooglePlay, AuthenticationType::GooglePlay},
+    {LoginMode::Facebook, SocialPlatformType::Facebook, AuthenticationType::Facebook},
+    {LoginMode::WeChat, SocialPlatformType::WeChat, AuthenticationType::WeChat},
+    {LoginMode::WeChat_Quess, SocialPlatformType::WeChat, AuthenticationType::WeChat_Quess},
+    {LoginMode::WeChat_Brenn, SocialPlatformType::WeChat, AuthenticationType::WeChat_Brenn},
+};
+
 Mapping MappingOf(LoginMode mode)
 {
-    switch (mode) {
-    case LoginMode::Guest:
-        return {SocialPlatformType::Local, AuthenticationType::Anonymous};
-    case LoginMode::Apple:
-        return {SocialPlatformType::Local, AuthenticationType::Apple};
-    case LoginMode::AppleGameCenter:
-        return {SocialPlatformType::AppleGameCenter, AuthenticationType::AppleGameCenter};
-    case LoginMode::Google:
-        return {SocialPlatformType::Local, AuthenticationType::Google};
-    case LoginMode::GooglePlay:
-        return {SocialPlatformType::GooglePlay, AuthenticationType::GooglePlay};
-    case LoginMode::Facebook:
-        return {SocialPlatformType::Facebook, AuthenticationType::Facebook};
-    case LoginMode::WeChat:
-        return {SocialPlatformType::WeChat, AuthenticationType::WeChat};
-    case LoginMode::WeChat_Quess:
-        return {SocialPlatformType::WeChat, AuthenticationType::WeChat_Quess};
-    case LoginMode::WeChat_Brenn:
-        return {SocialPlatformType::WeChat, AuthenticationType::WeChat_Brenn};
-    default:
-        return {SocialPlatformType::Local, AuthenticationType::Local};
-    }
+    const auto found = std::ranges::find(kMappings, mode, &Mapping::mode);
+    return found == std::end(kMappings) ? Mapping{mode, SocialPlatformType::Local, AuthenticationType::Local} : *found;
 }
 
 /// The first of the services that is current and is that of the mode.
@@ -125,28 +120,8 @@ AuthenticationType GetAuthenticationTypeFromLoginMode(LoginMode mode)
 
 LoginMode GetLoginModeFromAuthenticationType(AuthenticationType type)
 {
-    switch (type) {
-    case Google:
-        return LoginMode::Google;
-    case GooglePlay:
-        return LoginMode::GooglePlay;
-    case Apple:
-        return LoginMode::Apple;
-    case AppleGameCenter:
-        return LoginMode::AppleGameCenter;
-    case Facebook:
-        return LoginMode::Facebook;
-    case WeChat:
-        return LoginMode::WeChat;
-    case WeChat_Quess:
-        return LoginMode::WeChat_Quess;
-    case WeChat_Brenn:
-        return LoginMode::WeChat_Brenn;
-    case Anonymous:
-        return LoginMode::Guest;
-    default:
-        return LoginMode::Default;
-    }
+    const auto found = std::ranges::find(kMappings, type, &Mapping::service);
+    return found == std::end(kMappings) ? LoginMode::Default : found->mode;
 }
 
 GameServerAccountType ConvertAccountTypeFromLoginMode(LoginMode mode)

@@ -199,6 +199,13 @@ TEST_F(Login, ModesGiveTheServerTheAccountTypeOfThePlatform)
     EXPECT_EQ(LoginModes::GetAuthenticationTypeFromLoginMode(static_cast<LoginMode>(10)), AuthenticationType::Local);
     EXPECT_EQ(LoginModes::GetLoginModeFromAuthenticationType(AuthenticationType::Password), LoginMode::Default);
     EXPECT_EQ(LoginModes::GetLoginModeFromAuthenticationType(AuthenticationType::Anonymous), LoginMode::Guest);
+    for (const LoginMode mode :
+         {LoginMode::Guest, LoginMode::Apple, LoginMode::AppleGameCenter, LoginMode::Google, LoginMode::GooglePlay,
+          LoginMode::Facebook, LoginMode::WeChat, LoginMode::WeChat_Quess, LoginMode::WeChat_Brenn}) {
+        SCOPED_TRACE(Engine::EnumName(mode));
+        EXPECT_EQ(LoginModes::GetLoginModeFromAuthenticationType(LoginModes::GetAuthenticationTypeFromLoginMode(mode)),
+                  mode);
+    }
 }
 
 TEST_F(Login, OnlyTheServicesWithoutAnSdkAreSupportedHere)
