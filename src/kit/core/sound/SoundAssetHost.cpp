@@ -1,6 +1,7 @@
 #include "kit/core/sound/SoundAssetHost.h"
 
 #include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/banks/SoundBanksInfo.h"
 #include "kit/core/sound/list/UniSoundBuffer.h"
 
 namespace OrvenKit {
@@ -49,10 +50,13 @@ std::vector<std::string> SoundAssetHost::GetAllHandleName()
     return m_system->GetAllHandleName();
 }
 
-std::optional<std::string> SoundAssetHost::GetEventNameByGUID(std::string_view)
+std::optional<std::string> SoundAssetHost::GetEventNameByGUID(std::string_view guid)
 {
-    // TODO(SoundBanksInfo): look the event up.
-    return std::nullopt;
+    std::string name;
+    if (!AudioSystem::SoundBanksInfo::sharedInstance().TryGetEventNameByGUID(guid, name)) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 } // namespace OrvenKit
