@@ -1,0 +1,383 @@
+#include "game/ui/battle/TipsArrowCache.h"
+
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/textures/RenderTexture.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/BattlefieldItem.h"
+#include "game/tables/Monster.h"
+#include "game/ui/UI.h"
+#include "kit/base/runtime/scene/CameraTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TansyGame {
+
+using Engine::Camera;
+using Engine::Rect;
+using Engine::Transform;
+using Engine::Vector3;
+
+namespace {
+
+constexpr std::string_view kDeActiveName = "deActive";
+
+/// The angle in degrees from the x axis to `v`, negative below it.
+float AngleOf(Vector2 v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    if (length < 1e-15F) {
+        return 0;
+    }
+    const float degrees = std::acos(std::clamp(v.x / length, -1.0F, 1.0F)) * 180.0F / 3.14159265F;
+    return v.y < 0 ? -degrees : degrees;
+}
+
+bool TargetPosition(Entity target, Vector2& position)
+{
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Rook::Fix2D::Position2D place;
+    if (!game.TryGetComponentData(target, place)) {
+        return false;
+    }
+    position = place.Value;
+    return true;
+}
+
+} // namespace
+
+BattleTipsArrow::BattleTipsArrow(Ref<Transform> root, int32_t sortId) : m_root(root), m_sortId(sortId) {}
+
+Ref<Engine::SceneObject> BattleTipsArrow::go() const
+{
+    return m_root ? m_root->sceneObject() : nullptr;
+}
+
+Ref<Engine::RectTransform> BattleTipsArrow::rect()
+{
+    if (!m_rect && m_root) {
+        m_rect = m_root->GetComponent<Engine::RectTransform>();
+    }
+    return m_rect;
+}
+
+void BattleTipsArrow::FindParts()
+{
+    if (!m_iconNode) {
+        m_iconNode = m_root->Find("icon_node");
+    }
+    if (!m_icon) {
+        if (const Ref<Transform> icon = m_root->Find("icon_node/icon")) {
+            m_icon = icon->GetComponent<Engine::Image>();
+        }
+    }
+    if (!m_distanceText) {
+        if (const Ref<Transform> text = m_root->Find("icon_node/distance")) {
+            m_distanceText = text->GetComponent<UIText>();
+            text->sceneObject()->SetActive(false);
+        }
+    }
+}
+
+void BattleTipsArrow::ShowIcon()
+{
+    if (!m_icon) {
+        return;
+    }
+    if (m_type == ArrowType::Item) {
+        if (const Row<DBConfig::BattlefieldItem> item = DBConfig::BattlefieldItem::Get(m_id)) {
+            CommonUtils::SetSpriteByConfigPath(m_icon, item->MarkRes);
+        }
+        return;
+    }
+    if (const Row<DBConfig::Monster> monster = DBConfig::Monster::Get(m_id)) {
+        CommonUtils::SetSpriteByConfigPath(m_icon, monster->MarkRes);
+    }
+}
+
+void BattleTipsArrow::Init(Entity target, int32_t id, int64_t keyCode, ArrowType type)
+{
+    m_target = target;
+    m_type = type;
+    m_id = id;
+    m_keyCode = keyCode;
+    m_active = true;
+    m_keepHide = false;
+    go()->SetName(std::to_string(keyCode));
+    FindParts();
+    ShowIcon();
+    Hide();
+}
+
+void BattleTipsArrow::Hide()
+{
+    if (go() && go()->activeSelf()) {
+        go()->SetActive(false);
+    }
+}
+
+void BattleTipsArrow::DeActive()
+{
+    m_active = false;
+    Hide();
+    if (go()) {
+        go()->SetName(kDeActiveName);
+    }
+}
+
+void BattleTipsArrow::SetKeepHide(bool keepHide)
+{
+    m_keepHide = keepHide;
+    if (keepHide) {
+        Hide();
+    }
+}
+
+bool BattleTipsArrow::LookAtTarget()
+{
+    if (!m_active) {
+        return false;
+    }
+    Vector2 position;
+    if (!TryGetTargetPos(position)) {
+        Hide();
+        return false;
+    }
+    Show(position);
+    return true;
+}
+
+bool BattleTipsArrow::TryGetTargetPos(Vector2& position) const
+{
+    position = {};
+    Vector2 p;
+    if (!TargetPosition(m_target, p)) {
+        return false;
+    }
+    const Ref<Camera> camera = OrvenKit::EngineUtils::mainCamera();
+    if (!camera) {
+        return false;
+    }
+    const Rect view = GetCameraRect(*camera, 0);
+    bool outside = false;
+    if (p.x + 1 < view.xMin()) {
+        p.x = view.xMin();
+        outside = true;
+    }
+    if (p.x - 1 > view.xMax()) {
+        p.x = view.xMax();
+        outside = true;
+    }
+    if (p.y + 1 < view.yMin()) {
+        p.y = view.yMin();
+        outside = true;
+    }
+    // The top edge counts a target as out once it is within a unit of the edge, so that no arrow hides behind the
+    // counters along the top of the screen.
+    if (p.y + 1 > view.yMax()) {
+        p.y = view.yMax();
+        outside = true;
+    }
+    position = p;
+    return outside;
+}
+
+void BattleTipsArrow::Show(Vector2 world)
+{
+    const Ref<Engine::SceneObject> object = go();
+    if (!object) {
+        return;
+    }
+    if (!object->activeSelf()) {
+        object->SetActive(true);
+    }
+    const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
+    const Ref<Camera> camera = OrvenKit::EngineUtils::mainCamera();
+    if (!manager || !camera) {
+        return;
+    }
+    const Vector3 anchored = manager->WorldToAnchoredPosition(Vector3(world.x, world.y, 0), camera);
+    const Vector2 place(anchored.x, std::min(anchored.y, kTopLimit));
+    if (const Ref<Engine::RectTransform> own = rect()) {
+        own->SetAnchoredPosition(place);
+    }
+    // Pointed from where the arrows' parent stands on the canvas, which is its middle unless the layout moved it.
+    Vector2 origin;
+    if (const Ref<Transform> parent = m_root->parent()) {
+        const Vector3 local = manager->canvasRect()->InverseTransformPoint(parent->position());
+        origin = Vector2(local.x, local.y);
+    }
+    const float angle = AngleOf(place - origin);
+    m_root->SetLocalEulerAngles(Vector3(0, 0, angle));
+    if (m_iconNode) {
+        m_iconNode->SetLocalEulerAngles(Vector3(0, 0, -angle));
+    }
+}
+
+void BattleTipsArrow::UpdateDistance(std::optional<Vector2> player)
+{
+    Vector2 p;
+    if (!player || !TargetPosition(m_target, p)) {
+        return;
+    }
+    const Vector2 d = p - *player;
+    m_distance = static_cast<int32_t>(std::sqrt(d.x * d.x + d.y * d.y));
+}
+
+Rect BattleTipsArrow::GetCameraRect(const Camera& camera, float expendSize)
+{
+    const Vector2 screen = GetScreenSize(camera);
+    float aspect = screen.x / screen.y;
+    if (std::isnan(aspect)) {
+        aspect = 1;
+    }
+    const float halfHeight = camera.orthographicSize();
+    const float halfWidth = halfHeight * aspect;
+    const Vector3 at = camera.transform()->position();
+    return Rect::MinMax(at.x - halfWidth - expendSize, at.y - halfHeight - expendSize, at.x + halfWidth + expendSize,
+                        at.y + halfHeight + expendSize);
+}
+
+Vector2 BattleTipsArrow::GetScreenSize(const Camera& camera)
+{
+    return WindowsManager::GetScreenSize(Ref<Camera>(const_cast<Camera*>(&camera)));
+}
+
+int64_t TipsArrowCache::KeyCode(ArrowType type, int32_t id)
+{
+    return (static_cast<int64_t>(type) << 32) | static_cast<int64_t>(static_cast<uint32_t>(id));
+}
+
+void TipsArrowCache::Init()
+{
+    m_active = true;
+}
+
+void TipsArrowCache::Add(Ref<Transform> node, Ref<Transform> parent, Ref<Transform> /*topLimit*/, Entity e_Index,
+                         ArrowType type, int32_t id, int32_t maxCount)
+{
+    if (!m_active) {
+        return;
+    }
+    const int64_t key = KeyCode(type, id);
+    if (!m_ArrowLimit.ContainsKey(key)) {
+        m_ArrowLimit.Set(key, maxCount);
+        m_ArrowCount.Set(key, 0);
+    }
+    Engine::Shared<BattleTipsArrow> arrow;
+    if (m_cache.TryGetValue(e_Index, arrow)) {
+        arrow->Init(e_Index, id, key, type);
+        return;
+    }
+    if (m_deactived.Count() > 0) {
+        arrow = m_deactived.Dequeue();
+        arrow->Init(e_Index, id, key, type);
+        m_cache.Set(e_Index, arrow);
+        return;
+    }
+    if (!node || !parent) {
+        return;
+    }
+    const Ref<Engine::SceneObject> copy = node->sceneObject()->CloneUnder(parent);
+    copy->transform()->SetLocalScale(Vector3(1, 1, 1));
+    copy->transform()->SetLocalPosition(Vector3());
+    arrow = Engine::MakeShared<BattleTipsArrow>(copy->transform(), m_list.Count());
+    arrow->Init(e_Index, id, key, type);
+    m_list.Add(arrow);
+    m_cache.Set(e_Index, arrow);
+}
+
+void TipsArrowCache::Delete(Entity e_Index)
+{
+    Engine::Shared<BattleTipsArrow> arrow;
+    if (!m_active || !m_cache.TryGetValue(e_Index, arrow)) {
+        return;
+    }
+    m_cache.Remove(e_Index);
+    arrow->DeActive();
+    m_deactived.Enqueue(arrow);
+}
+
+void TipsArrowCache::Update(std::optional<Vector2> player)
+{
+    if (!m_active) {
+        return;
+    }
+    m_fameDelay += 1;
+    if (m_fameDelay % kQuotaFrames == 0) {
+        m_fameDelay = 0;
+        RunQuota(player);
+    }
+    for (int32_t i = 0; i < m_list.Count(); ++i) {
+        const Engine::Shared<BattleTipsArrow> arrow = m_list[i];
+        if (arrow->isActive() && !arrow->keepHide()) {
+            arrow->LookAtTarget();
+        }
+    }
+}
+
+void TipsArrowCache::RunQuota(std::optional<Vector2> player)
+{
+    Sort(player);
+    // Each pass gives every kind its whole limit again, and spends it on the nearest targets out of view.
+    for (const auto& [key, limit] : m_ArrowLimit) {
+        m_ArrowCount.Set(key, limit);
+    }
+    for (int32_t i = 0; i < m_list.Count(); ++i) {
+        const Engine::Shared<BattleTipsArrow> arrow = m_list[i];
+        if (!arrow->isActive()) {
+            continue;
+        }
+        const int32_t left = m_ArrowCount.GetValueOrDefault(arrow->keyCode(), 0);
+        if (left > 0 && arrow->LookAtTarget()) {
+            m_ArrowCount.Set(arrow->keyCode(), left - 1);
+            arrow->SetKeepHide(false);
+        } else {
+            arrow->SetKeepHide(true);
+        }
+    }
+}
+
+void TipsArrowCache::Sort(std::optional<Vector2> player)
+{
+    for (const Engine::Shared<BattleTipsArrow>& arrow : m_list) {
+        arrow->UpdateDistance(player);
+    }
+    // Kinds keep their places in creation order, and within a kind the nearer arrow takes the earlier place.
+    m_list.Sort([](const auto& a, const auto& b) { return a->sortId() < b->sortId(); });
+    OrvenKit::Dictionary<int64_t, OrvenKit::List<int32_t>> places;
+    for (int32_t i = 0; i < m_list.Count(); ++i) {
+        places.GetOrAdd(m_list[i]->keyCode()).Add(i);
+    }
+    const OrvenKit::List<Engine::Shared<BattleTipsArrow>> bySortId = m_list;
+    for (const auto& [key, indexes] : places) {
+        OrvenKit::List<Engine::Shared<BattleTipsArrow>> kind;
+        for (const int32_t index : indexes) {
+            kind.Add(bySortId[index]);
+        }
+        kind.Sort([](const auto& a, const auto& b) {
+            return a->distance() != b->distance() ? a->distance() < b->distance() : a->sortId() < b->sortId();
+        });
+        for (int32_t j = 0; j < indexes.Count(); ++j) {
+            m_list[indexes[j]] = kind[j];
+        }
+    }
+}
+
+void TipsArrowCache::Dispose()
+{
+    m_active = false;
+    for (const Engine::Shared<BattleTipsArrow>& arrow : m_list) {
+        arrow->DeActive();
+    }
+    m_list.Clear();
+    m_cache.Clear();
+    m_ArrowCount.Clear();
+    m_ArrowLimit.Clear();
+    m_deactived.Clear();
+}
+
+} // namespace TansyGame
