@@ -7,6 +7,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/UnitCampType.h"
+#include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "sprites/sheets/SpriteComponents.h"
@@ -450,13 +451,13 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
         }
         if (playerSkill) {
             BattleEvents::NotifySkillHited(skill.skillId, projectile, skill.hostEntity, target);
-            // TODO(SkillUtility): OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target).
+            SkillUtility::OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target);
         }
         return true;
     }
     if (playerSkill) {
         BattleEvents::NotifySkillHited(skill.skillId, projectile, skill.hostEntity, target);
-        // TODO(SkillUtility): OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target).
+        SkillUtility::OnSkillHitTarget(skill.skillId, projectile, skill.hostEntity, target);
     }
     const float skillHurt = skill.hurt * std::max(skill.hurtFix / 10000.0f, 0.0f);
     const Hurt damage = CaculatHurt(*m_world, projectile, Entity{}, target, health.hpMax, skillHurt);
@@ -475,7 +476,7 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
             ShowMonsterHurted(target, dead, position, skill.hitBack, skill.skillId);
         }
         if (skill.skillId > 0) {
-            // TODO(SkillUtility): PlayHitVfx(skill.skillId, the projectile's position).
+            SkillUtility::PlayHitVfx(skill.skillId, m_world->Get<Position2D>(projectile).Value);
             if (projectileCamp == kCampPlayer) {
                 BattleEvents::NotifySkillHurt(skill.skillId, skill.hostEntity, target, damage.hurt);
                 if (damage.crit) {

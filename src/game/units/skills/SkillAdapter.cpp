@@ -1,11 +1,17 @@
 #include "game/units/skills/SkillAdapter.h"
 
 #include "engine/core/Service.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMix.h"
+#include "game/tools/SFX.h"
+#include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/core/presentation/VFXffect.h"
 
 #include <algorithm>
 #include <exception>
@@ -14,10 +20,13 @@ namespace TansyGame {
 
 using DBConfig::Skill;
 using DBConfig::SkillMissile;
+using Engine::Entity;
 using Engine::Shared;
+using Engine::Vector2;
 using OrvenKit::List;
 using ScaleDefine::DAMAGE_SCALE;
 using ScaleDefine::DISTANCE_SCALE;
+using ScaleDefine::SHAK_SCALE;
 using ScaleDefine::SPEED_SCALE;
 using ScaleDefine::TIME_SCALE;
 
@@ -27,6 +36,10 @@ namespace {
 constexpr float kMinCoolDownFactor = 0.1f;
 /// Property changes are in 1/10000 of the base value.
 constexpr float kPropBase = 10000;
+/// The model's slot that casts play from, and that missiles leave from without a weapon.
+constexpr std::string_view kCastSlot = "slot_cast_1";
+/// The kind of a cast's sound tag.
+constexpr int32_t kCastSound = 3;
 
 struct ProducerMakers {
     std::array<ProducerMaker, 10> makers{};
@@ -62,6 +75,18 @@ SkillAdapter::SkillAdapter(int32_t groupId, Engine::Weak<SkillHost> host, bool i
     : m_host(std::move(host)), m_groupID(groupId), m_autoEmit(autoEmit), m_isMainSlotSkill(isMainSlot)
 {}
 
+SkillAdapter::SkillAdapter(Row<Skill> skillCfg, Engine::Weak<SkillHost> host) : m_host(std::move(host))
+{
+    if (!skillCfg) {
+        return;
+    }
+    m_skills.Add(skillCfg);
+    m_curCfg = skillCfg;
+    m_level = 1;
+    RefreshSkill();
+    AddLinkedPassive();
+}
+
 SkillAdapter::~SkillAdapter() = default;
 
 int32_t SkillAdapter::id() const
@@ -69,10 +94,41 @@ int32_t SkillAdapter::id() const
     return m_curCfg ? m_curCfg->id : 0;
 }
 
-Engine::Entity SkillAdapter::hostEntity() const
+Entity SkillAdapter::hostEntity() const
 {
     const Shared<SkillHost> unit = host();
-    return unit ? unit->entity() : Engine::Entity::Null;
+    return unit ? unit->entity() : Entity::Null;
+}
+
+Entity SkillAdapter::hostPositionEntity() const
+{
+    const Shared<SkillHost> unit = host();
+    return unit ? unit->skillPositionEntity() : Entity::Null;
+}
+
+Entity SkillAdapter::propEntity() const
+{
+    const Shared<SkillHost> unit = host();
+    return unit ? unit->propEntity() : Entity::Null;
+}
+
+Vector2 SkillAdapter::defaultPos() const
+{
+    const Shared<SkillHost> unit = host();
+    return unit ? unit->skillPosition() : Vector2();
+}
+
+Vector2 SkillAdapter::defaultDir() const
+{
+    const Shared<SkillHost> unit = host();
+    return unit ? unit->skillMoveDirection() : Vector2(1, 0);
+}
+
+Vector2 SkillAdapter::firePos() const
+{
+    // TODO(EquipUnit): with a bound weapon, its GetFirePos(m_castSlotName, the unit's position).
+    const Shared<SkillHost> unit = host();
+    return unit ? unit->SlotPosition(kCastSlot) : Vector2();
 }
 
 void SkillAdapter::LoadPool()
@@ -175,7 +231,12 @@ void SkillAdapter::RefreshSkill()
     m_collLeftTime = 0;
     m_coolDown = m_curCfg->CoolDown.Length() > 0 ? m_curCfg->CoolDown[0] / TIME_SCALE : 0;
     m_firstCoolDown = m_curCfg->FirstCoolDown / TIME_SCALE;
-    // TODO(UnitSlots): keep the cast slot, and show the range indicator in the unit's slot.
+    m_rangeSlotName = m_curCfg->SkillRangeSlot;
+    m_rangeSrcPath = m_curCfg->SkillRangeRes;
+    if (!m_curCfg->SkillCastSlot.empty()) {
+        m_castSlotName = m_curCfg->SkillCastSlot;
+    }
+    SetSkillRange();
 
     const SkillType type = CheckAndGetSkillType();
     if (IsMissileType(type)) {
@@ -185,14 +246,33 @@ void SkillAdapter::RefreshSkill()
         if (const ProducerMaker maker = Engine::Service<ProducerMakers>().makers[static_cast<size_t>(type)]) {
             m_producer = maker(*this);
         }
-        // TODO(SrcInfo): a producer of a type other than Charge takes the row's cast effect and its scale.
+        if (m_producer && type != SkillType::Charge) {
+            m_castSrc = SrcInfo(m_curCfg->SkillCastRes, static_cast<float>(m_curCfg->CastScale));
+        }
     }
     // TODO(BattleUIOpt): with a producer, the hero's HUD shows the bullet count.
     if (m_missileCfg && m_fixMissileId != m_missileCfg->id) {
         m_fixMissileSpeed = 1;
     }
     InitProps();
-    // TODO(DelayClosureQueue): release the old sub-skills and make those of the row.
+    CreateSubSkills();
+}
+
+void SkillAdapter::CreateSubSkills()
+{
+    ReleaseSubSkills();
+    for (const Row<Skill>& row : m_curCfg->GetSubSkills()) {
+        m_subSkillList.Add(Engine::MakeShared<SkillAdapter>(row, m_host));
+    }
+}
+
+void SkillAdapter::ReleaseSubSkills()
+{
+    // Taken out first: a sub-skill's release may reach back into this skill.
+    const List<Shared<SkillAdapter>> subSkills = std::exchange(m_subSkillList, {});
+    for (const Shared<SkillAdapter>& subSkill : subSkills) {
+        subSkill->UnInit();
+    }
 }
 
 void SkillAdapter::InitProps()
@@ -271,7 +351,10 @@ void SkillAdapter::UpdateProp(int32_t type, float value, float percent)
     default:
         break;
     }
-    // TODO(DelayClosureQueue): pass the same change on to every sub-skill.
+    for (int32_t i = 0; i < m_subSkillList.Count(); ++i) {
+        const Shared<SkillAdapter> subSkill = m_subSkillList[i];
+        subSkill->UpdateProp(type, value, percent);
+    }
     if (debug) {
         log.Log("修改技能属性：type={0} old={1} new={2}", type, old, current);
     }
@@ -290,7 +373,11 @@ void SkillAdapter::Tick(float dt)
     if (!m_enable) {
         return;
     }
-    // TODO(DelayClosureQueue): the delay queue ticks by dt, then each sub-skill in order.
+    // TODO(DelayClosureQueue): the delay queue ticks by dt.
+    for (int32_t i = 0; i < m_subSkillList.Count(); ++i) {
+        const Shared<SkillAdapter> subSkill = m_subSkillList[i];
+        subSkill->Tick(dt);
+    }
     if (const Shared<IProducer> producer = m_producer) {
         producer->Tick(dt);
     }
@@ -356,7 +443,7 @@ bool SkillAdapter::Use(const List<TargetInfo>* inputTargets)
         if (m_curCfg->CastWarning[1] == 0) {
             m_showCastWarning = false;
         }
-        // TODO(BattleUIOpt): the HUD shows warning CastWarning[0] for 3 s.
+        // TODO(BattleUIOpt): ShowWarning(CastWarning[0], 3), for 3 s.
     }
     bool cast = false;
     // Held across the call: an emission may drop the producer.
@@ -369,9 +456,14 @@ bool SkillAdapter::Use(const List<TargetInfo>* inputTargets)
         }
     }
     if (cast) {
-        // TODO(DelayClosureQueue): queue the sub-skills' casts, and with kill_self the host's removal after the cast.
-        // TODO(SkillUtility): apply the skill's emit-time buffs and effects to the unit.
+        // TODO(DelayClosureQueue): queue the sub-skills' casts (their exceptions caught and logged, the cast still
+        // counting), by ReCaculatDelayTime from the parent's group_cast, each with m_targetPos when its group_target
+        // is 0 and its own search otherwise.
+        SkillUtility::OnSkillEmit(id(), Entity::Null, unit->entity());
+        // TODO(DelayClosureQueue): with kill_self, after castTime() (plus kill_self ms when positive) log
+        // "释放完技能后自杀" and give the unit's entity the life {0, count-down on}.
     }
+    // TODO(DelayClosureQueue): the queue ticks once by 0, so that its first action counts from the next tick.
     return cast;
 }
 
@@ -495,7 +587,7 @@ void SkillAdapter::RemoveLinkedPassive()
 void SkillAdapter::Reset()
 {
     // TODO(BattleUIOpt): the hero's HUD clears this skill's cool-down.
-    // TODO(UnitSlots): remove the range indicator from the unit's slot.
+    RemoveSkillRange();
     if (const Shared<IProducer> producer = std::exchange(m_producer, nullptr)) {
         producer->Dispose();
     }
@@ -505,8 +597,111 @@ void SkillAdapter::Reset()
 void SkillAdapter::UnInit()
 {
     Reset();
-    // TODO(DelayClosureQueue): release the sub-skills and clear the delay queue.
-    // TODO(EquipUnit): release the bound weapon.
+    ReleaseSubSkills();
+    // TODO(EquipUnit): release the bound weapon and drop it.
+    // TODO(DelayClosureQueue): clear the delay queue.
+}
+
+void SkillAdapter::SetSkillRange()
+{
+    if (const Shared<SkillHost> unit = host(); unit && !m_rangeSrcPath.empty()) {
+        unit->AddChildToSlot(m_rangeSlotName, m_rangeSrcPath, true);
+    }
+}
+
+void SkillAdapter::RemoveSkillRange()
+{
+    if (const Shared<SkillHost> unit = host(); unit && !m_rangeSrcPath.empty()) {
+        unit->RemoveChildFromSlot(m_rangeSlotName, m_rangeSrcPath);
+    }
+}
+
+List<TargetInfo>& SkillAdapter::RefreshTargets()
+{
+    CheckTargets(0);
+    const Shared<SkillHost> unit = host();
+    SkillUtility::SearchTargets(id(), m_targets, m_targetPos, firePos(), defaultDir(),
+                                unit ? unit->skillCamp() : UnitCampType::unkown);
+    return m_targetPos;
+}
+
+const List<Entity>& SkillAdapter::targets()
+{
+    CheckTargets(0);
+    return m_targets;
+}
+
+void SkillAdapter::CheckTargets(float maxRadius)
+{
+    SkillUtility::CheckTargetsState(m_targets, defaultPos(), maxRadius);
+}
+
+void SkillAdapter::OnBeforeSkillEmit()
+{
+    StopMove(0);
+    const Shared<SkillHost> unit = host();
+    if (unit) {
+        unit->OnBeforeSkillEmit(*this);
+    }
+    BattleEvents::NotifySkillEmit(m_groupID, unit ? unit->entity() : Entity::Null);
+}
+
+void SkillAdapter::StopMove(float keepTime)
+{
+    if (keepTime == 0) {
+        if (!m_curCfg) {
+            return;
+        }
+        keepTime = stopMoveTime();
+    }
+    if (keepTime <= 0) {
+        return;
+    }
+    ECS::GameWorld::sharedInstance().SetOrAddComponentData(hostPositionEntity(),
+                                                           ECS::StopMoveComponent{true, keepTime, 0});
+}
+
+Engine::Ref<OrvenKit::VFXffect> SkillAdapter::OnSkillEmit(Vector2 pos, Vector2 dir, bool playCastVfx)
+{
+    Engine::Ref<OrvenKit::VFXffect> looping;
+    if (m_curCfg) {
+        if (!m_curCfg->CastSound.empty()) {
+            SFX::Post(m_curCfg->CastSound, {.position = Engine::Vector3(pos.x, pos.y, 0),
+                                            .tag = SkillUtility::CreateSoundTag(id(), kCastSound),
+                                            .tagLimit = m_curCfg->CastSoundMax});
+        }
+        const auto shake = m_curCfg->CamshakeCast;
+        if (shake.Length() == 4) {
+            // TODO(BattleScene): ShakeCamera(shake[0], shake[1] / TIME_SCALE, shake[2] / SHAK_SCALE,
+            // shake[3] / TIME_SCALE, CameraShakeTag::Cast).
+        }
+    }
+    if (playCastVfx) {
+        // TODO(EquipUnit): with a bound weapon, the weapon's OnSkillEmit(this, dir) plays the effect instead.
+        const Engine::Ref<OrvenKit::VFXffect> effect = PlayCastVfxAt(dir);
+        if (effect && effect->isLoop()) {
+            looping = effect;
+        }
+    }
+    if (const Shared<SkillHost> unit = host()) {
+        unit->OnSkillEmit(*this, pos, dir);
+    }
+    return looping;
+}
+
+Engine::Ref<OrvenKit::VFXffect> SkillAdapter::PlayCastVfxAt(Vector2 dir)
+{
+    const Shared<SkillHost> unit = host();
+    if (!unit || m_castSrc.path().empty()) {
+        return {};
+    }
+    const float angle = Engine::SignedAngle(Vector2(1, 0), dir);
+    if (unit->HasSlot(kCastSlot)) {
+        return unit->PlayVfxInSlot(kCastSlot, m_castSrc.path(), m_castSrc.scale(), angle, VfxTag::Cast);
+    }
+    // TODO(BattleScene): return PlayVfx(m_castSrc.path(), unit->SlotPosition(kCastSlot), m_castSrc.scale(), angle, no
+    // parent, no callback, VfxTag::Cast).
+    return {};
 }
 
 } // namespace TansyGame

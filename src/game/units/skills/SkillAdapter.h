@@ -1,23 +1,31 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/Shared.h"
 #include "game/tables/runtime/Row.h"
+#include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillDefines.h"
 #include "kit/base/collections/List.h"
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace DBConfig {
 class Skill;
 class SkillMissile;
 } // namespace DBConfig
 
+namespace OrvenKit {
+class VFXffect;
+}
+
 namespace TansyGame {
 
 class SkillAdapter;
 
-/// What an active skill needs of the unit that holds it.
+/// What active and passive skills need of the unit that holds them. A character unit is one; tests give their own.
 class SkillHost {
 public:
     virtual ~SkillHost() = default;
@@ -28,8 +36,33 @@ public:
     /// The hero's level when the unit is the hero or one of its followers; 0 for any other unit.
     virtual int32_t heroLevel() const = 0;
     virtual Engine::Entity entity() const = 0;
+    /// The entity that carries the unit's position: its own, unless its model has a separate collider.
+    virtual Engine::Entity skillPositionEntity() const = 0;
+    /// Whose properties its skills hit with: the root unit's entity for a follower, else its own.
+    virtual Engine::Entity propEntity() const = 0;
+    virtual UnitCampType skillCamp() const = 0;
+    virtual Engine::Vector2 skillPosition() const = 0;
+    /// The direction of the unit's last move.
+    virtual Engine::Vector2 skillMoveDirection() const = 0;
+    /// Where the model's slot of that name is; the unit's position when it has none.
+    virtual Engine::Vector2 SlotPosition(std::string_view slot) const = 0;
+    virtual bool HasSlot(std::string_view slot) const = 0;
+    /// Plays an effect in the slot, turned by `angle` degrees; null when it does not play.
+    virtual Engine::Ref<OrvenKit::VFXffect> PlayVfxInSlot(std::string_view slot, std::string_view path, float scale,
+                                                          float angle, VfxTag tag) = 0;
+    /// Shows a model in a slot of the unit; `once` keeps a single copy.
+    virtual void AddChildToSlot(std::string_view slot, std::string_view path, bool once) = 0;
+    virtual void RemoveChildFromSlot(std::string_view slot, std::string_view path) = 0;
     virtual void AddSkill(int32_t group, SkillUseType kind, int32_t level, bool levelUp) = 0;
     virtual void DelSkill(int32_t group, bool withEffects) = 0;
+    /// The unit's active skill of that group: its main skill when the group matches, else one of its list; or null.
+    virtual Engine::Shared<SkillAdapter> FindActiveSkill(int32_t group) const = 0;
+    /// Adds `value` and `percent` in 1/10000 of the base to one of the unit's properties.
+    virtual void UpdateProp(UnitPropTypeIndex index, float value, float percent) = 0;
+    virtual float GetHostProp(UnitPropTypeIndex index) const = 0;
+    /// Before and after one of its skills emits.
+    virtual void OnBeforeSkillEmit(SkillAdapter& skill) = 0;
+    virtual void OnSkillEmit(SkillAdapter& skill, Engine::Vector2 pos, Engine::Vector2 dir) = 0;
 };
 
 /// Builds the producer of a row's skill type. The producers register one for each type that they serve.
@@ -46,6 +79,8 @@ class SkillAdapter final : public ISkill {
 public:
     /// A skill owned by `host`, with no row until `Init`.
     SkillAdapter(int32_t groupId, Engine::Weak<SkillHost> host, bool isMainSlot, bool autoEmit);
+    /// A sub-skill of one row, ready at once. It never casts by itself: its parent casts it.
+    SkillAdapter(Row<DBConfig::Skill> skillCfg, Engine::Weak<SkillHost> host);
     ~SkillAdapter() override;
 
     int32_t id() const override;
@@ -81,6 +116,26 @@ public:
     void FixMissileSpeed(int32_t missileId, float speed);
     int32_t CurrentBulletNum() const;
     SkillType CheckAndGetSkillType() const;
+
+    /// A new search from the fire point. The aim points are followed by the base point, the search's origin; the list
+    /// is the skill's own and the next search refills it.
+    OrvenKit::List<TargetInfo>& RefreshTargets();
+    /// The held targets, after dropping those that are gone.
+    const OrvenKit::List<Engine::Entity>& targets();
+    /// Drops held targets that are gone and, with a radius, those at that distance from the unit or farther.
+    void CheckTargets(float maxRadius = 0);
+
+    /// Shows and removes the range indicator in its slot of the unit.
+    void SetSkillRange();
+    void RemoveSkillRange();
+
+    /// What a producer calls before an emission: the unit stands still, and the unit and the battle are told.
+    void OnBeforeSkillEmit();
+    /// The cast's sound, shake and, when asked, effect. Returns the effect only when it loops, so that the producer
+    /// can end it.
+    Engine::Ref<OrvenKit::VFXffect> OnSkillEmit(Engine::Vector2 pos, Engine::Vector2 dir, bool playCastVfx = true);
+    /// Holds the unit still for `keepTime` seconds; 0 takes the row's stop time.
+    void StopMove(float keepTime = 0);
     /// The current value of a property entry; 0 when it is not set.
     float GetProp(UnitPropTypeIndex type) const;
 
@@ -109,6 +164,16 @@ public:
     bool autoEmit() const { return m_autoEmit; }
     float fixCoolDownValue() const { return m_fixCoolDownValue; }
     float fixMissileSpeed() const { return m_fixMissileSpeed; }
+    Engine::Entity hostPositionEntity() const;
+    Engine::Entity propEntity() const;
+    Engine::Vector2 defaultPos() const;
+    Engine::Vector2 defaultDir() const;
+    /// Where missiles leave from: the model's cast slot.
+    Engine::Vector2 firePos() const;
+    const SrcInfo& castSrc() const { return m_castSrc; }
+    const std::string& castSlotName() const { return m_castSlotName; }
+    const OrvenKit::List<Engine::Shared<SkillAdapter>>& subSkills() const { return m_subSkillList; }
+    const OrvenKit::List<TargetInfo>& targetPos() const { return m_targetPos; }
     Row<DBConfig::Skill> cfg() const { return m_curCfg; }
     Row<DBConfig::SkillMissile> missileCfg() const { return m_missileCfg; }
     const OrvenKit::List<Row<DBConfig::Skill>>& skillPool() const { return m_skills; }
@@ -122,15 +187,25 @@ private:
     void RemoveLinkedPassive();
     void Cooling(float dt);
     void LoadPool();
+    void CreateSubSkills();
+    void ReleaseSubSkills();
+    Engine::Ref<OrvenKit::VFXffect> PlayCastVfxAt(Engine::Vector2 dir);
 
     using Props = std::array<std::optional<float>, static_cast<size_t>(UnitPropTypeIndex::PROPT_MAX)>;
 
+    SrcInfo m_castSrc;
+    // TODO(EquipUnit): the weapon bound to the skill, which plays its cast effect and gives its fire point.
     Row<DBConfig::SkillMissile> m_missileCfg;
     Engine::Weak<SkillHost> m_host;
     Props m_baseProps{};
     Props m_props{};
+    OrvenKit::List<Engine::Shared<SkillAdapter>> m_subSkillList;
+    OrvenKit::List<Engine::Entity> m_targets;
+    OrvenKit::List<TargetInfo> m_targetPos;
+    // TODO(DelayClosureQueue): the skill's queue of delayed actions: sub-skill casts and the host's self-destruction.
     OrvenKit::List<Row<DBConfig::Skill>> m_skills;
     Row<DBConfig::Skill> m_curCfg;
+    std::string m_castSlotName;
     Engine::Shared<IProducer> m_producer;
     int32_t m_groupID = 0;
     int32_t m_level = 0;
@@ -145,6 +220,8 @@ private:
     float m_fixCoolDownValue = 0;
     float m_fixMissileSpeed = 1;
     int32_t m_fixMissileId = 0;
+    std::string m_rangeSlotName;
+    std::string m_rangeSrcPath;
     bool m_showCastWarning = true;
 };
 

@@ -6,6 +6,8 @@
 #include "kit/base/collections/List.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 // What active skills, passive skills, their producers and the units that hold them share.
@@ -98,7 +100,48 @@ public:
     virtual bool isEnable() const = 0;
 };
 
-struct TargetInfo;
+/// One aim point of a cast.
+struct TargetInfo {
+    Engine::Vector2 pos;
+    /// The aimed unit, or the null entity for a point.
+    Engine::Entity entity;
+    /// The producer reads the entity's live position, scatters the point, and moves it with the fire point.
+    bool needFixed = false;
+};
+
+/// What an effect of the battle is for, so that a kind can be counted or cleared together.
+enum class VfxTag : int32_t {
+    None = 0,
+    Hit = 1,
+    Explode = 2,
+    Cast = 3,
+    PickUp = 4,
+};
+
+/// What shook the camera.
+enum class CameraShakeTag : int32_t {
+    Default = 0,
+    PlayerDead = 1,
+    MonsterSpawn = 2,
+    MonsterDead = 3,
+    Cast = 4,
+    Hit = 5,
+    MissileHit = 6,
+};
+
+/// An effect's asset and its scale. The scale is given in percent and kept as a factor.
+class SrcInfo {
+public:
+    SrcInfo() = default;
+    SrcInfo(std::string_view path, float scalePercent) : m_path(path), m_scale(scalePercent / 100) {}
+
+    const std::string& path() const { return m_path; }
+    float scale() const { return m_scale; }
+
+private:
+    std::string m_path;
+    float m_scale = 0;
+};
 
 /// What an active skill emits through: missiles, a charge, an area strike or a summon.
 class IProducer {

@@ -1,0 +1,188 @@
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/physics/PhysicsDef.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/units/skills/SkillUtility.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using Engine::Entity;
+using Engine::Vector2;
+using Rook::Fix2D::Position2D;
+
+// 1-3: circles of radius 3 over 90° in three slots, counted up, counted down and shuffled; 4 the same turned with the
+// caster; 5 the two nearest enemies in 8.5 units, those within 2.5 first; 6 three at one enemy, repeating the first;
+// 7 without the repeat; 8 a ring between 1 and 3 units, radii given the wrong way round; 9 one point ahead; 10 a kind
+// with one value too few; 11 no targeting.
+const Testing::InlineTables kTables{
+    {"Skill", "id,group_id,lv,targer_num,target_type,target_para,targer_repeat\n"
+              "1,1,1,3,2,300 90 3 1 0,0\n2,2,1,3,2,300 90 3 2 0,0\n3,3,1,3,2,300 90 3 0 0,0\n"
+              "4,4,1,3,2,300 90 3 1 1,0\n5,5,1,2,1,800 200 360 1 0,0\n6,6,1,3,1,800 200 360 1 0,1\n"
+              "7,7,1,3,1,800 200 360 1 0,0\n8,8,1,20,3,300 100,0\n9,9,1,1,0,,0\n10,10,1,3,2,300 90 3 1,0\n"
+              "11,11,1,0,0,,0"},
+};
+
+class Targeting : public Testing::KitTest {
+protected:
+    Targeting()
+    {
+        Testing::LoadTables(kTables);
+        game.Init();
+    }
+    ~Targeting() override { game.UnInit(); }
+
+    Entity Enemy(Vector2 pos)
+    {
+        using namespace Rook::Fix2D;
+        const ColliderRef body =
+            Collider::Create(CircleGeometry{{}, 0.05F}, PhysicsDef::GetCollisionFilter(PhysicsDef::Layer::Enemy));
+        return world.Create(Position2D(pos), PhysicsColliderBlob{body},
+                            Unit_CampType{static_cast<int32_t>(UnitCampType::enemy)});
+    }
+    void MoveTo(Entity enemy, Vector2 pos)
+    {
+        world.Edit<Position2D>(enemy).Value = pos;
+        world.Simulate(0.1F);
+    }
+    /// The angles in whole degrees of the aim points around the origin, leaving out the base point.
+    static std::vector<int32_t> Degrees(const SkillUtility::Targets& list)
+    {
+        std::vector<int32_t> degrees;
+        for (int32_t i = 0; i + 1 < list.Count(); ++i) {
+            degrees.push_back(static_cast<int32_t>(
+                std::lround(std::atan2(list[i].pos.y, list[i].pos.x) * 180 / std::numbers::pi_v<float>)));
+        }
+        return degrees;
+    }
+    SkillUtility::Targets Search(int32_t skillId, Vector2 dir = {1, 0})
+    {
+        SkillUtility::Targets results;
+        SkillUtility::SearchTargets(skillId, held, results, {}, dir, UnitCampType::player);
+        return results;
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    SkillUtility::Held held;
+};
+
+TEST_F(Targeting, CirclePointsFollowTheirModeAndEndWithTheBasePoint)
+{
+    struct Case {
+        int32_t skillId;
+        Vector2 dir;
+        std::vector<int32_t> degrees;
+    };
+    for (const Case& c : {
+             Case{1, {1, 0}, {-15, 15, 45}},
+             Case{2, {1, 0}, {15, -15, -45}},
+             // Turned with the caster, who faces up.
+             Case{4, {0, 1}, {75, 105, 135}},
+             // Not turned: the caster's facing is left out.
+             Case{1, {0, 1}, {-15, 15, 45}},
+         }) {
+        SCOPED_TRACE(c.skillId);
+        const SkillUtility::Targets points = Search(c.skillId, c.dir);
+        ASSERT_EQ(points.Count(), 4);
+        EXPECT_EQ(Degrees(points), c.degrees);
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(Engine::Length(points[i].pos), 3, 1e-5);
+            EXPECT_TRUE(points[i].needFixed);
+        }
+        EXPECT_EQ(points[3].pos, Vector2());
+        EXPECT_FALSE(points[3].needFixed);
+    }
+    // Shuffled slots fill (0°, 90°], each once.
+    std::vector<int32_t> shuffled = Degrees(Search(3));
+    std::sort(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(shuffled, (std::vector<int32_t>{30, 60, 90}));
+}
+
+TEST_F(Targeting, RingAheadAndMisconfiguredKinds)
+{
+    const SkillUtility::Targets ring = Search(8);
+    ASSERT_EQ(ring.Count(), 21);
+    for (int32_t i = 0; i < 20; ++i) {
+        const float distance = Engine::Length(ring[i].pos);
+        EXPECT_GE(distance, 1 - 1e-5);
+        EXPECT_LE(distance, 3 + 1e-5);
+        EXPECT_FALSE(ring[i].needFixed);
+    }
+    const SkillUtility::Targets ahead = Search(9, {0, -1});
+    ASSERT_EQ(ahead.Count(), 2);
+    EXPECT_EQ(ahead[0].pos, Vector2(0, -1));
+    // Without aim points there is no base point either, so that a producer refuses the cast.
+    EXPECT_EQ(Search(10).Count(), 0);
+    EXPECT_EQ(Search(11).Count(), 0);
+    EXPECT_EQ(Search(99).Count(), 0);
+    EXPECT_EQ(Search(5).Count(), 0) << "no enemy";
+}
+
+TEST_F(Targeting, HeldTargetsStayUntilGoneOutOfReachOrDisplacedByANearOne)
+{
+    const Entity a = Enemy({3, 0});
+    const Entity b = Enemy({0, 5});
+    const Entity c = Enemy({-7, 0});
+    Enemy({10, 0});
+    world.Simulate(0.1F);
+
+    SkillUtility::Targets aims = Search(5);
+    ASSERT_EQ(aims.Count(), 3);
+    EXPECT_EQ(aims[0].entity, a);
+    EXPECT_EQ(aims[1].entity, b);
+    EXPECT_EQ(aims[0].pos, Vector2(3, 0));
+    EXPECT_FALSE(aims[0].needFixed);
+    EXPECT_EQ(held.Count(), 2);
+
+    // Out of reach: 8.5 units and more. The one that stays keeps its place, the next nearest comes after it.
+    MoveTo(a, {8.6F, 0});
+    aims = Search(5);
+    ASSERT_EQ(aims.Count(), 3);
+    EXPECT_EQ(aims[0].entity, b);
+    EXPECT_EQ(aims[1].entity, c);
+
+    // A held target that comes nearer keeps being held; one that comes within 2.5 units displaces them all.
+    MoveTo(c, {-4, 0});
+    const Entity close = Enemy({1, 1});
+    world.Simulate(0.1F);
+    aims = Search(5);
+    ASSERT_EQ(aims.Count(), 3);
+    EXPECT_EQ(aims[0].entity, close);
+    EXPECT_EQ(aims[1].entity, c);
+
+    world.Destroy(close);
+    world.Simulate(0.1F);
+    aims = Search(5);
+    EXPECT_EQ(aims[0].entity, c) << "a gone target is dropped";
+    EXPECT_EQ(aims[1].entity, b);
+}
+
+TEST_F(Targeting, ARepeatFillsTheMissingAimsWithTheFirst)
+{
+    const Entity only = Enemy({4, 0});
+    world.Simulate(0.1F);
+    const SkillUtility::Targets repeated = Search(6);
+    ASSERT_EQ(repeated.Count(), 4);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(repeated[i].entity, only);
+    }
+    EXPECT_TRUE(repeated[3].entity.IsNull());
+    held.Clear();
+    EXPECT_EQ(Search(7).Count(), 2);
+}
+
+TEST(SkillUtilityTags, SoundTagsKeepTheKindInTheLowByte)
+{
+    EXPECT_EQ(SkillUtility::CreateSoundTag(123, 4), 31492);
+}
+
+} // namespace
+} // namespace TansyGame
