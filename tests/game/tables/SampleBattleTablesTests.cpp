@@ -1,0 +1,268 @@
+// The sample game's battle rows: what the packer cannot check because a column's meaning hangs on another column, and
+// the few rules without which a battle would not start or never end.
+
+#include "TableTest.h"
+#include "game/tables/BattleAi.h"
+#include "game/tables/BattlefieldItem.h"
+#include "game/tables/Equip.h"
+#include "game/tables/Global.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/Maps.h"
+#include "game/tables/MapsEvent.h"
+#include "game/tables/MapsTimeline.h"
+#include "game/tables/Monster.h"
+#include "game/tables/MonsterSummon.h"
+#include "game/tables/Role.h"
+#include "game/tables/RoleComexp.h"
+#include "game/tables/Skill.h"
+#include "game/tables/SkillBuff.h"
+#include "game/tables/SkillEffect.h"
+#include "game/tables/SkillMissile.h"
+#include "game/tables/SkillMix.h"
+#include "game/tables/SkillMonster.h"
+#include "game/tables/SkillPassive.h"
+#include "game/tables/SkillRogueGroup.h"
+
+#include <fmt/format.h>
+
+#include <set>
+#include <string>
+
+namespace DBConfig {
+namespace {
+
+/// Names the rows that break a rule, so that one failure lists them all.
+class Faults {
+public:
+    template <class... Args>
+    void Add(fmt::format_string<Args...> format, Args&&... args)
+    {
+        m_lines += fmt::format(format, std::forward<Args>(args)...) + "\n";
+    }
+
+    const std::string& lines() const { return m_lines; }
+
+private:
+    std::string m_lines;
+};
+
+bool IsSkillGroup(int32_t group)
+{
+    return group > 0 && !Skill::GetListByGroupId(group).empty();
+}
+
+bool IsPassiveGroup(int32_t group)
+{
+    return SkillPassive::Get(group) && SkillPassive::Get(group)->GroupId == group;
+}
+
+struct SampleBattleTables : Testing::KitTest {
+    void SetUp() override
+    {
+        Testing::KitTest::SetUp();
+        Testing::LoadSampleTables();
+    }
+};
+
+TEST_F(SampleBattleTables, EveryIdThatARowNamesExists)
+{
+    Faults faults;
+    constexpr int32_t kSummonType = 6;
+    for (const Row<Skill> skill : Skill::All()) {
+        if (skill->SkillPara.empty()) {
+            continue;
+        }
+        const int32_t first = skill->SkillPara[0];
+        const bool named = skill->SkillType == kSummonType ? bool(MonsterSummon::Get(first))
+                           : skill->SkillType >= 2 && skill->SkillType <= 8 && skill->SkillType != 7
+                               ? bool(SkillMissile::Get(first))
+                               : true;
+        if (!named) {
+            faults.Add("Skill {} (type {}) names {}", skill->id, skill->SkillType, first);
+        }
+    }
+    for (const Row<Monster> monster : Monster::All()) {
+        // A sprite's skills are monster skills; a unit's are skill groups.
+        const bool isUnit = monster->Type == 3 || monster->Type >= 5;
+        for (const int32_t skill : monster->Skill) {
+            if (isUnit ? !IsSkillGroup(skill) : !SkillMonster::Get(skill)) {
+                faults.Add("Monster {} names skill {}", monster->id, skill);
+            }
+        }
+    }
+    for (const Row<SkillRogueGroup> row : SkillRogueGroup::All()) {
+        const bool passive = row->SkillType == 3 || row->SkillType == 5 || row->SkillType == 7;
+        if (passive ? !IsPassiveGroup(row->SkillId) : !IsSkillGroup(row->SkillId)) {
+            faults.Add("SkillRogueGroup {} names group {}", row->id, row->SkillId);
+        }
+    }
+    for (const Row<SkillMix> mix : SkillMix::All()) {
+        const auto exists = [](int32_t group, int32_t type) {
+            return type == 0 ? IsSkillGroup(group) : IsPassiveGroup(group);
+        };
+        if (!IsSkillGroup(mix->MixSkillId) || !exists(mix->MainSkillId, mix->MainSkillType) ||
+            !exists(mix->SubSkillId, mix->SubSkillType)) {
+            faults.Add("SkillMix {} names a group that is missing", mix->id);
+        }
+    }
+    for (const Row<BattlefieldItem> item : BattlefieldItem::All()) {
+        const int32_t first = item->AddPara.empty() ? 0 : item->AddPara[0];
+        const bool named = item->AddType == 5   ? bool(SkillEffect::Get(first))
+                           : item->AddType == 6 ? bool(Skill::Get(first))
+                           : item->AddType == 7 ? bool(SkillBuff::Get(first))
+                                                : true;
+        if (!named || (item->AddType >= 5 && item->AddType <= 7 && item->AddPara.size() != 1)) {
+            faults.Add("BattlefieldItem {} names {}", item->id, first);
+        }
+    }
+    for (const Row<SkillEffect> effect : SkillEffect::All()) {
+        const int32_t value = effect->Value1;
+        const bool named = effect->Type == 1                        ? bool(SkillBuff::Get(value))
+                           : effect->Type == 2                      ? bool(SkillPassive::Get(value))
+                           : effect->Type == 4 || effect->Type == 5 ? bool(Skill::Get(value))
+                                                                    : true;
+        if (!named) {
+            faults.Add("SkillEffect {} names {}", effect->id, value);
+        }
+    }
+    for (const Row<MapsEvent> event : MapsEvent::All()) {
+        for (const int32_t prize : event->EffectValue) {
+            if (event->CompleteEffect == 1 && !BattlefieldItem::Get(prize)) {
+                faults.Add("MapsEvent {} gives item {}", event->id, prize);
+            }
+        }
+    }
+    for (const Row<MainMaps> stage : MainMaps::All()) {
+        if (!Maps::Get(stage->MapsId)) {
+            faults.Add("MainMaps {} has no map", stage->id);
+        }
+    }
+    if (const Row<Equip> weapon = Equip::Get(Global::GetIntValue("NoWeaponDefault")); !weapon || weapon->Slot != 1) {
+        faults.Add("the default weapon is not a weapon");
+    }
+    EXPECT_EQ(faults.lines(), "");
+}
+
+TEST_F(SampleBattleTables, SkillRowsHoldWhatTheirTypeReads)
+{
+    // [skill_para, cool_down] counts by skill type; -1: any.
+    constexpr std::pair<int32_t, int32_t> kCounts[] = {{-1, -1}, {2, -1}, {3, 3}, {4, 2}, {1, -1},
+                                                       {3, -1},  {1, -1}, {2, 1}, {6, 3}, {2, -1}};
+    constexpr std::pair<size_t, size_t> kTargetCounts[] = {{0, 0}, {5, 5}, {5, 5}, {2, 2}};
+    Faults faults;
+    std::set<int32_t> groups;
+    for (const Row<Skill> skill : Skill::All()) {
+        const int32_t type = skill->SkillType;
+        if (type < 1 || type > 9) {
+            faults.Add("Skill {} has type {}", skill->id, type);
+            continue;
+        }
+        const auto [params, coolDowns] = kCounts[type];
+        if (int32_t(skill->SkillPara.size()) != params ||
+            (coolDowns >= 0 && int32_t(skill->CoolDown.size()) != coolDowns)) {
+            faults.Add("Skill {} of type {} has {} values and {} cool-downs", skill->id, type, skill->SkillPara.size(),
+                       skill->CoolDown.size());
+        }
+        const int32_t target = skill->TargetType;
+        if (target < 0 || target > 3 || skill->TargetPara.size() != kTargetCounts[target].first) {
+            faults.Add("Skill {} aims by {} with {} values", skill->id, target, skill->TargetPara.size());
+        }
+        if (skill->GroupId > 0) {
+            groups.insert(skill->GroupId);
+        }
+    }
+    // Levels climb one by one along next_id, within the group.
+    for (const int32_t group : groups) {
+        for (const Row<Skill> level : Skill::GetListByGroupId(group)) {
+            const Row<Skill> next = Skill::Get(level->NextId);
+            if (level->NextId > 0 && (!next || next->GroupId != group || next->Lv != level->Lv + 1)) {
+                faults.Add("Skill {} leads to {}", level->id, level->NextId);
+            }
+        }
+    }
+    EXPECT_EQ(faults.lines(), "");
+}
+
+TEST_F(SampleBattleTables, EveryStageStartsSpawnsAndEnds)
+{
+    Faults faults;
+    for (const Row<Maps> map : Maps::All()) {
+        const List<Row<MapsTimeline>>& rows = MapsTimeline::GetListByGroupId(map->TimelineGroup);
+        if (map->MonsterHp <= 0 || rows.empty()) {
+            faults.Add("Maps {} has no monsters to fight", map->id);
+        }
+        bool ends = false;
+        for (const Row<MapsTimeline> row : rows) {
+            // The clock moves in steps of 100 ms from 100.
+            if (row->TimeStart < 100 || row->TimeStart % 100 != 0 || row->TimeEnd % 100 != 0 ||
+                row->TimeCut % 100 != 0) {
+                faults.Add("MapsTimeline {} is off the clock's steps", row->id);
+            }
+            constexpr size_t kValues[] = {4, 2, 1, 2};
+            if (row->Summon < 0 || row->Summon > 3 || row->SummonValue.size() != kValues[row->Summon]) {
+                faults.Add("MapsTimeline {} places its monsters by {} with {} values", row->id, row->Summon,
+                           row->SummonValue.size());
+            }
+            ends = ends || (row->Summon == 0 && row->IfEnd == 1 && row->TimeEnd > row->TimeStart);
+        }
+        if (!ends) {
+            faults.Add("Maps {} has no boss whose death wins", map->id);
+        }
+    }
+    for (const Row<BattlefieldItem> item : BattlefieldItem::All()) {
+        if (item->Time <= 0) {
+            faults.Add("BattlefieldItem {} never vanishes", item->id);
+        }
+    }
+    if (Global::GetPlayerScaleLimit() == std::pair(0, 0) || Global::GetMaxHitVfxNum() == 0) {
+        faults.Add("Global lacks RoleScaleLimit or battlevfx_maxnum");
+    }
+    if (!RoleComexp::Get(2) || RoleComexp::Get(2)->ExpNeed <= 0) {
+        faults.Add("RoleComexp has no second level");
+    }
+    EXPECT_EQ(faults.lines(), "");
+}
+
+TEST_F(SampleBattleTables, TheContentCoversWhatTheGameOffers)
+{
+    std::set<int32_t> skillTypes;
+    std::set<int32_t> flightPaths;
+    std::set<int32_t> monsterTypes;
+    std::set<int32_t> pickups;
+    int32_t activeGroups = 0;
+    for (const Row<Skill> skill : Skill::All()) {
+        skillTypes.insert(skill->SkillType);
+        if (skill->Lv == 5) {
+            ++activeGroups;
+        }
+        if (const Row<SkillMissile> missile = skill->GetMissileCfg()) {
+            flightPaths.insert(missile->MissileType);
+        }
+    }
+    int32_t ranged = 0;
+    for (const Row<Monster> monster : Monster::All()) {
+        monsterTypes.insert(monster->Type);
+        ranged += monster->Type == 0 && !monster->Skill.empty() ? 1 : 0;
+    }
+    for (const Row<BattlefieldItem> item : BattlefieldItem::All()) {
+        pickups.insert(item->AddType);
+    }
+    int32_t passiveGroups = 0;
+    for (const Row<SkillPassive> passive : SkillPassive::All()) {
+        passiveGroups += passive->Lv == 5 ? 1 : 0;
+    }
+    EXPECT_EQ(skillTypes, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(flightPaths, (std::set<int32_t>{0, 1, 2}));
+    EXPECT_GE(activeGroups, 8);
+    EXPECT_GE(passiveGroups, 6);
+    EXPECT_GE(int32_t(SkillMix::All().size()), 2);
+    EXPECT_GE(ranged, 2);
+    EXPECT_TRUE(monsterTypes.contains(1) && monsterTypes.contains(2) && monsterTypes.contains(3) &&
+                monsterTypes.contains(5));
+    EXPECT_TRUE(pickups.contains(1) && pickups.contains(3) && pickups.contains(5) && pickups.contains(6) &&
+                pickups.contains(7));
+    EXPECT_TRUE(Role::Get(201) && !Role::Get(201)->FollowAi.empty() && BattleAi::Get(Role::Get(201)->FollowAi[0]));
+}
+
+} // namespace
+} // namespace DBConfig
