@@ -109,25 +109,9 @@ struct TargetInfo {
     bool needFixed = false;
 };
 
-/// What an effect of the battle is for, so that a kind can be counted or cleared together.
-enum class VfxTag : int32_t {
-    None = 0,
-    Hit = 1,
-    Explode = 2,
-    Cast = 3,
-    PickUp = 4,
-};
-
-/// What shook the camera.
-enum class CameraShakeTag : int32_t {
-    Default = 0,
-    PlayerDead = 1,
-    MonsterSpawn = 2,
-    MonsterDead = 3,
-    Cast = 4,
-    Hit = 5,
-    MissileHit = 6,
-};
+// The battle scene's kinds of effect and of camera shake.
+enum class VfxTag : int32_t;
+enum class CameraShakeTag : int32_t;
 
 /// An effect's asset and its scale. The scale is given in percent and kept as a factor.
 class SrcInfo {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"

@@ -53,10 +53,9 @@ public:
                           Engine::Entity target);
 
     /// An effect, a sound and a camera shake of {type, ms, power in 1/100, delay ms} at a point; each when given.
-    static void PlaySkillVfx(std::string_view vfxPath, float vfxScale, Vector2 pos, VfxTag vfxTag = VfxTag::None,
+    static void PlaySkillVfx(std::string_view vfxPath, float vfxScale, Vector2 pos, VfxTag vfxTag = VfxTag{},
                              std::string_view sound = {}, int32_t soundTag = 0, int32_t soundTagLimit = 0,
-                             OrvenKit::TArrayView<int32_t> shakParas = {},
-                             CameraShakeTag tag = CameraShakeTag::Default);
+                             OrvenKit::TArrayView<int32_t> shakParas = {}, CameraShakeTag tag = CameraShakeTag{});
     /// The hit of a skill: its missile's presentation when it has a missile, else its own.
     static void PlayHitVfx(int32_t skillId, Vector2 pos);
     static void PlayExplodeVfx(int32_t skillId, Vector2 pos);
