@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/features/player/NetItem.h"
+#include "game/net/Networker.h"
+#include "support/game/FakeLink.h"
+#include "support/game/WindowTest.h"
+
+#include <vector>
+
+namespace Testing {
+
+/// Real windows of the battle, with a connection whose requests a test reads and whose messages it plays.
+class BattleWindowTest : public WindowTest {
+protected:
+    BattleWindowTest()
+    {
+        TansyGame::NetItem::Create();
+        FakeLink::current();
+        TansyGame::Networker& net = TansyGame::Networker::sharedInstance();
+        net.defaultHandler = [](const TansyGame::BaseMessage&) { return true; };
+        net.SetIPAddress("127.0.0.1", TansyGame::Networker::DefaultPort);
+        net.AsyncConnect();
+        net.Update(0);
+    }
+
+    template <class Message>
+    void Receive(const Message& message)
+    {
+        FakeLink::current().Deliver(DevServer::Packet::Of(message));
+        TansyGame::Networker::sharedInstance().Update(0);
+    }
+
+    void Hold(std::vector<DevServer::Wire::Item> items)
+    {
+        Receive(DevServer::Wire::G2U_ItemChange{.changeList = std::move(items)});
+    }
+
+    template <class Request>
+    std::vector<Request> TakeSent()
+    {
+        std::vector<Request> requests;
+        for (const DevServer::Packet& packet : FakeLink::current().TakeRequests()) {
+            if (packet.id == Request::kId) {
+                requests.push_back(packet.As<Request>());
+            }
+        }
+        return requests;
+    }
+};
+
+} // namespace Testing
