@@ -1,0 +1,205 @@
+#include "engine/core/types/Register.h"
+#include "engine/platform/Json.h"
+#include "game/battle/flow/BattleFlowScriptable.h"
+#include "game/battle/flow/FlowBase.h"
+#include "game/battle/flow/FlowNodeKinds.h"
+#include "game/battle/flow/LogicNodes.h"
+#include "support/kit/KitTest.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame::Flow {
+
+/// Writes "i<id>" for each impulse it takes and "u<id>" for each update, and finishes on its `finishOn`th update.
+class ProbeNode final : public NodeBase {
+    FLOW_NODE(ProbeNode, NodeBase);
+
+public:
+    static inline std::string trace;
+
+    void OnImpulse(std::string_view /*port*/, FlowContext& /*ctx*/) override { trace += fmt::format("i{} ", ID()); }
+    bool OnNodeUpdate(float /*dt*/, FlowContext& ctx) override
+    {
+        trace += fmt::format("u{} ", ID());
+        if (++m_updates < finishOn) {
+            return false;
+        }
+        ImpulseOutPort(OUT, ctx);
+        return true;
+    }
+
+    int32_t finishOn = 1;
+
+private:
+    int32_t m_updates = 0;
+};
+
+ENGINE_REGISTER(ProbeNode)
+{
+    type.Field("finishOn", &ProbeNode::finishOn);
+}
+FLOW_NODE_KIND(ProbeNode);
+
+namespace {
+
+using BattleFlow::BattleFlowScriptable;
+using BattleFlow::FlowGraphError;
+using Engine::Shared;
+
+class FlowTest : public Testing::KitTest {
+protected:
+    FlowTest() { ProbeNode::trace.clear(); }
+
+    /// A graph from its description in JSON.
+    static NodeList Graph(std::string_view json) { return BattleFlowScriptable::ReadNodes(Engine::Json::Parse(json)); }
+
+    void Run(const NodeList& nodes, int ticks)
+    {
+        flow->Init(nodes, 0);
+        flow->Start();
+        for (int tick = 1; tick <= ticks; ++tick) {
+            ProbeNode::trace += fmt::format("| ");
+            flow->Tick(0.1f);
+        }
+    }
+
+    Shared<FlowBase> flow = Engine::MakeShared<FlowBase>();
+};
+
+// Entry 1 -> 2 -> 3; 2 takes two updates.
+constexpr std::string_view kChain = R"([
+    {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [2, "In"]}]},
+    {"kind": "ProbeNode", "id": 2, "finishOn": 2, "inputs": ["In"], "outputs": [{"name": "Out", "to": [3, "In"]}]},
+    {"kind": "ProbeNode", "id": 3, "inputs": ["In"], "outputs": ["Out"]}
+])";
+
+TEST_F(FlowTest, RunsItsNodesInOrderOneTickAfterTheirImpulse)
+{
+    const NodeList nodes = Graph(kChain);
+    Run(nodes, 5);
+    EXPECT_EQ(ProbeNode::trace, "| i2 | u2 | u2 i3 | u3 | ");
+    EXPECT_TRUE(flow->tickDone());
+    EXPECT_TRUE(flow->tickList().empty());
+    EXPECT_EQ(flow->nodesInChain().size(), 3u);
+
+    // Ending the flow forgets the graph; a second start of it is refused until it is built again.
+    flow->MarkDone();
+    flow->Start();
+    EXPECT_FALSE(flow->begun());
+    EXPECT_TRUE(flow->nodesInChain().empty());
+}
+
+TEST_F(FlowTest, UpdatesEachNodeOnceAPassWhenOneLeavesTheTickList)
+{
+    // Entry -> parallel(3) -> 2, 3, 4; node 2 finishes on its first update, so 4 moves into its place.
+    const NodeList nodes = Graph(R"([
+        {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [9, "In"]}]},
+        {"kind": "ParallelNode", "id": 9, "outPutCount": 3, "inputs": ["In"], "outputs": [
+            {"name": "1", "to": [2, "In"]}, {"name": "2", "to": [3, "In"]}, {"name": "3", "to": [4, "In"]}]},
+        {"kind": "ProbeNode", "id": 2, "inputs": ["In"]},
+        {"kind": "ProbeNode", "id": 3, "finishOn": 3, "inputs": ["In"]},
+        {"kind": "ProbeNode", "id": 4, "finishOn": 3, "inputs": ["In"]}
+    ])");
+    Run(nodes, 4);
+    EXPECT_EQ(ProbeNode::trace, "| | i2 i3 i4 | u2 u4 u3 | u4 u3 ");
+}
+
+TEST_F(FlowTest, AnOrNodeFiresOnceForTheFirstOfTwoImpulses)
+{
+    // The parallel node's first output reaches the or node's "2", its second the or node's "1".
+    const NodeList nodes = Graph(R"([
+        {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [9, "In"]}]},
+        {"kind": "ParallelNode", "id": 9, "inputs": ["In"], "outputs": [
+            {"name": "1", "to": [7, "2"]}, {"name": "2", "to": [7, "1"]}]},
+        {"kind": "OrNode", "id": 7, "inputs": ["1", "2"], "outputs": [{"name": "Out", "to": [3, "In"]}]},
+        {"kind": "ProbeNode", "id": 3, "inputs": ["In"]}
+    ])");
+    Run(nodes, 5);
+    const auto orNode = FlowBase::GetSpecNode<OrNode>(nodes);
+    EXPECT_FALSE(orNode->condition1());
+    EXPECT_TRUE(orNode->condition2());
+    EXPECT_EQ(ProbeNode::trace, "| | | i3 | u3 | ");
+}
+
+TEST_F(FlowTest, ALinkBackIntoItsOwnPathEndsTheChainAndTheGraphStillRuns)
+{
+    // 2 -> 3 -> 2 loops; the chain lists each once, and the loop is played one node a tick.
+    const NodeList nodes = Graph(R"([
+        {"kind": "EnterNode", "id": 1, "outputs": [{"name": "Out", "to": [2, "In"]}]},
+        {"kind": "ProbeNode", "id": 2, "inputs": ["In"], "outputs": [{"name": "Out", "to": [3, "In"]}]},
+        {"kind": "ProbeNode", "id": 3, "inputs": ["In"], "outputs": [{"name": "Out", "to": [2, "In"]}]}
+    ])");
+    Run(nodes, 4);
+    EXPECT_EQ(log.Take("loops back to ProbeNode 2"), 1);
+    EXPECT_EQ(flow->nodesInChain().size(), 3u);
+    // A finished node ignores the impulse but comes back to the tick list.
+    EXPECT_EQ(ProbeNode::trace, "| i2 | u2 i3 | u3 | u2 ");
+}
+
+TEST_F(FlowTest, PullsDataThroughItsPortsOfTheRightType)
+{
+    const NodeList nodes = Graph(R"([
+        {"kind": "OutputBoolNode", "id": 1, "m_result": true, "outputs": [{"name": "r", "type": "bool", "to": [3, "c_1"]}]},
+        {"kind": "OutputBoolNode", "id": 2, "outputs": [{"name": "r", "type": "bool", "to": [3, "c_2"]}]},
+        {"kind": "CheckOrNode", "id": 3,
+            "inputs": [{"name": "c_1", "type": "bool"}, {"name": "c_2", "type": "bool"}],
+            "outputs": [{"name": "r", "type": "bool", "to": [5, "b"]}]},
+        {"kind": "OutputFloatNode", "id": 4, "m_number": 2.5, "outputs": [{"name": "r", "type": "double", "to": [5, "f"]}]},
+        {"kind": "ProbeNode", "id": 5, "inputs": [{"name": "b", "type": "bool"}, {"name": "f", "type": "double"}, {"name": "s", "type": "string"}]}
+    ])");
+    NodeBase& probe = *nodes[4];
+    EXPECT_TRUE(probe.GetDataBool("b"));
+    EXPECT_DOUBLE_EQ(probe.GetDataFloat("f"), 2.5);
+    EXPECT_EQ(probe.GetDataInt("f"), 0) << "a port of another type";
+    EXPECT_EQ(probe.GetDataString("s"), "") << "an unlinked port";
+    EXPECT_EQ(probe.GetDataBool("missing"), false);
+}
+
+TEST_F(FlowTest, HashesAndPrintsTheGraph)
+{
+    // Probe 5 of version 1 with one input and one output: (1 | 6 | 2) << 2 = 28. The int node 3 with one output:
+    // (0 | 3 | 2) << 2 = 12, then (12 | 9) << 2 = 52.
+    const auto asset = Engine::Create<BattleFlowScriptable>();
+    EXPECT_EQ(asset->GetFlowHashCode(), 0);
+    asset->SetDescription(Engine::Json::Parse(R"([
+        {"kind": "ProbeNode", "id": 5, "version": 1, "inputs": ["In"], "outputs": ["Out"]},
+        {"kind": "OutputIntNode", "id": 3, "m_number": 9, "outputs": [{"name": "r", "type": "long"}]}
+    ])"));
+    EXPECT_EQ(asset->nodes()[0]->GetNodeHashCode(), 28);
+    EXPECT_EQ(asset->nodes()[1]->GetNodeHashCode(), 52);
+    EXPECT_EQ(asset->GetFlowHashCode(), 60);
+    EXPECT_EQ(asset->Print(), R"({"nodes":[{"version":1,"id":5,"nodeType":"ProbeNode","inputs":[0],"outputs":[0]},)"
+                              R"({"version":0,"id":3,"nodeType":"OutputIntNode","inputs":[],"outputs":[],)"
+                              R"("dataOutputs":[0],"data":9}],"hashCode":60})");
+}
+
+TEST_F(FlowTest, RefusesAGraphItCannotRead)
+{
+    struct Case {
+        std::string_view graph, reason;
+    };
+    const Case cases[] = {
+        {R"([{"kind": "LaunchMissilesNode", "id": 1}])", "there is no node kind \"LaunchMissilesNode\""},
+        {R"([{"kind": "ProbeNode", "id": 1, "speed": 3}])", "speed"},
+        {R"([{"kind": "ProbeNode", "id": 1}, {"kind": "ProbeNode", "id": 1}])", "two nodes have the id 1"},
+        {R"([{"kind": "ProbeNode", "id": 1, "outputs": [{"name": "Out", "to": [2, "In"]}]}])", "does not exist"},
+        {R"([{"kind": "ProbeNode", "id": 1, "outputs": [{"name": "Out", "to": [1, "Go"]}]}])", "no such input"},
+        {R"([{"kind": "OutputIntNode", "id": 1, "outputs": [{"name": "r", "type": "long", "to": [2, "b"]}]},
+             {"kind": "ProbeNode", "id": 2, "inputs": [{"name": "b", "type": "bool"}]}])",
+         "different types"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graph);
+        const auto asset = Engine::Create<BattleFlowScriptable>();
+        try {
+            asset->SetDescription(Engine::Json::Parse(c.graph));
+            ADD_FAILURE() << "read";
+        } catch (const FlowGraphError& error) {
+            EXPECT_NE(std::string_view(error.what()).find(c.reason), std::string_view::npos) << error.what();
+        }
+        EXPECT_TRUE(asset->nodes().empty());
+    }
+}
+
+} // namespace
+} // namespace TansyGame::Flow
