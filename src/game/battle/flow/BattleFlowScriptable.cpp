@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-namespace TansyGame::BattleFlow {
+namespace TansyGame {
 
 using namespace Flow;
 using Engine::Shared;
@@ -207,4 +207,4 @@ std::string BattleFlowScriptable::Print() const
     return Engine::Json::Write(printed);
 }
 
-} // namespace TansyGame::BattleFlow
+} // namespace TansyGame

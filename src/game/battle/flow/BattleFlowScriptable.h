@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace TansyGame::BattleFlow {
+namespace TansyGame {
 
 /// A graph file that cannot be read: an unknown node kind, a field the kind lacks, or a link that goes nowhere.
 class FlowGraphError : public std::runtime_error {
@@ -39,4 +39,4 @@ private:
     Flow::NodeList m_nodes;
 };
 
-} // namespace TansyGame::BattleFlow
+} // namespace TansyGame

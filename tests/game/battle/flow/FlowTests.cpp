@@ -42,9 +42,9 @@ FLOW_NODE_KIND(ProbeNode);
 
 namespace {
 
-using BattleFlow::BattleFlowScriptable;
-using BattleFlow::FlowGraphError;
 using Engine::Shared;
+using TansyGame::BattleFlowScriptable;
+using TansyGame::FlowGraphError;
 
 class FlowTest : public Testing::KitTest {
 protected:
