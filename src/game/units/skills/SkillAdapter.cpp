@@ -267,6 +267,56 @@ void SkillAdapter::CreateSubSkills()
     }
 }
 
+void SkillAdapter::EmitSubSkill()
+{
+    if (!m_curCfg || m_subSkillList.Count() == 0) {
+        return;
+    }
+    float delay = 0;
+    if (m_curCfg->GroupCast == -1) {
+        delay = castTime();
+    } else if (m_curCfg->GroupCast >= 1) {
+        delay = m_curCfg->GroupCast / TIME_SCALE;
+    }
+    if (delay > 0) {
+        m_delayQueue.Enqueue(DelayClosure::Create(delay, [] {}));
+    }
+    float cast = castTime();
+    for (int32_t i = 0; i < m_subSkillList.Count(); ++i) {
+        const Shared<SkillAdapter> subSkill = m_subSkillList[i];
+        const Row<Skill> row = subSkill->cfg();
+        if (!row) {
+            continue;
+        }
+        ReCaculatDelayTime(*row, cast, delay);
+        cast = subSkill->castTime();
+        // Held weakly: a refresh of this skill releases its sub-skills, and their queued casts go with them.
+        const Engine::Weak<SkillAdapter> weak = subSkill;
+        const bool ownTargets = row->GroupTarget != 0;
+        m_delayQueue.Enqueue(DelayClosure::Create(delay, [this, weak, ownTargets] {
+            if (const Shared<SkillAdapter> sub = weak.Lock(); sub && m_subSkillList.Contains(sub)) {
+                sub->Use(ownTargets ? nullptr : &m_targetPos);
+            }
+        }));
+    }
+}
+
+void SkillAdapter::QueueSelfKill()
+{
+    float delay = castTime();
+    if (m_curCfg->KillSelf >= 1) {
+        delay += m_curCfg->KillSelf / TIME_SCALE;
+    }
+    m_delayQueue.Enqueue(DelayClosure::Create(delay, [host = m_host] {
+        const Shared<SkillHost> unit = host.Lock();
+        if (!unit) {
+            return;
+        }
+        OrvenKit::ULogFile::sharedInstance().Log("释放完技能后自杀");
+        ECS::GameWorld::sharedInstance().SetOrAddComponentData(unit->entity(), ECS::LifeAuth{0, true});
+    }));
+}
+
 void SkillAdapter::ReleaseSubSkills()
 {
     // Taken out first: a sub-skill's release may reach back into this skill.
@@ -374,7 +424,7 @@ void SkillAdapter::Tick(float dt)
     if (!m_enable) {
         return;
     }
-    // TODO(DelayClosureQueue): the delay queue ticks by dt.
+    m_delayQueue.Tick(dt);
     for (int32_t i = 0; i < m_subSkillList.Count(); ++i) {
         const Shared<SkillAdapter> subSkill = m_subSkillList[i];
         subSkill->Tick(dt);
@@ -457,14 +507,18 @@ bool SkillAdapter::Use(const List<TargetInfo>* inputTargets)
         }
     }
     if (cast) {
-        // TODO(DelayClosureQueue): queue the sub-skills' casts (their exceptions caught and logged, the cast still
-        // counting), by ReCaculatDelayTime from the parent's group_cast, each with m_targetPos when its group_target
-        // is 0 and its own search otherwise.
+        try {
+            EmitSubSkill();
+        } catch (const std::exception& error) {
+            OrvenKit::ULogFile::sharedInstance().LogError(error.what());
+        }
         SkillUtility::OnSkillEmit(id(), Entity::Null, unit->entity());
-        // TODO(DelayClosureQueue): with kill_self, after castTime() (plus kill_self ms when positive) log
-        // "释放完技能后自杀" and give the unit's entity the life {0, count-down on}.
+        if (m_curCfg && m_curCfg->KillSelf != 0) {
+            QueueSelfKill();
+        }
     }
-    // TODO(DelayClosureQueue): the queue ticks once by 0, so that its first action counts from the next tick.
+    // The first queued action becomes current now, and counts from the next tick.
+    m_delayQueue.Tick(0);
     return cast;
 }
 
@@ -600,7 +654,7 @@ void SkillAdapter::UnInit()
     Reset();
     ReleaseSubSkills();
     // TODO(EquipUnit): release the bound weapon and drop it.
-    // TODO(DelayClosureQueue): clear the delay queue.
+    m_delayQueue.Clear();
 }
 
 void SkillAdapter::SetSkillRange()

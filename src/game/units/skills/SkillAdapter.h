@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Shared.h"
+#include "game/battle/session/DelayClosure.h"
 #include "game/tables/runtime/Row.h"
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillDefines.h"
@@ -189,6 +190,8 @@ private:
     void LoadPool();
     void CreateSubSkills();
     void ReleaseSubSkills();
+    void EmitSubSkill();
+    void QueueSelfKill();
     Engine::Ref<OrvenKit::VFXffect> PlayCastVfxAt(Engine::Vector2 dir);
 
     using Props = std::array<std::optional<float>, static_cast<size_t>(UnitPropTypeIndex::PROPT_MAX)>;
@@ -202,7 +205,8 @@ private:
     OrvenKit::List<Engine::Shared<SkillAdapter>> m_subSkillList;
     OrvenKit::List<Engine::Entity> m_targets;
     OrvenKit::List<TargetInfo> m_targetPos;
-    // TODO(DelayClosureQueue): the skill's queue of delayed actions: sub-skill casts and the host's self-destruction.
+    /// Sub-skill casts and the host's self-destruction, in the skill's own ticks.
+    DelayClosureQueue m_delayQueue;
     OrvenKit::List<Row<DBConfig::Skill>> m_skills;
     Row<DBConfig::Skill> m_curCfg;
     std::string m_castSlotName;

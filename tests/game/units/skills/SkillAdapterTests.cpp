@@ -1,3 +1,4 @@
+#include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "support/game/Tables.h"
@@ -15,12 +16,14 @@ struct FakeHost final : SkillHost {
     int32_t level = 0;
     std::vector<std::string> calls;
 
+    Engine::Entity self{3, 1};
+
     bool isSkillHostDead() const override { return dead; }
     bool isArenaBattle() const override { return arena; }
     int32_t heroLevel() const override { return level; }
-    Engine::Entity entity() const override { return {3, 1}; }
-    Engine::Entity skillPositionEntity() const override { return {3, 1}; }
-    Engine::Entity propEntity() const override { return {3, 1}; }
+    Engine::Entity entity() const override { return self; }
+    Engine::Entity skillPositionEntity() const override { return self; }
+    Engine::Entity propEntity() const override { return self; }
     UnitCampType skillCamp() const override { return UnitCampType::player; }
     Engine::Vector2 skillPosition() const override { return {}; }
     Engine::Vector2 skillMoveDirection() const override { return {1, 0}; }
@@ -53,6 +56,9 @@ struct FakeHost final : SkillHost {
 /// Counts its emissions; answers as it is told.
 struct FakeProducer final : IProducer {
     static inline int32_t emitted = 0;
+    /// The rows that emitted, in order.
+    static inline std::vector<int32_t> emitters;
+    int32_t skillId = 0;
     static inline bool succeeds = true;
     static inline bool throws = false;
 
@@ -62,6 +68,7 @@ struct FakeProducer final : IProducer {
             throw std::runtime_error("the producer broke");
         }
         ++emitted;
+        emitters.push_back(skillId);
         return succeeds;
     }
     void Tick(float) override {}
@@ -81,16 +88,32 @@ const Testing::InlineTables kTables{
               "801,8,1,0,1,250,1000,0,0,100,10000,0,10000,"},
 };
 
+// Group 9 casts at once, cools down for 6 s and brings sub-skills 902 (after its parent's cast time of 1 s) and 903
+// (0.2 s after that); it stands still for 0.3 s, shows its range, and its second level has no sub-skills. Groups 10
+// and 11 remove their caster after their cast time of 0.8 s, and 0.5 s later.
+const Testing::InlineTables kChains{
+    {"Skill", "id,group_id,lv,next_id,skill_type,skill_para,cool_down,cast_time,group_cast,skill_group,stop_time,"
+              "skill_range_res,skill_range_slot,damage_fix,kill_self\n"
+              "901,9,1,905,1,250 90,5000,1000,0,902 903,300,range,slot_range,10000,0\n"
+              "905,9,2,0,1,250 90,5000,1000,0,,300,range,slot_range,10000,0\n"
+              "902,0,1,0,1,250 90,5000,0,-1,,0,,,10000,0\n903,0,1,0,1,250 90,5000,0,200,,0,,,10000,0\n"
+              "1001,10,1,0,1,250 90,5000,800,0,,0,,,10000,-1\n1101,11,1,0,1,250 90,5000,800,0,,0,,,10000,500"},
+};
+
 class ActiveSkill : public Testing::KitTest {
 protected:
     ActiveSkill()
     {
         Testing::LoadTables(kTables);
         FakeProducer::emitted = 0;
+        FakeProducer::emitters.clear();
         FakeProducer::succeeds = true;
         FakeProducer::throws = false;
-        SetProducerMaker(SkillType::RangAttack,
-                         [](SkillAdapter&) -> Engine::Shared<IProducer> { return Engine::MakeShared<FakeProducer>(); });
+        SetProducerMaker(SkillType::RangAttack, [](SkillAdapter& skill) -> Engine::Shared<IProducer> {
+            auto producer = Engine::MakeShared<FakeProducer>();
+            producer->skillId = skill.id();
+            return producer;
+        });
         host = Engine::MakeShared<FakeHost>();
     }
     ~ActiveSkill() override { SetProducerMaker(SkillType::RangAttack, nullptr); }
@@ -276,6 +299,78 @@ TEST_F(ActiveSkill, SubSkillDelaysFollowTheirGroupCast)
         SkillAdapter::ReCaculatDelayTime(*DBConfig::Skill::Get(c.id), 0.8f, delay);
         EXPECT_EQ(delay, c.expected);
     }
+}
+
+/// The tick, counted from 1, of each emission and the row that made it.
+std::vector<std::pair<int32_t, int32_t>> Emissions(SkillAdapter& skill, int32_t ticks)
+{
+    std::vector<std::pair<int32_t, int32_t>> emissions;
+    for (int32_t tick = 1; tick <= ticks; ++tick) {
+        const size_t before = FakeProducer::emitters.size();
+        skill.Tick(0.1f);
+        for (size_t i = before; i < FakeProducer::emitters.size(); ++i) {
+            emissions.emplace_back(tick, FakeProducer::emitters[i]);
+        }
+    }
+    return emissions;
+}
+
+TEST_F(ActiveSkill, SubSkillsCastBehindTheirParentOneDelayAfterAnother)
+{
+    Testing::LoadTables(kChains);
+    const auto skill = Make(9, 1);
+    ASSERT_EQ(skill->subSkills().Count(), 2);
+    // The parent casts in tick 1. The first sub-skill waits the parent's 1 s, which ten ticks of 0.1 take below 0, and
+    // the second its 0.2 s from the tick that the first fired in.
+    EXPECT_EQ(Emissions(*skill, 40), (std::vector<std::pair<int32_t, int32_t>>{{1, 901}, {11, 902}, {13, 903}}));
+
+    skill->UpdateProp(static_cast<int32_t>(UnitPropTypeIndex::SKILL_DAMAGE), 100, 0);
+    EXPECT_EQ(skill->subSkills()[0]->damageFix(), 10100) << "changes reach the sub-skills";
+
+    // A level without sub-skills drops the old ones, and the casts they still had queued.
+    skill->RestCd();
+    skill->Tick(0.1f);
+    skill->LevelUp();
+    EXPECT_EQ(skill->subSkills().Count(), 0);
+    EXPECT_EQ(Emissions(*skill, 20), (std::vector<std::pair<int32_t, int32_t>>{{1, 905}}));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"show range in slot_range", "hide range in slot_range",
+                                                     "show range in slot_range"}));
+}
+
+TEST_F(ActiveSkill, ACasterThatKillsItselfEndsAfterTheCastTime)
+{
+    Testing::LoadTables(kChains);
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    game.Init();
+    struct Case {
+        int32_t group;
+        int32_t endTick;
+    };
+    // 0.8 s take eight ticks after the cast in tick 1; 1.3 s take thirteen.
+    for (const Case c : {Case{10, 9}, Case{11, 14}}) {
+        SCOPED_TRACE(c.group);
+        host->self = game.world().Create(ECS::LifeAuth{5, false});
+        const auto skill = Make(c.group, 1);
+        int32_t ended = 0;
+        for (int32_t tick = 1; tick <= 20 && ended == 0; ++tick) {
+            skill->Tick(0.1f);
+            const ECS::LifeAuth life = game.world().Get<ECS::LifeAuth>(host->self);
+            if (life.deadCountDown && life.lifeTime == 0) {
+                ended = tick;
+            }
+        }
+        EXPECT_EQ(ended, c.endTick);
+        EXPECT_EQ(log.Take("释放完技能后自杀"), 1);
+    }
+
+    // Standing still while emitting.
+    Testing::LoadTables(kChains);
+    host->self = game.world().Create(ECS::LifeAuth{});
+    Make(9, 1)->OnBeforeSkillEmit();
+    const ECS::StopMoveComponent stop = game.world().Get<ECS::StopMoveComponent>(host->self);
+    EXPECT_TRUE(stop.value);
+    EXPECT_EQ(stop.keepTime, 0.3f);
+    game.UnInit();
 }
 
 } // namespace
