@@ -63,6 +63,7 @@ local function boss(step)
     }
 end
 
-sound("Music/lobby", lobby(0.3))
+sound("Music/main_menu", lobby(0.34))
+sound("Music/ready_to_start", lobby(0.3))
 sound("Music/battle", battle(0.2))
 sound("Music/boss", boss(0.18))

@@ -80,7 +80,7 @@ void ClipPlayback::Sample()
 {
     for (size_t i = 0; m_clip && i < std::min(m_properties.size(), m_clip->tracks.size()); ++i) {
         if (m_properties[i]) {
-            Pose(m_clip->tracks[i], *m_properties[i], Wrapped(m_time, length(), m_clip->wrap), length());
+            Pose(m_clip->tracks[i], *m_properties[i], Wrapped(m_time, length(), wrap()), length());
         }
     }
 }
@@ -92,7 +92,7 @@ void ClipPlayback::SendEvents(float from, float to)
     // However long the frame, no more than its last two passes are heard.
     const int32_t lastPass = isLooping() ? ToInt32(to / length()) : 0;
     for (int32_t pass = std::max(0, lastPass - 1); pass <= lastPass; ++pass) {
-        const bool isBackward = clip.wrap == ClipWrap::PingPong && pass % 2 == 1;
+        const bool isBackward = wrap() == ClipWrap::PingPong && pass % 2 == 1;
         for (const AnimationEvent& event : clip.events) {
             const float at = pass * length() + (isBackward ? length() - event.time : event.time);
             if (at > from && at <= to && m_object && m_jumps == jumps) {

@@ -14,7 +14,9 @@ public:
 
     Ref<AnimationClip> clip() const { return m_clip; }
     float length() const;
-    bool isLooping() const { return m_clip && m_clip->isLooping(); }
+    /// The clip's own, unless `wrapOverride` is set.
+    ClipWrap wrap() const { return wrapOverride.value_or(m_clip ? m_clip->wrap : ClipWrap::Once); }
+    bool isLooping() const { return wrap() == ClipWrap::Loop || wrap() == ClipWrap::PingPong; }
 
     /// Seconds played. It goes on past the length, also when the clip does not loop.
     float time() const { return m_time; }
@@ -30,6 +32,8 @@ public:
     void Sample();
 
     float speed = 1;
+    /// Plays the clip as if it had this wrap.
+    std::optional<ClipWrap> wrapOverride;
 
 private:
     void SendEvents(float from, float to);

@@ -45,7 +45,7 @@ void ClipPlayer::Advance(float seconds)
         return;
     }
     const bool isPastAnEnd = m_current->normalizedTime() >= 1 || m_current->time() < 0;
-    if (!m_current->clip() || (m_current->clip()->wrap == ClipWrap::Once && isPastAnEnd)) {
+    if (!m_current->clip() || (m_current->wrap() == ClipWrap::Once && isPastAnEnd)) {
         Stop();
     }
 }

@@ -1,5 +1,6 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/CommonMessages.h"
+#include "game/shell/AudioAPIWrapper.h"
 #include "game/shell/GameTime.h"
 #include "game/tables/DataCollect.h"
 #include "game/tables/DataCollectAttributionIos.h"
@@ -74,7 +75,7 @@ AppPause PauseApp()
 {
     AppPause pause;
     // TODO(BattleScene): Pause a battle that is running, and note that in pausedBattle.
-    // TODO(AudioAPIWrapper): SetMasterVolume(0).
+    AudioAPIWrapper::SetMasterVolume(0);
     pause.token = SystemUI::ShowWaitingUI();
     return pause;
 }
@@ -82,7 +83,7 @@ AppPause PauseApp()
 bool ResumeApp(int32_t& token, bool /*resumeBattle*/)
 {
     // TODO(BattleScene): with resumeBattle, resume the battle if there is one.
-    // TODO(AudioAPIWrapper): SetMasterVolume(1).
+    AudioAPIWrapper::SetMasterVolume(1);
     return SystemUI::HideWaitingUI(token);
 }
 

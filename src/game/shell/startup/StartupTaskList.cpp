@@ -2,6 +2,7 @@
 #include "game/assets/PreloadList.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/Networker.h"
+#include "game/shell/AudioAPIWrapper.h"
 #include "game/shell/Beacons.h"
 #include "game/shell/startup/ExpansionPackages.h"
 #include "game/shell/startup/LocalizedFonts.h"
@@ -148,7 +149,7 @@ void SetUpSound()
 
 void InitMusicState()
 {
-    // TODO(AudioAPIWrapper): InitMusicState().
+    AudioAPIWrapper::InitMusicState();
 }
 
 void PreloadAudioObjects()

@@ -2,17 +2,25 @@
 
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
-#include "game/tools/SFX.h"
 #include "game/ui/widgets/UIText.h"
+#include "objects/actions/GOA_PlaySFX.h"
 
 namespace TansyGame::UIExtension {
 
 namespace {
 
-void PlayClickSound()
+/// The control's own click sound, added when missing: it plays when told, and "click_select" unless it names another.
+Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control)
 {
-    // TODO(GOA_PlaySFX): Play the control's own, added when missing (not automatic), with this name if it has none.
-    SFX::PostUI("click_select");
+    Ref<GOUtility::GOA_PlaySFX> sound = control.GetComponent<GOUtility::GOA_PlaySFX>();
+    if (!sound) {
+        sound = control.sceneObject()->AddComponent<GOUtility::GOA_PlaySFX>();
+        sound->m_playAutomatically = false;
+    }
+    if (sound->m_name.empty()) {
+        sound->m_name = "click_select";
+    }
+    return sound;
 }
 
 void ShowLabels(const Toggle& toggle, bool isOn, std::string_view des)
@@ -35,8 +43,10 @@ void ShowLabels(const Toggle& toggle, bool isOn, std::string_view des)
 void OnClickSet(Ref<Button> btn, Delegate<> onClick)
 {
     btn->onClick.RemoveAll(btn);
-    btn->onClick.Add(btn, [onClick = std::move(onClick)] {
-        PlayClickSound();
+    btn->onClick.Add(btn, [sound = ClickSound(*btn), onClick = std::move(onClick)] {
+        if (sound) {
+            sound->Play();
+        }
         onClick();
     });
 }
@@ -44,15 +54,16 @@ void OnClickSet(Ref<Button> btn, Delegate<> onClick)
 void OnValueChangeSet(Ref<Toggle> toggle, Delegate<bool> onClick, std::string_view des)
 {
     toggle->onValueChanged.RemoveAll(toggle);
-    toggle->onValueChanged.Add(toggle, [toggle, onClick = std::move(onClick), des = std::string(des)](bool isOn) {
-        if (isOn || !toggle->group()) {
-            PlayClickSound();
-        }
-        onClick(isOn);
-        if (toggle) {
-            ShowLabels(*toggle, isOn, des);
-        }
-    });
+    toggle->onValueChanged.Add(
+        toggle, [toggle, sound = ClickSound(*toggle), onClick = std::move(onClick), des = std::string(des)](bool isOn) {
+            if (sound && (isOn || !toggle->group())) {
+                sound->Play();
+            }
+            onClick(isOn);
+            if (toggle) {
+                ShowLabels(*toggle, isOn, des);
+            }
+        });
 }
 
 } // namespace TansyGame::UIExtension

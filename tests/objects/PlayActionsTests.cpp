@@ -1,0 +1,219 @@
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "objects/actions/GOA_PlayAnimation.h"
+#include "objects/actions/GOA_PlaySFX.h"
+#include "support/engine/TestBundle.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+
+namespace {
+
+/// A clip of one second that moves its object from x 0 to x 10, with an event at half a second.
+Ref<AnimationClip> Slide(std::string_view name, ClipWrap wrap)
+{
+    const Ref<AnimationClip> clip = Create<AnimationClip>();
+    clip->SetName(name);
+    clip->length = 1;
+    clip->wrap = wrap;
+    AnimationTrack track{.property = "Transform.localPosition.x"};
+    track.curves.push_back(Curve::Linear(0, 0, 1, 10));
+    clip->tracks.push_back(track);
+    clip->events.push_back({.time = 0.5F, .method = "OnAnimationEvent", .argument = Value("half")});
+    return clip;
+}
+
+class PlayAnimation : public Testing::KitTest {
+protected:
+    PlayAnimation()
+    {
+        player->playOnEnable = false;
+        player->clips = {Slide("open", ClipWrap::Once), Slide("idle", ClipWrap::Loop)};
+        action = object->AddComponent<GOA_PlayAnimation>();
+        action->onStart.Add([this](std::string_view name) { heard.push_back("start " + std::string(name)); });
+        action->onStop.Add([this](std::string_view name) { heard.push_back("stop " + std::string(name)); });
+        action->onAnimEvent.Add([this](std::string_view name) { heard.push_back("event " + std::string(name)); });
+    }
+
+    float x() const { return object->transform()->localPosition().x; }
+
+    Ref<SceneObject> object = SceneObject::Create("door");
+    Ref<ClipPlayer> player = object->AddComponent<ClipPlayer>();
+    Ref<GOA_PlayAnimation> action;
+    std::vector<std::string> heard;
+};
+
+TEST_F(PlayAnimation, ASteppedPlayTellsItsStartEventAndEndOnce)
+{
+    EXPECT_EQ(action->m_name, "open") << "the default clip stands in for a missing name";
+    action->ManuallyUpdate(0);
+    action->Play();
+    for (int i = 0; i < 15; ++i) {
+        action->ManuallyUpdate(0.1F);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"start open", "event open:half", "stop open"}));
+    EXPECT_FLOAT_EQ(x(), 10) << "a clip that plays once stops at its last pose";
+    EXPECT_FALSE(action->isPlaying());
+    EXPECT_EQ(action->lastPlayAnim(), "");
+}
+
+TEST_F(PlayAnimation, ClampForeverTellsItsStopAtTheFirstEndAndHoldsThePose)
+{
+    action->m_wrapMode = GOA_PlayAnimation::WrapMode::ClampForever;
+    action->m_name = "idle";
+    action->ManuallyUpdate(0);
+    action->Play();
+    for (int i = 0; i < 25; ++i) {
+        action->ManuallyUpdate(0.1F);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"start idle", "event idle:half", "stop idle"}));
+    EXPECT_FLOAT_EQ(x(), 10);
+    EXPECT_FLOAT_EQ(action->normalizedTime(), 1);
+}
+
+TEST_F(PlayAnimation, CommandsChooseTheClipAndAnUnknownOneReplays)
+{
+    action->m_cmdList = {{.name = "Rest", .animation = "idle", .wrapMode = GOA_PlayAnimation::WrapMode::Loop}};
+    action->DoCommand("rest");
+    EXPECT_EQ(action->lastPlayAnim(), "idle");
+    EXPECT_EQ(action->m_wrapMode, GOA_PlayAnimation::WrapMode::Loop);
+    RunSeconds(0.3);
+    action->DoCommand("nothing");
+    EXPECT_EQ(heard, (std::vector<std::string>{"start idle", "stop idle", "start idle"}));
+    EXPECT_TRUE(action->isPlaying()) << "driven by the engine, a looping clip plays on";
+    RunSeconds(2.2);
+    EXPECT_TRUE(action->isPlaying());
+    action->Stop();
+    EXPECT_EQ(heard.back(), "stop idle");
+    EXPECT_FALSE(action->isPlaying());
+}
+
+TEST_F(PlayAnimation, AnEngineDrivenOncePlayEndsAndResetRestoresTheFirstPose)
+{
+    action->Play();
+    RunSeconds(1.5);
+    EXPECT_EQ(heard, (std::vector<std::string>{"start open", "event open:half", "stop open"}));
+    int resets = 0;
+    action->onResetToInitialStatus.Add([&] { ++resets; });
+    action->ResetToInitialStatus();
+    EXPECT_EQ(resets, 1);
+    EXPECT_FLOAT_EQ(x(), 10) << "the default clip plays once, so its initial status is its end";
+}
+
+// -- Sound ---------------------------------------------------------------------------------------------------------
+
+constexpr std::string_view kList = R"(<Sounds FolderName="Assets/Resources">
+  <Sound SFXName="click"><Sample FileName="Sound/click.wav" Volume="0.5"/></Sound>
+  <Sound SFXName="bell"><Sample FileName="Sound/click.wav" PlayType="Loop"/></Sound>
+</Sounds>)";
+
+/// Half a second of silence in a WAV file.
+std::string Wav()
+{
+    constexpr uint32_t kRate = 44100;
+    constexpr uint32_t kFrames = kRate / 2;
+    std::string file = "RIFF";
+    const auto put = [&file](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    put(36 + kFrames * 2, 4);
+    file += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(kRate, 4);
+    put(kRate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    file += "data";
+    put(kFrames * 2, 4);
+    file.append(kFrames * 2, '\0');
+    return file;
+}
+
+class PlaySFX : public Testing::KitTest {
+protected:
+    PlaySFX()
+    {
+        RestartWithPackage({{"Sound/Sound.xml", std::string(kList)}});
+        const std::string wav = Wav();
+        const Bytes payload(wav.begin(), wav.end());
+        Testing::TestBundle clips;
+        clips.Add("Assets/Resources/Sound/click.wav",
+                  {{.type = "Engine.AudioClip", .name = "click", .payload = payload}});
+        clips.Add("Assets/Resources/Default/Sound/empty_sound.wav",
+                  {{.type = "Engine.AudioClip", .name = "empty_sound", .payload = payload}});
+        clips.UseAsBuiltIn();
+        sounds = OrvenKit::UniSoundSystem::sharedInstance();
+        button = SceneObject::Create("button");
+    }
+
+    /// A sound action that does not play by itself.
+    Ref<GOA_PlaySFX> Action(std::string_view name, Ref<SceneObject> on)
+    {
+        const Ref<GOA_PlaySFX> action = on->AddComponent<GOA_PlaySFX>();
+        action->m_playAutomatically = false;
+        action->m_name = name;
+        return action;
+    }
+
+    Ref<OrvenKit::UniSoundSystem> sounds;
+    Ref<SceneObject> button;
+};
+
+TEST_F(PlaySFX, ASoloActionStopsItsLastPlayAndADelayedOneWaits)
+{
+    const Ref<GOA_PlaySFX> solo = Action("bell", button);
+    solo->m_solo = true;
+    solo->Play();
+    const int32_t first = solo->instId();
+    ASSERT_GT(first, 0);
+    solo->Play();
+    EXPECT_TRUE(sounds->IsSoundFinished(first));
+    EXPECT_TRUE(solo->IsPendingOrPlaying());
+
+    const Ref<SceneObject> child = SceneObject::Create("bell", button->transform());
+    const Ref<GOA_PlaySFX> delayed = Action("click", child);
+    delayed->m_delay = 0.3F;
+    solo->PlayByName("click");
+    EXPECT_TRUE(sounds->IsPostSoundPending(delayed->instId())) << "the child's action of that name plays, late";
+    RunSeconds(0.5);
+    EXPECT_FALSE(sounds->IsPostSoundPending(delayed->instId()));
+    EXPECT_TRUE(delayed->IsPendingOrPlaying());
+
+    solo->PlayByName("gong");
+    EXPECT_EQ(log.Take("Play SFX with name 'gong' failed."), 1);
+    solo->Stop();
+    EXPECT_FALSE(solo->IsPendingOrPlaying());
+}
+
+TEST_F(PlaySFX, TakesTheSoundsSettingsPlaysOnEnableButNotWhilePreloaded)
+{
+    const Ref<SceneObject> loud = SceneObject::Create("loud");
+    loud->SetActive(false);
+    const Ref<GOA_PlaySFX> action = loud->AddComponent<GOA_PlaySFX>();
+    action->m_name = "bell";
+    {
+        const OrvenKit::SpawnPool::PreloadScope preloading;
+        loud->SetActive(true);
+    }
+    EXPECT_EQ(action->instId(), 0) << "a template that its pool preloads stays silent";
+    EXPECT_TRUE(action->m_loop) << "the sound's own settings are taken";
+    EXPECT_FLOAT_EQ(action->m_volume, 1);
+    loud->SetActive(false);
+    loud->SetActive(true);
+    EXPECT_GT(action->instId(), 0);
+
+    const Ref<GOA_PlaySFX> fresh = button->AddComponent<GOA_PlaySFX>();
+    EXPECT_EQ(fresh->m_name, "");
+    EXPECT_EQ(fresh->instId(), 0) << "an action without a name plays nothing";
+}
+
+} // namespace
