@@ -25,7 +25,7 @@ protected:
             {"Global", "id,clint_value_2\nScore_timevalue,10 500\nScore_boss_timevalue,2 1000"},
             {"Monster", "id,type\n11,0\n12,2"},
             {"MonsterProp", "id,score_mul,score_mul_2\n3,2,4"},
-            {"MapsTimeline", "id,monster_base,score_level,time_end\n21,3,150,1000"},
+            {"MapsTimeline", "id,group,monster_base,score_level,time_end\n21,9,3,150,1000"},
         });
         game.Init();
         battle = Engine::SceneObject::Create("Battle");

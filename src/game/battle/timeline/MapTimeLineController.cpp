@@ -1,14 +1,23 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 
 #include "engine/core/types/Register.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/timeline/MapTimeLineArena.h"
+#include "game/battle/timeline/MapTimeLineInfinite.h"
+#include "game/battle/timeline/MapTimeLineLimited.h"
+#include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/NetWarGame.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/MonsterProp.h"
+#include "game/tables/WarGame.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/RandomHelper.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "sprites/sheets/SpriteComponents.h"
@@ -23,6 +32,8 @@ using Rook::Fix2D::Position2D;
 namespace {
 
 constexpr int32_t kCampEnemy = 2;
+constexpr int32_t kMapWarGame = 6;
+constexpr int32_t kMapArena = 10;
 
 /// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
 int32_t ToInt(float value)
@@ -85,9 +96,70 @@ void MapTimeLineController::Init(int32_t timeLineGroup, int32_t mapId)
     m_fixBossScroeInterval = bossInterval;
     m_fixBossPercent = static_cast<float>(decay) / 10000;
     RegisterEvents();
-    // TODO(MapTimeLineLimited): CreateTimeline(timeLineGroup): by the map's type, an arena time-line (10), the
-    // war game's first wave (6), or a limited time-line of this group on a child object "MapTimeLineLimited".
-    (void)timeLineGroup;
+    CreateTimeline(timeLineGroup);
+}
+
+template <class T>
+Ref<T> MapTimeLineController::MakeTimeLine(std::string_view name)
+{
+    const Ref<SceneObject> node = SceneObject::Create(std::string(name));
+    node->transform()->SetParent(transform());
+    node->transform()->SetPosition({0, 0, 0});
+    return node->AddComponent<T>();
+}
+
+void MapTimeLineController::CreateTimeline(int32_t timeLineGroup)
+{
+    switch (mapType()) {
+    case kMapArena:
+        if (const Ref<MapTimeLineArena> arena = MakeTimeLine<MapTimeLineArena>("MapTimeLinePvP")) {
+            arena->Init(Ref<MapTimeLineController>(this), m_mapId);
+            m_curTimeLine = arena;
+        }
+        return;
+    case kMapWarGame:
+        m_curWarGameId = NetWarGame::sharedInstance().GetWarGameId();
+        SwitchNextGroup(m_curWarGameId);
+        return;
+    default:
+        if (const Ref<MapTimeLineLimited> limited = MakeTimeLine<MapTimeLineLimited>("MapTimeLineLimited")) {
+            limited->Init(Ref<MapTimeLineController>(this), timeLineGroup, m_mapId);
+            m_curTimeLine = limited;
+        }
+        return;
+    }
+}
+
+bool MapTimeLineController::SwitchNextGroup(int32_t nextId)
+{
+    const Row<DBConfig::WarGame> wave = nextId >= 1 ? DBConfig::WarGame::Get(nextId) : nullptr;
+    if (!wave) {
+        return false;
+    }
+    if (!m_curTimeLine) {
+        const Ref<MapTimeLineInfinite> infinite = MakeTimeLine<MapTimeLineInfinite>("MapTimeLineInfinite");
+        if (!infinite) {
+            return false;
+        }
+        infinite->Init(Ref<MapTimeLineController>(this), wave->Timeline, m_mapId, nextId);
+        m_curTimeLine = infinite;
+    } else if (const Ref<MapTimeLineInfinite> infinite = m_curTimeLine.As<MapTimeLineInfinite>()) {
+        if (!infinite->isDone()) {
+            return false;
+        }
+        infinite->ResetTimeLine(wave->Timeline, nextId);
+    }
+    m_curWarGameId = nextId;
+    m_currentTime = 0;
+    Log("第{0}波，开始", nextId);
+    return true;
+}
+
+void MapTimeLineController::OnGameWarTimeLineBegin(int32_t id)
+{
+    if (!SwitchNextGroup(id)) {
+        GameEnd();
+    }
 }
 
 void MapTimeLineController::RegisterEvents()
@@ -104,7 +176,7 @@ void MapTimeLineController::RegisterEvents()
     BattleEvents::onEntityBossDead.Add(this, &MapTimeLineController::OnEntityBossDead);
     BattleEvents::onMapEventActived.Add(this, &MapTimeLineController::OnMapEventActive);
     BattleEvents::onMapEventFinished.Add(this, &MapTimeLineController::OnMapEventFinished);
-    // TODO(MapTimeLineInfinite): onGameWarTimeLineBegin: SwitchNextGroup(id), and GameEnd() when it refuses.
+    BattleEvents::onGameWarTimeLineBegin.Add(this, &MapTimeLineController::OnGameWarTimeLineBegin);
 }
 
 void MapTimeLineController::ClearEvents()
@@ -120,24 +192,31 @@ void MapTimeLineController::ClearEvents()
     BattleEvents::onEntityBossDead.Remove(this, &MapTimeLineController::OnEntityBossDead);
     BattleEvents::onMapEventActived.Remove(this, &MapTimeLineController::OnMapEventActive);
     BattleEvents::onMapEventFinished.Remove(this, &MapTimeLineController::OnMapEventFinished);
+    BattleEvents::onGameWarTimeLineBegin.Remove(this, &MapTimeLineController::OnGameWarTimeLineBegin);
 }
 
 void MapTimeLineController::Start()
 {
     Resume();
-    // TODO(TimeLineController): the time-line's UpdateBossNodeState(false).
+    if (m_curTimeLine) {
+        m_curTimeLine->UpdateBossNodeState(false);
+    }
 }
 
 void MapTimeLineController::Pause()
 {
     SetEnabled(false);
-    // TODO(TimeLineController): the time-line's Pause().
+    if (m_curTimeLine) {
+        m_curTimeLine->Pause();
+    }
 }
 
 void MapTimeLineController::Resume()
 {
     SetEnabled(true);
-    // TODO(TimeLineController): the time-line's Resume().
+    if (m_curTimeLine) {
+        m_curTimeLine->Resume();
+    }
 }
 
 void MapTimeLineController::UnInit()
@@ -149,7 +228,9 @@ void MapTimeLineController::UnInit()
     // TODO(MonsterUnit): DestroyBoss(): UnInit every unit of m_bossList.
     m_bossList.clear();
     m_bossEntityList.clear();
-    // TODO(TimeLineController): the time-line's UnInit(), and forget it.
+    if (const Ref<TimeLineController> timeLine = std::exchange(m_curTimeLine, {})) {
+        timeLine->UnInit();
+    }
 }
 
 int32_t MapTimeLineController::mapType() const
@@ -159,8 +240,70 @@ int32_t MapTimeLineController::mapType() const
 
 int32_t MapTimeLineController::monsterKilledCount() const
 {
-    // TODO(MapTimeLineInfinite): on a war-game map (type 6), the wave's own kill count.
-    return m_monsterKillCount;
+    const Ref<MapTimeLineInfinite> wave = mapType() == kMapWarGame ? m_curTimeLine.As<MapTimeLineInfinite>() : nullptr;
+    return wave ? wave->monsterKilledCount() : m_monsterKillCount;
+}
+
+int32_t MapTimeLineController::needKillCount() const
+{
+    const Ref<MapTimeLineInfinite> wave = mapType() == kMapWarGame ? m_curTimeLine.As<MapTimeLineInfinite>() : nullptr;
+    return wave ? wave->needKillMonster() : 0;
+}
+
+std::vector<Shared<BossNode>> MapTimeLineController::bossNodes() const
+{
+    return m_curTimeLine ? m_curTimeLine->bossNodes() : std::vector<Shared<BossNode>>{};
+}
+
+void MapTimeLineController::SetTimeLineIncreaseNum(int32_t type, int32_t value)
+{
+    if (m_curTimeLine) {
+        m_curTimeLine->SetTimeLineIncreaseNum(type, value);
+    }
+}
+
+void MapTimeLineController::FixAllEnemyProp(UnitPropTypeIndex propId, float value, float percent)
+{
+    if (m_curTimeLine) {
+        m_curTimeLine->FixAllEnemyProp(propId, value, percent);
+    }
+}
+
+void MapTimeLineController::AddEffect(int32_t effectId)
+{
+    if (m_curTimeLine) {
+        m_curTimeLine->AddEffect(effectId);
+    }
+}
+
+void MapTimeLineController::AddBuff(int32_t buffId)
+{
+    if (m_curTimeLine) {
+        m_curTimeLine->AddBuff(buffId);
+    }
+}
+
+void MapTimeLineController::AddBossPassive(int32_t passiveId)
+{
+    if (m_curTimeLine) {
+        m_curTimeLine->AddBossPassive(passiveId);
+    }
+}
+
+void MapTimeLineController::KillAllMonster()
+{
+    Log("立即杀死所有怪物");
+    if (MonsterSystem* system = Entities().FindSystem<MonsterSystem>()) {
+        system->KillAll();
+    }
+}
+
+void MapTimeLineController::ClearAllSkill()
+{
+    Log("清除所有技能");
+    if (MonsterSystem* system = Entities().FindSystem<MonsterSystem>()) {
+        system->ClearAllSkill();
+    }
 }
 
 float MapTimeLineController::bossExtScore()
@@ -188,7 +331,9 @@ void MapTimeLineController::Tick(int32_t dt)
     }
     m_currentTime += dt;
     TickBoss(dt);
-    // TODO(TimeLineController): the time-line's TickTimeLine(dt).
+    if (m_curTimeLine) {
+        m_curTimeLine->TickTimeLine(dt);
+    }
     const int32_t s = m_currentTime / 1000;
     if (m_currentTime >= 1000 && m_fixScroeInterval >= 1 && s % m_fixScroeInterval == 0) {
         m_fixedBaseScore += m_fixPercent * static_cast<float>(m_baseScore);
@@ -315,8 +460,8 @@ void MapTimeLineController::OnEntityBossDead(Entity e)
     }
     if (boss.whenDeadGameEnd) {
         PostWin();
-    } else if (enemy && m_enemyBossCount == 0) {
-        // TODO(TimeLineController): the time-line's OnAfterBossDead().
+    } else if (enemy && m_enemyBossCount == 0 && m_curTimeLine) {
+        m_curTimeLine->OnAfterBossDead();
     }
 }
 
@@ -403,6 +548,96 @@ void MapTimeLineController::StopMonster(Entity e)
         entities.Edit<Rook::Fix2D::PhysicsMass>(e).InverseMass = 0;
     }
     entities.Remove<Rook::Fix2D::PhysicsColliderBlob>(e);
+}
+
+} // namespace TansyGame
+
+namespace TansyGame {
+
+namespace {
+
+bool TryGetSpawnPoint(int32_t id, Vector2& point)
+{
+    // TODO(BattleScene): TryGetSpawnPoint(id, point).
+    (void)id;
+    point = {};
+    return false;
+}
+
+} // namespace
+
+void MapTimeLineController::SpawnMonster(std::span<const MonsterEntityInfo> monsters, const DBConfig::Monster& cfg,
+                                         std::vector<Entity>* entities)
+{
+    if (monsters.empty()) {
+        return;
+    }
+    const float scale = static_cast<float>(cfg.ResScale) / 100;
+    switch (cfg.Type) {
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+        // TODO(MonsterUnit): the unit template GetOrCreateUnitEntity<T>(ResId, scale, 0, true) of the battle scene,
+        // T = MapTrapUnit for 6 and 7, MonsterUnit for 3, EventUnit for 5; AddComponents on its entity with the first
+        // record; then MonsterFactory::SpawnUnitMonster without buffs, effects or passives.
+        return;
+    default: {
+        // A template of its own for this call: the records' components never reach the shared sprite.
+        const Entity source = MonsterFactory::CreateMonsterTemplate(cfg.ResId, scale, monsters.front());
+        MonsterFactory::SpawnMonster(source, monsters, {}, {}, entities);
+        Engine::EntityWorld& world = Entities();
+        if (world.Exists(source)) {
+            world.Destroy(source);
+        }
+        return;
+    }
+    }
+}
+
+void MapTimeLineController::TestGenMonster(int32_t monsterId, UnitCampType campType, int32_t count, float scale,
+                                           int32_t posId, Vector2 dir, float hp, float atk, float speed, float rang,
+                                           int32_t skillId, float damageCoolDown)
+{
+    const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId);
+    if (!row || row->ResId.empty()) {
+        return;
+    }
+    std::vector<int32_t> skills;
+    if (skillId >= 1) {
+        skills.push_back(skillId);
+    } else {
+        for (const int32_t skill : row->Skill) {
+            skills.push_back(std::max(skill, 0));
+        }
+    }
+    Vector2 place;
+    TryGetSpawnPoint(posId, place);
+    const float size = scale == 0 ? static_cast<float>(row->ResScale) / 100 : scale;
+    const float pace = speed < 0 ? static_cast<float>(row->SpdMonster) / 100 : speed;
+    std::vector<MonsterEntityInfo> records;
+    for (int32_t i = 0; i < count; ++i) {
+        MonsterEntityInfo info = MonsterFactory::CreateMonsterBaseInfo(*row);
+        info.hp = hp;
+        info.atk = atk;
+        info.moveSpeed = pace;
+        info.speedMin = pace;
+        info.position = count == 1 ? place : RandomHelper::GetPointsWithCircle(place, rang);
+        info.dir = dir;
+        info.scale = size;
+        info.gameEnd = false;
+        info.campType = campType;
+        if (damageCoolDown >= 0) {
+            info.damageCoolDown = damageCoolDown;
+        }
+        info.skills = skills;
+        const MonsterProps none;
+        MonsterFactory::FixProps(info, &none);
+        records.push_back(std::move(info));
+    }
+    if (!records.empty()) {
+        SpawnMonster(records, *row, nullptr);
+    }
 }
 
 } // namespace TansyGame

@@ -1,21 +1,33 @@
 #pragma once
 
+#include "engine/core/Shared.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "engine/scene/Behaviour.h"
+#include "game/Game.h"
 #include "game/tables/Maps.h"
 #include "game/tables/runtime/Row.h"
+#include "game/units/UnitCampType.h"
+#include "game/units/UnitPropType.h"
 #include "kit/base/values/ID.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+namespace DBConfig {
+class Monster;
+}
 
 namespace TansyGame {
 
 using Engine::Entity;
 using Engine::Vector2;
 
+class BossNode;
 class MonsterUnit;
+class TimeLineController;
+struct MonsterEntityInfo;
 
 /// The battle's monster clock and tally: the clock in milliseconds that the spawns read, the counts of monsters and
 /// bosses from the battle events, the level score, and the end of the battle when the time runs out or a game-ending
@@ -41,6 +53,30 @@ public:
     void Tick(int32_t dt);
     void UnInit();
     void GameEnd();
+    /// The war game's next wave; false when there is none or the current one is not done.
+    bool SwitchNextGroup(int32_t nextId);
+
+    // Forwarded to the current time-line; nothing without one.
+    void SetTimeLineIncreaseNum(int32_t type, int32_t value);
+    void FixAllEnemyProp(UnitPropTypeIndex propId, float value, float percent);
+    void AddEffect(int32_t effectId);
+    void AddBuff(int32_t buffId);
+    void AddBossPassive(int32_t passiveId);
+
+    void KillAllMonster();
+    void ClearAllSkill();
+    /// Holds the whole tick while a map event runs or a boss of a limited time-line is fought.
+    void PauseBySpecileMonsterSpawn() { m_pauseBySpecileMonsterSpawn = true; }
+    void ResumeBySpecileMonsterDead() { m_pauseBySpecileMonsterSpawn = false; }
+
+    /// Spawns records built by the caller, which holds at least one, as monsters of `cfg`'s kind.
+    static void SpawnMonster(std::span<const MonsterEntityInfo> monsters, const DBConfig::Monster& cfg,
+                             std::vector<Entity>* entities);
+    /// A test spawn of `count` monsters about a spawn point. Defaults: scale 0 and speed below 0 take the row's,
+    /// a skill below 1 the row's skills, a contact cool-down below 0 the row's.
+    static void TestGenMonster(int32_t monsterId, UnitCampType campType, int32_t count, float scale, int32_t posId,
+                               Vector2 dir, float hp, float atk, float speed, float rang, int32_t skillId,
+                               float damageCoolDown);
 
     int32_t currentTime() const { return m_currentTime; }
     void SetCurrentTime(int32_t ms) { m_currentTime = ms; }
@@ -52,6 +88,11 @@ public:
     const std::vector<BossData>& bossEntityList() const { return m_bossEntityList; }
     int32_t mapType() const;
     int32_t monsterKilledCount() const;
+    int32_t needKillCount() const;
+    /// Null before the time-line is made and after `UnInit`.
+    Engine::Ref<TimeLineController> curTimeLine() const { return m_curTimeLine; }
+    /// Empty without a time-line.
+    std::vector<Shared<BossNode>> bossNodes() const;
     /// Negative reads as 0, and is reset to it.
     float bossExtScore();
     int32_t monsterScore() const;
@@ -71,6 +112,10 @@ protected:
     void OnFirstFrame() override { Start(); }
 
 private:
+    template <class T>
+    Ref<T> MakeTimeLine(std::string_view name);
+    void CreateTimeline(int32_t timeLineGroup);
+    void OnGameWarTimeLineBegin(int32_t id);
     void RegisterEvents();
     void ClearEvents();
     void TickBoss(int32_t dt);
@@ -82,6 +127,7 @@ private:
     std::vector<BossData> m_bossEntityList;
     std::vector<MonsterUnit*> m_bossList;
     std::vector<MonsterUnit*> m_unitMonster;
+    Engine::Ref<TimeLineController> m_curTimeLine;
     int32_t m_curWarGameId = 1;
     Row<DBConfig::Maps> m_mapsCfg;
     int32_t m_mapId = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
 #include "sprites/sheets/SpriteComponents.h"
@@ -14,6 +15,9 @@ namespace TansyGame::ECS {
 using Rook::Fix2D::Position2D;
 
 namespace {
+
+/// A monster skill of this emit type goes off when its monster dies.
+constexpr int32_t kEmitOnDeath = 2;
 
 /// The cooling of a buff that activates only once: never counted down again.
 constexpr float kNeverAgain = 9999;
@@ -113,10 +117,29 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
         BattleEvents::NotifyEntityBossDead(entity);
     }
     // TODO(BuffUtility): unless systemKill, OnBuffRemoved(entity, the BuffIdComponent value).
-    // TODO(MonsterSkill): unless systemKill, for a MonsterSkillComponent of emitType 2, EmitShutLineSkill,
-    // EmitShutScatteringSkill and EmitRangSkill for the kinds it carries, in that order.
+    if (!systemKill) {
+        EmitDeathSkill(entity);
+    }
     RemoveAllLinkedEntity(entity);
     DestroyEntity(entity);
+}
+
+void LifeSystem::EmitDeathSkill(Entity entity)
+{
+    Engine::EntityWorld& entities = world();
+    const std::optional<MonsterSkillComponent> skill = entities.TryGet<MonsterSkillComponent>(entity);
+    if (!skill || skill->emitType != kEmitOnDeath) {
+        return;
+    }
+    if (const std::optional<MonsterSkill_ShutLine> line = entities.TryGet<MonsterSkill_ShutLine>(entity)) {
+        MonsterSkill::EmitShutLineSkill(skill->skillId, skill->host, line->shutTotalCount, line->shutInterval, true);
+    }
+    if (entities.Has<MonsterSkill_Shut_Scattering_Tag>(entity)) {
+        MonsterSkill::EmitShutScatteringSkill(skill->skillId, skill->host, true);
+    }
+    if (entities.Has<MonsterSkill_Range_Tag>(entity)) {
+        MonsterSkill::EmitRangSkill(skill->skillId, skill->host, true);
+    }
 }
 
 void LifeSystem::RemoveAllLinkedEntity(Entity entity)

@@ -28,6 +28,7 @@ protected:
     void OnUpdate() override;
 
 private:
+    void EmitDeathSkill(Engine::Entity entity);
     void RemoveAllLinkedEntity(Engine::Entity entity);
     void DestroyEntity(Engine::Entity entity);
 };

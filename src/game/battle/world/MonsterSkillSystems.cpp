@@ -1,6 +1,7 @@
 #include "game/battle/world/MonsterSkillSystems.h"
 
 #include "engine/entities/EntityWorld.h"
+#include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/world/BattleComponents.h"
 
 #include <vector>
@@ -59,23 +60,24 @@ void MonsterSkillSystem::OnUpdate()
 void MonsterSkillShutLineSystem::OnUpdate()
 {
     // TODO(BattleScene): return without the local hero m_playerFriend.
-    FireReady<MonsterSkill_ShutLine>(world(), [](Entity, const MonsterSkillComponent&) {
-        // TODO(MonsterSkill): EmitShutLineSkill(skillId, host, (shutTotalCount, shutInterval) of the entity's
-        // MonsterSkill_ShutLine, false).
+    Engine::EntityWorld& entities = world();
+    FireReady<MonsterSkill_ShutLine>(entities, [&entities](Entity entity, const MonsterSkillComponent& skill) {
+        const MonsterSkill_ShutLine line = entities.Get<MonsterSkill_ShutLine>(entity);
+        MonsterSkill::EmitShutLineSkill(skill.skillId, skill.host, line.shutTotalCount, line.shutInterval, false);
     });
 }
 
 void MonsterSkillShutScatteringSystem::OnUpdate()
 {
-    FireReady<MonsterSkill_Shut_Scattering_Tag>(world(), [](Entity, const MonsterSkillComponent&) {
-        // TODO(MonsterSkill): EmitShutScatteringSkill(skillId, host, false).
+    FireReady<MonsterSkill_Shut_Scattering_Tag>(world(), [](Entity, const MonsterSkillComponent& skill) {
+        MonsterSkill::EmitShutScatteringSkill(skill.skillId, skill.host, false);
     });
 }
 
 void MonsterSkillRangeSystem::OnUpdate()
 {
-    FireReady<MonsterSkill_Range_Tag>(world(), [](Entity, const MonsterSkillComponent&) {
-        // TODO(MonsterSkill): EmitRangSkill(skillId, host, false).
+    FireReady<MonsterSkill_Range_Tag>(world(), [](Entity, const MonsterSkillComponent& skill) {
+        MonsterSkill::EmitRangSkill(skill.skillId, skill.host, false);
     });
 }
 
@@ -98,8 +100,9 @@ void MonsterSkillDelayEmitSystem::OnUpdate()
             --emitter.count;
             emitter.time = emitter.delay;
             entities.Set(entity, emitter);
-            // TODO(MonsterSkill): EmitShutLineMissile(skillId, hostPos, hostDir, hostScale, the emitter's
-            // SkillPropComponent).
+            const SkillPropComponent props = entities.TryGet<SkillPropComponent>(entity).value_or(SkillPropComponent{});
+            MonsterSkill::EmitShutLineMissile(emitter.skillId, emitter.hostPos, emitter.hostDir, emitter.hostScale,
+                                              props);
         }
         if (emitter.count == 0 && !entities.Has<LifeAuth>(entity)) {
             entities.Add(entity, LifeAuth{.lifeTime = 0, .deadCountDown = true});

@@ -1,0 +1,305 @@
+#include "game/battle/combat/MonsterSkill.h"
+
+#include "engine/entities/EntityWorld.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleResource.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/SkillMonster.h"
+#include "game/units/UnitCampType.h"
+#include "game/units/skills/SkillDefines.h"
+#include "game/units/skills/SkillHelper.h"
+#include "sprites/sheets/SpriteComponents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace TansyGame {
+
+using namespace ECS;
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+constexpr int32_t kDamageOnce = 1;
+constexpr int32_t kDamageRepeated = 2;
+constexpr float kAreaHitInterval = 0.5f;
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+
+Engine::EntityWorld& Entities()
+{
+    return GameWorld::sharedInstance().world();
+}
+
+/// Where the host is, where it faces and how big it is.
+struct Host {
+    Vector2 position;
+    Vector2 direction;
+    float scale = 1;
+};
+
+/// The row, when the host may fire it now; the host's place in `host`.
+Row<DBConfig::SkillMonster> Usable(int32_t skillId, Entity entity, bool deadEmit, Host& host)
+{
+    Engine::EntityWorld& entities = Entities();
+    const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
+    if (!row || !MonsterSkill::CheckeCanUseSkill(entity, deadEmit)) {
+        return nullptr;
+    }
+    const Position2D* position = entities.Find<Position2D>(entity);
+    const FaceDirComponent* face = entities.Find<FaceDirComponent>(entity);
+    if (!position || !face) {
+        return nullptr;
+    }
+    host.position = position->Value;
+    host.direction = face->value;
+    const BodyScaleComponent* scale = entities.Find<BodyScaleComponent>(entity);
+    host.scale = scale ? scale->value : 1;
+    return row;
+}
+
+float Param(const DBConfig::SkillMonster& row, int32_t index)
+{
+    return static_cast<float>(row.SkillPara[index]);
+}
+
+float MissileScale(const DBConfig::SkillMonster& row, float hostScale)
+{
+    return static_cast<float>(row.SkillScale) / 100 * hostScale;
+}
+
+float Damage(const DBConfig::SkillMonster& row)
+{
+    return static_cast<float>(row.Damage) / 10000;
+}
+
+/// A snapshot of the host's fighting properties.
+void TakeHostProps(Entity skillEntity, Entity host)
+{
+    SkillHelper::SetSkillProps(Entities(), skillEntity, host, 0);
+}
+
+void SetFlying(Entity missile, float speed)
+{
+    Engine::EntityWorld& entities = Entities();
+    entities.Add(missile, SpeedComponent{speed});
+    entities.Add(missile, StopMoveComponent{false, 0, 0});
+}
+
+} // namespace
+
+MonsterSkill::Kind MonsterSkill::CheckAndGetSkillType(const DBConfig::SkillMonster& row)
+{
+    const int32_t params = row.SkillPara.Length();
+    if (row.SkillType == ShutLine && params == 5) {
+        return ShutLine;
+    }
+    if (row.SkillType == ShutScattering && params == 5) {
+        return ShutScattering;
+    }
+    if (row.SkillType == Range && params == 3) {
+        return Range;
+    }
+    return None;
+}
+
+bool MonsterSkill::CheckeCanUseSkill(Entity host, bool deadEmit)
+{
+    Engine::EntityWorld& entities = Entities();
+    if (!entities.Exists(host) || (!deadEmit && entities.Has<DeadTag>(host))) {
+        return false;
+    }
+    const FaceDirComponent* face = entities.Find<FaceDirComponent>(host);
+    return !face || !face->CheckLockState(FaceDirComponent::LockByIce);
+}
+
+Entity MonsterSkill::AddSkillToEntity(int32_t skillId, Entity host)
+{
+    const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
+    const Kind kind = row ? CheckAndGetSkillType(*row) : None;
+    if (kind == None) {
+        return {};
+    }
+    Engine::EntityWorld& entities = Entities();
+    MonsterSkillComponent skill;
+    skill.host = host;
+    skill.skillId = skillId;
+    skill.coolDown = static_cast<float>(row->CoolDown) / 1000;
+    skill.fristCoolDown = static_cast<float>(row->FristCoolDown) / 1000;
+    skill.castTime = static_cast<float>(row->CastTime) / 1000;
+    skill.isCooling = row->FristCoolDown > 0;
+    skill.emitType = row->Cast;
+    const Entity entity = entities.Create(Position2D(), skill);
+    switch (kind) {
+    case ShutLine:
+        entities.Add(entity, MonsterSkill_ShutLine{row->SkillPara[0], Param(*row, 1) / 1000});
+        break;
+    case ShutScattering:
+        entities.Add(entity, MonsterSkill_Shut_Scattering_Tag{});
+        break;
+    default:
+        entities.Add(entity, MonsterSkill_Range_Tag{});
+        break;
+    }
+    return entity;
+}
+
+void MonsterSkill::UseSkill(Entity host, int32_t skillId)
+{
+    const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
+    const Kind kind = row ? CheckAndGetSkillType(*row) : None;
+    if (kind == None || !CheckeCanUseSkill(host, false)) {
+        return;
+    }
+    switch (kind) {
+    case Range:
+        return EmitRangSkill(skillId, host, false);
+    case ShutScattering:
+        return EmitShutScatteringSkill(skillId, host, false);
+    default:
+        return EmitShutLineSkill(skillId, host, row->SkillPara[0], Param(*row, 1) / 1000, false);
+    }
+}
+
+void MonsterSkill::EmitShutLineSkill(int32_t skillId, Entity host, int32_t shotCount, float interval, bool deadEmit)
+{
+    Host from;
+    if (!Usable(skillId, host, deadEmit, from)) {
+        return;
+    }
+    DelayEmitComponent emitter;
+    emitter.count = shotCount;
+    emitter.delay = interval;
+    emitter.skillId = skillId;
+    emitter.hostPos = from.position;
+    emitter.hostDir = from.direction;
+    emitter.hostScale = from.scale;
+    const Entity entity = Entities().Create(emitter);
+    TakeHostProps(entity, host);
+}
+
+void MonsterSkill::EmitShutLineMissile(int32_t skillId, Vector2 position, Vector2 direction, float hostScale,
+                                       const SkillPropComponent& props)
+{
+    const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
+    if (!row || CheckAndGetSkillType(*row) != ShutLine) {
+        return;
+    }
+    const float life = Param(*row, 3) / 1000;
+    if (life == 0) {
+        return;
+    }
+    const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, hostScale), position, direction,
+                                        Damage(*row), kDamageOnce, life, row->SkillPara[4] == 0);
+    if (!Entities().Exists(missile)) {
+        return;
+    }
+    SetFlying(missile, Param(*row, 2) / 100);
+    Entities().Add(missile, props);
+}
+
+void MonsterSkill::EmitShutScatteringSkill(int32_t skillId, Entity host, bool deadEmit)
+{
+    Host from;
+    const Row<DBConfig::SkillMonster> row = Usable(skillId, host, deadEmit, from);
+    if (!row || CheckAndGetSkillType(*row) != ShutScattering) {
+        return;
+    }
+    const int32_t count = row->SkillPara[0];
+    const float spread = Param(*row, 1) * kRadiansPerDegree;
+    const float speed = Param(*row, 2) / 100;
+    const float life = Param(*row, 3) / 1000;
+    const bool whenHitDestroy = row->SkillPara[4] == 0;
+    if (life == 0 || count < 1) {
+        return;
+    }
+    const Vector2 start = GetVectorWithAngle(from.direction, -spread / 2);
+    for (int32_t i = 1; i <= count; ++i) {
+        const Vector2 direction = GetVectorWithAngle(start, spread / static_cast<float>(count) * static_cast<float>(i));
+        const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
+                                            direction, Damage(*row), kDamageOnce, life, whenHitDestroy);
+        if (Entities().Exists(missile)) {
+            SetFlying(missile, speed);
+            TakeHostProps(missile, host);
+        }
+    }
+}
+
+void MonsterSkill::EmitRangSkill(int32_t skillId, Entity host, bool deadEmit)
+{
+    Host from;
+    const Row<DBConfig::SkillMonster> row = Usable(skillId, host, deadEmit, from);
+    if (!row || CheckAndGetSkillType(*row) != Range) {
+        return;
+    }
+    const float life = Param(*row, 0) / 1000;
+    if (life == 0) {
+        return;
+    }
+    const Entity area = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
+                                     from.direction, Damage(*row), kDamageRepeated, life, false);
+    Engine::EntityWorld& entities = Entities();
+    if (!entities.Exists(area)) {
+        return;
+    }
+    entities.Add(area, DamageCoolDownComponent{Param(*row, 2) / 1000});
+    TakeHostProps(area, host);
+    if (row->SkillPara[1] == 1) {
+        GameWorld::sharedInstance().LinkToEntity(area, host, {0, 0});
+    }
+}
+
+float MonsterSkill::SpriteAngle(Vector2 direction)
+{
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (!(length >= 1e-15f)) {
+        return 0;
+    }
+    const float cosine = std::clamp(direction.x / length, -1.0f, 1.0f);
+    const float degrees = std::acos(cosine) / kRadiansPerDegree;
+    return direction.y > 0 ? -degrees : degrees;
+}
+
+Entity MonsterSkill::SpawnMissile(int32_t skillId, std::string_view spritePath, float scale, Vector2 position,
+                                  Vector2 direction, float damage, int32_t damageType, float lifeTime,
+                                  bool whenHitDestroy)
+{
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    const Entity prototype = resource ? resource->TryCreateSpriteEntity(spritePath, scale) : Entity{};
+    Engine::EntityWorld& entities = Entities();
+    if (!entities.Exists(prototype)) {
+        return {};
+    }
+    const Entity missile = BattleResource::CloneSpriteEntity(prototype);
+    if (!entities.Exists(missile)) {
+        return {};
+    }
+    entities.Add(missile, Position2D(position));
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    const Vector2 dir = length > 0 ? Vector2{direction.x / length, direction.y / length} : Vector2{1, 0};
+    FaceDirComponent face;
+    face.value = dir;
+    face.faceTo = 1;
+    entities.Add(missile, face);
+    entities.Add(missile, Layer_Tag_Projectiles{});
+    entities.Add(missile, Unit_CampType{static_cast<int32_t>(UnitCampType::enemy)});
+    entities.Add(missile, SSR::SpriteRotation2D{SpriteAngle(dir)});
+    entities.Add(missile, SkillTag{});
+    entities.Add(missile, LifeAuth{.lifeTime = lifeTime, .deadCountDown = true});
+    if (damageType == kDamageRepeated) {
+        entities.Add(missile, DamageCoolDownComponent{kAreaHitInterval});
+    } else if (damageType == kDamageOnce) {
+        entities.Add(missile, DamageOnceComponent{});
+    }
+    SkillComponent skill;
+    skill.showHurtInTarget = true;
+    skill.skillId = skillId;
+    skill.distory = whenHitDestroy ? 0 : -1;
+    skill.hurt = damage;
+    skill.hurtFix = 10000;
+    entities.Add(missile, skill);
+    return missile;
+}
+
+} // namespace TansyGame

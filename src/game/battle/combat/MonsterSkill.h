@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/Game.h"
+#include "engine/core/math/Vector.h"
+#include "engine/entities/Entity.h"
+#include "game/tables/runtime/Row.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace DBConfig {
+class SkillMonster;
+}
+
+namespace TansyGame {
+
+namespace ECS {
+struct SkillPropComponent;
+}
+
+using Engine::Entity;
+using Engine::Vector2;
+
+/// The ranged attacks of sprite monsters, from the "skill_monster" rows: a volley of missiles in a line, a fan of
+/// missiles, or a damaging area. A skill attached to a monster is an entity of its own that the monster skill systems
+/// fire when its cool-down allows; the missiles and areas it makes are ordinary enemy projectiles.
+///
+/// Every operation does nothing for an unknown or unusable row, a missing sprite, or a host that is gone, dead (unless
+/// it fires at its death) or frozen. Main thread only.
+class MonsterSkill {
+public:
+    /// The kinds of monster skill; `None` is not usable.
+    enum Kind : int32_t { None = 0, ShutLine = 1, ShutScattering = 2, Range = 3 };
+
+    /// The skill's entity, attached to `host`, or the null entity.
+    static Entity AddSkillToEntity(int32_t skillId, Entity host);
+    /// Fires the skill now, whatever its cool-down.
+    static void UseSkill(Entity host, int32_t skillId);
+
+    static void EmitShutLineSkill(int32_t skillId, Entity host, int32_t shotCount, float interval, bool deadEmit);
+    static void EmitShutScatteringSkill(int32_t skillId, Entity host, bool deadEmit);
+    static void EmitRangSkill(int32_t skillId, Entity host, bool deadEmit);
+    /// One shot of a volley, from where the monster stood when the volley began.
+    static void EmitShutLineMissile(int32_t skillId, Vector2 position, Vector2 direction, float hostScale,
+                                    const ECS::SkillPropComponent& props);
+    /// A missile (damage type 1, one hit a target) or an area (2, hits repeatedly), or the null entity.
+    static Entity SpawnMissile(int32_t skillId, std::string_view spritePath, float scale, Vector2 position,
+                               Vector2 direction, float damage, int32_t damageType, float lifeTime,
+                               bool whenHitDestroy);
+
+    static bool CheckeCanUseSkill(Entity host, bool deadEmit);
+    static Kind CheckAndGetSkillType(const DBConfig::SkillMonster& row);
+    /// The signed angle in degrees from (1, 0) to `direction`, negative when it points up.
+    static float SpriteAngle(Vector2 direction);
+};
+
+} // namespace TansyGame

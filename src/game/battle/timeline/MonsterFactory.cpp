@@ -1,0 +1,579 @@
+#include "game/battle/timeline/MonsterFactory.h"
+
+#include "engine/entities/EntityWorld.h"
+#include "engine/render/materials/Material.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/timeline/TimeLineController.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/MapsTimeline.h"
+#include "game/tables/Monster.h"
+#include "game/tables/MonsterProp.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/RandomHelper.h"
+#include "game/units/Unit.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteComponents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TansyGame {
+
+using namespace ECS;
+
+namespace {
+
+/// The layouts of a row's `Summon`.
+enum Layout : int32_t { kBoss = 0, kRing = 1, kCircle = 2, kAtPoint = 3 };
+
+/// The time-line category whose boss does not hold the clock.
+constexpr int32_t kTypeNoHold = 6;
+/// The width of the ring around the player in which monsters appear.
+constexpr float kRingWidth = 8;
+constexpr float kQueueStep = 0.5f;
+/// The warning shows this many seconds ahead of the start, for as long.
+constexpr int32_t kWarningLead = 4;
+constexpr float kWarningShown = 4;
+constexpr std::string_view kBossWarningVfx = "boss_warn";
+
+/// Whether `value` is a whole multiple of `step`. Only 0 is a multiple of 0.
+bool IsMultiple(int32_t value, int32_t step)
+{
+    if (step == 0) {
+        return value == 0;
+    }
+    if (step == -1) {
+        return true;
+    }
+    return value % step == 0;
+}
+
+void DebugLog(const auto&... message)
+{
+    if (UDebug::enabled()) {
+        ULogFile::sharedInstance().Log(message...);
+    }
+}
+
+void Log(const auto&... message)
+{
+    ULogFile::sharedInstance().Log(message...);
+}
+
+void LogError(const auto&... message)
+{
+    ULogFile::sharedInstance().LogError(message...);
+}
+
+Vector2 Minus(Vector2 a, Vector2 b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+bool IsZero(Vector2 v)
+{
+    return v.x == 0 && v.y == 0;
+}
+
+Vector2 SpawnRootPoint()
+{
+    // TODO(BattleScene): SpawnRootPoint(), the spawn-point root's position; zero without a root.
+    return {};
+}
+
+bool TryGetSpawnPoint(int32_t id, Vector2& point)
+{
+    // TODO(BattleScene): TryGetSpawnPoint(id, point).
+    (void)id;
+    point = {};
+    return false;
+}
+
+Vector2 CheckAndFixPosition(Vector2 pos)
+{
+    // TODO(BattleScene): CheckAndFixPosition(pos), which moves a position outside the map inside.
+    return pos;
+}
+
+int32_t LiveMonsterCount()
+{
+    // TODO(BattleScene): the map time-line's monsterCount().
+    return 0;
+}
+
+} // namespace
+
+MonsterFactory::MonsterFactory(Engine::Ref<TimeLineController> controller) : m_controller(controller) {}
+
+MonsterFactory::~MonsterFactory()
+{
+    m_bossRoutine.Stop();
+}
+
+void MonsterFactory::Init(Row<DBConfig::MapsTimeline> cfg)
+{
+    m_mapsTimeline = cfg;
+    m_tick = 0;
+    Reload();
+    if (!m_subscribed) {
+        m_subscribed = true;
+        BattleEvents::onStageFixChanged.Add(this, &MonsterFactory::StageFixChanged);
+    }
+}
+
+void MonsterFactory::Reload()
+{
+    if (!m_mapsTimeline) {
+        return;
+    }
+    m_started = false;
+    InitMonsterProps(DBConfig::MapsTimeline::Get(m_mapsTimeline->id));
+}
+
+void MonsterFactory::InitMonsterProps(Row<DBConfig::MapsTimeline> row)
+{
+    if (!row) {
+        return;
+    }
+    const int32_t picks = row->MonsterId.Length();
+    const int32_t index = RandomHelper::random().NextInt(picks);
+    const Row<DBConfig::Monster> monster = picks > 0 ? DBConfig::Monster::Get(row->MonsterId[index]) : nullptr;
+    if (!monster) {
+        LogError("当前timeline配置的monster id 不存在");
+        return;
+    }
+    m_monsterCfg = monster;
+    m_scale = static_cast<float>(monster->ResScale) / 100;
+    m_moveSpeed = static_cast<float>(monster->SpdMonster) / 100;
+    m_moveSpeedMin = static_cast<float>(monster->SpdMinMonster) / 100;
+    m_hp = 0;
+    m_atk = 0;
+    if (!DBConfig::MonsterProp::Get(row->MonsterBase)) {
+        LogError("当前timeline配置的monster base id 不存在");
+        return;
+    }
+    ComputeStrength();
+}
+
+void MonsterFactory::ComputeStrength()
+{
+    const Row<DBConfig::MonsterProp> base = DBConfig::MonsterProp::Get(m_mapsTimeline->MonsterBase);
+    const float hpTimes = m_controller ? m_controller->MonsterHp() : 1;
+    const float atkTimes = m_controller ? m_controller->MonsterAtk() : 1;
+    m_hp = static_cast<float>(m_monsterCfg->HpMonster) / 100 *
+           (static_cast<float>(m_mapsTimeline->HpLevel) / 100 * static_cast<float>(base->BaseHp)) * hpTimes;
+    m_atk = static_cast<float>(m_monsterCfg->AtkMonster) / 100 *
+            (static_cast<float>(m_mapsTimeline->AtkLevel) / 100 * static_cast<float>(base->BaseAtk)) * atkTimes;
+}
+
+void MonsterFactory::StageFixChanged()
+{
+    if (m_mapsTimeline && m_monsterCfg && DBConfig::MonsterProp::Get(m_mapsTimeline->MonsterBase)) {
+        ComputeStrength();
+    }
+}
+
+void MonsterFactory::UnInit()
+{
+    // The boss routine belongs to this battle: it must not reach the next one's world.
+    m_bossRoutine.Stop();
+    m_bossPoint.reset();
+    RemoveWarningVfx();
+    if (m_subscribed) {
+        m_subscribed = false;
+        BattleEvents::onStageFixChanged.Remove(this, &MonsterFactory::StageFixChanged);
+    }
+    Engine::EntityWorld& entities = GameWorld::sharedInstance().world();
+    if (entities.Exists(m_srsEntity)) {
+        entities.Destroy(m_srsEntity);
+    }
+    m_srsEntity = {};
+}
+
+int32_t MonsterFactory::MonsterID() const
+{
+    return m_monsterCfg ? m_monsterCfg->id : 0;
+}
+
+int32_t MonsterFactory::warningType() const
+{
+    return m_mapsTimeline ? m_mapsTimeline->Warning : 0;
+}
+
+float MonsterFactory::orthographicSize() const
+{
+    return m_mapsTimeline ? static_cast<float>(m_mapsTimeline->CamAdjust) / 100 : 0;
+}
+
+int32_t MonsterFactory::currentTime() const
+{
+    return m_controller ? m_controller->currentTime() : 0;
+}
+
+int32_t MonsterFactory::startTime() const
+{
+    return m_mapsTimeline ? m_mapsTimeline->TimeStart : 0;
+}
+
+int32_t MonsterFactory::endTime() const
+{
+    return m_mapsTimeline ? m_mapsTimeline->TimeEnd : 0;
+}
+
+int32_t MonsterFactory::tickInterval() const
+{
+    return m_mapsTimeline ? m_mapsTimeline->TimeCut : 0;
+}
+
+int32_t MonsterFactory::timeLineType() const
+{
+    return m_mapsTimeline ? m_mapsTimeline->Type : 0;
+}
+
+bool MonsterFactory::Tick(int32_t time, int32_t dt)
+{
+    if (!m_monsterCfg || !m_mapsTimeline) {
+        m_done = true;
+        return false;
+    }
+    const DBConfig::MapsTimeline& row = *m_mapsTimeline;
+    if (row.TimeEnd < time) {
+        m_done = true;
+    }
+    if (row.Warning >= 1) {
+        const int32_t ahead = row.TimeStart - time;
+        if (ahead >= 0 && ahead <= WARNING_TIME * 1000) {
+            WarningSpawn(ahead);
+        }
+    }
+    if (!m_started && time >= row.TimeStart) {
+        m_started = true;
+        OnStart();
+    }
+    if (row.TimeStart != row.TimeEnd) {
+        if (time < row.TimeStart || time > row.TimeEnd) {
+            m_active = false;
+            return false;
+        }
+        m_active = true;
+        if (IsMultiple(m_tick, row.TimeCut)) {
+            ++spawnTimes;
+            Spawn(false);
+        }
+        m_tick += dt;
+        return true;
+    }
+    if (time == row.TimeStart) {
+        m_active = true;
+        ++spawnTimes;
+        Spawn(false);
+        return true;
+    }
+    m_active = false;
+    return false;
+}
+
+void MonsterFactory::WarningSpawn(int32_t t)
+{
+    // The clock counts milliseconds in steps of a tenth: the banner goes up on the one tick that crosses the lead.
+    const int32_t lead = kWarningLead * 1000;
+    if (t > lead || t <= lead - 100) {
+        return;
+    }
+    DebugLog("怪物{0}出生预警启动,Time_Line_id = {1}", MonsterID(), m_mapsTimeline->id);
+    // TODO(BattleUIOpt): ShowWarning(warningType(), kWarningShown).
+    (void)kWarningShown;
+}
+
+void MonsterFactory::OnStart()
+{
+    if (orthographicSize() > 0) {
+        // TODO(BattleScene): ChangeCameraOrthographicSize(orthographicSize(), 1, no callback).
+    }
+}
+
+int32_t MonsterFactory::CapToLimit(int32_t count) const
+{
+    const int32_t limit = DBConfig::Global::MaxMonsterLimit();
+    const int32_t live = LiveMonsterCount();
+    if (live >= limit) {
+        DebugLog("怪物数量达到上线，跳过{0} ->第{1}次次刷怪", m_mapsTimeline->id, spawnTimes);
+        return 0;
+    }
+    return std::min(count, limit - live);
+}
+
+void MonsterFactory::Spawn(bool ignorLimit)
+{
+    if (!m_monsterCfg || !m_mapsTimeline) {
+        return;
+    }
+    const DBConfig::MapsTimeline& row = *m_mapsTimeline;
+    int32_t count = row.MonsterNum;
+    if (!ignorLimit) {
+        count *= std::max(increaseNum, 1);
+    }
+    const int32_t layout = row.Summon;
+    if (!ignorLimit && layout >= kRing && layout <= kAtPoint) {
+        count = CapToLimit(count);
+    }
+    if (count < 1) {
+        return;
+    }
+    spawnPerCount = count;
+    const int32_t monsterType = m_monsterCfg->Type;
+    const Vector2 centre = SpawnRootPoint();
+    const TArrayView<int32_t> values = row.SummonValue;
+    std::vector<MonsterEntityInfo> records;
+    switch (layout) {
+    case kBoss:
+        if (values.Length() == 4 && m_controller) {
+            // The clock is held at once; the routine's waits come after.
+            m_bossRoutine.Stop();
+            BeginBoss();
+            m_bossRoutine =
+                Root::coro()->RunCoroutine(SpawnBoss(weak_from_this(), values[0], values[1],
+                                                     static_cast<float>(values[2]), static_cast<float>(values[3])),
+                                           Segment::Update);
+        }
+        return;
+    case kRing:
+        if (values.Length() == 2) {
+            const float radius = static_cast<float>(values[0]);
+            records = RandomWithCircle(count, centre, radius, radius + kRingWidth, static_cast<float>(values[1]) / 100);
+        }
+        break;
+    case kCircle:
+        if (values.Length() == 1) {
+            records = GetWithCircle(count, centre, static_cast<float>(values[0]));
+        }
+        break;
+    case kAtPoint:
+        if (Vector2 point; values.Length() == 2 && TryGetSpawnPoint(values[0], point)) {
+            records = RandomWithCircle(count, point, 0, static_cast<float>(values[1]), 0);
+        }
+        break;
+    default:
+        break;
+    }
+    if (records.empty() || !m_controller) {
+        return;
+    }
+    SpawnTargets(monsterType, records, m_controller->buffs(), m_controller->effects(), m_controller->bossPassives(),
+                 nullptr);
+}
+
+MonsterEntityInfo MonsterFactory::NewMonsterInfo(Vector2 pos, Vector2 dir, bool lockByTimeLine, UnitCampType campType)
+{
+    const Vector2 place = CheckAndFixPosition(pos);
+    MonsterProps table = m_controller ? m_controller->propList() : MonsterProps{};
+    return CreateMonsterInfo(*m_monsterCfg, place, dir, m_atk, m_hp, campType, &table, m_mapsTimeline->id,
+                             m_mapsTimeline->IfEnd == 1, lockByTimeLine);
+}
+
+Vector2 MonsterFactory::GetPlayerPos() const
+{
+    // TODO(BattleScene): the position of the player unit m_playerFriend; zero without one.
+    return {};
+}
+
+std::vector<MonsterEntityInfo> MonsterFactory::RandomWithCircle(int32_t count, Vector2 center, float radiusMin,
+                                                                float radiusMax, float xScale)
+{
+    std::vector<MonsterEntityInfo> records;
+    const Vector2 player = GetPlayerPos();
+    const bool team = m_mapsTimeline->MonsterTeam != 0;
+    const bool lock = m_mapsTimeline->MonsterTeam == 1;
+    Vector2 dir = Minus(player, center);
+    for (int32_t i = 0; i < count; ++i) {
+        Vector2 point = RandomHelper::GetPointsWithCircle(center, radiusMin, radiusMax);
+        if (xScale > 0) {
+            point.x -= (point.x - center.x) * xScale;
+        }
+        if (IsZero(dir)) {
+            dir = Minus(player, point);
+        }
+        records.push_back(NewMonsterInfo(point, team ? dir : Minus(player, point), lock, UnitCampType::unkown));
+    }
+    return records;
+}
+
+std::vector<MonsterEntityInfo> MonsterFactory::GetWithCircle(int32_t count, Vector2 center, float radius)
+{
+    std::vector<MonsterEntityInfo> records;
+    const Vector2 player = GetPlayerPos();
+    const bool team = m_mapsTimeline->MonsterTeam != 0;
+    const bool lock = m_mapsTimeline->MonsterTeam == 1;
+    Vector2 dir = Minus(player, center);
+    for (int32_t i = 0; i < count; ++i) {
+        const float angle = RandomHelper::TWO_PI * static_cast<float>(i) / static_cast<float>(count);
+        const Vector2 point{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
+        if (IsZero(dir)) {
+            dir = Minus(player, point);
+        }
+        records.push_back(NewMonsterInfo(point, team ? dir : Minus(player, point), lock, UnitCampType::unkown));
+    }
+    return records;
+}
+
+std::vector<MonsterEntityInfo> MonsterFactory::GetWithQueue(int32_t count, Vector2 center, float radius)
+{
+    std::vector<MonsterEntityInfo> records;
+    const Vector2 player = GetPlayerPos();
+    const float angle = RandomHelper::random().NextFloat(0, RandomHelper::TWO_PI);
+    for (int32_t i = 0; i < count; ++i) {
+        const float distance = radius + kQueueStep * static_cast<float>(i);
+        const Vector2 point{center.x + distance * std::cos(angle), center.y + distance * std::sin(angle)};
+        records.push_back(NewMonsterInfo(point, Minus(player, point), false, UnitCampType::unkown));
+    }
+    return records;
+}
+
+void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEntityInfo> datas,
+                                  const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
+                                  const std::vector<int32_t>& passiveList, std::vector<Entity>* entities)
+{
+    const bool unit = monsterType == 3 || monsterType == 5 || monsterType == 6 || monsterType == 7;
+    if (unit) {
+        EnsureUnitTemplate();
+        // TODO(MonsterUnit): only when m_srsUnit is a MonsterUnit (type 3), an EventUnit (5) or a MapTrapUnit (6, 7),
+        // or derives from it.
+        SpawnUnitMonster(m_srsUnit, datas, buffs, effects, passiveList, entities);
+    } else {
+        EnsureSpriteTemplate();
+        SpawnMonster(m_srsEntity, datas, buffs, effects, entities);
+    }
+    spawnMonsterCount += static_cast<int32_t>(datas.size());
+}
+
+void MonsterFactory::EnsureSpriteTemplate()
+{
+    Engine::EntityWorld& entities = GameWorld::sharedInstance().world();
+    if (entities.Exists(m_srsEntity) || m_monsterCfg->ResId.empty()) {
+        return;
+    }
+    const MonsterEntityInfo zero = NewMonsterInfo({0, 0}, {0, 0}, false, UnitCampType::unkown);
+    m_srsEntity = CreateMonsterTemplate(m_monsterCfg->ResId, m_scale, zero);
+    if (!entities.Exists(m_srsEntity)) {
+        return;
+    }
+    DebugLog("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale, m_srsEntity.index,
+             currentTime());
+    const SSR::SpriteSheetMaterial* material = entities.Find<SSR::SpriteSheetMaterial>(m_srsEntity);
+    if (material && !SSR::DynamicBufferManager::CheckMaterial(material->material)) {
+        Log("小怪材质引用错误 1: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale,
+            m_srsEntity.index, currentTime());
+        LogError("小怪材质引用错误 2: mat name = {0}", material->material ? material->material->name() : "");
+    }
+}
+
+void MonsterFactory::EnsureUnitTemplate()
+{
+    if (m_srsUnit || m_monsterCfg->ResId.empty()) {
+        return;
+    }
+    // TODO(BattleScene): m_srsUnit = GetOrCreateUnitEntity<T>(ResId, m_scale, 0, true), T = EventUnit for type 5,
+    // MonsterUnit for 3 and MapTrapUnit for 6 and 7; with a unit entity, AddComponents(its entity, a zero record).
+}
+
+void MonsterFactory::BeginBoss()
+{
+    TimeLineController& timeLine = *m_controller;
+    if (m_mapsTimeline->Type != kTypeNoHold) {
+        timeLine.BeforeBossSpawn();
+    }
+    timeLine.AllMonsterBackToDead();
+    // TODO(MapEventManager): ClearAllEvents().
+    Log("等待小怪退场");
+}
+
+Engine::Routine MonsterFactory::SpawnBoss(Weak<MonsterFactory> self, int32_t posId, int32_t type, float barrierWidth,
+                                          float barrierHight)
+{
+    co_await Engine::Seconds(1);
+    {
+        const Shared<MonsterFactory> factory = self.lock();
+        if (!factory || !factory->m_controller) {
+            co_return;
+        }
+        Vector2 point;
+        if (!TryGetSpawnPoint(posId, point)) {
+            factory->m_controller->OnAfterBossDead();
+            co_return;
+        }
+        factory->m_bossPoint = point;
+        if (type == 1) {
+            factory->CreateCircleBarrier(barrierWidth, barrierHight, point);
+        } else {
+            factory->CreateRectBarrier(barrierWidth, barrierHight, point);
+        }
+        factory->PlayWarningVfx(point, kBossWarningVfx, 1);
+    }
+    co_await Engine::Seconds(DBConfig::Global::BossWarningTime());
+    {
+        const Shared<MonsterFactory> factory = self.lock();
+        if (!factory || !factory->m_controller || !factory->m_bossPoint) {
+            co_return;
+        }
+        factory->RemoveWarningVfx();
+        const Vector2 point = *factory->m_bossPoint;
+        const MonsterEntityInfo record =
+            factory->NewMonsterInfo(point, Minus(factory->GetPlayerPos(), point), false, UnitCampType::unkown);
+        TimeLineController& timeLine = *factory->m_controller;
+        factory->SpawnTargets(factory->m_monsterCfg->Type, std::span(&record, 1), timeLine.buffs(), timeLine.effects(),
+                              timeLine.bossPassives(), nullptr);
+        factory->m_bossPoint.reset();
+    }
+}
+
+void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
+{
+    Log("创建矩形围栏");
+    // TODO(TileColliderGenerator): with usable tile bounds of the viewer (rescaled to the generator's pitch), clamp
+    // each side of pos +- (width / 2, hight / 2) that lies outside them and clear its bit of the border mask 255
+    // (left 1, right 2, bottom 4, top 8); then CreateTiledCollidersFromRect(rect, no tile, list, 1, 1.5, true, mask)
+    // and tag every entity made with the Barrier layer.
+    (void)width;
+    (void)hight;
+    (void)pos;
+}
+
+void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 center)
+{
+    Log("创建椭圆形围栏");
+    // TODO(TileColliderGenerator): with usable tile bounds, left = max(cx - width, xMin), right = min(cx + width - 1,
+    // xMax), bottom = max(cy - height, yMin), top = min(cy + height - 1, yMax) and semi-axes of half those spans, else
+    // width and height; then CreateTiledCollidersFromEllipse(center, a, b, no tile, list, 1, 1.5, true) and tag every
+    // entity made with the Barrier layer.
+    (void)width;
+    (void)height;
+    (void)center;
+}
+
+void MonsterFactory::PlayWarningVfx(Vector2 pos, std::string_view path, float scale)
+{
+    DebugLog("播放警告特效");
+    RemoveWarningVfx();
+    // TODO(BattleScene): m_warningVfx = PlayVfx(path, pos, scale, 0, no parent, no callback, VfxTag None).
+    (void)pos;
+    (void)path;
+    (void)scale;
+}
+
+void MonsterFactory::RemoveWarningVfx()
+{
+    if (m_warningVfx == 0) {
+        return;
+    }
+    DebugLog("删除警告特效");
+    if (Ref<VFXManager> manager = VFXManager::TryGet()) {
+        manager->RemoveAndClear(m_warningVfx);
+    }
+    m_warningVfx = 0;
+}
+
+} // namespace TansyGame

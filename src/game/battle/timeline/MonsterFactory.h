@@ -1,0 +1,172 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Shared.h"
+#include "engine/entities/Entity.h"
+#include "game/Game.h"
+#include "game/battle/timeline/MonsterEntityInfo.h"
+#include "game/tables/runtime/Row.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace DBConfig {
+class MapsTimeline;
+class Monster;
+} // namespace DBConfig
+
+namespace Engine {
+class EntityWorld;
+}
+
+namespace TansyGame {
+
+using Engine::Entity;
+
+class TimeLineController;
+class Unit;
+
+/// One row of a map time-line at run time: it picks the row's monster, works out its hit points and attack for this
+/// battle, and on each tick of its time-line decides whether the row is due and spawns the row's monsters around the
+/// player, at a spawn point, or, for a boss, through a short routine with a barrier and a warning.
+///
+/// The static operations turn monster records into monsters: sprite entities cloned from a template, or units.
+///
+/// A factory makes its own templates, so that monsters of different rows never share components even when they share
+/// a picture. Its boss routine ends with `UnInit`. Main thread only.
+class MonsterFactory : public std::enable_shared_from_this<MonsterFactory> {
+public:
+    /// Seconds, in the clock's units, ahead of the start at which a row's warning may show.
+    static constexpr int32_t WARNING_TIME = 5;
+
+    explicit MonsterFactory(Engine::Ref<TimeLineController> controller);
+    MonsterFactory(const MonsterFactory&) = delete;
+    MonsterFactory& operator=(const MonsterFactory&) = delete;
+    ~MonsterFactory();
+
+    void Init(Row<DBConfig::MapsTimeline> cfg);
+    /// Picks the monster again and works its strength out anew.
+    void Reload();
+    void UnInit();
+
+    /// One tick of the time-line at `time` ms, `dt` ms long. True while the row is in its window.
+    bool Tick(int32_t time, int32_t dt);
+    /// Spawns the row's monsters now. `ignorLimit` skips the monster cap and the spawn-count multiplier.
+    void Spawn(bool ignorLimit);
+    /// The server's stage fix changes the strength of monsters to come.
+    void StageFixChanged();
+
+    /// A record of this row's monster at `pos`, facing `dir`; camp `unkown` keeps the monster's own.
+    MonsterEntityInfo NewMonsterInfo(Vector2 pos, Vector2 dir, bool lockByTimeLine, UnitCampType campType);
+    /// Hands the records to the spawning operations, as units or sprite entities by the monster type.
+    void SpawnTargets(int32_t monsterType, std::span<const MonsterEntityInfo> datas, const std::vector<int32_t>& buffs,
+                      const std::vector<int32_t>& effects, const std::vector<int32_t>& passiveList,
+                      std::vector<Entity>* entities);
+
+    // Layouts: where the monsters of one spawn go.
+    std::vector<MonsterEntityInfo> RandomWithCircle(int32_t count, Vector2 center, float radiusMin, float radiusMax,
+                                                    float xScale);
+    std::vector<MonsterEntityInfo> GetWithCircle(int32_t count, Vector2 center, float radius);
+    std::vector<MonsterEntityInfo> GetWithQueue(int32_t count, Vector2 center, float radius);
+
+    bool active() const { return m_active; }
+    bool done() const { return m_done; }
+    int32_t MonsterID() const;
+    int32_t warningType() const;
+    float orthographicSize() const;
+    int32_t currentTime() const;
+    int32_t startTime() const;
+    int32_t endTime() const;
+    int32_t tickInterval() const;
+    int32_t timeLineType() const;
+    Row<DBConfig::MapsTimeline> cfg() const { return m_mapsTimeline; }
+    Row<DBConfig::Monster> monsterCfg() const { return m_monsterCfg; }
+    float hp() const { return m_hp; }
+    float atk() const { return m_atk; }
+    /// The sprite template, once made.
+    Entity srcEntity() const { return m_srsEntity; }
+    /// Whether the boss routine is under way.
+    bool spawningBoss() const { return m_bossRoutine.isRunning(); }
+
+    int32_t spawnPerCount = 0;
+    int32_t spawnTimes = 0;
+    int32_t spawnMonsterCount = 0;
+    /// The spawn-count multiplier; below 2 it is 1.
+    int32_t increaseNum = 0;
+
+    // The spawning of records.
+
+    static MonsterEntityInfo CreateMonsterBaseInfo(const DBConfig::Monster& cfg);
+    static MonsterEntityInfo CreateMonsterInfo(const DBConfig::Monster& cfg, Vector2 pos, Vector2 moveDir, float atk,
+                                               float hp, UnitCampType campType, MonsterProps* props, int32_t timeLineId,
+                                               bool gameEndWhenDead, bool lockByTimeLine);
+    /// Applies the changes to hit points, attack and speed, and lists every property for the entity's buffer.
+    static void FixProps(MonsterEntityInfo& info, const MonsterProps* props);
+    /// Gives an entity, a template as a rule, the components that a monster of this record needs.
+    static void AddComponents(Entity entity, const MonsterEntityInfo& info);
+    /// Clones `srcEntity` once for each record and sets the clones up as monsters.
+    static void SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,
+                             const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
+                             std::vector<Entity>* entities);
+    static void SetMonsterInfo(Entity entity, const MonsterEntityInfo& info);
+    static void SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
+    static void SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
+    static void SetEntitySkill(Entity entity, const MonsterEntityInfo& info);
+    /// A unit of `srcUnit`'s class for each record.
+    static void SpawnUnitMonster(const Shared<Unit>& srcUnit, std::span<const MonsterEntityInfo> infos,
+                                 const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
+                                 const std::vector<int32_t>& passiveList, std::vector<Entity>* entities);
+    /// A private template made from the battle's shared sprite of `resPath` at `scale`, with the components of `info`.
+    /// The null entity when there is no such sprite. Destroy it when done.
+    static Entity CreateMonsterTemplate(std::string_view resPath, float scale, const MonsterEntityInfo& info);
+    static Entity CreateMonsterMark(std::string_view resPath, float scale);
+    static void AddBuff(Entity entity, const std::vector<int32_t>& buffs);
+    static void AddEffect(Entity entity, const std::vector<int32_t>& effects);
+
+private:
+    void InitMonsterProps(Row<DBConfig::MapsTimeline> row);
+    void ComputeStrength();
+    void OnStart();
+    void WarningSpawn(int32_t t);
+    /// The live monsters allow this many of `count` more; 0 when the cap is reached.
+    int32_t CapToLimit(int32_t count) const;
+    void EnsureSpriteTemplate();
+    void EnsureUnitTemplate();
+    Vector2 GetPlayerPos() const;
+
+    /// The boss's first step: the clock is held, the small monsters retreat and the map events end.
+    void BeginBoss();
+    /// The rest, after a second: the barrier and the warning at the spawn point, then the boss.
+    static Engine::Routine SpawnBoss(Weak<MonsterFactory> self, int32_t posId, int32_t type, float barrierWidth,
+                                     float barrierHight);
+    void CreateRectBarrier(float width, float hight, Vector2 pos);
+    void CreateCircleBarrier(float width, float height, Vector2 center);
+    void PlayWarningVfx(Vector2 pos, std::string_view path, float scale);
+    void RemoveWarningVfx();
+
+    Entity m_srsEntity;
+    Shared<Unit> m_srsUnit;
+    Engine::Ref<TimeLineController> m_controller;
+    Row<DBConfig::MapsTimeline> m_mapsTimeline;
+    Row<DBConfig::Monster> m_monsterCfg;
+    int32_t m_tick = 0;
+    bool m_active = false;
+    bool m_started = false;
+    bool m_done = false;
+    float m_hp = 0;
+    float m_atk = 0;
+    float m_moveSpeed = 0;
+    float m_moveSpeedMin = 0;
+    float m_scale = 1;
+    bool m_subscribed = false;
+    /// The boss's spawn point while the boss routine runs.
+    std::optional<Vector2> m_bossPoint;
+    Engine::RoutineHandle m_bossRoutine;
+    int32_t m_warningVfx = 0;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,486 @@
+// The spawning of monster records: records from rows, templates, and the entities and units made from them.
+
+#include "engine/entities/EntityWorld.h"
+#include "fix2d/shapes/Collider.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/MonsterSkill.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleResource.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/Monster.h"
+#include "game/units/Unit.h"
+#include "kit/base/collections/List.h"
+#include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteComponents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TansyGame {
+
+using namespace ECS;
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+constexpr int32_t kHpCur = static_cast<int32_t>(UnitPropTypeIndex::CUR_HP);
+constexpr int32_t kHpMax = static_cast<int32_t>(UnitPropTypeIndex::MAX_HP);
+constexpr int32_t kAtk = static_cast<int32_t>(UnitPropTypeIndex::ATK);
+constexpr int32_t kSpeed = static_cast<int32_t>(UnitPropTypeIndex::SPEED);
+constexpr int32_t kPropCount = static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX);
+
+float Hundredths(int32_t value)
+{
+    return static_cast<float>(value) / 100;
+}
+
+float Seconds(int32_t milliseconds)
+{
+    return static_cast<float>(milliseconds) / 1000;
+}
+
+/// Property indexes come from tables: one that names no property is left out rather than growing a buffer to it.
+bool IsPropIndex(int32_t index)
+{
+    return index >= 0 && index < kPropCount;
+}
+
+bool IsBoss(int32_t monsterType)
+{
+    return monsterType == 2 || monsterType == 3;
+}
+
+UnitCampType CampOf(int32_t camp)
+{
+    switch (camp) {
+    case 1:
+        return UnitCampType::player;
+    case 2:
+        return UnitCampType::enemy;
+    default:
+        return UnitCampType::unkown;
+    }
+}
+
+Engine::EntityWorld& Entities()
+{
+    return GameWorld::sharedInstance().world();
+}
+
+float ValueAt(const MonsterEntityInfo& info, UnitPropTypeIndex type)
+{
+    for (size_t i = 0; i < info.propIndices.size() && i < info.propValues.size(); ++i) {
+        if (info.propIndices[i] == static_cast<int32_t>(type)) {
+            return info.propValues[i];
+        }
+    }
+    return 0;
+}
+
+/// Mirrors the sprite so that it faces along `dir`.
+void FaceSprite(Engine::EntityWorld& manager, Entity entity, Vector2 dir)
+{
+    if (SSR::SpriteSheetScale* scale =
+            manager.Has<SSR::SpriteSheetScale>(entity) ? &manager.Edit<SSR::SpriteSheetScale>(entity) : nullptr) {
+        const float width = std::fabs(scale->value.x);
+        scale->value.x = dir.x > 0 ? width : -width;
+    }
+}
+
+/// A friendly monster reports its collisions. Its collider is its own from then on, since the template's is shared.
+void EnableCollisionEvents(Engine::EntityWorld& manager, Entity entity)
+{
+    const auto* blob = manager.Find<Rook::Fix2D::PhysicsColliderBlob>(entity);
+    if (!blob || !blob->Collider) {
+        return;
+    }
+    auto own = MakeShared<Rook::Fix2D::Collider>(*blob->Collider);
+    Rook::Fix2D::PhysicsMaterial material = own->Material();
+    material.Flags |= Rook::Fix2D::MaterialFlags::EnableCollisionEvents;
+    own->SetMaterial(material);
+    manager.Add(entity, Rook::Fix2D::PhysicsColliderBlob{own});
+}
+
+template <class T>
+void AddDefault(Engine::EntityWorld& manager, Entity entity)
+{
+    manager.Ensure<T>(entity);
+}
+
+} // namespace
+
+MonsterEntityInfo MonsterFactory::CreateMonsterBaseInfo(const DBConfig::Monster& cfg)
+{
+    MonsterEntityInfo info;
+    info.id = cfg.id;
+    info.scale = Hundredths(cfg.ResScale);
+    info.lifeTime = Seconds(cfg.LifeTime);
+    info.moveSpeed = Hundredths(cfg.SpdMonster);
+    info.speedMin = Hundredths(cfg.SpdMinMonster);
+    info.speedLimit = info.moveSpeed > info.speedMin;
+    info.skills.assign(cfg.Skill.begin(), cfg.Skill.end());
+    info.hitBackCoolDown = Seconds(cfg.RepelCd);
+    info.lockFaceDir = cfg.FaceType == 0;
+    info.mass = static_cast<float>(cfg.Mass);
+    info.monsterType = cfg.Type;
+    info.arrowNum = cfg.UiMark;
+    info.ringPath = std::string(cfg.RingRes);
+    info.ringScale = Hundredths(cfg.RingSacal);
+    if (cfg.RingOffset.Length() == 2) {
+        info.ringOffeset = {Hundredths(cfg.RingOffset[0]), Hundredths(cfg.RingOffset[1])};
+    }
+    info.isReflection = cfg.MoveType == 1;
+    info.shadowHight = Hundredths(cfg.ShadowHeight);
+    info.shadowOffsetX = Hundredths(cfg.ShadowOffset);
+    info.shadowScaleX = Hundredths(cfg.ShadowXScale);
+    info.campType = CampOf(cfg.Camp);
+    info.damageCoolDown = Seconds(cfg.AtkCd);
+    info.skillRange = Hundredths(cfg.KillRange);
+    info.bornTime = Seconds(cfg.Borntime);
+    info.hpInfinite = cfg.HpType == 1;
+    info.raceType = cfg.Race;
+    return info;
+}
+
+MonsterEntityInfo MonsterFactory::CreateMonsterInfo(const DBConfig::Monster& cfg, Vector2 pos, Vector2 moveDir,
+                                                    float atk, float hp, UnitCampType campType, MonsterProps* props,
+                                                    int32_t timeLineId, bool gameEndWhenDead, bool lockByTimeLine)
+{
+    MonsterEntityInfo info = CreateMonsterBaseInfo(cfg);
+    info.timeLineId = timeLineId;
+    info.gameEnd = gameEndWhenDead;
+    info.hp = hp;
+    info.atk = atk;
+    info.position = pos;
+    if (campType != UnitCampType::unkown) {
+        info.campType = campType;
+    }
+    const float length = std::sqrt(moveDir.x * moveDir.x + moveDir.y * moveDir.y);
+    info.dir = length > 0 ? Vector2{moveDir.x / length, moveDir.y / length} : Vector2{1, 0};
+    if (lockByTimeLine) {
+        info.lockFaceDir = true;
+    }
+    if (info.monsterType == 4) {
+        info.mass = 0;
+        info.atk = 0;
+    }
+    if (props) {
+        for (const TArrayView<int32_t> row : cfg.Props) {
+            if (row.Length() == 2 && row[0] > 0) {
+                props->GetOrAdd(row[0]).value += static_cast<float>(row[1]);
+            }
+        }
+    }
+    FixProps(info, props);
+    return info;
+}
+
+void MonsterFactory::FixProps(MonsterEntityInfo& info, const MonsterProps* props)
+{
+    if (!props) {
+        return;
+    }
+    info.propIndices = {kSpeed, kAtk, kHpCur, kHpMax};
+    info.propValues = {info.moveSpeed, info.atk, info.hp, info.hp};
+    for (const auto& [key, change] : *props) {
+        const float m = 1 + change.percent / 10000;
+        switch (key) {
+        case kHpCur:
+        case kHpMax:
+            info.hp = m * info.hp + change.value;
+            info.propValues[2] = info.hp;
+            info.propValues[3] = info.hp;
+            break;
+        case kAtk:
+            info.atk = m * info.atk + change.value;
+            info.propValues[1] = info.atk;
+            break;
+        case kSpeed: {
+            const float speed = m * info.moveSpeed + change.value;
+            info.speedMin += speed - info.moveSpeed;
+            info.moveSpeed = speed;
+            info.propValues[0] = speed;
+            break;
+        }
+        default:
+            if (IsPropIndex(key)) {
+                info.propIndices.push_back(key);
+                info.propValues.push_back(change.value);
+            }
+            break;
+        }
+    }
+}
+
+void MonsterFactory::AddComponents(Entity entity, const MonsterEntityInfo& info)
+{
+    Engine::EntityWorld& manager = Entities();
+    if (!manager.Exists(entity)) {
+        return;
+    }
+    AddDefault<Engine::EntityBuffer<PropElementData>>(manager, entity);
+    AddDefault<TimeLineCompoent>(manager, entity);
+    AddDefault<MonsterTypeComponent>(manager, entity);
+    AddDefault<BodyScaleComponent>(manager, entity);
+    AddDefault<DamageCoolDownComponent>(manager, entity);
+    AddDefault<HitBackCoolDownComponent>(manager, entity);
+    AddDefault<SpeedComponent>(manager, entity);
+    AddDefault<StopMoveComponent>(manager, entity);
+    AddDefault<SpeedLimitComponent>(manager, entity);
+    AddDefault<FaceDirComponent>(manager, entity);
+    AddDefault<Layer_Tag_Monster>(manager, entity);
+    AddDefault<SkillPropComponent>(manager, entity);
+    AddDefault<KillSelfCompnent>(manager, entity);
+    AddDefault<Position2DBake>(manager, entity);
+    AddDefault<MonsterBornTimeComponent>(manager, entity);
+    AddDefault<Unit_CampType>(manager, entity);
+    AddDefault<MonsterRaceComponent>(manager, entity);
+    if (info.hp > 0) {
+        AddDefault<HealthComponent>(manager, entity);
+    }
+    if (info.campType == UnitCampType::enemy) {
+        AddDefault<EnemyComponent>(manager, entity);
+        AddDefault<MoveToPlayerComponent>(manager, entity);
+    }
+    if (IsBoss(info.monsterType)) {
+        AddDefault<BossComponent>(manager, entity);
+    } else {
+        AddDefault<MonsterComponent>(manager, entity);
+        AddDefault<OutViewLifeTime>(manager, entity);
+    }
+    if (info.lifeTime > 0) {
+        AddDefault<MonsterLifeTimeCompoent>(manager, entity);
+    }
+    if (info.isReflection) {
+        AddDefault<ReflectionTypeComponent>(manager, entity);
+    }
+}
+
+Entity MonsterFactory::CreateMonsterTemplate(std::string_view resPath, float scale, const MonsterEntityInfo& info)
+{
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    if (!resource) {
+        return {};
+    }
+    // The shared sprite serves every monster and missile of this picture: the monster's components go on a copy.
+    const Entity own = resource->CreateOwnSpriteEntity(resPath, scale);
+    AddComponents(own, info);
+    return own;
+}
+
+void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,
+                                  const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
+                                  std::vector<Entity>* entities)
+{
+    Engine::EntityWorld& manager = Entities();
+    if (!manager.Exists(srcEntity) || infos.empty()) {
+        return;
+    }
+    std::vector<Entity> spawned;
+    spawned.reserve(infos.size());
+    for (size_t i = 0; i < infos.size(); ++i) {
+        spawned.push_back(manager.Clone(srcEntity));
+    }
+    // Each sprite takes a slot of its sheet's buffers; a template without a known material is not drawn.
+    List<int32_t> slots;
+    int32_t bufferEntity = 0;
+    const SSR::SpriteSheetMaterial* material = manager.Find<SSR::SpriteSheetMaterial>(srcEntity);
+    const bool drawn = material && SSR::DynamicBufferManager::CheckMaterial(material->material);
+    if (drawn) {
+        const Ref<Material> sheet = material->material;
+        SSR::DynamicBufferManager::UpdateBuffers(sheet, slots, static_cast<int32_t>(spawned.size()));
+        bufferEntity = SSR::DynamicBufferManager::GetEntityBufferID(sheet);
+    }
+    for (size_t i = 0; i < spawned.size(); ++i) {
+        const Entity entity = spawned[i];
+        const MonsterEntityInfo& info = infos[i];
+        if (drawn && static_cast<int32_t>(i) < slots.Count()) {
+            manager.Add(entity, SSR::BufferHook{slots[static_cast<int32_t>(i)], bufferEntity});
+        }
+        if (SSR::SpriteSheetScale* scale =
+                manager.Has<SSR::SpriteSheetScale>(entity) ? &manager.Edit<SSR::SpriteSheetScale>(entity) : nullptr) {
+            scale->value.z = info.shadowOffsetX;
+            scale->value.w = info.shadowHight;
+        }
+        if (SSR::SpriteMatrix* matrix =
+                manager.Has<SSR::SpriteMatrix>(entity) ? &manager.Edit<SSR::SpriteMatrix>(entity) : nullptr) {
+            matrix->matrix.x = info.position.x;
+            matrix->matrix.y = info.position.y;
+            matrix->matrix.w = info.shadowScaleX;
+        }
+        SetMonsterInfo(entity, info);
+        AddBuff(entity, buffs);
+        AddEffect(entity, effects);
+        if (entities) {
+            entities->push_back(entity);
+        }
+    }
+}
+
+void MonsterFactory::SetMonsterInfo(Entity entity, const MonsterEntityInfo& info)
+{
+    Engine::EntityWorld& manager = Entities();
+    SetEntityBaseData(manager, entity, info);
+    SetEntityProp(manager, entity, info);
+    SetEntitySkill(entity, info);
+    if (info.arrowNum > 0) {
+        // TODO(BattleUIOpt): NotifyShowMonsterArrow(entity, info.id, info.arrowNum).
+    }
+    if (IsBoss(info.monsterType)) {
+        manager.Add(entity, BossComponent{info.id});
+        BattleEvents::NotifyEntityBossSpawn(entity, info.id, info.position, info.gameEnd);
+        return;
+    }
+    manager.Add(entity, MonsterComponent{.monsterId = info.id});
+    if (info.monsterType == 0 || info.monsterType == 1) {
+        BattleEvents::NotifyMonsterSpawn(entity, info.id);
+    }
+    if (info.monsterType == 1) {
+        const Entity mark = CreateMonsterMark(info.ringPath, info.ringScale * info.scale);
+        if (manager.Exists(mark)) {
+            const Vector2 offset{info.ringOffeset.x * info.scale, info.ringOffeset.y * info.scale};
+            manager.Add(mark, Position2D({info.position.x + offset.x, info.position.y + offset.y}));
+            GameWorld::sharedInstance().LinkToEntity(mark, entity, offset);
+        }
+    }
+}
+
+void MonsterFactory::SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info)
+{
+    if (!manager.Exists(entity)) {
+        return;
+    }
+    if (info.campType == UnitCampType::player) {
+        manager.Remove<MoveToPlayerComponent>(entity);
+        EnableCollisionEvents(manager, entity);
+    }
+    manager.Add(entity, MonsterBornTimeComponent{info.bornTime});
+    manager.Add(entity, TimeLineCompoent{info.timeLineId});
+    manager.Add(entity, MonsterTypeComponent{info.monsterType});
+    manager.Add(entity, MonsterRaceComponent{info.raceType});
+    manager.Add(entity, BodyScaleComponent{info.scale});
+    manager.Add(entity, DamageCoolDownComponent{info.damageCoolDown});
+    manager.Add(entity, HitBackCoolDownComponent{0, info.hitBackCoolDown});
+    manager.Add(entity, SpeedComponent{info.moveSpeed});
+    manager.Add(entity, StopMoveComponent{false, 0, 0});
+    manager.Add(entity, SpeedLimitComponent{info.speedMin, info.moveSpeed, info.speedLimit});
+    FaceDirComponent face;
+    face.value = info.dir;
+    face.faceTo = info.dir.x > 0 ? 1 : -1;
+    face.lockState = info.lockFaceDir ? FaceDirComponent::Lock : FaceDirComponent::None;
+    manager.Add(entity, face);
+    manager.Add(entity, Position2D(info.position));
+    manager.Add(entity, Unit_CampType{static_cast<int32_t>(info.campType)});
+    if (info.hp > 0) {
+        manager.Add(entity,
+                    HealthComponent(info.hp, info.hp, info.campType == UnitCampType::enemy, false, info.hpInfinite));
+    }
+    FaceSprite(manager, entity, info.dir);
+    if (info.lifeTime > 0) {
+        manager.Add(entity, MonsterLifeTimeCompoent{info.lifeTime});
+    }
+    if (manager.Has<Rook::Fix2D::PhysicsMass>(entity)) {
+        manager.Add(entity, PhysicsMassBake{manager.Get<Rook::Fix2D::PhysicsMass>(entity).InverseMass});
+        manager.Edit<Rook::Fix2D::PhysicsMass>(entity).InverseMass = info.mass;
+    }
+    if (info.skillRange > 0) {
+        manager.Add(entity, KillSelfCompnent{info.skillRange});
+    }
+}
+
+void MonsterFactory::SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info)
+{
+    if (!manager.Exists(entity)) {
+        return;
+    }
+    const bool listed = !info.propIndices.empty() && info.propIndices.size() == info.propValues.size();
+    if (listed) {
+        int32_t largest = -1;
+        for (const int32_t index : info.propIndices) {
+            if (IsPropIndex(index)) {
+                largest = std::max(largest, index);
+            }
+        }
+        auto& buffer = manager.Ensure<Engine::EntityBuffer<PropElementData>>(entity);
+        while (buffer.size() < largest + 1) {
+            buffer.Add({});
+        }
+        for (size_t i = 0; i < info.propIndices.size(); ++i) {
+            if (IsPropIndex(info.propIndices[i])) {
+                buffer[info.propIndices[i]] = {info.propValues[i], true};
+            }
+        }
+    }
+    SkillPropComponent props;
+    props.atk = info.atk;
+    if (listed) {
+        props.hurtUp = ValueAt(info, UnitPropTypeIndex::HURT_UP);
+        props.critValue = ValueAt(info, UnitPropTypeIndex::CRIT);
+        props.crithurt = ValueAt(info, UnitPropTypeIndex::CRIT_HURT);
+    }
+    props.host = entity;
+    manager.Add(entity, props);
+}
+
+void MonsterFactory::SetEntitySkill(Entity entity, const MonsterEntityInfo& info)
+{
+    for (const int32_t skillId : info.skills) {
+        const Entity skill = MonsterSkill::AddSkillToEntity(skillId, entity);
+        if (Entities().Exists(skill)) {
+            GameWorld::sharedInstance().LinkToEntity(skill, entity, {0, 0});
+        }
+    }
+}
+
+void MonsterFactory::SpawnUnitMonster(const Shared<Unit>& srcUnit, std::span<const MonsterEntityInfo> infos,
+                                      const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
+                                      const std::vector<int32_t>& passiveList, std::vector<Entity>* entities)
+{
+    if (!srcUnit) {
+        return;
+    }
+    for (const MonsterEntityInfo& info : infos) {
+        // TODO(MonsterUnit): for each record: BattleScene.InstantiateUnitEntity(srcUnit, info.id), skipped when none
+        // comes back; SetCamp(info.campType), SetPosition(info.position); SetEntityBaseData on its entity;
+        // OnSpawn(info). Types 2 and 3: BossComponent{id} and NotifyUnitBossSpawn(unit, id, position); 5:
+        // MonsterComponent{id} and MapEventManager.OnEventMonsterSpawn(unit, position); 6 and 7: MonsterComponent and
+        // NotifyUnitMonsterSpawn(unit, id, position); others MonsterComponent. arrowNum > 0: the monster arrow. Then
+        // the passives (AddSkill(id, Passive, 1, true)), buffs and effects, and the unit's entity into `entities`.
+        (void)info;
+    }
+    (void)buffs;
+    (void)effects;
+    (void)passiveList;
+    (void)entities;
+}
+
+Entity MonsterFactory::CreateMonsterMark(std::string_view resPath, float scale)
+{
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    const Entity prototype = resource && !resPath.empty() ? resource->TryCreateSpriteEntity(resPath, scale) : Entity{};
+    return Entities().Exists(prototype) ? BattleResource::CloneSpriteEntity(prototype) : Entity{};
+}
+
+void MonsterFactory::AddBuff(Entity entity, const std::vector<int32_t>& buffs)
+{
+    for (const int32_t buff : buffs) {
+        if (buff > 0) {
+            // TODO(BuffUtility): AddBuff(no host, entity, buff, none).
+            (void)entity;
+        }
+    }
+}
+
+void MonsterFactory::AddEffect(Entity entity, const std::vector<int32_t>& effects)
+{
+    for (const int32_t effect : effects) {
+        if (effect > 0) {
+            // TODO(EffectUtility): DoEffect(no host, entity, effect, none, false, 1).
+            (void)entity;
+        }
+    }
+}
+
+} // namespace TansyGame

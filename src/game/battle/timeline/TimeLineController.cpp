@@ -1,0 +1,154 @@
+#include "game/battle/timeline/TimeLineController.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/core/types/Register.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/images/Image.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/MapsTimeline.h"
+#include "game/tools/CommonUtils.h"
+#include "kit/base/logging/LogFile.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+using ECS::GameWorld;
+
+namespace {
+
+constexpr std::string_view kBossToCome = "BattleWindow/battle_131";
+constexpr std::string_view kBossFought = "BattleWindow/battle_boss_tips";
+constexpr float kPulseScale = 1.2f;
+constexpr float kPulseSeconds = 0.5f;
+
+bool IsBossRush()
+{
+    // TODO(BattleScene): the battle's type is BattleArgs::Type::BossRush.
+    return false;
+}
+
+} // namespace
+
+ENGINE_REGISTER(TimeLineController) {}
+
+void BossNode::Refresh(int32_t gameTime)
+{
+    if (!stateUI) {
+        return;
+    }
+    const Ref<SceneObject> node = stateUI->sceneObject();
+    if (gameTime < startTime) {
+        node->SetActive(true);
+        CommonUtils::SetSpriteByConfigPath(stateUI, kBossToCome);
+    } else if (gameTime > startTime) {
+        node->SetActive(false);
+    } else {
+        node->SetActive(true);
+        // One pulse is enough: later refreshes of the same moment leave it running.
+        if (!m_pulsing) {
+            m_pulsing = true;
+            const Ref<Transform> transform = node->transform();
+            Tween::Scale(transform, {kPulseScale, kPulseScale, kPulseScale}, kPulseSeconds)
+                .SetEase(Ease::OutQuad)
+                .SetLoops(Tween::kForever, TweenLoop::PingPong);
+        }
+        CommonUtils::SetSpriteByConfigPath(stateUI, kBossFought);
+    }
+}
+
+TimeLineController::TimeLineController() = default;
+
+TimeLineController::~TimeLineController() = default;
+
+void TimeLineController::InitTimeLine(const List<Row<DBConfig::MapsTimeline>>& cfgList, int32_t time)
+{
+    m_totalTime = time;
+    m_activeCount = 0;
+    m_factories.clear();
+    m_factories.reserve(static_cast<size_t>(cfgList.Count()));
+    m_bossUIList.clear();
+    m_bossUIList.reserve(10);
+    const Ref<TimeLineController> self(this);
+    for (const Row<DBConfig::MapsTimeline>& row : cfgList) {
+        auto factory = MakeShared<MonsterFactory>(self);
+        factory->Init(row);
+        m_factories.push_back(factory);
+        m_totalTime = std::max(m_totalTime, row->TimeEnd);
+        if (!IsBossRush() && row->Summon == 0) {
+            m_bossUIList.push_back(MakeShared<BossNode>(row->TimeStart));
+        }
+    }
+}
+
+void TimeLineController::UnInitTimeLine()
+{
+    // A factory's teardown may reach back here: the list is emptied first.
+    const std::vector<Shared<MonsterFactory>> factories = std::move(m_factories);
+    m_factories.clear();
+    for (const Shared<MonsterFactory>& factory : factories) {
+        factory->UnInit();
+    }
+}
+
+void TimeLineController::TickTimeLine(int32_t dt)
+{
+    const int32_t time = currentTime();
+    // Walk by index over a held list: a spawn can reach a new wave or the battle's end.
+    const std::vector<Shared<MonsterFactory>> factories = m_factories;
+    for (const Shared<MonsterFactory>& factory : factories) {
+        if (!factory->done() && factory->Tick(time, dt)) {
+            ++m_activeCount;
+        }
+    }
+    OnTimeLineTick(time);
+    m_progress = static_cast<float>(time) / static_cast<float>(m_totalTime);
+    if (m_progress >= 1) {
+        ULogFile::sharedInstance().Log("Timeline结束");
+        SetEnabled(false);
+        OnTimeLineEnd();
+    }
+}
+
+void TimeLineController::UpdateBossNodeState(bool bossDead)
+{
+    const int32_t time = currentTime() + (bossDead ? 1000 : 0);
+    for (const Shared<BossNode>& node : m_bossUIList) {
+        node->Refresh(time);
+    }
+}
+
+void TimeLineController::AllMonsterBackToDead()
+{
+    ULogFile::sharedInstance().Log("所有小怪退散");
+    if (ECS::MonsterSystem* system = GameWorld::sharedInstance().world().FindSystem<ECS::MonsterSystem>()) {
+        system->AllMonsterBackToDead();
+    }
+}
+
+void TimeLineController::SetTimeLineIncreaseNum(int32_t type, int32_t value)
+{
+    for (const Shared<MonsterFactory>& factory : m_factories) {
+        if (factory->timeLineType() == type) {
+            factory->increaseNum = value;
+        }
+    }
+}
+
+void TimeLineController::FixAllEnemyProp(UnitPropTypeIndex propId, float value, float percent)
+{
+    MonsterPropData& change = m_propList.GetOrAdd(static_cast<int32_t>(propId));
+    change.value += value;
+    change.percent += percent;
+}
+
+void TimeLineController::DestroySelf()
+{
+    UnInitTimeLine();
+    if (const Ref<SceneObject> node = sceneObject()) {
+        Objects::DestroyNow(node);
+    }
+}
+
+} // namespace TansyGame

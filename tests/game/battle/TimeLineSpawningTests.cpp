@@ -1,0 +1,247 @@
+#include "engine/scene/SceneObject.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/timeline/MapTimeLineArena.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MapTimeLineInfinite.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/timeline/TimeLineController.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/MapsTimeline.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/RandomHelper.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <map>
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+
+// Map 1 runs time-line group 5; map 2 is an arena of 8 s; map 3 a war game whose waves 1001 and 1002 run groups 7
+// and 8 and end at two kills.
+class TimeLineSpawningTest : public Testing::KitTest {
+protected:
+    void Load(std::string timeLines)
+    {
+        Testing::LoadTables({
+            {"Maps", "id,type,timeline_group,show_time\n1,1,5,0\n2,10,0,8\n3,6,0,0"},
+            {"Monster", "id,type,face_type\n11,0,1\n12,1,1\n13,2,1\n14,4,1\n15,3,1"},
+            {"MonsterProp", "id,base_hp,base_atk\n3,1000,50"},
+            {"WarGame", "id,timeline,kill_num\n1001,7,2\n1002,8,2"},
+            {"MapsTimeline", std::move(timeLines)},
+        });
+        game.Init();
+        battle = Engine::SceneObject::Create("Battle");
+        controller = battle->AddComponent<MapTimeLineController>();
+    }
+    void TearDown() override
+    {
+        if (controller) {
+            controller->UnInit();
+        }
+        game.UnInit();
+        KitTest::TearDown();
+    }
+
+    void Start(int32_t mapId)
+    {
+        const auto [group, map] = std::pair{mapId == 1 ? 5 : 0, mapId};
+        controller->Init(group, map);
+        controller->Start();
+    }
+
+    /// The factories' spawn counts after each tick, by the clock's time.
+    std::map<int32_t, std::vector<int32_t>> TickAndRecordSpawns(int ticks)
+    {
+        std::map<int32_t, std::vector<int32_t>> spawnedAt;
+        const auto& factories = controller->curTimeLine()->factories();
+        std::vector<int32_t> before(factories.size());
+        for (int i = 0; i < ticks; ++i) {
+            controller->Tick(100);
+            for (size_t f = 0; f < factories.size(); ++f) {
+                if (factories[f]->spawnTimes != before[f]) {
+                    before[f] = factories[f]->spawnTimes;
+                    spawnedAt[factories[f]->cfg()->id].push_back(controller->currentTime());
+                }
+            }
+        }
+        return spawnedAt;
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    Engine::Ref<Engine::SceneObject> battle;
+    Engine::Ref<MapTimeLineController> controller;
+};
+
+TEST_F(TimeLineSpawningTest, RowsSpawnOnTheirCutsOnceOnTheirTickOrNever)
+{
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end,time_cut\n"
+         "31,5,11,3,2,2,4,10000,20000,3000\n" // a window cut every 3 s
+         "32,5,11,3,1,2,4,12345,12345,0\n"    // a moment the clock never shows
+         "33,5,11,3,3,2,4,12300,12300,0\n"    // a moment it does
+         "34,5,11,3,1,2,4,1000,3000,0\n"      // a window cut at its start only
+         "35,5,11,3,1,2,4,500,900,-1\n");     // a window cut on every tick
+    Start(1);
+    const auto spawnedAt = TickAndRecordSpawns(250);
+    EXPECT_EQ(spawnedAt.at(31), (std::vector<int32_t>{10000, 13000, 16000, 19000}));
+    EXPECT_FALSE(spawnedAt.contains(32));
+    EXPECT_EQ(spawnedAt.at(33), (std::vector<int32_t>{12300}));
+    EXPECT_EQ(spawnedAt.at(34), (std::vector<int32_t>{1000}));
+    EXPECT_EQ(spawnedAt.at(35), (std::vector<int32_t>{500, 600, 700, 800, 900}));
+
+    const auto& factories = controller->curTimeLine()->factories();
+    EXPECT_EQ(factories[0]->spawnMonsterCount, 8);
+    EXPECT_EQ(factories[2]->spawnPerCount, 3);
+    // 1000 base hit points at 100% of the row and of the map.
+    EXPECT_FLOAT_EQ(factories[0]->hp(), 1000);
+    EXPECT_FLOAT_EQ(factories[0]->atk(), 50);
+    EXPECT_EQ(controller->curTimeLine()->totalTime(), 20000);
+    EXPECT_TRUE(factories[0]->done());
+}
+
+TEST_F(TimeLineSpawningTest, EachRowDrawsItsMonsterInRowOrder)
+{
+    // With this seed the generator's next three states fall in the first, second and last third of its range.
+    RandomHelper::random() = XorShiftRandom(0xdeadbeef);
+    Load("id,group,monster_id,monster_base,time_start,time_end\n"
+         "41,5,11 12 13,3,100,100\n42,5,11 12 13,3,100,100\n43,5,11 12 13,3,100,100");
+    Start(1);
+    std::vector<int32_t> picked;
+    for (const auto& factory : controller->curTimeLine()->factories()) {
+        picked.push_back(factory->MonsterID());
+    }
+    EXPECT_EQ(picked, (std::vector<int32_t>{11, 12, 13}));
+}
+
+TEST_F(TimeLineSpawningTest, CirclesAndTeamsFaceThePlayer)
+{
+    Load("id,group,monster_id,monster_base,monster_team,time_start,time_end\n"
+         "51,5,11,3,0,100,100\n52,5,11,3,2,100,100\n53,5,11,3,1,100,100");
+    Start(1);
+    const auto& factories = controller->curTimeLine()->factories();
+    // Four on a circle of 5 about the player at the origin: each alone faces the player; a team takes the first one's
+    // direction, and a locked team keeps it.
+    struct Case {
+        size_t row;
+        std::vector<Vector2> dirs;
+        bool locked;
+    };
+    for (const Case& c :
+         {Case{0, {{-1, 0}, {0, -1}, {1, 0}, {0, 1}}, false}, Case{1, {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}, false},
+          Case{2, {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}, true}}) {
+        SCOPED_TRACE(c.row);
+        const auto records = factories[c.row]->GetWithCircle(4, {0, 0}, 5);
+        ASSERT_EQ(records.size(), 4u);
+        const Vector2 places[] = {{5, 0}, {0, 5}, {-5, 0}, {0, -5}};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(records[i].position.x, places[i].x, 1e-5);
+            EXPECT_NEAR(records[i].position.y, places[i].y, 1e-5);
+            EXPECT_NEAR(records[i].dir.x, c.dirs[i].x, 1e-5);
+            EXPECT_NEAR(records[i].dir.y, c.dirs[i].y, 1e-5);
+            EXPECT_EQ(records[i].lockFaceDir, c.locked);
+        }
+    }
+    // A ring keeps to its radii, and a squeeze pulls x halfway to the centre.
+    for (const MonsterEntityInfo& record : factories[0]->RandomWithCircle(20, {0, 0}, 3, 11, 0)) {
+        const float r = std::sqrt(record.position.x * record.position.x + record.position.y * record.position.y);
+        EXPECT_GE(r, 3 - 1e-4);
+        EXPECT_LE(r, 11 + 1e-4);
+    }
+    for (const MonsterEntityInfo& record : factories[0]->RandomWithCircle(20, {0, 0}, 4, 4, 0.5f)) {
+        EXPECT_LE(std::fabs(record.position.x), 2 + 1e-4);
+    }
+}
+
+TEST_F(TimeLineSpawningTest, TheMultiplierAppliesToItsTypeOnly)
+{
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,type,time_start,time_end\n"
+         "61,5,11,3,10,2,4,4,100,100\n"
+         "62,5,11,3,10,2,4,3,100,100");
+    Start(1);
+    controller->SetTimeLineIncreaseNum(4, 3);
+    controller->Tick(100);
+    const auto& factories = controller->curTimeLine()->factories();
+    EXPECT_EQ(factories[0]->spawnPerCount, 30);
+    EXPECT_EQ(factories[1]->spawnPerCount, 10);
+    // A spawn that ignores the limit ignores the multiplier too.
+    factories[0]->Spawn(true);
+    EXPECT_EQ(factories[0]->spawnPerCount, 10);
+}
+
+TEST_F(TimeLineSpawningTest, ABossHoldsTheClockUntilItIsPlacedAndEndsWithTheBattle)
+{
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,time_start,time_end\n"
+         "71,5,13,3,1,0,9 1 10 10,300,300\n"
+         "72,5,11,3,1,2,4,100,5000");
+    Start(1);
+    const auto& timeLine = controller->curTimeLine();
+    ASSERT_EQ(timeLine->bossNodes().size(), 1u);
+    EXPECT_EQ(timeLine->bossNodes()[0]->startTime, 300);
+    for (int i = 0; i < 6; ++i) {
+        controller->Tick(100);
+    }
+    // The boss came due at 300 ms, and the clock stands while it is brought on.
+    EXPECT_EQ(controller->currentTime(), 300);
+    EXPECT_TRUE(controller->pausedBySpecialMonster());
+    // Spawn point 9 is missing: after the retreat's second, the clock goes on without the boss.
+    RunSeconds(1.2);
+    EXPECT_FALSE(controller->pausedBySpecialMonster());
+    controller->Tick(100);
+    EXPECT_EQ(controller->currentTime(), 400);
+
+    // A second boss whose battle ends before it arrives never arrives.
+    const Shared<MonsterFactory> boss = timeLine->factories()[0];
+    boss->Spawn(false);
+    EXPECT_TRUE(boss->spawningBoss());
+    controller->UnInit();
+    controller = {};
+    EXPECT_FALSE(boss->spawningBoss());
+    RunSeconds(2);
+}
+
+TEST_F(TimeLineSpawningTest, AnArenaCountsDownItsLastSeconds)
+{
+    Load("id,group\n1,1");
+    std::map<int32_t, int32_t> told;
+    const auto count = [&told](int32_t left) { ++told[left]; };
+    BattleEvents::onArenaBattleWillEnd += count;
+    Start(2);
+    for (int i = 0; i < 80; ++i) {
+        controller->Tick(100);
+    }
+    BattleEvents::onArenaBattleWillEnd -= count;
+    EXPECT_EQ(told, (std::map<int32_t, int32_t>{{0, 10}, {1, 10}, {2, 10}, {3, 10}, {4, 10}, {5, 10}}));
+    EXPECT_FALSE(controller->curTimeLine()->enabled());
+}
+
+TEST_F(TimeLineSpawningTest, AWarGameWaveEndsByKillsAndTheNextReusesIt)
+{
+    Load("id,group,monster_id,monster_base,time_start,time_end\n81,7,11,3,100,100\n82,8,12,3,100,100");
+    Start(3);
+    EXPECT_FALSE(controller->curTimeLine());
+    BattleEvents::NotifyGameWarTimeLineBegin(1001);
+    const Ref<MapTimeLineInfinite> wave = controller->curTimeLine().As<MapTimeLineInfinite>();
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(controller->needKillCount(), 2);
+    // An object (type 4) and a system kill do not count; an ordinary monster and a unit boss do.
+    BattleEvents::NotifyMonsterDead(world.Create(), 14, false);
+    BattleEvents::NotifyMonsterDead(world.Create(), 11, true);
+    BattleEvents::NotifyMonsterDead(world.Create(), 11, false);
+    EXPECT_EQ(controller->monsterKilledCount(), 1);
+    EXPECT_FALSE(controller->SwitchNextGroup(1002)); // not done yet
+    BattleEvents::NotifyUnitBossDead(15);
+    EXPECT_TRUE(wave->isDone());
+    EXPECT_TRUE(wave->factories().empty());
+
+    EXPECT_TRUE(controller->SwitchNextGroup(1002));
+    EXPECT_EQ(controller->curTimeLine(), wave);
+    EXPECT_EQ(controller->curWarGameId(), 1002);
+    EXPECT_EQ(wave->factories().at(0)->MonsterID(), 12);
+    EXPECT_FALSE(controller->SwitchNextGroup(0));
+}
+
+} // namespace
+} // namespace TansyGame
