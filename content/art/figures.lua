@@ -27,6 +27,8 @@ local cast = {
 
     fox = {"🦊", boots = "#5A3A2E"},
     owl = {"🦉"},
+
+    shrine = {"⛩️"},
 }
 
 for name, look in pairs(cast) do

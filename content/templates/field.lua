@@ -1,0 +1,149 @@
+-- What fights on a battle's field: the hero, its fox, the monsters, the missiles, the pickups and the spawn points.
+--
+-- Sprites are entities made from templates with a `SpriteAuth`; units are scene objects with a child "body" that is
+-- shown and a child "physics" that becomes the unit's entity. Layers are the battle's physics layers: 1 the player,
+-- 2 ground monsters, 5 pickups, 6 projectiles, 10 flying monsters.
+
+use "objects"
+local figures = require "figures"
+
+local PLAYER, ENEMY, ITEMS, PROJECTILES, ENEMY_AIR = 1, 2, 5, 6, 10
+local FREEZE_ROTATION = 4
+
+-- The points at which the time-lines place bosses and events, carried along with the hero.
+template("Base/Summon", node "Summon" {
+    node "1" {position = {0, 6, 0}},
+    node "2" {position = {5, 3, 0}},
+    node "3" {position = {-5, 3, 0}},
+    node "4" {position = {0, -6, 0}},
+})
+
+-- Sprites -----------------------------------------------------------------------------------------------------------
+
+local function animation(state, sprites, samples, loop)
+    return {state = state, samples = samples, loop = loop, sprites = sprites}
+end
+
+-- A monster of a figure's sheet: it walks by default, flinches when hit and plays "Dead" once.
+local function monster(name, spec)
+    local figure = spec.figure or name
+    template("Prefab/role/monster/" .. name, node(name) {
+        layer = spec.layer or ENEMY,
+        component "SpriteAuth" {m_animations = {
+            animation("Run", figures.frames(figure, "walk"), 5, true),
+            animation("Idle", figures.frames(figure, "idle"), 8, true),
+            animation("Hit", figures.frames(figure, "hit"), 3, false),
+            animation("Dead", figures.frames(figure, "death"), 4, false),
+        }},
+        component "Body2D" {gravityScale = 0, constraints = FREEZE_ROTATION, linearDrag = 0},
+        component "CircleShape2D" {radius = spec.radius or 0.4},
+    })
+end
+
+for _, name in ipairs {"slime", "mushroom", "spider", "wolf", "zombie", "ghost", "scorpion", "imp", "frost_imp", "boar"} do
+    monster(name, {})
+end
+monster("bat", {layer = ENEMY_AIR, radius = 0.3})
+monster("wolf_friend", {figure = "wolf"})
+monster("troll", {radius = 0.8})
+monster("ogre", {radius = 0.8})
+
+-- A sprite of one picture, with a round trigger of its own when it takes part in contacts.
+local function still(path, sprite, layer, radius)
+    local parts = {
+        layer = layer,
+        component "SpriteAuth" {m_animations = {animation("Idle", {sprite}, 10, true)}},
+    }
+    if radius then
+        parts[#parts + 1] = component "CircleShape2D" {radius = radius, isTrigger = true}
+        parts[#parts + 1] = component "FixTransformAuth" {}
+    end
+    template(path, node(path:match("[^/]+$")) (parts))
+end
+
+still("Prefab/ring/elite", "@Battle/ring_elite", 0)
+still("Prefab/ring/boss", "@Battle/ring_boss", 0)
+for name, radius in pairs {fireball = 0.25, icicle = 0.22, rock = 0.3, poison = 0.9, howl = 0.9} do
+    still("Prefab/monster_missile/" .. name, "@Battle/" .. name, PROJECTILES, radius)
+end
+for _, name in ipairs {"exp_small", "exp_big", "gold", "box", "heal", "bomb", "magnet"} do
+    still("Prefab/item/" .. name, "@Battle/" .. name, ITEMS, 0.3)
+end
+
+-- Units -------------------------------------------------------------------------------------------------------------
+
+-- A clip that shows a figure's frames, and the state machine of "idle", "walk" and "dead" that units play by name.
+local function clip(figure, motion, length, wrap)
+    local path = ("Prefab/role/clips/%s_%s.anim"):format(figure, motion)
+    asset(path, data "AnimationClip" {
+        length = length,
+        wrap = wrap,
+        tracks = {{property = "SpriteRenderer.sprite", frames = figures.frames(figure, motion)}},
+    })
+    return path
+end
+
+local function animator(figure)
+    return component "Animator" {layers = {{name = "Base", states = {
+        {name = "idle", clip = clip(figure, "idle", 0.8, "Loop")},
+        {name = "walk", clip = clip(figure, "walk", 0.64, "Loop")},
+        {name = "dead", clip = clip(figure, "death", 0.6, "Hold")},
+    }}}}
+end
+
+-- A fighter: a shown body with its slots, and a round body in physics.
+local function fighter(path, figure, physics, scale)
+    template(path, node(path:match("[^/]+$")) {
+        node "body" {
+            node "root" {
+                scale = scale and {scale, scale, 1} or nil,
+                component "SpriteRenderer" {sprite = figures.frames(figure, "idle")[1], sortingOrder = 5},
+                animator(figure),
+                node "slots" {},
+            },
+        },
+        physics,
+    })
+end
+
+-- The hero raises collision events, so that the battle hears of every monster that touches it.
+fighter("Prefab/role/player_1/player_1_1", "wizard", node "physics" {
+    layer = PLAYER,
+    component "PhysicsBodyAuth" {Type = "Dynamic", Shape = "Circle", CircleRadius = 0.35, GravityScale = 0,
+                                 FireEvents = true, FreezeRotation = true},
+    component "PlayerAuthAuthoring" {},
+})
+
+fighter("Prefab/role/follower/fox", "fox", node "physics" {
+    layer = PLAYER,
+    component "PhysicsBodyAuth" {Type = "Kinematic", Shape = "Circle", CircleRadius = 0.3, GravityScale = 0,
+                                 IsTrigger = true, FreezeRotation = true},
+})
+
+fighter("Prefab/role/boss/dragon", "dragon", node "physics" {
+    layer = ENEMY,
+    component "PhysicsBodyAuth" {Type = "Dynamic", Shape = "Circle", CircleRadius = 0.9, GravityScale = 0,
+                                 FreezeRotation = true},
+})
+
+fighter("Prefab/role/event/shrine", "shrine", node "physics" {
+    layer = ENEMY,
+    component "PhysicsBodyAuth" {Type = "Static", Shape = "Circle", CircleRadius = 0.6, GravityScale = 0},
+})
+
+-- A missile: its picture, and a trigger that the battle moves.
+local function missile(name, sprite, radius)
+    template("Prefab/missile/" .. name, node(name) {
+        node "body" {node "root" {component "SpriteRenderer" {sprite = sprite, sortingOrder = 8}}},
+        node "physics" {
+            layer = PROJECTILES,
+            component "CircleShape2D" {radius = radius, isTrigger = true},
+            component "FixTransformAuth" {},
+        },
+    })
+end
+
+for name, radius in pairs {bolt = 0.2, knife = 0.18, meteor = 0.35, ember = 0.15, blade = 0.4, beam = 0.2, spirit = 0.2,
+                          foxfire = 0.2, storm = 0.25, dragonfire = 0.3} do
+    missile(name, "@Battle/" .. name, radius)
+end

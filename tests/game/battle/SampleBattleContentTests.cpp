@@ -1,0 +1,150 @@
+// The sample game's battle templates, as the packer made them: every sprite and unit that a table names becomes what
+// the battle builds from it.
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/battle/session/BattleResource.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/BattlefieldItem.h"
+#include "game/tables/Monster.h"
+#include "game/tables/Role.h"
+#include "game/tables/SkillMissile.h"
+#include "game/tables/SkillMonster.h"
+#include "game/units/Unit.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "sprites/sheets/SpriteAuth.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+
+#include <set>
+
+namespace TansyGame {
+namespace {
+
+using namespace DBConfig;
+using ECS::GameWorld;
+using Rook::Fix2D::PhysicsColliderBlob;
+
+class SampleBattleContent : public Testing::AssetTest {
+protected:
+    SampleBattleContent()
+    {
+        Testing::LoadSampleTables();
+        AssetSystemSetup::LoadAllShaders();
+        game.Init();
+        resources = BattleResource::sharedInstance();
+        resources->Init();
+    }
+    void TearDown() override
+    {
+        resources->ClearAll();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    static Ref<SceneObject> TemplateAt(std::string_view path)
+    {
+        const HandleRef<AssetReference> reference = BattleResource::TryGetAsset<SceneObject>(path);
+        return reference ? reference->As<SceneObject>() : nullptr;
+    }
+
+    /// The paths of the sprites that the battle clones: monsters, rings, monster missiles and pickups.
+    static std::set<std::string> SpritePaths()
+    {
+        std::set<std::string> paths;
+        for (const Row<Monster> monster : Monster::All()) {
+            if (monster->Type <= 2) {
+                paths.emplace(monster->ResId);
+            }
+            if (!monster->RingRes.empty()) {
+                paths.emplace(monster->RingRes);
+            }
+        }
+        for (const Row<SkillMonster> skill : SkillMonster::All()) {
+            paths.emplace(skill->SkillRes);
+        }
+        for (const Row<BattlefieldItem> item : BattlefieldItem::All()) {
+            paths.emplace(item->Model);
+        }
+        return paths;
+    }
+
+    /// The paths of the models that become units: bodies of roles, unit monsters and missiles.
+    static std::set<std::string> UnitPaths()
+    {
+        std::set<std::string> paths;
+        for (const Row<Role> role : Role::All()) {
+            paths.emplace(role->RoleRes);
+        }
+        for (const Row<Monster> monster : Monster::All()) {
+            if (monster->Type == 3 || monster->Type == 5) {
+                paths.emplace(monster->ResId);
+            }
+        }
+        for (const Row<SkillMissile> missile : SkillMissile::All()) {
+            paths.emplace(missile->MissileRes);
+        }
+        return paths;
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Ref<BattleResource> resources;
+};
+
+TEST_F(SampleBattleContent, EverySpriteIsAnAnimatedEntityWithACollider)
+{
+    for (const std::string& path : SpritePaths()) {
+        SCOPED_TRACE(path);
+        const Entity sprite = BattleResource::CloneSpriteEntity(resources->TryCreateSpriteEntity(path, 1));
+        ASSERT_FALSE(sprite.IsNull());
+        const bool isRing = path.starts_with("Prefab/ring/");
+        EXPECT_EQ(game.world().Has<PhysicsColliderBlob>(sprite), !isRing) << "only what meets others has a collider";
+    }
+    // Monsters fall down dead when killed, so each has that clip.
+    for (const Row<Monster> monster : Monster::All()) {
+        if (monster->Type <= 2) {
+            const Ref<SSR::SpriteAuth> auth = TemplateAt(monster->ResId)->GetComponent<SSR::SpriteAuth>();
+            const auto dead =
+                std::ranges::find(auth->m_animations, SSR::AnimationType::Dead, &SSR::AnimationData::state);
+            EXPECT_TRUE(dead != auth->m_animations.end() && dead->IsValid() && !dead->loop) << monster->ResId;
+        }
+    }
+}
+
+TEST_F(SampleBattleContent, EveryModelIsAUnitThatWalksAndDies)
+{
+    for (const std::string& path : UnitPaths()) {
+        SCOPED_TRACE(path);
+        const Shared<Unit> unit = resources->GetOrCreateUnitEntity<Unit>(path, 1, 0, true);
+        ASSERT_TRUE(unit);
+        EXPECT_TRUE(game.world().Has<PhysicsColliderBlob>(unit->entity()));
+        if (path.starts_with("Prefab/missile/")) {
+            continue;
+        }
+        const Ref<Transform> root = unit->go()->transform()->Find(Unit::ROOT);
+        ASSERT_TRUE(root);
+        const Ref<Animator> animator = root->sceneObject()->GetComponent<Animator>();
+        ASSERT_TRUE(animator);
+        for (const char* state : {"idle", "walk", "dead"}) {
+            EXPECT_TRUE(animator->Play(state)) << state;
+        }
+    }
+    const Shared<Unit> hero = resources->GetOrCreateUnitEntity<Unit>(Role::Get(101)->RoleRes, 1, 0, true);
+    EXPECT_TRUE(game.world().Has<ECS::PlayerAuth>(hero->entity()));
+}
+
+TEST_F(SampleBattleContent, SpawnPointsAreNumbered)
+{
+    const Ref<SceneObject> summon = TemplateAt("Base/Summon");
+    ASSERT_TRUE(summon);
+    for (const char* point : {"1", "2"}) {
+        EXPECT_TRUE(summon->transform()->Find(point)) << point;
+    }
+}
+
+} // namespace
+} // namespace TansyGame
