@@ -3,6 +3,7 @@
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/units/skills/MissileUtility.h"
 
 #include <cmath>
 #include <vector>
@@ -54,8 +55,9 @@ void BulletSurroundSystem::Orbit(const CenterOf& centerOf)
 void BulletTickSystem::OnUpdate()
 {
     // TODO(BattleScene): return while m_paused.
-    // TODO(MissileUnit): Tick(MissileUtility::OnMissileTickDone), which emits the sub-missiles of a row with son_type 2
-    // as pooled missile units.
+    Tick([](int32_t missileId, Engine::Entity entity, float x, float y, float dirX, float dirY) {
+        MissileUtility::OnMissileTickDone(missileId, entity, {x, y}, {dirX, dirY});
+    });
 }
 
 void BulletTickSystem::Tick(const TickDone& tickDone)

@@ -5,6 +5,7 @@
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/units/skills/MissileUtility.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 
@@ -111,8 +112,15 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
         BattleEvents::NotifyMonsterDead(entity, monster->monsterId, systemKill);
     }
     // TODO(BattleScene): killMonsterWithRange(the DamageWhenDeadComponent, the Position2D value) when it has one.
-    // TODO(MissileUnit): MissileUtility::OnMissileDead(the MissileIdComponent value, entity, position, FaceDirComponent
-    // value), which emits the sub-missiles of a row with son_type 1 as pooled missile units.
+    const MissileIdComponent* missile = entities.Find<MissileIdComponent>(entity);
+    const FaceDirComponent* face = entities.Find<FaceDirComponent>(entity);
+    if (missile && face) {
+        const Position2D* pos = entities.Find<Position2D>(entity);
+        // Copies: the sub-missiles change the world's tables.
+        const int32_t missileId = missile->value;
+        const Vector2 dir = face->value;
+        MissileUtility::OnMissileDead(missileId, entity, pos ? pos->Value : Vector2(), dir);
+    }
     if (entities.Has<BossComponent>(entity) && !entities.Has<UnitSrcTag>(entity)) {
         BattleEvents::NotifyEntityBossDead(entity);
     }

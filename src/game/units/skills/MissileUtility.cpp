@@ -1,21 +1,34 @@
 #include "game/units/skills/MissileUtility.h"
 
+#include "engine/core/Routine.h"
+#include "engine/core/Service.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
+#include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillDefines.h"
+#include "game/units/skills/SkillHelper.h"
+#include "game/units/skills/SkillUtility.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "sprites/sheets/SpriteComponents.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace TansyGame {
 
 using DBConfig::SkillMissile;
+using ECS::GameWorld;
+using ECS::SearchData;
 using Engine::Entity;
 using Engine::EntityWorld;
 using Engine::Vector2;
 using Engine::Vector3;
+using OrvenKit::List;
 using Rook::Fix2D::Position2D;
 using namespace ScaleDefine;
 
@@ -28,8 +41,337 @@ constexpr int32_t kHoming = 2;
 /// The launch angle of a lob whose row does not give one.
 constexpr float kDefaultLaunchDegrees = 60;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
+// Bits of `missile_rebound`.
+constexpr int32_t kReboundBarriers = 1;
+constexpr int32_t kReboundCameraBounds = 2;
+constexpr int32_t kReboundEnemies = 4;
+// Bits of `damage_type`.
+constexpr int32_t kDamageOnce = 1;
+constexpr int32_t kDamageRepeated = 2;
+constexpr int32_t kDamageWhenDead = 4;
+// The values of `son_type`.
+constexpr int32_t kSubOnDeath = 1;
+constexpr int32_t kSubOnTick = 2;
+// The values of `son_target`.
+constexpr int32_t kSubAhead = 0;
+constexpr int32_t kSubEnemies = 1;
+constexpr int32_t kSubCircle = 2;
+constexpr int32_t kSubRing = 3;
+/// The search of sub-missiles reaches this much past its row's radii, for the body's size.
+constexpr float kSearchMargin = 0.5f;
+/// Seconds before an accelerating missile starts to speed up.
+constexpr float kAccelerationDelay = 0.1f;
+
+Entity PooledBody(const SkillMissile& row, Vector2 pos)
+{
+    // TODO(MissileUnit): a unit of the pool of (row.MissileRes, row.MissileScale / RES_SCALE), made from the battle's
+    // template when the pool is empty, placed at pos; its entity.
+    (void)row;
+    (void)pos;
+    return Entity::Null;
+}
+
+/// What missile creation keeps between calls.
+struct MissileState {
+    MissileUtility::BodySource bodySource = PooledBody;
+    /// Reused by every `FindTargets`.
+    List<TargetInfo> targets;
+    std::vector<SearchData> near;
+    std::vector<SearchData> far;
+    /// The sub-missile routines that may still be running.
+    std::vector<Engine::RoutineHandle> routines;
+};
+
+MissileState& State()
+{
+    return Engine::Service<MissileState>();
+}
+
+EntityWorld& World()
+{
+    return GameWorld::sharedInstance().world();
+}
+
+/// Emits one sub-missile to each target, `delay` seconds apart, from wherever the parent has moved to by then. Takes
+/// the targets by value: the list it was given is refilled by the next search.
+Engine::Routine EmitMissileWithDelay(List<TargetInfo> targets, MissileParams p, Entity missile, float delay,
+                                     Vector2 from, Vector2 moveDir)
+{
+    for (int32_t i = 0; i < targets.Count(); ++i) {
+        Vector2 start = from;
+        Vector2 end = targets[i].pos;
+        EntityWorld& world = World();
+        if (const Position2D* parent = world.Exists(missile) ? world.Find<Position2D>(missile) : nullptr) {
+            start = parent->Value;
+            end += start - from;
+        }
+        MissileUtility::Emit(p, start, end, moveDir, targets[i].entity);
+        if (i + 1 < targets.Count()) {
+            co_await Engine::Seconds(delay);
+        }
+    }
+}
 
 } // namespace
+
+void MissileUtility::SetBodySource(BodySource source)
+{
+    State().bodySource = source ? std::move(source) : BodySource(PooledBody);
+}
+
+Entity MissileUtility::SpawnMissile(const MissileParams& params)
+{
+    const Row<SkillMissile> row = SkillMissile::Get(params.missileId);
+    if (!row) {
+        return Entity::Null;
+    }
+    MissileParams p = params;
+    p.hitType = row->HitType;
+    EntityWorld& world = World();
+    if (!world.Exists(p.host)) {
+        return Entity::Null;
+    }
+    const Entity missile = State().bodySource(*row, p.pos);
+    if (!world.Exists(missile)) {
+        return Entity::Null;
+    }
+    world.Add(missile, ECS::HitTargetComponent{});
+    world.Add(missile, ECS::SkillTag{});
+    world.Add(missile, ECS::MissileIdComponent{p.missileId});
+    world.Add(missile, SSR::Scale2D{row->MissileScale / RES_SCALE});
+    world.Add(missile, ECS::BulletComponent{0, p.missileLifeDistance});
+    world.Add(missile, ECS::Layer_Tag_Projectiles{});
+    world.Add(missile, ECS::Unit_CampType{static_cast<int32_t>(p.campType)});
+    world.Add(missile, ECS::HitType{p.hitType});
+    if ((row->MissileRebound & kReboundBarriers) != 0) {
+        world.Add(missile, ECS::BerrierReflectionComponent{});
+    }
+    if ((row->MissileRebound & kReboundCameraBounds) != 0) {
+        world.Add(missile, ECS::CameraBoundsReflectionComponent{});
+    }
+    if ((row->MissileRebound & kReboundEnemies) != 0) {
+        world.Add(missile, ECS::EnemyReflectionComponent{});
+    }
+    if (row->MissileRebound > 0) {
+        world.Add(missile, ECS::ReflectionWithTargetComponent{});
+        world.Add(missile, ECS::ReflectionTypeComponent{-1});
+    }
+    if (row->MissileTick >= 1) {
+        world.Add(missile, ECS::BulletTickComponent{0, row->MissileTick / TIME_SCALE});
+    }
+    // A row without a time limit still ends where its flying distance runs out.
+    world.Add(missile,
+              row->MissileLife != 0 ? ECS::LifeAuth{0, false} : ECS::LifeAuth{row->MissileLong / TIME_SCALE, true});
+    if ((row->DamageType & kDamageOnce) != 0) {
+        world.Add(missile, ECS::DamageOnceComponent{});
+    }
+    if ((row->DamageType & kDamageRepeated) != 0) {
+        world.Add(missile, ECS::DamageCoolDownComponent{p.hurtInterval});
+    }
+    if ((row->DamageType & kDamageWhenDead) != 0) {
+        world.Add(missile, ECS::DamageWhenDeadComponent{p.isHitBack, p.host, p.propHost, p.skillId,
+                                                        static_cast<int32_t>(p.campType), p.hitType, p.explodeRange,
+                                                        p.damage, p.damageFix, p.damagePre});
+    }
+    world.Add(missile,
+              ECS::SkillComponent{p.isHitBack, row->FontPos == 1, p.host, p.propHost, p.skillId, row->MissileHit,
+                                  p.damage, p.damageFix, p.damagePre, row->MissileBorn / TIME_SCALE});
+    if (const auto& acc = row->MissileAcc; acc.Length() >= 4) {
+        const float limit = acc[3] / SPEED_SCALE;
+        const float lasts = acc[2] / TIME_SCALE;
+        world.Add(missile, ECS::VelocityFixComponent{Vector2(acc[0], acc[1]) / SPEED_SCALE, limit > 0, limit, 0,
+                                                     lasts > 0, lasts, kAccelerationDelay});
+    }
+    ECS::FaceDirComponent face;
+    face.value = Engine::Length(p.moveDir) > 0 ? Engine::Normalized(p.moveDir) : Vector2(1, 0);
+    face.SetLockState(ECS::FaceDirComponent::Lock, row->MissileFace == 0);
+    world.Add(missile, face);
+    SkillHelper::SetSkillProps(world, missile, p.propHost.IsNull() ? p.host : p.propHost, p.damagePre);
+    return missile;
+}
+
+Entity MissileUtility::SpawnLinnerMissile(MissileParams p, Vector2 startPos, Vector2 endPos, Entity targetEntity)
+{
+    const Entity missile = SpawnMissile(p);
+    if (missile.IsNull() || !SetUpFlight(World(), missile, p, startPos, endPos, targetEntity)) {
+        return Entity::Null;
+    }
+    return missile;
+}
+
+Entity MissileUtility::SpawnSurroundMissile(MissileParams p, Vector2 startPos, Vector2 endPos, float angleSpeed,
+                                            int32_t surroundDir)
+{
+    PrepareOrbit(p, startPos, endPos);
+    const Entity missile = SpawnMissile(p);
+    if (!missile.IsNull()) {
+        SetUpOrbit(World(), missile, p, startPos, endPos, angleSpeed, surroundDir);
+    }
+    return missile;
+}
+
+void MissileUtility::ClearMissilePool(int32_t missileId)
+{
+    // Every row of the chain is visited once: a chain that leads back into itself ends there.
+    std::vector<int32_t> visited;
+    for (int32_t id = missileId; id >= 1 && std::find(visited.begin(), visited.end(), id) == visited.end();) {
+        visited.push_back(id);
+        const Row<SkillMissile> row = SkillMissile::Get(id);
+        if (!row || row->MissileRes.empty()) {
+            return;
+        }
+        // TODO(MissileUnit): dispose every queued unit of the key of (MissileRes, MissileScale / RES_SCALE) and drop
+        // its queue.
+        id = row->SonMissile;
+    }
+}
+
+void MissileUtility::ClearMissilePool()
+{
+    // The routines would otherwise reach a world that the battle's end has taken down.
+    for (const Engine::RoutineHandle& routine : std::exchange(State().routines, {})) {
+        routine.Stop();
+    }
+    // TODO(MissileUnit): dispose every queued unit of every key, and empty the pools.
+}
+
+void MissileUtility::OnMissileDead(int32_t missileId, Entity missileEntity, Vector2 pos, Vector2 moveDir)
+{
+    const Row<SkillMissile> row = SkillMissile::Get(missileId);
+    if (row && row->SonType == kSubOnDeath && row->SonMissile > 0 && row->SonNum > 0) {
+        EmitSubMissile(missileId, missileEntity, pos, moveDir);
+    }
+}
+
+void MissileUtility::OnMissileTickDone(int32_t missileId, Entity missileEntity, Vector2 pos, Vector2 moveDir)
+{
+    const Row<SkillMissile> row = SkillMissile::Get(missileId);
+    if (row && row->SonType == kSubOnTick && row->SonMissile > 0 && row->SonNum > 0) {
+        EmitSubMissile(missileId, missileEntity, pos, moveDir);
+    }
+}
+
+void MissileUtility::EmitSubMissile(int32_t missileId, Entity missileEntity, Vector2 pos, Vector2 moveDir)
+{
+    const Row<SkillMissile> row = SkillMissile::Get(missileId);
+    const Row<SkillMissile> sub = row ? SkillMissile::Get(row->SonMissile) : Row<SkillMissile>{};
+    if (!sub) {
+        return;
+    }
+    EntityWorld& world = World();
+    const ECS::HitTargetComponent* lastHit =
+        world.Exists(missileEntity) ? world.Find<ECS::HitTargetComponent>(missileEntity) : nullptr;
+    const Entity excluded = lastHit ? lastHit->value : Entity::Null;
+    const MissileParams p = GetParamsFromParent(world, missileEntity, missileId, row->SonMissile, pos, moveDir);
+    const Vector2 dir = FixMissileMoveDir(world, missileEntity, pos, moveDir, sub->MissileDirection);
+    const List<TargetInfo>& targets = FindTargets(excluded, missileId, pos, dir, p.campType);
+    if (targets.Count() == 0) {
+        return;
+    }
+    const float delay = row->SonDelay / TIME_SCALE;
+    if (delay > 0) {
+        const Ref<OrvenKit::RootCoroutine> coro = OrvenKit::Root::coro();
+        if (!coro) {
+            return;
+        }
+        std::vector<Engine::RoutineHandle>& routines = State().routines;
+        std::erase_if(routines, [](const Engine::RoutineHandle& routine) { return !routine.isRunning(); });
+        routines.push_back(coro->RunCoroutine(EmitMissileWithDelay(targets, p, missileEntity, delay, pos, dir)));
+        return;
+    }
+    // Copied: an emission may search again, and the search refills the list.
+    const List<TargetInfo> aims = targets;
+    for (const TargetInfo& target : aims) {
+        Emit(p, pos, target.pos, dir, target.entity);
+    }
+}
+
+Entity MissileUtility::Emit(MissileParams p, Vector2 from, Vector2 to, Vector2 moveDir, Entity targetEntity)
+{
+    p.pos = from;
+    p.moveDir = from != to ? Engine::Normalized(to - from) : moveDir;
+    return SpawnLinnerMissile(p, from, to, targetEntity);
+}
+
+const List<TargetInfo>& MissileUtility::FindTargets(Entity excludeTarget, int32_t missileId, Vector2 pos,
+                                                    Vector2 moveDir, UnitCampType campType)
+{
+    List<TargetInfo>& results = State().targets;
+    results.Clear();
+    const Row<SkillMissile> row = SkillMissile::Get(missileId);
+    if (!row || row->SonNum == 0) {
+        return results;
+    }
+    const OrvenKit::TArrayView<int32_t> para = row->SonTargetPara;
+    switch (row->SonTarget) {
+    case kSubAhead:
+        results.Add({pos + moveDir, Entity::Null, false});
+        break;
+    case kSubEnemies:
+        if (para.Length() == 5) {
+            const UnitCampType enemies = campType == UnitCampType::player ? UnitCampType::enemy : UnitCampType::player;
+            SearchTargets(results, excludeTarget, pos, moveDir, para[1] / DISTANCE_SCALE + kSearchMargin,
+                          para[0] / DISTANCE_SCALE + kSearchMargin, static_cast<float>(para[2]), row->SonNum, para[3],
+                          enemies, para[4] == 1);
+            if (row->SonRepeat == 1 && results.Count() > 0) {
+                const TargetInfo first = results[0];
+                while (results.Count() < row->SonNum) {
+                    results.Add(first);
+                }
+            }
+        }
+        break;
+    case kSubCircle:
+        if (para.Length() == 5) {
+            SkillUtility::CirclePoints(results, pos, moveDir, para, row->SonNum);
+        }
+        break;
+    case kSubRing:
+        if (para.Length() == 2) {
+            const float a = para[0] / DISTANCE_SCALE;
+            const float b = para[1] / DISTANCE_SCALE;
+            for (int32_t i = 0; i < row->SonNum; ++i) {
+                results.Add(
+                    {RandomHelper::GetPointsWithCircle(pos, std::min(a, b), std::max(a, b)), Entity::Null, false});
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return results;
+}
+
+void MissileUtility::SearchTargets(List<TargetInfo>& results, Entity excludeTarget, Vector2 center, Vector2 moveDir,
+                                   float minRadius, float maxRadius, float angle, int32_t num, int32_t selectType,
+                                   UnitCampType campType, bool needFixPos)
+{
+    MissileState& state = State();
+    state.near.clear();
+    state.far.clear();
+    for (const SearchData& found :
+         GameWorld::sharedInstance().Search(center, moveDir, maxRadius, angle, static_cast<int32_t>(campType), 0)) {
+        if (found.entity != excludeTarget) {
+            (found.distance <= minRadius ? state.near : state.far).push_back(found);
+        }
+    }
+    if (selectType == 0) {
+        SkillUtility::ListRandom(state.near);
+        SkillUtility::ListRandom(state.far);
+    }
+    for (const std::vector<SearchData>* pool : {&state.near, &state.far}) {
+        for (const SearchData& candidate : *pool) {
+            if (results.Count() >= num) {
+                return;
+            }
+            const bool listed = std::any_of(results.begin(), results.end(),
+                                            [&](const TargetInfo& aim) { return aim.entity == candidate.entity; });
+            if (!listed) {
+                results.Add({candidate.pos, candidate.entity, needFixPos});
+            }
+        }
+    }
+}
 
 MissileParams MissileUtility::CreateMissileParams(int32_t missileId, Entity host, Entity propHost, Vector2 pos,
                                                   Vector2 moveDir, int32_t skillId, float speed, float damage,

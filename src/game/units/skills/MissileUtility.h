@@ -3,8 +3,15 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/units/UnitCampType.h"
+#include "game/units/skills/SkillDefines.h"
+#include "kit/base/collections/List.h"
 
 #include <cstdint>
+#include <functional>
+
+namespace DBConfig {
+class SkillMissile;
+}
 
 namespace Engine {
 class EntityWorld;
@@ -40,8 +47,17 @@ struct MissileParams {
 
 /// Makes the battle's missiles: their parameters, their flight, and the sub-missiles that they split into. Main thread
 /// only, inside a battle.
+///
+/// A missile is a pooled unit whose entity carries what the world's bullet, damage, reflection and life systems act on.
+/// The sub-missiles of a missile that emits them one after another follow on a routine, which the battle's end stops.
 class MissileUtility {
 public:
+    /// Gives the entity of a new missile of the row, placed at `pos`; the null entity when none can be made.
+    using BodySource = std::function<Engine::Entity(const DBConfig::SkillMissile& row, Engine::Vector2 pos)>;
+
+    /// Replaces where missile entities come from (tests); null restores the pool of missile units.
+    static void SetBodySource(BodySource source);
+
     /// A negative speed, damage, interval, range or distance takes the row's.
     static MissileParams CreateMissileParams(int32_t missileId, Engine::Entity host, Engine::Entity propHost,
                                              Engine::Vector2 pos, Engine::Vector2 moveDir, int32_t skillId = 0,
@@ -50,6 +66,42 @@ public:
                                              UnitCampType campType = UnitCampType::player,
                                              float missileLifeDistance = -1, int32_t hitType = 0,
                                              float damageFix = 10000);
+
+    /// A missile of the row with all its parts, and a damage snapshot of its property host; or the null entity when
+    /// the row is missing, the caster is gone or no body can be made.
+    static Engine::Entity SpawnMissile(const MissileParams& p);
+    /// A missile that flies straight, homes onto `targetEntity`, or is lobbed to `endPos`, by its row.
+    static Engine::Entity SpawnLinnerMissile(MissileParams p, Engine::Vector2 startPos, Engine::Vector2 endPos,
+                                             Engine::Entity targetEntity);
+    /// A missile placed on `endPos` that circles `startPos`.
+    static Engine::Entity SpawnSurroundMissile(MissileParams p, Engine::Vector2 startPos, Engine::Vector2 endPos,
+                                               float angleSpeed, int32_t surroundDir);
+
+    /// Destroys the pooled units of the missile and of the missiles that it splits into, down its chain.
+    static void ClearMissilePool(int32_t missileId);
+    /// At the battle's end: every pooled unit, and the routines that still emit sub-missiles.
+    static void ClearMissilePool();
+
+    /// From the world, when a missile entity is removed, and at each damage tick of a lasting missile.
+    static void OnMissileDead(int32_t missileId, Engine::Entity missileEntity, Engine::Vector2 pos,
+                              Engine::Vector2 moveDir);
+    static void OnMissileTickDone(int32_t missileId, Engine::Entity missileEntity, Engine::Vector2 pos,
+                                  Engine::Vector2 moveDir);
+    static void EmitSubMissile(int32_t missileId, Engine::Entity missileEntity, Engine::Vector2 pos,
+                               Engine::Vector2 moveDir);
+
+    /// The aim points of the row's sub-missiles around `pos`, never at `excludeTarget`. The list is reused by the next
+    /// call: copy what must outlast it.
+    static const OrvenKit::List<TargetInfo>& FindTargets(Engine::Entity excludeTarget, int32_t missileId,
+                                                         Engine::Vector2 pos, Engine::Vector2 moveDir,
+                                                         UnitCampType campType);
+    /// Units of `campType` in the sector, nearer than `minRadius` first, appended as aim points until there are `num`.
+    static void SearchTargets(OrvenKit::List<TargetInfo>& results, Engine::Entity excludeTarget, Engine::Vector2 center,
+                              Engine::Vector2 moveDir, float minRadius, float maxRadius, float angle, int32_t num,
+                              int32_t selectType, UnitCampType campType, bool needFixPos);
+    /// One missile from `from` toward `to`.
+    static Engine::Entity Emit(MissileParams p, Engine::Vector2 from, Engine::Vector2 to, Engine::Vector2 moveDir,
+                               Engine::Entity targetEntity);
 
     /// Gives a new missile entity its flight from `start` to `end` by the row's kind: straight, homing onto
     /// `targetEntity`, or a lob that ends where it lands. False when the row is missing.
