@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Game.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
+#include "game/Game.h"
 #include "game/tables/runtime/Row.h"
 
 #include <cstdint>
