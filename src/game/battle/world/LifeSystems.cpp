@@ -2,6 +2,7 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
@@ -60,7 +61,7 @@ void BuffSystem::OnUpdate()
             entities.Get<BuffCoolingComponent>(buff).value <= 0) {
             const float coolDown = entities.Get<BuffCoolDownComponent>(buff).value;
             entities.commands().Set(buff, BuffCoolingComponent{coolDown > 0 ? coolDown : kNeverAgain});
-            // TODO(BuffUtility): OnBuffActive(the buff's BuffHostComponent, its BuffIdComponent value).
+            BuffUtility::OnBuffActive(entities.Get<BuffHostComponent>(buff), entities.Get<BuffIdComponent>(buff).value);
         }
     }
 }
@@ -124,7 +125,9 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
     if (entities.Has<BossComponent>(entity) && !entities.Has<UnitSrcTag>(entity)) {
         BattleEvents::NotifyEntityBossDead(entity);
     }
-    // TODO(BuffUtility): unless systemKill, OnBuffRemoved(entity, the BuffIdComponent value).
+    if (const BuffIdComponent* buff = entities.Find<BuffIdComponent>(entity); buff && !systemKill) {
+        BuffUtility::OnBuffRemoved(entity, buff->value);
+    }
     if (!systemKill) {
         EmitDeathSkill(entity);
     }

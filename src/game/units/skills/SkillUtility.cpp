@@ -2,6 +2,8 @@
 
 #include "engine/core/Service.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
@@ -281,21 +283,14 @@ void ForEachEntry(TArrayView2D<int32_t> entries, Entity skillHost, Entity target
 
 void SkillUtility::AddBuff(TArrayView2D<int32_t> buffs, Entity skill, Entity skillHost, Entity target)
 {
-    ForEachEntry(buffs, skillHost, target, [&](int32_t id, Entity receiver) {
-        // TODO(BuffUtility): AddBuff(skillHost, receiver, id, skill).
-        (void)id;
-        (void)receiver;
-        (void)skill;
-    });
+    ForEachEntry(buffs, skillHost, target,
+                 [&](int32_t id, Entity receiver) { BuffUtility::AddBuff(skillHost, receiver, id, skill); });
 }
 
 void SkillUtility::AddEffect(TArrayView2D<int32_t> effects, Entity skill, Entity skillHost, Entity target)
 {
     ForEachEntry(effects, skillHost, target, [&](int32_t id, Entity receiver) {
-        // TODO(EffectUtility): DoEffect(skillHost, receiver, id, skill, false, 1).
-        (void)id;
-        (void)receiver;
-        (void)skill;
+        EffectUtility::DoEffect(skillHost, receiver, id, skill, false, 1);
     });
 }
 

@@ -1,0 +1,529 @@
+#include "game/battle/combat/EffectUtility.h"
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Monster.h"
+#include "game/tables/SkillEffect.h"
+#include "game/units/CharacterUnit.h"
+#include "game/units/UnitManager.h"
+#include "game/units/skills/SkillHelper.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteTweens.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+using namespace ECS;
+using Rook::Fix2D::PhysicsMass;
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+constexpr float kRate = 10000;
+constexpr float kHundredths = 100;
+constexpr float kMilliseconds = 1000;
+
+Engine::EntityWorld& World()
+{
+    return GameWorld::sharedInstance().world();
+}
+
+void DebugLog(const auto&... message)
+{
+    if (OrvenKit::UDebug::enabled()) {
+        OrvenKit::ULogFile::sharedInstance().Log(message...);
+    }
+}
+
+const char* Word(bool remove)
+{
+    return remove ? "移除" : "触发";
+}
+
+/// The unit object of the entity, when the battle has one.
+Shared<Unit> UnitOf(Entity entity)
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    UnitManager* units = scene ? scene->units() : nullptr;
+    return units ? units->Find(entity) : nullptr;
+}
+
+Shared<CharacterUnit> CharacterOf(Entity entity)
+{
+    return std::dynamic_pointer_cast<CharacterUnit>(UnitOf(entity));
+}
+
+int32_t MonsterType(Engine::EntityWorld& world, Entity entity)
+{
+    const MonsterComponent* monster = world.Find<MonsterComponent>(entity);
+    const Row<DBConfig::Monster> row = monster ? DBConfig::Monster::Get(monster->monsterId) : nullptr;
+    return row ? row->Type : -1;
+}
+
+void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
+{
+    // TODO(BattleUIOpt): ShowHurtHUD(prefix, value, the Position2D value of `at`, color, not critical).
+    (void)prefix;
+    (void)value;
+    (void)at;
+    (void)color;
+}
+
+} // namespace
+
+template <class T>
+void EffectUtility::SetOrAddComponentData(Engine::EntityWorld& entityManager, Entity entity, T value)
+{
+    if (entityManager.Exists(entity)) {
+        entityManager.Add(entity, value);
+    }
+}
+
+template void EffectUtility::SetOrAddComponentData(Engine::EntityWorld&, Entity, HitBackComponent);
+template void EffectUtility::SetOrAddComponentData(Engine::EntityWorld&, Entity, LifeAuth);
+template void EffectUtility::SetOrAddComponentData(Engine::EntityWorld&, Entity, PhysicsMassBake);
+template void EffectUtility::SetOrAddComponentData(Engine::EntityWorld&, Entity, StopMoveComponent);
+
+bool EffectUtility::IsSpecialProp(UnitPropTypeIndex index)
+{
+    const auto i = static_cast<int32_t>(index);
+    return (i >= 27 && i <= 31) || i == 34 || i == 35;
+}
+
+bool EffectUtility::IsSkillProp(UnitPropTypeIndex index)
+{
+    const auto i = static_cast<int32_t>(index);
+    return (i >= 27 && i <= 31) || i == 33;
+}
+
+bool EffectUtility::MatchesTargetType(Entity target, int32_t targetType, bool forEffect)
+{
+    Engine::EntityWorld& world = World();
+    if (!world.Exists(target)) {
+        return false;
+    }
+    if ((targetType & 1) != 0 && world.Has<PlayerAuth>(target)) {
+        return true;
+    }
+    if ((targetType & 8) != 0 && world.Has<BossComponent>(target)) {
+        return true;
+    }
+    const int32_t type = MonsterType(world, target);
+    if (((targetType & 2) != 0 && type == 0) || ((targetType & 4) != 0 && type == 1)) {
+        return true;
+    }
+    const bool object = forEffect ? type >= 4 && type <= 6 : type == 4;
+    return (targetType & 16) != 0 && object;
+}
+
+bool EffectUtility::CheckCanAddEffect(Entity target, int32_t targetType)
+{
+    return MatchesTargetType(target, targetType, true);
+}
+
+void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entity other, bool remove, int32_t count)
+{
+    const Row<DBConfig::SkillEffect> row = DBConfig::SkillEffect::Get(effectId);
+    if (!row || !CheckCanAddEffect(target, row->TargetType)) {
+        return;
+    }
+    const int32_t A = row->Value1;
+    const int32_t B = row->Value2;
+    const int32_t C = row->Value3;
+    const char* word = Word(remove);
+    switch (row->Type) {
+    case 1:
+        if (!remove) {
+            for (int32_t i = 0; i < count; ++i) {
+                BuffUtility::AddBuff(host, target, A, Entity{});
+            }
+        }
+        DebugLog("{0}效果:添加buff {1} count={2}", word, A, count);
+        return;
+    case 2:
+        // TODO(CharacterUnit): on the target's character, AddSkill(the SkillPassive row A's group, Passive, 1, false)
+        // count times; on removal DelSkill(that group, true).
+        DebugLog("{0}效果:添加被动技能 {1} count={2}", word, A, count);
+        return;
+    case 4:
+        if (!remove) {
+            // TODO(CharacterUnit): the target's character UseSkill(A, 1).
+            // TODO(MonsterSkill): without a character, MonsterSkill::UseSkill(target, A) when A is a SkillMonster id.
+        }
+        DebugLog("{1}效果:使用技能 {0}", A, word);
+        return;
+    case 5:
+        if (B == 1) {
+            // TODO(CharacterUnit): the target's character AddAutoTickSkill(A, 1, false) count times; on removal
+            // DelSkill(skill A's group, true).
+            DebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, A, count);
+        } else if (B == 0) {
+            // TODO(PlayerUnit): on removal the local hero's DelSkill(skill A's group, true).
+            if (!remove) {
+                for (int32_t i = 0; i < count; ++i) {
+                    SkillHelper::sharedInstance().AddSkill(A);
+                }
+            }
+            DebugLog("{0}效果:添加技能 {1} count={2}", word, A, count);
+        }
+        return;
+    case 6:
+        if (A >= 1 && B >= 1) {
+            if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+                scene->SetMonsterSpawnNum(A, remove ? 0 : B);
+            }
+        }
+        DebugLog("{1}效果:刷怪翻倍 {0}", A, word);
+        return;
+    case 7:
+        // TODO(BattleUIOpt): NotifyChangePlayerView(A / 100, remove, true).
+        DebugLog("{1}效果:玩家视野限制 {0}", A, word);
+        return;
+    case 8:
+        if (!remove) {
+            Sig().Battle.LevelUp.emit();
+        }
+        DebugLog("{0}效果:选择技能", word);
+        return;
+    case 9: {
+        const float value = static_cast<float>(count * B) * (remove ? -1.0f : 1.0f);
+        const float percent = static_cast<float>(count * C) * (remove ? -1.0f : 1.0f);
+        DoAddSkillDamage(target, A, effectId, value, percent, remove, count);
+        DebugLog("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", word, A, value, percent, count);
+        return;
+    }
+    case 10: {
+        const auto value = static_cast<float>(count * B);
+        const auto percent = static_cast<float>(count * C);
+        FixSkillCoolDown(target, A, effectId, value, percent, remove, count);
+        DebugLog("触发效果:技能冷却值 {0} {1} {2}  count={3}", A, value, percent, count);
+        return;
+    }
+    case 11:
+        if (count * B >= 1) {
+            const float speed = static_cast<float>(count * B) / kRate * (remove ? -1.0f : 1.0f);
+            FixSkillCoolDownExt(target, A, effectId, speed, remove, count);
+            DebugLog("{0}效果:修正技能冷却时间 {1} {2}   count={3}", word, A, speed, count);
+        }
+        return;
+    case 12:
+        if (count * C >= 1) {
+            const float factor = remove ? 1.0f : static_cast<float>(count * C) / kRate;
+            FixMissileSpeed(target, A, effectId, B, factor, remove, count);
+            DebugLog("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", word, A, B, factor, count);
+        }
+        return;
+    case 100:
+        DoIce(target, remove);
+        return;
+    case 110:
+        if (!remove) {
+            DoHitBack(target, static_cast<float>(A) / kHundredths, static_cast<float>(B) / kMilliseconds);
+        }
+        return;
+    case 111:
+        DoSpriteShadowTween(target, static_cast<float>(A) / kHundredths, static_cast<float>(B) / kMilliseconds);
+        return;
+    case 112:
+        if (!other.IsNull()) {
+            AttractEffect(target, other, static_cast<float>(A), remove);
+            DebugLog("{0}效果:牵引 {1} {2} {3}", word, target.index, other.index, A);
+        }
+        return;
+    case 113:
+        DoIgnorHurt(target, remove);
+        DebugLog("{0}效果:角色无敌 ", word);
+        return;
+    case 114:
+        MainPlayerChangeModel(A, B, C, remove);
+        DebugLog("{0}效果:主角变身 {1} {2} {3}", word, A, B, C);
+        return;
+    case 200:
+        if (!remove) {
+            const float healed = DoFixHp(target, static_cast<float>(A));
+            if (healed > 0) {
+                ShowNumber("+", healed, target, Vector4(216.0f / 255, 1, 0, 1));
+            }
+            DebugLog("{0}效果:医疗 {1} -> {2}", word, A, healed);
+        }
+        return;
+    case 210:
+        if (!remove) {
+            DoHurt(host, target, static_cast<float>(count * A), static_cast<float>(count * B));
+            DebugLog("{0}效果:附加伤害 {1} -> {2}  count={3}", word, A, B, count);
+        }
+        return;
+    case 220:
+        if (A >= 1) {
+            const UnitPropTypeIndex index = UnitPropTypeMapping::ToIndex(A);
+            if (index == UnitPropTypeIndex::None) {
+                return;
+            }
+            float value = static_cast<float>(count * B);
+            float percent = static_cast<float>(count * C);
+            if (remove) {
+                value = IsSpecialProp(index) ? 0 : -value;
+                percent = -percent;
+            }
+            DoChangeProp(target, index, value, percent);
+            DebugLog("{0}效果:修改属性 {1} {2} {3} count={4}", word, A, value, percent, count);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void EffectUtility::DoAddSkillDamage(Entity target, int32_t group, int32_t effectId, float value, float percent,
+                                     bool remove, int32_t count)
+{
+    // TODO(CharacterUnit): with the character's GetSkillWithGroup(group): UpdateProp(SKILL_DAMAGE, value, percent), and
+    // on removal RemoveEffectFromDelay(group, effectId); without the skill AddEffectToDelay(group, effectId) on trigger
+    // and RemoveEffectFromDelay on removal.
+    (void)target, (void)group, (void)effectId, (void)value, (void)percent, (void)remove, (void)count;
+}
+
+void EffectUtility::FixSkillCoolDown(Entity target, int32_t group, int32_t effectId, float value, float percent,
+                                     bool remove, int32_t count)
+{
+    // TODO(CharacterUnit): with the group's skill FixCoolDown(value, percent); the delayed list as for the damage.
+    (void)target, (void)group, (void)effectId, (void)value, (void)percent, (void)remove, (void)count;
+}
+
+void EffectUtility::FixSkillCoolDownExt(Entity target, int32_t group, int32_t effectId, float speed, bool remove,
+                                        int32_t count)
+{
+    // TODO(CharacterUnit): with the group's skill FixCoolDownExt(speed); the delayed list as for the damage.
+    (void)target, (void)group, (void)effectId, (void)speed, (void)remove, (void)count;
+}
+
+void EffectUtility::FixMissileSpeed(Entity target, int32_t group, int32_t effectId, int32_t missileId, float factor,
+                                    bool remove, int32_t count)
+{
+    // TODO(CharacterUnit): with the group's skill FixMissileSpeed(missileId, factor); without it the delayed list.
+    (void)target, (void)group, (void)effectId, (void)missileId, (void)factor, (void)remove, (void)count;
+}
+
+void EffectUtility::DoIce(Entity target, bool remove)
+{
+    Engine::EntityWorld& world = World();
+    if (!world.Exists(target) || UnitOf(target) || !world.Has<StopMoveComponent>(target)) {
+        return;
+    }
+    world.Set(target, StopMoveComponent{.value = !remove, .keepTime = 0, .tick = 0});
+    GameWorld::sharedInstance().PlaySpriteAnimation(target, remove ? SSR::AnimationType::Idle : SSR::AnimationType::Ice,
+                                                    SSR::SpriteSheetAnimation::RepetitionType::Loop);
+    if (FaceDirComponent* face = world.Has<FaceDirComponent>(target) ? &world.Edit<FaceDirComponent>(target) : nullptr;
+        face && !face->CheckLockState(FaceDirComponent::Lock)) {
+        face->SetLockState(FaceDirComponent::LockByIce, !remove);
+    }
+    if (!world.Has<PhysicsMass>(target)) {
+        return;
+    }
+    if (!remove) {
+        const float inverseMass = world.Get<PhysicsMass>(target).InverseMass;
+        SetOrAddComponentData(world, target, PhysicsMassBake{inverseMass});
+        world.Edit<PhysicsMass>(target).InverseMass = 0;
+    } else if (const PhysicsMassBake* bake = world.Find<PhysicsMassBake>(target)) {
+        const float inverseMass = bake->InverseMass;
+        world.Edit<PhysicsMass>(target).InverseMass = inverseMass;
+    }
+}
+
+void EffectUtility::DoHitBack(Entity target, float distance, float time)
+{
+    Engine::EntityWorld& world = World();
+    const SpeedComponent* speed = world.Exists(target) ? world.Find<SpeedComponent>(target) : nullptr;
+    if (!speed || !(time > 0)) {
+        return;
+    }
+    SetOrAddComponentData(world, target, HitBackComponent{.time = time, .speed = distance / time + speed->value});
+}
+
+void EffectUtility::DoSpriteShadowTween(Entity target, float distance, float time)
+{
+    Engine::EntityWorld& world = World();
+    const SSR::SpriteSheetScale* scale = world.Exists(target) ? world.Find<SSR::SpriteSheetScale>(target) : nullptr;
+    if (!scale) {
+        return;
+    }
+    const SSR::TweenDistanceWithShadow* running = world.Find<SSR::TweenDistanceWithShadow>(target);
+    const float back = running ? running->back : scale->value.w;
+    world.commands().Add(target, SSR::TweenDistanceWithShadow{.from = back,
+                                                              .to = distance,
+                                                              .back = back,
+                                                              .easeType = SSR::EaseType{17},
+                                                              .duration = time / 2,
+                                                              .currentTime = 0,
+                                                              .times = 2,
+                                                              .currentTimes = 0,
+                                                              .pingPong = true});
+}
+
+void EffectUtility::AttractEffect(Entity target, Entity puller, float power, bool remove)
+{
+    Engine::EntityWorld& world = World();
+    if (!world.Exists(target)) {
+        return;
+    }
+    if (!remove) {
+        if (world.Has<FaceDirComponent>(target)) {
+            world.Edit<FaceDirComponent>(target).SetLockState(FaceDirComponent::LockByAttract, true);
+        }
+        world.Add(target, AttractedComponent{.entity = puller, .power = power, .release = false});
+        return;
+    }
+    if (world.Has<FaceDirComponent>(target)) {
+        FaceDirComponent& face = world.Edit<FaceDirComponent>(target);
+        if (face.CheckLockState(FaceDirComponent::LockByAttract)) {
+            face.SetLockState(FaceDirComponent::LockByAttract, false);
+            face.value = Vector2(0, 0);
+        }
+    }
+    if (world.Has<AttractedComponent>(target)) {
+        world.Edit<AttractedComponent>(target).release = true;
+    }
+}
+
+void EffectUtility::DoIgnorHurt(Entity target, bool remove)
+{
+    Engine::EntityWorld& world = World();
+    if (world.Exists(target) && world.Has<HealthComponent>(target)) {
+        world.Edit<HealthComponent>(target).ignorHurt = !remove;
+    }
+}
+
+void EffectUtility::MainPlayerChangeModel(int32_t modelId, int32_t propOpt, int32_t skillOpt, bool remove)
+{
+    // TODO(PlayerUnit): on the local hero, skill mode 2 when skillOpt is 1 else -1; TransformBody(modelId, propOpt ==
+    // 1, mode) on trigger and ReverseBody(propOpt == 1, mode) on removal.
+    (void)modelId, (void)propOpt, (void)skillOpt, (void)remove;
+}
+
+float EffectUtility::DoFixHp(Entity target, float rate)
+{
+    Engine::EntityWorld& world = World();
+    if (!world.Exists(target) || !world.Has<HealthComponent>(target)) {
+        return 0;
+    }
+    if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+        const float care = character->GetProp(UnitPropTypeIndex::RECOVERY_CARE);
+        return character->UpdateHpBuffer((care + rate) / kRate * world.Get<HealthComponent>(target).hpMax);
+    }
+    HealthComponent& health = world.Edit<HealthComponent>(target);
+    const float missing = health.hpMax - health.hp;
+    if (!(missing > 0)) {
+        return 0;
+    }
+    const float gain = std::min(missing, rate / kRate * health.hpMax);
+    health.hp += gain;
+    return gain;
+}
+
+void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float extraPercent)
+{
+    Engine::EntityWorld& world = World();
+    if (host.IsNull() || target.IsNull() || !world.Exists(host) || !world.Exists(target) ||
+        !world.Has<Engine::EntityBuffer<PropElementData>>(target) || !world.Has<HealthComponent>(target)) {
+        return;
+    }
+    const HealthComponent health = world.Get<HealthComponent>(target);
+    if (!(health.hp > 0) || health.ignorHurt) {
+        return;
+    }
+    float atk = 0;
+    float hurtUp = 0;
+    if (const SkillPropComponent* prop = world.Find<SkillPropComponent>(host)) {
+        atk = prop->atk;
+        hurtUp = prop->hurtUp;
+    } else if (const Shared<CharacterUnit> character = CharacterOf(host)) {
+        atk = character->GetProp(UnitPropTypeIndex::ATK);
+        hurtUp = character->GetProp(UnitPropTypeIndex::HURT_UP);
+    } else {
+        return;
+    }
+    const float hurtDown = PropElementData::GetPropValue(world.Get<Engine::EntityBuffer<PropElementData>>(target),
+                                                         UnitPropTypeIndex::HURT_DOWN);
+    const float damage = (extraPercent / kRate * atk + extraValue) * (std::max((hurtUp - hurtDown) / kRate, 0.0f) + 1);
+    if (!(damage > 0)) {
+        return;
+    }
+    const float hp = health.hp - damage;
+    world.Edit<HealthComponent>(target).hp = hp;
+    ShowNumber("-", damage, target, Vector4(1, 56.0f / 255, 1.0f / 255, 1));
+    if (hp > 0) {
+        return;
+    }
+    // TODO(PlayerUnit): compare with the local hero's entity rather than test for a player body.
+    if (world.Has<PlayerAuth>(target)) {
+        // TODO(BattleScene): OnPlayerDead() of the battle scene.
+        OrvenKit::ULogFile::sharedInstance().Log("玩家被击杀(附加伤害): hp ={0} hurt = {1}", health.hp, damage);
+        return;
+    }
+    SetOrAddComponentData(world, target, LifeAuth{.lifeTime = 0, .deadCountDown = true});
+}
+
+void EffectUtility::DoChangeProp(Entity target, UnitPropTypeIndex index, float value, float percent)
+{
+    if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+        character->UpdateProp(index, value, percent);
+        return;
+    }
+    Engine::EntityWorld& world = World();
+    const auto i = static_cast<int32_t>(index);
+    if (!world.Exists(target) || i < 0 || i > 10) {
+        return;
+    }
+    if (index == UnitPropTypeIndex::CUR_HP) {
+        // Hit points change by a share of the maximum, and never rise above it.
+        if (HealthComponent* health =
+                world.Has<HealthComponent>(target) ? &world.Edit<HealthComponent>(target) : nullptr) {
+            health->hp = std::min(health->hp + percent / kRate * health->hpMax + value, health->hpMax);
+        }
+        return;
+    }
+    const auto* props = world.Find<Engine::EntityBuffer<PropElementData>>(target);
+    if (!props || i >= props->size() || !(*props)[i].valid) {
+        return;
+    }
+    const float delta = percent / kRate * (*props)[i].value + value;
+    if (delta == 0) {
+        return;
+    }
+    if (index == UnitPropTypeIndex::SPEED) {
+        if (world.Has<SpeedComponent>(target)) {
+            world.Edit<SpeedComponent>(target).value += delta;
+        }
+        return;
+    }
+    SkillPropComponent* prop =
+        world.Has<SkillPropComponent>(target) ? &world.Edit<SkillPropComponent>(target) : nullptr;
+    if (!prop) {
+        return;
+    }
+    switch (index) {
+    case UnitPropTypeIndex::ATK:
+        prop->atk += delta;
+        break;
+    case UnitPropTypeIndex::CRIT:
+        prop->critValue += delta;
+        break;
+    case UnitPropTypeIndex::CRIT_HURT:
+        prop->crithurt += delta;
+        break;
+    case UnitPropTypeIndex::HURT_UP:
+        prop->hurtUp += delta;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace TansyGame

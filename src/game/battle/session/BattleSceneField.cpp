@@ -1,0 +1,291 @@
+// The battle scene's services of the field: spawn points, ground items and their drops, area hits and the aim marker.
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/SpawnPointRoot.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/MapsTimeline.h"
+#include "game/tables/combat/BattlefieldItem.h"
+#include "game/tools/RandomHelper.h"
+#include "game/units/skills/SkillAdapter.h"
+#include "game/units/skills/SkillHelper.h"
+#include "game/units/skills/SkillUtility.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TansyGame {
+
+using namespace ECS;
+using Rook::Fix2D::Position2D;
+
+namespace {
+
+EntityWorld& World()
+{
+    return GameWorld::sharedInstance().world();
+}
+
+/// An area hit ends with its event's dealing; this life ends it when the event is dropped or refused instead.
+constexpr float kAreaHitLifeTime = 1;
+
+/// True for a draw below `chance` ten-thousandths.
+bool DrawBelow(int32_t chance)
+{
+    return RandomHelper::random().NextInt(10000) < chance;
+}
+
+Vector2 PointWithin(Vector2 center, float radius)
+{
+    return RandomHelper::GetPointsWithCircle(center, 0, radius);
+}
+
+} // namespace
+
+bool BattleScene::TryGetSpawnPoint(int32_t id, Vector3& pos)
+{
+    pos = Vector3(0, 0, 0);
+    if (!m_spawnRoot) {
+        return false;
+    }
+    const bool found = m_spawnRoot->GetChildPoint(id, pos);
+    const float width = m_mapRect.z;
+    const float height = m_mapRect.w;
+    if (width > 0 && height > 0) {
+        const float xMin = m_mapRect.x;
+        const float yMin = m_mapRect.y;
+        pos.x = std::clamp(pos.x, xMin + 0.5f, xMin + width - 0.5f);
+        pos.y = std::clamp(pos.y, yMin + 0.5f, yMin + height - 0.5f);
+        const float centreX = xMin + width / 2;
+        const float centreY = yMin + height / 2;
+        if (width > AXIS_LIMIT && height < AXIS_LIMIT) {
+            pos.y = centreY;
+        } else if (width < AXIS_LIMIT && height > AXIS_LIMIT) {
+            pos.x = centreX;
+        } else if (width < AXIS_LIMIT && height < AXIS_LIMIT) {
+            pos = Vector3(centreX, centreY, 0);
+        }
+    }
+    return found;
+}
+
+Vector3 BattleScene::SpawnRootPoint() const
+{
+    return m_spawnRoot ? m_spawnRoot->position() : Vector3(0, 0, 0);
+}
+
+Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
+{
+    const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(id);
+    if (!row) {
+        return Entity{};
+    }
+    const Entity item =
+        BattleResource::sharedInstance()->GetNewSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+    if (item.IsNull()) {
+        return item;
+    }
+    EntityWorld& entities = World();
+    entities.Add(item, ItemAuth{.id = id,
+                                .immediately = row->Obtain == 1,
+                                .move = false,
+                                .reverse = false,
+                                .collectLimit = row->Absorb == 0,
+                                .moveSpeed = 0});
+    entities.Add(item, Position2D(pos));
+    entities.Add(item, LifeAuth{.lifeTime = static_cast<float>(row->Time) * 60,
+                                .deadCountDown = true,
+                                .systemSkill = true,
+                                .dead = false});
+    if (row->UiMark > 0) {
+        // TODO(BattleUIOpt): NotifyShowItemArrow(item, id, row->UiMark).
+    }
+    return item;
+}
+
+void BattleScene::DoTimeLineDrop(int32_t timeLineId, Vector2 pos)
+{
+    const Row<DBConfig::MapsTimeline> row = DBConfig::MapsTimeline::Get(timeLineId);
+    if (!row) {
+        return;
+    }
+    for (const TArrayView<int32_t> drop : row->ItemDropAnd) {
+        if (drop.Length() != 2 || !DrawBelow(drop[1])) {
+            continue;
+        }
+        if (const Entity item = SpawnExp(drop[0], PointWithin(pos, 1)); !item.IsNull()) {
+            AddVfxToEntity(item, drop[0], pos);
+        }
+    }
+    if (const int32_t picked = RandomHelper::RandomFromPool(row->ItemDropOr); picked >= 0) {
+        if (const Entity item = SpawnExp(picked, pos); !item.IsNull()) {
+            AddVfxToEntity(item, picked, pos);
+        }
+    }
+    if (row->ExpDrop > 0) {
+        DropItem(row->ExpPro, row->ExpDrop, pos);
+    }
+    if (row->GoldDrop > 0) {
+        DropItem(row->GoldPro, row->GoldDrop, pos);
+    }
+}
+
+void BattleScene::DropItem(int32_t pro, int32_t id, Vector2 pos)
+{
+    if (DrawBelow(pro)) {
+        SpawnExp(id, pos);
+    }
+}
+
+void BattleScene::AddVfxToEntity(Entity entity, int32_t itemId, Vector2 pos)
+{
+    const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(itemId);
+    if (!row || row->IdleVfx.empty()) {
+        return;
+    }
+    const Vector2 offset = row->IdleVfxOffset.Length() == 2 ? Vector2(static_cast<float>(row->IdleVfxOffset[0]) / 100,
+                                                                      static_cast<float>(row->IdleVfxOffset[1]) / 100)
+                                                            : Vector2(0, 0);
+    const Entity prototype = BattleResource::sharedInstance()->TryCreateSpriteEntity(
+        row->IdleVfx, static_cast<float>(row->IdleVfxScale) / 100);
+    const Entity effect = prototype.IsNull() ? prototype : BattleResource::CloneSpriteEntity(prototype);
+    if (effect.IsNull()) {
+        return;
+    }
+    World().Add(effect, Position2D(pos + offset));
+    GameWorld::sharedInstance().LinkToEntity(effect, entity, offset);
+}
+
+Entity BattleScene::SpawnItemAndMoveToTarget(int32_t id, Vector2 from, Vector2 end, float time, float distanceLimit)
+{
+    const float distance = Engine::Distance(from, end);
+    const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(id);
+    if (distance <= distanceLimit || !row) {
+        return Entity{};
+    }
+    const Entity item =
+        BattleResource::sharedInstance()->GetNewSpriteEntity(row->Model, static_cast<float>(row->Scale) / 100);
+    if (item.IsNull()) {
+        return item;
+    }
+    EntityWorld& entities = World();
+    entities.Add(item, Position2D(from));
+    entities.Add(item, MoveToTarget{.target = end, .speed = distance / time});
+    entities.Add(item, LifeAuth{.lifeTime = 0, .deadCountDown = false, .systemSkill = true});
+    return item;
+}
+
+void BattleScene::KillMonster(SkillAdapter& adapter, float radius, float angle, float damage, float damageFix,
+                              float damagePre, Vector2 pos, Vector2 dir)
+{
+    const Entity host = adapter.hostEntity();
+    const Unit_CampType* camp = World().Exists(host) ? World().Find<Unit_CampType>(host) : nullptr;
+    KillTargets(host, host, adapter.id(), adapter.isHitBack(),
+                camp ? static_cast<UnitCampType>(camp->type) : UnitCampType::unkown,
+                static_cast<SkillHitType>(adapter.hitType()), damage, damageFix, damagePre, radius, angle, pos, dir);
+}
+
+void BattleScene::killMonsterWithRange(const DamageWhenDeadComponent& data, Vector2 pos)
+{
+    SkillUtility::PlayExplodeVfx(data.skillId, pos);
+    KillTargets(data.host, data.propHost, data.skillId, data.isHitBack, static_cast<UnitCampType>(data.campType),
+                static_cast<SkillHitType>(data.hitType), data.damage, data.damageFix, data.damagePre, data.range, 360,
+                pos, Vector2(0, 0));
+}
+
+void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId, bool isHitBack, UnitCampType campType,
+                              SkillHitType hitType, float damage, float damageFix, float damagePre, float radius,
+                              float angle, Vector2 pos, Vector2 dir)
+{
+    if (skillHost.IsNull()) {
+        return;
+    }
+    const bool opposite = hitType == SkillHitType::Unkown || hitType == SkillHitType::Enemy;
+    const UnitCampType searched =
+        opposite ? (campType == UnitCampType::enemy ? UnitCampType::player : UnitCampType::enemy) : campType;
+    // The results are the world's reused list, and the loop below makes entities: it walks a copy.
+    const std::vector<SearchData> found =
+        GameWorld::sharedInstance().Search(pos, dir, radius, angle, static_cast<int32_t>(searched), 0);
+    EntityWorld& entities = World();
+    for (const SearchData& result : found) {
+        if (!entities.Exists(result.entity)) {
+            continue;
+        }
+        const Entity hit = AddSkillToHost(skillHost, propHost, skillId, isHitBack, damage, damageFix, damagePre);
+        if (hit.IsNull()) {
+            continue;
+        }
+        entities.Add(hit, Position2D(result.pos));
+        entities.Add<Layer_Tag_Projectiles>(hit);
+        entities.Add(hit, Unit_CampType{static_cast<int32_t>(campType)});
+        entities.Add(hit, HitType{static_cast<int32_t>(hitType)});
+        entities.Add(hit, LifeAuth{.lifeTime = kAreaHitLifeTime, .deadCountDown = true, .systemSkill = true});
+        BattleEvents::NotifyPhysicsEvent(PhysicsEventData{.EntityB = result.entity, .EntityA = hit, .Normal = dir},
+                                         PhysicsEventState::OnceTrigger);
+    }
+}
+
+Entity BattleScene::AddSkillToHost(Entity skillHost, Entity propHost, int32_t skillId, bool isHitBack, float damage,
+                                   float damageFix, float damagePre)
+{
+    EntityWorld& entities = World();
+    if (!entities.Exists(propHost)) {
+        return Entity{};
+    }
+    const Entity skill = entities.Create(SkillComponent{.hitBack = isHitBack,
+                                                        .showHurtInTarget = true,
+                                                        .hostEntity = skillHost,
+                                                        .propEntity = propHost,
+                                                        .skillId = skillId,
+                                                        .distory = 0,
+                                                        .hurt = damage,
+                                                        .hurtFix = damageFix,
+                                                        .hurtPre = damagePre,
+                                                        .bornTime = 0},
+                                         HitTargetComponent{});
+    SkillHelper::SetSkillProps(entities, skill, propHost, damagePre);
+    return skill;
+}
+
+void BattleScene::AimAt(Entity target, Vector2 pos)
+{
+    EntityWorld& entities = World();
+    if (!entities.Exists(target)) {
+        return;
+    }
+    if (const auto* group = entities.Find<Engine::EntityBuffer<LinkedGroup>>(target)) {
+        for (const LinkedGroup& child : *group) {
+            if (entities.Exists(child.Value) && entities.Has<AimAtTag>(child.Value)) {
+                return;
+            }
+        }
+    }
+    if (m_aimTagEntity.IsNull() || !entities.Exists(m_aimTagEntity)) {
+        m_aimTagEntity = BattleResource::sharedInstance()->CreateOwnSpriteEntity(AIM_AT_PATH, 1);
+        if (m_aimTagEntity.IsNull()) {
+            return;
+        }
+        entities.Add<AimAtTag>(m_aimTagEntity);
+    }
+    const Entity marker = BattleResource::CloneSpriteEntity(m_aimTagEntity);
+    if (marker.IsNull()) {
+        return;
+    }
+    entities.Add(marker, Position2D(pos));
+    GameWorld::sharedInstance().LinkToEntity(marker, target, Vector2(0, 0));
+}
+
+void BattleScene::SetMonsterSpawnNum(int32_t type, int32_t value)
+{
+    if (m_MapCtr) {
+        // TODO(TimeLineController): SetTimeLineIncreaseNum(type, value) on the time-line.
+        (void)type;
+        (void)value;
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,207 @@
+#include "game/battle/combat/BuffUtility.h"
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/EffectUtility.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <string>
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using Buffs = Engine::EntityBuffer<BuffsComponent>;
+using Props = Engine::EntityBuffer<PropElementData>;
+
+// Buffs 1 to 5 stack by refresh types 1 to 4 and live a second; 6 lives for ever and 7 is never made. Buff 8 raises the
+// attack by 10 and by half of it once a second for 2.5 s; buff 9 makes its holder invulnerable, and buff 10 keeps 9
+// out. Monster 11 is normal, 12 an elite, 14 an object; effects 1 to 3 reach only normal monsters.
+class BuffUtilityTest : public Testing::KitTest {
+protected:
+    BuffUtilityTest()
+    {
+        Testing::LoadTables({
+            {"SkillBuff",
+             "id,refresh_type,refresh_num,life_time,tick_frist,tick_time,buff_effect,mute_buff,target_type\n"
+             "1,1,2,1000,0,0,,,2\n"
+             "2,2,3,1000,0,0,,,2\n"
+             "3,3,1,1000,0,0,,,2\n"
+             "4,4,1,1000,0,0,,,2\n"
+             "5,5,1,1000,0,0,,,2\n"
+             "6,2,5,0,0,0,,,2\n"
+             "7,2,5,-1,0,0,,,2\n"
+             "8,2,5,2500,0,1000,1,,2\n"
+             "9,3,1,0,0,0,2,,2\n"
+             "10,3,1,0,0,0,,9,2\n"
+             "20,2,1,0,0,0,,,17\n"},
+            {"SkillEffect", "id,target_type,type,value_1,value_2,value_3\n"
+                            "1,2,220,103,10,5000\n"
+                            "2,2,113,0,0,0\n"
+                            "3,2,210,10,5000,0\n"
+                            "4,2,200,2000,0,0\n"},
+            {"Monster", "id,type\n11,0\n12,1\n14,4\n"},
+        });
+        game.Init();
+    }
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
+
+    Entity Monster(int32_t id = 11)
+    {
+        Props props;
+        props.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+        props[static_cast<int32_t>(UnitPropTypeIndex::ATK)] = {100, true};
+        props[static_cast<int32_t>(UnitPropTypeIndex::HURT_DOWN)] = {1000, true};
+        return world.Create(MonsterComponent{.monsterId = id}, HealthComponent(1000, 1000, false, false, false),
+                            SkillPropComponent{.atk = 100}, props);
+    }
+    int32_t Count(Entity target, int32_t buffId) { return BuffUtility::GetCountBuff(target, buffId); }
+    float LifeOfFirst(Entity target, int32_t buffId)
+    {
+        for (const BuffsComponent& entry : world.Get<Buffs>(target)) {
+            if (entry.id == buffId) {
+                return world.Has<LifeAuth>(entry.entity) ? world.Get<LifeAuth>(entry.entity).lifeTime : -1;
+            }
+        }
+        return -2;
+    }
+    void Frames(int32_t count, float dt = 0.25f)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            world.Simulate(dt);
+        }
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+};
+
+TEST_F(BuffUtilityTest, AddingAgainStacksOrRenewsByTheRefreshType)
+{
+    struct Case {
+        const char* rule;
+        int32_t buffId;
+        int32_t entries;
+        /// Of the first entry, after half a second and one more addition: 1 when renewed, 0.5 when not.
+        float life;
+    };
+    for (const Case& c : {
+             Case{"1 renews and stacks up to two", 1, 2, 1},
+             Case{"2 stacks up to three", 2, 3, 0.5f},
+             Case{"3 keeps the one there", 3, 1, 0.5f},
+             Case{"4 renews the one there", 4, 1, 1},
+             Case{"another type adds nothing", 5, 0, 0},
+             Case{"no life time lives for ever", 6, 4, -1},
+             Case{"a negative life time is never made", 7, 0, 0},
+         }) {
+        SCOPED_TRACE(c.rule);
+        const Entity target = Monster();
+        for (int32_t i = 0; i < 3; ++i) {
+            BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        }
+        Frames(2);
+        BuffUtility::AddBuff(Entity{}, target, c.buffId);
+        EXPECT_EQ(Count(target, c.buffId), c.entries);
+        if (c.entries > 0) {
+            EXPECT_EQ(LifeOfFirst(target, c.buffId), c.life);
+        }
+    }
+}
+
+TEST_F(BuffUtilityTest, ABuffActsOnEveryActivationAndIsUndoneOnceAtItsEnd)
+{
+    const Entity target = Monster();
+    BuffUtility::AddBuff(Entity{}, target, 8);
+    // Frames of 0.25 s: it acts at once, then whenever a second of cooling has passed (frames 1, 5 and 9), and its
+    // 2.5 s are spent in frame 10. Each act adds 10 + 50% of the attack element's 100.
+    Frames(9);
+    EXPECT_EQ(world.Get<SkillPropComponent>(target).atk, 100 + 3 * 60);
+    EXPECT_EQ(Count(target, 8), 1);
+    Frames(1);
+    world.Simulate(0.25f);
+    EXPECT_EQ(Count(target, 8), 0);
+    EXPECT_EQ(world.Get<SkillPropComponent>(target).atk, 280 - 60) << "the end takes one act back";
+}
+
+TEST_F(BuffUtilityTest, ABuffEndsTheBuffsItMutesAndKeepsThemOut)
+{
+    const Entity target = Monster();
+    BuffUtility::AddBuff(Entity{}, target, 9);
+    Frames(1);
+    EXPECT_TRUE(world.Get<HealthComponent>(target).ignorHurt);
+    BuffUtility::AddBuff(Entity{}, target, 10);
+    EXPECT_EQ(Count(target, 9), 0) << "left the list at once";
+    Frames(1);
+    EXPECT_FALSE(world.Get<HealthComponent>(target).ignorHurt) << "its removal undid its effect";
+    EXPECT_TRUE(BuffUtility::CheckExclusion(target, 9));
+    BuffUtility::AddBuff(Entity{}, target, 9);
+    EXPECT_EQ(Count(target, 9), 0);
+    BuffUtility::DeleteBuff(target, 10);
+    Frames(1);
+    BuffUtility::AddBuff(Entity{}, target, 9);
+    EXPECT_EQ(Count(target, 9), 1);
+}
+
+TEST_F(BuffUtilityTest, TargetTypesPickTheUnitsABuffReaches)
+{
+    const Entity player = world.Create(PlayerAuth{});
+    const Entity boss = world.Create(MonsterComponent{.monsterId = 13}, BossComponent{.bossId = 1});
+    struct Case {
+        const char* name;
+        Entity target;
+        bool normalOnly;
+        bool playersAndObjects;
+    };
+    for (const Case& c : {Case{"a normal monster", Monster(11), true, false},
+                          Case{"an elite", Monster(12), false, false}, Case{"a boss", boss, false, false},
+                          Case{"an object", Monster(14), false, true}, Case{"the player", player, false, true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BuffUtility::CheckTargetCanBeAdd(c.target, 1), c.normalOnly);
+        EXPECT_EQ(BuffUtility::CheckTargetCanBeAdd(c.target, 20), c.playersAndObjects);
+    }
+    EXPECT_FALSE(BuffUtility::CheckTargetCanBeAdd(player, 99)) << "an unknown buff";
+}
+
+TEST_F(BuffUtilityTest, HealingAndExtraDamageFollowTheirRules)
+{
+    const Entity host = world.Create(SkillPropComponent{.atk = 200, .hurtUp = 3000});
+    const Entity target = Monster();
+    // (50% of 200 + 10) x (1 + (3000 - 1000) / 10000) = 132.
+    EffectUtility::DoEffect(host, target, 3, Entity{}, false, 1);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 868);
+    // 20% of 1000 would be 200, but only 132 are missing.
+    EXPECT_FLOAT_EQ(EffectUtility::DoFixHp(target, 2000), 132);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000);
+    EXPECT_EQ(EffectUtility::DoFixHp(target, 2000), 0);
+    EffectUtility::DoEffect(host, target, 3, Entity{}, true, 1);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000) << "damage is never taken back";
+    EffectUtility::DoEffect(host, target, 3, Entity{}, false, 8);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(target).hp, 1000 - 8 * 132);
+    EXPECT_TRUE(world.Has<LifeAuth>(target)) << "below 0 it dies";
+}
+
+TEST_F(BuffUtilityTest, FreezingStopsAndPinsAMonsterWithoutTouchingItsOwnLock)
+{
+    const Entity monster = world.Create(StopMoveComponent{}, FaceDirComponent{.lockState = FaceDirComponent::Lock},
+                                        Rook::Fix2D::PhysicsMass{.InverseMass = 0.5f});
+    EffectUtility::DoIce(monster, false);
+    EXPECT_TRUE(world.Get<StopMoveComponent>(monster).value);
+    EXPECT_EQ(world.Get<FaceDirComponent>(monster).lockState, FaceDirComponent::Lock);
+    EXPECT_EQ(world.Get<Rook::Fix2D::PhysicsMass>(monster).InverseMass, 0);
+    EffectUtility::DoIce(monster, true);
+    EXPECT_FALSE(world.Get<StopMoveComponent>(monster).value);
+    EXPECT_EQ(world.Get<Rook::Fix2D::PhysicsMass>(monster).InverseMass, 0.5f);
+
+    const Entity free = world.Create(StopMoveComponent{}, FaceDirComponent{});
+    EffectUtility::DoIce(free, false);
+    EXPECT_EQ(world.Get<FaceDirComponent>(free).lockState, FaceDirComponent::LockByIce);
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,120 @@
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "kit/base/collections/DelegateTarget.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using namespace Rook::Fix2D;
+using Props = Engine::EntityBuffer<PropElementData>;
+
+struct Recorder : OrvenKit::EventTarget {
+    void On(PhysicsEventData data, PhysicsEventState state)
+    {
+        events.push_back(data);
+        states.push_back(state);
+    }
+
+    std::vector<PhysicsEventData> events;
+    std::vector<PhysicsEventState> states;
+};
+
+class BattleFieldTest : public Testing::KitTest {
+protected:
+    BattleFieldTest()
+    {
+        Testing::LoadTables();
+        game.Init();
+        scene = BattleScene::sharedInstance();
+    }
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
+
+    Entity Monster(Vector2 at, std::optional<float> protection = {})
+    {
+        const ColliderRef ball = Collider::Create(CircleGeometry{{}, 0.5F}, CollisionFilter{1U << 2, ~0U, 0});
+        const Entity monster =
+            world.Create(Position2D(at), PhysicsColliderBlob{ball}, Unit_CampType{2},
+                         HealthComponent(100, 100, false, false, false), Props{}, Layer_Tag_Monster{});
+        if (protection) {
+            world.Add(monster, ProtectedComponent{*protection});
+        }
+        return monster;
+    }
+    DamageWhenDeadComponent Blast(Entity host)
+    {
+        return {.isHitBack = false,
+                .host = host,
+                .propHost = host,
+                .skillId = 0,
+                .campType = 1,
+                .hitType = 2,
+                .range = 2,
+                .damage = 1,
+                .damageFix = 10000};
+    }
+    void Frames(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            world.Simulate(0.25f);
+        }
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    Ref<BattleScene> scene;
+};
+
+TEST_F(BattleFieldTest, AnAreaHitIsReleasedWhetherItsEventIsDealtRefusedOrDropped)
+{
+    enum class Fate { Dealt, Refused, Dropped };
+    for (const Fate fate : {Fate::Dealt, Fate::Refused, Fate::Dropped}) {
+        SCOPED_TRACE(static_cast<int32_t>(fate));
+        Props attack;
+        attack.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+        attack[static_cast<int32_t>(UnitPropTypeIndex::ATK)] = {30, true};
+        const Entity host = world.Create(Unit_CampType{1}, attack);
+        const Entity near = Monster({1, 0}, fate == Fate::Refused ? std::optional<float>(100) : std::nullopt);
+        const Entity far = Monster({5, 0});
+        Frames(1);
+        Recorder recorder;
+        BattleEvents::onPhysicsEvent.Add(&recorder, &Recorder::On);
+        PhysicsEventManager dealer(world);
+        if (fate != Fate::Dropped) {
+            dealer.Init();
+        }
+        scene->killMonsterWithRange(Blast(host), Vector2(0, 0));
+        BattleEvents::onPhysicsEvent.Remove(&recorder, &Recorder::On);
+
+        ASSERT_EQ(recorder.events.size(), 1U) << "only the monster within the blast";
+        const PhysicsEventData hit = recorder.events[0];
+        EXPECT_EQ(hit.EntityB, near);
+        EXPECT_EQ(recorder.states[0], PhysicsEventState::OnceTrigger);
+        EXPECT_TRUE(world.Has<Layer_Tag_Projectiles>(hit.EntityA));
+        EXPECT_EQ(world.Get<SkillComponent>(hit.EntityA).hostEntity, host);
+        dealer.Update();
+        // 30 attack against no defence, at 100%: 30 hurt.
+        EXPECT_EQ(world.Get<HealthComponent>(near).hp, fate == Fate::Dealt ? 70 : 100);
+        Frames(1);
+        EXPECT_EQ(world.Exists(hit.EntityA), fate != Fate::Dealt) << "a dealt hit ends at once";
+        Frames(3);
+        EXPECT_FALSE(world.Exists(hit.EntityA)) << "the others within a second";
+        EXPECT_EQ(world.Get<HealthComponent>(far).hp, 100);
+        dealer.UnInit();
+        world.Destroy(near);
+        world.Destroy(far);
+    }
+}
+
+} // namespace
+} // namespace TansyGame
