@@ -82,13 +82,14 @@ void MapEffectUtility::AddPassiveSkillToPlayer(int32_t passiveId)
 
 void MapEffectUtility::AddBuffToPlayer(int32_t buffId)
 {
-    // TODO(BuffUtility): with the hero, AddBuff(null entity, the hero's entity, buffId, null entity).
+    // TODO(PlayerUnit): with the hero, BuffUtility::AddBuff(null entity, the hero's entity, buffId, null entity).
     (void)buffId;
 }
 
 void MapEffectUtility::AddEffectToPlayer(int32_t effectId)
 {
-    // TODO(EffectUtility): with the hero, DoEffect(null entity, the hero's entity, effectId, null entity, false, 1).
+    // TODO(PlayerUnit): with the hero, EffectUtility::DoEffect(null entity, its entity, effectId, null entity, false,
+    // 1).
     (void)effectId;
 }
 
@@ -133,13 +134,14 @@ void MapEffectUtility::AddPassiveToEnemyMaster(int32_t passiveId)
 
 void MapEffectUtility::AddBuffToEnemyMaster(int32_t buffId)
 {
-    // TODO(BuffUtility): with the enemy master, AddBuff(its entity, its entity, buffId, null entity).
+    // TODO(PlayerUnit): with the enemy master, BuffUtility::AddBuff(its entity, its entity, buffId, null entity).
     (void)buffId;
 }
 
 void MapEffectUtility::AddEffectToEnemyMaster(int32_t effectId)
 {
-    // TODO(EffectUtility): with the enemy master, DoEffect(its entity, its entity, effectId, null entity, false, 1).
+    // TODO(PlayerUnit): with the enemy master, EffectUtility::DoEffect(its entity, its entity, effectId, null entity,
+    // false, 1).
     (void)effectId;
 }
 

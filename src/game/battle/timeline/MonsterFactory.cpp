@@ -533,7 +533,7 @@ Engine::Routine MonsterFactory::SpawnBoss(Weak<MonsterFactory> self, int32_t pos
 void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 {
     Log("创建矩形围栏");
-    // TODO(TileColliderGenerator): with usable tile bounds of the viewer (rescaled to the generator's pitch), clamp
+    // TODO(TilemapColliderGenerator): with usable tile bounds of the viewer (rescaled to the generator's pitch), clamp
     // each side of pos +- (width / 2, hight / 2) that lies outside them and clear its bit of the border mask 255
     // (left 1, right 2, bottom 4, top 8); then CreateTiledCollidersFromRect(rect, no tile, list, 1, 1.5, true, mask)
     // and tag every entity made with the Barrier layer.
@@ -545,7 +545,7 @@ void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 center)
 {
     Log("创建椭圆形围栏");
-    // TODO(TileColliderGenerator): with usable tile bounds, left = max(cx - width, xMin), right = min(cx + width - 1,
+    // TODO(TilemapColliderGenerator): with usable tile bounds, left = max(cx - width, xMin), right = min(cx + width - 1,
     // xMax), bottom = max(cy - height, yMin), top = min(cy + height - 1, yMax) and semi-axes of half those spans, else
     // width and height; then CreateTiledCollidersFromEllipse(center, a, b, no tile, list, 1, 1.5, true) and tag every
     // entity made with the Barrier layer.

@@ -3,6 +3,8 @@
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/shapes/Collider.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
@@ -467,8 +469,7 @@ void MonsterFactory::AddBuff(Entity entity, const std::vector<int32_t>& buffs)
 {
     for (const int32_t buff : buffs) {
         if (buff > 0) {
-            // TODO(BuffUtility): AddBuff(no host, entity, buff, none).
-            (void)entity;
+            BuffUtility::AddBuff(Entity{}, entity, buff, Entity{});
         }
     }
 }
@@ -477,8 +478,7 @@ void MonsterFactory::AddEffect(Entity entity, const std::vector<int32_t>& effect
 {
     for (const int32_t effect : effects) {
         if (effect > 0) {
-            // TODO(EffectUtility): DoEffect(no host, entity, effect, none, false, 1).
-            (void)entity;
+            EffectUtility::DoEffect(Entity{}, entity, effect, Entity{}, false, 1);
         }
     }
 }
