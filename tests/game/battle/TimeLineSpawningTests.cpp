@@ -1,4 +1,5 @@
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/images/Image.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -200,6 +201,34 @@ TEST_F(TimeLineSpawningTest, ABossHoldsTheClockUntilItIsPlacedAndEndsWithTheBatt
     controller = {};
     EXPECT_FALSE(boss->spawningBoss());
     RunSeconds(2);
+}
+
+TEST_F(TimeLineSpawningTest, ABossNodeShowsTheBossToComeAndHidesItOnceFought)
+{
+    BossNode node(3000);
+    node.stateUI = Engine::SceneObject::Create("node")->AddComponent<Engine::Image>();
+    const Ref<Engine::SceneObject> shown = node.stateUI->sceneObject();
+    struct Case {
+        int32_t time;
+        bool active;
+    };
+    for (const Case& c : {Case{2900, true}, Case{3000, true}, Case{4000, false}}) {
+        SCOPED_TRACE(c.time);
+        node.Refresh(c.time);
+        EXPECT_EQ(shown->activeSelf(), c.active);
+    }
+    // The test's package has no battle window pictures.
+    log.Take("There is no picture");
+}
+
+TEST_F(TimeLineSpawningTest, ATimeLineWithoutRowsEndsOnItsFirstTick)
+{
+    Load("id,group\n1,1");
+    Start(1);
+    ASSERT_TRUE(controller->curTimeLine());
+    EXPECT_EQ(controller->curTimeLine()->totalTime(), 0);
+    controller->Tick(100);
+    EXPECT_FALSE(controller->curTimeLine()->enabled());
 }
 
 TEST_F(TimeLineSpawningTest, AnArenaCountsDownItsLastSeconds)
