@@ -10,6 +10,7 @@
 #include "engine/render/tiles/TilemapRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 
 #include <cmath>
@@ -167,6 +168,41 @@ void TilemapCameraViewer::OnLateFrame()
             }
         }
     }
+}
+
+bool TilemapCameraViewer::SetBorder(Vector2 min, Vector2 max, const Ref<TilemapColliderGenerator>& colliderGenerator,
+                                    Rect& fixedRect, std::vector<Engine::Entity>* outputEntities)
+{
+    fixedRect = Rect::MinMax(min, max);
+    Check();
+    if (!colliderGenerator || !colliderGenerator->grid() || !m_grid) {
+        return false;
+    }
+    const Vector2 p = Pitch();
+    const float x0 = p.x * std::floor(min.x / p.x);
+    const float y0 = p.y * std::floor(min.y / p.y);
+    const float x1 = p.x * std::ceil(max.x / p.x);
+    const float y1 = p.y * std::ceil(max.y / p.y);
+    if (std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) < p.x) {
+        m_tileBounds = {};
+        if (m_tilemapBorderLayer) {
+            m_tilemapBorderLayer->ClearAllTiles();
+        }
+        colliderGenerator->ClearTilemapCollidersWithType(ColliderTypeMask::StaticBounds, false);
+        return true;
+    }
+    // In the generator's cells, then in the viewer's.
+    const Vector2 g = colliderGenerator->grid()->pitch();
+    Rect walls = Rect::MinMax(std::floor(x0 / g.x), std::floor(y0 / g.y), std::ceil(x1 / g.x), std::ceil(y1 / g.y));
+    m_tileBounds = Rect::MinMax(g.x * walls.xMin() / p.x, g.y * walls.yMin() / p.y, g.x * walls.xMax() / p.x,
+                                g.y * walls.yMax() / p.y);
+    walls = Rect::MinMax(walls.min() - g, walls.max() + g);
+    // With a border layer the walls are colliders only, and the border's tiles give the look.
+    const bool withTileAsset = !TryGetBorderLayer();
+    colliderGenerator->ClearTilemapCollidersWithType(ColliderTypeMask::StaticBounds, withTileAsset);
+    colliderGenerator->CreateStaticCollisionBoundsFromRect(walls, nullptr, {}, false, withTileAsset, outputEntities);
+    fixedRect = walls;
+    return true;
 }
 
 bool TilemapCameraViewer::GenerateRandomTile(Vector2Int position, TileRecords& records)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/math/Rect.h"
+#include "engine/entities/Entity.h"
 #include "engine/scene/Behaviour.h"
 #include "kit/base/collections/Dictionary.h"
 
@@ -16,6 +17,8 @@ class Tilemap;
 } // namespace Engine
 
 namespace TansyGame {
+
+class TilemapColliderGenerator;
 
 /// One floor tile to draw, and its weight among the others.
 struct RandomTile {
@@ -61,6 +64,14 @@ public:
     /// and widened by `tileEnlarge` of them.
     static Engine::Rect GetCameraRect(const Engine::Camera& camera, float tileSize = 0, int32_t tileEnlarge = 0);
     static Engine::Vector2 GetScreenSize(const Engine::Camera& camera);
+
+    /// Gives the map the border of the rectangle from `min` to `max`, snapped out to whole cells: walls on the ring of
+    /// cells around it, made by the generator, and the border's tiles drawn as they come into view. `fixedRect` gets
+    /// the rectangle of the walls' ring, which the battle keeps as the map's; `outputEntities` the walls. A rectangle
+    /// smaller than a cell takes the border away. False only without the generator or a grid.
+    bool SetBorder(Engine::Vector2 min, Engine::Vector2 max,
+                   const Engine::Ref<TilemapColliderGenerator>& colliderGenerator, Engine::Rect& fixedRect,
+                   std::vector<Engine::Entity>* outputEntities = nullptr);
 
     /// Fills one cell unless it has a floor tile. True when it got one.
     bool GenerateRandomTile(Engine::Vector2Int position, TileRecords& records);
