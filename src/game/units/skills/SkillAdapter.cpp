@@ -10,6 +10,9 @@
 #include "game/tables/SkillMix.h"
 #include "game/tools/SFX.h"
 #include "game/units/skills/SkillUtility.h"
+#include "game/units/skills/producers/ChargeSkill.h"
+#include "game/units/skills/producers/MissileProducer.h"
+#include "game/units/skills/producers/SkillProducer.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/presentation/VFXffect.h"
@@ -42,8 +45,40 @@ constexpr std::string_view kCastSlot = "slot_cast_1";
 /// The kind of a cast's sound tag.
 constexpr int32_t kCastSound = 3;
 
+Shared<IProducer> MakeArea(SkillAdapter& skill)
+{
+    const auto& para = skill.cfg()->SkillPara;
+    return Engine::MakeShared<SkillProducer>(skill,
+                                             SkillBaseData{para[0] / DISTANCE_SCALE, static_cast<float>(para[1]), 0});
+}
+
+Shared<IProducer> MakeSummon(SkillAdapter& skill)
+{
+    return Engine::MakeShared<SkillProducer>(skill, SkillBaseData{0, 0, skill.cfg()->SkillPara[0]});
+}
+
+Shared<IProducer> MakeClipShooter(SkillAdapter& skill)
+{
+    const Row<Skill> row = skill.cfg();
+    return Engine::MakeShared<MissileProducer>(skill, skill.missileCfg(),
+                                               MissleBaseData{row->BulletNum, row->CoolDown[1] / TIME_SCALE});
+}
+
+Shared<IProducer> MakeSpawner(SkillAdapter& skill)
+{
+    return Engine::MakeShared<MissileProducer>(skill, skill.missileCfg(), MissleBaseData{skill.cfg()->BulletNum, 0});
+}
+
+Shared<IProducer> MakeCharge(SkillAdapter& skill)
+{
+    const auto& para = skill.cfg()->SkillPara;
+    return Engine::MakeShared<ChargeSkill>(skill, ChargeSkillData{para[1] / TIME_SCALE, para[0] / DISTANCE_SCALE});
+}
+
+/// The producer of each skill type, by its value.
 struct ProducerMakers {
-    std::array<ProducerMaker, 10> makers{};
+    std::array<ProducerMaker, 10> makers{nullptr,     MakeArea,   MakeClipShooter, MakeClipShooter, MakeSpawner,
+                                         MakeSpawner, MakeSummon, MakeArea,        MakeClipShooter, MakeCharge};
 };
 
 size_t Index(UnitPropTypeIndex type)

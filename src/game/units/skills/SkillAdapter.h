@@ -60,16 +60,17 @@ public:
     virtual Engine::Shared<SkillAdapter> FindActiveSkill(int32_t group) const = 0;
     /// Adds `value` and `percent` in 1/10000 of the base to one of the unit's properties.
     virtual void UpdateProp(UnitPropTypeIndex index, float value, float percent) = 0;
+    /// A current property of the unit that its skills take their properties from: the root unit for a follower.
     virtual float GetHostProp(UnitPropTypeIndex index) const = 0;
     /// Before and after one of its skills emits.
     virtual void OnBeforeSkillEmit(SkillAdapter& skill) = 0;
     virtual void OnSkillEmit(SkillAdapter& skill, Engine::Vector2 pos, Engine::Vector2 dir) = 0;
 };
 
-/// Builds the producer of a row's skill type. The producers register one for each type that they serve.
+/// Builds the producer of a row's skill type, for the skill's current row.
 using ProducerMaker = Engine::Shared<IProducer> (*)(SkillAdapter& skill);
 
-/// Sets the maker of one skill type; null removes it.
+/// Replaces the maker of one skill type (tests); null leaves the type without a producer for the rest of the run.
 void SetProducerMaker(SkillType type, ProducerMaker maker);
 
 /// One active skill of a unit: one group of skill rows, one per level. It cools down and, when it emits by itself,

@@ -1,6 +1,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/units/skills/SkillAdapter.h"
+#include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -10,48 +11,7 @@
 namespace TansyGame {
 namespace {
 
-struct FakeHost final : SkillHost {
-    bool dead = false;
-    bool arena = false;
-    int32_t level = 0;
-    std::vector<std::string> calls;
-
-    Engine::Entity self{3, 1};
-
-    bool isSkillHostDead() const override { return dead; }
-    bool isArenaBattle() const override { return arena; }
-    int32_t heroLevel() const override { return level; }
-    Engine::Entity entity() const override { return self; }
-    Engine::Entity skillPositionEntity() const override { return self; }
-    Engine::Entity propEntity() const override { return self; }
-    UnitCampType skillCamp() const override { return UnitCampType::player; }
-    Engine::Vector2 skillPosition() const override { return {}; }
-    Engine::Vector2 skillMoveDirection() const override { return {1, 0}; }
-    Engine::Vector2 SlotPosition(std::string_view) const override { return {}; }
-    bool HasSlot(std::string_view) const override { return false; }
-    Engine::Ref<OrvenKit::VFXffect> PlayVfxInSlot(std::string_view, std::string_view, float, float, VfxTag) override
-    {
-        return {};
-    }
-    void AddChildToSlot(std::string_view slot, std::string_view path, bool) override
-    {
-        calls.push_back(fmt::format("show {} in {}", path, slot));
-    }
-    void RemoveChildFromSlot(std::string_view slot, std::string_view path) override
-    {
-        calls.push_back(fmt::format("hide {} in {}", path, slot));
-    }
-    void AddSkill(int32_t group, SkillUseType, int32_t, bool) override
-    {
-        calls.push_back(fmt::format("add {}", group));
-    }
-    void DelSkill(int32_t group, bool) override { calls.push_back(fmt::format("del {}", group)); }
-    Engine::Shared<SkillAdapter> FindActiveSkill(int32_t) const override { return nullptr; }
-    void UpdateProp(UnitPropTypeIndex, float, float) override {}
-    float GetHostProp(UnitPropTypeIndex) const override { return 0; }
-    void OnBeforeSkillEmit(SkillAdapter&) override {}
-    void OnSkillEmit(SkillAdapter&, Engine::Vector2, Engine::Vector2) override {}
-};
+using FakeHost = Testing::FakeSkillHost;
 
 /// Counts its emissions; answers as it is told.
 struct FakeProducer final : IProducer {

@@ -1,0 +1,230 @@
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/SkillMissile.h"
+#include "game/units/skills/MissileUtility.h"
+#include "game/units/skills/SkillAdapter.h"
+#include "game/units/skills/producers/ChargeSkill.h"
+#include "support/game/FakeSkillHost.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using Engine::Entity;
+using Engine::Vector2;
+using Rook::Fix2D::Position2D;
+
+// Missile 1 flies straight at 10 a second for 20 units. Group 2 shoots three at each target 0.1 s apart, spread over
+// 30°; 3 fans three over 90° and 4 one; 5 makes its missile at the target; 6 puts it in orbit at 90° a second; 8
+// shoots from 3 units right of the target; 9 has a clip of two that refills in 1.5 s; 10 a clip of one that refills
+// at once; 11 dashes 5 units in 0.5 s with twice the attack.
+const Testing::InlineTables kTables{
+    {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
+    {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,bullet_num,targer_num,damage,damage_fix\n"
+              "201,2,1,2,1 3 30,2000 0 100,0,1,10000,10000\n301,3,1,3,1 3 90 0,2000 0,0,1,10000,10000\n"
+              "401,4,1,3,1 1 90 0,2000 0,0,1,10000,10000\n501,5,1,4,1,1000,0,1,10000,10000\n"
+              "601,6,1,5,1 1 90,1000,0,1,10000,10000\n801,8,1,8,1 1 0 300 0 0,1000 0 0,0,1,10000,10000\n"
+              "901,9,1,2,1 1 0,100 1500 0,2,1,10000,10000\n1001,10,1,4,1,1000,1,1,10000,10000\n"
+              "1101,11,1,9,500 500,1000,0,1,20000,10000"},
+};
+
+class Producers : public Testing::KitTest {
+protected:
+    Producers()
+    {
+        Testing::LoadTables(kTables);
+        game.Init();
+        host->self = world.Create(Position2D({0, 0}));
+        MissileUtility::SetBodySource([this](const DBConfig::SkillMissile&, Vector2 pos) {
+            const Entity body = world.Create(Position2D(pos));
+            missiles.push_back(body);
+            return body;
+        });
+    }
+    ~Producers() override
+    {
+        MissileUtility::SetBodySource(nullptr);
+        game.UnInit();
+    }
+
+    Engine::Shared<SkillAdapter> Make(int32_t group)
+    {
+        auto skill = Engine::MakeShared<SkillAdapter>(group, host, true, false);
+        skill->Init(1);
+        return skill;
+    }
+    /// One aim point and the base point at the origin.
+    static OrvenKit::List<TargetInfo> At(Vector2 aim, bool needFixed = false, Entity entity = {})
+    {
+        OrvenKit::List<TargetInfo> targets;
+        targets.Add({aim, entity, needFixed});
+        targets.Add({{}, Entity::Null, false});
+        return targets;
+    }
+    /// The missiles' directions in whole degrees, counter-clockwise from +x.
+    std::vector<int32_t> Degrees() const
+    {
+        std::vector<int32_t> degrees;
+        for (const Entity missile : missiles) {
+            const Vector2 dir = world.Get<FaceDirComponent>(missile).value;
+            degrees.push_back(
+                static_cast<int32_t>(std::lround(std::atan2(dir.y, dir.x) * 180 / std::numbers::pi_v<float>)));
+        }
+        return degrees;
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    Engine::Shared<Testing::FakeSkillHost> host = Engine::MakeShared<Testing::FakeSkillHost>();
+    std::vector<Entity> missiles;
+};
+
+TEST_F(Producers, AVolleyFollowsItsShotDelayAndSpread)
+{
+    const auto skill = Make(2);
+    const OrvenKit::List<TargetInfo> targets = At({5, 0});
+    ASSERT_TRUE(skill->Use(&targets));
+    EXPECT_EQ(missiles.size(), 1U) << "the others wait 0.1 s each";
+    skill->Tick(0.1f);
+    EXPECT_EQ(missiles.size(), 2U);
+    skill->Tick(0.1f);
+    ASSERT_EQ(missiles.size(), 3U);
+    for (const int32_t degrees : Degrees()) {
+        EXPECT_GE(degrees, -15);
+        EXPECT_LE(degrees, 15);
+    }
+    const SkillComponent hit = world.Get<SkillComponent>(missiles[0]);
+    EXPECT_EQ(hit.skillId, 201);
+    EXPECT_EQ(hit.hurt, 1);
+    EXPECT_EQ(hit.hurtFix, 10000);
+    EXPECT_EQ(world.Get<SpeedComponent>(missiles[0]).value, 10);
+    EXPECT_EQ(world.Get<BulletComponent>(missiles[0]).lifeDistance, 20);
+}
+
+TEST_F(Producers, EachPatternLeavesFromItsOwnPointInItsOwnDirection)
+{
+    struct Case {
+        int32_t group;
+        Vector2 aim;
+        std::vector<int32_t> degrees;
+        Vector2 start;
+    };
+    for (const Case& c : {
+             // A fan of three over 90° aimed up: the first on the far clockwise edge's side, none on the other edge.
+             Case{3, {0, 5}, {105, 75, 45}, {0, 0}},
+             Case{4, {0, 5}, {45}, {0, 0}},
+             // Made at the target, turned away from the search's origin.
+             Case{5, {3, 4}, {53}, {3, 4}},
+             // From 3 units right of the target, back toward it.
+             Case{8, {5, 0}, {180}, {8, 0}},
+         }) {
+        SCOPED_TRACE(c.group);
+        missiles.clear();
+        const OrvenKit::List<TargetInfo> targets = At(c.aim);
+        ASSERT_TRUE(Make(c.group)->Use(&targets));
+        EXPECT_EQ(Degrees(), c.degrees);
+        EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, c.start);
+    }
+
+    // An aim that follows its unit, from a fire point that has moved since the search.
+    missiles.clear();
+    const Entity enemy = world.Create(Position2D({0, 5}));
+    host->position = {1, 0};
+    const OrvenKit::List<TargetInfo> live = At({0, 9}, true, enemy);
+    ASSERT_TRUE(Make(3)->Use(&live));
+    // Not the stored (0, 9) but the enemy at (0, 5), moved with the fire point by (1, 0): straight up from it.
+    EXPECT_EQ(Degrees(), (std::vector<int32_t>{105, 75, 45}));
+}
+
+TEST_F(Producers, AnOrbitCirclesTheFirePointThroughItsTarget)
+{
+    const OrvenKit::List<TargetInfo> targets = At({0, 2});
+    ASSERT_TRUE(Make(6)->Use(&targets));
+    ASSERT_EQ(missiles.size(), 1U);
+    const BulletSurroundComponent orbit = world.Get<BulletSurroundComponent>(missiles[0]);
+    EXPECT_EQ(orbit.redius, 2);
+    EXPECT_NEAR(orbit.rad, std::numbers::pi_v<float> / 2, 1e-6);
+    EXPECT_NEAR(orbit.angleSpeed, std::numbers::pi_v<float> / 2, 1e-6);
+    EXPECT_EQ(orbit.surroundType, -1);
+    EXPECT_EQ(world.Get<Position2D>(missiles[0]).Value, Vector2(0, 2));
+}
+
+TEST_F(Producers, AnEmptyClipRefusesCastsUntilItHasRefilled)
+{
+    const OrvenKit::List<TargetInfo> targets = At({5, 0});
+    const auto clip = Make(9);
+    EXPECT_EQ(clip->CurrentBulletNum(), 2);
+    EXPECT_TRUE(clip->Use(&targets));
+    EXPECT_TRUE(clip->Use(&targets));
+    EXPECT_FALSE(clip->Use(&targets));
+    // 1.5 s of ticks of 0.1: fourteen in float fall short, the fifteenth reaches it.
+    for (int32_t tick = 0; tick < 14; ++tick) {
+        clip->Tick(0.1f);
+    }
+    EXPECT_FALSE(clip->Use(&targets));
+    clip->Tick(0.1f);
+    EXPECT_EQ(clip->CurrentBulletNum(), 2);
+    EXPECT_TRUE(clip->Use(&targets));
+
+    const auto spawner = Make(10);
+    EXPECT_TRUE(spawner->Use(&targets));
+    EXPECT_FALSE(spawner->Use(&targets));
+    spawner->Tick(0.1f);
+    EXPECT_TRUE(spawner->Use(&targets)) << "a refill time of 0 takes one tick";
+
+    const auto unlimited = Make(2);
+    for (int32_t cast = 0; cast < 5; ++cast) {
+        EXPECT_TRUE(unlimited->Use(&targets));
+    }
+    EXPECT_EQ(unlimited->CurrentBulletNum(), 0);
+
+    missiles.clear();
+    OrvenKit::List<TargetInfo> baseOnly;
+    baseOnly.Add({{}, Entity::Null, false});
+    EXPECT_FALSE(unlimited->Use(&baseOnly)) << "no aim point";
+    EXPECT_TRUE(missiles.empty());
+}
+
+TEST_F(Producers, AChargeDashesASecondAfterItsCastAndCountsFromTheNextCast)
+{
+    world.Add(host->self, SpeedComponent{3});
+    FaceDirComponent face;
+    face.value = {1, 0};
+    world.Add(host->self, face);
+    world.Add(host->self, SkillPropComponent{.atk = 10});
+    const auto charge = Make(11);
+    const OrvenKit::List<TargetInfo> targets = At({0, 5});
+    EXPECT_FALSE(charge->Use(&targets)) << "the first dash has not run yet";
+    RunSeconds(0.9);
+    EXPECT_EQ(world.Get<SpeedComponent>(host->self).value, 3) << "still winding up";
+    EXPECT_FALSE(charge->Use(&targets)) << "one dash at a time";
+    RunSeconds(0.3);
+    // 5 units in 0.5 s.
+    EXPECT_EQ(world.Get<SpeedComponent>(host->self).value, 10);
+    const BeforeChargeComponent saved = world.Get<BeforeChargeComponent>(host->self);
+    EXPECT_EQ(saved.preSpeed, 3);
+    EXPECT_EQ(saved.preDir, Vector2(1, 0));
+    EXPECT_EQ(saved.preAtk, 10);
+    EXPECT_EQ(world.Get<FaceDirComponent>(host->self).value, Vector2(0, 1));
+    EXPECT_TRUE(world.Get<FaceDirComponent>(host->self).CheckLockState(FaceDirComponent::LockBySystem));
+    EXPECT_EQ(world.Get<SkillPropComponent>(host->self).atk, 20);
+
+    world.Edit<BeforeChargeComponent>(host->self).time = 0;
+    EXPECT_TRUE(charge->Use(&targets)) << "the dash before it succeeded";
+
+    // A skill that changes row drops the dash it was winding up.
+    world.Edit<BeforeChargeComponent>(host->self).time = 0;
+    world.Edit<SpeedComponent>(host->self).value = 3;
+    charge->LevelUp();
+    RunSeconds(1.5);
+    EXPECT_EQ(world.Get<SpeedComponent>(host->self).value, 3);
+}
+
+} // namespace
+} // namespace TansyGame
