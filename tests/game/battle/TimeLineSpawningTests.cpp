@@ -10,6 +10,7 @@
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
+#include "kit/base/logging/UDebug.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -168,6 +169,45 @@ TEST_F(TimeLineSpawningTest, TheMultiplierAppliesToItsTypeOnly)
     EXPECT_EQ(factories[0]->spawnPerCount, 30);
     EXPECT_EQ(factories[1]->spawnPerCount, 10);
     // A spawn that ignores the limit ignores the multiplier too.
+    factories[0]->Spawn(true);
+    EXPECT_EQ(factories[0]->spawnPerCount, 10);
+}
+
+TEST_F(TimeLineSpawningTest, TheCapLimitsRingsButNeverABoss)
+{
+    Load("id,group,monster_id,monster_base,monster_num,summon,summon_value,type,time_start,time_end\n"
+         "61,5,11,3,10,1,5 0,4,100,100\n"
+         "62,5,13,3,1,0,1 1 10 10,0,100,100");
+    Start(1);
+    const auto spawnMonsters = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            BattleEvents::NotifyMonsterSpawn(world.Create(), 11);
+        }
+    };
+    const auto& factories = controller->curTimeLine()->factories();
+    // With debug output on, the cap is 200.
+    UDebug::SetEnable(true, false);
+    spawnMonsters(200);
+    factories[0]->Spawn(false);
+    EXPECT_EQ(factories[0]->spawnPerCount, 0);
+    for (int i = 0; i < 200; ++i) {
+        BattleEvents::NotifyMonsterDead(world.Create(), 11, true);
+    }
+
+    DBConfig::Global::SetGmMonsterLimit(50);
+    controller->SetTimeLineIncreaseNum(4, 3);
+    spawnMonsters(25);
+    controller->Tick(100);
+    // Ten a spawn, three times over, and 25 places left under the limit.
+    EXPECT_EQ(factories[0]->spawnPerCount, 25);
+    EXPECT_TRUE(factories[1]->spawningBoss());
+
+    spawnMonsters(25);
+    factories[0]->spawnPerCount = 0;
+    factories[0]->Spawn(false);
+    EXPECT_EQ(factories[0]->spawnPerCount, 0);
+    factories[1]->Spawn(false);
+    EXPECT_TRUE(factories[1]->spawningBoss()) << "a boss comes whatever the crowd";
     factories[0]->Spawn(true);
     EXPECT_EQ(factories[0]->spawnPerCount, 10);
 }

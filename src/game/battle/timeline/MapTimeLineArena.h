@@ -19,6 +19,7 @@ public:
     void Init(Engine::Ref<MapTimeLineController> ctr, int32_t mapId);
 
     int32_t currentTime() const override;
+    Ref<MapTimeLineController> mapTimeLine() const override { return m_mapController; }
     void UnInit() override { DestroySelf(); }
 
     Engine::Ref<MapTimeLineController> mapController() const { return m_mapController; }

@@ -5,6 +5,7 @@
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineInfinite.h"
 #include "game/battle/timeline/MapTimeLineLimited.h"
@@ -556,12 +557,15 @@ namespace TansyGame {
 
 namespace {
 
-bool TryGetSpawnPoint(int32_t id, Vector2& point)
+/// The battle's spawn point `id`, or the root's position; zero without a battle.
+Vector2 SpawnPoint(int32_t id)
 {
-    // TODO(BattleScene): TryGetSpawnPoint(id, point).
-    (void)id;
-    point = {};
-    return false;
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    Vector3 found;
+    if (battle) {
+        battle->TryGetSpawnPoint(id, found);
+    }
+    return {found.x, found.y};
 }
 
 } // namespace
@@ -611,8 +615,7 @@ void MapTimeLineController::TestGenMonster(int32_t monsterId, UnitCampType campT
             skills.push_back(std::max(skill, 0));
         }
     }
-    Vector2 place;
-    TryGetSpawnPoint(posId, place);
+    const Vector2 place = SpawnPoint(posId);
     const float size = scale == 0 ? static_cast<float>(row->ResScale) / 100 : scale;
     const float pace = speed < 0 ? static_cast<float>(row->SpdMonster) / 100 : speed;
     std::vector<MonsterEntityInfo> records;

@@ -25,6 +25,7 @@ public:
     void CheckFinished();
 
     int32_t currentTime() const override;
+    Ref<MapTimeLineController> mapTimeLine() const override { return m_mapCtr; }
     float MonsterHp() override;
     float MonsterAtk() override;
     void UnInit() override;

@@ -21,6 +21,7 @@ public:
     void Init(Engine::Ref<MapTimeLineController> ctr, int32_t timeLineGroup, int32_t mapId);
 
     int32_t currentTime() const override;
+    Ref<MapTimeLineController> mapTimeLine() const override { return m_mapController; }
     float MonsterHp() override;
     float MonsterAtk() override;
     void BeforeBossSpawn() override;

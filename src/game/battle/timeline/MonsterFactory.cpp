@@ -3,6 +3,8 @@
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/materials/Material.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/MapsTimeline.h"
@@ -79,30 +81,27 @@ bool IsZero(Vector2 v)
     return v.x == 0 && v.y == 0;
 }
 
+/// The spawn-point root's position, which follows the player; zero without a battle or a root.
 Vector2 SpawnRootPoint()
 {
-    // TODO(BattleScene): SpawnRootPoint(), the spawn-point root's position; zero without a root.
-    return {};
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    const Vector3 root = battle ? battle->SpawnRootPoint() : Vector3{};
+    return {root.x, root.y};
 }
 
 bool TryGetSpawnPoint(int32_t id, Vector2& point)
 {
-    // TODO(BattleScene): TryGetSpawnPoint(id, point).
-    (void)id;
-    point = {};
-    return false;
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    Vector3 found;
+    const bool known = battle && battle->TryGetSpawnPoint(id, found);
+    point = {found.x, found.y};
+    return known;
 }
 
 Vector2 CheckAndFixPosition(Vector2 pos)
 {
     // TODO(BattleScene): CheckAndFixPosition(pos), which moves a position outside the map inside.
     return pos;
-}
-
-int32_t LiveMonsterCount()
-{
-    // TODO(BattleScene): the map time-line's monsterCount().
-    return 0;
 }
 
 } // namespace
@@ -299,7 +298,8 @@ void MonsterFactory::OnStart()
 int32_t MonsterFactory::CapToLimit(int32_t count) const
 {
     const int32_t limit = DBConfig::Global::MaxMonsterLimit();
-    const int32_t live = LiveMonsterCount();
+    const Ref<MapTimeLineController> counter = m_controller ? m_controller->mapTimeLine() : nullptr;
+    const int32_t live = counter ? counter->monsterCount() : 0;
     if (live >= limit) {
         DebugLog("怪物数量达到上线，跳过{0} ->第{1}次次刷怪", m_mapsTimeline->id, spawnTimes);
         return 0;
@@ -545,10 +545,10 @@ void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 center)
 {
     Log("创建椭圆形围栏");
-    // TODO(TilemapColliderGenerator): with usable tile bounds, left = max(cx - width, xMin), right = min(cx + width - 1,
-    // xMax), bottom = max(cy - height, yMin), top = min(cy + height - 1, yMax) and semi-axes of half those spans, else
-    // width and height; then CreateTiledCollidersFromEllipse(center, a, b, no tile, list, 1, 1.5, true) and tag every
-    // entity made with the Barrier layer.
+    // TODO(TilemapColliderGenerator): with usable tile bounds, left = max(cx - width, xMin), right = min(cx + width -
+    // 1, xMax), bottom = max(cy - height, yMin), top = min(cy + height - 1, yMax) and semi-axes of half those spans,
+    // else width and height; then CreateTiledCollidersFromEllipse(center, a, b, no tile, list, 1, 1.5, true) and tag
+    // every entity made with the Barrier layer.
     (void)width;
     (void)height;
     (void)center;

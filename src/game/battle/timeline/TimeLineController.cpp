@@ -4,6 +4,8 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/images/Image.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/MapsTimeline.h"
@@ -59,6 +61,12 @@ void BossNode::Refresh(int32_t gameTime)
 }
 
 TimeLineController::TimeLineController() = default;
+
+Ref<MapTimeLineController> TimeLineController::mapTimeLine() const
+{
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    return battle ? battle->mapCtr() : nullptr;
+}
 
 TimeLineController::~TimeLineController() = default;
 

@@ -23,6 +23,7 @@ class Image;
 
 namespace TansyGame {
 
+class MapTimeLineController;
 class MonsterFactory;
 
 /// A boss's mark on the battle window's progress bar. The window sets `stateUI` when it lays the marks out.
@@ -73,6 +74,8 @@ public:
 
     /// The clock the factories read, in milliseconds.
     virtual int32_t currentTime() const { return 0; }
+    /// The battle's map time-line, which counts the living monsters: by default the battle scene's.
+    virtual Ref<MapTimeLineController> mapTimeLine() const;
     virtual float MonsterHp() { return 1; }
     virtual float MonsterAtk() { return 1; }
     /// The boss routine is about to bring a boss on.
