@@ -1,4 +1,5 @@
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/skills/SkillUtility.h"
@@ -177,6 +178,23 @@ TEST_F(Targeting, ARepeatFillsTheMissingAimsWithTheFirst)
     EXPECT_TRUE(repeated[3].entity.IsNull());
     held.Clear();
     EXPECT_EQ(Search(7).Count(), 2);
+}
+
+TEST_F(Targeting, BuffsGoToTheTargetOrTheCasterByTheirFlagAndChance)
+{
+    Testing::LoadTables({{"Skill", "id,buff_timing,add_buff_and\n12,2,5 1 10000;6 0 0\n13,1,7 1 10000"},
+                         {"SkillBuff", "id,refresh_type,target_type,life_time\n5,3,1,0\n6,3,1,0\n7,3,1,0"}});
+    const Entity caster = world.Create(PlayerAuth{}, LifeAuth{});
+    const Entity target = world.Create(PlayerAuth{}, LifeAuth{});
+    SkillUtility::OnSkillHitTarget(12, Entity::Null, caster, target);
+    EXPECT_TRUE(BuffUtility::CheckExistBuff(target, 5)) << "a chance of 10000 always holds";
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(caster, 6)) << "a chance of 0 never does";
+    SkillUtility::OnSkillHitTarget(12, Entity::Null, caster, Entity::Null);
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(caster, 5)) << "no target: skipped, not given to the caster";
+    SkillUtility::OnSkillEmit(13, Entity::Null, caster);
+    EXPECT_TRUE(BuffUtility::CheckExistBuff(caster, 7)) << "a cast's own buffs go to the caster";
+    SkillUtility::OnSkillHitTarget(13, Entity::Null, caster, target);
+    EXPECT_FALSE(BuffUtility::CheckExistBuff(target, 7)) << "not on a hit";
 }
 
 TEST(SkillUtilityTags, SoundTagsKeepTheKindInTheLowByte)
