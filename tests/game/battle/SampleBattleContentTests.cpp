@@ -2,14 +2,21 @@
 // the battle builds from it.
 
 #include "engine/animation/Animator.h"
+#include "engine/render/Screen.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/tiles/Tilemap.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/tiles/TilemapCameraViewer.h"
+#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/BattlefieldItem.h"
+#include "game/tables/Maps.h"
 #include "game/tables/Monster.h"
 #include "game/tables/Role.h"
 #include "game/tables/SkillMissile.h"
@@ -27,6 +34,9 @@ namespace {
 
 using namespace DBConfig;
 using ECS::GameWorld;
+using Engine::Camera;
+using Engine::Rect;
+using Engine::Scenes;
 using Rook::Fix2D::PhysicsColliderBlob;
 
 class SampleBattleContent : public Testing::AssetTest {
@@ -135,6 +145,37 @@ TEST_F(SampleBattleContent, EveryModelIsAUnitThatWalksAndDies)
     }
     const Shared<Unit> hero = resources->GetOrCreateUnitEntity<Unit>(Role::Get(101)->RoleRes, 1, 0, true);
     EXPECT_TRUE(game.world().Has<ECS::PlayerAuth>(hero->entity()));
+}
+
+TEST_F(SampleBattleContent, EveryMapsFloorTilesTheViewAndTakesABorder)
+{
+    std::set<std::string> levels;
+    for (const Row<Maps> map : Maps::All()) {
+        levels.emplace(map->Mapres);
+    }
+    Engine::Screen::SetSize(100, 200);
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(AssetLoader::LoadScene("Assets/Scenes/output/" + level + ".scene", level));
+        RunFrames(2);
+        const Ref<TilemapCameraViewer> viewer = Scenes::FindComponent<TilemapCameraViewer>();
+        const Ref<TilemapColliderGenerator> generator = Scenes::FindComponent<TilemapColliderGenerator>();
+        ASSERT_TRUE(viewer && generator);
+        // Made in the floor's scene, which a load of the next one unloads.
+        const Ref<Camera> camera = SceneObject::Create("Main Camera")->AddComponent<Camera>();
+        camera->SetOrthographicSize(6);
+        viewer->m_camera = camera;
+        RunFrames();
+        // A view of 6 by 12 units on cells of one unit, and a ring of cells round it.
+        EXPECT_EQ(viewer->m_tilemap->cells().size(), 9U * 15U);
+
+        Rect fixed;
+        std::vector<Entity> walls;
+        ASSERT_TRUE(viewer->SetBorder({-15, -20}, {15, 20}, generator, fixed, &walls));
+        EXPECT_EQ(walls.size(), 4U);
+        EXPECT_TRUE(viewer->TryGetBorderLayer()) << "the border has tiles of its own";
+        generator->ClearTilemapWithColliders();
+    }
 }
 
 TEST_F(SampleBattleContent, SpawnPointsAreNumbered)
