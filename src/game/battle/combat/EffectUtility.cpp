@@ -3,6 +3,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/signals/Sig.h"
@@ -69,11 +70,11 @@ int32_t MonsterType(Engine::EntityWorld& world, Entity entity)
 
 void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
 {
-    // TODO(BattleUIOpt): ShowHurtHUD(prefix, value, the Position2D value of `at`, color, not critical).
-    (void)prefix;
-    (void)value;
-    (void)at;
-    (void)color;
+    Engine::EntityWorld& world = World();
+    const Ref<BattleUIOpt> display = BattleUIOpt::Current();
+    if (display && world.Has<Position2D>(at)) {
+        display->ShowHurtHUD(prefix, value, world.Get<Position2D>(at).Value, Color(color), false);
+    }
 }
 
 } // namespace
@@ -183,7 +184,9 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         DebugLog("{1}效果:刷怪翻倍 {0}", A, word);
         return;
     case 7:
-        // TODO(BattleUIOpt): NotifyChangePlayerView(A / 100, remove, true).
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+            display->NotifyChangePlayerView(static_cast<float>(A) / kHundredths, remove, true);
+        }
         DebugLog("{1}效果:玩家视野限制 {0}", A, word);
         return;
     case 8:

@@ -3,8 +3,10 @@
 #include "engine/core/Time.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillUtility.h"
@@ -28,6 +30,9 @@ namespace {
 constexpr float B = 10000;
 constexpr int32_t kCampPlayer = 1;
 constexpr int32_t kCampEnemy = 2;
+constexpr Color kHurtRed(1, 56.0f / 255, 1.0f / 255, 1);
+constexpr Color kHurtOrange(1, 235.0f / 255, 4.0f / 255, 1);
+constexpr Color kHurtYellow(252.0f / 255, 219.0f / 255, 0, 1);
 
 bool Has(int32_t flags, SkillHitType type)
 {
@@ -356,8 +361,14 @@ bool PhysicsEventManager::OnMonsterToMonster(Entity a, Entity b)
     }
     const float hp = ApplyDamage(victim, damage.hurt);
     const Vector2 position = m_world->Get<Position2D>(victim).Value;
-    // TODO(BattleUIOpt): ShowHurtHUD("-", damage, position, (1, 56/255, 1/255, 1), crit) when the enemy one attacked,
-    // else ShowHurtHUD(no prefix, damage, position, Global::GetHurtColor(1, (252/255, 219/255, 0, 1)), crit).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        if (r >= 50) {
+            display->ShowHurtHUD("-", damage.hurt, position, kHurtRed, damage.crit);
+        } else {
+            display->ShowHurtHUD("", damage.hurt, position, DBConfig::Global::GetHurtColor(1, kHurtYellow),
+                                 damage.crit);
+        }
+    }
     ShowMonsterHurted(victim, hp <= 0, position, false, 0);
     return true;
 }
@@ -389,7 +400,9 @@ bool PhysicsEventManager::OnMonsterToPlayer(Entity monster, Entity player)
     }
     const float hp = ApplyDamage(player, damage.hurt);
     const Vector2 position = m_world->Get<Position2D>(player).Value;
-    // TODO(BattleUIOpt): ShowHurtHUD("-", damage, position, (1, 56/255, 1/255, 1), crit).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->ShowHurtHUD("-", damage.hurt, position, kHurtRed, damage.crit);
+    }
     ShowPlayerHurted(player, ToInt(damage.hurt), hp, damage.crit, hp <= 0, position);
     return true;
 }
@@ -466,13 +479,16 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
         const bool dead = hp <= 0;
         const Vector2 position = m_world->Get<Position2D>(skill.showHurtInTarget ? target : projectile).Value;
         if (targetIsPlayer) {
-            // TODO(BattleUIOpt): ShowHurtHUD("-", damage, position, (1, 56/255, 1/255, 1), or (1, 235/255, 4/255, 1)
-            // for a target of the enemy camp, crit).
-            (void)targetCamp;
+            if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+                display->ShowHurtHUD("-", damage.hurt, position, targetCamp == kCampEnemy ? kHurtOrange : kHurtRed,
+                                     damage.crit);
+            }
             ShowPlayerHurted(target, ToInt(damage.hurt), hp, damage.crit, dead, position);
         } else {
-            // TODO(BattleUIOpt): ShowHurtHUD(no prefix, damage, position, Global::GetHurtColor(skillHurt,
-            // (252/255, 219/255, 0, 1)), crit).
+            if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+                display->ShowHurtHUD("", damage.hurt, position, DBConfig::Global::GetHurtColor(skillHurt, kHurtYellow),
+                                     damage.crit);
+            }
             ShowMonsterHurted(target, dead, position, skill.hitBack, skill.skillId);
         }
         if (skill.skillId > 0) {
@@ -590,8 +606,8 @@ void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 /
                                             int32_t skillId)
 {
     // TODO(BattleScene): ShowHurtEffect(monster, position).
-    if (m_world->Has<BossComponent>(monster)) {
-        // TODO(BattleUIOpt): NotifyEntityHpChanged(monster).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && m_world->Has<BossComponent>(monster)) {
+        display->NotifyEntityHpChanged(monster);
     }
     if (m_world->Has<SSR::SpriteSheetColor>(monster)) {
         m_world->Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
@@ -634,11 +650,13 @@ void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 /
     }
 }
 
-void PhysicsEventManager::ShowPlayerHurted([[maybe_unused]] Entity unit, int32_t hurt, float leftHp, bool /*crit*/,
-                                           bool dead, Vector2 /*position*/)
+void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool /*crit*/, bool dead,
+                                           Vector2 /*position*/)
 {
     // TODO(BattleScene): ShowHurtEffect(unit, position).
-    // TODO(BattleUIOpt): NotifyEntityHpChanged(unit).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyEntityHpChanged(unit);
+    }
     // TODO(BattleScene): when unit is m_playerFriend's entity, vibrate for Global::GetVibrationTime() ms when above 0.
     if (!dead) {
         return;

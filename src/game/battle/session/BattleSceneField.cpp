@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/SpawnPointRoot.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
@@ -101,8 +102,8 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
                                 .deadCountDown = true,
                                 .systemSkill = true,
                                 .dead = false});
-    if (row->UiMark > 0) {
-        // TODO(BattleUIOpt): NotifyShowItemArrow(item, id, row->UiMark).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && row->UiMark > 0) {
+        display->NotifyShowItemArrow(item, id, row->UiMark);
     }
     return item;
 }

@@ -6,6 +6,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineInfinite.h"
 #include "game/battle/timeline/MapTimeLineLimited.h"
@@ -73,9 +74,11 @@ void PlayMonsterDeadEffect(int32_t /*monsterId*/, Vector2 /*position*/)
     // with four CamshakeDie values ShakeCamera(type, duration / 1000, power / 100, delay / 1000, MonsterDead).
 }
 
-void NotifyGameScroeChanged(MapTimeLineController::ScoreType /*type*/, int32_t /*value*/)
+void NotifyGameScroeChanged(MapTimeLineController::ScoreType type, int32_t value)
 {
-    // TODO(BattleUIOpt): NotifyGameScroeChanged(type, value).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyGameScroeChanged(static_cast<TansyGame::ScoreType>(type), value);
+    }
 }
 
 } // namespace
@@ -433,7 +436,10 @@ void MapTimeLineController::OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 
     if (IsEnemy(e)) {
         Log("Boss出生【sprite_boss】{0}", bossId);
         ++m_enemyBossCount;
-        // TODO(BattleUIOpt): NotifyBossSpawn(bossId) and NotifyEntityHpChanged(e).
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+            display->NotifyBossSpawn(bossId);
+            display->NotifyEntityHpChanged(e);
+        }
     } else {
         Log("友方Boss出生【sprite_boss】{0}", bossId);
     }
@@ -456,7 +462,9 @@ void MapTimeLineController::OnEntityBossDead(Entity e)
     if (enemy) {
         ++m_bossKillCount;
         --m_enemyBossCount;
-        // TODO(BattleUIOpt): NotifyBossDead(boss.bossId).
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+            display->NotifyBossDead(boss.bossId);
+        }
         UpdateScoreWithMonsterKilled(e, boss.bossId);
     }
     if (boss.whenDeadGameEnd) {
@@ -528,8 +536,8 @@ void MapTimeLineController::OnBeforeMonsterDead(Entity e)
     if (!row) {
         return;
     }
-    if (row->UiMark > 0) {
-        // TODO(BattleUIOpt): NotifyArrowTargetDelete(e).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && row->UiMark > 0) {
+        display->NotifyArrowTargetDelete(e);
     }
     if (const Position2D* position = entities.Find<Position2D>(e); row->Type == 1 && position) {
         PlayMonsterDeadEffect(monster->monsterId, position->Value);

@@ -4,6 +4,7 @@
 #include "engine/render/materials/Material.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
@@ -284,8 +285,9 @@ void MonsterFactory::WarningSpawn(int32_t t)
         return;
     }
     DebugLog("怪物{0}出生预警启动,Time_Line_id = {1}", MonsterID(), m_mapsTimeline->id);
-    // TODO(BattleUIOpt): ShowWarning(warningType(), kWarningShown).
-    (void)kWarningShown;
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->ShowWarning(warningType(), static_cast<int32_t>(kWarningShown));
+    }
 }
 
 void MonsterFactory::OnStart()

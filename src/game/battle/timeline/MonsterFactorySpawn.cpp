@@ -8,6 +8,7 @@
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
@@ -327,8 +328,8 @@ void MonsterFactory::SetMonsterInfo(Entity entity, const MonsterEntityInfo& info
     SetEntityBaseData(manager, entity, info);
     SetEntityProp(manager, entity, info);
     SetEntitySkill(entity, info);
-    if (info.arrowNum > 0) {
-        // TODO(BattleUIOpt): NotifyShowMonsterArrow(entity, info.id, info.arrowNum).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyShowMonsterArrow(entity, info.id, info.arrowNum);
     }
     if (IsBoss(info.monsterType)) {
         manager.Add(entity, BossComponent{info.id});

@@ -4,6 +4,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"
@@ -286,7 +287,10 @@ void SkillAdapter::RefreshSkill()
             m_castSrc = SrcInfo(m_curCfg->SkillCastRes, static_cast<float>(m_curCfg->CastScale));
         }
     }
-    // TODO(BattleUIOpt): with a producer, the hero's HUD shows the bullet count.
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && m_producer) {
+        const int32_t bullets = m_producer->GetBulletCount();
+        display->ShowMissileCount(*this, id(), bullets, bullets);
+    }
     if (m_missileCfg && m_fixMissileId != m_missileCfg->id) {
         m_fixMissileSpeed = 1;
     }
@@ -478,7 +482,9 @@ void SkillAdapter::Cooling(float dt)
 {
     if (m_collLeftTime > 0) {
         m_collLeftTime = std::max(m_collLeftTime - dt, 0.0f);
-        // TODO(BattleUIOpt): while it stays above 0, the hero's HUD shows the cool-down.
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && m_collLeftTime > 0) {
+            display->ShowCoolingUI(*this, id(), coolDown(), coolDown() - m_collLeftTime);
+        }
     }
     if (m_collLeftTime <= 0 && m_autoEmit) {
         UseSkill();
@@ -529,7 +535,9 @@ bool SkillAdapter::Use(const List<TargetInfo>* inputTargets)
         if (m_curCfg->CastWarning[1] == 0) {
             m_showCastWarning = false;
         }
-        // TODO(BattleUIOpt): ShowWarning(CastWarning[0], 3), for 3 s.
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+            display->ShowWarning(m_curCfg->CastWarning[0], 3);
+        }
     }
     bool cast = false;
     // Held across the call: an emission may drop the producer.
@@ -676,7 +684,9 @@ void SkillAdapter::RemoveLinkedPassive()
 
 void SkillAdapter::Reset()
 {
-    // TODO(BattleUIOpt): the hero's HUD clears this skill's cool-down.
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->HideCoolingUI(*this, id());
+    }
     RemoveSkillRange();
     if (const Shared<IProducer> producer = std::exchange(m_producer, nullptr)) {
         producer->Dispose();

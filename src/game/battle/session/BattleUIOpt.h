@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Vector.h"
+#include "engine/entities/Entity.h"
+#include "game/Game.h"
+#include "kit/base/collections/BetterEvent.h"
+#include "kit/base/collections/Dictionary.h"
+#include "kit/base/runtime/refs/HandleRef.h"
+#include "kit/base/runtime/singletons/BehaviourSingleton.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+class BitmapFont;
+}
+
+namespace GOUtility {
+class FixedText32;
+class GOU_EntityFlutteringTextRenderer;
+} // namespace GOUtility
+
+namespace OrvenKit {
+class AssetReference;
+}
+
+namespace TansyGame {
+
+class ISkill;
+
+/// What a change of the battle's score counts for.
+enum class ScoreType : int32_t { kill = 0, Boss = 1, Event = 2, Item = 3, All = 4 };
+
+/// The one road from battle logic to the battle's display: battle code calls these, and the battle window listens to
+/// the events. The skill buttons hear only of the hero's own skills. Damage and healing numbers float up from where
+/// they happen, drawn from texts cached by their key. Main thread only.
+class BattleUIOpt final : public BehaviourSingleton<BattleUIOpt> {
+    ENGINE_TYPE(BattleUIOpt, BehaviourSingleton<BattleUIOpt>);
+
+public:
+    static constexpr int32_t FLUTTER_SORTING_ORDER = 100;
+    static constexpr const char* DEFAULT_FONT_PATH = "Assets/Resources/UI/BMFonts/Font2/Font2.fontsettings";
+
+    template <class... Args>
+    using Event = OrvenKit::BetterEvent<Args...>;
+
+    /// Skill id, total, time passed.
+    Event<int32_t, float, float> onFillingBulletAction;
+    Event<int32_t, float, float> onSkillCoolDownAction;
+    /// Skill id, bullets in all, bullets left.
+    Event<int32_t, int32_t, int32_t> onMissileEmit;
+    /// Warning type, seconds.
+    Event<int32_t, int32_t> onShowWarning;
+    /// The entity, its hit points and maximum; both 0 when it died.
+    Event<Entity, float, float> onEntityHpChanged;
+    Event<int32_t> onBossSpawn;
+    Event<int32_t> onBossDead;
+    /// The target, its row id, the most arrows of its kind.
+    Event<Entity, int32_t, int32_t> onShowMonsterArrow;
+    Event<Entity, int32_t, int32_t> onShowItemArrow;
+    Event<Entity> onArrowDelete;
+    /// The size of the view, whether it goes back to normal, whether it shows.
+    Event<float, bool, bool> onPlayerViewChanged;
+    Event<> onAdItemSkillUse;
+    /// The next pre-update after the change.
+    Event<ScoreType, int32_t> onGameScroeChanged;
+
+    /// The instance once something has made it, else null: battle logic that runs without a display (tests, the
+    /// server's checks) reports to nobody.
+    static Ref<BattleUIOpt> Current() { return valid() ? sharedInstance() : nullptr; }
+
+    /// Finds the scene's floating-text renderer, or makes one, and gives it the battle font.
+    void InitFlutteringTextRenderer();
+
+    /// A floating number near `pos`: value below 0 shows 0, and a large one is cut to "12k" or "3m".
+    void ShowHurtHUD(std::string_view prefix, float value, Vector2 pos, Color color, bool criticalHit);
+
+    void ShowFillingUI(const ISkill& skill, int32_t skillId, float total, float dt);
+    void HideFillingUI(const ISkill& skill, int32_t id) { ShowFillingUI(skill, id, 0, 0); }
+    void ShowCoolingUI(const ISkill& skill, int32_t skillId, float total, float dt);
+    void HideCoolingUI(const ISkill& skill, int32_t id) { ShowCoolingUI(skill, id, 0, 0); }
+    void ShowMissileCount(const ISkill& skill, int32_t skillId, int32_t total, int32_t count);
+    void ShowWarning(int32_t type, int32_t countDown) { onShowWarning.Invoke(type, countDown); }
+
+    /// Only for an entity whose health bar is shown.
+    void NotifyEntityHpChanged(Entity entity);
+    void NotifyEntityDead(Entity entity) { onEntityHpChanged.Invoke(entity, 0, 0); }
+    void NotifyBossSpawn(int32_t bossId) { onBossSpawn.Invoke(bossId); }
+    void NotifyBossDead(int32_t bossId) { onBossDead.Invoke(bossId); }
+    void NotifyShowMonsterArrow(Entity entity, int32_t monsterId, int32_t arrowMax);
+    void NotifyShowItemArrow(Entity entity, int32_t itemId, int32_t arrowMax);
+    void NotifyArrowTargetDelete(Entity entity) { onArrowDelete.Invoke(entity); }
+    void NotifyChangePlayerView(float viewSize, bool back, bool show)
+    {
+        onPlayerViewChanged.Invoke(viewSize, back, show);
+    }
+    void NotifyAdItemSkillUse() { onAdItemSkillUse.Invoke(); }
+    void NotifyGameScroeChanged(ScoreType type, int32_t addScore);
+
+    /// Like the battle resources' cached load, with a cache of its own.
+    HandleRef<AssetReference> TryGetAsset(std::string_view path, const Type& type);
+    void ReleaseAssets();
+
+    /// The battle font, loaded on first use; null when the asset is no font.
+    Ref<BitmapFont> defaultFont();
+    Ref<GOUtility::GOU_EntityFlutteringTextRenderer> textRenderer() const { return m_textRenderer; }
+    /// The hero's entity; the null entity without a hero.
+    Entity playerEntity() const;
+
+protected:
+    void OnUninitialize() override { ReleaseAssets(); }
+    void OnAppQuit() override { ReleaseAssets(); }
+
+private:
+    bool IsPlayerSkill(const ISkill& skill) const;
+
+    Dictionary<std::string, HandleRef<AssetReference>> m_AssetCatch;
+    Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_textRenderer;
+    Ref<BitmapFont> m_defaultFont;
+};
+
+/// The small pieces of the floating numbers: their jitter, and the key and text of a number.
+namespace FTextHelper {
+
+/// Moves each coordinate by [-0.2, 0.2), from a generator of its own that is seeded once for the run.
+Vector2 RandomOffset(Vector2 pos);
+/// 2 for a prefix that starts with "+", 1 for "-", 0 otherwise.
+int32_t FixPrefix(std::string_view prefix);
+/// The key that tells this text apart from every other: the number part, its "k" or "m" form, the prefix and the
+/// critical mark. `data` is the cached text when there is one.
+bool TryGet(std::string_view prefix, int64_t value, bool critical, GOUtility::FixedText32& data, bool sweep,
+            int32_t& key);
+int32_t Key(std::string_view prefix, int64_t value, bool critical);
+/// The text shown: the critical mark (a grave accent), the prefix and at most four characters of number.
+std::string Text(std::string_view prefix, int64_t value, bool critical);
+
+} // namespace FTextHelper
+
+} // namespace TansyGame
