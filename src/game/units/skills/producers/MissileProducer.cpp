@@ -2,6 +2,7 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"
@@ -115,7 +116,9 @@ bool MissileProducer::Emit(const OrvenKit::List<TargetInfo>* targets)
     }
     if (IsClipLimit()) {
         --m_currentClip;
-        // TODO(BattleUIOpt): ShowMissileCount(m_adapter, m_adapter.id(), m_clipContants, m_currentClip).
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+            display->ShowMissileCount(m_adapter, m_adapter.id(), m_clipContants, m_currentClip);
+        }
     }
     m_delayQueue.Tick(0);
     return true;
@@ -275,7 +278,9 @@ void MissileProducer::Tick(float dt)
 void MissileProducer::FillingBullet(float dt)
 {
     if (m_fillTick == 0) {
-        // TODO(BattleUIOpt): ShowFillingUI(m_adapter, m_adapter.id(), m_fillClipInterval, dt).
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+            display->ShowFillingUI(m_adapter, m_adapter.id(), m_fillClipInterval, dt);
+        }
     }
     m_fillTick += dt;
     if (m_fillTick >= m_fillClipInterval) {
@@ -296,7 +301,9 @@ void MissileProducer::Dispose()
         MissileUtility::ClearMissilePool(m_cfg->id);
     }
     m_delayQueue.Clear();
-    // TODO(BattleUIOpt): HideFillingUI(m_adapter, m_adapter.id()).
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->HideFillingUI(m_adapter, m_adapter.id());
+    }
 }
 
 } // namespace TansyGame
