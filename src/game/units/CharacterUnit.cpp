@@ -1,11 +1,13 @@
 #include "game/units/CharacterUnit.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/tools/SFX.h"
+#include "game/units/EquipUnit.h"
+#include "game/units/UnitSlots.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/gfx/matfx/MaterialFSMProxy.h"
-#include "kit/core/presentation/VFXManager.h"
-#include "kit/core/presentation/VFXPlayParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,10 +36,12 @@ float Sign(float value)
 
 CharacterUnit::CharacterUnit() = default;
 
+CharacterUnit::~CharacterUnit() = default;
+
 void CharacterUnit::OnInit()
 {
     m_unitProp = UnitProp([this](PropIndex index, float value, float add) { OnPropChanged(index, value, add); });
-    // TODO(UnitSlots): create the model slots on the transform.
+    m_unitSlots = std::make_unique<UnitSlots>(m_transform);
     EntityWorld& world = World();
     if (world.Exists(m_entity) && !world.Has<EntityBuffer<PropElementData>>(m_entity)) {
         world.Add(m_entity, EntityBuffer<PropElementData>());
@@ -48,17 +52,31 @@ void CharacterUnit::OnInit()
 void CharacterUnit::OnUnInit()
 {
     m_mainSkill = nullptr;
-    for (const Shared<SkillAdapter>& skill : m_activeSkillList.list()) {
+    const List<Shared<SkillAdapter>> active = m_activeSkillList.list();
+    for (const Shared<SkillAdapter>& skill : active) {
         skill->UnInit();
     }
     m_activeSkillList.Clear();
-    // TODO(PassiveSkill): un-initialise every passive skill and empty the list.
-    // TODO(EquipUnit): un-initialise every weapon and empty the weapon map.
-    for (const Shared<SkillAdapter>& skill : m_holdSkills.list()) {
+    // Copies: an un-initialised skill may call back into the lists.
+    const List<Shared<ISkill>> passives = m_passiveList.list();
+    for (const Shared<ISkill>& skill : passives) {
+        skill->UnInit();
+    }
+    m_passiveList.Clear();
+    const Dictionary<int32_t, Shared<EquipUnit>> weapons = m_equipDir;
+    for (const auto& [group, weapon] : weapons) {
+        weapon->UnInit();
+    }
+    m_equipDir.Clear();
+    const List<Shared<SkillAdapter>> held = m_holdSkills.list();
+    for (const Shared<SkillAdapter>& skill : held) {
         skill->UnInit();
     }
     m_holdSkills.Clear();
-    // TODO(UnitSlots): release the recorded track, then dispose the slots.
+    m_movePath.reset();
+    if (m_unitSlots) {
+        m_unitSlots->Dispose();
+    }
     Unit::OnUnInit();
 }
 
@@ -89,7 +107,14 @@ void CharacterUnit::OnTick(float dt)
         const Shared<SkillAdapter> skill = held[i];
         skill->Tick(dt);
     }
-    // TODO(PassiveSkill): tick the passive skills, from the last to the first.
+    const List<Shared<ISkill>>& passives = m_passiveList.list();
+    for (int32_t i = passives.Count() - 1; i >= 0; --i) {
+        if (i >= passives.Count()) {
+            continue;
+        }
+        const Shared<ISkill> skill = passives[i];
+        skill->Tick(dt);
+    }
 
     m_recoverTick += dt;
     if (m_recoverTick >= RECOVER_INTERNAL) {
@@ -109,14 +134,45 @@ void CharacterUnit::FixedUpdate()
     if (m_isDead) {
         return;
     }
-    // TODO(EquipUnit): aim the main weapon at the first target of its skill that still exists.
+    AimMainWeapon();
     OnFixedUpdate();
+}
+
+void CharacterUnit::AimMainWeapon()
+{
+    const Shared<EquipUnit> weapon = mainWeapon();
+    const List<Entity>* aims = targets();
+    if (!weapon || !aims || !m_transform) {
+        return;
+    }
+    EntityWorld& world = World();
+    for (const Entity target : *aims) {
+        if (!world.Exists(target)) {
+            continue;
+        }
+        const Position2D* at = world.Find<Position2D>(target);
+        if (!at) {
+            return;
+        }
+        const Vector3 from = m_transform->position();
+        const Vector2 d = at->Value - Vector2(from.x, from.y);
+        const float length = Length(d);
+        if (length > 0) {
+            weapon->UpdateDir(d / length);
+        }
+        return;
+    }
 }
 
 void CharacterUnit::OnFixedUpdate()
 {
     // TODO(CharacterAI): the AI's FixedUpdate() when the unit has one.
-    // TODO(PlayerUnit): record the own track while moving, then follow the parent (followers are player units).
+    if (m_recordMovePath && m_moving) {
+        if (const Position2D* at = World().Find<Position2D>(m_positionEntity)) {
+            RecordsMovePath(m_lastPointInPath, at->Value, false);
+        }
+    }
+    FollowWithParent();
 }
 
 void CharacterUnit::Update()
@@ -135,7 +191,9 @@ void CharacterUnit::LateUpdate()
 
 void CharacterUnit::OnLateUpdate()
 {
-    // TODO(UnitSlots): turn the slots that follow the move direction to moveDirection().
+    if (m_unitSlots) {
+        m_unitSlots->LookAt(moveDirection());
+    }
 }
 
 void CharacterUnit::OnPropChanged(PropIndex index, float value, float add)
@@ -268,10 +326,7 @@ void CharacterUnit::MarkDead()
 
 void CharacterUnit::OnShowHurtEffect(Vector2 /*pos*/)
 {
-    // The proxy is put on the body when the unit is made; a body without one does not blink.
-    const Ref<Transform> root = body();
-    const Ref<OrvenKit::Gfx::MatFX::MaterialFSMProxy> proxy =
-        root ? root->sceneObject()->GetComponent<OrvenKit::Gfx::MatFX::MaterialFSMProxy>() : nullptr;
+    const Ref<OrvenKit::Gfx::MatFX::MaterialFSMProxy> proxy = materialFSMProxy();
     OrvenKit::Gfx::MatFX::BaseMaterialFSM* machine = proxy ? proxy->fsm() : nullptr;
     if (!machine) {
         return;
@@ -343,17 +398,20 @@ void CharacterUnit::ResetModel(Ref<Transform> model)
         return;
     }
     Unit::ResetModel(model);
-    // TODO(SoundManager): post "player_start" at the unit's position with a random pitch.
-    if (OrvenKit::VFXManager::valid()) {
-        const Vector2 at = positon();
-        OrvenKit::VFXManager::sharedInstance()->PlayAt(
-            OrvenKit::VFXPlayAtParams("vfx_role_stage_1", {.position = Vector3(at.x, at.y, 0)}));
+    const Vector2 at = positon();
+    SFX::Post("player_start", {.position = Vector3(at.x, at.y, 0)});
+    PlayBattleVfx("vfx_role_stage_1", at, 1, 0, nullptr, VfxTag::None);
+    if (m_unitSlots) {
+        m_unitSlots->Reset(model);
+    } else {
+        m_unitSlots = std::make_unique<UnitSlots>(model);
     }
-    // TODO(UnitSlots): reset the slots on the new model.
     m_slotRoot = nullptr;
     m_animator = nullptr;
+    m_MaterialFSMProxy = nullptr;
     slotRoot();
     animator();
+    materialFSMProxy();
 }
 
 Ref<Animator> CharacterUnit::animator()
@@ -364,6 +422,22 @@ Ref<Animator> CharacterUnit::animator()
         }
     }
     return m_animator;
+}
+
+Ref<OrvenKit::Gfx::MatFX::MaterialFSMProxy> CharacterUnit::materialFSMProxy()
+{
+    using OrvenKit::Gfx::MatFX::MaterialFSMProxy;
+    if (!m_MaterialFSMProxy) {
+        if (const Ref<Transform> root = body()) {
+            Ref<MaterialFSMProxy> proxy = root->sceneObject()->GetComponent<MaterialFSMProxy>();
+            if (!proxy) {
+                proxy = root->sceneObject()->AddComponent<MaterialFSMProxy>();
+                proxy->Check();
+            }
+            m_MaterialFSMProxy = proxy;
+        }
+    }
+    return m_MaterialFSMProxy;
 }
 
 Ref<Transform> CharacterUnit::slotRoot()
@@ -409,6 +483,99 @@ std::string_view CharacterUnit::GetAnimationName(UnitAnimationState state)
         break;
     }
     return {};
+}
+
+} // namespace TansyGame
+
+namespace TansyGame {
+
+Ref<Transform> CharacterUnit::AddChildToSlot(std::string_view slotName, std::string_view childPath, bool followMoveDir)
+{
+    return m_unitSlots ? m_unitSlots->AddChildToSlot(slotName, childPath, followMoveDir) : nullptr;
+}
+
+Ref<Transform> CharacterUnit::SetChildToSlot(std::string_view slotName, std::string_view childPath)
+{
+    return m_unitSlots ? m_unitSlots->SetChildToSlot(slotName, childPath) : nullptr;
+}
+
+void CharacterUnit::RemoveChildFromSlot(std::string_view slotName, std::string_view childPath)
+{
+    if (m_unitSlots) {
+        m_unitSlots->RemoveChildFromSlot(slotName, childPath);
+    }
+}
+
+void CharacterUnit::SetSlotDir(std::string_view slotName, float angle)
+{
+    if (m_unitSlots) {
+        m_unitSlots->SetSlotDir(slotName, angle);
+    }
+}
+
+SlotNode* CharacterUnit::GetSlot(std::string_view slotName)
+{
+    return m_unitSlots ? m_unitSlots->GetSlot(slotName) : nullptr;
+}
+
+Vector2 CharacterUnit::GetSlotPos(std::string_view slotName)
+{
+    if (const SlotNode* slot = GetSlot(slotName)) {
+        return slot->position();
+    }
+    return positon();
+}
+
+Vector2 CharacterUnit::GetSurroudSkillPosition()
+{
+    // TODO(SkillAdapter): the default position of m_surroudSkill, once the skill gives one.
+    return positon();
+}
+
+} // namespace TansyGame
+
+namespace TansyGame {
+
+Entity CharacterUnit::propEntity() const
+{
+    const Shared<CharacterUnit> root = rootUnit();
+    return root ? root->entity() : m_entity;
+}
+
+Vector2 CharacterUnit::skillMoveDirection() const
+{
+    return LengthSquared(m_dir) < 1e-10F ? Vector2(1, 0) : m_dir;
+}
+
+Vector2 CharacterUnit::SlotPosition(std::string_view slot) const
+{
+    if (const Ref<Transform> point = m_unitSlots ? m_unitSlots->FindSlotNode(slot) : nullptr) {
+        const Vector3 at = point->position();
+        return {at.x, at.y};
+    }
+    return positon();
+}
+
+bool CharacterUnit::HasSlot(std::string_view slot) const
+{
+    return m_unitSlots && m_unitSlots->FindSlotNode(slot);
+}
+
+Ref<VFXffect> CharacterUnit::PlayVfxInSlot(std::string_view slot, std::string_view path, float scale, float angle,
+                                           VfxTag tag)
+{
+    SlotNode* node = GetSlot(slot);
+    return node ? node->PlayVfx(path, scale, angle, tag) : nullptr;
+}
+
+Shared<SkillAdapter> CharacterUnit::FindActiveSkill(int32_t group) const
+{
+    if (m_mainSkill && m_mainSkill->group() == group) {
+        return m_mainSkill;
+    }
+    Shared<SkillAdapter> skill;
+    m_activeSkillList.TryGet(group, skill);
+    return skill;
 }
 
 } // namespace TansyGame

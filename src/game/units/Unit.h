@@ -8,6 +8,7 @@
 #include "game/units/UnitCampType.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace TansyGame {
 
@@ -41,8 +42,9 @@ public:
 
 /// A battle actor with a model: it binds the model's root to the unit's entity of the battle's world, and to the entity
 /// that carries its position (the same one unless the model has a separate collider), and keeps the model where that
-/// entity is. Main thread only.
-class Unit {
+/// entity is. Units are held as `Shared`: whatever runs later holds one weakly, or strongly where the unit must outlive
+/// its removal. Main thread only.
+class Unit : public std::enable_shared_from_this<Unit> {
 public:
     static constexpr const char* ROOT = "root";
 

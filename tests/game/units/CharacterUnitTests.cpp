@@ -1,7 +1,14 @@
 #include "game/units/CharacterUnit.h"
 
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/renderers/SpriteRenderer.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "kit/core/gfx/matfx/BaseMaterialFSM.h"
+#include "kit/core/gfx/matfx/MaterialFSMProxy.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +209,73 @@ TEST_F(CharacterUnitTest, UnInitialisingDestroysTheModelOnce)
     EXPECT_FALSE(model);
     unit->UnInit();
     EXPECT_FALSE(unit->active());
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+constexpr std::string_view kShader = R"(@name Test/Unit
+@property sampler2D _MainTex
+@property vec4 _Color 1 1 1 1
+@fragment
+void main()
+{
+    outColor = texture(_MainTex, uv) * _Color;
+}
+)";
+
+/// A body of one sprite, and the effect that greets a new model.
+struct UnitPresentationTest : Testing::KitTest {
+    UnitPresentationTest()
+    {
+        Testing::TestBundle()
+            .Template("Assets/Resources/VFX/vfx_role_stage_1.prefab",
+                      {"vfx_role_stage_1",
+                       {{"VFXffect"}},
+                       {{"burst", {{"ParticleSystem", R"({"main": {"duration": 1, "loop": false}})"}}}}})
+            .UseAsBuiltIn();
+        Shader::FromText(std::string(kShader));
+        game.Init();
+    }
+    ~UnitPresentationTest() override { game.UnInit(); }
+
+    static Ref<Transform> Model(std::string_view name)
+    {
+        const Ref<SceneObject> model = SceneObject::Create(name);
+        const Ref<SceneObject> body = SceneObject::Create(Unit::ROOT, model->transform());
+        body->AddComponent<SpriteRenderer>()->SetSharedMaterial(Create<Material>(Shader::Find("Test/Unit")));
+        SceneObject::Create(CharacterUnit::SLOTS, model->transform());
+        return model->transform();
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+};
+
+TEST_F(UnitPresentationTest, AHitBlinksTheBodyOnceAndANewModelIsGreeted)
+{
+    auto unit = MakeShared<Fighter>();
+    unit->Init(game.world().Create(Position2D(), PhysicsVelocity()), Model("first"), 1);
+    unit->ShowHurtEffect({});
+    const auto proxy = unit->materialFSMProxy();
+    ASSERT_TRUE(proxy && proxy->fsm());
+    EXPECT_TRUE(proxy->fsm()->Exists(OrvenKit::Gfx::MatFX::ColorFX::Blink));
+    unit->ShowHurtEffect({});
+    EXPECT_TRUE(proxy->fsm()->StopColorFX(OrvenKit::Gfx::MatFX::ColorFX::Blink));
+    EXPECT_FALSE(proxy->fsm()->StopColorFX(OrvenKit::Gfx::MatFX::ColorFX::Blink)) << "the first blink was stopped";
+
+    const auto manager = OrvenKit::VFXManager::sharedInstance();
+    const int32_t before = manager->activeCount();
+    const Ref<Transform> second = Model("second");
+    const Ref<SceneObject> first = unit->go();
+    unit->ResetModel(second);
+    EXPECT_EQ(unit->trans(), second);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(manager->activeCount(), before + 1) << "the greeting effect";
+    EXPECT_NE(unit->materialFSMProxy(), proxy) << "the new body's own";
+    EXPECT_EQ(unit->slotRoot()->parent(), second);
 }
 
 } // namespace

@@ -40,17 +40,19 @@ struct FakeSkillHost final : TansyGame::SkillHost {
     {
         return {};
     }
-    void AddChildToSlot(std::string_view slot, std::string_view path, bool) override
+    Engine::Ref<Engine::Transform> AddChildToSlot(std::string_view slot, std::string_view path, bool) override
     {
         calls.push_back(fmt::format("show {} in {}", path, slot));
+        return {};
     }
     void RemoveChildFromSlot(std::string_view slot, std::string_view path) override
     {
         calls.push_back(fmt::format("hide {} in {}", path, slot));
     }
-    void AddSkill(int32_t group, TansyGame::SkillUseType, int32_t, bool) override
+    Engine::Shared<TansyGame::ISkill> AddSkill(int32_t group, TansyGame::SkillUseType, int32_t, bool) override
     {
         calls.push_back(fmt::format("add {}", group));
+        return {};
     }
     void DelSkill(int32_t group, bool) override { calls.push_back(fmt::format("del {}", group)); }
     Engine::Shared<TansyGame::SkillAdapter> FindActiveSkill(int32_t) const override { return nullptr; }

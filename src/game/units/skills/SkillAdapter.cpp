@@ -10,6 +10,7 @@
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMix.h"
 #include "game/tools/SFX.h"
+#include "game/units/EquipUnit.h"
 #include "game/units/skills/SkillUtility.h"
 #include "game/units/skills/producers/ChargeSkill.h"
 #include "game/units/skills/producers/MissileProducer.h"
@@ -163,8 +164,10 @@ Vector2 SkillAdapter::defaultDir() const
 
 Vector2 SkillAdapter::firePos() const
 {
-    // TODO(EquipUnit): with a bound weapon, its GetFirePos(m_castSlotName, the unit's position).
     const Shared<SkillHost> unit = host();
+    if (const Shared<EquipUnit> bound = weapon()) {
+        return bound->GetFirePos(m_castSlotName, unit ? unit->skillPosition() : Vector2());
+    }
     return unit ? unit->SlotPosition(kCastSlot) : Vector2();
 }
 
@@ -698,8 +701,18 @@ void SkillAdapter::UnInit()
 {
     Reset();
     ReleaseSubSkills();
-    // TODO(EquipUnit): release the bound weapon and drop it.
+    if (const Shared<EquipUnit> bound = std::exchange(m_weapon, nullptr).Lock()) {
+        bound->UnInit();
+    }
     m_delayQueue.Clear();
+}
+
+void SkillAdapter::BindWeapon(Engine::Weak<EquipUnit> equipUnit)
+{
+    if (const Shared<EquipUnit> bound = m_weapon.Lock()) {
+        bound->UnInit();
+    }
+    m_weapon = std::move(equipUnit);
 }
 
 void SkillAdapter::SetSkillRange()
@@ -777,8 +790,8 @@ Engine::Ref<OrvenKit::VFXffect> SkillAdapter::OnSkillEmit(Vector2 pos, Vector2 d
         }
     }
     if (playCastVfx) {
-        // TODO(EquipUnit): with a bound weapon, the weapon's OnSkillEmit(this, dir) plays the effect instead.
-        const Engine::Ref<OrvenKit::VFXffect> effect = PlayCastVfxAt(dir);
+        const Shared<EquipUnit> bound = weapon();
+        const Engine::Ref<OrvenKit::VFXffect> effect = bound ? bound->OnSkillEmit(*this, dir) : PlayCastVfxAt(dir);
         if (effect && effect->isLoop()) {
             looping = effect;
         }

@@ -22,8 +22,13 @@ namespace OrvenKit {
 class VFXffect;
 }
 
+namespace Engine {
+class Transform;
+}
+
 namespace TansyGame {
 
+class EquipUnit;
 class SkillAdapter;
 
 /// What active and passive skills need of the unit that holds them. A character unit is one; tests give their own.
@@ -51,10 +56,12 @@ public:
     /// Plays an effect in the slot, turned by `angle` degrees; null when it does not play.
     virtual Engine::Ref<OrvenKit::VFXffect> PlayVfxInSlot(std::string_view slot, std::string_view path, float scale,
                                                           float angle, VfxTag tag) = 0;
-    /// Shows a model in a slot of the unit; `once` keeps a single copy.
-    virtual void AddChildToSlot(std::string_view slot, std::string_view path, bool once) = 0;
+    /// Shows a model in a slot of the unit, turning with the unit's moves when `followMoveDir`; null when it cannot.
+    virtual Engine::Ref<Engine::Transform> AddChildToSlot(std::string_view slot, std::string_view path,
+                                                          bool followMoveDir) = 0;
     virtual void RemoveChildFromSlot(std::string_view slot, std::string_view path) = 0;
-    virtual void AddSkill(int32_t group, SkillUseType kind, int32_t level, bool levelUp) = 0;
+    /// A new skill at `level`, or the next level of one held; `isRootPlayer` lets a row's follower hold it.
+    virtual Engine::Shared<ISkill> AddSkill(int32_t group, SkillUseType kind, int32_t level, bool isRootPlayer) = 0;
     virtual void DelSkill(int32_t group, bool withEffects) = 0;
     /// The unit's active skill of that group: its main skill when the group matches, else one of its list; or null.
     virtual Engine::Shared<SkillAdapter> FindActiveSkill(int32_t group) const = 0;
@@ -180,6 +187,9 @@ public:
     Row<DBConfig::SkillMissile> missileCfg() const { return m_missileCfg; }
     const OrvenKit::List<Row<DBConfig::Skill>>& skillPool() const { return m_skills; }
     Engine::Shared<SkillHost> host() const { return m_host.Lock(); }
+    /// Releases the weapon bound before.
+    void BindWeapon(Engine::Weak<EquipUnit> equipUnit);
+    Engine::Shared<EquipUnit> weapon() const { return m_weapon.Lock(); }
 
 private:
     void Reset();
@@ -198,7 +208,7 @@ private:
     using Props = std::array<std::optional<float>, static_cast<size_t>(UnitPropTypeIndex::PROPT_MAX)>;
 
     SrcInfo m_castSrc;
-    // TODO(EquipUnit): the weapon bound to the skill, which plays its cast effect and gives its fire point.
+    Engine::Weak<EquipUnit> m_weapon;
     Row<DBConfig::SkillMissile> m_missileCfg;
     Engine::Weak<SkillHost> m_host;
     Props m_baseProps{};

@@ -35,8 +35,8 @@ public:
     virtual int32_t level() const = 0;
     /// Every skill that the hero holds, of every kind.
     virtual void GetSkillList(OrvenKit::List<Engine::Shared<ISkill>>& skills) const = 0;
-    /// A new skill at `level`, or with `levelUp` the next level of one held.
-    virtual void AddSkill(int32_t group, SkillUseType kind, int32_t level, bool levelUp) = 0;
+    /// A new skill at `level`, or the next level of one held; `isRootPlayer` lets a row's follower hold it.
+    virtual Engine::Shared<ISkill> AddSkill(int32_t group, SkillUseType kind, int32_t level, bool isRootPlayer) = 0;
     virtual void DelSkill(int32_t group, bool withEffects) = 0;
     /// The group of the main weapon's skill.
     virtual int32_t GetMainSkillGroupID() const = 0;

@@ -57,9 +57,10 @@ struct FakeHero final : SkillPoolHero {
     }
     int32_t level() const override { return heroLevel; }
     void GetSkillList(OrvenKit::List<Engine::Shared<ISkill>>& all) const override { all = skills; }
-    void AddSkill(int32_t group, SkillUseType kind, int32_t level, bool levelUp) override
+    Engine::Shared<ISkill> AddSkill(int32_t group, SkillUseType kind, int32_t level, bool levelUp) override
     {
         calls.push_back(fmt::format("add {} as {} at {}{}", group, int32_t(kind), level, levelUp ? " or up" : ""));
+        return nullptr;
     }
     void DelSkill(int32_t group, bool) override { calls.push_back(fmt::format("del {}", group)); }
     int32_t GetMainSkillGroupID() const override { return weaponGroup; }

@@ -1,0 +1,146 @@
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/units/CharacterUnit.h"
+#include "game/units/EquipUnit.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+using Index = UnitPropTypeIndex;
+
+class Fighter final : public CharacterUnit {};
+
+// Group 7: three levels, cool-downs 1.5, 1.2 and 1 s. Groups 21 to 27 take a main slot at one level each; group 30 is
+// of rogue type 2. Groups 8 and 9 are the weapon skills that replace 7. Equip 10101 is the default weapon, of group 7.
+const Testing::InlineTables kTables{
+    {"Skill", "id,group_id,lv,next_id,cool_down,rogue_type\n"
+              "701,7,1,702,1500,1\n702,7,2,703,1200,1\n703,7,3,0,1000,1\n801,8,1,0,800,1\n901,9,1,0,900,1\n"
+              "2101,21,1,0,100,1\n2201,22,1,0,100,1\n2301,23,1,0,100,1\n2401,24,1,0,100,1\n2501,25,1,0,100,1\n"
+              "2601,26,1,0,100,1\n2701,27,1,0,100,1\n3001,30,1,0,100,2"},
+    {"Equip", "id,skill,skill_lv,equip_slot\n10101,7,2,slot_weapon"},
+    {"Global", "id,clint_value_1\nNoWeaponDefault,10101"},
+};
+
+struct SkillsTest : Testing::KitTest {
+    SkillsTest()
+    {
+        Testing::LoadTables(kTables);
+        game.Init();
+    }
+    ~SkillsTest() override { game.UnInit(); }
+
+    Shared<Fighter> Make()
+    {
+        auto unit = MakeShared<Fighter>();
+        unit->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("unit")->transform(), 1);
+        return unit;
+    }
+    static std::vector<int32_t> Groups(const CharacterUnit::SkillList& skills)
+    {
+        std::vector<int32_t> groups;
+        for (const Shared<ISkill>& skill : skills) {
+            groups.push_back(skill->group());
+        }
+        return groups;
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+};
+
+TEST_F(SkillsTest, AddingAHeldGroupLevelsItAndAddsItsBonusAgain)
+{
+    const auto unit = Make();
+    const Shared<SkillAdapter> skill = unit->AddActiveSkill(7, true, 1, false);
+    ASSERT_TRUE(skill);
+    EXPECT_FLOAT_EQ(unit->GetProp(Index::SKILL_COOL), 1.5F);
+    EXPECT_EQ(unit->AddActiveSkill(7, true, 1, false), skill);
+    EXPECT_EQ(skill->level(), 2);
+    EXPECT_FLOAT_EQ(unit->GetProp(Index::SKILL_COOL), 1.5F + 1.2F);
+    unit->AddSkill(7, SkillUseType::Active, 3, false);
+    EXPECT_EQ(skill->level(), 3);
+    EXPECT_FLOAT_EQ(unit->GetProp(Index::SKILL_COOL), 1.5F + 1.2F + 1);
+
+    unit->DelSkill(7, false);
+    EXPECT_FLOAT_EQ(unit->GetProp(Index::SKILL_COOL), 1.5F + 1.2F) << "the deletion takes back the last level's";
+    EXPECT_FALSE(unit->TryGetExistSkill(7));
+    for (const SkillUseType kind : {SkillUseType::Unknown, SkillUseType::SuperSkill, SkillUseType::MasterActive}) {
+        EXPECT_FALSE(unit->AddSkill(7, kind, 1, false)) << static_cast<int32_t>(kind);
+    }
+    EXPECT_FALSE(unit->AddActiveSkill(99, true, 1, false)) << "a group without rows";
+}
+
+TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
+{
+    const auto unit = Make();
+    for (const int32_t group : {21, 22, 23, 24, 25, 26}) {
+        ASSERT_TRUE(unit->AddActiveSkill(group, true, 1, false)) << group;
+    }
+    EXPECT_FALSE(unit->AddActiveSkill(27, true, 1, false));
+    EXPECT_TRUE(unit->AddActiveSkill(30, true, 1, false)) << "rogue type 2";
+    EXPECT_TRUE(unit->AddActiveSkill(27, false, 1, false)) << "not asked for a main slot";
+    EXPECT_EQ(unit->CountMainSlotSkills(static_cast<int32_t>(SkillUseType::Active)), 6);
+    EXPECT_EQ(Groups(unit->GetSkillList(SkillUseType::Active)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26}));
+    EXPECT_EQ(Groups(unit->GetSkillList(-1)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26, 30, 27}));
+    EXPECT_EQ(Groups(unit->GetExtActive()), (std::vector<int32_t>{30, 27}));
+}
+
+TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
+{
+    const auto unit = Make();
+    unit->EquipWeapon(0, 0);
+    ASSERT_TRUE(unit->mainWeapon());
+    const Shared<EquipUnit> weapon = unit->mainWeapon();
+    EXPECT_EQ(weapon->id(), 10101);
+    EXPECT_EQ(unit->GetMainSkillGroupID(), 7);
+    EXPECT_EQ(unit->mainSkill()->level(), 2) << "the row's skill level";
+    EXPECT_EQ(weapon->skill(), unit->mainSkill());
+    EXPECT_EQ(unit->mainSkill()->weapon(), weapon);
+
+    EXPECT_FALSE(unit->ReplaceMainWeaponSkill(7, 1)) << "its own group";
+    EXPECT_TRUE(unit->ReplaceMainWeaponSkill(8, 1));
+    EXPECT_EQ(unit->GetMianSkillID(), 801);
+    EXPECT_FALSE(unit->TryGetExistSkill(7));
+    EXPECT_EQ(weapon->skillGroup(), 8);
+
+    unit->AddActiveSkill(21, true, 1, false);
+    unit->ReplaceSkill(21, 22, SkillUseType::Active, 1);
+    EXPECT_EQ(unit->GetMainSkillGroupID(), 8) << "another skill leaves the weapon alone";
+    EXPECT_TRUE(unit->TryGetExistSkill(22));
+    unit->ReplaceSkill(8, 9, SkillUseType::Weapon, 1);
+    EXPECT_EQ(unit->mainWeapon(), weapon);
+    EXPECT_EQ(weapon->skillGroup(), 9);
+
+    unit->DeleteActiveSkill(9, false);
+    EXPECT_FALSE(unit->mainSkill());
+    EXPECT_EQ(unit->GetMianSkillID(), 0);
+}
+
+TEST_F(SkillsTest, EffectsWaitForTheirGroupAndCountTheirRepeats)
+{
+    const auto unit = Make();
+    unit->AddEffectToDelay(7, 5);
+    unit->AddEffectToDelay(7, 5);
+    unit->AddEffectToDelay(7, 6);
+    unit->AddEffectToDelay(8, 5);
+    unit->RemoveEffectFromDelay(8, 5);
+    List<DelayEffectData> waiting;
+    ASSERT_TRUE(unit->delaySkillEffects().TryGet(7, waiting));
+    ASSERT_EQ(waiting.Count(), 2);
+    EXPECT_EQ(waiting[0].count, 2);
+    EXPECT_EQ(waiting[1].count, 1);
+    unit->AddActiveSkill(7, true, 1, false);
+    EXPECT_FALSE(unit->delaySkillEffects().ContainsKey(7)) << "released with the skill";
+    EXPECT_TRUE(unit->delaySkillEffects().ContainsKey(8));
+}
+
+} // namespace
+} // namespace TansyGame

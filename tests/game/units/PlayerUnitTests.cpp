@@ -1,0 +1,197 @@
+#include "game/units/PlayerUnit.h"
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/signals/Sig.h"
+#include "game/units/JoystickUnitTarget.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using ECS::HealthComponent;
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+using Index = UnitPropTypeIndex;
+
+// Role 101: hit points 1000, attack 100, speed 300; property 999 names nothing and 103 0 is no pair to add.
+// Skills 11 and 12 share the damage entry 5 (shown as 1 and 3); skill 13 counts in entry 6 and in the on-screen tally
+// 40; skill 14 counts nowhere. Items: 1 experience 10, 2 gold 10, 3 the same with two values, 4 a box, 5 kind 8, 6 an
+// income of item 201, 7 a box that stands in for item 8 when it exists. Levels 2 and 3 take 10 and 20.
+const Testing::InlineTables kTables{
+    {"Role", "id,props\n101,102 1000; 999 7; 103 0; 103 100; 105 300\n102,105 0"},
+    {"Skill", "id,group_id,lv,damage_per,damage_per_show,damage_hud\n"
+              "11,1,1,5,1,40\n12,2,1,5,1,0\n13,3,1,6,3,40\n14,4,1,0,0,0\n15,5,1,5,3,0"},
+    {"BattlefieldItem", "id,add_type,add_para,vip_item\n"
+                        "1,1,10,\n2,2,10,\n3,1,10 20,\n4,3,1 2 3,\n5,8,1,\n6,9,201 30,\n7,4,,8\n8,2,7,"},
+    {"RoleComexp", "id,exp_need\n1,0\n2,10\n3,20"},
+};
+
+struct PlayerUnitTest : Testing::KitTest, OrvenKit::EventTarget {
+    PlayerUnitTest()
+    {
+        Testing::LoadTables(kTables);
+        game.Init();
+    }
+    ~PlayerUnitTest() override { game.UnInit(); }
+
+    Shared<PlayerUnit> Make(int32_t roleId = 101)
+    {
+        const Ref<SceneObject> model = SceneObject::Create("hero");
+        auto unit = MakeShared<PlayerUnit>();
+        unit->Init(world.Create(Position2D(), PhysicsVelocity()), model->transform(), roleId);
+        return unit;
+    }
+    Ref<JoystickUnitTarget> Stick() { return SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>(); }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+};
+
+TEST_F(PlayerUnitTest, PropertiesComeFromTheRoleAndAreReplacedByTheTotals)
+{
+    const auto hero = Make();
+    EXPECT_EQ(hero->GetProp(Index::MAX_HP), 1000);
+    EXPECT_EQ(hero->GetProp(Index::ATK), 100);
+    EXPECT_EQ(hero->GetProp(Index::SPEED), 300);
+    EXPECT_EQ(hero->moveSpeed(), 3);
+    EXPECT_EQ(world.Get<HealthComponent>(hero->entity()).hp, 1000);
+
+    // Totals of the growth sources: 1000 + 1500 hit points, 100 + 20 attack, 50 % more experience; 777 is no property.
+    DBConfig::PropertySums totals;
+    totals.Add(102, 2500);
+    totals.Add(777, 1);
+    totals.Add(103, 120);
+    totals.Add(301, 5000);
+    hero->ReserAllProp(totals);
+    EXPECT_EQ(hero->GetProp(Index::MAX_HP), 2500);
+    EXPECT_EQ(hero->GetProp(Index::ATK), 120);
+    EXPECT_EQ(hero->GetProp(Index::SPEED), 0) << "the role's speed is gone";
+    EXPECT_EQ(hero->GetProp(Index::EXP_GOT), 5000);
+    const HealthComponent health = world.Get<HealthComponent>(hero->entity());
+    EXPECT_EQ(health.hpMax, 2500);
+    EXPECT_EQ(health.hp, 2500) << "the rise of 1500 is healed";
+
+    // With half more experience, 10 gives 15.
+    hero->PickUpItem(hero->entity(), 1, false);
+    EXPECT_EQ(hero->expValue(), 15 - 10) << "level 2 took 10";
+    EXPECT_EQ(hero->level(), 2);
+}
+
+TEST_F(PlayerUnitTest, BindingTheStickMakesTheControlledHero)
+{
+    const auto hero = Make();
+    EXPECT_FALSE(hero->showHp());
+    EXPECT_FALSE(world.Get<HealthComponent>(hero->entity()).show);
+    const auto stick = Stick();
+    hero->BindJoystickTarget(stick);
+    EXPECT_TRUE(hero->showHp());
+    EXPECT_TRUE(world.Get<HealthComponent>(hero->entity()).show);
+    EXPECT_FLOAT_EQ(stick->speed(), 3);
+    hero->ResetBaseProp(Index::SPEED, 450);
+    EXPECT_FLOAT_EQ(stick->speed(), 4.5F);
+
+    const auto slow = Make(102);
+    const auto other = Stick();
+    slow->BindJoystickTarget(other);
+    EXPECT_EQ(log.Take("角色移动速度为0"), 1);
+    EXPECT_FLOAT_EQ(other->speed(), 0.04F);
+}
+
+TEST_F(PlayerUnitTest, DamageIsSummedPerEntryOfTheHerosCamp)
+{
+    const auto hero = Make();
+    hero->BindJoystickTarget(Stick());
+    const Entity ally = world.Create(ECS::Unit_CampType{1});
+    const Entity enemy = world.Create(ECS::Unit_CampType{2});
+    const Entity neutral = world.Create();
+
+    hero->OnSkillHurt(12, ally, {}, 100.7F);
+    hero->OnSkillHurt(11, ally, {}, 50);
+    hero->OnSkillHurt(13, neutral, {}, 30);
+    hero->OnSkillHurt(11, enemy, {}, 1000);
+    hero->OnSkillHurt(14, ally, {}, 1000);
+    hero->OnSkillHurt(99, ally, {}, 1000);
+    EXPECT_EQ(hero->skillTotalHurt(), 100 + 50 + 30);
+    const SkillHurtData five = hero->skillHurtSummary()[5];
+    EXPECT_EQ(five.showId, 11) << "of equal show types, the smaller skill id";
+    EXPECT_NEAR(five.hurt, 150.7, 1e-4);
+    hero->OnSkillHurt(15, ally, {}, 1);
+    EXPECT_EQ(hero->skillHurtSummary()[5].showId, 15) << "a higher show type takes over";
+    EXPECT_EQ(hero->skillHurtSummary()[5].showType, 3);
+    ASSERT_EQ(hero->skillHurtSummary1().Count(), 1);
+    EXPECT_EQ(hero->skillHurtSummary1()[0].showId, 11);
+    EXPECT_DOUBLE_EQ(hero->skillHurtSummary1()[0].hurt, 80);
+
+    const auto follower = Make();
+    follower->OnSkillHurt(11, ally, {}, 50);
+    EXPECT_EQ(follower->skillTotalHurt(), 0) << "only the controlled hero keeps statistics";
+}
+
+TEST_F(PlayerUnitTest, ItemsGiveByTheirKind)
+{
+    const auto hero = Make();
+    std::vector<int32_t> boxes;
+    Sig().Battle.GetBattleBox.Add(this, [&](int32_t box) { boxes.push_back(box); });
+    hero->ResetBaseProp(Index::GOLD_GOT, 2500);
+    for (const int32_t item : {2, 3, 4, 5, 6, 7, 6}) {
+        hero->PickUpItem({}, item, false);
+    }
+    // 10 gold at a quarter more gives 12; item 7 stands in for 8, 7 gold giving 8; and 30 twice of item 201.
+    EXPECT_EQ(hero->goldCount(), 12 + 8 + 60);
+    EXPECT_EQ(hero->itemIncome()[201], 60);
+    EXPECT_EQ(hero->expValue(), 0) << "experience with two values is no item";
+    EXPECT_EQ(boxes, std::vector<int32_t>{4});
+    Sig().Battle.GetBattleBox.RemoveAll(this);
+
+    hero->DoDead();
+    hero->PickUpItem({}, 2, false);
+    EXPECT_EQ(hero->goldCount(), 80) << "a dead hero collects nothing";
+}
+
+TEST_F(PlayerUnitTest, EachCheckRisesOneLevel)
+{
+    const auto hero = Make();
+    int32_t levelUps = 0;
+    int32_t gains = 0;
+    Sig().Battle.LevelUp.Add(this, [&] { ++levelUps; });
+    Sig().Battle.AddExp.Add(this, [&] { ++gains; });
+    hero->PlayerExpChanged(35);
+    EXPECT_EQ(hero->level(), 2);
+    EXPECT_EQ(hero->expValue(), 25);
+    hero->CheckLevelUp();
+    EXPECT_EQ(hero->level(), 3);
+    EXPECT_EQ(hero->expValue(), 5);
+    hero->CheckLevelUp();
+    EXPECT_EQ(hero->level(), 3) << "no level 4";
+    EXPECT_EQ(levelUps, 2);
+    EXPECT_EQ(gains, 3);
+    Sig().Battle.LevelUp.RemoveAll(this);
+    Sig().Battle.AddExp.RemoveAll(this);
+}
+
+TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
+{
+    const auto hero = Make();
+    const auto stick = Stick();
+    hero->BindJoystickTarget(stick);
+    RunFrames(1);
+    stick->SetDragDirection({0, 1});
+    stick->SetPosition({});
+    world.commands().Playback(world);
+    EXPECT_FLOAT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear.y, 3);
+
+    hero->DoDead();
+    world.Set(hero->positionEntity(), PhysicsVelocity{});
+    stick->SetPosition({});
+    world.commands().Playback(world);
+    EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2());
+}
+
+} // namespace
+} // namespace TansyGame
