@@ -65,6 +65,16 @@ local sprites = {
     arrow_right = skin.sign({{24, 13}, {43, 32}, {24, 51}}),
     arrow_up = skin.sign({{13, 40}, {32, 21}, {51, 40}}),
     arrow_down = skin.sign({{13, 24}, {32, 43}, {51, 24}}),
+
+    -- The tutorial's pointer, its tip at the top left, and the ring it taps.
+    pointer = picture {
+        size = {128, 128},
+        paint.group {
+            outline = {6, color.ink},
+            paint.polygon {points = {{14, 14}, {108, 52}, {72, 66}, {104, 98}, {86, 116}, {54, 84}, {40, 120}}, fill = color.white},
+        },
+    },
+    ring = picture {size = {128, 128}, circle(64, 64, 58, {stroke = 8, fill = color.white})},
 }
 
 for name in pairs(tone) do

@@ -184,6 +184,8 @@ void GuideSystem::RunGuide(Step step)
 
 void GuideSystem::RunNormalGuide()
 {
+    // The window may finish the step while it opens, when its target cannot be found.
+    const Step step = m_CurGuide;
     if (const Ref<WindowID> id = WindowIDsStatic::GuideWindow()) {
         if (IsWindowOpen(id)) {
             Sig().Guide.RefreshGuide.emit();
@@ -191,8 +193,7 @@ void GuideSystem::RunNormalGuide()
             manager->Open(id);
         }
     }
-    ULogFile::sharedInstance().Log("开始引导 group ----> {0} ,progress ----> {1}", m_CurGuide->GroupId,
-                                   m_CurGuide->Order);
+    ULogFile::sharedInstance().Log("开始引导 group ----> {0} ,progress ----> {1}", step->GroupId, step->Order);
 }
 
 void GuideSystem::RunNewPlayerGuide()

@@ -1,0 +1,152 @@
+#include "engine/scene/Transform.h"
+#include "game/features/lobby/NetGuide.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/GuideSystem.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/UI.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+class GuideWindows : public Testing::WindowTest {
+protected:
+    GuideWindows() { Managers(); }
+
+    /// The guide's progress and the stages, which a restart takes away.
+    static void Managers()
+    {
+        if (!NetGuide::valid()) {
+            NetGuide::Create();
+        }
+        if (!NetStage::valid()) {
+            NetStage::Create();
+        }
+    }
+
+    static GuideSystem& guides() { return GuideSystem::sharedInstance(); }
+
+    /// The path of a node below its window, as a guide step names it.
+    static std::string PathInWindow(std::string_view journeyPath)
+    {
+        Ref<Transform> node = Node(journeyPath);
+        std::string path;
+        while (node->parent() && !node->GetComponent<Window>()) {
+            path = path.empty() ? node->sceneObject()->name() : node->sceneObject()->name() + "/" + path;
+            node = node->parent();
+        }
+        return path;
+    }
+};
+
+// The sample's opening of the first battle: the owl (right) twice and the wizard (left) twice, alternating; the last
+// two lines fade their speaker out over 0.3 s.
+TEST_F(GuideWindows, AConversationGoesOnByTapsAtMostEveryPointSixSecondsAndEndsOnce)
+{
+    int done = 0;
+    Open(WindowIDsStatic::NarrativeWindow(), 1, Delegate<>([&] { ++done; }));
+    EXPECT_FALSE(guides().IsOn());
+    EXPECT_TRUE(guides().isGuiding);
+    Screenshot("narrative");
+    EXPECT_EQ(TextOf("NarrativeWindow/ContentRightName"), "Old Owl");
+    EXPECT_NE(TextOf("NarrativeWindow/Content").find("crawling with monsters"), std::string::npos);
+    const Ref<Transform> owl = Node("NarrativeWindow/RightRolesNode")->child(0);
+    EXPECT_LT(owl->localScale().x, 0) << "a speaker on the right faces left";
+
+    Tap("NarrativeWindow/NextDailogBtn");
+    Tap("NarrativeWindow/NextDailogBtn");
+    EXPECT_EQ(TextOf("NarrativeWindow/ContentLeftName"), "Wizard");
+    EXPECT_NE(TextOf("NarrativeWindow/Content").find("stand still"), std::string::npos)
+        << "the second tap came too soon";
+
+    RunSeconds(0.7);
+    Tap("NarrativeWindow/NextDailogBtn");
+    EXPECT_NE(TextOf("NarrativeWindow/Content").find("Drag anywhere"), std::string::npos);
+    Screenshot("narrative_item");
+    EXPECT_TRUE(Exists("NarrativeWindow/ShowItemBg"));
+
+    // That line fades its speaker out for 0.3 s before the next one comes.
+    RunSeconds(0.7);
+    Tap("NarrativeWindow/NextDailogBtn");
+    RunSeconds(0.5);
+    EXPECT_NE(TextOf("NarrativeWindow/Content").find("Keep moving"), std::string::npos);
+    RunSeconds(0.7);
+    Tap("NarrativeWindow/NextDailogBtn");
+    RunSeconds(0.5);
+    EXPECT_FALSE(Exists("NarrativeWindow"));
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(guides().IsOn());
+    EXPECT_FALSE(guides().isGuiding);
+}
+
+TEST_F(GuideWindows, SkippingEndsTheConversationAndRunsItsActionOnce)
+{
+    int done = 0;
+    Open(WindowIDsStatic::NarrativeWindow(), 1, Delegate<>([&] { ++done; }));
+    Tap("NarrativeWindow/SkipBtn");
+    EXPECT_FALSE(Exists("NarrativeWindow"));
+    EXPECT_EQ(done, 1);
+
+    // A scene without lines closes at once.
+    Open(WindowIDsStatic::NarrativeWindow(), 99);
+    EXPECT_FALSE(Exists("NarrativeWindow"));
+}
+
+TEST_F(GuideWindows, AForcedStepLetsOnlyItsTargetThroughAndFinishesBeforeTheTargetActs)
+{
+    Open(WindowIDsStatic::StageUnlockWindow());
+    const std::string target = PathInWindow("StageUnlockWindow/BtnClose");
+    manager->Close(WindowIDsStatic::StageUnlockWindow());
+    Settle();
+
+    RestartWith({}, {{"Guide", "id,group_id,order,next_id,type,trigger_window,end_click,guide_res,force_guide,"
+                               "overtime,overtime_id,record_id\n"
+                               "5001,5,1,0,0,StageUnlockWindow," +
+                                   target + ",finger,1,5,5001,5001\n"}});
+    Managers();
+    guides().GuideInit();
+    guides().SetIsOn(true);
+    Open(WindowIDsStatic::StageUnlockWindow());
+    std::vector<std::string> order;
+    Node("StageUnlockWindow/BtnClose")->GetComponent<Button>()->onClick.Add([&] {
+        order.push_back(guides().GetCurGuide() ? "still guiding" : "closed");
+    });
+    guides().OnUpdate();
+    Settle();
+    Screenshot("guide");
+    ASSERT_TRUE(Exists("GuideWindow/FingerPoint/finger"));
+    EXPECT_FALSE(Exists("GuideWindow/BtnSkip"));
+    EXPECT_FALSE(guides().IsOn());
+
+    // Beside the target, a tap on the veil does nothing.
+    TapAt({40, 40});
+    EXPECT_TRUE(Exists("GuideWindow"));
+    RunSeconds(5.1);
+    EXPECT_TRUE(Exists("GuideWindow/BtnSkip")) << "the skip button shows after the step's time-out";
+
+    Tap("GuideWindow/BtnGuide");
+    EXPECT_FALSE(Exists("GuideWindow"));
+    EXPECT_EQ(order, std::vector<std::string>{"closed"});
+    EXPECT_FALSE(Exists("StageUnlockWindow")) << "the target did its own work";
+    EXPECT_TRUE(guides().notFinishedGuides().Count() == 0);
+    EXPECT_TRUE(guides().IsOn());
+}
+
+TEST_F(GuideWindows, AStepWhoseTargetIsMissingIsFinishedAndLogged)
+{
+    RestartWith({}, {{"Guide", "id,group_id,order,next_id,type,trigger_window,end_click,force_guide,record_id\n"
+                               "6001,6,1,0,0,ConfirmWindow,Nowhere/Button,1,6001\n"}});
+    Managers();
+    guides().GuideInit();
+    guides().SetIsOn(true);
+    CommonUtils::OpenConfirmWindow("Title", "Really?", "Yes", "No");
+    Settle();
+    guides().OnUpdate();
+    Settle();
+    EXPECT_EQ(log.Take("引导按钮对象没找到cfgid = 6001,btn path:Nowhere/Button"), 1);
+    EXPECT_FALSE(Exists("GuideWindow"));
+    EXPECT_TRUE(guides().notFinishedGuides().Count() == 0);
+}
+
+} // namespace
+} // namespace TansyGame
