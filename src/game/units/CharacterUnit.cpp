@@ -2,6 +2,7 @@
 
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/SFX.h"
 #include "game/units/EquipUnit.h"
@@ -26,6 +27,9 @@ EntityWorld& World()
 {
     return ECS::GameWorld::sharedInstance().world();
 }
+
+/// The colour of a regeneration's floating text.
+constexpr Color kHealColor{216.0F / 255, 1, 0, 1};
 
 float Sign(float value)
 {
@@ -123,7 +127,9 @@ void CharacterUnit::OnTick(float dt)
         if (recovery > 0) {
             const float healed = UpdateHpBuffer(recovery * GetProp(PropIndex::MAX_HP) / 10000);
             if (healed > 0) {
-                // TODO(BattleHUD): ShowHurtHUD("+" + healed, positon(), colour (216/255, 1, 0, 1)).
+                if (const Ref<BattleUIOpt> hud = BattleUIOpt::Current()) {
+                    hud->ShowHurtHUD("+", healed, positon(), kHealColor, false);
+                }
             }
         }
     }
@@ -222,7 +228,9 @@ void CharacterUnit::OnPropChanged(PropIndex index, float value, float add)
 
 void CharacterUnit::NotifyHpChanged()
 {
-    // TODO(BattleHUD): NotifyEntityHpChanged(m_entity).
+    if (const Ref<BattleUIOpt> hud = BattleUIOpt::Current()) {
+        hud->NotifyEntityHpChanged(m_entity);
+    }
 }
 
 void CharacterUnit::UpdateMaxHpBuffer(float maxHp)

@@ -5,6 +5,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
@@ -353,12 +354,13 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
             row = vip;
         }
     }
+    const Ref<BattleUIOpt> hud = BattleUIOpt::Current();
     if (row->Score > 0) {
-        // TODO(BattleScene): gain = BattleScene::fixedBaseScore() x score; m_itemScore += gain; and
-        // TODO(BattleUIOpt): NotifyGameScroeChanged(ScoreType::Item, gain as an int32).
+        // TODO(BattleScene): gain = BattleScene::fixedBaseScore() x score; m_itemScore += gain; and the display's
+        // NotifyGameScroeChanged(ScoreType::Item, gain as an int32).
     }
-    if (row->UiMark > 0 && e != Entity::Null) {
-        // TODO(BattleUIOpt): NotifyArrowTargetDelete(e).
+    if (row->UiMark > 0 && e != Entity::Null && hud) {
+        hud->NotifyArrowTargetDelete(e);
     }
     const Vector2 at = positon();
     if (!row->Sound.empty()) {
