@@ -186,9 +186,12 @@ TEST_F(SampleBattleTables, SkillRowsHoldWhatTheirTypeReads)
 TEST_F(SampleBattleTables, EveryStageStartsSpawnsAndEnds)
 {
     Faults faults;
+    // A war game's waves end by their kills, and an arena fight by its time; every other battle by a boss.
+    constexpr int32_t kWarGame = 6;
+    constexpr int32_t kArena = 10;
     for (const Row<Maps> map : Maps::All()) {
         const List<Row<MapsTimeline>>& rows = MapsTimeline::GetListByGroupId(map->TimelineGroup);
-        if (map->MonsterHp <= 0 || rows.empty()) {
+        if (map->MonsterHp <= 0 || (rows.empty() && map->Type != kArena)) {
             faults.Add("Maps {} has no monsters to fight", map->id);
         }
         bool ends = false;
@@ -205,7 +208,7 @@ TEST_F(SampleBattleTables, EveryStageStartsSpawnsAndEnds)
             }
             ends = ends || (row->Summon == 0 && row->IfEnd == 1 && row->TimeEnd > row->TimeStart);
         }
-        if (!ends) {
+        if (!ends && map->Type != kWarGame && map->Type != kArena) {
             faults.Add("Maps {} has no boss whose death wins", map->id);
         }
     }
