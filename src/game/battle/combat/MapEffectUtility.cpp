@@ -1,8 +1,12 @@
 #include "game/battle/combat/MapEffectUtility.h"
 
+#include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/tables/MapsEffect.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillDefines.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -28,6 +32,18 @@ Ref<MapTimeLineController> TimeLine()
 {
     const Ref<BattleScene> battle = BattleScene::TryGet();
     return battle ? battle->mapCtr() : nullptr;
+}
+
+PlayerUnit* Hero()
+{
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    return battle ? battle->player() : nullptr;
+}
+
+PlayerUnit* EnemyMaster()
+{
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    return battle ? battle->playerEnemy() : nullptr;
 }
 
 } // namespace
@@ -82,15 +98,16 @@ void MapEffectUtility::AddPassiveSkillToPlayer(int32_t passiveId)
 
 void MapEffectUtility::AddBuffToPlayer(int32_t buffId)
 {
-    // TODO(PlayerUnit): with the hero, BuffUtility::AddBuff(null entity, the hero's entity, buffId, null entity).
-    (void)buffId;
+    if (PlayerUnit* hero = Hero()) {
+        BuffUtility::AddBuff(Entity{}, hero->entity(), buffId, Entity{});
+    }
 }
 
 void MapEffectUtility::AddEffectToPlayer(int32_t effectId)
 {
-    // TODO(PlayerUnit): with the hero, EffectUtility::DoEffect(null entity, its entity, effectId, null entity, false,
-    // 1).
-    (void)effectId;
+    if (PlayerUnit* hero = Hero()) {
+        EffectUtility::DoEffect(Entity{}, hero->entity(), effectId, Entity{}, false, 1);
+    }
 }
 
 void MapEffectUtility::AddPassiveSkillToUnitBoss(int32_t passiveId)
@@ -127,22 +144,25 @@ void MapEffectUtility::FixAllEnemyProp(UnitPropTypeIndex propIndex, float value,
 
 void MapEffectUtility::AddPassiveToEnemyMaster(int32_t passiveId)
 {
-    // TODO(PlayerUnit): with the enemy master BattleScene::playerEnemy(), AddSkill(passiveId, Passive, 1, true), the
-    // id taken as the passive's group.
-    (void)passiveId;
+    // The id is taken as the passive's group.
+    if (PlayerUnit* master = EnemyMaster()) {
+        master->AddSkill(passiveId, SkillUseType::Passive, 1, true);
+    }
 }
 
 void MapEffectUtility::AddBuffToEnemyMaster(int32_t buffId)
 {
-    // TODO(PlayerUnit): with the enemy master, BuffUtility::AddBuff(its entity, its entity, buffId, null entity).
-    (void)buffId;
+    // Its own host, as the rival's own passives are.
+    if (PlayerUnit* master = EnemyMaster()) {
+        BuffUtility::AddBuff(master->entity(), master->entity(), buffId, Entity{});
+    }
 }
 
 void MapEffectUtility::AddEffectToEnemyMaster(int32_t effectId)
 {
-    // TODO(PlayerUnit): with the enemy master, EffectUtility::DoEffect(its entity, its entity, effectId, null entity,
-    // false, 1).
-    (void)effectId;
+    if (PlayerUnit* master = EnemyMaster()) {
+        EffectUtility::DoEffect(master->entity(), master->entity(), effectId, Entity{}, false, 1);
+    }
 }
 
 } // namespace TansyGame

@@ -13,6 +13,7 @@
 #include "game/tables/MonsterProp.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/Unit.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -112,6 +113,9 @@ MonsterFactory::MonsterFactory(Engine::Ref<TimeLineController> controller) : m_c
 MonsterFactory::~MonsterFactory()
 {
     m_bossRoutine.Stop();
+    if (m_subscribed) {
+        BattleEvents::onStageFixChanged.Remove(this, &MonsterFactory::StageFixChanged);
+    }
 }
 
 void MonsterFactory::Init(Row<DBConfig::MapsTimeline> cfg)
@@ -379,8 +383,9 @@ MonsterEntityInfo MonsterFactory::NewMonsterInfo(Vector2 pos, Vector2 dir, bool 
 
 Vector2 MonsterFactory::GetPlayerPos() const
 {
-    // TODO(BattleScene): the position of the player unit m_playerFriend; zero without one.
-    return {};
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    const PlayerUnit* hero = battle ? battle->player() : nullptr;
+    return hero ? hero->positon() : Vector2{};
 }
 
 std::vector<MonsterEntityInfo> MonsterFactory::RandomWithCircle(int32_t count, Vector2 center, float radiusMin,
