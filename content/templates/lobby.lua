@@ -168,3 +168,15 @@ window "LevelUpWindow" {
         button "BtnBack" {text = 3400010},
     },
 }
+
+-- What the player has just gained, in a grid that grows with it up to most of the screen.
+window "GetItemWindow" {
+    m_ScrollViewRect = "Scroll",
+    m_GridLayout = "ItemList",
+    m_Back = "BtnBack",
+    dialog {
+        title = 3400011, tone = "yellow", close = false,
+        scroll "Scroll" {size = {780, 200}, list "ItemList" {flow = "grid", wide = 0, at = "top", columns = 4, cell "Item" {}}},
+        button "BtnBack" {text = 3400010},
+    },
+}

@@ -129,6 +129,8 @@ void EquipItem::SetEquip(const Shared<Msg::Equip>& equip, bool isShowLv)
     m_ItemCfg = DBConfig::Item::Get(equip->m_cfgId);
     const Row<DBConfig::Equip> row = DBConfig::Equip::Get(equip->m_cfgId);
     if (!m_ItemCfg || !row) {
+        // A cell copied from another must not go on showing that one.
+        ShowEmpty();
         return;
     }
     Show(m_S, m_ItemCfg->Rank > 0);

@@ -1,0 +1,75 @@
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ItemMessages.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/UI.h"
+#include "game/ui/lobby/GetItemWindow.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+Shared<Msg::Item> Item(int32_t id, int32_t num)
+{
+    auto item = MakeShared<Msg::Item>();
+    item->m_cfgId = id;
+    item->m_num = num;
+    return item;
+}
+
+Shared<Msg::Equip> Equip(int32_t id)
+{
+    auto equip = MakeShared<Msg::Equip>();
+    equip->m_cfgId = id;
+    equip->m_level = 1;
+    return equip;
+}
+
+class GetItems : public Testing::WindowTest {
+protected:
+    GetItems()
+    {
+        NetPlayer::Create();
+        NetItem::Create();
+    }
+};
+
+TEST_F(GetItems, ShowsTheItemsByIdThenTheEquipmentOneAfterAnother)
+{
+    const List<Shared<Msg::Item>> items{Item(202, 40), Item(101, 120), Item(201, 900)};
+    const List<Shared<Msg::Equip>> equips{Equip(10101)};
+    std::vector<int32_t> ids;
+    for (const GetItemWindow::Gained& gained : GetItemWindow::Order(items, equips)) {
+        ids.push_back(std::visit([](const auto& record) { return record->m_cfgId; }, gained));
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{101, 201, 202, 10101}));
+
+    CommonUtils::ShowCommonItemTips(items, equips, 18);
+    Settle();
+    RunSeconds(0.5);
+    Screenshot("get_items");
+    EXPECT_EQ(TextOf("GetItemWindow/ItemList/#1/Num"), "120");
+    EXPECT_EQ(TextOf("GetItemWindow/ItemList/#3/Num"), "40");
+    Tap("GetItemWindow/BtnBack");
+    EXPECT_FALSE(Exists("GetItemWindow"));
+}
+
+TEST_F(GetItems, TheListGrowsByRowsUpToMostOfTheScreen)
+{
+    const struct {
+        int32_t count, columns;
+        float cell, spacing, screen, height;
+    } cases[] = {
+        {40, 5, 100, 10, 2000, 880},        // 8 rows
+        {40, 5, 168, 24, 1920, 1230.7693F}, // held to 0.64102566 of the screen
+        {1, 4, 168, 24, 1920, 192},         // one row
+        {0, 4, 168, 24, 1920, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(GetItemWindow::ViewHeight(c.count, c.columns, c.cell, c.spacing, c.screen), c.height)
+            << c.count << " in " << c.columns;
+    }
+}
+
+} // namespace
+} // namespace TansyGame
