@@ -2,6 +2,7 @@
 
 #include "engine/core/Arithmetic.h"
 #include "engine/core/types/Register.h"
+#include "engine/entities/EntityWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/textures/RenderTexture.h"
@@ -10,6 +11,7 @@
 #include "engine/render/tiles/TilemapRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 
@@ -47,6 +49,7 @@ ENGINE_REGISTER(TilemapCameraViewer)
 {
     type.Field("m_camera", &TilemapCameraViewer::m_camera);
     type.Field("m_grid", &TilemapCameraViewer::m_grid);
+    type.Field("m_halfRegionTileSize", &TilemapCameraViewer::m_halfRegionTileSize);
     type.Field("m_tilemap", &TilemapCameraViewer::m_tilemap);
     type.Field("m_tilemapBorderLayer", &TilemapCameraViewer::m_tilemapBorderLayer);
     type.Field("m_randomTiles", &TilemapCameraViewer::m_randomTiles);
@@ -301,6 +304,137 @@ Ref<Tilemap> TilemapCameraViewer::TryGetBorderLayer()
     m_tilemapBorderLayer = clone->GetComponent<Tilemap>();
     m_tilemapBorderLayer->ClearAllTiles();
     return m_tilemapBorderLayer;
+}
+
+RandomTile TilemapCameraViewer::AddNewRandomTileSettings() const
+{
+    return m_randomTiles.empty() ? RandomTile{.tileAsset = nullptr, .probability = 50} : m_randomTiles.back();
+}
+
+int32_t TilemapCameraViewer::UpdateRegionSize(std::optional<Rect> cameraRect)
+{
+    Check();
+    if (!cameraRect && m_camera) {
+        cameraRect = GetCameraRect(*m_camera);
+    }
+    const Rect rect = cameraRect.value_or(Rect());
+    const Vector2 p = Pitch();
+    const int32_t w = FloorToInt(rect.xMax() / p.x) - FloorToInt(rect.xMin() / p.x);
+    const int32_t h = FloorToInt(rect.yMax() / p.y) - FloorToInt(rect.yMin() / p.y);
+    const int32_t m = std::max(w, h);
+    int32_t n = m + m / 4 + 2;
+    n += n & 1;
+    m_halfRegionTileSize = n / 2;
+    return n;
+}
+
+Engine::RectInt TilemapCameraViewer::GetRegionGridRect(int32_t regionId) const
+{
+    const Vector2 p = Pitch();
+    const float d = std::max(p.x, p.y) * 2 * static_cast<float>(m_halfRegionTileSize);
+    const Vector2Int region = DecodeTileId(regionId);
+    const Vector2 center(d * static_cast<float>(region.x), d * static_cast<float>(region.y));
+    const int32_t xMin = FloorToInt((center.x - d / 2) / p.x);
+    const int32_t yMin = FloorToInt((center.y - d / 2) / p.y);
+    return {xMin, yMin, FloorToInt((center.x + d / 2) / p.x) - xMin, FloorToInt((center.y + d / 2) / p.y) - yMin};
+}
+
+bool TilemapCameraViewer::CheckInitialTilemapRegion(int32_t regionId, bool& hasHole) const
+{
+    hasHole = false;
+    if (m_halfRegionTileSize < 1 || !m_grid || !m_tilemap) {
+        return false;
+    }
+    const Engine::RectInt cells = GetRegionGridRect(regionId);
+    for (int32_t y = cells.y; y < cells.yMax() && !hasHole; ++y) {
+        for (int32_t x = cells.x; x < cells.xMax(); ++x) {
+            if (!m_tilemap->HasTile({x, y})) {
+                hasHole = true;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void TilemapCameraViewer::ResetRegionRecords()
+{
+    const int32_t initial = m_initialRegionId.load();
+    if (initial == 0) {
+        return;
+    }
+    if (m_tilemap) {
+        for (const auto& [regionId, recorded] : m_regionRecorder) {
+            if (regionId == initial) {
+                continue;
+            }
+            const Engine::RectInt cells = GetRegionGridRect(regionId);
+            for (int32_t y = cells.y; y < cells.yMax(); ++y) {
+                for (int32_t x = cells.x; x < cells.xMax(); ++x) {
+                    if (m_tilemap->HasTile({x, y})) {
+                        m_tilemap->SetTile({x, y}, nullptr);
+                    }
+                }
+            }
+        }
+    }
+    m_regionRecorder.Clear();
+    m_regionRecorder.Add(initial, initial);
+}
+
+Engine::Entity TilemapCameraViewer::CreateBrickTile(Engine::EntityWorld& world,
+                                                    const Rook::Fix2D::ColliderRef& collider, Vector2 position)
+{
+    const Engine::Entity brick = world.Create(Rook::Fix2D::PhysicsColliderBlob{collider});
+    const Rook::Fix2D::MassProperties mass =
+        collider ? collider->MassProperties() : Rook::Fix2D::MassProperties::Default();
+    world.Add(brick, Rook::Fix2D::Position2D(position));
+    world.Add(brick, Rook::Fix2D::PhysicsMass::CreateKinematic(mass));
+    return brick;
+}
+
+void TilemapCameraViewer::CreatePhysics2DCollisionBoundTiles(Engine::RectInt bounds)
+{
+    Engine::EntityWorld* world = TilemapColliderGenerator::GetWorld();
+    if (!world) {
+        return;
+    }
+    const Vector2 p = Pitch();
+    const Rook::Fix2D::ColliderRef brick = Rook::Fix2D::Collider::Create(Rook::Fix2D::BoxGeometry{.Size = p});
+    const auto at = [&](int32_t x, int32_t y) {
+        CreateBrickTile(*world, brick, {p.x * static_cast<float>(x) + p.x / 2, p.y * static_cast<float>(y) + p.y / 2});
+    };
+    for (int32_t x = bounds.x; x < bounds.xMax(); ++x) {
+        at(x, bounds.y);
+        at(x, bounds.yMax() - 1);
+    }
+    for (int32_t y = bounds.y; y < bounds.yMax(); ++y) {
+        at(bounds.x, y);
+        at(bounds.xMax() - 1, y);
+    }
+}
+
+void TilemapCameraViewer::UpdateCameraCollisionBounds(float thickness)
+{
+    Check();
+    Engine::EntityWorld* world = TilemapColliderGenerator::GetWorld();
+    if (!m_camera || !world) {
+        return;
+    }
+    const Rect view = GetCameraRect(*m_camera);
+    const Vector2 c = view.center();
+    const std::pair<Vector2, Vector2> boxes[] = {
+        {{view.width + 2 * thickness, thickness}, {c.x, view.yMax() + thickness / 2}},
+        {{view.width + 2 * thickness, thickness}, {c.x, view.yMin() - thickness / 2}},
+        {{thickness, view.height}, {view.xMin() - thickness / 2, c.y}},
+        {{thickness, view.height}, {view.xMax() + thickness / 2, c.y}},
+    };
+    for (const auto& [size, center] : boxes) {
+        const Rook::Fix2D::ColliderRef blob = Rook::Fix2D::Collider::Create(Rook::Fix2D::BoxGeometry{.Size = size});
+        world->Create(Rook::Fix2D::PhysicsColliderBlob{blob}, Rook::Fix2D::PhysicsColliderBlobOwner{blob},
+                      Rook::Fix2D::Position2D(center),
+                      Rook::Fix2D::PhysicsMass::CreateKinematic(blob->MassProperties()));
+    }
 }
 
 } // namespace TansyGame

@@ -4,13 +4,16 @@
 #include "engine/core/math/Rect.h"
 #include "engine/entities/Entity.h"
 #include "engine/scene/Behaviour.h"
+#include "fix2d/shapes/Collider.h"
 #include "kit/base/collections/Dictionary.h"
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
 namespace Engine {
 class Camera;
+class EntityWorld;
 class Grid;
 class Tile;
 class Tilemap;
@@ -83,6 +86,32 @@ public:
     /// Made on the first call when there are border tiles and the floor is drawn.
     Engine::Ref<Engine::Tilemap> TryGetBorderLayer();
 
+    /// A copy of the last choice, or an empty one of weight 50.
+    RandomTile AddNewRandomTileSettings() const;
+    static bool HasWFCConfig() { return false; }
+
+    // Square regions of the floor, for keeping it small outside a battle. Region (x, y) is the square of side
+    // 2 × `m_halfRegionTileSize` cells centred on that many times (x, y); its id is `EncodeTileId`.
+
+    /// Makes the regions a little larger than the view (or the rectangle) and even in cells; the side in cells.
+    int32_t UpdateRegionSize(std::optional<Engine::Rect> cameraRect = std::nullopt);
+    void UpdateRegionSizeGUI() { UpdateRegionSize(); }
+    /// Its cells, from the minimum up to but without the maximum.
+    Engine::RectInt GetRegionGridRect(int32_t regionId) const;
+    /// False without regions, a grid or a floor; else whether `hasHole`: some cell of the region has no floor.
+    bool CheckInitialTilemapRegion(int32_t regionId, bool& hasHole) const;
+    /// Empties the floor of every filled region but the first. The choices stay, so the floor comes back the same.
+    void ResetRegionRecords();
+    void SetInitialRegionId(int32_t regionId) { m_initialRegionId.store(regionId); }
+    TileRecords& regionRecorder() { return m_regionRecorder; }
+
+    /// Older ways to close the view in, which the battle does not use: four boxes of their own round the view, and
+    /// bricks of one cell along the edge of cell bounds (two at each corner).
+    void UpdateCameraCollisionBounds(float thickness = 1);
+    void CreatePhysics2DCollisionBoundTiles(Engine::RectInt bounds);
+    static Engine::Entity CreateBrickTile(Engine::EntityWorld& world, const Rook::Fix2D::ColliderRef& collider,
+                                          Engine::Vector2 position);
+
     /// Takes the main camera, the grid and the floor where they are not set.
     void Check();
 
@@ -96,6 +125,7 @@ public:
 
     Engine::Ref<Engine::Camera> m_camera;
     Engine::Ref<Engine::Grid> m_grid;
+    int32_t m_halfRegionTileSize = 0;
     Engine::Ref<Engine::Tilemap> m_tilemap;
     Engine::Ref<Engine::Tilemap> m_tilemapBorderLayer;
     std::vector<RandomTile> m_randomTiles;
@@ -111,6 +141,8 @@ private:
 
     Engine::Rect m_tileBounds;
     TileRecords m_tileRecorder;
+    TileRecords m_regionRecorder;
+    std::atomic<int32_t> m_initialRegionId = 0;
     std::optional<Engine::Random> m_random;
 };
 

@@ -134,5 +134,28 @@ TEST_F(TilemapViewerTest, TheBorderIsDrawnOnALayerAboveTheFloorAndNeverReplaced)
     EXPECT_TRUE(floor->HasTile({-3, 1})) << "the floor goes on under the border";
 }
 
+TEST_F(TilemapViewerTest, RegionsAreALittleLargerThanTheViewAndAllButTheFirstCanBeEmptied)
+{
+    // The view is 8 cells by 4: 8 + 8 / 4 + 2 = 12 cells a side.
+    EXPECT_EQ(viewer->UpdateRegionSize(), 12);
+    const int32_t home = TilemapCameraViewer::EncodeTileId({0, 0});
+    const int32_t east = TilemapCameraViewer::EncodeTileId({1, 0});
+    EXPECT_EQ(viewer->GetRegionGridRect(east), (Engine::RectInt{6, -6, 12, 12}));
+
+    RunFrames();
+    bool hasHole = false;
+    EXPECT_TRUE(viewer->CheckInitialTilemapRegion(home, hasHole));
+    EXPECT_TRUE(hasHole) << "only the view and its ring are tiled";
+    floor->SetTile({10, 0}, grass);
+    viewer->regionRecorder().Add(home, home);
+    viewer->regionRecorder().Add(east, east);
+    viewer->SetInitialRegionId(home);
+    viewer->ResetRegionRecords();
+    EXPECT_FALSE(floor->HasTile({10, 0}));
+    EXPECT_TRUE(floor->HasTile({0, 0}));
+    EXPECT_EQ(viewer->regionRecorder().Count(), 1);
+    EXPECT_EQ(viewer->AddNewRandomTileSettings().tileAsset, stone);
+}
+
 } // namespace
 } // namespace TansyGame

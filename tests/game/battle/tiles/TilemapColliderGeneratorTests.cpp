@@ -298,5 +298,22 @@ TEST_F(TilemapColliderGeneratorTest, NothingBeforeItWakesAndEverythingGoesWithIt
     EXPECT_TRUE(world().Query<>().EntitiesSharing(owner).empty());
 }
 
+TEST_F(TilemapColliderGeneratorTest, TheViewersOlderBoundsAreBricksAlongEachSideAndBoxesRoundTheView)
+{
+    const Ref<TilemapCameraViewer> viewer = SceneObject::Create("old floor")->AddComponent<TilemapCameraViewer>();
+    viewer->m_camera = camera;
+    viewer->CreatePhysics2DCollisionBoundTiles({0, 0, 3, 3});
+    int32_t bricks = 0;
+    int32_t corner = 0;
+    world().Query<>().ForEach([&](const Position2D& position, const PhysicsColliderBlob&) {
+        ++bricks;
+        corner += position.Value == Vector2(0.5f, 0.5f) ? 1 : 0;
+    });
+    EXPECT_EQ(bricks, 12);
+    EXPECT_EQ(corner, 2) << "a corner is on two sides";
+    viewer->UpdateCameraCollisionBounds(1);
+    EXPECT_EQ(world().Query<PhysicsColliderBlob>().Count(), 16);
+}
+
 } // namespace
 } // namespace TansyGame
