@@ -1,3 +1,4 @@
+#include "game/battle/combat/EffectUtility.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Global.h"
 #include "game/tables/Skill.h"
@@ -415,8 +416,9 @@ Shared<EquipUnit> CharacterUnit::mainWeapon() const
 
 const List<Entity>* CharacterUnit::targets() const
 {
-    // TODO(SkillAdapter): the target list of the main weapon's skill (its held targets), once the skill keeps them.
-    return nullptr;
+    const Shared<EquipUnit> weapon = mainWeapon();
+    const Shared<SkillAdapter> skill = weapon ? weapon->skill() : nullptr;
+    return skill ? &skill->targets() : nullptr;
 }
 
 void CharacterUnit::EquipWeapon(int32_t weaponId, int32_t weaponLv)
@@ -600,9 +602,7 @@ void CharacterUnit::TryActiveEffect(int32_t group)
     // Forgotten first: an effect may add to the list again.
     m_delaySkillEffects.Remove(group);
     for (const DelayEffectData& entry : effects) {
-        // TODO(EffectUtility): EffectUtility::DoEffect(m_entity, m_entity, entry.effectId, nullptr, false,
-        // entry.count).
-        static_cast<void>(entry);
+        EffectUtility::DoEffect(m_entity, m_entity, entry.effectId, Entity{}, false, entry.count);
     }
 }
 

@@ -98,8 +98,8 @@ Shared<EquipUnit> MonsterUnit::mainWeapon() const
 
 const List<Entity>* MonsterUnit::targets() const
 {
-    // TODO(SkillAdapter): the target list of defaultSkill(), once the skill keeps its held targets.
-    return nullptr;
+    const Shared<SkillAdapter> skill = defaultSkill();
+    return skill ? &skill->targets() : nullptr;
 }
 
 bool MonsterUnit::showHp() const

@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
@@ -256,8 +258,8 @@ void PlayerUnit::OnSkillAdd(const Shared<ISkill>& skill)
         return;
     }
     CharacterUnit::OnSkillAdd(skill);
-    if (DBConfig::Global::SkillProtectBuffId() > 0) {
-        // TODO(BuffUtility): BuffUtility::AddBuff(m_entity, m_entity, Global::SkillProtectBuffId()).
+    if (const int32_t shield = DBConfig::Global::SkillProtectBuffId(); shield > 0) {
+        BuffUtility::AddBuff(m_entity, m_entity, shield);
     }
 }
 
@@ -392,7 +394,7 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
         break;
     case ItemAddType::Effect:
         if (p.Length() == 1) {
-            // TODO(EffectUtility): EffectUtility::DoEffect(no host, m_entity, p[0], nullptr, false, 1).
+            EffectUtility::DoEffect(Entity{}, m_entity, p[0], Entity{}, false, 1);
             m_useHealthbagCount += byAd ? 1 : 0;
         }
         break;
@@ -405,7 +407,7 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
         break;
     case ItemAddType::Buff:
         if (p.Length() == 1) {
-            // TODO(BuffUtility): BuffUtility::AddBuff(no host, m_entity, p[0]).
+            BuffUtility::AddBuff(Entity{}, m_entity, p[0]);
         }
         break;
     case ItemAddType::Income:

@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/units/MonsterUnit.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -128,6 +129,42 @@ TEST_F(MapTimeLineControllerTest, ADyingMonsterStopsAndPlaysOutItsDeath)
     world.Edit<LifeAuth>(monster).lifeTime = 3;
     controller->OnBeforeMonsterDead(monster);
     EXPECT_EQ(world.Get<LifeAuth>(monster).lifeTime, 3);
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+TEST_F(MapTimeLineControllerTest, AUnitBossCountsFromItsSpawnToItsRemoval)
+{
+    const auto Boss = [&](int32_t id, UnitCampType camp) {
+        auto boss = MakeShared<MonsterUnit>();
+        boss->Init(world.Create(Position2D({0, 0}), TimeLineCompoent{21}),
+                   Engine::SceneObject::Create("boss")->transform(), id);
+        boss->SetCamp(camp);
+        MonsterEntityInfo info;
+        info.id = id;
+        info.hp = 100;
+        info.monsterType = MonsterUnit::kUnitBossType;
+        boss->OnSpawn(info);
+        BattleEvents::NotifyUnitBossSpawn(boss.get(), id, {0, 0});
+        return boss;
+    };
+    const auto ally = Boss(11, UnitCampType::player);
+    const auto boss = Boss(12, UnitCampType::enemy);
+    EXPECT_EQ(controller->enemyBossCount(), 1) << "an allied boss is no enemy";
+    controller->GameEnd();
+    EXPECT_TRUE(boss->willGameEnd) << "the stage time ran out while it lived";
+
+    boss->UnInit();
+    EXPECT_EQ(controller->bossKillCount(), 1);
+    EXPECT_TRUE(controller->IsBossDead());
+
+    controller->UnInit();
+    EXPECT_TRUE(ally->isDead()) << "the living boss units go with the time-line";
+    controller->Init(0, 1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/tables/WarGame.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
+#include "game/units/MonsterUnit.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "sprites/sheets/SpriteComponents.h"
@@ -175,7 +176,9 @@ void MapTimeLineController::RegisterEvents()
     BattleEvents::onMonsterSpawn.Add(this, &MapTimeLineController::OnMonsterSpawn);
     BattleEvents::onBeforeMonsterDead.Add(this, &MapTimeLineController::OnBeforeMonsterDead);
     BattleEvents::onMonsterDead.Add(this, &MapTimeLineController::OnMonsterDead);
-    // TODO(MonsterUnit): onUnitBossSpawn, and later onUnitMonsterSpawn, onUnitMonsterDead, onUnitBossDead.
+    BattleEvents::onUnitBossSpawn.Add(this, &MapTimeLineController::OnUnitBossSpawn);
+    BattleEvents::onUnitMonsterSpawn.Add(this, &MapTimeLineController::OnUnitMonsterSpawn);
+    BattleEvents::onUnitBossDead.Add(this, &MapTimeLineController::OnUnitBossDead);
     BattleEvents::onEntityBossSpawn.Add(this, &MapTimeLineController::OnEntityBossSpawn);
     BattleEvents::onEntityBossDead.Add(this, &MapTimeLineController::OnEntityBossDead);
     BattleEvents::onMapEventActived.Add(this, &MapTimeLineController::OnMapEventActive);
@@ -192,6 +195,9 @@ void MapTimeLineController::ClearEvents()
     BattleEvents::onMonsterSpawn.Remove(this, &MapTimeLineController::OnMonsterSpawn);
     BattleEvents::onBeforeMonsterDead.Remove(this, &MapTimeLineController::OnBeforeMonsterDead);
     BattleEvents::onMonsterDead.Remove(this, &MapTimeLineController::OnMonsterDead);
+    BattleEvents::onUnitBossSpawn.Remove(this, &MapTimeLineController::OnUnitBossSpawn);
+    BattleEvents::onUnitMonsterSpawn.Remove(this, &MapTimeLineController::OnUnitMonsterSpawn);
+    BattleEvents::onUnitBossDead.Remove(this, &MapTimeLineController::OnUnitBossDead);
     BattleEvents::onEntityBossSpawn.Remove(this, &MapTimeLineController::OnEntityBossSpawn);
     BattleEvents::onEntityBossDead.Remove(this, &MapTimeLineController::OnEntityBossDead);
     BattleEvents::onMapEventActived.Remove(this, &MapTimeLineController::OnMapEventActive);
@@ -229,8 +235,7 @@ void MapTimeLineController::UnInit()
     ClearEvents();
     // A win still waiting for its delay belongs to this battle only.
     OrvenKit::DeferredActionQueue::Cancel(m_pendingWin);
-    // TODO(MonsterUnit): DestroyBoss(): UnInit every unit of m_bossList.
-    m_bossList.clear();
+    DestroyBoss();
     m_bossEntityList.clear();
     if (const Ref<TimeLineController> timeLine = std::exchange(m_curTimeLine, {})) {
         timeLine->UnInit();
@@ -474,6 +479,70 @@ void MapTimeLineController::OnEntityBossDead(Entity e)
     }
 }
 
+void MapTimeLineController::OnUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vector2 pos)
+{
+    const Shared<MonsterUnit> unit = u ? std::static_pointer_cast<MonsterUnit>(u->weak_from_this().lock()) : nullptr;
+    if (!unit) {
+        return;
+    }
+    m_bossList.push_back(unit);
+    SetBossExtraScore(unit->entity());
+    PlayMonsterSpawnEffect(bossId, pos);
+    if (unit->campType() != UnitCampType::enemy) {
+        Log("友方Boss出生【unit_boss】 {0}", bossId);
+        return;
+    }
+    Log("Boss出生【unit_boss】 {0}", bossId);
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyBossSpawn(bossId);
+        display->NotifyEntityHpChanged(unit->entity());
+    }
+    ++m_enemyBossCount;
+}
+
+void MapTimeLineController::OnUnitBossDead(int32_t bossId)
+{
+    const auto found = std::find_if(m_bossList.begin(), m_bossList.end(),
+                                    [bossId](const Shared<MonsterUnit>& unit) { return unit->monsterId() == bossId; });
+    if (found == m_bossList.end()) {
+        return;
+    }
+    const Shared<MonsterUnit> unit = *found;
+    PlayMonsterDeadEffect(bossId, unit->positon());
+    m_bossList.erase(found);
+    if (unit->campType() != UnitCampType::enemy) {
+        return;
+    }
+    ++m_bossKillCount;
+    --m_enemyBossCount;
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyBossDead(bossId);
+    }
+    UpdateScoreWithMonsterKilled(unit->entity(), bossId);
+    if (unit->willGameEnd) {
+        PostWin();
+    }
+    if (m_enemyBossCount == 0 && m_curTimeLine) {
+        m_curTimeLine->OnAfterBossDead();
+    }
+}
+
+void MapTimeLineController::OnUnitMonsterSpawn(MonsterUnit* u, int32_t /*monsterId*/, Vector2 /*pos*/)
+{
+    if (const Shared<Unit> unit = u ? u->weak_from_this().lock() : nullptr) {
+        m_unitMonster.push_back(std::static_pointer_cast<MonsterUnit>(unit));
+    }
+}
+
+void MapTimeLineController::DestroyBoss()
+{
+    const std::vector<Shared<MonsterUnit>> bosses = std::exchange(m_bossList, {});
+    for (const Shared<MonsterUnit>& unit : bosses) {
+        unit->UnInit();
+    }
+    m_unitMonster.clear();
+}
+
 void MapTimeLineController::PostWin()
 {
     if (OrvenKit::DeferredActionQueue::IsAlive(m_pendingWin).value_or(false)) {
@@ -495,7 +564,9 @@ void MapTimeLineController::GameEnd()
         return;
     }
     Log("关卡时间结束,等待boss被击杀");
-    // TODO(MonsterUnit): MarkBattleWillEnd() on every unit of m_bossList.
+    for (const Shared<MonsterUnit>& unit : m_bossList) {
+        unit->MarkBattleWillEnd();
+    }
     for (BossData& boss : m_bossEntityList) {
         boss.whenDeadGameEnd = true;
     }

@@ -105,6 +105,11 @@ public:
     void OnMonsterDead(Entity e, int32_t monsterId, bool systemKill);
     void OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 pos, bool whenDeadGameEnd);
     void OnEntityBossDead(Entity e);
+    void OnUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vector2 pos);
+    void OnUnitBossDead(int32_t bossId);
+    void OnUnitMonsterSpawn(MonsterUnit* u, int32_t monsterId, Vector2 pos);
+    /// Un-initialises the living unit bosses, and forgets them and the other unit monsters.
+    void DestroyBoss();
     void OnMapEventActive(int32_t unitId, int32_t eventId);
     void OnMapEventFinished(int32_t unitId, int32_t eventId, bool success);
 
@@ -125,8 +130,9 @@ private:
     void PostWin();
 
     std::vector<BossData> m_bossEntityList;
-    std::vector<MonsterUnit*> m_bossList;
-    std::vector<MonsterUnit*> m_unitMonster;
+    // Held: a removed unit outlives its removal for a moment, and stays a boss until its death is told.
+    std::vector<Shared<MonsterUnit>> m_bossList;
+    std::vector<Shared<MonsterUnit>> m_unitMonster;
     Engine::Ref<TimeLineController> m_curTimeLine;
     int32_t m_curWarGameId = 1;
     Row<DBConfig::Maps> m_mapsCfg;
