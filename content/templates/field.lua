@@ -147,3 +147,29 @@ for name, radius in pairs {bolt = 0.2, knife = 0.18, meteor = 0.35, ember = 0.15
                           foxfire = 0.2, storm = 0.25, dragonfire = 0.3} do
     missile(name, "@Battle/" .. name, radius)
 end
+
+-- Effects -----------------------------------------------------------------------------------------------------------
+
+-- One burst of a sprite that grows and fades where it is played.
+local function pulse(name, sprite, color, size, lifetime, loops)
+    template("VFX/" .. name, node(name) {
+        component "VFXffect" {},
+        node "pulse" {
+            component "ParticleSystem" {
+                main = {loop = loops, duration = lifetime, startLifetime = lifetime, startSpeed = 0, startSize = size,
+                        simulationSpace = "World"},
+                emission = {rateOverTime = 0, bursts = {{count = 1}}},
+                colorOverLifetime = {enabled = true,
+                                     color = {gradient = {{0, color .. "00"}, {0.3, color .. "FF"}, {1, color .. "00"}}}},
+                sizeOverLifetime = {enabled = true, size = {curve = {{0, 0.6}, {1, 1.1}}}},
+                textureSheetAnimation = {enabled = true, sprites = {sprite}},
+            },
+            component "ParticleSystemRenderer" {sortingOrder = 3},
+        },
+    })
+end
+
+-- Where a boss is about to come: a red sign that beats until the boss is there.
+pulse("boss_warn", "@Battle/warning", "#FFFFFF", 4, 0.6, true)
+-- The hero arriving on the field.
+pulse("vfx_role_stage_1", "@Effect/ring", "#7FD4FF", 3, 0.8, false)

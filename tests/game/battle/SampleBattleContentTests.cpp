@@ -19,6 +19,7 @@
 #include "game/tables/Maps.h"
 #include "game/tables/Monster.h"
 #include "game/tables/Role.h"
+#include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMonster.h"
 #include "game/units/Unit.h"
@@ -175,6 +176,27 @@ TEST_F(SampleBattleContent, EveryMapsFloorTilesTheViewAndTakesABorder)
         EXPECT_EQ(walls.size(), 4U);
         EXPECT_TRUE(viewer->TryGetBorderLayer()) << "the border has tiles of its own";
         generator->ClearTilemapWithColliders();
+    }
+}
+
+TEST_F(SampleBattleContent, EveryEffectThatTheBattlePlaysIsThere)
+{
+    // The battle plays them under the effects' folder; two it names itself.
+    std::set<std::string> effects{"boss_warn", "vfx_role_stage_1"};
+    for (const Row<Skill> skill : Skill::All()) {
+        effects.emplace(skill->SkillHitRes);
+    }
+    for (const Row<SkillMissile> missile : SkillMissile::All()) {
+        effects.emplace(missile->MissileHitRes);
+        effects.emplace(missile->MissileExplodeRes);
+    }
+    for (const Row<Monster> monster : Monster::All()) {
+        effects.emplace(monster->VfxBorn);
+        effects.emplace(monster->VfxDie);
+    }
+    effects.erase("");
+    for (const std::string& effect : effects) {
+        EXPECT_TRUE(TemplateAt("VFX/" + effect)) << effect;
     }
 }
 
