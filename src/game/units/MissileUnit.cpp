@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/particles/TrailRenderer.h"
+#include "game/units/skills/MissileUtility.h"
 
 namespace TansyGame {
 
@@ -55,9 +56,7 @@ void MissileUnit::OnUnInit()
     if (m_sceneObject && m_sceneObject->activeSelf()) {
         m_sceneObject->SetActive(false);
     }
-    // TODO(MissileUtility): MissileUtility::RecycleMissileUnit(this unit), which queues it under its pool key or,
-    // without a pool, disposes it.
-    Dispose();
+    MissileUtility::RecycleMissileUnit(*this);
 }
 
 void MissileUnit::Dispose()

@@ -7,6 +7,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/combat/BattlefieldItem.h"
+#include "game/units/MissileUnit.h"
 #include "game/units/Unit.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/assets/loading/AssetLoader.h"
@@ -256,8 +257,11 @@ void BattleResource::ClearAll()
     const List<Shared<Unit>> units = m_soureceUnitEntity.Values();
     m_soureceUnitEntity.Clear();
     for (const Shared<Unit>& unit : units) {
-        // TODO(MissileUnit): a missile template is disposed (MissileUnit::Dispose) instead.
-        unit->UnInit();
+        if (const Shared<MissileUnit> missile = unit.As<MissileUnit>()) {
+            missile->Dispose();
+        } else {
+            unit->UnInit();
+        }
     }
 }
 

@@ -4,13 +4,17 @@
 #include "engine/core/Service.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
 #include "game/tools/RandomHelper.h"
+#include "game/units/MissileUnit.h"
 #include "game/units/skills/SkillDefines.h"
 #include "game/units/skills/SkillHelper.h"
 #include "game/units/skills/SkillUtility.h"
+#include "kit/base/collections/Dictionary.h"
+#include "kit/base/collections/Queue.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "sprites/sheets/SpriteComponents.h"
 
@@ -62,13 +66,18 @@ constexpr float kSearchMargin = 0.5f;
 /// Seconds before an accelerating missile starts to speed up.
 constexpr float kAccelerationDelay = 0.1f;
 
+/// Pools of free missile units, by the key of their model and scale.
+constexpr int32_t kPoolKeys = 50;
+constexpr int32_t kPoolCapacity = 20;
+
 Entity PooledBody(const SkillMissile& row, Vector2 pos)
 {
-    // TODO(MissileUnit): a unit of the pool of (row.MissileRes, row.MissileScale / RES_SCALE), made from the battle's
-    // template when the pool is empty, placed at pos; its entity.
-    (void)row;
-    (void)pos;
-    return Entity::Null;
+    const Shared<MissileUnit> unit = MissileUtility::GetOrCreateMissile(row.MissileRes, row.MissileScale / RES_SCALE);
+    if (!unit) {
+        return Entity::Null;
+    }
+    unit->SetPosition(pos);
+    return unit->entity();
 }
 
 /// What missile creation keeps between calls.
@@ -80,7 +89,15 @@ struct MissileState {
     std::vector<SearchData> far;
     /// The sub-missile routines that may still be running.
     std::vector<Engine::RoutineHandle> routines;
+    Dictionary<std::string, Queue<Shared<MissileUnit>>> pools{kPoolKeys};
 };
+
+void DisposeAll(Queue<Shared<MissileUnit>>& queue)
+{
+    while (queue.Count() > 0) {
+        queue.Dequeue()->Dispose();
+    }
+}
 
 MissileState& State()
 {
@@ -113,6 +130,53 @@ Engine::Routine EmitMissileWithDelay(List<TargetInfo> targets, MissileParams p, 
 }
 
 } // namespace
+
+Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, float scale)
+{
+    const std::string key = BattleResource::GetSoureceEntityKey(path, scale);
+    Queue<Shared<MissileUnit>>& queue = State().pools.GetOrAdd(key);
+    if (queue.Capacity() == 0) {
+        queue = Queue<Shared<MissileUnit>>(kPoolCapacity);
+    }
+    EntityWorld& world = World();
+    if (queue.Count() == 0) {
+        const Ref<BattleResource> resource = BattleResource::TryGet();
+        const Shared<MissileUnit> source =
+            resource ? resource->GetOrCreateUnitEntity<MissileUnit>(path, scale, 0, true) : nullptr;
+        const Shared<MissileUnit> unit = source ? BattleResource::CloneUnitEntity(source, 0) : nullptr;
+        if (!unit) {
+            return nullptr;
+        }
+        unit->SetResourcePoolKey(key);
+        unit->SaveTemplateEntitty(source->entity());
+        // TODO(BattleScene): AddUnit(unit), so that the battle finds it by its entity.
+        return unit;
+    }
+    const Shared<MissileUnit> unit = queue.Dequeue();
+    const Entity source = unit->templateTriggerEntity();
+    if (!world.Exists(source)) {
+        return nullptr;
+    }
+    world.SetEnabled(source, true);
+    const Entity entity = world.Clone(source);
+    world.SetEnabled(source, false);
+    unit->Reset(entity);
+    world.Add<ECS::UpdateUnitPositionComponent>(entity);
+    // TODO(BattleScene): AddUnit(unit) again.
+    return unit;
+}
+
+void MissileUtility::RecycleMissileUnit(MissileUnit& unit)
+{
+    const Shared<MissileUnit> held = std::static_pointer_cast<MissileUnit>(unit.weak_from_this().lock());
+    Queue<Shared<MissileUnit>>* queue =
+        unit.resourcePoolKey().empty() ? nullptr : State().pools.Find(unit.resourcePoolKey());
+    if (held && queue) {
+        queue->Enqueue(held);
+    } else {
+        unit.Dispose();
+    }
+}
 
 void MissileUtility::SetBodySource(BodySource source)
 {
@@ -220,8 +284,11 @@ void MissileUtility::ClearMissilePool(int32_t missileId)
         if (!row || row->MissileRes.empty()) {
             return;
         }
-        // TODO(MissileUnit): dispose every queued unit of the key of (MissileRes, MissileScale / RES_SCALE) and drop
-        // its queue.
+        const std::string key = BattleResource::GetSoureceEntityKey(row->MissileRes, row->MissileScale / RES_SCALE);
+        if (Queue<Shared<MissileUnit>>* queue = State().pools.Find(key)) {
+            DisposeAll(*queue);
+            State().pools.Remove(key);
+        }
         id = row->SonMissile;
     }
 }
@@ -232,7 +299,10 @@ void MissileUtility::ClearMissilePool()
     for (const Engine::RoutineHandle& routine : std::exchange(State().routines, {})) {
         routine.Stop();
     }
-    // TODO(MissileUnit): dispose every queued unit of every key, and empty the pools.
+    for (auto& [key, queue] : State().pools) {
+        DisposeAll(queue);
+    }
+    State().pools.Clear();
 }
 
 void MissileUtility::OnMissileDead(int32_t missileId, Entity missileEntity, Vector2 pos, Vector2 moveDir)

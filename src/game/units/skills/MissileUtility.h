@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Shared.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/units/UnitCampType.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace DBConfig {
 class SkillMissile;
@@ -18,6 +20,8 @@ class EntityWorld;
 }
 
 namespace TansyGame {
+
+class MissileUnit;
 
 /// The parameters of one missile. A parameter made from a missing row is all zero.
 struct MissileParams {
@@ -77,6 +81,10 @@ public:
     static Engine::Entity SpawnSurroundMissile(MissileParams p, Engine::Vector2 startPos, Engine::Vector2 endPos,
                                                float angleSpeed, int32_t surroundDir);
 
+    /// A free unit of the model's pool, or a new one made from the battle's template; null when none can be had.
+    static Engine::Shared<MissileUnit> GetOrCreateMissile(std::string_view path, float scale);
+    /// Queues a removed unit under its pool key; a unit without a pool is disposed.
+    static void RecycleMissileUnit(MissileUnit& unit);
     /// Destroys the pooled units of the missile and of the missiles that it splits into, down its chain.
     static void ClearMissilePool(int32_t missileId);
     /// At the battle's end: every pooled unit, and the routines that still emit sub-missiles.

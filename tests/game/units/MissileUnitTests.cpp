@@ -1,0 +1,69 @@
+#include "game/battle/session/BattleResource.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/units/MissileUnit.h"
+#include "game/units/skills/MissileUtility.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+
+#include <gtest/gtest.h>
+
+namespace TansyGame {
+namespace {
+
+/// The sample game's missile models, pooled.
+class MissilePool : public Testing::AssetTest {
+protected:
+    MissilePool()
+    {
+        Testing::LoadSampleTables();
+        game.Init();
+        BattleResource::sharedInstance()->Init();
+    }
+    void TearDown() override
+    {
+        MissileUtility::ClearMissilePool();
+        BattleResource::sharedInstance()->ClearAll();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+};
+
+TEST_F(MissilePool, ARemovedMissileIsReusedOnAFreshEntityUntilItsPoolIsCleared)
+{
+    const Shared<MissileUnit> first = MissileUtility::GetOrCreateMissile("Prefab/missile/bolt", 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->resourcePoolKey(), BattleResource::GetSoureceEntityKey("Prefab/missile/bolt", 1));
+    const Entity used = first->entity();
+    const Ref<SceneObject> model = first->go();
+    first->UnInit();
+    EXPECT_FALSE(model->activeSelf()) << "hidden in its pool";
+    EXPECT_FALSE(first->disposed());
+    game.world().Destroy(used);
+
+    const Shared<MissileUnit> again = MissileUtility::GetOrCreateMissile("Prefab/missile/bolt", 1);
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->active());
+    EXPECT_NE(again->entity(), used);
+    EXPECT_TRUE(game.world().Exists(again->entity()));
+    EXPECT_TRUE(model->activeSelf());
+    EXPECT_NE(MissileUtility::GetOrCreateMissile("Prefab/missile/bolt", 1), first) << "the pool is empty again";
+
+    again->UnInit();
+    MissileUtility::ClearMissilePool();
+    EXPECT_TRUE(first->disposed());
+    EXPECT_FALSE(model);
+    first->Dispose();
+    EXPECT_TRUE(first->disposed()) << "disposing twice destroys the model once";
+
+    const auto loose = MakeShared<MissileUnit>();
+    loose->Init(game.world().Create(), SceneObject::Create("loose")->transform(), 0);
+    const Ref<SceneObject> looseModel = loose->go();
+    loose->UnInit();
+    EXPECT_TRUE(loose->disposed()) << "a unit without a pool is disposed";
+    EXPECT_FALSE(looseModel);
+}
+
+} // namespace
+} // namespace TansyGame
