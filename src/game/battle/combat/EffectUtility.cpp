@@ -8,8 +8,11 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Monster.h"
+#include "game/tables/Skill.h"
 #include "game/tables/SkillEffect.h"
+#include "game/tables/SkillPassive.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/logging/LogFile.h"
@@ -59,6 +62,33 @@ Shared<Unit> UnitOf(Entity entity)
 Shared<CharacterUnit> CharacterOf(Entity entity)
 {
     return std::dynamic_pointer_cast<CharacterUnit>(UnitOf(entity));
+}
+
+Shared<PlayerUnit> LocalHero()
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    return scene ? std::dynamic_pointer_cast<PlayerUnit>(scene->playerShared()) : nullptr;
+}
+
+/// A skill-bound effect: on the character's skill of the group when it holds one, else kept on the character's list
+/// of effects that wait for the group. `dropOnRemove` also takes a removed effect off that list when the skill is held.
+template <class Apply>
+void WithSkillOfGroup(Entity target, int32_t group, int32_t effectId, bool remove, bool dropOnRemove, Apply apply)
+{
+    const Shared<CharacterUnit> character = CharacterOf(target);
+    if (!character) {
+        return;
+    }
+    if (const Shared<SkillAdapter> skill = character->GetSkillWithGroup(group)) {
+        apply(*skill);
+        if (remove && dropOnRemove) {
+            character->RemoveEffectFromDelay(group, effectId);
+        }
+    } else if (remove) {
+        character->RemoveEffectFromDelay(group, effectId);
+    } else {
+        character->AddEffectToDelay(group, effectId);
+    }
 }
 
 int32_t MonsterType(Engine::EntityWorld& world, Entity entity)
@@ -149,25 +179,44 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         DebugLog("{0}效果:添加buff {1} count={2}", word, A, count);
         return;
     case 2:
-        // TODO(CharacterUnit): on the target's character, AddSkill(the SkillPassive row A's group, Passive, 1, false)
-        // count times; on removal DelSkill(that group, true).
+        if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+            if (const Row<DBConfig::SkillPassive> passive = DBConfig::SkillPassive::Get(A)) {
+                for (int32_t i = 0; i < count && !remove; ++i) {
+                    character->AddSkill(passive->GroupId, SkillUseType::Passive, 1, false);
+                }
+                if (remove) {
+                    character->DelSkill(passive->GroupId, true);
+                }
+            }
+        }
         DebugLog("{0}效果:添加被动技能 {1} count={2}", word, A, count);
         return;
     case 4:
-        if (!remove) {
-            // TODO(CharacterUnit): the target's character UseSkill(A, 1).
+        if (const Shared<CharacterUnit> character = remove ? nullptr : CharacterOf(target)) {
+            character->UseSkill(A, 1);
+        } else if (!remove) {
             // TODO(MonsterSkill): without a character, MonsterSkill::UseSkill(target, A) when A is a SkillMonster id.
         }
         DebugLog("{1}效果:使用技能 {0}", A, word);
         return;
     case 5:
         if (B == 1) {
-            // TODO(CharacterUnit): the target's character AddAutoTickSkill(A, 1, false) count times; on removal
-            // DelSkill(skill A's group, true).
+            if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+                for (int32_t i = 0; i < count && !remove; ++i) {
+                    character->AddAutoTickSkill(A, 1, false);
+                }
+                if (const Row<DBConfig::Skill> skill = remove ? DBConfig::Skill::Get(A) : nullptr) {
+                    character->DelSkill(skill->GroupId, true);
+                }
+            }
             DebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, A, count);
         } else if (B == 0) {
-            // TODO(PlayerUnit): on removal the local hero's DelSkill(skill A's group, true).
-            if (!remove) {
+            if (remove) {
+                const Shared<PlayerUnit> hero = LocalHero();
+                if (const Row<DBConfig::Skill> skill = hero ? DBConfig::Skill::Get(A) : nullptr) {
+                    hero->DelSkill(skill->GroupId, true);
+                }
+            } else {
                 for (int32_t i = 0; i < count; ++i) {
                     SkillHelper::sharedInstance().AddSkill(A);
                 }
@@ -287,31 +336,33 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
 void EffectUtility::DoAddSkillDamage(Entity target, int32_t group, int32_t effectId, float value, float percent,
                                      bool remove, int32_t count)
 {
-    // TODO(CharacterUnit): with the character's GetSkillWithGroup(group): UpdateProp(SKILL_DAMAGE, value, percent), and
-    // on removal RemoveEffectFromDelay(group, effectId); without the skill AddEffectToDelay(group, effectId) on trigger
-    // and RemoveEffectFromDelay on removal.
-    (void)target, (void)group, (void)effectId, (void)value, (void)percent, (void)remove, (void)count;
+    WithSkillOfGroup(target, group, effectId, remove, true, [&](SkillAdapter& skill) {
+        skill.UpdateProp(static_cast<int32_t>(UnitPropTypeIndex::SKILL_DAMAGE), value, percent);
+    });
+    (void)count;
 }
 
 void EffectUtility::FixSkillCoolDown(Entity target, int32_t group, int32_t effectId, float value, float percent,
                                      bool remove, int32_t count)
 {
-    // TODO(CharacterUnit): with the group's skill FixCoolDown(value, percent); the delayed list as for the damage.
-    (void)target, (void)group, (void)effectId, (void)value, (void)percent, (void)remove, (void)count;
+    WithSkillOfGroup(target, group, effectId, remove, true,
+                     [&](SkillAdapter& skill) { skill.FixCoolDown(value, percent); });
+    (void)count;
 }
 
 void EffectUtility::FixSkillCoolDownExt(Entity target, int32_t group, int32_t effectId, float speed, bool remove,
                                         int32_t count)
 {
-    // TODO(CharacterUnit): with the group's skill FixCoolDownExt(speed); the delayed list as for the damage.
-    (void)target, (void)group, (void)effectId, (void)speed, (void)remove, (void)count;
+    WithSkillOfGroup(target, group, effectId, remove, true, [&](SkillAdapter& skill) { skill.FixCoolDownExt(speed); });
+    (void)count;
 }
 
 void EffectUtility::FixMissileSpeed(Entity target, int32_t group, int32_t effectId, int32_t missileId, float factor,
                                     bool remove, int32_t count)
 {
-    // TODO(CharacterUnit): with the group's skill FixMissileSpeed(missileId, factor); without it the delayed list.
-    (void)target, (void)group, (void)effectId, (void)missileId, (void)factor, (void)remove, (void)count;
+    WithSkillOfGroup(target, group, effectId, remove, false,
+                     [&](SkillAdapter& skill) { skill.FixMissileSpeed(missileId, factor); });
+    (void)count;
 }
 
 void EffectUtility::DoIce(Entity target, bool remove)
@@ -405,9 +456,16 @@ void EffectUtility::DoIgnorHurt(Entity target, bool remove)
 
 void EffectUtility::MainPlayerChangeModel(int32_t modelId, int32_t propOpt, int32_t skillOpt, bool remove)
 {
-    // TODO(PlayerUnit): on the local hero, skill mode 2 when skillOpt is 1 else -1; TransformBody(modelId, propOpt ==
-    // 1, mode) on trigger and ReverseBody(propOpt == 1, mode) on removal.
-    (void)modelId, (void)propOpt, (void)skillOpt, (void)remove;
+    const Shared<PlayerUnit> hero = LocalHero();
+    if (!hero) {
+        return;
+    }
+    const int32_t mode = skillOpt == 1 ? static_cast<int32_t>(SkillUseType::Active) : -1;
+    if (remove) {
+        hero->ReverseBody(propOpt == 1, mode);
+    } else {
+        hero->TransformBody(modelId, propOpt == 1, mode);
+    }
 }
 
 float EffectUtility::DoFixHp(Entity target, float rate)
@@ -464,8 +522,7 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
     if (hp > 0) {
         return;
     }
-    // TODO(PlayerUnit): compare with the local hero's entity rather than test for a player body.
-    if (world.Has<PlayerAuth>(target)) {
+    if (const Shared<PlayerUnit> hero = LocalHero(); hero && hero->entity() == target) {
         // TODO(BattleScene): OnPlayerDead() of the battle scene.
         OrvenKit::ULogFile::sharedInstance().Log("玩家被击杀(附加伤害): hp ={0} hurt = {1}", health.hp, damage);
         return;

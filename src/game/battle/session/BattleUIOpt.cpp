@@ -9,6 +9,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/SFX.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitManager.h"
 #include "game/units/skills/SkillDefines.h"
@@ -124,9 +125,8 @@ void BattleUIOpt::ShowHurtHUD(std::string_view prefix, float value, Vector2 pos,
 Entity BattleUIOpt::playerEntity() const
 {
     const Ref<BattleScene> scene = BattleScene::TryGet();
-    // TODO(PlayerUnit): the hero's entity, from scene->player().
-    (void)scene;
-    return Entity{};
+    const PlayerUnit* hero = scene ? scene->player() : nullptr;
+    return hero ? hero->entity() : Entity{};
 }
 
 bool BattleUIOpt::IsPlayerSkill(const ISkill& skill) const
