@@ -204,8 +204,8 @@ void MissileProducer::Shot(TargetInfo target, Vector2 basePos, int32_t index, in
         if (para[3] == kRandomFan || para[3] == kEvenFan) {
             GenMissile(fire, dir, aim, target.entity);
         }
-        // TODO(EquipUnit): with a bound weapon the cast effect follows `toward` instead.
-        m_adapter.OnSkillEmit(fire, dir, true);
+        // A weapon turns toward the aim, not toward one missile of the fan.
+        m_adapter.OnSkillEmit(fire, m_adapter.weapon() ? toward : dir, true);
         break;
     }
     case SkillType::SpawnBullet: {
