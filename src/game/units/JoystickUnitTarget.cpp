@@ -2,8 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/types/Fields.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/Transform.h"
 #include "game/battle/session/BattleScene.h"
 
 namespace TansyGame {
@@ -16,17 +14,18 @@ void JoystickUnitTarget::SetPosition(Vector3 value)
         return;
     }
     const float step = m_speed * Time::delta();
-    const Vector3 delta(m_dragDirection.x * step, m_dragDirection.y * step, 0);
-    onUpdatePosition.Invoke(value, delta);
+    const Vector2 dir = dragDirection();
+    onUpdatePosition.Invoke(value, Vector3(dir.x * step, dir.y * step, 0));
 }
 
 void JoystickUnitTarget::UpdatePosition(Vector3 pos)
 {
-    transform()->SetPosition(pos);
+    JoystickTarget::SetPosition(pos);
 }
 
 void JoystickUnitTarget::OnDespawned()
 {
+    JoystickTarget::OnDespawned();
     onUpdatePosition.Clear();
 }
 

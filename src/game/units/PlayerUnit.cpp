@@ -191,7 +191,7 @@ void PlayerUnit::OnPropChanged(PropIndex index, float value, float add)
 void PlayerUnit::ResetSpeed(float value)
 {
     if (m_joystickTarget) {
-        m_joystickTarget->SetSpeed(value / kSpeedScale);
+        m_joystickTarget->m_speed = value / kSpeedScale;
     }
 }
 

@@ -92,15 +92,15 @@ TEST_F(PlayerUnitTest, BindingTheStickMakesTheControlledHero)
     hero->BindJoystickTarget(stick);
     EXPECT_TRUE(hero->showHp());
     EXPECT_TRUE(world.Get<HealthComponent>(hero->entity()).show);
-    EXPECT_FLOAT_EQ(stick->speed(), 3);
+    EXPECT_FLOAT_EQ(stick->m_speed, 3);
     hero->ResetBaseProp(Index::SPEED, 450);
-    EXPECT_FLOAT_EQ(stick->speed(), 4.5F);
+    EXPECT_FLOAT_EQ(stick->m_speed, 4.5F);
 
     const auto slow = Make(102);
     const auto other = Stick();
     slow->BindJoystickTarget(other);
     EXPECT_EQ(log.Take("角色移动速度为0"), 1);
-    EXPECT_FLOAT_EQ(other->speed(), 0.04F);
+    EXPECT_FLOAT_EQ(other->m_speed, 0.04F);
 }
 
 TEST_F(PlayerUnitTest, DamageIsSummedPerEntryOfTheHerosCamp)
@@ -181,7 +181,7 @@ TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
     const auto stick = Stick();
     hero->BindJoystickTarget(stick);
     RunFrames(1);
-    stick->SetDragDirection({0, 1});
+    stick->Write_JoystickCmd({0, 1}, {});
     stick->SetPosition({});
     world.commands().Playback(world);
     EXPECT_FLOAT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear.y, 3);
