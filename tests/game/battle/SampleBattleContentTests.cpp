@@ -22,6 +22,9 @@
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMonster.h"
+#include "game/tools/joystick/JoystickController.h"
+#include "game/tools/joystick/JoystickSimpleUI.h"
+#include "game/units/JoystickUnitTarget.h"
 #include "game/units/Unit.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "sprites/sheets/SpriteAuth.h"
@@ -198,6 +201,18 @@ TEST_F(SampleBattleContent, EveryEffectThatTheBattlePlaysIsThere)
     for (const std::string& effect : effects) {
         EXPECT_TRUE(TemplateAt("VFX/" + effect)) << effect;
     }
+}
+
+TEST_F(SampleBattleContent, TheStickSteersATargetThatTheHeroCanFollow)
+{
+    const Ref<SceneObject> stick = Engine::Clone(TemplateAt("Base/Joystick"));
+    ASSERT_TRUE(JoystickCenter::valid());
+    const Ref<JoystickController> controller = JoystickCenter::sharedInstance()->controller();
+    ASSERT_TRUE(controller && controller->m_ui);
+    EXPECT_TRUE(stick->transform()->Find("Target")->sceneObject()->GetComponent<JoystickUnitTarget>());
+    EXPECT_TRUE(controller->m_ui->m_joystick && controller->m_ui->m_joystickRangeBG &&
+                controller->m_ui->m_activationArea);
+    Engine::Destroy(stick);
 }
 
 TEST_F(SampleBattleContent, SpawnPointsAreNumbered)
