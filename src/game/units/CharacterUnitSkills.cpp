@@ -1,4 +1,5 @@
 #include "game/battle/combat/EffectUtility.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Global.h"
 #include "game/tables/Skill.h"
@@ -48,8 +49,9 @@ bool CharacterUnit::isSkillHostDead() const
 
 bool CharacterUnit::isArenaBattle() const
 {
-    // TODO(BattleScene): true when the running battle's type is BattleArgs::Type::Arena.
-    return false;
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const Shared<BattleArgs> args = scene ? scene->battleArgs() : nullptr;
+    return args && args->type == BattleArgs::Type::Arena;
 }
 
 Shared<ISkill> CharacterUnit::AddSkill(int32_t group, SkillUseType type, int32_t level, bool isRootPlayer)

@@ -6,6 +6,7 @@
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
@@ -20,6 +21,7 @@
 #include "game/units/UnitPropType.h"
 #include "game/units/UnitSlots.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/core/assets/records/AssetReference.h"
 
 #include <cmath>
 #include <exception>
@@ -470,15 +472,15 @@ Ref<Transform> PlayerUnit::LoadRoleModel(const std::string& path, float scale)
     if (const Ref<Transform>* found = m_roleModel.Find(path); found && *found) {
         return *found;
     }
-    // TODO(BattleScene): the battle's loaded asset for path, a scene object with a child "body".
-    const Ref<Transform> asset;
-    const Ref<Transform> body = asset ? asset->Find(kBodyChild) : nullptr;
+    const HandleRef<AssetReference> reference = BattleResource::TryGetAsset<SceneObject>(path);
+    const Ref<SceneObject> asset = reference ? reference->As<SceneObject>() : nullptr;
+    const Ref<Transform> body = asset ? asset->transform()->Find(kBodyChild) : nullptr;
     if (!body) {
         return nullptr;
     }
     body->SetLocalScale({scale, scale, scale});
     const Ref<SceneObject> copy = Clone(body->sceneObject());
-    asset->sceneObject()->SetActive(false);
+    asset->SetActive(false);
     if (!copy) {
         return nullptr;
     }
@@ -522,9 +524,15 @@ void PlayerUnit::ReverseBody(bool resetProps, int32_t disableSkill)
     if (!own || m_originalModel == m_transform) {
         return;
     }
+    // Without a reset, what the worn body added is taken back; the unit's own row was never added twice.
+    const Row<Role> worn = Role::Get(m_transformCfgId);
     m_transformCfgId = 0;
     ResetModel(m_originalModel);
-    RefreshBaseProps(*own, resetProps, -1);
+    if (resetProps) {
+        RefreshBaseProps(*own, true, -1);
+    } else if (worn) {
+        RefreshBaseProps(*worn, false, -1);
+    }
     if (m_mainSkill) {
         ResetMainWeapon();
     }

@@ -1,9 +1,11 @@
 #include "game/units/PlayerUnit.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/signals/Sig.h"
 #include "game/units/JoystickUnitTarget.h"
+#include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -191,6 +193,59 @@ TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
     stick->SetPosition({});
     world.commands().Playback(world);
     EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2());
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+/// The sample game's hero and fox bodies, under roles of their own.
+class BodyChange : public Testing::AssetTest {
+protected:
+    BodyChange()
+    {
+        Testing::LoadSampleTables({{"Role", "id,props,role_res,role_scale\n"
+                                            "101,102 1000; 103 100; 105 300,Prefab/role/player_1/player_1_1,100\n"
+                                            "102,103 50,Prefab/role/follower/fox,200"}});
+        game.Init();
+        BattleResource::sharedInstance()->Init();
+    }
+    void TearDown() override
+    {
+        BattleResource::sharedInstance()->ClearAll();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+};
+
+TEST_F(BodyChange, TheHeroWearsAnotherBodyAndComesBackToItsOwn)
+{
+    const auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+    const Ref<Transform> own = hero->trans();
+    hero->TransformBody(102, false, -1);
+    EXPECT_EQ(hero->transformCfgId(), 0) << "only the controlled hero changes";
+
+    hero->BindJoystickTarget(SceneObject::Create("stick")->AddComponent<JoystickUnitTarget>());
+    hero->TransformBody(102, false, -1);
+    EXPECT_EQ(hero->transformCfgId(), 102);
+    ASSERT_NE(hero->trans(), own);
+    EXPECT_EQ(hero->trans()->localScale(), Vector3(2, 2, 2));
+    EXPECT_FALSE(own->sceneObject()->activeSelf());
+    EXPECT_EQ(hero->GetProp(Index::ATK), 150) << "the fox's 50 on top";
+    EXPECT_EQ(hero->GetProp(Index::MAX_HP), 1000);
+
+    hero->ReverseBody(false, -1);
+    EXPECT_EQ(hero->transformCfgId(), 0);
+    EXPECT_EQ(hero->trans(), own);
+    EXPECT_EQ(hero->GetProp(Index::ATK), 100) << "what the fox added is taken back";
+    EXPECT_EQ(hero->GetProp(Index::MAX_HP), 1000);
+    hero->ReverseBody(false, -1);
+    EXPECT_EQ(hero->GetProp(Index::ATK), 100) << "in its own body nothing changes";
 }
 
 } // namespace
