@@ -2,6 +2,7 @@
 
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
@@ -10,6 +11,7 @@
 #include "game/tables/Monster.h"
 #include "game/tables/Skill.h"
 #include "game/tables/SkillEffect.h"
+#include "game/tables/SkillMonster.h"
 #include "game/tables/SkillPassive.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -64,29 +66,35 @@ Shared<CharacterUnit> CharacterOf(Entity entity)
     return std::dynamic_pointer_cast<CharacterUnit>(UnitOf(entity));
 }
 
-Shared<PlayerUnit> LocalHero()
+PlayerUnit* Hero()
 {
     const Ref<BattleScene> scene = BattleScene::TryGet();
-    return scene ? std::dynamic_pointer_cast<PlayerUnit>(scene->playerShared()) : nullptr;
+    return scene ? scene->player() : nullptr;
 }
 
-/// A skill-bound effect: on the character's skill of the group when it holds one, else kept on the character's list
-/// of effects that wait for the group. `dropOnRemove` also takes a removed effect off that list when the skill is held.
+int32_t GroupOfSkill(int32_t skillId)
+{
+    const Row<DBConfig::Skill> row = DBConfig::Skill::Get(skillId);
+    return row ? row->GroupId : 0;
+}
+
+/// The skill-bound effects: applied to the character's skill of the group, or, without one, kept on the character's
+/// delayed list until the group arrives. A removal applies its own values to the skill and takes the effect off the
+/// list.
 template <class Apply>
-void WithSkillOfGroup(Entity target, int32_t group, int32_t effectId, bool remove, bool dropOnRemove, Apply apply)
+void WithSkillOfGroup(Entity target, int32_t group, int32_t effectId, bool remove, Apply apply)
 {
     const Shared<CharacterUnit> character = CharacterOf(target);
     if (!character) {
         return;
     }
-    if (const Shared<SkillAdapter> skill = character->GetSkillWithGroup(group)) {
+    const Shared<SkillAdapter> skill = character->GetSkillWithGroup(group);
+    if (skill) {
         apply(*skill);
-        if (remove && dropOnRemove) {
-            character->RemoveEffectFromDelay(group, effectId);
-        }
-    } else if (remove) {
+    }
+    if (remove) {
         character->RemoveEffectFromDelay(group, effectId);
-    } else {
+    } else if (!skill) {
         character->AddEffectToDelay(group, effectId);
     }
 }
@@ -179,42 +187,35 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         DebugLog("{0}效果:添加buff {1} count={2}", word, A, count);
         return;
     case 2:
-        if (const Shared<CharacterUnit> character = CharacterOf(target)) {
-            if (const Row<DBConfig::SkillPassive> passive = DBConfig::SkillPassive::Get(A)) {
-                for (int32_t i = 0; i < count && !remove; ++i) {
-                    character->AddSkill(passive->GroupId, SkillUseType::Passive, 1, false);
-                }
-                if (remove) {
-                    character->DelSkill(passive->GroupId, true);
-                }
-            }
-        }
+        DoPassiveSkill(target, A, remove, count);
         DebugLog("{0}效果:添加被动技能 {1} count={2}", word, A, count);
         return;
     case 4:
-        if (const Shared<CharacterUnit> character = remove ? nullptr : CharacterOf(target)) {
-            character->UseSkill(A, 1);
-        } else if (!remove) {
-            // TODO(MonsterSkill): without a character, MonsterSkill::UseSkill(target, A) when A is a SkillMonster id.
+        if (!remove) {
+            if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+                character->UseSkill(A, 1);
+            } else if (DBConfig::SkillMonster::Get(A)) {
+                MonsterSkill::UseSkill(target, A);
+            }
         }
         DebugLog("{1}效果:使用技能 {0}", A, word);
         return;
     case 5:
         if (B == 1) {
             if (const Shared<CharacterUnit> character = CharacterOf(target)) {
-                for (int32_t i = 0; i < count && !remove; ++i) {
-                    character->AddAutoTickSkill(A, 1, false);
-                }
-                if (const Row<DBConfig::Skill> skill = remove ? DBConfig::Skill::Get(A) : nullptr) {
-                    character->DelSkill(skill->GroupId, true);
+                if (remove) {
+                    character->DelSkill(GroupOfSkill(A), true);
+                } else {
+                    for (int32_t i = 0; i < count; ++i) {
+                        character->AddAutoTickSkill(A, 1, false);
+                    }
                 }
             }
             DebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, A, count);
         } else if (B == 0) {
             if (remove) {
-                const Shared<PlayerUnit> hero = LocalHero();
-                if (const Row<DBConfig::Skill> skill = hero ? DBConfig::Skill::Get(A) : nullptr) {
-                    hero->DelSkill(skill->GroupId, true);
+                if (PlayerUnit* hero = Hero()) {
+                    hero->DelSkill(GroupOfSkill(A), true);
                 }
             } else {
                 for (int32_t i = 0; i < count; ++i) {
@@ -333,36 +334,51 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
     }
 }
 
+void EffectUtility::DoPassiveSkill(Entity target, int32_t passiveId, bool remove, int32_t count)
+{
+    const Row<DBConfig::SkillPassive> row = DBConfig::SkillPassive::Get(passiveId);
+    const Shared<CharacterUnit> character = CharacterOf(target);
+    if (!row || !character) {
+        return;
+    }
+    if (remove) {
+        character->DelSkill(row->GroupId, true);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        character->AddSkill(row->GroupId, SkillUseType::Passive, 1, false);
+    }
+}
+
 void EffectUtility::DoAddSkillDamage(Entity target, int32_t group, int32_t effectId, float value, float percent,
                                      bool remove, int32_t count)
 {
-    WithSkillOfGroup(target, group, effectId, remove, true, [&](SkillAdapter& skill) {
+    (void)count;
+    WithSkillOfGroup(target, group, effectId, remove, [&](SkillAdapter& skill) {
         skill.UpdateProp(static_cast<int32_t>(UnitPropTypeIndex::SKILL_DAMAGE), value, percent);
     });
-    (void)count;
 }
 
 void EffectUtility::FixSkillCoolDown(Entity target, int32_t group, int32_t effectId, float value, float percent,
                                      bool remove, int32_t count)
 {
-    WithSkillOfGroup(target, group, effectId, remove, true,
-                     [&](SkillAdapter& skill) { skill.FixCoolDown(value, percent); });
     (void)count;
+    WithSkillOfGroup(target, group, effectId, remove, [&](SkillAdapter& skill) { skill.FixCoolDown(value, percent); });
 }
 
 void EffectUtility::FixSkillCoolDownExt(Entity target, int32_t group, int32_t effectId, float speed, bool remove,
                                         int32_t count)
 {
-    WithSkillOfGroup(target, group, effectId, remove, true, [&](SkillAdapter& skill) { skill.FixCoolDownExt(speed); });
     (void)count;
+    WithSkillOfGroup(target, group, effectId, remove, [&](SkillAdapter& skill) { skill.FixCoolDownExt(speed); });
 }
 
 void EffectUtility::FixMissileSpeed(Entity target, int32_t group, int32_t effectId, int32_t missileId, float factor,
                                     bool remove, int32_t count)
 {
-    WithSkillOfGroup(target, group, effectId, remove, false,
-                     [&](SkillAdapter& skill) { skill.FixMissileSpeed(missileId, factor); });
     (void)count;
+    WithSkillOfGroup(target, group, effectId, remove,
+                     [&](SkillAdapter& skill) { skill.FixMissileSpeed(missileId, factor); });
 }
 
 void EffectUtility::DoIce(Entity target, bool remove)
@@ -456,15 +472,15 @@ void EffectUtility::DoIgnorHurt(Entity target, bool remove)
 
 void EffectUtility::MainPlayerChangeModel(int32_t modelId, int32_t propOpt, int32_t skillOpt, bool remove)
 {
-    const Shared<PlayerUnit> hero = LocalHero();
+    PlayerUnit* hero = Hero();
     if (!hero) {
         return;
     }
-    const int32_t mode = skillOpt == 1 ? static_cast<int32_t>(SkillUseType::Active) : -1;
+    const int32_t skillMode = skillOpt == 1 ? 2 : -1;
     if (remove) {
-        hero->ReverseBody(propOpt == 1, mode);
+        hero->ReverseBody(propOpt == 1, skillMode);
     } else {
-        hero->TransformBody(modelId, propOpt == 1, mode);
+        hero->TransformBody(modelId, propOpt == 1, skillMode);
     }
 }
 
@@ -522,7 +538,7 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
     if (hp > 0) {
         return;
     }
-    if (const Shared<PlayerUnit> hero = LocalHero(); hero && hero->entity() == target) {
+    if (const PlayerUnit* hero = Hero(); hero && hero->entity() == target) {
         // TODO(BattleScene): OnPlayerDead() of the battle scene.
         OrvenKit::ULogFile::sharedInstance().Log("玩家被击杀(附加伤害): hp ={0} hurt = {1}", health.hp, damage);
         return;

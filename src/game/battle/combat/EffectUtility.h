@@ -28,6 +28,8 @@ public:
     /// The same test; for a buff, bit 16 accepts only monsters of type 4, for an effect types 4 to 6.
     static bool MatchesTargetType(Entity target, int32_t targetType, bool forEffect);
 
+    /// Gives the unit's character the group of a passive-skill row `count` times, or takes it away.
+    static void DoPassiveSkill(Entity target, int32_t passiveId, bool remove, int32_t count);
     static void DoIce(Entity target, bool remove);
     static void DoHitBack(Entity target, float distance, float time);
     static void DoSpriteShadowTween(Entity target, float distance, float time);

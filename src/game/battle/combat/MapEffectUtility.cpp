@@ -92,8 +92,9 @@ void MapEffectUtility::AddMapEffect(int32_t effectId)
 
 void MapEffectUtility::AddPassiveSkillToPlayer(int32_t passiveId)
 {
-    // TODO(EffectUtility): with the hero BattleScene::player(), DoPassiveSkill(hero, passiveId, false, 1).
-    (void)passiveId;
+    if (const Ref<BattleScene> scene = BattleScene::TryGet(); scene && scene->player()) {
+        EffectUtility::DoPassiveSkill(scene->player()->entity(), passiveId, false, 1);
+    }
 }
 
 void MapEffectUtility::AddBuffToPlayer(int32_t buffId)
