@@ -180,3 +180,13 @@ window "GetItemWindow" {
         button "BtnBack" {text = 3400010},
     },
 }
+
+-- A feature that has just opened; its icon flies to the feature's button as the window closes.
+window "UnlockWindow" {
+    m_RootNode = "Panel",
+    dialog {
+        title = 3400012, tone = "green",
+        card "Picture" {size = {300, 300}, icon "MenuIcon" {size = {220, 220}}},
+        caption "MenuName" {size = {600, 80}},
+    },
+}

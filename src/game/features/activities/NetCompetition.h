@@ -53,6 +53,10 @@ public:
         return m_CompetitionInfos;
     }
     const OrvenKit::Dictionary<int32_t, int32_t>& lastGetRankInfoTimes() const { return m_LastGetRankInfoTimes; }
+    const OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::G2U_CompetitionRankInfo>>& rankInfos() const
+    {
+        return m_RankInfos;
+    }
 
 protected:
     void OnInitialize() override;

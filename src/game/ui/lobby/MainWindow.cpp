@@ -5,6 +5,7 @@
 #include "game/guides/GuideSystem.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
+#include "game/ui/lobby/MenuComponent.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 namespace TansyGame {
@@ -89,7 +90,11 @@ void MainWindow::Select(int32_t index)
     if (index == m_SelectIndex) {
         return;
     }
-    // TODO(MenuComponent): nothing changes while the button's feature is locked; the menu opens its own window.
+    // A locked feature's button shows its tip itself; its window is opened by its own menu component.
+    const Ref<Transform> bg = m_ChildInfo[index].transform->Find("bg");
+    if (const Ref<MenuComponent> menu = bg ? bg->GetComponent<MenuComponent>() : nullptr; menu && !menu->IsUnlock()) {
+        return;
+    }
     m_Activity->SetActive(index == kActivityButton);
     m_SelectIndex = index;
     if (m_LastSelect >= 0 && m_LastSelect < m_ChildInfo.Count()) {

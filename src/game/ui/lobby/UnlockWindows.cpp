@@ -1,14 +1,19 @@
 #include "game/ui/lobby/UnlockWindows.h"
 
+#include "engine/animation/Tween.h"
+#include "game/features/activities/NetCompetition.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
+#include "game/tables/Competition.h"
 #include "game/tables/MainMaps.h"
+#include "game/tables/MainMenu.h"
 #include "game/tables/PlayerLv.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
+#include "game/ui/lobby/MenuComponent.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/units/PlayerData.h"
 #include "kit/base/logging/UDebug.h"
@@ -21,6 +26,7 @@ namespace {
 constexpr int32_t kEnergy = 102;
 constexpr int32_t kDiamonds = 202;
 constexpr int32_t kTextLevelDesc = 1000048;
+constexpr int32_t kSpCompetition = 7;
 
 void CheckNextUnlock()
 {
@@ -30,6 +36,63 @@ void CheckNextUnlock()
 }
 
 } // namespace
+
+ENGINE_REGISTER(UnlockWindow)
+{
+    ENGINE_FIELDS(m_MenuName, m_MenuIcon, m_BtnClose, m_RootNode);
+}
+
+std::string UnlockWindow::GetMenuIcon(const Row<DBConfig::MainMenu>& row)
+{
+    if (row->SpCond == kSpCompetition && NetCompetition::valid()) {
+        const int32_t cid = NetCompetition::sharedInstance().GetCompetitionCid(row->SpValue);
+        if (const Row<DBConfig::Competition> competition = DBConfig::Competition::Get(cid)) {
+            return std::string(competition->Icon);
+        }
+    }
+    return std::string(row->Icon);
+}
+
+void UnlockWindow::OnBeforeOpen()
+{
+    m_RootNode->sceneObject()->SetActive(true);
+    const Row<DBConfig::MainMenu> row = GetArg<Row<DBConfig::MainMenu>>(0);
+    m_Target = GetArg<Ref<MenuComponent>>(1);
+    if (!row) {
+        return;
+    }
+    m_MenuName->SetTextById(row->Name);
+    CommonUtils::SetSpriteByConfigPath(m_MenuIcon, GetMenuIcon(row));
+    if (!m_FlyIcon) {
+        m_FlyIcon = m_MenuIcon->sceneObject()->CloneUnder(nullptr)->GetComponent<Image>();
+    }
+    m_FlyIcon->sceneObject()->SetActive(false);
+    m_FlyIcon->transform()->SetParent(transform(), KeepWorld::No);
+    m_FlyIcon->transform()->SetPosition(m_MenuIcon->transform()->position());
+    m_FlyIcon->SetSprite(m_MenuIcon->sprite());
+    UIExtension::OnClickSet(m_BtnClose, {this, &UnlockWindow::DoFlyAnima});
+}
+
+void UnlockWindow::DoFlyAnima()
+{
+    SFX::PostUI("newsystem");
+    m_FlyIcon->sceneObject()->SetActive(true);
+    m_RootNode->sceneObject()->SetActive(false);
+    const Ref<MenuComponent> target = m_Target;
+    const Vector3 end = target ? target->transform()->position() : m_FlyIcon->transform()->position();
+    Tween::Move(m_FlyIcon->transform(), end, 0.3F).OnComplete([this, target] {
+        m_FlyIcon->sceneObject()->SetActive(false);
+        if (target) {
+            target->SetLockState(true);
+        }
+        Close();
+    });
+}
+
+void UnlockWindow::OnAfterClose()
+{
+    CheckNextUnlock();
+}
 
 ENGINE_REGISTER(StageUnlockWindow)
 {

@@ -7,9 +7,6 @@
 
 namespace TansyGame::UIExtension {
 
-namespace {
-
-/// The control's own click sound, added when missing: it plays when told, and "click_select" unless it names another.
 Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control)
 {
     Ref<GOUtility::GOA_PlaySFX> sound = control.GetComponent<GOUtility::GOA_PlaySFX>();
@@ -22,6 +19,8 @@ Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control)
     }
     return sound;
 }
+
+namespace {
 
 void ShowLabels(const Toggle& toggle, bool isOn, std::string_view des)
 {

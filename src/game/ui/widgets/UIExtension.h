@@ -8,8 +8,13 @@
 
 namespace Engine {
 class Button;
+class Component;
 class Toggle;
 } // namespace Engine
+
+namespace GOUtility {
+class GOA_PlaySFX;
+}
 
 /// Gives a control its one handler, in place of any it had, and the click sound.
 ///
@@ -18,6 +23,8 @@ class Toggle;
 namespace TansyGame::UIExtension {
 
 void OnClickSet(Ref<Button> btn, Delegate<> onClick);
+/// The control's own click sound, added when missing: it plays when told, and "click_select" unless it names another.
+Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control);
 /// The toggle's children "LabelOn" and "LabelOff" follow its state, and the first shows `des` if that is given.
 void OnValueChangeSet(Ref<Toggle> toggle, Delegate<bool> onClick, std::string_view des = {});
 

@@ -1,0 +1,598 @@
+#include "game/ui/lobby/MenuComponent.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/ui/layout/Layout.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetCompetition.h"
+#include "game/features/activities/NetFireExpansion.h"
+#include "game/features/activities/NetLoopActivity.h"
+#include "game/features/social/NetGuild.h"
+#include "game/guides/IUnlock.h"
+#include "game/guides/RedPointSystem.h"
+#include "game/guides/UnlockManager.h"
+#include "game/messages/CompetitionMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Competition.h"
+#include "game/tables/CompetitionType.h"
+#include "game/tables/FireExpansion.h"
+#include "game/tables/Language.h"
+#include "game/tables/LoopActivityShow.h"
+#include "game/tables/MainMenu.h"
+#include "game/ui/UI.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/presentation/PrefabLoader.h"
+#include "objects/actions/GOA_PlaySFX.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kSpFireExpansion = 6;
+constexpr int32_t kSpCompetition = 7;
+constexpr int32_t kSpGuild = 9;
+constexpr int32_t kSpLoopActivity = 10;
+constexpr int32_t kSpActivity = 2;
+constexpr int32_t kTextLocked = 1010110;
+/// Seconds between two requests for one competition's ranking.
+constexpr int32_t kRankRequestInterval = 60;
+
+/// What the unlock manager keeps for a button, which is an engine component: it answers for the button while it lives.
+class MenuEntry final : public IUnlock {
+public:
+    explicit MenuEntry(Ref<MenuComponent> menu) : m_menu(menu) {}
+
+    void SetLockState(bool isUnlock) override
+    {
+        if (m_menu) {
+            m_menu->SetLockState(isUnlock);
+        }
+    }
+    void ShowUnlock() override
+    {
+        if (m_menu) {
+            m_menu->ShowUnlock();
+        }
+    }
+    bool IsUnlock() override { return m_menu && m_menu->IsUnlock(); }
+    void OnButtonClick() override
+    {
+        if (m_menu) {
+            m_menu->OnButtonClick();
+        }
+    }
+    void Hide() override
+    {
+        if (m_menu) {
+            m_menu->Hide();
+        }
+    }
+    void TimeTick() override
+    {
+        if (m_menu) {
+            m_menu->TimeTick();
+        }
+    }
+    void SetWindowPara(OrvenKit::SValue para) override
+    {
+        if (m_menu) {
+            m_menu->SetWindowPara(std::move(para));
+        }
+    }
+
+private:
+    Ref<MenuComponent> m_menu;
+};
+
+std::optional<int32_t> ReadInteger(std::string_view text)
+{
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() ? std::optional(value)
+                                                                                     : std::nullopt;
+}
+
+} // namespace
+
+// -- A button --------------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(MenuComponent)
+{
+    ENGINE_FIELDS(m_MenuId, m_ShowName, m_Icon, m_BigIcon, m_MenuName, m_Lock, m_BtnMenu, m_TxtRank);
+}
+
+void MenuComponent::OnCreate()
+{
+    InitMenuItem();
+    if (m_BtnMenu) {
+        m_BtnMenu->onClick.Add(this, &MenuComponent::OnClick);
+    }
+}
+
+void MenuComponent::OnEnabled()
+{
+    if (!m_MainMenuConfig && m_TxtRank && !m_ListensForRanks) {
+        Sig().Competition.CompetitionRank.Add(this, &MenuComponent::OnCompetitionRank);
+        m_ListensForRanks = true;
+    }
+}
+
+void MenuComponent::OnDisabled()
+{
+    if (m_ListensForRanks) {
+        Sig().Competition.CompetitionRank.Remove(this, &MenuComponent::OnCompetitionRank);
+        m_ListensForRanks = false;
+    }
+}
+
+void MenuComponent::OnTeardown()
+{
+    OnDisabled();
+    if (m_MenuId > 0 && UnlockManager::valid()) {
+        UnlockManager::sharedInstance().RemoveUnlockSystem(m_MenuId);
+    }
+}
+
+void MenuComponent::SetMenuId(int32_t id)
+{
+    m_MenuId = id;
+    InitMenuItem();
+}
+
+void MenuComponent::InitMenuItem()
+{
+    if (m_MenuId == 0) {
+        return;
+    }
+    m_MainMenuConfig = DBConfig::MainMenu::Get(m_MenuId);
+    if (!m_MainMenuConfig) {
+        ULogFile::sharedInstance().LogError("main menu config not found: {0}", m_MenuId);
+        return;
+    }
+    if (m_MainMenuConfig->RedpointId >= 1) {
+        RedPointSystem::sharedInstance().RegisterRedPointById(transform(), m_MainMenuConfig->RedpointId);
+    }
+    if (!m_Entry) {
+        m_Entry = MakeShared<MenuEntry>(Ref<MenuComponent>(this));
+    }
+    UnlockManager::sharedInstance().AddUnlockSystem(m_MenuId, m_Entry);
+    RefreshMainMenu();
+}
+
+void MenuComponent::RefreshMainMenu()
+{
+    const Row<DBConfig::MainMenu> row = m_MainMenuConfig;
+    if (!row) {
+        ULogFile::sharedInstance().LogError("main menu config not found: {0}", m_MenuId);
+        return;
+    }
+    if (m_Icon) {
+        const auto setIcons = [this](std::string_view icon, std::string_view bigIcon) {
+            CommonUtils::SetSpriteByConfigPath(m_Icon, icon);
+            if (m_BigIcon) {
+                CommonUtils::SetSpriteByConfigPath(m_BigIcon, bigIcon);
+            }
+        };
+        switch (row->SpCond) {
+        case kSpLoopActivity: {
+            const auto shows = NetLoopActivity::sharedInstance().GetLoopActivityInfo(row->SpValue);
+            if (shows.Count() == 0) {
+                return;
+            }
+            setIcons(shows[0]->Icon, row->Bigicon);
+            if (m_MenuName) {
+                m_MenuName->SetTextById(shows[0]->IconName);
+            }
+            return;
+        }
+        case kSpCompetition: {
+            NetCompetition& competitions = NetCompetition::sharedInstance();
+            const int32_t cid = competitions.GetCompetitionCid(row->SpValue);
+            if (const Row<DBConfig::Competition> competition = DBConfig::Competition::Get(cid)) {
+                CommonUtils::SetSpriteByConfigPath(m_Icon, competition->Icon);
+            } else {
+                setIcons(row->Icon, row->Bigicon);
+            }
+            if (const auto* rank = competitions.rankInfos().Find(cid)) {
+                OnCompetitionRank(**rank);
+            } else {
+                const Msg::CompetitionInfo* info = competitions.GetCompetitionInfo(cid);
+                const int32_t* last = competitions.lastGetRankInfoTimes().Find(cid);
+                if (info != nullptr && info->m_join &&
+                    GameTime::GetServerTime(false) - (last != nullptr ? *last : 0) > kRankRequestInterval) {
+                    competitions.RequestCompetitionRankInfo(cid);
+                }
+                if (m_TxtRank) {
+                    m_TxtRank->SetText("");
+                }
+            }
+            break;
+        }
+        case kSpFireExpansion: {
+            const int32_t group = NetFireExpansion::sharedInstance().GetFireExpansionGroup();
+            for (const Row<DBConfig::FireExpansion>& expansion : DBConfig::FireExpansion::All()) {
+                if (expansion->Group == group) {
+                    setIcons(expansion->Icon, row->Bigicon);
+                    break;
+                }
+            }
+            break;
+        }
+        default:
+            setIcons(row->Icon, row->Bigicon);
+            break;
+        }
+    }
+    if (m_MenuName) {
+        if (!m_ShowName) {
+            m_MenuName->SetText("");
+        } else {
+            m_TimeCountDown = UnlockManager::sharedInstance().GetLeftTime(row);
+            if (m_TimeCountDown <= 0) {
+                m_MenuName->SetTextById(row->Name);
+            }
+        }
+    }
+}
+
+bool MenuComponent::IsUnlock() const
+{
+    return m_MainMenuConfig && UnlockManager::sharedInstance().MenuIsUnlock(m_MainMenuConfig->id);
+}
+
+void MenuComponent::SetLockState(bool isUnlock)
+{
+    m_IsUnlock = isUnlock;
+    if (m_Lock) {
+        m_Lock->SetActive(!isUnlock);
+    }
+    if (m_MainMenuConfig) {
+        const bool keepsPlace = !UnlockManager::sharedInstance().IsMenuHideByType(m_MainMenuConfig->ShowButton) ||
+                                m_MainMenuConfig->IfScale != 0;
+        sceneObject()->SetActive(keepsPlace && (isUnlock || m_MainMenuConfig->UnlockTips == 1));
+    }
+    Sig().MainMenu.UnlockMenu.emit();
+}
+
+void MenuComponent::ShowUnlock()
+{
+    WindowIDsStaticCache::TryGetOrOpenWindow(WindowIDsStatic::UnlockWindow(),
+                                             {SValue::Ctor(m_MainMenuConfig), SValue::Ctor(Ref<MenuComponent>(this))});
+}
+
+void MenuComponent::OnButtonClick()
+{
+    if (!m_BtnMenu) {
+        return;
+    }
+    if (IsUnlock()) {
+        m_BtnMenu->onClick.Raise();
+    } else {
+        CommonUtils::ShowTips(kTextLocked);
+    }
+}
+
+void MenuComponent::Hide()
+{
+    if (m_BtnMenu) {
+        m_BtnMenu->sceneObject()->SetActive(false);
+    }
+    Sig().MainMenu.UnlockMenu.emit();
+}
+
+void MenuComponent::TimeTick()
+{
+    const Row<DBConfig::MainMenu> row = m_MainMenuConfig;
+    if (!row || row->SpCond == 0) {
+        return;
+    }
+    m_TimeCountDown = UnlockManager::sharedInstance().GetLeftTime(row);
+    if (m_TimeCountDown < 1) {
+        if (row->SpCond == kSpCompetition) {
+            CompetitionTick();
+        }
+        if (m_MenuName) {
+            if (row->SpCond == kSpLoopActivity) {
+                const auto shows = NetLoopActivity::sharedInstance().GetLoopActivityInfo(row->SpValue);
+                if (shows.Count() == 0) {
+                    return;
+                }
+                m_MenuName->SetTextById(shows[0]->IconName);
+            } else {
+                m_MenuName->SetTextById(row->Name);
+            }
+        }
+    } else if (m_MenuName) {
+        m_MenuName->SetText(CommonUtils::GetShortTimeStr(m_TimeCountDown));
+    }
+    if (const bool isUnlock = IsUnlock(); isUnlock != m_IsUnlock) {
+        SetLockState(isUnlock);
+        if (isUnlock) {
+            RefreshMainMenu();
+        }
+    }
+}
+
+void MenuComponent::SetRankText(int32_t rank)
+{
+    m_TxtRank->SetText(StringUtils::FormatFast("{0}", rank));
+}
+
+void MenuComponent::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& rankInfo)
+{
+    const Row<DBConfig::MainMenu> row = m_MainMenuConfig;
+    if (!row || !m_TxtRank) {
+        return;
+    }
+    NetCompetition& competitions = NetCompetition::sharedInstance();
+    if (rankInfo.m_cfgId != competitions.GetCompetitionCid(row->SpValue)) {
+        return;
+    }
+    const int32_t rank = competitions.GetRankByCompetitionId(rankInfo.m_cfgId);
+    if (rank < 1) {
+        m_TxtRank->SetText("");
+        return;
+    }
+    const std::optional<int32_t> shown = ReadInteger(m_TxtRank->text());
+    if (!shown) {
+        SetRankText(rank);
+        return;
+    }
+    const Ref<UIText> text = m_TxtRank;
+    Tween::Between(text, *shown, rank, 0.5F, [this](int32_t value) { SetRankText(value); });
+}
+
+void MenuComponent::CompetitionTick()
+{
+    const Row<DBConfig::MainMenu> row = m_MainMenuConfig;
+    NetCompetition& competitions = NetCompetition::sharedInstance();
+    if (!row || competitions.GetCompetitionTime(row->SpValue) > 0) {
+        return;
+    }
+    const Msg::CompetitionInfo* info = competitions.GetCompetitionInfoByGroup(row->SpValue);
+    const Row<DBConfig::Competition> competition =
+        info != nullptr ? DBConfig::Competition::Get(info->m_cfgId) : nullptr;
+    const Row<DBConfig::CompetitionType> phases =
+        competition ? DBConfig::CompetitionType::Get(competition->Competitiontype) : nullptr;
+    if (info == nullptr || info->m_cfgId == 0 || !phases) {
+        return;
+    }
+    const int32_t now = GameTime::GetServerTime(false);
+    int32_t t = 0;
+    if (info->m_join) {
+        if (info->m_reward) {
+            t = info->m_beginTime + competition->NextTime;
+        } else {
+            if (now >= info->m_beginTime + phases->ContinueTime && now < info->m_beginTime + phases->EndTime) {
+                static constexpr CondType kConds[] = {CondType::Competition1, CondType::Competition2,
+                                                      CondType::Competition3};
+                if (competition->Group >= 1 && competition->Group <= 3) {
+                    RedPointSystem::sharedInstance().TriggerCondCheck(kConds[competition->Group - 1]);
+                }
+            }
+            t = info->m_beginTime + phases->EndTime + competition->NextTime;
+        }
+    } else {
+        t = info->m_beginTime + competition->NextTime + phases->JoinTime;
+    }
+    if (now >= t) {
+        competitions.RequestCompetition();
+    }
+}
+
+void MenuComponent::OnClick()
+{
+    const Row<DBConfig::MainMenu> row = m_MainMenuConfig;
+    if (!row) {
+        return;
+    }
+    UIExtension::ClickSound(*m_BtnMenu)->Play();
+    if (!m_IsUnlock) {
+        CommonUtils::ShowTips(row->UnlockDes);
+        return;
+    }
+    if (row->WindowName.empty()) {
+        ULogFile::sharedInstance().LogError("系统功能 {0}没有配置窗口名称", m_MenuId);
+        return;
+    }
+    const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
+    if (row->SpCond == kSpGuild) {
+        manager->Open(NetGuild::sharedInstance().GetGuildInfo() ? WindowIDsStatic::GuildMainWindow()
+                                                                : WindowIDsStatic::GuildCreateWindow());
+        return;
+    }
+    if (row->SpCond == kSpCompetition) {
+        const int32_t cid = NetCompetition::sharedInstance().GetCompetitionCid(row->SpValue);
+        if (cid == 0) {
+            ULogFile::sharedInstance().LogError("比拼活动没找到");
+            return;
+        }
+        if (const Row<DBConfig::Competition> competition = DBConfig::Competition::Get(cid)) {
+            const Msg::CompetitionInfo* info = NetCompetition::sharedInstance().GetCompetitionInfo(cid);
+            if (info != nullptr && info->m_join) {
+                if (const Ref<WindowID> id = WindowIDsStaticCache::GetID(competition->WindowName)) {
+                    manager->Open(id, cid);
+                }
+                return;
+            }
+            if (m_TxtRank) {
+                m_TxtRank->SetText("");
+            }
+            manager->Open(WindowIDsStatic::CompetitionSignUpWindow(), cid);
+        }
+        return;
+    }
+    if (const Ref<WindowID> id = WindowIDsStaticCache::GetID(row->WindowName)) {
+        manager->Open(id, row, m_WindowArgs);
+    }
+}
+
+// -- A bar -----------------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(MenuController)
+{
+    ENGINE_FIELDS(m_MeunPrefab, m_MenuType, m_BtnHideMenu, m_Up, m_Down, m_IsShowSpecial);
+}
+
+void MenuController::OnCreate()
+{
+    for (const Ref<Transform> child : transform()->children()) {
+        if (const Ref<MenuComponent> menu = child->GetComponent<MenuComponent>()) {
+            child->sceneObject()->SetActive(false);
+            m_MenuObjs.push_back(menu);
+        }
+    }
+    if (m_BtnHideMenu) {
+        UIExtension::OnClickSet(m_BtnHideMenu, {this, &MenuController::OnClickMenuHide});
+    }
+    UnlockManager::sharedInstance().SetMenuShowAllByType(static_cast<int32_t>(m_MenuType), true);
+    Sig().MainMenu.UnlockMenu.Add(this, &MenuController::RelayoutMenuList);
+}
+
+void MenuController::OnEnabled()
+{
+    SetMenus();
+    SetDropDownState(UnlockManager::sharedInstance().IsMenuHideByType(static_cast<int32_t>(m_MenuType)));
+}
+
+void MenuController::OnTeardown()
+{
+    for (auto& [id, special] : m_PoolObjs) {
+        PrefabLoader::Unload(special);
+    }
+    m_PoolObjs.clear();
+    if (UnlockManager::valid()) {
+        for (const Ref<MenuComponent>& menu : m_MenuObjs) {
+            if (menu && menu->GetMenuId() > 0) {
+                UnlockManager::sharedInstance().RemoveUnlockSystem(menu->GetMenuId());
+            }
+        }
+    }
+    m_MenuObjs.clear();
+    Sig().MainMenu.UnlockMenu.Remove(this, &MenuController::RelayoutMenuList);
+}
+
+std::vector<Row<DBConfig::MainMenu>> MenuController::GetMenusByType() const
+{
+    const UnlockManager& unlocks = UnlockManager::sharedInstance();
+    const int32_t type = static_cast<int32_t>(m_MenuType);
+    const bool collapsed = unlocks.IsMenuHideByType(type);
+    std::vector<Row<DBConfig::MainMenu>> rows;
+    for (const Row<DBConfig::MainMenu>& row : DBConfig::MainMenu::All()) {
+        if ((row->ShowButton & type) == 0 || (collapsed && row->IfScale == 0)) {
+            continue;
+        }
+        if (row->SpCond == kSpActivity && !NetActivityManager::sharedInstance().CheckActivityIsActive(row->SpValue)) {
+            continue;
+        }
+        rows.push_back(row);
+    }
+    std::ranges::stable_sort(rows, std::ranges::greater{},
+                             [](const Row<DBConfig::MainMenu>& row) { return row->Order; });
+    return rows;
+}
+
+void MenuController::SetMenus()
+{
+    const std::vector<Row<DBConfig::MainMenu>> rows = GetMenusByType();
+    if (m_MenuType == MenuType::Gacha) {
+        SetGachaMenus(rows);
+        return;
+    }
+    for (const Row<DBConfig::MainMenu>& row : rows) {
+        LoadMenu(row);
+    }
+}
+
+Ref<MenuComponent> MenuController::LoadMenu(Row<DBConfig::MainMenu> row)
+{
+    for (const Ref<MenuComponent>& menu : m_MenuObjs) {
+        if (menu && menu->GetMenuId() == row->id) {
+            return menu;
+        }
+    }
+    Ref<Transform> button;
+    if (!m_IsShowSpecial || row->ButtonRes.empty()) {
+        if (m_MeunPrefab) {
+            button = m_MeunPrefab->sceneObject()->CloneUnder(nullptr)->transform();
+            button->sceneObject()->SetActive(false);
+        }
+    } else if (const auto pooled = m_PoolObjs.find(row->id); pooled != m_PoolObjs.end() && pooled->second) {
+        button = pooled->second;
+    } else {
+        button = PrefabLoader::LoadModelFromFile(row->ButtonRes, AssetLoadOption::InstantiatePrefab,
+                                                 AssetLoadFlag::StrongReferences, 0)
+                     .transform();
+        if (button) {
+            m_PoolObjs[row->id] = button;
+        }
+    }
+    if (!button) {
+        ULogFile::sharedInstance().LogError("菜单按钮没得预制体,id: " + std::to_string(row->id));
+        return nullptr;
+    }
+    Ref<MenuComponent> menu = button->GetComponent<MenuComponent>();
+    if (!menu) {
+        menu = button->sceneObject()->AddComponent<MenuComponent>();
+    }
+    button->SetParent(transform(), KeepWorld::No);
+    button->SetLocalScale({1, 1, 1});
+    menu->SetMenuId(row->id);
+    m_MenuObjs.push_back(menu);
+    // TODO(FloatageMenu): on the Flotage bar, a button with the floating animation starts it.
+    return menu;
+}
+
+void MenuController::SetGachaMenus(const std::vector<Row<DBConfig::MainMenu>>& rows)
+{
+    for (const Row<DBConfig::MainMenu>& row : rows) {
+        if (const Ref<MenuComponent> menu = LoadMenu(row)) {
+            // TODO(GachaItem): the first ActivityGacha row of activity sp_value with an existing Gacha row gives the
+            // button's gacha display (GachaItem::SetData).
+            menu->sceneObject()->SetName(std::to_string(row->id));
+        }
+    }
+}
+
+void MenuController::SetDropDownState(bool isHide)
+{
+    if (!m_BtnHideMenu) {
+        return;
+    }
+    const Ref<Transform> hideButton = m_BtnHideMenu->transform();
+    if (hideButton->childCount() > 0) {
+        hideButton->child(0)->SetLocalEulerAngles(isHide ? m_Down : m_Up);
+    }
+    if (const Ref<Transform> redPoint = hideButton->Find("RedPoint")) {
+        redPoint->sceneObject()->SetActive(isHide);
+    }
+    SetMenus();
+    for (const Ref<MenuComponent>& menu : std::vector(m_MenuObjs)) {
+        if (menu) {
+            menu->SetMenuId(menu->GetMenuId());
+        }
+    }
+    RelayoutMenuList();
+}
+
+void MenuController::OnClickMenuHide()
+{
+    UnlockManager& unlocks = UnlockManager::sharedInstance();
+    const int32_t type = static_cast<int32_t>(m_MenuType);
+    const bool isHide = !unlocks.IsMenuHideByType(type);
+    unlocks.SetMenuShowAllByType(type, isHide);
+    SetDropDownState(isHide);
+}
+
+void MenuController::RelayoutMenuList()
+{
+    Layout::RebuildNow(transform());
+    if (const Ref<Transform> parent = transform()->parent()) {
+        Layout::RebuildNow(parent);
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,150 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/UnlockManager.h"
+#include "game/tables/MainMenu.h"
+#include "game/ui/UI.h"
+#include "game/ui/lobby/MenuComponent.h"
+#include "game/units/PlayerData.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+/// On the left bar: 1 (order 1) and 2 (order 5, stays while collapsed) open at once; 3 waits for level 5 and shows
+/// with a lock; 4 waits for level 5 unseen; 5 is on another bar. 1 opens the level-up window.
+constexpr std::string_view kMenus =
+    "id,name,show_button,order,if_Scale,unlock_tips,unlock_type,unlock_value,unlock_des,"
+    "window_name\n"
+    "1,3400001,4,1,0,0,0,0,0,LevelUpWindow\n"
+    "2,3400002,4,5,1,0,0,0,0,\n"
+    "3,3400003,4,3,0,1,2,5,1010110,LevelUpWindow\n"
+    "4,3400004,4,2,0,0,2,5,0,LevelUpWindow\n"
+    "5,3400006,8,9,0,0,0,0,0,LevelUpWindow\n";
+
+class MenuButtons : public Testing::WindowTest {
+protected:
+    MenuButtons()
+    {
+        RestartWith({}, {{"MainMenu", std::string(kMenus)}});
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetActivityManager::Create();
+        NetPlayer::sharedInstance().playerData().level = 1;
+        NetPlayer::sharedInstance().playerData().curLv = 1;
+    }
+    ~MenuButtons() override { UnlockManager::Destroy(); }
+
+    /// A bar of the left type under the lobby's canvas, with a button template that has a lock badge and a name.
+    Ref<MenuController> MakeBar()
+    {
+        const Ref<SceneObject> bar =
+            SceneObject::Create("Bar", manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()));
+        bar->SetActive(false);
+        const Ref<SceneObject> button = SceneObject::Create("Menu", bar->transform());
+        button->AddComponent<Image>();
+        const Ref<MenuComponent> menu = button->AddComponent<MenuComponent>();
+        menu->m_BtnMenu = button->AddComponent<Button>();
+        menu->m_Lock = SceneObject::Create("Lock", button->transform());
+        const Ref<MenuController> controller = bar->AddComponent<MenuController>();
+        controller->m_MeunPrefab = button->transform();
+        controller->m_MenuType = MenuType::Left;
+        const Ref<SceneObject> hide = SceneObject::Create("BtnHide", bar->transform()->parent());
+        hide->AddComponent<Image>();
+        controller->m_BtnHideMenu = hide->AddComponent<Engine::Button>();
+        arrow = SceneObject::Create("Arrow", hide->transform())->transform();
+        redPoint = SceneObject::Create("RedPoint", hide->transform());
+        bar->SetActive(true);
+        return controller;
+    }
+
+    Ref<Transform> arrow;
+    Ref<SceneObject> redPoint;
+
+    static std::vector<int32_t> Shown(const MenuController& bar)
+    {
+        std::vector<int32_t> ids;
+        for (const Ref<MenuComponent>& menu : bar.menus()) {
+            if (menu->GetMenuId() > 0 && menu->sceneObject()->activeSelf()) {
+                ids.push_back(menu->GetMenuId());
+            }
+        }
+        return ids;
+    }
+
+    static Ref<MenuComponent> MenuOf(const MenuController& bar, int32_t id)
+    {
+        for (const Ref<MenuComponent>& menu : bar.menus()) {
+            if (menu->GetMenuId() == id) {
+                return menu;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MenuButtons, ABarStartsCollapsedToItsKeptButtonsAndListsTheRestByOrderWhenExpanded)
+{
+    const Ref<MenuController> bar = MakeBar();
+    EXPECT_EQ(Shown(*bar), std::vector<int32_t>{2});
+    EXPECT_TRUE(redPoint->activeSelf()) << "collapsed, the bar gathers its red dots on the button";
+
+    bar->OnClickMenuHide();
+    EXPECT_EQ(Shown(*bar), (std::vector<int32_t>{2, 3, 1})) << "4 is locked and unseen; 5 is another bar's";
+    EXPECT_TRUE(MenuOf(*bar, 3)->m_Lock->activeSelf());
+    EXPECT_FALSE(MenuOf(*bar, 1)->m_Lock->activeSelf());
+    EXPECT_EQ(bar->LoadMenu(DBConfig::MainMenu::Get(1)), MenuOf(*bar, 1)) << "a row has one button";
+    EXPECT_FALSE(redPoint->activeSelf());
+    EXPECT_FLOAT_EQ(arrow->localEulerAngles().z, 180);
+
+    bar->OnClickMenuHide();
+    EXPECT_EQ(Shown(*bar), std::vector<int32_t>{2}) << "collapsing again hides the rest without destroying them";
+    EXPECT_EQ(bar->menus().size(), 5U) << "the template and four buttons";
+}
+
+TEST_F(MenuButtons, AnOpenButtonOpensItsWindowAndALockedOneTellsWhy)
+{
+    const Ref<MenuController> bar = MakeBar();
+    bar->OnClickMenuHide();
+    MenuOf(*bar, 3)->m_BtnMenu->onClick.Raise();
+    Settle();
+    EXPECT_FALSE(Exists("LevelUpWindow"));
+    EXPECT_TRUE(Exists("RollUpTipsWindow"));
+
+    MenuOf(*bar, 2)->m_BtnMenu->onClick.Raise();
+    EXPECT_EQ(log.Take("系统功能 2没有配置窗口名称"), 1);
+
+    MenuOf(*bar, 1)->m_BtnMenu->onClick.Raise();
+    Settle();
+    EXPECT_TRUE(Exists("LevelUpWindow"));
+}
+
+TEST_F(MenuButtons, AnOpenedFeatureKeepsItsLockUntilItsIconHasFlown)
+{
+    const Ref<MenuController> bar = MakeBar();
+    bar->OnClickMenuHide();
+    const Ref<MenuComponent> locked = MenuOf(*bar, 3);
+    NetPlayer::sharedInstance().playerData().curLv = 5;
+    NetPlayer::sharedInstance().playerData().level = 5;
+    EXPECT_TRUE(locked->IsUnlock());
+
+    locked->ShowUnlock();
+    Settle();
+    Screenshot("unlock");
+    EXPECT_EQ(TextOf("UnlockWindow/MenuName"), "Choose");
+    EXPECT_TRUE(locked->m_Lock->activeSelf());
+    Tap("UnlockWindow/BtnClose");
+    RunSeconds(0.4);
+    Settle();
+    EXPECT_FALSE(Exists("UnlockWindow"));
+    EXPECT_FALSE(locked->m_Lock->activeSelf());
+}
+
+} // namespace
+} // namespace TansyGame
