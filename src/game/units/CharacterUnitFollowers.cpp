@@ -1,4 +1,5 @@
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Global.h"
 #include "game/tables/Role.h"
@@ -25,15 +26,23 @@ constexpr float kAiFollowerMinRadius = 2;
 constexpr float kAiFollowerMaxRadius = 3;
 /// The follow distance in the global table is in hundredths of a unit.
 constexpr float kDistanceScale = 100;
+/// Role scales are percentages.
+constexpr float kPercent = 100;
 
 } // namespace
 
-Shared<CharacterUnit> CharacterUnit::CreateFollower(int32_t /*followId*/)
+Shared<CharacterUnit> CharacterUnit::CreateFollower(int32_t followId)
 {
-    // TODO(BattleScene): the template PlayerUnit of the row's role_res at role_scale / 100 with config id followId
-    // (GetOrCreateUnitEntity<PlayerUnit>, its position driven by the world), then a fresh instance of it
-    // (InstantiateUnitEntity<PlayerUnit>); null when either fails.
-    return nullptr;
+    const Row<DBConfig::Role> row = DBConfig::Role::Get(followId);
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    if (!row || !resource) {
+        return nullptr;
+    }
+    const float scale = static_cast<float>(row->RoleScale) / kPercent;
+    const Shared<PlayerUnit> source = resource->GetOrCreateUnitEntity<PlayerUnit>(row->RoleRes, scale, followId, true);
+    const Shared<PlayerUnit> follower = source ? BattleResource::CloneUnitEntity(source, followId) : nullptr;
+    // TODO(BattleScene): AddUnit(follower), so that the battle ticks and updates it.
+    return follower;
 }
 
 Shared<CharacterUnit> CharacterUnit::AddFollowCharacter(int32_t followId, bool aiFollow)

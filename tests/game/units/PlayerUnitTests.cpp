@@ -202,13 +202,14 @@ namespace TansyGame {
 namespace {
 
 /// The sample game's hero and fox bodies, under roles of their own.
-class BodyChange : public Testing::AssetTest {
+class SampleHero : public Testing::AssetTest {
 protected:
-    BodyChange()
+    SampleHero()
     {
         Testing::LoadSampleTables({{"Role", "id,props,role_res,role_scale\n"
                                             "101,102 1000; 103 100; 105 300,Prefab/role/player_1/player_1_1,100\n"
-                                            "102,103 50,Prefab/role/follower/fox,200"}});
+                                            "102,103 50,Prefab/role/follower/fox,200\n"
+                                            "201,,Prefab/role/follower/fox,100"}});
         game.Init();
         BattleResource::sharedInstance()->Init();
     }
@@ -222,7 +223,7 @@ protected:
     ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
 };
 
-TEST_F(BodyChange, TheHeroWearsAnotherBodyAndComesBackToItsOwn)
+TEST_F(SampleHero, WearsAnotherBodyAndComesBackToItsOwn)
 {
     const auto hero = MakeShared<PlayerUnit>();
     hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
@@ -246,6 +247,20 @@ TEST_F(BodyChange, TheHeroWearsAnotherBodyAndComesBackToItsOwn)
     EXPECT_EQ(hero->GetProp(Index::MAX_HP), 1000);
     hero->ReverseBody(false, -1);
     EXPECT_EQ(hero->GetProp(Index::ATK), 100) << "in its own body nothing changes";
+}
+
+TEST_F(SampleHero, BringsAFollowerThatNeitherCollidesNorIsHit)
+{
+    const auto hero = MakeShared<PlayerUnit>();
+    hero->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+    const Shared<CharacterUnit> follower = hero->AddFollowCharacter(201, false);
+    ASSERT_TRUE(follower);
+    EXPECT_EQ(follower->cfgId(), 201);
+    EXPECT_TRUE(follower->ignorHurt());
+    EXPECT_TRUE(follower->go()->activeSelf());
+    EXPECT_FALSE(game.world().Has<Rook::Fix2D::PhysicsColliderBlob>(follower->entity()));
+    EXPECT_EQ(follower->rootUnit(), hero);
+    EXPECT_EQ(hero->AddFollowCharacter(201, false), follower);
 }
 
 } // namespace
