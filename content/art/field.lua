@@ -96,7 +96,32 @@ local function warning()
     }
 end
 
+-- The mark on a held target: four ticks round a ring.
+local function aim()
+    local red = theme.tone.red
+    local ticks = times(4, function(index)
+        local a = paint.polar(48, 48, 44, index * 90)
+        local b = paint.polar(48, 48, 30, index * 90)
+        return paint.line {points = {a, b}, grow = 6, fill = red[2]}
+    end)
+    return picture {
+        size = {96, 96},
+        paint.group {outline = {3, ink}, circle(48, 48, 34, {stroke = 6, fill = red[1]}), ticks},
+    }
+end
+
+-- The plane of the air strike, flying to the right.
+local function plane()
+    return picture {
+        size = {192, 192},
+        paint.ellipse {box = {40, 120, 120, 40}, fill = "#00000040", blur = 10},
+        paint.group {outline = {4, ink}, paint.emoji {text = "✈️", box = {16, 16, 160, 160}, turn = 45}},
+    }
+end
+
 atlas("Battle", {
+    aim = aim(),
+    plane = plane(),
     bolt = bolt("purple"),
     foxfire = bolt("orange", 80),
     storm = bolt("blue", 112),

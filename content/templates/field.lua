@@ -62,6 +62,7 @@ local function still(path, sprite, layer, radius)
 end
 
 still("Prefab/ring/elite", "@Battle/ring_elite", 0)
+still("Prefab/exp/prefab_aim_at", "@Battle/aim", 0)
 still("Prefab/ring/boss", "@Battle/ring_boss", 0)
 for name, radius in pairs {fireball = 0.25, icicle = 0.22, rock = 0.3, poison = 0.9, howl = 0.9} do
     still("Prefab/monster_missile/" .. name, "@Battle/" .. name, PROJECTILES, radius)
@@ -69,6 +70,11 @@ end
 for _, name in ipairs {"exp_small", "exp_big", "gold", "box", "heal", "bomb", "magnet"} do
     still("Prefab/item/" .. name, "@Battle/" .. name, ITEMS, 0.3)
 end
+
+-- The plane that flies over the field when the air strike is picked up.
+template("Base/AirPlane", node "AirPlane" {
+    component "SpriteRenderer" {sprite = "@Battle/plane", sortingOrder = 30},
+})
 
 -- Units -------------------------------------------------------------------------------------------------------------
 

@@ -43,6 +43,8 @@ using Engine::Rect;
 using Engine::Scenes;
 using Rook::Fix2D::PhysicsColliderBlob;
 
+constexpr const char* kAimMarker = "Prefab/exp/prefab_aim_at";
+
 class SampleBattleContent : public Testing::AssetTest {
 protected:
     SampleBattleContent()
@@ -69,7 +71,8 @@ protected:
     /// The paths of the sprites that the battle clones: monsters, rings, monster missiles and pickups.
     static std::set<std::string> SpritePaths()
     {
-        std::set<std::string> paths;
+        // The battle marks a held target with this one.
+        std::set<std::string> paths{kAimMarker};
         for (const Row<Monster> monster : Monster::All()) {
             if (monster->Type <= 2) {
                 paths.emplace(monster->ResId);
@@ -115,8 +118,8 @@ TEST_F(SampleBattleContent, EverySpriteIsAnAnimatedEntityWithACollider)
         SCOPED_TRACE(path);
         const Entity sprite = BattleResource::CloneSpriteEntity(resources->TryCreateSpriteEntity(path, 1));
         ASSERT_FALSE(sprite.IsNull());
-        const bool isRing = path.starts_with("Prefab/ring/");
-        EXPECT_EQ(game.world().Has<PhysicsColliderBlob>(sprite), !isRing) << "only what meets others has a collider";
+        const bool isMark = path.starts_with("Prefab/ring/") || path == kAimMarker;
+        EXPECT_EQ(game.world().Has<PhysicsColliderBlob>(sprite), !isMark) << "only what meets others has a collider";
     }
     // Monsters fall down dead when killed, so each has that clip.
     for (const Row<Monster> monster : Monster::All()) {
@@ -215,8 +218,9 @@ TEST_F(SampleBattleContent, TheStickSteersATargetThatTheHeroCanFollow)
     Engine::Destroy(stick);
 }
 
-TEST_F(SampleBattleContent, SpawnPointsAreNumbered)
+TEST_F(SampleBattleContent, SpawnPointsAreNumberedAndThePlaneIsThere)
 {
+    EXPECT_TRUE(TemplateAt("Base/AirPlane"));
     const Ref<SceneObject> summon = TemplateAt("Base/Summon");
     ASSERT_TRUE(summon);
     for (const char* point : {"1", "2"}) {
