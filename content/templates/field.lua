@@ -2,12 +2,13 @@
 --
 -- Sprites are entities made from templates with a `SpriteAuth`; units are scene objects with a child "body" that is
 -- shown and a child "physics" that becomes the unit's entity. Layers are the battle's physics layers: 1 the player,
--- 2 ground monsters, 5 pickups, 6 projectiles, 10 flying monsters.
+-- 2 ground monsters, 5 pickups, 6 projectiles, 9 the player's body that only walls stop, 10 flying
+-- monsters.
 
 use "objects"
 local figures = require "figures"
 
-local PLAYER, ENEMY, ITEMS, PROJECTILES, ENEMY_AIR = 1, 2, 5, 6, 10
+local PLAYER, ENEMY, ITEMS, PROJECTILES, PLAYER_COLLIDER, ENEMY_AIR = 1, 2, 5, 6, 9, 10
 local FREEZE_ROTATION = 4
 
 -- The points at which the time-lines place bosses and events, carried along with the hero.
@@ -97,7 +98,7 @@ local function animator(figure)
     }}}}
 end
 
--- A fighter: a shown body with its slots, and a round body in physics.
+-- A fighter: a shown body with its slots, and its bodies in physics.
 local function fighter(path, figure, physics, scale)
     template(path, node(path:match("[^/]+$")) {
         node "body" {
@@ -112,12 +113,20 @@ local function fighter(path, figure, physics, scale)
     })
 end
 
--- The hero raises collision events, so that the battle hears of every monster that touches it.
-fighter("Prefab/role/player_1/player_1_1", "wizard", node "physics" {
-    layer = PLAYER,
-    component "PhysicsBodyAuth" {Type = "Dynamic", Shape = "Circle", CircleRadius = 0.35, GravityScale = 0,
-                                 FireEvents = true, FreezeRotation = true},
-    component "PlayerAuthAuthoring" {},
+-- The hero raises collision events, so that the battle hears of every monster that touches it. It walks on a body of
+-- its own that only walls stop, and the body that meets monsters and missiles rides on it.
+fighter("Prefab/role/player_1/player_1_1", "wizard", {
+    node "physics" {
+        layer = PLAYER,
+        component "PhysicsBodyAuth" {Type = "Kinematic", Shape = "Circle", CircleRadius = 0.35, GravityScale = 0,
+                                     FireEvents = true, FreezeRotation = true},
+        component "PlayerAuthAuthoring" {},
+    },
+    node "collider" {
+        layer = PLAYER_COLLIDER,
+        component "PhysicsBodyAuth" {Type = "Dynamic", Shape = "Circle", CircleRadius = 0.3, GravityScale = 0,
+                                     FreezeRotation = true},
+    },
 })
 
 fighter("Prefab/role/follower/fox", "fox", node "physics" {

@@ -152,6 +152,9 @@ TEST_F(SampleBattleContent, EveryModelIsAUnitThatWalksAndDies)
     }
     const Shared<Unit> hero = resources->GetOrCreateUnitEntity<Unit>(Role::Get(101)->RoleRes, 1, 0, true);
     EXPECT_TRUE(game.world().Has<ECS::PlayerAuth>(hero->entity()));
+    // The hero walks on a body of its own, which only walls stop.
+    EXPECT_NE(hero->positionEntity(), hero->entity());
+    EXPECT_TRUE(game.world().Has<PhysicsColliderBlob>(hero->positionEntity()));
 }
 
 TEST_F(SampleBattleContent, EveryMapsFloorTilesTheViewAndTakesABorder)
