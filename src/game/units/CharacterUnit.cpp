@@ -536,8 +536,7 @@ Vector2 CharacterUnit::GetSlotPos(std::string_view slotName)
 
 Vector2 CharacterUnit::GetSurroudSkillPosition()
 {
-    // TODO(SkillAdapter): the default position of m_surroudSkill, once the skill gives one.
-    return positon();
+    return m_surroudSkill ? m_surroudSkill->defaultPos() : positon();
 }
 
 } // namespace TansyGame

@@ -6,6 +6,7 @@
 #include "game/tables/SkillPassive.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
+#include "game/units/skills/PassiveSkill.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -148,9 +149,11 @@ Shared<ISkill> CharacterUnit::AddPassiveSkill(int32_t group, int32_t level, bool
         }
         return skill;
     }
-    // TODO(PassiveSkill): skill = a new PassiveSkill(group, this unit, isMainSlot), listed under the group and
-    // initialised with Init(level); then OnSkillAdd(skill).
-    return nullptr;
+    skill = MakeShared<PassiveSkill>(group, Weak<SkillHost>(self()), isMainSlot);
+    m_passiveList.Add(group, skill);
+    skill->Init(level);
+    OnSkillAdd(skill);
+    return skill;
 }
 
 Shared<ISkill> CharacterUnit::AddAutoTickSkill(int32_t skillId, int32_t level, bool isRootPlayer)
@@ -541,7 +544,12 @@ void CharacterUnit::OnSkillAdd(const Shared<ISkill>& skill)
     if (active->CheckAndGetSkillType() == SkillType::SpawnSurroundBullet) {
         m_surroudSkill = active;
     }
-    // TODO(PassiveSkill): tell every passive skill OnActiveSkillAdded(active), in list order.
+    const List<Shared<ISkill>>& passives = m_passiveList.list();
+    for (int32_t i = 0; i < passives.Count(); ++i) {
+        if (const Shared<PassiveSkill> passive = passives[i].As<PassiveSkill>()) {
+            passive->OnActiveSkillAdded(*active);
+        }
+    }
     TryActiveEffect(active->group());
 }
 

@@ -219,7 +219,9 @@ void SkillUtility::SelectTargetFromPool(const std::vector<SearchData>& pool, Hel
         }
         if (!results.Contains(candidate.entity)) {
             results.Add(candidate.entity);
-            // TODO(BattleScene): AimAt(candidate.entity, candidate.pos), the marker of a held target.
+            if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
+                battle->AimAt(candidate.entity, candidate.pos);
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Arithmetic.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/GameWorld.h"
@@ -94,8 +95,10 @@ void SkillProducer::Shot(TargetInfo target)
             // The looping effect of a lasting strike plays once, and later strikes are silent while it lasts.
             m_vfx = m_adapter.OnSkillEmit(m_adapter.firePos(), dir, true);
         }
-        // TODO(BattleScene): KillMonster(m_adapter, m_baseData.radius, m_baseData.angle, m_adapter.damage(),
-        // m_adapter.damageFix(), m_adapter.damagePre(), from, dir).
+        if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
+            battle->KillMonster(m_adapter, m_baseData.radius, m_baseData.angle, m_adapter.damage(),
+                                m_adapter.damageFix(), m_adapter.damagePre(), from, dir);
+        }
         break;
     case SkillType::SpawnMonster:
         GenMonster(m_baseData.monsterId, target.pos, dir);
