@@ -47,11 +47,12 @@ protected:
             return body;
         });
     }
-    ~MissileSpawning() override
+    void TearDown() override
     {
         MissileUtility::SetBodySource(nullptr);
         MissileUtility::ClearMissilePool();
         game.UnInit();
+        KitTest::TearDown();
     }
 
     struct Made {

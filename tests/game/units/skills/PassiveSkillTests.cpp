@@ -47,10 +47,12 @@ protected:
         unit->Init(world.Create(Position2D(), PhysicsVelocity(), PlayerAuth{}),
                    SceneObject::Create("unit")->transform(), 1);
     }
-    ~Passives() override
+    void TearDown() override
     {
         unit->UnInit();
+        unit = nullptr;
         game.UnInit();
+        KitTest::TearDown();
     }
 
     Shared<ISkill> Add(int32_t group, int32_t level = 1)
@@ -157,6 +159,9 @@ TEST_F(Passives, LinksThatLeadBackEndWithAnError)
     Add(52);
     EXPECT_TRUE(unit->passiveList().ContainsKey(53));
     EXPECT_FALSE(unit->passiveList().ContainsKey(54));
+    EXPECT_EQ(log.Take("被动配置表配置错误，出现循环配置 52"), 1);
+    unit->DelSkill(52, true);
+    EXPECT_FALSE(unit->passiveList().ContainsKey(53));
     EXPECT_EQ(log.Take("被动配置表配置错误，出现循环配置 52"), 1);
 }
 

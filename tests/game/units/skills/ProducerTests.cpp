@@ -47,10 +47,11 @@ protected:
             return body;
         });
     }
-    ~Producers() override
+    void TearDown() override
     {
         MissileUtility::SetBodySource(nullptr);
         game.UnInit();
+        KitTest::TearDown();
     }
 
     Engine::Shared<SkillAdapter> Make(int32_t group)

@@ -38,7 +38,11 @@ protected:
         Testing::LoadTables(kTables);
         game.Init();
     }
-    ~Targeting() override { game.UnInit(); }
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     Entity Enemy(Vector2 pos)
     {
