@@ -32,6 +32,12 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
+/// The running battle's scene; null while no battle has made one.
+Ref<BattleScene> Scene()
+{
+    return BattleScene::valid() ? BattleScene::sharedInstance() : nullptr;
+}
+
 constexpr float kRate = 10000;
 constexpr float kHundredths = 100;
 constexpr float kMilliseconds = 1000;
@@ -56,7 +62,7 @@ const char* Word(bool remove)
 /// The unit object of the entity, when the battle has one.
 Shared<Unit> UnitOf(Entity entity)
 {
-    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const Ref<BattleScene> scene = Scene();
     UnitManager* units = scene ? scene->units() : nullptr;
     return units ? units->Find(entity) : nullptr;
 }
@@ -68,7 +74,7 @@ Shared<CharacterUnit> CharacterOf(Entity entity)
 
 PlayerUnit* Hero()
 {
-    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const Ref<BattleScene> scene = Scene();
     return scene ? scene->player() : nullptr;
 }
 
@@ -227,7 +233,7 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         return;
     case 6:
         if (A >= 1 && B >= 1) {
-            if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+            if (const Ref<BattleScene> scene = Scene()) {
                 scene->SetMonsterSpawnNum(A, remove ? 0 : B);
             }
         }

@@ -5,6 +5,7 @@
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/units/skills/MissileUtility.h"
 #include "sprites/sheets/SpriteComponents.h"
@@ -17,6 +18,12 @@ namespace TansyGame::ECS {
 using Rook::Fix2D::Position2D;
 
 namespace {
+
+/// The running battle's scene; null while no battle has made one.
+Ref<BattleScene> Scene()
+{
+    return BattleScene::valid() ? BattleScene::sharedInstance() : nullptr;
+}
 
 /// A monster skill of this emit type goes off when its monster dies.
 constexpr int32_t kEmitOnDeath = 2;
@@ -91,8 +98,12 @@ void LifeSystem::OnUpdate()
             continue;
         }
         entities.Edit<LifeAuth>(entity).dead = true;
-        if (!life.systemSkill && entities.Has<TimeLineCompoent>(entity) && entities.Has<Position2D>(entity)) {
-            // TODO(BattleScene): DoTimeLineDrop(the TimeLineCompoent id, the Position2D value).
+        if (const Ref<BattleScene> scene = Scene();
+            scene && !life.systemSkill && entities.Has<TimeLineCompoent>(entity) && entities.Has<Position2D>(entity)) {
+            // Copies: the drops change the world's tables.
+            const int32_t timeLineId = entities.Get<TimeLineCompoent>(entity).id;
+            const Vector2 position = entities.Get<Position2D>(entity).Value;
+            scene->DoTimeLineDrop(timeLineId, position);
         }
         RemoveEntity(entity, life.systemSkill);
     }
@@ -112,7 +123,11 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
     if (const MonsterComponent* monster = entities.Find<MonsterComponent>(entity)) {
         BattleEvents::NotifyMonsterDead(entity, monster->monsterId, systemKill);
     }
-    // TODO(BattleScene): killMonsterWithRange(the DamageWhenDeadComponent, the Position2D value) when it has one.
+    if (const Ref<BattleScene> scene = Scene();
+        scene && entities.Has<DamageWhenDeadComponent>(entity) && entities.Has<Position2D>(entity)) {
+        const DamageWhenDeadComponent blast = entities.Get<DamageWhenDeadComponent>(entity);
+        scene->killMonsterWithRange(blast, entities.Get<Position2D>(entity).Value);
+    }
     const MissileIdComponent* missile = entities.Find<MissileIdComponent>(entity);
     const FaceDirComponent* face = entities.Find<FaceDirComponent>(entity);
     if (missile && face) {

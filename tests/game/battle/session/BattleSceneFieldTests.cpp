@@ -2,6 +2,7 @@
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "kit/base/collections/DelegateTarget.h"
@@ -114,6 +115,31 @@ TEST_F(BattleFieldTest, AnAreaHitIsReleasedWhetherItsEventIsDealtRefusedOrDroppe
         world.Destroy(near);
         world.Destroy(far);
     }
+}
+
+TEST_F(BattleFieldTest, TheMapRectangleIsCentredAndKeepsCompanionsInside)
+{
+    scene->SetMapRect(20, 12);
+    EXPECT_EQ(scene->mapRect(), Vector4(0, 0, 0, 0)) << "without tiles the map has no border";
+    SceneObject::Create("Tiles")->AddComponent<TilemapColliderGenerator>();
+    scene->SetMapRect(20, 12);
+    EXPECT_EQ(scene->mapRect(), Vector4(-10, -6, 20, 12));
+
+    // The inner rectangle is (-9, -5) to (9, 5): what lies in it stays, what lies outside comes in.
+    Vector2 inside(8.5f, -4.5f);
+    EXPECT_FALSE(scene->CheckAndRandomMapPosition(inside));
+    EXPECT_EQ(inside, Vector2(8.5f, -4.5f));
+    for (int32_t i = 0; i < 50; ++i) {
+        Vector2 outside(30, 0);
+        ASSERT_TRUE(scene->CheckAndRandomMapPosition(outside));
+        ASSERT_GE(outside.x, -9);
+        ASSERT_LT(outside.x, 9);
+        ASSERT_GE(outside.y, -5);
+        ASSERT_LT(outside.y, 5);
+    }
+    Vector3 point(1, 1, 1);
+    EXPECT_FALSE(scene->TryGetSpawnPoint(3, point)) << "no spawn points in this battle";
+    EXPECT_EQ(point, Vector3(0, 0, 0));
 }
 
 } // namespace
