@@ -449,6 +449,12 @@ void PassiveSkill::LinkPassives(bool add)
     }
 }
 
+std::shared_ptr<PassiveSkill> PassiveSkill::Hold()
+{
+    // An activation may take this skill from its unit; it lives on to the end of the handler.
+    return weak_from_this().lock();
+}
+
 bool PassiveSkill::Handles(int32_t trigger) const
 {
     return !m_cooling && m_cfg && m_cfg->TriggerCond == trigger;
@@ -509,6 +515,7 @@ bool PassiveSkill::CheckActivedBySkillAction(int32_t actionType, SkillActionCoun
 
 void PassiveSkill::OnSkillHitTarget(int32_t skillId, Entity skill, Entity host, Entity target)
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (!Handles(kTriggerHit) || host != hostEntity()) {
         return;
     }
@@ -520,6 +527,7 @@ void PassiveSkill::OnSkillHitTarget(int32_t skillId, Entity skill, Entity host, 
 
 void PassiveSkill::OnSkillHurt(int32_t skillId, Entity host, Entity target, float /*hurt*/)
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (!Handles(kTriggerHurt) || host != hostEntity()) {
         return;
     }
@@ -530,6 +538,7 @@ void PassiveSkill::OnSkillHurt(int32_t skillId, Entity host, Entity target, floa
 
 void PassiveSkill::OnSkillCritedHurt(int32_t skillId, Entity host, Entity target)
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (!Handles(kTriggerCrit) || host != hostEntity()) {
         return;
     }
@@ -540,6 +549,7 @@ void PassiveSkill::OnSkillCritedHurt(int32_t skillId, Entity host, Entity target
 
 void PassiveSkill::OnHurted(Entity entity)
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (!Handles(kTriggerHurted) || entity != hostEntity()) {
         return;
     }
@@ -553,6 +563,7 @@ void PassiveSkill::OnHurted(Entity entity)
 
 void PassiveSkill::OnPlayerKilledEnemy(int32_t skillId, Entity killed)
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (!Handles(kTriggerKill)) {
         return;
     }
@@ -588,6 +599,7 @@ void PassiveSkill::OnPlayerKilledEnemy(int32_t skillId, Entity killed)
 
 void PassiveSkill::OnPlayerStartMove()
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (Handles(kTriggerStartMove)) {
         DoActive();
     }
@@ -595,6 +607,7 @@ void PassiveSkill::OnPlayerStartMove()
 
 void PassiveSkill::OnPlayerStopMove()
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (Handles(kTriggerStopMove)) {
         DoActive();
     }
@@ -602,6 +615,7 @@ void PassiveSkill::OnPlayerStopMove()
 
 void PassiveSkill::OnSkillEmit(int32_t skillGroup, Entity host)
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (!Handles(kTriggerSkillEmit) || host != hostEntity()) {
         return;
     }
@@ -613,6 +627,7 @@ void PassiveSkill::OnSkillEmit(int32_t skillGroup, Entity host)
 
 void PassiveSkill::OnSwitchWeapon(Entity entity, int32_t skillGroup)
 {
+    const std::shared_ptr<PassiveSkill> hold = Hold();
     if (!Handles(kTriggerSwitchWeapon) || entity != hostEntity()) {
         return;
     }

@@ -26,7 +26,9 @@ class SkillHost;
 /// activation starts its cool-down, during which no event is counted, and spends one of its activations.
 ///
 /// It may bring further passive skills into its unit. Main thread only, inside a battle.
-class PassiveSkill final : public ISkill, public OrvenKit::EventTarget {
+class PassiveSkill final : public ISkill,
+                           public OrvenKit::EventTarget,
+                           public std::enable_shared_from_this<PassiveSkill> {
 public:
     /// Counts the actions that lead to a trigger, by a key: a skill group, or a group and a kind of monster.
     class SkillActionCount {
@@ -99,6 +101,7 @@ private:
     void WhenHitedTarget(Engine::Entity skill, Engine::Entity host, Engine::Entity target);
     void FixSkillDamage(Engine::Entity skill) const;
     bool Handles(int32_t trigger) const;
+    std::shared_ptr<PassiveSkill> Hold();
 
     void OnSkillHitTarget(int32_t skillId, Engine::Entity skill, Engine::Entity host, Engine::Entity target);
     void OnSkillHurt(int32_t skillId, Engine::Entity host, Engine::Entity target, float hurt);

@@ -1,9 +1,12 @@
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/producers/ChargeSkill.h"
+#include "sprites/sheets/SpriteAuth.h"
 #include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -225,6 +228,59 @@ TEST_F(Producers, AChargeDashesASecondAfterItsCastAndCountsFromTheNextCast)
     charge->LevelUp();
     RunSeconds(1.5);
     EXPECT_EQ(world.Get<SpeedComponent>(host->self).value, 3);
+}
+
+// Skill 1201 summons monster 11 ("bat") through summon 1, at most two at a time, which die with the skill.
+class Summons : public Producers, public OrvenKit::EventTarget {
+protected:
+    Summons()
+    {
+        Testing::LoadTables({
+            {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num\n1201,12,1,6,1,1000,1"},
+            {"MonsterSummon", "id,monster,num,die,summon_delay\n1,11,2,1,0"},
+            {"Monster", "id,type,res_id,spd_monster,camp\n11,0,bat,200,1"},
+        });
+        resources = BattleResource::sharedInstance();
+        resources->Init();
+        picture = SceneObject::CreateTemplate("bat");
+        picture->AddComponent<SSR::SpriteAuth>();
+        resources->TryCreateSpriteEntity("bat", 1, picture);
+        BattleEvents::onBeforeMonsterDead.Add(this, &Summons::OnDead);
+    }
+    void TearDown() override
+    {
+        BattleEvents::onBeforeMonsterDead.Remove(this, &Summons::OnDead);
+        resources->ClearAll();
+        Producers::TearDown();
+    }
+    void OnDead(Entity monster) { dead.push_back(monster); }
+
+    Ref<BattleResource> resources;
+    Ref<SceneObject> picture;
+    std::vector<Entity> dead;
+};
+
+TEST_F(Summons, ASkillKeepsItsNumberOfSummonsAndTheyDieWithIt)
+{
+    const auto skill = Make(12);
+    const OrvenKit::List<TargetInfo> targets = At({2, 0});
+    std::vector<Entity> summoned;
+    for (int32_t cast = 0; cast < 3; ++cast) {
+        ASSERT_TRUE(skill->Use(&targets));
+        RunFrames(1);
+    }
+    for (const Entity monster : world.Query<SummonTag>().Entities()) {
+        EXPECT_EQ(world.Get<SummonTag>(monster).hostEntity, host->self);
+        summoned.push_back(monster);
+    }
+    ASSERT_EQ(summoned.size(), 3U);
+    // The third summon pushes out the first.
+    EXPECT_EQ(dead, std::vector<Entity>{summoned[0]});
+
+    dead.clear();
+    skill->UnInit();
+    RunFrames(1);
+    EXPECT_EQ(dead, (std::vector<Entity>{summoned[2], summoned[1]})) << "the newest first";
 }
 
 } // namespace
