@@ -1,0 +1,104 @@
+#include "engine/core/types/Register.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/images/Image.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/PresentationComponents.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+/// Notes the messages it is sent.
+class Listener final : public Behaviour {
+    ENGINE_TYPE(Listener, Behaviour);
+
+public:
+    void Open() { heard.emplace_back("open"); }
+    void Shut() { heard.emplace_back("shut"); }
+    std::vector<std::string> heard;
+};
+
+ENGINE_REGISTER(Listener)
+{
+    type.Method("Open", &Listener::Open);
+    type.Method("Shut", &Listener::Shut);
+}
+
+class Presentation : public Testing::WindowTest {
+protected:
+    Ref<SceneObject> UiObject(std::string_view name, Ref<Transform> parent = nullptr)
+    {
+        return SceneObject::Create(name, parent ? parent : manager->GetParentForLayer(LayerIDsStatic::MiddleLayer()),
+                                   TypeOf<RectTransform>());
+    }
+};
+
+TEST_F(Presentation, TheScalerShrinksOnlyScreensNarrowerThanSixToThirteen)
+{
+    const struct {
+        Vector2 screen;
+        float maximum, factor;
+    } cases[] = {
+        {{1080, 1920}, 1, 1},        // wider: 1.219 held to the maximum
+        {{1080, 1920}, 2, 1.21875F}, // 0.5625 / 0.46153846
+        {{720, 1560}, 1, 1},
+        {{720, 1600}, 1, 0.975F},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(CustomUIScaler::Factor(c.screen, c.maximum), c.factor, 1e-4F) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+TEST_F(Presentation, AChoiceCallSendsTheMatchingEntrysMessageAndIgnoresCaseWhenTold)
+{
+    const Ref<SceneObject> object = UiObject("Switch");
+    const Ref<Listener> listener = object->AddComponent<Listener>();
+    const Ref<GOA_StringCompareChoiceCall> choice = object->AddComponent<GOA_StringCompareChoiceCall>();
+    choice->m_targetCallList = {{.m_value = "door", .m_targetMethod = "Open"},
+                                {.m_value = "DOOR", .m_targetMethod = "Shut"}};
+    choice->Call("DOOR");
+    choice->m_ignoreCase = false;
+    choice->Call("DOOR");
+    choice->Call("window");
+    choice->Call("");
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"open", "shut"}));
+}
+
+TEST_F(Presentation, APressShrinksOnlyAnInteractableButton)
+{
+    const Ref<SceneObject> object = UiObject("Press");
+    object->AddComponent<Image>();
+    const Ref<Button> button = object->AddComponent<Button>();
+    const Ref<ButtonClickAnima> anima = object->AddComponent<ButtonClickAnima>();
+    button->SetInteractable(false);
+    anima->OnPointerDown({});
+    RunSeconds(0.3);
+    EXPECT_FLOAT_EQ(object->transform()->localScale().x, 1);
+
+    button->SetInteractable(true);
+    anima->OnPointerDown({});
+    RunSeconds(0.3);
+    EXPECT_NEAR(object->transform()->localScale().x, 0.7F, 1e-4F);
+    anima->OnPointerUp({});
+    RunSeconds(0.2);
+    EXPECT_FLOAT_EQ(object->transform()->localScale().x, 1);
+}
+
+TEST_F(Presentation, AFloatingButtonGoesFirstToTheBottomEdgeThenRoundTheOthers)
+{
+    const Ref<SceneObject> area = UiObject("Area");
+    area->transform().As<RectTransform>()->SetSizeDelta({400, 800});
+    const Ref<SceneObject> button = UiObject("Float", area->transform());
+    const Ref<FloatageMenu> floating = button->AddComponent<FloatageMenu>();
+    floating->StartAnima();
+    RunSeconds(1);
+    // Half the area's width every two seconds: about 100 a second, mostly downward.
+    EXPECT_LT(button->transform().As<RectTransform>()->anchoredPosition().y, -80);
+    EXPECT_EQ(floating->GetIndex(), 2) << "the right edge comes next";
+}
+
+} // namespace
+} // namespace TansyGame
