@@ -25,6 +25,9 @@ const Testing::InlineTables kTables{
               "701,7,1,702,1500,1\n702,7,2,703,1200,1\n703,7,3,0,1000,1\n801,8,1,0,800,1\n901,9,1,0,900,1\n"
               "2101,21,1,0,100,1\n2201,22,1,0,100,1\n2301,23,1,0,100,1\n2401,24,1,0,100,1\n2501,25,1,0,100,1\n"
               "2601,26,1,0,100,1\n2701,27,1,0,100,1\n3001,30,1,0,100,2"},
+    {"SkillPassive", "id,group_id,lv,rogue_type\n"
+                     "4101,41,1,1\n4201,42,1,1\n4301,43,1,1\n4401,44,1,1\n4501,45,1,1\n4601,46,1,1\n4701,47,1,1\n"
+                     "4801,48,1,3"},
     {"Equip", "id,skill,skill_lv,equip_slot\n10101,7,2,slot_weapon"},
     {"Global", "id,clint_value_1\nNoWeaponDefault,10101"},
 };
@@ -91,6 +94,16 @@ TEST_F(SkillsTest, SixSkillsFillTheMainSlotsAndExtraSkillsTakeNone)
     EXPECT_EQ(Groups(unit->GetSkillList(SkillUseType::Active)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26}));
     EXPECT_EQ(Groups(unit->GetSkillList(-1)), (std::vector<int32_t>{21, 22, 23, 24, 25, 26, 30, 27}));
     EXPECT_EQ(Groups(unit->GetExtActive()), (std::vector<int32_t>{30, 27}));
+
+    for (const int32_t group : {41, 42, 43, 44, 45, 46}) {
+        ASSERT_TRUE(unit->AddSkill(group, SkillUseType::Passive, 1, false)) << group;
+    }
+    EXPECT_FALSE(unit->AddSkill(47, SkillUseType::Passive, 1, false));
+    EXPECT_TRUE(unit->AddSkill(48, SkillUseType::Passive, 1, false)) << "rogue type 3";
+    EXPECT_TRUE(unit->AddSkill(47, SkillUseType::PetPassive, 1, false)) << "a pet's takes no main slot";
+    EXPECT_EQ(unit->CountMainSlotSkills(-1), 12);
+    EXPECT_EQ(Groups(unit->GetExtPassive()), (std::vector<int32_t>{48, 47}));
+    EXPECT_EQ(unit->GetSkillList(-1).Count(), 8 + 8);
 }
 
 TEST_F(SkillsTest, TheWeaponKeepsItsPlaceWhenItsSkillIsReplaced)
