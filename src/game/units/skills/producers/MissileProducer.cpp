@@ -126,8 +126,8 @@ bool MissileProducer::Emit(const OrvenKit::List<TargetInfo>* targets)
 
 void MissileProducer::FireAt(TargetInfo target, Vector2 basePos)
 {
-    const int32_t count = ProducerFireCount(m_adapter);
-    const float delay = ProducerFireDelay(m_adapter);
+    const int32_t count = fireCount();
+    const float delay = fireDelay();
     for (int32_t k = 0; k < count; ++k) {
         if (k > 0 && delay > 0) {
             m_delayQueue.Enqueue(

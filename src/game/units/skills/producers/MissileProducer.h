@@ -46,6 +46,9 @@ public:
     /// Where a shot at `target` goes: its unit's live position when it asks for that, scattered by `offsetRadius`.
     Engine::Vector2 GetTargetPos(const TargetInfo& target, float offsetRadius = 0) const;
     SkillAdapter& adapter() const { return m_adapter; }
+    /// Shots at each aim point, and the seconds between them.
+    int32_t fireCount() const { return ProducerFireCount(m_adapter); }
+    float fireDelay() const { return ProducerFireDelay(m_adapter); }
 
 private:
     void FireAt(TargetInfo target, Engine::Vector2 basePos);

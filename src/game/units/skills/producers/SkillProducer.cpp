@@ -70,8 +70,8 @@ bool SkillProducer::Emit(const OrvenKit::List<TargetInfo>* targets)
 
 void SkillProducer::FireAt(TargetInfo target)
 {
-    const int32_t count = ProducerFireCount(m_adapter);
-    const float delay = ProducerFireDelay(m_adapter);
+    const int32_t count = fireCount();
+    const float delay = fireDelay();
     for (int32_t k = 0; k < count; ++k) {
         if (k > 0 && delay > 0 && count > 1) {
             m_delayQueue.Enqueue(DelayClosure::Create(delay, [this, target] { Shot(target); }));

@@ -5,6 +5,7 @@
 #include "game/battle/session/DelayClosure.h"
 #include "game/battle/timeline/MonsterEntityInfo.h"
 #include "game/units/skills/SkillDefines.h"
+#include "game/units/skills/producers/MissileProducer.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/values/ID.h"
 
@@ -46,6 +47,9 @@ public:
     int32_t GetBulletCount() const override { return 0; }
 
     const SkillBaseData& baseData() const { return m_baseData; }
+    /// Shots at each aim point, and the seconds between them.
+    int32_t fireCount() const { return ProducerFireCount(m_adapter); }
+    float fireDelay() const { return ProducerFireDelay(m_adapter); }
     /// The summons of this skill that are alive.
     std::vector<Engine::Entity> summons() const;
 
