@@ -22,15 +22,17 @@ class Fighter final : public CharacterUnit {};
 
 // Every roll passes (pro 10000). Group 40 adds 50 attack at once, 80 at its second level. 41 adds buff 5 on every third
 // hurt, then cools down for 1 s. 42 adds it after ten counts of kills by any skill, 43 on the second hit of group 7,
-// raising that hit's damage by half and 1. 44 raises the damage of skill 7 by 100. 50 and 51 link each other; 52 links
-// 53, itself, then 54. 45 never activates (times 0).
+// raising that hit's damage by half and 1. 44 raises the damage of skill 7 by 100; 46, waiting for kills, speeds up
+// cool-downs by 100 %; 47 adds 100 to the experience gained. 50 and 51 link each other; 52 links 53, itself, then 54.
+// 45 never activates (times 0).
 const Testing::InlineTables kTables{
     {"SkillPassive",
      "id,group_id,lv,next_id,times,cd,pro,trigger_cond,trigger_value,action_type,action_value,add_damage,add_passive\n"
      "4001,40,1,4002,-1,0,10000,0,,1,103 50 0,,\n4002,40,2,0,-1,0,10000,0,,1,103 80 0,,\n"
      "4101,41,1,0,-1,1000,10000,4,3,2,5,,\n4201,42,1,0,-1,0,10000,5,0 10 0,2,5,,\n"
      "4301,43,1,0,-1,0,10000,1,7 2 0,2,5,5000 1,\n4401,44,1,0,-1,0,10000,0,,3,7 100 0,,\n"
-     "4501,45,1,0,0,0,10000,0,,1,103 50 0,,\n"
+     "4501,45,1,0,0,0,10000,0,,1,103 50 0,,\n4601,46,1,0,-1,0,10000,5,0 99 0,1,203 10000 0,,\n"
+     "4701,47,1,0,-1,0,10000,0,,1,301 100 0,,\n"
      "5001,50,1,0,-1,0,10000,0,,0,,,51\n5101,51,1,0,-1,0,10000,0,,0,,,50\n"
      "5201,52,1,0,-1,0,10000,0,,0,,,53 52 54\n5301,53,1,0,-1,0,10000,0,,0,,,\n5401,54,1,0,-1,0,10000,0,,0,,,"},
     {"Skill", "id,group_id,lv,next_id,cool_down,damage_fix\n701,7,1,0,1500,10000\n801,8,1,0,1500,10000"},
@@ -136,13 +138,21 @@ TEST_F(Passives, KillsCountTwiceAndHitsCountByTheirGroup)
     EXPECT_EQ(world.Get<SkillComponent>(missile).hurt, 2 * 1.5f + 1);
 }
 
-TEST_F(Passives, ASkillDamageChangeReachesASkillAddedLater)
+TEST_F(Passives, ChangesReachSkillsAddedLaterAndSpecialPropertiesKeepTheirFlatPart)
 {
     Add(44);
+    Add(46);
     const Shared<SkillAdapter> skill = unit->AddActiveSkill(7, true, 1, false);
     ASSERT_TRUE(skill);
     EXPECT_EQ(skill->damageFix(), 10100);
+    EXPECT_EQ(skill->coolDown(), 0.75f) << "from a change that never activated";
     EXPECT_EQ(unit->AddActiveSkill(8, true, 1, false)->damageFix(), 10000) << "another group";
+
+    const float base = unit->GetProp(Index::EXP_GOT);
+    Add(47);
+    EXPECT_EQ(unit->GetProp(Index::EXP_GOT), base + 100);
+    unit->DelSkill(47, true);
+    EXPECT_EQ(unit->GetProp(Index::EXP_GOT), base + 100) << "only the share of the base is taken back";
 }
 
 TEST_F(Passives, LinksThatLeadBackEndWithAnError)
