@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
@@ -494,7 +495,9 @@ void MonsterFactory::BeginBoss()
         timeLine.BeforeBossSpawn();
     }
     timeLine.AllMonsterBackToDead();
-    // TODO(MapEventManager): ClearAllEvents().
+    if (MapEventManager::valid()) {
+        MapEventManager::sharedInstance()->ClearAllEvents();
+    }
     Log("等待小怪退场");
 }
 

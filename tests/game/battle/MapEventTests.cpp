@@ -1,0 +1,157 @@
+#include "game/battle/timeline/MapEvent.h"
+
+#include "engine/scene/SceneObject.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/units/MonsterUnit.h"
+#include "kit/base/collections/DelegateTarget.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+
+// Event monsters 51 to 54 open: a 10 s stand; the same with 5 s to fail; three kills; a stand whose time-line is
+// empty. Monster 11 is a normal one and 12 a boss. Time-line group 9 lasts 20 s, and spawns nothing before the events
+// end.
+const Testing::InlineTables kTables{
+    {"Monster", "id,type,event\n11,0,0\n12,2,0\n51,5,1\n52,5,2\n53,5,3\n54,5,4"},
+    {"MapsEvent", "id,type,para,fail_time,event_timeline\n"
+                  "1,1,0 10 0,0,9\n"
+                  "2,1,0 10 0,5000,9\n"
+                  "3,2,0 3 0,0,9\n"
+                  "4,1,0 10 0,0,8\n"},
+    {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n901,9,11,3,19000,20000"},
+    {"MonsterProp", "id\n3"},
+};
+
+struct Finished : OrvenKit::EventTarget {
+    void On(int32_t unitId, int32_t eventId, bool success) { results.push_back({unitId, eventId, success}); }
+
+    struct Result {
+        int32_t unitId;
+        int32_t eventId;
+        bool success;
+    };
+    std::vector<Result> results;
+};
+
+class MapEventTest : public Testing::KitTest {
+protected:
+    MapEventTest()
+    {
+        Testing::LoadTables(kTables);
+        game.Init();
+        manager = MapEventManager::sharedInstance();
+        manager->Init(0);
+        BattleEvents::onMapEventFinished.Add(&finished, &Finished::On);
+    }
+    void TearDown() override
+    {
+        BattleEvents::onMapEventFinished.Remove(&finished, &Finished::On);
+        manager->UnInit();
+        game.UnInit();
+        KitTest::TearDown();
+    }
+
+    Shared<EventUnit> Spawn(int32_t monsterId)
+    {
+        auto unit = MakeShared<EventUnit>();
+        unit->Init(game.world().Create(Position2D(), PhysicsVelocity()), SceneObject::Create("event")->transform(),
+                   monsterId);
+        MonsterEntityInfo info;
+        info.id = monsterId;
+        info.hp = 100;
+        info.monsterType = 5;
+        unit->OnSpawn(info);
+        manager->OnEventMonsterSpawn(unit, Vector2(2, 3));
+        return unit;
+    }
+    Ref<MapEvent> EventOf(const Shared<EventUnit>& unit) { return manager->events()[unit->id()]; }
+    /// Battle ticks of 0.1 s; the number of the one after which the event had finished, or 0.
+    int32_t TicksToFinish(const Ref<MapEvent>& event, int32_t most)
+    {
+        for (int32_t tick = 1; tick <= most; ++tick) {
+            manager->Tick(100);
+            if (event->state() == MapEvent::EventState::Finished) {
+                return tick;
+            }
+        }
+        return 0;
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Ref<MapEventManager> manager;
+    Finished finished;
+};
+
+TEST_F(MapEventTest, AStandSucceedsWhenItsCountRunsOutAndFailsWhenItsFailureCountComesFirst)
+{
+    struct Case {
+        int32_t monsterId;
+        int32_t finishedAfterTicks;
+        int32_t lifeLeft;
+        bool success;
+    };
+    for (const Case& c : {Case{51, 100, 0, true}, Case{52, 50, 5, false}, Case{54, 1, 10, false}}) {
+        SCOPED_TRACE(c.monsterId);
+        const Shared<EventUnit> unit = Spawn(c.monsterId);
+        const Ref<MapEvent> event = EventOf(unit);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->state(), MapEvent::EventState::Idle);
+        EXPECT_EQ(TicksToFinish(event, 5), 0) << "nothing runs before the hero touches it";
+        manager->ActiveEvent(unit->entity());
+        EXPECT_EQ(event->state(), MapEvent::EventState::Active);
+        EXPECT_EQ(TicksToFinish(event, 200), c.finishedAfterTicks);
+        EXPECT_EQ(event->lifeTime(), c.lifeLeft);
+        EXPECT_TRUE(finished.results.empty()) << "the result comes a second later";
+        RunSeconds(1.5);
+        ASSERT_EQ(finished.results.size(), 1U);
+        EXPECT_EQ(finished.results[0].unitId, unit->id());
+        EXPECT_EQ(finished.results[0].success, c.success);
+        finished.results.clear();
+    }
+}
+
+TEST_F(MapEventTest, OnlyKillsOfOrdinaryMonstersCountAndOneEventRunsAtATime)
+{
+    const Shared<EventUnit> unit = Spawn(53);
+    const Shared<EventUnit> other = Spawn(51);
+    const Ref<MapEvent> event = EventOf(unit);
+    manager->ActiveEvent(unit->entity());
+    manager->ActiveEvent(other->entity());
+    EXPECT_EQ(EventOf(other)->state(), MapEvent::EventState::Idle) << "one event at a time";
+    const Entity corpse = game.world().Create(Position2D());
+    BattleEvents::NotifyMonsterDead(corpse, 12, false);
+    BattleEvents::NotifyMonsterDead(corpse, 51, false);
+    BattleEvents::NotifyMonsterDead(corpse, 11, true);
+    EXPECT_EQ(event->monsterKillCount(), 0) << "bosses, events and system kills never count";
+    for (int32_t i = 0; i < 3; ++i) {
+        BattleEvents::NotifyMonsterDead(corpse, 11, false);
+    }
+    EXPECT_EQ(event->monsterKillCount(), 3);
+    EXPECT_EQ(event->state(), MapEvent::EventState::Finished);
+    RunSeconds(1.5);
+    ASSERT_EQ(finished.results.size(), 1U);
+    EXPECT_TRUE(finished.results[0].success);
+    manager->ActiveEvent(other->entity());
+    EXPECT_EQ(EventOf(other)->state(), MapEvent::EventState::Active) << "the next can start once the first is done";
+}
+
+TEST_F(MapEventTest, AnEntityIndexHoldsOneEvent)
+{
+    const Shared<EventUnit> unit = Spawn(51);
+    const Ref<MapEvent> first = EventOf(unit);
+    manager->OnEventMonsterSpawn(unit, Vector2(0, 0));
+    EXPECT_EQ(manager->events().Count(), 1);
+    EXPECT_EQ(EventOf(unit), first);
+}
+
+} // namespace
+} // namespace TansyGame
