@@ -1,5 +1,6 @@
 -- The sprites that every window shares, as "@Common/<name>".
 
+local figures = require "figures"
 local paint = require "paint"
 local skin = require "skin"
 local theme = require "theme"
@@ -75,6 +76,10 @@ local sprites = {
         },
     },
     ring = picture {size = {128, 128}, circle(64, 64, 58, {stroke = 8, fill = color.white})},
+
+    -- A reward box on a bar of points, before and after it is claimed.
+    box_close = figures.icon("🎁"),
+    box_open = figures.icon("📦"),
 }
 
 for name in pairs(tone) do

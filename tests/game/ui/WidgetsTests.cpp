@@ -2,11 +2,15 @@
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "engine/ui/text/Font.h"
 #include "game/features/player/NetItem.h"
+#include "game/tables/ActivityTaskTotal.h"
+#include "game/tables/LoopActivityGachatotal.h"
+#include "game/tables/TaskTotal.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/HyperlinkText.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
+#include "game/ui/widgets/SliderBox.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "game/ui/widgets/UITextHelper.h"
 #include "support/game/Tables.h"
@@ -34,6 +38,11 @@ template("UI/Window/Prefabs/Gallery", box "Gallery" {
         caption "Fitted" {size = {900, 60}, m_AutoRectSizeMode = "WidthOnly", m_FontPath = "Any/Plain.ttf", m_DisableFontOverwrite = true},
         icon "Picture" {},
         button "Cost" {component "BtnCost" {}, icon "CostIcon" {}, caption "CostCount" {}, caption "Des" {}},
+        box "Box" {
+            size = {200, 200}, component "SliderBox" {},
+            icon "BoxIcon" {}, caption "TxtScore" {}, tapArea "BtnItem" {}, box "Lock" {}, box "Light" {},
+            cell "ViewItem" {at = "left", pos = {-260, 0}}, caption "TmpTextScore" {},
+        },
         button "Leave" {
             component "CloseParentOnClick" {},
             image "Sheet" {color = "#00000000", raycastTarget = true, component "UIPenetrationEventHandler" {},
@@ -240,6 +249,59 @@ TEST_F(Widgets, APictureStaysWhileItIsShown)
 
     UISprites::SetTexture(image, "UI/Texture/page.png");
     EXPECT_TRUE(image->texture());
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+// Task box 1 needs 40 points and holds drop 7 (gold 100, diamonds 5). Activity box 2 pictures one value only; draw box
+// 3 has an empty second pair.
+class RewardBoxes : public Widgets {
+protected:
+    RewardBoxes()
+    {
+        RestartWith({{"templates/gallery.lua", std::string(kGallery)}},
+                    {{"TaskTotal", "id,drop,need_total,type\n1,7,40,0\n"},
+                     {"Drop", "id,show\n7,201 100; 202 5\n"},
+                     {"ActivityTaskTotal", "id,need_total,show_item,item_1,item_1_num\n2,10,201,201,3\n"},
+                     {"LoopActivityGachatotal",
+                      "id,need_total,show_item,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num\n"
+                      "3,20,202 9,201,1,0,0,202,2\n"}});
+        WindowIDsStatic::MailWindow()->SetName("Gallery");
+        Open(WindowIDsStatic::MailWindow());
+        box = Get<SliderBox>("Box");
+    }
+
+    int32_t PreviewedItems() { return Node("RewardPreviewWindow/PopBg")->childCount(); }
+
+    Ref<SliderBox> box;
+};
+
+TEST_F(RewardBoxes, AClaimedBoxShowsItsLockAndPreviewsItsDropInsteadOfClaiming)
+{
+    box->SetTaskTotal(DBConfig::TaskTotal::Get(1), TaskStatus::Received);
+    EXPECT_TRUE(Exists("Box/Lock"));
+    EXPECT_FALSE(Exists("Box/Light"));
+    EXPECT_EQ(TextOf("Box/TxtScore"), "40");
+    Tap("Box/BtnItem");
+    EXPECT_TRUE(Exists("RewardPreviewWindow"));
+    EXPECT_EQ(PreviewedItems(), 2);
+}
+
+TEST_F(RewardBoxes, TheFeaturedRewardNeedsTwoValuesAndEmptyPairsAreLeftOut)
+{
+    box->SetActivityTaskTotal(DBConfig::ActivityTaskTotal::Get(2), TaskStatus::NotComplete);
+    EXPECT_FALSE(Exists("Box/ViewItem"));
+    EXPECT_TRUE(Exists("Box/Light") == false);
+
+    box->SetLoopActivityGachaTotal(DBConfig::LoopActivityGachatotal::Get(3), TaskStatus::NotComplete);
+    EXPECT_TRUE(Exists("Box/ViewItem"));
+    EXPECT_EQ(TextOf("Box/ViewItem/Num"), "9");
+    Tap("Box/BtnItem");
+    EXPECT_EQ(PreviewedItems(), 2) << "the first and the third pairs";
 }
 
 } // namespace

@@ -48,6 +48,7 @@ public:
     void PlayItemAnima();
     void ClearData();
     void OnClickEquipItem();
+    Ref<Button> button() const { return m_btn; }
 
     ItemType type() const { return m_Type; }
     Row<DBConfig::Item> itemCfg() const { return m_ItemCfg; }
