@@ -19,7 +19,7 @@ local stick = box "UI" {
 
 template("Base/Joystick", node "BattleJoystick" {
     component "JoystickCenter" {_controller = "."},
-    component "JoystickController" {m_mainCamera = false, m_ui = "UI"},
+    component "JoystickController" {m_mainCamera = false, m_ui = "UI", m_target = "Target"},
     canvas "JoystickCanvas" {sortingOrder = -10, stick},
     node "Target" {component "JoystickUnitTarget" {}},
 })

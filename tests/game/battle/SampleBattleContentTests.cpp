@@ -215,7 +215,8 @@ TEST_F(SampleBattleContent, TheStickSteersATargetThatTheHeroCanFollow)
     ASSERT_TRUE(JoystickCenter::valid());
     const Ref<JoystickController> controller = JoystickCenter::sharedInstance()->controller();
     ASSERT_TRUE(controller && controller->m_ui);
-    EXPECT_TRUE(stick->transform()->Find("Target")->sceneObject()->GetComponent<JoystickUnitTarget>());
+    EXPECT_EQ(controller->m_target,
+              stick->transform()->Find("Target")->sceneObject()->GetComponent<JoystickUnitTarget>());
     EXPECT_TRUE(controller->m_ui->m_joystick && controller->m_ui->m_joystickRangeBG &&
                 controller->m_ui->m_activationArea);
     Engine::Destroy(stick);

@@ -1,7 +1,13 @@
 #include "game/shell/states/WorldState.h"
 
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/cameras/FollowCamera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "game/net/Networker.h"
+#include "game/tools/joystick/JoystickTarget.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
@@ -12,6 +18,8 @@ using namespace OrvenKit;
 namespace {
 
 constexpr std::string_view VirtualCameraPath = "Base/VCamera";
+constexpr std::string_view JoystickPath = "Base/Joystick";
+constexpr std::string_view UICameraTag = "UICamera";
 
 } // namespace
 
@@ -39,8 +47,17 @@ void WorldState::OnAppResume(float /*seconds*/)
 
 void WorldState::SetUpBattle()
 {
-    // TODO(VirtualJoystick): m_joystick from "Base/Joystick" through UILoader::LoadPrefabFromPool, at the scene's
-    // root. Its canvas gets the camera tagged "UICamera", and is deactivated.
+    m_joystick = UILoader::LoadPrefabFromPool(JoystickPath, AssetLoadFlag::None, 0);
+    if (m_joystick) {
+        m_joystick->SetParent(nullptr);
+        const std::vector<Ref<SceneObject>> uiCameras = Scenes::FindWithTag(UICameraTag);
+        const Ref<Camera> uiCamera = uiCameras.empty() ? nullptr : uiCameras.front()->GetComponent<Camera>();
+        if (const Ref<Canvas> canvas = m_joystick->sceneObject()->GetComponentInChildren<Canvas>(Inactive::Include);
+            canvas && uiCamera) {
+            canvas->SetWorldCamera(uiCamera);
+        }
+        m_joystick->sceneObject()->SetActive(false);
+    }
 
     m_virtualCamera = PrefabLoader::LoadModelFromFile(VirtualCameraPath, AssetLoadOption::InstantiatePrefab,
                                                       AssetLoadFlag::StrongReferences, 0)
@@ -49,14 +66,21 @@ void WorldState::SetUpBattle()
         m_virtualCamera->SetParent(nullptr);
     }
 
-    // TODO(JoystickTarget): the follow camera looks at and follows the one on the stick.
+    const Ref<JoystickTarget> target =
+        m_joystick ? m_joystick->sceneObject()->GetComponentInChildren<JoystickTarget>(Inactive::Include) : nullptr;
+    const Ref<FollowCamera> follow =
+        m_virtualCamera ? m_virtualCamera->sceneObject()->GetComponent<FollowCamera>() : nullptr;
+    if (follow && target) {
+        follow->SetLookAt(target->transform());
+        follow->SetFollow(target->transform());
+    }
 
     // TODO(BattleScene): EnterScene with the follow camera, when there is one.
 }
 
 void WorldState::TearDownBattle()
 {
-    // TODO(VirtualJoystick): UILoader::Unload(m_joystick).
+    UILoader::Unload(m_joystick);
     PrefabLoader::Unload(m_virtualCamera);
 
     // TODO(BattleScene): UnloadScene().
