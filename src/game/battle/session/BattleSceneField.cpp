@@ -19,11 +19,13 @@
 #include "game/tables/combat/BattlefieldItem.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
+#include "game/tools/SFX.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillHelper.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/core/assets/records/AssetReference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -417,6 +419,46 @@ void BattleScene::AimAt(Entity target, Vector2 pos)
     }
     entities.Add(marker, Position2D(pos));
     GameWorld::sharedInstance().LinkToEntity(marker, target, Vector2(0, 0));
+}
+
+void BattleScene::ShowAirPlane()
+{
+    m_airPlaneTween.Kill();
+    if (m_airPlaneGo) {
+        m_airPlaneGo->sceneObject()->SetActive(false);
+    } else if (const HandleRef<AssetReference> asset = BattleResource::TryGetAsset<SceneObject>(AIR_PLANE_PATH)) {
+        if (const Ref<SceneObject> source = asset->As<SceneObject>()) {
+            const Ref<SceneObject> plane = source->CloneUnder(transform());
+            plane->SetActive(false);
+            plane->SetName("AirPlane");
+            m_airPlaneGo = plane->transform();
+        }
+    }
+    if (!m_airPlaneGo || !m_playerFriend) {
+        return;
+    }
+    const float degrees = static_cast<float>(RandomHelper::random().NextInt(360));
+    const float radians = degrees * 0.017453292f;
+    const Vector2 hero = m_playerFriend->positon();
+    const Vector2 start = hero + Vector2(std::cos(radians), std::sin(radians)) * 16.0f;
+    const Vector2 toHero = hero - start;
+    const float length = std::sqrt(toHero.x * toHero.x + toHero.y * toHero.y);
+    const Vector2 dir = length > 0 ? toHero / length : Vector2(1, 0);
+    const float heading = std::atan2(dir.y, dir.x) * 57.29578f;
+    m_airPlaneGo->SetPosition(Vector3(start.x, start.y, 0));
+    m_airPlaneGo->SetRotation(Quaternion::Euler(0, 0, heading));
+    m_airPlaneGo->sceneObject()->SetActive(true);
+    const Vector2 end = start + dir * 48.0f;
+    const Ref<Transform> plane = m_airPlaneGo;
+    m_airPlaneTween = Tween::Move(plane, Vector3(end.x, end.y, 0), 4).OnComplete([plane] {
+        if (plane) {
+            plane->sceneObject()->SetActive(false);
+        }
+    });
+    SFX::PostUI("airforce");
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->onAdItemSkillUse.Invoke();
+    }
 }
 
 int32_t BattleScene::GetMonsterCount(float radius) const
