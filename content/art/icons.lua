@@ -19,3 +19,6 @@ atlas("Menu", icons {
     guild = "🏰", tower = "🗼", arena = "🏟️", pet = "🐾", partner = "🤝", rank = "🏆", map = "🗺️", notice = "📣",
     lock = "🔒", help = "❓", music = "🎵", sound = "🔊", language = "🌐", video = "📺", clock = "⏰", skull = "💀",
 })
+
+-- The mailbox's marks: a letter, and one that has been read.
+atlas("UIMain", icons {mail_03 = "✉️", mail_04 = "📭"})

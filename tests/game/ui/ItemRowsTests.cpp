@@ -1,0 +1,107 @@
+#include "engine/scene/SceneObject.h"
+#include "game/features/lobby/NetMail.h"
+#include "game/features/lobby/NetShop.h"
+#include "game/features/player/NetItem.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/MailMessages.h"
+#include "game/tables/OptionalItem.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/ItemRows.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+constexpr std::string_view kRows = R"(
+use "ui"
+template("UI/Window/Prefabs/Rows", box "Rows" {
+    component "CommonBgWindow" {},
+    page {
+        box "Simple" {size = {200, 80}, component "SimpleItem" {}, icon "Icon" {}, caption "Num" {}},
+        box "Mail" {
+            size = {800, 160}, component "MailItem" {},
+            icon "MailIcon" {}, caption "MailName" {}, caption "MailDate" {}, caption "DeleteTime" {}, box "Mask" {},
+            tapArea "BtnMail" {},
+        },
+        box "Pack" {
+            size = {900, 300}, component "OpentionalItemComponent" {m_BtnPrice = false},
+            caption "ShopGoodsName" {}, caption "BuyCount" {}, box "BtnGot" {}, button "BtnBuy" {},
+            list "ItemList" {cell "Item" {button "Add" {}}},
+        },
+    },
+})
+)";
+
+Shared<Msg::Item> Item(int32_t id, int32_t num)
+{
+    auto item = MakeShared<Msg::Item>();
+    item->m_cfgId = id;
+    item->m_num = num;
+    return item;
+}
+
+/// Pack 1 holds 100 gold and two choices; pack 2, sold once, may be had once.
+class ItemRows : public Testing::WindowTest {
+protected:
+    ItemRows()
+    {
+        RestartWith({{"templates/rows.lua", std::string(kRows)}},
+                    {{"OptionalItem", "id,cost_num,item1,num1,optional_drop1,optional_drop2,name\n"
+                                      "1,-1,201,100,1,2,3400001\n2,1,202,5,0,0,3400002\n"},
+                     {"OptionalDrop", "id,group,object_id,object_num\n11,1,202,10\n21,2,201,50\n"}});
+        NetItem::Create();
+        NetMail::Create();
+        NetShop::Create();
+        WindowIDsStatic::MailWindow()->SetName("Rows");
+        Open(WindowIDsStatic::MailWindow());
+    }
+
+    template <class T>
+    static Ref<T> Get(std::string_view path)
+    {
+        return Node(path)->GetComponent<T>();
+    }
+};
+
+TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)
+{
+    const Ref<MailItem> row = Get<MailItem>("Mail");
+    auto mail = MakeShared<Msg::MailInfo>();
+    mail->m_mailTitle = "@1000200";
+    mail->m_items.Add(Item(201, 5));
+    mail->m_read = true;
+    row->SetMailData(mail);
+    EXPECT_EQ(TextOf("Mail/MailName"), "No advert is ready. Try again later.");
+    EXPECT_FALSE(Exists("Mail/Mask")) << "read, but its items are not collected yet";
+
+    auto other = MakeShared<Msg::MailInfo>();
+    other->m_mailTitle = "@abc";
+    other->m_read = true;
+    row->SetMailData(other);
+    EXPECT_EQ(TextOf("Mail/MailName"), "No advert is ready. Try again later.")
+        << "a title that names no text keeps the last";
+    EXPECT_TRUE(Exists("Mail/Mask"));
+
+    Get<SimpleItem>("Simple")->SetData(201, 30);
+    EXPECT_EQ(TextOf("Simple/Num"), "x30");
+}
+
+TEST_F(ItemRows, APackShowsItsFixedItemsThenAPlaceForEachChoiceStillToMake)
+{
+    const Ref<OpentionalItemComponent> pack = Get<OpentionalItemComponent>("Pack");
+    pack->SetData(DBConfig::OptionalItem::Get(1));
+    Screenshot("pack");
+    std::vector<int32_t> ids;
+    for (const Shared<Msg::Item>& item : pack->contents()) {
+        ids.push_back(item->m_cfgId);
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{201, 0, 0}));
+    EXPECT_FALSE(Exists("Pack/ItemList/#1/Add"));
+    EXPECT_TRUE(Exists("Pack/ItemList/#2/Add"));
+    EXPECT_TRUE(Exists("Pack/ItemList/#3/Add"));
+    EXPECT_EQ(TextOf("Pack/BuyCount"), "") << "a pack without a limit counts nothing";
+    EXPECT_FALSE(Exists("Pack/BtnGot"));
+}
+
+} // namespace
+} // namespace TansyGame
