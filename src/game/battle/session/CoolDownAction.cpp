@@ -8,7 +8,7 @@ void CoolDownAction::Tick(float dt)
         return;
     }
     tick -= dt;
-    if (tick > 0 || !m_autoInvoke) {
+    if (tick > 0 || !m_autoInvake) {
         return;
     }
     tick = m_cd;

@@ -6,12 +6,12 @@
 
 namespace TansyGame {
 
-/// An action that may not run again until its cool-down has passed, counted in its owner's ticks. With `autoInvoke`
+/// An action that may not run again until its cool-down has passed, counted in its owner's ticks. With `autoInvake`
 /// it repeats by itself every `cd` seconds once it has been run.
 class CoolDownAction {
 public:
-    CoolDownAction(float cd, OrvenKit::ActionClosure<> action, bool autoInvoke)
-        : m_cd(cd), m_action(std::move(action)), m_autoInvoke(autoInvoke)
+    CoolDownAction(float cd, OrvenKit::ActionClosure<> action, bool autoInvake)
+        : m_cd(cd), m_action(std::move(action)), m_autoInvake(autoInvake)
     {}
 
     void Tick(float dt);
@@ -22,7 +22,7 @@ public:
     /// 1 right after a run, falling to 0 when ready; 0 without a cool-down.
     float progress() const { return m_cd > 0 ? tick / m_cd : 0; }
     float cd() const { return m_cd; }
-    bool autoInvoke() const { return m_autoInvoke; }
+    bool autoInvake() const { return m_autoInvake; }
 
     /// Seconds of cool-down left; owners may set it, to restore a saved state.
     float tick = 0;
@@ -30,7 +30,7 @@ public:
 private:
     float m_cd;
     OrvenKit::ActionClosure<> m_action;
-    bool m_autoInvoke;
+    bool m_autoInvake;
 };
 
 } // namespace TansyGame

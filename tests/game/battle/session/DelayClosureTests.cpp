@@ -98,7 +98,7 @@ TEST(CoolDownAction, CoolsAndRepeatsByItsRules)
     struct Case {
         const char* name;
         float cd;
-        bool autoInvoke;
+        bool autoInvake;
         std::vector<float> progressAfterTicks;
         int32_t runsAfterInvokeEachTick;
     };
@@ -110,7 +110,7 @@ TEST(CoolDownAction, CoolsAndRepeatsByItsRules)
          }) {
         SCOPED_TRACE(c.name);
         int32_t runs = 0;
-        CoolDownAction action(c.cd, [&runs] { ++runs; }, c.autoInvoke);
+        CoolDownAction action(c.cd, [&runs] { ++runs; }, c.autoInvake);
         action.Invok();
         EXPECT_EQ(action.isCooling(), c.cd > 0);
         std::vector<float> progress;
