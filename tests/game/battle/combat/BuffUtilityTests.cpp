@@ -41,7 +41,9 @@ protected:
                             "1,2,220,103,10,5000\n"
                             "2,2,113,0,0,0\n"
                             "3,2,210,10,5000,0\n"
-                            "4,2,200,2000,0,0\n"},
+                            "4,2,200,2000,0,0\n"
+                            "5,2,110,200,500,0\n"
+                            "6,2,112,30,0,0\n"},
             {"Monster", "id,type\n11,0\n12,1\n14,4\n"},
         });
         game.Init();
@@ -201,6 +203,28 @@ TEST_F(BuffUtilityTest, FreezingStopsAndPinsAMonsterWithoutTouchingItsOwnLock)
     const Entity free = world.Create(StopMoveComponent{}, FaceDirComponent{});
     EffectUtility::DoIce(free, false);
     EXPECT_EQ(world.Get<FaceDirComponent>(free).lockState, FaceDirComponent::LockByIce);
+}
+
+TEST_F(BuffUtilityTest, AKnockBackAddsItsOwnSpeedAndAPullLocksTheFacingUntilReleased)
+{
+    const Entity monster =
+        world.Create(MonsterComponent{.monsterId = 11}, SpeedComponent{3}, FaceDirComponent{.value = Vector2(1, 0)});
+    // 2 units in 0.5 s is 4 a second, on top of its own 3.
+    EffectUtility::DoEffect(Entity{}, monster, 5, Entity{}, false, 1);
+    EXPECT_EQ(world.Get<HitBackComponent>(monster).time, 0.5f);
+    EXPECT_EQ(world.Get<HitBackComponent>(monster).speed, 7);
+
+    const Entity puller = world.Create();
+    EffectUtility::DoEffect(Entity{}, monster, 6, Entity{}, false, 1);
+    EXPECT_FALSE(world.Has<AttractedComponent>(monster)) << "a pull needs its puller";
+    EffectUtility::DoEffect(Entity{}, monster, 6, puller, false, 1);
+    EXPECT_EQ(world.Get<AttractedComponent>(monster).entity, puller);
+    EXPECT_EQ(world.Get<AttractedComponent>(monster).power, 30);
+    EXPECT_TRUE(world.Get<FaceDirComponent>(monster).CheckLockState(FaceDirComponent::LockByAttract));
+    EffectUtility::DoEffect(Entity{}, monster, 6, puller, true, 1);
+    EXPECT_TRUE(world.Get<AttractedComponent>(monster).release);
+    EXPECT_EQ(world.Get<FaceDirComponent>(monster).lockState, FaceDirComponent::None);
+    EXPECT_EQ(world.Get<FaceDirComponent>(monster).value, Vector2(0, 0));
 }
 
 } // namespace
