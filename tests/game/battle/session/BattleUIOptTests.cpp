@@ -1,9 +1,12 @@
 #include "game/battle/session/BattleUIOpt.h"
 
+#include "engine/scene/Scenes.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "kit/base/collections/DelegateTarget.h"
+#include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "sprites/texts/TextBytesCache.h"
+#include "support/game/AssetTest.h"
 #include "support/kit/KitTest.h"
 
 #include <vector>
@@ -118,6 +121,29 @@ TEST_F(BattleUIOptTest, ScoreChangesReachTheDisplayAtTheNextFrameInTheirOrder)
     RunFrames(2);
     using Score = std::pair<ScoreType, int32_t>;
     EXPECT_EQ(listener.scores, (std::vector<Score>{{ScoreType::kill, 5}, {ScoreType::Event, 40}}));
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+class BattleUIOptFontTest : public Testing::AssetTest {};
+
+TEST_F(BattleUIOptFontTest, TheFloatingNumbersTakeTheBattleFontFromTheGamesAssetsAndOneRenderer)
+{
+    ECS::GameWorld::sharedInstance().Init();
+    const Ref<BattleUIOpt> display = BattleUIOpt::sharedInstance();
+    display->InitFlutteringTextRenderer();
+    ASSERT_TRUE(display->defaultFont());
+    ASSERT_TRUE(display->textRenderer());
+    EXPECT_EQ(display->textRenderer()->fonts().size(), 1U);
+    EXPECT_EQ(display->textRenderer()->sortingOrder(), BattleUIOpt::FLUTTER_SORTING_ORDER);
+    display->InitFlutteringTextRenderer();
+    EXPECT_EQ(Scenes::FindComponents<GOUtility::GOU_EntityFlutteringTextRenderer>().size(), 1U) << "found again";
+    display->ReleaseAssets();
+    ECS::GameWorld::sharedInstance().UnInit();
 }
 
 } // namespace
