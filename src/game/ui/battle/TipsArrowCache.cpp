@@ -161,7 +161,7 @@ bool BattleTipsArrow::TryGetTargetPos(Vector2& position) const
     if (!camera) {
         return false;
     }
-    const Rect view = GetCameraRect(*camera, 0);
+    const Rect view = GetCameraRect(camera, 0);
     bool outside = false;
     if (p.x + 1 < view.xMin()) {
         p.x = view.xMin();
@@ -227,23 +227,23 @@ void BattleTipsArrow::UpdateDistance(std::optional<Vector2> player)
     m_distance = static_cast<int32_t>(std::sqrt(d.x * d.x + d.y * d.y));
 }
 
-Rect BattleTipsArrow::GetCameraRect(const Camera& camera, float expendSize)
+Rect BattleTipsArrow::GetCameraRect(Ref<Camera> camera, float expendSize)
 {
     const Vector2 screen = GetScreenSize(camera);
     float aspect = screen.x / screen.y;
     if (std::isnan(aspect)) {
         aspect = 1;
     }
-    const float halfHeight = camera.orthographicSize();
+    const float halfHeight = camera->orthographicSize();
     const float halfWidth = halfHeight * aspect;
-    const Vector3 at = camera.transform()->position();
+    const Vector3 at = camera->transform()->position();
     return Rect::MinMax(at.x - halfWidth - expendSize, at.y - halfHeight - expendSize, at.x + halfWidth + expendSize,
                         at.y + halfHeight + expendSize);
 }
 
-Vector2 BattleTipsArrow::GetScreenSize(const Camera& camera)
+Vector2 BattleTipsArrow::GetScreenSize(Ref<Camera> camera)
 {
-    return WindowsManager::GetScreenSize(Ref<Camera>(const_cast<Camera*>(&camera)));
+    return WindowsManager::GetScreenSize(camera);
 }
 
 int64_t TipsArrowCache::KeyCode(ArrowType type, int32_t id)

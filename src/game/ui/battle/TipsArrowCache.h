@@ -53,8 +53,8 @@ public:
     void UpdateDistance(std::optional<Vector2> player);
 
     /// The part of the world that the camera shows, grown by `expendSize` on every side.
-    static Engine::Rect GetCameraRect(const Engine::Camera& camera, float expendSize);
-    static Vector2 GetScreenSize(const Engine::Camera& camera);
+    static Engine::Rect GetCameraRect(Ref<Engine::Camera> camera, float expendSize);
+    static Vector2 GetScreenSize(Ref<Engine::Camera> camera);
 
     Ref<Engine::SceneObject> go() const;
     Ref<Engine::Transform> trans() const { return m_root; }
