@@ -1,37 +1,784 @@
 #include "game/battle/session/BattleScene.h"
 
+#include "engine/core/Arithmetic.h"
+#include "engine/core/Time.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/core/types/Register.h"
+#include "engine/entities/EntityWorld.h"
+#include "engine/render/cameras/Camera.h"
 #include "engine/render/cameras/FollowCamera.h"
+#include "engine/scene/Scenes.h"
+#include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleCache.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
 #include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/GuideSystem.h"
+#include "game/tables/Maps.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/GameSetting.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/UnitManager.h"
+#include "game/units/UnitPropType.h"
+#include "game/units/skills/MissileUtility.h"
+#include "game/units/skills/SkillHelper.h"
+#include "game/units/skills/WarGameEffectHelper.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/records/AssetReference.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXffect.h"
+#include "kit/core/services/DeferredActionQueue.h"
 
 namespace TansyGame {
 
-ENGINE_REGISTER(BattleScene) {}
+namespace {
+
+using Type = BattleArgs::Type;
+
+constexpr int32_t kFirstBattleGuide = 1001;
+constexpr std::string_view kRechargedSetting = "IS_RECHARGED";
+constexpr float kDefaultCameraTweenSeconds = 1.5F;
+/// The hero's scale is the lens size over this.
+constexpr float kLensPerHeroScale = 12;
+constexpr int32_t kCastVfxCap = 40;
+constexpr int32_t kOtherVfxCap = 20;
+/// Seconds after an effect's end at which its callback runs.
+constexpr float kVfxFinishedGrace = 0.5F;
+constexpr int32_t kMaxHpPropId = static_cast<int32_t>(UnitPropTypeCfgId::MAX_HP);
+
+void Log(const auto&... message)
+{
+    ULogFile::sharedInstance().Log(message...);
+}
+
+void LogError(const auto&... message)
+{
+    ULogFile::sharedInstance().LogError(message...);
+}
+
+int32_t VfxCap(VfxTag tag)
+{
+    switch (tag) {
+    case VfxTag::Cast:
+        return kCastVfxCap;
+    case VfxTag::Explode:
+        return DBConfig::Global::GetMaxExplodeVfxNum();
+    case VfxTag::Hit:
+        return DBConfig::Global::GetMaxHitVfxNum();
+    default:
+        return kOtherVfxCap;
+    }
+}
+
+} // namespace
+
+ENGINE_REGISTER(BattleScene)
+{
+    type.Method("BattleWin", &BattleScene::BattleWin);
+    type.Method("BattleLose", &BattleScene::BattleLose);
+    type.Method("QuitBattle", &BattleScene::QuitBattle);
+}
 
 BattleScene::BattleScene()
 {
+    m_vfxCatch.reserve(8);
     reviveItemNumList.reserve(4);
+    m_adItems = List<Shared<AdItem>>(5);
 }
 
 BattleScene::~BattleScene() = default;
 
+// Lifecycle.
+
+void BattleScene::SetBattleArgs(Shared<BattleArgs> args)
+{
+    m_battleArgs = std::move(args);
+    Log("进入地图：mapid = ", m_battleArgs ? m_battleArgs->mapId : 0);
+}
+
+void BattleScene::EnterScene(Ref<FollowCamera> camera)
+{
+    startUpLevel = false;
+    weaponIndex = 0;
+    GuideSystem::sharedInstance().FinishGuide(kFirstBattleGuide);
+    GameSetting::Save(kRechargedSetting, 0);
+
+    if (camera) {
+        camera->SetLensSize(ORTHOGRAPHIC_SIZE_MIN);
+    }
+    if (const Ref<Camera> main = Camera::main()) {
+        main->SetOrthographic(true);
+        main->SetOrthographicSize(ORTHOGRAPHIC_SIZE_MIN);
+    }
+    m_units = MakeShared<UnitManager>(transform());
+    m_VirtualCamera = camera;
+    m_BattleCache = BattleCache::Get();
+
+    ECS::GameWorld::sharedInstance().Init();
+    // TODO(BattleResource): Init(), then CacheAllDropItemEntity().
+
+    InitMapAdItems();
+    InitRevive();
+    // TODO(BattleSceneField): SetMapBorder().
+
+    PhysicsDef::Ensure();
+    if (battleType() == static_cast<int32_t>(Type::WarGame)) {
+        WarGameEffectHelper::sharedInstance().Init();
+    }
+    _mPhysicsEventManager = MakeShared<PhysicsEventManager>(ECS::GameWorld::sharedInstance().world());
+    _mPhysicsEventManager->Init();
+    InitMonsterTimeLine(m_battleArgs ? m_battleArgs->mapId : 0);
+    // TODO(MapEventManager): Init(mapId).
+    // TODO(BattleUIOpt): InitFlutteringTextRenderer().
+
+    m_paused = false;
+    m_status = Status::Entered;
+    LoadSpawnPoints();
+
+    // The first tick comes with the next round of timers, then one every 0.1 s.
+    Timer::Cancel(m_fixedTickTimer);
+    Timer::Cancel(m_firstTickTimer);
+    m_firstTickTimer = Timer::Register(0, {this, [this](Timer&) { FixedTick(); }}, {}, false, true, this);
+    m_fixedTickTimer = Timer::Register(FIXED_TICK_TIME, {this, [this](Timer&) { FixedTick(); }}, {}, true, true, this);
+
+    InitGAStart();
+    if (!LoadBattleFlow()) {
+        LeaveBrokenBattle();
+    }
+}
+
+void BattleScene::InitMonsterTimeLine(int32_t mapId)
+{
+    if (const Ref<MapTimeLineController> old = sceneObject()->GetComponent<MapTimeLineController>()) {
+        Objects::DestroyNow(old);
+    }
+    m_MapCtr = nullptr;
+    const Row<DBConfig::Maps> row = DBConfig::Maps::Get(mapId);
+    if (!row) {
+        return;
+    }
+    m_MapCtr = sceneObject()->AddComponent<MapTimeLineController>();
+    m_MapCtr->Init(row->TimelineGroup, mapId);
+    m_MapCtr->Pause();
+    m_gameTotalTime = static_cast<float>(row->ShowTime);
+}
+
+void BattleScene::InitMapAdItems()
+{
+    m_adItems = List<Shared<AdItem>>(5);
+    const Row<DBConfig::Maps> row = DBConfig::Maps::Get(m_battleArgs ? m_battleArgs->mapId : 0);
+    if (battleType() == static_cast<int32_t>(Type::Arena) || !row) {
+        return;
+    }
+    // TODO(AdItem): from Maps.battleitem_ad_vip when PlayerData.HasBattleItemVip() holds, else Maps.battleitem_ad,
+    // each row of exactly [itemId, adCount, cd] adds an AdItem {id, adCount} whose CoolDownAction of `cd` closes the
+    // battle pause window if it is open, calls Resume() and, while the hero exists, has it pick up battle item itemId
+    // as an advert reward with no source entity.
+}
+
+void BattleScene::InitRevive()
+{
+    const Row<DBConfig::Maps> row = DBConfig::Maps::Get(m_battleArgs ? m_battleArgs->mapId : 0);
+    reviveItemNumList.clear();
+    if (!row || battleType() == static_cast<int32_t>(Type::Arena)) {
+        reviveTotalCount = reviveCount = reviveByAdCount = reviveByAdIndex = reviveByItmeIndex = 0;
+        return;
+    }
+    reviveCount = reviveTotalCount = row->ReviveNum;
+    reviveByAdCount = row->ReviveAd;
+    reviveByAdIndex = reviveByItmeIndex = 0;
+    for (const int32_t cost : row->ReviveCost) {
+        if (cost > 0) {
+            reviveItemNumList.push_back(cost);
+        }
+    }
+}
+
+void BattleScene::LoadSpawnPoints()
+{
+    // TODO(JoystickController): with the joystick's target, instantiate BattleResource.TryGetAsset(SUMMON_ASSETE_PATH)
+    // named "SpawnRoot" under the target at local zero, and wrap it in a new SpawnPointRoot; without a target, log the
+    // error "JoystickCenter 创建失败".
+    Log("LoadSpawnPoints");
+}
+
+bool BattleScene::LoadBattleFlow()
+{
+    const std::string path = m_battleArgs ? m_battleArgs->battleFlowPath : std::string(BATTLE_FLOW_BASE_PATH);
+    try {
+        m_battleFlowRef = AssetLoader::LoadGeneric(path, nullptr);
+        if (!m_battleFlowRef || !m_battleFlowRef->isLoaded()) {
+            LogError("战斗流程加载失败：", path);
+            return false;
+        }
+        // TODO(BattleFlowScriptable): m_BattleFlowScriptable = the loaded asset as a BattleFlowScriptable, and false
+        // when it is not one. TODO(GameBattleFlow): a new flow, initialised with the asset's nodes and hash, started.
+    } catch (const std::exception& e) {
+        LogError("战斗流程加载失败：", path, " ", e.what());
+        return false;
+    }
+    return true;
+}
+
+void BattleScene::LeaveBrokenBattle()
+{
+    // Only the flow creates the hero and starts the battle: without one nothing would, so the battle is given up.
+    UnloadBattleFlow();
+    QuitBattle();
+    if (!onBattleResult) {
+        // TODO(LevelLoadingState): ChangeState(Lobby) when QuitBattle did not, so that the player is not left here.
+    }
+}
+
+void BattleScene::UnloadBattleFlow()
+{
+    // TODO(GameBattleFlow): MarkDone() on the flow.
+    m_battleFlow = nullptr;
+    if (m_battleFlowRef) {
+        AssetLoader::ReleaseAssetHandle(m_battleFlowRef);
+    }
+    m_battleFlowRef = nullptr;
+    m_BattleFlowScriptable = nullptr;
+}
+
+void BattleScene::LoadMainPlayer()
+{
+    Log("开始加载角色");
+    const int32_t playerId = m_battleArgs ? m_battleArgs->playerId : 0;
+    if (m_BattleCache && m_BattleCache->mainWeaponId > 0) {
+        InitPlayer(playerId, m_BattleCache->mainWeaponId, m_BattleCache->mainWeaponLv);
+    } else {
+        InitPlayer(playerId, m_battleArgs ? m_battleArgs->mainWeaponId : 0, 0);
+    }
+    m_status = Status::PlayerLoaded;
+}
+
+void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponLv)
+{
+    // TODO(JoystickController): without a valid joystick centre log the error "JoystickCenter 不存在" and stop; when
+    // its target is not a JoystickUnitTarget log "JoystickUnitTarget 不存在" and stop. The spawn position is the
+    // target's; in an Arena battle the target first moves to (0, -3, 0).
+    Vector2 position;
+    if (battleType() == static_cast<int32_t>(Type::Arena)) {
+        position = Vector2(0, -3);
+    }
+    // TODO(BattleSceneField): unit = SpawnRootPlayer(playerId, position, UnitCampType::player); stop without one.
+    Shared<CharacterUnit> unit;
+    if (!unit) {
+        return;
+    }
+    if (const std::optional<std::map<int32_t, float>> props = playerBaseProperty()) {
+        std::map<int32_t, float> map = *props;
+        const int32_t hpFix = DBConfig::Global::ArenaBattleHpFix();
+        if (battleType() == static_cast<int32_t>(Type::Arena) && map.contains(kMaxHpPropId) && hpFix > 0) {
+            map[kMaxHpPropId] *= static_cast<float>(hpFix);
+        }
+        // TODO(PlayerUnit): ReserAllProp(map).
+    } else {
+        LogError("没拿到角色属性");
+    }
+    // TODO(PlayerUnit): BindJoystickTarget(the joystick's target).
+    m_playerFriend = unit;
+    OnPlayerSpawn(*unit);
+    Log("创建角色：playerId = ", playerId, " weaponId = ", weaponId);
+    // TODO(CharacterUnit): EquipWeapon(weaponId, weaponLv).
+    (void)weaponLv;
+    // TODO(BattleUIOpt): NotifyEntityHpChanged(unit->entity()).
+}
+
+void BattleScene::OnPlayerSpawn(CharacterUnit& unit)
+{
+    // TODO(SoundManager): the interface sound PLAYER_SPAWN_SOUND.
+    const Vector2 at = unit.positon();
+    PlayVfx(ENTER_STAGE_VFX_PATH, at.x, at.y);
+}
+
+std::optional<std::map<int32_t, float>> BattleScene::playerBaseProperty() const
+{
+    // TODO(PlayerUnit): in a Trial battle, the [id, value] rows of TrialMaps(cfgId).trial_prop ("试玩关卡配置没找到 id
+    // : {0}" and none without the row); otherwise a copy of the logged-in player's PlayerData.GetPlayerProperty(), with
+    // "InitProps： NetPlayer 未初始化成功" or "InitProps：无玩家数据" and none when it cannot be had.
+    return std::nullopt;
+}
+
+void BattleScene::BattleStart()
+{
+    Log("战斗开始");
+    Resume();
+    PostLevelGAStar(LevelType::Start, 0);
+    ResetBattleInfoWithCache();
+    // TODO(BattleSceneField): CreateCameraBounds().
+    BattleEvents::NotifyPlayerStopMove();
+    if (m_MapCtr) {
+        m_MapCtr->Start();
+    }
+}
+
+void BattleScene::ResetBattleInfoWithCache()
+{
+    if (!m_BattleCache || !m_playerFriend) {
+        return;
+    }
+    // TODO(TimeLineController): the time-line's ResetWithCache(record).
+    reviveCount = m_BattleCache->reviveCount;
+    reviveByAdCount = m_BattleCache->reviveByAdCount;
+    reviveByAdIndex = m_BattleCache->reviveByAdIndex;
+    reviveByItmeIndex = m_BattleCache->reviveByItmeIndex;
+    weaponIndex = m_BattleCache->weaponIndex;
+    // TODO(AdItem): each advert item takes the count of the first record entry with its id as its adCount, and runs
+    // its onHide when that is below 1.
+    // TODO(PlayerUnit): ResetWithBattleCache(record).
+    m_BattleCache = nullptr;
+    BattleCache::Clear();
+}
+
+void BattleScene::InitCameraOrthographicSizeCamera(std::function<void()> finish)
+{
+    if (!m_VirtualCamera) {
+        return;
+    }
+    float target = DBConfig::Global::DefaultCameraOrthographicSize();
+    if (!(target >= ORTHOGRAPHIC_SIZE_MIN)) {
+        target = ORTHOGRAPHIC_SIZE_MIN;
+    }
+    const Ref<FollowCamera> camera = m_VirtualCamera;
+    m_cameraTween.Kill();
+    m_cameraTween = Tween::Between(this, camera->lensSize(), target, kDefaultCameraTweenSeconds, [camera](float size) {
+                        if (camera) {
+                            camera->SetLensSize(size);
+                        }
+                    }).OnComplete([finish = std::move(finish)] {
+        if (finish) {
+            finish();
+        }
+    });
+}
+
+void BattleScene::ChangeCameraOrthographicSize(float to, float duration, std::function<void()> action)
+{
+    if (!(to > 0) || !m_VirtualCamera) {
+        return;
+    }
+    const Ref<FollowCamera> camera = m_VirtualCamera;
+    m_cameraTween.Kill();
+    m_cameraTween = Tween::Between(this, camera->lensSize(), to, duration, [camera](float size) {
+                        if (camera) {
+                            camera->SetLensSize(size);
+                        }
+                    }).OnComplete([this, to, action = std::move(action)] {
+        if (action) {
+            action();
+        }
+        if (m_playerFriend) {
+            const auto [low, high] = DBConfig::Global::GetPlayerScaleLimit();
+            m_playerFriend->ModifyScale(
+                Math::Clamp(to / kLensPerHeroScale, static_cast<float>(low) / 100, static_cast<float>(high) / 100));
+        }
+    });
+}
+
+void BattleScene::Pause()
+{
+    Log("游戏暂停");
+    m_paused = true;
+    _PausePhysicsSystem(true);
+    if (m_MapCtr) {
+        m_MapCtr->Pause();
+    }
+    if (m_playerFriend) {
+        m_playerFriend->StopMove();
+    }
+    // TODO(WindowsManager): the root canvas group fully opaque (alpha 1).
+}
+
+void BattleScene::Resume()
+{
+    Log("游戏恢复暂停");
+    m_paused = false;
+    _PausePhysicsSystem(false);
+    if (m_MapCtr) {
+        m_MapCtr->Resume();
+    }
+}
+
+void BattleScene::_PausePhysicsSystem(bool pause)
+{
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    if (!game.exists()) {
+        return;
+    }
+    if (auto* group = game.world().FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
+        group->SetEnabled(!pause);
+    }
+    if (auto* interpolate = game.world().FindSystem<Rook::Fix2D::PhysicsSystemInterpolateTimeUpdate>()) {
+        interpolate->SetEnabled(!pause);
+    }
+}
+
+void BattleScene::UnloadScene()
+{
+    if (m_status == Status::PlayerLoaded) {
+        BattleCache::Save();
+    }
+    UnloadBattleFlow();
+    Timer::Cancel(m_fixedTickTimer);
+    Timer::Cancel(m_firstTickTimer);
+    m_aimTagEntity = Entity();
+    m_paused = true;
+    StopAllRoutines();
+    ReleaseVfx();
+    if (m_units) {
+        m_units->RemoveAll();
+    }
+    // TODO(MissileUtility): ClearMissilePool().
+    if (m_MapCtr) {
+        m_MapCtr->UnInit();
+    }
+    // TODO(MapEventManager): UnInit().
+    if (m_playerFriend) {
+        m_playerFriend->UnInit();
+        m_playerFriend = nullptr;
+    }
+    if (m_playerEnemy) {
+        m_playerEnemy->UnInit();
+        m_playerEnemy = nullptr;
+    }
+    if (m_MapCtr) {
+        Objects::DestroyNow(m_MapCtr);
+        m_MapCtr = nullptr;
+    }
+    if (WarGameEffectHelper::valid()) {
+        WarGameEffectHelper::sharedInstance().UnInit();
+    }
+    if (SkillHelper::valid()) {
+        SkillHelper::sharedInstance().UnInit();
+    }
+    if (_mPhysicsEventManager) {
+        _mPhysicsEventManager->UnInit();
+        _mPhysicsEventManager = nullptr;
+    }
+    // TODO(BattleResource): ClearAll().
+    ECS::GameWorld::sharedInstance().UnInit();
+    NetStage::sharedInstance().ClearStageFixData();
+    m_airPlaneTween.Kill();
+    if (m_airPlaneGo) {
+        m_airPlaneGo->sceneObject()->SetActive(false);
+    }
+    m_cameraTween.Kill();
+    m_units = nullptr;
+    m_status = Status::Exited;
+    BattleCache::Clear();
+    Log("退出战斗场景");
+}
+
+void BattleScene::ReleaseVfx()
+{
+    if (VFXManager::valid()) {
+        for (const Ref<VFXffect>& effect : m_vfxCatch) {
+            if (effect) {
+                VFXManager::sharedInstance()->Remove(effect);
+            }
+        }
+    }
+    m_vfxCatch.clear();
+}
+
 void BattleScene::OnUninitialize()
 {
     BehaviourSingleton::OnUninitialize();
+    if (_mPhysicsEventManager) {
+        _mPhysicsEventManager->UnInit();
+        _mPhysicsEventManager = nullptr;
+    }
+    UnloadBattleFlow();
+    if (NetStage::valid()) {
+        NetStage::sharedInstance().ClearStageFixData();
+    }
 }
 
-void BattleScene::OnAppQuit() {}
+void BattleScene::OnAppQuit()
+{
+    UnloadBattleFlow();
+    Log("App退出");
+}
 
-void BattleScene::OnFrame() {}
+// The tick.
 
-void BattleScene::OnLateFrame() {}
+void BattleScene::FixedTick()
+{
+    Tick(FIXED_TICK_TIME);
+    // TODO(GameBattleFlow): m_battleFlow->Tick(FIXED_TICK_TIME), paused or not, with or without a living hero.
+}
 
-void BattleScene::OnFixedStep() {}
+void BattleScene::Tick(float dt)
+{
+    if (m_paused || !m_playerFriend || m_playerFriend->isDead()) {
+        return;
+    }
+    m_units->Tick(dt);
+    // TODO(AdItem): Tick(dt) on each advert item, in list order.
+    const int32_t ms = RoundToInt(dt * 1000);
+    if (m_MapCtr) {
+        m_MapCtr->Tick(ms);
+    }
+    // TODO(MapEventManager): Tick(ms).
+}
+
+bool BattleScene::heroActive() const
+{
+    return !m_paused && m_playerFriend && !m_playerFriend->isDead();
+}
+
+void BattleScene::OnFrame()
+{
+    if (heroActive() && _mPhysicsEventManager) {
+        _mPhysicsEventManager->Update();
+    }
+}
+
+void BattleScene::OnLateFrame()
+{
+    if (heroActive() && m_units) {
+        m_units->LateUpdate();
+    }
+}
+
+void BattleScene::OnFixedStep()
+{
+    if (heroActive() && _mPhysicsEventManager) {
+        _mPhysicsEventManager->Tick(Time::fixedDelta());
+    }
+}
+
+void BattleScene::FixedUpdateUnits()
+{
+    if (m_units) {
+        m_units->FixedUpdate();
+    }
+}
+
+void BattleScene::UpdateUnits()
+{
+    if (m_units) {
+        m_units->Update();
+    }
+}
+
+// Presentation.
+
+Ref<VFXffect> BattleScene::PlayVfx(std::string_view path, float x, float y, float scale, float angle,
+                                   Ref<Transform> parent, std::function<void()> finished, VfxTag tag)
+{
+    if (path.empty() || !VFXManager::valid()) {
+        return nullptr;
+    }
+    const Ref<VFXManager> vfx = VFXManager::sharedInstance();
+    if (vfx->GetVfxTagCount(static_cast<int32_t>(tag)) >= VfxCap(tag)) {
+        return nullptr;
+    }
+    Ref<VFXffect> effect;
+    vfx->PlayAt(VFXPlayAtParams(std::string(path), {.position = Vector3(x, y, 0),
+                                                    .direction = Vector3(),
+                                                    .scale = Vector3(scale, scale, 1),
+                                                    .parent = parent,
+                                                    .space = VFXSpace::Auto,
+                                                    .async = VFXUseAsyncLoad::False,
+                                                    .withRootPath = VFXPathWithRoot::True,
+                                                    .vfxTag = static_cast<int32_t>(tag),
+                                                    .maxLod = VFXLOD::_3}),
+                effect);
+    if (!effect) {
+        return nullptr;
+    }
+    if (parent) {
+        effect->transform()->SetLocalPosition(Vector3());
+    }
+    bool loop = false;
+    const float duration = effect->GetDuration(loop);
+    if (finished) {
+        DeferredActionQueue::PostSmoothAction(
+            this, [finished = std::move(finished)] { finished(); }, duration + kVfxFinishedGrace,
+            DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+    }
+    effect->transform()->SetLocalRotation(Quaternion::Euler(0, 0, angle));
+    if (loop && std::find(m_vfxCatch.begin(), m_vfxCatch.end(), effect) == m_vfxCatch.end()) {
+        m_vfxCatch.push_back(effect);
+    }
+    return effect;
+}
+
+void BattleScene::ShakeCamera(int32_t type, float duration, float power, float delay, CameraShakeTag tag)
+{
+    if (!GameSetting::isScreenShake()) {
+        return;
+    }
+    auto shake = [type, duration, power, tag] {
+        // TODO(GlobalCameraShakerManager): Shake(type, duration, power, no preset asset name, tag).
+        (void)type, (void)duration, (void)power, (void)tag;
+    };
+    if (delay > 0) {
+        DeferredActionQueue::PostSmoothAction(this, shake, delay, DeferredActionQueue::kDefaultMaxDelay,
+                                              UpdateType::LateUpdate, TimeType::RealTime);
+    } else {
+        shake();
+    }
+}
+
+// Units.
+
+void BattleScene::AddUnit(Shared<Unit> unit)
+{
+    if (m_units) {
+        m_units->Add(std::move(unit));
+    }
+}
+
+void BattleScene::RemoveUnit(Entity entity)
+{
+    if (m_units) {
+        m_units->Remove(entity.index);
+    }
+}
+
+void BattleScene::RemoveUnit(const Unit& unit)
+{
+    if (m_units) {
+        m_units->RemoveUnit(unit);
+    }
+}
+
+Shared<Unit> BattleScene::FindUnit(int32_t id) const
+{
+    return m_units ? m_units->Find(id) : nullptr;
+}
+
+Shared<Unit> BattleScene::FindUnit(Entity entity) const
+{
+    return m_units ? m_units->Find(entity) : nullptr;
+}
+
+Shared<CharacterUnit> BattleScene::FindCharacter(int32_t id) const
+{
+    return std::dynamic_pointer_cast<CharacterUnit>(FindUnit(id));
+}
+
+void BattleScene::ShowHurtEffect(Entity entity, float x, float y)
+{
+    if (const Shared<CharacterUnit> character = FindCharacter(entity.index)) {
+        character->ShowHurtEffect(Vector2(x, y));
+    }
+}
+
+// What the battle is.
+
+int32_t BattleScene::battleType() const
+{
+    return m_battleArgs ? static_cast<int32_t>(m_battleArgs->type) : -1;
+}
+
+EntityWorld& BattleScene::world() const
+{
+    return ECS::GameWorld::sharedInstance().world();
+}
+
+EntityCommands& BattleScene::commandBufferSystem()
+{
+    return ECS::GameWorld::sharedInstance().commandBufferSystem();
+}
+
+Ref<TilemapColliderGenerator> BattleScene::tilemapColliderGenerator()
+{
+    // TODO(TilemapColliderGenerator): searched in the scene while none is cached.
+    return m_TilemapColliderGenerator;
+}
+
+Ref<TilemapCameraViewer> BattleScene::tilemapCameraViewer()
+{
+    if (!m_TilemapCameraViewer) {
+        m_TilemapCameraViewer = Scenes::FindComponent<TilemapCameraViewer>();
+    }
+    return m_TilemapCameraViewer;
+}
+
+float BattleScene::gameTime() const
+{
+    return m_MapCtr ? static_cast<float>(m_MapCtr->currentTime()) / 1000 : 0;
+}
+
+int32_t BattleScene::monsterKilledCount() const
+{
+    return m_MapCtr ? m_MapCtr->monsterKilledCount() : 0;
+}
+
+int32_t BattleScene::monsterScore() const
+{
+    return m_MapCtr ? m_MapCtr->monsterScore() : 0;
+}
+
+int32_t BattleScene::bossScore() const
+{
+    return m_MapCtr ? m_MapCtr->bossScre() : 0;
+}
+
+int32_t BattleScene::bossKillCount() const
+{
+    return m_MapCtr ? m_MapCtr->bossKillCount() : 0;
+}
+
+int32_t BattleScene::monsterCount() const
+{
+    return m_MapCtr ? m_MapCtr->monsterCount() : 0;
+}
+
+int32_t BattleScene::needKillCount() const
+{
+    // TODO(TimeLineController): the time-line's needKillCount.
+    return 0;
+}
+
+int32_t BattleScene::curWarGameId() const
+{
+    return m_MapCtr ? m_MapCtr->curWarGameId() : 0;
+}
+
+float BattleScene::fixedBaseScore() const
+{
+    return m_MapCtr ? m_MapCtr->fixedBaseScore() : 0;
+}
+
+int32_t BattleScene::itemScore() const
+{
+    // TODO(PlayerUnit): the hero's item score.
+    return 0;
+}
+
+int32_t BattleScene::useBoomCount() const
+{
+    // TODO(PlayerUnit): the bombs the hero used.
+    return 0;
+}
+
+int32_t BattleScene::useHealthbagCount() const
+{
+    // TODO(PlayerUnit): the health bags the hero used.
+    return 0;
+}
+
+int32_t BattleScene::eventScore() const
+{
+    // TODO(MapEventManager): its total event score, while it exists.
+    return 0;
+}
+
+int32_t BattleScene::gameScore() const
+{
+    return monsterScore() + itemScore() + eventScore() + bossScore();
+}
 
 } // namespace TansyGame

@@ -6,6 +6,7 @@
 #include "engine/entities/Entity.h"
 #include "game/Game.h"
 #include "game/battle/session/BattleArgs.h"
+#include "game/tables/stages/LevelGAstar.h"
 #include "game/units/UnitCampType.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
@@ -55,6 +56,7 @@ class TilemapColliderGenerator;
 class Unit;
 class UnitManager;
 enum class SkillHitType : int32_t;
+enum class BattleUIStatus : int32_t;
 
 /// What an effect is counted as, for the caps that keep a crowd of hits from flooding the effects.
 enum class VfxTag : int32_t { None = 0, Hit = 1, Explode = 2, Cast = 3, PickUp = 4 };
@@ -74,11 +76,9 @@ class BattleScene final : public BehaviourSingleton<BattleScene> {
 
 public:
     enum class Status : int32_t { None = 0, Entered = 1, PlayerLoaded = 2, PlayerDead = 3, GameEnd = 4, Exited = 5 };
-    enum class BattleUIStatus : int32_t { Normal = 0, RandomSkill = 1, OpenSkillBox = 2 };
     enum class E_BattleResult : int32_t { Lose = -1, Waive = 0, Win = 1 };
 
-    /// Kinds of level-progress point.
-    enum class LevelType : int32_t { Start = 1, Progress = 2, End = 3 };
+    using LevelType = DBConfig::LevelGAstar::LevelType;
 
     using RewardList = List<Shared<Msg::Item>>;
     /// Configuration id, whole seconds of battle, result, rewards.
@@ -218,9 +218,9 @@ public:
     int32_t battleType() const;
     const Shared<BattleCache>& battleCache() const { return m_BattleCache; }
     UnitManager* units() const { return m_units.get(); }
-    PlayerUnit* player() const { return m_playerFriend.get(); }
-    const Shared<PlayerUnit>& playerShared() const { return m_playerFriend; }
-    PlayerUnit* playerEnemy() const { return m_playerEnemy.get(); }
+    CharacterUnit* player() const { return m_playerFriend.get(); }
+    const Shared<CharacterUnit>& playerShared() const { return m_playerFriend; }
+    CharacterUnit* playerEnemy() const { return m_playerEnemy.get(); }
     const Ref<MapTimeLineController>& mapCtr() const { return m_MapCtr; }
     const List<Shared<AdItem>>& adItems() const { return m_adItems; }
     GameBattleFlow* battleFlow() const { return m_battleFlow.get(); }
@@ -248,7 +248,6 @@ public:
     int32_t bossKillCount() const;
     int32_t monsterCount() const;
     int32_t needKillCount() const;
-    int32_t bossNodes() const;
     int32_t curWarGameId() const;
     float fixedBaseScore() const;
     int32_t itemScore() const;
@@ -264,7 +263,8 @@ public:
     /// Called once when the battle ends.
     BattleResultHandler onBattleResult;
     int32_t weaponIndex = 0;
-    BattleUIStatus curStatus = BattleUIStatus::Normal;
+    /// Which skill choice is open over the battle.
+    BattleUIStatus curStatus{};
     /// A level-up waits for its skill choice.
     bool startUpLevel = false;
     int32_t reviveTotalCount = 0;
@@ -287,7 +287,12 @@ private:
     void InitRevive();
     void InitMonsterTimeLine(int32_t mapId);
     void LoadSpawnPoints();
-    void LoadBattleFlow();
+    /// False when the flow cannot be had.
+    bool LoadBattleFlow();
+    /// Gives up a battle that nothing can start.
+    void LeaveBrokenBattle();
+    /// Not paused, with a living hero.
+    bool heroActive() const;
     void UnloadBattleFlow();
     void ReleaseVfx();
     void InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponLv);
@@ -299,6 +304,9 @@ private:
     /// The item cost of the next item revive; 0 past the list's end.
     int32_t NextReviveItemNum() const;
     void ReportResult(E_BattleResult result, RewardList rewards);
+    /// Entered and not yet ended.
+    bool isRunning() const;
+    int32_t wholeSeconds() const;
     void KillTargets(Entity skillHost, Entity propHost, int32_t skillId, bool isHitBack, UnitCampType campType,
                      SkillHitType hitType, float damage, float damageFix, float damagePre, float radius, float angle,
                      Vector2 pos, Vector2 dir);
@@ -309,8 +317,9 @@ private:
     std::vector<Ref<VFXffect>> m_vfxCatch;
     Ref<MapTimeLineController> m_MapCtr;
     Shared<UnitManager> m_units;
-    Shared<PlayerUnit> m_playerFriend;
-    Shared<PlayerUnit> m_playerEnemy;
+    // TODO(PlayerUnit): the hero and the enemy master are player units.
+    Shared<CharacterUnit> m_playerFriend;
+    Shared<CharacterUnit> m_playerEnemy;
     Shared<BattleArgs> m_battleArgs;
     Ref<FollowCamera> m_VirtualCamera;
     Ref<TilemapColliderGenerator> m_TilemapColliderGenerator;
@@ -333,6 +342,7 @@ private:
     float m_beforePlayerDeadOrthographicSize = 0;
     Entity m_aimTagEntity;
     E_BattleResult m_battleResult = E_BattleResult::Waive;
+    HandleRef<Timer> m_firstTickTimer;
     HandleRef<Timer> m_fixedTickTimer;
 };
 

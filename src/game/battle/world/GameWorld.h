@@ -44,6 +44,8 @@ public:
 
     void Init();
     void UnInit();
+    /// Whether a world has been made and not yet disposed of.
+    bool exists() const { return m_world && !m_world->IsDisposed(); }
 
     template <class T>
     bool HasComponent(Entity entity)

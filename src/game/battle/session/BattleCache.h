@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "game/Game.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TansyGame {
+
+/// The resume record: a snapshot of a running battle kept in the preferences under the player's key, so that a battle
+/// the application left before its result can be offered again at the next start and restored. Main thread only.
+///
+/// The stored text is one JSON object with a member for each field below, in this order and under these names.
+class BattleCache {
+public:
+    struct SkillCache {
+        int32_t group = 0;
+        int32_t level = 0;
+    };
+    struct ItemCache {
+        int32_t Id = 0;
+        int32_t num = 0;
+    };
+    struct SkillHurtData {
+        int32_t key = 0;
+        int32_t showId = 0;
+        int32_t showType = 0;
+        double hurt = 0;
+    };
+    struct AdItemCache {
+        int32_t id = 0;
+        /// Uses left.
+        int32_t count = 0;
+    };
+
+    static constexpr const char* BATTLE_CACHE_KEY = "battle_cache_key";
+    /// A save within so many ticks of 100 ns of the last one is dropped.
+    static constexpr int64_t kSaveThrottleTicks = 20;
+    /// What a resumed battle replays of the time before the snapshot, in seconds.
+    static constexpr float kResumeRewindSeconds = 10;
+
+    int32_t itemScore = 0;
+    int32_t playerExp = 0;
+    int32_t useHealthbagCount = 0;
+    int32_t useBoomCount = 0;
+    int32_t playerLevel = 0;
+    int32_t goldValue = 0;
+    std::vector<SkillCache> skillList;
+    int32_t mainWeaponId = 0;
+    int32_t mainWeaponLv = 0;
+    int32_t mainWeaponSkillGroup = 0;
+    std::vector<SkillCache> passiveList;
+    std::vector<ItemCache> itemList;
+    std::vector<SkillHurtData> hurtCache;
+    /// The battle's configuration id, not its map.
+    int32_t mapId = 0;
+    /// A `BattleArgs::Type`.
+    int32_t mapType = 0;
+    /// Seconds of battle, less the rewind.
+    float gameTime = 0;
+    int32_t killMonsterCount = 0;
+    int32_t monsterScore = 0;
+    int32_t reviveCount = 0;
+    int32_t reviveByAdCount = 0;
+    int32_t reviveByAdIndex = 0;
+    int32_t reviveByItmeIndex = 0;
+    int32_t gameWarId = 0;
+    int32_t weaponIndex = 0;
+    std::vector<AdItemCache> adItemCaches;
+
+    /// "battle_cache_key_<user id>"; empty, with an error, without a login.
+    static std::string GetCacheKey();
+    /// The record in memory, else the stored one, parsed and kept; null when there is none or it does not parse.
+    static Shared<BattleCache> Get();
+    /// Snapshots the running battle, unless it has no living hero, is of a kind that cannot be resumed, or was saved a
+    /// moment ago.
+    static void Save();
+    /// Forgets the record in memory and in the preferences.
+    static void Clear();
+
+    std::string ToJson() const;
+    /// Throws on text that is not such a record.
+    static BattleCache FromJson(std::string_view text);
+
+private:
+    static inline Shared<BattleCache> m_cache;
+    static inline int64_t m_lastSaveTime = 0;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,298 @@
+#include "engine/core/Arithmetic.h"
+#include "engine/render/cameras/FollowCamera.h"
+#include "game/battle/session/BattleCache.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/features/lobby/NetGuide.h"
+#include "game/net/NetMessageReg.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/tables/combat/SkillMix.h"
+#include "game/tables/growth/Equip.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/CharacterUnit.h"
+#include "kit/base/logging/LogFile.h"
+#include "launcher/glue/Plugins.h"
+#include "launcher/net/WebGameProgressor.h"
+
+namespace TansyGame {
+
+namespace {
+
+using Type = BattleArgs::Type;
+
+constexpr float kDeathZoomSeconds = 2;
+constexpr float kDeathZoomIn = 2;
+constexpr float kReviveZoomSeconds = 0.5F;
+constexpr float kDeathShakeDuration = 1;
+constexpr float kDeathShakePower = 0.6F;
+
+void Log(const auto&... message)
+{
+    ULogFile::sharedInstance().Log(message...);
+}
+
+void StopMusic()
+{
+    Utils::PCall(Plugins::AudioAPIWrapper::StopMusic);
+}
+
+void ClosePauseWindow()
+{
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+        if (manager->IsWindowOpen(WindowIDsStatic::BattlePauseWindow())) {
+            manager->Close(WindowIDsStatic::BattlePauseWindow());
+        }
+    }
+}
+
+} // namespace
+
+bool BattleScene::isRunning() const
+{
+    return m_status == Status::Entered || m_status == Status::PlayerLoaded || m_status == Status::PlayerDead;
+}
+
+int32_t BattleScene::wholeSeconds() const
+{
+    return ToInt32(gameTime());
+}
+
+void BattleScene::ReportResult(E_BattleResult result, RewardList rewards)
+{
+    m_battleResult = result;
+    if (onBattleResult) {
+        // A copy: the handler may install the next battle's.
+        const BattleResultHandler handler = onBattleResult;
+        handler(m_battleArgs ? m_battleArgs->cfgId : 0, wholeSeconds(), static_cast<int8_t>(result), rewards);
+    }
+}
+
+void BattleScene::BattleWin()
+{
+    // Only a running battle ends: a win that was posted before the battle was quit or left comes to nothing.
+    if (!isRunning()) {
+        return;
+    }
+    m_status = Status::GameEnd;
+    HideJoystick();
+    StopMusic();
+    Log("战斗胜利");
+    PostLevelGAStar(LevelType::End, 0);
+    Pause();
+    if (m_playerFriend) {
+        m_playerFriend->StopMove();
+    }
+    ReportResult(E_BattleResult::Win, GetBattleRewards());
+}
+
+void BattleScene::BattleLose()
+{
+    if (!isRunning()) {
+        return;
+    }
+    m_status = Status::GameEnd;
+    Pause();
+    HideJoystick();
+    StopMusic();
+    if (m_playerFriend) {
+        m_playerFriend->DoDead();
+    }
+    Log("战斗失败");
+    ReportResult(E_BattleResult::Lose, {});
+}
+
+void BattleScene::QuitBattle()
+{
+    if (!isRunning()) {
+        return;
+    }
+    m_status = Status::GameEnd;
+    Pause();
+    StopMusic();
+    Log("退出战斗");
+    if (battleType() == static_cast<int32_t>(Type::GMTest)) {
+        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        return;
+    }
+    ReportResult(E_BattleResult::Waive, {});
+}
+
+BattleScene::RewardList BattleScene::GetBattleRewards() const
+{
+    RewardList rewards;
+    // TODO(PlayerUnit): one Item {cfgId = item id, num = count} for each of the hero's collected items whose count is
+    // at least 1, in the order of its item map.
+    return rewards;
+}
+
+void BattleScene::HideJoystick()
+{
+    // TODO(JoystickController): deactivate the scene object of the joystick centre's canvas, inactive ones searched.
+}
+
+int32_t BattleScene::NextReviveItemNum() const
+{
+    return reviveByItmeIndex >= 0 && reviveByItmeIndex < std::ssize(reviveItemNumList)
+               ? reviveItemNumList[reviveByItmeIndex]
+               : 0;
+}
+
+void BattleScene::OnPlayerDead()
+{
+    if (m_status == Status::PlayerDead || m_status == Status::GameEnd || !m_playerFriend) {
+        return;
+    }
+    m_status = Status::PlayerDead;
+    Log("角色死亡");
+    Pause();
+    const int32_t num = NextReviveItemNum();
+    const bool lost = reviveCount < 1 || (num < 1 && reviveByAdCount < 1);
+    PlayerDead(*m_playerFriend, [this, lost, num] {
+        if (lost) {
+            BattleLose();
+        } else {
+            OpenReviveWindow(num);
+        }
+    });
+}
+
+void BattleScene::OnPlayerEnemyDead()
+{
+    if (m_status == Status::PlayerDead || m_status == Status::GameEnd || !m_playerEnemy) {
+        return;
+    }
+    m_status = Status::PlayerDead;
+    Pause();
+    PlayerDead(*m_playerEnemy, [this] { BattleWin(); });
+}
+
+void BattleScene::PlayerDead(CharacterUnit& unit, std::function<void()> followUp)
+{
+    Pause();
+    const Vector2 at = unit.positon();
+    PlayVfx(PLAYER_DEAD_VFX_PATH, at.x, at.y);
+    ShakeCamera(0, kDeathShakeDuration, kDeathShakePower, 0, CameraShakeTag::PlayerDead);
+    // TODO(CharacterUnit): MarkDead() on the unit, once it is open to the battle.
+    // TODO(BattleUIOpt): NotifyEntityDead(unit.entity()), hit points 0 of 0.
+    m_beforePlayerDeadOrthographicSize = m_VirtualCamera ? m_VirtualCamera->lensSize() : 0;
+    if (m_beforePlayerDeadOrthographicSize - kDeathZoomIn > 0) {
+        ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize - kDeathZoomIn, kDeathZoomSeconds,
+                                     std::move(followUp));
+    } else {
+        // No lens to zoom: the follow-up runs after the zoom's time all the same.
+        m_cameraTween.Kill();
+        m_cameraTween = Tween::Progress(this, kDeathZoomSeconds, [](float) {}).OnComplete(std::move(followUp));
+    }
+}
+
+void BattleScene::OpenReviveWindow(int32_t num)
+{
+    const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
+    if (!manager) {
+        BattleLose();
+        return;
+    }
+    const Delegate<> declined{this, [this] { BattleLose(); }};
+    manager->Open(WindowIDsStatic::ReviveWindow(), reviveByAdCount, num, reviveTotalCount, reviveCount, reviveByAdIndex,
+                  reviveByItmeIndex, declined);
+}
+
+void BattleScene::ReviveByAd()
+{
+    ClosePauseWindow();
+    m_status = Status::PlayerLoaded;
+    --reviveCount;
+    --reviveByAdCount;
+    ++reviveByAdIndex;
+    if (m_playerFriend) {
+        m_playerFriend->Revive();
+    }
+    Resume();
+    ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize, kReviveZoomSeconds);
+    Log("角色重生(看广告)");
+}
+
+void BattleScene::ReviveByItem()
+{
+    m_status = Status::PlayerLoaded;
+    if (m_playerFriend) {
+        m_playerFriend->Revive();
+    }
+    --reviveCount;
+    ++reviveByItmeIndex;
+    Resume();
+    ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize, kReviveZoomSeconds);
+    Log("角色重生(消耗道具)");
+}
+
+void BattleScene::ChangeWeapon(int32_t index)
+{
+    if (!m_battleArgs) {
+        return;
+    }
+    const std::vector<Row<DBConfig::Equip>>& weapons = m_battleArgs->weaponList;
+    const int32_t count = static_cast<int32_t>(weapons.size());
+    if (count < 2) {
+        return;
+    }
+    weaponIndex = index < 0 ? (weaponIndex + 1) % count : std::min(index, count - 1);
+    if (weaponIndex < 0) {
+        weaponIndex += count;
+    }
+    const Row<DBConfig::Equip> row = weapons[weaponIndex];
+    if (!row || row->Skill < 1 || !m_playerFriend) {
+        return;
+    }
+    // TODO(CharacterUnit): with the hero's main skill group (GetMainSkillGroupID) >= 1 and its skill of that group
+    // (GetSkillWithGroup), at that skill's level: when SkillMix::GetSkillMixRecipeByGroup(current group) exists and
+    // SkillMix::GetMixSkillGroupBySkillGroup(row->Skill) > 0, ReplaceMainWeaponSkill(that mixed group, level), else
+    // ReplaceMainWeaponSkill(row->Skill, level); stop when it fails. Then battleArgs.mainWeaponId = row->id,
+    // SkillHelper::ResetSkillPool(), the hero's ResetMainWeapon(row->id), the interface sound "reload",
+    // BattleEvents::NotifySwitchWeapon(hero entity, new group) and BattleCache::Save().
+}
+
+// Level-progress points.
+
+void BattleScene::InitGAStart()
+{
+    m_starGuideId = 0;
+    m_allowGAstar = false;
+    const int32_t levelId = m_battleArgs ? m_battleArgs->cfgId : 0;
+    if (levelId == 0) {
+        return;
+    }
+    const List<int32_t> guides = DBConfig::LevelGAstar::GetGuideIds(levelId);
+    if (guides.Count() == 0) {
+        m_allowGAstar = DBConfig::LevelGAstar::GetListByLevelId(levelId).Count() > 0;
+    } else {
+        for (const int32_t guide : guides) {
+            if (!NetGuide::valid() || !NetGuide::sharedInstance().CheckGuideFinished(guide)) {
+                m_starGuideId = guide;
+                m_allowGAstar = true;
+                return;
+            }
+            Log("引导完成：关卡Id=", levelId, "  引导id", guide);
+        }
+    }
+    Log("初始化打点：关卡Id=", levelId, "  引导Id=", m_starGuideId, "  打点状态：",
+        m_allowGAstar ? "允许打点" : "禁止打点");
+}
+
+void BattleScene::PostLevelGAStar(LevelType type, int32_t value)
+{
+    const int32_t levelId = m_battleArgs ? m_battleArgs->cfgId : 0;
+    if (!m_allowGAstar || levelId == 0) {
+        return;
+    }
+    const int32_t id = DBConfig::LevelGAstar::GetStarID(levelId, type, value, m_starGuideId);
+    if (id <= 0) {
+        return;
+    }
+    Log("关卡打点:", id, " 类型", static_cast<int32_t>(type), " 引导ID:", m_starGuideId);
+    WebGameProgressor::Post(id, {}, true, true);
+}
+
+} // namespace TansyGame
