@@ -1,13 +1,16 @@
 #include "game/battle/physics/PhysicsEventManager.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
+#include "game/units/CharacterUnit.h"
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
@@ -594,18 +597,21 @@ PhysicsEventManager::Hurt PhysicsEventManager::CaculatHurt(Engine::EntityWorld& 
     }
 
     float pvp = 1;
-    // TODO(BattleScene): in an Arena battle, pvp = max(pvpBase - the target's PVP_REDUCE, 1000) / B.
-    (void)pvpBase;
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (scene && scene->battleType() == static_cast<int32_t>(BattleArgs::Type::Arena)) {
+        pvp = std::max(pvpBase - value(UnitPropTypeIndex::PVP_REDUCE), 1000.0f) / B;
+    }
 
     const float bonus = std::max(typeBonus + ((prop.hurtUp - HURT_DOWN) + raceBonus) + B, 1000.0f) / B;
     const float hurt = prop.damagePre * maxHp + critMul * (std::max(prop.atk - DEF, 1.0f) * skillHurt * bonus * pvp);
     return {hurt, crit};
 }
 
-void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 /*position*/, bool hitBack,
-                                            int32_t skillId)
+void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 position, bool hitBack, int32_t skillId)
 {
-    // TODO(BattleScene): ShowHurtEffect(monster, position).
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->ShowHurtEffect(monster, position.x, position.y);
+    }
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && m_world->Has<BossComponent>(monster)) {
         display->NotifyEntityHpChanged(monster);
     }
@@ -651,20 +657,45 @@ void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 /
 }
 
 void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool /*crit*/, bool dead,
-                                           Vector2 /*position*/)
+                                           Vector2 position)
 {
-    // TODO(BattleScene): ShowHurtEffect(unit, position).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene) {
+        return;
+    }
+    scene->ShowHurtEffect(unit, position.x, position.y);
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->NotifyEntityHpChanged(unit);
     }
-    // TODO(BattleScene): when unit is m_playerFriend's entity, vibrate for Global::GetVibrationTime() ms when above 0.
+    const CharacterUnit* hero = scene->player();
+    if (hero && hero->entity() == unit) {
+        const int64_t vibration = DBConfig::Global::GetVibrationTime();
+        if (vibration > 0) {
+            const int64_t segments[] = {vibration};
+            const int32_t amplitudes[] = {255};
+            Engine::Device::current().Vibrate(segments, amplitudes);
+        }
+    }
     if (!dead) {
         return;
     }
-    // TODO(BattleScene): FindUnit(unit); for the local hero NotifyHurted, protection time 1, the log below and
-    // OnPlayerDead(); for m_playerEnemy the enemy-master log and OnPlayerEnemyDead(); any other unit OnUnitDead.
-    (void)hurt;
-    (void)leftHp;
+    const Shared<Unit> found = scene->FindUnit(unit);
+    if (!found) {
+        return;
+    }
+    if (found.get() == scene->player()) {
+        BattleEvents::NotifyHurted(unit);
+        if (m_world->Has<ProtectedComponent>(unit)) {
+            m_world->Edit<ProtectedComponent>(unit).time = 1;
+        }
+        ULogFile::sharedInstance().Log("玩家被击杀: hp =", leftHp, " hurt = ", hurt);
+        scene->OnPlayerDead();
+    } else if (found.get() == scene->playerEnemy()) {
+        ULogFile::sharedInstance().Log("敌方主角被击杀: hp =", leftHp, " hurt = ", hurt);
+        scene->OnPlayerEnemyDead();
+    } else {
+        OnUnitDead(*m_world, unit);
+    }
 }
 
 void PhysicsEventManager::OnUnitDead(Engine::EntityWorld& world, Entity e)

@@ -94,6 +94,12 @@ BattleScene::BattleScene()
 
 BattleScene::~BattleScene() = default;
 
+bool BattleScene::IsBattlePaused()
+{
+    const Ref<BattleScene> scene = Current();
+    return scene && scene->isPaused();
+}
+
 // Lifecycle.
 
 void BattleScene::SetBattleArgs(Shared<BattleArgs> args)

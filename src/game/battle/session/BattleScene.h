@@ -100,6 +100,11 @@ public:
     BattleScene();
     ~BattleScene() override;
 
+    /// The battle scene when there is one; never makes one.
+    static Ref<BattleScene> Current() { return valid() ? sharedInstance() : nullptr; }
+    /// For the entity systems, which stand still while the battle is paused; false without a battle scene.
+    static bool IsBattlePaused();
+
     // Lifecycle.
 
     /// Before the level's objects load.

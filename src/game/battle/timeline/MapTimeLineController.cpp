@@ -63,16 +63,35 @@ bool IsEnemy(Entity e)
     return camp && camp->type == kCampEnemy;
 }
 
-void PlayMonsterSpawnEffect(int32_t /*monsterId*/, Vector2 /*position*/)
+/// An effect at the monster's place, and a shake when the row gives all four of its values.
+void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, Vector2 position,
+                       CameraShakeTag tag)
 {
-    // TODO(BattleScene): from the monster row, PlayVfx(VfxBorn, position, VfxBornScale / 100) when VfxBorn is set, and
-    // with four CamshakeBorn values ShakeCamera(type, duration / 1000, power / 100, delay / 1000, MonsterSpawn).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene) {
+        return;
+    }
+    if (!vfx.empty()) {
+        scene->PlayVfx(vfx, position.x, position.y, static_cast<float>(scale) / 100);
+    }
+    if (shake.size() == 4) {
+        scene->ShakeCamera(shake[0], static_cast<float>(shake[1]) / 1000, static_cast<float>(shake[2]) / 100,
+                           static_cast<float>(shake[3]) / 1000, tag);
+    }
 }
 
-void PlayMonsterDeadEffect(int32_t /*monsterId*/, Vector2 /*position*/)
+void PlayMonsterSpawnEffect(int32_t monsterId, Vector2 position)
 {
-    // TODO(BattleScene): from the monster row, PlayVfx(VfxDie, position, VfxDieSacal / 100) when VfxDie is set, and
-    // with four CamshakeDie values ShakeCamera(type, duration / 1000, power / 100, delay / 1000, MonsterDead).
+    if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
+        PlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, position, CameraShakeTag::MonsterSpawn);
+    }
+}
+
+void PlayMonsterDeadEffect(int32_t monsterId, Vector2 position)
+{
+    if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
+        PlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, position, CameraShakeTag::MonsterDead);
+    }
 }
 
 void NotifyGameScroeChanged(MapTimeLineController::ScoreType type, int32_t value)
@@ -348,7 +367,9 @@ void MapTimeLineController::Tick(int32_t dt)
         m_fixedBaseScore += m_fixPercent * static_cast<float>(m_baseScore);
     }
     if (m_currentTime % 20000 == 0 && m_currentTime >= 1000) {
-        // TODO(BattleScene): PostLevelGAStar(Progress, s).
+        if (const Ref<BattleScene> scene = BattleScene::Current()) {
+            scene->PostLevelGAStar(BattleScene::LevelType::Progress, s);
+        }
     }
 }
 
@@ -550,7 +571,9 @@ void MapTimeLineController::PostWin()
     }
     m_pendingWin = OrvenKit::DeferredActionQueue::PostSmoothAction(
         [] {
-            // TODO(BattleScene): BattleWin().
+            if (const Ref<BattleScene> scene = BattleScene::Current()) {
+                scene->BattleWin();
+            }
         },
         3, OrvenKit::DeferredActionQueue::kDefaultMaxDelay, OrvenKit::UpdateType::LateUpdate,
         OrvenKit::TimeType::RealTime);
@@ -558,9 +581,17 @@ void MapTimeLineController::PostWin()
 
 void MapTimeLineController::GameEnd()
 {
-    // TODO(BattleScene): an Arena battle logs "关卡时间结束,竞技场挑战失败" and loses; a BossRush battle wins.
-    if (IsBossDead()) {
-        // TODO(BattleScene): BattleWin().
+    const Ref<BattleScene> scene = BattleScene::Current();
+    const int32_t type = scene ? scene->battleType() : -1;
+    if (type == static_cast<int32_t>(BattleArgs::Type::Arena)) {
+        Log("关卡时间结束,竞技场挑战失败");
+        scene->BattleLose();
+        return;
+    }
+    if (type == static_cast<int32_t>(BattleArgs::Type::BossRush) || IsBossDead()) {
+        if (scene) {
+            scene->BattleWin();
+        }
         return;
     }
     Log("关卡时间结束,等待boss被击杀");

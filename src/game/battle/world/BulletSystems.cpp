@@ -2,7 +2,9 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/units/CharacterUnit.h"
 #include "game/units/skills/MissileUtility.h"
 
 #include <cmath>
@@ -14,7 +16,9 @@ using Rook::Fix2D::Position2D;
 
 void BulletMoveSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     Engine::EntityCommands& commands = world().commands();
     world().Query<>().ParallelForEach([dt, &commands](Entity entity, const SpeedComponent& speed, const Position2D&,
@@ -29,8 +33,18 @@ void BulletMoveSystem::OnUpdate()
 
 void BulletSurroundSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused; otherwise Orbit around FindCharacter(host.index)'s
-    // GetSurroudSkillPosition(), and leave the bullets of an owner that is not found.
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene || scene->isPaused()) {
+        return;
+    }
+    Orbit([&scene](Entity host) -> std::optional<Vector2> {
+        const Shared<CharacterUnit> owner = scene->FindCharacter(host.index);
+        if (!owner) {
+            return std::nullopt;
+        }
+        // TODO(CharacterUnit): the owner's GetSurroudSkillPosition(), where its orbiting skill is held.
+        return owner->positon();
+    });
 }
 
 void BulletSurroundSystem::Orbit(const CenterOf& centerOf)
@@ -54,7 +68,9 @@ void BulletSurroundSystem::Orbit(const CenterOf& centerOf)
 
 void BulletTickSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     Tick([](int32_t missileId, Engine::Entity entity, float x, float y, float dirX, float dirY) {
         MissileUtility::OnMissileTickDone(missileId, entity, {x, y}, {dirX, dirY});
     });

@@ -1,6 +1,7 @@
 #include "game/battle/world/KnockBackSystems.h"
 
 #include "engine/entities/EntityWorld.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "sprites/sheets/SpriteComponents.h"
 
@@ -10,7 +11,9 @@ namespace TansyGame::ECS {
 
 void HitBackSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach([dt](FaceDirComponent& face, HitBackComponent& hitBack) {
         if (hitBack.time > 0) {
@@ -26,7 +29,9 @@ void HitBackSystem::OnUpdate()
 
 void HitBackCoolDownSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach([dt](HitBackCoolDownComponent& coolDown) {
         if (coolDown.time > 0) {
@@ -37,7 +42,9 @@ void HitBackCoolDownSystem::OnUpdate()
 
 void ChargeCoolDownSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach(
         [dt](BeforeChargeComponent& charge, SpeedComponent& speed, FaceDirComponent& face, SkillPropComponent& props) {
@@ -58,7 +65,9 @@ void ChargeCoolDownSystem::OnUpdate()
 
 void ReverseSpriteBodySystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     world().Query<SpriteSrcTag>().ParallelForEach([](const FaceDirComponent& face, SSR::SpriteSheetScale& scale) {
         if (!face.IsLock()) {
             scale.value.x = std::abs(scale.value.x) * static_cast<float>(face.faceTo);

@@ -7,6 +7,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/units/CharacterUnit.h"
 #include "game/units/skills/MissileUtility.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -45,7 +46,9 @@ void CountDown(Engine::EntityWorld& world, float dt, Field T::* field)
 
 void BuffSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     Engine::EntityWorld& entities = world();
     entities.Query<>().ParallelForEach(
@@ -75,7 +78,9 @@ void BuffSystem::OnUpdate()
 
 void LifeSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     Engine::EntityWorld& entities = world();
     entities.Query<>().ParallelForEach([dt](LifeAuth& life) {
@@ -118,8 +123,14 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
     if (LifeAuth* life = entities.Has<LifeAuth>(entity) ? &entities.Edit<LifeAuth>(entity) : nullptr) {
         life->dead = true;
     }
-    // TODO(BattleScene): with a player unit m_playerFriend, stop for its entity and its position entity; and for an
-    // ItemAuth that is no system kill, PlayerUnit::PickUpItem(entity, the item id, false).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (const CharacterUnit* hero = scene ? scene->player() : nullptr) {
+        // The hero is never removed with its entities.
+        if (entity == hero->entity() || entity == hero->positionEntity()) {
+            return;
+        }
+        // TODO(PlayerUnit): for an ItemAuth that is no system kill, PickUpItem(entity, the item id, false).
+    }
     if (const MonsterComponent* monster = entities.Find<MonsterComponent>(entity)) {
         BattleEvents::NotifyMonsterDead(entity, monster->monsterId, systemKill);
     }
@@ -186,7 +197,9 @@ void LifeSystem::DestroyEntity(Entity entity)
 {
     Engine::EntityWorld& entities = world();
     if (entities.Has<UnitSrcTag>(entity)) {
-        // TODO(BattleScene): RemoveUnit(entity).
+        if (const Ref<BattleScene> scene = BattleScene::Current()) {
+            scene->RemoveUnit(entity);
+        }
     } else if (entities.Has<SSR::BufferHook>(entity)) {
         SSR::SpriteSheetManager::DestroyEntityBuffer(entity);
     }
@@ -195,7 +208,9 @@ void LifeSystem::DestroyEntity(Entity entity)
 
 void MonsterLifeSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach([dt](MonsterLifeTimeCompoent& life) { life.value -= dt; });
     // Every frame until the death has been presented and the monster carries DeadTag.
@@ -208,8 +223,10 @@ void MonsterLifeSystem::OnUpdate()
 
 void MonsterSelfKillSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused, and without the player unit m_playerFriend; otherwise Check(its
-    // positon, &BattleEvents::NotifyBeforeMonsterDead).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (scene && !scene->isPaused() && scene->player()) {
+        Check(scene->player()->positon(), &BattleEvents::NotifyBeforeMonsterDead);
+    }
 }
 
 void MonsterSelfKillSystem::Check(Vector2 player, const std::function<void(Entity)>& beforeDead)
@@ -228,7 +245,9 @@ void MonsterSelfKillSystem::Check(Vector2 player, const std::function<void(Entit
 
 void MonsterBornTimeSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     CountDown(world(), deltaTime(), &MonsterBornTimeComponent::value);
 }
 
@@ -239,7 +258,9 @@ void SkillSystem::OnUpdate()
 
 void ProtectedHurtSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     CountDown(world(), deltaTime(), &ProtectedComponent::time);
 }
 

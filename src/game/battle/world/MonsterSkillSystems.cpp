@@ -2,6 +2,7 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "game/battle/combat/MonsterSkill.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 
 #include <vector>
@@ -42,7 +43,9 @@ void FireReady(Engine::EntityWorld& world, const Fire& fire)
 
 void MonsterSkillSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach([dt](MonsterSkillComponent& skill) {
         for (float* countdown : {&skill.fristCoolDown, &skill.tick_coolDown, &skill.tick_castTime}) {
@@ -59,7 +62,10 @@ void MonsterSkillSystem::OnUpdate()
 
 void MonsterSkillShutLineSystem::OnUpdate()
 {
-    // TODO(BattleScene): return without the local hero m_playerFriend.
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene || !scene->player()) {
+        return;
+    }
     Engine::EntityWorld& entities = world();
     FireReady<MonsterSkill_ShutLine>(entities, [&entities](Entity entity, const MonsterSkillComponent& skill) {
         const MonsterSkill_ShutLine line = entities.Get<MonsterSkill_ShutLine>(entity);
@@ -83,7 +89,9 @@ void MonsterSkillRangeSystem::OnUpdate()
 
 void MonsterSkillDelayEmitSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     Engine::EntityWorld& entities = world();
     entities.Query<>().ParallelForEach([dt](DelayEmitComponent& emitter) {

@@ -2,8 +2,10 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/tables/system/Global.h"
+#include "game/units/CharacterUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,17 +26,19 @@ constexpr float kAimRadius = 0.5F;
 
 void MoveSystem::OnUpdate()
 {
-    // TODO(BattleScene): while m_paused, every Linear is (0, 0) as for a stopped entity.
-    world().Query<>().ParallelForEach([](const StopMoveComponent& stop, const SpeedComponent& speed,
-                                         const FaceDirComponent& face, PhysicsVelocity& velocity) {
+    const bool paused = BattleScene::IsBattlePaused();
+    world().Query<>().ParallelForEach([paused](const StopMoveComponent& stop, const SpeedComponent& speed,
+                                               const FaceDirComponent& face, PhysicsVelocity& velocity) {
         velocity.Angular = 0;
-        velocity.Linear = stop.value ? Vector2() : face.value * speed.value + face.offset;
+        velocity.Linear = paused || stop.value ? Vector2() : face.value * speed.value + face.offset;
     });
 }
 
 void StopMoveComponentSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach([dt](StopMoveComponent& stop) {
         if (!stop.value || !(stop.keepTime > 0)) {
@@ -57,8 +61,10 @@ void MoveToPlayerSystem::OnCreate()
 
 void MoveToPlayerSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused, and without the player unit m_playerFriend; otherwise Chase(its
-    // positon).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (scene && !scene->isPaused() && scene->player()) {
+        Chase(scene->player()->positon());
+    }
 }
 
 void MoveToPlayerSystem::Chase(Vector2 player)
@@ -92,7 +98,9 @@ void MoveToPlayerSystem::Chase(Vector2 player)
 
 void FixVelocitySystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach(
         [dt](VelocityFixComponent& fix, FaceDirComponent& face, const PhysicsVelocity& velocity) {
@@ -134,7 +142,9 @@ void FixVelocitySystem::OnUpdate()
 
 void AttractedSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     Engine::EntityWorld& entities = world();
     entities.Query<>().ForEach(
         [&entities](const AttractedComponent& attracted, const Position2D& position, FaceDirComponent& face) {

@@ -3,8 +3,10 @@
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/cameras/Camera.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/tables/system/Global.h"
+#include "game/units/CharacterUnit.h"
 #include "game/units/skills/SkillDefines.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 
@@ -59,7 +61,9 @@ float TurnAngle(Vector2 v, Vector2 n)
 
 void MoveToTargetSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     Engine::EntityWorld& entities = world();
     entities.Query<>().ForEach(
@@ -105,7 +109,9 @@ void MoveWithParabolaSystem::OnCreate()
 
 void MoveWithParabolaSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     if (const Engine::Ref<Engine::Camera> camera = OrvenKit::EngineUtils::mainCamera()) {
         Fly(camera->worldToCamera(), camera->cameraToWorld());
     }
@@ -128,8 +134,12 @@ void MoveWithParabolaSystem::Fly(const Matrix4x4& worldToCamera, const Matrix4x4
 
 void ExpMoveSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused, and without the player unit m_playerFriend or while it m_isDead;
-    // otherwise Attract(its positon, the larger of GetProp(ATTRACT, 100) and 1, or 0 when that is not a number).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene || scene->isPaused() || !scene->player() || scene->player()->isDead()) {
+        return;
+    }
+    const float attract = scene->player()->GetProp(UnitPropTypeIndex::ATTRACT, 100);
+    Attract(scene->player()->positon(), std::isnan(attract) ? 0 : std::max(attract, 1.0F));
 }
 
 void ExpMoveSystem::Attract(Vector2 player, float radius)
@@ -175,7 +185,9 @@ void ExpMoveSystem::Attract(Vector2 player, float radius)
 
 void ItemMoveToTargetSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     const float dt = deltaTime();
     world().Query<>().ParallelForEach([dt](const MoveToTarget& flight, LifeAuth& life, Position2D& position) {
         const Vector2 d = flight.target - position.Value;

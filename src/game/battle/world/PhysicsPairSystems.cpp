@@ -4,6 +4,7 @@
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 
 #include <functional>
 
@@ -78,7 +79,9 @@ void PhysicsSystemBase::DoEvent(int32_t frameCount, Entity a, Entity b, Vector2 
 
 void PhysicsSystemBase::Update(bool collisions)
 {
-    // TODO(BattleScene): return at once while the battle is paused (m_paused), neither announcing nor recording.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     UpdateEvent();
     const int32_t frame = Engine::Time::frameCount();
     const Rook::Fix2D::ISimulation& simulation = m_stepPhysicsSys->Simulation();

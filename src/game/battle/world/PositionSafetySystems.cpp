@@ -3,8 +3,10 @@
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/cameras/Camera.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/tables/system/Global.h"
+#include "game/units/CharacterUnit.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 
 #include <cmath>
@@ -42,8 +44,13 @@ void FixMonsterPositionSystem::OnCreate()
 
 void FixMonsterPositionSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused, and without the player unit m_playerFriend; otherwise, with the main
-    // camera (EngineUtils::mainCamera()), CheckMonsters(the player's positon, camera->worldToClip(), deltaTime()).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene || scene->isPaused() || !scene->player()) {
+        return;
+    }
+    if (const Ref<Engine::Camera> camera = Engine::Camera::main()) {
+        CheckMonsters(scene->player()->positon(), camera->worldToClip(), deltaTime());
+    }
 }
 
 void FixMonsterPositionSystem::CheckMonsters(Vector2 player, const Engine::Matrix4x4& worldToClip, float deltaTime)
@@ -110,7 +117,9 @@ void CheckAndFixNaNPositionSystem::OnUpdate()
 
 void LinkedGroupSystem::OnUpdate()
 {
-    // TODO(BattleScene): return while m_paused.
+    if (BattleScene::IsBattlePaused()) {
+        return;
+    }
     Engine::EntityWorld& entities = world();
     entities.Query<LinkedWith>().ForEach([&entities](const LinkedWith& link, Position2D& position) {
         if (!entities.Exists(link.Value)) {

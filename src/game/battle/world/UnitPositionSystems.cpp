@@ -1,7 +1,10 @@
 #include "game/battle/world/UnitPositionSystems.h"
 
 #include "engine/core/types/Register.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/units/CharacterUnit.h"
 
 namespace TansyGame::ECS {
 
@@ -17,14 +20,35 @@ ENGINE_REGISTER(PlayerAuthAuthoring) {}
 
 void UpdateUnitPositionSystem::OnUpdate()
 {
-    // TODO(BattleScene): unless m_paused, FixedUpdateUnits().
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (scene && !scene->isPaused()) {
+        scene->FixedUpdateUnits();
+    }
 }
 
 void UpdateUnitPositionSystemForPresentation::OnUpdate()
 {
-    // TODO(BattleScene): unless m_paused, UpdateUnits(); then for each entity with Position2D, FaceDirComponent and
-    // UpdateUnitPositionComponent whose unit FindUnit(entity) finds, unit.UpdatePosition((InterpolatedValue, 0),
-    // value + offset, !IsLock()).
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene || scene->isPaused()) {
+        return;
+    }
+    scene->UpdateUnits();
+    // Units may do anything when moved, so the walk goes over a list of entities rather than the tables.
+    Engine::EntityWorld& entities = world();
+    for (const Entity entity :
+         entities.Query<UpdateUnitPositionComponent, Rook::Fix2D::Position2D, FaceDirComponent>().Entities()) {
+        if (!entities.Exists(entity)) {
+            continue;
+        }
+        const Shared<Unit> unit = scene->FindUnit(entity);
+        if (!unit) {
+            continue;
+        }
+        const Rook::Fix2D::Position2D position = entities.Get<Rook::Fix2D::Position2D>(entity);
+        const FaceDirComponent face = entities.Get<FaceDirComponent>(entity);
+        unit->UpdatePosition(Vector3(position.InterpolatedValue.x, position.InterpolatedValue.y, 0),
+                             face.value + face.offset, !face.IsLock());
+    }
 }
 
 void LifeAuthAuthoring::Convert(Engine::Entity entity, Engine::EntityConversion& conversion)
