@@ -1,5 +1,6 @@
 #include "game/guides/GuideSystem.h"
 
+#include "game/battle/session/BattleCache.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -199,11 +200,14 @@ void GuideSystem::RunNormalGuide()
 void GuideSystem::RunNewPlayerGuide()
 {
     NetPlayer::sharedInstance().playerData().InitAllProperty();
-    // TODO(BattleCache): a cached unfinished battle is cleared.
-    // TODO(StartBattle): through CommonUtils::StartBattle of a main battle, whose start action is this request.
-    NetStage& stages = NetStage::sharedInstance();
-    stages.RequestMainStageBegin();
-    ULogFile::sharedInstance().Log("开始进入新手引导，直接进入关卡 {0}", stages.selectedMapId());
+    // A new player has no earlier battle worth offering.
+    BattleCache::Clear();
+    CommonUtils::StartBattle(BattleArgs::Type::Main, Delegate<>([] {
+                                 NetStage& stages = NetStage::sharedInstance();
+                                 stages.RequestMainStageBegin();
+                                 ULogFile::sharedInstance().Log("开始进入新手引导，直接进入关卡 {0}",
+                                                                stages.selectedMapId());
+                             }));
 }
 
 bool GuideSystem::FinishGuide(int32_t guideId)

@@ -4,9 +4,13 @@
 #include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/Scenes.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/GameSceneManager.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 #include "objects/utilities/GOU_CustomTag.h"
 
@@ -58,8 +62,13 @@ void Brightmoor::OnPause(bool pause)
     }
     m_wasConnected = Networker::valid() ? std::optional(Networker::sharedInstance().isConnected()) : std::nullopt;
     if (GameSceneManager::curStateId() == GameStateId::World) {
-        // TODO(BattleScene): Pause(), if no rewarded video's events are waiting, it is not paused, BattleWindow is
-        // open, and BattlePauseWindow can be opened.
+        // TODO(AdvertService): nothing while a rewarded video's events are waiting.
+        const Ref<BattleScene> battle = BattleScene::InBattle();
+        const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
+        if (battle && !battle->isPaused() && windows && windows->IsWindowOpen(WindowIDsStatic::BattleWindow())) {
+            windows->Open(WindowIDsStatic::BattlePauseWindow());
+            battle->Pause();
+        }
     }
 }
 

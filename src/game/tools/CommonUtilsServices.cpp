@@ -1,3 +1,4 @@
+#include "game/battle/session/BattleScene.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/CommonMessages.h"
 #include "game/shell/AudioAPIWrapper.h"
@@ -74,15 +75,20 @@ bool IsVIP()
 AppPause PauseApp()
 {
     AppPause pause;
-    // TODO(BattleScene): Pause a battle that is running, and note that in pausedBattle.
+    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+        battle->Pause();
+        pause.pausedBattle = true;
+    }
     AudioAPIWrapper::SetMasterVolume(0);
     pause.token = SystemUI::ShowWaitingUI();
     return pause;
 }
 
-bool ResumeApp(int32_t& token, bool /*resumeBattle*/)
+bool ResumeApp(int32_t& token, bool resumeBattle)
 {
-    // TODO(BattleScene): with resumeBattle, resume the battle if there is one.
+    if (const Ref<BattleScene> battle = BattleScene::InBattle(); battle && resumeBattle) {
+        battle->Resume();
+    }
     AudioAPIWrapper::SetMasterVolume(1);
     return SystemUI::HideWaitingUI(token);
 }

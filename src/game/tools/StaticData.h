@@ -3,6 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/math/Vector.h"
 #include "game/Game.h"
+#include "game/battle/session/BattleArgs.h"
 
 namespace TansyGame {
 
@@ -16,7 +17,8 @@ struct StaticData {
     /// The server's time at the last request for a review.
     int32_t s_LastOpenGoogleScoreTime = 0;
     bool s_IsNeedToGooglePlay = false;
-    // TODO(BattleArgs): s_LastBattleType, Main at first: the type of the last battle whose result was handled.
+    /// The kind of the last battle whose result was handled.
+    BattleArgs::Type s_LastBattleType = BattleArgs::Type::Main;
 };
 
 } // namespace TansyGame

@@ -146,6 +146,8 @@ TEST_F(GuideSystemTest, ANewPlayerGoesStraightIntoTheFirstStage)
     const auto begun = TakeSent<Wire::U2G_StageMainBegin>();
     ASSERT_EQ(begun.size(), 1U);
     EXPECT_EQ(begun[0].cfgId, 1001);
+    // The saved battle is forgotten first, and looked for: both need a login that this test has not.
+    EXPECT_EQ(log.Take("无法获取用户ID"), 2);
 
     // Entering the battle ends the step and keeps it on the server.
     EXPECT_TRUE(guides().FinishGuide(1001));

@@ -9,6 +9,8 @@
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/Scenes.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "game/battle/flow/BattleFlowScriptable.h"
+#include "game/battle/flow/GameBattleFlow.h"
 #include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleCache.h"
@@ -18,6 +20,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
+#include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/Maps.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
@@ -124,10 +127,12 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     }
     m_units = MakeShared<UnitManager>(transform());
     m_VirtualCamera = camera;
-    m_BattleCache = BattleCache::Get();
+    // A world entered without arguments (a bare level) has no battle to resume.
+    m_BattleCache = m_battleArgs ? BattleCache::Get() : nullptr;
 
     ECS::GameWorld::sharedInstance().Init();
-    // TODO(BattleResource): Init(), then CacheAllDropItemEntity().
+    BattleResource::sharedInstance()->Init();
+    BattleResource::sharedInstance()->CacheAllDropItemEntity();
 
     InitMapAdItems();
     InitRevive();
@@ -154,7 +159,9 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     m_fixedTickTimer = Timer::Register(FIXED_TICK_TIME, {this, [this](Timer&) { FixedTick(); }}, {}, true, true, this);
 
     InitGAStart();
-    if (!LoadBattleFlow()) {
+    if (!m_battleArgs) {
+        ULogFile::sharedInstance().LogWarning("进入战斗场景：没有战斗参数，不加载战斗流程");
+    } else if (!LoadBattleFlow()) {
         LeaveBrokenBattle();
     }
 }
@@ -218,15 +225,16 @@ bool BattleScene::LoadBattleFlow()
 {
     const std::string path = m_battleArgs ? m_battleArgs->battleFlowPath : std::string(BATTLE_FLOW_BASE_PATH);
     try {
-        m_battleFlowRef = AssetLoader::LoadGeneric(path, nullptr);
-        if (!m_battleFlowRef || !m_battleFlowRef->isLoaded()) {
-            LogError("战斗流程加载失败：", path);
-            return false;
+        m_BattleFlowScriptable = GameBattleFlow::LoadGraph(path, m_battleFlowRef);
+        if (m_BattleFlowScriptable) {
+            m_battleFlow = GameBattleFlow::Begin(*m_BattleFlowScriptable);
         }
-        // TODO(BattleFlowScriptable): m_BattleFlowScriptable = the loaded asset as a BattleFlowScriptable, and false
-        // when it is not one. TODO(GameBattleFlow): a new flow, initialised with the asset's nodes and hash, started.
     } catch (const std::exception& e) {
-        LogError("战斗流程加载失败：", path, " ", e.what());
+        LogError("战斗流程启动失败：", path, " ", e.what());
+        m_battleFlow = nullptr;
+    }
+    if (!m_battleFlow) {
+        LogError("战斗流程加载失败：", path);
         return false;
     }
     return true;
@@ -234,18 +242,24 @@ bool BattleScene::LoadBattleFlow()
 
 void BattleScene::LeaveBrokenBattle()
 {
-    // Only the flow creates the hero and starts the battle: without one nothing would, so the battle is given up.
+    // Only the flow creates the hero and starts the battle: without one nothing would, so the battle is given up as
+    // quit, once the world has finished entering. The quit's result leads back to the lobby; without a handler to
+    // report it, the battle goes back there at once.
     UnloadBattleFlow();
-    QuitBattle();
-    if (!onBattleResult) {
-        // TODO(LevelLoadingState): ChangeState(Lobby) when QuitBattle did not, so that the player is not left here.
-    }
+    DeferredActionQueue::PostAction(this, [this] {
+        const bool reported = onBattleResult && battleType() != static_cast<int32_t>(Type::GMTest);
+        QuitBattle();
+        if (!reported && battleType() != static_cast<int32_t>(Type::GMTest)) {
+            LevelLoadingState::ChangeState(GameStateId::Lobby);
+        }
+    });
 }
 
 void BattleScene::UnloadBattleFlow()
 {
-    // TODO(GameBattleFlow): MarkDone() on the flow.
-    m_battleFlow = nullptr;
+    if (const Shared<GameBattleFlow> flow = std::move(m_battleFlow)) {
+        flow->MarkDone();
+    }
     if (m_battleFlowRef) {
         AssetLoader::ReleaseAssetHandle(m_battleFlowRef);
     }
@@ -469,7 +483,9 @@ void BattleScene::UnloadScene()
         _mPhysicsEventManager->UnInit();
         _mPhysicsEventManager = nullptr;
     }
-    // TODO(BattleResource): ClearAll().
+    if (BattleResource::valid()) {
+        BattleResource::sharedInstance()->ClearAll();
+    }
     ECS::GameWorld::sharedInstance().UnInit();
     NetStage::sharedInstance().ClearStageFixData();
     m_airPlaneTween.Kill();
@@ -479,7 +495,9 @@ void BattleScene::UnloadScene()
     m_cameraTween.Kill();
     m_units = nullptr;
     m_status = Status::Exited;
-    BattleCache::Clear();
+    if (m_battleArgs) {
+        BattleCache::Clear();
+    }
     Log("退出战斗场景");
 }
 
@@ -519,7 +537,10 @@ void BattleScene::OnAppQuit()
 void BattleScene::FixedTick()
 {
     Tick(FIXED_TICK_TIME);
-    // TODO(GameBattleFlow): m_battleFlow->Tick(FIXED_TICK_TIME), paused or not, with or without a living hero.
+    // Paused or not, with or without a living hero: the flow is what starts and resumes the battle.
+    if (const Shared<GameBattleFlow> flow = m_battleFlow) {
+        flow->Tick(FIXED_TICK_TIME);
+    }
 }
 
 void BattleScene::Tick(float dt)

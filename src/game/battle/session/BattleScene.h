@@ -6,6 +6,7 @@
 #include "engine/entities/Entity.h"
 #include "game/Game.h"
 #include "game/battle/session/BattleArgs.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/tables/stages/LevelGAstar.h"
 #include "game/units/UnitCampType.h"
 #include "kit/base/collections/List.h"
@@ -217,6 +218,14 @@ public:
     // What the battle is.
 
     Status status() const { return m_status; }
+    /// Between entering and leaving a battle, ended or not.
+    bool inBattle() const { return m_status != Status::None && m_status != Status::Exited; }
+    /// The battle scene while a battle is entered and not yet left; null otherwise.
+    static Ref<BattleScene> InBattle()
+    {
+        const Ref<BattleScene> scene = Current();
+        return scene && scene->inBattle() ? scene : nullptr;
+    }
     bool isPaused() const { return m_paused; }
     const Shared<BattleArgs>& battleArgs() const { return m_battleArgs; }
     /// -1 without arguments.
@@ -350,5 +359,27 @@ private:
     HandleRef<Timer> m_firstTickTimer;
     HandleRef<Timer> m_fixedTickTimer;
 };
+
+template <class T>
+Shared<T> BattleScene::GetOrCreateUnitEntity(std::string_view path, float scale, int32_t cfgId,
+                                             bool updatePositionByEcs)
+{
+    Shared<T> unit =
+        BattleResource::sharedInstance()->GetOrCreateUnitEntity<T>(path, scale, cfgId, updatePositionByEcs);
+    if (unit) {
+        AddUnit(unit);
+    }
+    return unit;
+}
+
+template <class T>
+Shared<T> BattleScene::InstantiateUnitEntity(const Shared<T>& src, int32_t cfgId)
+{
+    Shared<T> unit = BattleResource::CloneUnitEntity<T>(src, cfgId);
+    if (unit) {
+        AddUnit(unit);
+    }
+    return unit;
+}
 
 } // namespace TansyGame

@@ -10,6 +10,7 @@
 #include "game/tables/combat/SkillMix.h"
 #include "game/tables/growth/Equip.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/battle/ReviveWindow.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
@@ -196,8 +197,9 @@ void BattleScene::OpenReviveWindow(int32_t num)
         return;
     }
     const Delegate<> declined{this, [this] { BattleLose(); }};
-    manager->Open(WindowIDsStatic::ReviveWindow(), reviveByAdCount, num, reviveTotalCount, reviveCount, reviveByAdIndex,
-                  reviveByItmeIndex, declined);
+    const ReviveWindow::Counts counts{reviveByAdCount,  num, reviveTotalCount, reviveCount, reviveByAdIndex,
+                                      reviveByItmeIndex};
+    manager->Open(WindowIDsStatic::ReviveWindow(), counts, declined);
 }
 
 void BattleScene::ReviveByAd()

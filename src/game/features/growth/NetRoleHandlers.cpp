@@ -1,5 +1,6 @@
 #include "engine/core/Service.h"
 #include "engine/platform/Preferences.h"
+#include "game/battle/session/BattleArgs.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -297,7 +298,7 @@ void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeg
         if (partner != nullptr) {
             const auto next = DBConfig::PartnerChange::GetByChallengeLevel(msg.m_cfgId, (*partner)->challengeLv() + 1);
             if (next) {
-                // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Partner, next->id)).
+                LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Partner, next->id));
                 m_lastFightPartnerId = msg.m_cfgId;
             }
         }

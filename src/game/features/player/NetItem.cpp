@@ -1,5 +1,6 @@
 #include "game/features/player/NetItem.h"
 
+#include "game/battle/session/BattleCache.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
@@ -382,7 +383,8 @@ void NetItem::OnReceiveMessage(const Msg::G2U_EquipResult& msg)
     if (const Shared<Msg::Equip> piece = GetEquip(msg.m_id)) {
         const Row<DBConfig::Equip> row = DBConfig::Equip::Get(piece->m_cfgId);
         if (row && row->SlotUse.Length() > 1) {
-            // TODO(BattleCache): Clear(), since the saved battle wore other pieces.
+            // The saved battle wore other pieces.
+            BattleCache::Clear();
         }
     }
     Sig().Item.ItemChange.emit();

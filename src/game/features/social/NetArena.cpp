@@ -1,5 +1,6 @@
 #include "game/features/social/NetArena.h"
 
+#include "game/battle/session/BattleArgs.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ArenaMessages.h"
@@ -17,6 +18,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/RandomHelper.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerData.h"
@@ -494,8 +496,15 @@ void NetArena::StartFight()
     }
     const OrvenKit::List<int32_t> arenaPets{fightPet()};
     NetPlayer::sharedInstance().playerData().ResetPetProperty(&arenaPets);
-    // TODO(BattleArgs): CommonUtils::StartBattle(Arena, start), where start draws an index into season->SeasonMaps
-    // from the shared game random generator and calls LevelLoadingState::ChangeStateToBattle(BattleArgs(Arena, map)).
+    const TArrayView<int32_t> maps = season->SeasonMaps;
+    CommonUtils::StartBattle(
+        BattleArgs::Type::Arena, Delegate<>([maps] {
+            if (maps.Length() == 0) {
+                return;
+            }
+            const int32_t index = RandomHelper::random().NextInt(static_cast<int32_t>(maps.Length()));
+            LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Arena, maps[index]));
+        }));
 }
 
 // Replies.

@@ -1,5 +1,6 @@
 #include "game/features/stages/NetBossRush.h"
 
+#include "game/battle/session/BattleScene.h"
 #include "game/features/social/NetGuild.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
@@ -8,6 +9,7 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/Networker.h"
+#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BossRush.h"
 #include "game/tables/BossRushAward.h"
@@ -119,7 +121,7 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     cheatValue->m_score = 0;
     cheatValue->m_superSkill = 0;
     request.m_cheatValue = cheatValue;
-    // TODO(BattleScene): harm = the hero unit's m_skillTotalHurt when a battle is running.
+    // TODO(PlayerUnit): harm = the hero unit's m_skillTotalHurt while BattleScene::InBattle() has a hero.
     const int64_t harm = 0;
     request.m_harm = harm;
     const auto keys = DBConfig::BossRushAward::GetKeys();
@@ -278,7 +280,7 @@ void NetBossRush::OnBossRushStageBeginResult(const Msg::G2U_BossRushStageBeginRe
                 }
             }
         }
-        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(BossRush, msg.m_cfgId)).
+        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::BossRush, msg.m_cfgId));
         return;
     }
     if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedBegin))) {

@@ -1,10 +1,12 @@
 #include "game/features/stages/NetDailyStage.h"
 
+#include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/Networker.h"
+#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/DailyMaps.h"
 #include "game/tools/CommonUtils.h"
@@ -196,7 +198,7 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
             }
             Sig().DailyStage.RefreshStageInfo.emit(info);
         }
-        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Daily, msg.m_cfgId)).
+        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Daily, msg.m_cfgId));
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
@@ -226,7 +228,7 @@ void NetDailyStage::OnReceive_StageChallengeDayInfo(const Shared<Msg::G2U_StageC
 void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg)
 {
     if (msg.m_result == 0) {
-        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(DailyChallenge, msg.m_cfgId)).
+        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::DailyChallenge, msg.m_cfgId));
         ULogFile::sharedInstance().Log("OnReceive_StageChallengeDayBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
@@ -246,7 +248,11 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
         if (!m_DailyChallengeInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageChallengeDayEndResult before G2U_StageChallengeDayInfo");
         }
-        // TODO(BattleScene): with a record, bossKill = max(bossKill, the battle's bossKillCount), kept in 8 bits.
+        const Ref<BattleScene> battle = BattleScene::InBattle();
+        if (m_DailyChallengeInfo && battle) {
+            m_DailyChallengeInfo->m_bossKill =
+                static_cast<int8_t>(std::max<int32_t>(m_DailyChallengeInfo->m_bossKill, battle->bossKillCount()));
+        }
     } else {
         ShowRefusal(msg.m_result, kFirstEndRefusal, kTipsOfRefusedEnd, false);
     }

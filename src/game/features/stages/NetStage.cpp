@@ -1,6 +1,7 @@
 #include "game/features/stages/NetStage.h"
 
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
@@ -141,9 +142,14 @@ void NetStage::TheNextDay()
 Shared<Msg::StageCheatValue> NetStage::NewCheatValue()
 {
     auto value = Engine::MakeShared<Msg::StageCheatValue>();
-    // TODO(BattleScene): when it is running, monsterKill = monsterKilledCount + bossKillCount, bossKill =
-    // bossKillCount, healthNum = useHealthbagCount, bombNum = useBoomCount, score = gameScore (bytes keep their low
-    // bits).
+    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+        value->m_monsterKill = battle->monsterKilledCount() + battle->bossKillCount();
+        // The bytes keep the low bits.
+        value->m_bossKill = static_cast<uint8_t>(battle->bossKillCount());
+        value->m_healthNum = static_cast<uint8_t>(battle->useHealthbagCount());
+        value->m_bombNum = static_cast<uint8_t>(battle->useBoomCount());
+        value->m_score = battle->gameScore();
+    }
     value->m_superSkill = static_cast<uint8_t>(SkillHelper::sharedInstance().GetSuperSkillNum());
     return value;
 }
@@ -310,7 +316,7 @@ void NetStage::OnReceive_StageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg
 void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg)
 {
     if (msg.m_result == 0) {
-        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Main, msg.m_cfgId)).
+        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Main, msg.m_cfgId));
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
         isEnterBattle = true;
         return;
@@ -378,9 +384,10 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
 
 void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
 {
-    // TODO(BattleScene): the battle's gameTime (seconds) and gameScore; without a battle nothing was survived.
-    const float gameTime = 0;
-    const int32_t gameScore = 0;
+    // Without a battle nothing was survived.
+    const Ref<BattleScene> battle = BattleScene::InBattle();
+    const float gameTime = battle ? battle->gameTime() : 0;
+    const int32_t gameScore = battle ? battle->gameScore() : 0;
     if (gameTime > static_cast<float>(info.m_nowChallengeStageTime)) {
         info.m_nowChallengeStageTime = static_cast<int32_t>(gameTime);
         for (const int32_t id : DBConfig::MainAward::GetKeys()) {
@@ -463,12 +470,20 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 {
     CloseWindow(WindowIDsStatic::ReviveWindow());
     if (msg.m_result == 0 || msg.m_result == 1) {
-        // TODO(BattleScene): ReviveByItem() when msg.m_type is not 0, else ReviveByAd().
+        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+            if (msg.m_type != 0) {
+                battle->ReviveByItem();
+            } else {
+                battle->ReviveByAd();
+            }
+        }
         ULogFile::sharedInstance().Log("复活成功");
         return;
     }
     ULogFile::sharedInstance().Log("复活失败：result:{0}", int32_t{msg.m_result});
-    // TODO(BattleScene): BattleLose(), so that the battle ends as lost.
+    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+        battle->BattleLose();
+    }
     if (const int32_t tip = ReviveTip(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);
     }
@@ -504,7 +519,7 @@ void NetStage::OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg)
     }
     int32_t& word = m_TrialRewards[bit / kBitsInTrialWord];
     word = static_cast<int32_t>(static_cast<uint32_t>(word) | (uint32_t{1} << (bit % kBitsInTrialWord)));
-    // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Trial, msg.m_cfgId)).
+    LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Trial, msg.m_cfgId));
     ULogFile::sharedInstance().Log("OnReceive_StageTrialResult mapId:{0}", msg.m_cfgId);
 }
 

@@ -1,10 +1,12 @@
 #include "game/features/stages/NetTower.h"
 
+#include "game/battle/session/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TowerMessages.h"
 #include "game/net/Networker.h"
+#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/TowerMaps.h"
 #include "game/tables/system/Global.h"
@@ -158,7 +160,7 @@ void NetTower::OnReceive_TowerStageBeginResult(const Msg::G2U_TowerStageBeginRes
     case 0: {
         Msg::G2U_TowerInfo& info = GetTowerInfo();
         info.m_challengeCount = static_cast<uint8_t>(info.m_challengeCount + 1);
-        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(Tower, msg.m_cfgId)).
+        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Tower, msg.m_cfgId));
         break;
     }
     case -1:

@@ -1,10 +1,13 @@
 #include "game/features/stages/NetWarGame.h"
 
+#include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/net/Networker.h"
+#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/WarGame.h"
@@ -182,8 +185,12 @@ void NetWarGame::AddPlayerEffect(int32_t id)
     if (!effect) {
         return;
     }
-    // TODO(BattleScene): with the battle's player unit as host and source, BuffUtility::AddBuff for each add_buff id
-    // above 0, then EffectUtility::DoEffect(host, host, id, none, false, 1) for each add_effect id above 0.
+    const Ref<BattleScene> battle = BattleScene::InBattle();
+    if (!battle || !battle->player()) {
+        return;
+    }
+    // TODO(BuffUtility): with battle->player() as host and source, AddBuff for each add_buff id above 0, then
+    // EffectUtility::DoEffect(host, host, id, none, false, 1) for each add_effect id above 0.
 }
 
 // Replies.
@@ -212,7 +219,7 @@ void NetWarGame::OnReceive_WarChallengeBeginResult(const Msg::G2U_WarChallengeBe
 {
     switch (msg.m_result) {
     case 0:
-        // TODO(BattleArgs): LevelLoadingState::ChangeStateToBattle(BattleArgs(WarGame, msg.m_mapsCfgId)).
+        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::WarGame, msg.m_mapsCfgId));
         break;
     case -1:
         ULogFile::sharedInstance().LogError("-1配置表id不存在");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/math/Scalar.h"
+#include "game/battle/session/BattleArgs.h"
 #include "game/login/LoginContext.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"
@@ -99,7 +100,7 @@ void LevelLoadingState::ChangeStateToBattle(Shared<BattleArgs> battleArgs, Actio
 {
     LoadingArgs args;
     args.toStateId = GameStateId::World;
-    // TODO(BattleArgs): args.mapId = battleArgs->mapId.
+    args.mapId = battleArgs ? battleArgs->mapId : 0;
     args.battleArgs = std::move(battleArgs);
     args.onFinish = std::move(onFinish);
     PostChangeState(std::move(args));
@@ -108,6 +109,11 @@ void LevelLoadingState::ChangeStateToBattle(Shared<BattleArgs> battleArgs, Actio
 void LevelLoadingState::PostChangeState(LoadingArgs args)
 {
     const Shared<GameScene> scene = GameSceneManager::curScene();
+    if (!scene) {
+        ULogFile::sharedInstance().LogWarning("LevelLoadingState: no game scene, so no level change to ",
+                                              EnumName(args.toStateId));
+        return;
+    }
     args.fromStateId = IdOf(scene->GetCurrentState());
     if (args.fromStateId != GameStateId::LevelLoading) {
         scene->ChangeToState(GameStateId::LevelLoading, MakeShared<LoadingArgs>(std::move(args)));

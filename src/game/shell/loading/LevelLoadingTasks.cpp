@@ -1,3 +1,4 @@
+#include "game/battle/session/BattleScene.h"
 #include "game/login/LoginPrefs.h"
 #include "game/net/Networker.h"
 #include "game/shell/loading/LevelAssetsLoader.h"
@@ -165,11 +166,10 @@ void LevelLoadingState::QueueToWorldTasks()
         const LoadingSteps::LevelOptions options{.isBattle = true, .passThroughEmptyLevel = IsEmptyLevelDue()};
         tasks.Add("Load level", 10, LoadingSteps::LoadLevel(std::string(map->Mapres), options));
     }
-    tasks.AddAction("Load scene objects", 2, [] {
+    tasks.AddAction("Load scene objects", 2, [this] {
         UILoader::Sweep(true, false);
         UILoader::TrimUnusedPrefabPools();
-
-        // TODO(BattleScene): SetBattleArgs(m_args->battleArgs).
+        BattleScene::sharedInstance()->SetBattleArgs(m_args->battleArgs);
     });
     tasks.Add("Preload scene info", 20, PreloadLevelAssets);
     QueueFinishingNetMessagesTask(tasks);

@@ -83,7 +83,7 @@ LoadingTask::State OpenLobby(LoadingTask::State state)
         return LoadingTask::State::Loading;
     }
     // Loading a group is over within the call, so a window that is still missing will never come, and has been logged.
-    // TODO(BattleScene): a new player, whose guide list is empty, goes straight into the first battle instead.
+    // A new player never comes here first: the login takes them straight into the first battle.
     Open(WindowIDsStatic::MainWindow);
     return LoadingTask::State::Done;
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/net/Networker.h"
 #include "game/tools/joystick/JoystickTarget.h"
 #include "kit/base/logging/LogFile.h"
@@ -75,7 +76,7 @@ void WorldState::SetUpBattle()
         follow->SetFollow(target->transform());
     }
 
-    // TODO(BattleScene): EnterScene with the follow camera, when there is one.
+    BattleScene::sharedInstance()->EnterScene(follow);
 }
 
 void WorldState::TearDownBattle()
@@ -83,7 +84,9 @@ void WorldState::TearDownBattle()
     UILoader::Unload(m_joystick);
     PrefabLoader::Unload(m_virtualCamera);
 
-    // TODO(BattleScene): UnloadScene().
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->UnloadScene();
+    }
 }
 
 } // namespace TansyGame

@@ -1,6 +1,8 @@
 #include "game/ui/lobby/StageSelectWindow.h"
 
 #include "engine/ui/controls/Slider.h"
+#include "game/battle/session/BattleArgs.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
@@ -15,6 +17,8 @@
 #include "game/tables/Cond.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maintask.h"
+#include "game/tables/TrialMaps.h"
+#include "game/tools/StaticData.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/units/PlayerData.h"
@@ -102,8 +106,18 @@ void StageSelectWindow::OnFrame()
     }
     isReady = false;
     UDebug::Log("ready");
-    // TODO(BattleArgs): after a battle of another kind, return to that feature's window first (and stop there when
-    // that handled it), then run NetStage's challengeFailedDoAction.
+    const bool returned = ReturnToLastBattle();
+    NetStage& stages = NetStage::sharedInstance();
+    if (const Delegate<> failed = std::exchange(stages.challengeFailedDoAction, {})) {
+        failed();
+    }
+    if (returned) {
+        ADPushManager& pushes = ADPushManager::sharedInstance();
+        pushes.IsOn = true;
+        pushes.Push();
+        GuideSystem::sharedInstance().SetIsOn(true);
+        return;
+    }
     if (UnlockManager::valid()) {
         UnlockManager::sharedInstance().UI_Init = true;
         UnlockManager::sharedInstance().CheckSystemUnlock();
@@ -111,6 +125,75 @@ void StageSelectWindow::OnFrame()
     ADPushManager& pushes = ADPushManager::sharedInstance();
     pushes.ADPush(ADPushType::Login);
     pushes.Push();
+}
+
+bool StageSelectWindow::ReturnToLastBattle()
+{
+    using Type = BattleArgs::Type;
+    constexpr int32_t kChallengeMenu = 100004;
+    constexpr int32_t kBossRushMenu = 100031;
+    constexpr int32_t kPartnerMenu = 100033;
+    constexpr int32_t kTowerMenu = 100034;
+    constexpr int32_t kWarGameMenu = 100035;
+    constexpr int32_t kArenaMenu = 100045;
+
+    Type& last = StaticData::current().s_LastBattleType;
+    ADPushManager& pushes = ADPushManager::sharedInstance();
+    const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
+    switch (last) {
+    case Type::Challenge:
+        Close();
+        CommonUtils::JumpToSystem(kChallengeMenu, false);
+        break;
+    case Type::Daily:
+        if (windows) {
+            windows->Open(WindowIDsStatic::DailyStageWindow());
+        }
+        break;
+    case Type::DailyChallenge:
+        // TODO(DailyChallengePanel): hide m_MainNode and show the daily challenge panel instead.
+        break;
+    case Type::BossRush:
+        Close();
+        CommonUtils::JumpToSystem(kBossRushMenu, true);
+        pushes.ADPush(ADPushType::WorldBoss);
+        break;
+    case Type::Trial: {
+        NetStage& stages = NetStage::sharedInstance();
+        if (stages.finishTrialMapId > 0) {
+            if (const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(stages.finishTrialMapId)) {
+                CommonUtils::JumpToSystem(trial->MenuId, false);
+            }
+        }
+        stages.finishTrialMapId = 0;
+        break;
+    }
+    case Type::Partner:
+        Close();
+        CommonUtils::JumpToSystem(kPartnerMenu, true);
+        if (const int32_t partner = NetRole::sharedInstance().lastFightPartnerId(); partner > 0 && windows) {
+            windows->Open(WindowIDsStatic::PartnerFightWindow(), partner);
+        }
+        break;
+    case Type::Tower:
+        Close();
+        CommonUtils::JumpToSystem(kTowerMenu, true);
+        pushes.ADPush(ADPushType::TowerChallenge);
+        break;
+    case Type::WarGame:
+        Close();
+        CommonUtils::JumpToSystem(kWarGameMenu, true);
+        pushes.ADPush(ADPushType::WarGame);
+        break;
+    case Type::Arena:
+        CommonUtils::JumpToSystem(kArenaMenu, true);
+        pushes.ADPush(ADPushType::ArenaWin);
+        break;
+    default:
+        return false;
+    }
+    last = Type::Main;
+    return true;
 }
 
 void StageSelectWindow::StopTimer()
@@ -242,8 +325,8 @@ void StageSelectWindow::StartBattle()
         return;
     }
     m_LastRequestEnterBattleTime = DateTime::Now().ticks();
-    // TODO(BattleScene): CommonUtils.StartBattle offers to resume a cached battle and arms the result's handler first.
-    NetStage::sharedInstance().RequestMainStageBegin();
+    CommonUtils::StartBattle(BattleArgs::Type::Main,
+                             Delegate<>([] { NetStage::sharedInstance().RequestMainStageBegin(); }));
 }
 
 } // namespace TansyGame

@@ -34,6 +34,8 @@ private:
     void RefreshStage();
     void RefreshMainTask();
     void StartBattle();
+    /// Reopens the feature of the battle just left; false for a main-stage battle, which stays here.
+    bool ReturnToLastBattle();
     void StopTimer();
     void Claim();
     void FillRewards(const DBConfig::Maintask& task);

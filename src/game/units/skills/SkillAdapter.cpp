@@ -785,8 +785,11 @@ Engine::Ref<OrvenKit::VFXffect> SkillAdapter::OnSkillEmit(Vector2 pos, Vector2 d
         }
         const auto shake = m_curCfg->CamshakeCast;
         if (shake.Length() == 4) {
-            // TODO(BattleScene): ShakeCamera(shake[0], shake[1] / TIME_SCALE, shake[2] / SHAK_SCALE,
-            // shake[3] / TIME_SCALE, CameraShakeTag::Cast).
+            if (const Ref<BattleScene> scene = BattleScene::Current()) {
+                scene->ShakeCamera(shake[0], static_cast<float>(shake[1]) / TIME_SCALE,
+                                   static_cast<float>(shake[2]) / SHAK_SCALE, static_cast<float>(shake[3]) / TIME_SCALE,
+                                   CameraShakeTag::Cast);
+            }
         }
     }
     if (playCastVfx) {
@@ -812,9 +815,12 @@ Engine::Ref<OrvenKit::VFXffect> SkillAdapter::PlayCastVfxAt(Vector2 dir)
     if (unit->HasSlot(kCastSlot)) {
         return unit->PlayVfxInSlot(kCastSlot, m_castSrc.path(), m_castSrc.scale(), angle, VfxTag::Cast);
     }
-    // TODO(BattleScene): return PlayVfx(m_castSrc.path(), unit->SlotPosition(kCastSlot), m_castSrc.scale(), angle, no
-    // parent, no callback, VfxTag::Cast).
-    return {};
+    const Ref<BattleScene> scene = BattleScene::Current();
+    if (!scene) {
+        return {};
+    }
+    const Vector2 at = unit->SlotPosition(kCastSlot);
+    return scene->PlayVfx(m_castSrc.path(), at.x, at.y, m_castSrc.scale(), angle, nullptr, nullptr, VfxTag::Cast);
 }
 
 } // namespace TansyGame

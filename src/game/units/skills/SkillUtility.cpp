@@ -64,9 +64,10 @@ void ShakeCamera(TArrayView<int32_t> paras, CameraShakeTag tag)
     if (paras.Length() != 4) {
         return;
     }
-    // TODO(BattleScene): ShakeCamera(paras[0], paras[1] / TIME_SCALE, paras[2] / SHAK_SCALE, paras[3] / TIME_SCALE,
-    // tag).
-    (void)tag;
+    if (const Ref<BattleScene> scene = BattleScene::Current()) {
+        scene->ShakeCamera(paras[0], static_cast<float>(paras[1]) / TIME_SCALE,
+                           static_cast<float>(paras[2]) / SHAK_SCALE, static_cast<float>(paras[3]) / TIME_SCALE, tag);
+    }
 }
 
 } // namespace
@@ -301,9 +302,9 @@ void SkillUtility::PlaySkillVfx(std::string_view vfxPath, float vfxScale, Vector
                                 TArrayView<int32_t> shakParas, CameraShakeTag tag)
 {
     if (!vfxPath.empty()) {
-        // TODO(BattleScene): PlayVfx(vfxPath, pos, vfxScale, 0, no parent, no callback, vfxTag).
-        (void)vfxScale;
-        (void)vfxTag;
+        if (const Ref<BattleScene> scene = BattleScene::Current()) {
+            scene->PlayVfx(vfxPath, pos.x, pos.y, vfxScale, 0, nullptr, nullptr, vfxTag);
+        }
     }
     if (!sound.empty()) {
         SFX::Post(sound, {.position = Vector3(pos.x, pos.y, 0), .tag = soundTag, .tagLimit = soundTagLimit});

@@ -134,6 +134,8 @@ TEST_F(NetItemTest, WearingAndMergingChangeThePlayersSlots)
     Receive(Wire::G2U_EquipResult{2, 10, 0});
     EXPECT_EQ(player.GetWeaponId(), 5001);
     EXPECT_EQ(heard, "EIEI");
+    // A piece of several slots forgets the saved battle, whose key needs a login that this test has not.
+    EXPECT_EQ(log.Take("无法获取用户ID"), 1);
 
     // The merge used up the piece of slot 2.
     heard.clear();

@@ -131,7 +131,7 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
     EXPECT_EQ(arena().challengeCount(), 0);
     EXPECT_EQ(arena().challengeBuyCount(), 1) << "the second fight was a paid one";
     EXPECT_EQ(arena().ownTop(), 3);
-    EXPECT_EQ(log.Take("Null or destroyed reference to TansyGame.GameScene"), 2) << "back to a lobby that is not here";
+    EXPECT_EQ(log.Take("no game scene"), 2) << "back to a lobby that is not here";
 }
 
 TEST_F(NetArenaTest, AFundIsHeldAndItsStepsClaimedOnlyOnSuccess)
