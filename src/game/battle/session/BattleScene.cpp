@@ -113,6 +113,11 @@ void BattleScene::SetBattleArgs(Shared<BattleArgs> args)
 
 void BattleScene::EnterScene(Ref<FollowCamera> camera)
 {
+    if (!m_battleArgs) {
+        // A level entered without arguments, as a bare world, holds no battle.
+        ULogFile::sharedInstance().LogWarning("进入战斗场景：没有战斗参数");
+        return;
+    }
     startUpLevel = false;
     weaponIndex = 0;
     GuideSystem::sharedInstance().FinishGuide(kFirstBattleGuide);
@@ -127,8 +132,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     }
     m_units = MakeShared<UnitManager>(transform());
     m_VirtualCamera = camera;
-    // A world entered without arguments (a bare level) has no battle to resume.
-    m_BattleCache = m_battleArgs ? BattleCache::Get() : nullptr;
+    m_BattleCache = BattleCache::Get();
 
     ECS::GameWorld::sharedInstance().Init();
     BattleResource::sharedInstance()->Init();
@@ -159,9 +163,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     m_fixedTickTimer = Timer::Register(FIXED_TICK_TIME, {this, [this](Timer&) { FixedTick(); }}, {}, true, true, this);
 
     InitGAStart();
-    if (!m_battleArgs) {
-        ULogFile::sharedInstance().LogWarning("进入战斗场景：没有战斗参数，不加载战斗流程");
-    } else if (!LoadBattleFlow()) {
+    if (!LoadBattleFlow()) {
         LeaveBrokenBattle();
     }
 }
@@ -443,6 +445,9 @@ void BattleScene::_PausePhysicsSystem(bool pause)
 
 void BattleScene::UnloadScene()
 {
+    if (!inBattle()) {
+        return;
+    }
     if (m_status == Status::PlayerLoaded) {
         BattleCache::Save();
     }
@@ -495,9 +500,7 @@ void BattleScene::UnloadScene()
     m_cameraTween.Kill();
     m_units = nullptr;
     m_status = Status::Exited;
-    if (m_battleArgs) {
-        BattleCache::Clear();
-    }
+    BattleCache::Clear();
     Log("退出战斗场景");
 }
 
