@@ -270,13 +270,15 @@ public:
     /// The health is made invulnerable.
     virtual bool ignorHurt() const { return false; }
     virtual float moveSpeed() const { return 0; }
+    /// At the start of a death that the battle presents (the hero's, the enemy master's): the unit stops and counts
+    /// as dead.
+    virtual void MarkDead();
 
 protected:
     void OnInit() override;
     void OnUnInit() override;
 
     virtual void OnShowHurtEffect(Vector2 pos);
-    virtual void MarkDead();
     virtual void OnDead() {}
     virtual void OnRevive() {}
     virtual void OnTick(float dt);

@@ -11,6 +11,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"

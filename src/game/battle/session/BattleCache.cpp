@@ -4,10 +4,14 @@
 #include "engine/core/Service.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Preferences.h"
+#include "game/battle/session/AdItem.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/shell/states/LoginState.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/EquipUnit.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillDefines.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -125,9 +129,28 @@ void BattleCache::Save()
     record.itemScore = scene->itemScore();
     record.useHealthbagCount = scene->useHealthbagCount();
     record.useBoomCount = scene->useBoomCount();
-    // TODO(PlayerUnit): playerExp, playerLevel and goldValue; the active skills of the main slots (group and level) in
-    // skillList and the passive ones in passiveList, in the hero's order; the main weapon's id, level and skill group;
-    // the collected items in itemList and the per-skill damage in hurtCache, in the order of the hero's maps.
+    const PlayerUnit& hero = *scene->player();
+    record.playerExp = hero.expValue();
+    record.playerLevel = hero.level();
+    record.goldValue = hero.goldCount();
+    for (const Shared<ISkill>& skill : hero.GetSkillList(SkillUseType::Active)) {
+        record.skillList.push_back({.group = skill->group(), .level = skill->level()});
+    }
+    for (const Shared<ISkill>& skill : hero.GetSkillList(SkillUseType::Passive)) {
+        record.passiveList.push_back({.group = skill->group(), .level = skill->level()});
+    }
+    if (const Shared<EquipUnit> weapon = hero.mainWeapon()) {
+        record.mainWeaponId = weapon->id();
+        record.mainWeaponLv = weapon->level();
+        record.mainWeaponSkillGroup = weapon->skillGroup();
+    }
+    for (const auto& [itemId, count] : hero.itemIncome()) {
+        record.itemList.push_back({.Id = itemId, .num = count});
+    }
+    for (const auto& [key, hurt] : hero.skillHurtSummary()) {
+        record.hurtCache.push_back(
+            {.key = hurt.key, .showId = hurt.showId, .showType = hurt.showType, .hurt = hurt.hurt});
+    }
     record.mapId = args.cfgId;
     record.mapType = static_cast<int32_t>(args.type);
     record.gameTime = std::max(scene->gameTime() - kResumeRewindSeconds, 0.0F);
@@ -139,7 +162,9 @@ void BattleCache::Save()
     record.reviveByItmeIndex = scene->reviveByItmeIndex;
     record.gameWarId = scene->curWarGameId();
     record.weaponIndex = scene->weaponIndex;
-    // TODO(AdItem): adItemCaches gets {id, adCount} of each of the scene's advert items, in list order.
+    for (const Shared<AdItem>& item : scene->adItems()) {
+        record.adItemCaches.push_back({.id = item->id(), .count = item->adCount()});
+    }
 
     try {
         Preferences& prefs = Service<Preferences>();

@@ -13,18 +13,28 @@
 #include "game/battle/flow/GameBattleFlow.h"
 #include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/AdItem.h"
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/Maps.h"
+#include "game/tables/TrialMaps.h"
+#include "game/tables/economy/Privileges.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/PlayerData.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
 #include "game/units/UnitPropType.h"
 #include "game/units/skills/MissileUtility.h"
@@ -76,6 +86,15 @@ int32_t VfxCap(VfxTag tag)
         return DBConfig::Global::GetMaxHitVfxNum();
     default:
         return kOtherVfxCap;
+    }
+}
+
+void ClosePauseWindow()
+{
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+        if (manager->IsWindowOpen(WindowIDsStatic::BattlePauseWindow())) {
+            manager->Close(WindowIDsStatic::BattlePauseWindow());
+        }
     }
 }
 
@@ -140,7 +159,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
 
     InitMapAdItems();
     InitRevive();
-    // TODO(BattleSceneField): SetMapBorder().
+    // TODO(BattleScene): SetMapBorder().
 
     PhysicsDef::Ensure();
     if (battleType() == static_cast<int32_t>(Type::WarGame)) {
@@ -150,7 +169,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     _mPhysicsEventManager->Init();
     InitMonsterTimeLine(m_battleArgs ? m_battleArgs->mapId : 0);
     // TODO(MapEventManager): Init(mapId).
-    // TODO(BattleUIOpt): InitFlutteringTextRenderer().
+    BattleUIOpt::sharedInstance()->InitFlutteringTextRenderer();
 
     m_paused = false;
     m_status = Status::Entered;
@@ -191,10 +210,25 @@ void BattleScene::InitMapAdItems()
     if (battleType() == static_cast<int32_t>(Type::Arena) || !row) {
         return;
     }
-    // TODO(AdItem): from Maps.battleitem_ad_vip when PlayerData.HasBattleItemVip() holds, else Maps.battleitem_ad,
-    // each row of exactly [itemId, adCount, cd] adds an AdItem {id, adCount} whose CoolDownAction of `cd` closes the
-    // battle pause window if it is open, calls Resume() and, while the hero exists, has it pick up battle item itemId
-    // as an advert reward with no source entity.
+    const bool vip = NetPlayer::valid() && NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(
+                                               MonthCardAddEffect::BattleItemVip) > 0;
+    for (const TArrayView<int32_t> entry : vip ? row->BattleitemAdVip : row->BattleitemAd) {
+        if (entry.Length() != 3) {
+            continue;
+        }
+        const int32_t itemId = entry[0];
+        CoolDownAction grant(static_cast<float>(entry[2]),
+                             ActionClosure<>(Delegate<>(this,
+                                                        [this, itemId] {
+                                                            ClosePauseWindow();
+                                                            Resume();
+                                                            if (m_playerFriend) {
+                                                                m_playerFriend->PickUpItem(Entity(), itemId, true);
+                                                            }
+                                                        })),
+                             false);
+        m_adItems.Add(MakeShared<AdItem>(itemId, entry[1], std::move(grant)));
+    }
 }
 
 void BattleScene::InitRevive()
@@ -290,28 +324,30 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
     if (battleType() == static_cast<int32_t>(Type::Arena)) {
         position = Vector2(0, -3);
     }
-    // TODO(BattleSceneField): unit = SpawnRootPlayer(playerId, position, UnitCampType::player); stop without one.
-    Shared<CharacterUnit> unit;
-    if (!unit) {
+    // TODO(BattleScene): hero = SpawnRootPlayer(playerId, position, UnitCampType::player) as a PlayerUnit, once the
+    // field services can make one; stop without one.
+    const Shared<PlayerUnit> hero;
+    if (!hero) {
         return;
     }
-    if (const std::optional<std::map<int32_t, float>> props = playerBaseProperty()) {
-        std::map<int32_t, float> map = *props;
+    if (std::optional<DBConfig::PropertySums> props = playerBaseProperty()) {
         const int32_t hpFix = DBConfig::Global::ArenaBattleHpFix();
-        if (battleType() == static_cast<int32_t>(Type::Arena) && map.contains(kMaxHpPropId) && hpFix > 0) {
-            map[kMaxHpPropId] *= static_cast<float>(hpFix);
+        if (float* maxHp = props->Find(kMaxHpPropId);
+            maxHp && battleType() == static_cast<int32_t>(Type::Arena) && hpFix > 0) {
+            *maxHp *= static_cast<float>(hpFix);
         }
-        // TODO(PlayerUnit): ReserAllProp(map).
+        hero->ReserAllProp(*props);
     } else {
         LogError("没拿到角色属性");
     }
-    // TODO(PlayerUnit): BindJoystickTarget(the joystick's target).
-    m_playerFriend = unit;
-    OnPlayerSpawn(*unit);
+    // TODO(JoystickController): hero->BindJoystickTarget(the joystick's target).
+    m_playerFriend = hero;
+    OnPlayerSpawn(*hero);
     Log("创建角色：playerId = ", playerId, " weaponId = ", weaponId);
-    // TODO(CharacterUnit): EquipWeapon(weaponId, weaponLv).
-    (void)weaponLv;
-    // TODO(BattleUIOpt): NotifyEntityHpChanged(unit->entity()).
+    hero->EquipWeapon(weaponId, weaponLv);
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyEntityHpChanged(hero->entity());
+    }
 }
 
 void BattleScene::OnPlayerSpawn(CharacterUnit& unit)
@@ -321,12 +357,28 @@ void BattleScene::OnPlayerSpawn(CharacterUnit& unit)
     PlayVfx(ENTER_STAGE_VFX_PATH, at.x, at.y);
 }
 
-std::optional<std::map<int32_t, float>> BattleScene::playerBaseProperty() const
+std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
 {
-    // TODO(PlayerUnit): in a Trial battle, the [id, value] rows of TrialMaps(cfgId).trial_prop ("试玩关卡配置没找到 id
-    // : {0}" and none without the row); otherwise a copy of the logged-in player's PlayerData.GetPlayerProperty(), with
-    // "InitProps： NetPlayer 未初始化成功" or "InitProps：无玩家数据" and none when it cannot be had.
-    return std::nullopt;
+    if (battleType() == static_cast<int32_t>(Type::Trial)) {
+        const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(m_battleArgs->cfgId);
+        if (!trial) {
+            LogError("试玩关卡配置没找到 id : ", m_battleArgs->cfgId);
+            return std::nullopt;
+        }
+        DBConfig::PropertySums props;
+        for (const TArrayView<int32_t> prop : trial->TrialProp) {
+            if (prop.Length() == 2) {
+                props.Set(prop[0], static_cast<float>(prop[1]));
+            }
+        }
+        return props;
+    }
+    if (!NetPlayer::valid()) {
+        LogError("InitProps： NetPlayer 未初始化成功");
+        return std::nullopt;
+    }
+    // A copy: the player's total is recomputed in place.
+    return DBConfig::PropertySums(NetPlayer::sharedInstance().playerData().GetPlayerProperty());
 }
 
 void BattleScene::BattleStart()
@@ -335,7 +387,7 @@ void BattleScene::BattleStart()
     Resume();
     PostLevelGAStar(LevelType::Start, 0);
     ResetBattleInfoWithCache();
-    // TODO(BattleSceneField): CreateCameraBounds().
+    // TODO(BattleScene): CreateCameraBounds().
     BattleEvents::NotifyPlayerStopMove();
     if (m_MapCtr) {
         m_MapCtr->Start();
@@ -353,9 +405,17 @@ void BattleScene::ResetBattleInfoWithCache()
     reviveByAdIndex = m_BattleCache->reviveByAdIndex;
     reviveByItmeIndex = m_BattleCache->reviveByItmeIndex;
     weaponIndex = m_BattleCache->weaponIndex;
-    // TODO(AdItem): each advert item takes the count of the first record entry with its id as its adCount, and runs
-    // its onHide when that is below 1.
-    // TODO(PlayerUnit): ResetWithBattleCache(record).
+    for (const Shared<AdItem>& item : m_adItems) {
+        const auto cached = std::ranges::find(m_BattleCache->adItemCaches, item->id(), &BattleCache::AdItemCache::id);
+        if (cached == m_BattleCache->adItemCaches.end()) {
+            continue;
+        }
+        item->SetAdCount(cached->count);
+        if (cached->count < 1 && item->onHide) {
+            item->onHide();
+        }
+    }
+    m_playerFriend->ResetWithBattleCache(*m_BattleCache);
     m_BattleCache = nullptr;
     BattleCache::Clear();
 }
@@ -552,7 +612,11 @@ void BattleScene::Tick(float dt)
         return;
     }
     m_units->Tick(dt);
-    // TODO(AdItem): Tick(dt) on each advert item, in list order.
+    // By index, and each item held while it ticks: a tick may grant an item, and the grant may change the list.
+    for (int32_t i = 0; i < m_adItems.Count(); ++i) {
+        const Shared<AdItem> item = m_adItems[i];
+        item->Tick(dt);
+    }
     const int32_t ms = RoundToInt(dt * 1000);
     if (m_MapCtr) {
         m_MapCtr->Tick(ms);
@@ -784,20 +848,17 @@ float BattleScene::fixedBaseScore() const
 
 int32_t BattleScene::itemScore() const
 {
-    // TODO(PlayerUnit): the hero's item score.
-    return 0;
+    return m_playerFriend ? m_playerFriend->itemScore() : 0;
 }
 
 int32_t BattleScene::useBoomCount() const
 {
-    // TODO(PlayerUnit): the bombs the hero used.
-    return 0;
+    return m_playerFriend ? m_playerFriend->useBoomCount() : 0;
 }
 
 int32_t BattleScene::useHealthbagCount() const
 {
-    // TODO(PlayerUnit): the health bags the hero used.
-    return 0;
+    return m_playerFriend ? m_playerFriend->useHealthbagCount() : 0;
 }
 
 int32_t BattleScene::eventScore() const

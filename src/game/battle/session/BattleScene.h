@@ -7,6 +7,7 @@
 #include "game/Game.h"
 #include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/tables/combat/PropertySums.h"
 #include "game/tables/stages/LevelGAstar.h"
 #include "game/units/UnitCampType.h"
 #include "kit/base/collections/List.h"
@@ -232,9 +233,9 @@ public:
     int32_t battleType() const;
     const Shared<BattleCache>& battleCache() const { return m_BattleCache; }
     UnitManager* units() const { return m_units.get(); }
-    CharacterUnit* player() const { return m_playerFriend.get(); }
-    const Shared<CharacterUnit>& playerShared() const { return m_playerFriend; }
-    CharacterUnit* playerEnemy() const { return m_playerEnemy.get(); }
+    PlayerUnit* player() const { return m_playerFriend.get(); }
+    const Shared<PlayerUnit>& playerShared() const { return m_playerFriend; }
+    PlayerUnit* playerEnemy() const { return m_playerEnemy.get(); }
     const Ref<MapTimeLineController>& mapCtr() const { return m_MapCtr; }
     const List<Shared<AdItem>>& adItems() const { return m_adItems; }
     GameBattleFlow* battleFlow() const { return m_battleFlow.get(); }
@@ -270,7 +271,7 @@ public:
     int32_t eventScore() const;
     int32_t gameScore() const;
     /// The hero's base properties by property id; none when they cannot be had.
-    std::optional<std::map<int32_t, float>> playerBaseProperty() const;
+    std::optional<DBConfig::PropertySums> playerBaseProperty() const;
 
     // Reported outward and set by the lobby, the battle window and the hero.
 
@@ -331,9 +332,8 @@ private:
     std::vector<Ref<VFXffect>> m_vfxCatch;
     Ref<MapTimeLineController> m_MapCtr;
     Shared<UnitManager> m_units;
-    // TODO(PlayerUnit): the hero and the enemy master are player units.
-    Shared<CharacterUnit> m_playerFriend;
-    Shared<CharacterUnit> m_playerEnemy;
+    Shared<PlayerUnit> m_playerFriend;
+    Shared<PlayerUnit> m_playerEnemy;
     Shared<BattleArgs> m_battleArgs;
     Ref<FollowCamera> m_VirtualCamera;
     Ref<TilemapColliderGenerator> m_TilemapColliderGenerator;

@@ -3,17 +3,23 @@
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/messages/ItemMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/combat/SkillMix.h"
 #include "game/tables/growth/Equip.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/SFX.h"
 #include "game/ui/battle/ReviveWindow.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillAdapter.h"
+#include "game/units/skills/SkillHelper.h"
 #include "kit/base/logging/LogFile.h"
 #include "launcher/glue/Plugins.h"
 #include "launcher/net/WebGameProgressor.h"
@@ -29,6 +35,7 @@ constexpr float kDeathZoomIn = 2;
 constexpr float kReviveZoomSeconds = 0.5F;
 constexpr float kDeathShakeDuration = 1;
 constexpr float kDeathShakePower = 0.6F;
+constexpr std::string_view kReloadSound = "reload";
 
 void Log(const auto&... message)
 {
@@ -124,8 +131,17 @@ void BattleScene::QuitBattle()
 BattleScene::RewardList BattleScene::GetBattleRewards() const
 {
     RewardList rewards;
-    // TODO(PlayerUnit): one Item {cfgId = item id, num = count} for each of the hero's collected items whose count is
-    // at least 1, in the order of its item map.
+    if (!m_playerFriend) {
+        return rewards;
+    }
+    for (const auto& [itemId, count] : m_playerFriend->itemIncome()) {
+        if (count >= 1) {
+            auto item = MakeShared<Msg::Item>();
+            item->m_cfgId = itemId;
+            item->m_num = count;
+            rewards.Add(std::move(item));
+        }
+    }
     return rewards;
 }
 
@@ -176,8 +192,10 @@ void BattleScene::PlayerDead(CharacterUnit& unit, std::function<void()> followUp
     const Vector2 at = unit.positon();
     PlayVfx(PLAYER_DEAD_VFX_PATH, at.x, at.y);
     ShakeCamera(0, kDeathShakeDuration, kDeathShakePower, 0, CameraShakeTag::PlayerDead);
-    // TODO(CharacterUnit): MarkDead() on the unit, once it is open to the battle.
-    // TODO(BattleUIOpt): NotifyEntityDead(unit.entity()), hit points 0 of 0.
+    unit.MarkDead();
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyEntityDead(unit.entity());
+    }
     m_beforePlayerDeadOrthographicSize = m_VirtualCamera ? m_VirtualCamera->lensSize() : 0;
     if (m_beforePlayerDeadOrthographicSize - kDeathZoomIn > 0) {
         ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize - kDeathZoomIn, kDeathZoomSeconds,
@@ -248,12 +266,32 @@ void BattleScene::ChangeWeapon(int32_t index)
     if (!row || row->Skill < 1 || !m_playerFriend) {
         return;
     }
-    // TODO(CharacterUnit): with the hero's main skill group (GetMainSkillGroupID) >= 1 and its skill of that group
-    // (GetSkillWithGroup), at that skill's level: when SkillMix::GetSkillMixRecipeByGroup(current group) exists and
-    // SkillMix::GetMixSkillGroupBySkillGroup(row->Skill) > 0, ReplaceMainWeaponSkill(that mixed group, level), else
-    // ReplaceMainWeaponSkill(row->Skill, level); stop when it fails. Then battleArgs.mainWeaponId = row->id,
-    // SkillHelper::ResetSkillPool(), the hero's ResetMainWeapon(row->id), the interface sound "reload",
-    // BattleEvents::NotifySwitchWeapon(hero entity, new group) and BattleCache::Save().
+    PlayerUnit& hero = *m_playerFriend;
+    const int32_t current = hero.GetMainSkillGroupID();
+    const Shared<SkillAdapter> skill = current >= 1 ? hero.GetSkillWithGroup(current) : nullptr;
+    if (!skill) {
+        return;
+    }
+    const int32_t level = skill->level();
+    // A mixed main skill stays mixed: the new weapon brings the mix of its own skill.
+    int32_t group = row->Skill;
+    if (DBConfig::SkillMix::GetSkillMixRecipeByGroup(current)) {
+        if (const int32_t mixed = DBConfig::SkillMix::GetMixSkillGroupBySkillGroup(row->Skill); mixed > 0) {
+            group = mixed;
+        }
+    }
+    if (!hero.ReplaceMainWeaponSkill(group, level)) {
+        return;
+    }
+    m_battleArgs->mainWeaponId = row->id;
+    if (SkillHelper::valid()) {
+        SkillHelper::sharedInstance().ResetSkillPool();
+    }
+    // TODO(EquipUnit): the main weapon takes the row's id before it is reset.
+    hero.ResetMainWeapon();
+    SFX::PostUI(kReloadSound);
+    BattleEvents::NotifySwitchWeapon(hero.entity(), group);
+    BattleCache::Save();
 }
 
 // Level-progress points.

@@ -8,6 +8,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/skills/MissileUtility.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"

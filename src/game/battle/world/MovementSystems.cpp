@@ -6,6 +6,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/tables/system/Global.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/PlayerUnit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,6 +7,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/tables/system/Global.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/PlayerUnit.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 
 #include <cmath>
