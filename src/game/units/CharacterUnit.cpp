@@ -1,6 +1,7 @@
 #include "game/units/CharacterUnit.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/ai/CharacterAI.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
@@ -55,6 +56,7 @@ void CharacterUnit::OnInit()
 
 void CharacterUnit::OnUnInit()
 {
+    m_ai = nullptr;
     m_mainSkill = nullptr;
     const List<Shared<SkillAdapter>> active = m_activeSkillList.list();
     for (const Shared<SkillAdapter>& skill : active) {
@@ -90,7 +92,14 @@ void CharacterUnit::Tick(float dt)
         return;
     }
     OnTick(dt);
-    // TODO(CharacterAI): the AI's Tick(dt) when the unit has one.
+    if (const Shared<CharacterAI> ai = m_ai) {
+        ai->Tick(dt);
+    }
+}
+
+void CharacterUnit::SetAIBehaviour(const std::vector<int32_t>& battleAiIds)
+{
+    m_ai = CharacterAI::Create(self(), battleAiIds);
 }
 
 void CharacterUnit::OnTick(float dt)
@@ -172,7 +181,9 @@ void CharacterUnit::AimMainWeapon()
 
 void CharacterUnit::OnFixedUpdate()
 {
-    // TODO(CharacterAI): the AI's FixedUpdate() when the unit has one.
+    if (const Shared<CharacterAI> ai = m_ai) {
+        ai->FixedUpdate();
+    }
     if (m_recordMovePath && m_moving) {
         if (const Position2D* at = World().Find<Position2D>(m_positionEntity)) {
             RecordsMovePath(m_lastPointInPath, at->Value, false);

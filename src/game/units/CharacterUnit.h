@@ -19,6 +19,7 @@ class MaterialFSMProxy;
 
 namespace TansyGame {
 
+class CharacterAI;
 class EquipUnit;
 class SlotNode;
 class UnitSlots;
@@ -258,6 +259,10 @@ public:
     Shared<CharacterUnit> parent() const { return m_parent.Lock(); }
     Shared<CharacterUnit> child() const { return m_child.Lock(); }
     Shared<CharacterUnit> rootUnit() const { return m_rootUnit.Lock(); }
+
+    /// Gives the unit an AI of these `battle_ai` rows in place of any it had; it ticks with the unit while alive.
+    void SetAIBehaviour(const std::vector<int32_t>& battleAiIds);
+    const Shared<CharacterAI>& ai() const { return m_ai; }
     const QuickList<int32_t, Shared<CharacterUnit>>& aiCharacters() const { return m_aiCharacters; }
     const QuickList<int32_t, Shared<CharacterUnit>>& snakeCharacters() const { return m_snakeCharacters; }
     bool recordMovePath() const { return m_recordMovePath; }
@@ -323,6 +328,7 @@ protected:
     Weak<CharacterUnit> m_parent;
     Weak<CharacterUnit> m_child;
     Weak<CharacterUnit> m_rootUnit;
+    Shared<CharacterAI> m_ai;
     QuickList<int32_t, Shared<CharacterUnit>> m_aiCharacters{10};
     QuickList<int32_t, Shared<CharacterUnit>> m_snakeCharacters{10};
     std::unique_ptr<Queue<Vector2>> m_movePath;

@@ -75,7 +75,7 @@ Shared<CharacterUnit> CharacterUnit::AddFollowCharacter(int32_t followId, bool a
     if (byAi || aiFollow) {
         follower->SetPosition(RandomHelper::GetPointsWithCircle(positon(), kAiFollowerMinRadius, kAiFollowerMaxRadius));
         if (row->FollowAi.Length() > 0) {
-            // TODO(CharacterAI): follower->SetAIBehaviour(the row's follow_ai node ids).
+            follower->SetAIBehaviour(std::vector<int32_t>(row->FollowAi.begin(), row->FollowAi.end()));
         }
         m_aiCharacters.Add(followId, follower);
     } else {

@@ -1,0 +1,118 @@
+#include "game/battle/ai/AINodes.h"
+
+#include "engine/scene/SceneObject.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "fix2d/world/Motion.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/units/CharacterUnit.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+namespace TansyGame {
+namespace {
+
+using Engine::MakeShared;
+using Engine::Shared;
+using Engine::Vector2;
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+
+class Walker final : public CharacterUnit {
+public:
+    float moveSpeed() const override { return 2; }
+};
+
+// Row 1 follows from 3 units until 0.2 (raised to 0.5); row 2 names a kind that is there already; row 6 strolls about
+// the master at a higher priority.
+class CharacterAITest : public Testing::KitTest {
+protected:
+    CharacterAITest()
+    {
+        Testing::LoadTables({{"BattleAi", "id,type,priority,para_1,para_2,para_3\n"
+                                          "1,1,1,300,20,0\n"
+                                          "2,1,1,500,100,0\n"
+                                          "6,6,5,100,1000,1000\n"}});
+        game.Init();
+        master = Make({0, 0});
+        follower = Make({10, 0});
+        follower->SetRootUnit(master);
+    }
+    ~CharacterAITest() override { game.UnInit(); }
+
+    Shared<Walker> Make(Vector2 at)
+    {
+        const auto model = Engine::SceneObject::Create("walker");
+        auto unit = MakeShared<Walker>();
+        unit->Init(world.Create(Position2D(at), PhysicsVelocity()), model->transform(), 1);
+        return unit;
+    }
+
+    void MoveTo(const Unit& unit, Vector2 at) { world.Edit<Position2D>(unit.entity()) = Position2D(at); }
+
+    /// The velocity that the AI's commands give the follower.
+    Vector2 Velocity()
+    {
+        world.commands().Playback(world);
+        return world.Get<PhysicsVelocity>(follower->entity()).Linear;
+    }
+
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    Engine::EntityWorld& world = game.world();
+    Shared<Walker> master;
+    Shared<Walker> follower;
+};
+
+TEST_F(CharacterAITest, KeepsOneNodeAKindAndLogsTheRowsItCannotUse)
+{
+    const auto ai = CharacterAI::Create(follower, {1, 9, 2});
+    EXPECT_EQ(log.Take("AI配置不存在:9"), 1);
+    EXPECT_EQ(log.Take("当前AI类型已经存在，不能重复添加:2 ->1"), 1);
+    ASSERT_EQ(ai->nodes().list().Count(), 1);
+    const auto& follow = static_cast<const FollowWithMasterNode&>(*ai->nodes().list()[0]);
+    EXPECT_FLOAT_EQ(follow.backRadiusMax, 3);
+    EXPECT_FLOAT_EQ(follow.backRadiusMin, 0.5F);
+}
+
+TEST_F(CharacterAITest, AFollowerSetsOffBeyondItsReachAndStopsWithinItsRange)
+{
+    const auto ai = CharacterAI::Create(follower, {1});
+    MoveTo(*follower, {3, 0});
+    ai->Tick(0.2F);
+    EXPECT_FALSE(ai->curNode()) << "exactly at its reach it stays";
+
+    MoveTo(*follower, {6, 0});
+    ai->Tick(0.2F);
+    ASSERT_TRUE(ai->curNode());
+    ai->FixedUpdate();
+    // Twice as fast when twice its reach away, toward a point beside the master within 0.5 of it.
+    const Vector2 velocity = Velocity();
+    EXPECT_NEAR(Engine::Length(velocity), 4, 1e-4);
+    EXPECT_LT(velocity.x, 0);
+
+    MoveTo(*follower, {0.5F, 0});
+    ai->FixedUpdate();
+    EXPECT_FALSE(ai->curNode()->active());
+    EXPECT_EQ(Velocity(), Vector2());
+}
+
+TEST_F(CharacterAITest, AHigherPriorityTakesOverAndKeepsControl)
+{
+    const auto ai = CharacterAI::Create(follower, {1, 6});
+    ai->Tick(0.2F);
+    const Shared<AINode> follow = ai->nodes().list()[0];
+    EXPECT_EQ(ai->curNode(), follow);
+
+    // Both pass: the earlier is current again, then the later one, of higher priority, stops it and takes over.
+    ai->Tick(0.2F);
+    const Shared<AINode> patrol = ai->nodes().list()[1];
+    EXPECT_EQ(ai->curNode(), patrol);
+    EXPECT_FALSE(follow->active());
+    EXPECT_TRUE(patrol->active());
+
+    ai->Tick(0.1F);
+    ai->Tick(0.1F);
+    EXPECT_EQ(ai->curNode(), patrol) << "an active node keeps control against a lower priority";
+}
+
+} // namespace
+} // namespace TansyGame
