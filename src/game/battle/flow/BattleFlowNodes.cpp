@@ -1,0 +1,361 @@
+#include "game/battle/flow/BattleFlowNodes.h"
+
+#include "engine/core/types/Register.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "game/battle/flow/FlowNodeKinds.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/StageMessages.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/Maps.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/WindowIDsStaticCache.h"
+#include "game/tools/joystick/JoystickController.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/skills/SkillHelper.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame::BattleFlow {
+
+using Engine::Ref;
+using Engine::Shared;
+
+FLOW_NODE_KIND(MainPlayerNode);
+FLOW_NODE_KIND(BattleStartNode);
+FLOW_NODE_KIND(BattlePauseNode);
+FLOW_NODE_KIND(MapExpInitNode);
+FLOW_NODE_KIND(SetMapEffectNode);
+FLOW_NODE_KIND(RecovertCameraNode);
+FLOW_NODE_KIND(ShowJoystickNode);
+FLOW_NODE_KIND(ShowBattleWindowNode);
+FLOW_NODE_KIND(ShowBattleSkillNode);
+FLOW_NODE_KIND(ShowBuffWindowNode);
+FLOW_NODE_KIND(ShowNarrativeNode);
+FLOW_NODE_KIND(MapTimeLineInitNode);
+
+ENGINE_REGISTER(MainPlayerNode)
+{
+    type.Field("m_showTime", &MainPlayerNode::m_showTime);
+}
+
+ENGINE_REGISTER(MapExpInitNode)
+{
+    type.Field("m_expCount", &MapExpInitNode::m_expCount);
+}
+
+namespace {
+
+constexpr int32_t kNewShowMinimum = 3;
+
+Ref<BattleScene> Scene()
+{
+    return BattleScene::sharedInstance();
+}
+
+/// Opens nothing until there is a window manager.
+void OpenWindow(Ref<WindowID> id, const auto&... args)
+{
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+        manager->Open(id, args...);
+    }
+}
+
+/// A callback that a window runs when it is done, and that falls silent once the node is gone.
+template <class Node>
+Delegate<> WhenDone(Node& node, void (Node::*method)())
+{
+    return Delegate<>(Shared<Node>(std::static_pointer_cast<Node>(node.shared_from_this())), method);
+}
+
+/// The stage's record of the player's main stages; null before the server has sent it.
+const Msg::StageMain* MainStageRecord()
+{
+    return NetStage::sharedInstance().stageMainInfo().get();
+}
+
+} // namespace
+
+void BattleNode::OnImpulse(std::string_view port, FlowContext& /*ctx*/)
+{
+    if (port == IN) {
+        OnIn();
+    }
+}
+
+bool BattleNode::OnNodeUpdate(float dt, FlowContext& ctx)
+{
+    OnUpdate(dt);
+    if (!Ready()) {
+        return false;
+    }
+    ImpulseOutPort(OUT, ctx);
+    return true;
+}
+
+void MainPlayerNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_startLoadPlayer = false;
+    m_currentTime = 0;
+}
+
+void MainPlayerNode::OnIn()
+{
+    if (m_startLoadPlayer) {
+        return;
+    }
+    m_startLoadPlayer = true;
+    m_currentTime = m_showTime;
+    // TODO(BattleScene): LoadMainPlayer(), which creates the hero.
+}
+
+void MainPlayerNode::OnUpdate(float dt)
+{
+    if (m_startLoadPlayer && m_currentTime > 0) {
+        m_currentTime -= dt;
+    }
+}
+
+bool MainPlayerNode::Ready() const
+{
+    return Scene()->player() != nullptr && m_currentTime <= 0;
+}
+
+void BattleStartNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_nodeReady = false;
+}
+
+void BattleStartNode::OnIn()
+{
+    if (m_nodeReady) {
+        return;
+    }
+    m_nodeReady = true;
+    // TODO(BattleScene): BattleStart(), which resumes, restores a resume record and starts the time-line.
+}
+
+void BattlePauseNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_ready = false;
+}
+
+void BattlePauseNode::OnIn()
+{
+    // TODO(BattleScene): Pause().
+    m_ready = true;
+}
+
+void MapExpInitNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_nodeReady = false;
+}
+
+void MapExpInitNode::OnIn()
+{
+    if (m_nodeReady) {
+        return;
+    }
+    m_nodeReady = true;
+    Scene()->InitMapExp(m_expCount);
+}
+
+void SetMapEffectNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_nodeReady = false;
+}
+
+void SetMapEffectNode::OnIn()
+{
+    if (m_nodeReady) {
+        return;
+    }
+    m_nodeReady = true;
+    Scene()->SetMapEffect();
+}
+
+void RecovertCameraNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_nodeReady = false;
+    m_initDone = false;
+}
+
+void RecovertCameraNode::OnIn()
+{
+    if (m_nodeReady) {
+        return;
+    }
+    m_nodeReady = true;
+    // TODO(BattleScene): InitCameraOrthographicSizeCamera(callback), which tweens the camera to its default size and
+    // then calls back InitCameraDone() while this node lives.
+}
+
+void ShowJoystickNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_ready = false;
+    m_done = false;
+}
+
+void ShowJoystickNode::OnIn()
+{
+    m_ready = true;
+    m_done = false;
+    ShowJoystick();
+}
+
+void ShowJoystickNode::ShowJoystick()
+{
+    const Ref<JoystickCenter> joystick = JoystickCenter::sharedInstance();
+    if (!joystick) {
+        return;
+    }
+    if (const Ref<Engine::Canvas> canvas =
+            joystick->GetComponentInChildren<Engine::Canvas>(Engine::Inactive::Include)) {
+        canvas->sceneObject()->SetActive(true);
+        m_done = true;
+    }
+}
+
+void ShowBattleWindowNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_startOpenWindow = false;
+}
+
+void ShowBattleWindowNode::OnIn()
+{
+    if (!m_startOpenWindow) {
+        OpenWindow();
+    }
+}
+
+void ShowBattleWindowNode::OpenWindow()
+{
+    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BattleWindow());
+    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    if (!args || args->type != BattleArgs::Type::Arena) {
+        m_startOpenWindow = true;
+        return;
+    }
+    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStaticCache::GetID("ArenaBattleWindow"),
+                                        WhenDone(*this, &ShowBattleWindowNode::WindowReady));
+}
+
+void ShowBattleSkillNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_nodeReady = false;
+    m_windowClosed = false;
+}
+
+void ShowBattleSkillNode::OnIn()
+{
+    if (m_nodeReady) {
+        return;
+    }
+    m_nodeReady = true;
+    ShowBattleSkillWindow();
+}
+
+void ShowBattleSkillNode::ShowBattleSkillWindow()
+{
+    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    if (!args) {
+        OrvenKit::ULogFile::sharedInstance().LogError("【ShowBattleSkillNode】战斗数据为初始化");
+        return;
+    }
+    if (args->type == BattleArgs::Type::Main) {
+        const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(args->cfgId);
+        const Msg::StageMain* record = MainStageRecord();
+        if (stage && record && record->m_nowFinishStageId < args->cfgId) {
+            SkillHelper::sharedInstance().SetSkillRogueGroup(stage->NewRougue);
+            if (record->m_nowChallengeStageTime < 1 && std::ssize(stage->NewShow) >= kNewShowMinimum) {
+                ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BattleSkillDetailWindow(), stage,
+                                                    WhenDone(*this, &ShowBattleSkillNode::OnWindowClosed));
+                return;
+            }
+        }
+    }
+    OnWindowClosed();
+}
+
+void ShowBattleSkillNode::OnWindowClosed()
+{
+    m_windowClosed = true;
+    SkillHelper::sharedInstance().Init();
+}
+
+void ShowBuffWindowNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_nodeReady = false;
+    m_windowClosed = false;
+}
+
+void ShowBuffWindowNode::OnIn()
+{
+    if (m_nodeReady) {
+        return;
+    }
+    m_nodeReady = true;
+    TryOpendShowBuffWindow();
+}
+
+void ShowBuffWindowNode::TryOpendShowBuffWindow()
+{
+    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    if (!args) {
+        OrvenKit::ULogFile::sharedInstance().LogError("【ShowBuffWindowNode】战斗数据为初始化");
+        return;
+    }
+    if (args->type != BattleArgs::Type::DailyChallenge) {
+        m_windowClosed = true;
+        return;
+    }
+    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BuffShowWindow(),
+                                        WhenDone(*this, &ShowBuffWindowNode::BuffWindowClosed));
+}
+
+void ShowNarrativeNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_nodeReady = false;
+    m_narrativeDone = false;
+}
+
+void ShowNarrativeNode::OnIn()
+{
+    if (m_nodeReady) {
+        return;
+    }
+    m_nodeReady = true;
+    TryOpenNarrativeWindow();
+}
+
+void ShowNarrativeNode::TryOpenNarrativeWindow()
+{
+    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    if (!args) {
+        OrvenKit::ULogFile::sharedInstance().LogError("【ShowNarrativeNode】战斗数据为初始化");
+        return;
+    }
+    const Row<DBConfig::Maps> map = DBConfig::Maps::Get(args->mapId);
+    const Msg::StageMain* record = MainStageRecord();
+    const bool firstAttempt =
+        !record || (record->m_nowFinishStageId < args->cfgId && record->m_nowChallengeStageTime < 1);
+    if (map && map->ShowGroup > 0 && firstAttempt) {
+        ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::NarrativeWindow(), map->ShowGroup,
+                                            WhenDone(*this, &ShowNarrativeNode::NarrativeDone));
+        return;
+    }
+    m_narrativeDone = true;
+}
+
+} // namespace TansyGame::BattleFlow
