@@ -1,0 +1,58 @@
+#include "game/battle/flow/BattleFlowScriptable.h"
+#include "game/battle/flow/GameBattleFlow.h"
+#include "game/battle/flow/LogicNodes.h"
+#include "game/battle/session/BattleArgs.h"
+#include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/records/AssetReference.h"
+#include "support/game/AssetTest.h"
+
+namespace TansyGame {
+namespace {
+
+using Handle = OrvenKit::HandleRef<OrvenKit::AssetReference>;
+
+class FlowLoadingTest : public Testing::AssetTest {
+protected:
+    ~FlowLoadingTest() override { OrvenKit::AssetLoader::ReleaseAssetHandle(handle); }
+
+    Handle handle;
+};
+
+TEST_F(FlowLoadingTest, TheStandardOpeningLoadsAndStartsAtItsEntry)
+{
+    const Engine::Ref<BattleFlowScriptable> graph =
+        GameBattleFlow::LoadGraph(BattleArgs::BATTLE_FLOW_BASE_PATH, handle);
+    ASSERT_TRUE(graph);
+    ASSERT_FALSE(graph->nodes().empty());
+    EXPECT_NE(graph->GetFlowHashCode(), 0);
+    const Engine::Shared<GameBattleFlow> flow = GameBattleFlow::Begin(*graph);
+    EXPECT_EQ(flow->nodesInChain().size(), graph->nodes().size()) << "every node is on the one chain";
+    EXPECT_EQ(flow->nodesInChain().front()->kindName(), Flow::EnterNode::kKind);
+    EXPECT_TRUE(flow->begun());
+    flow->MarkDone();
+}
+
+TEST_F(FlowLoadingTest, AGraphThatIsNotThereLoadsAsNothing)
+{
+    EXPECT_FALSE(GameBattleFlow::LoadGraph("Assets/Resources/BattleFlow/battle_flow_none", handle));
+    EXPECT_EQ(log.Take("对白数据反序列化失败[Assets/Resources/BattleFlow/battle_flow_none]"), 1);
+    log.Take("battle_flow_none");
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(FlowLoadingTest, ThePackerRefusesAGraphOfAnUnknownKind)
+{
+    try {
+        RestartWithContent({{"data/bad_flow.lua", R"(use "objects"
+            asset("BattleFlow/bad.asset", data "BattleFlowScriptable" {
+                nodes = {{kind = "EnterNode", id = 1}, {kind = "TeleportNode", id = 2}},
+            }))"}});
+        ADD_FAILURE() << "packed";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string_view(error.what()).find("there is no node kind \"TeleportNode\""), std::string_view::npos)
+            << error.what();
+    }
+}
+
+} // namespace
+} // namespace TansyGame
