@@ -254,8 +254,8 @@ bool UseWhenLowNode::Check()
     if (!unit || m_canUse) {
         return false;
     }
-    // TODO(BattleScene): fail while the battle scene's gameTime() (0 without one) is not above gamePassTime.
-    if (gamePassTime >= 0) {
+    const Engine::Ref<BattleScene> scene = BattleScene::TryGet();
+    if (!scene || scene->gameTime() <= gamePassTime) {
         return false;
     }
     const std::optional<ECS::HealthComponent> health = World().TryGet<ECS::HealthComponent>(unit->entity());

@@ -107,7 +107,7 @@ void MainPlayerNode::OnIn()
     }
     m_startLoadPlayer = true;
     m_currentTime = m_showTime;
-    // TODO(BattleScene): LoadMainPlayer(), which creates the hero.
+    Scene()->LoadMainPlayer();
 }
 
 void MainPlayerNode::OnUpdate(float dt)
@@ -134,7 +134,7 @@ void BattleStartNode::OnIn()
         return;
     }
     m_nodeReady = true;
-    // TODO(BattleScene): BattleStart(), which resumes, restores a resume record and starts the time-line.
+    Scene()->BattleStart();
 }
 
 void BattlePauseNode::DeactForEnd()
@@ -145,7 +145,7 @@ void BattlePauseNode::DeactForEnd()
 
 void BattlePauseNode::OnIn()
 {
-    // TODO(BattleScene): Pause().
+    Scene()->Pause();
     m_ready = true;
 }
 
@@ -192,8 +192,12 @@ void RecovertCameraNode::OnIn()
         return;
     }
     m_nodeReady = true;
-    // TODO(BattleScene): InitCameraOrthographicSizeCamera(callback), which tweens the camera to its default size and
-    // then calls back InitCameraDone() while this node lives.
+    const Engine::Weak<NodeBase> self = weak_from_this();
+    Scene()->InitCameraOrthographicSizeCamera([self] {
+        if (const Shared<NodeBase> node = self.Lock()) {
+            static_cast<RecovertCameraNode&>(*node).InitCameraDone();
+        }
+    });
 }
 
 void ShowJoystickNode::DeactForEnd()

@@ -4,6 +4,7 @@
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/EffectUtility.h"
 #include "game/battle/flow/FlowNodeKinds.h"
+#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/DelayClosure.h"
 #include "game/features/growth/MasterData.h"
@@ -172,8 +173,14 @@ void AddSkillsToMainPlayerNode::Start()
     }
     Grants active(kSkillMapCapacity);
     Grants passive(kSkillMapCapacity);
-    // TODO(BattleCache): when there is a resume record (BattleCache::Get()), each (group, level) of its skillList
-    // into `active` and of its passiveList into `passive`, before every other source.
+    if (const Shared<BattleCache> cache = BattleCache::Get()) {
+        for (const BattleCache::SkillCache& skill : cache->skillList) {
+            active.TryAdd(skill.group, skill.level);
+        }
+        for (const BattleCache::SkillCache& skill : cache->passiveList) {
+            passive.TryAdd(skill.group, skill.level);
+        }
+    }
     if (IsBattle(Type::BossRush)) {
         AddPartnerSkills(NetBossRush::sharedInstance().roles(), active);
     }

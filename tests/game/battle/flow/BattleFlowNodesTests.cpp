@@ -1,0 +1,155 @@
+#include "engine/platform/Json.h"
+#include "game/battle/flow/BattleFlowNodes.h"
+#include "game/battle/flow/BattleFlowScriptable.h"
+#include "game/battle/flow/FlowBase.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/units/skills/SkillHelper.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame::BattleFlow {
+namespace {
+
+using Engine::Shared;
+using Flow::FlowBase;
+using Flow::NodeList;
+
+class BattleFlowNodesTest : public Testing::KitTest {
+protected:
+    BattleFlowNodesTest() { Testing::LoadTables({{"Maps", "id,show_group\n7,0"}, {"MainMaps", "id,new_rougue\n3,9"}}); }
+
+    void Battle(BattleArgs::Type type)
+    {
+        auto args = Engine::MakeShared<BattleArgs>();
+        args->type = type;
+        args->mapId = 7;
+        args->cfgId = 3;
+        BattleScene::sharedInstance()->SetBattleArgs(args);
+    }
+
+    /// The entry node, then the kinds that a parallel node fans out to, as nodes 3, 4, …
+    NodeList Opening(std::vector<std::string_view> kinds)
+    {
+        std::string outputs;
+        std::string nodes;
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const size_t id = i + 3;
+            outputs += fmt::format(R"({}{{"name": "{}", "to": [{}, "In"]}})", i ? "," : "", i + 1, id);
+            nodes += fmt::format(R"(, {{"kind": "{}", "id": {}, "inputs": ["In"], "outputs": ["Out"]}})", kinds[i], id);
+        }
+        return BattleFlowScriptable::ReadNodes(Engine::Json::Parse(fmt::format(
+            R"([{{"kind": "EnterNode", "id": 1, "outputs": [{{"name": "Out", "to": [2, "In"]}}]}},
+                {{"kind": "ParallelNode", "id": 2, "outPutCount": {}, "inputs": ["In"], "outputs": [{}]}}{}])",
+            kinds.size(), outputs, nodes)));
+    }
+
+    /// Whether each fanned-out node has finished after `ticks` ticks.
+    std::vector<bool> Finished(const NodeList& nodes, int ticks)
+    {
+        flow->Init(nodes, 0);
+        flow->Start();
+        for (int tick = 0; tick < ticks; ++tick) {
+            flow->Tick(0.1F);
+        }
+        std::vector<bool> finished;
+        for (size_t i = 2; i < nodes.size(); ++i) {
+            finished.push_back(nodes[i]->isLogicDone());
+        }
+        return finished;
+    }
+
+    /// The update of the node, after the entry, in which it finished; 0 when it has not within `most` updates.
+    int FinishingUpdate(std::string_view kind, std::string_view fields, int most)
+    {
+        const NodeList nodes = BattleFlowScriptable::ReadNodes(Engine::Json::Parse(fmt::format(
+            R"([{{"kind": "EnterNode", "id": 1, "outputs": [{{"name": "Out", "to": [2, "In"]}}]}},
+                {{"kind": "{}", "id": 2, "inputs": ["In"], "outputs": ["Out"]{}}}])",
+            kind, fields)));
+        flow->Init(nodes, 0);
+        flow->Start();
+        flow->Tick(0.1F);
+        for (int update = 1; update <= most; ++update) {
+            flow->Tick(0.1F);
+            if (nodes[1]->isLogicDone()) {
+                flow->MarkDone();
+                return update;
+            }
+        }
+        flow->MarkDone();
+        return 0;
+    }
+
+    Shared<FlowBase> flow = Engine::MakeShared<FlowBase>();
+};
+
+TEST_F(BattleFlowNodesTest, WindowNodesGoOnAtOnceWhenNoWindowIsDue)
+{
+    // Not a daily challenge, a map without a story, and a stage without the server's record of it: entry, parallel,
+    // then each node finishes on its first update.
+    Battle(BattleArgs::Type::Main);
+    const NodeList nodes = Opening({"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"});
+    EXPECT_EQ(Finished(nodes, 2), (std::vector{false, false, false}));
+    flow->Tick(0.1F);
+    EXPECT_EQ((std::vector{nodes[2]->isLogicDone(), nodes[3]->isLogicDone(), nodes[4]->isLogicDone()}),
+              (std::vector{true, true, true}));
+    EXPECT_EQ(SkillHelper::sharedInstance().skillRogueGroup(), 0) << "left alone without a record of the stage";
+    SkillHelper::sharedInstance().UnInit();
+}
+
+TEST_F(BattleFlowNodesTest, WindowNodesWaitForEverWithoutBattleArguments)
+{
+    BattleScene::sharedInstance()->SetBattleArgs(nullptr);
+    const NodeList nodes = Opening({"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"});
+    EXPECT_EQ(Finished(nodes, 10), (std::vector{false, false, false}));
+    for (const char* kind : {"ShowBuffWindowNode", "ShowNarrativeNode", "ShowBattleSkillNode"}) {
+        EXPECT_EQ(log.Take(fmt::format("【{}】战斗数据为初始化", kind)), 1) << kind;
+    }
+}
+
+TEST_F(BattleFlowNodesTest, ABranchThatReachesTheTimeLineNodeStopsThereAlone)
+{
+    Battle(BattleArgs::Type::Daily);
+    const NodeList nodes = Opening({"MapTimeLineInitNode", "ShowBuffWindowNode"});
+    EXPECT_EQ(Finished(nodes, 20), (std::vector{false, true}));
+}
+
+TEST_F(BattleFlowNodesTest, SkillsWithAMinorRoleComeOneAfterAnother)
+{
+    // A trial stage lends skills 1001 and 1002, whose followers make them wait their turn, and a weapon whose skill
+    // 1003 comes at once. 0.3 s in 0.1 s updates: the first waits from the 1st update to the 5th, the next four more.
+    Testing::LoadTables({{"TrialMaps", "id,trial_equip,skill\n3,5,1001 1002"},
+                         {"Equip", "id,skill,skill_lv\n5,1003,2"},
+                         {"Skill", "id,group_id,lv,minor_role\n1,1001,1,7\n2,1002,1,7\n3,1003,2,0"}});
+    Battle(BattleArgs::Type::Trial);
+    struct Case {
+        std::string_view fields;
+        int update;
+    };
+    for (const Case& c : {Case{"", 9}, Case{R"(, "m_delay": 0.3)", 9}, Case{R"(, "m_delay": 0)", 1}}) {
+        SCOPED_TRACE(c.fields);
+        EXPECT_EQ(FinishingUpdate("AddSkillsToMainPlayerNode", c.fields, 20), c.update);
+    }
+    // Nobody has logged in, so there is no resume record to look for.
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(BattleFlowNodesTest, TheWarGameNodeOffersRoundsOnlyInWarGames)
+{
+    // Without "WarGameWeaponNum" a war game has no round to offer and a boss rush offers none: both go on at the
+    // second update. Other battles go on at once.
+    struct Case {
+        BattleArgs::Type type;
+        int update;
+    };
+    for (const Case& c :
+         {Case{BattleArgs::Type::Main, 1}, Case{BattleArgs::Type::WarGame, 2}, Case{BattleArgs::Type::BossRush, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Battle(c.type);
+        EXPECT_EQ(FinishingUpdate("WarGameRandomSkillNode", "", 5), c.update);
+    }
+}
+
+} // namespace
+} // namespace TansyGame::BattleFlow
