@@ -1,8 +1,11 @@
 #include "engine/platform/Json.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "game/battle/flow/BattleFlowNodes.h"
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/FlowBase.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/tools/joystick/JoystickController.h"
 #include "game/units/skills/SkillHelper.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -149,6 +152,20 @@ TEST_F(BattleFlowNodesTest, TheWarGameNodeOffersRoundsOnlyInWarGames)
         Battle(c.type);
         EXPECT_EQ(FinishingUpdate("WarGameRandomSkillNode", "", 5), c.update);
     }
+}
+
+TEST_F(BattleFlowNodesTest, TheStickNodeShowsTheStickAndWaitsForOne)
+{
+    EXPECT_EQ(FinishingUpdate("ShowJoystickNode", "", 10), 0) << "no stick";
+
+    const auto stick = Engine::SceneObject::Create("stick");
+    stick->AddComponent<JoystickCenter>();
+    const auto canvas = Engine::SceneObject::Create("canvas", stick->transform());
+    canvas->AddComponent<Engine::Canvas>();
+    canvas->SetActive(false);
+    EXPECT_EQ(FinishingUpdate("ShowJoystickNode", "", 10), 1);
+    EXPECT_TRUE(canvas->activeSelf());
+    Engine::Destroy(stick);
 }
 
 } // namespace
