@@ -1,8 +1,10 @@
 #include "game/battle/ai/AINodes.h"
 
 #include "engine/scene/SceneObject.h"
+#include "fix2d/shapes/Collider.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "fix2d/world/Motion.h"
+#include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/CharacterUnit.h"
 #include "support/game/Tables.h"
@@ -31,7 +33,8 @@ protected:
         Testing::LoadTables({{"BattleAi", "id,type,priority,para_1,para_2,para_3\n"
                                           "1,1,1,300,20,0\n"
                                           "2,1,1,500,100,0\n"
-                                          "6,6,5,100,1000,1000\n"}});
+                                          "6,6,5,100,1000,1000\n"
+                                          "7,2,1,100,500,0\n"}});
         game.Init();
         master = Make({0, 0});
         follower = Make({10, 0});
@@ -112,6 +115,28 @@ TEST_F(CharacterAITest, AHigherPriorityTakesOverAndKeepsControl)
     ai->Tick(0.1F);
     ai->Tick(0.1F);
     EXPECT_EQ(ai->curNode(), patrol) << "an active node keeps control against a lower priority";
+}
+
+TEST_F(CharacterAITest, ATrackerLetsGoOfATargetThatDies)
+{
+    // Chases an enemy within 5 of its master, keeping 1 from it; the enemy's death ends the chase and frees it.
+    const Rook::Fix2D::ColliderRef collider = Rook::Fix2D::Collider::Create(
+        Rook::Fix2D::CircleGeometry{{}, 0.25F}, Rook::Fix2D::CollisionFilter{1U << 2, ~0U, 0});
+    const Engine::Entity enemy =
+        world.Create(Position2D({3, 0}), Rook::Fix2D::PhysicsColliderBlob{collider}, ECS::Unit_CampType{2});
+    MoveTo(*follower, {0, 0});
+    world.Simulate(world.fixedTimeStep());
+    const auto ai = CharacterAI::Create(follower, {7});
+    ai->Tick(0.2F);
+    ASSERT_TRUE(ai->curNode());
+    EXPECT_TRUE(ai->CheckTargetUsed(enemy));
+    ai->FixedUpdate();
+    EXPECT_GT(Velocity().x, 0);
+
+    world.Add(enemy, ECS::DeadTag());
+    ai->FixedUpdate();
+    EXPECT_FALSE(ai->curNode()->active());
+    EXPECT_FALSE(ai->CheckTargetUsed(enemy));
 }
 
 } // namespace
