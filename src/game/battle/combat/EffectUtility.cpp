@@ -545,7 +545,9 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
         return;
     }
     if (const PlayerUnit* hero = Hero(); hero && hero->entity() == target) {
-        // TODO(BattleScene): OnPlayerDead() of the battle scene.
+        if (const Ref<BattleScene> scene = Scene()) {
+            scene->OnPlayerDead();
+        }
         OrvenKit::ULogFile::sharedInstance().Log("玩家被击杀(附加伤害): hp ={0} hurt = {1}", health.hp, damage);
         return;
     }

@@ -19,6 +19,7 @@
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
 #include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/SpawnPointRoot.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
@@ -30,9 +31,12 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/joystick/JoystickController.h"
+#include "game/tools/joystick/JoystickTarget.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/JoystickUnitTarget.h"
 #include "game/units/PlayerData.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
@@ -64,6 +68,14 @@ constexpr int32_t kOtherVfxCap = 20;
 /// Seconds after an effect's end at which its callback runs.
 constexpr float kVfxFinishedGrace = 0.5F;
 constexpr int32_t kMaxHpPropId = static_cast<int32_t>(UnitPropTypeCfgId::MAX_HP);
+
+/// The target that the battle's stick steers; null without a stick.
+Ref<JoystickTarget> StickTarget()
+{
+    const Ref<JoystickCenter> center = JoystickCenter::sharedInstance();
+    const Ref<JoystickController> controller = center ? center->controller() : nullptr;
+    return controller ? controller->m_target : nullptr;
+}
 
 void Log(const auto&... message)
 {
@@ -159,7 +171,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
 
     InitMapAdItems();
     InitRevive();
-    // TODO(BattleScene): SetMapBorder().
+    SetMapBorder();
 
     PhysicsDef::Ensure();
     if (battleType() == static_cast<int32_t>(Type::WarGame)) {
@@ -251,9 +263,18 @@ void BattleScene::InitRevive()
 
 void BattleScene::LoadSpawnPoints()
 {
-    // TODO(JoystickController): with the joystick's target, instantiate BattleResource.TryGetAsset(SUMMON_ASSETE_PATH)
-    // named "SpawnRoot" under the target at local zero, and wrap it in a new SpawnPointRoot; without a target, log the
-    // error "JoystickCenter 创建失败".
+    const Ref<JoystickTarget> target = StickTarget();
+    if (!target) {
+        LogError("JoystickCenter 创建失败");
+        return;
+    }
+    const HandleRef<AssetReference> asset = BattleResource::TryGetAsset<SceneObject>(SUMMON_ASSETE_PATH);
+    if (const Ref<SceneObject> source = asset ? asset->As<SceneObject>() : nullptr) {
+        const Ref<SceneObject> root = source->CloneUnder(target->transform());
+        root->SetName("SpawnRoot");
+        root->transform()->SetLocalPosition(Vector3(0, 0, 0));
+        m_spawnRoot = MakeShared<SpawnPointRoot>(root->transform());
+    }
     Log("LoadSpawnPoints");
 }
 
@@ -317,16 +338,21 @@ void BattleScene::LoadMainPlayer()
 
 void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponLv)
 {
-    // TODO(JoystickController): without a valid joystick centre log the error "JoystickCenter 不存在" and stop; when
-    // its target is not a JoystickUnitTarget log "JoystickUnitTarget 不存在" and stop. The spawn position is the
-    // target's; in an Arena battle the target first moves to (0, -3, 0).
-    Vector2 position;
-    if (battleType() == static_cast<int32_t>(Type::Arena)) {
-        position = Vector2(0, -3);
+    if (!JoystickCenter::valid()) {
+        LogError("JoystickCenter 不存在");
+        return;
     }
-    // TODO(BattleScene): hero = SpawnRootPlayer(playerId, position, UnitCampType::player) as a PlayerUnit, once the
-    // field services can make one; stop without one.
-    const Shared<PlayerUnit> hero;
+    const Ref<JoystickUnitTarget> target = StickTarget().As<JoystickUnitTarget>();
+    if (!target) {
+        LogError("JoystickUnitTarget 不存在");
+        return;
+    }
+    if (battleType() == static_cast<int32_t>(Type::Arena)) {
+        target->transform()->SetPosition(Vector3(0, -3, 0));
+    }
+    const Vector3 at = target->transform()->position();
+    const Shared<PlayerUnit> hero =
+        std::dynamic_pointer_cast<PlayerUnit>(SpawnRootPlayer(playerId, Vector2(at.x, at.y), UnitCampType::player));
     if (!hero) {
         return;
     }
@@ -340,7 +366,7 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
     } else {
         LogError("没拿到角色属性");
     }
-    // TODO(JoystickController): hero->BindJoystickTarget(the joystick's target).
+    hero->BindJoystickTarget(target);
     m_playerFriend = hero;
     OnPlayerSpawn(*hero);
     Log("创建角色：playerId = ", playerId, " weaponId = ", weaponId);
@@ -387,7 +413,7 @@ void BattleScene::BattleStart()
     Resume();
     PostLevelGAStar(LevelType::Start, 0);
     ResetBattleInfoWithCache();
-    // TODO(BattleScene): CreateCameraBounds().
+    CreateCameraBounds();
     BattleEvents::NotifyPlayerStopMove();
     if (m_MapCtr) {
         m_MapCtr->Start();

@@ -1,5 +1,6 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/render/cameras/FollowCamera.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -13,6 +14,7 @@
 #include "game/tables/growth/Equip.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
+#include "game/tools/joystick/JoystickController.h"
 #include "game/ui/battle/ReviveWindow.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
@@ -147,7 +149,11 @@ BattleScene::RewardList BattleScene::GetBattleRewards() const
 
 void BattleScene::HideJoystick()
 {
-    // TODO(JoystickController): deactivate the scene object of the joystick centre's canvas, inactive ones searched.
+    const Ref<JoystickCenter> center = JoystickCenter::sharedInstance();
+    if (const Ref<Canvas> canvas =
+            center ? center->sceneObject()->GetComponentInChildren<Canvas>(Inactive::Include) : nullptr) {
+        canvas->sceneObject()->SetActive(false);
+    }
 }
 
 int32_t BattleScene::NextReviveItemNum() const

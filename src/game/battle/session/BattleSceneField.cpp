@@ -16,6 +16,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Maps.h"
 #include "game/tables/MapsTimeline.h"
+#include "game/tables/Role.h"
 #include "game/tables/combat/BattlefieldItem.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
@@ -461,6 +462,114 @@ void BattleScene::ShowAirPlane()
     }
 }
 
+Shared<CharacterUnit> BattleScene::SpawnRootPlayer(int32_t playerId, Vector2 pos, UnitCampType camp)
+{
+    const Row<DBConfig::Role> role = DBConfig::Role::Get(playerId);
+    if (!role) {
+        return nullptr;
+    }
+    const Shared<PlayerUnit> source =
+        GetOrCreateUnitEntity<PlayerUnit>(role->RoleRes, static_cast<float>(role->RoleScale) / 100, playerId, true);
+    const Shared<PlayerUnit> unit = source ? InstantiateUnitEntity(source, playerId) : nullptr;
+    if (!unit || !unit->go()) {
+        return nullptr;
+    }
+    unit->go()->SetActive(true);
+    unit->SetCamp(camp);
+    GameWorld::sharedInstance().AddLayerTagToEntity(unit->entity(), PhysicsDef::Layer::Player);
+    EntityWorld& entities = World();
+    entities.Add(unit->entity(), Position2D(pos));
+    entities.Add(unit->entity(), ProtectedComponent{0});
+    unit->SetPosition(pos);
+    return unit;
+}
+
+void BattleScene::CreateMaster(int32_t roleId, int32_t weaponId, int32_t maxHp, bool autoMove)
+{
+    if (!m_playerFriend || m_playerEnemy) {
+        return;
+    }
+    m_playerEnemy = std::dynamic_pointer_cast<PlayerUnit>(SpawnRootPlayer(roleId, Vector2(0, 3), UnitCampType::enemy));
+    if (!m_playerEnemy) {
+        return;
+    }
+    m_playerEnemy->EquipWeapon(weaponId, 1);
+    if (maxHp > 0) {
+        m_playerEnemy->UpdateProp(UnitPropTypeIndex::MAX_HP, static_cast<float>(maxHp), 0);
+    }
+    if (autoMove) {
+        // TODO(CharacterAI): the enemy master's AI becomes the node list [203, 207, 107].
+    }
+    OnPlayerSpawn(*m_playerEnemy);
+}
+
+Shared<CharacterUnit> BattleScene::AddSubPlayerToMaster(int32_t roleId, int32_t skillGroup, int32_t maxHp,
+                                                        UnitCampType masterType)
+{
+    const Shared<PlayerUnit>& master = masterType == UnitCampType::enemy ? m_playerEnemy : m_playerFriend;
+    const Shared<CharacterUnit> follower = master ? master->AddFollowCharacter(roleId, true) : nullptr;
+    if (!follower) {
+        return nullptr;
+    }
+    if (skillGroup > 0) {
+        follower->AddSkill(skillGroup, SkillUseType::Active, 1, false);
+    }
+    if (maxHp > 0) {
+        follower->UpdateProp(UnitPropTypeIndex::MAX_HP, static_cast<float>(maxHp), 0);
+    }
+    // TODO(CharacterAI): the follower's AI becomes the node list [201, 202, 204, 205, 206].
+    return follower;
+}
+
+Shared<CharacterUnit> BattleScene::AddFollowPlayerToMaster(int32_t roleId, int32_t skillGroup, UnitCampType masterType)
+{
+    const Shared<PlayerUnit>& master = masterType == UnitCampType::enemy ? m_playerEnemy : m_playerFriend;
+    const Shared<CharacterUnit> follower = master ? master->AddFollowCharacter(roleId, false) : nullptr;
+    if (follower && skillGroup > 0) {
+        follower->AddSkill(skillGroup, SkillUseType::Active, 1, false);
+    }
+    return follower;
+}
+
+Shared<CharacterUnit> BattleScene::AddSubPlayerToMaster(const Shared<CharacterUnit>& rootPlayer, int32_t roleId,
+                                                        int32_t skill, bool allowHurt)
+{
+    const Row<DBConfig::Role> role = DBConfig::Role::Get(roleId);
+    if (!role || !rootPlayer) {
+        return nullptr;
+    }
+    const Shared<CharacterUnit> source =
+        GetOrCreateUnitEntity<CharacterUnit>(role->RoleRes, static_cast<float>(role->RoleScale) / 100, roleId, true);
+    const Shared<CharacterUnit> unit = source ? InstantiateUnitEntity(source, roleId) : nullptr;
+    if (!unit || !unit->go()) {
+        return nullptr;
+    }
+    unit->go()->SetActive(true);
+    GameWorld::sharedInstance().AddLayerTagToEntity(unit->entity(), PhysicsDef::Layer::Player);
+    if (!allowHurt) {
+        EntityWorld& entities = World();
+        for (const Entity body : {unit->entity(), unit->positionEntity()}) {
+            if (entities.Exists(body)) {
+                entities.Remove<Rook::Fix2D::PhysicsColliderBlob>(body);
+            }
+        }
+    }
+    unit->SetCamp(rootPlayer->campType());
+    unit->SetPosition(RandomHelper::GetPointsWithCircle(rootPlayer->positon(), 2, 3));
+    unit->SetRootUnit(rootPlayer);
+    if (skill > 0) {
+        unit->AddSkill(skill, SkillUseType::Active, 1, false);
+    }
+    OnPlayerSpawn(*unit);
+    return unit;
+}
+
+void BattleScene::ResetEnemyMasterAi(const std::vector<int32_t>& cfgIds)
+{
+    // TODO(CharacterAI): the enemy master's AI becomes the node list `cfgIds`.
+    (void)cfgIds;
+}
+
 int32_t BattleScene::GetMonsterCount(float radius) const
 {
     if (!m_playerFriend) {
@@ -482,6 +591,34 @@ void BattleScene::SetMapEffect()
     for (const int32_t effectId : m_battleArgs->mapEffect) {
         MapEffectUtility::AddMapEffect(effectId);
     }
+}
+
+void BattleScene::SetWarningToTarget(Entity /*target*/, Vector2 pos, Vector2 dir, std::string_view srcPath,
+                                     float srcScale, float time)
+{
+    const Shared<Unit> source = GetOrCreateUnitEntity<Unit>(srcPath, 1, 0, true);
+    const Shared<Unit> warning = source ? InstantiateUnitEntity(source, 0) : nullptr;
+    if (!warning) {
+        return;
+    }
+    warning->SetPosition(pos);
+    if (warning->trans()) {
+        warning->trans()->SetLocalScale(Vector3(srcScale, 1, 1));
+    }
+    World().Add(warning->entity(), LifeAuth{.lifeTime = time, .deadCountDown = true, .systemSkill = false});
+    World().Add(warning->entity(), FaceDirComponent{.value = dir});
+}
+
+void BattleScene::SetWarningToTarget(Vector2 pos, Vector2 dir, std::string_view srcPath, float srcScale, float time)
+{
+    const Shared<Unit> source = GetOrCreateUnitEntity<Unit>(srcPath, srcScale, 0, true);
+    const Shared<Unit> warning = source ? InstantiateUnitEntity(source, 0) : nullptr;
+    if (!warning) {
+        return;
+    }
+    warning->SetPosition(pos);
+    World().Add(warning->entity(), LifeAuth{.lifeTime = time, .deadCountDown = true, .systemSkill = false});
+    World().Add(warning->entity(), FaceDirComponent{.value = dir});
 }
 
 void BattleScene::SetMonsterSpawnNum(int32_t type, int32_t value)

@@ -67,6 +67,22 @@ void Show(const Ref<T>& component, bool shown)
     }
 }
 
+/// A monster row's effect and camera shake of its birth or death.
+void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, CameraShakeTag tag, Vector2 pos)
+{
+    const Ref<BattleScene> scene = Scene();
+    if (!scene) {
+        return;
+    }
+    if (!vfx.empty()) {
+        scene->PlayVfx(vfx, pos.x, pos.y, static_cast<float>(scale) / 100, 0, nullptr, nullptr, VfxTag::None);
+    }
+    if (shake.Length() == 4) {
+        scene->ShakeCamera(shake[0], static_cast<float>(shake[1]) / 1000, static_cast<float>(shake[2]) / 100,
+                           static_cast<float>(shake[3]) / 1000, tag);
+    }
+}
+
 /// The engine's random integer, stirred by one xorshift step, scaled to [0, count).
 int32_t PickIndex(int32_t count)
 {
@@ -551,9 +567,7 @@ void MapEventManager::PlayMonsterSpawnEffect(int32_t monsterId, Vector2 pos)
     if (!row) {
         return;
     }
-    // TODO(BattleScene): PlayVfx(VfxBorn, pos, VfxBornScale / 100) when VfxBorn is set, and with four CamshakeBorn
-    // values ShakeCamera(a, b / 1000, c / 100, d / 1000, CameraShakeTag::MonsterSpawn).
-    (void)pos;
+    PlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, CameraShakeTag::MonsterSpawn, pos);
 }
 
 void MapEventManager::PlayMonsterDeadEffect(int32_t monsterId, Vector2 pos)
@@ -562,9 +576,7 @@ void MapEventManager::PlayMonsterDeadEffect(int32_t monsterId, Vector2 pos)
     if (!row) {
         return;
     }
-    // TODO(BattleScene): PlayVfx(VfxDie, pos, VfxDieSacal / 100) when VfxDie is set, and with four CamshakeDie values
-    // ShakeCamera(a, b / 1000, c / 100, d / 1000, CameraShakeTag::MonsterDead).
-    (void)pos;
+    PlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, CameraShakeTag::MonsterDead, pos);
 }
 
 } // namespace TansyGame
