@@ -89,6 +89,19 @@ TEST_F(FlowTest, RunsItsNodesInOrderOneTickAfterTheirImpulse)
     EXPECT_TRUE(flow->nodesInChain().empty());
 }
 
+TEST_F(FlowTest, GlobalNodesRunBesideTheChainFromTheStart)
+{
+    const NodeList nodes = Graph(R"([
+        {"kind": "EnterNode", "id": 1, "weight": 2, "outputs": [{"name": "Out", "to": [2, "In"]}]},
+        {"kind": "ProbeNode", "id": 2, "inputs": ["In"], "outputs": ["Out"]},
+        {"kind": "ProbeNode", "id": 9, "global": true, "weight": 3, "finishOn": 3}
+    ])");
+    Run(nodes, 4);
+    EXPECT_EQ(ProbeNode::trace, "i9 | i2 u9 | u2 u9 | u9 | ");
+    EXPECT_EQ(flow->totalWeight(), 5);
+    EXPECT_TRUE(flow->globalList().empty());
+}
+
 TEST_F(FlowTest, UpdatesEachNodeOnceAPassWhenOneLeavesTheTickList)
 {
     // Entry -> parallel(3) -> 2, 3, 4; node 2 finishes on its first update, so 4 moves into its place.
