@@ -1,4 +1,5 @@
--- The openings of battles. A map names its own in the `battle_flow` column of its row; the others play the standard one.
+-- The openings of battles. A map names its own in the `battle_flow` column of its row, in full
+-- ("Assets/Resources/BattleFlow/battle_flow_arena"); the others play the standard one.
 
 use "objects"
 local flow = require "flow"
