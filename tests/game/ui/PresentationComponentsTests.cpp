@@ -3,7 +3,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/images/Image.h"
+#include "game/shell/GameSceneManager.h"
+#include "game/tables/Gm.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/PresentationComponents.h"
 #include "support/game/WindowTest.h"
@@ -98,6 +101,30 @@ TEST_F(Presentation, AFloatingButtonGoesFirstToTheBottomEdgeThenRoundTheOthers)
     // Half the area's width every two seconds: about 100 a second, mostly downward.
     EXPECT_LT(button->transform().As<RectTransform>()->anchoredPosition().y, -80);
     EXPECT_EQ(floating->GetIndex(), 2) << "the right edge comes next";
+}
+
+TEST_F(Presentation, TheTestBattleCommandNeedsAMapThatExists)
+{
+    RestartWith({}, {{"Gm", "id,name,defaultValue,type\n107,Battle,1001,0\n"}});
+    const Ref<SceneObject> object = UiObject("Order");
+    object->SetActive(false);
+    const Ref<OrderNode> order = object->AddComponent<OrderNode>();
+    order->text = UiObject("Text", object->transform())->AddComponent<UIText>();
+    order->content = UiObject("Content", object->transform())->AddComponent<UIText>();
+    order->field = UiObject("Field", object->transform())->AddComponent<InputField>();
+    order->sure = UiObject("Sure", object->transform())->AddComponent<Button>();
+    object->SetActive(true);
+    order->SetData(DBConfig::Gm::Get(OrderNode::kTestBattle));
+    EXPECT_EQ(order->content->text(), "1001");
+
+    const GameStateId before = GameSceneManager::curStateId();
+    for (const std::string_view typed : {"abc", "999999"}) {
+        order->field->SetText(typed);
+        EXPECT_EQ(order->content->text(), typed) << "the field's text is copied as it is typed";
+        order->Run();
+        RunFrames(2);
+        EXPECT_EQ(GameSceneManager::curStateId(), before) << typed;
+    }
 }
 
 } // namespace

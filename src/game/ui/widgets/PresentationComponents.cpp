@@ -5,13 +5,20 @@
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/textures/RenderTexture.h"
+#include "engine/ui/controls/InputField.h"
+#include "game/battle/session/BattleArgs.h"
 #include "game/features/growth/MasterData.h"
+#include "game/features/lobby/NetGM.h"
+#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Gm.h"
 #include "game/tables/Help.h"
 #include "game/tables/LeaderMain.h"
+#include "game/tables/Maps.h"
 #include "game/tables/Role.h"
 #include "game/ui/UI.h"
 
+#include <charconv>
 #include <random>
 
 namespace TansyGame {
@@ -20,6 +27,14 @@ namespace {
 
 /// The reference shape, width over height: 6:13.
 constexpr float kReferenceAspect = 0.46153846F;
+
+std::optional<int32_t> ReadInteger(std::string_view text)
+{
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() ? std::optional(value)
+                                                                                     : std::nullopt;
+}
 
 } // namespace
 
@@ -275,6 +290,48 @@ void MasterInfo::SetInfo(Shared<MasterData> data, Action action)
             m_action(m_data);
         }
     });
+}
+
+// -- A game master's command -----------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(OrderNode)
+{
+    ENGINE_FIELDS(text, field, sure, content);
+}
+
+void OrderNode::SetData(Row<DBConfig::Gm> row)
+{
+    m_Data = row;
+    if (!row) {
+        return;
+    }
+    text->SetText(row->Name);
+    field->SetText(row->DefaultValue);
+    content->SetText(row->DefaultValue);
+    UIExtension::OnClickSet(sure, {this, &OrderNode::Run});
+}
+
+void OrderNode::OnEnabled()
+{
+    if (field) {
+        field->onValueChanged.RemoveAll(this);
+        field->onValueChanged.Add(this, [this](const std::string& value) { content->SetText(value); });
+    }
+}
+
+void OrderNode::Run()
+{
+    if (!m_Data) {
+        return;
+    }
+    if (m_Data->id == kTestBattle) {
+        const std::optional<int32_t> mapId = ReadInteger(content->text());
+        if (mapId && DBConfig::Maps::Get(*mapId)) {
+            LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::GMTest, *mapId));
+        }
+        return;
+    }
+    NetGM::sharedInstance().SendOrder(m_Data->Type, content->text());
 }
 
 } // namespace TansyGame

@@ -6,16 +6,22 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/events/Handlers.h"
 #include "game/Game.h"
+#include "game/tables/runtime/Row.h"
 
 #include <string>
 #include <vector>
 
 // Components that authored windows and objects carry for one small effect each.
 
+namespace DBConfig {
+class Gm;
+}
+
 namespace Engine {
 class Button;
 class Camera;
 class Image;
+class InputField;
 class RenderTexture;
 class Toggle;
 } // namespace Engine
@@ -168,6 +174,29 @@ public:
 private:
     Action m_action;
     Shared<MasterData> m_data;
+};
+
+/// One command of the game master's window.
+class OrderNode final : public Behaviour {
+    ENGINE_TYPE(OrderNode, Behaviour);
+
+public:
+    static constexpr int32_t kTestBattle = 107;
+
+    Row<DBConfig::Gm> data() const { return m_Data; }
+    void SetData(Row<DBConfig::Gm> row);
+    void Run();
+
+    Ref<UIText> text;
+    Ref<InputField> field;
+    Ref<Button> sure;
+    Ref<UIText> content;
+
+protected:
+    void OnEnabled() override;
+
+private:
+    Row<DBConfig::Gm> m_Data;
 };
 
 } // namespace TansyGame
