@@ -38,12 +38,13 @@ local function cracks(count, color)
     end)
 end
 
-local function ground(base, light, dark, details)
+-- Each variant has blotches of its own, so that no pattern repeats from cell to cell.
+local function ground(base, light, dark, seed, details)
     return paint.picture {
         size = {SIDE, SIDE},
         paint.rect {box = {0, 0, SIDE, SIDE}, fill = base},
-        paint.noise {cell = 50, seed = 1, fill = light, opacity = 0.45},
-        paint.noise {cell = 25, seed = 2, fill = dark, opacity = 0.25},
+        paint.noise {cell = 50, seed = seed, fill = light, opacity = 0.35},
+        paint.noise {cell = 25, seed = seed + 1, fill = dark, opacity = 0.2},
         details,
     }
 end
@@ -68,7 +69,7 @@ local function block(top, face, edge)
     }
 end
 
--- Each floor: three variants, the plain one most often.
+-- Each floor: two plain variants, one with small details and one with more.
 local floors = {
     meadow = {"#74BF52", "#8FD262", "#57A548", {tufts(5, "#569F44")}, {flowers(3, "#FFFFFF"), tufts(2, "#A2DE73")}},
     moor = {"#5C9668", "#6FA874", "#4A7A66", {tufts(5, "#457655")}, {flowers(3, "#D7A6F5")}},
@@ -79,13 +80,15 @@ local floors = {
 local sprites = {}
 for name, look in pairs(floors) do
     local base, light, dark = look[1], look[2], look[3]
-    sprites[name .. "_1"] = ground(base, light, dark, {})
-    sprites[name .. "_2"] = ground(base, light, dark, look[4])
-    sprites[name .. "_3"] = ground(base, light, dark, look[5])
+    sprites[name .. "_1"] = ground(base, light, dark, 1, {})
+    sprites[name .. "_2"] = ground(base, light, dark, 3, {})
+    sprites[name .. "_3"] = ground(base, light, dark, 5, look[4])
+    sprites[name .. "_4"] = ground(base, light, dark, 7, look[5])
 end
 sprites.dungeon_1 = flagstone("#5D567C", "#4A4466", "#2B2540")
 sprites.dungeon_2 = flagstone("#676088", "#4F4870", "#2B2540")
 sprites.dungeon_3 = flagstone("#5D567C", "#3F3A56", "#2B2540")
+sprites.dungeon_4 = flagstone("#716A92", "#564F78", "#2B2540")
 sprites.wall = block("#8A84A8", "#5D567C", "#2B2540")
 sprites.rock = block("#B9B1A3", "#857A6C", "#4A4036")
 

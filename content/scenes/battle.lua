@@ -9,9 +9,10 @@ end
 
 local function floor(name, seed)
     local choices = {
-        {tileAsset = tile(name .. "_1"), probability = 70},
-        {tileAsset = tile(name .. "_2"), probability = 22},
-        {tileAsset = tile(name .. "_3"), probability = 8},
+        {tileAsset = tile(name .. "_1"), probability = 36},
+        {tileAsset = tile(name .. "_2"), probability = 36},
+        {tileAsset = tile(name .. "_3"), probability = 20},
+        {tileAsset = tile(name .. "_4"), probability = 8},
     }
     local wall = tile("wall")
     local border = {N = wall, NE = wall, E = wall, ES = wall, S = wall, SW = wall, W = wall, WN = wall}
