@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/images/Image.h"
+#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -269,6 +270,20 @@ TEST_F(TimeLineSpawningTest, ATimeLineWithoutRowsEndsOnItsFirstTick)
     EXPECT_EQ(controller->curTimeLine()->totalTime(), 0);
     controller->Tick(100);
     EXPECT_FALSE(controller->curTimeLine()->enabled());
+}
+
+TEST_F(TimeLineSpawningTest, AResumedBattleTakesUpItsClockKillsAndScore)
+{
+    Load("id,group\n1,1");
+    Start(1);
+    BattleCache cache;
+    cache.gameTime = 12.3f;
+    cache.killMonsterCount = 5;
+    cache.monsterScore = 70;
+    controller->ResetWithCache(cache);
+    EXPECT_EQ(controller->currentTime(), 12300);
+    EXPECT_EQ(controller->monsterKilledCount(), 5);
+    EXPECT_EQ(controller->monsterScore(), 70);
 }
 
 TEST_F(TimeLineSpawningTest, AnArenaCountsDownItsLastSeconds)

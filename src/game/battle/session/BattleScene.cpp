@@ -425,7 +425,9 @@ void BattleScene::ResetBattleInfoWithCache()
     if (!m_BattleCache || !m_playerFriend) {
         return;
     }
-    // TODO(TimeLineController): the time-line's ResetWithCache(record).
+    if (m_MapCtr) {
+        m_MapCtr->ResetWithCache(*m_BattleCache);
+    }
     reviveCount = m_BattleCache->reviveCount;
     reviveByAdCount = m_BattleCache->reviveByAdCount;
     reviveByAdIndex = m_BattleCache->reviveByAdIndex;
@@ -858,8 +860,7 @@ int32_t BattleScene::monsterCount() const
 
 int32_t BattleScene::needKillCount() const
 {
-    // TODO(TimeLineController): the time-line's needKillCount.
-    return 0;
+    return m_MapCtr ? m_MapCtr->needKillCount() : 0;
 }
 
 int32_t BattleScene::curWarGameId() const

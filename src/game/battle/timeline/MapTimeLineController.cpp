@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
@@ -246,6 +247,13 @@ void MapTimeLineController::Resume()
     if (m_curTimeLine) {
         m_curTimeLine->Resume();
     }
+}
+
+void MapTimeLineController::ResetWithCache(const BattleCache& cache)
+{
+    m_currentTime = ToInt(cache.gameTime * 1000);
+    m_monsterKillCount = cache.killMonsterCount;
+    m_totalMonsterScore = static_cast<float>(cache.monsterScore);
 }
 
 void MapTimeLineController::UnInit()
@@ -680,6 +688,37 @@ Vector2 SpawnPoint(int32_t id)
 
 } // namespace
 
+namespace {
+
+template <class T>
+void SpawnUnitsOf(std::span<const MonsterEntityInfo> monsters, std::string_view path, float scale,
+                  std::vector<Entity>* entities)
+{
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    const Shared<T> source = battle ? battle->GetOrCreateUnitEntity<T>(path, scale, 0, true) : nullptr;
+    if (!source) {
+        return;
+    }
+    MonsterFactory::AddComponents(source->entity(), monsters.front());
+    MonsterFactory::SpawnUnitMonster<T>(source, monsters, {}, {}, {}, entities);
+}
+
+void SpawnUnits(std::span<const MonsterEntityInfo> monsters, const DBConfig::Monster& cfg, float scale,
+                std::vector<Entity>* entities)
+{
+    switch (cfg.Type) {
+    case 5:
+        return SpawnUnitsOf<EventUnit>(monsters, cfg.ResId, scale, entities);
+    case 6:
+    case 7:
+        return SpawnUnitsOf<MapTrapUnit>(monsters, cfg.ResId, scale, entities);
+    default:
+        return SpawnUnitsOf<MonsterUnit>(monsters, cfg.ResId, scale, entities);
+    }
+}
+
+} // namespace
+
 void MapTimeLineController::SpawnMonster(std::span<const MonsterEntityInfo> monsters, const DBConfig::Monster& cfg,
                                          std::vector<Entity>* entities)
 {
@@ -692,9 +731,7 @@ void MapTimeLineController::SpawnMonster(std::span<const MonsterEntityInfo> mons
     case 5:
     case 6:
     case 7:
-        // TODO(MonsterUnit): the unit template GetOrCreateUnitEntity<T>(ResId, scale, 0, true) of the battle scene,
-        // T = MapTrapUnit for 6 and 7, MonsterUnit for 3, EventUnit for 5; AddComponents on its entity with the first
-        // record; then MonsterFactory::SpawnUnitMonster without buffs, effects or passives.
+        SpawnUnits(monsters, cfg, scale, entities);
         return;
     default: {
         // A template of its own for this call: the records' components never reach the shared sprite.

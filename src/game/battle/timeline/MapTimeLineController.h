@@ -24,6 +24,7 @@ namespace TansyGame {
 using Engine::Entity;
 using Engine::Vector2;
 
+class BattleCache;
 class BossNode;
 class MonsterUnit;
 class TimeLineController;
@@ -51,6 +52,8 @@ public:
     void Resume();
     /// One battle tick of `dt` milliseconds.
     void Tick(int32_t dt);
+    /// Restores the clock, the kills and the monster score of a resumed battle; the boss-bonus clock starts afresh.
+    void ResetWithCache(const BattleCache& cache);
     void UnInit();
     void GameEnd();
     /// The war game's next wave; false when there is none or the current one is not done.

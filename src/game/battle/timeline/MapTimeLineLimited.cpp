@@ -1,6 +1,8 @@
 #include "game/battle/timeline/MapTimeLineLimited.h"
 
 #include "engine/core/types/Register.h"
+#include "game/battle/session/BattleCache.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -19,8 +21,8 @@ namespace {
 
 bool IsPartnerBattle()
 {
-    // TODO(BattleScene): the battle's type is BattleArgs::Type::Partner.
-    return false;
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    return battle && battle->battleType() == static_cast<int32_t>(BattleArgs::Type::Partner);
 }
 
 } // namespace
@@ -90,7 +92,7 @@ void MapTimeLineLimited::BeforeBossSpawn()
     }
     UpdateBossNodeState(false);
     try {
-        // TODO(BattleCache): Save(), the resume record of the battle so far.
+        BattleCache::Save();
     } catch (const std::exception& e) {
         ULogFile::sharedInstance().LogError(e.what());
     }
@@ -103,7 +105,10 @@ void MapTimeLineLimited::OnAfterBossDead()
         m_mapController->ResumeBySpecileMonsterDead();
     }
     UpdateBossNodeState(true);
-    // TODO(BattleScene): ClearTilemapWithColliders(), which takes the boss's barrier away.
+    // The boss's barrier goes with it.
+    if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
+        battle->ClearTilemapWithColliders();
+    }
 }
 
 void MapTimeLineLimited::OnTimeLineEnd()

@@ -2,9 +2,12 @@
 
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/materials/Material.h"
+#include "engine/render/tiles/Grid.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/tiles/TilemapCameraViewer.h"
+#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
@@ -14,12 +17,14 @@
 #include "game/tables/MonsterProp.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
+#include "game/units/MonsterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/Unit.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXffect.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 
@@ -101,9 +106,12 @@ bool TryGetSpawnPoint(int32_t id, Vector2& point)
     return known;
 }
 
+/// A position outside the map is moved inside it, away from the hero.
 Vector2 CheckAndFixPosition(Vector2 pos)
 {
-    // TODO(BattleScene): CheckAndFixPosition(pos), which moves a position outside the map inside.
+    if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
+        battle->CheckAndFixPosition(pos);
+    }
     return pos;
 }
 
@@ -297,8 +305,9 @@ void MonsterFactory::WarningSpawn(int32_t t)
 
 void MonsterFactory::OnStart()
 {
-    if (orthographicSize() > 0) {
-        // TODO(BattleScene): ChangeCameraOrthographicSize(orthographicSize(), 1, no callback).
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    if (orthographicSize() > 0 && battle) {
+        battle->ChangeCameraOrthographicSize(orthographicSize(), 1, nullptr);
     }
 }
 
@@ -445,15 +454,25 @@ void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEn
                                   const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
                                   const std::vector<int32_t>& passiveList, std::vector<Entity>* entities)
 {
-    const bool unit = monsterType == 3 || monsterType == 5 || monsterType == 6 || monsterType == 7;
-    if (unit) {
+    // A unit template of another class spawns nothing.
+    switch (monsterType) {
+    case 3:
         EnsureUnitTemplate();
-        // TODO(MonsterUnit): only when m_srsUnit is a MonsterUnit (type 3), an EventUnit (5) or a MapTrapUnit (6, 7),
-        // or derives from it.
-        SpawnUnitMonster(m_srsUnit, datas, buffs, effects, passiveList, entities);
-    } else {
+        SpawnUnitMonster<MonsterUnit>(m_srsUnit.As<MonsterUnit>(), datas, buffs, effects, passiveList, entities);
+        break;
+    case 5:
+        EnsureUnitTemplate();
+        SpawnUnitMonster<EventUnit>(m_srsUnit.As<EventUnit>(), datas, buffs, effects, passiveList, entities);
+        break;
+    case 6:
+    case 7:
+        EnsureUnitTemplate();
+        SpawnUnitMonster<MapTrapUnit>(m_srsUnit.As<MapTrapUnit>(), datas, buffs, effects, passiveList, entities);
+        break;
+    default:
         EnsureSpriteTemplate();
         SpawnMonster(m_srsEntity, datas, buffs, effects, entities);
+        break;
     }
     spawnMonsterCount += static_cast<int32_t>(datas.size());
 }
@@ -484,8 +503,26 @@ void MonsterFactory::EnsureUnitTemplate()
     if (m_srsUnit || m_monsterCfg->ResId.empty()) {
         return;
     }
-    // TODO(BattleScene): m_srsUnit = GetOrCreateUnitEntity<T>(ResId, m_scale, 0, true), T = EventUnit for type 5,
-    // MonsterUnit for 3 and MapTrapUnit for 6 and 7; with a unit entity, AddComponents(its entity, a zero record).
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    if (!battle) {
+        return;
+    }
+    const std::string_view path = m_monsterCfg->ResId;
+    switch (m_monsterCfg->Type) {
+    case 5:
+        m_srsUnit = battle->GetOrCreateUnitEntity<EventUnit>(path, m_scale, 0, true);
+        break;
+    case 6:
+    case 7:
+        m_srsUnit = battle->GetOrCreateUnitEntity<MapTrapUnit>(path, m_scale, 0, true);
+        break;
+    default:
+        m_srsUnit = battle->GetOrCreateUnitEntity<MonsterUnit>(path, m_scale, 0, true);
+        break;
+    }
+    if (m_srsUnit && GameWorld::sharedInstance().world().Exists(m_srsUnit->entity())) {
+        AddComponents(m_srsUnit->entity(), NewMonsterInfo({0, 0}, {0, 0}, false, UnitCampType::unkown));
+    }
 }
 
 void MonsterFactory::BeginBoss()
@@ -540,50 +577,123 @@ Engine::Routine MonsterFactory::SpawnBoss(Weak<MonsterFactory> self, int32_t pos
     }
 }
 
+namespace {
+
+/// The tile viewer's bounds in cells of the generator's grid; none unless both sides are above 0.
+std::optional<Rect> BarrierBounds(const TilemapColliderGenerator& generator)
+{
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    const Ref<TilemapCameraViewer> viewer = battle ? battle->tilemapCameraViewer() : nullptr;
+    if (!viewer) {
+        return std::nullopt;
+    }
+    const Rect bounds = viewer->tileBounds();
+    if (!(bounds.width > 0 && bounds.height > 0)) {
+        return std::nullopt;
+    }
+    const Vector2 from = viewer->m_grid ? viewer->m_grid->pitch() : Vector2{1, 1};
+    const Vector2 to = generator.grid() ? generator.grid()->pitch() : Vector2{1, 1};
+    if (!(to.x > 0 && to.y > 0)) {
+        return std::nullopt;
+    }
+    const float sx = from.x / to.x;
+    const float sy = from.y / to.y;
+    return Rect(bounds.x * sx, bounds.y * sy, bounds.width * sx, bounds.height * sy);
+}
+
+Ref<TilemapColliderGenerator> BarrierGenerator()
+{
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    return battle ? battle->tilemapColliderGenerator() : nullptr;
+}
+
+void TagBarriers(const std::vector<Entity>& entities)
+{
+    for (const Entity entity : entities) {
+        GameWorld::sharedInstance().AddLayerTagToEntity(entity, PhysicsDef::Layer::Barrier);
+    }
+}
+
+} // namespace
+
 void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 {
     Log("创建矩形围栏");
-    // TODO(TilemapColliderGenerator): with usable tile bounds of the viewer (rescaled to the generator's pitch), clamp
-    // each side of pos +- (width / 2, hight / 2) that lies outside them and clear its bit of the border mask 255
-    // (left 1, right 2, bottom 4, top 8); then CreateTiledCollidersFromRect(rect, no tile, list, 1, 1.5, true, mask)
-    // and tag every entity made with the Barrier layer.
-    (void)width;
-    (void)hight;
-    (void)pos;
+    const Ref<TilemapColliderGenerator> generator = BarrierGenerator();
+    if (!generator) {
+        return;
+    }
+    float left = pos.x - width / 2;
+    float right = pos.x + width / 2;
+    float bottom = pos.y - hight / 2;
+    float top = pos.y + hight / 2;
+    int32_t mask = 255;
+    // A side beyond the map's own border lies on it instead, and needs no wall of its own.
+    if (const std::optional<Rect> bounds = BarrierBounds(*generator)) {
+        if (left < bounds->xMin()) {
+            left = bounds->xMin();
+            mask &= ~1;
+        }
+        if (right > bounds->xMax()) {
+            right = bounds->xMax();
+            mask &= ~2;
+        }
+        if (bottom < bounds->yMin()) {
+            bottom = bounds->yMin();
+            mask &= ~4;
+        }
+        if (top > bounds->yMax()) {
+            top = bounds->yMax();
+            mask &= ~8;
+        }
+    }
+    std::vector<Entity> made;
+    generator->CreateTiledCollidersFromRect(Rect::MinMax(left, bottom, right, top), nullptr, &made, 1, 1.5f, true,
+                                            mask);
+    TagBarriers(made);
 }
 
 void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 center)
 {
     Log("创建椭圆形围栏");
-    // TODO(TilemapColliderGenerator): with usable tile bounds, left = max(cx - width, xMin), right = min(cx + width -
-    // 1, xMax), bottom = max(cy - height, yMin), top = min(cy + height - 1, yMax) and semi-axes of half those spans,
-    // else width and height; then CreateTiledCollidersFromEllipse(center, a, b, no tile, list, 1, 1.5, true) and tag
-    // every entity made with the Barrier layer.
-    (void)width;
-    (void)height;
-    (void)center;
+    const Ref<TilemapColliderGenerator> generator = BarrierGenerator();
+    if (!generator) {
+        return;
+    }
+    float a = width;
+    float b = height;
+    if (const std::optional<Rect> bounds = BarrierBounds(*generator)) {
+        const float left = std::max(center.x - width, bounds->xMin());
+        const float right = std::min(center.x + width - 1, bounds->xMax());
+        const float bottom = std::max(center.y - height, bounds->yMin());
+        const float top = std::min(center.y + height - 1, bounds->yMax());
+        a = (right - left) / 2;
+        b = (top - bottom) / 2;
+    }
+    std::vector<Entity> made;
+    generator->CreateTiledCollidersFromEllipse(center, a, b, nullptr, &made, 1, 1.5f, true);
+    TagBarriers(made);
 }
 
 void MonsterFactory::PlayWarningVfx(Vector2 pos, std::string_view path, float scale)
 {
     DebugLog("播放警告特效");
     RemoveWarningVfx();
-    // TODO(BattleScene): m_warningVfx = PlayVfx(path, pos, scale, 0, no parent, no callback, VfxTag None).
-    (void)pos;
-    (void)path;
-    (void)scale;
+    if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
+        m_warningVfx = battle->PlayVfx(path, pos.x, pos.y, scale, 0, nullptr, nullptr, VfxTag::None);
+    }
 }
 
 void MonsterFactory::RemoveWarningVfx()
 {
-    if (m_warningVfx == 0) {
+    if (!m_warningVfx.isSet()) {
         return;
     }
     DebugLog("删除警告特效");
-    if (Ref<VFXManager> manager = VFXManager::TryGet()) {
-        manager->RemoveAndClear(m_warningVfx);
+    if (const Ref<VFXManager> manager = VFXManager::TryGet(); manager && m_warningVfx) {
+        manager->Remove(m_warningVfx);
     }
-    m_warningVfx = 0;
+    m_warningVfx = nullptr;
 }
 
 } // namespace TansyGame

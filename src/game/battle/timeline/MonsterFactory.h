@@ -23,10 +23,15 @@ namespace Engine {
 class EntityWorld;
 }
 
+namespace OrvenKit {
+class VFXffect;
+}
+
 namespace TansyGame {
 
 using Engine::Entity;
 
+class MonsterUnit;
 class TimeLineController;
 class Unit;
 
@@ -116,10 +121,12 @@ public:
     static void SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntitySkill(Entity entity, const MonsterEntityInfo& info);
-    /// A unit of `srcUnit`'s class for each record.
-    static void SpawnUnitMonster(const Shared<Unit>& srcUnit, std::span<const MonsterEntityInfo> infos,
+    /// A unit cloned from `srcUnit` for each record; T is `MonsterUnit`, `EventUnit` or `MapTrapUnit`.
+    template <class T>
+    static void SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const MonsterEntityInfo> infos,
                                  const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
                                  const std::vector<int32_t>& passiveList, std::vector<Entity>* entities);
+    static void AddUnitMonsterPassive(MonsterUnit& unit, const std::vector<int32_t>& passives);
     /// A private template made from the battle's shared sprite of `resPath` at `scale`, with the components of `info`.
     /// The null entity when there is no such sprite. Destroy it when done.
     static Entity CreateMonsterTemplate(std::string_view resPath, float scale, const MonsterEntityInfo& info);
@@ -166,7 +173,7 @@ private:
     /// The boss's spawn point while the boss routine runs.
     std::optional<Vector2> m_bossPoint;
     Engine::RoutineHandle m_bossRoutine;
-    int32_t m_warningVfx = 0;
+    Engine::Ref<VFXffect> m_warningVfx;
 };
 
 } // namespace TansyGame

@@ -8,12 +8,16 @@
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Monster.h"
+#include "game/units/MonsterUnit.h"
 #include "game/units/Unit.h"
+#include "game/units/skills/SkillDefines.h"
 #include "kit/base/collections/List.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
@@ -437,26 +441,76 @@ void MonsterFactory::SetEntitySkill(Entity entity, const MonsterEntityInfo& info
     }
 }
 
-void MonsterFactory::SpawnUnitMonster(const Shared<Unit>& srcUnit, std::span<const MonsterEntityInfo> infos,
+template <class T>
+void MonsterFactory::SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const MonsterEntityInfo> infos,
                                       const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
                                       const std::vector<int32_t>& passiveList, std::vector<Entity>* entities)
 {
-    if (!srcUnit) {
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    if (!srcUnit || !battle) {
         return;
     }
+    Engine::EntityWorld& manager = Entities();
     for (const MonsterEntityInfo& info : infos) {
-        // TODO(MonsterUnit): for each record: BattleScene.InstantiateUnitEntity(srcUnit, info.id), skipped when none
-        // comes back; SetCamp(info.campType), SetPosition(info.position); SetEntityBaseData on its entity;
-        // OnSpawn(info). Types 2 and 3: BossComponent{id} and NotifyUnitBossSpawn(unit, id, position); 5:
-        // MonsterComponent{id} and MapEventManager.OnEventMonsterSpawn(unit, position); 6 and 7: MonsterComponent and
-        // NotifyUnitMonsterSpawn(unit, id, position); others MonsterComponent. arrowNum > 0: the monster arrow. Then
-        // the passives (AddSkill(id, Passive, 1, true)), buffs and effects, and the unit's entity into `entities`.
-        (void)info;
+        const Shared<T> unit = battle->InstantiateUnitEntity<T>(srcUnit, info.id);
+        if (!unit) {
+            continue;
+        }
+        unit->SetCamp(info.campType);
+        unit->SetPosition(info.position);
+        const Entity entity = unit->entity();
+        SetEntityBaseData(manager, entity, info);
+        unit->OnSpawn(info);
+        switch (info.monsterType) {
+        case 2:
+        case 3:
+            manager.Add(entity, BossComponent{info.id});
+            BattleEvents::NotifyUnitBossSpawn(unit.get(), info.id, info.position);
+            break;
+        case 5:
+            manager.Add(entity, MonsterComponent{.monsterId = info.id});
+            if (MapEventManager::valid()) {
+                MapEventManager::sharedInstance()->OnEventMonsterSpawn(unit, info.position);
+            }
+            break;
+        case 6:
+        case 7:
+            manager.Add(entity, MonsterComponent{.monsterId = info.id});
+            BattleEvents::NotifyUnitMonsterSpawn(unit.get(), info.id, info.position);
+            break;
+        default:
+            manager.Add(entity, MonsterComponent{.monsterId = info.id});
+            break;
+        }
+        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && info.arrowNum > 0) {
+            display->NotifyShowMonsterArrow(entity, info.id, info.arrowNum);
+        }
+        AddUnitMonsterPassive(*unit, passiveList);
+        AddBuff(entity, buffs);
+        AddEffect(entity, effects);
+        if (entities) {
+            entities->push_back(entity);
+        }
     }
-    (void)buffs;
-    (void)effects;
-    (void)passiveList;
-    (void)entities;
+}
+
+template void MonsterFactory::SpawnUnitMonster<MonsterUnit>(const Shared<MonsterUnit>&,
+                                                            std::span<const MonsterEntityInfo>,
+                                                            const std::vector<int32_t>&, const std::vector<int32_t>&,
+                                                            const std::vector<int32_t>&, std::vector<Entity>*);
+template void MonsterFactory::SpawnUnitMonster<EventUnit>(const Shared<EventUnit>&, std::span<const MonsterEntityInfo>,
+                                                          const std::vector<int32_t>&, const std::vector<int32_t>&,
+                                                          const std::vector<int32_t>&, std::vector<Entity>*);
+template void MonsterFactory::SpawnUnitMonster<MapTrapUnit>(const Shared<MapTrapUnit>&,
+                                                            std::span<const MonsterEntityInfo>,
+                                                            const std::vector<int32_t>&, const std::vector<int32_t>&,
+                                                            const std::vector<int32_t>&, std::vector<Entity>*);
+
+void MonsterFactory::AddUnitMonsterPassive(MonsterUnit& unit, const std::vector<int32_t>& passives)
+{
+    for (const int32_t passive : passives) {
+        unit.AddSkill(passive, SkillUseType::Passive, 1, true);
+    }
 }
 
 Entity MonsterFactory::CreateMonsterMark(std::string_view resPath, float scale)

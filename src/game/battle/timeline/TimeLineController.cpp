@@ -27,8 +27,8 @@ constexpr float kPulseSeconds = 0.5f;
 
 bool IsBossRush()
 {
-    // TODO(BattleScene): the battle's type is BattleArgs::Type::BossRush.
-    return false;
+    const Ref<BattleScene> battle = BattleScene::TryGet();
+    return battle && battle->battleType() == static_cast<int32_t>(BattleArgs::Type::BossRush);
 }
 
 } // namespace
