@@ -1,6 +1,8 @@
 -- The sprites of the battle's windows, as "@BattleWindow/<name>": the boss bar in five colours, skill frames, badges,
 -- card backs, stars and the off-screen arrow.
 
+use "objects"
+
 local figures = require "figures"
 local paint = require "paint"
 local skin = require "skin"
@@ -21,7 +23,8 @@ local function frame(shade)
         border = all(40),
         rect {box = {2, 2, 124, 124}, radius = 28, fill = color.ink},
         rect {box = {7, 7, 114, 114}, radius = 24, fill = down(light, {0.5, middle}, dark)},
-        rect {box = {17, 17, 94, 94}, radius = 16, fill = down("#2B1D3F", "#4A3775")},
+        rect {box = {16, 16, 96, 96}, radius = 16, fill = "#FFFFFF", blend = "erase"},
+        rect {box = {15, 15, 98, 98}, radius = 17, stroke = 3, fill = color.ink},
     }
 end
 
@@ -144,3 +147,10 @@ for tier, name in ipairs(theme.quality) do
 end
 
 atlas("BattleWindow", sprites)
+
+-- The pause screen's first counter, which the battle never fills.
+atlas("Item", {item_103 = figures.icon("🔹", 128)})
+
+-- What the narrowed sight is drawn on: its shader makes the dark, so the picture is plain white.
+texture("UI/Texture/view_mask.png", picture {size = {8, 8}, rect {box = {0, 0, 8, 8}, fill = color.white}})
+asset("UI/Materials/ViewMask.mat", data "Material" {shader = "Assets/Shaders/UI/ViewMask.shader", floats = {_ViewRadius = 1}})

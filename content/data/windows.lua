@@ -25,9 +25,9 @@ place("MiddleLayer", "BattleGroup", {"BattleExpWindow"})
 -- Pop-ups. The lobby waits for this layer to be empty, so nothing that stays open belongs here.
 place("TopLayer", "BattleGroup", {
     "BattleSkillWindow", "BattleSkillDetailWindow", "BattlePauseWindow", "BattleBoxWindow", "GetBoxSkillWindow",
-    "BattleRandomEffectWindow", "BattleResultWindow", "BattleGmWindow", "ReviveWindow", "SkillSummaryWindow",
+    "BattleRandomEffectWindow", "BattleResultWindow", "BattleGmWindow", "ReviveWindow", "SkillSummaryWindow", "BuffShowWindow",
 })
-place("TopLayer", "Common", {"CommonHelpTipsWindow"})
+place("TopLayer", "Common", {"CommonHelpTipsWindow", "WarEffectWindow"})
 
 -- What points at the pop-ups, or flies over them.
 place("HighestTopLayer", "MainGroup", {"IconFlyWindow", "PropertyChangeTipsWindow"})

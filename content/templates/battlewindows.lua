@@ -40,3 +40,600 @@ window "ReviveWindow" {
         },
     },
 }
+
+-- A skill's icon in its frame, as the lists of owned skills show it. `lock` adds the mark of a closed slot.
+local function skillSlot(name, spec)
+    local own = spec or {}
+    return box(name) {
+        size = own.size or {120, 120},
+        image "Well" {sprite = "@Common/well_dark"},
+        box "Icon" {
+            inset = 0,
+            component "Image" {sprite = "@Skill/fire", preserveAspect = true},
+            image "border" {sprite = "@BattleWindow/battle_47", inset = -8},
+        },
+        own.lock == true and icon "lock" {sprite = "@Menu/lock", size = {64, 64}},
+    }
+end
+
+-- Stars of a skill's level: each holds the star and the mark of the newest one.
+local function stars(name, count, side)
+    local list = {}
+    for i = 1, count do
+        list[i] = box("Star" .. i) {
+            size = {side, side},
+            image "Lit" {sprite = "@BattleWindow/battle_30"},
+            image "Newest" {sprite = "@Common/disc", color = theme.color.gold, size = {12, 12}, at = "bottom", pos = {0, -8}},
+        }
+    end
+    return row(name) {spacing = 4, list}
+end
+
+local SKILL = {choose = 3500010, new = 3500011, active = 3500012, passive = 3500013, advised = 3500014, reroll = 3500015,
+    skip = 3500016, autoSkip = 3500017, owned = 3500018}
+
+local function skillCard(name)
+    return tapArea(name) {
+        size = {960, 330},
+        component "SkillItem" {
+            m_Icon = "Picture/Icon", m_SkillName = "SkillName", m_SkillDesc = "SkillDesc", m_SkillType = "SkillType",
+            m_SkillBg = "SkillBg", m_SkillState = "SkillState", m_SkillNew = "SkillNew", m_StarList = "StarList",
+            m_CompositeSkill = "Related/CompositeSkill", m_RoleLight = "RoleLight", m_SkillRole = "SkillRole",
+            m_CommendNode = "CommendNode", m_SkillActiveTag = "SkillType/SkillActiveTag",
+            m_SkillPassiveTag = "SkillType/SkillPassiveTag", m_SkillTag = "Picture/SkillTag",
+        },
+        image "SkillBg" {sprite = "@BattleWindow/battle_17"},
+        image "RoleLight" {
+            sprite = "@BattleWindow/battle_63", size = {300, 300}, at = "right", pos = {-10, 0},
+            icon "SkillRole" {size = {230, 230}, pos = {0, 10}},
+        },
+        box "Picture" {
+            size = {190, 190}, at = "left", pos = {40, 20},
+            image "Well" {sprite = "@Common/well_dark"},
+            image "Frame" {sprite = "@BattleWindow/battle_47", inset = -10},
+            icon "Icon" {inset = 18},
+            icon "SkillTag" {size = {70, 70}, at = "topRight", pos = {16, 16}, active = false},
+        },
+        image "SkillType" {
+            sprite = "@BattleWindow/battle_20", size = {170, 60}, at = "bottomLeft", pos = {50, 22},
+            caption "SkillActiveTag" {text = SKILL.active, inset = {8, 2, 8, 8}, fontSize = theme.fontSize.small},
+            caption "SkillPassiveTag" {text = SKILL.passive, inset = {8, 2, 8, 8}, fontSize = theme.fontSize.small, active = false},
+        },
+        text "SkillName" {size = {440, 64}, at = "topLeft", pos = {260, -30}, alignment = "Left", fontSize = theme.fontSize.button},
+        box "Stars" {size = {260, 50}, at = "topLeft", pos = {260, -96}, stars("StarList", 5, 46)},
+        text "SkillDesc" {size = {440, 120}, at = "topLeft", pos = {260, -160}, alignment = "TopLeft",
+            fontSize = theme.fontSize.small, wrap = true, overflow = "Shrink"},
+        image "SkillState" {sprite = "@BattleWindow/battle_58", size = {72, 72}, at = "topLeft", pos = {14, -14}},
+        box "SkillNew" {
+            size = {120, 56}, at = "topLeft", pos = {10, -10},
+            component "Image" {sprite = "@Common/rounded", color = tone.red[2]},
+            caption "NewText" {text = SKILL.new, inset = {4, 0, 4, 4}, fontSize = theme.fontSize.small},
+        },
+        box "CommendNode" {
+            size = {200, 56}, at = "topRight", pos = {-20, -12},
+            component "Image" {sprite = "@Common/rounded", color = tone.green[2]},
+            caption "AdvisedText" {text = SKILL.advised, inset = {4, 0, 4, 4}, fontSize = theme.fontSize.small - 4},
+        },
+        box "Related" {
+            size = {300, 80}, at = "bottomRight", pos = {-20, 16},
+            list "CompositeSkill" {inset = 0, spacing = 8, alignment = "Right", skillSlot("Cell", {size = {72, 72}})},
+        },
+    }
+end
+
+local function ownedRow(name, lock)
+    return list(name) {spacing = 10, skillSlot("Slot", {size = {118, 118}, lock = lock})}
+end
+
+window "BattleSkillWindow" {
+    m_Anima = "Anima",
+    m_ObjGm = "Gm",
+    m_GmSkipBtn = "Gm/BtnSkip",
+    m_Toggle = "Gm/AutoSkip",
+    m_BtnRefresh = "BtnRefresh",
+    m_PassivitykillList = "PassiveSkillList",
+    image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
+    ribbon "Ribbon" {text = SKILL.choose, tone = "purple", at = "top", pos = {0, -330}},
+    list "SkillPool" {flow = "column", size = {960, 1030}, at = "top", pos = {0, -440}, spacing = 20, skillCard "Card"},
+    column "Owned" {
+        size = {960, 540}, at = "bottom", pos = {0, 230}, padding = {30, 24, 30, 24}, spacing = 12,
+        component "Image" {sprite = "@Common/panel_dark"},
+        caption "OwnedTitle" {text = SKILL.owned, size = {900, 50}, fontSize = theme.fontSize.small},
+        ownedRow("ActiveSkillList"),
+        ownedRow("PassiveSkillList"),
+        ownedRow("PetSkillList", true),
+    },
+    button "BtnRefresh" {tone = "green", text = SKILL.reroll, icon = "@Menu/video", size = {420, 124}, at = "bottom", pos = {0, 90}},
+    row "Gm" {
+        size = {700, 90}, at = "bottom", pos = {0, 20},
+        button "BtnSkip" {tone = "grey", text = SKILL.skip, size = {220, 90}, fontSize = theme.fontSize.small},
+        switch "AutoSkip" {},
+        caption "AutoSkipText" {text = SKILL.autoSkip, size = {260, 60}, fontSize = theme.fontSize.small},
+    },
+    box "Anima" {component "Sequencer" {steps = {
+        {target = "../SkillPool", property = "Transform.localScale", from = 0.9, to = 1, duration = 0.25, ease = "OutBack"},
+    }}},
+}
+
+local PAUSE = {title = 3500020, go = 3500021, giveUp = 3500022, rank = 3500023, active = 3500024, passive = 3500025,
+    pets = 3500026}
+
+-- Five stars under a skill, each with the lit star and a mark that stays hidden.
+local function starRow(side)
+    local spec = {size = {side, 30}, at = "bottom", spacing = 0}
+    for i = 1, 5 do
+        spec[i] = box("Star" .. i) {
+            size = {side / 5, side / 5},
+            image "Lit" {sprite = "@BattleWindow/battle_30"},
+            image "Mark" {sprite = "@Common/glow", active = false},
+        }
+    end
+    return spec
+end
+
+-- A skill of the hero with its stars, for the pause screen and the box's prizes.
+local function pauseSkill(name, side)
+    side = side or 130
+    return box(name) {
+        size = {side, side + 30},
+        component "BattlePauseSkillItem" {m_SkillIcon = "SkillIcon", m_SkillTag = "SkillTag", m_StarList = "StarList", m_NoneSkill = "NoneSkill"},
+        image "Well" {sprite = "@Common/well_dark", size = {side, side}, at = "top"},
+        icon "NoneSkill" {sprite = "@Common/plus", color = "#FFFFFF40", size = {side / 2, side / 2}, at = "top", pos = {0, -side / 4}},
+        icon "SkillIcon" {size = {side - 20, side - 20}, at = "top", pos = {0, -10}},
+        icon "SkillTag" {size = {side / 3, side / 3}, at = "top", pos = {side / 3, 0}, active = false},
+        list "StarList" (starRow(side)),
+    }
+end
+
+local function skillShelf(name, title, listName)
+    return column(name) {
+        size = {860, 228}, spacing = 8,
+        text(name .. "Title") {text = title, size = {860, 50}, alignment = "Left"},
+        list(listName) {size = {860, 170}, spacing = 10, alignment = "Left", pauseSkill "Slot"},
+    }
+end
+
+window "BattlePauseWindow" {
+    m_Rescoin = "Rescoin",
+    dialog {
+        title = PAUSE.title, tone = "blue", close = false,
+        box "Rescoin" {
+            size = {860, 80},
+            component "BattleResCoin" {m_CoinList = "CoinList"},
+            list "CoinList" {inset = 0, spacing = gap,
+                box "Coin" {
+                    size = {250, 64},
+                    image "Well" {sprite = "@Common/well_dark"},
+                    icon "Icon" {size = {80, 80}, at = "left", pos = {-14, 0}},
+                    caption "Num" {inset = {70, 2, 12, 0}},
+                    box "Add" {size = {0, 0}, active = false},
+                },
+            },
+        },
+        skillShelf("Active", PAUSE.active, "ActiveSkillList"),
+        skillShelf("Passive", PAUSE.passive, "PassiveSkillList"),
+        skillShelf("Pets", PAUSE.pets, "PetSkillList"),
+        row "Buttons" {
+            spacing = gap,
+            button "BtnMain" {tone = "red", text = PAUSE.giveUp, size = {260, 124}},
+            button "BtnSkillRank" {tone = "blue", text = PAUSE.rank, size = {260, 124}},
+            button "BtnGo" {tone = "green", text = PAUSE.go, size = {260, 124}},
+        },
+    },
+}
+
+local BOX = {title = 3500030, skip = 3500031, skipAll = 3500032, prizes = 3500033, ok = 3500034}
+
+-- One reel: a column of skill icons that scrolls behind a window of three, and the frame that marks where it stops.
+local function reel(name)
+    return box(name) {
+        size = {170, 480},
+        component "Sequencer" {steps = {
+            {target = "Holder", property = "Transform.localScale", from = 0.2, to = 1, duration = 0.3, ease = "OutBack"},
+        }},
+        box "Holder" {
+            inset = 0,
+            loopList "LoopScroll" {
+                inset = 0, spacing = 0, vertical = true,
+                box "Cell" {
+                    size = {170, 150},
+                    image "Well" {sprite = "@Common/well_dark", inset = 8},
+                    icon "Icon" {sprite = "@Skill/fire", size = {120, 120}},
+                    icon "skillTag" {size = {48, 48}, at = "topRight", pos = {-12, -12}, active = false},
+                },
+            },
+            image "border" {
+                sprite = "@Common/select", size = {190, 180}, at = "bottom", pos = {0, -10}, active = false,
+                component "Sequencer" {steps = {
+                    {property = "Transform.localScale", from = 1.4, to = 1, duration = 0.25, ease = "OutBack"},
+                }},
+            },
+        },
+    }
+end
+
+window "BattleBoxWindow" {
+    m_SkillPoolList = "Reels",
+    m_BoxPoint = "BoxPoint",
+    m_ScrollEffect = "Glow",
+    m_BoxEffectNode = "Explosion",
+    m_BoxOpen = "Chest",
+    image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
+    ribbon "Ribbon" {text = BOX.title, tone = "yellow", at = "top", pos = {0, -300}},
+    image "Glow" {sprite = "@Common/rays", color = "#FFD54A80", size = {1100, 1100}, pos = {0, 80}, active = false},
+    icon "Chest" {
+        sprite = "@Item/chest", size = {300, 300}, pos = {0, 500},
+        component "Sequencer" {playOnEnable = true, steps = {
+            {property = "Transform.localScale", from = 0.4, to = 1.1, duration = 0.35, ease = "OutBack"},
+            {property = "Transform.localScale", from = 1.1, to = 1, duration = 0.15},
+            {message = "BattleOpenSkillBox"},
+        }},
+    },
+    box "Explosion" {size = {0, 0}, pos = {0, 500}},
+    list "Reels" {size = {1000, 480}, pos = {0, 80}, spacing = 20, reel "Reel"},
+    box "BoxPoint" {size = {0, 0}},
+    row "Buttons" {
+        size = {900, 130}, at = "bottom", pos = {0, 300}, spacing = gap * 2,
+        button "BtnSkip" {tone = "blue", text = BOX.skip, size = {320, 124}},
+        button "BtnSkipAll" {tone = "purple", text = BOX.skipAll, size = {320, 124}},
+    },
+}
+
+-- The prize of a box: the skill beside its name and what it does.
+local function prize(name)
+    return box(name) {
+        size = {880, 200},
+        component "BoxSkillDetailItem" {m_skillInfo = "Skill", m_txtSkillName = "SkillName", m_txtSkillDesc = "SkillDesc", m_SkillBg = "SkillBg"},
+        image "SkillBg" {sprite = "@BattleWindow/battle_40"},
+        pauseSkill("Skill", 130),
+        text "SkillName" {size = {640, 60}, at = "topLeft", pos = {200, -24}, alignment = "Left", fontSize = theme.fontSize.button},
+        text "SkillDesc" {size = {640, 90}, at = "topLeft", pos = {200, -88}, alignment = "TopLeft", fontSize = theme.fontSize.small},
+    }
+end
+
+window "GetBoxSkillWindow" {
+    m_SkillList = "SkillList",
+    dialog {
+        title = BOX.prizes, tone = "yellow", close = false,
+        list "SkillList" {flow = "column", spacing = gap / 2, prize "Prize"},
+        button "BtnClose" {tone = "green", text = BOX.ok},
+    },
+}
+
+local HUD = {score = 3500040, kills = 3500041, gold = 3500042, effects = 3500043, help = 3500044, bossDead = 3500045,
+    eventDone = 3500046, eventFailed = 3500047, guide = 3500048, guideGo = 3500049, expGuide = 3500050, gm = 3500051,
+    clearCd = 3500052, showUI = 3500053, monsters = 3500054, damage = 3500055}
+
+-- A dark pill with an icon and a number, for the counters along the top.
+local function pill(name, iconSprite, label)
+    return box(name) {
+        size = {230, 70},
+        image "Back" {sprite = "@Common/rounded", color = "#140C28B0"},
+        icon "Icon" {sprite = iconSprite, size = {72, 72}, at = "left", pos = {-6, 0}},
+        caption(label) {inset = {70, 2, 12, 2}, alignment = "Left", fontSize = theme.fontSize.body},
+    }
+end
+
+-- A notice that drops in under the top bar.
+local function banner(name, spec)
+    return box(name) (merge({
+        size = {900, 150}, at = "top", pos = {0, -560}, active = false,
+        image "Back" {sprite = "@Common/panel_dark"},
+    }, spec))
+end
+
+local function battleItemSlot(name)
+    return box(name) {
+        size = {140, 140},
+        button "bg" {tone = "blue", size = {140, 140}, component "Image" {sprite = "@BattleWindow/battle_154"}},
+        icon "icon" {sprite = "@Item/bomb", size = {96, 96}},
+        icon "ad" {sprite = "@Menu/video", size = {52, 52}, at = "topRight", pos = {6, 6}},
+        box "mask" {inset = 0, active = false, image "Shade" {sprite = "@Common/disc", color = "#000000A0"}, caption "cd" {inset = 0}},
+        caption "count" {size = {100, 44}, at = "bottomRight", pos = {10, -6}, alignment = "Right", fontSize = theme.fontSize.small},
+    }
+end
+
+window "BattleWindow" {
+    m_game_type_1 = "GameType1", m_game_type_2 = "GameType2", m_gameProgress = "GameProgress",
+    m_gameTimeNode = "TimeNode", m_gameTime = "GameTime", m_killCount = "KillCount", m_goldCount = "GoldCount",
+    m_gamePointRoot = "GamePointRoot", m_gamewarKIllCountNode = "WarKillNode", m_gamewarKIllCount = "WarKillCount",
+    m_timeline_start_node = "TimelineStart", m_timeline_start_txt = "TimelineStartTxt", m_btnEffects = "BtnEffects",
+    m_total_score_node = "TotalScore", m_gameScoreTxt = "GameScoreTxt", m_scoreShowNode = "ScoreShowNode",
+    m_scoreItem = "ScoreShowNode/ScoreItem", m_monster_left_node = "MonsterLeft", m_playerRoot = "PlayerRoot",
+    m_playerHpImg = "PlayerRoot/Hp/Fill", m_bulletNum = "PlayerRoot/Bullets/Fill", m_skillCoolRoot = "SkillCoolRoot",
+    m_bossNode = "BossNode", m_bossHp = "BossHp", m_bossHpBack = "BossHpBack", m_bossHpValue = "BossHpValue",
+    m_BossRushBoxNode = "BossRushBoxNode", m_BossRushBox = "BossRushBox", m_BossRushLv = "BossRushLv",
+    m_warning_1 = "Warning", m_warning_text = "WarningText", m_warning_eventNode = "EventNode",
+    m_warning_event_active_Node = "EventActive", m_warning_event_finished_Node = "EventFinished",
+    m_event_name = "EventName", m_event_desc = "EventDesc", m_event_finished_text = "EventFinishedText",
+    m_event_success_node = "EventSuccess", m_event_failed_node = "EventFailed", m_event_failed_text = "EventFailedText",
+    m_event_time_node = "EventTime", m_event_time_text = "EventTimeText", m_helpNodeGo = "HelpNode",
+    m_bossDeadTipsNodeGo = "BossDeadTips", m_TipsNode = "TipsNode", m_TipsRoot = "TipsRoot", m_topTrans = "TopTrans",
+    m_ViewMaskNode = "ViewMask", m_btnPause = "BtnPause", m_battleItemRoot = "BattleItemRoot",
+    m_battleItemNode = "BattleItemNode", m_master_skill_list = "MasterSkillList", m_WeaponSkillList = "WeaponSkillList",
+    m_skillSummary = "SkillSummary", m_skillSummaryNode = "SkillSummaryNode", m_expGuid = "ExpGuid",
+    m_controllGuid = "ControllGuid", m_controllGuidBtn = "ControllGuidBtn", m_editorNode = "EditorNode",
+    m_clear_skill_cd_btn = "ClearSkillCdBtn", m_gmNode = "GmNode", m_BtnShowUI = "BtnShowUI", m_monsterCount = "MonsterCount",
+
+    -- The narrowed sight, under everything else.
+    image "ViewMask" {texture = "UI/Texture/view_mask.png", material = "UI/Materials/ViewMask.mat", active = false},
+    box "TipsRoot" {inset = 0},
+    box "TipsNode" {
+        size = {110, 110}, active = false,
+        image "Arrow" {sprite = "@BattleWindow/arrow", size = {110, 110}, pos = {30, 0}},
+        box "icon_node" {size = {80, 80}, icon "icon" {sprite = "@Portrait/slime", inset = 0}, caption "distance" {size = {120, 40}, pos = {0, -56}, fontSize = theme.fontSize.small}},
+    },
+    box "TopTrans" {size = {0, 0}, at = "top", pos = {0, -280}},
+
+    -- The hero's gauges, which follow it on the screen.
+    box "PlayerRoot" {
+        size = {160, 40},
+        box "Hp" {size = {150, 22}, pos = {0, -70}, image "Track" {sprite = "@Common/bar_track"}, image "Fill" {sprite = "@Common/bar_green", fill = "Horizontal", fillAmount = 1, inset = 3}},
+        box "Bullets" {size = {150, 14}, pos = {0, -92}, image "Track" {sprite = "@Common/bar_track"}, image "Fill" {sprite = "@Common/bar_yellow", fill = "Horizontal", fillAmount = 1, inset = 2}},
+    },
+    box "SkillCoolRoot" {size = {0, 0}},
+
+    -- Along the top.
+    column "Top" {
+        size = {1040, 300}, at = "top", pos = {0, -130}, spacing = 14, alignment = "Top",
+        box "GameProgress" {
+            size = {720, 56},
+            component "Slider" {fill = "Track/Fill", interactable = false},
+            image "Track" {sprite = "@Common/bar_track", image "Fill" {sprite = "@Common/bar_red", fill = "Horizontal", fillAmount = 0, inset = 5}},
+            box "GamePointRoot" {size = {720, 0}, image "Point" {sprite = "@BattleWindow/battle_131", size = {64, 64}, active = false}},
+        },
+        box "Counters" {
+            size = {1040, 80},
+            row "GameType1" {
+                inset = 0, spacing = gap,
+                box "TimeNode" {size = {230, 70}, image "Back" {sprite = "@Common/rounded", color = "#140C28B0"}, icon "Clock" {sprite = "@Menu/clock", size = {64, 64}, at = "left", pos = {-4, 0}}, caption "GameTime" {inset = {64, 2, 8, 2}, fontSize = theme.fontSize.body}},
+                pill("Kills", "@BattleWindow/killMonster", "KillCount"),
+                pill("Gold", "@Item/gold", "GoldCount"),
+            },
+            row "GameType2" {
+                inset = 0, spacing = gap, active = false,
+                box "WarKillNode" {size = {360, 70}, image "Back" {sprite = "@Common/rounded", color = "#140C28B0"}, caption "WarKillCount" {inset = 6}},
+            },
+        },
+        box "TotalScore" {
+            size = {420, 60},
+            caption "ScoreTitle" {text = HUD.score, size = {160, 60}, at = "left", alignment = "Right", fontSize = theme.fontSize.small},
+            caption "GameScoreTxt" {size = {240, 60}, at = "right", alignment = "Left", color = theme.color.gold},
+        },
+    },
+    roundButton "BtnPause" {tone = "blue", icon = "@Common/pause", size = {120, 120}, at = "topRight", pos = {-24, -130}},
+    button "BtnEffects" {tone = "purple", text = HUD.effects, size = {240, 100}, at = "topLeft", pos = {24, -150}, active = false, fontSize = theme.fontSize.small},
+    box "MonsterLeft" {
+        size = {260, 60}, at = "topLeft", pos = {24, -270}, active = false,
+        caption "MonstersTitle" {text = HUD.monsters, size = {160, 60}, at = "left", fontSize = theme.fontSize.small},
+        caption "MonsterCount" {size = {100, 60}, at = "right", fontSize = theme.fontSize.small},
+    },
+
+    -- The boss.
+    box "BossNode" {
+        size = {900, 90}, at = "top", pos = {0, -450}, active = false,
+        image "Track" {sprite = "@Common/bar_track"},
+        image "BossHpBack" {sprite = "@BattleWindow/battle_boss_2", inset = 6, active = false},
+        image "BossHp" {sprite = "@BattleWindow/battle_boss_1", fill = "Horizontal", fillAmount = 1, inset = 6},
+        icon "Skull" {sprite = "@BattleWindow/battle_boss_tips", size = {110, 110}, at = "left", pos = {-50, 0}},
+        caption "BossHpValue" {inset = 6, fontSize = theme.fontSize.small},
+        box "BossRushBoxNode" {
+            size = {140, 140}, at = "right", pos = {80, 0}, active = false,
+            icon "BossRushBox" {sprite = "@Item/chest", inset = 0},
+            caption "BossRushLv" {size = {140, 44}, at = "bottom", pos = {0, -20}, fontSize = theme.fontSize.small},
+        },
+    },
+
+    -- Notices.
+    banner("TimelineStart", {caption "TimelineStartTxt" {inset = 10, fontSize = theme.fontSize.title}}),
+    banner("Warning", {
+        size = {1080, 170}, pos = {0, -700},
+        image "Back" {sprite = "@BattleWindow/warning"},
+        caption "WarningText" {inset = 10, fontSize = theme.fontSize.title, color = theme.color.gold},
+    }),
+    banner("EventNode", {
+        size = {940, 220}, pos = {0, -620},
+        box "EventSuccess" {inset = 0,
+            box "EventActive" {inset = 0, caption "EventName" {size = {880, 70}, at = "top", pos = {0, -24}, fontSize = theme.fontSize.button, color = theme.color.gold}, paragraph "EventDesc" {size = {860, 100}, at = "top", pos = {0, -100}, color = theme.color.white, grow = 0}},
+            box "EventFinished" {inset = 0, active = false, caption "EventDoneTitle" {text = HUD.eventDone, size = {880, 70}, at = "top", pos = {0, -24}, color = theme.tone.green[1]}, caption "EventFinishedText" {size = {860, 90}, at = "top", pos = {0, -100}}},
+        },
+        box "EventFailed" {inset = 0, active = false, caption "EventFailedTitle" {text = HUD.eventFailed, size = {880, 70}, at = "top", pos = {0, -24}, color = theme.tone.red[1]}, caption "EventFailedText" {size = {860, 90}, at = "top", pos = {0, -100}}},
+        box "EventTime" {size = {300, 60}, at = "bottom", pos = {0, -40}, active = false, image "Back" {sprite = "@Common/rounded", color = theme.tone.red[3]}, caption "EventTimeText" {inset = 4, fontSize = theme.fontSize.small}},
+    }),
+    banner("HelpNode", {size = {700, 110}, pos = {0, -820}, caption "HelpText" {text = HUD.help, inset = 10}}),
+    banner("BossDeadTips", {size = {700, 110}, pos = {0, -820}, caption "BossDeadText" {text = HUD.bossDead, inset = 10, color = theme.color.gold}}),
+    box "ScoreShowNode" {
+        size = {600, 100}, pos = {0, 420},
+        box "ScoreItem" {
+            size = {600, 100}, active = false,
+            component "CanvasGroup" {alpha = 0},
+            component "BattleScoreAnimaController" {m_AnimIn = "AnimIn", m_TxtScore = "TxtScore", m_CanvasGroup = ".", m_RectTransform = "."},
+            caption "TxtScore" {inset = 0, fontSize = theme.fontSize.title, color = theme.color.gold},
+            box "AnimIn" {size = {0, 0}, component "Sequencer" {steps = {
+                {target = "..", property = "CanvasGroup.alpha", from = 0, to = 1, duration = 0.15},
+                {target = "..", property = "RectTransform.anchoredPosition", from = {0, 0}, to = {0, 120}, duration = 0.6, withPrevious = true},
+            }}},
+        },
+    },
+
+    -- Beside the gauges.
+    column "BattleItemRoot" {size = {150, 460}, at = "left", pos = {20, 100}, spacing = 16, alignment = "Top"},
+    battleItemSlot "BattleItemNode",
+    list "MasterSkillList" {
+        size = {600, 150}, at = "bottomRight", pos = {-30, 340}, alignment = "Right", spacing = 16,
+        box "MasterSkill" {
+            size = {140, 140},
+            component "BattleMasterSkillComponent" {m_cdNode = "Cd", m_cdTxt = "CdText", m_icon = "Icon", m_btn = "Btn"},
+            roundButton "Btn" {tone = "purple", size = {140, 140}},
+            icon "Icon" {size = {96, 96}},
+            box "Cd" {inset = 0, active = false, image "Shade" {sprite = "@Common/disc", color = "#000000A0"}, caption "CdText" {inset = 0}},
+        },
+    },
+    list "WeaponSkillList" {
+        size = {600, 150}, at = "bottomLeft", pos = {30, 340}, alignment = "Left", spacing = 16,
+        box "Weapon" {
+            size = {140, 140},
+            component "BattleWeaponComponent" {m_SkillIcon = "SkillIcon", m_Mask = "Mask", m_BtnSkill = "BtnSkill", m_CD = "CD", m_Selected = "Selected", m_bg = "Bg"},
+            tapArea "BtnSkill" {inset = 0, image "Bg" {sprite = "@BattleWindow/weapon_10"}, icon "SkillIcon" {sprite = "@Item/sword", inset = 20}},
+            image "Selected" {sprite = "@Common/select", inset = -10, active = false},
+            image "Mask" {sprite = "@Common/rounded", color = "#000000A0", inset = 6, active = false},
+            caption "CD" {inset = 0, active = false},
+        },
+    },
+    box "SkillSummaryNode" {
+        size = {330, 520}, at = "right", pos = {-16, 140}, active = false,
+        image "Back" {sprite = "@Common/rounded", color = "#140C2890"},
+        caption "DamageTitle" {text = HUD.damage, size = {320, 50}, at = "top", pos = {0, -8}, fontSize = theme.fontSize.small},
+        list "SkillSummary" {
+            flow = "column", size = {310, 450}, at = "top", pos = {0, -60}, spacing = 8, alignment = "Top",
+            tapArea "Row" {
+                size = {310, 70},
+                icon "icon" {sprite = "@Skill/fire", size = {60, 60}, at = "left"},
+                slider "slider" {size = {180, 50}, at = "left", pos = {66, 0}, tone = "yellow", interactable = false},
+                caption "value" {size = {90, 50}, at = "right", fontSize = theme.fontSize.small - 4},
+            },
+        },
+    },
+
+    -- The first battle's guides.
+    box "ExpGuid" {
+        size = {560, 140}, at = "top", pos = {0, -300}, active = false,
+        image "Back" {sprite = "@Common/panel_dark"},
+        caption "ExpGuideText" {text = HUD.expGuide, inset = 12, fontSize = theme.fontSize.small},
+    },
+    box "ControllGuid" {
+        inset = 0, active = false,
+        image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
+        image "Stick" {sprite = "@Common/stick_base", size = {360, 360}, pos = {0, -420}},
+        icon "Hand" {sprite = "@Item/gloves", size = {160, 160}, pos = {60, -460}},
+        paragraph "GuideText" {text = HUD.guide, size = {860, 200}, pos = {0, 0}, color = theme.color.white, grow = 0, fontSize = theme.fontSize.button},
+        button "ControllGuidBtn" {tone = "green", text = HUD.guideGo, at = "bottom", pos = {0, 320}},
+    },
+
+    -- Debug hooks.
+    column "EditorNode" {
+        size = {260, 0}, at = "left", pos = {20, -300}, active = false, spacing = 10,
+        button "Top" {tone = "grey", text = HUD.gm, size = {240, 80}, fontSize = theme.fontSize.small},
+        button "ClearSkillCdBtn" {tone = "grey", text = HUD.clearCd, size = {240, 80}, active = false, fontSize = theme.fontSize.small},
+        button "GmNode" {tone = "grey", text = HUD.gm, size = {240, 80}, fontSize = theme.fontSize.small},
+    },
+    tapArea "BtnShowUI" {size = {80, 80}, at = "bottomRight"},
+}
+
+window "BattleExpWindow" {
+    m_ExpProgress = "Fill",
+    m_Level = "Level",
+    m_ReceiveExpAnim = "Gain",
+    m_MaxAnim = "Full",
+    box "Bar" {
+        size = {1000, 80}, at = "top", pos = {0, -60},
+        image "Track" {sprite = "@Common/bar_track"},
+        image "Fill" {sprite = "@Common/bar_blue", fill = "Horizontal", fillAmount = 0, inset = 6},
+        image "Gain" {sprite = "@Common/glow", color = "#86DBFF80", size = {1040, 120}, active = false},
+        image "Full" {sprite = "@Common/glow", color = "#FFD54AB0", size = {1040, 120}, active = false},
+        box "Badge" {
+            size = {100, 100}, at = "left", pos = {-30, 0},
+            image "Disc" {sprite = "@Common/round_yellow"},
+            caption "Level" {inset = {0, 0, 0, 8}, fontSize = theme.fontSize.body},
+        },
+    },
+}
+
+local RESULT = {win = 3500060, lose = 3500061, kills = 3500062, score = 3500063, time = 3500064, lobby = 3500065, rank = 3500066, awards = 3500067}
+
+window "BattleResultWindow" {
+    m_WinNode = "Win", m_LoseNode = "Lose", m_ChapterName = "ChapterName", m_BattleBestLongTime = "BestTime",
+    m_LoseBattleTime = "LoseTime", m_KillCount = "KillCount", m_WinTitle = "WinTitle", m_GameScoreTitle = "ScoreTitle",
+    m_GameScore = "GameScore", m_ItemList = "ItemList", m_BtnQuit = "BtnQuit", m_BtnQuitFullScreen = "Veil",
+    m_SkillRank = "SkillRank",
+    tapArea "Veil" {inset = 0, image "Shade" {sprite = "@Common/white", color = color.veil}},
+    image "Rays" {sprite = "@Common/rays", color = "#FFD54A60", size = {1200, 1200}, pos = {0, 560}},
+    box "Win" {size = {820, 200}, pos = {0, 700}, ribbon "WinRibbon" {text = RESULT.win, tone = "yellow", inset = 0}},
+    box "Lose" {size = {820, 200}, pos = {0, 700}, ribbon "LoseRibbon" {text = RESULT.lose, tone = "grey", inset = 0}},
+    column "Panel" {
+        size = {900, 0}, pos = {0, 0}, padding = {48, 60, 48, 48}, spacing = gap,
+        component "Image" {sprite = "@Common/panel"},
+        component "ContentFitter" {fitHeight = true},
+        text "ChapterName" {size = {800, 70}, fontSize = theme.fontSize.title},
+        text "WinTitle" {size = {800, 50}, fontSize = theme.fontSize.small, color = color.faint},
+        row "Stats" {
+            spacing = gap,
+            column "Time" {size = {240, 130}, spacing = 4, text "TimeTitle" {text = RESULT.time, size = {240, 50}, fontSize = theme.fontSize.small}, text "BestTime" {size = {240, 70}}, text "LoseTime" {size = {240, 0}, active = false}},
+            column "Kills" {size = {240, 130}, spacing = 4, text "KillsTitle" {text = RESULT.kills, size = {240, 50}, fontSize = theme.fontSize.small}, text "KillCount" {size = {240, 70}}},
+            column "Score" {size = {240, 130}, spacing = 4, text "ScoreTitle" {text = RESULT.score, size = {240, 50}, fontSize = theme.fontSize.small}, text "GameScore" {size = {240, 70}}},
+        },
+        text "AwardsTitle" {text = RESULT.awards, size = {800, 50}, fontSize = theme.fontSize.small},
+        list "ItemList" {flow = "grid", size = {800, 180}, columns = 4, cell "Award" {}},
+        row "Buttons" {
+            spacing = gap * 2,
+            button "SkillRank" {tone = "blue", text = RESULT.rank, size = {300, 124}},
+            button "BtnQuit" {tone = "green", text = RESULT.lobby, size = {300, 124}},
+        },
+    },
+}
+
+local NOTICE = {buff = 3500070, player = 3500071, monsters = 3500072, ok = 3500073, effects = 3500074}
+
+window "BuffShowWindow" {
+    m_PlayerBuffName = "PlayerBuffName", m_PlayerBuffDesc = "PlayerBuffDesc",
+    m_MonsterBuffName = "MonsterBuffName", m_MonsterBuffDesc = "MonsterBuffDesc",
+    dialog {
+        title = NOTICE.buff, tone = "purple", close = false,
+        card "Player" {size = {840, 220},
+            icon "PlayerIcon" {sprite = "@Skill/strength", size = {120, 120}, at = "left", pos = {24, 0}},
+            text "PlayerTitle" {text = NOTICE.player, size = {600, 50}, at = "topLeft", pos = {170, -20}, alignment = "Left", fontSize = theme.fontSize.small, color = theme.tone.green[3]},
+            text "PlayerBuffName" {size = {600, 60}, at = "topLeft", pos = {170, -70}, alignment = "Left"},
+            text "PlayerBuffDesc" {size = {600, 70}, at = "topLeft", pos = {170, -130}, alignment = "TopLeft", fontSize = theme.fontSize.small}},
+        card "Monster" {size = {840, 220},
+            icon "MonsterIcon" {sprite = "@Skill/poison", size = {120, 120}, at = "left", pos = {24, 0}},
+            text "MonsterTitle" {text = NOTICE.monsters, size = {600, 50}, at = "topLeft", pos = {170, -20}, alignment = "Left", fontSize = theme.fontSize.small, color = theme.tone.red[3]},
+            text "MonsterBuffName" {size = {600, 60}, at = "topLeft", pos = {170, -70}, alignment = "Left"},
+            text "MonsterBuffDesc" {size = {600, 70}, at = "topLeft", pos = {170, -130}, alignment = "TopLeft", fontSize = theme.fontSize.small}},
+        button "BtnClose" {tone = "green", text = NOTICE.ok},
+    },
+}
+
+window "WarEffectWindow" {
+    m_EffectList = "EffectList",
+    dialog {
+        title = NOTICE.effects, tone = "purple",
+        list "EffectList" {flow = "grid", size = {840, 0}, columns = 4, cellSize = {180, 200},
+            tapArea "Effect" {size = {180, 200},
+                image "qual" {sprite = "@Common/ItemQuality_10", size = {168, 168}, at = "top"},
+                icon "Icon" {size = {120, 120}, at = "top", pos = {0, -24}},
+                caption "Lv" {size = {170, 50}, at = "bottom", fontSize = theme.fontSize.small}}},
+    },
+}
+
+local SUMMARY = {title = 3500080, close = 3500081, newSkill = 3500082, leadsTo = 3500083}
+
+window "SkillSummaryWindow" {
+    closeBtn = "BtnClose",
+    skillList = "SkillList",
+    dialog {
+        title = SUMMARY.title, tone = "blue",
+        loopList "SkillList" {size = {860, 900}, spacing = 12,
+            card "Row" {
+                size = {860, 130},
+                component "SkillHurt" {skillIcon = "Icon", skillName = "Name", skillHurt = "Hurt", slider = "Share", sliderValue = "ShareText", normalSkill = "Normal", superSkill = "Super"},
+                box "IconBox" {size = {110, 110}, at = "left", pos = {12, 0}, image "Normal" {sprite = "@BattleWindow/battle_47"}, image "Super" {sprite = "@BattleWindow/battle_46", active = false}, icon "Icon" {inset = 16}},
+                text "Name" {size = {420, 50}, at = "topLeft", pos = {140, -14}, alignment = "Left"},
+                text "Hurt" {size = {200, 50}, at = "topRight", pos = {-20, -14}, alignment = "Right"},
+                slider "Share" {size = {520, 48}, at = "bottomLeft", pos = {130, 8}, tone = "yellow", interactable = false},
+                text "ShareText" {size = {170, 50}, at = "bottomRight", pos = {-20, 10}, alignment = "Right", fontSize = theme.fontSize.small},
+            }},
+    },
+}
+
+window "BattleSkillDetailWindow" {
+    m_SkillRole = "SkillRole", m_SkillName = "SkillName", m_Skill1 = "Skill1", m_SkillSuper = "SkillSuper",
+    dialog {
+        title = SUMMARY.newSkill, tone = "yellow", close = false,
+        icon "SkillRole" {size = {320, 320}},
+        text "SkillName" {size = {800, 70}, fontSize = theme.fontSize.title},
+        prize "Skill1",
+        text "LeadsTo" {text = SUMMARY.leadsTo, size = {800, 50}, fontSize = theme.fontSize.small},
+        prize "SkillSuper",
+        button "BtnClose" {tone = "green", text = SUMMARY.close},
+    },
+}

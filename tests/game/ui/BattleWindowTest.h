@@ -30,11 +30,6 @@ protected:
         TansyGame::Networker::sharedInstance().Update(0);
     }
 
-    void Hold(std::vector<DevServer::Wire::Item> items)
-    {
-        Receive(DevServer::Wire::G2U_ItemChange{.changeList = std::move(items)});
-    }
-
     template <class Request>
     std::vector<Request> TakeSent()
     {

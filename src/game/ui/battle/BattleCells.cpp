@@ -1,0 +1,52 @@
+#include "game/ui/battle/BattleCells.h"
+
+#include "game/ui/UI.h"
+
+namespace TansyGame::BattleCells {
+
+Ref<Transform> Part(Ref<Transform> cell, std::string_view path)
+{
+    return cell ? cell->Find(path) : nullptr;
+}
+
+Ref<Image> ImageOf(Ref<Transform> cell, std::string_view path)
+{
+    const Ref<Transform> part = Part(cell, path);
+    return part ? part->GetComponent<Image>() : nullptr;
+}
+
+Ref<UIText> TextOf(Ref<Transform> cell, std::string_view path)
+{
+    const Ref<Transform> part = Part(cell, path);
+    return part ? part->GetComponent<UIText>() : nullptr;
+}
+
+void Show(Ref<Transform> cell, std::string_view path, bool shown)
+{
+    if (const Ref<Transform> part = Part(cell, path)) {
+        part->sceneObject()->SetActive(shown);
+    }
+}
+
+void SetText(Ref<Transform> cell, std::string_view path, std::string_view text)
+{
+    if (const Ref<UIText> label = TextOf(cell, path)) {
+        label->SetText(text);
+    }
+}
+
+void SetBattleSprite(Ref<Image> image, std::string_view sprite)
+{
+    if (image) {
+        UISprites::SetSprite(image, kAtlas, sprite);
+    }
+}
+
+void SetConfigSprite(Ref<Image> image, std::string_view path)
+{
+    if (image && !path.empty()) {
+        CommonUtils::SetSpriteByConfigPath(image, path);
+    }
+}
+
+} // namespace TansyGame::BattleCells

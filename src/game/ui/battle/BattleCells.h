@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/Game.h"
+
+#include <string_view>
+
+namespace Engine {
+class Image;
+class Transform;
+} // namespace Engine
+
+namespace TansyGame {
+class UIText;
+}
+
+// Reaching the parts of a list's cell by their paths under it, as the battle's windows fill them.
+
+namespace TansyGame::BattleCells {
+
+/// The atlas of the battle's windows.
+inline constexpr std::string_view kAtlas = "@BattleWindow";
+
+/// Null when the cell has no such part.
+Ref<Transform> Part(Ref<Transform> cell, std::string_view path);
+Ref<Engine::Image> ImageOf(Ref<Transform> cell, std::string_view path);
+Ref<UIText> TextOf(Ref<Transform> cell, std::string_view path);
+/// Nothing when the part is missing.
+void Show(Ref<Transform> cell, std::string_view path, bool shown);
+void SetText(Ref<Transform> cell, std::string_view path, std::string_view text);
+/// A sprite of the battle's atlas.
+void SetBattleSprite(Ref<Engine::Image> image, std::string_view sprite);
+/// A sprite by its config path ("Atlas/name"); nothing for an empty path.
+void SetConfigSprite(Ref<Engine::Image> image, std::string_view path);
+
+} // namespace TansyGame::BattleCells

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/ui/framework/UIWindow.h"
+#include "kit/base/collections/Delegate.h"
+
+namespace TansyGame {
+
+/// The day's buff of the player and debuff of the monsters, shown at the start of a daily challenge. The callback that
+/// it is opened with runs when it closes, however it closes.
+class BuffShowWindow final : public UIWindow {
+    ENGINE_TYPE(BuffShowWindow, UIWindow);
+
+public:
+    static constexpr std::string_view kShownKey = "SETTING_KEY_ShOW_DAILYCHALLENGE_TIME";
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+    void OnBeforeClose() override;
+
+private:
+    Ref<UIText> m_PlayerBuffName;
+    Ref<UIText> m_PlayerBuffDesc;
+    Ref<UIText> m_MonsterBuffName;
+    Ref<UIText> m_MonsterBuffDesc;
+    Ref<Button> m_BtnClose;
+    Delegate<> m_closeAction;
+};
+
+/// The war-game effects gained so far, with their counts; a tap on one shows what it does. In a battle it keeps the
+/// battle paused while it is open.
+class WarEffectWindow final : public UIWindow {
+    ENGINE_TYPE(WarEffectWindow, UIWindow);
+
+public:
+    void ShowEffectInfo(Ref<Transform> target, int32_t effectId);
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+    void OnBeforeClose() override;
+
+private:
+    Ref<Button> m_BtnClose;
+    Ref<CommonList> m_EffectList;
+};
+
+} // namespace TansyGame

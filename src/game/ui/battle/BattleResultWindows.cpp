@@ -1,0 +1,180 @@
+#include "game/ui/battle/BattleResultWindows.h"
+
+#include "game/battle/session/BattleScene.h"
+#include "game/features/stages/NetWarGame.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/WarGameMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/signals/Sig.h"
+#include "game/tables/growth/RoleComexp.h"
+#include "game/tools/SFX.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/EquipItem.h"
+#include "game/units/PlayerUnit.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kTextTime = 1000024;
+constexpr int32_t kTextReached = 1000537;
+constexpr int32_t kTextWave = 1000538;
+constexpr int32_t kTextDamage = 1000514;
+constexpr int32_t kWin = 1;
+constexpr int32_t kLose = -1;
+
+std::string TwoDigits(int32_t value)
+{
+    return StringUtils::Format("{0:D2}", value);
+}
+
+void ToLobby()
+{
+    LevelLoadingState::ChangeState(GameStateId::Lobby);
+}
+
+} // namespace
+
+ENGINE_REGISTER(BattleResultWindow)
+{
+    ENGINE_FIELDS(m_WinNode, m_LoseNode, m_ChapterName, m_BattleBestLongTime, m_LoseBattleTime, m_KillCount, m_WinTitle,
+                  m_GameScoreTitle, m_GameScore, m_ItemList, m_BtnQuit, m_BtnQuitFullScreen, m_SkillRank);
+}
+
+void BattleResultWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnQuit, &ToLobby);
+    UIExtension::OnClickSet(m_BtnQuitFullScreen, &ToLobby);
+    UIExtension::OnClickSet(m_SkillRank, [this] { windowsManager()->Open(WindowIDsStatic::SkillSummaryWindow()); });
+}
+
+void BattleResultWindow::OnBeforeOpen()
+{
+    windowsManager()->Close(WindowIDsStatic::BattleExpWindow());
+    const auto mapName = GetArg<std::string>(0);
+    const auto kills = GetArg<int32_t>(1);
+    const auto score = GetArg<int32_t>(2);
+    const auto seconds = GetArg<int32_t>(3);
+    const auto result = GetArg<int32_t>(4);
+    const auto awards = GetArg<List<Shared<Msg::Item>>>(5);
+
+    m_WinNode->SetActive(result == kWin);
+    m_LoseNode->SetActive(result == kLose);
+    SFX::PostUI(result == kWin ? "battle_win" : "battle_lose");
+    m_ChapterName->SetText(mapName);
+    const Vector4Int parts = GameTime::SplitTime(seconds);
+    const std::string minutes = TwoDigits(parts.z);
+    const std::string secs = TwoDigits(parts.w);
+    m_BattleBestLongTime->SetText(DBConfig::Language::GetStringFormat(kTextTime, minutes, secs));
+    m_LoseBattleTime->SetText(minutes + ":" + secs);
+    m_KillCount->SetText(std::to_string(kills));
+
+    int64_t shown = score;
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const int32_t type = scene ? scene->battleType() : -1;
+    if (type == static_cast<int32_t>(BattleArgs::Type::WarGame)) {
+        m_WinTitle->SetTextById(kTextReached);
+        m_GameScoreTitle->SetTextById(kTextWave);
+        shown = NetWarGame::sharedInstance().GetWarInfo().m_nowWave;
+    } else if (type == static_cast<int32_t>(BattleArgs::Type::BossRush)) {
+        m_WinTitle->SetTextById(kTextReached);
+        m_GameScoreTitle->SetTextById(kTextDamage);
+        shown = scene->player() != nullptr ? scene->player()->skillTotalHurt() : 0;
+    }
+    m_GameScore->SetText(CommonUtils::ConvertNumber(shown, 100000));
+    // A battle that ends without awards, as a challenge stage does, passes none at all.
+    if (GetArgNum() > 5) {
+        ShowAwards(shown, awards);
+    }
+    if (scene) {
+        scene->Pause();
+    }
+}
+
+void BattleResultWindow::ShowAwards(int64_t score, List<Shared<Msg::Item>> awards)
+{
+    awards.Sort([](const Shared<Msg::Item>& a, const Shared<Msg::Item>& b) { return a->m_cfgId < b->m_cfgId; });
+    const Ref<UIText> text = m_GameScore;
+    const Ref<CommonList> list = m_ItemList;
+    m_Tween.Kill();
+    m_Tween = Tween::Between<int64_t>(this, 0, score, kScoreSeconds, [text](int64_t value) {
+                  text->SetText(CommonUtils::ConvertNumber(value, 100000));
+              }).OnComplete([text, list, score, awards] {
+        text->SetText(CommonUtils::ConvertNumber(score, 100000));
+        list->SetListData<EquipItem>(
+            awards.Count(),
+            [awards](int32_t i, EquipItem& cell) {
+                cell.SetData(awards[i], false);
+                cell.PlayItemAnima();
+            },
+            true, kAwardInterval);
+    });
+}
+
+void BattleResultWindow::OnBeforeClose()
+{
+    m_Tween.Kill();
+    m_Tween = {};
+}
+
+ENGINE_REGISTER(BattleExpWindow)
+{
+    ENGINE_FIELDS(m_ExpProgress, m_Level, m_ReceiveExpAnim, m_MaxAnim);
+}
+
+void BattleExpWindow::OnAwake()
+{
+    Sig().Battle.AddExp.Add(this, &BattleExpWindow::AddExp);
+    m_Level->SetText("1");
+    m_ExpProgress->SetFillAmount(0);
+}
+
+void BattleExpWindow::OnDispose()
+{
+    Sig().Battle.AddExp.Remove(this, &BattleExpWindow::AddExp);
+    m_Tween.Kill();
+}
+
+void BattleExpWindow::AddExp()
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const PlayerUnit* hero = scene ? scene->player() : nullptr;
+    if (hero == nullptr) {
+        return;
+    }
+    const int32_t level = hero->level();
+    const int32_t need = DBConfig::RoleComexp::GetExpByLv(level + 1);
+    // Without a next level the bar stays full.
+    ShowExp(level, need > 0 ? static_cast<float>(hero->expValue()) / static_cast<float>(need) : 1);
+}
+
+void BattleExpWindow::ShowExp(int32_t level, float target)
+{
+    m_Level->SetText(std::to_string(level));
+    if (m_Tween.isRunning()) {
+        m_Tween.Kill();
+        m_ExpProgress->SetFillAmount(m_LastTargetValue);
+    }
+    if (m_LastTargetValue >= 1) {
+        m_ExpProgress->SetFillAmount(0);
+    }
+    m_MaxAnim->SetActive(false);
+    m_ReceiveExpAnim->SetActive(true);
+    m_LastTargetValue = target;
+    const Ref<Image> bar = m_ExpProgress;
+    const Ref<SceneObject> gain = m_ReceiveExpAnim;
+    const Ref<SceneObject> full = m_MaxAnim;
+    m_Tween = Tween::Towards<float>(
+                  this, target, kFillSeconds, [bar] { return bar->fillAmount(); },
+                  [bar](float fill) { bar->SetFillAmount(fill); })
+                  .SetUnscaled()
+                  .OnComplete([gain, full, target] {
+                      gain->SetActive(false);
+                      full->SetActive(target >= 1);
+                  });
+}
+
+} // namespace TansyGame

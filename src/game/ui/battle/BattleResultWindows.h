@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/animation/Tween.h"
+#include "engine/core/Shared.h"
+#include "game/ui/framework/UIWindow.h"
+#include "kit/base/collections/List.h"
+
+namespace TansyGame {
+
+namespace Msg {
+struct Item;
+}
+
+/// The end of a battle: won or lost, the map, the time, the kills and the score counting up, then the awards one by
+/// one. Its buttons leave for the lobby, or show the damage by skill.
+class BattleResultWindow final : public UIWindow {
+    ENGINE_TYPE(BattleResultWindow, UIWindow);
+
+public:
+    static constexpr float kScoreSeconds = 1.5F;
+    static constexpr float kAwardInterval = 0.1F;
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+    void OnBeforeClose() override;
+
+private:
+    void ShowAwards(int64_t score, List<Shared<Msg::Item>> awards);
+
+    Ref<SceneObject> m_WinNode;
+    Ref<SceneObject> m_LoseNode;
+    Ref<UIText> m_ChapterName;
+    Ref<UIText> m_BattleBestLongTime;
+    Ref<UIText> m_LoseBattleTime;
+    Ref<UIText> m_KillCount;
+    Ref<UIText> m_WinTitle;
+    Ref<UIText> m_GameScoreTitle;
+    Ref<UIText> m_GameScore;
+    Ref<CommonList> m_ItemList;
+    Ref<Button> m_BtnQuit;
+    Ref<Button> m_BtnQuitFullScreen;
+    Ref<Button> m_SkillRank;
+    Tween m_Tween;
+};
+
+/// The hero's battle level and the bar of experience towards the next, which fills at every gain. It follows the
+/// gains from its creation to its disposal, open or not.
+class BattleExpWindow final : public UIWindow {
+    ENGINE_TYPE(BattleExpWindow, UIWindow);
+
+public:
+    static constexpr float kFillSeconds = 0.1F;
+
+    void AddExp();
+    /// Shows a gain to `target` of the bar at `level`; `AddExp` reads both from the hero.
+    void ShowExp(int32_t level, float target);
+
+protected:
+    void OnAwake() override;
+    void OnDispose() override;
+
+private:
+    Ref<Image> m_ExpProgress;
+    Ref<UIText> m_Level;
+    Ref<SceneObject> m_ReceiveExpAnim;
+    Ref<SceneObject> m_MaxAnim;
+    Tween m_Tween;
+    float m_LastTargetValue = 0;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,449 @@
+#include "game/ui/battle/BattleSkillWindow.h"
+
+#include "engine/animation/Sequencer.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetGM.h"
+#include "game/messages/CommonMessages.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/Maps.h"
+#include "game/tables/Role.h"
+#include "game/tables/combat/Skill.h"
+#include "game/tables/combat/SkillMix.h"
+#include "game/tables/combat/SkillPassive.h"
+#include "game/tables/combat/SkillRogueGroup.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/SFX.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleCells.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillDefines.h"
+#include "kit/core/services/DeferredActionQueue.h"
+
+namespace TansyGame {
+
+using namespace BattleCells;
+using DBConfig::Skill;
+using DBConfig::SkillPassive;
+
+namespace {
+
+constexpr std::string_view activceSkillNameBg = "battle_20";
+constexpr std::string_view passiveSkillNameBg = "battle_19";
+constexpr std::string_view superSkillNameBg = "battle_51";
+constexpr std::string_view skillBigBg = "battle_17";
+constexpr std::string_view superSkillBigBg = "battle_59";
+constexpr std::string_view upSkillTag = "battle_58";
+constexpr std::string_view evoSkillTag = "battle_56";
+constexpr std::string_view kRoleLight = "battle_63";
+constexpr std::string_view kRoleLightEvolved = "battle_65";
+constexpr std::string_view kStar = "battle_30";
+constexpr std::string_view kStarEvolved = "battle_45";
+constexpr int32_t kActiveSlots = SkillHelper::SKILL_MAX_COUNT;
+constexpr int32_t kPetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
+constexpr float kHandOverWait = 0.1F;
+constexpr float kHandOverSpread = 0.2F;
+
+bool IsPassiveKind(SkillUseType kind)
+{
+    return kind == SkillUseType::Passive || kind == SkillUseType::MasterPassive ||
+           kind == SkillUseType::PartnerPassive || kind == SkillUseType::PetPassive;
+}
+
+/// The columns that a card shows, from either table of skills.
+struct SkillLook {
+    int32_t id = 0;
+    int32_t lv = 0;
+    int32_t nextId = 0;
+    std::string_view icon;
+    std::string_view iconRole;
+    std::string_view iconTag;
+    int32_t name = 0;
+    int32_t des = 0;
+    std::string_view selectSound;
+};
+
+template <class Row>
+std::optional<SkillLook> LookOf(const Row& row)
+{
+    if (!row) {
+        return std::nullopt;
+    }
+    SkillLook look{row->id, row->Lv, row->NextId, row->Icon, row->IconRole, {}, row->Name, row->Des, row->SelectSound};
+    if constexpr (requires { row->IconTag; }) {
+        look.iconTag = row->IconTag;
+    }
+    return look;
+}
+
+std::optional<SkillLook> FindLook(int32_t group, int32_t level, bool passive)
+{
+    return passive ? LookOf(SkillPassive::GetSkillByGroupAndLevel(group, level))
+                   : LookOf(Skill::GetSkillByGroupAndLevel(group, level));
+}
+
+std::optional<SkillLook> FindLookById(int32_t id, bool passive)
+{
+    return passive ? LookOf(SkillPassive::Get(id)) : LookOf(Skill::Get(id));
+}
+
+void ShowOwnedSlot(Ref<Transform> slot, std::string_view icon, std::string_view frame)
+{
+    SetConfigSprite(ImageOf(slot, "Icon"), icon);
+    SetBattleSprite(ImageOf(slot, "Icon/border"), frame);
+}
+
+} // namespace
+
+ENGINE_REGISTER(SkillItem)
+{
+    ENGINE_FIELDS(m_Icon, m_SkillName, m_SkillDesc, m_SkillType, m_SkillBg, m_SkillState, m_SkillNew, m_StarList,
+                  m_CompositeSkill, m_RoleLight, m_SkillRole, m_CommendNode, m_SkillActiveTag, m_SkillPassiveTag);
+    type.Field("m_SkillTag", &Self::m_SkillTag).Optional();
+}
+
+void SkillItem::SetSkillData(int32_t skillGroup)
+{
+    SkillHelper& helper = SkillHelper::sharedInstance();
+    const SkillUseType kind = helper.GetUseType(skillGroup);
+    const bool passive = IsPassiveKind(kind);
+    const Shared<ISkill> owned = helper.GetOwnerSkilEntityByGroup(skillGroup);
+    const int32_t recommendLevel = DBConfig::Global::GetIntValue("SkillRecommend");
+    const int32_t lv = owned ? owned->level() : 1;
+
+    std::optional<SkillLook> row = FindLook(skillGroup, lv, passive);
+    if (passive && m_SkillTag) {
+        m_SkillTag->sceneObject()->SetActive(false);
+    }
+    if (!row) {
+        m_RoleLight->sceneObject()->SetActive(false);
+        SetBattleSprite(m_RoleLight, kRoleLight);
+        m_SkillRole->SetSprite(nullptr);
+        m_Icon->SetSprite(nullptr);
+        m_SkillName->SetTextById(0);
+        m_SkillDesc->SetTextById(0);
+        SetBattleSprite(m_SkillBg, skillBigBg);
+        m_SkillNew->SetActive(true);
+        m_SkillState->sceneObject()->SetActive(false);
+        ShowStars(0, false);
+        return;
+    }
+
+    int32_t stars = 0;
+    bool evolved = false;
+    if (row->nextId != 0) {
+        if (owned) {
+            if (const std::optional<SkillLook> next = FindLookById(row->nextId, passive)) {
+                row = next;
+            }
+        }
+        SetBattleSprite(m_SkillType, passive ? passiveSkillNameBg : activceSkillNameBg);
+        stars = row->lv;
+    } else {
+        SetBattleSprite(m_SkillType, superSkillNameBg);
+        evolved = row->lv == 1;
+    }
+
+    m_SkillPassiveTag->SetActive(passive);
+    m_SkillActiveTag->SetActive(!passive);
+    if (!passive && m_SkillTag) {
+        m_SkillTag->sceneObject()->SetActive(!row->iconTag.empty());
+        SetConfigSprite(m_SkillTag, row->iconTag);
+    }
+
+    const std::string role = kind == SkillUseType::Weapon ? GetMasterIcon() : std::string(row->iconRole);
+    m_RoleLight->sceneObject()->SetActive(!role.empty());
+    SetBattleSprite(m_RoleLight, evolved ? kRoleLightEvolved : kRoleLight);
+    SetConfigSprite(m_SkillRole, role);
+    SetConfigSprite(m_Icon, row->icon);
+
+    m_SkillDesc->SetTextById(row->des);
+    m_SkillName->SetTextById(row->name);
+
+    const List<int32_t> composite = GetCompositeSkills(row->id, !passive);
+    ShowComposite(composite);
+
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const int32_t heroLevel = scene && scene->player() ? scene->player()->level() : 0;
+    m_CommendNode->SetActive(heroLevel < recommendLevel && (IsCommendSkill(skillGroup) || composite.Count() > 0));
+
+    if (evolved) {
+        SetBattleSprite(m_SkillBg, superSkillBigBg);
+        SetBattleSprite(m_SkillState, evoSkillTag);
+        m_SkillState->sceneObject()->SetActive(true);
+        m_SkillNew->SetActive(false);
+    } else {
+        SetBattleSprite(m_SkillBg, skillBigBg);
+        const bool levelUp = stars > 1;
+        if (levelUp) {
+            SetBattleSprite(m_SkillState, upSkillTag);
+        }
+        m_SkillState->sceneObject()->SetActive(levelUp);
+        m_SkillNew->SetActive(!levelUp);
+    }
+    ShowStars(stars, evolved);
+}
+
+void SkillItem::ShowStars(int32_t stars, bool evolved)
+{
+    for (int32_t i = 0; i < m_StarList->childCount(); ++i) {
+        const Ref<Transform> star = m_StarList->child(i);
+        const Ref<Image> picture = star->childCount() > 0 ? star->child(0)->GetComponent<Image>() : nullptr;
+        const Ref<Transform> marker = star->childCount() > 1 ? star->child(1) : nullptr;
+        if (picture) {
+            SetBattleSprite(picture, evolved ? kStarEvolved : kStar);
+            picture->sceneObject()->SetActive(evolved || i < stars);
+        }
+        if (marker) {
+            marker->sceneObject()->SetActive(evolved || i + 1 == stars);
+        }
+    }
+}
+
+void SkillItem::ShowComposite(const List<int32_t>& composite)
+{
+    if (const Ref<Transform> holder = m_CompositeSkill->transform()->parent()) {
+        holder->sceneObject()->SetActive(composite.Count() > 0);
+    }
+    m_CompositeSkill->SetListData(composite.Count(), [composite](int32_t i, Ref<Transform> cell) {
+        if (const std::optional<SkillLook> active = FindLookById(composite[i], false)) {
+            ShowOwnedSlot(cell, active->icon, BattleSkillWindow::activceSkillBg);
+        } else if (const std::optional<SkillLook> other = FindLookById(composite[i], true)) {
+            ShowOwnedSlot(cell, other->icon, BattleSkillWindow::passiveSkillBg);
+        }
+    });
+}
+
+List<int32_t> SkillItem::GetCompositeSkills(int32_t skillId, bool isActive)
+{
+    const List<int32_t> linked =
+        isActive ? Skill::GetSkillComposite(skillId) : SkillPassive::GetSkillComposite(skillId);
+    List<int32_t> owned;
+    for (const int32_t group : linked) {
+        if (SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(group)) {
+            owned.Add(group);
+        }
+    }
+    return owned;
+}
+
+bool SkillItem::IsCommendSkill(int32_t skillGroup)
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    if (!scene || !scene->battleArgs()) {
+        return false;
+    }
+    const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(scene->battleArgs()->cfgId);
+    if (!stage) {
+        return false;
+    }
+    for (const int32_t group : stage->RecommendSkill) {
+        if (group == skillGroup) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string SkillItem::GetMasterIcon()
+{
+    NetRole& roles = NetRole::sharedInstance();
+    const Shared<MasterData> leader = roles.GetMaster(roles.curaMasterId());
+    if (!leader || !leader->roleCfg()) {
+        return {};
+    }
+    return std::string(leader->roleCfg()->RoleTexture);
+}
+
+ENGINE_REGISTER(BattleSkillWindow)
+{
+    ENGINE_FIELDS(m_SkillPool, m_ActiveSkillList, m_PassivitykillList, m_PetSkillList, m_BtnRefresh, m_Anima, m_ObjGm,
+                  m_GmSkipBtn, m_Toggle);
+}
+
+void BattleSkillWindow::OnBeforeOpen()
+{
+    RefreshRandomSkill(GetArg<List<int32_t>>(0));
+    RefreshOwnerSkill();
+    SetAdvButtonState();
+}
+
+void BattleSkillWindow::OnEnabled()
+{
+    UIWindow::OnEnabled();
+    m_ObjGm->SetActive(NetGM::sharedInstance().GmLevel() > 0);
+    UIExtension::OnClickSet(m_GmSkipBtn, {this, &UIWindow::Close});
+    UIExtension::OnValueChangeSet(m_Toggle, [](bool isOn) {
+        SkillHelper::sharedInstance().isSkipSkillLvUp = isOn;
+        CommonUtils::ShowTips(isOn ? "开启自动跳过" : "关闭自动跳过");
+    });
+    if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+        scene->Pause();
+        m_Toggle->SetOnSilently(SkillHelper::sharedInstance().isSkipSkillLvUp);
+    }
+}
+
+void BattleSkillWindow::OnDisabled()
+{
+    UIWindow::OnDisabled();
+    if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+        scene->Resume();
+        // The interface is the battle's again.
+        scene->curStatus = {};
+    }
+    DeferredActionQueue::PostSmoothAction([] { CheckLevelUp(); }, kHandOverWait, kHandOverSpread,
+                                          UpdateType::LateUpdate, TimeType::RealTime);
+}
+
+void BattleSkillWindow::CheckLevelUp()
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    if (!scene) {
+        return;
+    }
+    scene->startUpLevel = false;
+    if (scene->player()) {
+        SkillHelper::sharedInstance().CheckBattleStatus();
+    }
+}
+
+void BattleSkillWindow::RefreshRandomSkill(const List<int32_t>& skills)
+{
+    m_Offer = skills;
+    m_SkillPool->SetListData(m_Offer.Count(), [this](int32_t i, Ref<Transform> cell) {
+        const int32_t group = m_Offer[i];
+        if (const Ref<SkillItem> card = cell->GetComponent<SkillItem>()) {
+            card->SetSkillData(group);
+        }
+        if (const Ref<Button> button = cell->GetComponent<Button>()) {
+            UIExtension::OnClickSet(button, [this, group] { Choose(group); });
+        }
+    });
+}
+
+void BattleSkillWindow::Choose(int32_t group)
+{
+    std::optional<SkillLook> first = FindLook(group, 1, false);
+    if (!first) {
+        first = FindLook(group, 1, true);
+    }
+    if (first && !first->selectSound.empty()) {
+        SFX::PostUI(first->selectSound);
+    }
+    SkillHelper::sharedInstance().AddSkill(group);
+    Close();
+}
+
+void BattleSkillWindow::GetSkillByType()
+{
+    const SkillHelper& helper = SkillHelper::sharedInstance();
+    helper.GetOwnerSkillsByType(SkillUseType::Active, m_ActiveSkill);
+    helper.GetOwnerSkillsByType(SkillUseType::Passive, m_PassivitySkill);
+    helper.GetOwnerSkillsByType(SkillUseType::PetActive, m_PetSkill);
+}
+
+void BattleSkillWindow::RefreshOwnerSkill()
+{
+    GetSkillByType();
+    ShowActiveSlots();
+    ShowPassiveSlots();
+    ShowPetSlots();
+}
+
+void BattleSkillWindow::ShowActiveSlots()
+{
+    List<Shared<ISkill>> owned;
+    for (const auto& [group, skill] : m_ActiveSkill) {
+        owned.Add(skill);
+    }
+    m_ActiveSkillList->SetListData(kActiveSlots, [owned](int32_t i, Ref<Transform> slot) {
+        Show(slot, "Icon", i < owned.Count());
+        if (i >= owned.Count()) {
+            return;
+        }
+        if (const Row<Skill> row = Skill::Get(owned[i]->id())) {
+            const bool mixed = static_cast<bool>(DBConfig::SkillMix::GetSkillMixRecipeByGroup(row->GroupId));
+            ShowOwnedSlot(slot, row->Icon, mixed ? superSkillBg : activceSkillBg);
+        }
+    });
+}
+
+void BattleSkillWindow::ShowPassiveSlots()
+{
+    List<Shared<ISkill>> owned;
+    for (const auto& [group, skill] : m_PassivitySkill) {
+        owned.Add(skill);
+    }
+    m_PassivitykillList->SetListData(kActiveSlots, [owned](int32_t i, Ref<Transform> slot) {
+        Show(slot, "Icon", i < owned.Count());
+        if (i >= owned.Count()) {
+            return;
+        }
+        if (const Row<SkillPassive> row = SkillPassive::Get(owned[i]->id())) {
+            const bool mixed = static_cast<bool>(DBConfig::SkillMix::GetSkillMixRecipeByGroup(row->GroupId));
+            ShowOwnedSlot(slot, row->Icon, mixed ? superSkillBg : passiveSkillBg);
+        }
+    });
+}
+
+void BattleSkillWindow::ShowPetSlots()
+{
+    List<Shared<ISkill>> owned;
+    for (const auto& [group, skill] : m_PetSkill) {
+        owned.Add(skill);
+    }
+    m_PetSkillList->SetListData(kPetSlots, [owned](int32_t i, Ref<Transform> slot) {
+        const bool unlocked = NetPet::CheckPetFightPosUnlock(i);
+        Show(slot, "lock", !unlocked);
+        const bool filled = unlocked && i < owned.Count();
+        Show(slot, "Icon", filled);
+        if (!filled) {
+            return;
+        }
+        const Shared<ISkill>& skill = owned[i];
+        const Row<DBConfig::SkillRogueGroup> pool = DBConfig::SkillRogueGroup::GetSkillRogueGroupBySkillGroup(
+            skill->group(), SkillHelper::sharedInstance().skillRogueGroup());
+        if (!pool) {
+            Show(slot, "Icon", false);
+            return;
+        }
+        if (pool->SkillType == static_cast<int32_t>(SkillUseType::PetPassive)) {
+            if (const Row<SkillPassive> row = SkillPassive::GetSkillByGroupAndLevel(pool->SkillId, skill->level())) {
+                ShowOwnedSlot(slot, row->Icon, passiveSkillBg);
+            }
+        } else if (pool->SkillType == static_cast<int32_t>(SkillUseType::PetActive)) {
+            if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(pool->SkillId, skill->level())) {
+                ShowOwnedSlot(slot, row->Icon, activceSkillBg);
+            }
+        }
+    });
+}
+
+void BattleSkillWindow::SetAdvButtonState()
+{
+    int32_t allowed = 0;
+    if (const Ref<BattleScene> scene = BattleScene::TryGet(); scene && scene->battleArgs()) {
+        if (const Row<DBConfig::Maps> map = DBConfig::Maps::Get(scene->battleArgs()->mapId)) {
+            allowed = map->RerollSkill;
+        }
+    }
+    m_BtnRefresh->sceneObject()->SetActive(SkillHelper::sharedInstance().advRefreshCount < allowed);
+    UIExtension::OnClickSet(m_BtnRefresh, {this, &BattleSkillWindow::Reroll});
+}
+
+void BattleSkillWindow::Reroll()
+{
+    CommonUtils::PlayVideo(Msg::AdvType::RefreshSkill,
+                           {this, [this] {
+                                SkillHelper& helper = SkillHelper::sharedInstance();
+                                helper.advRefreshCount += 1;
+                                RefreshRandomSkill(helper.RandomBattleSkill(3));
+                                SetAdvButtonState();
+                                m_Anima->Replay();
+                                WindowIDsStaticCache::SafeCloseWindow(WindowIDsStatic::BattlePauseWindow());
+                            }});
+}
+
+} // namespace TansyGame

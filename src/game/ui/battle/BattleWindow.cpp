@@ -1,0 +1,842 @@
+#include "game/ui/battle/BattleWindow.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/materials/Material.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Slider.h"
+#include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/TimeLineController.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/features/lobby/NetGM.h"
+#include "game/features/stages/NetBossRush.h"
+#include "game/features/stages/NetWarGame.h"
+#include "game/messages/WarGameMessages.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/signals/Sig.h"
+#include "game/tables/BossRushAward.h"
+#include "game/tables/MapsEvent.h"
+#include "game/tables/WarGame.h"
+#include "game/tools/SFX.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleCells.h"
+#include "game/ui/battle/BattleHudWidgets.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/WarGameEffectHelper.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/scene/CameraTracker.h"
+#include "kit/core/services/DeferredActionQueue.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+using namespace BattleCells;
+using Type = BattleArgs::Type;
+
+namespace {
+
+constexpr int32_t kTextKill = 1000321;
+constexpr int32_t kTextBoss = 1000322;
+constexpr int32_t kTextEvent = 1000323;
+constexpr int32_t kTextItem = 1000320;
+constexpr int32_t kTextEventCountDown = 1000355;
+constexpr int32_t kTextWave = 1000512;
+constexpr int32_t kTextWaveStart = 1000561;
+constexpr int32_t kTextKillsLeft = 1000686;
+constexpr int32_t kTextNoEffect = 1000688;
+constexpr int32_t kBossBarColours = 5;
+constexpr float kNoticeSeconds = 3;
+constexpr float kEventNoticeSeconds = 6;
+constexpr float kViewSeconds = 0.5F;
+constexpr std::string_view kViewMaterial = "ViewMask";
+constexpr std::string_view kViewRadius = "_ViewRadius";
+constexpr std::string_view kWarningSound = "alert_elite";
+
+bool IsType(const Ref<BattleScene>& scene, Type type)
+{
+    return scene && scene->battleType() == static_cast<int32_t>(type);
+}
+
+std::string BossBar(int32_t index)
+{
+    return "battle_boss_" + std::to_string(index);
+}
+
+int32_t NextBossBar(int32_t index)
+{
+    return index >= kBossBarColours ? 1 : index + 1;
+}
+
+} // namespace
+
+ENGINE_REGISTER(BattleWindow)
+{
+    ENGINE_FIELDS(m_game_type_1, m_game_type_2, m_gameProgress, m_gameTimeNode, m_gameTime, m_killCount, m_goldCount,
+                  m_gamePointRoot, m_gamewarKIllCountNode, m_gamewarKIllCount, m_timeline_start_node,
+                  m_timeline_start_txt, m_btnEffects, m_total_score_node, m_gameScoreTxt, m_scoreShowNode, m_scoreItem,
+                  m_monster_left_node, m_skillCoolRoot, m_bossHpBack, m_bossHpValue, m_BossRushBoxNode, m_BossRushBox,
+                  m_BossRushLv, m_warning_1, m_warning_text, m_warning_eventNode, m_warning_event_active_Node,
+                  m_warning_event_finished_Node, m_event_name, m_event_desc, m_event_finished_text,
+                  m_event_success_node, m_event_failed_node, m_event_failed_text, m_event_time_node, m_event_time_text,
+                  m_TipsNode, m_TipsRoot, m_topTrans, m_btnPause, m_battleItemRoot, m_battleItemNode,
+                  m_master_skill_list, m_WeaponSkillList, m_skillSummary, m_skillSummaryNode, m_expGuid, m_controllGuid,
+                  m_controllGuidBtn, m_editorNode, m_clear_skill_cd_btn, m_gmNode, m_BtnShowUI, m_monsterCount);
+    // A layout may leave these out.
+    type.Field("m_playerRoot", &Self::m_playerRoot).Optional();
+    type.Field("m_playerHpImg", &Self::m_playerHpImg).Optional();
+    type.Field("m_bulletNum", &Self::m_bulletNum).Optional();
+    type.Field("m_bossNode", &Self::m_bossNode).Optional();
+    type.Field("m_bossHp", &Self::m_bossHp).Optional();
+    type.Field("m_helpNodeGo", &Self::m_helpNodeGo).Optional();
+    type.Field("m_bossDeadTipsNodeGo", &Self::m_bossDeadTipsNodeGo).Optional();
+    type.Field("m_ViewMaskNode", &Self::m_ViewMaskNode).Optional();
+}
+
+Ref<BattleScene> BattleWindow::battleScene()
+{
+    return BattleScene::TryGet();
+}
+
+PlayerUnit* BattleWindow::player()
+{
+    const Ref<BattleScene> scene = battleScene();
+    return scene ? scene->player() : nullptr;
+}
+
+void BattleWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_controllGuidBtn, {this, &BattleWindow::OnClickGuidBtn});
+    UIExtension::OnClickSet(m_btnPause, {this, &BattleWindow::OnClickPause});
+    ShowGuid();
+}
+
+void BattleWindow::OnClickPause()
+{
+    windowsManager()->Open(WindowIDsStatic::BattlePauseWindow());
+}
+
+void BattleWindow::OnAfterOpen()
+{
+    if (m_playerRoot) {
+        m_playerRoot->sceneObject()->SetActive(true);
+    }
+    m_skillCoolRoot->SetActive(false);
+    m_bossHpValue->sceneObject()->SetActive(false);
+    if (m_bossNode) {
+        m_bossNode->SetActive(false);
+    }
+    m_battleItemNode->SetActive(false);
+    if (m_helpNodeGo) {
+        m_helpNodeGo->SetActive(false);
+    }
+    m_event_time_node->SetActive(false);
+
+    m_bossHpBgIndex = 1;
+    m_curHurt = 0;
+    m_totalHurt = 0;
+    m_game_type_1->SetActive(true);
+    m_bossHpBack->sceneObject()->SetActive(false);
+    m_game_type_2->SetActive(false);
+    m_gameProgress->SetValue(0);
+    m_gameTime->SetText("");
+    m_gameTimeNode->SetActive(true);
+    m_BossRushBoxNode->SetActive(false);
+    m_total_score_node->SetActive(true);
+    SetBattleSprite(m_bossHp, BossBar(m_bossHpBgIndex));
+    m_gamewarKIllCount->SetText("");
+    m_gamewarKIllCountNode->SetActive(false);
+
+    const Ref<BattleScene> scene = battleScene();
+    if (scene && scene->mapCtr() && scene->mapCtr()->IsBossDead() && !IsType(scene, Type::WarGame) &&
+        !IsType(scene, Type::Arena) && !IsType(scene, Type::BossRush)) {
+        windowsManager()->Open(WindowIDsStatic::BattleExpWindow());
+    }
+
+    RegisterEvents();
+    m_tipsArrowCache.Init();
+    ShowBattleItems();
+    InitGamePoint();
+    OnGameScroeChanged(ScoreType::All, 0);
+    InitBossRushScore();
+    InitWarGameInfo();
+    ShowMasterSkills();
+    SetWeaponList();
+    InitScore();
+    ShowSkillSummary();
+    InitEditorNode();
+
+    if (IsType(scene, Type::Arena)) {
+        m_game_type_1->SetActive(false);
+        m_gameTimeNode->SetActive(false);
+        m_total_score_node->SetActive(false);
+        m_monster_left_node->SetActive(false);
+    }
+}
+
+void BattleWindow::OnBeforeClose()
+{
+    CloseExpWindow();
+    ClearEvents();
+    m_tipsArrowCache.Dispose();
+}
+
+void BattleWindow::OnDispose()
+{
+    CancelHides();
+    m_tipsArrowCache.Dispose();
+    ClearEvents();
+    StopAllRoutines();
+    m_warning.Stop();
+    m_viewTween.Kill();
+}
+
+void BattleWindow::CancelHides()
+{
+    for (ID64* pending : {&m_showHelpNode, &m_showBossDeadWarning, &m_showTimelineStart, &m_eventStart, &m_eventEnd}) {
+        DeferredActionQueue::Cancel(*pending);
+        *pending = {};
+    }
+}
+
+void BattleWindow::RegisterEvents()
+{
+    if (std::exchange(m_subscribed, true)) {
+        return;
+    }
+    Sig().ChallengeStage.ChallengeStageEnd.Add(this, &BattleWindow::ChallengeStageEnd_slot);
+    Sig().MainStage.StageMainEnd.Add(this, &BattleWindow::StageMainEnd_slot);
+    if (!m_levelUpHeard) {
+        Sig().Battle.LevelUp.Add(this, &BattleWindow::LevelUp_slot);
+    }
+    // The reload and cool-down events change nothing on this display.
+    BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
+    ui.onMissileEmit.Add(this, &BattleWindow::ShowMissileCount);
+    ui.onShowWarning.Add(this, &BattleWindow::ShowWarning);
+    ui.onBossSpawn.Add(this, &BattleWindow::OnBossSpawn);
+    ui.onBossDead.Add(this, &BattleWindow::OnBossDead);
+    ui.onEntityHpChanged.Add(this, &BattleWindow::OnEntityHpChanged);
+    ui.onShowMonsterArrow.Add(this, &BattleWindow::OnShowMonsterArrow);
+    ui.onShowItemArrow.Add(this, &BattleWindow::OnShowItemArrow);
+    ui.onArrowDelete.Add(this, &BattleWindow::OnArrowDelete);
+    ui.onPlayerViewChanged.Add(this, &BattleWindow::OnViewChanged);
+    ui.onAdItemSkillUse.Add(this, &BattleWindow::OnAdItemSkillUse);
+    ui.onGameScroeChanged.Add(this, &BattleWindow::OnGameScroeChanged);
+    BattleEvents::onMapEventActived.Add(this, &BattleWindow::OnMapEventActived);
+    BattleEvents::onMapEventFinished.Add(this, &BattleWindow::OnMapEventFinished);
+    BattleEvents::onMapEventFailedCountDown.Add(this, &BattleWindow::OnMapEventFailedCountDown);
+    BattleEvents::onGameWarTimeLineFinished.Add(this, &BattleWindow::OnGameWarTimeLineFinished);
+    BattleEvents::onGameWarTimeLineBegin.Add(this, &BattleWindow::OnGameWarTimeLineBegin);
+    BattleEvents::onSkillHurt.Add(this, &BattleWindow::OnSkillHurt);
+    BattleEvents::onEnemyMasterSpawn.Add(this, &BattleWindow::OnEnemyMasterSpawn);
+}
+
+void BattleWindow::ClearEvents()
+{
+    if (!std::exchange(m_subscribed, false)) {
+        return;
+    }
+    Sig().ChallengeStage.ChallengeStageEnd.Remove(this, &BattleWindow::ChallengeStageEnd_slot);
+    Sig().MainStage.StageMainEnd.Remove(this, &BattleWindow::StageMainEnd_slot);
+    Sig().Battle.LevelUp.Remove(this, &BattleWindow::LevelUp_slot);
+    if (const Ref<BattleUIOpt> ui = BattleUIOpt::Current()) {
+        ui->onMissileEmit.Remove(this, &BattleWindow::ShowMissileCount);
+        ui->onShowWarning.Remove(this, &BattleWindow::ShowWarning);
+        ui->onBossSpawn.Remove(this, &BattleWindow::OnBossSpawn);
+        ui->onBossDead.Remove(this, &BattleWindow::OnBossDead);
+        ui->onEntityHpChanged.Remove(this, &BattleWindow::OnEntityHpChanged);
+        ui->onShowMonsterArrow.Remove(this, &BattleWindow::OnShowMonsterArrow);
+        ui->onShowItemArrow.Remove(this, &BattleWindow::OnShowItemArrow);
+        ui->onArrowDelete.Remove(this, &BattleWindow::OnArrowDelete);
+        ui->onPlayerViewChanged.Remove(this, &BattleWindow::OnViewChanged);
+        ui->onAdItemSkillUse.Remove(this, &BattleWindow::OnAdItemSkillUse);
+        ui->onGameScroeChanged.Remove(this, &BattleWindow::OnGameScroeChanged);
+    }
+    BattleEvents::onMapEventActived.Remove(this, &BattleWindow::OnMapEventActived);
+    BattleEvents::onMapEventFinished.Remove(this, &BattleWindow::OnMapEventFinished);
+    BattleEvents::onMapEventFailedCountDown.Remove(this, &BattleWindow::OnMapEventFailedCountDown);
+    BattleEvents::onGameWarTimeLineFinished.Remove(this, &BattleWindow::OnGameWarTimeLineFinished);
+    BattleEvents::onGameWarTimeLineBegin.Remove(this, &BattleWindow::OnGameWarTimeLineBegin);
+    BattleEvents::onSkillHurt.Remove(this, &BattleWindow::OnSkillHurt);
+    BattleEvents::onEnemyMasterSpawn.Remove(this, &BattleWindow::OnEnemyMasterSpawn);
+}
+
+void BattleWindow::OnFrame()
+{
+    UIWindow::OnFrame();
+    PlayerUnit* hero = player();
+    if (hero == nullptr) {
+        return;
+    }
+    if (const Ref<Transform> body = hero->trans()) {
+        UpdatePlayerUI(body->position());
+    }
+    m_tipsArrowCache.Update(hero->positon());
+    UpdateGameProgress();
+    if (NetGM::sharedInstance().GmLevel() > 0) {
+        ShowDebugInfo();
+    }
+}
+
+void BattleWindow::UpdatePlayerUI(Vector3 world)
+{
+    if (!m_playerRoot) {
+        return;
+    }
+    if (!m_playerRoot->sceneObject()->activeSelf()) {
+        m_playerRoot->sceneObject()->SetActive(true);
+    }
+    const Vector3 at = windowsManager()->WorldToAnchoredPosition(world, OrvenKit::EngineUtils::mainCamera());
+    m_playerRoot->SetAnchoredPosition(Vector2(at.x, at.y));
+}
+
+void BattleWindow::UpdateGameProgress()
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (!scene) {
+        return;
+    }
+    if (IsType(scene, Type::WarGame)) {
+        const int32_t killed = scene->monsterKilledCount();
+        if (killed != m_lastKillCount) {
+            m_lastKillCount = killed;
+            const int32_t need = scene->needKillCount();
+            m_gameProgress->SetValue(need != 0 ? static_cast<float>(killed) / static_cast<float>(need) : 0);
+            m_gamewarKIllCount->SetText(DBConfig::Language::GetStringFormat(kTextKillsLeft, need - killed));
+        }
+        return;
+    }
+    const float time = scene->gameTime();
+    if (time != m_lastTime) {
+        m_lastTime = time;
+        const float total = scene->gameTolalTime();
+        m_gameProgress->SetValue(total != 0 ? time / total : 0);
+        const int32_t left = std::max(static_cast<int32_t>(total) - static_cast<int32_t>(time), 0);
+        m_gameTime->SetText(CommonUtils::GetTime(static_cast<float>(left)));
+    }
+    const int32_t killed = scene->monsterKilledCount();
+    if (killed != m_lastKillCount) {
+        m_lastKillCount = killed;
+        m_killCount->SetText(std::to_string(killed));
+    }
+    if (const PlayerUnit* hero = player(); hero != nullptr && hero->goldCount() != m_lastGoldCount) {
+        m_lastGoldCount = hero->goldCount();
+        m_goldCount->SetText(std::to_string(m_lastGoldCount));
+    }
+}
+
+void BattleWindow::InitGamePoint()
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (!scene || scene->gameTolalTime() <= 0 || !scene->mapCtr()) {
+        return;
+    }
+    const float total = scene->gameTolalTime();
+    const Ref<RectTransform> bar = m_gamePointRoot->As<RectTransform>();
+    const float width = bar ? bar->sizeDelta().x : kDefaultBarWidth;
+    if (m_gamePointRoot->childCount() < 1) {
+        return;
+    }
+    const Ref<Transform> pattern = m_gamePointRoot->child(0);
+    int32_t used = 1;
+    const int32_t now = scene->mapCtr()->currentTime();
+    for (const Shared<BossNode>& node : scene->mapCtr()->bossNodes()) {
+        Ref<Transform> marker = used < m_gamePointRoot->childCount()
+                                    ? m_gamePointRoot->child(used)
+                                    : pattern->sceneObject()->CloneUnder(m_gamePointRoot)->transform();
+        ++used;
+        marker->sceneObject()->SetActive(true);
+        const float share = static_cast<float>(node->startTime) / 1000 / total - 0.5F;
+        marker->SetLocalPosition(Vector3(width * share, 0, 0));
+        node->stateUI = marker->GetComponent<Image>();
+        node->Refresh(now);
+    }
+    for (int32_t i = used; i < m_gamePointRoot->childCount(); ++i) {
+        m_gamePointRoot->child(i)->sceneObject()->SetActive(false);
+    }
+}
+
+void BattleWindow::InitScore()
+{
+    m_scoreQueue.Clear();
+    for (const Ref<Transform>& child : m_scoreShowNode->children()) {
+        if (const Ref<RectTransform> rect = child->As<RectTransform>()) {
+            m_scoreQueue.Enqueue(rect);
+        }
+    }
+}
+
+void BattleWindow::OnGameScroeChanged(ScoreType scoreType, int32_t score)
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (IsType(scene, Type::WarGame) || IsType(scene, Type::BossRush)) {
+        return;
+    }
+    m_gameScoreTxt->SetText(CommonUtils::ConvertNumber(scene ? scene->gameScore() : 0, 100000));
+    score += totalScore;
+    if (Time::unscaledNow() - lastShowScoreTime < cd) {
+        totalScore = score;
+        return;
+    }
+    totalScore = 0;
+    if (score <= 0) {
+        return;
+    }
+    int32_t text = 0;
+    switch (scoreType) {
+    case ScoreType::kill:
+        text = kTextKill;
+        break;
+    case ScoreType::Boss:
+        text = kTextBoss;
+        break;
+    case ScoreType::Event:
+        text = kTextEvent;
+        break;
+    case ScoreType::Item:
+        text = kTextItem;
+        break;
+    default:
+        return;
+    }
+    ShowScore(DBConfig::Language::GetStringFormat(text, score));
+}
+
+void BattleWindow::ShowScore(std::string_view text)
+{
+    Ref<RectTransform> popUp;
+    if (m_scoreQueue.Count() > 0) {
+        popUp = m_scoreQueue.Dequeue();
+    } else {
+        popUp = m_scoreItem->CloneUnder(m_scoreShowNode)->GetComponent<RectTransform>();
+    }
+    lastShowScoreTime = Time::unscaledNow();
+    if (!popUp) {
+        return;
+    }
+    popUp->sceneObject()->SetActive(true);
+    if (const Ref<BattleScoreAnimaController> banner = popUp->GetComponent<BattleScoreAnimaController>()) {
+        const Ref<RectTransform> back = popUp;
+        banner->Show(text, [this, back] { m_scoreQueue.Enqueue(back); });
+    }
+}
+
+void BattleWindow::UpdatePlayerHp(float hp, float maxHp)
+{
+    if (m_playerHpImg) {
+        m_playerHpImg->SetFillAmount(maxHp != 0 ? hp / maxHp : 0);
+    }
+}
+
+void BattleWindow::UpdateBossHp(float hp, float maxHp)
+{
+    if (m_bossHp) {
+        m_bossHp->SetFillAmount(maxHp != 0 ? hp / maxHp : 0);
+    }
+}
+
+void BattleWindow::OnEntityHpChanged(Entity entity, float hp, float maxHp)
+{
+    if (const PlayerUnit* hero = player(); hero != nullptr && hero->entity() == entity) {
+        UpdatePlayerHp(hp, maxHp);
+        return;
+    }
+    const Ref<BattleScene> scene = battleScene();
+    if (!IsType(scene, Type::BossRush) && ECS::GameWorld::sharedInstance().HasComponent<ECS::BossComponent>(entity)) {
+        UpdateBossHp(hp, maxHp);
+    }
+}
+
+void BattleWindow::CloseExpWindow()
+{
+    if (const Ref<WindowsManager> manager = windowsManager()) {
+        manager->Close(WindowIDsStatic::BattleExpWindow());
+    }
+}
+
+void BattleWindow::OnBossSpawn(int32_t /*bossId*/)
+{
+    CloseExpWindow();
+    if (m_bossNode) {
+        m_bossNode->SetActive(true);
+    }
+}
+
+void BattleWindow::OnBossDead(int32_t /*bossId*/)
+{
+    const Ref<BattleScene> scene = battleScene();
+    const bool warGame = IsType(scene, Type::WarGame);
+    if (!warGame && !IsType(scene, Type::Arena) && !IsType(scene, Type::BossRush)) {
+        windowsManager()->Open(WindowIDsStatic::BattleExpWindow());
+    }
+    if (m_bossNode) {
+        m_bossNode->SetActive(false);
+    }
+    if (!warGame && m_bossDeadTipsNodeGo) {
+        m_bossDeadTipsNodeGo->SetActive(true);
+        // Two deaths within the notice's time leave both hides pending: the first one ends the notice.
+        const Ref<SceneObject> notice = m_bossDeadTipsNodeGo;
+        m_showBossDeadWarning = DeferredActionQueue::PostSmoothAction(
+            this,
+            [this, notice] {
+                notice->SetActive(false);
+                m_showBossDeadWarning = {};
+            },
+            kNoticeSeconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+    }
+}
+
+void BattleWindow::OnEnemyMasterSpawn()
+{
+    CloseExpWindow();
+}
+
+void BattleWindow::ShowMissileCount(int32_t skillId, int32_t total, int32_t current)
+{
+    const PlayerUnit* hero = player();
+    if (hero == nullptr || hero->GetMianSkillID() != skillId) {
+        return;
+    }
+    if (m_bulletNum) {
+        m_bulletNum->SetFillAmount(total < 1 ? 1 : static_cast<float>(current) / static_cast<float>(total));
+    }
+}
+
+void BattleWindow::HideLater(ID64& pending, Ref<SceneObject> node, float seconds, bool clearsId)
+{
+    DeferredActionQueue::Cancel(pending);
+    ID64* id = clearsId ? &pending : nullptr;
+    pending = DeferredActionQueue::PostSmoothAction(
+        this,
+        [node, id] {
+            if (node) {
+                node->SetActive(false);
+            }
+            if (id != nullptr) {
+                *id = {};
+            }
+        },
+        seconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+}
+
+void BattleWindow::OnAdItemSkillUse()
+{
+    if (!m_helpNodeGo) {
+        return;
+    }
+    m_helpNodeGo->SetActive(true);
+    HideLater(m_showHelpNode, m_helpNodeGo, kNoticeSeconds, true);
+}
+
+void BattleWindow::OnMapEventActived(int32_t /*unitId*/, int32_t eventId)
+{
+    m_warning_eventNode->SetActive(true);
+    m_event_success_node->SetActive(true);
+    m_warning_event_active_Node->SetActive(true);
+    m_event_failed_node->SetActive(false);
+    m_warning_event_finished_Node->SetActive(false);
+    if (const Row<DBConfig::MapsEvent> row = DBConfig::MapsEvent::Get(eventId)) {
+        m_event_name->SetTextById(row->Name);
+        m_event_desc->SetTextById(row->Des);
+    }
+    HideLater(m_eventStart, m_warning_eventNode, kEventNoticeSeconds, false);
+}
+
+void BattleWindow::OnMapEventFinished(int32_t /*unitId*/, int32_t eventId, bool success)
+{
+    m_event_time_node->SetActive(false);
+    m_warning_eventNode->SetActive(true);
+    m_event_success_node->SetActive(success);
+    m_event_failed_node->SetActive(!success);
+    const Row<DBConfig::MapsEvent> row = DBConfig::MapsEvent::Get(eventId);
+    if (success) {
+        m_warning_event_active_Node->SetActive(false);
+        m_warning_event_finished_Node->SetActive(true);
+        if (row) {
+            m_event_finished_text->SetTextById(row->Complete);
+        }
+    } else if (row) {
+        m_event_failed_text->SetTextById(row->Fail);
+    }
+    HideLater(m_eventEnd, m_warning_eventNode, kNoticeSeconds, false);
+}
+
+void BattleWindow::OnMapEventFailedCountDown(int32_t /*eventId*/, int32_t seconds)
+{
+    m_event_time_node->SetActive(true);
+    m_event_time_text->SetText(DBConfig::Language::GetStringFormat(kTextEventCountDown, seconds));
+}
+
+void BattleWindow::ShowWarning(int32_t typeId, int32_t countDown)
+{
+    if (typeId < 1) {
+        return;
+    }
+    m_warning.Stop();
+    m_warning_text->SetTextById(typeId);
+    m_warning = StartRoutine(WarningRoutine(countDown));
+}
+
+Routine BattleWindow::WarningRoutine(int32_t countDown)
+{
+    for (int32_t i = 0; i < countDown; ++i) {
+        if (i < countDown - 1) {
+            if (!m_warning_1->activeSelf()) {
+                m_warning_1->SetActive(true);
+            }
+            SFX::PostUI(kWarningSound);
+            co_await Seconds(1);
+        } else {
+            m_warning_1->SetActive(false);
+        }
+    }
+}
+
+Ref<Material> BattleWindow::viewMat()
+{
+    if (m_ViewMaskMat || !m_ViewMaskNode) {
+        return m_ViewMaskMat;
+    }
+    m_ViewMaskNode->sceneObject()->SetActive(true);
+    const Ref<Material> material = m_ViewMaskNode->material();
+    if (material && material->name() == kViewMaterial) {
+        material->SetFloat(PropertyIdOf(kViewRadius), 1);
+        m_ViewMaskMat = material;
+    }
+    return m_ViewMaskMat;
+}
+
+void BattleWindow::OnViewChanged(float size, bool back, bool show)
+{
+    if (show) {
+        ShowViewMask(size, back);
+    } else {
+        HideViewMask();
+    }
+}
+
+void BattleWindow::ShowViewMask(float size, bool back)
+{
+    if (m_ViewMaskNode) {
+        m_ViewMaskNode->sceneObject()->SetActive(true);
+    }
+    const Ref<Material> material = viewMat();
+    if (!material) {
+        return;
+    }
+    if (back) {
+        size = m_lastViewSize;
+    }
+    const PropertyId radius = PropertyIdOf(kViewRadius);
+    m_lastViewSize = material->GetFloat(radius);
+    m_viewTween.Kill();
+    m_viewTween = Tween::Between(this, m_lastViewSize, size, kViewSeconds,
+                                 [material, radius](float value) { material->SetFloat(radius, value); });
+}
+
+void BattleWindow::HideViewMask()
+{
+    const Ref<Material> material = viewMat();
+    if (!material) {
+        return;
+    }
+    const PropertyId radius = PropertyIdOf(kViewRadius);
+    const Ref<Image> node = m_ViewMaskNode;
+    m_viewTween.Kill();
+    m_viewTween = Tween::Between(this, material->GetFloat(radius), 1.0F, kViewSeconds, [material, radius](float value) {
+                      material->SetFloat(radius, value);
+                  }).OnComplete([node] {
+        if (node) {
+            node->sceneObject()->SetActive(false);
+        }
+    });
+}
+
+void BattleWindow::OnShowMonsterArrow(Entity entity, int32_t id, int32_t limit)
+{
+    m_tipsArrowCache.Add(m_TipsNode, m_TipsRoot, m_topTrans, entity, ArrowType::Monster, id, limit);
+}
+
+void BattleWindow::OnShowItemArrow(Entity entity, int32_t id, int32_t limit)
+{
+    m_tipsArrowCache.Add(m_TipsNode, m_TipsRoot, m_topTrans, entity, ArrowType::Item, id, limit);
+}
+
+void BattleWindow::OnArrowDelete(Entity entity)
+{
+    m_tipsArrowCache.Delete(entity);
+}
+
+void BattleWindow::InitBossRushScore()
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (!IsType(scene, Type::BossRush)) {
+        return;
+    }
+    m_BossRushBoxNode->SetActive(true);
+    if (m_bossNode) {
+        m_bossNode->SetActive(true);
+    }
+    m_game_type_1->SetActive(false);
+    m_bossHpBack->sceneObject()->SetActive(true);
+    UpdateBossHp(1, 1);
+    SetBossRushScore(0);
+}
+
+void BattleWindow::SetBossRushScore(int64_t hurt)
+{
+    if (!IsType(battleScene(), Type::BossRush)) {
+        return;
+    }
+    m_totalHurt += hurt;
+    const Row<DBConfig::BossRushAward> reached =
+        NetBossRush::GetRewards(NetBossRush::sharedInstance().curChallengeBosType, m_totalHurt);
+    if (!reached) {
+        return;
+    }
+    SetConfigSprite(m_BossRushBox, reached->BoxRes);
+    Row<DBConfig::BossRushAward> next = DBConfig::BossRushAward::Get(reached->id + 1);
+    if (!next) {
+        next = reached;
+    }
+    const bool last = next->GroupId != reached->GroupId || next == reached;
+    m_BossRushLv->SetText(last ? "Lv.Max" : StringUtils::Format("Lv.{0}", reached->BoxLv));
+    if (reached->BoxLv != m_lastBossBoxLv) {
+        m_lastBossBoxLv = reached->BoxLv;
+        m_curHurt = 0;
+        m_bossHpBgIndex = NextBossBar(m_bossHpBgIndex);
+        SetBattleSprite(m_bossHp, BossBar(m_bossHpBgIndex));
+        SetBattleSprite(m_bossHpBack, BossBar(NextBossBar(m_bossHpBgIndex)));
+    }
+    float maxHp = static_cast<float>(static_cast<int64_t>(next->Damage - reached->Damage) * 1000);
+    float hp = 0;
+    if (maxHp > 0) {
+        m_curHurt += hurt;
+        hp = std::max(maxHp - static_cast<float>(m_curHurt), 0.0F);
+    } else {
+        maxHp = 1;
+    }
+    UpdateBossHp(hp, maxHp);
+}
+
+void BattleWindow::OnSkillHurt(int32_t /*skillId*/, Entity host, Entity /*target*/, float damage)
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (!scene || scene->status() == BattleScene::Status::GameEnd) {
+        return;
+    }
+    ECS::Unit_CampType camp;
+    if (ECS::GameWorld::sharedInstance().TryGetComponentData(host, camp) &&
+        camp.type != static_cast<int32_t>(UnitCampType::player)) {
+        return;
+    }
+    if (IsType(scene, Type::BossRush)) {
+        if (m_bossNode && !m_bossNode->activeSelf()) {
+            m_bossNode->SetActive(true);
+        }
+        if (const PlayerUnit* hero = player()) {
+            SetBossRushScore(static_cast<int64_t>(damage));
+            m_gameScoreTxt->SetText(CommonUtils::ConvertNumber(hero->skillTotalHurt(), 100000));
+        }
+    }
+    ShowSkillSummary();
+}
+
+void BattleWindow::InitWarGameInfo()
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (!IsType(scene, Type::WarGame)) {
+        m_gamewarKIllCountNode->SetActive(false);
+        return;
+    }
+    NetWarGame& war = NetWarGame::sharedInstance();
+    m_gamewarKIllCountNode->SetActive(true);
+    m_game_type_2->SetActive(true);
+    m_game_type_1->SetActive(false);
+    m_gameProgress->SetValue(0);
+    m_gameTime->SetText("");
+    m_gamewarKIllCount->SetText(DBConfig::Language::GetStringFormat(kTextKillsLeft, 0));
+    const int32_t wave = war.GetNextWave();
+    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kTextWave, wave));
+    OnGameWarTimeLineBegin(wave);
+    m_btnEffects->sceneObject()->SetActive(true);
+    UIExtension::OnClickSet(m_btnEffects, {this, &BattleWindow::OpenWarEffects});
+}
+
+void BattleWindow::OpenWarEffects()
+{
+    if (NetWarGame::sharedInstance().GetWarInfo().m_effectId.Count() == 0) {
+        CommonUtils::ShowTips(kTextNoEffect);
+        return;
+    }
+    windowsManager()->Open(WindowIDsStatic::WarEffectWindow());
+}
+
+void BattleWindow::OnGameWarTimeLineBegin(int32_t id)
+{
+    m_timeline_start_node->SetActive(true);
+    const Row<DBConfig::WarGame> row = DBConfig::WarGame::Get(id);
+    if (!row) {
+        return;
+    }
+    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kTextWave, row->Order));
+    m_timeline_start_txt->SetText(DBConfig::Language::GetStringFormat(kTextWaveStart, row->Order));
+    HideLater(m_showTimelineStart, m_timeline_start_node, kNoticeSeconds, true);
+    m_gamewarKIllCount->SetText(DBConfig::Language::GetStringFormat(kTextKillsLeft, 0));
+}
+
+void BattleWindow::OnGameWarTimeLineFinished(int32_t /*id*/)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    const int32_t current = war.GetWarGameId();
+    const auto keys = DBConfig::WarGame::GetKeys();
+    if (keys.Count() > 0 && current == keys[keys.Count() - 1]) {
+        OrvenKit::ULogFile::sharedInstance().Log("作战演习通关所有波次");
+        return;
+    }
+    if (const Row<DBConfig::WarGame> row = DBConfig::WarGame::Get(current); row && row->ExtraSkill != 0) {
+        WarGameEffectHelper& effects = WarGameEffectHelper::sharedInstance();
+        effects.RandomEffect(row->Order);
+        if (effects.GetEffects().Count() > 0) {
+            windowsManager()->Open(WindowIDsStatic::BattleRandomEffectWindow(), current, effects.GetEffects());
+            return;
+        }
+        OrvenKit::ULogFile::sharedInstance().Log("已经没有效果可选了");
+    }
+    war.RequestWarWaveSuccess(0);
+}
+
+void BattleWindow::StageMainEnd_slot(int32_t result, const List<Shared<Msg::Item>>& awards)
+{
+    OnQuitBattle(result, &awards);
+}
+
+void BattleWindow::ChallengeStageEnd_slot()
+{
+    const Ref<BattleScene> scene = battleScene();
+    OnQuitBattle(scene ? static_cast<int32_t>(scene->battleResult()) : 0, nullptr);
+}
+
+void BattleWindow::OnQuitBattle(int32_t result, const List<Shared<Msg::Item>>* awards)
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (!scene || scene->battleResult() == BattleScene::E_BattleResult::Waive) {
+        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        return;
+    }
+    const std::string mapName = scene->battleArgs() ? scene->battleArgs()->mapName : std::string();
+    const int32_t seconds = static_cast<int32_t>(scene->gameTime());
+    if (awards == nullptr) {
+        windowsManager()->Open(WindowIDsStatic::BattleResultWindow(), mapName, scene->monsterKilledCount(),
+                               scene->gameScore(), seconds, result);
+        return;
+    }
+    windowsManager()->Open(WindowIDsStatic::BattleResultWindow(), mapName, scene->monsterKilledCount(),
+                           scene->gameScore(), seconds, result, *awards);
+}
+
+} // namespace TansyGame

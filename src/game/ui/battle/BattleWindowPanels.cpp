@@ -1,0 +1,298 @@
+#include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/controls/Slider.h"
+#include "game/battle/session/AdItem.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetGM.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/login/LoginContext.h"
+#include "game/shell/states/LoginState.h"
+#include "game/signals/Sig.h"
+#include "game/tables/BattlefieldItem.h"
+#include "game/tables/economy/Privileges.h"
+#include "game/tables/system/Global.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleCells.h"
+#include "game/ui/battle/BattleHudWidgets.h"
+#include "game/ui/battle/BattleWindow.h"
+#include "game/units/PlayerData.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillAdapter.h"
+#include "kit/core/locale/LocalPrefs.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+using namespace BattleCells;
+
+namespace {
+
+/// The guided first battle, the only one with the first guides.
+constexpr int32_t kGuidedMap = 1000;
+constexpr std::string_view kControlGuideKey = "player_controll_guid_{0}";
+constexpr std::string_view kExpGuideKey = "player_exp_guid_{0}";
+
+bool Done(const std::string& key)
+{
+    return OrvenKit::LocalPrefs::GetInt(key, 0) == 1;
+}
+
+std::string UserId()
+{
+    const Shared<LoginContext> login = LoginState::GetContext();
+    return std::to_string(login ? login->loginResult.m_userId : 0);
+}
+
+} // namespace
+
+std::string BattleWindow::GetControllGuidKey()
+{
+    return StringUtils::Format(kControlGuideKey, UserId());
+}
+
+std::string BattleWindow::GetExpGuidKey()
+{
+    return StringUtils::Format(kExpGuideKey, UserId());
+}
+
+void BattleWindow::ShowBattleItems()
+{
+    const int32_t present = m_battleItemRoot->childCount();
+    int32_t n = 0;
+    const Ref<BattleScene> scene = battleScene();
+    const List<Shared<AdItem>> items = scene ? scene->adItems() : List<Shared<AdItem>>{};
+    const bool skipsAdverts = CommonUtils::IsVIP();
+    const bool lent = NetPlayer::valid() && NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(
+                                                MonthCardAddEffect::BattleItemVip) > 0;
+    for (const Shared<AdItem>& item : items) {
+        if (!item || !item->isShow()) {
+            continue;
+        }
+        const Ref<Transform> slot =
+            n < present ? m_battleItemRoot->child(n) : m_battleItemNode->CloneUnder(m_battleItemRoot)->transform();
+        if (!slot) {
+            continue;
+        }
+        slot->sceneObject()->SetActive(true);
+        Show(slot, "mask", false);
+        Show(slot, "ad", !skipsAdverts);
+        if (const Row<DBConfig::BattlefieldItem> row = DBConfig::BattlefieldItem::Get(item->id())) {
+            SetConfigSprite(ImageOf(slot, "icon"), row->MarkRes);
+        }
+        SetConfigSprite(ImageOf(slot, "bg"), lent ? "BattleWindow/battle_153" : "BattleWindow/battle_154");
+        SetText(slot, "count", StringUtils::Format("×{0}", item->leftCount()));
+        if (const Ref<Transform> bg = Part(slot, "bg")) {
+            if (const Ref<Button> button = bg->GetComponent<Button>()) {
+                const Weak<AdItem> weak = item;
+                UIExtension::OnClickSet(button, [weak] {
+                    if (const Shared<AdItem> used = weak.Lock()) {
+                        used->Use();
+                    }
+                });
+            }
+        }
+        const AdItem* raw = item.get();
+        item->onUseSuccess = [slot, raw] { SetText(slot, "count", StringUtils::Format("×{0}", raw->leftCount())); };
+        item->onHide = [slot] {
+            if (slot) {
+                slot->sceneObject()->SetActive(false);
+            }
+        };
+        item->onTick = [slot, raw, skipsAdverts] {
+            if (!slot) {
+                return;
+            }
+            if (!raw->isShow()) {
+                if (slot->sceneObject()->activeSelf()) {
+                    slot->sceneObject()->SetActive(false);
+                }
+                return;
+            }
+            if (raw->cdTime() <= 0) {
+                Show(slot, "mask", false);
+                Show(slot, "ad", !skipsAdverts);
+            } else {
+                Show(slot, "mask", true);
+                Show(slot, "ad", false);
+                SetText(slot, "mask/cd", std::to_string(static_cast<int32_t>(raw->cdTime())));
+            }
+        };
+        ++n;
+    }
+    for (int32_t i = n; i < present; ++i) {
+        m_battleItemRoot->child(i)->sceneObject()->SetActive(false);
+    }
+}
+
+void BattleWindow::ShowMasterSkills()
+{
+    m_masterSkills.Clear();
+    const Ref<BattleScene> scene = battleScene();
+    if (scene && scene->battleArgs() && NetRole::valid()) {
+        const int32_t leaderId = scene->battleArgs()->leaderId;
+        Shared<MasterData> leader = NetRole::sharedInstance().GetMaster(leaderId);
+        if (!leader) {
+            leader = NetRole::CreateMaster(leaderId, false);
+        }
+        if (leader) {
+            m_masterSkills = leader->GetActiveSkills();
+        }
+    }
+    m_master_skill_list->SetListData<BattleMasterSkillComponent>(
+        m_masterSkills.Count(),
+        [this](int32_t i, BattleMasterSkillComponent& button) { button.SetData(m_masterSkills[i]); });
+}
+
+void BattleWindow::SetWeaponList()
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (!m_WeaponSkillList || !scene) {
+        return;
+    }
+    m_WeaponSkillList->sceneObject()->SetActive(scene->battleType() != static_cast<int32_t>(BattleArgs::Type::Arena));
+    const std::vector<Row<DBConfig::Equip>> weapons =
+        scene->battleArgs() ? scene->battleArgs()->weaponList : std::vector<Row<DBConfig::Equip>>{};
+    const auto count = static_cast<int32_t>(weapons.size());
+    m_WeaponSkillList->SetListData<BattleWeaponComponent>(
+        count >= 2 ? count : 0, [weapons](int32_t i, BattleWeaponComponent& button) { button.SetData(i, weapons[i]); });
+}
+
+void BattleWindow::ShowSkillSummary()
+{
+    const PlayerUnit* hero = player();
+    if (hero == nullptr) {
+        m_skillSummary->SetListData(0, [](int32_t, Ref<Transform>) {});
+        m_skillSummaryNode->SetActive(false);
+        return;
+    }
+    List<SkillHurtData> rows = hero->skillHurtSummary1();
+    if (rows.Count() > 1) {
+        rows.Sort([](const SkillHurtData& a, const SkillHurtData& b) { return a.key < b.key; });
+    }
+    const double total = static_cast<double>(hero->skillTotalHurt());
+    m_skillSummary->SetListData(rows.Count(), [this, rows, total](int32_t i, Ref<Transform> row) {
+        const SkillHurtData& data = rows[i];
+        const Ref<Transform> sliderNode = Part(row, "slider");
+        const Ref<Slider> slider = sliderNode ? sliderNode->GetComponent<Slider>() : nullptr;
+        if (total < 1) {
+            if (slider) {
+                slider->SetValue(0);
+            }
+            SetText(row, "value", "0%");
+        } else {
+            const double share = std::min(data.hurt / total, 1.0);
+            if (slider) {
+                slider->SetValue(static_cast<float>(share));
+            }
+            SetText(row, "value", StringUtils::Format("{0:F1}%", share * 100));
+        }
+        const std::string_view icon = DBConfig::Global::GetStringValue(StringUtils::Format("HudDamage_{0}", data.key));
+        if (!icon.empty()) {
+            SetConfigSprite(ImageOf(row, "icon"), icon);
+        }
+        if (const Ref<Button> button = row->GetComponent<Button>()) {
+            UIExtension::OnClickSet(button, [this] {
+                if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+                    if (const Ref<BattleScene> scene = battleScene()) {
+                        scene->Pause();
+                    }
+                    manager->Open(WindowIDsStatic::SkillSummaryWindow(),
+                                  Delegate<>(this, [this] { OnCloseSkillSummaryWindow(); }));
+                }
+            });
+        }
+    });
+    m_skillSummaryNode->SetActive(rows.Count() > 0);
+}
+
+void BattleWindow::OnCloseSkillSummaryWindow()
+{
+    if (const Ref<BattleScene> scene = battleScene()) {
+        scene->Resume();
+    }
+}
+
+void BattleWindow::ShowGuid()
+{
+    const Ref<BattleScene> scene = battleScene();
+    const bool guided = !scene || !scene->battleArgs() || scene->battleArgs()->mapId == kGuidedMap;
+    if (!guided) {
+        m_controllGuid->SetActive(false);
+        m_expGuid->SetActive(false);
+        return;
+    }
+    const bool control = !Done(GetControllGuidKey());
+    m_controllGuid->SetActive(control);
+    if (control) {
+        m_expGuid->SetActive(false);
+        if (scene) {
+            scene->Pause();
+        }
+        return;
+    }
+    m_expGuid->SetActive(!Done(GetExpGuidKey()));
+}
+
+void BattleWindow::OnClickGuidBtn()
+{
+    m_controllGuid->SetActive(false);
+    OrvenKit::LocalPrefs::SetInt(GetControllGuidKey(), 1);
+    m_expGuid->SetActive(!Done(GetExpGuidKey()));
+    if (const Ref<BattleScene> scene = battleScene()) {
+        scene->Resume();
+        scene->PostLevelGAStar(BattleScene::LevelType::Start, 1);
+    }
+}
+
+void BattleWindow::LevelUp_slot()
+{
+    m_expGuid->SetActive(false);
+    OrvenKit::LocalPrefs::SetInt(GetExpGuidKey(), 1);
+    m_levelUpHeard = true;
+    Sig().Battle.LevelUp.Remove(this, &BattleWindow::LevelUp_slot);
+}
+
+void BattleWindow::InitEditorNode()
+{
+    const bool debug = NetGM::sharedInstance().GmLevel() >= 1;
+    if (debug) {
+        m_monster_left_node->SetActive(true);
+        m_clear_skill_cd_btn->sceneObject()->SetActive(true);
+        UIExtension::OnClickSet(m_clear_skill_cd_btn, [] {
+            if (const PlayerUnit* hero = player()) {
+                for (const Shared<SkillAdapter>& skill : hero->GetAllActiveSkills()) {
+                    skill->RestCd();
+                }
+            }
+        });
+        UIExtension::OnClickSet(m_gmNode, {this, &BattleWindow::OnClickGM});
+        if (const Ref<Transform> top = transform()->Find("Top")) {
+            if (const Ref<Button> toggle = top->GetComponent<Button>()) {
+                UIExtension::OnClickSet(toggle, [this] { m_editorNode->SetActive(!m_editorNode->activeSelf()); });
+            }
+        }
+    }
+    m_editorNode->SetActive(debug);
+    UIExtension::OnClickSet(m_BtnShowUI, [this] {
+        if (const Ref<CanvasGroup> group = windowsManager()->GetComponent<CanvasGroup>()) {
+            group->SetAlpha(1);
+        }
+    });
+}
+
+void BattleWindow::OnClickGM()
+{
+    windowsManager()->Open(WindowIDsStatic::BattleGmWindow());
+}
+
+void BattleWindow::ShowDebugInfo()
+{
+    const Ref<BattleScene> scene = battleScene();
+    if (scene && player() != nullptr && m_monsterCount) {
+        m_monsterCount->SetText(std::to_string(scene->monsterCount()));
+    }
+}
+
+} // namespace TansyGame

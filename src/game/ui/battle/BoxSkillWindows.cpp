@@ -1,0 +1,391 @@
+#include "game/ui/battle/BoxSkillWindows.h"
+
+#include "engine/animation/Sequencer.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/StageMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/combat/Skill.h"
+#include "game/tables/combat/SkillMix.h"
+#include "game/tables/combat/SkillPassive.h"
+#include "game/tables/system/Global.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleCells.h"
+#include "game/ui/battle/BattlePauseWindow.h"
+#include "game/ui/widgets/LoopList.h"
+#include "game/units/skills/SkillHelper.h"
+#include "kit/core/services/DeferredActionQueue.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/playback/SystemStateBlock.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace TansyGame {
+
+using namespace BattleCells;
+using DBConfig::Skill;
+using DBConfig::SkillPassive;
+
+namespace {
+
+constexpr std::string_view kBgActive = "battle_40";
+constexpr std::string_view kBgPassive = "battle_73";
+/// The music's state, its volumes and its callbacks.
+constexpr auto kMusicState = static_cast<OrvenKit::SystemStateType>(50);
+constexpr float kPrizesAfter = 1;
+constexpr float kHandOverWait = 0.1F;
+constexpr float kHandOverSpread = 0.2F;
+constexpr float kReelInterval = 0.5F;
+/// How far from its stop a hurried reel goes on.
+constexpr int32_t kLastCells = 10;
+
+void ShowSkillIcon(Ref<Transform> cell, std::string_view icon, std::string_view tag)
+{
+    SetConfigSprite(ImageOf(cell, "Icon"), icon);
+    if (!tag.empty()) {
+        Show(cell, "skillTag", true);
+        SetConfigSprite(ImageOf(cell, "skillTag"), tag);
+    }
+}
+
+Ref<WindowsManager> Windows()
+{
+    return CommonUtils::GetWindowManager();
+}
+
+} // namespace
+
+ENGINE_REGISTER(BoxSkillDetailItem)
+{
+    ENGINE_FIELDS(m_skillInfo, m_txtSkillName, m_txtSkillDesc, m_SkillBg);
+}
+
+void BoxSkillDetailItem::SetData(int32_t skillGroup)
+{
+    int32_t lv = 1;
+    if (const Shared<ISkill> owned = SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(skillGroup)) {
+        m_skillInfo->SetSkillData(owned.get());
+        lv = owned->level();
+    } else {
+        m_skillInfo->SetSkillData(skillGroup, 1);
+    }
+    if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(skillGroup, lv)) {
+        m_txtSkillName->SetTextById(row->Name);
+        m_txtSkillDesc->SetTextById(row->Des);
+        SetBattleSprite(m_SkillBg, kBgActive);
+    } else if (const Row<SkillPassive> passive = SkillPassive::GetSkillByGroupAndLevel(skillGroup, lv)) {
+        m_txtSkillName->SetTextById(passive->Name);
+        m_txtSkillDesc->SetTextById(passive->Des);
+        SetBattleSprite(m_SkillBg, kBgPassive);
+    }
+}
+
+ENGINE_REGISTER(BattleBoxWindow)
+{
+    ENGINE_FIELDS(m_SkillPoolList, m_BoxPoint, m_BtnSkip, m_BtnSkipAll, m_ScrollEffect, m_BoxEffectNode);
+    type.Field("m_BoxOpen", &Self::m_BoxOpen).Optional();
+    type.Field("m_ScrollTime", &Self::m_ScrollTime);
+    type.Field("m_ScrollSigleTime", &Self::m_ScrollSigleTime);
+}
+
+int32_t BattleBoxWindow::StopCell(int32_t winningIndex, int32_t poolCount, int32_t reel, float scrollTime,
+                                  float cellTime)
+{
+    if (poolCount < 1) {
+        return winningIndex;
+    }
+    const auto half = static_cast<int32_t>(scrollTime / cellTime * 0.5F);
+    const auto quarter = static_cast<int32_t>(scrollTime / cellTime * 0.25F);
+    return winningIndex + poolCount * (half / poolCount + quarter / poolCount * reel) - 2;
+}
+
+void BattleBoxWindow::OnEnabled()
+{
+    UIWindow::OnEnabled();
+    m_IsStartScrollSkill = false;
+    m_leaving = false;
+    m_SkillPoolList->SetListData(0, [](int32_t, Ref<Transform>) {});
+    Sig().Effect.EffectShowEnd.Add(this, &BattleBoxWindow::ShowSkill);
+    if (m_BoxOpen) {
+        m_BoxOpen->onMessage.Add(this, &BattleBoxWindow::OnBoxMessage);
+    }
+    if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
+        soundData = sounds->Capture(kMusicState);
+        sounds->StopMusic();
+        sounds->PlayMusic(selectSkillMusic);
+    }
+    if (const Ref<WindowsManager> manager = Windows()) {
+        manager->Close(WindowIDsStatic::BattleExpWindow());
+    }
+}
+
+void BattleBoxWindow::OnBeforeOpen()
+{
+    UIExtension::OnClickSet(m_BtnSkip, {this, &BattleBoxWindow::Skip});
+    UIExtension::OnClickSet(m_BtnSkipAll, {this, &BattleBoxWindow::SkipAll});
+    const Shared<Msg::StageMain>& stages = NetStage::sharedInstance().stageMainInfo();
+    const int32_t finished = stages ? stages->m_nowFinishStageId : 0;
+    m_BtnSkipAll->sceneObject()->SetActive(finished >= DBConfig::Global::GetIntValue("SkipSkillBox_stage"));
+}
+
+void BattleBoxWindow::OnDisabled()
+{
+    UIWindow::OnDisabled();
+    StopAllRoutines();
+    Sig().Effect.EffectShowEnd.Remove(this, &BattleBoxWindow::ShowSkill);
+    if (m_BoxOpen) {
+        m_BoxOpen->onMessage.RemoveAll(this);
+    }
+    m_ScrollEffect->SetActive(false);
+    // TODO(UIParticle): remove the box's explosion, `boxEffectId`, once the canvas can draw it.
+    boxEffectId = 0;
+}
+
+void BattleBoxWindow::OnBoxMessage(std::string_view message)
+{
+    if (message == kBoxOpened) {
+        Sig().Effect.EffectShowEnd.emit();
+    }
+}
+
+void BattleBoxWindow::ShowSkill()
+{
+    if (m_IsStartScrollSkill) {
+        return;
+    }
+    m_IsStartScrollSkill = true;
+    const List<int32_t> prize = GetArg<List<int32_t>>(2);
+    const int32_t size = SkillHelper::GetSkillRandomIndex(prize.Count());
+    m_SkillNum = std::min<int32_t>(randomNumPool[size], prize.Count());
+    m_RandomSkills = prize;
+    StartRoll(GetArg<PoolRows>(0), GetArg<List<int32_t>>(1));
+    // TODO(UIParticle): play m_boxEffects[size] under m_BoxEffectNode and keep its id in `boxEffectId`, once the
+    // canvas can draw particles.
+}
+
+void BattleBoxWindow::StartRoll(const PoolRows& skillPool, const List<int32_t>& winningIndex)
+{
+    m_RawCompleteCount = 0;
+    m_ScrollIndex = -1;
+    m_IsSkipLock = false;
+    m_IsSkipAll = false;
+    m_Pool = skillPool;
+    m_WinningIndex = winningIndex;
+    m_SkillPoolList->SetListData(
+        m_SkillNum, [this](int32_t reel, Ref<Transform> entry) { SetUpReel(reel, entry); }, true, kReelInterval);
+}
+
+void BattleBoxWindow::SetUpReel(int32_t reel, Ref<Transform> entry)
+{
+    const Ref<Transform> holder = entry->childCount() > 0 ? entry->child(0) : nullptr;
+    if (!holder) {
+        return;
+    }
+    m_BoxPoint->SetPosition(holder->position());
+    Show(holder, "border", false);
+    const int32_t winning = reel < m_WinningIndex.Count() ? m_WinningIndex[reel] : 0;
+    const int32_t target = StopCell(winning, m_Pool.Count(), reel, m_ScrollTime, m_ScrollSigleTime);
+    if (const Ref<Transform> scroll = Part(holder, "LoopScroll")) {
+        if (const Ref<LoopList> cells = scroll->GetComponent<LoopList>()) {
+            cells->SetListData(
+                -1, [this, reel, target](int32_t index, Ref<Transform> cell) { FillCell(reel, target, index, cell); });
+        }
+    }
+    const auto startReel = [this, reel, target, holder] {
+        if (reel == 0) {
+            m_ScrollEffect->SetActive(true);
+        }
+        // TODO(UIParticle): play c_EffectNameStartBar under the loop scroll, once the canvas can draw particles.
+        StartRoutine(StartRollAnima(holder, reel, 0, target));
+    };
+    if (const Ref<Sequencer> sequence = entry->GetComponent<Sequencer>()) {
+        sequence->Replay(startReel);
+    } else {
+        startReel();
+    }
+}
+
+void BattleBoxWindow::FillCell(int32_t reel, int32_t target, int32_t index, Ref<Transform> cell) const
+{
+    if (m_Pool.Count() < 1) {
+        return;
+    }
+    const int32_t group =
+        index == target + 2 ? m_RandomSkills[reel] : m_Pool[std::abs(index) % m_Pool.Count()]->SkillId;
+    Show(cell, "skillTag", false);
+    if (const Shared<ISkill> owned = SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(group)) {
+        if (const Row<Skill> row = Skill::Get(owned->id())) {
+            ShowSkillIcon(cell, row->Icon, row->IconTag);
+        } else if (const Row<SkillPassive> passive = SkillPassive::Get(owned->id())) {
+            ShowSkillIcon(cell, passive->Icon, {});
+        }
+        return;
+    }
+    if (DBConfig::SkillMix::GetSkillMixRecipeByGroup(group)) {
+        if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(group, 1)) {
+            ShowSkillIcon(cell, row->Icon, row->IconTag);
+        }
+    }
+}
+
+Routine BattleBoxWindow::StartRollAnima(Ref<Transform> reel, int32_t index, float /*time*/, int32_t scrollIndex)
+{
+    const Ref<Transform> scroll = Part(reel, "LoopScroll");
+    const Ref<RecyclingScrollView> view = scroll ? scroll->GetComponent<RecyclingScrollView>() : nullptr;
+    const int32_t target = scrollIndex;
+    const float cell = m_ScrollSigleTime;
+    for (int32_t c = 1;; ++c) {
+        if (c > target) {
+            m_IsSkipLock = false;
+            m_ScrollIndex = index;
+            m_RawCompleteCount += 1;
+            if (view) {
+                view->ScrollToCellWithinTime(target, cell);
+            }
+            if (const Ref<Transform> border = Part(reel, "border")) {
+                border->SetLocalScale(Vector3(1, 1, 1));
+                border->sceneObject()->SetActive(true);
+                if (const Ref<Sequencer> sequence = border->GetComponent<Sequencer>()) {
+                    sequence->Replay([border] {
+                        if (border && border->localScale().x > 1) {
+                            border->SetLocalScale(Vector3(1, 1, 1));
+                        }
+                    });
+                }
+            }
+            // TODO(UIParticle): play c_EffectNameChoose under the border, once the canvas can draw particles.
+            if (m_RawCompleteCount < m_SkillNum) {
+                co_return;
+            }
+            co_await RealSeconds(kPrizesAfter);
+            ShowPrizes(m_RandomSkills);
+            co_return;
+        }
+        float wait = cell;
+        float move = cell;
+        if (c <= 9 || c >= target - kLastCells) {
+            wait = std::sin(static_cast<float>(c) / static_cast<float>(target) * std::numbers::pi_v<float>) * cell;
+            move = cell - wait;
+        }
+        if (view) {
+            view->ScrollToCellWithinTime(c, move);
+        }
+        co_await RealSeconds(wait);
+        if (m_IsSkipLock && m_ScrollIndex == index) {
+            m_IsSkipLock = false;
+            c = target - kLastCells;
+        }
+        if (m_IsSkipAll) {
+            ShowPrizes(m_RandomSkills);
+            co_return;
+        }
+    }
+}
+
+void BattleBoxWindow::Skip()
+{
+    if (m_IsSkipLock) {
+        return;
+    }
+    m_IsSkipLock = true;
+    m_ScrollIndex += 1;
+}
+
+void BattleBoxWindow::SkipAll()
+{
+    if (!m_IsStartScrollSkill) {
+        ShowPrizes(GetArg<List<int32_t>>(2));
+        return;
+    }
+    m_IsSkipAll = true;
+}
+
+void BattleBoxWindow::ShowPrizes(const List<int32_t>& skills)
+{
+    if (m_leaving) {
+        return;
+    }
+    m_leaving = true;
+    const Shared<OrvenKit::SystemStateBlock> music = soundData;
+    const List<int32_t> prize = skills;
+    // A reel's routine asks for this, and closing the window ends the routines: the switch waits for the next frame.
+    DeferredActionQueue::PostAction(this, [this, prize, music] {
+        Close();
+        if (const Ref<WindowsManager> manager = Windows()) {
+            manager->Open(WindowIDsStatic::GetBoxSkillWindow(), prize, music);
+        }
+    });
+}
+
+ENGINE_REGISTER(GetBoxSkillWindow)
+{
+    ENGINE_FIELDS(m_SkillList, m_BtnClose);
+}
+
+void GetBoxSkillWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void GetBoxSkillWindow::OnBeforeOpen()
+{
+    SetSkillInfo(GetArg<List<int32_t>>(0));
+}
+
+void GetBoxSkillWindow::SetSkillInfo(const List<int32_t>& skills)
+{
+    m_Skills = skills;
+    m_Granted.assign(static_cast<size_t>(skills.Count()), false);
+    m_SkillList->SetListData(
+        m_Skills.Count(),
+        [this](int32_t i, Ref<Transform> entry) {
+            Grant(i);
+            if (const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>()) {
+                item->SetData(m_Skills[i]);
+            }
+            // TODO(UIParticle): play "UI/skillbar_getit" under the entry, once the canvas can draw particles.
+        },
+        true, kEntryInterval);
+}
+
+void GetBoxSkillWindow::Grant(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_Granted.size()) || m_Granted[index]) {
+        return;
+    }
+    m_Granted[index] = true;
+    SkillHelper::sharedInstance().AddSkill(m_Skills[index]);
+}
+
+void GetBoxSkillWindow::OnBeforeClose()
+{
+    // A player who closes the list before every prize has appeared still gets them all.
+    for (int32_t i = 0; i < m_Skills.Count(); ++i) {
+        Grant(i);
+    }
+}
+
+void GetBoxSkillWindow::OnAfterClose()
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    if (scene && scene->mapCtr() && scene->mapCtr()->IsBossDead()) {
+        if (const Ref<WindowsManager> manager = Windows()) {
+            manager->Open(WindowIDsStatic::BattleExpWindow());
+        }
+    }
+    if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
+        sounds->Apply(GetArg<Shared<OrvenKit::SystemStateBlock>>(1, nullptr));
+    }
+    if (scene) {
+        scene->Resume();
+        // The interface is the battle's again.
+        scene->curStatus = {};
+    }
+    DeferredActionQueue::PostSmoothAction([] { SkillHelper::sharedInstance().CheckBattleStatus(); }, kHandOverWait,
+                                          kHandOverSpread, UpdateType::LateUpdate, TimeType::RealTime);
+}
+
+} // namespace TansyGame

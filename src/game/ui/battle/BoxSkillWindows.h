@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "engine/ui/Widget.h"
+#include "game/tables/combat/SkillRogueGroup.h"
+#include "game/ui/framework/UIWindow.h"
+#include "kit/base/collections/List.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class Sequencer;
+}
+
+namespace OrvenKit {
+struct SystemStateBlock;
+}
+
+namespace TansyGame {
+
+class BattlePauseSkillItem;
+
+/// One prize of a box, or one skill of a stage's introduction: the skill with its stars, name and description.
+class BoxSkillDetailItem final : public Widget {
+    ENGINE_TYPE(BoxSkillDetailItem, Widget);
+
+public:
+    void SetData(int32_t skillGroup);
+
+private:
+    Ref<BattlePauseSkillItem> m_skillInfo;
+    Ref<UIText> m_txtSkillName;
+    Ref<UIText> m_txtSkillDesc;
+    Ref<Image> m_SkillBg;
+};
+
+/// A skill box's roll: one reel per prize skill, spinning through the pool's icons and stopping on its prize, one
+/// reel after the other. The roll starts when the box's opening animation says the box is open; the prizes are granted
+/// only by the list that follows it.
+class BattleBoxWindow final : public UIWindow {
+    ENGINE_TYPE(BattleBoxWindow, UIWindow);
+
+public:
+    using PoolRows = List<Row<DBConfig::SkillRogueGroup>>;
+
+    static constexpr std::array<int32_t, 3> randomNumPool{1, 3, 5};
+    static constexpr std::array<std::string_view, 3> m_boxEffects{"UI/skillbox_explode_1", "UI/skillbox_explode_2",
+                                                                  "UI/skillbox_explode_3"};
+    static constexpr std::string_view selectSkillMusic = "skill_time";
+    static constexpr std::string_view c_EffectNameStartBar = "UI/skillbar_start";
+    static constexpr std::string_view c_EffectNameChoose = "UI/skillbar_chose";
+    /// What the box's opening says when the box is open.
+    static constexpr std::string_view kBoxOpened = "BattleOpenSkillBox";
+
+    /// Where reel `reel` stops, of a pool of `poolCount` rows: the prize shows two cells further on.
+    static int32_t StopCell(int32_t winningIndex, int32_t poolCount, int32_t reel, float scrollTime, float cellTime);
+
+    void ShowSkill();
+    void StartRoll(const PoolRows& skillPool, const List<int32_t>& winningIndex);
+
+    int32_t reelsStopped() const { return m_RawCompleteCount; }
+
+protected:
+    void OnBeforeOpen() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    Routine StartRollAnima(Ref<Transform> reel, int32_t index, float time, int32_t scrollIndex);
+    void SetUpReel(int32_t reel, Ref<Transform> entry);
+    void FillCell(int32_t reel, int32_t target, int32_t index, Ref<Transform> cell) const;
+    void Skip();
+    void SkipAll();
+    void ShowPrizes(const List<int32_t>& skills);
+    void OnBoxMessage(std::string_view message);
+
+    Ref<CommonList> m_SkillPoolList;
+    Ref<Transform> m_BoxPoint;
+    Ref<Button> m_BtnSkip;
+    Ref<Button> m_BtnSkipAll;
+    Ref<SceneObject> m_ScrollEffect;
+    Ref<Transform> m_BoxEffectNode;
+    /// The box's opening, whose message says that the box is open.
+    Ref<Sequencer> m_BoxOpen;
+
+    float m_ScrollTime = 5;
+    float m_ScrollSigleTime = 0.048F;
+    int32_t m_ScrollIndex = -1;
+    bool m_IsSkipLock = false;
+    bool m_IsSkipAll = false;
+    bool m_IsStartScrollSkill = false;
+    int32_t m_RawCompleteCount = 0;
+    int32_t m_SkillNum = 0;
+    List<int32_t> m_RandomSkills;
+    PoolRows m_Pool;
+    List<int32_t> m_WinningIndex;
+    Shared<OrvenKit::SystemStateBlock> soundData;
+    int32_t boxEffectId = 0;
+    bool m_leaving = false;
+};
+
+/// The prizes of a box, granted to the hero one by one as they appear. Closing it grants what has not appeared yet,
+/// brings the battle's music back and hands control back to the skill pool a moment later.
+class GetBoxSkillWindow final : public UIWindow {
+    ENGINE_TYPE(GetBoxSkillWindow, UIWindow);
+
+public:
+    static constexpr float kEntryInterval = 0.2F;
+
+    void SetSkillInfo(const List<int32_t>& skills);
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+    void OnBeforeClose() override;
+    void OnAfterClose() override;
+
+private:
+    void Grant(int32_t index);
+
+    Ref<CommonList> m_SkillList;
+    Ref<Button> m_BtnClose;
+    List<int32_t> m_Skills;
+    std::vector<bool> m_Granted;
+};
+
+} // namespace TansyGame

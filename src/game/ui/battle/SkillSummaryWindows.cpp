@@ -1,0 +1,128 @@
+#include "game/ui/battle/SkillSummaryWindows.h"
+
+#include "engine/ui/controls/Slider.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/Role.h"
+#include "game/tables/combat/Skill.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleCells.h"
+#include "game/ui/battle/BoxSkillWindows.h"
+#include "game/ui/widgets/LoopList.h"
+#include "game/units/PlayerUnit.h"
+
+#include <vector>
+
+namespace TansyGame {
+
+using namespace BattleCells;
+
+namespace {
+
+constexpr int32_t kSuperSkill = 2;
+
+} // namespace
+
+ENGINE_REGISTER(SkillHurt)
+{
+    ENGINE_FIELDS(skillIcon, skillName, skillHurt, slider, sliderValue, normalSkill, superSkill);
+}
+
+void SkillHurt::Show(int32_t showId, int32_t showType, double hurt, double total)
+{
+    const Row<DBConfig::Skill> row = DBConfig::Skill::Get(showId);
+    if (!row) {
+        return;
+    }
+    SetConfigSprite(skillIcon, row->Icon);
+    skillName->SetTextById(row->Name);
+    skillHurt->SetText(CommonUtils::ConvertNumber(static_cast<int64_t>(hurt), 100000));
+    const auto share = static_cast<float>(hurt / total);
+    slider->SetValue(share);
+    sliderValue->SetText(StringUtils::Format("{0}%", StringUtils::Format("{0:F}", share * 100)));
+    superSkill->SetActive(showType == kSuperSkill);
+    normalSkill->SetActive(showType != kSuperSkill);
+}
+
+ENGINE_REGISTER(SkillSummaryWindow)
+{
+    ENGINE_FIELDS(closeBtn, skillList);
+}
+
+void SkillSummaryWindow::OnAwake()
+{
+    UIExtension::OnClickSet(closeBtn, {this, &UIWindow::Close});
+}
+
+void SkillSummaryWindow::OnBeforeOpen()
+{
+    m_onCloseAction = GetArg<Delegate<>>(0);
+    totalHurt = 0;
+    std::vector<SkillHurtData> rows;
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    if (const PlayerUnit* hero = scene ? scene->player() : nullptr) {
+        for (const auto& [group, data] : hero->skillHurtSummary()) {
+            rows.push_back(data);
+            totalHurt += data.hurt;
+        }
+    }
+    const double total = totalHurt;
+    skillList->SetListData(static_cast<int32_t>(rows.size()), [rows, total](int32_t i, Ref<Transform> row) {
+        if (const Ref<SkillHurt> line = row->GetComponent<SkillHurt>()) {
+            const SkillHurtData& data = rows[static_cast<size_t>(i)];
+            line->Show(data.showId, data.showType, data.hurt, total);
+        }
+    });
+}
+
+void SkillSummaryWindow::OnBeforeClose()
+{
+    if (const Delegate<> action = std::exchange(m_onCloseAction, {})) {
+        action();
+    }
+}
+
+void SkillSummaryWindow::OnDispose()
+{
+    m_onCloseAction = {};
+}
+
+ENGINE_REGISTER(BattleSkillDetailWindow)
+{
+    ENGINE_FIELDS(m_SkillRole, m_SkillName, m_Skill1, m_SkillSuper, m_BtnClose);
+}
+
+void BattleSkillDetailWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void BattleSkillDetailWindow::OnBeforeOpen()
+{
+    m_closeAction = GetArg<Delegate<>>(1);
+    const auto stage = GetArg<Row<DBConfig::MainMaps>>(0);
+    if (!stage || stage->NewShow.Length() <= 2) {
+        Close();
+        return;
+    }
+    const int32_t role = stage->NewShow[0];
+    const int32_t group = stage->NewShow[1];
+    const int32_t super = stage->NewShow[2];
+    if (const Row<DBConfig::Role> row = DBConfig::Role::Get(role)) {
+        SetConfigSprite(m_SkillRole, row->RoleTexture);
+    }
+    if (const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(group, 1)) {
+        m_SkillName->SetTextById(skill->Name);
+    }
+    m_Skill1->SetData(group);
+    m_SkillSuper->SetData(super);
+}
+
+void BattleSkillDetailWindow::OnBeforeClose()
+{
+    if (const Delegate<> action = std::exchange(m_closeAction, {})) {
+        action();
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,102 @@
+#include "devserver/wire/GmWire.h"
+#include "game/features/lobby/NetGM.h"
+#include "game/ui/BattleSkillFakes.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleSkillWindow.h"
+
+namespace TansyGame {
+namespace {
+
+// From the sample: Fan of Knives (1002) and Frost Nova (1003) have five levels, Arcane Storm (1101) is a mixed skill
+// of one, and Vitality (3010) is a passive.
+class SkillChoice : public Testing::BattleWindowTest {
+protected:
+    SkillChoice()
+    {
+        battle = Engine::MakeShared<Testing::FakeBattle>();
+        battle->hero.Own(10022, 1002, 2);
+        battle->hero.Own(3010, 3010, 1);
+        pool().SetBattle(battle);
+        pool().Init();
+    }
+    ~SkillChoice() override { pool().UnInit(); }
+
+    static SkillHelper& pool() { return SkillHelper::sharedInstance(); }
+
+    void Offer(std::initializer_list<int32_t> groups)
+    {
+        // The pool learns what the hero holds as it draws an offer.
+        pool().RandomBattleSkill(3);
+        Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>(groups));
+    }
+
+    /// Which of a card's stars are lit, and which one is marked as new: "**+" is two lit, the second marked.
+    static std::string Stars(int32_t card)
+    {
+        std::string stars;
+        for (int32_t i = 1; i <= 5; ++i) {
+            const std::string star = fmt::format("BattleSkillWindow/SkillPool/#{}/StarList/Star{}", card, i);
+            stars +=
+                Exists(star + "/Lit") ? (Exists(star + "/Newest") ? "+" : "*") : (Exists(star + "/Newest") ? "?" : "");
+        }
+        return stars;
+    }
+
+    static bool Shown(int32_t card, std::string_view part)
+    {
+        return Exists(fmt::format("BattleSkillWindow/SkillPool/#{}/{}", card, part));
+    }
+
+    Engine::Shared<Testing::FakeBattle> battle;
+};
+
+TEST_F(SkillChoice, ShowsWhatEachChoiceGivesBesideTheSkillsHeld)
+{
+    Offer({1002, 1003, 1101});
+    Screenshot("skill_choice");
+    struct Card {
+        int32_t index;
+        const char* name;
+        const char* stars;
+        bool levelUp, isNew;
+    };
+    // A held skill shows its next level; a new one its first; a mixed skill of one level shows all its stars.
+    for (const Card& c : {Card{1, "Fan of Knives", "**+", true, false}, Card{2, "Frost Nova", "+", false, true},
+                          Card{3, "Arcane Storm", "+++++", true, false}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextOf(fmt::format("BattleSkillWindow/SkillPool/#{}/SkillName", c.index)), c.name);
+        EXPECT_EQ(Stars(c.index), c.stars);
+        EXPECT_EQ(Shown(c.index, "SkillState"), c.levelUp);
+        EXPECT_EQ(Shown(c.index, "SkillNew"), c.isNew);
+    }
+    EXPECT_TRUE(Exists("BattleSkillWindow/Owned/ActiveSkillList/#1/Icon"));
+    EXPECT_FALSE(Exists("BattleSkillWindow/Owned/ActiveSkillList/#2/Icon"));
+    EXPECT_TRUE(Exists("BattleSkillWindow/Owned/PassiveSkillList/#1/Icon"));
+    // Without a battle map to allow one, there is no reroll.
+    EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh"));
+}
+
+TEST_F(SkillChoice, GrantsTheTappedSkillAndCloses)
+{
+    Offer({1002, 1003});
+    EXPECT_FALSE(Exists("BattleSkillWindow/SkillPool/#3"));
+    Tap("BattleSkillWindow/SkillPool/#2");
+    EXPECT_EQ(battle->hero.calls, std::vector<std::string>{"add 1003"});
+    EXPECT_FALSE(Exists("BattleSkillWindow"));
+}
+
+TEST_F(SkillChoice, TheAutoSkipSwitchStopsLaterOffers)
+{
+    NetGM::Create();
+    Receive(DevServer::Wire::G2U_GmLevel{.gmLevel = 1});
+    Offer({1002});
+    Tap("BattleSkillWindow/Gm/AutoSkip");
+    EXPECT_TRUE(pool().isSkipSkillLvUp);
+    Tap("BattleSkillWindow/Gm/BtnSkip");
+    EXPECT_TRUE(battle->hero.calls.empty());
+    EXPECT_FALSE(Exists("BattleSkillWindow"));
+}
+
+} // namespace
+} // namespace TansyGame

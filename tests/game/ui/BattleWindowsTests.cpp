@@ -1,0 +1,256 @@
+#include "engine/render/materials/Material.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/session/BattleUIOpt.h"
+#include "game/features/stages/NetBossRush.h"
+#include "game/features/stages/NetWarGame.h"
+#include "game/messages/ItemMessages.h"
+#include "game/tables/MainMaps.h"
+#include "game/ui/BattleSkillFakes.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleResultWindows.h"
+#include "game/ui/battle/BattleWindow.h"
+#include "game/ui/battle/SkillSummaryWindows.h"
+#include "support/game/WindowTest.h"
+
+namespace TansyGame {
+namespace {
+
+/// The windows over a battle of map 10001 that has been set up but not entered.
+class BattleWindows : public Testing::WindowTest {
+protected:
+    BattleWindows()
+    {
+        auto args = Engine::MakeShared<BattleArgs>();
+        args->type = BattleArgs::Type::Main;
+        args->mapId = 10001;
+        args->mapName = "Meadow";
+        scene = BattleScene::sharedInstance();
+        scene->SetBattleArgs(args);
+        battle = Engine::MakeShared<Testing::FakeBattle>();
+        battle->hero.Own(10022, 1002, 2);
+        battle->hero.Own(3010, 3010, 3);
+        SkillHelper::sharedInstance().SetBattle(battle);
+        SkillHelper::sharedInstance().Init();
+        SkillHelper::sharedInstance().RandomBattleSkill(3);
+    }
+    ~BattleWindows() override { SkillHelper::sharedInstance().UnInit(); }
+
+    template <class T>
+    static Ref<T> Instance(Ref<WindowID> id)
+    {
+        return id->windowInstance().As<T>();
+    }
+
+    Ref<BattleScene> scene;
+    Engine::Shared<Testing::FakeBattle> battle;
+};
+
+TEST_F(BattleWindows, TheHudPausesThroughItsButtonAndGoesOnFromThePauseScreen)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    Screenshot("battle_hud");
+    Tap("BattleWindow/BtnPause");
+    ASSERT_TRUE(Exists("BattlePauseWindow"));
+    Screenshot("battle_pause");
+    EXPECT_TRUE(scene->isPaused());
+    // The hero's skills: the active one at level 2 lights two stars.
+    EXPECT_TRUE(Exists("BattlePauseWindow/ActiveSkillList/#1/SkillIcon"));
+    EXPECT_TRUE(Exists("BattlePauseWindow/ActiveSkillList/#1/StarList/Star2/Lit"));
+    EXPECT_FALSE(Exists("BattlePauseWindow/ActiveSkillList/#1/StarList/Star3/Lit"));
+    EXPECT_TRUE(Exists("BattlePauseWindow/ActiveSkillList/#2/NoneSkill"));
+    EXPECT_EQ(TextOf("BattlePauseWindow/Rescoin/CoinList/#1/Num"), "0");
+
+    // Giving up asks first; "stay" leaves the battle paused behind the pause screen.
+    Tap("BattlePauseWindow/Buttons/BtnMain");
+    Tap("ConfirmWindow/Buttons/BtnNo");
+    EXPECT_TRUE(Exists("BattlePauseWindow"));
+    EXPECT_TRUE(scene->isPaused());
+
+    Tap("BattlePauseWindow/Buttons/BtnGo");
+    EXPECT_FALSE(Exists("BattlePauseWindow"));
+    EXPECT_FALSE(scene->isPaused());
+}
+
+TEST_F(BattleWindows, TheHudShowsTheCountersOfEachKindOfBattle)
+{
+    NetWarGame::Create();
+    NetBossRush::Create();
+    struct Case {
+        BattleArgs::Type type;
+        bool time, warKills, score, bossBox;
+    };
+    for (const Case& c : {Case{BattleArgs::Type::Main, true, false, true, false},
+                          Case{BattleArgs::Type::WarGame, false, true, true, false},
+                          Case{BattleArgs::Type::BossRush, false, false, true, true},
+                          Case{BattleArgs::Type::Arena, false, false, false, false}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.type));
+        scene->battleArgs()->type = c.type;
+        Open(WindowIDsStatic::BattleWindow());
+        EXPECT_EQ(Exists("BattleWindow/Top/Counters/GameType1/TimeNode"), c.time);
+        EXPECT_EQ(Exists("BattleWindow/WarKillCount"), c.warKills);
+        EXPECT_EQ(Exists("BattleWindow/TotalScore"), c.score);
+        EXPECT_EQ(Exists("BattleWindow/BossNode/BossRushBoxNode"), c.bossBox);
+        if (c.warKills) {
+            EXPECT_EQ(TextOf("BattleWindow/WarKillCount"), "Foes left: 0");
+            Screenshot("battle_hud_war_game");
+        }
+        manager->Close(WindowIDsStatic::BattleWindow());
+        Settle();
+    }
+}
+
+TEST_F(BattleWindows, TheSightNarrowsAndComesBackWithinHalfASecond)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const auto mask = WindowPlayer::Node("BattleWindow")->Find("ViewMask")->GetComponent<Image>();
+    const auto radius = [mask] { return mask->material()->GetFloat(Engine::PropertyIdOf("_ViewRadius")); };
+    hud->OnViewChanged(0.4F, false, true);
+    RunSeconds(0.6);
+    Screenshot("battle_hud_narrow_sight");
+    EXPECT_FLOAT_EQ(radius(), 0.4F);
+    // Narrowed again and then back: back is the size before the last narrowing.
+    hud->OnViewChanged(0.2F, false, true);
+    RunSeconds(0.6);
+    hud->OnViewChanged(0, true, true);
+    RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(radius(), 0.4F);
+    hud->OnViewChanged(0, false, false);
+    RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(radius(), 1);
+    EXPECT_FALSE(Exists("BattleWindow/ViewMask"));
+}
+
+TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    hud->OnGameScroeChanged(ScoreType::kill, 5);
+    RunSeconds(0.05);
+    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/ScoreItem/TxtScore"), "Kills +5");
+    hud->OnGameScroeChanged(ScoreType::kill, 3);
+    hud->OnGameScroeChanged(ScoreType::Boss, 4);
+    RunSeconds(0.3);
+    // The sum waits for a later gain, and shows with that one's label.
+    hud->OnGameScroeChanged(ScoreType::Item, 1);
+    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#2/TxtScore"), "Item +8");
+    // The first pop-up has gone back by then, and serves the next gain.
+    RunSeconds(2);
+    hud->OnGameScroeChanged(ScoreType::Event, 2);
+    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#1/TxtScore"), "Event +2");
+}
+
+TEST_F(BattleWindows, AWarningOfThreeSecondsShowsForTwo)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    hud->ShowWarning(3500045, 3);
+    EXPECT_TRUE(Exists("BattleWindow/Warning"));
+    EXPECT_EQ(TextOf("BattleWindow/WarningText"), "The boss is down!");
+    RunSeconds(1.5);
+    EXPECT_TRUE(Exists("BattleWindow/Warning"));
+    RunSeconds(0.6);
+    EXPECT_FALSE(Exists("BattleWindow/Warning"));
+}
+
+TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrALoss)
+{
+    struct Case {
+        int32_t result;
+        bool win, lose;
+    };
+    for (const Case& c : {Case{1, true, false}, Case{-1, false, true}, Case{-13, false, false}}) {
+        SCOPED_TRACE(c.result);
+        // 3725 s is an hour, two minutes and five seconds: the hour is dropped.
+        Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 123456, 3725, c.result);
+        EXPECT_EQ(Exists("BattleResultWindow/Win"), c.win);
+        EXPECT_EQ(Exists("BattleResultWindow/Lose"), c.lose);
+        EXPECT_EQ(TextOf("BattleResultWindow/BestTime"), "02:05");
+        EXPECT_EQ(TextOf("BattleResultWindow/KillCount"), "42");
+        // Without awards the score shows at once.
+        EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "123.5K");
+        manager->Close(WindowIDsStatic::BattleResultWindow());
+        Settle();
+    }
+}
+
+TEST_F(BattleWindows, TheResultCountsTheScoreUpAndThenDealsTheAwards)
+{
+    List<Shared<Msg::Item>> awards;
+    for (const int32_t id : {202, 201}) {
+        auto item = Engine::MakeShared<Msg::Item>();
+        item->m_cfgId = id;
+        item->m_num = 10;
+        awards.Add(item);
+    }
+    Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 5000, 95, 1, awards);
+    EXPECT_NE(TextOf("BattleResultWindow/GameScore"), "5000");
+    RunSeconds(2);
+    Screenshot("battle_result");
+    EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "5000");
+    EXPECT_TRUE(Exists("BattleResultWindow/ItemList/#2"));
+}
+
+TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)
+{
+    Open(WindowIDsStatic::BattleExpWindow());
+    const auto exp = Instance<BattleExpWindow>(WindowIDsStatic::BattleExpWindow());
+    const auto fill = [] { return WindowPlayer::Node("BattleExpWindow/Fill")->GetComponent<Image>()->fillAmount(); };
+    exp->ShowExp(2, 0.5F);
+    exp->ShowExp(2, 0.75F);
+    // The second gain takes over from the first one's target.
+    EXPECT_FLOAT_EQ(fill(), 0.5F);
+    RunSeconds(0.2);
+    EXPECT_FLOAT_EQ(fill(), 0.75F);
+    EXPECT_FALSE(Exists("BattleExpWindow/Full"));
+    exp->ShowExp(2, 1);
+    RunSeconds(0.2);
+    EXPECT_TRUE(Exists("BattleExpWindow/Full"));
+    exp->ShowExp(3, 0.25F);
+    EXPECT_FLOAT_EQ(fill(), 0);
+    EXPECT_EQ(TextOf("BattleExpWindow/Level"), "3");
+}
+
+TEST_F(BattleWindows, ASummaryRowShowsItsDamageAndItsShare)
+{
+    Open(WindowIDsStatic::SkillSummaryWindow());
+    // Without a hero the list is empty; its pattern shows the rows' rule.
+    const Ref<Transform> pattern = WindowIDsStatic::SkillSummaryWindow()->windowInstance()->transform()->Find(
+        "Panel/SkillList/Viewport/Pattern/Row");
+    ASSERT_TRUE(pattern);
+    const auto row = pattern->GetComponent<SkillHurt>();
+    const auto text = [pattern](std::string_view part) { return pattern->Find(part)->GetComponent<UIText>()->text(); };
+    struct Case {
+        double hurt, total;
+        const char* damage;
+        const char* share;
+    };
+    for (const Case& c : {Case{300, 400, "300", "75.00%"}, Case{123456, 200000, "123.5K", "61.73%"},
+                          Case{200000, 200000, "200K", "100.00%"}, Case{5000, 20000, "5000", "25.00%"}}) {
+        row->Show(10021, 1, c.hurt, c.total);
+        EXPECT_EQ(text("Hurt"), c.damage);
+        EXPECT_EQ(text("ShareText"), c.share);
+    }
+}
+
+TEST_F(BattleWindows, NoticesRunTheirCloseActionOnceHoweverTheyClose)
+{
+    int32_t closed = 0;
+    const Delegate<> count([&closed] { ++closed; });
+    Open(WindowIDsStatic::BuffShowWindow(), count);
+    Screenshot("buff_show");
+    manager->Close(WindowIDsStatic::BuffShowWindow());
+    Settle();
+    EXPECT_EQ(closed, 1);
+    Open(WindowIDsStatic::BuffShowWindow(), count);
+    Tap("BuffShowWindow/Panel/BtnClose");
+    EXPECT_EQ(closed, 2);
+
+    // A stage without a new skill to show closes its introduction at once, and the battle goes on.
+    Open(WindowIDsStatic::BattleSkillDetailWindow(), Row<DBConfig::MainMaps>{}, count);
+    EXPECT_FALSE(Exists("BattleSkillDetailWindow"));
+    EXPECT_EQ(closed, 3);
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,99 @@
+#include "game/tables/combat/SkillRogueGroup.h"
+#include "game/ui/BattleSkillFakes.h"
+
+#include "game/ui/UI.h"
+#include "game/ui/battle/BoxSkillWindows.h"
+#include "support/game/WindowTest.h"
+#include <algorithm>
+
+namespace TansyGame {
+namespace {
+
+using Pool = BattleBoxWindow::PoolRows;
+
+class SkillBox : public Testing::WindowTest {
+protected:
+    SkillBox()
+    {
+        battle = Engine::MakeShared<Testing::FakeBattle>();
+        pool().SetBattle(battle);
+        pool().Init();
+        // Pool 1 of the sample holds the campaign's skills.
+        for (const auto& [group, row] : DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(1)) {
+            rows.Add(row);
+        }
+    }
+    ~SkillBox() override { pool().UnInit(); }
+
+    static SkillHelper& pool() { return SkillHelper::sharedInstance(); }
+
+    void OpenBox(List<int32_t> prize)
+    {
+        List<int32_t> winning;
+        for (int32_t i = 0; i < prize.Count(); ++i) {
+            winning.Add(i);
+        }
+        Open(WindowIDsStatic::BattleBoxWindow(), rows, winning, prize);
+    }
+
+    int32_t Grants() const
+    {
+        return static_cast<int32_t>(std::ranges::count_if(
+            battle->hero.calls, [](const std::string& call) { return call.starts_with("add "); }));
+    }
+
+    Engine::Shared<Testing::FakeBattle> battle;
+    Pool rows;
+};
+
+TEST_F(SkillBox, ReelsStopTwoCellsShortOfTheirPrizeEachLaterOneLonger)
+{
+    struct Case {
+        int32_t winning, reel, cell;
+    };
+    // With the settings of 5 s and 0.048 s a cell, and 10 rows, each later reel turns 20 cells more.
+    for (const Case& c : {Case{0, 0, 48}, Case{3, 0, 51}, Case{3, 1, 71}, Case{9, 4, 137}}) {
+        EXPECT_EQ(BattleBoxWindow::StopCell(c.winning, 10, c.reel, 5, 0.048F), c.cell);
+    }
+}
+
+TEST_F(SkillBox, RollsOnceTheBoxIsOpenAndASkipHurriesTheNextReel)
+{
+    OpenBox({1002, 1003, 3010});
+    // The reels start one after another once the box's opening says it is open.
+    RunSeconds(1.2);
+    Screenshot("skill_box_roll");
+    EXPECT_TRUE(Exists("BattleBoxWindow/Reels/#3"));
+    const auto box = WindowIDsStatic::BattleBoxWindow()->windowInstance().As<BattleBoxWindow>();
+    EXPECT_EQ(box->reelsStopped(), 0);
+    Tap("BattleBoxWindow/Buttons/BtnSkip");
+    RunSeconds(0.8);
+    EXPECT_EQ(box->reelsStopped(), 1);
+    // The roll itself grants nothing.
+    EXPECT_EQ(Grants(), 0);
+}
+
+TEST_F(SkillBox, ThePrizeListGrantsEachPrizeAsItAppears)
+{
+    Open(WindowIDsStatic::GetBoxSkillWindow(), List<int32_t>{1002, 1003, 3010});
+    RunSeconds(0.5);
+    Screenshot("skill_box_prizes");
+    EXPECT_EQ(Grants(), 3);
+    EXPECT_EQ(TextOf("GetBoxSkillWindow/SkillList/#1/SkillName"), "Fan of Knives");
+    Tap("GetBoxSkillWindow/BtnClose");
+    EXPECT_EQ(Grants(), 3);
+    EXPECT_FALSE(Exists("GetBoxSkillWindow"));
+}
+
+TEST_F(SkillBox, ClosingThePrizesEarlyStillGrantsThemAll)
+{
+    // The prizes appear one every 0.2 s; the player closes the list at once.
+    Open(WindowIDsStatic::GetBoxSkillWindow(), List<int32_t>{1002, 1003, 1004, 1005, 3010});
+    Tap("GetBoxSkillWindow/BtnClose");
+    EXPECT_EQ(Grants(), 5);
+    RunSeconds(2);
+    EXPECT_EQ(Grants(), 5) << "each prize is granted once";
+}
+
+} // namespace
+} // namespace TansyGame
