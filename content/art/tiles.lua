@@ -38,13 +38,14 @@ local function cracks(count, color)
     end)
 end
 
--- Each variant has blotches of its own, so that no pattern repeats from cell to cell.
-local function ground(base, light, dark, seed, details)
+-- Every variant of a floor shares its blotches, which tile, so that cells meet without a seam; faint, so that their
+-- repeat does not show. Only the details differ.
+local function ground(base, light, dark, details)
     return paint.picture {
         size = {SIDE, SIDE},
         paint.rect {box = {0, 0, SIDE, SIDE}, fill = base},
-        paint.noise {cell = 50, seed = seed, fill = light, opacity = 0.35},
-        paint.noise {cell = 25, seed = seed + 1, fill = dark, opacity = 0.2},
+        paint.noise {cell = 50, seed = 1, fill = light, opacity = 0.25},
+        paint.noise {cell = 25, seed = 2, fill = dark, opacity = 0.12},
         details,
     }
 end
@@ -69,7 +70,7 @@ local function block(top, face, edge)
     }
 end
 
--- Each floor: two plain variants, one with small details and one with more.
+-- Each floor: a plain tile, two with details of their own, and one with both.
 local floors = {
     meadow = {"#74BF52", "#8FD262", "#57A548", {tufts(5, "#569F44")}, {flowers(3, "#FFFFFF"), tufts(2, "#A2DE73")}},
     moor = {"#5C9668", "#6FA874", "#4A7A66", {tufts(5, "#457655")}, {flowers(3, "#D7A6F5")}},
@@ -80,10 +81,10 @@ local floors = {
 local sprites = {}
 for name, look in pairs(floors) do
     local base, light, dark = look[1], look[2], look[3]
-    sprites[name .. "_1"] = ground(base, light, dark, 1, {})
-    sprites[name .. "_2"] = ground(base, light, dark, 3, {})
-    sprites[name .. "_3"] = ground(base, light, dark, 5, look[4])
-    sprites[name .. "_4"] = ground(base, light, dark, 7, look[5])
+    sprites[name .. "_1"] = ground(base, light, dark, {})
+    sprites[name .. "_2"] = ground(base, light, dark, look[4])
+    sprites[name .. "_3"] = ground(base, light, dark, look[5])
+    sprites[name .. "_4"] = ground(base, light, dark, {look[4], look[5]})
 end
 sprites.dungeon_1 = flagstone("#5D567C", "#4A4466", "#2B2540")
 sprites.dungeon_2 = flagstone("#676088", "#4F4870", "#2B2540")

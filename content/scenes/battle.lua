@@ -9,10 +9,10 @@ end
 
 local function floor(name, seed)
     local choices = {
-        {tileAsset = tile(name .. "_1"), probability = 36},
-        {tileAsset = tile(name .. "_2"), probability = 36},
-        {tileAsset = tile(name .. "_3"), probability = 20},
-        {tileAsset = tile(name .. "_4"), probability = 8},
+        {tileAsset = tile(name .. "_1"), probability = 55},
+        {tileAsset = tile(name .. "_2"), probability = 25},
+        {tileAsset = tile(name .. "_3"), probability = 14},
+        {tileAsset = tile(name .. "_4"), probability = 6},
     }
     local wall = tile("wall")
     local border = {N = wall, NE = wall, E = wall, ES = wall, S = wall, SW = wall, W = wall, WN = wall}

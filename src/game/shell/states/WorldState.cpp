@@ -53,11 +53,14 @@ void WorldState::SetUpBattle()
         m_joystick->SetParent(nullptr);
         const std::vector<Ref<SceneObject>> uiCameras = Scenes::FindWithTag(UICameraTag);
         const Ref<Camera> uiCamera = uiCameras.empty() ? nullptr : uiCameras.front()->GetComponent<Camera>();
-        if (const Ref<Canvas> canvas = m_joystick->sceneObject()->GetComponentInChildren<Canvas>(Inactive::Include);
-            canvas && uiCamera) {
-            canvas->SetWorldCamera(uiCamera);
+        // Only the stick's canvas waits for the flow to show it: the controller and its centre stay awake, so that
+        // the battle finds them.
+        if (const Ref<Canvas> canvas = m_joystick->sceneObject()->GetComponentInChildren<Canvas>(Inactive::Include)) {
+            if (uiCamera) {
+                canvas->SetWorldCamera(uiCamera);
+            }
+            canvas->sceneObject()->SetActive(false);
         }
-        m_joystick->sceneObject()->SetActive(false);
     }
 
     m_virtualCamera = PrefabLoader::LoadModelFromFile(VirtualCameraPath, AssetLoadOption::InstantiatePrefab,
