@@ -498,7 +498,7 @@ void BattleScene::CreateMaster(int32_t roleId, int32_t weaponId, int32_t maxHp, 
         m_playerEnemy->UpdateProp(UnitPropTypeIndex::MAX_HP, static_cast<float>(maxHp), 0);
     }
     if (autoMove) {
-        // TODO(CharacterAI): the enemy master's AI becomes the node list [203, 207, 107].
+        m_playerEnemy->SetAIBehaviour({203, 207, 107});
     }
     OnPlayerSpawn(*m_playerEnemy);
 }
@@ -517,7 +517,7 @@ Shared<CharacterUnit> BattleScene::AddSubPlayerToMaster(int32_t roleId, int32_t 
     if (maxHp > 0) {
         follower->UpdateProp(UnitPropTypeIndex::MAX_HP, static_cast<float>(maxHp), 0);
     }
-    // TODO(CharacterAI): the follower's AI becomes the node list [201, 202, 204, 205, 206].
+    follower->SetAIBehaviour({201, 202, 204, 205, 206});
     return follower;
 }
 
@@ -566,8 +566,9 @@ Shared<CharacterUnit> BattleScene::AddSubPlayerToMaster(const Shared<CharacterUn
 
 void BattleScene::ResetEnemyMasterAi(const std::vector<int32_t>& cfgIds)
 {
-    // TODO(CharacterAI): the enemy master's AI becomes the node list `cfgIds`.
-    (void)cfgIds;
+    if (m_playerEnemy) {
+        m_playerEnemy->SetAIBehaviour(cfgIds);
+    }
 }
 
 int32_t BattleScene::GetMonsterCount(float radius) const
