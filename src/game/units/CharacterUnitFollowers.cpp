@@ -1,5 +1,6 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Global.h"
 #include "game/tables/Role.h"
@@ -41,7 +42,9 @@ Shared<CharacterUnit> CharacterUnit::CreateFollower(int32_t followId)
     const float scale = static_cast<float>(row->RoleScale) / kPercent;
     const Shared<PlayerUnit> source = resource->GetOrCreateUnitEntity<PlayerUnit>(row->RoleRes, scale, followId, true);
     const Shared<PlayerUnit> follower = source ? BattleResource::CloneUnitEntity(source, followId) : nullptr;
-    // TODO(BattleScene): AddUnit(follower), so that the battle ticks and updates it.
+    if (const Ref<BattleScene> scene = follower ? BattleScene::TryGet() : nullptr) {
+        scene->AddUnit(follower);
+    }
     return follower;
 }
 
@@ -87,7 +90,9 @@ Shared<CharacterUnit> CharacterUnit::AddFollowCharacter(int32_t followId, bool a
         parent->EnableRecordsMovePath(follower->positon());
         m_snakeCharacters.Add(followId, follower);
     }
-    // TODO(BattleScene): OnPlayerSpawn(follower).
+    if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+        scene->OnPlayerSpawn(*follower);
+    }
     return follower;
 }
 
@@ -115,7 +120,9 @@ void CharacterUnit::RemoveFollowCharacter(const Shared<CharacterUnit>& unit)
     if (!removed) {
         return;
     }
-    // TODO(BattleScene): RemoveUnit(unit), which un-initialises it.
+    if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+        scene->RemoveUnit(*unit);
+    }
     EntityWorld& world = World();
     const Entity entity = unit->entity();
     const Entity position = unit->positionEntity();

@@ -5,6 +5,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/EffectUtility.h"
+#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
@@ -359,9 +360,13 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
         }
     }
     const Ref<BattleUIOpt> hud = BattleUIOpt::Current();
-    if (row->Score > 0) {
-        // TODO(BattleScene): gain = BattleScene::fixedBaseScore() x score; m_itemScore += gain; and the display's
-        // NotifyGameScroeChanged(ScoreType::Item, gain as an int32).
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    if (row->Score > 0 && scene) {
+        const float gain = scene->fixedBaseScore() * static_cast<float>(row->Score);
+        m_itemScore += gain;
+        if (hud) {
+            hud->NotifyGameScroeChanged(ScoreType::Item, static_cast<int32_t>(gain));
+        }
     }
     if (row->UiMark > 0 && e != Entity::Null && hud) {
         hud->NotifyArrowTargetDelete(e);
@@ -403,7 +408,9 @@ void PlayerUnit::PickUpItem(Entity e, int32_t battleItemId, bool byAd)
     case ItemAddType::Skill:
         if (p.Length() == 1) {
             UseSkill(p[0], 1);
-            // TODO(BattleScene): ShowAirPlane().
+            if (scene) {
+                scene->ShowAirPlane();
+            }
             m_useBoomCount += byAd ? 1 : 0;
         }
         break;
@@ -453,18 +460,32 @@ void PlayerUnit::LevelUp(int32_t lv)
 {
     m_level = lv;
     try {
-        // TODO(BattleCache): BattleCache::Save() of the running battle.
+        BattleCache::Save();
     } catch (const std::exception& error) {
         Log().LogError(error.what());
     }
 }
 
-void PlayerUnit::ResetWithBattleCache(const BattleCache& /*cache*/)
+void PlayerUnit::ResetWithBattleCache(const BattleCache& cache)
 {
-    // TODO(BattleCache): m_expValue = playerExp, m_level = playerLevel, m_goldCount = goldValue, m_itemScore =
-    // itemScore, the reward-video counts; Sig().Battle.AddExp; each (Id, num) of itemList into m_itemIncome; with
-    // mainWeaponSkillGroup > 0, ReplaceMainWeaponSkill(it, 1); m_skillHurtSummary and m_skillTotalHurt anew from
-    // hurtCache, the first of equal keys winning.
+    m_expValue = cache.playerExp;
+    m_level = cache.playerLevel;
+    m_goldCount = cache.goldValue;
+    m_itemScore = static_cast<float>(cache.itemScore);
+    m_useHealthbagCount = cache.useHealthbagCount;
+    m_useBoomCount = cache.useBoomCount;
+    Sig().Battle.AddExp.emit();
+    for (const BattleCache::ItemCache& item : cache.itemList) {
+        m_itemIncome.GetOrAdd(item.Id) += item.num;
+    }
+    if (cache.mainWeaponSkillGroup > 0) {
+        ReplaceMainWeaponSkill(cache.mainWeaponSkillGroup, 1);
+    }
+    m_skillHurtSummary.Clear();
+    m_skillTotalHurt = 0;
+    for (const SkillHurtData& hurt : cache.hurtCache) {
+        m_skillHurtSummary.TryAdd(hurt.key, hurt);
+    }
 }
 
 Ref<Transform> PlayerUnit::LoadRoleModel(const std::string& path, float scale)

@@ -2,6 +2,7 @@
 
 #include "game/tables/combat/PropertySums.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/SkillHurtData.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/collections/Dictionary.h"
 
@@ -15,15 +16,6 @@ namespace TansyGame {
 
 class BattleCache;
 class JoystickUnitTarget;
-
-/// Damage dealt by the hero's skills under one key of the statistics.
-struct SkillHurtData {
-    int32_t key = 0;
-    /// The skill shown for the entry.
-    int32_t showId = 0;
-    int32_t showType = 0;
-    double hurt = 0;
-};
 
 /// A hero-shaped character: the hero, its followers, and hero-shaped opponents. Only the one bound to the joystick's
 /// target is the controlled hero: it moves by the stick, shows its health bar, takes the property bonuses of its

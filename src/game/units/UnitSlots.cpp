@@ -98,19 +98,9 @@ Vector2 SlotNode::position() const
 Ref<VFXffect> PlayBattleVfx(std::string_view path, Vector2 position, float scale, float angle, Ref<Transform> parent,
                             VfxTag tag)
 {
-    if (path.empty() || !VFXManager::valid()) {
-        return nullptr;
-    }
-    // TODO(BattleScene): play through BattleScene::PlayVfx, which also keeps to the battle's cap on each tag.
-    Ref<VFXffect> effect;
-    VFXManager::sharedInstance()->PlayAt(
-        VFXPlayAtParams(std::string(path), {.position = Vector3(position.x, position.y, 0),
-                                            .direction = Quaternion::Euler(0, 0, angle) * Vector3(1, 0, 0),
-                                            .scale = Vector3(scale, scale, scale),
-                                            .parent = std::move(parent),
-                                            .vfxTag = static_cast<int32_t>(tag)}),
-        effect);
-    return effect;
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    return scene ? scene->PlayVfx(path, position.x, position.y, scale, angle, std::move(parent), nullptr, tag)
+                 : nullptr;
 }
 
 Ref<VFXffect> SlotNode::PlayVfx(std::string_view path, float scale, float angle, VfxTag tag)

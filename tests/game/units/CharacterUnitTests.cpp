@@ -4,6 +4,7 @@
 #include "engine/render/materials/Shader.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "kit/core/gfx/matfx/BaseMaterialFSM.h"
 #include "kit/core/gfx/matfx/MaterialFSMProxy.h"
@@ -239,8 +240,13 @@ struct UnitPresentationTest : Testing::KitTest {
             .UseAsBuiltIn();
         Shader::FromText(std::string(kShader));
         game.Init();
+        BattleScene::sharedInstance();
     }
-    ~UnitPresentationTest() override { game.UnInit(); }
+    ~UnitPresentationTest() override
+    {
+        BattleScene::Destroy();
+        game.UnInit();
+    }
 
     static Ref<Transform> Model(std::string_view name)
     {

@@ -1,6 +1,7 @@
 #include "game/units/PlayerUnit.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/signals/Sig.h"
@@ -175,6 +176,34 @@ TEST_F(PlayerUnitTest, EachCheckRisesOneLevel)
     EXPECT_EQ(gains, 3);
     Sig().Battle.LevelUp.RemoveAll(this);
     Sig().Battle.AddExp.RemoveAll(this);
+}
+
+TEST_F(PlayerUnitTest, AResumedBattleGivesBackTheHerosProgress)
+{
+    const auto hero = Make();
+    hero->BindJoystickTarget(Stick());
+    hero->OnSkillHurt(11, {}, {}, 500);
+    hero->PickUpItem({}, 6, false);
+    BattleCache cache;
+    cache.playerExp = 7;
+    cache.playerLevel = 3;
+    cache.goldValue = 40;
+    cache.itemScore = 12;
+    cache.useBoomCount = 2;
+    cache.itemList = {{.Id = 201, .num = 5}, {.Id = 9, .num = 1}};
+    cache.hurtCache = {{.key = 5, .showId = 12, .showType = 1, .hurt = 80}, {.key = 5, .showId = 11, .hurt = 1}};
+    hero->ResetWithBattleCache(cache);
+    EXPECT_EQ(hero->level(), 3);
+    EXPECT_EQ(hero->expValue(), 7);
+    EXPECT_EQ(hero->goldCount(), 40);
+    EXPECT_EQ(hero->itemScore(), 12);
+    EXPECT_EQ(hero->useBoomCount(), 2);
+    EXPECT_EQ(hero->itemIncome()[201], 30 + 5) << "added to what was collected";
+    EXPECT_EQ(hero->itemIncome()[9], 1);
+    EXPECT_EQ(hero->skillTotalHurt(), 0);
+    ASSERT_EQ(hero->skillHurtSummary().Count(), 1);
+    EXPECT_EQ(hero->skillHurtSummary()[5].showId, 12) << "the first of equal keys";
+    EXPECT_EQ(hero->skillHurtSummary1().Count(), 1) << "the on-screen tally is not restored";
 }
 
 TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)

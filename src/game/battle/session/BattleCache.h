@@ -2,6 +2,7 @@
 
 #include "engine/core/Shared.h"
 #include "game/Game.h"
+#include "game/units/SkillHurtData.h"
 
 #include <cstdint>
 #include <string>
@@ -23,12 +24,7 @@ public:
         int32_t Id = 0;
         int32_t num = 0;
     };
-    struct SkillHurtData {
-        int32_t key = 0;
-        int32_t showId = 0;
-        int32_t showType = 0;
-        double hurt = 0;
-    };
+    using SkillHurtData = TansyGame::SkillHurtData;
     struct AdItemCache {
         int32_t id = 0;
         /// Uses left.

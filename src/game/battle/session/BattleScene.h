@@ -139,6 +139,8 @@ public:
     // Units.
 
     void AddUnit(Shared<Unit> unit);
+    /// Greets a new player unit, the hero or a follower, with its sound and effect.
+    void OnPlayerSpawn(CharacterUnit& unit);
     void RemoveUnit(Entity entity);
     void RemoveUnit(const Unit& unit);
     Shared<Unit> FindUnit(int32_t id) const;
@@ -311,7 +313,6 @@ private:
     void UnloadBattleFlow();
     void ReleaseVfx();
     void InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponLv);
-    void OnPlayerSpawn(CharacterUnit& unit);
     void ResetBattleInfoWithCache();
     void _PausePhysicsSystem(bool pause);
     void PlayerDead(CharacterUnit& unit, std::function<void()> followUp);

@@ -5,6 +5,7 @@
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
@@ -149,7 +150,9 @@ Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, fl
         }
         unit->SetResourcePoolKey(key);
         unit->SaveTemplateEntitty(source->entity());
-        // TODO(BattleScene): AddUnit(unit), so that the battle finds it by its entity.
+        if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+            scene->AddUnit(unit);
+        }
         return unit;
     }
     const Shared<MissileUnit> unit = queue.Dequeue();
@@ -162,7 +165,9 @@ Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, fl
     world.SetEnabled(source, false);
     unit->Reset(entity);
     world.Add<ECS::UpdateUnitPositionComponent>(entity);
-    // TODO(BattleScene): AddUnit(unit) again.
+    if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
+        scene->AddUnit(unit);
+    }
     return unit;
 }
 
