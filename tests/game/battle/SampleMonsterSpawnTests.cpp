@@ -1,0 +1,82 @@
+// Monsters of the sample game spawned from the templates that the packer made.
+
+#include "engine/scene/SceneObject.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/Maps.h"
+#include "game/tables/Monster.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+
+constexpr int32_t kTroll = 131;
+constexpr int32_t kDragon = 132;
+
+class SampleMonsterSpawn : public Testing::AssetTest {
+protected:
+    SampleMonsterSpawn()
+    {
+        Testing::LoadSampleTables();
+        AssetSystemSetup::LoadAllShaders();
+        game.Init();
+        resources = BattleResource::sharedInstance();
+        resources->Init();
+        battle = BattleScene::sharedInstance();
+        controller = SceneObject::Create("Battle")->AddComponent<MapTimeLineController>();
+        controller->Init(0, DBConfig::Maps::All()[0]->id);
+    }
+    void TearDown() override
+    {
+        controller->UnInit();
+        resources->ClearAll();
+        game.UnInit();
+        AssetTest::TearDown();
+    }
+
+    std::vector<Entity> Spawn(int32_t monsterId)
+    {
+        const DBConfig::Monster& row = *DBConfig::Monster::Get(monsterId);
+        const MonsterEntityInfo record = MonsterFactory::CreateMonsterInfo(
+            row, {2, 0}, {-1, 0}, 10, 900, UnitCampType::unkown, nullptr, 0, true, false);
+        std::vector<Entity> spawned;
+        MapTimeLineController::SpawnMonster(std::span(&record, 1), row, &spawned);
+        return spawned;
+    }
+
+    GameWorld& game = GameWorld::sharedInstance();
+    EntityWorld& world = game.world();
+    Ref<BattleResource> resources;
+    Ref<BattleScene> battle;
+    Ref<MapTimeLineController> controller;
+};
+
+TEST_F(SampleMonsterSpawn, ASpriteBossAndAUnitBossComeFromTheirOwnTemplates)
+{
+    const std::vector<Entity> dragon = Spawn(kDragon);
+    ASSERT_EQ(dragon.size(), 1u);
+    EXPECT_EQ(world.Get<BossComponent>(dragon[0]).bossId, kDragon);
+    EXPECT_TRUE(world.Has<UnitSrcTag>(dragon[0]));
+    EXPECT_FLOAT_EQ(world.Get<SpeedComponent>(dragon[0]).value, 1.3f);
+    EXPECT_FALSE(controller->IsBossDead()) << "the unit boss is counted at once";
+
+    const std::vector<Entity> troll = Spawn(kTroll);
+    ASSERT_EQ(troll.size(), 1u);
+    EXPECT_EQ(world.Get<BossComponent>(troll[0]).bossId, kTroll);
+    EXPECT_FALSE(world.Has<UnitSrcTag>(troll[0]));
+    EXPECT_FALSE(world.Has<MonsterComponent>(troll[0]));
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(troll[0]).hp, 900);
+    // Each has its skills: the troll its sprite skills, linked to it.
+    EXPECT_FALSE(world.Query<MonsterSkillComponent>().Entities().empty());
+}
+
+} // namespace
+} // namespace TansyGame
