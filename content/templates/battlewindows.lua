@@ -506,7 +506,7 @@ window "BattleWindow" {
         image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
         image "Stick" {sprite = "@Common/stick_base", size = {360, 360}, pos = {0, -420}},
         icon "Hand" {sprite = "@Item/gloves", size = {160, 160}, pos = {60, -460}},
-        paragraph "GuideText" {text = HUD.guide, size = {860, 200}, pos = {0, 0}, color = theme.color.white, grow = 0, fontSize = theme.fontSize.button},
+        paragraph "GuideText" {text = HUD.guide, size = {860, 200}, pos = {0, 260}, color = theme.color.white, grow = 0, fontSize = theme.fontSize.button},
         button "ControllGuidBtn" {tone = "green", text = HUD.guideGo, at = "bottom", pos = {0, 320}},
     },
 

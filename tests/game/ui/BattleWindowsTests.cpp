@@ -4,12 +4,15 @@
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Equip.h"
 #include "game/tables/MainMaps.h"
 #include "game/ui/BattleSkillFakes.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleResultWindows.h"
 #include "game/ui/battle/BattleWindow.h"
 #include "game/ui/battle/SkillSummaryWindows.h"
+#include "kit/core/locale/LocalPrefs.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
@@ -119,6 +122,82 @@ TEST_F(BattleWindows, TheSightNarrowsAndComesBackWithinHalfASecond)
     RunSeconds(0.6);
     EXPECT_FLOAT_EQ(radius(), 1);
     EXPECT_FALSE(Exists("BattleWindow/ViewMask"));
+}
+
+TEST_F(BattleWindows, ASwitchOfWeaponsCoolsTheOthersDown)
+{
+    // Two weapons: the sample has one, carried twice. A switch cools the others for the global 5 s.
+    const Row<DBConfig::Equip> weapon = DBConfig::Equip::Get(10101);
+    scene->battleArgs()->weaponList = {weapon, weapon};
+    Open(WindowIDsStatic::BattleWindow());
+    EXPECT_TRUE(Exists("BattleWindow/WeaponSkillList/#1/Selected"));
+    EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#2/Selected"));
+
+    Tap("BattleWindow/WeaponSkillList/#2/BtnSkill");
+    EXPECT_EQ(scene->weaponIndex, 1);
+    EXPECT_TRUE(Exists("BattleWindow/WeaponSkillList/#2/Selected"));
+    EXPECT_TRUE(Exists("BattleWindow/WeaponSkillList/#1/Mask"));
+    EXPECT_EQ(TextOf("BattleWindow/WeaponSkillList/#1/CD"), "5");
+    EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#2/CD"));
+
+    // The weapon that cools cannot be taken up, and the one in hand does nothing.
+    Tap("BattleWindow/WeaponSkillList/#1/BtnSkill");
+    Tap("BattleWindow/WeaponSkillList/#2/BtnSkill");
+    EXPECT_EQ(scene->weaponIndex, 1);
+    RunSeconds(6);
+    EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#1/Mask"));
+    Tap("BattleWindow/WeaponSkillList/#1/BtnSkill");
+    EXPECT_EQ(scene->weaponIndex, 0);
+}
+
+TEST_F(BattleWindows, OneWeaponGetsNoButtons)
+{
+    scene->battleArgs()->weaponList = {DBConfig::Equip::Get(10101)};
+    Open(WindowIDsStatic::BattleWindow());
+    EXPECT_FALSE(Exists("BattleWindow/WeaponSkillList/#1"));
+}
+
+TEST_F(BattleWindows, TheGuidedBattleStartsPausedBehindTheControlGuideOncePerAccount)
+{
+    OrvenKit::LocalPrefs::DeleteAll();
+    scene->battleArgs()->mapId = 1000;
+    Open(WindowIDsStatic::BattleWindow());
+    Screenshot("battle_control_guide");
+    EXPECT_TRUE(Exists("BattleWindow/ControllGuid"));
+    EXPECT_FALSE(Exists("BattleWindow/ExpGuid"));
+    EXPECT_TRUE(scene->isPaused());
+    Tap("BattleWindow/ControllGuid/ControllGuidBtn");
+    EXPECT_FALSE(Exists("BattleWindow/ControllGuid"));
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_TRUE(Exists("BattleWindow/ExpGuid"));
+    // The first level-up ends the experience guide for good.
+    Sig().Battle.LevelUp.emit();
+    EXPECT_FALSE(Exists("BattleWindow/ExpGuid"));
+    manager->Close(WindowIDsStatic::BattleWindow());
+    Settle();
+
+    // Done once, the guides stay away, and no other map has them.
+    for (const int32_t map : {1000, 10001}) {
+        SCOPED_TRACE(map);
+        scene->battleArgs()->mapId = map;
+        WindowIDsStatic::BattleWindow()->windowInstance().As<BattleWindow>()->ShowGuid();
+        EXPECT_FALSE(Exists("BattleWindow/ControllGuid"));
+        EXPECT_FALSE(Exists("BattleWindow/ExpGuid"));
+    }
+}
+
+TEST_F(BattleWindows, TheMapAllowsItsRerollsOfTheSkillChoice)
+{
+    // Map 10001 allows one reroll a battle.
+    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
+    EXPECT_TRUE(Exists("BattleSkillWindow/BtnRefresh"));
+    EXPECT_TRUE(scene->isPaused());
+    manager->Close(WindowIDsStatic::BattleSkillWindow());
+    Settle();
+    EXPECT_FALSE(scene->isPaused());
+    SkillHelper::sharedInstance().advRefreshCount = 1;
+    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
+    EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh"));
 }
 
 TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
