@@ -3,6 +3,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/signals/Sig.h"
 #include "game/units/JoystickUnitTarget.h"
@@ -217,8 +218,14 @@ TEST_F(PlayerUnitTest, TheStickStepBecomesTheVelocityAndDeathStopsIt)
     world.commands().Playback(world);
     EXPECT_FLOAT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear.y, 3);
 
-    hero->DoDead();
     world.Set(hero->positionEntity(), PhysicsVelocity{});
+    BattleScene::sharedInstance()->Pause();
+    stick->SetPosition({});
+    world.commands().Playback(world);
+    EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2()) << "a paused battle raises nothing";
+    BattleScene::Destroy();
+
+    hero->DoDead();
     stick->SetPosition({});
     world.commands().Playback(world);
     EXPECT_EQ(world.Get<PhysicsVelocity>(hero->positionEntity()).Linear, Vector2());
