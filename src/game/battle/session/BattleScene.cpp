@@ -18,6 +18,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
+#include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/SpawnPointRoot.h"
 #include "game/battle/world/GameWorld.h"
@@ -180,7 +181,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     _mPhysicsEventManager = MakeShared<PhysicsEventManager>(ECS::GameWorld::sharedInstance().world());
     _mPhysicsEventManager->Init();
     InitMonsterTimeLine(m_battleArgs ? m_battleArgs->mapId : 0);
-    // TODO(MapEventManager): Init(mapId).
+    MapEventManager::sharedInstance()->Init(m_battleArgs ? m_battleArgs->mapId : 0);
     BattleUIOpt::sharedInstance()->InitFlutteringTextRenderer();
 
     m_paused = false;
@@ -553,7 +554,9 @@ void BattleScene::UnloadScene()
     if (m_MapCtr) {
         m_MapCtr->UnInit();
     }
-    // TODO(MapEventManager): UnInit().
+    if (MapEventManager::valid()) {
+        MapEventManager::sharedInstance()->UnInit();
+    }
     if (m_playerFriend) {
         m_playerFriend->UnInit();
         m_playerFriend = nullptr;
@@ -649,7 +652,9 @@ void BattleScene::Tick(float dt)
     if (m_MapCtr) {
         m_MapCtr->Tick(ms);
     }
-    // TODO(MapEventManager): Tick(ms).
+    if (MapEventManager::valid()) {
+        MapEventManager::sharedInstance()->Tick(ms);
+    }
 }
 
 bool BattleScene::heroActive() const
@@ -890,8 +895,7 @@ int32_t BattleScene::useHealthbagCount() const
 
 int32_t BattleScene::eventScore() const
 {
-    // TODO(MapEventManager): its total event score, while it exists.
-    return 0;
+    return MapEventManager::valid() ? MapEventManager::sharedInstance()->eventTotalScore() : 0;
 }
 
 int32_t BattleScene::gameScore() const

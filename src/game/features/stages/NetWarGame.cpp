@@ -1,9 +1,10 @@
 #include "game/features/stages/NetWarGame.h"
 
+#include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/units/PlayerUnit.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
@@ -17,6 +18,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerUnit.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -190,8 +192,17 @@ void NetWarGame::AddPlayerEffect(int32_t id)
     if (!battle || !battle->player()) {
         return;
     }
-    // TODO(BuffUtility): with battle->player() as host and source, AddBuff for each add_buff id above 0, then
-    // EffectUtility::DoEffect(host, host, id, none, false, 1) for each add_effect id above 0.
+    const Entity host = battle->player()->entity();
+    for (const int32_t buff : effect->AddBuff) {
+        if (buff > 0) {
+            BuffUtility::AddBuff(host, host, buff, Entity{});
+        }
+    }
+    for (const int32_t id : effect->AddEffect) {
+        if (id > 0) {
+            EffectUtility::DoEffect(host, host, id, Entity{}, false, 1);
+        }
+    }
 }
 
 // Replies.
