@@ -127,8 +127,7 @@ void SpawnEnemyTeamNode::Start()
         record->baseProp.Set(kMaxHp, record->baseProp.GetValueOrDefault(kMaxHp) * static_cast<float>(hpFix));
     }
     const Ref<BattleScene> scene = BattleScene::sharedInstance();
-    // TODO(BattleScene): CreateMaster(record->masterRoleId, record->weaponId, 0, true), which makes the rival the
-    // battle's enemy hero (camp enemy, moving by itself) unless the hero is missing or a rival exists already.
+    scene->CreateMaster(record->masterRoleId, record->weaponId, 0, true);
     PlayerUnit* rival = scene->playerEnemy();
     if (!rival) {
         return;
