@@ -19,6 +19,7 @@
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
+#include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillHelper.h"
@@ -293,7 +294,9 @@ void BattleScene::ChangeWeapon(int32_t index)
     if (SkillHelper::valid()) {
         SkillHelper::sharedInstance().ResetSkillPool();
     }
-    // TODO(EquipUnit): the main weapon takes the row's id before it is reset.
+    if (const Shared<EquipUnit> weapon = hero.mainWeapon()) {
+        weapon->SetWeaponId(row->id);
+    }
     hero.ResetMainWeapon();
     SFX::PostUI(kReloadSound);
     BattleEvents::NotifySwitchWeapon(hero.entity(), group);

@@ -42,8 +42,7 @@ void BulletSurroundSystem::OnUpdate()
         if (!owner) {
             return std::nullopt;
         }
-        // TODO(CharacterUnit): the owner's GetSurroudSkillPosition(), where its orbiting skill is held.
-        return owner->positon();
+        return owner->GetSurroudSkillPosition();
     });
 }
 

@@ -125,12 +125,14 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
         life->dead = true;
     }
     const Ref<BattleScene> scene = BattleScene::Current();
-    if (const CharacterUnit* hero = scene ? scene->player() : nullptr) {
+    if (PlayerUnit* hero = scene ? scene->player() : nullptr) {
         // The hero is never removed with its entities.
         if (entity == hero->entity() || entity == hero->positionEntity()) {
             return;
         }
-        // TODO(PlayerUnit): for an ItemAuth that is no system kill, PickUpItem(entity, the item id, false).
+        if (const ItemAuth* item = systemKill ? nullptr : entities.Find<ItemAuth>(entity)) {
+            hero->PickUpItem(entity, item->id, false);
+        }
     }
     if (const MonsterComponent* monster = entities.Find<MonsterComponent>(entity)) {
         BattleEvents::NotifyMonsterDead(entity, monster->monsterId, systemKill);

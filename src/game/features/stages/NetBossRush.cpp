@@ -16,6 +16,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerUnit.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -121,8 +122,9 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     cheatValue->m_score = 0;
     cheatValue->m_superSkill = 0;
     request.m_cheatValue = cheatValue;
-    // TODO(PlayerUnit): harm = the hero unit's m_skillTotalHurt while BattleScene::InBattle() has a hero.
-    const int64_t harm = 0;
+    const Ref<BattleScene> battle = BattleScene::InBattle();
+    const PlayerUnit* hero = battle ? battle->player() : nullptr;
+    const int64_t harm = hero ? hero->skillTotalHurt() : 0;
     request.m_harm = harm;
     const auto keys = DBConfig::BossRushAward::GetKeys();
     int32_t band = keys.Count() > 0 ? keys[0] : 0;
