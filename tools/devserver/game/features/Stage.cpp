@@ -6,6 +6,8 @@
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/StageWire.h"
 #include "game/tables/MainMaps.h"
+#include "game/tables/Maps.h"
+#include "game/tables/system/Global.h"
 
 namespace DevServer {
 
@@ -19,6 +21,9 @@ constexpr int8_t kNoSuchStage = -1;
 constexpr int8_t kLocked = -2;
 constexpr int8_t kTooLittleEnergy = -4;
 constexpr int8_t kNotBegun = -11;
+constexpr int8_t kTooFewToRevive = -3;
+constexpr int8_t kReviveByVideo = 0;
+constexpr int8_t kReviveByItem = 1;
 
 struct Campaign {
     int32_t finished = 0;
@@ -86,6 +91,35 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     player.Send(reply);
 }
 
+/// The revive items that the next revive of the stage's battle costs, by the revives paid so far.
+int32_t RevivePrice(Player& player, int32_t paidSoFar)
+{
+    const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(player.State<Campaign>().begun);
+    const Row<DBConfig::Maps> map = stage ? DBConfig::Maps::Get(stage->MapsId) : nullptr;
+    if (!map || map->ReviveCost.empty()) {
+        return 1;
+    }
+    const auto last = static_cast<int32_t>(map->ReviveCost.size()) - 1;
+    return map->ReviveCost[std::clamp(paidSoFar, 0, last)];
+}
+
+/// A video revive is free; the others take revive items, or diamonds in their place.
+void Revive(Player& player, const Wire::U2G_StageRevive& request)
+{
+    Wire::G2U_StageRevive reply{.result = 0, .type = request.type, .count = request.count};
+    if (request.type != kReviveByVideo) {
+        const int32_t price = RevivePrice(player, request.count);
+        const std::vector<Wire::Item> cost =
+            request.type == kReviveByItem
+                ? std::vector<Wire::Item>{{DBConfig::Global::ReviveCostItem(), price}}
+                : std::vector<Wire::Item>{{kDiamonds, price * DBConfig::Global::ReviveCostDiamonds().second}};
+        if (!Pay(player, cost, kMainStageChallenge)) {
+            reply.result = kTooFewToRevive;
+        }
+    }
+    player.Send(reply);
+}
+
 } // namespace
 
 int32_t FinishedStage(Player& player)
@@ -98,6 +132,7 @@ DEVSERVER_FEATURE(MainStage)
     feature.OnLogin(LoginStage::Progress, SendProgress);
     feature.On(BeginStage);
     feature.On(EndStage);
+    feature.On(Revive);
 }
 
 } // namespace DevServer
