@@ -10,6 +10,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Maps.h"
 #include "game/tables/Monster.h"
+#include "game/units/MonsterUnit.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 
@@ -67,6 +68,13 @@ TEST_F(SampleMonsterSpawn, ASpriteBossAndAUnitBossComeFromTheirOwnTemplates)
     EXPECT_TRUE(world.Has<UnitSrcTag>(dragon[0]));
     EXPECT_FLOAT_EQ(world.Get<SpeedComponent>(dragon[0]).value, 1.3f);
     EXPECT_FALSE(controller->IsBossDead()) << "the unit boss is counted at once";
+    // The template unit, which every monster of that model clones, stays as it was made.
+    const DBConfig::Monster& row = *DBConfig::Monster::Get(kDragon);
+    const Shared<MonsterUnit> source =
+        resources->GetOrCreateUnitEntity<MonsterUnit>(row.ResId, static_cast<float>(row.ResScale) / 100, 0, true);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(world.Has<BossComponent>(source->entity()));
+    EXPECT_FALSE(world.Has<HealthComponent>(source->entity()));
 
     const std::vector<Entity> troll = Spawn(kTroll);
     ASSERT_EQ(troll.size(), 1u);

@@ -699,7 +699,6 @@ void SpawnUnitsOf(std::span<const MonsterEntityInfo> monsters, std::string_view 
     if (!source) {
         return;
     }
-    MonsterFactory::AddComponents(source->entity(), monsters.front());
     MonsterFactory::SpawnUnitMonster<T>(source, monsters, {}, {}, {}, entities);
 }
 

@@ -520,9 +520,6 @@ void MonsterFactory::EnsureUnitTemplate()
         m_srsUnit = battle->GetOrCreateUnitEntity<MonsterUnit>(path, m_scale, 0, true);
         break;
     }
-    if (m_srsUnit && GameWorld::sharedInstance().world().Exists(m_srsUnit->entity())) {
-        AddComponents(m_srsUnit->entity(), NewMonsterInfo({0, 0}, {0, 0}, false, UnitCampType::unkown));
-    }
 }
 
 void MonsterFactory::BeginBoss()

@@ -41,8 +41,9 @@ class Unit;
 ///
 /// The static operations turn monster records into monsters: sprite entities cloned from a template, or units.
 ///
-/// A factory makes its own templates, so that monsters of different rows never share components even when they share
-/// a picture. Its boss routine ends with `UnInit`. Main thread only.
+/// A factory makes its own sprite template, and gives each unit it clones its own components, so that monsters of
+/// different rows never share components even when they share a picture or a model. Its boss routine ends with
+/// `UnInit`. Main thread only.
 class MonsterFactory : public std::enable_shared_from_this<MonsterFactory> {
 public:
     /// Seconds, in the clock's units, ahead of the start at which a row's warning may show.

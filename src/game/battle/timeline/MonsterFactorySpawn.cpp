@@ -459,6 +459,8 @@ void MonsterFactory::SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const 
         unit->SetCamp(info.campType);
         unit->SetPosition(info.position);
         const Entity entity = unit->entity();
+        // A template unit serves every monster of its model and scale, so each clone takes its own components.
+        AddComponents(entity, info);
         SetEntityBaseData(manager, entity, info);
         unit->OnSpawn(info);
         switch (info.monsterType) {
