@@ -113,9 +113,6 @@ protected:
     int32_t m_aiType = 0;
     int32_t m_id = 0;
     bool m_active = false;
-
-private:
-    friend class CharacterAI;
 };
 
 } // namespace TansyGame
