@@ -1,0 +1,29 @@
+-- A pause holds the battle until the player goes on; giving up from the pause, once confirmed, ends the battle and
+-- leads back to the lobby.
+
+local battle = require "battle"
+
+battle.returning_player()
+battle.enter_stage()
+wait(3)
+
+tap "BattleWindow/BtnPause"
+wait_for "BattlePauseWindow/BtnGo"
+screenshot "paused"
+wait(2)
+expect(exists "BattlePauseWindow/BtnGo", "the pause to hold")
+
+tap "BattlePauseWindow/BtnGo"
+wait_gone "BattlePauseWindow"
+wait(2)
+
+tap "BattleWindow/BtnPause"
+tap "BattlePauseWindow/BtnMain"
+wait_for "ConfirmWindow/BtnYes"
+screenshot "give_up"
+tap "ConfirmWindow/BtnYes"
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+expect(exists "StageSelectWindow/BtnStartBattle", "the stage to be offered again")
+local requests = table.concat(server.game_requests(), ",")
+expect(requests:find "U2G_StageMainEnd", "the battle's end to be reported, got " .. requests)
