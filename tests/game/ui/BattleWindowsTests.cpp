@@ -10,6 +10,7 @@
 #include "game/ui/BattleSkillFakes.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleResultWindows.h"
+#include "game/ui/battle/BattleSkillPoolLink.h"
 #include "game/ui/battle/BattleWindow.h"
 #include "game/ui/battle/SkillSummaryWindows.h"
 #include "kit/core/locale/LocalPrefs.h"
@@ -198,6 +199,29 @@ TEST_F(BattleWindows, TheMapAllowsItsRerollsOfTheSkillChoice)
     SkillHelper::sharedInstance().advRefreshCount = 1;
     Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1002});
     EXPECT_FALSE(Exists("BattleSkillWindow/BtnRefresh"));
+}
+
+TEST_F(BattleWindows, TheSkillPoolReachesTheBattleAndOpensItsWindowsThroughTheLink)
+{
+    BattleSkillPoolLink link(scene);
+    EXPECT_EQ(link.mapId(), 10001);
+    link.SetCurStatus(BattleUIStatus::RandomSkill);
+    EXPECT_EQ(scene->curStatus, BattleUIStatus::RandomSkill);
+    link.SetStartUpLevel(0);
+    EXPECT_FALSE(scene->startUpLevel);
+
+    List<int32_t> offer{1002, 1003};
+    link.ShowSkillChoice(offer);
+    offer.Clear();
+    Settle();
+    EXPECT_TRUE(Exists("BattleSkillWindow/SkillPool/#2"));
+    Tap("BattleSkillWindow/SkillPool/#1");
+    // Gone, the choice gives the interface back to the battle.
+    EXPECT_EQ(scene->curStatus, BattleUIStatus::Normal);
+
+    link.ShowSkillBox({}, {0}, {1002});
+    Settle();
+    EXPECT_TRUE(Exists("BattleBoxWindow"));
 }
 
 TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)

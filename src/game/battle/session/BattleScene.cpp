@@ -34,6 +34,7 @@
 #include "game/tools/GameSetting.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/tools/joystick/JoystickTarget.h"
+#include "game/ui/battle/BattleSkillPoolLink.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
@@ -173,6 +174,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     InitMapAdItems();
     InitRevive();
     SetMapBorder();
+    BattleSkillPoolLink::Connect(this);
 
     PhysicsDef::Ensure();
     if (battleType() == static_cast<int32_t>(Type::WarGame)) {

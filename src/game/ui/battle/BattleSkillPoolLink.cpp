@@ -1,0 +1,87 @@
+#include "game/ui/battle/BattleSkillPoolLink.h"
+
+#include "engine/core/Service.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/ui/UI.h"
+#include "game/units/PlayerUnit.h"
+
+namespace TansyGame {
+
+namespace {
+
+/// The link of the battle last entered, for as long as the run lasts.
+struct CurrentLink {
+    Shared<BattleSkillPoolLink> link;
+};
+
+void Open(Ref<WindowID> id, const auto&... args)
+{
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+        manager->Open(id, args...);
+    }
+}
+
+} // namespace
+
+void BattleSkillPoolLink::Connect(Ref<BattleScene> scene)
+{
+    Shared<BattleSkillPoolLink>& link = Engine::Service<CurrentLink>().link;
+    link = MakeShared<BattleSkillPoolLink>(scene);
+    SkillHelper::sharedInstance().SetBattle(link);
+}
+
+int32_t BattleSkillPoolLink::mapId() const
+{
+    return m_scene && m_scene->battleArgs() ? m_scene->battleArgs()->mapId : 0;
+}
+
+int32_t BattleSkillPoolLink::mainWeaponId() const
+{
+    return m_scene && m_scene->battleArgs() ? m_scene->battleArgs()->mainWeaponId : 0;
+}
+
+BattleUIStatus BattleSkillPoolLink::curStatus() const
+{
+    return m_scene ? m_scene->curStatus : BattleUIStatus::Normal;
+}
+
+void BattleSkillPoolLink::SetCurStatus(BattleUIStatus status)
+{
+    if (m_scene) {
+        m_scene->curStatus = status;
+    }
+}
+
+void BattleSkillPoolLink::SetStartUpLevel(int32_t level)
+{
+    if (m_scene) {
+        m_scene->startUpLevel = level != 0;
+    }
+}
+
+void BattleSkillPoolLink::Pause()
+{
+    if (m_scene) {
+        m_scene->Pause();
+    }
+}
+
+SkillPoolHero* BattleSkillPoolLink::player()
+{
+    return m_scene ? m_scene->player() : nullptr;
+}
+
+void BattleSkillPoolLink::ShowSkillChoice(const List<int32_t>& groups)
+{
+    // The pool's lists are reused by its next draw: the window keeps copies.
+    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>(groups));
+}
+
+void BattleSkillPoolLink::ShowSkillBox(const List<Row<DBConfig::SkillRogueGroup>>& pool,
+                                       const List<int32_t>& winningIndexes, const List<int32_t>& shown)
+{
+    Open(WindowIDsStatic::BattleBoxWindow(), List<Row<DBConfig::SkillRogueGroup>>(pool), List<int32_t>(winningIndexes),
+         List<int32_t>(shown));
+}
+
+} // namespace TansyGame
