@@ -7,8 +7,9 @@ local function reach_login()
     wait_for("LoginWindow/Bottom/Mode/guest", 30)
 end
 
+-- A new guest is led straight into the first battle; one who has played it, into the lobby.
 local function wait_logged_in()
-    wait_until(function() return state() == "Lobby" end, "the lobby", 60)
+    wait_until(function() return state() == "Lobby" or state() == "World" end, "the lobby or the first battle", 60)
 end
 
 start {}

@@ -14,7 +14,8 @@ local function log_in()
         tap "LoginWindow/Bottom/Mode/guest"
         tap "LoginWindow/GuestTips/agree"
     end
-    wait_until(function() return state() == "Lobby" end, "the lobby", 60)
+    -- A new player goes straight into the first battle.
+    wait_until(function() return state() == "Lobby" or state() == "World" end, "the lobby or the first battle", 60)
     wait_gone "LoadingWindow"
 end
 
@@ -30,7 +31,7 @@ local function new_player(language, folder)
         PlayerRecord = {name = "Wren", level = 3, exp = 110, energy = 20, lastRecoverTime = now - 590, isNew = false},
         Bag = {items = {{201, 1250}, {202, 40}}},
         Campaign = {finished = 1002},
-        GuideProgress = {steps = {{1, 9}}},
+        GuideProgress = {steps = {{1, 1}}},
     }
     start {language = language, dataDir = folder}
     log_in()

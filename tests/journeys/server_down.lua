@@ -17,11 +17,12 @@ expect_equal(state(), "Login")
 
 server.start_game()
 tap("LoginWindow/Bottom/Mode/guest", 30)
-wait_until(function() return state() == "Lobby" end, "the lobby", 60)
+-- A new guest goes straight into the first battle.
+wait_until(function() return state() == "World" end, "the first battle", 60)
 
 -- Kicked out, the player is sent back to the login and gets in again.
 server.kick(-2)
 tap("ConfirmWindow/BtnYes", 30)
 wait_until(function() return state() == "Login" end, "back at the login", 60)
 tap("LoginWindow/Bottom/Mode/guest", 30)
-wait_until(function() return state() == "Lobby" end, "the lobby again", 60)
+wait_until(function() return state() == "Lobby" or state() == "World" end, "the game again", 60)
