@@ -266,13 +266,14 @@ void BattleScene::InitRevive()
 
 void BattleScene::LoadSpawnPoints()
 {
+    m_spawnRoot = nullptr;
     const Ref<JoystickTarget> target = StickTarget();
+    const HandleRef<AssetReference> asset =
+        target ? BattleResource::TryGetAsset<SceneObject>(SUMMON_ASSETE_PATH) : HandleRef<AssetReference>();
     if (!target) {
         LogError("JoystickCenter 创建失败");
-        return;
-    }
-    const HandleRef<AssetReference> asset = BattleResource::TryGetAsset<SceneObject>(SUMMON_ASSETE_PATH);
-    if (const Ref<SceneObject> source = asset ? asset->As<SceneObject>() : nullptr) {
+    } else if (const Ref<SceneObject> source = asset ? asset->As<SceneObject>() : nullptr) {
+        // Under the stick's target, so that the spawn points travel with the hero.
         const Ref<SceneObject> root = source->CloneUnder(target->transform());
         root->SetName("SpawnRoot");
         root->transform()->SetLocalPosition(Vector3(0, 0, 0));

@@ -299,6 +299,9 @@ protected:
     void OnFixedStep() override;
 
 private:
+    /// Gives the battle a hero of its own making.
+    friend struct BattleSceneTestAccess;
+
     void FixedTick();
     void Tick(float dt);
     void InitRevive();

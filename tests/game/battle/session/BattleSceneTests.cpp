@@ -1,0 +1,261 @@
+#include "game/battle/session/BattleScene.h"
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleCache.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/ui/framework/WindowIDsStatic.h"
+#include "game/units/PlayerUnit.h"
+#include "kit/core/services/DeferredActionQueue.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace TansyGame {
+
+struct BattleSceneTestAccess {
+    static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
+    static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
+};
+
+namespace {
+
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
+using Status = BattleScene::Status;
+using Result = BattleScene::E_BattleResult;
+
+// Map 1 grants two revives, none by advert, at 1 and then 2 items; it shows 300 s, and its one time-line row waits
+// far beyond the tests. Map 2 has no row at all.
+const Testing::InlineTables kTables{
+    {"Maps", "id,revive_num,revive_ad,revive_cost,show_time,timeline_group\n1,2,0,1 2,300,5"},
+    {"MapsTimeline", "id,group,monster_id,monster_base,time_start,time_end\n31,5,11,3,600000,900000"},
+    {"Monster", "id\n11"},
+    {"MonsterProp", "id\n3"},
+    {"Role", "id,props\n101,102 1000"},
+};
+
+constexpr const char* kEmptyFlow = "Assets/Resources/BattleFlow/empty_flow";
+
+struct Reported {
+    int32_t cfgId = 0;
+    int32_t seconds = 0;
+    int8_t result = 0;
+};
+
+/// A battle of map 1 with an empty flow, entered and started, and a hero of role 101.
+class BattleSceneTest : public Testing::AssetTest {
+protected:
+    BattleSceneTest()
+    {
+        RestartWithContent({{"data/flow.lua", R"(
+            use "objects"
+            asset("BattleFlow/empty_flow.asset", data "BattleFlowScriptable" {nodes = {}})
+        )"}});
+        Testing::LoadTables(kTables);
+        windows = Testing::StartWindows();
+        scene = BattleScene::sharedInstance();
+        scene->onBattleResult = [this](int32_t cfgId, int32_t seconds, int8_t result, const auto&) {
+            reported.push_back({cfgId, seconds, result});
+        };
+    }
+    void TearDown() override
+    {
+        scene->UnloadScene();
+        // The tests play without a login, whose user names the resume record, and without the stick.
+        log.Take("无法获取用户ID");
+        log.Take("JoystickCenter 创建失败");
+        AssetTest::TearDown();
+    }
+
+    void Enter(int32_t mapId = 1, BattleArgs::Type type = BattleArgs::Type::Main)
+    {
+        auto args = MakeShared<BattleArgs>();
+        args->type = type;
+        args->mapId = mapId;
+        args->cfgId = 7;
+        args->battleFlowPath = kEmptyFlow;
+        scene->SetBattleArgs(args);
+        scene->EnterScene(nullptr);
+    }
+    /// Entered, with a hero, and started.
+    void Start()
+    {
+        Enter();
+        auto hero = MakeShared<PlayerUnit>();
+        Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
+        hero->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
+        scene->AddUnit(hero);
+        BattleSceneTestAccess::SetHero(*scene, hero);
+        scene->BattleStart();
+    }
+    void Ticks(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            BattleSceneTestAccess::FixedTick(*scene);
+        }
+    }
+    int32_t clock() const { return scene->mapCtr()->currentTime(); }
+
+    bool Offered() const { return windows->IsWindowOpen(WindowIDsStatic::ReviveWindow()); }
+
+    Ref<WindowsManager> windows;
+    Ref<BattleScene> scene;
+    std::vector<Reported> reported;
+};
+
+TEST_F(BattleSceneTest, EnteringBuildsTheBattleAndLeavingTearsItDown)
+{
+    Enter();
+    EXPECT_EQ(scene->status(), Status::Entered);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_TRUE(scene->battleFlow());
+    ASSERT_TRUE(scene->mapCtr());
+    EXPECT_FLOAT_EQ(scene->gameTolalTime(), 300);
+    EXPECT_EQ(scene->reviveCount, 2);
+    EXPECT_EQ(scene->reviveTotalCount, 2);
+    EXPECT_EQ(scene->reviveItemNumList, (std::vector<int32_t>{1, 2}));
+
+    scene->UnloadScene();
+    EXPECT_EQ(scene->status(), Status::Exited);
+    EXPECT_FALSE(scene->player());
+    EXPECT_FALSE(scene->units());
+    EXPECT_FALSE(scene->mapCtr());
+    EXPECT_FALSE(scene->battleFlow());
+    EXPECT_FALSE(BattleCache::Get());
+}
+
+TEST_F(BattleSceneTest, TheTickMovesTheClockByTenthsAndStandsInAPause)
+{
+    Start();
+    Ticks(3);
+    EXPECT_EQ(clock(), 300);
+
+    // A pause is a flag: the clock stands, the battle's timers run on.
+    scene->Pause();
+    EXPECT_TRUE(scene->isPaused());
+    Ticks(5);
+    EXPECT_EQ(clock(), 300);
+    scene->Resume();
+    Ticks(1);
+    EXPECT_EQ(clock(), 400);
+    EXPECT_FLOAT_EQ(scene->gameTime(), 0.4F);
+}
+
+TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
+{
+    struct Case {
+        const char* name;
+        void (BattleScene::*first)();
+        void (BattleScene::*second)();
+        int8_t result;
+    };
+    for (const Case& c : {Case{"win", &BattleScene::BattleWin, &BattleScene::BattleLose, 1},
+                          Case{"lose", &BattleScene::BattleLose, &BattleScene::BattleWin, -1},
+                          Case{"quit", &BattleScene::QuitBattle, &BattleScene::BattleWin, 0}}) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        Start();
+        Ticks(599); // 59.9 s: whole seconds are reported
+        ((*scene).*c.first)();
+        ((*scene).*c.second)();
+        EXPECT_EQ(scene->status(), Status::GameEnd);
+        EXPECT_TRUE(scene->isPaused());
+        ASSERT_EQ(reported.size(), 1U);
+        EXPECT_EQ(reported[0].cfgId, 7);
+        EXPECT_EQ(reported[0].seconds, 59);
+        EXPECT_EQ(reported[0].result, c.result);
+        EXPECT_EQ(static_cast<int8_t>(scene->battleResult()), c.result);
+        scene->UnloadScene();
+    }
+}
+
+TEST_F(BattleSceneTest, AWinPostedBeforeAQuitComesToNothing)
+{
+    Start();
+    // A game-ending boss dies: its win comes 3 s later. The player quits first, and leaves the battle.
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    const Entity boss = game.world().Create(Position2D(), ECS::Unit_CampType{2});
+    scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, true);
+    scene->mapCtr()->OnEntityBossDead(boss);
+    scene->QuitBattle();
+    RunSeconds(1);
+    scene->UnloadScene();
+    RunSeconds(4);
+    // Nor does a win that reaches a battle already left.
+    scene->BattleWin();
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, 0);
+    EXPECT_EQ(scene->status(), Status::Exited);
+}
+
+TEST_F(BattleSceneTest, DeathsOfferRevivesWhileTheyLastThenLose)
+{
+    Start();
+    ASSERT_TRUE(scene->player());
+    // Two item revives at 1 and 2 items; the third death loses once the camera has zoomed in.
+    for (int death = 1; death <= 3; ++death) {
+        SCOPED_TRACE(death);
+        scene->OnPlayerDead();
+        EXPECT_EQ(scene->status(), Status::PlayerDead);
+        EXPECT_TRUE(scene->isPaused());
+        scene->OnPlayerDead(); // a second blow of the same death changes nothing
+        RunSeconds(3);
+        if (death < 3) {
+            EXPECT_TRUE(reported.empty());
+            EXPECT_TRUE(Offered());
+            windows->Close(WindowIDsStatic::ReviveWindow());
+            scene->ReviveByItem();
+            EXPECT_EQ(scene->status(), Status::PlayerLoaded);
+            EXPECT_FALSE(scene->isPaused());
+        }
+    }
+    EXPECT_FALSE(Offered());
+    EXPECT_EQ(scene->reviveCount, 0);
+    EXPECT_EQ(scene->reviveByItmeIndex, 2);
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, -1);
+}
+
+TEST_F(BattleSceneTest, AnAdvertReviveSpendsOneOfEachCount)
+{
+    Start();
+    scene->reviveByAdCount = 1;
+    scene->OnPlayerDead();
+    scene->ReviveByAd();
+    EXPECT_EQ(scene->reviveCount, 1);
+    EXPECT_EQ(scene->reviveByAdCount, 0);
+    EXPECT_EQ(scene->reviveByAdIndex, 1);
+    EXPECT_EQ(scene->status(), Status::PlayerLoaded);
+}
+
+TEST_F(BattleSceneTest, ABattleWithoutAFlowIsGivenUp)
+{
+    auto args = MakeShared<BattleArgs>();
+    args->mapId = 1;
+    args->battleFlowPath = "Assets/Resources/BattleFlow/missing";
+    scene->SetBattleArgs(args);
+    scene->EnterScene(nullptr);
+    EXPECT_GE(log.Take("战斗流程加载失败"), 1);
+    log.Take("no flow graph could be loaded");
+    RunFrames(2);
+    EXPECT_EQ(scene->status(), Status::GameEnd);
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, 0);
+}
+
+TEST_F(BattleSceneTest, AMapWithoutARowHasNoTimeLineNorRevives)
+{
+    Enter(2);
+    EXPECT_EQ(scene->status(), Status::Entered);
+    EXPECT_FALSE(scene->mapCtr());
+    EXPECT_EQ(scene->reviveCount, 0);
+    EXPECT_EQ(scene->gameTime(), 0);
+}
+
+} // namespace
+} // namespace TansyGame
