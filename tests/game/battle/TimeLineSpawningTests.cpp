@@ -105,6 +105,26 @@ TEST_F(TimeLineSpawningTest, RowsSpawnOnTheirCutsOnceOnTheirTickOrNever)
     EXPECT_TRUE(factories[0]->done());
 }
 
+TEST_F(TimeLineSpawningTest, ARowsWarningGoesUpOnceFourSecondsAhead)
+{
+    Load("id,group,monster_id,monster_base,warning,time_start,time_end\n36,5,11,3,7,5000,5000\n37,5,11,3,7,4300,4300");
+    UDebug::SetEnable(true, false);
+    Start(1);
+    for (int i = 0; i < 9; ++i) {
+        controller->Tick(100);
+    }
+    EXPECT_EQ(LogFileText().find("Time_Line_id = 36"), std::string::npos);
+    controller->Tick(100); // 1000 ms, 4 s before the start of row 36
+    const std::string log = LogFileText();
+    const size_t first = log.find("Time_Line_id = 36");
+    EXPECT_NE(first, std::string::npos);
+    for (int i = 0; i < 40; ++i) {
+        controller->Tick(100);
+    }
+    EXPECT_EQ(LogFileText().find("Time_Line_id = 36", first + 1), std::string::npos) << "once only";
+    EXPECT_NE(LogFileText().find("Time_Line_id = 37"), std::string::npos) << "a start after 4 s warns at 300 ms";
+}
+
 TEST_F(TimeLineSpawningTest, EachRowDrawsItsMonsterInRowOrder)
 {
     // With this seed the generator's next three states fall in the first, second and last third of its range.
