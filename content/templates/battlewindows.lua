@@ -305,12 +305,12 @@ local HUD = {score = 3500040, kills = 3500041, gold = 3500042, effects = 3500043
     clearCd = 3500052, showUI = 3500053, monsters = 3500054, damage = 3500055}
 
 -- A dark pill with an icon and a number, for the counters along the top.
-local function pill(name, iconSprite, label)
+local function pill(name, iconSprite, label, initial)
     return box(name) {
         size = {230, 70},
         image "Back" {sprite = "@Common/rounded", color = "#140C28B0"},
         icon "Icon" {sprite = iconSprite, size = {72, 72}, at = "left", pos = {-6, 0}},
-        caption(label) {inset = {70, 2, 12, 2}, alignment = "Left", fontSize = theme.fontSize.body},
+        caption(label) {text = initial, inset = {70, 2, 12, 2}, alignment = "Left", fontSize = theme.fontSize.body},
     }
 end
 
@@ -375,7 +375,7 @@ window "BattleWindow" {
 
     -- Along the top.
     column "Top" {
-        size = {1040, 300}, at = "top", pos = {0, -130}, spacing = 14, alignment = "Top",
+        size = {1040, 300}, at = "top", pos = {0, -190}, spacing = 14, alignment = "Top",
         box "GameProgress" {
             size = {720, 56},
             component "Slider" {fill = "Track/Fill", interactable = false},
@@ -387,8 +387,8 @@ window "BattleWindow" {
             row "GameType1" {
                 inset = 0, spacing = gap,
                 box "TimeNode" {size = {230, 70}, image "Back" {sprite = "@Common/rounded", color = "#140C28B0"}, icon "Clock" {sprite = "@Menu/clock", size = {64, 64}, at = "left", pos = {-4, 0}}, caption "GameTime" {inset = {64, 2, 8, 2}, fontSize = theme.fontSize.body}},
-                pill("Kills", "@BattleWindow/killMonster", "KillCount"),
-                pill("Gold", "@Item/gold", "GoldCount"),
+                pill("Kills", "@BattleWindow/killMonster", "KillCount", "0"),
+                pill("Gold", "@Item/gold", "GoldCount", "0"),
             },
             row "GameType2" {
                 inset = 0, spacing = gap, active = false,
@@ -401,17 +401,17 @@ window "BattleWindow" {
             caption "GameScoreTxt" {size = {240, 60}, at = "right", alignment = "Left", color = theme.color.gold},
         },
     },
-    roundButton "BtnPause" {tone = "blue", icon = "@Common/pause", size = {120, 120}, at = "topRight", pos = {-24, -130}},
-    button "BtnEffects" {tone = "purple", text = HUD.effects, size = {240, 100}, at = "topLeft", pos = {24, -150}, active = false, fontSize = theme.fontSize.small},
+    roundButton "BtnPause" {tone = "blue", icon = "@Common/pause", size = {120, 120}, at = "topRight", pos = {-24, -180}},
+    button "BtnEffects" {tone = "purple", text = HUD.effects, size = {240, 100}, at = "topLeft", pos = {24, -200}, active = false, fontSize = theme.fontSize.small},
     box "MonsterLeft" {
-        size = {260, 60}, at = "topLeft", pos = {24, -270}, active = false,
+        size = {260, 60}, at = "topLeft", pos = {24, -320}, active = false,
         caption "MonstersTitle" {text = HUD.monsters, size = {160, 60}, at = "left", fontSize = theme.fontSize.small},
         caption "MonsterCount" {size = {100, 60}, at = "right", fontSize = theme.fontSize.small},
     },
 
     -- The boss.
     box "BossNode" {
-        size = {900, 90}, at = "top", pos = {0, -450}, active = false,
+        size = {900, 90}, at = "top", pos = {0, -500}, active = false,
         image "Track" {sprite = "@Common/bar_track"},
         image "BossHpBack" {sprite = "@BattleWindow/battle_boss_2", inset = 6, active = false},
         image "BossHp" {sprite = "@BattleWindow/battle_boss_1", fill = "Horizontal", fillAmount = 1, inset = 6},

@@ -85,6 +85,7 @@ void BattleResultWindow::OnBeforeOpen()
         shown = scene->player() != nullptr ? scene->player()->skillTotalHurt() : 0;
     }
     m_GameScore->SetText(CommonUtils::ConvertNumber(shown, 100000));
+    m_ItemList->SetListData(0, [](int32_t, Ref<Transform>) {});
     // A battle that ends without awards, as a challenge stage does, passes none at all.
     if (GetArgNum() > 5) {
         ShowAwards(shown, awards);
