@@ -553,7 +553,7 @@ void BattleScene::UnloadScene()
     if (m_units) {
         m_units->RemoveAll();
     }
-    // TODO(MissileUtility): ClearMissilePool().
+    MissileUtility::ClearMissilePool();
     if (m_MapCtr) {
         m_MapCtr->UnInit();
     }

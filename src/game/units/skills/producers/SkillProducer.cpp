@@ -165,7 +165,9 @@ void SkillProducer::GenMonster(int32_t monsterId, Vector2 pos, Vector2 dir)
         OrvenKit::ULogFile::sharedInstance().LogError("召唤物无生命值属性:{0}", summon->id);
         return;
     }
-    // TODO(BattleScene): PlayVfx(summon->SummonVfx, pos.x, pos.y, 1).
+    if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
+        battle->PlayVfx(summon->SummonVfx, pos.x, pos.y, 1);
+    }
     const MonsterEntityInfo info = MonsterFactory::CreateMonsterInfo(
         *monster, pos, camp == UnitCampType::player ? -dir : dir, atk, hp, camp, &m_propList, 0, false, false);
     const float delay = summon->SummonDelay / TIME_SCALE;
