@@ -20,6 +20,7 @@
 #include "game/tables/LoopActivityShow.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/PresentationComponents.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "objects/actions/GOA_PlaySFX.h"
@@ -542,7 +543,11 @@ Ref<MenuComponent> MenuController::LoadMenu(Row<DBConfig::MainMenu> row)
     button->SetLocalScale({1, 1, 1});
     menu->SetMenuId(row->id);
     m_MenuObjs.push_back(menu);
-    // TODO(FloatageMenu): on the Flotage bar, a button with the floating animation starts it.
+    if (m_MenuType == MenuType::Flotage) {
+        if (const Ref<FloatageMenu> floating = button->GetComponent<FloatageMenu>()) {
+            floating->StartAnima();
+        }
+    }
     return menu;
 }
 
