@@ -3,8 +3,8 @@
 #include "engine/entities/EntityWorld.h"
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/units/PlayerUnit.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/units/PlayerUnit.h"
 
 #include <vector>
 
