@@ -47,7 +47,7 @@ void OnChallengeFailed()
     if (menuId < 1) {
         return;
     }
-    ULogFile::sharedInstance().Log("challenge Failed open menu:", menuId);
+    ULogFile::sharedInstance().Log("challenge Failed open menu:{0}", menuId);
     if (std::ranges::find(kQuietMenus, menuId) != std::end(kQuietMenus)) {
         return;
     }

@@ -689,10 +689,10 @@ void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float left
         if (m_world->Has<ProtectedComponent>(unit)) {
             m_world->Edit<ProtectedComponent>(unit).time = 1;
         }
-        ULogFile::sharedInstance().Log("玩家被击杀: hp =", leftHp, " hurt = ", hurt);
+        ULogFile::sharedInstance().Log("玩家被击杀: hp ={0} hurt = {1}", leftHp, hurt);
         scene->OnPlayerDead();
     } else if (found.get() == scene->playerEnemy()) {
-        ULogFile::sharedInstance().Log("敌方主角被击杀: hp =", leftHp, " hurt = ", hurt);
+        ULogFile::sharedInstance().Log("敌方主角被击杀: hp ={0} hurt = {1}", leftHp, hurt);
         scene->OnPlayerEnemyDead();
     } else {
         OnUnitDead(*m_world, unit);

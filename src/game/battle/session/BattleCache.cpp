@@ -101,7 +101,7 @@ Shared<BattleCache> BattleCache::Get()
         m_cache = MakeShared<BattleCache>(FromJson(stored));
         Log("加载战斗数据");
     } catch (const std::exception& e) {
-        LogError("解析战斗缓存数据失败", e.what());
+        LogError("解析战斗缓存数据失败{0}", e.what());
         m_cache = nullptr;
     }
     return m_cache;
@@ -172,7 +172,7 @@ void BattleCache::Save()
         prefs.Save();
         Log("保存战斗数据成功");
     } catch (const std::exception& e) {
-        LogError("战斗缓存数据保存失败", e.what());
+        LogError("战斗缓存数据保存失败{0}", e.what());
     }
 }
 

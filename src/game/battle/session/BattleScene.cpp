@@ -141,7 +141,7 @@ bool BattleScene::IsBattlePaused()
 void BattleScene::SetBattleArgs(Shared<BattleArgs> args)
 {
     m_battleArgs = std::move(args);
-    Log("进入地图：mapid = ", m_battleArgs ? m_battleArgs->mapId : 0);
+    Log("进入地图：mapid = {0}", m_battleArgs ? m_battleArgs->mapId : 0);
 }
 
 void BattleScene::EnterScene(Ref<FollowCamera> camera)
@@ -291,11 +291,11 @@ bool BattleScene::LoadBattleFlow()
             m_battleFlow = GameBattleFlow::Begin(*m_BattleFlowScriptable);
         }
     } catch (const std::exception& e) {
-        LogError("战斗流程启动失败：", path, " ", e.what());
+        LogError("战斗流程启动失败：{0} {1}", path, e.what());
         m_battleFlow = nullptr;
     }
     if (!m_battleFlow) {
-        LogError("战斗流程加载失败：", path);
+        LogError("战斗流程加载失败：{0}", path);
         return false;
     }
     return true;
@@ -373,7 +373,7 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
     hero->BindJoystickTarget(target);
     m_playerFriend = hero;
     OnPlayerSpawn(*hero);
-    Log("创建角色：playerId = ", playerId, " weaponId = ", weaponId);
+    Log("创建角色：playerId = {0} weaponId = {1}", playerId, weaponId);
     hero->EquipWeapon(weaponId, weaponLv);
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->NotifyEntityHpChanged(hero->entity());
@@ -392,7 +392,7 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
     if (battleType() == static_cast<int32_t>(Type::Trial)) {
         const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(m_battleArgs->cfgId);
         if (!trial) {
-            LogError("试玩关卡配置没找到 id : ", m_battleArgs->cfgId);
+            LogError("试玩关卡配置没找到 id : {0}", m_battleArgs->cfgId);
             return std::nullopt;
         }
         DBConfig::PropertySums props;

@@ -323,10 +323,10 @@ void BattleScene::InitGAStart()
                 m_allowGAstar = true;
                 return;
             }
-            Log("引导完成：关卡Id=", levelId, "  引导id", guide);
+            Log("引导完成：关卡Id={0}  引导id{1}", levelId, guide);
         }
     }
-    Log("初始化打点：关卡Id=", levelId, "  引导Id=", m_starGuideId, "  打点状态：",
+    Log("初始化打点：关卡Id={0}  引导Id={1}  打点状态：{2}", levelId, m_starGuideId,
         m_allowGAstar ? "允许打点" : "禁止打点");
 }
 
@@ -340,7 +340,7 @@ void BattleScene::PostLevelGAStar(LevelType type, int32_t value)
     if (id <= 0) {
         return;
     }
-    Log("关卡打点:", id, " 类型", static_cast<int32_t>(type), " 引导ID:", m_starGuideId);
+    Log("关卡打点:{0} 类型{1} 引导ID:{2}", id, static_cast<int32_t>(type), m_starGuideId);
     WebGameProgressor::Post(id, {}, true, true);
 }
 

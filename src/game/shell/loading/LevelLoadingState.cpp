@@ -110,7 +110,7 @@ void LevelLoadingState::PostChangeState(LoadingArgs args)
 {
     const Shared<GameScene> scene = GameSceneManager::curScene();
     if (!scene) {
-        ULogFile::sharedInstance().LogWarning("LevelLoadingState: no game scene, so no level change to ",
+        ULogFile::sharedInstance().LogWarning("LevelLoadingState: no game scene, so no level change to {0}",
                                               EnumName(args.toStateId));
         return;
     }
