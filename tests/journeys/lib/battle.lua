@@ -35,9 +35,8 @@ function battle.returning_player(saved)
     wait_gone "LoadingWindow"
 end
 
--- Starts the chosen stage and waits until the hero stands on the field, the story skipped.
-function battle.enter_stage()
-    tap "StageSelectWindow/BtnStartBattle"
+-- Waits in a battle until the hero stands on the field, the story skipped.
+function battle.take_the_field()
     wait_until(function() return battle.state() == "World" end, "the battle", 60)
     wait_until(function()
         if exists "NarrativeWindow/SkipBtn" then
@@ -45,6 +44,12 @@ function battle.enter_stage()
         end
         return exists "BattleWindow/BtnPause"
     end, "the battle's window", 60)
+end
+
+-- Starts the chosen stage.
+function battle.enter_stage()
+    tap "StageSelectWindow/BtnStartBattle"
+    battle.take_the_field()
 end
 
 -- Runs the game, answering each skill choice with its first card, until `done` holds or the time is up.
@@ -58,6 +63,40 @@ function battle.stand_until(done, what, seconds)
         wait(1)
         waited = waited + 1
         expect(waited < deadline, "in time: " .. what)
+    end
+end
+
+-- Plays as a careful player does: keeps walking round in a wide circle, so that the crowd trails behind and the gems
+-- are picked up, and takes the first skill offered. Gives what `done` gave.
+function battle.play_until(done, what, seconds)
+    local directions = {{200, 0}, {140, 140}, {0, 200}, {-140, 140}, {-200, 0}, {-140, -140}, {0, -200}, {140, -140}}
+    local step = 0
+    local shots = {}
+    while true do
+        local result = done()
+        if result then
+            return result
+        end
+        step = step + 1
+        expect(step < (seconds or 300), "in time: " .. what)
+        if exists "BattleSkillWindow/SkillPool/#1" then
+            if not shots.skill then
+                screenshot "skill_choice"
+                shots.skill = true
+            end
+            tap "BattleSkillWindow/SkillPool/#1"
+        elseif exists "BattleBoxWindow" or exists "GetBoxSkillWindow" then
+            if not shots.box then
+                screenshot "skill_box"
+                shots.box = true
+            end
+            wait(1)
+        elseif exists "ActivationArea" and exists "BattleWindow/BtnPause" and not obstacle "ActivationArea" then
+            local direction = directions[step % #directions + 1]
+            hold("ActivationArea", direction[1], direction[2], 1)
+        else
+            wait(1)
+        end
     end
 end
 
