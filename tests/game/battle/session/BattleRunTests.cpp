@@ -1,0 +1,160 @@
+// Whole battles of every kind, played on the sample game's content from the lobby to their result.
+
+#include "engine/core/Frame.h"
+#include "engine/core/Time.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/battle/session/BattleArgs.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/shell/GameScene.h"
+#include "game/shell/GameSceneManager.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/tools/CommonUtils.h"
+#include "support/game/AssetTest.h"
+#include "support/game/NetTest.h"
+#include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace TansyGame {
+namespace {
+
+using Type = BattleArgs::Type;
+using Result = BattleScene::E_BattleResult;
+
+/// The sample hero's row with these properties in place of its own.
+std::string RoleTable(std::string_view props)
+{
+    std::ifstream file(BRIGHTMOOR_SOURCE_DIR "/content/tables/Role.csv");
+    std::stringstream text;
+    text << file.rdbuf();
+    return std::regex_replace(text.str(), std::regex("\n101,(\\d+),[^,]*,"), "\n101,$1," + std::string(props) + ",");
+}
+
+/// A logged-in player in the lobby of the sample game, who starts battles as the stage windows do and stands still in
+/// them: the story is skipped, each skill choice takes its first card and a revive is turned down.
+class WholeBattle : public Testing::NetTest, public Testing::WindowPlayer {
+protected:
+    WholeBattle() : WindowPlayer(static_cast<Testing::TestRun&>(*this)) {}
+
+    /// Starts again in the lobby with a hero of these properties, whether its own or lent by the trial.
+    void Start(std::string_view heroProps)
+    {
+        Testing::RestartWithAssets(*this);
+        Connect();
+        Testing::LoadSampleTables({
+            {"Role", RoleTable(heroProps)},
+            {"TrialMaps", "id,map_id,trial_equip,trial_prop\n1,9101,10101," + std::string(heroProps)},
+        });
+        AssetSystemSetup::LoadAllShaders();
+        windows = Testing::StartWindows();
+        GameSceneManager::sharedInstance().Initialize();
+        Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
+        RunFrames(3);
+        GameSceneManager::curScene()->ChangeToState(GameStateId::Lobby, {},
+                                                    {OrvenKit::ReservedAction::Terminate, true});
+        RunFrames(2);
+        LogIn();
+        Exchange();
+        TakeSentNames();
+    }
+    void TearDown() override
+    {
+        // The resume record is named by a user that the development login leaves unset; the hero reports a speed of 0
+        // as it is made; the server's list of heads is longer than the client reads; the sample
+        // game has no daily stage window to come back to, and its account no partner to report on.
+        log.Take("无法获取用户ID");
+        log.Take("角色移动速度为0");
+        log.Take("MSG_G2U_HeadList");
+        log.Take("Serialize NetMessage failed");
+        log.Take("队员挑战结算失败");
+        log.Take("Window Prefab on DailyStageWindow is null");
+        NetTest::TearDown();
+    }
+
+    /// Enters a battle of this kind and plays it until it has a result, or for at most `seconds` of game time.
+    void Play(Type type, int32_t cfgId, int32_t mapId, float seconds = 600)
+    {
+        auto args = MakeShared<BattleArgs>(type, cfgId);
+        if (args->mapId == 0) {
+            // The sample game has no table for this kind: its battle is put together from the map alone.
+            args->mapId = mapId;
+        }
+        CommonUtils::SetBattleResult(type);
+        const BattleScene::BattleResultHandler report = scene()->onBattleResult;
+        results.clear();
+        scene()->onBattleResult = [this, report](int32_t cfg, int32_t time, int8_t result, const auto& rewards) {
+            results.push_back(result);
+            report(cfg, time, result, rewards);
+        };
+        LevelLoadingState::ChangeStateToBattle(args);
+        for (float played = 0; played < seconds && results.empty(); played += 1) {
+            RunSeconds(1);
+            for (const char* button :
+                 {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1", "ReviveWindow/BtnClose"}) {
+                if (Exists(button)) {
+                    Tap(button);
+                }
+            }
+        }
+        // A win that was still on its way must not come after the result.
+        RunSeconds(5);
+    }
+
+    static Ref<BattleScene> scene() { return BattleScene::sharedInstance(); }
+
+    Ref<WindowsManager> windows;
+    std::vector<int8_t> results;
+};
+
+constexpr std::string_view kSampleHero = "102 1000; 103 100; 104 20; 105 300; 106 150; 107 500; 109 5000";
+constexpr std::string_view kStrongHero = "102 100000000; 103 10000000; 104 20; 105 300; 106 150; 107 500; 109 5000";
+
+struct Case {
+    const char* name;
+    Type type;
+    int32_t cfgId;
+    int32_t mapId;
+    /// What tells the server the result; none for a partner that the sample account does not have.
+    const char* endRequest;
+};
+
+const Case kCases[] = {
+    {"main", Type::Main, 1002, 0, "U2G_StageMainEnd"},
+    {"challenge", Type::Challenge, 1, 10003, "U2G_StageChallengeEnd"},
+    {"daily", Type::Daily, 1, 10004, "U2G_StageDailyEnd"},
+    {"boss rush", Type::BossRush, 1, 8001, "U2G_BossRushStageEnd"},
+    {"trial", Type::Trial, 1, 9101, "U2G_StageTrialEnd"},
+    {"partner", Type::Partner, 1, 10001, nullptr},
+    {"tower", Type::Tower, 1, 9001, "U2G_TowerStageEnd"},
+};
+
+TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
+{
+    struct Hero {
+        std::string_view props;
+        Result result;
+    };
+    for (const Hero& hero : {Hero{kSampleHero, Result::Lose}, Hero{kStrongHero, Result::Win}}) {
+        SCOPED_TRACE(static_cast<int>(hero.result));
+        Start(hero.props);
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.name);
+            Play(c.type, c.cfgId, c.mapId);
+            EXPECT_EQ(results, std::vector<int8_t>{static_cast<int8_t>(hero.result)});
+            const std::vector<std::string> sent = TakeSentNames();
+            EXPECT_EQ(std::ranges::count(sent, std::string(c.endRequest ? c.endRequest : "")), c.endRequest ? 1 : 0);
+            LevelLoadingState::ChangeState(GameStateId::Lobby);
+            RunSeconds(3);
+        }
+        GameSceneManager::sharedInstance().OnApplicationQuit();
+    }
+}
+
+} // namespace
+} // namespace TansyGame
