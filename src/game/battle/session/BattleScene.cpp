@@ -18,6 +18,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
+#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/SpawnPointRoot.h"
@@ -32,6 +33,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/SFX.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/tools/joystick/JoystickTarget.h"
 #include "game/ui/battle/BattleSkillPoolLink.h"
@@ -382,7 +384,7 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
 
 void BattleScene::OnPlayerSpawn(CharacterUnit& unit)
 {
-    // TODO(SoundManager): the interface sound PLAYER_SPAWN_SOUND.
+    SFX::PostUI(PLAYER_SPAWN_SOUND);
     const Vector2 at = unit.positon();
     PlayVfx(ENTER_STAGE_VFX_PATH, at.x, at.y);
 }
@@ -824,7 +826,9 @@ EntityCommands& BattleScene::commandBufferSystem()
 
 Ref<TilemapColliderGenerator> BattleScene::tilemapColliderGenerator()
 {
-    // TODO(TilemapColliderGenerator): searched in the scene while none is cached.
+    if (!m_TilemapColliderGenerator) {
+        m_TilemapColliderGenerator = Scenes::FindComponent<TilemapColliderGenerator>();
+    }
     return m_TilemapColliderGenerator;
 }
 
