@@ -67,7 +67,7 @@ function battle.stand_until(done, what, seconds)
 end
 
 -- Plays as a careful player does: keeps walking round in a wide circle, so that the crowd trails behind and the gems
--- are picked up, and takes the first skill offered. Gives what `done` gave.
+-- are picked up, takes the first skill offered and what a skill box holds. Gives what `done` gave.
 function battle.play_until(done, what, seconds)
     local directions = {{200, 0}, {140, 140}, {0, 200}, {-140, 140}, {-200, 0}, {-140, -140}, {0, -200}, {140, -140}}
     local step = 0
@@ -90,7 +90,13 @@ function battle.play_until(done, what, seconds)
                 screenshot "skill_box"
                 shots.box = true
             end
-            wait(1)
+            for _, button in ipairs {"BattleBoxWindow/BtnSkip", "GetBoxSkillWindow/BtnClose"} do
+                if exists(button) and not obstacle(button) then
+                    tap(button)
+                    break
+                end
+            end
+            wait(0.5)
         elseif exists "ActivationArea" and exists "BattleWindow/BtnPause" and not obstacle "ActivationArea" then
             local direction = directions[step % #directions + 1]
             hold("ActivationArea", direction[1], direction[2], 1)
