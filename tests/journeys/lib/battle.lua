@@ -99,7 +99,8 @@ function battle.play_until(done, what, seconds)
             wait(0.5)
         elseif exists "ActivationArea" and exists "BattleWindow/BtnPause" and not obstacle "ActivationArea" then
             local direction = directions[step % #directions + 1]
-            hold("ActivationArea", direction[1], direction[2], 1)
+            -- A window may open over the stick meanwhile; the next round answers it.
+            pcall(hold, "ActivationArea", direction[1], direction[2], 1)
         else
             wait(1)
         end

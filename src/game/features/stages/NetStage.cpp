@@ -322,11 +322,9 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
         return;
     }
     if (ShowRefusal(msg.m_result, kTipsOfRefusedBegin) && msg.m_result == kEnergyTooLow) {
-        const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
-        if (windows && WindowIDsStatic::BuyEnergyWindow()->HasTemplate()) {
+        if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
             windows->Open(WindowIDsStatic::BuyEnergyWindow());
         }
-        // TODO(BuyEnergyWindow): until it has a template, the refusal's tip is all the player sees.
     }
 }
 
