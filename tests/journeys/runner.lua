@@ -5,9 +5,18 @@ local function expect_failure(reason, verb, ...)
     expect(not passed and message:find(reason, 1, true), ("a failure with %q, not %s"):format(reason, tostring(message)))
 end
 
+local function tappable(name)
+    for _, node in ipairs(tappables()) do
+        if node.path:match "[^/]*$" == name then return true end
+    end
+    return false
+end
+
 start { scene = "Widgets" }
 call "WidgetGallery.Wire"
+expect(tappable "BtnHelp" and tappable "BtnClaim", "the gallery's buttons to take a tap")
 tap "BtnHelp"
+expect(not tappable "BtnClaim", "no tap for a button under the help")
 expect_failure("lands on Gallery/Help", tap, "BtnClaim", 0.1)
 expect_failure("no such node", tap, "BtnAbsent", 0.1)
 expect_failure('it reads "0"', expect_text, "Gold", "1", 0.1)

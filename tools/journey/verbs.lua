@@ -119,6 +119,14 @@ function windows()
     return ask { verb = "windows" }
 end
 
+function tappables()
+    return ask { verb = "tappables" }
+end
+
+function has_quit()
+    return ask { verb = "is_quitting" }
+end
+
 function get(path, member)
     wait_for(path)
     return ask { verb = "get", path = path, member = member }
@@ -204,6 +212,15 @@ end
 
 function tap_at(x, y)
     point("down", x, y)
+    release()
+end
+
+function drag_at(x, y, dx, dy, seconds)
+    point("down", x, y)
+    local steps = frames_in(seconds or 0.3)
+    for step = 1, steps do
+        point("move", x + dx * step / steps, y + dy * step / steps)
+    end
     release()
 end
 

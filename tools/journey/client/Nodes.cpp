@@ -171,6 +171,26 @@ Value DescribeNode(Transform& node)
     return description;
 }
 
+Value TappableNodes()
+{
+    Value found = Value::List{};
+    Nodes level = Roots();
+    for (size_t index = 0; index < level.size(); ++index) {
+        Transform& node = *level[index];
+        std::ranges::copy(ActiveOf(node.children()), std::back_inserter(level));
+        const auto* rect = node.As<RectTransform>();
+        if (!rect || !Canvas::RootOf(node) ||
+            EventSystem::FindHandler<ClickHandler>(node.sceneObject()) != node.sceneObject()) {
+            continue;
+        }
+        const Vector2 center = rect->LocalToScreen(rect->rect().center());
+        if (ObstacleTo(node, center).isNull()) {
+            found.Add(Value::Map{{"path", node.path()}, {"x", center.x}, {"y", center.y}});
+        }
+    }
+    return found;
+}
+
 Value ReadMember(Transform& node, std::string_view name)
 {
     const auto [type, member] = FindMember(name);

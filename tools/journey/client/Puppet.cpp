@@ -122,6 +122,7 @@ private:
             {"screenshot", Action([](const Value& request) { SavePng(CaptureScreen(), request["file"].AsString()); })},
             {"is_quitting", [](const Value&) { return Application::isQuitRequested(); }},
             {"windows", [](const Value&) { return OpenWindows(); }},
+            {"tappables", [](const Value&) { return TappableNodes(); }},
             {"look",
              [](const Value& request) {
                  const Ref<Transform> node = FindNode(request["path"].AsString());

@@ -322,9 +322,11 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
         return;
     }
     if (ShowRefusal(msg.m_result, kTipsOfRefusedBegin) && msg.m_result == kEnergyTooLow) {
-        if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
+        if (windows && WindowIDsStatic::BuyEnergyWindow()->HasTemplate()) {
             windows->Open(WindowIDsStatic::BuyEnergyWindow());
         }
+        // TODO(BuyEnergyWindow): until it has a template, the refusal's tip is all the player sees.
     }
 }
 

@@ -1,0 +1,91 @@
+-- A new guest in careless hands: taps and drags at random through the lobby and the battles, and never finds a crash,
+-- an error in the log, or a screen that it cannot leave. One seed decides both the game and the hands.
+--
+--   MONKEY_SEED=7 MONKEY_MINUTES=10 build/dev/bin/brightmoor-journey tests/journeys/monkey.lua
+--
+-- Without them, seed 1 plays for one minute of the game's time.
+
+local battle = require "battle"
+
+local SEED = tonumber(os.getenv "MONKEY_SEED" or "1")
+local MINUTES = tonumber(os.getenv "MONKEY_MINUTES" or "1")
+local WIDTH, HEIGHT = 720, 1560
+-- How long a screen may offer nothing to tap and stay the same before it counts as one without a way out.
+local PATIENCE_SECONDS = 90
+
+-- The hands' own dice, the same on every machine: a multiplicative generator that doubles hold exactly.
+local dice = SEED % 2147483646 + 1
+local function roll(low, high)
+    dice = dice * 16807 % 2147483647
+    local unit = (dice - 1) / 2147483646
+    return low and math.floor(low + unit * (high - low + 1)) or unit
+end
+
+local function now() return call "Mischief.time" end
+
+-- What tells one screen from another: the state, the windows and what can be tapped.
+local function looks(nodes)
+    local paths = {}
+    for _, node in ipairs(nodes) do
+        paths[#paths + 1] = node.path
+    end
+    return battle.state() .. "|" .. table.concat(windows(), ",") .. "|" .. table.concat(paths, ",")
+end
+
+local DIRECTIONS = {{1, 0}, {0.7, 0.7}, {0, 1}, {-0.7, 0.7}, {-1, 0}, {-0.7, -0.7}, {0, -1}, {0.7, -0.7}}
+
+-- One careless move, most often on something that takes a tap.
+local function fidget(nodes)
+    local choice = roll()
+    if battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea" and choice < 0.35 then
+        local direction = DIRECTIONS[roll(1, #DIRECTIONS)]
+        local reach = roll(40, 200)
+        -- At the stick's place rather than by its path: a window that comes up meanwhile takes the touch, as it would
+        -- a player's.
+        local x, y = position "ActivationArea"
+        drag_at(x, y, direction[1] * reach, direction[2] * reach, roll(2, 30) / 10)
+    elseif #nodes > 0 and choice < 0.8 then
+        local node = nodes[roll(1, #nodes)]
+        tap_at(node.x, node.y)
+        wait(roll(1, 10) / 10)
+    elseif choice < 0.9 then
+        tap_at(roll(0, WIDTH - 1), roll(0, HEIGHT - 1))
+        wait(0.2)
+    elseif choice < 0.98 then
+        drag_at(roll(40, WIDTH - 40), roll(40, HEIGHT - 40), roll(-300, 300), roll(-300, 300), roll(1, 8) / 10)
+        wait(0.2)
+    else
+        key "Escape"
+        wait(0.2)
+    end
+end
+
+start {seed = SEED}
+battle.log_in()
+
+local deadline = now() + MINUTES * 60
+local seen, since = nil, now()
+local moves = 0
+while now() < deadline do
+    if has_quit() then
+        -- Asked to leave is a way out too; the player starts the game again.
+        quit()
+        start {seed = SEED}
+        battle.log_in()
+    end
+    local nodes = tappables()
+    local screen = looks(nodes)
+    if screen ~= seen or #nodes > 0 then
+        seen, since = screen, now()
+    elseif now() - since > PATIENCE_SECONDS then
+        screenshot "stuck"
+        expect(false, ("a way out of %s, after %d moves"):format(screen, moves))
+    end
+    local moved, failure = pcall(fidget, nodes)
+    if not moved and not has_quit() then
+        error(failure, 0)
+    end
+    moves = moves + 1
+end
+screenshot "end"
+print(("seed %d: %d moves in %g minutes, ending in %s"):format(SEED, moves, MINUTES, looks(tappables())))
