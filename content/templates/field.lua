@@ -152,8 +152,8 @@ local function missile(name, sprite, radius)
         node "body" {node "root" {component "SpriteRenderer" {sprite = sprite, sortingOrder = 8}}},
         node "physics" {
             layer = PROJECTILES,
-            component "CircleShape2D" {radius = radius, isTrigger = true},
-            component "FixTransformAuth" {},
+            component "PhysicsBodyAuth" {Type = "Kinematic", Shape = "Circle", CircleRadius = radius, GravityScale = 0,
+                                         IsTrigger = true, FreezeRotation = true},
         },
     })
 end

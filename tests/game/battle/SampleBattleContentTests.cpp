@@ -9,6 +9,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "fix2d/world/Motion.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
@@ -140,6 +141,8 @@ TEST_F(SampleBattleContent, EveryModelIsAUnitThatWalksAndDies)
         ASSERT_TRUE(unit);
         EXPECT_TRUE(game.world().Has<PhysicsColliderBlob>(unit->entity()));
         if (path.starts_with("Prefab/missile/")) {
+            // A missile flies by its velocity; to the physics, a body without one stays where it was made.
+            EXPECT_TRUE(game.world().Has<Rook::Fix2D::PhysicsVelocity>(unit->entity()));
             continue;
         }
         const Ref<Transform> root = unit->go()->transform()->Find(Unit::ROOT);
