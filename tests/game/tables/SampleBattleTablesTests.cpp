@@ -206,7 +206,14 @@ TEST_F(SampleBattleTables, EveryStageStartsSpawnsAndEnds)
                 faults.Add("MapsTimeline {} places its monsters by {} with {} values", row->id, row->Summon,
                            row->SummonValue.size());
             }
-            ends = ends || (row->Summon == 0 && row->IfEnd == 1 && row->TimeEnd > row->TimeStart);
+            if (row->Summon == 0 && row->IfEnd == 1 && row->TimeEnd > row->TimeStart) {
+                ends = true;
+                // The battle's clock counts down to the boss.
+                if (map->ShowTime * 1000 != row->TimeStart) {
+                    faults.Add("Maps {} counts down {} s to a boss that comes at {} ms", map->id, map->ShowTime,
+                               row->TimeStart);
+                }
+            }
         }
         if (!ends && map->Type != kWarGame && map->Type != kArena) {
             faults.Add("Maps {} has no boss whose death wins", map->id);
