@@ -37,7 +37,8 @@ local DIRECTIONS = {{1, 0}, {0.7, 0.7}, {0, 1}, {-0.7, 0.7}, {-1, 0}, {-0.7, -0.
 -- One careless move, most often on something that takes a tap.
 local function fidget(nodes)
     local choice = roll()
-    if battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea" and choice < 0.35 then
+    -- In a battle the hands are mostly on the stick, so that battles last long enough to offer their windows.
+    if battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea" and choice < 0.7 then
         local direction = DIRECTIONS[roll(1, #DIRECTIONS)]
         local reach = roll(40, 200)
         -- At the stick's place rather than by its path: a window that comes up meanwhile takes the touch, as it would
@@ -63,6 +64,10 @@ end
 start {seed = SEED}
 battle.log_in()
 
+-- Where the time went, for the closing line.
+local seconds_in, battles = {}, 0
+local last_state, last_time = nil, now()
+
 local deadline = now() + MINUTES * 60
 local seen, since = nil, now()
 local moves = 0
@@ -73,6 +78,12 @@ while now() < deadline do
         start {seed = SEED}
         battle.log_in()
     end
+    local state = battle.state()
+    seconds_in[state] = (seconds_in[state] or 0) + now() - last_time
+    if state == "World" and last_state ~= "World" then
+        battles = battles + 1
+    end
+    last_state, last_time = state, now()
     local nodes = tappables()
     local screen = looks(nodes)
     if screen ~= seen or #nodes > 0 then
@@ -88,4 +99,10 @@ while now() < deadline do
     moves = moves + 1
 end
 screenshot "end"
-print(("seed %d: %d moves in %g minutes, ending in %s"):format(SEED, moves, MINUTES, looks(tappables())))
+local spent = {}
+for state, seconds in pairs(seconds_in) do
+    spent[#spent + 1] = ("%s %.0f s"):format(state, seconds)
+end
+table.sort(spent)
+print(("seed %d: %d moves and %d battles in %g minutes (%s), ending in %s"):format(SEED, moves, battles, MINUTES,
+    table.concat(spent, ", "), table.concat(windows(), ",")))
