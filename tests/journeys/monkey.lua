@@ -9,6 +9,8 @@ local battle = require "battle"
 
 local SEED = tonumber(os.getenv "MONKEY_SEED" or "1")
 local MINUTES = tonumber(os.getenv "MONKEY_MINUTES" or "1")
+-- Prints every move, to find where two runs part.
+local TRACES = os.getenv "MONKEY_TRACE" ~= nil
 local WIDTH, HEIGHT = 720, 1560
 -- How long a screen may offer nothing to tap and stay the same before it counts as one without a way out.
 local PATIENCE_SECONDS = 90
@@ -65,7 +67,7 @@ start {seed = SEED}
 battle.log_in()
 
 -- Where the time went, for the closing line.
-local seconds_in, battles = {}, 0
+local seconds_in, battles, seen_windows = {}, 0, {}
 local last_state, last_time = nil, now()
 
 local deadline = now() + MINUTES * 60
@@ -84,6 +86,9 @@ while now() < deadline do
         battles = battles + 1
     end
     last_state, last_time = state, now()
+    for _, window in ipairs(windows()) do
+        seen_windows[window:match "^%S+"] = true
+    end
     local nodes = tappables()
     local screen = looks(nodes)
     if screen ~= seen or #nodes > 0 then
@@ -91,6 +96,9 @@ while now() < deadline do
     elseif now() - since > PATIENCE_SECONDS then
         screenshot "stuck"
         expect(false, ("a way out of %s, after %d moves"):format(screen, moves))
+    end
+    if TRACES then
+        print(("%.3f %s"):format(now(), screen))
     end
     local moved, failure = pcall(fidget, nodes)
     if not moved and not has_quit() then
@@ -104,5 +112,10 @@ for state, seconds in pairs(seconds_in) do
     spent[#spent + 1] = ("%s %.0f s"):format(state, seconds)
 end
 table.sort(spent)
-print(("seed %d: %d moves and %d battles in %g minutes (%s), ending in %s"):format(SEED, moves, battles, MINUTES,
-    table.concat(spent, ", "), table.concat(windows(), ",")))
+local shown = {}
+for window in pairs(seen_windows) do
+    shown[#shown + 1] = window
+end
+table.sort(shown)
+print(("seed %d: %d moves and %d battles in %g minutes (%s), through %s"):format(SEED, moves, battles, MINUTES,
+    table.concat(spent, ", "), table.concat(shown, ",")))
