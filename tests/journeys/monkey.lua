@@ -94,7 +94,7 @@ while now() < deadline do
     if screen ~= seen or #nodes > 0 then
         seen, since = screen, now()
     elseif now() - since > PATIENCE_SECONDS then
-        screenshot "stuck"
+        -- The runner keeps the screen of a failure.
         expect(false, ("a way out of %s, after %d moves"):format(screen, moves))
     end
     if TRACES then
