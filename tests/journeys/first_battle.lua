@@ -1,0 +1,23 @@
+-- A new guest goes from the login straight into the guided first battle: the story, the stick, a skill at each level,
+-- the boss, and then the lobby, from where the campaign goes on.
+
+local battle = require "battle"
+
+start {}
+battle.log_in()
+wait_until(function() return battle.state() == "World" end, "the first battle", 60)
+wait_until(function()
+    if exists "NarrativeWindow/SkipBtn" then
+        tap "NarrativeWindow/SkipBtn"
+    end
+    return exists "BattleWindow/BtnPause"
+end, "the battle's window", 60)
+screenshot "start"
+
+battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 400)
+screenshot "result"
+tap "BattleResultWindow/BtnQuit"
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+screenshot "lobby"
+expect(exists "StageSelectWindow/BtnStartBattle", "the campaign to go on from the lobby")

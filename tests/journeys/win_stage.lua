@@ -1,0 +1,25 @@
+-- A returning player starts the first stage, takes skills as they come, beats the boss, gets the rewards and finds the
+-- second stage open in the lobby, and still open after a restart.
+
+local battle = require "battle"
+
+battle.returning_player()
+local gold = text "TopResWindow/CoinList/#3/Num"
+battle.enter_stage()
+screenshot "battle"
+battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
+expect(exists "BattleResultWindow/Win", "a victory")
+screenshot "victory"
+tap "BattleResultWindow/BtnQuit"
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+expect(text "TopResWindow/CoinList/#3/Num" ~= gold, "the stage's gold")
+expect_equal(server.saved("Campaign").finished, 1001)
+local next_stage = text "StageSelectWindow/StageTitleText"
+screenshot "next_stage"
+
+restart {}
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+expect_text("StageSelectWindow/StageTitleText", next_stage)
