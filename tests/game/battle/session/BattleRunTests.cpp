@@ -37,7 +37,7 @@ std::string RoleTable(std::string_view props)
 }
 
 /// A logged-in player in the lobby of the sample game, who starts battles as the stage windows do and stands still in
-/// them: the story is skipped, each skill choice takes its first card and a revive is turned down.
+/// them: the story and the map's buffs are passed, each skill choice takes its first card and a revive is turned down.
 class WholeBattle : public Testing::NetTest, public Testing::WindowPlayer {
 protected:
     WholeBattle() : WindowPlayer(static_cast<Testing::TestRun&>(*this)) {}
@@ -80,11 +80,6 @@ protected:
     /// Enters a battle of this kind and plays it until it has a result, or for at most `seconds` of game time.
     void Play(Type type, int32_t cfgId, int32_t mapId, float seconds = 600)
     {
-        auto args = MakeShared<BattleArgs>(type, cfgId);
-        if (args->mapId == 0) {
-            // The sample game has no table for this kind: its battle is put together from the map alone.
-            args->mapId = mapId;
-        }
         CommonUtils::SetBattleResult(type);
         const BattleScene::BattleResultHandler report = scene()->onBattleResult;
         results.clear();
@@ -92,11 +87,16 @@ protected:
             results.push_back(result);
             report(cfg, time, result, rewards);
         };
+        auto args = MakeShared<BattleArgs>(type, cfgId);
+        if (args->mapId == 0) {
+            // The sample game has no table for this kind: its battle is put together from the map alone.
+            args->mapId = mapId;
+        }
         LevelLoadingState::ChangeStateToBattle(args);
         for (float played = 0; played < seconds && results.empty(); played += 1) {
             RunSeconds(1);
-            for (const char* button :
-                 {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1", "ReviveWindow/BtnClose"}) {
+            for (const char* button : {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1",
+                                       "ReviveWindow/BtnClose", "BuffShowWindow/BtnClose"}) {
                 if (Exists(button)) {
                     Tap(button);
                 }
@@ -128,6 +128,7 @@ const Case kCases[] = {
     {"main", Type::Main, 1002, 0, "U2G_StageMainEnd"},
     {"challenge", Type::Challenge, 1, 10003, "U2G_StageChallengeEnd"},
     {"daily", Type::Daily, 1, 10004, "U2G_StageDailyEnd"},
+    {"daily challenge", Type::DailyChallenge, 1, 10005, "U2G_StageChallengeDayEnd"},
     {"boss rush", Type::BossRush, 1, 8001, "U2G_BossRushStageEnd"},
     {"trial", Type::Trial, 1, 9101, "U2G_StageTrialEnd"},
     {"partner", Type::Partner, 1, 10001, nullptr},
