@@ -37,7 +37,8 @@ std::string RoleTable(std::string_view props)
 }
 
 /// A logged-in player in the lobby of the sample game, who starts battles as the stage windows do and stands still in
-/// them: the story and the map's buffs are passed, each skill choice takes its first card and a revive is turned down.
+/// them: the story, the map's buffs and skill boxes are passed, each skill choice takes its first card and a revive is
+/// turned down.
 class WholeBattle : public Testing::NetTest, public Testing::WindowPlayer {
 protected:
     WholeBattle() : WindowPlayer(static_cast<Testing::TestRun&>(*this)) {}
@@ -95,8 +96,9 @@ protected:
         LevelLoadingState::ChangeStateToBattle(args);
         for (float played = 0; played < seconds && results.empty(); played += 1) {
             RunSeconds(1);
-            for (const char* button : {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1",
-                                       "ReviveWindow/BtnClose", "BuffShowWindow/BtnClose"}) {
+            for (const char* button :
+                 {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1", "ReviveWindow/BtnClose",
+                  "BuffShowWindow/BtnClose", "BattleBoxWindow/BtnSkip", "GetBoxSkillWindow/BtnClose"}) {
                 if (Exists(button)) {
                     Tap(button);
                 }
@@ -112,7 +114,7 @@ protected:
     std::vector<int8_t> results;
 };
 
-constexpr std::string_view kSampleHero = "102 1000; 103 100; 104 20; 105 300; 106 150; 107 500; 109 5000";
+constexpr std::string_view kWeakHero = "102 10; 103 1; 104 0; 105 300; 106 150; 107 0; 109 0";
 constexpr std::string_view kStrongHero = "102 100000000; 103 10000000; 104 20; 105 300; 106 150; 107 500; 109 5000";
 
 struct Case {
@@ -141,7 +143,7 @@ TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
         std::string_view props;
         Result result;
     };
-    for (const Hero& hero : {Hero{kSampleHero, Result::Lose}, Hero{kStrongHero, Result::Win}}) {
+    for (const Hero& hero : {Hero{kWeakHero, Result::Lose}, Hero{kStrongHero, Result::Win}}) {
         SCOPED_TRACE(static_cast<int>(hero.result));
         Start(hero.props);
         for (const Case& c : kCases) {
