@@ -5,6 +5,7 @@ use "ui"
 scene("Login", {
     canvas "UIRoot" {
         component "EventSystem" {},
+        component "CanvasGroup" {},
         component "WindowsManager" {m_settings = "UI/Window/Windows.asset", m_initialWindowID = "LoginWindow"},
     },
 })

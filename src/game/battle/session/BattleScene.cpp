@@ -8,6 +8,7 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
 #include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/GameBattleFlow.h"
@@ -510,7 +511,12 @@ void BattleScene::Pause()
     if (m_playerFriend) {
         m_playerFriend->StopMove();
     }
-    // TODO(WindowsManager): the root canvas group fully opaque (alpha 1).
+    // Whatever faded the interface, the pause shows it whole.
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+        if (const Ref<CanvasGroup> group = manager->GetComponent<CanvasGroup>()) {
+            group->SetAlpha(1);
+        }
+    }
 }
 
 void BattleScene::Resume()
