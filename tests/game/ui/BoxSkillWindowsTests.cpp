@@ -73,6 +73,16 @@ TEST_F(SkillBox, RollsOnceTheBoxIsOpenAndASkipHurriesTheNextReel)
     EXPECT_EQ(Grants(), 0);
 }
 
+TEST_F(SkillBox, ABoxClosedWhileItsReelsComeUpStartsNoneOfThem)
+{
+    // Each reel starts to turn at the end of its entrance; the box goes away before some have ended theirs.
+    OpenBox({1002, 1003, 3010});
+    RunSeconds(0.6);
+    manager->Close(WindowIDsStatic::BattleBoxWindow());
+    RunSeconds(2);
+    EXPECT_FALSE(Exists("BattleBoxWindow"));
+}
+
 TEST_F(SkillBox, ThePrizeListGrantsEachPrizeAsItAppears)
 {
     Open(WindowIDsStatic::GetBoxSkillWindow(), List<int32_t>{1002, 1003, 3010});

@@ -195,6 +195,10 @@ void BattleBoxWindow::SetUpReel(int32_t reel, Ref<Transform> entry)
         }
     }
     const auto startReel = [this, reel, target, holder] {
+        // The entrance plays on after the box has closed.
+        if (!isActiveAndEnabled()) {
+            return;
+        }
         if (reel == 0) {
             m_ScrollEffect->SetActive(true);
         }
