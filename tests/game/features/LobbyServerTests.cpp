@@ -170,6 +170,30 @@ TEST_F(LobbyServerTest, StagesBeginAndEndAndOpenTheNext)
     EXPECT_THAT(unhandled, IsEmpty());
 }
 
+TEST_F(LobbyServerTest, ABeginOrAnEndSentAgainIsServedOnce)
+{
+    // As after a reconnect that followed a lost answer: the same request comes a second time.
+    stages().SetSelectedMapId(1001);
+    for (int32_t sent = 0; sent < 2; ++sent) {
+        stages().isEnterBattle = false;
+        stages().RequestMainStageBegin();
+        Exchange();
+    }
+    EXPECT_EQ(player().curEnergy, 55) << "one battle paid for";
+    for (int32_t sent = 0; sent < 2; ++sent) {
+        stages().RequestMainStageEnd(1001, 30, 1, {});
+        Exchange();
+    }
+    EXPECT_EQ(ends, (std::vector<int32_t>{1, 1})) << "answered alike";
+    EXPECT_EQ(bag().GetItemNumByID(kGold), 20) << "granted once";
+
+    // The next battle of the stage is paid for and granted.
+    Play(1001, 1);
+    EXPECT_EQ(player().curEnergy, 50);
+    EXPECT_EQ(bag().GetItemNumByID(kGold), 40);
+    EXPECT_THAT(unhandled, IsEmpty());
+}
+
 TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
 {
     NetMainTask& mainTask = NetMainTask::sharedInstance();

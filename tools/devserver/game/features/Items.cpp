@@ -91,6 +91,20 @@ void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason)
     }
 }
 
+void Retell(Player& player, const std::vector<Wire::Item>& items, int8_t reason)
+{
+    Wire::G2U_ItemChange change{.reason = reason};
+    for (const Wire::Item& item : items) {
+        const Row<DBConfig::Item> row = DBConfig::Item::Get(item.cfgId);
+        if (row && item.cfgId != kExperience && item.cfgId != kEnergy && row->BagType != kNotCountedInBag) {
+            change.changeList.push_back({item.cfgId, Held(player, item.cfgId)});
+        }
+    }
+    if (!change.changeList.empty()) {
+        player.Send(change);
+    }
+}
+
 DEVSERVER_FEATURE(Items)
 {
     feature.OnLogin(LoginStage::Items, SendBag);

@@ -22,4 +22,8 @@ bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason);
 /// without a row is left out.
 void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason);
 
+/// Tells the client again what the bag holds of these items, in one change with `reason`, for a change that it may
+/// have missed. Items that the bag does not count are left out.
+void Retell(Player& player, const std::vector<Wire::Item>& items, int8_t reason);
+
 } // namespace DevServer

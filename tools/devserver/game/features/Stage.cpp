@@ -29,7 +29,9 @@ struct Campaign {
     int32_t finished = 0;
     /// The stage that has begun and not ended.
     int32_t begun = 0;
-    SAVED(Campaign, finished, begun);
+    /// The answer to the last end, given again when that end comes again.
+    Wire::G2U_StageMainEndResult lastEnd;
+    SAVED(Campaign, finished, begun, lastEnd);
 };
 
 void SendProgress(Player& player)
@@ -55,6 +57,11 @@ int8_t Begin(Player& player, int32_t cfgId)
     if (!IsOpen(player, *stage)) {
         return kLocked;
     }
+    // A begin whose answer was lost comes again, and a battle that was cut off is begun anew: either way it is the
+    // battle already paid for.
+    if (player.State<Campaign>().begun == cfgId) {
+        return 0;
+    }
     if (!SpendEnergy(player, stage->EnergyCost)) {
         return kTooLittleEnergy;
     }
@@ -72,6 +79,13 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     Campaign& campaign = player.State<Campaign>();
     Wire::G2U_StageMainEndResult reply{.cfgId = request.cfgId, .result = request.result};
     const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(request.cfgId);
+    // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
+    // what it granted, and grants nothing more.
+    if (stage && campaign.begun == 0 && campaign.lastEnd.cfgId == request.cfgId) {
+        Retell(player, campaign.lastEnd.rewardList, kMainStageChallenge);
+        player.Send(campaign.lastEnd);
+        return;
+    }
     if (!stage || campaign.begun != request.cfgId) {
         reply.result = kNotBegun;
         player.Send(reply);
@@ -88,6 +102,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         Give(player, rewards, kMainStageChallenge);
         reply.rewardList = rewards;
     }
+    campaign.lastEnd = reply;
     player.Send(reply);
 }
 
