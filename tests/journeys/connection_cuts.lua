@@ -98,26 +98,23 @@ for _, case in ipairs(cases) do
     if way == "cut" then
         server.cut()
         wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. name, 10)
-        wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link again: " .. name, 60)
-        wait(2)
+        if step ~= "login" then
+            -- The stage's request goes again once the link is back, and its battle goes on.
+            since_now()
+            wait_until(function() return saw(request) end, request .. " sent again: " .. name, 60)
+            if step == "begin" then
+                win_and_leave()
+            else
+                tap("BattleResultWindow/BtnQuit", 30)
+            end
+        end
     else
         kill()
         start {}
         battle.log_in()
     end
-    wait_until(function()
-        return battle.state() == "World" and exists "BattleWindow" or battle.state() == "Lobby" and
-                   exists "StageSelectWindow/BtnStartBattle"
-    end, "the battle or the lobby after: " .. name, 60)
-    if battle.state() == "World" then
-        if exists "BattleResultWindow/BtnQuit" or step == "end" then
-            tap("BattleResultWindow/BtnQuit", 30)
-            wait_until(function() return battle.state() == "Lobby" end, "the lobby after the result: " .. name, 60)
-            wait_gone "LoadingWindow"
-        else
-            win_and_leave()
-        end
-    end
+    wait_until(function() return battle.state() == "Lobby" end, "the lobby: " .. name, 60)
+    wait_gone "LoadingWindow"
     expect_text("TopResWindow/CoinList/#3/Num", tostring(held().gold))
     battle.enter_stage()
     win_and_leave()
