@@ -153,6 +153,7 @@ void PhysicsEventManager::TryAddEvent(const EventData& e)
     if (m_eventCount > DEFAULT_PRE_FREME_EVENT_COUNT - 1) {
         m_eventQueue.pop_front();
         --m_eventCount;
+        ++s_droppedCount;
     }
     m_eventQueue.push_back(e);
     ++m_eventCount;

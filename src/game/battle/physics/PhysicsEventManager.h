@@ -73,6 +73,8 @@ public:
     static void OnUnitDead(Engine::EntityWorld& world, Entity e);
 
     int32_t eventCount() const { return m_eventCount; }
+    /// Contacts given up undealt because too many waited, by every battle so far.
+    static int64_t droppedCount() { return s_droppedCount; }
     int32_t tickEventCount() const { return static_cast<int32_t>(m_tickEvents.size()); }
 
 private:
@@ -118,6 +120,7 @@ private:
     Engine::EntityWorld* m_world;
     std::deque<EventData> m_eventQueue;
     int32_t m_eventCount = 0;
+    static inline int64_t s_droppedCount = 0;
     std::vector<EventData> m_tickEvents;
     /// Keyed by both entities whole, versions included, so that a contact of a dead entity never continues in one
     /// made on its recycled index.

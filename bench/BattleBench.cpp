@@ -1,0 +1,246 @@
+#include "Allocations.h"
+
+#include "engine/render/cameras/FollowCamera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "fix2d/simulation/DefaultSimulation.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "fix2d/systems/PhysicsSystems.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/shell/loading/SceneLoader.h"
+#include "game/tables/Equip.h"
+#include "game/tables/Maps.h"
+#include "game/tables/Monster.h"
+#include "game/tools/joystick/JoystickTarget.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillDefines.h"
+#include "kit/core/presentation/PrefabLoader.h"
+#include "support/engine/Stage.h"
+#include "support/engine/TestRun.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using Engine::Ref;
+using Rook::Fix2D::Position2D;
+
+/// The campaign's last stage, with the first leader and the weapon of a hero who has none.
+constexpr int32_t kStage = 1005;
+constexpr int32_t kMap = 10005;
+constexpr int32_t kRole = 101;
+constexpr int32_t kWeapon = 10101;
+/// Six active skills at their top level, beside the weapon's.
+constexpr int32_t kSkills[] = {1002, 1003, 1004, 1005, 1007, 1008};
+constexpr int32_t kTopLevel = 5;
+/// The common monsters of the stage, taken in turn.
+constexpr int32_t kMonsters[] = {101, 103, 104, 106, 107, 108};
+/// New monsters come on a ring about the hero, just outside the view, and walk in.
+constexpr float kRingRadius = 9;
+constexpr float kMonsterHp = 400;
+constexpr float kMonsterAtk = 10;
+/// The window on a desktop of 1080 lines.
+constexpr int32_t kScreenWidth = 458;
+constexpr int32_t kScreenHeight = 993;
+constexpr int32_t kWarmUpFrames = 600;
+constexpr int32_t kTimedFrames = 600;
+
+/// The real battle of the last stage, entered as the world state enters it, with the hero kept alive and the crowd
+/// kept at its size.
+class Battle {
+public:
+    explicit Battle(int32_t crowd) : m_crowd(crowd)
+    {
+        run.options.seed = 1;
+        Testing::RestartWithAssets(run);
+        Testing::LoadSampleTables();
+        AssetSystemSetup::LoadAllShaders();
+        windows = Testing::StartWindows();
+        // A player who has logged in, for the hero's properties.
+        NetPlayer::Create();
+        scene = BattleScene::sharedInstance();
+        const Row<DBConfig::Maps> map = DBConfig::Maps::Get(kMap);
+        SceneLoader::LoadLevel(map->Mapres);
+        stage.emplace(kScreenWidth, kScreenHeight);
+        EnterAsTheWorldStateDoes();
+        // Nothing hurts the hero: the battle must go on for as long as it is measured.
+        PhysicsEventManager::ignorPlayerHurt = true;
+        scene->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
+        run.RunUntil([this] {
+            CloseTheFlowsWindows();
+            return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
+                   scene->gameTime() > 0;
+        });
+        for (const int32_t group : kSkills) {
+            scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
+        }
+    }
+    ~Battle()
+    {
+        PhysicsEventManager::ignorPlayerHurt = false;
+        scene->UnloadScene();
+    }
+
+    bool started() const { return scene->player() != nullptr && scene->status() == BattleScene::Status::PlayerLoaded; }
+
+    /// Spawns the monsters that are missing; false when none were.
+    bool KeepUpTheCrowd()
+    {
+        EntityWorld& world = GameWorld::sharedInstance().world();
+        int32_t living = 0;
+        world.Query<MonsterComponent>().Without<DeadTag>().ForEach([&living](const MonsterComponent&) { ++living; });
+        if (living >= m_crowd) {
+            return false;
+        }
+        const Vector2 hero = world.Get<Position2D>(scene->player()->entity()).Value;
+        for (; living < m_crowd; ++living) {
+            const DBConfig::Monster& row = *DBConfig::Monster::Get(kMonsters[m_spawned % std::size(kMonsters)]);
+            // The golden angle spreads them evenly round the ring whatever their number.
+            const float angle = static_cast<float>(m_spawned) * 2.39996323f;
+            const Vector2 direction(std::cos(angle), std::sin(angle));
+            const MonsterEntityInfo record =
+                MonsterFactory::CreateMonsterInfo(row, hero + direction * kRingRadius, direction * -1.0f, kMonsterAtk,
+                                                  kMonsterHp, UnitCampType::unkown, nullptr, 0, false, false);
+            MapTimeLineController::SpawnMonster(std::span(&record, 1), row, nullptr);
+            ++m_spawned;
+        }
+        return true;
+    }
+
+    /// The stage's opening windows wait for the player; the measure begins once they are gone.
+    void CloseTheFlowsWindows() const
+    {
+        for (const Ref<WindowID>& id : {WindowIDsStatic::NarrativeWindow(), WindowIDsStatic::BattleSkillDetailWindow(),
+                                        WindowIDsStatic::BattleSkillWindow()}) {
+            if (windows->IsWindowOpen(id)) {
+                windows->Close(id);
+            }
+        }
+    }
+
+    Testing::TestRun run;
+    std::optional<Testing::Stage> stage;
+    Ref<WindowsManager> windows;
+    Ref<BattleScene> scene;
+
+private:
+    void EnterAsTheWorldStateDoes()
+    {
+        auto args = MakeShared<BattleArgs>();
+        args->type = BattleArgs::Type::Main;
+        args->cfgId = kStage;
+        args->mapId = kMap;
+        args->playerId = kRole;
+        args->mainWeaponId = kWeapon;
+        args->weaponList = {DBConfig::Equip::Get(kWeapon)};
+        scene->SetBattleArgs(args);
+
+        const Ref<Transform> joystick = OrvenKit::UILoader::LoadPrefabFromPool("Base/Joystick", AssetLoadFlag::None, 0);
+        joystick->SetParent(nullptr);
+        const Ref<Transform> camera =
+            OrvenKit::PrefabLoader::LoadModelFromFile("Base/VCamera", AssetLoadOption::InstantiatePrefab,
+                                                      AssetLoadFlag::StrongReferences, 0)
+                .transform();
+        camera->SetParent(nullptr);
+        const Ref<JoystickTarget> target =
+            joystick->sceneObject()->GetComponentInChildren<JoystickTarget>(Engine::Inactive::Include);
+        const Ref<Engine::FollowCamera> follow = camera->sceneObject()->GetComponent<Engine::FollowCamera>();
+        follow->SetLookAt(target->transform());
+        follow->SetFollow(target->transform());
+        scene->EnterScene(follow);
+    }
+
+    int32_t m_crowd;
+    int32_t m_spawned = 0;
+};
+
+/// Milliseconds of the slowest frame but one in a hundred.
+double Percentile99(std::vector<double>& times)
+{
+    const auto at = times.begin() + static_cast<std::ptrdiff_t>(times.size() * 99 / 100);
+    std::nth_element(times.begin(), at, times.end());
+    return *at;
+}
+
+/// Contacts whose shapes touch, in the last physics step.
+double TouchingContacts()
+{
+    auto& simulation = static_cast<Rook::Fix2D::DefaultSimulation&>(
+        GameWorld::sharedInstance().world().System<Rook::Fix2D::StepPhysicsWorldSystem>().Simulation());
+    int64_t count = 0;
+    for (const Rook::Fix2D::WorkItem& item : simulation.WorkItems()) {
+        for (const Rook::Fix2D::Contact& contact : item.contacts) {
+            count += contact.Manifold.Points[0].Distance <= 0;
+        }
+    }
+    return static_cast<double>(count);
+}
+
+/// One iteration is one whole frame of the battle at 60 a second: the entity systems, the units and their skills,
+/// the physics and its contacts, the interface, and the draw lists of every camera, without a device. A quiet frame
+/// is one in which no monster came or died.
+void BattleFrame(benchmark::State& state)
+{
+    Battle battle(static_cast<int32_t>(state.range(0)));
+    if (!battle.started()) {
+        state.SkipWithError("the battle did not start");
+        return;
+    }
+    for (int32_t frame = 0; frame < kWarmUpFrames; ++frame) {
+        battle.KeepUpTheCrowd();
+        battle.run.RunFrames();
+    }
+
+    std::vector<double> times;
+    times.reserve(kTimedFrames);
+    uint64_t quietAllocations = 0;
+    int32_t quietFrames = 0;
+    const int64_t droppedBefore = PhysicsEventManager::droppedCount();
+    const int32_t killsBefore = battle.scene->monsterKilledCount();
+    {
+        const AllocationCounter allocations(state);
+        for (auto _ : state) {
+            const uint64_t allocationsBefore = AllocationCount();
+            const auto start = std::chrono::steady_clock::now();
+            const bool spawned = battle.KeepUpTheCrowd();
+            const int32_t killed = battle.scene->monsterKilledCount();
+            const int32_t counted = battle.scene->monsterCount();
+            battle.run.RunFrames();
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (!spawned && killed == battle.scene->monsterKilledCount() && counted == battle.scene->monsterCount()) {
+                quietAllocations += AllocationCount() - allocationsBefore;
+                ++quietFrames;
+            }
+        }
+    }
+    state.counters["p99_ms"] = Percentile99(times);
+    state.counters["dropped_contacts"] = benchmark::Counter(
+        static_cast<double>(PhysicsEventManager::droppedCount() - droppedBefore), benchmark::Counter::kAvgIterations);
+    state.counters["quiet_frames"] = quietFrames;
+    state.counters["quiet_allocations"] = quietFrames ? static_cast<double>(quietAllocations) / quietFrames : 0.0;
+    state.counters["kills"] =
+        benchmark::Counter(battle.scene->monsterKilledCount() - killsBefore, benchmark::Counter::kAvgIterations);
+    state.counters["contacts"] = TouchingContacts();
+}
+BENCHMARK(BattleFrame)->Arg(300)->Arg(1200)->Arg(5000)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace TansyGame
