@@ -743,7 +743,14 @@ void BattleWindow::OnSkillHurt(int32_t /*skillId*/, Entity host, Entity /*target
             m_gameScoreTxt->SetText(CommonUtils::ConvertNumber(hero->skillTotalHurt(), 100000));
         }
     }
-    ShowSkillSummary();
+    // A crowd takes hundreds of hits a frame: the summary is rebuilt once, late in the frame, before it is drawn.
+    if (!m_skillSummaryDue) {
+        m_skillSummaryDue = true;
+        DeferredActionQueue::PostAction(this, [this] {
+            m_skillSummaryDue = false;
+            ShowSkillSummary();
+        });
+    }
 }
 
 void BattleWindow::InitWarGameInfo()

@@ -183,6 +183,8 @@ private:
     Ref<CommonList> m_WeaponSkillList;
     Ref<CommonList> m_skillSummary;
     Ref<SceneObject> m_skillSummaryNode;
+    /// A rebuild of the summary is posted for this frame.
+    bool m_skillSummaryDue = false;
     Ref<SceneObject> m_expGuid;
     Ref<SceneObject> m_controllGuid;
     Ref<Button> m_controllGuidBtn;
