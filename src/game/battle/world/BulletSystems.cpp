@@ -4,6 +4,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/EntitySnapshot.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/skills/MissileUtility.h"
 
@@ -82,18 +83,17 @@ void BulletTickSystem::Tick(const TickDone& tickDone)
     const Engine::EntityQuery query =
         entities.Query<BulletTickComponent, MissileIdComponent, FaceDirComponent, Position2D>();
     // A snapshot: the call may do anything to the world.
-    const std::vector<Entity> bullets = query.Entities();
-    std::vector<BulletTickComponent> ticks;
-    ticks.reserve(bullets.size());
-    for (const Entity bullet : bullets) {
-        ticks.push_back(entities.Get<BulletTickComponent>(bullet));
+    SnapshotEntities(query, m_bullets);
+    m_ticks.clear();
+    for (const Entity bullet : m_bullets) {
+        m_ticks.push_back(entities.Get<BulletTickComponent>(bullet));
     }
-    for (size_t index = 0; index < bullets.size(); ++index) {
-        const Entity bullet = bullets[index];
+    for (size_t index = 0; index < m_bullets.size(); ++index) {
+        const Entity bullet = m_bullets[index];
         if (!entities.Exists(bullet)) {
             continue;
         }
-        BulletTickComponent tick = ticks[index];
+        BulletTickComponent tick = m_ticks[index];
         if (tick.time >= tick.tickInterval) {
             const Vector2 position = entities.Get<Position2D>(bullet).Value;
             const Vector2 direction = entities.Get<FaceDirComponent>(bullet).value;

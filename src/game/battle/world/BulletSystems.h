@@ -3,9 +3,11 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntitySystem.h"
+#include "game/battle/world/BattleComponents.h"
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace TansyGame::ECS {
 
@@ -41,6 +43,11 @@ public:
 
 protected:
     void OnUpdate() override;
+
+private:
+    /// The frame's bullets, kept for their room.
+    std::vector<Engine::Entity> m_bullets;
+    std::vector<BulletTickComponent> m_ticks;
 };
 
 } // namespace TansyGame::ECS

@@ -7,6 +7,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/EntitySnapshot.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/MissileUtility.h"
@@ -89,15 +90,14 @@ void LifeSystem::OnUpdate()
             life.lifeTime -= dt;
         }
     });
-    const std::vector<Entity> living = entities.Query<LifeAuth>().Entities();
-    std::vector<LifeAuth> lives;
-    lives.reserve(living.size());
-    for (const Entity entity : living) {
-        lives.push_back(entities.Get<LifeAuth>(entity));
+    SnapshotEntities(entities.Query<LifeAuth>(), m_living);
+    m_lives.clear();
+    for (const Entity entity : m_living) {
+        m_lives.push_back(entities.Get<LifeAuth>(entity));
     }
-    for (size_t index = 0; index < living.size(); ++index) {
-        const Entity entity = living[index];
-        const LifeAuth& life = lives[index];
+    for (size_t index = 0; index < m_living.size(); ++index) {
+        const Entity entity = m_living[index];
+        const LifeAuth& life = m_lives[index];
         // A child removed with its parent earlier in this pass is dead already.
         const LifeAuth* now = entities.Find<LifeAuth>(entity);
         if (!(life.lifeTime <= 0) || !life.deadCountDown || life.dead || !now || now->dead) {

@@ -3,9 +3,11 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntitySystem.h"
+#include "game/battle/world/BattleComponents.h"
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace TansyGame::ECS {
 
@@ -31,6 +33,10 @@ private:
     void EmitDeathSkill(Engine::Entity entity);
     void RemoveAllLinkedEntity(Engine::Entity entity);
     void DestroyEntity(Engine::Entity entity);
+
+    /// The frame's lives, kept for their room.
+    std::vector<Engine::Entity> m_living;
+    std::vector<LifeAuth> m_lives;
 };
 
 /// Counts each monster's life time down; a monster whose time is up is told to die every frame until it is dying.

@@ -4,6 +4,7 @@
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/EntitySnapshot.h"
 #include "game/units/CharacterUnit.h"
 
 namespace TansyGame::ECS {
@@ -35,8 +36,8 @@ void UpdateUnitPositionSystemForPresentation::OnUpdate()
     scene->UpdateUnits();
     // Units may do anything when moved, so the walk goes over a list of entities rather than the tables.
     Engine::EntityWorld& entities = world();
-    for (const Entity entity :
-         entities.Query<UpdateUnitPositionComponent, Rook::Fix2D::Position2D, FaceDirComponent>().Entities()) {
+    SnapshotEntities(entities.Query<UpdateUnitPositionComponent, Rook::Fix2D::Position2D, FaceDirComponent>(), m_units);
+    for (const Entity entity : m_units) {
         if (!entities.Exists(entity)) {
             continue;
         }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/entities/Entity.h"
 #include "engine/entities/EntityConversion.h"
 #include "engine/entities/EntitySystem.h"
+
+#include <vector>
 
 namespace TansyGame::ECS {
 
@@ -16,6 +19,10 @@ protected:
 class UpdateUnitPositionSystemForPresentation final : public Engine::EntitySystem {
 protected:
     void OnUpdate() override;
+
+private:
+    /// The frame's units, kept for their room.
+    std::vector<Engine::Entity> m_units;
 };
 
 /// Gives the converted entity a life.
