@@ -135,6 +135,10 @@ void Revive(Player& player, const Wire::U2G_StageRevive& request)
     player.Send(reply);
 }
 
+/// The skills a battle ended with are for the game's statistics, which this server does not keep; the report has no
+/// answer.
+void SelectedSkills(Player&, const Wire::U2G_StageSelectSkill&) {}
+
 } // namespace
 
 int32_t FinishedStage(Player& player)
@@ -148,6 +152,7 @@ DEVSERVER_FEATURE(MainStage)
     feature.On(BeginStage);
     feature.On(EndStage);
     feature.On(Revive);
+    feature.On(SelectedSkills);
 }
 
 } // namespace DevServer
