@@ -3,7 +3,13 @@
 
 local battle = require "battle"
 
-battle.returning_player {Bag = {items = {{202, 100}}}}
+-- The campaign's last stage, whose crowd no hero that stands still outlives.
+battle.returning_player {
+    Bag = {items = {{202, 100}}},
+    Campaign = {finished = 1004},
+    PlayerRecord = {name = "Wren", level = 10, exp = 0, energy = 60, isNew = false},
+}
+expect_text("StageSelectWindow/StageTitleText", "Foxglove Hill")
 battle.enter_stage()
 screenshot "battle"
 
