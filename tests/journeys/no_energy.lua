@@ -9,7 +9,8 @@ quit()
 local record = server.saved "PlayerRecord"
 record.energy = 0
 record.isNew = false
-server.save {PlayerRecord = record, GuideProgress = {steps = {{1, 1}}}}
+-- The guided battle that the first login began is left behind: a stage begun anew would cost nothing.
+server.save {PlayerRecord = record, GuideProgress = {steps = {{1, 1}}}, Campaign = {finished = 0, begun = 0}}
 start {}
 battle.log_in()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
