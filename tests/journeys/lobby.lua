@@ -87,7 +87,7 @@ screenshot "recovered"
 
 -- The same lobby in Chinese.
 quit()
-new_player("ChineseSimplified", data_folder() .. "-zh")
+new_player("ChineseSimplified", data_folder() .. "/zh")
 wait_for "TopResWindow/CoinList/#3"
 expect_text("TopResWindow/PlayerName", "Wren")
 expect_text("StageSelectWindow/StageTitleText", "柳溪")
