@@ -82,13 +82,13 @@ bool Contains(Rect rect, Vector2 pos)
 /// hero when closer than 5 to it.
 float FixAxis(float value, float low, float high, float margin, float hero)
 {
-    value = std::clamp(value, low + margin, high - margin);
+    value = Engine::Math::Clamp(value, low + margin, high - margin);
     if (std::abs(value - hero) < BattleScene::KEEP_PLAYER_DISTANCE_MIN) {
         const float side = value > hero ? 1.0f : value < hero ? -1.0f : 0.0f;
         const float push = BattleScene::KEEP_PLAYER_DISTANCE_MIN +
                            (BattleScene::KEEP_PLAYER_DISTANCE_MAX - BattleScene::KEEP_PLAYER_DISTANCE_MIN) *
                                RandomHelper::random().NextFloat();
-        value = std::clamp(hero + side * push, low + 1, high - 1);
+        value = Engine::Math::Clamp(hero + side * push, low + 1, high - 1);
     }
     return value;
 }
@@ -189,8 +189,8 @@ bool BattleScene::TryGetSpawnPoint(int32_t id, Vector3& pos)
     if (width > 0 && height > 0) {
         const float xMin = m_mapRect.x;
         const float yMin = m_mapRect.y;
-        pos.x = std::clamp(pos.x, xMin + 0.5f, xMin + width - 0.5f);
-        pos.y = std::clamp(pos.y, yMin + 0.5f, yMin + height - 0.5f);
+        pos.x = Engine::Math::Clamp(pos.x, xMin + 0.5f, xMin + width - 0.5f);
+        pos.y = Engine::Math::Clamp(pos.y, yMin + 0.5f, yMin + height - 0.5f);
         const float centreX = xMin + width / 2;
         const float centreY = yMin + height / 2;
         if (width > AXIS_LIMIT && height < AXIS_LIMIT) {
