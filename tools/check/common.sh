@@ -13,6 +13,11 @@ install_missing_packages() {
     done
     ((${#missing[@]})) || return 0
 
+    if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+        echo "These packages are missing, and there is no sudo to install them. As root, run:" >&2
+        echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
     echo "Installing: ${missing[*]}"
     ((EUID == 0)) || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
