@@ -6,7 +6,6 @@
 #include "game/battle/flow/FlowNodeKinds.h"
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/battle/session/DelayClosure.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -18,9 +17,7 @@
 #include "game/tables/Global.h"
 #include "game/tables/TrialMaps.h"
 #include "game/tables/WarGameEffect.h"
-#include "game/tables/combat/Skill.h"
 #include "game/tables/combat/SkillMix.h"
-#include "game/tables/combat/SkillPassive.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/WindowIDsStaticCache.h"
 #include "game/ui/framework/WindowIDsStatic.h"
@@ -114,57 +111,9 @@ void AddOwnSkills(Grants& active, Grants& passive)
 
 } // namespace
 
-AddSkillsToMainPlayerNode::AddSkillsToMainPlayerNode() = default;
-AddSkillsToMainPlayerNode::~AddSkillsToMainPlayerNode() = default;
-
-DelayClosureQueue& AddSkillsToMainPlayerNode::delayQueue()
-{
-    if (!m_delayQueue) {
-        m_delayQueue = std::make_unique<DelayClosureQueue>();
-    }
-    return *m_delayQueue;
-}
-
-void AddSkillsToMainPlayerNode::DeactForEnd()
-{
-    NodeBase::DeactForEnd();
-    m_ready = false;
-    m_allDone = false;
-    if (m_delayQueue) {
-        m_delayQueue->Clear();
-    }
-    m_delayQueue = nullptr;
-}
-
-void AddSkillsToMainPlayerNode::OnIn()
-{
-    Start();
-    m_ready = true;
-}
-
-void AddSkillsToMainPlayerNode::OnUpdate(float dt)
-{
-    if (!m_ready || m_allDone) {
-        return;
-    }
-    DelayClosureQueue& queue = delayQueue();
-    queue.Tick(dt);
-    if (!queue.isEmpty() || queue.count() != 0) {
-        return;
-    }
-    AllSkillLv2Max();
-    m_allDone = true;
-}
-
-bool AddSkillsToMainPlayerNode::Ready() const
-{
-    return m_allDone;
-}
-
 void AddSkillsToMainPlayerNode::Start()
 {
-    const Ref<BattleScene> scene = Scene();
-    if (PlayerUnit* player = scene->player()) {
+    if (PlayerUnit* player = receiver()) {
         if (const Shared<MasterData> leader = NetRole::sharedInstance().GetFightMaster()) {
             for (const int32_t skillId : leader->GetActiveSkills()) {
                 player->GetOrAddSkillWithNoTick(skillId);
@@ -184,7 +133,7 @@ void AddSkillsToMainPlayerNode::Start()
     if (IsBattle(Type::BossRush)) {
         AddPartnerSkills(NetBossRush::sharedInstance().roles(), active);
     }
-    const Shared<BattleArgs>& args = scene->battleArgs();
+    const Shared<BattleArgs>& args = Scene()->battleArgs();
     const bool trial = IsBattle(Type::Trial);
     if (trial) {
         AddTrialKit(args->cfgId, active, passive);
@@ -197,65 +146,15 @@ void AddSkillsToMainPlayerNode::Start()
     }
     for (const auto& [grants, type] : {std::pair{&active, SkillUseType::Active}, {&passive, SkillUseType::Passive}}) {
         for (const auto& [group, level] : *grants) {
-            if (CheckIsDelay(group, level, type)) {
-                AddSkillWithDelay(group, type, level);
-            } else {
-                AddSkill(group, type, level);
-            }
+            GrantSkill(group, type, level);
         }
     }
 }
 
-bool AddSkillsToMainPlayerNode::CheckIsDelay(int32_t group, int32_t level, SkillUseType type)
+void AddSkillsToMainPlayerNode::OnAllGranted()
 {
-    if (type == SkillUseType::Passive) {
-        const Row<DBConfig::SkillPassive> row = DBConfig::SkillPassive::GetSkillByGroupAndLevel(group, level);
-        return row && row->MinorRole > 0;
-    }
-    if (type == SkillUseType::Active) {
-        const Row<DBConfig::Skill> row = DBConfig::Skill::GetSkillByGroupAndLevel(group, level);
-        return row && row->MinorRole >= 1;
-    }
-    return false;
-}
-
-void AddSkillsToMainPlayerNode::AddSkillWithDelay(int32_t group, SkillUseType type, int32_t level)
-{
-    if (m_delay > 0) {
-        delayQueue().Enqueue(DelayClosure::Create(m_delay, &AddSkillsToMainPlayerNode::AddSkill, group, type, level));
-    } else {
-        AddSkill(group, type, level);
-    }
-}
-
-void AddSkillsToMainPlayerNode::AddSkill(int32_t group, SkillUseType type, int32_t level)
-{
-    PlayerUnit* player = Scene()->player();
-    if (!player) {
-        return;
-    }
-    if (const Shared<ISkill> held = player->TryGetExistSkill(group)) {
-        held->SetLevel(level);
-    } else {
-        player->AddSkill(group, type, level, true);
-    }
-}
-
-void AddSkillsToMainPlayerNode::AllSkillLv2Max()
-{
-    PlayerUnit* player = Scene()->player();
-    if (!IsBattle(Type::Arena) || !player) {
-        return;
-    }
-    for (const Shared<ISkill>& skill : player->GetSkillList(-1)) {
-        const int32_t group = skill->group();
-        const int32_t mixed = DBConfig::SkillMix::GetMixSkillGroupBySkillGroup(group);
-        if (mixed < 1) {
-            skill->SetLevel(MAX_SKILL_LV);
-        } else {
-            player->DelSkill(group, true);
-            player->AddSkill(mixed, SkillUseType::Active, 1, true);
-        }
+    if (PlayerUnit* player = receiver(); player && IsBattle(Type::Arena)) {
+        AllSkillLv2Max(*player);
     }
 }
 

@@ -1,56 +1,21 @@
 #pragma once
 
-#include "game/battle/flow/BattleFlowNodes.h"
-#include "game/units/skills/SkillDefines.h"
-
-#include <memory>
-
-namespace TansyGame {
-class DelayClosureQueue;
-}
+#include "game/battle/flow/SkillGrantNode.h"
 
 namespace TansyGame::BattleFlow {
 
 /// Gives the hero the skills it brings into this battle: the leader's, those of a resumed battle, the partners' in a
 /// boss rush or the arena, a trial stage's kit, and the player's own. The first source that names a group fixes its
-/// level. Skills whose row names a minor role come one after another, `m_delay` seconds apart, and the node goes on
-/// once the last has come. Acts only once the hero exists.
-class AddSkillsToMainPlayerNode final : public BattleNode {
-    FLOW_NODE(AddSkillsToMainPlayerNode, BattleNode);
+/// level; in the arena every skill then stands at its height. Acts only once the hero exists.
+class AddSkillsToMainPlayerNode final : public SkillGrantNode {
+    FLOW_NODE(AddSkillsToMainPlayerNode, SkillGrantNode);
 
 public:
-    static constexpr int32_t MAX_SKILL_LV = 4;
-
-    AddSkillsToMainPlayerNode();
-    ~AddSkillsToMainPlayerNode() override;
-
-    void DeactForEnd() override;
-
-    float delay() const { return m_delay; }
-    DelayClosureQueue& delayQueue();
-
-    /// Whether a grant of the group waits its turn: the level's row names a minor role.
-    static bool CheckIsDelay(int32_t group, int32_t level, SkillUseType type);
-    /// On the hero: a group it holds takes the level, any other is added.
-    static void AddSkill(int32_t group, SkillUseType type, int32_t level);
-    void AddSkillWithDelay(int32_t group, SkillUseType type, int32_t level);
-
-    float m_delay = 0.3F;
+    AddSkillsToMainPlayerNode() : SkillGrantNode(Receiver::Player) {}
 
 protected:
-    void OnIn() override;
-    void OnUpdate(float dt) override;
-    bool Ready() const override;
-
-private:
-    void Start();
-    /// In the arena every skill is at its height: a mixed form where it has one, else the top level.
-    void AllSkillLv2Max();
-
-    bool m_ready = false;
-    /// Every grant has been made.
-    bool m_allDone = false;
-    std::unique_ptr<DelayClosureQueue> m_delayQueue;
+    void Start() override;
+    void OnAllGranted() override;
 };
 
 /// Gives the hero its standing buffs and effects, and in a war game the war-game effects the player holds. An effect

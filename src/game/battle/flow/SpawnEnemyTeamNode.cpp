@@ -9,7 +9,6 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
-#include "game/battle/session/DelayClosure.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/features/social/NetArena.h"
@@ -50,71 +49,6 @@ int32_t GrantedGroup(int32_t group)
 
 } // namespace
 
-SpawnEnemyTeamNode::SpawnEnemyTeamNode() = default;
-SpawnEnemyTeamNode::~SpawnEnemyTeamNode() = default;
-
-DelayClosureQueue& SpawnEnemyTeamNode::delayQueue()
-{
-    if (!m_delayQueue) {
-        m_delayQueue = std::make_unique<DelayClosureQueue>();
-    }
-    return *m_delayQueue;
-}
-
-void SpawnEnemyTeamNode::DeactForEnd()
-{
-    NodeBase::DeactForEnd();
-    m_ready = false;
-    m_allDone = false;
-    if (m_delayQueue) {
-        m_delayQueue->Clear();
-    }
-    m_delayQueue = nullptr;
-}
-
-void SpawnEnemyTeamNode::OnIn()
-{
-    Start();
-    m_ready = true;
-}
-
-void SpawnEnemyTeamNode::OnUpdate(float dt)
-{
-    if (!m_ready || m_allDone) {
-        return;
-    }
-    DelayClosureQueue& queue = delayQueue();
-    queue.Tick(dt);
-    m_allDone = queue.isEmpty() && queue.count() == 0;
-}
-
-bool SpawnEnemyTeamNode::CheckIsDelay(int32_t group, int32_t level, SkillUseType type)
-{
-    return AddSkillsToMainPlayerNode::CheckIsDelay(group, level, type);
-}
-
-void SpawnEnemyTeamNode::AddSkillWithDelay(int32_t group, SkillUseType type, int32_t level)
-{
-    if (m_delay > 0) {
-        delayQueue().Enqueue(DelayClosure::Create(m_delay, &SpawnEnemyTeamNode::AddSkill, group, type, level));
-    } else {
-        AddSkill(group, type, level);
-    }
-}
-
-void SpawnEnemyTeamNode::AddSkill(int32_t group, SkillUseType type, int32_t level)
-{
-    PlayerUnit* rival = BattleScene::sharedInstance()->playerEnemy();
-    if (!rival) {
-        return;
-    }
-    if (const Shared<ISkill> held = rival->TryGetExistSkill(group)) {
-        held->SetLevel(level);
-    } else {
-        rival->AddSkill(group, type, level, true);
-    }
-}
-
 void SpawnEnemyTeamNode::Start()
 {
     const Shared<ArenaPlayerData>& record = NetArena::sharedInstance().curPlayer();
@@ -132,16 +66,7 @@ void SpawnEnemyTeamNode::Start()
     if (!rival) {
         return;
     }
-    for (const Shared<ISkill>& skill : rival->GetSkillList(-1)) {
-        const int32_t group = skill->group();
-        const int32_t mixed = DBConfig::SkillMix::GetMixSkillGroupBySkillGroup(group);
-        if (mixed >= 1) {
-            rival->DelSkill(group, true);
-            rival->AddSkill(mixed, SkillUseType::Active, 1, true);
-        } else {
-            skill->SetLevel(MAX_SKILL_LV);
-        }
-    }
+    AllSkillLv2Max(*rival);
     rival->SetShowHpUI(true);
     rival->ReserAllProp(record->baseProp);
     BattleEvents::NotifyEnemyMasterSpawn();
@@ -150,12 +75,7 @@ void SpawnEnemyTeamNode::Start()
         display->NotifyShowMonsterArrow(rival->positionEntity(), 0, rival->cfgId());
     }
     for (const auto& [group, level] : record->activeSkills) {
-        const int32_t granted = GrantedGroup(group);
-        if (CheckIsDelay(granted, level, SkillUseType::Active)) {
-            AddSkillWithDelay(granted, SkillUseType::Active, level);
-        } else {
-            AddSkill(granted, SkillUseType::Active, level);
-        }
+        GrantSkill(GrantedGroup(group), SkillUseType::Active, level);
     }
     for (const int32_t group : record->passiveSkills) {
         if (CheckIsDelay(group, 1, SkillUseType::Passive)) {
