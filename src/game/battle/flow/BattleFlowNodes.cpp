@@ -68,6 +68,12 @@ Delegate<> WhenDone(Node& node, void (Node::*method)())
     return Delegate<>(Shared<Node>(std::static_pointer_cast<Node>(node.shared_from_this())), method);
 }
 
+/// Ends the node's wait when the window is done.
+Delegate<> FinishWhenDone(BattleOnceNode& node)
+{
+    return WhenDone(node, &BattleOnceNode::Finish);
+}
+
 /// The stage's record of the player's main stages; null before the server has sent it.
 const Msg::StageMain* MainStageRecord()
 {
@@ -81,6 +87,22 @@ void BattleNode::OnImpulse(std::string_view port, FlowContext& /*ctx*/)
     if (port == IN) {
         OnIn();
     }
+}
+
+void BattleOnceNode::DeactForEnd()
+{
+    NodeBase::DeactForEnd();
+    m_acted = false;
+    m_finished = false;
+}
+
+void BattleOnceNode::OnIn()
+{
+    if (m_acted) {
+        return;
+    }
+    m_acted = true;
+    Act();
 }
 
 bool BattleNode::OnNodeUpdate(float dt, FlowContext& ctx)
@@ -122,19 +144,10 @@ bool MainPlayerNode::Ready() const
     return Scene()->player() != nullptr && m_currentTime <= 0;
 }
 
-void BattleStartNode::DeactForEnd()
+void BattleStartNode::Act()
 {
-    NodeBase::DeactForEnd();
-    m_nodeReady = false;
-}
-
-void BattleStartNode::OnIn()
-{
-    if (m_nodeReady) {
-        return;
-    }
-    m_nodeReady = true;
     Scene()->BattleStart();
+    Finish();
 }
 
 void BattlePauseNode::DeactForEnd()
@@ -149,53 +162,24 @@ void BattlePauseNode::OnIn()
     m_ready = true;
 }
 
-void MapExpInitNode::DeactForEnd()
+void MapExpInitNode::Act()
 {
-    NodeBase::DeactForEnd();
-    m_nodeReady = false;
-}
-
-void MapExpInitNode::OnIn()
-{
-    if (m_nodeReady) {
-        return;
-    }
-    m_nodeReady = true;
     Scene()->InitMapExp(m_expCount);
+    Finish();
 }
 
-void SetMapEffectNode::DeactForEnd()
+void SetMapEffectNode::Act()
 {
-    NodeBase::DeactForEnd();
-    m_nodeReady = false;
-}
-
-void SetMapEffectNode::OnIn()
-{
-    if (m_nodeReady) {
-        return;
-    }
-    m_nodeReady = true;
     Scene()->SetMapEffect();
+    Finish();
 }
 
-void RecovertCameraNode::DeactForEnd()
+void RecovertCameraNode::Act()
 {
-    NodeBase::DeactForEnd();
-    m_nodeReady = false;
-    m_initDone = false;
-}
-
-void RecovertCameraNode::OnIn()
-{
-    if (m_nodeReady) {
-        return;
-    }
-    m_nodeReady = true;
     const Engine::Weak<NodeBase> self = weak_from_this();
     Scene()->InitCameraOrthographicSizeCamera([self] {
         if (const Shared<NodeBase> node = self.Lock()) {
-            static_cast<RecovertCameraNode&>(*node).InitCameraDone();
+            static_cast<RecovertCameraNode&>(*node).Finish();
         }
     });
 }
@@ -252,23 +236,7 @@ void ShowBattleWindowNode::OpenWindow()
                                         WhenDone(*this, &ShowBattleWindowNode::WindowReady));
 }
 
-void ShowBattleSkillNode::DeactForEnd()
-{
-    NodeBase::DeactForEnd();
-    m_nodeReady = false;
-    m_windowClosed = false;
-}
-
-void ShowBattleSkillNode::OnIn()
-{
-    if (m_nodeReady) {
-        return;
-    }
-    m_nodeReady = true;
-    ShowBattleSkillWindow();
-}
-
-void ShowBattleSkillNode::ShowBattleSkillWindow()
+void ShowBattleSkillNode::Act()
 {
     const Shared<BattleArgs>& args = Scene()->battleArgs();
     if (!args) {
@@ -292,27 +260,11 @@ void ShowBattleSkillNode::ShowBattleSkillWindow()
 
 void ShowBattleSkillNode::OnWindowClosed()
 {
-    m_windowClosed = true;
+    Finish();
     SkillHelper::sharedInstance().Init();
 }
 
-void ShowBuffWindowNode::DeactForEnd()
-{
-    NodeBase::DeactForEnd();
-    m_nodeReady = false;
-    m_windowClosed = false;
-}
-
-void ShowBuffWindowNode::OnIn()
-{
-    if (m_nodeReady) {
-        return;
-    }
-    m_nodeReady = true;
-    TryOpendShowBuffWindow();
-}
-
-void ShowBuffWindowNode::TryOpendShowBuffWindow()
+void ShowBuffWindowNode::Act()
 {
     const Shared<BattleArgs>& args = Scene()->battleArgs();
     if (!args) {
@@ -320,30 +272,13 @@ void ShowBuffWindowNode::TryOpendShowBuffWindow()
         return;
     }
     if (args->type != BattleArgs::Type::DailyChallenge) {
-        m_windowClosed = true;
+        Finish();
         return;
     }
-    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BuffShowWindow(),
-                                        WhenDone(*this, &ShowBuffWindowNode::BuffWindowClosed));
+    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BuffShowWindow(), FinishWhenDone(*this));
 }
 
-void ShowNarrativeNode::DeactForEnd()
-{
-    NodeBase::DeactForEnd();
-    m_nodeReady = false;
-    m_narrativeDone = false;
-}
-
-void ShowNarrativeNode::OnIn()
-{
-    if (m_nodeReady) {
-        return;
-    }
-    m_nodeReady = true;
-    TryOpenNarrativeWindow();
-}
-
-void ShowNarrativeNode::TryOpenNarrativeWindow()
+void ShowNarrativeNode::Act()
 {
     const Shared<BattleArgs>& args = Scene()->battleArgs();
     if (!args) {
@@ -355,11 +290,10 @@ void ShowNarrativeNode::TryOpenNarrativeWindow()
     const bool firstAttempt =
         !record || (record->m_nowFinishStageId < args->cfgId && record->m_nowChallengeStageTime < 1);
     if (map && map->ShowGroup > 0 && firstAttempt) {
-        ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::NarrativeWindow(), map->ShowGroup,
-                                            WhenDone(*this, &ShowNarrativeNode::NarrativeDone));
+        ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::NarrativeWindow(), map->ShowGroup, FinishWhenDone(*this));
         return;
     }
-    m_narrativeDone = true;
+    Finish();
 }
 
 } // namespace TansyGame::BattleFlow

@@ -22,6 +22,25 @@ protected:
     virtual bool Ready() const = 0;
 };
 
+/// The base of the kinds that act on their first impulse alone, ignoring later ones until the flow ends. Such a node
+/// goes on once it has acted and its wait, if any, has been ended by `Finish`.
+class BattleOnceNode : public BattleNode {
+public:
+    void DeactForEnd() override;
+    /// Ends the node's wait: a window has closed, a tween is over. Before the node has acted it is remembered.
+    void Finish() { m_finished = true; }
+
+protected:
+    /// The work of the first impulse.
+    virtual void Act() = 0;
+    void OnIn() final;
+    bool Ready() const final { return m_acted && m_finished; }
+
+private:
+    bool m_acted = false;
+    bool m_finished = false;
+};
+
 /// Creates the hero, then gives it `m_showTime` seconds on the field before the flow goes on.
 class MainPlayerNode final : public BattleNode {
     FLOW_NODE(MainPlayerNode, BattleNode);
@@ -44,18 +63,11 @@ private:
 };
 
 /// Starts the battle proper: the resume record, the start point, the camera's bounds and the monsters' time-line.
-class BattleStartNode final : public BattleNode {
-    FLOW_NODE(BattleStartNode, BattleNode);
-
-public:
-    void DeactForEnd() override;
+class BattleStartNode final : public BattleOnceNode {
+    FLOW_NODE(BattleStartNode, BattleOnceNode);
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_nodeReady; }
-
-private:
-    bool m_nodeReady = false;
+    void Act() override;
 };
 
 /// Pauses the battle on each impulse.
@@ -74,54 +86,32 @@ private:
 };
 
 /// Scatters `m_expCount` experience drops over the map.
-class MapExpInitNode final : public BattleNode {
-    FLOW_NODE(MapExpInitNode, BattleNode);
+class MapExpInitNode final : public BattleOnceNode {
+    FLOW_NODE(MapExpInitNode, BattleOnceNode);
 
 public:
-    void DeactForEnd() override;
-
     int32_t expCount() const { return m_expCount; }
 
     int32_t m_expCount = 10;
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_nodeReady; }
-
-private:
-    bool m_nodeReady = false;
+    void Act() override;
 };
 
 /// Puts the effects of the battle's map effect list in force.
-class SetMapEffectNode final : public BattleNode {
-    FLOW_NODE(SetMapEffectNode, BattleNode);
-
-public:
-    void DeactForEnd() override;
+class SetMapEffectNode final : public BattleOnceNode {
+    FLOW_NODE(SetMapEffectNode, BattleOnceNode);
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_nodeReady; }
-
-private:
-    bool m_nodeReady = false;
+    void Act() override;
 };
 
 /// Tweens the camera back to its default size, and goes on when the tween is over.
-class RecovertCameraNode final : public BattleNode {
-    FLOW_NODE(RecovertCameraNode, BattleNode);
-
-public:
-    void DeactForEnd() override;
-    void InitCameraDone() { m_initDone = true; }
+class RecovertCameraNode final : public BattleOnceNode {
+    FLOW_NODE(RecovertCameraNode, BattleOnceNode);
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_nodeReady && m_initDone; }
-
-private:
-    bool m_nodeReady = false;
-    bool m_initDone = false;
+    void Act() override;
 };
 
 /// Shows the joystick's canvas. Without a joystick or its canvas the branch waits for ever.
@@ -162,60 +152,30 @@ private:
 
 /// Shows a new stage's skill the first time it is played, then starts the battle's skill pool: nothing before this
 /// node completes may draw skills.
-class ShowBattleSkillNode final : public BattleNode {
-    FLOW_NODE(ShowBattleSkillNode, BattleNode);
+class ShowBattleSkillNode final : public BattleOnceNode {
+    FLOW_NODE(ShowBattleSkillNode, BattleOnceNode);
 
 public:
-    void DeactForEnd() override;
     void OnWindowClosed();
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_nodeReady && m_windowClosed; }
-
-private:
-    void ShowBattleSkillWindow();
-
-    bool m_nodeReady = false;
-    bool m_windowClosed = false;
+    void Act() override;
 };
 
 /// Shows the day's buffs at the start of a daily challenge.
-class ShowBuffWindowNode final : public BattleNode {
-    FLOW_NODE(ShowBuffWindowNode, BattleNode);
-
-public:
-    void DeactForEnd() override;
-    void BuffWindowClosed() { m_windowClosed = true; }
+class ShowBuffWindowNode final : public BattleOnceNode {
+    FLOW_NODE(ShowBuffWindowNode, BattleOnceNode);
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_nodeReady && m_windowClosed; }
-
-private:
-    void TryOpendShowBuffWindow();
-
-    bool m_nodeReady = false;
-    bool m_windowClosed = false;
+    void Act() override;
 };
 
 /// Plays the map's story the first time its stage is played.
-class ShowNarrativeNode final : public BattleNode {
-    FLOW_NODE(ShowNarrativeNode, BattleNode);
-
-public:
-    void DeactForEnd() override;
-    void NarrativeDone() { m_narrativeDone = true; }
+class ShowNarrativeNode final : public BattleOnceNode {
+    FLOW_NODE(ShowNarrativeNode, BattleOnceNode);
 
 protected:
-    void OnIn() override;
-    bool Ready() const override { return m_nodeReady && m_narrativeDone; }
-
-private:
-    void TryOpenNarrativeWindow();
-
-    bool m_nodeReady = false;
-    bool m_narrativeDone = false;
+    void Act() override;
 };
 
 /// Never finishes: a branch that reaches it stops there.
