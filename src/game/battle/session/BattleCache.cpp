@@ -15,6 +15,7 @@
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
+#include <concepts>
 
 namespace TansyGame {
 
@@ -37,18 +38,6 @@ bool IsResumable(Type type)
     return type != Type::GMTest && type != Type::BossRush && type != Type::Partner && type != Type::WarGame;
 }
 
-Value SkillsToJson(const std::vector<BattleCache::SkillCache>& skills)
-{
-    Value list{Value::List{}};
-    for (const BattleCache::SkillCache& skill : skills) {
-        Value item;
-        item.Set("group", skill.group);
-        item.Set("level", skill.level);
-        list.Add(std::move(item));
-    }
-    return list;
-}
-
 int32_t Int(const Value& object, std::string_view key)
 {
     return static_cast<int32_t>(object[key].AsInteger());
@@ -62,13 +51,102 @@ const Value::List& ListOf(const Value& object, std::string_view key)
     return found && !found->isNull() ? found->AsList() : kEmpty;
 }
 
-std::vector<BattleCache::SkillCache> SkillsFromJson(const Value& object, std::string_view key)
+/// A part of the record, or the same read-only.
+template <class T, class Part>
+concept Of = std::same_as<std::remove_const_t<T>, Part>;
+
+// The stored members of each part of the record, in their stored order and under their stored names. Writing and
+// reading both walk these lists, so that the two cannot drift apart.
+
+void EachField(Of<BattleCache::SkillCache> auto& skill, auto&& visit)
 {
-    std::vector<BattleCache::SkillCache> skills;
-    for (const Value& item : ListOf(object, key)) {
-        skills.push_back({.group = Int(item, "group"), .level = Int(item, "level")});
-    }
-    return skills;
+    visit("group", skill.group);
+    visit("level", skill.level);
+}
+
+void EachField(Of<BattleCache::ItemCache> auto& item, auto&& visit)
+{
+    visit("Id", item.Id);
+    visit("num", item.num);
+}
+
+void EachField(Of<SkillHurtData> auto& hurt, auto&& visit)
+{
+    visit("key", hurt.key);
+    visit("showId", hurt.showId);
+    visit("showType", hurt.showType);
+    visit("hurt", hurt.hurt);
+}
+
+void EachField(Of<BattleCache::AdItemCache> auto& item, auto&& visit)
+{
+    visit("id", item.id);
+    visit("count", item.count);
+}
+
+void EachField(Of<BattleCache> auto& record, auto&& visit)
+{
+    visit("itemScore", record.itemScore);
+    visit("playerExp", record.playerExp);
+    visit("useHealthbagCount", record.useHealthbagCount);
+    visit("useBoomCount", record.useBoomCount);
+    visit("playerLevel", record.playerLevel);
+    visit("goldValue", record.goldValue);
+    visit("skillList", record.skillList);
+    visit("mainWeaponId", record.mainWeaponId);
+    visit("mainWeaponLv", record.mainWeaponLv);
+    visit("mainWeaponSkillGroup", record.mainWeaponSkillGroup);
+    visit("passiveList", record.passiveList);
+    visit("itemList", record.itemList);
+    visit("hurtCache", record.hurtCache);
+    visit("mapId", record.mapId);
+    visit("mapType", record.mapType);
+    visit("gameTime", record.gameTime);
+    visit("killMonsterCount", record.killMonsterCount);
+    visit("monsterScore", record.monsterScore);
+    visit("reviveCount", record.reviveCount);
+    visit("reviveByAdCount", record.reviveByAdCount);
+    visit("reviveByAdIndex", record.reviveByAdIndex);
+    visit("reviveByItmeIndex", record.reviveByItmeIndex);
+    visit("gameWarId", record.gameWarId);
+    visit("weaponIndex", record.weaponIndex);
+    visit("adItemCaches", record.adItemCaches);
+}
+
+Value Write(const auto& part)
+{
+    Value json;
+    EachField(part, [&json]<class F>(const char* name, const F& field) {
+        if constexpr (std::is_arithmetic_v<F>) {
+            json.Set(name, field);
+        } else {
+            Value list{Value::List{}};
+            for (const auto& entry : field) {
+                list.Add(Write(entry));
+            }
+            json.Set(name, std::move(list));
+        }
+    });
+    return json;
+}
+
+/// Throws on a member that is missing or of the wrong kind; a missing list reads as empty.
+template <class Part>
+Part Read(const Value& json)
+{
+    Part part;
+    EachField(part, [&json]<class F>(const char* name, F& field) {
+        if constexpr (std::is_same_v<F, int32_t>) {
+            field = Int(json, name);
+        } else if constexpr (std::is_floating_point_v<F>) {
+            field = static_cast<F>(json[name].AsReal());
+        } else {
+            for (const Value& entry : ListOf(json, name)) {
+                field.push_back(Read<typename F::value_type>(entry));
+            }
+        }
+    });
+    return part;
 }
 
 } // namespace
@@ -190,56 +268,7 @@ void BattleCache::Clear()
 
 std::string BattleCache::ToJson() const
 {
-    Value json;
-    json.Set("itemScore", itemScore);
-    json.Set("playerExp", playerExp);
-    json.Set("useHealthbagCount", useHealthbagCount);
-    json.Set("useBoomCount", useBoomCount);
-    json.Set("playerLevel", playerLevel);
-    json.Set("goldValue", goldValue);
-    json.Set("skillList", SkillsToJson(skillList));
-    json.Set("mainWeaponId", mainWeaponId);
-    json.Set("mainWeaponLv", mainWeaponLv);
-    json.Set("mainWeaponSkillGroup", mainWeaponSkillGroup);
-    json.Set("passiveList", SkillsToJson(passiveList));
-    Value items{Value::List{}};
-    for (const ItemCache& item : itemList) {
-        Value entry;
-        entry.Set("Id", item.Id);
-        entry.Set("num", item.num);
-        items.Add(std::move(entry));
-    }
-    json.Set("itemList", std::move(items));
-    Value hurts{Value::List{}};
-    for (const SkillHurtData& hurt : hurtCache) {
-        Value entry;
-        entry.Set("key", hurt.key);
-        entry.Set("showId", hurt.showId);
-        entry.Set("showType", hurt.showType);
-        entry.Set("hurt", hurt.hurt);
-        hurts.Add(std::move(entry));
-    }
-    json.Set("hurtCache", std::move(hurts));
-    json.Set("mapId", mapId);
-    json.Set("mapType", mapType);
-    json.Set("gameTime", gameTime);
-    json.Set("killMonsterCount", killMonsterCount);
-    json.Set("monsterScore", monsterScore);
-    json.Set("reviveCount", reviveCount);
-    json.Set("reviveByAdCount", reviveByAdCount);
-    json.Set("reviveByAdIndex", reviveByAdIndex);
-    json.Set("reviveByItmeIndex", reviveByItmeIndex);
-    json.Set("gameWarId", gameWarId);
-    json.Set("weaponIndex", weaponIndex);
-    Value adItems{Value::List{}};
-    for (const AdItemCache& item : adItemCaches) {
-        Value entry;
-        entry.Set("id", item.id);
-        entry.Set("count", item.count);
-        adItems.Add(std::move(entry));
-    }
-    json.Set("adItemCaches", std::move(adItems));
-    return Json::Write(json);
+    return Json::Write(Write(*this));
 }
 
 BattleCache BattleCache::FromJson(std::string_view text)
@@ -248,42 +277,7 @@ BattleCache BattleCache::FromJson(std::string_view text)
     if (!json.isMap()) {
         throw JsonError("a battle record is an object");
     }
-    BattleCache record;
-    record.itemScore = Int(json, "itemScore");
-    record.playerExp = Int(json, "playerExp");
-    record.useHealthbagCount = Int(json, "useHealthbagCount");
-    record.useBoomCount = Int(json, "useBoomCount");
-    record.playerLevel = Int(json, "playerLevel");
-    record.goldValue = Int(json, "goldValue");
-    record.skillList = SkillsFromJson(json, "skillList");
-    record.mainWeaponId = Int(json, "mainWeaponId");
-    record.mainWeaponLv = Int(json, "mainWeaponLv");
-    record.mainWeaponSkillGroup = Int(json, "mainWeaponSkillGroup");
-    record.passiveList = SkillsFromJson(json, "passiveList");
-    for (const Value& item : ListOf(json, "itemList")) {
-        record.itemList.push_back({.Id = Int(item, "Id"), .num = Int(item, "num")});
-    }
-    for (const Value& item : ListOf(json, "hurtCache")) {
-        record.hurtCache.push_back({.key = Int(item, "key"),
-                                    .showId = Int(item, "showId"),
-                                    .showType = Int(item, "showType"),
-                                    .hurt = item["hurt"].AsReal()});
-    }
-    record.mapId = Int(json, "mapId");
-    record.mapType = Int(json, "mapType");
-    record.gameTime = static_cast<float>(json["gameTime"].AsReal());
-    record.killMonsterCount = Int(json, "killMonsterCount");
-    record.monsterScore = Int(json, "monsterScore");
-    record.reviveCount = Int(json, "reviveCount");
-    record.reviveByAdCount = Int(json, "reviveByAdCount");
-    record.reviveByAdIndex = Int(json, "reviveByAdIndex");
-    record.reviveByItmeIndex = Int(json, "reviveByItmeIndex");
-    record.gameWarId = Int(json, "gameWarId");
-    record.weaponIndex = Int(json, "weaponIndex");
-    for (const Value& item : ListOf(json, "adItemCaches")) {
-        record.adItemCaches.push_back({.id = Int(item, "id"), .count = Int(item, "count")});
-    }
-    return record;
+    return Read<BattleCache>(json);
 }
 
 } // namespace TansyGame
