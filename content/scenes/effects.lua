@@ -1,17 +1,10 @@
 -- A clearing where a battle's effects and a camera shake can be watched: the stage of the journey "effects".
 
 use "objects"
+local meadow = require "meadow"
 local figures = require "figures"
 
-local ground = {}
-for column = -2, 2 do
-    for row = -3, 3 do
-        ground[#ground + 1] = node "Tile" {
-            position = {column * 2.56, row * 2.56, 1},
-            component "SpriteRenderer" {sprite = "@Ground/meadow", sortingOrder = -10},
-        }
-    end
-end
+local ground = meadow.patch(3, 5)
 
 local function figure(name, cast, position)
     return node(name) {position = position, component "SpriteRenderer" {sprite = figures.frames(cast, "idle")[1]}}

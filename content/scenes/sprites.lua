@@ -1,16 +1,9 @@
 -- A field where a battle's sprites can be watched: the stage of the journey "sprites".
 
 use "objects"
+local meadow = require "meadow"
 
-local ground = {}
-for column = -2, 2 do
-    for row = -3, 3 do
-        ground[#ground + 1] = node "Tile" {
-            position = {column * 2.56, row * 2.56, 1},
-            component "SpriteRenderer" {sprite = "@Ground/meadow", sortingOrder = -10},
-        }
-    end
-end
+local ground = meadow.patch(3, 5)
 
 scene("Sprites", {
     node "Main Camera" {
