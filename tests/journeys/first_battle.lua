@@ -1,5 +1,5 @@
--- A new guest goes from the login straight into the guided first battle: the story, the stick, a skill at each level,
--- the boss, and then the lobby, from where the campaign goes on.
+-- A new guest goes from the login straight into the guided first battle: the story, how to steer, the stick, a skill
+-- at each level, the boss, and then the lobby, from where the campaign goes on.
 
 local battle = require "battle"
 
@@ -12,6 +12,11 @@ wait_until(function()
     end
     return exists "BattleWindow/BtnPause"
 end, "the battle's window", 60)
+-- The battle waits behind the guide to steering until the player has read it; then the guide to experience shows.
+wait_for "BattleWindow/ControllGuid/ControllGuidBtn"
+screenshot "guide"
+tap "BattleWindow/ControllGuid/ControllGuidBtn"
+wait_for "BattleWindow/ExpGuid"
 screenshot "start"
 
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 400)

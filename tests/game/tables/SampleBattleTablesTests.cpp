@@ -6,6 +6,7 @@
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Global.h"
+#include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maps.h"
 #include "game/tables/MapsEvent.h"
@@ -22,6 +23,7 @@
 #include "game/tables/SkillMonster.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/SkillRogueGroup.h"
+#include "game/ui/battle/BattleWindow.h"
 
 #include <fmt/format.h>
 
@@ -110,8 +112,10 @@ TEST_F(SampleBattleTables, EveryIdThatARowNamesExists)
         const bool named = item->AddType == 5   ? bool(SkillEffect::Get(first))
                            : item->AddType == 6 ? bool(Skill::Get(first))
                            : item->AddType == 7 ? bool(SkillBuff::Get(first))
+                           : item->AddType == 9 ? bool(Item::Get(first))
                                                 : true;
-        if (!named || (item->AddType >= 5 && item->AddType <= 7 && item->AddPara.size() != 1)) {
+        const bool oneValue = item->AddType >= 5 && item->AddType <= 7;
+        if (!named || (oneValue && item->AddPara.size() != 1) || (item->AddType == 9 && item->AddPara.size() != 2)) {
             faults.Add("BattlefieldItem {} names {}", item->id, first);
         }
     }
@@ -133,9 +137,14 @@ TEST_F(SampleBattleTables, EveryIdThatARowNamesExists)
         }
     }
     for (const Row<MainMaps> stage : MainMaps::All()) {
-        if (!Maps::Get(stage->MapsId)) {
+        if (!Maps::Get(stage->MapsId) || (stage->FirstMaps != 0 && !Maps::Get(stage->FirstMaps))) {
             faults.Add("MainMaps {} has no map", stage->id);
         }
+    }
+    // The battle window shows its first guides on one map only: the first stage's very first.
+    if (const Row<MainMaps> first = MainMaps::Get(Global::GetIntValue("MainStart"));
+        !first || first->FirstMaps != TansyGame::BattleWindow::kGuidedMap) {
+        faults.Add("the first stage is not first fought on the guided map {}", TansyGame::BattleWindow::kGuidedMap);
     }
     if (const Row<Equip> weapon = Equip::Get(Global::GetIntValue("NoWeaponDefault")); !weapon || weapon->Slot != 1) {
         faults.Add("the default weapon is not a weapon");

@@ -38,6 +38,8 @@ class BattleWindow final : public UIWindow {
     ENGINE_TYPE(BattleWindow, UIWindow);
 
 public:
+    /// The map of the guided first battle, the only one where the control and experience guides show.
+    static constexpr int32_t kGuidedMap = 1000;
     /// Seconds during which score gains are summed before one pop-up shows them.
     static constexpr float kScoreGap = 0.2F;
     /// The width of the time bar when its holder is no rectangle.

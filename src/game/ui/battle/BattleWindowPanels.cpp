@@ -29,8 +29,6 @@ using namespace BattleCells;
 
 namespace {
 
-/// The guided first battle, the only one with the first guides.
-constexpr int32_t kGuidedMap = 1000;
 constexpr std::string_view kControlGuideKey = "player_controll_guid_{0}";
 constexpr std::string_view kExpGuideKey = "player_exp_guid_{0}";
 
