@@ -9,6 +9,8 @@ battle.enter_stage()
 screenshot "battle"
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
 expect(exists "BattleResultWindow/Win", "a victory")
+-- The score counts up, then the awards come one by one: the gold picked up with the stage's own, and experience.
+wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the awards")
 screenshot "victory"
 tap "BattleResultWindow/BtnQuit"
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)

@@ -3,6 +3,7 @@
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/core/Clock.h"
+#include "game/battle/session/BattleArgs.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
@@ -47,7 +48,13 @@ protected:
         NetMainTask::Create();
         NetRole::Create();
         Sig().MainStage.StageMainEnd.Add(
-            this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
+            this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
+                ends.push_back(result);
+                awards.clear();
+                for (const Engine::Shared<Msg::Item>& item : items) {
+                    awards.emplace_back(item->m_cfgId, item->m_num);
+                }
+            });
         LogIn();
     }
     ~LobbyServerTest() override
@@ -65,16 +72,17 @@ protected:
     static NetStage& stages() { return NetStage::sharedInstance(); }
     static NetItem& bag() { return NetItem::sharedInstance(); }
 
-    void Play(int32_t stage, int32_t result)
+    void Play(int32_t stage, int32_t result, int32_t seconds = 30, OrvenKit::List<Engine::Shared<Msg::Item>> found = {})
     {
         stages().SetSelectedMapId(stage);
         stages().RequestMainStageBegin();
         Exchange();
-        stages().RequestMainStageEnd(stage, 30, result, {});
+        stages().RequestMainStageEnd(stage, seconds, result, found);
         Exchange();
     }
 
     std::vector<int32_t> ends;
+    std::vector<std::pair<int32_t, int32_t>> awards;
 };
 
 TEST_F(LobbyServerTest, ANewPlayerStartsAtTheFirstStageWithFullEnergy)
@@ -192,6 +200,46 @@ TEST_F(LobbyServerTest, ABeginOrAnEndSentAgainIsServedOnce)
     EXPECT_EQ(player().curEnergy, 50);
     EXPECT_EQ(bag().GetItemNumByID(kGold), 40);
     EXPECT_THAT(unhandled, IsEmpty());
+}
+
+TEST_F(LobbyServerTest, TheAwardsShownAreTheGoldPickedUpWithTheStagesOwn)
+{
+    auto gold = Engine::MakeShared<Msg::Item>();
+    gold->m_cfgId = kGold;
+    gold->m_num = 35;
+    OrvenKit::List<Engine::Shared<Msg::Item>> found;
+    found.Add(gold);
+    Play(1001, 1, 90, found);
+    EXPECT_THAT(awards, ElementsAre(std::pair{kGold, 55}, std::pair{101, 30})) << "35 picked up and 20 for the stage";
+    EXPECT_EQ(bag().GetItemNumByID(kGold), 55);
+
+    Play(1001, 1, 90);
+    EXPECT_THAT(awards, ElementsAre(std::pair{kGold, 20}, std::pair{101, 30})) << "a stage played again";
+    EXPECT_EQ(bag().GetItemNumByID(kGold), 75);
+}
+
+TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
+{
+    // Stage 1001 is fought on the guided map 1000 the first time, and on 10001 after.
+    const auto map = [] { return BattleArgs(BattleArgs::Type::Main, 1001).mapId; };
+    EXPECT_EQ(map(), 1000);
+    Play(1001, 0, 40);
+    LogIn();
+    EXPECT_EQ(map(), 1000) << "given up";
+
+    Play(1001, -1, 75);
+    Play(1001, -1, 50);
+    LogIn();
+    EXPECT_EQ(stages().stageMainInfo()->m_nowChallengeStageTime, 75) << "the longest";
+    EXPECT_EQ(map(), 10001);
+
+    Play(1001, 1);
+    Play(1002, -1, 60);
+    Play(1001, -1, 99);
+    LogIn();
+    EXPECT_EQ(stages().stageMainInfo()->m_nowFinishStageId, 1001);
+    EXPECT_EQ(stages().stageMainInfo()->m_nowChallengeStageTime, 60) << "on the stage after the last finished";
+    EXPECT_EQ(map(), 10001);
 }
 
 TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)

@@ -18,13 +18,14 @@ function battle.log_in()
     end
 end
 
--- A guest whose first battle is behind it, with what the server should also hold, back in the lobby.
+-- A guest whose first battle is behind it, with what the server should also hold, back in the lobby. The guided battle
+-- was lost after 50 s, so the first stage is now played on its own map.
 function battle.returning_player(saved)
     start {}
     battle.log_in()
     wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
     quit()
-    local state = {GuideProgress = {steps = {{1, 1}}}}
+    local state = {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
     for name, value in pairs(saved or {}) do
         state[name] = value
     end

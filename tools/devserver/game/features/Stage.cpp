@@ -9,6 +9,8 @@
 #include "game/tables/Maps.h"
 #include "game/tables/system/Global.h"
 
+#include <algorithm>
+
 namespace DevServer {
 
 using DBConfig::Row;
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int8_t kMainStageChallenge = 18;
 constexpr int8_t kWon = 1;
+constexpr int8_t kLost = -1;
 constexpr int8_t kNoSuchStage = -1;
 constexpr int8_t kLocked = -2;
 constexpr int8_t kTooLittleEnergy = -4;
@@ -27,16 +30,46 @@ constexpr int8_t kReviveByItem = 1;
 
 struct Campaign {
     int32_t finished = 0;
+    /// The longest survival, in whole seconds, and the best score in the battles lost on the first stage not yet
+    /// finished. The client plays a stage's first-time map only while the survival is 0.
+    int32_t challengeTime = 0;
+    int32_t challengeScore = 0;
     /// The stage that has begun and not ended.
     int32_t begun = 0;
     /// The answer to the last end, given again when that end comes again.
     Wire::G2U_StageMainEndResult lastEnd;
-    SAVED(Campaign, finished, begun, lastEnd);
+    SAVED(Campaign, finished, challengeTime, challengeScore, begun, lastEnd);
 };
 
 void SendProgress(Player& player)
 {
-    player.Send(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = player.State<Campaign>().finished}});
+    const Campaign& campaign = player.State<Campaign>();
+    player.Send(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = campaign.finished,
+                                                 .nowChallengeStageTime = campaign.challengeTime,
+                                                 .nowChallengeMaxScore = campaign.challengeScore}});
+}
+
+/// What a battle brought home and what the stage gives for it, one line an item, as the bag receives them.
+std::vector<Wire::Item> Rewards(const std::vector<Wire::Item>& pickedUp, const DBConfig::MainMaps& stage)
+{
+    std::vector<Wire::Item> rewards;
+    const auto add = [&](int32_t cfgId, int32_t num) {
+        if (num <= 0) {
+            return;
+        }
+        const auto same = std::ranges::find(rewards, cfgId, &Wire::Item::cfgId);
+        if (same == rewards.end()) {
+            rewards.push_back({cfgId, num});
+        } else {
+            same->num += num;
+        }
+    };
+    for (const Wire::Item& item : pickedUp) {
+        add(item.cfgId, item.num);
+    }
+    add(kGold, stage.AfkGold);
+    add(kExperience, stage.AfkExp);
+    return rewards;
 }
 
 /// Ids are consecutive: the stage after the last one finished is open, and so is every earlier one.
@@ -93,14 +126,17 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     }
     campaign.begun = 0;
     if (request.result == kWon) {
-        campaign.finished = std::max(campaign.finished, request.cfgId);
+        if (request.cfgId > campaign.finished) {
+            campaign.finished = request.cfgId;
+            campaign.challengeTime = 0;
+            campaign.challengeScore = 0;
+        }
         RefreshMainTask(player);
-        std::vector<Wire::Item> rewards = request.rewardList;
-        rewards.push_back({kGold, stage->AfkGold});
-        rewards.push_back({kExperience, stage->AfkExp});
-        std::erase_if(rewards, [](const Wire::Item& item) { return item.num <= 0; });
-        Give(player, rewards, kMainStageChallenge);
-        reply.rewardList = rewards;
+        reply.rewardList = Rewards(request.rewardList, *stage);
+        Give(player, reply.rewardList, kMainStageChallenge);
+    } else if (request.result == kLost && request.cfgId > campaign.finished) {
+        campaign.challengeTime = std::max(campaign.challengeTime, request.usedTime);
+        campaign.challengeScore = std::max(campaign.challengeScore, request.cheatValue.score);
     }
     campaign.lastEnd = reply;
     player.Send(reply);
