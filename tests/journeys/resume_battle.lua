@@ -7,6 +7,7 @@ battle.returning_player()
 battle.enter_stage()
 -- The battle keeps a record of itself as its boss arrives.
 battle.play_until(function() return exists "BattleWindow/BossNode" end, "the boss", 400)
+local kills = tonumber(text "BattleWindow/KillCount")
 screenshot "boss"
 kill()
 
@@ -15,8 +16,17 @@ battle.log_in()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_gone "LoadingWindow"
 tap "StageSelectWindow/BtnStartBattle"
-wait_for "ConfirmWindow/BtnYes"
+wait_for "ConfirmWindow/BtnNo"
+wait(1)
 screenshot "offered"
-tap "ConfirmWindow/BtnYes"
+-- The first button gives the battle up; the second takes it up.
+expect_text("ConfirmWindow/BtnYes", "Give up")
+expect_text("ConfirmWindow/BtnNo", "Resume")
+tap "ConfirmWindow/BtnNo"
 battle.take_the_field()
+-- The record was written as the boss came, ten seconds of the clock before the cut, with the kills until then.
+wait_until(function()
+    local restored = tonumber(text "BattleWindow/KillCount")
+    return restored ~= nil and restored >= kills * 0.9 and restored <= kills
+end, "the kills restored")
 screenshot "resumed"
