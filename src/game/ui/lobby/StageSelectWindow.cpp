@@ -151,7 +151,7 @@ bool StageSelectWindow::ReturnToLastBattle()
         }
         break;
     case Type::DailyChallenge:
-        // TODO(DailyChallengePanel): hide m_MainNode and show the daily challenge panel instead.
+        // TODO(DailyChallenge): hide m_MainNode and show the daily challenge's panel instead.
         break;
     case Type::BossRush:
         Close();

@@ -19,7 +19,7 @@ struct LuaContext {
 
 int OpenBinderLibrary(lua_State* state)
 {
-    // TODO(LuaBinder): add the functions that bind classes.
+    // TODO(LuaBinder::Context): add the functions that bind classes.
     static constexpr LuaLibraryEntry kFunctions[] = {
         {"LoadFile", LuaBinder::luaB_loadfile},
         {"DoFile", LuaBinder::luaB_dofile},

@@ -198,7 +198,7 @@ Value ReadDictionary(NativeLuaState L, int32_t index, const Shape* shape)
 
 void lua_pushobject(NativeLuaState L, const AnyObject& object)
 {
-    // TODO(LuaBinder): pass the class binding's PushMeta, so that objects get the metatables of their classes.
+    // TODO(LuaBinder::Context): pass the class binding's PushMeta, so that objects get the metatables of their classes.
     ObjectCache::PushObject(L, object);
 }
 
