@@ -65,6 +65,9 @@ void RestartWithAssets(TestRun& run, const std::filesystem::path& package)
 
 void AssetTest::RestartWithContent(const std::map<std::string, std::string>& files)
 {
+    // The packer gets a bare run of its own. The last one ends first, so that what it left running, such as the watch
+    // of a quit it asked for, does not time the packing.
+    Restart();
     const TempDir overlay;
     for (const auto& [name, text] : files) {
         overlay.Write(name, text);
