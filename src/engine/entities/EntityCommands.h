@@ -48,12 +48,17 @@ public:
 private:
     struct Command {
         uint64_t order;
+        /// Where it was recorded, which breaks ties of `order` as a stable sort would.
+        uint64_t sequence;
         Entity entity;
         std::function<void(EntityStore&, Entity)> change;
     };
 
     std::mutex m_mutex;
     std::vector<Command> m_commands;
+    /// The commands being played; kept, with its room, from one playback to the next.
+    std::vector<Command> m_playing;
+    bool m_isPlaying = false;
 };
 
 } // namespace Engine

@@ -44,15 +44,20 @@ void EntityStore::Destroy(Entity entity)
 
 void EntityStore::SetEnabled(Entity entity, bool enabled)
 {
-    std::vector<Entity> group = AttachedTo(entity);
-    group.push_back(entity);
-    for (const Entity member : group) {
+    const auto apply = [this, enabled](Entity member) {
         if (enabled) {
             Remove<DisabledTag>(member);
         } else {
             Add<DisabledTag>(member);
         }
+    };
+    // Most entities have nothing attached, and a pooled one is enabled and disabled often: no list for them.
+    if (Has<AttachedEntities>(entity)) {
+        for (const Entity member : AttachedTo(entity)) {
+            apply(member);
+        }
     }
+    apply(entity);
 }
 
 void EntityStore::ThrowMissing(Entity entity, const std::type_info& type) const

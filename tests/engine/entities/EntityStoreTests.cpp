@@ -187,4 +187,39 @@ TEST(EntityCommands, PlayInQueryOrderForAnyNumberOfWorkers)
     Jobs::SetWorkerCount(0);
 }
 
+TEST(EntityCommands, WhatACommandRecordsWaitsForTheNextPlaybackOrOneOfItsOwn)
+{
+    EntityStore store;
+    const Entity entity = store.Create();
+    EntityCommands commands;
+    std::vector<std::string> played;
+    const auto note = [&played](std::string text) {
+        return [&played, text](EntityStore&, Entity) { played.push_back(text); };
+    };
+    // Twice, so that the second round plays on the lists that the first one kept.
+    for (int32_t round = 0; round < 2; ++round) {
+        played.clear();
+        commands.Record(entity, [&](EntityStore&, Entity) {
+            played.push_back("first");
+            commands.Record(entity, note("waits"));
+        });
+        commands.Record(entity, note("second"));
+        commands.Playback(store);
+        EXPECT_THAT(played, ElementsAre("first", "second"));
+        commands.Playback(store);
+        EXPECT_THAT(played, ElementsAre("first", "second", "waits"));
+
+        played.clear();
+        commands.Record(entity, [&](EntityStore&, Entity) {
+            commands.Record(entity, note("nested"));
+            commands.Playback(store);
+            played.push_back("outer");
+        });
+        commands.Record(entity, note("after"));
+        commands.Playback(store);
+        commands.Playback(store);
+        EXPECT_THAT(played, ElementsAre("nested", "outer", "after"));
+    }
+}
+
 } // namespace
