@@ -72,11 +72,10 @@ Vector2 Normalized(Vector2 v)
 
 void PhysicsEventManager::Init()
 {
-    m_eventQueue.clear();
+    m_eventQueue.Clear();
     m_tickEvents.clear();
     m_tickEvents.reserve(EVENT_MAX);
-    m_eventIndexCache.clear();
-    m_eventIndexCache.reserve(EVENT_MAX);
+    m_eventIndexCache.Clear();
     m_removeCache.clear();
     m_removeCache.reserve(REMOVE_CACHE_COUNT);
     m_eventCount = 0;
@@ -89,9 +88,9 @@ void PhysicsEventManager::Init()
 void PhysicsEventManager::UnInit()
 {
     m_eventCount = 0;
-    m_eventQueue.clear();
+    m_eventQueue.Clear();
     m_tickEvents.clear();
-    m_eventIndexCache.clear();
+    m_eventIndexCache.Clear();
     m_removeCache.clear();
     if (m_inited) {
         BattleEvents::onPhysicsEvent.Remove(this, &PhysicsEventManager::OnPhysicsEvent);
@@ -151,11 +150,11 @@ PhysicsEventManager::EventData PhysicsEventManager::CreateEvent(const PhysicsEve
 void PhysicsEventManager::TryAddEvent(const EventData& e)
 {
     if (m_eventCount > DEFAULT_PRE_FREME_EVENT_COUNT - 1) {
-        m_eventQueue.pop_front();
+        m_eventQueue.Dequeue();
         --m_eventCount;
         ++s_droppedCount;
     }
-    m_eventQueue.push_back(e);
+    m_eventQueue.Enqueue(e);
     ++m_eventCount;
 }
 
@@ -163,9 +162,8 @@ void PhysicsEventManager::Update()
 {
     const double start = RealSeconds();
     int32_t i = 0;
-    while (!m_eventQueue.empty()) {
-        const EventData e = m_eventQueue.front();
-        m_eventQueue.pop_front();
+    while (m_eventQueue.Count() > 0) {
+        const EventData e = m_eventQueue.Dequeue();
         --m_eventCount;
         if (DealEvent(e) && e.cd > 0) {
             AddToTickEvent(e);
@@ -187,25 +185,25 @@ void PhysicsEventManager::Tick(float dt)
 void PhysicsEventManager::AddToTickEvent(const EventData& e)
 {
     const Key id = e.Data.Id();
-    if (m_eventIndexCache.contains(id)) {
+    if (m_eventIndexCache.ContainsKey(id)) {
         return;
     }
     m_tickEvents.push_back(e);
-    m_eventIndexCache.emplace(id, static_cast<int32_t>(m_tickEvents.size()) - 1);
+    m_eventIndexCache.Add(id, static_cast<int32_t>(m_tickEvents.size()) - 1);
 }
 
 void PhysicsEventManager::RemoveEvent(const Key& id)
 {
-    const auto found = m_eventIndexCache.find(id);
-    if (found == m_eventIndexCache.end()) {
+    const int32_t* found = m_eventIndexCache.Find(id);
+    if (found == nullptr) {
         return;
     }
-    const int32_t index = found->second;
-    m_eventIndexCache.erase(found);
+    const int32_t index = *found;
+    m_eventIndexCache.Remove(id);
     const int32_t last = static_cast<int32_t>(m_tickEvents.size()) - 1;
     if (index != last) {
         m_tickEvents[index] = m_tickEvents[last];
-        m_eventIndexCache[m_tickEvents[index].Data.Id()] = index;
+        m_eventIndexCache.Set(m_tickEvents[index].Data.Id(), index);
     }
     m_tickEvents.pop_back();
 }

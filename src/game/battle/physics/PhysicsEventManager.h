@@ -3,10 +3,10 @@
 #include "engine/entities/EntityWorld.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "kit/base/collections/DelegateTarget.h"
+#include "kit/base/collections/Dictionary.h"
+#include "kit/base/collections/Queue.h"
 
 #include <cstdint>
-#include <deque>
-#include <unordered_map>
 #include <vector>
 
 namespace TansyGame {
@@ -118,13 +118,14 @@ private:
     }
 
     Engine::EntityWorld* m_world;
-    std::deque<EventData> m_eventQueue;
+    /// Never holds more than a frame's worth, so its ring is made once.
+    OrvenKit::Queue<EventData> m_eventQueue{DEFAULT_PRE_FREME_EVENT_COUNT};
     int32_t m_eventCount = 0;
     static inline int64_t s_droppedCount = 0;
     std::vector<EventData> m_tickEvents;
     /// Keyed by both entities whole, versions included, so that a contact of a dead entity never continues in one
     /// made on its recycled index.
-    std::unordered_map<Key, int32_t, PhysicsEventData::KeyHash> m_eventIndexCache;
+    OrvenKit::Dictionary<Key, int32_t> m_eventIndexCache{EVENT_MAX};
     std::vector<Key> m_removeCache;
     bool m_inited = false;
 };

@@ -10,15 +10,14 @@
 
 namespace TansyGame::ECS {
 
-size_t PhysicsEventData::KeyHash::operator()(const Key& key) const noexcept
+uint64_t PhysicsEventData::Key::GetHashCode() const
 {
-    const size_t a = std::hash<Entity>()(key.a);
-    return a ^ (std::hash<Entity>()(key.b) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+    const uint64_t first = std::hash<Entity>()(a);
+    return first ^ (std::hash<Entity>()(b) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
 }
 
 void PhysicsSystemBase::OnCreate()
 {
-    m_eventIndeies.reserve(EVENT_COUNT);
     m_events.reserve(EVENT_COUNT);
     m_stepPhysicsSys = &world().System<Rook::Fix2D::StepPhysicsWorldSystem>();
 }
@@ -45,10 +44,10 @@ void PhysicsSystemBase::UpdateEvent()
 
 void PhysicsSystemBase::RemoveAt(size_t index)
 {
-    m_eventIndeies.erase(m_events[index].data.Id());
+    m_eventIndeies.Remove(m_events[index].data.Id());
     if (index + 1 != m_events.size()) {
         m_events[index] = m_events.back();
-        m_eventIndeies[m_events[index].data.Id()] = index;
+        m_eventIndeies.Set(m_events[index].data.Id(), index);
     }
     m_events.pop_back();
 }
@@ -56,9 +55,9 @@ void PhysicsSystemBase::RemoveAt(size_t index)
 void PhysicsSystemBase::DoEvent(int32_t frameCount, Entity a, Entity b, Vector2 normal)
 {
     const PhysicsEventData::Key key = PhysicsEventData::CreatID(a, b);
-    const auto found = m_eventIndeies.find(key);
-    if (found != m_eventIndeies.end() && found->second < m_events.size()) {
-        CollisionEventData& e = m_events[found->second];
+    const size_t* found = m_eventIndeies.Find(key);
+    if (found != nullptr && *found < m_events.size()) {
+        CollisionEventData& e = m_events[*found];
         if (e.crrentFrame - e.lastFrame < 2) {
             e.lastFrame = e.crrentFrame;
             e.crrentFrame = frameCount;
@@ -74,7 +73,7 @@ void PhysicsSystemBase::DoEvent(int32_t frameCount, Entity a, Entity b, Vector2 
                         .startFrame = frameCount,
                         .lastFrame = frameCount,
                         .crrentFrame = frameCount});
-    m_eventIndeies[key] = m_events.size() - 1;
+    m_eventIndeies.Set(key, m_events.size() - 1);
 }
 
 void PhysicsSystemBase::Update(bool collisions)

@@ -3,9 +3,9 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "engine/entities/EntitySystem.h"
+#include "kit/base/collections/Dictionary.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Rook::Fix2D {
@@ -28,10 +28,7 @@ struct PhysicsEventData {
         Entity b;
 
         friend bool operator==(const Key&, const Key&) = default;
-    };
-
-    struct KeyHash {
-        size_t operator()(const Key& key) const noexcept;
+        uint64_t GetHashCode() const;
     };
 
     static Key CreatID(Entity a, Entity b) { return {a, b}; }
@@ -85,7 +82,8 @@ protected:
 private:
     void RemoveAt(size_t index);
 
-    std::unordered_map<PhysicsEventData::Key, size_t, PhysicsEventData::KeyHash> m_eventIndeies;
+    /// Its slots are kept when pairs end, so that a steady crowd makes and ends pairs without touching the heap.
+    OrvenKit::Dictionary<PhysicsEventData::Key, size_t> m_eventIndeies{EVENT_COUNT};
     std::vector<CollisionEventData> m_events;
 };
 
