@@ -16,6 +16,7 @@
 #include "sprites/sheets/SpriteSheetManager.h"
 
 #include <fmt/format.h>
+#include <iterator>
 
 namespace TansyGame {
 
@@ -47,10 +48,18 @@ Ref<SceneObject> Child(const Ref<SceneObject>& root, std::string_view name)
 
 std::string BattleResource::GetSoureceEntityKey(std::string_view path, float scale)
 {
+    std::string key;
+    WriteSoureceEntityKey(key, path, scale);
+    return key;
+}
+
+void BattleResource::WriteSoureceEntityKey(std::string& key, std::string_view path, float scale)
+{
     const float hundredths = scale * 100;
     const auto truncated =
         hundredths > -2147483648.0f && hundredths < 2147483648.0f ? static_cast<int32_t>(hundredths) : 0;
-    return fmt::format("{}_{}", path, truncated);
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}_{}", path, truncated);
 }
 
 Dictionary<std::string, HandleRef<AssetReference>>& BattleResource::assetCache()

@@ -38,6 +38,8 @@ public:
 
     /// "{path}_{scale × 100 truncated}".
     static std::string GetSoureceEntityKey(std::string_view path, float scale);
+    /// Writes the same key over `key`, in its own storage, for look-ups made often.
+    static void WriteSoureceEntityKey(std::string& key, std::string_view path, float scale);
 
     /// A cached synchronous load; null for an empty path or an asset that is not there, which is not cached, so a later
     /// call tries again.

@@ -91,6 +91,8 @@ struct MissileState {
     /// The sub-missile routines that may still be running.
     std::vector<Engine::RoutineHandle> routines;
     Dictionary<std::string, Queue<Shared<MissileUnit>>> pools{kPoolKeys};
+    /// The key of the latest look-up, whose storage serves the next.
+    std::string key;
 };
 
 void DisposeAll(Queue<Shared<MissileUnit>>& queue)
@@ -134,13 +136,15 @@ Engine::Routine EmitMissileWithDelay(List<TargetInfo> targets, MissileParams p, 
 
 Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, float scale)
 {
-    const std::string key = BattleResource::GetSoureceEntityKey(path, scale);
+    std::string& key = State().key;
+    BattleResource::WriteSoureceEntityKey(key, path, scale);
     Queue<Shared<MissileUnit>>& queue = State().pools.GetOrAdd(key);
     if (queue.Capacity() == 0) {
         queue = Queue<Shared<MissileUnit>>(kPoolCapacity);
     }
     EntityWorld& world = World();
     if (queue.Count() == 0) {
+        const std::string poolKey = key;
         const Ref<BattleResource> resource = BattleResource::TryGet();
         const Shared<MissileUnit> source =
             resource ? resource->GetOrCreateUnitEntity<MissileUnit>(path, scale, 0, true) : nullptr;
@@ -148,7 +152,7 @@ Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, fl
         if (!unit) {
             return nullptr;
         }
-        unit->SetResourcePoolKey(key);
+        unit->SetResourcePoolKey(poolKey);
         unit->SaveTemplateEntitty(source->entity());
         if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
             scene->AddUnit(unit);

@@ -697,7 +697,10 @@ void SkillHelper::SetSkillProps(Engine::EntityWorld& manager, Engine::Entity ski
         return;
     }
     using Props = Engine::EntityBuffer<ECS::PropElementData>;
-    const Props props = manager.TryGet<Props>(hostEntity).value_or(Props{});
+    // Read in place: a missile is made with each shot, and a copy of the host's buffer would be made with it.
+    static const Props kNoProps;
+    const Props* found = manager.Find<Props>(hostEntity);
+    const Props& props = found ? *found : kNoProps;
     const auto read = [&props](UnitPropTypeIndex type) { return ECS::PropElementData::GetPropValue(props, type); };
     using enum UnitPropTypeIndex;
     ECS::SkillPropComponent snapshot;
