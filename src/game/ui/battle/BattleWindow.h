@@ -5,6 +5,7 @@
 #include "engine/entities/Entity.h"
 #include "game/ui/battle/TipsArrowCache.h"
 #include "game/ui/framework/UIWindow.h"
+#include "game/units/SkillHurtData.h"
 #include "kit/base/collections/List.h"
 #include "kit/base/collections/Queue.h"
 #include "kit/base/values/ID.h"
@@ -187,6 +188,9 @@ private:
     Ref<SceneObject> m_skillSummaryNode;
     /// A rebuild of the summary is posted for this frame.
     bool m_skillSummaryDue = false;
+    /// The summary's rows and the damage they share, as last shown; kept so that a rebuild allocates nothing.
+    List<SkillHurtData> m_skillSummaryRows;
+    double m_skillSummaryTotal = 0;
     Ref<SceneObject> m_expGuid;
     Ref<SceneObject> m_controllGuid;
     Ref<Button> m_controllGuidBtn;

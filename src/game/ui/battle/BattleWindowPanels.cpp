@@ -165,13 +165,16 @@ void BattleWindow::ShowSkillSummary()
         m_skillSummaryNode->SetActive(false);
         return;
     }
-    List<SkillHurtData> rows = hero->skillHurtSummary1();
+    List<SkillHurtData>& rows = m_skillSummaryRows;
+    rows.Clear();
+    rows.AddRange(hero->skillHurtSummary1());
     if (rows.Count() > 1) {
         rows.Sort([](const SkillHurtData& a, const SkillHurtData& b) { return a.key < b.key; });
     }
-    const double total = static_cast<double>(hero->skillTotalHurt());
-    m_skillSummary->SetListData(rows.Count(), [this, rows, total](int32_t i, Ref<Transform> row) {
-        const SkillHurtData& data = rows[i];
+    m_skillSummaryTotal = static_cast<double>(hero->skillTotalHurt());
+    m_skillSummary->SetListData(rows.Count(), [this](int32_t i, Ref<Transform> row) {
+        const SkillHurtData& data = m_skillSummaryRows[i];
+        const double total = m_skillSummaryTotal;
         const Ref<Transform> sliderNode = Part(row, "slider");
         const Ref<Slider> slider = sliderNode ? sliderNode->GetComponent<Slider>() : nullptr;
         if (total < 1) {
