@@ -185,6 +185,43 @@ TEST_F(Assets, ObjectsOutliveTheirBundleUnlessUnloadedWithIt)
     EXPECT_FALSE(late->asset());
 }
 
+TEST_F(Assets, AReopenedBundleHandsBackWhatIsStillWhole)
+{
+    const TestBundle words = TestBundle("words").Text("two.txt", "twice");
+    const TestNode inn{"Inn", {{"Teller", R"({"tale": {"$asset": "one.asset"}})"}}};
+    const TestBundle tales = TestBundle("tales")
+                                 .Template("inn.prefab", inn)
+                                 .Data("one.asset", "Tale", R"({"text": {"$asset": "two.txt"}})")
+                                 .Data("two.asset", "Tale", R"({"sequel": {"$asset": "one.asset"}})");
+    Ref<Bundle> texts = words.Open();
+    const Ref<Bundle> first = tales.Open();
+    const Ref<Teller> teller = first->Load<Teller>("inn.prefab");
+    const Ref<Tale> one = first->Load<Tale>("one.asset");
+    const Ref<Tale> two = first->Load<Tale>("two.asset");
+    first->Unload(false);
+
+    // Templates and assets that refer to others come back as they were, and no copy is left over.
+    const size_t live = Objects::liveCount();
+    const Ref<Bundle> second = tales.Open();
+    EXPECT_EQ(second->Load<Tale>("two.asset"), two);
+    EXPECT_EQ(second->Load<Teller>("inn.prefab"), teller);
+    EXPECT_EQ(teller->tale, one);
+    EXPECT_EQ(Objects::liveCount(), live + 1);
+    second->Unload(false);
+
+    // Once a word they hang on has gone, the kept copies are broken: fresh ones take their place, whole, and the broken
+    // ones go, also those that are broken only through another.
+    texts->Unload(true);
+    texts = words.Open();
+    const Ref<Bundle> third = tales.Open();
+    const Ref<Teller> fresh = third->Load<Teller>("inn.prefab");
+    EXPECT_TRUE(fresh && fresh != teller);
+    EXPECT_EQ(fresh->tale->text->text(), "twice");
+    EXPECT_EQ(third->Load<Tale>("two.asset")->sequel, fresh->tale);
+    EXPECT_FALSE(teller || one || two);
+    EXPECT_EQ(Objects::liveCount(), live + 1);
+}
+
 TEST_F(Assets, RequestsGoByPriorityWithinAFramesAllowance)
 {
     Application::SetLoadingPriority(LoadingPriority::Low);

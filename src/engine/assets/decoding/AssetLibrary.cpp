@@ -89,7 +89,7 @@ std::optional<std::string> AssetLibrary::FindScene(std::string_view nameOrPath)
 
 void AssetLibrary::ForgetDestroyedOrphans()
 {
-    std::erase_if(m_orphans, [](const auto& orphan) { return !orphan.second.front(); });
+    std::erase_if(m_orphans, [](const auto& orphan) { return !orphan.second.objects.front(); });
     std::erase_if(m_referenced, [](Ref<Object> object) { return !object; });
 }
 

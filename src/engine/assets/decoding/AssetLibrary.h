@@ -34,9 +34,21 @@ public:
     /// The scene's full path.
     std::optional<std::string> FindScene(std::string_view nameOrPath);
 
-    /// Pictures, sounds and fonts that have outlived their bundle. When it is opened again it hands these out once
-    /// more, or every reopening would leave another copy in memory.
-    std::map<OrphanKey, std::vector<Ref<Object>>>& orphans() { return m_orphans; }
+    /// An object of another asset that one refers to, with that asset's path.
+    struct Reference {
+        std::string path;
+        Ref<Object> object;
+    };
+
+    /// The objects of an asset that have outlived their bundle, and what they refer to in other assets.
+    struct Orphan {
+        std::vector<Ref<Object>> objects;
+        std::vector<Reference> references;
+    };
+
+    /// Assets that have outlived their bundle. When it is opened again it hands these out once more while they and
+    /// what they refer to live, or every reopening would leave another copy in memory.
+    std::map<OrphanKey, Orphan>& orphans() { return m_orphans; }
     void ForgetDestroyedOrphans();
 
     /// The objects of the assets that other assets refer to. Nothing would load them again for those.
@@ -48,7 +60,7 @@ public:
 private:
     std::vector<std::shared_ptr<AssetStore>> m_open;
     std::optional<std::shared_ptr<AssetStore>> m_builtIn;
-    std::map<OrphanKey, std::vector<Ref<Object>>> m_orphans;
+    std::map<OrphanKey, Orphan> m_orphans;
     std::set<Ref<Object>> m_referenced;
 };
 

@@ -90,8 +90,8 @@ void AssetStore::DestroyLoaded()
 void AssetStore::Close()
 {
     for (const auto& [entry, loaded] : m_loaded) {
-        if (!loaded.refersToOthers && AreAlive(loaded.objects) && !loaded.objects.front()->Is<SceneObject>()) {
-            Service<AssetLibrary>().orphans()[{entry->path, entry->checksum}] = loaded.objects;
+        if (AreAlive(loaded.objects)) {
+            Service<AssetLibrary>().orphans()[{entry->path, entry->checksum}] = {loaded.objects, loaded.references};
         }
     }
     m_reader->Close();
@@ -113,11 +113,46 @@ const AssetStore::Loaded& AssetStore::LoadEntry(const Entry& entry)
 
 bool AssetStore::Adopt(const Entry& entry, Loaded& loaded)
 {
-    const auto orphan = Service<AssetLibrary>().orphans().extract({entry.path, entry.checksum});
-    if (orphan && AreAlive(orphan.mapped())) {
-        loaded = {.objects = orphan.mapped(), .isAdopted = true};
+    auto orphan = Service<AssetLibrary>().orphans().extract({entry.path, entry.checksum});
+    if (!orphan) {
+        return false;
     }
-    return loaded.isAdopted;
+    AssetLibrary::Orphan& stale = orphan.mapped();
+    // What it refers to is loaded first, as the decoding would, and the asset itself counts as loading meanwhile.
+    loaded.isLoading = true;
+    const bool isWhole = AreAlive(stale.objects) &&
+                         std::ranges::all_of(stale.references, [&](const auto& each) { return IsCurrent(each); });
+    loaded.isLoading = false;
+    if (!isWhole) {
+        // Broken by what was destroyed since, and nothing can load it again: a fresh copy takes its place.
+        DestroyEach(stale.objects);
+        return false;
+    }
+    loaded = {.objects = std::move(stale.objects), .references = std::move(stale.references), .isAdopted = true};
+    return true;
+}
+
+bool AssetStore::IsCurrent(const AssetLibrary::Reference& reference)
+{
+    if (!reference.object) {
+        return false;
+    }
+    const std::shared_ptr<AssetStore> store =
+        Contains(reference.path) ? shared_from_this() : Service<AssetLibrary>().StoreOf(reference.path);
+    const Entry* entry = store ? store->m_reader->Find(reference.path) : nullptr;
+    if (!entry) {
+        return true;
+    }
+    const auto loading = store->m_loaded.find(entry);
+    if (loading != store->m_loaded.end() && loading->second.isLoading) {
+        // A circle of references: the asset at its other end is being judged already.
+        return true;
+    }
+    // A reference to a template's component is kept by its object.
+    Component* component = reference.object->As<Component>();
+    const Ref<Object> kept = component ? Ref<Object>(component->sceneObject()) : reference.object;
+    const std::vector<Ref<Object>>& objects = store->LoadEntry(*entry).objects;
+    return std::ranges::find(objects, kept) != objects.end();
 }
 
 bool AssetStore::Decode(const Entry& entry, Loaded& loaded)
@@ -131,8 +166,12 @@ bool AssetStore::Decode(const Entry& entry, Loaded& loaded)
             throw BundleFormat::Damaged("its chain of references is too long");
         }
         ObjectReader reader(loaded.objects, [&](const Value& reference) {
-            loaded.refersToOthers |= !Text::EqualsIgnoreCase(reference[ObjectFormat::kAsset].AsString(), entry.path);
-            return Follow(reference, entry);
+            const Ref<Object> found = Follow(reference, entry);
+            const std::string& path = reference[ObjectFormat::kAsset].AsString();
+            if (found && !Text::EqualsIgnoreCase(path, entry.path)) {
+                loaded.references.push_back({path, found});
+            }
+            return found;
         });
         reader.Read(m_reader->Read(entry));
         isWhole = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/decoding/AssetLibrary.h"
 #include "engine/assets/format/BundleReader.h"
 #include "engine/core/Value.h"
 #include "engine/scene/SceneObject.h"
@@ -43,12 +44,15 @@ private:
     struct Loaded {
         std::vector<Ref<Object>> objects;
         bool isLoading = false;
-        bool refersToOthers = false;
+        /// What it refers to in other assets: it is whole only while these are what those assets load as.
+        std::vector<AssetLibrary::Reference> references;
         bool isAdopted = false; ///< It comes from an earlier opening of the bundle, whose users may still hold it.
     };
 
     const Loaded& LoadEntry(const Entry& entry);
     bool Adopt(const Entry& entry, Loaded& loaded);
+    /// The object is what the asset at that path loads as now, or lives on after its bundle has closed.
+    bool IsCurrent(const AssetLibrary::Reference& reference);
     bool Decode(const Entry& entry, Loaded& loaded);
     Ref<Object> Follow(const Value& reference, const Entry& from);
 
