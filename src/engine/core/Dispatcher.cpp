@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -26,7 +27,7 @@ public:
         const std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(work));
         ++m_unfinished;
-        if (m_unfinished > m_threads.size() && m_threads.size() < kMostThreads) {
+        if (m_unfinished > m_threads.size() && m_threads.size() < Dispatcher::kMostWorkers) {
             m_threads.emplace_back([this] { Serve(); });
         }
         m_changed.notify_all();
@@ -61,10 +62,9 @@ public:
     }
 
 private:
-    static constexpr size_t kMostThreads = 8;
-
     void Serve()
     {
+        pthread_setname_np(pthread_self(), Dispatcher::kWorkerThreadName);
         std::unique_lock lock(m_mutex);
         while (true) {
             m_changed.wait(lock, [this] { return m_isJoining || !m_queue.empty(); });

@@ -35,6 +35,10 @@ private:
 /// Carries work to worker threads and results back to the main thread. Any thread may call it.
 namespace Dispatcher {
 
+/// Workers start as work outgrows them, up to this many, and last to the end of the run.
+inline constexpr size_t kMostWorkers = 8;
+inline constexpr const char* kWorkerThreadName = "Dispatcher";
+
 /// The thread that started the run; before a run, the one that started the process.
 bool IsMainThread();
 

@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include <pthread.h>
+
 #include <tbb/info.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
@@ -122,11 +124,22 @@ private:
     void Attend(size_t seat)
     {
         MarkHandover();
+        NameWorker();
         SpinUntil([&] {
             TryWork(seat);
             return m_dismissed.load(std::memory_order_relaxed);
         });
         MarkHandover();
+    }
+
+    /// The arena's own threads go by one name, so that they can be told from others; the leader keeps its own.
+    static void NameWorker()
+    {
+        thread_local bool isNamed = false;
+        if (!isNamed && tbb::this_task_arena::current_thread_index() > 0) {
+            pthread_setname_np(pthread_self(), kWorkerThreadName);
+            isNamed = true;
+        }
     }
 
     void TryWork(size_t seat)

@@ -9,6 +9,9 @@
 /// afterwards and a job may use the caller's locals. An exception in a job reaches the caller.
 namespace Engine::Jobs {
 
+/// What the worker threads are called, so that they can be told from others.
+inline constexpr const char* kWorkerThreadName = "Jobs";
+
 /// The threads that share a job, the calling one included. One for each core unless it was set.
 int32_t workerCount();
 
