@@ -119,6 +119,10 @@ function windows()
     return ask { verb = "windows" }
 end
 
+function census(type)
+    return ask { verb = "census", type = type }
+end
+
 function tappables()
     return ask { verb = "tappables" }
 end

@@ -18,7 +18,25 @@ EntityWorld& World()
     return ECS::GameWorld::sharedInstance().world();
 }
 
+// Units live on the main thread only.
+int32_t g_liveUnits = 0;
+
 } // namespace
+
+Unit::Unit()
+{
+    ++g_liveUnits;
+}
+
+Unit::~Unit()
+{
+    --g_liveUnits;
+}
+
+int32_t Unit::liveCount()
+{
+    return g_liveUnits;
+}
 
 void Unit::Init(Entity entity, Ref<Transform> transform, int32_t cfgID)
 {

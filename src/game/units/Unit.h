@@ -48,10 +48,13 @@ class Unit : public std::enable_shared_from_this<Unit> {
 public:
     static constexpr const char* ROOT = "root";
 
-    Unit() = default;
-    virtual ~Unit() = default;
+    Unit();
+    virtual ~Unit();
     Unit(const Unit&) = delete;
     Unit& operator=(const Unit&) = delete;
+
+    /// How many units exist, of every kind: after a battle, as many as before it.
+    static int32_t liveCount();
 
     void Init(Entity entity, Ref<Transform> transform, int32_t cfgID);
     /// Only while active.

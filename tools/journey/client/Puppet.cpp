@@ -10,6 +10,7 @@
 #include "engine/render/image/Png.h"
 #include "journey/Channel.h"
 #include "journey/Verbs.h"
+#include "journey/client/Census.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OtherThreads.h"
 #include "kit/base/logging/EngineLog.h"
@@ -122,6 +123,10 @@ private:
             {"screenshot", Action([](const Value& request) { SavePng(CaptureScreen(), request["file"].AsString()); })},
             {"is_quitting", [](const Value&) { return Application::isQuitRequested(); }},
             {"windows", [](const Value&) { return OpenWindows(); }},
+            {"census",
+             [](const Value& request) {
+                 return request["type"].isNull() ? TakeCensus() : DescribeObjects(request["type"].AsString());
+             }},
             {"tappables", [](const Value&) { return TappableNodes(); }},
             {"look",
              [](const Value& request) {
