@@ -1,6 +1,7 @@
 #include "game/battle/physics/PhysicsDef.h"
 
 #include "fix2d/authoring/ConversionUtilities.h"
+#include "support/engine/TestRun.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +34,22 @@ TEST(PhysicsDef, MasksAreTheSymmetricClosureOfTheTouchingPairs)
     EXPECT_EQ(PhysicsDef::MaskOf(L::Player), 0x4EC);
 }
 
-TEST(PhysicsDef, FiltersComeFromTheLayersAndReachConvertedColliders)
+TEST(PhysicsDef, FiltersComeFromTheLayersAndReachConvertedCollidersInEveryRun)
 {
+    Testing::TestRun run;
     PhysicsDef::Ensure();
     EXPECT_EQ(PhysicsDef::GetCollisionFilter(L::Barrier), (CollisionFilter{0x008, 0x246, 0}));
     EXPECT_THROW(PhysicsDef::GetCollisionFilter(11), std::out_of_range);
 
-    const auto& hook = Rook::Fix2D::Authoring::ConversionUtilities::GetCollisionFilterFromLayer();
-    ASSERT_TRUE(hook);
-    EXPECT_EQ(hook(10), PhysicsDef::GetCollisionFilter(L::Enemy_Air));
+    // The hook belongs to a run, and the next one gets it again.
+    for (int32_t restarts = 0; restarts < 2; ++restarts) {
+        SCOPED_TRACE(restarts);
+        const auto& hook = Rook::Fix2D::Authoring::ConversionUtilities::GetCollisionFilterFromLayer();
+        ASSERT_TRUE(hook);
+        EXPECT_EQ(hook(10), PhysicsDef::GetCollisionFilter(L::Enemy_Air));
+        run.Restart();
+        PhysicsDef::Ensure();
+    }
 
     EXPECT_EQ(PhysicsDef::ToMask(L::Player, L::Enemy, L::Enemy_Air), 0x406u);
     EXPECT_EQ(PhysicsDef::MakeCollisionFilter(L::Items, L::Player), (CollisionFilter{0x020, 0x002, 0}));

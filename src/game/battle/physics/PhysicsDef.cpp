@@ -23,12 +23,14 @@ ENGINE_REGISTER(PhysicsLayer)
     type.Field("m_layerName", &PhysicsLayer::m_layerName);
 }
 
-bool PhysicsDef::s_init = false;
-
 PhysicsDef::Tables& PhysicsDef::tables()
 {
-    static Tables t;
-    Ensure();
+    // The same for every run, so built once.
+    static Tables t = [] {
+        Tables built;
+        Build(built);
+        return built;
+    }();
     return t;
 }
 
@@ -67,15 +69,8 @@ void PhysicsDef::SetupCollisionMatrix(Tables& t)
     }
 }
 
-void PhysicsDef::Ensure()
+void PhysicsDef::Build(Tables& t)
 {
-    if (s_init) {
-        return;
-    }
-    OrvenKit::ULogFile::sharedInstance().Log("PhysicsDef.Ensure");
-    s_init = true;
-
-    Tables& t = tables();
     t.matrix = {};
     SetupCollisionMatrix(t);
     t.maskLut.clear();
@@ -91,9 +86,14 @@ void PhysicsDef::Ensure()
         }
         t.maskLut[k] = mask;
     }
+}
 
+void PhysicsDef::Ensure()
+{
+    // The hook belongs to the run: every new run needs it again, or its colliders would meet every layer.
     auto& hook = Rook::Fix2D::Authoring::ConversionUtilities::GetCollisionFilterFromLayer();
     if (!hook) {
+        OrvenKit::ULogFile::sharedInstance().Log("PhysicsDef.Ensure");
         hook = [](int32_t layer) { return GetCollisionFilter(layer); };
     }
 }

@@ -37,8 +37,8 @@ public:
     };
     static constexpr int32_t kLayerCount = 11;
 
-    /// Builds the tables unless they are built, and gives converted colliders their filters from them unless another
-    /// rule holds that hook already. Cheap to call again.
+    /// Gives the run's converted colliders their filters from the tables, unless another rule holds that hook already.
+    /// Cheap to call again.
     static void Ensure();
 
     /// Fails with `std::out_of_range` for a number outside the layers.
@@ -76,10 +76,9 @@ private:
     };
 
     static Tables& tables();
+    static void Build(Tables& t);
     static void SetupCollisionMatrix(Tables& t);
     static void _CMV(Tables& t, Layer a, Layer b, uint8_t v);
-
-    static bool s_init;
 };
 
 /// Names the physics layer of a scene object in text.
