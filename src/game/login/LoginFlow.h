@@ -101,9 +101,23 @@ private:
     /// Waits at most 20 s for the provider's answer, and raises `error` without one.
     Engine::Routine WaitForAnswer(Engine::Shared<LoginRun> run, Engine::Shared<std::optional<bool>> answer,
                                   int32_t error, int32_t position);
-    /// In LoginFlowServer.cpp.
+    // In LoginFlowServer.cpp: the game-server phase. Each step of an attempt leaves in it whether it goes on.
     Engine::Routine ConnectToGS(Engine::Shared<LoginRun> run);
+    /// Drops any connection and connects to the chosen server, with the attempt's handlers in place.
+    Engine::Routine ConnectStep(Engine::Shared<LoginRun> run);
+    /// Waits for the session key.
+    Engine::Routine SessionKeyStep(Engine::Shared<LoginRun> run);
+    /// Asks whether the account to bind a guest to has a game already, and lets the player choose.
     Engine::Routine CheckBinding(Engine::Shared<LoginRun> run);
+    /// Logs in, fast or in full, and waits for the answer. A fast login that is refused falls back to a full one.
+    Engine::Routine LoginAnswerStep(Engine::Shared<LoginRun> run);
+    /// Waits for the player's tutorial progress.
+    Engine::Routine GuideInfoStep(Engine::Shared<LoginRun> run);
+    /// Hands the connection to the reconnector and enters the first battle or the lobby.
+    Engine::Routine HandOverStep(Engine::Shared<LoginRun> run);
+    /// Counts a failure against the attempts left: true when another may follow; else raises `error`.
+    bool RetryAfter(LoginRun& run, int32_t error, int32_t position);
+    void SendLoginRequest(LoginRun& run);
     GameServerAccountType RequestLogin(const std::string& uid, const std::string& token, const std::string& authCode,
                                        LoginMode mode, const std::string& gameServerAddress,
                                        const std::string& bindingToken);

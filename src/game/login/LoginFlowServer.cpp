@@ -215,217 +215,244 @@ void LoginFlow::InstallAttemptHandlers(const Shared<LoginRun>& run)
 
 Engine::Routine LoginFlow::ConnectToGS(Shared<LoginRun> run)
 {
-    LoginContext& context = *run->context;
-    const LoginMode mode = run->mode;
     ClearMessageHandlers();
     run->connectToGSRetry = 2;
     run->connectToGSIndex = -1;
     run->bindingAccoutSelect = 0;
 
-    // Each pass is one attempt; `retry` says whether another may follow the failure of this one.
-    const auto retry = [this, &run](int32_t error, int32_t position) {
-        if (run->connectToGSRetry > 0) {
-            --run->connectToGSRetry;
-            ShowDebugTips("重试连接游戏服务器...");
-            return true;
-        }
-        RaiseError(error, {}, position);
-        if (error == kErrorNoConnection || error == kErrorNoKey || error == kErrorNoLoginAnswer) {
-            TellServerUnreachable();
-        }
-        return false;
+    // Each pass is one attempt, from a fresh connection to the hand-over.
+    static constexpr Engine::Routine (LoginFlow::* kSteps[])(Shared<LoginRun>) = {
+        &LoginFlow::ConnectStep,     &LoginFlow::SessionKeyStep, &LoginFlow::CheckBinding,
+        &LoginFlow::LoginAnswerStep, &LoginFlow::GuideInfoStep,
     };
-
     while (!run->isOver) {
-        if (context.curAction() != LoginActionId::ConnectToGS) {
+        if (run->context->curAction() != LoginActionId::ConnectToGS) {
             co_await WaitTime(0, kPosNotConnecting);
             ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
             run->isOver = true;
             co_return;
         }
         run->attempt = MakeShared<LoginAttempt>();
-        LoginAttempt& attempt = *run->attempt;
-        attempt.loginMode = mode;
+        const Shared<LoginAttempt> attempt = run->attempt;
+        attempt->loginMode = run->mode;
         if (run->connectToGSIndex++ == -1) {
             ShowDebugTips("开始连接游戏服务器...");
         }
         ShowWaitingUI();
-
-        Networker& net = Net();
-        net.Disconnect(true, true);
-        while (net.isConnected() || net.status() == SocketStatus::Connecting) {
-            co_await WaitTime(0, kPosDisconnected);
-        }
-        co_await WaitTime(0, kPosAfterDisconnect);
-        net.Update(0);
-        co_await WaitTime(0, kPosAfterUpdate);
-
-        std::string ip;
-        int32_t port = 0;
-        const Shared<ServerInfo> server = GetSelectedServerInfo(context, ip, port);
-        std::string note;
-        if (server && server->enable && server->status == Launcher::ServerStatus::Closed &&
-            ServerListDataHelper::sharedInstance()->TryGetCurrentServerNote(note)) {
-            if (const Ref<LoginWindow> window = ReadyLoginWindow()) {
-                window->ShowServerNote(note);
-            }
-            RaiseError(kErrorServerClosed, "服务器已关闭，登录失败，详细信息请查看服务器公告", kPosServerClosed);
-            co_return;
-        }
-        if (ip.empty()) {
-            ULogFile::sharedInstance().Log("Please provide game server IPAddress!");
-            RaiseError(kErrorNoAddress, "游戏服务器地址未指定，无法登录", kPosNoAddress);
-            co_return;
-        }
-        const std::string serverAddress = ServerListDataHelper::IP2Address(ip, port);
-        PostBeacon(Beacon::ConnectingToGame);
-        net.SetIPAddress(ip, port);
-        net.AsyncConnect(kConnectTimeoutMS);
-        ClearMessageHandlers();
-
-        attempt.account = context.loginAccountInfo.account;
-        if (mode == LoginMode::Guest) {
-            LoginPrefs::TryGetLoginAccountFromPrefs(attempt.account, attempt.account, true);
-        } else if (mode == LoginMode::WeChat) {
-            attempt.account.clear();
-            context.loginAccountInfo.account.clear();
-        }
-        const std::string token = context.loginAccountInfo.token;
-        const std::string authCode = context.loginAccountInfo.authCode;
-        InstallAttemptHandlers(run);
-
-        int32_t deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
-        while (!net.isConnected()) {
-            if (IsPast(deadline)) {
-                break;
-            }
-            co_await WaitTime(0, kPosConnected);
-        }
-        if (!net.isConnected()) {
-            if (retry(kErrorNoConnection, kPosNoConnection)) {
-                continue;
-            }
-            co_return;
-        }
-
-        deadline = Deadline(kAnswerSeconds);
-        while (!attempt.hasSigned && net.isConnected() && !IsPast(deadline)) {
-            co_await WaitTime(0, kPosSigned);
-        }
-        if (!attempt.hasSigned) {
-            if (retry(kErrorNoKey, kPosNoKey)) {
-                continue;
-            }
-            co_return;
-        }
-
-        co_await CheckBinding(run);
-        if (run->isOver) {
-            co_return;
-        }
-
-        GameServerAccountType accountType = GameServerAccountType::None;
-        if (run->useFastLoginFlow) {
-            Msg::U2G_LoginFast& fast = Msg::U2G_LoginFast::sharedInstance();
-            fast.m_sign = run->fastConnectSign;
-            fast.m_info = MakeShared<Msg::LoginBaseInfo>();
-            fast.m_info->m_accountType = run->fastLoginInfo.accountType;
-            fast.m_info->m_appVersion = run->fastLoginInfo.appVersion;
-            fast.m_info->m_deviceId = run->fastLoginInfo.deviceId;
-            fast.m_info->m_uid = run->fastLoginInfo.uid;
-            SendMessage(fast);
-            ULogFile::sharedInstance().Log("Fast Login: type = {0}", run->fastLoginInfo.accountType);
-            accountType = static_cast<GameServerAccountType>(run->fastLoginInfo.accountType);
-        } else {
-            accountType = RequestLogin(attempt.account, token, authCode, mode, serverAddress, attempt.bindingToken);
-        }
-        ShowDebugTips("等待游戏服登录验证...");
-        deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
-
-        bool fallBack = false;
-        bool again = false;
-        while (attempt.userId == 0 || attempt.account.empty()) {
-            if (attempt.loginFailed) {
-                const auto code = static_cast<uint8_t>(attempt.loginFailed->m_failed);
-                if (run->useFastLoginFlow && code >= kFastLoginFallbackFirst && code <= kFastLoginFallbackLast) {
-                    fallBack = true;
-                    break;
-                }
-                RaiseError(kErrorRefused,
-                           StringUtils::Format("游戏服登录失败！原因码：{0}", int32_t{attempt.loginFailed->m_failed}),
-                           kPosRefused);
+        for (const auto step : kSteps) {
+            co_await (this->*step)(run);
+            if (run->isOver) {
                 co_return;
             }
-            if (attempt.kickout) {
-                RaiseError(kErrorKickedOut,
-                           StringUtils::Format("被服务器踢下线，原因码：{0}", int32_t{attempt.kickout->m_reason}),
-                           kPosKickedOut);
-                co_return;
-            }
-            if ((attempt.userId == 0 && IsPast(deadline)) || !net.isConnected()) {
-                if (run->useFastLoginFlow) {
-                    fallBack = true;
-                    break;
-                }
-                if (!retry(kErrorNoLoginAnswer, kPosNoLoginAnswer)) {
-                    co_return;
-                }
-                again = true;
+            if (attempt->next != AttemptNext::Go) {
                 break;
             }
-            co_await WaitTime(0, kPosLoginAnswered);
         }
-        if (fallBack) {
-            run->useFastLoginFlow = false;
-            context.SetCurAction(LoginActionId::Start);
-            context.loginAccountInfo.Reset();
+        if (attempt->next == AttemptNext::Stop) {
             co_return;
         }
-        if (again) {
-            continue;
-        }
-
-        PostBeacon(Beacon::PlayerKnown);
-        if (mode == LoginMode::Guest && context.loginAccountInfo.account.empty()) {
-            context.loginAccountInfo.account = attempt.account;
-        }
-        if (!attempt.bindingToken.empty()) {
-            attempt.bindingToken.clear();
-            LoginPrefs::DeleteGuestBindingToken();
-        }
-        UDebug::Ensure(!context.loginAccountInfo.account.empty(), "The login has no account.");
-        LoginPrefs::SaveLoginIPAddressToPrefs(ip, port, std::nullopt, mode == LoginMode::Guest, mode);
-
-        deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
-        while (!attempt.guideInfo && net.isConnected() && !IsPast(deadline)) {
-            co_await WaitTime(0, kPosGuideInfo);
-        }
-        if (!attempt.guideInfo) {
-            if (retry(kErrorNoGuideInfo, kPosNoGuideInfo)) {
-                continue;
-            }
+        if (attempt->next == AttemptNext::Go) {
+            co_await HandOverStep(run);
             co_return;
         }
+    }
+}
 
-        co_await WaitTime(0, kPosHandOver);
-        UDebug::Ensure(net.isConnected(), "The connection dropped at the end of the login.");
-        NetReconnector::SaveConnectionInfo(net.ip(), net.port(), net.isConnected(), static_cast<int32_t>(accountType),
-                                           attempt.account, attempt.userId);
-        NetReconnector::ResetKickOutState(false);
-        HideWaitingUI();
+bool LoginFlow::RetryAfter(LoginRun& run, int32_t error, int32_t position)
+{
+    if (run.connectToGSRetry > 0) {
+        --run.connectToGSRetry;
+        ShowDebugTips("重试连接游戏服务器...");
+        run.attempt->next = AttemptNext::Retry;
+        return true;
+    }
+    run.attempt->next = AttemptNext::Stop;
+    RaiseError(error, {}, position);
+    if (error == kErrorNoConnection || error == kErrorNoKey || error == kErrorNoLoginAnswer) {
+        TellServerUnreachable();
+    }
+    return false;
+}
 
-        if (EnterNewPlayerGuide(context)) {
-            ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
-            run->isOver = true;
-            co_return;
+Engine::Routine LoginFlow::ConnectStep(Shared<LoginRun> run)
+{
+    LoginContext& context = *run->context;
+    LoginAttempt& attempt = *run->attempt;
+    Networker& net = Net();
+    net.Disconnect(true, true);
+    while (net.isConnected() || net.status() == SocketStatus::Connecting) {
+        co_await WaitTime(0, kPosDisconnected);
+    }
+    co_await WaitTime(0, kPosAfterDisconnect);
+    net.Update(0);
+    co_await WaitTime(0, kPosAfterUpdate);
+
+    const Shared<ServerInfo> server = GetSelectedServerInfo(context, attempt.ip, attempt.port);
+    std::string note;
+    if (server && server->enable && server->status == Launcher::ServerStatus::Closed &&
+        ServerListDataHelper::sharedInstance()->TryGetCurrentServerNote(note)) {
+        if (const Ref<LoginWindow> window = ReadyLoginWindow()) {
+            window->ShowServerNote(note);
         }
-        PostBeacon(Beacon::EnteredGame);
-        context.SetCurAction(LoginActionId::Finished);
-        LevelLoadingState::ChangeState(GameStateId::Lobby);
-        ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
-        run->isOver = true;
+        attempt.next = AttemptNext::Stop;
+        RaiseError(kErrorServerClosed, "服务器已关闭，登录失败，详细信息请查看服务器公告", kPosServerClosed);
         co_return;
     }
+    if (attempt.ip.empty()) {
+        ULogFile::sharedInstance().Log("Please provide game server IPAddress!");
+        attempt.next = AttemptNext::Stop;
+        RaiseError(kErrorNoAddress, "游戏服务器地址未指定，无法登录", kPosNoAddress);
+        co_return;
+    }
+    PostBeacon(Beacon::ConnectingToGame);
+    net.SetIPAddress(attempt.ip, attempt.port);
+    net.AsyncConnect(kConnectTimeoutMS);
+    ClearMessageHandlers();
+
+    attempt.account = context.loginAccountInfo.account;
+    if (run->mode == LoginMode::Guest) {
+        LoginPrefs::TryGetLoginAccountFromPrefs(attempt.account, attempt.account, true);
+    } else if (run->mode == LoginMode::WeChat) {
+        attempt.account.clear();
+        context.loginAccountInfo.account.clear();
+    }
+    attempt.token = context.loginAccountInfo.token;
+    attempt.authCode = context.loginAccountInfo.authCode;
+    InstallAttemptHandlers(run);
+
+    const int32_t deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
+    while (!net.isConnected() && !IsPast(deadline)) {
+        co_await WaitTime(0, kPosConnected);
+    }
+    if (!net.isConnected()) {
+        RetryAfter(*run, kErrorNoConnection, kPosNoConnection);
+    }
+}
+
+Engine::Routine LoginFlow::SessionKeyStep(Shared<LoginRun> run)
+{
+    const LoginAttempt& attempt = *run->attempt;
+    const int32_t deadline = Deadline(kAnswerSeconds);
+    while (!attempt.hasSigned && Net().isConnected() && !IsPast(deadline)) {
+        co_await WaitTime(0, kPosSigned);
+    }
+    if (!attempt.hasSigned) {
+        RetryAfter(*run, kErrorNoKey, kPosNoKey);
+    }
+}
+
+void LoginFlow::SendLoginRequest(LoginRun& run)
+{
+    LoginAttempt& attempt = *run.attempt;
+    if (!run.useFastLoginFlow) {
+        attempt.accountType =
+            RequestLogin(attempt.account, attempt.token, attempt.authCode, run.mode,
+                         ServerListDataHelper::IP2Address(attempt.ip, attempt.port), attempt.bindingToken);
+        return;
+    }
+    Msg::U2G_LoginFast& fast = Msg::U2G_LoginFast::sharedInstance();
+    fast.m_sign = run.fastConnectSign;
+    fast.m_info = MakeShared<Msg::LoginBaseInfo>();
+    fast.m_info->m_accountType = run.fastLoginInfo.accountType;
+    fast.m_info->m_appVersion = run.fastLoginInfo.appVersion;
+    fast.m_info->m_deviceId = run.fastLoginInfo.deviceId;
+    fast.m_info->m_uid = run.fastLoginInfo.uid;
+    SendMessage(fast);
+    ULogFile::sharedInstance().Log("Fast Login: type = {0}", run.fastLoginInfo.accountType);
+    attempt.accountType = static_cast<GameServerAccountType>(run.fastLoginInfo.accountType);
+}
+
+Engine::Routine LoginFlow::LoginAnswerStep(Shared<LoginRun> run)
+{
+    LoginContext& context = *run->context;
+    LoginAttempt& attempt = *run->attempt;
+    SendLoginRequest(*run);
+    ShowDebugTips("等待游戏服登录验证...");
+    const int32_t deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
+
+    bool fallBack = false;
+    while (attempt.userId == 0 || attempt.account.empty()) {
+        if (attempt.loginFailed) {
+            const auto code = static_cast<uint8_t>(attempt.loginFailed->m_failed);
+            if (run->useFastLoginFlow && code >= kFastLoginFallbackFirst && code <= kFastLoginFallbackLast) {
+                fallBack = true;
+                break;
+            }
+            attempt.next = AttemptNext::Stop;
+            RaiseError(kErrorRefused,
+                       StringUtils::Format("游戏服登录失败！原因码：{0}", int32_t{attempt.loginFailed->m_failed}),
+                       kPosRefused);
+            co_return;
+        }
+        if (attempt.kickout) {
+            attempt.next = AttemptNext::Stop;
+            RaiseError(kErrorKickedOut,
+                       StringUtils::Format("被服务器踢下线，原因码：{0}", int32_t{attempt.kickout->m_reason}),
+                       kPosKickedOut);
+            co_return;
+        }
+        if ((attempt.userId == 0 && IsPast(deadline)) || !Net().isConnected()) {
+            if (run->useFastLoginFlow) {
+                fallBack = true;
+                break;
+            }
+            RetryAfter(*run, kErrorNoLoginAnswer, kPosNoLoginAnswer);
+            co_return;
+        }
+        co_await WaitTime(0, kPosLoginAnswered);
+    }
+    if (fallBack) {
+        // A full login starts again from the beginning.
+        run->useFastLoginFlow = false;
+        context.SetCurAction(LoginActionId::Start);
+        context.loginAccountInfo.Reset();
+        attempt.next = AttemptNext::Stop;
+        co_return;
+    }
+
+    PostBeacon(Beacon::PlayerKnown);
+    if (run->mode == LoginMode::Guest && context.loginAccountInfo.account.empty()) {
+        context.loginAccountInfo.account = attempt.account;
+    }
+    if (!attempt.bindingToken.empty()) {
+        attempt.bindingToken.clear();
+        LoginPrefs::DeleteGuestBindingToken();
+    }
+    UDebug::Ensure(!context.loginAccountInfo.account.empty(), "The login has no account.");
+    LoginPrefs::SaveLoginIPAddressToPrefs(attempt.ip, attempt.port, std::nullopt, run->mode == LoginMode::Guest,
+                                          run->mode);
+}
+
+Engine::Routine LoginFlow::GuideInfoStep(Shared<LoginRun> run)
+{
+    const LoginAttempt& attempt = *run->attempt;
+    const int32_t deadline = Deadline(run->connectToGSIndex * 4 + kAnswerSeconds);
+    while (!attempt.guideInfo && Net().isConnected() && !IsPast(deadline)) {
+        co_await WaitTime(0, kPosGuideInfo);
+    }
+    if (!attempt.guideInfo) {
+        RetryAfter(*run, kErrorNoGuideInfo, kPosNoGuideInfo);
+    }
+}
+
+Engine::Routine LoginFlow::HandOverStep(Shared<LoginRun> run)
+{
+    const LoginAttempt& attempt = *run->attempt;
+    co_await WaitTime(0, kPosHandOver);
+    Networker& net = Net();
+    UDebug::Ensure(net.isConnected(), "The connection dropped at the end of the login.");
+    NetReconnector::SaveConnectionInfo(net.ip(), net.port(), net.isConnected(),
+                                       static_cast<int32_t>(attempt.accountType), attempt.account, attempt.userId);
+    NetReconnector::ResetKickOutState(false);
+    HideWaitingUI();
+
+    if (!EnterNewPlayerGuide(*run->context)) {
+        PostBeacon(Beacon::EnteredGame);
+        run->context->SetCurAction(LoginActionId::Finished);
+        LevelLoadingState::ChangeState(GameStateId::Lobby);
+    }
+    ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
+    run->isOver = true;
 }
 
 Engine::Routine LoginFlow::CheckBinding(Shared<LoginRun> run)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Shared.h"
 #include "game/login/LoginContext.h"
+#include "game/login/LoginMode.h"
 #include "game/login/LoginPrefs.h"
 #include "kit/base/values/ID.h"
 
@@ -15,8 +16,19 @@ struct G2U_KickOut;
 struct G2U_LoginFailed;
 } // namespace Msg
 
+/// How an attempt at the game server goes on after one of its steps.
+enum class AttemptNext : uint8_t { Go, Retry, Stop };
+
 /// One connection to the game server within a login. Its message handlers write it; the login reads it.
 struct LoginAttempt {
+    AttemptNext next = AttemptNext::Go;
+    /// The server, and what the login request carries.
+    std::string ip;
+    int32_t port = 0;
+    std::string token;
+    std::string authCode;
+    GameServerAccountType accountType = GameServerAccountType::None;
+
     std::string account;
     LoginMode loginMode = LoginMode::Default;
     bool hasSigned = false;
