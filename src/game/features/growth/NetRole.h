@@ -125,7 +125,6 @@ private:
     /// True when a request is outstanding, and the caller drops its own; else closes the gate.
     bool WaitingMasageDone();
     void MasageDone() { m_masageDealDone = true; }
-    void ForgetModels();
 
     void OnRolePartnerInfo(const Msg::G2U_RolePartnerInfo& msg);
     void OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg);

@@ -156,7 +156,6 @@ private:
                        int32_t instanceId);
     void MergeDeferred();
     void VFXFinished(Ref<VFXBase> effect);
-    void CountTag(const VFXBase& effect, int32_t delta);
     void Park(Ref<VFXBase> effect, Ref<Transform> node);
 
     bool m_locked = false;
