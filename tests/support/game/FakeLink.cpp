@@ -1,6 +1,7 @@
 #include "support/game/FakeLink.h"
 
 #include "engine/core/Service.h"
+#include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 
 namespace Testing {
 
@@ -55,7 +56,13 @@ void FakeLink::Deliver(ByteView bytes) const
 
 void FakeLink::Deliver(const DevServer::Packet& packet) const
 {
-    Deliver(DevServer::ServerFrame(packet, {}));
+    // As the development server does, with the key that the package gives the client, when it gives one.
+    Bytes key;
+    const Value& numbers = OrvenKit::ApplicationStreamingAssetsLoader::Config::Get("Network", false)["receiveKey"];
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        key.push_back(static_cast<uint8_t>(numbers[i].AsInteger()));
+    }
+    Deliver(DevServer::ServerFrame(packet, key));
 }
 
 void FakeLink::Close(std::string error) const

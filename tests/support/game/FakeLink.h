@@ -18,6 +18,7 @@ public:
 
     /// The client finds them at its next update. These throw when it has no link.
     void Deliver(Engine::ByteView bytes) const;
+    /// Masked as the development server masks it.
     void Deliver(const DevServer::Packet& packet) const;
     void Close(std::string error = {}) const;
 

@@ -67,12 +67,10 @@ protected:
     void TearDown() override
     {
         // The resume record is named by a user that the development login leaves unset; the hero reports a speed of 0
-        // as it is made; the server's list of heads is longer than the client reads; the sample
-        // game has no daily stage window to come back to, and its account no partner to report on.
+        // as it is made; the sample game has no daily stage window to come back to, and its account no partner to
+        // report on.
         log.Take("无法获取用户ID");
         log.Take("角色移动速度为0");
-        log.Take("MSG_G2U_HeadList");
-        log.Take("Serialize NetMessage failed");
         log.Take("队员挑战结算失败");
         log.Take("Window Prefab on DailyStageWindow is null");
         NetTest::TearDown();
