@@ -12,11 +12,13 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
+#include "game/messages/WarGameMessages.h"
 #include "game/signals/Sig.h"
 #include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
@@ -47,6 +49,7 @@ protected:
         NetHead::Create();
         NetMainTask::Create();
         NetRole::Create();
+        NetWarGame::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -59,6 +62,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetWarGame::Destroy();
         NetRole::Destroy();
         NetMainTask::Destroy();
         NetHead::Destroy();
@@ -240,6 +244,56 @@ TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
     EXPECT_EQ(stages().stageMainInfo()->m_nowFinishStageId, 1001);
     EXPECT_EQ(stages().stageMainInfo()->m_nowChallengeStageTime, 60) << "on the stage after the last finished";
     EXPECT_EQ(map(), 10001);
+}
+
+TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSweeps)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarMainUi();
+    Exchange();
+    EXPECT_EQ(war.mainStageId(), 1001) << "a new player's stage";
+    EXPECT_EQ(war.GetWarGameId(), 1001);
+
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    EXPECT_EQ(ends, std::vector<int32_t>{-1}) << "no battle has begun: the wave is refused, and the end after it";
+    war.RequestWarChanllengeBegin(10001);
+    Exchange();
+    EXPECT_EQ(log.Take("-1配置表id不存在"), 1) << "not a war game's map";
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_nowWave, 1);
+    war.RequestWarWaveSuccess(7);
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_nowWave, 1) << "no such effect was offered";
+    EXPECT_EQ(ends, (std::vector<int32_t>{-1, 1})) << "the refusal ended the battle";
+
+    // The day's one free sweep; the next costs diamonds that a new player lacks.
+    for (int32_t sweep = 0; sweep < 2; ++sweep) {
+        war.RequestWarDayReward();
+        Exchange();
+    }
+    war.RequestWarRank();
+    Exchange();
+    ASSERT_EQ(war.GetWarRankData()->Count(), 1);
+    EXPECT_EQ((*war.GetWarRankData())[0]->m_code, player().code);
+    EXPECT_EQ((*war.GetWarRankData())[0]->m_wave, 1);
+
+    struct Case {
+        std::string_view name;
+        int32_t days, wave, battles, sweeps;
+    };
+    for (const Case& c : {Case{"logged in again", 0, 1, 1, 1}, Case{"a week later", 7, 0, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.days * 24 * 3600);
+        LogIn();
+        EXPECT_EQ(war.GetWarInfo().m_nowWave, c.wave);
+        EXPECT_EQ(war.GetWarInfo().m_dayChallengeCount, c.battles);
+        EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, c.sweeps);
+    }
+    EXPECT_THAT(unhandled, IsEmpty());
 }
 
 TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)

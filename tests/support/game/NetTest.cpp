@@ -3,6 +3,8 @@
 #include "devserver/wire/LoginWire.h"
 #include "game/net/Networker.h"
 
+#include <algorithm>
+
 namespace Testing {
 
 using DevServer::Packet;
@@ -71,6 +73,29 @@ void NetTest::Exchange()
             });
         }
     }
+}
+
+std::vector<std::string> NetTest::Exchange(std::span<const uint16_t> kinds)
+{
+    constexpr int kMostRounds = 100;
+    const auto served = [kinds](const Packet& packet) { return std::ranges::find(kinds, packet.id) != kinds.end(); };
+    std::vector<std::string> names;
+    for (int round = 0; std::ranges::any_of(sent(), served); ++round) {
+        EXPECT_LT(round, kMostRounds) << "The client and the server keep answering each other";
+        std::vector<Packet> requests;
+        std::ranges::copy_if(m_sent, std::back_inserter(requests), served);
+        std::erase_if(m_sent, served);
+        for (const Packet& request : requests) {
+            names.push_back(request.name());
+            OnServer([&](DevServer::Player&) {
+                EXPECT_TRUE(m_realm->Serve(m_userId, request)) << "No feature serves " << request.name();
+            });
+        }
+        if (round >= kMostRounds) {
+            break;
+        }
+    }
+    return names;
 }
 
 void NetTest::OnServer(const std::function<void(DevServer::Player&)>& work)

@@ -4,6 +4,8 @@
 #include "support/game/FakeLink.h"
 #include "support/kit/KitTest.h"
 
+#include <span>
+
 namespace Testing {
 
 namespace Wire = DevServer::Wire;
@@ -48,6 +50,8 @@ protected:
     void LogIn();
     /// Has the features serve what has been sent, and receives their answers, until nothing more is sent.
     void Exchange();
+    /// The same for requests of these kinds alone, which it gives by name; the others stay to be taken.
+    std::vector<std::string> Exchange(std::span<const uint16_t> kinds);
     /// Acts on the account as a handler would, and receives what it sends.
     void OnServer(const std::function<void(DevServer::Player&)>& work);
 

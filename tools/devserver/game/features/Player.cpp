@@ -91,7 +91,7 @@ void SendRecord(Player& player)
 {
     const PlayerRecord& record = Recovered(player);
     player.Send(Wire::G2U_PlayerData{.data = {.name = record.name,
-                                              .code = kFirstCode + static_cast<int32_t>(player.userId()),
+                                              .code = PlayerCode(player),
                                               .level = record.level,
                                               .exp = record.exp,
                                               .power = static_cast<uint16_t>(std::clamp(record.energy, 0, 0xFFFF)),
@@ -153,6 +153,11 @@ void BuyEnergy(Player& player, const Wire::U2G_PlayerEnergyBuy& request)
 }
 
 } // namespace
+
+int32_t PlayerCode(const Player& player)
+{
+    return kFirstCode + static_cast<int32_t>(player.userId());
+}
 
 PlayerRecord& Record(Player& player)
 {

@@ -22,6 +22,9 @@ struct PlayerRecord {
     SAVED(PlayerRecord, name, level, exp, energy, lastRecoverTime, purchaseDay, purchases, adverts, isNew);
 };
 
+/// The number by which other players know the account.
+int32_t PlayerCode(const Player& player);
+
 /// The record, with the energy recovered up to now. A point that has come back is told to the client.
 PlayerRecord& Record(Player& player);
 

@@ -1,0 +1,286 @@
+#include "game/tables/WarGame.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/WarGameWire.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/Maps.h"
+#include "game/tables/WarGameEffect.h"
+#include "game/tables/economy/Drop.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kWavesOfGroup = 1000;
+/// What the bag is told a change is for.
+constexpr int8_t kWarGameWave = 77;
+
+constexpr int8_t kNoSuchMap = -1;
+constexpr int8_t kNoChallengesLeft = -2;
+constexpr int8_t kNotBegun = -1;
+constexpr int8_t kNotTheNextWave = -2;
+constexpr int8_t kNotOnOffer = -3;
+constexpr int8_t kNoSweepsLeft = -1;
+constexpr int8_t kNothingToSweep = -2;
+constexpr int8_t kTooLittleToSweep = -3;
+
+/// One week's run: the stage whose waves it plays, fixed at the week's first look, how far it has come and the effects
+/// picked on the way. The day's counts start again each day.
+struct WarRun {
+    int32_t week = -1;
+    int32_t stage = 0;
+    int32_t nowWave = 0;
+    std::vector<int32_t> effects;
+    int32_t day = -1;
+    int32_t challenges = 0;
+    int32_t sweeps = 0;
+    /// When the battle that has begun and not ended began; 0 when none has.
+    int32_t begunAt = 0;
+    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt);
+};
+
+/// The week's best of every account, for the ranking.
+struct WarRanks {
+    int32_t week = -1;
+    /// By account: the furthest wave and the seconds it took.
+    std::map<int64_t, std::pair<int32_t, int32_t>> best;
+    SAVED(WarRanks, week, best);
+};
+
+/// The stage the player has reached: the last one finished, or the first.
+int32_t ReachedStage(Player& player)
+{
+    const int32_t finished = FinishedStage(player);
+    if (DBConfig::MainMaps::Get(finished)) {
+        return finished;
+    }
+    const auto keys = DBConfig::MainMaps::GetKeys();
+    return keys.Count() > 0 ? keys[0] : 0;
+}
+
+WarRun& Run(Player& player)
+{
+    WarRun& run = player.State<WarRun>();
+    if (run.week != player.thisWeek()) {
+        run = WarRun{.week = player.thisWeek(), .stage = ReachedStage(player)};
+    }
+    if (run.day != player.today()) {
+        run.day = player.today();
+        run.challenges = 0;
+        run.sweeps = 0;
+    }
+    return run;
+}
+
+WarRanks& Ranks(Player& player)
+{
+    WarRanks& ranks = player.World().State<WarRanks>();
+    if (ranks.week != player.thisWeek()) {
+        ranks = WarRanks{.week = player.thisWeek()};
+    }
+    return ranks;
+}
+
+int32_t GroupBase(const WarRun& run)
+{
+    const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(run.stage);
+    return stage ? stage->RankGroup * kWavesOfGroup : 0;
+}
+
+Row<DBConfig::WarGame> Wave(const WarRun& run, int32_t wave)
+{
+    return DBConfig::MainMaps::Get(run.stage) ? DBConfig::WarGame::Get(GroupBase(run) + wave) : nullptr;
+}
+
+bool IsOneOfTheWarMaps(int32_t mapId)
+{
+    const auto maps = DBConfig::Global::GetIntArrayValue("WarGameMaps");
+    return std::ranges::find(maps, mapId) != maps.end() && DBConfig::Maps::Get(mapId) != nullptr;
+}
+
+void SendRun(Player& player)
+{
+    const WarRun& run = Run(player);
+    player.Send(Wire::G2U_WarInfo{.nowWave = static_cast<uint16_t>(run.nowWave),
+                                  .effectId = run.effects,
+                                  .dayChallengeCount = static_cast<int8_t>(run.challenges),
+                                  .dayRewardCount = static_cast<int8_t>(run.sweeps)});
+}
+
+/// Best first: further waves, then quicker times.
+template <class Entry>
+std::vector<Entry> Ranking(Player& player, auto&& entry)
+{
+    std::vector<std::pair<int64_t, std::pair<int32_t, int32_t>>> best(Ranks(player).best.begin(),
+                                                                      Ranks(player).best.end());
+    std::ranges::stable_sort(best, [](const auto& a, const auto& b) {
+        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second < b.second.second;
+    });
+    std::vector<Entry> ranks;
+    for (const auto& [userId, reached] : best) {
+        ranks.push_back(entry(userId, static_cast<uint16_t>(reached.first), reached.second));
+    }
+    return ranks;
+}
+
+void MainUi(Player& player, const Wire::U2G_WarMainUi&)
+{
+    const WarRun& run = Run(player);
+    player.Send(Wire::G2U_WarMainUi{
+        .rank = Ranking<Wire::WarBase>(player,
+                                       [](int64_t userId, uint16_t wave, int32_t time) {
+                                           return Wire::WarBase{.userId = userId, .wave = wave, .time = time};
+                                       }),
+        .mainStageId = run.stage});
+}
+
+int8_t Begin(Player& player, int32_t mapId)
+{
+    WarRun& run = Run(player);
+    if (!IsOneOfTheWarMaps(mapId)) {
+        return kNoSuchMap;
+    }
+    // A begin whose answer was lost comes again: it is the battle already counted.
+    if (run.begunAt != 0) {
+        return 0;
+    }
+    // Every wave of the week is behind the player once no wave is left to fight.
+    if (run.challenges >= DBConfig::Global::GetIntValue("WarGameNum") ||
+        (!Wave(run, run.nowWave + 1) && run.nowWave > 0)) {
+        return kNoChallengesLeft;
+    }
+    run.begunAt = std::max(player.now(), 1);
+    return 0;
+}
+
+void BeginChallenge(Player& player, const Wire::U2G_WarChallengeBegin& request)
+{
+    player.Send(
+        Wire::G2U_WarChallengeBeginResult{.mapsCfgId = request.mapsCfgId, .result = Begin(player, request.mapsCfgId)});
+}
+
+/// An effect may be picked after a wave that offers them, up to its cap and from its first wave on.
+bool MayPick(const WarRun& run, const DBConfig::WarGame& wave, int32_t effectId)
+{
+    if (effectId == 0) {
+        return true;
+    }
+    const Row<DBConfig::WarGameEffect> effect = DBConfig::WarGameEffect::Get(effectId);
+    return wave.ExtraSkill != 0 && effect && wave.Order >= effect->Wava &&
+           std::ranges::count(run.effects, effectId) < effect->Max;
+}
+
+int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
+{
+    WarRun& run = Run(player);
+    if (run.begunAt == 0) {
+        return kNotBegun;
+    }
+    const Row<DBConfig::WarGame> wave = Wave(run, request.nowWave);
+    if (request.nowWave != run.nowWave + 1 || !wave) {
+        return kNotTheNextWave;
+    }
+    if (!MayPick(run, *wave, request.effectId)) {
+        return kNotOnOffer;
+    }
+    run.nowWave = request.nowWave;
+    if (request.effectId != 0) {
+        run.effects.push_back(request.effectId);
+    }
+    std::pair<int32_t, int32_t>& best = Ranks(player).best[player.userId()];
+    const int32_t seconds = player.now() - run.begunAt;
+    if (run.nowWave > best.first || (run.nowWave == best.first && seconds < best.second)) {
+        best = {run.nowWave, seconds};
+    }
+    std::vector<Wire::Item> rewards{{wave->Item1, wave->Item1Num},
+                                    {wave->Item2, wave->Item2Num},
+                                    {wave->Item3, wave->Item3Num},
+                                    {wave->Item4, wave->Item4Num}};
+    std::erase_if(rewards, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
+    Give(player, rewards, kWarGameWave);
+    return 0;
+}
+
+void WaveWon(Player& player, const Wire::U2G_WarWaveSuccess& request)
+{
+    player.Send(Wire::G2U_WarWaveSuccessResult{
+        .nowWave = request.nowWave, .effectId = request.effectId, .result = WinWave(player, request)});
+}
+
+/// The client always reports an end as finished, however the battle went: how far it came is in the waves won.
+void EndChallenge(Player& player, const Wire::U2G_WarChallengeEnd& request)
+{
+    WarRun& run = Run(player);
+    if (run.begunAt == 0) {
+        player.Send(Wire::G2U_WarChallengeEndResult{.result = kNotBegun});
+        return;
+    }
+    run.begunAt = 0;
+    ++run.challenges;
+    player.Send(Wire::G2U_WarChallengeEndResult{.result = request.result});
+}
+
+/// A sweep grants the drop of the furthest wave won without a battle; the first ones of a day are free.
+int8_t Sweep(Player& player)
+{
+    WarRun& run = Run(player);
+    const int32_t free = DBConfig::Global::GetIntValue("WarGameQuickNum");
+    const int32_t paid = static_cast<int32_t>(DBConfig::Global::GetIntArrayValue("WarGameBuyQuickNum").Length());
+    if (run.sweeps >= free + paid) {
+        return kNoSweepsLeft;
+    }
+    const Row<DBConfig::WarGame> wave = Wave(run, run.nowWave);
+    if (!wave) {
+        return kNothingToSweep;
+    }
+    if (run.sweeps >= free &&
+        !Pay(player, {{kDiamonds, DBConfig::Global::GetWarGameQucikCost(run.sweeps - free)}}, kWarGameWave)) {
+        return kTooLittleToSweep;
+    }
+    std::vector<Wire::Item> rewards;
+    for (const auto& row : DBConfig::Drop::GetView(wave->QuickDrop)) {
+        if (row.Length() >= 2) {
+            rewards.push_back({row[0], row[1]});
+        }
+    }
+    Give(player, rewards, kWarGameWave);
+    ++run.sweeps;
+    return 0;
+}
+
+void TakeSweep(Player& player, const Wire::U2G_WarDayReward&)
+{
+    player.Send(Wire::G2U_WarDayRewardResult{.result = Sweep(player)});
+}
+
+void ShowRanking(Player& player, const Wire::U2G_WarRank&)
+{
+    player.Send(Wire::G2U_WarRank{
+        .rank = Ranking<Wire::WarUserRank>(player, [&player](int64_t userId, uint16_t wave, int32_t time) {
+            Player& other = player.Other(userId);
+            return Wire::WarUserRank{
+                .code = PlayerCode(other), .name = other.State<PlayerRecord>().name, .wave = wave, .time = time};
+        })});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(WarGame)
+{
+    feature.OnLogin(LoginStage::Features, SendRun);
+    feature.On(MainUi);
+    feature.On(BeginChallenge);
+    feature.On(WaveWon);
+    feature.On(EndChallenge);
+    feature.On(TakeSweep);
+    feature.On(ShowRanking);
+}
+
+} // namespace DevServer
