@@ -264,7 +264,8 @@ void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessRes
     const int32_t id = GetWarGameId();
     const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
     if (rewards.Count() == 0) {
-        BattleEvents::NotifyGameWarTimeLineBegin(GetNextWave() == info.m_nowWave ? 0 : id);
+        // When the wave to fight is the one just cleared, the group has no wave left and 0 ends the battle.
+        BattleEvents::NotifyGameWarTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
     } else if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
         windows->Open(WindowIDsStatic::WarGameWaveRewardWindow(), rewards);
     }

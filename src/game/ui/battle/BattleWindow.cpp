@@ -801,11 +801,13 @@ void BattleWindow::OnGameWarTimeLineFinished(int32_t /*id*/)
     NetWarGame& war = NetWarGame::sharedInstance();
     const int32_t current = war.GetWarGameId();
     const auto keys = DBConfig::WarGame::GetKeys();
-    if (keys.Count() > 0 && current == keys[keys.Count() - 1]) {
+    // After the very last wave no effect is worth offering, but the wave is still reported: the answer finds no wave
+    // left and ends the battle.
+    const bool last = keys.Count() > 0 && current == keys[keys.Count() - 1];
+    if (last) {
         OrvenKit::ULogFile::sharedInstance().Log("作战演习通关所有波次");
-        return;
     }
-    if (const Row<DBConfig::WarGame> row = DBConfig::WarGame::Get(current); row && row->ExtraSkill != 0) {
+    if (const Row<DBConfig::WarGame> row = DBConfig::WarGame::Get(current); !last && row && row->ExtraSkill != 0) {
         WarGameEffectHelper& effects = WarGameEffectHelper::sharedInstance();
         effects.RandomEffect(row->Order);
         if (effects.GetEffects().Count() > 0) {

@@ -1,10 +1,12 @@
 // Whole battles of every kind, played on the sample game's content from the lobby to their result.
 
+#include "devserver/wire/WarGameWire.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/stages/NetWarGame.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelLoadingState.h"
@@ -86,13 +88,21 @@ protected:
             results.push_back(result);
             report(cfg, time, result, rewards);
         };
-        auto args = MakeShared<BattleArgs>(type, cfgId);
-        if (args->mapId == 0) {
-            // The sample game has no table for this kind: its battle is put together from the map alone.
-            args->mapId = mapId;
+        served.clear();
+        if (type == Type::WarGame) {
+            // The server assigns the stage whose waves are fought, and begins the battle.
+            NetWarGame::sharedInstance().RequestWarMainUi();
+            NetWarGame::sharedInstance().RequestWarChanllengeBegin(mapId);
+        } else {
+            auto args = MakeShared<BattleArgs>(type, cfgId);
+            if (args->mapId == 0) {
+                // The sample game has no table for this kind: its battle is put together from the map alone.
+                args->mapId = mapId;
+            }
+            LevelLoadingState::ChangeStateToBattle(args);
         }
-        LevelLoadingState::ChangeStateToBattle(args);
         for (float played = 0; played < seconds && results.empty(); played += 1) {
+            ServeWarGame();
             RunSeconds(1);
             for (const char* button :
                  {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1", "ReviveWindow/BtnClose",
@@ -103,13 +113,27 @@ protected:
             }
         }
         // A win that was still on its way must not come after the result.
+        ServeWarGame();
         RunSeconds(5);
+        ServeWarGame();
+    }
+
+    /// The war game's requests, which the development server answers during the battle: each wave cleared is told
+    /// to it, and its answer brings the next.
+    void ServeWarGame()
+    {
+        static constexpr uint16_t kWarRequests[] = {
+            Testing::Wire::U2G_WarMainUi::kId, Testing::Wire::U2G_WarChallengeBegin::kId,
+            Testing::Wire::U2G_WarWaveSuccess::kId, Testing::Wire::U2G_WarChallengeEnd::kId};
+        std::ranges::move(Exchange(kWarRequests), std::back_inserter(served));
     }
 
     static Ref<BattleScene> scene() { return BattleScene::sharedInstance(); }
 
     Ref<WindowsManager> windows;
     std::vector<int8_t> results;
+    /// The requests of the last battle that the server answered.
+    std::vector<std::string> served;
 };
 
 constexpr std::string_view kWeakHero = "102 10; 103 1; 104 0; 105 300; 106 150; 107 0; 109 0";
@@ -133,6 +157,7 @@ const Case kCases[] = {
     {"trial", Type::Trial, 1, 9101, "U2G_StageTrialEnd"},
     {"partner", Type::Partner, 1, 10001, nullptr},
     {"tower", Type::Tower, 1, 9001, "U2G_TowerStageEnd"},
+    {"war game", Type::WarGame, 0, 6001, "U2G_WarChallengeEnd"},
 };
 
 TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
@@ -148,7 +173,8 @@ TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
             SCOPED_TRACE(c.name);
             Play(c.type, c.cfgId, c.mapId);
             EXPECT_EQ(results, std::vector<int8_t>{static_cast<int8_t>(hero.result)});
-            const std::vector<std::string> sent = TakeSentNames();
+            std::vector<std::string> sent = TakeSentNames();
+            sent.insert(sent.end(), served.begin(), served.end());
             EXPECT_EQ(std::ranges::count(sent, std::string(c.endRequest ? c.endRequest : "")), c.endRequest ? 1 : 0);
             LevelLoadingState::ChangeState(GameStateId::Lobby);
             RunSeconds(3);

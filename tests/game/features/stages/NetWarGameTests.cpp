@@ -1,4 +1,5 @@
 #include "devserver/wire/WarGameWire.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
@@ -109,6 +110,17 @@ TEST_F(NetWarGameTest, ClearedWavesRecordTheWaveAndThePickedEffect)
     const auto report = TakeSent<Wire::U2G_WarWaveSuccess>().at(0);
     EXPECT_EQ(report.nowWave, 5);
     EXPECT_EQ(report.effectId, 6);
+}
+
+TEST_F(NetWarGameTest, AClearedWaveBeginsTheNextUntilTheGroupHasNoneLeft)
+{
+    std::vector<int32_t> begun;
+    BattleEvents::onGameWarTimeLineBegin.Add(this, [&](int32_t id) { begun.push_back(id); });
+    Assign(1001);
+    Receive(Wire::G2U_WarInfo{.nowWave = 2});
+    Receive(Wire::G2U_WarWaveSuccessResult{3, 0, 0});
+    Receive(Wire::G2U_WarWaveSuccessResult{4, 0, 0});
+    EXPECT_EQ(begun, (std::vector<int32_t>{5004, 0})) << "0 ends the battle after the last wave";
 }
 
 TEST_F(NetWarGameTest, RankingsGoByWaveThenByTime)
