@@ -520,6 +520,77 @@ window "BattleWindow" {
     tapArea "BtnShowUI" {size = {80, 80}, at = "bottomRight"},
 }
 
+-- One fighter's plate along the top of an arena battle: the head, the name and the health.
+local function fighterPlate(name, side, hpTone)
+    local left = side == "left"
+    return box(name) {
+        size = {500, 120}, at = left and "topLeft" or "topRight", pos = {left and 20 or -20, -280},
+        component "ArenaBattlePlayerComponent" {m_headIcon = "Head", m_headBox = "Frame", m_progress = "Hp/Fill", m_name = "Name", m_hpValue = "HpValue"},
+        image "Back" {sprite = "@Common/rounded", color = "#140C28B0"},
+        image "Frame" {sprite = "@Common/disc", color = theme.tone[hpTone][2], size = {112, 112}, at = left and "left" or "right", pos = {left and 4 or -4, 0}},
+        image "Head" {sprite = "@Portrait/wizard", size = {96, 96}, at = left and "left" or "right", pos = {left and 12 or -12, 0}, preserveAspect = true},
+        caption "Name" {size = {360, 50}, at = left and "topLeft" or "topRight", pos = {left and 124 or -124, -8}, alignment = left and "Left" or "Right", fontSize = theme.fontSize.small},
+        box "Hp" {
+            size = {360, 34}, at = left and "bottomLeft" or "bottomRight", pos = {left and 124 or -124, 14},
+            image "Track" {sprite = "@Common/bar_track"},
+            image "Fill" {sprite = "@Common/bar_" .. hpTone, fill = "Horizontal", fillAmount = 1, inset = 4},
+            caption "HpValue" {inset = 0, fontSize = theme.fontSize.small - 6},
+        },
+    }
+end
+
+-- A fighter's side of the intro: the leader's picture over the name.
+local function fighterCard(name, side, cardTone)
+    local left = side == "left"
+    return box(name) {
+        size = {520, 820}, pos = {left and -270 or 270, 0},
+        image "Back" {sprite = "@Common/panel_dark"},
+        image "Glow" {sprite = "@Common/disc", color = theme.tone[cardTone][2], size = {420, 420}, pos = {0, 110}},
+        image "Master" {sprite = "@Portrait/wizard", size = {380, 380}, pos = {0, 110}, preserveAspect = true},
+        caption "PlayerName" {size = {480, 80}, at = "bottom", pos = {0, 90}, fontSize = theme.fontSize.button},
+    }
+end
+
+window "ArenaBattleWindow" {
+    m_start_node = "Start", m_show_node = "Start/Show", m_bg_mask = "Start/Mask", m_end_warning_node = "EndWarning",
+    m_warning_info = "EndWarning/Seconds", m_leftPlayer = "LeftPlate", m_rightPlayer = "RightPlate",
+    m_left_palyer_name = "Start/Show/Left/PlayerName", m_right_palyer_name = "Start/Show/Right/PlayerName",
+    m_left_master = "Start/Show/Left/Master", m_right_master = "Start/Show/Right/Master", m_animation = "Intro",
+    m_arrow_node = "Arrows", m_self_arrow_node = "Arrows/Self", m_enemy_arrow_node = "Arrows/Enemy",
+
+    -- Markers over the two heroes, from the end of the intro.
+    box "Arrows" {
+        inset = 0,
+        box "Self" {size = {80, 80}, active = false, image "Mark" {sprite = "@Common/disc", size = {44, 44}, pos = {0, 160}, color = theme.tone.green[2]}},
+        box "Enemy" {size = {80, 80}, active = false, image "Mark" {sprite = "@Common/disc", size = {44, 44}, pos = {0, 160}, color = theme.tone.red[2]}},
+    },
+    fighterPlate("LeftPlate", "left", "green"),
+    fighterPlate("RightPlate", "right", "red"),
+    box "EndWarning" {
+        size = {300, 300}, pos = {0, 560}, active = false,
+        image "Ring" {sprite = "@Common/disc", color = "#140C28B0"},
+        caption "Seconds" {inset = 0, fontSize = theme.fontSize.huge, color = theme.color.gold},
+    },
+
+    -- The intro: both fighters slide in and face each other.
+    box "Start" {
+        inset = 0,
+        image "Mask" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
+        box "Show" {
+            size = {1080, 900},
+            fighterCard("Left", "left", "green"),
+            fighterCard("Right", "right", "red"),
+            caption "Versus" {text = "VS", size = {300, 200}, fontSize = theme.fontSize.huge + 40, color = theme.color.gold},
+        },
+    },
+    box "Intro" {size = {0, 0}, component "Sequencer" {steps = {
+        {target = "../Start/Show/Left", property = "RectTransform.anchoredPosition", from = {-1100, 0}, to = {-270, 0}, duration = 0.4, ease = "OutBack"},
+        {target = "../Start/Show/Right", property = "RectTransform.anchoredPosition", from = {1100, 0}, to = {270, 0}, duration = 0.4, ease = "OutBack", withPrevious = true},
+        {target = "../Start/Show/Versus", property = "Transform.localScale", from = 3, to = 1, duration = 0.3, ease = "OutBack"},
+        {delay = 1.2},
+    }}},
+}
+
 window "BattleExpWindow" {
     m_ExpProgress = "Fill",
     m_Level = "Level",

@@ -1,4 +1,5 @@
 #include "engine/render/materials/Material.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/features/stages/NetBossRush.h"
@@ -9,6 +10,7 @@
 #include "game/tables/MainMaps.h"
 #include "game/ui/BattleSkillFakes.h"
 #include "game/ui/UI.h"
+#include "game/ui/battle/ArenaBattleWindow.h"
 #include "game/ui/battle/BattleResultWindows.h"
 #include "game/ui/battle/BattleSkillPoolLink.h"
 #include "game/ui/battle/BattleWindow.h"
@@ -101,6 +103,42 @@ TEST_F(BattleWindows, TheHudShowsTheCountersOfEachKindOfBattle)
         manager->Close(WindowIDsStatic::BattleWindow());
         Settle();
     }
+}
+
+TEST_F(BattleWindows, TheArenaIntroLetsTheFightBeginOnceAndTheLastSecondsAreCounted)
+{
+    scene->battleArgs()->type = BattleArgs::Type::Arena;
+    int32_t ready = 0;
+    Open(WindowIDsStatic::ArenaBattleWindow(), Delegate<>([&ready] { ++ready; }));
+    EXPECT_TRUE(Exists("ArenaBattleWindow/Start/Show"));
+    EXPECT_EQ(TextOf("ArenaBattleWindow/LeftPlate/Hp/HpValue"), "100%");
+    Screenshot("arena_intro");
+    EXPECT_EQ(ready, 0);
+    RunSeconds(3);
+    EXPECT_EQ(ready, 1);
+    EXPECT_FALSE(Exists("ArenaBattleWindow/Start"));
+    EXPECT_FALSE(Exists("ArenaBattleWindow/EndWarning"));
+    for (const int32_t left : {5, 4}) {
+        BattleEvents::NotifyArenaBattleWillEnd(left);
+    }
+    EXPECT_EQ(TextOf("ArenaBattleWindow/EndWarning/Seconds"), "4");
+
+    const auto plate = WindowPlayer::Node("ArenaBattleWindow/LeftPlate")->GetComponent<ArenaBattlePlayerComponent>();
+    const auto fill = WindowPlayer::Node("ArenaBattleWindow/LeftPlate/Hp/Fill")->GetComponent<Image>();
+    struct Case {
+        float hp, maxHp, fill;
+        const char* text;
+    };
+    for (const Case& c : {Case{50, 200, 0.25F, "25%"}, Case{1, 3, 1.0F / 3, "33%"}, Case{10, 0, 0, "0%"}}) {
+        SCOPED_TRACE(c.text);
+        plate->ShowHp(c.hp, c.maxHp);
+        EXPECT_FLOAT_EQ(fill->fillAmount(), c.fill);
+        EXPECT_EQ(TextOf("ArenaBattleWindow/LeftPlate/Hp/HpValue"), c.text);
+    }
+    manager->Close(WindowIDsStatic::ArenaBattleWindow());
+    Settle();
+    BattleEvents::NotifyArenaBattleWillEnd(3);
+    EXPECT_EQ(ready, 1);
 }
 
 TEST_F(BattleWindows, TheSightNarrowsAndComesBackWithinHalfASecond)

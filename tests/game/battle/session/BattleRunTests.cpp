@@ -146,6 +146,8 @@ struct Case {
     int32_t mapId;
     /// What tells the server the result; none for a partner that the sample account does not have.
     const char* endRequest;
+    /// False where no rival comes onto the field: an arena fight alone ends by its clock, which loses.
+    bool winnable = true;
 };
 
 const Case kCases[] = {
@@ -158,6 +160,7 @@ const Case kCases[] = {
     {"partner", Type::Partner, 1, 10001, nullptr},
     {"tower", Type::Tower, 1, 9001, "U2G_TowerStageEnd"},
     {"war game", Type::WarGame, 0, 6001, "U2G_WarChallengeEnd"},
+    {"arena", Type::Arena, 7001, 7001, "U2G_ArenaChallengeEnd", false},
 };
 
 TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
@@ -172,7 +175,8 @@ TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.name);
             Play(c.type, c.cfgId, c.mapId);
-            EXPECT_EQ(results, std::vector<int8_t>{static_cast<int8_t>(hero.result)});
+            const Result expected = c.winnable ? hero.result : Result::Lose;
+            EXPECT_EQ(results, std::vector<int8_t>{static_cast<int8_t>(expected)});
             std::vector<std::string> sent = TakeSentNames();
             sent.insert(sent.end(), served.begin(), served.end());
             EXPECT_EQ(std::ranges::count(sent, std::string(c.endRequest ? c.endRequest : "")), c.endRequest ? 1 : 0);
