@@ -77,15 +77,21 @@ void VFXffect::SetAllChildActive(Ref<Transform> t, bool active, int32_t depth)
 
 float VFXffect::GetDuration(bool& isLoop)
 {
+    return LongestDuration(m_animations, m_particleSystems, isLoop);
+}
+
+float VFXffect::LongestDuration(std::span<const Ref<ClipPlayer>> animations,
+                                std::span<const Ref<ParticleSystem>> particleSystems, bool& isLoop)
+{
     isLoop = false;
     float longest = 0;
-    for (const Ref<ClipPlayer>& animation : m_animations) {
+    for (const Ref<ClipPlayer>& animation : animations) {
         if (const Ref<AnimationClip> clip = animation ? animation->defaultClip() : nullptr) {
             longest = std::max(longest, clip->length);
             isLoop = isLoop || clip->wrap != ClipWrap::Once;
         }
     }
-    for (const Ref<ParticleSystem>& system : m_particleSystems) {
+    for (const Ref<ParticleSystem>& system : particleSystems) {
         if (!system) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include "kit/base/runtime/gfx/RenderStateInfo.h"
 #include "kit/core/presentation/VFXBase.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,10 @@ public:
     static float GetMaxValueOfCurve(const Curve* curve);
     /// Without the multiplier.
     static float GetUpperBoundValueOfMinMaxCurve(const ParticleCurve& curve);
+    /// The longest of the clips' lengths and the particle systems' durations with their delays and lifetimes;
+    /// `isLoop` tells whether any of them repeats.
+    static float LongestDuration(std::span<const Ref<ClipPlayer>> animations,
+                                 std::span<const Ref<ParticleSystem>> particleSystems, bool& isLoop);
     /// Sets every object at least `depth` levels below `t` (0 is `t` itself).
     static void SetAllChildActive(Ref<Transform> t, bool active, int32_t depth);
 

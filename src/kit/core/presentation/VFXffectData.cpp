@@ -218,24 +218,7 @@ void VFXffectData::SetupLODGroups()
 
 float VFXffectData::GetDuration(bool& isLoop) const
 {
-    isLoop = false;
-    float longest = 0;
-    for (const Ref<ClipPlayer>& animation : m_animations) {
-        if (const Ref<AnimationClip> clip = animation ? animation->defaultClip() : nullptr) {
-            longest = std::max(longest, clip->length);
-            isLoop = isLoop || clip->wrap != ClipWrap::Once;
-        }
-    }
-    for (const Ref<ParticleSystem>& system : m_particleSystems) {
-        if (!system) {
-            continue;
-        }
-        const ParticleMain& main = system->main;
-        longest = std::max(longest, main.duration + VFXffect::GetUpperBoundValueOfMinMaxCurve(main.startDelay) +
-                                        VFXffect::GetUpperBoundValueOfMinMaxCurve(main.startLifetime));
-        isLoop = isLoop || main.loop;
-    }
-    return longest;
+    return VFXffect::LongestDuration(m_animations, m_particleSystems, isLoop);
 }
 
 bool VFXffectData::doesHaveFinishingState() const
