@@ -1,5 +1,6 @@
 #include "game/battle/physics/PhysicsEventManager.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "fix2d/systems/PhysicsComponents.h"
@@ -19,7 +20,6 @@
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteTweens.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +32,8 @@ using Rook::Fix2D::Position2D;
 namespace {
 
 constexpr float B = 10000;
+/// What a frame may spend on the queue.
+constexpr double kFrameBudgetSeconds = 0.01;
 constexpr int32_t kCampPlayer = 1;
 constexpr int32_t kCampEnemy = 2;
 constexpr Color kHurtRed(1, 56.0f / 255, 1.0f / 255, 1);
@@ -41,11 +43,6 @@ constexpr Color kHurtYellow(252.0f / 255, 219.0f / 255, 0, 1);
 bool Has(int32_t flags, SkillHitType type)
 {
     return (flags & static_cast<int32_t>(type)) != 0;
-}
-
-double RealSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 /// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
@@ -160,7 +157,8 @@ void PhysicsEventManager::TryAddEvent(const EventData& e)
 
 void PhysicsEventManager::Update()
 {
-    const double start = RealSeconds();
+    // The engine's clock, so that on the driven clock the budget depends on the events alone, never on the machine.
+    const double start = Engine::Clock::Seconds();
     int32_t i = 0;
     while (m_eventQueue.Count() > 0) {
         const EventData e = m_eventQueue.Dequeue();
@@ -168,7 +166,7 @@ void PhysicsEventManager::Update()
         if (DealEvent(e) && e.cd > 0) {
             AddToTickEvent(e);
         }
-        if (i % 64 == 0 && RealSeconds() - start > 0.01) {
+        if (i % 64 == 0 && Engine::Clock::Seconds() - start > kFrameBudgetSeconds) {
             break;
         }
         if (++i >= DEFAULT_PRE_FREME_EVENT_COUNT) {
