@@ -1,7 +1,11 @@
+#include "devserver/wire/ActivityWire.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
+#include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/units/PlayerData.h"
 #include "support/game/WindowTest.h"
@@ -59,6 +63,40 @@ TEST_F(LobbyWindows, CountersLeaveOutItemsWithoutARowAndShowTheServersEnergyAtOn
     Sig().Player.UpdateRes.emit();
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "41/60");
     EXPECT_EQ(player.energy, 41);
+}
+
+/// The lobby's windows with a connection, for what the server's messages change.
+class OnlineLobbyWindows : public Testing::BattleWindowTest {
+protected:
+    static constexpr int32_t kNow = 1'700'000'000;
+
+    OnlineLobbyWindows()
+    {
+        NetPlayer::Create();
+        NetStage::Create();
+        NetActivityManager::Create();
+        GameTime::SetServerTime(kNow);
+    }
+    ~OnlineLobbyWindows() override { NetActivityManager::Destroy(); }
+};
+
+TEST_F(OnlineLobbyWindows, TheEnergyCapTakesInTheMonthlyCardsInForce)
+{
+    // Card 1 raises the cap by 15 (privilege 4), card 2 by 5; only card 1 is held.
+    Testing::LoadSampleTables({{"MonthlyCard", "id,services\n1,4 15\n2,4 5\n"}});
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.level = player.curLv = 1;
+    player.energy = player.curEnergy = 60;
+    Open(WindowIDsStatic::TopResWindow());
+    const int32_t shown[] = {102};
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+    Settle();
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/60");
+
+    Receive(DevServer::Wire::G2U_MonthlyCardInfo{{{.id = 1, .endTime = kNow + 100}}});
+    Sig().Player.UpdateRes.emit();
+    Settle();
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/75");
 }
 
 } // namespace

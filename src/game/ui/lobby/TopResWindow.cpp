@@ -60,8 +60,8 @@ int32_t MaxEnergy()
 {
     const PlayerData& player = NetPlayer::sharedInstance().playerData();
     const Row<DBConfig::PlayerLv> level = DBConfig::PlayerLv::Get(player.level);
-    // TODO(VipEffect): add the month card's and the VIP's EnergyMax effects.
-    return level ? level->MaxEnergy : 0;
+    // TODO(VipEffect): add the VIP's EnergyMax effect.
+    return (level ? level->MaxEnergy : 0) + player.GetMonthlyEffectByType(MonthCardAddEffect::EnergyMax);
 }
 
 ENGINE_REGISTER(ResCoin)
