@@ -5,13 +5,7 @@ local battle = require "battle"
 
 start {}
 battle.log_in()
-wait_until(function() return battle.state() == "World" end, "the first battle", 60)
-wait_until(function()
-    if exists "NarrativeWindow/SkipBtn" then
-        tap "NarrativeWindow/SkipBtn"
-    end
-    return exists "BattleWindow/BtnPause"
-end, "the battle's window", 60)
+battle.take_the_field()
 -- The battle waits behind the guide to steering until the player has read it; then the guide to experience shows.
 wait_for "BattleWindow/ControllGuid/ControllGuidBtn"
 screenshot "guide"

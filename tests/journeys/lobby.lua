@@ -1,21 +1,13 @@
 -- A player whose guide is done logs in and finds the lobby: the name, level, gold and energy, the stages to swipe
 -- through, the locked ones locked, and energy coming back.
 
-
-local function state() return call "Brightmoor.curStateId" end
+local battle = require "battle"
 
 local function log_in()
-    wait_until(function() return state() == "Login" end, "the login state", 90)
-    local enter = "LoginWindow/Bottom/BtnEnterGame"
-    wait_until(function() return exists(enter) or exists "LoginWindow/Bottom/Mode/guest" end, "a way in", 30)
-    if exists(enter) then
-        tap(enter)
-    else
-        tap "LoginWindow/Bottom/Mode/guest"
-        tap "LoginWindow/GuestTips/agree"
-    end
+    battle.log_in()
     -- A new player goes straight into the first battle.
-    wait_until(function() return state() == "Lobby" or state() == "World" end, "the lobby or the first battle", 60)
+    wait_until(function() return battle.state() == "Lobby" or battle.state() == "World" end,
+               "the lobby or the first battle", 60)
     wait_gone "LoadingWindow"
 end
 
