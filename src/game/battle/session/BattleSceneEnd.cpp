@@ -177,7 +177,8 @@ void BattleScene::OnPlayerDead()
     PlayerDead(*m_playerFriend, [this, lost, num] {
         if (lost) {
             BattleLose();
-        } else {
+        } else if (m_status == Status::PlayerDead) {
+            // A win posted before the fall, as after a boss's death, may have ended the battle during the zoom.
             OpenReviveWindow(num);
         }
     });

@@ -221,6 +221,23 @@ TEST_F(BattleSceneTest, DeathsOfferRevivesWhileTheyLastThenLose)
     EXPECT_EQ(reported[0].result, -1);
 }
 
+TEST_F(BattleSceneTest, AHeroWhoFallsAsTheBossesWinComesIsOfferedNoRevive)
+{
+    Start();
+    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+    const Entity boss = game.world().Create(Position2D(), ECS::Unit_CampType{2});
+    scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, true);
+    scene->mapCtr()->OnEntityBossDead(boss);
+    RunSeconds(2);
+    // The win comes 3 s after the boss's death, while the camera still zooms in on the fallen hero.
+    scene->OnPlayerDead();
+    RunSeconds(3);
+    ASSERT_EQ(reported.size(), 1U);
+    EXPECT_EQ(reported[0].result, 1);
+    EXPECT_FALSE(Offered());
+    EXPECT_EQ(scene->reviveCount, 2);
+}
+
 TEST_F(BattleSceneTest, AnAdvertReviveSpendsOneOfEachCount)
 {
     Start();
