@@ -1,15 +1,11 @@
--- A hero who stands still is overrun. Diamonds buy it back once; overrun again, it loses the battle and is back in the
--- lobby, the diamonds spent.
+-- A hero who stands still falls before the first stage's troll. Diamonds buy it back once; fallen again, it loses the
+-- battle and is back in the lobby, the diamonds spent.
 
 local battle = require "battle"
 
--- The campaign's last stage, whose crowd no hero that stands still outlives.
-battle.returning_player {
-    Bag = {items = {{202, 100}}},
-    Campaign = {finished = 1004},
-    PlayerRecord = {name = "Wren", level = 10, exp = 0, energy = 60, isNew = false},
-}
-expect_text("StageSelectWindow/StageTitleText", "Foxglove Hill")
+-- The first stage: its crowd is no match for the hero's skills, but its troll is, for a hero who stands before it.
+battle.returning_player {Bag = {items = {{202, 100}}}}
+expect_text("StageSelectWindow/StageTitleText", "Quiet Meadow")
 battle.enter_stage()
 screenshot "battle"
 
