@@ -185,7 +185,6 @@ void VFXBase::InitSerializeFields(Ref<Transform> /*thisTransform*/, float durati
                                   AxisMask initRotateMask, std::optional<TimeControlInitParams> timeControl,
                                   int32_t complexRenderPassCount, std::optional<VFXLOD_Groups> lodGroups)
 {
-    m_transformCached = true;
     m_isParentPrefab = true;
     m_duration = duration;
     m_isLoop = isLoop;
@@ -208,7 +207,6 @@ void VFXBase::OnAwake()
     if (const AwakeHook& hook = awakeHook()) {
         Silently([&] { hook(*this); });
     }
-    m_transformCached = true;
 }
 
 void VFXBase::CacheComponents()

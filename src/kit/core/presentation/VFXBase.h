@@ -179,7 +179,6 @@ protected:
     AxisMask m_curRotateMask = AxisMask::None;
     std::optional<int32_t> m_vfxTag;
     bool m_isParentPrefab = false;
-    bool m_transformCached = false;
     VFXLOD m_curLOD = VFXLOD::_3;
     float m_curParticleDensity = 1;
     std::array<float, 3> m_curParticleDensityLOD{1, 1, 1};
