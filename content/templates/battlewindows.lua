@@ -497,7 +497,7 @@ window "BattleWindow" {
 
     -- The first battle's guides.
     box "ExpGuid" {
-        size = {560, 140}, at = "top", pos = {0, -300}, active = false,
+        size = {560, 140}, at = "top", pos = {0, -480}, active = false,
         image "Back" {sprite = "@Common/panel_dark"},
         caption "ExpGuideText" {text = HUD.expGuide, inset = 12, fontSize = theme.fontSize.small},
     },

@@ -14,6 +14,8 @@ wait_for "BattleWindow/ExpGuid"
 screenshot "start"
 
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 400)
+-- The gold picked up with the stage's own, and experience.
+wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the awards")
 screenshot "result"
 tap "BattleResultWindow/BtnQuit"
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
