@@ -20,7 +20,12 @@ protected:
         pool().SetBattle(battle);
         pool().Init();
     }
-    ~SkillChoice() override { pool().UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        pool().UnInit();
+        BattleWindowTest::TearDown();
+    }
 
     static SkillHelper& pool() { return SkillHelper::sharedInstance(); }
 

@@ -39,7 +39,12 @@ protected:
         SkillHelper::sharedInstance().Init();
         SkillHelper::sharedInstance().RandomBattleSkill(3);
     }
-    ~BattleWindows() override { SkillHelper::sharedInstance().UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        SkillHelper::sharedInstance().UnInit();
+        WindowTest::TearDown();
+    }
 
     template <class T>
     static Ref<T> Instance(Ref<WindowID> id)

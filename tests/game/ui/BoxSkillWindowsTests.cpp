@@ -23,7 +23,12 @@ protected:
             rows.Add(row);
         }
     }
-    ~SkillBox() override { pool().UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        pool().UnInit();
+        WindowTest::TearDown();
+    }
 
     static SkillHelper& pool() { return SkillHelper::sharedInstance(); }
 

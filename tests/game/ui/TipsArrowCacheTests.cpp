@@ -41,7 +41,12 @@ protected:
         cache.Init();
     }
 
-    ~TipsArrows() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        WindowTest::TearDown();
+    }
 
     Entity Target(Vector2 at) { return game.world().Create(Rook::Fix2D::Position2D(at)); }
 

@@ -38,7 +38,12 @@ struct SkillsTest : Testing::KitTest {
         Testing::LoadTables(kTables);
         game.Init();
     }
-    ~SkillsTest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     Shared<Fighter> Make()
     {

@@ -46,7 +46,12 @@ protected:
 
 struct CharacterUnitTest : Testing::KitTest {
     CharacterUnitTest() { game.Init(); }
-    ~CharacterUnitTest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     /// A unit on a model with a body root and a slot root, whose entity has a position and a velocity.
     Shared<Fighter> Make(float bodyScale = 1)
@@ -242,10 +247,12 @@ struct UnitPresentationTest : Testing::KitTest {
         game.Init();
         BattleScene::sharedInstance();
     }
-    ~UnitPresentationTest() override
+    // Before the run ends, which takes the instances with it.
+    void TearDown() override
     {
         BattleScene::Destroy();
         game.UnInit();
+        KitTest::TearDown();
     }
 
     static Ref<Transform> Model(std::string_view name)

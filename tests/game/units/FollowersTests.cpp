@@ -41,7 +41,12 @@ struct FollowersTest : Testing::KitTest {
         leader->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("leader")->transform(), 1);
         leader->SetCamp(UnitCampType::player);
     }
-    ~FollowersTest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
     Engine::EntityWorld& world = game.world();

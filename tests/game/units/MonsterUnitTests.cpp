@@ -30,7 +30,12 @@ struct MonsterUnitTest : Testing::KitTest, OrvenKit::EventTarget {
         Testing::LoadTables(kTables);
         game.Init();
     }
-    ~MonsterUnitTest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     template <class T = MonsterUnit>
     Shared<T> Spawn(int32_t id, int32_t type = 0)

@@ -42,7 +42,12 @@ struct PlayerUnitTest : Testing::KitTest, OrvenKit::EventTarget {
         Testing::LoadTables(kTables);
         game.Init();
     }
-    ~PlayerUnitTest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     Shared<PlayerUnit> Make(int32_t roleId = 101)
     {

@@ -36,7 +36,12 @@ protected:
 
 struct UnitManagerTest : Testing::KitTest {
     UnitManagerTest() { game.Init(); }
-    ~UnitManagerTest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     template <class T>
     Shared<T> Make()

@@ -29,7 +29,12 @@ struct SlotsTest : Testing::KitTest {
         SceneObjectPool::sharedInstance();
         game.Init();
     }
-    ~SlotsTest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     /// A model whose "hand" point is under both roots, and whose "back" point is fixed.
     Shared<Fighter> Make()

@@ -40,7 +40,12 @@ protected:
         follower = Make({10, 0});
         follower->SetRootUnit(master);
     }
-    ~CharacterAITest() override { game.UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        game.UnInit();
+        KitTest::TearDown();
+    }
 
     Shared<Walker> Make(Vector2 at)
     {

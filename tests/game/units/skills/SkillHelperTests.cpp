@@ -115,7 +115,12 @@ protected:
         pool().SetBattle(battle);
         pool().Init();
     }
-    ~SkillPool() override { pool().UnInit(); }
+    // Before the run ends, which takes the instance with it.
+    void TearDown() override
+    {
+        pool().UnInit();
+        KitTest::TearDown();
+    }
 
     static SkillHelper& pool() { return SkillHelper::sharedInstance(); }
     static Numbers Offer(int32_t count)
