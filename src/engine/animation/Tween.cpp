@@ -62,6 +62,16 @@ struct Tween::State {
         }
     }
 
+    /// Lets go of the callbacks and steps, its own and its steps'.
+    void Release()
+    {
+        apply = nullptr;
+        onComplete = nullptr;
+        for (const Step& step : std::exchange(steps, {})) {
+            step.tween->Release();
+        }
+    }
+
     void Rewind()
     {
         currentPass = 0;
@@ -110,7 +120,18 @@ private:
                 Seek(tweens[i], tween.elapsed);
             }
         }
-        std::erase_if(tweens, [](const auto& tween) { return tween->isStep || !tween->isLive(); });
+        std::vector<std::shared_ptr<State>> over;
+        std::erase_if(tweens, [&](const auto& tween) {
+            if (!tween->isStep && !tween->isLive()) {
+                over.push_back(tween);
+            }
+            return tween->isStep || !tween->isLive();
+        });
+        // Once out of the list a tween never runs again. What its callbacks hold goes now, after the list is whole
+        // again: a callback may hold a handle to its own tween, and the two would otherwise keep each other forever.
+        for (const std::shared_ptr<State>& tween : over) {
+            tween->Release();
+        }
     }
 
     Subscription m_tick = Frame::On(Phase::Animation).Subscribe([this] { Tick(); });

@@ -72,6 +72,27 @@ TEST_F(TweenTest, EndsSilentlyWhenKilledOwnerlessOrBroken)
     EXPECT_EQ(log.Take("broken"), 1);
 }
 
+TEST_F(TweenTest, LetsGoOfWhatItsCallbacksHoldOnceItIsOver)
+{
+    // Each callback holds the tween's own handle, as a caller that ends a sequence by name does.
+    const std::function<void(Tween)> endings[] = {[](Tween) {}, [](Tween t) { t.Kill(); }};
+    for (const auto& end : endings) {
+        auto held = std::make_shared<int>();
+        const std::weak_ptr<int> watched = held;
+        {
+            const Tween sequence = Tween::Sequence(node);
+            const Tween step = Tween::Progress(node, 1, [held](float) {});
+            sequence.Append(step.OnComplete([step, held] {}));
+            sequence.OnComplete([sequence, held] {});
+            held.reset();
+            Step();
+            end(sequence);
+        }
+        Step(8);
+        EXPECT_TRUE(watched.expired());
+    }
+}
+
 TEST_F(TweenTest, ASequenceStartsEachStepFromWhereTheLastLeftOff)
 {
     int calls = 0;
