@@ -172,9 +172,9 @@ local function starRow(side)
 end
 
 -- A skill of the hero with its stars, for the pause screen and the box's prizes.
-local function pauseSkill(name, side)
+local function pauseSkill(name, side, place)
     side = side or 130
-    return box(name) {
+    return box(name) (merge({
         size = {side, side + 30},
         component "BattlePauseSkillItem" {m_SkillIcon = "SkillIcon", m_SkillTag = "SkillTag", m_StarList = "StarList", m_NoneSkill = "NoneSkill"},
         image "Well" {sprite = "@Common/well_dark", size = {side, side}, at = "top"},
@@ -182,7 +182,7 @@ local function pauseSkill(name, side)
         icon "SkillIcon" {size = {side - 20, side - 20}, at = "top", pos = {0, -10}},
         icon "SkillTag" {size = {side / 3, side / 3}, at = "top", pos = {side / 3, 0}, active = false},
         list "StarList" (starRow(side)),
-    }
+    }, place))
 end
 
 local function skillShelf(name, title, listName)
@@ -285,7 +285,7 @@ local function prize(name)
         size = {880, 200},
         component "BoxSkillDetailItem" {m_skillInfo = "Skill", m_txtSkillName = "SkillName", m_txtSkillDesc = "SkillDesc", m_SkillBg = "SkillBg"},
         image "SkillBg" {sprite = "@BattleWindow/battle_40"},
-        pauseSkill("Skill", 130),
+        pauseSkill("Skill", 130, {at = "left", pos = {40, 0}}),
         text "SkillName" {size = {640, 60}, at = "topLeft", pos = {200, -24}, alignment = "Left", fontSize = theme.fontSize.button},
         text "SkillDesc" {size = {640, 90}, at = "topLeft", pos = {200, -88}, alignment = "TopLeft", fontSize = theme.fontSize.small},
     }
