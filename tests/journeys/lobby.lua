@@ -49,9 +49,10 @@ expect(exists "StageWindow/Details/BtnSelectStage", "the stage after the last cl
 screenshot "stages"
 
 -- Swipes to the left lead, one stage at a time, to one that the player's level does not reach yet.
-local function swipe(dx)
+local function swipe(dx, move)
     local before = text "StageWindow/StageNameText"
-    fling("StageWindow/Stages", dx, 0)
+    local verb = move or fling
+    verb("StageWindow/Stages", dx, 0)
     wait_until(function() return text "StageWindow/StageNameText" ~= before end, "another stage", 5)
     wait(0.3)
 end
@@ -63,8 +64,8 @@ expect(text "StageWindow/StageNameText" ~= first, "the list moved on")
 expect(not exists "StageWindow/Details/BtnSelectStage", "a locked stage cannot be chosen")
 screenshot "locked"
 
--- Back to the last open one, choose it, and the lobby shows it.
-swipe(160)
+-- Back to the last open one, by a drag let go at rest, choose it, and the lobby shows it.
+swipe(160, drag)
 expect(exists "StageWindow/Details/BtnSelectStage", "the stage before the locked one is open")
 local open = text "StageWindow/StageNameText"
 tap "StageWindow/Details/BtnSelectStage"

@@ -181,9 +181,8 @@ void StageWindow::OnFrame()
 
 void StageWindow::OnEndDrag()
 {
-    if (m_ScrollRect->velocity() == Vector2()) {
-        return;
-    }
+    // A list let go at speed coasts until it is slow enough to snap; one let go at rest snaps at once.
+    isAutoSelect = m_ScrollRect->velocity() == Vector2();
     m_Scrolling = true;
     m_ScrollAnima->SetActive(true);
     m_StopScrollAnima->SetActive(false);
