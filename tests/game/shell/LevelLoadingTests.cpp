@@ -195,8 +195,8 @@ TEST_F(DamagedLogin, TheLoadingScreenSaysSoAndTheGameEnds)
             Scenes::Find("[SimpleProgressUI]")->transform()->Find("DefaultLoadingUI/Text/Value")->GetComponent<Label>();
         EXPECT_TRUE(line->text().starts_with("The game's files are damaged."));
         EXPECT_FALSE(Application::isQuitRequested());
-        RunSeconds(4.5);
-        EXPECT_TRUE(Application::isQuitRequested());
+        // No further, since a game that has quit gets only a few seconds of real time to end.
+        EXPECT_TRUE(RunUntil([] { return Application::isQuitRequested(); }, 4.5));
         GameSceneManager::sharedInstance().OnApplicationQuit();
     }
 }
