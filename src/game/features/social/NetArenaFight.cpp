@@ -74,6 +74,144 @@ void NetArena::CreateFightPlayer(int32_t top)
     m_curPlayer = data;
 }
 
+namespace {
+
+/// What a player rival's sources add up to: the totals, and the bonuses in percent and flat that apply last.
+struct RivalSums {
+    Properties totals = Properties(kTableRoom);
+    Properties flat = Properties(kTableRoom);
+    Properties percent = Properties(kTableRoom);
+};
+
+void AddLeader(const Msg::ArenaRivalFightInfo& info, MasterData& leader, ArenaPlayerData& data, RivalSums& sums)
+{
+    PropertyCalculator::CalculateRoleProperty(data.masterRoleId, sums.totals);
+    PropertyCalculator::Ids bonds;
+    for (int32_t bit = 0; bit < kBitsOfBonds; ++bit) {
+        if (((static_cast<uint64_t>(info.m_leaderTrammels) >> bit) & 1U) != 0) {
+            bonds.Add(bit + 1);
+        }
+    }
+    PropertyCalculator::CalculateMasterTrammalsProperty(&bonds, sums.totals);
+    PropertyCalculator::CalculateMasterProperty(&leader, sums.totals, data.buffs, data.effects, data.passiveSkills,
+                                                sums.flat, sums.percent);
+    List<std::pair<int32_t, int32_t>> evolutions;
+    for (const Shared<Msg::RoleLeaderEvolution>& evolution : info.m_leaderEvolution) {
+        evolutions.Add({evolution->m_cfgId, evolution->m_num});
+    }
+    PropertyCalculator::CalculateMasterEvoluteProperty(&evolutions, sums.totals, sums.flat, sums.percent);
+}
+
+/// The weapon is the first piece at a weapon's place.
+void AddEquipment(const Msg::ArenaRivalFightInfo& info, ArenaPlayerData& data, RivalSums& sums)
+{
+    if (info.m_equipList.Count() == 0) {
+        return;
+    }
+    List<PropertyCalculator::EquipRecord> equips;
+    for (const Shared<Msg::ArenaRivalFightEquip>& equip : info.m_equipList) {
+        const bool weaponPlace = equip->m_pos == 1 || equip->m_pos == 7 || equip->m_pos == 8;
+        if (data.weaponId == 0 && weaponPlace && equip->m_cfgId > 0) {
+            data.weaponId = equip->m_cfgId;
+        }
+        equips.Add({equip->m_cfgId, equip->m_pos, equip->m_level});
+    }
+    PropertyCalculator::CalculateEquipProperty(sums.totals, data.activeSkills, data.passiveSkills, sums.flat,
+                                               sums.percent, &equips);
+    PropertyCalculator::GetWeaponSkills(equips, data.activeSkills);
+}
+
+/// Talents, heads and collections.
+void AddGrowth(const Msg::ArenaRivalFightInfo& info, ArenaPlayerData& data, RivalSums& sums)
+{
+    if (info.m_talent.Count() > 0) {
+        const auto [left, right] = NetTalent::GetTalentId(info.m_talent);
+        PropertyCalculator::CalculateTalentProperty(left, sums.totals);
+        PropertyCalculator::CalculateTalentSkillProperty(right, data.passiveSkills, sums.flat, sums.percent);
+    }
+    if (info.m_head.Count() > 0) {
+        PropertyCalculator::CalculateHeadProperty(&info.m_head, sums.totals, data.passiveSkills, sums.flat,
+                                                  sums.percent);
+    }
+    if (info.m_collection.Count() > 0) {
+        Dictionary<int32_t, int32_t> collectionEffects;
+        PropertyCalculator::CalculateCollectionProperty(&info.m_collection, sums.totals, sums.flat, sums.percent,
+                                                        collectionEffects, data.passiveSkills);
+    }
+    if (info.m_collectionTrammels.Count() > 0) {
+        PropertyCalculator::CalculateCollectionTrammalsProperty(&info.m_collectionTrammels, sums.totals);
+    }
+}
+
+/// Every partner counts; those of the line-up also bring their second skill.
+void AddPartners(const Msg::ArenaRivalFightInfo& info, ArenaPlayerData& data, RivalSums& sums)
+{
+    const Msg::ArenaDefendInfo& lineUp = *info.m_defendInfo;
+    if (info.m_partner.Count() > 0) {
+        Dictionary<int32_t, Shared<PartnerData>> partners(NetArena::MAX_FIGHT_PARTNER);
+        for (const Shared<Msg::RolePartnerInfo>& record : info.m_partner) {
+            const Shared<PartnerData> partner = NetRole::CreateDefaultPartnerData(record->m_cfgId);
+            if (!partner) {
+                continue;
+            }
+            partner->Init(record->m_lv, record->m_changeLv, record->m_star);
+            partner->Unlock();
+            partners.Set(record->m_cfgId, partner);
+            const bool fights = record->m_cfgId == lineUp.m_rolePartner1 || record->m_cfgId == lineUp.m_rolePartner2 ||
+                                record->m_cfgId == lineUp.m_rolePartner3;
+            if (fights && !data.activeSkills.ContainsKey(partner->skillId2())) {
+                data.activeSkills.Add(partner->skillId2(), 1);
+            }
+        }
+        PropertyCalculator::CalculatePartnerProperty(&partners, data.effects, sums.totals);
+    }
+    Dictionary<int32_t, Shared<PartnerTrammalData>> partnerBonds;
+    for (const int32_t id : info.m_partnerTrammels) {
+        if (const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(id)) {
+            auto bond = Engine::MakeShared<PartnerTrammalData>(row->Group);
+            bond->Active();
+            bond->LevelUp(row->Level);
+            partnerBonds.Set(id, bond);
+        }
+    }
+    PropertyCalculator::CalulatePartnerTrammel(&partnerBonds, sums.totals);
+}
+
+void AddPets(const Msg::ArenaRivalFightInfo& info, ArenaPlayerData& data, RivalSums& sums)
+{
+    if (info.m_petInfo.Count() == 0) {
+        return;
+    }
+    Dictionary<int32_t, Shared<PetData>> pets;
+    for (const Shared<Msg::PetInfo>& record : info.m_petInfo) {
+        if (const Shared<PetData> pet =
+                NetPet::CreateDefaultPet(record->m_cfgId, true, record->m_lv, record->m_breakLv)) {
+            pets.Set(record->m_cfgId, pet);
+        }
+    }
+    const PropertyCalculator::Ids fighting{info.m_defendInfo->m_pet};
+    PropertyCalculator::CalculatePetProperty(&pets, &fighting, sums.totals, sums.flat, sums.percent, data.activeSkills,
+                                             data.effects, data.buffs, data.passiveSkills);
+}
+
+/// Percentages first, then flat additions; neither makes a property that has no total.
+Properties WithBonuses(RivalSums& sums)
+{
+    for (const auto& [key, value] : sums.percent) {
+        if (float* total = sums.totals.Find(key)) {
+            *total = (value / kPercentUnit + 1.0F) * *total;
+        }
+    }
+    for (const auto& [key, value] : sums.flat) {
+        if (float* total = sums.totals.Find(key)) {
+            *total = *total + value;
+        }
+    }
+    return std::move(sums.totals);
+}
+
+} // namespace
+
 void NetArena::CreateFightPlayer(const Msg::ArenaRivalFightInfo& info)
 {
     MasterData::SetCurLevel(info.m_leaderLv == 0 ? 1 : info.m_leaderLv, true);
@@ -88,112 +226,14 @@ void NetArena::CreateFightPlayer(const Msg::ArenaRivalFightInfo& info)
         return;
     }
     auto data = Engine::MakeShared<ArenaPlayerData>();
-    const int32_t roleId = leader->roleCfg() ? leader->roleCfg()->id : 0;
-    data->masterRoleId = roleId;
-    Properties totals(kTableRoom);
-    Properties flat(kTableRoom);
-    Properties percent(kTableRoom);
-    PropertyCalculator::CalculateRoleProperty(roleId, totals);
-
-    PropertyCalculator::Ids bonds;
-    for (int32_t bit = 0; bit < kBitsOfBonds; ++bit) {
-        if (((static_cast<uint64_t>(info.m_leaderTrammels) >> bit) & 1U) != 0) {
-            bonds.Add(bit + 1);
-        }
-    }
-    PropertyCalculator::CalculateMasterTrammalsProperty(&bonds, totals);
-    PropertyCalculator::CalculateMasterProperty(leader.get(), totals, data->buffs, data->effects, data->passiveSkills,
-                                                flat, percent);
-    List<std::pair<int32_t, int32_t>> evolutions;
-    for (const Shared<Msg::RoleLeaderEvolution>& evolution : info.m_leaderEvolution) {
-        evolutions.Add({evolution->m_cfgId, evolution->m_num});
-    }
-    PropertyCalculator::CalculateMasterEvoluteProperty(&evolutions, totals, flat, percent);
-
-    if (info.m_equipList.Count() > 0) {
-        List<PropertyCalculator::EquipRecord> equips;
-        for (const Shared<Msg::ArenaRivalFightEquip>& equip : info.m_equipList) {
-            const bool weaponPlace = equip->m_pos == 1 || equip->m_pos == 7 || equip->m_pos == 8;
-            if (data->weaponId == 0 && weaponPlace && equip->m_cfgId > 0) {
-                data->weaponId = equip->m_cfgId;
-            }
-            equips.Add({equip->m_cfgId, equip->m_pos, equip->m_level});
-        }
-        PropertyCalculator::CalculateEquipProperty(totals, data->activeSkills, data->passiveSkills, flat, percent,
-                                                   &equips);
-        PropertyCalculator::GetWeaponSkills(equips, data->activeSkills);
-    }
-    if (info.m_talent.Count() > 0) {
-        const auto [left, right] = NetTalent::GetTalentId(info.m_talent);
-        PropertyCalculator::CalculateTalentProperty(left, totals);
-        PropertyCalculator::CalculateTalentSkillProperty(right, data->passiveSkills, flat, percent);
-    }
-    if (info.m_head.Count() > 0) {
-        PropertyCalculator::CalculateHeadProperty(&info.m_head, totals, data->passiveSkills, flat, percent);
-    }
-    if (info.m_collection.Count() > 0) {
-        Dictionary<int32_t, int32_t> collectionEffects;
-        PropertyCalculator::CalculateCollectionProperty(&info.m_collection, totals, flat, percent, collectionEffects,
-                                                        data->passiveSkills);
-    }
-    if (info.m_collectionTrammels.Count() > 0) {
-        PropertyCalculator::CalculateCollectionTrammalsProperty(&info.m_collectionTrammels, totals);
-    }
-
-    const Msg::ArenaDefendInfo& lineUp = *info.m_defendInfo;
-    if (info.m_partner.Count() > 0) {
-        Dictionary<int32_t, Shared<PartnerData>> partners(MAX_FIGHT_PARTNER);
-        for (const Shared<Msg::RolePartnerInfo>& record : info.m_partner) {
-            const Shared<PartnerData> partner = NetRole::CreateDefaultPartnerData(record->m_cfgId);
-            if (!partner) {
-                continue;
-            }
-            partner->Init(record->m_lv, record->m_changeLv, record->m_star);
-            partner->Unlock();
-            partners.Set(record->m_cfgId, partner);
-            const bool fights = record->m_cfgId == lineUp.m_rolePartner1 || record->m_cfgId == lineUp.m_rolePartner2 ||
-                                record->m_cfgId == lineUp.m_rolePartner3;
-            if (fights && !data->activeSkills.ContainsKey(partner->skillId2())) {
-                data->activeSkills.Add(partner->skillId2(), 1);
-            }
-        }
-        PropertyCalculator::CalculatePartnerProperty(&partners, data->effects, totals);
-    }
-    Dictionary<int32_t, Shared<PartnerTrammalData>> partnerBonds;
-    for (const int32_t id : info.m_partnerTrammels) {
-        if (const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(id)) {
-            auto bond = Engine::MakeShared<PartnerTrammalData>(row->Group);
-            bond->Active();
-            bond->LevelUp(row->Level);
-            partnerBonds.Set(id, bond);
-        }
-    }
-    PropertyCalculator::CalulatePartnerTrammel(&partnerBonds, totals);
-    if (info.m_petInfo.Count() > 0) {
-        Dictionary<int32_t, Shared<PetData>> pets;
-        for (const Shared<Msg::PetInfo>& record : info.m_petInfo) {
-            if (const Shared<PetData> pet =
-                    NetPet::CreateDefaultPet(record->m_cfgId, true, record->m_lv, record->m_breakLv)) {
-                pets.Set(record->m_cfgId, pet);
-            }
-        }
-        const PropertyCalculator::Ids fighting{lineUp.m_pet};
-        PropertyCalculator::CalculatePetProperty(&pets, &fighting, totals, flat, percent, data->activeSkills,
-                                                 data->effects, data->buffs, data->passiveSkills);
-    }
-
-    // Percentages first, then flat additions; neither makes a property that has no total.
-    for (const auto& [key, value] : percent) {
-        if (float* total = totals.Find(key)) {
-            *total = (value / kPercentUnit + 1.0F) * *total;
-        }
-    }
-    for (const auto& [key, value] : flat) {
-        if (float* total = totals.Find(key)) {
-            *total = *total + value;
-        }
-    }
-    data->baseProp = totals;
+    data->masterRoleId = leader->roleCfg() ? leader->roleCfg()->id : 0;
+    RivalSums sums;
+    AddLeader(info, *leader, *data, sums);
+    AddEquipment(info, *data, sums);
+    AddGrowth(info, *data, sums);
+    AddPartners(info, *data, sums);
+    AddPets(info, *data, sums);
+    data->baseProp = WithBonuses(sums);
     m_curPlayer = data;
 }
 
