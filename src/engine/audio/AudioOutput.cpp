@@ -8,7 +8,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace Engine {
@@ -41,6 +44,26 @@ std::vector<ALCint> ContextAttributes(AudioOutput::Target target)
     }
     attributes.push_back(0);
     return attributes;
+}
+
+void SayNothing(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/, const char* /*format*/,
+                ...)
+{}
+
+/// Linux's sound layer prints each failed look for a card to the terminal, a dozen lines on a machine that has none.
+/// Whether a device opened is told once, by the audio service. The layer is loaded here only to give it a handler
+/// that says nothing, and stays for the sound library, which loads it again.
+void QuietenTheSoundLayer()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        using SetHandler = int (*)(decltype(&SayNothing));
+        void* layer = dlopen("libasound.so.2", RTLD_LAZY);
+        if (const auto set =
+                layer ? reinterpret_cast<SetHandler>(dlsym(layer, "snd_lib_error_set_handler")) : nullptr) {
+            set(&SayNothing);
+        }
+    });
 }
 
 } // namespace
@@ -114,6 +137,9 @@ struct AudioOutput::Context {
 std::unique_ptr<AudioOutput> AudioOutput::Open(Target target)
 {
     auto opened = std::make_unique<Context>();
+    if (target == Target::SoundCard) {
+        QuietenTheSoundLayer();
+    }
     opened->device = target == Target::Memory ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
     opened->context = opened->device ? alcCreateContext(opened->device, ContextAttributes(target).data()) : nullptr;
     if (!opened->context || !alcMakeContextCurrent(opened->context)) {
