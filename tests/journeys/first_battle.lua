@@ -17,7 +17,7 @@ battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "th
 -- The gold picked up with the stage's own, and experience.
 wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the awards")
 screenshot "result"
-tap "BattleResultWindow/BtnQuit"
+battle.leave_result()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_gone "LoadingWindow"
 screenshot "lobby"

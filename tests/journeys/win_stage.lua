@@ -12,7 +12,7 @@ expect(exists "BattleResultWindow/Win", "a victory")
 -- The score counts up, then the awards come one by one: the gold picked up with the stage's own, and experience.
 wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the awards")
 screenshot "victory"
-tap "BattleResultWindow/BtnQuit"
+battle.leave_result()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_gone "LoadingWindow"
 expect(text "TopResWindow/CoinList/#3/Num" ~= gold, "the stage's gold")

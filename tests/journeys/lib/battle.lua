@@ -67,6 +67,24 @@ function battle.stand_until(done, what, seconds)
     end
 end
 
+-- The result of the battle, in front.
+function battle.result_shown()
+    return exists "BattleResultWindow/BtnQuit" and not obstacle "BattleResultWindow/BtnQuit"
+end
+
+-- Goes back to the lobby from the result. A skill box picked up as the boss fell may still show its prize over it.
+function battle.leave_result()
+    wait_until(function()
+        for _, button in ipairs {"GetBoxSkillWindow/BtnClose", "BattleBoxWindow/BtnSkip"} do
+            if exists(button) and not obstacle(button) then
+                tap(button)
+            end
+        end
+        return battle.result_shown()
+    end, "the result in front", 30)
+    tap "BattleResultWindow/BtnQuit"
+end
+
 -- Plays as a careful player does: keeps walking round in a wide circle, so that the crowd trails behind and the gems
 -- are picked up, takes the first skill offered and what a skill box holds. Gives what `done` gave.
 function battle.play_until(done, what, seconds)
