@@ -112,6 +112,67 @@ int32_t MonsterType(Engine::EntityWorld& world, Entity entity)
     return row ? row->Type : -1;
 }
 
+/// Kind 4: the target casts the skill, as a character or with a monster's skill.
+void CastSkill(Entity target, int32_t skillId)
+{
+    if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+        character->UseSkill(skillId, 1);
+    } else if (DBConfig::SkillMonster::Get(skillId)) {
+        MonsterSkill::UseSkill(target, skillId);
+    }
+}
+
+/// Kind 5: `asSubSkill` 1 gives the target the skill `count` times as a sub-skill; 0 gives the hero `count` draws of it
+/// from the battle's skill pool. A removal takes the skill's group away again.
+void GrantSkill(Entity target, int32_t skillId, int32_t asSubSkill, bool remove, int32_t count)
+{
+    const char* word = Word(remove);
+    if (asSubSkill == 1) {
+        if (const Shared<CharacterUnit> character = CharacterOf(target)) {
+            if (remove) {
+                character->DelSkill(GroupOfSkill(skillId), true);
+            } else {
+                for (int32_t i = 0; i < count; ++i) {
+                    character->AddAutoTickSkill(skillId, 1, false);
+                }
+            }
+        }
+        DebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, skillId, count);
+    } else if (asSubSkill == 0) {
+        if (remove) {
+            if (PlayerUnit* hero = Hero()) {
+                hero->DelSkill(GroupOfSkill(skillId), true);
+            }
+        } else {
+            for (int32_t i = 0; i < count; ++i) {
+                SkillHelper::sharedInstance().AddSkill(skillId);
+            }
+        }
+        DebugLog("{0}效果:添加技能 {1} count={2}", word, skillId, count);
+    }
+}
+
+/// Kind 220: the property of the tables' id `propId` changes by `count` times the value and the percentage. A removal
+/// takes the change back, except the value of a special property.
+void ChangeProp(Entity target, int32_t propId, int32_t value, int32_t percent, bool remove, int32_t count)
+{
+    if (propId < 1) {
+        return;
+    }
+    const UnitPropTypeIndex index = UnitPropTypeMapping::ToIndex(propId);
+    if (index == UnitPropTypeIndex::None) {
+        return;
+    }
+    float byValue = static_cast<float>(count * value);
+    float byPercent = static_cast<float>(count * percent);
+    if (remove) {
+        byValue = EffectUtility::IsSpecialProp(index) ? 0 : -byValue;
+        byPercent = -byPercent;
+    }
+    EffectUtility::DoChangeProp(target, index, byValue, byPercent);
+    DebugLog("{0}效果:修改属性 {1} {2} {3} count={4}", Word(remove), propId, byValue, byPercent, count);
+}
+
 void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
 {
     Engine::EntityWorld& world = World();
@@ -198,38 +259,12 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         return;
     case 4:
         if (!remove) {
-            if (const Shared<CharacterUnit> character = CharacterOf(target)) {
-                character->UseSkill(A, 1);
-            } else if (DBConfig::SkillMonster::Get(A)) {
-                MonsterSkill::UseSkill(target, A);
-            }
+            CastSkill(target, A);
         }
         DebugLog("{1}效果:使用技能 {0}", A, word);
         return;
     case 5:
-        if (B == 1) {
-            if (const Shared<CharacterUnit> character = CharacterOf(target)) {
-                if (remove) {
-                    character->DelSkill(GroupOfSkill(A), true);
-                } else {
-                    for (int32_t i = 0; i < count; ++i) {
-                        character->AddAutoTickSkill(A, 1, false);
-                    }
-                }
-            }
-            DebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, A, count);
-        } else if (B == 0) {
-            if (remove) {
-                if (PlayerUnit* hero = Hero()) {
-                    hero->DelSkill(GroupOfSkill(A), true);
-                }
-            } else {
-                for (int32_t i = 0; i < count; ++i) {
-                    SkillHelper::sharedInstance().AddSkill(A);
-                }
-            }
-            DebugLog("{0}效果:添加技能 {1} count={2}", word, A, count);
-        }
+        GrantSkill(target, A, B, remove, count);
         return;
     case 6:
         if (A >= 1 && B >= 1) {
@@ -320,20 +355,7 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         }
         return;
     case 220:
-        if (A >= 1) {
-            const UnitPropTypeIndex index = UnitPropTypeMapping::ToIndex(A);
-            if (index == UnitPropTypeIndex::None) {
-                return;
-            }
-            float value = static_cast<float>(count * B);
-            float percent = static_cast<float>(count * C);
-            if (remove) {
-                value = IsSpecialProp(index) ? 0 : -value;
-                percent = -percent;
-            }
-            DoChangeProp(target, index, value, percent);
-            DebugLog("{0}效果:修改属性 {1} {2} {3} count={4}", word, A, value, percent, count);
-        }
+        ChangeProp(target, A, B, C, remove, count);
         return;
     default:
         return;
