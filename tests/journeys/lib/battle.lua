@@ -86,14 +86,15 @@ function battle.leave_result()
 end
 
 -- Plays as a careful player does: keeps walking round in a wide circle, so that the crowd trails behind and the gems
--- are picked up, takes the first skill offered and what a skill box holds. Gives what `done` gave.
+-- are picked up, takes the first skill offered and what a skill box holds. Gives what `done` gave. A box that opens as
+-- the battle ends is taken before that.
 function battle.play_until(done, what, seconds)
     local directions = {{200, 0}, {140, 140}, {0, 200}, {-140, 140}, {-200, 0}, {-140, -140}, {0, -200}, {140, -140}}
     local step = 0
     local shots = {}
     while true do
         local result = done()
-        if result then
+        if result and not exists "BattleBoxWindow" and not exists "GetBoxSkillWindow" then
             return result
         end
         step = step + 1
