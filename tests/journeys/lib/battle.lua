@@ -86,8 +86,8 @@ function battle.leave_result()
 end
 
 -- Plays as a careful player does: keeps walking round in a wide circle, so that the crowd trails behind and the gems
--- are picked up, takes the first skill offered and what a skill box holds. Gives what `done` gave. A box that opens as
--- the battle ends is taken before that.
+-- are picked up, takes the first skill offered and what a skill box holds, and turns down a revive, which a new player
+-- cannot pay for. Gives what `done` gave. A box that opens as the battle ends is taken before that.
 function battle.play_until(done, what, seconds)
     local directions = {{200, 0}, {140, 140}, {0, 200}, {-140, 140}, {-200, 0}, {-140, -140}, {0, -200}, {140, -140}}
     local step = 0
@@ -117,6 +117,8 @@ function battle.play_until(done, what, seconds)
                 end
             end
             wait(0.5)
+        elseif exists "ReviveWindow/BtnClose" then
+            tap "ReviveWindow/BtnClose"
         elseif exists "ActivationArea" and exists "BattleWindow/BtnPause" and not obstacle "ActivationArea" then
             local direction = directions[step % #directions + 1]
             -- A window may open over the stick meanwhile; the next round answers it.
