@@ -26,8 +26,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// While other threads work, the game's clock goes no faster than a real one.
-constexpr auto kLongestWaitForThreads = 17ms;
+/// A frame waits until every other thread has done its turn, so that a load or an answer lands on the same frame
+/// however busy the machine is. Only a thread that never rests is given up on, after this long.
+constexpr auto kLongestWaitForThreads = 1000ms;
 constexpr auto kLingering = 2ms;
 constexpr auto kWatchedFrame = 16ms;
 
