@@ -1,5 +1,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/presentation/VFXTestScene.h"
 #include "kit/core/presentation/VFXffect.h"
@@ -16,6 +17,26 @@ namespace {
 struct Owner final : OrvenKit::IRefable {
     OrvenKit::ID64 GetRefID() const override { return id; }
     OrvenKit::ID64 id{7};
+};
+
+/// Records what it is asked to do with the layers, and does none of it.
+class Keeper final : public Component, public OrvenKit::ILayerKeeper {
+    ENGINE_TYPE(Keeper, Component);
+
+public:
+    void SetLayer(int32_t layer, bool recursive, int32_t ignoreLayerMask) override
+    {
+        calls.push_back({layer, recursive, ignoreLayerMask});
+    }
+    void ResetLayer(bool /*recursive*/, int32_t /*ignoreLayerMask*/) override {}
+
+    struct Call {
+        int32_t layer;
+        bool recursive;
+        int32_t ignoreLayerMask;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
 };
 
 class VFXPlaying : public Testing::VFXTest {
@@ -137,6 +158,24 @@ TEST_F(VFXPlaying, AnArrivalWhoseOwnerOrParentDiedGoesBackToThePool)
     EXPECT_EQ(spawned(), 0) << "nothing is left in the scene";
     Frames(3);
     EXPECT_FALSE(player->enabled());
+}
+
+TEST_F(VFXPlaying, ABoundEffectsLayerIsSetThroughItsKeeperWhenItHasOne)
+{
+    VFXHandle kept;
+    VFXHandle plain;
+    const int32_t withKeeper = player->Play(VFXPlayAtParams("aura"), kept, true);
+    player->Play(VFXPlayAtParams("aura"), plain, true);
+    const Ref<SceneObject> keptObject = kept.vfx()->sceneObject();
+    const Ref<Keeper> keeper = keptObject->AddComponent<Keeper>();
+    const int32_t before = keptObject->layer();
+
+    EXPECT_EQ(player->SetAfterLayerToAllBindedVFX(5), 2);
+    EXPECT_EQ(keeper->calls, (std::vector<Keeper::Call>{{5, true, 0}}));
+    EXPECT_EQ(keptObject->layer(), before) << "the keeper alone changes its object's layer";
+    EXPECT_EQ(plain.vfx()->sceneObject()->layer(), 5);
+    EXPECT_TRUE(player->SetAfterLayerToBindedVFX(withKeeper, 6));
+    EXPECT_EQ(keeper->calls.back(), (Keeper::Call{6, true, 0}));
 }
 
 TEST_F(VFXPlaying, TeardownStopsEverything)

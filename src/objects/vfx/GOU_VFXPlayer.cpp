@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
+#include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/presentation/LayerUtils.h"
@@ -88,9 +89,14 @@ void GiveBack(Ref<Transform> instance)
     }
 }
 
+/// A layer keeper on the object sets the layer and remembers the ones it replaced; without one, the layer goes down the
+/// hierarchy.
 void SetLayer(Ref<Transform> instance, int32_t layer, int32_t ignoreLayerMask)
 {
-    // TODO(GOU_LayerKeeper): an object with a layer keeper sets (and, with no layer, restores) its layer through it.
+    if (OrvenKit::ILayerKeeper* keeper = OrvenKit::ILayerKeeper::Find(*instance->sceneObject())) {
+        keeper->SetLayer(layer, true, ignoreLayerMask);
+        return;
+    }
     OrvenKit::EngineUtils::SetLayerRecursively(instance, layer, ignoreLayerMask);
 }
 
@@ -562,6 +568,8 @@ bool GOU_VFXPlayer::DetachBindedVFX(int32_t id)
 
 bool GOU_VFXPlayer::SetAfterLayerToBindedVFX(int32_t id, std::optional<int32_t> layer)
 {
+    // TODO(GOU_LayerKeeper): required on the effect's object here and below, so that a layer without value restores
+    // the saved ones.
     if (Manager() != nullptr) {
         const auto found = std::ranges::find_if(
             m_vfx, [id](const VFXPlayInstance& record) { return record.id == id && record.binded && record.vfx; });
