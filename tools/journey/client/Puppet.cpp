@@ -11,6 +11,7 @@
 #include "journey/Channel.h"
 #include "journey/Verbs.h"
 #include "journey/client/Census.h"
+#include "journey/client/Measures.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OtherThreads.h"
 #include "kit/base/logging/EngineLog.h"
@@ -177,7 +178,9 @@ private:
             std::this_thread::sleep_for(kLingering);
         }
         WaitForOtherThreads(kLongestWaitForThreads);
+        const auto start = std::chrono::steady_clock::now();
         m_client.value().RunFrame();
+        RecordFrameTime(std::chrono::steady_clock::now() - start);
     }
 
     static void Suspend(double seconds)

@@ -1,0 +1,70 @@
+-- Plays the campaign's last stage, standing and taking the skills offered, with its crowd kept at 1,200 living
+-- monsters around a hero whom nothing hurts, and measures a minute of play there once the crowd has closed in: the
+-- frames' times, the processor time of each kind of thread, and the memory.
+
+package.path = debug.getinfo(1, "S").source:match("^@(.*)/") .. "/../../tests/journeys/lib/?.lua;" .. package.path
+local battle = require "battle"
+
+local CROWD = tonumber(os.getenv "CROWD" or "1200")
+-- Without them no driver is loaded, when the client runs without a window.
+local SHOTS = os.getenv "SHOTS" ~= "no"
+local MINUTE = tonumber(os.getenv "SECONDS" or "60")
+
+local function monsters()
+    return call "Measures.monsters"
+end
+
+local function print_figures(what, figures)
+    local names = {}
+    for name in pairs(figures) do
+        names[#names + 1] = name
+    end
+    table.sort(names)
+    local parts = {}
+    for _, name in ipairs(names) do
+        parts[#parts + 1] = ("%s=%.3f"):format(name, figures[name])
+    end
+    print(what .. ": " .. table.concat(parts, " "))
+end
+
+start {}
+battle.log_in()
+wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+quit()
+server.save {
+    GuideProgress = {steps = {{1, 1}}},
+    Campaign = {finished = 1004},
+    PlayerRecord = {name = "Wren", level = 10, exp = 0, energy = 60, isNew = false},
+}
+start()
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+expect_text("StageSelectWindow/StageTitleText", "Foxglove Hill")
+battle.enter_stage()
+-- The crowd would overrun the hero long before it is measured.
+call "Shortcuts.SpareHero"
+call("Shortcuts.KeepCrowd", CROWD)
+
+-- The new monsters walk in from beyond the view.
+local waited = 0
+battle.stand_until(function()
+    waited = waited + 1
+    return waited > 20
+end, "the crowd to close in", 60)
+if SHOTS then
+    screenshot "crowd"
+end
+
+call "Measures.Begin"
+local fewest = monsters()
+battle.stand_until(function()
+    fewest = math.min(fewest, monsters())
+    return call("Measures.frames").count >= MINUTE * 60
+end, "a minute of play", MINUTE * 2)
+if SHOTS then
+    screenshot "measured"
+end
+print_figures("frames", call "Measures.frames")
+print_figures("memory", call "Measures.memory")
+print(("monsters: at least %d, now %d"):format(fewest, monsters()))

@@ -1,0 +1,181 @@
+#include "journey/client/Measures.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/types/Register.h"
+#include "engine/entities/EntityWorld.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Journey {
+
+using namespace Engine;
+using namespace TansyGame;
+
+namespace {
+
+using Figures = std::map<std::string, double>;
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr double kKilobytesInMegabyte = 1024.0;
+constexpr double kDisplayFrameMs = 1000.0 / 60;
+constexpr double kPercentile = 0.99;
+/// The user and system times are the 14th and 15th fields of a thread's stat line.
+constexpr size_t kUserTimeAfterState = 11;
+
+/// The libraries of the OpenGL driver, whose pages are not the game's own.
+constexpr std::array kDriverLibraries = {"libgallium", "libLLVM", "/dri/", "libglapi", "_mesa", "libgbm"};
+
+double Seconds(std::chrono::steady_clock::duration time)
+{
+    return std::chrono::duration<double>(time).count();
+}
+
+/// Processor seconds so far of each thread, by its kind: the main one, the driver's rasterisers, and the others.
+Figures ThreadTimes()
+{
+    Figures times{{"mainCpu", 0}, {"rasterCpu", 0}, {"otherCpu", 0}};
+    const auto tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    const std::string main = std::to_string(getpid());
+    std::error_code error;
+    for (std::filesystem::directory_iterator thread("/proc/self/task", error), end; !error && thread != end;
+         thread.increment(error)) {
+        std::string line;
+        std::getline(std::ifstream(thread->path() / "stat"), line);
+        const size_t open = line.find('(');
+        const size_t close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) {
+            continue;
+        }
+        const std::string name = line.substr(open + 1, close - open - 1);
+        std::istringstream fields(line.substr(close + 2));
+        std::string skipped;
+        for (size_t field = 0; field < kUserTimeAfterState; ++field) {
+            fields >> skipped;
+        }
+        double user = 0;
+        double system = 0;
+        fields >> user >> system;
+        const char* kind = thread->path().filename() == main ? "mainCpu"
+                           : name.starts_with("llvmpipe")    ? "rasterCpu"
+                                                             : "otherCpu";
+        times[kind] += (user + system) / tick;
+    }
+    return times;
+}
+
+struct Measured {
+    std::vector<double> frameMs;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+    Figures threadTimesSince = ThreadTimes();
+};
+
+/// Frame times since the last Begin: how many, the mean, the median, the 99th percentile and the longest in ms, how
+/// many took longer than a display frame at 60 Hz, the real seconds, and the processor seconds of each kind of thread.
+Figures FrameFigures()
+{
+    const Measured& measured = Service<Measured>();
+    std::vector<double> sorted = measured.frameMs;
+    std::ranges::sort(sorted);
+    const auto at = [&sorted](double fraction) {
+        return sorted.empty() ? 0 : sorted[static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1))];
+    };
+    const auto count = static_cast<double>(sorted.size());
+    Figures figures{
+        {"count", count},
+        {"meanMs", sorted.empty() ? 0 : std::accumulate(sorted.begin(), sorted.end(), 0.0) / count},
+        {"medianMs", at(0.5)},
+        {"p99Ms", at(kPercentile)},
+        {"maxMs", sorted.empty() ? 0 : sorted.back()},
+        {"slowFrames",
+         static_cast<double>(std::ranges::count_if(sorted, [](double ms) { return ms > kDisplayFrameMs; }))},
+        {"seconds", Seconds(std::chrono::steady_clock::now() - measured.since)},
+    };
+    for (const auto& [kind, seconds] : ThreadTimes()) {
+        figures[kind] = seconds - measured.threadTimesSince.at(kind);
+    }
+    return figures;
+}
+
+/// The processor time of the whole process so far, user and system, in seconds.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// In MB: the resident set; the part of it that is the driver's libraries; the heap that malloc has handed out.
+Figures Memory()
+{
+    Figures figures{{"residentMb", 0}, {"driverLibrariesMb", 0}};
+    std::ifstream maps("/proc/self/smaps");
+    bool isDriver = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.starts_with("Rss:")) {
+            const double megabytes = std::stod(line.substr(4)) / kKilobytesInMegabyte;
+            figures["residentMb"] += megabytes;
+            figures["driverLibrariesMb"] += isDriver ? megabytes : 0;
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line.front())) != 0 &&
+                   line.find('-') < line.find(' ')) {
+            isDriver = std::ranges::any_of(
+                kDriverLibraries, [&line](const char* library) { return line.find(library) != std::string::npos; });
+        }
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    figures["heapInUseMb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte;
+    return figures;
+}
+
+/// The living monsters of the running battle.
+int32_t Monsters()
+{
+    const Ref<BattleScene> battle = BattleScene::Current();
+    int32_t living = 0;
+    if (battle) {
+        battle->world().Query<ECS::MonsterComponent>().Without<ECS::DeadTag>().ForEach(
+            [&living](const ECS::MonsterComponent&) { ++living; });
+    }
+    return living;
+}
+
+/// What a journey reads of the client's speed and size.
+struct Measures {
+    ENGINE_STRUCT(Measures);
+
+    static void Begin() { Service<Measured>() = Measured(); }
+};
+
+} // namespace
+
+void RecordFrameTime(std::chrono::steady_clock::duration time)
+{
+    Service<Measured>().frameMs.push_back(Seconds(time) * 1000);
+}
+
+ENGINE_REGISTER(Measures)
+{
+    type.Method("Begin", &Measures::Begin);
+    type.Property("frames", &FrameFigures);
+    type.Property("cpuSeconds", &CpuSeconds);
+    type.Property("memory", &Memory);
+    type.Property("monsters", &Monsters);
+}
+
+} // namespace Journey
