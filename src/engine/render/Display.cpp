@@ -47,6 +47,7 @@ GlDevice& Display::RequireDevice()
 void Display::Start(const WindowOptions& options)
 {
     m_drawsFrames = false;
+    m_isDamaged = true;
     m_vSyncCount.reset();
     m_device.reset();
     m_window.reset();
@@ -83,6 +84,11 @@ void Display::Handle(const SDL_Event& event)
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         FollowWindowSize();
+        m_isDamaged = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        m_isDamaged = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -92,6 +98,7 @@ void Display::Handle(const SDL_Event& event)
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
         Application::SetPaused(event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+        m_isDamaged = true;
         break;
     default:
         break;
@@ -133,6 +140,11 @@ GlDevice& Display::BeginPicture(bool inWindow)
     }
     device.RedirectScreen(m_hiddenScreen);
     return device;
+}
+
+bool Display::TakeDamage()
+{
+    return std::exchange(m_isDamaged, false) || window() == nullptr;
 }
 
 void Display::Present()

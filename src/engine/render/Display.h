@@ -41,6 +41,9 @@ public:
     /// Points the device's screen at the window, or at a texture of the screen's size.
     GlDevice& BeginPicture(bool inWindow);
     void Present();
+    /// Whether the window may have lost its picture, or has none, since the last call: it was opened, shown, uncovered
+    /// or resized. Always true without a window.
+    bool TakeDamage();
 
 private:
     void Start(const WindowOptions& options);
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<GlDevice> m_device;
     Ref<RenderTexture> m_hiddenScreen;
     bool m_drawsFrames = false;
+    bool m_isDamaged = true;
     std::optional<int32_t> m_vSyncCount;
     Subscription m_pumping;
 };

@@ -38,7 +38,24 @@ void RenderLoop::DrawFrame()
         DrawPicture(nullptr);
         return;
     }
-    DrawPicture(&display.BeginPicture(true));
+    GlDevice& device = display.BeginPicture(true);
+    m_holds = m_isSteady && !display.TakeDamage();
+    m_digest.Begin();
+    m_digests = true;
+    DrawPicture(&device);
+    m_digests = false;
+    m_digest.AddGlobals(ShaderGlobals::Get());
+
+    const std::optional<uint64_t> digest = m_digest.value();
+    const bool isSame = digest && digest == m_lastDigest;
+    m_lastDigest = digest;
+    m_isSteady = isSame;
+    if (m_holds && isSame) {
+        m_heldCount = 0;
+        m_holds = false;
+        return;
+    }
+    DrawHeld(device);
     display.Present();
 }
 
@@ -54,7 +71,7 @@ void RenderLoop::DrawPicture(GlDevice* device)
         ShaderGlobals::Get().SetFloat(elapsedTime, Time::now());
         m_stats = {};
         m_scratch.Begin({}, WholeOf(nullptr));
-        device->Draw(m_scratch, nullptr, Color::Black());
+        Put(*device, m_scratch, nullptr, Color::Black());
     }
     Camera::CollectAll(m_cameras);
     for (const Ref<Camera> camera : m_cameras) {
@@ -134,9 +151,37 @@ void RenderLoop::AddLine(Vector3 from, Vector3 to, Color32 color)
 
 void RenderLoop::Submit(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear)
 {
-    device.Draw(list, target, clear);
+    Put(device, list, target, clear);
     ++m_stats.passes;
     m_stats.drawCalls += static_cast<int32_t>(list.commands().size());
+}
+
+void RenderLoop::Put(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear)
+{
+    // What is drawn into a texture shows only through the passes that sample it, whose digest is unknown.
+    if (m_digests && !target) {
+        m_digest.Add(list, clear);
+    }
+    if (m_holds && !target) {
+        if (m_heldCount == m_held.size()) {
+            m_held.emplace_back();
+        }
+        HeldPass& held = m_held[m_heldCount++];
+        held.list = list;
+        held.clear = clear;
+        return;
+    }
+    DrawHeld(device);
+    device.Draw(list, target, clear);
+}
+
+void RenderLoop::DrawHeld(GlDevice& device)
+{
+    for (size_t i = 0; i < m_heldCount; ++i) {
+        device.Draw(m_held[i].list, nullptr, m_held[i].clear);
+    }
+    m_heldCount = 0;
+    m_holds = false;
 }
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
 #include "engine/render/drawing/DrawList.h"
+#include "engine/render/drawing/PictureDigest.h"
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,10 @@ struct DrawStats {
 
 /// The service that runs the cameras in the frame's Draw phase, lowest depth first, and then the overlay.
 /// With a null device, everything but the drawing happens.
+///
+/// A picture for the window that would come out the same as the one it shows is not drawn again: the window keeps
+/// its picture, and a still screen costs the driver nothing. Once a picture has come out the same as the one before,
+/// the next one's passes wait until all of them are known, and are drawn only if they differ.
 class RenderLoop {
 public:
     RenderLoop();
@@ -42,6 +47,14 @@ private:
     void DrawFrame();
     void DrawScene(Ref<Camera> camera, GlDevice* device, Ref<RenderTexture> stage);
     void Submit(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear = {});
+    /// Draws the pass, or holds it back, after what is held.
+    void Put(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear);
+    void DrawHeld(GlDevice& device);
+
+    struct HeldPass {
+        DrawList list;
+        std::optional<Color> clear;
+    };
 
     /// Set while a picture is under way.
     std::optional<GlDevice*> m_pictureDevice;
@@ -49,6 +62,18 @@ private:
     std::vector<Vertex> m_lines;
     DrawList m_scratch;
     DrawStats m_stats;
+
+    /// Set while the window's picture is under way.
+    bool m_digests = false;
+    PictureDigest m_digest;
+    std::optional<uint64_t> m_lastDigest;
+    /// The last picture came out the same as the one before it.
+    bool m_isSteady = false;
+    /// Passes for the screen wait in m_held.
+    bool m_holds = false;
+    std::vector<HeldPass> m_held;
+    size_t m_heldCount = 0;
+
     Subscription m_drawing;
 };
 

@@ -56,6 +56,7 @@ void Texture::MarkRowsChanged(RowRange rows)
         rows = {std::min(rows.first, m_changedRows.first), std::max(rows.end, m_changedRows.end)};
     }
     m_changedRows = rows;
+    ++m_contentRevision;
 }
 
 RowRange Texture::TakeChangedRows()

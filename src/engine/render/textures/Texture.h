@@ -52,12 +52,18 @@ public:
 
     // For the device.
     uint64_t storageRevision() const { return m_storageRevision; }
+    /// Moves on with every change of the pixels or of the storage.
+    uint64_t contentRevision() const { return m_contentRevision; }
     void MarkRowsChanged(RowRange rows);
     RowRange TakeChangedRows();
 
 protected:
     /// The device's copy has to be made anew.
-    void InvalidateStorage() { ++m_storageRevision; }
+    void InvalidateStorage()
+    {
+        ++m_storageRevision;
+        ++m_contentRevision;
+    }
 
 private:
     Bitmap m_bitmap;
@@ -65,6 +71,7 @@ private:
     TextureWrap m_wrap = TextureWrap::Clamp;
     bool m_mipmaps = false;
     uint64_t m_storageRevision = 1;
+    uint64_t m_contentRevision = 1;
     RowRange m_changedRows;
 };
 

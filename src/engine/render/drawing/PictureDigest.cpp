@@ -1,0 +1,173 @@
+#include "engine/render/drawing/PictureDigest.h"
+
+#include "engine/render/drawing/DrawList.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/meshes/GpuBuffer.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/textures/RenderTexture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace Engine {
+namespace {
+
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+constexpr int kShift = 29;
+bool Names(const Shader& shader, std::string_view name)
+{
+    const ShaderSource& source = shader.source();
+    return source.vertex.find(name) != std::string::npos || source.fragment.find(name) != std::string::npos;
+}
+
+} // namespace
+
+void PictureDigest::Begin()
+{
+    m_value = 0;
+    m_isKnown = true;
+    m_shaders.clear();
+}
+
+void PictureDigest::AddWord(uint64_t word)
+{
+    m_value = (m_value ^ word) * kMultiplier;
+    m_value ^= m_value >> kShift;
+}
+
+void PictureDigest::AddBytes(std::span<const std::byte> bytes)
+{
+    AddWord(bytes.size());
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof(word));
+        AddWord(word);
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, bytes.data() + at, bytes.size() - at);
+    AddWord(rest);
+}
+
+template <class T>
+void PictureDigest::AddValue(const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    AddBytes(std::as_bytes(std::span(&value, 1)));
+}
+
+void PictureDigest::AddTexture(const Texture* texture)
+{
+    if (texture == nullptr) {
+        AddWord(0);
+        return;
+    }
+    if (dynamic_cast<const RenderTexture*>(texture) != nullptr) {
+        m_isKnown = false;
+    }
+    AddWord(static_cast<uint64_t>(texture->instanceId()));
+    AddWord(texture->contentRevision());
+    AddWord(static_cast<uint64_t>(texture->filter()) | static_cast<uint64_t>(texture->wrap()) << 8 |
+            static_cast<uint64_t>(texture->mipmaps()) << 16);
+}
+
+void PictureDigest::AddShader(const Shader* shader)
+{
+    AddWord(shader != nullptr ? static_cast<uint64_t>(shader->instanceId()) : 0);
+    if (shader != nullptr && std::ranges::find(m_shaders, shader) == m_shaders.end()) {
+        m_shaders.push_back(shader);
+    }
+}
+
+void PictureDigest::AddBlock(const PropertyBlock& block, bool (*counts)(const PictureDigest&, PropertyId))
+{
+    uint64_t count = 0;
+    for (const auto& [id, value] : block.entries()) {
+        if (counts != nullptr && !counts(*this, id)) {
+            continue;
+        }
+        ++count;
+        AddValue(id);
+        AddWord(value.index());
+        std::visit(
+            [this]<class T>(const T& held) {
+                if constexpr (std::is_same_v<T, Ref<Texture>>) {
+                    AddTexture(held.get());
+                } else if constexpr (std::is_same_v<T, Ref<GpuBuffer>>) {
+                    AddWord(held ? static_cast<uint64_t>(held->instanceId()) : 0);
+                    AddWord(held ? held->revision() : 0);
+                } else if constexpr (std::is_same_v<T, std::vector<Vector4>>) {
+                    AddBytes(std::as_bytes(std::span(held)));
+                } else {
+                    AddValue(held);
+                }
+            },
+            value);
+    }
+    AddWord(count);
+}
+
+void PictureDigest::Add(const DrawList& list, std::optional<Color> clear)
+{
+    AddWord(clear.has_value());
+    if (clear) {
+        AddValue(*clear);
+    }
+    AddValue(list.worldToClip());
+    AddValue(list.viewport());
+    AddBytes(std::as_bytes(list.vertices()));
+    AddBytes(std::as_bytes(list.indices()));
+    for (const DrawCommand& command : list.commands()) {
+        if (const Material* material = command.material.get()) {
+            AddWord(static_cast<uint64_t>(material->instanceId()));
+            AddShader(material->shader().get());
+            AddWord(material->keywordBits());
+            const RenderState state = material->renderState();
+            AddWord(static_cast<uint64_t>(state.source) | static_cast<uint64_t>(state.destination) << 8 |
+                    static_cast<uint64_t>(state.depthTest) << 16 | static_cast<uint64_t>(state.depthWrite) << 24 |
+                    static_cast<uint64_t>(state.cull) << 32);
+            AddWord(static_cast<uint64_t>(material->renderQueue()));
+            AddBlock(*material, nullptr);
+        } else {
+            AddWord(0);
+        }
+        AddTexture(command.texture.get());
+        AddWord(command.properties != nullptr);
+        if (command.properties != nullptr) {
+            AddBlock(*command.properties, nullptr);
+        }
+        AddWord(command.scissor.has_value());
+        if (command.scissor) {
+            AddValue(*command.scissor);
+        }
+        AddWord(static_cast<uint64_t>(command.topology));
+        if (const Mesh* mesh = command.mesh.get()) {
+            AddWord(static_cast<uint64_t>(mesh->instanceId()));
+            AddWord(mesh->vertexRevision());
+            AddWord(mesh->indexRevision());
+        } else {
+            AddWord(0);
+        }
+        AddValue(command.objectToWorld);
+        AddWord(command.firstIndex | static_cast<uint64_t>(command.indexCount) << 32);
+        if (const GpuBuffer* arguments = command.arguments.get()) {
+            AddWord(static_cast<uint64_t>(arguments->instanceId()));
+            AddWord(arguments->revision());
+        } else {
+            AddWord(0);
+        }
+    }
+}
+
+void PictureDigest::AddGlobals(const PropertyBlock& globals)
+{
+    // The engine moves the time on in every frame, which shows only where a shader reads it.
+    AddBlock(globals, [](const PictureDigest& digest, PropertyId id) {
+        const std::string& name = PropertyName(id);
+        return std::ranges::any_of(digest.m_shaders, [&name](const Shader* shader) { return Names(*shader, name); });
+    });
+}
+
+} // namespace Engine

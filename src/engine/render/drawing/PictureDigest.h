@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/math/Color.h"
+#include "engine/render/materials/PropertyId.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+class DrawList;
+class PropertyBlock;
+class Shader;
+class Texture;
+
+/// A digest of what a picture puts on the screen, to tell one that would come out the same as the last. It takes in
+/// the geometry, the states, the property values, and the revisions of the textures, meshes and buffers drawn with,
+/// and of the global values those that the shaders drawn with name.
+///
+/// A picture that samples a render texture changes without any of that changing: its digest is unknown.
+class PictureDigest {
+public:
+    /// Forgets what was added, keeping the memory.
+    void Begin();
+    void Add(const DrawList& list, std::optional<Color> clear);
+    /// After the passes: the values that no renderer or material overrides.
+    void AddGlobals(const PropertyBlock& globals);
+
+    /// None while unknown.
+    std::optional<uint64_t> value() const { return m_isKnown ? std::optional(m_value) : std::nullopt; }
+
+private:
+    void AddBytes(std::span<const std::byte> bytes);
+    void AddWord(uint64_t word);
+    template <class T>
+    void AddValue(const T& value);
+    void AddBlock(const PropertyBlock& block, bool (*counts)(const PictureDigest&, PropertyId));
+    void AddTexture(const Texture* texture);
+    void AddShader(const Shader* shader);
+
+    uint64_t m_value = 0;
+    bool m_isKnown = true;
+    /// Those drawn with, each once.
+    std::vector<const Shader*> m_shaders;
+};
+
+} // namespace Engine

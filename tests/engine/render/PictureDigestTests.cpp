@@ -1,0 +1,111 @@
+#include "RenderTest.h"
+
+#include "engine/render/drawing/PictureDigest.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/meshes/GpuBuffer.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/textures/RenderTexture.h"
+
+#include <functional>
+
+using namespace Engine;
+using namespace Testing;
+
+namespace {
+
+const std::string kGlowing = R"(@name Test/Glowing
+@keywords GLOWING
+@fragment
+uniform float wind;
+void main()
+{
+    outColor = color * wind;
+}
+)";
+
+constexpr std::array kItems{1.0f, 2.0f, 3.0f, 4.0f};
+
+const std::string kWavy = R"(@name Test/Wavy
+@fragment
+uniform float elapsedTime;
+void main()
+{
+    outColor = color * sin(elapsedTime);
+}
+)";
+
+/// A picture of a quad with a material, a texture and a renderer's values, and a mesh with a buffer of its own.
+class PictureDigestTest : public RenderTest {
+protected:
+    std::optional<uint64_t> Digest()
+    {
+        DrawList list;
+        list.Begin({}, {0, 0, 64, 64});
+        list.AddQuads({.material = material, .texture = texture, .properties = &block},
+                      MakeQuad({corner, 0, 8, 8}, {0, 0, 1, 1}, kWhite));
+        list.AddMesh({.material = material}, *mesh, 0, {});
+        PictureDigest digest;
+        digest.Begin();
+        digest.Add(list, clear);
+        digest.AddGlobals(globals);
+        return digest.value();
+    }
+
+    Ref<Texture> texture = FourColors();
+    Ref<Material> material = Create<Material>(Shader::FromText(kGlowing));
+    Ref<Mesh> mesh = Create<Mesh>();
+    Ref<GpuBuffer> buffer = Create<GpuBuffer>(4, int32_t{sizeof(float)});
+    PropertyBlock block;
+    PropertyBlock globals;
+    float corner = 0;
+    Color clear = Color::Black();
+
+    void SetUp() override
+    {
+        mesh->SetVertices(MakeQuad({0, 0, 4, 4}, {0, 0, 1, 1}, kWhite));
+        mesh->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+        block.SetBuffer(PropertyIdOf("items"), buffer);
+    }
+};
+
+TEST_F(PictureDigestTest, EveryChangeThatShowsChangesTheDigest)
+{
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"a texture's pixels", [this] { texture->SetPixels(0, 0, Bitmap(1, 1)); }},
+        {"a texture's filter", [this] { texture->SetFilter(TextureFilter::Bilinear); }},
+        {"another texture", [this] { texture = FourColors(); }},
+        {"a material's value", [this] { material->SetColor(Color(1, 0, 0, 1)); }},
+        {"a material's keyword", [this] { material->EnableKeyword("GLOWING"); }},
+        {"a renderer's value", [this] { block.SetFloat(PropertyIdOf("_Amount"), 0.5f); }},
+        {"a buffer's contents", [this] { buffer->SetData(std::span<const float>(kItems)); }},
+        {"a mesh's vertices", [this] { mesh->SetVertices(MakeQuad({1, 0, 4, 4}, {0, 0, 1, 1}, kWhite)); }},
+        {"a quad's place", [this] { corner = 1; }},
+        {"the clearing colour", [this] { clear = Color::White(); }},
+        {"a global value that a shader reads", [this] { globals.SetFloat(PropertyIdOf("wind"), 1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const std::optional<uint64_t> before = Digest();
+        EXPECT_EQ(Digest(), before) << "unchanged";
+        change();
+        EXPECT_NE(Digest(), before);
+    }
+    // The engine moves the time on in every frame, which only a shader that reads it shows.
+    const std::optional<uint64_t> before = Digest();
+    globals.SetFloat(PropertyIdOf("elapsedTime"), 3);
+    EXPECT_EQ(Digest(), before);
+    material = Create<Material>(Shader::FromText(kWavy));
+    const std::optional<uint64_t> wavy = Digest();
+    globals.SetFloat(PropertyIdOf("elapsedTime"), 4);
+    EXPECT_NE(Digest(), wavy);
+}
+
+TEST_F(PictureDigestTest, APictureOfARenderTextureIsUnknown)
+{
+    EXPECT_TRUE(Digest().has_value());
+    texture = Create<RenderTexture>(4, 4);
+    EXPECT_FALSE(Digest().has_value());
+}
+
+} // namespace
