@@ -643,6 +643,35 @@ window "BattleResultWindow" {
     },
 }
 
+local ARENA = {place = 3500090, unchanged = 3500091}
+
+window "ArenaFightResultWindow" {
+    m_close_btn = "Veil", m_comfirm_btn = "BtnConfirm", m_rank_btn = "BtnRank", m_winNode = "Win", m_loseNode = "Lose",
+    m_not_rank = "NotRank", m_rank_node = "RankNode", m_rank_num = "RankNum", m_itemList = "ItemList",
+    tapArea "Veil" {inset = 0, image "Shade" {sprite = "@Common/white", color = color.veil}},
+    image "Rays" {sprite = "@Common/rays", color = "#FFD54A60", size = {1200, 1200}, pos = {0, 560}},
+    box "Win" {size = {820, 200}, pos = {0, 700}, ribbon "WinRibbon" {text = RESULT.win, tone = "yellow", inset = 0}},
+    box "Lose" {size = {820, 200}, pos = {0, 700}, ribbon "LoseRibbon" {text = RESULT.lose, tone = "grey", inset = 0}},
+    column "Panel" {
+        size = {900, 0}, pos = {0, 0}, padding = {48, 60, 48, 48}, spacing = gap,
+        component "Image" {sprite = "@Common/panel"},
+        component "ContentFitter" {fitHeight = true},
+        text "NotRank" {text = ARENA.unchanged, size = {800, 70}, fontSize = theme.fontSize.small, color = color.faint},
+        row "RankNode" {
+            spacing = gap,
+            text "RankTitle" {text = ARENA.place, size = {320, 90}, fontSize = theme.fontSize.small},
+            text "RankNum" {size = {240, 90}, fontSize = theme.fontSize.title},
+        },
+        text "AwardsTitle" {text = RESULT.awards, size = {800, 50}, fontSize = theme.fontSize.small},
+        list "ItemList" {flow = "grid", size = {800, 180}, columns = 4, cell "Award" {}},
+        row "Buttons" {
+            spacing = gap * 2,
+            button "BtnRank" {tone = "blue", text = RESULT.rank, size = {300, 124}},
+            button "BtnConfirm" {tone = "green", text = RESULT.lobby, size = {300, 124}},
+        },
+    },
+}
+
 local NOTICE = {buff = 3500070, player = 3500071, monsters = 3500072, ok = 3500073, effects = 3500074}
 
 window "BuffShowWindow" {

@@ -2,6 +2,7 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
+#include "game/features/social/NetArena.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
@@ -144,6 +145,35 @@ TEST_F(BattleWindows, TheArenaIntroLetsTheFightBeginOnceAndTheLastSecondsAreCoun
     Settle();
     BattleEvents::NotifyArenaBattleWillEnd(3);
     EXPECT_EQ(ready, 1);
+}
+
+TEST_F(BattleWindows, AnArenaResultShowsTheNewPlaceOfAWinAndTheSeasonsItemsForTheOutcome)
+{
+    NetArena::Create();
+    // The season gives 100 gold for a win and 30 for a loss.
+    struct Case {
+        bool rankChanged;
+        int32_t result;
+        bool win, rank;
+        const char* gold;
+    };
+    for (const Case& c :
+         {Case{true, 1, true, true, "100"}, Case{false, 1, true, false, "100"}, Case{true, -1, false, false, "30"}}) {
+        SCOPED_TRACE(std::to_string(c.result) + (c.rankChanged ? " moved" : ""));
+        Open(WindowIDsStatic::ArenaFightResultWindow(), c.rankChanged, c.result);
+        EXPECT_EQ(Exists("ArenaFightResultWindow/Win"), c.win);
+        EXPECT_EQ(Exists("ArenaFightResultWindow/Lose"), !c.win);
+        EXPECT_EQ(Exists("ArenaFightResultWindow/RankNode"), c.rank);
+        EXPECT_EQ(Exists("ArenaFightResultWindow/NotRank"), !c.rank);
+        EXPECT_EQ(TextOf("ArenaFightResultWindow/ItemList/#1/Num"), c.gold);
+        EXPECT_FALSE(Exists("ArenaFightResultWindow/ItemList/#2"));
+        if (c.rank) {
+            Screenshot("arena_result");
+        }
+        manager->Close(WindowIDsStatic::ArenaFightResultWindow());
+        Settle();
+    }
+    NetArena::Destroy();
 }
 
 TEST_F(BattleWindows, TheSightNarrowsAndComesBackWithinHalfASecond)
