@@ -24,7 +24,8 @@ asset("BattleFlow/battle_flow_base.asset", data "BattleFlowScriptable" {
     },
 })
 
--- An arena battle also brings the rival's team onto the field, once the hero is there to face it.
+-- An arena battle also brings the rival's team onto the field, once the fighters have faced each other in the
+-- battle window's intro: a rival that came sooner would fight before the battle begins.
 asset("BattleFlow/battle_flow_arena.asset", data "BattleFlowScriptable" {
     nodes = flow.chain {
         "EnterNode",
@@ -32,11 +33,11 @@ asset("BattleFlow/battle_flow_arena.asset", data "BattleFlowScriptable" {
         "ShowBattleSkillNode",
         {"AddSkillsToMainPlayerNode", m_delay = 0.3},
         "AddBuffAndEffectToMainPlayerNode",
-        {"SpawnEnemyTeamNode", m_delay = 0.3},
         "SetMapEffectNode",
         "ShowBattleWindowNode",
         "RecovertCameraNode",
         "ShowJoystickNode",
+        {"SpawnEnemyTeamNode", m_delay = 0.3},
         "BattleStartNode",
     },
 })

@@ -11,9 +11,11 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetArena.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetMainTask.h"
+#include "game/messages/ArenaMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/messages/StageMessages.h"
@@ -294,6 +296,52 @@ TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSw
         EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, c.sweeps);
     }
     EXPECT_THAT(unhandled, IsEmpty());
+}
+
+TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPays)
+{
+    NetArena::Create();
+    NetArena& arena = NetArena::sharedInstance();
+    const auto fight = [&](uint16_t place, int32_t result) {
+        auto rival = Engine::MakeShared<Msg::ArenaRivalInfo>();
+        rival->m_topInfo = NetArena::CreateRobotRankInfo(1, place);
+        arena.ReqArenaChallengeBegin(rival);
+        Exchange();
+        arena.ReqArenaChallengeEnd(result);
+        Exchange();
+    };
+    struct Case {
+        std::string_view name;
+        uint16_t place;
+        int32_t result, top, gold;
+    };
+    // The season pays 100 gold for a win and 30 for a loss.
+    const Case cases[] = {
+        {"won", 9, 1, 9, 100},
+        {"a better place, lost", 5, -1, 9, 130},
+        {"a worse place, won", 20, 1, 9, 230},
+        {"a better place, won", 5, 1, 5, 330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fight(c.place, c.result);
+        EXPECT_EQ(arena.ownTop(), c.top);
+        EXPECT_EQ(bag().GetItemNumByID(kGold), c.gold);
+    }
+    // An end with no fight begun changes nothing; so does a place beyond the ladder.
+    arena.ReqArenaChallengeEnd(1);
+    Exchange();
+    fight(1001, 1);
+    EXPECT_EQ(log.Take("无法挑战"), 1);
+    EXPECT_EQ(arena.ownTop(), 5);
+    EXPECT_EQ(bag().GetItemNumByID(kGold), 330);
+    arena.ReqArenaBaseInfo();
+    Exchange();
+    EXPECT_EQ(arena.baseInfo()->m_allFightCount, 4) << "the server counts the fights that were begun";
+    EXPECT_EQ(arena.baseInfo()->m_challengeCount, 1) << "of five free ones a day";
+    // The resume record of each fight is named by a user that the development login leaves unset.
+    log.Take("无法获取用户ID");
+    NetArena::Destroy();
 }
 
 TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)

@@ -1,15 +1,20 @@
 // Whole battles of every kind, played on the sample game's content from the lobby to their result.
 
+#include "devserver/wire/ArenaWire.h"
 #include "devserver/wire/WarGameWire.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Time.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/social/NetArena.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/messages/ArenaMessages.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
+#include "game/shell/GameTime.h"
 #include "game/shell/loading/LevelLoadingState.h"
+#include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
 #include "support/game/AssetTest.h"
 #include "support/game/NetTest.h"
@@ -28,6 +33,8 @@ namespace {
 
 using Type = BattleArgs::Type;
 using Result = BattleScene::E_BattleResult;
+
+constexpr uint16_t kRivalsPlace = 5;
 
 /// The sample hero's row with these properties in place of its own.
 std::string RoleTable(std::string_view props)
@@ -82,17 +89,28 @@ protected:
     void Play(Type type, int32_t cfgId, int32_t mapId, float seconds = 600)
     {
         CommonUtils::SetBattleResult(type);
-        const BattleScene::BattleResultHandler report = scene()->onBattleResult;
         results.clear();
-        scene()->onBattleResult = [this, report](int32_t cfg, int32_t time, int8_t result, const auto& rewards) {
-            results.push_back(result);
-            report(cfg, time, result, rewards);
-        };
         served.clear();
         if (type == Type::WarGame) {
             // The server assigns the stage whose waves are fought, and begins the battle.
             NetWarGame::sharedInstance().RequestWarMainUi();
             NetWarGame::sharedInstance().RequestWarChanllengeBegin(mapId);
+            Serve();
+        } else if (type == Type::Arena) {
+            // The fifth place of the ladder, as the list of rivals offers it; the server sends its robot. The arena
+            // takes no challenge while it settles the day, in the first minutes after the server's midnight.
+            const auto settling = [] {
+                const OrvenKit::DateTime now = GameTime::GetServerDate();
+                return now.hour() == 0 && now.minute() < DBConfig::Global::ArenaEndProtection();
+            };
+            while (settling()) {
+                RunSeconds(30);
+            }
+            auto rival = MakeShared<Msg::ArenaRivalInfo>();
+            rival->m_topInfo = NetArena::CreateRobotRankInfo(1, kRivalsPlace);
+            rival->m_defendInfo = NetArena::CreateRobotFightInfo(1, kRivalsPlace);
+            NetArena::sharedInstance().ReqArenaChallengeBegin(rival);
+            Serve();
         } else {
             auto args = MakeShared<BattleArgs>(type, cfgId);
             if (args->mapId == 0) {
@@ -101,8 +119,13 @@ protected:
             }
             LevelLoadingState::ChangeStateToBattle(args);
         }
+        const BattleScene::BattleResultHandler report = scene()->onBattleResult;
+        scene()->onBattleResult = [this, report](int32_t cfg, int32_t time, int8_t result, const auto& rewards) {
+            results.push_back(result);
+            report(cfg, time, result, rewards);
+        };
         for (float played = 0; played < seconds && results.empty(); played += 1) {
-            ServeWarGame();
+            Serve();
             RunSeconds(1);
             for (const char* button :
                  {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1", "ReviveWindow/BtnClose",
@@ -113,19 +136,21 @@ protected:
             }
         }
         // A win that was still on its way must not come after the result.
-        ServeWarGame();
+        Serve();
         RunSeconds(5);
-        ServeWarGame();
+        Serve();
     }
 
-    /// The war game's requests, which the development server answers during the battle: each wave cleared is told
-    /// to it, and its answer brings the next.
-    void ServeWarGame()
+    /// The requests that the development server answers during the battle: the war game's, where each wave cleared is
+    /// told to it and its answer brings the next, and the arena's, whose begin is answered with the rival.
+    void Serve()
     {
-        static constexpr uint16_t kWarRequests[] = {
-            Testing::Wire::U2G_WarMainUi::kId, Testing::Wire::U2G_WarChallengeBegin::kId,
-            Testing::Wire::U2G_WarWaveSuccess::kId, Testing::Wire::U2G_WarChallengeEnd::kId};
-        std::ranges::move(Exchange(kWarRequests), std::back_inserter(served));
+        static constexpr uint16_t kRequests[] = {
+            Testing::Wire::U2G_WarMainUi::kId,        Testing::Wire::U2G_WarChallengeBegin::kId,
+            Testing::Wire::U2G_WarWaveSuccess::kId,   Testing::Wire::U2G_WarChallengeEnd::kId,
+            Testing::Wire::U2G_ArenaBaseInfo::kId,    Testing::Wire::U2G_ArenaChallengeBegin::kId,
+            Testing::Wire::U2G_ArenaChallengeEnd::kId};
+        std::ranges::move(Exchange(kRequests), std::back_inserter(served));
     }
 
     static Ref<BattleScene> scene() { return BattleScene::sharedInstance(); }
@@ -146,8 +171,6 @@ struct Case {
     int32_t mapId;
     /// What tells the server the result; none for a partner that the sample account does not have.
     const char* endRequest;
-    /// False where no rival comes onto the field: an arena fight alone ends by its clock, which loses.
-    bool winnable = true;
 };
 
 const Case kCases[] = {
@@ -160,7 +183,7 @@ const Case kCases[] = {
     {"partner", Type::Partner, 1, 10001, nullptr},
     {"tower", Type::Tower, 1, 9001, "U2G_TowerStageEnd"},
     {"war game", Type::WarGame, 0, 6001, "U2G_WarChallengeEnd"},
-    {"arena", Type::Arena, 7001, 7001, "U2G_ArenaChallengeEnd", false},
+    {"arena", Type::Arena, 7001, 7001, "U2G_ArenaChallengeEnd"},
 };
 
 TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
@@ -175,8 +198,7 @@ TEST_F(WholeBattle, EachKindOfBattleEndsOnceWithTheHerosFallOrItsWin)
         for (const Case& c : kCases) {
             SCOPED_TRACE(c.name);
             Play(c.type, c.cfgId, c.mapId);
-            const Result expected = c.winnable ? hero.result : Result::Lose;
-            EXPECT_EQ(results, std::vector<int8_t>{static_cast<int8_t>(expected)});
+            EXPECT_EQ(results, std::vector<int8_t>{static_cast<int8_t>(hero.result)});
             std::vector<std::string> sent = TakeSentNames();
             sent.insert(sent.end(), served.begin(), served.end());
             EXPECT_EQ(std::ranges::count(sent, std::string(c.endRequest ? c.endRequest : "")), c.endRequest ? 1 : 0);
