@@ -310,7 +310,8 @@ TEST_F(TimeLineSpawningTest, AnArenaCountsDownItsLastSeconds)
 {
     Load("id,group\n1,1");
     std::map<int32_t, int32_t> told;
-    const auto count = [&told](int32_t left) { ++told[left]; };
+    // One delegate, so that the same one is removed: the event outlives the test.
+    const Delegate<int32_t> count([&told](int32_t left) { ++told[left]; });
     BattleEvents::onArenaBattleWillEnd += count;
     Start(2);
     for (int i = 0; i < 80; ++i) {
