@@ -69,6 +69,8 @@ struct FakeBattle final : TansyGame::SkillPoolBattle {
     void SetCurStatus(TansyGame::BattleUIStatus value) override { status = value; }
     void SetStartUpLevel(int32_t) override {}
     void Pause() override { calls.push_back("pause"); }
+    bool ended = false;
+    bool hasEnded() const override { return ended; }
     TansyGame::SkillPoolHero* player() override { return &hero; }
     void ShowSkillChoice(const OrvenKit::List<int32_t>& groups) override
     {

@@ -521,6 +521,9 @@ void BattleScene::Pause()
 
 void BattleScene::Resume()
 {
+    if (hasEnded()) {
+        return;
+    }
     Log("游戏恢复暂停");
     m_paused = false;
     _PausePhysicsSystem(false);

@@ -121,6 +121,7 @@ public:
     /// Tweens the lens and rescales the hero to it. Nothing unless `to` > 0.
     void ChangeCameraOrthographicSize(float to, float duration, std::function<void()> action = nullptr);
     void Pause();
+    /// Nothing once the battle has ended: its result keeps it paused, whatever window closes over it.
     void Resume();
     /// Tears the battle down; the status becomes `Exited`.
     void UnloadScene();
@@ -221,6 +222,8 @@ public:
     // What the battle is.
 
     Status status() const { return m_status; }
+    /// Won, lost or given up.
+    bool hasEnded() const { return m_status == Status::GameEnd; }
     /// Between entering and leaving a battle, ended or not.
     bool inBattle() const { return m_status != Status::None && m_status != Status::Exited; }
     /// The battle scene while a battle is entered and not yet left; null otherwise.

@@ -66,6 +66,11 @@ void BattleSkillPoolLink::Pause()
     }
 }
 
+bool BattleSkillPoolLink::hasEnded() const
+{
+    return m_scene && m_scene->hasEnded();
+}
+
 SkillPoolHero* BattleSkillPoolLink::player()
 {
     return m_scene ? m_scene->player() : nullptr;

@@ -23,6 +23,7 @@ public:
     void SetCurStatus(BattleUIStatus status) override;
     void SetStartUpLevel(int32_t level) override;
     void Pause() override;
+    bool hasEnded() const override;
     SkillPoolHero* player() override;
     void ShowSkillChoice(const List<int32_t>& groups) override;
     void ShowSkillBox(const List<Row<DBConfig::SkillRogueGroup>>& pool, const List<int32_t>& winningIndexes,

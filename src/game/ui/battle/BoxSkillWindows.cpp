@@ -318,6 +318,12 @@ void BattleBoxWindow::ShowPrizes(const List<int32_t>& skills)
     // A reel's routine asks for this, and closing the window ends the routines: the switch waits for the next frame.
     DeferredActionQueue::PostAction(this, [this, prize, music] {
         Close();
+        // A box that rolled on while the battle ended leaves its result in front.
+        const Ref<BattleScene> scene = BattleScene::TryGet();
+        if (scene && scene->hasEnded()) {
+            scene->curStatus = {};
+            return;
+        }
         if (const Ref<WindowsManager> manager = Windows()) {
             manager->Open(WindowIDsStatic::GetBoxSkillWindow(), prize, music);
         }
@@ -375,6 +381,11 @@ void GetBoxSkillWindow::OnBeforeClose()
 void GetBoxSkillWindow::OnAfterClose()
 {
     const Ref<BattleScene> scene = BattleScene::TryGet();
+    // Under the result of a battle that has ended there is no battle to go back to.
+    if (scene && scene->hasEnded()) {
+        scene->curStatus = {};
+        return;
+    }
     if (scene && scene->mapCtr() && scene->mapCtr()->IsBossDead()) {
         if (const Ref<WindowsManager> manager = Windows()) {
             manager->Open(WindowIDsStatic::BattleExpWindow());

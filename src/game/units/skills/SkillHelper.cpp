@@ -552,7 +552,7 @@ void SkillHelper::LevelUp_slot()
         return;
     }
     const Shared<SkillPoolBattle> scene = battle();
-    if (!scene) {
+    if (!scene || scene->hasEnded()) {
         return;
     }
     if (scene->curStatus() != BattleUIStatus::Normal) {
@@ -570,8 +570,9 @@ void SkillHelper::LevelUp_slot()
 
 void SkillHelper::GetBattleBox_slot(int32_t boxType)
 {
+    // A box picked up as the battle ends would open over its result.
     const Shared<SkillPoolBattle> scene = battle();
-    if (!scene) {
+    if (!scene || scene->hasEnded()) {
         return;
     }
     if (scene->curStatus() != BattleUIStatus::Normal) {
@@ -593,7 +594,7 @@ void SkillHelper::GetBattleBox_slot(int32_t boxType)
 void SkillHelper::CheckBattleStatus()
 {
     const Shared<SkillPoolBattle> scene = battle();
-    if (!scene) {
+    if (!scene || scene->hasEnded()) {
         return;
     }
     if (m_BattleStatusQueue.Count() == 0) {

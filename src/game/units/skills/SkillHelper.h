@@ -56,6 +56,8 @@ public:
     virtual void SetCurStatus(BattleUIStatus status) = 0;
     virtual void SetStartUpLevel(int32_t level) = 0;
     virtual void Pause() = 0;
+    /// The battle has its result: no skill window opens any more.
+    virtual bool hasEnded() const = 0;
     /// Null without a hero.
     virtual SkillPoolHero* player() = 0;
     /// Opens the level-up choice with these groups.

@@ -4,6 +4,7 @@
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/PlayerUnit.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -191,6 +192,54 @@ TEST_F(BattleSceneTest, AWinPostedBeforeAQuitComesToNothing)
     ASSERT_EQ(reported.size(), 1U);
     EXPECT_EQ(reported[0].result, 0);
     EXPECT_EQ(scene->status(), Status::Exited);
+}
+
+TEST_F(BattleSceneTest, ASkillBoxPickedUpAsTheBossFallsLeavesTheResultInFrontAndTheBattlePaused)
+{
+    struct Case {
+        const char* name;
+        Ref<WindowID> window;
+    };
+    // The box's roll runs on in real time past the win, which comes 3 s after the boss's death; or its prizes show.
+    for (const Case& c :
+         {Case{"rolling", WindowIDsStatic::BattleBoxWindow()}, Case{"prizes", WindowIDsStatic::GetBoxSkillWindow()}}) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        Start();
+        ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
+        const Entity boss = game.world().Create(Position2D(), ECS::Unit_CampType{2});
+        scene->mapCtr()->OnEntityBossSpawn(boss, 1, {}, true);
+        scene->mapCtr()->OnEntityBossDead(boss);
+        RunSeconds(2);
+        scene->Pause();
+        scene->curStatus = BattleUIStatus::OpenSkillBox;
+        if (c.window == WindowIDsStatic::BattleBoxWindow()) {
+            List<Row<DBConfig::SkillRogueGroup>> pool;
+            for (const auto& [group, row] : DBConfig::SkillRogueGroup::GetSkillRogueGroupByRogueGroup(1)) {
+                pool.Add(row);
+            }
+            windows->Open(c.window, pool, List<int32_t>{0}, List<int32_t>{1002});
+        } else {
+            windows->Open(c.window, List<int32_t>{1002});
+        }
+        RunSeconds(1.5);
+        ASSERT_EQ(reported.size(), 1U);
+        EXPECT_TRUE(windows->IsWindowOpen(c.window));
+        windows->Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 1, 2, 3, 1);
+        RunSeconds(8);
+        EXPECT_FALSE(windows->IsWindowOpen(WindowIDsStatic::BattleBoxWindow()));
+        EXPECT_EQ(windows->IsWindowOpen(WindowIDsStatic::GetBoxSkillWindow()),
+                  c.window == WindowIDsStatic::GetBoxSkillWindow())
+            << "no prize list opens over the result";
+        windows->Close(WindowIDsStatic::GetBoxSkillWindow());
+        RunSeconds(1);
+        EXPECT_TRUE(scene->isPaused());
+        EXPECT_EQ(scene->curStatus, BattleUIStatus::Normal);
+        EXPECT_FALSE(windows->IsWindowOpen(WindowIDsStatic::BattleExpWindow()));
+        EXPECT_TRUE(windows->IsWindowOpen(WindowIDsStatic::BattleResultWindow()));
+        windows->Close(WindowIDsStatic::BattleResultWindow());
+        scene->UnloadScene();
+    }
 }
 
 TEST_F(BattleSceneTest, DeathsOfferRevivesWhileTheyLastThenLose)

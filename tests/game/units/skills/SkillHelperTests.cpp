@@ -79,6 +79,8 @@ struct FakeBattle final : SkillPoolBattle {
     void SetCurStatus(BattleUIStatus value) override { status = value; }
     void SetStartUpLevel(int32_t level) override { calls.push_back(fmt::format("start-up level {}", level)); }
     void Pause() override { calls.push_back("pause"); }
+    bool ended = false;
+    bool hasEnded() const override { return ended; }
     SkillPoolHero* player() override { return &hero; }
     void ShowSkillChoice(const OrvenKit::List<int32_t>& groups) override
     {
@@ -290,6 +292,22 @@ TEST_F(SkillPool, WindowsThatArriveWhileOneIsOpenWaitTheirTurn)
     pool().isSkipSkillLvUp = true;
     Sig().Battle.LevelUp.emit();
     EXPECT_EQ(battle->calls.back(), "start-up level 0");
+}
+
+TEST_F(SkillPool, NothingOpensOnceTheBattleHasEnded)
+{
+    hero().Own(11, 1);
+    battle->status = BattleUIStatus::RandomSkill;
+    Sig().Battle.GetBattleBox.emit(8);
+    // The battle ends while a window is open; it closes, and the box that waited would come up over the result.
+    battle->ended = true;
+    battle->status = BattleUIStatus::Normal;
+    pool().CheckBattleStatus();
+    Sig().Battle.GetBattleBox.emit(8);
+    Sig().Battle.LevelUp.emit();
+    EXPECT_TRUE(battle->calls.empty());
+    EXPECT_TRUE(hero().calls.empty());
+    EXPECT_EQ(battle->status, BattleUIStatus::Normal);
 }
 
 TEST_F(SkillPool, ASuperSkillThatUsesUpTheWeaponTakesItsPlace)
