@@ -61,7 +61,7 @@ TEST_F(GuideWindows, AConversationGoesOnByTapsAtMostEveryPointSixSecondsAndEndsO
 
     RunSeconds(0.7);
     Tap("NarrativeWindow/NextDailogBtn");
-    EXPECT_NE(TextOf("NarrativeWindow/Content").find("Drag anywhere"), std::string::npos);
+    EXPECT_NE(TextOf("NarrativeWindow/Content").find("Drag on the lower half"), std::string::npos);
     Screenshot("narrative_item");
     EXPECT_TRUE(Exists("NarrativeWindow/ShowItemBg"));
 
