@@ -1,5 +1,6 @@
 -- Launches the game twice, the second time with its content already in place, and measures the second launch up to
--- the lobby's first idle frame (the processor time of the whole process), then ten seconds of the idle lobby.
+-- the lobby's first idle frame (the processor time of the whole process), then ten seconds of the idle lobby, or
+-- IDLE seconds.
 
 package.path = debug.getinfo(1, "S").source:match("^@(.*)/") .. "/../../tests/journeys/lib/?.lua;" .. package.path
 local battle = require "battle"
@@ -29,6 +30,6 @@ print(("second launch: %.3f s of processor time up to the lobby"):format(call "M
 -- The lobby's own animations settle first.
 wait(5)
 call "Measures.Begin"
-wait(10)
+wait(tonumber(os.getenv "IDLE" or "10"))
 print_figures("idle lobby", call "Measures.frames")
 screenshot "lobby"

@@ -3,6 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/entities/EntityWorld.h"
+#include "engine/render/textures/Texture.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 
@@ -121,7 +122,8 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-/// In MB: the resident set; the part of it that is the driver's libraries; the heap that malloc has handed out.
+/// In MB: the resident set; the part of it that is the driver's libraries; the heap that malloc has handed out; and
+/// the pixels of the textures, of which the driver keeps a copy of its own once they are drawn with.
 Figures Memory()
 {
     Figures figures{{"residentMb", 0}, {"driverLibrariesMb", 0}};
@@ -140,6 +142,11 @@ Figures Memory()
     }
     const struct mallinfo2 heap = mallinfo2();
     figures["heapInUseMb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte;
+    double pixels = 0;
+    for (const Ref<Object>& object : Objects::All(TypeOf<Texture>())) {
+        pixels += static_cast<double>(static_cast<const Texture&>(*object).bitmap().pixels().size());
+    }
+    figures["texturesMb"] = pixels * sizeof(Color32) / kMegabyte;
     return figures;
 }
 
