@@ -4,6 +4,7 @@
 #include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/tables/system/Global.h"
+#include "kit/base/collections/StableSort.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -86,8 +87,9 @@ void MonsterSystem::Search(std::vector<SearchData>& result, Vector2 center, Vect
 {
     try {
         GetWithCri(result, center, dir, radius, angle, campType, count);
-        std::stable_sort(result.begin(), result.end(),
-                         [](const SearchData& x, const SearchData& y) { return SearchData::Compare(x, y) < 0; });
+        OrvenKit::StableSort(
+            std::span(result), [](const SearchData& x, const SearchData& y) { return SearchData::Compare(x, y) < 0; },
+            m_sortBuffer);
     } catch (const std::exception& e) {
         OrvenKit::ULogFile::sharedInstance().LogWarning("monster search error 1 :{0}", e.what());
     }

@@ -61,6 +61,8 @@ private:
     bool Eligible(Entity entity, int32_t campType) const;
 
     std::vector<int32_t> m_bodyIndeices;
+    /// The merge buffer of the searches' sort, kept with its room.
+    std::vector<SearchData> m_sortBuffer;
 };
 
 } // namespace TansyGame::ECS

@@ -2,6 +2,7 @@
 #include "kit/base/collections/List.h"
 #include "kit/base/collections/Queue.h"
 #include "kit/base/collections/RingBuffer.h"
+#include "kit/base/collections/StableSort.h"
 
 #include <gmock/gmock.h>
 
@@ -85,6 +86,29 @@ TEST(ListExtra, WorksOnBothKindsOfList)
 {
     CheckListAlgorithms<List<int32_t>>();
     CheckListAlgorithms<std::vector<int32_t>>();
+}
+
+TEST(StableSort, AgreesWithTheStandardStableSortAndKeepsItsBuffer)
+{
+    // Few keys, so that most elements tie; sizes about a run and a merge of runs.
+    std::mt19937 random(7);
+    std::vector<std::pair<int32_t, int32_t>> buffer;
+    for (const size_t count : {0, 1, 15, 16, 17, 33, 100, 1000}) {
+        SCOPED_TRACE(count);
+        std::vector<std::pair<int32_t, int32_t>> items(count);
+        for (size_t i = 0; i < count; ++i) {
+            items[i] = {static_cast<int32_t>(random() % 5), static_cast<int32_t>(i)};
+        }
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        auto expected = items;
+        std::ranges::stable_sort(expected, byKey);
+        StableSort(std::span(items), byKey, buffer);
+        EXPECT_EQ(items, expected);
+    }
+    const auto* storage = buffer.data();
+    std::vector<std::pair<int32_t, int32_t>> again(500, {1, 1});
+    StableSort(std::span(again), [](const auto& a, const auto& b) { return a.first < b.first; }, buffer);
+    EXPECT_EQ(buffer.data(), storage);
 }
 
 TEST(ArrayView, ChecksAgainstItsOwnLength)
