@@ -26,6 +26,7 @@
 #include "game/units/skills/SkillHelper.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/GlobalBuffer.h"
 #include "kit/core/assets/records/AssetReference.h"
 
 #include <algorithm>
@@ -351,8 +352,8 @@ void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId
     const UnitCampType searched =
         opposite ? (campType == UnitCampType::enemy ? UnitCampType::player : UnitCampType::enemy) : campType;
     // The results are the world's reused list, and the loop below makes entities: it walks a copy.
-    const std::vector<SearchData> found =
-        GameWorld::sharedInstance().Search(pos, dir, radius, angle, static_cast<int32_t>(searched), 0);
+    auto found = OrvenKit::GlobalBuffer<SearchData>::Get();
+    found.AddRange(GameWorld::sharedInstance().Search(pos, dir, radius, angle, static_cast<int32_t>(searched), 0));
     EntityWorld& entities = World();
     for (const SearchData& result : found) {
         if (!entities.Exists(result.entity)) {

@@ -11,6 +11,7 @@
 #include "game/tables/MapsTimeline.h"
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/GlobalBuffer.h"
 
 #include <algorithm>
 
@@ -104,7 +105,8 @@ void TimeLineController::TickTimeLine(int32_t dt)
 {
     const int32_t time = currentTime();
     // Walk by index over a held list: a spawn can reach a new wave or the battle's end.
-    const std::vector<Shared<MonsterFactory>> factories = m_factories;
+    auto factories = OrvenKit::GlobalBuffer<Shared<MonsterFactory>>::Get();
+    factories.AddRange(m_factories);
     for (const Shared<MonsterFactory>& factory : factories) {
         if (!factory->done() && factory->Tick(time, dt)) {
             ++m_activeCount;

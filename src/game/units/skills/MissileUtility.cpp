@@ -16,6 +16,7 @@
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/Queue.h"
+#include "kit/base/pools/GlobalBuffer.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "sprites/sheets/SpriteComponents.h"
 
@@ -359,7 +360,8 @@ void MissileUtility::EmitSubMissile(int32_t missileId, Entity missileEntity, Vec
         return;
     }
     // Copied: an emission may search again, and the search refills the list.
-    const List<TargetInfo> aims = targets;
+    auto aims = OrvenKit::GlobalBuffer<TargetInfo>::Get();
+    aims.AddRange(targets);
     for (const TargetInfo& target : aims) {
         Emit(p, pos, target.pos, dir, target.entity);
     }

@@ -48,10 +48,11 @@ constexpr float kSearchMargin = 0.5f;
 constexpr float kChanceScale = 10000;
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 
-/// The candidates of one enemy search, nearest first. Only used within one call.
+/// The candidates of one enemy search, nearest first, and the slots of a circle. Only used within one call.
 struct SearchLists {
     std::vector<SearchData> near;
     std::vector<SearchData> far;
+    std::vector<float> circleOffsets;
 };
 
 bool ChanceHolds(int32_t chance)
@@ -142,7 +143,8 @@ void SkillUtility::CirclePoints(Targets& results, Vector2 center, Vector2 dir, T
         results.Add({center + Vector2(std::cos(angle), std::sin(angle)) * radius, Entity::Null, true});
     };
     if (para[3] == kShuffledSlots) {
-        std::vector<float> offsets(static_cast<size_t>(std::max(para[2], 0)));
+        std::vector<float>& offsets = Engine::Service<SearchLists>().circleOffsets;
+        offsets.assign(static_cast<size_t>(std::max(para[2], 0)), 0.0f);
         for (size_t k = 0; k < offsets.size(); ++k) {
             offsets[k] = step * static_cast<float>(k + 1);
         }
