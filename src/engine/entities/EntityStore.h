@@ -69,9 +69,16 @@ public:
         return component ? std::optional<T>(*component) : std::nullopt;
     }
 
-    /// A copy of the component. Throws when the entity is gone or lacks it, as do `Edit` and `Set`.
+    /// A copy of the component. Throws when the entity is gone or lacks it, as do `Read`, `Edit` and `Set`.
     template <class T>
     T Get(Entity entity) const
+    {
+        return Read<T>(entity);
+    }
+
+    /// The component in place, without a copy, for a buffer read often. Do not keep it over a structural change.
+    template <class T>
+    const T& Read(Entity entity) const
     {
         const T* component = Find<T>(entity);
         if (!component) {

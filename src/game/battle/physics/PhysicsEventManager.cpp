@@ -527,7 +527,7 @@ PhysicsEventManager::Hurt PhysicsEventManager::CaculatHurt(Engine::EntityWorld& 
         prop = world.Get<SkillPropComponent>(skill);
         pvpBase = B + prop.pvp_damage;
     }
-    const auto& props = world.Get<EntityBuffer<PropElementData>>(target);
+    const auto& props = world.Read<EntityBuffer<PropElementData>>(target);
     const auto value = [&](UnitPropTypeIndex type) { return PropElementData::GetPropValue(props, type); };
     const float DEF = value(UnitPropTypeIndex::DEF);
     const float HURT_DOWN = value(UnitPropTypeIndex::HURT_DOWN);
