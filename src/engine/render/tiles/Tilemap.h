@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 
 #include <map>
+#include <memory_resource>
 #include <vector>
 
 namespace Engine {
@@ -45,7 +46,7 @@ public:
         bool operator()(Vector2Int a, Vector2Int b) const { return a.y != b.y ? a.y > b.y : a.x < b.x; }
     };
 
-    using Cells = std::map<Vector2Int, Ref<Tile>, DrawingOrder>;
+    using Cells = std::pmr::map<Vector2Int, Ref<Tile>, DrawingOrder>;
 
     Ref<Tile> GetTile(Vector2Int cell) const;
     bool HasTile(Vector2Int cell) const { return GetTile(cell) != nullptr; }
@@ -71,7 +72,10 @@ private:
     std::vector<PaintedTile> painted() const;
     void Paint(const std::vector<PaintedTile>& tiles);
 
-    Cells m_cells;
+    /// The cells' nodes come from here and go back to it, so that a floor laid as the camera moves allocates only
+    /// when the pool grows.
+    std::pmr::unsynchronized_pool_resource m_cellNodes;
+    Cells m_cells{&m_cellNodes};
     RectInt m_cellBounds;
     Vector2 m_tileReach;
 };
