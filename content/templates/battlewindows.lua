@@ -693,6 +693,43 @@ window "BuffShowWindow" {
     },
 }
 
+local CHOICE = {title = 3500092, redraw = 3500093, take = 3500094}
+
+-- A war-game effect on offer: its icon in its quality's frame, its name, what it does, its level and the button that
+-- takes it.
+local function effectOffer(name)
+    return card(name) {
+        size = {840, 220},
+        component "WarGameEffectItem" {m_Icon = "Icon", m_Quality = "Quality", m_EffectState = "State", m_EffectName = "Name", m_EffectDesc = "Desc",
+            m_TxtLv = "Lv", m_TxtLv1 = "LevelUp/From", m_TxtLv2 = "LevelUp/To", m_BtnSelect = "BtnSelect"},
+        image "Quality" {sprite = "@Common/ItemQuality_30", size = {150, 150}, at = "left", pos = {20, 0}},
+        icon "Icon" {sprite = "@Skill/strength", size = {110, 110}, at = "left", pos = {40, 0}},
+        image "State" {sprite = "@BattleWindow/battle_57", size = {48, 48}, at = "topLeft", pos = {130, -20}},
+        text "Name" {size = {420, 56}, at = "topLeft", pos = {190, -20}, alignment = "Left"},
+        text "Desc" {size = {420, 90}, at = "topLeft", pos = {190, -80}, alignment = "TopLeft", fontSize = theme.fontSize.small},
+        text "Lv" {size = {160, 50}, at = "topRight", pos = {-24, -20}, fontSize = theme.fontSize.small},
+        row "LevelUp" {
+            size = {200, 50}, at = "topRight", pos = {-10, -20}, spacing = 8, active = false,
+            text "From" {size = {80, 50}, fontSize = theme.fontSize.small},
+            text "Arrow" {text = ">", size = {24, 50}, fontSize = theme.fontSize.small},
+            text "To" {size = {80, 50}, fontSize = theme.fontSize.small, color = theme.tone.green[3]},
+        },
+        button "BtnSelect" {tone = "green", text = CHOICE.take, size = {200, 100}, at = "bottomRight", pos = {-20, 20}, fontSize = theme.fontSize.small},
+    }
+end
+
+window "BattleRandomEffectWindow" {
+    m_EffectList = "EffectList", m_BtnRefresh = "BtnRefresh", m_Anima = "Anima",
+    dialog {
+        title = CHOICE.title, tone = "purple", close = false,
+        list "EffectList" {flow = "column", size = {840, 0}, spacing = gap, component "ContentFitter" {fitHeight = true}, effectOffer "Offer"},
+        button "BtnRefresh" {tone = "blue", text = CHOICE.redraw, icon = "@Menu/video", size = {360, 124}},
+    },
+    box "Anima" {size = {0, 0}, component "Sequencer" {steps = {
+        {target = "../EffectList", property = "Transform.localScale", from = 0.9, to = 1, duration = 0.25, ease = "OutBack"},
+    }}},
+}
+
 window "WarEffectWindow" {
     m_EffectList = "EffectList",
     dialog {

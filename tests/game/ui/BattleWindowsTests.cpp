@@ -9,13 +9,16 @@
 #include "game/signals/Sig.h"
 #include "game/tables/Equip.h"
 #include "game/tables/MainMaps.h"
+#include "game/tables/WarGameEffect.h"
 #include "game/ui/BattleSkillFakes.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/ArenaBattleWindow.h"
+#include "game/ui/battle/BattleRandomEffectWindow.h"
 #include "game/ui/battle/BattleResultWindows.h"
 #include "game/ui/battle/BattleSkillPoolLink.h"
 #include "game/ui/battle/BattleWindow.h"
 #include "game/ui/battle/SkillSummaryWindows.h"
+#include "game/units/skills/WarGameEffectHelper.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/WindowTest.h"
 
@@ -174,6 +177,30 @@ TEST_F(BattleWindows, AnArenaResultShowsTheNewPlaceOfAWinAndTheSeasonsItemsForTh
         Settle();
     }
     NetArena::Destroy();
+}
+
+TEST_F(BattleWindows, AWarEffectChoiceHoldsTheBattleUntilTheServerTakesIt)
+{
+    NetWarGame::Create();
+    WarGameEffectHelper::Create();
+    scene->battleArgs()->type = BattleArgs::Type::WarGame;
+    // The war map allows one redraw.
+    scene->battleArgs()->cfgId = 6001;
+    const BattleRandomEffectWindow::Effects offer{DBConfig::WarGameEffect::Get(1), DBConfig::WarGameEffect::Get(2)};
+    Open(WindowIDsStatic::BattleRandomEffectWindow(), 1001, offer);
+    Screenshot("war_effect_choice");
+    EXPECT_TRUE(Exists("BattleRandomEffectWindow/EffectList/#2/BtnSelect"));
+    EXPECT_FALSE(Exists("BattleRandomEffectWindow/EffectList/#3"));
+    EXPECT_EQ(TextOf("BattleRandomEffectWindow/EffectList/#1/Lv"), "Lv.1");
+    EXPECT_TRUE(Exists("BattleRandomEffectWindow/BtnRefresh"));
+    EXPECT_TRUE(scene->isPaused());
+
+    Sig().WarGame.WarWaveSuccess.emit();
+    Settle();
+    EXPECT_FALSE(Exists("BattleRandomEffectWindow"));
+    EXPECT_FALSE(scene->isPaused());
+    Sig().WarGame.WarWaveSuccess.emit();
+    WarGameEffectHelper::Destroy();
 }
 
 TEST_F(BattleWindows, TheSightNarrowsAndComesBackWithinHalfASecond)

@@ -46,8 +46,8 @@ std::string RoleTable(std::string_view props)
 }
 
 /// A logged-in player in the lobby of the sample game, who starts battles as the stage windows do and stands still in
-/// them: the story, the map's buffs and skill boxes are passed, each skill choice takes its first card and a revive is
-/// turned down.
+/// them: the story, the map's buffs and skill boxes are passed, each skill or effect choice takes its first card and a
+/// revive is turned down.
 class WholeBattle : public Testing::NetTest, public Testing::WindowPlayer {
 protected:
     WholeBattle() : WindowPlayer(static_cast<Testing::TestRun&>(*this)) {}
@@ -129,7 +129,8 @@ protected:
             RunSeconds(1);
             for (const char* button :
                  {"NarrativeWindow/SkipBtn", "BattleSkillWindow/SkillPool/#1", "ReviveWindow/BtnClose",
-                  "BuffShowWindow/BtnClose", "BattleBoxWindow/BtnSkip", "GetBoxSkillWindow/BtnClose"}) {
+                  "BuffShowWindow/BtnClose", "BattleBoxWindow/BtnSkip", "GetBoxSkillWindow/BtnClose",
+                  "BattleRandomEffectWindow/EffectList/#1/BtnSelect"}) {
                 if (Exists(button)) {
                     Tap(button);
                 }

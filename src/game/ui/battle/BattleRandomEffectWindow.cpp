@@ -1,0 +1,74 @@
+#include "game/ui/battle/BattleRandomEffectWindow.h"
+
+#include "engine/animation/Sequencer.h"
+#include "game/battle/session/BattleArgs.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/messages/CommonMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Maps.h"
+#include "game/tables/WarGameEffect.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BattleHudWidgets.h"
+#include "game/units/skills/WarGameEffectHelper.h"
+
+namespace TansyGame {
+
+ENGINE_REGISTER(BattleRandomEffectWindow)
+{
+    ENGINE_FIELDS(m_EffectList, m_BtnRefresh, m_Anima);
+}
+
+void BattleRandomEffectWindow::OnBeforeOpen()
+{
+    RefeshEffectItem(GetArg<Effects>(1));
+    // The server's acceptance of the choice closes the window; a refusal leaves it open.
+    Sig().WarGame.WarWaveSuccess.Add(this, [this] { Close(); });
+    UIExtension::OnClickSet(m_BtnRefresh, {this, &BattleRandomEffectWindow::Redraw});
+    if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
+        scene->Pause();
+    }
+}
+
+void BattleRandomEffectWindow::RefeshEffectItem(const Effects& effects)
+{
+    const Ref<BattleScene> scene = BattleScene::sharedInstance();
+    const Shared<BattleArgs>& args = scene ? scene->battleArgs() : nullptr;
+    if (const Row<DBConfig::Maps> map = args ? DBConfig::Maps::Get(args->cfgId) : nullptr) {
+        m_BtnRefresh->sceneObject()->SetActive(WarGameEffectHelper::sharedInstance().refreshCount() < map->RerollSkill);
+    }
+    m_EffectList->SetListData<WarGameEffectItem>(
+        effects.Count(), [effects](int32_t i, WarGameEffectItem& item) { item.SetEffectData(effects[i]); });
+}
+
+void BattleRandomEffectWindow::Redraw()
+{
+    CommonUtils::PlayVideo(Msg::AdvType::RefreshSkill, {this, [this] {
+                                                            if (m_Anima) {
+                                                                m_Anima->Replay();
+                                                            }
+                                                            WarGameEffectHelper& helper =
+                                                                WarGameEffectHelper::sharedInstance();
+                                                            helper.RefreshEffect();
+                                                            RefeshEffectItem(helper.GetEffects());
+                                                        }});
+}
+
+void BattleRandomEffectWindow::OnBeforeClose()
+{
+    if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
+        scene->Resume();
+    }
+    Unsubscribe();
+}
+
+void BattleRandomEffectWindow::OnDispose()
+{
+    Unsubscribe();
+}
+
+void BattleRandomEffectWindow::Unsubscribe()
+{
+    Sig().WarGame.WarWaveSuccess.RemoveAll(this);
+}
+
+} // namespace TansyGame
