@@ -39,10 +39,18 @@ void RenderLoop::DrawFrame()
         return;
     }
     GlDevice& device = display.BeginPicture(true);
-    m_holds = m_isSteady && !display.TakeDamage();
+    const bool isDamaged = display.TakeDamage();
+    m_holds = m_isSteady && !isDamaged;
     m_digest.Begin();
     m_digests = true;
-    DrawPicture(&device);
+    try {
+        DrawPicture(&device);
+    } catch (...) {
+        // What was held is dropped, and the next picture is drawn whole.
+        m_digests = m_holds = m_isSteady = false;
+        m_heldCount = 0;
+        throw;
+    }
     m_digests = false;
     m_digest.AddGlobals(ShaderGlobals::Get());
 
