@@ -8,6 +8,7 @@ battle.enter_stage()
 -- The battle keeps a record of itself as its boss arrives.
 battle.play_until(function() return exists "BattleWindow/BossNode" end, "the boss", 400)
 local kills = tonumber(text "BattleWindow/KillCount")
+expect(tonumber(text "BattleWindow/GameScoreTxt" or "0") ~= 0, "a score before the cut")
 screenshot "boss"
 kill()
 
@@ -29,4 +30,8 @@ wait_until(function()
     local restored = tonumber(text "BattleWindow/KillCount")
     return restored ~= nil and restored >= kills * 0.9 and restored <= kills
 end, "the kills restored")
+-- The score line shows the restored score at once, before the next kill adds to it.
+local restored = text "BattleWindow/KillCount"
+wait_until(function() return tonumber(text "BattleWindow/GameScoreTxt" or "0") ~= 0 end, "the score restored", 1)
+expect_text("BattleWindow/KillCount", restored)
 screenshot "resumed"

@@ -453,6 +453,11 @@ void BattleScene::ResetBattleInfoWithCache()
     m_playerFriend->ResetWithBattleCache(*m_BattleCache);
     m_BattleCache = nullptr;
     BattleCache::Clear();
+    // The score line was written as the window opened, before the record came back; it shows the restored score now,
+    // not at the next gain.
+    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
+        display->NotifyGameScroeChanged(ScoreType::All, 0);
+    }
 }
 
 void BattleScene::InitCameraOrthographicSizeCamera(std::function<void()> finish)
