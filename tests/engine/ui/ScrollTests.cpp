@@ -1,6 +1,7 @@
 #include "InterfaceTest.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/images/Image.h"
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 
@@ -70,12 +71,17 @@ protected:
         view->SetHorizontal(group->lineAxis() == kAxisX);
         view->SetVertical(group->lineAxis() == kAxisY);
         view->SetCount(count);
-        view->SetSource({
+        view->SetSource(Source());
+        return group;
+    }
+
+    CellSource Source()
+    {
+        return {
             .take = [this](int32_t) { return Take(); },
             .giveBack = [this](Ref<Transform> cell) { GiveBack(cell); },
             .fill = [this](Ref<Transform> cell, int32_t index) { Fill(cell, index); },
-        });
-        return group;
+        };
     }
 
     Ref<Transform> Take()
@@ -162,6 +168,29 @@ TEST_F(Recycling, RefillsAGridFromTheLineOfTheStartWithoutMovingBack)
     RunFrames();
     EXPECT_EQ(view->content()->childCount(), 0);
     EXPECT_EQ(pool.size(), 4);
+}
+
+TEST_F(Recycling, ACopyOfAFilledViewTakesInTheCellsThatCameWithItAndScrollsByMovingThem)
+{
+    Start<ColumnLayout>(RecyclingScrollView::kEndless);
+    view->Refill();
+    const int32_t cells = view->content()->childCount();
+    ASSERT_EQ(made, cells);
+    const Ref<RecyclingScrollView> copy =
+        view->sceneObject()->CloneUnder(canvas->transform())->GetComponent<RecyclingScrollView>();
+    copy->SetSource(Source());
+    copy->SetCount(RecyclingScrollView::kEndless);
+    copy->Refill();
+    EXPECT_EQ(copy->content()->childCount(), cells);
+    EXPECT_EQ(made, cells) << "the copies of the cells serve the copy of the view";
+
+    // Twenty cells go by, each dropped at the start as one comes at the end: the layout is arranged only then.
+    const uint64_t before = Layout::rebuildCount();
+    copy->ScrollToCellWithinTime(20, 1);
+    RunSeconds(1.2);
+    EXPECT_EQ(copy->firstIndex(), 20);
+    EXPECT_EQ(copy->content()->childCount(), cells);
+    EXPECT_LT(Layout::rebuildCount() - before, 100U);
 }
 
 } // namespace

@@ -36,6 +36,13 @@ void RecyclingScrollView::Refill(int32_t firstIndex)
             m_source.giveBack(cell);
         }
     }
+    // A copy of a filled view comes with copies of its cells, which no line holds: left in the content, the layout
+    // would place them among the cells, and each settling would add and drop a line without end.
+    for (int32_t index = content()->childCount() - 1; index >= 0 && m_source.giveBack; --index) {
+        if (const Ref<Transform> stray = content()->child(index); stray->sceneObject()->activeSelf()) {
+            m_source.giveBack(stray);
+        }
+    }
     // The viewport must have its size before it can be filled.
     Layout::Flush();
     m_axis = group().lineAxis();
