@@ -46,8 +46,11 @@ void PictureDigest::AddBytes(std::span<const std::byte> bytes)
         std::memcpy(&word, bytes.data() + at, sizeof(word));
         AddWord(word);
     }
+    // An empty span may have no storage at all, which memcpy must not be given even for nothing.
     uint64_t rest = 0;
-    std::memcpy(&rest, bytes.data() + at, bytes.size() - at);
+    if (at < bytes.size()) {
+        std::memcpy(&rest, bytes.data() + at, bytes.size() - at);
+    }
     AddWord(rest);
 }
 
