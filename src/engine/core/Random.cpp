@@ -73,12 +73,6 @@ Vector2 Random::InsideUnitCircle()
     return Vector2(std::cos(angle), std::sin(angle)) * std::sqrt(NextFloat());
 }
 
-Vector3 Random::InsideUnitSphere()
-{
-    const Vector3 direction = OnUnitSphere();
-    return direction * std::cbrt(NextFloat());
-}
-
 Vector3 Random::OnUnitSphere()
 {
     const float z = Range(-1.0f, 1.0f);

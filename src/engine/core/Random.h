@@ -31,7 +31,6 @@ public:
     float Range(float from, float to);
 
     Vector2 InsideUnitCircle();
-    Vector3 InsideUnitSphere();
     Vector3 OnUnitSphere();
 
 private:

@@ -32,11 +32,6 @@ bool Bounds::Contains(Vector3 point) const
     return NowhereAbove(min(), point) && NowhereAbove(point, max());
 }
 
-bool Bounds::Intersects(const Bounds& other) const
-{
-    return NowhereAbove(min(), other.max()) && NowhereAbove(other.min(), max());
-}
-
 Vector3 Bounds::ClosestPoint(Vector3 point) const
 {
     return Min(Max(point, min()), max());

@@ -56,7 +56,6 @@ struct Bounds {
     constexpr void Expand(float amount) { extents += Vector3::One() * (amount / 2); }
 
     bool Contains(Vector3 point) const;
-    bool Intersects(const Bounds& other) const;
     Vector3 ClosestPoint(Vector3 point) const;
     /// How far along the ray it enters the box; 0 when it starts inside.
     std::optional<float> Raycast(const Ray& ray) const;

@@ -85,12 +85,6 @@ void Mesh::SetIndices(std::span<const uint32_t> indices)
     OnIndicesChanged();
 }
 
-void Mesh::WriteIndices(size_t first, std::span<const uint32_t> indices)
-{
-    Overwrite(m_indices, first, indices);
-    OnIndicesChanged();
-}
-
 void Mesh::Clear()
 {
     SetVertices({});

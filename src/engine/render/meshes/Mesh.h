@@ -36,8 +36,6 @@ public:
     std::span<const uint32_t> indices() const { return m_indices; }
     /// Also makes them the only sub-mesh.
     void SetIndices(std::span<const uint32_t> indices);
-    /// Overwrites some of the indices, and leaves the sub-meshes alone. Throws unless they fit.
-    void WriteIndices(size_t first, std::span<const uint32_t> indices);
 
     std::span<const SubMesh> subMeshes() const { return m_subMeshes; }
     void SetSubMeshCount(size_t count) { m_subMeshes.resize(count); }

@@ -60,13 +60,6 @@ void RecyclingScrollView::Refill(int32_t firstIndex)
     Settle();
 }
 
-void RecyclingScrollView::RefreshCells()
-{
-    for (size_t cell = 0; cell < m_cells.size(); ++cell) {
-        m_source.fill(m_cells[cell], m_firstIndex + static_cast<int32_t>(cell));
-    }
-}
-
 void RecyclingScrollView::ScrollToCellWithinTime(int32_t index, float seconds)
 {
     StopMovement();

@@ -40,9 +40,6 @@ public:
     /// fill the view until the player scrolls.
     void Refill(int32_t firstIndex = 0);
 
-    /// Fills the cells in sight again, where they are.
-    void RefreshCells();
-
     /// Brings an item to the start of the view, as far as the end of the list allows. A drag or StopMovement ends it.
     void ScrollToCellWithinTime(int32_t index, float seconds);
     void ScrollToCell(int32_t index, float speed);

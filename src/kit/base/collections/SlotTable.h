@@ -49,8 +49,6 @@ public:
         }
         Visited* operator->() const { return &**this; }
         int32_t slot() const { return m_index; }
-        /// False when the entry was removed after the cursor reached it.
-        bool IsOccupied() const { return *this && m_table->m_slots[m_index]->occupied; }
 
         /// Moves to the next entry; false when there is none.
         bool Next()

@@ -39,7 +39,6 @@ public:
     }
 
     double ToDouble() const;
-    float ToSingle() const { return static_cast<float>(ToDouble()); }
 
     /// Every digit that the scale holds: 1.50 keeps both decimals.
     std::string ToString() const;
