@@ -80,6 +80,7 @@ TEST_F(PictureTest, ASpriteIsUprightFlippedAndTinted)
 TEST_F(PictureTest, ChangesToATextureReachTheDevice)
 {
     const Ref<Texture> texture = FourColors();
+    texture->SetReadable(true);
     Show(texture, {0, 0, 64, 64});
     CaptureScreen();
     texture->SetPixels(1, 0, Bitmap(1, 1, kBlue));
@@ -95,6 +96,33 @@ TEST_F(PictureTest, ChangesToATextureReachTheDevice)
     texture->SetMipmaps(true);
     Show(texture, {0, 0, 64, 64});
     EXPECT_THAT(Pixel(30, 30), IsAbout(Color32(64, 64, 64)));
+}
+
+TEST_F(PictureTest, ATextureLetsItsPixelsGoOnceDrawnUnlessReadable)
+{
+    const Ref<Texture> kept = FourColors();
+    kept->SetReadable(true);
+    const Ref<Texture> released = FourColors();
+    Show(kept, {0, 0, 32, 64});
+    Show(released, {32, 0, 32, 64});
+    EXPECT_EQ(Pixel(4, 60), kRed);
+    EXPECT_EQ(kept->bitmap().width(), 2);
+    EXPECT_FALSE(kept->pixelsReleased());
+
+    // The device draws from its own copy, and the texture keeps its size.
+    EXPECT_TRUE(released->bitmap().empty());
+    EXPECT_TRUE(released->pixelsReleased());
+    EXPECT_EQ(released->width(), 2);
+    EXPECT_TRUE(released->hasPixels());
+    EXPECT_EQ(Pixel(36, 60), kRed);
+    EXPECT_EQ(Pixel(60, 4), kWhite);
+
+    // What would need the pixels says so, and new pixels make it whole again.
+    EXPECT_THROW(released->SetPixels(0, 0, Bitmap(1, 1, kBlue)), std::logic_error);
+    EXPECT_THROW(released->SetMipmaps(true), std::logic_error);
+    EXPECT_THROW(Clone(released), std::logic_error);
+    released->SetBitmap(Bitmap(2, 2, kBlue));
+    EXPECT_EQ(Pixel(36, 60), kBlue);
 }
 
 TEST_F(PictureTest, TheOverlayIsClippedAndLiesOverTheCameras)

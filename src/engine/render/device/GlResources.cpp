@@ -57,7 +57,7 @@ void TextureCopy::Allocate(Texture& texture)
     const int32_t width = std::max(texture.width(), 1);
     const int32_t height = std::max(texture.height(), 1);
     const int32_t levelsToOnePixel = std::bit_width(static_cast<uint32_t>(std::max(width, height)));
-    m_levels = texture.mipmaps() && !texture.bitmap().empty() ? std::min(levelsToOnePixel, kMaxLevels) : 1;
+    m_levels = texture.mipmaps() && texture.hasPixels() ? std::min(levelsToOnePixel, kMaxLevels) : 1;
     m_storageRevision = texture.storageRevision();
     m_attached = false;
     m_texture = {};
@@ -78,6 +78,9 @@ void TextureCopy::Upload(Texture& texture)
         smaller = Halved(level == 1 ? texture.bitmap() : smaller);
         BleedEdges(smaller);
         UploadRows(smaller, level, {0, smaller.height()});
+    }
+    if (rows.first <= 0 && rows.end >= texture.bitmap().height()) {
+        texture.OnUploaded();
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/core/types/Register.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace Engine {
@@ -12,6 +15,7 @@ ENGINE_REGISTER(Texture)
     type.Field("filter", &Texture::m_filter);
     type.Field("wrap", &Texture::m_wrap);
     type.Field("mipmaps", &Texture::m_mipmaps);
+    type.Field("readable", &Texture::m_readable);
     type.Property("width", &Texture::width);
     type.Property("height", &Texture::height);
 }
@@ -26,12 +30,15 @@ Ref<Texture> Texture::FromBitmap(Bitmap image)
 void Texture::SetBitmap(Bitmap image)
 {
     m_bitmap = std::move(image);
+    m_width = m_bitmap.width();
+    m_height = m_bitmap.height();
     m_changedRows = {};
     InvalidateStorage();
 }
 
 void Texture::SetPixels(int32_t x, int32_t y, const Bitmap& pixels)
 {
+    RequirePixels("changed in place");
     m_bitmap.Paste(x, y, pixels);
     if (!pixels.empty()) {
         MarkRowsChanged({y, y + pixels.height()});
@@ -40,14 +47,18 @@ void Texture::SetPixels(int32_t x, int32_t y, const Bitmap& pixels)
 
 void Texture::SetMipmaps(bool mipmaps)
 {
-    if (std::exchange(m_mipmaps, mipmaps) != mipmaps) {
+    if (m_mipmaps != mipmaps) {
+        RequirePixels("given smaller copies");
+        m_mipmaps = mipmaps;
         InvalidateStorage();
     }
 }
 
 void Texture::OnClonedFrom(const Object& source)
 {
-    SetBitmap(static_cast<const Texture&>(source).m_bitmap);
+    const auto& texture = static_cast<const Texture&>(source);
+    texture.RequirePixels("copied");
+    SetBitmap(texture.m_bitmap);
 }
 
 void Texture::MarkRowsChanged(RowRange rows)
@@ -62,6 +73,22 @@ void Texture::MarkRowsChanged(RowRange rows)
 RowRange Texture::TakeChangedRows()
 {
     return std::exchange(m_changedRows, {});
+}
+
+void Texture::OnUploaded()
+{
+    if (!m_readable && m_changedRows.empty()) {
+        m_bitmap = {};
+    }
+}
+
+void Texture::RequirePixels(const char* action) const
+{
+    if (pixelsReleased()) {
+        throw std::logic_error(fmt::format("The texture '{}' cannot be {}: it is not readable, and its pixels are "
+                                           "only on the device",
+                                           name(), action));
+    }
 }
 
 } // namespace Engine

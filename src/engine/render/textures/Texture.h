@@ -22,21 +22,33 @@ struct RowRange {
 };
 
 /// An image to draw with. Texture coordinate (0, 0) is the image's bottom left corner.
+///
+/// Once the device holds the whole image, the texture lets its own pixels go, unless it is marked readable: the
+/// device draws from its copy, and nothing else reads them. A texture whose pixels are changed in place after its
+/// first drawing (a glyph atlas that grows) has to be marked readable.
 class Texture : public Object {
     ENGINE_TYPE(Texture, Object);
 
 public:
     static Ref<Texture> FromBitmap(Bitmap image);
 
-    virtual int32_t width() const { return m_bitmap.width(); }
-    virtual int32_t height() const { return m_bitmap.height(); }
+    virtual int32_t width() const { return m_width; }
+    virtual int32_t height() const { return m_height; }
     /// A texture without pixels draws as white.
-    virtual bool hasPixels() const { return !m_bitmap.empty(); }
+    virtual bool hasPixels() const { return m_width > 0 && m_height > 0; }
 
+    /// Empty once the pixels have been let go.
     const Bitmap& bitmap() const { return m_bitmap; }
     void SetBitmap(Bitmap image);
-    /// Replaces a rectangle, whose top left corner is (x, y) in the image. Throws unless it fits.
+    /// Replaces a rectangle, whose top left corner is (x, y) in the image. Throws unless it fits, or once the pixels
+    /// have been let go.
     void SetPixels(int32_t x, int32_t y, const Bitmap& pixels);
+
+    /// Keeps the pixels after the device has its copy.
+    bool readable() const { return m_readable; }
+    void SetReadable(bool readable) { m_readable = readable; }
+    /// Whether the pixels were let go after the device took its copy.
+    bool pixelsReleased() const { return hasPixels() && m_bitmap.empty(); }
 
     TextureFilter filter() const { return m_filter; }
     void SetFilter(TextureFilter filter) { m_filter = filter; }
@@ -44,7 +56,8 @@ public:
     void SetWrap(TextureWrap wrap) { m_wrap = wrap; }
 
     /// Keeps copies at a half and a quarter of the size, for a texture that is mostly shown smaller than it is. Any
-    /// change remakes them, so this is not for a texture that changes often.
+    /// change remakes them, so this is not for a texture that changes often. Throws once the pixels have been let go,
+    /// since the copies are made from them.
     bool mipmaps() const { return m_mipmaps; }
     void SetMipmaps(bool mipmaps);
 
@@ -56,6 +69,8 @@ public:
     uint64_t contentRevision() const { return m_contentRevision; }
     void MarkRowsChanged(RowRange rows);
     RowRange TakeChangedRows();
+    /// Called by the device once its copy holds every row: lets the pixels go unless the texture is readable.
+    void OnUploaded();
 
 protected:
     /// The device's copy has to be made anew.
@@ -66,7 +81,12 @@ protected:
     }
 
 private:
+    void RequirePixels(const char* action) const;
+
     Bitmap m_bitmap;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    bool m_readable = false;
     TextureFilter m_filter = TextureFilter::Bilinear;
     TextureWrap m_wrap = TextureWrap::Clamp;
     bool m_mipmaps = false;

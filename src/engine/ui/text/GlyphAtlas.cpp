@@ -66,6 +66,8 @@ GlyphAtlas::Shelf& GlyphAtlas::ShelfFor(int32_t width, int32_t height)
     int32_t top = m_shelves.empty() ? kPageSide : m_shelves.back().top + m_shelves.back().height;
     if (top + height > kPageSide) {
         m_pages.push_back(Texture::FromBitmap(Bitmap(kPageSide, kPageSide, kNoInk)));
+        // Glyphs are added to a page after it has been drawn with.
+        m_pages.back()->SetReadable(true);
         top = 0;
     }
     return m_shelves.emplace_back(Shelf{m_pages.back(), top, height});
