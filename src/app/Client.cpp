@@ -3,7 +3,6 @@
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
-#include "engine/platform/Md5.h"
 #include "engine/platform/Zip.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
@@ -27,7 +26,8 @@ std::string PathOr(const std::string& given, std::filesystem::path (*fallback)()
     return std::filesystem::weakly_canonical(given.empty() ? fallback() : std::filesystem::absolute(given));
 }
 
-void CheckPackage(const std::string& path)
+/// The package's digest, which tells one build of the content from another; empty for a folder.
+std::string CheckPackage(const std::string& path)
 {
     if (!std::filesystem::exists(path)) {
         throw std::runtime_error(fmt::format(
@@ -35,8 +35,9 @@ void CheckPackage(const std::string& path)
     }
     try {
         if (!std::filesystem::is_directory(path)) {
-            const ZipReader archive{std::filesystem::path(path)};
+            return ZipReader(std::filesystem::path(path)).ContentDigest();
         }
+        return {};
     } catch (const ZipError& error) {
         throw std::runtime_error(
             fmt::format("The package {} is damaged or unreadable. Install it again. ({})", path, error.what()));
@@ -57,9 +58,8 @@ RuntimeOptions WithPaths(RuntimeOptions options)
 {
     ApplicationInfo& info = options.application;
     info.packagePath = PathOr(info.packagePath, [] { return PackedContentFolder() / "brightmoor.zip"; });
-    CheckPackage(info.packagePath);
-    if (std::filesystem::is_regular_file(info.packagePath)) {
-        info.buildId = Md5::HexOfFile(info.packagePath);
+    if (std::string digest = CheckPackage(info.packagePath); !digest.empty()) {
+        info.buildId = std::move(digest);
     }
     info.dataDir = PathOr(info.dataDir, DefaultDataFolder);
     PrepareDataFolder(info.dataDir);

@@ -1,6 +1,7 @@
 #include "engine/platform/Zip.h"
 
 #include "engine/platform/Files.h"
+#include "engine/platform/Md5.h"
 
 #include <fmt/format.h>
 #include <zip.h>
@@ -93,6 +94,16 @@ const ZipEntry* ZipReader::Find(std::string_view name) const
     return found == m_byName.end() ? nullptr : found->second;
 }
 
+std::string ZipReader::ContentDigest() const
+{
+    Md5 digest;
+    for (const ZipEntry& entry : m_entries) {
+        // The name's end is marked, so that no two lists of entries give the same bytes.
+        digest.Add(AsBytes(fmt::format("{}\n{}:{}\n", entry.name, entry.size, entry.crc)));
+    }
+    return digest.FinishHex();
+}
+
 void ZipReader::Read(const ZipEntry& entry, const ByteSink& sink) const
 {
     const std::lock_guard lock(m_mutex);
@@ -136,7 +147,7 @@ void ZipReader::ListEntries()
     for (uint64_t index = 0; index < count; ++index) {
         zip_stat_t status;
         Check(m_archive.get(), zip_stat_index(m_archive.get(), index, 0, &status) == 0, "the directory");
-        m_entries.push_back({status.name, status.size, status.comp_size, index});
+        m_entries.push_back({status.name, status.size, status.comp_size, index, status.crc});
     }
     for (const ZipEntry& entry : m_entries) {
         m_byName.emplace(entry.name, &entry);

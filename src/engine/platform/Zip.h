@@ -27,6 +27,8 @@ struct ZipEntry {
     uint64_t size = 0;
     uint64_t compressedSize = 0;
     uint64_t index = 0;
+    /// The CRC-32 of the bytes, as the directory gives it.
+    uint32_t crc = 0;
 
     bool isFolder() const { return name.ends_with('/'); }
 };
@@ -41,6 +43,9 @@ public:
     const std::vector<ZipEntry>& entries() const { return m_entries; }
     /// The entry with exactly this name, or null.
     const ZipEntry* Find(std::string_view name) const;
+    /// 32 hexadecimal digits that differ between archives of different contents, taken from the directory alone
+    /// (the names, sizes and checksums, in order), so that a large archive is told apart without being read.
+    std::string ContentDigest() const;
 
     /// All three check the entry's size and checksum. The sink must not read from this archive.
     void Read(const ZipEntry& entry, const ByteSink& sink) const;

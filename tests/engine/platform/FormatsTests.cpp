@@ -103,6 +103,32 @@ TEST(Zip, ReadsWhatItWroteAndCarriesNoDate)
     EXPECT_THROW(writer.Build(), ZipError);
 }
 
+TEST(Zip, ContentDigestFollowsTheEntriesAlone)
+{
+    const auto digest = [](std::initializer_list<std::pair<std::string, std::string>> entries, ZipMethod method) {
+        ZipWriter writer;
+        for (const auto& [name, text] : entries) {
+            writer.Add(name, ToBytes(text), method);
+        }
+        return ZipReader(writer.Build()).ContentDigest();
+    };
+    const std::string original = digest({{"a.txt", "one"}, {"b.txt", "two"}}, ZipMethod::Deflate);
+    EXPECT_THAT(original, SizeIs(32));
+    // Stored rather than compressed, the archive differs but its content does not.
+    EXPECT_EQ(digest({{"a.txt", "one"}, {"b.txt", "two"}}, ZipMethod::Store), original);
+    struct Case {
+        std::string_view change;
+        std::string digest;
+    };
+    for (const Case& c : {Case{"a byte", digest({{"a.txt", "one"}, {"b.txt", "twp"}}, ZipMethod::Deflate)},
+                          Case{"a name", digest({{"a.txt", "one"}, {"c.txt", "two"}}, ZipMethod::Deflate)},
+                          Case{"the order", digest({{"b.txt", "two"}, {"a.txt", "one"}}, ZipMethod::Deflate)},
+                          Case{"an entry less", digest({{"a.txt", "one"}}, ZipMethod::Deflate)}}) {
+        SCOPED_TRACE(c.change);
+        EXPECT_NE(c.digest, original);
+    }
+}
+
 TEST(Zip, NoticesDamage)
 {
     ZipWriter writer;
