@@ -49,8 +49,9 @@ monster("wolf_friend", {figure = "wolf"})
 monster("troll", {radius = 0.8})
 monster("ogre", {radius = 0.8})
 
--- A sprite of one picture, with a round trigger of its own when it takes part in contacts.
-local function still(path, sprite, layer, radius)
+-- A sprite of one picture, with a round trigger of its own when it takes part in contacts. One that flies has a body,
+-- whose velocity the battle sets.
+local function still(path, sprite, layer, radius, flies)
     local parts = {
         layer = layer,
         component "SpriteAuth" {m_animations = {animation("Idle", {sprite}, 10, true)}},
@@ -59,13 +60,20 @@ local function still(path, sprite, layer, radius)
         parts[#parts + 1] = component "CircleShape2D" {radius = radius, isTrigger = true}
         parts[#parts + 1] = component "FixTransformAuth" {}
     end
+    if flies then
+        parts[#parts + 1] = component "Body2D" {kind = "Kinematic", gravityScale = 0, constraints = FREEZE_ROTATION}
+    end
     template(path, node(path:match("[^/]+$")) (parts))
 end
 
 still("Prefab/ring/elite", "@Battle/ring_elite", 0)
 still("Prefab/exp/prefab_aim_at", "@Battle/aim", 0)
 still("Prefab/ring/boss", "@Battle/ring_boss", 0)
-for name, radius in pairs {fireball = 0.25, icicle = 0.22, rock = 0.3, poison = 0.9, howl = 0.9} do
+-- The monsters' volleys and fans fly; their areas stay where they are made, or ride on their monster.
+for name, radius in pairs {fireball = 0.25, icicle = 0.22, rock = 0.3} do
+    still("Prefab/monster_missile/" .. name, "@Battle/" .. name, PROJECTILES, radius, true)
+end
+for name, radius in pairs {poison = 0.9, howl = 0.9} do
     still("Prefab/monster_missile/" .. name, "@Battle/" .. name, PROJECTILES, radius)
 end
 for _, name in ipairs {"exp_small", "exp_big", "gold", "box", "heal", "bomb", "magnet"} do

@@ -1,7 +1,9 @@
 // Monsters of the sample game spawned from the templates that the packer made.
 
 #include "engine/scene/SceneObject.h"
+#include "fix2d/systems/PhysicsComponents.h"
 #include "game/assets/AssetSystemSetup.h"
+#include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -19,6 +21,8 @@ namespace {
 
 using namespace ECS;
 
+constexpr int32_t kImp = 111;
+constexpr int32_t kFrostImp = 112;
 constexpr int32_t kTroll = 131;
 constexpr int32_t kDragon = 132;
 
@@ -84,6 +88,41 @@ TEST_F(SampleMonsterSpawn, ASpriteBossAndAUnitBossComeFromTheirOwnTemplates)
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(troll[0]).hp, 900);
     // Each has its skills: the troll its sprite skills, linked to it.
     EXPECT_FALSE(world.Query<MonsterSkillComponent>().Entities().empty());
+}
+
+TEST_F(SampleMonsterSpawn, TheRangedMonstersShootMissilesThatFlyTheWayTheyFace)
+{
+    struct Case {
+        int32_t monster, skill;
+        size_t missiles;
+        float speed;
+    };
+    // The imp fires one fireball at 4.5 units a second, the frost imp a fan of three icicles over 40 degrees at 4.
+    for (const Case& c : {Case{kImp, 1, 1, 4.5F}, Case{kFrostImp, 2, 3, 4}}) {
+        SCOPED_TRACE(c.monster);
+        const std::vector<Entity> spawned = Spawn(c.monster);
+        ASSERT_EQ(spawned.size(), 1u);
+        const Vector2 from = world.Get<Rook::Fix2D::Position2D>(spawned[0]).Value;
+        MonsterSkill::UseSkill(spawned[0], c.skill);
+        RunFrames();
+        std::vector<Entity> missiles;
+        for (const Entity missile : world.Query<SkillComponent>().Entities()) {
+            if (world.Get<SkillComponent>(missile).skillId == c.skill) {
+                missiles.push_back(missile);
+            }
+        }
+        ASSERT_EQ(missiles.size(), c.missiles);
+        RunSeconds(0.5);
+        for (const Entity missile : missiles) {
+            // Half a second on, each has flown its way, within the fan's 20 degrees of the monster's facing (-1, 0).
+            const Vector2 flown = world.Get<Rook::Fix2D::Position2D>(missile).Value - from;
+            EXPECT_NEAR(Engine::Length(flown), c.speed * 0.5F, c.speed * 0.1F);
+            EXPECT_GT(-flown.x, Engine::Length(flown) * 0.93F);
+        }
+        for (const Entity missile : missiles) {
+            world.Destroy(missile);
+        }
+    }
 }
 
 } // namespace
