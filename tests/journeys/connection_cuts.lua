@@ -19,9 +19,16 @@ local function held()
     return {energy = server.saved("PlayerRecord").energy, gold = gold}
 end
 
--- The requests that the server has seen since `since_now` was last called.
+-- The requests that the server has seen since `since_now` was last called. With `afresh`, what it saw before is taken
+-- from it and dropped, so that a request of the last case that nobody asked about does not pass for one that the game
+-- has yet to send.
 local seen = {}
-local function since_now() seen = {} end
+local function since_now(afresh)
+    if afresh then
+        server.game_requests()
+    end
+    seen = {}
+end
 local function saw(request)
     for _, name in ipairs(server.game_requests()) do
         seen[#seen + 1] = name
@@ -91,7 +98,10 @@ for _, case in ipairs(cases) do
     local step, request, answered, way, paid, granted = table.unpack(case)
     local name = ("%s %s, %s"):format(way, request, answered and "its answer lost" or "not served")
     local before = held()
-    since_now()
+    -- A login keeps what the server saw before, so that its cut or kill may come as soon as the lead has run: a cut just
+    -- after the server has seen the reconnect sign's request lands as the login hands over its link, which the login
+    -- logs as an error.
+    since_now(step ~= "login")
     server.game_fault {kind = answered and "drop_answer" or "drop", request = request, times = 1}
     leads[step]()
     wait_until(function() return saw(request) end, request, 30)
