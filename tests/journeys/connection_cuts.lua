@@ -98,10 +98,12 @@ for _, case in ipairs(cases) do
     local step, request, answered, way, paid, granted = table.unpack(case)
     local name = ("%s %s, %s"):format(way, request, answered and "its answer lost" or "not served")
     local before = held()
-    -- A login keeps what the server saw before, so that its cut or kill may come as soon as the lead has run: a cut just
-    -- after the server has seen the reconnect sign's request lands as the login hands over its link, which the login
-    -- logs as an error.
-    since_now(step ~= "login")
+    if way == "cut" and request == "U2G_ReconectSign" then
+        -- The sign is acknowledged as the login's last answers arrive, so a cut just after it may land as the login
+        -- hands its link over, which the login logs.
+        allow_error "The connection dropped at the end of the login."
+    end
+    since_now(true)
     server.game_fault {kind = answered and "drop_answer" or "drop", request = request, times = 1}
     leads[step]()
     wait_until(function() return saw(request) end, request, 30)

@@ -24,6 +24,10 @@ expect_failure('it reads "0"', expect_text, "Gold", "1", 0.1)
 expect_failure("logged an error: Surprise", call, "Mischief.LogError", "Surprise")
 expect_error "Foreseen"
 call("Mischief.LogError", "Foreseen trouble")
+-- An allowed error may come, or not.
+allow_error "Possible"
+call("Mischief.LogError", "Possible trouble")
+allow_error "Unlikely"
 
 local before = call "Mischief.time"
 suspend(60)

@@ -164,6 +164,7 @@ function expect_text(path, expected, seconds)
 end
 
 expect_error = host.expect_error
+allow_error = host.allow_error
 
 -- The player's hands --------------------------------------------------------------------------------------------------
 

@@ -47,7 +47,7 @@ void ClientLog::CheckNoSurprises()
 void ClientLog::CheckExpectedCame() const
 {
     for (const Expectation& expectation : m_expected) {
-        if (!expectation.hasCome) {
+        if (expectation.isRequired && !expectation.hasCome) {
             throw std::runtime_error(fmt::format("the game never logged the expected error \"{}\"", expectation.part));
         }
     }

@@ -14,7 +14,9 @@ public:
     void Add(const std::string& text, bool isError);
 
     /// From now on errors that contain `part` are in order, and one of them has to come.
-    void Expect(std::string part) { m_expected.push_back({std::move(part)}); }
+    void Expect(std::string part) { m_expected.push_back({std::move(part), true}); }
+    /// From now on errors that contain `part` are in order, whether or not one comes.
+    void Allow(std::string part) { m_expected.push_back({std::move(part), false}); }
 
     // Each throws with what is wrong.
     void CheckNoSurprises();
@@ -25,6 +27,7 @@ public:
 private:
     struct Expectation {
         std::string part;
+        bool isRequired;
         bool hasCome = false;
     };
 

@@ -67,6 +67,7 @@ Verbs Runner::MakeVerbs()
         {"kill", Action([this](const Value&) { m_client.reset(); })},
         {"screenshot", Action(screenshot)},
         {"expect_error", Action([this](const Value& part) { m_log.Expect(part.AsString()); })},
+        {"allow_error", Action([this](const Value& part) { m_log.Allow(part.AsString()); })},
         {"data_folder", [this](const Value&) { return m_dataFolder.string(); }},
     };
 }
