@@ -1,38 +1,28 @@
 #include "Allocations.h"
 
-#include "engine/render/cameras/FollowCamera.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/Transform.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "fix2d/systems/PhysicsSystems.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/battle/timeline/MapTimeLineController.h"
-#include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/shell/loading/SceneLoader.h"
-#include "game/tables/Equip.h"
 #include "game/tables/Maps.h"
-#include "game/tables/Monster.h"
-#include "game/tools/joystick/JoystickTarget.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
-#include "kit/core/presentation/PrefabLoader.h"
 #include "support/engine/Stage.h"
 #include "support/engine/TestRun.h"
 #include "support/game/AssetTest.h"
+#include "support/game/CrowdedStage.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace TansyGame {
@@ -79,7 +69,7 @@ public:
         const Row<DBConfig::Maps> map = DBConfig::Maps::Get(kMap);
         SceneLoader::LoadLevel(map->Mapres);
         stage.emplace(kScreenWidth, kScreenHeight);
-        EnterAsTheWorldStateDoes();
+        Testing::EnterAsTheWorldStateDoes(*scene, {kStage, kMap, kRole, kWeapon});
         // Nothing hurts the hero: the battle must go on for as long as it is measured.
         PhysicsEventManager::ignorPlayerHurt = true;
         scene->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
@@ -103,25 +93,8 @@ public:
     /// Spawns the monsters that are missing; false when none were.
     bool KeepUpTheCrowd()
     {
-        EntityWorld& world = GameWorld::sharedInstance().world();
-        int32_t living = 0;
-        world.Query<MonsterComponent>().Without<DeadTag>().ForEach([&living](const MonsterComponent&) { ++living; });
-        if (living >= m_crowd) {
-            return false;
-        }
-        const Vector2 hero = world.Get<Position2D>(scene->player()->entity()).Value;
-        for (; living < m_crowd; ++living) {
-            const DBConfig::Monster& row = *DBConfig::Monster::Get(kMonsters[m_spawned % std::size(kMonsters)]);
-            // The golden angle spreads them evenly round the ring whatever their number.
-            const float angle = static_cast<float>(m_spawned) * 2.39996323f;
-            const Vector2 direction(std::cos(angle), std::sin(angle));
-            const MonsterEntityInfo record =
-                MonsterFactory::CreateMonsterInfo(row, hero + direction * kRingRadius, direction * -1.0f, kMonsterAtk,
-                                                  kMonsterHp, UnitCampType::unkown, nullptr, 0, false, false);
-            MapTimeLineController::SpawnMonster(std::span(&record, 1), row, nullptr);
-            ++m_spawned;
-        }
-        return true;
+        const Vector2 hero = GameWorld::sharedInstance().world().Get<Position2D>(scene->player()->entity()).Value;
+        return m_ring.KeepUp(m_crowd, hero) > 0;
     }
 
     /// The stage's opening windows wait for the player; the measure begins once they are gone.
@@ -141,34 +114,8 @@ public:
     Ref<BattleScene> scene;
 
 private:
-    void EnterAsTheWorldStateDoes()
-    {
-        auto args = MakeShared<BattleArgs>();
-        args->type = BattleArgs::Type::Main;
-        args->cfgId = kStage;
-        args->mapId = kMap;
-        args->playerId = kRole;
-        args->mainWeaponId = kWeapon;
-        args->weaponList = {DBConfig::Equip::Get(kWeapon)};
-        scene->SetBattleArgs(args);
-
-        const Ref<Transform> joystick = OrvenKit::UILoader::LoadPrefabFromPool("Base/Joystick", AssetLoadFlag::None, 0);
-        joystick->SetParent(nullptr);
-        const Ref<Transform> camera =
-            OrvenKit::PrefabLoader::LoadModelFromFile("Base/VCamera", AssetLoadOption::InstantiatePrefab,
-                                                      AssetLoadFlag::StrongReferences, 0)
-                .transform();
-        camera->SetParent(nullptr);
-        const Ref<JoystickTarget> target =
-            joystick->sceneObject()->GetComponentInChildren<JoystickTarget>(Engine::Inactive::Include);
-        const Ref<Engine::FollowCamera> follow = camera->sceneObject()->GetComponent<Engine::FollowCamera>();
-        follow->SetLookAt(target->transform());
-        follow->SetFollow(target->transform());
-        scene->EnterScene(follow);
-    }
-
     int32_t m_crowd;
-    int32_t m_spawned = 0;
+    Testing::MonsterRing m_ring{{kMonsters, kRingRadius, kMonsterHp, kMonsterAtk, 0}};
 };
 
 /// Milliseconds of the slowest frame but one in a hundred.

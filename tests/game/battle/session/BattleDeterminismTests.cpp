@@ -6,7 +6,6 @@
 #include "engine/core/types/Codec.h"
 #include "engine/entities/Jobs.h"
 #include "engine/input/Input.h"
-#include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "fix2d/systems/PhysicsComponents.h"
@@ -14,24 +13,19 @@
 #include "fix2d/world/Motion.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/battle/timeline/MapTimeLineController.h"
-#include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/shell/loading/SceneLoader.h"
-#include "game/tables/Equip.h"
 #include "game/tables/Maps.h"
-#include "game/tables/Monster.h"
 #include "game/tools/RandomHelper.h"
-#include "game/tools/joystick/JoystickTarget.h"
 #include "game/units/PlayerData.h"
 #include "game/units/PlayerUnit.h"
 #include "journey/client/Nodes.h"
-#include "kit/core/presentation/PrefabLoader.h"
 #include "support/engine/Stage.h"
 #include "support/engine/TestRun.h"
 #include "support/game/AssetTest.h"
+#include "support/game/CrowdedStage.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
@@ -135,7 +129,7 @@ public:
         m_scene = BattleScene::sharedInstance();
         SceneLoader::LoadLevel(DBConfig::Maps::Get(kMap)->Mapres);
         m_stage.emplace(kScreenWidth, kScreenHeight);
-        Enter();
+        Testing::EnterAsTheWorldStateDoes(*m_scene, {kStage, kMap, kRole, kWeapon});
         m_scene->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
         m_run.RunUntil([this] {
             PassTheStagesWindows();
@@ -186,32 +180,6 @@ public:
     }
 
 private:
-    void Enter()
-    {
-        auto args = MakeShared<BattleArgs>();
-        args->type = BattleArgs::Type::Main;
-        args->cfgId = kStage;
-        args->mapId = kMap;
-        args->playerId = kRole;
-        args->mainWeaponId = kWeapon;
-        args->weaponList = {DBConfig::Equip::Get(kWeapon)};
-        m_scene->SetBattleArgs(args);
-
-        const Ref<Transform> joystick = OrvenKit::UILoader::LoadPrefabFromPool("Base/Joystick", AssetLoadFlag::None, 0);
-        joystick->SetParent(nullptr);
-        const Ref<Transform> camera =
-            OrvenKit::PrefabLoader::LoadModelFromFile("Base/VCamera", AssetLoadOption::InstantiatePrefab,
-                                                      AssetLoadFlag::StrongReferences, 0)
-                .transform();
-        camera->SetParent(nullptr);
-        const Ref<JoystickTarget> target =
-            joystick->sceneObject()->GetComponentInChildren<JoystickTarget>(Engine::Inactive::Include);
-        const Ref<Engine::FollowCamera> follow = camera->sceneObject()->GetComponent<Engine::FollowCamera>();
-        follow->SetLookAt(target->transform());
-        follow->SetFollow(target->transform());
-        m_scene->EnterScene(follow);
-    }
-
     /// The story and the map's notices wait for the player; they are put away before play begins.
     void PassTheStagesWindows() const
     {
@@ -224,20 +192,8 @@ private:
 
     void KeepUpTheCrowd()
     {
-        EntityWorld& world = GameWorld::sharedInstance().world();
-        int32_t living = 0;
-        world.Query<MonsterComponent>().Without<DeadTag>().ForEach([&living](const MonsterComponent&) { ++living; });
-        const Vector2 hero = world.Get<Position2D>(m_scene->player()->entity()).Value;
-        for (; living < kCrowd; ++living) {
-            const DBConfig::Monster& row = *DBConfig::Monster::Get(kMonsters[m_spawned % std::size(kMonsters)]);
-            const float angle = static_cast<float>(m_spawned) * 2.39996323f;
-            const Vector2 direction(std::cos(angle), std::sin(angle));
-            const MonsterEntityInfo record = MonsterFactory::CreateMonsterInfo(
-                row, hero + direction * kRingRadius, direction * -1.0f, kMonsterAtk, kMonsterHp, UnitCampType::unkown,
-                nullptr, kHordeTimeLine, false, false);
-            MapTimeLineController::SpawnMonster(std::span(&record, 1), row, nullptr);
-            ++m_spawned;
-        }
+        const Vector2 hero = GameWorld::sharedInstance().world().Get<Position2D>(m_scene->player()->entity()).Value;
+        m_ring.KeepUp(kCrowd, hero);
     }
 
     /// A skill choice, or a box that the level gives, is answered with its first card; true while one is up.
@@ -340,7 +296,7 @@ private:
     std::optional<Testing::Stage> m_stage;
     Ref<WindowsManager> m_windows;
     Ref<BattleScene> m_scene;
-    int32_t m_spawned = 0;
+    Testing::MonsterRing m_ring{{kMonsters, kRingRadius, kMonsterHp, kMonsterAtk, kHordeTimeLine}};
     bool m_holding = false;
     Vector2 m_stickCentre;
     Vector2 m_stickAt;

@@ -1,0 +1,75 @@
+#include "support/game/CrowdedStage.h"
+
+#include "engine/render/cameras/FollowCamera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/tables/Equip.h"
+#include "game/tables/Monster.h"
+#include "game/tools/joystick/JoystickTarget.h"
+#include "kit/core/presentation/PrefabLoader.h"
+
+#include <cmath>
+
+namespace Testing {
+
+using namespace TansyGame;
+
+namespace {
+
+/// The golden angle, in radians: each newcomer turns by it from the last.
+constexpr float kGoldenAngle = 2.39996323f;
+
+} // namespace
+
+void EnterAsTheWorldStateDoes(BattleScene& scene, const StageEntry& entry)
+{
+    auto args = MakeShared<BattleArgs>();
+    args->type = BattleArgs::Type::Main;
+    args->cfgId = entry.stage;
+    args->mapId = entry.map;
+    args->playerId = entry.role;
+    args->mainWeaponId = entry.weapon;
+    args->weaponList = {DBConfig::Equip::Get(entry.weapon)};
+    scene.SetBattleArgs(args);
+
+    const Ref<Transform> joystick = OrvenKit::UILoader::LoadPrefabFromPool("Base/Joystick", AssetLoadFlag::None, 0);
+    joystick->SetParent(nullptr);
+    const Ref<Transform> camera =
+        OrvenKit::PrefabLoader::LoadModelFromFile("Base/VCamera", AssetLoadOption::InstantiatePrefab,
+                                                  AssetLoadFlag::StrongReferences, 0)
+            .transform();
+    camera->SetParent(nullptr);
+    const Ref<JoystickTarget> target =
+        joystick->sceneObject()->GetComponentInChildren<JoystickTarget>(Engine::Inactive::Include);
+    const Ref<Engine::FollowCamera> follow = camera->sceneObject()->GetComponent<Engine::FollowCamera>();
+    follow->SetLookAt(target->transform());
+    follow->SetFollow(target->transform());
+    scene.EnterScene(follow);
+}
+
+int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)
+{
+    int32_t living = 0;
+    ECS::GameWorld::sharedInstance().world().Query<ECS::MonsterComponent>().Without<ECS::DeadTag>().ForEach(
+        [&living](const ECS::MonsterComponent&) { ++living; });
+    const int32_t missing = std::max(size - living, 0);
+    for (int32_t i = 0; i < missing; ++i) {
+        const int32_t kind = m_kind.monsters[static_cast<size_t>(m_spawned) % m_kind.monsters.size()];
+        const DBConfig::Monster& row = *DBConfig::Monster::Get(kind);
+        const float angle = static_cast<float>(m_spawned) * kGoldenAngle;
+        const Engine::Vector2 direction(std::cos(angle), std::sin(angle));
+        const MonsterEntityInfo record =
+            MonsterFactory::CreateMonsterInfo(row, hero + direction * m_kind.radius, direction * -1.0f, m_kind.atk,
+                                              m_kind.hp, UnitCampType::unkown, nullptr, m_kind.timeLine, false, false);
+        MapTimeLineController::SpawnMonster(std::span(&record, 1), row, nullptr);
+        ++m_spawned;
+    }
+    return missing;
+}
+
+} // namespace Testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/math/Vector.h"
+
+#include <cstdint>
+#include <span>
+
+namespace TansyGame {
+class BattleScene;
+}
+
+namespace Testing {
+
+/// A campaign stage as the lobby starts it: the stage, its map, the leader who plays it and the one weapon.
+struct StageEntry {
+    int32_t stage;
+    int32_t map;
+    int32_t role;
+    int32_t weapon;
+};
+
+/// Enters the stage's battle, whose level is loaded already, as the world state does: with the stick, and a follow
+/// camera that trails it.
+void EnterAsTheWorldStateDoes(TansyGame::BattleScene& scene, const StageEntry& entry);
+
+/// Keeps a crowd of monsters alive about the hero. Newcomers take the kinds in turn and come on a ring round the hero,
+/// facing in, spread evenly whatever their number.
+class MonsterRing {
+public:
+    struct Kind {
+        std::span<const int32_t> monsters;
+        float radius;
+        float hp;
+        float atk;
+        /// The time line that the monsters belong to, for their drops; 0 for none.
+        int32_t timeLine;
+    };
+
+    explicit MonsterRing(const Kind& kind) : m_kind(kind) {}
+
+    /// Spawns as many as the living fall short of `size`, about the hero at `hero`; how many it spawned.
+    int32_t KeepUp(int32_t size, Engine::Vector2 hero);
+
+private:
+    Kind m_kind;
+    int32_t m_spawned = 0;
+};
+
+} // namespace Testing
