@@ -2,8 +2,10 @@
 -- monsters around a hero whom nothing hurts, and measures a minute of play there once the crowd has closed in: the
 -- frames' times, the processor time of each kind of thread, and the memory.
 
-package.path = debug.getinfo(1, "S").source:match("^@(.*)/") .. "/../../tests/journeys/lib/?.lua;" .. package.path
+local here = debug.getinfo(1, "S").source:match("^@(.*)/")
+package.path = here .. "/?.lua;" .. here .. "/../../tests/journeys/lib/?.lua;" .. package.path
 local battle = require "battle"
+local figures = require "figures"
 
 local CROWD = tonumber(os.getenv "CROWD" or "1200")
 -- Without them no driver is loaded, when the client runs without a window.
@@ -14,32 +16,10 @@ local function monsters()
     return call "Measures.monsters"
 end
 
-local function print_figures(what, figures)
-    local names = {}
-    for name in pairs(figures) do
-        names[#names + 1] = name
-    end
-    table.sort(names)
-    local parts = {}
-    for _, name in ipairs(names) do
-        parts[#parts + 1] = ("%s=%.3f"):format(name, figures[name])
-    end
-    print(what .. ": " .. table.concat(parts, " "))
-end
-
-start {}
-battle.log_in()
-wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
-quit()
-server.save {
-    GuideProgress = {steps = {{1, 1}}},
+battle.returning_player {
     Campaign = {finished = 1004},
     PlayerRecord = {name = "Wren", level = 10, exp = 0, energy = 60, isNew = false},
 }
-start()
-battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
 expect_text("StageSelectWindow/StageTitleText", "Foxglove Hill")
 battle.enter_stage()
 -- The crowd would overrun the hero long before it is measured.
@@ -65,6 +45,6 @@ end, "a minute of play", MINUTE * 2)
 if SHOTS then
     screenshot "measured"
 end
-print_figures("frames", call "Measures.frames")
-print_figures("memory", call "Measures.memory")
+figures.print("frames", call "Measures.frames")
+figures.print("memory", call "Measures.memory")
 print(("monsters: at least %d, now %d"):format(fewest, monsters()))
