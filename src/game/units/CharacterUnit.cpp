@@ -24,10 +24,7 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-EntityWorld& World()
-{
-    return ECS::GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 /// The colour of a regeneration's floating text.
 constexpr Color kHealColor{216.0F / 255, 1, 0, 1};
@@ -47,7 +44,7 @@ void CharacterUnit::OnInit()
 {
     m_unitProp = UnitProp([this](PropIndex index, float value, float add) { OnPropChanged(index, value, add); });
     m_unitSlots = std::make_unique<UnitSlots>(m_transform);
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (world.Exists(m_entity) && !world.Has<EntityBuffer<PropElementData>>(m_entity)) {
         world.Add(m_entity, EntityBuffer<PropElementData>());
     }
@@ -160,7 +157,7 @@ void CharacterUnit::AimMainWeapon()
     if (!weapon || !aims || !m_transform) {
         return;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     for (const Entity target : *aims) {
         if (!world.Exists(target)) {
             continue;
@@ -185,7 +182,7 @@ void CharacterUnit::OnFixedUpdate()
         ai->FixedUpdate();
     }
     if (m_recordMovePath && m_moving) {
-        if (const Position2D* at = World().Find<Position2D>(m_positionEntity)) {
+        if (const Position2D* at = BattleWorld().Find<Position2D>(m_positionEntity)) {
             RecordsMovePath(m_lastPointInPath, at->Value, false);
         }
     }
@@ -223,7 +220,7 @@ void CharacterUnit::OnPropChanged(PropIndex index, float value, float add)
         UpdateHpBuffer(add);
         return;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(m_entity) || !world.Has<EntityBuffer<PropElementData>>(m_entity)) {
         return;
     }
@@ -246,7 +243,7 @@ void CharacterUnit::NotifyHpChanged()
 
 void CharacterUnit::UpdateMaxHpBuffer(float maxHp)
 {
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(m_entity)) {
         return;
     }
@@ -268,7 +265,7 @@ void CharacterUnit::UpdateMaxHpBuffer(float maxHp)
 
 float CharacterUnit::UpdateHpBuffer(float hp)
 {
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(m_entity)) {
         return 0;
     }
@@ -295,7 +292,7 @@ float CharacterUnit::UpdateHpBuffer(float hp)
 
 void CharacterUnit::SetHP(float hp)
 {
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(m_entity)) {
         return;
     }
@@ -312,7 +309,7 @@ void CharacterUnit::SetHP(float hp)
 
 void CharacterUnit::SetReviveHp(float reviveHp)
 {
-    const HealthComponent* found = World().Find<HealthComponent>(m_entity);
+    const HealthComponent* found = BattleWorld().Find<HealthComponent>(m_entity);
     if (!found) {
         return;
     }
@@ -356,7 +353,7 @@ void CharacterUnit::OnShowHurtEffect(Vector2 /*pos*/)
 
 void CharacterUnit::StopMove()
 {
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (world.Exists(m_positionEntity)) {
         world.commands().Set(m_positionEntity, PhysicsVelocity::Zero());
     }
@@ -375,7 +372,7 @@ void CharacterUnit::OnStopMove(Vector2 /*pos*/)
 
 void CharacterUnit::UpdatePosition(Vector3 pos, Vector2 dir, bool faceToDir)
 {
-    const PhysicsVelocity* velocity = World().Find<PhysicsVelocity>(m_positionEntity);
+    const PhysicsVelocity* velocity = BattleWorld().Find<PhysicsVelocity>(m_positionEntity);
     if (!velocity || !m_transform) {
         return;
     }

@@ -17,10 +17,7 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-EntityWorld& World()
-{
-    return ECS::GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 /// AI followers appear this far from their leader.
 constexpr float kAiFollowerMinRadius = 2;
@@ -71,7 +68,7 @@ Shared<CharacterUnit> CharacterUnit::AddFollowCharacter(int32_t followId, bool a
     }
     follower->SetRootUnit(self());
     follower->SetCamp(m_campType);
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     world.Remove<PhysicsColliderBlob>(follower->positionEntity());
     world.Remove<PhysicsColliderBlob>(follower->entity());
 
@@ -123,7 +120,7 @@ void CharacterUnit::RemoveFollowCharacter(const Shared<CharacterUnit>& unit)
     if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
         scene->RemoveUnit(*unit);
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const Entity entity = unit->entity();
     const Entity position = unit->positionEntity();
     if (world.Exists(entity)) {
@@ -197,7 +194,7 @@ void CharacterUnit::FollowWithParent()
     if (!leader) {
         return;
     }
-    const Position2D* at = World().Find<Position2D>(m_positionEntity);
+    const Position2D* at = BattleWorld().Find<Position2D>(m_positionEntity);
     if (!at) {
         return;
     }

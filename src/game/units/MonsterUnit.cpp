@@ -15,10 +15,7 @@ using Rook::Fix2D::PhysicsVelocity;
 
 namespace {
 
-EntityWorld& World()
-{
-    return ECS::GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 /// Born times in the monster table are milliseconds.
 constexpr float kMilliseconds = 1000;
@@ -62,12 +59,12 @@ void MonsterUnit::InitMonsterInfo()
             AddActiveSkill(group, true, 1, false);
         }
     }
-    SkillHelper::SetSkillProps(World(), m_entity, m_entity, 0);
+    SkillHelper::SetSkillProps(BattleWorld(), m_entity, m_entity, 0);
 }
 
 void MonsterUnit::UpdatePosition(Vector3 pos, Vector2 dir, bool faceToDir)
 {
-    if (const PhysicsVelocity* velocity = World().Find<PhysicsVelocity>(m_positionEntity)) {
+    if (const PhysicsVelocity* velocity = BattleWorld().Find<PhysicsVelocity>(m_positionEntity)) {
         PlayAnimation(LengthSquared(velocity->Linear) > 0 ? UnitAnimationState::walk : UnitAnimationState::idle);
     }
     PlaceAt(pos, dir, faceToDir);

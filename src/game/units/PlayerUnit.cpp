@@ -36,10 +36,7 @@ using Rook::Fix2D::PhysicsVelocity;
 
 namespace {
 
-EntityWorld& World()
-{
-    return ECS::GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 OrvenKit::LogFile& Log()
 {
@@ -133,7 +130,7 @@ void PlayerUnit::ReserAllProp(const DBConfig::PropertySums& props)
 void PlayerUnit::BindJoystickTarget(Ref<JoystickUnitTarget> unitJoystick)
 {
     m_joystickTarget = std::move(unitJoystick);
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (world.Exists(m_entity)) {
         if (const HealthComponent* found = world.Find<HealthComponent>(m_entity)) {
             HealthComponent health = *found;
@@ -153,7 +150,7 @@ void PlayerUnit::BindJoystickTarget(Ref<JoystickUnitTarget> unitJoystick)
 
 void PlayerUnit::SetShowHpUI(bool show)
 {
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(m_entity)) {
         return;
     }
@@ -287,7 +284,7 @@ void PlayerUnit::OnJoystickUpdatePosition(Vector3 /*pos*/, Vector3 delta)
     if (m_isDead) {
         return;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const float frame = Time::delta();
     if (!world.Exists(m_positionEntity) || frame <= 0) {
         return;
@@ -308,7 +305,7 @@ void PlayerUnit::OnSkillHurt(int32_t skillId, Entity host, Entity /*target*/, fl
     if (BattleScene::valid() && BattleScene::sharedInstance()->status() == BattleScene::Status::GameEnd) {
         return;
     }
-    const EntityWorld& world = World();
+    const EntityWorld& world = BattleWorld();
     if (const ECS::Unit_CampType* camp = world.Find<ECS::Unit_CampType>(host);
         camp && camp->type != static_cast<int32_t>(UnitCampType::player)) {
         return;

@@ -13,10 +13,7 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-EntityWorld& World()
-{
-    return ECS::GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 // Units live on the main thread only.
 int32_t g_liveUnits = 0;
@@ -68,7 +65,7 @@ void Unit::OnUnInit()
 void Unit::SetCamp(UnitCampType type)
 {
     m_campType = type;
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const ECS::Unit_CampType camp{static_cast<int32_t>(type)};
     if (world.Exists(m_entity)) {
         world.Add(m_entity, camp);
@@ -91,7 +88,7 @@ Ref<Transform> Unit::body()
 
 Vector2 Unit::positon() const
 {
-    if (const Position2D* position = World().Find<Position2D>(m_positionEntity)) {
+    if (const Position2D* position = BattleWorld().Find<Position2D>(m_positionEntity)) {
         return position->Value;
     }
     if (m_transform) {
@@ -115,7 +112,7 @@ void Unit::SetPosition(Vector2 pos)
         return;
     }
     m_transform->SetPosition({pos.x, pos.y, 0});
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(m_positionEntity)) {
         return;
     }
@@ -141,7 +138,7 @@ void Unit::SetPositionWithInterpolated(Vector2 fixedPos, Vector2 to)
     if (!m_transform) {
         return;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(m_positionEntity)) {
         return;
     }

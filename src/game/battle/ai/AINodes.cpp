@@ -45,10 +45,7 @@ float Seconds(int32_t thousandths)
     return static_cast<float>(thousandths) / kTimeScale;
 }
 
-Engine::EntityWorld& World()
-{
-    return ECS::GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 /// The camp that a unit fights.
 int32_t OtherCamp(const CharacterUnit& unit)
@@ -64,13 +61,13 @@ XorShiftRandom& Random()
 
 std::optional<Vector2> PositionOf(Entity entity)
 {
-    const std::optional<Position2D> position = World().TryGet<Position2D>(entity);
+    const std::optional<Position2D> position = BattleWorld().TryGet<Position2D>(entity);
     return position ? std::optional<Vector2>(Vector2(position->Value.x, position->Value.y)) : std::nullopt;
 }
 
 bool IsDead(Entity entity)
 {
-    return World().Has<ECS::DeadTag>(entity);
+    return BattleWorld().Has<ECS::DeadTag>(entity);
 }
 
 /// Moved inside the map.
@@ -258,7 +255,7 @@ bool UseWhenLowNode::Check()
     if (!scene || scene->gameTime() <= gamePassTime) {
         return false;
     }
-    const std::optional<ECS::HealthComponent> health = World().TryGet<ECS::HealthComponent>(unit->entity());
+    const std::optional<ECS::HealthComponent> health = BattleWorld().TryGet<ECS::HealthComponent>(unit->entity());
     if (!health || health->hp >= health->hpMax * bloodPercent) {
         return false;
     }

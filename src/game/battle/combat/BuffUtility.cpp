@@ -18,11 +18,6 @@ namespace {
 
 constexpr float kMilliseconds = 1000;
 
-Engine::EntityWorld& World()
-{
-    return GameWorld::sharedInstance().world();
-}
-
 void DebugLog(const auto&... message)
 {
     if (OrvenKit::UDebug::enabled()) {
@@ -82,7 +77,7 @@ bool BuffUtility::CheckExclusion(Entity target, int32_t buffId)
     if (!DBConfig::SkillBuff::Get(buffId)) {
         return true;
     }
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (!world.Exists(target) || !world.Has<Buffs>(target)) {
         return false;
     }
@@ -98,7 +93,7 @@ bool BuffUtility::CheckExclusion(Entity target, int32_t buffId)
 void BuffUtility::DeleteExclusionBuff(Entity target, int32_t buffId)
 {
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (!row || !world.Exists(target) || !world.Has<Buffs>(target)) {
         return;
     }
@@ -123,7 +118,7 @@ bool BuffUtility::CheckExistBuff(Entity target, int32_t buffId)
 int32_t BuffUtility::GetCountBuff(Entity target, int32_t buffId)
 {
     int32_t count = 0;
-    for (const BuffsComponent& entry : BuffsOf(World(), target)) {
+    for (const BuffsComponent& entry : BuffsOf(BattleWorld(), target)) {
         count += entry.id == buffId ? 1 : 0;
     }
     return count;
@@ -132,7 +127,7 @@ int32_t BuffUtility::GetCountBuff(Entity target, int32_t buffId)
 bool BuffUtility::CheckAndRefreshBuff(Entity target, int32_t buffId)
 {
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     bool refreshed = false;
     for (const BuffsComponent& entry : BuffsOf(world, target)) {
         if (entry.id != buffId || !world.Exists(entry.entity)) {
@@ -150,7 +145,7 @@ bool BuffUtility::CheckAndRefreshBuff(Entity target, int32_t buffId)
 
 void BuffUtility::DeleteBuff(Entity target, int32_t buffId)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     for (const BuffsComponent& entry : BuffsOf(world, target)) {
         if (entry.id != buffId) {
             continue;
@@ -167,7 +162,7 @@ void BuffUtility::DeleteBuff(Entity target, int32_t buffId)
 void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity other)
 {
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (!row || !world.Exists(target) || !CheckTargetCanBeAdd(target, buffId) || CheckExclusion(target, buffId)) {
         return;
     }
@@ -217,7 +212,7 @@ void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity oth
 void BuffUtility::OnBuffActive(const BuffHostComponent& hostData, int32_t buffId)
 {
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
-    if (!row || !World().Exists(hostData.target)) {
+    if (!row || !BattleWorld().Exists(hostData.target)) {
         return;
     }
     for (const int32_t effectId : row->BuffEffect) {
@@ -229,7 +224,7 @@ void BuffUtility::OnBuffActive(const BuffHostComponent& hostData, int32_t buffId
 
 void BuffUtility::OnBuffRemoved(Entity buffEntity, int32_t buffId)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     const BuffHostComponent* found = world.Exists(buffEntity) ? world.Find<BuffHostComponent>(buffEntity) : nullptr;
     if (!found || !world.Exists(found->target)) {
         return;

@@ -33,19 +33,10 @@ using Rook::Fix2D::Position2D;
 namespace {
 
 /// The running battle's scene; null while no battle has made one.
-Ref<BattleScene> Scene()
-{
-    return BattleScene::valid() ? BattleScene::sharedInstance() : nullptr;
-}
 
 constexpr float kRate = 10000;
 constexpr float kHundredths = 100;
 constexpr float kMilliseconds = 1000;
-
-Engine::EntityWorld& World()
-{
-    return GameWorld::sharedInstance().world();
-}
 
 void DebugLog(const auto&... message)
 {
@@ -62,7 +53,7 @@ const char* Word(bool remove)
 /// The unit object of the entity, when the battle has one.
 Shared<Unit> UnitOf(Entity entity)
 {
-    const Ref<BattleScene> scene = Scene();
+    const Ref<BattleScene> scene = BattleScene::Current();
     UnitManager* units = scene ? scene->units() : nullptr;
     return units ? units->Find(entity) : nullptr;
 }
@@ -74,7 +65,7 @@ Shared<CharacterUnit> CharacterOf(Entity entity)
 
 PlayerUnit* Hero()
 {
-    const Ref<BattleScene> scene = Scene();
+    const Ref<BattleScene> scene = BattleScene::Current();
     return scene ? scene->player() : nullptr;
 }
 
@@ -175,7 +166,7 @@ void ChangeProp(Entity target, int32_t propId, int32_t value, int32_t percent, b
 
 void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     const Ref<BattleUIOpt> display = BattleUIOpt::Current();
     if (display && world.Has<Position2D>(at)) {
         display->ShowHurtHUD(prefix, value, world.Get<Position2D>(at).Value, Color(color), false);
@@ -211,7 +202,7 @@ bool EffectUtility::IsSkillProp(UnitPropTypeIndex index)
 
 bool EffectUtility::MatchesTargetType(Entity target, int32_t targetType, bool forEffect)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (!world.Exists(target)) {
         return false;
     }
@@ -268,7 +259,7 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         return;
     case 6:
         if (A >= 1 && B >= 1) {
-            if (const Ref<BattleScene> scene = Scene()) {
+            if (const Ref<BattleScene> scene = BattleScene::Current()) {
                 scene->SetMonsterSpawnNum(A, remove ? 0 : B);
             }
         }
@@ -411,7 +402,7 @@ void EffectUtility::FixMissileSpeed(Entity target, int32_t group, int32_t effect
 
 void EffectUtility::DoIce(Entity target, bool remove)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (!world.Exists(target) || UnitOf(target) || !world.Has<StopMoveComponent>(target)) {
         return;
     }
@@ -437,7 +428,7 @@ void EffectUtility::DoIce(Entity target, bool remove)
 
 void EffectUtility::DoHitBack(Entity target, float distance, float time)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     const SpeedComponent* speed = world.Exists(target) ? world.Find<SpeedComponent>(target) : nullptr;
     if (!speed || !(time > 0)) {
         return;
@@ -447,7 +438,7 @@ void EffectUtility::DoHitBack(Entity target, float distance, float time)
 
 void EffectUtility::DoSpriteShadowTween(Entity target, float distance, float time)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     const SSR::SpriteSheetScale* scale = world.Exists(target) ? world.Find<SSR::SpriteSheetScale>(target) : nullptr;
     if (!scale) {
         return;
@@ -467,7 +458,7 @@ void EffectUtility::DoSpriteShadowTween(Entity target, float distance, float tim
 
 void EffectUtility::AttractEffect(Entity target, Entity puller, float power, bool remove)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (!world.Exists(target)) {
         return;
     }
@@ -492,7 +483,7 @@ void EffectUtility::AttractEffect(Entity target, Entity puller, float power, boo
 
 void EffectUtility::DoIgnorHurt(Entity target, bool remove)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (world.Exists(target) && world.Has<HealthComponent>(target)) {
         world.Edit<HealthComponent>(target).ignorHurt = !remove;
     }
@@ -514,7 +505,7 @@ void EffectUtility::MainPlayerChangeModel(int32_t modelId, int32_t propOpt, int3
 
 float EffectUtility::DoFixHp(Entity target, float rate)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (!world.Exists(target) || !world.Has<HealthComponent>(target)) {
         return 0;
     }
@@ -534,7 +525,7 @@ float EffectUtility::DoFixHp(Entity target, float rate)
 
 void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float extraPercent)
 {
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     if (host.IsNull() || target.IsNull() || !world.Exists(host) || !world.Exists(target) ||
         !world.Has<Engine::EntityBuffer<PropElementData>>(target) || !world.Has<HealthComponent>(target)) {
         return;
@@ -567,7 +558,7 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
         return;
     }
     if (const PlayerUnit* hero = Hero(); hero && hero->entity() == target) {
-        if (const Ref<BattleScene> scene = Scene()) {
+        if (const Ref<BattleScene> scene = BattleScene::Current()) {
             scene->OnPlayerDead();
         }
         OrvenKit::ULogFile::sharedInstance().Log("玩家被击杀(附加伤害): hp ={0} hurt = {1}", health.hp, damage);
@@ -582,7 +573,7 @@ void EffectUtility::DoChangeProp(Entity target, UnitPropTypeIndex index, float v
         character->UpdateProp(index, value, percent);
         return;
     }
-    Engine::EntityWorld& world = World();
+    Engine::EntityWorld& world = BattleWorld();
     const auto i = static_cast<int32_t>(index);
     if (!world.Exists(target) || i < 0 || i > 10) {
         return;

@@ -27,11 +27,6 @@ constexpr int32_t kDamageRepeated = 2;
 constexpr float kAreaHitInterval = 0.5f;
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
-Engine::EntityWorld& Entities()
-{
-    return GameWorld::sharedInstance().world();
-}
-
 /// Where the host is, where it faces and how big it is.
 struct Host {
     Vector2 position;
@@ -42,7 +37,7 @@ struct Host {
 /// The row, when the host may fire it now; the host's place in `host`.
 Row<DBConfig::SkillMonster> Usable(int32_t skillId, Entity entity, bool deadEmit, Host& host)
 {
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
     if (!row || !MonsterSkill::CheckeCanUseSkill(entity, deadEmit)) {
         return nullptr;
@@ -77,12 +72,12 @@ float Damage(const DBConfig::SkillMonster& row)
 /// A snapshot of the host's fighting properties.
 void TakeHostProps(Entity skillEntity, Entity host)
 {
-    SkillHelper::SetSkillProps(Entities(), skillEntity, host, 0);
+    SkillHelper::SetSkillProps(BattleWorld(), skillEntity, host, 0);
 }
 
 void SetFlying(Entity missile, float speed)
 {
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     entities.Add(missile, SpeedComponent{speed});
     entities.Add(missile, StopMoveComponent{false, 0, 0});
 }
@@ -106,7 +101,7 @@ MonsterSkill::Kind MonsterSkill::CheckAndGetSkillType(const DBConfig::SkillMonst
 
 bool MonsterSkill::CheckeCanUseSkill(Entity host, bool deadEmit)
 {
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(host) || (!deadEmit && entities.Has<DeadTag>(host))) {
         return false;
     }
@@ -121,7 +116,7 @@ Entity MonsterSkill::AddSkillToEntity(int32_t skillId, Entity host)
     if (kind == None) {
         return {};
     }
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     MonsterSkillComponent skill;
     skill.host = host;
     skill.skillId = skillId;
@@ -175,7 +170,7 @@ void MonsterSkill::EmitShutLineSkill(int32_t skillId, Entity host, int32_t shotC
     emitter.hostPos = from.position;
     emitter.hostDir = from.direction;
     emitter.hostScale = from.scale;
-    const Entity entity = Entities().Create(emitter);
+    const Entity entity = BattleWorld().Create(emitter);
     TakeHostProps(entity, host);
 }
 
@@ -192,11 +187,11 @@ void MonsterSkill::EmitShutLineMissile(int32_t skillId, Vector2 position, Vector
     }
     const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, hostScale), position, direction,
                                         Damage(*row), kDamageOnce, life, row->SkillPara[4] == 0);
-    if (!Entities().Exists(missile)) {
+    if (!BattleWorld().Exists(missile)) {
         return;
     }
     SetFlying(missile, Param(*row, 2) / 100);
-    Entities().Add(missile, props);
+    BattleWorld().Add(missile, props);
 }
 
 void MonsterSkill::EmitShutScatteringSkill(int32_t skillId, Entity host, bool deadEmit)
@@ -219,7 +214,7 @@ void MonsterSkill::EmitShutScatteringSkill(int32_t skillId, Entity host, bool de
         const Vector2 direction = GetVectorWithAngle(start, spread / static_cast<float>(count) * static_cast<float>(i));
         const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
                                             direction, Damage(*row), kDamageOnce, life, whenHitDestroy);
-        if (Entities().Exists(missile)) {
+        if (BattleWorld().Exists(missile)) {
             SetFlying(missile, speed);
             TakeHostProps(missile, host);
         }
@@ -239,7 +234,7 @@ void MonsterSkill::EmitRangSkill(int32_t skillId, Entity host, bool deadEmit)
     }
     const Entity area = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
                                      from.direction, Damage(*row), kDamageRepeated, life, false);
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(area)) {
         return;
     }
@@ -267,7 +262,7 @@ Entity MonsterSkill::SpawnMissile(int32_t skillId, std::string_view spritePath, 
 {
     const Ref<BattleResource> resource = BattleResource::TryGet();
     const Entity prototype = resource ? resource->TryCreateSpriteEntity(spritePath, scale) : Entity{};
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(prototype)) {
         return {};
     }

@@ -48,11 +48,6 @@ namespace {
 
 constexpr int32_t kNewShowMinimum = 3;
 
-Ref<BattleScene> Scene()
-{
-    return BattleScene::sharedInstance();
-}
-
 /// Opens nothing until there is a window manager.
 void OpenWindow(Ref<WindowID> id, const auto&... args)
 {
@@ -129,7 +124,7 @@ void MainPlayerNode::OnIn()
     }
     m_startLoadPlayer = true;
     m_currentTime = m_showTime;
-    Scene()->LoadMainPlayer();
+    BattleScene::sharedInstance()->LoadMainPlayer();
 }
 
 void MainPlayerNode::OnUpdate(float dt)
@@ -141,12 +136,12 @@ void MainPlayerNode::OnUpdate(float dt)
 
 bool MainPlayerNode::Ready() const
 {
-    return Scene()->player() != nullptr && m_currentTime <= 0;
+    return BattleScene::sharedInstance()->player() != nullptr && m_currentTime <= 0;
 }
 
 void BattleStartNode::Act()
 {
-    Scene()->BattleStart();
+    BattleScene::sharedInstance()->BattleStart();
     Finish();
 }
 
@@ -158,26 +153,26 @@ void BattlePauseNode::DeactForEnd()
 
 void BattlePauseNode::OnIn()
 {
-    Scene()->Pause();
+    BattleScene::sharedInstance()->Pause();
     m_ready = true;
 }
 
 void MapExpInitNode::Act()
 {
-    Scene()->InitMapExp(m_expCount);
+    BattleScene::sharedInstance()->InitMapExp(m_expCount);
     Finish();
 }
 
 void SetMapEffectNode::Act()
 {
-    Scene()->SetMapEffect();
+    BattleScene::sharedInstance()->SetMapEffect();
     Finish();
 }
 
 void RecovertCameraNode::Act()
 {
     const Engine::Weak<NodeBase> self = weak_from_this();
-    Scene()->InitCameraOrthographicSizeCamera([self] {
+    BattleScene::sharedInstance()->InitCameraOrthographicSizeCamera([self] {
         if (const Shared<NodeBase> node = self.Lock()) {
             static_cast<RecovertCameraNode&>(*node).Finish();
         }
@@ -227,7 +222,7 @@ void ShowBattleWindowNode::OnIn()
 void ShowBattleWindowNode::OpenWindow()
 {
     ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BattleWindow());
-    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
     if (!args || args->type != BattleArgs::Type::Arena) {
         m_startOpenWindow = true;
         return;
@@ -238,7 +233,7 @@ void ShowBattleWindowNode::OpenWindow()
 
 void ShowBattleSkillNode::Act()
 {
-    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowBattleSkillNode】战斗数据为初始化");
         return;
@@ -266,7 +261,7 @@ void ShowBattleSkillNode::OnWindowClosed()
 
 void ShowBuffWindowNode::Act()
 {
-    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowBuffWindowNode】战斗数据为初始化");
         return;
@@ -280,7 +275,7 @@ void ShowBuffWindowNode::Act()
 
 void ShowNarrativeNode::Act()
 {
-    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
     if (!args) {
         OrvenKit::ULogFile::sharedInstance().LogError("【ShowNarrativeNode】战斗数据为初始化");
         return;

@@ -53,14 +53,9 @@ constexpr int32_t kEffectMapCapacity = 50;
 /// Group to level; the first source that names a group fixes its level.
 using Grants = Dictionary<int32_t, int32_t>;
 
-Ref<BattleScene> Scene()
-{
-    return BattleScene::sharedInstance();
-}
-
 bool IsBattle(Type type)
 {
-    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
     return args && args->type == type;
 }
 
@@ -133,7 +128,7 @@ void AddSkillsToMainPlayerNode::Start()
     if (IsBattle(Type::BossRush)) {
         AddPartnerSkills(NetBossRush::sharedInstance().roles(), active);
     }
-    const Shared<BattleArgs>& args = Scene()->battleArgs();
+    const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
     const bool trial = IsBattle(Type::Trial);
     if (trial) {
         AddTrialKit(args->cfgId, active, passive);
@@ -172,7 +167,7 @@ void AddBuffAndEffectToMainPlayerNode::OnIn()
 
 void AddBuffAndEffectToMainPlayerNode::SetBuffAndEffect()
 {
-    PlayerUnit* player = Scene()->player();
+    PlayerUnit* player = BattleScene::sharedInstance()->player();
     if (!player) {
         return;
     }
@@ -271,7 +266,7 @@ bool WarGameRandomSkillNode::OnNodeUpdate(float /*dt*/, FlowContext& ctx)
 
 void WarGameRandomSkillNode::AllSkillLv2Max()
 {
-    PlayerUnit* player = Scene()->player();
+    PlayerUnit* player = BattleScene::sharedInstance()->player();
     if (!player) {
         return;
     }

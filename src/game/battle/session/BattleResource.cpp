@@ -27,10 +27,7 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-EntityWorld& World()
-{
-    return GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 Ref<SceneObject> TemplateAt(std::string_view path)
 {
@@ -118,7 +115,7 @@ Entity BattleResource::TryCreateSpriteEntity(std::string_view path, float scale,
         return Entity{};
     }
     sceneTemplate->transform()->SetLocalScale(Vector3(scale, scale, scale));
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const Entity prototype = EntityConversion::Convert(world, sceneTemplate);
     world.Add<ECS::SpriteSrcTag>(prototype);
     m_soureceEntity.Add(key, prototype);
@@ -131,7 +128,7 @@ Entity BattleResource::CreateOwnSpriteEntity(std::string_view path, float scale)
     if (shared.IsNull()) {
         return shared;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const Entity own = world.Clone(shared);
     world.Add<PrototypeTag>(own);
     return own;
@@ -145,7 +142,7 @@ Entity BattleResource::GetNewSpriteEntity(std::string_view path, float scale) co
 
 Entity BattleResource::CloneSpriteEntity(Entity prototype)
 {
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(prototype) || !world.Has<SSR::SpriteIndex>(prototype)) {
         ULogFile::sharedInstance().LogError("当前资源不是sprite类型");
         return Entity{};
@@ -166,7 +163,7 @@ Shared<Unit> BattleResource::GetOrCreateUnit(std::string_view path, float scale,
     if (!unit || !unit->go()) {
         return nullptr;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     world.SetEnabled(unit->entity(), false);
     world.SetEnabled(unit->positionEntity(), false);
     unit->go()->SetActive(false);
@@ -190,7 +187,7 @@ Shared<Unit> BattleResource::SpawnUnit(std::string_view path, float scale, int32
     physics->transform()->SetLocalScale(Vector3(scale, scale, scale));
     body->transform()->SetLocalScale(Vector3(scale, scale, scale));
 
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const std::string key = GetSoureceEntityKey(path, scale);
     Entity prototype;
     if (const Entity* stored = m_soureceEntity.Find(key)) {
@@ -233,7 +230,7 @@ Shared<Unit> BattleResource::CloneUnit(const Shared<Unit>& src, int32_t cfgId, c
     if (!src || !src->trans()) {
         return nullptr;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const Ref<SceneObject> model = Clone(src->go());
     src->go()->SetActive(false);
     model->SetActive(true);

@@ -39,11 +39,6 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-EntityWorld& World()
-{
-    return GameWorld::sharedInstance().world();
-}
-
 /// An area hit ends with its event's dealing; this life ends it when the event is dropped or refused instead.
 constexpr float kAreaHitLifeTime = 1;
 
@@ -221,7 +216,7 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
     if (item.IsNull()) {
         return item;
     }
-    EntityWorld& entities = World();
+    EntityWorld& entities = BattleWorld();
     entities.Add(item, ItemAuth{.id = id,
                                 .immediately = row->Obtain == 1,
                                 .move = false,
@@ -300,7 +295,7 @@ void BattleScene::AddVfxToEntity(Entity entity, int32_t itemId, Vector2 pos)
     if (effect.IsNull()) {
         return;
     }
-    World().Add(effect, Position2D(pos + offset));
+    BattleWorld().Add(effect, Position2D(pos + offset));
     GameWorld::sharedInstance().LinkToEntity(effect, entity, offset);
 }
 
@@ -316,7 +311,7 @@ Entity BattleScene::SpawnItemAndMoveToTarget(int32_t id, Vector2 from, Vector2 e
     if (item.IsNull()) {
         return item;
     }
-    EntityWorld& entities = World();
+    EntityWorld& entities = BattleWorld();
     entities.Add(item, Position2D(from));
     entities.Add(item, MoveToTarget{.target = end, .speed = distance / time});
     entities.Add(item, LifeAuth{.lifeTime = 0, .deadCountDown = false, .systemSkill = true});
@@ -327,7 +322,7 @@ void BattleScene::KillMonster(SkillAdapter& adapter, float radius, float angle, 
                               float damagePre, Vector2 pos, Vector2 dir)
 {
     const Entity host = adapter.hostEntity();
-    const Unit_CampType* camp = World().Exists(host) ? World().Find<Unit_CampType>(host) : nullptr;
+    const Unit_CampType* camp = BattleWorld().Exists(host) ? BattleWorld().Find<Unit_CampType>(host) : nullptr;
     KillTargets(host, host, adapter.id(), adapter.isHitBack(),
                 camp ? static_cast<UnitCampType>(camp->type) : UnitCampType::unkown,
                 static_cast<SkillHitType>(adapter.hitType()), damage, damageFix, damagePre, radius, angle, pos, dir);
@@ -354,7 +349,7 @@ void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId
     // The results are the world's reused list, and the loop below makes entities: it walks a copy.
     auto found = OrvenKit::GlobalBuffer<SearchData>::Get();
     found.AddRange(GameWorld::sharedInstance().Search(pos, dir, radius, angle, static_cast<int32_t>(searched), 0));
-    EntityWorld& entities = World();
+    EntityWorld& entities = BattleWorld();
     for (const SearchData& result : found) {
         if (!entities.Exists(result.entity)) {
             continue;
@@ -376,7 +371,7 @@ void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId
 Entity BattleScene::AddSkillToHost(Entity skillHost, Entity propHost, int32_t skillId, bool isHitBack, float damage,
                                    float damageFix, float damagePre)
 {
-    EntityWorld& entities = World();
+    EntityWorld& entities = BattleWorld();
     if (!entities.Exists(propHost)) {
         return Entity{};
     }
@@ -397,7 +392,7 @@ Entity BattleScene::AddSkillToHost(Entity skillHost, Entity propHost, int32_t sk
 
 void BattleScene::AimAt(Entity target, Vector2 pos)
 {
-    EntityWorld& entities = World();
+    EntityWorld& entities = BattleWorld();
     if (!entities.Exists(target)) {
         return;
     }
@@ -478,7 +473,7 @@ Shared<CharacterUnit> BattleScene::SpawnRootPlayer(int32_t playerId, Vector2 pos
     unit->go()->SetActive(true);
     unit->SetCamp(camp);
     GameWorld::sharedInstance().AddLayerTagToEntity(unit->entity(), PhysicsDef::Layer::Player);
-    EntityWorld& entities = World();
+    EntityWorld& entities = BattleWorld();
     entities.Add(unit->entity(), Position2D(pos));
     entities.Add(unit->entity(), ProtectedComponent{0});
     unit->SetPosition(pos);
@@ -548,7 +543,7 @@ Shared<CharacterUnit> BattleScene::AddSubPlayerToMaster(const Shared<CharacterUn
     unit->go()->SetActive(true);
     GameWorld::sharedInstance().AddLayerTagToEntity(unit->entity(), PhysicsDef::Layer::Player);
     if (!allowHurt) {
-        EntityWorld& entities = World();
+        EntityWorld& entities = BattleWorld();
         for (const Entity body : {unit->entity(), unit->positionEntity()}) {
             if (entities.Exists(body)) {
                 entities.Remove<Rook::Fix2D::PhysicsColliderBlob>(body);
@@ -607,8 +602,8 @@ void BattleScene::SetWarningToTarget(Entity /*target*/, Vector2 pos, Vector2 dir
     if (warning->trans()) {
         warning->trans()->SetLocalScale(Vector3(srcScale, 1, 1));
     }
-    World().Add(warning->entity(), LifeAuth{.lifeTime = time, .deadCountDown = true, .systemSkill = false});
-    World().Add(warning->entity(), FaceDirComponent{.value = dir});
+    BattleWorld().Add(warning->entity(), LifeAuth{.lifeTime = time, .deadCountDown = true, .systemSkill = false});
+    BattleWorld().Add(warning->entity(), FaceDirComponent{.value = dir});
 }
 
 void BattleScene::SetWarningToTarget(Vector2 pos, Vector2 dir, std::string_view srcPath, float srcScale, float time)
@@ -619,8 +614,8 @@ void BattleScene::SetWarningToTarget(Vector2 pos, Vector2 dir, std::string_view 
         return;
     }
     warning->SetPosition(pos);
-    World().Add(warning->entity(), LifeAuth{.lifeTime = time, .deadCountDown = true, .systemSkill = false});
-    World().Add(warning->entity(), FaceDirComponent{.value = dir});
+    BattleWorld().Add(warning->entity(), LifeAuth{.lifeTime = time, .deadCountDown = true, .systemSkill = false});
+    BattleWorld().Add(warning->entity(), FaceDirComponent{.value = dir});
 }
 
 void BattleScene::SetMonsterSpawnNum(int32_t type, int32_t value)

@@ -33,10 +33,6 @@ using GOUtility::GOU_EntityFlutteringTextRenderer;
 namespace {
 
 /// The running battle's scene; null while no battle has made one.
-Ref<BattleScene> Scene()
-{
-    return BattleScene::valid() ? BattleScene::sharedInstance() : nullptr;
-}
 
 constexpr int64_t kThousands = 10000;
 constexpr int64_t kMillions = 1000000;
@@ -130,7 +126,7 @@ void BattleUIOpt::ShowHurtHUD(std::string_view prefix, float value, Vector2 pos,
 
 Entity BattleUIOpt::playerEntity() const
 {
-    const Ref<BattleScene> scene = Scene();
+    const Ref<BattleScene> scene = BattleScene::Current();
     const PlayerUnit* hero = scene ? scene->player() : nullptr;
     return hero ? hero->entity() : Entity{};
 }

@@ -36,11 +36,6 @@ namespace {
 constexpr float kSmoothing = 0.2f;
 constexpr float kClosingWait = 1;
 
-Ref<BattleScene> Scene()
-{
-    return BattleScene::valid() ? BattleScene::sharedInstance() : nullptr;
-}
-
 void Log(const auto&... message)
 {
     ULogFile::sharedInstance().Log(message...);
@@ -70,7 +65,7 @@ void Show(const Ref<T>& component, bool shown)
 /// A monster row's effect and camera shake of its birth or death.
 void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, CameraShakeTag tag, Vector2 pos)
 {
-    const Ref<BattleScene> scene = Scene();
+    const Ref<BattleScene> scene = BattleScene::Current();
     if (!scene) {
         return;
     }
@@ -320,7 +315,7 @@ void MapEvent::OnFrame()
     if (m_state != EventState::Active || !(m_eventRange > 0)) {
         return;
     }
-    const Ref<BattleScene> scene = Scene();
+    const Ref<BattleScene> scene = BattleScene::Current();
     const PlayerUnit* hero = scene ? scene->player() : nullptr;
     if (!hero || !m_unit) {
         m_playerEntered = false;
@@ -354,7 +349,7 @@ void MapEvent::OnMonsterDead(Entity entity, int32_t monsterId, bool systemKill)
         }
     }
     if (m_needShowMoveItemId > 0 && world.Exists(entity) && world.Has<Rook::Fix2D::Position2D>(entity)) {
-        if (const Ref<BattleScene> scene = Scene()) {
+        if (const Ref<BattleScene> scene = BattleScene::Current()) {
             scene->SpawnItemAndMoveToTarget(m_needShowMoveItemId, world.Get<Rook::Fix2D::Position2D>(entity).Value,
                                             m_position, 0.5f, 0.5f);
         }
@@ -409,7 +404,7 @@ void MapEvent::CheckAndReward()
     }
     Log("事件完成:{0}", e_eventId);
     if (m_eventCfg) {
-        const Ref<BattleScene> scene = Scene();
+        const Ref<BattleScene> scene = BattleScene::Current();
         const Ref<MapTimeLineController> timeLine = scene ? scene->mapCtr() : nullptr;
         m_eventScore += (timeLine ? timeLine->fixedBaseScore() : 0) * static_cast<float>(m_eventCfg->ScoreMul);
         if (const TArrayView<int32_t> values = m_eventCfg->EffectValue; values.Length() > 0) {
@@ -423,7 +418,7 @@ void MapEvent::CheckAndReward()
 
 void MapEvent::Reward(int32_t value)
 {
-    const Ref<BattleScene> scene = Scene();
+    const Ref<BattleScene> scene = BattleScene::Current();
     PlayerUnit* hero = scene ? scene->player() : nullptr;
     switch (m_eventCfg->CompleteEffect) {
     case 1:

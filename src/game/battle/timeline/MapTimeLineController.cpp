@@ -53,14 +53,9 @@ void Log(const auto&... message)
     OrvenKit::ULogFile::sharedInstance().Log(message...);
 }
 
-Engine::EntityWorld& Entities()
-{
-    return GameWorld::sharedInstance().world();
-}
-
 bool IsEnemy(Entity e)
 {
-    const Unit_CampType* camp = Entities().Exists(e) ? Entities().Find<Unit_CampType>(e) : nullptr;
+    const Unit_CampType* camp = BattleWorld().Exists(e) ? BattleWorld().Find<Unit_CampType>(e) : nullptr;
     return camp && camp->type == kCampEnemy;
 }
 
@@ -329,7 +324,7 @@ void MapTimeLineController::AddBossPassive(int32_t passiveId)
 void MapTimeLineController::KillAllMonster()
 {
     Log("立即杀死所有怪物");
-    if (MonsterSystem* system = Entities().FindSystem<MonsterSystem>()) {
+    if (MonsterSystem* system = BattleWorld().FindSystem<MonsterSystem>()) {
         system->KillAll();
     }
 }
@@ -337,7 +332,7 @@ void MapTimeLineController::KillAllMonster()
 void MapTimeLineController::ClearAllSkill()
 {
     Log("清除所有技能");
-    if (MonsterSystem* system = Entities().FindSystem<MonsterSystem>()) {
+    if (MonsterSystem* system = BattleWorld().FindSystem<MonsterSystem>()) {
         system->ClearAllSkill();
     }
 }
@@ -403,7 +398,7 @@ void MapTimeLineController::UpdateScoreWithMonsterKilled(Entity entity, int32_t 
     if (!monster || monster->Type == 5) {
         return;
     }
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(entity)) {
         return;
     }
@@ -431,7 +426,7 @@ void MapTimeLineController::UpdateScoreWithMonsterKilled(Entity entity, int32_t 
 
 void MapTimeLineController::SetBossExtraScore(Entity entity)
 {
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     const TimeLineCompoent* timeLine = entities.Exists(entity) ? entities.Find<TimeLineCompoent>(entity) : nullptr;
     const Row<DBConfig::MapsTimeline> row = timeLine ? DBConfig::MapsTimeline::Get(timeLine->id) : nullptr;
     if (const Row<DBConfig::MonsterProp> prop = row ? DBConfig::MonsterProp::Get(row->MonsterBase) : nullptr) {
@@ -463,7 +458,7 @@ void MapTimeLineController::OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 
     m_bossEntityList.push_back({e, bossId, whenDeadGameEnd});
     SetBossExtraScore(e);
     PlayMonsterSpawnEffect(bossId, pos);
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(e) || !entities.Has<Unit_CampType>(e)) {
         return;
     }
@@ -487,7 +482,7 @@ void MapTimeLineController::OnEntityBossDead(Entity e)
         return;
     }
     const BossData boss = *found;
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     if (const Position2D* position = entities.Exists(e) ? entities.Find<Position2D>(e) : nullptr) {
         PlayMonsterDeadEffect(boss.bossId, position->Value);
     }
@@ -625,7 +620,7 @@ void MapTimeLineController::OnMapEventFinished(int32_t /*unitId*/, int32_t /*eve
 
 void MapTimeLineController::OnBeforeMonsterDead(Entity e)
 {
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(e) || entities.Has<DeadTag>(e)) {
         return;
     }
@@ -656,7 +651,7 @@ void MapTimeLineController::OnBeforeMonsterDead(Entity e)
 
 void MapTimeLineController::StopMonster(Entity e)
 {
-    Engine::EntityWorld& entities = Entities();
+    Engine::EntityWorld& entities = BattleWorld();
     entities.Add(e, StopMoveComponent{true, 0, 0});
     if (FaceDirComponent* face = entities.Has<FaceDirComponent>(e) ? &entities.Edit<FaceDirComponent>(e) : nullptr) {
         face->SetLockState(FaceDirComponent::Lock, true);
@@ -736,7 +731,7 @@ void MapTimeLineController::SpawnMonster(std::span<const MonsterEntityInfo> mons
         // A template of its own for this call: the records' components never reach the shared sprite.
         const Entity source = MonsterFactory::CreateMonsterTemplate(cfg.ResId, scale, monsters.front());
         MonsterFactory::SpawnMonster(source, monsters, {}, {}, entities);
-        Engine::EntityWorld& world = Entities();
+        Engine::EntityWorld& world = BattleWorld();
         if (world.Exists(source)) {
             world.Destroy(source);
         }

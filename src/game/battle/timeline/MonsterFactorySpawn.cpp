@@ -71,11 +71,6 @@ UnitCampType CampOf(int32_t camp)
     }
 }
 
-Engine::EntityWorld& Entities()
-{
-    return GameWorld::sharedInstance().world();
-}
-
 float ValueAt(const MonsterEntityInfo& info, UnitPropTypeIndex type)
 {
     for (size_t i = 0; i < info.propIndices.size() && i < info.propValues.size(); ++i) {
@@ -223,7 +218,7 @@ void MonsterFactory::FixProps(MonsterEntityInfo& info, const MonsterProps* props
 
 void MonsterFactory::AddComponents(Entity entity, const MonsterEntityInfo& info)
 {
-    Engine::EntityWorld& manager = Entities();
+    Engine::EntityWorld& manager = BattleWorld();
     if (!manager.Exists(entity)) {
         return;
     }
@@ -281,7 +276,7 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
                                   const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
                                   std::vector<Entity>* entities)
 {
-    Engine::EntityWorld& manager = Entities();
+    Engine::EntityWorld& manager = BattleWorld();
     if (!manager.Exists(srcEntity) || infos.empty()) {
         return;
     }
@@ -328,7 +323,7 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
 
 void MonsterFactory::SetMonsterInfo(Entity entity, const MonsterEntityInfo& info)
 {
-    Engine::EntityWorld& manager = Entities();
+    Engine::EntityWorld& manager = BattleWorld();
     SetEntityBaseData(manager, entity, info);
     SetEntityProp(manager, entity, info);
     SetEntitySkill(entity, info);
@@ -435,7 +430,7 @@ void MonsterFactory::SetEntitySkill(Entity entity, const MonsterEntityInfo& info
 {
     for (const int32_t skillId : info.skills) {
         const Entity skill = MonsterSkill::AddSkillToEntity(skillId, entity);
-        if (Entities().Exists(skill)) {
+        if (BattleWorld().Exists(skill)) {
             GameWorld::sharedInstance().LinkToEntity(skill, entity, {0, 0});
         }
     }
@@ -450,7 +445,7 @@ void MonsterFactory::SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const 
     if (!srcUnit || !battle) {
         return;
     }
-    Engine::EntityWorld& manager = Entities();
+    Engine::EntityWorld& manager = BattleWorld();
     for (const MonsterEntityInfo& info : infos) {
         const Shared<T> unit = battle->InstantiateUnitEntity<T>(srcUnit, info.id);
         if (!unit) {
@@ -519,7 +514,7 @@ Entity MonsterFactory::CreateMonsterMark(std::string_view resPath, float scale)
 {
     const Ref<BattleResource> resource = BattleResource::TryGet();
     const Entity prototype = resource && !resPath.empty() ? resource->TryCreateSpriteEntity(resPath, scale) : Entity{};
-    return Entities().Exists(prototype) ? BattleResource::CloneSpriteEntity(prototype) : Entity{};
+    return BattleWorld().Exists(prototype) ? BattleResource::CloneSpriteEntity(prototype) : Entity{};
 }
 
 void MonsterFactory::AddBuff(Entity entity, const std::vector<int32_t>& buffs)

@@ -130,4 +130,10 @@ private:
     std::vector<SearchData> m_SearchResult;
 };
 
+/// The battle's entity world, made at the first use.
+inline Engine::EntityWorld& BattleWorld()
+{
+    return GameWorld::sharedInstance().world();
+}
+
 } // namespace TansyGame::ECS

@@ -23,10 +23,6 @@ using Rook::Fix2D::Position2D;
 namespace {
 
 /// The running battle's scene; null while no battle has made one.
-Ref<BattleScene> Scene()
-{
-    return BattleScene::valid() ? BattleScene::sharedInstance() : nullptr;
-}
 
 /// A monster skill of this emit type goes off when its monster dies.
 constexpr int32_t kEmitOnDeath = 2;
@@ -104,7 +100,7 @@ void LifeSystem::OnUpdate()
             continue;
         }
         entities.Edit<LifeAuth>(entity).dead = true;
-        if (const Ref<BattleScene> scene = Scene();
+        if (const Ref<BattleScene> scene = BattleScene::Current();
             scene && !life.systemSkill && entities.Has<TimeLineCompoent>(entity) && entities.Has<Position2D>(entity)) {
             // Copies: the drops change the world's tables.
             const int32_t timeLineId = entities.Get<TimeLineCompoent>(entity).id;
@@ -137,7 +133,7 @@ void LifeSystem::RemoveEntity(Entity entity, bool systemKill)
     if (const MonsterComponent* monster = entities.Find<MonsterComponent>(entity)) {
         BattleEvents::NotifyMonsterDead(entity, monster->monsterId, systemKill);
     }
-    if (const Ref<BattleScene> scene = Scene();
+    if (const Ref<BattleScene> scene = BattleScene::Current();
         scene && entities.Has<DamageWhenDeadComponent>(entity) && entities.Has<Position2D>(entity)) {
         const DamageWhenDeadComponent blast = entities.Get<DamageWhenDeadComponent>(entity);
         scene->killMonsterWithRange(blast, entities.Get<Position2D>(entity).Value);

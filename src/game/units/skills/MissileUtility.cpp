@@ -108,10 +108,7 @@ MissileState& State()
     return Engine::Service<MissileState>();
 }
 
-EntityWorld& World()
-{
-    return GameWorld::sharedInstance().world();
-}
+using ECS::BattleWorld;
 
 /// Emits one sub-missile to each target, `delay` seconds apart, from wherever the parent has moved to by then. Takes
 /// the targets by value: the list it was given is refilled by the next search.
@@ -121,7 +118,7 @@ Engine::Routine EmitMissileWithDelay(List<TargetInfo> targets, MissileParams p, 
     for (int32_t i = 0; i < targets.Count(); ++i) {
         Vector2 start = from;
         Vector2 end = targets[i].pos;
-        EntityWorld& world = World();
+        EntityWorld& world = BattleWorld();
         if (const Position2D* parent = world.Exists(missile) ? world.Find<Position2D>(missile) : nullptr) {
             start = parent->Value;
             end += start - from;
@@ -143,7 +140,7 @@ Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, fl
     if (queue.Capacity() == 0) {
         queue = Queue<Shared<MissileUnit>>(kPoolCapacity);
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (queue.Count() == 0) {
         const std::string poolKey = key;
         const Ref<BattleResource> resource = BattleResource::TryGet();
@@ -201,7 +198,7 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
     }
     MissileParams p = params;
     p.hitType = row->HitType;
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     if (!world.Exists(p.host)) {
         return Entity::Null;
     }
@@ -267,7 +264,7 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
 Entity MissileUtility::SpawnLinnerMissile(MissileParams p, Vector2 startPos, Vector2 endPos, Entity targetEntity)
 {
     const Entity missile = SpawnMissile(p);
-    if (missile.IsNull() || !SetUpFlight(World(), missile, p, startPos, endPos, targetEntity)) {
+    if (missile.IsNull() || !SetUpFlight(BattleWorld(), missile, p, startPos, endPos, targetEntity)) {
         return Entity::Null;
     }
     return missile;
@@ -279,7 +276,7 @@ Entity MissileUtility::SpawnSurroundMissile(MissileParams p, Vector2 startPos, V
     PrepareOrbit(p, startPos, endPos);
     const Entity missile = SpawnMissile(p);
     if (!missile.IsNull()) {
-        SetUpOrbit(World(), missile, p, startPos, endPos, angleSpeed, surroundDir);
+        SetUpOrbit(BattleWorld(), missile, p, startPos, endPos, angleSpeed, surroundDir);
     }
     return missile;
 }
@@ -338,7 +335,7 @@ void MissileUtility::EmitSubMissile(int32_t missileId, Entity missileEntity, Vec
     if (!sub) {
         return;
     }
-    EntityWorld& world = World();
+    EntityWorld& world = BattleWorld();
     const ECS::HitTargetComponent* lastHit =
         world.Exists(missileEntity) ? world.Find<ECS::HitTargetComponent>(missileEntity) : nullptr;
     const Entity excluded = lastHit ? lastHit->value : Entity::Null;
