@@ -1,15 +1,11 @@
+// The battle scene's life: entering a battle, with its map, its hero and its flow, and leaving it.
+
 #include "game/battle/session/BattleScene.h"
 
-#include "engine/core/Arithmetic.h"
-#include "engine/core/Time.h"
-#include "engine/core/math/Scalar.h"
 #include "engine/core/types/Register.h"
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/cameras/FollowCamera.h"
-#include "engine/scene/Scenes.h"
-#include "engine/ui/canvas/CanvasModifiers.h"
-#include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/GameBattleFlow.h"
 #include "game/battle/physics/PhysicsDef.h"
@@ -18,8 +14,6 @@
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
-#include "game/battle/tiles/TilemapCameraViewer.h"
-#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/SpawnPointRoot.h"
@@ -52,9 +46,6 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/records/AssetReference.h"
-#include "kit/core/presentation/VFXManager.h"
-#include "kit/core/presentation/VFXPlayParams.h"
-#include "kit/core/presentation/VFXffect.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 namespace TansyGame {
@@ -65,13 +56,6 @@ using Type = BattleArgs::Type;
 
 constexpr int32_t kFirstBattleGuide = 1001;
 constexpr std::string_view kRechargedSetting = "IS_RECHARGED";
-constexpr float kDefaultCameraTweenSeconds = 1.5F;
-/// The hero's scale is the lens size over this.
-constexpr float kLensPerHeroScale = 12;
-constexpr int32_t kCastVfxCap = 40;
-constexpr int32_t kOtherVfxCap = 20;
-/// Seconds after an effect's end at which its callback runs.
-constexpr float kVfxFinishedGrace = 0.5F;
 constexpr int32_t kMaxHpPropId = static_cast<int32_t>(UnitPropTypeCfgId::MAX_HP);
 
 /// The target that the battle's stick steers; null without a stick.
@@ -90,20 +74,6 @@ void Log(const auto&... message)
 void LogError(const auto&... message)
 {
     ULogFile::sharedInstance().LogError(message...);
-}
-
-int32_t VfxCap(VfxTag tag)
-{
-    switch (tag) {
-    case VfxTag::Cast:
-        return kCastVfxCap;
-    case VfxTag::Explode:
-        return DBConfig::Global::GetMaxExplodeVfxNum();
-    case VfxTag::Hit:
-        return DBConfig::Global::GetMaxHitVfxNum();
-    default:
-        return kOtherVfxCap;
-    }
 }
 
 void ClosePauseWindow()
@@ -138,8 +108,6 @@ bool BattleScene::IsBattlePaused()
     const Ref<BattleScene> scene = Current();
     return scene && scene->isPaused();
 }
-
-// Lifecycle.
 
 void BattleScene::SetBattleArgs(Shared<BattleArgs> args)
 {
@@ -460,97 +428,6 @@ void BattleScene::ResetBattleInfoWithCache()
     }
 }
 
-void BattleScene::InitCameraOrthographicSizeCamera(std::function<void()> finish)
-{
-    if (!m_VirtualCamera) {
-        return;
-    }
-    float target = DBConfig::Global::DefaultCameraOrthographicSize();
-    if (!(target >= ORTHOGRAPHIC_SIZE_MIN)) {
-        target = ORTHOGRAPHIC_SIZE_MIN;
-    }
-    const Ref<FollowCamera> camera = m_VirtualCamera;
-    m_cameraTween.Kill();
-    m_cameraTween = Tween::Between(this, camera->lensSize(), target, kDefaultCameraTweenSeconds, [camera](float size) {
-                        if (camera) {
-                            camera->SetLensSize(size);
-                        }
-                    }).OnComplete([finish = std::move(finish)] {
-        if (finish) {
-            finish();
-        }
-    });
-}
-
-void BattleScene::ChangeCameraOrthographicSize(float to, float duration, std::function<void()> action)
-{
-    if (!(to > 0) || !m_VirtualCamera) {
-        return;
-    }
-    const Ref<FollowCamera> camera = m_VirtualCamera;
-    m_cameraTween.Kill();
-    m_cameraTween = Tween::Between(this, camera->lensSize(), to, duration, [camera](float size) {
-                        if (camera) {
-                            camera->SetLensSize(size);
-                        }
-                    }).OnComplete([this, to, action = std::move(action)] {
-        if (action) {
-            action();
-        }
-        if (m_playerFriend) {
-            const auto [low, high] = DBConfig::Global::GetPlayerScaleLimit();
-            m_playerFriend->ModifyScale(
-                Math::Clamp(to / kLensPerHeroScale, static_cast<float>(low) / 100, static_cast<float>(high) / 100));
-        }
-    });
-}
-
-void BattleScene::Pause()
-{
-    Log("游戏暂停");
-    m_paused = true;
-    _PausePhysicsSystem(true);
-    if (m_MapCtr) {
-        m_MapCtr->Pause();
-    }
-    if (m_playerFriend) {
-        m_playerFriend->StopMove();
-    }
-    // Whatever faded the interface, the pause shows it whole.
-    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-        if (const Ref<CanvasGroup> group = manager->GetComponent<CanvasGroup>()) {
-            group->SetAlpha(1);
-        }
-    }
-}
-
-void BattleScene::Resume()
-{
-    if (hasEnded()) {
-        return;
-    }
-    Log("游戏恢复暂停");
-    m_paused = false;
-    _PausePhysicsSystem(false);
-    if (m_MapCtr) {
-        m_MapCtr->Resume();
-    }
-}
-
-void BattleScene::_PausePhysicsSystem(bool pause)
-{
-    ECS::GameWorld& game = ECS::GameWorld::sharedInstance();
-    if (!game.exists()) {
-        return;
-    }
-    if (auto* group = game.world().FindSystem<Rook::Fix2D::PhysicsSystemGroup>()) {
-        group->SetEnabled(!pause);
-    }
-    if (auto* interpolate = game.world().FindSystem<Rook::Fix2D::PhysicsSystemInterpolateTimeUpdate>()) {
-        interpolate->SetEnabled(!pause);
-    }
-}
-
 void BattleScene::UnloadScene()
 {
     if (!inBattle()) {
@@ -614,18 +491,6 @@ void BattleScene::UnloadScene()
     Log("退出战斗场景");
 }
 
-void BattleScene::ReleaseVfx()
-{
-    if (VFXManager::valid()) {
-        for (const Ref<VFXffect>& effect : m_vfxCatch) {
-            if (effect) {
-                VFXManager::sharedInstance()->Remove(effect);
-            }
-        }
-    }
-    m_vfxCatch.clear();
-}
-
 void BattleScene::OnUninitialize()
 {
     BehaviourSingleton::OnUninitialize();
@@ -643,285 +508,6 @@ void BattleScene::OnAppQuit()
 {
     UnloadBattleFlow();
     Log("App退出");
-}
-
-// The tick.
-
-void BattleScene::FixedTick()
-{
-    Tick(FIXED_TICK_TIME);
-    // Paused or not, with or without a living hero: the flow is what starts and resumes the battle.
-    if (const Shared<GameBattleFlow> flow = m_battleFlow) {
-        flow->Tick(FIXED_TICK_TIME);
-    }
-}
-
-void BattleScene::Tick(float dt)
-{
-    if (m_paused || !m_playerFriend || m_playerFriend->isDead()) {
-        return;
-    }
-    m_units->Tick(dt);
-    // By index, and each item held while it ticks: a tick may grant an item, and the grant may change the list.
-    for (int32_t i = 0; i < m_adItems.Count(); ++i) {
-        const Shared<AdItem> item = m_adItems[i];
-        item->Tick(dt);
-    }
-    const int32_t ms = RoundToInt(dt * 1000);
-    if (m_MapCtr) {
-        m_MapCtr->Tick(ms);
-    }
-    if (MapEventManager::valid()) {
-        MapEventManager::sharedInstance()->Tick(ms);
-    }
-}
-
-bool BattleScene::heroActive() const
-{
-    return !m_paused && m_playerFriend && !m_playerFriend->isDead();
-}
-
-void BattleScene::OnFrame()
-{
-    if (heroActive() && _mPhysicsEventManager) {
-        _mPhysicsEventManager->Update();
-    }
-}
-
-void BattleScene::OnLateFrame()
-{
-    if (heroActive() && m_units) {
-        m_units->LateUpdate();
-    }
-}
-
-void BattleScene::OnFixedStep()
-{
-    if (heroActive() && _mPhysicsEventManager) {
-        _mPhysicsEventManager->Tick(Time::fixedDelta());
-    }
-}
-
-void BattleScene::FixedUpdateUnits()
-{
-    if (m_units) {
-        m_units->FixedUpdate();
-    }
-}
-
-void BattleScene::UpdateUnits()
-{
-    if (m_units) {
-        m_units->Update();
-    }
-}
-
-// Presentation.
-
-Ref<VFXffect> BattleScene::PlayVfx(std::string_view path, float x, float y, float scale, float angle,
-                                   Ref<Transform> parent, std::function<void()> finished, VfxTag tag)
-{
-    if (path.empty() || !VFXManager::valid()) {
-        return nullptr;
-    }
-    const Ref<VFXManager> vfx = VFXManager::sharedInstance();
-    if (vfx->GetVfxTagCount(static_cast<int32_t>(tag)) >= VfxCap(tag)) {
-        return nullptr;
-    }
-    Ref<VFXffect> effect;
-    vfx->PlayAt(VFXPlayAtParams(std::string(path), {.position = Vector3(x, y, 0),
-                                                    .direction = Vector3(),
-                                                    .scale = Vector3(scale, scale, 1),
-                                                    .parent = parent,
-                                                    .space = VFXSpace::Auto,
-                                                    .async = VFXUseAsyncLoad::False,
-                                                    .withRootPath = VFXPathWithRoot::True,
-                                                    .vfxTag = static_cast<int32_t>(tag),
-                                                    .maxLod = VFXLOD::_3}),
-                effect);
-    if (!effect) {
-        return nullptr;
-    }
-    if (parent) {
-        effect->transform()->SetLocalPosition(Vector3());
-    }
-    bool loop = false;
-    const float duration = effect->GetDuration(loop);
-    if (finished) {
-        DeferredActionQueue::PostSmoothAction(
-            this, [finished = std::move(finished)] { finished(); }, duration + kVfxFinishedGrace,
-            DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
-    }
-    effect->transform()->SetLocalRotation(Quaternion::Euler(0, 0, angle));
-    if (loop && std::find(m_vfxCatch.begin(), m_vfxCatch.end(), effect) == m_vfxCatch.end()) {
-        m_vfxCatch.push_back(effect);
-    }
-    return effect;
-}
-
-void BattleScene::ShakeCamera(int32_t type, float duration, float power, float delay, CameraShakeTag tag)
-{
-    if (!GameSetting::isScreenShake()) {
-        return;
-    }
-    auto shake = [type, duration, power, tag] {
-        // TODO(GlobalCameraShakerManager): Shake(type, duration, power, no preset asset name, tag).
-        (void)type, (void)duration, (void)power, (void)tag;
-    };
-    if (delay > 0) {
-        DeferredActionQueue::PostSmoothAction(this, shake, delay, DeferredActionQueue::kDefaultMaxDelay,
-                                              UpdateType::LateUpdate, TimeType::RealTime);
-    } else {
-        shake();
-    }
-}
-
-// Units.
-
-void BattleScene::AddUnit(Shared<Unit> unit)
-{
-    if (m_units) {
-        m_units->Add(std::move(unit));
-    }
-}
-
-void BattleScene::RemoveUnit(Entity entity)
-{
-    if (m_units) {
-        m_units->Remove(entity.index);
-    }
-}
-
-void BattleScene::RemoveUnit(const Unit& unit)
-{
-    if (m_units) {
-        m_units->RemoveUnit(unit);
-    }
-}
-
-Shared<Unit> BattleScene::FindUnit(int32_t id) const
-{
-    return m_units ? m_units->Find(id) : nullptr;
-}
-
-Shared<Unit> BattleScene::FindUnit(Entity entity) const
-{
-    return m_units ? m_units->Find(entity) : nullptr;
-}
-
-Shared<CharacterUnit> BattleScene::FindCharacter(int32_t id) const
-{
-    return std::dynamic_pointer_cast<CharacterUnit>(FindUnit(id));
-}
-
-void BattleScene::ShowHurtEffect(Entity entity, float x, float y)
-{
-    if (const Shared<CharacterUnit> character = FindCharacter(entity.index)) {
-        character->ShowHurtEffect(Vector2(x, y));
-    }
-}
-
-// What the battle is.
-
-int32_t BattleScene::battleType() const
-{
-    return m_battleArgs ? static_cast<int32_t>(m_battleArgs->type) : -1;
-}
-
-EntityWorld& BattleScene::world() const
-{
-    return ECS::GameWorld::sharedInstance().world();
-}
-
-EntityCommands& BattleScene::commandBufferSystem()
-{
-    return ECS::GameWorld::sharedInstance().commandBufferSystem();
-}
-
-Ref<TilemapColliderGenerator> BattleScene::tilemapColliderGenerator()
-{
-    if (!m_TilemapColliderGenerator) {
-        m_TilemapColliderGenerator = Scenes::FindComponent<TilemapColliderGenerator>();
-    }
-    return m_TilemapColliderGenerator;
-}
-
-Ref<TilemapCameraViewer> BattleScene::tilemapCameraViewer()
-{
-    if (!m_TilemapCameraViewer) {
-        m_TilemapCameraViewer = Scenes::FindComponent<TilemapCameraViewer>();
-    }
-    return m_TilemapCameraViewer;
-}
-
-float BattleScene::gameTime() const
-{
-    return m_MapCtr ? static_cast<float>(m_MapCtr->currentTime()) / 1000 : 0;
-}
-
-int32_t BattleScene::monsterKilledCount() const
-{
-    return m_MapCtr ? m_MapCtr->monsterKilledCount() : 0;
-}
-
-int32_t BattleScene::monsterScore() const
-{
-    return m_MapCtr ? m_MapCtr->monsterScore() : 0;
-}
-
-int32_t BattleScene::bossScore() const
-{
-    return m_MapCtr ? m_MapCtr->bossScre() : 0;
-}
-
-int32_t BattleScene::bossKillCount() const
-{
-    return m_MapCtr ? m_MapCtr->bossKillCount() : 0;
-}
-
-int32_t BattleScene::monsterCount() const
-{
-    return m_MapCtr ? m_MapCtr->monsterCount() : 0;
-}
-
-int32_t BattleScene::needKillCount() const
-{
-    return m_MapCtr ? m_MapCtr->needKillCount() : 0;
-}
-
-int32_t BattleScene::curWarGameId() const
-{
-    return m_MapCtr ? m_MapCtr->curWarGameId() : 0;
-}
-
-float BattleScene::fixedBaseScore() const
-{
-    return m_MapCtr ? m_MapCtr->fixedBaseScore() : 0;
-}
-
-int32_t BattleScene::itemScore() const
-{
-    return m_playerFriend ? m_playerFriend->itemScore() : 0;
-}
-
-int32_t BattleScene::useBoomCount() const
-{
-    return m_playerFriend ? m_playerFriend->useBoomCount() : 0;
-}
-
-int32_t BattleScene::useHealthbagCount() const
-{
-    return m_playerFriend ? m_playerFriend->useHealthbagCount() : 0;
-}
-
-int32_t BattleScene::eventScore() const
-{
-    return MapEventManager::valid() ? MapEventManager::sharedInstance()->eventTotalScore() : 0;
-}
-
-int32_t BattleScene::gameScore() const
-{
-    return monsterScore() + itemScore() + eventScore() + bossScore();
 }
 
 } // namespace TansyGame
