@@ -2,7 +2,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/cameras/Camera.h"
-#include "engine/render/materials/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
 #include "game/battle/session/BattleEvents.h"
@@ -13,21 +12,13 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/lobby/NetGM.h"
-#include "game/features/stages/NetBossRush.h"
-#include "game/features/stages/NetWarGame.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
-#include "game/tables/BossRushAward.h"
-#include "game/tables/MapsEvent.h"
-#include "game/tables/WarGame.h"
-#include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
 #include "game/ui/battle/BattleHudWidgets.h"
 #include "game/units/PlayerUnit.h"
-#include "game/units/skills/WarGameEffectHelper.h"
-#include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
@@ -44,33 +35,6 @@ constexpr int32_t kTextKill = 1000321;
 constexpr int32_t kTextBoss = 1000322;
 constexpr int32_t kTextEvent = 1000323;
 constexpr int32_t kTextItem = 1000320;
-constexpr int32_t kTextEventCountDown = 1000355;
-constexpr int32_t kTextWave = 1000512;
-constexpr int32_t kTextWaveStart = 1000561;
-constexpr int32_t kTextKillsLeft = 1000686;
-constexpr int32_t kTextNoEffect = 1000688;
-constexpr int32_t kBossBarColours = 5;
-constexpr float kNoticeSeconds = 3;
-constexpr float kEventNoticeSeconds = 6;
-constexpr float kViewSeconds = 0.5F;
-constexpr std::string_view kViewMaterial = "ViewMask";
-constexpr std::string_view kViewRadius = "_ViewRadius";
-constexpr std::string_view kWarningSound = "alert_elite";
-
-bool IsType(const Ref<BattleScene>& scene, Type type)
-{
-    return scene && scene->battleType() == static_cast<int32_t>(type);
-}
-
-std::string BossBar(int32_t index)
-{
-    return "battle_boss_" + std::to_string(index);
-}
-
-int32_t NextBossBar(int32_t index)
-{
-    return index >= kBossBarColours ? 1 : index + 1;
-}
 
 } // namespace
 
@@ -95,6 +59,16 @@ ENGINE_REGISTER(BattleWindow)
     type.Field("m_helpNodeGo", &Self::m_helpNodeGo).Optional();
     type.Field("m_bossDeadTipsNodeGo", &Self::m_bossDeadTipsNodeGo).Optional();
     type.Field("m_ViewMaskNode", &Self::m_ViewMaskNode).Optional();
+}
+
+bool BattleWindow::IsType(const Ref<BattleScene>& scene, Type type)
+{
+    return scene && scene->battleType() == static_cast<int32_t>(type);
+}
+
+std::string BattleWindow::BossBar(int32_t index)
+{
+    return "battle_boss_" + std::to_string(index);
 }
 
 Ref<BattleScene> BattleWindow::battleScene()
@@ -532,197 +506,6 @@ void BattleWindow::OnAdItemSkillUse()
     HideLater(m_showHelpNode, m_helpNodeGo, kNoticeSeconds, true);
 }
 
-void BattleWindow::OnMapEventActived(int32_t /*unitId*/, int32_t eventId)
-{
-    m_warning_eventNode->SetActive(true);
-    m_event_success_node->SetActive(true);
-    m_warning_event_active_Node->SetActive(true);
-    m_event_failed_node->SetActive(false);
-    m_warning_event_finished_Node->SetActive(false);
-    if (const Row<DBConfig::MapsEvent> row = DBConfig::MapsEvent::Get(eventId)) {
-        m_event_name->SetTextById(row->Name);
-        m_event_desc->SetTextById(row->Des);
-    }
-    HideLater(m_eventStart, m_warning_eventNode, kEventNoticeSeconds, false);
-}
-
-void BattleWindow::OnMapEventFinished(int32_t /*unitId*/, int32_t eventId, bool success)
-{
-    m_event_time_node->SetActive(false);
-    m_warning_eventNode->SetActive(true);
-    m_event_success_node->SetActive(success);
-    m_event_failed_node->SetActive(!success);
-    const Row<DBConfig::MapsEvent> row = DBConfig::MapsEvent::Get(eventId);
-    if (success) {
-        m_warning_event_active_Node->SetActive(false);
-        m_warning_event_finished_Node->SetActive(true);
-        if (row) {
-            m_event_finished_text->SetTextById(row->Complete);
-        }
-    } else if (row) {
-        m_event_failed_text->SetTextById(row->Fail);
-    }
-    HideLater(m_eventEnd, m_warning_eventNode, kNoticeSeconds, false);
-}
-
-void BattleWindow::OnMapEventFailedCountDown(int32_t /*eventId*/, int32_t seconds)
-{
-    m_event_time_node->SetActive(true);
-    m_event_time_text->SetText(DBConfig::Language::GetStringFormat(kTextEventCountDown, seconds));
-}
-
-void BattleWindow::ShowWarning(int32_t typeId, int32_t countDown)
-{
-    if (typeId < 1) {
-        return;
-    }
-    m_warning.Stop();
-    m_warning_text->SetTextById(typeId);
-    m_warning = StartRoutine(WarningRoutine(countDown));
-}
-
-Routine BattleWindow::WarningRoutine(int32_t countDown)
-{
-    for (int32_t i = 0; i < countDown; ++i) {
-        if (i < countDown - 1) {
-            if (!m_warning_1->activeSelf()) {
-                m_warning_1->SetActive(true);
-            }
-            SFX::PostUI(kWarningSound);
-            co_await Seconds(1);
-        } else {
-            m_warning_1->SetActive(false);
-        }
-    }
-}
-
-Ref<Material> BattleWindow::viewMat()
-{
-    if (m_ViewMaskMat || !m_ViewMaskNode) {
-        return m_ViewMaskMat;
-    }
-    m_ViewMaskNode->sceneObject()->SetActive(true);
-    const Ref<Material> material = m_ViewMaskNode->material();
-    if (material && material->name() == kViewMaterial) {
-        material->SetFloat(PropertyIdOf(kViewRadius), 1);
-        m_ViewMaskMat = material;
-    }
-    return m_ViewMaskMat;
-}
-
-void BattleWindow::OnViewChanged(float size, bool back, bool show)
-{
-    if (show) {
-        ShowViewMask(size, back);
-    } else {
-        HideViewMask();
-    }
-}
-
-void BattleWindow::ShowViewMask(float size, bool back)
-{
-    if (m_ViewMaskNode) {
-        m_ViewMaskNode->sceneObject()->SetActive(true);
-    }
-    const Ref<Material> material = viewMat();
-    if (!material) {
-        return;
-    }
-    if (back) {
-        size = m_lastViewSize;
-    }
-    const PropertyId radius = PropertyIdOf(kViewRadius);
-    m_lastViewSize = material->GetFloat(radius);
-    m_viewTween.Kill();
-    m_viewTween = Tween::Between(this, m_lastViewSize, size, kViewSeconds,
-                                 [material, radius](float value) { material->SetFloat(radius, value); });
-}
-
-void BattleWindow::HideViewMask()
-{
-    const Ref<Material> material = viewMat();
-    if (!material) {
-        return;
-    }
-    const PropertyId radius = PropertyIdOf(kViewRadius);
-    const Ref<Image> node = m_ViewMaskNode;
-    m_viewTween.Kill();
-    m_viewTween = Tween::Between(this, material->GetFloat(radius), 1.0F, kViewSeconds, [material, radius](float value) {
-                      material->SetFloat(radius, value);
-                  }).OnComplete([node] {
-        if (node) {
-            node->sceneObject()->SetActive(false);
-        }
-    });
-}
-
-void BattleWindow::OnShowMonsterArrow(Entity entity, int32_t id, int32_t limit)
-{
-    m_tipsArrowCache.Add(m_TipsNode, m_TipsRoot, m_topTrans, entity, ArrowType::Monster, id, limit);
-}
-
-void BattleWindow::OnShowItemArrow(Entity entity, int32_t id, int32_t limit)
-{
-    m_tipsArrowCache.Add(m_TipsNode, m_TipsRoot, m_topTrans, entity, ArrowType::Item, id, limit);
-}
-
-void BattleWindow::OnArrowDelete(Entity entity)
-{
-    m_tipsArrowCache.Delete(entity);
-}
-
-void BattleWindow::InitBossRushScore()
-{
-    const Ref<BattleScene> scene = battleScene();
-    if (!IsType(scene, Type::BossRush)) {
-        return;
-    }
-    m_BossRushBoxNode->SetActive(true);
-    if (m_bossNode) {
-        m_bossNode->SetActive(true);
-    }
-    m_game_type_1->SetActive(false);
-    m_bossHpBack->sceneObject()->SetActive(true);
-    UpdateBossHp(1, 1);
-    SetBossRushScore(0);
-}
-
-void BattleWindow::SetBossRushScore(int64_t hurt)
-{
-    if (!IsType(battleScene(), Type::BossRush)) {
-        return;
-    }
-    m_totalHurt += hurt;
-    const Row<DBConfig::BossRushAward> reached =
-        NetBossRush::GetRewards(NetBossRush::sharedInstance().curChallengeBosType, m_totalHurt);
-    if (!reached) {
-        return;
-    }
-    SetConfigSprite(m_BossRushBox, reached->BoxRes);
-    Row<DBConfig::BossRushAward> next = DBConfig::BossRushAward::Get(reached->id + 1);
-    if (!next) {
-        next = reached;
-    }
-    const bool last = next->GroupId != reached->GroupId || next == reached;
-    m_BossRushLv->SetText(last ? "Lv.Max" : StringUtils::Format("Lv.{0}", reached->BoxLv));
-    if (reached->BoxLv != m_lastBossBoxLv) {
-        m_lastBossBoxLv = reached->BoxLv;
-        m_curHurt = 0;
-        m_bossHpBgIndex = NextBossBar(m_bossHpBgIndex);
-        SetBattleSprite(m_bossHp, BossBar(m_bossHpBgIndex));
-        SetBattleSprite(m_bossHpBack, BossBar(NextBossBar(m_bossHpBgIndex)));
-    }
-    float maxHp = static_cast<float>(static_cast<int64_t>(next->Damage - reached->Damage) * 1000);
-    float hp = 0;
-    if (maxHp > 0) {
-        m_curHurt += hurt;
-        hp = std::max(maxHp - static_cast<float>(m_curHurt), 0.0F);
-    } else {
-        maxHp = 1;
-    }
-    UpdateBossHp(hp, maxHp);
-}
-
 void BattleWindow::OnSkillHurt(int32_t /*skillId*/, Entity host, Entity /*target*/, float damage)
 {
     const Ref<BattleScene> scene = battleScene();
@@ -751,72 +534,6 @@ void BattleWindow::OnSkillHurt(int32_t /*skillId*/, Entity host, Entity /*target
             ShowSkillSummary();
         });
     }
-}
-
-void BattleWindow::InitWarGameInfo()
-{
-    const Ref<BattleScene> scene = battleScene();
-    if (!IsType(scene, Type::WarGame)) {
-        m_gamewarKIllCountNode->SetActive(false);
-        return;
-    }
-    NetWarGame& war = NetWarGame::sharedInstance();
-    m_gamewarKIllCountNode->SetActive(true);
-    m_game_type_2->SetActive(true);
-    m_game_type_1->SetActive(false);
-    m_gameProgress->SetValue(0);
-    m_gameTime->SetText("");
-    m_gamewarKIllCount->SetText(DBConfig::Language::GetStringFormat(kTextKillsLeft, 0));
-    const int32_t wave = war.GetNextWave();
-    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kTextWave, wave));
-    OnGameWarTimeLineBegin(wave);
-    m_btnEffects->sceneObject()->SetActive(true);
-    UIExtension::OnClickSet(m_btnEffects, {this, &BattleWindow::OpenWarEffects});
-}
-
-void BattleWindow::OpenWarEffects()
-{
-    if (NetWarGame::sharedInstance().GetWarInfo().m_effectId.Count() == 0) {
-        CommonUtils::ShowTips(kTextNoEffect);
-        return;
-    }
-    windowsManager()->Open(WindowIDsStatic::WarEffectWindow());
-}
-
-void BattleWindow::OnGameWarTimeLineBegin(int32_t id)
-{
-    m_timeline_start_node->SetActive(true);
-    const Row<DBConfig::WarGame> row = DBConfig::WarGame::Get(id);
-    if (!row) {
-        return;
-    }
-    m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kTextWave, row->Order));
-    m_timeline_start_txt->SetText(DBConfig::Language::GetStringFormat(kTextWaveStart, row->Order));
-    HideLater(m_showTimelineStart, m_timeline_start_node, kNoticeSeconds, true);
-    m_gamewarKIllCount->SetText(DBConfig::Language::GetStringFormat(kTextKillsLeft, 0));
-}
-
-void BattleWindow::OnGameWarTimeLineFinished(int32_t /*id*/)
-{
-    NetWarGame& war = NetWarGame::sharedInstance();
-    const int32_t current = war.GetWarGameId();
-    const auto keys = DBConfig::WarGame::GetKeys();
-    // After the very last wave no effect is worth offering, but the wave is still reported: the answer finds no wave
-    // left and ends the battle.
-    const bool last = keys.Count() > 0 && current == keys[keys.Count() - 1];
-    if (last) {
-        OrvenKit::ULogFile::sharedInstance().Log("作战演习通关所有波次");
-    }
-    if (const Row<DBConfig::WarGame> row = DBConfig::WarGame::Get(current); !last && row && row->ExtraSkill != 0) {
-        WarGameEffectHelper& effects = WarGameEffectHelper::sharedInstance();
-        effects.RandomEffect(row->Order);
-        if (effects.GetEffects().Count() > 0) {
-            windowsManager()->Open(WindowIDsStatic::BattleRandomEffectWindow(), current, effects.GetEffects());
-            return;
-        }
-        OrvenKit::ULogFile::sharedInstance().Log("已经没有效果可选了");
-    }
-    war.RequestWarWaveSuccess(0);
 }
 
 void BattleWindow::StageMainEnd_slot(int32_t result, const List<Shared<Msg::Item>>& awards)

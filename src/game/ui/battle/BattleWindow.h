@@ -3,6 +3,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/core/Routine.h"
 #include "engine/entities/Entity.h"
+#include "game/battle/session/BattleArgs.h"
 #include "game/ui/battle/TipsArrowCache.h"
 #include "game/ui/framework/UIWindow.h"
 #include "game/units/SkillHurtData.h"
@@ -10,6 +11,7 @@
 #include "kit/base/collections/Queue.h"
 #include "kit/base/values/ID.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -102,6 +104,15 @@ protected:
     void OnFrame() override;
 
 private:
+    /// Seconds that a notice stays up.
+    static constexpr float kNoticeSeconds = 3;
+    static constexpr int32_t kTextKillsLeft = 1000686;
+
+    /// Whether there is a battle, and of this type.
+    static bool IsType(const Ref<BattleScene>& scene, BattleArgs::Type type);
+    /// The sprite of the boss's bar in one of its colours, from 1.
+    static std::string BossBar(int32_t index);
+
     void RegisterEvents();
     void ClearEvents();
     void StageMainEnd_slot(int32_t result, const List<Shared<Msg::Item>>& awards);
