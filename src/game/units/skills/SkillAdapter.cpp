@@ -2,22 +2,17 @@
 
 #include "engine/core/Service.h"
 #include "fix2d/systems/PhysicsComponents.h"
-#include "game/battle/session/BattleEvents.h"
-#include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMix.h"
-#include "game/tools/SFX.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/skills/SkillUtility.h"
 #include "game/units/skills/producers/ChargeSkill.h"
 #include "game/units/skills/producers/MissileProducer.h"
 #include "game/units/skills/producers/SkillProducer.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/base/logging/UDebug.h"
-#include "kit/core/presentation/VFXffect.h"
 
 #include <algorithm>
 #include <exception>
@@ -30,22 +25,10 @@ using Engine::Entity;
 using Engine::Shared;
 using Engine::Vector2;
 using OrvenKit::List;
-using ScaleDefine::DAMAGE_SCALE;
 using ScaleDefine::DISTANCE_SCALE;
-using ScaleDefine::SHAK_SCALE;
-using ScaleDefine::SPEED_SCALE;
 using ScaleDefine::TIME_SCALE;
 
 namespace {
-
-/// A skill's cool-down never drops below this share of its row's, whatever reduces it.
-constexpr float kMinCoolDownFactor = 0.1f;
-/// Property changes are in 1/10000 of the base value.
-constexpr float kPropBase = 10000;
-/// The model's slot that casts play from, and that missiles leave from without a weapon.
-constexpr std::string_view kCastSlot = "slot_cast_1";
-/// The kind of a cast's sound tag.
-constexpr int32_t kCastSound = 3;
 
 Shared<IProducer> MakeArea(SkillAdapter& skill)
 {
@@ -82,11 +65,6 @@ struct ProducerMakers {
     std::array<ProducerMaker, 10> makers{nullptr,     MakeArea,   MakeClipShooter, MakeClipShooter, MakeSpawner,
                                          MakeSpawner, MakeSummon, MakeArea,        MakeClipShooter, MakeCharge};
 };
-
-size_t Index(UnitPropTypeIndex type)
-{
-    return static_cast<size_t>(type);
-}
 
 bool IsMissileType(SkillType type)
 {
@@ -160,15 +138,6 @@ Vector2 SkillAdapter::defaultDir() const
 {
     const Shared<SkillHost> unit = host();
     return unit ? unit->skillMoveDirection() : Vector2(1, 0);
-}
-
-Vector2 SkillAdapter::firePos() const
-{
-    const Shared<SkillHost> unit = host();
-    if (const Shared<EquipUnit> bound = weapon()) {
-        return bound->GetFirePos(m_castSlotName, unit ? unit->skillPosition() : Vector2());
-    }
-    return unit ? unit->SlotPosition(kCastSlot) : Vector2();
 }
 
 void SkillAdapter::LoadPool()
@@ -368,99 +337,6 @@ void SkillAdapter::ReleaseSubSkills()
     }
 }
 
-void SkillAdapter::InitProps()
-{
-    m_baseProps.fill(std::nullopt);
-    m_props.fill(std::nullopt);
-    if (!m_curCfg) {
-        return;
-    }
-    m_damageBase = (m_missileCfg ? m_missileCfg->Damage : m_curCfg->Damage) / DAMAGE_SCALE;
-    float range = 0;
-    if (m_missileCfg) {
-        range = m_missileCfg->ExplodeRange / DISTANCE_SCALE;
-    } else if (m_curCfg->SkillType == static_cast<int32_t>(SkillType::RangAttack) &&
-               m_curCfg->SkillPara.Length() == 2) {
-        range = m_curCfg->SkillPara[0] / DISTANCE_SCALE;
-    }
-    const auto write = [this](UnitPropTypeIndex type, float value) {
-        m_baseProps[Index(type)] = value;
-        m_props[Index(type)] = value;
-    };
-    write(UnitPropTypeIndex::SKILL_COOL, m_coolDown);
-    write(UnitPropTypeIndex::SKILL_LASTS, m_missileCfg ? m_missileCfg->MissileTick / TIME_SCALE : 0);
-    write(UnitPropTypeIndex::SKILL_RANGE, range);
-    write(UnitPropTypeIndex::MISSILE_DIS, m_missileCfg ? m_missileCfg->MissileLong / DISTANCE_SCALE : 0);
-    write(UnitPropTypeIndex::MISSILE_SPEED, m_missileCfg ? m_missileCfg->MissileSpeed / SPEED_SCALE : 0);
-    write(UnitPropTypeIndex::SKILL_DAMAGE, static_cast<float>(m_curCfg->DamageFix));
-}
-
-int32_t SkillAdapter::GetProps(SkillProps& values)
-{
-    values.Clear();
-    if (std::none_of(m_props.begin(), m_props.end(), [](const std::optional<float>& p) { return p.has_value(); })) {
-        InitProps();
-    }
-    for (size_t i = 0; i < m_props.size(); ++i) {
-        if (m_props[i]) {
-            values.Add({static_cast<UnitPropTypeIndex>(i), *m_props[i]});
-        }
-    }
-    return values.Count();
-}
-
-void SkillAdapter::UpdateProp(int32_t type, float value, float percent)
-{
-    const bool debug = OrvenKit::UDebug::enabled();
-    auto& log = OrvenKit::ULogFile::sharedInstance();
-    if (debug) {
-        log.Log("修改技能属性：type={0} value={1} percent={2}", type, value, percent);
-    }
-    if (type < 0 || type >= static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX)) {
-        return;
-    }
-    const size_t index = static_cast<size_t>(type);
-    if (!m_baseProps[index] || !m_props[index]) {
-        return;
-    }
-    const float base = *m_baseProps[index];
-    const float old = *m_props[index];
-    float& current = *m_props[index];
-    switch (static_cast<UnitPropTypeIndex>(type)) {
-    case UnitPropTypeIndex::SKILL_LASTS:
-    case UnitPropTypeIndex::SKILL_RANGE:
-    case UnitPropTypeIndex::MISSILE_DIS:
-    case UnitPropTypeIndex::MISSILE_SPEED:
-        current = base * (value + kPropBase) / kPropBase;
-        break;
-    case UnitPropTypeIndex::SKILL_DAMAGE:
-        current = current + value + base * percent / kPropBase;
-        break;
-    case UnitPropTypeIndex::SKILL_COOL:
-        if (value + kPropBase != 0) {
-            current = base * kPropBase / (value + kPropBase);
-        }
-        break;
-    default:
-        break;
-    }
-    for (int32_t i = 0; i < m_subSkillList.Count(); ++i) {
-        const Shared<SkillAdapter> subSkill = m_subSkillList[i];
-        subSkill->UpdateProp(type, value, percent);
-    }
-    if (debug) {
-        log.Log("修改技能属性：type={0} old={1} new={2}", type, old, current);
-    }
-}
-
-float SkillAdapter::GetProp(UnitPropTypeIndex type) const
-{
-    if (type == UnitPropTypeIndex::None || type == UnitPropTypeIndex::PROPT_MAX) {
-        return 0;
-    }
-    return m_props[Index(type)].value_or(0.0f);
-}
-
 void SkillAdapter::Tick(float dt)
 {
     if (!m_enable) {
@@ -513,21 +389,6 @@ void SkillAdapter::StartCoolDown()
     m_collLeftTime = coolDown() + castTime();
 }
 
-void SkillAdapter::FixCoolDown(float value, float percent)
-{
-    if (isCooling()) {
-        m_collLeftTime = std::max(m_collLeftTime + value / TIME_SCALE + percent / kPropBase * coolDown(), 0.0f);
-    }
-}
-
-void SkillAdapter::FixMissileSpeed(int32_t missileId, float speed)
-{
-    if (m_missileCfg && m_missileCfg->id == missileId) {
-        m_fixMissileSpeed = speed;
-        m_fixMissileId = missileId;
-    }
-}
-
 bool SkillAdapter::Use(const List<TargetInfo>* inputTargets)
 {
     const Shared<SkillHost> unit = host();
@@ -571,90 +432,6 @@ bool SkillAdapter::Use(const List<TargetInfo>* inputTargets)
 int32_t SkillAdapter::CurrentBulletNum() const
 {
     return m_producer ? m_producer->GetBulletCount() : 0;
-}
-
-void SkillAdapter::ReCaculatDelayTime(const Skill& skillCfg, float cast, float& delay)
-{
-    if (skillCfg.GroupCast == -1) {
-        delay = cast;
-    } else if (skillCfg.GroupCast == 0) {
-        delay = 0;
-    } else if (skillCfg.GroupCast >= 1) {
-        delay = skillCfg.GroupCast / TIME_SCALE;
-    }
-}
-
-float SkillAdapter::coolDown() const
-{
-    float value = GetProp(UnitPropTypeIndex::SKILL_COOL) * std::max(1 - m_fixCoolDownValue, kMinCoolDownFactor);
-    const Shared<SkillHost> unit = host();
-    if (unit && m_curCfg && unit->isArenaBattle()) {
-        value = value * m_curCfg->PvpCooldown / 100;
-    }
-    return value;
-}
-
-float SkillAdapter::castTime() const
-{
-    return m_curCfg ? m_curCfg->CastTime / TIME_SCALE : 0;
-}
-
-float SkillAdapter::stopMoveTime() const
-{
-    return m_curCfg ? m_curCfg->StopTime / TIME_SCALE : 0;
-}
-
-float SkillAdapter::targetDelay() const
-{
-    return m_curCfg ? m_curCfg->TargerDelay / TIME_SCALE : 0;
-}
-
-float SkillAdapter::missileSpeed() const
-{
-    return GetProp(UnitPropTypeIndex::MISSILE_SPEED) * m_fixMissileSpeed;
-}
-
-float SkillAdapter::damageLv() const
-{
-    const Shared<SkillHost> unit = host();
-    if (!unit || !m_curCfg) {
-        return 0;
-    }
-    const int32_t perLevel = m_missileCfg ? m_missileCfg->DamageLv : m_curCfg->DamageLv;
-    return perLevel / DAMAGE_SCALE * static_cast<float>(unit->heroLevel());
-}
-
-float SkillAdapter::damageFix() const
-{
-    float value = GetProp(UnitPropTypeIndex::SKILL_DAMAGE);
-    const Shared<SkillHost> unit = host();
-    if (unit && m_curCfg && unit->isArenaBattle() && m_curCfg->DamagePvp > 0) {
-        value = value * m_curCfg->DamagePvp / DAMAGE_SCALE;
-    }
-    return value;
-}
-
-float SkillAdapter::damagePre() const
-{
-    return m_curCfg ? m_curCfg->DamagePre / DAMAGE_SCALE : 0;
-}
-
-bool SkillAdapter::isHitBack() const
-{
-    if (m_missileCfg) {
-        return m_missileCfg->DamageRepel == 1;
-    }
-    return m_curCfg && m_curCfg->DamageRepel == 1;
-}
-
-int32_t SkillAdapter::hitType() const
-{
-    return m_curCfg ? m_curCfg->HitType : 0;
-}
-
-int32_t SkillAdapter::hostSelfKill() const
-{
-    return m_curCfg ? m_curCfg->KillSelf : 0;
 }
 
 void SkillAdapter::AddLinkedPassive()
@@ -713,114 +490,6 @@ void SkillAdapter::BindWeapon(Engine::Weak<EquipUnit> equipUnit)
         bound->UnInit();
     }
     m_weapon = std::move(equipUnit);
-}
-
-void SkillAdapter::SetSkillRange()
-{
-    if (const Shared<SkillHost> unit = host(); unit && !m_rangeSrcPath.empty()) {
-        unit->AddChildToSlot(m_rangeSlotName, m_rangeSrcPath, true);
-    }
-}
-
-void SkillAdapter::RemoveSkillRange()
-{
-    if (const Shared<SkillHost> unit = host(); unit && !m_rangeSrcPath.empty()) {
-        unit->RemoveChildFromSlot(m_rangeSlotName, m_rangeSrcPath);
-    }
-}
-
-List<TargetInfo>& SkillAdapter::RefreshTargets()
-{
-    CheckTargets(0);
-    const Shared<SkillHost> unit = host();
-    SkillUtility::SearchTargets(id(), m_targets, m_targetPos, firePos(), defaultDir(),
-                                unit ? unit->skillCamp() : UnitCampType::unkown);
-    return m_targetPos;
-}
-
-const List<Entity>& SkillAdapter::targets()
-{
-    CheckTargets(0);
-    return m_targets;
-}
-
-void SkillAdapter::CheckTargets(float maxRadius)
-{
-    SkillUtility::CheckTargetsState(m_targets, defaultPos(), maxRadius);
-}
-
-void SkillAdapter::OnBeforeSkillEmit()
-{
-    StopMove(0);
-    const Shared<SkillHost> unit = host();
-    if (unit) {
-        unit->OnBeforeSkillEmit(*this);
-    }
-    BattleEvents::NotifySkillEmit(m_groupID, unit ? unit->entity() : Entity::Null);
-}
-
-void SkillAdapter::StopMove(float keepTime)
-{
-    if (keepTime == 0) {
-        if (!m_curCfg) {
-            return;
-        }
-        keepTime = stopMoveTime();
-    }
-    if (keepTime <= 0) {
-        return;
-    }
-    ECS::GameWorld::sharedInstance().SetOrAddComponentData(hostPositionEntity(),
-                                                           ECS::StopMoveComponent{true, keepTime, 0});
-}
-
-Engine::Ref<OrvenKit::VFXffect> SkillAdapter::OnSkillEmit(Vector2 pos, Vector2 dir, bool playCastVfx)
-{
-    Engine::Ref<OrvenKit::VFXffect> looping;
-    if (m_curCfg) {
-        if (!m_curCfg->CastSound.empty()) {
-            SFX::Post(m_curCfg->CastSound, {.position = Engine::Vector3(pos.x, pos.y, 0),
-                                            .tag = SkillUtility::CreateSoundTag(id(), kCastSound),
-                                            .tagLimit = m_curCfg->CastSoundMax});
-        }
-        const auto shake = m_curCfg->CamshakeCast;
-        if (shake.Length() == 4) {
-            if (const Ref<BattleScene> scene = BattleScene::Current()) {
-                scene->ShakeCamera(shake[0], static_cast<float>(shake[1]) / TIME_SCALE,
-                                   static_cast<float>(shake[2]) / SHAK_SCALE, static_cast<float>(shake[3]) / TIME_SCALE,
-                                   CameraShakeTag::Cast);
-            }
-        }
-    }
-    if (playCastVfx) {
-        const Shared<EquipUnit> bound = weapon();
-        const Engine::Ref<OrvenKit::VFXffect> effect = bound ? bound->OnSkillEmit(*this, dir) : PlayCastVfxAt(dir);
-        if (effect && effect->isLoop()) {
-            looping = effect;
-        }
-    }
-    if (const Shared<SkillHost> unit = host()) {
-        unit->OnSkillEmit(*this, pos, dir);
-    }
-    return looping;
-}
-
-Engine::Ref<OrvenKit::VFXffect> SkillAdapter::PlayCastVfxAt(Vector2 dir)
-{
-    const Shared<SkillHost> unit = host();
-    if (!unit || m_castSrc.path().empty()) {
-        return {};
-    }
-    const float angle = Engine::SignedAngle(Vector2(1, 0), dir);
-    if (unit->HasSlot(kCastSlot)) {
-        return unit->PlayVfxInSlot(kCastSlot, m_castSrc.path(), m_castSrc.scale(), angle, VfxTag::Cast);
-    }
-    const Ref<BattleScene> scene = BattleScene::Current();
-    if (!scene) {
-        return {};
-    }
-    const Vector2 at = unit->SlotPosition(kCastSlot);
-    return scene->PlayVfx(m_castSrc.path(), at.x, at.y, m_castSrc.scale(), angle, nullptr, nullptr, VfxTag::Cast);
 }
 
 } // namespace TansyGame
