@@ -77,4 +77,8 @@ function music.play(instrument, step, notes, repeats)
     return tones
 end
 
+-- How far a sound of the battlefield carries: whole anywhere on the screen, which the camera sees from 10 units above
+-- the ground, and faint two screens away. Give it as a sound's `distance`.
+music.field = {10, 45}
+
 return music

@@ -12,7 +12,7 @@ end
 -- A plane passes over, low and loud, and fades away.
 sound("Battle/airforce", {rumble(300, 900, 1.6, 0.5), tone {wave = "saw", pitch = 110, endPitch = 70, length = 1.6, attack = 0.5, decay = 0.9, volume = 0.15, cutoff = 600}})
 -- The hero steps onto the field.
-sound("Battle/player_start", {echo = {0.1, 0.3}, play("harp", 0.05, "G4 D5 G5 B5"), tone {pitch = 200, endPitch = 800, length = 0.3, attack = 0.1, decay = 0.2, volume = 0.2}})
+sound("Battle/player_start", {distance = music.field, echo = {0.1, 0.3}, play("harp", 0.05, "G4 D5 G5 B5"), tone {pitch = 200, endPitch = 800, length = 0.3, attack = 0.1, decay = 0.2, volume = 0.2}})
 -- A quiver or a magazine is full again.
 sound("Battle/reload", {tone {wave = "square", pitch = 500, endPitch = 500, length = 0.04, decay = 0.02, volume = 0.2, cutoff = 2500}, play("bell", 0.06, ". A5")})
 -- An elite has come.

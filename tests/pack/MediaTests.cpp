@@ -1,4 +1,6 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/Xml.h"
+#include "engine/platform/Zip.h"
 #include "engine/render/textures/BitmapFont.h"
 #include "engine/render/textures/Sprite.h"
 #include "pack/PackTest.h"
@@ -77,6 +79,24 @@ TEST_F(Media, ANoteHasItsPitchAndALoopItsLength)
         periods += samples[index - 1] < 0 && samples[index] >= 0;
     }
     EXPECT_NEAR(periods, 880, 2) << "the half that rings past the loop's end is heard at its start";
+}
+
+TEST_F(Media, ASoundListEntryCarriesTheDistancesOverWhichItFades)
+{
+    Write("data/a.lua", R"(
+        sound("Battle/boom", {distance = {10, 45}, {length = 0.01}})
+        sound("UI/beep", {{length = 0.01}}))");
+    const Pack::Report report = Pack::Run(packing);
+    const XmlElement list = Xml::Parse(AsText(ZipReader(report.package).Read("assets/Sound/Sound.xml")));
+    using Range = std::pair<std::string, std::string>;
+    std::map<std::string, Range> distances;
+    for (const XmlElement& sound : list.children) {
+        distances[std::string(sound.Attribute("SFXName").value_or(""))] = {
+            std::string(sound.Attribute("MinDist").value_or("none")),
+            std::string(sound.Attribute("MaxDist").value_or("none"))};
+    }
+    EXPECT_EQ(distances["boom"], Range("10", "45"));
+    EXPECT_EQ(distances["beep"], Range("none", "none")) << "a sound heard the same everywhere has none";
 }
 
 } // namespace PackTests

@@ -137,6 +137,7 @@ TEST_F(Templates, AFaultNamesItsFileLineAndReason)
         {"sheet('a.png', {a = {size = {4096, 9}}})", "does not fit"},
         {"sound('a', {play('bell', 1, 'H4')})", "'H4' is not a note"},
         {"sound('a', {tone {wave = 'sin'}})", "must be one of sine, "},
+        {"sound('a', {distance = {20, 20}, tone {}})", "a whole number from 21 to"},
     };
     for (const auto& [script, reason] : cases) {
         const std::string faults = FaultsOf("use 'ui' use 'paint' use 'music'\n" + script);

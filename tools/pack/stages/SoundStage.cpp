@@ -19,6 +19,7 @@ constexpr float kMaxSeconds = 300;
 constexpr float kMaxPitch = kSampleRate / 2;
 constexpr float kMaxEchoLevel = 0.9f;
 constexpr int kLeastImportant = 256;
+constexpr int kFarthest = 100000;
 
 Tone ReadTone(const Recipe& recipe)
 {
@@ -49,7 +50,7 @@ Tone ReadTone(const Recipe& recipe)
 
 Score ReadScore(const Recipe& recipe)
 {
-    recipe.Allow({"loop", "echo", "type", "volume", "priority"});
+    recipe.Allow({"loop", "echo", "type", "volume", "priority", "distance"});
     Score score;
     for (const Recipe* tone : recipe.FlatItems()) {
         score.tones.push_back(ReadTone(*tone));
@@ -91,6 +92,14 @@ void AddToList(pugi::xml_node list, const Declaration& sound)
     entry.append_attribute("SoundType") =
         type ? type->Choose<const char*>({{"Music", "Music"}, {"Speech", "Speech"}, {"Ambient", "Ambient"}}) : "Normal";
     entry.append_attribute("SampleNum") = 1;
+    // A sound played at a place in the world fades between these distances from the listener; one without them plays
+    // flat wherever it is asked for.
+    if (const Recipe* distance = recipe.Find("distance")) {
+        const std::vector<Recipe>& range = distance->Items(2);
+        const int nearest = range[0].Integer(1, kFarthest - 1);
+        entry.append_attribute("MinDist") = nearest;
+        entry.append_attribute("MaxDist") = range[1].Integer(nearest + 1, kFarthest);
+    }
 
     pugi::xml_node sample = entry.append_child("Sample");
     sample.append_attribute("FileName") = ClipPathOf(sound).c_str();
