@@ -8,6 +8,8 @@ battle.log_in()
 battle.take_the_field()
 -- The battle waits behind the guide to steering until the player has read it; then the guide to experience shows.
 wait_for "BattleWindow/ControllGuid/ControllGuidBtn"
+-- The clock shows the whole time before it starts.
+expect_text("BattleWindow/GameTime", "01:50")
 screenshot "guide"
 tap "BattleWindow/ControllGuid/ControllGuidBtn"
 wait_for "BattleWindow/ExpGuid"

@@ -118,6 +118,8 @@ void BattleWindow::OnAfterOpen()
     m_game_type_2->SetActive(false);
     m_gameProgress->SetValue(0);
     m_gameTime->SetText("");
+    // No battle time is negative, so the first frame shows the time left even before the clock moves.
+    m_lastTime = -1;
     m_gameTimeNode->SetActive(true);
     m_BossRushBoxNode->SetActive(false);
     m_total_score_node->SetActive(true);
