@@ -24,5 +24,7 @@ wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_gone "LoadingWindow"
 screenshot "lobby"
 expect(exists "StageSelectWindow/BtnStartBattle", "the campaign to go on from the lobby")
+-- The energy that the battle cost.
+expect_text("TopResWindow/CoinList/#1/Num", "55/60")
 -- The finished task, with its progress.
 expect_text("StageSelectWindow/MainTaskDesc", "Finish Quiet Meadow (1/1)")

@@ -65,6 +65,30 @@ TEST_F(LobbyWindows, CountersLeaveOutItemsWithoutARowAndShowTheServersEnergyAtOn
     EXPECT_EQ(player.energy, 41);
 }
 
+TEST_F(LobbyWindows, ANewCounterShowsTheEnergyThatTheServerReportedBeforeIt)
+{
+    // Spent in the guided battle, before the lobby had a counter to update; a level-up's energy waits to be shown.
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    struct Case {
+        int32_t curLv;
+        std::string_view shown;
+    };
+    for (const Case& c : {Case{1, "55/60"}, Case{2, "60/60"}}) {
+        SCOPED_TRACE(c.curLv);
+        player.level = 1;
+        player.curLv = c.curLv;
+        player.energy = 60;
+        player.curEnergy = 55;
+        Open(WindowIDsStatic::TopResWindow());
+        const int32_t shown[] = {102};
+        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+        Settle();
+        EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), c.shown);
+        manager->Close(WindowIDsStatic::TopResWindow());
+        Settle();
+    }
+}
+
 /// The lobby's windows with a connection, for what the server's messages change.
 class OnlineLobbyWindows : public Testing::BattleWindowTest {
 protected:

@@ -136,7 +136,12 @@ void ResCoin::FillCell(int32_t index, Ref<Transform> cell)
 
 void ResCoin::FillEnergy(Ref<Transform> cell, Ref<UIText> num)
 {
-    const PlayerData& player = NetPlayer::sharedInstance().playerData();
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    // The server's reports update the counter that listens; one that came before this counter was made would wait
+    // for the next. Only the energy of a level-up waits on purpose, for the level-up to be shown.
+    if (!m_resInfoDic.Find(kEnergy) && player.level == player.curLv) {
+        player.energy = player.curEnergy;
+    }
     const int32_t energy = player.energy;
     if (ResCoinInfo* shown = m_resInfoDic.Find(kEnergy)) {
         if (shown->value != energy) {
