@@ -370,11 +370,17 @@ TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrAL
         EXPECT_EQ(Exists("BattleResultWindow/Lose"), c.lose);
         EXPECT_EQ(TextOf("BattleResultWindow/BestTime"), "02:05");
         EXPECT_EQ(TextOf("BattleResultWindow/KillCount"), "42");
-        // Without awards the score shows at once.
+        // Without awards the score shows at once, and no heading waits for awards.
         EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "123.5K");
+        EXPECT_FALSE(Exists("BattleResultWindow/AwardsTitle"));
         manager->Close(WindowIDsStatic::BattleResultWindow());
         Settle();
     }
+    // A defeat passes an empty list.
+    Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 5000, 95, -1, List<Shared<Msg::Item>>());
+    RunSeconds(2);
+    EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "5000");
+    EXPECT_FALSE(Exists("BattleResultWindow/AwardsTitle"));
 }
 
 TEST_F(BattleWindows, TheResultCountsTheScoreUpAndThenDealsTheAwards)
@@ -392,6 +398,7 @@ TEST_F(BattleWindows, TheResultCountsTheScoreUpAndThenDealsTheAwards)
     Screenshot("battle_result");
     EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "5000");
     EXPECT_TRUE(Exists("BattleResultWindow/ItemList/#2"));
+    EXPECT_TRUE(Exists("BattleResultWindow/AwardsTitle"));
 }
 
 TEST_F(BattleWindows, TheExperienceBarTweensToEachGainAndRestartsAfterAFullOne)

@@ -41,7 +41,8 @@ void ToLobby()
 ENGINE_REGISTER(BattleResultWindow)
 {
     ENGINE_FIELDS(m_WinNode, m_LoseNode, m_ChapterName, m_BattleBestLongTime, m_LoseBattleTime, m_KillCount, m_WinTitle,
-                  m_GameScoreTitle, m_GameScore, m_ItemList, m_BtnQuit, m_BtnQuitFullScreen, m_SkillRank);
+                  m_GameScoreTitle, m_GameScore, m_ItemList, m_AwardsTitle, m_BtnQuit, m_BtnQuitFullScreen,
+                  m_SkillRank);
 }
 
 void BattleResultWindow::OnAwake()
@@ -86,7 +87,10 @@ void BattleResultWindow::OnBeforeOpen()
     }
     m_GameScore->SetText(CommonUtils::ConvertNumber(shown, 100000));
     m_ItemList->SetListData(0, [](int32_t, Ref<Transform>) {});
-    // A battle that ends without awards, as a challenge stage does, passes none at all.
+    // A defeat passes an empty list, and a challenge stage none at all: neither has awards to head.
+    const bool hasAwards = GetArgNum() > 5 && awards.Count() > 0;
+    m_AwardsTitle->SetActive(hasAwards);
+    m_ItemList->sceneObject()->SetActive(hasAwards);
     if (GetArgNum() > 5) {
         ShowAwards(shown, awards);
     }

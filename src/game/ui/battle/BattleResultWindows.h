@@ -38,6 +38,7 @@ private:
     Ref<UIText> m_GameScoreTitle;
     Ref<UIText> m_GameScore;
     Ref<CommonList> m_ItemList;
+    Ref<SceneObject> m_AwardsTitle;
     Ref<Button> m_BtnQuit;
     Ref<Button> m_BtnQuitFullScreen;
     Ref<Button> m_SkillRank;
