@@ -122,6 +122,8 @@ local stageCell = widget({size = {360, 620}}, function(_, contents)
             icon "lock" {sprite = "@Menu/lock", size = {96, 96}, pos = {0, 140}},
         },
         image "SpecialTag" {sprite = "@Common/star", size = {72, 72}, at = "top", pos = {90, -110}, active = false},
+        -- A tap brings the stage to the middle; a drag that starts on it still moves the list.
+        tapArea "Tap" {},
         contents,
     }
 end)

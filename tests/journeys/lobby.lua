@@ -48,6 +48,23 @@ local first = text "StageWindow/StageNameText"
 expect(exists "StageWindow/Details/BtnSelectStage", "the stage after the last cleared is open")
 screenshot "stages"
 
+-- A tap on the stage beside the middle one brings it to the middle, and one on the other side brings the first back.
+local function side_stage(side)
+    local found
+    for _, place in ipairs(tappables()) do
+        if place.path:find("/Stages/.*/Tap$") and (not found or (place.x - found.x) * side > 0) then
+            found = place
+        end
+    end
+    return found
+end
+tap_at(side_stage(1).x, side_stage(1).y)
+wait_until(function() return text "StageWindow/StageNameText" ~= first end, "the tapped stage in the middle", 5)
+wait(0.3)
+tap_at(side_stage(-1).x, side_stage(-1).y)
+expect_text("StageWindow/StageNameText", first, 5)
+wait(0.3)
+
 -- Swipes to the left lead, one stage at a time, to one that the player's level does not reach yet.
 local function swipe(dx, move)
     local before = text "StageWindow/StageNameText"

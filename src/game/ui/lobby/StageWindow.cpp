@@ -100,6 +100,11 @@ void StageWindow::OnBeforeOpen()
 void StageWindow::FillCell(int32_t index, Ref<Transform> cell)
 {
     m_CellIndex.Set(cell, index);
+    if (const Ref<Transform> tap = FindBelow(cell, "Tap")) {
+        const Ref<Button> button = tap->GetComponent<Button>();
+        button->onClick.RemoveAll(this);
+        button->onClick.Add(this, [this, index] { CentreCell(index); });
+    }
     const Ref<Image> picture = PictureOf(cell);
     if (index > 0 && index <= m_AllMainMaps.Count()) {
         ShowStage(cell, *m_AllMainMaps[index - 1]);
@@ -199,9 +204,24 @@ void StageWindow::Snap()
             best = distance;
         }
     }
+    SettleOn(m_SelectedIndex);
+}
+
+void StageWindow::CentreCell(int32_t cell)
+{
+    // The empty cells at the ends show no stage.
+    if (cell > 0 && cell <= m_AllMainMaps.Count()) {
+        SettleOn(cell - 1);
+    }
+}
+
+void StageWindow::SettleOn(int32_t index)
+{
+    m_SelectedIndex = index;
     SFX::PostUI("slide_set");
-    m_ScrollRect->ScrollToCellWithinTime(m_SelectedIndex, kSnapSeconds);
-    ShowDetails(m_SelectedIndex);
+    // The stage in the middle is that of the cell after the first in sight.
+    m_ScrollRect->ScrollToCellWithinTime(index, kSnapSeconds);
+    ShowDetails(index);
     isAutoSelect = m_Scrolling = false;
     m_ScrollAnima->SetActive(false);
     m_StopScrollAnima->SetActive(true);

@@ -38,6 +38,9 @@ private:
     void ShowDetails(int32_t index);
     void OnEndDrag();
     void Snap();
+    /// A tapped stage comes to the middle, as if the list had been let go there.
+    void CentreCell(int32_t cell);
+    void SettleOn(int32_t index);
     void SelectStage();
     float CellX(Ref<Transform> cell) const;
 
