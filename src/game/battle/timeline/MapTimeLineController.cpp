@@ -3,7 +3,6 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -11,7 +10,6 @@
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineInfinite.h"
 #include "game/battle/timeline/MapTimeLineLimited.h"
-#include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/NetWarGame.h"
@@ -20,22 +18,18 @@
 #include "game/tables/MonsterProp.h"
 #include "game/tables/WarGame.h"
 #include "game/tables/system/Global.h"
-#include "game/tools/RandomHelper.h"
 #include "game/units/MonsterUnit.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
-#include "sprites/sheets/SpriteComponents.h"
 
 #include <limits>
 
 namespace TansyGame {
 
 using namespace ECS;
-using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr int32_t kCampEnemy = 2;
 constexpr int32_t kMapWarGame = 6;
 constexpr int32_t kMapArena = 10;
 
@@ -51,43 +45,6 @@ int32_t ToInt(float value)
 void Log(const auto&... message)
 {
     OrvenKit::ULogFile::sharedInstance().Log(message...);
-}
-
-bool IsEnemy(Entity e)
-{
-    const Unit_CampType* camp = BattleWorld().Exists(e) ? BattleWorld().Find<Unit_CampType>(e) : nullptr;
-    return camp && camp->type == kCampEnemy;
-}
-
-/// An effect at the monster's place, and a shake when the row gives all four of its values.
-void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, Vector2 position,
-                       CameraShakeTag tag)
-{
-    const Ref<BattleScene> scene = BattleScene::Current();
-    if (!scene) {
-        return;
-    }
-    if (!vfx.empty()) {
-        scene->PlayVfx(vfx, position.x, position.y, static_cast<float>(scale) / 100);
-    }
-    if (shake.size() == 4) {
-        scene->ShakeCamera(shake[0], static_cast<float>(shake[1]) / 1000, static_cast<float>(shake[2]) / 100,
-                           static_cast<float>(shake[3]) / 1000, tag);
-    }
-}
-
-void PlayMonsterSpawnEffect(int32_t monsterId, Vector2 position)
-{
-    if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
-        PlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, position, CameraShakeTag::MonsterSpawn);
-    }
-}
-
-void PlayMonsterDeadEffect(int32_t monsterId, Vector2 position)
-{
-    if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
-        PlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, position, CameraShakeTag::MonsterDead);
-    }
 }
 
 void NotifyGameScroeChanged(MapTimeLineController::ScoreType type, int32_t value)
@@ -402,7 +359,8 @@ void MapTimeLineController::UpdateScoreWithMonsterKilled(Entity entity, int32_t 
     if (!entities.Exists(entity)) {
         return;
     }
-    if (const Unit_CampType* camp = entities.Find<Unit_CampType>(entity); camp && camp->type != kCampEnemy) {
+    if (const Unit_CampType* camp = entities.Find<Unit_CampType>(entity);
+        camp && camp->type != static_cast<int32_t>(UnitCampType::enemy)) {
         return;
     }
     const TimeLineCompoent* timeLine = entities.Find<TimeLineCompoent>(entity);
@@ -432,139 +390,6 @@ void MapTimeLineController::SetBossExtraScore(Entity entity)
     if (const Row<DBConfig::MonsterProp> prop = row ? DBConfig::MonsterProp::Get(row->MonsterBase) : nullptr) {
         m_bossExtScore += m_fixedBaseScore * static_cast<float>(prop->ScoreMul2);
     }
-}
-
-void MapTimeLineController::OnMonsterSpawn(Entity /*e*/, int32_t /*monsterId*/)
-{
-    ++m_monsterCount;
-}
-
-void MapTimeLineController::OnMonsterDead(Entity e, int32_t monsterId, bool systemKill)
-{
-    if (const Row<DBConfig::Monster> monster = DBConfig::Monster::Get(monsterId);
-        monster && (monster->Type == 0 || monster->Type == 1)) {
-        --m_monsterCount;
-        if (!systemKill) {
-            ++m_monsterKillCount;
-        }
-    }
-    if (!systemKill) {
-        UpdateScoreWithMonsterKilled(e, monsterId);
-    }
-}
-
-void MapTimeLineController::OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 pos, bool whenDeadGameEnd)
-{
-    m_bossEntityList.push_back({e, bossId, whenDeadGameEnd});
-    SetBossExtraScore(e);
-    PlayMonsterSpawnEffect(bossId, pos);
-    Engine::EntityWorld& entities = BattleWorld();
-    if (!entities.Exists(e) || !entities.Has<Unit_CampType>(e)) {
-        return;
-    }
-    if (IsEnemy(e)) {
-        Log("Boss出生【sprite_boss】{0}", bossId);
-        ++m_enemyBossCount;
-        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-            display->NotifyBossSpawn(bossId);
-            display->NotifyEntityHpChanged(e);
-        }
-    } else {
-        Log("友方Boss出生【sprite_boss】{0}", bossId);
-    }
-}
-
-void MapTimeLineController::OnEntityBossDead(Entity e)
-{
-    const auto found = std::find_if(m_bossEntityList.begin(), m_bossEntityList.end(),
-                                    [e](const BossData& boss) { return boss.entity == e; });
-    if (found == m_bossEntityList.end()) {
-        return;
-    }
-    const BossData boss = *found;
-    Engine::EntityWorld& entities = BattleWorld();
-    if (const Position2D* position = entities.Exists(e) ? entities.Find<Position2D>(e) : nullptr) {
-        PlayMonsterDeadEffect(boss.bossId, position->Value);
-    }
-    m_bossEntityList.erase(found);
-    const bool enemy = IsEnemy(e);
-    if (enemy) {
-        ++m_bossKillCount;
-        --m_enemyBossCount;
-        if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-            display->NotifyBossDead(boss.bossId);
-        }
-        UpdateScoreWithMonsterKilled(e, boss.bossId);
-    }
-    if (boss.whenDeadGameEnd) {
-        PostWin();
-    } else if (enemy && m_enemyBossCount == 0 && m_curTimeLine) {
-        m_curTimeLine->OnAfterBossDead();
-    }
-}
-
-void MapTimeLineController::OnUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vector2 pos)
-{
-    const Shared<MonsterUnit> unit = u ? std::static_pointer_cast<MonsterUnit>(u->weak_from_this().lock()) : nullptr;
-    if (!unit) {
-        return;
-    }
-    m_bossList.push_back(unit);
-    SetBossExtraScore(unit->entity());
-    PlayMonsterSpawnEffect(bossId, pos);
-    if (unit->campType() != UnitCampType::enemy) {
-        Log("友方Boss出生【unit_boss】 {0}", bossId);
-        return;
-    }
-    Log("Boss出生【unit_boss】 {0}", bossId);
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-        display->NotifyBossSpawn(bossId);
-        display->NotifyEntityHpChanged(unit->entity());
-    }
-    ++m_enemyBossCount;
-}
-
-void MapTimeLineController::OnUnitBossDead(int32_t bossId)
-{
-    const auto found = std::find_if(m_bossList.begin(), m_bossList.end(),
-                                    [bossId](const Shared<MonsterUnit>& unit) { return unit->monsterId() == bossId; });
-    if (found == m_bossList.end()) {
-        return;
-    }
-    const Shared<MonsterUnit> unit = *found;
-    PlayMonsterDeadEffect(bossId, unit->positon());
-    m_bossList.erase(found);
-    if (unit->campType() != UnitCampType::enemy) {
-        return;
-    }
-    ++m_bossKillCount;
-    --m_enemyBossCount;
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-        display->NotifyBossDead(bossId);
-    }
-    UpdateScoreWithMonsterKilled(unit->entity(), bossId);
-    if (unit->willGameEnd) {
-        PostWin();
-    }
-    if (m_enemyBossCount == 0 && m_curTimeLine) {
-        m_curTimeLine->OnAfterBossDead();
-    }
-}
-
-void MapTimeLineController::OnUnitMonsterSpawn(MonsterUnit* u, int32_t /*monsterId*/, Vector2 /*pos*/)
-{
-    if (const Shared<Unit> unit = u ? u->weak_from_this().lock() : nullptr) {
-        m_unitMonster.push_back(std::static_pointer_cast<MonsterUnit>(unit));
-    }
-}
-
-void MapTimeLineController::DestroyBoss()
-{
-    const std::vector<Shared<MonsterUnit>> bosses = std::exchange(m_bossList, {});
-    for (const Shared<MonsterUnit>& unit : bosses) {
-        unit->UnInit();
-    }
-    m_unitMonster.clear();
 }
 
 void MapTimeLineController::PostWin()
@@ -616,172 +441,6 @@ void MapTimeLineController::OnMapEventFinished(int32_t /*unitId*/, int32_t /*eve
 {
     Log("事件结束，恢复timeline");
     m_pauseBySpecileMonsterSpawn = false;
-}
-
-void MapTimeLineController::OnBeforeMonsterDead(Entity e)
-{
-    Engine::EntityWorld& entities = BattleWorld();
-    if (!entities.Exists(e) || entities.Has<DeadTag>(e)) {
-        return;
-    }
-    entities.Add(e, DeadTag{});
-    StopMonster(e);
-    GameWorld& game = GameWorld::sharedInstance();
-    const int32_t frames =
-        game.PlaySpriteAnimation(e, SSR::AnimationType::Dead, SSR::SpriteSheetAnimation::RepetitionType::Once, 5);
-    LifeAuth life;
-    life.lifeTime = static_cast<float>(frames + 1) * 0.1f;
-    life.deadCountDown = true;
-    entities.Add(e, life);
-    game.DelinkFromEntityWithTag<AimAtTag>(e);
-    game.DelinkFromEntityWithTag<MonsterSkillComponent>(e);
-    game.DelinkFromEntityWithTag<SkillTag>(e);
-    const MonsterComponent* monster = entities.Find<MonsterComponent>(e);
-    const Row<DBConfig::Monster> row = monster ? DBConfig::Monster::Get(monster->monsterId) : nullptr;
-    if (!row) {
-        return;
-    }
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && row->UiMark > 0) {
-        display->NotifyArrowTargetDelete(e);
-    }
-    if (const Position2D* position = entities.Find<Position2D>(e); row->Type == 1 && position) {
-        PlayMonsterDeadEffect(monster->monsterId, position->Value);
-    }
-}
-
-void MapTimeLineController::StopMonster(Entity e)
-{
-    Engine::EntityWorld& entities = BattleWorld();
-    entities.Add(e, StopMoveComponent{true, 0, 0});
-    if (FaceDirComponent* face = entities.Has<FaceDirComponent>(e) ? &entities.Edit<FaceDirComponent>(e) : nullptr) {
-        face->SetLockState(FaceDirComponent::Lock, true);
-    }
-    if (entities.Has<Rook::Fix2D::PhysicsMass>(e)) {
-        auto& mass = entities.Edit<Rook::Fix2D::PhysicsMass>(e);
-        entities.Add(e, PhysicsMassBake{mass.InverseMass});
-        entities.Edit<Rook::Fix2D::PhysicsMass>(e).InverseMass = 0;
-    }
-    entities.Remove<Rook::Fix2D::PhysicsColliderBlob>(e);
-}
-
-} // namespace TansyGame
-
-namespace TansyGame {
-
-namespace {
-
-/// The battle's spawn point `id`, or the root's position; zero without a battle.
-Vector2 SpawnPoint(int32_t id)
-{
-    const Ref<BattleScene> battle = BattleScene::TryGet();
-    Vector3 found;
-    if (battle) {
-        battle->TryGetSpawnPoint(id, found);
-    }
-    return {found.x, found.y};
-}
-
-} // namespace
-
-namespace {
-
-template <class T>
-void SpawnUnitsOf(std::span<const MonsterEntityInfo> monsters, std::string_view path, float scale,
-                  std::vector<Entity>* entities)
-{
-    const Ref<BattleScene> battle = BattleScene::TryGet();
-    const Shared<T> source = battle ? battle->GetOrCreateUnitEntity<T>(path, scale, 0, true) : nullptr;
-    if (!source) {
-        return;
-    }
-    MonsterFactory::SpawnUnitMonster<T>(source, monsters, {}, {}, {}, entities);
-}
-
-void SpawnUnits(std::span<const MonsterEntityInfo> monsters, const DBConfig::Monster& cfg, float scale,
-                std::vector<Entity>* entities)
-{
-    switch (cfg.Type) {
-    case 5:
-        return SpawnUnitsOf<EventUnit>(monsters, cfg.ResId, scale, entities);
-    case 6:
-    case 7:
-        return SpawnUnitsOf<MapTrapUnit>(monsters, cfg.ResId, scale, entities);
-    default:
-        return SpawnUnitsOf<MonsterUnit>(monsters, cfg.ResId, scale, entities);
-    }
-}
-
-} // namespace
-
-void MapTimeLineController::SpawnMonster(std::span<const MonsterEntityInfo> monsters, const DBConfig::Monster& cfg,
-                                         std::vector<Entity>* entities)
-{
-    if (monsters.empty()) {
-        return;
-    }
-    const float scale = static_cast<float>(cfg.ResScale) / 100;
-    switch (cfg.Type) {
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-        SpawnUnits(monsters, cfg, scale, entities);
-        return;
-    default: {
-        // A template of its own for this call: the records' components never reach the shared sprite.
-        const Entity source = MonsterFactory::CreateMonsterTemplate(cfg.ResId, scale, monsters.front());
-        MonsterFactory::SpawnMonster(source, monsters, {}, {}, entities);
-        Engine::EntityWorld& world = BattleWorld();
-        if (world.Exists(source)) {
-            world.Destroy(source);
-        }
-        return;
-    }
-    }
-}
-
-void MapTimeLineController::TestGenMonster(int32_t monsterId, UnitCampType campType, int32_t count, float scale,
-                                           int32_t posId, Vector2 dir, float hp, float atk, float speed, float rang,
-                                           int32_t skillId, float damageCoolDown)
-{
-    const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId);
-    if (!row || row->ResId.empty()) {
-        return;
-    }
-    std::vector<int32_t> skills;
-    if (skillId >= 1) {
-        skills.push_back(skillId);
-    } else {
-        for (const int32_t skill : row->Skill) {
-            skills.push_back(std::max(skill, 0));
-        }
-    }
-    const Vector2 place = SpawnPoint(posId);
-    const float size = scale == 0 ? static_cast<float>(row->ResScale) / 100 : scale;
-    const float pace = speed < 0 ? static_cast<float>(row->SpdMonster) / 100 : speed;
-    std::vector<MonsterEntityInfo> records;
-    for (int32_t i = 0; i < count; ++i) {
-        MonsterEntityInfo info = MonsterFactory::CreateMonsterBaseInfo(*row);
-        info.hp = hp;
-        info.atk = atk;
-        info.moveSpeed = pace;
-        info.speedMin = pace;
-        info.position = count == 1 ? place : RandomHelper::GetPointsWithCircle(place, rang);
-        info.dir = dir;
-        info.scale = size;
-        info.gameEnd = false;
-        info.campType = campType;
-        if (damageCoolDown >= 0) {
-            info.damageCoolDown = damageCoolDown;
-        }
-        info.skills = skills;
-        const MonsterProps none;
-        MonsterFactory::FixProps(info, &none);
-        records.push_back(std::move(info));
-    }
-    if (!records.empty()) {
-        SpawnMonster(records, *row, nullptr);
-    }
 }
 
 } // namespace TansyGame
