@@ -110,6 +110,10 @@ function battle.play_until(done, what, seconds)
                 screenshot "skill_box"
                 shots.box = true
             end
+            if not shots.prizes and exists "GetBoxSkillWindow/BtnClose" and not obstacle "GetBoxSkillWindow/BtnClose" then
+                screenshot "skill_box_prizes"
+                shots.prizes = true
+            end
             for _, button in ipairs {"BattleBoxWindow/BtnSkip", "GetBoxSkillWindow/BtnClose"} do
                 if exists(button) and not obstacle(button) then
                     tap(button)
