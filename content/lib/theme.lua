@@ -17,6 +17,7 @@ return {
         good = "#3FA83A",
         bad = "#E5484D",
         veil = "#140C28B8", -- Behind a dialog.
+        shade = "#140C28F0", -- Behind a window that stands for a screen of its own, over a busy one.
     },
 
     -- Light, middle and dark shade of everything that comes in several colours: buttons, bars, ribbons.

@@ -132,9 +132,10 @@ window "StageWindow" {
     m_ScrollRect = "Stages",
     m_ScrollAnima = "Coasting",
     m_StopScrollAnima = "Resting",
-    image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
+    image "Veil" {sprite = "@Common/white", color = color.shade, raycastTarget = true},
     ribbon "Ribbon" {text = TEXT.stages, tone = "blue", at = "top", pos = {0, -520}},
-    loopList "Stages" {flow = "row", size = {0, 700}, wide = 0, pos = {0, 200}, stageCell "Stage" {}},
+    -- Three cells fill the width without gaps, so that the middle one is in the middle of the screen.
+    loopList "Stages" {flow = "row", size = {0, 700}, wide = 0, pos = {0, 200}, spacing = 0, stageCell "Stage" {}},
     box "Coasting" {size = {0, 0}, active = false},
     box "Resting" {size = {0, 0}},
     panel "Details" {
