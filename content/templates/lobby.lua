@@ -69,7 +69,8 @@ window "StageSelectWindow" {
         box "MainTaskNode" {
             size = {960, 250}, at = "top", pos = {0, -520}, active = false,
             component "Image" {sprite = "@Common/panel"},
-            text "MainTaskDesc" {size = {420, 90}, at = "topLeft", pos = {40, -30}, alignment = "Left"},
+            -- It stops short of the mark of a finished task, which stands at its end.
+            text "MainTaskDesc" {size = {350, 90}, at = "topLeft", pos = {40, -30}, alignment = "Left"},
             slider "TaskSlider" {tone = "green", size = {420, 60}, at = "bottomLeft", pos = {30, 40}},
             list "TaskReward" {
                 size = {260, 130}, at = "right", pos = {-222, -10}, spacing = gap / 2,
