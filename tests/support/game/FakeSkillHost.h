@@ -19,6 +19,8 @@ struct FakeSkillHost final : TansyGame::SkillHost {
     bool arena = false;
     int32_t level = 0;
     Entity self{3, 1};
+    /// The unit it follows, whose properties its skills hit with; none for a unit of its own.
+    Entity root;
     Vector2 position;
     Vector2 direction{1, 0};
     TansyGame::UnitCampType camp = TansyGame::UnitCampType::player;
@@ -29,7 +31,7 @@ struct FakeSkillHost final : TansyGame::SkillHost {
     int32_t heroLevel() const override { return level; }
     Entity entity() const override { return self; }
     Entity skillPositionEntity() const override { return self; }
-    Entity propEntity() const override { return self; }
+    Entity propEntity() const override { return root.IsNull() ? self : root; }
     TansyGame::UnitCampType skillCamp() const override { return camp; }
     Vector2 skillPosition() const override { return position; }
     Vector2 skillMoveDirection() const override { return direction; }

@@ -323,7 +323,8 @@ void BattleScene::KillMonster(SkillAdapter& adapter, float radius, float angle, 
 {
     const Entity host = adapter.hostEntity();
     const Unit_CampType* camp = BattleWorld().Exists(host) ? BattleWorld().Find<Unit_CampType>(host) : nullptr;
-    KillTargets(host, host, adapter.id(), adapter.isHitBack(),
+    // A follower's strike hits with its root unit's properties, as its missiles do.
+    KillTargets(host, adapter.propEntity(), adapter.id(), adapter.isHitBack(),
                 camp ? static_cast<UnitCampType>(camp->type) : UnitCampType::unkown,
                 static_cast<SkillHitType>(adapter.hitType()), damage, damageFix, damagePre, radius, angle, pos, dir);
 }

@@ -5,7 +5,9 @@
 #include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "kit/base/collections/DelegateTarget.h"
+#include "support/game/FakeSkillHost.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -115,6 +117,42 @@ TEST_F(BattleFieldTest, AnAreaHitIsReleasedWhetherItsEventIsDealtRefusedOrDroppe
         world.Destroy(near);
         world.Destroy(far);
     }
+}
+
+TEST_F(BattleFieldTest, AFollowersAreaStrikeHitsWithTheStrengthOfTheUnitItFollows)
+{
+    // Skill 1301 strikes once all around within 2 units, at 100% of the attack.
+    Testing::LoadTables({{"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,damage,damage_fix\n"
+                                   "1301,13,1,1,200 360,1000,1,10000,10000"}});
+    Props attack;
+    attack.Resize(static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX));
+    attack[static_cast<int32_t>(UnitPropTypeIndex::ATK)] = {30, true};
+    const auto follower = Engine::MakeShared<Testing::FakeSkillHost>();
+    follower->root = world.Create(Unit_CampType{1}, attack);
+    follower->self = world.Create(Position2D({0, 0}), Unit_CampType{1}, Props{});
+    const Entity near = Monster({1, 0});
+    Frames(1);
+    Recorder recorder;
+    BattleEvents::onPhysicsEvent.Add(&recorder, &Recorder::On);
+    PhysicsEventManager dealer(world);
+    dealer.Init();
+    const auto strike = Engine::MakeShared<SkillAdapter>(13, follower, true, false);
+    strike->Init(1);
+    OrvenKit::List<TargetInfo> targets;
+    targets.Add({{1, 0}, near, false});
+    targets.Add({{}, Entity::Null, false});
+    ASSERT_TRUE(strike->Use(&targets));
+    BattleEvents::onPhysicsEvent.Remove(&recorder, &Recorder::On);
+
+    ASSERT_EQ(recorder.events.size(), 1U);
+    const SkillComponent& hit = world.Get<SkillComponent>(recorder.events[0].EntityA);
+    EXPECT_EQ(hit.hostEntity, follower->self) << "the kill is the follower's";
+    EXPECT_EQ(hit.propEntity, follower->root);
+    dealer.Update();
+    // The followed unit's 30 attack against no defence, at 100%.
+    EXPECT_EQ(world.Get<HealthComponent>(near).hp, 70);
+    strike->UnInit();
+    dealer.UnInit();
 }
 
 TEST_F(BattleFieldTest, TheMapRectangleIsCentredAndKeepsCompanionsInside)
