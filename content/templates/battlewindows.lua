@@ -621,8 +621,9 @@ window "BattleResultWindow" {
     image "Rays" {sprite = "@Common/rays", color = "#FFD54A60", size = {1200, 1200}, pos = {0, 560}},
     box "Win" {size = {820, 200}, pos = {0, 700}, ribbon "WinRibbon" {text = RESULT.win, tone = "yellow", inset = 0}},
     box "Lose" {size = {820, 200}, pos = {0, 700}, ribbon "LoseRibbon" {text = RESULT.lose, tone = "grey", inset = 0}},
+    -- It hangs below the banner, however tall its awards make it.
     column "Panel" {
-        size = {900, 0}, pos = {0, 0}, padding = {48, 60, 48, 48}, spacing = gap,
+        size = {900, 0}, pos = {0, 405}, pivot = {0.5, 1}, padding = {48, 60, 48, 48}, spacing = gap,
         component "Image" {sprite = "@Common/panel"},
         component "ContentFitter" {fitHeight = true},
         text "ChapterName" {size = {800, 70}, fontSize = theme.fontSize.title},

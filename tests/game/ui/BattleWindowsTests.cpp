@@ -379,6 +379,7 @@ TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrAL
     // A defeat passes an empty list.
     Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 5000, 95, -1, List<Shared<Msg::Item>>());
     RunSeconds(2);
+    Screenshot("battle_result_defeat");
     EXPECT_EQ(TextOf("BattleResultWindow/GameScore"), "5000");
     EXPECT_FALSE(Exists("BattleResultWindow/AwardsTitle"));
 }
