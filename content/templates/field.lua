@@ -106,7 +106,8 @@ local function animator(figure)
     }}}}
 end
 
--- A fighter: a shown body with its slots, and its bodies in physics.
+-- A fighter: a shown body with its slots, and its bodies in physics. The slots stand beside the picture, not in it,
+-- so that they turn with the unit's moves once and not twice.
 local function fighter(path, figure, physics, scale)
     template(path, node(path:match("[^/]+$")) {
         node "body" {
@@ -114,8 +115,8 @@ local function fighter(path, figure, physics, scale)
                 scale = scale and {scale, scale, 1} or nil,
                 component "SpriteRenderer" {sprite = figures.frames(figure, "idle")[1], sortingOrder = 5},
                 animator(figure),
-                node "slots" {},
             },
+            node "slots" {},
         },
         physics,
     })

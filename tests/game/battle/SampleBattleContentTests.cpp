@@ -27,6 +27,7 @@
 #include "game/tools/joystick/JoystickSimpleUI.h"
 #include "game/units/JoystickUnitTarget.h"
 #include "game/units/Unit.h"
+#include "game/units/UnitSlots.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "sprites/sheets/SpriteAuth.h"
 #include "support/game/AssetTest.h"
@@ -152,6 +153,7 @@ TEST_F(SampleBattleContent, EveryModelIsAUnitThatWalksAndDies)
         for (const char* state : {"idle", "walk", "dead"}) {
             EXPECT_TRUE(animator->Play(state)) << state;
         }
+        EXPECT_TRUE(unit->go()->transform()->Find(UnitSlots::SLOTS)) << "where weapons and casts find their points";
     }
     const Shared<Unit> hero = resources->GetOrCreateUnitEntity<Unit>(Role::Get(101)->RoleRes, 1, 0, true);
     EXPECT_TRUE(game.world().Has<ECS::PlayerAuth>(hero->entity()));
