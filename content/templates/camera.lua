@@ -6,7 +6,7 @@ template("Default/System/Main Camera", node "Main Camera" {
     tag = "MainCamera",
     position = {0, 0, -10},
     component "Camera" {orthographic = true, backgroundColor = "#101828"},
-    component "AudioListener" {},
+    -- No listener: the sound system brings its own, which follows this camera.
 })
 
 -- The battle's camera rig: it trails what the battle gives it to follow, and places the main camera.
