@@ -23,6 +23,7 @@
 #include "game/tables/SkillMonster.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/SkillRogueGroup.h"
+#include "game/tables/social/ArenaRobot.h"
 #include "game/ui/battle/BattleWindow.h"
 
 #include <fmt/format.h>
@@ -238,6 +239,27 @@ TEST_F(SampleBattleTables, EveryStageStartsSpawnsAndEnds)
     }
     if (!RoleComexp::Get(2) || RoleComexp::Get(2)->ExpNeed <= 0) {
         faults.Add("RoleComexp has no second level");
+    }
+    EXPECT_EQ(faults.lines(), "");
+}
+
+TEST_F(SampleBattleTables, EveryArenaRobotHasTheStrengthAndSpeedItFightsWith)
+{
+    // The rival's properties are replaced by its row's: without hit points, attack and speed there it stands still and
+    // its strength is gone.
+    Faults faults;
+    for (const Row<ArenaRobot> robot : ArenaRobot::All()) {
+        std::set<int32_t> given;
+        for (const auto prop : robot->RobotProp) {
+            if (prop.Length() == 2 && prop[1] > 0) {
+                given.insert(prop[0]);
+            }
+        }
+        for (const int32_t needed : {102, 103, 105}) {
+            if (!given.contains(needed)) {
+                faults.Add("robot {} lacks property {}", robot->id, needed);
+            }
+        }
     }
     EXPECT_EQ(faults.lines(), "");
 }

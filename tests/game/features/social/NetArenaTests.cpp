@@ -17,15 +17,20 @@ namespace {
 
 constexpr int32_t kMidnight = 20000 * 86400;
 
-/// Arena level 1 has robot group 3, whose robot 31 holds ranks 1 to 10. Fund 4 has the steps 41 and 42 at indexes 1
-/// and 2. The ranking shows 3 places; the settlement lasts 5 minutes.
+/// Arena level 1 has robot group 3, whose robot 31 holds ranks 1 to 10 and has no leader, and robot 32 ranks 11 to 20
+/// with leader 2, whose body is role 102. Fund 4 has the steps 41 and 42 at indexes 1 and 2. The ranking shows 3
+/// places; the settlement lasts 5 minutes.
 class NetArenaTest : public ManagerTest {
 protected:
     NetArenaTest()
     {
         LoadTables({{"Global", "id,clint_value_1\nArenaRankShowNum,3\nArenaEndProtection,5\n"},
                     {"ArenaGroup", "id,robot_group\n1,3\n"},
-                    {"ArenaRobot", "id,group_id,rank_min,rank_max,robot_power,robot_partner\n31,3,1,10,500,4 0 6 8\n"},
+                    {"ArenaRobot", "id,group_id,rank_min,rank_max,robot_power,robot_partner,robot_leader,robot_prop,"
+                                   "robot_weapon\n31,3,1,10,500,4 0 6 8,,,\n"
+                                   "32,3,11,20,600,,2,102 1200; 103 80 5; 103 90; 102 7; 0 4; 105 0,10101\n"},
+                    {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
+                    {"Role", "id\n102\n"},
                     {"ArenaFund", "id\n4\n"},
                     {"ArenaFundList", "id,fund_id,index\n41,4,1\n42,4,2\n"}});
         GameTime::SetTimeZone(0);
@@ -132,6 +137,22 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
     EXPECT_EQ(arena().challengeBuyCount(), 1) << "the second fight was a paid one";
     EXPECT_EQ(arena().ownTop(), 3);
     EXPECT_EQ(log.Take("no game scene"), 2) << "back to a lobby that is not here";
+}
+
+TEST_F(NetArenaTest, ARobotRivalFightsWithThePropertiesOfItsOwnRow)
+{
+    Receive(Wire::G2U_ArenaBaseInfo{{.level = 1}});
+    Receive(Wire::G2U_ArenaChallengeBeginRobot{15});
+    ASSERT_TRUE(arena().curPlayer());
+    const ArenaPlayerData& rival = *arena().curPlayer();
+    EXPECT_EQ(rival.masterRoleId, 102);
+    EXPECT_EQ(rival.weaponId, 10101);
+    std::vector<std::pair<int32_t, float>> props;
+    for (const auto& [id, value] : rival.baseProp) {
+        props.emplace_back(id, value);
+    }
+    // Only pairs of a positive id and value count, and the first of a repeated id.
+    EXPECT_EQ(props, (std::vector<std::pair<int32_t, float>>{{102, 1200}, {103, 90}}));
 }
 
 TEST_F(NetArenaTest, AFundIsHeldAndItsStepsClaimedOnlyOnSuccess)
