@@ -105,6 +105,10 @@ TEST_F(BattleWindows, TheHudShowsTheCountersOfEachKindOfBattle)
         EXPECT_EQ(Exists("BattleWindow/WarKillCount"), c.warKills);
         EXPECT_EQ(Exists("BattleWindow/TotalScore"), c.score);
         EXPECT_EQ(Exists("BattleWindow/BossNode/BossRushBoxNode"), c.bossBox);
+        if (c.time) {
+            // The clock shows the time left at once; this scene has no time-line, so there is none.
+            EXPECT_EQ(TextOf("BattleWindow/GameTime"), "00:00");
+        }
         if (c.warKills) {
             EXPECT_EQ(TextOf("BattleWindow/WarKillCount"), "Foes left: 0");
             Screenshot("battle_hud_war_game");

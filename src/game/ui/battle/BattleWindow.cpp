@@ -118,7 +118,7 @@ void BattleWindow::OnAfterOpen()
     m_game_type_2->SetActive(false);
     m_gameProgress->SetValue(0);
     m_gameTime->SetText("");
-    // No battle time is negative, so the first frame shows the time left even before the clock moves.
+    // No battle time is negative, so the counters below show the time left even before the clock moves.
     m_lastTime = -1;
     m_gameTimeNode->SetActive(true);
     m_BossRushBoxNode->SetActive(false);
@@ -152,6 +152,8 @@ void BattleWindow::OnAfterOpen()
         m_total_score_node->SetActive(false);
         m_monster_left_node->SetActive(false);
     }
+    // From the first frame, not from the first one with a hero.
+    UpdateGameProgress();
 }
 
 void BattleWindow::OnBeforeClose()
