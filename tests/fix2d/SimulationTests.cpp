@@ -1,6 +1,9 @@
 #include "Arena.h"
+#include "engine/core/Arithmetic.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "support/engine/EngineTest.h"
+
+#include <map>
 
 namespace Rook::Fix2D::Tests {
 namespace {
@@ -282,6 +285,42 @@ TEST_F(SimulationTest, GivesTheSameBitsForAnyNumberOfWorkers)
     const std::vector<uint32_t> alone = RunHeap(9500, 1);
     EXPECT_TRUE(RunHeap(9500, 3) == alone);
     EXPECT_TRUE(RunHeap(9500, 8) == alone);
+}
+
+TEST_F(SimulationTest, ALargeWorldNumbersItsBodiesByPlaceAndGivesEachEntityItsOwn)
+{
+    // Apart, so that each goes its own way, and made in an order that has nothing to do with their places.
+    constexpr int32_t kSide = 48;
+    constexpr float kSpacing = 1.25f;
+    struct Made {
+        Entity entity;
+        Vector2 start;
+        Vector2 velocity;
+    };
+    std::vector<Made> made;
+    for (int32_t i = 0; i < kSide * kSide; ++i) {
+        const int32_t cell = i * 1237 % (kSide * kSide);
+        const Vector2 start(static_cast<float>(cell % kSide) * kSpacing, static_cast<float>(cell / kSide) * kSpacing);
+        const Vector2 velocity(static_cast<float>(i % 5) * 0.125f, -static_cast<float>(i % 3) * 0.25f);
+        made.push_back({AddMoving(Ball(), start, velocity), start, velocity});
+    }
+    ASSERT_GE(std::ssize(made), 2 * PhysicsWorld::kBodiesPerWorker);
+    Step();
+
+    // A square of 8 by 8 units aligned on 8 holds a run of numbers of its own.
+    std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> numbersOfSquare;
+    for (const Made& body : made) {
+        EXPECT_THAT(PositionOf(body.entity),
+                    IsAt(body.start.x + body.velocity.x * kStep, body.start.y + body.velocity.y * kStep));
+        const int32_t number = physics.GetPhysicsBodyIndex(body.entity);
+        ASSERT_GE(number, 0);
+        EXPECT_EQ(physics.PhysicsWorld.AllBodies()[number].Entity, body.entity);
+        numbersOfSquare[{Engine::FloorToInt(body.start.x / 8), Engine::FloorToInt(body.start.y / 8)}].push_back(number);
+    }
+    for (const auto& [square, numbers] : numbersOfSquare) {
+        const auto [lowest, highest] = std::ranges::minmax(numbers);
+        EXPECT_EQ(highest - lowest + 1, std::ssize(numbers)) << square.first << ", " << square.second;
+    }
 }
 
 TEST_F(SimulationTest, BodiesThatAreNotFiniteLeaveTheOthersAlone)

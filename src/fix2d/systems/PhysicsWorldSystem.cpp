@@ -1,11 +1,38 @@
 #include "fix2d/systems/PhysicsWorldSystem.h"
 
+#include "engine/core/Arithmetic.h"
 #include "fix2d/systems/PhysicsComponents.h"
 
+#include <numeric>
 #include <stdexcept>
 
 namespace Rook::Fix2D {
 namespace {
+
+/// From this many moving bodies on, the step is shared out, and its workers keep to bodies of their own when the
+/// bodies' numbers follow their places: a worker's share of the pairs, in the order of their first bodies, then lies
+/// in one part of the crowd.
+constexpr int32_t kNumberedByPlaceFrom = 2 * PhysicsWorld::kBodiesPerWorker;
+
+/// Square cells about the size of a monster, numbered along a curve that keeps neighbours close, in a pattern of
+/// 64 by 64 that repeats: bodies that far apart seldom share a pair anyway.
+constexpr float kCellSize = 1;
+constexpr uint32_t kCellMask = 63;
+constexpr size_t kCellCount = 64 * 64;
+
+uint32_t SpreadBits(uint32_t bits)
+{
+    bits = (bits | bits << 4) & 0x0F0Fu;
+    bits = (bits | bits << 2) & 0x3333u;
+    return (bits | bits << 1) & 0x5555u;
+}
+
+uint32_t CellOf(Vector2 place)
+{
+    const auto column = static_cast<uint32_t>(Engine::FloorToInt(place.x / kCellSize)) & kCellMask;
+    const auto row = static_cast<uint32_t>(Engine::FloorToInt(place.y / kCellSize)) & kCellMask;
+    return SpreadBits(column) | SpreadBits(row) << 1;
+}
 
 template <class T>
 T ValueOrDefault(std::span<const T> column, size_t row)
@@ -59,16 +86,45 @@ void PhysicsWorldSystem::OnUpdate()
     PhysicsWorld.Reset(staticAndGroundCount, dynamicCount);
     m_bodyIndexes.resize(world().indexLimit());
 
+    NumberBodies(dynamicCount, staticAndGroundCount - 1);
+
     const auto createMovingBodies = [this](const EntityChunk& chunk) {
-        CreateBodies(chunk, chunk.firstIndex());
-        CreateMotions(chunk);
+        const std::span<const int32_t> bodies = std::span(m_bodyOfRow).subspan(chunk.firstIndex(), chunk.size());
+        CreateBodies(chunk, bodies);
+        CreateMotions(chunk, bodies);
     };
     DynamicEntityGroup().ParallelForEachChunk(createMovingBodies, PhysicsWorld.SliceCount());
-    StaticEntityGroup().ForEachChunk(
-        [&](const EntityChunk& chunk) { CreateBodies(chunk, dynamicCount + chunk.firstIndex()); });
+    StaticEntityGroup().ForEachChunk([&](const EntityChunk& chunk) {
+        CreateBodies(chunk, std::span(m_bodyOfRow).subspan(dynamicCount + chunk.firstIndex(), chunk.size()));
+    });
     PhysicsWorld.AllBodies().back() = {};
 
     PhysicsWorld.BuildBroadphase(buildStaticTree);
+}
+
+/// Static bodies follow the moving ones in their queries' order. So do the moving ones in a small world; in a large one
+/// they go by their cells, and in a cell by the query's order, which a single thread and several give alike.
+void PhysicsWorldSystem::NumberBodies(int32_t dynamicCount, int32_t staticCount)
+{
+    m_bodyOfRow.resize(static_cast<size_t>(dynamicCount) + staticCount);
+    std::iota(m_bodyOfRow.begin(), m_bodyOfRow.end(), 0);
+    if (dynamicCount < kNumberedByPlaceFrom) {
+        return;
+    }
+    m_cellOfRow.resize(dynamicCount);
+    m_cellStarts.assign(kCellCount + 1, 0);
+    DynamicEntityGroup().ForEachChunk([&](const EntityChunk& chunk) {
+        const auto positions = chunk.Read<Position2D>();
+        for (size_t i = 0; i < chunk.size(); ++i) {
+            const uint32_t cell = CellOf(positions[i].Value);
+            m_cellOfRow[chunk.firstIndex() + i] = static_cast<uint16_t>(cell);
+            ++m_cellStarts[cell + 1];
+        }
+    });
+    std::partial_sum(m_cellStarts.begin(), m_cellStarts.end(), m_cellStarts.begin());
+    for (size_t row = 0; row < m_cellOfRow.size(); ++row) {
+        m_bodyOfRow[row] = static_cast<int32_t>(m_cellStarts[m_cellOfRow[row]]++);
+    }
 }
 
 bool PhysicsWorldSystem::HaveStaticBodiesChanged(int32_t staticBodyCount) const
@@ -77,7 +133,7 @@ bool PhysicsWorldSystem::HaveStaticBodiesChanged(int32_t staticBodyCount) const
            !StaticEntityGroup().ChangedSince<Position2D, Rotation2D, PhysicsColliderBlob>(lastVersion()).IsEmpty();
 }
 
-void PhysicsWorldSystem::CreateBodies(const EntityChunk& chunk, size_t firstBody)
+void PhysicsWorldSystem::CreateBodies(const EntityChunk& chunk, std::span<const int32_t> bodies)
 {
     const bool isPlaced = !chunk.Has<ParentLink>();
     const auto positions = isPlaced ? chunk.Read<Position2D>() : std::span<const Position2D>();
@@ -86,10 +142,10 @@ void PhysicsWorldSystem::CreateBodies(const EntityChunk& chunk, size_t firstBody
     const auto entities = chunk.entities();
 
     for (size_t i = 0; i < chunk.size(); ++i) {
-        PhysicsBody& body = PhysicsWorld.AllBodies()[firstBody + i];
+        PhysicsBody& body = PhysicsWorld.AllBodies()[bodies[i]];
         body.WorldTransform = {ValueOrDefault(positions, i).Value, ValueOrDefault(rotations, i).Value};
         body.Entity = entities[i];
-        m_bodyIndexes[entities[i].index] = static_cast<int32_t>(firstBody + i);
+        m_bodyIndexes[entities[i].index] = bodies[i];
 
         // Mostly it is the same as at the last step, and then its reference count need not be touched.
         if (colliders.empty()) {
@@ -100,7 +156,7 @@ void PhysicsWorldSystem::CreateBodies(const EntityChunk& chunk, size_t firstBody
     }
 }
 
-void PhysicsWorldSystem::CreateMotions(const EntityChunk& chunk)
+void PhysicsWorldSystem::CreateMotions(const EntityChunk& chunk, std::span<const int32_t> bodies)
 {
     const auto positions = chunk.Read<Position2D>();
     const auto rotations = chunk.Read<Rotation2D>();
@@ -110,7 +166,7 @@ void PhysicsWorldSystem::CreateMotions(const EntityChunk& chunk)
     const auto gravities = chunk.Read<PhysicsGravity>();
 
     for (size_t i = 0; i < chunk.size(); ++i) {
-        const size_t index = chunk.firstIndex() + i;
+        const int32_t index = bodies[i];
         const Collider* collider = PhysicsWorld.AllBodies()[index].Collider.get();
         const PhysicsMass mass = ValueOrDefault(masses, i);
         const PhysicsDamping damping = ValueOrDefault(dampings, i);

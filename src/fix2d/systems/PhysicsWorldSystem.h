@@ -12,7 +12,7 @@ public:
     /// Throws unless the owner has set `PhysicsWorldFullyUpdated`.
     Fix2D::PhysicsWorld& PhysicsWorldSafe();
 
-    /// Their orders are those of the bodies.
+    /// Static bodies come in the order of their query, after the moving ones.
     EntityQuery StaticEntityGroup() const;
     EntityQuery DynamicEntityGroup() const;
 
@@ -44,11 +44,17 @@ protected:
 
 private:
     bool HaveStaticBodiesChanged(int32_t staticBodyCount) const;
-    void CreateBodies(const EntityChunk& chunk, size_t firstBody);
-    void CreateMotions(const EntityChunk& chunk);
+    void NumberBodies(int32_t dynamicCount, int32_t staticCount);
+    void CreateBodies(const EntityChunk& chunk, std::span<const int32_t> bodies);
+    void CreateMotions(const EntityChunk& chunk, std::span<const int32_t> bodies);
 
     /// By entity index. Never cleared: an entry counts only if its body names the same entity.
     std::vector<int32_t> m_bodyIndexes;
+
+    /// The body of each entity of the moving query and then of the static one, in their orders.
+    std::vector<int32_t> m_bodyOfRow;
+    std::vector<uint16_t> m_cellOfRow;
+    std::vector<uint32_t> m_cellStarts;
 };
 
 } // namespace Rook::Fix2D

@@ -6,12 +6,6 @@
 #include <stdexcept>
 
 namespace Rook::Fix2D {
-namespace {
-
-/// With fewer, a worker's share of a solver phase takes less time than handing it over.
-constexpr size_t kBodiesPerWorker = 1024;
-
-} // namespace
 
 void CollisionWorld::Reset(int32_t staticBodyCount, int32_t dynamicBodyCount)
 {

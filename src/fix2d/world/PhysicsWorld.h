@@ -87,6 +87,9 @@ public:
     /// Moves the bodies to where their motions are, and builds their tree again.
     void UpdateDynamicTree();
 
+    /// With fewer, a worker's share of a solver phase takes less time than handing it over.
+    static constexpr int32_t kBodiesPerWorker = 1024;
+
     /// How many workers a pass over the moving bodies or their contacts is worth: 1 in a small world.
     int32_t SliceCount() const { return SlicesFor(DynamicBodyCount()); }
 
