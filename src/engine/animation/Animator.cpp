@@ -68,11 +68,6 @@ float Animator::Parameter(std::string_view name) const
     return found != m_parameters.end() ? found->second.value : 0;
 }
 
-void Animator::SetParameter(std::string_view name, float value)
-{
-    Store(name) = {value, false};
-}
-
 void Animator::Trigger(std::string_view name)
 {
     Store(name) = {1, true};

@@ -55,7 +55,6 @@ public:
 
     /// Truths and integers are numbers too. A parameter that was never set is 0.
     float Parameter(std::string_view name) const;
-    void SetParameter(std::string_view name, float value);
 
     /// Sets a parameter to 1 until a transition takes it.
     void Trigger(std::string_view name);

@@ -8,7 +8,6 @@ namespace Engine {
 
 namespace {
 
-constexpr float kShortestStep = 0.0001F;
 constexpr float kHighestScale = 100;
 constexpr float kSmoothing = 0.2F;
 
@@ -24,16 +23,6 @@ float Time::realNow()
 void Time::SetScale(float scale)
 {
     s_state.scale = scale > 0 ? std::min(scale, kHighestScale) : 0;
-}
-
-void Time::SetMaxDelta(float seconds)
-{
-    s_state.maxDelta = std::max(kShortestStep, seconds);
-}
-
-void Time::SetFixedDelta(float seconds)
-{
-    s_state.fixedDelta = std::max(kShortestStep, seconds);
 }
 
 void Time::Reset()

@@ -30,10 +30,8 @@ public:
 
     /// A longer frame counts as this long in scaled time, so that a stall does not become a leap.
     static float maxDelta() { return s_state.maxDelta; }
-    static void SetMaxDelta(float seconds);
 
     static float fixedDelta() { return s_state.fixedDelta; }
-    static void SetFixedDelta(float seconds);
     static float fixedNow() { return static_cast<float>(s_state.fixedNow); }
     static bool inFixedStep() { return s_state.inFixedStep; }
 

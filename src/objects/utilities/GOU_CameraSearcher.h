@@ -22,7 +22,6 @@ public:
     /// An empty tag goes back to the engine tag. Searches at once.
     void SetCustomTag(std::string_view tag);
     bool includeInactive() const { return m_includeInactive; }
-    void SetIncludeInactive(bool include);
 
     /// The first target, or null.
     Engine::Ref<Engine::Camera> cameraTarget();

@@ -23,9 +23,6 @@ namespace Engine {
 
 class TypeBuilderBase {
 public:
-    /// A further name under which Types::Find knows the class. Like the names of members, it must be a literal.
-    void Alias(std::string_view fullName);
-
 protected:
     explicit TypeBuilderBase(Type& type);
 

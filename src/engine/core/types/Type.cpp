@@ -115,11 +115,6 @@ TypeBuilderBase::TypeBuilderBase(Type& type) : m_type(type)
     }
 }
 
-void TypeBuilderBase::Alias(std::string_view fullName)
-{
-    registry().byFullName.emplace(fullName, &m_type);
-}
-
 Member& TypeBuilderBase::Add(std::string_view name, Member::Kind kind, bool isStatic)
 {
     return m_type.m_members.emplace_back(Member{.name = name, .kind = kind, .isStatic = isStatic, .owner = &m_type});

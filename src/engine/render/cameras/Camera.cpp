@@ -81,12 +81,6 @@ void Camera::OnDisabled()
     std::erase(Service<Cameras>().running, Ref<Camera>(this));
 }
 
-void Camera::Render()
-{
-    RenderLoop& loop = Service<RenderLoop>();
-    loop.DrawCamera(this, loop.device());
-}
-
 RectInt Camera::pixelRect() const
 {
     const Vector2 size =

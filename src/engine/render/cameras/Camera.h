@@ -92,9 +92,6 @@ public:
     /// From the near plane.
     Ray ScreenPointToRay(Vector2 screen) const;
 
-    /// Draws now, callbacks and all, even while it is disabled. Meant for a camera with a target texture.
-    void Render();
-
 protected:
     void OnEnabled() override;
     void OnDisabled() override;

@@ -39,12 +39,6 @@ void Slider::SetRange(float minValue, float maxValue)
     SetValue(m_value);
 }
 
-void Slider::SetWholeNumbers(bool whole)
-{
-    m_wholeNumbers = whole;
-    SetValue(m_value);
-}
-
 void Slider::OnPointerDown(const PointerEvent& event)
 {
     Control::OnPointerDown(event);

@@ -23,7 +23,6 @@ public:
     float minValue() const { return m_minValue; }
     float maxValue() const { return m_maxValue; }
     void SetRange(float minValue, float maxValue);
-    void SetWholeNumbers(bool whole);
 
     /// From 0 to 1.
     float normalizedValue() const { return Math::InverseLerp(m_minValue, m_maxValue, m_value); }

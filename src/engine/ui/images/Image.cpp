@@ -47,13 +47,6 @@ void Image::SetTexture(Ref<Texture> texture)
     }
 }
 
-void Image::SetNativeSize()
-{
-    if (m_sprite || m_texture) {
-        rectTransform()->SetSize(nativeSize());
-    }
-}
-
 Vector2 Image::nativeSize() const
 {
     if (m_sprite) {

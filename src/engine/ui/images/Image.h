@@ -38,9 +38,6 @@ public:
     float fillAmount() const { return m_fillAmount; }
     void SetFillAmount(float amount) { Change(m_fillAmount, amount > 0 ? std::min(amount, 1.0f) : 0); }
 
-    /// Gives the node the size of the picture, if there is one.
-    void SetNativeSize();
-
     float PreferredLength(int32_t axis) override { return nativeSize()[axis]; }
 
 protected:

@@ -68,12 +68,6 @@ void Label::SetOutline(Color color, float width)
     Change(m_outlineWidth, width);
 }
 
-void Label::SetShadow(Color color, Vector2 offset)
-{
-    Change(m_shadowColor, color);
-    Change(m_shadowOffset, offset);
-}
-
 float Label::preferredWidth()
 {
     Shape();

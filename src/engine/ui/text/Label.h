@@ -44,7 +44,6 @@ public:
 
     /// A width of 0, or a transparent colour, takes them away.
     void SetOutline(Color color, float width);
-    void SetShadow(Color color, Vector2 offset);
 
     /// The width of the text when it is not wrapped, and its height at the node's present width.
     float preferredWidth();

@@ -254,13 +254,6 @@ int32_t FlowBase::AddNotifyWhenNodeDone(FunNotifyFlowNode observer)
     return m_lastObserverId;
 }
 
-void FlowBase::RemoveNotify(int32_t id)
-{
-    for (std::vector<Observer>* observers : {&m_notifyWhenNodeActive, &m_notifyWhenNodeDone}) {
-        std::erase_if(*observers, [id](const Observer& observer) { return observer.id == id; });
-    }
-}
-
 void FlowBase::Notify(std::vector<Observer>& observers, NodeBase& node)
 {
     // An observer may remove itself or another while it is told.

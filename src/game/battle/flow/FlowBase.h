@@ -51,7 +51,6 @@ public:
 
     int32_t AddNotifyWhenNodeActive(FunNotifyFlowNode observer);
     int32_t AddNotifyWhenNodeDone(FunNotifyFlowNode observer);
-    void RemoveNotify(int32_t id);
     void NotifyNodeActive(NodeBase& node) { Notify(m_notifyWhenNodeActive, node); }
     void NotifyNodeDone(NodeBase& node) { Notify(m_notifyWhenNodeDone, node); }
 

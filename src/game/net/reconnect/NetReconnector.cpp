@@ -152,13 +152,6 @@ void NetReconnector::SaveConnectionInfo(const std::string& ip, int32_t port, boo
                                    ip, port, IsGuest(accountType) ? "***" : account, userId, connected, valid());
 }
 
-void NetReconnector::SetAccount(const std::string& account)
-{
-    if (!account.empty()) {
-        m_account = account;
-    }
-}
-
 void NetReconnector::SaveReconnectSign(const std::string& sign)
 {
     if (valid()) {

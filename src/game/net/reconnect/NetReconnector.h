@@ -73,8 +73,6 @@ public:
     bool kickout() const { return m_kickout != 0; }
 
     const std::string& account() const { return m_account; }
-    /// Ignores an empty one.
-    void SetAccount(const std::string& account);
     int32_t accountType() const { return m_accountType; }
     void SetAccountType(int32_t accountType) { m_accountType = accountType; }
     bool IsGuestAccount() const;

@@ -31,11 +31,6 @@ ENGINE_REGISTER(Window)
     ENGINE_OPTIONAL_FIELDS(m_transitionIn, m_transitionOut);
 }
 
-Ref<CanvasGroup> Window::canvasGroup() const
-{
-    return GetComponent<CanvasGroup>();
-}
-
 int32_t Window::GetArgNum() const
 {
     return static_cast<int32_t>(std::ranges::count_if(m_args, &SValue::HasValue));

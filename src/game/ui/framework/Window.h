@@ -36,7 +36,6 @@ class Window : public Widget, public IRefable {
 public:
     Ref<WindowsManager> windowsManager() const { return m_windowsManager; }
     Ref<WindowID> windowID() const { return m_windowID; }
-    Ref<CanvasGroup> canvasGroup() const;
     ID64 GetRefID() const override { return m_windowInstanceID; }
 
     bool Initialized() const { return m_windowID.isSet(); }

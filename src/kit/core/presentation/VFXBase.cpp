@@ -98,13 +98,6 @@ float VFXBase::speedScale() const
     return m_clock ? m_clock->localTimeScale : 1.0F;
 }
 
-void VFXBase::SetSpeedScale(float value)
-{
-    if (m_clock) {
-        m_clock->localTimeScale = m_baseSpeedScale * value;
-    }
-}
-
 VFXLOD VFXBase::maxLOD() const
 {
     if (!m_lodGroups.valid) {

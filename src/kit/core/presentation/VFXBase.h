@@ -95,7 +95,6 @@ public:
     void SetBaseSpeedScale(float scale) { m_baseSpeedScale = scale; }
     /// The clock's own scale, 1 without a clock.
     float speedScale() const;
-    void SetSpeedScale(float value);
     AxisMask rotateMask() const { return m_curRotateMask; }
     void SetRotateMask(AxisMask mask) { m_curRotateMask = mask; }
     VFXLOD curLOD() const { return m_curLOD; }

@@ -62,10 +62,4 @@ void StaticAssetReferencePath::Load(const Dataset* extraParams)
     }
 }
 
-void StaticAssetReferencePath::ClearAsset()
-{
-    AssetLoader::ReleaseAssetHandle(m_handle);
-    path = {};
-}
-
 } // namespace OrvenKit

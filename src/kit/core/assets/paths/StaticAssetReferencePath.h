@@ -28,8 +28,6 @@ public:
 
     /// Null while closed, and after a load that failed: that is not tried again. See GlobalAssetCache::LoadAsset.
     Ref<Object> Get(const Dataset* extraParams = nullptr);
-    /// Releases the asset and forgets the path.
-    void ClearAsset();
 
     Status status() const { return m_status; }
     const HandleRef<AssetReference>& handle() const { return m_handle; }
