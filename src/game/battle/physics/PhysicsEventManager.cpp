@@ -1,8 +1,6 @@
 #include "game/battle/physics/PhysicsEventManager.h"
 
 #include "engine/core/Clock.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Device.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
@@ -11,27 +9,20 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/RandomHelper.h"
-#include "game/units/CharacterUnit.h"
-#include "game/units/PlayerUnit.h"
 #include "game/units/UnitCampType.h"
 #include "game/units/skills/SkillUtility.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
-#include "sprites/sheets/SpriteComponents.h"
-#include "sprites/sheets/SpriteTweens.h"
 
-#include <cmath>
 #include <limits>
 
 namespace TansyGame {
 
 using namespace ECS;
-using Engine::EntityBuffer;
 using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr float B = 10000;
 /// What a frame may spend on the queue.
 constexpr double kFrameBudgetSeconds = 0.01;
 constexpr int32_t kCampPlayer = 1;
@@ -52,17 +43,6 @@ int32_t ToInt(float value)
         return std::numeric_limits<int32_t>::min();
     }
     return static_cast<int32_t>(value);
-}
-
-float Length(Vector2 v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-Vector2 Normalized(Vector2 v)
-{
-    const float length = Length(v);
-    return length > 1e-5f ? Vector2(v.x / length, v.y / length) : Vector2(0, 0);
 }
 
 } // namespace
@@ -315,20 +295,6 @@ bool PhysicsEventManager::DealEvent(const EventData& e)
     return mayHit && OnProjectileToTarget(projectile, target, projectileCamp, targetCamp, targetIsPlayer);
 }
 
-float PhysicsEventManager::ApplyDamage(Entity victim, float damage)
-{
-    HealthComponent& health = m_world->Edit<HealthComponent>(victim);
-    if (health.hpInfinite) {
-        return health.hp;
-    }
-    float hp = health.hp - damage;
-    if (!(hp >= 0)) {
-        hp = 0;
-    }
-    health.hp = hp;
-    return hp;
-}
-
 bool PhysicsEventManager::OnMonsterToMonster(Entity a, Entity b)
 {
     const Unit_CampType* campA = m_world->Find<Unit_CampType>(a);
@@ -512,289 +478,6 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
         m_world->Edit<SkillComponent>(projectile).distory = pierce;
     }
     return true;
-}
-
-PhysicsEventManager::Hurt PhysicsEventManager::CaculatHurt(Engine::EntityWorld& world, Entity skill,
-                                                           Entity /*skillHost*/, Entity target, float maxHp,
-                                                           float skillHurt)
-{
-    if (!world.Exists(target) || !world.Has<EntityBuffer<PropElementData>>(target)) {
-        return {};
-    }
-    SkillPropComponent prop;
-    float pvpBase = B;
-    if (world.Exists(skill) && world.Has<SkillPropComponent>(skill)) {
-        prop = world.Get<SkillPropComponent>(skill);
-        pvpBase = B + prop.pvp_damage;
-    }
-    const auto& props = world.Read<EntityBuffer<PropElementData>>(target);
-    const auto value = [&](UnitPropTypeIndex type) { return PropElementData::GetPropValue(props, type); };
-    const float DEF = value(UnitPropTypeIndex::DEF);
-    const float HURT_DOWN = value(UnitPropTypeIndex::HURT_DOWN);
-    const float CRIT_DEF = value(UnitPropTypeIndex::CRIT_DEF);
-    const float TYPE_DEF = value(UnitPropTypeIndex::TYPE_DEF);
-    const float RACE_DEF = value(UnitPropTypeIndex::RACE_TYPE_DEF);
-
-    float typeBonus = 0;
-    float raceBonus = 0;
-    if (world.Has<MonsterComponent>(target) && world.Has<MonsterTypeComponent>(target) &&
-        world.Has<MonsterRaceComponent>(target)) {
-        float x = 0;
-        bool typed = true;
-        switch (world.Get<MonsterTypeComponent>(target).value) {
-        case 0:
-            x = prop.monster_normal_hurt;
-            break;
-        case 1:
-            x = prop.monster_elite_hurt;
-            break;
-        case 2:
-        case 3:
-            x = prop.monster_master_hurt;
-            break;
-        default:
-            typed = false;
-        }
-        typeBonus = typed ? std::max(x - TYPE_DEF, 0.0f) : 0;
-        float y = 0;
-        bool raced = true;
-        switch (world.Get<MonsterRaceComponent>(target).value) {
-        case 1:
-            y = prop.race_human_hurt;
-            break;
-        case 2:
-            y = prop.race_corpse_hurt;
-            break;
-        case 3:
-            y = prop.race_insect_hurt;
-            break;
-        case 4:
-            y = prop.race_animal_hurt;
-            break;
-        case 5:
-            y = prop.race_ghost_hurt;
-            break;
-        case 6:
-            y = prop.race_machinery_hurt;
-            break;
-        default:
-            raced = false;
-        }
-        raceBonus = raced ? std::max(y - RACE_DEF, 0.0f) : 0;
-    }
-
-    const float chance = std::min(std::max(prop.critValue - CRIT_DEF, 0.0f), B);
-    float critMul = 1;
-    bool crit = false;
-    if (RandomHelper::random().NextFloat() * B < chance) {
-        const float crDelta = (prop.crithurt - value(UnitPropTypeIndex::CRIT_HURT_DEF)) / B;
-        if (crDelta > 0) {
-            crit = true;
-            critMul = 1 + crDelta;
-        }
-    }
-
-    float pvp = 1;
-    const Ref<BattleScene> scene = BattleScene::Current();
-    if (scene && scene->battleType() == static_cast<int32_t>(BattleArgs::Type::Arena)) {
-        pvp = std::max(pvpBase - value(UnitPropTypeIndex::PVP_REDUCE), 1000.0f) / B;
-    }
-
-    const float bonus = std::max(typeBonus + ((prop.hurtUp - HURT_DOWN) + raceBonus) + B, 1000.0f) / B;
-    const float hurt = prop.damagePre * maxHp + critMul * (std::max(prop.atk - DEF, 1.0f) * skillHurt * bonus * pvp);
-    return {hurt, crit};
-}
-
-void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 position, bool hitBack, int32_t skillId)
-{
-    if (const Ref<BattleScene> scene = BattleScene::Current()) {
-        scene->ShowHurtEffect(monster, position.x, position.y);
-    }
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && m_world->Has<BossComponent>(monster)) {
-        display->NotifyEntityHpChanged(monster);
-    }
-    if (m_world->Has<SSR::SpriteSheetColor>(monster)) {
-        m_world->Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
-        SSR::TweenColorData flash;
-        flash.from = Engine::Vector4(4, 4, 4, 1);
-        flash.to = Engine::Vector4(1, 1, 1, 1);
-        flash.duration = 0.2f;
-        flash.times = 1;
-        flash.easeType = SSR::EaseType{1};
-        m_world->Add(monster, flash);
-    }
-    if (m_world->Has<SSR::SpriteSheetScale>(monster)) {
-        Vector2 base;
-        if (const SSR::TweenScale* tween = m_world->Find<SSR::TweenScale>(monster)) {
-            base = tween->back;
-        } else {
-            const Engine::Vector4 scale = m_world->Get<SSR::SpriteSheetScale>(monster).value;
-            base = Vector2(scale.x, scale.y);
-        }
-        SSR::TweenScale squash;
-        squash.from = Vector2(std::abs(base.x) * 0.5f, std::abs(base.y) * 1.5f);
-        squash.to = Vector2(std::abs(base.x), std::abs(base.y));
-        squash.back = base;
-        squash.easeType = SSR::EaseType{24};
-        squash.duration = 0.5f;
-        squash.times = 1;
-        m_world->Add(monster, squash);
-    }
-    if (hitBack && m_world->Has<HitBackCoolDownComponent>(monster) && m_world->Has<SpeedComponent>(monster)) {
-        HitBackCoolDownComponent& cool = m_world->Edit<HitBackCoolDownComponent>(monster);
-        if (cool.internalTime >= 0 && cool.time <= 0) {
-            cool.time = cool.internalTime;
-            const float speed = m_world->Get<SpeedComponent>(monster).value;
-            m_world->Add(monster, HitBackComponent{0.1f, speed * (dead ? 2.0f : 3.0f)});
-        }
-    }
-    if (dead) {
-        BattleEvents::NotifyPlayerKilledEnemy(skillId, monster);
-        BattleEvents::NotifyBeforeMonsterDead(monster);
-    }
-}
-
-void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool /*crit*/, bool dead,
-                                           Vector2 position)
-{
-    const Ref<BattleScene> scene = BattleScene::Current();
-    if (!scene) {
-        return;
-    }
-    scene->ShowHurtEffect(unit, position.x, position.y);
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-        display->NotifyEntityHpChanged(unit);
-    }
-    const CharacterUnit* hero = scene->player();
-    if (hero && hero->entity() == unit) {
-        const int64_t vibration = DBConfig::Global::GetVibrationTime();
-        if (vibration > 0) {
-            const int64_t segments[] = {vibration};
-            const int32_t amplitudes[] = {255};
-            Engine::Device::current().Vibrate(segments, amplitudes);
-        }
-    }
-    if (!dead) {
-        return;
-    }
-    const Shared<Unit> found = scene->FindUnit(unit);
-    if (!found) {
-        return;
-    }
-    if (found.get() == scene->player()) {
-        BattleEvents::NotifyHurted(unit);
-        if (m_world->Has<ProtectedComponent>(unit)) {
-            m_world->Edit<ProtectedComponent>(unit).time = 1;
-        }
-        ULogFile::sharedInstance().Log("玩家被击杀: hp ={0} hurt = {1}", leftHp, hurt);
-        scene->OnPlayerDead();
-    } else if (found.get() == scene->playerEnemy()) {
-        ULogFile::sharedInstance().Log("敌方主角被击杀: hp ={0} hurt = {1}", leftHp, hurt);
-        scene->OnPlayerEnemyDead();
-    } else {
-        OnUnitDead(*m_world, unit);
-    }
-}
-
-void PhysicsEventManager::OnUnitDead(Engine::EntityWorld& world, Entity e)
-{
-    if (!world.Exists(e) || world.Has<DeadTag>(e)) {
-        return;
-    }
-    world.Add(e, DeadTag{});
-    ECS::GameWorld::sharedInstance().DelinkFromEntityWithTag<AimAtTag>(e);
-    LifeAuth life;
-    life.lifeTime = 0.1f;
-    life.deadCountDown = true;
-    world.Add(e, life);
-}
-
-void PhysicsEventManager::MonsterReflectionToBerrier(Entity monster, Entity barrier, Vector2 normal)
-{
-    if (m_world->Has<ReflectionTypeComponent>(monster) && m_world->Has<FaceDirComponent>(monster)) {
-        ReflectionWithTarget(monster, barrier, normal, true);
-    }
-}
-
-void PhysicsEventManager::ProjectileReflectionToBerrier(Entity projectile, Entity barrier, Vector2 normal)
-{
-    if (m_world->Has<BerrierReflectionComponent>(projectile)) {
-        ReflectionWithTarget(projectile, barrier, normal, false);
-    }
-}
-
-void PhysicsEventManager::ProjectileReflectionToCameraBounds(Entity projectile, Entity bounds, Vector2 normal)
-{
-    if (m_world->Has<CameraBoundsReflectionComponent>(projectile)) {
-        ReflectionWithTarget(projectile, bounds, normal, false);
-    }
-}
-
-void PhysicsEventManager::ProjectileReflectionToMonster(Entity projectile, Entity monster, Vector2 normal)
-{
-    if (!m_world->Has<EnemyReflectionComponent>(projectile) ||
-        !m_world->Has<ReflectionWithTargetComponent>(projectile) || !m_world->Has<FaceDirComponent>(projectile)) {
-        return;
-    }
-    ReflectionWithTargetComponent& last = m_world->Edit<ReflectionWithTargetComponent>(projectile);
-    if (last.value == monster) {
-        return;
-    }
-    last.value = monster;
-    if (m_world->Has<ReflectionTypeComponent>(projectile)) {
-        m_world->Edit<ReflectionTypeComponent>(projectile).value = -1;
-    }
-    const Vector2 d = Normalized(m_world->Get<FaceDirComponent>(projectile).value);
-    const Vector2 n = normal.x == 0 && normal.y == 0 ? Vector2(-d.x, -d.y) : normal;
-    SetReflectionDir(projectile, d, n, false);
-}
-
-void PhysicsEventManager::ReflectionWithTarget(Entity entity, Entity other, Vector2 normal, bool offset)
-{
-    if (!m_world->Has<ReflectionTypeComponent>(entity) || !m_world->Has<FaceDirComponent>(entity)) {
-        return;
-    }
-    const Vector2 d = Normalized(m_world->Get<FaceDirComponent>(entity).value);
-    Vector2 n = normal.x == 0 && normal.y == 0 ? Vector2(-d.x, -d.y) : normal;
-    if (const TileInfo* tile = m_world->Exists(other) ? m_world->Find<TileInfo>(other) : nullptr) {
-        if (m_world->Has<ReflectionWithTargetComponent>(entity)) {
-            m_world->Edit<ReflectionWithTargetComponent>(entity).value = other;
-        }
-        switch (tile->Value) {
-        case TileInfo::Direction::left:
-            n = Vector2(1, 0);
-            break;
-        case TileInfo::Direction::right:
-            n = Vector2(-1, 0);
-            break;
-        case TileInfo::Direction::up:
-            n = Vector2(0, -1);
-            break;
-        case TileInfo::Direction::down:
-            n = Vector2(0, 1);
-            break;
-        case TileInfo::Direction::none:
-            break;
-        }
-    }
-    SetReflectionDir(entity, d, n, offset);
-}
-
-void PhysicsEventManager::SetReflectionDir(Entity entity, Vector2 d, Vector2 n, bool offset)
-{
-    const float a = d.x * n.x + d.y * n.y;
-    Vector2 r(d.x - 2 * a * n.x, d.y - 2 * a * n.y);
-    if (offset && std::abs(a) > 0.9f) {
-        const float angle = 2 * RandomHelper::random().NextFloat() - 1;
-        if (angle != 0) {
-            const auto c = static_cast<float>(std::cos(static_cast<double>(angle)));
-            const auto s = static_cast<float>(std::sin(static_cast<double>(angle)));
-            r = Vector2(r.x * c + r.y * s, r.y * c - r.x * s);
-        }
-    }
-    FaceDirComponent& face = m_world->Edit<FaceDirComponent>(entity);
-    face.value = Normalized(r);
-    face.offset = Vector2(0, 0);
 }
 
 } // namespace TansyGame
