@@ -48,22 +48,35 @@ local first = text "StageWindow/StageNameText"
 expect(exists "StageWindow/Details/BtnSelectStage", "the stage after the last cleared is open")
 screenshot "stages"
 
--- A tap on the stage beside the middle one brings it to the middle, and one on the other side brings the first back.
-local function side_stage(side)
+-- A tap on the stage beside the middle one brings it to the middle, and one on the other side brings the first back;
+-- a tap on the one in the middle picks it.
+local function stage_at(side)
     local found
     for _, place in ipairs(tappables()) do
         if place.path:find("/Stages/.*/Tap$") and (not found or (place.x - found.x) * side > 0) then
             found = place
         end
     end
-    return found
+    return found.x, found.y
 end
-tap_at(side_stage(1).x, side_stage(1).y)
+tap_at(stage_at(1))
 wait_until(function() return text "StageWindow/StageNameText" ~= first end, "the tapped stage in the middle", 5)
 wait(0.3)
-tap_at(side_stage(-1).x, side_stage(-1).y)
+tap_at(stage_at(-1))
 expect_text("StageWindow/StageNameText", first, 5)
 wait(0.3)
+local left_x = stage_at(-1)
+local right_x = stage_at(1)
+for _, place in ipairs(tappables()) do
+    if place.path:find("/Stages/.*/Tap$") and place.x > left_x and place.x < right_x then
+        tap_at(place.x, place.y)
+        break
+    end
+end
+wait_gone "StageWindow"
+expect_text("StageSelectWindow/StageTitleText", first)
+tap "StageSelectWindow/BtnSelectStage"
+wait_for "StageWindow/StageNameText"
 
 -- Swipes to the left lead, one stage at a time, to one that the player's level does not reach yet.
 local function swipe(dx, move)

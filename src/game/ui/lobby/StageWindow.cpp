@@ -210,9 +210,16 @@ void StageWindow::Snap()
 void StageWindow::CentreCell(int32_t cell)
 {
     // The empty cells at the ends show no stage.
-    if (cell > 0 && cell <= m_AllMainMaps.Count()) {
-        SettleOn(cell - 1);
+    const int32_t index = cell - 1;
+    if (index < 0 || index >= m_AllMainMaps.Count()) {
+        return;
     }
+    // A tap on the stage that rests in the middle picks it, as its button does.
+    if (index == m_SelectedIndex && !m_Scrolling && IsUnlocked(*m_AllMainMaps[index])) {
+        SelectStage();
+        return;
+    }
+    SettleOn(index);
 }
 
 void StageWindow::SettleOn(int32_t index)

@@ -38,7 +38,8 @@ private:
     void ShowDetails(int32_t index);
     void OnEndDrag();
     void Snap();
-    /// A tapped stage comes to the middle, as if the list had been let go there.
+    /// A tapped stage comes to the middle, as if the list had been let go there; a tapped stage in the middle that is
+    /// open to the player is picked.
     void CentreCell(int32_t cell);
     void SettleOn(int32_t index);
     void SelectStage();
