@@ -32,23 +32,11 @@ using namespace ECS;
 using Engine::Ref;
 using Rook::Fix2D::Position2D;
 
-/// The campaign's last stage, with the first leader and the weapon of a hero who has none.
-constexpr int32_t kStage = 1005;
-constexpr int32_t kMap = 10005;
-constexpr int32_t kRole = 101;
-constexpr int32_t kWeapon = 10101;
 /// Six active skills at their top level, beside the weapon's.
 constexpr int32_t kSkills[] = {1002, 1003, 1004, 1005, 1007, 1008};
 constexpr int32_t kTopLevel = 5;
-/// The common monsters of the stage, taken in turn.
-constexpr int32_t kMonsters[] = {101, 103, 104, 106, 107, 108};
-/// New monsters come on a ring about the hero, just outside the view, and walk in.
-constexpr float kRingRadius = 9;
 constexpr float kMonsterHp = 400;
 constexpr float kMonsterAtk = 10;
-/// The window on a desktop of 1080 lines.
-constexpr int32_t kScreenWidth = 458;
-constexpr int32_t kScreenHeight = 993;
 constexpr int32_t kWarmUpFrames = 600;
 constexpr int32_t kTimedFrames = 600;
 
@@ -66,10 +54,10 @@ public:
         // A player who has logged in, for the hero's properties.
         NetPlayer::Create();
         scene = BattleScene::sharedInstance();
-        const Row<DBConfig::Maps> map = DBConfig::Maps::Get(kMap);
+        const Row<DBConfig::Maps> map = DBConfig::Maps::Get(Testing::kLastStage.map);
         SceneLoader::LoadLevel(map->Mapres);
-        stage.emplace(kScreenWidth, kScreenHeight);
-        Testing::EnterAsTheWorldStateDoes(*scene, {kStage, kMap, kRole, kWeapon});
+        stage.emplace(Testing::kWindowWidth, Testing::kWindowHeight);
+        Testing::EnterAsTheWorldStateDoes(*scene, Testing::kLastStage);
         // Nothing hurts the hero: the battle must go on for as long as it is measured.
         PhysicsEventManager::ignorPlayerHurt = true;
         scene->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
@@ -115,7 +103,8 @@ public:
 
 private:
     int32_t m_crowd;
-    Testing::MonsterRing m_ring{{kMonsters, kRingRadius, kMonsterHp, kMonsterAtk, 0}};
+    Testing::MonsterRing m_ring{
+        {Testing::kLastStagesMonsters, Testing::kRingOutsideTheView, kMonsterHp, kMonsterAtk, 0}};
 };
 
 /// Milliseconds of the slowest frame but one in a hundred.

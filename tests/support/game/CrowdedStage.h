@@ -20,6 +20,16 @@ struct StageEntry {
     int32_t weapon;
 };
 
+/// The campaign's last stage, with its first leader and the weapon of a hero who has none.
+inline constexpr StageEntry kLastStage{.stage = 1005, .map = 10005, .role = 101, .weapon = 10101};
+/// The last stage's common monsters.
+inline constexpr int32_t kLastStagesMonsters[] = {101, 103, 104, 106, 107, 108};
+/// The client's window on a desktop of 1080 lines.
+inline constexpr int32_t kWindowWidth = 458;
+inline constexpr int32_t kWindowHeight = 993;
+/// A ring about the hero just outside the view of that window: monsters that come on it walk in.
+inline constexpr float kRingOutsideTheView = 9;
+
 /// Enters the stage's battle, whose level is loaded already, as the world state does: with the stick, and a follow
 /// camera that trails it.
 void EnterAsTheWorldStateDoes(TansyGame::BattleScene& scene, const StageEntry& entry);

@@ -47,21 +47,12 @@ using Engine::Ref;
 using Rook::Fix2D::PhysicsVelocity;
 using Rook::Fix2D::Position2D;
 
-/// The campaign's last stage, with its first leader and the weapon of a hero who has none.
-constexpr int32_t kStage = 1005;
-constexpr int32_t kMap = 10005;
-constexpr int32_t kRole = 101;
-constexpr int32_t kWeapon = 10101;
-constexpr int32_t kMonsters[] = {101, 103, 104, 106, 107, 108};
 /// Enough monsters that the physics step shares its work among the workers; they come on a ring about the hero.
 constexpr int32_t kCrowd = 2600;
-constexpr float kRingRadius = 9;
 /// The stage's horde, whose drops its monsters leave.
 constexpr int32_t kHordeTimeLine = 1000506;
 constexpr float kMonsterHp = 60;
 constexpr float kMonsterAtk = 10;
-constexpr int32_t kScreenWidth = 458;
-constexpr int32_t kScreenHeight = 993;
 /// Thirty seconds of play at 60 frames a second, compared every second.
 constexpr int32_t kFrames = 1800;
 constexpr int32_t kFramesBetweenSamples = 60;
@@ -127,9 +118,9 @@ public:
         NetPlayer::Create();
         NetPlayer::sharedInstance().playerData().InitAllProperty();
         m_scene = BattleScene::sharedInstance();
-        SceneLoader::LoadLevel(DBConfig::Maps::Get(kMap)->Mapres);
-        m_stage.emplace(kScreenWidth, kScreenHeight);
-        Testing::EnterAsTheWorldStateDoes(*m_scene, {kStage, kMap, kRole, kWeapon});
+        SceneLoader::LoadLevel(DBConfig::Maps::Get(Testing::kLastStage.map)->Mapres);
+        m_stage.emplace(Testing::kWindowWidth, Testing::kWindowHeight);
+        Testing::EnterAsTheWorldStateDoes(*m_scene, Testing::kLastStage);
         m_scene->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
         m_run.RunUntil([this] {
             PassTheStagesWindows();
@@ -296,7 +287,8 @@ private:
     std::optional<Testing::Stage> m_stage;
     Ref<WindowsManager> m_windows;
     Ref<BattleScene> m_scene;
-    Testing::MonsterRing m_ring{{kMonsters, kRingRadius, kMonsterHp, kMonsterAtk, kHordeTimeLine}};
+    Testing::MonsterRing m_ring{
+        {Testing::kLastStagesMonsters, Testing::kRingOutsideTheView, kMonsterHp, kMonsterAtk, kHordeTimeLine}};
     bool m_holding = false;
     Vector2 m_stickCentre;
     Vector2 m_stickAt;
