@@ -34,6 +34,18 @@ float Sign(float value)
     return value > 0 ? 1.0F : (value < 0 ? -1.0F : 0.0F);
 }
 
+/// Un-initialises every skill of the list, then empties it. It walks a copy: an un-initialised skill may call back into
+/// the lists.
+template <class Skill>
+void UnInitAll(QuickList<int32_t, Shared<Skill>>& skills)
+{
+    const List<Shared<Skill>> copy = skills.list();
+    for (const Shared<Skill>& skill : copy) {
+        skill->UnInit();
+    }
+    skills.Clear();
+}
+
 } // namespace
 
 CharacterUnit::CharacterUnit() = default;
@@ -55,27 +67,15 @@ void CharacterUnit::OnUnInit()
 {
     m_ai = nullptr;
     m_mainSkill = nullptr;
-    const List<Shared<SkillAdapter>> active = m_activeSkillList.list();
-    for (const Shared<SkillAdapter>& skill : active) {
-        skill->UnInit();
-    }
-    m_activeSkillList.Clear();
-    // Copies: an un-initialised skill may call back into the lists.
-    const List<Shared<ISkill>> passives = m_passiveList.list();
-    for (const Shared<ISkill>& skill : passives) {
-        skill->UnInit();
-    }
-    m_passiveList.Clear();
+    UnInitAll(m_activeSkillList);
+    UnInitAll(m_passiveList);
+    // A copy, as the skills' is: an un-initialised weapon may call back into the lists.
     const Dictionary<int32_t, Shared<EquipUnit>> weapons = m_equipDir;
     for (const auto& [group, weapon] : weapons) {
         weapon->UnInit();
     }
     m_equipDir.Clear();
-    const List<Shared<SkillAdapter>> held = m_holdSkills.list();
-    for (const Shared<SkillAdapter>& skill : held) {
-        skill->UnInit();
-    }
-    m_holdSkills.Clear();
+    UnInitAll(m_holdSkills);
     m_movePath.reset();
     if (m_unitSlots) {
         m_unitSlots->Dispose();
