@@ -333,13 +333,8 @@ bool VFXffect::ParticlesEnded()
     }
     int32_t emitting = 0;
     for (Gfx::VFXInfo_PS& record : m_particleSystemsInfo) {
-        if (record.index < 0) {
-            continue;
-        }
-        const Ref<ParticleSystem> system =
-            static_cast<size_t>(record.index) < m_particleSystems.size() ? m_particleSystems[record.index] : nullptr;
+        const Ref<ParticleSystem> system = SystemOf(record);
         if (!system) {
-            record.index = -1;
             continue;
         }
         if (system->sceneObject()->activeInHierarchy() && !system->isStopped() && system->emission.enabled) {
@@ -520,17 +515,28 @@ void VFXffect::OnParticleDensityChanged()
     const size_t count = std::min(m_particleSystemsInfo.size(), m_particleSystems.size());
     for (size_t i = 0; i < count; ++i) {
         Gfx::VFXInfo_PS& record = m_particleSystemsInfo[i];
-        if (record.index < 0 || record.lod >= static_cast<int16_t>(m_curLOD)) {
+        if (record.lod >= static_cast<int16_t>(m_curLOD)) {
             continue;
         }
-        const Ref<ParticleSystem> system =
-            static_cast<size_t>(record.index) < m_particleSystems.size() ? m_particleSystems[record.index] : nullptr;
+        const Ref<ParticleSystem> system = SystemOf(record);
         if (!system) {
-            record.index = -1;
             continue;
         }
         system->main.maxParticles = FixMaxParticle(m_curParticleDensity, record.maxParticle);
     }
+}
+
+Ref<ParticleSystem> VFXffect::SystemOf(Gfx::VFXInfo_PS& record) const
+{
+    if (record.index < 0) {
+        return nullptr;
+    }
+    const auto index = static_cast<size_t>(record.index);
+    if (index < m_particleSystems.size() && m_particleSystems[index]) {
+        return m_particleSystems[index];
+    }
+    record.index = -1;
+    return nullptr;
 }
 
 void VFXffect::SetGroupParticleDensity(VFXLOD_Group& group, float density)
@@ -548,13 +554,8 @@ void VFXffect::SetGroupParticleDensity(VFXLOD_Group& group, float density)
     const size_t end = std::min<size_t>(group.particleOffset + group.particleCount, m_particleSystemsInfo.size());
     for (size_t i = group.particleOffset; i < end; ++i) {
         Gfx::VFXInfo_PS& record = m_particleSystemsInfo[i];
-        if (record.index < 0) {
-            continue;
-        }
-        const Ref<ParticleSystem> system =
-            static_cast<size_t>(record.index) < m_particleSystems.size() ? m_particleSystems[record.index] : nullptr;
+        const Ref<ParticleSystem> system = SystemOf(record);
         if (!system) {
-            record.index = -1;
             continue;
         }
         system->main.maxParticles = FixMaxParticle(density, record.maxParticle);

@@ -106,6 +106,8 @@ protected:
     void Sample(float time, float dt) override;
 
 private:
+    /// The record's particle system; null, and the record marked as having none, once it has gone.
+    Ref<ParticleSystem> SystemOf(Gfx::VFXInfo_PS& record) const;
     void SetGroupParticleDensity(VFXLOD_Group& group, float density);
     bool StillFinishing();
     bool AnimationsEnded() const;
