@@ -99,12 +99,8 @@ void NetDailyStage::RequestStageDailyBegin(int32_t cfgId)
 void NetDailyStage::RequestStageDailyEnd(int32_t stageId, int32_t time, int32_t result,
                                          const List<Shared<Msg::Item>>& rewards)
 {
-    auto& request = Msg::U2G_StageDailyEnd::sharedInstance();
+    auto& request = NetStage::StageEnd<Msg::U2G_StageDailyEnd>(stageId, time, result);
     request.m_rewardList = rewards;
-    request.m_cfgId = stageId;
-    request.m_usedTime = time;
-    request.m_result = static_cast<int8_t>(result);
-    request.m_cheatValue = NetStage::NewCheatValue();
     m_Net->SendMessage(request);
     ULogFile::sharedInstance().Log("RequestStageDailyEnd stage id:{0},time:{1},result :{2}", stageId, time, result);
 }
@@ -125,12 +121,8 @@ void NetDailyStage::RequestStageChallengeDayBegin(int32_t cid)
 void NetDailyStage::RequestStageChallengeDayEnd(int32_t cid, int32_t time, int32_t result,
                                                 const List<Shared<Msg::Item>>& rewards)
 {
-    auto& request = Msg::U2G_StageChallengeDayEnd::sharedInstance();
+    auto& request = NetStage::StageEnd<Msg::U2G_StageChallengeDayEnd>(cid, time, result);
     request.m_rewardList = rewards;
-    request.m_cfgId = cid;
-    request.m_usedTime = time;
-    request.m_result = static_cast<int8_t>(result);
-    request.m_cheatValue = NetStage::NewCheatValue();
     m_Net->SendMessage(request);
     ULogFile::sharedInstance().Log("RequestStageChallengeDayEnd stage id:{0},time:{1},result :{2}", cid, time, result);
 }

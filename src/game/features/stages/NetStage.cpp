@@ -168,12 +168,8 @@ void NetStage::RequestMainStageBegin()
 void NetStage::RequestMainStageEnd(int32_t stageId, int32_t time, int32_t result,
                                    const List<Shared<Msg::Item>>& rewards)
 {
-    auto& request = Msg::U2G_StageMainEnd::sharedInstance();
+    auto& request = StageEnd<Msg::U2G_StageMainEnd>(stageId, time, result);
     request.m_rewardList = rewards;
-    request.m_cfgId = stageId;
-    request.m_usedTime = time;
-    request.m_result = static_cast<int8_t>(result);
-    request.m_cheatValue = NewCheatValue();
     m_Net->SendMessage(request);
     ULogFile::sharedInstance().Log("RequestStageMainEnd stage id:{0},time:{1},result :{2}", stageId, time, result);
 }

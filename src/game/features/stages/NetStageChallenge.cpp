@@ -78,12 +78,7 @@ void NetStageChallenge::ReqStageChallengeBegin(int32_t cid)
 
 void NetStageChallenge::ReqStageChallengeEnd(int32_t cid, int32_t time, int32_t result)
 {
-    auto& request = Msg::U2G_StageChallengeEnd::sharedInstance();
-    request.m_cfgId = cid;
-    request.m_usedTime = time;
-    request.m_result = static_cast<int8_t>(result);
-    request.m_cheatValue = NetStage::NewCheatValue();
-    m_Net->SendMessage(request);
+    m_Net->SendMessage(NetStage::StageEnd<Msg::U2G_StageChallengeEnd>(cid, time, result));
 }
 
 void NetStageChallenge::ReqStageChallengeReward(int32_t id)

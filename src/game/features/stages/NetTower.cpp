@@ -58,12 +58,7 @@ void NetTower::RequestTowerStageBegin(int32_t id)
 
 void NetTower::RequestTowerStageEnd(int32_t id, int32_t time, int32_t result)
 {
-    auto& request = Msg::U2G_TowerStageEnd::sharedInstance();
-    request.m_cfgId = id;
-    request.m_usedTime = time;
-    request.m_result = static_cast<int8_t>(result);
-    request.m_cheatValue = NetStage::NewCheatValue();
-    m_Net->SendMessage(request);
+    m_Net->SendMessage(NetStage::StageEnd<Msg::U2G_TowerStageEnd>(id, time, result));
     ULogFile::sharedInstance().Log("RequestTowerStageEnd id:{0},", id);
 }
 
