@@ -5,6 +5,8 @@
 #include "engine/core/Shared.h"
 #include "support/engine/EngineTest.h"
 
+#include <chrono>
+#include <thread>
 #include <unordered_map>
 
 using namespace Engine;
@@ -109,6 +111,16 @@ TEST_F(ObjectTest, WorkersReportBackOnTheMainThreadEvenAfterAFailure)
     RunFrames();
     EXPECT_EQ(onMain, std::vector<std::string>{"back"});
     EXPECT_EQ(log.Take("disk full"), 1);
+}
+
+TEST_F(ObjectTest, RunningSecondsLetsASlowWorkerFinishBeforeEachFrame)
+{
+    // The game time that a load takes does not depend on how busy the machine is.
+    bool landed = false;
+    Dispatcher::RunOnWorker([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); },
+                            [&landed] { landed = true; });
+    RunSeconds(2 * options.drivenFrameSeconds);
+    EXPECT_TRUE(landed);
 }
 
 std::string g_ended;

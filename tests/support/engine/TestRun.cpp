@@ -37,25 +37,35 @@ void TestRun::RunFrames(int count)
 
 void TestRun::RunSeconds(double seconds)
 {
-    RunFrames(static_cast<int>(std::lround(seconds / options.drivenFrameSeconds)));
+    const auto count = std::lround(seconds / options.drivenFrameSeconds);
+    for (long i = 0; i < count; ++i) {
+        WaitForWorkers();
+        runtime->RunFrame();
+    }
 }
 
 bool TestRun::RunUntil(const std::function<bool()>& condition, double seconds)
 {
-    // A worker may itself be waiting for a frame, so it is not waited for without end.
-    constexpr auto kPatience = 250ms;
     const double deadline = Clock::Seconds() + seconds;
     while (!condition()) {
         if (Clock::Seconds() >= deadline) {
             return false;
         }
-        const auto giveUp = std::chrono::steady_clock::now() + kPatience;
-        do {
-            std::this_thread::sleep_for(1ms);
-        } while (Dispatcher::isBusy() && std::chrono::steady_clock::now() < giveUp);
+        std::this_thread::sleep_for(1ms);
+        WaitForWorkers();
         runtime->RunFrame();
     }
     return true;
+}
+
+void TestRun::WaitForWorkers()
+{
+    // A worker may itself be waiting for a frame, so it is not waited for without end.
+    constexpr auto kPatience = 250ms;
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
+    while (Dispatcher::isBusy() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(1ms);
+    }
 }
 
 } // namespace Testing

@@ -21,7 +21,9 @@ public:
     /// Quits.
     void Stop() { runtime.reset(); }
 
+    /// Frame after frame, whatever the workers are doing: for what happens while a load is still on its way.
     void RunFrames(int count = 1);
+    /// Before each frame the workers finish, so that a load takes the same game time however busy the machine is.
     void RunSeconds(double seconds);
 
     /// Runs frames until the condition holds; false if it does not within `seconds` on the driven clock. Before each
@@ -32,6 +34,9 @@ public:
     LogCapture log;
     Engine::RuntimeOptions options;
     std::optional<Engine::Runtime> runtime;
+
+private:
+    static void WaitForWorkers();
 };
 
 } // namespace Testing
