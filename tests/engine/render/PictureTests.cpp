@@ -188,6 +188,41 @@ TEST_F(PictureTest, OnlyAnOpenDisplayDrawsFramesAndOnlyWhenAsked)
     EXPECT_EQ(Service<Display>().ToScreen(0, 0), Vector2(0.5f, 63.5f));
 }
 
+/// A window of the offscreen video driver, since without a window every picture is drawn. It takes its own size.
+class WindowPictureTest : public PictureTest {
+protected:
+    WindowPictureTest() { Service<Display>().Open(); }
+
+    /// How many pictures the window is given over so many frames, in each of which the sprite may change colour.
+    int64_t PicturesOver(int32_t frames, bool changes)
+    {
+        const int64_t before = Service<RenderLoop>().shownPictures();
+        for (int32_t frame = 0; frame < frames; ++frame) {
+            if (changes) {
+                // Three colours, so that pictures a few frames apart still differ.
+                sprite->SetColor(std::array{kRed, kGreen, kBlue}.at(++m_changes % 3));
+            }
+            runtime->RunFrame(Draw::Yes);
+        }
+        return Service<RenderLoop>().shownPictures() - before;
+    }
+
+    Ref<SpriteRenderer> sprite = Show(Solid(kRed), {24, 24, 16, 16});
+
+private:
+    size_t m_changes = 0;
+};
+
+TEST_F(WindowPictureTest, TheWindowIsGivenAPictureOnlyWhenItChanges)
+{
+    PicturesOver(3, false);
+    EXPECT_EQ(PicturesOver(2, false), 0);
+    // A single step is drawn once, a change at every frame each time.
+    EXPECT_EQ(PicturesOver(1, true), 1);
+    EXPECT_EQ(PicturesOver(3, false), 0);
+    EXPECT_EQ(PicturesOver(4, true), 4);
+}
+
 TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)
 {
     EXPECT_EQ(FitToDesktop({1920, 1000}), (PixelSize{424, 920}));

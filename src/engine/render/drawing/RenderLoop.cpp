@@ -40,14 +40,14 @@ void RenderLoop::DrawFrame()
     }
     GlDevice& device = display.BeginPicture(true);
     const bool isDamaged = display.TakeDamage();
-    m_holds = m_isSteady && !isDamaged;
+    m_holds = (m_isSteady || m_hasJustChanged) && !isDamaged;
     m_digest.Begin();
     m_digests = true;
     try {
         DrawPicture(&device);
     } catch (...) {
         // What was held is dropped, and the next picture is drawn whole.
-        m_digests = m_holds = m_isSteady = false;
+        m_digests = m_holds = m_isSteady = m_hasJustChanged = false;
         m_heldCount = 0;
         throw;
     }
@@ -57,6 +57,8 @@ void RenderLoop::DrawFrame()
     const std::optional<uint64_t> digest = m_digest.value();
     const bool isSame = digest && digest == m_lastDigest;
     m_lastDigest = digest;
+    // A change after a still stretch is often a single step, such as a clock's: the picture after it is held back too.
+    m_hasJustChanged = !isSame && m_isSteady;
     m_isSteady = isSame;
     if (m_holds && isSame) {
         m_heldCount = 0;
@@ -65,6 +67,7 @@ void RenderLoop::DrawFrame()
     }
     DrawHeld(device);
     display.Present();
+    ++m_shownPictures;
 }
 
 void RenderLoop::DrawPicture(GlDevice* device)

@@ -25,7 +25,8 @@ struct DrawStats {
 ///
 /// A picture for the window that would come out the same as the one it shows is not drawn again: the window keeps
 /// its picture, and a still screen costs the driver nothing. Once a picture has come out the same as the one before,
-/// the next one's passes wait until all of them are known, and are drawn only if they differ.
+/// or has changed after a still stretch, the next one's passes wait until all of them are known, and are drawn only
+/// if they differ.
 class RenderLoop {
 public:
     RenderLoop();
@@ -42,6 +43,8 @@ public:
     /// The device that the picture under way goes to; between pictures, the display's.
     GlDevice* device() const;
     const DrawStats& stats() const { return m_stats; }
+    /// How many pictures the window has been given.
+    int64_t shownPictures() const { return m_shownPictures; }
 
 private:
     void DrawFrame();
@@ -69,10 +72,13 @@ private:
     std::optional<uint64_t> m_lastDigest;
     /// The last picture came out the same as the one before it.
     bool m_isSteady = false;
+    /// The last picture came out different from a steady one before it.
+    bool m_hasJustChanged = false;
     /// Passes for the screen wait in m_held.
     bool m_holds = false;
     std::vector<HeldPass> m_held;
     size_t m_heldCount = 0;
+    int64_t m_shownPictures = 0;
 
     Subscription m_drawing;
 };
