@@ -4,6 +4,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "engine/core/Time.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -141,6 +142,10 @@ protected:
         Reset();
     }
 
+    // Its pictures change in every frame while the line waits, but a few a second show it as well.
+    void OnEnabled() override { m_sparsePictures.Ask(true); }
+    void OnDisabled() override { m_sparsePictures.Ask(false); }
+
     void OnFrame() override
     {
         const float now = Time::unscaledNow();
@@ -195,6 +200,7 @@ private:
     Ref<Label> m_version;
     Ref<Image> m_bar;
     std::vector<Ref<Label>> m_percentages;
+    SparsePictures m_sparsePictures;
 
     std::u32string m_line;
     int32_t m_lastProgressFrame = 0;

@@ -223,6 +223,21 @@ TEST_F(WindowPictureTest, TheWindowIsGivenAPictureOnlyWhenItChanges)
     EXPECT_EQ(PicturesOver(4, true), 4);
 }
 
+TEST_F(WindowPictureTest, WhileAScreenAsksForSparsePicturesOnlyOneFrameInSoManyIsDrawn)
+{
+    PicturesOver(3, false);
+    SparsePictures loading;
+    SparsePictures other;
+    loading.Ask(true);
+    loading.Ask(true);
+    other.Ask(true);
+    EXPECT_EQ(PicturesOver(2 * RenderLoop::kSparseInterval, true), 2);
+    loading.Ask(false);
+    EXPECT_EQ(PicturesOver(RenderLoop::kSparseInterval, true), 1);
+    other.Ask(false);
+    EXPECT_EQ(PicturesOver(2, true), 2);
+}
+
 TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)
 {
     EXPECT_EQ(FitToDesktop({1920, 1000}), (PixelSize{424, 920}));

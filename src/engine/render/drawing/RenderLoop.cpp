@@ -13,6 +13,7 @@
 #include "engine/render/textures/RenderTexture.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -38,8 +39,13 @@ void RenderLoop::DrawFrame()
         DrawPicture(nullptr);
         return;
     }
-    GlDevice& device = display.BeginPicture(true);
     const bool isDamaged = display.TakeDamage();
+    if (m_sparseAsks > 0 && !isDamaged && Time::frameCount() - m_lastPictureFrame < kSparseInterval) {
+        DrawPicture(nullptr);
+        return;
+    }
+    m_lastPictureFrame = Time::frameCount();
+    GlDevice& device = display.BeginPicture(true);
     m_holds = (m_isSteady || m_hasJustChanged) && !isDamaged;
     m_digest.Begin();
     m_digests = true;
@@ -193,6 +199,13 @@ void RenderLoop::DrawHeld(GlDevice& device)
     }
     m_heldCount = 0;
     m_holds = false;
+}
+
+void SparsePictures::Ask(bool asks)
+{
+    if (std::exchange(m_asks, asks) != asks) {
+        Service<RenderLoop>().m_sparseAsks += asks ? 1 : -1;
+    }
 }
 
 } // namespace Engine

@@ -27,8 +27,14 @@ struct DrawStats {
 /// its picture, and a still screen costs the driver nothing. Once a picture has come out the same as the one before,
 /// or has changed after a still stretch, the next one's passes wait until all of them are known, and are drawn only
 /// if they differ.
+///
+/// While a screen that asks for sparse pictures is up (see SparsePictures), the window is given one picture in
+/// kSparseInterval frames, or at once when it has lost its picture; the frames themselves keep their pace.
 class RenderLoop {
 public:
+    /// Four, so that an ending that cycles through three steps once a frame still moves on at each picture.
+    static constexpr int32_t kSparseInterval = 4;
+
     RenderLoop();
 
     /// Before each picture that is really drawn, for what prepares geometry only when it will be seen.
@@ -47,6 +53,8 @@ public:
     int64_t shownPictures() const { return m_shownPictures; }
 
 private:
+    friend class SparsePictures;
+
     void DrawFrame();
     void DrawScene(Ref<Camera> camera, GlDevice* device, Ref<RenderTexture> stage);
     void Submit(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear = {});
@@ -80,7 +88,21 @@ private:
     size_t m_heldCount = 0;
     int64_t m_shownPictures = 0;
 
+    int32_t m_sparseAsks = 0;
+    /// Of the last picture for the window, given or kept.
+    int32_t m_lastPictureFrame = 0;
+
     Subscription m_drawing;
+};
+
+/// One screen's ask for sparse pictures, such as a loading screen's, which shows little that moves and whose every
+/// picture would cost a software driver as much as a busy one. Asking twice counts once.
+class SparsePictures {
+public:
+    void Ask(bool asks);
+
+private:
+    bool m_asks = false;
 };
 
 } // namespace Engine

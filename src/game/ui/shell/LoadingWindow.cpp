@@ -22,8 +22,14 @@ void LoadingWindow::OnAwake()
     SetProgress(0, false);
 }
 
+void LoadingWindow::OnEnabled()
+{
+    m_sparsePictures.Ask(true);
+}
+
 void LoadingWindow::OnDisabled()
 {
+    m_sparsePictures.Ask(false);
     ULogFile::sharedInstance().Log("LoadingWindow close.");
 }
 
