@@ -557,6 +557,12 @@ Entity CharacterUnit::propEntity() const
     return root ? root->entity() : m_entity;
 }
 
+float CharacterUnit::GetHostProp(PropIndex index) const
+{
+    const Shared<CharacterUnit> root = rootUnit();
+    return root ? root->GetProp(index) : GetProp(index);
+}
+
 Vector2 CharacterUnit::skillMoveDirection() const
 {
     return LengthSquared(m_dir) < 1e-10F ? Vector2(1, 0) : m_dir;

@@ -174,7 +174,8 @@ public:
     Ref<VFXffect> PlayVfxInSlot(std::string_view slot, std::string_view path, float scale, float angle,
                                 VfxTag tag) override;
     Shared<SkillAdapter> FindActiveSkill(int32_t group) const override;
-    float GetHostProp(PropIndex index) const override { return GetProp(index); }
+    /// The root unit's property for a follower, else the unit's own.
+    float GetHostProp(PropIndex index) const override;
     /// `Weapon`, `Active`, `PetActive` are active skills, `Passive` and `PetPassive` passive ones; any other kind adds
     /// nothing. A group held already rises a level, or to `level` when that is above 1.
     Shared<ISkill> AddSkill(int32_t group, SkillUseType type, int32_t level, bool isRootPlayer) override;

@@ -3,6 +3,7 @@
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/SkillMissile.h"
+#include "game/units/CharacterUnit.h"
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/producers/ChargeSkill.h"
@@ -12,6 +13,7 @@
 #include "support/kit/KitTest.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -281,6 +283,87 @@ TEST_F(Summons, ASkillKeepsItsNumberOfSummonsAndTheyDieWithIt)
     skill->UnInit();
     RunFrames(1);
     EXPECT_EQ(dead, (std::vector<Entity>{summoned[2], summoned[1]})) << "the newest first";
+}
+
+class Fighter final : public CharacterUnit {};
+
+// A follower holds a skill of each kind, and the leader it follows has 30 attack and 200 hit points while the
+// follower's own body has 4 attack. Group 2 shoots missile 1, 6 puts it in orbit, 12 summons a bat with the whole of
+// its summoner's attack and hit points, 11 dashes with twice the attack.
+class FollowerSkills : public Summons {
+protected:
+    FollowerSkills()
+    {
+        Testing::LoadTables({
+            {"SkillMissile", "id,missile_speed,missile_long,missile_life,damage\n1,1000,2000,1,10000"},
+            {"Skill", "id,group_id,lv,skill_type,skill_para,cool_down,targer_num,damage,damage_fix\n"
+                      "201,2,1,2,1 1 0,2000 0 0,1,10000,10000\n601,6,1,5,1 1 90,1000,1,10000,10000\n"
+                      "1201,12,1,6,1,1000,1,10000,10000\n1101,11,1,9,500 500,1000,1,20000,10000"},
+            {"MonsterSummon", "id,monster,num,die,prop,summon_delay\n1,11,1,0,103 10000 0; 102 10000 0,0"},
+            {"Monster", "id,type,res_id,spd_monster,camp\n11,0,bat,200,1"},
+        });
+        leader = Unit();
+        leader->UpdateProp(UnitPropTypeIndex::ATK, 30, 0);
+        leader->UpdateProp(UnitPropTypeIndex::MAX_HP, 200, 0);
+        follower = Unit();
+        follower->SetRootUnit(leader);
+        const Entity body = follower->entity();
+        world.Add(body, SpeedComponent{3});
+        FaceDirComponent face;
+        face.value = {1, 0};
+        world.Add(body, face);
+        world.Add(body, SkillPropComponent{.atk = 4});
+    }
+
+    Engine::Shared<Fighter> Unit()
+    {
+        auto unit = Engine::MakeShared<Fighter>();
+        unit->Init(world.Create(Position2D({0, 0})), SceneObject::Create("fighter")->transform(), 1);
+        unit->SetCamp(UnitCampType::player);
+        return unit;
+    }
+    Entity Shot() const { return missiles.empty() ? Entity::Null : missiles.back(); }
+    Entity Summoned() const
+    {
+        const auto found = world.Query<SummonTag>().Entities();
+        return found.empty() ? Entity::Null : found.back();
+    }
+
+    Engine::Shared<Fighter> leader;
+    Engine::Shared<Fighter> follower;
+};
+
+TEST_F(FollowerSkills, EachKindHitsWithTheStrengthOfTheUnitItsKindTakesItFrom)
+{
+    struct Case {
+        int32_t group;
+        /// The body that carries the strength the kind hits with, once the cast has played out.
+        std::function<Entity()> striker;
+        float atk;
+        double seconds;
+    };
+    const Entity body = follower->entity();
+    for (const Case& c : {
+             Case{2, [this] { return Shot(); }, 30, 0.1},
+             Case{6, [this] { return Shot(); }, 30, 0.1},
+             Case{12, [this] { return Summoned(); }, 30, 0.1},
+             // A dash hits with the dashing body itself, whose own attack it doubles, a second after the cast.
+             Case{11, [body] { return body; }, 8, 1.2},
+         }) {
+        SCOPED_TRACE(c.group);
+        missiles.clear();
+        const auto skill = Engine::MakeShared<SkillAdapter>(c.group, follower, true, false);
+        skill->Init(1);
+        const OrvenKit::List<TargetInfo> targets = At({0, 2});
+        skill->Use(&targets);
+        RunSeconds(c.seconds);
+        const Entity striker = c.striker();
+        ASSERT_TRUE(world.Exists(striker));
+        EXPECT_EQ(world.Get<SkillPropComponent>(striker).atk, c.atk);
+        skill->UnInit();
+    }
+    EXPECT_EQ(world.Get<SummonTag>(Summoned()).hostEntity, body) << "the summon is the follower's";
+    EXPECT_EQ(world.Get<HealthComponent>(Summoned()).hpMax, 200);
 }
 
 } // namespace
