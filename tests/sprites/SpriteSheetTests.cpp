@@ -91,7 +91,7 @@ TEST_F(SpriteSheetTest, ADyingSpriteNoLongerWritesToItsSlot)
     EXPECT_EQ(std::vector(ids.begin(), ids.end()), (std::vector{1, 3, 4}));
 }
 
-TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheet)
+TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheetAndTheShadows)
 {
     std::vector<Bitmap> pictures;
     for (const bool instanced : {false, true}) {
@@ -111,7 +111,8 @@ TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheet)
         field->stage.camera->SetBackgroundColor(Color::White());
         RunFrames();
 
-        EXPECT_EQ(field->stage.Build().commands().size(), 2U);
+        // Quads built on the CPU draw their shadows apart, with a call for all of them.
+        EXPECT_EQ(field->stage.Build().commands().size(), instanced ? 2U : 3U);
         pictures.push_back(CaptureScreen());
         const auto at = [&](int32_t x, int32_t y) { return Testing::Stage::At(pictures.back(), x, y); };
         EXPECT_EQ(at(16, 16), Color32(255, 0, 0));
@@ -126,6 +127,23 @@ TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheet)
     }
 }
 
+TEST_F(SpriteSheetTest, BuiltQuadsLayEveryShadowUnderTheSprites)
+{
+    SpriteSheetRenderer::SetUseGPUInstancing(false);
+    const Entity red = Convert({Color::Red()});
+    field->Spawn(red, {16, 16}, kPlain);
+    // The shadow of a later sprite of the same sheet, and of another sheet, reaches over the first one's middle.
+    field->Spawn(red, {16, 30}, {16, 16, 100, 0});
+    field->Spawn(Convert({Color::Blue()}), {24, 30}, {16, 16, 100, 0});
+    field->stage.camera->SetBackgroundColor(Color::White());
+    RunFrames();
+
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(Testing::Stage::At(picture, 16, 18), Color32(255, 0, 0));
+    EXPECT_EQ(Testing::Stage::At(picture, 20, 18), Color32(255, 0, 0));
+    EXPECT_NEAR(Testing::Stage::At(picture, 28, 18).g, 255 - 80, 1) << "the shadow on the ground";
+}
+
 TEST_F(SpriteSheetTest, ABattlesEndLeavesNothingBehind)
 {
     const Ref<SpriteAuth> auth = SpriteField::Author("bat", {Color::Red()});
@@ -136,7 +154,8 @@ TEST_F(SpriteSheetTest, ABattlesEndLeavesNothingBehind)
             field->Spawn(prototype, {}, {1, 1, 0, 0});
         }
         RunFrames();
-        EXPECT_EQ(field->stage.Build().commands().size(), 2U) << "2,500 sprites with shadows fill a mesh";
+        EXPECT_EQ(field->stage.Build().commands().size(), 2U)
+            << "3,000 sprites in a mesh, and their shadows in another";
 
         field->world->Dispose();
         SpriteSheetCache::Clear();

@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Service.h"
+#include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/textures/Sprite.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int32_t kBaseQueue = 3000;
 constexpr int32_t kLastQueue = 3999;
+/// The first blended queue, so that the shadows lie under any sheet.
+constexpr int32_t kShadowQueue = RenderQueue::kLastOpaque + 1;
 
 struct Sheet {
     Ref<Material> material;
@@ -28,6 +31,7 @@ struct Cache {
     std::map<std::string, Sheet> sheets;
     Ref<Shader> instanceShader;
     Ref<Texture> shadowTex = Resources::Load<Texture>("Default/Texture/monster_shadow");
+    Ref<Material> shadowMaterial;
 };
 
 Ref<Shader> ChooseShader()
@@ -124,6 +128,18 @@ int32_t GetLength(Ref<Material> material)
 int32_t TotalLength()
 {
     return static_cast<int32_t>(Service<Cache>().sheets.size());
+}
+
+Ref<Material> ShadowMaterial()
+{
+    Cache& cache = Service<Cache>();
+    if (!cache.shadowMaterial) {
+        cache.shadowMaterial = Create<Material>(BuiltinMaterial(BuiltinShader::Plain)->shader());
+        cache.shadowMaterial->SetName("Sprite shadows");
+        cache.shadowMaterial->SetRenderQueue(kShadowQueue);
+        cache.shadowMaterial->SetMainTexture(cache.shadowTex);
+    }
+    return cache.shadowMaterial;
 }
 
 void Clear()

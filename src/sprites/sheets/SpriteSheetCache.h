@@ -40,6 +40,9 @@ int32_t GetLength(Ref<Material> material);
 /// The number of sheets.
 int32_t TotalLength();
 
+/// The material of the CPU-built sprites' shadows, which draw under every sheet. It outlives Clear.
+Ref<Material> ShadowMaterial();
+
 /// Forgets the sheets and destroys their materials.
 void Clear();
 

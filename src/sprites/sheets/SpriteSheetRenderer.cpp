@@ -9,6 +9,7 @@
 #include "kit/base/runtime/scene/CameraTracker.h"
 #include "sprites/quads/GOU_BatchQuadRenderer.h"
 #include "sprites/quads/Quads.h"
+#include "sprites/sheets/SpriteSheetCache.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 
 namespace SSR {
@@ -67,10 +68,11 @@ Color32 VertexTint(Vector4 tint)
     return {ToColorByte(tint.x / 4), ToColorByte(tint.y / 4), ToColorByte(tint.z / 4), ToColorByte(tint.w / 4)};
 }
 
-void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& group)
+/// Each sprite's quad goes to its sheet's group and its shadow's to the group of shadows, so that each draw call
+/// samples one texture: a software driver samples every texture that a shader names at every pixel.
+void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& sprites, DrawingMeshRendererGroup& shadows)
 {
-    // The shader knows a shadow by its negative v.
-    constexpr Rect kShadowUv(0, -2, 1, 1);
+    constexpr Rect kShadowUv(0, 0, 1, 1);
     constexpr Color32 kShadowColor(0, 0, 0, 80);
 
     for (size_t slot = 0; slot < slots.frames.size(); ++slot) {
@@ -82,15 +84,13 @@ void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& group)
         const Vector4 scale = slots.scales[slot];
         const Vector4 uv = slots.uvs[frame];
         const bool hasShadow = scale.w >= 0;
-        const std::span<MeshVertex> vertices = group.RequireMeshToAppendQuads(hasShadow ? 8 : 4);
-        // The shadow first, so that it lies under its own sprite as it does among instances.
         if (hasShadow) {
             const Vector2 offset = ShadowOffset(scale.z);
             const Rect shadow(offset.x - matrix.w / 2, offset.y - 1, matrix.w, 0.5F);
-            WriteQuad(vertices, Placed(shadow, matrix, scale), kShadowUv, kShadowColor);
+            WriteQuad(shadows.RequireMeshToAppendQuads(4), Placed(shadow, matrix, scale), kShadowUv, kShadowColor);
         }
         const Rect body(-0.5F, (hasShadow ? scale.w : 0) - 0.5F, 1, 1);
-        WriteQuad(vertices.last(4), Placed(body, matrix, scale), {uv.z, uv.w, uv.x, uv.y},
+        WriteQuad(sprites.RequireMeshToAppendQuads(4), Placed(body, matrix, scale), {uv.z, uv.w, uv.x, uv.y},
                   VertexTint(slots.colors[slot]));
     }
 }
@@ -151,9 +151,10 @@ void SpriteSheetRenderer::DrawWithGPUInstances()
 void SpriteSheetRenderer::UpdateCPUMeshRenderers()
 {
     GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
+    DrawingMeshRendererGroup& shadows = *renderer.GetGroup(SpriteSheetCache::ShadowMaterial());
     for (const RenderInformation& record : SpriteSheetManager::renderInformation()) {
         if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
-            BuildVertices(*slots, *renderer.GetGroup(record.materialRef()));
+            BuildVertices(*slots, *renderer.GetGroup(record.materialRef()), shadows);
         }
     }
     renderer.Upload();
