@@ -46,6 +46,26 @@ TEST_F(Media, SpritesLieWhereTheirRectanglesSay)
     EXPECT_EQ(PixelOf(disc, 9, 30), Color32(255, 0, 0, 0)) << "clear pixels beside an edge take its colour";
 }
 
+TEST_F(Media, ASheetsFramesKnowHowFarTheyShowAnything)
+{
+    PackAndLoad<Texture>(R"(use "paint"
+        sheet("Figures/S.png", {
+            dot = picture {size = {16, 8}, rect {box = {4, 2, 3, 2}, fill = "#F00"}},
+            edge = picture {size = {8, 8}, rect {box = {0, 0, 3, 8}, fill = "#0F0"}},
+            full = picture {size = {4, 4}, rect {box = {0, 0, 4, 4}, fill = "#00F"}},
+        }))",
+                         "Figures/S.png");
+    const std::vector<Ref<Sprite>> sprites = LoadAll<Sprite>("Figures/S.png");
+    const auto visible = [&](size_t index) {
+        const Ref<Sprite> sprite = sprites.at(index);
+        return Rect(sprite->visibleRect().position() - sprite->rect().position(), sprite->visibleRect().size());
+    };
+    // A pixel's ring around the coloured ones, counted from the bottom left, and never beyond the frame.
+    EXPECT_EQ(visible(0), Rect(3, 3, 5, 4));
+    EXPECT_EQ(visible(1), Rect(0, 0, 4, 8));
+    EXPECT_EQ(sprites.at(2)->visibleRect(), sprites.at(2)->rect());
+}
+
 TEST_F(Media, ABitmapFontsGlyphsPointAtTheirPictures)
 {
     const Ref<BitmapFont> font = PackAndLoad<BitmapFont>(R"(bitmapFont("F.fontsettings",

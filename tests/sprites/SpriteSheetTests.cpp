@@ -2,6 +2,8 @@
 #include "engine/entities/EntityWorlds.h"
 #include "engine/render/Display.h"
 #include "engine/render/drawing/DrawList.h"
+#include "engine/render/meshes/Mesh.h"
+#include "engine/render/textures/Sprite.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteSheetRenderer.h"
@@ -142,6 +144,40 @@ TEST_F(SpriteSheetTest, BuiltQuadsLayEveryShadowUnderTheSprites)
     EXPECT_EQ(Testing::Stage::At(picture, 16, 18), Color32(255, 0, 0));
     EXPECT_EQ(Testing::Stage::At(picture, 20, 18), Color32(255, 0, 0));
     EXPECT_NEAR(Testing::Stage::At(picture, 28, 18).g, 255 - 80, 1) << "the shadow on the ground";
+}
+
+TEST_F(SpriteSheetTest, BuiltQuadsCoverOnlyTheVisiblePartOfAFrameAndDrawTheSamePicture)
+{
+    // A square of four red pixels amid clear ones, smoothed over the whole frame when it is enlarged.
+    Bitmap pixels(6, 6, Color32(255, 0, 0, 0));
+    for (const int32_t at : {14, 15, 20, 21}) {
+        pixels.pixels()[at] = Color32(255, 0, 0);
+    }
+    std::vector<Bitmap> pictures;
+    for (const bool trimmed : {false, true}) {
+        field.reset();
+        Restart();
+        field.emplace();
+        SpriteSheetRenderer::SetUseGPUInstancing(false);
+        const Ref<Sprite> frame = Create<Sprite>(Texture::FromBitmap(pixels), Rect(0, 0, 6, 6));
+        if (trimmed) {
+            frame->SetVisibleRect({1, 1, 4, 4});
+        }
+        const Ref<SpriteAuth> auth = SceneObject::CreateTemplate("dot")->AddComponent<SpriteAuth>();
+        auth->m_animations = {{.samples = 1, .sprites = {frame}}};
+        field->Spawn(EntityConversion::Convert(*field->world, auth->sceneObject()), {32, 32}, {48, 48, 0, -1});
+        field->stage.camera->SetBackgroundColor(Color::White());
+        RunFrames();
+
+        pictures.push_back(CaptureScreen());
+        const DrawList& list = field->stage.Build();
+        ASSERT_EQ(list.commands().size(), 1U);
+        const std::span<const Vertex> quad = list.vertices().first(4);
+        EXPECT_EQ(quad[0].position, Vector3(trimmed ? 16 : 8, trimmed ? 48 : 56, 0));
+        EXPECT_EQ(quad[2].position, Vector3(trimmed ? 48 : 56, trimmed ? 16 : 8, 0));
+    }
+    EXPECT_EQ(Testing::Stage::At(pictures[1], 32, 32), Color32(255, 0, 0));
+    EXPECT_TRUE(std::ranges::equal(pictures[0].pixels(), pictures[1].pixels()));
 }
 
 TEST_F(SpriteSheetTest, ABattlesEndLeavesNothingBehind)

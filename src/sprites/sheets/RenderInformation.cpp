@@ -33,9 +33,16 @@ void SetComputeBuffer(Material& material, PropertyId id, Ref<GpuBuffer>& buffer,
 
 } // namespace
 
-RenderInformation::RenderInformation(Ref<Material> material, Entity bufferEntity)
-    : m_material(material), m_bufferEntity(bufferEntity), m_spriteCount(SpriteSheetCache::GetLength(material))
-{}
+RenderInformation::RenderInformation(Ref<Material> material, Entity bufferEntity, std::vector<Vector4> visibleParts)
+    : m_material(material),
+      m_bufferEntity(bufferEntity),
+      m_spriteCount(SpriteSheetCache::GetLength(material)),
+      m_visibleParts(std::move(visibleParts))
+{
+    if (std::ssize(m_visibleParts) != m_spriteCount) {
+        m_visibleParts.clear();
+    }
+}
 
 std::optional<SheetSlots> RenderInformation::LiveSlots(const EntityStore& store) const
 {
@@ -52,6 +59,7 @@ std::optional<SheetSlots> RenderInformation::LiveSlots(const EntityStore& store)
         return std::nullopt;
     }
     return SheetSlots{.uvs = uvs->items(),
+                      .visibleParts = m_visibleParts,
                       .frames = frames.first(count),
                       .matrices = store.Find<MatrixBuffer>(m_bufferEntity)->items().first(count),
                       .scales = store.Find<SpriteScaleBuffer>(m_bufferEntity)->items().first(count),

@@ -15,6 +15,9 @@ namespace SSR {
 /// A container's arrays, up to its last live slot. Good until the next structural change or reservation.
 struct SheetSlots {
     std::span<const Vector4> uvs;
+    /// For each frame, the part of its quad that shows anything, as fractions: left, bottom, width, height. Empty
+    /// when every frame shows all of it.
+    std::span<const Vector4> visibleParts;
     std::span<const int32_t> frames;
     std::span<const Vector4> matrices;
     std::span<const Vector4> scales;
@@ -27,7 +30,7 @@ public:
     /// The indices of the strip that each instance draws.
     static constexpr uint32_t SpriteIndexCount = 24;
 
-    RenderInformation(Ref<Material> material, Entity bufferEntity);
+    RenderInformation(Ref<Material> material, Entity bufferEntity, std::vector<Vector4> visibleParts = {});
 
     Ref<Material> materialRef() const { return m_material; }
 
@@ -45,6 +48,7 @@ private:
     Ref<Material> m_material;
     Entity m_bufferEntity;
     int32_t m_spriteCount;
+    std::vector<Vector4> m_visibleParts;
 
     Ref<GpuBuffer> m_uvBuffer;
     Ref<GpuBuffer> m_indexBuffer;

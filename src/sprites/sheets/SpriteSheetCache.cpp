@@ -58,6 +58,19 @@ std::vector<Vector4> UvTable(SheetFrames sprites, const Texture& texture)
     return uvs;
 }
 
+std::vector<Vector4> VisibleParts(SheetFrames sprites)
+{
+    std::vector<Vector4> parts;
+    for (const Ref<Sprite> sprite : sprites) {
+        const Rect frame = sprite->rect();
+        const Rect visible = sprite->visibleRect();
+        const Vector2 size = Max(frame.size(), Vector2::One());
+        parts.emplace_back((visible.x - frame.x) / size.x, (visible.y - frame.y) / size.y, visible.width / size.x,
+                           visible.height / size.y);
+    }
+    return parts;
+}
+
 const Sheet& Recorded(const std::string& name)
 {
     if (!Contains(name)) {
@@ -86,7 +99,7 @@ BakedSheet BakeSprites(SheetFrames sprites, const std::string& name, int32_t sor
     material->SetMainTexture(texture);
     material->SetTexture(PropertyIdOf("_ShadowTex"), cache.shadowTex);
     cache.sheets[name] = {material, {sprites.begin(), sprites.end()}, sortingOrder};
-    return {material, std::move(uvs)};
+    return {material, std::move(uvs), VisibleParts(sprites)};
 }
 
 bool Contains(const std::string& name)

@@ -19,6 +19,9 @@ namespace SpriteSheetCache {
 struct BakedSheet {
     Ref<Material> material;
     std::vector<Vector4> uvs;
+    /// For each frame, the part of its quad that shows anything (`Sprite::visibleRect`): left, bottom, width and
+    /// height as fractions of the frame.
+    std::vector<Vector4> visibleParts;
 };
 
 /// Records a sheet. Throws when the name is taken, and when there is no shader. The first sheet of a run settles the

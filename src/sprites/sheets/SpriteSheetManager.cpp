@@ -54,10 +54,11 @@ Entity Instantiate(Entity entity, SheetFrames sprites, const std::function<void(
 
 void RecordSpriteSheet(SheetFrames sprites, const std::string& name, int32_t sortingOrder, int32_t slotCount)
 {
-    const auto [material, uvs] = SpriteSheetCache::BakeSprites(sprites, name, sortingOrder);
+    auto [material, uvs, visibleParts] = SpriteSheetCache::BakeSprites(sprites, name, sortingOrder);
     DynamicBufferManager::GenerateBuffers(material, slotCount);
     DynamicBufferManager::BakeUvBuffer(material, uvs);
-    renderInformation().emplace_back(material, DynamicBufferManager::GetEntityBuffer(material));
+    renderInformation().emplace_back(material, DynamicBufferManager::GetEntityBuffer(material),
+                                     std::move(visibleParts));
 }
 
 void Bind(Entity entity)

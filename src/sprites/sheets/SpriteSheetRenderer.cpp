@@ -89,8 +89,11 @@ void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& sprites, D
             const Rect shadow(offset.x - matrix.w / 2, offset.y - 1, matrix.w, 0.5F);
             WriteQuad(shadows.RequireMeshToAppendQuads(4), Placed(shadow, matrix, scale), kShadowUv, kShadowColor);
         }
-        const Rect body(-0.5F, (hasShadow ? scale.w : 0) - 0.5F, 1, 1);
-        WriteQuad(sprites.RequireMeshToAppendQuads(4), Placed(body, matrix, scale), {uv.z, uv.w, uv.x, uv.y},
+        // Only the part of the frame that shows anything: a software driver pays for every pixel that a quad covers.
+        const Vector4 part = slots.visibleParts.empty() ? Vector4(0, 0, 1, 1) : slots.visibleParts[frame];
+        const Rect body(part.x - 0.5F, part.y - 0.5F + (hasShadow ? scale.w : 0), part.z, part.w);
+        const Rect frameUv(uv.z + part.x * uv.x, uv.w + part.y * uv.y, part.z * uv.x, part.w * uv.y);
+        WriteQuad(sprites.RequireMeshToAppendQuads(4), Placed(body, matrix, scale), frameUv,
                   VertexTint(slots.colors[slot]));
     }
 }

@@ -107,11 +107,45 @@ Value Numbers(const Recipe& list, size_t count)
     return numbers;
 }
 
+/// In the sheet's pixels from its bottom left corner, as sprites count them.
+Value RectValue(const Sheet& sheet, const SheetLayout::Cell& cell)
+{
+    return Value::List{cell.x, sheet.layout.height - cell.y - cell.height, cell.width, cell.height};
+}
+
+/// The part of a cell that holds every pixel that is not clear, with one more pixel around it that a smooth filter
+/// reads beside them, within the cell. Nothing when the picture is clear or fills the cell.
+std::optional<SheetLayout::Cell> VisiblePart(const Bitmap& sheet, const SheetLayout::Cell& cell)
+{
+    int left = cell.width, right = -1, top = cell.height, bottom = -1;
+    for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+            if (sheet.At(cell.x + x, cell.y + y).a != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0) {
+        return std::nullopt;
+    }
+    left = std::max(left - 1, 0);
+    top = std::max(top - 1, 0);
+    right = std::min(right + 1, cell.width - 1);
+    bottom = std::min(bottom + 1, cell.height - 1);
+    if (left == 0 && top == 0 && right == cell.width - 1 && bottom == cell.height - 1) {
+        return std::nullopt;
+    }
+    return SheetLayout::Cell{cell.x + left, cell.y + top, right - left + 1, bottom - top + 1};
+}
+
 Value SpriteFields(const Sheet& sheet, const Recipe& picture, const SheetLayout::Cell& cell)
 {
     Value fields;
     fields.Set("texture", AssetReference(sheet.path, TypeOf<Texture>()));
-    fields.Set("rect", Value::List{cell.x, sheet.layout.height - cell.y - cell.height, cell.width, cell.height});
+    fields.Set("rect", RectValue(sheet, cell));
     fields.Set("pixelsPerUnit", picture.NumberOr("pixelsPerUnit", Sprite::kDefaultPixelsPerUnit));
     if (const Recipe* pivot = picture.Find("pivot")) {
         fields.Set("pivot", Numbers(*pivot, 2));
@@ -135,10 +169,19 @@ Value TextureFields(const Sheet& sheet)
 Asset MakeAsset(const Sheet& sheet, Cache& cache)
 {
     Asset asset{sheet.path, AssetKind::Texture, sheet.where};
-    asset.objects.push_back({&TypeOf<Texture>(), sheet.name, TextureFields(sheet), PaintSheet(sheet, cache)});
+    Bytes png = PaintSheet(sheet, cache);
+    // A sheet's frames are drawn by the thousand in a battle, so each is drawn only as far as it shows anything.
+    const Bitmap pixels = sheet.kind == Sheet::Kind::Sheet ? DecodePng(png) : Bitmap();
+    asset.objects.push_back({&TypeOf<Texture>(), sheet.name, TextureFields(sheet), std::move(png)});
     auto cell = sheet.layout.cells.begin();
     for (const auto& [name, picture] : sheet.pictures) {
-        asset.objects.push_back({&TypeOf<Sprite>(), name, SpriteFields(sheet, *picture, *cell++)});
+        Value fields = SpriteFields(sheet, *picture, *cell);
+        if (const std::optional<SheetLayout::Cell> visible =
+                pixels.empty() ? std::nullopt : VisiblePart(pixels, *cell)) {
+            fields.Set("visibleRect", RectValue(sheet, *visible));
+        }
+        asset.objects.push_back({&TypeOf<Sprite>(), name, std::move(fields)});
+        ++cell;
     }
     return asset;
 }

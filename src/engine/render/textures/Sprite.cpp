@@ -19,11 +19,17 @@ ENGINE_REGISTER(Sprite)
     type.Field("pivot", &Sprite::m_pivot);
     type.Field("pixelsPerUnit", &Sprite::m_pixelsPerUnit);
     type.Field("border", &Sprite::m_border);
+    type.Field("visibleRect", &Sprite::m_visibleRect);
 }
 
 Rect Sprite::rect() const
 {
     return m_rect == Rect() && m_texture ? Rect({}, SizeOf(*m_texture)) : m_rect;
+}
+
+Rect Sprite::visibleRect() const
+{
+    return m_visibleRect == Rect() ? rect() : m_visibleRect;
 }
 
 Rect Sprite::uvRect() const

@@ -28,6 +28,10 @@ public:
     float pixelsPerUnit() const { return m_pixelsPerUnit; }
     /// The pixels that do not stretch when it is sliced: left, bottom, right, top.
     Vector4 border() const { return m_border; }
+    /// The part of `rect` outside which every pixel is clear, so far that a smooth filter takes nothing from beyond it:
+    /// drawing only that part draws the same picture. All of `rect` unless the packer found a smaller one.
+    Rect visibleRect() const;
+    void SetVisibleRect(Rect rect) { m_visibleRect = rect; }
 
     /// `rect` as fractions of the texture.
     Rect uvRect() const;
@@ -40,6 +44,7 @@ private:
     Vector2 m_pivot{0.5f, 0.5f};
     float m_pixelsPerUnit = kDefaultPixelsPerUnit;
     Vector4 m_border;
+    Rect m_visibleRect;
 };
 
 } // namespace Engine
