@@ -12,9 +12,7 @@
 #include "game/tables/Arena.h"
 #include "game/tables/ArenaFund.h"
 #include "game/tables/ArenaFundList.h"
-#include "game/tables/ArenaGroup.h"
 #include "game/tables/ArenaRank.h"
-#include "game/tables/social/ArenaRobot.h"
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
@@ -23,11 +21,7 @@
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
-#include "kit/base/runtime/text/Format.h"
-#include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/services/Timer.h"
-
-#include <charconv>
 
 #include <cmath>
 
@@ -38,8 +32,6 @@ using Engine::Shared;
 
 namespace {
 
-constexpr std::string_view ARENA_FIGHT_PET = "arena_fight_pet";
-constexpr std::string_view ARENA_FIGHT_PARTNERS = "arena_fight_partners";
 constexpr int32_t kRankCapacity = 100;
 constexpr int32_t kSecondsInMinute = 60;
 constexpr int32_t kRankRewardUnit = 10000;
@@ -293,126 +285,6 @@ int32_t NetArena::GetFundProgress(int32_t fundId) const
 {
     const Shared<Msg::ArenaFundCondInfo>* cond = m_FundCondInfo.Find(fundId);
     return cond != nullptr ? (*cond)->m_count : 0;
-}
-
-// Robots.
-
-Row<DBConfig::ArenaRobot> NetArena::GetRobotCfg(int32_t lv, int32_t top)
-{
-    const Row<DBConfig::ArenaGroup> group = DBConfig::ArenaGroup::Get(lv);
-    if (!group) {
-        return {};
-    }
-    for (const Row<DBConfig::ArenaRobot>& robot : DBConfig::ArenaRobot::GetListWithGroup(group->RobotGroup)) {
-        if (robot->RankMin <= top && top <= robot->RankMax) {
-            return robot;
-        }
-    }
-    return {};
-}
-
-Shared<Msg::ArenaTopInfo> NetArena::CreateRobotRankInfo(int32_t lv, uint16_t top)
-{
-    const Row<DBConfig::ArenaRobot> robot = GetRobotCfg(lv, top);
-    if (!robot) {
-        return nullptr;
-    }
-    auto info = Engine::MakeShared<Msg::ArenaTopInfo>();
-    info->m_top = top;
-    info->m_head = robot->RobotHead;
-    info->m_headBox = robot->RobotFrame;
-    info->m_fight = robot->RobotPower;
-    info->m_medal = robot->RobotMedal;
-    info->m_name = DBConfig::Language::GetString(robot->RobotName);
-    return info;
-}
-
-Shared<Msg::ArenaDefendInfo> NetArena::CreateRobotFightInfo(int32_t lv, int32_t top)
-{
-    const Row<DBConfig::ArenaRobot> robot = GetRobotCfg(lv, top);
-    if (!robot) {
-        return nullptr;
-    }
-    auto info = Engine::MakeShared<Msg::ArenaDefendInfo>();
-    info->m_roleLeader = robot->RobotLeader;
-    info->m_pet = robot->RobotPet;
-    info->m_support = robot->RobotSupport;
-    int32_t* partners[] = {&info->m_rolePartner1, &info->m_rolePartner2, &info->m_rolePartner3};
-    for (int32_t i = 0; i < MAX_FIGHT_PARTNER && i < robot->RobotPartner.Length(); ++i) {
-        if (robot->RobotPartner[i] > 0) {
-            *partners[i] = robot->RobotPartner[i];
-        }
-    }
-    return info;
-}
-
-// The attack line-up.
-
-std::string NetArena::PrefsKey(std::string_view name) const
-{
-    const int32_t code = NetPlayer::sharedInstance().playerData().code;
-    return code == 0 ? std::string(name) : StringUtils::FormatFast("{0}_{1}", code, name);
-}
-
-const List<int32_t>& NetArena::fightPartners()
-{
-    if (!m_fightPartners) {
-        m_fightPartners.emplace(MAX_FIGHT_PARTNER);
-        const std::string text = LocalPrefs::GetString(PrefsKey(ARENA_FIGHT_PARTNERS));
-        std::string_view rest = text;
-        while (!rest.empty()) {
-            const size_t comma = rest.find(',');
-            const std::string_view piece = rest.substr(0, comma);
-            int32_t id = 0;
-            const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
-            if (error == std::errc() && end == piece.data() + piece.size() && !piece.empty()) {
-                m_fightPartners->Add(id);
-            }
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-        }
-    }
-    return *m_fightPartners;
-}
-
-int32_t NetArena::fightPet()
-{
-    return LocalPrefs::GetInt(PrefsKey(ARENA_FIGHT_PET), 0);
-}
-
-void NetArena::SetFightPet(int32_t petId, bool set)
-{
-    if (set) {
-        LocalPrefs::SetInt(PrefsKey(ARENA_FIGHT_PET), petId);
-    } else if (fightPet() == petId) {
-        LocalPrefs::SetInt(PrefsKey(ARENA_FIGHT_PET), 0);
-    }
-    LocalPrefs::Save();
-}
-
-void NetArena::SetFightPartner(int32_t partnerId, bool add)
-{
-    fightPartners();
-    if (add) {
-        if (!m_fightPartners->Contains(partnerId)) {
-            m_fightPartners->Add(partnerId);
-        }
-    } else {
-        m_fightPartners->Remove(partnerId);
-    }
-    SaveFightPartners();
-}
-
-void NetArena::SaveFightPartners()
-{
-    std::string text;
-    for (const int32_t id : fightPartners()) {
-        if (!text.empty()) {
-            text += ',';
-        }
-        text += std::to_string(id);
-    }
-    LocalPrefs::SetString(PrefsKey(ARENA_FIGHT_PARTNERS), text);
-    LocalPrefs::Save();
 }
 
 // The settlement's countdown.

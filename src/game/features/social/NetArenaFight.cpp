@@ -11,13 +11,15 @@
 #include "game/messages/PetMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/messages/TalentMessages.h"
+#include "game/tables/ArenaGroup.h"
 #include "game/tables/Role.h"
 #include "game/tables/growth/PartnerTrammels.h"
 #include "game/tables/growth/PetsBreak.h"
 #include "game/tables/social/ArenaRobot.h"
+#include "game/tables/system/Language.h"
 #include "game/units/PropertyCalculator.h"
 
-// The rival's fighting data, built when a challenge begins.
+// The rival: a robot's rows, and the fighting data built when a challenge begins.
 
 namespace TansyGame {
 
@@ -32,6 +34,55 @@ constexpr int32_t kBitsOfBonds = 64;
 constexpr float kPercentUnit = 10000.0F;
 
 } // namespace
+
+Row<DBConfig::ArenaRobot> NetArena::GetRobotCfg(int32_t lv, int32_t top)
+{
+    const Row<DBConfig::ArenaGroup> group = DBConfig::ArenaGroup::Get(lv);
+    if (!group) {
+        return {};
+    }
+    for (const Row<DBConfig::ArenaRobot>& robot : DBConfig::ArenaRobot::GetListWithGroup(group->RobotGroup)) {
+        if (robot->RankMin <= top && top <= robot->RankMax) {
+            return robot;
+        }
+    }
+    return {};
+}
+
+Shared<Msg::ArenaTopInfo> NetArena::CreateRobotRankInfo(int32_t lv, uint16_t top)
+{
+    const Row<DBConfig::ArenaRobot> robot = GetRobotCfg(lv, top);
+    if (!robot) {
+        return nullptr;
+    }
+    auto info = Engine::MakeShared<Msg::ArenaTopInfo>();
+    info->m_top = top;
+    info->m_head = robot->RobotHead;
+    info->m_headBox = robot->RobotFrame;
+    info->m_fight = robot->RobotPower;
+    info->m_medal = robot->RobotMedal;
+    info->m_name = DBConfig::Language::GetString(robot->RobotName);
+    return info;
+}
+
+Shared<Msg::ArenaDefendInfo> NetArena::CreateRobotFightInfo(int32_t lv, int32_t top)
+{
+    const Row<DBConfig::ArenaRobot> robot = GetRobotCfg(lv, top);
+    if (!robot) {
+        return nullptr;
+    }
+    auto info = Engine::MakeShared<Msg::ArenaDefendInfo>();
+    info->m_roleLeader = robot->RobotLeader;
+    info->m_pet = robot->RobotPet;
+    info->m_support = robot->RobotSupport;
+    int32_t* partners[] = {&info->m_rolePartner1, &info->m_rolePartner2, &info->m_rolePartner3};
+    for (int32_t i = 0; i < MAX_FIGHT_PARTNER && i < robot->RobotPartner.Length(); ++i) {
+        if (robot->RobotPartner[i] > 0) {
+            *partners[i] = robot->RobotPartner[i];
+        }
+    }
+    return info;
+}
 
 void NetArena::CreateFightPlayer(int32_t top)
 {
