@@ -121,9 +121,10 @@ local sprites = {
     battle_63 = halo(tone.yellow[1]),
     battle_65 = halo(tone.red[1]),
 
-    -- Stars of a skill's level: normal, evolved.
+    -- Stars of a skill's level: normal, evolved, and the place of one not reached yet.
     battle_30 = star(down(tone.yellow[1], tone.yellow[2])),
     battle_45 = star(down(tone.red[1], tone.red[2])),
+    star_unlit = star(down(tone.grey[2], tone.grey[3])),
 
     killMonster = figures.icon("💀", 96),
     bullet = figures.icon("🔸", 64),

@@ -56,12 +56,14 @@ local function skillSlot(name, spec)
     }
 end
 
--- Stars of a skill's level: each holds the star and the mark of the newest one.
+-- Stars of a skill's level: each holds the star and the mark of the newest one, over the place of a star that is not
+-- lit, so that a low level reads as part of the row.
 local function stars(name, count, side)
     local list = {}
     for i = 1, count do
         list[i] = box("Star" .. i) {
             size = {side, side},
+            component "Image" {sprite = "@BattleWindow/star_unlit"},
             image "Lit" {sprite = "@BattleWindow/battle_30"},
             image "Newest" {sprite = "@Common/disc", color = theme.color.gold, size = {12, 12}, at = "bottom", pos = {0, -8}},
         }
@@ -158,12 +160,13 @@ window "BattleSkillWindow" {
 local PAUSE = {title = 3500020, go = 3500021, giveUp = 3500022, rank = 3500023, active = 3500024, passive = 3500025,
     pets = 3500026}
 
--- Five stars under a skill, each with the lit star and a mark that stays hidden.
+-- Five stars under a skill, each with the lit star and a mark that stays hidden, over the place of an unlit star.
 local function starRow(side)
     local spec = {size = {side, 30}, at = "bottom", spacing = 0}
     for i = 1, 5 do
         spec[i] = box("Star" .. i) {
             size = {side / 5, side / 5},
+            component "Image" {sprite = "@BattleWindow/star_unlit"},
             image "Lit" {sprite = "@BattleWindow/battle_30"},
             image "Mark" {sprite = "@Common/glow", active = false},
         }
