@@ -5,7 +5,9 @@
 #include "game/messages/LoginMessages.h"
 #include "game/net/Networker.h"
 #include "game/net/transport/Inbox.h"
+#include "game/net/transport/MessageData.h"
 #include "game/signals/Sig.h"
+#include "kit/base/pools/SimplePool.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "support/game/NetTest.h"
 
@@ -197,6 +199,24 @@ TEST_F(NetworkerTest, AMessageWithoutAHandlerHoldsTheQueueForAWhile)
     net.messageFilter = [](const BaseMessage&) { return false; };
     Receive(Wire::G2U_Heart{});
     EXPECT_TRUE(net.isRecvQueueEmpty());
+}
+
+TEST_F(NetworkerTest, ReceivedFramesComeFromThePoolEachUnderAnIdOfItsOwn)
+{
+    // Emptied, the pool has to make records anew, and knows how without a complaint.
+    OrvenKit::SimplePool<MessageData>::sharedInstance().Clear();
+    std::vector<int32_t> ids;
+    net.handleMessageHook.Add([&](const BaseMessage&, int32_t, int32_t id) { ids.push_back(id); });
+    DeliverPings({1, 2});
+    net.Update(0);
+    DeliverPings({3});
+    net.Update(0);
+    EXPECT_THAT(serials, ElementsAre(1, 2, 3));
+    EXPECT_EQ(log.Count("you should specify a ctor"), 0);
+    ASSERT_EQ(ids.size(), 3U);
+    EXPECT_NE(ids[0], 0);
+    EXPECT_LT(ids[0], ids[1]);
+    EXPECT_LT(ids[1], ids[2]);
 }
 
 TEST_F(NetworkerTest, TheBudgetPutsOffYoungMessagesOnly)

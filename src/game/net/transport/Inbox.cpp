@@ -82,11 +82,11 @@ int32_t Inbox::capacity() const
 
 void Inbox::TakeFrames(std::vector<Shared<MessageData>>& frames)
 {
-    static ID32Generator ids;
     const std::lock_guard lock(m_mutex);
     for (const DataHeader& header : m_headers) {
         MessageData& frame = *frames.emplace_back(SimplePool<MessageData>::sharedInstance().Allocate());
-        frame = {MessageType{header.id}, std::move(frame.data), header.timeStamp, ids.GenerateUUID()};
+        frame.id = MessageType{header.id};
+        frame.timeStamp = header.timeStamp;
         frame.data.resize(header.size);
         std::array<uint8_t, FrameCutter::kHeaderSize> skipped;
         m_bytes.Read(skipped);

@@ -16,6 +16,9 @@ struct MessageData {
     /// A frame that nobody handles is read and offered again at every update.
     bool wasParsed = false;
     bool wasOffered = false;
+
+    /// Lets the pool make empty records, give each a fresh id as it hands it out, and empty it as it takes it back.
+    static void SetUpPool();
 };
 
 } // namespace TansyGame
