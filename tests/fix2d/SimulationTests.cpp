@@ -323,6 +323,38 @@ TEST_F(SimulationTest, ALargeWorldNumbersItsBodiesByPlaceAndGivesEachEntityItsOw
     }
 }
 
+TEST_F(SimulationTest, AColliderGoesWithItsEntityWhenTheBodiesAreNumberedAnew)
+{
+    const ColliderRef shapes[] = {Ball(), Box({1, 1})};
+    constexpr int32_t kCount = 2 * PhysicsWorld::kBodiesPerWorker + 100;
+    std::vector<Entity> bodies;
+    for (int32_t i = 0; i < kCount; ++i) {
+        bodies.push_back(
+            AddMoving(shapes[i % 2], {static_cast<float>(i % 48) * 1.25f, static_cast<float>(i / 48) * 1.25f}));
+    }
+    const Entity gone = AddMoving(Ball(), {-5, -5});
+    const Weak<Collider> goneCollider = world.Get<PhysicsColliderBlob>(gone).Collider;
+    Step();
+
+    // Each takes the place of another, so that all are numbered otherwise; one gets a collider of its own.
+    std::vector<Vector2> places;
+    for (const Entity body : bodies) {
+        places.push_back(PositionOf(body));
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        world.Set(bodies[i], Position2D(places[(i + 7) % places.size()]));
+    }
+    world.Set(bodies[3], PhysicsColliderBlob{Box({2, 1})});
+    world.Destroy(gone);
+    EXPECT_TRUE(goneCollider) << "its body holds it until the next step";
+    Step();
+
+    EXPECT_FALSE(goneCollider);
+    for (const Entity body : bodies) {
+        ASSERT_EQ(physics.GetPhysicsBody(body).Collider.get(), world.Get<PhysicsColliderBlob>(body).Collider.get());
+    }
+}
+
 TEST_F(SimulationTest, BodiesThatAreNotFiniteLeaveTheOthersAlone)
 {
     const auto addBadBodies = [](Arena& arena) {

@@ -5,6 +5,7 @@
 
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 namespace Rook::Fix2D {
 namespace {
@@ -83,6 +84,7 @@ void PhysicsWorldSystem::OnUpdate()
     const int32_t staticAndGroundCount = StaticEntityGroup().Count() + 1;
     const int32_t dynamicCount = DynamicEntityGroup().Count();
     const bool buildStaticTree = HaveStaticBodiesChanged(staticAndGroundCount);
+    TakeMovingColliders();
     PhysicsWorld.Reset(staticAndGroundCount, dynamicCount);
     m_bodyIndexes.resize(world().indexLimit());
 
@@ -98,8 +100,31 @@ void PhysicsWorldSystem::OnUpdate()
         CreateBodies(chunk, std::span(m_bodyOfRow).subspan(dynamicCount + chunk.firstIndex(), chunk.size()));
     });
     PhysicsWorld.AllBodies().back() = {};
+    // What is left was of entities that are gone, or that have another collider now.
+    std::ranges::fill(m_takenColliders, nullptr);
 
     PhysicsWorld.BuildBroadphase(buildStaticTree);
+}
+
+/// A moving body's number changes from step to step, but its entity's collider seldom does. Taken out of the last
+/// step's bodies, the collider goes to the entity's new body without its count being touched: many bodies share one
+/// collider, and workers that count it up and down in turn wait for each other.
+void PhysicsWorldSystem::TakeMovingColliders()
+{
+    const std::span<PhysicsBody> moving = PhysicsWorld.AllBodies().first(PhysicsWorld.DynamicBodyCount());
+    m_takenColliders.resize(moving.size());
+    m_takenEntities.resize(moving.size());
+    for (size_t i = 0; i < moving.size(); ++i) {
+        m_takenColliders[i] = std::move(moving[i].Collider);
+        m_takenEntities[i] = moving[i].Entity;
+    }
+}
+
+/// Only the worker of the entity's chunk asks for the body that the entity had, so no two ask for the same.
+ColliderRef* PhysicsWorldSystem::TakenCollider(int32_t body, Entity entity)
+{
+    const bool wasIts = body >= 0 && body < std::ssize(m_takenEntities) && m_takenEntities[body] == entity;
+    return wasIts ? &m_takenColliders[body] : nullptr;
 }
 
 /// Static bodies follow the moving ones in their queries' order. So do the moving ones in a small world; in a large one
@@ -145,13 +170,18 @@ void PhysicsWorldSystem::CreateBodies(const EntityChunk& chunk, std::span<const 
         PhysicsBody& body = PhysicsWorld.AllBodies()[bodies[i]];
         body.WorldTransform = {ValueOrDefault(positions, i).Value, ValueOrDefault(rotations, i).Value};
         body.Entity = entities[i];
-        m_bodyIndexes[entities[i].index] = bodies[i];
+        const int32_t lastBody = std::exchange(m_bodyIndexes[entities[i].index], bodies[i]);
 
         // Mostly it is the same as at the last step, and then its reference count need not be touched.
         if (colliders.empty()) {
             body.Collider = nullptr;
         } else if (body.Collider.get() != colliders[i].Collider.get()) {
-            body.Collider = colliders[i].Collider;
+            ColliderRef* taken = TakenCollider(lastBody, entities[i]);
+            if (taken && taken->get() == colliders[i].Collider.get()) {
+                body.Collider = std::move(*taken);
+            } else {
+                body.Collider = colliders[i].Collider;
+            }
         }
     }
 }

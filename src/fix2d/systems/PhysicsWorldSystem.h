@@ -44,6 +44,8 @@ protected:
 
 private:
     bool HaveStaticBodiesChanged(int32_t staticBodyCount) const;
+    void TakeMovingColliders();
+    ColliderRef* TakenCollider(int32_t body, Entity entity);
     void NumberBodies(int32_t dynamicCount, int32_t staticCount);
     void CreateBodies(const EntityChunk& chunk, std::span<const int32_t> bodies);
     void CreateMotions(const EntityChunk& chunk, std::span<const int32_t> bodies);
@@ -55,6 +57,10 @@ private:
     std::vector<int32_t> m_bodyOfRow;
     std::vector<uint16_t> m_cellOfRow;
     std::vector<uint32_t> m_cellStarts;
+
+    /// The colliders and entities of the last step's moving bodies, by their numbers then.
+    std::vector<ColliderRef> m_takenColliders;
+    std::vector<Entity> m_takenEntities;
 };
 
 } // namespace Rook::Fix2D
