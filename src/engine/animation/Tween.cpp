@@ -17,6 +17,8 @@ struct Tween::State {
     };
 
     bool isLive() const { return !isKilled && !isFinished && (!owner.isSet() || owner); }
+    /// Over and never to play again: a kept tween that is merely finished may be restarted.
+    bool isGone() const { return isKilled || (isFinished && !isKept) || (owner.isSet() && !owner); }
 
     double length() const
     {
@@ -95,6 +97,7 @@ struct Tween::State {
     bool isKilled = false;
     bool isFinished = false;
     bool isStep = false;
+    bool isKept = false;
 
     // Of a sequence.
     std::vector<Step> steps;
@@ -120,19 +123,22 @@ private:
                 Seek(tweens[i], tween.elapsed);
             }
         }
-        std::vector<std::shared_ptr<State>> over;
         std::erase_if(tweens, [&](const auto& tween) {
-            if (!tween->isStep && !tween->isLive()) {
-                over.push_back(tween);
+            if (!tween->isStep && tween->isGone()) {
+                m_over.push_back(tween);
             }
-            return tween->isStep || !tween->isLive();
+            return tween->isStep || tween->isGone();
         });
         // Once out of the list a tween never runs again. What its callbacks hold goes now, after the list is whole
         // again: a callback may hold a handle to its own tween, and the two would otherwise keep each other forever.
-        for (const std::shared_ptr<State>& tween : over) {
+        for (const std::shared_ptr<State>& tween : m_over) {
             tween->Release();
         }
+        m_over.clear();
     }
+
+    /// Kept between frames, so that a tween's end allocates nothing.
+    std::vector<std::shared_ptr<State>> m_over;
 
     Subscription m_tick = Frame::On(Phase::Animation).Subscribe([this] { Tick(); });
 };
@@ -243,6 +249,24 @@ Tween Tween::SetPaused(bool paused) const
 Tween Tween::OnComplete(Action action) const
 {
     return With([&](State& tween) { tween.onComplete = std::move(action); });
+}
+
+Tween Tween::SetKept(bool kept) const
+{
+    return With([=](State& tween) { tween.isKept = kept && !tween.isStep; });
+}
+
+bool Tween::Restart() const
+{
+    if (!m_state || !m_state->isKept || m_state->isGone()) {
+        return false;
+    }
+    State& tween = *m_state;
+    tween.elapsed = 0;
+    tween.isFinished = false;
+    tween.isPaused = false;
+    tween.Rewind();
+    return true;
 }
 
 bool Tween::isRunning() const

@@ -77,6 +77,14 @@ public:
     Tween SetPaused(bool paused) const;
     Tween OnComplete(Action action) const;
 
+    /// Keeps it once it is over, callbacks and all, so that Restart can play it again: for a tween that plays often,
+    /// such as a banner's fade, and would otherwise be made anew each time. It still ends for good when it is killed
+    /// or its owner is destroyed.
+    Tween SetKept(bool kept = true) const;
+    /// Plays a kept tween again from its start, delay included, and unpaused. False, doing nothing, for a tween that
+    /// is not kept or has ended for good.
+    bool Restart() const;
+
     bool isRunning() const;
     explicit operator bool() const { return isRunning(); }
 

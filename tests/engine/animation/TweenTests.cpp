@@ -93,6 +93,33 @@ TEST_F(TweenTest, LetsGoOfWhatItsCallbacksHoldOnceItIsOver)
     }
 }
 
+TEST_F(TweenTest, AKeptTweenPlaysAgainUntilItEndsForGood)
+{
+    const Ref<Transform> owner = SceneObject::Create("owner")->transform();
+    auto held = std::make_shared<int>();
+    const std::weak_ptr<int> watched = held;
+    std::vector<int> seen;
+    int completions = 0;
+    const Tween tween = Tween::Between(owner, 0, 160, 0.5F, [&, held](int value) { seen.push_back(value); })
+                            .SetEase(Ease::Linear)
+                            .SetKept()
+                            .OnComplete([&] { ++completions; });
+    held.reset();
+    Step(4);
+    EXPECT_FALSE(tween);
+    EXPECT_TRUE(tween.Restart());
+    Step(4);
+    EXPECT_EQ(seen, (std::vector{80, 160, 80, 160}));
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(watched.expired());
+
+    DestroyNow(owner->sceneObject());
+    Step();
+    EXPECT_FALSE(tween.Restart());
+    EXPECT_TRUE(watched.expired());
+    EXPECT_FALSE(Tween::Progress(node, 0, [](float) {}).Restart());
+}
+
 TEST_F(TweenTest, ASequenceStartsEachStepFromWhereTheLastLeftOff)
 {
     int calls = 0;

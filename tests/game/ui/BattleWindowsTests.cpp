@@ -345,6 +345,13 @@ TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
     RunSeconds(2);
     hud->OnGameScroeChanged(ScoreType::Event, 2);
     EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#1/TxtScore"), "Event +2");
+    // Its fade, played again, hands it back as the first did.
+    RunSeconds(2);
+    hud->OnGameScroeChanged(ScoreType::kill, 6);
+    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#2/TxtScore"), "Kills +6");
+    RunSeconds(0.3);
+    hud->OnGameScroeChanged(ScoreType::kill, 7);
+    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#1/TxtScore"), "Kills +7");
 }
 
 TEST_F(BattleWindows, AWarningOfThreeSecondsShowsForTwo)

@@ -20,6 +20,7 @@
 #include "kit/core/services/Timer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace TansyGame {
 
@@ -125,28 +126,27 @@ ENGINE_REGISTER(BattleScoreAnimaController)
 
 void BattleScoreAnimaController::Show(std::string_view score, std::function<void()> onComplete)
 {
-    m_fade.Kill();
+    m_fade.SetPaused(true);
     m_TxtScore->SetText(score);
     m_RectTransform->SetAnchoredPosition(Vector2());
     m_CanvasGroup->SetAlpha(0);
-    m_AnimIn->Replay([this, onComplete = std::move(onComplete)] {
-        Hide([onComplete] {
-            if (onComplete) {
-                onComplete();
-            }
-        });
-    });
+    m_onShown = std::move(onComplete);
+    m_AnimIn->Replay([this] { Hide(std::exchange(m_onShown, nullptr)); });
 }
 
 void BattleScoreAnimaController::Hide(std::function<void()> onComplete)
 {
-    const Ref<CanvasGroup> group = m_CanvasGroup;
-    m_fade.Kill();
-    m_fade = Tween::Between(this, group->alpha(), 0.0F, kFadeSeconds, [group](float alpha) { group->SetAlpha(alpha); })
+    m_onHidden = std::move(onComplete);
+    m_fadeFrom = m_CanvasGroup->alpha();
+    if (m_fade.Restart()) {
+        return;
+    }
+    m_fade = Tween::Progress(this, kFadeSeconds, [this](float t) { m_CanvasGroup->SetAlpha((1 - t) * m_fadeFrom); })
                  .SetUnscaled()
-                 .OnComplete([onComplete = std::move(onComplete)] {
-                     if (onComplete) {
-                         onComplete();
+                 .SetKept()
+                 .OnComplete([this] {
+                     if (const std::function<void()> done = std::exchange(m_onHidden, nullptr)) {
+                         done();
                      }
                  });
 }

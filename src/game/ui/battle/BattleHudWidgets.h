@@ -75,7 +75,11 @@ private:
     Ref<UIText> m_TxtScore;
     Ref<CanvasGroup> m_CanvasGroup;
     Ref<RectTransform> m_RectTransform;
+    /// Made at the first fade and played again at each later one, since a banner shows at nearly every kill.
     Tween m_fade;
+    float m_fadeFrom = 0;
+    std::function<void()> m_onShown;
+    std::function<void()> m_onHidden;
 };
 
 /// The button of one carried weapon. A switch starts the switch cool-down on the buttons of the weapons not in hand,
