@@ -107,12 +107,18 @@ Tween Sequencer::MakeStep(size_t index)
 {
     const SequenceStep& step = steps[index];
     Tween tween;
-    if (m_bindings[index].property) {
-        const auto get = [this, index, from = step.from] {
-            return from.isNull() ? m_bindings[index].property->Get() : Resolve(index, from);
-        };
-        const auto set = [this, index](Vector4 value) { m_bindings[index].property->Set(value); };
-        tween = Tween::Towards(this, Resolve(index, step.to), step.duration, get, set);
+    if (Binding& binding = m_bindings[index]; binding.property) {
+        binding.to = Resolve(index, step.to);
+        binding.namedStart = step.from.isNull() ? std::nullopt : std::optional(Resolve(index, step.from));
+        binding.start.reset();
+        // What the step needs lies in its binding, so that a replay builds no callbacks that allocate.
+        tween = Tween::Progress(this, step.duration, [this, index](float t) {
+            Binding& moving = m_bindings[index];
+            if (!moving.start) {
+                moving.start = moving.namedStart ? *moving.namedStart : moving.property->Get();
+            }
+            moving.property->Set(t == 1 ? moving.to : *moving.start + (moving.to - *moving.start) * t);
+        });
     } else {
         tween = Tween::Sequence(this).AppendInterval(step.duration);
     }

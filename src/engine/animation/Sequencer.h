@@ -71,6 +71,10 @@ private:
         Ref<SceneObject> target;
         std::optional<AnimatedProperty> property;
         Vector4 initial;
+        // Of the play under way: where the step goes, the start that it names, and where it started.
+        Vector4 to;
+        std::optional<Vector4> namedStart;
+        std::optional<Vector4> start;
     };
 
     void OnEnabled() override;
