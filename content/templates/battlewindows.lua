@@ -230,7 +230,7 @@ local BOX = {title = 3500030, skip = 3500031, skipAll = 3500032, prizes = 350003
 -- One reel: a column of skill icons that scrolls behind a window of three, and the frame that marks where it stops.
 local function reel(name)
     return box(name) {
-        size = {170, 480},
+        size = {170, 450},
         component "Sequencer" {steps = {
             {target = "Holder", property = "Transform.localScale", from = 0.2, to = 1, duration = 0.3, ease = "OutBack"},
         }},
@@ -246,7 +246,7 @@ local function reel(name)
                 },
             },
             image "border" {
-                sprite = "@Common/select", size = {190, 180}, at = "bottom", pos = {0, -10}, active = false,
+                sprite = "@Common/select", size = {190, 180}, at = "bottom", pos = {0, -15}, active = false,
                 component "Sequencer" {steps = {
                     {property = "Transform.localScale", from = 1.4, to = 1, duration = 0.25, ease = "OutBack"},
                 }},
@@ -262,18 +262,19 @@ window "BattleBoxWindow" {
     m_BoxEffectNode = "Explosion",
     m_BoxOpen = "Chest",
     image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
-    ribbon "Ribbon" {text = BOX.title, tone = "yellow", at = "top", pos = {0, -300}},
+    -- Below the battle's counters and score, which stay readable through the veil.
+    ribbon "Ribbon" {text = BOX.title, tone = "yellow", at = "top", pos = {0, -430}},
     image "Glow" {sprite = "@Common/rays", color = "#FFD54A80", size = {1100, 1100}, pos = {0, 80}, active = false},
     icon "Chest" {
-        sprite = "@Item/chest", size = {300, 300}, pos = {0, 500},
+        sprite = "@Item/chest", size = {280, 280}, pos = {0, 460},
         component "Sequencer" {playOnEnable = true, steps = {
             {property = "Transform.localScale", from = 0.4, to = 1.1, duration = 0.35, ease = "OutBack"},
             {property = "Transform.localScale", from = 1.1, to = 1, duration = 0.15},
             {message = "BattleOpenSkillBox"},
         }},
     },
-    box "Explosion" {size = {0, 0}, pos = {0, 500}},
-    list "Reels" {size = {1000, 480}, pos = {0, 80}, spacing = 20, reel "Reel"},
+    box "Explosion" {size = {0, 0}, pos = {0, 460}},
+    list "Reels" {size = {1000, 450}, pos = {0, 80}, spacing = 20, reel "Reel"},
     box "BoxPoint" {size = {0, 0}},
     row "Buttons" {
         size = {900, 130}, at = "bottom", pos = {0, 300}, spacing = gap * 2,
@@ -331,8 +332,9 @@ window "BattleResultWindow" {
     m_BtnQuitFullScreen = "Veil", m_SkillRank = "SkillRank",
     tapArea "Veil" {inset = 0, image "Shade" {sprite = "@Common/white", color = color.veil}},
     image "Rays" {sprite = "@Common/rays", color = "#FFD54A60", size = {1200, 1200}, pos = {0, 560}},
-    box "Win" {size = {820, 200}, pos = {0, 700}, ribbon "WinRibbon" {text = RESULT.win, tone = "yellow", inset = 0}},
-    box "Lose" {size = {820, 200}, pos = {0, 700}, ribbon "LoseRibbon" {text = RESULT.lose, tone = "grey", inset = 0}},
+    -- The banner sits in the rays, clear of the battle's counters and score line above it.
+    box "Win" {size = {820, 200}, pos = {0, 560}, ribbon "WinRibbon" {text = RESULT.win, tone = "yellow", inset = 0}},
+    box "Lose" {size = {820, 200}, pos = {0, 560}, ribbon "LoseRibbon" {text = RESULT.lose, tone = "grey", inset = 0}},
     -- It hangs below the banner, however tall its awards make it.
     column "Panel" {
         size = {900, 0}, pos = {0, 405}, pivot = {0.5, 1}, padding = {48, 60, 48, 48}, spacing = gap,
