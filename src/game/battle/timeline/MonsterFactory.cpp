@@ -89,6 +89,28 @@ bool IsZero(Vector2 v)
     return v.x == 0 && v.y == 0;
 }
 
+/// Which way the monsters of a ring look. A team (the row's `MonsterTeam` set) looks as one, from the centre to the
+/// player, or from its first monster to him when the centre stands on him; team 1 is also held by the time-line.
+/// Otherwise each monster looks at the player.
+struct RingFacing {
+    Vector2 player;
+    Vector2 teamDir;
+    bool team = false;
+    bool lock = false;
+
+    RingFacing(Vector2 playerPos, Vector2 center, int32_t monsterTeam)
+        : player(playerPos), teamDir(Minus(playerPos, center)), team(monsterTeam != 0), lock(monsterTeam == 1)
+    {}
+
+    Vector2 From(Vector2 point)
+    {
+        if (IsZero(teamDir)) {
+            teamDir = Minus(player, point);
+        }
+        return team ? teamDir : Minus(player, point);
+    }
+};
+
 /// The spawn-point root's position, which follows the player; zero without a battle or a root.
 Vector2 SpawnRootPoint()
 {
@@ -402,19 +424,13 @@ std::vector<MonsterEntityInfo> MonsterFactory::RandomWithCircle(int32_t count, V
                                                                 float radiusMax, float xScale)
 {
     std::vector<MonsterEntityInfo> records;
-    const Vector2 player = GetPlayerPos();
-    const bool team = m_mapsTimeline->MonsterTeam != 0;
-    const bool lock = m_mapsTimeline->MonsterTeam == 1;
-    Vector2 dir = Minus(player, center);
+    RingFacing facing(GetPlayerPos(), center, m_mapsTimeline->MonsterTeam);
     for (int32_t i = 0; i < count; ++i) {
         Vector2 point = RandomHelper::GetPointsWithCircle(center, radiusMin, radiusMax);
         if (xScale > 0) {
             point.x -= (point.x - center.x) * xScale;
         }
-        if (IsZero(dir)) {
-            dir = Minus(player, point);
-        }
-        records.push_back(NewMonsterInfo(point, team ? dir : Minus(player, point), lock, UnitCampType::unkown));
+        records.push_back(NewMonsterInfo(point, facing.From(point), facing.lock, UnitCampType::unkown));
     }
     return records;
 }
@@ -422,17 +438,11 @@ std::vector<MonsterEntityInfo> MonsterFactory::RandomWithCircle(int32_t count, V
 std::vector<MonsterEntityInfo> MonsterFactory::GetWithCircle(int32_t count, Vector2 center, float radius)
 {
     std::vector<MonsterEntityInfo> records;
-    const Vector2 player = GetPlayerPos();
-    const bool team = m_mapsTimeline->MonsterTeam != 0;
-    const bool lock = m_mapsTimeline->MonsterTeam == 1;
-    Vector2 dir = Minus(player, center);
+    RingFacing facing(GetPlayerPos(), center, m_mapsTimeline->MonsterTeam);
     for (int32_t i = 0; i < count; ++i) {
         const float angle = RandomHelper::TWO_PI * static_cast<float>(i) / static_cast<float>(count);
         const Vector2 point{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
-        if (IsZero(dir)) {
-            dir = Minus(player, point);
-        }
-        records.push_back(NewMonsterInfo(point, team ? dir : Minus(player, point), lock, UnitCampType::unkown));
+        records.push_back(NewMonsterInfo(point, facing.From(point), facing.lock, UnitCampType::unkown));
     }
     return records;
 }
