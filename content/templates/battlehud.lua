@@ -210,7 +210,8 @@ window "BattleWindow" {
         inset = 0, active = false,
         image "Veil" {sprite = "@Common/white", color = color.veil, raycastTarget = true},
         image "Stick" {sprite = "@Common/stick_base", size = {360, 360}, pos = {0, -420}},
-        icon "Hand" {sprite = "@Item/gloves", size = {160, 160}, pos = {60, -460}},
+        -- The tutorial's pointer, its tip on the middle of the stick.
+        icon "Hand" {sprite = "@Common/pointer", size = {140, 140}, pivot = {0.1, 0.9}, pos = {0, -420}},
         paragraph "GuideText" {text = HUD.guide, size = {860, 200}, pos = {0, 260}, color = theme.color.white, grow = 0, fontSize = theme.fontSize.button},
         button "ControllGuidBtn" {tone = "green", text = HUD.guideGo, at = "bottom", pos = {0, 320}},
     },
