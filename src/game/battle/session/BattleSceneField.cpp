@@ -63,6 +63,32 @@ Ref<T> FoundOnce(Ref<T>& known)
     return known;
 }
 
+/// A clone of the unit template at `path`, both registered with the battle; null when either cannot be made.
+template <class T>
+Shared<T> CloneOfTemplate(BattleScene& battle, std::string_view path, float scale, int32_t cfgId)
+{
+    const Shared<T> source = battle.GetOrCreateUnitEntity<T>(path, scale, cfgId, true);
+    return source ? battle.InstantiateUnitEntity(source, cfgId) : nullptr;
+}
+
+/// An active clone of the role's unit on the player layer; null without the role, the unit or its object.
+template <class T>
+Shared<T> ActiveRoleUnit(BattleScene& battle, int32_t roleId)
+{
+    const Row<DBConfig::Role> role = DBConfig::Role::Get(roleId);
+    if (!role) {
+        return nullptr;
+    }
+    const float scale = static_cast<float>(role->RoleScale) / 100;
+    const Shared<T> unit = CloneOfTemplate<T>(battle, role->RoleRes, scale, roleId);
+    if (!unit || !unit->go()) {
+        return nullptr;
+    }
+    unit->go()->SetActive(true);
+    GameWorld::sharedInstance().AddLayerTagToEntity(unit->entity(), PhysicsDef::Layer::Player);
+    return unit;
+}
+
 /// The map's rectangle less one unit on every side.
 Rect Inner(Vector4 mapRect)
 {
@@ -461,19 +487,11 @@ void BattleScene::ShowAirPlane()
 
 Shared<CharacterUnit> BattleScene::SpawnRootPlayer(int32_t playerId, Vector2 pos, UnitCampType camp)
 {
-    const Row<DBConfig::Role> role = DBConfig::Role::Get(playerId);
-    if (!role) {
+    const Shared<PlayerUnit> unit = ActiveRoleUnit<PlayerUnit>(*this, playerId);
+    if (!unit) {
         return nullptr;
     }
-    const Shared<PlayerUnit> source =
-        GetOrCreateUnitEntity<PlayerUnit>(role->RoleRes, static_cast<float>(role->RoleScale) / 100, playerId, true);
-    const Shared<PlayerUnit> unit = source ? InstantiateUnitEntity(source, playerId) : nullptr;
-    if (!unit || !unit->go()) {
-        return nullptr;
-    }
-    unit->go()->SetActive(true);
     unit->SetCamp(camp);
-    GameWorld::sharedInstance().AddLayerTagToEntity(unit->entity(), PhysicsDef::Layer::Player);
     EntityWorld& entities = BattleWorld();
     entities.Add(unit->entity(), Position2D(pos));
     entities.Add(unit->entity(), ProtectedComponent{0});
@@ -531,18 +549,10 @@ Shared<CharacterUnit> BattleScene::AddFollowPlayerToMaster(int32_t roleId, int32
 Shared<CharacterUnit> BattleScene::AddSubPlayerToMaster(const Shared<CharacterUnit>& rootPlayer, int32_t roleId,
                                                         int32_t skill, bool allowHurt)
 {
-    const Row<DBConfig::Role> role = DBConfig::Role::Get(roleId);
-    if (!role || !rootPlayer) {
+    const Shared<CharacterUnit> unit = rootPlayer ? ActiveRoleUnit<CharacterUnit>(*this, roleId) : nullptr;
+    if (!unit) {
         return nullptr;
     }
-    const Shared<CharacterUnit> source =
-        GetOrCreateUnitEntity<CharacterUnit>(role->RoleRes, static_cast<float>(role->RoleScale) / 100, roleId, true);
-    const Shared<CharacterUnit> unit = source ? InstantiateUnitEntity(source, roleId) : nullptr;
-    if (!unit || !unit->go()) {
-        return nullptr;
-    }
-    unit->go()->SetActive(true);
-    GameWorld::sharedInstance().AddLayerTagToEntity(unit->entity(), PhysicsDef::Layer::Player);
     if (!allowHurt) {
         EntityWorld& entities = BattleWorld();
         for (const Entity body : {unit->entity(), unit->positionEntity()}) {
@@ -594,8 +604,7 @@ void BattleScene::SetMapEffect()
 void BattleScene::SetWarningToTarget(Entity /*target*/, Vector2 pos, Vector2 dir, std::string_view srcPath,
                                      float srcScale, float time)
 {
-    const Shared<Unit> source = GetOrCreateUnitEntity<Unit>(srcPath, 1, 0, true);
-    const Shared<Unit> warning = source ? InstantiateUnitEntity(source, 0) : nullptr;
+    const Shared<Unit> warning = CloneOfTemplate<Unit>(*this, srcPath, 1, 0);
     if (!warning) {
         return;
     }
@@ -609,8 +618,7 @@ void BattleScene::SetWarningToTarget(Entity /*target*/, Vector2 pos, Vector2 dir
 
 void BattleScene::SetWarningToTarget(Vector2 pos, Vector2 dir, std::string_view srcPath, float srcScale, float time)
 {
-    const Shared<Unit> source = GetOrCreateUnitEntity<Unit>(srcPath, srcScale, 0, true);
-    const Shared<Unit> warning = source ? InstantiateUnitEntity(source, 0) : nullptr;
+    const Shared<Unit> warning = CloneOfTemplate<Unit>(*this, srcPath, srcScale, 0);
     if (!warning) {
         return;
     }
