@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/render/drawing/RenderLoop.h"
+#include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
 #include "engine/render/meshes/GpuBuffer.h"
@@ -157,12 +158,17 @@ TEST_F(PictureTest, BothSheetShadersDrawASpriteAboveItsShadow)
     Drawing::DrawInstances(Strip(), instanced, {{32, 32, 0}, {1, 1, 0}}, BufferOf<IndirectArguments>({{24, 2}}));
     expectFigure();
 
+    // Quads built on the CPU draw their shadows apart, with the plain material, before the sheet.
     RunFrames();
+    const Ref<Mesh> shadows = Create<Mesh>();
+    shadows->SetVertexCount(4);
+    shadows->WriteVertices(0, MakeQuad({8, 24, 16, 8}, {0, 0, 1, 1}, {0, 0, 0, 80}));
+    shadows->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+    Drawing::DrawMesh(shadows, {}, BuiltinMaterial(BuiltinShader::Plain));
     const Ref<Mesh> quads = Create<Mesh>();
     quads->SetVertexCount(1000);
     quads->WriteVertices(0, MakeQuad({8, 32, 16, 16}, {0, 0.5f, 0.5f, 0.5f}, {64, 64, 64, 64}));
-    quads->WriteVertices(4, MakeQuad({8, 24, 16, 8}, {0, -2, 1, 1}, {0, 0, 0, 80}));
-    quads->SetIndices(std::array<uint32_t, 12>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    quads->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
     Drawing::DrawMesh(quads, {}, SheetMaterial("Instanced/SpriteSheet_CPUBatching", FourColors()));
     expectFigure();
 
