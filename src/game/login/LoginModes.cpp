@@ -100,6 +100,19 @@ void Editor_SignIn(std::function<void(int32_t, std::string)> callback, std::opti
     NativePluginsCentral::sharedInstance()->AsyncCall({}, answer, {}, DefaultSimulateDelay, "Editor_SignIn");
 }
 
+/// The account of this device's kind for a mode that tells iPhones from Android phones; none on any other device.
+GameServerAccountType ForThisDevice(GameServerAccountType onIPhone, GameServerAccountType onAndroid)
+{
+    switch (EngineUtils::platform()) {
+    case Engine::Platform::IOS:
+        return onIPhone;
+    case Engine::Platform::Android:
+        return onAndroid;
+    default:
+        return GameServerAccountType::None;
+    }
+}
+
 } // namespace
 
 void SwitchAuthSocialPlatformForLogin(LoginMode mode)
@@ -126,13 +139,9 @@ LoginMode GetLoginModeFromAuthenticationType(AuthenticationType type)
 
 GameServerAccountType ConvertAccountTypeFromLoginMode(LoginMode mode)
 {
-    const Engine::Platform platform = EngineUtils::platform();
-    const bool isIPhone = platform == Engine::Platform::IOS;
-    const bool isAndroid = platform == Engine::Platform::Android;
     switch (mode) {
     case LoginMode::Guest:
-        return isIPhone ? GameServerAccountType::Guest_iOS
-                        : (isAndroid ? GameServerAccountType::Guest_Android : GameServerAccountType::None);
+        return ForThisDevice(GameServerAccountType::Guest_iOS, GameServerAccountType::Guest_Android);
     case LoginMode::Apple:
         return GameServerAccountType::Apple;
     case LoginMode::AppleGameCenter:
@@ -142,8 +151,7 @@ GameServerAccountType ConvertAccountTypeFromLoginMode(LoginMode mode)
     case LoginMode::GooglePlay:
         return GameServerAccountType::GooglePlay;
     case LoginMode::Facebook:
-        return isIPhone ? GameServerAccountType::Facebook_iOS
-                        : (isAndroid ? GameServerAccountType::Facebook_Android : GameServerAccountType::None);
+        return ForThisDevice(GameServerAccountType::Facebook_iOS, GameServerAccountType::Facebook_Android);
     case LoginMode::WeChat:
         return GameServerAccountType::WeChat;
     case LoginMode::WeChat_Quess:
