@@ -19,9 +19,11 @@ window "ReviveWindow" {
         box "Clock" {
             size = {340, 340},
             image "Face" {sprite = "@Common/disc", color = color.night},
-            image "Ring" {sprite = "@Common/disc", color = tone.red[2], fill = "Radial", fillAmount = 1, inset = 10},
+            -- The ring empties clockwise from the top, and the hand's tip rides its edge: the hand starts half a turn
+            -- round, so the tip sits below its pivot.
+            image "Ring" {sprite = "@Common/disc", color = tone.red[2], fill = "Radial", fillReversed = true, fillAmount = 1, inset = 10},
             image "Inner" {sprite = "@Common/disc", color = color.ink, inset = 44},
-            box "Hand" {size = {0, 0}, image "Tip" {sprite = "@Common/disc", color = color.gold, size = {44, 44}, pos = {0, 148}}},
+            box "Hand" {size = {0, 0}, image "Tip" {sprite = "@Common/disc", color = color.gold, size = {44, 44}, pos = {0, -148}}},
             caption "Seconds" {inset = 60, fontSize = theme.fontSize.huge},
         },
         paragraph "Info" {alignment = "Center"},
