@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Json.h"
+#include "game/login/LoginMode.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/NetShell.h"
@@ -23,9 +24,6 @@ constexpr float kNetStatusPeriod = 5;
 constexpr float kResponsePeriod = 1;
 constexpr int64_t kMinuteMS = 60'000;
 
-constexpr int32_t kGuestAndroid = 2;
-constexpr int32_t kGuestIOS = 5;
-
 /// The reasons for a kick-out that also sign the player out.
 constexpr int8_t kKickSignedOut = -2;
 constexpr int8_t kKickAccountDeleted = -10;
@@ -42,7 +40,8 @@ struct OpenDisableScopes {
 
 bool IsGuest(int32_t accountType)
 {
-    return accountType == kGuestAndroid || accountType == kGuestIOS;
+    const auto type = static_cast<GameServerAccountType>(accountType);
+    return type == GameServerAccountType::Guest_Android || type == GameServerAccountType::Guest_iOS;
 }
 
 } // namespace
