@@ -33,7 +33,7 @@ window "ReviveWindow" {
             button "BtnItem" {
                 tone = "yellow", text = TEXT.byItem, size = {360, 140},
                 box "Cost" {
-                    size = {220, 60}, at = "bottom", pos = {0, -56},
+                    size = {220, 60}, at = "bottom", pos = {0, -36},
                     component "Image" {sprite = "@Common/rounded", color = "#140C28C0"},
                     icon "CostIcon" {sprite = "@Item/potion", size = {56, 56}, at = "left", pos = {6, 0}},
                     caption "CostNum" {inset = {64, 0, 10, 4}, fontSize = theme.fontSize.small},
