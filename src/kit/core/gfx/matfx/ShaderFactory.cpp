@@ -109,6 +109,27 @@ bool ChangePart(const Ref<Material>& material, Part part, std::string_view value
     return true;
 }
 
+/// Calls `commit` with each material pair of the cache's live renderers whose copy has the property, and counts the
+/// pairs it took; `commit` declines a pair by returning false.
+int32_t CommitToCopiesWith(BaseMaterialsCache* cache, PropertyId id, auto&& commit)
+{
+    if (cache == nullptr) {
+        return 0;
+    }
+    int32_t count = 0;
+    for (const BaseMaterialsCache::RendererInfo& record : cache->allRenderers()) {
+        if (!record.renderer) {
+            continue;
+        }
+        for (const BaseMaterialsCache::MaterialPair& pair : record.materials) {
+            if (pair._2 && pair._2->HasProperty(id) && commit(pair)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 const Properties& ids()
@@ -343,43 +364,21 @@ Color _GetModifiedColor(const Material* source, const Material& instance, Proper
 int32_t CommitPropsToShaders(BaseMaterialsCache* cache, PropertyId id, Color value, ColorFieldMask mask,
                              ColorModifyType type, std::optional<Color> tint, ColorSourceType sourceType)
 {
-    if (cache == nullptr) {
-        return 0;
-    }
-    int32_t count = 0;
-    for (const BaseMaterialsCache::RendererInfo& record : cache->allRenderers()) {
-        if (!record.renderer) {
-            continue;
+    return CommitToCopiesWith(cache, id, [&](const BaseMaterialsCache::MaterialPair& pair) {
+        if (!pair._1) {
+            return false;
         }
-        for (const BaseMaterialsCache::MaterialPair& pair : record.materials) {
-            if (!pair._1 || !pair._2 || !pair._2->HasProperty(id)) {
-                continue;
-            }
-            pair._2->SetColor(id, _GetModifiedColor(pair._1.get(), *pair._2, id, value, mask, type, tint, sourceType));
-            ++count;
-        }
-    }
-    return count;
+        pair._2->SetColor(id, _GetModifiedColor(pair._1.get(), *pair._2, id, value, mask, type, tint, sourceType));
+        return true;
+    });
 }
 
 int32_t CommitPropsToShaders(BaseMaterialsCache* cache, PropertyId id, const PropertyValue& value)
 {
-    if (cache == nullptr) {
-        return 0;
-    }
-    int32_t count = 0;
-    for (const BaseMaterialsCache::RendererInfo& record : cache->allRenderers()) {
-        if (!record.renderer) {
-            continue;
-        }
-        for (const BaseMaterialsCache::MaterialPair& pair : record.materials) {
-            if (pair._2 && pair._2->HasProperty(id)) {
-                pair._2->Set(id, value);
-                ++count;
-            }
-        }
-    }
-    return count;
+    return CommitToCopiesWith(cache, id, [&](const BaseMaterialsCache::MaterialPair& pair) {
+        pair._2->Set(id, value);
+        return true;
+    });
 }
 
 void EnableKeyword(Material& material, std::string_view keyword, std::span<const std::string_view> options, bool value)
