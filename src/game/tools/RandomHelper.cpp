@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
+#include "engine/core/math/Scalar.h"
 #include "kit/base/runtime/time/DateTime.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292F;
+using Engine::Math::kDegToRad;
 
 int64_t NowInMilliseconds()
 {
@@ -108,7 +109,7 @@ Vector2 RandomDirWithOffsetAngle(Vector2 dir, float angleMin, float angleMax)
     if (degrees == 0) {
         return dir;
     }
-    const auto [cos, sin] = Direction(degrees * kRadiansPerDegree);
+    const auto [cos, sin] = Direction(degrees * kDegToRad);
     return {dir.x * cos + dir.y * sin, dir.y * cos - dir.x * sin};
 }
 

@@ -1,5 +1,6 @@
 #include "game/battle/combat/MonsterSkill.h"
 
+#include "engine/core/math/Scalar.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace TansyGame {
 
@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kDamageOnce = 1;
 constexpr int32_t kDamageRepeated = 2;
 constexpr float kAreaHitInterval = 0.5f;
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
+using Engine::Math::kDegToRad;
 
 /// Where the host is, where it faces and how big it is.
 struct Host {
@@ -202,7 +202,7 @@ void MonsterSkill::EmitShutScatteringSkill(int32_t skillId, Entity host, bool de
         return;
     }
     const int32_t count = row->SkillPara[0];
-    const float spread = Param(*row, 1) * kRadiansPerDegree;
+    const float spread = Param(*row, 1) * kDegToRad;
     const float speed = Param(*row, 2) / 100;
     const float life = Param(*row, 3) / 1000;
     const bool whenHitDestroy = row->SkillPara[4] == 0;
@@ -252,7 +252,7 @@ float MonsterSkill::SpriteAngle(Vector2 direction)
         return 0;
     }
     const float cosine = std::clamp(direction.x / length, -1.0f, 1.0f);
-    const float degrees = std::acos(cosine) / kRadiansPerDegree;
+    const float degrees = std::acos(cosine) / kDegToRad;
     return direction.y > 0 ? -degrees : degrees;
 }
 

@@ -1,5 +1,6 @@
 #include "game/tools/joystick/JoystickController.h"
 
+#include "engine/core/math/Scalar.h"
 #include "engine/core/types/Fields.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
@@ -25,7 +26,7 @@ ENGINE_REGISTER(JoystickCenter)
 
 namespace {
 
-constexpr float kRadiansPerDegree = 0.017453292f;
+using Engine::Math::kDegToRad;
 constexpr float kTwoPi = 6.2831855f;
 
 } // namespace
@@ -35,7 +36,7 @@ float JoystickController::WorldRoll(const Ref<Camera>& camera, int32_t degree)
     if (!camera) {
         return 0;
     }
-    const float radians = static_cast<float>(degree) * kRadiansPerDegree;
+    const float radians = static_cast<float>(degree) * kDegToRad;
     const Vector3 world = camera->cameraToWorld().MultiplyVector(Vector3(std::cos(radians), std::sin(radians), 0));
     const float length = std::sqrt(world.x * world.x + world.y * world.y);
     const Vector2 flat = length > 1e-5f ? Vector2(world.x / length, world.y / length) : Vector2(0, 0);

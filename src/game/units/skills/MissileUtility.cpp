@@ -2,6 +2,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Service.h"
+#include "engine/core/math/Scalar.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleResource.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace TansyGame {
@@ -46,7 +46,7 @@ constexpr int32_t kParabola = 1;
 constexpr int32_t kHoming = 2;
 /// The launch angle of a lob whose row does not give one.
 constexpr float kDefaultLaunchDegrees = 60;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
+using Engine::Math::kDegToRad;
 // Bits of `missile_rebound`.
 constexpr int32_t kReboundBarriers = 1;
 constexpr int32_t kReboundCameraBounds = 2;

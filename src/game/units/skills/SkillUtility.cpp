@@ -1,6 +1,7 @@
 #include "game/units/skills/SkillUtility.h"
 
 #include "engine/core/Service.h"
+#include "engine/core/math/Scalar.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/combat/EffectUtility.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace TansyGame {
 
@@ -46,7 +46,7 @@ constexpr int32_t kExplodeSound = 5;
 /// A search reaches this much past its row's radii, for the body's size.
 constexpr float kSearchMargin = 0.5f;
 constexpr float kChanceScale = 10000;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
+using Engine::Math::kDegToRad;
 
 /// The candidates of one enemy search, nearest first, and the slots of a circle. Only used within one call.
 struct SearchLists {

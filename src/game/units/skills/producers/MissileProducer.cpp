@@ -1,5 +1,6 @@
 #include "game/units/skills/producers/MissileProducer.h"
 
+#include "engine/core/math/Scalar.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleUIOpt.h"
@@ -11,7 +12,6 @@
 #include "kit/base/logging/LogFile.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace TansyGame {
 
@@ -24,7 +24,7 @@ using namespace ScaleDefine;
 
 namespace {
 
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
+using Engine::Math::kDegToRad;
 /// An aim closer than this to where the shot leaves from keeps the caster's direction.
 constexpr float kMinAimDistance = 0.1f;
 // The fan's modes.
