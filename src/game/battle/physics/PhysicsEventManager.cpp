@@ -25,8 +25,8 @@ namespace {
 
 /// What a frame may spend on the queue.
 constexpr double kFrameBudgetSeconds = 0.01;
-constexpr int32_t kCampPlayer = 1;
-constexpr int32_t kCampEnemy = 2;
+constexpr auto kCampPlayer = static_cast<int32_t>(UnitCampType::player);
+constexpr auto kCampEnemy = static_cast<int32_t>(UnitCampType::enemy);
 constexpr Color kHurtRed(1, 56.0f / 255, 1.0f / 255, 1);
 constexpr Color kHurtOrange(1, 235.0f / 255, 4.0f / 255, 1);
 constexpr Color kHurtYellow(252.0f / 255, 219.0f / 255, 0, 1);
