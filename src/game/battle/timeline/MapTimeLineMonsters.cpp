@@ -90,15 +90,8 @@ void SpawnUnitsOf(std::span<const MonsterEntityInfo> monsters, std::string_view 
 void SpawnUnits(std::span<const MonsterEntityInfo> monsters, const DBConfig::Monster& cfg, float scale,
                 std::vector<Entity>* entities)
 {
-    switch (cfg.Type) {
-    case 5:
-        return SpawnUnitsOf<EventUnit>(monsters, cfg.ResId, scale, entities);
-    case 6:
-    case 7:
-        return SpawnUnitsOf<MapTrapUnit>(monsters, cfg.ResId, scale, entities);
-    default:
-        return SpawnUnitsOf<MonsterUnit>(monsters, cfg.ResId, scale, entities);
-    }
+    MonsterFactory::WithUnitClass(
+        cfg.Type, [&]<class T>(std::type_identity<T>) { SpawnUnitsOf<T>(monsters, cfg.ResId, scale, entities); });
 }
 
 } // namespace

@@ -467,17 +467,13 @@ void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEn
     // A unit template of another class spawns nothing.
     switch (monsterType) {
     case 3:
-        EnsureUnitTemplate();
-        SpawnUnitMonster<MonsterUnit>(m_srsUnit.As<MonsterUnit>(), datas, buffs, effects, passiveList, entities);
-        break;
     case 5:
-        EnsureUnitTemplate();
-        SpawnUnitMonster<EventUnit>(m_srsUnit.As<EventUnit>(), datas, buffs, effects, passiveList, entities);
-        break;
     case 6:
     case 7:
         EnsureUnitTemplate();
-        SpawnUnitMonster<MapTrapUnit>(m_srsUnit.As<MapTrapUnit>(), datas, buffs, effects, passiveList, entities);
+        WithUnitClass(monsterType, [&]<class T>(std::type_identity<T>) {
+            SpawnUnitMonster<T>(m_srsUnit.As<T>(), datas, buffs, effects, passiveList, entities);
+        });
         break;
     default:
         EnsureSpriteTemplate();
@@ -517,19 +513,9 @@ void MonsterFactory::EnsureUnitTemplate()
     if (!battle) {
         return;
     }
-    const std::string_view path = m_monsterCfg->ResId;
-    switch (m_monsterCfg->Type) {
-    case 5:
-        m_srsUnit = battle->GetOrCreateUnitEntity<EventUnit>(path, m_scale, 0, true);
-        break;
-    case 6:
-    case 7:
-        m_srsUnit = battle->GetOrCreateUnitEntity<MapTrapUnit>(path, m_scale, 0, true);
-        break;
-    default:
-        m_srsUnit = battle->GetOrCreateUnitEntity<MonsterUnit>(path, m_scale, 0, true);
-        break;
-    }
+    WithUnitClass(m_monsterCfg->Type, [&]<class T>(std::type_identity<T>) {
+        m_srsUnit = battle->GetOrCreateUnitEntity<T>(m_monsterCfg->ResId, m_scale, 0, true);
+    });
 }
 
 void MonsterFactory::BeginBoss()

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace DBConfig {
@@ -31,6 +32,8 @@ namespace TansyGame {
 
 using Engine::Entity;
 
+class EventUnit;
+class MapTrapUnit;
 class MonsterUnit;
 class TimeLineController;
 class Unit;
@@ -122,6 +125,21 @@ public:
     static void SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntitySkill(Entity entity, const MonsterEntityInfo& info);
+    /// Calls `visit` with the `std::type_identity` of the unit class that monsters of `monsterType` are made as, when
+    /// they are units: events (5), traps (6 and 7) and plain monsters otherwise.
+    template <class Visit>
+    static decltype(auto) WithUnitClass(int32_t monsterType, Visit&& visit)
+    {
+        switch (monsterType) {
+        case 5:
+            return visit(std::type_identity<EventUnit>{});
+        case 6:
+        case 7:
+            return visit(std::type_identity<MapTrapUnit>{});
+        default:
+            return visit(std::type_identity<MonsterUnit>{});
+        }
+    }
     /// A unit cloned from `srcUnit` for each record; T is `MonsterUnit`, `EventUnit` or `MapTrapUnit`.
     template <class T>
     static void SpawnUnitMonster(const Shared<T>& srcUnit, std::span<const MonsterEntityInfo> infos,
