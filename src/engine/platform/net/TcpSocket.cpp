@@ -109,6 +109,10 @@ uint32_t TcpSocket::LookUp(const std::string& host) const
     if (in_addr numeric{}; inet_pton(AF_INET, host.c_str(), &numeric) == 1) {
         return numeric.s_addr;
     }
+    // This machine is always localhost, even on a bare system that has no hosts file to say so.
+    if (host == "localhost") {
+        return htonl(INADDR_LOOPBACK);
+    }
     // A lookup cannot be cancelled, so it gets a thread that shares nothing and may be left behind.
     std::packaged_task<std::optional<uint32_t>()> lookUp([host] { return AskResolver(host); });
     auto answer = lookUp.get_future();
