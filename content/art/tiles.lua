@@ -98,3 +98,7 @@ atlas("Tiles", sprites)
 for name in pairs(sprites) do
     asset("Tiles/" .. name .. ".asset", data "Tile" {sprite = "@Tiles/" .. name})
 end
+
+-- The floors' tiles fill their squares, so the floor replaces what is under it rather than blending: in a battle that
+-- is every pixel of the window. The blocks keep blending, for their rounded corners.
+asset("Tiles/Floor.mat", data "Material" {shaderName = "Builtin/Copy"})

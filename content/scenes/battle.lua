@@ -23,7 +23,10 @@ local function floor(name, seed)
                 m_camera = false, m_grid = false, m_tilemap = false, m_tilemapBorderLayer = false,
                 m_randomTiles = choices, m_borderTiles = border, m_seed = seed,
             },
-            node "Ground" {component "Tilemap" {}, component "TilemapRenderer" {sortingOrder = -100}},
+            node "Ground" {
+                component "Tilemap" {},
+                component "TilemapRenderer" {sortingOrder = -100, material = "Tiles/Floor.mat"},
+            },
         },
         node "Walls" {
             component "Grid" {cellSize = {1, 1}},

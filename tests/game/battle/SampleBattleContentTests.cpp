@@ -4,7 +4,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
 #include "engine/render/tiles/Tilemap.h"
+#include "engine/render/tiles/TilemapRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
@@ -189,6 +192,12 @@ TEST_F(SampleBattleContent, EveryMapsFloorTilesTheViewAndTakesABorder)
         ASSERT_TRUE(viewer->SetBorder({-15, -20}, {15, 20}, generator, fixed, &walls));
         EXPECT_EQ(walls.size(), 4U);
         EXPECT_TRUE(viewer->TryGetBorderLayer()) << "the border has tiles of its own";
+        // The floor's tiles are opaque and replace what is under them; the border's blocks have clear corners.
+        const auto shaderOf = [](const Ref<Tilemap>& map) {
+            return map->GetComponent<Engine::TilemapRenderer>()->sharedMaterial()->shader()->name();
+        };
+        EXPECT_EQ(shaderOf(viewer->m_tilemap), "Builtin/Copy");
+        EXPECT_EQ(shaderOf(viewer->TryGetBorderLayer()), "Builtin/Plain");
         generator->ClearTilemapWithColliders();
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/textures/RenderTexture.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/render/tiles/Tilemap.h"
@@ -301,6 +302,9 @@ Ref<Tilemap> TilemapCameraViewer::TryGetBorderLayer()
     // The clone keeps the old order, and so draws above the floor.
     floor->SetSortingOrder(floor->sortingOrder() - 1);
     clone->transform()->SetLocalPlacement({}, {}, Engine::Vector3::One());
+    // The floor may be drawn without blending, but a border's blocks have clear corners that show the floor.
+    clone->GetComponent<Engine::TilemapRenderer>()->SetSharedMaterial(
+        Engine::BuiltinMaterial(Engine::BuiltinShader::Plain));
     m_tilemapBorderLayer = clone->GetComponent<Tilemap>();
     m_tilemapBorderLayer->ClearAllTiles();
     return m_tilemapBorderLayer;
