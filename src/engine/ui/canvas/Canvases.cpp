@@ -18,21 +18,26 @@ namespace {
 template <class Visitor>
 void Walk(const Transform& node, CanvasState& state, const Visitor& visit)
 {
+    // Every node of every frame passes here, so each component's type is asked once and then compared.
     Graphic* graphic = nullptr;
     for (Component* component : node.sceneObject()->components().subspan(1)) {
+        const Type& type = component->GetType();
         if (!component->isActiveAndEnabled()) {
             // A canvas that is switched off hides what is below it.
-            if (component->Is<Canvas>()) {
+            if (type.IsA(TypeOf<Canvas>())) {
                 return;
             }
-            state.takesPointers &= !component->Is<GraphicRaycaster>();
-        } else if (auto* asGraphic = component->As<Graphic>()) {
-            graphic = asGraphic;
-        } else if (const auto* modifier = component->As<CanvasModifier>()) {
-            modifier->Modify(state);
-        } else if (auto* canvas = component->As<Canvas>(); canvas && canvas->overrideSorting()) {
-            state.canvas = canvas;
-            state.clip.reset();
+            state.takesPointers &= !type.IsA(TypeOf<GraphicRaycaster>());
+        } else if (type.IsA(TypeOf<Graphic>())) {
+            graphic = static_cast<Graphic*>(component);
+        } else if (type.IsA(TypeOf<CanvasModifier>())) {
+            static_cast<const CanvasModifier*>(component)->Modify(state);
+        } else if (type.IsA(TypeOf<Canvas>())) {
+            auto* canvas = static_cast<Canvas*>(component);
+            if (canvas->overrideSorting()) {
+                state.canvas = canvas;
+                state.clip.reset();
+            }
         }
     }
     if (graphic && node.Is<RectTransform>()) {
