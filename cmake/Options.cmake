@@ -9,7 +9,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 set(CMAKE_OPTIMIZE_DEPENDENCIES ON)
 
-# A compiler cache, where one is installed, lets other checkouts and clean builds reuse objects already compiled.
+# A compiler cache, where one is installed, lets a clean build reuse the objects compiled before from the same sources.
+# Objects made with a precompiled header carry their checkout's paths, so another checkout compiles its own.
 find_program(BRIGHTMOOR_CCACHE ccache)
 if(BRIGHTMOOR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
