@@ -48,6 +48,26 @@ struct PhysicsEventManagerTest : testing::Test {
                             HealthComponent(hp, hp, false, false, false), prop, props, DamageCoolDownComponent{0.5f});
     }
 
+    Entity Hero(float hp)
+    {
+        EntityBuffer<PropElementData> props;
+        props.Resize(200);
+        return world.Create(Layer_Tag_Player{}, Unit_CampType{1}, Position2D({0, 0}),
+                            HealthComponent(hp, hp, false, false, false), props);
+    }
+
+    /// A shot of the hero's camp that hits for 10, through `distory` targets.
+    Entity Projectile(int32_t distory)
+    {
+        SkillComponent skill;
+        skill.distory = distory;
+        skill.hurt = 1;
+        skill.hurtFix = 10000;
+        SkillPropComponent prop;
+        prop.atk = 10;
+        return world.Create(Layer_Tag_Projectiles{}, Unit_CampType{1}, Position2D({0, 0}), skill, prop);
+    }
+
     GameWorld& game = GameWorld::sharedInstance();
     Engine::EntityWorld& world = game.world();
     PhysicsEventManager events{world};
@@ -104,12 +124,75 @@ TEST_F(PhysicsEventManagerTest, TheDamageRuleAddsBonusesCritsAndAShareOfMaxHp)
 
 TEST_F(PhysicsEventManagerTest, AFloodKeepsTheNewestThousandAndAFrameDealsAtMostAThousand)
 {
-    for (int32_t i = 0; i < 1001; ++i) {
+    // A real hit first and last, and contacts of entities long gone between them: the first is the one given up.
+    const Entity first = Monster(2, 100, 1);
+    const Entity last = Monster(2, 100, 1);
+    events.OnPhysicsEvent({first, Projectile(1), {}}, PhysicsEventState::OnceTrigger);
+    for (int32_t i = 0; i < 999; ++i) {
         events.OnPhysicsEvent({Entity{1000 + i, 1}, Entity{i + 1, 1}, {}}, PhysicsEventState::TriggerEnter);
     }
+    events.OnPhysicsEvent({last, Projectile(1), {}}, PhysicsEventState::OnceTrigger);
     EXPECT_EQ(events.eventCount(), 1000);
     events.Update();
     EXPECT_EQ(events.eventCount(), 0);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(first).hp, 100);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(last).hp, 90);
+}
+
+TEST_F(PhysicsEventManagerTest, EachRaceAndKindOfMonsterTakesItsOwnBonus)
+{
+    using T = UnitPropTypeIndex;
+    SkillPropComponent prop;
+    prop.atk = 10000;
+    prop.monster_normal_hurt = 1000;
+    prop.monster_elite_hurt = 2000;
+    prop.monster_master_hurt = 3000;
+    prop.race_human_hurt = 100;
+    prop.race_corpse_hurt = 200;
+    prop.race_insect_hurt = 300;
+    prop.race_animal_hurt = 400;
+    prop.race_ghost_hurt = 500;
+    prop.race_machinery_hurt = 600;
+    const Entity skill = world.Create(prop);
+    struct Case {
+        int32_t type, race;
+        float hurt;
+    };
+    // The attack is 10000, so the hurt is 10000 plus both bonuses; the race's defence of 50 comes off its bonus.
+    const Case cases[] = {{0, 1, 11050}, {1, 2, 12150}, {2, 3, 13250}, {3, 4, 13350}, {4, 5, 10450},
+                          {5, 6, 10550}, {0, 0, 11000}, {0, 7, 11000}, {-1, 1, 10050}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", race " << c.race);
+        const Entity monster = Target({{T::RACE_TYPE_DEF, 50}});
+        world.Add(monster, MonsterComponent{});
+        world.Add(monster, MonsterTypeComponent{c.type});
+        world.Add(monster, MonsterRaceComponent{c.race});
+        EXPECT_FLOAT_EQ(PhysicsEventManager::CaculatHurt(world, skill, Entity{}, monster, 0, 1).hurt, c.hurt);
+    }
+}
+
+TEST_F(PhysicsEventManagerTest, AProtectedHeroIsNotHurtByTouchAndTheContactEnds)
+{
+    const Entity hero = Hero(100);
+    world.Add(hero, ProtectedComponent{1});
+    const Entity monster = Monster(2, 100, 30);
+    events.OnPhysicsEvent({hero, monster, {}}, PhysicsEventState::CollisionEnter);
+    events.Update();
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(hero).hp, 100);
+    EXPECT_EQ(events.tickEventCount(), 0);
+
+    // Once the protection has run out, the next touch hurts and lasts.
+    world.Edit<ProtectedComponent>(hero).time = 0;
+    events.OnPhysicsEvent({hero, monster, {}}, PhysicsEventState::CollisionEnter);
+    events.Update();
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(hero).hp, 70);
+    EXPECT_EQ(events.tickEventCount(), 1);
+
+    // A lasting contact ends at its next deal once the hero is protected again, as after a revive.
+    world.Edit<ProtectedComponent>(hero).time = 1;
+    events.Tick(0.6f);
+    EXPECT_FLOAT_EQ(world.Get<HealthComponent>(hero).hp, 70);
+    EXPECT_EQ(events.tickEventCount(), 0);
 }
 
 TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)
@@ -156,15 +239,6 @@ TEST_F(PhysicsEventManagerTest, AContactOfARecycledEntityIsNotTheDeadOnes)
 
 TEST_F(PhysicsEventManagerTest, APiercingProjectileEndsWhenItsCountRunsOut)
 {
-    const auto projectile = [&](int32_t distory) {
-        SkillComponent skill;
-        skill.distory = distory;
-        skill.hurt = 1;
-        skill.hurtFix = 10000;
-        SkillPropComponent prop;
-        prop.atk = 10;
-        return world.Create(Layer_Tag_Projectiles{}, Unit_CampType{1}, Position2D({0, 0}), skill, prop);
-    };
     const Entity a = Monster(2, 1000, 1);
     const Entity b = Monster(2, 1000, 1);
     const struct {
@@ -174,7 +248,7 @@ TEST_F(PhysicsEventManagerTest, APiercingProjectileEndsWhenItsCountRunsOut)
         bool endsOnSecond;
     } cases[] = {{2, 1, false, true}, {-1, -1, false, false}, {0, 0, true, true}};
     for (const auto& c : cases) {
-        const Entity shot = projectile(c.distory);
+        const Entity shot = Projectile(c.distory);
         events.OnPhysicsEvent({a, shot, {}}, PhysicsEventState::OnceTrigger);
         events.Update();
         EXPECT_EQ(world.Has<LifeAuth>(shot), c.endsOnFirst) << c.distory;
