@@ -7,8 +7,9 @@
 
 use "objects"
 local figures = require "figures"
+local monster = require("monsters").monster
 
-local PLAYER, ENEMY, ITEMS, PROJECTILES, PLAYER_COLLIDER, ENEMY_AIR = 1, 2, 5, 6, 9, 10
+local PLAYER, ENEMY, ITEMS, PROJECTILES, PLAYER_COLLIDER = 1, 2, 5, 6, 9
 local FREEZE_ROTATION = 4
 
 -- The points at which the time-lines place bosses and events, carried along with the hero.
@@ -25,26 +26,11 @@ local function animation(state, sprites, samples, loop)
     return {state = state, samples = samples, loop = loop, sprites = sprites}
 end
 
--- A monster of a figure's sheet: it walks by default, flinches when hit and plays "Dead" once.
-local function monster(name, spec)
-    local figure = spec.figure or name
-    template("Prefab/role/monster/" .. name, node(name) {
-        layer = spec.layer or ENEMY,
-        component "SpriteAuth" {m_animations = {
-            animation("Run", figures.frames(figure, "walk"), 5, true),
-            animation("Idle", figures.frames(figure, "idle"), 8, true),
-            animation("Hit", figures.frames(figure, "hit"), 3, false),
-            animation("Dead", figures.frames(figure, "death"), 4, false),
-        }},
-        component "Body2D" {gravityScale = 0, constraints = FREEZE_ROTATION, linearDrag = 0},
-        component "CircleShape2D" {radius = spec.radius or 0.4},
-    })
-end
-
+-- The monsters of the cast in art/figures.lua.
 for _, name in ipairs {"slime", "mushroom", "spider", "wolf", "zombie", "ghost", "scorpion", "imp", "frost_imp", "boar"} do
-    monster(name, {})
+    monster(name)
 end
-monster("bat", {layer = ENEMY_AIR, radius = 0.3})
+monster("bat", {flies = true, radius = 0.3})
 monster("wolf_friend", {figure = "wolf"})
 monster("troll", {radius = 0.8})
 monster("ogre", {radius = 0.8})

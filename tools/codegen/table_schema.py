@@ -11,6 +11,8 @@ COLUMN = re.compile(
     r"(\s+->\s*(?P<references>[\w.]+(\s*,\s*[\w.]+)*))?"
 )
 LARGEST_HASH = 0x7FFFFFFF
+# What a string column may name, for the packer to find among the assets it makes.
+ASSET_KINDS = ("sprite", "template", "effect", "sound", "scene", "data")
 
 
 class SchemaError(Exception):
@@ -115,6 +117,10 @@ def check_column(column, table, tables):
         raise SchemaError(column.place, "the id is the row's key, and no column")
     if column.property == table.name:
         raise SchemaError(column.place, "a property cannot have its table's name: give it another with 'as'")
+    if column.kind == "string" and column.references:
+        if len(column.references) != 1 or column.references[0] not in ASSET_KINDS:
+            raise SchemaError(column.place, f"a string may name an asset: -> {' | '.join(ASSET_KINDS)}")
+        return
     if column.references and not column.kind.startswith("int"):
         raise SchemaError(column.place, "only numbers can refer to a table")
     if len(column.references) > 1 and column.kind == "int":

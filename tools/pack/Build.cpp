@@ -76,6 +76,13 @@ void Build::ForEach(std::string_view verb, const std::function<void(const Declar
     AttemptInParallel(declarations.size(), [&](size_t index) { work(*declarations[index]); });
 }
 
+void Build::RunLater()
+{
+    for (const std::function<void()>& work : std::exchange(m_later, {})) {
+        Attempt(work);
+    }
+}
+
 void Build::StopAtFaults() const
 {
     if (!m_faults.empty()) {

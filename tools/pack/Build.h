@@ -50,6 +50,11 @@ public:
     /// The same for each declaration of a verb.
     void ForEach(std::string_view verb, const std::function<void(const Declaration&)>& work);
 
+    /// Work that needs every stage's assets, such as looking for what the tables name. It runs after the stages.
+    void Later(std::function<void()> work) { m_later.push_back(std::move(work)); }
+    /// Attempts the work given to Later, in its order.
+    void RunLater();
+
     /// Throws the noted faults as one ContentError.
     void StopAtFaults() const;
 
@@ -57,6 +62,7 @@ private:
     const Sources& m_sources;
     Cache& m_cache;
     std::deque<Declaration> m_declarations;
+    std::vector<std::function<void()>> m_later;
 
     std::mutex m_mutex;
     Assets m_assets;

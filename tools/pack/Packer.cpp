@@ -60,6 +60,7 @@ Release MakeRelease(Build& build, Settings& settings)
     for (const Stage& stage : Stages()) {
         build.Attempt([&] { stage.run(build); });
     }
+    build.RunLater();
     build.StopAtFaults();
     LinkAssets(build);
     build.StopAtFaults();

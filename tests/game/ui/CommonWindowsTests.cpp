@@ -89,10 +89,12 @@ TEST_F(CommonWindows, WaitingLastsUntilTheLastWaiterIsDone)
 
 TEST_F(CommonWindows, WaitersCountWhileTheOverlayIsStillOpening)
 {
+    // In place of every common window; the narrative's figures go with them, so no line of it may name one.
     RestartWith({{"templates/common.lua", R"(
         use "ui"
         window "WaitingWindow" {m_rootNode = "Panel", m_Anima = "TransitionOut", m_transitionOut = false, m_NetConnectTips = "Title", dialog {}}
-    )"}});
+    )"},
+                 {"tables/Show.csv", "id,groupid\n1,1\n"}});
     const int32_t first = CommonUtils::StartWaiting();
     const int32_t second = CommonUtils::StartWaiting();
     EXPECT_FALSE(CommonUtils::StopWaiting(first));

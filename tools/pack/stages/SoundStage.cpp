@@ -88,7 +88,7 @@ void AddToList(pugi::xml_node list, const Declaration& sound)
     const Recipe& recipe = sound.recipe;
     const Recipe* type = recipe.Find("type");
     pugi::xml_node entry = list.append_child("Sound");
-    entry.append_attribute("SFXName") = StemOf(ClipPathOf(sound)).c_str();
+    entry.append_attribute("SFXName") = SoundName(sound).c_str();
     entry.append_attribute("SoundType") =
         type ? type->Choose<const char*>({{"Music", "Music"}, {"Speech", "Speech"}, {"Ambient", "Ambient"}}) : "Normal";
     entry.append_attribute("SampleNum") = 1;
@@ -121,7 +121,7 @@ Bytes SoundList(Build& build)
     std::map<std::string, std::string, Text::CaseBlindLess> placeOfName;
     for (const Declaration* sound : build.Declared("sound")) {
         build.Attempt([&] {
-            if (const auto [other, isNew] = placeOfName.emplace(StemOf(ClipPathOf(*sound)), sound->where); !isNew) {
+            if (const auto [other, isNew] = placeOfName.emplace(SoundName(*sound), sound->where); !isNew) {
                 throw ContentError(sound->where,
                                    fmt::format("a sound '{}' is also made by {}", other->first, other->second));
             }
@@ -134,6 +134,11 @@ Bytes SoundList(Build& build)
 }
 
 } // namespace
+
+std::string SoundName(const Declaration& sound)
+{
+    return StemOf(ClipPathOf(sound));
+}
 
 void MakeSounds(Build& build)
 {

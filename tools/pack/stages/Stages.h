@@ -7,6 +7,7 @@
 namespace Pack {
 
 class Build;
+struct Declaration;
 
 /// A step that turns some of the content into assets and files. To add one, write its function and list it in
 /// Stages.cpp.
@@ -28,5 +29,8 @@ void MakeSheets(Build& build);
 void MakeFonts(Build& build);
 void MakeSounds(Build& build);
 void MakeObjects(Build& build);
+
+/// The name by which the client plays a declared sound: "Music/battle" is "battle".
+std::string SoundName(const Declaration& sound);
 
 } // namespace Pack

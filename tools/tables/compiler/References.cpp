@@ -70,7 +70,9 @@ void CheckReferences(const SourceTables& tables, Faults& faults)
     Targets targets(tables);
     for (const auto& [name, table] : tables) {
         for (size_t column = 0; column < table.schema().columns.size(); ++column) {
-            if (!table.schema().columns[column].references.empty()) {
+            const ColumnSchema& schema = table.schema().columns[column];
+            // A string names an asset, which the packer looks for.
+            if (schema.kind != CellKind::String && !schema.references.empty()) {
                 CheckColumn(table, column, targets, faults);
             }
         }

@@ -29,6 +29,23 @@ void ReadFile(const std::string& file, std::string_view content, SourceTables& t
     }
 }
 
+void GatherAssetNames(const SourceTables& tables, std::vector<AssetName>& names)
+{
+    for (const auto& [name, table] : tables) {
+        const std::span<const ColumnSchema> columns = table.schema().columns;
+        for (size_t column = 0; column < columns.size(); ++column) {
+            if (columns[column].kind != CellKind::String || columns[column].references.empty()) {
+                continue;
+            }
+            for (const auto& [id, row] : table.rows()) {
+                if (const std::string& text = row.cells[column].text; !text.empty()) {
+                    names.push_back({row.where, columns[column].key, columns[column].references, text});
+                }
+            }
+        }
+    }
+}
+
 void StopAt(const Faults& faults)
 {
     if (!faults.empty()) {
@@ -59,6 +76,9 @@ TextFiles CompileTables(const TextFiles& sources, const TableOptions& options)
         texts.CheckComplete(faults);
         CheckReferences(tables, faults);
         StopAt(faults);
+    }
+    if (options.assetNames) {
+        GatherAssetNames(tables, *options.assetNames);
     }
 
     for (const auto& [name, table] : tables) {

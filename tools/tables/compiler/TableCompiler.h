@@ -4,11 +4,22 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Pack {
 
 /// The contents of files, by their relative names.
 using TextFiles = std::map<std::string, std::string>;
+
+/// A cell that names an asset, which only the packer can look for.
+struct AssetName {
+    /// "file:line".
+    std::string where;
+    std::string_view column;
+    /// As the schema gives it: "sprite", "template", ...
+    std::string_view kind;
+    std::string name;
+};
 
 struct TableOptions {
     /// Refuses references to nothing, and texts that lack a language. A test with a few rows turns it off.
@@ -17,6 +28,8 @@ struct TableOptions {
     /// Writes ".luac" files in place of ".lua".
     bool precompiled = false;
     std::span<const TableSchema> schemas = TableSchemas();
+    /// Receives every cell that is not empty in a column that names an asset.
+    std::vector<AssetName>* assetNames = nullptr;
 };
 
 /// Turns "tables/Item.csv", "tables/Item/any.csv" and "texts/any.csv" into the files of a database folder: a dataset

@@ -13,7 +13,8 @@ struct ColumnSchema {
     CellKind kind;
     /// Written like a cell.
     std::string_view defaultCell;
-    /// "Item", "Skill.group_id" or, by position, "Item,_".
+    /// "Item", "Skill.group_id" or, by position, "Item,_". For a string, the kind of asset that it names: "sprite",
+    /// "template", "effect", "sound", "scene" or "data".
     std::string_view references;
 };
 
