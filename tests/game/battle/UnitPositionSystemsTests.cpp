@@ -1,13 +1,32 @@
 #include "game/battle/world/UnitPositionSystems.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/units/PlayerUnit.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
 
-namespace TansyGame::ECS {
+namespace TansyGame {
+
+// As BattleSceneTests has it.
+struct BattleSceneTestAccess {
+    static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
+    static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
+};
+
+namespace ECS {
 namespace {
+
+using Rook::Fix2D::PhysicsVelocity;
+using Rook::Fix2D::Position2D;
 
 using Authoring = Testing::KitTest;
 using Engine::Ref;
@@ -32,5 +51,79 @@ TEST_F(Authoring, AConvertedObjectCarriesItsLifeAndThePlayersMark)
     EXPECT_TRUE(world.Has<PlayerAuth>(entity));
 }
 
+/// A battle of map 1 with an empty flow, started, with a hero whose entity the presentation moves.
+class UnitPositions : public Testing::AssetTest {
+protected:
+    UnitPositions()
+    {
+        RestartWithContent({{"data/flow.lua", R"(
+            use "objects"
+            asset("BattleFlow/empty_flow.asset", data "BattleFlowScriptable" {nodes = {}})
+        )"}});
+        Testing::LoadTables({{"Maps", "id,show_time\n1,300"}, {"Role", "id,props\n101,102 1000"}});
+        windows = Testing::StartWindows();
+        scene = BattleScene::sharedInstance();
+        auto args = MakeShared<BattleArgs>();
+        args->mapId = 1;
+        args->battleFlowPath = "Assets/Resources/BattleFlow/empty_flow";
+        scene->SetBattleArgs(args);
+        scene->EnterScene(nullptr);
+        hero = MakeShared<PlayerUnit>();
+        entity = world().Create(Position2D(), PhysicsVelocity(), FaceDirComponent{}, UpdateUnitPositionComponent{});
+        hero->Init(entity, SceneObject::Create("hero")->transform(), 101);
+        scene->AddUnit(hero);
+        BattleSceneTestAccess::SetHero(*scene, hero);
+        scene->BattleStart();
+    }
+    void TearDown() override
+    {
+        scene->UnloadScene();
+        log.Take("无法获取用户ID");
+        log.Take("JoystickCenter 创建失败");
+        AssetTest::TearDown();
+    }
+
+    static Engine::EntityWorld& world() { return GameWorld::sharedInstance().world(); }
+
+    /// The body was at `from` in the last step and is at `to` now, and is shown at `shown` in between.
+    void Present(Vector2 from, Vector2 to, Vector2 shown)
+    {
+        Position2D position = world().Get<Position2D>(entity);
+        position.LastValue = from;
+        position.Value = to;
+        position.InterpolatedValue = shown;
+        world().Set(entity, position);
+        world().Set(entity, PhysicsVelocity{.Linear = to - from});
+        world().System<UpdateUnitPositionSystemForPresentation>().Update();
+    }
+    Vector3 where() const { return hero->trans()->position(); }
+    float turn() const { return hero->trans()->localEulerAngles().z; }
+
+    Ref<WindowsManager> windows;
+    Ref<BattleScene> scene;
+    Shared<PlayerUnit> hero;
+    Entity entity;
+};
+
+TEST_F(UnitPositions, AUnitStandsWhereItsBodyIsShownAndTurnsToItsMotionUnlessItsFacingIsLocked)
+{
+    Present({0, 0}, {0, 2}, {0, 1});
+    EXPECT_EQ(where(), Vector3(0, 1, 0)) << "the shown place, between the steps";
+    EXPECT_NEAR(turn(), 90, 0.01);
+
+    FaceDirComponent face = world().Get<FaceDirComponent>(entity);
+    face.SetLockState(FaceDirComponent::LockByIce, true);
+    world().Set(entity, face);
+    Present({0, 2}, {-2, 2}, {-1, 2});
+    EXPECT_EQ(where(), Vector3(-1, 2, 0));
+    EXPECT_NEAR(turn(), 90, 0.01) << "locked: it slides without turning";
+
+    // In a pause nothing is moved.
+    scene->Pause();
+    Present({-2, 2}, {-4, 2}, {-3, 2});
+    EXPECT_EQ(where(), Vector3(-1, 2, 0));
+}
+
 } // namespace
-} // namespace TansyGame::ECS
+} // namespace ECS
+} // namespace TansyGame

@@ -1,0 +1,48 @@
+#include "devserver/wire/StageWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/tables/MainMaps.h"
+#include "game/ui/lobby/StageWindow.h"
+#include "game/units/PlayerData.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+
+namespace {
+
+class StageUnlock : public Testing::ManagerTest {
+protected:
+    StageUnlock()
+    {
+        Testing::LoadTables({{"Global", "id,clint_value_1\nMainStart,1001\n"},
+                             {"MainMaps", "id,unlock_id,unlock_level\n1001,0,1\n1002,1001,5\n1003,1002,8\n"}});
+        NetPlayer::Create();
+        NetStage::Create();
+    }
+    ~StageUnlock() override
+    {
+        NetStage::Destroy();
+        NetPlayer::Destroy();
+    }
+};
+
+TEST_F(StageUnlock, AStageOpensOnceTheStageItNamesIsFinishedAndThePlayerHasItsLevel)
+{
+    const DBConfig::MainMaps& stage = *DBConfig::MainMaps::Get(1002);
+    EXPECT_FALSE(StageWindow::IsUnlocked(stage)) << "before the server has told the progress";
+    struct Case {
+        int32_t finished, level;
+        bool unlocked;
+    };
+    for (const Case c :
+         {Case{1001, 5, true}, Case{1002, 9, true}, Case{1000, 5, false}, Case{1001, 4, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << "finished " << c.finished << ", level " << c.level);
+        Receive(Testing::Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finished}});
+        NetPlayer::sharedInstance().playerData().level = c.level;
+        EXPECT_EQ(StageWindow::IsUnlocked(stage), c.unlocked);
+    }
+    EXPECT_TRUE(StageWindow::IsUnlocked(*DBConfig::MainMaps::Get(1001))) << "the first names none";
+}
+
+} // namespace
