@@ -10,3 +10,8 @@ function(brightmoor_generate name)
     execute_process(COMMAND ${Python3_EXECUTABLE} -B ${codegen}/${name}.py ${schema} ${PROJECT_BINARY_DIR}/generated
         COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
+
+# What the generators write, for the libraries that include it.
+add_library(generated INTERFACE)
+add_library(Brightmoor::generated ALIAS generated)
+target_include_directories(generated INTERFACE ${PROJECT_BINARY_DIR}/generated)

@@ -38,5 +38,3 @@ if(BRIGHTMOOR_SANITIZERS)
     add_compile_options(-fsanitize=${BRIGHTMOOR_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${BRIGHTMOOR_SANITIZERS})
 endif()
-
-include_directories(${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools ${PROJECT_BINARY_DIR}/generated)

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""The layer check against a small CMake graph: what each library may include is what it links."""
+
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "check"))
+import layers  # noqa: E402
+
+CMAKE = """
+# brightmoor_library(commented-out nowhere)
+brightmoor_library(engine engine PRIVATE Lib::sdl)
+brightmoor_library(dynamo dynamo USES Brightmoor::engine)
+brightmoor_library(fix2d fix2d USES Brightmoor::engine)
+brightmoor_library(game-data game/tables game/net/transport
+    SOURCES ${PROJECT_BINARY_DIR}/generated/game/messages/Catalogue.cpp
+    USES Brightmoor::generated Brightmoor::dynamo)
+brightmoor_library(game-battle game/battle PRIVATE Brightmoor::game-data)
+brightmoor_library(game game USES Brightmoor::game-battle Brightmoor::fix2d)
+"""
+
+
+class LayersTest(unittest.TestCase):
+    def setUp(self):
+        self.graph = layers.Graph(layers.parse(CMAKE))
+
+    def test_an_include_is_allowed_only_along_declared_uses(self):
+        cases = [
+            ("game/tables/Item.cpp", "engine/core/Ref.h", None),
+            ("game/tables/Item.cpp", "game/tables/Drop.h", None),
+            ("game/net/transport/Inbox.cpp", "game/messages/MessageType.h", None),
+            ("game/battle/Scene.cpp", "game/tables/Item.h", None),
+            ("game/shell/Main.cpp", "game/tables/Item.h", None),
+            ("game/shell/Main.cpp", "dynamo/Bundles.h", None),
+            ("fix2d/World.cpp", "dynamo/Bundles.h", "fix2d does not use dynamo"),
+            ("game/tables/Item.cpp", "game/battle/Unit.h", "game-data does not use game-battle"),
+            ("game/tables/Item.cpp", "game/shell/Main.h", "game-data does not use game"),
+            ("game/messages/Item.h", "game/battle/Unit.h", "game-data does not use game-battle"),
+            ("game/battle/Scene.cpp", "game/shell/Main.h", "game-battle does not use game"),
+            ("engine/core/Ref.h", "app/Client.h", "the path does not start at a library under src/"),
+        ]
+        for source, included, expected in cases:
+            with self.subTest(source=source, included=included):
+                self.assertEqual(layers.complaint(self.graph, source, '"', included), expected)
+
+    def test_a_game_header_keeps_third_party_headers_out(self):
+        self.assertIsNone(layers.complaint(self.graph, "game/shell/Main.h", "<", "vector"))
+        self.assertIsNone(layers.complaint(self.graph, "game/shell/Main.cpp", "<", "fmt/format.h"))
+        self.assertEqual(layers.complaint(self.graph, "game/shell/Main.h", "<", "fmt/format.h"),
+                         "a game header includes a third-party header")
+
+    def test_problems_name_the_file_and_line(self):
+        files = [("fix2d/World.cpp", '#include "engine/core/Ref.h"\n#include "dynamo/Bundles.h"\n'),
+                 ("stray/File.cpp", "")]
+        self.assertEqual(list(layers.problems(self.graph, files)),
+                         ["src/fix2d/World.cpp:2: dynamo/Bundles.h: fix2d does not use dynamo",
+                          "src/stray/File.cpp: belongs to no library"])
+
+    def test_the_project_graph_reads(self):
+        graph = layers.Graph(layers.parse((layers.SRC / "CMakeLists.txt").read_text(encoding="utf-8")))
+        self.assertEqual(graph.owner("fix2d/World.cpp"), "fix2d")
+        self.assertFalse(graph.reaches("fix2d", "dynamo"))
+        self.assertTrue(graph.reaches("app", "engine"))
+
+
+if __name__ == "__main__":
+    unittest.main()
