@@ -8,6 +8,7 @@
 #include "game/net/Networker.h"
 #include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
@@ -75,10 +76,18 @@ void NetPlayer::OnInitialize()
                &NetPlayer::OnPayAttentionToReward, &NetPlayer::OnLoginSuccess);
     NewPlayerData();
     Sig().Main.TheNextDay.Add(this, &NetPlayer::TheNextDay);
+    DBConfig::PlayerReadings& readings = DBConfig::PlayerReadings::Get();
+    readings.level = [] { return sharedInstance().playerData().level; };
+    readings.monthlyEffect = [](MonthCardAddEffect effect) {
+        return sharedInstance().playerData().GetMonthlyEffectByType(effect);
+    };
 }
 
 void NetPlayer::OnUninitialize()
 {
+    DBConfig::PlayerReadings& readings = DBConfig::PlayerReadings::Get();
+    readings.level = {};
+    readings.monthlyEffect = {};
     m_Reg.Dispose();
     if (m_PlayerData) {
         m_PlayerData->Dispose();

@@ -1,10 +1,10 @@
 #include "game/tables/growth/Collection.h"
 
-#include "game/features/growth/NetCollection.h"
 #include "game/tables/CollectionEffect.h"
 #include "game/tables/CollectionStar.h"
 #include "game/tables/SkillPassive.h"
 #include "game/tables/growth/LevelledProperties.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace DBConfig {
@@ -31,7 +31,7 @@ bool CheckExists(int32_t id)
 
 int32_t ConditionCount(int32_t collectionId)
 {
-    return TansyGame::NetCollection::sharedInstance().GetCollectionCondCount(collectionId);
+    return ReadOrZero(PlayerReadings::Get().collectionConditions, collectionId);
 }
 
 void AddSteps(const CollectionEffect& effect, int32_t steps, Collection::PatrolBonuses& patrol,

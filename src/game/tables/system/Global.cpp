@@ -1,9 +1,8 @@
 #include "game/tables/system/Global.h"
 
 #include "engine/core/Service.h"
-#include "game/features/player/NetPlayer.h"
 #include "game/tables/economy/Privileges.h"
-#include "game/units/PlayerData.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 
@@ -86,14 +85,12 @@ int32_t Bonus([[maybe_unused]] VipEffectType effect)
 
 int32_t Bonus(MonthCardAddEffect effect)
 {
-    return TansyGame::NetPlayer::valid()
-               ? TansyGame::NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(effect)
-               : 0;
+    return ReadOrZero(PlayerReadings::Get().monthlyEffect, effect);
 }
 
 int32_t PlayerLevel()
 {
-    return TansyGame::NetPlayer::sharedInstance().playerData().level;
+    return ReadOrZero(PlayerReadings::Get().level);
 }
 
 } // namespace

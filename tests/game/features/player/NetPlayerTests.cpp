@@ -4,6 +4,8 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Global.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "game/units/PlayerData.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/Tables.h"
@@ -21,8 +23,9 @@ class NetPlayerTest : public ManagerTest {
 protected:
     NetPlayerTest()
     {
-        // The player's properties follow the equipment, and the refining of no slot resonates at stage 10.
-        LoadTables({{"Global", "id,clint_value_2\nNameLength,2 16\n"},
+        // The player's properties follow the equipment, and the refining of no slot resonates at stage 10. The eighth
+        // equipment slot opens at level 5.
+        LoadTables({{"Global", "id,clint_value_2\nNameLength,2 16\nEquipSlotUnlock,0 5\n"},
                     {"EquipFortifyVibration", "id\n10\n"},
                     {"DataCollect", "id,collect_type,collect_param\n1,7,10\n"},
                     {"texts", "id,en\n1010054,Too little to pay\n1010055,No more today\n1010134,No such code\n"}});
@@ -227,6 +230,19 @@ TEST_F(NetPlayerTest, FollowRewardAndLoginAndANewLogin)
     EXPECT_FALSE(players().isAttentionTo());
     EXPECT_EQ(data().uid, 0);
     EXPECT_EQ(data().level, 0);
+}
+
+TEST_F(NetPlayerTest, TheTablesReadTheLevelOnlyWhileThePlayerIsKept)
+{
+    data().level = 4;
+    EXPECT_FALSE(DBConfig::Global::CheckEquipUnlock(8));
+    data().level = 5;
+    EXPECT_TRUE(DBConfig::Global::CheckEquipUnlock(8));
+
+    NetPlayer::Destroy();
+    EXPECT_FALSE(DBConfig::PlayerReadings::Get().level);
+    EXPECT_FALSE(DBConfig::PlayerReadings::Get().monthlyEffect);
+    EXPECT_FALSE(DBConfig::Global::CheckEquipUnlock(8));
 }
 
 } // namespace
