@@ -2,7 +2,7 @@
 #include "game/ui/BattleSkillFakes.h"
 
 #include "game/ui/UI.h"
-#include "game/ui/battle/BoxSkillWindows.h"
+#include "game/ui/battle/BattleBoxWindow.h"
 #include "support/game/WindowTest.h"
 #include <algorithm>
 

@@ -11,8 +11,6 @@ ENGINE_REGISTER(GlobalEffectWindow)
     ENGINE_FIELDS(m_ClickEffect);
 }
 
-ENGINE_REGISTER(CommonBgWindow) {}
-
 void GlobalEffectWindow::OnFrame()
 {
     if (!Input::WasPointerPressed()) {

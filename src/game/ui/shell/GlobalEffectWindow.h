@@ -16,9 +16,4 @@ private:
     Ref<RectTransform> m_ClickEffect;
 };
 
-/// A backdrop, with no behaviour of its own.
-class CommonBgWindow final : public UIWindow {
-    ENGINE_TYPE(CommonBgWindow, UIWindow);
-};
-
 } // namespace TansyGame

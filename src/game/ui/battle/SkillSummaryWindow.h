@@ -6,7 +6,6 @@
 
 namespace TansyGame {
 
-class BoxSkillDetailItem;
 class LoopList;
 
 /// One row of the damage summary: the skill that stands for a damage group, what the group dealt, and its share.
@@ -43,25 +42,6 @@ private:
     Ref<LoopList> skillList;
     double totalHurt = 0;
     Delegate<> m_onCloseAction;
-};
-
-/// Introduces the new skill of a stage the first time it is played: the role that brings it, and the skill beside the
-/// super skill it leads to. The battle's flow waits for the action that it is opened with.
-class BattleSkillDetailWindow final : public UIWindow {
-    ENGINE_TYPE(BattleSkillDetailWindow, UIWindow);
-
-protected:
-    void OnAwake() override;
-    void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-
-private:
-    Ref<Image> m_SkillRole;
-    Ref<UIText> m_SkillName;
-    Ref<BoxSkillDetailItem> m_Skill1;
-    Ref<BoxSkillDetailItem> m_SkillSuper;
-    Ref<Button> m_BtnClose;
-    Delegate<> m_closeAction;
 };
 
 } // namespace TansyGame

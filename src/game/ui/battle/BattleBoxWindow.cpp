@@ -1,9 +1,8 @@
-#include "game/ui/battle/BoxSkillWindows.h"
+#include "game/ui/battle/BattleBoxWindow.h"
 
 #include "engine/animation/Sequencer.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/battle/timeline/MapTimeLineController.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/StageMessages.h"
 #include "game/signals/Sig.h"
@@ -13,7 +12,6 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
-#include "game/ui/battle/BattlePauseWindow.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -31,13 +29,9 @@ using DBConfig::SkillPassive;
 
 namespace {
 
-constexpr std::string_view kBgActive = "battle_40";
-constexpr std::string_view kBgPassive = "battle_73";
 /// The music's state, its volumes and its callbacks.
 constexpr auto kMusicState = static_cast<OrvenKit::SystemStateType>(50);
 constexpr float kPrizesAfter = 1;
-constexpr float kHandOverWait = 0.1F;
-constexpr float kHandOverSpread = 0.2F;
 constexpr float kReelInterval = 0.5F;
 /// How far from its stop a hurried reel goes on.
 constexpr int32_t kLastCells = 10;
@@ -57,31 +51,6 @@ Ref<WindowsManager> Windows()
 }
 
 } // namespace
-
-ENGINE_REGISTER(BoxSkillDetailItem)
-{
-    ENGINE_FIELDS(m_skillInfo, m_txtSkillName, m_txtSkillDesc, m_SkillBg);
-}
-
-void BoxSkillDetailItem::SetData(int32_t skillGroup)
-{
-    int32_t lv = 1;
-    if (const Shared<ISkill> owned = SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(skillGroup)) {
-        m_skillInfo->SetSkillData(owned.get());
-        lv = owned->level();
-    } else {
-        m_skillInfo->SetSkillData(skillGroup, 1);
-    }
-    if (const Row<Skill> row = Skill::GetSkillByGroupAndLevel(skillGroup, lv)) {
-        m_txtSkillName->SetTextById(row->Name);
-        m_txtSkillDesc->SetTextById(row->Des);
-        SetBattleSprite(m_SkillBg, kBgActive);
-    } else if (const Row<SkillPassive> passive = SkillPassive::GetSkillByGroupAndLevel(skillGroup, lv)) {
-        m_txtSkillName->SetTextById(passive->Name);
-        m_txtSkillDesc->SetTextById(passive->Des);
-        SetBattleSprite(m_SkillBg, kBgPassive);
-    }
-}
 
 ENGINE_REGISTER(BattleBoxWindow)
 {
@@ -328,79 +297,6 @@ void BattleBoxWindow::ShowPrizes(const List<int32_t>& skills)
             manager->Open(WindowIDsStatic::GetBoxSkillWindow(), prize, music);
         }
     });
-}
-
-ENGINE_REGISTER(GetBoxSkillWindow)
-{
-    ENGINE_FIELDS(m_SkillList, m_BtnClose);
-}
-
-void GetBoxSkillWindow::OnAwake()
-{
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-}
-
-void GetBoxSkillWindow::OnBeforeOpen()
-{
-    SetSkillInfo(GetArg<List<int32_t>>(0));
-}
-
-void GetBoxSkillWindow::SetSkillInfo(const List<int32_t>& skills)
-{
-    m_Skills = skills;
-    m_Granted.assign(static_cast<size_t>(skills.Count()), false);
-    m_SkillList->SetListData(
-        m_Skills.Count(),
-        [this](int32_t i, Ref<Transform> entry) {
-            Grant(i);
-            if (const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>()) {
-                item->SetData(m_Skills[i]);
-            }
-            // TODO(UIParticle): play "UI/skillbar_getit" under the entry, once the canvas can draw particles.
-        },
-        true, kEntryInterval);
-}
-
-void GetBoxSkillWindow::Grant(int32_t index)
-{
-    if (index < 0 || index >= static_cast<int32_t>(m_Granted.size()) || m_Granted[index]) {
-        return;
-    }
-    m_Granted[index] = true;
-    SkillHelper::sharedInstance().AddSkill(m_Skills[index]);
-}
-
-void GetBoxSkillWindow::OnBeforeClose()
-{
-    // A player who closes the list before every prize has appeared still gets them all.
-    for (int32_t i = 0; i < m_Skills.Count(); ++i) {
-        Grant(i);
-    }
-}
-
-void GetBoxSkillWindow::OnAfterClose()
-{
-    const Ref<BattleScene> scene = BattleScene::TryGet();
-    // Under the result of a battle that has ended there is no battle to go back to.
-    if (scene && scene->hasEnded()) {
-        scene->curStatus = {};
-        return;
-    }
-    if (scene && scene->mapCtr() && scene->mapCtr()->IsBossDead()) {
-        if (const Ref<WindowsManager> manager = Windows()) {
-            manager->Open(WindowIDsStatic::BattleExpWindow());
-        }
-    }
-    if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
-        sounds->Apply(GetArg<Shared<OrvenKit::SystemStateBlock>>(1, nullptr));
-    }
-    if (scene) {
-        scene->Resume();
-        // The interface is the battle's again.
-        scene->curStatus = {};
-    }
-    DeferredActionQueue::PostSmoothAction([] { SkillHelper::sharedInstance().CheckBattleStatus(); }, kHandOverWait,
-                                          kHandOverSpread, UpdateType::LateUpdate, TimeType::RealTime);
 }
 
 } // namespace TansyGame

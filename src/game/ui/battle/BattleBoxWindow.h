@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/Shared.h"
-#include "engine/ui/Widget.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"
@@ -19,22 +18,6 @@ struct SystemStateBlock;
 }
 
 namespace TansyGame {
-
-class BattlePauseSkillItem;
-
-/// One prize of a box, or one skill of a stage's introduction: the skill with its stars, name and description.
-class BoxSkillDetailItem final : public Widget {
-    ENGINE_TYPE(BoxSkillDetailItem, Widget);
-
-public:
-    void SetData(int32_t skillGroup);
-
-private:
-    Ref<BattlePauseSkillItem> m_skillInfo;
-    Ref<UIText> m_txtSkillName;
-    Ref<UIText> m_txtSkillDesc;
-    Ref<Image> m_SkillBg;
-};
 
 /// A skill box's roll: one reel per prize skill, spinning through the pool's icons and stopping on its prize, one
 /// reel after the other. The roll starts when the box's opening animation says the box is open; the prizes are granted
@@ -99,31 +82,6 @@ private:
     Shared<OrvenKit::SystemStateBlock> soundData;
     int32_t boxEffectId = 0;
     bool m_leaving = false;
-};
-
-/// The prizes of a box, granted to the hero one by one as they appear. Closing it grants what has not appeared yet,
-/// brings the battle's music back and hands control back to the skill pool a moment later.
-class GetBoxSkillWindow final : public UIWindow {
-    ENGINE_TYPE(GetBoxSkillWindow, UIWindow);
-
-public:
-    static constexpr float kEntryInterval = 0.2F;
-
-    void SetSkillInfo(const List<int32_t>& skills);
-
-protected:
-    void OnAwake() override;
-    void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-    void OnAfterClose() override;
-
-private:
-    void Grant(int32_t index);
-
-    Ref<CommonList> m_SkillList;
-    Ref<Button> m_BtnClose;
-    List<int32_t> m_Skills;
-    std::vector<bool> m_Granted;
 };
 
 } // namespace TansyGame

@@ -27,22 +27,4 @@ private:
     Delegate<> m_closeAction;
 };
 
-/// The war-game effects gained so far, with their counts; a tap on one shows what it does. In a battle it keeps the
-/// battle paused while it is open.
-class WarEffectWindow final : public UIWindow {
-    ENGINE_TYPE(WarEffectWindow, UIWindow);
-
-public:
-    void ShowEffectInfo(Ref<Transform> target, int32_t effectId);
-
-protected:
-    void OnAwake() override;
-    void OnBeforeOpen() override;
-    void OnBeforeClose() override;
-
-private:
-    Ref<Button> m_BtnClose;
-    Ref<CommonList> m_EffectList;
-};
-
 } // namespace TansyGame

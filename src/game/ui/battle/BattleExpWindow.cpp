@@ -1,0 +1,68 @@
+#include "game/ui/battle/BattleExpWindow.h"
+
+#include "game/battle/session/BattleScene.h"
+#include "game/signals/Sig.h"
+#include "game/tables/growth/RoleComexp.h"
+#include "game/ui/UI.h"
+#include "game/units/PlayerUnit.h"
+
+namespace TansyGame {
+
+ENGINE_REGISTER(BattleExpWindow)
+{
+    ENGINE_FIELDS(m_ExpProgress, m_Level, m_ReceiveExpAnim, m_MaxAnim);
+}
+
+void BattleExpWindow::OnAwake()
+{
+    Sig().Battle.AddExp.Add(this, &BattleExpWindow::AddExp);
+    m_Level->SetText("1");
+    m_ExpProgress->SetFillAmount(0);
+}
+
+void BattleExpWindow::OnDispose()
+{
+    Sig().Battle.AddExp.Remove(this, &BattleExpWindow::AddExp);
+    m_Tween.Kill();
+}
+
+void BattleExpWindow::AddExp()
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    const PlayerUnit* hero = scene ? scene->player() : nullptr;
+    if (hero == nullptr) {
+        return;
+    }
+    const int32_t level = hero->level();
+    const int32_t need = DBConfig::RoleComexp::GetExpByLv(level + 1);
+    // Without a next level the bar stays full.
+    ShowExp(level, need > 0 ? static_cast<float>(hero->expValue()) / static_cast<float>(need) : 1);
+}
+
+void BattleExpWindow::ShowExp(int32_t level, float target)
+{
+    m_Level->SetText(std::to_string(level));
+    if (m_Tween.isRunning()) {
+        m_Tween.Kill();
+        m_ExpProgress->SetFillAmount(m_LastTargetValue);
+    }
+    if (m_LastTargetValue >= 1) {
+        m_ExpProgress->SetFillAmount(0);
+    }
+    m_MaxAnim->SetActive(false);
+    m_ReceiveExpAnim->SetActive(true);
+    m_LastTargetValue = target;
+    const Ref<Image> bar = m_ExpProgress;
+    const Ref<SceneObject> gain = m_ReceiveExpAnim;
+    const Ref<SceneObject> full = m_MaxAnim;
+    m_Tween = Tween::Towards<float>(
+                  this, target, kFillSeconds, [bar] { return bar->fillAmount(); },
+                  [bar](float fill) { bar->SetFillAmount(fill); })
+                  .SetUnscaled()
+                  .OnComplete([gain, full, target] {
+                      gain->SetActive(false);
+                      full->SetActive(target >= 1);
+                  });
+}
+
+} // namespace TansyGame

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/ui/Widget.h"
+#include "game/Game.h"
+
+namespace Engine {
+class Image;
+}
+
+namespace TansyGame {
+
+class BattlePauseSkillItem;
+class UIText;
+
+/// One prize of a box, or one skill of a stage's introduction: the skill with its stars, name and description.
+class BoxSkillDetailItem final : public Widget {
+    ENGINE_TYPE(BoxSkillDetailItem, Widget);
+
+public:
+    void SetData(int32_t skillGroup);
+
+private:
+    Ref<BattlePauseSkillItem> m_skillInfo;
+    Ref<UIText> m_txtSkillName;
+    Ref<UIText> m_txtSkillDesc;
+    Ref<Image> m_SkillBg;
+};
+
+} // namespace TansyGame

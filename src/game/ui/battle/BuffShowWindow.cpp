@@ -1,0 +1,51 @@
+#include "game/ui/battle/BuffShowWindow.h"
+
+#include "game/features/stages/NetDailyStage.h"
+#include "game/messages/SideStageMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/tables/MapsEffect.h"
+#include "game/tools/GameSetting.h"
+#include "game/ui/UI.h"
+
+namespace TansyGame {
+
+namespace {
+
+void ShowEffect(int32_t id, Ref<UIText> name, Ref<UIText> desc)
+{
+    if (const Row<DBConfig::MapsEffect> row = DBConfig::MapsEffect::Get(id)) {
+        name->SetTextById(row->Name);
+        desc->SetTextById(row->Des);
+    }
+}
+
+} // namespace
+
+ENGINE_REGISTER(BuffShowWindow)
+{
+    ENGINE_FIELDS(m_PlayerBuffName, m_PlayerBuffDesc, m_MonsterBuffName, m_MonsterBuffDesc, m_BtnClose);
+}
+
+void BuffShowWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void BuffShowWindow::OnBeforeOpen()
+{
+    m_closeAction = GetArg<Delegate<>>(0);
+    if (const Shared<Msg::G2U_StageChallengeDayInfo>& day = NetDailyStage::sharedInstance().dailyChallengeInfo()) {
+        ShowEffect(day->m_gainBuffId, m_PlayerBuffName, m_PlayerBuffDesc);
+        ShowEffect(day->m_deBuffId, m_MonsterBuffName, m_MonsterBuffDesc);
+    }
+    GameSetting::Save(kShownKey, GameTime::GetServerTime(true));
+}
+
+void BuffShowWindow::OnBeforeClose()
+{
+    if (const Delegate<> action = std::exchange(m_closeAction, {})) {
+        action();
+    }
+}
+
+} // namespace TansyGame

@@ -1,0 +1,99 @@
+#include "game/ui/battle/GetBoxSkillWindow.h"
+
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/ui/UI.h"
+#include "game/ui/battle/BoxSkillDetailItem.h"
+#include "game/units/skills/SkillHelper.h"
+#include "kit/core/services/DeferredActionQueue.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "kit/core/sound/playback/SystemStateBlock.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr float kHandOverWait = 0.1F;
+constexpr float kHandOverSpread = 0.2F;
+
+Ref<WindowsManager> Windows()
+{
+    return CommonUtils::GetWindowManager();
+}
+
+} // namespace
+
+ENGINE_REGISTER(GetBoxSkillWindow)
+{
+    ENGINE_FIELDS(m_SkillList, m_BtnClose);
+}
+
+void GetBoxSkillWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void GetBoxSkillWindow::OnBeforeOpen()
+{
+    SetSkillInfo(GetArg<List<int32_t>>(0));
+}
+
+void GetBoxSkillWindow::SetSkillInfo(const List<int32_t>& skills)
+{
+    m_Skills = skills;
+    m_Granted.assign(static_cast<size_t>(skills.Count()), false);
+    m_SkillList->SetListData(
+        m_Skills.Count(),
+        [this](int32_t i, Ref<Transform> entry) {
+            Grant(i);
+            if (const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>()) {
+                item->SetData(m_Skills[i]);
+            }
+            // TODO(UIParticle): play "UI/skillbar_getit" under the entry, once the canvas can draw particles.
+        },
+        true, kEntryInterval);
+}
+
+void GetBoxSkillWindow::Grant(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(m_Granted.size()) || m_Granted[index]) {
+        return;
+    }
+    m_Granted[index] = true;
+    SkillHelper::sharedInstance().AddSkill(m_Skills[index]);
+}
+
+void GetBoxSkillWindow::OnBeforeClose()
+{
+    // A player who closes the list before every prize has appeared still gets them all.
+    for (int32_t i = 0; i < m_Skills.Count(); ++i) {
+        Grant(i);
+    }
+}
+
+void GetBoxSkillWindow::OnAfterClose()
+{
+    const Ref<BattleScene> scene = BattleScene::TryGet();
+    // Under the result of a battle that has ended there is no battle to go back to.
+    if (scene && scene->hasEnded()) {
+        scene->curStatus = {};
+        return;
+    }
+    if (scene && scene->mapCtr() && scene->mapCtr()->IsBossDead()) {
+        if (const Ref<WindowsManager> manager = Windows()) {
+            manager->Open(WindowIDsStatic::BattleExpWindow());
+        }
+    }
+    if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
+        sounds->Apply(GetArg<Shared<OrvenKit::SystemStateBlock>>(1, nullptr));
+    }
+    if (scene) {
+        scene->Resume();
+        // The interface is the battle's again.
+        scene->curStatus = {};
+    }
+    DeferredActionQueue::PostSmoothAction([] { SkillHelper::sharedInstance().CheckBattleStatus(); }, kHandOverWait,
+                                          kHandOverSpread, UpdateType::LateUpdate, TimeType::RealTime);
+}
+
+} // namespace TansyGame
