@@ -1,0 +1,67 @@
+#include "game/features/activities/NetActivityManager.h"
+
+#include "game/features/activities/ActivityRefusal.h"
+#include "game/messages/ActivityMessages.h"
+#include "game/shell/GameTime.h"
+#include "game/signals/Sig.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+using namespace OrvenKit;
+using Engine::Shared;
+
+namespace {
+
+constexpr int32_t kTipsOfRefusedSignIn[] = {1010012, 1010013, 1010014, 1010015, 1010016};
+
+} // namespace
+
+const Msg::G2U_ActivitySignInInfo* NetActivityManager::GetActivitySignInInfo(int32_t activityId) const
+{
+    for (const Shared<Msg::G2U_ActivitySignInInfo>& info : m_ActivitySignInfos) {
+        if (info->m_id == activityId) {
+            return info.get();
+        }
+    }
+    return nullptr;
+}
+
+void NetActivityManager::OnReceive_ActivitySignInInfo(const Shared<Msg::G2U_ActivitySignInInfo>& msg)
+{
+    for (const Shared<Msg::G2U_ActivitySignInInfo>& info : m_ActivitySignInfos) {
+        if (info->m_type == msg->m_type && info->m_id == msg->m_id) {
+            ULogFile::sharedInstance().LogError("为啥会有多个相同id的签到活动？id{0}", msg->m_id);
+            return;
+        }
+    }
+    m_ActivitySignInfos.Add(msg);
+}
+
+void NetActivityManager::OnReceive_ActivitySignInGet(const Msg::G2U_ActivitySignInGetResult& msg)
+{
+    if (msg.m_result != 0) {
+        ShowActivityRefusal(msg.m_result, kTipsOfRefusedSignIn, true);
+        return;
+    }
+    const int32_t now = GameTime::GetServerTime(false);
+    bool found = false;
+    for (const Shared<Msg::G2U_ActivitySignInInfo>& info : m_ActivitySignInfos) {
+        if (info->m_id == msg.m_id && info->m_type == msg.m_type) {
+            info->m_days = static_cast<uint8_t>(info->m_days + 1);
+            info->m_signInTime = now;
+            found = true;
+        }
+    }
+    if (!found) {
+        auto info = Engine::MakeShared<Msg::G2U_ActivitySignInInfo>();
+        info->m_days = 1;
+        info->m_id = msg.m_id;
+        info->m_type = msg.m_type;
+        info->m_signInTime = now;
+        m_ActivitySignInfos.Add(info);
+    }
+    Sig().Activity.ActivitySignInResult.emit();
+}
+
+} // namespace TansyGame
