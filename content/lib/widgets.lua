@@ -56,6 +56,20 @@ local image, icon, text, caption = widgets.image, widgets.icon, widgets.text, wi
 -- The red dot on the corner of whatever has news. It starts hidden.
 widgets.badge = widget({size = {48, 48}, at = "topRight", pos = {10, 10}, free = true, active = false, sprite = common "badge", raycastTarget = false}, plain "Image")
 
+-- The badge of the red-dot tree, named "RedPoint" under the button that has news: `id` is its `Redpoint` row. It shows
+-- one of three dots: news, an upgrade, something better to wear.
+widgets.redPoint = widget({size = {48, 48}, at = "topRight", pos = {10, 10}, free = true}, function(properties, contents)
+    local own = take(properties, {"id"})
+    local function dot(name, tint)
+        return image(name) {sprite = common "badge", color = tint, active = false}
+    end
+    return {
+        component "RedPointComponent" {m_Id = own.id or 0},
+        box "RedPointObjs" {inset = 0, dot("News"), dot("Upgrade", "#FFB020"), dot("Better", "#40D060")},
+        contents,
+    }
+end)
+
 -- tone, text, icon. Its label is "<Name>Text".
 widgets.button = widget({size = theme.size.button, tone = "yellow"}, function(properties, contents, name)
     local own = take(properties, {"tone", "text", "icon", "fontSize"})

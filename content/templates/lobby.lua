@@ -85,7 +85,7 @@ window "StageSelectWindow" {
             },
             button "GoToTask" {tone = "green", text = TEXT.go, size = {180, 100}, at = "right", pos = {-24, 0}},
             button "MainTaskGetReward" {text = TEXT.claim, size = {180, 100}, at = "right", pos = {-24, 0}, active = false},
-            badge "RedPoint" {component "RedPointComponent" {}},
+            redPoint "RedPoint" {id = 146},
             icon "MainTaskComplete" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "topLeft", pos = {400, -20}, active = false},
         },
         column "Stage" {

@@ -33,7 +33,12 @@ Ref<RedPointComponent> BadgeOf(Ref<Engine::Transform> btn)
 
 } // namespace
 
-ENGINE_REGISTER(RedPointComponent) {}
+ENGINE_REGISTER(RedPointComponent)
+{
+    ENGINE_FIELDS(m_Id);
+    // A badge may show fewer than three kinds; a missing one is never shown.
+    ENGINE_OPTIONAL_FIELDS(m_RedPointObjs);
+}
 
 // The node.
 

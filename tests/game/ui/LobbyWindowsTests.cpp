@@ -1,8 +1,11 @@
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/TaskWire.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/tasks/NetMainTask.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/ui/BattleWindowTest.h"
@@ -121,6 +124,31 @@ TEST_F(OnlineLobbyWindows, TheEnergyCapTakesInTheMonthlyCardsInForce)
     Sig().Player.UpdateRes.emit();
     Settle();
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/75");
+}
+
+TEST_F(OnlineLobbyWindows, TheMainTasksBadgeLightsOnceTheTaskIsDone)
+{
+    NetMainTask::Create();
+    RedPointSystem& badges = RedPointSystem::sharedInstance();
+    badges.Init();
+    const auto drain = [&] {
+        while (badges.queueLength() > 0) {
+            badges.OnUpdate();
+        }
+        Settle();
+    };
+    constexpr std::string_view kDot = "StageSelectWindow/MainNode/MainTaskNode/RedPoint/RedPointObjs/News";
+    // The first task asks for the first stage to be cleared.
+    Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 0});
+    Open(WindowIDsStatic::StageSelectWindow());
+    drain();
+    EXPECT_FALSE(Exists(kDot));
+    Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 1});
+    badges.TriggerCondCheck(CondType::MainTask);
+    drain();
+    EXPECT_TRUE(Exists(kDot));
+    RedPointSystem::Destroy();
+    NetMainTask::Destroy();
 }
 
 } // namespace
