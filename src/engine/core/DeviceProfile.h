@@ -43,6 +43,8 @@ struct DeviceProfile {
     GraphicsApi graphicsApi = GraphicsApi::OpenGLES3;
     bool supportsInstancing = true;
     bool supportsComputeShaders = true;
+    /// Textures compressed as ASTC 4×4 load as they are; without it they take more memory.
+    bool supportsAstc = true;
     std::string graphicsDeviceName = "Brightmoor GPU";
     int32_t graphicsMemoryMb = 2048;
     int32_t refreshRate = 60;

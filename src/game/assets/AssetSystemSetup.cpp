@@ -18,6 +18,8 @@
 #include "kit/core/assets/bundles/ScriptDataLoader.h"
 #include "kit/core/assets/caches/AssetManager.h"
 #include "kit/core/assets/caches/GlobalAssetCache.h"
+#include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
+#include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/sprites/SpriteManager.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/Locale.h"
@@ -34,6 +36,8 @@ namespace OrvenKit::AssetSystemSetup {
 namespace {
 
 constexpr int64_t kGiB = int64_t{1} << 30;
+/// Asset profiling, scene tracing and render-texture tracing.
+constexpr int32_t kAllMemoryLevels = 7;
 
 struct State {
     bool isInited = false;
@@ -47,7 +51,8 @@ struct Options {
           disableStrongReferences(abm["disable_strong_references"].BoolOr(false)),
           disableIncrementalSweeping(abm["disable_incremental_ab_sweeping"].BoolOr(false)),
           deepUnloadLeafOnly(abm["bundle_deep_unload_leaf_only"].BoolOr(true)),
-          disableNativeDecompressor(abm["disable_native_decompressor"].BoolOr(false))
+          disableNativeDecompressor(abm["disable_native_decompressor"].BoolOr(false)),
+          memoryControlLevel(static_cast<int32_t>(abm["memory_ctrl_level"].IntegerOr(1)) & kAllMemoryLevels)
     {}
 
     bool disablePlugins;
@@ -56,6 +61,7 @@ struct Options {
     bool disableIncrementalSweeping;
     bool deepUnloadLeafOnly;
     bool disableNativeDecompressor;
+    int32_t memoryControlLevel;
 };
 
 /// Paces the asset system's work by the frame smoother. A piece of work keeps its action in its cell.
@@ -102,15 +108,32 @@ void CreateSpriteManager()
     SpriteManager::Create();
 }
 
-void CreateServices()
+void CreateMemoryRecords(int32_t level)
+{
+    namespace Profiler = AssetMemoryProfilerMethods;
+    AssetMemoryRecordsManager::Create();
+    Profiler::sceneMemoryTracing() = {&TansyGame::SceneLoader::memoryTracingEnabled,
+                                      &TansyGame::SceneLoader::SetMemoryTracingEnabled};
+    Profiler::Setup();
+    Profiler::SetLevel(static_cast<Profiler::MemoryTypeMask>(level));
+}
+
+void DestroyMemoryRecords()
+{
+    AssetMemoryProfilerMethods::Shutdown();
+    AssetMemoryRecordsManager::Destroy();
+}
+
+void CreateServices(const Options& options)
 {
     ABMApi::ClearDependencies();
     ABMApi::AddDependency("AssetManager", &AssetManager::Create, &AssetManager::Destroy);
     ABMApi::AddDependency("SpriteManager", &CreateSpriteManager, &SpriteManager::Destroy);
     ABMApi::AddDependency("ImageInfo", [] { ImageInfo::Reload(); }, nullptr);
     ABMApi::AddDependency("GlobalAssetCache", &GlobalAssetCache::Create, &GlobalAssetCache::Destroy);
-    // TODO(AssetMemoryRecordsManager): add it as the last dependency, with AssetMemoryProfilerMethods::Setup and the
-    // level "abm.memory_ctrl_level" (default 1) & 7.
+    ABMApi::AddDependency(
+        "AssetMemoryRecordsManager", [level = options.memoryControlLevel] { CreateMemoryRecords(level); },
+        &DestroyMemoryRecords);
     ABMApi::Create();
 }
 
@@ -218,7 +241,7 @@ void RunSetup()
     Dynamo::Setup::Initialize();
     const Value& config = ApplicationStreamingAssetsLoader::Config::global();
     const Options options(config["abm"]);
-    CreateServices();
+    CreateServices(options);
     if (options.disablePlugins && !options.disableGcPro) {
         ABMGC::Setup();
     }
@@ -240,7 +263,8 @@ void RunSetup()
 
     TansyGame::SceneLoader::Setup();
     TansyGame::PatchLoader::SetupPkgReader();
-    // TODO(AssetMemoryProfilerMethods): enableUnloadUnusedAssetsInFullGC = disablePlugins || disableStrongReferences.
+    AssetMemoryProfilerMethods::SetEnableUnloadUnusedAssetsInFullGC(options.disablePlugins ||
+                                                                    options.disableStrongReferences);
     FollowLanguage();
 
     Resources::SetProvider(std::make_unique<CustomResourcesAPI>(FindPreloaded));

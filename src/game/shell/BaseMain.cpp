@@ -17,6 +17,7 @@
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/caches/AssetManager.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/lua/LuaStartup.h"
@@ -145,8 +146,10 @@ void BaseMain::OnMemoryLow()
     const FunctionCallStackScope scope;
     ULogFile::sharedInstance().Log("OnMemoryLow: Application has received a low memory warning!");
     if (StartupState::done()) {
-        // TODO(AssetMemoryProfilerMethods): FullGC(true), and skip the next line if that has done it.
-        ABMApi::UnloadUnusedAssets();
+        AssetMemoryProfilerMethods::FullGC(true);
+        if (!AssetMemoryProfilerMethods::enableUnloadUnusedAssetsInFullGC()) {
+            ABMApi::UnloadUnusedAssets();
+        }
     }
 }
 

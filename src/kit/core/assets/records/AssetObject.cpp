@@ -10,6 +10,8 @@
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/Silently.h"
 #include "kit/core/assets/loading/AssetPaths.h"
+#include "kit/core/assets/memory/AssetMemoryRecord.h"
+#include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/records/ObjectNames.h"
 
 #include <tuple>
@@ -91,6 +93,10 @@ HandleRef<AssetObject> AssetObject::New(Objects objects, const AssetOrigin& orig
     return record.Fill(origin);
 }
 
+AssetObject::AssetObject() = default;
+
+AssetObject::~AssetObject() = default;
+
 HandleRef<AssetObject> AssetObject::NewWithoutUnload(Ref<Object> o, const AssetOrigin& origin)
 {
     HandleRef<AssetObject> handle = New(o, origin);
@@ -113,7 +119,13 @@ HandleRef<AssetObject> AssetObject::Fill(const AssetOrigin& origin)
         m_ref.hash = 0;
         Silently([this] { m_ref.Take(m_loadPath); });
     }
-    // TODO(AssetMemoryRecord): collect a memory record of the full path, and register with the records' manager.
+    if (AssetMemoryRecord::profilerEnabled()) {
+        m_memoryRecord = std::make_unique<AssetMemoryRecord>();
+        m_memoryRecord->Collect(m_fullAssetPath.empty() ? m_loadPath : m_fullAssetPath, m_obj);
+    }
+    if (AssetMemoryRecordsManager::valid()) {
+        AssetMemoryRecordsManager::sharedInstance().RecordAssetObject(*this);
+    }
     ApplyBackup();
     return this;
 }
@@ -161,7 +173,9 @@ void AssetObject::Delete(HandleRef<AssetObject>& handle)
     if (record == nullptr || std::exchange(record->m_isDeleting, true)) {
         return;
     }
-    // TODO(AssetMemoryRecordsManager): take the record out of the manager.
+    if (AssetMemoryRecordsManager::valid()) {
+        AssetMemoryRecordsManager::sharedInstance().RemoveAssetObject(*record);
+    }
     record->Unload();
     record->Reset();
     record->GiveBack();
@@ -233,6 +247,7 @@ void AssetObject::Reset()
     m_loadFrame = -1;
     m_managerPath.clear();
     m_onDestroy = nullptr;
+    m_memoryRecord.reset();
     m_owner = {};
     m_discarded = false;
     m_isDeleting = false;
@@ -287,8 +302,7 @@ int64_t AssetObject::lifeTimeMS() const
 
 int64_t AssetObject::memoryUsedSize() const
 {
-    // TODO(AssetMemoryRecord): the size that the record's memory record holds.
-    return -1;
+    return m_memoryRecord ? m_memoryRecord->memoryUsedSize() : -1;
 }
 
 const AssetBundleRef& AssetObject::abRef() const

@@ -12,6 +12,7 @@
 
 namespace OrvenKit {
 
+class AssetMemoryRecord;
 class AssetObject;
 class ObjectNames;
 
@@ -101,6 +102,9 @@ public:
         std::function<std::string(std::string_view callStack)> parseCallstackExtraInfo;
     };
 
+    AssetObject();
+    ~AssetObject() override;
+
     static HandleRef<AssetObject> New(Ref<Object> o, const AssetOrigin& origin);
     /// May reorder the objects. The main object stays the one that came first.
     static HandleRef<AssetObject> New(Objects objects, const AssetOrigin& origin);
@@ -184,6 +188,8 @@ private:
     std::function<void()> m_onDestroy;
     mutable std::string m_objName;
     Shared<ObjectNames> m_objNames;
+    /// While asset memory is profiled.
+    std::unique_ptr<AssetMemoryRecord> m_memoryRecord;
     Owner m_owner;
     bool m_discarded = false;
     bool m_isDeleting = false;

@@ -1,0 +1,265 @@
+#include "engine/assets/DataAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
+#include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
+#include "kit/core/assets/memory/BinaryProfileRecords.h"
+#include "kit/core/assets/records/AssetObject.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+namespace Profiler = OrvenKit::AssetMemoryProfilerMethods;
+
+namespace {
+
+using AssetMemory = Testing::KitTest;
+
+constexpr int64_t kMiB = int64_t{1} << 20;
+
+std::string AsText(const std::vector<uint8_t>& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t offset, int64_t value)
+{
+    for (size_t i = 0; i < 4; ++i) {
+        bytes.at(offset + i) = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    }
+}
+
+TEST_F(AssetMemory, ARecordCountsItsSizeOnceAndLeavesWithItsLastReference)
+{
+    AssetMemoryRecordsManager& ledger = AssetMemoryRecordsManager::sharedInstance();
+    const Ref<Object> a = Create<DataAsset>();
+    std::vector<int32_t> counts;
+    counts.push_back(ledger.AddRef("hero", a, AssetType::Texture, 100));
+    EXPECT_EQ(ledger.totalSize(), 100);
+    counts.push_back(ledger.AddRef("hero", a, AssetType::Texture, 100));
+    counts.push_back(ledger.DecRef("hero"));
+    EXPECT_EQ(ledger.totalTypedSize(AssetType::Texture), 100);
+    counts.push_back(ledger.DecRef("hero"));
+    EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 1, 0}));
+    EXPECT_EQ(ledger.totalSize(), 0);
+    EXPECT_EQ(ledger.totalTypedSize(AssetType::Texture), 0);
+    EXPECT_EQ(ledger.assetRefCount(), 0);
+
+    const int32_t version = ledger.version();
+    EXPECT_EQ(ledger.AddRef("", a, AssetType::Texture, 100), 0);
+    EXPECT_EQ(ledger.DecRef(""), -1);
+    EXPECT_EQ(ledger.DecRef("hero"), -1);
+    EXPECT_EQ(ledger.DecRef(uint64_t{0}), -1);
+    EXPECT_EQ(ledger.version(), version);
+
+    // Number 0 is an id like any other; a mismatch is reported, and the first size and object stay.
+    const Ref<Object> b = Create<DataAsset>();
+    EXPECT_EQ(ledger.AddRef(uint64_t{0}, nullptr, AssetType::Mesh, kMiB - 1), 1);
+    EXPECT_EQ(ledger.totalSizeInMB(), 0);
+    EXPECT_EQ(ledger.AddRef(uint64_t{0}, b, AssetType::Mesh, kMiB - 1), 2);
+    EXPECT_EQ(ledger.AddRef(uint64_t{0}, a, AssetType::Mesh, kMiB - 1), 3);
+    EXPECT_EQ(log.Take("ref: AddRef"), 1);
+    EXPECT_EQ(ledger.AddRef(uint64_t{0}, nullptr, AssetType::Mesh, 200), 4);
+    EXPECT_EQ(log.Take("size: AddRef"), 1);
+    EXPECT_EQ(ledger.Find(uint64_t{0})->obj(), b);
+    EXPECT_EQ(ledger.totalSize(), kMiB - 1);
+    ledger.AddRef("one", nullptr, AssetType::Unknown, 1);
+    EXPECT_EQ(ledger.totalSizeInMB(), 1);
+
+    std::vector<AssetMemoryRecordsManager::AssetRef> all(5);
+    EXPECT_EQ(ledger.GetAll(all), 2);
+    EXPECT_EQ(all[0].sid(), "one");
+    EXPECT_EQ(all[1].id(), 0U);
+}
+
+TEST_F(AssetMemory, TheBudgetFollowsTheDevice)
+{
+    struct Case {
+        int32_t system, graphics;
+        bool editor, astc;
+        Profiler::Range budget;
+    };
+    const Case cases[] = {
+        {3000, 2000, false, true, {645, 787}},
+        {3000, 2000, false, false, {512, 624}},
+        {1500, 512, false, true, {323, 393}},
+        // Below 256 MB counts as 256 outside the editor: c = min(128, 179).
+        {100, 100, false, true, {116, 140}},
+        {100, 100, true, true, {45, 55}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.system << "/" << c.graphics << " editor " << c.editor);
+        EXPECT_EQ(Profiler::ComputeBudget(c.system, c.graphics, c.editor, c.astc), c.budget);
+    }
+}
+
+TEST_F(AssetMemory, ProfileRecordsFindAPathByItsComponents)
+{
+    BinaryProfileRecordsWriter writer;
+    writer.Add("Assets/Art/shared.mat", 10);
+    writer.Add("icon.png", 20);
+    const int32_t hero = writer.Add("Assets/Textures/hero.png", 300, {0, 1});
+    BinaryProfileRecords records;
+    ASSERT_TRUE(records.LoadFromMemory(writer.Build()));
+    EXPECT_EQ(records.Count(), 3);
+    EXPECT_EQ(records.dictIndexBytes(), 2);
+
+    AssetType type = AssetType::Unknown;
+    BinaryProfileRecords::Record record;
+    EXPECT_EQ(records.TryGet("Assets/Textures/hero.png", record, type), hero);
+    EXPECT_EQ(type, AssetType::Texture);
+    EXPECT_EQ(record.memorySize, 300);
+    ASSERT_EQ(record.depsLength, 2);
+    EXPECT_EQ(records.DependencyAt(record, 1), 1);
+    EXPECT_EQ(records.GetRecordIndex(records.GetRecord(hero)), hero);
+    for (const char* unknown : {"Assets/Other/hero.png", "Assets/Textures/hero", "Assets/textures/hero.png",
+                                "Assets/Textures/hero.mat", "Textures/hero.png"}) {
+        EXPECT_EQ(records.CompressPathToIndex(unknown, type), -1) << unknown;
+    }
+    EXPECT_EQ(records.DecompressPath(hero), "Assets/Textures/hero.png");
+    EXPECT_EQ(records.DecompressPath(1), "icon.png");
+    EXPECT_EQ(records.DecompressPath(3), "");
+    EXPECT_EQ(records.GetRecord(3), nullptr);
+    EXPECT_EQ(records.GetRecord(-1), nullptr);
+
+    // A listed path without a record is not found.
+    std::vector<uint8_t> fewer = writer.Build();
+    Put32(fewer, 24, 2);
+    ASSERT_TRUE(records.LoadFromMemory(fewer));
+    EXPECT_EQ(records.CompressPathToIndex("Assets/Textures/hero.png", type), -1);
+    EXPECT_EQ(records.CompressPathToIndex("icon.png", type), 1);
+}
+
+TEST_F(AssetMemory, WideIndicesTakeThreeBytes)
+{
+    BinaryProfileRecordsWriter writer;
+    for (int32_t i = 0; i <= 70'000; ++i) {
+        writer.Add(fmt::format("a{}.png", i), i);
+    }
+    const std::vector<uint8_t> file = writer.Build();
+    BinaryProfileRecords records;
+    ASSERT_TRUE(records.LoadFromMemory(file));
+    EXPECT_EQ(records.dictIndexBytes(), 3);
+    AssetType type = AssetType::Unknown;
+    EXPECT_EQ(records.CompressPathToIndex("a70000.png", type), 70'000);
+    EXPECT_EQ(records.GetRecord(70'000)->memorySize, 70'000);
+    // The name of the last path is string 70,001 (".png" is string 1): bytes 0x71 0x11 0x01.
+    const std::string text = AsText(file);
+    EXPECT_NE(text.find(std::string("\x71\x11\x01\x01\x00\x00", 6)), std::string::npos);
+}
+
+TEST_F(AssetMemory, ADamagedProfileFileLoadsAsEmpty)
+{
+    BinaryProfileRecordsWriter writer;
+    writer.Add("Assets/a.png", 10, {0});
+    const std::vector<uint8_t> good = writer.Build();
+    struct Case {
+        const char* what;
+        size_t offset;
+        int64_t value;
+    };
+    const int64_t size = static_cast<int64_t>(good.size());
+    const Case cases[] = {
+        {"index width", 4, 4},
+        {"string count", 8, 1000},
+        {"negative count", 8, -1},
+        {"string table offset", 12, size},
+        {"record table offset", 28, size - 8},
+        {"string location past the end", 36, -size},
+        {"string location far outside", 36, 16},
+        {"path length", 68, 1000},
+        {"dependencies", 84, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bad = good;
+        Put32(bad, c.offset, c.value);
+        BinaryProfileRecords records;
+        EXPECT_FALSE(records.LoadFromMemory(bad));
+        EXPECT_EQ(records.Count(), 0);
+        AssetType type = AssetType::Unknown;
+        EXPECT_EQ(records.CompressPathToIndex("Assets/a.png", type), -1);
+        EXPECT_EQ(log.Take("damaged"), 1);
+    }
+    BinaryProfileRecords records;
+    EXPECT_FALSE(records.LoadFromMemory(std::vector<uint8_t>(good.begin(), good.begin() + 31)));
+    EXPECT_EQ(log.Take("damaged"), 1);
+}
+
+class ProfiledAssets : public AssetMemory {
+protected:
+    void StartWith(const BinaryProfileRecordsWriter& writer)
+    {
+        RestartWithPackage({{std::string(Profiler::kProfileRecordsFile), AsText(writer.Build())}});
+        AssetMemoryRecordsManager::Create();
+        Profiler::Setup();
+    }
+
+    static HandleRef<AssetObject> Load(std::string_view path)
+    {
+        return AssetObject::New(Create<TextAsset>(ByteView()), {.fullAssetPath = path});
+    }
+
+    static AssetMemoryRecordsManager& ledger() { return AssetMemoryRecordsManager::sharedInstance(); }
+};
+
+TEST_F(ProfiledAssets, AnAssetHoldsItsEntryAndItsDependenciesWhileLoaded)
+{
+    BinaryProfileRecordsWriter writer;
+    writer.Add("Assets/shared.mat", 1000);
+    writer.Add("Assets/a.prefab", 200, {0});
+    writer.Add("Assets/b.prefab", 30, {0, 7});
+    StartWith(writer);
+    ASSERT_EQ(Profiler::profileRecords()->Count(), 3);
+
+    HandleRef<AssetObject> a = Load("Assets/a.prefab");
+    HandleRef<AssetObject> b = Load("Assets/b.prefab");
+    HandleRef<AssetObject> other = Load("Assets/c.prefab");
+    EXPECT_EQ(a->memoryUsedSize(), 1200);
+    // The dependency that is no record is skipped.
+    EXPECT_EQ(b->memoryUsedSize(), 1030);
+    EXPECT_EQ(other->memoryUsedSize(), 0);
+    EXPECT_EQ(ledger().totalSize(), 1230);
+    EXPECT_EQ(ledger().assetObjectCount(), 3);
+    EXPECT_EQ(Profiler::GetAssetPathFromRecordId(1), "Assets/a.prefab");
+
+    AssetObject::Delete(a);
+    EXPECT_EQ(ledger().totalSize(), 1030);
+    AssetObject::Delete(b);
+    AssetObject::Delete(other);
+    EXPECT_EQ(ledger().totalSize(), 0);
+    EXPECT_EQ(ledger().assetRefCount(), 0);
+    EXPECT_EQ(ledger().assetObjectCount(), 0);
+}
+
+TEST_F(ProfiledAssets, AProfileOfNoSizeStillGivesItsReferencesBack)
+{
+    BinaryProfileRecordsWriter writer;
+    writer.Add("Assets/empty.txt", 0);
+    writer.Add("Assets/b.prefab", 0, {0});
+    StartWith(writer);
+    HandleRef<AssetObject> b = Load("Assets/b.prefab");
+    EXPECT_EQ(ledger().assetRefCount(), 2);
+    AssetObject::Delete(b);
+    EXPECT_EQ(ledger().assetRefCount(), 0);
+}
+
+TEST_F(ProfiledAssets, MemoryControlTurnsProfilingOffAndOn)
+{
+    BinaryProfileRecordsWriter writer;
+    writer.Add("Assets/a.prefab", 50);
+    StartWith(writer);
+    Profiler::SetLevel(Profiler::MemoryTypeMask::None);
+    EXPECT_EQ(Profiler::GetLevel(), Profiler::MemoryTypeMask::None);
+    EXPECT_TRUE(log.Contains("memoryControlEnabled"));
+    HandleRef<AssetObject> unprofiled = Load("Assets/a.prefab");
+    EXPECT_EQ(unprofiled->memoryUsedSize(), -1);
+    EXPECT_EQ(ledger().totalSize(), 0);
+
+    Profiler::SetLevel(Profiler::MemoryTypeMask::All);
+    EXPECT_EQ(Profiler::GetLevel(), Profiler::MemoryTypeMask::Assets);
+    HandleRef<AssetObject> profiled = Load("Assets/a.prefab");
+    EXPECT_EQ(ledger().totalSize(), 50);
+    AssetObject::Delete(profiled);
+    AssetObject::Delete(unprofiled);
+}
+
+} // namespace
