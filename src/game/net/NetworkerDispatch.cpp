@@ -12,6 +12,7 @@
 #include "kit/base/pools/SimplePool.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/lua/netproto/LuaNetProto.h"
 
 namespace TansyGame {
 
@@ -103,8 +104,15 @@ void Networker::Dispatch(float deltaTime)
             return;
         }
         m_totalSmoothTimeMS = 0;
-        const Shared<BaseMessage> msg = Parse(*head);
-        const bool isDone = !msg || Offer(msg, *head);
+        Shared<BaseMessage> msg;
+        bool isDone = true;
+        {
+            // Scripts read the message from its start, while it is created and handled.
+            FastestBinaryReader scriptReader(head->data);
+            const Network::LuaNetProto::ReadScope scripts(scriptReader);
+            msg = Parse(*head);
+            isDone = !msg || Offer(msg, *head);
+        }
         // A handler that disconnects empties the queue.
         if (isRecvQueueEmpty() || (!isDone && KeepsBlocking(*msg, deltaTime))) {
             return;
@@ -137,7 +145,6 @@ bool Networker::IsOverBudget(const MessageData& head, int32_t start)
 
 Shared<BaseMessage> Networker::Parse(MessageData& record)
 {
-    // TODO(LuaNetProto): this reader is the scripts' current one (BeginRead, EndRead) while the message is handled.
     FastestBinaryReader reader(record.data);
     Shared<BaseMessage> msg;
     try {

@@ -2,6 +2,7 @@
 #include "game/assets/PreloadList.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/Networker.h"
+#include "game/net/scripts/ScriptNetGlue.h"
 #include "game/shell/AudioAPIWrapper.h"
 #include "game/shell/Beacons.h"
 #include "game/shell/startup/ExpansionPackages.h"
@@ -86,8 +87,7 @@ void InitSimplePool()
 
 void InitNet()
 {
-    // TODO(LuaNetProto): give it the buffer size 40960, the header size 6, the protocol version 15, and the
-    // networker's CheckSum and SendBytes.
+    GlueScriptsToNet();
     if (!Networker::valid()) {
         return;
     }

@@ -1,0 +1,576 @@
+#include "kit/core/lua/netproto/LuaNetProto.h"
+
+#include "engine/core/Service.h"
+#include "engine/core/types/Register.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/lua/LuaTasker.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace OrvenKit::Network {
+
+ENGINE_REGISTER(LuaNetProto)
+{
+    type.Method("Initialize", &LuaNetProto::Initialize);
+    type.Method("Uninitialize", &LuaNetProto::Uninitialize);
+}
+
+namespace {
+
+/// Nested records deeper than this are taken for a definition that refers to itself.
+constexpr int32_t kMaxDepth = 32;
+constexpr char kListMark = '$';
+
+struct BridgeState {
+    LuaNetProto::Glue glue;
+    std::vector<uint8_t> buffer;
+    std::optional<FastestBinaryReader> reader;
+    std::optional<FastestBinaryWriter> writer;
+    FastestBinaryReader* curReader = nullptr;
+    FastestBinaryWriter* curWriter = nullptr;
+};
+
+BridgeState& state()
+{
+    return Service<BridgeState>();
+}
+
+struct Field {
+    std::string_view name;
+    char letter = 0;
+    bool isList = false;
+};
+
+enum class Split { KeepAll, DropEmptyLast };
+
+/// The fields of a definition; none when its text does not hold one letter for each name.
+std::vector<Field> FieldsOf(NativeLuaState L, int32_t def, Split split, std::string& text)
+{
+    const LuaStackGuard guard(L);
+    L.RawGetField(def, "fields");
+    if (L.Type(-1) != LuaType::String) {
+        return {};
+    }
+    text = L.ToString(-1);
+    std::vector<std::string_view> pieces;
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        pieces.push_back(std::string_view(text).substr(start, comma - start));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (split == Split::DropEmptyLast && !pieces.empty() && pieces.back().empty()) {
+        pieces.pop_back();
+    }
+    if (pieces.size() < 2 || pieces.size() != pieces.back().size() + 1) {
+        return {};
+    }
+    std::vector<Field> fields;
+    const std::string_view letters = pieces.back();
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        Field field{pieces[i], letters[i], false};
+        if (field.name.starts_with(kListMark)) {
+            field.name.remove_prefix(1);
+            field.isList = true;
+        }
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+/// The array slot of a nested record's letter, or 0.
+int32_t SlotOf(char letter)
+{
+    if (letter >= '1' && letter <= '9') {
+        return letter - '0';
+    }
+    if (letter >= 'a' && letter < 'n') {
+        return letter - 'a' + 10;
+    }
+    return 0;
+}
+
+bool IsBase(char letter)
+{
+    return letter >= 'n' && letter <= 'y';
+}
+
+void ReadTableAt(NativeLuaState L, int32_t def, int32_t depth);
+void WriteTableAt(NativeLuaState L, int32_t def, int32_t msg, int32_t depth);
+void CreateTableAt(NativeLuaState L, int32_t def, int32_t depth);
+
+/// Pushes the nested definition of a letter and returns true, or pushes nothing.
+bool PushNested(NativeLuaState L, int32_t def, char letter, int32_t depth)
+{
+    const int32_t slot = SlotOf(letter);
+    if (slot == 0 || depth >= kMaxDepth) {
+        return false;
+    }
+    L.RawGetI(def, slot);
+    if (!L.IsTable(-1)) {
+        L.Pop();
+        return false;
+    }
+    return true;
+}
+
+/// Pushes one value, or nil when it cannot be read.
+void ReadBase(NativeLuaState L, char letter, FastestBinaryReader* reader)
+{
+    if (reader == nullptr) {
+        L.PushNil();
+        return;
+    }
+    try {
+        switch (letter) {
+        case 'n': {
+            const int16_t count = reader->ReadInt16();
+            if (count < 0) {
+                L.PushNil();
+                return;
+            }
+            const std::span<const uint8_t> bytes = reader->ReadBytes(static_cast<size_t>(count));
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            L.PushString(text.substr(0, text.find('\0')));
+            return;
+        }
+        case 'o':
+            return L.PushNumber(reader->ReadDouble());
+        case 'p':
+            return L.PushNumber(static_cast<double>(reader->ReadSingle()));
+        case 'q':
+            return L.PushNumber(static_cast<double>(reader->ReadUInt64()));
+        case 'r':
+            return L.PushNumber(static_cast<double>(reader->ReadInt64()));
+        case 's':
+            return L.PushNumber(reader->ReadUInt32());
+        case 't':
+            return L.PushInteger(reader->ReadInt32());
+        case 'u':
+            return L.PushInteger(reader->ReadUInt16());
+        case 'v':
+            return L.PushInteger(reader->ReadInt16());
+        case 'w':
+            return L.PushInteger(reader->ReadByte());
+        case 'x':
+            return L.PushInteger(reader->ReadSByte());
+        case 'y':
+            return L.PushBoolean(reader->ReadBoolean());
+        default:
+            return L.PushNil();
+        }
+    } catch (const std::out_of_range&) {
+        L.PushNil();
+    }
+}
+
+void ReadValue(NativeLuaState L, int32_t def, char letter, int32_t depth)
+{
+    if (IsBase(letter)) {
+        ReadBase(L, letter, state().curReader);
+    } else if (PushNested(L, def, letter, depth)) {
+        const int32_t nested = L.GetTop();
+        ReadTableAt(L, nested, depth + 1);
+        L.Remove(nested);
+    } else {
+        L.PushNil();
+    }
+}
+
+int32_t ReadCount()
+{
+    FastestBinaryReader* reader = state().curReader;
+    if (reader == nullptr) {
+        return 0;
+    }
+    try {
+        return reader->ReadInt16();
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
+void ReadTableAt(NativeLuaState L, int32_t def, int32_t depth)
+{
+    std::string text;
+    const std::vector<Field> fields = FieldsOf(L, def, Split::KeepAll, text);
+    L.NewTable(0, static_cast<int32_t>(fields.size()));
+    const int32_t table = L.GetTop();
+    for (const Field& field : fields) {
+        if (field.isList) {
+            const int32_t count = ReadCount();
+            L.NewTable(std::max(count, 0), 0);
+            for (int32_t k = 1; k <= count; ++k) {
+                ReadValue(L, def, field.letter, depth);
+                L.RawSetI(-2, k);
+            }
+        } else {
+            ReadValue(L, def, field.letter, depth);
+        }
+        L.RawSetField(table, field.name);
+    }
+}
+
+FastestBinaryWriter& Writer()
+{
+    FastestBinaryWriter* writer = state().curWriter;
+    if (writer == nullptr) {
+        throw LuaError("LuaNetProto: nothing to write to");
+    }
+    return *writer;
+}
+
+uint16_t CheckedCount(size_t count)
+{
+    if (count > static_cast<size_t>(LuaNetProto::kMaxCount)) {
+        throw LuaError("LuaNetProto: a list or string of " + std::to_string(count) + " is too long");
+    }
+    return static_cast<uint16_t>(count);
+}
+
+void WriteBase(NativeLuaState L, char letter, int32_t value)
+{
+    FastestBinaryWriter& writer = Writer();
+    switch (letter) {
+    case 'n': {
+        std::string text;
+        if (L.Type(value) == LuaType::String || L.Type(value) == LuaType::Number) {
+            text = L.ToString(value);
+        } else if (!L.IsNil(value) && L.Type(value) != LuaType::None) {
+            text = L.Describe(value);
+        }
+        writer.Write(CheckedCount(text.size()));
+        writer.WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        return;
+    }
+    case 'o':
+        return writer.Write(L.ToNumber(value));
+    case 'p':
+        return writer.Write(static_cast<float>(L.ToNumber(value)));
+    case 'q':
+        return writer.Write(static_cast<uint64_t>(L.ToInteger64(value)));
+    case 'r':
+        return writer.Write(L.ToInteger64(value));
+    case 's':
+        return writer.Write(static_cast<uint32_t>(L.ToInteger64(value)));
+    case 't':
+        return writer.Write(static_cast<int32_t>(L.ToInteger64(value)));
+    case 'u':
+        return writer.Write(static_cast<uint16_t>(L.ToInteger64(value)));
+    case 'v':
+        return writer.Write(static_cast<int16_t>(L.ToInteger64(value)));
+    case 'w':
+        return writer.Write(static_cast<uint8_t>(L.ToInteger64(value)));
+    case 'x':
+        return writer.Write(static_cast<int8_t>(L.ToInteger64(value)));
+    case 'y':
+        return writer.Write(L.ToBoolean(value));
+    default:
+        return;
+    }
+}
+
+void WriteValue(NativeLuaState L, int32_t def, char letter, int32_t value, int32_t depth)
+{
+    if (IsBase(letter)) {
+        WriteBase(L, letter, value);
+    } else if (PushNested(L, def, letter, depth)) {
+        const int32_t nested = L.GetTop();
+        if (L.IsTable(value)) {
+            WriteTableAt(L, nested, value, depth + 1);
+        } else {
+            // A missing record is written as its zero values.
+            L.NewTable();
+            WriteTableAt(L, nested, L.GetTop(), depth + 1);
+            L.Pop();
+        }
+        L.Remove(nested);
+    }
+}
+
+void WriteTableAt(NativeLuaState L, int32_t def, int32_t msg, int32_t depth)
+{
+    std::string text;
+    for (const Field& field : FieldsOf(L, def, Split::DropEmptyLast, text)) {
+        const LuaStackGuard guard(L);
+        L.RawGetField(msg, field.name);
+        const int32_t value = L.GetTop();
+        if (!field.isList) {
+            WriteValue(L, def, field.letter, value, depth);
+            continue;
+        }
+        if (!L.IsTable(value)) {
+            Writer().Write(uint16_t{0});
+            continue;
+        }
+        const uint16_t count = CheckedCount(static_cast<size_t>(L.RawLen(value)));
+        Writer().Write(count);
+        for (int32_t k = 1; k <= count; ++k) {
+            L.RawGetI(value, k);
+            WriteValue(L, def, field.letter, L.GetTop(), depth);
+            L.Pop();
+        }
+    }
+}
+
+void CreateBase(NativeLuaState L, char letter)
+{
+    switch (letter) {
+    case 'n':
+        return L.PushString("");
+    case 'q':
+    case 'r':
+        return L.PushString("0");
+    case 'y':
+        return L.PushBoolean(false);
+    default:
+        return IsBase(letter) ? L.PushInteger(0) : L.PushNil();
+    }
+}
+
+void CreateTableAt(NativeLuaState L, int32_t def, int32_t depth)
+{
+    std::string text;
+    const std::vector<Field> fields = FieldsOf(L, def, Split::DropEmptyLast, text);
+    L.NewTable(0, static_cast<int32_t>(fields.size()));
+    const int32_t table = L.GetTop();
+    for (const Field& field : fields) {
+        if (field.isList) {
+            L.NewTable();
+        } else if (IsBase(field.letter)) {
+            CreateBase(L, field.letter);
+        } else if (PushNested(L, def, field.letter, depth)) {
+            const int32_t nested = L.GetTop();
+            CreateTableAt(L, nested, depth + 1);
+            L.Remove(nested);
+        } else {
+            L.PushNil();
+        }
+        L.RawSetField(table, field.name);
+    }
+}
+
+// The library. "Deserialize" and "Create" look at their last argument alone.
+
+int Deserialize(NativeLuaState L)
+{
+    const int32_t def = L.GetTop();
+    if (def == 0 || !L.IsTable(def)) {
+        return 1;
+    }
+    LuaNetProto::ReadTable(L, def);
+    return 1;
+}
+
+int Serialize(NativeLuaState L)
+{
+    bool done = false;
+    if (L.IsTable(1) && L.IsTable(2)) {
+        try {
+            LuaNetProto::WriteTable(L, 1, 2);
+            done = true;
+        } catch (const std::exception&) {
+            // A failed write is an answer to the script, not an error.
+        }
+    }
+    L.PushBoolean(done);
+    return 1;
+}
+
+int CreateMessage(NativeLuaState L)
+{
+    const int32_t def = L.GetTop();
+    if (def == 0 || !L.IsTable(def)) {
+        return 1;
+    }
+    LuaNetProto::CreateTable(L, def);
+    return 1;
+}
+
+int BeginReadOwn(NativeLuaState)
+{
+    BridgeState& bridge = state();
+    if (bridge.reader) {
+        bridge.reader->SetPosition(0);
+    }
+    bridge.curReader = bridge.reader ? &*bridge.reader : nullptr;
+    return 0;
+}
+
+int EndReadOwn(NativeLuaState)
+{
+    state().curReader = nullptr;
+    return 0;
+}
+
+int BeginWriteOwn(NativeLuaState)
+{
+    BridgeState& bridge = state();
+    if (bridge.writer) {
+        bridge.writer->SetPosition(0);
+    }
+    bridge.curWriter = bridge.writer ? &*bridge.writer : nullptr;
+    return 0;
+}
+
+int EndWriteOwn(NativeLuaState)
+{
+    state().curWriter = nullptr;
+    return 0;
+}
+
+bool SendRaw(NativeLuaState L)
+{
+    BridgeState& bridge = state();
+    const LuaNetProto::Glue& glue = bridge.glue;
+    if (!bridge.writer) {
+        throw LuaError("LuaNetProto is not initialized");
+    }
+    FastestBinaryWriter& writer = *bridge.writer;
+    bridge.curWriter = &writer;
+    writer.SetPosition(glue.GetSendLoadOffset());
+    if (!L.IsTable(1) || !L.IsTable(2)) {
+        return false;
+    }
+    const auto id = static_cast<uint16_t>(L.Type(3) == LuaType::None ? 0 : L.ToInteger64(3));
+    LuaNetProto::WriteTable(L, 1, 2);
+    const auto length = static_cast<int32_t>(writer.Position());
+    writer.SetPosition(0);
+    writer.Write(static_cast<uint32_t>(length));
+    writer.Write(id);
+    writer.Write(glue.CheckSum(bridge.buffer, length));
+    return glue.SendBytes(std::span(bridge.buffer).first(static_cast<size_t>(length)), true);
+}
+
+int SendRawMessage(NativeLuaState L)
+{
+    bool sent = false;
+    try {
+        sent = SendRaw(L);
+    } catch (const std::exception& error) {
+        std::ranges::fill(state().buffer, uint8_t{0});
+        ULogFile::sharedInstance().LogException(error);
+    }
+    state().curWriter = nullptr;
+    L.PushBoolean(sent);
+    return 1;
+}
+
+int GetNetProtoVersionCS(NativeLuaState L)
+{
+    L.PushInteger(state().glue.ProtocolVersion);
+    return 1;
+}
+
+int OpenLibrary(lua_State* machine)
+{
+    static constexpr LuaLibraryEntry kFunctions[] = {
+        {"Deserialize", LuaCallback<Deserialize>},
+        {"Serialize", LuaCallback<Serialize>},
+        {"Create", LuaCallback<CreateMessage>},
+        {"BeginRead", LuaCallback<BeginReadOwn>},
+        {"EndRead", LuaCallback<EndReadOwn>},
+        {"BeginWrite", LuaCallback<BeginWriteOwn>},
+        {"EndWrite", LuaCallback<EndWriteOwn>},
+        {"SendRawMessage", LuaCallback<SendRawMessage>},
+        {"GetNetProtoVersionCS", LuaCallback<GetNetProtoVersionCS>},
+    };
+    NativeLuaState(machine).L_NewLib(kFunctions);
+    return 1;
+}
+
+} // namespace
+
+LuaNetProto::Glue& LuaNetProto::glue()
+{
+    return state().glue;
+}
+
+uint8_t LuaNetProto::DefaultImp_CheckSum(std::span<const uint8_t> frame, int32_t length)
+{
+    const int32_t offset = glue().GetSendLoadOffset();
+    uint8_t sum = 0;
+    for (int32_t i = offset; i < length && i < std::ssize(frame); ++i) {
+        sum = static_cast<uint8_t>(sum + frame[static_cast<size_t>(i)]);
+    }
+    return sum;
+}
+
+void LuaNetProto::Initialize()
+{
+    const NativeLuaState L = LuaTasker::GetLuaMainThread();
+    if (!L) {
+        ULogFile::sharedInstance().LogError("LuaNetProto.Initialize fail due to the LuaState is NULL.");
+        return;
+    }
+    {
+        const LuaStackGuard guard(L);
+        L.L_RequireF(LIB_NAME.data(), OpenLibrary, true);
+    }
+    BridgeState& bridge = state();
+    bridge.buffer.assign(static_cast<size_t>(std::max(bridge.glue.BYTE_BUFFER_SIZE, 0)), 0);
+    bridge.reader.emplace(std::span<const uint8_t>(bridge.buffer));
+    bridge.writer.emplace(std::span<uint8_t>(bridge.buffer));
+}
+
+void LuaNetProto::Uninitialize()
+{
+    BridgeState& bridge = state();
+    // A current reader or writer of the bridge's own would point into the buffer.
+    if (bridge.reader && bridge.curReader == &*bridge.reader) {
+        bridge.curReader = nullptr;
+    }
+    if (bridge.writer && bridge.curWriter == &*bridge.writer) {
+        bridge.curWriter = nullptr;
+    }
+    bridge.reader.reset();
+    bridge.writer.reset();
+    bridge.buffer = {};
+}
+
+bool LuaNetProto::isInitialized()
+{
+    return state().writer.has_value();
+}
+
+void LuaNetProto::BeginRead(FastestBinaryReader* reader)
+{
+    state().curReader = reader;
+}
+
+void LuaNetProto::BeginWrite(FastestBinaryWriter* writer)
+{
+    state().curWriter = writer;
+}
+
+FastestBinaryReader* LuaNetProto::curReader()
+{
+    return state().curReader;
+}
+
+FastestBinaryWriter* LuaNetProto::curWriter()
+{
+    return state().curWriter;
+}
+
+void LuaNetProto::ReadTable(NativeLuaState L, int32_t defTable)
+{
+    ReadTableAt(L, L.AbsIndex(defTable), 0);
+}
+
+void LuaNetProto::WriteTable(NativeLuaState L, int32_t defTable, int32_t msgTable)
+{
+    const LuaStackGuard guard(L);
+    WriteTableAt(L, L.AbsIndex(defTable), L.AbsIndex(msgTable), 0);
+}
+
+void LuaNetProto::CreateTable(NativeLuaState L, int32_t defTable)
+{
+    CreateTableAt(L, L.AbsIndex(defTable), 0);
+}
+
+} // namespace OrvenKit::Network

@@ -1,0 +1,143 @@
+#include "kit/base/runtime/types/Reflection.h"
+#include "kit/core/lua/netproto/LuaNetProto.h"
+#include "support/kit/LuaTest.h"
+
+#include <gmock/gmock.h>
+
+namespace OrvenKit {
+namespace {
+
+using Network::LuaNetProto;
+using testing::ElementsAre;
+
+class LuaNetProtoTest : public Testing::LuaTest {
+protected:
+    LuaNetProtoTest()
+    {
+        // As the launcher starts it, by name.
+        Utils::RflxStaticCall("LuaNetProto", "Initialize");
+        LuaNetProto::glue().SendBytes = [this](std::span<uint8_t> frame, bool mask) {
+            frames.emplace_back(frame.begin(), frame.end());
+            masked = mask;
+            return true;
+        };
+    }
+
+    ~LuaNetProtoTest() override { Utils::RflxStaticCall("LuaNetProto", "Uninitialize"); }
+
+    /// What the chunk writes into a buffer of the test's.
+    std::vector<uint8_t> Written(std::string_view chunk)
+    {
+        std::vector<uint8_t> buffer(64);
+        FastestBinaryWriter writer{std::span(buffer)};
+        LuaNetProto::BeginWrite(&writer);
+        EXPECT_EQ(Run(chunk), "true");
+        LuaNetProto::EndWrite();
+        buffer.resize(static_cast<size_t>(writer.Position()));
+        return buffer;
+    }
+
+    std::vector<std::vector<uint8_t>> frames;
+    bool masked = false;
+};
+
+TEST_F(LuaNetProtoTest, WritesTheWireFormByTypeLetter)
+{
+    EXPECT_THAT(Written("return LuaNetProto.Serialize({fields = 'id,name,ok,tny'}, {id = 0x01020304, name = 'ab'})"),
+                ElementsAre(0x04, 0x03, 0x02, 0x01, 0x02, 0x00, 'a', 'b', 0x00));
+    // A list is a 16-bit count and its records, inline; a missing list is empty.
+    EXPECT_THAT(Written("local item = {fields = 'n,u,wv'} "
+                        "return LuaNetProto.Serialize({item, fields = '$items,$none,11'}, "
+                        "{items = {{n = 255, u = -2}, {n = 1}}})"),
+                ElementsAre(0x02, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00));
+    EXPECT_THAT(
+        Written("return LuaNetProto.Serialize({fields = 'a,b,c,d,srqp'}, {a = -1, b = 2^40, c = '-1', d = 0.5})"),
+        ElementsAre(0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 1, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                    0x00, 0x00, 0x00, 0x3F));
+}
+
+TEST_F(LuaNetProtoTest, ReadsBackWhatItWrote)
+{
+    EXPECT_EQ(Run(R"(
+        local item = {fields = 'id,tags,tn'}
+        local def = {item, fields = 'a,b,c,d,e,f,g,h,i,j,k,l,$items,nopqrstuvwxy1'}
+        local msg = LuaNetProto.Create(def)
+        msg.a, msg.b, msg.c, msg.d, msg.e = 'héllo', 0.1, 1.5, 2^53, -2^53
+        msg.f, msg.g, msg.h, msg.i, msg.j, msg.k, msg.l = 4294967295, -7, 65535, -32768, 255, -128, true
+        msg.items = {{id = 3, tags = 'x'}, {id = 4, tags = ''}}
+        LuaNetProto.BeginWrite()
+        assert(LuaNetProto.Serialize(def, msg))
+        LuaNetProto.EndWrite()
+        LuaNetProto.BeginRead()
+        local back = LuaNetProto.Deserialize(def)
+        LuaNetProto.EndRead()
+        local parts = {}
+        for _, key in ipairs({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l'}) do
+            parts[#parts + 1] = tostring(back[key])
+        end
+        parts[#parts + 1] = back.items[1].id .. back.items[1].tags .. back.items[2].id .. #back.items
+        return table.concat(parts, ' ')
+    )"),
+              "héllo 0.1 1.5 9.007199254741e+15 -9.007199254741e+15 4294967295 -7 65535 -32768 255 -128 true 3x42");
+}
+
+TEST_F(LuaNetProtoTest, CreatesDefaultsAndRefusesLayoutsThatDoNotAddUp)
+{
+    EXPECT_EQ(Run("local m = LuaNetProto.Create({{fields = 'x,t'}, fields = 'n,q,r,t,y,$l,z,r1,Z,nqrtywz12'}) "
+                  "return table.concat({m.n == '' and 'empty' or '?', m.q, m.r, m.t, tostring(m.y), #m.l, "
+                  "tostring(m.z), m.r1.x, tostring(m.Z)}, ' ')"),
+              "empty 0 0 0 false 0 nil 0 nil");
+    // A trailing comma: reading splits it off as an empty piece of letters, the others drop it.
+    EXPECT_EQ(Run("local def = {fields = 'a,b,tt,'} local m = LuaNetProto.Create(def) "
+                  "LuaNetProto.BeginRead() local r = LuaNetProto.Deserialize(def) "
+                  "return tostring(m.a) .. ' ' .. tostring(r.a)"),
+              "0 nil");
+    EXPECT_EQ(Run("return next(LuaNetProto.Create({fields = 'a,b,t'})) == nil"), "true");
+    EXPECT_EQ(Run("return LuaNetProto.Deserialize(1, 'not a table')"), "not a table");
+    EXPECT_EQ(Run("return LuaNetProto.Serialize({}, 3)"), "false");
+    // A definition that holds itself is not followed for ever.
+    EXPECT_EQ(Run("local def = {fields = 'a,1'} def[1] = def local m = LuaNetProto.Create(def) return type(m.a)"),
+              "table");
+}
+
+TEST_F(LuaNetProtoTest, RefusesListsWhoseCountWouldReadBackNegative)
+{
+    const std::string list = "local l = {} for i = 1, N do l[i] = 0 end LuaNetProto.BeginWrite() "
+                             "return LuaNetProto.Serialize({fields = '$l,w'}, {l = l})";
+    for (const auto& [count, result] : {std::pair{32767, "true"}, {32768, "false"}, {40000, "false"}}) {
+        std::string chunk = list;
+        chunk.replace(chunk.find('N'), 1, std::to_string(count));
+        EXPECT_EQ(Run(chunk), result) << count;
+    }
+    EXPECT_EQ(Run("return LuaNetProto.Serialize({fields = 's,n'}, {s = string.rep('x', 40000)})"), "false");
+}
+
+TEST_F(LuaNetProtoTest, SendsAWholeClientFrame)
+{
+    EXPECT_EQ(Run("return LuaNetProto.GetNetProtoVersionCS()"), "0");
+    LuaNetProto::glue().ProtocolVersion = 15;
+    EXPECT_EQ(Run("return LuaNetProto.GetNetProtoVersionCS()"), "15");
+
+    EXPECT_EQ(Run("return LuaNetProto.SendRawMessage({fields = 'a,b,w'}, {}, 37059)"), "true");
+    EXPECT_EQ(Run("return LuaNetProto.SendRawMessage({fields = 'a,b,ww'}, {a = 200, b = 100}, 65536 + 2)"), "true");
+    ASSERT_EQ(frames.size(), 2U);
+    EXPECT_THAT(frames[0], ElementsAre(7, 0, 0, 0, 0xC3, 0x90, 0));
+    EXPECT_THAT(frames[1], ElementsAre(9, 0, 0, 0, 2, 0, 44, 200, 100));
+    EXPECT_TRUE(masked);
+
+    // The send leaves no writer behind.
+    EXPECT_EQ(Run("LuaNetProto.BeginWrite() LuaNetProto.SendRawMessage({fields = 'a,b,w'}, {}, 1) "
+                  "return LuaNetProto.Serialize({fields = 'a,t'}, {a = 1})"),
+              "false");
+    EXPECT_EQ(Run("LuaNetProto.BeginWrite() return LuaNetProto.Serialize({fields = 'a,t'}, {a = 1})"), "true");
+
+    LuaNetProto::glue().SendBytes = [](std::span<uint8_t>, bool) { return false; };
+    EXPECT_EQ(Run("return LuaNetProto.SendRawMessage({fields = 'a,t'}, {a = 1}, 1)"), "false");
+    EXPECT_EQ(Run("local l = {} for i = 1, 40000 do l[i] = 0 end "
+                  "return LuaNetProto.SendRawMessage({fields = '$a,w'}, {a = l}, 1)"),
+              "false");
+    EXPECT_EQ(log.Take("too long"), 1);
+}
+
+} // namespace
+} // namespace OrvenKit
