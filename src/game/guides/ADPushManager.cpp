@@ -5,7 +5,7 @@
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ShopMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/ADpush.h"
 #include "game/tables/ADpushList.h"
 #include "game/tables/Shop.h"

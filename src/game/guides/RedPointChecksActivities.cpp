@@ -8,7 +8,7 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/messages/LoopActivityMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/ActivityFund.h"
 #include "game/tables/ActivityFundList.h"
 #include "game/tables/ActivitySignin.h"

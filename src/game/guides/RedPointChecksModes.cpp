@@ -24,7 +24,7 @@
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/TowerMessages.h"
 #include "game/messages/WarGameMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/ActivityTv.h"
 #include "game/tables/Arena.h"
 #include "game/tables/ArenaFund.h"

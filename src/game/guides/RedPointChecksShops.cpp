@@ -14,7 +14,7 @@
 #include "game/messages/PlayerMessages.h"
 #include "game/messages/ShopMessages.h"
 #include "game/messages/StageMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityGacha.h"
 #include "game/tables/ActivityShop.h"

@@ -2,10 +2,10 @@
 
 #include "engine/platform/Device.h"
 #include "game/messages/LoginMessages.h"
+#include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
-#include "game/shell/GameTime.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/time/Clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/GameStateId.h"
+#include "game/net/GameStateId.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/GameStateId.h"
+#include "game/net/GameStateId.h"
 #include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/states/IGameScene.h"
 

@@ -1,7 +1,7 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Text.h"
 #include "engine/ui/images/Image.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/BattleProp.h"
 #include "game/tables/Head.h"
 #include "game/tables/Language.h"

@@ -3,7 +3,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tools/GameSetting.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/Tables.h"

@@ -2,7 +2,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/guides/RedPointChecks.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/ActivityFundList.h"
 #include "game/tables/ActivitySignin.h"
 #include "support/game/Tables.h"

@@ -19,7 +19,7 @@
 #include "game/guides/RedPointChecks.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/BossRushMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

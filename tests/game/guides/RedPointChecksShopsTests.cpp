@@ -12,7 +12,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/messages/ItemMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/Gacha.h"
 #include "game/tables/Shop.h"
 #include "support/game/Tables.h"

@@ -5,7 +5,7 @@
 #include "devserver/wire/LoginWire.h"
 #include "game/messages/GuideMessages.h"
 #include "game/messages/LoginMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "support/kit/KitTest.h"
 
 #include <gmock/gmock.h>

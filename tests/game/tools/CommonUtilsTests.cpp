@@ -1,5 +1,5 @@
 #include "game/messages/CommonMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/ui/UI.h"
 #include "support/game/WindowTest.h"
 

@@ -6,7 +6,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/guides/RedPointSystem.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"

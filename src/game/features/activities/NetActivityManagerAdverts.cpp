@@ -3,7 +3,7 @@
 #include "game/features/activities/ActivityRefusal.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ActivityMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ActivityTv.h"
 #include "game/tables/ActivityTvTotal.h"

@@ -2,7 +2,7 @@
 
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/ActivityMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/units/PlayerData.h"
 
 namespace TansyGame {

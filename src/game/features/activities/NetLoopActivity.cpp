@@ -2,8 +2,8 @@
 
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/LoopActivityMessages.h"
+#include "game/net/GameTime.h"
 #include "game/net/Networker.h"
-#include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LoopActivity.h"
 #include "game/tables/LoopActivityBox.h"

@@ -1,6 +1,6 @@
 #include "game/features/growth/PetGachaData.h"
 
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/PetsGacha.h"
 #include "kit/core/services/Timer.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ShopMessages.h"
+#include "game/net/GameTime.h"
 #include "game/net/Networker.h"
-#include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/FreeItem.h"
 #include "game/tables/ShopRandom.h"

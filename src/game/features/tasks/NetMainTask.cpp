@@ -2,8 +2,8 @@
 
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/TaskMessages.h"
+#include "game/net/GameTime.h"
 #include "game/net/Networker.h"
-#include "game/shell/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Maintask.h"

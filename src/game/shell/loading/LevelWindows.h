@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/GameStateId.h"
+#include "game/net/GameStateId.h"
 #include "game/shell/loading/LoadingTask.h"
 
 /// What a change of level does to the windows. Without a window manager, none of it does anything.

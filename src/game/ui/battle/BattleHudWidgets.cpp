@@ -6,7 +6,7 @@
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetWarGame.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Item.h"

@@ -4,7 +4,7 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"

@@ -2,7 +2,7 @@
 
 #include "game/features/stages/NetDailyStage.h"
 #include "game/messages/SideStageMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/MapsEffect.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/UI.h"

@@ -11,7 +11,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/CompetitionMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Competition.h"
 #include "game/tables/CompetitionType.h"

@@ -6,7 +6,7 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/MailMessages.h"
 #include "game/messages/ShopMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/tables/Global.h"
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"

@@ -3,7 +3,7 @@
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/CompetitionMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/units/PlayerData.h"
 #include "support/game/Tables.h"

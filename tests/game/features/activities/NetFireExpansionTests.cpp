@@ -2,7 +2,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/messages/FireExpansionMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/FireExpansion.h"
 #include "support/game/Tables.h"

@@ -2,7 +2,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/messages/GachaMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

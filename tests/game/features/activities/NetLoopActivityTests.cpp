@@ -4,7 +4,7 @@
 #include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/messages/LoopActivityMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LoopActivityBox.h"
 #include "game/tables/LoopActivityShow.h"

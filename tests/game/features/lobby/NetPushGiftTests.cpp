@@ -2,7 +2,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/messages/PushGiftMessages.h"
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "support/kit/KitTest.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/GameTime.h"
+#include "game/net/GameTime.h"
 
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Log.h"
