@@ -7,10 +7,10 @@
 #include "game/messages/GuideMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/Beacons.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
@@ -449,7 +449,7 @@ Engine::Routine LoginFlow::HandOverStep(Shared<LoginRun> run)
     if (!EnterNewPlayerGuide(*run->context)) {
         PostBeacon(Beacon::EnteredGame);
         run->context->SetCurAction(LoginActionId::Finished);
-        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        NetShell::current().ChangeState(GameStateId::Lobby);
     }
     ULogFile::sharedInstance().Log("Coroutine LoginProccessing done.");
     run->isOver = true;

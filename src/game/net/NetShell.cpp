@@ -4,11 +4,6 @@
 #include "engine/core/Service.h"
 #include "game/login/LoginFlow.h"
 #include "game/login/LoginPrefs.h"
-#include "game/shell/GameSceneManager.h"
-#include "game/shell/loading/LevelLoadingState.h"
-#include "game/tables/Language.h"
-#include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/Kit.h"
 #include "kit/base/runtime/threads/ThreadGuard.h"
 #include "kit/core/services/SystemUI.h"
@@ -39,13 +34,14 @@ void NetShell::Install(std::unique_ptr<NetShell> shell)
 
 GameStateId NetShell::curStateId() const
 {
-    return GameSceneManager::curStateId();
+    return GameStateId::None;
 }
 
-void NetShell::ChangeStateToLogin(bool logOutSDK)
-{
-    LevelLoadingState::ChangeStateToLogin(nullptr, true, logOutSDK);
-}
+void NetShell::ChangeStateToLogin(bool /*logOutSDK*/) {}
+
+void NetShell::ChangeState(GameStateId /*state*/) {}
+
+void NetShell::ChangeStateToBattle(Engine::Shared<BattleArgs> /*battleArgs*/) {}
 
 int32_t NetShell::lastMainThreadPulseMS() const
 {
@@ -58,14 +54,7 @@ std::string NetShell::deviceId() const
     return WebGameProgressor::GetDeviceUniqueIdentifier();
 }
 
-void NetShell::ShowTips(Text text, bool isLog)
-{
-    if (text.value) {
-        CommonUtils::ShowTips(text.id, *text.value, isLog);
-    } else {
-        CommonUtils::ShowTips(text.id, isLog);
-    }
-}
+void NetShell::ShowTips(Text /*text*/, bool /*isLog*/) {}
 
 void NetShell::ShowDebugTips(const std::string& text)
 {
@@ -84,24 +73,12 @@ void NetShell::HideWaitingUI(int32_t token)
 
 bool NetShell::isConfirmWindowOpen() const
 {
-    const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
-    return windows && windows->IsWindowOpen(WindowIDsStatic::ConfirmWindow());
+    return false;
 }
 
-void NetShell::OpenConfirmWindow(Question question)
-{
-    using DBConfig::Language;
-    const auto [id, value] = question.content;
-    CommonUtils::OpenConfirmWindow(Language::GetString(question.title),
-                                   value ? Language::GetStringFormat(id, *value) : Language::GetString(id),
-                                   Language::GetString(question.yes), Language::GetString(question.no), question.onYes,
-                                   question.onNo, question.no != 0 ? ConfirmType::YesOrNo : ConfirmType::Yes);
-}
+void NetShell::OpenConfirmWindow(Question /*question*/) {}
 
-void NetShell::CloseConfirmWindow()
-{
-    CommonUtils::CloseOpenConfirmWindow();
-}
+void NetShell::CloseConfirmWindow() {}
 
 void NetShell::PromptForAppUpdate()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Shared.h"
 #include "game/net/GameStateId.h"
 
 #include <functional>
@@ -9,8 +10,13 @@
 
 namespace TansyGame {
 
-/// All that the connection asks of the rest of the game: its state, its windows and the login's stored data. This class
-/// passes each call on; a test of the connection derives from it and installs its own.
+class BattleArgs;
+
+/// All that the services below the shell, the connection and the feature managers, ask of the layers above them: the
+/// game's state, its tips and questions. The game scene installs the shell's own when it starts; until then, and in a
+/// test that installs none, the state stays `None`, a change of state goes nowhere and no window opens. The login's
+/// stored data, the device and the waiting indicator are below, and this class reaches them itself. A test of the
+/// connection derives from it and installs its own.
 class NetShell {
 public:
     /// The id of a text, and the number that goes into it.
@@ -39,6 +45,8 @@ public:
     /// `None` without a scene.
     virtual GameStateId curStateId() const;
     virtual void ChangeStateToLogin(bool logOutSDK);
+    virtual void ChangeState(GameStateId state);
+    virtual void ChangeStateToBattle(Engine::Shared<BattleArgs> battleArgs);
     /// By the watchdog, on the framework's clock; 0 without one.
     virtual int32_t lastMainThreadPulseMS() const;
     virtual std::string deviceId() const;

@@ -7,6 +7,7 @@
 #include "game/net/Networker.h"
 #include "game/shell/FeatureManagers.h"
 #include "game/shell/SceneNetHandlers.h"
+#include "game/shell/SceneShell.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/shell/startup/StartupState.h"
 #include "game/shell/states/AssetsTransitionState.h"
@@ -65,6 +66,8 @@ void GameScene::CreateStates()
 void GameScene::OnEnterScene()
 {
     Utils::PCall([this] { CreateStates(); });
+    // The connection and the feature managers reach the states and the windows through it.
+    NetShell::Install(std::make_unique<SceneShell>());
     Networker::sharedInstance().defaultHandler = [](BaseMessage&) { return false; };
     BindSceneNetHandlers(m_msgReg);
     FeatureManagers::CreateAll();

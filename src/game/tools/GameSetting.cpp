@@ -2,7 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/tables/Language.h"
 #include "game/tables/LanguageSet.h"
 #include "kit/core/locale/LocalPrefs.h"
@@ -121,7 +121,7 @@ void SetLanguage(int32_t lang)
 {
     if (lang != GetLanguage()) {
         DBConfig::Language::SetCurrent(static_cast<OrvenKit::Language>(lang));
-        LevelLoadingState::ChangeStateToLogin(nullptr, true, true);
+        NetShell::current().ChangeStateToLogin(true);
     }
 }
 

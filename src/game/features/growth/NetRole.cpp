@@ -7,8 +7,8 @@
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/RoleMessages.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LeaderEvolution.h"
 #include "game/tables/LeaderEvolutionNum.h"
@@ -187,7 +187,7 @@ void NetRole::PartnerChallengeEnd(int32_t partnerChallengeId, int32_t result)
     const Row<DBConfig::PartnerChange> challenge = DBConfig::PartnerChange::Get(partnerChallengeId);
     if (!challenge) {
         Log().LogError("队员挑战结算失败:未找到对应的队员信息{0}", partnerChallengeId);
-        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        NetShell::current().ChangeState(GameStateId::Lobby);
         return;
     }
     if (WaitingMasageDone()) {

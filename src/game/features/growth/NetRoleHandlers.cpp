@@ -7,7 +7,7 @@
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/RoleMessages.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerTrammels.h"
@@ -50,7 +50,7 @@ OrvenKit::LogFile& Log()
 
 void BackToLobby()
 {
-    LevelLoadingState::ChangeState(GameStateId::Lobby);
+    NetShell::current().ChangeState(GameStateId::Lobby);
 }
 
 } // namespace
@@ -298,7 +298,7 @@ void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeg
         if (partner != nullptr) {
             const auto next = DBConfig::PartnerChange::GetByChallengeLevel(msg.m_cfgId, (*partner)->challengeLv() + 1);
             if (next) {
-                LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Partner, next->id));
+                NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Partner, next->id));
                 m_lastFightPartnerId = msg.m_cfgId;
             }
         }

@@ -6,8 +6,8 @@
 #include "game/messages/ArenaMessages.h"
 #include "game/net/GameStateId.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Arena.h"
 #include "game/tables/ArenaFund.h"
@@ -375,7 +375,7 @@ void NetArena::StartFight()
                 return;
             }
             const int32_t index = RandomHelper::random().NextInt(static_cast<int32_t>(maps.Length()));
-            LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Arena, maps[index]));
+            NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Arena, maps[index]));
         }));
 }
 
@@ -502,7 +502,7 @@ void NetArena::OnArenaChallengeEndResult(const Msg::G2U_ArenaChallengeEndResult&
     if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
         windows->Open(WindowIDsStatic::ArenaFightResultWindow(), oldTop != msg.m_top, int32_t{msg.m_result});
     } else {
-        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        NetShell::current().ChangeState(GameStateId::Lobby);
     }
 }
 

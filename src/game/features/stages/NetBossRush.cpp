@@ -8,8 +8,8 @@
 #include "game/messages/GuildMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BossRush.h"
 #include "game/tables/BossRushAward.h"
@@ -282,7 +282,7 @@ void NetBossRush::OnBossRushStageBeginResult(const Msg::G2U_BossRushStageBeginRe
                 }
             }
         }
-        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::BossRush, msg.m_cfgId));
+        NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::BossRush, msg.m_cfgId));
         return;
     }
     if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedBegin))) {

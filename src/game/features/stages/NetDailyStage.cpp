@@ -5,8 +5,8 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/DailyMaps.h"
 #include "game/tools/CommonUtils.h"
@@ -190,7 +190,7 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
             }
             Sig().DailyStage.RefreshStageInfo.emit(info);
         }
-        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Daily, msg.m_cfgId));
+        NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Daily, msg.m_cfgId));
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
@@ -220,7 +220,7 @@ void NetDailyStage::OnReceive_StageChallengeDayInfo(const Shared<Msg::G2U_StageC
 void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageChallengeDayBeginResult& msg)
 {
     if (msg.m_result == 0) {
-        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::DailyChallenge, msg.m_cfgId));
+        NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::DailyChallenge, msg.m_cfgId));
         ULogFile::sharedInstance().Log("OnReceive_StageChallengeDayBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }

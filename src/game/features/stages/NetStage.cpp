@@ -10,8 +10,8 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/GameStateId.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
@@ -312,7 +312,7 @@ void NetStage::OnReceive_StageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg
 void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResult& msg)
 {
     if (msg.m_result == 0) {
-        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Main, msg.m_cfgId));
+        NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Main, msg.m_cfgId));
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
         isEnterBattle = true;
         return;
@@ -371,7 +371,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
             DBConfig::Language::GetString(kTextLobbyTitle),
             DBConfig::Language::GetString(msg.m_result == kRefusedToLobby ? kTextBackToLobby : kTextBackToLobbyLater),
             DBConfig::Language::GetString(kTextConfirm), "",
-            Delegate<>([] { LevelLoadingState::ChangeState(GameStateId::Lobby); }), {}, ConfirmType::Yes);
+            Delegate<>([] { NetShell::current().ChangeState(GameStateId::Lobby); }), {}, ConfirmType::Yes);
         break;
     default:
         break;
@@ -517,7 +517,7 @@ void NetStage::OnReceive_StageTrialResult(const Msg::G2U_StageTrialResult& msg)
     }
     int32_t& word = m_TrialRewards[bit / kBitsInTrialWord];
     word = static_cast<int32_t>(static_cast<uint32_t>(word) | (uint32_t{1} << (bit % kBitsInTrialWord)));
-    LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Trial, msg.m_cfgId));
+    NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Trial, msg.m_cfgId));
     ULogFile::sharedInstance().Log("OnReceive_StageTrialResult mapId:{0}", msg.m_cfgId);
 }
 

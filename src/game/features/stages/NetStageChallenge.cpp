@@ -4,8 +4,8 @@
 #include "game/features/stages/NetStage.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ChallengeMaps.h"
 #include "game/tools/CommonUtils.h"
@@ -111,7 +111,7 @@ void NetStageChallenge::OnReceive_StageChallengeInfo(const Msg::G2U_StageChallen
 void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_StageChallengeBeginResult& msg)
 {
     if (msg.m_result == 0) {
-        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Challenge, msg.m_cfgId));
+        NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Challenge, msg.m_cfgId));
     } else {
         ShowRefusal(msg.m_result, kTipsOfRefusedBegin);
     }

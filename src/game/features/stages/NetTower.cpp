@@ -5,8 +5,8 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/messages/TowerMessages.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/TowerMaps.h"
 #include "game/tables/system/Global.h"
@@ -155,7 +155,7 @@ void NetTower::OnReceive_TowerStageBeginResult(const Msg::G2U_TowerStageBeginRes
     case 0: {
         Msg::G2U_TowerInfo& info = GetTowerInfo();
         info.m_challengeCount = static_cast<uint8_t>(info.m_challengeCount + 1);
-        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Tower, msg.m_cfgId));
+        NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Tower, msg.m_cfgId));
         break;
     }
     case -1:

@@ -8,8 +8,8 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
-#include "game/shell/loading/LevelLoadingState.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/WarGame.h"
@@ -231,7 +231,7 @@ void NetWarGame::OnReceive_WarChallengeBeginResult(const Msg::G2U_WarChallengeBe
 {
     switch (msg.m_result) {
     case 0:
-        LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::WarGame, msg.m_mapsCfgId));
+        NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::WarGame, msg.m_mapsCfgId));
         break;
     case -1:
         ULogFile::sharedInstance().LogError("-1配置表id不存在");

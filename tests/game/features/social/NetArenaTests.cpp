@@ -136,7 +136,7 @@ TEST_F(NetArenaTest, AChallengeWaitsForTheSettlementAndItsEndCountsTheFights)
     EXPECT_EQ(arena().challengeCount(), 0);
     EXPECT_EQ(arena().challengeBuyCount(), 1) << "the second fight was a paid one";
     EXPECT_EQ(arena().ownTop(), 3);
-    EXPECT_EQ(log.Take("no game scene"), 2) << "back to a lobby that is not here";
+    EXPECT_EQ(shell().states, (std::vector{GameStateId::Lobby, GameStateId::Lobby})) << "back to the lobby after each";
 }
 
 TEST_F(NetArenaTest, ARobotRivalFightsWithThePropertiesOfItsOwnRow)

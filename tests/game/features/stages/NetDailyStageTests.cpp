@@ -1,4 +1,5 @@
 #include "devserver/wire/SideStageWire.h"
+#include "game/battle/session/BattleArgs.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/messages/ItemMessages.h"
@@ -100,6 +101,13 @@ TEST_F(NetDailyStageTest, ABeginRecordsTheFirstRunOfADayOnly)
     EXPECT_EQ(Used(2), -1);
     EXPECT_EQ(log.Take("Locked"), 1);
     EXPECT_EQ(log.Take("Too tired"), 0) << "only the challenge costs energy";
+
+    std::vector<int32_t> battles;
+    for (const Engine::Shared<BattleArgs>& args : shell().battles) {
+        EXPECT_EQ(args->type, BattleArgs::Type::Daily);
+        battles.push_back(args->cfgId);
+    }
+    EXPECT_EQ(battles, (std::vector<int32_t>{11, 12, 99})) << "a refused begin starts no battle";
 }
 
 TEST_F(NetDailyStageTest, BoxesAndResetsChangeTheChallengeRecordOnlyOnSuccess)

@@ -1,0 +1,61 @@
+#include "game/shell/SceneShell.h"
+
+#include "game/shell/GameSceneManager.h"
+#include "game/shell/loading/LevelLoadingState.h"
+#include "game/tables/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowsManager.h"
+
+namespace TansyGame {
+
+GameStateId SceneShell::curStateId() const
+{
+    return GameSceneManager::curStateId();
+}
+
+void SceneShell::ChangeStateToLogin(bool logOutSDK)
+{
+    LevelLoadingState::ChangeStateToLogin(nullptr, true, logOutSDK);
+}
+
+void SceneShell::ChangeState(GameStateId state)
+{
+    LevelLoadingState::ChangeState(state);
+}
+
+void SceneShell::ChangeStateToBattle(Engine::Shared<BattleArgs> battleArgs)
+{
+    LevelLoadingState::ChangeStateToBattle(std::move(battleArgs));
+}
+
+void SceneShell::ShowTips(Text text, bool isLog)
+{
+    if (text.value) {
+        CommonUtils::ShowTips(text.id, *text.value, isLog);
+    } else {
+        CommonUtils::ShowTips(text.id, isLog);
+    }
+}
+
+bool SceneShell::isConfirmWindowOpen() const
+{
+    const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
+    return windows && windows->IsWindowOpen(WindowIDsStatic::ConfirmWindow());
+}
+
+void SceneShell::OpenConfirmWindow(Question question)
+{
+    using DBConfig::Language;
+    const auto [id, value] = question.content;
+    CommonUtils::OpenConfirmWindow(Language::GetString(question.title),
+                                   value ? Language::GetStringFormat(id, *value) : Language::GetString(id),
+                                   Language::GetString(question.yes), Language::GetString(question.no), question.onYes,
+                                   question.onNo, question.no != 0 ? ConfirmType::YesOrNo : ConfirmType::Yes);
+}
+
+void SceneShell::CloseConfirmWindow()
+{
+    CommonUtils::CloseOpenConfirmWindow();
+}
+
+} // namespace TansyGame

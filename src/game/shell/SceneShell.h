@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/net/NetShell.h"
+
+namespace TansyGame {
+
+/// The shell as the services below it see it: the game scene's states, and the tips and questions of its windows.
+/// The game scene installs it when it starts.
+class SceneShell final : public NetShell {
+public:
+    GameStateId curStateId() const override;
+    void ChangeStateToLogin(bool logOutSDK) override;
+    void ChangeState(GameStateId state) override;
+    void ChangeStateToBattle(Engine::Shared<BattleArgs> battleArgs) override;
+
+    void ShowTips(Text text, bool isLog) override;
+    bool isConfirmWindowOpen() const override;
+    void OpenConfirmWindow(Question question) override;
+    void CloseConfirmWindow() override;
+};
+
+} // namespace TansyGame
