@@ -4,7 +4,7 @@
 #include "engine/scene/Scenes.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
-#include "game/shell/GameSceneManager.h"
+#include "game/net/NetShell.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"
@@ -178,7 +178,7 @@ void ShowDebugTips(std::string_view desc)
 
 void ShowPropertyChange(const Dictionary<int32_t, int32_t>& changes)
 {
-    if (GameSceneManager::curStateId() == GameStateId::Lobby) {
+    if (NetShell::current().curStateId() == GameStateId::Lobby) {
         OpenOrRefresh(WindowIDsStatic::PropertyChangeTipsWindow(), changes);
     }
 }

@@ -3,7 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "game/Game.h"
-#include "game/shell/Beacons.h"
+#include "game/net/Beacons.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/startup/LoadingHooks.h"

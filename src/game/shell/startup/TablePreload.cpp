@@ -4,7 +4,7 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Service.h"
 #include "game/Game.h"
-#include "game/shell/Beacons.h"
+#include "game/net/Beacons.h"
 #include "game/shell/startup/StartupState.h"
 #include "game/tables/Language.h"
 #include "game/tables/runtime/DBAutoLoadList.h"

@@ -1,7 +1,7 @@
 #include "game/shell/states/AssetsTransitionState.h"
 
 #include "game/Game.h"
-#include "game/shell/Beacons.h"
+#include "game/net/Beacons.h"
 #include "game/shell/states/PackageUnpacking.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"

@@ -1,8 +1,8 @@
 #include "game/shell/states/UpdateState.h"
 
 #include "game/Game.h"
+#include "game/net/ServerListRefresh.h"
 #include "game/shell/states/PackageUnpacking.h"
-#include "game/shell/states/ServerListRefresh.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"

@@ -1,7 +1,7 @@
 #include "game/ui/battle/ArenaFightResultWindow.h"
 
 #include "game/features/social/NetArena.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/tables/Arena.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
@@ -15,7 +15,7 @@ constexpr int32_t kWin = 1;
 
 void ToLobby()
 {
-    LevelLoadingState::ChangeState(GameStateId::Lobby);
+    NetShell::current().ChangeState(GameStateId::Lobby);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/net/GameTime.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
@@ -31,7 +31,7 @@ std::string TwoDigits(int32_t value)
 
 void ToLobby()
 {
-    LevelLoadingState::ChangeState(GameStateId::Lobby);
+    NetShell::current().ChangeState(GameStateId::Lobby);
 }
 
 } // namespace

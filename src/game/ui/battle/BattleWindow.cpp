@@ -13,7 +13,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/lobby/NetGM.h"
 #include "game/messages/WarGameMessages.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
@@ -555,7 +555,7 @@ void BattleWindow::OnQuitBattle(int32_t result, const List<Shared<Msg::Item>>* a
 {
     const Ref<BattleScene> scene = battleScene();
     if (!scene || scene->battleResult() == BattleScene::E_BattleResult::Waive) {
-        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        NetShell::current().ChangeState(GameStateId::Lobby);
         return;
     }
     const std::string mapName = scene->battleArgs() ? scene->battleArgs()->mapName : std::string();

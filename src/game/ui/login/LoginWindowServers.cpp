@@ -3,7 +3,7 @@
 #include "engine/core/Frame.h"
 #include "engine/core/Text.h"
 #include "engine/ui/controls/Toggle.h"
-#include "game/shell/states/ServerListRefresh.h"
+#include "game/net/ServerListRefresh.h"
 #include "game/ui/UI.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"

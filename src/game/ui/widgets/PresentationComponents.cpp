@@ -9,7 +9,7 @@
 #include "game/battle/session/BattleArgs.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/lobby/NetGM.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Gm.h"
 #include "game/tables/Help.h"
@@ -327,7 +327,7 @@ void OrderNode::Run()
     if (m_Data->id == kTestBattle) {
         const std::optional<int32_t> mapId = ReadInteger(content->text());
         if (mapId && DBConfig::Maps::Get(*mapId)) {
-            LevelLoadingState::ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::GMTest, *mapId));
+            NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::GMTest, *mapId));
         }
         return;
     }

@@ -1,4 +1,4 @@
-#include "game/shell/states/ServerListRefresh.h"
+#include "game/net/ServerListRefresh.h"
 
 #include "engine/core/Text.h"
 #include "game/Game.h"

@@ -1,4 +1,4 @@
-#include "game/shell/Beacons.h"
+#include "game/net/Beacons.h"
 
 #include "launcher/net/WebGameProgressor.h"
 

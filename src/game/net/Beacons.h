@@ -4,7 +4,7 @@
 
 namespace TansyGame {
 
-/// The points of the first start that the shell reports.
+/// The points of the first start that the shell and the login report.
 enum class Beacon : int32_t {
     Unpacking = 11200,
     StartupBegins = 11300,

@@ -1,4 +1,4 @@
-#include "game/shell/AudioAPIWrapper.h"
+#include "game/tools/AudioAPIWrapper.h"
 
 #include "game/tools/GameSetting.h"
 #include "kit/core/sound/UniSoundSystem.h"
