@@ -83,11 +83,13 @@ function(brightmoor_program name)
     target_link_libraries(${name} PRIVATE ${arg_USES})
 endfunction()
 
-# brightmoor_tests(<name> <folder> USES <targets>)
+# brightmoor_tests(<name> <folder> [THREADS] USES <targets>)
 #
 # The program <name>-tests, of every .cpp under tests/<folder>. CTest runs each of its tests in a process of its own.
+# THREADS, for a program whose tests start threads, labels its tests "threads" and makes the target thread-tests build
+# it: `./check threads` runs those under the thread sanitizer.
 function(brightmoor_tests name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "USES")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "THREADS" "" "USES")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -97,7 +99,16 @@ function(brightmoor_tests name folder)
     target_compile_options(${name}-tests PRIVATE -O0)
     target_precompile_headers(${name}-tests REUSE_FROM precompiled-tests)
     target_link_libraries(${name}-tests PRIVATE ${arg_USES} GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(arg_THREADS)
+        gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES LABELS threads)
+        if(NOT TARGET thread-tests)
+            add_custom_target(thread-tests)
+        endif()
+        add_dependencies(thread-tests ${name}-tests)
+    else()
+        gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 # brightmoor_fuzzer(<Name> USES <targets>)

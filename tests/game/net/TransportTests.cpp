@@ -7,6 +7,7 @@
 #include "game/messages/LoginMessages.h"
 #include "game/net/GameTime.h"
 #include "support/kit/KitTest.h"
+#include "tables/loader/TableLoader.h"
 
 #include <gmock/gmock.h>
 
@@ -36,10 +37,11 @@ protected:
         net().defaultHandler = [](const BaseMessage&) { return true; };
     }
 
+    // The server stops first: its thread reads the tables, which end with the run.
     void TearDown() override
     {
-        KitTest::TearDown();
         server.reset();
+        KitTest::TearDown();
     }
 
     static Networker& net() { return Networker::sharedInstance(); }
@@ -67,6 +69,8 @@ protected:
 
     void LogIn(bool trickles = false)
     {
+        // The server reads the tables on its own thread, so they are read here first, as a deployment does.
+        Pack::CacheAllTables();
         server.emplace(GameServerOptions{.receiveKey = {1, 2, 3, 4, 5, 6, 7, 200}, .trickles = trickles});
         Connect();
         ASSERT_TRUE(Await([] { return NetReconnector::sharedInstance()->enabled(); }));

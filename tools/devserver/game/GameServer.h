@@ -43,7 +43,9 @@ struct GameFault {
 };
 
 /// Stands in for the game server, over TCP and WebSocket, on loopback only. It runs on a thread of its own for as long
-/// as it lives, and any other thread may call it. What goes wrong in a request is logged as an error.
+/// as it lives, and any other thread may call it. What goes wrong in a request is logged as an error. It reads the
+/// game's tables on its thread, so they must have been read in full before (`Pack::CacheAllTables`, as a `Deployment`
+/// does).
 class GameServer {
 public:
     /// Throws when a port is in use or the saves cannot be opened.
