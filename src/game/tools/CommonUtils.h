@@ -187,7 +187,7 @@ void DataCollect(DataCollectType type, int32_t para, int32_t oldValue = -1);
 /// its result is offered first: given up, it is reported as quit and `action` runs; resumed, it is entered in place of
 /// the new one.
 void StartBattle(BattleArgs::Type battleType, const Delegate<>& action);
-/// Gives the battle scene the result handler of a battle kind, replacing the one it had.
+/// Gives the lobby's battle result the handler of a battle kind, replacing the one it had.
 void SetBattleResult(BattleArgs::Type type);
 /// Sends the end request of a battle kind; nothing for a test battle.
 void RequestBattleEnd(BattleArgs::Type type, int32_t cid, int32_t time, int8_t result,

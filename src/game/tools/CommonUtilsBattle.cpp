@@ -1,8 +1,8 @@
 #include "engine/core/Arithmetic.h"
 #include "game/battle/session/BattleCache.h"
-#include "game/battle/session/BattleScene.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/social/NetArena.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetBackDataService.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetDailyStage.h"
@@ -95,17 +95,17 @@ void StartBattle(Type battleType, const Delegate<>& action)
 
 void SetBattleResult(Type type)
 {
-    const Ref<BattleScene> scene = BattleScene::sharedInstance();
-    if (!scene) {
-        return;
-    }
-    scene->onBattleResult = [type](int32_t cid, int32_t time, int8_t result, const List<Shared<Msg::Item>>& rewards) {
+    const Shared<BattleResult>& owner = BattleResult::Lobby();
+    owner->onBattleResult = [type, weak = Weak<BattleResult>(owner)](int32_t cid, int32_t time, int8_t result,
+                                                                     const BattleResult::RewardList& rewards) {
         StaticData::current().s_LastBattleType = type;
         RequestBattleEnd(type, cid, time, result, rewards);
         BattleCache::Clear();
         NetBackDataService::sharedInstance().SendStageChallengeSkills(result);
         if (result == kResultLose && (type == Type::Main || type == Type::DailyChallenge || type == Type::Tower)) {
-            NetStage::sharedInstance().challengeFailedDoAction = Delegate<>(&OnChallengeFailed);
+            if (const Shared<BattleResult> owner = weak.lock()) {
+                owner->challengeFailedDoAction = Delegate<>(&OnChallengeFailed);
+            }
         }
     };
 }

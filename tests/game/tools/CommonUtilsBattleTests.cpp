@@ -2,6 +2,7 @@
 #include "devserver/wire/StageWire.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/tools/CommonUtils.h"
@@ -41,9 +42,10 @@ TEST_F(BattleResultTest, AResultIsReportedAsItsKindsEndAndALostStageLeadsOnward)
     for (const Case& c : {Case{Type::Main, -1, 1, 0, true}, Case{Type::Main, 1, 1, 0, false},
                           Case{Type::Challenge, -1, 0, 1, false}, Case{Type::GMTest, -1, 0, 0, false}}) {
         SCOPED_TRACE(static_cast<int32_t>(c.type) * 10 + c.result);
-        NetStage::sharedInstance().challengeFailedDoAction = {};
+        BattleResult& lobby = *BattleResult::Lobby();
+        lobby.challengeFailedDoAction = {};
         CommonUtils::SetBattleResult(c.type);
-        BattleScene::sharedInstance()->onBattleResult(1001, 59, c.result, {});
+        EXPECT_TRUE(lobby.Report(1001, 59, c.result, {}));
         const auto mainEnds = TakeSent<DevServer::Wire::U2G_StageMainEnd>();
         ASSERT_EQ(mainEnds.size(), c.mainEnds);
         if (!mainEnds.empty()) {
@@ -52,7 +54,7 @@ TEST_F(BattleResultTest, AResultIsReportedAsItsKindsEndAndALostStageLeadsOnward)
             EXPECT_EQ(mainEnds[0].result, c.result);
         }
         EXPECT_EQ(TakeSent<DevServer::Wire::U2G_StageChallengeEnd>().size(), c.challengeEnds);
-        EXPECT_EQ(static_cast<bool>(NetStage::sharedInstance().challengeFailedDoAction), c.leadsOnward);
+        EXPECT_EQ(static_cast<bool>(lobby.challengeFailedDoAction), c.leadsOnward);
         EXPECT_EQ(StaticData::current().s_LastBattleType, c.type);
     }
     // The handler forgets the saved battle, whose key needs a login that this test has not.
@@ -64,7 +66,8 @@ TEST_F(BattleResultTest, ABattleStartsAtOnceWhenNothingWasSaved)
     int started = 0;
     CommonUtils::StartBattle(Type::Arena, Delegate<>([&started] { ++started; }));
     EXPECT_EQ(started, 1);
-    EXPECT_TRUE(BattleScene::sharedInstance()->onBattleResult) << "the result's handler is armed first";
+    EXPECT_TRUE(BattleResult::Lobby()->onBattleResult) << "the result's handler is armed first";
+    EXPECT_FALSE(BattleScene::valid()) << "and no battle is made for it";
     log.Take("无法获取用户ID");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Game.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/tables/runtime/Row.h"
 
 #include <cstdint>
@@ -14,8 +15,8 @@ class Equip;
 namespace TansyGame {
 
 /// What a battle fights, as the lobby learns it when the game server accepts the start: the kind of battle, the stage
-/// and map, the hero and its weapons, the map's effects and the flow graph that runs it. Made once per battle and
-/// handed to the battle scene before the level's objects load.
+/// and map, the hero and its weapons, the map's effects and the flow graph that runs it, and where its result goes.
+/// Made once per battle and handed to the battle scene before the level's objects load.
 class BattleArgs {
 public:
     enum class Type : int32_t {
@@ -51,6 +52,7 @@ public:
     std::vector<int32_t> mapEffect;
     std::vector<Row<DBConfig::Equip>> weaponList;
     std::string battleFlowPath = BATTLE_FLOW_BASE_PATH;
+    Shared<BattleResult> result = BattleResult::Lobby();
 };
 
 } // namespace TansyGame

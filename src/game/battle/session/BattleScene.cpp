@@ -279,7 +279,7 @@ void BattleScene::LeaveBrokenBattle()
     // report it, the battle goes back there at once.
     UnloadBattleFlow();
     DeferredActionQueue::PostAction(this, [this] {
-        const bool reported = onBattleResult && battleType() != static_cast<int32_t>(Type::GMTest);
+        const bool reported = reportsResult() && battleType() != static_cast<int32_t>(Type::GMTest);
         QuitBattle();
         if (!reported && battleType() != static_cast<int32_t>(Type::GMTest)) {
             LevelLoadingState::ChangeState(GameStateId::Lobby);

@@ -82,9 +82,7 @@ public:
 
     using LevelType = DBConfig::LevelGAstar::LevelType;
 
-    using RewardList = List<Shared<Msg::Item>>;
-    /// Configuration id, whole seconds of battle, result, rewards.
-    using BattleResultHandler = std::function<void(int32_t, int32_t, int8_t, const RewardList&)>;
+    using RewardList = BattleResult::RewardList;
 
     static constexpr float ORTHOGRAPHIC_SIZE_MIN = 5;
     static constexpr float FIXED_TICK_TIME = 0.1F;
@@ -280,8 +278,6 @@ public:
 
     // Reported outward and set by the lobby, the battle window and the hero.
 
-    /// Called once when the battle ends.
-    BattleResultHandler onBattleResult;
     int32_t weaponIndex = 0;
     /// Which skill choice is open over the battle.
     BattleUIStatus curStatus{};
@@ -325,7 +321,10 @@ private:
     void OpenReviveWindow(int32_t num);
     /// The item cost of the next item revive; 0 past the list's end.
     int32_t NextReviveItemNum() const;
+    /// Through the result that the battle's arguments carry.
     void ReportResult(E_BattleResult result, RewardList rewards);
+    /// Whether the battle's result goes anywhere.
+    bool reportsResult() const;
     /// Entered and not yet ended.
     bool isRunning() const;
     int32_t wholeSeconds() const;

@@ -74,11 +74,14 @@ int32_t BattleScene::wholeSeconds() const
 void BattleScene::ReportResult(E_BattleResult result, RewardList rewards)
 {
     m_battleResult = result;
-    if (onBattleResult) {
-        // A copy: the handler may install the next battle's.
-        const BattleResultHandler handler = onBattleResult;
-        handler(m_battleArgs ? m_battleArgs->cfgId : 0, wholeSeconds(), static_cast<int8_t>(result), rewards);
+    if (m_battleArgs && m_battleArgs->result) {
+        m_battleArgs->result->Report(m_battleArgs->cfgId, wholeSeconds(), static_cast<int8_t>(result), rewards);
     }
+}
+
+bool BattleScene::reportsResult() const
+{
+    return m_battleArgs && m_battleArgs->result && m_battleArgs->result->onBattleResult;
 }
 
 void BattleScene::BattleWin()

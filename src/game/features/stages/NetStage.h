@@ -101,8 +101,6 @@ public:
     }
 
     bool isEnterBattle = false;
-    /// Set by the battle's result after a lost battle; the stage window runs and clears it.
-    OrvenKit::Delegate<> challengeFailedDoAction;
     int32_t finishTrialMapId = 0;
     int32_t historyFinishStageId = 0;
 

@@ -4,6 +4,7 @@
 #include "game/battle/session/BattleArgs.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/guides/ADPushManager.h"
@@ -107,8 +108,7 @@ void StageSelectWindow::OnFrame()
     isReady = false;
     UDebug::Log("ready");
     const bool returned = ReturnToLastBattle();
-    NetStage& stages = NetStage::sharedInstance();
-    if (const Delegate<> failed = std::exchange(stages.challengeFailedDoAction, {})) {
+    if (const Delegate<> failed = std::exchange(BattleResult::Lobby()->challengeFailedDoAction, {})) {
         failed();
     }
     if (returned) {

@@ -119,8 +119,9 @@ protected:
             }
             LevelLoadingState::ChangeStateToBattle(args);
         }
-        const BattleScene::BattleResultHandler report = scene()->onBattleResult;
-        scene()->onBattleResult = [this, report](int32_t cfg, int32_t time, int8_t result, const auto& rewards) {
+        const BattleResult::Handler report = BattleResult::Lobby()->onBattleResult;
+        BattleResult::Lobby()->onBattleResult = [this, report](int32_t cfg, int32_t time, int8_t result,
+                                                               const auto& rewards) {
             results.push_back(result);
             report(cfg, time, result, rewards);
         };

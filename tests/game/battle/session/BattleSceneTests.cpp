@@ -60,7 +60,7 @@ protected:
         Testing::LoadTables(kTables);
         windows = Testing::StartWindows();
         scene = BattleScene::sharedInstance();
-        scene->onBattleResult = [this](int32_t cfgId, int32_t seconds, int8_t result, const auto&) {
+        BattleResult::Lobby()->onBattleResult = [this](int32_t cfgId, int32_t seconds, int8_t result, const auto&) {
             reported.push_back({cfgId, seconds, result});
         };
     }
@@ -173,6 +173,30 @@ TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
         EXPECT_EQ(static_cast<int8_t>(scene->battleResult()), c.result);
         scene->UnloadScene();
     }
+}
+
+TEST_F(BattleSceneTest, AResultGoesWhereTheBattlesArgumentsSayToTheHandlerInstalledLast)
+{
+    // The lobby's handler may be installed after the arguments were made, as it is for a saved battle that resumes.
+    Start();
+    std::vector<int8_t> later;
+    BattleResult::Lobby()->onBattleResult = [&later](int32_t, int32_t, int8_t result, const auto&) {
+        later.push_back(result);
+    };
+    scene->BattleWin();
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(later, std::vector<int8_t>{1});
+    scene->UnloadScene();
+
+    // Arguments that carry a result of their own report there alone.
+    Start();
+    const auto own = MakeShared<BattleResult>();
+    std::vector<int8_t> owned;
+    own->onBattleResult = [&owned](int32_t, int32_t, int8_t result, const auto&) { owned.push_back(result); };
+    scene->battleArgs()->result = own;
+    scene->BattleLose();
+    EXPECT_EQ(owned, std::vector<int8_t>{-1});
+    EXPECT_EQ(later, std::vector<int8_t>{1});
 }
 
 TEST_F(BattleSceneTest, AWinPostedBeforeAQuitComesToNothing)
