@@ -1,16 +1,12 @@
-// The hurt that a hit deals, worked out from the properties of the skill and of both sides, and how it shows: the
-// monster's flash, shake and knock-back, the hero's bar and sound, and the end of a unit whose life runs out.
+// What a hit does once its hurt is known: its hit points, how it shows (the number and health bar through the battle's
+// events, the monster's flash, squash and knock-back), and the end of a unit whose life runs out.
 
-#include "engine/platform/Device.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
-#include "game/tables/system/Global.h"
-#include "game/tools/RandomHelper.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "kit/base/logging/LogFile.h"
@@ -20,15 +16,7 @@
 namespace TansyGame {
 
 using namespace ECS;
-using Engine::EntityBuffer;
 using Rook::Fix2D::Position2D;
-
-namespace {
-
-/// Rates and shares are in 1/10000.
-constexpr float B = 10000;
-
-} // namespace
 
 float PhysicsEventManager::ApplyDamage(Entity victim, float damage)
 {
@@ -48,100 +36,19 @@ PhysicsEventManager::Hurt PhysicsEventManager::CaculatHurt(Engine::EntityWorld& 
                                                            Entity /*skillHost*/, Entity target, float maxHp,
                                                            float skillHurt)
 {
-    if (!world.Exists(target) || !world.Has<EntityBuffer<PropElementData>>(target)) {
-        return {};
-    }
-    SkillPropComponent prop;
-    float pvpBase = B;
-    if (world.Exists(skill) && world.Has<SkillPropComponent>(skill)) {
-        prop = world.Get<SkillPropComponent>(skill);
-        pvpBase = B + prop.pvp_damage;
-    }
-    const auto& props = world.Read<EntityBuffer<PropElementData>>(target);
-    const auto value = [&](UnitPropTypeIndex type) { return PropElementData::GetPropValue(props, type); };
-    const float DEF = value(UnitPropTypeIndex::DEF);
-    const float HURT_DOWN = value(UnitPropTypeIndex::HURT_DOWN);
-    const float CRIT_DEF = value(UnitPropTypeIndex::CRIT_DEF);
-    const float TYPE_DEF = value(UnitPropTypeIndex::TYPE_DEF);
-    const float RACE_DEF = value(UnitPropTypeIndex::RACE_TYPE_DEF);
+    return DamageRule::CaculatHurt(world, skill, target, maxHp, skillHurt);
+}
 
-    float typeBonus = 0;
-    float raceBonus = 0;
-    if (world.Has<MonsterComponent>(target) && world.Has<MonsterTypeComponent>(target) &&
-        world.Has<MonsterRaceComponent>(target)) {
-        float x = 0;
-        bool typed = true;
-        switch (world.Get<MonsterTypeComponent>(target).value) {
-        case 0:
-            x = prop.monster_normal_hurt;
-            break;
-        case 1:
-            x = prop.monster_elite_hurt;
-            break;
-        case 2:
-        case 3:
-            x = prop.monster_master_hurt;
-            break;
-        default:
-            typed = false;
-        }
-        typeBonus = typed ? std::max(x - TYPE_DEF, 0.0f) : 0;
-        float y = 0;
-        bool raced = true;
-        switch (world.Get<MonsterRaceComponent>(target).value) {
-        case 1:
-            y = prop.race_human_hurt;
-            break;
-        case 2:
-            y = prop.race_corpse_hurt;
-            break;
-        case 3:
-            y = prop.race_insect_hurt;
-            break;
-        case 4:
-            y = prop.race_animal_hurt;
-            break;
-        case 5:
-            y = prop.race_ghost_hurt;
-            break;
-        case 6:
-            y = prop.race_machinery_hurt;
-            break;
-        default:
-            raced = false;
-        }
-        raceBonus = raced ? std::max(y - RACE_DEF, 0.0f) : 0;
-    }
-
-    const float chance = std::min(std::max(prop.critValue - CRIT_DEF, 0.0f), B);
-    float critMul = 1;
-    bool crit = false;
-    if (RandomHelper::random().NextFloat() * B < chance) {
-        const float crDelta = (prop.crithurt - value(UnitPropTypeIndex::CRIT_HURT_DEF)) / B;
-        if (crDelta > 0) {
-            crit = true;
-            critMul = 1 + crDelta;
-        }
-    }
-
-    float pvp = 1;
-    const Ref<BattleScene> scene = BattleScene::Current();
-    if (scene && scene->battleType() == static_cast<int32_t>(BattleArgs::Type::Arena)) {
-        pvp = std::max(pvpBase - value(UnitPropTypeIndex::PVP_REDUCE), 1000.0f) / B;
-    }
-
-    const float bonus = std::max(typeBonus + ((prop.hurtUp - HURT_DOWN) + raceBonus) + B, 1000.0f) / B;
-    const float hurt = prop.damagePre * maxHp + critMul * (std::max(prop.atk - DEF, 1.0f) * skillHurt * bonus * pvp);
-    return {hurt, crit};
+void PhysicsEventManager::ShowHurtNumber(Entity victim, const Hurt& damage, Vector2 position, std::string_view prefix,
+                                         Color colour, bool showsHealth)
+{
+    BattleEvents::NotifyUnitHurted({victim, damage.hurt, damage.crit, position, prefix, colour, showsHealth});
 }
 
 void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 position, bool hitBack, int32_t skillId)
 {
     if (const Ref<BattleScene> scene = BattleScene::Current()) {
         scene->ShowHurtEffect(monster, position.x, position.y);
-    }
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && m_world->Has<BossComponent>(monster)) {
-        display->NotifyEntityHpChanged(monster);
     }
     if (m_world->Has<SSR::SpriteSheetColor>(monster)) {
         m_world->Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
@@ -192,18 +99,6 @@ void PhysicsEventManager::ShowPlayerHurted(Entity unit, int32_t hurt, float left
         return;
     }
     scene->ShowHurtEffect(unit, position.x, position.y);
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-        display->NotifyEntityHpChanged(unit);
-    }
-    const CharacterUnit* hero = scene->player();
-    if (hero && hero->entity() == unit) {
-        const int64_t vibration = DBConfig::Global::GetVibrationTime();
-        if (vibration > 0) {
-            const int64_t segments[] = {vibration};
-            const int32_t amplitudes[] = {255};
-            Engine::Device::current().Vibrate(segments, amplitudes);
-        }
-    }
     if (!dead) {
         return;
     }

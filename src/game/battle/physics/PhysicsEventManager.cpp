@@ -3,8 +3,6 @@
 #include "engine/core/Clock.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/session/BattleEvents.h"
-#include "game/battle/session/BattleScene.h"
-#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/system/Global.h"
@@ -232,7 +230,7 @@ bool PhysicsEventManager::DealEvent(const EventData& e)
     if (!monster.IsNull()) {
         if (!player.IsNull()) {
             if (const MonsterTypeComponent* type = m_world->Find<MonsterTypeComponent>(monster);
-                type && type->value == 5) {
+                type && type->value == static_cast<int32_t>(MonsterType::MapEvent)) {
                 BattleEvents::NotifyActiveMapEvent(monster);
                 return false;
             }
@@ -328,13 +326,11 @@ bool PhysicsEventManager::OnMonsterToMonster(Entity a, Entity b)
     }
     const float hp = ApplyDamage(victim, damage.hurt);
     const Vector2 position = m_world->Get<Position2D>(victim).Value;
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-        if (r >= 50) {
-            display->ShowHurtHUD("-", damage.hurt, position, kHurtRed, damage.crit);
-        } else {
-            display->ShowHurtHUD("", damage.hurt, position, DBConfig::Global::GetHurtColor(1, kHurtYellow),
-                                 damage.crit);
-        }
+    const bool boss = m_world->Has<BossComponent>(victim);
+    if (r >= 50) {
+        ShowHurtNumber(victim, damage, position, "-", kHurtRed, boss);
+    } else {
+        ShowHurtNumber(victim, damage, position, "", DBConfig::Global::GetHurtColor(1, kHurtYellow), boss);
     }
     ShowMonsterHurted(victim, hp <= 0, position, false, 0);
     return true;
@@ -367,9 +363,7 @@ bool PhysicsEventManager::OnMonsterToPlayer(Entity monster, Entity player)
     }
     const float hp = ApplyDamage(player, damage.hurt);
     const Vector2 position = m_world->Get<Position2D>(player).Value;
-    if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-        display->ShowHurtHUD("-", damage.hurt, position, kHurtRed, damage.crit);
-    }
+    ShowHurtNumber(player, damage, position, "-", kHurtRed, true);
     ShowPlayerHurted(player, ToInt(damage.hurt), hp, damage.crit, hp <= 0, position);
     return true;
 }
@@ -446,16 +440,11 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
         const bool dead = hp <= 0;
         const Vector2 position = m_world->Get<Position2D>(skill.showHurtInTarget ? target : projectile).Value;
         if (targetIsPlayer) {
-            if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-                display->ShowHurtHUD("-", damage.hurt, position, targetCamp == kCampEnemy ? kHurtOrange : kHurtRed,
-                                     damage.crit);
-            }
+            ShowHurtNumber(target, damage, position, "-", targetCamp == kCampEnemy ? kHurtOrange : kHurtRed, true);
             ShowPlayerHurted(target, ToInt(damage.hurt), hp, damage.crit, dead, position);
         } else {
-            if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
-                display->ShowHurtHUD("", damage.hurt, position, DBConfig::Global::GetHurtColor(skillHurt, kHurtYellow),
-                                     damage.crit);
-            }
+            ShowHurtNumber(target, damage, position, "", DBConfig::Global::GetHurtColor(skillHurt, kHurtYellow),
+                           m_world->Has<BossComponent>(target));
             ShowMonsterHurted(target, dead, position, skill.hitBack, skill.skillId);
         }
         if (skill.skillId > 0) {

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "engine/core/math/Color.h"
 #include "engine/entities/EntityWorld.h"
+#include "game/battle/combat/DamageRule.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "kit/base/collections/DelegateTarget.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/collections/Queue.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace TansyGame {
 
 using ECS::PhysicsEventData;
 using ECS::PhysicsEventState;
+using Engine::Color;
 using Engine::Entity;
 using Engine::Vector2;
 
@@ -26,9 +30,10 @@ enum class SkillHitType : int32_t {
     FriendSummon = 16
 };
 
-/// Turns the battle's contacts into hurt, deaths and bounces, and holds the damage rule. Contacts arrive from the
-/// physics pair systems through the battle events, are dealt in the next `Update` under a frame budget, and lasting
-/// ones with a cool-down are dealt again by `Tick` until they leave. One per battle; main thread only.
+/// Turns the battle's contacts into hurt, deaths and bounces. Contacts arrive from the physics pair systems through the
+/// battle events, are dealt in the next `Update` under a frame budget, and lasting ones with a cool-down are dealt
+/// again by `Tick` until they leave. What a hit takes is the damage rule's; how it shows follows the battle's events,
+/// which the display and the interface hear. One per battle; main thread only.
 class PhysicsEventManager : public OrvenKit::EventTarget {
 public:
     struct EventData {
@@ -60,12 +65,8 @@ public:
 
     static bool ShowPlayerHurt();
 
-    struct Hurt {
-        float hurt = 0;
-        bool crit = false;
-    };
-    /// The damage that `skill` (its `SkillPropComponent`) deals to `target` (its properties); `maxHp` is the target's,
-    /// for the share of it that the skill adds. Draws from the battle's generator, unless the target has no properties.
+    using Hurt = DamageRule::Hurt;
+    /// The damage rule's hurt of `skill` on `target`; `skillHost` is not used.
     static Hurt CaculatHurt(Engine::EntityWorld& world, Entity skill, Entity skillHost, Entity target, float maxHp,
                             float skillHurt);
 
@@ -102,6 +103,9 @@ private:
     void SetReflectionDir(Entity entity, Vector2 d, Vector2 n, bool offset);
     /// Returns the new hit points; with `hpInfinite` the old ones.
     float ApplyDamage(Entity victim, float damage);
+    /// Tells the battle how the hit shows: its number, and the health bar of a unit that has one.
+    void ShowHurtNumber(Entity victim, const Hurt& damage, Vector2 position, std::string_view prefix, Color colour,
+                        bool showsHealth);
     void ShowMonsterHurted(Entity monster, bool dead, Vector2 position, bool hitBack, int32_t skillId);
     void ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool crit, bool dead, Vector2 position);
 

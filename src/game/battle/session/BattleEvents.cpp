@@ -25,6 +25,11 @@ void BattleEvents::NotifyPhysicsEvent(const PhysicsEventData& e, PhysicsEventSta
     onPhysicsEvent.Invoke(copy, state);
 }
 
+void BattleEvents::NotifyUnitHurted(const HurtShown& hurt)
+{
+    onUnitHurted.Invoke(hurt);
+}
+
 void BattleEvents::NotifySkillHited(int32_t skillId, Entity skillEntity, Entity host, Entity target)
 {
     Later(onSkillHitTarget, skillId, skillEntity, host, target);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/core/math/Color.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/battle/world/PhysicsPairSystems.h"
 #include "kit/base/collections/BetterEvent.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace TansyGame {
 
@@ -13,8 +15,23 @@ class MonsterUnit;
 
 using ECS::PhysicsEventData;
 using ECS::PhysicsEventState;
+using Engine::Color;
 using Engine::Entity;
 using Engine::Vector2;
+
+/// How a hit that took hit points shows.
+struct HurtShown {
+    Entity unit;
+    float hurt = 0;
+    bool crit = false;
+    /// Where its number floats up.
+    Vector2 position;
+    /// "-" or nothing, before the number.
+    std::string_view prefix;
+    Color colour;
+    /// The unit's health bar follows the hit: a hero's, a rival's or a boss's.
+    bool showsHealth = false;
+};
 
 /// The hub of the battle's happenings. A producer calls a `Notify…` operation, a consumer subscribes to the event of
 /// the same name, and neither knows the other.
@@ -28,6 +45,9 @@ public:
     using Event = OrvenKit::BetterEvent<Args...>;
 
     static inline Event<PhysicsEventData, PhysicsEventState> onPhysicsEvent;
+    /// A hit took hit points, before the death that it may bring is dealt with. The display shows it, and the
+    /// interface lets the player feel the hero's.
+    static inline Event<HurtShown> onUnitHurted;
     /// Later: skill id, skill entity, host, target.
     static inline Event<int32_t, Entity, Entity, Entity> onSkillHitTarget;
     /// Later: skill id, host, target.
@@ -78,6 +98,7 @@ public:
     static inline Event<Entity, int32_t> onSwitchWeapon;
 
     static void NotifyPhysicsEvent(const PhysicsEventData& e, PhysicsEventState state);
+    static void NotifyUnitHurted(const HurtShown& hurt);
     static void NotifySkillHited(int32_t skillId, Entity skillEntity, Entity host, Entity target);
     static void NotifyCritedHurt(int32_t skillId, Entity host, Entity target);
     static void NotifySkillHurt(int32_t skillId, Entity host, Entity target, float hurt);

@@ -5,6 +5,7 @@
 #include "engine/render/textures/BitmapFont.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
@@ -31,8 +32,6 @@ using GOUtility::FixedText32;
 using GOUtility::GOU_EntityFlutteringTextRenderer;
 
 namespace {
-
-/// The running battle's scene; null while no battle has made one.
 
 constexpr int64_t kThousands = 10000;
 constexpr int64_t kMillions = 1000000;
@@ -68,13 +67,8 @@ int64_t ToValue(float value)
     return value < 9.2e18f ? static_cast<int64_t>(value) : INT64_MAX;
 }
 
-uint8_t Channel(float value)
-{
-    return static_cast<uint8_t>(RoundToInt(std::clamp(value, 0.0f, 1.0f) * 255));
-}
-
 void AddFloatingText(Ref<GOU_EntityFlutteringTextRenderer> renderer, std::string prefix, int64_t value, bool critical,
-                     Vector2 pos, float lifeTime, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+                     Vector2 pos, float lifeTime, Color32 color)
 {
     if (!renderer) {
         return;
@@ -85,8 +79,6 @@ void AddFloatingText(Ref<GOU_EntityFlutteringTextRenderer> renderer, std::string
         text = FixedText32(FTextHelper::Text(prefix, value, critical));
         GOUtility::TextBytesCache::Add(key, text);
     }
-    const Color color(static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255,
-                      static_cast<float>(a) / 255);
     renderer->AddText(text, Vector3(pos.x, pos.y, 0), lifeTime, color, critical ? 1.75f : 1.25f);
 }
 
@@ -119,9 +111,29 @@ void BattleUIOpt::ShowHurtHUD(std::string_view prefix, float value, Vector2 pos,
         return;
     }
     const float lifeTime = criticalHit ? 0.75f : 1.0f;
-    DeferredActionQueue::PostAction({&AddFloatingText, m_textRenderer, std::string(prefix), number, criticalHit, at,
-                                     lifeTime, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)},
-                                    0, UpdateType::PreUpdate);
+    // In bytes, as the renderer keeps it.
+    DeferredActionQueue::PostAction(
+        {&AddFloatingText, m_textRenderer, std::string(prefix), number, criticalHit, at, lifeTime, Color32(color)}, 0,
+        UpdateType::PreUpdate);
+}
+
+void BattleUIOpt::OnInitialize()
+{
+    BattleEvents::onUnitHurted.Add(this, &BattleUIOpt::OnUnitHurted);
+}
+
+void BattleUIOpt::OnUninitialize()
+{
+    BattleEvents::onUnitHurted.Remove(this, &BattleUIOpt::OnUnitHurted);
+    ReleaseAssets();
+}
+
+void BattleUIOpt::OnUnitHurted(HurtShown hurt)
+{
+    ShowHurtHUD(hurt.prefix, hurt.hurt, hurt.position, hurt.colour, hurt.crit);
+    if (hurt.showsHealth) {
+        NotifyEntityHpChanged(hurt.unit);
+    }
 }
 
 Entity BattleUIOpt::playerEntity() const

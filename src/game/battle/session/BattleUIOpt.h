@@ -29,13 +29,15 @@ class AssetReference;
 namespace TansyGame {
 
 class ISkill;
+struct HurtShown;
 
 /// What a change of the battle's score counts for.
 enum class ScoreType : int32_t { kill = 0, Boss = 1, Event = 2, Item = 3, All = 4 };
 
 /// The one road from battle logic to the battle's display: battle code calls these, and the battle window listens to
 /// the events. The skill buttons hear only of the hero's own skills. Damage and healing numbers float up from where
-/// they happen, drawn from texts cached by their key. Main thread only.
+/// they happen, drawn from texts cached by their key; the hits of the physics come from the battle's events, which it
+/// hears while it lives. Main thread only.
 class BattleUIOpt final : public BehaviourSingleton<BattleUIOpt> {
     ENGINE_TYPE(BattleUIOpt, BehaviourSingleton<BattleUIOpt>);
 
@@ -110,11 +112,13 @@ public:
     Entity playerEntity() const;
 
 protected:
-    void OnUninitialize() override { ReleaseAssets(); }
+    void OnInitialize() override;
+    void OnUninitialize() override;
     void OnAppQuit() override { ReleaseAssets(); }
 
 private:
     bool IsPlayerSkill(const ISkill& skill) const;
+    void OnUnitHurted(HurtShown hurt);
 
     Dictionary<std::string, HandleRef<AssetReference>> m_AssetCatch;
     Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_textRenderer;

@@ -1,6 +1,7 @@
 #include "game/ui/battle/BattleWindow.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
@@ -15,6 +16,7 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetShell.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
 #include "game/ui/battle/BattleHudWidgets.h"
@@ -211,6 +213,7 @@ void BattleWindow::RegisterEvents()
     BattleEvents::onGameWarTimeLineBegin.Add(this, &BattleWindow::OnGameWarTimeLineBegin);
     BattleEvents::onSkillHurt.Add(this, &BattleWindow::OnSkillHurt);
     BattleEvents::onEnemyMasterSpawn.Add(this, &BattleWindow::OnEnemyMasterSpawn);
+    BattleEvents::onUnitHurted.Add(this, &BattleWindow::OnUnitHurted);
 }
 
 void BattleWindow::ClearEvents()
@@ -241,6 +244,7 @@ void BattleWindow::ClearEvents()
     BattleEvents::onGameWarTimeLineBegin.Remove(this, &BattleWindow::OnGameWarTimeLineBegin);
     BattleEvents::onSkillHurt.Remove(this, &BattleWindow::OnSkillHurt);
     BattleEvents::onEnemyMasterSpawn.Remove(this, &BattleWindow::OnEnemyMasterSpawn);
+    BattleEvents::onUnitHurted.Remove(this, &BattleWindow::OnUnitHurted);
 }
 
 void BattleWindow::OnFrame()
@@ -471,6 +475,20 @@ void BattleWindow::OnBossDead(int32_t /*bossId*/)
 void BattleWindow::OnEnemyMasterSpawn()
 {
     CloseExpWindow();
+}
+
+void BattleWindow::OnUnitHurted(HurtShown hurt)
+{
+    const PlayerUnit* hero = player();
+    if (hero == nullptr || hero->entity() != hurt.unit) {
+        return;
+    }
+    const int64_t vibration = DBConfig::Global::GetVibrationTime();
+    if (vibration > 0) {
+        const int64_t segments[] = {vibration};
+        const int32_t amplitudes[] = {255};
+        Engine::Device::current().Vibrate(segments, amplitudes);
+    }
 }
 
 void BattleWindow::ShowMissileCount(int32_t skillId, int32_t total, int32_t current)

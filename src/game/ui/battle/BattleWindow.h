@@ -25,6 +25,7 @@ namespace TansyGame {
 
 class BattleScene;
 class PlayerUnit;
+struct HurtShown;
 enum class ScoreType : int32_t;
 
 namespace Msg {
@@ -76,6 +77,8 @@ public:
     void OnGameWarTimeLineBegin(int32_t id);
     void OnSkillHurt(int32_t skillId, Entity host, Entity target, float damage);
     void OnEnemyMasterSpawn();
+    /// The player feels the hero's hits.
+    void OnUnitHurted(HurtShown hurt);
 
     // The side panels.
     void ShowBattleItems();
