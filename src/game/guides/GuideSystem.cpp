@@ -3,6 +3,7 @@
 #include "game/battle/session/BattleCache.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
@@ -14,7 +15,6 @@
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 

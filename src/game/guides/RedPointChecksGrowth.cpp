@@ -12,6 +12,7 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointChecks.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/messages/MedalMessages.h"
@@ -39,7 +40,6 @@
 #include "game/tables/PetsSlot.h"
 #include "game/tables/PetsSlotLv.h"
 #include "game/tools/CommonUtils.h"
-#include "game/units/PlayerData.h"
 
 #include <algorithm>
 

@@ -4,6 +4,7 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/guides/RedPointChecks.h"
@@ -33,7 +34,6 @@
 #include "game/tables/ShopRandom.h"
 #include "game/tables/economy/Privileges.h"
 #include "game/tools/CommonUtils.h"
-#include "game/units/PlayerData.h"
 
 namespace TansyGame::RedPointChecks {
 

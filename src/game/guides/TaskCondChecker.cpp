@@ -11,6 +11,7 @@
 #include "game/features/growth/PetGachaData.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/features/stages/NetTower.h"
@@ -27,7 +28,6 @@
 #include "game/tables/PartnerMain.h"
 #include "game/tables/PetsGacha.h"
 #include "game/tables/RoleTalent.h"
-#include "game/units/PlayerData.h"
 
 #include <algorithm>
 #include <climits>

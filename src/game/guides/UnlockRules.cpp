@@ -1,6 +1,7 @@
 #include "game/guides/UnlockRules.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
@@ -9,7 +10,6 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/PlayerData.h"
 
 namespace TansyGame {
 

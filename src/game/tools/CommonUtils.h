@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Shared.h"
 #include "game/Game.h"
-#include "game/battle/session/BattleArgs.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/ArrayView.h"
 #include "kit/base/collections/Delegate.h"

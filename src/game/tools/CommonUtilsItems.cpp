@@ -3,6 +3,7 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/ShopMessages.h"
 #include "game/tables/FreeItem.h"
@@ -14,7 +15,6 @@
 #include "game/tools/SFX.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/widgets/UIText.h"
-#include "game/units/PlayerData.h"
 
 namespace TansyGame::CommonUtils {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/math/Vector.h"
 #include "game/Game.h"
-#include "game/battle/session/BattleArgs.h"
+#include "game/features/stages/BattleArgs.h"
 
 namespace TansyGame {
 

@@ -3,7 +3,6 @@
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/core/Clock.h"
-#include "game/battle/session/BattleArgs.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
@@ -11,7 +10,9 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetMainTask.h"
@@ -22,7 +23,6 @@
 #include "game/messages/TaskMessages.h"
 #include "game/messages/WarGameMessages.h"
 #include "game/signals/Sig.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -2,10 +2,10 @@
 #include "engine/scene/Transform.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -5,6 +5,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/guides/UnlockManager.h"
@@ -14,7 +15,6 @@
 #include "game/shell/SceneNetHandlers.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMenu.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

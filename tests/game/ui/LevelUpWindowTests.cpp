@@ -1,8 +1,8 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/LevelUpWindow.h"
-#include "game/units/PlayerData.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {

@@ -3,6 +3,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/guides/RedPointSystem.h"
@@ -10,7 +11,6 @@
 #include "game/signals/Sig.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
-#include "game/units/PlayerData.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {

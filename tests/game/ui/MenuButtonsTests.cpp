@@ -5,12 +5,12 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
-#include "game/units/PlayerData.h"
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {

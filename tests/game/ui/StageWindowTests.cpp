@@ -1,10 +1,10 @@
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/tables/MainMaps.h"
 #include "game/ui/lobby/StageWindow.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 using namespace TansyGame;

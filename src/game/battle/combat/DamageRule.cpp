@@ -2,9 +2,9 @@
 
 #include "engine/entities/EntityWorld.h"
 
-#include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/tools/RandomHelper.h"
 
 #include <algorithm>

@@ -6,6 +6,8 @@
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/cameras/FollowCamera.h"
+#include "game/battle/combat/BuffUtility.h"
+#include "game/battle/combat/EffectUtility.h"
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/GameBattleFlow.h"
 #include "game/battle/physics/PhysicsDef.h"
@@ -19,6 +21,8 @@
 #include "game/battle/timeline/SpawnPointRoot.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/shell/loading/LevelLoadingState.h"
@@ -36,7 +40,6 @@
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/JoystickUnitTarget.h"
-#include "game/units/PlayerData.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
 #include "game/units/UnitPropType.h"
@@ -74,6 +77,65 @@ void Log(const auto&... message)
 void LogError(const auto&... message)
 {
     ULogFile::sharedInstance().LogError(message...);
+}
+
+/// Lets the stage services reach the battle, which lies above them, while a battle scene lives.
+void LinkStageServices()
+{
+    BattleLink::counts = []() -> std::optional<BattleLink::Counts> {
+        const Ref<BattleScene> battle = BattleScene::InBattle();
+        if (!battle) {
+            return std::nullopt;
+        }
+        const PlayerUnit* hero = battle->player();
+        return BattleLink::Counts{
+            battle->monsterKilledCount(),     battle->bossKillCount(), battle->useHealthbagCount(),
+            battle->useBoomCount(),           battle->gameScore(),     battle->gameTime(),
+            hero ? hero->skillTotalHurt() : 0};
+    };
+    BattleLink::revive = [](bool byAdvert) {
+        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+            if (byAdvert) {
+                battle->ReviveByAd();
+            } else {
+                battle->ReviveByItem();
+            }
+        }
+    };
+    BattleLink::lose = [] {
+        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+            battle->BattleLose();
+        }
+    };
+    BattleLink::strengthenHero = [](TArrayView<int32_t> buffs, TArrayView<int32_t> effects) {
+        const Ref<BattleScene> battle = BattleScene::InBattle();
+        if (!battle || !battle->player()) {
+            return;
+        }
+        const Entity host = battle->player()->entity();
+        for (const int32_t buff : buffs) {
+            if (buff > 0) {
+                BuffUtility::AddBuff(host, host, buff, Entity{});
+            }
+        }
+        for (const int32_t id : effects) {
+            if (id > 0) {
+                EffectUtility::DoEffect(host, host, id, Entity{}, false, 1);
+            }
+        }
+    };
+    BattleLink::stageFixChanged = [] { BattleEvents::NotifyStageFixChanged(); };
+    BattleLink::warTimeLineBegin = [](int32_t wave) { BattleEvents::NotifyGameWarTimeLineBegin(wave); };
+}
+
+void UnlinkStageServices()
+{
+    BattleLink::counts = nullptr;
+    BattleLink::revive = nullptr;
+    BattleLink::lose = nullptr;
+    BattleLink::strengthenHero = nullptr;
+    BattleLink::stageFixChanged = nullptr;
+    BattleLink::warTimeLineBegin = nullptr;
 }
 
 void ClosePauseWindow()
@@ -491,9 +553,16 @@ void BattleScene::UnloadScene()
     Log("退出战斗场景");
 }
 
+void BattleScene::OnInitialize()
+{
+    BehaviourSingleton::OnInitialize();
+    LinkStageServices();
+}
+
 void BattleScene::OnUninitialize()
 {
     BehaviourSingleton::OnUninitialize();
+    UnlinkStageServices();
     if (_mPhysicsEventManager) {
         _mPhysicsEventManager->UnInit();
         _mPhysicsEventManager = nullptr;

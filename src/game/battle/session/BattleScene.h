@@ -5,8 +5,8 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/Game.h"
-#include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleResource.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/tables/combat/PropertySums.h"
 #include "game/tables/stages/LevelGAstar.h"
 #include "game/units/UnitCampType.h"
@@ -291,6 +291,7 @@ public:
     std::vector<int32_t> reviveItemNumList;
 
 protected:
+    void OnInitialize() override;
     void OnUninitialize() override;
     void OnAppQuit() override;
     void OnFrame() override;

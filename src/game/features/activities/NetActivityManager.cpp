@@ -1,6 +1,7 @@
 #include "game/features/activities/NetActivityManager.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
@@ -9,7 +10,6 @@
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityFundList.h"
 #include "game/tables/activities/ActivityFund.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {

@@ -1,9 +1,9 @@
 #include "game/features/activities/NetActivityManager.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
-#include "game/units/PlayerData.h"
 
 namespace TansyGame {
 

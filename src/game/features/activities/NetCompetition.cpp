@@ -1,6 +1,7 @@
 #include "game/features/activities/NetCompetition.h"
 
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/GameTime.h"
@@ -10,7 +11,6 @@
 #include "game/tables/CompetitionReward.h"
 #include "game/tables/CompetitionType.h"
 #include "game/tools/CommonUtils.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {

@@ -4,6 +4,7 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/growth/PetGachaData.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/MedalMessages.h"
 #include "game/messages/PetMessages.h"
 #include "game/net/Networker.h"
@@ -13,7 +14,6 @@
 #include "game/tables/PetsGachaGroup.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {

@@ -6,6 +6,7 @@
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/RoleMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
@@ -20,7 +21,6 @@
 #include "game/tables/growth/PartnerLevel.h"
 #include "game/tables/growth/PartnerTrammels.h"
 #include "game/tools/CommonUtils.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {

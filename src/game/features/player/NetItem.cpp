@@ -2,6 +2,7 @@
 
 #include "game/battle/session/BattleCache.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
@@ -12,7 +13,6 @@
 #include "game/tables/Item.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 

@@ -1,6 +1,7 @@
 #include "game/features/player/NetPlayer.h"
 
 #include "game/features/player/NetItem.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/LoginMessages.h"
@@ -14,7 +15,6 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/locale/LocalPrefs.h"
 

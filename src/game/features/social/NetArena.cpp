@@ -1,7 +1,8 @@
 #include "game/features/social/NetArena.h"
 
-#include "game/battle/session/BattleArgs.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/net/GameStateId.h"
@@ -19,7 +20,6 @@
 #include "game/tools/RandomHelper.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/Timer.h"
 

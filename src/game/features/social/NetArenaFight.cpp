@@ -5,6 +5,7 @@
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/growth/PetData.h"
+#include "game/features/growth/PropertyCalculator.h"
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/CollectionMessages.h"
@@ -17,7 +18,6 @@
 #include "game/tables/growth/PetsBreak.h"
 #include "game/tables/social/ArenaRobot.h"
 #include "game/tables/system/Language.h"
-#include "game/units/PropertyCalculator.h"
 
 // The rival: a robot's rows, and the fighting data built when a challenge begins.
 

@@ -2,8 +2,8 @@
 // code.
 
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/locale/LocalPrefs.h"
 

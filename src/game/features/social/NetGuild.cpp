@@ -2,6 +2,7 @@
 
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/GuildMessages.h"
@@ -14,7 +15,6 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 

@@ -1,8 +1,8 @@
 #include "game/features/stages/NetBackDataService.h"
 
+#include "game/features/stages/BattleLink.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/Networker.h"
-#include "game/units/skills/SkillHelper.h"
 
 namespace TansyGame {
 
@@ -23,14 +23,13 @@ void NetBackDataService::SendStageChallengeSkills(int32_t result)
     request.m_type = static_cast<int8_t>(result);
     request.m_skillGroupIdList.Clear();
     request.m_skillGroupPassiveIdList.Clear();
-    SkillHelper::OwnedSkills skills;
-    SkillHelper::sharedInstance().GetOwnerSkillsByType(SkillUseType::Active, skills);
-    for (const auto& [group, skill] : skills) {
-        request.m_skillGroupIdList.Add(group);
-    }
-    SkillHelper::sharedInstance().GetOwnerSkillsByType(SkillUseType::Passive, skills);
-    for (const auto& [group, skill] : skills) {
-        request.m_skillGroupPassiveIdList.Add(group);
+    if (BattleLink::ownedSkillGroups) {
+        for (const int32_t group : BattleLink::ownedSkillGroups(false)) {
+            request.m_skillGroupIdList.Add(group);
+        }
+        for (const int32_t group : BattleLink::ownedSkillGroups(true)) {
+            request.m_skillGroupPassiveIdList.Add(group);
+        }
     }
     m_Net->SendMessage(request);
 }

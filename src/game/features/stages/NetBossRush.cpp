@@ -1,7 +1,8 @@
 #include "game/features/stages/NetBossRush.h"
 
-#include "game/battle/session/BattleScene.h"
 #include "game/features/social/NetGuild.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/BossRushMessages.h"
@@ -16,7 +17,6 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/PlayerUnit.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -122,9 +122,8 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     cheatValue->m_score = 0;
     cheatValue->m_superSkill = 0;
     request.m_cheatValue = cheatValue;
-    const Ref<BattleScene> battle = BattleScene::InBattle();
-    const PlayerUnit* hero = battle ? battle->player() : nullptr;
-    const int64_t harm = hero ? hero->skillTotalHurt() : 0;
+    const std::optional<BattleLink::Counts> battle = BattleLink::counts ? BattleLink::counts() : std::nullopt;
+    const int64_t harm = battle ? battle->heroSkillHurt : 0;
     request.m_harm = harm;
     const auto keys = DBConfig::BossRushAward::GetKeys();
     int32_t band = keys.Count() > 0 ? keys[0] : 0;

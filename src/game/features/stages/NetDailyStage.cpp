@@ -1,6 +1,7 @@
 #include "game/features/stages/NetDailyStage.h"
 
-#include "game/battle/session/BattleScene.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
@@ -240,10 +241,10 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
         if (!m_DailyChallengeInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageChallengeDayEndResult before G2U_StageChallengeDayInfo");
         }
-        const Ref<BattleScene> battle = BattleScene::InBattle();
+        const std::optional<BattleLink::Counts> battle = BattleLink::counts ? BattleLink::counts() : std::nullopt;
         if (m_DailyChallengeInfo && battle) {
             m_DailyChallengeInfo->m_bossKill =
-                static_cast<int8_t>(std::max<int32_t>(m_DailyChallengeInfo->m_bossKill, battle->bossKillCount()));
+                static_cast<int8_t>(std::max<int32_t>(m_DailyChallengeInfo->m_bossKill, battle->bossKills));
         }
     } else {
         ShowRefusal(msg.m_result, kFirstEndRefusal, kTipsOfRefusedEnd, false);

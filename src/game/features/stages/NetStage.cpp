@@ -1,7 +1,7 @@
 #include "game/features/stages/NetStage.h"
 
-#include "game/battle/session/BattleEvents.h"
-#include "game/battle/session/BattleScene.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
@@ -21,7 +21,6 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/skills/SkillHelper.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -142,15 +141,15 @@ void NetStage::TheNextDay()
 Shared<Msg::StageCheatValue> NetStage::NewCheatValue()
 {
     auto value = Engine::MakeShared<Msg::StageCheatValue>();
-    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
-        value->m_monsterKill = battle->monsterKilledCount() + battle->bossKillCount();
+    if (const std::optional<BattleLink::Counts> battle = BattleLink::counts ? BattleLink::counts() : std::nullopt) {
+        value->m_monsterKill = battle->monsterKills + battle->bossKills;
         // The bytes keep the low bits.
-        value->m_bossKill = static_cast<uint8_t>(battle->bossKillCount());
-        value->m_healthNum = static_cast<uint8_t>(battle->useHealthbagCount());
-        value->m_bombNum = static_cast<uint8_t>(battle->useBoomCount());
-        value->m_score = battle->gameScore();
+        value->m_bossKill = static_cast<uint8_t>(battle->bossKills);
+        value->m_healthNum = static_cast<uint8_t>(battle->healthbagsUsed);
+        value->m_bombNum = static_cast<uint8_t>(battle->boomsUsed);
+        value->m_score = battle->score;
     }
-    value->m_superSkill = static_cast<uint8_t>(SkillHelper::sharedInstance().GetSuperSkillNum());
+    value->m_superSkill = static_cast<uint8_t>(BattleLink::superSkillCount ? BattleLink::superSkillCount() : 0);
     return value;
 }
 
@@ -383,9 +382,9 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
 void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
 {
     // Without a battle nothing was survived.
-    const Ref<BattleScene> battle = BattleScene::InBattle();
-    const float gameTime = battle ? battle->gameTime() : 0;
-    const int32_t gameScore = battle ? battle->gameScore() : 0;
+    const std::optional<BattleLink::Counts> battle = BattleLink::counts ? BattleLink::counts() : std::nullopt;
+    const float gameTime = battle ? battle->gameTime : 0;
+    const int32_t gameScore = battle ? battle->score : 0;
     if (gameTime > static_cast<float>(info.m_nowChallengeStageTime)) {
         info.m_nowChallengeStageTime = static_cast<int32_t>(gameTime);
         for (const int32_t id : DBConfig::MainAward::GetKeys()) {
@@ -468,19 +467,15 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 {
     CloseWindow(WindowIDsStatic::ReviveWindow());
     if (msg.m_result == 0 || msg.m_result == 1) {
-        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
-            if (msg.m_type != 0) {
-                battle->ReviveByItem();
-            } else {
-                battle->ReviveByAd();
-            }
+        if (BattleLink::revive) {
+            BattleLink::revive(msg.m_type == 0);
         }
         ULogFile::sharedInstance().Log("复活成功");
         return;
     }
     ULogFile::sharedInstance().Log("复活失败：result:{0}", int32_t{msg.m_result});
-    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
-        battle->BattleLose();
+    if (BattleLink::lose) {
+        BattleLink::lose();
     }
     if (const int32_t tip = ReviveTip(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);
@@ -490,7 +485,9 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 {
     m_curentStageFix = msg;
-    BattleEvents::NotifyStageFixChanged();
+    if (BattleLink::stageFixChanged) {
+        BattleLink::stageFixChanged();
+    }
     ULogFile::sharedInstance().Log("服务器修正关卡系数：atk={0}  hp={1}", msg->m_atk, msg->m_hp);
 }
 

@@ -1,6 +1,6 @@
 #include "game/features/stages/NetTower.h"
 
-#include "game/battle/session/BattleArgs.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"

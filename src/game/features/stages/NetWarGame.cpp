@@ -1,10 +1,7 @@
 #include "game/features/stages/NetWarGame.h"
 
-#include "game/battle/combat/BuffUtility.h"
-#include "game/battle/combat/EffectUtility.h"
-#include "game/battle/session/BattleArgs.h"
-#include "game/battle/session/BattleEvents.h"
-#include "game/battle/session/BattleScene.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
@@ -18,7 +15,6 @@
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
-#include "game/units/PlayerUnit.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -188,20 +184,8 @@ void NetWarGame::AddPlayerEffect(int32_t id)
     if (!effect) {
         return;
     }
-    const Ref<BattleScene> battle = BattleScene::InBattle();
-    if (!battle || !battle->player()) {
-        return;
-    }
-    const Entity host = battle->player()->entity();
-    for (const int32_t buff : effect->AddBuff) {
-        if (buff > 0) {
-            BuffUtility::AddBuff(host, host, buff, Entity{});
-        }
-    }
-    for (const int32_t id : effect->AddEffect) {
-        if (id > 0) {
-            EffectUtility::DoEffect(host, host, id, Entity{}, false, 1);
-        }
+    if (BattleLink::strengthenHero) {
+        BattleLink::strengthenHero(effect->AddBuff, effect->AddEffect);
     }
 }
 
@@ -265,7 +249,9 @@ void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessRes
     const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
     if (rewards.Count() == 0) {
         // When the wave to fight is the one just cleared, the group has no wave left and 0 ends the battle.
-        BattleEvents::NotifyGameWarTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
+        if (BattleLink::warTimeLineBegin) {
+            BattleLink::warTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
+        }
     } else if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
         windows->Open(WindowIDsStatic::WarGameWaveRewardWindow(), rewards);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/math/Scalar.h"
-#include "game/battle/session/BattleArgs.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/login/LoginContext.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"

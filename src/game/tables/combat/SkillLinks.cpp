@@ -1,14 +1,12 @@
 #include "game/tables/combat/SkillLinks.h"
 
-#include "game/units/skills/SkillHelper.h"
-
 namespace DBConfig {
 
 namespace {
 
 bool PlayerHasSkill(int32_t group)
 {
-    return bool(TansyGame::SkillHelper::sharedInstance().GetOwnerSkilEntityByGroup(group));
+    return playerHasSkillGroup && playerHasSkillGroup(group);
 }
 
 } // namespace

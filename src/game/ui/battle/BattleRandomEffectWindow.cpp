@@ -1,8 +1,8 @@
 #include "game/ui/battle/BattleRandomEffectWindow.h"
 
 #include "engine/animation/Sequencer.h"
-#include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/messages/CommonMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Maps.h"

@@ -3,7 +3,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/core/Routine.h"
 #include "engine/entities/Entity.h"
-#include "game/battle/session/BattleArgs.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/ui/battle/TipsArrowCache.h"
 #include "game/ui/framework/UIWindow.h"
 #include "game/units/SkillHurtData.h"

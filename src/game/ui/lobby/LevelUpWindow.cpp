@@ -2,6 +2,7 @@
 
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tables/PlayerLv.h"
@@ -9,7 +10,6 @@
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
 

@@ -3,6 +3,7 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/StageMessages.h"
 #include "game/signals/Sig.h"
@@ -10,7 +11,6 @@
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/LoopList.h"
-#include "game/units/PlayerData.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "game/units/skills/PassiveSkill.h"
 
 #include "engine/core/Random.h"
-#include "game/battle/session/BattleArgs.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/tables/Maps.h"
 #include "game/tables/Skill.h"
 #include "game/tables/SkillMix.h"

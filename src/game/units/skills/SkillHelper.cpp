@@ -8,6 +8,7 @@
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PetData.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/messages/RoleMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
@@ -17,6 +18,7 @@
 #include "game/tables/Maps.h"
 #include "game/tables/PetsBreak.h"
 #include "game/tables/SkillMix.h"
+#include "game/tables/combat/SkillLinks.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
 
@@ -120,6 +122,30 @@ bool FightingPetHasSkill(int32_t group)
 }
 
 } // namespace
+
+void SkillHelper::OnInitialize()
+{
+    BattleLink::ownedSkillGroups = [](bool passive) {
+        OwnedSkills skills;
+        sharedInstance().GetOwnerSkillsByType(passive ? SkillUseType::Passive : SkillUseType::Active, skills);
+        List<int32_t> groups;
+        for (const auto& [group, skill] : skills) {
+            groups.Add(group);
+        }
+        return groups;
+    };
+    BattleLink::superSkillCount = [] { return sharedInstance().GetSuperSkillNum(); };
+    DBConfig::playerHasSkillGroup = [](int32_t group) {
+        return static_cast<bool>(sharedInstance().GetOwnerSkilEntityByGroup(group));
+    };
+}
+
+void SkillHelper::OnUninitialize()
+{
+    BattleLink::ownedSkillGroups = nullptr;
+    BattleLink::superSkillCount = nullptr;
+    DBConfig::playerHasSkillGroup = nullptr;
+}
 
 void SkillHelper::Init()
 {

@@ -1,7 +1,7 @@
 #include "game/battle/flow/BattleFlowScriptable.h"
 #include "game/battle/flow/GameBattleFlow.h"
 #include "game/battle/flow/LogicNodes.h"
-#include "game/battle/session/BattleArgs.h"
+#include "game/features/stages/BattleArgs.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/records/AssetReference.h"
 #include "support/game/AssetTest.h"

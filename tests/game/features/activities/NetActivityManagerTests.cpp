@@ -2,13 +2,13 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ActivityTv.h"
 #include "game/tables/ActivityTvTotal.h"
 #include "game/tables/activities/ActivityTask.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -2,10 +2,10 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetCompetition.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -6,8 +6,8 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/growth/PetGachaData.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/signals/Sig.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -3,10 +3,10 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/ItemMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/EquipFortify.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -2,11 +2,11 @@
 #include "devserver/wire/PlayerWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Global.h"
 #include "game/tables/runtime/PlayerReadings.h"
-#include "game/units/PlayerData.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/Tables.h"
 

@@ -1,11 +1,11 @@
 #include "devserver/wire/ArenaWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/Sig.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -2,11 +2,11 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
 #include "game/messages/GuildMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/GuildTaskTotal.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

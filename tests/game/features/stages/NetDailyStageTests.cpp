@@ -1,6 +1,6 @@
 #include "devserver/wire/SideStageWire.h"
-#include "game/battle/session/BattleArgs.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"

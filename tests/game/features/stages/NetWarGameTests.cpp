@@ -1,6 +1,6 @@
 #include "devserver/wire/WarGameWire.h"
-#include "game/battle/session/BattleEvents.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
@@ -27,7 +27,11 @@ protected:
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>&) { ends.push_back(result); });
         Sig().WarGame.WarWaveSuccess.Add(this, [this] { wavesBefore.push_back(war().GetWarInfo().m_nowWave); });
     }
-    ~NetWarGameTest() override { NetWarGame::Destroy(); }
+    ~NetWarGameTest() override
+    {
+        BattleLink::warTimeLineBegin = nullptr;
+        NetWarGame::Destroy();
+    }
 
     static NetWarGame& war() { return NetWarGame::sharedInstance(); }
 
@@ -115,7 +119,7 @@ TEST_F(NetWarGameTest, ClearedWavesRecordTheWaveAndThePickedEffect)
 TEST_F(NetWarGameTest, AClearedWaveBeginsTheNextUntilTheGroupHasNoneLeft)
 {
     std::vector<int32_t> begun;
-    BattleEvents::onGameWarTimeLineBegin.Add(this, [&](int32_t id) { begun.push_back(id); });
+    BattleLink::warTimeLineBegin = [&](int32_t id) { begun.push_back(id); };
     Assign(1001);
     Receive(Wire::G2U_WarInfo{.nowWave = 2});
     Receive(Wire::G2U_WarWaveSuccessResult{3, 0, 0});

@@ -7,8 +7,8 @@
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/signals/Sig.h"
-#include "game/units/PlayerData.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

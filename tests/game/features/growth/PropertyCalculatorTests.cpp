@@ -1,7 +1,7 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/PetData.h"
+#include "game/features/growth/PropertyCalculator.h"
 #include "game/messages/RoleMessages.h"
-#include "game/units/PropertyCalculator.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 

@@ -1,4 +1,4 @@
-#include "game/units/PropertyCalculator.h"
+#include "game/features/growth/PropertyCalculator.h"
 
 #include "engine/core/Errors.h"
 #include "game/features/growth/MasterData.h"

@@ -1,4 +1,4 @@
-#include "game/units/PlayerData.h"
+#include "game/features/player/PlayerData.h"
 
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/MasterData.h"
@@ -7,6 +7,7 @@
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/NetTalent.h"
+#include "game/features/growth/PropertyCalculator.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/messages/ItemMessages.h"
@@ -22,7 +23,6 @@
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
-#include "game/units/PropertyCalculator.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <cmath>

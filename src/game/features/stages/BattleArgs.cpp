@@ -1,8 +1,9 @@
-#include "game/battle/session/BattleArgs.h"
+#include "game/features/stages/BattleArgs.h"
 
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetWarGame.h"
@@ -23,7 +24,6 @@
 #include "game/tables/growth/Equip.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/TextManager.h"
-#include "game/units/PlayerData.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 
