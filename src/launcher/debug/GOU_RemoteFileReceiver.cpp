@@ -150,13 +150,14 @@ void GOU_RemoteFileReceiver::OnEnabled()
 void GOU_RemoteFileReceiver::OnDisabled()
 {
     m_exit = true;
-    m_status = Status::None;
     if (m_socket) {
         m_socket->Shutdown();
     }
     if (m_recvThread.joinable()) {
         m_recvThread.join();
     }
+    // Only now, since the receiving thread writes the status until it has ended.
+    m_status = Status::None;
     m_socket.reset();
     m_livePort = 0;
 }
