@@ -1,9 +1,9 @@
 #include "game/guides/GuideSystem.h"
 
-#include "game/battle/session/BattleCache.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"

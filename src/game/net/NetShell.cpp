@@ -54,6 +54,11 @@ std::string NetShell::deviceId() const
     return WebGameProgressor::GetDeviceUniqueIdentifier();
 }
 
+std::string NetShell::userId() const
+{
+    return {};
+}
+
 void NetShell::ShowTips(Text /*text*/, bool /*isLog*/) {}
 
 void NetShell::ShowDebugTips(const std::string& text)

@@ -50,6 +50,8 @@ public:
     /// By the watchdog, on the framework's clock; 0 without one.
     virtual int32_t lastMainThreadPulseMS() const;
     virtual std::string deviceId() const;
+    /// The logged-in user's id; empty without a login.
+    virtual std::string userId() const;
 
     virtual void ShowTips(Text text, bool isLog);
     virtual void ShowDebugTips(const std::string& text);

@@ -2,11 +2,20 @@
 
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelLoadingState.h"
+#include "game/shell/states/LoginState.h"
 #include "game/tables/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/WindowsManager.h"
 
 namespace TansyGame {
+
+std::string SceneShell::userId() const
+{
+    std::string account;
+    std::string user;
+    LoginState::GetContext(account, user);
+    return user;
+}
 
 GameStateId SceneShell::curStateId() const
 {

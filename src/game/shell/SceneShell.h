@@ -12,6 +12,7 @@ public:
     void ChangeStateToLogin(bool logOutSDK) override;
     void ChangeState(GameStateId state) override;
     void ChangeStateToBattle(Engine::Shared<BattleArgs> battleArgs) override;
+    std::string userId() const override;
 
     void ShowTips(Text text, bool isLog) override;
     bool isConfirmWindowOpen() const override;

@@ -1,7 +1,7 @@
 #include "engine/core/Arithmetic.h"
-#include "game/battle/session/BattleCache.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/social/NetArena.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/BattleResult.h"
 #include "game/features/stages/NetBackDataService.h"
 #include "game/features/stages/NetBossRush.h"

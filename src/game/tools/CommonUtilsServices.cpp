@@ -1,6 +1,6 @@
-#include "game/battle/session/BattleScene.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/messages/CommonMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/DataCollect.h"
@@ -75,10 +75,7 @@ bool IsVIP()
 AppPause PauseApp()
 {
     AppPause pause;
-    if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
-        battle->Pause();
-        pause.pausedBattle = true;
-    }
+    pause.pausedBattle = BattleLink::pause && BattleLink::pause();
     AudioAPIWrapper::SetMasterVolume(0);
     pause.token = SystemUI::ShowWaitingUI();
     return pause;
@@ -86,8 +83,8 @@ AppPause PauseApp()
 
 bool ResumeApp(int32_t& token, bool resumeBattle)
 {
-    if (const Ref<BattleScene> battle = BattleScene::InBattle(); battle && resumeBattle) {
-        battle->Resume();
+    if (resumeBattle && BattleLink::resume) {
+        BattleLink::resume();
     }
     AudioAPIWrapper::SetMasterVolume(1);
     return SystemUI::HideWaitingUI(token);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/features/stages/SkillHurtData.h"
 #include "game/tables/combat/PropertySums.h"
 #include "game/units/CharacterUnit.h"
-#include "game/units/SkillHurtData.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/collections/Dictionary.h"
 

@@ -1,10 +1,10 @@
 #include "game/units/PlayerUnit.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
-#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/signals/Sig.h"
 #include "game/units/JoystickUnitTarget.h"
 #include "support/game/AssetTest.h"

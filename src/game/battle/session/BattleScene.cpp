@@ -13,7 +13,6 @@
 #include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/AdItem.h"
-#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapEvent.h"
@@ -22,10 +21,11 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/tables/Maps.h"
 #include "game/tables/TrialMaps.h"
 #include "game/tables/economy/Privileges.h"
@@ -124,7 +124,23 @@ void LinkStageServices()
             }
         }
     };
+    BattleLink::pause = [] {
+        const Ref<BattleScene> battle = BattleScene::InBattle();
+        if (battle) {
+            battle->Pause();
+        }
+        return static_cast<bool>(battle);
+    };
+    BattleLink::resume = [] {
+        if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
+            battle->Resume();
+        }
+    };
     BattleLink::stageFixChanged = [] { BattleEvents::NotifyStageFixChanged(); };
+    BattleCacheSources::snapshot = []() -> std::optional<BattleCache> {
+        const Ref<BattleScene> scene = BattleScene::TryGet();
+        return scene ? scene->ResumeRecord() : std::nullopt;
+    };
     BattleLink::warTimeLineBegin = [](int32_t wave) { BattleEvents::NotifyGameWarTimeLineBegin(wave); };
 }
 
@@ -134,7 +150,10 @@ void UnlinkStageServices()
     BattleLink::revive = nullptr;
     BattleLink::lose = nullptr;
     BattleLink::strengthenHero = nullptr;
+    BattleLink::pause = nullptr;
+    BattleLink::resume = nullptr;
     BattleLink::stageFixChanged = nullptr;
+    BattleCacheSources::snapshot = nullptr;
     BattleLink::warTimeLineBegin = nullptr;
 }
 
@@ -344,7 +363,7 @@ void BattleScene::LeaveBrokenBattle()
         const bool reported = reportsResult() && battleType() != static_cast<int32_t>(Type::GMTest);
         QuitBattle();
         if (!reported && battleType() != static_cast<int32_t>(Type::GMTest)) {
-            LevelLoadingState::ChangeState(GameStateId::Lobby);
+            NetShell::current().ChangeState(GameStateId::Lobby);
         }
     });
 }

@@ -172,6 +172,8 @@ public:
     void ChangeWeapon(int32_t index);
     /// What the hero collected, one record per kind.
     RewardList GetBattleRewards() const;
+    /// The battle as its resume record; none without a living hero or for a kind that cannot be resumed.
+    std::optional<BattleCache> ResumeRecord() const;
     void InitGAStart();
     void PostLevelGAStar(LevelType type, int32_t value);
     void HideJoystick();

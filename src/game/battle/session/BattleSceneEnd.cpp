@@ -1,15 +1,15 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/ui/canvas/Canvas.h"
-#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/messages/ItemMessages.h"
 #include "game/net/NetMessageReg.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/tables/combat/SkillMix.h"
 #include "game/tables/growth/Equip.h"
 #include "game/tools/CommonUtils.h"
@@ -128,7 +128,7 @@ void BattleScene::QuitBattle()
     StopMusic();
     Log("退出战斗");
     if (battleType() == static_cast<int32_t>(Type::GMTest)) {
-        LevelLoadingState::ChangeState(GameStateId::Lobby);
+        NetShell::current().ChangeState(GameStateId::Lobby);
         return;
     }
     ReportResult(E_BattleResult::Waive, {});

@@ -1,11 +1,11 @@
 #include "game/battle/timeline/MapTimeLineLimited.h"
 
 #include "engine/core/types/Register.h"
-#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/StageMessages.h"
 #include "game/tables/Maps.h"

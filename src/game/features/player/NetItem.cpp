@@ -1,8 +1,8 @@
 #include "game/features/player/NetItem.h"
 
-#include "game/battle/session/BattleCache.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"

@@ -29,10 +29,14 @@ struct BattleLink {
 
     /// The counts of the battle that is entered and not yet left; none otherwise.
     static inline std::function<std::optional<Counts>()> counts;
+    static std::optional<Counts> Running() { return counts ? counts() : std::nullopt; }
     /// Revives the running battle's hero, by advert or by item.
     static inline std::function<void(bool byAdvert)> revive;
     /// Ends the running battle as lost.
     static inline std::function<void()> lose;
+    /// Pauses the running battle; whether there was one.
+    static inline std::function<bool()> pause;
+    static inline std::function<void()> resume;
     /// Gives the running battle's hero these buffs and effects, each of its own.
     static inline std::function<void(TArrayView<int32_t> buffs, TArrayView<int32_t> effects)> strengthenHero;
     /// The server changed the stage's rates.

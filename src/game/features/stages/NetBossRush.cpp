@@ -122,7 +122,7 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     cheatValue->m_score = 0;
     cheatValue->m_superSkill = 0;
     request.m_cheatValue = cheatValue;
-    const std::optional<BattleLink::Counts> battle = BattleLink::counts ? BattleLink::counts() : std::nullopt;
+    const std::optional<BattleLink::Counts> battle = BattleLink::Running();
     const int64_t harm = battle ? battle->heroSkillHurt : 0;
     request.m_harm = harm;
     const auto keys = DBConfig::BossRushAward::GetKeys();

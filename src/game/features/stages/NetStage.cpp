@@ -141,7 +141,7 @@ void NetStage::TheNextDay()
 Shared<Msg::StageCheatValue> NetStage::NewCheatValue()
 {
     auto value = Engine::MakeShared<Msg::StageCheatValue>();
-    if (const std::optional<BattleLink::Counts> battle = BattleLink::counts ? BattleLink::counts() : std::nullopt) {
+    if (const std::optional<BattleLink::Counts> battle = BattleLink::Running()) {
         value->m_monsterKill = battle->monsterKills + battle->bossKills;
         // The bytes keep the low bits.
         value->m_bossKill = static_cast<uint8_t>(battle->bossKills);
@@ -382,7 +382,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
 void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
 {
     // Without a battle nothing was survived.
-    const std::optional<BattleLink::Counts> battle = BattleLink::counts ? BattleLink::counts() : std::nullopt;
+    const std::optional<BattleLink::Counts> battle = BattleLink::Running();
     const float gameTime = battle ? battle->gameTime : 0;
     const int32_t gameScore = battle ? battle->score : 0;
     if (gameTime > static_cast<float>(info.m_nowChallengeStageTime)) {

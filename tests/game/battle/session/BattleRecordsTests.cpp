@@ -1,6 +1,6 @@
-#include "game/battle/session/BattleCache.h"
 #include "game/battle/session/BattleLog.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleCache.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 

@@ -1,9 +1,9 @@
 #include "game/battle/session/BattleScene.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
-#include "game/battle/session/BattleCache.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/stages/BattleCache.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/PlayerUnit.h"

@@ -2,9 +2,12 @@
 
 #include "engine/core/Shared.h"
 #include "game/Game.h"
-#include "game/units/SkillHurtData.h"
+#include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/SkillHurtData.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +73,11 @@ public:
     static std::string GetCacheKey();
     /// The record in memory, else the stored one, parsed and kept; null when there is none or it does not parse.
     static Shared<BattleCache> Get();
-    /// Snapshots the running battle, unless it has no living hero, is of a kind that cannot be resumed, or was saved a
-    /// moment ago.
+    /// Stores the running battle's record, which the battle gives (`BattleCacheSources::snapshot`), unless it gives
+    /// none or was saved a moment ago.
     static void Save();
+    /// Whether a battle of this kind can be taken up again from its record.
+    static bool IsResumable(BattleArgs::Type type);
     /// Forgets the record in memory and in the preferences.
     static void Clear();
 
@@ -83,6 +88,13 @@ public:
 private:
     static inline Shared<BattleCache> m_cache;
     static inline int64_t m_lastSaveTime = 0;
+};
+
+/// What the record needs of the battle above it, which fills it while its scene lives. Empty, there is no battle to
+/// save.
+struct BattleCacheSources {
+    /// The running battle as a record; none without a living hero or for a kind that cannot be resumed.
+    static inline std::function<std::optional<BattleCache>()> snapshot;
 };
 
 } // namespace TansyGame

@@ -1,17 +1,10 @@
-#include "game/battle/session/BattleCache.h"
+#include "game/features/stages/BattleCache.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Preferences.h"
-#include "game/battle/session/AdItem.h"
-#include "game/battle/session/BattleScene.h"
-#include "game/battle/timeline/MapTimeLineController.h"
-#include "game/shell/states/LoginState.h"
-#include "game/units/CharacterUnit.h"
-#include "game/units/EquipUnit.h"
-#include "game/units/PlayerUnit.h"
-#include "game/units/skills/SkillDefines.h"
+#include "game/net/NetShell.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
@@ -31,11 +24,6 @@ void Log(const auto&... message)
 void LogError(const auto&... message)
 {
     ULogFile::sharedInstance().LogError(message...);
-}
-
-bool IsResumable(Type type)
-{
-    return type != Type::GMTest && type != Type::BossRush && type != Type::Partner && type != Type::WarGame;
 }
 
 int32_t Int(const Value& object, std::string_view key)
@@ -151,11 +139,15 @@ Part Read(const Value& json)
 
 } // namespace
 
+bool BattleCache::IsResumable(Type type)
+{
+    return type != Type::GMTest && type != Type::BossRush && type != Type::Partner && type != Type::WarGame;
+}
+
 std::string BattleCache::GetCacheKey()
 {
-    std::string account;
-    std::string userId;
-    if (!LoginState::GetContext(account, userId) || userId.empty()) {
+    const std::string userId = NetShell::current().userId();
+    if (userId.empty()) {
         LogError("无法获取用户ID");
         return {};
     }
@@ -187,9 +179,9 @@ Shared<BattleCache> BattleCache::Get()
 
 void BattleCache::Save()
 {
-    const Ref<BattleScene> scene = BattleScene::TryGet();
-    if (!scene || !scene->player() || scene->player()->isDead() || !scene->battleArgs() ||
-        !IsResumable(scene->battleArgs()->type)) {
+    const std::optional<BattleCache> record =
+        BattleCacheSources::snapshot ? BattleCacheSources::snapshot() : std::nullopt;
+    if (!record) {
         return;
     }
     const int64_t now = Clock::Nanoseconds() / 100;
@@ -201,52 +193,9 @@ void BattleCache::Save()
     if (key.empty()) {
         return;
     }
-
-    BattleCache record;
-    const BattleArgs& args = *scene->battleArgs();
-    record.itemScore = scene->itemScore();
-    record.useHealthbagCount = scene->useHealthbagCount();
-    record.useBoomCount = scene->useBoomCount();
-    const PlayerUnit& hero = *scene->player();
-    record.playerExp = hero.expValue();
-    record.playerLevel = hero.level();
-    record.goldValue = hero.goldCount();
-    for (const Shared<ISkill>& skill : hero.GetSkillList(SkillUseType::Active)) {
-        record.skillList.push_back({.group = skill->group(), .level = skill->level()});
-    }
-    for (const Shared<ISkill>& skill : hero.GetSkillList(SkillUseType::Passive)) {
-        record.passiveList.push_back({.group = skill->group(), .level = skill->level()});
-    }
-    if (const Shared<EquipUnit> weapon = hero.mainWeapon()) {
-        record.mainWeaponId = weapon->id();
-        record.mainWeaponLv = weapon->level();
-        record.mainWeaponSkillGroup = weapon->skillGroup();
-    }
-    for (const auto& [itemId, count] : hero.itemIncome()) {
-        record.itemList.push_back({.Id = itemId, .num = count});
-    }
-    for (const auto& [key, hurt] : hero.skillHurtSummary()) {
-        record.hurtCache.push_back(
-            {.key = hurt.key, .showId = hurt.showId, .showType = hurt.showType, .hurt = hurt.hurt});
-    }
-    record.mapId = args.cfgId;
-    record.mapType = static_cast<int32_t>(args.type);
-    record.gameTime = std::max(scene->gameTime() - kResumeRewindSeconds, 0.0F);
-    record.killMonsterCount = scene->monsterKilledCount();
-    record.monsterScore = scene->monsterScore();
-    record.reviveCount = scene->reviveCount;
-    record.reviveByAdCount = scene->reviveByAdCount;
-    record.reviveByAdIndex = scene->reviveByAdIndex;
-    record.reviveByItmeIndex = scene->reviveByItmeIndex;
-    record.gameWarId = scene->curWarGameId();
-    record.weaponIndex = scene->weaponIndex;
-    for (const Shared<AdItem>& item : scene->adItems()) {
-        record.adItemCaches.push_back({.id = item->id(), .count = item->adCount()});
-    }
-
     try {
         Preferences& prefs = Service<Preferences>();
-        prefs.SetString(key, record.ToJson());
+        prefs.SetString(key, record->ToJson());
         prefs.Save();
         Log("保存战斗数据成功");
     } catch (const std::exception& e) {
