@@ -195,6 +195,42 @@ TEST_F(PhysicsEventManagerTest, AProtectedHeroIsNotHurtByTouchAndTheContactEnds)
     EXPECT_EQ(events.tickEventCount(), 0);
 }
 
+TEST_F(PhysicsEventManagerTest, AHitShowsThroughTheBattlesEventsWithItsNumberAndTheBarsThatFollowIt)
+{
+    std::vector<HurtShown> shown;
+    const OrvenKit::EventTarget listener;
+    BattleEvents::onUnitHurted.Add(&listener, [&shown](HurtShown hurt) { shown.push_back(hurt); });
+
+    const Entity hero = Hero(100);
+    events.OnPhysicsEvent({hero, Monster(2, 100, 30), {}}, PhysicsEventState::OnceTrigger);
+    events.Update();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].unit, hero);
+    EXPECT_FLOAT_EQ(shown[0].hurt, 30);
+    EXPECT_EQ(shown[0].prefix, "-");
+    EXPECT_EQ(shown[0].colour, Color(1, 56.0f / 255, 1.0f / 255, 1));
+    EXPECT_TRUE(shown[0].showsHealth);
+
+    // The hero's shots: numbers without a sign, in the hits' yellow, and a health bar only for a boss.
+    const Entity monster = Monster(2, 100, 1);
+    const Entity boss = Monster(2, 100, 1);
+    world.Add(boss, BossComponent{});
+    for (const Entity target : {monster, boss}) {
+        events.OnPhysicsEvent({target, Projectile(1), {}}, PhysicsEventState::OnceTrigger);
+    }
+    events.Update();
+    ASSERT_EQ(shown.size(), 3U);
+    for (const size_t i : {1U, 2U}) {
+        EXPECT_FLOAT_EQ(shown[i].hurt, 10);
+        EXPECT_EQ(shown[i].prefix, "");
+        EXPECT_EQ(shown[i].colour, Color(252.0f / 255, 219.0f / 255, 0, 1));
+    }
+    EXPECT_EQ(shown[1].unit, monster);
+    EXPECT_FALSE(shown[1].showsHealth);
+    EXPECT_EQ(shown[2].unit, boss);
+    EXPECT_TRUE(shown[2].showsHealth);
+}
+
 TEST_F(PhysicsEventManagerTest, MonstersOfTwoCampsHurtEachOtherUntilTheyPart)
 {
     const Entity enemy = Monster(2, 100, 30);
