@@ -2,8 +2,13 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/net/HttpServer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "launcher/debug/BootDiagnostics.h"
 #include "launcher/debug/GOU_RemoteFileReceiver.h"
 #include "launcher/debug/RemoteConsoleServer.h"
 #include "launcher/debug/SceneObjectRoutes.h"
@@ -188,6 +193,50 @@ TEST_F(DevelopmentAids, TheConsoleAnswersOverTheLoopbackAndStopsAtOnce)
     EXPECT_NE(answer.find("over the wire"), std::string::npos);
     console->SetEnabled(false);
     EXPECT_EQ(console->livePort(), 0);
+}
+
+} // namespace
+
+namespace {
+
+bool HasUnderRoot(std::string_view name)
+{
+    for (const Ref<Transform>& child : Root::root()->children()) {
+        if (child->sceneObject()->name() == name && child->sceneObject()->activeInHierarchy()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(DevelopmentAids, AReleaseBuildGetsTheAidsOnlyWhenATesterAsks)
+{
+    BootDiagnostics::InitDebugger();
+    EXPECT_FALSE(HasUnderRoot(BootDiagnostics::kConsoleHostName));
+    EXPECT_FALSE(HasUnderRoot(RemoteConsoleServer::kHostName));
+
+    // Once by a stored switch, which goes at once.
+    LocalPrefs::SetInt(BootDiagnostics::kDebugModeKey, 1);
+    Restart();
+    BootDiagnostics::InitDebugger();
+    EXPECT_TRUE(HasUnderRoot(BootDiagnostics::kConsoleHostName));
+    EXPECT_TRUE(HasUnderRoot(RemoteConsoleServer::kHostName));
+    EXPECT_TRUE(UDebug::enabled());
+    EXPECT_FALSE(LocalPrefs::HasKey(BootDiagnostics::kDebugModeKey));
+    Restart();
+    BootDiagnostics::InitDebugger();
+    EXPECT_FALSE(HasUnderRoot(RemoteConsoleServer::kHostName));
+
+    // At every start while the file is there.
+    Files::WriteText(ProjectPath::persistentDataPath() + "/dbgmode", "");
+    for (int run = 0; run < 2; ++run) {
+        Restart();
+        BootDiagnostics::InitDebugger();
+        EXPECT_TRUE(HasUnderRoot(RemoteConsoleServer::kHostName)) << run;
+    }
+    EXPECT_FALSE(BootDiagnostics::ActiveInGameConsole(false)->enabled());
+    EXPECT_FALSE(UDebug::enabled());
+    log.Take("port");
 }
 
 } // namespace

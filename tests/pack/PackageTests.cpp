@@ -4,6 +4,7 @@
 #include "engine/platform/Md5.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/FontFace.h"
+#include "kit/core/assets/memory/BinaryProfileRecords.h"
 #include "pack/PackTest.h"
 
 #include <gmock/gmock.h>
@@ -79,6 +80,30 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
     EXPECT_EQ(Resources::Load<TextAsset>("Default/Hello")->text(), "hello");
 }
 
+TEST_F(Package, ProfileRecordsGiveEachAssetItsMemoryAndAllThatItNeeds)
+{
+    const Pack::Report report = Pack::Run(packing);
+    OrvenKit::BinaryProfileRecords records;
+    ASSERT_TRUE(records.LoadFromMemory(ZipReader(report.package).Read("assets/RTProfileRecords.bin")));
+    OrvenKit::AssetType type = OrvenKit::AssetType::Unknown;
+    const int32_t lamp = records.CompressPathToIndex("Assets/Resources/First/Lamp.prefab", type);
+    const int32_t glow = records.CompressPathToIndex("Assets/Resources/Glow.mat", type);
+    const int32_t dots = records.CompressPathToIndex("Assets/Resources/UI/Atlas/Dots.png", type);
+    EXPECT_EQ(type, OrvenKit::AssetType::Texture);
+    ASSERT_GE(lamp, 0);
+    ASSERT_GE(glow, 0);
+    ASSERT_GE(dots, 0);
+    const OrvenKit::BinaryProfileRecords::Record* record = records.GetRecord(lamp);
+    std::vector<int32_t> needs;
+    for (int32_t i = 0; i < record->depsLength; ++i) {
+        needs.push_back(records.DependencyAt(*record, i));
+    }
+    EXPECT_THAT(needs, UnorderedElementsAre(glow, dots));
+    // The sheet counts as its pixels: at least the 8 by 8 dot, four bytes each.
+    EXPECT_GE(records.GetRecord(dots)->memorySize, 8 * 8 * 4);
+    EXPECT_EQ(records.DecompressPath(dots), "Assets/Resources/UI/Atlas/Dots.png");
+}
+
 TEST_F(Package, APatchIsANewerVersionOnTheServerThatDiffersOnlyInWhatChanged)
 {
     const Bytes unpatched = Files::Read(Pack::Run(packing).package);
@@ -103,7 +128,9 @@ TEST_F(Package, APatchIsANewerVersionOnTheServerThatDiffersOnlyInWhatChanged)
             changed.push_back(name);
         }
     }
-    EXPECT_THAT(changed, UnorderedElementsAre("Global.cfg", "AtlasSpriteDatabase.json", testing::EndsWith(".ab")));
+    // A bigger sheet also takes more memory.
+    EXPECT_THAT(changed, UnorderedElementsAre("Global.cfg", "AtlasSpriteDatabase.json", "RTProfileRecords.bin",
+                                              testing::EndsWith(".ab")));
 
     folder.Write("patch/data/b.lua", "textAsset('Default/New.txt', '')");
     EXPECT_THROW(Pack::Run(packing), Pack::ContentError) << "built-in assets cannot be patched";

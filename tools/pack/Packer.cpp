@@ -6,6 +6,7 @@
 #include "pack/ContentError.h"
 #include "pack/objects/Linking.h"
 #include "pack/output/Bundling.h"
+#include "pack/output/ProfileRecords.h"
 #include "pack/output/Publishing.h"
 #include "pack/stages/Stages.h"
 
@@ -65,6 +66,7 @@ Release MakeRelease(Build& build, Settings& settings)
     LinkAssets(build);
     build.StopAtFaults();
     Bytes builtIn = MakeBundles(build, settings);
+    AddProfileRecords(build);
     return {settings.resourceVersion, std::move(build.files()), std::move(builtIn)};
 }
 

@@ -32,6 +32,7 @@
 #include "launcher/boot/BootSteps.h"
 #include "launcher/boot/Watchdogs.h"
 #include "launcher/bundles/DefaultResources.h"
+#include "launcher/debug/BootDiagnostics.h"
 #include "launcher/device/SoftID.h"
 #include "launcher/env/ApplicationWorkingEnv.h"
 #include "launcher/env/BuildbotInfo.h"
@@ -137,7 +138,8 @@ void BehaviourEntry::OnCreate()
     ApplySettings();
     Log::Info("WebGameProgressor.Setup");
     WebGameProgressor::Setup();
-    // TODO(BootDiagnostics): InitDebugger(), which also forwards the debug interface to the entry object.
+    // TODO(DebugGuiRelay): forward the immediate-mode debug interface to the entry object, once there is one.
+    BootDiagnostics::InitDebugger();
 
     transform()->SetParent(Root::root());
     sceneObject()->SetName("[BehaviourEntry]");

@@ -1,0 +1,146 @@
+#include "launcher/debug/BootDiagnostics.h"
+
+#include "engine/core/Application.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "launcher/debug/GOU_RemoteFileReceiver.h"
+#include "launcher/debug/RemoteConsoleServer.h"
+
+#include <filesystem>
+
+namespace Launcher::BootDiagnostics {
+
+namespace {
+
+Ref<Transform> FindUnderRoot(std::string_view name)
+{
+    const Ref<Transform> root = Root::root();
+    if (!root) {
+        return nullptr;
+    }
+    for (const Ref<Transform>& child : root->children()) {
+        if (child->sceneObject()->name() == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+Ref<SceneObject> MakeUnderRoot(std::string_view name)
+{
+    const Ref<Transform> root = Root::root();
+    if (!root) {
+        return nullptr;
+    }
+    const Ref<SceneObject> host = SceneObject::Create(std::string(name));
+    host->transform()->SetParent(root);
+    return host;
+}
+
+/// What follows once it is known whether the console is wanted.
+void Continue(bool activateConsole)
+{
+    const DeviceProfile& device = Application::profile();
+    if (activateConsole) {
+        ActiveInGameConsole(true);
+    }
+    if ((activateConsole || device.isDebugBuild) && !device.isEditor) {
+        InitRemoteConsole();
+        const bool made = static_cast<bool>(FindUnderRoot(RemoteConsoleServer::kHostName));
+        ULogFile::sharedInstance().Log("{0} has{1} been initialized.", RemoteConsoleServer::kHostName,
+                                       made ? "" : "'t");
+    }
+}
+
+bool ForcedByTester()
+{
+    bool asked = false;
+    if (LocalPrefs::HasKey(kEnableConsoleKey)) {
+        LocalPrefs::DeleteKey(kEnableConsoleKey);
+        asked = true;
+    }
+    if (LocalPrefs::HasKey(kDebugModeKey)) {
+        LocalPrefs::DeleteKey(kDebugModeKey);
+        asked = true;
+    }
+    const std::string file = ProjectPath::persistentDataPath() + "/" + std::string(kDebugModeFile);
+    if (!asked && !std::filesystem::exists(file)) {
+        return false;
+    }
+    LocalPrefs::Save();
+    ULogFile::sharedInstance().Log("Force active debug-console.");
+    return true;
+}
+
+} // namespace
+
+void InitDebugger(bool enableEditorConsole)
+{
+    if (UDebug::profilerEnabled()) {
+        ULogFile::sharedInstance().Log("Use ProfilerSDK, UDebug.Logger is disabled.");
+        UDebug::SetEnable(false);
+        InitRemoteDebug(true, enableEditorConsole);
+        return;
+    }
+    InitRemoteDebug(std::nullopt, enableEditorConsole);
+}
+
+void InitRemoteConsole()
+{
+    if (FindUnderRoot(RemoteConsoleServer::kHostName)) {
+        return;
+    }
+    if (const Ref<SceneObject> host = MakeUnderRoot(RemoteConsoleServer::kHostName)) {
+        host->AddComponent<RemoteConsoleServer>();
+    }
+}
+
+void InitRemoteDebug(std::optional<bool> profilerEnabled, bool enableEditorConsole)
+{
+    const DeviceProfile& device = Application::profile();
+    const bool profiling = profilerEnabled.value_or(false);
+    bool activate = device.isEditor ? enableEditorConsole && !UDebug::profilerEnabled() : device.isDebugBuild;
+    bool forced = false;
+    if (!activate || profiling) {
+        forced = ForcedByTester();
+        activate = activate || forced;
+    }
+    if (profiling && !forced) {
+        ULogFile::sharedInstance().Log("Skip init debug-console & remote debugger for profiling application.");
+        return;
+    }
+    if (device.isEditor) {
+        return;
+    }
+    // The development network is not probed: the development server answers on every machine that plays, which
+    // would put every run in debug mode.
+    Continue(activate);
+}
+
+Ref<GOUtility::GOU_RemoteFileReceiver> ActiveInGameConsole(bool enable)
+{
+    using GOUtility::GOU_RemoteFileReceiver;
+    UDebug::SetEnable(enable);
+    const Ref<Transform> found = FindUnderRoot(kConsoleHostName);
+    Ref<GOU_RemoteFileReceiver> console =
+        found ? found->sceneObject()->GetComponent<GOU_RemoteFileReceiver>() : nullptr;
+    if (enable && !console) {
+        if (const Ref<SceneObject> host = found ? found->sceneObject() : MakeUnderRoot(kConsoleHostName)) {
+            console = host->AddComponent<GOU_RemoteFileReceiver>();
+            ULogFile::sharedInstance().Log("{0} has been initialized.", kConsoleHostName);
+        }
+    }
+    if (!console) {
+        return nullptr;
+    }
+    console->SetEnabled(enable);
+    console->sceneObject()->SetActive(enable);
+    return console;
+}
+
+} // namespace Launcher::BootDiagnostics
