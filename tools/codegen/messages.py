@@ -89,13 +89,21 @@ def message_type_header(messages):
     return source(["engine/core/types/Enum.h"], "TansyGame", blocks)
 
 
+def describe_function(entries):
+    cases = "".join(f"    case MessageType::MSG_{entry.name}:\n        return FieldsToValue(static_cast<const {entry.name}&>(message));\n"
+                    for entry in entries.values() if entry.kind == "message")
+    return ("Engine::Value DescribeMessage(const BaseMessage& message)\n{\n    switch (message.GetId()) {\n"
+            f"{cases}    default:\n        return {{}};\n    }}\n}}")
+
+
 def catalogue_source(entries):
     blocks = ["using namespace MessageSerializer;"]
     for entry in entries.values():
         if entry.kind != "enum":
             blocks.append("\n".join(f"{result.removeprefix('static ')} {entry.name}::{signature} {{ {body} }}"
                                     for result, signature, body in client_operations(entry)))
-    return source(["game/messages/AllMessages.h", "game/net/messages/MessageSerializer.h"], CLIENT, blocks, False)
+    blocks.append(describe_function(entries))
+    return source(["game/messages/AllMessages.h", "game/net/messages/MessageValues.h"], CLIENT, blocks, False)
 
 
 def registration_source(messages):

@@ -3,6 +3,7 @@
 #include "game/net/Beacons.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/Networker.h"
+#include "game/net/debug/NetMessageLog.h"
 #include "game/net/scripts/ScriptNetGlue.h"
 #include "game/shell/startup/ExpansionPackages.h"
 #include "game/shell/startup/LocalizedFonts.h"
@@ -96,6 +97,7 @@ void InitNet()
         Networker::sharedInstance().SetLogMessageEnable(config->GetBool("LogNetMessage"));
         Networker::sharedInstance().SetTracingMsgs(config->GetString("TracingMsgs"));
     }
+    Network::NetMessageLog::Init();
     RegisterGlobalNetHandlers();
 }
 
