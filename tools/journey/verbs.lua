@@ -140,6 +140,14 @@ function call(member, ...)
     return ask { verb = "call", member = member, arguments = { ... } }
 end
 
+-- Sends bytes to a port of this machine, as a tool beside the game would, and gives what came back once the other
+-- side closed. The game runs meanwhile.
+function loopback(port, bytes, seconds)
+    local hex = bytes:gsub(".", function(c) return ("%02x"):format(c:byte()) end)
+    ask { verb = "loopback_send", port = port, hex = hex }
+    return wait_until(function() return ask { verb = "loopback_answer" } end, "an answer on port " .. port, seconds)
+end
+
 screenshot = host.screenshot
 
 -- Expecting -----------------------------------------------------------------------------------------------------------

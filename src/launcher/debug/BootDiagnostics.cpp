@@ -11,11 +11,15 @@
 #include "launcher/debug/GOU_RemoteFileReceiver.h"
 #include "launcher/debug/RemoteConsoleServer.h"
 
+#include <atomic>
 #include <filesystem>
 
 namespace Launcher::BootDiagnostics {
 
 namespace {
+
+/// Process-wide, since a test harness sets it before the client's run begins.
+std::atomic<bool> g_useFreePorts = false;
 
 Ref<Transform> FindUnderRoot(std::string_view name)
 {
@@ -79,6 +83,11 @@ bool ForcedByTester()
 
 } // namespace
 
+void UseFreePorts(bool free)
+{
+    g_useFreePorts = free;
+}
+
 void InitDebugger(bool enableEditorConsole)
 {
     if (UDebug::profilerEnabled()) {
@@ -96,7 +105,10 @@ void InitRemoteConsole()
         return;
     }
     if (const Ref<SceneObject> host = MakeUnderRoot(RemoteConsoleServer::kHostName)) {
-        host->AddComponent<RemoteConsoleServer>();
+        // Asleep until its port is chosen.
+        host->SetActive(false);
+        host->AddComponent<RemoteConsoleServer>()->Port = g_useFreePorts ? 0 : RemoteConsoleServer::kDefaultPort;
+        host->SetActive(true);
     }
 }
 
@@ -131,7 +143,9 @@ Ref<GOUtility::GOU_RemoteFileReceiver> ActiveInGameConsole(bool enable)
         found ? found->sceneObject()->GetComponent<GOU_RemoteFileReceiver>() : nullptr;
     if (enable && !console) {
         if (const Ref<SceneObject> host = found ? found->sceneObject() : MakeUnderRoot(kConsoleHostName)) {
+            host->SetActive(false);
             console = host->AddComponent<GOU_RemoteFileReceiver>();
+            console->Port = g_useFreePorts ? 0 : GOU_RemoteFileReceiver::kDefaultPort;
             ULogFile::sharedInstance().Log("{0} has been initialized.", kConsoleHostName);
         }
     }

@@ -21,6 +21,9 @@ inline constexpr std::string_view kDebugModeKey = "APP_DEBUGMODE";
 inline constexpr std::string_view kDebugModeFile = "dbgmode";
 inline constexpr std::string_view kConsoleHostName = "[DevelopmentConsole]";
 
+/// For a test that runs clients side by side: the aids take free ports in place of their usual ones. For the process.
+void UseFreePorts(bool free);
+
 /// The whole set-up, once, when the boot's entry is made. `enableEditorConsole` is the entry's setting.
 void InitDebugger(bool enableEditorConsole = false);
 /// The remote console's host under the program root, made once.

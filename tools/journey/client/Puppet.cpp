@@ -11,12 +11,14 @@
 #include "journey/Channel.h"
 #include "journey/Verbs.h"
 #include "journey/client/Census.h"
+#include "journey/client/Loopback.h"
 #include "journey/client/Measures.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OtherThreads.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/frame/UpdateCallbackGroup.h"
+#include "launcher/debug/BootDiagnostics.h"
 
 #include <thread>
 
@@ -83,6 +85,15 @@ InputEvent ReadEvent(const Value& given)
     return {kind == "down" ? PointerDown : kind == "up" ? PointerUp : PointerMove, position};
 }
 
+std::string FromHex(std::string_view hex)
+{
+    std::string bytes;
+    for (size_t at = 0; at + 1 < hex.size(); at += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)));
+    }
+    return bytes;
+}
+
 /// For a scene that is opened without the launcher, which would see to its bundles.
 void OpenPackagedBundles()
 {
@@ -99,6 +110,8 @@ public:
     int Serve()
     {
         Log::SetConsoleEnabled(false);
+        // Journeys run side by side, so the development aids may not share ports.
+        Launcher::BootDiagnostics::UseFreePorts(true);
         const Verbs verbs = MakeVerbs();
         while (const std::optional<Value> request = m_channel.Receive()) {
             if ((*request)["verb"] == "quit") {
@@ -143,6 +156,10 @@ private:
              [](const Value& request) {
                  return CallStatic(request["member"].AsString(), request["arguments"].AsList());
              }},
+            {"loopback_send", Action([](const Value& request) {
+                 Loopback::Send(static_cast<int32_t>(request["port"].AsInteger()), FromHex(request["hex"].AsString()));
+             })},
+            {"loopback_answer", [](const Value&) { return Loopback::TakeAnswer(); }},
         };
     }
 
