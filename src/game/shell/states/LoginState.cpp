@@ -1,5 +1,7 @@
 #include "game/shell/states/LoginState.h"
 
+#include "engine/core/Application.h"
+#include "engine/platform/Device.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -25,6 +27,8 @@
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/services/SystemUI.h"
 #include "launcher/boot/BehaviourEntry.h"
+#include "launcher/debug/LogReportHelper.h"
+#include "launcher/device/SoftID.h"
 #include "launcher/glue/Plugins.h"
 #include "launcher/screen/SimpleProgressUI.h"
 #include "launcher/servers/ServerListDataHelper.h"
@@ -152,7 +156,7 @@ void LoginState::OnEnter(StateCue& cue)
     GameSetting::InitSetting();
     ULogFile::sharedInstance().Log("LoginState.OnEnter");
     Plugins::AudioAPIWrapper::PlayMusic(Music);
-    // TODO(LogReportHelper): ResetDebugModeTrigger().
+    Launcher::LogReportHelper::ResetDebugModeTrigger();
     if (EngineUtils::GetActiveSceneName() != LevelFileName && !SceneLoader::LoadLevel(LevelFileName)) {
         m_coroTask =
             Root::coro()->RunCoroutine(QuitForDamagedFiles(StringUtils::Format("the level '{0}'", LevelFileName)));
@@ -317,7 +321,10 @@ void LoginState::OnStartGame(LoginMode mode, const std::string& account, const s
 
 bool LoginState::OnUpdate(float /*deltaTime*/)
 {
-    // TODO(LogReportHelper): in the editor, tick its upload trigger, and then log and copy the SoftID.
+    if (Application::profile().isEditor && Launcher::LogReportHelper::TickReportUploadingTrigger() >= 0) {
+        ULogFile::sharedInstance().Log("SoftID: {0}", Launcher::SoftID::id());
+        Device::current().SetClipboard(Launcher::SoftID::id());
+    }
     return true;
 }
 

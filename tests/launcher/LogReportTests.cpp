@@ -1,0 +1,84 @@
+#include "engine/platform/CrashReports.h"
+#include "engine/platform/Files.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "launcher/LauncherTest.h"
+#include "launcher/debug/LogReportHelper.h"
+
+#include <gmock/gmock.h>
+
+using namespace Launcher;
+namespace Reports = Launcher::LogReportHelper;
+using testing::ElementsAre;
+
+namespace {
+
+using LogReports = Testing::LauncherTest;
+
+std::vector<std::string> QueuedPaths()
+{
+    std::vector<std::string> paths;
+    for (const Reports::Item& item : Reports::GetReportQueue()) {
+        paths.push_back(item.path);
+    }
+    std::ranges::sort(paths);
+    return paths;
+}
+
+TEST_F(LogReports, TheNewestRunsAreCollectedAndAnUnchangedFileOnlyOnce)
+{
+    for (int run = 1; run <= 6; ++run) {
+        const std::string folder = ProjectPath::LOG_ROOT() + "/2099-01-01 00-00-0" + std::to_string(run) + " (0000)";
+        Files::WriteText(folder + "/default.txt", "run " + std::to_string(run));
+        Files::WriteText(folder + "/LogCreateInfo.txt", "made");
+        Files::WriteText(folder + "/empty.txt", "");
+    }
+    int32_t count = 0;
+    EXPECT_TRUE(Reports::LogFileCollector::PushLogs(count, true));
+    EXPECT_EQ(count, 5);
+    EXPECT_THAT(QueuedPaths(),
+                ElementsAre("2099-01-01 00-00-02 (0000)/default.txt", "2099-01-01 00-00-03 (0000)/default.txt",
+                            "2099-01-01 00-00-04 (0000)/default.txt", "2099-01-01 00-00-05 (0000)/default.txt",
+                            "2099-01-01 00-00-06 (0000)/default.txt"));
+    EXPECT_EQ(Reports::GetReportQueue().front().type, "Log");
+    EXPECT_NE(LocalPrefs::GetString(Reports::LogFileCollector::lastUploadTime), "");
+
+    // Forcing does not bring back what has not changed since.
+    Reports::Clear();
+    EXPECT_FALSE(Reports::LogFileCollector::PushLogs(count, true));
+    EXPECT_EQ(count, 0);
+    EXPECT_GE(log.Count("PushLogs skip"), 5);
+}
+
+TEST_F(LogReports, ACrashReportStaysUntilItsUploadIsConfirmed)
+{
+    Engine::CrashReports::Record("stack of the crash");
+    Engine::CrashReports::Record("");
+    ASSERT_EQ(Engine::CrashReports::All().size(), 2U);
+    EXPECT_TRUE(Reports::CrashReportExists());
+    EXPECT_EQ(Reports::PushAllEngineCrashReports(), 1);
+    ASSERT_EQ(Reports::Count(), 1);
+    const Reports::Item item = Reports::GetReportQueue().front();
+    EXPECT_EQ(item.type, "Crash");
+    EXPECT_EQ(item.content, "stack of the crash");
+    // The empty one had nothing to lose; the other waits for its upload, which may fail.
+    EXPECT_EQ(Engine::CrashReports::All().size(), 1U);
+    Reports::Clear();
+    EXPECT_TRUE(Reports::CrashReportExists());
+    Reports::ConfirmUploaded(item);
+    EXPECT_TRUE(Engine::CrashReports::All().empty());
+    EXPECT_FALSE(Reports::CrashReportExists());
+}
+
+TEST_F(LogReports, AnAuthorIsKnownOrUnknown)
+{
+    EXPECT_EQ(Reports::GetAssetAuthorName("Assets/a.png"), "<unknown>");
+    EXPECT_EQ(Reports::GetAssetAuthorName("Assets/a.png", "Wren"), "Wren");
+    std::string heard;
+    Reports::GetAssetAuthorNameAsync("Assets/a.png", [&](const std::string& name) { heard = name; });
+    EXPECT_EQ(heard, "<unknown>");
+    // Without a configured endpoint the trigger does nothing.
+    EXPECT_EQ(Reports::TickReportUploadingTrigger(), -1);
+}
+
+} // namespace
