@@ -9,6 +9,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleResult.h"
 #include "game/shell/loading/SceneLoader.h"
 #include "game/tables/Maps.h"
 #include "game/ui/framework/WindowsManager.h"
@@ -60,7 +61,7 @@ public:
         Testing::EnterAsTheWorldStateDoes(*scene, Testing::kLastStage);
         // Nothing hurts the hero: the battle must go on for as long as it is measured.
         PhysicsEventManager::ignorPlayerHurt = true;
-        scene->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
+        BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
         run.RunUntil([this] {
             CloseTheFlowsWindows();
             return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
