@@ -225,3 +225,27 @@ TEST_F(LoginScene, CarriesTheWindowManager)
 
 } // namespace
 } // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+TEST_F(Windows, StayWithTheFirstManagerWhenALaterLoginBringsAnother)
+{
+    const Ref<SpyWindow> spy = Spy(WindowIDsStatic::LevelUpWindow());
+    manager->Open(WindowIDsStatic::LevelUpWindow());
+    Settle();
+
+    // The level that the next login loads carries a manager of its own, and goes with it.
+    const Ref<SceneObject> other = RectTransform::Create("OtherRoot")->sceneObject();
+    other->AddComponent<WindowsManager>();
+    RunFrames();
+    Engine::Destroy(other);
+    RunFrames();
+
+    EXPECT_TRUE(spy);
+    EXPECT_EQ(WindowIDsStatic::LevelUpWindow()->windowsManager(), manager);
+    EXPECT_TRUE(spy->IsOpen());
+}
+
+} // namespace
+} // namespace TansyGame

@@ -43,6 +43,14 @@ ENGINE_REGISTER(WindowsManager)
 
 void WindowsManager::OnCreate()
 {
+    // The manager of the first login outlives its level. The one that a later login's level brings must leave the
+    // windows to it: it goes with that level, and would take every window with it.
+    for (const Ref<WindowID> id : WindowIDsStatic::Values()) {
+        if (id && id->m_windowsManager && id->m_windowsManager != Ref<WindowsManager>(this)) {
+            ULogFile::sharedInstance().Log("WindowsManager.Awake: another one holds the windows");
+            return;
+        }
+    }
     ULogFile::sharedInstance().Log("WindowsManager.Awake");
     for (const Ref<Window> authored : GetComponentsInChildren<Window>(Inactive::Include)) {
         Destroy(authored->sceneObject());
