@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "engine/core/types/Register.h"
 
 #include <SDL.h>
 #include <ifaddrs.h>
@@ -32,6 +33,13 @@ bool IsConnected(const ifaddrs& interface)
 }
 
 } // namespace
+
+// What a script that plays the game reads of the installed device.
+ENGINE_REGISTER(Device)
+{
+    type.Property("clipboard", +[] { return Device::current().clipboard(); });
+    type.Property("lastOpenedUrl", +[] { return Device::current().lastOpenedUrl(); });
+}
 
 Device& Device::current()
 {
@@ -77,6 +85,7 @@ void Device::SetClipboard(std::string_view text)
 
 bool Device::OpenUrl(std::string_view url)
 {
+    m_lastOpenedUrl = url;
     const auto isSchemeOfUrl = [&](std::string_view scheme) { return Text::StartsWithIgnoreCase(url, scheme); };
     return std::ranges::any_of(kOpenableSchemes, isSchemeOfUrl) && Launch(std::string(url));
 }

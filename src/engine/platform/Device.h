@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/types/Type.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,6 +16,8 @@ enum class Reachability : int32_t { NotReachable, ViaCarrier, ViaLocalNetwork };
 /// it and installs its own. Main thread only.
 class Device {
 public:
+    ENGINE_STRUCT(Device);
+
     virtual ~Device() = default;
 
     static Device& current();
@@ -30,6 +34,8 @@ public:
     /// Shows a web or mail address in the system's program for it. Any other kind of address is refused, because
     /// addresses come from servers and the system would as readily start a program. False when nothing was opened.
     bool OpenUrl(std::string_view url);
+    /// The last address that the game asked to show, whether or not anything showed it.
+    const std::string& lastOpenedUrl() const { return m_lastOpenedUrl; }
 
     /// Plays segments of the given lengths at amplitudes from 0 to 255. False when there is no vibrator.
     virtual bool Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes);
@@ -39,6 +45,7 @@ protected:
 
 private:
     std::string m_clipboard;
+    std::string m_lastOpenedUrl;
 };
 
 } // namespace Engine
