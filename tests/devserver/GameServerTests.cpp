@@ -135,6 +135,11 @@ TEST_F(GameServerTest, ABoundGuestKeepsItsGame)
     EXPECT_EQ(client.Await<G2U_LoginSuccess>().userId, userId);
     client.Send(U2G_UserIsExist{kSocial, "ann"});
     EXPECT_EQ(client.Await<G2U_UserIsExistResult>().result, 1);
+    // Bound, it is a guest no more, and has nothing left to bind.
+    client.Send(U2G_BindToken{kSocial});
+    const G2U_BindTokenResult refused = client.Await<G2U_BindTokenResult>();
+    EXPECT_NE(refused.result, 0);
+    EXPECT_TRUE(refused.bindToken.empty());
     client.Send(U2G_RequestLoginAndBind{.info = {.accountType = kSocial, .uid = "bob"}, .bindToken = token});
     EXPECT_TRUE(client.Await<G2U_LoginSuccess>().newAccount);
 }

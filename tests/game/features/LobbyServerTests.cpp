@@ -7,6 +7,7 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/lobby/NetMainMenu.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -52,6 +53,7 @@ protected:
         NetMainTask::Create();
         NetRole::Create();
         NetWarGame::Create();
+        NetMainMenu::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -64,6 +66,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetMainMenu::Destroy();
         NetWarGame::Destroy();
         NetRole::Destroy();
         NetMainTask::Destroy();

@@ -47,6 +47,9 @@ GameFault::Kind GameFaultKind(const std::string& name)
     return kinds.at(name);
 }
 
+/// The owner of what all players share.
+constexpr int64_t kWorld = 0;
+
 int64_t NewestAccount(DevServer::Realm& realm)
 {
     const std::vector<int64_t> accounts = realm.store().AllAccounts();
@@ -113,6 +116,7 @@ Verbs Servers::MakeVerbs()
         {"game_port", [this](const Value&) { return m_gameOptions.tcpPort; }},
         {"saved", [this](const Value& name) { return ReadSave(name); }},
         {"save", Action([this](const Value& statesByName) { WriteSaves(statesByName); })},
+        {"save_world", Action([this](const Value& statesByName) { WriteWorldSaves(statesByName); })},
     };
 }
 
@@ -212,6 +216,15 @@ Value Servers::ReadSave(const Value& name)
     game().Transact(
         [&](DevServer::Realm& realm) { state = realm.store().Load(NewestAccount(realm), name.AsString()); });
     return state;
+}
+
+void Servers::WriteWorldSaves(const Value& statesByName)
+{
+    game().Transact([&](DevServer::Realm& realm) {
+        for (const auto& [name, state] : statesByName.AsMap()) {
+            realm.store().Save(kWorld, name, state);
+        }
+    });
 }
 
 void Servers::WriteSaves(const Value& statesByName)

@@ -42,6 +42,7 @@ private:
     Engine::Value TakeGameRequests();
     Engine::Value ReadSave(const Engine::Value& name);
     void WriteSaves(const Engine::Value& statesByName);
+    void WriteWorldSaves(const Engine::Value& statesByName);
     void NoteError(const Engine::LogEntry& entry);
 
     std::mutex m_errorMutex;

@@ -1,6 +1,7 @@
 #include "game/tables/system/Head.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/HeadWire.h"
+#include "game/tables/system/WorldZone.h"
 
 #include <set>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int32_t kTypeHead = 1;
 constexpr int32_t kBitsInWord = 64;
 constexpr int8_t kNotOwned = -1;
+constexpr int32_t kOffered = 1;
 
 struct Portrait {
     int32_t head = 0;
@@ -70,10 +72,15 @@ void Choose(Player& player, const Wire::U2G_HeadSet& request)
     player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = 0});
 }
 
+/// A region that is not offered keeps the flag that the player had.
 void ChooseFlag(Player& player, const Wire::U2G_Flag& request)
 {
-    player.State<Portrait>().flag = request.flagId;
-    player.Send(Wire::G2U_Flag{.flagId = request.flagId});
+    Portrait& portrait = player.State<Portrait>();
+    const Row<DBConfig::WorldZone> zone = DBConfig::WorldZone::Get(request.flagId);
+    if (zone && zone->Show == kOffered) {
+        portrait.flag = request.flagId;
+    }
+    player.Send(Wire::G2U_Flag{.flagId = portrait.flag});
 }
 
 } // namespace

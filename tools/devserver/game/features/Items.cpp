@@ -3,6 +3,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Feature.h"
 #include "game/tables/Item.h"
+#include "game/tables/ItemBag.h"
 
 #include <map>
 
@@ -45,6 +46,28 @@ int32_t Held(Player& player, int32_t cfgId)
     const auto& items = player.State<Bag>().items;
     const auto found = items.find(cfgId);
     return found == items.end() ? 0 : found->second;
+}
+
+bool Fits(Player& player, const std::vector<Wire::Item>& items)
+{
+    std::map<int32_t, int32_t> kindsByTab;
+    for (const auto& [cfgId, num] : player.State<Bag>().items) {
+        const Row<DBConfig::Item> row = DBConfig::Item::Get(cfgId);
+        if (row && num > 0) {
+            ++kindsByTab[row->BagType];
+        }
+    }
+    for (const Wire::Item& item : items) {
+        const Row<DBConfig::Item> row = DBConfig::Item::Get(item.cfgId);
+        if (!row || row->BagType == kNotCountedInBag || Held(player, item.cfgId) > 0) {
+            continue;
+        }
+        const Row<DBConfig::ItemBag> tab = DBConfig::ItemBag::Get(row->BagType);
+        if (tab && tab->MaxCell > 0 && ++kindsByTab[row->BagType] > tab->MaxCell) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason)

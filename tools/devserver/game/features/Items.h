@@ -18,6 +18,10 @@ int32_t Held(Player& player, int32_t cfgId);
 /// Takes all of the costs, or none when one is short. Tells the client with `reason` (an ItemChangeType).
 bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason);
 
+/// Whether the bag has room for the items: each tab of the bag (`ItemBag`) holds at most `maxCell` kinds, or any
+/// number when that is 0.
+bool Fits(Player& player, const std::vector<Wire::Item>& items);
+
 /// Adds the items, and tells the client in one change with `reason`. Experience and energy go to the record; an item
 /// without a row is left out.
 void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason);

@@ -87,6 +87,8 @@ void StartAccount(Player& player)
     record.isNew = false;
 }
 
+} // namespace
+
 void SendRecord(Player& player)
 {
     const PlayerRecord& record = Recovered(player);
@@ -97,8 +99,10 @@ void SendRecord(Player& player)
                                               .power = static_cast<uint16_t>(std::clamp(record.energy, 0, 0xFFFF)),
                                               .lastRecoverTime = record.lastRecoverTime,
                                               .createTime = player.createdAt()},
-                                     .changeNameTime = 0});
+                                     .changeNameTime = record.renameTime});
 }
+
+namespace {
 
 /// Today's counts, which start again each day.
 PlayerRecord& Purchases(Player& player)

@@ -19,7 +19,9 @@ struct PlayerRecord {
     int32_t purchases = 0;
     int32_t adverts = 0;
     bool isNew = true;
-    SAVED(PlayerRecord, name, level, exp, energy, lastRecoverTime, purchaseDay, purchases, adverts, isNew);
+    /// When the player last chose a name; 0 while the player has none.
+    int32_t renameTime = 0;
+    SAVED(PlayerRecord, name, level, exp, energy, lastRecoverTime, purchaseDay, purchases, adverts, isNew, renameTime);
 };
 
 /// The number by which other players know the account.
@@ -32,6 +34,9 @@ PlayerRecord& Record(Player& player);
 void AddEnergy(Player& player, int32_t amount, uint8_t reason);
 /// False, and nothing changes, when there is too little.
 bool SpendEnergy(Player& player, int32_t amount);
+
+/// Sends the record as it stands, as at a login.
+void SendRecord(Player& player);
 
 /// Levels up as far as the experience reaches; each level gives what its row says.
 void AddExp(Player& player, int32_t amount);

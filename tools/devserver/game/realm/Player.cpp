@@ -30,6 +30,11 @@ int32_t Player::today() const
     return (now() + m_realm.timeZone()) / kDaySeconds;
 }
 
+int32_t Player::dayOf(int32_t unixSeconds) const
+{
+    return (unixSeconds + m_realm.timeZone()) / kDaySeconds;
+}
+
 int32_t Player::thisWeek() const
 {
     return (today() + kDaysSinceMonday) / kWeekDays;
@@ -53,6 +58,12 @@ std::vector<int64_t> Player::AllUserIds() const
 Value Player::Load(std::string_view name) const
 {
     return m_realm.store().Load(m_userId, name);
+}
+
+void Player::ForgetEverything()
+{
+    m_loaded.clear();
+    m_realm.store().RemoveSaves(m_userId);
 }
 
 void Player::SaveChanges() const

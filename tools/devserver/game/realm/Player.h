@@ -46,6 +46,8 @@ public:
     int32_t createdAt() const;
     /// Counts the server's days, which begin at its midnight, and its weeks, which begin on Monday.
     int32_t today() const;
+    /// The server's day of a time.
+    int32_t dayOf(int32_t unixSeconds) const;
     int32_t thisWeek() const;
 
     /// For the handler's dice, since the engine's belong to another thread.
@@ -55,6 +57,9 @@ public:
     Player& Other(int64_t userId) const;
     std::vector<int64_t> AllUserIds() const;
     Player& World() const { return Other(0); }
+    /// Deletes every saved struct of the account, those loaded in this request too, which then start again from
+    /// their defaults.
+    void ForgetEverything();
 
 private:
     friend class Realm;

@@ -52,6 +52,11 @@ void Store::RemoveCredential(int64_t userId, std::string_view kind)
     m_database.Run("DELETE FROM credentials WHERE user_id = ? AND kind = ?", {userId, kind});
 }
 
+bool Store::HasCredential(int64_t userId, std::string_view kind)
+{
+    return !m_database.Run("SELECT 1 FROM credentials WHERE user_id = ? AND kind = ?", {userId, kind}).empty();
+}
+
 std::optional<int64_t> Store::FindAccount(std::string_view kind, std::string_view secret)
 {
     const Value::List rows = m_database.Run("SELECT user_id FROM credentials WHERE kind = ? AND digest = ?",
@@ -68,6 +73,11 @@ Value Store::Load(int64_t userId, std::string_view name)
 void Store::Save(int64_t userId, std::string_view name, const Value& state)
 {
     m_database.Run("REPLACE INTO saves VALUES (?, ?, ?)", {userId, name, Json::Write(state)});
+}
+
+void Store::RemoveSaves(int64_t userId)
+{
+    m_database.Run("DELETE FROM saves WHERE user_id = ?", {userId});
 }
 
 } // namespace DevServer

@@ -20,11 +20,14 @@ public:
     /// An account has at most one credential of a kind, such as its sign.
     void SetCredential(int64_t userId, std::string_view kind, std::string_view secret);
     void RemoveCredential(int64_t userId, std::string_view kind);
+    bool HasCredential(int64_t userId, std::string_view kind);
     std::optional<int64_t> FindAccount(std::string_view kind, std::string_view secret);
 
     /// Null when nothing is saved.
     Engine::Value Load(int64_t userId, std::string_view name);
     void Save(int64_t userId, std::string_view name, const Engine::Value& state);
+    /// Everything saved of the account; the account and its credentials stay.
+    void RemoveSaves(int64_t userId);
 
 private:
     Database m_database;

@@ -110,7 +110,8 @@ private:
     void Serve(const U2G_BindToken& request)
     {
         G2U_BindTokenResult reply{.result = kRefused, .accountType = request.accountType};
-        if (m_userId != 0) {
+        // Only a guest has something to bind.
+        if (m_userId != 0 && m_store.HasCredential(m_userId, kGuest)) {
             reply.result = 0;
             reply.bindToken = Secrets::RandomText();
             m_store.SetCredential(m_userId, kBindToken, reply.bindToken);

@@ -1,0 +1,265 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Player.h"
+#include "devserver/game/realm/Saved.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/lobby/NetGM.h"
+#include "game/features/lobby/NetMainMenu.h"
+#include "game/features/player/NetHead.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/GmMessages.h"
+#include "game/messages/MainMenuMessages.h"
+#include "game/messages/PlayerMessages.h"
+#include "game/net/NetMessageReg.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using testing::Contains;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kMinute = 60;
+
+/// What the account's own windows ask of the development server, on the sample's tables: names of weighted length
+/// 2 to 16, renames that cost 50 diamonds an hour apart, the gift codes BRIGHTMOOR (100 diamonds and 1000 gold) and
+/// WELCOME (50 diamonds), and the preview's rewards of menus 100034 (stage 1002 cleared), 100033 (level 8) and
+/// 100045 (the third day).
+/// Saved as the server saves them.
+struct NameBook {
+    std::map<std::string, int64_t> owners;
+    SAVED(NameBook, owners);
+};
+
+struct GmRecord {
+    int32_t level = 0;
+    SAVED(GmRecord, level);
+};
+
+class AccountServerTest : public ManagerTest {
+protected:
+    explicit AccountServerTest(const InlineTables& tables = {}) { Start(tables); }
+    ~AccountServerTest() override
+    {
+        NetGM::Destroy();
+        NetMainMenu::Destroy();
+        NetHead::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+private:
+    void Start(const InlineTables& tables)
+    {
+        LoadSampleTables(tables);
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetHead::Create();
+        NetMainMenu::Create();
+        NetGM::Create();
+        replies.Bind([this](const Msg::G2U_SetNameResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_UseActivationCodeResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_MainMenuRewardResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_PayAttentionToReward& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_GmOrderResult& msg) { results.push_back(msg.m_result); });
+        LogIn();
+    }
+
+protected:
+    void Give(int32_t item, int32_t count)
+    {
+        OnServer([=](DevServer::Player& player) { DevServer::Give(player, {{item, count}}, 0); });
+    }
+
+    /// The results since the last call.
+    std::vector<int32_t> Results()
+    {
+        Exchange();
+        return std::exchange(results, {});
+    }
+
+    static PlayerData& player() { return NetPlayer::sharedInstance().playerData(); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+
+    NetMessageReg replies;
+    std::vector<int32_t> results;
+};
+
+TEST_F(AccountServerTest, TheFirstNameIsFreeAndLaterOnesCostDiamondsAndWait)
+{
+    Give(kDiamonds, 60);
+    NetPlayer& net = NetPlayer::sharedInstance();
+    struct Case {
+        std::string_view name;
+        int32_t waitMinutes;
+        int32_t result;
+        int32_t diamondsAfter;
+    };
+    const Case cases[] = {
+        {"A", 0, -1, 60},                  // too short
+        {"龙骑士龙骑士龙骑士", 0, -1, 60}, // 18 by weight
+        {"龙骑士Wren", 0, 0, 60},          // the first name, free
+        {"Robin", 0, -3, 60},              // inside the cool-down
+        {"Robin", 61, 0, 10},              // paid
+        {"Jay", 61, -3, 10},               // too few diamonds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.waitMinutes * kMinute);
+        net.ReqSetName(c.name);
+        EXPECT_THAT(Results(), ElementsAre(c.result));
+        EXPECT_EQ(Held(kDiamonds), c.diamondsAfter);
+    }
+    EXPECT_EQ(player().name(), "Robin");
+    EXPECT_EQ(player().reName, "Robin");
+
+    EXPECT_GT(net.lastRenameTime, 0) << "the record tells when";
+
+    // Another player's name is taken, however rich the player.
+    Give(kDiamonds, 100);
+    Engine::Clock::Advance(61 * kMinute);
+    OnServer([](DevServer::Player& server) { server.World().State<NameBook>().owners["Lark"] = server.userId() + 1; });
+    net.ReqSetName("Lark");
+    EXPECT_THAT(Results(), ElementsAre(-2));
+    EXPECT_EQ(Held(kDiamonds), 110);
+}
+
+TEST_F(AccountServerTest, AGiftCodeIsRedeemedOnceAndOnlyWhenTheBagHasRoom)
+{
+    NetPlayer& net = NetPlayer::sharedInstance();
+    net.RequestUseActivationCode("NOSUCHCODE");
+    EXPECT_THAT(Results(), ElementsAre(-1));
+    EXPECT_EQ(log.Take("激活码不存在"), 1);
+
+    net.RequestUseActivationCode("BRIGHTMOOR");
+    EXPECT_THAT(Results(), ElementsAre(0));
+    EXPECT_EQ(Held(kDiamonds), 100);
+    EXPECT_EQ(Held(kGold), 1000);
+
+    net.RequestUseActivationCode("BRIGHTMOOR");
+    EXPECT_THAT(Results(), ElementsAre(-5));
+    EXPECT_EQ(log.Take("该激活码已被使用"), 1);
+    EXPECT_EQ(Held(kDiamonds), 100);
+}
+
+/// The currencies' tab holds one kind.
+class FullBagTest : public AccountServerTest {
+protected:
+    FullBagTest() : AccountServerTest({{"ItemBag", "id,name,showUI,maxCell\n1,0,0,1"}}) {}
+};
+
+TEST_F(FullBagTest, AGiftThatNeedsAnotherPlaceInTheBagIsRefused)
+{
+    Give(kGold, 5);
+    NetPlayer::sharedInstance().RequestUseActivationCode("WELCOME");
+    EXPECT_THAT(Results(), ElementsAre(-9));
+    EXPECT_EQ(log.Take("背包不足"), 1);
+    EXPECT_EQ(Held(kDiamonds), 0);
+}
+
+TEST_F(AccountServerTest, APreviewRewardWaitsForItsConditionAndIsTakenOnce)
+{
+    NetMainMenu& menus = NetMainMenu::sharedInstance();
+    struct Case {
+        int32_t menuId;
+        int32_t result;
+    };
+    // Nothing cleared, level 1, the first day; 100080 has no reward; 1 has no row.
+    for (const Case& c : {Case{100034, -1}, Case{100033, -1}, Case{100045, -1}, Case{100080, -1}, Case{1, -1}}) {
+        SCOPED_TRACE(c.menuId);
+        menus.RequestGetReward(c.menuId);
+        EXPECT_THAT(Results(), ElementsAre(c.result));
+    }
+    EXPECT_EQ(log.Take("配置表不存在"), 5);
+
+    // Two days on, the arena's reward is there, once.
+    Engine::Clock::Advance(2 * 24 * 3600);
+    menus.RequestGetReward(100045);
+    menus.RequestGetReward(100045);
+    EXPECT_THAT(Results(), ElementsAre(0, -2));
+    EXPECT_EQ(log.Take("已领取"), 1);
+    EXPECT_EQ(Held(kDiamonds), 100);
+    EXPECT_TRUE(menus.CheckRewardGotState(3));
+
+    // The next login tells it again, in its word and bit.
+    LogIn();
+    EXPECT_TRUE(menus.CheckRewardGotState(3));
+    EXPECT_FALSE(menus.CheckRewardGotState(1));
+}
+
+TEST_F(AccountServerTest, TheFollowRewardWaitsFromTheStartAndComesOnce)
+{
+    NetPlayer& net = NetPlayer::sharedInstance();
+    EXPECT_TRUE(net.isAttentionTo());
+    net.RequestPayAttentionToReward();
+    net.RequestPayAttentionToReward();
+    EXPECT_THAT(Results(), ElementsAre(0, -1));
+    EXPECT_FALSE(net.isAttentionTo());
+    EXPECT_EQ(Held(kDiamonds), 100);
+    LogIn();
+    EXPECT_FALSE(net.isAttentionTo()) << "no longer told";
+}
+
+TEST_F(AccountServerTest, DeletingThePlayerForgetsEverythingAndSignsOut)
+{
+    Give(kDiamonds, 70);
+    NetPlayer::sharedInstance().ReqSetName("Wren");
+    Exchange();
+    unhandled.clear();
+    NetPlayer::sharedInstance().RequestClearData();
+    Exchange();
+    EXPECT_THAT(unhandled, Contains("G2U_KickOut"));
+    LogIn();
+    EXPECT_EQ(Held(kDiamonds), 0);
+    EXPECT_EQ(player().reName, "");
+}
+
+TEST_F(AccountServerTest, OnlyATestersAccountHasItsOrdersCarriedOut)
+{
+    NetGM& gm = NetGM::sharedInstance();
+    EXPECT_EQ(gm.GmLevel(), 0);
+    gm.SendOrder(1, "202 30");
+    EXPECT_THAT(Results(), ElementsAre(-1));
+
+    OnServer([](DevServer::Player& server) { server.State<GmRecord>().level = 2; });
+    LogIn();
+    EXPECT_EQ(gm.GmLevel(), 2);
+    struct Case {
+        int32_t type;
+        std::string_view order;
+        int32_t result;
+    };
+    for (const Case& c : {Case{1, "202 30", 0}, Case{1, "202", -2}, Case{1, "999 3", -2}, Case{2, "5", 0},
+                          Case{2, "many", -2}, Case{9, "", -1}}) {
+        SCOPED_TRACE(c.order);
+        gm.SendOrder(c.type, c.order);
+        EXPECT_THAT(Results(), ElementsAre(c.result));
+    }
+    EXPECT_EQ(Held(kDiamonds), 30);
+    EXPECT_EQ(player().level, 5);
+}
+
+TEST_F(AccountServerTest, AFlagOfARegionThatIsNotOfferedLeavesTheOldOne)
+{
+    NetHead& heads = NetHead::sharedInstance();
+    heads.RequestSetFlag(2);
+    Exchange();
+    EXPECT_EQ(heads.flagId(), 2);
+    for (const int32_t refused : {8, 99}) {
+        heads.RequestSetFlag(refused);
+        Exchange();
+        EXPECT_EQ(heads.flagId(), 2) << refused;
+    }
+}
+
+} // namespace

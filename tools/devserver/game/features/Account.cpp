@@ -1,0 +1,186 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/LoginWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "game/tables/system/Global.h"
+
+#include <map>
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::TArrayView;
+
+namespace {
+
+/// The reason of the kick-out that tells the client to forget the account.
+constexpr int8_t kKickAccountDeleted = -10;
+constexpr int8_t kItemsOfGiftCode = 0;
+constexpr int8_t kItemsOfFollowing = 0;
+constexpr int8_t kItemsOfRenaming = 0;
+
+constexpr int8_t kBadLength = -1;
+constexpr int8_t kNameTaken = -2;
+constexpr int8_t kTooSoonOrTooPoor = -3;
+
+constexpr int8_t kFollowRewardTaken = -1;
+
+constexpr int8_t kUnknownCode = -1;
+constexpr int8_t kCodeUsed = -5;
+constexpr int8_t kBagFull = -9;
+
+constexpr int32_t kSecondsInMinute = 60;
+
+/// What the account has done with its name, its gift codes and the game's pages.
+struct AccountRecord {
+    std::set<std::string> usedCodes;
+    bool followRewarded = false;
+    SAVED(AccountRecord, usedCodes, followRewarded);
+};
+
+struct GiftCode {
+    std::string_view code;
+    std::vector<Wire::Item> items;
+};
+
+/// The codes that every account may redeem once.
+const std::vector<GiftCode>& GiftCodes()
+{
+    static const std::vector<GiftCode> codes = {
+        {"BRIGHTMOOR", {{kDiamonds, 100}, {kGold, 1000}}},
+        {"WELCOME", {{kDiamonds, 50}}},
+    };
+    return codes;
+}
+
+/// As the client counts it: each UTF-16 unit once, and a unified ideograph twice.
+int32_t WeightedLength(std::string_view name)
+{
+    int32_t length = 0;
+    for (size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t point = bytes == 1 ? lead : lead & (0x3F >> (bytes - 1));
+        for (size_t k = 1; k < bytes && i + k < name.size(); ++k) {
+            point = (point << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
+        }
+        length += point >= 0x4E00 && point <= 0x9FFF ? 2 : bytes == 4 ? 2 : 1;
+        i += bytes;
+    }
+    return length;
+}
+
+/// Who carries each chosen name. It belongs to the world.
+struct NameBook {
+    std::map<std::string, int64_t> owners;
+    SAVED(NameBook, owners);
+};
+
+bool IsTaken(Player& player, const std::string& name)
+{
+    const auto& owners = player.World().State<NameBook>().owners;
+    const auto owner = owners.find(name);
+    return owner != owners.end() && owner->second != player.userId();
+}
+
+/// The first name is free and may be chosen at once; every later one costs diamonds and waits for the cool-down.
+int8_t Rename(Player& player, const std::string& name)
+{
+    const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
+    const int32_t length = WeightedLength(name);
+    if (name.empty() || (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1]))) {
+        return kBadLength;
+    }
+    if (IsTaken(player, name)) {
+        return kNameTaken;
+    }
+    PlayerRecord& record = Record(player);
+    if (record.renameTime != 0) {
+        const int32_t coolDown = DBConfig::Global::GetIntValue("ReNameCD") * kSecondsInMinute;
+        const int32_t cost = DBConfig::Global::GetIntValue("ReNameCost");
+        if (player.now() < record.renameTime + coolDown || !Pay(player, {{kDiamonds, cost}}, kItemsOfRenaming)) {
+            return kTooSoonOrTooPoor;
+        }
+    }
+    auto& owners = player.World().State<NameBook>().owners;
+    owners.erase(record.name);
+    owners[name] = player.userId();
+    record.name = name;
+    record.renameTime = player.now();
+    return 0;
+}
+
+void SetName(Player& player, const Wire::U2G_SetName& request)
+{
+    const int8_t result = Rename(player, request.name);
+    player.Send(Wire::G2U_SetNameResult{.name = request.name, .result = result});
+    if (result == 0) {
+        SendRecord(player);
+    }
+}
+
+void RemovePlayer(Player& player, const Wire::U2G_PlayerRemove& /*request*/)
+{
+    player.ForgetEverything();
+    player.Send(Wire::G2U_KickOut{.reason = kKickAccountDeleted});
+}
+
+int8_t Redeem(Player& player, const std::string& code)
+{
+    const auto known = std::ranges::find(GiftCodes(), std::string_view(code), &GiftCode::code);
+    if (known == GiftCodes().end()) {
+        return kUnknownCode;
+    }
+    AccountRecord& record = player.State<AccountRecord>();
+    if (record.usedCodes.contains(code)) {
+        return kCodeUsed;
+    }
+    if (!Fits(player, known->items)) {
+        return kBagFull;
+    }
+    record.usedCodes.insert(code);
+    Give(player, known->items, kItemsOfGiftCode);
+    return 0;
+}
+
+void UseActivationCode(Player& player, const Wire::U2G_UseActivationCode& request)
+{
+    player.Send(Wire::G2U_UseActivationCodeResult{.result = Redeem(player, request.code)});
+}
+
+/// Following the game's pages cannot be seen from here, so the reward waits from the start.
+void TellOfFollowReward(Player& player)
+{
+    if (!player.State<AccountRecord>().followRewarded) {
+        player.Send(Wire::G2U_PayAttentionTo{});
+    }
+}
+
+void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*request*/)
+{
+    AccountRecord& record = player.State<AccountRecord>();
+    if (record.followRewarded) {
+        player.Send(Wire::G2U_PayAttentionToReward{.result = kFollowRewardTaken});
+        return;
+    }
+    record.followRewarded = true;
+    const TArrayView<int32_t> reward = DBConfig::Global::GetIntArrayValue("FollowUs");
+    if (reward.Length() >= 2) {
+        Give(player, {{reward[0], reward[1]}}, kItemsOfFollowing);
+    }
+    player.Send(Wire::G2U_PayAttentionToReward{.result = 0});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Account)
+{
+    feature.OnLogin(LoginStage::Features, TellOfFollowReward);
+    feature.On(SetName);
+    feature.On(RemovePlayer);
+    feature.On(UseActivationCode);
+    feature.On(ClaimFollowReward);
+}
+
+} // namespace DevServer

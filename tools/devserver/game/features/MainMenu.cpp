@@ -1,0 +1,93 @@
+#include "game/tables/MainMenu.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/MainMenuWire.h"
+
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int8_t kNotToBeClaimed = -1;
+constexpr int8_t kClaimed = -2;
+constexpr int8_t kBagFull = -3;
+constexpr int8_t kItemsOfMenuReward = 0;
+constexpr int32_t kBitsInWord = 64;
+
+enum UnlockType : int32_t { kMainStage = 1, kLevel = 2, kDaysPlayed = 3 };
+
+/// The `index` of each row whose opening reward the account has taken.
+struct MenuRewards {
+    std::set<int32_t> claimed;
+    SAVED(MenuRewards, claimed);
+};
+
+bool IsMet(Player& player, const DBConfig::MainMenu& row)
+{
+    switch (row.UnlockType) {
+    case kMainStage:
+        return FinishedStage(player) >= row.UnlockValue;
+    case kLevel:
+        return Record(player).level >= row.UnlockValue;
+    case kDaysPlayed:
+        return player.today() - player.dayOf(player.createdAt()) >= row.UnlockValue;
+    default:
+        return true;
+    }
+}
+
+void SendRewards(Player& player)
+{
+    std::vector<int64_t> words;
+    for (const int32_t index : player.State<MenuRewards>().claimed) {
+        const auto word = static_cast<size_t>((index - 1) / kBitsInWord);
+        if (words.size() <= word) {
+            words.resize(word + 1);
+        }
+        words[word] =
+            static_cast<int64_t>(static_cast<uint64_t>(words[word]) | (uint64_t{1} << ((index - 1) % kBitsInWord)));
+    }
+    player.Send(Wire::G2U_MainMenuInfo{.reward = words});
+}
+
+int8_t Claim(Player& player, int32_t menuId)
+{
+    const Row<DBConfig::MainMenu> row = DBConfig::MainMenu::Get(menuId);
+    if (!row || row->Index <= 0 || !IsMet(player, *row)) {
+        return kNotToBeClaimed;
+    }
+    MenuRewards& rewards = player.State<MenuRewards>();
+    if (rewards.claimed.contains(row->Index)) {
+        return kClaimed;
+    }
+    std::vector<Wire::Item> items;
+    if (row->UnlockItem.Length() >= 2) {
+        items.push_back({row->UnlockItem[0], row->UnlockItem[1]});
+    }
+    if (!Fits(player, items)) {
+        return kBagFull;
+    }
+    rewards.claimed.insert(row->Index);
+    Give(player, items, kItemsOfMenuReward);
+    return 0;
+}
+
+void ClaimReward(Player& player, const Wire::U2G_MainMenuReward& request)
+{
+    player.Send(Wire::G2U_MainMenuRewardResult{.id = request.id, .result = Claim(player, request.id)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(MainMenu)
+{
+    feature.OnLogin(LoginStage::Goals, SendRewards);
+    feature.On(ClaimReward);
+}
+
+} // namespace DevServer
