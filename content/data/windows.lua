@@ -31,7 +31,7 @@ place("TopLayer", "Common", {"CommonHelpTipsWindow", "WarEffectWindow"})
 
 -- What points at the pop-ups, or flies over them.
 place("HighestTopLayer", "MainGroup", {"IconFlyWindow", "PropertyChangeTipsWindow"})
-place("HighestTopLayer", "Common", {"GuideWindow", "NarrativeWindow", "ItemInfoWindow", "RewardPreviewWindow", "GmButton", "GmWindow"})
+place("HighestTopLayer", "Common", {"GuideWindow", "NarrativeWindow", "ItemInfoWindow", "RewardPreviewWindow", {"GmButton", "GMButton"}, {"GmWindow", "GMWindow"}})
 
 -- Over everything, in every state of the game.
 place("PermanentLayer", "LoadingGroup", {"LoadingWindow"})

@@ -51,10 +51,46 @@ window "TopResWindow" {
     },
 }
 
--- The bar of main buttons at the bottom lists only features that open; none does yet, so it stays empty.
+-- A feature's button on a bar: its icon, its name under it, and a lock while it is closed.
+local menuButton = widget({size = {150, 170}}, function(_, contents, name)
+    return {
+        component "MenuComponent" {m_Icon = name .. "Icon", m_MenuName = name .. "Text", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+        component "Image" {sprite = "@Common/white", color = "#00000000"},
+        image "Disc" {sprite = "@Common/disc", color = "#140C2870", size = {130, 130}, at = "top"},
+        icon(name .. "Icon") {size = {110, 110}, at = "top", pos = {0, -10}},
+        caption(name .. "Text") {size = {170, 48}, at = "bottom", fontSize = theme.fontSize.small},
+        icon "Lock" {sprite = "@Menu/lock", size = {56, 56}, at = "topRight", pos = {-6, -6}, active = false},
+        badge "RedPoint" {pos = {-6, -6}, component "RedPointComponent" {}},
+        component "Button" {},
+        contents,
+    }
+end)
+
+-- The bar of main buttons at the bottom lists only features that open; none does yet, so it stays empty. The side
+-- bars fill themselves from the MainMenu rows of their type; the left one folds to the rows that keep their place.
 window "MainWindow" {
     m_MainBtnList = "MainBtnList",
     row "MainBtnList" {size = {0, 260}, wide = 0, at = "bottom", spacing = 0},
+    row "SettingBar" {
+        at = "topRight", pos = {-24, -140}, pivot = {1, 1}, spacing = gap,
+        component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 64, m_BtnHideMenu = false},
+        menuButton "Menu" {},
+    },
+    column "LeftBar" {
+        at = "topLeft", pos = {20, -800}, pivot = {0, 1}, spacing = gap,
+        component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 4, m_BtnHideMenu = "BtnHideLeft"},
+        menuButton "Menu" {},
+        -- Hangs under the last button; its arrow points down while the bar is folded.
+        roundButton "BtnHideLeft" {
+            free = true, at = "bottom", pivot = {0.5, 1}, pos = {0, -8}, size = {96, 96}, icon = "@Common/arrow_down",
+            badge "RedPoint" {component "RedPointComponent" {}},
+        },
+    },
+    column "RightBar" {
+        at = "topRight", pos = {-20, -800}, pivot = {1, 1}, spacing = gap,
+        component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 8, m_BtnHideMenu = false},
+        menuButton "Menu" {},
+    },
     box "Activity" {size = {0, 0}, active = false},
     image "Mask" {sprite = "@Common/white", color = "#00000001", raycastTarget = true, active = false},
 }

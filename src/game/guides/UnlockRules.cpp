@@ -80,7 +80,8 @@ bool AutoShowNotice::IsUnlock()
 void AutoShowNotice::ShowUnlock()
 {
     isShow = false;
-    OpenWindow(WindowIDsStatic::NoticeWindow(), kMenuNotice);
+    // The board takes its title from the row, as when its button opens it.
+    OpenWindow(WindowIDsStatic::NoticeWindow(), DBConfig::MainMenu::Get(kMenuNotice));
 }
 
 } // namespace TansyGame

@@ -33,6 +33,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
         {GetTime(59.9F), "00:59"},
         {GetTime(3725), "62:05"},
         {GetShortTimeStr(-5), "0m 0s"},
+        {GetShortTimeStr(89), "1m 29s"},
         {GetShortTimeStr(3725.9F), "1h 2m"},
         {GetShortTimeStr(90'000), "1d 1h"},
         {GetOfflineTime(59), "1h ago"},
@@ -51,6 +52,7 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
         EXPECT_EQ(actual, expected);
     }
     EXPECT_EQ(GetStringLength("ab字"), 4);
+    EXPECT_EQ(GetStringLength("龙骑士Wren"), 10);
 }
 
 TEST_F(Helpers, ALackOfItemsLeadsToTheBestWayOfGettingThem)

@@ -338,6 +338,8 @@ void NetPlayer::OnSetNameResult(const Msg::G2U_SetNameResult& msg)
 void NetPlayer::OnPayAttentionTo(const Msg::G2U_PayAttentionTo&)
 {
     m_IsAttentionTo = true;
+    // The settings show the reward, and its badge lights.
+    Sig().Player.AttentionTo.emit();
 }
 
 void NetPlayer::OnPayAttentionToReward(const Msg::G2U_PayAttentionToReward& msg)

@@ -1,0 +1,48 @@
+-- The testers' tools: a floating button, and the window of commands that it opens.
+
+use "ui"
+
+local color, gap = theme.color, theme.gap
+
+-- The window lets every tap through but those on the button, which hangs from its middle and is dragged about.
+window "GmButton" {
+    as = "GMButton",
+    btn = "Btn",
+    txtBtn = "BtnText",
+    button "Btn" {tone = "purple", text = "GM", size = {190, 110}, pos = {380, 500}, fontSize = theme.fontSize.small},
+}
+
+-- A command: its name, the argument it starts with, and the button that sends it.
+local order = widget({size = {860, 110}}, function(_, contents)
+    return {
+        component "OrderNode" {text = "OrderName", field = "Argument", sure = "BtnSend", content = "Content"},
+        component "Image" {sprite = "@Common/card"},
+        text "OrderName" {size = {260, 90}, at = "left", pos = {24, 0}, alignment = "Left"},
+        input "Argument" {size = {340, 90}, at = "left", pos = {290, 0}},
+        text "Content" {size = {0, 0}, active = false},
+        button "BtnSend" {tone = "green", text = "Run", size = {190, 96}, at = "right", pos = {-14, 0}, fontSize = theme.fontSize.small + 6},
+        contents,
+    }
+end)
+
+window "GmWindow" {
+    as = "GMWindow",
+    back = "BtnClose",
+    m_ScrollRect = "Orders",
+    m_serverTime = "ServerTime",
+    m_PushId = "PushId",
+    dialog {
+        title = "GM", tone = "purple", width = 980,
+        caption "ServerTime" {size = {860, 60}, color = color.gold},
+        scroll "Scroll" {
+            size = {880, 400},
+            list "Orders" {flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap / 2, order "Order" {}},
+        },
+        row "Tools" {
+            spacing = gap,
+            button "UnlockSystem" {tone = "orange", text = "Unlock all", size = {300, 110}, fontSize = theme.fontSize.small + 6},
+            input "PushId" {hint = "Push id", size = {260, 100}, content = "Integer"},
+            button "AdPush" {tone = "blue", text = "Push", size = {200, 110}, fontSize = theme.fontSize.small + 6},
+        },
+    },
+}

@@ -1,0 +1,193 @@
+#include "game/ui/notices/NoticeWindow.h"
+
+#include "engine/core/Text.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "game/features/lobby/NetNotice.h"
+#include "game/guides/UnlockManager.h"
+#include "game/messages/NoticeMessages.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Advert.h"
+#include "game/tables/MainMenu.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/LoopList.h"
+#include "kit/core/services/EngineAPIWrapper.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+namespace {
+
+/// How much of a folded notice shows, in characters.
+constexpr size_t kFoldedLength = 10;
+constexpr float kTurnSeconds = 0.3F;
+constexpr Vector3 kUnfolded{1, 1, 1};
+constexpr Vector3 kFolded{1, -1, 1};
+
+} // namespace
+
+// One notice.
+
+ENGINE_REGISTER(NoticeInfoItem)
+{
+    ENGINE_FIELDS(m_NoticeName, m_NoticeContent, m_NoticeTag, m_BtnNoticeTitle, m_CommonList);
+}
+
+void NoticeInfoItem::OnCreate()
+{
+    UIExtension::OnClickSet(m_BtnNoticeTitle, {this, &NoticeInfoItem::Flip});
+}
+
+void NoticeInfoItem::SetNoticeInfo(Shared<Msg::Notice> info, int32_t index)
+{
+    m_NoticeData = std::move(info);
+    m_Index = index;
+    m_NoticeName->SetText(m_NoticeData ? m_NoticeData->m_title : std::string());
+    const bool isUnfolded = NetNotice::sharedInstance().GetNoticeStatus(index);
+    m_NoticeTag->SetLocalScale(isUnfolded ? kUnfolded : kFolded);
+    m_NoticeContent->SetText(GetContent(isUnfolded));
+    Layout::RebuildNow(transform());
+    if (m_CommonList) {
+        Layout::RebuildNow(m_CommonList->transform());
+    }
+}
+
+std::string NoticeInfoItem::GetContent(bool isShowDetail) const
+{
+    if (!m_NoticeData) {
+        return {};
+    }
+    const std::string& content = m_NoticeData->m_content;
+    if (isShowDetail) {
+        return content;
+    }
+    return std::string(Text::Substring16(content, 0, kFoldedLength)) + "...";
+}
+
+void NoticeInfoItem::Flip()
+{
+    NetNotice& notices = NetNotice::sharedInstance();
+    notices.SetNoticeStatus(m_Index, !notices.GetNoticeStatus(m_Index));
+    SetNoticeInfo(m_NoticeData, m_Index);
+}
+
+// The board.
+
+ENGINE_REGISTER(NoticeWindow)
+{
+    ENGINE_FIELDS(m_ScrollRect, m_AdvNoticeList, m_NoticeList, m_NoticeListObj, m_None, m_BtnClose, m_Title,
+                  m_ScrollTime);
+    type.Property("scrollIndex", &NoticeWindow::scrollIndex);
+}
+
+void NoticeWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    m_ScrollRect->onBeginDrag.Add(this, &NoticeWindow::OnBeginDragEvent);
+    m_ScrollRect->onEndDrag.Add(this, &NoticeWindow::OnEndDragEvent);
+}
+
+void NoticeWindow::OnEnabled()
+{
+    m_ScrollIndex = kFirstStripCell;
+    Sig().Notice.NoticeInfo.Add(this, &NoticeWindow::NoticeInfo_slot);
+    NetNotice::sharedInstance().RequestNoticeInfo();
+}
+
+void NoticeWindow::OnDisabled()
+{
+    Sig().Notice.NoticeInfo.Remove(this, &NoticeWindow::NoticeInfo_slot);
+}
+
+void NoticeWindow::OnBeforeOpen()
+{
+    // The unlock manager and the menu button both give the row.
+    if (const auto row = GetArg<Row<DBConfig::MainMenu>>(0)) {
+        m_Title->SetTextById(row->Name);
+    }
+}
+
+void NoticeWindow::OnAfterClose()
+{
+    UnlockManager::sharedInstance().CheckSystemUnlock();
+}
+
+void NoticeWindow::NoticeInfo_slot(const Msg::G2U_NoticeInfo& msg)
+{
+    m_Adverts.assign(msg.m_advert.begin(), msg.m_advert.end());
+    m_AdvCount = static_cast<int32_t>(m_Adverts.size());
+    m_ScrollRect->sceneObject()->SetActive(m_AdvCount >= 1);
+    if (m_AdvCount >= 1) {
+        m_AdvNoticeList->SetListData(
+            RecyclingScrollView::kEndless, [this](int32_t index, Ref<Transform> cell) { FillAdvert(index, cell); },
+            m_ScrollIndex);
+    }
+    m_ScrollRect->SetHorizontal(m_AdvCount > 1);
+
+    m_Notices.assign(msg.m_list.begin(), msg.m_list.end());
+    std::ranges::stable_sort(m_Notices, [](const Shared<Msg::Notice>& a, const Shared<Msg::Notice>& b) {
+        return a->m_sort != b->m_sort ? a->m_sort > b->m_sort : a->m_id > b->m_id;
+    });
+    const auto count = static_cast<int32_t>(m_Notices.size());
+    m_NoticeListObj->SetActive(count > 0);
+    m_NoticeList->SetListData<NoticeInfoItem>(
+        count, [this](int32_t i, NoticeInfoItem& item) { item.SetNoticeInfo(m_Notices.at(i), i); });
+    m_None->SetActive(count == 0 && m_AdvCount == 0);
+}
+
+void NoticeWindow::FillAdvert(int32_t index, Ref<Transform> cell)
+{
+    const int32_t place = ((index % m_AdvCount) + m_AdvCount) % m_AdvCount;
+    const Row<DBConfig::Advert> row = DBConfig::Advert::Get(m_Adverts.at(place));
+    if (!row) {
+        return;
+    }
+    if (const Ref<Transform> title = cell->Find("title")) {
+        title->GetComponent<UIText>()->SetTextById(row->Des);
+    }
+    CommonUtils::SetSpriteByConfigPath(cell->GetComponent<Image>(), row->Icon);
+    UIExtension::OnClickSet(cell->GetComponent<Button>(), [row] {
+        if (row->MenuId > 0) {
+            CommonUtils::JumpToSystem(row->MenuId, true, false, {});
+        }
+        if (!row->Jump.empty()) {
+            OrvenKit::EngineAPIWrapper::Application::OpenURL(row->Jump);
+        }
+    });
+}
+
+void NoticeWindow::OnFrame()
+{
+    if (m_AdvCount < 2 || m_IsDraging) {
+        return;
+    }
+    m_LastScrollTime += Time::fixedDelta();
+    if (m_LastScrollTime >= m_ScrollTime) {
+        m_LastScrollTime = 0;
+        ++m_ScrollIndex;
+        m_ScrollRect->ScrollToCellWithinTime(m_ScrollIndex, kTurnSeconds);
+    }
+}
+
+void NoticeWindow::OnBeginDragEvent()
+{
+    beginDragX = Input::pointerPosition().x;
+    m_IsDraging = true;
+}
+
+void NoticeWindow::OnEndDragEvent()
+{
+    m_IsDraging = false;
+    if (m_AdvCount == 0) {
+        return;
+    }
+    // The next turn by itself comes a second later than usual.
+    m_LastScrollTime = -1;
+    m_ScrollIndex += Input::pointerPosition().x > beginDragX ? -1 : 1;
+    m_ScrollRect->ScrollToCellWithinTime(m_ScrollIndex, kTurnSeconds);
+}
+
+} // namespace TansyGame

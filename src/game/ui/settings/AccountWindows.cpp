@@ -1,0 +1,110 @@
+#include "game/ui/settings/AccountWindows.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Text.h"
+#include "engine/ui/controls/InputField.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/ui/UI.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kTextTypeTheCode = 1000171;
+constexpr int32_t kTextClearTitle = 1000181;
+constexpr int32_t kTextClearContent = 1000182;
+constexpr int32_t kTextClearYes = 1000183;
+constexpr int32_t kTextClearNo = 1000184;
+constexpr int32_t kTextWrongCode = 1000185;
+constexpr int32_t kTextNoGiftCode = 1010134;
+constexpr int32_t kLargestCode = 9999;
+
+/// The node of the path's first name at any depth, nearest first, and from there the rest of the path.
+template <class T>
+Ref<T> Under(Ref<Transform> root, std::string_view path)
+{
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    std::vector<Ref<Transform>> level{root};
+    while (!level.empty()) {
+        std::vector<Ref<Transform>> next;
+        for (const Ref<Transform>& node : level) {
+            for (const Ref<Transform> child : node->children()) {
+                if (child->sceneObject()->name() == first) {
+                    const Ref<Transform> found =
+                        slash == std::string_view::npos ? child : child->Find(path.substr(slash + 1));
+                    return found ? found->GetComponent<T>() : nullptr;
+                }
+                next.push_back(child);
+            }
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ENGINE_REGISTER(ClearDataWindow)
+{
+    ENGINE_FIELDS(m_TxtCode, m_InputCode, m_BtnClearData, m_BtnClose);
+}
+
+void ClearDataWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClearData, {this, &ClearDataWindow::ClearData});
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void ClearDataWindow::OnBeforeOpen()
+{
+    m_Code = Random::Global().Range(0, kLargestCode + 1);
+    m_TxtCode->SetText(DBConfig::Language::GetStringFormat(kTextTypeTheCode, fmt::format("{:04d}", m_Code)));
+    m_InputCode->SetText("");
+}
+
+void ClearDataWindow::ClearData()
+{
+    const std::optional<int32_t> typed = Text::ParseInt32(Text::Trim(m_InputCode->text()));
+    if (!typed) {
+        return;
+    }
+    if (*typed != m_Code) {
+        CommonUtils::ShowTips(kTextWrongCode);
+        return;
+    }
+    using DBConfig::Language;
+    CommonUtils::OpenConfirmWindow(Language::GetString(kTextClearTitle), Language::GetString(kTextClearContent),
+                                   Language::GetString(kTextClearYes), Language::GetString(kTextClearNo),
+                                   [] { NetPlayer::sharedInstance().RequestClearData(); });
+}
+
+ENGINE_REGISTER(CodeWindow) {}
+
+void CodeWindow::OnAwake()
+{
+    m_codeInput = Under<InputField>(transform(), "Middle/InputField");
+    m_yesBtn = Under<Button>(transform(), "Middle/Btns/BtnYes");
+    m_noBtn = Under<Button>(transform(), "Middle/Btns/BtnNo");
+    UIExtension::OnClickSet(m_yesBtn, {this, &CodeWindow::Redeem});
+    UIExtension::OnClickSet(m_noBtn, {this, &UIWindow::Close});
+}
+
+void CodeWindow::OnAfterOpen()
+{
+    m_codeInput->SetText("");
+}
+
+void CodeWindow::Redeem()
+{
+    const std::string_view code = Text::Trim(m_codeInput->text());
+    if (code.empty()) {
+        CommonUtils::ShowTips(kTextNoGiftCode);
+        return;
+    }
+    NetPlayer::sharedInstance().RequestUseActivationCode(code);
+}
+
+} // namespace TansyGame

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/ui/framework/UIWindow.h"
+
+namespace TansyGame {
+
+/// The languages of the player's region. Choosing another one asks first, then stores it and goes back to the
+/// login, where every text is read again. Opened from the settings.
+class LanguageSelectWindow final : public UIWindow {
+    ENGINE_TYPE(LanguageSelectWindow, UIWindow);
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+
+private:
+    static void OnSwitchedOn(int32_t language);
+
+    Ref<CommonList> m_LanguageList;
+    Ref<Button> m_BtnClose;
+};
+
+} // namespace TansyGame

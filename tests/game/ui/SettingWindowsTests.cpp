@@ -1,0 +1,165 @@
+#include "engine/platform/Device.h"
+#include "engine/ui/controls/InputField.h"
+#include "game/features/lobby/NetMainMenu.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/MainMenu.h"
+#include "game/tools/GameSetting.h"
+#include "game/ui/UI.h"
+#include "game/ui/notices/FunctionNoticeWindow.h"
+#include "game/ui/settings/AccountWindows.h"
+#include "game/ui/settings/GmWindows.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/game/WindowTest.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame {
+namespace {
+
+constexpr int32_t kCode = 12345;
+
+/// The settings and what they lead to, for the player 12345, whose settings are kept under that code.
+class SettingWindows : public Testing::WindowTest {
+protected:
+    SettingWindows()
+    {
+        NetPlayer::Create();
+        NetItem::Create();
+        NetPlayer::sharedInstance().playerData().code = kCode;
+        LocalPrefs::SetString(GameSetting::kPlayerCodeTextKey, std::to_string(kCode));
+        GameSetting::InitSetting();
+    }
+};
+
+TEST_F(SettingWindows, ShowTheOptionsAsKeptAndCopyThePlayersCode)
+{
+    Open(WindowIDsStatic::SettingWindow());
+    for (const std::string_view on : {"Sound", "Music", "ShakeScreen", "Joystick"}) {
+        EXPECT_TRUE(Exists(fmt::format("SettingWindow/{}Setting/on", on))) << on << " is on at first";
+    }
+    EXPECT_TRUE(Exists("SettingWindow/ShakeDeviceSetting/off")) << "vibration starts off";
+
+    Tap("SettingWindow/MusicSetting/on");
+    Settle();
+    EXPECT_EQ(GameSetting::Get(GameSetting::SETTING_KEY_PLAY_MUSIC), 0);
+    Tap("SettingWindow/ShakeDeviceSetting/off");
+    Settle();
+    EXPECT_EQ(LocalPrefs::GetInt(std::string(GameSetting::SETTING_KEY_PLAY_SHAKE_DEVICE) + std::to_string(kCode)), 1);
+
+    // The switches are read again at each opening.
+    manager->Close(WindowIDsStatic::SettingWindow());
+    Settle();
+    GameSetting::InitSetting();
+    Open(WindowIDsStatic::SettingWindow());
+    EXPECT_TRUE(Exists("SettingWindow/MusicSetting/off"));
+    EXPECT_TRUE(Exists("SettingWindow/ShakeDeviceSetting/on"));
+
+    EXPECT_EQ(TextOf("SettingWindow/PlayerId"), "ID:12345");
+    Tap("SettingWindow/BtnCopyID");
+    EXPECT_EQ(Engine::Device::current().clipboard(), "12345");
+    EXPECT_EQ(TextOf("SettingWindow/Language"), "English");
+}
+
+TEST_F(SettingWindows, HideTheLanguagesOfARegionThatHasOne)
+{
+    RestartWith({}, {{"LanguageSet", "id,language,engine_language\n1,English,en"}});
+    NetPlayer::Create();
+    Open(WindowIDsStatic::SettingWindow());
+    EXPECT_FALSE(Exists("SettingWindow/BtnLaunguge"));
+}
+
+TEST_F(SettingWindows, DeleteTheDataOnlyForTheDigitsShown)
+{
+    const Ref<ClearDataWindow> window = Open(WindowIDsStatic::ClearDataWindow()).As<ClearDataWindow>();
+    const std::string digits = fmt::format("{:04d}", window->code());
+    EXPECT_NE(TextOf("ClearDataWindow/TxtCode").find(digits), std::string::npos);
+
+    const Ref<InputField> input = Node("ClearDataWindow/InputCode")->GetComponent<InputField>();
+    input->SetText("x");
+    Tap("ClearDataWindow/BtnClearData");
+    EXPECT_FALSE(Exists("ConfirmWindow")) << "not a number: nothing";
+    input->SetText(std::to_string((window->code() + 1) % 10000));
+    Tap("ClearDataWindow/BtnClearData");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "The digits are wrong.");
+    EXPECT_FALSE(Exists("ConfirmWindow"));
+    // Without its leading zeros too.
+    input->SetText(std::to_string(window->code()));
+    Tap("ClearDataWindow/BtnClearData");
+    EXPECT_EQ(TextOf("ConfirmWindow/BtnYes"), "Delete");
+}
+
+TEST_F(SettingWindows, LetTheGmButtonBeDraggedWithoutOpeningTheCommands)
+{
+    const Ref<GMButton> button = Open(WindowIDsStatic::GmButton()).As<GMButton>();
+    button->OnBeginDrag({});
+    button->OnPointerClick({});
+    Settle();
+    EXPECT_FALSE(Exists("GmWindow"));
+    button->OnEndDrag({});
+    button->OnPointerClick({});
+    Settle();
+    EXPECT_TRUE(Exists("GmWindow/Orders/#3"));
+    EXPECT_FALSE(Exists("GmButton"));
+}
+
+/// The preview's conditions, for a player whose role was made at 23:00 of a server day.
+class FunctionNotices : public Testing::WindowTest {
+protected:
+    FunctionNotices()
+    {
+        RestartWith({}, {{"MainMenu", "id,name,unlock_type,unlock_value,unlock_des,index,unlock_item\n"
+                                      "1,3600030,1,1002,3600032,1,202 50\n"
+                                      "2,3600033,2,8,3600035,2,201 500\n"
+                                      "3,3600036,3,3,3600038,3,202 100\n"
+                                      "4,3600036,0,0,0,0,\n"}});
+        NetPlayer::Create();
+        NetStage::Create();
+        NetMainMenu::Create();
+        GameTime::SetTimeZone(0);
+        NetPlayer::sharedInstance().playerData().createRoleTime = kCreated;
+    }
+    ~FunctionNotices() override { NetMainMenu::Destroy(); }
+
+    static bool Met(int32_t menuId)
+    {
+        return FunctionNoticeNodeComponent::CheckUnlock(DBConfig::MainMenu::Get(menuId));
+    }
+
+    static constexpr int32_t kDay = 86400;
+    static constexpr int32_t kCreated = 20000 * kDay + 23 * 3600;
+};
+
+TEST_F(FunctionNotices, MeetTheirConditionsOnLiveValues)
+{
+    GameTime::SetServerTime(kCreated);
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.level = 7;
+    EXPECT_FALSE(Met(1)) << "no stage information yet";
+    EXPECT_FALSE(Met(2));
+    EXPECT_TRUE(Met(4)) << "no condition";
+    player.level = 8;
+    EXPECT_TRUE(Met(2));
+
+    // From the third server midnight after the role was made.
+    GameTime::SetServerTime(kCreated + 3600 + 2 * kDay - 1);
+    EXPECT_FALSE(Met(3));
+    GameTime::SetServerTime(kCreated + 3600 + 2 * kDay);
+    EXPECT_TRUE(Met(3));
+
+    using Entry = FunctionNoticeComponent;
+    EXPECT_EQ(Entry::GetLockInfo(DBConfig::MainMenu::Get(3)), "Opens on day 4");
+    EXPECT_EQ(Entry::GetLockInfo(DBConfig::MainMenu::Get(2)), "Opens at level 8");
+    EXPECT_EQ(Entry::GetLockInfo(DBConfig::MainMenu::Get(1)), "Old Mill cleared");
+    EXPECT_EQ(Entry::GetLockInfo(DBConfig::MainMenu::Get(4)), "");
+    // The clock's jumps are new days to it.
+    log.Take("跨天了");
+    log.Take("跨周了");
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,51 @@
+-- A tester's account: the floating GM button, dragged out of the way, opens the commands, which give items, unlock
+-- every menu and start a test battle.
+
+local battle = require "battle"
+
+start {debug = true}
+battle.log_in()
+wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+quit()
+server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}, GmRecord = {level = 1}, Bag = {items = {{202, 5}}}}
+start {debug = true}
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+
+wait_for "GmButton/Btn"
+expect_text("GmButton/Btn", "Local")
+local x, y = position "GmButton/Btn"
+drag("GmButton/Btn", -200, -300)
+local nx, ny = position "GmButton/Btn"
+expect(math.abs(nx - x) > 100 and math.abs(ny - y) > 150, "the button follows the finger")
+expect(exists "GmButton/Btn", "a drag opens nothing")
+screenshot "dragged"
+
+tap "GmButton/Btn"
+wait_for "GmWindow/Orders/#3"
+wait_gone "GmButton"
+wait(0.5)
+expect(text("GmWindow/ServerTime"):match("^%d%d%d%d%-%d%d%-%d%d %d%d:%d%d:%d%d$") ~= nil, "the server's clock")
+screenshot "commands"
+
+-- The first command gives what its argument says.
+expect_text("GmWindow/Orders/#1/OrderName", "Add items")
+fill("GmWindow/Orders/#1/Argument", "202 1000")
+tap "GmWindow/Orders/#1/BtnSend"
+tap "GmWindow/UnlockSystem"
+
+-- Closing brings the button back.
+tap "GmWindow/BtnClose"
+wait_for "GmButton/Btn"
+if exists "GetItemWindow/BtnBack" then
+    tap "GetItemWindow/BtnBack"
+end
+expect_text("TopResWindow/CoinList/#2/Num", "1005")
+
+-- The test battle runs on the map typed.
+tap "GmButton/Btn"
+wait_for "GmWindow/Orders/#3"
+wait(0.5)
+tap "GmWindow/Orders/#3/BtnSend"
+wait_until(function() return battle.state() == "World" end, "the test battle", 60)

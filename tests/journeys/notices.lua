@@ -1,0 +1,53 @@
+-- The notice board: the highest `sort` first and, among equals, the newest; folded texts that a tap unfolds; and a
+-- strip of banners that turns by itself.
+
+local battle = require "battle"
+
+battle.returning_player()
+server.save_world {NoticeBoard = {
+    list = {
+        {id = 1, sort = 5, title = "Old news", content = "Short"},
+        {id = 2, sort = 9, title = "Top story", content = "The strip at the top turns every two seconds."},
+        {id = 3, sort = 5, title = "Newer news", content = "Equal sorts show the newest first."},
+    },
+    advert = {1, 2},
+}}
+
+tap "MainWindow/LeftBar/=Notices"
+wait_for "NoticeWindow/Notices/#3"
+wait(0.5)
+expect_text("NoticeWindow/Ribbon/Title", "Notices")
+expect_text("NoticeWindow/Notices/#1/NoticeName", "Top story")
+expect_text("NoticeWindow/Notices/#2/NoticeName", "Newer news")
+expect_text("NoticeWindow/Notices/#3/NoticeName", "Old news")
+expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip ...")
+expect_text("NoticeWindow/Notices/#3/NoticeContent", "Short...")
+expect(not exists "NoticeWindow/None", "the board is not empty")
+screenshot "board"
+
+tap "NoticeWindow/Notices/#1/BtnNoticeTitle"
+expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip at the top turns every two seconds.")
+expect_text("NoticeWindow/Notices/#2/NoticeContent", "Equal sort...")
+screenshot "unfolded"
+
+-- The strip turns by itself, one banner at a time.
+local first = get("NoticeWindow", "NoticeWindow.scrollIndex")
+wait(2.1)
+expect_equal(get("NoticeWindow", "NoticeWindow.scrollIndex"), first + 1)
+
+-- The banner in sight now leads to the settings, and to the game's page.
+wait(0.5)
+tap "NoticeWindow/Strip/=Follow Brightmoor for news"
+wait_for "SettingWindow/BtnQuit"
+wait_gone "NoticeWindow"
+expect_equal(call "Device.lastOpenedUrl", "https://example.com/brightmoor")
+tap "SettingWindow/BtnClose"
+wait_gone "SettingWindow"
+
+-- An empty board says so.
+server.save_world {NoticeBoard = {list = {}, advert = {}}}
+tap "MainWindow/LeftBar/=Notices"
+wait_for "NoticeWindow/None"
+expect(not exists "NoticeWindow/Strip", "no strip without banners")
+expect(not exists "NoticeWindow/NoticeArea", "no list without notices")
+screenshot "empty"

@@ -1,0 +1,70 @@
+-- A player opens the settings from the lobby: copies the id, turns the music and the stick off, which they find so
+-- again after a restart, and switches the language, which takes the game back to a login in Chinese.
+
+local battle = require "battle"
+
+local function open_settings()
+    tap "MainWindow/SettingBar/Menu"
+    wait_for "SettingWindow/BtnQuit"
+    wait(0.5)
+end
+
+battle.returning_player()
+open_settings()
+expect(exists "SettingWindow/SoundSetting/on", "the sound is on at first")
+expect(exists "SettingWindow/MusicSetting/on", "and so is the music")
+expect(text "SettingWindow/Version":find("Version ", 1, true) == 1, "the version line")
+expect_text("SettingWindow/Language", "English")
+screenshot "settings"
+
+-- The id line reads "ID:<code>"; the copy holds the code alone.
+local code = text("SettingWindow/PlayerId"):match("^ID:(%d+)$")
+expect(code ~= nil, "the id line holds the player's code")
+tap "SettingWindow/BtnCopyID"
+expect_text("RollUpTipsWindow/Desc", "Your ID is copied.")
+expect_equal(call "Device.clipboard", code)
+
+-- The privacy page opens in the browser.
+tap "SettingWindow/BtnPrivacyPolicy"
+expect_equal(call "Device.lastOpenedUrl", "https://example.com/brightmoor/privacy")
+
+tap "SettingWindow/MusicSetting/on"
+wait_for "SettingWindow/MusicSetting/off"
+tap "SettingWindow/JoystickSetting/on"
+wait_for "SettingWindow/JoystickSetting/off"
+expect(exists "SettingWindow/SoundSetting/on", "the sound stays on")
+tap "SettingWindow/BtnClose"
+wait_gone "SettingWindow"
+
+-- Both are kept for this player, and show so at the next run.
+restart {}
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+open_settings()
+expect(exists "SettingWindow/MusicSetting/off", "the music is still off")
+expect(exists "SettingWindow/JoystickSetting/off", "the stick is still off")
+expect(exists "SettingWindow/ShakeScreenSetting/on", "the screen still shakes")
+
+-- The language list opens on English; the other asks first, then goes back to the login.
+tap "SettingWindow/BtnLaunguge"
+wait_for "LanguageSelectWindow/Languages/#2"
+wait(0.5)
+expect(not exists "ConfirmWindow/BtnYes", "opening the list asks nothing")
+screenshot "languages"
+tap "LanguageSelectWindow/Languages/#2"
+expect_text("ConfirmWindow/TipsContent", "Switch the language? The game goes back to the login.")
+expect_text("ConfirmWindow/BtnYes", "OK")
+tap "ConfirmWindow/BtnYes"
+wait_until(function() return battle.state() == "Login" end, "the login", 60)
+wait_gone "LoadingWindow"
+expect_text("LoginWindow/Bottom/Mode/guest", "游客登录", 30)
+screenshot "login_zh"
+
+-- The settings in Chinese. The guest signs in again as the same player.
+tap "LoginWindow/Bottom/Mode/guest"
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+open_settings()
+expect_text("SettingWindow/Language", "简体中文")
+screenshot "settings_zh"
