@@ -60,7 +60,7 @@ local menuButton = widget({size = {150, 170}}, function(_, contents, name)
         icon(name .. "Icon") {size = {110, 110}, at = "top", pos = {0, -10}},
         caption(name .. "Text") {size = {170, 48}, at = "bottom", fontSize = theme.fontSize.small},
         icon "Lock" {sprite = "@Menu/lock", size = {56, 56}, at = "topRight", pos = {-6, -6}, active = false},
-        badge "RedPoint" {pos = {-6, -6}, component "RedPointComponent" {}},
+        redPoint "RedPoint" {pos = {-6, -6}},
         component "Button" {},
         contents,
     }
@@ -83,7 +83,7 @@ window "MainWindow" {
         -- Hangs under the last button; its arrow points down while the bar is folded.
         roundButton "BtnHideLeft" {
             free = true, at = "bottom", pivot = {0.5, 1}, pos = {0, -8}, size = {96, 96}, icon = "@Common/arrow_down",
-            badge "RedPoint" {component "RedPointComponent" {}},
+            badge "RedPoint" {},
         },
     },
     column "RightBar" {

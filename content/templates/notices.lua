@@ -94,9 +94,13 @@ end
 window "FunctionNoticeWindow" {
     dialog {
         title = TEXT.preview, tone = "purple", width = 1000,
+        roundButton "BtnHelp" {
+            tone = "blue", icon = "@Menu/help", size = {96, 96}, free = true, at = "topLeft", pos = {-14, 22},
+            component "HelpBtnComponent" {m_cfgId = 1},
+        },
         tabs "Tabs" {
-            tab "TabFeatures" {text = TEXT.features, isOn = true, component "FunctionNoticeMenuComponent" {m_page = "PageFeatures"}, badge "RedPoint" {component "RedPointComponent" {}}},
-            tab "TabModes" {text = TEXT.modes, isOn = false, component "FunctionNoticeMenuComponent" {m_page = "PageModes"}, badge "RedPoint" {component "RedPointComponent" {}}},
+            tab "TabFeatures" {text = TEXT.features, isOn = true, component "FunctionNoticeMenuComponent" {m_page = "PageFeatures"}, redPoint "RedPoint" {id = 191}},
+            tab "TabModes" {text = TEXT.modes, isOn = false, component "FunctionNoticeMenuComponent" {m_page = "PageModes"}, redPoint "RedPoint" {id = 191}},
         },
         box "Pages" {
             size = {880, 420},

@@ -84,7 +84,7 @@ window "SettingWindow" {
                     icon "RewardIcon" {size = {56, 56}, at = "left", pos = {4, 0}},
                     caption "RewardNum" {inset = {60, 0, 8, 4}, fontSize = theme.fontSize.small - 4},
                 },
-                badge "RedPoint" {component "RedPointComponent" {}},
+                redPoint "RedPoint" {id = 203},
             }),
             choice("BtnPrivacyPolicy", TEXT.privacy, "@Item/scroll", "blue"),
             choice("BtnClearData", TEXT.clearData, "@Item/bomb", "red"),
@@ -131,5 +131,32 @@ window "ClearDataWindow" {
         paragraph "TxtCode" {fontSize = theme.fontSize.button},
         input "InputCode" {hint = TEXT.typeCode, size = {600, 110}, content = "Integer"},
         button "BtnClearData" {tone = "red", text = TEXT.delete},
+    },
+}
+
+-- A help page: headed paragraphs in a scrolling column.
+window "StatementWindow" {
+    m_close = "BtnClose",
+    m_list = "Sections",
+    m_title = "Title",
+    dialog {
+        tone = "blue",
+        scroll "Scroll" {
+            size = {840, 640},
+            list "Sections" {
+                flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap,
+                column "Section" {
+                    size = {840, 0}, spacing = gap / 2,
+                    component "ContentFitter" {fitHeight = true},
+                    caption "title" {size = {840, 64}, alignment = "Left", fontSize = theme.fontSize.button},
+                    column "bg" {
+                        size = {840, 0}, padding = {24, 18, 24, 18},
+                        component "ContentFitter" {fitHeight = true},
+                        component "Image" {sprite = "@Common/well"},
+                        paragraph "content" {size = {792, 0}, alignment = "TopLeft"},
+                    },
+                },
+            },
+        },
     },
 }

@@ -16,9 +16,13 @@ expect_text("FunctionNoticeWindow/Partners/LockInfo", "Opens at level 8")
 expect(not exists "FunctionNoticeWindow/Partners/BtnGet", "a condition still missing")
 screenshot "preview"
 
+local badge = "FunctionNoticeWindow/TabFeatures/RedPoint/RedPointObjs/News"
+expect(exists(badge), "a reward waits on this page")
+expect(not exists "FunctionNoticeWindow/TabModes/RedPoint/RedPointObjs/News", "and none on the other")
 tap "FunctionNoticeWindow/Tower/BtnGet"
 wait_for "FunctionNoticeWindow/Tower/Got"
 expect(not exists "FunctionNoticeWindow/Tower/BtnGet", "taken once")
+wait_until(function() return not exists(badge) end, "the tab's badge to go out", 5)
 tap "GetItemWindow/BtnBack"
 expect_text("TopResWindow/CoinList/#2/Num", "90")
 screenshot "claimed"
@@ -28,6 +32,16 @@ wait_for "FunctionNoticeWindow/Guild/Closed"
 expect_text("FunctionNoticeWindow/Arena/LockInfo", "Opens on the third day")
 expect(not exists "FunctionNoticeWindow/Tower", "the other page hides")
 screenshot "modes"
+
+-- The help button explains the preview.
+tap "FunctionNoticeWindow/BtnHelp"
+expect_text("StatementWindow/Title", "About the preview")
+expect_text("StatementWindow/Sections/#1/title", "What it shows")
+expect_text("StatementWindow/Sections/#2/title", "Opening rewards")
+wait(0.5)
+screenshot "help"
+tap "StatementWindow/BtnClose"
+wait_gone "StatementWindow"
 
 -- The server remembers the claim.
 restart {}

@@ -9,12 +9,13 @@ server.save_world {NoticeBoard = {
         {id = 1, sort = 5, title = "Old news", content = "Short"},
         {id = 2, sort = 9, title = "Top story", content = "The strip at the top turns every two seconds."},
         {id = 3, sort = 5, title = "Newer news", content = "Equal sorts show the newest first."},
+        {id = 4, sort = 1, title = "龙骑士", content = "龙骑士的传说从这里开始，很久很久以前"},
     },
     advert = {1, 2},
 }}
 
 tap "MainWindow/LeftBar/=Notices"
-wait_for "NoticeWindow/Notices/#3"
+wait_for "NoticeWindow/Notices/#4"
 wait(0.5)
 expect_text("NoticeWindow/Ribbon/Title", "Notices")
 expect_text("NoticeWindow/Notices/#1/NoticeName", "Top story")
@@ -22,13 +23,23 @@ expect_text("NoticeWindow/Notices/#2/NoticeName", "Newer news")
 expect_text("NoticeWindow/Notices/#3/NoticeName", "Old news")
 expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip ...")
 expect_text("NoticeWindow/Notices/#3/NoticeContent", "Short...")
+expect_text("NoticeWindow/Notices/#4/NoticeContent", "龙骑士的传说从这里开...")
 expect(not exists "NoticeWindow/None", "the board is not empty")
 screenshot "board"
 
+local badge = "MainWindow/LeftBar/Menu/RedPoint/RedPointObjs/News"
+expect(exists(badge), "unread notices light the board's badge")
 tap "NoticeWindow/Notices/#1/BtnNoticeTitle"
 expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip at the top turns every two seconds.")
 expect_text("NoticeWindow/Notices/#2/NoticeContent", "Equal sort...")
 screenshot "unfolded"
+expect(exists(badge), "three are still unread")
+
+-- A notice counts as read once it has been unfolded.
+for i = 2, 4 do
+    tap("NoticeWindow/Notices/#" .. i .. "/BtnNoticeTitle")
+end
+wait_until(function() return not exists(badge) end, "the badge to go out", 5)
 
 -- The strip turns by itself, one banner at a time.
 local first = get("NoticeWindow", "NoticeWindow.scrollIndex")

@@ -28,6 +28,15 @@ expect_equal(call "Device.clipboard", code)
 tap "SettingWindow/BtnPrivacyPolicy"
 expect_equal(call "Device.lastOpenedUrl", "https://example.com/brightmoor/privacy")
 
+-- Following the game's page gives its reward once, and puts out its badge.
+expect(exists "SettingWindow/BtnConcern/RedPoint/RedPointObjs/News", "the follow reward waits")
+expect_text("SettingWindow/ConcernReward/RewardNum", "x100")
+tap "SettingWindow/BtnConcern"
+expect_equal(call "Device.lastOpenedUrl", "https://example.com/brightmoor")
+tap "GetItemWindow/BtnBack"
+wait_gone "SettingWindow/ConcernReward"
+expect(not exists "SettingWindow/BtnConcern/RedPoint/RedPointObjs/News", "the badge is out")
+
 tap "SettingWindow/MusicSetting/on"
 wait_for "SettingWindow/MusicSetting/off"
 tap "SettingWindow/JoystickSetting/on"

@@ -1,5 +1,7 @@
 #include "game/features/lobby/NetMainMenu.h"
 
+#include "game/guides/CondType.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/MainMenuMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -58,6 +60,7 @@ void NetMainMenu::OnMainMenuInfo(const Msg::G2U_MainMenuInfo& msg)
             }
         }
     }
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::SystemPreviewLabel);
 }
 
 void NetMainMenu::OnMainMenuRewardResult(const Msg::G2U_MainMenuRewardResult& msg)
@@ -67,6 +70,7 @@ void NetMainMenu::OnMainMenuRewardResult(const Msg::G2U_MainMenuRewardResult& ms
             m_mainMenuRewards.Set(row->Index, 1);
         }
         Sig().MainMenu.MainMenuGetReward.emit(msg.m_id);
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::SystemPreviewLabel);
         return;
     }
     auto& log = OrvenKit::ULogFile::sharedInstance();

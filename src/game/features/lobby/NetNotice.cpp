@@ -1,5 +1,7 @@
 #include "game/features/lobby/NetNotice.h"
 
+#include "game/guides/CondType.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/messages/NoticeMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
@@ -50,6 +52,7 @@ void NetNotice::OnReceiveMessage(const Msg::G2U_NoticeInfo& msg)
         m_NoticeStatus.Add(false);
     }
     Sig().Notice.NoticeInfo.emit(msg);
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::Notice);
 }
 
 } // namespace TansyGame

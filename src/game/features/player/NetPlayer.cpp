@@ -340,6 +340,7 @@ void NetPlayer::OnPayAttentionTo(const Msg::G2U_PayAttentionTo&)
     m_IsAttentionTo = true;
     // The settings show the reward, and its badge lights.
     Sig().Player.AttentionTo.emit();
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FollowUs);
 }
 
 void NetPlayer::OnPayAttentionToReward(const Msg::G2U_PayAttentionToReward& msg)
@@ -347,6 +348,7 @@ void NetPlayer::OnPayAttentionToReward(const Msg::G2U_PayAttentionToReward& msg)
     if (msg.m_result == 0) {
         m_IsAttentionTo = false;
         Sig().Player.AttentionTo.emit();
+        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::FollowUs);
     }
 }
 

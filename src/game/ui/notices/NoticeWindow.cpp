@@ -6,6 +6,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/scrolling/RecyclingScrollView.h"
 #include "game/features/lobby/NetNotice.h"
+#include "game/guides/RedPointChecks.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/NoticeMessages.h"
 #include "game/signals/Sig.h"
@@ -70,7 +71,12 @@ std::string NoticeInfoItem::GetContent(bool isShowDetail) const
 void NoticeInfoItem::Flip()
 {
     NetNotice& notices = NetNotice::sharedInstance();
-    notices.SetNoticeStatus(m_Index, !notices.GetNoticeStatus(m_Index));
+    const bool isUnfolded = !notices.GetNoticeStatus(m_Index);
+    notices.SetNoticeStatus(m_Index, isUnfolded);
+    if (isUnfolded) {
+        // Read once it has been unfolded, which puts out the board's badge when every notice has been.
+        RedPointChecks::MarkNoticeRead(m_Index);
+    }
     SetNoticeInfo(m_NoticeData, m_Index);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "engine/ui/controls/InputField.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/tables/Help.h"
 #include "game/ui/UI.h"
 
 #include <fmt/format.h>
@@ -46,6 +47,38 @@ Ref<T> Under(Ref<Transform> root, std::string_view path)
 }
 
 } // namespace
+
+ENGINE_REGISTER(StatementWindow)
+{
+    ENGINE_FIELDS(m_close, m_list, m_title);
+}
+
+void StatementWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_close, {this, &UIWindow::Close});
+}
+
+void StatementWindow::OnBeforeOpen()
+{
+    m_dataList.clear();
+    const Row<DBConfig::Help> row = DBConfig::Help::Get(GetArg<int32_t>(0));
+    if (row) {
+        for (const TArrayView<int32_t> section : row->Des) {
+            // A section is a heading and its paragraph; anything else is no section.
+            if (section.Length() == 2) {
+                m_dataList.push_back({section[0], section[1]});
+            }
+        }
+        m_title->SetTextById(row->Title);
+    } else {
+        m_title->SetText("");
+    }
+    m_list->SetListData(static_cast<int32_t>(m_dataList.size()), [this](int32_t index, Ref<Transform> cell) {
+        const StatmentData& data = m_dataList.at(index);
+        cell->Find("title")->GetComponent<UIText>()->SetTextById(data.title);
+        cell->Find("bg/content")->GetComponent<UIText>()->SetTextById(data.content);
+    });
+}
 
 ENGINE_REGISTER(ClearDataWindow)
 {

@@ -2,11 +2,36 @@
 
 #include "game/ui/framework/UIWindow.h"
 
+#include <vector>
+
 namespace Engine {
 class InputField;
 }
 
 namespace TansyGame {
+
+/// A help page: a title, and headed paragraphs from a row of the help table, whose id is the first argument. Opened
+/// by the help buttons of other windows.
+class StatementWindow final : public UIWindow {
+    ENGINE_TYPE(StatementWindow, UIWindow);
+
+public:
+    /// Two text ids.
+    struct StatmentData {
+        int32_t title = 0;
+        int32_t content = 0;
+    };
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+
+private:
+    Ref<Button> m_close;
+    Ref<CommonList> m_list;
+    Ref<UIText> m_title;
+    std::vector<StatmentData> m_dataList;
+};
 
 /// Deletes the player's data on the server, once the player has typed the four digits that it shows and said yes.
 /// The digits are drawn anew at every opening. Opened from the settings.

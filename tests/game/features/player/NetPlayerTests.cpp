@@ -222,7 +222,7 @@ TEST_F(NetPlayerTest, FollowRewardAndLoginAndANewLogin)
     EXPECT_TRUE(players().isAttentionTo());
     Receive(Wire::G2U_PayAttentionToReward{0});
     EXPECT_FALSE(players().isAttentionTo());
-    EXPECT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard.size(), 2U) << "when the reward waits, and when it is taken";
 
     Receive(Wire::G2U_PayAttentionTo{});
     Receive(Wire::G2U_PlayerData{.data = {.name = "Ada", .level = 3}});
