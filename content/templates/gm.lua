@@ -4,12 +4,14 @@ use "ui"
 
 local color, gap = theme.color, theme.gap
 
+local TEXT = {gm = 3600050, run = 3600051, unlockAll = 3600052, pushId = 3600053, push = 3600054}
+
 -- The window lets every tap through but those on the button, which hangs from its middle and is dragged about.
 window "GmButton" {
     as = "GMButton",
     btn = "Btn",
     txtBtn = "BtnText",
-    button "Btn" {tone = "purple", text = "GM", size = {190, 110}, pos = {380, 500}, fontSize = theme.fontSize.small},
+    button "Btn" {tone = "purple", text = TEXT.gm, size = {190, 110}, pos = {380, 500}, fontSize = theme.fontSize.small},
 }
 
 -- A command: its name, the argument it starts with, and the button that sends it.
@@ -20,7 +22,7 @@ local order = widget({size = {860, 110}}, function(_, contents)
         text "OrderName" {size = {260, 90}, at = "left", pos = {24, 0}, alignment = "Left"},
         input "Argument" {size = {340, 90}, at = "left", pos = {290, 0}},
         text "Content" {size = {0, 0}, active = false},
-        button "BtnSend" {tone = "green", text = "Run", size = {190, 96}, at = "right", pos = {-14, 0}, fontSize = theme.fontSize.small + 6},
+        button "BtnSend" {tone = "green", text = TEXT.run, size = {190, 96}, at = "right", pos = {-14, 0}, fontSize = theme.fontSize.small + 6},
         contents,
     }
 end)
@@ -32,7 +34,7 @@ window "GmWindow" {
     m_serverTime = "ServerTime",
     m_PushId = "PushId",
     dialog {
-        title = "GM", tone = "purple", width = 980,
+        title = TEXT.gm, tone = "purple", width = 980,
         caption "ServerTime" {size = {860, 60}, color = color.gold},
         scroll "Scroll" {
             size = {880, 400},
@@ -40,9 +42,9 @@ window "GmWindow" {
         },
         row "Tools" {
             spacing = gap,
-            button "UnlockSystem" {tone = "orange", text = "Unlock all", size = {300, 110}, fontSize = theme.fontSize.small + 6},
-            input "PushId" {hint = "Push id", size = {260, 100}, content = "Integer"},
-            button "AdPush" {tone = "blue", text = "Push", size = {200, 110}, fontSize = theme.fontSize.small + 6},
+            button "UnlockSystem" {tone = "orange", text = TEXT.unlockAll, size = {300, 110}, fontSize = theme.fontSize.small + 6},
+            input "PushId" {hint = TEXT.pushId, size = {260, 100}, content = "Integer"},
+            button "AdPush" {tone = "blue", text = TEXT.push, size = {200, 110}, fontSize = theme.fontSize.small + 6},
         },
     },
 }
