@@ -1,5 +1,6 @@
 #include "kit/base/runtime/types/Reflection.h"
 #include "kit/core/lua/netproto/LuaNetProto.h"
+#include "kit/core/lua/netproto/TansyScriptLite.h"
 #include "support/kit/LuaTest.h"
 
 #include <gmock/gmock.h>
@@ -137,6 +138,30 @@ TEST_F(LuaNetProtoTest, SendsAWholeClientFrame)
                   "return LuaNetProto.SendRawMessage({fields = '$a,w'}, {a = l}, 1)"),
               "false");
     EXPECT_EQ(log.Take("too long"), 1);
+}
+
+TEST_F(LuaNetProtoTest, AScriptHandleCallsItsTablesFunctionsAndLogsTheirErrors)
+{
+    Run("script = {hit = function() hits = (hits or 0) + 1 end, fail = function() error('broken') end, value = 3}");
+    L.GetGlobal("script");
+    TansyLua::TansyScriptLite handle(L, L.L_Ref(NativeLuaState::kRegistryIndex));
+    for (const char* name : {"hit", "value", "missing", ""}) {
+        handle.Action(name);
+    }
+    EXPECT_EQ(Run("return hits"), "1");
+
+    const int32_t top = L.GetTop();
+    handle.Action("fail");
+    EXPECT_EQ(L.GetTop(), top);
+    EXPECT_EQ(log.Count("stack traceback"), 1);
+    EXPECT_EQ(log.Take("broken"), 1);
+    // Nothing has been given a way to push host objects.
+    handle.Action("hit", nullptr, [] {});
+    EXPECT_EQ(log.Take("nothing pushes host objects"), 1);
+
+    handle.Dispose();
+    handle.Action("hit");
+    EXPECT_EQ(Run("return hits"), "1");
 }
 
 } // namespace
