@@ -75,8 +75,8 @@ void AttachSceneObjectToAsset(const std::string& name)
     if (!CurrentAsset() || !memoryTracingEnabled() || !GetSceneRoot(name)) {
         return;
     }
-    // TODO(AssetMemoryRecordsManager): when the root has a SceneObjectCache, attach it to the record with
-    // PostAttachAsset, and AddRef its size as "Runtime Level[{0}]: '{1}'" until the record is deleted.
+    // TODO(SceneObjectCache): when the root has one, attach it to the record with PostAttachAsset, and hold its size
+    // in AssetMemoryRecordsManager as "Runtime Level[{0}]: '{1}'" (type Level) until the record is deleted.
 }
 
 /// Leaves an object in the scene that takes the record with it. It holds this record and no later one, so loading a
