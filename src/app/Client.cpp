@@ -4,6 +4,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "engine/platform/Zip.h"
+#include "engine/platform/standins/StandIns.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "kit/base/runtime/files/PersistentPath.h"
@@ -103,6 +104,7 @@ Client::Client(const ClientOptions& options)
     } else if (!options.size.empty()) {
         Screen::SetSize(options.size.width, options.size.height);
     }
+    StandIns::Install();
     OrvenKit::EngineStartup::OnAfterAssembliesLoaded();
 }
 

@@ -1,7 +1,12 @@
 #include "devserver/game/GameServer.h"
+#include "devserver/game/services/OnlineServices.h"
+#include "devserver/wire/CommonWire.h"
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/LoginWire.h"
+#include "devserver/wire/StageWire.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/net/Http.h"
 #include "engine/platform/net/Link.h"
 #include "support/engine/EngineTest.h"
 
@@ -170,4 +175,113 @@ TEST_F(GameServerTest, ARequestThatThrowsSavesAndSendsNothing)
         EXPECT_EQ(hoard.notes.at(3).at(0).process, 5);
         EXPECT_EQ(realm.player(userId).World().State<Hoard>().gold, 15);
     });
+}
+
+namespace {
+
+constexpr int8_t kFacebook = 1;
+
+class OnlineServicesTest : public Testing::EngineTest {
+protected:
+    OnlineServicesTest()
+    {
+        OnlineServices::shared().Reset();
+        ServeOnlineServices(m_content);
+    }
+
+    HttpResponse Post(std::string_view path, const Value& body)
+    {
+        const std::string text = Json::Write(body);
+        HttpRequest request({.url = m_content.Url(path), .body = Bytes(text.begin(), text.end())});
+        return request.Wait();
+    }
+
+    HttpResponse Get(std::string_view path)
+    {
+        HttpRequest request({.url = m_content.Url(path)});
+        return request.Wait();
+    }
+
+    Value SignIn(std::string_view device)
+    {
+        const HttpResponse response = Post("signin/facebook", Value::Map{{"deviceId", Value(device)}});
+        EXPECT_EQ(response.status, 200);
+        return Json::Parse(response.text());
+    }
+
+    ContentServer m_content{folder / "web"};
+    GameServer m_game{{.realm = {.savesFile = folder / "saves.sqlite"}}};
+};
+
+} // namespace
+
+TEST_F(OnlineServicesTest, AFacebookLoginIsAdmittedOnlyWithTheTokenOfItsUser)
+{
+    const Value ann = SignIn("ann's phone");
+    const std::string userId = ann["userId"].AsString();
+    EXPECT_EQ(SignIn("ann's phone")["userId"].AsString(), userId) << "a device keeps its user";
+    const Value again = SignIn("ann's phone");
+    const Value bob = SignIn("bob's phone");
+    EXPECT_NE(bob["userId"].AsString(), userId);
+    EXPECT_EQ(again["permissions"][0].AsString(), "public_profile");
+
+    Client client(m_game);
+    for (const std::string& forged :
+         {std::string("forged"), ann["token"].AsString(), bob["token"].AsString(), std::string()}) {
+        SCOPED_TRACE(forged);
+        client.Send(U2G_RequestLogin{.info = {.accountType = kFacebook, .uid = userId}, .parm1 = forged});
+        EXPECT_EQ(client.Await<G2U_LoginFailed>().failed, -1);
+    }
+    client.Send(
+        U2G_RequestLogin{.info = {.accountType = kFacebook, .uid = userId}, .parm1 = again["token"].AsString()});
+    EXPECT_TRUE(client.Await<G2U_LoginSuccess>().newAccount);
+}
+
+TEST_F(OnlineServicesTest, AnAdvertsNoticesAreKeptAndAVideoReviveIsFree)
+{
+    Client client(m_game);
+    client.Send(U2G_RequestLogin{.info = {.accountType = kGuest}});
+    const int64_t userId = client.Await<G2U_LoginSuccess>().userId;
+
+    client.Send(U2G_AdBegin{.type = 3, .id = 0});
+    client.Await<G2U_AdBegin>();
+    for (const int8_t status : {3, 15, 16, 7, 6}) {
+        client.Send(U2G_AdStatue{.statue = status});
+    }
+    client.Send(U2G_StageRevive{.type = 0});
+    EXPECT_EQ(client.Await<G2U_StageRevive>().result, 0);
+
+    Value saved;
+    m_game.Transact([&](Realm& realm) { saved = realm.store().Load(userId, "Adverts"); });
+    ASSERT_EQ(saved["adverts"].size(), 1U);
+    const Value& advert = saved["adverts"][0];
+    EXPECT_EQ(advert["type"].AsInteger(), 3);
+    EXPECT_EQ(Json::Write(advert["statuses"]), "[3,15,16,7,6]");
+}
+
+TEST_F(OnlineServicesTest, AnAdvertIsServedUnlessThereIsNoFill)
+{
+    const HttpResponse filled = Get("services/ad?unit=U1");
+    ASSERT_EQ(filled.status, 200);
+    EXPECT_EQ(Json::Parse(filled.text())["adUnitId"].AsString(), "U1");
+    EXPECT_EQ(Get("services/ad").status, 400);
+
+    OnlineServices::shared().SetAdFill(false);
+    EXPECT_EQ(Get("services/ad?unit=U1").status, 204);
+}
+
+TEST_F(OnlineServicesTest, EventsAreKeptInOrderUntilTaken)
+{
+    for (const std::string_view name : {"login", "QJ_3_stage"}) {
+        const Value event =
+            Value::Map{{"service", Value("attribution")}, {"op", Value("event")}, {"name", Value(name)}};
+        EXPECT_EQ(Post("services/event", event).text(), "ok");
+    }
+    EXPECT_EQ(Post("services/event", Value::Map{{"service", Value("analytics")}}).status, 400);
+
+    const std::vector<Value> events = OnlineServices::shared().TakeEvents();
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_EQ(events[1]["name"].AsString(), "QJ_3_stage");
+    EXPECT_TRUE(OnlineServices::shared().TakeEvents().empty());
+    EXPECT_EQ(Get("services/review").status, 200);
 }

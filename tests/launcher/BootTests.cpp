@@ -22,6 +22,46 @@ namespace {
 /// The callbacks that reached the entry object, each with the number of its call type.
 std::vector<std::string> g_calls;
 std::string g_failingCall;
+bool g_advertsFail = false;
+/// What the boot did with the game's service bridge.
+std::vector<std::string> g_services;
+
+} // namespace
+} // namespace Launcher
+
+namespace OrvenKit::SDK {
+
+/// What the boot finds of the game's bridge to the services, by name.
+struct SDK_APIBridge {
+    ENGINE_STRUCT(SDK_APIBridge);
+
+    static Routine AdMediationSDK_InitAsync()
+    {
+        if (Launcher::g_advertsFail) {
+            throw std::runtime_error("no adverts");
+        }
+        Launcher::g_services.emplace_back("adverts begun");
+        co_await NextFrame();
+        Launcher::g_services.emplace_back("adverts started");
+    }
+
+    static bool AttributionSDK_Connect()
+    {
+        Launcher::g_services.emplace_back("attribution");
+        return true;
+    }
+};
+
+ENGINE_REGISTER(SDK_APIBridge)
+{
+    type.Method("AdMediationSDK_InitAsync", &SDK_APIBridge::AdMediationSDK_InitAsync);
+    type.Method("AttributionSDK_Connect", &SDK_APIBridge::AttributionSDK_Connect);
+}
+
+} // namespace OrvenKit::SDK
+
+namespace Launcher {
+namespace {
 
 class TestGame final : public IBehaviour {
     ENGINE_TYPE(TestGame, IBehaviour);
@@ -54,6 +94,8 @@ protected:
     {
         g_calls.clear();
         g_failingCall.clear();
+        g_advertsFail = false;
+        g_services.clear();
         files["AssetBundles/DefaultAssetBundleManifest.json"] = R"({"assets": {}, "bundles": {}})";
         Install();
     }
@@ -110,12 +152,10 @@ TEST_F(BootTest, GoesOnWithoutAGameThatIsMissingOrFails)
 
 TEST_F(BootTest, LaunchesAfterAFailedLoadButNotAtTheQuit)
 {
-    struct BrokenAdverts : Adverts {
-        Routine StartMediation() override { throw std::runtime_error("no adverts"); }
-    };
-    Adverts::Install(std::make_unique<BrokenAdverts>());
+    g_advertsFail = true;
     EXPECT_TRUE(Launch());
     EXPECT_EQ(log.Take("no adverts"), 1);
+    g_advertsFail = false;
 
     files.erase("AssetBundles/DefaultAssetBundleManifest.json");
     Install();
@@ -128,6 +168,12 @@ TEST_F(BootTest, LaunchesAfterAFailedLoadButNotAtTheQuit)
     RunFrames(2);
     Stop();
     EXPECT_EQ(g_calls, Calls{});
+}
+
+TEST_F(BootTest, ConnectsTheAttributionOnceTheAdvertsHaveStarted)
+{
+    EXPECT_TRUE(Launch());
+    EXPECT_EQ(g_services, (std::vector<std::string>{"adverts begun", "adverts started", "attribution"}));
 }
 
 TEST_F(BootTest, WaitsHalfAMinuteForTheHostedServices)

@@ -1,6 +1,7 @@
 #include "app/Client.h"
 #include "devserver/game/Deployment.h"
 #include "devserver/game/GameServer.h"
+#include "devserver/game/services/OnlineServices.h"
 #include "devserver/http/Announcement.h"
 
 #include <CLI/CLI.hpp>
@@ -49,6 +50,7 @@ void ServeUntilStopped(Options options)
     ContentServer content(options.content / "server", options.httpPort);
     AnnounceOwnAddress(content, options.content / "server");
     AcceptBeacons(content);
+    ServeOnlineServices(content);
     AnnounceGameServer(content, game.tcpPort(), game.webSocketPort());
 
     fmt::print("Saves:     {}\nGame:      127.0.0.1:{}\nWebSocket: ws://127.0.0.1:{}\nContent:   {}\n",

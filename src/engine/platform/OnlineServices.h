@@ -1,15 +1,18 @@
 #pragma once
 
-#include "engine/core/Routine.h"
 #include "engine/core/Service.h"
+#include "engine/core/Value.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The outside services that a shipped game starts at boot. There are none on this machine, which is what these classes
-// say; a port or a test derives from one and installs its own. Main thread only.
+// The outside services that a shipped game starts at boot. The classes themselves are services that are not there; a
+// port installs the real ones, the client its stand-ins (engine/platform/standins/), a test its own. Main thread only,
+// unless a class says otherwise.
 
 namespace Engine {
 
@@ -40,6 +43,14 @@ public:
     virtual void SetCollectionEnabled(bool /*enabled*/) {}
     virtual void SetSessionTimeout(float /*seconds*/) {}
     virtual void LogEvent(std::string_view /*name*/) {}
+    /// With one parameter: a text, a real or an integer.
+    virtual void LogEvent(std::string_view /*name*/, std::string_view /*parameter*/, const Value& /*value*/) {}
+    virtual void SetUserId(std::string_view /*id*/) {}
+    virtual void SetUserProperty(std::string_view /*name*/, std::string_view /*value*/) {}
+
+    /// The service's own names of its predefined events.
+    virtual std::string_view loginEventName() const { return "login"; }
+    virtual std::string_view adImpressionEventName() const { return "ad_impression"; }
 };
 
 /// The hosted back end that sign-in runs on.
@@ -49,10 +60,31 @@ public:
     virtual bool isStarting() const { return false; }
 };
 
+/// Rewarded videos, from a mediation of several ad networks. Without one, `isAvailable` is false and the rest does
+/// nothing.
 class Adverts : public OnlineService<Adverts> {
 public:
-    /// The boot waits for its end.
-    virtual Routine StartMediation() { return {}; }
+    /// What the service tells of a video: `name` is the notice's, such as "OnRewardVideoLoaded". The maps are what the
+    /// service gave, or null.
+    struct Notice {
+        std::string name;
+        std::string unit;
+        Value info;
+        Value error;
+        std::optional<bool> success;
+    };
+    /// May be called on any thread.
+    using Listener = std::function<void(const Notice& notice)>;
+
+    /// Calls `finished` once, on any thread, unless `CancelInitialize` came first.
+    virtual void Initialize(std::string_view /*appId*/, std::function<void(bool success)> /*finished*/) {}
+    virtual void CancelInitialize() {}
+
+    /// Replaces the one listener of the videos' notices; an empty one ends them.
+    virtual void SetListener(Listener /*listener*/) {}
+    virtual bool IsRewardVideoReady(std::string_view /*unit*/) { return false; }
+    virtual void LoadRewardVideo(std::string_view /*unit*/) {}
+    virtual void ShowRewardVideo(std::string_view /*unit*/, std::string_view /*scene*/) {}
 };
 
 /// The hosted back end's accounts, on which social sign-ins can be linked to one player. Without a back end it never
@@ -79,12 +111,66 @@ public:
     virtual std::string playerId() const { return {}; }
     virtual std::string playerName() const { return {}; }
     virtual void SignOut(bool /*clearCredentials*/) {}
+    /// Links the player to a social sign-in; `done` comes on the main thread.
+    virtual void SignInWithFacebook(std::string_view /*accessToken*/, std::function<void(bool success)> done)
+    {
+        done(false);
+    }
 };
 
-/// Tells which campaign an installation came from.
+/// Tells which campaign an installation came from, and which of its players came back.
 class Attribution : public OnlineService<Attribution> {
 public:
+    enum class Store : uint8_t { GooglePlay, AppStore };
+
+    /// The service's client for the key, or null when there is none. Throws when the service is broken.
+    virtual Attribution* InstanceFor(std::string_view /*key*/) { return isAvailable() ? this : nullptr; }
+
     virtual void Connect() {}
+    virtual void SetStore(Store /*store*/) {}
+    virtual void SendEvent(std::string_view /*name*/) {}
+    virtual void SendEvent(std::string_view /*name*/, std::string_view /*value*/) {}
+    virtual void UpdatePostbackConversionValue(int32_t /*value*/) {}
+};
+
+/// Signs a player in with a social account. Its answers come on the main thread, after the call has returned.
+class SocialSignIn : public OnlineService<SocialSignIn> {
+public:
+    struct AccessToken {
+        std::string token;
+        std::string userId;
+        std::vector<std::string> permissions;
+    };
+    struct LoginResult {
+        /// Empty unless the sign-in failed.
+        std::string error;
+        bool cancelled = false;
+        std::optional<AccessToken> token;
+    };
+
+    /// `shown` is told false while the service covers the game with its own page, and true when it is gone.
+    virtual void Init(std::function<void()> /*done*/, std::function<void(bool shown)> /*shown*/) {}
+    virtual bool isInitialized() const { return false; }
+    virtual bool isLoggedIn() const { return false; }
+    virtual std::optional<AccessToken> currentToken() const { return std::nullopt; }
+    virtual void LogInWithReadPermissions(std::vector<std::string> /*permissions*/,
+                                          std::function<void(const LoginResult&)> /*done*/)
+    {}
+    virtual void LogOut() {}
+    virtual void ActivateApp() {}
+    virtual std::string userAgent() const { return {}; }
+};
+
+/// The store's prompt to rate the game.
+class StoreReview : public OnlineService<StoreReview> {
+public:
+    /// 0 is no error.
+    using Done = std::function<void(int32_t error)>;
+
+    /// Prepares a prompt; `done` comes on the main thread. Throws when the store has no prompt.
+    virtual void RequestFlow(Done done) { done(-1); }
+    /// Shows the prepared prompt.
+    virtual void LaunchFlow(Done done) { done(-1); }
 };
 
 /// The social side of the device: a local user, friends, profiles and boards. The engine's own platform is offline, and

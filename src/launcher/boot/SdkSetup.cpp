@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kAnalyticsSessionSeconds = 30 * 60;
 constexpr int32_t kHostedServicesTimeoutSeconds = 30;
+constexpr std::string_view kServiceBridge = "OrvenKit.SDK.SDK_APIBridge";
 
 void OpenAnalyticsSession()
 {
@@ -61,11 +62,15 @@ Routine Boot::SetupAllSDK()
 
     co_await StartHostedServices();
 
-    WebGameProgressor::Post(kAdvertsBegun);
-    co_await Adverts::current().StartMediation();
-
-    WebGameProgressor::Post(kAttributionBegun);
-    Attribution::current().Connect();
+    // The game's bridge to the adverts and attribution is reached by name, as the launcher does not link the game.
+    if (const Type* bridge = Utils::FindType(kServiceBridge)) {
+        WebGameProgressor::Post(kAdvertsBegun);
+        if (const Member* start = bridge->FindMember("AdMediationSDK_InitAsync"); start && start->isRoutine()) {
+            co_await start->Begin();
+        }
+        WebGameProgressor::Post(kAttributionBegun);
+        Utils::RflxStaticCall(bridge, "AttributionSDK_Connect");
+    }
 
     while (!*isAnalyticsChecked) {
         co_await NextFrame();

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "engine/platform/standins/StandIns.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
@@ -112,6 +113,8 @@ bool ReadBlock(const Value& block, Data& data)
         }
     }
     UseNamedContentServer(data);
+    // The stand-ins for the outside services live beside the content.
+    Engine::StandIns::SetServerUrl(data.cdn);
     return !data.envs.empty();
 }
 

@@ -1,5 +1,6 @@
 #include "journey/runner/Servers.h"
 
+#include "devserver/game/services/OnlineServices.h"
 #include "devserver/http/Announcement.h"
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Text.h"
@@ -59,6 +60,16 @@ int64_t NewestAccount(DevServer::Realm& realm)
     return accounts.back();
 }
 
+/// What the client's stand-ins have reported to the analytics and attribution services since the last call.
+Value TakeServiceEvents()
+{
+    Value events = Value::List{};
+    for (Value& event : DevServer::OnlineServices::shared().TakeEvents()) {
+        events.Add(std::move(event));
+    }
+    return events;
+}
+
 } // namespace
 
 Servers::Servers(const std::filesystem::path& content, const std::filesystem::path& workFolder)
@@ -115,6 +126,9 @@ Verbs Servers::MakeVerbs()
         {"game_requests", [this](const Value&) { return TakeGameRequests(); }},
         {"game_port", [this](const Value&) { return m_gameOptions.tcpPort; }},
         {"saved", [this](const Value& name) { return ReadSave(name); }},
+        {"service_events", [](const Value&) { return TakeServiceEvents(); }},
+        {"ad_fill",
+         Action([](const Value& hasFill) { DevServer::OnlineServices::shared().SetAdFill(hasFill.BoolOr(true)); })},
         {"save", Action([this](const Value& statesByName) { WriteSaves(statesByName); })},
         {"save_world", Action([this](const Value& statesByName) { WriteWorldSaves(statesByName); })},
     };
@@ -134,6 +148,7 @@ void Servers::StartContent(const Value& folder)
     m_content.emplace(m_contentFolder, m_contentPort);
     DevServer::AnnounceOwnAddress(*m_content, m_contentFolder);
     DevServer::AcceptBeacons(*m_content);
+    DevServer::ServeOnlineServices(*m_content);
     DevServer::AnnounceGameServer(*m_content, m_gameOptions.tcpPort, m_gameOptions.webSocketPort);
     m_contentPort = m_content->port();
     m_contentUrl = m_content->Url();

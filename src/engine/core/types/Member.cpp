@@ -69,12 +69,23 @@ void Member::Set(Instance instance, const Value& value) const
 Value Member::Call(Instance instance, std::span<const Value> arguments) const
 {
     if (!invoke) {
-        Refuse(*this, "cannot be called");
+        Refuse(*this, begin ? "is a routine: begin it instead" : "cannot be called");
     }
     if (arguments.size() != parameters.size()) {
         Refuse(*this, fmt::format("takes {} arguments, not {}", parameters.size(), arguments.size()));
     }
     return invoke(Self(*this, instance), arguments);
+}
+
+Routine Member::Begin(Instance instance, std::span<const Value> arguments) const
+{
+    if (!begin) {
+        Refuse(*this, "is no routine");
+    }
+    if (arguments.size() != parameters.size()) {
+        Refuse(*this, fmt::format("takes {} arguments, not {}", parameters.size(), arguments.size()));
+    }
+    return begin(Self(*this, instance), arguments);
 }
 
 Value ReadFields(Instance instance)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Routine.h"
 #include "engine/core/Value.h"
 #include "engine/core/types/Type.h"
 
@@ -45,6 +46,9 @@ struct Member {
     Value Get(Instance instance = {}) const;
     void Set(Instance instance, const Value& value) const;
     Value Call(Instance instance, std::span<const Value> arguments = {}) const;
+    /// Makes the routine that a method returns, for the caller to run; a method of another kind is a ValueError.
+    Routine Begin(Instance instance = {}, std::span<const Value> arguments = {}) const;
+    bool isRoutine() const { return static_cast<bool>(begin); }
 
     /// Lets a template leave this reference unbound.
     Member& Optional()
@@ -64,6 +68,8 @@ struct Member {
     std::function<Value(void* self)> read;
     std::function<void(void* self, const Value& value)> write;
     std::function<Value(void* self, std::span<const Value> arguments)> invoke;
+    /// Of a method that returns a routine, in place of `invoke`.
+    std::function<Routine(void* self, std::span<const Value> arguments)> begin;
 
     /// Copies the field unless `from` is null, then turns its references by the map.
     std::function<void(const void* from, void* to, const CloneMap& map)> copy;

@@ -123,18 +123,24 @@ private:
     {
         Member& member = Add(name, Member::Kind::Method, !std::is_member_function_pointer_v<Function>);
         member.parameters = {&Codec<std::remove_cvref_t<Args>>::kShape...};
-        member.invoke = [function](void* self, std::span<const Value> arguments) -> Value {
-            const auto call = [&]<size_t... I>(std::index_sequence<I...>) {
+        const auto call = [function](void* self, std::span<const Value> arguments) -> decltype(auto) {
+            return [&]<size_t... I>(std::index_sequence<I...>) -> decltype(auto) {
                 return Invoke(function, self, FromValue<std::remove_cvref_t<Args>>(arguments[I])...);
-            };
-            constexpr std::index_sequence_for<Args...> indexes;
-            if constexpr (std::is_void_v<decltype(call(indexes))>) {
-                call(indexes);
-                return {};
-            } else {
-                return ToValue(call(indexes));
-            }
+            }(std::index_sequence_for<Args...>{});
         };
+        using Result = decltype(call(nullptr, std::span<const Value>{}));
+        if constexpr (std::is_same_v<Result, Routine>) {
+            member.begin = call;
+        } else {
+            member.invoke = [call](void* self, std::span<const Value> arguments) -> Value {
+                if constexpr (std::is_void_v<Result>) {
+                    call(self, arguments);
+                    return {};
+                } else {
+                    return ToValue(call(self, arguments));
+                }
+            };
+        }
         return member;
     }
 };

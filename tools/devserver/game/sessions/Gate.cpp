@@ -1,6 +1,7 @@
 #include "devserver/game/sessions/Gate.h"
 
 #include "devserver/game/realm/Secrets.h"
+#include "devserver/game/services/OnlineServices.h"
 #include "devserver/wire/LoginWire.h"
 
 namespace DevServer {
@@ -14,6 +15,7 @@ constexpr std::string_view kGuest = "guest";
 constexpr std::string_view kSign = "sign";
 constexpr std::string_view kBindToken = "bind token";
 
+constexpr int8_t kFacebookAndroid = 1;
 constexpr int8_t kGuestAndroid = 2;
 constexpr int8_t kGuestIOS = 5;
 
@@ -53,6 +55,9 @@ private:
 
     void Serve(const U2G_RequestLogin& request)
     {
+        if (RefusesToken(request.info, request.parm1)) {
+            return;
+        }
         const std::string kind = KindOf(request.info.accountType);
         std::string name = kind == kGuest ? request.info.uid : NameOf(request.info);
         std::optional<int64_t> userId = m_store.FindAccount(kind, name);
@@ -71,6 +76,9 @@ private:
     /// An account that has a game already keeps it, and the guest stays a guest.
     void Serve(const U2G_RequestLoginAndBind& request)
     {
+        if (RefusesToken(request.info, request.parm1)) {
+            return;
+        }
         const std::string kind = KindOf(request.info.accountType);
         const std::optional<int64_t> guest = m_store.FindAccount(kBindToken, request.bindToken);
         if (guest && kind != kGuest && !m_store.FindAccount(kind, NameOf(request.info))) {
@@ -80,7 +88,7 @@ private:
         if (guest) {
             m_store.RemoveCredential(*guest, kBindToken);
         }
-        Serve(U2G_RequestLogin{.info = request.info});
+        Serve(U2G_RequestLogin{.info = request.info, .parm1 = request.parm1, .parm2 = request.parm2});
     }
 
     /// The first one of a guest names no account, so the sign alone decides.
@@ -117,6 +125,16 @@ private:
             m_store.SetCredential(m_userId, kBindToken, reply.bindToken);
         }
         Reply(reply);
+    }
+
+    /// A social account is the player's only with the token that its sign-in gave for it.
+    bool RefusesToken(const LoginBaseInfo& info, const std::string& token)
+    {
+        if (info.accountType != kFacebookAndroid || OnlineServices::shared().IsFacebookToken(info.uid, token)) {
+            return false;
+        }
+        Reply(G2U_LoginFailed{.failed = kRefused, .time = m_realm.now()});
+        return true;
     }
 
     void Admit(int64_t userId, bool isNew, const std::string& sign)

@@ -1,0 +1,167 @@
+#include "devserver/game/services/OnlineServices.h"
+
+#include "devserver/game/realm/Secrets.h"
+#include "engine/platform/Json.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace DevServer {
+
+using Engine::Value;
+
+namespace {
+
+constexpr int32_t kNoContent = 204;
+constexpr int32_t kBadRequest = 400;
+constexpr std::string_view kAdUnitParameter = "unit=";
+
+std::string QueryValue(std::string_view query, std::string_view prefix)
+{
+    for (size_t start = 0; start <= query.size();) {
+        const size_t end = std::min(query.find('&', start), query.size());
+        if (const std::string_view pair = query.substr(start, end - start); pair.starts_with(prefix)) {
+            return std::string(pair.substr(prefix.size()));
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+/// A filled rewarded video, shaped as the mediation gives its advert information.
+Value AdvertFor(std::string_view unit)
+{
+    Value info = Value::Map{};
+    info.Set("adNetworkId", "brightmoor");
+    info.Set("adSourceId", "devserver");
+    info.Set("adSourceName", "Brightmoor house adverts");
+    info.Set("adUnitId", unit);
+    info.Set("currencyName", "USD");
+    info.Set("ecpm", "1.50");
+    info.Set("format", "RewardedVideo");
+    info.Set("requestId", Secrets::RandomText());
+    info.Set("rewardName", "revive");
+    info.Set("amount", 1);
+    info.Set("rewardNumber", 1);
+    info.Set("loadTime", 120);
+    info.Set("isBiddingNetwork", false);
+    info.Set("isBottom", true);
+    info.Set("configBean", Value::Map{{"appId", "brightmoor"}, {"placementId", Value(unit)}});
+    return info;
+}
+
+WebReply SignIn(const WebRequest& request)
+{
+    const std::optional<Value> body = Engine::Json::TryParse(request.body);
+    const std::string deviceId = body ? (*body)["deviceId"].StringOr("") : "";
+    if (request.method != "POST" || deviceId.empty()) {
+        return {.status = kBadRequest, .body = "a POST of {deviceId}"};
+    }
+    const OnlineServices::SignIn signIn = OnlineServices::shared().SignInWithFacebook(deviceId);
+    Value permissions = Value::List{};
+    for (const std::string& permission : signIn.permissions) {
+        permissions.Add(permission);
+    }
+    const Value reply = Value::Map{
+        {"userId", Value(signIn.userId)}, {"token", Value(signIn.token)}, {"permissions", std::move(permissions)}};
+    return {.body = Engine::Json::Write(reply), .headers = {{"Content-Type", "application/json"}}};
+}
+
+WebReply Advert(const WebRequest& request)
+{
+    const std::string unit = QueryValue(request.query, kAdUnitParameter);
+    if (unit.empty()) {
+        return {.status = kBadRequest, .body = "unit= is missing"};
+    }
+    if (!OnlineServices::shared().hasAdFill()) {
+        return {.status = kNoContent};
+    }
+    return {.body = Engine::Json::Write(AdvertFor(unit)), .headers = {{"Content-Type", "application/json"}}};
+}
+
+WebReply Event(const WebRequest& request)
+{
+    std::optional<Value> event = Engine::Json::TryParse(request.body);
+    if (request.method != "POST" || !event || !event->isMap() || !(*event)["name"].isString()) {
+        return {.status = kBadRequest, .body = "a POST of {service, op, name, param, value}"};
+    }
+    OnlineServices::shared().AddEvent(std::move(*event));
+    return {.body = "ok"};
+}
+
+} // namespace
+
+OnlineServices& OnlineServices::shared()
+{
+    static OnlineServices services;
+    return services;
+}
+
+OnlineServices::SignIn OnlineServices::SignInWithFacebook(std::string_view deviceId)
+{
+    // A user id of 16 digits that the device keeps.
+    const std::string digest = Secrets::Digest(deviceId);
+    std::string userId = "10";
+    for (size_t index = 0; userId.size() < 16 && index < digest.size(); ++index) {
+        userId += static_cast<char>('0' + static_cast<unsigned char>(digest[index]) % 10);
+    }
+    SignIn signIn{.userId = userId, .token = Secrets::RandomText(), .permissions = {"public_profile"}};
+    const std::scoped_lock lock(m_mutex);
+    std::erase_if(m_tokens, [&](const auto& entry) { return entry.first == userId; });
+    m_tokens.emplace_back(userId, Secrets::Digest(signIn.token));
+    return signIn;
+}
+
+bool OnlineServices::IsFacebookToken(std::string_view userId, std::string_view token)
+{
+    if (userId.empty() || token.empty()) {
+        return false;
+    }
+    const std::string digest = Secrets::Digest(token);
+    const std::scoped_lock lock(m_mutex);
+    return std::ranges::any_of(m_tokens,
+                               [&](const auto& entry) { return entry.first == userId && entry.second == digest; });
+}
+
+void OnlineServices::SetAdFill(bool hasFill)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_hasAdFill = hasFill;
+}
+
+bool OnlineServices::hasAdFill()
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_hasAdFill;
+}
+
+void OnlineServices::AddEvent(Value event)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_events.push_back(std::move(event));
+}
+
+std::vector<Value> OnlineServices::TakeEvents()
+{
+    const std::scoped_lock lock(m_mutex);
+    return std::exchange(m_events, {});
+}
+
+void OnlineServices::Reset()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_tokens.clear();
+    m_events.clear();
+    m_hasAdFill = true;
+}
+
+void ServeOnlineServices(ContentServer& server)
+{
+    server.Route("/signin/facebook", SignIn);
+    server.Route("/services/ad", Advert);
+    server.Route("/services/event", Event);
+    server.Route("/services/review", [](const WebRequest&) { return WebReply{.body = "ok"}; });
+}
+
+} // namespace DevServer

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "devserver/http/ContentServer.h"
+#include "engine/core/Value.h"
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace DevServer {
+
+/// The other side of the client's stand-ins for the outside services: a social sign-in, rewarded videos, analytics
+/// and attribution, and the store's review prompt. They are served over HTTP beside the content. One for the process,
+/// which keeps its sign-ins in memory; any thread may call it.
+class OnlineServices {
+public:
+    struct SignIn {
+        std::string userId;
+        std::string token;
+        std::vector<std::string> permissions;
+    };
+
+    static OnlineServices& shared();
+
+    /// The player of a device keeps one user id; each sign-in gets a new token, and the last one holds.
+    SignIn SignInWithFacebook(std::string_view deviceId);
+    bool IsFacebookToken(std::string_view userId, std::string_view token);
+
+    /// Without fill, every advert request is answered with no advert.
+    void SetAdFill(bool hasFill);
+    bool hasAdFill();
+
+    /// Each of {service, op, name, param, value}.
+    void AddEvent(Engine::Value event);
+    /// Oldest first, since the last call.
+    std::vector<Engine::Value> TakeEvents();
+
+    /// Forgets the sign-ins, the events and the fill.
+    void Reset();
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::pair<std::string, std::string>> m_tokens;
+    std::vector<Engine::Value> m_events;
+    bool m_hasAdFill = true;
+};
+
+/// POST /signin/facebook, GET /services/ad?unit=, POST /services/event and GET /services/review.
+void ServeOnlineServices(ContentServer& server);
+
+} // namespace DevServer
