@@ -7,6 +7,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/GuideMessages.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Guide.h"
@@ -221,7 +222,7 @@ bool GuideSystem::FinishGuide(int32_t guideId)
         if (!IsNewPlayer()) {
             return false;
         }
-        // TODO(SDK_APIBridge): SendEvent of the attribution event "tutorial_completion".
+        OrvenKit::SDK::SDK_APIBridge::SendEvent(OrvenKit::SDK::SDK_APIBridge::EventNames::TUTORIAL_COMPLETION);
     }
     ULogFile::sharedInstance().Log("完成引导进度：group ----> {0}, progress -----> {1}", step->GroupId, step->Order);
     NetGuide::sharedInstance().SendGuidInfo(*step);

@@ -4,6 +4,7 @@
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/GuideMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/Beacons.h"
@@ -202,7 +203,7 @@ void LoginFlow::InstallAttemptHandlers(const Shared<LoginRun>& run)
             LoginPrefs::SaveLoginAccountToPrefs(account, true, false);
         }
         OnNetMsg_LoginSuccess(msg);
-        // TODO(SDK_APIBridge): Analytics_SetUserId with the user id's decimal text.
+        OrvenKit::SDK::SDK_APIBridge::Analytics_SetUserId(std::to_string(msg.m_userId));
     });
     handlers->Bind([attempt](const Msg::G2U_ClientMsgKey&) {
         attempt->hasSigned = true;
@@ -575,7 +576,12 @@ void LoginFlow::OnNetMsg_LoginSuccess(const Msg::G2U_LoginSuccess& msg)
     if (m_loginContext) {
         m_loginContext->loginResult.m_userId = msg.m_userId;
     }
-    // TODO(SDK_APIBridge): SendEvent COMPLETE_REGISTRATION for a new account and LOGIN, then the analytics LOGIN event.
+    using OrvenKit::SDK::SDK_APIBridge;
+    if (msg.m_newAccount) {
+        SDK_APIBridge::SendEvent(SDK_APIBridge::EventNames::COMPLETE_REGISTRATION);
+    }
+    SDK_APIBridge::SendEvent(SDK_APIBridge::EventNames::LOGIN);
+    SDK_APIBridge::Analytics_SendEvent(SDK_APIBridge::Analytics_LoginEventName());
 }
 
 void LoginFlow::OnNetMsg_LoginFailed(const Msg::G2U_LoginFailed& msg)

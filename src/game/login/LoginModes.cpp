@@ -5,6 +5,7 @@
 #include "engine/platform/OnlineServices.h"
 #include "game/login/LoginFlow.h"
 #include "game/login/services/AuthenticationHelper.h"
+#include "game/login/services/Providers.h"
 #include "game/login/services/SocialPlatformsHelper.h"
 #include "game/shell/states/LoginState.h"
 #include "game/tools/WindowIDsStaticCache.h"
@@ -52,6 +53,42 @@ constexpr Mapping kMappings[] = {
     {LoginMode::WeChat_Quess, SocialPlatformType::WeChat, AuthenticationType::WeChat_Quess},
     {LoginMode::WeChat_Brenn, SocialPlatformType::WeChat, AuthenticationType::WeChat_Brenn},
 };
+
+template <class Provider>
+struct ProviderTag {
+    using Type = Provider;
+};
+
+/// Calls `visit` with the tag of the service's provider; false when it has none.
+template <class Visit>
+bool WithProvider(AuthenticationType service, Visit visit)
+{
+    switch (service) {
+    case AuthenticationType::Facebook:
+        visit(ProviderTag<Providers::Facebook>{});
+        return true;
+    case AuthenticationType::Apple:
+        visit(ProviderTag<Providers::Apple>{});
+        return true;
+    case AuthenticationType::Google:
+        visit(ProviderTag<Providers::Google>{});
+        return true;
+    case AuthenticationType::GooglePlay:
+        visit(ProviderTag<Providers::GooglePlay>{});
+        return true;
+    case AuthenticationType::AppleGameCenter:
+        visit(ProviderTag<Providers::AppleGameCenter>{});
+        return true;
+    case AuthenticationType::WeChat:
+        visit(ProviderTag<Providers::WeChat>{});
+        return true;
+    case AuthenticationType::WeChat_Brenn:
+        visit(ProviderTag<Providers::WeChat_Brenn>{});
+        return true;
+    default:
+        return false;
+    }
+}
 
 Mapping MappingOf(LoginMode mode)
 {
@@ -246,9 +283,11 @@ void AsyncReturn(std::function<void()> callback, std::string_view debugName)
 
 bool ChannelSDK_IsReady(std::optional<LoginMode> mode)
 {
-    if (MatchOf(mode, {Facebook, Google, GooglePlay, Apple, AppleGameCenter, WeChat, WeChat_Brenn})) {
-        // TODO(Providers): IsReady() of the matching provider.
-        return false;
+    if (const auto service =
+            MatchOf(mode, {Facebook, Google, GooglePlay, Apple, AppleGameCenter, WeChat, WeChat_Brenn})) {
+        bool isReady = false;
+        WithProvider(*service, [&]<class P>(ProviderTag<P>) { isReady = P::IsReady(); });
+        return isReady;
     }
     return true;
 }
@@ -258,7 +297,13 @@ void ChannelSDK_Init()
     for (const AuthenticationType service :
          {Google, GooglePlay, Apple, AppleGameCenter, Facebook, WeChat, WeChat_Brenn}) {
         if (AuthenticationHelper::IsCurrent(service)) {
-            // TODO(Providers): Init("ChannelSDK_Init") of that provider; Init() for GooglePlay and AppleGameCenter.
+            WithProvider(service, []<class P>(ProviderTag<P>) {
+                if constexpr (requires { P::Init(); }) {
+                    P::Init();
+                } else {
+                    P::Init("ChannelSDK_Init");
+                }
+            });
             return;
         }
     }
@@ -266,8 +311,9 @@ void ChannelSDK_Init()
 
 void ChannelSDK_IsLoggedIn(std::function<void(bool)> callback, std::optional<LoginMode> mode)
 {
-    if (MatchOf(mode, {Facebook, Apple, AppleGameCenter, Google, GooglePlay, WeChat, WeChat_Brenn})) {
-        // TODO(Providers): CheckIsAuthorized(callback) of the matching provider.
+    if (const auto service =
+            MatchOf(mode, {Facebook, Apple, AppleGameCenter, Google, GooglePlay, WeChat, WeChat_Brenn})) {
+        WithProvider(*service, [&]<class P>(ProviderTag<P>) { P::CheckIsAuthorized(std::move(callback)); });
         return;
     }
     AsyncReturn([callback = std::move(callback), answer = Editor_IsLoggedIn()] { callback(answer); },
@@ -276,8 +322,14 @@ void ChannelSDK_IsLoggedIn(std::function<void(bool)> callback, std::optional<Log
 
 void ChannelSDK_Login(std::function<void(int32_t, std::string)> callback, std::optional<LoginMode> mode)
 {
-    if (MatchOf(mode, {Facebook, GooglePlay, Apple, Google, WeChat, WeChat_Brenn})) {
-        // TODO(Providers): SignIn of the matching provider, relaying its result code and token.
+    if (const auto service = MatchOf(mode, {Facebook, GooglePlay, Apple, Google, WeChat, WeChat_Brenn})) {
+        Providers::SignInCallback relay;
+        if (callback) {
+            relay = [callback = std::move(callback)](Providers::SignInResultCode code, std::string token) {
+                callback(static_cast<int32_t>(code), std::move(token));
+            };
+        }
+        WithProvider(*service, [&]<class P>(ProviderTag<P>) { P::SignIn(std::move(relay)); });
         return;
     }
     Editor_SignIn(std::move(callback), mode);
@@ -286,8 +338,8 @@ void ChannelSDK_Login(std::function<void(int32_t, std::string)> callback, std::o
 void ChannelSDK_RequestUserIdWithAccessToken(std::function<void(std::string, std::string, std::string)> callback,
                                              std::optional<LoginMode> mode, int32_t count)
 {
-    if (MatchOf(mode, {Facebook, Apple, GooglePlay, Google, WeChat, WeChat_Brenn})) {
-        // TODO(Providers): RequestUserIdWithAccessToken(callback) of the matching provider.
+    if (const auto service = MatchOf(mode, {Facebook, Apple, GooglePlay, Google, WeChat, WeChat_Brenn})) {
+        WithProvider(*service, [&]<class P>(ProviderTag<P>) { P::RequestUserIdWithAccessToken(std::move(callback)); });
         return;
     }
     if (count == 0) {
@@ -301,8 +353,9 @@ void ChannelSDK_LogOut(std::function<void(bool)> callback, std::optional<LoginMo
     if (Engine::AccountService* service = AuthenticationHelper::GetServiceSafe(); service && service->isSignedIn()) {
         service->SignOut(true);
     }
-    if (MatchOf(mode, {Facebook, Google, GooglePlay, Apple, AppleGameCenter, WeChat, WeChat_Brenn})) {
-        // TODO(Providers): SignOut() of the matching provider.
+    if (const auto service =
+            MatchOf(mode, {Facebook, Google, GooglePlay, Apple, AppleGameCenter, WeChat, WeChat_Brenn})) {
+        WithProvider(*service, []<class P>(ProviderTag<P>) { P::SignOut(); });
     }
     const bool isLocal = CheckModeMatch(Local, mode);
     AsyncReturn(

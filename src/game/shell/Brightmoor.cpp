@@ -5,6 +5,7 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/GameSceneManager.h"
@@ -62,7 +63,10 @@ void Brightmoor::OnPause(bool pause)
     }
     m_wasConnected = Networker::valid() ? std::optional(Networker::sharedInstance().isConnected()) : std::nullopt;
     if (GameSceneManager::curStateId() == GameStateId::World) {
-        // TODO(AdvertService): nothing while a rewarded video's events are waiting.
+        // A video's notices are on their way to the main thread: the advert is what paused the game.
+        if (OrvenKit::SDK::SDK_APIBridge::GetPendingRewardVideoEventCount() != 0) {
+            return;
+        }
         const Ref<BattleScene> battle = BattleScene::InBattle();
         const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
         if (battle && !battle->isPaused() && windows && windows->IsWindowOpen(WindowIDsStatic::BattleWindow())) {
@@ -74,7 +78,7 @@ void Brightmoor::OnPause(bool pause)
 
 void Brightmoor::OnResume()
 {
-    // TODO(SDK_APIBridge): reconnect the attribution service.
+    OrvenKit::SDK::SDK_APIBridge::AttributionSDK_Connect();
     if (!Networker::valid()) {
         return;
     }

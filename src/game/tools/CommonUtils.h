@@ -171,6 +171,8 @@ struct AppPause {
 
 AppPause PauseApp();
 bool ResumeApp(int32_t& token, bool resumeBattle);
+/// Only the latest advert's listener hears the video's notices; each is reported to the game server.
+void RegisterVedioCallBack(const Delegate<>& callback);
 /// Calls back once the advert has earned its reward, or at once for a player who may skip adverts.
 void PlayVideo(Msg::AdvType type, const Delegate<>& callBack, int32_t id = 0);
 /// The seconds that are left of a cool-down.

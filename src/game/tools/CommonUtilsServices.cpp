@@ -1,8 +1,12 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleLink.h"
+#include "game/guides/ADPushManager.h"
+#include "game/login/services/AppRating.h"
+#include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/CommonMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/Networker.h"
 #include "game/tables/DataCollect.h"
 #include "game/tables/DataCollectAttributionIos.h"
 #include "game/tables/Global.h"
@@ -12,6 +16,7 @@
 #include "game/tools/GameSetting.h"
 #include "game/tools/StaticData.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/EngineAPIWrapper.h"
 #include "kit/core/services/SystemUI.h"
@@ -20,7 +25,11 @@ namespace TansyGame::CommonUtils {
 
 namespace {
 
+using OrvenKit::SDK::SDK_APIBridge;
+using RewardVideoEvent = SDK_APIBridge::RewardVideoEvent;
+
 constexpr int32_t kTextAdvertNotReady = 1000200;
+constexpr int32_t kTextAdvertFailed = 1010131;
 constexpr int32_t kTextNoAdvertsHere = 1000409;
 constexpr float kAdvertWaitTime = 0.5F;
 
@@ -49,7 +58,7 @@ void ForEachMilestone(DataCollectType type, int32_t para, int32_t oldValue, auto
 void FB_DataCollect(DataCollectType type, int32_t para, int32_t oldValue)
 {
     ForEachMilestone<DBConfig::DataCollect>(type, para, oldValue, [&](int32_t id, bool isCrossed) {
-        // TODO(SDK_APIBridge): FB_SendEventFromId(id, true).
+        SDK_APIBridge::Analytics_SendEventFromId(id, true);
         ULogFile::sharedInstance().Log(isCrossed ? "FB_DataCollect type :{0} para:{1},oldValue:{2}, cfgId:{3}"
                                                  : "FB_DataCollect type :{0} para:{1} ,oldValue:{2}, cfgId:{3}",
                                        type, para, oldValue, id);
@@ -59,13 +68,61 @@ void FB_DataCollect(DataCollectType type, int32_t para, int32_t oldValue)
 void IOS_DataCollect(DataCollectType type, int32_t para, int32_t oldValue)
 {
     ForEachMilestone<DBConfig::DataCollectAttributionIos>(type, para, oldValue, [&](int32_t id, bool) {
-        // TODO(SDK_APIBridge): TJ_UpdatePostbackConversionValue(id).
+        SDK_APIBridge::Attribution_UpdatePostbackConversionValue(id);
         ULogFile::sharedInstance().Log("TJ_UpdatePostbackConversionValue type :{0} para:{1} ,oldValue:{2},cfgId:{3}",
                                        type, para, oldValue, id);
     });
 }
 
+/// What one advert's listener keeps between the notices of its video.
+struct VideoListener {
+    Delegate<> callback;
+    AppPause pause;
+
+    void OnEvent(RewardVideoEvent& event)
+    {
+        using enum RewardVideoEvent::Type;
+        const bool isIOS = OrvenKit::EngineUtils::buildPlatformGroup() == OrvenKit::BuildPlatformGroup::iOS;
+        switch (event.type) {
+        case RewardVideoImpression:
+            if (isIOS) {
+                pause = PauseApp();
+            }
+            break;
+        case RewardVideoShowFailed:
+            ShowTips(kTextAdvertFailed);
+            break;
+        case RewardVideoClosed:
+            if (isIOS) {
+                ResumeApp(pause.token, pause.pausedBattle);
+            }
+            break;
+        case RewardVideoReward:
+            OrvenKit::Utils::PCall([this] {
+                callback();
+                ADPushManager::sharedInstance().ADPush(ADPushType::PlayAD);
+                ADPushManager::sharedInstance().Push();
+            });
+            break;
+        default:
+            break;
+        }
+        ULogFile::sharedInstance().Log("RewardVideoEvent: {0}", Engine::EnumName(event.type));
+        auto& status = Msg::U2G_AdStatue::sharedInstance();
+        status.m_statue = static_cast<int8_t>(event.type);
+        Networker::sharedInstance().SendMessage(status);
+    }
+};
+
 } // namespace
+
+void RegisterVedioCallBack(const Delegate<>& callback)
+{
+    auto& events = SDK_APIBridge::onRewardVideoEvent();
+    events.Reset();
+    auto listener = std::make_shared<VideoListener>(VideoListener{.callback = callback});
+    events.Add(Delegate<RewardVideoEvent&>([listener](RewardVideoEvent& event) { listener->OnEvent(event); }));
+}
 
 bool IsVIP()
 {
@@ -90,7 +147,7 @@ bool ResumeApp(int32_t& token, bool resumeBattle)
     return SystemUI::HideWaitingUI(token);
 }
 
-void PlayVideo(Msg::AdvType /*type*/, const Delegate<>& callBack, int32_t id)
+void PlayVideo(Msg::AdvType type, const Delegate<>& callBack, int32_t id)
 {
     if (EngineAPIWrapper::Application::isWXMiniProgram()) {
         ShowTips(kTextNoAdvertsHere);
@@ -102,10 +159,27 @@ void PlayVideo(Msg::AdvType /*type*/, const Delegate<>& callBack, int32_t id)
     }
     ULogFile::sharedInstance().Log("start play video id = {0}", id);
     const int32_t token = StartWaiting(0);
-    DeferredActionQueue::DelayAction([token] { StopWaiting(token); }, kAdvertWaitTime);
-    // TODO(SDK_APIBridge): when IsRewardVideoReady, replace the listener of its events (RegisterVedioCallBack), send
-    // U2G_AdBegin and ShowRewardVideo instead. Otherwise also LoadRewardVideo.
-    ShowTips(kTextAdvertNotReady);
+    struct StopWaitingLater {
+        int32_t token;
+        ~StopWaitingLater()
+        {
+            if (token >= 1) {
+                DeferredActionQueue::DelayAction([token = token] { StopWaiting(token); }, kAdvertWaitTime,
+                                                 UpdateType::LateUpdate);
+            }
+        }
+    } const stopWaiting{token};
+    if (SDK_APIBridge::IsRewardVideoReady()) {
+        RegisterVedioCallBack(callBack);
+        auto& begin = Msg::U2G_AdBegin::sharedInstance();
+        begin.m_type = static_cast<uint8_t>(type);
+        begin.m_id = id;
+        Networker::sharedInstance().SendMessage(begin);
+        SDK_APIBridge::ShowRewardVideo();
+    } else {
+        SDK_APIBridge::LoadRewardVideo();
+        ShowTips(kTextAdvertNotReady);
+    }
 }
 
 int32_t GetCD(int32_t lastTimeUtc, int32_t cd)
@@ -133,7 +207,12 @@ void OpenGogglePlayEvaluate()
     } else {
         lastRequest = GameTime::GetServerTime(false);
         log.Log("唤起评分");
-        // TODO(AppRating): LaunchReviewFlow; save GOGLE_EVALUATE_TAG as 1 on success, and log "评分结果：{0}".
+        OrvenKit::SDK::AppRating::LaunchReviewFlow([](bool result) {
+            if (result) {
+                GameSetting::Save(GameSetting::GOGLE_EVALUATE_TAG, 1);
+            }
+            ULogFile::sharedInstance().Log("评分结果：{0}", result);
+        });
     }
 }
 

@@ -72,10 +72,11 @@ function battle.result_shown()
     return exists "BattleResultWindow/BtnQuit" and not obstacle "BattleResultWindow/BtnQuit"
 end
 
--- Goes back to the lobby from the result. A skill box picked up as the boss fell may still show its prize over it.
+-- Goes back to the lobby from the result. A skill box picked up as the boss fell may still show its prize over it, and
+-- the first stage won asks for a rating, which this player puts off.
 function battle.leave_result()
     wait_until(function()
-        for _, button in ipairs {"GetBoxSkillWindow/BtnClose", "BattleBoxWindow/BtnSkip"} do
+        for _, button in ipairs {"GetBoxSkillWindow/BtnClose", "BattleBoxWindow/BtnSkip", "[StoreReviewPage]/NotNow"} do
             if exists(button) and not obstacle(button) then
                 tap(button)
             end

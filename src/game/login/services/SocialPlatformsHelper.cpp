@@ -16,8 +16,14 @@ using namespace OrvenKit;
 
 namespace {
 
-/// The entry of the Facebook SDK, when a port links it.
-constexpr std::string_view kFacebookEntry = "Facebook.Unity.FB";
+/// The page of the social sign-in service, which its client registers.
+constexpr std::string_view kSignInEntry = "Engine.StandIns.SocialSignInPage";
+
+/// The client is there, and its service answers.
+bool HasSocialSignIn()
+{
+    return Engine::Types::Find(kSignInEntry) && Engine::SocialSignIn::current().isAvailable();
+}
 
 struct State {
     SocialPlatformType active = SocialPlatformType::Unknown;
@@ -29,7 +35,7 @@ struct State {
     SdkAvailability weChatBrenn{false};
     SdkAvailability weChatQuess{false};
     SdkAvailability googlePlay{false};
-    SdkAvailability facebook{true, [] { return !EngineUtils::isEditor() && Engine::Types::Find(kFacebookEntry); }};
+    SdkAvailability facebook{true, [] { return !EngineUtils::isEditor() && HasSocialSignIn(); }};
 };
 
 State& state()

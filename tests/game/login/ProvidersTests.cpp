@@ -1,0 +1,198 @@
+#include "engine/platform/OnlineServices.h"
+#include "game/login/services/AppRating.h"
+#include "game/login/services/AuthenticationHelper.h"
+#include "game/login/services/Providers.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/kit/KitTest.h"
+
+#include <gtest/gtest.h>
+
+namespace TansyGame {
+namespace {
+
+using namespace OrvenKit;
+using Code = Providers::SignInResultCode;
+using Engine::SocialSignIn;
+
+/// The social sign-in as a test drives it: its login waits until the test answers.
+struct Social : SocialSignIn {
+    bool isAvailable() const override { return true; }
+    void Init(std::function<void()> done, std::function<void(bool)>) override
+    {
+        ++inits;
+        isReady = initWorks;
+        done();
+    }
+    bool isInitialized() const override { return isReady; }
+    bool isLoggedIn() const override { return token.has_value(); }
+    std::optional<AccessToken> currentToken() const override { return token; }
+    void LogInWithReadPermissions(std::vector<std::string> permissions,
+                                  std::function<void(const LoginResult&)> done) override
+    {
+        asked = std::move(permissions);
+        pending = std::move(done);
+    }
+    void LogOut() override { token.reset(); }
+
+    int32_t inits = 0;
+    bool initWorks = true;
+    bool isReady = false;
+    std::optional<AccessToken> token;
+    std::vector<std::string> asked;
+    std::function<void(const LoginResult&)> pending;
+};
+
+struct BrokenAccounts : Engine::AccountService {
+    bool isAvailable() const override { return true; }
+    void SignInWithFacebook(std::string_view, std::function<void(bool)>) override
+    {
+        throw std::runtime_error("the account service is down");
+    }
+};
+
+class FacebookProvider : public Testing::KitTest {
+protected:
+    FacebookProvider()
+    {
+        auto social = std::make_unique<Social>();
+        sdk = social.get();
+        SocialSignIn::Install(std::move(social));
+    }
+
+    Providers::SignInCallback Recorder()
+    {
+        return [this](Code code, std::string token) { answers.emplace_back(code, std::move(token)); };
+    }
+
+    Social* sdk = nullptr;
+    std::vector<std::pair<Code, std::string>> answers;
+};
+
+TEST_F(FacebookProvider, StartsOnceAndNotAgainAfterAFailure)
+{
+    sdk->initWorks = false;
+    Providers::Facebook::Init("ChannelSDK_Init");
+    EXPECT_EQ(log.Take("Failed to Initialize the Facebook SDK"), 1);
+    Providers::Facebook::Init("ChannelSDK_Init");
+    EXPECT_EQ(sdk->inits, 1);
+    EXPECT_FALSE(Providers::Facebook::IsReady());
+    EXPECT_EQ(AuthenticationHelper::GetProviderStatus(AuthenticationType::Facebook), ProviderStatus::Error);
+}
+
+TEST_F(FacebookProvider, ASignedInPlayerIsAnsweredOnceAtTheEndOfTheFrame)
+{
+    Providers::Facebook::Init("ChannelSDK_Init");
+    ASSERT_TRUE(Providers::Facebook::IsReady());
+    sdk->token = SocialSignIn::AccessToken{.token = "t", .userId = "7"};
+    Engine::AccountService::Install(std::make_unique<BrokenAccounts>());
+
+    Providers::Facebook::SignIn(Recorder());
+    EXPECT_TRUE(answers.empty()) << "never inside the call";
+    RunFrames(2);
+    EXPECT_EQ(answers, (std::vector<std::pair<Code, std::string>>{{Code::OK, "t"}}));
+    // The account service failed after the answer: that is only logged, with no second sign-in.
+    EXPECT_EQ(log.Take("the account service is down"), 1);
+    EXPECT_FALSE(sdk->pending);
+
+    sdk->token->userId.clear();
+    Providers::Facebook::SignIn(Recorder());
+    RunFrames(2);
+    EXPECT_EQ(answers.back().first, Code::Fail) << "a token without a user";
+}
+
+TEST_F(FacebookProvider, AFreshLoginIsAnsweredByTheFirstOfTheServiceAndItsGuard)
+{
+    Providers::Facebook::Init("ChannelSDK_Init");
+    Providers::Facebook::SignIn(Recorder());
+    EXPECT_EQ(sdk->asked, std::vector<std::string>{"public_profile"});
+    sdk->token = SocialSignIn::AccessToken{.token = "fresh", .userId = "8", .permissions = {"public_profile"}};
+    sdk->pending({.token = sdk->token});
+    EXPECT_EQ(answers, (std::vector<std::pair<Code, std::string>>{{Code::OK, "fresh"}}));
+    EXPECT_EQ(log.Take("perm: public_profile"), 1);
+
+    sdk->token.reset();
+    Providers::Facebook::SignIn(Recorder());
+    RunSeconds(61);
+    EXPECT_EQ(answers.back().first, Code::Fail) << "the guard's answer";
+    sdk->pending({.cancelled = true});
+    EXPECT_EQ(answers.size(), 2U) << "a late result answers nobody";
+    EXPECT_EQ(log.Take("User cancelled login"), 1);
+}
+
+TEST_F(FacebookProvider, TheOtherServicesAnswerAsTheyCanOnThisBuild)
+{
+    bool checked = false;
+    Providers::GooglePlay::CheckIsAuthorized([&](bool) { checked = true; });
+    Providers::WeChat_Brenn::CheckIsAuthorized([&](bool) { checked = true; });
+    Providers::Apple::SignIn(Recorder());
+    Providers::WeChat::SignIn(Recorder());
+    RunFrames(2);
+    EXPECT_FALSE(checked) << "inert providers never answer a check";
+    EXPECT_EQ(answers, (std::vector<std::pair<Code, std::string>>{
+                           {Code::Fail, ""}, {Code::OK, std::string(Providers::kPlaceholderLoginCode)}}));
+    EXPECT_EQ(Providers::WeChat::WX_GetLoginResult(), Providers::kPlaceholderLoginCode);
+    EXPECT_EQ(log.Take(Providers::kPlaceholderLoginCode), 0) << "the login code stays out of the log";
+    Providers::WeChat::WX_SetLoginResult("");
+    EXPECT_EQ(Providers::WeChat::WX_GetLoginResult(), "");
+}
+
+TEST_F(FacebookProvider, AnAppleCredentialIsKeptOnlyWhenItIsAnObject)
+{
+    for (const auto& [stored, kept] : {std::pair{"[1]", false}, std::pair{"{}", true}}) {
+        SCOPED_TRACE(stored);
+        Restart();
+        LocalPrefs::SetString(Providers::Apple::PrefsKey_Credential, stored);
+        Providers::Apple::Init("ChannelSDK_Init");
+        EXPECT_EQ(Providers::Apple::lastCredential().has_value(), kept);
+        EXPECT_TRUE(Providers::Apple::IsReady());
+        Providers::Apple::SignOut();
+        EXPECT_FALSE(Providers::Apple::lastCredential());
+        EXPECT_FALSE(LocalPrefs::HasKey(Providers::Apple::PrefsKey_Credential));
+    }
+}
+
+/// A store whose prompt answers at once, with the errors the test gives.
+struct Store : Engine::StoreReview {
+    bool isAvailable() const override { return true; }
+    void RequestFlow(Done done) override
+    {
+        ++requests;
+        done(requestError);
+    }
+    void LaunchFlow(Done done) override
+    {
+        ++launches;
+        done(launchError);
+    }
+    int32_t requests = 0;
+    int32_t launches = 0;
+    int32_t requestError = 0;
+    int32_t launchError = 0;
+};
+
+class StoreReviewTest : public Testing::KitTest {};
+
+TEST_F(StoreReviewTest, OnePromptAtATimeEachWithFreshInformation)
+{
+    auto made = std::make_unique<Store>();
+    Store& store = *made;
+    Engine::StoreReview::Install(std::move(made));
+    std::vector<bool> results;
+    const auto note = [&](bool shown) { results.push_back(shown); };
+
+    EXPECT_TRUE(OrvenKit::SDK::AppRating::LaunchReviewFlow(note));
+    EXPECT_FALSE(OrvenKit::SDK::AppRating::LaunchReviewFlow(note)) << "the first is still posted";
+    RunFrames(4);
+    EXPECT_EQ(results, (std::vector<bool>{false, true}));
+    EXPECT_EQ(store.launches, 1);
+    EXPECT_EQ(OrvenKit::SDK::AppRating::sharedInstance()->processingCount(), 0);
+
+    store.launchError = 3;
+    EXPECT_TRUE(OrvenKit::SDK::AppRating::LaunchReviewFlow(note));
+    RunFrames(4);
+    EXPECT_EQ(results.back(), false) << "a failed prompt opens the store's page instead";
+    EXPECT_EQ(store.requests, 2) << "each prompt uses up its information";
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,149 @@
+#include "engine/platform/Json.h"
+#include "engine/platform/OnlineServices.h"
+#include "game/login/services/AdInfo.h"
+#include "game/login/services/SDK_APIBridge.h"
+#include "support/game/Tables.h"
+#include "support/kit/KitTest.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace OrvenKit::SDK {
+namespace {
+
+using Engine::Value;
+using Type = SDK_APIBridge::RewardVideoEvent::Type;
+
+/// What the services were told, in order.
+std::vector<std::string> g_told;
+
+struct TellingAnalytics : Engine::Analytics {
+    bool isAvailable() const override { return true; }
+    void LogEvent(std::string_view name) override { g_told.push_back("analytics " + std::string(name)); }
+    void LogEvent(std::string_view name, std::string_view parameter, const Value& value) override
+    {
+        g_told.push_back(fmt::format("analytics {} {}={}", name, parameter, value.ToString()));
+    }
+};
+
+struct TellingAttribution : Engine::Attribution {
+    bool isAvailable() const override { return true; }
+    void SendEvent(std::string_view name) override { g_told.push_back("attribution " + std::string(name)); }
+    void SendEvent(std::string_view name, std::string_view value) override
+    {
+        g_told.push_back(fmt::format("attribution {} {}", name, value));
+    }
+};
+
+struct Adverts : Engine::Adverts {
+    bool isAvailable() const override { return true; }
+    bool IsRewardVideoReady(std::string_view unit) override
+    {
+        if (throws) {
+            throw std::runtime_error("the mediation is broken");
+        }
+        return unit == SDK_APIBridge::AdMediationSDK_adUnitId;
+    }
+    bool throws = false;
+};
+
+class ServiceBridge : public Testing::KitTest {
+protected:
+    ServiceBridge()
+    {
+        g_told.clear();
+        Engine::Analytics::Install(std::make_unique<TellingAnalytics>());
+        Engine::Attribution::Install(std::make_unique<TellingAttribution>());
+        SDK_APIBridge::onRewardVideoEvent().Reset();
+        SDK_APIBridge::onRewardVideoEvent().Add(
+            Delegate<SDK_APIBridge::RewardVideoEvent&>([](SDK_APIBridge::RewardVideoEvent& event) {
+                g_told.push_back(fmt::format("event {}", Engine::EnumName(event.type)));
+            }));
+    }
+    ~ServiceBridge() override { SDK_APIBridge::onRewardVideoEvent().Reset(); }
+};
+
+TEST_F(ServiceBridge, AVideoIsReadyOnlyWhenTheServiceSaysSo)
+{
+    EXPECT_FALSE(SDK_APIBridge::IsRewardVideoReady()) << "without a service the revive window must offer a load";
+    auto adverts = std::make_unique<Adverts>();
+    Adverts& installed = *adverts;
+    Engine::Adverts::Install(std::move(adverts));
+    EXPECT_TRUE(SDK_APIBridge::IsRewardVideoReady());
+    installed.throws = true;
+    EXPECT_FALSE(SDK_APIBridge::IsRewardVideoReady());
+    EXPECT_EQ(log.Take("the mediation is broken"), 1);
+}
+
+TEST_F(ServiceBridge, ANoticeFromAnotherThreadIsCountedUntilItArrivesAndRaisedTenFramesLater)
+{
+    std::thread([] {
+        SDK_APIBridge::RewardVideo_CallbackHandler("unit", Value::Map{{"amount", Value(1)}}, {}, {},
+                                                   "onrewardVIDEOreward");
+    }).join();
+    EXPECT_EQ(SDK_APIBridge::GetPendingRewardVideoEventCount(), 1);
+    RunFrames(1);
+    EXPECT_EQ(SDK_APIBridge::GetPendingRewardVideoEventCount(), 0);
+    RunFrames(9);
+    EXPECT_TRUE(g_told.empty());
+    RunFrames(2);
+    // The reward is reported before its subscribers grant it.
+    EXPECT_EQ(g_told,
+              (std::vector<std::string>{"attribution ad_view", "analytics ad_impression", "event RewardVideoReward"}));
+
+    SDK_APIBridge::RewardVideo_CallbackHandler("unit", {}, {}, false, "OnNoSuchNotice");
+    EXPECT_EQ(SDK_APIBridge::GetPendingRewardVideoEventCount(), 0) << "on the main thread it needs no hand-over";
+    RunFrames(12);
+    EXPECT_EQ(g_told.back(), "event Unknown");
+}
+
+TEST_F(ServiceBridge, AMilestoneIsNamedByItsRow)
+{
+    Testing::LoadTables({{"DataCollect", "id,collect_type,collect_param,show_name\n4,3,25,level"}});
+    SDK_APIBridge::Analytics_SendEventFromId(4, false);
+    EXPECT_EQ(g_told, std::vector<std::string>{"analytics QJ_3_level arg1=25"});
+    SDK_APIBridge::Analytics_SendEventFromId(4, true);
+    EXPECT_EQ(g_told.back(), "attribution QJ_3_level 25");
+    SDK_APIBridge::Analytics_SendEventFromId(5, true);
+    EXPECT_EQ(g_told.size(), 3U);
+}
+
+TEST_F(ServiceBridge, AttributionNeverFailsTowardsItsCaller)
+{
+    struct Broken : Engine::Attribution {
+        Attribution* InstanceFor(std::string_view) override { throw std::runtime_error("no attribution"); }
+    };
+    Engine::Attribution::Install(std::make_unique<Broken>());
+    SDK_APIBridge::SendEvent("login");
+    EXPECT_FALSE(SDK_APIBridge::AttributionSDK_Connect());
+    EXPECT_EQ(log.Take("no attribution"), 2);
+}
+
+TEST(AdInfo, TakesTheMembersOfTheirOwnKindAndName)
+{
+    const Value json = Engine::Json::Parse(R"({"ecpm": 1.5, "amount": 5, "isBottom": 1, "Amount": 9, "adUnitId": "U",
+        "configBean": {"appId": "A"}, "configString": "{\"k\": 1}", "rewardVerifyMap": {"v": 2}})");
+    const std::optional<AdInfo> info = AdInfo::ParseFromJSON(json);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->ecpm, "");
+    EXPECT_EQ(info->amount, 5);
+    EXPECT_FALSE(info->isBottom);
+    EXPECT_EQ(info->adUnitId, "U");
+    ASSERT_TRUE(info->configBean());
+    EXPECT_EQ(info->configBean()->placementId, "");
+    EXPECT_EQ(Engine::Json::Write(info->config()), R"({"k":1})");
+    EXPECT_EQ(Engine::Json::Write(info->rewardVerifyMap()), R"({"v":2})");
+    EXPECT_FALSE(AdInfo::ParseFromJSON(Value::List{}));
+
+    AdInfo other = *AdInfo::ParseFromJSON(Engine::Json::Parse(R"({"configString": "[1]"})"));
+    EXPECT_TRUE(other.config().isNull());
+    other.SetConfig(Value::Map{{"a", Value(1)}});
+    EXPECT_EQ(Engine::Json::Write(other.config()), R"({"a":1})");
+    other.SetConfig(Value::List{Value(1)});
+    EXPECT_TRUE(other.config().isNull());
+}
+
+} // namespace
+} // namespace OrvenKit::SDK
