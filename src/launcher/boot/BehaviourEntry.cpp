@@ -8,6 +8,7 @@
 #include "engine/core/types/Fields.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/Screen.h"
+#include "engine/render/cameras/Camera.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
@@ -33,6 +34,7 @@
 #include "launcher/boot/Watchdogs.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/debug/BootDiagnostics.h"
+#include "launcher/debug/RuntimeAssetBundleChecker.h"
 #include "launcher/device/SoftID.h"
 #include "launcher/env/ApplicationWorkingEnv.h"
 #include "launcher/env/BuildbotInfo.h"
@@ -239,7 +241,7 @@ Routine BehaviourEntry::Load()
 
     SimpleProgressUI::SetProgress(kProgressCachesCleared);
     Boot::CheckCamera(this);
-    // TODO(RuntimeAssetBundleChecker): await ProcessDebugPhase, with this object and its temporary camera.
+    co_await RuntimeAssetBundleChecker::ProcessDebugPhase(sceneObject(), sceneObject()->GetComponent<Camera>());
     co_await EndOfFrame();
 
     SimpleProgressUI::SetProgress(kProgressBundlesChecked);
