@@ -15,7 +15,6 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
 #include "game/tools/joystick/JoystickController.h"
-#include "game/ui/battle/ReviveWindow.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
@@ -26,6 +25,8 @@
 #include "kit/base/logging/LogFile.h"
 #include "launcher/glue/Plugins.h"
 #include "launcher/net/WebGameProgressor.h"
+
+#include <array>
 
 namespace TansyGame {
 
@@ -226,8 +227,10 @@ void BattleScene::OpenReviveWindow(int32_t num)
         return;
     }
     const Delegate<> declined{this, [this] { BattleLose(); }};
-    const ReviveWindow::Counts counts{reviveByAdCount,  num, reviveTotalCount, reviveCount, reviveByAdIndex,
-                                      reviveByItmeIndex};
+    // As the revive window reads them: video revives left, the item cost, revives in all and left, and the next
+    // video and item revives' indexes.
+    const std::array<int32_t, 6> counts{reviveByAdCount,  num, reviveTotalCount, reviveCount, reviveByAdIndex,
+                                        reviveByItmeIndex};
     manager->Open(WindowIDsStatic::ReviveWindow(), counts, declined);
 }
 
