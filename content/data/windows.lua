@@ -1,5 +1,5 @@
 -- Which layer each window opens on, and which group it is loaded and unloaded with. The ids are those of
--- src/game/ui/framework/WindowIDs.inc. A window that is not listed here is a pop-up of the lobby.
+-- src/game/net/WindowIDs.inc. A window that is not listed here is a pop-up of the lobby.
 
 use "objects"
 

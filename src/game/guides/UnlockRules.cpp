@@ -5,25 +5,17 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/StageMessages.h"
+#include "game/net/NetShell.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/MainMenu.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 
 namespace TansyGame {
 
 namespace {
 
 constexpr int32_t kMenuNotice = 100023;
-
-template <class... Args>
-void OpenWindow(Ref<WindowID> id, const Args&... args)
-{
-    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-        manager->Open(id, args...);
-    }
-}
 
 /// The stage that the last finished one opens, when it is opened by it and the player's level allows it.
 Row<DBConfig::MainMaps> NewlyOpenedStage()
@@ -57,7 +49,7 @@ void StageUnlock::ShowUnlock()
     if (!next) {
         return;
     }
-    OpenWindow(WindowIDsStatic::StageUnlockWindow(), next->id);
+    NetShell::current().OpenWindow(WindowNames::StageUnlockWindow, next->id);
     stages.historyFinishStageId = stages.stageMainInfo()->m_nowFinishStageId;
 }
 
@@ -69,7 +61,7 @@ bool PlayerLevelUnlock::IsUnlock()
 
 void PlayerLevelUnlock::ShowUnlock()
 {
-    OpenWindow(WindowIDsStatic::LevelUpWindow());
+    NetShell::current().OpenWindow(WindowNames::LevelUpWindow);
 }
 
 bool AutoShowNotice::IsUnlock()
@@ -81,7 +73,7 @@ void AutoShowNotice::ShowUnlock()
 {
     isShow = false;
     // The board takes its title from the row, as when its button opens it.
-    OpenWindow(WindowIDsStatic::NoticeWindow(), DBConfig::MainMenu::Get(kMenuNotice));
+    NetShell::current().OpenWindow(WindowNames::NoticeWindow, DBConfig::MainMenu::Get(kMenuNotice));
 }
 
 } // namespace TansyGame

@@ -59,6 +59,15 @@ std::string NetShell::userId() const
     return {};
 }
 
+void NetShell::OpenWindowWith(std::string_view /*name*/, std::vector<SValue> /*args*/) {}
+
+void NetShell::CloseWindow(std::string_view /*name*/) {}
+
+bool NetShell::CanOpenWindow(std::string_view /*name*/) const
+{
+    return false;
+}
+
 void NetShell::ShowTips(Text /*text*/, bool /*isLog*/) {}
 
 void NetShell::ShowDebugTips(const std::string& text)

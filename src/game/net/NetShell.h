@@ -2,21 +2,24 @@
 
 #include "engine/core/Shared.h"
 #include "game/net/GameStateId.h"
+#include "kit/base/values/SValue.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace TansyGame {
 
 class BattleArgs;
 
 /// All that the services below the shell, the connection and the feature managers, ask of the layers above them: the
-/// game's state, its tips and questions. The game scene installs the shell's own when it starts; until then, and in a
-/// test that installs none, the state stays `None`, a change of state goes nowhere and no window opens. The login's
-/// stored data, the device and the waiting indicator are below, and this class reaches them itself. A test of the
-/// connection derives from it and installs its own.
+/// game's state, its windows, tips and questions. The game scene installs the shell's own when it starts; until then,
+/// and in a test that installs none, the state stays `None`, a change of state goes nowhere and no window opens. The
+/// login's stored data, the device and the waiting indicator are below, and this class reaches them itself. A test of
+/// the connection derives from it and installs its own.
 class NetShell {
 public:
     /// The id of a text, and the number that goes into it.
@@ -52,6 +55,17 @@ public:
     virtual std::string deviceId() const;
     /// The logged-in user's id; empty without a login.
     virtual std::string userId() const;
+
+    /// A window by its name in `WindowNames`, with the arguments that its class takes.
+    template <class... Args>
+    void OpenWindow(std::string_view name, const Args&... args)
+    {
+        OpenWindowWith(name, {OrvenKit::SValue::Ctor(args)...});
+    }
+    virtual void OpenWindowWith(std::string_view name, std::vector<OrvenKit::SValue> args);
+    virtual void CloseWindow(std::string_view name);
+    /// False for a window that has no template, which would never open.
+    virtual bool CanOpenWindow(std::string_view name) const;
 
     virtual void ShowTips(Text text, bool isLog);
     virtual void ShowDebugTips(const std::string& text);

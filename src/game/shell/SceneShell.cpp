@@ -5,6 +5,7 @@
 #include "game/shell/states/LoginState.h"
 #include "game/tables/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 
 namespace TansyGame {
@@ -35,6 +36,26 @@ void SceneShell::ChangeState(GameStateId state)
 void SceneShell::ChangeStateToBattle(Engine::Shared<BattleArgs> battleArgs)
 {
     LevelLoadingState::ChangeStateToBattle(std::move(battleArgs));
+}
+
+void SceneShell::OpenWindowWith(std::string_view name, std::vector<OrvenKit::SValue> args)
+{
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->OpenWith(WindowIDsStatic::Find(name), std::move(args));
+    }
+}
+
+void SceneShell::CloseWindow(std::string_view name)
+{
+    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
+        windows->Close(WindowIDsStatic::Find(name));
+    }
+}
+
+bool SceneShell::CanOpenWindow(std::string_view name) const
+{
+    const Ref<WindowID> id = WindowIDsStatic::Find(name);
+    return CommonUtils::GetWindowManager() && id && id->HasTemplate();
 }
 
 void SceneShell::ShowTips(Text text, bool isLog)

@@ -5,20 +5,26 @@
 #include "support/game/NetTest.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Testing {
 
-/// Stands for the shell above the managers, and keeps the changes of state that they ask of it.
+/// Stands for the shell above the managers, and keeps the changes of state and the windows that they ask of it. It has
+/// no window to open, so what a manager does without one is what a test sees.
 struct StateRequests : TansyGame::NetShell {
     void ChangeState(TansyGame::GameStateId state) override { states.push_back(state); }
     void ChangeStateToBattle(Engine::Shared<TansyGame::BattleArgs> args) override
     {
         battles.push_back(std::move(args));
     }
+    void OpenWindowWith(std::string_view name, std::vector<OrvenKit::SValue>) override { opened.emplace_back(name); }
+    void CloseWindow(std::string_view name) override { closed.emplace_back(name); }
 
     std::vector<TansyGame::GameStateId> states;
     std::vector<Engine::Shared<TansyGame::BattleArgs>> battles;
+    std::vector<std::string> opened;
+    std::vector<std::string> closed;
 };
 
 /// A feature manager's test: connected, with a package whose settings let tips find their texts. A test subscribes to

@@ -8,13 +8,12 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/RoleMessages.h"
 #include "game/net/NetShell.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerTrammels.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/TextManager.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -140,7 +139,7 @@ void NetRole::OnRoleLeaderSkillReSetResult(const Msg::G2U_RoleLeaderSkillReSetRe
         return;
     }
     (*master)->ResetSkillSuccess(msg.m_skillPos);
-    CommonUtils::GetWindowManager()->Close(WindowIDsStatic::MasterSkillResetWindow());
+    NetShell::current().CloseWindow(WindowNames::MasterSkillResetWindow);
     Sig().Master.MasterSkillReset.emit(msg.m_cfgId);
     Sig().Master.UpdateMasterProperty.emit();
     Log().Log("队长技能重置成功！");
@@ -322,8 +321,7 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
             (*partner)->ChallengeSuccess();
             Sig().Partner.UpdatePartnerProperty.emit();
         }
-        CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerFightResultWindow(),
-                                              OrvenKit::List<int32_t>{1, msg.m_cfgId});
+        NetShell::current().OpenWindow(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{1, msg.m_cfgId});
         Log().Log("队员挑战成功");
         return;
     case kChallengeGivenUp:
@@ -331,8 +329,7 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
         BackToLobby();
         return;
     case kChallengeLost:
-        CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerFightResultWindow(),
-                                              OrvenKit::List<int32_t>{0, msg.m_cfgId});
+        NetShell::current().OpenWindow(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{0, msg.m_cfgId});
         Log().Log("队员挑战失败");
         return;
     case -11:

@@ -7,14 +7,14 @@
 #include "game/messages/LoginMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/runtime/PlayerReadings.h"
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/locale/LocalPrefs.h"
 
@@ -295,9 +295,7 @@ void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult
     if (msg.m_result == 0) {
         log.Log("兑换成功!");
         CommonUtils::ShowTips(kTipCodeRedeemed);
-        if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-            windows->Close(WindowIDsStatic::CodeWindow());
-        }
+        NetShell::current().CloseWindow(WindowNames::CodeWindow);
         return;
     }
     const int32_t refusal = -msg.m_result - 1;

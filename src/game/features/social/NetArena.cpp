@@ -9,6 +9,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Arena.h"
 #include "game/tables/ArenaFund.h"
@@ -18,8 +19,6 @@
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/RandomHelper.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/Timer.h"
 
@@ -353,9 +352,7 @@ void NetArena::CheckAndShowRankReward()
         return;
     }
     m_show_rank_reward = false;
-    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Open(WindowIDsStatic::ArenaRewardWindow());
-    }
+    NetShell::current().OpenWindow(WindowNames::ArenaRewardWindow);
 }
 
 // The fight.
@@ -499,8 +496,9 @@ void NetArena::OnArenaChallengeEndResult(const Msg::G2U_ArenaChallengeEndResult&
         }
     }
     const int32_t oldTop = std::exchange(m_ownTop, msg.m_top);
-    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Open(WindowIDsStatic::ArenaFightResultWindow(), oldTop != msg.m_top, int32_t{msg.m_result});
+    // Without a window to show the result in, the fight ends in the lobby.
+    if (NetShell::current().CanOpenWindow(WindowNames::ArenaFightResultWindow)) {
+        NetShell::current().OpenWindow(WindowNames::ArenaFightResultWindow, oldTop != msg.m_top, int32_t{msg.m_result});
     } else {
         NetShell::current().ChangeState(GameStateId::Lobby);
     }

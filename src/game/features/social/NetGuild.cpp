@@ -7,14 +7,14 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/GuildMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/GuildTask.h"
 #include "game/tables/GuildTaskTotal.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 
@@ -344,10 +344,8 @@ void NetGuild::OnReceive_GuildLook(const Msg::G2U_GuildLook& msg)
         return;
     }
     const bool own = m_GuildInfo && msg.m_info->m_base->m_code == m_GuildInfo->m_code;
-    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Open(own ? WindowIDsStatic::GuildDetailWindow() : WindowIDsStatic::GuildOtherDetailWindow(),
-                      msg.m_info);
-    }
+    NetShell::current().OpenWindow(own ? WindowNames::GuildDetailWindow : WindowNames::GuildOtherDetailWindow,
+                                   msg.m_info);
     Sig().Guild.GuildDetailInfo.emit(*msg.m_info);
 }
 

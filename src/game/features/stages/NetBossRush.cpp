@@ -11,12 +11,11 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BossRush.h"
 #include "game/tables/BossRushAward.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -343,9 +342,7 @@ void NetBossRush::OnBossRushGuildRewardShow(const Shared<Msg::G2U_BossRushGuildR
 {
     bossRushRedInfo();
     m_BossRushRedInfo->m_guildReward = false;
-    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Open(WindowIDsStatic::GuildRankRewardWindow(), msg);
-    }
+    NetShell::current().OpenWindow(WindowNames::GuildRankRewardWindow, msg);
     TriggerGuildRankReward();
 }
 

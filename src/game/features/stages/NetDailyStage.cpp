@@ -8,11 +8,10 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/DailyMaps.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -230,9 +229,7 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
         return;
     }
     CommonUtils::ShowTips(kTipEnergyTooLow, false);
-    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Open(WindowIDsStatic::BuyEnergyWindow());
-    }
+    NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
 }
 
 void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg)

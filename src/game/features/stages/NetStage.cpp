@@ -12,6 +12,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
@@ -19,8 +20,6 @@
 #include "game/tables/system/Global.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -77,13 +76,6 @@ int32_t ReviveTip(int8_t result)
         return 1010104;
     default:
         return 0;
-    }
-}
-
-void CloseWindow(Ref<WindowID> id)
-{
-    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Close(id);
     }
 }
 
@@ -317,9 +309,8 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
         return;
     }
     if (ShowRefusal(msg.m_result, kTipsOfRefusedBegin) && msg.m_result == kEnergyTooLow) {
-        const Ref<WindowsManager> windows = CommonUtils::GetWindowManager();
-        if (windows && WindowIDsStatic::BuyEnergyWindow()->HasTemplate()) {
-            windows->Open(WindowIDsStatic::BuyEnergyWindow());
+        if (NetShell::current().CanOpenWindow(WindowNames::BuyEnergyWindow)) {
+            NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
         }
         // TODO(BuyEnergyWindow): until it has a template, the refusal's tip is all the player sees.
     }
@@ -465,7 +456,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
 
 void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 {
-    CloseWindow(WindowIDsStatic::ReviveWindow());
+    NetShell::current().CloseWindow(WindowNames::ReviveWindow);
     if (msg.m_result == 0 || msg.m_result == 1) {
         if (BattleLink::revive) {
             BattleLink::revive(msg.m_type == 0);

@@ -7,14 +7,13 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/WarGame.h"
 #include "game/tables/WarGameEffect.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -252,8 +251,8 @@ void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessRes
         if (BattleLink::warTimeLineBegin) {
             BattleLink::warTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
         }
-    } else if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Open(WindowIDsStatic::WarGameWaveRewardWindow(), rewards);
+    } else {
+        NetShell::current().OpenWindow(WindowNames::WarGameWaveRewardWindow, rewards);
     }
     ULogFile::sharedInstance().Log("G2U_WarWaveSuccessResult:{0}", int32_t{msg.m_nowWave});
 }
@@ -285,9 +284,7 @@ void NetWarGame::OnReceive_WarRank(const Shared<Msg::G2U_WarRank>& msg)
 
 void NetWarGame::OnReceive_WarRankRewardShow(const Shared<Msg::G2U_WarRankRewardShow>& msg)
 {
-    if (const Ref<WindowsManager> windows = CommonUtils::GetWindowManager()) {
-        windows->Open(WindowIDsStatic::GuildRankRewardWindow(), msg);
-    }
+    NetShell::current().OpenWindow(WindowNames::GuildRankRewardWindow, msg);
     GetWarInfo().m_rankRewardId = 0;
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WarGameRankReward);
 }

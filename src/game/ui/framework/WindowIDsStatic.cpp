@@ -11,7 +11,7 @@ namespace {
 
 enum WindowIndex : size_t {
 #define WINDOW_ID(Name) k##Name,
-#include "game/ui/framework/WindowIDs.inc"
+#include "game/net/WindowIDs.inc"
 #undef WINDOW_ID
 };
 
@@ -35,7 +35,7 @@ struct Collections {
 
     std::vector<Ref<WindowID>> windows = MakeIds<WindowID>({
 #define WINDOW_ID(Name) #Name,
-#include "game/ui/framework/WindowIDs.inc"
+#include "game/net/WindowIDs.inc"
 #undef WINDOW_ID
     });
     std::vector<Ref<LayerID>> layers =
@@ -76,7 +76,7 @@ Ref<WindowID> Find(std::string_view name)
     {                                                                                                                  \
         return Values()[k##Name];                                                                                      \
     }
-#include "game/ui/framework/WindowIDs.inc"
+#include "game/net/WindowIDs.inc"
 #undef WINDOW_ID
 
 } // namespace WindowIDsStatic

@@ -15,7 +15,7 @@ const std::vector<Ref<WindowID>>& Values();
 Ref<WindowID> Find(std::string_view name);
 
 #define WINDOW_ID(Name) Ref<WindowID> Name();
-#include "game/ui/framework/WindowIDs.inc"
+#include "game/net/WindowIDs.inc"
 #undef WINDOW_ID
 
 } // namespace TansyGame::WindowIDsStatic

@@ -110,6 +110,19 @@ TEST_F(NetDailyStageTest, ABeginRecordsTheFirstRunOfADayOnly)
     EXPECT_EQ(battles, (std::vector<int32_t>{11, 12, 99})) << "a refused begin starts no battle";
 }
 
+TEST_F(NetDailyStageTest, AChallengeWithoutEnergyOffersEnergyInPlaceOfTheBattle)
+{
+    Receive(Wire::G2U_StageChallengeDayBeginResult{31, -4});
+    EXPECT_THAT(shell().opened, testing::ElementsAre("BuyEnergyWindow"));
+    EXPECT_THAT(shell().battles, testing::IsEmpty());
+
+    Receive(Wire::G2U_StageChallengeDayBeginResult{31, 0});
+    ASSERT_EQ(shell().battles.size(), 1U);
+    EXPECT_EQ(shell().battles[0]->type, BattleArgs::Type::DailyChallenge);
+    EXPECT_EQ(shell().battles[0]->cfgId, 31);
+    EXPECT_EQ(shell().opened.size(), 1U);
+}
+
 TEST_F(NetDailyStageTest, BoxesAndResetsChangeTheChallengeRecordOnlyOnSuccess)
 {
     Receive(Wire::G2U_StageChallengeDayInfo{.resetCount = 1, .bossKill = 3, .bossKillReward = 0b1});
