@@ -20,5 +20,8 @@ atlas("Menu", icons {
     lock = "🔒", help = "❓", music = "🎵", sound = "🔊", language = "🌐", video = "📺", clock = "⏰", skull = "💀",
 })
 
--- The mailbox's marks: a letter, and one that has been read.
-atlas("UIMain", icons {mail_03 = "✉️", mail_04 = "📭"})
+-- The mailbox's marks: a letter, and one that has been read; the chests of the first three places and of the rest.
+atlas("UIMain", icons {
+    mail_03 = "✉️", mail_04 = "📭",
+    CompetitionBox_1 = "👑", CompetitionBox_2 = "🎁", CompetitionBox_3 = "🧰", CompetitionBox_4 = "📦",
+})

@@ -25,6 +25,11 @@ struct Activity_SigGroup : SigGroup {
     Signal<> FireExpantionChange{this};
 };
 
+struct MonthlyCard_SigGroup : SigGroup {
+    /// The cards in force have changed.
+    Signal<> MonthlyCardBuy{this};
+};
+
 struct SignIn_SigGroup : SigGroup {
     Signal<> SignInDayRefresh{this};
     Signal<> SignInTotalRefresh{this};

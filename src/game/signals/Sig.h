@@ -27,6 +27,7 @@ struct SigHub : SigGroup {
     RoleTalent_SigGroup RoleTalent{this};
     Shop_SigGroup Shop{this};
     Activity_SigGroup Activity{this};
+    MonthlyCard_SigGroup MonthlyCard{this};
     SignIn_SigGroup SignIn{this};
     Task_SigGroup Task{this};
     Gacha_SigGroup Gacha{this};

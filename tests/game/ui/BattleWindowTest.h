@@ -12,9 +12,14 @@ namespace Testing {
 /// Real windows of the battle, with a connection whose requests a test reads and whose messages it plays.
 class BattleWindowTest : public WindowTest {
 protected:
-    BattleWindowTest()
+    BattleWindowTest() { Connect(); }
+
+    /// Again after `RestartWith`, which ends the connection and the bag with the run.
+    void Connect()
     {
-        TansyGame::NetItem::Create();
+        if (!TansyGame::NetItem::valid()) {
+            TansyGame::NetItem::Create();
+        }
         FakeLink::current();
         TansyGame::Networker& net = TansyGame::Networker::sharedInstance();
         net.defaultHandler = [](const TansyGame::BaseMessage&) { return true; };

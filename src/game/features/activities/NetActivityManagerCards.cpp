@@ -4,6 +4,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/Sig.h"
 
 namespace TansyGame {
 
@@ -25,6 +26,7 @@ void NetActivityManager::OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInf
     if (NetPlayer::valid()) {
         NetPlayer::sharedInstance().playerData().CaculateMonthlyCardEffect();
     }
+    Sig().MonthlyCard.MonthlyCardBuy.emit();
 }
 
 } // namespace TansyGame

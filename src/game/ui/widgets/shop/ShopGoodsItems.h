@@ -1,0 +1,176 @@
+#pragma once
+
+#include "engine/core/Shared.h"
+#include "engine/ui/Widget.h"
+#include "game/Game.h"
+#include "game/tables/runtime/Row.h"
+#include "kit/base/runtime/refs/HandleRef.h"
+
+namespace DBConfig {
+class Activity;
+class ActivityShop;
+class Shop;
+class ShopRandom;
+} // namespace DBConfig
+
+namespace Engine {
+class Button;
+class Image;
+} // namespace Engine
+
+namespace OrvenKit {
+class Timer;
+}
+
+namespace TansyGame::Msg {
+struct G2U_ShopGoodsInfoBuyResult;
+struct ShopGoodsInfo;
+} // namespace TansyGame::Msg
+
+namespace TansyGame {
+
+class BtnCost;
+class CommonList;
+class EquipItem;
+class UIColorEffect;
+class UIText;
+
+/// How a goods of the supermarket is had now. The bought count runs through the free takes, then the advert takes,
+/// then the paid ones.
+enum class e_ShopgoodsState : int32_t { Free, Adv, CostBuy, Money };
+
+/// The takes of a goods: free ones, then advert ones, then paid ones; paid ones of -1 have no limit.
+struct GoodsTiers {
+    int32_t free = 0;
+    int32_t adverts = 0;
+    int32_t paid = 0;
+
+    bool IsUnlimited() const { return paid == -1; }
+    /// Takes left of all kinds; 0 once sold out, and -1 without a limit.
+    int32_t Left(int32_t bought) const;
+    e_ShopgoodsState State(int32_t bought) const;
+};
+
+/// A goods of an activity's gift shop: free, for an advert or for a price, with its contents and the takes left.
+class ActivityShopItem final : public Widget {
+    ENGINE_TYPE(ActivityShopItem, Widget);
+
+public:
+    void SetData(Row<DBConfig::Activity> activity, Row<DBConfig::ActivityShop> cfg);
+
+private:
+    Ref<Button> m_BtnFree;
+    Ref<Button> m_BtnCost;
+    Ref<Button> m_BtnAdv;
+    Ref<SceneObject> m_BtnReceived;
+    Ref<CommonList> m_GiftItemList;
+    Ref<UIText> m_TxtCount;
+    Ref<UIText> m_TxtDiscount;
+    Ref<SceneObject> m_Lock;
+};
+
+/// A goods of the supermarket's fixed shop. An advert's wait counts down on the cell.
+class NormalShopGoodsItem final : public Widget {
+    ENGINE_TYPE(NormalShopGoodsItem, Widget);
+
+public:
+    void SetData(Shared<Msg::ShopGoodsInfo> info);
+    static e_ShopgoodsState GetShopGoodsState(const Msg::ShopGoodsInfo& info, Row<DBConfig::Shop> cfg);
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
+    void Buy();
+
+    Ref<Image> m_Bg;
+    Ref<UIText> m_ItemName;
+    Ref<UIText> m_FreeText;
+    Ref<UIText> m_CostText;
+    Ref<Image> m_CostIcon;
+    Ref<EquipItem> m_Item;
+    Ref<SceneObject> m_AdvIcon;
+    Ref<Button> m_BtnBuy;
+    Ref<SceneObject> m_Locked;
+    Ref<SceneObject> m_DiscountObj;
+    Ref<UIText> m_txtDiscount;
+    Ref<UIText> m_txtCount;
+    Shared<Msg::ShopGoodsInfo> m_ShopGoods;
+    HandleRef<OrvenKit::Timer> m_TimerRef;
+};
+
+/// A goods of the supermarket's random shop: the same tiers, without a count, with its own way to pay.
+class RandomShopGoodsItem final : public Widget {
+    ENGINE_TYPE(RandomShopGoodsItem, Widget);
+
+public:
+    void SetData(Shared<Msg::ShopGoodsInfo> info);
+    static e_ShopgoodsState GetShopGoodsState(const Msg::ShopGoodsInfo& info, Row<DBConfig::ShopRandom> cfg);
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void ShopGoodsInfoRandomBuyResult_slot(const Msg::ShopGoodsInfo& goods);
+    void Buy();
+
+    Ref<Image> m_Bg;
+    Ref<UIText> m_ItemName;
+    Ref<UIText> m_FreeText;
+    Ref<UIText> m_CostText;
+    Ref<Image> m_CostIcon;
+    Ref<EquipItem> m_Item;
+    Ref<SceneObject> m_AdvIcon;
+    Ref<Button> m_BtnBuy;
+    Ref<SceneObject> m_Locked;
+    Ref<SceneObject> m_DiscountObj;
+    Ref<UIText> m_txtDiscount;
+    Shared<Msg::ShopGoodsInfo> m_ShopGoods;
+    HandleRef<OrvenKit::Timer> m_TimerRef;
+    e_ShopgoodsState m_State = e_ShopgoodsState::Free;
+    bool m_IsWaiting = false;
+    GoodsTiers m_Tiers;
+    int32_t m_Bought = 0;
+};
+
+/// A chapter's gift, sold once.
+class ChapterItem final : public Widget {
+    ENGINE_TYPE(ChapterItem, Widget);
+
+public:
+    void SetData(Row<DBConfig::Shop> shopGoods);
+
+private:
+    Ref<Image> m_Icon;
+    Ref<Image> m_Bg;
+    Ref<UIText> m_ChapterName;
+    Ref<UIText> m_Desc;
+    Ref<UIText> m_Price;
+    Ref<UIText> m_Discount;
+    Ref<CommonList> m_ItemList;
+    Ref<Button> m_BtnBuy;
+    Ref<UIColorEffect> m_BuyUIEffect;
+    Ref<BtnCost> m_Cost;
+};
+
+/// Whether the month card is in force: its buy button, or a note that it is.
+class MonthcardQuickBuyItem final : public Widget {
+    ENGINE_TYPE(MonthcardQuickBuyItem, Widget);
+
+public:
+    void RefreshMonthCardState();
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    Ref<Button> m_BtnBuyMonthCard;
+    Ref<EquipItem> m_MonthCardItem;
+    Ref<SceneObject> m_BuyedTipsObj;
+};
+
+} // namespace TansyGame

@@ -1,0 +1,213 @@
+#include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/ShopWire.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/lobby/NetShop.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ShopMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/Activity.h"
+#include "game/tables/ActivityShop.h"
+#include "game/tables/Shop.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/shop/ShopGoodsItems.h"
+
+namespace TansyGame {
+namespace {
+
+constexpr int32_t kNow = 1'700'000'000;
+
+constexpr std::string_view kCells = R"(
+use "ui"
+local shop = require "shopcells"
+template("UI/Window/Prefabs/ShopCells", box "ShopCells" {
+    component "CommonBgWindow" {},
+    column "Cells" {
+        size = {1000, 1300}, at = "top", pos = {0, -100},
+        row "Goods" {
+            size = {1000, 460},
+            shop.goods "Normal" {},
+            shop.goods "Random" {random = true},
+            shop.activityGoods "Gift" {},
+        },
+        shop.chapter "Chapter" {},
+        shop.monthCard "MonthCard" {},
+    },
+})
+template("UI/Window/Prefabs/ResBuyProbe", box "ResBuyProbe" {component "CommonBgWindow" {}})
+)";
+
+/// Goods 1 is free once, then twice for an advert an hour apart, then three times for 50 gold. Goods 2 has no limit.
+/// The activity's gift 31 is free once and twice for adverts; gift 32 waits for gift 31 to be bought.
+class ShopGoodsItems : public Testing::BattleWindowTest {
+protected:
+    ShopGoodsItems()
+    {
+        RestartWith({{"templates/shopcells.lua", std::string(kCells)}},
+                    {{"Shop", "id,type,free_num,ad_num,ad_CD,cost_num,cost_type,cost_value,drop,refresh,hide\n"
+                              "1,2,1,2,3600,3,201,50,9,3,1\n2,2,0,0,0,-1,201,70,9,0,1\n3,2,0,2,0,5,201,5,9,0,1\n"},
+                     {"ShopRandom", "id,free_num,ad_num,ad_CD,cost_num,cost_type,cost_value,item,item_num\n"
+                                    "7,0,0,0,-1,201,20,201,5\n"},
+                     {"Drop", "id,show\n9,201 100\n"},
+                     {"Activity", "id,start_type\n60,1\n"},
+                     {"ActivityShop", "id,activity_id,free_num,ad_num,cost_num,drop,unlock_value\n"
+                                      "31,60,1,2,0,9,0\n32,60,1,0,0,9,31\n"}});
+        Connect();
+        GameTime::SetServerTime(kNow);
+        NetPlayer::Create();
+        NetShop::Create();
+        NetActivityManager::Create();
+        WindowIDsStatic::SupermarketWindow()->SetName("ShopCells");
+        WindowIDsStatic::ResBuyWindow()->SetName("ResBuyProbe");
+        Open(WindowIDsStatic::SupermarketWindow());
+    }
+    ~ShopGoodsItems() override { NetActivityManager::Destroy(); }
+
+    template <class T>
+    static Ref<T> Get(std::string_view path)
+    {
+        return Node(path)->GetComponent<T>();
+    }
+    static Shared<Msg::ShopGoodsInfo> Goods(int32_t id, uint16_t bought, int32_t lastAdvert = 0)
+    {
+        auto goods = MakeShared<Msg::ShopGoodsInfo>();
+        goods->m_cfgId = id;
+        goods->m_buyCount = bought;
+        goods->m_time = lastAdvert;
+        return goods;
+    }
+};
+
+TEST_F(ShopGoodsItems, TheSupermarketsGoodsGoFromFreeToAdvertsToPaidThenSellOut)
+{
+    const Ref<NormalShopGoodsItem> cell = Get<NormalShopGoodsItem>("Cells/Goods/Normal");
+    struct Case {
+        int32_t goods;
+        uint16_t bought;
+        e_ShopgoodsState state;
+        bool soldOut;
+        std::string_view count;
+    };
+    const Case cases[] = {
+        {1, 0, e_ShopgoodsState::Free, false, "6 left this month"},
+        {1, 1, e_ShopgoodsState::Adv, false, "5 left this month"},
+        // The paid takes are counted after the free and the advert ones.
+        {1, 3, e_ShopgoodsState::CostBuy, false, "3 left this month"},
+        {1, 6, e_ShopgoodsState::CostBuy, true, "0 left this month"},
+        {3, 2, e_ShopgoodsState::CostBuy, false, "5 left today"},
+        {3, 7, e_ShopgoodsState::CostBuy, true, "0 left today"},
+        // Without a limit the goods is bought for its price for ever.
+        {2, 40, e_ShopgoodsState::CostBuy, false, "0 left today"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goods << " " << c.bought);
+        const Shared<Msg::ShopGoodsInfo> goods = Goods(c.goods, c.bought);
+        EXPECT_EQ(NormalShopGoodsItem::GetShopGoodsState(*goods, DBConfig::Shop::Get(c.goods)), c.state);
+        cell->SetData(goods);
+        Settle();
+        EXPECT_EQ(Exists("Cells/Goods/Normal/Locked"), c.soldOut);
+        EXPECT_EQ(Exists("Cells/Goods/Normal/BtnBuy/CostText"), c.state == e_ShopgoodsState::CostBuy);
+        EXPECT_EQ(TextOf("Cells/Goods/Normal/txtCount"), c.count);
+    }
+    EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/CostText"), "70");
+}
+
+TEST_F(ShopGoodsItems, AGoodsWithPaidTakesLeftOpensTheBuyWindow)
+{
+    const Ref<NormalShopGoodsItem> cell = Get<NormalShopGoodsItem>("Cells/Goods/Normal");
+    // Free, advert and paid takes are counted together: three bought leaves the three paid ones.
+    Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 1, .buyCount = 3}}});
+    cell->SetData(NetShop::sharedInstance().GetShopGoodsInfo(1));
+    Settle();
+    Tap("Cells/Goods/Normal/BtnBuy");
+    EXPECT_TRUE(WindowIDsStatic::ResBuyWindow()->windowInstance());
+}
+
+TEST_F(ShopGoodsItems, AnAdvertsWaitCountsDownInMinutesAndSeconds)
+{
+    const Ref<NormalShopGoodsItem> cell = Get<NormalShopGoodsItem>("Cells/Goods/Normal");
+    struct Case {
+        int32_t secondsAgo;
+        std::string_view shown;
+    };
+    // The hour of a wait is left out.
+    for (const Case& c : {Case{3600 - 75, "01:15"}, Case{-100, "01:40"}, Case{3600, "Free"}}) {
+        SCOPED_TRACE(c.secondsAgo);
+        cell->SetData(Goods(1, 1, kNow - c.secondsAgo));
+        Settle();
+        EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/FreeGroup/FreeText"), c.shown);
+    }
+    GameTime::SetServerTime(kNow);
+    cell->SetData(Goods(1, 1, kNow - (3600 - 75)));
+    RunSeconds(2.05);
+    EXPECT_EQ(TextOf("Cells/Goods/Normal/BtnBuy/FreeGroup/FreeText"), "01:13");
+}
+
+TEST_F(ShopGoodsItems, ARandomGoodsWithoutALimitIsStillBoughtForItsPrice)
+{
+    const Ref<RandomShopGoodsItem> cell = Get<RandomShopGoodsItem>("Cells/Goods/Random");
+    Receive(DevServer::Wire::G2U_ItemList{.list = {{.cfgId = 201, .num = 100}}});
+    cell->SetData(Goods(7, 12));
+    Settle();
+    EXPECT_FALSE(Exists("Cells/Goods/Random/Locked"));
+    EXPECT_EQ(TextOf("Cells/Goods/Random/BtnBuy/CostText"), "20");
+    Tap("Cells/Goods/Random/BtnBuy");
+    ASSERT_EQ(TakeSent<DevServer::Wire::U2G_ShopGoodsInfoRandomBuy>().size(), 1U);
+}
+
+TEST_F(ShopGoodsItems, AnActivityGiftTakesItsFreeThenItsAdvertTakesAndWaitsForTheGiftBeforeIt)
+{
+    const Ref<ActivityShopItem> cell = Get<ActivityShopItem>("Cells/Goods/Gift");
+    const Row<DBConfig::Activity> activity = DBConfig::Activity::Get(60);
+    struct Case {
+        uint8_t bought;
+        std::string_view shown, count;
+    };
+    const Case cases[] = {{0, "BtnFree", "1 left"}, {1, "BtnAdv", "2 left"}, {3, "BtnReceived", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.bought});
+        NetActivityManager::sharedInstance().Init();
+        Receive(
+            DevServer::Wire::G2U_ActivityShopInfo{.type = 1, .id = 60, .list = {{.cfgId = 31, .buyCount = c.bought}}});
+        cell->SetData(activity, DBConfig::ActivityShop::Get(31));
+        Settle();
+        for (const std::string_view button : {"BtnFree", "BtnAdv", "BtnCost", "BtnReceived"}) {
+            EXPECT_EQ(Exists(fmt::format("Cells/Goods/Gift/{}", button)), button == c.shown) << button;
+        }
+        EXPECT_EQ(TextOf("Cells/Goods/Gift/TxtCount"), c.count);
+        EXPECT_FALSE(Exists("Cells/Goods/Gift/Lock"));
+    }
+    NetActivityManager::sharedInstance().Init();
+    cell->SetData(activity, DBConfig::ActivityShop::Get(32));
+    Settle();
+    EXPECT_TRUE(Exists("Cells/Goods/Gift/Lock")) << "gift 31 was never bought";
+    Tap("Cells/Goods/Gift/Lock");
+    RunFrames();
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Buy the gift before it first.");
+}
+
+TEST_F(ShopGoodsItems, AChapterGiftIsSoldOnceAndTheMonthCardStripFollowsTheCard)
+{
+    const Ref<ChapterItem> chapter = Get<ChapterItem>("Cells/Chapter");
+    chapter->SetData(DBConfig::Shop::Get(3));
+    Settle();
+    EXPECT_TRUE(Exists("Cells/Chapter/BtnBuy/Cost"));
+    EXPECT_EQ(TextOf("Cells/Chapter/BtnBuy/Price"), "");
+    Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 3, .buyCount = 1}}});
+    chapter->SetData(DBConfig::Shop::Get(3));
+    Settle();
+    EXPECT_FALSE(Exists("Cells/Chapter/BtnBuy/Cost"));
+    EXPECT_EQ(TextOf("Cells/Chapter/BtnBuy/Price"), "Bought");
+
+    EXPECT_TRUE(Exists("Cells/MonthCard/BtnBuyMonthCard"));
+    EXPECT_FALSE(Exists("Cells/MonthCard/BuyedTipsObj"));
+    Receive(DevServer::Wire::G2U_MonthlyCardInfo{{{.id = 2, .endTime = kNow + 100}}});
+    Settle();
+    EXPECT_FALSE(Exists("Cells/MonthCard/BtnBuyMonthCard")) << "the strip follows the card as it is bought";
+    EXPECT_TRUE(Exists("Cells/MonthCard/BuyedTipsObj"));
+}
+
+} // namespace
+} // namespace TansyGame
