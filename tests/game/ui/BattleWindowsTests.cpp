@@ -143,7 +143,9 @@ TEST_F(BattleWindows, TheArenaIntroLetsTheFightBeginOnceAndTheLastSecondsAreCoun
         float hp, maxHp, fill;
         const char* text;
     };
-    for (const Case& c : {Case{50, 200, 0.25F, "25%"}, Case{1, 3, 1.0F / 3, "33%"}, Case{10, 0, 0, "0%"}}) {
+    // A share is cut, never rounded up: a hair short of full reads 99%.
+    for (const Case& c : {Case{50, 200, 0.25F, "25%"}, Case{1, 3, 1.0F / 3, "33%"}, Case{199, 200, 0.995F, "99%"},
+                          Case{10, 0, 0, "0%"}}) {
         SCOPED_TRACE(c.text);
         plate->ShowHp(c.hp, c.maxHp);
         EXPECT_FLOAT_EQ(fill->fillAmount(), c.fill);

@@ -1,0 +1,151 @@
+-- The rows of the rankings and of the arena, for their windows to place:
+--
+--     local ranks = require "rankcells"
+--     loopList "Ranks" {size = {900, 1200}, ranks.row "Row" {as = "TowerRankItem"}}
+
+local theme = require "theme"
+local ui = require "ui"
+
+local box, caption, cell, icon, image, list, row, widget = ui.box, ui.caption, ui.cell, ui.icon, ui.image, ui.list, ui.row,
+    ui.widget
+local take, color = ui.take, theme.color
+
+local ranks = {}
+
+-- A head in its frame.
+local function head(size, at, pos)
+    return box "_head" {
+        size = {size, size}, at = at, pos = pos,
+        icon "HeadIcon" {inset = 10}, image "HeadFrame" {sprite = "@Common/select"},
+    }
+end
+
+-- A ranked entry: place, head, name, score and the chest of the place. `as` names its component, and `track` adds
+-- the two ends and the marker of a competition's track.
+ranks.row = widget({size = {900, 200}}, function(properties, contents)
+    local own = take(properties, {"track"})
+    return {
+        image "RankBg" {sprite = "@Competition/rank_6", raycastTarget = true},
+        icon "RankIcon" {size = {96, 96}, at = "left", pos = {20, 0}, active = false},
+        caption "Rank" {size = {96, 96}, at = "left", pos = {20, 0}},
+        head(140, "left", {136, 0}),
+        caption "PlayerName" {size = {340, 60}, at = "topLeft", pos = {296, -36}, alignment = "Left"},
+        image "ScroeBg" {size = {220, 70}, at = "right", pos = {-150, 0}, sprite = "@Common/rounded"},
+        caption "Scroe" {size = {220, 70}, at = "right", pos = {-150, 0}},
+        caption "ScroeDes" {size = {220, 44}, at = "right", pos = {-150, 56}, fontSize = theme.fontSize.small - 6},
+        ui.button "BtnReward" {size = {112, 112}, at = "right", pos = {-20, 0}, icon "BoxIcon" {inset = 8}},
+        own.track and box "_track" {
+            size = {520, 24}, at = "bottomLeft", pos = {296, 16},
+            image "_line" {sprite = "@Common/rounded", color = color.night},
+            box "Start" {size = {1, 1}, at = "left"}, box "End" {size = {1, 1}, at = "right"},
+            icon "Role" {size = {56, 56}, free = true, sprite = "@Portrait/wizard", icon "RoleIcon" {inset = 0}},
+        },
+        contents,
+    }
+end)
+
+-- A row of a competition's reward list, or its empty look for a player who is not ranked.
+ranks.competition = widget({size = {900, 250}, m_LayoutElement = "."}, function(_, contents)
+    return {
+        component "LayoutElement" {},
+        box "RankInfo" {
+            image "RankBg" {sprite = "@Common/card", raycastTarget = true},
+            icon "RankIcon" {size = {96, 96}, at = "left", pos = {20, 0}, active = false},
+            caption "Rank" {size = {96, 96}, at = "left", pos = {20, 0}},
+            head(140, "left", {136, 0}),
+            caption "PlayerName" {size = {340, 60}, at = "topLeft", pos = {296, -36}, alignment = "Left"},
+            image "ScoreBottomIcon" {size = {240, 80}, at = "right", pos = {-150, 0}, sprite = "@Competition/bip3"},
+            caption "Scroe" {size = {220, 70}, at = "right", pos = {-150, 0}},
+            caption "ScroeDes" {size = {220, 44}, at = "right", pos = {-150, 60}, fontSize = theme.fontSize.small - 6},
+            icon "StarObj" {sprite = "@Common/star", size = {48, 48}, at = "right", pos = {-360, 0}},
+            ui.button "BtnReward" {
+                size = {112, 112}, at = "right", pos = {-20, 0},
+                icon "BoxIcon" {inset = 8},
+                box "RedPoint" {size = {40, 40}, at = "topRight", pos = {6, 6}, active = false,
+                    image "_dot" {sprite = "@Common/badge"}},
+            },
+        },
+        box "Null" {active = false, caption "_notRanked" {text = 1000848}},
+        contents,
+    }, "CompetitionRankItem"
+end)
+
+-- A row of the arena's season rewards.
+ranks.arenaReward = widget({size = {900, 200}}, function(_, contents)
+    return {
+        image "_bg" {sprite = "@Common/card"},
+        icon "rank_bg" {size = {96, 96}, at = "left", pos = {20, 0}, active = false},
+        caption "rank_num" {size = {200, 80}, at = "left", pos = {120, 0}},
+        list "items" {size = {560, 168}, at = "right", pos = {-20, 0}, cell "Item" {}},
+        contents,
+    }, "ArenaRankRewardComponent"
+end)
+
+-- A challenge of the arena's history.
+ranks.arenaRecord = widget({size = {900, 200}}, function(_, contents)
+    return {
+        image "_bg" {sprite = "@Common/card"},
+        box "_face" {size = {140, 140}, at = "left", pos = {20, 0},
+            icon "head" {inset = 10}, image "head_box" {sprite = "@Common/select"}},
+        icon "flag" {size = {48, 48}, at = "topLeft", pos = {170, -24}},
+        caption "name" {size = {300, 56}, at = "topLeft", pos = {230, -20}, alignment = "Left"},
+        caption "time" {size = {360, 44}, at = "bottomLeft", pos = {170, 24}, alignment = "Left", fontSize = theme.fontSize.small - 4},
+        caption "type" {size = {200, 56}, at = "right", pos = {-250, 30}},
+        caption "rank_num_before" {size = {100, 56}, at = "right", pos = {-130, -30}},
+        icon "up" {sprite = "@Common/arrow_up", size = {48, 48}, at = "right", pos = {-80, -30}, color = color.good},
+        icon "down" {sprite = "@Common/arrow_down", size = {48, 48}, at = "right", pos = {-80, -30}, color = color.bad},
+        caption "rank_num_after" {size = {100, 56}, at = "right", pos = {-10, -30}},
+        contents,
+    }, "ArenaRecordsConponent"
+end)
+
+-- A medal's picture with its stars.
+local function medal()
+    return box "_medal" {
+        size = {200, 100}, at = "right", pos = {-20, 30},
+        icon "medal_icon" {size = {72, 72}, at = "top"},
+        list "medal_stars" {size = {200, 28}, at = "bottom", spacing = 0, icon "Star" {sprite = "@Common/star", size = {28, 28}}},
+    }
+end
+
+-- A place of the arena's podium or ranking: filled, or empty. Its hero stands on `bodyNode`.
+ranks.arenaPlace = widget({size = {300, 460}}, function(_, contents)
+    return {
+        image "bg" {sprite = "@Arena/arena_rank1"},
+        box "rank_top_node" {
+            box "bodyNode" {size = {1, 1}, at = "top", pos = {0, -120}},
+            icon "rank_bg" {size = {80, 80}, at = "topLeft", pos = {10, -10}},
+            caption "rank_num" {size = {80, 80}, at = "topLeft", pos = {10, -10}},
+            box "_face" {size = {110, 110}, at = "bottom", pos = {0, 130},
+                icon "head" {inset = 8}, image "headBox" {sprite = "@Common/select"}},
+            icon "flag" {size = {40, 40}, at = "bottomLeft", pos = {10, 100}},
+            caption "name" {size = {280, 50}, at = "bottom", pos = {0, 70}, fontSize = theme.fontSize.small},
+            caption "fight_num" {size = {280, 44}, at = "bottom", pos = {0, 24}, fontSize = theme.fontSize.small - 6},
+            medal(),
+        },
+        box "rank_empty_node" {active = false, caption "_empty" {text = 1000848}},
+        contents,
+    }, "ArenaRankComponent"
+end)
+
+-- A rival of the arena: rank, name, power, medal, defence line-up and the challenge.
+ranks.arenaRival = widget({size = {900, 240}}, function(_, contents)
+    local function member(name, x)
+        return icon(name) {size = {72, 72}, at = "bottomLeft", pos = {x, 16}}
+    end
+    return {
+        image "_bg" {sprite = "@Common/card"},
+        caption "rank_num" {size = {90, 80}, at = "left", pos = {10, 0}},
+        box "_face" {size = {130, 130}, at = "left", pos = {100, 20}, icon "head" {inset = 8}, image "headBox" {sprite = "@Common/select"}},
+        icon "flag" {size = {40, 40}, at = "topLeft", pos = {240, -20}},
+        caption "name" {size = {300, 50}, at = "topLeft", pos = {290, -16}, alignment = "Left"},
+        caption "fight_num" {size = {300, 44}, at = "topLeft", pos = {290, -70}, alignment = "Left", fontSize = theme.fontSize.small - 6},
+        member("master_icon", 240), member("partner1_icon", 320), member("partner2_icon", 400), member("partner3_icon", 480),
+        member("pet_icon", 560), member("surport_icon", 640),
+        medal(),
+        ui.button "challenge_Btn" {tone = "green", icon = "@Menu/battle", size = {180, 90}, at = "right", pos = {-20, -60}},
+        contents,
+    }, "ArenaFightPlayerComponent"
+end)
+
+return ranks

@@ -1,0 +1,302 @@
+#include "game/ui/widgets/arena/ArenaWidgets.h"
+
+#include "engine/core/types/Fields.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/growth/PartnerData.h"
+#include "game/features/growth/PetData.h"
+#include "game/features/social/NetArena.h"
+#include "game/messages/ArenaMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/ArenaGroup.h"
+#include "game/tables/ArenaRank.h"
+#include "game/tables/ArenaSupport.h"
+#include "game/tables/Equip.h"
+#include "game/tables/Global.h"
+#include "game/tables/LeaderMain.h"
+#include "game/tables/Medal.h"
+#include "game/tables/Pets.h"
+#include "game/tables/Role.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/CommonList.h"
+#include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UISprites.h"
+#include "game/ui/widgets/UIText.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/presentation/PrefabLoader.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kTextRankUp = 1000828;
+constexpr int32_t kTextRankDown = 1000829;
+constexpr int32_t kPodium = 3;
+constexpr std::string_view kRankAtlas = "@Competition";
+constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
+constexpr std::string_view kNoWeapon = "NoWeaponDefault";
+
+void ShowIcon(const Ref<Image>& icon, std::string_view path)
+{
+    if (!icon) {
+        return;
+    }
+    icon->sceneObject()->SetActive(!path.empty());
+    if (!path.empty()) {
+        CommonUtils::SetSpriteByConfigPath(icon, path);
+    }
+}
+
+/// The medal's picture and its stars.
+void ShowMedal(const Ref<Image>& icon, const Ref<CommonList>& stars, Row<DBConfig::Medal> medal)
+{
+    icon->sceneObject()->SetActive(true);
+    CommonUtils::SetSpriteByConfigPath(icon, medal->Bg);
+    stars->SetListData(medal->Stars, [](int32_t, Ref<Transform>) {});
+}
+
+} // namespace
+
+// -- A rival ---------------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(ArenaFightPlayerComponent)
+{
+    ENGINE_FIELDS(m_name, m_rank_num, m_fight_num, m_headBox, m_head, m_medal_icon, m_medal_stars, m_master_icon,
+                  m_partner1_icon, m_partner2_icon, m_partner3_icon, m_pet_icon, m_surport_icon, m_flag);
+    ENGINE_OPTIONAL_FIELDS(m_challenge_Btn);
+}
+
+void ArenaFightPlayerComponent::ShowUI(Challenge showFightPage, Shared<Msg::ArenaRivalInfo> data)
+{
+    m_showFightPage = std::move(showFightPage);
+    m_data = std::move(data);
+    const Msg::ArenaTopInfo& top = *m_data->m_topInfo;
+    const Msg::ArenaDefendInfo& defend = *m_data->m_defendInfo;
+    m_rank_num->SetText(std::to_string(top.m_top));
+    m_name->SetText(CommonUtils::GetPlayerName(top.m_name, top.m_code));
+    m_fight_num->SetText(std::to_string(top.m_fight));
+    CommonUtils::SetHeadIcon(m_head, top.m_head);
+    CommonUtils::SetHeadIcon(m_headBox, top.m_headBox);
+    CommonUtils::SetFlagIcon(m_flag, top.m_flagId);
+    // A rival without a medal row keeps what the row showed.
+    if (const Row<DBConfig::Medal> medal = DBConfig::Medal::Get(top.m_medal)) {
+        ShowMedal(m_medal_icon, m_medal_stars, medal);
+    }
+
+    const int32_t leaderId = defend.m_roleLeader != 0 ? defend.m_roleLeader : NetRole::GetDefaultMasterId();
+    const Shared<MasterData> leader = NetRole::CreateMaster(leaderId, true);
+    ShowIcon(m_master_icon, leader && leader->roleCfg() ? std::string(leader->roleCfg()->HeadIcon) : std::string());
+    const Ref<Image> partnerIcons[] = {m_partner1_icon, m_partner2_icon, m_partner3_icon};
+    const int32_t partners[] = {defend.m_rolePartner1, defend.m_rolePartner2, defend.m_rolePartner3};
+    for (size_t i = 0; i < std::size(partners); ++i) {
+        const Shared<PartnerData> partner = NetRole::CreateDefaultPartnerData(partners[i]);
+        ShowIcon(partnerIcons[i], partner && partner->roleCfg() ? std::string(partner->roleCfg()->HeadIcon) : "");
+    }
+    const Shared<PetData> pet = NetPet::CreateDefaultPet(defend.m_pet, true, 1, 0);
+    ShowIcon(m_pet_icon, pet && pet->cfg() ? std::string(pet->cfg()->ShowRes) : std::string());
+    const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(defend.m_support);
+    ShowIcon(m_surport_icon, support ? support->Icon : std::string_view());
+
+    if (m_challenge_Btn) {
+        UIExtension::OnClickSet(m_challenge_Btn, [this] { m_showFightPage(m_data); });
+    }
+}
+
+// -- A place ---------------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(ArenaRankComponent)
+{
+    ENGINE_FIELDS(m_name, m_rank_num, m_fight_num, m_headBox, m_head, m_medal_icon, m_medal_stars, m_bodyNode,
+                  m_rank_top_node, m_rank_empty_node);
+    ENGINE_OPTIONAL_FIELDS(m_rank_bg, m_bg, m_flag);
+}
+
+void ArenaRankComponent::OnTeardown()
+{
+    UnloadModels();
+}
+
+void ArenaRankComponent::UnloadModels()
+{
+    if (m_weaponModel) {
+        OrvenKit::PrefabLoader::Unload(m_weaponModel);
+    }
+    if (m_roleModel) {
+        OrvenKit::PrefabLoader::Unload(m_roleModel);
+    }
+    m_weaponModel = nullptr;
+    m_roleModel = nullptr;
+}
+
+void ArenaRankComponent::ShowUI()
+{
+    UnloadModels();
+    m_rank_top_node->SetActive(false);
+    m_rank_empty_node->SetActive(true);
+}
+
+void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view bgName, bool showRoleModel)
+{
+    UnloadModels();
+    if (m_bg) {
+        UISprites::SetSprite(m_bg, "@Arena", bgName);
+    }
+    if (m_flag) {
+        CommonUtils::SetFlagIcon(m_flag, data.m_flagId);
+    }
+    m_rank_num->SetText(std::to_string(data.m_top));
+    m_name->SetText(CommonUtils::GetPlayerName(data.m_name, data.m_code));
+    m_fight_num->SetText(std::to_string(data.m_fight));
+    CommonUtils::SetHeadIcon(m_head, data.m_head);
+    CommonUtils::SetHeadIcon(m_headBox, data.m_headBox);
+    if (const Row<DBConfig::Medal> medal = DBConfig::Medal::Get(data.m_medal != 0 ? data.m_medal : 1)) {
+        ShowMedal(m_medal_icon, m_medal_stars, medal);
+    } else {
+        m_medal_icon->sceneObject()->SetActive(false);
+    }
+    const bool onPodium = data.m_top <= kPodium;
+    if (m_rank_bg) {
+        m_rank_bg->sceneObject()->SetActive(onPodium);
+        if (onPodium) {
+            UISprites::SetSprite(m_rank_bg, kRankAtlas, fmt::format("rank{}", data.m_top));
+        }
+    }
+    const bool filled = data.m_code != 0 && onPodium;
+    m_rank_top_node->SetActive(filled);
+    m_rank_empty_node->SetActive(!filled);
+    if (!filled || !showRoleModel) {
+        return;
+    }
+    const int32_t leaderId = data.m_roleLeader != 0 ? data.m_roleLeader : NetRole::GetDefaultMasterId();
+    const Row<DBConfig::LeaderMain> leader = DBConfig::LeaderMain::Get(leaderId);
+    const Row<DBConfig::Role> role = leader ? DBConfig::Role::Get(leader->RoleId) : nullptr;
+    if (!role) {
+        return;
+    }
+    m_roleModel = TryGetRoleModel(role->RoleShowRes);
+    if (m_roleModel) {
+        m_roleModel->SetActive(true);
+        LoadWeapon(m_roleModel->transform(), role, data.m_equipCfgId);
+    }
+}
+
+Ref<SceneObject> ArenaRankComponent::TryGetRoleModel(std::string_view path)
+{
+    if (!m_bodyNode || path.empty()) {
+        return nullptr;
+    }
+    const OrvenKit::ResHolder model = OrvenKit::PrefabLoader::LoadModelFromFile(
+        path, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0);
+    if (!model) {
+        return nullptr;
+    }
+    const Ref<Transform> placed = model.transform();
+    placed->SetParent(m_bodyNode->transform(), Engine::KeepWorld::No);
+    placed->SetLocalPosition({});
+    placed->SetLocalRotation(Engine::Quaternion::Identity());
+    placed->SetLocalScale({1, 1, 1});
+    model.go->SetActive(false);
+    return model.go;
+}
+
+Ref<Transform> ArenaRankComponent::GetWeaponPoint(Ref<Transform> roleObj, std::string_view slot)
+{
+    return roleObj ? roleObj->Find(fmt::format("slot/{}", slot)) : nullptr;
+}
+
+void ArenaRankComponent::LoadWeapon(Ref<Transform> roleObj, Row<DBConfig::Role> roleCfg, int32_t weaponId)
+{
+    const int32_t id = weaponId != 0 ? weaponId : DBConfig::Global::GetIntValue(kNoWeapon);
+    const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(id);
+    if (!equip) {
+        return;
+    }
+    if (!m_weaponModel) {
+        m_weaponModel = OrvenKit::PrefabLoader::LoadModelFromFile(
+                            equip->EquipShowRes, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0)
+                            .go;
+        if (!m_weaponModel) {
+            return;
+        }
+    }
+    if (const Ref<Transform> point = GetWeaponPoint(roleObj, equip->EquipSlot)) {
+        m_weaponModel->transform()->SetParent(point, Engine::KeepWorld::No);
+    }
+    const Ref<Transform> hand = m_weaponModel->transform()->Find(kHandPath);
+    if (!hand) {
+        ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, roleCfg->id);
+        return;
+    }
+    if (const Ref<Image> image = hand->GetComponent<Image>()) {
+        CommonUtils::SetSpriteByConfigPath(image, roleCfg->RoleShowHand);
+    }
+}
+
+// -- A row of the season's rewards -----------------------------------------------------------------------------------
+
+ENGINE_REGISTER(ArenaRankRewardComponent)
+{
+    ENGINE_FIELDS(m_rank_num, m_items, m_rank_bg);
+}
+
+void ArenaRankRewardComponent::ShowUI(Row<DBConfig::ArenaRank> cfg)
+{
+    m_rank_bg->sceneObject()->SetActive(false);
+    if (cfg->RankMin == cfg->RankMax) {
+        if (cfg->RankMin <= kPodium) {
+            m_rank_bg->sceneObject()->SetActive(true);
+            UISprites::SetSprite(m_rank_bg, kRankAtlas, fmt::format("rank{}", cfg->RankMin));
+        }
+        m_rank_num->SetText(std::to_string(cfg->RankMin));
+    } else {
+        const Engine::Shared<Msg::ArenaBaseInfo>& base = NetArena::sharedInstance().baseInfo();
+        const Row<DBConfig::ArenaGroup> group = base ? DBConfig::ArenaGroup::Get(base->m_level) : nullptr;
+        if (group && cfg->RankMin > group->GroupNum) {
+            m_rank_num->SetText(fmt::format("{}+", group->GroupNum));
+        } else {
+            m_rank_num->SetText(fmt::format("{}-{}", cfg->RankMin, cfg->RankMax));
+        }
+    }
+    m_itemList.Clear();
+    for (const auto [id, num] : {std::pair{cfg->Item1, cfg->Item1Num}, std::pair{cfg->Item2, cfg->Item2Num},
+                                 std::pair{cfg->Item3, cfg->Item3Num}, std::pair{cfg->Item4, cfg->Item4Num}}) {
+        if (id > 0 && num > 0) {
+            m_itemList.Add({id, num});
+        }
+    }
+    m_items->SetListData<EquipItem>(m_itemList.Count(), [this](int32_t i, EquipItem& cell) {
+        cell.SetData(m_itemList[i].id, m_itemList[i].num, true);
+    });
+}
+
+// -- A challenge of the history --------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(ArenaRecordsConponent)
+{
+    ENGINE_FIELDS(m_down, m_up, m_rank_num_before, m_rank_num_after, m_type, m_time, m_name, m_head, m_head_box,
+                  m_flag);
+}
+
+void ArenaRecordsConponent::ShowUI(const Msg::ArenaChallengeHistory& data)
+{
+    m_time->SetText(GameTime::GetDateTimeByTime(data.m_time, true).ToString("yyyy-M-d HH:mm:ss"));
+    m_rank_num_before->SetText(std::to_string(data.m_beginTop));
+    m_rank_num_after->SetText(std::to_string(data.m_endTop));
+    const bool improved = data.m_endTop < data.m_beginTop;
+    m_up->SetActive(improved);
+    m_down->SetActive(!improved);
+    m_type->SetText(improved ? fmt::format("<color=#00ff00>{}</color>", DBConfig::Language::GetString(kTextRankUp))
+                             : fmt::format("<color=#ff0000>{}</color>", DBConfig::Language::GetString(kTextRankDown)));
+    m_name->SetText(CommonUtils::GetPlayerName(data.m_name, data.m_code));
+    CommonUtils::SetHeadIcon(m_head, data.m_head);
+    CommonUtils::SetHeadIcon(m_head_box, data.m_headBox);
+    CommonUtils::SetFlagIcon(m_flag, data.m_flagId);
+}
+
+} // namespace TansyGame

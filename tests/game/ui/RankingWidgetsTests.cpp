@@ -1,0 +1,268 @@
+#include "devserver/wire/ArenaWire.h"
+#include "engine/render/textures/Sprite.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/activities/NetCompetition.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/social/NetArena.h"
+#include "game/messages/ArenaMessages.h"
+#include "game/messages/BossRushMessages.h"
+#include "game/messages/CompetitionMessages.h"
+#include "game/tables/ArenaRank.h"
+#include "game/tables/Competition.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/arena/ArenaWidgets.h"
+#include "game/ui/widgets/modes/RankItems.h"
+
+namespace TansyGame {
+namespace {
+
+constexpr std::string_view kRows = R"(
+use "ui"
+local ranks = require "rankcells"
+template("UI/Window/Prefabs/RankRows", box "RankRows" {
+    component "CommonBgWindow" {},
+    column "Rows" {
+        size = {900, 1600}, at = "top", pos = {0, -100}, spacing = 10,
+        ranks.arenaRival "Rival" {},
+        ranks.row "BossRush" {as = "BossRushRankItem"},
+        ranks.row "Track" {as = "CompetitionRankItem1", track = true},
+        ranks.competition "Competition" {},
+        ranks.arenaReward "Reward" {},
+        ranks.arenaRecord "Record" {},
+        ranks.arenaPlace "Place" {},
+    },
+})
+)";
+
+/// Competition 5 ranks stages; ArenaRank 3 is the third place alone, 7 the places 51 to 100. Arena level 1 holds 50.
+class RankingWidgets : public Testing::BattleWindowTest {
+protected:
+    RankingWidgets()
+    {
+        RestartWith(
+            {{"templates/rankrows.lua", std::string(kRows)}},
+            {{"Competition", "id,competitiontype,group,cometition_dec\n5,350,1,0\n6,101,1,0\n"},
+             {"MainMaps", "id,maps_title\n12,1000848\n"},
+             {"ArenaRank", "id,rank_min,rank_max,item_1,item_1_num,item_2,item_2_num,item_3,item_3_num,"
+                           "item_4,item_4_num\n2,2,2,201,1,0,0,0,0,0,0\n3,5,5,201,1,0,0,0,0,0,0\n"
+                           "7,51,100,201,10,202,0,203,3,204,4\n"},
+             {"ArenaGroup", "id,group_num\n1,50\n"},
+             {"Item", "id,quality,icon\n201,10,Item/gold\n202,10,Item/gem\n203,10,Item/key\n204,10,Item/egg\n"}});
+        Connect();
+        NetPlayer::Create();
+        NetPlayer::sharedInstance().playerData().code = 42;
+        NetCompetition::Create();
+        NetArena::Create();
+        WindowIDsStatic::SupermarketWindow()->SetName("RankRows");
+        Open(WindowIDsStatic::SupermarketWindow());
+    }
+    ~RankingWidgets() override
+    {
+        NetArena::Destroy();
+        NetCompetition::Destroy();
+    }
+
+    template <class T>
+    static Ref<T> Get(std::string_view path)
+    {
+        return Node(path)->GetComponent<T>();
+    }
+    static std::string SpriteOf(std::string_view path)
+    {
+        const Ref<Image> image = Node(path)->GetComponent<Image>();
+        return image->sprite() ? image->sprite()->name() : std::string();
+    }
+};
+
+TEST_F(RankingWidgets, AScoreIsShortenedAndThePodiumHasItsBadgesAndChests)
+{
+    const Ref<BossRushRankItem> row = Get<BossRushRankItem>("Rows/BossRush");
+    struct Case {
+        int64_t score;
+        int32_t rank;
+        std::string_view shown, chest;
+        bool badge;
+    };
+    const Case cases[] = {
+        {99999, 1, "99999", "CompetitionBox_1", true},
+        {150500, 3, "150.5K", "CompetitionBox_3", true},
+        {200000, 4, "200K", "CompetitionBox_4", false},
+        {123456789, 40, "123.5M", "CompetitionBox_4", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        Msg::BossRushUserRank player;
+        player.m_code = 7;
+        player.m_score = c.score;
+        row->SetRankData(1, player, c.rank);
+        Settle();
+        EXPECT_EQ(TextOf("Rows/BossRush/Scroe"), c.shown);
+        EXPECT_EQ(SpriteOf("Rows/BossRush/BtnReward/BoxIcon"), c.chest);
+        EXPECT_EQ(Exists("Rows/BossRush/RankIcon"), c.badge);
+        EXPECT_EQ(TextOf("Rows/BossRush/PlayerName"), "Player 7") << "a player without a name";
+        EXPECT_EQ(SpriteOf("Rows/BossRush/RankBg"), "rank_6");
+    }
+    Msg::BossRushUserRank own;
+    own.m_code = 42;
+    own.m_name = "Wren";
+    row->SetRankData(1, own, 2);
+    EXPECT_EQ(SpriteOf("Rows/BossRush/RankBg"), "rank_2");
+    EXPECT_EQ(TextOf("Rows/BossRush/PlayerName"), "Wren");
+}
+
+TEST_F(RankingWidgets, ACompetitionRowPreviewsItsBracketAndShowsTheStageReached)
+{
+    const std::vector<std::vector<int32_t>> brackets = {{1, 10, 501}, {11, 50, 502}};
+    const TArrayView2D<int32_t> rewards(brackets);
+    EXPECT_EQ(CompetitionRankItem::GetRewardDrop(30, rewards), 502);
+    EXPECT_EQ(CompetitionRankItem::GetRewardDrop(60, rewards), 0);
+
+    const Ref<CompetitionRankItem> row = Get<CompetitionRankItem>("Rows/Competition");
+    Msg::CompetitionRankInfo entry;
+    entry.m_code = 7;
+    entry.m_value = 12;
+    row->SetRankData(DBConfig::Competition::Get(5), &entry, 30, rewards);
+    Settle();
+    EXPECT_TRUE(Exists("Rows/Competition/RankInfo/BtnReward"));
+    EXPECT_FALSE(Exists("Rows/Competition/RankInfo/StarObj")) << "a competition of stages";
+    EXPECT_EQ(TextOf("Rows/Competition/RankInfo/Scroe"), "Stage Wanderer");
+
+    row->SetRankData(DBConfig::Competition::Get(6), &entry, 60, rewards);
+    Settle();
+    EXPECT_FALSE(Exists("Rows/Competition/RankInfo/BtnReward")) << "beyond the last bracket";
+    EXPECT_TRUE(Exists("Rows/Competition/RankInfo/StarObj"));
+    EXPECT_EQ(TextOf("Rows/Competition/RankInfo/Scroe"), "12");
+
+    row->SetRankData(DBConfig::Competition::Get(6), nullptr, 0, rewards);
+    Settle();
+    EXPECT_TRUE(Exists("Rows/Competition/Null"));
+    EXPECT_FALSE(Exists("Rows/Competition/RankInfo"));
+}
+
+TEST_F(RankingWidgets, TheTracksMarkerStandsInProportionToTheBestScoreAndAtTheStartForAllZeros)
+{
+    EXPECT_EQ(CompetitionRankItem1::TrackShare(5, 10), 0.5F);
+    EXPECT_EQ(CompetitionRankItem1::TrackShare(0, 0), 0.0F);
+    const Ref<CompetitionRankItem1> row = Get<CompetitionRankItem1>("Rows/Track");
+    const float startX = Node("Rows/Track/_track/Start")->position().x;
+    const float endX = Node("Rows/Track/_track/End")->position().x;
+    struct Case {
+        int32_t value, best;
+        float x;
+    };
+    for (const Case& c : {Case{5, 10, (startX + endX) / 2}, Case{0, 0, startX}, Case{10, 10, endX}}) {
+        SCOPED_TRACE(c.value);
+        Msg::CompetitionRankInfo entry;
+        entry.m_value = c.value;
+        row->SetRankData(entry, 5, c.best);
+        RunSeconds(0.3);
+        EXPECT_NEAR(Node("Rows/Track/_track/Role")->position().x, c.x, 0.01F);
+        EXPECT_EQ(TextOf("Rows/Track/Rank"), "") << "no number from the fourth place on";
+    }
+}
+
+TEST_F(RankingWidgets, ASeasonRewardRowNamesItsPlacesAndListsItsItems)
+{
+    const Ref<ArenaRankRewardComponent> row = Get<ArenaRankRewardComponent>("Rows/Reward");
+    row->ShowUI(DBConfig::ArenaRank::Get(7));
+    Settle();
+    EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "51-100") << "no group is known yet";
+    EXPECT_TRUE(Exists("Rows/Reward/items/#3"));
+    EXPECT_FALSE(Exists("Rows/Reward/items/#4")) << "item 2 has no count";
+
+    Receive(DevServer::Wire::G2U_ArenaBaseInfo{.info = {.level = 1}});
+    row->ShowUI(DBConfig::ArenaRank::Get(7));
+    EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "50+");
+
+    row->ShowUI(DBConfig::ArenaRank::Get(2));
+    Settle();
+    EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "2");
+    EXPECT_EQ(SpriteOf("Rows/Reward/rank_bg"), "rank2");
+    row->ShowUI(DBConfig::ArenaRank::Get(3));
+    Settle();
+    EXPECT_EQ(TextOf("Rows/Reward/rank_num"), "5");
+    EXPECT_FALSE(Exists("Rows/Reward/rank_bg"));
+}
+
+TEST_F(RankingWidgets, AnUnchangedRankCountsAsAFall)
+{
+    const Ref<ArenaRecordsConponent> row = Get<ArenaRecordsConponent>("Rows/Record");
+    struct Case {
+        int16_t before, after;
+        bool up;
+        std::string_view type;
+    };
+    for (const Case& c : {Case{10, 10, false, "<color=#ff0000>Rank down</color>"},
+                          Case{10, 5, true, "<color=#00ff00>Rank up</color>"}}) {
+        SCOPED_TRACE(c.after);
+        Msg::ArenaChallengeHistory record;
+        record.m_beginTop = c.before;
+        record.m_endTop = c.after;
+        record.m_code = 9;
+        row->ShowUI(record);
+        EXPECT_EQ(Exists("Rows/Record/up"), c.up);
+        EXPECT_EQ(Exists("Rows/Record/down"), !c.up);
+        EXPECT_EQ(Node("Rows/Record/type")->GetComponent<UIText>()->text(), c.type);
+        EXPECT_EQ(TextOf("Rows/Record/rank_num_after"), std::to_string(c.after));
+    }
+}
+
+TEST_F(RankingWidgets, OnlyTheFirstThreeFilledPlacesOfTheArenaStandOnThePodium)
+{
+    const Ref<ArenaRankComponent> place = Get<ArenaRankComponent>("Rows/Place");
+    struct Case {
+        int32_t code;
+        uint16_t top;
+        bool filled;
+    };
+    // An empty place, or one off the podium, loads no hero even when asked to.
+    for (const Case& c : {Case{5, 2, true}, Case{0, 1, false}, Case{5, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.top);
+        Msg::ArenaTopInfo entry;
+        entry.m_code = c.code;
+        entry.m_top = c.top;
+        entry.m_fight = 1200;
+        place->ShowUI(entry, "arena_rank2", !c.filled);
+        Settle();
+        EXPECT_EQ(Exists("Rows/Place/rank_top_node"), c.filled);
+        EXPECT_EQ(Exists("Rows/Place/rank_empty_node"), !c.filled);
+    }
+    EXPECT_EQ(SpriteOf("Rows/Place/bg"), "arena_rank2");
+    Msg::ArenaTopInfo second;
+    second.m_code = 5;
+    second.m_top = 2;
+    place->ShowUI(second, "arena_rank2", false);
+    Settle();
+    EXPECT_EQ(SpriteOf("Rows/Place/rank_top_node/rank_bg"), "rank2");
+    EXPECT_EQ(TextOf("Rows/Place/rank_top_node/name"), "Player 5");
+    place->ShowUI();
+    EXPECT_FALSE(Exists("Rows/Place/rank_top_node"));
+}
+
+TEST_F(RankingWidgets, ARivalShowsItsDefenceAndAsksForItsFightPage)
+{
+    auto rival = MakeShared<Msg::ArenaRivalInfo>();
+    rival->m_topInfo = MakeShared<Msg::ArenaTopInfo>();
+    rival->m_topInfo->m_code = 8;
+    rival->m_topInfo->m_top = 12;
+    rival->m_topInfo->m_fight = 3400;
+    rival->m_defendInfo = MakeShared<Msg::ArenaDefendInfo>();
+    Shared<Msg::ArenaRivalInfo> asked;
+    Get<ArenaFightPlayerComponent>("Rows/Rival")
+        ->ShowUI(
+            ArenaFightPlayerComponent::Challenge([&asked](const Shared<Msg::ArenaRivalInfo>& shown) { asked = shown; }),
+            rival);
+    Settle();
+    EXPECT_EQ(TextOf("Rows/Rival/rank_num"), "12");
+    EXPECT_EQ(TextOf("Rows/Rival/fight_num"), "3400");
+    EXPECT_FALSE(Exists("Rows/Rival/partner1_icon"));
+    EXPECT_FALSE(Exists("Rows/Rival/pet_icon"));
+    Tap("Rows/Rival/challenge_Btn");
+    EXPECT_EQ(asked, rival);
+}
+
+} // namespace
+} // namespace TansyGame
