@@ -65,9 +65,9 @@ local leads = {
 }
 
 -- `paid` battles paid for and `granted` wins rewarded, counting the stage played afterwards to show the lobby works.
--- A begin or end that was not served is sent again after the reconnect, and its battle goes on; one whose answer was
--- lost is answered again without a second charge or grant. A killed game forgets a begin or end that was not served;
--- a battle that the server saw begin and not end is begun again free.
+-- An end that was not served is sent again after the reconnect; one whose answer was lost is answered again without a
+-- second grant. A begin is sent once: after the cut the player starts the stage again, and a battle that the server saw
+-- begin and not end is begun again free. A killed game forgets a begin or end that was not served.
 local cases = {
     {"login", "U2G_LoginFast", false, "cut", 1, 1},
     {"login", "U2G_LoginFast", false, "kill", 1, 1},
@@ -77,9 +77,9 @@ local cases = {
     {"login", "U2G_ReconectSign", false, "kill", 1, 1},
     {"login", "U2G_ReconectSign", true, "cut", 1, 1},
     {"login", "U2G_ReconectSign", true, "kill", 1, 1},
-    {"begin", "U2G_StageMainBegin", false, "cut", 2, 2},
+    {"begin", "U2G_StageMainBegin", false, "cut", 1, 1},
     {"begin", "U2G_StageMainBegin", false, "kill", 1, 1},
-    {"begin", "U2G_StageMainBegin", true, "cut", 2, 2},
+    {"begin", "U2G_StageMainBegin", true, "cut", 1, 1},
     {"begin", "U2G_StageMainBegin", true, "kill", 1, 1},
     {"end", "U2G_StageMainEnd", false, "cut", 2, 2},
     {"end", "U2G_StageMainEnd", false, "kill", 1, 1},
@@ -110,15 +110,17 @@ for _, case in ipairs(cases) do
     if way == "cut" then
         server.cut()
         wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. name, 10)
-        if step ~= "login" then
-            -- The stage's request goes again once the link is back, and its battle goes on.
+        if step == "begin" then
+            -- Nothing is sent again: the link comes back, and no battle began.
+            since_now()
+            wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. name, 60)
+            frames(120)
+            expect(not saw(request), request .. " sent once: " .. name)
+        elseif step == "end" then
+            -- The end goes again once the link is back.
             since_now()
             wait_until(function() return saw(request) end, request .. " sent again: " .. name, 60)
-            if step == "begin" then
-                win_and_leave()
-            else
-                tap("BattleResultWindow/BtnQuit", 30)
-            end
+            tap("BattleResultWindow/BtnQuit", 30)
         end
     else
         kill()

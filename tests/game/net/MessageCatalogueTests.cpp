@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 using namespace Engine;
 using namespace TansyGame;
 using namespace OrvenKit;
@@ -121,6 +124,27 @@ TEST(MessageCatalogue, KnowsTheAnswersOfTrackedRequests)
     EXPECT_EQ(std::vector(answers.begin(), answers.end()), (std::vector{MessageType{15921}, MessageType{32075}}));
     EXPECT_EQ(MessageFactory::GetMessageId<Msg::G2U_LoginFailed>(), MessageType{15921});
     EXPECT_EQ(MessageFactory::GetMessageId<Msg::U2G_LoginFast>(), MessageType::MSG_Undefined);
+}
+
+TEST(MessageCatalogue, TracksOnlyTheRequestsWhoseReplayIsSafe)
+{
+    MessageFactory::Initialize();
+    std::vector<std::string_view> tracked;
+    for (const EnumEntry& entry : EnumEntries<MessageType>()) {
+        if (!MessageFactory::GetMessageResponses(static_cast<MessageType>(entry.value)).empty()) {
+            tracked.push_back(entry.name);
+        }
+    }
+    EXPECT_EQ(tracked.size(), 54U);
+    // A stage's end is tracked so that a cut does not cost the player the win; the server answers a second one as the
+    // first. The rest of the campaign's requests are sent once: a lost one is asked again by the player.
+    const auto has = [&](std::string_view name) { return std::ranges::find(tracked, name) != tracked.end(); };
+    EXPECT_TRUE(has("MSG_U2G_StageMainEnd"));
+    for (const std::string_view once :
+         {"MSG_U2G_StageMainBegin", "MSG_U2G_StageMainReward", "MSG_U2G_StageMainPatrolInfo",
+          "MSG_U2G_StageMainPatrolReward", "MSG_U2G_StageMainFastPatrolReward", "MSG_U2G_StageRevive"}) {
+        EXPECT_FALSE(has(once)) << once;
+    }
 }
 
 } // namespace
