@@ -36,6 +36,13 @@ TEST_F(Datasets, ServeRowsAndKeysAndLeaveTheStackAlone)
         row.GetField("name");
     }
     EXPECT_EQ(L.GetTop(), 0);
+    // A row pushed and read is gone when its query ends, and so is whatever was pushed above it meanwhile.
+    for (int32_t lookup = 0; lookup < 3; ++lookup) {
+        const LuaDatabase::Query row(L, database()->PushDatasetValue("loot", 30));
+        L.PushString("name");
+        EXPECT_EQ(row.GetStringPtr("name"), "gem");
+    }
+    EXPECT_EQ(L.GetTop(), 0);
     EXPECT_TRUE(L.IsTable(database()->PushDatasetValue("loot", "a")));
     EXPECT_TRUE(L.IsNil(database()->PushDatasetValue("loot", 5)));
     EXPECT_TRUE(L.IsNil(database()->PushDatasetValue("other", 4)));

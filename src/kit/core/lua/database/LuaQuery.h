@@ -19,8 +19,9 @@ struct LuaKey {
 /// Reads the fields of one table on the Lua stack, such as a row of a dataset, without building a host string.
 class LuaQuery {
 public:
-    /// The table stays on the stack when the query ends. Whatever has been pushed since is removed.
-    LuaQuery(NativeLuaState L, int32_t tableIndex) : LuaQuery(L, L.AbsIndex(tableIndex), L.GetTop()) {}
+    /// The end of the query removes the table and whatever has been pushed since, so that a row pushed only to be read
+    /// leaves nothing behind.
+    LuaQuery(NativeLuaState L, int32_t tableIndex) : LuaQuery(L, L.AbsIndex(tableIndex), L.AbsIndex(tableIndex) - 1) {}
     /// The end of the query sets the stack to `stackSize`.
     LuaQuery(NativeLuaState L, int32_t tableIndex, int32_t stackSize);
     LuaQuery(const LuaQuery&) = delete;
