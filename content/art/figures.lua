@@ -5,7 +5,7 @@ local figures = require "figures"
 local BOSS = 192
 
 local cast = {
-    wizard = {"🧙🏼", boots = "#8A5A3C"},
+    wizard = {"🧙🏼", boots = "#8A5A3C", eyes = {at = {{0.375, 0.47}, {0.595, 0.47}}, size = 0.12, skin = "#F2C49B"}},
     ranger = {"🧝🏼‍♀️", boots = "#6B4A2E"},
     rogue = {"🥷🏽", boots = "#4A4A58"},
 

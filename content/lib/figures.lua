@@ -82,8 +82,26 @@ function figures.posed(look, side, pose)
     }
 end
 
--- Declares the sheet "Figures/<name>.png", with the sprites idle_1..., walk_1..., hit_1... and death_1...
--- The look may give the `side` of a frame in pixels.
+-- The lids over a figure's closed eyes, in the place of its standing pose. `look.eyes` = {at = {{x, y}, ...}, size, skin}
+-- gives their middles and their width as shares of the emoji's box.
+local function eyelids(look, side)
+    local ground = {side / 2, side * 0.93}
+    local legs = look.boots and side * 0.09 or 0
+    local body = side * 0.76 - legs
+    local left, top = ground[1] - body / 2, ground[2] - legs - body
+    local width = body * look.eyes.size
+    return map(look.eyes.at, function(eye)
+        local x, y = left + eye[1] * body, top + eye[2] * body
+        return paint.group {
+            paint.ellipse {box = {x - width / 2, y - width * 0.35, width, width * 0.7}, fill = look.eyes.skin},
+            paint.line {points = {{x - width * 0.45, y + width * 0.1}, {x, y + width * 0.25}, {x + width * 0.45, y + width * 0.1}},
+                        grow = side / 90, fill = theme.color.ink},
+        }
+    end)
+end
+
+-- Declares the sheet "Figures/<name>.png", with the sprites idle_1..., walk_1..., hit_1... and death_1..., and
+-- "eyelids" for a look that says where its eyes are. The look may give the `side` of a frame in pixels.
 function figures.declare(name, look)
     local side, frames = look.side or 128, {}
     for animation, motion in pairs(figures.animations) do
@@ -91,6 +109,9 @@ function figures.declare(name, look)
             local pose = motion.pose((index - 1) / motion.frames)
             frames[animation .. "_" .. index] = paint.picture {size = {side, side}, figures.posed(look, side, pose)}
         end
+    end
+    if look.eyes then
+        frames.eyelids = paint.picture {size = {side, side}, eyelids(look, side)}
     end
     sheet("Figures/" .. name .. ".png", frames)
 end

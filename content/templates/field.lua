@@ -84,23 +84,45 @@ local function clip(figure, motion, length, wrap)
     return path
 end
 
-local function animator(figure)
-    return component "Animator" {layers = {{name = "Base", states = {
+-- The lids close as "blinker" goes from 0 to 1, over whatever the figure shows.
+local function blink(figure)
+    local path = ("Prefab/role/clips/%s_blink.anim"):format(figure)
+    asset(path, data "AnimationClip" {
+        length = 1,
+        wrap = "Hold",
+        tracks = {{target = "eyelids", property = "SpriteRenderer.color.a", curves = {{{0, 0, 1, 1}, {1, 1, 1, 1}}}}},
+    })
+    return path
+end
+
+-- With `blinks`, a layer "eyes" whose state "blinking" follows "blinker", which AutoBlinker moves.
+local function animator(figure, blinks)
+    local layers = {{name = "Base", states = {
         {name = "idle", clip = clip(figure, "idle", 0.8, "Loop")},
         {name = "walk", clip = clip(figure, "walk", 0.64, "Loop")},
         {name = "dead", clip = clip(figure, "death", 0.6, "Hold")},
-    }}}}
+    }}}
+    if blinks then
+        layers[2] = {name = "eyes", states = {{name = "blinking", clip = blink(figure), timeParameter = "blinker"}}}
+    end
+    return component "Animator" {layers = layers}
 end
 
 -- A fighter: a shown body with its slots, and its bodies in physics. The slots stand beside the picture, not in it,
 -- so that they turn with the unit's moves once and not twice.
-local function fighter(path, figure, physics, scale)
+-- A figure that `blinks` has its lids in its sheet.
+local function fighter(path, figure, physics, scale, blinks)
     template(path, node(path:match("[^/]+$")) {
         node "body" {
             node "root" {
                 scale = scale and {scale, scale, 1} or nil,
                 component "SpriteRenderer" {sprite = figures.frames(figure, "idle")[1], sortingOrder = 5},
-                animator(figure),
+                animator(figure, blinks),
+                blinks and component "AutoBlinker" {},
+                blinks and node "eyelids" {
+                    component "SpriteRenderer" {sprite = ("Figures/%s.png#eyelids"):format(figure), sortingOrder = 6,
+                                                color = "#FFFFFF00"},
+                },
             },
             node "slots" {},
         },
@@ -122,7 +144,7 @@ fighter("Prefab/role/player_1/player_1_1", "wizard", {
         component "PhysicsBodyAuth" {Type = "Dynamic", Shape = "Circle", CircleRadius = 0.3, GravityScale = 0,
                                      FreezeRotation = true},
     },
-})
+}, nil, true)
 
 fighter("Prefab/role/follower/fox", "fox", node "physics" {
     layer = PLAYER,

@@ -64,8 +64,23 @@ ClipPlayback& Animator::CurrentPlayback(int32_t layer)
 
 float Animator::Parameter(std::string_view name) const
 {
-    const auto found = m_parameters.find(name);
+    const auto found = m_parameters.find(ParameterId(name));
     return found != m_parameters.end() ? found->second.value : 0;
+}
+
+int32_t Animator::ParameterId(std::string_view name)
+{
+    // 32-bit FNV-1a.
+    uint32_t hash = 2166136261U;
+    for (const char character : name) {
+        hash = (hash ^ static_cast<uint8_t>(character)) * 16777619U;
+    }
+    return hash == 0 ? 1 : static_cast<int32_t>(hash);
+}
+
+void Animator::SetFloat(int32_t id, float value)
+{
+    m_parameters[id] = {value, false};
 }
 
 void Animator::Trigger(std::string_view name)
@@ -102,12 +117,6 @@ std::vector<Animator::RunningLayer>& Animator::running()
         }
     }
     return m_running;
-}
-
-Animator::ParameterValue& Animator::Store(std::string_view name)
-{
-    const auto found = m_parameters.find(name);
-    return found != m_parameters.end() ? found->second : m_parameters[std::string(name)];
 }
 
 bool Animator::Takes(const AnimatorTransition& transition, const ClipPlayback& playback)

@@ -59,6 +59,11 @@ public:
     /// Sets a parameter to 1 until a transition takes it.
     void Trigger(std::string_view name);
 
+    /// The number that stands for a parameter's name, for a caller that sets it every frame. Never 0.
+    static int32_t ParameterId(std::string_view name);
+    void SetFloat(std::string_view name, float value) { SetFloat(ParameterId(name), value); }
+    void SetFloat(int32_t id, float value);
+
     void Advance(float seconds) override;
 
     /// Only the weights may change after the first use.
@@ -79,12 +84,13 @@ private:
     void OnDisabled() override;
 
     std::vector<RunningLayer>& running();
-    ParameterValue& Store(std::string_view name);
+    ParameterValue& Store(std::string_view name) { return m_parameters[ParameterId(name)]; }
     bool Takes(const AnimatorTransition& transition, const ClipPlayback& playback);
     void AdvanceLayer(int32_t layer, float seconds);
 
     std::vector<RunningLayer> m_running;
-    std::map<std::string, ParameterValue, std::less<>> m_parameters;
+    /// By the id of their names.
+    std::map<int32_t, ParameterValue> m_parameters;
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/types/Enum.h"
+
 #include <cstdint>
 
 /// Easing curves evaluated as (start, end, ratio).
@@ -40,6 +42,11 @@ enum class Type : int32_t {
     EaseOutElastic,
     EaseInOutElastic,
 };
+ENGINE_ENUM(Type, None, Linear, Spring, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubic, EaseOutCubic,
+            EaseInOutCubic, EaseInQuart, EaseOutQuart, EaseInOutQuart, EaseInQuint, EaseOutQuint, EaseInOutQuint,
+            EaseInSine, EaseOutSine, EaseInOutSine, EaseInExpo, EaseOutExpo, EaseInOutExpo, EaseInCirc, EaseOutCirc,
+            EaseInOutCirc, EaseInBounce, EaseOutBounce, EaseInOutBounce, EaseInBack, EaseOutBack, EaseInOutBack,
+            EaseInElastic, EaseOutElastic, EaseInOutElastic);
 
 using Function = float (*)(float start, float end, float value);
 
