@@ -285,3 +285,15 @@ TEST_F(OnlineServicesTest, EventsAreKeptInOrderUntilTaken)
     EXPECT_TRUE(OnlineServices::shared().TakeEvents().empty());
     EXPECT_EQ(Get("services/review").status, 200);
 }
+
+TEST_F(OnlineServicesTest, TheJavaSideAnswersTheMethodsItHas)
+{
+    const auto call = [this](std::string_view method) {
+        return Post("services/java", Value::Map{{"class", Value("com/brightmoor/game/Platform")},
+                                                {"method", Value(method)},
+                                                {"args", Value::List{Value("hi")}}});
+    };
+    EXPECT_EQ(call("getSdkInt").text(), R"({"value":33})");
+    EXPECT_EQ(call("echo").text(), R"({"value":"hi"})");
+    EXPECT_EQ(call("reboot").status, 404);
+}

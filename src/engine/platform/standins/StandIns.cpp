@@ -39,6 +39,7 @@ std::string_view PageLanguage()
 } // namespace
 
 // Each in its own file.
+void InstallJavaSide();
 void InstallReporting();
 void InstallRewardVideos();
 void InstallSocialSignIn();
@@ -46,6 +47,7 @@ void InstallStoreReviews();
 
 void Install()
 {
+    InstallJavaSide();
     InstallReporting();
     InstallRewardVideos();
     InstallSocialSignIn();

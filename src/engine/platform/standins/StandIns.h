@@ -8,8 +8,9 @@
 #include <string_view>
 
 // The client's own services in place of the outside ones that a shipped game carries: a social sign-in, rewarded
-// videos, analytics, attribution and the store's review prompt. Their other side is the development server, over
-// HTTP at the content server's address; each shows its own page where the real service would cover the game.
+// videos, analytics, attribution, the store's review prompt and the Java side. Their other side is the development
+// server, over HTTP at the content server's address; each shows its own page where the real service would cover the
+// game.
 
 namespace Engine {
 

@@ -45,6 +45,25 @@ const char* crt_setlocale(int32_t category, const char* locale);
 int32_t crt_wcstombs(std::span<char> destination, std::u16string_view source);
 /// With an empty `destination`: whether the encoding has shift states.
 int32_t crt_wctomb(std::span<char> destination, char16_t character);
+/// Frees a block that the library allocated for its caller; null is allowed.
+void crt_free(void* block);
+
+// Java, through the platform's Java side (`Engine::Java`).
+//
+// `args` holds one pointer a parameter, each to the value in native byte order as `paramCode`, a method signature such
+// as "(ILjava/lang/String;)Ljava/lang/String;", says: B a byte, C a UTF-16 unit, D a double, F a float, I an int, J a
+// long, S a short, Z a byte of 0 or 1, "Ljava/lang/String;" an ASCII text ending in NUL, any other object a null
+// pointer. The result is a block for `crt_free`: a status byte (0 for no value), the value's length as 32 bits little
+// endian, and its ASCII text. Null when the call could not be made.
+
+void* jni_call_static_java_class_method(const char* className, const char* methodName, const char* paramCode,
+                                        void* const* args);
+/// There are no Java objects here to call a method of: always null.
+void* jni_call_java_class_method(const char* className, const char* methodName, const char* paramCode,
+                                 void* const* args);
+/// The text of `fmt` with each "%d" (int), "%l" (long), "%f" (double), "%c" (UTF-16 unit), "%b" (byte of 0 or 1) or
+/// "%s" (text) replaced by the next argument, and "%%" by "%"; in a result block.
+void* jni_test_varaiable_paramter(const char* fmt, void* const* args);
 
 // Files.
 

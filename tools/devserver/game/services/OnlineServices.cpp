@@ -15,7 +15,11 @@ namespace {
 
 constexpr int32_t kNoContent = 204;
 constexpr int32_t kBadRequest = 400;
+constexpr int32_t kNotFound = 404;
 constexpr std::string_view kAdUnitParameter = "unit=";
+constexpr std::string_view kPlatformClass = "com/brightmoor/game/Platform";
+/// Android 13, as the client's device profile says.
+constexpr int32_t kSdkInt = 33;
 
 std::string QueryValue(std::string_view query, std::string_view prefix)
 {
@@ -90,6 +94,26 @@ WebReply Event(const WebRequest& request)
     return {.body = "ok"};
 }
 
+/// The Java side of a phone, as far as the game's scripts ask it anything: the platform's API level, and an echo.
+WebReply JavaCall(const WebRequest& request)
+{
+    const std::optional<Value> call = Engine::Json::TryParse(request.body);
+    if (request.method != "POST" || !call || !call->isMap()) {
+        return {.status = kBadRequest, .body = "a POST of {class, method, args}"};
+    }
+    const std::string method = (*call)["class"].StringOr("") + "." + (*call)["method"].StringOr("");
+    Value answer;
+    if (method == std::string(kPlatformClass) + ".getSdkInt") {
+        answer = kSdkInt;
+    } else if (method == std::string(kPlatformClass) + ".echo") {
+        answer = (*call)["args"][0];
+    } else {
+        return {.status = kNotFound, .body = "no such method: " + method};
+    }
+    return {.body = Engine::Json::Write(Value::Map{{"value", std::move(answer)}}),
+            .headers = {{"Content-Type", "application/json"}}};
+}
+
 } // namespace
 
 OnlineServices& OnlineServices::shared()
@@ -162,6 +186,7 @@ void ServeOnlineServices(ContentServer& server)
     server.Route("/services/ad", Advert);
     server.Route("/services/event", Event);
     server.Route("/services/review", [](const WebRequest&) { return WebReply{.body = "ok"}; });
+    server.Route("/services/java", JavaCall);
 }
 
 } // namespace DevServer

@@ -11,8 +11,8 @@
 namespace DevServer {
 
 /// The other side of the client's stand-ins for the outside services: a social sign-in, rewarded videos, analytics
-/// and attribution, and the store's review prompt. They are served over HTTP beside the content. One for the process,
-/// which keeps its sign-ins in memory; any thread may call it.
+/// and attribution, the store's review prompt and the Java side. They are served over HTTP beside the content. One for
+/// the process, which keeps its sign-ins in memory; any thread may call it.
 class OnlineServices {
 public:
     struct SignIn {
@@ -46,7 +46,7 @@ private:
     bool m_hasAdFill = true;
 };
 
-/// POST /signin/facebook, GET /services/ad?unit=, POST /services/event and GET /services/review.
+/// POST /signin/facebook, GET /services/ad?unit=, POST /services/event, GET /services/review and POST /services/java.
 void ServeOnlineServices(ContentServer& server);
 
 } // namespace DevServer
