@@ -204,6 +204,11 @@ TEST_F(NativeLibrary, JsonEventsFollowTheMaskAndTheHandler)
     EXPECT_EQ(trace(json, OnKey | OnEndArray), "ka ]8 ok");
     EXPECT_EQ(trace(R"({"stop": 1})", All), "{ kstop failed");
     EXPECT_EQ(trace("{", None), "failed");
+    // Told as met: a key given twice comes twice, a whole number past the signed range stays whole, and a malformed
+    // text is told up to its fault.
+    EXPECT_EQ(trace(R"({"a": 1, "a": [18446744073709551615, 18446744073709551616]})", All),
+              "{ ka i1 ka [ U18446744073709551615 d1.84467440737096E+19 ]2 }2 ok");
+    EXPECT_EQ(trace(R"([{"b": -2147483649}, 2,)", All), "[ { kb I-2147483649 }1 i2 failed");
 }
 
 TEST(NativeRuntime, TextsAreConvertedInTheChosenLocale)

@@ -1,45 +1,109 @@
 #include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
 #include "kit/core/native/DLLAPI.h"
 #include "kit/core/native/IJsonHandler.h"
 
-#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include <utility>
+#include <vector>
 
 namespace OrvenKit::NativeCore {
 namespace {
 
 using Mask = JsonHandlerCallbackMask;
 
-/// Tells a handler of a document's values. Each step answers whether to go on.
+/// Tells a handler of a text's values as the parser meets them, so that a key given twice is told twice and a text
+/// that turns out malformed has been told up to its fault. Each step answers whether to go on.
 class Reporter {
 public:
+    using Json = nlohmann::json;
+
     Reporter(IJsonHandler& handler, Mask mask) : m_handler(handler), m_mask(mask) {}
 
-    bool Report(const Value& value) const
+    bool null()
     {
-        switch (value.kind()) {
-        case Value::Kind::Bool:
-            return Skips(Mask::OnBoolean) || m_handler.OnBoolean(value.AsBool());
-        case Value::Kind::Integer:
-            return ReportInteger(value.AsInteger());
-        case Value::Kind::Real:
-            return Skips(Mask::OnDouble) || m_handler.OnDouble(value.AsReal());
-        case Value::Kind::String:
-            return Skips(Mask::OnString) || m_handler.OnString(value.AsString());
-        case Value::Kind::List:
-            return ReportArray(value.AsList());
-        case Value::Kind::Map:
-            return ReportObject(value.AsMap());
-        default:
-            return Skips(Mask::OnNull) || m_handler.OnNull();
+        CountValue();
+        return Skips(Mask::OnNull) || m_handler.OnNull();
+    }
+    bool boolean(bool b)
+    {
+        CountValue();
+        return Skips(Mask::OnBoolean) || m_handler.OnBoolean(b);
+    }
+    /// The parser gives a whole number below 0 here, and any other in `number_unsigned`.
+    bool number_integer(Json::number_integer_t number)
+    {
+        CountValue();
+        if (std::in_range<int32_t>(number)) {
+            return Skips(Mask::OnInt) || m_handler.OnInt(static_cast<int32_t>(number));
         }
+        return Skips(Mask::OnInt64) || m_handler.OnInt64(number);
+    }
+    bool number_unsigned(Json::number_unsigned_t number)
+    {
+        CountValue();
+        return Unsigned(number);
+    }
+    bool number_float(Json::number_float_t number, const Json::string_t& /*text*/)
+    {
+        CountValue();
+        return Skips(Mask::OnDouble) || m_handler.OnDouble(number);
+    }
+    bool string(Json::string_t& text)
+    {
+        CountValue();
+        return Skips(Mask::OnString) || m_handler.OnString(text);
+    }
+    bool binary(Json::binary_t& /*bytes*/) { return false; }
+    bool start_object(std::size_t /*elements*/)
+    {
+        CountValue();
+        m_open.push_back({.isArray = false});
+        return Skips(Mask::OnStartObject) || m_handler.OnStartObject();
+    }
+    bool key(Json::string_t& text)
+    {
+        ++m_open.back().count;
+        return Skips(Mask::OnKey) || m_handler.OnKey(text);
+    }
+    bool end_object() { return Skips(Mask::OnEndObject) || m_handler.OnEndObject(Close()); }
+    bool start_array(std::size_t /*elements*/)
+    {
+        CountValue();
+        m_open.push_back({.isArray = true});
+        return Skips(Mask::OnStartArray) || m_handler.OnStartArray();
+    }
+    bool end_array() { return Skips(Mask::OnEndArray) || m_handler.OnEndArray(Close()); }
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                     const nlohmann::detail::exception& /*fault*/)
+    {
+        return false;
     }
 
 private:
+    struct Open {
+        bool isArray = false;
+        int32_t count = 0;
+    };
+
     bool Skips(Mask event) const { return (static_cast<int32_t>(m_mask) & static_cast<int32_t>(event)) == 0; }
 
-    bool ReportInteger(int64_t number) const
+    /// Counts a value of the array that holds it; a member of an object was counted by its key.
+    void CountValue()
+    {
+        if (!m_open.empty() && m_open.back().isArray) {
+            ++m_open.back().count;
+        }
+    }
+
+    int32_t Close()
+    {
+        const int32_t count = m_open.back().count;
+        m_open.pop_back();
+        return count;
+    }
+
+    bool Unsigned(uint64_t number)
     {
         if (std::in_range<int32_t>(number)) {
             return Skips(Mask::OnInt) || m_handler.OnInt(static_cast<int32_t>(number));
@@ -47,39 +111,20 @@ private:
         if (std::in_range<uint32_t>(number)) {
             return Skips(Mask::OnUInt) || m_handler.OnUInt(static_cast<uint32_t>(number));
         }
-        if (number < 0) {
-            return Skips(Mask::OnInt64) || m_handler.OnInt64(number);
-        }
-        return Skips(Mask::OnUInt64) || m_handler.OnUInt64(static_cast<uint64_t>(number));
-    }
-
-    bool ReportArray(const Value::List& items) const
-    {
-        return (Skips(Mask::OnStartArray) || m_handler.OnStartArray()) &&
-               std::ranges::all_of(items, [this](const Value& item) { return Report(item); }) &&
-               (Skips(Mask::OnEndArray) || m_handler.OnEndArray(static_cast<int32_t>(items.size())));
-    }
-
-    bool ReportObject(const Value::Map& members) const
-    {
-        const auto reportMember = [this](const Value::Entry& member) {
-            return (Skips(Mask::OnKey) || m_handler.OnKey(member.key)) && Report(member.value);
-        };
-        return (Skips(Mask::OnStartObject) || m_handler.OnStartObject()) &&
-               std::ranges::all_of(members, reportMember) &&
-               (Skips(Mask::OnEndObject) || m_handler.OnEndObject(static_cast<int32_t>(members.size())));
+        return Skips(Mask::OnUInt64) || m_handler.OnUInt64(number);
     }
 
     IJsonHandler& m_handler;
     Mask m_mask;
+    std::vector<Open> m_open;
 };
 
 } // namespace
 
 bool DLLAPI::OrvenKit_JSONParseFromString(std::string_view source, IJsonHandler& handler, Mask mask)
 {
-    const std::optional<Value> document = Json::TryParse(source);
-    return document && Reporter(handler, mask).Report(*document);
+    Reporter reporter(handler, mask);
+    return nlohmann::json::sax_parse(source.begin(), source.end(), &reporter);
 }
 
 bool DLLAPI::OrvenKit_JSONParseFromFile(const char* path, IJsonHandler& handler, Mask mask)
