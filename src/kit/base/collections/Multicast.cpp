@@ -27,15 +27,21 @@ int32_t MulticastBase::count() const
     return m_callees ? static_cast<int32_t>(m_callees->liveCount()) : 0;
 }
 
-void MulticastBase::AddCallee(const DelegateBase& callee)
+Engine::ListenerId MulticastBase::AddCallee(const DelegateBase& callee)
 {
     if (!callee) {
-        return;
+        return Engine::ListenerId::None;
     }
     if (!m_callees) {
         m_callees = std::make_shared<ListenerList>();
     }
-    m_callees->Add(std::make_unique<Entry>(callee), nullptr);
+    return m_callees->Add(std::make_unique<Entry>(callee), nullptr);
+}
+
+Engine::Subscription MulticastBase::SubscribeCallee(const DelegateBase& callee)
+{
+    const Engine::ListenerId id = AddCallee(callee);
+    return id == Engine::ListenerId::None ? Engine::Subscription() : Engine::Subscription(m_callees, id);
 }
 
 void MulticastBase::RemoveCallee(const DelegateBase& callee)

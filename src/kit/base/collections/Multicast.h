@@ -1,14 +1,11 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "kit/base/collections/Delegate.h"
 
 #include <cstdint>
 #include <memory>
 #include <utility>
-
-namespace Engine::Detail {
-class ListenerList;
-}
 
 namespace OrvenKit {
 
@@ -32,7 +29,8 @@ protected:
     /// Whether a raise also calls the callees that are added while it runs.
     enum class Latecomers { Wait, Run };
 
-    void AddCallee(const DelegateBase& callee);
+    Engine::ListenerId AddCallee(const DelegateBase& callee);
+    Engine::Subscription SubscribeCallee(const DelegateBase& callee);
     void RemoveCallee(const DelegateBase& callee);
     /// The raises in progress go on over the callees that they started with.
     void Detach() { m_callees.reset(); }
@@ -69,6 +67,17 @@ public:
     void Add(const Target& target, Function function)
     {
         Add(Callee(target, std::move(function)));
+    }
+
+    /// Calls `callee` for as long as the result lives: keep it as a member of the subscriber, and it ends with it, also
+    /// when the subscriber is destroyed inside a raise. It removes only its own entry, and may outlive the list.
+    ///
+    ///     m_itemChange = Sig().Item.ItemChange.Subscribe(this, &BagWindow::Refresh);
+    Engine::Subscription Subscribe(const Callee& callee) { return SubscribeCallee(callee); }
+    template <class Target, class Function>
+    Engine::Subscription Subscribe(const Target& target, Function function)
+    {
+        return Subscribe(Callee(target, std::move(function)));
     }
 
     /// Removes the first equal callee; during a raise, every equal one.

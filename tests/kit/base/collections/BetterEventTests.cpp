@@ -150,3 +150,60 @@ TEST_F(BetterEventTest, DropsCalleesWhoseTargetIsGone)
 
 } // namespace
 } // namespace OrvenKit
+
+namespace OrvenKit {
+namespace {
+
+/// A subscriber that keeps its subscriptions as members, as windows and managers do.
+struct Subscriber : Caller, EventTarget {
+    Subscriber(BetterEvent<std::string&>& event, char name) : Caller{name}
+    {
+        subscription = event.Subscribe(this, &Caller::OnRaised);
+    }
+
+    Engine::Subscription subscription;
+};
+
+} // namespace
+
+TEST_F(BetterEventTest, ASubscriptionEndsWithItsHolderAndTakesOnlyItsOwnEntry)
+{
+    auto held = std::make_unique<Subscriber>(*event, 's');
+    // The same callee, added by hand: the subscription must not take it away.
+    event->Add(held.get(), &Caller::OnRaised);
+    EXPECT_EQ(Raise(), "ss");
+    held->subscription.Reset();
+    EXPECT_EQ(Raise(), "s");
+    *event -= {held.get(), &Caller::OnRaised};
+
+    held->subscription = event->Subscribe(held.get(), &Caller::OnRaised);
+    Engine::Subscription moved = std::move(held->subscription);
+    held->subscription.Reset();
+    EXPECT_EQ(Raise(), "s") << "the moved subscription still holds";
+    moved = event->Subscribe(&a, &Caller::OnRaised);
+    EXPECT_EQ(Raise(), "a") << "assigning another ends the first";
+    moved.Reset();
+
+    held = std::make_unique<Subscriber>(*event, 't');
+    held.reset();
+    EXPECT_EQ(Raise(), "");
+    EXPECT_EQ(event->count(), 0) << "the entry went with its holder";
+}
+
+TEST_F(BetterEventTest, ASubscriberMayDieInsideARaise)
+{
+    auto first = std::make_unique<Subscriber>(*event, 'f');
+    auto second = std::make_unique<Subscriber>(*event, 's');
+    auto third = std::make_unique<Subscriber>(*event, 't');
+    first->trick = [&] { second.reset(); };
+    third->trick = [&] { third.reset(); };
+    EXPECT_EQ(Raise(), "ft");
+    EXPECT_EQ(Raise(), "f");
+    EXPECT_EQ(event->count(), 1);
+
+    // And the event may die before its subscribers.
+    event.reset();
+    first.reset();
+}
+
+} // namespace OrvenKit
