@@ -9,6 +9,7 @@
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/GuideMessages.h"
+#include "game/signals/GuideSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Guide.h"
 #include "game/tools/CommonUtils.h"

@@ -19,6 +19,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/reconnect/NetReconnector.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityFund.h"

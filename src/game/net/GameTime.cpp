@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 
 #include <chrono>

@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "game/net/messages/MessageFactory.h"
 #include "game/net/transport/SocketClient.h"
+#include "game/signals/NetworkSignals.h"
 #include "game/signals/Sig.h"
 #include "kit/base/data/FastestBinaryWriter.h"
 #include "kit/base/logging/LogFile.h"

@@ -1,60 +1,105 @@
 #pragma once
 
-#include "game/signals/ActivitySignals.h"
-#include "game/signals/GrowthSignals.h"
-#include "game/signals/ShellSignals.h"
-#include "game/signals/StageSignals.h"
+#include "game/signals/Signal.h"
+
+#include <memory>
 
 namespace TansyGame {
 
-/// Every signal of the game, by feature.
+struct Editor_SigGroup;
+struct Network_SigGroup;
+struct Login_SigGroup;
+struct Main_SigGroup;
+struct Player_SigGroup;
+struct MainMenu_SigGroup;
+struct MainStage_SigGroup;
+struct ChallengeStage_SigGroup;
+struct DailyStage_SigGroup;
+struct Battle_SigGroup;
+struct Item_SigGroup;
+struct Equip_SigGroup;
+struct RoleTalent_SigGroup;
+struct Shop_SigGroup;
+struct Activity_SigGroup;
+struct MonthlyCard_SigGroup;
+struct SignIn_SigGroup;
+struct Task_SigGroup;
+struct Gacha_SigGroup;
+struct Mail_SigGroup;
+struct Notice_SigGroup;
+struct Guide_SigGroup;
+struct Effect_SigGroup;
+struct Collection_SigGroup;
+struct Competition_SigGroup;
+struct MainTask_SigGroup;
+struct GoldTree_SigGroup;
+struct Guild_SigGroup;
+struct BossRush_SigGroup;
+struct Tower_SigGroup;
+struct WarGame_SigGroup;
+struct PushGift_SigGroup;
+struct Partner_SigGroup;
+struct Master_SigGroup;
+struct Pet_SigGroup;
+struct Medal_SigGroup;
+struct LoopActivity_SigGroup;
+struct Arena_SigGroup;
+
+/// Every signal of the game, by feature. A file includes the header of each group that it uses, and no other:
+/// `Sig().Item` needs "game/signals/ItemSignals.h".
 struct SigHub : SigGroup {
     SigHub();
     ~SigHub();
 
-    Editor_SigGroup Editor{this};
-    Network_SigGroup Network{this};
-    Login_SigGroup Login{this};
-    Main_SigGroup Main{this};
-    Player_SigGroup Player{this};
-    MainMenu_SigGroup MainMenu{this};
-    MainStage_SigGroup MainStage{this};
-    ChallengeStage_SigGroup ChallengeStage{this};
-    DailyStage_SigGroup DailyStage{this};
-    Battle_SigGroup Battle{this};
-    Item_SigGroup Item{this};
-    Equip_SigGroup Equip{this};
-    RoleTalent_SigGroup RoleTalent{this};
-    Shop_SigGroup Shop{this};
-    Activity_SigGroup Activity{this};
-    MonthlyCard_SigGroup MonthlyCard{this};
-    SignIn_SigGroup SignIn{this};
-    Task_SigGroup Task{this};
-    Gacha_SigGroup Gacha{this};
-    Mail_SigGroup Mail{this};
-    Notice_SigGroup Notice{this};
-    Guide_SigGroup Guide{this};
-    Effect_SigGroup Effect{this};
-    Collection_SigGroup Collection{this};
-    Competition_SigGroup Competition{this};
-    MainTask_SigGroup MainTask{this};
-    GoldTree_SigGroup GoldTree{this};
-    Guild_SigGroup Guild{this};
-    BossRush_SigGroup BossRush{this};
-    Tower_SigGroup Tower{this};
-    WarGame_SigGroup WarGame{this};
-    PushGift_SigGroup PushGift{this};
-    Partner_SigGroup Partner{this};
-    Master_SigGroup Master{this};
-    Pet_SigGroup Pet{this};
-    Medal_SigGroup Medal{this};
-    LoopActivity_SigGroup LoopActivity{this};
-    Arena_SigGroup Arena{this};
+private:
+    struct Groups;
+    /// Before the references, which are bound to it.
+    std::unique_ptr<Groups> m_all;
+
+public:
+    Editor_SigGroup& Editor;
+    Network_SigGroup& Network;
+    Login_SigGroup& Login;
+    Main_SigGroup& Main;
+    Player_SigGroup& Player;
+    MainMenu_SigGroup& MainMenu;
+    MainStage_SigGroup& MainStage;
+    ChallengeStage_SigGroup& ChallengeStage;
+    DailyStage_SigGroup& DailyStage;
+    Battle_SigGroup& Battle;
+    Item_SigGroup& Item;
+    Equip_SigGroup& Equip;
+    RoleTalent_SigGroup& RoleTalent;
+    Shop_SigGroup& Shop;
+    Activity_SigGroup& Activity;
+    MonthlyCard_SigGroup& MonthlyCard;
+    SignIn_SigGroup& SignIn;
+    Task_SigGroup& Task;
+    Gacha_SigGroup& Gacha;
+    Mail_SigGroup& Mail;
+    Notice_SigGroup& Notice;
+    Guide_SigGroup& Guide;
+    Effect_SigGroup& Effect;
+    Collection_SigGroup& Collection;
+    Competition_SigGroup& Competition;
+    MainTask_SigGroup& MainTask;
+    GoldTree_SigGroup& GoldTree;
+    Guild_SigGroup& Guild;
+    BossRush_SigGroup& BossRush;
+    Tower_SigGroup& Tower;
+    WarGame_SigGroup& WarGame;
+    PushGift_SigGroup& PushGift;
+    Partner_SigGroup& Partner;
+    Master_SigGroup& Master;
+    Pet_SigGroup& Pet;
+    Medal_SigGroup& Medal;
+    LoopActivity_SigGroup& LoopActivity;
+    Arena_SigGroup& Arena;
 };
 
 /// The run's signal hub, through which features tell each other what has happened. Main thread only.
 ///
-///     Sig().Item.ItemChange.Add(this, &BagWindow::Refresh);    // Remove undoes it
+///     m_itemChange = Sig().Item.ItemChange.Subscribe(this, &BagWindow::Refresh);    // ends with the window
 ///     Sig().Item.ItemChange.emit();
 ///
 /// A manager emits after it has stored a reply, so handlers find its state up to date. Payloads are lent for the

@@ -5,6 +5,7 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/net/NetShell.h"
+#include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"

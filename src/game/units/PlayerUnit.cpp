@@ -11,6 +11,7 @@
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Global.h"

@@ -23,6 +23,8 @@
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/signals/MainStageSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

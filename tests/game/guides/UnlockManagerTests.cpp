@@ -13,6 +13,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetMessageReg.h"
 #include "game/shell/SceneNetHandlers.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMenu.h"
 #include "support/game/Tables.h"

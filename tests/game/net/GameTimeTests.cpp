@@ -1,4 +1,5 @@
 #include "game/net/GameTime.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "support/kit/KitTest.h"
 

@@ -6,6 +6,7 @@
 #include "game/net/Networker.h"
 #include "game/net/transport/Inbox.h"
 #include "game/net/transport/MessageData.h"
+#include "game/signals/NetworkSignals.h"
 #include "game/signals/Sig.h"
 #include "kit/base/pools/SimplePool.h"
 #include "kit/core/assets/bundles/ABMApi.h"

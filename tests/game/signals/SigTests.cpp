@@ -1,3 +1,7 @@
+#include "game/signals/ArenaSignals.h"
+#include "game/signals/EquipSignals.h"
+#include "game/signals/PetSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 
 #include "support/engine/EngineTest.h"

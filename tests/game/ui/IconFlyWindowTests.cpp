@@ -1,3 +1,4 @@
+#include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"

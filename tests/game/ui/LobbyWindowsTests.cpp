@@ -8,6 +8,8 @@
 #include "game/features/tasks/NetMainTask.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/net/GameTime.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"

@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/units/JoystickUnitTarget.h"
 #include "support/game/AssetTest.h"

@@ -7,6 +7,7 @@
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Monster.h"
 #include "game/tables/Skill.h"

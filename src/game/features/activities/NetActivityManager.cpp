@@ -6,6 +6,7 @@
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityFundList.h"

@@ -4,6 +4,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ActivityTv.h"
 #include "game/tables/ActivityTvTotal.h"

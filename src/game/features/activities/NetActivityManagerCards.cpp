@@ -4,6 +4,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/MonthlyCardSignals.h"
 #include "game/signals/Sig.h"
 
 namespace TansyGame {

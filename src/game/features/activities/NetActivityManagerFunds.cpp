@@ -4,6 +4,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/ActivityMessages.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ActivityFundList.h"
 #include "game/tools/CommonUtils.h"

@@ -2,6 +2,7 @@
 
 #include "game/features/activities/ActivityRefusal.h"
 #include "game/messages/ActivityMessages.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tools/SFX.h"
 

@@ -3,6 +3,7 @@
 #include "game/features/activities/ActivityRefusal.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "kit/base/logging/LogFile.h"
 

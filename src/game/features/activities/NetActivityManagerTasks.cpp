@@ -4,6 +4,7 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/signals/Sig.h"
+#include "game/signals/TaskSignals.h"
 #include "game/tables/activities/ActivityTask.h"
 #include "game/tables/activities/ActivityTaskTotal.h"
 #include "kit/base/logging/LogFile.h"

@@ -6,6 +6,7 @@
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/signals/CompetitionSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Competition.h"
 #include "game/tables/CompetitionReward.h"

@@ -5,6 +5,7 @@
 #include "game/messages/FireExpansionMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/FireExpansion.h"
 #include "game/tools/CommonUtils.h"

@@ -5,6 +5,8 @@
 #include "game/messages/GachaMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/signals/GachaSignals.h"
+#include "game/signals/LoopActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Gacha.h"
 #include "game/tools/CommonUtils.h"

@@ -4,6 +4,7 @@
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/signals/LoopActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LoopActivity.h"
 #include "game/tables/LoopActivityBox.h"

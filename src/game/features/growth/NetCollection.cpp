@@ -6,6 +6,7 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/CollectionSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/CollectionEffect.h"
 #include "game/tables/CollectionLv.h"

@@ -4,6 +4,7 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/MedalMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/MedalSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Medal.h"
 #include "game/tools/CommonUtils.h"

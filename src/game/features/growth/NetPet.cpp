@@ -8,6 +8,7 @@
 #include "game/messages/MedalMessages.h"
 #include "game/messages/PetMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Pets.h"
 #include "game/tables/PetsGacha.h"

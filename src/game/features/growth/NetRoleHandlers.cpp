@@ -9,6 +9,8 @@
 #include "game/messages/RoleMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/MasterSignals.h"
+#include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerTrammels.h"

@@ -3,6 +3,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/TalentMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/RoleTalentSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/RoleTalent.h"
 #include "game/tools/CommonUtils.h"

@@ -2,6 +2,8 @@
 
 #include "game/messages/GoldTreeMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/GoldTreeSignals.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 
 namespace TansyGame {

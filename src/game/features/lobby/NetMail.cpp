@@ -3,6 +3,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/MailMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/MailSignals.h"
 #include "game/signals/Sig.h"
 #include "kit/base/logging/LogFile.h"
 

@@ -4,6 +4,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/MainMenuMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMenu.h"
 #include "game/tools/CommonUtils.h"

@@ -4,6 +4,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/NoticeMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/NoticeSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tools/CommonUtils.h"
 

@@ -2,7 +2,9 @@
 
 #include "game/messages/SignInMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
+#include "game/signals/SignInSignals.h"
 #include "game/tables/Signin.h"
 #include "game/tables/SigninTotal.h"
 

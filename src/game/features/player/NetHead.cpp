@@ -3,6 +3,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/HeadMessages.h"
 #include "game/net/Networker.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Head.h"
 

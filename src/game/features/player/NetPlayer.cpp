@@ -10,6 +10,8 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/runtime/PlayerReadings.h"
 #include "game/tables/system/Global.h"

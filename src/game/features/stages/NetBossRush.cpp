@@ -12,6 +12,8 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/BossRushSignals.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BossRush.h"
 #include "game/tables/BossRushAward.h"

@@ -13,6 +13,8 @@
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"

@@ -6,6 +6,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/signals/ChallengeStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ChallengeMaps.h"
 #include "game/tools/CommonUtils.h"

@@ -5,6 +5,7 @@
 #include "game/messages/AchievementMessages.h"
 #include "game/net/Networker.h"
 #include "game/signals/Sig.h"
+#include "game/signals/TaskSignals.h"
 #include "game/tables/Achievement.h"
 #include "game/tables/Cond.h"
 #include "game/tools/CommonUtils.h"

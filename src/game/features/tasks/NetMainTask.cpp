@@ -4,6 +4,7 @@
 #include "game/messages/TaskMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/signals/MainTaskSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Maintask.h"

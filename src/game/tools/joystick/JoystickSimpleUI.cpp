@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "engine/ui/images/Image.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tools/GameSetting.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"

@@ -5,6 +5,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/StageMessages.h"
+#include "game/signals/EffectSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/combat/Skill.h"
 #include "game/tables/combat/SkillMix.h"

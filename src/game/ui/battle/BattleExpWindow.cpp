@@ -1,6 +1,7 @@
 #include "game/ui/battle/BattleExpWindow.h"
 
 #include "game/battle/session/BattleScene.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/RoleComexp.h"
 #include "game/ui/UI.h"

@@ -7,6 +7,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/net/GameTime.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Item.h"

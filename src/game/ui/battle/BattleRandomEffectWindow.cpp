@@ -5,6 +5,7 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/messages/CommonMessages.h"
 #include "game/signals/Sig.h"
+#include "game/signals/WarGameSignals.h"
 #include "game/tables/Maps.h"
 #include "game/tables/WarGameEffect.h"
 #include "game/ui/UI.h"

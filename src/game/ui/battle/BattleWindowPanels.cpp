@@ -9,6 +9,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/login/LoginContext.h"
 #include "game/shell/states/LoginState.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/economy/Privileges.h"

@@ -2,7 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/RectTransform.h"
+#include "game/signals/ItemSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/signals/TaskSignals.h"
 #include "game/tables/Item.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"

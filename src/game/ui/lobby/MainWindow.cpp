@@ -3,6 +3,8 @@
 #include "engine/ui/layout/LayoutHints.h"
 #include "game/features/lobby/NetGM.h"
 #include "game/guides/GuideSystem.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"

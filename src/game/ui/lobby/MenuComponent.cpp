@@ -12,6 +12,8 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/CompetitionSignals.h"
+#include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Competition.h"
 #include "game/tables/CompetitionType.h"

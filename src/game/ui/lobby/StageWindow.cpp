@@ -6,6 +6,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/StageMessages.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
 #include "game/tools/SFX.h"

@@ -6,6 +6,8 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ItemSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Global.h"
 #include "game/tables/Head.h"

@@ -9,6 +9,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"

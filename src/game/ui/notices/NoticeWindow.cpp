@@ -9,6 +9,7 @@
 #include "game/guides/RedPointChecks.h"
 #include "game/guides/UnlockManager.h"
 #include "game/messages/NoticeMessages.h"
+#include "game/signals/NoticeSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Advert.h"
 #include "game/tables/MainMenu.h"

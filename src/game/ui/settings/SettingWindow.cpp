@@ -10,6 +10,8 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/login/LoginFlow.h"
 #include "game/net/NetShell.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LanguageSet.h"
 #include "game/tables/system/Global.h"

@@ -3,6 +3,7 @@
 #include "engine/animation/Sequencer.h"
 #include "engine/core/Time.h"
 #include "game/guides/GuideSystem.h"
+#include "game/signals/GuideSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Guide.h"
 #include "game/tools/WindowIDsStaticCache.h"

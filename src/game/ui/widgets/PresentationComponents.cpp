@@ -10,6 +10,7 @@
 #include "game/features/lobby/NetGM.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/net/NetShell.h"
+#include "game/signals/EffectSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Gm.h"
 #include "game/tables/Help.h"

@@ -10,6 +10,7 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/stages/BattleLink.h"
 #include "game/messages/RoleMessages.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
 #include "game/tables/Equip.h"

@@ -5,6 +5,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ActivityTv.h"
 #include "game/tables/ActivityTvTotal.h"

@@ -5,6 +5,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/CompetitionSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

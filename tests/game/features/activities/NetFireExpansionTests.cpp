@@ -3,6 +3,7 @@
 #include "game/features/activities/NetFireExpansion.h"
 #include "game/messages/FireExpansionMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/FireExpansion.h"
 #include "support/game/Tables.h"

@@ -3,6 +3,7 @@
 #include "game/features/activities/NetGacha.h"
 #include "game/messages/GachaMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/GachaSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

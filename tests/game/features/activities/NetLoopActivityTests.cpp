@@ -5,6 +5,8 @@
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/GachaSignals.h"
+#include "game/signals/LoopActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LoopActivityBox.h"
 #include "game/tables/LoopActivityShow.h"

@@ -3,6 +3,7 @@
 #include "game/features/growth/CollectionTrammalData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/messages/CollectionMessages.h"
+#include "game/signals/CollectionSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

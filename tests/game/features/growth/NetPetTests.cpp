@@ -7,6 +7,7 @@
 #include "game/features/growth/PetGachaData.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

@@ -5,6 +5,8 @@
 #include "game/features/growth/PartnerData.h"
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/messages/RoleMessages.h"
+#include "game/signals/MasterSignals.h"
+#include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerLevel.h"

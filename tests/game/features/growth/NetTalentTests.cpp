@@ -4,6 +4,8 @@
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/messages/MedalMessages.h"
+#include "game/signals/MedalSignals.h"
+#include "game/signals/RoleTalentSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

@@ -7,6 +7,8 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/messages/GoldTreeMessages.h"
 #include "game/messages/GuideMessages.h"
+#include "game/signals/GoldTreeSignals.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/DataCollect.h"
 #include "game/tables/Guide.h"

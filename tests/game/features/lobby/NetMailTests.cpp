@@ -2,6 +2,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/messages/MailMessages.h"
+#include "game/signals/MailSignals.h"
 #include "game/signals/Sig.h"
 
 #include <gmock/gmock.h>

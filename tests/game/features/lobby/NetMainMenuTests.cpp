@@ -1,6 +1,7 @@
 #include "devserver/wire/MainMenuWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

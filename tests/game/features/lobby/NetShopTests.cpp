@@ -2,6 +2,7 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/messages/ShopMessages.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

@@ -3,6 +3,8 @@
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetNotice.h"
 #include "game/features/lobby/NetSignIn.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/NoticeSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

@@ -1,6 +1,7 @@
 #include "devserver/wire/HeadWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/player/NetHead.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

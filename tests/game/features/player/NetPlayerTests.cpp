@@ -4,6 +4,8 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/messages/PlayerMessages.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Global.h"
 #include "game/tables/runtime/PlayerReadings.h"

@@ -8,6 +8,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

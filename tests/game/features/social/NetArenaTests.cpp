@@ -5,6 +5,7 @@
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

@@ -5,6 +5,8 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
 #include "game/messages/GuildMessages.h"
+#include "game/signals/GuildSignals.h"
+#include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/GuildTaskTotal.h"
 #include "support/game/Tables.h"

@@ -5,6 +5,8 @@
 #include "game/features/stages/NetBossRush.h"
 #include "game/messages/BossRushMessages.h"
 #include "game/messages/ItemMessages.h"
+#include "game/signals/BossRushSignals.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BossRushAward.h"
 #include "support/game/Tables.h"

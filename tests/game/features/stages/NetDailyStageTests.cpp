@@ -4,6 +4,9 @@
 #include "game/features/stages/NetDailyStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/SideStageMessages.h"
+#include "game/signals/DailyStageSignals.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

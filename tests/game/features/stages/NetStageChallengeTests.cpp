@@ -1,6 +1,7 @@
 #include "devserver/wire/SideStageWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/stages/NetStageChallenge.h"
+#include "game/signals/ChallengeStageSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 

@@ -4,6 +4,8 @@
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
+#include "game/signals/MainSignals.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMaps.h"
 #include "support/game/Tables.h"

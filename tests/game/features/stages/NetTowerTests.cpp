@@ -3,7 +3,9 @@
 #include "game/features/stages/NetTower.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/TowerMessages.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
+#include "game/signals/TowerSignals.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,9 @@
 #include "game/features/stages/NetWarGame.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
+#include "game/signals/WarGameSignals.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

@@ -3,6 +3,7 @@
 #include "game/features/tasks/NetAchievement.h"
 #include "game/messages/AchievementMessages.h"
 #include "game/signals/Sig.h"
+#include "game/signals/TaskSignals.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

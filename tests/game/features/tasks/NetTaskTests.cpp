@@ -3,7 +3,9 @@
 #include "game/features/tasks/NetMainTask.h"
 #include "game/features/tasks/NetTask.h"
 #include "game/messages/TaskMessages.h"
+#include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
+#include "game/signals/TaskSignals.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>

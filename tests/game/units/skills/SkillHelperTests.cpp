@@ -5,6 +5,7 @@
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/units/skills/SkillHelper.h"
 #include "support/game/Tables.h"

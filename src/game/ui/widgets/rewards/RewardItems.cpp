@@ -17,6 +17,8 @@
 #include "game/messages/ShopMessages.h"
 #include "game/messages/SideStageMessages.h"
 #include "game/net/GameTime.h"
+#include "game/signals/DailyStageSignals.h"
+#include "game/signals/ShopSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityFund.h"

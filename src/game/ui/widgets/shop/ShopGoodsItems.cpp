@@ -9,6 +9,8 @@
 #include "game/messages/CommonMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/ShopMessages.h"
+#include "game/signals/MonthlyCardSignals.h"
+#include "game/signals/ShopSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Activity.h"
 #include "game/tables/ActivityShop.h"

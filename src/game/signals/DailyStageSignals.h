@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct DailyStage_SigGroup : SigGroup {
+    Signal<const Msg::StageDailyInfo&> RefreshStageInfo{this};
+    Signal<const Msg::G2U_StageChallengeDayInfo&> RefreshDailyChallenge{this};
+};
+
+} // namespace TansyGame

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct Editor_SigGroup : SigGroup {
+    Signal<std::string_view /*path*/> CollectionEffect{this};
+};
+
+} // namespace TansyGame

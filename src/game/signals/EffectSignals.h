@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct Effect_SigGroup : SigGroup {
+    /// A box has finished its opening animation.
+    Signal<> EffectShowEnd{this};
+};
+
+} // namespace TansyGame

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct Equip_SigGroup : SigGroup {
+    Signal<int32_t /*slot*/> SelectRefineEquipSlot{this};
+    Signal<int32_t /*slot*/> RefineEquipSlot{this};
+};
+
+} // namespace TansyGame

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct Gacha_SigGroup : SigGroup {
+    Signal<const Msg::G2U_GachaLotterySuccess&> GachaSuccess{this};
+};
+
+} // namespace TansyGame

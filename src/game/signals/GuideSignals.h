@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct Guide_SigGroup : SigGroup {
+    /// The guide has reached its next step while its window is open.
+    Signal<> RefreshGuide{this};
+};
+
+} // namespace TansyGame

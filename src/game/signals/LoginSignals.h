@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct Login_SigGroup : SigGroup {
+    Signal<> ClientSignatureKey{this};
+    Signal<bool /*success*/, std::string_view /*reason*/> LoginResult{this};
+};
+
+} // namespace TansyGame

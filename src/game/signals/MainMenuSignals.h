@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct MainMenu_SigGroup : SigGroup {
+    /// A menu entry was locked, unlocked or hidden.
+    Signal<> UnlockMenu{this};
+    Signal<int32_t /*cfgId*/> MainMenuGetReward{this};
+};
+
+} // namespace TansyGame

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct MainTask_SigGroup : SigGroup {
+    Signal<> MainTaskChange{this};
+};
+
+} // namespace TansyGame

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct MonthlyCard_SigGroup : SigGroup {
+    /// The cards in force have changed.
+    Signal<> MonthlyCardBuy{this};
+};
+
+} // namespace TansyGame

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/signals/Signal.h"
+#include "game/signals/SignalPayloads.h"
+
+namespace TansyGame {
+
+struct Notice_SigGroup : SigGroup {
+    Signal<const Msg::G2U_NoticeInfo&> NoticeInfo{this};
+};
+
+} // namespace TansyGame
