@@ -78,7 +78,8 @@ private:
 protected:
     void Give(int32_t item, int32_t count)
     {
-        OnServer([=](DevServer::Player& player) { DevServer::Give(player, {{item, count}}, 0); });
+        OnServer(
+            [=](DevServer::Player& player) { DevServer::Give(player, {{item, count}}, DevServer::kNoItemReason); });
     }
 
     /// The results since the last call.

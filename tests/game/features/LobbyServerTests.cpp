@@ -415,7 +415,7 @@ TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)
     EXPECT_EQ(player().buyEnergyCount, 0) << "no diamonds";
     EXPECT_EQ(log.Take("1010054"), 0);
 
-    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 120}}, 0); });
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 120}}, DevServer::kNoItemReason); });
     players.RequestBuyEnergy(1);
     players.RequestBuyEnergy(1);
     players.RequestBuyEnergy(0);

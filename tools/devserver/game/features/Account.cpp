@@ -16,9 +16,6 @@ namespace {
 
 /// The reason of the kick-out that tells the client to forget the account.
 constexpr int8_t kKickAccountDeleted = -10;
-constexpr int8_t kItemsOfGiftCode = 0;
-constexpr int8_t kItemsOfFollowing = 0;
-constexpr int8_t kItemsOfRenaming = 0;
 
 constexpr int8_t kBadLength = -1;
 constexpr int8_t kNameTaken = -2;
@@ -99,7 +96,7 @@ int8_t Rename(Player& player, const std::string& name)
     if (record.renameTime != 0) {
         const int32_t coolDown = DBConfig::Global::GetIntValue("ReNameCD") * kSecondsInMinute;
         const int32_t cost = DBConfig::Global::GetIntValue("ReNameCost");
-        if (player.now() < record.renameTime + coolDown || !Pay(player, {{kDiamonds, cost}}, kItemsOfRenaming)) {
+        if (player.now() < record.renameTime + coolDown || !Pay(player, {{kDiamonds, cost}}, kNoItemReason)) {
             return kTooSoonOrTooPoor;
         }
     }
@@ -140,7 +137,7 @@ int8_t Redeem(Player& player, const std::string& code)
         return kBagFull;
     }
     record.usedCodes.insert(code);
-    Give(player, known->items, kItemsOfGiftCode);
+    Give(player, known->items, kNoItemReason);
     return 0;
 }
 
@@ -167,7 +164,7 @@ void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*r
     record.followRewarded = true;
     const TArrayView<int32_t> reward = DBConfig::Global::GetIntArrayValue("FollowUs");
     if (reward.Length() >= 2) {
-        Give(player, {{reward[0], reward[1]}}, kItemsOfFollowing);
+        Give(player, {{reward[0], reward[1]}}, kNoItemReason);
     }
     player.Send(Wire::G2U_PayAttentionToReward{.result = 0});
 }

@@ -16,7 +16,6 @@ namespace {
 /// Everybody starts on the first level of the first season; the ladder's places are held by robots.
 constexpr int32_t kSeason = 1;
 constexpr int32_t kLevel = 1;
-constexpr int8_t kArenaFight = 96;
 constexpr int8_t kWon = 1;
 constexpr int8_t kNoSuchPlace = -1;
 constexpr int8_t kNoSeason = -2;
@@ -109,7 +108,7 @@ void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
                                                                       {season->LoseItem2, season->LoseItem2Num},
                                                                       {season->LoseItem3, season->LoseItem3Num}};
         std::erase_if(items, [](const Wire::Item& item) { return item.cfgId < 1 || item.num < 1; });
-        Give(player, items, kArenaFight);
+        Give(player, items, Wire::ItemChangeType::Arena);
     }
     player.Send(Wire::G2U_ArenaChallengeEndResult{.result = request.result, .top = static_cast<uint16_t>(place.top)});
 }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int8_t kUnknownOrder = -1;
 constexpr int8_t kBadArgument = -2;
-constexpr int8_t kItemsOfGm = 0;
 
 /// The orders that the server carries out. Their arguments are numbers parted by spaces.
 enum OrderType : int32_t { kAddItem = 1, kSetLevel = 2 };
@@ -58,7 +57,7 @@ int8_t Carry(Player& player, const Wire::U2G_GmOrder& request)
         if (numbers.size() != 2 || !DBConfig::Item::Get(numbers[0]) || numbers[1] <= 0) {
             return kBadArgument;
         }
-        Give(player, {{numbers[0], numbers[1]}}, kItemsOfGm);
+        Give(player, {{numbers[0], numbers[1]}}, kNoItemReason);
         return 0;
     case kSetLevel:
         if (numbers.size() != 1 || !DBConfig::PlayerLv::Get(numbers[0])) {

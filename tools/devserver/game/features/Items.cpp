@@ -16,7 +16,12 @@ using DBConfig::TArrayView2D;
 namespace {
 
 constexpr int32_t kNotCountedInBag = 0;
-constexpr uint8_t kEnergyOfItems = 0;
+
+/// Every reason is below 128.
+int8_t OnTheWire(Wire::ItemChangeType reason)
+{
+    return static_cast<int8_t>(reason);
+}
 
 struct Bag {
     std::map<int32_t, int32_t> items;
@@ -70,14 +75,14 @@ bool Fits(Player& player, const std::vector<Wire::Item>& items)
     return true;
 }
 
-bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason)
+bool Pay(Player& player, const std::vector<Wire::Item>& costs, Wire::ItemChangeType reason)
 {
     for (const Wire::Item& cost : costs) {
         if (cost.num < 0 || Held(player, cost.cfgId) < cost.num) {
             return false;
         }
     }
-    Wire::G2U_ItemChange change{.reason = reason};
+    Wire::G2U_ItemChange change{.reason = OnTheWire(reason)};
     for (const Wire::Item& cost : costs) {
         player.State<Bag>().items[cost.cfgId] -= cost.num;
         change.changeList.push_back({cost.cfgId, Held(player, cost.cfgId)});
@@ -88,9 +93,9 @@ bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason)
     return true;
 }
 
-void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason)
+void Give(Player& player, const std::vector<Wire::Item>& items, Wire::ItemChangeType reason)
 {
-    Wire::G2U_ItemChange change{.reason = reason};
+    Wire::G2U_ItemChange change{.reason = OnTheWire(reason)};
     int32_t experience = 0;
     for (const Wire::Item& item : items) {
         const Row<DBConfig::Item> row = DBConfig::Item::Get(item.cfgId);
@@ -100,7 +105,7 @@ void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason)
         if (item.cfgId == kExperience) {
             experience += item.num;
         } else if (item.cfgId == kEnergy) {
-            AddEnergy(player, item.num, kEnergyOfItems);
+            AddEnergy(player, item.num, kNoEnergyReason);
         } else if (row->BagType != kNotCountedInBag) {
             player.State<Bag>().items[item.cfgId] += item.num;
         }
@@ -114,9 +119,9 @@ void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason)
     }
 }
 
-void Retell(Player& player, const std::vector<Wire::Item>& items, int8_t reason)
+void Retell(Player& player, const std::vector<Wire::Item>& items, Wire::ItemChangeType reason)
 {
-    Wire::G2U_ItemChange change{.reason = reason};
+    Wire::G2U_ItemChange change{.reason = OnTheWire(reason)};
     for (const Wire::Item& item : items) {
         const Row<DBConfig::Item> row = DBConfig::Item::Get(item.cfgId);
         if (row && item.cfgId != kExperience && item.cfgId != kEnergy && row->BagType != kNotCountedInBag) {

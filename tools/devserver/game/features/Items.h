@@ -15,8 +15,11 @@ constexpr int32_t kDiamonds = 202;
 /// How many the bag holds. Experience and energy are the player's record, not the bag's.
 int32_t Held(Player& player, int32_t cfgId);
 
-/// Takes all of the costs, or none when one is short. Tells the client with `reason` (an ItemChangeType).
-bool Pay(Player& player, const std::vector<Wire::Item>& costs, int8_t reason);
+/// What a change that has no reason of its own tells the client.
+constexpr Wire::ItemChangeType kNoItemReason{};
+
+/// Takes all of the costs, or none when one is short. Tells the client with `reason`.
+bool Pay(Player& player, const std::vector<Wire::Item>& costs, Wire::ItemChangeType reason);
 
 /// Whether the bag has room for the items: each tab of the bag (`ItemBag`) holds at most `maxCell` kinds, or any
 /// number when that is 0.
@@ -24,10 +27,10 @@ bool Fits(Player& player, const std::vector<Wire::Item>& items);
 
 /// Adds the items, and tells the client in one change with `reason`. Experience and energy go to the record; an item
 /// without a row is left out.
-void Give(Player& player, const std::vector<Wire::Item>& items, int8_t reason);
+void Give(Player& player, const std::vector<Wire::Item>& items, Wire::ItemChangeType reason);
 
 /// Tells the client again what the bag holds of these items, in one change with `reason`, for a change that it may
 /// have missed. Items that the bag does not count are left out.
-void Retell(Player& player, const std::vector<Wire::Item>& items, int8_t reason);
+void Retell(Player& player, const std::vector<Wire::Item>& items, Wire::ItemChangeType reason);
 
 } // namespace DevServer

@@ -16,7 +16,6 @@ namespace {
 constexpr int8_t kNotToBeClaimed = -1;
 constexpr int8_t kClaimed = -2;
 constexpr int8_t kBagFull = -3;
-constexpr int8_t kItemsOfMenuReward = 0;
 constexpr int32_t kBitsInWord = 64;
 
 enum UnlockType : int32_t { kMainStage = 1, kLevel = 2, kDaysPlayed = 3 };
@@ -73,7 +72,7 @@ int8_t Claim(Player& player, int32_t menuId)
         return kBagFull;
     }
     rewards.claimed.insert(row->Index);
-    Give(player, items, kItemsOfMenuReward);
+    Give(player, items, kNoItemReason);
     return 0;
 }
 

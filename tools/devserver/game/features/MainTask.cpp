@@ -16,8 +16,6 @@ namespace {
 constexpr int32_t kCondMainMapFinish = 30;
 constexpr int8_t kNoSuchTask = -1;
 constexpr int8_t kNotDone = -2;
-/// Main tasks have no reason of their own.
-constexpr int8_t kNoReason = 0;
 
 struct MainTaskProgress {
     int32_t id = 0;
@@ -77,7 +75,7 @@ int8_t Claim(Player& player)
     if (row->LimitTime > 0 && player.now() - task.beginTime <= row->LimitTime) {
         rewards.push_back({row->LimitItem, row->LimitNum});
     }
-    Give(player, rewards, kNoReason);
+    Give(player, rewards, kNoItemReason);
     ++task.id;
     task.beginTime = player.now();
     task.told = 0;

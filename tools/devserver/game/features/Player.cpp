@@ -19,10 +19,6 @@ namespace {
 
 constexpr int32_t kFirstCode = 100000;
 constexpr int32_t kSecondsInMinute = 60;
-constexpr int8_t kLevelUp = 6;
-constexpr uint8_t kEnergyOfLevelUp = 6;
-constexpr uint8_t kEnergyAfterAdvert = 19;
-constexpr uint8_t kEnergyForCurrency = 20;
 constexpr int8_t kPayWithCurrency = 1;
 constexpr int8_t kAfterAdvert = 0;
 constexpr int8_t kTooLittleCurrency = -1;
@@ -71,12 +67,12 @@ PlayerRecord& Recovered(Player& player)
     return record;
 }
 
-void SendEnergy(Player& player, uint8_t reason)
+void SendEnergy(Player& player, Wire::EnergyChangeReason reason)
 {
     const PlayerRecord& record = Recovered(player);
     player.Send(Wire::G2U_PlayerEnergy{.power = static_cast<uint16_t>(std::clamp(record.energy, 0, 0xFFFF)),
                                        .lastRecoverTime = record.lastRecoverTime,
-                                       .reason = reason});
+                                       .reason = static_cast<uint8_t>(reason)});
 }
 
 void StartAccount(Player& player)
@@ -132,11 +128,11 @@ int8_t Buy(Player& player, int8_t type)
             return kNoMoreToday;
         }
         const TArrayView<int32_t> toll = tolls[record.purchases];
-        if (!Pay(player, {{kDiamonds, toll[1]}}, 0)) {
+        if (!Pay(player, {{kDiamonds, toll[1]}}, kNoItemReason)) {
             return kTooLittleCurrency;
         }
         ++record.purchases;
-        AddEnergy(player, toll[0], kEnergyForCurrency);
+        AddEnergy(player, toll[0], Wire::EnergyChangeReason::CostBuy);
         return 0;
     }
     if (type == kAfterAdvert) {
@@ -144,7 +140,7 @@ int8_t Buy(Player& player, int8_t type)
         if (record.adverts >= gifts.Length()) {
             return kNoMoreToday;
         }
-        AddEnergy(player, gifts[record.adverts], kEnergyAfterAdvert);
+        AddEnergy(player, gifts[record.adverts], Wire::EnergyChangeReason::AdBuy);
         ++record.adverts;
         return 0;
     }
@@ -170,12 +166,12 @@ PlayerRecord& Record(Player& player)
         StartAccount(player);
     }
     if (Recover(player, record)) {
-        SendEnergy(player, 0);
+        SendEnergy(player, kNoEnergyReason);
     }
     return record;
 }
 
-void AddEnergy(Player& player, int32_t amount, uint8_t reason)
+void AddEnergy(Player& player, int32_t amount, Wire::EnergyChangeReason reason)
 {
     Recovered(player).energy += amount;
     SendEnergy(player, reason);
@@ -192,7 +188,7 @@ bool SpendEnergy(Player& player, int32_t amount)
         record.lastRecoverTime = player.now();
     }
     record.energy -= amount;
-    SendEnergy(player, 0);
+    SendEnergy(player, kNoEnergyReason);
     return true;
 }
 
@@ -217,10 +213,10 @@ void AddExp(Player& player, int32_t amount)
     }
     player.Send(Wire::G2U_PlayerExp{.level = static_cast<uint8_t>(record.level), .exp = record.exp, .addExp = amount});
     if (energy > 0) {
-        AddEnergy(player, energy, kEnergyOfLevelUp);
+        AddEnergy(player, energy, Wire::EnergyChangeReason::UpLevel);
     }
     if (!gifts.empty()) {
-        Give(player, gifts, kLevelUp);
+        Give(player, gifts, Wire::ItemChangeType::LevelUp);
     }
 }
 

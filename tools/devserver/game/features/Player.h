@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devserver/game/realm/Player.h"
+#include "devserver/wire/PlayerWire.h"
 
 #include <cstdint>
 
@@ -30,8 +31,11 @@ int32_t PlayerCode(const Player& player);
 /// The record, with the energy recovered up to now. A point that has come back is told to the client.
 PlayerRecord& Record(Player& player);
 
-/// Both tell the client. `reason` is an EnergyChangeReason, or 0 for anything else.
-void AddEnergy(Player& player, int32_t amount, uint8_t reason);
+/// What a change of energy for any other reason tells the client.
+constexpr Wire::EnergyChangeReason kNoEnergyReason{};
+
+/// Both tell the client.
+void AddEnergy(Player& player, int32_t amount, Wire::EnergyChangeReason reason);
 /// False, and nothing changes, when there is too little.
 bool SpendEnergy(Player& player, int32_t amount);
 

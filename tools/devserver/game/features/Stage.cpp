@@ -17,7 +17,6 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kMainStageChallenge = 18;
 constexpr int8_t kWon = 1;
 constexpr int8_t kLost = -1;
 constexpr int8_t kNoSuchStage = -1;
@@ -115,7 +114,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
     // what it granted, and grants nothing more.
     if (stage && campaign.begun == 0 && campaign.lastEnd.cfgId == request.cfgId) {
-        Retell(player, campaign.lastEnd.rewardList, kMainStageChallenge);
+        Retell(player, campaign.lastEnd.rewardList, Wire::ItemChangeType::MainStageChallenge);
         player.Send(campaign.lastEnd);
         return;
     }
@@ -133,7 +132,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         }
         RefreshMainTask(player);
         reply.rewardList = Rewards(request.rewardList, *stage);
-        Give(player, reply.rewardList, kMainStageChallenge);
+        Give(player, reply.rewardList, Wire::ItemChangeType::MainStageChallenge);
     } else if (request.result == kLost && request.cfgId > campaign.finished) {
         campaign.challengeTime = std::max(campaign.challengeTime, request.usedTime);
         campaign.challengeScore = std::max(campaign.challengeScore, request.cheatValue.score);
@@ -164,7 +163,7 @@ void Revive(Player& player, const Wire::U2G_StageRevive& request)
             request.type == kReviveByItem
                 ? std::vector<Wire::Item>{{DBConfig::Global::ReviveCostItem(), price}}
                 : std::vector<Wire::Item>{{kDiamonds, price * DBConfig::Global::ReviveCostDiamonds().second}};
-        if (!Pay(player, cost, kMainStageChallenge)) {
+        if (!Pay(player, cost, Wire::ItemChangeType::MainStageChallenge)) {
             reply.result = kTooFewToRevive;
         }
     }

@@ -19,8 +19,6 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kWavesOfGroup = 1000;
-/// What the bag is told a change is for.
-constexpr int8_t kWarGameWave = 77;
 
 constexpr int8_t kNoSuchMap = -1;
 constexpr int8_t kNoChallengesLeft = -2;
@@ -204,7 +202,7 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
                                     {wave->Item3, wave->Item3Num},
                                     {wave->Item4, wave->Item4Num}};
     std::erase_if(rewards, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
-    Give(player, rewards, kWarGameWave);
+    Give(player, rewards, Wire::ItemChangeType::WarGameWave);
     return 0;
 }
 
@@ -240,8 +238,8 @@ int8_t Sweep(Player& player)
     if (!wave) {
         return kNothingToSweep;
     }
-    if (run.sweeps >= free &&
-        !Pay(player, {{kDiamonds, DBConfig::Global::GetWarGameQucikCost(run.sweeps - free)}}, kWarGameWave)) {
+    if (run.sweeps >= free && !Pay(player, {{kDiamonds, DBConfig::Global::GetWarGameQucikCost(run.sweeps - free)}},
+                                   Wire::ItemChangeType::WarGameWave)) {
         return kTooLittleToSweep;
     }
     std::vector<Wire::Item> rewards;
@@ -250,7 +248,7 @@ int8_t Sweep(Player& player)
             rewards.push_back({row[0], row[1]});
         }
     }
-    Give(player, rewards, kWarGameWave);
+    Give(player, rewards, Wire::ItemChangeType::WarGameWave);
     ++run.sweeps;
     return 0;
 }
