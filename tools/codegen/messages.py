@@ -29,15 +29,48 @@ def enumeration(entry):
     return block(entry, f"enum class {entry.name} : int32_t", [f"{each.name} = {each.type}," for each in entry.members])
 
 
+def field_type(member, record_type, list_type):
+    item = record_type.format(member.type) if member.is_record else NUMBERS.get(member.type, "std::string")
+    return list_type.format(item) if member.is_list else item
+
+
+def is_integer(member):
+    return not member.is_list and member.type in NUMBERS and member.type != "bool"
+
+
 def fields(entry, prefix, record_type, list_type):
     """The fields, and the visitor through which codecs and tests reach them."""
     lines, visits = [], ""
     for member in entry.members:
-        item = record_type.format(member.type) if member.is_record else NUMBERS.get(member.type, "std::string")
-        lines.append(f"{list_type.format(item) if member.is_list else item} {prefix}{member.name}{{}};")
+        lines.append(f"{field_type(member, record_type, list_type)} {prefix}{member.name}{{}};")
         visits += f' visit("{member.name}", self.{prefix}{member.name});'
     parameters = "auto& self, auto&& visit" if visits else "auto&, auto&&"
     return lines + [f"static void VisitFields({parameters}) {{{visits} }}"]
+
+
+def request_fields(entry):
+    """What a sender gives: every integer kept whole, for `Fill` to check against its wire width."""
+    lines = []
+    for member in entry.members:
+        kind = "WideInt" if is_integer(member) else field_type(member, "Engine::Shared<Msg::{}>", "OrvenKit::List<{}>")
+        lines.append(f"{kind} {member.name}{{}};")
+    return ["struct Fields {"] + [f"    {line}" for line in lines] + ["};"]
+
+
+def fill_body(entry):
+    """Checks every integer, so that the log names each that does not fit, and only then fills the shared instance."""
+    numbers = [member for member in entry.members if is_integer(member)]
+    checks = "".join(f'misfits += !FieldFits<{NUMBERS[member.type]}>("{entry.name}", "{member.name}", f.{member.name}); '
+                     for member in numbers)
+    body = f"int32_t misfits = 0; {checks}if (misfits > 0) {{ return false; }} " if numbers else ""
+    if entry.members:
+        body += f"{entry.name}& m = sharedInstance(); "
+    for member in entry.members:
+        if member in numbers:
+            body += f"m.m_{member.name} = f.{member.name}.As<{NUMBERS[member.type]}>(); "
+        else:
+            body += f"m.m_{member.name} = std::move(f.{member.name}); "
+    return body + "return true;"
 
 
 def client_operations(entry):
@@ -52,14 +85,22 @@ def client_operations(entry):
         create = f"return Read<{entry.name}>(s);"
         return [identify, read, ("static Engine::Shared<BaseMessage>", "Create(OrvenKit::FastestBinaryReader& s)", create)]
     shared = (f"static {entry.name}&", "sharedInstance()", f"static {entry.name} instance; return instance;")
-    return [identify, write, reset, ("Engine::Shared<BaseMessage>", "Clone() const", "return DeepCopy(*this);"), shared]
+    fill = ("static bool", f"Fill([[maybe_unused]] Fields f)", fill_body(entry))
+    return [identify, write, reset, ("Engine::Shared<BaseMessage>", "Clone() const", "return DeepCopy(*this);"), shared,
+            fill]
 
 
 def client_class(entry):
     is_message = entry.kind == "message"
     lines = [f"static constexpr MessageType ID = MessageType::MSG_{entry.name};"] if is_message else []
     lines += fields(entry, "m_", "Engine::Shared<Msg::{}>", "OrvenKit::List<{}>")
+    if is_message and entry.is_request:
+        lines += request_fields(entry)
     for result, signature, _ in client_operations(entry):
+        if signature.startswith("Fill("):
+            lines.append("/// Fills `sharedInstance()`; false, with the misfits in the log and the instance untouched, when an")
+            lines.append("/// integer does not fit its field.")
+            signature = "Fill(Fields f)"
         lines.append(f"{result} {signature}{'' if result.startswith('static') else ' override'};")
     return block(entry, f"struct {entry.name} final : {'BaseMessage' if is_message else 'SerializeAble'}", lines)
 
@@ -129,7 +170,7 @@ def main(schema, generated):
     entries = read_entries(schema)
     messages = sorted((entry for entry in entries.values() if entry.kind == "message"), key=lambda entry: entry.id)
 
-    base = ["game/net/messages/BaseMessage.h", "kit/base/collections/List.h"]
+    base = ["game/net/messages/BaseMessage.h", "game/net/messages/WideInt.h", "kit/base/collections/List.h"]
     client = family_headers(entries, "game/messages", "Messages", base, CLIENT, client_class)
     client["MessageType.h"] = message_type_header(messages)
     client["Catalogue.cpp"] = catalogue_source(entries)

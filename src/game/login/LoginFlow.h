@@ -86,7 +86,8 @@ public:
     static Engine::Shared<LoginState> GetLoginState();
 
     /// Sends a login request, which the reconnection does not send again.
-    static void SendMessage(BaseMessage& message);
+    template <class Request>
+    static void SendMessage(typename Request::Fields fields);
     /// The server that the login goes to: the context's, else the one chosen on the login window, made that of the
     /// server list where the list has it. Null when the list lacks it.
     static Engine::Shared<Launcher::ServerInfo> GetSelectedServerInfo(LoginContext& context, std::string& ip,

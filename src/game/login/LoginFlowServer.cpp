@@ -11,6 +11,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
@@ -139,10 +140,11 @@ bool EnterNewPlayerGuide(LoginContext& context)
 
 } // namespace
 
-void LoginFlow::SendMessage(BaseMessage& message)
+template <class Request>
+void LoginFlow::SendMessage(typename Request::Fields fields)
 {
     const NetReconnector::DisableScope untracked;
-    Net().SendMessage(message, std::nullopt, 0, true);
+    Send<Request>(std::move(fields));
 }
 
 Shared<ServerInfo> LoginFlow::GetSelectedServerInfo(LoginContext& context, std::string& ip, int32_t& port)
@@ -351,14 +353,12 @@ void LoginFlow::SendLoginRequest(LoginRun& run)
                          ServerListDataHelper::IP2Address(attempt.ip, attempt.port), attempt.bindingToken);
         return;
     }
-    Msg::U2G_LoginFast& fast = Msg::U2G_LoginFast::sharedInstance();
-    fast.m_sign = run.fastConnectSign;
-    fast.m_info = MakeShared<Msg::LoginBaseInfo>();
-    fast.m_info->m_accountType = run.fastLoginInfo.accountType;
-    fast.m_info->m_appVersion = run.fastLoginInfo.appVersion;
-    fast.m_info->m_deviceId = run.fastLoginInfo.deviceId;
-    fast.m_info->m_uid = run.fastLoginInfo.uid;
-    SendMessage(fast);
+    auto info = MakeShared<Msg::LoginBaseInfo>();
+    info->m_accountType = run.fastLoginInfo.accountType;
+    info->m_appVersion = run.fastLoginInfo.appVersion;
+    info->m_deviceId = run.fastLoginInfo.deviceId;
+    info->m_uid = run.fastLoginInfo.uid;
+    SendMessage<Msg::U2G_LoginFast>({.info = std::move(info), .sign = run.fastConnectSign});
     ULogFile::sharedInstance().Log("Fast Login: type = {0}", run.fastLoginInfo.accountType);
     attempt.accountType = static_cast<GameServerAccountType>(run.fastLoginInfo.accountType);
 }
@@ -487,10 +487,7 @@ Engine::Routine LoginFlow::CheckBinding(Shared<LoginRun> run)
     m_msgHandlers.push_back(std::move(handler));
 
     ShowDebugTips("确认玩家账号是否已经存在...");
-    Msg::U2G_UserIsExist& question = Msg::U2G_UserIsExist::sharedInstance();
-    question.m_uid = attempt.account;
-    question.m_accountType = static_cast<int8_t>(accountType);
-    SendMessage(question);
+    SendMessage<Msg::U2G_UserIsExist>({.accountType = accountType, .uid = attempt.account});
     co_await WaitTime(0, kPosExistsAsked);
 
     const int32_t deadline = Deadline(kAnswerSeconds);
@@ -546,20 +543,10 @@ GameServerAccountType LoginFlow::RequestLogin(const std::string& uid, const std:
                                    info->m_deviceId, info->m_appVersion, Engine::EnumName(accountType),
                                    !bindingToken.empty());
     if (bindingToken.empty()) {
-        Msg::U2G_RequestLogin& request = Msg::U2G_RequestLogin::sharedInstance();
-        request.m_info = info;
-        request.m_language = language;
-        request.m_parm1 = token;
-        request.m_parm2 = authCode;
-        SendMessage(request);
+        SendMessage<Msg::U2G_RequestLogin>({.info = info, .parm1 = token, .parm2 = authCode, .language = language});
     } else {
-        Msg::U2G_RequestLoginAndBind& request = Msg::U2G_RequestLoginAndBind::sharedInstance();
-        request.m_info = info;
-        request.m_language = language;
-        request.m_parm1 = token;
-        request.m_parm2 = authCode;
-        request.m_bindToken = bindingToken;
-        SendMessage(request);
+        SendMessage<Msg::U2G_RequestLoginAndBind>(
+            {.info = info, .parm1 = token, .parm2 = authCode, .language = language, .bindToken = bindingToken});
     }
     return accountType;
 }

@@ -5,6 +5,7 @@
 #include "game/net/Heartbeater.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -29,7 +30,7 @@ void OnRefreshClientMsgKey(const Msg::G2U_RefreshClientMsgKey& msg)
     Networker& net = Networker::sharedInstance();
     if (UDebug::Ensure(net.isConnected())) {
         // The server changes keys at the acknowledgement, which is thus the last frame under the old one.
-        net.SendMessage(Msg::U2G_ClientMsgKeySetSuccess::sharedInstance());
+        Send<Msg::U2G_ClientMsgKeySetSuccess>({});
         net.SetSignedKey(msg.m_key);
     }
 }

@@ -5,6 +5,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -107,7 +108,7 @@ void Heartbeater::Beat(int32_t now)
 {
     if (NetReconnector::IsNetworkConnected()) {
         m_lastSendTimeMS = now;
-        Networker::sharedInstance().SendMessage(Msg::U2G_Heart::sharedInstance());
+        TansyGame::Send<Msg::U2G_Heart>({});
     }
 }
 

@@ -25,9 +25,7 @@ using NetMessageDefaultHandler = std::function<bool(BaseMessage&)>;
 
 /// The game's one front to the game server. Main thread only.
 ///
-///     auto& request = Msg::U2G_ReadMail::sharedInstance();
-///     request.m_mailId = mailId;
-///     Networker::sharedInstance().SendMessage(request);
+///     Send<Msg::U2G_ReadMail>({.mailId = mailId});    // see Send.h
 ///
 /// Answers come through a `NetMessageReg`. The default address and the receive key are read from "Network.cfg".
 class Networker final : public OrvenKit::Singleton<Networker> {

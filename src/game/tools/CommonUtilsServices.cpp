@@ -7,6 +7,7 @@
 #include "game/messages/CommonMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/tables/DataCollect.h"
 #include "game/tables/DataCollectAttributionIos.h"
 #include "game/tables/Global.h"
@@ -108,9 +109,7 @@ struct VideoListener {
             break;
         }
         ULogFile::sharedInstance().Log("RewardVideoEvent: {0}", Engine::EnumName(event.type));
-        auto& status = Msg::U2G_AdStatue::sharedInstance();
-        status.m_statue = static_cast<int8_t>(event.type);
-        Networker::sharedInstance().SendMessage(status);
+        Send<Msg::U2G_AdStatue>({.statue = event.type});
     }
 };
 
@@ -171,10 +170,7 @@ void PlayVideo(Msg::AdvType type, const Delegate<>& callBack, int32_t id)
     } const stopWaiting{token};
     if (SDK_APIBridge::IsRewardVideoReady()) {
         RegisterVedioCallBack(callBack);
-        auto& begin = Msg::U2G_AdBegin::sharedInstance();
-        begin.m_type = static_cast<uint8_t>(type);
-        begin.m_id = id;
-        Networker::sharedInstance().SendMessage(begin);
+        Send<Msg::U2G_AdBegin>({.type = type, .id = id});
         SDK_APIBridge::ShowRewardVideo();
     } else {
         SDK_APIBridge::LoadRewardVideo();

@@ -7,6 +7,7 @@
 #include "game/messages/GuideMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <fmt/format.h>
@@ -61,12 +62,11 @@ struct Mischief {
     static void OnKey(const Msg::G2U_ClientMsgKey& msg)
     {
         constexpr int8_t kGuestAndroid = 2;
-        Msg::U2G_RequestLogin login;
-        login.m_info = MakeShared<Msg::LoginBaseInfo>();
-        login.m_info->m_accountType = kGuestAndroid;
-        login.m_info->m_uid = Service<Mischief>().guestId;
+        auto info = MakeShared<Msg::LoginBaseInfo>();
+        info->m_accountType = kGuestAndroid;
+        info->m_uid = Service<Mischief>().guestId;
         Networker::sharedInstance().SetSignedKey(msg.m_key);
-        Networker::sharedInstance().SendMessage(login);
+        Send<Msg::U2G_RequestLogin>({.info = std::move(info)});
     }
 
     /// The length of the login's last snapshot, once it is in.

@@ -6,6 +6,8 @@
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
+#include "game/signals/ActivitySignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Activity.h"
@@ -77,36 +79,35 @@ void NetActivityManager::TheNextDay()
 namespace {
 
 template <class Request>
-void SendClaim(Networker& net, int32_t type, int32_t id, int32_t cfgId)
+void SendClaim(int32_t type, int32_t id, int32_t cfgId)
 {
-    auto& request = Request::sharedInstance();
-    request.m_type = static_cast<int8_t>(type);
-    request.m_id = id;
-    request.m_cfgId = cfgId;
-    net.SendMessage(request);
+    typename Request::Fields fields;
+    fields.type = type;
+    fields.id = id;
+    fields.cfgId = cfgId;
+    Send<Request>(std::move(fields));
 }
 
 } // namespace
 
 void NetActivityManager::RequestActivityTaskGet(int32_t type, int32_t activityCfgId, int32_t cfgId)
 {
-    SendClaim<Msg::U2G_ActivityTaskGet>(*m_Net, type, GetActivityId(activityCfgId), cfgId);
+    SendClaim<Msg::U2G_ActivityTaskGet>(type, GetActivityId(activityCfgId), cfgId);
 }
 
 void NetActivityManager::RequestActivityTaskTotalGet(int32_t type, int32_t activityCfgId, int32_t cfgId)
 {
-    SendClaim<Msg::U2G_ActivityTaskTotalGet>(*m_Net, type, GetActivityId(activityCfgId), cfgId);
+    SendClaim<Msg::U2G_ActivityTaskTotalGet>(type, GetActivityId(activityCfgId), cfgId);
 }
 
 void NetActivityManager::RequestActivitySignInGet(int32_t type, int32_t activityCfgId, int32_t cfgId)
 {
-    SendClaim<Msg::U2G_ActivitySignInGet>(*m_Net, type, GetActivityId(activityCfgId), cfgId);
+    SendClaim<Msg::U2G_ActivitySignInGet>(type, GetActivityId(activityCfgId), cfgId);
 }
 
 void NetActivityManager::RequestActivityShopBuy(int32_t type, int32_t activityCfgId, int32_t cfgId)
 {
-    Msg::U2G_ActivityShopBuy::sharedInstance().m_count = 1;
-    SendClaim<Msg::U2G_ActivityShopBuy>(*m_Net, type, GetActivityId(activityCfgId), cfgId);
+    Send<Msg::U2G_ActivityShopBuy>({.type = type, .id = GetActivityId(activityCfgId), .cfgId = cfgId, .count = 1});
     ULogFile::sharedInstance().Log("acitity gift buy type:{0}, id :{1}, cfgId:{2}", type, activityCfgId, cfgId);
 }
 
@@ -118,12 +119,12 @@ void NetActivityManager::RequestFundReward(int32_t cfgId)
     if (!activity) {
         return;
     }
-    SendClaim<Msg::U2G_ActivityFundReward>(*m_Net, activity->StartType, GetActivityId(fund->ActivityId), cfgId);
+    SendClaim<Msg::U2G_ActivityFundReward>(activity->StartType, GetActivityId(fund->ActivityId), cfgId);
 }
 
 void NetActivityManager::RequestTvReward(int32_t type, int32_t activityId, int32_t cfgId)
 {
-    SendClaim<Msg::U2G_ActivityTvReward>(*m_Net, type, GetActivityId(activityId), cfgId);
+    SendClaim<Msg::U2G_ActivityTvReward>(type, GetActivityId(activityId), cfgId);
 }
 
 // Queries.

@@ -6,6 +6,7 @@
 #include "game/messages/CompetitionMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/CompetitionSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Competition.h"
@@ -101,30 +102,24 @@ void NetCompetition::Init()
 
 void NetCompetition::RequestCompetition()
 {
-    m_Net->SendMessage(Msg::U2G_Competition::sharedInstance());
+    Send<Msg::U2G_Competition>({});
     ULogFile::sharedInstance().Log("request competition info!");
 }
 
 void NetCompetition::RequestCompetitionSignUp(int32_t cid)
 {
-    auto& request = Msg::U2G_CompetitionSignUp::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_CompetitionSignUp>({.cfgId = cid});
 }
 
 void NetCompetition::RequestCompetitionRankInfo(int32_t cid)
 {
-    auto& request = Msg::U2G_CompetitionRankInfo::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_CompetitionRankInfo>({.cfgId = cid});
     m_LastGetRankInfoTimes.Set(cid, Now());
 }
 
 void NetCompetition::RequestCompetitionGetReward(int32_t cid)
 {
-    auto& request = Msg::U2G_CompetitionRankReward::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_CompetitionRankReward>({.cfgId = cid});
 }
 
 // Queries.

@@ -5,6 +5,7 @@
 #include "game/messages/FireExpansionMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/FireExpansion.h"
@@ -66,15 +67,12 @@ void NetFireExpansion::ReqFireExpansionBegin()
     if (m_FireExpansionInfo && GetFireExpansionGroup() == m_FireExpansionInfo->m_gorup) {
         return;
     }
-    m_Net->SendMessage(Msg::U2G_FireExpansionBegin::sharedInstance());
+    Send<Msg::U2G_FireExpansionBegin>({});
 }
 
 void NetFireExpansion::ReqFireExpansionReward(int32_t cfgId)
 {
-    auto& request = Msg::U2G_FireExpansionReward::sharedInstance();
-    request.m_cfgId = cfgId;
-    request.m_days = static_cast<int8_t>(GetDay());
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_FireExpansionReward>({.cfgId = cfgId, .days = GetDay()});
 }
 
 int32_t NetFireExpansion::GetFireExpansionGroup() const

@@ -5,6 +5,7 @@
 #include "game/messages/GachaMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/GachaSignals.h"
 #include "game/signals/LoopActivitySignals.h"
 #include "game/signals/Sig.h"
@@ -55,15 +56,12 @@ void NetGacha::Init()
 
 void NetGacha::RequestGachaLottery(int32_t id, int8_t type)
 {
-    auto& request = Msg::U2G_GachaLottery::sharedInstance();
-    request.m_cfgId = id;
-    request.m_type = type;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GachaLottery>({.cfgId = id, .type = type});
 }
 
 void NetGacha::RequestGachaInfo()
 {
-    m_Net->SendMessage(Msg::U2G_GachaInfo::sharedInstance());
+    Send<Msg::U2G_GachaInfo>({});
 }
 
 Msg::GachaInfo& NetGacha::GetGachaInfo(int32_t cfgId)

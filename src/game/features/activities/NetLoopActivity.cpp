@@ -4,6 +4,7 @@
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/LoopActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LoopActivity.h"
@@ -138,49 +139,37 @@ void NetLoopActivity::Init()
 
 void NetLoopActivity::ReqLoopActivityInfo()
 {
-    m_Net->SendMessage(Msg::U2G_LoopActivityInfo::sharedInstance());
+    Send<Msg::U2G_LoopActivityInfo>({});
     ULogFile::sharedInstance().Log("ReqLoopActivityInfo ");
 }
 
 void NetLoopActivity::ReqLoopActivityTaskGet(int32_t cfgId)
 {
-    auto& request = Msg::U2G_LoopActivityTaskGet::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_LoopActivityTaskGet>({.cfgId = cfgId});
     ULogFile::sharedInstance().Log("ReqLoopActivityTaskGet :cfgId = {0}", cfgId);
 }
 
 void NetLoopActivity::ReqLoopActivityExchange(int32_t cfgId)
 {
-    auto& request = Msg::U2G_LoopActivityExchange::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_LoopActivityExchange>({.cfgId = cfgId});
     ULogFile::sharedInstance().Log("ReqLoopActivityExchange :cfgId = {0}", cfgId);
 }
 
 void NetLoopActivity::ReqLoopActivityBoxReward(int32_t cid, int32_t index)
 {
-    auto& request = Msg::U2G_LoopActivityBoxReward::sharedInstance();
-    request.m_cfgId = cid;
-    request.m_index = static_cast<int8_t>(index);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_LoopActivityBoxReward>({.cfgId = cid, .index = index});
     ULogFile::sharedInstance().Log("ReqLoopActivityBoxReward :cid = {0},index = {1}", cid, index);
 }
 
 void NetLoopActivity::ReqLoopActivityGachaTotalReward(int32_t cfgId)
 {
-    auto& request = Msg::U2G_LoopActivityGachaTotalReward::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_LoopActivityGachaTotalReward>({.cfgId = cfgId});
     ULogFile::sharedInstance().Log("ReqLoopActivityGachaTotalReward :cfg id = {0}", cfgId);
 }
 
 void NetLoopActivity::ReqLoopActivityBoxOpen(int32_t cid, int32_t pos)
 {
-    auto& request = Msg::U2G_LoopActivityBoxOpen::sharedInstance();
-    request.m_cfgId = cid;
-    request.m_pos = static_cast<int8_t>(pos);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_LoopActivityBoxOpen>({.cfgId = cid, .pos = pos});
     ULogFile::sharedInstance().Log("ReqLoopActivityBoxOpen :pos = {0},cid = {1}", pos, cid);
 }
 

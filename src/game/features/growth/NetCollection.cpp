@@ -6,6 +6,7 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/CollectionMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/CollectionSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/CollectionEffect.h"
@@ -90,34 +91,25 @@ void NetCollection::Init()
 
 void NetCollection::RequestCollectionActive(int32_t cid)
 {
-    auto& request = Msg::U2G_CollectionActive::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_CollectionActive>({.cfgId = cid});
     OrvenKit::ULogFile::sharedInstance().Log("激活藏品 {0}", cid);
 }
 
 void NetCollection::RequestCollectionUpLevel(int32_t cid, int32_t lv)
 {
-    auto& request = Msg::U2G_CollectionUpLevel::sharedInstance();
-    request.m_cfgId = cid;
-    request.m_level = static_cast<uint8_t>(lv);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_CollectionUpLevel>({.cfgId = cid, .level = lv});
     OrvenKit::ULogFile::sharedInstance().Log("升级藏品 {0}", cid);
 }
 
 void NetCollection::RequestCollectionUpStar(int32_t cid)
 {
-    auto& request = Msg::U2G_CollectionUpStar::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_CollectionUpStar>({.cfgId = cid});
     OrvenKit::ULogFile::sharedInstance().Log("升星藏品 {0}", cid);
 }
 
 void NetCollection::RequestCollectionTrammels(int32_t cfgId)
 {
-    auto& request = Msg::U2G_CollectionTrammels::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_CollectionTrammels>({.cfgId = cfgId});
 }
 
 // Queries.

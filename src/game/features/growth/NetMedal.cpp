@@ -4,6 +4,7 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/MedalMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/MedalSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Medal.h"
@@ -54,14 +55,12 @@ void NetMedal::Init()
 
 void NetMedal::RequestMedalCondReward(int32_t type)
 {
-    auto& request = Msg::U2G_MedalCondReward::sharedInstance();
-    request.m_type = static_cast<int8_t>(type);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_MedalCondReward>({.type = type});
 }
 
 void NetMedal::RequestMedalUpLv()
 {
-    m_Net->SendMessage(Msg::U2G_MedalUpLv::sharedInstance());
+    Send<Msg::U2G_MedalUpLv>({});
 }
 
 std::pair<int32_t, int32_t> NetMedal::GetLevel() const

@@ -8,6 +8,7 @@
 #include "game/messages/MedalMessages.h"
 #include "game/messages/PetMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Pets.h"
@@ -125,9 +126,7 @@ void NetPet::ActivePet(int32_t petId)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetActive::sharedInstance();
-    request.m_cfgId = petId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetActive>({.cfgId = petId});
 }
 
 void NetPet::PetLevelUp(int32_t petId, int32_t lv)
@@ -135,10 +134,7 @@ void NetPet::PetLevelUp(int32_t petId, int32_t lv)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetUpLevel::sharedInstance();
-    request.m_cfgId = petId;
-    request.m_lv = static_cast<uint16_t>(lv);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetUpLevel>({.cfgId = petId, .lv = lv});
 }
 
 void NetPet::PetBreak(int32_t petId)
@@ -146,9 +142,7 @@ void NetPet::PetBreak(int32_t petId)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetBreak::sharedInstance();
-    request.m_cfgId = petId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetBreak>({.cfgId = petId});
 }
 
 void NetPet::PetSlotFix(int32_t petId, int32_t pos)
@@ -156,10 +150,7 @@ void NetPet::PetSlotFix(int32_t petId, int32_t pos)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetSlot::sharedInstance();
-    request.m_cfgId = petId;
-    request.m_pos = static_cast<int8_t>(pos);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetSlot>({.cfgId = petId, .pos = pos});
 }
 
 void NetPet::PetSlotFixSave(int32_t petId, int32_t pos)
@@ -167,10 +158,7 @@ void NetPet::PetSlotFixSave(int32_t petId, int32_t pos)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetSlotSave::sharedInstance();
-    request.m_cfgId = petId;
-    request.m_pos = static_cast<int8_t>(pos);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetSlotSave>({.cfgId = petId, .pos = pos});
 }
 
 void NetPet::PetSlotFixCancelSave(int32_t petId, int32_t pos, int32_t effectId)
@@ -186,10 +174,7 @@ void NetPet::PetSlotLevelUp(int32_t petId, int32_t pos)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetSlotUpLevel::sharedInstance();
-    request.m_cfgId = petId;
-    request.m_pos = static_cast<int8_t>(pos);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetSlotUpLevel>({.cfgId = petId, .pos = pos});
 }
 
 void NetPet::PetUp(int32_t petId)
@@ -197,9 +182,7 @@ void NetPet::PetUp(int32_t petId)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetUp::sharedInstance();
-    request.m_cfgId = petId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetUp>({.cfgId = petId});
 }
 
 void NetPet::PetGachaBegin(int32_t id, bool continuous)
@@ -207,10 +190,7 @@ void NetPet::PetGachaBegin(int32_t id, bool continuous)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetGachaBegin::sharedInstance();
-    request.m_cfgId = static_cast<int8_t>(id);
-    request.m_continuous = continuous;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetGachaBegin>({.cfgId = id, .continuous = continuous});
 }
 
 void NetPet::PetGacha(int32_t id, int32_t type)
@@ -218,10 +198,7 @@ void NetPet::PetGacha(int32_t id, int32_t type)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_PetGacha::sharedInstance();
-    request.m_cfgId = static_cast<int8_t>(id);
-    request.m_type = static_cast<int8_t>(type);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PetGacha>({.cfgId = id, .type = type});
 }
 
 // Queries.

@@ -10,6 +10,7 @@
 #include "game/messages/RoleMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/Sig.h"
 #include "game/tables/LeaderEvolution.h"
 #include "game/tables/LeaderEvolutionNum.h"
@@ -95,41 +96,30 @@ bool NetRole::WaitingMasageDone()
 
 void NetRole::MasterLevelUp(int32_t lv)
 {
-    auto& request = Msg::U2G_RoleLeaderUpLevel::sharedInstance();
-    request.m_upLevel = lv;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RoleLeaderUpLevel>({.upLevel = lv});
 }
 
 void NetRole::MasterSkillLevelUp(int32_t masterId, int8_t pos, uint16_t lv)
 {
-    auto& request = Msg::U2G_RoleLeaderSkillUpLevel::sharedInstance();
-    request.m_cfgId = masterId;
-    request.m_skill = MakeShared<Msg::RoleLeaderSkill>();
-    request.m_skill->m_skillPos = pos;
-    request.m_skill->m_skillLv = lv;
-    m_Net->SendMessage(request);
+    auto skill = MakeShared<Msg::RoleLeaderSkill>();
+    skill->m_skillPos = pos;
+    skill->m_skillLv = lv;
+    Send<Msg::U2G_RoleLeaderSkillUpLevel>({.cfgId = masterId, .skill = std::move(skill)});
 }
 
 void NetRole::MasterResetAllSkill(int32_t masterId, int32_t pos)
 {
-    auto& request = Msg::U2G_RoleLeaderSkillReSet::sharedInstance();
-    request.m_cfgId = masterId;
-    request.m_skillPos = static_cast<int8_t>(pos);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RoleLeaderSkillReSet>({.cfgId = masterId, .skillPos = pos});
 }
 
 void NetRole::MasterFight(int32_t masterId)
 {
-    auto& request = Msg::U2G_RoleLeaderSet::sharedInstance();
-    request.m_cfgId = masterId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RoleLeaderSet>({.cfgId = masterId});
 }
 
 void NetRole::ActiveMasterTrammal(int32_t id)
 {
-    auto& request = Msg::U2G_RoleLeaderTrammels::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RoleLeaderTrammels>({.cfgId = id});
 }
 
 void NetRole::RequestMasterEvolution()
@@ -139,9 +129,7 @@ void NetRole::RequestMasterEvolution()
         CommonUtils::ShowTips(kTipNoEvolutionUsable);
         return;
     }
-    auto& request = Msg::U2G_RoleLeaderEvolutionEat::sharedInstance();
-    request.m_list = std::move(usable);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RoleLeaderEvolutionEat>({.list = std::move(usable)});
 }
 
 // Partners' requests.
@@ -156,10 +144,7 @@ void NetRole::PartnerLevelUp(int32_t partnerId)
     if (!DBConfig::PartnerLevel::GetByPartnerLevel(partnerId, next) || WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_RolePartnerLvUp::sharedInstance();
-    request.m_cfgId = partnerId;
-    request.m_lv = static_cast<uint16_t>(next);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RolePartnerLvUp>({.cfgId = partnerId, .lv = next});
 }
 
 void NetRole::PartnerStarUp(int32_t partnerId)
@@ -167,9 +152,7 @@ void NetRole::PartnerStarUp(int32_t partnerId)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_RolePartnerUpStar::sharedInstance();
-    request.m_cfgId = partnerId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RolePartnerUpStar>({.cfgId = partnerId});
 }
 
 void NetRole::PartnerStarChallenge(int32_t partnerId)
@@ -177,9 +160,7 @@ void NetRole::PartnerStarChallenge(int32_t partnerId)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_RolePartnerChangeBegin::sharedInstance();
-    request.m_cfgId = partnerId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RolePartnerChangeBegin>({.cfgId = partnerId});
 }
 
 void NetRole::PartnerChallengeEnd(int32_t partnerChallengeId, int32_t result)
@@ -193,17 +174,12 @@ void NetRole::PartnerChallengeEnd(int32_t partnerChallengeId, int32_t result)
     if (WaitingMasageDone()) {
         return;
     }
-    auto& request = Msg::U2G_RolePartnerChangeEnd::sharedInstance();
-    request.m_cfgId = challenge->PartnerMainid;
-    request.m_result = static_cast<int8_t>(result);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RolePartnerChangeEnd>({.cfgId = challenge->PartnerMainid, .result = result});
 }
 
 void NetRole::PartnerTrammalLevelUp(int32_t cfgId)
 {
-    auto& request = Msg::U2G_RolePartnerTrammels::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RolePartnerTrammels>({.cfgId = cfgId});
 }
 
 // Leaders.

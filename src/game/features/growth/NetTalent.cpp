@@ -3,6 +3,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/TalentMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/RoleTalentSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/growth/RoleTalent.h"
@@ -40,14 +41,12 @@ void NetTalent::Init()
 
 void NetTalent::ReqRoleTalent()
 {
-    m_Net->SendMessage(Msg::U2G_RoleTalent::sharedInstance());
+    Send<Msg::U2G_RoleTalent>({});
 }
 
 void NetTalent::ReqRoleTalentActive(int32_t cfgId)
 {
-    auto& request = Msg::U2G_RoleTalentActive::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_RoleTalentActive>({.cfgId = cfgId});
     OrvenKit::ULogFile::sharedInstance().Log("ReqRoleTalentActive:{0}", cfgId);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/messages/GmMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 
 namespace TansyGame {
 
@@ -20,10 +21,8 @@ void NetGM::OnUninitialize()
 
 void NetGM::SendOrder(int32_t type, std::string_view value)
 {
-    auto& request = Msg::U2G_GmOrder::sharedInstance();
-    request.m_type = static_cast<int16_t>(type);
-    request.m_order = value;
-    m_Net->SendMessage(request);
+    // The server reads a command's type in sixteen bits: a wider one is cut here, on purpose.
+    Send<Msg::U2G_GmOrder>({.type = static_cast<int16_t>(type), .order = std::string(value)});
 }
 
 void NetGM::OnReceiveMessage(const Msg::G2U_GmOrderResult& /*msg*/) {}

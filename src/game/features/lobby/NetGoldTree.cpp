@@ -2,6 +2,7 @@
 
 #include "game/messages/GoldTreeMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/GoldTreeSignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
@@ -44,9 +45,7 @@ Msg::G2U_GoldInfo& NetGoldTree::goldTreeInfo()
 
 void NetGoldTree::RequestGoldShake()
 {
-    auto& request = Msg::U2G_GoldShake::sharedInstance();
-    request.m_count = static_cast<uint8_t>(goldTreeInfo().m_count + 1);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GoldShake>({.count = goldTreeInfo().m_count + 1});
 }
 
 void NetGoldTree::OnReceive_GoldInfo(const Engine::Shared<Msg::G2U_GoldInfo>& msg)

@@ -3,6 +3,7 @@
 #include "game/guides/GuideSystem.h"
 #include "game/messages/GuideMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/tables/DataCollect.h"
 #include "game/tables/Guide.h"
 #include "game/tools/CommonUtils.h"
@@ -67,9 +68,7 @@ void NetGuide::SendGuidInfo(const DBConfig::Guide& cfg)
     auto info = Engine::MakeShared<Msg::GuideInfo>();
     info->m_group = static_cast<int8_t>(kept->GroupId);
     info->m_process = static_cast<int8_t>(kept->Order);
-    auto& request = Msg::U2G_GuideInfo::sharedInstance();
-    request.m_info = info;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuideInfo>({.info = info});
 }
 
 Row<DBConfig::DataCollect> NetGuide::GetFB_GuideData() const

@@ -3,6 +3,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/MailMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/MailSignals.h"
 #include "game/signals/Sig.h"
 #include "kit/base/logging/LogFile.h"
@@ -37,31 +38,25 @@ void NetMail::Init()
 void NetMail::RequestMailList()
 {
     if (m_AllMails.Count() == 0) {
-        m_Net->SendMessage(Msg::U2G_RequestMailList::sharedInstance());
+        Send<Msg::U2G_RequestMailList>({});
     }
 }
 
 void NetMail::RequestReadMail(int64_t id)
 {
-    auto& request = Msg::U2G_ReadMail::sharedInstance();
-    request.m_mailId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ReadMail>({.mailId = id});
     ULogFile::sharedInstance().Log("RequestReadMail id:{0},", id);
 }
 
 void NetMail::RequestReceiveAttachment(int64_t id)
 {
-    auto& request = Msg::U2G_ReceiveAttachment::sharedInstance();
-    request.m_mailId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ReceiveAttachment>({.mailId = id});
     ULogFile::sharedInstance().Log("RequestReceiveAttachment id:{0},", id);
 }
 
 void NetMail::RequestDeleteMail(int64_t id)
 {
-    auto& request = Msg::U2G_DeleteMail::sharedInstance();
-    request.m_mailId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_DeleteMail>({.mailId = id});
     ULogFile::sharedInstance().Log("RequestDeleteMail id:{0},", id);
 }
 

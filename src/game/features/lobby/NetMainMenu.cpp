@@ -4,6 +4,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/MainMenuMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/MainMenu.h"
@@ -40,9 +41,7 @@ void NetMainMenu::Init()
 
 void NetMainMenu::RequestGetReward(int32_t cfgId)
 {
-    auto& request = Msg::U2G_MainMenuReward::sharedInstance();
-    request.m_id = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_MainMenuReward>({.id = cfgId});
 }
 
 bool NetMainMenu::CheckRewardGotState(int32_t index) const

@@ -4,6 +4,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/NoticeMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/NoticeSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tools/CommonUtils.h"
@@ -30,7 +31,7 @@ void NetNotice::OnUninitialize()
 
 void NetNotice::RequestNoticeInfo()
 {
-    m_Net->SendMessage(Msg::U2G_NoticeInfo::sharedInstance());
+    Send<Msg::U2G_NoticeInfo>({});
     CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, kWaitForTheList);
 }
 

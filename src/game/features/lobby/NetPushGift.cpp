@@ -5,6 +5,7 @@
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Push.h"
 #include "game/tables/system/Global.h"
@@ -69,10 +70,7 @@ NetPushGift::Info NetPushGift::GetOrAdd(int32_t cid)
 
 void NetPushGift::RequestPushGift(int32_t cid, GiftState state)
 {
-    auto& request = Msg::U2G_PushGift::sharedInstance();
-    request.m_state = static_cast<int8_t>(state);
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PushGift>({.state = state, .cfgId = cid});
     const Info info = GetOrAdd(cid);
     info->m_cond.Clear();
     info->m_cfgId = cid;

@@ -4,6 +4,7 @@
 #include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/LoopActivitySignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/ShopSignals.h"
@@ -75,7 +76,7 @@ void NetShop::Init()
 
 void NetShop::RequestShopGoodsInfo()
 {
-    m_Net->SendMessage(Msg::U2G_ShopGoodsInfo::sharedInstance());
+    Send<Msg::U2G_ShopGoodsInfo>({});
 }
 
 void NetShop::RequestShopGoodsInfoBuy(int32_t cfgId, int32_t count)
@@ -84,31 +85,23 @@ void NetShop::RequestShopGoodsInfoBuy(int32_t cfgId, int32_t count)
     if (most < 1) {
         most = kMostWithoutASetting;
     }
-    auto& request = Msg::U2G_ShopGoodsInfoBuy::sharedInstance();
-    request.m_cfgId = cfgId;
-    request.m_count = count < 1 ? 1 : std::min(count, most);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ShopGoodsInfoBuy>({.cfgId = cfgId, .count = count < 1 ? 1 : std::min(count, most)});
 }
 
 void NetShop::RequestShopGoodsInfoRandomBuy(int32_t cfgId)
 {
-    auto& request = Msg::U2G_ShopGoodsInfoRandomBuy::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ShopGoodsInfoRandomBuy>({.cfgId = cfgId});
 }
 
 void NetShop::RequestFreeReward(int32_t type, int32_t cfgId)
 {
-    auto& request = Msg::U2G_FreeReward::sharedInstance();
-    request.m_type = static_cast<int8_t>(type);
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_FreeReward>({.type = type, .cfgId = cfgId});
     OrvenKit::ULogFile::sharedInstance().Log("RequestFreeReward:cfgid:{0},type:{1}", cfgId, type);
 }
 
 void NetShop::RequestOptionalItem()
 {
-    m_Net->SendMessage(Msg::U2G_OptionalItem::sharedInstance());
+    Send<Msg::U2G_OptionalItem>({});
 }
 
 void NetShop::SetOptinalItem(int32_t cfgId, int32_t option1, int32_t option2)
@@ -125,11 +118,8 @@ void NetShop::RequestOptionalItemSelect(int32_t cfgId)
     if (choice == nullptr) {
         return;
     }
-    auto& request = Msg::U2G_OptionalItemSelect::sharedInstance();
-    request.m_cfgId = cfgId;
-    request.m_optional1Drop = choice->optional1Drop;
-    request.m_optional2Drop = choice->optional2Drop;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_OptionalItemSelect>(
+        {.cfgId = cfgId, .optional1Drop = choice->optional1Drop, .optional2Drop = choice->optional2Drop});
     OrvenKit::ULogFile::sharedInstance().Log("RequestOptionalItemSelect:cfgid:{0},drop1:{1},drop2:{2}", cfgId,
                                              choice->optional1Drop, choice->optional2Drop);
 }

@@ -2,6 +2,7 @@
 
 #include "game/messages/SignInMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/SignInSignals.h"
@@ -46,14 +47,12 @@ void NetSignIn::OnUninitialize()
 
 void NetSignIn::RequestSignInDayReward()
 {
-    m_Net->SendMessage(Msg::U2G_SignInDayReward::sharedInstance());
+    Send<Msg::U2G_SignInDayReward>({});
 }
 
 void NetSignIn::RequestSignInTotalReward(int32_t cfgId)
 {
-    auto& request = Msg::U2G_SignInTotalReward::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_SignInTotalReward>({.cfgId = cfgId});
 }
 
 void NetSignIn::CheckEnterNextLoop()

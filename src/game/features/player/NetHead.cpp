@@ -3,6 +3,7 @@
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/HeadMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/system/Head.h"
@@ -67,16 +68,12 @@ void NetHead::Init()
 
 void NetHead::RequestSetHead(int32_t cid)
 {
-    auto& request = Msg::U2G_HeadSet::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_HeadSet>({.cfgId = cid});
 }
 
 void NetHead::RequestSetFlag(int32_t id)
 {
-    auto& request = Msg::U2G_Flag::sharedInstance();
-    request.m_flagId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_Flag>({.flagId = id});
 }
 
 int32_t NetHead::head() const

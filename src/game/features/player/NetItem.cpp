@@ -7,6 +7,7 @@
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/EquipSignals.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/MainTaskSignals.h"
@@ -138,10 +139,7 @@ void NetItem::Init()
 
 void NetItem::RequestUseItem(int32_t id, int32_t num)
 {
-    auto& request = Msg::U2G_UseItem::sharedInstance();
-    request.m_cfgId = id;
-    request.m_num = num;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_UseItem>({.cfgId = id, .num = num});
     ULogFile::sharedInstance().Log("RequestUseItem，cid = {0},num = {1}", id, num);
 }
 
@@ -150,70 +148,51 @@ void NetItem::RequestSelectItem(int32_t itemId, const List<Shared<Msg::ItemSelec
     if (list.Count() == 0) {
         return;
     }
-    auto& request = Msg::U2G_ItemSelect::sharedInstance();
-    request.m_cfgId = itemId;
-    request.m_list = list;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ItemSelect>({.cfgId = itemId, .list = list});
     ULogFile::sharedInstance().Log("RequestSelectItem，itemId = {0}", itemId);
 }
 
 void NetItem::RequestSetEquip(int32_t pos, int64_t id)
 {
-    auto& request = Msg::U2G_Equip::sharedInstance();
-    request.m_pos = static_cast<int8_t>(pos);
-    request.m_id = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_Equip>({.pos = pos, .id = id});
     ULogFile::sharedInstance().Log("RequestSetEquip，pos = {0},id = {1}", pos, id);
 }
 
 void NetItem::RequestEquipUpLv(int64_t uid, int32_t level)
 {
-    auto& request = Msg::U2G_EquipUpLv::sharedInstance();
-    request.m_id = uid;
-    request.m_level = static_cast<uint8_t>(level);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_EquipUpLv>({.id = uid, .level = level});
     ULogFile::sharedInstance().Log("RequestEquipUpLv，uid = {0},level = {1}", uid, level);
 }
 
 void NetItem::RequestResetEquipLv(int64_t uid)
 {
-    auto& request = Msg::U2G_EquipResetLv::sharedInstance();
-    request.m_id = uid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_EquipResetLv>({.id = uid});
     ULogFile::sharedInstance().Log("RequestResetEquipLv，uid = {0}", uid);
 }
 
 void NetItem::RequestMixEquip(int32_t cfgID, int64_t baseID, const List<int64_t>& costList)
 {
-    auto& request = Msg::U2G_EquipMix::sharedInstance();
-    request.m_cfgId = cfgID;
-    request.m_baseEquipId = baseID;
-    request.m_costEquipId = costList;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_EquipMix>({.cfgId = cfgID, .baseEquipId = baseID, .costEquipId = costList});
     ULogFile::sharedInstance().Log("RequestMixEquip，cfgID = {0},baseid = {1}", cfgID, baseID);
 }
 
 void NetItem::RequestQuickMix()
 {
-    m_Net->SendMessage(Msg::U2G_EquipFastMix::sharedInstance());
+    Send<Msg::U2G_EquipFastMix>({});
 }
 
 void NetItem::RequestDebase(int64_t id)
 {
-    auto& request = Msg::U2G_EquipDebase::sharedInstance();
-    request.m_id = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_EquipDebase>({.id = id});
     ULogFile::sharedInstance().Log("RequestDebase，id:{0}", id);
 }
 
 void NetItem::RequestEquipFortifyUp(int32_t pos, int32_t lv)
 {
-    auto& request = Msg::U2G_EquipFortifyUp::sharedInstance();
     auto up = Engine::MakeShared<Msg::EquipFortify>();
     up->m_pos = static_cast<int8_t>(pos);
     up->m_level = static_cast<int16_t>(lv);
-    request.m_up = up;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_EquipFortifyUp>({.up = up});
     ULogFile::sharedInstance().Log("RequestEquipFortifyUp:pos:{0} ,lv :{1}", pos, lv);
 }
 

@@ -9,6 +9,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -171,26 +172,22 @@ void NetPlayer::SetEquip(int32_t pos, const Engine::Shared<Msg::EquipWepaon>& eq
 
 void NetPlayer::RequestBuyEnergy(int32_t type)
 {
-    auto& request = Msg::U2G_PlayerEnergyBuy::sharedInstance();
-    request.m_type = static_cast<int8_t>(type);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_PlayerEnergyBuy>({.type = type});
 }
 
 void NetPlayer::RequestPlayerEnergyBuyInfo()
 {
-    m_Net->SendMessage(Msg::U2G_PlayerEnergyBuyInfo::sharedInstance());
+    Send<Msg::U2G_PlayerEnergyBuyInfo>({});
 }
 
 void NetPlayer::RequestClearData()
 {
-    m_Net->SendMessage(Msg::U2G_PlayerRemove::sharedInstance());
+    Send<Msg::U2G_PlayerRemove>({});
 }
 
 void NetPlayer::RequestUseActivationCode(std::string_view code)
 {
-    auto& request = Msg::U2G_UseActivationCode::sharedInstance();
-    request.m_code = code;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_UseActivationCode>({.code = std::string(code)});
 }
 
 void NetPlayer::ReqSetName(std::string_view name)
@@ -198,14 +195,12 @@ void NetPlayer::ReqSetName(std::string_view name)
     if (name.empty()) {
         return;
     }
-    auto& request = Msg::U2G_SetName::sharedInstance();
-    request.m_name = name;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_SetName>({.name = std::string(name)});
 }
 
 void NetPlayer::RequestPayAttentionToReward()
 {
-    m_Net->SendMessage(Msg::U2G_PayAttentionToReward::sharedInstance());
+    Send<Msg::U2G_PayAttentionToReward>({});
 }
 
 void NetPlayer::TheNextDay()

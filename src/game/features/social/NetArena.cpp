@@ -9,6 +9,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/ArenaSignals.h"
@@ -134,13 +135,13 @@ bool NetArena::PassGate()
 
 void NetArena::ReqArenaBaseInfo()
 {
-    m_Net->SendMessage(Msg::U2G_ArenaBaseInfo::sharedInstance());
+    Send<Msg::U2G_ArenaBaseInfo>({});
 }
 
 void NetArena::ReqArenaDefendInfo()
 {
     if (PassGate()) {
-        m_Net->SendMessage(Msg::U2G_ArenaDefendInfo::sharedInstance());
+        Send<Msg::U2G_ArenaDefendInfo>({});
     }
 }
 
@@ -149,9 +150,7 @@ void NetArena::ReqArenaDefendInfoSet(const Shared<Msg::ArenaDefendInfo>& newInfo
     if (!newInfo || !PassGate()) {
         return;
     }
-    auto& request = Msg::U2G_ArenaDefendInfoSet::sharedInstance();
-    request.m_info = newInfo;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ArenaDefendInfoSet>({.info = newInfo});
 }
 
 void NetArena::ReqArenaTopInfo(bool resetPage)
@@ -164,15 +163,13 @@ void NetArena::ReqArenaTopInfo(bool resetPage)
     if (m_rankList.Count() >= DBConfig::Global::ArenaRankShowNum()) {
         return;
     }
-    auto& request = Msg::U2G_ArenaTopInfo::sharedInstance();
-    request.m_page = static_cast<int8_t>(m_rankPage + 1);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ArenaTopInfo>({.page = m_rankPage + 1});
 }
 
 void NetArena::ReqArenaSelectRival()
 {
     if (PassGate()) {
-        m_Net->SendMessage(Msg::U2G_ArenaSelectRival::sharedInstance());
+        Send<Msg::U2G_ArenaSelectRival>({});
     }
 }
 
@@ -187,9 +184,7 @@ void NetArena::ReqArenaChallengeBegin(const Shared<Msg::ArenaRivalInfo>& info)
     if (!PassGate()) {
         return;
     }
-    auto& request = Msg::U2G_ArenaChallengeBegin::sharedInstance();
-    request.m_top = info && info->m_topInfo ? info->m_topInfo->m_top : 0;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ArenaChallengeBegin>({.top = info && info->m_topInfo ? info->m_topInfo->m_top : 0});
 }
 
 void NetArena::ReqArenaChallengeEnd(int32_t result)
@@ -200,21 +195,17 @@ void NetArena::ReqArenaChallengeEnd(int32_t result)
     m_curPlayer = nullptr;
     m_fightArenaRivalInfo = nullptr;
     NetPlayer::sharedInstance().playerData().ResetPetProperty(nullptr);
-    auto& request = Msg::U2G_ArenaChallengeEnd::sharedInstance();
-    request.m_result = static_cast<int8_t>(result) == 0 ? kLostOnTheWire : static_cast<int8_t>(result);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ArenaChallengeEnd>({.result = result == 0 ? kLostOnTheWire : result});
 }
 
 void NetArena::ReqArenaChallengeHistory()
 {
-    m_Net->SendMessage(Msg::U2G_ArenaChallengeHistory::sharedInstance());
+    Send<Msg::U2G_ArenaChallengeHistory>({});
 }
 
 void NetArena::ReqArenaTaskReward(int32_t cfgId)
 {
-    auto& request = Msg::U2G_ArenaTaskReward::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ArenaTaskReward>({.cfgId = cfgId});
 }
 
 void NetArena::RequestFundReward(int32_t cfgId)
@@ -223,9 +214,7 @@ void NetArena::RequestFundReward(int32_t cfgId)
     if (!step || !DBConfig::ArenaFund::Get(step->FundId)) {
         return;
     }
-    auto& request = Msg::U2G_ArenaFundReward::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_ArenaFundReward>({.cfgId = cfgId});
 }
 
 // Queries.

@@ -9,6 +9,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/GuildSignals.h"
 #include "game/signals/PlayerSignals.h"
@@ -92,121 +93,98 @@ void NetGuild::Init()
 void NetGuild::RequestGuildList()
 {
     ULogFile::sharedInstance().Log("start RequestGuildList");
-    m_Net->SendMessage(Msg::U2G_GuildList::sharedInstance());
+    Send<Msg::U2G_GuildList>({});
 }
 
 void NetGuild::RequestGuildSearch(std::string_view guildNameOrCode)
 {
     ULogFile::sharedInstance().Log("start search guild :{0}", guildNameOrCode);
-    auto& request = Msg::U2G_GuildSearch::sharedInstance();
-    request.m_name = std::string(guildNameOrCode);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildSearch>({.name = std::string(guildNameOrCode)});
 }
 
 void NetGuild::RequestGuildLook(int32_t code)
 {
-    auto& request = Msg::U2G_GuildLook::sharedInstance();
-    request.m_code = code;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildLook>({.code = code});
 }
 
 void NetGuild::RequestGuildCreate(std::string_view name, int32_t iconId, int32_t limit, int32_t label, int32_t type)
 {
     ULogFile::sharedInstance().Log("RequestGuildCreate name = {0},icon = {1},limit = {2},label = {3},type = {4}", name,
                                    iconId, limit, label, type);
-    auto& request = Msg::U2G_GuildCreate::sharedInstance();
-    request.m_name = std::string(name);
-    request.m_icon = static_cast<uint8_t>(iconId);
     auto setInfo = Engine::MakeShared<Msg::GuildSetInfo>();
     setInfo->m_joinLevel = static_cast<uint16_t>(limit);
     setInfo->m_label = label;
     setInfo->m_type = static_cast<int8_t>(type);
-    request.m_setInfo = setInfo;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildCreate>({.name = std::string(name), .icon = iconId, .setInfo = setInfo});
 }
 
 void NetGuild::RequestGuildJoin(int32_t code)
 {
-    auto& request = Msg::U2G_GuildJoin::sharedInstance();
-    request.m_code = code;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildJoin>({.code = code});
 }
 
 void NetGuild::RequestGuildHomePage()
 {
-    m_Net->SendMessage(Msg::U2G_GuildHomePage::sharedInstance());
+    Send<Msg::U2G_GuildHomePage>({});
 }
 
 void NetGuild::RequestGuildMember()
 {
-    m_Net->SendMessage(Msg::U2G_GuildMember::sharedInstance());
+    Send<Msg::U2G_GuildMember>({});
 }
 
 void NetGuild::RequestGuildSet(int32_t iconId, const Shared<Msg::GuildSetInfo>& info)
 {
-    auto& request = Msg::U2G_GuildSet::sharedInstance();
-    request.m_icon = static_cast<uint8_t>(iconId);
-    request.m_setInfo = info;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildSet>({.icon = iconId, .setInfo = info});
 }
 
 void NetGuild::RequestGuildKickOut(int64_t uid)
 {
     ULogFile::sharedInstance().Log("RequestGuildKickOut:{0}", uid);
-    auto& request = Msg::U2G_GuildKickOut::sharedInstance();
-    request.m_userId = uid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildKickOut>({.userId = uid});
 }
 
 void NetGuild::RequestGuildQuit()
 {
     ULogFile::sharedInstance().Log("RequestGuildQuit");
-    m_Net->SendMessage(Msg::U2G_GuildQuit::sharedInstance());
+    Send<Msg::U2G_GuildQuit>({});
 }
 
 void NetGuild::RequestGuildChangeChairMan(int64_t uid)
 {
     ULogFile::sharedInstance().Log("RequestGuildChangeChairMan:{0}", uid);
-    auto& request = Msg::U2G_GuildChangeChairMan::sharedInstance();
-    request.m_userId = uid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildChangeChairMan>({.userId = uid});
 }
 
 void NetGuild::RequestGuildPowerApply()
 {
-    m_Net->SendMessage(Msg::U2G_GuildPowerApply::sharedInstance());
+    Send<Msg::U2G_GuildPowerApply>({});
 }
 
 void NetGuild::RequestGuildPowerGift()
 {
-    m_Net->SendMessage(Msg::U2G_GuildPowerGift::sharedInstance());
+    Send<Msg::U2G_GuildPowerGift>({});
 }
 
 void NetGuild::RequestGuildPowerReward()
 {
-    m_Net->SendMessage(Msg::U2G_GuildPowerReward::sharedInstance());
+    Send<Msg::U2G_GuildPowerReward>({});
 }
 
 void NetGuild::RequestGuildChat(int32_t id)
 {
     ULogFile::sharedInstance().Log("send guild chat:" + std::to_string(id));
-    auto& request = Msg::U2G_GuildChat::sharedInstance();
-    request.m_chatCfgId = static_cast<int8_t>(id);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildChat>({.chatCfgId = id});
 }
 
 void NetGuild::RequestGuildTaskReward(int32_t id)
 {
-    auto& request = Msg::U2G_GuildTaskReward::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildTaskReward>({.cfgId = id});
 }
 
 void NetGuild::RequestGuildTaskTotalReward(int32_t id)
 {
-    auto& request = Msg::U2G_GuildTaskTotal::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_GuildTaskTotal>({.cfgId = id});
 }
 
 // Queries.

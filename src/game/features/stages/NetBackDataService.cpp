@@ -3,6 +3,7 @@
 #include "game/features/stages/BattleLink.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 
 namespace TansyGame {
 
@@ -19,19 +20,16 @@ void NetBackDataService::OnUninitialize()
 
 void NetBackDataService::SendStageChallengeSkills(int32_t result)
 {
-    auto& request = Msg::U2G_StageSelectSkill::sharedInstance();
-    request.m_type = static_cast<int8_t>(result);
-    request.m_skillGroupIdList.Clear();
-    request.m_skillGroupPassiveIdList.Clear();
+    Msg::U2G_StageSelectSkill::Fields fields{.type = result};
     if (BattleLink::ownedSkillGroups) {
         for (const int32_t group : BattleLink::ownedSkillGroups(false)) {
-            request.m_skillGroupIdList.Add(group);
+            fields.skillGroupIdList.Add(group);
         }
         for (const int32_t group : BattleLink::ownedSkillGroups(true)) {
-            request.m_skillGroupPassiveIdList.Add(group);
+            fields.skillGroupPassiveIdList.Add(group);
         }
     }
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageSelectSkill>(std::move(fields));
 }
 
 } // namespace TansyGame

@@ -11,6 +11,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/BossRushSignals.h"
 #include "game/signals/MainStageSignals.h"
@@ -94,38 +95,28 @@ void NetBossRush::InitBossRsuhRankRefreshState()
 
 void NetBossRush::RequestBossRushInfo()
 {
-    m_Net->SendMessage(Msg::U2G_BossRushInfo::sharedInstance());
+    Send<Msg::U2G_BossRushInfo>({});
 }
 
 void NetBossRush::RequestBossRushStageBegin(int32_t type, const List<int32_t>& roles, int32_t cfgId)
 {
-    auto& request = Msg::U2G_BossRushStageBegin::sharedInstance();
-    request.m_type = static_cast<uint8_t>(type);
-    request.m_role.Clear();
+    List<int32_t> chosen;
     for (const int32_t role : roles) {
         if (role > 0) {
-            request.m_role.Add(role);
+            chosen.Add(role);
         }
     }
-    request.m_cfgId = static_cast<uint8_t>(cfgId);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_BossRushStageBegin>({.type = type, .role = std::move(chosen), .cfgId = cfgId});
 }
 
 void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, int32_t /*result*/)
 {
-    auto& request = Msg::U2G_BossRushStageEnd::sharedInstance();
-    request.m_cfgId = cfgId;
-    request.m_usedTime = time;
-    request.m_result = kFinished;
-    request.m_type = static_cast<uint8_t>(curChallengeBosType);
     Shared<Msg::StageCheatValue> cheatValue = NetStage::NewCheatValue();
     // The score of a boss fight is its damage, which travels on its own.
     cheatValue->m_score = 0;
     cheatValue->m_superSkill = 0;
-    request.m_cheatValue = cheatValue;
     const std::optional<BattleLink::Counts> battle = BattleLink::Running();
     const int64_t harm = battle ? battle->heroSkillHurt : 0;
-    request.m_harm = harm;
     const auto keys = DBConfig::BossRushAward::GetKeys();
     int32_t band = keys.Count() > 0 ? keys[0] : 0;
     for (const int32_t key : keys) {
@@ -134,34 +125,33 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
         }
         band = key;
     }
-    request.m_rewardCfgId = band;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_BossRushStageEnd>({.type = curChallengeBosType,
+                                     .cfgId = cfgId,
+                                     .usedTime = time,
+                                     .result = kFinished,
+                                     .cheatValue = cheatValue,
+                                     .harm = harm,
+                                     .rewardCfgId = band});
 }
 
 void NetBossRush::RequestBossRushBossRank(int32_t type)
 {
-    auto& request = Msg::U2G_BossRushBossRank::sharedInstance();
-    request.m_type = static_cast<uint8_t>(type);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_BossRushBossRank>({.type = type});
 }
 
 void NetBossRush::RequestBossRushGuildRank()
 {
-    m_Net->SendMessage(Msg::U2G_BossRushGuildRank::sharedInstance());
+    Send<Msg::U2G_BossRushGuildRank>({});
 }
 
 void NetBossRush::RequestBossRushBossReward(int32_t type)
 {
-    auto& request = Msg::U2G_BossRushBossReward::sharedInstance();
-    request.m_type = static_cast<uint8_t>(type);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_BossRushBossReward>({.type = type});
 }
 
 void NetBossRush::RequestBossRushBaseRankInfo(int32_t type)
 {
-    auto& request = Msg::U2G_BossRushBaseRankInfo::sharedInstance();
-    request.m_type = static_cast<uint8_t>(type);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_BossRushBaseRankInfo>({.type = type});
 }
 
 // Queries.

@@ -8,6 +8,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/DailyStageSignals.h"
 #include "game/signals/MainSignals.h"
@@ -89,58 +90,52 @@ void NetDailyStage::TheNextDay()
 
 void NetDailyStage::RequestStageDailyInfo()
 {
-    m_Net->SendMessage(Msg::U2G_StageDailyInfo::sharedInstance());
+    Send<Msg::U2G_StageDailyInfo>({});
 }
 
 void NetDailyStage::RequestStageDailyBegin(int32_t cfgId)
 {
-    auto& request = Msg::U2G_StageDailyBegin::sharedInstance();
-    request.m_cfgId = cfgId;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageDailyBegin>({.cfgId = cfgId});
 }
 
 void NetDailyStage::RequestStageDailyEnd(int32_t stageId, int32_t time, int32_t result,
                                          const List<Shared<Msg::Item>>& rewards)
 {
-    auto& request = NetStage::StageEnd<Msg::U2G_StageDailyEnd>(stageId, time, result);
-    request.m_rewardList = rewards;
-    m_Net->SendMessage(request);
+    auto fields = NetStage::StageEnd<Msg::U2G_StageDailyEnd>(stageId, time, result);
+    fields.rewardList = rewards;
+    Send<Msg::U2G_StageDailyEnd>(std::move(fields));
     ULogFile::sharedInstance().Log("RequestStageDailyEnd stage id:{0},time:{1},result :{2}", stageId, time, result);
 }
 
 void NetDailyStage::RequestStageChallengeDayInfo()
 {
-    m_Net->SendMessage(Msg::U2G_StageChallengeDayInfo::sharedInstance());
+    Send<Msg::U2G_StageChallengeDayInfo>({});
 }
 
 void NetDailyStage::RequestStageChallengeDayBegin(int32_t cid)
 {
-    auto& request = Msg::U2G_StageChallengeDayBegin::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageChallengeDayBegin>({.cfgId = cid});
     ULogFile::sharedInstance().Log("RequestStageChallengeDayBegin stage id:{0}", cid);
 }
 
 void NetDailyStage::RequestStageChallengeDayEnd(int32_t cid, int32_t time, int32_t result,
                                                 const List<Shared<Msg::Item>>& rewards)
 {
-    auto& request = NetStage::StageEnd<Msg::U2G_StageChallengeDayEnd>(cid, time, result);
-    request.m_rewardList = rewards;
-    m_Net->SendMessage(request);
+    auto fields = NetStage::StageEnd<Msg::U2G_StageChallengeDayEnd>(cid, time, result);
+    fields.rewardList = rewards;
+    Send<Msg::U2G_StageChallengeDayEnd>(std::move(fields));
     ULogFile::sharedInstance().Log("RequestStageChallengeDayEnd stage id:{0},time:{1},result :{2}", cid, time, result);
 }
 
 void NetDailyStage::RequestStageChallengeDayReward(int32_t num)
 {
-    auto& request = Msg::U2G_StageChallengeDayReward::sharedInstance();
-    request.m_num = num;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageChallengeDayReward>({.num = num});
     ULogFile::sharedInstance().Log("RequestStageChallengeDayReward box index = {0}", num);
 }
 
 void NetDailyStage::RequestStageChallengeDayReset()
 {
-    m_Net->SendMessage(Msg::U2G_StageChallengeDayReset::sharedInstance());
+    Send<Msg::U2G_StageChallengeDayReset>({});
 }
 
 // Queries.

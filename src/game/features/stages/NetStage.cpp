@@ -12,6 +12,7 @@
 #include "game/net/GameTime.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/MainStageSignals.h"
@@ -152,66 +153,54 @@ void NetStage::RequestMainStageBegin()
     if (isEnterBattle) {
         return;
     }
-    auto& request = Msg::U2G_StageMainBegin::sharedInstance();
-    request.m_cfgId = selectedMapId();
-    m_Net->SendMessage(request);
-    ULogFile::sharedInstance().Log("RequestChallengeMainStageBegin stage id:" + std::to_string(request.m_cfgId));
+    const int32_t stageId = selectedMapId();
+    Send<Msg::U2G_StageMainBegin>({.cfgId = stageId});
+    ULogFile::sharedInstance().Log("RequestChallengeMainStageBegin stage id:" + std::to_string(stageId));
 }
 
 void NetStage::RequestMainStageEnd(int32_t stageId, int32_t time, int32_t result,
                                    const List<Shared<Msg::Item>>& rewards)
 {
-    auto& request = StageEnd<Msg::U2G_StageMainEnd>(stageId, time, result);
-    request.m_rewardList = rewards;
-    m_Net->SendMessage(request);
+    auto fields = StageEnd<Msg::U2G_StageMainEnd>(stageId, time, result);
+    fields.rewardList = rewards;
+    Send<Msg::U2G_StageMainEnd>(std::move(fields));
     ULogFile::sharedInstance().Log("RequestStageMainEnd stage id:{0},time:{1},result :{2}", stageId, time, result);
 }
 
 void NetStage::RequestMainStageReward()
 {
-    m_Net->SendMessage(Msg::U2G_StageMainReward::sharedInstance());
+    Send<Msg::U2G_StageMainReward>({});
 }
 
 void NetStage::RequestPatrolInfo()
 {
-    m_Net->SendMessage(Msg::U2G_StageMainPatrolInfo::sharedInstance());
+    Send<Msg::U2G_StageMainPatrolInfo>({});
 }
 
 void NetStage::RequestMainStagePatrolReward()
 {
-    m_Net->SendMessage(Msg::U2G_StageMainPatrolReward::sharedInstance());
+    Send<Msg::U2G_StageMainPatrolReward>({});
 }
 
 void NetStage::RequestQuickPatrol(int32_t type)
 {
-    auto& request = Msg::U2G_StageMainFastPatrolReward::sharedInstance();
-    request.m_type = static_cast<int8_t>(type);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageMainFastPatrolReward>({.type = type});
 }
 
 void NetStage::RequestRevive(int32_t type, int32_t count)
 {
-    auto& request = Msg::U2G_StageRevive::sharedInstance();
-    request.m_type = static_cast<int8_t>(type);
-    request.m_count = static_cast<int8_t>(count);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageRevive>({.type = type, .count = count});
     ULogFile::sharedInstance().Log("RequestRevive type:{0} count:{1}", type, count);
 }
 
 void NetStage::RequestTrialBegin(int32_t cid)
 {
-    auto& request = Msg::U2G_StageTrialBegin::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageTrialBegin>({.cfgId = cid});
 }
 
 void NetStage::RequestTrialEnd(int32_t cid, int32_t time, int32_t result)
 {
-    auto& request = Msg::U2G_StageTrialEnd::sharedInstance();
-    request.m_cfgId = cid;
-    request.m_usedTime = time;
-    request.m_result = static_cast<int8_t>(result);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageTrialEnd>({.cfgId = cid, .usedTime = time, .result = result});
 }
 
 // Queries.

@@ -87,17 +87,17 @@ public:
 
     /// A battle's counts, for every request that ends a stage.
     static Engine::Shared<Msg::StageCheatValue> NewCheatValue();
-    /// The request that ends a stage, filled as every kind of stage fills it: the stage, the seconds it took, the
-    /// result and the battle's counts. The rewards of one that has them are the caller's.
+    /// The fields of the request that ends a stage, filled as every kind of stage fills it: the stage, the seconds it
+    /// took, the result and the battle's counts. The rewards of one that has them are the caller's.
     template <class EndRequest>
-    static EndRequest& StageEnd(int32_t stageId, int32_t seconds, int32_t result)
+    static typename EndRequest::Fields StageEnd(int32_t stageId, int32_t seconds, int32_t result)
     {
-        EndRequest& request = EndRequest::sharedInstance();
-        request.m_cfgId = stageId;
-        request.m_usedTime = seconds;
-        request.m_result = static_cast<int8_t>(result);
-        request.m_cheatValue = NewCheatValue();
-        return request;
+        typename EndRequest::Fields fields;
+        fields.cfgId = stageId;
+        fields.usedTime = seconds;
+        fields.result = result;
+        fields.cheatValue = NewCheatValue();
+        return fields;
     }
 
     bool isEnterBattle = false;

@@ -6,6 +6,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/ChallengeStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ChallengeMaps.h"
@@ -67,26 +68,22 @@ void NetStageChallenge::OnUninitialize()
 
 void NetStageChallenge::ReqStageChallengeInfo()
 {
-    m_Net->SendMessage(Msg::U2G_StageChallengeInfo::sharedInstance());
+    Send<Msg::U2G_StageChallengeInfo>({});
 }
 
 void NetStageChallenge::ReqStageChallengeBegin(int32_t cid)
 {
-    auto& request = Msg::U2G_StageChallengeBegin::sharedInstance();
-    request.m_cfgId = cid;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageChallengeBegin>({.cfgId = cid});
 }
 
 void NetStageChallenge::ReqStageChallengeEnd(int32_t cid, int32_t time, int32_t result)
 {
-    m_Net->SendMessage(NetStage::StageEnd<Msg::U2G_StageChallengeEnd>(cid, time, result));
+    Send<Msg::U2G_StageChallengeEnd>(NetStage::StageEnd<Msg::U2G_StageChallengeEnd>(cid, time, result));
 }
 
 void NetStageChallenge::ReqStageChallengeReward(int32_t id)
 {
-    auto& request = Msg::U2G_StageChallengeReward::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_StageChallengeReward>({.cfgId = id});
 }
 
 bool NetStageChallenge::IsFinished(int32_t cid) const

@@ -7,6 +7,7 @@
 #include "game/messages/TowerMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TowerSignals.h"
@@ -52,21 +53,19 @@ void NetTower::Init()
 
 void NetTower::RequestTowerStageBegin(int32_t id)
 {
-    auto& request = Msg::U2G_TowerStageBegin::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_TowerStageBegin>({.cfgId = id});
     ULogFile::sharedInstance().Log("RequestTowerStageBegin id:{0},", id);
 }
 
 void NetTower::RequestTowerStageEnd(int32_t id, int32_t time, int32_t result)
 {
-    m_Net->SendMessage(NetStage::StageEnd<Msg::U2G_TowerStageEnd>(id, time, result));
+    Send<Msg::U2G_TowerStageEnd>(NetStage::StageEnd<Msg::U2G_TowerStageEnd>(id, time, result));
     ULogFile::sharedInstance().Log("RequestTowerStageEnd id:{0},", id);
 }
 
 void NetTower::RequestTowerSweep()
 {
-    m_Net->SendMessage(Msg::U2G_TowerSweep::sharedInstance());
+    Send<Msg::U2G_TowerSweep>({});
     ULogFile::sharedInstance().Log("RequestTowerSweep");
 }
 
@@ -84,9 +83,7 @@ void NetTower::RequestTowerStageRank(int32_t page)
     if (static_cast<float>(page) > std::ceil(ranked / perPage)) {
         return;
     }
-    auto& request = Msg::U2G_TowerStageRank::sharedInstance();
-    request.m_page = static_cast<uint8_t>(page);
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_TowerStageRank>({.page = page});
     ULogFile::sharedInstance().Log("RequestTowerStageRank");
 }
 

@@ -7,6 +7,7 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/WindowNames.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/Sig.h"
@@ -70,41 +71,35 @@ void NetWarGame::Init()
 
 void NetWarGame::RequestWarMainUi()
 {
-    m_Net->SendMessage(Msg::U2G_WarMainUi::sharedInstance());
+    Send<Msg::U2G_WarMainUi>({});
 }
 
 void NetWarGame::RequestWarChanllengeBegin(int32_t id)
 {
-    auto& request = Msg::U2G_WarChallengeBegin::sharedInstance();
-    request.m_mapsCfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_WarChallengeBegin>({.mapsCfgId = id});
 }
 
 void NetWarGame::RequestWarWaveSuccess(int32_t effectId)
 {
-    auto& request = Msg::U2G_WarWaveSuccess::sharedInstance();
-    request.m_effectId = effectId;
-    request.m_nowWave = static_cast<uint16_t>(GetWarInfo().m_nowWave + 1);
-    ULogFile::sharedInstance().Log("RequestWarWaveSuccess,effectid:{0},wave:{1}", effectId, int32_t{request.m_nowWave});
-    m_Net->SendMessage(request);
+    const int32_t wave = GetWarInfo().m_nowWave + 1;
+    ULogFile::sharedInstance().Log("RequestWarWaveSuccess,effectid:{0},wave:{1}", effectId, wave);
+    Send<Msg::U2G_WarWaveSuccess>({.nowWave = wave, .effectId = effectId});
 }
 
 void NetWarGame::RequestWarChanllengeEnd()
 {
-    auto& request = Msg::U2G_WarChallengeEnd::sharedInstance();
-    request.m_result = kFinished;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_WarChallengeEnd>({.result = kFinished});
     ULogFile::sharedInstance().Log("RequestWarChanllengeEnd");
 }
 
 void NetWarGame::RequestWarRank()
 {
-    m_Net->SendMessage(Msg::U2G_WarRank::sharedInstance());
+    Send<Msg::U2G_WarRank>({});
 }
 
 void NetWarGame::RequestWarDayReward()
 {
-    m_Net->SendMessage(Msg::U2G_WarDayReward::sharedInstance());
+    Send<Msg::U2G_WarDayReward>({});
 }
 
 // Queries.

@@ -4,6 +4,7 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/AchievementMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
 #include "game/tables/Achievement.h"
@@ -49,9 +50,7 @@ std::string NetAchievement::ConditionKey(int32_t type, int32_t para1, int32_t pa
 
 void NetAchievement::RequestAchieveReward(int32_t id)
 {
-    auto& request = Msg::U2G_AchievementReward::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_AchievementReward>({.cfgId = id});
 }
 
 bool NetAchievement::IsReceived(int32_t id) const

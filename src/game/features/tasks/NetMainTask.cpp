@@ -4,6 +4,7 @@
 #include "game/messages/TaskMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/MainTaskSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Cond.h"
@@ -35,7 +36,7 @@ void NetMainTask::OnUninitialize()
 void NetMainTask::RequestMainTaskReward()
 {
     OrvenKit::ULogFile::sharedInstance().Log("Send RequestMainTaskReward");
-    m_Net->SendMessage(Msg::U2G_MainTaskReward::sharedInstance());
+    Send<Msg::U2G_MainTaskReward>({});
 }
 
 Msg::G2U_MainTaskInfo& NetMainTask::mainTaskInfo()

@@ -4,6 +4,7 @@
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/TaskMessages.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
 #include "game/signals/TaskSignals.h"
@@ -56,17 +57,13 @@ void NetTask::Init()
 
 void NetTask::RequestTaskReward(int32_t id)
 {
-    auto& request = Msg::U2G_TaskReward::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_TaskReward>({.cfgId = id});
     OrvenKit::ULogFile::sharedInstance().Log("RequestTaskReward id:{0},", id);
 }
 
 void NetTask::RequestTaskTotalReward(int32_t id)
 {
-    auto& request = Msg::U2G_TaskTotalReward::sharedInstance();
-    request.m_cfgId = id;
-    m_Net->SendMessage(request);
+    Send<Msg::U2G_TaskTotalReward>({.cfgId = id});
     OrvenKit::ULogFile::sharedInstance().Log("RequestTaskTotalReward id:{0},", id);
 }
 

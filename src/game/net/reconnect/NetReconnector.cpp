@@ -8,6 +8,7 @@
 #include "game/messages/LoginMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/reconnect/Markers.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -173,7 +174,7 @@ void NetReconnector::RefreshReconnectSign(const std::string& sign)
 void NetReconnector::OnNetMessage_ReconectSign(const Msg::G2U_ReconectSign& msg)
 {
     RefreshReconnectSign(msg.m_sign);
-    Networker::sharedInstance().SendMessage(Msg::U2G_ReconectSign::sharedInstance());
+    Send<Msg::U2G_ReconectSign>({});
     ULogFile::sharedInstance().Log("[NetReconnector] A reconnect sign has arrived.");
 }
 
@@ -244,9 +245,7 @@ bool NetReconnector::RequestGuestAccountBindingToken(int32_t accountType)
         return false;
     }
     NetShell::current().DeleteGuestBindingToken();
-    auto& request = Msg::U2G_BindToken::sharedInstance();
-    request.m_accountType = static_cast<int8_t>(accountType);
-    Networker::sharedInstance().SendMessage(request);
+    Send<Msg::U2G_BindToken>({.accountType = accountType});
     return true;
 }
 
@@ -276,10 +275,7 @@ void NetReconnector::Ping(int32_t delayInMS)
 {
     if (Networker::valid()) {
         const ID32 id = Networker::AllocInstanceId();
-        auto& ping = Msg::U2G_Ping::sharedInstance();
-        ping.m_type = kLatencyPing;
-        ping.m_serial = id.Value();
-        Networker::sharedInstance().SendMessage(ping, id, delayInMS);
+        Send<Msg::U2G_Ping>({.type = kLatencyPing, .serial = id.Value()}, {.instanceId = id, .delayInMS = delayInMS});
     }
 }
 
@@ -300,7 +296,7 @@ void NetReconnector::ShowDebugTips(const std::string& text)
 
 void NetReconnector::SendRequest()
 {
-    Networker::sharedInstance().SendMessage(Msg::U2G_EquipFastMix::sharedInstance());
+    Send<Msg::U2G_EquipFastMix>({});
 }
 
 } // namespace TansyGame

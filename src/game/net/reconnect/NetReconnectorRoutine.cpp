@@ -3,6 +3,7 @@
 #include "game/messages/LoginMessages.h"
 #include "game/net/NetShell.h"
 #include "game/net/Networker.h"
+#include "game/net/Send.h"
 #include "game/net/reconnect/Markers.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -202,14 +203,9 @@ Routine NetReconnector::AskPlayer()
 
 void NetReconnector::RequestReconnect(bool isRefresh) const
 {
-    auto& request = Msg::U2G_Reconect::sharedInstance();
-    request.m_deviceId = NetShell::current().deviceId();
-    request.m_userId = m_userId;
-    request.m_sign = m_reconnectSign;
-    request.m_refresh = isRefresh;
-    ULogFile::sharedInstance().Log("[NetReconnector] Reconnect: deviceId = {0}, userId = {1}", request.m_deviceId,
-                                   m_userId);
-    Networker::sharedInstance().SendMessage(request);
+    const std::string deviceId = NetShell::current().deviceId();
+    ULogFile::sharedInstance().Log("[NetReconnector] Reconnect: deviceId = {0}, userId = {1}", deviceId, m_userId);
+    Send<Msg::U2G_Reconect>({.deviceId = deviceId, .userId = m_userId, .sign = m_reconnectSign, .refresh = isRefresh});
 }
 
 void NetReconnector::OnAttemptResult(const Msg::G2U_ReconectResult& msg)
