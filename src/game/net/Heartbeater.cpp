@@ -29,7 +29,7 @@ void Heartbeater::OnInitialize()
     }
     m_reg.Bind([](const Msg::G2U_Heart& msg) { GameTime::SetServerTime(msg.m_utcTime); });
     Networker& net = Networker::sharedInstance();
-    net.onStateChanged().Add(this, &Heartbeater::OnNetStatusChanged);
+    m_netStatus = net.onStateChanged().Subscribe(this, &Heartbeater::OnNetStatusChanged);
     net.AddNetMsgPackRecvCallback(this, [lastRecvTimeMS = m_lastRecvTimeMS](const DataHeader& frame) {
         if (MessageType{frame.id} == Msg::G2U_Heart::ID) {
             *lastRecvTimeMS = Utils::GetSystemTicksMS();
@@ -40,8 +40,8 @@ void Heartbeater::OnInitialize()
 void Heartbeater::OnUninitialize()
 {
     m_reg.Dispose();
+    m_netStatus.Reset();
     if (Networker::valid()) {
-        Networker::sharedInstance().onStateChanged().Remove(this, &Heartbeater::OnNetStatusChanged);
         Networker::sharedInstance().RemoveNetMsgPackRecvCallback(this);
     }
 }

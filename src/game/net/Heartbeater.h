@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/transport/SocketStatus.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -41,6 +42,7 @@ private:
     /// Countdowns, in milliseconds.
     int32_t m_checkInterval = Check_Interval;
     int32_t m_lastSendDelayTimeMS = Send_Interval;
+    Engine::Subscription m_netStatus;
 };
 
 } // namespace TansyGame

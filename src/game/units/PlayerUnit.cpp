@@ -75,13 +75,13 @@ PlayerUnit::~PlayerUnit() = default;
 void PlayerUnit::OnInit()
 {
     CharacterUnit::OnInit();
-    BattleEvents::onSkillHurt.Add(this, &PlayerUnit::OnSkillHurt);
+    m_skillHurt = BattleEvents::onSkillHurt.Subscribe(this, &PlayerUnit::OnSkillHurt);
     m_originalModel = m_transform;
 }
 
 void PlayerUnit::OnUnInit()
 {
-    BattleEvents::onSkillHurt.Remove(this, &PlayerUnit::OnSkillHurt);
+    m_skillHurt.Reset();
     RemoveJoystickListener();
     m_joystickTarget = nullptr;
     const Ref<Transform> current = m_transform;
@@ -267,16 +267,15 @@ void PlayerUnit::OnSkillAdd(const Shared<ISkill>& skill)
 void PlayerUnit::AddJoystickListener()
 {
     if (m_joystickTarget) {
-        m_joystickTarget->onUpdatePosition.Add(this, &PlayerUnit::OnJoystickUpdatePosition);
-        m_joystickTarget->onStop.Add(this, &PlayerUnit::OnJoystickStop);
+        m_joystick.push_back(m_joystickTarget->onUpdatePosition.Subscribe(this, &PlayerUnit::OnJoystickUpdatePosition));
+        m_joystick.push_back(m_joystickTarget->onStop.Subscribe(this, &PlayerUnit::OnJoystickStop));
     }
 }
 
 void PlayerUnit::RemoveJoystickListener()
 {
     if (m_joystickTarget) {
-        m_joystickTarget->onUpdatePosition.Remove(this, &PlayerUnit::OnJoystickUpdatePosition);
-        m_joystickTarget->onStop.Remove(this, &PlayerUnit::OnJoystickStop);
+        m_joystick.clear();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/features/stages/SkillHurtData.h"
 #include "game/tables/combat/PropertySums.h"
 #include "game/units/CharacterUnit.h"
@@ -135,6 +136,8 @@ private:
     float m_itemScore = 0;
     Ref<Transform> m_originalModel;
     Dictionary<std::string, Ref<Transform>> m_roleModel{5};
+    Engine::Subscription m_skillHurt;
+    std::vector<Engine::Subscription> m_joystick;
 };
 
 } // namespace TansyGame

@@ -228,7 +228,7 @@ void MapEvent::ActiveEvent()
     if (m_unit) {
         m_unit->OnEventActived();
     }
-    BattleEvents::onMonsterDead.Add(this, &MapEvent::OnMonsterDead);
+    m_monsterDead = BattleEvents::onMonsterDead.Subscribe(this, &MapEvent::OnMonsterDead);
 }
 
 void MapEvent::SetSlot()
@@ -449,7 +449,7 @@ void MapEvent::Reward(int32_t value)
 void MapEvent::UnInit()
 {
     m_state = EventState::Finished;
-    BattleEvents::onMonsterDead.Remove(this, &MapEvent::OnMonsterDead);
+    m_monsterDead.Reset();
     m_LifeTime = 0;
     UnInitTimeLine();
 }
@@ -460,16 +460,15 @@ void MapEventManager::Init(int32_t mapId)
 {
     m_mapId = mapId;
     if (!m_subscribed) {
-        BattleEvents::onActiveMapEvent.Add(this, &MapEventManager::ActiveEvent);
-        BattleEvents::onMapEventFinished.Add(this, &MapEventManager::MapEventFinished);
+        m_events.push_back(BattleEvents::onActiveMapEvent.Subscribe(this, &MapEventManager::ActiveEvent));
+        m_events.push_back(BattleEvents::onMapEventFinished.Subscribe(this, &MapEventManager::MapEventFinished));
         m_subscribed = true;
     }
 }
 
 void MapEventManager::UnInit()
 {
-    BattleEvents::onActiveMapEvent.Remove(this, &MapEventManager::ActiveEvent);
-    BattleEvents::onMapEventFinished.Remove(this, &MapEventManager::MapEventFinished);
+    m_events.clear();
     m_subscribed = false;
     // The events end with their objects: a list of its own, as un-initialising may reach back here.
     const List<Ref<MapEvent>> events = m_eventCache.Values();

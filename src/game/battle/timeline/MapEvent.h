@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
 #include "game/battle/timeline/TimeLineController.h"
@@ -115,6 +116,7 @@ private:
     Ref<Transform> m_eventHudbg;
     Ref<Label> m_countDown;
     Ref<Label> m_killMonster;
+    Engine::Subscription m_monsterDead;
 };
 
 /// The battle's map events, by the index of their unit's entity. Exactly one runs at a time; the battle ticks it.
@@ -146,6 +148,7 @@ private:
     int32_t m_eventTotalScore = 0;
     int32_t m_mapId = 0;
     bool m_subscribed = false;
+    std::vector<Engine::Subscription> m_events;
 };
 
 } // namespace TansyGame

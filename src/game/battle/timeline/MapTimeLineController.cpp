@@ -145,17 +145,18 @@ void MapTimeLineController::RegisterEvents()
         return;
     }
     m_registered = true;
-    BattleEvents::onMonsterSpawn.Add(this, &MapTimeLineController::OnMonsterSpawn);
-    BattleEvents::onBeforeMonsterDead.Add(this, &MapTimeLineController::OnBeforeMonsterDead);
-    BattleEvents::onMonsterDead.Add(this, &MapTimeLineController::OnMonsterDead);
-    BattleEvents::onUnitBossSpawn.Add(this, &MapTimeLineController::OnUnitBossSpawn);
-    BattleEvents::onUnitMonsterSpawn.Add(this, &MapTimeLineController::OnUnitMonsterSpawn);
-    BattleEvents::onUnitBossDead.Add(this, &MapTimeLineController::OnUnitBossDead);
-    BattleEvents::onEntityBossSpawn.Add(this, &MapTimeLineController::OnEntityBossSpawn);
-    BattleEvents::onEntityBossDead.Add(this, &MapTimeLineController::OnEntityBossDead);
-    BattleEvents::onMapEventActived.Add(this, &MapTimeLineController::OnMapEventActive);
-    BattleEvents::onMapEventFinished.Add(this, &MapTimeLineController::OnMapEventFinished);
-    BattleEvents::onGameWarTimeLineBegin.Add(this, &MapTimeLineController::OnGameWarTimeLineBegin);
+    m_events.push_back(BattleEvents::onMonsterSpawn.Subscribe(this, &MapTimeLineController::OnMonsterSpawn));
+    m_events.push_back(BattleEvents::onBeforeMonsterDead.Subscribe(this, &MapTimeLineController::OnBeforeMonsterDead));
+    m_events.push_back(BattleEvents::onMonsterDead.Subscribe(this, &MapTimeLineController::OnMonsterDead));
+    m_events.push_back(BattleEvents::onUnitBossSpawn.Subscribe(this, &MapTimeLineController::OnUnitBossSpawn));
+    m_events.push_back(BattleEvents::onUnitMonsterSpawn.Subscribe(this, &MapTimeLineController::OnUnitMonsterSpawn));
+    m_events.push_back(BattleEvents::onUnitBossDead.Subscribe(this, &MapTimeLineController::OnUnitBossDead));
+    m_events.push_back(BattleEvents::onEntityBossSpawn.Subscribe(this, &MapTimeLineController::OnEntityBossSpawn));
+    m_events.push_back(BattleEvents::onEntityBossDead.Subscribe(this, &MapTimeLineController::OnEntityBossDead));
+    m_events.push_back(BattleEvents::onMapEventActived.Subscribe(this, &MapTimeLineController::OnMapEventActive));
+    m_events.push_back(BattleEvents::onMapEventFinished.Subscribe(this, &MapTimeLineController::OnMapEventFinished));
+    m_events.push_back(
+        BattleEvents::onGameWarTimeLineBegin.Subscribe(this, &MapTimeLineController::OnGameWarTimeLineBegin));
 }
 
 void MapTimeLineController::ClearEvents()
@@ -164,17 +165,7 @@ void MapTimeLineController::ClearEvents()
         return;
     }
     m_registered = false;
-    BattleEvents::onMonsterSpawn.Remove(this, &MapTimeLineController::OnMonsterSpawn);
-    BattleEvents::onBeforeMonsterDead.Remove(this, &MapTimeLineController::OnBeforeMonsterDead);
-    BattleEvents::onMonsterDead.Remove(this, &MapTimeLineController::OnMonsterDead);
-    BattleEvents::onUnitBossSpawn.Remove(this, &MapTimeLineController::OnUnitBossSpawn);
-    BattleEvents::onUnitMonsterSpawn.Remove(this, &MapTimeLineController::OnUnitMonsterSpawn);
-    BattleEvents::onUnitBossDead.Remove(this, &MapTimeLineController::OnUnitBossDead);
-    BattleEvents::onEntityBossSpawn.Remove(this, &MapTimeLineController::OnEntityBossSpawn);
-    BattleEvents::onEntityBossDead.Remove(this, &MapTimeLineController::OnEntityBossDead);
-    BattleEvents::onMapEventActived.Remove(this, &MapTimeLineController::OnMapEventActive);
-    BattleEvents::onMapEventFinished.Remove(this, &MapTimeLineController::OnMapEventFinished);
-    BattleEvents::onGameWarTimeLineBegin.Remove(this, &MapTimeLineController::OnGameWarTimeLineBegin);
+    m_events.clear();
 }
 
 void MapTimeLineController::Start()

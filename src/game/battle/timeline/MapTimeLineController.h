@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
@@ -159,6 +160,7 @@ private:
     bool m_registered = false;
     /// The win posted after a game-ending boss's death, cancelled when the battle is torn down first.
     OrvenKit::ID64 m_pendingWin;
+    std::vector<Engine::Subscription> m_events;
 };
 
 } // namespace TansyGame

@@ -25,8 +25,8 @@ void MapTimeLineInfinite::Init(Engine::Ref<MapTimeLineController> ctr, int32_t t
     ResetTimeLine(timeLineGroup, warGameId);
     if (!m_subscribed) {
         m_subscribed = true;
-        BattleEvents::onMonsterDead.Add(this, &MapTimeLineInfinite::OnMonsterDead);
-        BattleEvents::onUnitBossDead.Add(this, &MapTimeLineInfinite::OnUnitBossDead);
+        m_events.push_back(BattleEvents::onMonsterDead.Subscribe(this, &MapTimeLineInfinite::OnMonsterDead));
+        m_events.push_back(BattleEvents::onUnitBossDead.Subscribe(this, &MapTimeLineInfinite::OnUnitBossDead));
     }
 }
 
@@ -44,8 +44,7 @@ void MapTimeLineInfinite::UnInit()
 {
     if (m_subscribed) {
         m_subscribed = false;
-        BattleEvents::onMonsterDead.Remove(this, &MapTimeLineInfinite::OnMonsterDead);
-        BattleEvents::onUnitBossDead.Remove(this, &MapTimeLineInfinite::OnUnitBossDead);
+        m_events.clear();
     }
     DestroySelf();
 }

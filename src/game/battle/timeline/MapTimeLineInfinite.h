@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/entities/Entity.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/tables/runtime/Row.h"
@@ -59,6 +60,7 @@ private:
     int32_t m_monsterKilledCount = 0;
     int32_t m_warGameId = 0;
     bool m_subscribed = false;
+    std::vector<Engine::Subscription> m_events;
 };
 
 } // namespace TansyGame

@@ -144,9 +144,6 @@ MonsterFactory::MonsterFactory(Engine::Ref<TimeLineController> controller) : m_c
 MonsterFactory::~MonsterFactory()
 {
     m_bossRoutine.Stop();
-    if (m_subscribed) {
-        BattleEvents::onStageFixChanged.Remove(this, &MonsterFactory::StageFixChanged);
-    }
 }
 
 void MonsterFactory::Init(Row<DBConfig::MapsTimeline> cfg)
@@ -156,7 +153,7 @@ void MonsterFactory::Init(Row<DBConfig::MapsTimeline> cfg)
     Reload();
     if (!m_subscribed) {
         m_subscribed = true;
-        BattleEvents::onStageFixChanged.Add(this, &MonsterFactory::StageFixChanged);
+        m_stageFixChanged = BattleEvents::onStageFixChanged.Subscribe(this, &MonsterFactory::StageFixChanged);
     }
 }
 
@@ -220,7 +217,7 @@ void MonsterFactory::UnInit()
     RemoveWarningVfx();
     if (m_subscribed) {
         m_subscribed = false;
-        BattleEvents::onStageFixChanged.Remove(this, &MonsterFactory::StageFixChanged);
+        m_stageFixChanged.Reset();
     }
     Engine::EntityWorld& entities = GameWorld::sharedInstance().world();
     if (entities.Exists(m_srsEntity)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Shared.h"
@@ -193,6 +194,7 @@ private:
     std::optional<Vector2> m_bossPoint;
     Engine::RoutineHandle m_bossRoutine;
     Engine::Ref<VFXffect> m_warningVfx;
+    Engine::Subscription m_stageFixChanged;
 };
 
 } // namespace TansyGame

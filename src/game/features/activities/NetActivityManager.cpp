@@ -41,13 +41,12 @@ void NetActivityManager::OnInitialize()
                &NetActivityManager::OnReceive_FundRewardResult, &NetActivityManager::OnReceive_FundBuyResult,
                &NetActivityManager::OnReceive_ActivityTvInfo, &NetActivityManager::OnReceive_ActivityTvRewardResult,
                &NetActivityManager::OnReceive_MonthlyCardInfo);
-    Sig().Main.TheNextDay.Add(this, &NetActivityManager::TheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetActivityManager::TheNextDay);
 }
 
 void NetActivityManager::OnUninitialize()
 {
     m_Reg.Dispose();
-    Sig().Main.TheNextDay.Remove(this, &NetActivityManager::TheNextDay);
     m_Net = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/runtime/Row.h"
@@ -140,6 +141,7 @@ private:
     Engine::Shared<Msg::G2U_ActivityTvInfo> m_TvInfo;
     /// Card to its end, server time in seconds.
     OrvenKit::Dictionary<int32_t, int32_t> m_MonthlyCards;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

@@ -13,13 +13,12 @@ void NetGoldTree::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
     m_Reg.Bind(this, &NetGoldTree::OnReceive_GoldInfo, &NetGoldTree::OnReceive_GoldShakeResult);
-    Sig().Main.TheNextDay.Add(this, &NetGoldTree::TheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetGoldTree::TheNextDay);
 }
 
 void NetGoldTree::OnUninitialize()
 {
     m_Reg.Dispose();
-    Sig().Main.TheNextDay.Remove(this, &NetGoldTree::TheNextDay);
     m_Net = nullptr;
 }
 

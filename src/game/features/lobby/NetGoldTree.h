@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -36,6 +37,7 @@ private:
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;
     Engine::Shared<Msg::G2U_GoldInfo> m_GoldInfo;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

@@ -55,12 +55,11 @@ void NetShop::OnInitialize()
     m_Reg.Bind(this, &NetShop::OnReceive_ShopGoodsInfo, &NetShop::OnReceive_ShopGoodsInfoBuyResult,
                &NetShop::OnReceive_ShopGoodsInfoRandomBuyResult, &NetShop::OnOptionalItemSelectResult,
                &NetShop::OnOptionalItem, &NetShop::OnFreeReward, &NetShop::OnFreeRewardResult);
-    Sig().Main.TheNextDay.Add(this, &NetShop::TheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetShop::TheNextDay);
 }
 
 void NetShop::OnUninitialize()
 {
-    Sig().Main.TheNextDay.Remove(this, &NetShop::TheNextDay);
     m_Reg.Dispose();
     m_Net = nullptr;
 }

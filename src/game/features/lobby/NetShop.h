@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/Dictionary.h"
@@ -88,6 +89,7 @@ private:
     Records<Msg::OptionalItem> m_OptionalItems;
     OrvenKit::Dictionary<int32_t, OptionalItemSelectData> m_OptionalItemSelectData;
     Records<Msg::FreeReward> m_FreeRewards;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

@@ -35,12 +35,11 @@ void NetSignIn::OnInitialize()
     m_Net = &Networker::sharedInstance();
     m_Reg.Bind(this, &NetSignIn::OnReceive_G2U_SignInInfo, &NetSignIn::OnReceive_G2U_SignInDayRewardResult,
                &NetSignIn::OnReceive_G2U_SignInTotalRewardResult);
-    Sig().Main.TheNextDay.Add(this, &NetSignIn::TheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetSignIn::TheNextDay);
 }
 
 void NetSignIn::OnUninitialize()
 {
-    Sig().Main.TheNextDay.Remove(this, &NetSignIn::TheNextDay);
     m_Reg.Dispose();
     m_Net = nullptr;
 }

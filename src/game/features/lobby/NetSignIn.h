@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
@@ -51,6 +52,7 @@ private:
     int32_t m_totalSignin = 0;
     uint16_t m_totalLoop = 0;
     int8_t m_totalLoopReward = 0;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

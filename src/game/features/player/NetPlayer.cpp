@@ -78,7 +78,7 @@ void NetPlayer::OnInitialize()
                &NetPlayer::OnUseActivationCodeResult, &NetPlayer::OnSetNameResult, &NetPlayer::OnPayAttentionTo,
                &NetPlayer::OnPayAttentionToReward, &NetPlayer::OnLoginSuccess);
     NewPlayerData();
-    Sig().Main.TheNextDay.Add(this, &NetPlayer::TheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetPlayer::TheNextDay);
     DBConfig::PlayerReadings& readings = DBConfig::PlayerReadings::Get();
     readings.level = [] { return sharedInstance().playerData().level; };
     readings.monthlyEffect = [](MonthCardAddEffect effect) {
@@ -96,7 +96,6 @@ void NetPlayer::OnUninitialize()
         m_PlayerData->Dispose();
         m_PlayerData.reset();
     }
-    Sig().Main.TheNextDay.Remove(this, &NetPlayer::TheNextDay);
     m_Net = nullptr;
 }
 

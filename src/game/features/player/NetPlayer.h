@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -87,6 +88,7 @@ private:
     NetMessageReg m_Reg;
     std::unique_ptr<PlayerData> m_PlayerData;
     bool m_IsAttentionTo = false;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

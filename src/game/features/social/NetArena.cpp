@@ -82,13 +82,12 @@ void NetArena::OnInitialize()
                &NetArena::OnArenaTaskChange, &NetArena::OnArenaTaskRewardResult, &NetArena::OnReceive_FundInfo,
                &NetArena::OnReceive_ActivityFundCondInfoChange, &NetArena::OnReceive_FundRewardResult,
                &NetArena::OnReceive_FundBuyResult, &NetArena::OnReceive_ArenaTopReward);
-    Sig().Main.TheNextDay.Add(this, &NetArena::OnTheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetArena::OnTheNextDay);
 }
 
 void NetArena::OnUninitialize()
 {
     m_Reg.Dispose();
-    Sig().Main.TheNextDay.Remove(this, &NetArena::OnTheNextDay);
     Reset();
     m_Net = nullptr;
 }

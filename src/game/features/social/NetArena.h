@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/runtime/Row.h"
@@ -205,6 +206,7 @@ private:
     OrvenKit::Delegate<> m_onTimeDone;
     int32_t m_leftTime = 0;
     Engine::Shared<Msg::G2U_ArenaTopReward> m_showReward;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

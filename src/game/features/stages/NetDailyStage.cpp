@@ -62,13 +62,12 @@ void NetDailyStage::OnInitialize()
                &NetDailyStage::OnReceive_StageChallengeDayEndResult,
                &NetDailyStage::OnReceive_StageChallengeDayRewardResult,
                &NetDailyStage::OnReceive_StageChallengeDayResetResult);
-    Sig().Main.TheNextDay.Add(this, &NetDailyStage::TheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetDailyStage::TheNextDay);
 }
 
 void NetDailyStage::OnUninitialize()
 {
     m_Reg.Dispose();
-    Sig().Main.TheNextDay.Remove(this, &NetDailyStage::TheNextDay);
     m_Net = nullptr;
 }
 

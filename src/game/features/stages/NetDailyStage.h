@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/Dictionary.h"
@@ -71,6 +72,7 @@ private:
     NetMessageReg m_Reg;
     OrvenKit::Dictionary<int32_t, Engine::Shared<Msg::StageDailyInfo>> m_DailyStageInfos;
     Engine::Shared<Msg::G2U_StageChallengeDayInfo> m_DailyChallengeInfo;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

@@ -105,13 +105,12 @@ void NetStage::OnInitialize()
                &NetStage::OnReceive_StageMainPatrolInfo, &NetStage::OnReceive_StageRevive,
                &NetStage::OnReceive_StageTrialInfo, &NetStage::OnReceive_StageTrialResult,
                &NetStage::OnReceive_StageTrialEndResult, &NetStage::OnReceive_StageMapFix);
-    Sig().Main.TheNextDay.Add(this, &NetStage::TheNextDay);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetStage::TheNextDay);
 }
 
 void NetStage::OnUninitialize()
 {
     m_Reg.Dispose();
-    Sig().Main.TheNextDay.Remove(this, &NetStage::TheNextDay);
     m_Net = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/runtime/Row.h"
@@ -134,6 +135,7 @@ private:
     /// Bit `index - 1` of each trial played, 32 to a word.
     OrvenKit::List<int32_t> m_TrialRewards;
     Engine::Shared<Msg::G2U_StageMapFix> m_curentStageFix;
+    Engine::Subscription m_theNextDay;
 };
 
 } // namespace TansyGame

@@ -34,15 +34,13 @@ void NetTask::OnInitialize()
     m_Net = &Networker::sharedInstance();
     m_Reg.Bind(this, &NetTask::OnReceive_TaskInfo, &NetTask::OnReceive_TaskInfoChange, &NetTask::OnReceive_TaskReward,
                &NetTask::OnReceive_TaskTotalReward);
-    Sig().Main.TheNextDay.Add(this, &NetTask::TheNextDay);
-    Sig().Main.TheNextWeek.Add(this, &NetTask::TheNextWeek);
+    m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetTask::TheNextDay);
+    m_theNextWeek = Sig().Main.TheNextWeek.Subscribe(this, &NetTask::TheNextWeek);
 }
 
 void NetTask::OnUninitialize()
 {
     m_Reg.Dispose();
-    Sig().Main.TheNextDay.Remove(this, &NetTask::TheNextDay);
-    Sig().Main.TheNextWeek.Remove(this, &NetTask::TheNextWeek);
     m_Net = nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/net/NetMessageReg.h"
 #include "kit/base/collections/Dictionary.h"
 #include "kit/base/runtime/singletons/Singleton.h"
@@ -54,6 +55,8 @@ private:
     OrvenKit::Dictionary<int32_t, bool> m_WeekReward;
     int32_t m_DayTaskScore = 0;
     int32_t m_WeekTaskScore = 0;
+    Engine::Subscription m_theNextDay;
+    Engine::Subscription m_theNextWeek;
 };
 
 } // namespace TansyGame

@@ -121,18 +121,13 @@ void NetMessageLog::OnEnabled()
         return;
     }
     Networker& net = Networker::sharedInstance();
-    net.postMessageHook.Add(this, &NetMessageLog::OnLogPostMessage);
-    net.handleMessageHook.Add(this, &NetMessageLog::OnLogRecvMessage);
+    m_hooks.push_back(net.postMessageHook.Subscribe(this, &NetMessageLog::OnLogPostMessage));
+    m_hooks.push_back(net.handleMessageHook.Subscribe(this, &NetMessageLog::OnLogRecvMessage));
 }
 
 void NetMessageLog::OnDisabled()
 {
-    if (!Networker::valid()) {
-        return;
-    }
-    Networker& net = Networker::sharedInstance();
-    net.postMessageHook.Remove(this, &NetMessageLog::OnLogPostMessage);
-    net.handleMessageHook.Remove(this, &NetMessageLog::OnLogRecvMessage);
+    m_hooks.clear();
 }
 
 void NetMessageLog::OnAppQuit()

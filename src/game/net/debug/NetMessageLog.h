@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Value.h"
 #include "engine/core/math/Color.h"
 #include "engine/scene/Behaviour.h"
@@ -90,6 +91,7 @@ private:
     std::deque<Msg> m_postList;
     std::deque<Msg> m_recvList;
     std::vector<uint8_t> m_buffer;
+    std::vector<Engine::Subscription> m_hooks;
 };
 
 } // namespace TansyGame::Network

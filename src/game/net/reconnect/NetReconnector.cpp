@@ -76,7 +76,8 @@ void NetReconnector::OnInitialize()
     CallEvery(0, kNetStatusPeriod, [this] { CheckNetStatus(false); });
     CallEvery(0, kResponsePeriod, [this] { CheckResponses(); });
     if (Networker::valid()) {
-        Networker::sharedInstance().onBeginDisconnect.Add(this, &NetReconnector::OnBeginDisconnect);
+        m_beginDisconnect =
+            Networker::sharedInstance().onBeginDisconnect.Subscribe(this, &NetReconnector::OnBeginDisconnect);
         m_reg.Bind(this, &NetReconnector::OnNetMessage_KickOut, &NetReconnector::OnNetMessage_ReconectSign,
                    &NetReconnector::OnNetMessage_BindTokenResult);
     }
@@ -85,9 +86,7 @@ void NetReconnector::OnInitialize()
 
 void NetReconnector::OnUninitialize()
 {
-    if (Networker::valid()) {
-        Networker::sharedInstance().onBeginDisconnect.Remove(this, &NetReconnector::OnBeginDisconnect);
-    }
+    m_beginDisconnect.Reset();
     m_attemptReg.Dispose();
     m_reg.Dispose();
 }
@@ -95,18 +94,17 @@ void NetReconnector::OnUninitialize()
 void NetReconnector::OnEnabled()
 {
     if (Networker::valid()) {
-        Networker::sharedInstance().postMessageHook.Add(this, &NetReconnector::OnNetMessageSend);
-        Networker::sharedInstance().handleMessageHook.Add(this, &NetReconnector::OnRecvMessage);
+        m_hooks.push_back(
+            Networker::sharedInstance().postMessageHook.Subscribe(this, &NetReconnector::OnNetMessageSend));
+        m_hooks.push_back(
+            Networker::sharedInstance().handleMessageHook.Subscribe(this, &NetReconnector::OnRecvMessage));
     }
 }
 
 void NetReconnector::OnDisabled()
 {
     Stop(Marker::SwitchedOff);
-    if (Networker::valid()) {
-        Networker::sharedInstance().postMessageHook.Remove(this, &NetReconnector::OnNetMessageSend);
-        Networker::sharedInstance().handleMessageHook.Remove(this, &NetReconnector::OnRecvMessage);
-    }
+    m_hooks.clear();
 }
 
 void NetReconnector::SetEnable(bool enable, std::string_view logText, std::optional<Status> status,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/reconnect/PendingMessage.h"
 #include "kit/base/collections/List.h"
@@ -169,6 +170,8 @@ private:
     std::optional<bool> m_wantsRetry;
     Attempt m_attempt;
     NetMessageReg m_attemptReg;
+    Engine::Subscription m_beginDisconnect;
+    std::vector<Engine::Subscription> m_hooks;
 };
 
 ENGINE_ENUM(NetReconnector::Status, Disabled, Connecting, Connected, Established);

@@ -51,19 +51,14 @@ void JoystickController::BindUI()
     }
     m_uiBinded = true;
     IJoystickUI& ui = *m_ui;
-    ui.GetJoystickEventSlot_DragBegin().Add(this, &JoystickController::JoystickUIDragBegin);
-    ui.GetJoystickEventSlot_Drag().Add(this, &JoystickController::JoystickUIDrag);
-    ui.GetJoystickEventSlot_DragEnd().Add(this, &JoystickController::JoystickUIDragEnd);
+    m_uiDrags.push_back(ui.GetJoystickEventSlot_DragBegin().Subscribe(this, &JoystickController::JoystickUIDragBegin));
+    m_uiDrags.push_back(ui.GetJoystickEventSlot_Drag().Subscribe(this, &JoystickController::JoystickUIDrag));
+    m_uiDrags.push_back(ui.GetJoystickEventSlot_DragEnd().Subscribe(this, &JoystickController::JoystickUIDragEnd));
 }
 
 void JoystickController::UnbindUI()
 {
-    if (m_ui) {
-        IJoystickUI& ui = *m_ui;
-        ui.GetJoystickEventSlot_DragBegin().Remove(this, &JoystickController::JoystickUIDragBegin);
-        ui.GetJoystickEventSlot_Drag().Remove(this, &JoystickController::JoystickUIDrag);
-        ui.GetJoystickEventSlot_DragEnd().Remove(this, &JoystickController::JoystickUIDragEnd);
-    }
+    m_uiDrags.clear();
     m_uiBinded = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Vector.h"
 #include "engine/scene/Behaviour.h"
 #include "game/Game.h"
@@ -65,6 +66,7 @@ private:
     std::optional<Vector3> m_curDragPoint;
     Vector2 m_curAdjustedDragDir2d{1, 1};
     std::vector<JoystickCmd> m_joystickCmdList;
+    std::vector<Engine::Subscription> m_uiDrags;
 };
 
 /// Makes the battle's joystick controller reachable: the one enabled centre registers itself.

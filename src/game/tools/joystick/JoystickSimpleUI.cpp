@@ -57,14 +57,11 @@ void JoystickSimpleUI::OnCreate()
 {
     BindUI();
     ReadSettings();
-    Sig().Battle.RefreshJoystickShow.Add(this, &JoystickSimpleUI::OnRefreshJoystick);
+    m_refreshJoystickShow = Sig().Battle.RefreshJoystickShow.Subscribe(this, &JoystickSimpleUI::OnRefreshJoystick);
     OnRefreshJoystick();
 }
 
-void JoystickSimpleUI::OnTeardown()
-{
-    Sig().Battle.RefreshJoystickShow.Remove(this, &JoystickSimpleUI::OnRefreshJoystick);
-}
+void JoystickSimpleUI::OnTeardown() {}
 
 void JoystickSimpleUI::BindUI()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/events/Handlers.h"
 #include "game/Game.h"
@@ -90,6 +91,7 @@ private:
     Vector2 m_inputVector;
     bool m_moveCenter = false;
     bool m_deadZoneEnlarged = false;
+    Engine::Subscription m_refreshJoystickShow;
 };
 
 } // namespace TansyGame

@@ -152,9 +152,9 @@ void ArenaBattleWindow::Subscribe()
         return;
     }
     if (const Ref<BattleUIOpt> ui = BattleUIOpt::Current()) {
-        ui->onEntityHpChanged.Add(this, &ArenaBattleWindow::OnEntityHpChanged);
+        m_entityHpChanged = ui->onEntityHpChanged.Subscribe(this, &ArenaBattleWindow::OnEntityHpChanged);
     }
-    BattleEvents::onArenaBattleWillEnd.Add(this, &ArenaBattleWindow::OnBattleWillEnd);
+    m_battleWillEnd = BattleEvents::onArenaBattleWillEnd.Subscribe(this, &ArenaBattleWindow::OnBattleWillEnd);
 }
 
 void ArenaBattleWindow::Unsubscribe()
@@ -162,10 +162,8 @@ void ArenaBattleWindow::Unsubscribe()
     if (!std::exchange(m_subscribed, false)) {
         return;
     }
-    if (const Ref<BattleUIOpt> ui = BattleUIOpt::Current()) {
-        ui->onEntityHpChanged.Remove(this, &ArenaBattleWindow::OnEntityHpChanged);
-    }
-    BattleEvents::onArenaBattleWillEnd.Remove(this, &ArenaBattleWindow::OnBattleWillEnd);
+    m_entityHpChanged.Reset();
+    m_battleWillEnd.Reset();
 }
 
 void ArenaBattleWindow::OnEntityHpChanged(Entity entity, float hp, float maxHp)

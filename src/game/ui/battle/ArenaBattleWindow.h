@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/entities/Entity.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/framework/UIWindow.h"
@@ -77,6 +78,8 @@ private:
     Delegate<> m_readyCallBack;
     bool m_close = false;
     bool m_subscribed = false;
+    Engine::Subscription m_entityHpChanged;
+    Engine::Subscription m_battleWillEnd;
 };
 
 } // namespace TansyGame

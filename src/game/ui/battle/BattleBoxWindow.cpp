@@ -78,7 +78,7 @@ void BattleBoxWindow::OnEnabled()
     m_IsStartScrollSkill = false;
     m_leaving = false;
     m_SkillPoolList->SetListData(0, [](int32_t, Ref<Transform>) {});
-    Sig().Effect.EffectShowEnd.Add(this, &BattleBoxWindow::ShowSkill);
+    m_effectShowEnd = Sig().Effect.EffectShowEnd.Subscribe(this, &BattleBoxWindow::ShowSkill);
     if (m_BoxOpen) {
         m_BoxOpen->onMessage.Add(this, &BattleBoxWindow::OnBoxMessage);
     }
@@ -105,7 +105,7 @@ void BattleBoxWindow::OnDisabled()
 {
     UIWindow::OnDisabled();
     StopAllRoutines();
-    Sig().Effect.EffectShowEnd.Remove(this, &BattleBoxWindow::ShowSkill);
+    m_effectShowEnd.Reset();
     if (m_BoxOpen) {
         m_BoxOpen->onMessage.RemoveAll(this);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/framework/UIWindow.h"
@@ -82,6 +83,7 @@ private:
     Shared<OrvenKit::SystemStateBlock> soundData;
     int32_t boxEffectId = 0;
     bool m_leaving = false;
+    Engine::Subscription m_effectShowEnd;
 };
 
 } // namespace TansyGame

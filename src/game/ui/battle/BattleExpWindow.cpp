@@ -16,14 +16,14 @@ ENGINE_REGISTER(BattleExpWindow)
 
 void BattleExpWindow::OnAwake()
 {
-    Sig().Battle.AddExp.Add(this, &BattleExpWindow::AddExp);
+    m_addExp = Sig().Battle.AddExp.Subscribe(this, &BattleExpWindow::AddExp);
     m_Level->SetText("1");
     m_ExpProgress->SetFillAmount(0);
 }
 
 void BattleExpWindow::OnDispose()
 {
-    Sig().Battle.AddExp.Remove(this, &BattleExpWindow::AddExp);
+    m_addExp.Reset();
     m_Tween.Kill();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/animation/Tween.h"
 #include "game/ui/framework/UIWindow.h"
 
@@ -28,6 +29,7 @@ private:
     Ref<SceneObject> m_MaxAnim;
     Tween m_Tween;
     float m_LastTargetValue = 0;
+    Engine::Subscription m_addExp;
 };
 
 } // namespace TansyGame

@@ -166,7 +166,7 @@ int32_t BattleWeaponComponent::WeaponInHand()
 void BattleWeaponComponent::OnCreate()
 {
     Widget::OnCreate();
-    Sig().Battle.OnWeaponChange.Add(this, &BattleWeaponComponent::OnWeaponChange);
+    m_weaponChange = Sig().Battle.OnWeaponChange.Subscribe(this, &BattleWeaponComponent::OnWeaponChange);
 }
 
 void BattleWeaponComponent::OnTeardown()
@@ -175,7 +175,6 @@ void BattleWeaponComponent::OnTeardown()
         OrvenKit::Timer::Cancel(m_TimerRef);
         m_TimerRef = {};
     }
-    Sig().Battle.OnWeaponChange.Remove(this, &BattleWeaponComponent::OnWeaponChange);
     Widget::OnTeardown();
 }
 

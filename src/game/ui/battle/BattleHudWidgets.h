@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
@@ -117,6 +118,7 @@ private:
     int32_t m_CD_Time = 0;
     int32_t m_Index = 0;
     float curTime = 0;
+    Engine::Subscription m_weaponChange;
 };
 
 /// One card of the war game's choice of effects, with the level that taking it gives.

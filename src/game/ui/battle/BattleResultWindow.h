@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"

@@ -191,32 +191,34 @@ void BattleWindow::RegisterEvents()
     if (std::exchange(m_subscribed, true)) {
         return;
     }
-    Sig().ChallengeStage.ChallengeStageEnd.Add(this, &BattleWindow::ChallengeStageEnd_slot);
-    Sig().MainStage.StageMainEnd.Add(this, &BattleWindow::StageMainEnd_slot);
+    m_events.push_back(Sig().ChallengeStage.ChallengeStageEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
+    m_events.push_back(Sig().MainStage.StageMainEnd.Subscribe(this, &BattleWindow::StageMainEnd_slot));
     if (!m_levelUpHeard) {
-        Sig().Battle.LevelUp.Add(this, &BattleWindow::LevelUp_slot);
+        m_levelUp = Sig().Battle.LevelUp.Subscribe(this, &BattleWindow::LevelUp_slot);
     }
     // The reload and cool-down events change nothing on this display.
     BattleUIOpt& ui = *BattleUIOpt::sharedInstance();
-    ui.onMissileEmit.Add(this, &BattleWindow::ShowMissileCount);
-    ui.onShowWarning.Add(this, &BattleWindow::ShowWarning);
-    ui.onBossSpawn.Add(this, &BattleWindow::OnBossSpawn);
-    ui.onBossDead.Add(this, &BattleWindow::OnBossDead);
-    ui.onEntityHpChanged.Add(this, &BattleWindow::OnEntityHpChanged);
-    ui.onShowMonsterArrow.Add(this, &BattleWindow::OnShowMonsterArrow);
-    ui.onShowItemArrow.Add(this, &BattleWindow::OnShowItemArrow);
-    ui.onArrowDelete.Add(this, &BattleWindow::OnArrowDelete);
-    ui.onPlayerViewChanged.Add(this, &BattleWindow::OnViewChanged);
-    ui.onAdItemSkillUse.Add(this, &BattleWindow::OnAdItemSkillUse);
-    ui.onGameScroeChanged.Add(this, &BattleWindow::OnGameScroeChanged);
-    BattleEvents::onMapEventActived.Add(this, &BattleWindow::OnMapEventActived);
-    BattleEvents::onMapEventFinished.Add(this, &BattleWindow::OnMapEventFinished);
-    BattleEvents::onMapEventFailedCountDown.Add(this, &BattleWindow::OnMapEventFailedCountDown);
-    BattleEvents::onGameWarTimeLineFinished.Add(this, &BattleWindow::OnGameWarTimeLineFinished);
-    BattleEvents::onGameWarTimeLineBegin.Add(this, &BattleWindow::OnGameWarTimeLineBegin);
-    BattleEvents::onSkillHurt.Add(this, &BattleWindow::OnSkillHurt);
-    BattleEvents::onEnemyMasterSpawn.Add(this, &BattleWindow::OnEnemyMasterSpawn);
-    BattleEvents::onUnitHurted.Add(this, &BattleWindow::OnUnitHurted);
+    m_events.push_back(ui.onMissileEmit.Subscribe(this, &BattleWindow::ShowMissileCount));
+    m_events.push_back(ui.onShowWarning.Subscribe(this, &BattleWindow::ShowWarning));
+    m_events.push_back(ui.onBossSpawn.Subscribe(this, &BattleWindow::OnBossSpawn));
+    m_events.push_back(ui.onBossDead.Subscribe(this, &BattleWindow::OnBossDead));
+    m_events.push_back(ui.onEntityHpChanged.Subscribe(this, &BattleWindow::OnEntityHpChanged));
+    m_events.push_back(ui.onShowMonsterArrow.Subscribe(this, &BattleWindow::OnShowMonsterArrow));
+    m_events.push_back(ui.onShowItemArrow.Subscribe(this, &BattleWindow::OnShowItemArrow));
+    m_events.push_back(ui.onArrowDelete.Subscribe(this, &BattleWindow::OnArrowDelete));
+    m_events.push_back(ui.onPlayerViewChanged.Subscribe(this, &BattleWindow::OnViewChanged));
+    m_events.push_back(ui.onAdItemSkillUse.Subscribe(this, &BattleWindow::OnAdItemSkillUse));
+    m_events.push_back(ui.onGameScroeChanged.Subscribe(this, &BattleWindow::OnGameScroeChanged));
+    m_events.push_back(BattleEvents::onMapEventActived.Subscribe(this, &BattleWindow::OnMapEventActived));
+    m_events.push_back(BattleEvents::onMapEventFinished.Subscribe(this, &BattleWindow::OnMapEventFinished));
+    m_events.push_back(
+        BattleEvents::onMapEventFailedCountDown.Subscribe(this, &BattleWindow::OnMapEventFailedCountDown));
+    m_events.push_back(
+        BattleEvents::onGameWarTimeLineFinished.Subscribe(this, &BattleWindow::OnGameWarTimeLineFinished));
+    m_events.push_back(BattleEvents::onGameWarTimeLineBegin.Subscribe(this, &BattleWindow::OnGameWarTimeLineBegin));
+    m_events.push_back(BattleEvents::onSkillHurt.Subscribe(this, &BattleWindow::OnSkillHurt));
+    m_events.push_back(BattleEvents::onEnemyMasterSpawn.Subscribe(this, &BattleWindow::OnEnemyMasterSpawn));
+    m_events.push_back(BattleEvents::onUnitHurted.Subscribe(this, &BattleWindow::OnUnitHurted));
 }
 
 void BattleWindow::ClearEvents()
@@ -224,30 +226,8 @@ void BattleWindow::ClearEvents()
     if (!std::exchange(m_subscribed, false)) {
         return;
     }
-    Sig().ChallengeStage.ChallengeStageEnd.Remove(this, &BattleWindow::ChallengeStageEnd_slot);
-    Sig().MainStage.StageMainEnd.Remove(this, &BattleWindow::StageMainEnd_slot);
-    Sig().Battle.LevelUp.Remove(this, &BattleWindow::LevelUp_slot);
-    if (const Ref<BattleUIOpt> ui = BattleUIOpt::Current()) {
-        ui->onMissileEmit.Remove(this, &BattleWindow::ShowMissileCount);
-        ui->onShowWarning.Remove(this, &BattleWindow::ShowWarning);
-        ui->onBossSpawn.Remove(this, &BattleWindow::OnBossSpawn);
-        ui->onBossDead.Remove(this, &BattleWindow::OnBossDead);
-        ui->onEntityHpChanged.Remove(this, &BattleWindow::OnEntityHpChanged);
-        ui->onShowMonsterArrow.Remove(this, &BattleWindow::OnShowMonsterArrow);
-        ui->onShowItemArrow.Remove(this, &BattleWindow::OnShowItemArrow);
-        ui->onArrowDelete.Remove(this, &BattleWindow::OnArrowDelete);
-        ui->onPlayerViewChanged.Remove(this, &BattleWindow::OnViewChanged);
-        ui->onAdItemSkillUse.Remove(this, &BattleWindow::OnAdItemSkillUse);
-        ui->onGameScroeChanged.Remove(this, &BattleWindow::OnGameScroeChanged);
-    }
-    BattleEvents::onMapEventActived.Remove(this, &BattleWindow::OnMapEventActived);
-    BattleEvents::onMapEventFinished.Remove(this, &BattleWindow::OnMapEventFinished);
-    BattleEvents::onMapEventFailedCountDown.Remove(this, &BattleWindow::OnMapEventFailedCountDown);
-    BattleEvents::onGameWarTimeLineFinished.Remove(this, &BattleWindow::OnGameWarTimeLineFinished);
-    BattleEvents::onGameWarTimeLineBegin.Remove(this, &BattleWindow::OnGameWarTimeLineBegin);
-    BattleEvents::onSkillHurt.Remove(this, &BattleWindow::OnSkillHurt);
-    BattleEvents::onEnemyMasterSpawn.Remove(this, &BattleWindow::OnEnemyMasterSpawn);
-    BattleEvents::onUnitHurted.Remove(this, &BattleWindow::OnUnitHurted);
+    m_events.clear();
+    m_levelUp.Reset();
 }
 
 void BattleWindow::OnFrame()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/entities/Entity.h"
 #include "game/features/stages/BattleArgs.h"
@@ -238,6 +239,8 @@ private:
     Queue<Ref<RectTransform>> m_scoreQueue;
     bool m_levelUpHeard = false;
     bool m_subscribed = false;
+    std::vector<Engine::Subscription> m_events;
+    Engine::Subscription m_levelUp;
 };
 
 } // namespace TansyGame

@@ -253,7 +253,7 @@ void BattleWindow::LevelUp_slot()
     m_expGuid->SetActive(false);
     OrvenKit::LocalPrefs::SetInt(GetExpGuidKey(), 1);
     m_levelUpHeard = true;
-    Sig().Battle.LevelUp.Remove(this, &BattleWindow::LevelUp_slot);
+    m_levelUp.Reset();
 }
 
 void BattleWindow::InitEditorNode()

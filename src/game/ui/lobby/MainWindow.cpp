@@ -56,8 +56,7 @@ void MainWindow::OnAfterOpen()
     if (!m_WasOpened) {
         InitUI();
     }
-    Sig().Main.ShowMask.Remove(this, &MainWindow::SetMask);
-    Sig().Main.ShowMask.Add(this, &MainWindow::SetMask);
+    m_showMask = Sig().Main.ShowMask.Subscribe(this, &MainWindow::SetMask);
     if (!m_WasOpened) {
         m_WasOpened = true;
         OnAfterWindowOpen();
@@ -150,14 +149,13 @@ void MainWindow::SetMask(bool isShow)
 void MainWindow::OnEnabled()
 {
     if (m_WasOpened) {
-        Sig().Main.ShowMask.Remove(this, &MainWindow::SetMask);
-        Sig().Main.ShowMask.Add(this, &MainWindow::SetMask);
+        m_showMask = Sig().Main.ShowMask.Subscribe(this, &MainWindow::SetMask);
     }
 }
 
 void MainWindow::OnDisabled()
 {
-    Sig().Main.ShowMask.Remove(this, &MainWindow::SetMask);
+    m_showMask.Reset();
     // The unlock manager switches them on again at the end of its next check.
     if (GuideSystem::valid()) {
         GuideSystem::sharedInstance().SetIsOn(false);

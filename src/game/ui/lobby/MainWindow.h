@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"
 
@@ -44,6 +45,7 @@ private:
     OrvenKit::List<ButtonData> m_ChildInfo;
     ID64 m_DelayId = 0;
     bool m_WasOpened = false;
+    Engine::Subscription m_showMask;
 };
 
 } // namespace TansyGame

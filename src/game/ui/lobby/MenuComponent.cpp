@@ -118,7 +118,7 @@ void MenuComponent::OnCreate()
 void MenuComponent::OnEnabled()
 {
     if (!m_MainMenuConfig && m_TxtRank && !m_ListensForRanks) {
-        Sig().Competition.CompetitionRank.Add(this, &MenuComponent::OnCompetitionRank);
+        m_competitionRank = Sig().Competition.CompetitionRank.Subscribe(this, &MenuComponent::OnCompetitionRank);
         m_ListensForRanks = true;
     }
 }
@@ -126,7 +126,7 @@ void MenuComponent::OnEnabled()
 void MenuComponent::OnDisabled()
 {
     if (m_ListensForRanks) {
-        Sig().Competition.CompetitionRank.Remove(this, &MenuComponent::OnCompetitionRank);
+        m_competitionRank.Reset();
         m_ListensForRanks = false;
     }
 }
@@ -452,7 +452,7 @@ void MenuController::OnCreate()
         UIExtension::OnClickSet(m_BtnHideMenu, {this, &MenuController::OnClickMenuHide});
     }
     UnlockManager::sharedInstance().SetMenuShowAllByType(static_cast<int32_t>(m_MenuType), true);
-    Sig().MainMenu.UnlockMenu.Add(this, &MenuController::RelayoutMenuList);
+    m_unlockMenu = Sig().MainMenu.UnlockMenu.Subscribe(this, &MenuController::RelayoutMenuList);
 }
 
 void MenuController::OnEnabled()
@@ -475,7 +475,6 @@ void MenuController::OnTeardown()
         }
     }
     m_MenuObjs.clear();
-    Sig().MainMenu.UnlockMenu.Remove(this, &MenuController::RelayoutMenuList);
 }
 
 std::vector<Row<DBConfig::MainMenu>> MenuController::GetMenusByType() const

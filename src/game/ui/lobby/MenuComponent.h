@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Vector.h"
 #include "engine/scene/Behaviour.h"
 #include "game/Game.h"
@@ -95,6 +96,7 @@ private:
     /// What the unlock manager holds for this button; it forwards to it while it lives.
     Shared<IUnlock> m_Entry;
     bool m_ListensForRanks = false;
+    Engine::Subscription m_competitionRank;
 };
 
 /// A bar of menu buttons: one for each row of its type, the highest `order` first. It collapses to the rows that keep
@@ -129,6 +131,7 @@ protected:
 private:
     std::vector<Ref<MenuComponent>> m_MenuObjs;
     std::map<int32_t, Ref<Transform>> m_PoolObjs;
+    Engine::Subscription m_unlockMenu;
 };
 
 } // namespace TansyGame

@@ -59,8 +59,8 @@ void StageSelectWindow::OnAwake()
     UIExtension::OnClickSet(m_BtnSelectStage,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::StageWindow()); });
     // TODO(DailyChallenge): m_BtnBackToMain shows m_MainNode again and hides the daily challenge's panel.
-    Sig().MainStage.SelectStage.Add(this, &StageSelectWindow::RefreshStage);
-    Sig().MainTask.MainTaskChange.Add(this, &StageSelectWindow::RefreshMainTask);
+    m_selectStage = Sig().MainStage.SelectStage.Subscribe(this, &StageSelectWindow::RefreshStage);
+    m_mainTaskChange = Sig().MainTask.MainTaskChange.Subscribe(this, &StageSelectWindow::RefreshMainTask);
 }
 
 void StageSelectWindow::OnBeforeOpen()
@@ -94,8 +94,8 @@ void StageSelectWindow::OnDisabled()
 
 void StageSelectWindow::OnDispose()
 {
-    Sig().MainStage.SelectStage.Remove(this, &StageSelectWindow::RefreshStage);
-    Sig().MainTask.MainTaskChange.Remove(this, &StageSelectWindow::RefreshMainTask);
+    m_selectStage.Reset();
+    m_mainTaskChange.Reset();
     if (GuideSystem::valid()) {
         GuideSystem::sharedInstance().SetIsOn(false);
     }

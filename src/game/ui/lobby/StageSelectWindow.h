@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 
@@ -59,6 +60,8 @@ private:
     HandleRef<OrvenKit::Timer> m_TimerRef;
     int64_t m_LastRequestEnterBattleTime = 0;
     bool isReady = false;
+    Engine::Subscription m_selectStage;
+    Engine::Subscription m_mainTaskChange;
 };
 
 } // namespace TansyGame

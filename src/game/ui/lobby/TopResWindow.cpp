@@ -234,14 +234,14 @@ void ResCoin::UpdateEnergy()
 
 void ResCoin::OnEnabled()
 {
-    Sig().Item.CoinChange.Add(this, &ResCoin::OnRecvItemChange);
-    Sig().Player.UpdateRes.Add(this, &ResCoin::UpdateEnergy);
+    m_coinChange = Sig().Item.CoinChange.Subscribe(this, &ResCoin::OnRecvItemChange);
+    m_updateRes = Sig().Player.UpdateRes.Subscribe(this, &ResCoin::UpdateEnergy);
 }
 
 void ResCoin::OnDisabled()
 {
-    Sig().Item.CoinChange.Remove(this, &ResCoin::OnRecvItemChange);
-    Sig().Player.UpdateRes.Remove(this, &ResCoin::UpdateEnergy);
+    m_coinChange.Reset();
+    m_updateRes.Reset();
     Timer::Cancel(m_EnergyTimerRef);
     m_EnergyTimerRef = {};
 }
@@ -265,8 +265,8 @@ void TopResWindow::OnAwake()
             }
         });
     }
-    Sig().Player.UpdatePlayerInfo.Add(this, &TopResWindow::RefreshPlayerInfo);
-    Sig().Player.SetTopRes.Add(this, &TopResWindow::SetTopRes);
+    m_updatePlayerInfo = Sig().Player.UpdatePlayerInfo.Subscribe(this, &TopResWindow::RefreshPlayerInfo);
+    m_setTopRes = Sig().Player.SetTopRes.Subscribe(this, &TopResWindow::SetTopRes);
     RefreshPlayerInfo();
     NetPlayer::sharedInstance().RequestPlayerEnergyBuyInfo();
 }
@@ -278,8 +278,8 @@ void TopResWindow::OnAfterOpen()
 
 void TopResWindow::OnDispose()
 {
-    Sig().Player.UpdatePlayerInfo.Remove(this, &TopResWindow::RefreshPlayerInfo);
-    Sig().Player.SetTopRes.Remove(this, &TopResWindow::SetTopRes);
+    m_updatePlayerInfo.Reset();
+    m_setTopRes.Reset();
     IconFlyDataManager::ClearFlyToCache();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Behaviour.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
@@ -57,6 +58,8 @@ private:
     HandleRef<OrvenKit::Timer> m_EnergyTimerRef;
     OrvenKit::Dictionary<int32_t, Tween> m_Counts;
     bool m_BuyWindowsMade = false;
+    Engine::Subscription m_coinChange;
+    Engine::Subscription m_updateRes;
 };
 
 /// The bar at the top of the lobby: the player's level, experience, name and picture, over the counters that each
@@ -82,6 +85,8 @@ private:
     Ref<Image> m_HeadFrameIcon;
     Ref<Button> m_GmOffOn;
     Tween m_ExpTween;
+    Engine::Subscription m_updatePlayerInfo;
+    Engine::Subscription m_setTopRes;
 };
 
 /// The most energy that the player can hold now.

@@ -401,7 +401,7 @@ void LoginWindow::OnClickNotice()
 
 void LoginWindow::OnAwake()
 {
-    ServerListDataHelper::onPingFinished().Add(this, &LoginWindow::OnGameServerPingFinished);
+    m_pingFinished = ServerListDataHelper::onPingFinished().Subscribe(this, &LoginWindow::OnGameServerPingFinished);
     ShowMetaInfo();
     if (const Ref<Transform> start = GetOrActiveNode("Bottom/BtnEnterGame")) {
         UIExtension::OnClickSet(start->GetComponent<Button>(), {this, &LoginWindow::OnClickStartGame});
@@ -452,7 +452,7 @@ void LoginWindow::OnBeforeClose()
 
 void LoginWindow::OnDispose()
 {
-    ServerListDataHelper::onPingFinished().Remove(this, &LoginWindow::OnGameServerPingFinished);
+    m_pingFinished.Reset();
     onLogin.Clear();
     onStartGame.Clear();
 }

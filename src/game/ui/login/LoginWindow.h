@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/core/types/Flags.h"
 #include "game/login/LoginContext.h"
@@ -125,6 +126,7 @@ private:
     int32_t m_supportedLoginModeMask = 0;
     LoginMode m_mode = LoginMode::Default;
     RoutineHandle m_pingRoutine;
+    Engine::Subscription m_pingFinished;
 };
 
 ENGINE_FLAGS(LoginWindow::UIElement);

@@ -256,19 +256,18 @@ void FunctionNoticeWindow::OnAwake()
 
 void FunctionNoticeWindow::OnAfterOpen()
 {
-    Sig().MainMenu.MainMenuGetReward.Remove(this, &FunctionNoticeWindow::OnGetRewardSuccess);
-    Sig().MainMenu.MainMenuGetReward.Add(this, &FunctionNoticeWindow::OnGetRewardSuccess);
+    m_getReward = Sig().MainMenu.MainMenuGetReward.Subscribe(this, &FunctionNoticeWindow::OnGetRewardSuccess);
     ShowUI();
 }
 
 void FunctionNoticeWindow::OnBeforeClose()
 {
-    Sig().MainMenu.MainMenuGetReward.Remove(this, &FunctionNoticeWindow::OnGetRewardSuccess);
+    m_getReward.Reset();
 }
 
 void FunctionNoticeWindow::OnDispose()
 {
-    Sig().MainMenu.MainMenuGetReward.Remove(this, &FunctionNoticeWindow::OnGetRewardSuccess);
+    m_getReward.Reset();
 }
 
 void FunctionNoticeWindow::ShowUI()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/ui/Widget.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
@@ -104,6 +105,7 @@ protected:
 
 private:
     Ref<Button> m_BtnClose;
+    Engine::Subscription m_getReward;
 };
 
 } // namespace TansyGame

@@ -100,13 +100,13 @@ void NoticeWindow::OnAwake()
 void NoticeWindow::OnEnabled()
 {
     m_ScrollIndex = kFirstStripCell;
-    Sig().Notice.NoticeInfo.Add(this, &NoticeWindow::NoticeInfo_slot);
+    m_noticeInfo = Sig().Notice.NoticeInfo.Subscribe(this, &NoticeWindow::NoticeInfo_slot);
     NetNotice::sharedInstance().RequestNoticeInfo();
 }
 
 void NoticeWindow::OnDisabled()
 {
-    Sig().Notice.NoticeInfo.Remove(this, &NoticeWindow::NoticeInfo_slot);
+    m_noticeInfo.Reset();
 }
 
 void NoticeWindow::OnBeforeOpen()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/ui/framework/UIWindow.h"
@@ -86,6 +87,7 @@ private:
 
     /// Far from 0, so that the endless strip can be dragged both ways.
     static constexpr int32_t kFirstStripCell = 1000000;
+    Engine::Subscription m_noticeInfo;
 };
 
 } // namespace TansyGame

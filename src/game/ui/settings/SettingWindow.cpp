@@ -105,13 +105,13 @@ void SettingWindow::OnEnabled()
     m_PlayerId->SetText(
         DBConfig::Language::GetStringFormat(kTextPlayerId, NetPlayer::sharedInstance().playerData().code));
     ShowLanguage();
-    Sig().Player.AttentionTo.Add(this, &SettingWindow::SetConcernReward);
+    m_attentionTo = Sig().Player.AttentionTo.Subscribe(this, &SettingWindow::SetConcernReward);
     SetConcernReward();
 }
 
 void SettingWindow::OnDisabled()
 {
-    Sig().Player.AttentionTo.Remove(this, &SettingWindow::SetConcernReward);
+    m_attentionTo.Reset();
 }
 
 void SettingWindow::SetSetting(Ref<Transform> obj, std::string_view key, std::function<void(int32_t)> onValueChange)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/ui/framework/UIWindow.h"
 
 #include <functional>
@@ -46,6 +47,7 @@ private:
     Ref<Button> m_BtnCode;
     Ref<Button> m_BtnConcern;
     Ref<SimpleItem> m_ConcernReward;
+    Engine::Subscription m_attentionTo;
 };
 
 } // namespace TansyGame

@@ -35,14 +35,13 @@ ENGINE_REGISTER(GuideWindow)
 void GuideWindow::OnEnabled()
 {
     m_RunTime = 0;
-    Sig().Guide.RefreshGuide.Remove(this, &GuideWindow::OnRefreshSignal);
-    Sig().Guide.RefreshGuide.Add(this, &GuideWindow::OnRefreshSignal);
+    m_refreshGuide = Sig().Guide.RefreshGuide.Subscribe(this, &GuideWindow::OnRefreshSignal);
     m_BtnSkip->sceneObject()->SetActive(false);
 }
 
 void GuideWindow::OnDisabled()
 {
-    Sig().Guide.RefreshGuide.Remove(this, &GuideWindow::OnRefreshSignal);
+    m_refreshGuide.Reset();
 }
 
 void GuideWindow::OnRefreshSignal()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
 
@@ -61,6 +62,7 @@ private:
     Ref<Transform> m_TargetBtn;
     /// The step that the player completed; finished as the window closes.
     Step m_Cfg;
+    Engine::Subscription m_refreshGuide;
 };
 
 } // namespace TansyGame

@@ -55,7 +55,7 @@ void WaitingWindow::OnEnabled()
 {
     m_rootNode->SetLocalScale({1, 1, 1});
     if (Networker::valid()) {
-        Networker::sharedInstance().handleMessageHook.Add(this, &WaitingWindow::OnMessage);
+        m_handleMessage = Networker::sharedInstance().handleMessageHook.Subscribe(this, &WaitingWindow::OnMessage);
     }
     m_Anima->Replay();
 }
@@ -63,9 +63,7 @@ void WaitingWindow::OnEnabled()
 void WaitingWindow::OnDisabled()
 {
     CancelAllTokens();
-    if (Networker::valid()) {
-        Networker::sharedInstance().handleMessageHook.Remove(this, &WaitingWindow::OnMessage);
-    }
+    m_handleMessage.Reset();
     if (m_Anima) {
         m_Anima->Stop();
     }

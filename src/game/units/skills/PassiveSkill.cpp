@@ -225,26 +225,18 @@ void PassiveSkill::Subscribe(bool subscribe)
     m_subscribed = subscribe;
     using E = BattleEvents;
     if (subscribe) {
-        E::onSkillHitTarget.Add(this, &PassiveSkill::OnSkillHitTarget);
-        E::onSkillHurt.Add(this, &PassiveSkill::OnSkillHurt);
-        E::onSkillCritedHurt.Add(this, &PassiveSkill::OnSkillCritedHurt);
-        E::onHurted.Add(this, &PassiveSkill::OnHurted);
-        E::onPlayerKilledEnemy.Add(this, &PassiveSkill::OnPlayerKilledEnemy);
-        E::onPlayerStartMove.Add(this, &PassiveSkill::OnPlayerStartMove);
-        E::onPlayerStopMove.Add(this, &PassiveSkill::OnPlayerStopMove);
-        E::onSkillEmit.Add(this, &PassiveSkill::OnSkillEmit);
-        E::onSwitchWeapon.Add(this, &PassiveSkill::OnSwitchWeapon);
+        m_events.push_back(E::onSkillHitTarget.Subscribe(this, &PassiveSkill::OnSkillHitTarget));
+        m_events.push_back(E::onSkillHurt.Subscribe(this, &PassiveSkill::OnSkillHurt));
+        m_events.push_back(E::onSkillCritedHurt.Subscribe(this, &PassiveSkill::OnSkillCritedHurt));
+        m_events.push_back(E::onHurted.Subscribe(this, &PassiveSkill::OnHurted));
+        m_events.push_back(E::onPlayerKilledEnemy.Subscribe(this, &PassiveSkill::OnPlayerKilledEnemy));
+        m_events.push_back(E::onPlayerStartMove.Subscribe(this, &PassiveSkill::OnPlayerStartMove));
+        m_events.push_back(E::onPlayerStopMove.Subscribe(this, &PassiveSkill::OnPlayerStopMove));
+        m_events.push_back(E::onSkillEmit.Subscribe(this, &PassiveSkill::OnSkillEmit));
+        m_events.push_back(E::onSwitchWeapon.Subscribe(this, &PassiveSkill::OnSwitchWeapon));
         return;
     }
-    E::onSkillHitTarget.Remove(this, &PassiveSkill::OnSkillHitTarget);
-    E::onSkillHurt.Remove(this, &PassiveSkill::OnSkillHurt);
-    E::onSkillCritedHurt.Remove(this, &PassiveSkill::OnSkillCritedHurt);
-    E::onHurted.Remove(this, &PassiveSkill::OnHurted);
-    E::onPlayerKilledEnemy.Remove(this, &PassiveSkill::OnPlayerKilledEnemy);
-    E::onPlayerStartMove.Remove(this, &PassiveSkill::OnPlayerStartMove);
-    E::onPlayerStopMove.Remove(this, &PassiveSkill::OnPlayerStopMove);
-    E::onSkillEmit.Remove(this, &PassiveSkill::OnSkillEmit);
-    E::onSwitchWeapon.Remove(this, &PassiveSkill::OnSwitchWeapon);
+    m_events.clear();
 }
 
 void PassiveSkill::Refresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/entities/Entity.h"
 #include "game/tables/runtime/Row.h"
@@ -130,6 +131,7 @@ private:
     int32_t m_groupId = 0;
     int32_t m_activeCount = -1;
     float m_cd = 0;
+    std::vector<Engine::Subscription> m_events;
 };
 
 } // namespace TansyGame

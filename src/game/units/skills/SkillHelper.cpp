@@ -150,8 +150,8 @@ void SkillHelper::OnUninitialize()
 
 void SkillHelper::Init()
 {
-    Sig().Battle.LevelUp.Add(this, &SkillHelper::LevelUp_slot);
-    Sig().Battle.GetBattleBox.Add(this, &SkillHelper::GetBattleBox_slot);
+    m_battleSignals.push_back(Sig().Battle.LevelUp.Subscribe(this, &SkillHelper::LevelUp_slot));
+    m_battleSignals.push_back(Sig().Battle.GetBattleBox.Subscribe(this, &SkillHelper::GetBattleBox_slot));
     OrvenKit::ULogFile::sharedInstance().Log("battle used skill rogue group:{0}", skillRogueGroup());
     GetValidRogueSkills(skillRogueGroup());
     m_IsAllSkillMax = false;
@@ -173,8 +173,7 @@ void SkillHelper::UnInit()
     m_PassiveSkills.Clear();
     m_PetSkills.Clear();
     ClearQueues();
-    Sig().Battle.LevelUp.Remove(this, &SkillHelper::LevelUp_slot);
-    Sig().Battle.GetBattleBox.Remove(this, &SkillHelper::GetBattleBox_slot);
+    m_battleSignals.clear();
     if (const Shared<SkillPoolBattle> scene = battle()) {
         scene->SetCurStatus(BattleUIStatus::Normal);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/tables/SkillRogueGroup.h"
 #include "game/units/skills/SkillDefines.h"
@@ -160,6 +161,7 @@ private:
     OrvenKit::Queue<BattleUIStatus> m_BattleStatusQueue;
     OrvenKit::Queue<int32_t> m_BattleBoxQueue;
     int32_t m_SkillRogueGroup = 0;
+    std::vector<Engine::Subscription> m_battleSignals;
 };
 
 } // namespace TansyGame
