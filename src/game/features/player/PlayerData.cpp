@@ -62,29 +62,28 @@ void AddNonZeroKeys(PlayerData::Properties& to, const PlayerData::Properties& fr
 
 PlayerData::PlayerData()
 {
+    const auto recalculateOn = [this](auto& signal, void (PlayerData::*source)()) {
+        m_signals.push_back(signal.Subscribe(this, [this, source] { Recalculate(source); }));
+    };
     // The role has no signal: it changes only through InitAllProperty.
-    Sig().Player.ChangeEquip.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
-    Sig().Item.EquipUpLv.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
-    Sig().Item.EquipResetLv.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
-    Sig().Item.EquipMix.Add(this, [this] { Recalculate(&PlayerData::CalculateEquipBaseProperty); });
-    Sig().Equip.RefineEquipSlot.Add(this, [this](int32_t slot) { OnRefineEquip(slot); });
-    Sig().Player.HeadChange.Add(this, [this] { Recalculate(&PlayerData::CalculateHeadProperty); });
-    Sig().RoleTalent.TalentRefresh.Add(this, [this] { Recalculate(&PlayerData::CalculateTalentProperty); });
-    Sig().Collection.CollectionUpLevel.Add(this, [this] { Recalculate(&PlayerData::CalculateCollectionBaseProperty); });
-    Sig().Collection.CollectionUpStar.Add(this, [this] { Recalculate(&PlayerData::CalculateCollectionBaseProperty); });
-    Sig().Medal.MedalRefresh.Add(this, [this] { Recalculate(&PlayerData::CalculateMedalProperty); });
-    Sig().Pet.UpdatePetProperty.Add(this, [this] { Recalculate(&PlayerData::CalculatePetProperty); });
-    Sig().Master.UpdateMasterProperty.Add(this, [this] { Recalculate(&PlayerData::CalculateMasterProperty); });
-    Sig().Partner.UpdatePartnerProperty.Add(this, [this] { Recalculate(&PlayerData::CalculatePartnerProperty); });
+    recalculateOn(Sig().Player.ChangeEquip, &PlayerData::CalculateEquipBaseProperty);
+    recalculateOn(Sig().Item.EquipUpLv, &PlayerData::CalculateEquipBaseProperty);
+    recalculateOn(Sig().Item.EquipResetLv, &PlayerData::CalculateEquipBaseProperty);
+    recalculateOn(Sig().Item.EquipMix, &PlayerData::CalculateEquipBaseProperty);
+    m_signals.push_back(Sig().Equip.RefineEquipSlot.Subscribe(this, [this](int32_t slot) { OnRefineEquip(slot); }));
+    recalculateOn(Sig().Player.HeadChange, &PlayerData::CalculateHeadProperty);
+    recalculateOn(Sig().RoleTalent.TalentRefresh, &PlayerData::CalculateTalentProperty);
+    recalculateOn(Sig().Collection.CollectionUpLevel, &PlayerData::CalculateCollectionBaseProperty);
+    recalculateOn(Sig().Collection.CollectionUpStar, &PlayerData::CalculateCollectionBaseProperty);
+    recalculateOn(Sig().Medal.MedalRefresh, &PlayerData::CalculateMedalProperty);
+    recalculateOn(Sig().Pet.UpdatePetProperty, &PlayerData::CalculatePetProperty);
+    recalculateOn(Sig().Master.UpdateMasterProperty, &PlayerData::CalculateMasterProperty);
+    recalculateOn(Sig().Partner.UpdatePartnerProperty, &PlayerData::CalculatePartnerProperty);
 }
 
 void PlayerData::Dispose()
 {
-    for (MulticastBase* signal : std::initializer_list<MulticastBase*>{
-             &Sig().Player.ChangeEquip, &Sig().Item.EquipUpLv, &Sig().Item.EquipResetLv, &Sig().Item.EquipMix,
-             &Sig().Equip.RefineEquipSlot, &Sig().Player.HeadChange}) {
-        signal->RemoveAll(this);
-    }
+    m_signals.clear();
 }
 
 const std::string& PlayerData::name()

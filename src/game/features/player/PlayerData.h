@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "game/tables/combat/PropertySums.h"
 #include "game/tables/economy/Privileges.h"
@@ -175,6 +176,7 @@ private:
     Properties m_BattleBaseProperty;
     Properties _tempFinalPrecents;
     OrvenKit::List<int32_t> m_PassiveSkillList;
+    std::vector<Engine::Subscription> m_signals;
 };
 
 } // namespace TansyGame

@@ -208,11 +208,11 @@ Routine LoginState::Prepare(bool firstEnter)
 void LoginState::ConnectLoginWindow()
 {
     if (const Ref<LoginWindow> window = WindowIDsStaticCache::GetWindow<LoginWindow>()) {
-        window->onLogin.Add(this, &LoginState::OnLogin);
-        window->onLoginAsGuest.Add(this, &LoginState::OnLoginAsGuest);
-        window->onStartGame.Add(this, [this](const LoginWindow::Result& result) {
+        m_windowEvents.push_back(window->onLogin.Subscribe(this, &LoginState::OnLogin));
+        m_windowEvents.push_back(window->onLoginAsGuest.Subscribe(this, &LoginState::OnLoginAsGuest));
+        m_windowEvents.push_back(window->onStartGame.Subscribe(this, [this](const LoginWindow::Result& result) {
             OnStartGame(result.mode, result.account, result.serverIp, result.serverPort);
-        });
+        }));
     }
 }
 
@@ -331,11 +331,7 @@ bool LoginState::OnUpdate(float /*deltaTime*/)
 void LoginState::OnLeave(StateCue& /*cue*/)
 {
     m_firstEnter = false;
-    if (const Ref<LoginWindow> window = WindowIDsStaticCache::GetWindow<LoginWindow>()) {
-        window->onLogin.RemoveAll(this);
-        window->onLoginAsGuest.RemoveAll(this);
-        window->onStartGame.RemoveAll(this);
-    }
+    m_windowEvents.clear();
     if (const Shared<LoginContext> context = m_flow.context();
         context && context->curAction() == LoginActionId::EnterGame) {
         PostBeacon(Beacon::EnteredGame);

@@ -54,6 +54,7 @@ private:
     Engine::Subscription m_activeSceneChanged;
     Engine::Subscription m_sceneLoaded;
     bool m_firstEnter = true;
+    std::vector<Engine::Subscription> m_windowEvents;
 };
 
 } // namespace TansyGame

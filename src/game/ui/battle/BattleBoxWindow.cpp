@@ -80,7 +80,7 @@ void BattleBoxWindow::OnEnabled()
     m_SkillPoolList->SetListData(0, [](int32_t, Ref<Transform>) {});
     m_effectShowEnd = Sig().Effect.EffectShowEnd.Subscribe(this, &BattleBoxWindow::ShowSkill);
     if (m_BoxOpen) {
-        m_BoxOpen->onMessage.Add(this, &BattleBoxWindow::OnBoxMessage);
+        m_boxMessage = m_BoxOpen->onMessage.Subscribe([this](std::string_view message) { OnBoxMessage(message); });
     }
     if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
         soundData = sounds->Capture(kMusicState);
@@ -106,9 +106,7 @@ void BattleBoxWindow::OnDisabled()
     UIWindow::OnDisabled();
     StopAllRoutines();
     m_effectShowEnd.Reset();
-    if (m_BoxOpen) {
-        m_BoxOpen->onMessage.RemoveAll(this);
-    }
+    m_boxMessage.Reset();
     m_ScrollEffect->SetActive(false);
     // TODO(UIParticle): remove the box's explosion, `boxEffectId`, once the canvas can draw it.
     boxEffectId = 0;

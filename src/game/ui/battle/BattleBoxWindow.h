@@ -84,6 +84,7 @@ private:
     int32_t boxEffectId = 0;
     bool m_leaving = false;
     Engine::Subscription m_effectShowEnd;
+    Engine::Subscription m_boxMessage;
 };
 
 } // namespace TansyGame

@@ -23,7 +23,7 @@ void BattleRandomEffectWindow::OnBeforeOpen()
 {
     RefeshEffectItem(GetArg<Effects>(1));
     // The server's acceptance of the choice closes the window; a refusal leaves it open.
-    Sig().WarGame.WarWaveSuccess.Add(this, [this] { Close(); });
+    m_waveSuccess = Sig().WarGame.WarWaveSuccess.Subscribe(this, [this] { Close(); });
     UIExtension::OnClickSet(m_BtnRefresh, {this, &BattleRandomEffectWindow::Redraw});
     if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
         scene->Pause();
@@ -59,17 +59,7 @@ void BattleRandomEffectWindow::OnBeforeClose()
     if (const Ref<BattleScene> scene = BattleScene::sharedInstance()) {
         scene->Resume();
     }
-    Unsubscribe();
-}
-
-void BattleRandomEffectWindow::OnDispose()
-{
-    Unsubscribe();
-}
-
-void BattleRandomEffectWindow::Unsubscribe()
-{
-    Sig().WarGame.WarWaveSuccess.RemoveAll(this);
+    m_waveSuccess.Reset();
 }
 
 } // namespace TansyGame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/List.h"
@@ -28,16 +29,15 @@ public:
 protected:
     void OnBeforeOpen() override;
     void OnBeforeClose() override;
-    void OnDispose() override;
 
 private:
     void RefeshEffectItem(const Effects& effects);
     void Redraw();
-    void Unsubscribe();
 
     Ref<CommonList> m_EffectList;
     Ref<Button> m_BtnRefresh;
     Ref<Sequencer> m_Anima;
+    Engine::Subscription m_waveSuccess;
 };
 
 } // namespace TansyGame

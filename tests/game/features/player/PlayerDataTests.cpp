@@ -8,6 +8,7 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/signals/MedalSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
@@ -136,3 +137,22 @@ TEST_F(PlayerDataTest, UnrefinedSlotsResonateAtTheHighestStage)
 }
 
 } // namespace
+
+TEST_F(PlayerDataTest, FollowsEverySourceUntilDisposed)
+{
+    NetMedal::Create();
+    Receive(Wire::G2U_HeadList{});
+    player().InitAllProperty();
+    const float bare = player().power;
+    Receive(Wire::G2U_MedalInfo{.level = 2});
+    Sig().Medal.MedalRefresh.emit();
+    const float withMedal = player().power;
+    EXPECT_GT(withMedal, bare) << "the medal's defence and attack count";
+
+    // The medal's signal was one that disposing forgot.
+    player().Dispose();
+    Receive(Wire::G2U_MedalInfo{.level = 0});
+    Sig().Medal.MedalRefresh.emit();
+    EXPECT_EQ(player().power, withMedal);
+    NetMedal::Destroy();
+}

@@ -111,13 +111,13 @@ std::string SpriteManager::GetAtlasSpriteDatabaseCfgFullPath()
 void SpriteManager::OnInitialize()
 {
     m_curVariant = GlobalStatus::curAssetVariant();
-    GlobalStatus::onAssetVariantChanged().Add(this, &SpriteManager::OnAssetVariantChange);
+    m_variantChanged = GlobalStatus::onAssetVariantChanged().Subscribe(this, &SpriteManager::OnAssetVariantChange);
     Reload();
 }
 
 void SpriteManager::OnUninitialize()
 {
-    GlobalStatus::onAssetVariantChanged().Remove(this, &SpriteManager::OnAssetVariantChange);
+    m_variantChanged.Reset();
     std::string leaks;
     for (const auto& [key, counted] : m_spriteCache) {
         if (counted.refCount > 0) {

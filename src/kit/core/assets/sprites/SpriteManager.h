@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 #include "kit/core/assets/sprites/SpriteBank.h"
 #include "kit/core/assets/sprites/SpriteKey.h"
@@ -70,6 +71,7 @@ private:
     std::array<Database, 2> m_databases;
     std::string m_curVariant;
     Dictionary<SpriteKey, SpriteRef> m_spriteCache;
+    Engine::Subscription m_variantChanged;
 };
 
 } // namespace OrvenKit
