@@ -119,12 +119,12 @@ void BattleUIOpt::ShowHurtHUD(std::string_view prefix, float value, Vector2 pos,
 
 void BattleUIOpt::OnInitialize()
 {
-    BattleEvents::onUnitHurted.Add(this, &BattleUIOpt::OnUnitHurted);
+    m_unitHurted = BattleEvents::onUnitHurted.Subscribe(this, &BattleUIOpt::OnUnitHurted);
 }
 
 void BattleUIOpt::OnUninitialize()
 {
-    BattleEvents::onUnitHurted.Remove(this, &BattleUIOpt::OnUnitHurted);
+    m_unitHurted.Reset();
     ReleaseAssets();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vector.h"
 #include "engine/entities/Entity.h"
@@ -123,6 +124,7 @@ private:
     Dictionary<std::string, HandleRef<AssetReference>> m_AssetCatch;
     Ref<GOUtility::GOU_EntityFlutteringTextRenderer> m_textRenderer;
     Ref<BitmapFont> m_defaultFont;
+    Engine::Subscription m_unitHurted;
 };
 
 /// The small pieces of the floating numbers: their jitter, and the key and text of a number.
