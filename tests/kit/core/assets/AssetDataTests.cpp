@@ -8,6 +8,7 @@
 #include "kit/core/assets/caches/ImageInfo.h"
 #include "kit/core/assets/loading/AssetPaths.h"
 #include "kit/core/assets/paths/AssetReferencePath.h"
+#include "kit/core/assets/records/NTStringComparer.h"
 #include "kit/core/assets/sprites/SpriteManager.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "support/engine/TestBundle.h"
@@ -223,6 +224,15 @@ TEST_F(AssetData, SpritesAreFoundByPatchBankAndGroupAndCounted)
 
     SpriteManager::Destroy();
     EXPECT_EQ(log.Take("sprite[s0:a-en], ref = 2"), 1);
+}
+
+TEST(NTStringComparer, HashesEachCharacterIntoTheSum)
+{
+    // h = (h + c * 194975) * 399283, in 32 bits.
+    EXPECT_EQ(NTStringComparer::GetHashCode("a"), 917177357U);
+    EXPECT_EQ(NTStringComparer::GetHashCode(std::string_view("ab\0c", 4)), 103143249U);
+    EXPECT_EQ(NTStringComparerIgnoreCase::GetHashCode("AB"), 103143249U);
+    EXPECT_EQ(NTStringComparer::GetHashCode(""), 0U);
 }
 
 } // namespace
