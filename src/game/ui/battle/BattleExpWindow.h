@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "game/ui/framework/UIWindow.h"
 
 namespace TansyGame {
