@@ -53,13 +53,19 @@ function battle.enter_stage()
     battle.take_the_field()
 end
 
--- Runs the game, answering each skill choice with its first card, until `done` holds or the time is up.
+-- Runs the game, answering each skill choice with its first card and taking each skill box's prize, until `done`
+-- holds or the time is up.
 function battle.stand_until(done, what, seconds)
     local deadline = seconds or 240
     local waited = 0
     while not done() do
         if exists "BattleSkillWindow/SkillPool/#1" then
             tap "BattleSkillWindow/SkillPool/#1"
+        end
+        for _, button in ipairs {"BattleBoxWindow/BtnSkip", "GetBoxSkillWindow/BtnClose"} do
+            if exists(button) and not obstacle(button) then
+                tap(button)
+            end
         end
         wait(1)
         waited = waited + 1
