@@ -49,7 +49,6 @@ void MainWindow::OnAfterOpen()
     const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
     manager->Open(WindowIDsStatic::TopResWindow());
     manager->Open(WindowIDsStatic::StageSelectWindow());
-    // TODO(GmButton): opens once it has a template.
     if (NetGM::valid() && NetGM::sharedInstance().GmLevel() > 0 && WindowIDsStatic::GmButton()->HasTemplate()) {
         manager->Open(WindowIDsStatic::GmButton());
     }
