@@ -15,14 +15,17 @@
 #include "game/signals/CompetitionSignals.h"
 #include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/ActivityGacha.h"
 #include "game/tables/Competition.h"
 #include "game/tables/CompetitionType.h"
 #include "game/tables/FireExpansion.h"
+#include "game/tables/Gacha.h"
 #include "game/tables/Language.h"
 #include "game/tables/LoopActivityShow.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/PresentationComponents.h"
+#include "game/ui/widgets/shop/GachaItem.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "objects/actions/GOA_PlaySFX.h"
@@ -552,12 +555,34 @@ Ref<MenuComponent> MenuController::LoadMenu(Row<DBConfig::MainMenu> row)
     return menu;
 }
 
+namespace {
+
+/// The first pool of the activity, in table order, that names a gacha of its own is shown on the button.
+void ShowActivityGacha(const Ref<MenuComponent>& menu, int32_t activityId)
+{
+    const Ref<GachaItem> display = menu->sceneObject()->GetComponentInChildren<GachaItem>(Engine::Inactive::Include);
+    if (!display) {
+        return;
+    }
+    for (const int32_t id : DBConfig::ActivityGacha::GetKeys()) {
+        const Row<DBConfig::ActivityGacha> pool = DBConfig::ActivityGacha::Get(id);
+        if (pool->ActivityId != activityId) {
+            continue;
+        }
+        if (const Row<DBConfig::Gacha> gacha = DBConfig::Gacha::Get(pool->GachaId)) {
+            display->SetData(gacha, activityId);
+            return;
+        }
+    }
+}
+
+} // namespace
+
 void MenuController::SetGachaMenus(const std::vector<Row<DBConfig::MainMenu>>& rows)
 {
     for (const Row<DBConfig::MainMenu>& row : rows) {
         if (const Ref<MenuComponent> menu = LoadMenu(row)) {
-            // TODO(GachaItem): the first ActivityGacha row of activity sp_value with an existing Gacha row gives the
-            // button's gacha display (GachaItem::SetData).
+            ShowActivityGacha(menu, row->SpValue);
             menu->sceneObject()->SetName(std::to_string(row->id));
         }
     }
