@@ -1,5 +1,7 @@
 #include "engine/platform/net/TcpListener.h"
 
+#include "engine/platform/net/Descriptors.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -14,10 +16,7 @@ namespace Engine {
 
 namespace {
 
-[[noreturn]] void ThrowSystemError(int code)
-{
-    throw std::system_error(code, std::generic_category());
-}
+using Descriptors::ThrowSystemError;
 
 } // namespace
 
@@ -28,27 +27,12 @@ TcpStream::~TcpStream()
 
 size_t TcpStream::Read(std::span<uint8_t> buffer) const
 {
-    for (;;) {
-        const ssize_t count = recv(m_descriptor, buffer.data(), buffer.size(), 0);
-        if (count >= 0) {
-            return static_cast<size_t>(count);
-        }
-        if (errno != EINTR) {
-            ThrowSystemError(errno);
-        }
-    }
+    return Descriptors::ReadSome(m_descriptor, buffer);
 }
 
 void TcpStream::Write(ByteView bytes) const
 {
-    while (!bytes.empty()) {
-        const ssize_t count = send(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (count >= 0) {
-            bytes = bytes.subspan(static_cast<size_t>(count));
-        } else if (errno != EINTR) {
-            ThrowSystemError(errno);
-        }
-    }
+    Descriptors::WriteAll(m_descriptor, bytes);
 }
 
 void TcpStream::Shutdown() const

@@ -1,5 +1,7 @@
 #include "engine/platform/net/TcpSocket.h"
 
+#include "engine/platform/net/Descriptors.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -22,10 +24,7 @@ constexpr timeval kSendTimeout{.tv_sec = 60};
 /// How often a wait that cannot be woken looks for an interruption.
 constexpr std::chrono::milliseconds kGlance(10);
 
-[[noreturn]] void ThrowSystemError(int code)
-{
-    throw std::system_error(code, std::generic_category());
-}
+using Descriptors::ThrowSystemError;
 
 std::optional<uint32_t> AskResolver(const std::string& host)
 {
@@ -75,27 +74,12 @@ void TcpSocket::Connect(const std::string& host, int32_t port)
 
 size_t TcpSocket::Read(std::span<uint8_t> buffer) const
 {
-    for (;;) {
-        const ssize_t count = recv(m_descriptor, buffer.data(), buffer.size(), 0);
-        if (count >= 0) {
-            return static_cast<size_t>(count);
-        }
-        if (errno != EINTR) {
-            ThrowSystemError(errno);
-        }
-    }
+    return Descriptors::ReadSome(m_descriptor, buffer);
 }
 
 void TcpSocket::Write(ByteView bytes) const
 {
-    while (!bytes.empty()) {
-        const ssize_t count = send(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (count >= 0) {
-            bytes = bytes.subspan(static_cast<size_t>(count));
-        } else if (errno != EINTR) {
-            ThrowSystemError(errno);
-        }
-    }
+    Descriptors::WriteAll(m_descriptor, bytes);
 }
 
 void TcpSocket::Interrupt()
