@@ -178,7 +178,6 @@ bool TilemapCameraViewer::SetBorder(Vector2 min, Vector2 max, const Ref<TilemapC
                                     Rect& fixedRect, std::vector<Engine::Entity>* outputEntities)
 {
     fixedRect = Rect::MinMax(min, max);
-    Check();
     if (!colliderGenerator || !colliderGenerator->grid() || !m_grid) {
         return false;
     }

@@ -204,10 +204,14 @@ TEST_F(TilemapColliderGeneratorTest, TheMapsWallsStandOnTheRingAroundItsBorder)
     floorLayer->AddComponent<Tilemap>();
     floorLayer->AddComponent<Engine::TilemapRenderer>();
     const Ref<TilemapCameraViewer> viewer = floorMap->AddComponent<TilemapCameraViewer>();
-    RunFrames();
-
     Rect fixed;
     Entities walls;
+    // Until its first frame finds the grid on its object, the viewer has none, and leaves the border to the battle.
+    EXPECT_FALSE(viewer->SetBorder({-10.5f, -15}, {10.5f, 15}, generator, fixed, &walls));
+    EXPECT_EQ(fixed, Rect::MinMax(-10.5f, -15, 10.5f, 15));
+    EXPECT_TRUE(walls.empty());
+    RunFrames();
+
     ASSERT_TRUE(viewer->SetBorder({-10.5f, -15}, {10.5f, 15}, generator, fixed, &walls));
     EXPECT_EQ(fixed, Rect::MinMax(-12, -16, 12, 16));
     EXPECT_EQ(viewer->tileBounds(), Rect::MinMax(-11, -15, 11, 15));
