@@ -1,15 +1,34 @@
 #include "kit/core/services/EngineObjectID.h"
 
 #include "engine/core/Service.h"
-
-#include <unordered_map>
+#include "kit/base/pools/DataCache.h"
 
 namespace OrvenKit::EngineObjectInstanceIDMapping {
 namespace {
 
-struct Mapping {
-    std::unordered_map<int32_t, Ref<Object>> objects;
+struct Record {
+    Ref<Object> object;
+    int32_t instanceID = 0;
+
+    bool IsCurrent() const { return instanceID != 0 && object && object->instanceId() == instanceID; }
 };
+
+/// A dead record ends the sweep step that removes it, so that a step removes one at most.
+DataCacheCollectableFlag Collectable(const Record& record)
+{
+    using enum DataCacheCollectableFlag;
+    return record.IsCurrent() ? No : Yes | BreakCollect;
+}
+
+struct Mapping {
+    DataCache<int32_t, Record> records{
+        {.sweepIntervalMS = GcSweepingStrategy::DEFAULT_INTERVAL, .collectableFunc = Collectable}};
+};
+
+DataCache<int32_t, Record>& Records()
+{
+    return Service<Mapping>().records;
+}
 
 } // namespace
 
@@ -18,42 +37,52 @@ int32_t GetInstanceID(Ref<Object> object)
     if (!object) {
         return 0;
     }
-    Service<Mapping>().objects[object->instanceId()] = object;
-    return object->instanceId();
+    const int32_t key = object->instanceId();
+    Record record;
+    if (Records().TryGetValue(key, record, false)) {
+        if (record.IsCurrent() && record.instanceID == key) {
+            return key;
+        }
+        Records().Remove(key);
+    }
+    Records().Add(key, {object, key});
+    return key;
 }
 
 Ref<Object> FindObjectFromInstanceID(int32_t instanceID)
 {
-    auto& objects = Service<Mapping>().objects;
-    const auto found = objects.find(instanceID);
-    if (found == objects.end()) {
+    Record record;
+    if (instanceID == 0 || !Records().TryGetValue(instanceID, record, false)) {
         return nullptr;
     }
-    if (!found->second) {
-        objects.erase(found);
-        return nullptr;
+    if (record.IsCurrent() && record.instanceID == instanceID) {
+        return record.object;
     }
-    return found->second;
+    Records().Remove(instanceID);
+    return nullptr;
 }
 
 bool Release(int32_t instanceID, bool destroy)
 {
-    const auto entry = Service<Mapping>().objects.extract(instanceID);
-    if (entry && destroy) {
-        DestroyNow(entry.mapped());
+    Record record;
+    if (instanceID == 0 || !Records().TryGetValue(instanceID, record, false)) {
+        return false;
     }
-    return !entry.empty();
+    if (destroy && record.object) {
+        DestroyNow(record.object);
+    }
+    Records().Remove(instanceID);
+    return true;
 }
 
-int32_t Sweep()
+int32_t Sweep(DataCacheSweepLevel level)
 {
-    const auto isDead = [](const auto& entry) { return !entry.second; };
-    return static_cast<int32_t>(std::erase_if(Service<Mapping>().objects, isDead));
+    return Records().Sweep(level);
 }
 
 void Clear()
 {
-    Service<Mapping>().objects.clear();
+    Records().Clear();
 }
 
 } // namespace OrvenKit::EngineObjectInstanceIDMapping

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "kit/base/Kit.h"
+#include "kit/base/pools/DataCacheAge.h"
 
 #include <compare>
 
@@ -16,8 +17,9 @@ int32_t GetInstanceID(Ref<Object> object);
 Ref<Object> FindObjectFromInstanceID(int32_t instanceID);
 /// Forgets the id, and with `destroy` destroys its object at once. False for an id that is not known.
 bool Release(int32_t instanceID, bool destroy = false);
-/// Forgets the ids of destroyed objects, and gives their number.
-int32_t Sweep();
+/// One step of forgetting the ids of destroyed objects: at most one of them, and at the default level at most once in
+/// eight seconds and only among ids not looked up for a while. Gives the number forgotten.
+int32_t Sweep(DataCacheSweepLevel level = DataCacheSweepLevel::Default);
 void Clear();
 
 } // namespace EngineObjectInstanceIDMapping

@@ -1,3 +1,4 @@
+#include "engine/core/Clock.h"
 #include "engine/core/types/Codec.h"
 #include "engine/scene/Layers.h"
 #include "kit/base/logging/UDebug.h"
@@ -80,9 +81,27 @@ TEST_F(Registries, AnObjectIdResolvesOnlyToItsLiveObject)
     EXPECT_EQ(EngineObjectID<Shader>(id.id).Get(), nullptr);
     EXPECT_TRUE(id.Release(true));
     EXPECT_FALSE(object || id.Get() || id.Release());
+}
 
-    DestroyNow(EngineObjectID<>(Ref<Object>(SceneObject::Create("B"))).Get());
+TEST_F(Registries, ASweepStepForgetsOneDeadIdAndTheDefaultStepWaitsItsTurn)
+{
+    using enum DataCacheSweepLevel;
+    for (const char* name : {"B", "C", "D"}) {
+        DestroyNow(EngineObjectID<>(Ref<Object>(SceneObject::Create(name))).Get());
+    }
+    const Ref<SceneObject> alive = SceneObject::Create("E");
+    const EngineObjectID<SceneObject> id(alive);
+    EXPECT_EQ(EngineObjectInstanceIDMapping::Sweep(), 0);
+    EXPECT_EQ(EngineObjectInstanceIDMapping::Sweep(ForceCollect), 1);
+    EXPECT_EQ(EngineObjectInstanceIDMapping::Sweep(ForceCollect), 1);
+    // Eight seconds on, the default step may act, but only on ids that have gone unused for their generation.
+    Clock::Advance(9);
+    EXPECT_EQ(EngineObjectInstanceIDMapping::Sweep(), 0);
+    Clock::Advance(61);
     EXPECT_EQ(EngineObjectInstanceIDMapping::Sweep(), 1);
+    Clock::Advance(61);
+    EXPECT_EQ(EngineObjectInstanceIDMapping::Sweep(), 0);
+    EXPECT_EQ(id.Get(), alive);
 }
 
 TEST_F(Registries, TheShaderCollectionAnswersByTheShadersOwnName)
