@@ -134,6 +134,8 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             return ToBoolean();
         } else if constexpr (std::integral<T>) {
+            // 64-bit integers too are written as numbers, not as user data, so they read back as numbers: a reader
+            // of user data would throw for every one of them.
             return static_cast<T>(sizeof(T) <= sizeof(int32_t) ? ToInteger() : ToInt64());
         } else if constexpr (std::floating_point<T>) {
             return static_cast<T>(ToNumber());

@@ -62,7 +62,10 @@ TEST(DataTableEx, ConvertsAmongScalars)
         EXPECT_EQ(value.Get<std::string>(), text);
     }
     EXPECT_EQ(ValueOf(UINT32_MAX).Get<uint32_t>(), UINT32_MAX);
+    // 64-bit integers read back as numbers, the unsigned ones above the signed range kept in the same 64 bits.
     EXPECT_EQ(ValueOf(UINT64_MAX).Get<uint64_t>(), UINT64_MAX);
+    EXPECT_EQ(ValueOf(UINT64_MAX).Get<int64_t>(), -1);
+    EXPECT_EQ(ValueOf(INT64_MIN).Get<int64_t>(), INT64_MIN);
 }
 
 TEST(DataTableEx, ReadsVectorsAndUserDataOnlyAsWhatTheyAre)
