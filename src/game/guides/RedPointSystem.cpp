@@ -1,5 +1,6 @@
 #include "game/guides/RedPointSystem.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/types/Fields.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -107,9 +108,9 @@ void RedPointComponent::OnCreate()
     m_Cfg = DBConfig::Redpoint::Get(m_Id);
     if (!m_Cfg) {
         const Ref<Engine::Transform> parent = transform()->parent();
-        UDebug::LogError(UDebug::SafeFormat("红点配置错误，配置表没找到 id = {0}, 节点 {1},父节点：{2}", m_Id,
-                                            sceneObject()->name(),
-                                            parent ? parent->sceneObject()->name() : std::string()));
+        Engine::Log::Error(UDebug::SafeFormat("红点配置错误，配置表没找到 id = {0}, 节点 {1},父节点：{2}", m_Id,
+                                              sceneObject()->name(),
+                                              parent ? parent->sceneObject()->name() : std::string()));
         return;
     }
     if (m_Cfg->Type == kRegisteredWhenBound || redPoint) {
@@ -377,7 +378,7 @@ void RedPointSystem::RegisterRedPointById(Ref<Engine::Transform> btn, int32_t id
     }
     const Ref<RedPointComponent> badge = BadgeOf(btn);
     if (!badge) {
-        UDebug::LogError(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
+        Engine::Log::Error(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
         return;
     }
     if (badge->ID() >= 1) {
@@ -397,7 +398,7 @@ void RedPointSystem::BindRedPointPara(Ref<Engine::Transform> btn, CondType /*con
     }
     const Ref<RedPointComponent> badge = BadgeOf(btn);
     if (!badge) {
-        UDebug::LogError(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
+        Engine::Log::Error(UDebug::SafeFormat("没有找到红点对象 btn name{0}", btn->sceneObject()->name()));
         return;
     }
     if (id == badge->ID()) {

@@ -6,6 +6,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
+#include "kit/base/logging/UDebug.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -203,3 +204,20 @@ TEST_F(RedPointSystemTest, ABoundParameterReachesItsCheckerAndAThrowIsLogged)
 }
 
 } // namespace
+
+TEST_F(RedPointSystemTest, AMissingBadgeOrRowIsAnErrorEvenWithDebugPrintsOff)
+{
+    const bool wasOn = OrvenKit::UDebug::SetEnable(false, false);
+    const Ref<SceneObject> bare = SceneObject::Create("Bare");
+    system().RegisterRedPointById(bare->transform(), 6);
+    system().BindRedPointPara(bare->transform(), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{7}), 6);
+    EXPECT_EQ(log.Take("没有找到红点对象 btn name"
+                       "Bare"),
+              2);
+    const Ref<SceneObject> parent = SceneObject::Create("Bar");
+    parent->SetActive(false);
+    SceneObject::Create("RedPoint", parent->transform())->AddComponent<RedPointComponent>()->SetID(99);
+    parent->SetActive(true);
+    EXPECT_EQ(log.Take("红点配置错误，配置表没找到 id = 99, 节点 RedPoint,父节点：Bar"), 1);
+    OrvenKit::UDebug::SetEnable(wasOn, false);
+}
