@@ -1,5 +1,6 @@
 #include "devserver/game/features/Items.h"
 
+#include "devserver/game/features/Equipment.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Feature.h"
 #include "game/tables/Item.h"
@@ -41,6 +42,7 @@ void SendBag(Player& player)
     for (const auto& [cfgId, num] : player.State<Bag>().items) {
         snapshot.list.push_back({cfgId, num});
     }
+    snapshot.equipList = OwnedEquips(player);
     player.Send(snapshot);
 }
 

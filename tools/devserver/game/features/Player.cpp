@@ -1,5 +1,6 @@
 #include "devserver/game/features/Player.h"
 
+#include "devserver/game/features/Equipment.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ItemWire.h"
@@ -95,6 +96,7 @@ void SendRecord(Player& player)
                                               .power = static_cast<uint16_t>(std::clamp(record.energy, 0, 0xFFFF)),
                                               .lastRecoverTime = record.lastRecoverTime,
                                               .createTime = player.createdAt()},
+                                     .equipList = WornEquips(player),
                                      .changeNameTime = record.renameTime});
 }
 

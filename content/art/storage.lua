@@ -1,0 +1,21 @@
+-- The storage window's marks: each equipment position's sign, as "@StorageWindow/Property<position>", the hand that
+-- holds a weapon on the hero shown there, and the disc behind a piece's sign in the colour of its tier of quality.
+
+local icons = require("figures").icons
+local paint = require "paint"
+local theme = require "theme"
+
+atlas("StorageWindow", icons {
+    Property1 = "⚔️", Property2 = "🪖", Property3 = "🧥", Property4 = "🥾", Property5 = "💍", Property6 = "📿",
+    Property7 = "🔮", Property8 = "👑", hand = "✋",
+})
+
+local discs = {}
+for tier, tone in ipairs(theme.quality) do
+    discs["eqback" .. tier] = paint.picture {
+        size = {64, 64},
+        paint.circle(32, 32, 31, {fill = theme.color.ink}),
+        paint.circle(32, 32, 27, {fill = theme.tone[tone][3]}),
+    }
+end
+atlas("Common", discs)

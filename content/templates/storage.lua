@@ -1,0 +1,126 @@
+-- The bag: the hero with the eight worn pieces around, the hero's strength, and the unworn pieces and items below.
+
+use "ui"
+
+local color, gap = theme.color, theme.gap
+
+local TEXT = {bag = 3625001, merge = 3625002, empty = 3625003, hp = 3625004, atk = 3625005, def = 3625006, power = 3625007}
+
+-- A piece or an item on its tile: its position's sign in a corner, its level or count along the foot, and its badge.
+local function tile(contents)
+    return {
+        component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", lv = "Lv", m_Slot = "Slot", m_SlotBg = "SlotBg", m_btn = "."},
+        component "Button" {},
+        image "Quality" {inset = 0, sprite = "@Common/ItemQuality_10", raycastTarget = true},
+        icon "Icon" {inset = 22},
+        caption "Num" {inset = {10, 10, 16, 8}, alignment = "BottomRight", fontSize = theme.fontSize.small + 4},
+        image "SlotBg" {size = {60, 60}, at = "topLeft", pos = {4, -4}, sprite = "@Common/eqback1", active = false,
+            icon "Slot" {inset = 8, sprite = "@StorageWindow/Property1"}},
+        caption "Lv" {size = {0, 44}, wide = 12, at = "bottom", pos = {0, 8}, alignment = "BottomLeft", fontSize = theme.fontSize.small - 2},
+        redPoint "RedPoint" {pos = {-4, -4}},
+        contents,
+    }
+end
+
+local piece = widget({size = theme.size.cell}, function(_, contents)
+    return tile(contents)
+end)
+
+-- One worn position: the piece, an empty frame, or a lock while the position is closed.
+local function position(index, x, y)
+    return box("Position" .. index) {
+        size = theme.size.cell, pos = {x, y},
+        image "Empty" {inset = 0, sprite = "@Common/well_dark", raycastTarget = false,
+            icon "Sign" {inset = 36, sprite = "@StorageWindow/Property" .. index, color = "#FFFFFF50"}},
+        box "Full" (merge({inset = 0, active = false}, tile())),
+        tapArea "Lock" {active = false,
+            image "Shade" {inset = 0, sprite = "@Common/rounded", color = "#140C28B0", raycastTarget = false},
+            icon "LockIcon" {sprite = "@Menu/lock", size = {72, 72}}},
+    }
+end
+
+-- A property of the hero: its name over its value.
+local function stat(name, label)
+    return column(name .. "Box") {
+        size = {216, 110}, spacing = 0,
+        text(name .. "Label") {text = label, size = {216, 44}, color = color.faint, fontSize = theme.fontSize.small},
+        caption(name) {size = {216, 62}, fontSize = theme.fontSize.button},
+    }
+end
+
+window "StorageWindow" {
+    lineNodeCount = 4,
+    m_armedEquips = "ArmedEquips",
+    m_equipScroll = "EquipScroll",
+    m_empty = "Body/List/Empty",
+    m_roleNode = "RoleNode",
+    m_Title = "Body/Title",
+    m_BtnMix = "BtnMix",
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    -- The lobby's left bar stands over the page's left edge, so the page begins to its right.
+    column "Body" {
+        inset = {190, 470, gap, 270}, spacing = gap / 2,
+        box "Hero" {
+            size = {866, 700},
+            component "Image" {sprite = "@Common/panel_dark"},
+            image "Glow" {sprite = "@Common/glow", size = {560, 560}, pos = {0, 20}, color = "#FFE97A60"},
+            box "RoleNode" {size = {420, 560}, pos = {0, 20}},
+            box "ArmedEquips" {
+                inset = 0,
+                position(1, -322, 255), position(2, -322, 85), position(3, -322, -85), position(4, -322, -255),
+                position(5, 322, 255), position(6, 322, 85), position(7, 322, -85), position(8, 322, -255),
+            },
+        },
+        row "Stats" {
+            size = {866, 120}, spacing = 0,
+            component "Image" {sprite = "@Common/well"},
+            stat("HP", TEXT.hp), stat("ATK", TEXT.atk), stat("DEF", TEXT.def), stat("Power", TEXT.power),
+        },
+        box "Title" {
+            size = {866, 110},
+            caption "TitleText" {text = TEXT.bag, size = {300, 90}, at = "left", pos = {20, 0}, alignment = "Left", fontSize = theme.fontSize.title},
+            button "Sort" {tone = "blue", size = {290, 104}, at = "right", pos = {-236, 0}, fontSize = theme.fontSize.small + 6},
+            button "BtnMix" {tone = "green", text = TEXT.merge, size = {220, 104}, at = "right", pos = {0, 0}, fontSize = theme.fontSize.small + 6},
+        },
+        box "List" {
+            size = {866, 0}, rise = 1,
+            component "Image" {sprite = "@Common/panel"},
+            loopList "EquipScroll" {
+                inset = {0, 20, 0, 20}, spacing = gap / 2,
+                box "Line" {
+                    size = {866, 176},
+                    list "ItemGroup" {inset = {37, 0, 37, 0}, spacing = gap, alignment = "Left", piece "Cell" {}},
+                    box "Title" {inset = {24, 0, 24, 0}, active = false,
+                        image "Rule" {size = {0, 6}, wide = 0, at = "bottom", pos = {0, 30}, sprite = "@Common/white", color = "#9C826280"},
+                        caption "TitleText" {size = {600, 90}, at = "left", pos = {20, 0}, alignment = "Left", fontSize = theme.fontSize.button}},
+                },
+            },
+            text "Empty" {text = TEXT.empty, inset = 0, color = color.faint, active = false},
+        },
+    },
+    roundButton "BtnClose" {
+        tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 100},
+        component "CloseParentOnClick" {},
+    },
+}
+
+-- The hero as the bag shows it, holding its weapon at "slot/hand".
+template("UI/Model/hero_101", box "hero_101" {
+    size = {420, 560},
+    image "Body" {sprite = "@Portrait/wizard", size = {420, 420}, pos = {0, -40}, preserveAspect = true},
+    box "slot" {inset = 0, box "hand" {size = {0, 0}, pos = {150, -70}}},
+})
+
+-- The weapons in a hand: the hand is drawn over the grip, from the holder's own sprite.
+local function weapon(name, sprite)
+    template("UI/Model/" .. name, box(name) {
+        size = {0, 0},
+        icon "Weapon" {sprite = sprite, size = {200, 200}, pos = {40, 60}, turn = -20},
+        box "_root" {inset = 0, box "slots" {inset = 0, box "slot_hand" {inset = 0,
+            icon "_hand" {sprite = "@StorageWindow/hand", size = {88, 88}}}}},
+    })
+end
+
+weapon("wand", "@Item/wand")
+weapon("sword", "@Item/sword")
+weapon("bow", "@Item/bow")

@@ -1,0 +1,161 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/guides/RedPointSystem.h"
+#include "game/signals/PlayerSignals.h"
+#include "game/signals/Sig.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/growth/StorageWindow.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame {
+namespace {
+
+using DevServer::Wire::Equip;
+
+/// The bag of the sample content, which lists four cells a row: a worn wand, five spare pieces (sword 10201, bow
+/// 10301, helmet 20101, coat 30101, boots 40101) and, when held, gold and diamonds.
+class StorageWindowTest : public Testing::BattleWindowTest {
+protected:
+    StorageWindowTest()
+    {
+        // The hero and the weapons are models, which come from the pools.
+        SceneObjectPool::sharedInstance();
+        NetPlayer::Create();
+        NetRole::Create();
+        RedPointSystem::Create();
+    }
+
+    void Own(std::vector<DevServer::Wire::Item> items)
+    {
+        Receive(DevServer::Wire::G2U_ItemList{
+            .list = std::move(items),
+            .equipList = {{1, 10101, 1}, {2, 10201, 1}, {3, 10301, 3}, {4, 20101, 1}, {5, 30101, 1}, {6, 40101, 2}}});
+        Receive(DevServer::Wire::G2U_PlayerData{.data = {.level = 1}, .equipList = {{.pos = 1, .id = 1}}});
+        NetPlayer::sharedInstance().playerData().InitAllProperty();
+    }
+
+    static std::string Row(int32_t index) { return fmt::format("StorageWindow/EquipScroll/Content/#{}", index + 1); }
+};
+
+TEST_F(StorageWindowTest, ListTheSparePiecesInRowsAndTheItemsUnderTheirTitle)
+{
+    Own({{201, 500}, {202, 30}});
+    const Ref<StorageWindow> window = Open(WindowIDsStatic::StorageWindow()).As<StorageWindow>();
+
+    // Five pieces make a row of four and one of one; the items' title is row 2 and the items row 3.
+    EXPECT_EQ(window->equipList().size(), 5U) << "the worn wand is not listed";
+    EXPECT_EQ(Node(Row(0) + "/ItemGroup")->childCount(), 4);
+    EXPECT_TRUE(Exists(Row(1) + "/ItemGroup/#1"));
+    EXPECT_FALSE(Exists(Row(1) + "/ItemGroup/#2"));
+    EXPECT_FALSE(Exists(Row(1) + "/Title"));
+    EXPECT_EQ(TextOf(Row(2) + "/Title/TitleText"), "Items");
+    EXPECT_FALSE(Exists(Row(2) + "/ItemGroup"));
+    EXPECT_TRUE(Exists(Row(3) + "/ItemGroup/#2"));
+    EXPECT_FALSE(Exists(Row(4)));
+
+    // Levels show from 2 on in the list, and always in a worn position.
+    EXPECT_EQ(TextOf("StorageWindow/Position1/Full/Lv"), "Lv.1");
+    const std::vector<StorageWindow::EquipData>& listed = window->equipList();
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const std::string level =
+            TextOf(fmt::format("{}/ItemGroup/#{}/Lv", Row(static_cast<int32_t>(i / 4)), i % 4 + 1));
+        EXPECT_EQ(level, listed[i].lv > 1 ? fmt::format("Lv.{}", listed[i].lv) : "") << listed[i].cid;
+    }
+    EXPECT_TRUE(Exists("StorageWindow/Position7/Lock")) << "position 7 opens at level 10";
+    EXPECT_FALSE(Exists("StorageWindow/Position1/Lock"));
+    EXPECT_TRUE(Exists("StorageWindow/Position2/Empty"));
+    Screenshot("storage");
+}
+
+TEST_F(StorageWindowTest, ShowTheEmptyBagWithoutATitleRow)
+{
+    Receive(DevServer::Wire::G2U_ItemList{.list = {{102, 5}}, .equipList = {{1, 10101, 1}}});
+    Receive(DevServer::Wire::G2U_PlayerData{.equipList = {{.pos = 1, .id = 1}}});
+    Open(WindowIDsStatic::StorageWindow());
+    EXPECT_TRUE(Exists("StorageWindow/List/Empty")) << "energy is no item of the bag, and the wand is worn";
+    EXPECT_FALSE(Exists("StorageWindow/EquipScroll"));
+
+    // Pieces without items have no title row.
+    Receive(DevServer::Wire::G2U_ItemList{.equipList = {{1, 10101, 1}, {2, 10201, 1}}});
+    Sig().Player.ChangeEquip.emit();
+    Settle();
+    EXPECT_FALSE(Exists("StorageWindow/List/Empty"));
+    EXPECT_TRUE(Exists(Row(0) + "/ItemGroup/#1"));
+    EXPECT_FALSE(Exists(Row(1)));
+}
+
+TEST_F(StorageWindowTest, SortByEachKeyInTurnAndKeepTiesInTheStoresOrder)
+{
+    using Sort = StorageWindow::SortType;
+    const auto piece = [](int64_t id, int32_t qual, int32_t lv, int32_t slot, int32_t order) {
+        return StorageWindow::EquipData{.id = id, .qual = qual, .lv = lv, .slot = slot, .order = order};
+    };
+    // 1 and 2 tie on level and order, so quality decides; 3 and 4 tie on everything and keep their order.
+    const std::vector<StorageWindow::EquipData> pieces{piece(1, 20, 5, 2, 1), piece(2, 30, 5, 3, 1),
+                                                       piece(3, 10, 1, 1, 0), piece(4, 10, 1, 1, 0),
+                                                       piece(5, 40, 2, 1, 2)};
+    struct Case {
+        Sort sort;
+        std::vector<int64_t> ids;
+    };
+    for (const Case& c : {Case{Sort::Slot, {5, 3, 4, 1, 2}}, Case{Sort::Lv, {2, 1, 5, 3, 4}},
+                          Case{Sort::Quailty, {5, 2, 1, 3, 4}}, Case{Sort::Max, {1, 2, 3, 4, 5}}}) {
+        SCOPED_TRACE(static_cast<int32_t>(c.sort));
+        std::vector<StorageWindow::EquipData> sorted = pieces;
+        StorageWindow::SortEquips(sorted, c.sort);
+        std::vector<int64_t> ids;
+        for (const StorageWindow::EquipData& p : sorted) {
+            ids.push_back(p.id);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
+TEST_F(StorageWindowTest, CycleTheSortFromQualityBackToQuality)
+{
+    Own({});
+    const Ref<StorageWindow> window = Open(WindowIDsStatic::StorageWindow()).As<StorageWindow>();
+    EXPECT_EQ(TextOf("StorageWindow/Sort"), "By quality");
+    EXPECT_EQ(window->equipList().front().cid, 10201) << "the sword has the highest order";
+    struct Step {
+        std::string_view label;
+        StorageWindow::SortType sort;
+        int32_t first;
+    };
+    for (const Step& step :
+         {Step{"By slot", StorageWindow::SortType::Slot, 10201}, Step{"By level", StorageWindow::SortType::Lv, 10301},
+          Step{"By quality", StorageWindow::SortType::Quailty, 10201}}) {
+        Tap("StorageWindow/Sort");
+        EXPECT_EQ(TextOf("StorageWindow/Sort"), step.label);
+        EXPECT_EQ(window->sortType(), step.sort);
+        EXPECT_EQ(window->equipList().front().cid, step.first) << step.label;
+    }
+}
+
+TEST_F(StorageWindowTest, CountAChangedPropertyUpFromTheLastShownValue)
+{
+    Own({});
+    Open(WindowIDsStatic::StorageWindow());
+    const std::string before = TextOf("StorageWindow/HP");
+    EXPECT_NE(before, "0") << "the first showing sets the value at once";
+
+    // Wearing the coat adds 80 hit points: the text swells, counts for half a second and ends on the new value.
+    Receive(DevServer::Wire::G2U_PlayerData{.equipList = {{.pos = 1, .id = 1}, {.pos = 3, .id = 5}}});
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.CalculateEquipBaseProperty();
+    player.GetPlayerProperty();
+    Sig().Player.PropertyChange.emit();
+    EXPECT_FLOAT_EQ(Node("StorageWindow/HP")->localScale().x, 1.2F);
+    RunSeconds(0.6);
+    EXPECT_EQ(TextOf("StorageWindow/HP"), std::to_string(std::stoi(before) + 80));
+    EXPECT_FLOAT_EQ(Node("StorageWindow/HP")->localScale().x, 1.0F);
+}
+
+} // namespace
+} // namespace TansyGame
