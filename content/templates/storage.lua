@@ -124,3 +124,27 @@ end
 weapon("wand", "@Item/wand")
 weapon("sword", "@Item/sword")
 weapon("bow", "@Item/bow")
+
+-- Where an item can be had: the item and what is missing of it, then a row for each place, with a button that goes.
+window "ResGetWayWindow" {
+    m_Title = "Ribbon/Title",
+    m_Item = "Item",
+    dialog {
+        tone = "blue", width = 940,
+        row "ItemRow" {
+            size = {840, 190}, spacing = gap,
+            cell "Item" {},
+            paragraph "Tips" {size = {640, 170}, grow = 0, alignment = "Left"},
+        },
+        list "GetWayList" {
+            flow = "column", size = {840, 0}, spacing = gap / 2,
+            component "ContentFitter" {fitHeight = true},
+            box "Way" {
+                size = {840, 130},
+                component "Image" {sprite = "@Common/card"},
+                text "tips" {size = {560, 110}, at = "left", pos = {30, 0}, alignment = "Left", fontSize = theme.fontSize.small + 4},
+                button "BtnGo" {tone = "green", text = 3400006, size = {200, 104}, at = "right", pos = {-14, 0}},
+            },
+        },
+    },
+}
