@@ -33,6 +33,7 @@
 #include "game/tables/Shop.h"
 #include "game/tables/ShopRandom.h"
 #include "game/tables/economy/Privileges.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/tools/CommonUtils.h"
 
 namespace TansyGame::RedPointChecks {
@@ -482,8 +483,8 @@ int32_t CheckEnergyPatrol(const SValue& /*para*/)
 {
     const PlayerData& player = NetPlayer::sharedInstance().playerData();
     const Row<DBConfig::PlayerLv> level = DBConfig::PlayerLv::Get(player.level);
-    // TODO(VipEffect): add the VIP's EnergyMax effect to the cap.
-    const int32_t cap = level->MaxEnergy + player.GetMonthlyEffectByType(MonthCardAddEffect::EnergyMax);
+    const int32_t cap = level->MaxEnergy + player.GetMonthlyEffectByType(MonthCardAddEffect::EnergyMax) +
+                        VipEffect::GetVipEffect(VipEffectType::EnergyMax);
     return player.curEnergy >= cap && player.curEnergy >= DBConfig::Global::GetIntValue("AfkAutoEnergyCost") &&
                    NetStage::sharedInstance().patrolData().dayEnergyPatrolCount() <
                        DBConfig::Global::GetAfkAutoEnergyNum()

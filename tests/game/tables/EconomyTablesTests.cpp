@@ -6,9 +6,11 @@
 #include "game/tables/ActivityTaskTotal.h"
 #include "game/tables/ArenaFund.h"
 #include "game/tables/Drop.h"
+#include "game/tables/Global.h"
 #include "game/tables/ItemBag.h"
 #include "game/tables/Push.h"
 #include "game/tables/Shop.h"
+#include "game/tables/economy/VipEffect.h"
 
 namespace DBConfig {
 namespace {
@@ -25,6 +27,34 @@ TEST_F(EconomyTables, ADropBecomesRewardRecords)
     EXPECT_EQ(rewards, (Numbers{1001, 5, 201, 300}));
     EXPECT_TRUE(Drop::GetView(0).empty() && Drop::GetDropItems(9).empty());
     EXPECT_THROW(Drop::GetDropItems(2), std::out_of_range);
+}
+
+TEST_F(EconomyTables, AVipLevelSumsItsServicesByKind)
+{
+    using TansyGame::VipEffect;
+    using enum TansyGame::VipEffectType;
+    // Kind 6 is EnergyMax twice; 17 and 0 name no kind, and a service of one number is skipped.
+    LoadTables({{"Vip", "id,services\n1,6 10; 6 5; 17 5; 0 5; 1\n2,16 1; 1 3\n"},
+                {"Global", "id,clint_value_1,clint_value_2\nAfkAutoEnergyNum,2,\nEquipSlotUnlock,,30 40\n"}});
+    VipEffect::GetVipServices(1);
+    EXPECT_EQ(VipEffect::GetVipEffect(EnergyMax), 15);
+    EXPECT_EQ(VipEffect::GetVipEffect(QuickPatrolCount), 0);
+    EXPECT_EQ(VipEffect::GetVipEffect(EquipUnlockSlots2), 0);
+    VipEffect::GetVipServices(2);
+    EXPECT_EQ(std::tuple(VipEffect::GetVipEffect(EnergyMax), VipEffect::GetVipEffect(EquipUnlockSlots2),
+                         VipEffect::GetVipEffect(QuickPatrolCount)),
+              std::tuple(0, 1, 3));
+    for (const int32_t level : {0, 3}) {
+        VipEffect::GetVipServices(level);
+        EXPECT_EQ(VipEffect::GetVipEffect(EquipUnlockSlots2) + VipEffect::GetVipEffect(QuickPatrolCount), 0) << level;
+    }
+    // The global constants add it to theirs.
+    EXPECT_EQ(Global::GetAfkAutoEnergyNum(), 2);
+    EXPECT_FALSE(Global::CheckEquipUnlock(8));
+    VipEffect::GetVipServices(2);
+    EXPECT_EQ(Global::GetAfkAutoEnergyNum(), 5);
+    EXPECT_TRUE(Global::CheckEquipUnlock(8));
+    EXPECT_FALSE(Global::CheckEquipUnlock(7));
 }
 
 TEST_F(EconomyTables, BagsGoodsAndOffersAreListedInOrder)

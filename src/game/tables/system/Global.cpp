@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "game/tables/economy/Privileges.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/tables/runtime/PlayerReadings.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -77,10 +78,9 @@ int32_t PriceAfter(int32_t bought, TArrayView<int32_t> prices)
     return prices.empty() ? 0 : prices[std::clamp(bought, 0, prices.Length() - 1)];
 }
 
-int32_t Bonus([[maybe_unused]] VipEffectType effect)
+int32_t Bonus(VipEffectType effect)
 {
-    // TODO(VipEffect): return VipEffect::GetVipEffect(effect).
-    return 0;
+    return TansyGame::VipEffect::GetVipEffect(effect);
 }
 
 int32_t Bonus(MonthCardAddEffect effect)

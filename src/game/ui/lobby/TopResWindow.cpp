@@ -13,6 +13,7 @@
 #include "game/tables/Head.h"
 #include "game/tables/Item.h"
 #include "game/tables/PlayerLv.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
 #include "kit/base/logging/UDebug.h"
@@ -62,8 +63,8 @@ int32_t MaxEnergy()
 {
     const PlayerData& player = NetPlayer::sharedInstance().playerData();
     const Row<DBConfig::PlayerLv> level = DBConfig::PlayerLv::Get(player.level);
-    // TODO(VipEffect): add the VIP's EnergyMax effect.
-    return (level ? level->MaxEnergy : 0) + player.GetMonthlyEffectByType(MonthCardAddEffect::EnergyMax);
+    return (level ? level->MaxEnergy : 0) + player.GetMonthlyEffectByType(MonthCardAddEffect::EnergyMax) +
+           VipEffect::GetVipEffect(VipEffectType::EnergyMax);
 }
 
 ENGINE_REGISTER(ResCoin)

@@ -24,6 +24,7 @@
 #include "game/tables/Gacha.h"
 #include "game/tables/Item.h"
 #include "game/tables/TrialMaps.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/WindowIDsStaticCache.h"
@@ -134,8 +135,7 @@ void GachaItem::SetData(Row<DBConfig::Gacha> cfg, int32_t activityId)
         }
     });
     if (m_SkipAnimaToggle) {
-        // TODO(VipEffect): show the toggle while the player's VIP effect GachaSkipAnima is above 0.
-        m_SkipAnimaToggle->sceneObject()->SetActive(false);
+        m_SkipAnimaToggle->sceneObject()->SetActive(VipEffect::GetVipEffect(VipEffectType::GachaSkipAnima) > 0);
         const std::string key = fmt::format("{}{}", kSkipKey, gacha);
         m_SkipAnimaToggle->SetOnSilently(GameSetting::Get(key, 0) == 1);
         UIExtension::OnValueChangeSet(m_SkipAnimaToggle,
