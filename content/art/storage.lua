@@ -19,3 +19,6 @@ for tier, tone in ipairs(theme.quality) do
     }
 end
 atlas("Common", discs)
+
+-- The mark of battle power, beside its gains.
+atlas("Common", icons {fighting = "💪"})

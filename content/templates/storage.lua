@@ -148,3 +148,29 @@ window "ResGetWayWindow" {
         },
     },
 }
+
+-- A tip of a change of strength: the power gained, then a line for each property, swelling in and fading away.
+local function changeLine(name)
+    return row(name) {
+        size = {640, 92}, spacing = gap / 2,
+        icon "icon" {size = {72, 72}},
+        caption "propertyName" {size = {260, 80}, alignment = "Left"},
+        caption "propertyValue" {size = {280, 80}, alignment = "Left"},
+    }
+end
+
+window "PropertyChangeTipsWindow" {
+    m_Obj = "Tip",
+    list "Tip" {
+        flow = "column", size = {700, 0}, pos = {0, 300}, spacing = 0, active = false,
+        component "Image" {sprite = "@Common/rounded", color = "#140C28C8"},
+        component "ContentFitter" {fitHeight = true},
+        component "CanvasGroup" {},
+        component "Sequencer" {steps = {
+            {target = "", property = "Transform.localScale", from = 0.6, to = 1, duration = 0.25, ease = "OutBack"},
+            {target = "", property = "RectTransform.anchoredPosition", from = {0, 0}, to = {0, 160}, duration = 1.4},
+            {target = "", property = "CanvasGroup.alpha", from = 1, to = 0, duration = 0.4, delay = 1.0, withPrevious = true},
+        }},
+        changeLine "Line",
+    },
+}
