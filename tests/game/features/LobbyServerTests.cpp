@@ -16,7 +16,9 @@
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetMainTask.h"
+#include "game/features/tasks/NetTask.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/RoleMessages.h"
@@ -56,6 +58,8 @@ protected:
         NetRole::Create();
         NetWarGame::Create();
         NetMainMenu::Create();
+        NetTask::Create();
+        NetAchievement::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -68,6 +72,8 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetAchievement::Destroy();
+        NetTask::Destroy();
         NetMainMenu::Destroy();
         NetWarGame::Destroy();
         NetRole::Destroy();

@@ -3,6 +3,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/MainTask.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/StageWire.h"
 #include "game/tables/MainMaps.h"
@@ -139,6 +140,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     }
     campaign.lastEnd = reply;
     player.Send(reply);
+    CountGoal(player, Goal::CampaignBattles);
 }
 
 /// The revive items that the next revive of the stage's battle costs, by the revives paid so far.

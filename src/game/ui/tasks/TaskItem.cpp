@@ -1,0 +1,228 @@
+#include "game/ui/tasks/TaskItem.h"
+
+#include "engine/core/types/Fields.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/social/NetArena.h"
+#include "game/features/social/NetGuild.h"
+#include "game/features/tasks/NetAchievement.h"
+#include "game/features/tasks/NetTask.h"
+#include "game/guides/CondType.h"
+#include "game/guides/RedPointSystem.h"
+#include "game/messages/ItemMessages.h"
+#include "game/tables/Achievement.h"
+#include "game/tables/Activity.h"
+#include "game/tables/ActivityTask.h"
+#include "game/tables/ArenaTask.h"
+#include "game/tables/Cond.h"
+#include "game/tables/GuildTask.h"
+#include "game/tables/Task.h"
+#include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/UI.h"
+#include "game/ui/lobby/IconFlyWindow.h"
+#include "game/ui/widgets/CommonList.h"
+#include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/UIColorEffect.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+namespace {
+
+/// The score's own item, whose icons fly from a claimed row to the score.
+constexpr int32_t kScoreItem = 103;
+constexpr int32_t kDayTaskRedPoint = 10033;
+constexpr int32_t kWeekTaskRedPoint = 10036;
+constexpr int32_t kDaily = 0;
+/// Counts from here on are written short.
+constexpr float kShortFrom = 100000;
+/// The guild's rows name their progress after the goal, uncapped.
+constexpr std::string_view kGuildProgress = "({0}/{1})";
+
+Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
+{
+    auto item = MakeShared<Msg::Item>();
+    item->m_cfgId = id;
+    item->m_num = num;
+    return item;
+}
+
+void Show(const Ref<SceneObject>& node, bool shown)
+{
+    if (node) {
+        node->SetActive(shown);
+    }
+}
+
+void Show(const auto& component, bool shown)
+{
+    if (component) {
+        component->sceneObject()->SetActive(shown);
+    }
+}
+
+} // namespace
+
+ENGINE_REGISTER(TaskItem)
+{
+    // Each kind of row leaves out what it does not show.
+    ENGINE_OPTIONAL_FIELDS(m_TextScore, m_ProgressBar, m_TextDes, m_BtnGet, m_BtnGo, m_Got, m_TxtProgress, m_UiEffect,
+                           m_Item, m_ItemList, m_ScoreIcon);
+}
+
+void TaskItem::SetTaskInfo(int32_t condId, int32_t progress, int32_t menuId)
+{
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    if (m_TextDes) {
+        m_TextDes->SetText(DBConfig::Language::GetStringFormat(cond->Des, cond->Count));
+    }
+    int32_t shown = cond->Count;
+    bool dimmed = true;
+    if (progress == kClaimed) {
+        Show(m_Got, true);
+        Show(m_BtnGet, false);
+        Show(m_BtnGo, false);
+    } else {
+        const bool reached = progress >= cond->Count;
+        Show(m_Got, false);
+        Show(m_BtnGet, reached);
+        Show(m_BtnGo, !reached && menuId > 0);
+        shown = std::min(progress, cond->Count);
+        dimmed = !reached;
+    }
+    if (m_UiEffect) {
+        m_UiEffect->SetColorFactor(dimmed ? 1.0F : 0.0F);
+    }
+    if (m_TxtProgress) {
+        m_TxtProgress->SetText(CommonUtils::ConvertNumber(shown, kShortFrom) + "/" +
+                               CommonUtils::ConvertNumber(cond->Count, kShortFrom));
+    }
+    if (m_ProgressBar) {
+        m_ProgressBar->SetFillAmount(cond->Count > 0 ? static_cast<float>(shown) / static_cast<float>(cond->Count) : 0);
+    }
+    if (m_BtnGo) {
+        UIExtension::OnClickSet(m_BtnGo, [menuId] { CommonUtils::JumpToSystem(menuId, true, false); });
+    }
+}
+
+void TaskItem::ShowScore(bool shown, int32_t total)
+{
+    Show(m_ScoreIcon, shown);
+    m_TextScore->SetText(std::to_string(total));
+}
+
+void TaskItem::ShowReward(int32_t item, int32_t num)
+{
+    m_Item->sceneObject()->SetActive(true);
+    m_Item->SetData(MakeItem(item, num), false);
+}
+
+void TaskItem::BindRedPoint(int32_t condType, SValue para, int32_t rowId)
+{
+    if (!RedPointSystem::valid() || !m_BtnGet) {
+        return;
+    }
+    RedPointSystem::sharedInstance().BindRedPointPara(m_BtnGet->transform(), static_cast<CondType>(condType),
+                                                      std::move(para), rowId);
+}
+
+void TaskItem::FlyScoreFromHere()
+{
+    IconFlyDataManager::ClearFlyFromCache();
+    IconFlyDataManager::RegisterFlyIconFromItem(kScoreItem, transform());
+}
+
+void TaskItem::SetTask(Row<DBConfig::Task> task)
+{
+    Show(m_ScoreIcon, true);
+    m_Item->sceneObject()->SetActive(false);
+    m_TextScore->SetText(std::to_string(task->Total));
+    SetTaskInfo(task->CondId, NetTask::sharedInstance().GetTaskProgress(task->id), task->MenuId);
+    if (RedPointSystem::valid() && m_BtnGet) {
+        RedPointSystem::sharedInstance().UnregisterRedPoint(m_BtnGet->transform(), true);
+    }
+    const bool daily = task->Type == kDaily;
+    BindRedPoint(static_cast<int32_t>(daily ? CondType::DayTask : CondType::WeekTask), SValue::Ctor(task),
+                 daily ? kDayTaskRedPoint : kWeekTaskRedPoint);
+    const int32_t id = task->id;
+    UIExtension::OnClickSet(m_BtnGet, [this, id] {
+        FlyScoreFromHere();
+        NetTask::sharedInstance().RequestTaskReward(id);
+    });
+}
+
+void TaskItem::SetActivityTask(Row<DBConfig::ActivityTask> task)
+{
+    ShowScore(true, task->Total);
+    ShowReward(task->Item, task->ItemNum);
+    SetTaskInfo(task->CondId, NetActivityManager::sharedInstance().GetActivityTaskProgress(task), task->MenuId);
+    BindRedPoint(static_cast<int32_t>(CondType::ActivityTask), SValue::Ctor(task));
+    const Row<DBConfig::Activity> activity = DBConfig::Activity::Get(task->ActivityId);
+    const int32_t startType = activity ? activity->StartType : 0;
+    UIExtension::OnClickSet(m_BtnGet, [this, startType, activityId = task->ActivityId, id = task->id] {
+        FlyScoreFromHere();
+        NetActivityManager::sharedInstance().RequestActivityTaskGet(startType, activityId, id);
+    });
+}
+
+void TaskItem::SetAchievement(Row<DBConfig::Achievement> achieve)
+{
+    Show(m_ScoreIcon, false);
+    ShowReward(achieve->Item, achieve->ItemNum);
+    const NetAchievement& achievements = NetAchievement::sharedInstance();
+    const int32_t progress =
+        achievements.IsReceived(achieve->id) ? kClaimed : achievements.GetAchieveProgress(achieve->id);
+    SetTaskInfo(achieve->CondId, progress, achieve->MenuId);
+    BindRedPoint(static_cast<int32_t>(CondType::AchievementTask), SValue::Ctor(achieve));
+    UIExtension::OnClickSet(m_BtnGet,
+                            [id = achieve->id] { NetAchievement::sharedInstance().RequestAchieveReward(id); });
+}
+
+void TaskItem::SetGuildTask(Row<DBConfig::GuildTask> task)
+{
+    m_TextScore->SetText(std::to_string(task->Total));
+    const int32_t progress = NetGuild::sharedInstance().GetGuildTaskProgress(task->id);
+    SetTaskInfo(task->CondId, progress, task->MenuId);
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task->CondId);
+    if (m_TextDes) {
+        const int32_t reached = progress == kClaimed ? cond->Count : progress;
+        m_TextDes->SetText(DBConfig::Language::GetStringFormat(cond->Des, cond->Count) +
+                           StringUtils::Format(kGuildProgress, reached, cond->Count));
+    }
+    const std::pair<int32_t, int32_t> rewards[] = {
+        {task->Showitem1, task->Num1}, {task->Showitem2, task->Num2}, {task->Showitem3, task->Num3}};
+    m_ItemList->SetListData<EquipItem>(static_cast<int32_t>(std::size(rewards)), [rewards](int32_t i, EquipItem& cell) {
+        cell.SetData(MakeItem(rewards[i].first, rewards[i].second), false);
+    });
+    BindRedPoint(static_cast<int32_t>(CondType::GuildTask), SValue::Ctor(task));
+    UIExtension::OnClickSet(m_BtnGet, [id = task->id] { NetGuild::sharedInstance().RequestGuildTaskReward(id); });
+}
+
+void TaskItem::SetArenaTask(Row<DBConfig::ArenaTask> task)
+{
+    Show(m_ScoreIcon, false);
+    ShowReward(task->Item, task->ItemNum);
+    SetTaskInfo(task->CondId, NetArena::sharedInstance().GetTaskProgress(task->id), 0);
+    UIExtension::OnClickSet(m_BtnGet, [id = task->id] { NetArena::sharedInstance().ReqArenaTaskReward(id); });
+}
+
+void TaskItem::SetMedalTask(int32_t condId, int32_t progress, int32_t itemType, int32_t itemNum, int32_t index)
+{
+    if (m_Item) {
+        m_Item->SetData(itemType, itemNum, true);
+    }
+    SetTaskInfo(condId, progress, 0);
+    if (!m_BtnGet) {
+        return;
+    }
+    BindRedPoint(static_cast<int32_t>(CondType::MedalTaskReward), SValue::Ctor(index));
+    UIExtension::OnClickSet(m_BtnGet, [index] { NetMedal::sharedInstance().RequestMedalCondReward(index + 1); });
+}
+
+} // namespace TansyGame

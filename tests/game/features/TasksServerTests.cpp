@@ -1,0 +1,105 @@
+#include "devserver/game/features/Tasks.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/tasks/NetAchievement.h"
+#include "game/features/tasks/NetTask.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+/// The tasks and achievements against the development server, on the sample's tables: daily task 1001 is the login,
+/// 1002 a campaign battle; the first daily box asks for 20 points and holds 200 gold; achievement 1 is a day logged
+/// in, for 10 diamonds, and 2 three days, for 20.
+class TasksServerTest : public ManagerTest {
+protected:
+    TasksServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetTask::Create();
+        NetAchievement::Create();
+        LogIn();
+    }
+    ~TasksServerTest() override
+    {
+        NetAchievement::Destroy();
+        NetTask::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetTask& tasks() { return NetTask::sharedInstance(); }
+    static NetAchievement& achievements() { return NetAchievement::sharedInstance(); }
+    static int32_t Held(int32_t id) { return NetItem::sharedInstance().GetItemNumByID(id); }
+};
+
+TEST_F(TasksServerTest, ClaimsRefuseWhatIsNotReachedOrClaimedAlready)
+{
+    EXPECT_EQ(tasks().GetTaskProgress(1001), 1) << "the login counts";
+    EXPECT_EQ(tasks().GetTaskProgress(1002), 0);
+
+    struct Case {
+        std::string_view name;
+        int32_t task;
+        int32_t score;
+    };
+    for (const Case& c : {Case{"not reached", 1002, 0}, Case{"reached", 1001, 20}, Case{"claimed already", 1001, 20},
+                          Case{"no such task", 9999, 20}}) {
+        tasks().RequestTaskReward(c.task);
+        Exchange();
+        EXPECT_EQ(tasks().dayTaskScore(), c.score) << c.name;
+    }
+    EXPECT_EQ(tasks().GetTaskProgress(1001), NetTask::kClaimed);
+
+    // Boxes give their drop once, and only from their points on.
+    tasks().RequestTaskTotalReward(102);
+    tasks().RequestTaskTotalReward(101);
+    tasks().RequestTaskTotalReward(101);
+    Exchange();
+    EXPECT_FALSE(tasks().IsGotDayReward(102));
+    EXPECT_TRUE(tasks().IsGotDayReward(101));
+    EXPECT_EQ(Held(kGold), 200);
+
+    achievements().RequestAchieveReward(2);
+    achievements().RequestAchieveReward(1);
+    achievements().RequestAchieveReward(1);
+    Exchange();
+    EXPECT_FALSE(achievements().IsReceived(2));
+    EXPECT_TRUE(achievements().IsReceived(1));
+    EXPECT_EQ(Held(kDiamonds), 10);
+
+    // A second login keeps all of it.
+    LogIn();
+    EXPECT_EQ(tasks().dayTaskScore(), 20);
+    EXPECT_TRUE(tasks().IsGotDayReward(101));
+    EXPECT_TRUE(achievements().IsReceived(1));
+}
+
+TEST_F(TasksServerTest, BattlesAdvanceTheDaysTasksAndTheAchievementsAndANewDayStartsTheTasksAgain)
+{
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles, 3); });
+    EXPECT_EQ(tasks().GetTaskProgress(1003), 3);
+    EXPECT_EQ(achievements().GetAchieveProgress(7), 3);
+    tasks().RequestTaskReward(1003);
+    Exchange();
+    EXPECT_EQ(tasks().dayTaskScore(), 30);
+
+    Engine::Clock::Advance(24 * 3600);
+    LogIn();
+    EXPECT_EQ(tasks().dayTaskScore(), 0);
+    EXPECT_EQ(tasks().GetTaskProgress(1003), 0);
+    EXPECT_EQ(tasks().GetTaskProgress(1001), 1);
+    EXPECT_EQ(achievements().GetAchieveProgress(7), 3) << "an achievement counts for ever";
+    EXPECT_EQ(achievements().GetAchieveProgress(2), 2) << "two days logged in";
+}
+
+} // namespace

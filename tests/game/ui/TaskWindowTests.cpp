@@ -1,0 +1,133 @@
+#include "devserver/wire/AchievementWire.h"
+#include "devserver/wire/TaskWire.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/tasks/NetAchievement.h"
+#include "game/features/tasks/NetTask.h"
+#include "game/messages/TaskMessages.h"
+#include "game/tables/TaskTotal.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/tasks/TaskWindow.h"
+
+#include <gmock/gmock.h>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+/// The task window on the content's tables: daily tasks 1001 (log in, 20 points), 1002 (a battle, 20), 1003 (three
+/// battles, 30) and 1004 (five, 30), with boxes at 20, 40, 60, 80 and 100 points.
+class TaskWindows : public Testing::BattleWindowTest {
+protected:
+    TaskWindows()
+    {
+        NetPlayer::Create();
+        NetTask::Create();
+        NetAchievement::Create();
+    }
+    ~TaskWindows() override
+    {
+        NetAchievement::Destroy();
+        NetTask::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static std::string Line(int32_t n, std::string_view part)
+    {
+        return "TaskWindow/TaskList/Content/#" + std::to_string(n) + "/" + std::string(part);
+    }
+};
+
+TEST_F(TaskWindows, TheScoreBarGivesEachBoxAFifth)
+{
+    List<Row<DBConfig::TaskTotal>> boxes;
+    for (const Row<DBConfig::TaskTotal> box : DBConfig::TaskTotal::All()) {
+        if (box->Type == 0) {
+            boxes.Add(box);
+        }
+    }
+    ASSERT_EQ(boxes.Count(), 5);
+    const std::pair<int32_t, float> cases[] = {{0, 0.0F}, {10, 0.1F}, {40, 0.4F}, {50, 0.5F}, {100, 1.0F}};
+    for (const auto [score, fill] : cases) {
+        EXPECT_FLOAT_EQ(TaskWindow::GetProgress(boxes, score), fill) << score;
+    }
+    EXPECT_GE(TaskWindow::GetProgress(boxes, 150), 1.0F) << "past the last box the bar is full";
+}
+
+TEST_F(TaskWindows, ShowClaimableTasksFirstAndClaimedOnesLastWithTheirCountsCapped)
+{
+    Receive(Wire::G2U_TaskInfo{.list = {{1001, -1}, {1002, 0}, {1003, 3}, {1004, 7}}});
+    Open(WindowIDsStatic::TaskWindow());
+    EXPECT_EQ(TextOf("TaskWindow/Ribbon/Title"), "Daily tasks");
+    EXPECT_TRUE(Exists("TaskWindow/BtnEveryday/Select"));
+    EXPECT_FALSE(Exists("TaskWindow/BtnWeek/Select"));
+
+    // Claimable 1003 and 1004 in table order, then 1002 in progress, then 1001 claimed.
+    EXPECT_EQ(TextOf(Line(1, "TxtProgress")), "3/3");
+    EXPECT_TRUE(Exists(Line(1, "BtnGet")));
+    EXPECT_EQ(TextOf(Line(2, "TxtProgress")), "5/5") << "a count past the target shows the target";
+    EXPECT_EQ(TextOf(Line(2, "TextDes")), "Fight 5 campaign battles");
+    EXPECT_EQ(TextOf(Line(3, "TxtProgress")), "0/1");
+    EXPECT_FALSE(Exists(Line(3, "BtnGet")));
+    EXPECT_FALSE(Exists(Line(3, "BtnGo"))) << "a task that leads nowhere has no way there";
+    EXPECT_EQ(TextOf(Line(4, "TxtProgress")), "1/1") << "a claimed task shows its target";
+    EXPECT_TRUE(Exists(Line(4, "Got")));
+    EXPECT_FALSE(Exists(Line(4, "BtnGet")));
+
+    // The claimed task's 20 points reach the first box, which lights, and a fifth of the bar.
+    EXPECT_EQ(TextOf("TaskWindow/TotalScore"), "20");
+    EXPECT_FLOAT_EQ(Node("TaskWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.2F);
+    EXPECT_TRUE(Exists("TaskWindow/ScoreBoxList/#1/Light"));
+    EXPECT_FALSE(Exists("TaskWindow/ScoreBoxList/#2/Light"));
+    Screenshot("task_daily");
+
+    TakeSent<Wire::U2G_TaskReward>();
+    Tap(Line(1, "BtnGet"));
+    const std::vector<Wire::U2G_TaskReward> claims = TakeSent<Wire::U2G_TaskReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].cfgId, 1003);
+    Receive(Wire::G2U_TaskRewardResult{.cfgId = 1003, .result = 0});
+    Settle();
+    EXPECT_EQ(NetTask::sharedInstance().dayTaskScore(), 50);
+    EXPECT_EQ(TextOf(Line(1, "TxtProgress")), "5/5") << "the claimed task went to the end";
+    EXPECT_TRUE(Exists(Line(4, "Got")));
+    EXPECT_TRUE(Exists(Line(3, "Got")));
+
+    // A box that is lit claims itself.
+    TakeSent<Wire::U2G_TaskTotalReward>();
+    Tap("TaskWindow/ScoreBoxList/#1/BtnItem");
+    const std::vector<Wire::U2G_TaskTotalReward> boxes = TakeSent<Wire::U2G_TaskTotalReward>();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].cfgId, 101);
+}
+
+TEST_F(TaskWindows, ShowTheFirstUnclaimedAchievementOfEachChainClaimableFirst)
+{
+    // Three days logged in, level 1, no battle; the first login achievement claimed.
+    Receive(Wire::G2U_AchievementInfo{.condList = {{1, 3}, {2, 1}, {90, 0}}, .reweard = {1}});
+    Open(WindowIDsStatic::TaskWindow());
+    Tap("TaskWindow/BtnAchievement");
+    EXPECT_EQ(TextOf("TaskWindow/Ribbon/Title"), "Achievements");
+    EXPECT_FALSE(Exists("TaskWindow/ProgressReward"));
+    EXPECT_FALSE(Exists("TaskWindow/TaskList"));
+    EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#1/TextDes"), "Log in on 3 days");
+    EXPECT_TRUE(Exists("TaskWindow/AchievementList/Content/#1/BtnGet"));
+    EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#2/TextDes"), "Reach level 3");
+    EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#3/TextDes"), "Fight 5 campaign battles");
+    EXPECT_FALSE(Exists("TaskWindow/AchievementList/Content/#4"));
+
+    TakeSent<Wire::U2G_AchievementReward>();
+    Tap("TaskWindow/AchievementList/Content/#1/BtnGet");
+    EXPECT_EQ(TakeSent<Wire::U2G_AchievementReward>().at(0).cfgId, 2);
+    Receive(Wire::G2U_AchievementRewardResult{.cfgId = 2, .result = 0});
+    Settle();
+    // The chain's next goal is not reached, and stands with the others in table order.
+    EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#1/TextDes"), "Log in on 7 days");
+    EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#1/TxtProgress"), "3/7");
+    EXPECT_EQ(TextOf("TaskWindow/AchievementList/Content/#2/TextDes"), "Reach level 3");
+    Screenshot("task_achievements");
+}
+
+} // namespace
+} // namespace TansyGame

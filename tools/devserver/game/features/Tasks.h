@@ -1,0 +1,26 @@
+#pragma once
+
+#include "devserver/game/realm/Player.h"
+
+namespace DevServer {
+
+/// The kinds of goal that the server counts itself, by the `type` of their `Cond` rows. The client measures the others.
+enum class Goal : int32_t {
+    /// Days on which the player logged in.
+    LoginDays = 1,
+    /// The player's level.
+    Level = 2,
+    /// Whether the campaign's stage `value_1` is finished: 0 or 1.
+    StageFinished = 30,
+    /// Campaign battles fought to their end, won or lost.
+    CampaignBattles = 90,
+};
+
+/// Counts `amount` more of a goal, today, this week and in all, and tells the client of every task and achievement
+/// whose progress that changes.
+void CountGoal(Player& player, Goal goal, int32_t amount = 1);
+
+/// Tells the client of what changed the goals that are not counted here, such as the level and the campaign.
+void RefreshGoals(Player& player);
+
+} // namespace DevServer
