@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -169,17 +171,83 @@ private:
 
 } // namespace
 
-Value Parse(std::string_view text, Duplicates duplicates)
+namespace {
+
+/// Where the comment or blank space from `at` ends.
+size_t SkipBlanks(std::string_view text, size_t at)
+{
+    while (at < text.size()) {
+        if (std::isspace(static_cast<unsigned char>(text[at])) != 0) {
+            ++at;
+        } else if (text.substr(at, 2) == "//") {
+            const size_t end = text.find('\n', at);
+            at = end == std::string_view::npos ? text.size() : end;
+        } else if (text.substr(at, 2) == "/*") {
+            const size_t end = text.find("*/", at + 2);
+            at = end == std::string_view::npos ? text.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+/// The text without the commas that follow a value and stand just before a closing bracket or brace, outside strings
+/// and comments.
+std::string WithoutTrailingCommas(std::string_view text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    char last = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t blanks = SkipBlanks(text, at);
+        if (blanks != at) {
+            kept.append(text.substr(at, blanks - at));
+            at = blanks;
+            continue;
+        }
+        const char c = text[at];
+        if (c == '"') {
+            size_t end = at + 1;
+            while (end < text.size() && text[end] != '"') {
+                end += text[end] == '\\' ? 2 : 1;
+            }
+            end = std::min(end + 1, text.size());
+            kept.append(text.substr(at, end - at));
+            last = c;
+            at = end;
+            continue;
+        }
+        const size_t next = SkipBlanks(text, at + 1);
+        const bool closes = next < text.size() && (text[next] == ']' || text[next] == '}');
+        if (c != ',' || !closes || last == '[' || last == '{' || last == ',') {
+            kept += c;
+            last = c;
+        }
+        ++at;
+    }
+    return kept;
+}
+
+} // namespace
+
+Value Parse(std::string_view text, Duplicates duplicates, Syntax syntax)
 {
     Builder builder(duplicates);
-    nlohmann::json::sax_parse(text, &builder);
+    if (syntax == Syntax::Strict) {
+        nlohmann::json::sax_parse(text, &builder);
+    } else {
+        const std::string plain = WithoutTrailingCommas(text);
+        nlohmann::json::sax_parse(plain, &builder, nlohmann::json::input_format_t::json, true, true);
+    }
     return builder.TakeResult();
 }
 
-std::optional<Value> TryParse(std::string_view text)
+std::optional<Value> TryParse(std::string_view text, Syntax syntax)
 {
     try {
-        return Parse(text);
+        return Parse(text, Duplicates::LaterHolds, syntax);
     } catch (const JsonError&) {
         return std::nullopt;
     }

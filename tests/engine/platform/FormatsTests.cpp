@@ -55,6 +55,20 @@ TEST(Json, RefusesMalformedAndBottomlessText)
     EXPECT_THAT([] { Json::Parse("{\n\n?"); }, ThrowsMessage<JsonError>(HasSubstr("line 3")));
 }
 
+TEST(Json, ALenientReadTakesCommentsAndTrailingCommas)
+{
+    const auto lenient = [](std::string_view text) {
+        return Json::Write(Json::Parse(text, Json::Duplicates::LaterHolds, Json::Syntax::Lenient));
+    };
+    EXPECT_EQ(lenient("// notes\n{\"a\": [1, 2, /* two */ ], \"b\": {\"c\": \",]\",\n}, // end\n}"),
+              R"({"a":[1,2],"b":{"c":",]"}})");
+    EXPECT_EQ(lenient(R"(["\",", "/*",])"), R"(["\",","/*"])");
+    for (const std::string_view bad : {"[1,,]", "[,]", "{\"a\":1 /* open"}) {
+        EXPECT_THROW(lenient(bad), JsonError) << bad;
+    }
+    EXPECT_FALSE(Json::TryParse("[1, // no\n 2]"));
+}
+
 TEST(Xml, BuildsTheElementTree)
 {
     const XmlElement root = Xml::Parse(

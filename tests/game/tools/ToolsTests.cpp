@@ -8,6 +8,7 @@
 #include "game/tools/WordFilter.h"
 #include "kit/base/pools/BlockPool.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "kit/core/sound/SoundWaveformBank.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 
@@ -169,9 +170,11 @@ TEST_F(Tools, AVibrationPlaysItsWaveformOnceAndASoundNeedsTheSoundSystem)
         }
         std::vector<std::pair<std::vector<int64_t>, std::vector<int32_t>>> played;
     };
+    // A hand-written file, with a comment and trailing commas.
     RestartWithPackage({{"SoundWaveforms.json",
-                         R"({"waveforms": {"Hit": [0.5, 30, 60, -1, 200, 100], "flat": [0, 30, -1, 200],
-                                           "still": [1, -1, 200]}})"}});
+                         R"({"waveforms": {"Hit": [0.5, 30, 60, -1, 200, 100,], "flat": [0, 30, -1, 200],
+                                           // no timings
+                                           "still": [1, -1, 200],}})"}});
     auto recorder = std::make_unique<Recorder>();
     Recorder& device = *recorder;
     Engine::Device::Install(std::move(recorder));
@@ -184,6 +187,9 @@ TEST_F(Tools, AVibrationPlaysItsWaveformOnceAndASoundNeedsTheSoundSystem)
     ASSERT_EQ(device.played.size(), 1U);
     EXPECT_EQ(device.played[0].first, (std::vector<int64_t>{30, 60}));
     EXPECT_EQ(device.played[0].second, (std::vector<int32_t>{200, 100}));
+    Shared<const OrvenKit::SoundWaveformBank::Waveform> still;
+    EXPECT_TRUE(OrvenKit::SoundWaveformBank::sharedInstance()->TryGet("STILL", still) && still->timings.empty());
+    EXPECT_FALSE(OrvenKit::SoundWaveformBank::sharedInstance()->TryGet("unknown", still) || still);
 
     // Without a sound system nothing plays, whatever the name.
     EXPECT_EQ(SFX::PostUI("click_select"), 0);

@@ -70,6 +70,12 @@ Value Waveform::ValueToJSONArray() const
     return numbers;
 }
 
+bool SoundWaveformBank::Data::TryGet(std::string_view name, Shared<const Waveform>& waveform) const
+{
+    waveform = waveformLUT.GetValueOrDefault(name);
+    return waveform != nullptr;
+}
+
 Shared<const Waveform> SoundWaveformBank::Find(std::string_view name)
 {
     const Ref<SoundWaveformBank> bank = sharedInstance();
@@ -85,7 +91,7 @@ int32_t SoundWaveformBank::Reload(Data& data, bool fileIsMandatory)
         const std::string text = StreamingAssetsLoader::LoadText(FileName, builtin, location, true, fileIsMandatory);
         if (!text.empty()) {
             data.assetLocation = location;
-            Read(Json::Parse(text, Json::Duplicates::Keep), data);
+            Read(Json::Parse(text, Json::Duplicates::Keep, Json::Syntax::Lenient), data);
         }
     });
     const auto count = static_cast<int32_t>(data.waveforms.size());

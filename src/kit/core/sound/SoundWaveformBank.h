@@ -10,7 +10,8 @@
 
 namespace OrvenKit {
 
-/// The vibrations that go with sounds, from the package's "SoundWaveforms.json":
+/// The vibrations that go with sounds, from the package's "SoundWaveforms.json", which may hold comments and trailing
+/// commas:
 ///
 ///     {"waveforms": {"hit": [scale, timing, timing, -1, amplitude, amplitude]}}
 class SoundWaveformBank final : public BehaviourSingleton<SoundWaveformBank> {
@@ -32,9 +33,14 @@ public:
     };
 
     struct Data {
-        /// These two are the file's notes for the tool that writes it.
+        /// False, and `waveform` null, for a name it lacks in any letter case.
+        bool TryGet(std::string_view name, Shared<const Waveform>& waveform) const;
+
+        /// These four are the file's notes for the tool that writes it; a load leaves `delay` and `version` 0.
         std::string path;
         Vector3 threshold;
+        int32_t delay = 0;
+        int64_t version = 0;
         StreamingAssetsLoader::AssetLocation assetLocation;
         /// Sorted by name.
         std::vector<Shared<const Waveform>> waveforms;
@@ -43,6 +49,7 @@ public:
 
     /// By a sound's name in any letter case; null when there is none. The first call reads the file.
     static Shared<const Waveform> Find(std::string_view name);
+    bool TryGet(std::string_view name, Shared<const Waveform>& waveform) const { return m_data.TryGet(name, waveform); }
 
     /// Both return the number of waveforms. Malformed ones are left out.
     int32_t Reload() { return Reload(m_data, true); }

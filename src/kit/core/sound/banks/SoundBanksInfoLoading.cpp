@@ -363,7 +363,7 @@ std::unique_ptr<SoundBanksInfo> SoundBanksInfo::CreateFromFile(std::string_view 
     std::ifstream stream(path, std::ios::binary);
     std::stringstream text;
     text << stream.rdbuf();
-    const std::optional<Value> json = Engine::Json::TryParse(text.str());
+    const std::optional<Value> json = Engine::Json::TryParse(text.str(), Engine::Json::Syntax::Lenient);
     const Value* root = json && json->isMap() ? json->Find("SoundBanksInfo") : nullptr;
     if (root == nullptr || !root->isMap()) {
         return nullptr;
