@@ -13,7 +13,7 @@ CMAKE = """
 brightmoor_library(engine engine PRIVATE Lib::sdl)
 brightmoor_library(dynamo dynamo USES Brightmoor::engine)
 brightmoor_library(fix2d fix2d USES Brightmoor::engine)
-brightmoor_library(game-data game/tables game/net/transport
+brightmoor_library(game-data game/Game.h game/tables game/net/transport
     SOURCES ${PROJECT_BINARY_DIR}/generated/game/messages/Catalogue.cpp
     USES Brightmoor::generated Brightmoor::dynamo)
 brightmoor_library(game-battle game/battle PRIVATE Brightmoor::game-data)
@@ -31,6 +31,8 @@ class LayersTest(unittest.TestCase):
             ("game/tables/Item.cpp", "game/tables/Drop.h", None),
             ("game/net/transport/Inbox.cpp", "game/messages/MessageType.h", None),
             ("game/battle/Scene.cpp", "game/tables/Item.h", None),
+            ("game/tables/Item.cpp", "game/Game.h", None),
+            ("game/Game.h", "game/battle/Unit.h", "game-data does not use game-battle"),
             ("game/shell/Main.cpp", "game/tables/Item.h", None),
             ("game/shell/Main.cpp", "dynamo/Bundles.h", None),
             ("fix2d/World.cpp", "dynamo/Bundles.h", "fix2d does not use dynamo"),

@@ -61,7 +61,7 @@ class Graph:
         """The library whose folder holds path most closely, or None."""
         best = None
         for folder, name in self.folders.items():
-            if path.startswith(folder + "/") and (best is None or len(folder) > len(best)):
+            if (path == folder or path.startswith(folder + "/")) and (best is None or len(folder) > len(best)):
                 best = folder
         return self.folders[best] if best else None
 

@@ -40,7 +40,6 @@
 #include "game/net/Beacons.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
-#include "game/shell/states/LoginState.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/WindowIDsStaticCache.h"
@@ -139,11 +138,6 @@ LoginFlow::UpdateDemand& LoginFlow::updateDemand()
 std::string LoginFlow::appVersion()
 {
     return PatchSystem::GetAppVersion();
-}
-
-Shared<LoginState> LoginFlow::GetLoginState()
-{
-    return LoginState::Get();
 }
 
 bool LoginFlow::isLogining() const

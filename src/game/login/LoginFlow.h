@@ -22,7 +22,6 @@ struct G2U_LoginFailed;
 struct G2U_LoginSuccess;
 } // namespace Msg
 
-class LoginState;
 struct LoginRun;
 
 /// Takes the player from the login screen to the lobby: signs in with the provider of the chosen mode, connects, logs
@@ -82,8 +81,6 @@ public:
 
     /// The application's version, as the patches know it.
     static std::string appVersion();
-    /// Null outside the login.
-    static Engine::Shared<LoginState> GetLoginState();
 
     /// Sends a login request, which the reconnection does not send again.
     template <class Request>

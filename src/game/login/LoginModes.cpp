@@ -7,7 +7,7 @@
 #include "game/login/services/AuthenticationHelper.h"
 #include "game/login/services/Providers.h"
 #include "game/login/services/SocialPlatformsHelper.h"
-#include "game/shell/states/LoginState.h"
+#include "game/net/NetShell.h"
 #include "game/tools/WindowIDsStaticCache.h"
 #include "game/ui/login/LoginWindow.h"
 #include "kit/base/logging/UDebug.h"
@@ -118,8 +118,8 @@ void SetLoginWindowElements(UIElement active, UIElement mask)
 void Editor_SignIn(std::function<void(int32_t, std::string)> callback, std::optional<LoginMode> mode)
 {
     const auto answer = [callback = std::move(callback), mode](NativeCallRequest&) {
-        if (const Shared<LoginState> state = LoginState::Get()) {
-            state->flow().HideWaitingUI();
+        if (LoginFlow* flow = NetShell::current().loginFlow()) {
+            flow->HideWaitingUI();
         }
         const Ref<LoginWindow> window = WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>();
         if (!window) {

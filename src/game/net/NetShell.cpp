@@ -59,6 +59,11 @@ std::string NetShell::userId() const
     return {};
 }
 
+LoginFlow* NetShell::loginFlow() const
+{
+    return nullptr;
+}
+
 void NetShell::OpenWindowWith(std::string_view /*name*/, std::vector<SValue> /*args*/) {}
 
 void NetShell::CloseWindow(std::string_view /*name*/) {}

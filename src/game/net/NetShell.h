@@ -14,6 +14,7 @@
 namespace TansyGame {
 
 class BattleArgs;
+class LoginFlow;
 
 /// All that the services below the shell, the connection and the feature managers, ask of the layers above them: the
 /// game's state, its windows, tips and questions. The game scene installs the shell's own when it starts; until then,
@@ -55,6 +56,8 @@ public:
     virtual std::string deviceId() const;
     /// The logged-in user's id; empty without a login.
     virtual std::string userId() const;
+    /// That of the login state that the game scene has loaded; null without one.
+    virtual LoginFlow* loginFlow() const;
 
     /// A window by its name in `WindowNames`, with the arguments that its class takes.
     template <class... Args>

@@ -18,6 +18,12 @@ std::string SceneShell::userId() const
     return user;
 }
 
+LoginFlow* SceneShell::loginFlow() const
+{
+    const Shared<LoginState> state = LoginState::Get();
+    return state ? &state->flow() : nullptr;
+}
+
 GameStateId SceneShell::curStateId() const
 {
     return GameSceneManager::curStateId();

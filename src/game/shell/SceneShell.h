@@ -13,6 +13,7 @@ public:
     void ChangeState(GameStateId state) override;
     void ChangeStateToBattle(Engine::Shared<BattleArgs> battleArgs) override;
     std::string userId() const override;
+    LoginFlow* loginFlow() const override;
 
     void OpenWindowWith(std::string_view name, std::vector<OrvenKit::SValue> args) override;
     void CloseWindow(std::string_view name) override;

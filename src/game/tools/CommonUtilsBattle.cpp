@@ -13,7 +13,7 @@
 #include "game/guides/ADPushManager.h"
 #include "game/guides/GuideSystem.h"
 #include "game/net/NetMessageReg.h"
-#include "game/shell/loading/LevelLoadingState.h"
+#include "game/net/NetShell.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/StaticData.h"
 #include "game/tools/TextManager.h"
@@ -85,7 +85,7 @@ void StartBattle(Type battleType, const Delegate<>& action)
     const Delegate<> resume{[cache] {
         // The record stays stored: the battle scene restores it.
         const auto args = MakeShared<BattleArgs>(static_cast<Type>(cache->mapType), cache->mapId);
-        LevelLoadingState::ChangeStateToBattle(args);
+        NetShell::current().ChangeStateToBattle(args);
         SetBattleResult(args->type);
     }};
     OpenConfirmWindow(TextManager::GetText(kTextResumeTitle), TextManager::GetText(kTextResumeContent),

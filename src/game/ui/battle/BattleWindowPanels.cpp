@@ -7,8 +7,7 @@
 #include "game/features/lobby/NetGM.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
-#include "game/login/LoginContext.h"
-#include "game/shell/states/LoginState.h"
+#include "game/net/NetShell.h"
 #include "game/signals/BattleSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/BattlefieldItem.h"
@@ -40,8 +39,8 @@ bool Done(const std::string& key)
 
 std::string UserId()
 {
-    const Shared<LoginContext> login = LoginState::GetContext();
-    return std::to_string(login ? login->loginResult.m_userId : 0);
+    const std::string user = NetShell::current().userId();
+    return user.empty() ? "0" : user;
 }
 
 } // namespace
