@@ -9,18 +9,18 @@
 #include "game/guides/UnlockManager.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/GuideMessages.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/GuideSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Guide.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
-#include "game/ui/framework/Window.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace TansyGame {
 
@@ -33,10 +33,10 @@ constexpr int32_t kStepsInGroup = 1000;
 
 enum GuideType : int32_t { kWindowStep = 0, kNewPlayerStep = 1 };
 
-bool IsWindowOpen(Ref<WindowID> id)
+bool IsClassOpen(std::string_view windowClass)
 {
-    const Ref<Window> window = id ? id->windowInstance() : nullptr;
-    return window && window->IsOpen();
+    const std::optional<WindowLink::WindowState> window = WindowLink::Get().WindowOfClass(windowClass);
+    return window && window->isOpen;
 }
 
 } // namespace
@@ -101,7 +101,7 @@ void GuideSystem::TriggerGuide(Step step)
 bool GuideSystem::IsBlocked() const
 {
     return (ADPushManager::valid() && ADPushManager::sharedInstance().isPushing) || m_CurGuide ||
-           m_GuideQueue.Count() == 0 || IsWindowOpen(WindowIDsStatic::LoadingWindow()) || isGuiding || !m_IsOn ||
+           m_GuideQueue.Count() == 0 || WindowLink::Get().IsOpen(WindowNames::LoadingWindow) || isGuiding || !m_IsOn ||
            UnlockManager::sharedInstance().IsUnlocking || NetStage::sharedInstance().isEnterBattle;
 }
 
@@ -143,9 +143,7 @@ GuideSystem::Step GuideSystem::GetGuide()
         // The step stays queued, and runs once the narrative window has closed.
         m_IsOn = false;
         isGuiding = true;
-        if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-            manager->Open(WindowIDsStatic::NarrativeWindow(), chosen->Show);
-        }
+        WindowLink::Get().Open(WindowNames::NarrativeWindow, chosen->Show);
         m_HistoryNarrativeGroups.Add(chosen->Show);
         return nullptr;
     }
@@ -164,11 +162,9 @@ bool GuideSystem::CheckGuideCondition(const DBConfig::Guide& step) const
 
 bool GuideSystem::CheckGuideUILayer(const DBConfig::Guide& step) const
 {
-    const Ref<WindowID> id = WindowIDsStaticCache::GetID(step.TriggerWindow);
-    if (!id) {
-        return false;
-    }
-    return id->layerID == LayerIDsStatic::TopLayer() || CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer());
+    const WindowLink& windows = WindowLink::Get();
+    const std::optional<WindowLink::WindowState> window = windows.WindowOfClass(step.TriggerWindow);
+    return window && (window->isOnTopLayer || windows.IsTopLayerClear());
 }
 
 void GuideSystem::RunGuide(Step step)
@@ -189,12 +185,11 @@ void GuideSystem::RunNormalGuide()
 {
     // The window may finish the step while it opens, when its target cannot be found.
     const Step step = m_CurGuide;
-    if (const Ref<WindowID> id = WindowIDsStatic::GuideWindow()) {
-        if (IsWindowOpen(id)) {
-            Sig().Guide.RefreshGuide.emit();
-        } else if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-            manager->Open(id);
-        }
+    const WindowLink& windows = WindowLink::Get();
+    if (windows.IsOpen(WindowNames::GuideWindow)) {
+        Sig().Guide.RefreshGuide.emit();
+    } else {
+        windows.Open(WindowNames::GuideWindow);
     }
     ULogFile::sharedInstance().Log("开始引导 group ----> {0} ,progress ----> {1}", step->GroupId, step->Order);
 }
@@ -230,8 +225,7 @@ bool GuideSystem::FinishGuide(int32_t guideId)
     if (step->NextId > 0) {
         if (const Step next = DBConfig::Guide::Get(step->NextId)) {
             m_NotFinisiGuide.Set(step->GroupId, next);
-            if (next->TriggerWindow == step->TriggerWindow ||
-                IsWindowOpen(WindowIDsStaticCache::GetID(next->TriggerWindow))) {
+            if (next->TriggerWindow == step->TriggerWindow || IsClassOpen(next->TriggerWindow)) {
                 TriggerGuide(next);
             }
             m_CurGuide = nullptr;

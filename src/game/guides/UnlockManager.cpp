@@ -18,6 +18,7 @@
 #include "game/messages/ShopMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/WindowLink.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
@@ -28,7 +29,6 @@
 #include "game/tables/MainMenu.h"
 #include "game/tables/Shop.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/services/EngineAPIWrapper.h"
@@ -365,7 +365,7 @@ void UnlockManager::CheckSystemUnlock()
         return;
     }
     ULogFile::sharedInstance().Log("start CheckSystemUnlock");
-    if (!CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer())) {
+    if (!WindowLink::Get().IsTopLayerClear()) {
         return;
     }
     Sig().Main.ShowMask.emit(true);

@@ -6,13 +6,12 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/StageMessages.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maps.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
 #include "game/tools/joystick/JoystickController.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -49,11 +48,9 @@ namespace {
 constexpr int32_t kNewShowMinimum = 3;
 
 /// Opens nothing until there is a window manager.
-void OpenWindow(Ref<WindowID> id, const auto&... args)
+void OpenWindow(std::string_view window, const auto&... args)
 {
-    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-        manager->Open(id, args...);
-    }
+    WindowLink::Get().Open(window, args...);
 }
 
 /// A callback that a window runs when it is done, and that falls silent once the node is gone.
@@ -221,13 +218,13 @@ void ShowBattleWindowNode::OnIn()
 
 void ShowBattleWindowNode::OpenWindow()
 {
-    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BattleWindow());
+    ::TansyGame::BattleFlow::OpenWindow(WindowNames::BattleWindow);
     const Shared<BattleArgs>& args = BattleScene::sharedInstance()->battleArgs();
     if (!args || args->type != BattleArgs::Type::Arena) {
         m_startOpenWindow = true;
         return;
     }
-    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStaticCache::GetID("ArenaBattleWindow"),
+    ::TansyGame::BattleFlow::OpenWindow(WindowNames::ArenaBattleWindow,
                                         WhenDone(*this, &ShowBattleWindowNode::WindowReady));
 }
 
@@ -244,7 +241,7 @@ void ShowBattleSkillNode::Act()
         if (stage && record && record->m_nowFinishStageId < args->cfgId) {
             SkillHelper::sharedInstance().SetSkillRogueGroup(stage->NewRougue);
             if (record->m_nowChallengeStageTime < 1 && std::ssize(stage->NewShow) >= kNewShowMinimum) {
-                ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BattleSkillDetailWindow(), stage,
+                ::TansyGame::BattleFlow::OpenWindow(WindowNames::BattleSkillDetailWindow, stage,
                                                     WhenDone(*this, &ShowBattleSkillNode::OnWindowClosed));
                 return;
             }
@@ -270,7 +267,7 @@ void ShowBuffWindowNode::Act()
         Finish();
         return;
     }
-    ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::BuffShowWindow(), FinishWhenDone(*this));
+    ::TansyGame::BattleFlow::OpenWindow(WindowNames::BuffShowWindow, FinishWhenDone(*this));
 }
 
 void ShowNarrativeNode::Act()
@@ -285,7 +282,7 @@ void ShowNarrativeNode::Act()
     const bool firstAttempt =
         !record || (record->m_nowFinishStageId < args->cfgId && record->m_nowChallengeStageTime < 1);
     if (map && map->ShowGroup > 0 && firstAttempt) {
-        ::TansyGame::BattleFlow::OpenWindow(WindowIDsStatic::NarrativeWindow(), map->ShowGroup, FinishWhenDone(*this));
+        ::TansyGame::BattleFlow::OpenWindow(WindowNames::NarrativeWindow, map->ShowGroup, FinishWhenDone(*this));
         return;
     }
     Finish();

@@ -14,15 +14,14 @@
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetWarGame.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/Equip.h"
 #include "game/tables/Global.h"
 #include "game/tables/TrialMaps.h"
 #include "game/tables/WarGameEffect.h"
 #include "game/tables/combat/SkillMix.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/base/collections/Dictionary.h"
@@ -252,8 +251,7 @@ bool WarGameRandomSkillNode::OnNodeUpdate(float /*dt*/, FlowContext& ctx)
         ImpulseOutPort(OUT, ctx);
         return true;
     }
-    const Ref<Window> choice = WindowIDsStatic::BattleSkillWindow()->windowInstance();
-    if (choice && choice->IsOpen()) {
+    if (WindowLink::Get().IsOpen(WindowNames::BattleSkillWindow)) {
         return false;
     }
     if (IsBattle(Type::BossRush)) {
@@ -285,9 +283,7 @@ void WarGameRandomSkillNode::RandomSkill()
 {
     const OrvenKit::List<int32_t> choices = SkillHelper::sharedInstance().RandomBattleSkill(m_MaxRandomCount);
     if (!choices.empty()) {
-        if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-            manager->Open(WindowIDsStatic::BattleSkillWindow(), choices);
-        }
+        WindowLink::Get().Open(WindowNames::BattleSkillWindow, choices);
         ++m_RandomCount;
         if (m_RandomCount < m_MaxRandomCount) {
             return;

@@ -14,6 +14,7 @@
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/AdItem.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleSkillPoolLink.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -26,6 +27,8 @@
 #include "game/features/stages/NetStage.h"
 #include "game/guides/GuideSystem.h"
 #include "game/net/NetShell.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/Maps.h"
 #include "game/tables/TrialMaps.h"
 #include "game/tables/economy/Privileges.h"
@@ -35,9 +38,6 @@
 #include "game/tools/SFX.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/tools/joystick/JoystickTarget.h"
-#include "game/ui/battle/BattleSkillPoolLink.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/JoystickUnitTarget.h"
 #include "game/units/PlayerUnit.h"
@@ -159,11 +159,7 @@ void UnlinkStageServices()
 
 void ClosePauseWindow()
 {
-    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-        if (manager->IsWindowOpen(WindowIDsStatic::BattlePauseWindow())) {
-            manager->Close(WindowIDsStatic::BattlePauseWindow());
-        }
-    }
+    WindowLink::Get().Close(WindowNames::BattlePauseWindow);
 }
 
 } // namespace

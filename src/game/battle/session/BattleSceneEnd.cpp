@@ -10,13 +10,13 @@
 #include "game/messages/ItemMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/NetShell.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/combat/SkillMix.h"
 #include "game/tables/growth/Equip.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
 #include "game/tools/joystick/JoystickController.h"
-#include "game/ui/framework/WindowIDsStatic.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/EquipUnit.h"
 #include "game/units/PlayerUnit.h"
@@ -53,11 +53,7 @@ void StopMusic()
 
 void ClosePauseWindow()
 {
-    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-        if (manager->IsWindowOpen(WindowIDsStatic::BattlePauseWindow())) {
-            manager->Close(WindowIDsStatic::BattlePauseWindow());
-        }
-    }
+    WindowLink::Get().Close(WindowNames::BattlePauseWindow);
 }
 
 } // namespace
@@ -221,17 +217,14 @@ void BattleScene::PlayerDead(CharacterUnit& unit, std::function<void()> followUp
 
 void BattleScene::OpenReviveWindow(int32_t num)
 {
-    const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
-    if (!manager) {
-        BattleLose();
-        return;
-    }
     const Delegate<> declined{this, [this] { BattleLose(); }};
     // As the revive window reads them: video revives left, the item cost, revives in all and left, and the next
     // video and item revives' indexes.
     const std::array<int32_t, 6> counts{reviveByAdCount,  num, reviveTotalCount, reviveCount, reviveByAdIndex,
                                         reviveByItmeIndex};
-    manager->Open(WindowIDsStatic::ReviveWindow(), counts, declined);
+    if (!WindowLink::Get().Open(WindowNames::ReviveWindow, counts, declined)) {
+        BattleLose();
+    }
 }
 
 void BattleScene::ReviveByAd()

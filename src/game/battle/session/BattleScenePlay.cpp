@@ -15,8 +15,8 @@
 #include "game/battle/timeline/MapEvent.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/net/WindowLink.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
@@ -45,11 +45,7 @@ void BattleScene::Pause()
         m_playerFriend->StopMove();
     }
     // Whatever faded the interface, the pause shows it whole.
-    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-        if (const Ref<CanvasGroup> group = manager->GetComponent<CanvasGroup>()) {
-            group->SetAlpha(1);
-        }
-    }
+    WindowLink::Get().Unfade();
 }
 
 void BattleScene::Resume()

@@ -1,8 +1,9 @@
-#include "game/ui/battle/BattleSkillPoolLink.h"
+#include "game/battle/session/BattleSkillPoolLink.h"
 
 #include "engine/core/Service.h"
 #include "game/battle/session/BattleScene.h"
-#include "game/ui/UI.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/units/PlayerUnit.h"
 
 namespace TansyGame {
@@ -13,13 +14,6 @@ namespace {
 struct CurrentLink {
     Shared<BattleSkillPoolLink> link;
 };
-
-void Open(Ref<WindowID> id, const auto&... args)
-{
-    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-        manager->Open(id, args...);
-    }
-}
 
 } // namespace
 
@@ -79,14 +73,14 @@ SkillPoolHero* BattleSkillPoolLink::player()
 void BattleSkillPoolLink::ShowSkillChoice(const List<int32_t>& groups)
 {
     // The pool's lists are reused by its next draw: the window keeps copies.
-    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>(groups));
+    WindowLink::Get().Open(WindowNames::BattleSkillWindow, List<int32_t>(groups));
 }
 
 void BattleSkillPoolLink::ShowSkillBox(const List<Row<DBConfig::SkillRogueGroup>>& pool,
                                        const List<int32_t>& winningIndexes, const List<int32_t>& shown)
 {
-    Open(WindowIDsStatic::BattleBoxWindow(), List<Row<DBConfig::SkillRogueGroup>>(pool), List<int32_t>(winningIndexes),
-         List<int32_t>(shown));
+    WindowLink::Get().Open(WindowNames::BattleBoxWindow, List<Row<DBConfig::SkillRogueGroup>>(pool),
+                           List<int32_t>(winningIndexes), List<int32_t>(shown));
 }
 
 } // namespace TansyGame

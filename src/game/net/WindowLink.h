@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/Service.h"
+#include "kit/base/values/SValue.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace TansyGame {
+
+/// What the services and the battle ask of the windows, which lie above them. A window manager fills these slots when
+/// it wakes, for the rest of the run; until then a slot is empty, no window opens, and a question about a window has
+/// the answer it would have without one. Windows go by their names in `WindowNames`. Main thread only.
+struct WindowLink {
+    /// What the guides ask of a window that they name by its class.
+    struct WindowState {
+        bool isOpen = false;
+        bool isOnTopLayer = false;
+    };
+
+    static WindowLink& Get() { return Engine::Service<WindowLink>(); }
+
+    /// Opens a window with the arguments that its class takes; one that is open already ignores them. False without a
+    /// window manager.
+    std::function<bool(std::string_view window, std::vector<OrvenKit::SValue> args)> open;
+    std::function<void(std::string_view window)> close;
+    std::function<bool(std::string_view window)> isOpen;
+    /// Whether no window of the top layer is open.
+    std::function<bool()> isTopLayerClear;
+    /// None when no window has that class.
+    std::function<std::optional<WindowState>(std::string_view windowClass)> windowOfClass;
+    /// Shows the windows whole, whatever has faded them.
+    std::function<void()> unfade;
+
+    template <class... Args>
+    bool Open(std::string_view window, const Args&... args) const
+    {
+        return open && open(window, {OrvenKit::SValue::Ctor(args)...});
+    }
+    void Close(std::string_view window) const
+    {
+        if (close) {
+            close(window);
+        }
+    }
+    bool IsOpen(std::string_view window) const { return isOpen && isOpen(window); }
+    bool IsTopLayerClear() const { return !isTopLayerClear || isTopLayerClear(); }
+    std::optional<WindowState> WindowOfClass(std::string_view windowClass) const
+    {
+        return windowOfClass ? windowOfClass(windowClass) : std::nullopt;
+    }
+    void Unfade() const
+    {
+        if (unfade) {
+            unfade();
+        }
+    }
+};
+
+} // namespace TansyGame
