@@ -174,3 +174,35 @@ window "PropertyChangeTipsWindow" {
         changeLine "Line",
     },
 }
+
+-- The choices of a pack: a tile for each position, the options of the chosen one, and the description of the pick.
+window "SelectRewardWindow" {
+    m_SelectItemList = "Positions",
+    m_ItemList = "Options",
+    m_ItemDesc = "ItemDesc",
+    dialog {
+        title = 3625030, tone = "purple", width = 940,
+        list "Positions" {
+            size = {840, 200}, spacing = gap * 2,
+            box "Position" {
+                size = {180, 180},
+                component "Image" {sprite = "@Common/white", color = "#00000000"},
+                component "Button" {},
+                image "Null" {inset = 0, sprite = "@Common/well_dark", raycastTarget = true,
+                    icon "Ask" {sprite = "@Menu/help", inset = 50}},
+                cell "item" {inset = 0},
+                image "Select" {sprite = "@Common/select", inset = -12, active = false},
+            },
+        },
+        box "Choices" {
+            size = {840, 420},
+            component "Image" {sprite = "@Common/well"},
+            list "Options" {
+                flow = "grid", inset = 24, columns = 4, spacing = {gap, gap}, alignment = "TopLeft",
+                cell "Option" {component "Button" {}},
+            },
+        },
+        paragraph "ItemDesc" {size = {840, 120}, grow = 0},
+        button "BtnOk" {tone = "green", text = 1000018},
+    },
+}
