@@ -4,6 +4,10 @@ use "ui"
 
 local color, gap = theme.color, theme.gap
 
+-- Two columns of four positions, the hero between them, and four pieces a row of the list all fit between the
+-- lobby's side bars.
+local TILE = {150, 150}
+
 local TEXT = {bag = 3625001, merge = 3625002, empty = 3625003, hp = 3625004, atk = 3625005, def = 3625006, power = 3625007}
 
 -- A piece or an item on its tile: its position's sign in a corner, its level or count along the foot, and its badge.
@@ -22,14 +26,14 @@ local function tile(contents)
     }
 end
 
-local piece = widget({size = theme.size.cell}, function(_, contents)
+local piece = widget({size = TILE}, function(_, contents)
     return tile(contents)
 end)
 
 -- One worn position: the piece, an empty frame, or a lock while the position is closed.
 local function position(index, x, y)
     return box("Position" .. index) {
-        size = theme.size.cell, pos = {x, y},
+        size = TILE, pos = {x, y},
         image "Empty" {inset = 0, sprite = "@Common/well_dark", raycastTarget = false,
             icon "Sign" {inset = 36, sprite = "@StorageWindow/Property" .. index, color = "#FFFFFF50"}},
         box "Full" (merge({inset = 0, active = false}, tile())),
@@ -42,9 +46,9 @@ end
 -- A property of the hero: its name over its value.
 local function stat(name, label)
     return column(name .. "Box") {
-        size = {216, 110}, spacing = 0,
-        text(name .. "Label") {text = label, size = {216, 44}, color = color.faint, fontSize = theme.fontSize.small},
-        caption(name) {size = {216, 62}, fontSize = theme.fontSize.button},
+        size = {175, 110}, spacing = 0,
+        text(name .. "Label") {text = label, size = {175, 44}, color = color.faint, fontSize = theme.fontSize.small},
+        caption(name) {size = {175, 62}, fontSize = theme.fontSize.button},
     }
 end
 
@@ -57,39 +61,39 @@ window "StorageWindow" {
     m_Title = "Body/Title",
     m_BtnMix = "BtnMix",
     image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
-    -- The lobby's left bar stands over the page's left edge, so the page begins to its right.
+    -- The lobby's side bars stand over the page's edges, so the page keeps between them.
     column "Body" {
-        inset = {190, 470, gap, 270}, spacing = gap / 2,
+        inset = {190, 470, 190, 270}, spacing = gap / 2,
         box "Hero" {
-            size = {866, 700},
+            size = {700, 680},
             component "Image" {sprite = "@Common/panel_dark"},
-            image "Glow" {sprite = "@Common/glow", size = {560, 560}, pos = {0, 20}, color = "#FFE97A60"},
-            box "RoleNode" {size = {420, 560}, pos = {0, 20}},
+            image "Glow" {sprite = "@Common/glow", size = {460, 460}, pos = {0, 20}, color = "#FFE97A60"},
+            box "RoleNode" {size = {340, 480}, pos = {0, 20}},
             box "ArmedEquips" {
                 inset = 0,
-                position(1, -322, 255), position(2, -322, 85), position(3, -322, -85), position(4, -322, -255),
-                position(5, 322, 255), position(6, 322, 85), position(7, 322, -85), position(8, 322, -255),
+                position(1, -263, 240), position(2, -263, 80), position(3, -263, -80), position(4, -263, -240),
+                position(5, 263, 240), position(6, 263, 80), position(7, 263, -80), position(8, 263, -240),
             },
         },
         row "Stats" {
-            size = {866, 120}, spacing = 0,
+            size = {700, 120}, spacing = 0,
             component "Image" {sprite = "@Common/well"},
             stat("HP", TEXT.hp), stat("ATK", TEXT.atk), stat("DEF", TEXT.def), stat("Power", TEXT.power),
         },
         box "Title" {
-            size = {866, 110},
-            caption "TitleText" {text = TEXT.bag, size = {300, 90}, at = "left", pos = {20, 0}, alignment = "Left", fontSize = theme.fontSize.title},
-            button "Sort" {tone = "blue", size = {290, 104}, at = "right", pos = {-236, 0}, fontSize = theme.fontSize.small + 6},
-            button "BtnMix" {tone = "green", text = TEXT.merge, size = {220, 104}, at = "right", pos = {0, 0}, fontSize = theme.fontSize.small + 6},
+            size = {700, 110},
+            caption "TitleText" {text = TEXT.bag, size = {220, 90}, at = "left", pos = {10, 0}, alignment = "Left", fontSize = theme.fontSize.title},
+            button "Sort" {tone = "blue", size = {250, 104}, at = "right", pos = {-196, 0}, fontSize = theme.fontSize.small + 6},
+            button "BtnMix" {tone = "green", text = TEXT.merge, size = {186, 104}, at = "right", pos = {0, 0}, fontSize = theme.fontSize.small + 6},
         },
         box "List" {
-            size = {866, 0}, rise = 1,
+            size = {700, 0}, rise = 1,
             component "Image" {sprite = "@Common/panel"},
             loopList "EquipScroll" {
                 inset = {0, 20, 0, 20}, spacing = gap / 2,
                 box "Line" {
-                    size = {866, 176},
-                    list "ItemGroup" {inset = {37, 0, 37, 0}, spacing = gap, alignment = "Left", piece "Cell" {}},
+                    size = {700, 160},
+                    list "ItemGroup" {inset = {26, 0, 26, 0}, spacing = 16, alignment = "Left", piece "Cell" {}},
                     box "Title" {inset = {24, 0, 24, 0}, active = false,
                         image "Rule" {size = {0, 6}, wide = 0, at = "bottom", pos = {0, 30}, sprite = "@Common/white", color = "#9C826280"},
                         caption "TitleText" {size = {600, 90}, at = "left", pos = {20, 0}, alignment = "Left", fontSize = theme.fontSize.button}},

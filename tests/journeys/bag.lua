@@ -1,17 +1,24 @@
--- The bag: the hero holds the worn wand, the spare pieces are listed best first, and the sort button goes through
--- slot, level and quality, re-sorting the list each time.
+-- The bag: the hero holds the worn wand, the spare pieces are listed best first with the gold and diamonds under
+-- their own title, and the sort button goes through slot, level and quality, re-sorting the list each time.
 
 local battle = require "battle"
 
-battle.returning_player()
-tap "MainWindow/LeftBar/=Bag"
-wait_for "StorageWindow/EquipScroll/Line"
-wait(0.5)
+local wallet = {Bag = {items = {{201, 1250}, {202, 40}}}}
+
+local function open_bag(label)
+    tap("MainWindow/LeftBar/=" .. label)
+    wait_for "StorageWindow/EquipScroll/Line"
+    wait(0.5)
+end
+
+battle.returning_player(wallet)
+open_bag "Bag"
 expect(exists "StorageWindow/RoleNode/slot/hand/_hand", "the hero holds the worn wand")
 expect(exists "StorageWindow/Position1/Full", "the wand is worn in the first position")
 expect(exists "StorageWindow/Position7/Lock", "the seventh position waits for level 10")
 expect_text("StorageWindow/Sort", "By quality")
 expect_equal(count "StorageWindow/EquipScroll/Line/ItemGroup", 4)
+expect_text("StorageWindow/EquipScroll/Content/#3/TitleText", "Items")
 screenshot "bag"
 
 tap "StorageWindow/Position7/Lock"
@@ -25,3 +32,19 @@ screenshot "sorted"
 
 tap "StorageWindow/BtnClose"
 wait_gone "StorageWindow"
+
+-- The same bag in Chinese, for a player of its own: the language is the device's at the first start.
+quit()
+local chinese = {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"}
+start(chinese)
+battle.log_in()
+wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+quit()
+server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}, Bag = wallet.Bag}
+start(chinese)
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+open_bag "背包"
+expect_text("StorageWindow/Sort", "按品质")
+screenshot "bag_zh"
