@@ -4,6 +4,7 @@
 #include "game/tables/PetsGacha.h"
 #include "kit/core/services/Timer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TansyGame {
@@ -13,9 +14,11 @@ namespace {
 constexpr float kSecondsPerMinute = 60.0F;
 constexpr float kTickSeconds = 1.0F;
 
-float ServerNow()
+/// Seconds from now to a server time. A float holds today's server seconds only to 128 s, so the difference is taken
+/// in whole seconds first.
+float SecondsUntil(int32_t serverTime)
 {
-    return static_cast<float>(GameTime::GetServerTime(false));
+    return std::max(static_cast<float>(serverTime - GameTime::GetServerTime(false)), 0.0F);
 }
 
 } // namespace
@@ -29,7 +32,7 @@ PetGachaData::PetGachaData(int32_t id, int32_t count, int32_t endTime, int32_t t
       m_continueState(continueState)
 {
     if (m_endtime > 0) {
-        m_leftTime = std::max(m_endtime - ServerNow(), 0.0F);
+        m_leftTime = SecondsUntil(endTime);
         StartTickTime();
     }
 }
@@ -44,7 +47,7 @@ void PetGachaData::Begine(bool state)
 {
     m_continueState = state;
     m_leftTime = static_cast<float>(m_cfg->CostTime) * kSecondsPerMinute;
-    m_endtime = m_leftTime + ServerNow();
+    m_endtime = static_cast<float>(GameTime::GetServerTime(false) + static_cast<int32_t>(m_leftTime));
     UpdateSpeedCost();
     StartTickTime();
 }

@@ -7,6 +7,7 @@
 #include "game/features/growth/PetGachaData.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/net/GameTime.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
@@ -162,6 +163,15 @@ TEST_F(NetPetTest, AFactorySlotCountsItsProductions)
     EXPECT_EQ(slot->count(), 0) << "the third, then one, then a reward that starts the count again";
     EXPECT_EQ(slot->totalCount(), 8);
     EXPECT_EQ(slot->time(), 0.0F);
+}
+
+TEST_F(NetPetTest, AFactoryCountsDownToTheSecondAtTodaysServerTime)
+{
+    LoadTables({{"PetsGacha", "id,cost_time\n1,30\n"}});
+    constexpr int32_t kNow = 1'700'000'000;
+    GameTime::SetServerTime(kNow);
+    Receive(Wire::G2U_PetInfo{.gacha = {{.cfgId = 1, .canGachaTime = kNow + 90}}});
+    EXPECT_EQ(pets().GetGachaData(1)->time(), 90.0F);
 }
 
 } // namespace
