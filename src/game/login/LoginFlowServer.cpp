@@ -76,7 +76,7 @@ constexpr int32_t kTextBindingContent = 1000768;
 constexpr int32_t kTextBindingKeep = 1000018;
 constexpr int32_t kTextBindingDrop = 1000084;
 /// For a login that gave up on reaching the server.
-constexpr int32_t kTextServerUnreachable = 1010170;
+constexpr int32_t kTextServerUnreachable = 1010700;
 
 constexpr uint8_t kCodeNoAccount = 0xFA;
 constexpr uint8_t kCodeReasonShown = 0xFB;

@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMainMenu.h"
@@ -60,6 +61,7 @@ protected:
         NetMainMenu::Create();
         NetTask::Create();
         NetAchievement::Create();
+        NetCollection::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -72,6 +74,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetCollection::Destroy();
         NetAchievement::Destroy();
         NetTask::Destroy();
         NetMainMenu::Destroy();

@@ -1,5 +1,6 @@
 #include "devserver/game/features/Stage.h"
 
+#include "devserver/game/features/Collection.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/MainTask.h"
 #include "devserver/game/features/Player.h"
@@ -132,6 +133,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
             campaign.challengeScore = 0;
         }
         RefreshMainTask(player);
+        CountStageWon(player);
         reply.rewardList = Rewards(request.rewardList, *stage);
         Give(player, reply.rewardList, Wire::ItemChangeType::MainStageChallenge);
     } else if (request.result == kLost && request.cfgId > campaign.finished) {

@@ -1,0 +1,20 @@
+-- The growth windows' own marks: a badge for each tier of quality, the icons of attack and health beside a
+-- property, and the frames of collections by their two-digit quality.
+
+local icons = require("figures").icons
+local skin = require "skin"
+local theme = require "theme"
+
+local badges = {}
+for tier, tone in ipairs(theme.quality) do
+    badges["quality_" .. (tier - 1)] = skin.cell(tone)
+end
+atlas("Setting", badges)
+
+atlas("Common", icons {ATK = "⚔️", HP = "❤️"})
+
+local frames = {}
+for tier, tone in ipairs(theme.quality) do
+    frames["collection_" .. tier .. "0"] = skin.cell(tone)
+end
+atlas("Collection", frames)

@@ -1,0 +1,72 @@
+-- The collections from the lobby's right bar: the list in its three orders, a crown activated, raised five levels at
+-- once and given a star, the bonds, and the same windows in Chinese.
+
+local battle = require "battle"
+local growth = require "growth"
+
+-- The gain in power is told by a window of its own, which the lobby does not have yet.
+allow_error "Window Prefab on PropertyChangeTipsWindow is null"
+
+battle.returning_player {Bag = {items = {{201, 20000}, {204001, 300}, {204002, 40}, {204003, 10}}}}
+
+tap "MainWindow/RightBar/=Collections"
+wait_for "CollectionWindow/Collections/Content/#6"
+wait(0.5)
+screenshot "list"
+-- Nothing is owned, so the default order is by id.
+expect_text("CollectionWindow/Collections/Content/#1/Item/TxtName", "Sun Crown")
+for _, caption in ipairs {"Sort: level", "Sort: quality", "Sort: default"} do
+    tap "CollectionWindow/BtnSort"
+    expect_text("CollectionWindow/BtnSort", caption)
+end
+
+-- The crown: activated, then five levels for the price of each.
+tap "CollectionWindow/Collections/Content/#1/Item/BtnDetail"
+wait_for "CollectionDetailWindow/BtnActive"
+expect(exists "CollectionDetailWindow/ObjMax", "an unowned collection shows the most it can reach")
+screenshot "unowned"
+tap "CollectionDetailWindow/BtnActive"
+wait_for "CollectionDetailWindow/BtnQueckUpLv"
+expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.1/10")
+tap "CollectionDetailWindow/BtnQueckUpLv"
+expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.6/10")
+screenshot "levels"
+
+-- A star, paid in relic shards.
+tap "CollectionDetailWindow/Tabs/TogUpStar"
+wait_for "CollectionDetailWindow/BtnUpStar"
+tap "CollectionDetailWindow/BtnUpStar"
+wait_until(function() return server.saved("Collections").owned[1][2].star == 2 end, "the second star")
+expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.6/12")
+screenshot "star"
+tap "CollectionDetailWindow/BtnClose"
+wait_gone "CollectionDetailWindow"
+-- What can still be activated lists first: the crown, which can only grow now, goes to the end.
+expect_text("CollectionWindow/Collections/Content/#6/Item/ObjLevel/TxtLevel", "Lv.6/12")
+
+-- The bonds: the first wants the ring and the beads as well.
+tap "CollectionWindow/BtnTrammal"
+wait_for "CollectionTrammalWindow/Bonds/#2"
+wait(0.5)
+expect_text("CollectionTrammalWindow/Bonds/#1/desc", "Own every collection to activate")
+screenshot "bonds"
+tap "CollectionTrammalWindow/BtnClose"
+wait_gone "CollectionTrammalWindow"
+tap "CollectionWindow/BtnClose"
+wait_gone "CollectionWindow"
+
+-- In Chinese.
+growth.to_chinese()
+tap "MainWindow/RightBar/=藏品"
+wait_for "CollectionWindow/Collections/Content/#6"
+wait(0.5)
+screenshot "list_zh"
+tap "CollectionWindow/Collections/Content/#6/Item/BtnDetail"
+wait_for "CollectionDetailWindow/BtnUpStar"
+wait(0.5)
+screenshot "detail_zh"
+tap "CollectionDetailWindow/BtnClose"
+tap "CollectionWindow/BtnTrammal"
+wait_for "CollectionTrammalWindow/Bonds/#2"
+wait(0.5)
+screenshot "bonds_zh"
