@@ -8,6 +8,7 @@
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/lobby/NetGuide.h"
+#include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
@@ -62,6 +63,7 @@ protected:
         NetTask::Create();
         NetAchievement::Create();
         NetCollection::Create();
+        NetMail::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -75,6 +77,7 @@ protected:
     ~LobbyServerTest() override
     {
         NetCollection::Destroy();
+        NetMail::Destroy();
         NetAchievement::Destroy();
         NetTask::Destroy();
         NetMainMenu::Destroy();

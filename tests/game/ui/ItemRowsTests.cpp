@@ -78,8 +78,7 @@ TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)
     other->m_mailTitle = "@abc";
     other->m_read = true;
     row->SetMailData(other);
-    EXPECT_EQ(TextOf("Mail/MailName"), "No advert is ready. Try again later.")
-        << "a title that names no text keeps the last";
+    EXPECT_EQ(TextOf("Mail/MailName"), "") << "a title that names no text clears the last mail's";
     EXPECT_TRUE(Exists("Mail/Mask"));
 
     Get<SimpleItem>("Simple")->SetData(201, 30);

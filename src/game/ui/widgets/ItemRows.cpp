@@ -82,20 +82,26 @@ void MailItem::OnCreate()
     });
 }
 
+std::string MailItem::TitleOf(std::string_view title)
+{
+    if (!title.starts_with('@')) {
+        return std::string(title);
+    }
+    int32_t textId = 0;
+    const std::string_view digits = title.substr(1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), textId);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return {};
+    }
+    return DBConfig::Language::GetString(textId);
+}
+
 void MailItem::SetMailData(Shared<Msg::MailInfo> mail)
 {
     m_MialInfo = std::move(mail);
     const Msg::MailInfo& info = *m_MialInfo;
-    if (const std::string_view title = info.m_mailTitle; title.starts_with('@')) {
-        int32_t textId = 0;
-        const std::string_view digits = title.substr(1);
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), textId);
-        if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size()) {
-            m_MailName->SetTextById(textId);
-        }
-    } else {
-        m_MailName->SetText(title);
-    }
+    // A cell is reused for other mails, so a title that says nothing still clears the last one.
+    m_MailName->SetText(TitleOf(info.m_mailTitle));
     const int32_t expiry = DBConfig::Global::GetIntValue("EmailDeleteTime1");
     const bool hasItems = info.m_items.Count() > 0;
     const bool done = hasItems ? info.m_receive : info.m_read;

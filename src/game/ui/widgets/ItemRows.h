@@ -6,6 +6,9 @@
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/List.h"
 
+#include <string>
+#include <string_view>
+
 namespace DBConfig {
 class OptionalItem;
 }
@@ -57,6 +60,8 @@ class MailItem final : public Widget {
 
 public:
     void SetMailData(Shared<Msg::MailInfo> mail);
+    /// "@<id>" is a text id; "@" and anything else is no title at all; any other title is shown as it is.
+    static std::string TitleOf(std::string_view title);
 
 protected:
     void OnCreate() override;

@@ -1,0 +1,99 @@
+#include "devserver/wire/MailWire.h"
+#include "game/features/lobby/NetMail.h"
+#include "game/messages/MailMessages.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/mail/MailWindow.h"
+#include "game/ui/widgets/ItemRows.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+class MailWindows : public Testing::BattleWindowTest {
+protected:
+    MailWindows() { NetMail::Create(); }
+    ~MailWindows() override { NetMail::Destroy(); }
+
+    static std::string NameAt(int32_t n) { return TextOf("MailWindow/MailList/#" + std::to_string(n) + "/MailName"); }
+};
+
+TEST_F(MailWindows, ListOpenMailsNewestFirstBeforeSettledOnesAndCollectThemAll)
+{
+    Open(WindowIDsStatic::MailWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_RequestMailList>().size(), 1U) << "an empty mailbox asks for the list";
+    EXPECT_TRUE(Exists("MailWindow/NullMail"));
+    EXPECT_FALSE(Exists("MailWindow/BtnGetAllMail"));
+
+    const std::vector<Wire::Item> gold = {{.cfgId = 201, .num = 5}};
+    Receive(Wire::G2U_PlayerAllMail{
+        .all = {
+            {.mailId = 1, .mailTitle = "Read, not collected", .time = 50, .read = true, .items = gold},
+            {.mailId = 2, .mailTitle = "Unread", .time = 100},
+            {.mailId = 3, .mailTitle = "Read", .time = 300, .read = true},
+            {.mailId = 4, .mailTitle = "Newest unread", .time = 200},
+        }});
+    Settle();
+    EXPECT_FALSE(Exists("MailWindow/NullMail"));
+    EXPECT_EQ(NameAt(1), "Newest unread");
+    EXPECT_EQ(NameAt(2), "Unread");
+    EXPECT_EQ(NameAt(3), "Read, not collected") << "uncollected items keep a read mail open, whatever its age";
+    EXPECT_EQ(NameAt(4), "Read");
+    Screenshot("mailbox");
+
+    Tap("MailWindow/BtnGetAllMail");
+    EXPECT_EQ(TakeSent<Wire::U2G_ReceiveAttachment>().at(0).mailId, -1);
+    Receive(Wire::G2U_ReceiveAttachmentResult{.mailId = -1, .result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("MailWindow/BtnGetAllMail"));
+    EXPECT_EQ(NameAt(1), "Read") << "all settled now, newest first";
+    EXPECT_EQ(NameAt(4), "Read, not collected");
+}
+
+TEST_F(MailWindows, ShowAMailsTextTitleAndBodyAndCollectItsItemsOnce)
+{
+    Receive(Wire::G2U_PlayerAllMail{.all = {{.mailId = 7,
+                                             .mailTitle = "@3700214",
+                                             .mailContent = 3700215,
+                                             .mailContentParm = {"20"},
+                                             .items = {{.cfgId = 102, .num = 20}}}}});
+    const Shared<Msg::MailInfo> mail = *NetMail::sharedInstance().GetAllMail().Find(7);
+    Open(WindowIDsStatic::MailDetailWindow(), mail);
+    EXPECT_EQ(TextOf("MailDetailWindow/MailName"), "Energy for the first days");
+    EXPECT_EQ(TextOf("MailDetailWindow/ContentTextAward"), "Here are 20 energy to play more stages.");
+    EXPECT_FALSE(Exists("MailDetailWindow/ContentText"));
+    EXPECT_EQ(TextOf("MailDetailWindow/BtnGet"), "Collect");
+    Screenshot("mail");
+    Tap("MailDetailWindow/BtnGet");
+    EXPECT_EQ(TakeSent<Wire::U2G_ReceiveAttachment>().at(0).mailId, 7);
+    Receive(Wire::G2U_ReceiveAttachmentResult{.mailId = 7, .result = 0});
+    Tap("MailDetailWindow/BtnGet");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ReceiveAttachment>().empty()) << "collected already";
+
+    manager->Close(WindowIDsStatic::MailDetailWindow());
+    Settle();
+    Open(WindowIDsStatic::MailDetailWindow(), mail);
+    EXPECT_EQ(TextOf("MailDetailWindow/BtnGet"), "Collected");
+}
+
+TEST_F(MailWindows, ReadTitlesAndBodiesByTheirRules)
+{
+    const struct {
+        std::string_view title;
+        std::string_view shown;
+    } titles[] = {{"@3700210", "Welcome to Brightmoor"}, {"@12a", ""}, {"@", ""}, {"Plain", "Plain"}};
+    for (const auto& c : titles) {
+        EXPECT_EQ(MailItem::TitleOf(c.title), c.shown) << c.title;
+    }
+    Msg::MailInfo mail;
+    mail.m_mailContentParm.Add("Written out");
+    EXPECT_EQ(MailDetailWindow::BodyOf(mail), "Written out") << "without a text the argument is the body";
+    mail.m_mailContentParm.Clear();
+    EXPECT_EQ(MailDetailWindow::BodyOf(mail), "") << "and without either there is none";
+    mail.m_mailContent = 3700210;
+    EXPECT_EQ(MailDetailWindow::BodyOf(mail), "Welcome to Brightmoor");
+}
+
+} // namespace
+} // namespace TansyGame

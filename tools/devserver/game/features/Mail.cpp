@@ -1,0 +1,165 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/MailWire.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+
+namespace DevServer {
+
+namespace {
+
+constexpr int64_t kAllMails = -1;
+constexpr int8_t kNoSuchMail = -1;
+constexpr int8_t kNothingToCollect = -2;
+constexpr int8_t kBagFull = -3;
+constexpr int32_t kHour = 3600;
+
+/// The account's mails. Each has an id of its own, never used again.
+struct Mailbox {
+    std::vector<Wire::MailInfo> mails;
+    int64_t lastId = 0;
+    SAVED(Mailbox, mails, lastId);
+};
+
+bool IsSettled(const Wire::MailInfo& mail)
+{
+    return mail.items.empty() ? mail.read : mail.receive;
+}
+
+/// The mailbox without the mails that are past their time.
+Mailbox& Current(Player& player)
+{
+    Mailbox& box = player.State<Mailbox>();
+    const int32_t keep = DBConfig::Global::GetIntValue("EmailDeleteTime1");
+    if (keep > 0) {
+        std::erase_if(box.mails, [&](const Wire::MailInfo& mail) { return player.now() - mail.time > keep; });
+    }
+    return box;
+}
+
+void Post(Mailbox& box, Wire::MailInfo mail)
+{
+    mail.mailId = ++box.lastId;
+    box.mails.push_back(std::move(mail));
+}
+
+/// What a new player finds: a welcome, a gift, a note from the team in plain words, and energy for the first days.
+void WelcomeMails(Player& player)
+{
+    Mailbox& box = player.State<Mailbox>();
+    const int32_t now = player.now();
+    Post(box, {.mailTitle = "@3700210", .mailContent = 3700211, .time = now - 3 * kHour});
+    Post(box, {.mailTitle = "@3700212",
+               .mailContent = 3700213,
+               .time = now - 2 * kHour,
+               .items = {{.cfgId = kGold, .num = 500}, {.cfgId = kDiamonds, .num = 20}}});
+    Post(box, {.mailTitle = "Brightmoor team",
+               .mailContentParm = {"The tower opens soon: clear the first chapter to be ready for it."},
+               .time = now - kHour});
+    Post(box, {.mailTitle = "@3700214",
+               .mailContent = 3700215,
+               .mailContentParm = {"20"},
+               .time = now,
+               .items = {{.cfgId = kEnergy, .num = 20}}});
+}
+
+void SendMails(Player& player)
+{
+    player.Send(Wire::G2U_PlayerAllMail{.all = Current(player).mails});
+}
+
+void SendMailList(Player& player, const Wire::U2G_RequestMailList& /*request*/)
+{
+    SendMails(player);
+}
+
+Wire::MailInfo* Find(Mailbox& box, int64_t id)
+{
+    const auto found = std::ranges::find(box.mails, id, &Wire::MailInfo::mailId);
+    return found == box.mails.end() ? nullptr : &*found;
+}
+
+void ReadMail(Player& player, const Wire::U2G_ReadMail& request)
+{
+    Wire::MailInfo* mail = Find(Current(player), request.mailId);
+    if (mail != nullptr) {
+        mail->read = true;
+    }
+    player.Send(Wire::G2U_ReadMailResult{.mailId = request.mailId, .result = mail ? int8_t{0} : kNoSuchMail});
+}
+
+int8_t Collect(Player& player, int64_t id)
+{
+    Mailbox& box = Current(player);
+    std::vector<Wire::MailInfo*> collected;
+    if (id == kAllMails) {
+        for (Wire::MailInfo& mail : box.mails) {
+            if (!mail.items.empty() && !mail.receive) {
+                collected.push_back(&mail);
+            }
+        }
+    } else if (Wire::MailInfo* mail = Find(box, id)) {
+        if (!mail->items.empty() && !mail->receive) {
+            collected.push_back(mail);
+        }
+    } else {
+        return kNoSuchMail;
+    }
+    if (collected.empty()) {
+        return kNothingToCollect;
+    }
+    std::vector<Wire::Item> items;
+    for (const Wire::MailInfo* mail : collected) {
+        items.insert(items.end(), mail->items.begin(), mail->items.end());
+    }
+    if (!Fits(player, items)) {
+        return kBagFull;
+    }
+    Give(player, items, kNoItemReason);
+    for (Wire::MailInfo* mail : collected) {
+        mail->receive = true;
+    }
+    // Collecting them all reads them all, as the client counts it.
+    if (id == kAllMails) {
+        for (Wire::MailInfo& mail : box.mails) {
+            mail.read = true;
+            mail.receive = true;
+        }
+    }
+    return 0;
+}
+
+void CollectAttachment(Player& player, const Wire::U2G_ReceiveAttachment& request)
+{
+    player.Send(Wire::G2U_ReceiveAttachmentResult{.mailId = request.mailId, .result = Collect(player, request.mailId)});
+}
+
+/// Deleting them all deletes the settled ones; the client, which forgets them all, is told what is left.
+void DeleteMail(Player& player, const Wire::U2G_DeleteMail& request)
+{
+    Mailbox& box = Current(player);
+    if (request.mailId == kAllMails) {
+        std::erase_if(box.mails, IsSettled);
+        player.Send(Wire::G2U_DeleteMailResult{.mailId = request.mailId, .result = 0});
+        SendMails(player);
+        return;
+    }
+    const auto removed =
+        std::erase_if(box.mails, [&](const Wire::MailInfo& mail) { return mail.mailId == request.mailId; });
+    player.Send(Wire::G2U_DeleteMailResult{.mailId = request.mailId, .result = removed > 0 ? int8_t{0} : kNoSuchMail});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Mail)
+{
+    feature.OnNewAccount(WelcomeMails);
+    feature.OnLogin(LoginStage::Features, SendMails);
+    feature.On(SendMailList);
+    feature.On(ReadMail);
+    feature.On(CollectAttachment);
+    feature.On(DeleteMail);
+}
+
+} // namespace DevServer
