@@ -23,12 +23,27 @@ atlas("Competition", merged(icons {rank1 = "🥇", rank2 = "🥈", rank3 = "🥉
     bip3 = skin.well("#EFE3C8", "#CDB283"),
 }))
 
--- The podium's places.
+-- The podium's places, and the rows of the ranking: any player's, and the player's own.
 atlas("Arena", {
     arena_rank1 = skin.card("#FFE9A8", "#E0B24C"),
     arena_rank2 = skin.card("#E8EEF5", "#A9B8C8"),
     arena_rank3 = skin.card("#F5DCC6", "#C88A5A"),
+    arena_1 = skin.card("#FFFDF6", "#D8BC8A"),
+    arena_20 = skin.card("#FFE08A", "#D9A441"),
 })
+
+-- The pets' kinds and the glow of each quality.
+atlas("Pet", merged(
+    icons {pet_tag_1 = "🗡️", pet_tag_2 = "🛡️", pet_tag_3 = "💚"},
+    {
+        effect_1 = skin.cell("grey"),
+        effect_2 = skin.cell("green"),
+        effect_3 = skin.cell("blue"),
+        effect_4 = skin.cell("purple"),
+        effect_5 = skin.cell("yellow"),
+        effect_6 = skin.cell("red"),
+    }
+))
 
 -- Collections: a frame for each quality, the stars of tiers 1 to 3, and the kinds of collection.
 atlas("Collection", merged(

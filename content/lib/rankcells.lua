@@ -128,8 +128,10 @@ ranks.arenaPlace = widget({size = {300, 460}}, function(_, contents)
     }, "ArenaRankComponent"
 end)
 
--- A rival of the arena: rank, name, power, medal, defence line-up and the challenge.
-ranks.arenaRival = widget({size = {900, 240}}, function(_, contents)
+-- A rival of the arena: rank, name, power, medal, defence line-up and the challenge; `challenge = false` leaves the
+-- button out, for a rival already chosen.
+ranks.arenaRival = widget({size = {900, 240}}, function(properties, contents)
+    local own = take(properties, {"challenge"})
     local function member(name, x)
         return icon(name) {size = {72, 72}, at = "bottomLeft", pos = {x, 16}}
     end
@@ -143,7 +145,7 @@ ranks.arenaRival = widget({size = {900, 240}}, function(_, contents)
         member("master_icon", 240), member("partner1_icon", 320), member("partner2_icon", 400), member("partner3_icon", 480),
         member("pet_icon", 560), member("surport_icon", 640),
         medal(),
-        ui.button "challenge_Btn" {tone = "green", icon = "@Menu/battle", size = {180, 90}, at = "right", pos = {-20, -60}},
+        own.challenge ~= false and ui.button "challenge_Btn" {tone = "green", icon = "@Menu/battle", size = {180, 90}, at = "right", pos = {-20, -60}},
         contents,
     }, "ArenaFightPlayerComponent"
 end)

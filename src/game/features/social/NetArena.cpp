@@ -165,11 +165,13 @@ void NetArena::ReqArenaTopInfo(bool resetPage)
     Send<Msg::U2G_ArenaTopInfo>({.page = m_rankPage + 1});
 }
 
-void NetArena::ReqArenaSelectRival()
+bool NetArena::ReqArenaSelectRival()
 {
-    if (PassGate()) {
-        Send<Msg::U2G_ArenaSelectRival>({});
+    if (!PassGate()) {
+        return false;
     }
+    Send<Msg::U2G_ArenaSelectRival>({});
+    return true;
 }
 
 void NetArena::ReqArenaChallengeBegin(const Shared<Msg::ArenaRivalInfo>& info)
@@ -283,6 +285,11 @@ void NetArena::StartCountDown()
 {
     CancelTimer();
     m_leftTime = DBConfig::Global::ArenaEndProtection() * kSecondsInMinute - SecondsSinceMidnight();
+    // The settlement's last second: it ends now, or the fight would stay locked with nothing left to count.
+    if (m_leftTime == 0) {
+        EndCountDown();
+        return;
+    }
     if (m_leftTime < 1) {
         return;
     }
@@ -294,16 +301,21 @@ void NetArena::OnCountDownTick()
 {
     --m_leftTime;
     if (m_leftTime < 1) {
-        ULogFile::sharedInstance().Log("竞技场开始结算计时结算，请求新的竞技场数据");
-        m_rankList.Clear();
-        ReqArenaBaseInfo();
-        if (m_onTimeDone) {
-            m_onTimeDone();
-        }
-        CancelTimer();
+        EndCountDown();
     } else if (m_onTimeUpdate) {
         m_onTimeUpdate(m_leftTime);
     }
+}
+
+void NetArena::EndCountDown()
+{
+    ULogFile::sharedInstance().Log("竞技场开始结算计时结算，请求新的竞技场数据");
+    m_rankList.Clear();
+    ReqArenaBaseInfo();
+    if (m_onTimeDone) {
+        m_onTimeDone();
+    }
+    CancelTimer();
 }
 
 void NetArena::SetTimeAction(Delegate<int32_t> update, Delegate<> done)

@@ -90,7 +90,8 @@ public:
     void ReqArenaDefendInfoSet(const Engine::Shared<Msg::ArenaDefendInfo>& newInfo);
     /// Sends nothing once the shown part of the ranking is here, unless it starts again.
     void ReqArenaTopInfo(bool resetPage);
-    void ReqArenaSelectRival();
+    /// False when the gate dropped it.
+    bool ReqArenaSelectRival();
     /// Refused during the settlement after midnight.
     void ReqArenaChallengeBegin(const Engine::Shared<Msg::ArenaRivalInfo>& info);
     /// 1 won; anything else is sent as lost.
@@ -160,6 +161,8 @@ private:
     std::string PrefsKey(std::string_view name) const;
     void OnTheNextDay();
     void OnCountDownTick();
+    /// Ends the settlement: the ranking starts again and the base info is asked for.
+    void EndCountDown();
 
     void CreateFightPlayer(int32_t top);
     void CreateFightPlayer(const Msg::ArenaRivalFightInfo& info);

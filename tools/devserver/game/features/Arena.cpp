@@ -1,11 +1,21 @@
 #include "game/tables/Arena.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/features/Role.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ArenaWire.h"
 #include "game/tables/ArenaGroup.h"
+#include "game/tables/ArenaRank.h"
+#include "game/tables/ArenaSupport.h"
+#include "game/tables/ArenaTask.h"
+#include "game/tables/Cond.h"
+#include "game/tables/social/ArenaFund.h"
 #include "game/tables/system/Global.h"
+#include "kit/base/runtime/time/DateTime.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace DevServer {
 
@@ -13,14 +23,37 @@ using DBConfig::Row;
 
 namespace {
 
-/// Everybody starts on the first level of the first season; the ladder's places are held by robots.
+/// Everybody starts on the first level of the first season; the ladder's places are held by robots until players take
+/// them.
 constexpr int32_t kSeason = 1;
 constexpr int32_t kLevel = 1;
 constexpr int8_t kWon = 1;
+constexpr int32_t kDaySeconds = 86400;
+constexpr int32_t kRankRewardUnit = 10000;
+constexpr size_t kRecordsKept = 20;
+constexpr int32_t kRivalsOffered = 4;
+constexpr int32_t kBitsInWord = 64;
+
+constexpr int8_t kUnownedPick = -1;
 constexpr int8_t kNoSuchPlace = -1;
 constexpr int8_t kNoSeason = -2;
 constexpr int8_t kNoChallengesLeft = -3;
+constexpr int8_t kTooFewDiamonds = -4;
+constexpr int8_t kSettling = -5;
 constexpr int8_t kNotBegun = -1;
+
+constexpr int8_t kNoSuchTask = -1;
+constexpr int8_t kNotThisSeason = -2;
+constexpr int8_t kTaskNotDone = -3;
+constexpr int8_t kTaskClaimed = -4;
+
+constexpr int8_t kNoSuchStep = -1;
+constexpr int8_t kStepNotReached = -3;
+constexpr int8_t kStepClaimed = -4;
+
+/// What the arena's conditions count, for its tasks and its fund.
+constexpr int32_t kCondArenaFights = 120;
+constexpr int32_t kCondArenaWins = 121;
 
 struct ArenaPlace {
     /// The player's place on the ladder; 0 until a fight has been won.
@@ -28,10 +61,28 @@ struct ArenaPlace {
     /// The place being fought for; 0 when no fight has begun.
     int32_t challenged = 0;
     int32_t fights = 0;
+    int32_t wins = 0;
     /// Today's fights: the first ones are free, the next ones bought.
     int32_t day = -1;
     int32_t fightsToday = 0;
-    SAVED(ArenaPlace, top, challenged, fights, day, fightsToday);
+    Wire::ArenaDefendInfo defence;
+    /// Newest first.
+    std::vector<Wire::ArenaChallengeHistory> records;
+    std::set<int32_t> claimedTasks;
+    /// By fund: the bits of the steps claimed, step `index` at bit index - 1.
+    std::map<int32_t, int64_t> claimedSteps;
+    /// The server day, week and month of the last ranking rewards; -1 before the first base info.
+    int32_t rewardDay = -1;
+    int32_t rewardWeek = -1;
+    int32_t rewardMonth = -1;
+    SAVED(ArenaPlace, top, challenged, fights, wins, day, fightsToday, defence, records, claimedTasks, claimedSteps,
+          rewardDay, rewardWeek, rewardMonth);
+};
+
+/// Which account holds each place that a player has taken.
+struct ArenaLadder {
+    std::map<int32_t, int64_t> holders;
+    SAVED(ArenaLadder, holders);
 };
 
 ArenaPlace& Place(Player& player)
@@ -44,32 +95,403 @@ ArenaPlace& Place(Player& player)
     return place;
 }
 
+ArenaLadder& Ladder(Player& player)
+{
+    return player.World().State<ArenaLadder>();
+}
+
+int32_t Places()
+{
+    const Row<DBConfig::ArenaGroup> ladder = DBConfig::ArenaGroup::Get(kLevel);
+    return ladder ? ladder->GroupNum : 0;
+}
+
+/// One past the ladder's last place for a player who holds none.
+int32_t ShownTop(const ArenaPlace& place)
+{
+    return place.top > 0 ? place.top : Places() + 1;
+}
+
+int32_t FreeFights()
+{
+    return DBConfig::Global::ArenaChllengeFreeCountMax();
+}
+
+int32_t FightsToBuy()
+{
+    return DBConfig::Global::GetIntValue("ArenaBuyNum");
+}
+
+/// The settlement after the server's midnight, both ends included, when no fight may begin.
+bool IsSettling(const Player& player)
+{
+    return player.secondOfDay() <= DBConfig::Global::ArenaEndProtection() * 60;
+}
+
+Wire::ArenaTopInfo TopOf(Player& holder, int32_t top)
+{
+    return Wire::ArenaTopInfo{.code = PlayerCode(holder),
+                              .name = holder.State<PlayerRecord>().name,
+                              .top = static_cast<uint16_t>(top),
+                              .roleLeader = holder.State<ArenaPlace>().defence.roleLeader};
+}
+
+const int64_t* HolderOf(Player& player, int32_t top)
+{
+    const std::map<int32_t, int64_t>& holders = Ladder(player).holders;
+    const auto found = holders.find(top);
+    return found != holders.end() ? &found->second : nullptr;
+}
+
+int32_t Progress(const ArenaPlace& place, int32_t condId)
+{
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    if (!cond) {
+        return 0;
+    }
+    switch (cond->Type) {
+    case kCondArenaFights:
+        return place.fights;
+    case kCondArenaWins:
+        return place.wins;
+    default:
+        return 0;
+    }
+}
+
+bool IsDone(const ArenaPlace& place, int32_t condId)
+{
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    return cond && Progress(place, condId) >= cond->Count;
+}
+
+std::vector<Wire::Item> Pairs(std::initializer_list<Wire::Item> items)
+{
+    std::vector<Wire::Item> kept(items);
+    std::erase_if(kept, [](const Wire::Item& item) { return item.cfgId < 1 || item.num < 1; });
+    return kept;
+}
+
+// -- Tasks and fund ---------------------------------------------------------------------------------------------------
+
+Wire::ArenaTaskInfo TaskOf(const ArenaPlace& place, int32_t cfgId, int32_t condId)
+{
+    return {.cfgId = cfgId, .count = place.claimedTasks.contains(cfgId) ? -1 : Progress(place, condId)};
+}
+
+void SendTasks(Player& player)
+{
+    const ArenaPlace& place = Place(player);
+    Wire::G2U_ArenaTaskInfo info;
+    for (const Row<DBConfig::ArenaTask> task : DBConfig::ArenaTask::All()) {
+        if (task->GroupId == kSeason) {
+            info.list.push_back(TaskOf(place, task->id, task->CondId));
+        }
+    }
+    player.Send(info);
+}
+
+/// The steps of the season's fund.
+std::vector<Row<DBConfig::ArenaFundList>> FundSteps()
+{
+    std::vector<Row<DBConfig::ArenaFundList>> steps;
+    const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason);
+    if (!season) {
+        return steps;
+    }
+    if (const auto* rungs = DBConfig::ArenaFund::GetFundList().Find(season->SeasonFund)) {
+        for (const auto& rung : *rungs) {
+            for (const Row<DBConfig::ArenaFundList> step : {rung.Free, rung.Pay}) {
+                if (step) {
+                    steps.push_back(step);
+                }
+            }
+        }
+    }
+    return steps;
+}
+
+/// The fund's free track is everybody's, and its paid tracks too: the development server sells nothing.
+void SendFund(Player& player)
+{
+    const ArenaPlace& place = Place(player);
+    Wire::G2U_ArenaFundInfo info;
+    for (const Row<DBConfig::ArenaFund> fund : DBConfig::ArenaFund::All()) {
+        const auto claimed = place.claimedSteps.find(fund->id);
+        info.list.push_back({.cfgId = fund->id, .reward = claimed != place.claimedSteps.end() ? claimed->second : 0});
+    }
+    for (const Row<DBConfig::ArenaFundList> step : FundSteps()) {
+        info.cond.push_back({.cfgId = step->id, .count = Progress(place, step->CondId)});
+    }
+    player.Send(info);
+}
+
+/// After a fight: the tasks and the fund steps whose conditions it moved.
+void TellProgress(Player& player)
+{
+    const ArenaPlace& place = Place(player);
+    for (const Row<DBConfig::ArenaTask> task : DBConfig::ArenaTask::All()) {
+        if (task->GroupId == kSeason && !place.claimedTasks.contains(task->id)) {
+            player.Send(Wire::G2U_ArenaTaskChange{.task = TaskOf(place, task->id, task->CondId)});
+        }
+    }
+    for (const Row<DBConfig::ArenaFundList> step : FundSteps()) {
+        player.Send(
+            Wire::G2U_ArenaFundCondInfoChange{.value = {.cfgId = step->id, .count = Progress(place, step->CondId)}});
+    }
+}
+
+int8_t ClaimTask(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::ArenaTask> task = DBConfig::ArenaTask::Get(cfgId);
+    if (!task) {
+        return kNoSuchTask;
+    }
+    if (task->GroupId != kSeason) {
+        return kNotThisSeason;
+    }
+    ArenaPlace& place = Place(player);
+    if (place.claimedTasks.contains(cfgId)) {
+        return kTaskClaimed;
+    }
+    if (!IsDone(place, task->CondId)) {
+        return kTaskNotDone;
+    }
+    place.claimedTasks.insert(cfgId);
+    Give(player, Pairs({{task->Item, task->ItemNum}}), Wire::ItemChangeType::Arena);
+    return 0;
+}
+
+void ClaimTaskReward(Player& player, const Wire::U2G_ArenaTaskReward& request)
+{
+    player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = ClaimTask(player, request.cfgId)});
+}
+
+int8_t ClaimStep(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(cfgId);
+    if (!step || !DBConfig::ArenaFund::Get(step->FundId) || step->Index < 1 || step->Index > kBitsInWord) {
+        return kNoSuchStep;
+    }
+    ArenaPlace& place = Place(player);
+    const uint64_t bit = uint64_t{1} << (step->Index - 1);
+    int64_t& claimed = place.claimedSteps[step->FundId];
+    if ((static_cast<uint64_t>(claimed) & bit) != 0) {
+        return kStepClaimed;
+    }
+    if (!IsDone(place, step->CondId)) {
+        return kStepNotReached;
+    }
+    claimed = static_cast<int64_t>(static_cast<uint64_t>(claimed) | bit);
+    Give(player, Pairs({{step->Item, step->ItemNum}, {step->Item2, step->ItemNum2}}), Wire::ItemChangeType::Arena);
+    return 0;
+}
+
+void ClaimFundReward(Player& player, const Wire::U2G_ArenaFundReward& request)
+{
+    player.Send(Wire::G2U_ArenaFundRewardResult{.cfgId = request.cfgId, .result = ClaimStep(player, request.cfgId)});
+}
+
+// -- The ranking ------------------------------------------------------------------------------------------------------
+
+/// The ranking reward of a period: the row of the season's group whose band holds the place, as row × 10000 + place.
+int32_t RankReward(int32_t group, int32_t top)
+{
+    for (const Row<DBConfig::ArenaRank> row : DBConfig::ArenaRank::All()) {
+        if (row->GroupId == group && row->RankMin <= top && top <= row->RankMax) {
+            return row->id * kRankRewardUnit + top;
+        }
+    }
+    return 0;
+}
+
+std::vector<Wire::Item> RankItems(int32_t reward)
+{
+    const Row<DBConfig::ArenaRank> row = DBConfig::ArenaRank::Get(reward / kRankRewardUnit);
+    if (reward < 1 || !row) {
+        return {};
+    }
+    return Pairs({{row->Item1, row->Item1Num},
+                  {row->Item2, row->Item2Num},
+                  {row->Item3, row->Item3Num},
+                  {row->Item4, row->Item4Num}});
+}
+
+int32_t MonthOf(const Player& player)
+{
+    const OrvenKit::DateTime date(OrvenKit::DateTime::kUnixEpochTicks +
+                                  int64_t{player.today()} * kDaySeconds * OrvenKit::DateTime::kTicksPerSecond);
+    return date.year() * 12 + date.month();
+}
+
+/// The first base info of a day pays the ranking's rewards for the place the player holds: the day's at every new
+/// day, the week's and the season's when those have turned too. A player without a place gets none.
+void PayRankRewards(Player& player)
+{
+    ArenaPlace& place = Place(player);
+    const int32_t today = player.today();
+    if (place.rewardDay == today) {
+        return;
+    }
+    const bool first = place.rewardDay == -1;
+    const bool newWeek = place.rewardWeek != player.thisWeek();
+    const bool newMonth = place.rewardMonth != MonthOf(player);
+    place.rewardDay = today;
+    place.rewardWeek = player.thisWeek();
+    place.rewardMonth = MonthOf(player);
+    const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason);
+    if (first || place.top == 0 || !season) {
+        return;
+    }
+    const Wire::G2U_ArenaTopReward reward{.dayReward = RankReward(season->RankDay, place.top),
+                                          .weekReward = newWeek ? RankReward(season->RankWeek, place.top) : 0,
+                                          .seasonReward = newMonth ? RankReward(season->RankSeason, place.top) : 0};
+    std::vector<Wire::Item> items;
+    for (const int32_t value : {reward.dayReward, reward.weekReward, reward.seasonReward}) {
+        std::ranges::copy(RankItems(value), std::back_inserter(items));
+    }
+    if (items.empty()) {
+        return;
+    }
+    Give(player, items, Wire::ItemChangeType::ArenaRankReward);
+    player.Send(reward);
+}
+
 void SendBaseInfo(Player& player, const Wire::U2G_ArenaBaseInfo&)
 {
     const ArenaPlace& place = Place(player);
-    const int32_t free = DBConfig::Global::ArenaChllengeFreeCountMax();
+    const int32_t free = FreeFights();
     player.Send(
         Wire::G2U_ArenaBaseInfo{.info = {.seasonId = kSeason,
                                          .level = kLevel,
                                          .challengeCount = static_cast<uint8_t>(std::max(free - place.fightsToday, 0)),
                                          .buyCount = static_cast<uint8_t>(std::max(place.fightsToday - free, 0)),
                                          .allFightCount = place.fights}});
+    PayRankRewards(player);
+}
+
+/// A page of the ranking; places that no player holds are the robots'. The shown part of the ranking ends at
+/// "ArenaRankShowNum", or at the ladder's end.
+void SendTopPage(Player& player, const Wire::U2G_ArenaTopInfo& request)
+{
+    const int32_t rows = DBConfig::Global::ArenaRankPushNum();
+    const int32_t page = std::max<int32_t>(request.page, 1);
+    const int32_t last = std::min({page * rows, DBConfig::Global::ArenaRankShowNum(), Places()});
+    Wire::G2U_ArenaTopInfo reply{.page = request.page, .ownTop = static_cast<uint16_t>(ShownTop(Place(player)))};
+    for (int32_t top = (page - 1) * rows + 1; top <= last; ++top) {
+        if (const int64_t* holder = HolderOf(player, top)) {
+            reply.topList.push_back(TopOf(player.Other(*holder), top));
+        } else {
+            reply.robotList.push_back(static_cast<int16_t>(top));
+        }
+    }
+    player.Send(reply);
+}
+
+/// The four places just above the player's, or as many as there are with the next ones below.
+std::vector<int32_t> RivalPlaces(int32_t own)
+{
+    std::vector<int32_t> places;
+    for (int32_t top = own - 1; top >= 1 && static_cast<int32_t>(places.size()) < kRivalsOffered; --top) {
+        places.push_back(top);
+    }
+    for (int32_t top = own + 1; top <= Places() && static_cast<int32_t>(places.size()) < kRivalsOffered; ++top) {
+        places.push_back(top);
+    }
+    return places;
+}
+
+void SendRivals(Player& player, const Wire::U2G_ArenaSelectRival&)
+{
+    Wire::G2U_ArenaSelectRival reply;
+    for (const int32_t top : RivalPlaces(ShownTop(Place(player)))) {
+        if (const int64_t* holder = HolderOf(player, top)) {
+            Player& other = player.Other(*holder);
+            reply.list.push_back({.topInfo = TopOf(other, top), .defendInfo = other.State<ArenaPlace>().defence});
+        } else {
+            reply.robotList.push_back(static_cast<int16_t>(top));
+        }
+    }
+    player.Send(reply);
+}
+
+// -- The defence ------------------------------------------------------------------------------------------------------
+
+void SendDefence(Player& player, const Wire::U2G_ArenaDefendInfo&)
+{
+    player.Send(Wire::G2U_ArenaDefendInfo{.info = Place(player).defence});
+}
+
+/// Every pick must be the player's own: a leader obtained, a support whose fights are done. The development server
+/// keeps no partners or pets, so a line-up that names one is refused.
+bool MayDefend(Player& player, const Wire::ArenaDefendInfo& info)
+{
+    if (info.roleLeader != 0 && !OwnsLeader(player, info.roleLeader)) {
+        return false;
+    }
+    for (const int32_t other : {info.rolePartner1, info.rolePartner2, info.rolePartner3, info.pet}) {
+        if (other != 0) {
+            return false;
+        }
+    }
+    if (info.support != 0) {
+        const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(info.support);
+        const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason);
+        if (!support || !season || support->GroupId != season->SeasonSupport ||
+            Place(player).fights < support->Unlock) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetDefence(Player& player, const Wire::U2G_ArenaDefendInfoSet& request)
+{
+    ArenaPlace& place = Place(player);
+    if (!MayDefend(player, request.info)) {
+        player.Send(Wire::G2U_ArenaSetInfoSet{.result = kUnownedPick, .info = place.defence});
+        return;
+    }
+    place.defence = request.info;
+    player.Send(Wire::G2U_ArenaSetInfoSet{.result = 0, .info = place.defence});
+}
+
+// -- The fight --------------------------------------------------------------------------------------------------------
+
+/// The price of the next bought fight, from "ArenaBuyCost" by the number bought today, the last price repeating.
+int32_t PriceOfFight(int32_t bought)
+{
+    const auto costs = DBConfig::Global::ArenaChllengeBuyArry();
+    if (costs.Length() == 0) {
+        return 0;
+    }
+    return costs[std::min(bought, static_cast<int32_t>(costs.Length()) - 1)];
 }
 
 int8_t Begin(Player& player, int32_t top)
 {
-    const Row<DBConfig::ArenaGroup> ladder = DBConfig::ArenaGroup::Get(kLevel);
-    if (!ladder || top < 1 || top > ladder->GroupNum) {
+    ArenaPlace& place = Place(player);
+    if (IsSettling(player)) {
+        return kSettling;
+    }
+    if (top < 1 || top > Places() || top == place.top) {
         return kNoSuchPlace;
     }
     if (!DBConfig::Arena::Get(kSeason)) {
         return kNoSeason;
     }
-    ArenaPlace& place = Place(player);
-    const int32_t allowed =
-        DBConfig::Global::ArenaChllengeFreeCountMax() + DBConfig::Global::GetIntValue("ArenaBuyNum");
-    if (place.challenged == 0 && place.fightsToday >= allowed) {
+    // A begin whose answer was lost comes again: that fight is paid for already.
+    if (place.challenged != 0) {
+        place.challenged = top;
+        return 0;
+    }
+    const int32_t free = FreeFights();
+    if (place.fightsToday >= free + FightsToBuy()) {
         return kNoChallengesLeft;
+    }
+    if (place.fightsToday >= free &&
+        !Pay(player, {{kDiamonds, PriceOfFight(place.fightsToday - free)}}, Wire::ItemChangeType::Arena)) {
+        return kTooFewDiamonds;
     }
     place.challenged = top;
     return 0;
@@ -81,11 +503,26 @@ void BeginChallenge(Player& player, const Wire::U2G_ArenaChallengeBegin& request
         player.Send(Wire::G2U_ArenaChallengeBeginFailed{.result = refused});
         return;
     }
+    if (const int64_t* holder = HolderOf(player, request.top)) {
+        Player& rival = player.Other(*holder);
+        player.Send(Wire::G2U_ArenaChallengeBeginPlayer{
+            .info = {.defendInfo = rival.State<ArenaPlace>().defence,
+                     .leaderLv = static_cast<uint16_t>(std::max(1, rival.State<PlayerRecord>().level))}});
+        return;
+    }
     player.Send(Wire::G2U_ArenaChallengeBeginRobot{.top = request.top});
 }
 
-/// A won fight takes the rival's place when it is better than the player's own; either way the season's items for a
-/// win or a loss are granted.
+void Remember(ArenaPlace& place, Wire::ArenaChallengeHistory record)
+{
+    place.records.insert(place.records.begin(), std::move(record));
+    if (place.records.size() > kRecordsKept) {
+        place.records.resize(kRecordsKept);
+    }
+}
+
+/// A won fight takes the rival's place when it is better than the player's own, and a player rival takes the place
+/// left; either way the season's items for a win or a loss are granted, and both sides remember the fight.
 void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
 {
     ArenaPlace& place = Place(player);
@@ -97,29 +534,79 @@ void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
     ++place.fights;
     ++place.fightsToday;
     const bool won = request.result == kWon;
-    if (won && (place.top == 0 || challenged < place.top)) {
+    place.wins += won ? 1 : 0;
+    const int32_t before = ShownTop(place);
+    const int64_t* holder = HolderOf(player, challenged);
+    const int64_t rivalId = holder != nullptr ? *holder : 0;
+    if (won && challenged < before) {
+        std::map<int32_t, int64_t>& holders = Ladder(player).holders;
+        holders.erase(place.top);
+        if (rivalId != 0) {
+            ArenaPlace& rival = player.Other(rivalId).State<ArenaPlace>();
+            rival.top = place.top;
+            if (place.top > 0) {
+                holders[place.top] = rivalId;
+            }
+        }
         place.top = challenged;
+        holders[challenged] = player.userId();
     }
+    Wire::ArenaChallengeHistory record{.beginTop = static_cast<int16_t>(before),
+                                       .endTop = static_cast<int16_t>(ShownTop(place)),
+                                       .time = player.now()};
+    if (rivalId != 0) {
+        Player& rival = player.Other(rivalId);
+        record.code = PlayerCode(rival);
+        record.name = rival.State<PlayerRecord>().name;
+        ArenaPlace& defender = rival.State<ArenaPlace>();
+        Remember(defender, {.beginTop = static_cast<int16_t>(challenged),
+                            .endTop = static_cast<int16_t>(ShownTop(defender)),
+                            .time = player.now(),
+                            .code = PlayerCode(player),
+                            .name = player.State<PlayerRecord>().name});
+    }
+    Remember(place, record);
     if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason)) {
-        std::vector<Wire::Item> items = won ? std::vector<Wire::Item>{{season->WinItem1, season->WinItem1Num},
-                                                                      {season->WinItem2, season->WinItem2Num},
-                                                                      {season->WinItem3, season->WinItem3Num}}
-                                            : std::vector<Wire::Item>{{season->LoseItem1, season->LoseItem1Num},
-                                                                      {season->LoseItem2, season->LoseItem2Num},
-                                                                      {season->LoseItem3, season->LoseItem3Num}};
-        std::erase_if(items, [](const Wire::Item& item) { return item.cfgId < 1 || item.num < 1; });
-        Give(player, items, Wire::ItemChangeType::Arena);
+        Give(player,
+             won ? Pairs({{season->WinItem1, season->WinItem1Num},
+                          {season->WinItem2, season->WinItem2Num},
+                          {season->WinItem3, season->WinItem3Num}})
+                 : Pairs({{season->LoseItem1, season->LoseItem1Num},
+                          {season->LoseItem2, season->LoseItem2Num},
+                          {season->LoseItem3, season->LoseItem3Num}}),
+             Wire::ItemChangeType::Arena);
     }
-    player.Send(Wire::G2U_ArenaChallengeEndResult{.result = request.result, .top = static_cast<uint16_t>(place.top)});
+    player.Send(
+        Wire::G2U_ArenaChallengeEndResult{.result = request.result, .top = static_cast<uint16_t>(ShownTop(place))});
+    TellProgress(player);
+}
+
+void SendHistory(Player& player, const Wire::U2G_ArenaChallengeHistory&)
+{
+    player.Send(Wire::G2U_ArenaChallengeHistory{.list = Place(player).records});
+}
+
+void SendAtLogin(Player& player)
+{
+    SendTasks(player);
+    SendFund(player);
 }
 
 } // namespace
 
 DEVSERVER_FEATURE(Arena)
 {
+    feature.OnLogin(LoginStage::Goals, SendAtLogin);
     feature.On(SendBaseInfo);
+    feature.On(SendDefence);
+    feature.On(SetDefence);
+    feature.On(SendTopPage);
+    feature.On(SendRivals);
     feature.On(BeginChallenge);
     feature.On(EndChallenge);
+    feature.On(SendHistory);
+    feature.On(ClaimTaskReward);
+    feature.On(ClaimFundReward);
 }
 
 } // namespace DevServer

@@ -1,3 +1,4 @@
+#include "devserver/game/features/Role.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/tables/LeaderMain.h"
@@ -64,6 +65,12 @@ void ChooseLeader(Player& player, const Wire::U2G_RoleLeaderSet& request)
 }
 
 } // namespace
+
+bool OwnsLeader(Player& player, int32_t leaderId)
+{
+    const Row<DBConfig::LeaderMain> row = DBConfig::LeaderMain::Get(leaderId);
+    return row && Owns(player, *row);
+}
 
 DEVSERVER_FEATURE(Role)
 {

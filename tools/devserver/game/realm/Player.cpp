@@ -30,6 +30,11 @@ int32_t Player::today() const
     return (now() + m_realm.timeZone()) / kDaySeconds;
 }
 
+int32_t Player::secondOfDay() const
+{
+    return (now() + m_realm.timeZone()) % kDaySeconds;
+}
+
 int32_t Player::dayOf(int32_t unixSeconds) const
 {
     return (unixSeconds + m_realm.timeZone()) / kDaySeconds;

@@ -46,6 +46,8 @@ public:
     int32_t createdAt() const;
     /// Counts the server's days, which begin at its midnight, and its weeks, which begin on Monday.
     int32_t today() const;
+    /// Seconds since the server's midnight.
+    int32_t secondOfDay() const;
     /// The server's day of a time.
     int32_t dayOf(int32_t unixSeconds) const;
     int32_t thisWeek() const;

@@ -112,9 +112,9 @@ void ArenaFightPlayerComponent::ShowUI(Challenge showFightPage, Shared<Msg::Aren
 
 ENGINE_REGISTER(ArenaRankComponent)
 {
-    ENGINE_FIELDS(m_name, m_rank_num, m_fight_num, m_headBox, m_head, m_medal_icon, m_medal_stars, m_bodyNode,
-                  m_rank_top_node, m_rank_empty_node);
-    ENGINE_OPTIONAL_FIELDS(m_rank_bg, m_bg, m_flag);
+    ENGINE_FIELDS(m_name, m_rank_num, m_fight_num, m_headBox, m_head, m_medal_icon, m_medal_stars);
+    // A row of the ranking has neither a hero nor an empty look.
+    ENGINE_OPTIONAL_FIELDS(m_rank_bg, m_bg, m_flag, m_bodyNode, m_rank_top_node, m_rank_empty_node);
 }
 
 void ArenaRankComponent::OnTeardown()
@@ -137,8 +137,10 @@ void ArenaRankComponent::UnloadModels()
 void ArenaRankComponent::ShowUI()
 {
     UnloadModels();
-    m_rank_top_node->SetActive(false);
-    m_rank_empty_node->SetActive(true);
+    if (m_rank_top_node && m_rank_empty_node) {
+        m_rank_top_node->SetActive(false);
+        m_rank_empty_node->SetActive(true);
+    }
 }
 
 void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view bgName, bool showRoleModel)
@@ -166,6 +168,9 @@ void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view 
         if (onPodium) {
             UISprites::SetSprite(m_rank_bg, kRankAtlas, fmt::format("rank{}", data.m_top));
         }
+    }
+    if (!m_rank_top_node || !m_rank_empty_node) {
+        return;
     }
     const bool filled = data.m_code != 0 && onPodium;
     m_rank_top_node->SetActive(filled);

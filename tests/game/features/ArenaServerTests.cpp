@@ -1,0 +1,188 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/wire/ArenaWire.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/social/NetArena.h"
+#include "game/messages/ArenaMessages.h"
+#include "game/net/Send.h"
+#include "game/signals/ArenaSignals.h"
+#include "game/signals/Sig.h"
+#include "support/game/Tables.h"
+
+#include <fmt/format.h>
+
+using namespace TansyGame;
+
+namespace {
+
+constexpr int32_t kDiamonds = 202;
+
+/// The arena's manager against the development server, on the sample's tables: a ladder of 1,000 robots, five free
+/// fights a day and five more at 20, 20, 40, 40 and 80 diamonds, and five minutes of settlement after midnight. The
+/// clock starts at noon.
+class ArenaServer : public Testing::ManagerTest {
+protected:
+    ArenaServer()
+    {
+        Testing::LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetArena::Create();
+        LogIn();
+        arena().ReqArenaBaseInfo();
+        Exchange();
+    }
+    ~ArenaServer() override
+    {
+        NetArena::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetArena& arena() { return NetArena::sharedInstance(); }
+    static int32_t diamonds() { return NetItem::sharedInstance().GetItemNumByID(kDiamonds); }
+
+    void GiveDiamonds(int32_t count)
+    {
+        OnServer([count](DevServer::Player& server) {
+            DevServer::Give(server, {{kDiamonds, count}}, DevServer::kNoItemReason);
+        });
+    }
+
+    /// Begins a fight at the place, and ends it when it began; gives the refusal's tip, or "" when it began.
+    std::string Fight(uint16_t place, int32_t result = 1)
+    {
+        auto rival = Engine::MakeShared<Msg::ArenaRivalInfo>();
+        rival->m_topInfo = NetArena::CreateRobotRankInfo(1, place);
+        const size_t endsBefore = ends;
+        arena().ReqArenaChallengeBegin(rival);
+        Exchange();
+        for (const std::string_view tip : kTips) {
+            if (log.Take(fmt::format("无法挑战:{}", tip)) > 0) {
+                return std::string(tip);
+            }
+        }
+        arena().ReqArenaChallengeEnd(result);
+        Exchange();
+        EXPECT_EQ(ends, endsBefore);
+        return "";
+    }
+
+    /// The refusals' tips, from -1 to -5, in the package's default language.
+    static constexpr std::string_view kTips[] = {"无法挑战该名次", "赛季尚未开始", "今日挑战次数已用完",
+                                                 "钻石不足，无法购买挑战", "排名结算中"};
+    size_t ends = 0;
+};
+
+TEST_F(ArenaServer, ANewPlayerStandsBelowTheLadderAndIsOfferedTheFourPlacesAbove)
+{
+    arena().ReqArenaTopInfo(true);
+    Exchange();
+    EXPECT_EQ(arena().ownTop(), 1001);
+    EXPECT_EQ(arena().rankList().Count(), 20) << "a page of robots";
+    EXPECT_EQ(arena().rankList()[19]->m_top, 20);
+    arena().ReqArenaSelectRival();
+    Exchange();
+    std::vector<int32_t> places;
+    for (const auto& rival : arena().fightList()) {
+        places.push_back(rival->m_topInfo->m_top);
+    }
+    EXPECT_EQ(places, (std::vector<int32_t>{997, 998, 999, 1000}));
+
+    // The ranking pages on until the part that is shown is all there.
+    for (int32_t page = 0; page < 10; ++page) {
+        arena().ReqArenaTopInfo(false);
+        Exchange();
+    }
+    EXPECT_EQ(arena().rankList().Count(), 100);
+    EXPECT_EQ(arena().rankPage(), 5);
+}
+
+TEST_F(ArenaServer, EachRefusalOfABeginHasItsTip)
+{
+    EXPECT_EQ(Fight(1001), kTips[0]) << "beyond the ladder";
+    EXPECT_EQ(Fight(0), kTips[0]);
+    for (int32_t fight = 0; fight < 5; ++fight) {
+        EXPECT_EQ(Fight(1000 - fight), "") << "free fight " << fight;
+    }
+    EXPECT_EQ(Fight(990), kTips[3]) << "the sixth costs 20 diamonds, which the player lacks";
+
+    // Between midnight and five past, nothing begins.
+    Engine::Clock::Advance(12 * 3600 + 60);
+    arena().ReqArenaBaseInfo();
+    Exchange();
+    // The manager refuses it itself; the server must too.
+    Send<Msg::U2G_ArenaChallengeBegin>({.top = 900});
+    Exchange();
+    EXPECT_EQ(log.Take(fmt::format("无法挑战:{}", kTips[4])), 1);
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(ArenaServer, BoughtFightsArePricedByHowManyWereBoughtAndEndAtTheDaysLimit)
+{
+    GiveDiamonds(500);
+    for (int32_t fight = 0; fight < 5; ++fight) {
+        ASSERT_EQ(Fight(1000 - fight), "");
+    }
+    EXPECT_EQ(diamonds(), 500) << "the free ones cost nothing";
+    struct Case {
+        int32_t bought, price;
+    };
+    int32_t held = 500;
+    for (const Case c : {Case{0, 20}, Case{1, 20}, Case{2, 40}, Case{3, 40}, Case{4, 80}}) {
+        SCOPED_TRACE(c.bought);
+        EXPECT_EQ(arena().challengeBuyCount(), c.bought);
+        ASSERT_EQ(Fight(900 - c.bought), "");
+        held -= c.price;
+        EXPECT_EQ(diamonds(), held);
+    }
+    EXPECT_EQ(Fight(800), kTips[2]) << "five bought is the day's limit";
+    EXPECT_EQ(diamonds(), held);
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
+{
+    std::vector<int32_t> changed;
+    Sig().Arena.ArenaTaskChange.Add(this, [&](int32_t id) { changed.push_back(id); });
+    ASSERT_EQ(Fight(998), "");
+    EXPECT_EQ(arena().ownTop(), 998);
+    arena().ReqArenaChallengeHistory();
+    Exchange();
+    ASSERT_EQ(arena().records().Count(), 1);
+    EXPECT_EQ(arena().records()[0]->m_beginTop, 1001);
+    EXPECT_EQ(arena().records()[0]->m_endTop, 998);
+    EXPECT_FALSE(changed.empty()) << "the season's tasks count the fight";
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
+{
+    arena().ReqArenaDefendInfo();
+    Exchange();
+    ASSERT_TRUE(arena().defendInfo());
+    struct Case {
+        std::string_view name;
+        int32_t leader, partner, support;
+        bool saved;
+    };
+    for (const Case c : {Case{"the first leader", 1, 0, 0, true}, Case{"a leader not owned", 99, 0, 0, false},
+                         Case{"a partner not owned", 1, 5, 0, false}, Case{"a support still locked", 1, 0, 2, false},
+                         Case{"an open support", 1, 0, 1, true}}) {
+        SCOPED_TRACE(c.name);
+        auto info = Engine::MakeShared<Msg::ArenaDefendInfo>();
+        info->m_roleLeader = c.leader;
+        info->m_rolePartner1 = c.partner;
+        info->m_support = c.support;
+        arena().ReqArenaDefendInfoSet(info);
+        Exchange();
+        EXPECT_EQ(log.Take("保存防御信息失败"), c.saved ? 0 : 1);
+        if (c.saved) {
+            EXPECT_EQ(arena().defendInfo()->m_support, c.support);
+        }
+    }
+}
+
+} // namespace
