@@ -32,19 +32,6 @@ atlas("Arena", {
     arena_20 = skin.card("#FFE08A", "#D9A441"),
 })
 
--- The pets' kinds and the glow of each quality.
-atlas("Pet", merged(
-    icons {pet_tag_1 = "🗡️", pet_tag_2 = "🛡️", pet_tag_3 = "💚"},
-    {
-        effect_1 = skin.cell("grey"),
-        effect_2 = skin.cell("green"),
-        effect_3 = skin.cell("blue"),
-        effect_4 = skin.cell("purple"),
-        effect_5 = skin.cell("yellow"),
-        effect_6 = skin.cell("red"),
-    }
-))
-
 -- Collections: a frame for each quality, the stars of tiers 1 to 3, and the kinds of collection.
 atlas("Collection", merged(
     {

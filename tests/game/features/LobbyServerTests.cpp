@@ -64,6 +64,7 @@ protected:
         NetAchievement::Create();
         NetCollection::Create();
         NetMail::Create();
+        NetArena::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -76,6 +77,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetArena::Destroy();
         NetCollection::Destroy();
         NetMail::Destroy();
         NetAchievement::Destroy();
@@ -317,7 +319,6 @@ TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSw
 
 TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPays)
 {
-    NetArena::Create();
     NetArena& arena = NetArena::sharedInstance();
     const auto fight = [&](uint16_t place, int32_t result) {
         auto rival = Engine::MakeShared<Msg::ArenaRivalInfo>();
@@ -358,7 +359,6 @@ TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPay
     EXPECT_EQ(arena.baseInfo()->m_challengeCount, 1) << "of five free ones a day";
     // The resume record of each fight is named by a user that the development login leaves unset.
     log.Take("无法获取用户ID");
-    NetArena::Destroy();
 }
 
 TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
