@@ -7,9 +7,9 @@ local ranks = require "rankcells"
 local color, gap = theme.color, theme.gap
 
 local TEXT = {
-    arena = 3700001, myRank = 3700002, defence = 3700003, rewards = 3700004, records = 3700005, fund = 3700006,
-    settling = 3700007, fight = 1000477, rivals = 1000815, winPreview = 3700008, lineUp = 3700009, partners = 3700010,
-    pets = 3700011, locked = 3700012, power = 3700013, noRecords = 3700014, close = 3700015, history = 3700016,
+    arena = 3950001, myRank = 3950002, defence = 3950003, rewards = 3950004, records = 3950005, fund = 3950006,
+    settling = 3950007, fight = 1000477, rivals = 1000815, winPreview = 3950008, lineUp = 3950009, partners = 3950010,
+    pets = 3950011, locked = 3950012, power = 3950013, noRecords = 3950014, close = 3950015, history = 3950016,
 }
 
 -- A row of the ranking: the place, the head, the name and the power, on the background of the player's own row or of

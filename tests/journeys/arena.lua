@@ -1,0 +1,59 @@
+-- The arena: the ladder from below, a rival above, a fight, and the place it takes; the history keeps the fight.
+
+local battle = require "battle"
+
+battle.returning_player()
+-- The arena opens on the third day of play.
+quit()
+start {later = 2 * 86400}
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+
+tap "MainWindow/RightBar/=Arena"
+wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
+expect_text("ArenaMainWindow/OwnRank/Number", "1000+")
+expect_text("ArenaMainWindow/Ranking/Viewport/Content/#1/rank_num", "1")
+expect_text("ArenaMainWindow/Ranking/Viewport/Content/#1/name", "Grand Champion")
+wait(0.5)
+screenshot "hub"
+
+tap "ArenaMainWindow/BtnFight"
+wait_for "ArenaFightWindow/Rivals/#4"
+expect_text("ArenaFightWindow/Rivals/#1/rank_num", "997")
+expect_text("ArenaFightWindow/Counter/Count", "5/5")
+wait(0.5)
+screenshot "rivals"
+tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
+wait_for "ArenaFightWindow/FightPage/BtnFight"
+expect_text("ArenaFightWindow/FightPage/Rival/rank_num", "997")
+screenshot "fight_page"
+tap "ArenaFightWindow/FightPage/BtnFight"
+
+-- The intro, then the fight to its end.
+wait_until(function() return battle.state() == "World" end, "the battle", 60)
+wait_for("ArenaBattleWindow/Start/Show/Versus", 30)
+screenshot "intro"
+battle.stand_until(function() return exists "ArenaFightResultWindow/BtnConfirm" end, "the verdict", 240)
+wait(0.5)
+screenshot "result"
+expect(exists "ArenaFightResultWindow/Win", "the hero beats the rival")
+expect_text("ArenaFightResultWindow/RankNum", "997")
+tap "ArenaFightResultWindow/BtnConfirm"
+
+-- Back in the lobby, the arena opens again with the new place.
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_for("ArenaMainWindow/Ranking/Viewport/Content/#1", 30)
+expect_text("ArenaMainWindow/OwnRank/Number", "997")
+tap "ArenaMainWindow/BtnRecords"
+wait_for "ArenaRecordsWindow/Records/#1"
+expect_equal(count "ArenaRecordsWindow/Records", 1)
+expect_text("ArenaRecordsWindow/Records/#1/rank_num_before", "1001")
+expect_text("ArenaRecordsWindow/Records/#1/rank_num_after", "997")
+expect(not exists "ArenaRecordsWindow/Empty", "the history is not empty")
+wait(0.5)
+screenshot "records"
+tap "ArenaRecordsWindow/BtnClose"
+wait_gone "ArenaRecordsWindow"
+tap "ArenaMainWindow/BtnBack"
+wait_gone "ArenaMainWindow"
