@@ -99,12 +99,12 @@ ranks.arenaRecord = widget({size = {900, 200}}, function(_, contents)
     }, "ArenaRecordsConponent"
 end)
 
--- A medal's picture with its stars.
+-- A medal's picture with its stars; both stay hidden until a medal is shown.
 local function medal()
     return box "_medal" {
         size = {200, 100}, at = "right", pos = {-20, 30},
-        icon "medal_icon" {size = {72, 72}, at = "top"},
-        list "medal_stars" {size = {200, 28}, at = "bottom", spacing = 0, icon "Star" {sprite = "@Common/star", size = {28, 28}}},
+        icon "medal_icon" {size = {72, 72}, at = "top", active = false},
+        list "medal_stars" {size = {200, 28}, at = "bottom", spacing = 0, icon "Star" {sprite = "@Common/star", size = {28, 28}, active = false}},
     }
 end
 

@@ -26,8 +26,8 @@ local rankRow = widget({size = {1000, 150}}, function(_, contents)
         text "fight_num" {size = {400, 44}, at = "bottomLeft", pos = {290, 22}, alignment = "Left", fontSize = theme.fontSize.small, color = color.faint},
         box "_medal" {
             size = {200, 110}, at = "right", pos = {-30, 0},
-            icon "medal_icon" {size = {72, 72}, at = "top"},
-            list "medal_stars" {size = {200, 28}, at = "bottom", spacing = 0, icon "Star" {sprite = "@Common/star", size = {28, 28}}},
+            icon "medal_icon" {size = {72, 72}, at = "top", active = false},
+            list "medal_stars" {size = {200, 28}, at = "bottom", spacing = 0, icon "Star" {sprite = "@Common/star", size = {28, 28}, active = false}},
         },
         contents,
     }
