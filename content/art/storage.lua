@@ -22,3 +22,15 @@ atlas("Common", discs)
 
 -- The mark of battle power, beside its gains.
 atlas("Common", icons {fighting = "💪"})
+
+-- Portrait frames, as "@Head/frame_<n>": a ring in the colour of its quality around a hole for the portrait.
+local frames = {}
+for index, tone in ipairs {"yellow", "blue", "purple"} do
+    local shade = theme.tone[tone]
+    frames["frame_" .. index] = paint.picture {
+        size = {200, 200},
+        paint.circle(100, 100, 96, {stroke = 14, fill = theme.color.ink}),
+        paint.circle(100, 100, 94, {stroke = 10, fill = paint.down(shade[1], shade[3])}),
+    }
+end
+atlas("Head", frames)

@@ -32,6 +32,10 @@ window "TopResWindow" {
         size = {0, 330}, wide = 0, at = "top", pos = {0, -120},
         box "Player" {
             size = {520, 180}, at = "topLeft", pos = {30, 0},
+            -- The portrait leads to the profile.
+            component "Image" {sprite = "@Common/white", color = "#00000000", raycastTarget = true},
+            component "Button" {},
+            component "OpenWindowOnClick" {m_targetWindow = "PlayerHeadWindow"},
             image "HeadFrame" {size = {172, 172}, at = "left", pos = {-6, 0}, sprite = "@Common/disc", color = theme.tone.yellow[2]},
             image "Head" {size = {150, 150}, at = "left", pos = {5, 0}, sprite = "@Portrait/wizard", preserveAspect = true},
             box "LevelBadge" {

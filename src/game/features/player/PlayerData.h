@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 namespace DBConfig {
 class Equip;
@@ -66,6 +67,12 @@ public:
     void CalculateRoleProperty();
     void CalculateEquipBaseProperty();
     void CalculateHeadProperty();
+    /// What the portraits give: the flat values, the final flat additions, the final percentages and the passives.
+    std::tuple<const Properties&, const Properties&, const Properties&, const OrvenKit::List<int32_t>&>
+    GetHeadProperty() const
+    {
+        return {m_HeadProperties, m_HeadFinalAddProperty, m_HeadFinalAddPrecent, m_HeadPassiveSkill};
+    }
     void CalculateTalentProperty();
     void CalculateCollectionBaseProperty();
     void CalculateMedalProperty();
