@@ -51,7 +51,7 @@ end)
 local scoreBox = widget({size = {140, 190}}, function(_, contents)
     return {
         component "SliderBox" {},
-        image "Light" {sprite = "@Common/glow", size = {150, 150}, at = "top", pos = {56, 14}, active = false},
+        image "Light" {sprite = "@Common/select", size = {140, 140}, at = "top", pos = {56, 10}, active = false},
         tapArea "BtnItem" {size = {120, 120}, at = "top", pos = {56, 0}, icon "BoxIcon" {sprite = "@Common/box_close", inset = 0}},
         icon "Lock" {sprite = "@Common/check", color = theme.tone.green[2], size = {56, 56}, at = "top", pos = {96, -70}, active = false},
         caption "TxtScore" {size = {120, 48}, at = "bottom", pos = {56, -75}, fontSize = theme.fontSize.small},

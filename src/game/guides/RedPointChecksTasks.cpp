@@ -177,7 +177,9 @@ int32_t CheckSignBox(const SValue& para)
     }
     const int32_t first = kFirstBoxOfLoops + kLoopStride * signIn.GetTotalLoop();
     for (int32_t box = 0; box < kBoxesALoop; ++box) {
-        if (CheckSignBoxOne(DBConfig::SigninTotal::Get(first + box), total) == 1) {
+        // Past the table's last loop there are no rows, and nothing to claim.
+        const Row<DBConfig::SigninTotal> row = DBConfig::SigninTotal::Get(first + box);
+        if (row && CheckSignBoxOne(row, total) == 1) {
             return 1;
         }
     }

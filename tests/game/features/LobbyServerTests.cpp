@@ -10,6 +10,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetSignIn.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -65,6 +66,7 @@ protected:
         NetCollection::Create();
         NetMail::Create();
         NetArena::Create();
+        NetSignIn::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -79,6 +81,7 @@ protected:
     {
         NetArena::Destroy();
         NetCollection::Destroy();
+        NetSignIn::Destroy();
         NetMail::Destroy();
         NetAchievement::Destroy();
         NetTask::Destroy();

@@ -14,7 +14,6 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kRowsPerLoop = 9;
-constexpr int8_t kLastLoopClaimed = 15;
 constexpr uint8_t kDaysInACycle = 6;
 
 /// The `i`th reward row of a loop.
@@ -87,9 +86,14 @@ void NetSignIn::OnReceive_G2U_SignInInfo(const Msg::G2U_SignInInfo& msg)
     if (m_totalLoop == 0) {
         m_totalLoop = 1;
     } else if (!LoopRow(m_totalLoop, 0)) {
-        // Past the table's last loop: show that one, claimed.
-        m_totalLoopReward = kLastLoopClaimed;
+        // Past the table's last loop: show that one with every reward of it claimed, however many it has.
         --m_totalLoop;
+        m_totalLoopReward = 0;
+        for (int32_t i = 0; i < kRowsPerLoop; ++i) {
+            if (const Row<DBConfig::SigninTotal> row = LoopRow(m_totalLoop, i)) {
+                m_totalLoopReward = static_cast<int8_t>(m_totalLoopReward | BitOf(*row));
+            }
+        }
     }
 }
 

@@ -40,13 +40,14 @@ protected:
 
 TEST_F(NetSignInTest, TheSnapshotsLoopIsKeptWithinTheTable)
 {
+    // Past the table, the last loop shows each of its rewards claimed: loop 2's one.
     struct Case {
         uint16_t loop;
         int8_t claimed;
         uint16_t shownLoop;
         int8_t shownClaimed;
     };
-    for (const Case& c : {Case{0, 3, 1, 3}, Case{2, 0, 2, 0}, Case{3, 0, 2, 15}}) {
+    for (const Case& c : {Case{0, 3, 1, 3}, Case{2, 0, 2, 0}, Case{3, 0, 2, 0b1}}) {
         SCOPED_TRACE(c.loop);
         Snapshot(0, c.loop, c.claimed);
         EXPECT_EQ(signIn().GetTotalLoop(), c.shownLoop);

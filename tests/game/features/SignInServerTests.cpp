@@ -1,0 +1,87 @@
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/lobby/NetSignIn.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kDay = 24 * 3600;
+
+/// The sign-in on the development server, on the sample's tables: day 1 gives 1000 gold, day 2 20 diamonds; loop 1's
+/// boxes ask for 1, 3, 5, 7 and 10 days, the first for 500 gold.
+class SignInServerTest : public ManagerTest {
+protected:
+    SignInServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetSignIn::Create();
+        LogIn();
+    }
+    ~SignInServerTest() override
+    {
+        NetSignIn::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetSignIn& signIn() { return NetSignIn::sharedInstance(); }
+    static int32_t Held(int32_t id) { return NetItem::sharedInstance().GetItemNumByID(id); }
+};
+
+TEST_F(SignInServerTest, SignOnceADayInOrderAndOpenTheBoxesOfTheDaysSignedInAll)
+{
+    EXPECT_EQ(signIn().GetDayReward(), 0);
+    EXPECT_FALSE(signIn().GetDaySignIn());
+    signIn().RequestSignInTotalReward(10011);
+    Exchange();
+    EXPECT_EQ(signIn().GetTotalLoopReward(), 0) << "no day signed yet";
+
+    signIn().RequestSignInDayReward();
+    signIn().RequestSignInDayReward();
+    Exchange();
+    EXPECT_EQ(signIn().GetDayReward(), 1);
+    EXPECT_EQ(Held(kGold), 1000) << "the second sign-in of the day is refused";
+
+    signIn().RequestSignInTotalReward(10011);
+    signIn().RequestSignInTotalReward(10011);
+    signIn().RequestSignInTotalReward(10012);
+    signIn().RequestSignInTotalReward(10021);
+    Exchange();
+    EXPECT_EQ(signIn().GetTotalLoopReward(), 0b1);
+    EXPECT_EQ(Held(kGold), 1500);
+
+    Engine::Clock::Advance(kDay);
+    LogIn();
+    EXPECT_FALSE(signIn().GetDaySignIn());
+    signIn().RequestSignInDayReward();
+    Exchange();
+    EXPECT_EQ(signIn().GetDayReward(), 2);
+    EXPECT_EQ(signIn().GetTotalSignin(), 2);
+    EXPECT_EQ(Held(kDiamonds), 20);
+}
+
+TEST_F(SignInServerTest, AWeekClaimedToItsEndStartsAgainTheNextDay)
+{
+    for (int32_t day = 1; day <= 7; ++day) {
+        signIn().RequestSignInDayReward();
+        Exchange();
+        Engine::Clock::Advance(kDay);
+    }
+    LogIn();
+    EXPECT_EQ(signIn().GetDayReward(), 0);
+    signIn().RequestSignInDayReward();
+    Exchange();
+    EXPECT_EQ(signIn().GetDayReward(), 1);
+    EXPECT_EQ(signIn().GetTotalSignin(), 8);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "devserver/wire/SignInWire.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/lobby/NetSignIn.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/signin/SignInWindow.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr std::string_view kRoot = "SignInWindow/Mask/SceneObject/";
+
+/// The sign-in on the content's tables: loop 1's last box asks for 10 days, loop 2's for 15, 20, 25, 30 and 35.
+class SignInWindows : public Testing::BattleWindowTest {
+protected:
+    SignInWindows() { NetSignIn::Create(); }
+    ~SignInWindows() override { NetSignIn::Destroy(); }
+
+    static std::string At(std::string_view path) { return std::string(kRoot) + std::string(path); }
+    static float Fill(int32_t segment)
+    {
+        return Node(At("TotalSignIn/Process/Fill" + std::to_string(segment)))->GetComponent<Image>()->fillAmount();
+    }
+};
+
+TEST_F(SignInWindows, LightTheNextDayOnlyAndClaimItByItsCellOrItsReward)
+{
+    Receive(Wire::G2U_SignInInfo{.dayReward = 3, .totalSignin = 32, .totalLoop = 2});
+    Open(WindowIDsStatic::SignInWindow());
+    RunSeconds(0.3);
+    for (int32_t day = 1; day <= 7; ++day) {
+        const std::string cell = At("DaySignIn/Day" + std::to_string(day));
+        EXPECT_EQ(Exists(cell + "/light"), day == 4) << day;
+        EXPECT_EQ(Exists(cell + "/Day/Geted"), day <= 3) << day;
+    }
+    EXPECT_EQ(TextOf(At("DaySignIn/Day4/Day/Text")), "Day 4");
+    EXPECT_EQ(TextOf(At("TotalSignIn/Days/Text")), "32");
+    // 32 days in loop 2: the boxes at 15 to 30 are reached, the one at 35 two fifths of the way.
+    EXPECT_FLOAT_EQ(Fill(1), 1);
+    EXPECT_FLOAT_EQ(Fill(5), 0.4F);
+    EXPECT_TRUE(Exists(At("TotalSignIn/Total4/light")));
+    EXPECT_FALSE(Exists(At("TotalSignIn/Total5/light")));
+    Screenshot("signin");
+
+    Tap(At("DaySignIn/Day5/Day/Text"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_SignInDayReward>().empty()) << "day 5 is not today's";
+    Tap(At("DaySignIn/Day4/Day/EquipItem"));
+    EXPECT_EQ(TakeSent<Wire::U2G_SignInDayReward>().size(), 1U) << "today's reward claims the day";
+
+    Receive(Wire::G2U_SignInDayRewardResult{.result = 0});
+    Settle();
+    EXPECT_TRUE(Exists(At("DaySignIn/Day4/Day/Geted")));
+    EXPECT_FALSE(Exists(At("DaySignIn/Day5/light"))) << "one a day";
+    Tap(At("DaySignIn/Day5/Day/Text"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_SignInDayReward>().empty());
+
+    Tap(At("TotalSignIn/Total4/Box"));
+    EXPECT_EQ(TakeSent<Wire::U2G_SignInTotalReward>().at(0).cfgId, 10024);
+}
+
+TEST_F(SignInWindows, StartTheCycleAgainAfterTheSeventhDayAndShowTheLastLoopClaimedPastTheTable)
+{
+    Receive(Wire::G2U_SignInInfo{.dayReward = 7, .totalSignin = 40, .totalLoop = 3});
+    Open(WindowIDsStatic::SignInWindow());
+    RunSeconds(0.3);
+    EXPECT_TRUE(Exists(At("DaySignIn/Day1/light"))) << "no eighth day: the first is next";
+    EXPECT_TRUE(Exists(At("DaySignIn/Day7/Day/Geted")));
+    for (int32_t box = 1; box <= 5; ++box) {
+        const std::string cell = At("TotalSignIn/Total" + std::to_string(box));
+        EXPECT_TRUE(Exists(cell + "/Geted")) << box;
+        EXPECT_FALSE(Exists(cell + "/light")) << box;
+        EXPECT_FLOAT_EQ(Fill(box), 1) << box;
+    }
+    EXPECT_EQ(TextOf(At("TotalSignIn/Total5/Text")), "35");
+}
+
+TEST_F(SignInWindows, FillAPartOfTheBarBetweenItsTwoBoxes)
+{
+    const struct {
+        int32_t total, prev, cur;
+        float fill;
+    } cases[] = {{32, 30, 35, 0.4F}, {35, 30, 35, 1}, {36, 30, 35, 1}, {29, 30, 35, 0}, {30, 30, 35, 0}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(SignInWindow::SegmentFill(c.total, c.prev, c.cur), c.fill) << c.total;
+    }
+}
+
+} // namespace
+} // namespace TansyGame

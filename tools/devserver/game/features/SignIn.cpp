@@ -1,0 +1,120 @@
+#include "game/tables/Signin.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/SignInWire.h"
+#include "game/tables/SigninTotal.h"
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int8_t kSignedToday = -1;
+constexpr int8_t kBagFull = -2;
+constexpr int8_t kNoSuchBox = -1;
+constexpr int8_t kNotReached = -2;
+constexpr int8_t kClaimedBefore = -3;
+constexpr int32_t kFirstBoxRow = 10000;
+constexpr int32_t kLoopStride = 10;
+constexpr int32_t kBoxesALoop = 5;
+
+/// The sign-in: the day of the cycle last claimed, and the boxes of the days signed in all, a loop at a time.
+struct SignInRecord {
+    int32_t dayReward = 0;
+    /// The server day of the last sign-in.
+    int32_t lastDay = -1;
+    int32_t total = 0;
+    int32_t loop = 1;
+    int32_t loopClaimed = 0;
+    SAVED(SignInRecord, dayReward, lastDay, total, loop, loopClaimed);
+};
+
+/// A cycle that was claimed to its end starts again on the next day.
+SignInRecord& Current(Player& player)
+{
+    SignInRecord& record = player.State<SignInRecord>();
+    if (record.lastDay != player.today() && !DBConfig::Signin::Get(record.dayReward + 1)) {
+        record.dayReward = 0;
+    }
+    return record;
+}
+
+void SendSignIn(Player& player)
+{
+    const SignInRecord& record = Current(player);
+    player.Send(Wire::G2U_SignInInfo{.dayReward = static_cast<uint8_t>(record.dayReward),
+                                     .daySignIn = record.lastDay == player.today(),
+                                     .totalSignin = record.total,
+                                     .totalLoop = static_cast<uint16_t>(record.loop),
+                                     .totalLoopReward = static_cast<int8_t>(record.loopClaimed)});
+}
+
+int8_t SignToday(Player& player)
+{
+    SignInRecord& record = Current(player);
+    if (record.lastDay == player.today()) {
+        return kSignedToday;
+    }
+    const int32_t day = DBConfig::Signin::Get(record.dayReward + 1) ? record.dayReward + 1 : 1;
+    const Row<DBConfig::Signin> row = DBConfig::Signin::Get(day);
+    std::vector<Wire::Item> rewards;
+    for (const auto [id, num] : {std::pair{row->Item1, row->Item1Num}, std::pair{row->Item2, row->Item2Num},
+                                 std::pair{row->Item3, row->Item3Num}, std::pair{row->Item4, row->Item4Num}}) {
+        if (id != 0 && num != 0) {
+            rewards.push_back({.cfgId = id, .num = num});
+        }
+    }
+    if (!Fits(player, rewards)) {
+        return kBagFull;
+    }
+    Give(player, rewards, kNoItemReason);
+    record.dayReward = day;
+    record.lastDay = player.today();
+    ++record.total;
+    return 0;
+}
+
+void ClaimDay(Player& player, const Wire::U2G_SignInDayReward& /*request*/)
+{
+    player.Send(Wire::G2U_SignInDayRewardResult{.result = SignToday(player)});
+}
+
+int8_t OpenBox(Player& player, int32_t cfgId)
+{
+    SignInRecord& record = Current(player);
+    const Row<DBConfig::SigninTotal> row = DBConfig::SigninTotal::Get(cfgId);
+    const int32_t box = cfgId - kFirstBoxRow - record.loop * kLoopStride;
+    if (!row || box < 1 || box > kBoxesALoop) {
+        return kNoSuchBox;
+    }
+    if ((record.loopClaimed & (1 << (row->Index - 1))) != 0) {
+        return kClaimedBefore;
+    }
+    if (record.total < row->Days) {
+        return kNotReached;
+    }
+    Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
+    record.loopClaimed |= 1 << (row->Index - 1);
+    if (record.loopClaimed == (1 << kBoxesALoop) - 1) {
+        ++record.loop;
+        record.loopClaimed = 0;
+    }
+    return 0;
+}
+
+void ClaimBox(Player& player, const Wire::U2G_SignInTotalReward& request)
+{
+    player.Send(Wire::G2U_SignInTotalRewardResult{.cfgId = request.cfgId, .result = OpenBox(player, request.cfgId)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(SignIn)
+{
+    feature.OnLogin(LoginStage::Features, SendSignIn);
+    feature.On(ClaimDay);
+    feature.On(ClaimBox);
+}
+
+} // namespace DevServer
