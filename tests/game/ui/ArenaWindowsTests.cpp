@@ -1,10 +1,12 @@
 #include "devserver/wire/ArenaWire.h"
 #include "engine/ui/controls/Button.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
 #include "game/net/GameTime.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/arena/ArenaRewardWindows.h"
 
 #include <fmt/format.h>
 
@@ -165,6 +167,145 @@ TEST_F(ArenaWindows, BackLeavesTheFightPageForTheListAndTheListForTheHub)
     EXPECT_FALSE(Exists("ArenaFightWindow/FightPage"));
     Tap("ArenaFightWindow/BtnBack");
     EXPECT_FALSE(Exists("ArenaFightWindow"));
+}
+
+TEST_F(ArenaWindows, ThePeriodsOfTheRankingsEndAtTheServersMidnights)
+{
+    using Rank = ArenaSeasonRewardWindow::RankType;
+    struct Case {
+        std::string_view name;
+        Rank type;
+        OrvenKit::DateTime now, end;
+    };
+    const Case cases[] = {
+        {"a day", Rank::daily, {2026, 6, 10, 23, 59, 59}, {2026, 6, 11}},
+        {"Friday the 30th of a 30-day month", Rank::weekly, {2026, 4, 30, 15, 0, 0}, {2026, 5, 4}},
+        {"Friday the 30th, into the next month", Rank::weekly, {2027, 4, 30, 9, 0, 0}, {2027, 5, 3}},
+        {"a Sunday", Rank::weekly, {2026, 6, 14, 8, 0, 0}, {2026, 6, 15}},
+        {"a Monday", Rank::weekly, {2026, 6, 15, 0, 0, 1}, {2026, 6, 22}},
+        {"the last day of December", Rank::season, {2026, 12, 31, 20, 0, 0}, {2027, 1, 1}},
+        {"the middle of June", Rank::season, {2026, 6, 10, 12, 0, 0}, {2026, 7, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ArenaSeasonRewardWindow::PeriodEnd(c.type, c.now).ToString("yyyy-MM-dd HH:mm:ss"),
+                  c.end.ToString("yyyy-MM-dd HH:mm:ss"));
+    }
+}
+
+TEST_F(ArenaWindows, TheSeasonsRewardsShowTheDailyBandsAndTheTasks)
+{
+    Base(5, 0);
+    FirstPage(57);
+    Receive(Wire::G2U_ArenaTaskInfo{.list = {{.cfgId = 1, .count = 1}, {.cfgId = 2, .count = 4}}});
+    Open(WindowIDsStatic::ArenaSeasonRewardWindow());
+    EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/OwnRank/Number"), "57");
+    EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/RankPage/Caption"), "Daily ranking, ends in 12h 0m");
+    EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/Ranks/Viewport/Content/#1/rank_num"), "1");
+    Screenshot("arena-season-rewards");
+    Tap("ArenaSeasonRewardWindow/TabTasks");
+    EXPECT_EQ(TextOf("ArenaSeasonRewardWindow/TaskPage/Caption"), "Season tasks");
+    EXPECT_TRUE(Exists("ArenaSeasonRewardWindow/Tasks/Viewport/Content/#1/BtnGet")) << "one fight fought of one";
+    Tap("ArenaSeasonRewardWindow/Tasks/Viewport/Content/#1/BtnGet");
+    EXPECT_EQ(TakeSent<Wire::U2G_ArenaTaskReward>().at(0).cfgId, 1);
+    Screenshot("arena-season-tasks");
+}
+
+TEST_F(ArenaWindows, ARankingRewardListsEveryGrantedRowAndThePlaceOfTheLast)
+{
+    Base(5, 0);
+    struct Case {
+        std::string_view name;
+        int32_t day, week, season;
+        int32_t items;
+        std::string_view badge, place;
+    };
+    // Row 3 pays 60 diamonds and 1,000 gold; row 1 100 diamonds and 2,000 gold; row 21 2,000 and 50,000.
+    const Case cases[] = {
+        {"a day's twelfth place", 30012, 0, 0, 2, "", "12"},
+        {"a day's first place", 10001, 0, 0, 2, "Badge1", ""},
+        {"a day and a season", 30004, 0, 210001, 4, "Badge1", ""},
+        {"a row that the tables lack", 9990007, 0, 0, 0, "", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receive(Wire::G2U_ArenaTopReward{.dayReward = c.day, .weekReward = c.week, .seasonReward = c.season});
+        Settle();
+        manager->Open(WindowIDsStatic::ArenaRewardWindow());
+        Settle();
+        EXPECT_EQ(Node("ArenaRewardWindow/Items")->childCount() >= c.items, true);
+        EXPECT_EQ(Exists(fmt::format("ArenaRewardWindow/Items/#{}", c.items + 1)), false);
+        if (!c.badge.empty()) {
+            EXPECT_TRUE(Exists(fmt::format("ArenaRewardWindow/{}", c.badge)));
+            EXPECT_FALSE(Exists("ArenaRewardWindow/Place"));
+        } else {
+            EXPECT_EQ(TextOf("ArenaRewardWindow/Place/Number"), c.place);
+        }
+        if (c.day == 30004) {
+            Screenshot("arena-rank-reward");
+        }
+        manager->Close(WindowIDsStatic::ArenaRewardWindow());
+        Settle();
+    }
+}
+
+TEST_F(ArenaWindows, ADefencePlaceIsChosenAmongTheCandidatesAndSavedWhole)
+{
+    Base(5, 0);
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .support = 1}});
+    Open(WindowIDsStatic::ArenaDefendSettingWindow());
+    EXPECT_FALSE(Exists("ArenaDefendSettingWindow/Master/Add")) << "the leader's place is never empty";
+    EXPECT_TRUE(Exists("ArenaDefendSettingWindow/Partner1/Add"));
+    EXPECT_TRUE(Exists("ArenaDefendSettingWindow/Support/Icon"));
+    Screenshot("arena-defence");
+    Tap("ArenaDefendSettingWindow/Partner1");
+    EXPECT_FALSE(Exists("ArenaSelectDefenderWindow")) << "the partners are not open yet";
+
+    // The supports: the first is open, the second needs 50 fights.
+    Tap("ArenaDefendSettingWindow/Support");
+    EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a support");
+    EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Details")) << "the occupant's details show";
+    Tap("ArenaSelectDefenderWindow/Candidates/#2");
+    EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Locked/Reason"), "Opens after 50 arena fights");
+    Screenshot("arena-select-support");
+    Tap("ArenaSelectDefenderWindow/BtnConfirm");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaDefendInfoSet>().empty()) << "a locked support is not sent";
+
+    Tap("ArenaDefendSettingWindow/Support");
+    Tap("ArenaSelectDefenderWindow/BtnConfirm");
+    const auto sent = TakeSent<Wire::U2G_ArenaDefendInfoSet>();
+    ASSERT_EQ(sent.size(), 1U) << "the occupant is sent unchanged";
+    EXPECT_EQ(sent[0].info.roleLeader, 1);
+    EXPECT_EQ(sent[0].info.support, 1);
+
+    Tap("ArenaDefendSettingWindow/Master");
+    EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a leader");
+}
+
+TEST_F(ArenaWindows, TheFundsMarkerStandsOnTheFirstRungStillOpen)
+{
+    RestartWith({}, {{"Cond", "id,type,value_1,value_2,count,des\n1,2,0,0,1,0\n2,2,0,0,3,0\n3,2,0,0,10,0\n"
+                              "4,2,0,0,20,0\n5,2,0,0,30,0\n"},
+                     {"ArenaFundList", "id,fund_id,index,cond_id,item,item_num\n101,1,1,1,201,10\n102,1,2,2,201,10\n"
+                                       "103,1,3,3,201,10\n104,1,4,4,201,10\n105,1,5,5,201,10\n"
+                                       "201,2,1,1,202,10\n202,2,2,2,202,10\n203,2,3,3,202,10\n204,2,4,4,202,10\n"
+                                       "205,2,5,5,202,10\n"}});
+    Connect();
+    NetPlayer::Create();
+    NetArena::Create();
+    NetPlayer::sharedInstance().playerData().level = 3;
+    Base(5, 0);
+    Open(WindowIDsStatic::ArenaFundWindow());
+    // Two of five met: the marker is on the third rung, the fifth cell; the seventh is the last.
+    for (int32_t cell = 3; cell <= 7; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(Exists(fmt::format("ArenaFundWindow/Rungs/#{}/Liner", cell)), cell == 5);
+    }
+    EXPECT_FALSE(Exists("ArenaFundWindow/Rungs/#8"));
+    EXPECT_FALSE(Exists("ArenaFundWindow/Rungs/#7/_connector")) << "the last rung leads nowhere";
+    EXPECT_TRUE(Exists("ArenaFundWindow/Rungs/#6/_connector"));
+    EXPECT_EQ(TextOf("ArenaFundWindow/Desc"), "Win arena fights to climb both tracks");
+    Screenshot("arena-fund");
 }
 
 } // namespace
