@@ -111,6 +111,7 @@ public:
     void RemoveNetMsgPackRecvCallback(const void* owner);
 
     bool isRecvQueueEmpty() const { return m_recvHead == m_recvQueue.size(); }
+    size_t recvQueueCount() const { return m_recvQueue.size() - m_recvHead; }
     /// When the queue's first message arrived, and how long ago that is, up to 10 s. Both are 0 without one.
     int32_t curMsgTimeStamp() const { return m_curMsgTimeStamp; }
     int32_t curMsgTimeDelay() const;

@@ -86,6 +86,11 @@ Ref<IBehaviour> BaseMain::Create(Ref<SceneObject> host)
     return this;
 }
 
+void BaseMain::ReportMemoryStat()
+{
+    AssetMemoryProfilerMethods::ReportMemoryStat();
+}
+
 void BaseMain::OnCreation()
 {
     const BehaviourCallTypeGuard marker(BehaviourCallType::Creation);

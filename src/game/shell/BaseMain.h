@@ -20,6 +20,9 @@ public:
 
     Ref<SceneObject> sceneObject() const { return m_sceneObject; }
 
+    /// Writes the process's memory figures to the log, around a battle's level load.
+    static void ReportMemoryStat();
+
     Ref<IBehaviour> Create(Ref<SceneObject> host) final;
     void OnCreation() final;
     void OnFrame() final;

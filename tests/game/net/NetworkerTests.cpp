@@ -6,6 +6,7 @@
 #include "game/net/Networker.h"
 #include "game/net/transport/Inbox.h"
 #include "game/net/transport/MessageData.h"
+#include "game/shell/loading/LoadingSteps.h"
 #include "game/signals/NetworkSignals.h"
 #include "game/signals/Sig.h"
 #include "kit/base/pools/SimplePool.h"
@@ -151,6 +152,21 @@ TEST_F(NetworkerTest, TheLastWordsOfAServerOutlastAPause)
     net.Update(kFrame);
     EXPECT_THAT(serials, ElementsAre(1, 2));
     EXPECT_THAT(statuses, ElementsAre(SocketStatus::Disconnected));
+}
+
+TEST_F(NetworkerTest, ALoadingDrainEmptiesTheQueueWithinAFrameThoughHandlersAskForPauses)
+{
+    NetMessageReg pausing;
+    pausing.Bind([&](const Msg::G2U_Ping&) { net.AddSkipFrame(); });
+    // What came in while the loading held the messages back.
+    DeliverPings({4, 5, 6});
+    net.AddSkipFrame();
+    net.Update(kFrame);
+    ASSERT_THAT(serials, IsEmpty());
+    auto drain = LoadingSteps::DrainMessages();
+    EXPECT_EQ(drain(LoadingTask::State::None), LoadingTask::State::Loading);
+    EXPECT_EQ(drain(LoadingTask::State::Loading), LoadingTask::State::Done);
+    EXPECT_THAT(serials, ElementsAre(4, 5, 6));
 }
 
 TEST_F(NetworkerTest, HandlersMayChangeEverythingWhileTheyRun)

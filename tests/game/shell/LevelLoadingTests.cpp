@@ -25,6 +25,7 @@ using enum GameStateId;
 
 constexpr int32_t kMeadow = 1;
 constexpr int32_t kMissingMap = 2;
+constexpr int32_t kMapWithoutLevel = 3;
 
 /// The game scene, in the lobby, without windows.
 class LevelChanges : public Testing::AssetTest {
@@ -44,7 +45,7 @@ protected:
             })
         )"},
                             {"scenes/login.lua", ""}});
-        Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere"}});
+        Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere\n3,"}});
         GameSceneManager::sharedInstance().Initialize();
         Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
         RunFrames(3);
@@ -128,6 +129,29 @@ TEST_F(LevelChanges, ALevelThatDoesNotLoadLeadsBackToTheLogin)
     EXPECT_EQ(EngineUtils::GetActiveSceneName(), "Login");
     EXPECT_EQ(log.Take("The change from Lobby to World failed at 'Load level'"), 1);
     EXPECT_GT(log.Take("Nowhere"), 0);
+}
+
+TEST_F(LevelChanges, ABattleWeighsItsLevelLoadEvenWithoutALevelAndReportsMemoryAroundIt)
+{
+    const auto count = [](std::string_view text) {
+        const std::string logged = LogFileText();
+        int32_t found = 0;
+        for (size_t at = logged.find(text); at != std::string::npos; at = logged.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_EQ(count("ReportMemoryStat:"), 3);
+    EXPECT_EQ(count("]: Load level done"), 1);
+
+    GameSceneManager::curScene()->ChangeToState(Lobby, {}, {ReservedAction::Terminate, true});
+    RunFrames(2);
+    GoToMap(kMapWithoutLevel);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_EQ(count("]: Load level done"), 2);
+    EXPECT_EQ(count("ReportMemoryStat:"), 4) << "without a level only the scene objects' step reports";
 }
 
 TEST_F(LevelChanges, QuittingNeedsNoArguments)

@@ -29,6 +29,7 @@ using LoadingArgs = LevelLoadingState::LoadingArgs;
 constexpr int32_t kFinishDelayFrames = 2;
 /// In seconds: how long the loading window stays over a new level.
 constexpr float kCloseDelay = 0.2F;
+constexpr int32_t kLoginCloseDelayFrames = 2;
 constexpr float kFirstBattleCloseDelay = 1;
 constexpr float kEnterSceneDelay = 0.1F;
 
@@ -239,7 +240,15 @@ void LevelLoadingState::ChangeToLogin()
     gameScene().ChangeToState(
         GameStateId::Login,
         MakeShared<LoginArgs>(LoginArgs{.autoStart = !m_args->returnToLoginWithoutStart, .logout = logout}));
-    CloseLoadingUIAfter(kCloseDelay);
+    // From the lobby the loading window goes with its group, which the lobby's next entry loads again.
+    const auto close = [this, pre = fromStateId()] {
+        if (pre == GameStateId::Lobby) {
+            LevelWindows::UnloadLoadingGroup();
+        } else {
+            CloseLoadingUIAfter(kCloseDelay);
+        }
+    };
+    DeferredActionQueue::PostAction(this, close, kLoginCloseDelayFrames, UpdateType::LateUpdate);
 }
 
 void LevelLoadingState::ChangeToLobby()

@@ -1,6 +1,7 @@
 #include "game/battle/session/BattleScene.h"
 #include "game/login/LoginPrefs.h"
 #include "game/net/Networker.h"
+#include "game/shell/BaseMain.h"
 #include "game/shell/loading/LevelAssetsLoader.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/shell/loading/LevelWindows.h"
@@ -162,13 +163,13 @@ void LevelLoadingState::QueueToWorldTasks()
             LevelWindows::UnloadGroupOf(fromStateId());
         }
     });
-    if (map && !map->Mapres.empty()) {
-        const LoadingSteps::LevelOptions options{.isBattle = true, .passThroughEmptyLevel = IsEmptyLevelDue()};
-        tasks.Add("Load level", 10, LoadingSteps::LoadLevel(std::string(map->Mapres), options));
-    }
+    // A battle without a level keeps the task, and its weight, and passes through it.
+    const LoadingSteps::LevelOptions options{.isBattle = true, .passThroughEmptyLevel = IsEmptyLevelDue()};
+    tasks.Add("Load level", 10, LoadingSteps::LoadLevel(map ? std::string(map->Mapres) : std::string(), options));
     tasks.AddAction("Load scene objects", 2, [this] {
         UILoader::Sweep(true, false);
         UILoader::TrimUnusedPrefabPools();
+        BaseMain::ReportMemoryStat();
         BattleScene::sharedInstance()->SetBattleArgs(m_args->battleArgs);
     });
     tasks.Add("Preload scene info", 20, PreloadLevelAssets);

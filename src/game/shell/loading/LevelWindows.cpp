@@ -71,6 +71,13 @@ void UnloadGroupOf(GameStateId level)
     }
 }
 
+void UnloadLoadingGroup()
+{
+    if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
+        manager->UnloadGroup({GroupIDsStatic::LoadingGroup()});
+    }
+}
+
 void OpenLoginWindow()
 {
     Open(WindowIDsStatic::LoginWindow);

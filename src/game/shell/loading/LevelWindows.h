@@ -14,6 +14,8 @@ void CloseLoadingWindow();
 /// Each of the login, the lobby and the world has a group of windows.
 void LoadGroupOf(GameStateId level);
 void UnloadGroupOf(GameStateId level);
+/// Closes the loading window by unloading its group; the next open loads it again.
+void UnloadLoadingGroup();
 
 void OpenLoginWindow();
 /// A task: loads the lobby's windows, and opens the main one.

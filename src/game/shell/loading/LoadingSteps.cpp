@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/scene/Scene.h"
 #include "game/net/Networker.h"
+#include "game/shell/BaseMain.h"
 #include "game/shell/loading/SceneLoader.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
@@ -50,9 +51,12 @@ public:
 private:
     Routine Run()
     {
-        if (m_options.isBattle && EngineUtils::GetActiveSceneName() == m_name) {
+        if (m_name.empty() || (m_options.isBattle && EngineUtils::GetActiveSceneName() == m_name)) {
             m_hasLoaded = true;
             co_return;
+        }
+        if (m_options.isBattle) {
+            BaseMain::ReportMemoryStat();
         }
         if (m_options.passThroughEmptyLevel) {
             SceneLoader::CloseScene();
@@ -63,6 +67,9 @@ private:
         m_isSweepingOff = true;
         co_await LoadBundles();
         co_await LoadScene();
+        if (m_options.isBattle) {
+            BaseMain::ReportMemoryStat();
+        }
         ResumeSweeping();
         // What the new level spawns starts its pools' ageing afresh.
         PrefabLoader::ResetPoolGeneration();
@@ -155,28 +162,34 @@ LoadingTask::ProgressFunction LoadLevel(std::string levelName, LevelOptions opti
 
 LoadingTask::StateFunction DrainMessages()
 {
-    return [lastReportMS = 0, reports = 0](State state) mutable {
+    return [lastReportMS = 0, reportsLeft = kDrainReportLimit](State state) mutable {
         Networker& networker = Networker::sharedInstance();
         if (state == State::None) {
             networker.ClearSkipFrame();
             return State::Loading;
         }
-        // What is left after this is held by a message that nobody takes, which only frames will clear.
-        networker.Update(0);
-        if (networker.isRecvQueueEmpty()) {
+        // Within the frame for as long as the queue shrinks. A message that waits for frames to pass holds it, and a
+        // loop here would never let them come: the next calls take it up.
+        bool gaveUp = false;
+        while (!networker.isRecvQueueEmpty() && !gaveUp) {
+            const size_t before = networker.recvQueueCount();
+            networker.Update(0);
+            if (const int32_t now = Utils::GetSystemTicksMS(); now - lastReportMS >= kDrainReportIntervalMS) {
+                lastReportMS = now;
+                ULogFile::sharedInstance().Log("Waiting for message handling in loading...\nconnected = {0}",
+                                               networker.isConnected());
+                gaveUp = reportsLeft < 2;
+                --reportsLeft;
+            }
+            if (networker.recvQueueCount() >= before) {
+                break;
+            }
+        }
+        if (reportsLeft < 1) {
+            networker.DumpRecvQueue();
             return State::Done;
         }
-        if (const int32_t now = Utils::GetSystemTicksMS(); now - lastReportMS >= kDrainReportIntervalMS) {
-            ULogFile::sharedInstance().Log("Waiting for message handling in loading...\nconnected = {0}",
-                                           networker.isConnected());
-            lastReportMS = now;
-            ++reports;
-        }
-        if (reports < kDrainReportLimit) {
-            return State::Loading;
-        }
-        networker.DumpRecvQueue();
-        return State::Done;
+        return networker.isRecvQueueEmpty() ? State::Done : State::Loading;
     };
 }
 
