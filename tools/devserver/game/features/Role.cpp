@@ -1,4 +1,5 @@
 #include "devserver/game/features/Role.h"
+#include "devserver/game/features/Leaders.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/tables/LeaderMain.h"
@@ -15,18 +16,7 @@ namespace {
 
 constexpr int32_t kOwnedFromTheStart = 0;
 constexpr int8_t kNotOwned = -1;
-
-struct Leaders {
-    /// Shared by every leader.
-    int32_t level = 1;
-    /// 0 fights with the default leader.
-    int32_t fighting = 0;
-    /// Leaders obtained; those owned from the start are everybody's.
-    std::set<int32_t> obtained;
-    /// Learned slots by leader, slot to level.
-    std::map<int32_t, std::map<int32_t, int32_t>> skills;
-    SAVED(Leaders, level, fighting, obtained, skills);
-};
+constexpr int32_t kBondBits = 64;
 
 bool Owns(Player& player, const DBConfig::LeaderMain& row)
 {
@@ -48,6 +38,13 @@ void SendLeaders(Player& player)
             const auto found = learned.find(slot->Index);
             leader.skill.push_back({.skillPos = static_cast<int8_t>(slot->Index),
                                     .skillLv = static_cast<uint16_t>(found != learned.end() ? found->second : 0)});
+        }
+    }
+    // Bond row n is bit n - 1.
+    for (const int32_t bond : leaders.trammels) {
+        if (bond >= 1 && bond <= kBondBits) {
+            snapshot.trammels =
+                static_cast<int64_t>(static_cast<uint64_t>(snapshot.trammels) | (uint64_t{1} << (bond - 1)));
         }
     }
     player.Send(snapshot);

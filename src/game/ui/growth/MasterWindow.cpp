@@ -1,0 +1,504 @@
+#include "game/ui/growth/MasterWindow.h"
+
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/guides/CondType.h"
+#include "game/guides/RedPointSystem.h"
+#include "game/messages/RoleMessages.h"
+#include "game/signals/MasterSignals.h"
+#include "game/signals/Sig.h"
+#include "game/tables/BattleProp.h"
+#include "game/tables/Equip.h"
+#include "game/tables/LeaderEvolution.h"
+#include "game/tables/LeaderMain.h"
+#include "game/tables/Role.h"
+#include "game/tables/growth/LeaderLevel.h"
+#include "game/tables/growth/LeaderSkill.h"
+#include "game/tables/growth/LeaderTrammels.h"
+#include "game/tables/system/Global.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/PresentationComponents.h"
+#include "game/ui/widgets/growth/MasterWidgets.h"
+#include "kit/base/logging/LogFile.h"
+#include "kit/core/presentation/PrefabLoader.h"
+
+#include <algorithm>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kTextShort = 1010090;
+constexpr int32_t kTextFollowed = 1010209;
+constexpr int32_t kTextUnfollowed = 1010210;
+constexpr int32_t kTextFighting = 1010211;
+constexpr int32_t kBreakthrough = 1;
+constexpr float kHundredths = 100.0f;
+constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
+
+void Show(const Ref<SceneObject>& node, bool isShown)
+{
+    if (node) {
+        node->SetActive(isShown);
+    }
+}
+
+void Show(const Ref<Component>& control, bool isShown)
+{
+    if (control) {
+        control->sceneObject()->SetActive(isShown);
+    }
+}
+
+void BindBadge(const Ref<Component>& control, CondType cond, SValue para)
+{
+    if (control && RedPointSystem::valid() && control->transform()->Find("RedPoint")) {
+        RedPointSystem::sharedInstance().BindRedPointPara(control->transform(), cond, std::move(para));
+    }
+}
+
+} // namespace
+
+ENGINE_REGISTER(MasterWindow)
+{
+    ENGINE_FIELDS(m_back_Btn, m_roles, m_masterBody, m_role_show_root, m_master_name, m_master_lv, m_master_desc,
+                  m_follow_toggle, m_fight_Btn, m_fight_tag_node, m_lock_node, m_unlock_node, m_lock_info, m_jump_Btn,
+                  m_level_up_Btn, m_break_up_Btn, m_cost_node, m_cost_1_node, m_cost_1_icon, m_cost_1_value,
+                  m_cost_2_node, m_cost_2_icon, m_cost_2_value, m_max_lv_node, m_propList, m_skills, m_lv_vfx_node,
+                  m_break_vfx_node, m_trammal_Btn, m_evolution_Btn);
+}
+
+OrvenKit::List<Shared<MasterData>> MasterWindow::OrderedMasters()
+{
+    NetRole& roles = NetRole::sharedInstance();
+    std::vector<Shared<MasterData>> masters;
+    for (const int32_t key : DBConfig::LeaderMain::GetKeys()) {
+        if (Shared<MasterData> master = roles.GetMaster(key)) {
+            masters.push_back(std::move(master));
+        }
+    }
+    std::ranges::stable_sort(masters, std::ranges::greater{},
+                             [](const Shared<MasterData>& master) { return master->IsUnlock(); });
+    std::ranges::stable_sort(masters, std::ranges::greater{},
+                             [](const Shared<MasterData>& master) { return master->sortId(); });
+    const Shared<MasterData> fighting = roles.GetFightMaster();
+    const auto found = std::ranges::find(masters, fighting);
+    if (fighting && found != masters.end() && found != masters.begin()) {
+        std::iter_swap(masters.begin(), found);
+    }
+    OrvenKit::List<Shared<MasterData>> ordered;
+    for (Shared<MasterData>& master : masters) {
+        ordered.Add(std::move(master));
+    }
+    return ordered;
+}
+
+void MasterWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
+    UIExtension::OnClickSet(m_fight_Btn, [this] {
+        if (m_curMaster) {
+            NetRole::sharedInstance().MasterFight(m_curMaster->id());
+        }
+    });
+    UIExtension::OnClickSet(m_level_up_Btn, [this] {
+        m_showBreakVfx = false;
+        LevelUp();
+    });
+    UIExtension::OnClickSet(m_break_up_Btn, [this] {
+        m_showBreakVfx = true;
+        LevelUp();
+    });
+    UIExtension::OnClickSet(m_trammal_Btn,
+                            [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::MasterTrammalWindow()); });
+    UIExtension::OnClickSet(m_evolution_Btn,
+                            [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::MasterEvolveWindow()); });
+}
+
+void MasterWindow::OnBeforeOpen()
+{
+    SigHub& sig = Sig();
+    m_skillLevelUp = sig.Master.MasterSkillLevelUp.Subscribe(this, [this](int32_t, int32_t) { ShowMaster(); });
+    m_levelUp = sig.Master.MasterLevelUp.Subscribe(this, &MasterWindow::OnLevelUp);
+    m_skillReset = sig.Master.MasterSkillReset.Subscribe(this, [this](int32_t) { ShowMaster(); });
+    m_fightSet = sig.Master.FightMasterSet.Subscribe(this, &MasterWindow::OnFightMasterSet);
+    m_unlock = sig.Master.MasterUnlock.Subscribe(this, [this](int32_t) { InitMasterList(); });
+    InitMasterList();
+}
+
+void MasterWindow::OnAfterClose()
+{
+    Release();
+}
+
+void MasterWindow::OnDispose()
+{
+    Release();
+}
+
+void MasterWindow::Release()
+{
+    m_skillLevelUp.Reset();
+    m_levelUp.Reset();
+    m_skillReset.Reset();
+    m_fightSet.Reset();
+    m_unlock.Reset();
+    // TODO(UIParticle): stop the level effect playing through the window's effect player.
+    if (m_weaponObj) {
+        OrvenKit::PrefabLoader::Unload(m_weaponObj);
+    }
+    for (auto& [path, model] : m_roleCache) {
+        if (model) {
+            OrvenKit::PrefabLoader::Unload(model);
+        }
+    }
+    m_roleCache.Clear();
+    m_curShow = nullptr;
+    if (NetRole::valid()) {
+        NetRole::sharedInstance().curSelectMasterData = nullptr;
+    }
+}
+
+void MasterWindow::InitMasterList()
+{
+    m_masters = OrderedMasters();
+    m_defaultMaster = nullptr;
+    m_roles->SetListData(m_masters.Count(), [this](int32_t i, Ref<Transform> cell) {
+        const Ref<MasterInfo> info = cell->GetComponent<MasterInfo>();
+        info->SetInfo(m_masters[i], [this](const Shared<MasterData>& master) { OnSelect(master); });
+        if (i == 0) {
+            m_defaultMaster = info->toggle();
+        }
+        BindBadge(info, CondType::MasterHeadRed, SValue::Ctor(m_masters[i]));
+    });
+    if (m_defaultMaster) {
+        m_defaultMaster->SetOn(false);
+        m_defaultMaster->SetOn(true);
+    }
+}
+
+void MasterWindow::OnSelect(const Shared<MasterData>& master)
+{
+    m_curMaster = master;
+    NetRole::sharedInstance().curSelectMasterData = master;
+    ShowMaster();
+}
+
+void MasterWindow::ShowMaster()
+{
+    if (!m_curMaster) {
+        return;
+    }
+    // Setting the toggle below is no follow of the player's.
+    m_follow_toggle->onValueChanged.Clear();
+    const Row<DBConfig::LeaderMain> leader = m_curMaster->leaderCfg();
+    const Row<DBConfig::Role> role = m_curMaster->roleCfg();
+    if (!leader) {
+        return;
+    }
+    const bool hasJump = leader->MenuId.Length() > 1;
+    Show(m_jump_Btn, hasJump);
+    if (hasJump) {
+        const int32_t menu = leader->MenuId[0];
+        const int32_t argument = leader->MenuId[1];
+        UIExtension::OnClickSet(
+            m_jump_Btn, [menu, argument] { CommonUtils::JumpToSystem(menu, true, false, SValue::Ctor(argument)); });
+    }
+    m_master_desc->SetTextById(leader->LeaderDec);
+    m_master_lv->SetText(std::to_string(MasterData::curLv()));
+    if (role) {
+        m_master_name->SetTextById(role->Name);
+        m_masterBody->sceneObject()->SetActive(!role->FullroleTexture.empty());
+        if (!role->FullroleTexture.empty()) {
+            UISprites::SetTexture(m_masterBody, role->FullroleTexture);
+        }
+        const Ref<RectTransform> body = m_masterBody->transform()->As<RectTransform>();
+        if (body && leader->OffsetXy.Length() == 2) {
+            body->SetAnchoredPosition({leader->OffsetXy[0] / kHundredths, leader->OffsetXy[1] / kHundredths});
+        } else if (body) {
+            body->SetAnchoredPosition({0, 0});
+        }
+    }
+    NetRole& roles = NetRole::sharedInstance();
+    const bool isAvailable = m_curMaster->IsUnlock();
+    const bool isFighting = roles.GetFightMaster() == m_curMaster;
+    Show(m_unlock_node, isAvailable);
+    Show(m_lock_node, !isAvailable);
+    Show(m_fight_Btn, isAvailable && !isFighting);
+    Show(m_fight_tag_node, isAvailable && isFighting);
+    Show(m_follow_toggle, isAvailable);
+    if (isAvailable) {
+        m_follow_toggle->SetOnSilently(m_curMaster->isFollowed());
+        m_follow_toggle->onValueChanged.Add(this, [this](bool isOn) { OnFollowChanged(isOn); });
+    }
+    m_lock_info->SetTextById(leader->Dec);
+    ShowSkills();
+    ShowProperties();
+    if (m_curShow) {
+        m_curShow->SetActive(false);
+    }
+    ShowModel(role ? std::string_view(role->RoleShowRes) : std::string_view());
+}
+
+void MasterWindow::ShowSkills()
+{
+    const Shared<MasterData> master = m_curMaster;
+    m_skills->SetListData(master->skills().Count(), [master](int32_t i, Ref<Transform> cell) {
+        const int32_t pos = master->skills()[i];
+        const MasterData::Skill skill = master->GetSkillData(pos);
+        const Ref<MasterSkillComponent> entry = cell->GetComponent<MasterSkillComponent>();
+        entry->SetData(skill, master->id());
+        const int32_t lv = skill ? int32_t{skill->m_skillLv} : 0;
+        if (const Row<DBConfig::LeaderSkill> next =
+                DBConfig::LeaderSkill::GetSkillByLvAndPos(master->id(), pos, lv + 1)) {
+            BindBadge(entry, CondType::MasterSkillUp, SValue::Ctor(next));
+        }
+    });
+}
+
+void MasterWindow::ShowProperties()
+{
+    const int32_t lv = MasterData::curLv();
+    const bool isHighest = !DBConfig::LeaderLevel::GetCfgByLv(lv + 1);
+    Show(m_cost_node, !isHighest);
+    Show(m_level_up_Btn, !isHighest);
+    Show(m_break_up_Btn, !isHighest);
+    Show(m_max_lv_node, isHighest);
+    // Without a next level both buttons stay hidden, so that none asks for a level that has no row.
+    if (const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(lv); row && !isHighest) {
+        Show(m_break_up_Btn, row->IfBreak == kBreakthrough);
+        Show(m_level_up_Btn, row->IfBreak != kBreakthrough);
+    }
+    if (const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(lv)) {
+        bool isCovered1 = true;
+        bool isCovered2 = true;
+        m_costItemId_1 = row->CostItem;
+        m_costNeed_1 = row->CostItemNum;
+        if (row->CostItem < 1 || row->CostItemNum < 1) {
+            Show(m_cost_1_node, false);
+        } else {
+            Show(m_cost_1_node, true);
+            isCovered1 = CommonUtils::ShowCostItemNode(m_cost_1_icon, m_cost_1_value, row->CostItem, row->CostItemNum);
+        }
+        m_costItemId_2 = row->CostItem2;
+        m_costNeed_2 = row->CostItemNum2;
+        if (row->CostItem2 < 1 || row->CostItemNum2 < 1) {
+            Show(m_cost_2_node, false);
+        } else {
+            Show(m_cost_2_node, true);
+            isCovered2 =
+                CommonUtils::ShowCostItemNode(m_cost_2_icon, m_cost_2_value, row->CostItem2, row->CostItemNum2);
+        }
+        m_levelUpCostEnough = isCovered1 && isCovered2;
+        FillPropList();
+    }
+    BindBadge(m_level_up_Btn, CondType::MasterUp, SValue::Ctor(0));
+    BindBadge(m_break_up_Btn, CondType::MasterUp, SValue::Ctor(0));
+}
+
+void MasterWindow::FillPropList()
+{
+    m_propDatas.Clear();
+    if (const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(MasterData::curLv())) {
+        for (const TArrayView<int32_t> entry : row->BaseProp) {
+            if (entry.Length() == 2) {
+                m_propDatas.Add({.id = entry[0], .value = entry[1]});
+            }
+        }
+    }
+    m_propList->SetListData(m_propDatas.Count(), [this](int32_t i, Ref<Transform> cell) {
+        const PropData& data = m_propDatas[i];
+        if (const Row<DBConfig::BattleProp> prop = DBConfig::BattleProp::Get(data.id)) {
+            CommonUtils::SetSpriteByConfigPath(cell->Find("icon")->GetComponent<Image>(), prop->PropRes);
+        }
+        cell->Find("value")->GetComponent<UIText>()->SetText(std::to_string(data.value));
+    });
+}
+
+void MasterWindow::LevelUp()
+{
+    if (!m_curMaster) {
+        return;
+    }
+    if (m_levelUpCostEnough) {
+        NetRole::sharedInstance().MasterLevelUp(MasterData::curLv() + 1);
+        return;
+    }
+    const std::string tip = DBConfig::Language::GetString(kTextShort);
+    if (m_costItemId_1 > 0 && m_costNeed_1 > 0 &&
+        !CommonUtils::CheckResEnough(m_costItemId_1, m_costNeed_1, true, tip)) {
+        return;
+    }
+    if (m_costItemId_2 >= 1 && m_costNeed_2 > 0) {
+        CommonUtils::CheckResEnough(m_costItemId_2, m_costNeed_2, true, tip);
+    }
+}
+
+void MasterWindow::OnFollowChanged(bool isOn)
+{
+    if (!m_curMaster) {
+        return;
+    }
+    NetRole::sharedInstance().FollowMaster(m_curMaster->id(), isOn);
+    InitMasterList();
+    CommonUtils::ShowTips(isOn ? kTextFollowed : kTextUnfollowed);
+}
+
+void MasterWindow::ShowModel(std::string_view path)
+{
+    if (path.empty()) {
+        return;
+    }
+    Ref<SceneObject> model;
+    if (const Ref<SceneObject>* cached = m_roleCache.Find(std::string(path)); cached && *cached) {
+        model = *cached;
+    } else {
+        const OrvenKit::ResHolder loaded = OrvenKit::PrefabLoader::LoadModelFromFile(
+            path, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0);
+        if (!loaded) {
+            return;
+        }
+        model = loaded.go;
+        const Ref<Transform> placed = model->transform();
+        placed->SetParent(m_role_show_root, Engine::KeepWorld::No);
+        placed->SetLocalPosition({0, 0, 0});
+        placed->SetLocalRotation(Engine::Quaternion::Identity());
+        placed->SetLocalScale({1, 1, 1});
+        model->SetActive(false);
+        m_roleCache.Set(std::string(path), model);
+    }
+    AttachWeapon(model);
+    model->SetActive(true);
+    m_curShow = model;
+}
+
+void MasterWindow::AttachWeapon(Ref<SceneObject> model)
+{
+    const Row<DBConfig::Role> role = m_curMaster ? m_curMaster->roleCfg() : nullptr;
+    if (!role) {
+        return;
+    }
+    int32_t weaponId = NetPlayer::sharedInstance().GetWeaponId();
+    if (weaponId == 0) {
+        weaponId = DBConfig::Global::GetIntValue("NoWeaponDefault");
+    }
+    const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(weaponId);
+    if (!equip) {
+        return;
+    }
+    if (!m_weaponObj) {
+        const OrvenKit::ResHolder loaded = OrvenKit::PrefabLoader::LoadModelFromFile(
+            equip->EquipShowRes, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0);
+        if (!loaded) {
+            return;
+        }
+        m_weaponObj = loaded.go;
+    }
+    if (const Ref<Transform> slot = model->transform()->Find(fmt::format("slot/{}", equip->EquipSlot))) {
+        m_weaponObj->transform()->SetParent(slot, Engine::KeepWorld::No);
+    }
+    const Ref<Transform> hand = m_weaponObj->transform()->Find(kHandPath);
+    if (!hand) {
+        OrvenKit::ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, role->id);
+        return;
+    }
+    CommonUtils::SetSpriteByConfigPath(hand->GetComponent<Image>(), role->RoleShowHand);
+}
+
+void MasterWindow::PlayEffect(Ref<Transform> /*anchor*/, std::string_view /*path*/)
+{
+    // TODO(UIParticle): stop the playing level effect, then play the path at the anchor, parented to it, through the
+    // window's effect player, and keep its id.
+}
+
+void MasterWindow::OnLevelUp()
+{
+    if (m_showBreakVfx) {
+        PlayEffect(m_break_vfx_node, "UI/up1_leader_break");
+    } else {
+        PlayEffect(m_lv_vfx_node, "UI/up5_leader_lvup");
+    }
+    ShowMaster();
+}
+
+void MasterWindow::OnFightMasterSet(int32_t masterId)
+{
+    if (const Shared<MasterData> master = NetRole::sharedInstance().GetMaster(masterId); master && master->roleCfg()) {
+        CommonUtils::ShowTips(kTextFighting, DBConfig::Language::GetString(master->roleCfg()->Name));
+    }
+    InitMasterList();
+    ShowMaster();
+}
+
+} // namespace TansyGame
+
+namespace TansyGame {
+
+// Evolution.
+
+ENGINE_REGISTER(MasterEvolveWindow)
+{
+    ENGINE_FIELDS(m_ListItem, m_BtnUse, m_BtnClose);
+}
+
+void MasterEvolveWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    UIExtension::OnClickSet(m_BtnUse, [] { NetRole::sharedInstance().RequestMasterEvolution(); });
+}
+
+void MasterEvolveWindow::OnBeforeOpen()
+{
+    const auto keys = DBConfig::LeaderEvolution::GetKeys();
+    m_ListItem->SetListData(keys.Count(), [keys](int32_t i, Ref<Transform> cell) {
+        cell->GetComponent<MasterEvolveItemComponent>()->SetItemData(DBConfig::LeaderEvolution::Get(keys[i]));
+    });
+    m_levelUp = Sig().Master.MasterLevelUp.Subscribe(this, [this] { Close(); });
+}
+
+void MasterEvolveWindow::OnBeforeClose()
+{
+    m_levelUp.Reset();
+}
+
+// Bonds.
+
+ENGINE_REGISTER(MasterTrammalWindow)
+{
+    ENGINE_FIELDS(m_list, m_close_btn);
+}
+
+void MasterTrammalWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
+}
+
+void MasterTrammalWindow::OnAfterOpen()
+{
+    m_levelUp = Sig().Master.MasterTrammalLevelUp.Subscribe(this, [this](int32_t) { ShowList(); });
+    ShowList();
+}
+
+void MasterTrammalWindow::OnAfterClose()
+{
+    m_levelUp.Reset();
+}
+
+void MasterTrammalWindow::OnDispose()
+{
+    m_levelUp.Reset();
+}
+
+void MasterTrammalWindow::ShowList()
+{
+    m_trammals.Clear();
+    for (const int32_t key : DBConfig::LeaderTrammels::GetKeys()) {
+        m_trammals.Add(key);
+    }
+    m_list->SetListData(m_trammals.Count(), [this](int32_t i, Ref<Transform> cell) {
+        cell->GetComponent<MasterTrammalGroupComponent>()->ShowUI(m_trammals[i], vfxPlayer());
+    });
+}
+
+} // namespace TansyGame

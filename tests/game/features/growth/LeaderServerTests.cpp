@@ -1,0 +1,173 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/wire/RoleWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/RoleMessages.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kStew = 205001;
+constexpr int32_t kWhetstone = 205002;
+
+/// The leader manager against the development server, on the sample's tables: level L costs 100L gold and a
+/// breakthrough (level 5, 10, 15) 20 diamonds more; a skill's level n needs the leader level 5n (level 1 from 1),
+/// costs 200(n + 1) gold and gives back what its levels cost; a reset costs 50 diamonds. The wanderer (1) and the
+/// ranger (3) are everybody's, the rogue (4) is to be found.
+class LeaderServerTest : public ManagerTest {
+protected:
+    LeaderServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetRole::Create();
+        LogIn();
+    }
+    ~LeaderServerTest() override
+    {
+        NetRole::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetRole& roles() { return NetRole::sharedInstance(); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+    static int32_t SkillLevel(int32_t leader, int32_t pos)
+    {
+        return roles().GetMaster(leader)->GetSkillData(pos)->m_skillLv;
+    }
+
+    void Give(std::vector<Wire::Item> items)
+    {
+        OnServer([&items](DevServer::Player& player) { DevServer::Give(player, items, DevServer::kNoItemReason); });
+    }
+    /// Takes what the manager logs of a refusal.
+    int Refusals(std::string_view what) { return log.Take(what); }
+};
+
+TEST_F(LeaderServerTest, TheLevelRisesOneAtATimeForTheCostsOfTheLevelHeld)
+{
+    struct Case {
+        std::string_view name;
+        int32_t gold, diamonds, target;
+        int32_t level, goldLeft, diamondsLeft;
+    };
+    const Case cases[] = {
+        {"two at once", 1000, 0, 3, 1, 1000, 0},
+        {"level 2 for 100", 0, 0, 2, 2, 900, 0},
+        {"level 3 for 200", 0, 0, 3, 3, 700, 0},
+        {"short of gold for 5", 0, 0, 5, 3, 700, 0},
+        {"level 4 for 300", 0, 0, 4, 4, 400, 0},
+        {"level 5 for 400", 0, 0, 5, 5, 0, 0},
+        {"the breakthrough wants diamonds", 500, 0, 6, 5, 500, 0},
+        {"and takes them", 0, 30, 6, 6, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Give({{kGold, c.gold}, {kDiamonds, c.diamonds}});
+        roles().MasterLevelUp(c.target);
+        Exchange();
+        Refusals("队长升级失败");
+        EXPECT_EQ(MasterData::curLv(), c.level);
+        EXPECT_EQ(Held(kGold), c.goldLeft);
+        EXPECT_EQ(Held(kDiamonds), c.diamondsLeft);
+    }
+    LogIn();
+    EXPECT_EQ(MasterData::curLv(), 6) << "kept";
+}
+
+TEST_F(LeaderServerTest, ASkillRisesWithTheLeaderAndAResetGivesBackItsGold)
+{
+    Give({{kGold, 10000}, {kDiamonds, 40}});
+    roles().MasterSkillLevelUp(1, 1, 1);
+    Exchange();
+    EXPECT_EQ(Refusals("队长技能升级失败"), 1) << "level 1 needs the leader at 5";
+    EXPECT_EQ(SkillLevel(1, 1), 0);
+    for (int32_t lv = 2; lv <= 5; ++lv) {
+        roles().MasterLevelUp(lv);
+        Exchange();
+    }
+    roles().MasterSkillLevelUp(1, 1, 2);
+    Exchange();
+    EXPECT_EQ(Refusals("队长技能升级失败"), 1) << "one level at a time";
+    roles().MasterSkillLevelUp(1, 1, 1);
+    Exchange();
+    EXPECT_EQ(SkillLevel(1, 1), 1);
+    EXPECT_EQ(Held(kGold), 10000 - 1000 - 200);
+
+    roles().MasterResetAllSkill(1, 1);
+    Exchange();
+    EXPECT_EQ(Refusals("重置技能失败"), 1) << "40 diamonds, and the reset costs 50";
+    EXPECT_EQ(SkillLevel(1, 1), 1);
+    Give({{kDiamonds, 10}});
+    roles().MasterResetAllSkill(1, 1);
+    Exchange();
+    EXPECT_EQ(SkillLevel(1, 1), 0);
+    EXPECT_EQ(Held(kDiamonds), 0);
+    EXPECT_EQ(Held(kGold), 10000 - 1000 - 200 + 200) << "the first level's gold comes back";
+    roles().MasterResetAllSkill(1, 1);
+    Exchange();
+    EXPECT_EQ(Refusals("重置技能失败"), 1) << "nothing learnt";
+    LogIn();
+    EXPECT_EQ(SkillLevel(1, 1), 0);
+}
+
+TEST_F(LeaderServerTest, ABondWantsAllItsLeadersAndIsActivatedOnce)
+{
+    struct Case {
+        std::string_view name;
+        int32_t bond;
+        bool active;
+        std::string_view refusal;
+    };
+    const Case cases[] = {
+        {"no such bond", 9, false, "配置表不存在"},
+        {"the rogue is missing", 2, false, "未满足"},
+        {"the wanderer and the ranger", 1, true, ""},
+        {"once", 1, true, "已激活"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        roles().ActiveMasterTrammal(c.bond);
+        Exchange();
+        EXPECT_EQ(roles().CheckMasterTrammalIsActive(c.bond), c.active);
+        EXPECT_EQ(Refusals("队长羁绊激活失败"), c.refusal.empty() ? 0 : 1);
+    }
+    LogIn();
+    EXPECT_TRUE(roles().CheckMasterTrammalIsActive(1)) << "kept";
+}
+
+TEST_F(LeaderServerTest, FeedingStopsAtTheCapOfThePlayersLevel)
+{
+    // The stew: 1 a step, 5 steps below level 10. The whetstone: 2 a step, 10 steps.
+    Give({{kStew, 8}, {kWhetstone, 5}});
+    roles().RequestMasterEvolution();
+    Exchange();
+    EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(1), 5);
+    EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(2), 2);
+    EXPECT_EQ(Held(kStew), 3);
+    EXPECT_EQ(Held(kWhetstone), 1);
+
+    // The whetstone's eight steps left take sixteen of 21; then nothing is left to feed, whatever is held.
+    Give({{kWhetstone, 20}});
+    roles().RequestMasterEvolution();
+    Exchange();
+    EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(2), 10);
+    EXPECT_EQ(Held(kWhetstone), 5);
+    EXPECT_EQ(Held(kStew), 3);
+    roles().RequestMasterEvolution();
+    EXPECT_TRUE(TakeSent<Wire::U2G_RoleLeaderEvolutionEat>().empty());
+    LogIn();
+    EXPECT_EQ(roles().GetUsedLeaderEvolutionNum(1), 5) << "kept";
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/RoleWire.h"
+#include "engine/core/Clock.h"
+#include "game/features/growth/MasterData.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/growth/MasterWindow.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+
+#include <gmock/gmock.h>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kGold = 201;
+
+/// The sample's leaders: the wanderer (1) and the ranger (3) are everybody's, the arena's duellist (2) and the rogue
+/// (4) are not had. Level L costs 100L gold, and every fifth is a breakthrough that costs 20 diamonds as well; the
+/// table ends at 20.
+class MasterWindows : public Testing::BattleWindowTest {
+protected:
+    MasterWindows()
+    {
+        SceneObjectPool::sharedInstance();
+        NetPlayer::Create();
+        NetRole::Create();
+    }
+    ~MasterWindows() override
+    {
+        NetRole::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    /// Skill levels by position for the wanderer.
+    void Lead(int32_t level, int32_t fighting = 0, std::vector<uint16_t> skills = {0, 0})
+    {
+        Wire::G2U_RoleLeaderInfo info{.leaderLv = static_cast<uint16_t>(level), .setLeaderId = fighting};
+        info.list.push_back(
+            {.cfgId = 1, .skill = {{.skillPos = 1, .skillLv = skills[0]}, {.skillPos = 2, .skillLv = skills[1]}}});
+        info.list.push_back({.cfgId = 3, .skill = {{.skillPos = 1, .skillLv = 0}, {.skillPos = 2, .skillLv = 0}}});
+        Receive(info);
+    }
+    static std::vector<int32_t> Listed()
+    {
+        std::vector<int32_t> ids;
+        for (const Shared<MasterData>& master : MasterWindow::OrderedMasters()) {
+            ids.push_back(master->id());
+        }
+        return ids;
+    }
+};
+
+TEST_F(MasterWindows, TheFightingLeaderSwapsPlacesWithTheFirstAndTheRestFollowTheLatestFollowed)
+{
+    Lead(1);
+    EXPECT_THAT(Listed(), testing::ElementsAre(1, 3, 2, 4)) << "the ones had first, in the table's order";
+
+    // Followed: the ranger, and a second later the rogue. The wanderer, who fights, trades places with the rogue.
+    NetRole::sharedInstance().FollowMaster(3, true);
+    RunSeconds(1);
+    NetRole::sharedInstance().FollowMaster(4, true);
+    EXPECT_THAT(Listed(), testing::ElementsAre(1, 3, 4, 2));
+
+    Open(WindowIDsStatic::MasterWindow());
+    EXPECT_EQ(TextOf("MasterWindow/master_name"), "Wanderer") << "the first is shown";
+    EXPECT_TRUE(Exists("MasterWindow/fight_tag_node"));
+    EXPECT_FALSE(Exists("MasterWindow/fight_Btn"));
+    Tap("MasterWindow/Roles/#2");
+    EXPECT_EQ(TextOf("MasterWindow/master_name"), "Ranger");
+    EXPECT_TRUE(Exists("MasterWindow/follow_toggle/WhenOn"));
+    Tap("MasterWindow/follow_toggle");
+    EXPECT_EQ(TextOf("MasterWindow/master_name"), "Wanderer") << "the list is made again, from the first";
+    EXPECT_THAT(Listed(), testing::ElementsAre(1, 4, 3, 2));
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "No longer followed");
+}
+
+TEST_F(MasterWindows, TheLevelButtonsFollowTheLevelsRowAndBothGoAtTheTop)
+{
+    struct Case {
+        int32_t level;
+        bool levelUp, breakUp, max, secondCost;
+    };
+    for (const Case& c :
+         {Case{3, true, false, false, false}, Case{5, false, true, false, true}, Case{20, false, false, true, false}}) {
+        SCOPED_TRACE(c.level);
+        Lead(c.level);
+        Open(WindowIDsStatic::MasterWindow());
+        EXPECT_EQ(TextOf("MasterWindow/master_lv"), std::to_string(c.level));
+        EXPECT_EQ(Exists("MasterWindow/level_up_Btn"), c.levelUp);
+        EXPECT_EQ(Exists("MasterWindow/break_up_Btn"), c.breakUp);
+        EXPECT_EQ(Exists("MasterWindow/max_lv_node"), c.max);
+        EXPECT_EQ(Exists("MasterWindow/cost_node"), !c.max);
+        EXPECT_EQ(Exists("MasterWindow/cost_2_node"), c.secondCost);
+        manager->Close(WindowIDsStatic::MasterWindow());
+        Settle();
+    }
+
+    // The level's properties: 300 health and 30 attack at level 3.
+    Lead(3);
+    Open(WindowIDsStatic::MasterWindow());
+    EXPECT_EQ(TextOf("MasterWindow/Props/#1/value"), "300");
+    EXPECT_EQ(TextOf("MasterWindow/Props/#2/value"), "30");
+    Tap("MasterWindow/level_up_Btn");
+    EXPECT_TRUE(TakeSent<Wire::U2G_RoleLeaderUpLevel>().empty()) << "no gold";
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Not enough materials");
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = kGold, .num = 300}}});
+    manager->Close(WindowIDsStatic::MasterWindow());
+    Settle();
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/level_up_Btn");
+    const std::vector<Wire::U2G_RoleLeaderUpLevel> sent = TakeSent<Wire::U2G_RoleLeaderUpLevel>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].upLevel, 4);
+    Screenshot("leader");
+}
+
+TEST_F(MasterWindows, ASkillShowsWhatItsNextLevelNeedsAndItsTop)
+{
+    // Slot 1 at 0 with the leader at 1 (level 1 wants 5); slot 2 at its top, 3.
+    Lead(1, 0, {0, 3});
+    Open(WindowIDsStatic::MasterWindow());
+    Tap("MasterWindow/Skills/#1/btn");
+    EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/old_skill_lv"), "Not learnt");
+    EXPECT_TRUE(Exists("MasterSkillLevelUpWindow/lock_node_0"));
+    EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/lock_info_0"), "Needs leader level 5");
+    for (const std::string_view hidden : {"lock_node", "level_up_btn", "reset_btn", "unlock_node"}) {
+        EXPECT_FALSE(Exists(fmt::format("MasterSkillLevelUpWindow/{}", hidden))) << hidden;
+    }
+    Tap("MasterSkillLevelUpWindow/BtnClose");
+
+    Tap("MasterWindow/Skills/#2/btn");
+    EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/max_skill_lv"), "MAX");
+    EXPECT_FALSE(Exists("MasterSkillLevelUpWindow/new_node"));
+    EXPECT_FALSE(Exists("MasterSkillLevelUpWindow/level_up_btn"));
+    Screenshot("skill_top");
+    Tap("MasterSkillLevelUpWindow/reset_btn");
+    EXPECT_EQ(TextOf("MasterSkillResetWindow/Refunds/#1/value"), "×1200") << "what its three levels cost";
+    Tap("MasterSkillResetWindow/reset_btn");
+    EXPECT_TRUE(TakeSent<Wire::U2G_RoleLeaderSkillReSet>().empty()) << "no diamonds for the reset";
+
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 50}}});
+    Tap("MasterSkillResetWindow/BtnClose");
+    Tap("MasterSkillLevelUpWindow/reset_btn");
+    Tap("MasterSkillResetWindow/reset_btn");
+    ASSERT_EQ(TakeSent<Wire::U2G_RoleLeaderSkillReSet>().size(), 1U);
+    Receive(Wire::G2U_RoleLeaderSkillReSetResult{.cfgId = 1, .skillPos = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("MasterSkillLevelUpWindow/old_skill_lv"), "Not learnt");
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,240 @@
+#include "devserver/game/features/Leaders.h"
+
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/features/Role.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/RoleWire.h"
+#include "game/tables/LeaderEvolution.h"
+#include "game/tables/LeaderEvolutionNum.h"
+#include "game/tables/growth/LeaderLevel.h"
+#include "game/tables/growth/LeaderSkill.h"
+#include "game/tables/growth/LeaderTrammels.h"
+#include "game/tables/system/Global.h"
+
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kHidden = 1;
+
+// Refusals of a level.
+constexpr int8_t kNotTheNextLevel = -1;
+constexpr int8_t kNoLevelRow = -2;
+constexpr int8_t kTooFewForLevel = -3;
+// Of a skill.
+constexpr int8_t kLeaderNotOwned = -1;
+constexpr int8_t kNotTheNextSkillLevel = -2;
+constexpr int8_t kLeaderTooLow = -3;
+constexpr int8_t kTooFewForSkill = -4;
+constexpr int8_t kNothingToReset = -1;
+constexpr int8_t kTooFewToReset = -2;
+// Of a bond, as the collections' bonds.
+constexpr int8_t kNoBondRow = -1;
+constexpr int8_t kBondUnmet = -2;
+constexpr int8_t kBondActive = -3;
+// Of an evolution.
+constexpr int8_t kNoEvolutionRow = -2;
+constexpr int8_t kOverTheCap = -3;
+constexpr int8_t kTooFewToFeed = -4;
+constexpr int8_t kRowTwice = -5;
+
+std::vector<Wire::Item> Costs(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
+{
+    std::vector<Wire::Item> costs;
+    for (const auto& [item, num] : pairs) {
+        if (item > 0 && num > 0) {
+            costs.push_back({item, num});
+        }
+    }
+    return costs;
+}
+
+int8_t RaiseLevel(Player& player, int32_t target)
+{
+    Leaders& leaders = player.State<Leaders>();
+    if (target != leaders.level + 1) {
+        return kNotTheNextLevel;
+    }
+    const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(leaders.level);
+    if (!row || !DBConfig::LeaderLevel::GetCfgByLv(target)) {
+        return kNoLevelRow;
+    }
+    if (!Pay(player, Costs({{row->CostItem, row->CostItemNum}, {row->CostItem2, row->CostItemNum2}}), kNoItemReason)) {
+        return kTooFewForLevel;
+    }
+    leaders.level = target;
+    return 0;
+}
+
+void LevelUpLeaders(Player& player, const Wire::U2G_RoleLeaderUpLevel& request)
+{
+    player.Send(
+        Wire::G2U_RoleLeaderUpLevelResult{.upLevel = request.upLevel, .result = RaiseLevel(player, request.upLevel)});
+}
+
+int32_t SkillLevel(Player& player, int32_t leader, int32_t pos)
+{
+    auto& learned = player.State<Leaders>().skills[leader];
+    const auto found = learned.find(pos);
+    return found == learned.end() ? 0 : found->second;
+}
+
+int8_t RaiseSkill(Player& player, int32_t leader, int32_t pos, int32_t target)
+{
+    if (!OwnsLeader(player, leader)) {
+        return kLeaderNotOwned;
+    }
+    const int32_t lv = SkillLevel(player, leader, pos);
+    const Row<DBConfig::LeaderSkill> next = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, target);
+    const Row<DBConfig::LeaderSkill> cur = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, lv);
+    if (target != lv + 1 || !next || !cur) {
+        return kNotTheNextSkillLevel;
+    }
+    if (player.State<Leaders>().level < next->Unlocklv) {
+        return kLeaderTooLow;
+    }
+    if (!Pay(player, Costs({{cur->CostItem, cur->CostItemNum}}), kNoItemReason)) {
+        return kTooFewForSkill;
+    }
+    player.State<Leaders>().skills[leader][pos] = target;
+    return 0;
+}
+
+void LevelUpSkill(Player& player, const Wire::U2G_RoleLeaderSkillUpLevel& request)
+{
+    const int8_t result = RaiseSkill(player, request.cfgId, request.skill.skillPos, request.skill.skillLv);
+    player.Send(
+        Wire::G2U_RoleLeaderSkillUpLevelResult{.cfgId = request.cfgId, .skill = request.skill, .result = result});
+}
+
+/// Pays the reset's price, and gives back what the skill's level says.
+int8_t ResetSkill(Player& player, int32_t leader, int32_t pos)
+{
+    const int32_t lv = SkillLevel(player, leader, pos);
+    const Row<DBConfig::LeaderSkill> cur = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, lv);
+    if (!OwnsLeader(player, leader) || lv == 0 || !cur) {
+        return kNothingToReset;
+    }
+    const DBConfig::TArrayView<int32_t> price = DBConfig::Global::GetIntArrayValue("Leader_skillReturn");
+    if (price.Length() == 2 && !Pay(player, Costs({{price[0], price[1]}}), kNoItemReason)) {
+        return kTooFewToReset;
+    }
+    Give(player, Costs({{cur->ReturnItem1, cur->ReturnNum1}}), kNoItemReason);
+    player.State<Leaders>().skills[leader][pos] = 0;
+    return 0;
+}
+
+void ResetLeaderSkill(Player& player, const Wire::U2G_RoleLeaderSkillReSet& request)
+{
+    const int8_t result = ResetSkill(player, request.cfgId, request.skillPos);
+    player.Send(
+        Wire::G2U_RoleLeaderSkillReSetResult{.cfgId = request.cfgId, .skillPos = request.skillPos, .result = result});
+}
+
+int8_t ActivateBond(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::LeaderTrammels> row = DBConfig::LeaderTrammels::Get(cfgId);
+    if (!row) {
+        return kNoBondRow;
+    }
+    if (player.State<Leaders>().trammels.contains(cfgId)) {
+        return kBondActive;
+    }
+    for (const int32_t member :
+         {row->Leader1Mainid, row->Leader2Mainid, row->Leader3Mainid, row->Leader4Mainid, row->Leader5Mainid}) {
+        if (member > 0 && !OwnsLeader(player, member)) {
+            return kBondUnmet;
+        }
+    }
+    player.State<Leaders>().trammels.insert(cfgId);
+    return 0;
+}
+
+void ActivateLeaderBond(Player& player, const Wire::U2G_RoleLeaderTrammels& request)
+{
+    player.Send(
+        Wire::G2U_RoleLeaderTrammelsResult{.cfgId = request.cfgId, .result = ActivateBond(player, request.cfgId)});
+}
+
+/// How often a row may be fed at the player's level.
+int32_t Cap(Player& player, const DBConfig::LeaderEvolution& row)
+{
+    const int32_t level = Record(player).level;
+    for (const Row<DBConfig::LeaderEvolutionNum> band : DBConfig::LeaderEvolutionNum::All()) {
+        if (band->Type == row.MaxNumType && band->LevelMin <= level && level <= band->LevelMax) {
+            return band->MaxNum;
+        }
+    }
+    return 0;
+}
+
+std::vector<Wire::RoleLeaderEvolution> Evolutions(Player& player)
+{
+    std::vector<Wire::RoleLeaderEvolution> list;
+    for (const auto& [cfgId, num] : player.State<Leaders>().evolutions) {
+        list.push_back({.cfgId = static_cast<int8_t>(cfgId), .num = num});
+    }
+    return list;
+}
+
+/// All of the list or nothing.
+int8_t Feed(Player& player, const std::vector<Wire::RoleLeaderEvolution>& list)
+{
+    std::set<int32_t> seen;
+    std::map<int32_t, int32_t> costs;
+    auto& fed = player.State<Leaders>().evolutions;
+    for (const Wire::RoleLeaderEvolution& entry : list) {
+        const Row<DBConfig::LeaderEvolution> row = DBConfig::LeaderEvolution::Get(entry.cfgId);
+        if (!row || row->IfHide == kHidden || entry.num <= 0) {
+            return kNoEvolutionRow;
+        }
+        if (!seen.insert(entry.cfgId).second) {
+            return kRowTwice;
+        }
+        if (fed[entry.cfgId] + entry.num > Cap(player, *row)) {
+            return kOverTheCap;
+        }
+        costs[row->CostItem] += row->CostItemNum * entry.num;
+    }
+    std::vector<Wire::Item> paid;
+    for (const auto& [item, num] : costs) {
+        paid.push_back({item, num});
+    }
+    if (!Pay(player, paid, kNoItemReason)) {
+        return kTooFewToFeed;
+    }
+    for (const Wire::RoleLeaderEvolution& entry : list) {
+        fed[entry.cfgId] += entry.num;
+    }
+    return 0;
+}
+
+void FeedLeaders(Player& player, const Wire::U2G_RoleLeaderEvolutionEat& request)
+{
+    const int8_t result = Feed(player, request.list);
+    player.Send(Wire::G2U_RoleLeaderEvolutionEatResult{.list = Evolutions(player), .result = result});
+}
+
+void SendEvolutions(Player& player)
+{
+    player.Send(Wire::G2U_RoleLeaderEvolution{.list = Evolutions(player)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Leaders)
+{
+    feature.OnLogin(LoginStage::Features, SendEvolutions);
+    feature.On(LevelUpLeaders);
+    feature.On(LevelUpSkill);
+    feature.On(ResetLeaderSkill);
+    feature.On(ActivateLeaderBond);
+    feature.On(FeedLeaders);
+}
+
+} // namespace DevServer
