@@ -27,6 +27,7 @@ tap "[RewardVideoPage]/Close"
 wait_gone "[RewardVideoPage]"
 wait_gone "ReviveWindow"
 expect(exists "BattleWindow/BtnPause", "back in the fight")
+expect_equal(get("[AdMediationSDK]", "LuaBehaviour.m_sourcePath"), "RewardVideoHandler.lua")
 screenshot "revived"
 
 -- Impression, play start and end, the reward and the close, in order; then the next advert's load.

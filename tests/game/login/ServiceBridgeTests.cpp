@@ -1,7 +1,11 @@
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/OnlineServices.h"
 #include "game/login/services/AdInfo.h"
 #include "game/login/services/SDK_APIBridge.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/lua/LuaStartup.h"
+#include "kit/core/lua/behaviour/LuaBehaviour.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -97,6 +101,31 @@ TEST_F(ServiceBridge, ANoticeFromAnotherThreadIsCountedUntilItArrivesAndRaisedTe
     EXPECT_EQ(SDK_APIBridge::GetPendingRewardVideoEventCount(), 0) << "on the main thread it needs no hand-over";
     RunFrames(12);
     EXPECT_EQ(g_told.back(), "event Unknown");
+}
+
+TEST_F(ServiceBridge, TheShippedScriptHearsEachNoticeAfterTheSubscribers)
+{
+    // As once the package's files have been unpacked.
+    Engine::Files::WriteText(ProjectPath::assetsTransferredTagFilePath(), "{}");
+    Engine::Files::WriteText(
+        ProjectPath::GetAssetRoot() + "/LuaRoot/RewardVideoHandler.lua",
+        Engine::Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/config/LuaRoot/RewardVideoHandler.lua"));
+    EXPECT_FALSE(SDK_APIBridge::IsRewardVideoReady());
+    EXPECT_FALSE(SDK_APIBridge::RewardVideo_Script()) << "not before the Lua layer is up";
+    LuaStartup::ReInitialize();
+    EXPECT_FALSE(SDK_APIBridge::IsRewardVideoReady());
+    ASSERT_TRUE(SDK_APIBridge::RewardVideo_Script());
+
+    std::thread([] {
+        SDK_APIBridge::RewardVideo_CallbackHandler("unit", {}, Value::Map{{"code", Value(204)}}, {},
+                                                   "OnRewardVideoLoadFailed");
+    }).join();
+    SDK_APIBridge::RewardVideo_CallbackHandler("unit", {}, {}, true, "OnRewardVideoAllLoaded");
+    RunFrames(12);
+    EXPECT_EQ(log.Take("RewardVideoHandler: RewardVideoLoadFailed (2) of unit, 0 on the way\nerror = {"), 1);
+    EXPECT_EQ(log.Take("RewardVideoHandler: RewardVideoAllLoaded (17) of unit, 0 on the way, success = true"), 1);
+    EXPECT_EQ(g_told, (std::vector<std::string>{"event RewardVideoAllLoaded", "event RewardVideoLoadFailed"}));
+    LuaStartup::Uninitialize();
 }
 
 TEST_F(ServiceBridge, AMilestoneIsNamedByItsRow)

@@ -77,6 +77,17 @@ Value Member::Call(Instance instance, std::span<const Value> arguments) const
     return invoke(Self(*this, instance), arguments);
 }
 
+Ref<Object> Member::Construct(std::span<const Value> arguments) const
+{
+    if (kind != Kind::Constructor || !invoke) {
+        Refuse(*this, "is no constructor");
+    }
+    if (arguments.size() != parameters.size()) {
+        Refuse(*this, fmt::format("takes {} arguments, not {}", parameters.size(), arguments.size()));
+    }
+    return invoke(nullptr, arguments).AsObject();
+}
+
 Routine Member::Begin(Instance instance, std::span<const Value> arguments) const
 {
     if (!begin) {

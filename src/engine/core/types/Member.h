@@ -37,7 +37,7 @@ struct Instance {
 
 /// A field, property or method that can be reached by name. Fields are the state that templates set and Clone copies.
 struct Member {
-    enum class Kind : uint8_t { Field, Property, Method };
+    enum class Kind : uint8_t { Field, Property, Method, Constructor };
 
     bool canRead() const { return static_cast<bool>(read); }
     bool canWrite() const { return static_cast<bool>(write); }
@@ -46,6 +46,8 @@ struct Member {
     Value Get(Instance instance = {}) const;
     void Set(Instance instance, const Value& value) const;
     Value Call(Instance instance, std::span<const Value> arguments = {}) const;
+    /// Makes an object by a constructor; a member of another kind is a ValueError.
+    Ref<Object> Construct(std::span<const Value> arguments) const;
     /// Makes the routine that a method returns, for the caller to run; a method of another kind is a ValueError.
     Routine Begin(Instance instance = {}, std::span<const Value> arguments = {}) const;
     bool isRoutine() const { return static_cast<bool>(begin); }
@@ -64,6 +66,9 @@ struct Member {
     const Type* owner = nullptr;
     const Shape* shape = nullptr;
     std::vector<const Shape*> parameters;
+    /// The C++ types: of a field or property, of what a method returns (void for nothing), and of the parameters.
+    const std::type_info* valueType = nullptr;
+    std::vector<const std::type_info*> parameterTypes;
 
     std::function<Value(void* self)> read;
     std::function<void(void* self, const Value& value)> write;

@@ -16,6 +16,9 @@
     static const ::Engine::TypeBuilder<Class> ENGINE_JOIN(registration, __LINE__)(&Class::DescribeType);               \
     void Class::DescribeType([[maybe_unused]] ::Engine::TypeBuilder<Class>& type)
 
+/// Makes an enumeration that ENGINE_ENUM names known by its full name, in the enumeration's source file.
+#define ENGINE_REGISTER_ENUM(Enum) static const ::Engine::EnumRegistration<Enum> ENGINE_JOIN(registration, __LINE__)
+
 #define ENGINE_JOIN(a, b) ENGINE_JOIN_EXPANDED(a, b)
 #define ENGINE_JOIN_EXPANDED(a, b) a##b
 
@@ -27,6 +30,7 @@ protected:
     explicit TypeBuilderBase(Type& type);
 
     Member& Add(std::string_view name, Member::Kind kind, bool isStatic);
+    Member& AddConstructor();
 
 private:
     Type& m_type;
@@ -46,6 +50,7 @@ public:
     {
         Member& member = Add(name, Member::Kind::Field, false);
         member.shape = &Codec<F>::kShape;
+        member.valueType = &typeid(F);
         member.read = [field](void* self) { return Codec<F>::Write(static_cast<T*>(self)->*field); };
         member.write = [field](void* self, const Value& value) {
             Codec<F>::Read(value, static_cast<T*>(self)->*field);
@@ -66,6 +71,7 @@ public:
     {
         Member& member = Add(name, Member::Kind::Field, true);
         member.shape = &Codec<std::remove_const_t<F>>::kShape;
+        member.valueType = &typeid(F);
         member.read = [field](void*) { return ToValue(*field); };
         if constexpr (!std::is_const_v<F>) {
             member.write = [field](void*, const Value& value) { Codec<F>::Read(value, *field); };
@@ -81,6 +87,7 @@ public:
         using F = std::remove_cvref_t<decltype(Invoke(getter, nullptr))>;
         Member& member = Add(name, Member::Kind::Property, !std::is_member_function_pointer_v<Getter>);
         member.shape = &Codec<F>::kShape;
+        member.valueType = &typeid(F);
         member.read = [getter](void* self) { return ToValue<F>(Invoke(getter, self)); };
         if constexpr (!std::is_null_pointer_v<Setter>) {
             member.write = [setter](void* self, const Value& value) { Invoke(setter, self, FromValue<F>(value)); };
@@ -98,6 +105,23 @@ public:
     Member& Method(std::string_view name, Result (Owner::*method)(Args...) const)
     {
         return AddMethod<Args...>(name, method);
+    }
+
+    /// A constructor of an engine object that takes these arguments. The one without any needs no entry.
+    template <class... Args>
+        requires(sizeof...(Args) > 0 && std::is_base_of_v<Object, T>)
+    Member& Constructor()
+    {
+        Member& member = AddConstructor();
+        member.parameters = {&Codec<Args>::kShape...};
+        member.parameterTypes = {&typeid(Args)...};
+        member.valueType = &typeid(T);
+        member.invoke = [](void*, std::span<const Value> arguments) -> Value {
+            return [&]<size_t... I>(std::index_sequence<I...>) {
+                return Value(Ref<Object>(new T(FromValue<Args>(arguments[I])...)));
+            }(std::index_sequence_for<Args...>{});
+        };
+        return member;
     }
 
     /// A static method, or a free function that is to count as one.
@@ -123,12 +147,14 @@ private:
     {
         Member& member = Add(name, Member::Kind::Method, !std::is_member_function_pointer_v<Function>);
         member.parameters = {&Codec<std::remove_cvref_t<Args>>::kShape...};
+        member.parameterTypes = {&typeid(std::remove_cvref_t<Args>)...};
         const auto call = [function](void* self, std::span<const Value> arguments) -> decltype(auto) {
             return [&]<size_t... I>(std::index_sequence<I...>) -> decltype(auto) {
                 return Invoke(function, self, FromValue<std::remove_cvref_t<Args>>(arguments[I])...);
             }(std::index_sequence_for<Args...>{});
         };
         using Result = decltype(call(nullptr, std::span<const Value>{}));
+        member.valueType = &typeid(std::remove_cvref_t<Result>);
         if constexpr (std::is_same_v<Result, Routine>) {
             member.begin = call;
         } else {
@@ -143,6 +169,13 @@ private:
         }
         return member;
     }
+};
+
+/// What ENGINE_REGISTER_ENUM makes.
+template <NamedEnum E>
+class EnumRegistration : public TypeBuilderBase {
+public:
+    EnumRegistration() : TypeBuilderBase(Detail::TypeStorage<E>()) {}
 };
 
 } // namespace Engine

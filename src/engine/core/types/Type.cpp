@@ -115,6 +115,12 @@ TypeBuilderBase::TypeBuilderBase(Type& type) : m_type(type)
     }
 }
 
+Member& TypeBuilderBase::AddConstructor()
+{
+    return m_type.m_constructors.emplace_back(
+        Member{.name = m_type.name(), .kind = Member::Kind::Constructor, .isStatic = true, .owner = &m_type});
+}
+
 Member& TypeBuilderBase::Add(std::string_view name, Member::Kind kind, bool isStatic)
 {
     return m_type.m_members.emplace_back(Member{.name = name, .kind = kind, .isStatic = isStatic, .owner = &m_type});

@@ -48,6 +48,9 @@ struct TypeFacts {
     void* (*fromObject)(Object* object) = nullptr;
     Object* (*create)() = nullptr;
 
+    /// Of an enumeration that ENGINE_ENUM names.
+    std::span<const EnumEntry> (*enumerators)() = nullptr;
+
     // Of behaviours: the frame loop visits only those that have the callback.
     int32_t executionOrder = 0;
     bool hasFixedStep = false;
@@ -81,12 +84,20 @@ public:
     std::span<const Type* const> lineage() const { return m_lineage; }
 
     bool canCreate() const { return m_facts.create != nullptr; }
+    bool isEnum() const { return m_facts.enumerators != nullptr; }
+    /// In the order of ENGINE_ENUM; empty unless isEnum().
+    std::span<const EnumEntry> enumerators() const
+    {
+        return isEnum() ? m_facts.enumerators() : std::span<const EnumEntry>();
+    }
 
     /// Makes an engine object of this type. Throws unless canCreate().
     Ref<Object> Create() const;
 
     /// The members that this class itself registered (see Member.h).
     const std::vector<Member>& members() const { return m_members; }
+    /// The constructors that take arguments. The one without is Create().
+    const std::vector<Member>& constructors() const { return m_constructors; }
 
     /// A member of this class, or else of the nearest base that has one of that name; or null.
     const Member* FindMember(std::string_view name) const;
@@ -101,6 +112,7 @@ private:
     std::string m_name;
     std::vector<const Type*> m_lineage;
     std::vector<Member> m_members;
+    std::vector<Member> m_constructors;
 };
 
 /// The types that ENGINE_REGISTER has made known by name.
@@ -141,6 +153,9 @@ struct TypeAccess {
             if constexpr (requires { new T(); }) {
                 facts.create = []() -> Object* { return new T(); };
             }
+        }
+        if constexpr (NamedEnum<T>) {
+            facts.enumerators = &EnumEntries<T>;
         }
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             using Default = void (Behaviour::*)();

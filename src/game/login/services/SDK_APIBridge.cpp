@@ -5,13 +5,18 @@
 #include "engine/core/types/Register.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/OnlineServices.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "game/tables/DataCollect.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/base/runtime/singletons/Root.h"
 #include "kit/base/runtime/threads/MainThread.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/base/runtime/types/EnumInt32.h"
+#include "kit/core/lua/LuaTasker.h"
+#include "kit/core/lua/behaviour/LuaBehaviour.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include <fmt/format.h>
@@ -36,6 +41,8 @@ ENGINE_REGISTER(SDK_APIBridge)
     type.Method("GetPendingRewardVideoEventCount", &SDK_APIBridge::GetPendingRewardVideoEventCount);
 }
 
+ENGINE_REGISTER_ENUM(SDK_APIBridge::RewardVideoEvent::Type);
+
 namespace {
 
 using RewardVideoEvent = SDK_APIBridge::RewardVideoEvent;
@@ -46,6 +53,11 @@ constexpr float kInitPollSeconds = 0.2F;
 constexpr int32_t kNoticeDelayFrames = 10;
 constexpr std::string_view kAttributionTag = "[Attribution]";
 constexpr std::string_view kRewardVideoLabel = "[RewardVideoAPI]";
+constexpr std::string_view kVideoScriptObject = "[AdMediationSDK]";
+constexpr std::string_view kVideoScript = "RewardVideoHandler.lua";
+constexpr std::string_view kVideoScriptHandler = "RewardVideo_CallbackHandler";
+
+Ref<LuaBehaviour> g_rewardVideoScript;
 
 std::atomic<int32_t> g_pendingRewardVideoEvents{0};
 
@@ -254,10 +266,44 @@ void SDK_APIBridge::SetupCallbacks()
     });
 }
 
+void SDK_APIBridge::AdMediationSDK_EnsureLuaScript()
+{
+    if (g_rewardVideoScript || !LuaTasker::hasInitialized()) {
+        return;
+    }
+    Utils::PCall([] {
+        const Ref<SceneObject> object = SceneObject::Create(kVideoScriptObject);
+        object->SetActive(false);
+        object->transform()->SetParent(Root::root(), Engine::KeepWorld::No);
+        const Ref<LuaBehaviour> script = object->AddComponent<LuaBehaviour>();
+        if (!script) {
+            return;
+        }
+        g_rewardVideoScript = script;
+        script->SetSourcePath(kVideoScript);
+        object->SetActive(true);
+        ULogFile::sharedInstance().Log("{0} {1} in lua: {2}", kVideoScript, kVideoScriptHandler,
+                                       static_cast<bool>(script->GetMethod(kVideoScriptHandler)));
+    });
+}
+
+void SDK_APIBridge::ReadVideoScript()
+{
+    if (!g_rewardVideoScript) {
+        AdMediationSDK_EnsureLuaScript();
+    } else {
+        g_rewardVideoScript->Reload();
+    }
+}
+
+Ref<LuaBehaviour> SDK_APIBridge::RewardVideo_Script()
+{
+    return g_rewardVideoScript;
+}
+
 Adverts* SDK_APIBridge::GetRewardVideoAPI()
 {
-    // TODO(LuaBehaviour): AdMediationSDK_EnsureLuaScript(): once the Lua layer is up, an inactive "[AdMediationSDK]"
-    // under Root.root with a LuaBehaviour of "RewardVideoHandler.lua", kept as RewardVideo_Script.
+    AdMediationSDK_EnsureLuaScript();
     if (EngineUtils::isEditor() || !Adverts::current().isAvailable()) {
         return nullptr;
     }
@@ -366,8 +412,14 @@ void SDK_APIBridge::RaiseRewardVideoEvent(const std::string& method, const std::
         forceLog = event.DoSink();
     }
 
-    // TODO(LuaBehaviour): when RewardVideo_Script has RewardVideo_CallbackHandler, call it with the event name, the
-    // unit, Json_Serialize of the info and of the error (nil when absent) and the success flag (nil when absent).
+    if (g_rewardVideoScript) {
+        if (const LuaFunctor handler = g_rewardVideoScript->GetMethod(kVideoScriptHandler)) {
+            const auto textOf = [](const Value& data) { return data.isNull() ? Value() : Value(Json_Serialize(data)); };
+            Utils::PCall([&] {
+                handler.Invoke(eventName, adunit, textOf(adInfo), textOf(error), success ? Value(*success) : Value());
+            });
+        }
+    }
 
     if (forceLog || UDebug::enabled()) {
         std::string text = fmt::format("{}.{}\nadUnit = {}", kRewardVideoLabel, eventName, adunit);

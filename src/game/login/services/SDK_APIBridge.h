@@ -14,6 +14,10 @@ class Adverts;
 class Attribution;
 } // namespace Engine
 
+namespace OrvenKit {
+class LuaBehaviour;
+}
+
 namespace OrvenKit::SDK {
 
 /// The game's one way to the services it reports to (analytics and attribution) and to rewarded videos. The boot
@@ -110,6 +114,14 @@ public:
     /// Where every notice of the service comes in, on any thread.
     static void RewardVideo_CallbackHandler(std::string adunit, Engine::Value adInfo, Engine::Value error,
                                             std::optional<bool> success, std::string method);
+
+    /// The script that hears every notice after the subscribers, "RewardVideoHandler.lua" below the script root, once
+    /// the Lua layer is up: its `RewardVideo_CallbackHandler(eventName, adUnit, adInfo, error, success)` gets the name
+    /// without "On", the texts of the maps or nil, and the flag or nil. Made on the first use of the videos.
+    static void AdMediationSDK_EnsureLuaScript();
+    /// Runs the script again, or makes it.
+    static void ReadVideoScript();
+    static Ref<LuaBehaviour> RewardVideo_Script();
 
     /// The text of notice data, indented when debug output is on; "..." when it cannot be written.
     static std::string Json_Serialize(const Engine::Value& value);

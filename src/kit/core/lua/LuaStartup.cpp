@@ -4,6 +4,7 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/core/lua/LuaTasker.h"
+#include "kit/core/lua/behaviour/LuaBehaviour.h"
 #include "kit/core/lua/database/DatabaseTool.h"
 #include "kit/core/lua/database/LuaDatabase.h"
 #include "kit/core/lua/scripts/LuaSources.h"
@@ -74,7 +75,7 @@ void Startup()
 
 void Close()
 {
-    // TODO(LuaBehaviour): close every scripted component first.
+    LuaBehaviour::CloseAll();
     LuaDatabase::Close();
     LuaTasker::Uninitialize();
 }
@@ -92,7 +93,7 @@ void ReInitialize()
 {
     Close();
     Startup();
-    // TODO(LuaBehaviour): reload every scripted component.
+    LuaBehaviour::ReloadAll();
 }
 
 void Uninitialize()

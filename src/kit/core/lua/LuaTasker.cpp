@@ -1,9 +1,11 @@
 #include "kit/core/lua/LuaTasker.h"
 
 #include "engine/core/Service.h"
+#include "kit/core/lua/binding/LuaBinder.h"
 #include "kit/core/lua/scripts/LuaSources.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
 #include "kit/core/lua/state/LuaSandbox.h"
+#include "kit/core/lua/threads/LuaThread.h"
 
 #include <lua.hpp>
 
@@ -15,22 +17,12 @@ struct LuaContext {
     LuaInitHook::Callback onLuaInit;
     LuaInitHook::Callback onLuaUninit;
     std::shared_ptr<lua_State> mainThread;
+    std::unique_ptr<LuaBinder::Context> binder;
 };
 
-int OpenBinderLibrary(lua_State* state)
+void OpenLibraries(NativeLuaState L, LuaBinder::Context& binder)
 {
-    // TODO(LuaBinder::Context): add the functions that bind classes.
-    static constexpr LuaLibraryEntry kFunctions[] = {
-        {"LoadFile", LuaBinder::luaB_loadfile},
-        {"DoFile", LuaBinder::luaB_dofile},
-    };
-    NativeLuaState(state).L_NewLib(kFunctions);
-    return 1;
-}
-
-void OpenLibraries(NativeLuaState L)
-{
-    L.L_RequireF("LuaBinder", OpenBinderLibrary, true);
+    binder.Initialize(L);
     L.PushBoolean(true);
     L.SetGlobal("USE_NATIVE_LUA");
 
@@ -41,7 +33,8 @@ void OpenLibraries(NativeLuaState L)
     L.PushHostClosure(LuaBinder::luaB_createtable);
     L.SetGlobal("createtable");
     LuaBinder::AddLoader(L, LuaBinder::loader_Luac);
-    // TODO(LuaThread): open the library "LuaThread", and set the globals "yield", "sleep", "atexit" and "exit".
+    LuaThread::OpenLib(L);
+    LuaThread::RegisterGlobalApi(L);
 }
 
 bool RawLoadFromFile(NativeLuaState L, std::string_view filePath)
@@ -77,9 +70,10 @@ bool LuaTasker::Initialize()
         throw std::bad_alloc();
     }
     context.mainThread.reset(L.L, lua_close);
+    context.binder = std::make_unique<LuaBinder::Context>();
     ULogFile::sharedInstance().Log("lua_State: 0x{0:x}", reinterpret_cast<uintptr_t>(L.L));
     lua_atpanic(L, LuaBinder::panic);
-    OpenLibraries(L);
+    OpenLibraries(L, *context.binder);
     Utils::PCall(LuaInitHook::Callback(context.onLuaInit), L);
     LuaBinder::PrintLuaStackTop(L);
     L.SetTop(0);
@@ -91,7 +85,9 @@ void LuaTasker::Uninitialize()
     LuaContext& context = Service<LuaContext>();
     Utils::PCall(LuaInitHook::Callback(context.onLuaUninit), GetLuaMainThread());
     if (const auto address = reinterpret_cast<uintptr_t>(context.mainThread.get())) {
+        context.binder->Close(context.mainThread.get());
         context.mainThread.reset();
+        context.binder.reset();
         const UDebug::SetColor magenta(ColorIndex::Magenta);
         LuaBinder::Print("lua state closed: 0x{0:x16}", address);
     }
@@ -105,6 +101,12 @@ bool LuaTasker::hasInitialized()
 NativeLuaState LuaTasker::GetLuaMainThread()
 {
     return machine().lock().get();
+}
+
+LuaBinder::Context* LuaTasker::binder()
+{
+    const LuaContext* context = FindService<LuaContext>();
+    return context && context->mainThread ? context->binder.get() : nullptr;
 }
 
 std::weak_ptr<lua_State> LuaTasker::machine()

@@ -17,6 +17,10 @@ void SetOnLuaUninit(Callback callback);
 
 } // namespace OrvenKit::LuaInitHook
 
+namespace OrvenKit::LuaBinder {
+class Context;
+}
+
 /// Owns the application's one Lua machine. `LuaStartup` is the switch for it.
 namespace OrvenKit::LuaTasker {
 
@@ -34,6 +38,8 @@ bool hasInitialized();
 NativeLuaState GetLuaMainThread();
 /// The same, for whoever must notice that it has been closed.
 std::weak_ptr<lua_State> machine();
+/// What the machine's scripts have bound of the host's classes; null without a machine.
+LuaBinder::Context* binder();
 
 /// Runs a script, and leaves its results on the stack. An error while it runs goes to `runtimeErrorCallback`, which by
 /// default logs it; the result is `OK` all the same, since what the script had defined by then is there.

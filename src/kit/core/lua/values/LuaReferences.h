@@ -11,6 +11,8 @@ namespace OrvenKit {
 class LuaReference {
 public:
     explicit operator bool() const { return L() != nullptr; }
+    /// It referred to a value, and no longer does.
+    bool released() const { return m_anchor && !*this; }
 
     /// The machine's main state, or null.
     NativeLuaState L() const;

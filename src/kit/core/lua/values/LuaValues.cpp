@@ -3,6 +3,7 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "kit/core/lua/binding/LuaBinder.h"
 #include "kit/core/lua/state/LuaDiagnostics.h"
 #include "kit/core/lua/values/ObjectCache.h"
 #include "kit/core/lua/values/TableWalk.h"
@@ -198,8 +199,7 @@ Value ReadDictionary(NativeLuaState L, int32_t index, const Shape* shape)
 
 void lua_pushobject(NativeLuaState L, const AnyObject& object)
 {
-    // TODO(LuaBinder::Context): pass the class binding's PushMeta, so that objects get the metatables of their classes.
-    ObjectCache::PushObject(L, object);
+    ObjectCache::PushObject(L, object, PushMeta);
 }
 
 AnyObject lua_toobject(NativeLuaState L, int32_t index)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "engine/core/Value.h"
 #include "engine/core/types/Type.h"
 #include "kit/base/runtime/text/Format.h"
 
@@ -60,6 +61,34 @@ const ScriptType& ScriptType::Of(const Type& type)
     ScriptType described = Named(type.fullName());
     described.engineType = &type;
     return Service<KnownTypes>().Intern(described);
+}
+
+const ScriptType* ScriptType::Of(const std::type_info& info)
+{
+    static const std::pair<const std::type_info*, std::string_view> kPlain[] = {
+        {&typeid(void), "System.Void"},
+        {&typeid(bool), "System.Boolean"},
+        {&typeid(int8_t), "System.SByte"},
+        {&typeid(uint8_t), "System.Byte"},
+        {&typeid(int16_t), "System.Int16"},
+        {&typeid(uint16_t), "System.UInt16"},
+        {&typeid(int32_t), "System.Int32"},
+        {&typeid(uint32_t), "System.UInt32"},
+        {&typeid(int64_t), "System.Int64"},
+        {&typeid(uint64_t), "System.UInt64"},
+        {&typeid(float), "System.Single"},
+        {&typeid(double), "System.Double"},
+        {&typeid(std::string), "System.String"},
+        {&typeid(std::string_view), "System.String"},
+        {&typeid(Engine::Value), "System.Object"},
+    };
+    for (const auto& [plain, name] : kPlain) {
+        if (*plain == info) {
+            return Find(name);
+        }
+    }
+    const Type* registered = Types::Find(Types::ReadableName(info));
+    return registered != nullptr ? &Of(*registered) : nullptr;
 }
 
 const ScriptType& ScriptType::MakeArrayType() const

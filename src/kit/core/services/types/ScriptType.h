@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -23,6 +24,8 @@ struct ScriptType {
     /// By full name; null when there is none.
     static const ScriptType* Find(std::string_view fullName);
     static const ScriptType& Of(const Type& type);
+    /// Of a plain C++ type, or of a class or enumeration that is registered; null for any other.
+    static const ScriptType* Of(const std::type_info& info);
 
     const ScriptType& MakeArrayType() const;
     /// Null unless this is a generic definition of so many parameters.
