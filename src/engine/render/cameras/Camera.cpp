@@ -93,6 +93,9 @@ RectInt Camera::pixelRect() const
 
 float Camera::aspect() const
 {
+    if (m_aspect) {
+        return *m_aspect;
+    }
     const RectInt area = pixelRect();
     return area.width > 0 && area.height > 0 ? static_cast<float>(area.width) / static_cast<float>(area.height) : 1;
 }

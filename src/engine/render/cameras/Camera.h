@@ -75,7 +75,11 @@ public:
     Rect rect() const { return m_rect; }
     void SetRect(Rect rect) { m_rect = rect; }
     RectInt pixelRect() const;
+    /// Width over height: that of its part of the target, unless one has been set.
     float aspect() const;
+    void SetAspect(float aspect) { m_aspect = aspect; }
+    /// Goes back to that of its part of the target.
+    void ResetAspect() { m_aspect.reset(); }
 
     /// The camera's own space looks down -Z.
     Matrix4x4 worldToCamera() const;
@@ -109,6 +113,7 @@ private:
     Ref<RenderTexture> m_targetTexture;
     Rect m_rect{0, 0, 1, 1};
     std::optional<Matrix4x4> m_projection;
+    std::optional<float> m_aspect;
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "kit/core/presentation/VFXffect.h"
 
+#include "kit/core/presentation/AnimationPlayer.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Clocks.h"
@@ -568,7 +570,7 @@ void VFXffect::Sample(float time, float /*dt*/)
         if (animation && animation->defaultClip()) {
             animation->Play();
             if (ClipPlayback* playback = animation->FindPlayback()) {
-                playback->SetTime(time);
+                AnimationPlayer::SetNewTimeToAnimStateSafe(*playback, time);
             }
         }
     }
