@@ -1,0 +1,65 @@
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "launcher/LauncherTest.h"
+#include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
+#include "launcher/debug/LongPressingGestureRecognizer.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using GOUtility::GOU_EngineLogToDebuggerProxy;
+using GOUtility::LongPressingGestureRecognizer;
+using State = LongPressingGestureRecognizer::GestureState;
+using DebuggerAids = Testing::LauncherTest;
+using Engine::Vector2;
+
+TEST_F(DebuggerAids, TheLogProxyHearsEachEntryOnceHoweverOftenItIsEnabled)
+{
+    std::vector<std::string> heard;
+    GOU_EngineLogToDebuggerProxy::sink = [&](int32_t level, const std::string& text, bool) {
+        if (text.find("proxied") != std::string::npos) {
+            heard.push_back(std::to_string(level) + " " + text.substr(0, text.find('\n')));
+        }
+    };
+    const Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::Create("proxy");
+    const Engine::Ref<GOU_EngineLogToDebuggerProxy> proxy = object->AddComponent<GOU_EngineLogToDebuggerProxy>();
+    GOU_EngineLogToDebuggerProxy::Attach();
+    OrvenKit::ULogFile::sharedInstance().LogWarning("proxied warning");
+    OrvenKit::ULogFile::sharedInstance().Flush();
+    proxy->SetEnabled(false);
+    OrvenKit::ULogFile::sharedInstance().LogWarning("proxied after");
+    OrvenKit::ULogFile::sharedInstance().Flush();
+    GOU_EngineLogToDebuggerProxy::sink = nullptr;
+    EXPECT_THAT(heard, testing::ElementsAre("1 proxied warning"));
+    EXPECT_EQ(GOU_EngineLogToDebuggerProxy::LogTypeToLevel(OrvenKit::LogType::Exception), 4);
+    EXPECT_EQ(GOU_EngineLogToDebuggerProxy::LogTypeToLevel(OrvenKit::LogType::Assert), 2);
+}
+
+TEST_F(DebuggerAids, ALongPressReportsEveryFrameAfterItsHoldWithTheMoveSinceTheLastReport)
+{
+    LongPressingGestureRecognizer press;
+    std::vector<float> moves;
+    press.OnLongPressing.Add(
+        [&](LongPressingGestureRecognizer& recognizer) { moves.push_back(recognizer.MoveDelta().x); });
+    const Vector2 start{100, 100};
+    EXPECT_EQ(press.OnBegin(std::span(&start, 1)), State::InProgress);
+    const float pressed = Engine::Time::now();
+    const Vector2 moved{110, 100};
+    float firstReport = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        RunFrames(1);
+        const float held = Engine::Time::now() - pressed;
+        EXPECT_EQ(press.OnActive(std::span(held >= 0.2F ? &moved : &start, 1)), State::InProgress);
+        if (firstReport == 0 && !moves.empty()) {
+            firstReport = held;
+        }
+    }
+    ASSERT_FALSE(moves.empty());
+    EXPECT_NEAR(firstReport, 0.3F, 0.02F);
+    EXPECT_EQ(moves.front(), 10);
+    EXPECT_TRUE(std::all_of(moves.begin() + 1, moves.end(), [](float move) { return move == 0; }));
+    EXPECT_EQ(press.OnActive({}), State::Failed);
+}
+
+} // namespace
