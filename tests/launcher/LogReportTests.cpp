@@ -81,4 +81,24 @@ TEST_F(LogReports, AnAuthorIsKnownOrUnknown)
     EXPECT_EQ(Reports::TickReportUploadingTrigger(), -1);
 }
 
+TEST_F(LogReports, TheShippedConfigurationNamesTheEndpointThatTheTriggerCollectsFor)
+{
+    files["Global.cfg"] = Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/config/Global.cfg");
+    Install();
+    Files::WriteText(ProjectPath::LOG_ROOT() + "/2099-01-01 00-00-01 (0000)/default.txt", "the last run");
+    Engine::CrashReports::Record("stack of the crash");
+    // The first tick looks for crash reports, and takes the newest logs with them.
+    const int32_t count = Reports::TickReportUploadingTrigger();
+    EXPECT_GE(count, 2);
+    ASSERT_EQ(Reports::Count(), count);
+    std::vector<std::string> contents;
+    for (const Reports::Item& item : Reports::GetReportQueue()) {
+        EXPECT_EQ(item.url, "http://127.0.0.1:8470" + std::string(Reports::kProdPath)) << item.type;
+        contents.push_back(item.content);
+    }
+    EXPECT_THAT(contents, testing::IsSupersetOf({"the last run", "stack of the crash"}));
+    // After that only the gesture does.
+    EXPECT_EQ(Reports::TickReportUploadingTrigger(), -1);
+}
+
 } // namespace
