@@ -56,11 +56,6 @@ std::vector<const Member*> FindMembers(const ScriptType& type, std::string_view 
     return found;
 }
 
-std::string_view KindName(Member::Kind kind)
-{
-    return kind == Member::Kind::Field ? "field" : "property";
-}
-
 /// The Lua name of a member: the third argument when it is a text or a number.
 std::string LuaName(NativeLuaState L, std::string_view memberName)
 {
@@ -88,7 +83,11 @@ int RegisterValue(NativeLuaState L, Member::Kind kind, bool isStatic)
     }
     const std::vector<const Member*> members = FindMembers(*type, parsed->memberName, kind, isStatic);
     if (members.empty()) {
-        LogError("There is no such {0}: {1} in {2}", KindName(kind), signature, type->fullName);
+        if (kind == Member::Kind::Field) {
+            LogError("There is no such field: {0} in {1}", signature, type->fullName);
+        } else {
+            LogError("There is no such property: {0} in {1}", signature, type->fullName);
+        }
         return 0;
     }
     const std::string luaName = LuaName(L, parsed->memberName);
@@ -99,8 +98,13 @@ int RegisterValue(NativeLuaState L, Member::Kind kind, bool isStatic)
         const auto typed =
             std::ranges::find_if(members, [&](const Member* m) { return TypeOf(m->valueType) == wanted; });
         if (!wanted || typed == members.end()) {
-            LogError("There is no such {0}: {1} with type {2} in {3}", KindName(kind), parsed->memberName,
-                     parsed->typeName, type->fullName);
+            if (kind == Member::Kind::Field) {
+                LogError("There is no such field: {0} with type {1} in {2}", parsed->memberName, parsed->typeName,
+                         type->fullName);
+            } else {
+                LogError("There is no such property: {0} with type {1} in {2}", parsed->memberName, parsed->typeName,
+                         type->fullName);
+            }
             return 0;
         }
         chosen = *typed;
@@ -114,7 +118,6 @@ int RegisterValue(NativeLuaState L, Member::Kind kind, bool isStatic)
 int InvokeMethod(NativeLuaState L, bool isStatic)
 {
     const Member* method = ReadMemberObject(L, NativeLuaState::UpvalueIndex(1));
-    const std::string_view kind = isStatic ? "InvokeStaticMethod" : "InvokeInstanceMethod";
     try {
         if (!method) {
             throw std::runtime_error("no method to call");
@@ -141,7 +144,11 @@ int InvokeMethod(NativeLuaState L, bool isStatic)
         return 1;
     } catch (const std::exception& error) {
         LogError(error);
-        LogError("{0}: {1}", kind, method ? method->name : "??");
+        if (isStatic) {
+            LogError("InvokeStaticMethod: {0}", method ? method->name : "??");
+        } else {
+            LogError("InvokeInstanceMethod: {0}", method ? method->name : "??");
+        }
         return 0;
     }
 }
