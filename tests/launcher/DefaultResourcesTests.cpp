@@ -7,6 +7,10 @@
 #include "launcher/bundles/StreamingAssetsPackage.h"
 #include "launcher/bundles/WWWLoaderImp.h"
 
+#include "engine/assets/TextAsset.h"
+#include "engine/scene/SceneObject.h"
+#include "kit/core/assets/records/AssetObject.h"
+
 namespace Launcher {
 namespace {
 
@@ -73,6 +77,39 @@ TEST_F(DefaultResourcesTest, OpensEachBundleOnceAndKeepsTheObjectsOfThoseInUse)
     EXPECT_TRUE(Bundle::All().empty());
     EXPECT_TRUE(used);
     EXPECT_FALSE(released);
+}
+
+TEST_F(DefaultResourcesTest, AnAssetByPathComesFromItsBundleOnceAndIsCountedByTheObjectsThatHoldIt)
+{
+    ASSERT_EQ(Preload(), Status::Loaded);
+    const auto [record, object] = set->Load("Assets/a.txt");
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(object.As<TextAsset>());
+    EXPECT_EQ(object.As<TextAsset>()->text(), "a");
+    const auto [again, same] = set->Load("Assets/a.txt");
+    EXPECT_EQ(again, record);
+    EXPECT_EQ(same, object);
+    // The record holds its bundle: the set counts it.
+    EXPECT_EQ(record->asset()->abRef().hash & 1, 1);
+
+    const auto [other, otherObject] = set->Load("Assets/1.txt");
+    const Ref<SceneObject> holder = SceneObject::Create("holder");
+    record->AttachToObject(holder);
+    other->AttachToObject(holder);
+    EXPECT_EQ(record->refCount(), 0);
+    EXPECT_EQ(other->refCount(), 1);
+    DestroyNow(holder);
+    EXPECT_EQ(other->refCount(), 0);
+    EXPECT_EQ(other->DefRef(), 0);
+
+    // Neither a bundle nor the built-in resources have these; a "Default/" path asks no bundle.
+    EXPECT_FALSE(set->Load("UI/Logo.png").second);
+    EXPECT_EQ(log.Take("AssetBundle.LoadAsset failed: 'Assets/Resources/UI/Logo.png' with type 'Texture'"), 1);
+    EXPECT_EQ(log.Take("Resources.LoadAsset failed: 'UI/Logo' with type 'Texture'"), 1);
+    EXPECT_FALSE(set->Load("Default/a.txt").second);
+    EXPECT_EQ(log.Take("AssetBundle.LoadAsset failed"), 0);
+    EXPECT_EQ(log.Take("Resources.LoadAsset failed: 'Default/a'"), 1);
+    set->UnloadAll();
 }
 
 TEST_F(DefaultResourcesTest, TheCacheServesLaterRunsAndMendsItself)

@@ -2,6 +2,8 @@
 
 #include "engine/core/Shared.h"
 #include "kit/base/collections/Dictionary.h"
+#include "kit/base/runtime/refs/HandleRef.h"
+#include "kit/base/runtime/refs/IRefable.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
 #include "kit/base/values/ID.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
@@ -15,7 +17,30 @@ class Bundle;
 class HttpRequest;
 } // namespace Engine
 
+namespace OrvenKit {
+class AssetObject;
+}
+
 namespace Launcher {
+
+/// One asset that `DefaultResources::Load` gave: kept for the next load of its path, and counted by its users.
+class AssetObjectRef final : public std::enable_shared_from_this<AssetObjectRef> {
+public:
+    explicit AssetObjectRef(HandleRef<OrvenKit::AssetObject> asset) : _asset(std::move(asset)) {}
+
+    const HandleRef<OrvenKit::AssetObject>& asset() const { return _asset; }
+    int32_t refCount() const { return _ref; }
+    int32_t AddRef() { return ++_ref; }
+    /// Never below 0.
+    int32_t DefRef();
+
+    /// The object counts as a user until it is destroyed. The record that it held before counts it no longer.
+    void AttachToObject(Ref<SceneObject> sceneObject);
+
+private:
+    HandleRef<OrvenKit::AssetObject> _asset;
+    int32_t _ref = 0;
+};
 
 /// The bundles that are opened at boot, before the game's own asset system exists, and the list of all that the package
 /// holds. Making the singleton starts the preload.
@@ -71,6 +96,11 @@ public:
     void FinishPreloading();
     void ReleasePreloaders();
 
+    /// An asset by path: from a loaded default bundle when the manifest puts it there, else from the built-in
+    /// resources. The record is kept under its full path, so that the next load answers from it. Nulls, with an
+    /// error, when neither has it. A sprite is the one named like its file among the picture's sprites.
+    std::pair<Shared<AssetObjectRef>, Ref<Object>> Load(std::string_view filePath, const Type* type = nullptr);
+
     /// Opens that preloader's bundle if its file has come. Null when the asset is not preloaded.
     const AssetBundleHolder* PollPreloader(std::string_view assetPath);
 
@@ -93,6 +123,14 @@ private:
     Routine LoadBundles();
     Routine LoadBatch(std::vector<Shared<BundleInfo>> bundles);
     int32_t ChangeRefCounts(uint64_t guid, std::span<const uint64_t> depGuids, int32_t change);
+    Ref<Object> LoadFromBundle(const std::string& fullPath, const Type& type, bool isSprite,
+                               Shared<AssetObjectRef>& record);
+
+    /// What the bundle references of the assets loaded by path count against.
+    struct LoadedCache final : IRefable {
+        ID64 GetRefID() const override { return id; }
+        ID64 id;
+    };
 
     Status m_status = Status::None;
     float m_loadingStartTime = 0;
@@ -105,6 +143,8 @@ private:
     Dictionary<std::string, AssetBundleHolder> m_preloaders;
     Dictionary<std::string, std::string> m_resPathToAssetPath;
     std::vector<ID64> m_exPackageDownloadingTaskIds;
+    std::optional<Dictionary<std::string, Shared<AssetObjectRef>>> m_loadedAssets;
+    std::unique_ptr<LoadedCache> m_loadedCache;
 };
 
 } // namespace Launcher

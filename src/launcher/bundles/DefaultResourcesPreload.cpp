@@ -83,6 +83,7 @@ Routine DefaultResources::Preload()
 {
     m_totalLoadingTime = LocalPrefs::GetFloat(kLoadingTimeKey, kUsualLoadingSeconds);
     m_loadingStartTime = m_loadingNowTime = Time::realNow();
+    m_loadedAssets.emplace();
     auto priority = EngineUtils::BackgroundLoadingPriority::Push(LoadingPriority::High).first;
     ULogFile::sharedInstance().Log("DefaultResources: Preload start, root: '{0}'", GetBundleRootURL());
 
