@@ -96,7 +96,8 @@ for tier, name in ipairs(theme.quality) do
     sprites["ItemQuality_" .. tier .. "0"] = plain
     sprites["ItemQuality_" .. tier .. "1"] = merge(plain, {rim})
 end
--- A cell that shows nothing.
+-- A cell that shows nothing, and the frame of an item without a quality.
 sprites.ItemQuality_1 = skin.cell(theme.quality[1])
+sprites.ItemQuality_0 = sprites.ItemQuality_1
 
 atlas("Common", sprites)

@@ -1,4 +1,6 @@
 #include "engine/input/Input.h"
+#include "engine/render/textures/Sprite.h"
+#include "engine/ui/images/Image.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/NoticeMessages.h"
 #include "game/net/Networker.h"
@@ -163,6 +165,19 @@ TEST_F(CommonWindows, APreviewStaysOnTheScreenUntilATapOutsideIt)
         TapAt({10, 10});
         EXPECT_FALSE(Exists("RewardPreviewWindow"));
     }
+}
+
+TEST_F(CommonWindows, AnItemWithoutAQualityHasAPlainFrame)
+{
+    Testing::LoadSampleTables({{"Item", "id,icon\n2,Item/gem"}});
+    const auto item = MakeShared<Msg::Item>();
+    item->m_cfgId = 2;
+    item->m_num = 1;
+    CommonUtils::ShowRewardPreview(Anchor(0), {item});
+    Settle();
+    const Ref<Image> frame = Node("RewardPreviewWindow/PopBg/#1/Quality")->GetComponent<Image>();
+    ASSERT_TRUE(frame->sprite());
+    EXPECT_EQ(frame->sprite()->name(), "ItemQuality_0");
 }
 
 TEST(ItemCell, FramesTheQualityOfItsTierAndMarksExtraStars)
