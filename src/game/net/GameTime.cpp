@@ -78,10 +78,11 @@ void CheckNextDay()
     if (lastDay == 0 || lastDay == day) {
         return;
     }
-    Log::Error("跨天了");
+    // A new day is an ordinary event, which the refreshes that follow the signal rely on.
+    Log::Info("跨天了");
     Sig().Main.TheNextDay.emit();
     if (week < lastWeek) {
-        Log::Error("跨周了");
+        Log::Info("跨周了");
         Sig().Main.TheNextWeek.emit();
     }
 }

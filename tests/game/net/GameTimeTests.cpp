@@ -47,5 +47,6 @@ TEST_F(GameTimeTest, AnnouncesEachNewDayAndWeekOnce)
         heard += '.';
     }
     EXPECT_EQ(heard, ".D..DW..D.");
-    log.Take("跨");
+    EXPECT_EQ(log.Count("跨天了"), 3);
+    EXPECT_TRUE(log.errors().empty()) << "a new day is no error";
 }
