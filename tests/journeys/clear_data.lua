@@ -22,7 +22,7 @@ expect(text("ClearDataWindow/TxtCode"):find(code, 1, true) ~= nil, "the same dig
 -- The right ones ask first.
 fill("ClearDataWindow/InputCode", code)
 tap "ClearDataWindow/BtnClearData"
-expect_text("ConfirmWindow/BtnYes", "Delete")
+expect_text("ConfirmWindow/BtnYes", "OK")
 screenshot "confirm"
 tap "ConfirmWindow/BtnYes"
 

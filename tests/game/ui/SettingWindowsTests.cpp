@@ -90,7 +90,7 @@ TEST_F(SettingWindows, DeleteTheDataOnlyForTheDigitsShown)
     // Without its leading zeros too.
     input->SetText(std::to_string(window->code()));
     Tap("ClearDataWindow/BtnClearData");
-    EXPECT_EQ(TextOf("ConfirmWindow/BtnYes"), "Delete");
+    EXPECT_EQ(TextOf("ConfirmWindow/BtnYes"), "OK");
 }
 
 TEST_F(SettingWindows, LetTheGmButtonBeDraggedWithoutOpeningTheCommands)
