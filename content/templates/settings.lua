@@ -77,8 +77,9 @@ window "SettingWindow" {
             cellSize = {400, 116}, columns = 2, spacing = {gap, gap}, size = {820, 116 * 2 + gap},
             choice("BtnCode", TEXT.code, "@Item/gift", "green"),
             choice("BtnConcern", TEXT.followUs, "@Item/heart", "purple", {
+                -- Left of the badge, which takes the button's corner.
                 box "ConcernReward" {
-                    size = {150, 56}, at = "top", pos = {120, 24}, free = true,
+                    size = {150, 56}, at = "top", pos = {60, 24}, free = true,
                     component "SimpleItem" {m_Icon = "RewardIcon", m_Num = "RewardNum"},
                     component "Image" {sprite = "@Common/rounded", color = "#140C28C0"},
                     icon "RewardIcon" {size = {56, 56}, at = "left", pos = {4, 0}},
