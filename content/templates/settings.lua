@@ -7,7 +7,7 @@ local color, gap = theme.color, theme.gap
 local TEXT = {
     title = 3600001, sound = 3600002, music = 3600003, shakeScreen = 3600004, shakeDevice = 3600005, joystick = 3600006,
     language = 3600007, code = 3600008, clearData = 3600009, privacy = 3600010, followUs = 3600011, logOut = 3600012,
-    copy = 3600013, codeHint = 3600014, redeem = 3600015, cancel = 1000184, delete = 1000183, typeCode = 3600016,
+    copy = 3600013, codeHint = 3600014, redeem = 3600015, cancel = 1000184, delete = 3600060, typeCode = 3600016,
 }
 
 -- An option that is on or off. "on" shows while it is on, and a tap on it turns it off; "off" the other way round.
