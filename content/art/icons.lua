@@ -17,7 +17,7 @@ atlas("Skill", icons {
 atlas("Menu", icons {
     battle = "⚔️", shop = "🛒", bag = "🎒", talent = "🧬", mail = "✉️", task = "📋", settings = "⚙️", calendar = "📅",
     guild = "🏰", tower = "🗼", arena = "🏟️", pet = "🐾", partner = "🤝", rank = "🏆", map = "🗺️", notice = "📣",
-    lock = "🔒", help = "❓", music = "🎵", sound = "🔊", language = "🌐", video = "📺", clock = "⏰", skull = "💀",
+    lock = "🔒", link = "🔗", help = "❓", music = "🎵", sound = "🔊", language = "🌐", video = "📺", clock = "⏰", skull = "💀",
 })
 
 -- The mailbox's marks: a letter, and one that has been read; the chests of the first three places and of the rest.

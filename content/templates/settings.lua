@@ -8,6 +8,7 @@ local TEXT = {
     title = 3600001, sound = 3600002, music = 3600003, shakeScreen = 3600004, shakeDevice = 3600005, joystick = 3600006,
     language = 3600007, code = 3600008, clearData = 3600009, privacy = 3600010, followUs = 3600011, logOut = 3600012,
     copy = 3600013, codeHint = 3600014, redeem = 3600015, cancel = 1000184, delete = 3600060, typeCode = 3600016,
+    bindAccount = 3600061, bindHint = 3600062,
 }
 
 -- An option that is on or off. "on" shows while it is on, and a tap on it turns it off; "off" the other way round.
@@ -159,5 +160,23 @@ window "StatementWindow" {
                 },
             },
         },
+    },
+}
+
+-- A guest binds the account to a social one. The buttons are named after the login modes; those that the build does
+-- not offer are hidden.
+window "SwitchAccountWindow" {
+    m_accountTypeGroup = "AccountTypes",
+    dialog {
+        title = TEXT.bindAccount, tone = "purple",
+        paragraph "Hint" {text = TEXT.bindHint, size = {760, 0}},
+        column "AccountTypes" {
+            spacing = gap,
+            button "facebook" {tone = "blue", text = "Facebook", size = {520, 124}, active = false},
+            button "google" {tone = "green", text = "Google", size = {520, 124}, active = false},
+            button "googleplay" {tone = "green", text = "Google Play", size = {520, 124}, active = false},
+            button "apple" {tone = "grey", text = "Apple", size = {520, 124}, active = false},
+        },
+        button "BtnBack" {tone = "blue", text = TEXT.cancel},
     },
 }

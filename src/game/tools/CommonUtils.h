@@ -89,6 +89,8 @@ void ShowPropertyChange(const Dictionary<int32_t, int32_t>& changes);
 void ShowCommonItemTips(const List<Shared<Msg::Item>>& items, const List<Shared<Msg::Equip>>& equips,
                         int32_t reason = -1);
 void OpenHelpWindow(int32_t titleId, int32_t tipsId);
+/// Offers a guest to bind the account to a social one; does nothing for any other account.
+void CheckAccountState();
 /// Ignored while another question is open.
 void OpenConfirmWindow(std::string_view title, std::string_view content, std::string_view yes, std::string_view no,
                        const Delegate<>& yesCallback = {}, const Delegate<>& noCallback = {},

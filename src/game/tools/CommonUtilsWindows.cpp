@@ -5,6 +5,7 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/net/NetShell.h"
+#include "game/net/reconnect/NetReconnector.h"
 #include "game/signals/ItemSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/Item.h"
@@ -192,6 +193,14 @@ void ShowCommonItemTips(const List<Shared<Msg::Item>>& items, const List<Shared<
 void OpenHelpWindow(int32_t titleId, int32_t tipsId)
 {
     OpenOrRefresh(WindowIDsStatic::CommonHelpTipsWindow(), titleId, tipsId);
+}
+
+void CheckAccountState()
+{
+    const Ref<WindowsManager> windows = GetWindowManager();
+    if (windows && NetReconnector::valid() && NetReconnector::sharedInstance()->IsGuestAccount()) {
+        windows->Open(WindowIDsStatic::SwitchAccountWindow());
+    }
 }
 
 void OpenConfirmWindow(std::string_view title, std::string_view content, std::string_view yes, std::string_view no,

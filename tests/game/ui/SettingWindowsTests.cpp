@@ -8,6 +8,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/MainMenu.h"
+#include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
 #include "game/ui/UI.h"
 #include "game/ui/notices/FunctionNoticeWindow.h"
@@ -91,6 +92,22 @@ TEST_F(SettingWindows, DeleteTheDataOnlyForTheDigitsShown)
     input->SetText(std::to_string(window->code()));
     Tap("ClearDataWindow/BtnClearData");
     EXPECT_EQ(TextOf("ConfirmWindow/BtnYes"), "OK");
+}
+
+TEST_F(SettingWindows, OfferABindingToGuestsAloneAndOnlyForTheServicesOfThisBuild)
+{
+    CommonUtils::CheckAccountState();
+    Settle();
+    EXPECT_FALSE(Exists("SwitchAccountWindow")) << "not logged in as a guest";
+
+    // Without the services' stand-ins, no social sign-in is offered.
+    Open(WindowIDsStatic::SwitchAccountWindow());
+    for (const std::string_view mode : {"facebook", "google", "googleplay", "apple"}) {
+        EXPECT_FALSE(Exists(fmt::format("SwitchAccountWindow/AccountTypes/{}", mode))) << mode;
+    }
+    EXPECT_TRUE(Exists("SwitchAccountWindow/Hint"));
+    Tap("SwitchAccountWindow/BtnBack");
+    EXPECT_FALSE(Exists("SwitchAccountWindow"));
 }
 
 TEST_F(SettingWindows, LetTheGmButtonBeDraggedWithoutOpeningTheCommands)

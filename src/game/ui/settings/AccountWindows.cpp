@@ -4,8 +4,16 @@
 #include "engine/core/Text.h"
 #include "engine/ui/controls/InputField.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/login/LoginModes.h"
+#include "game/login/services/AuthenticationHelper.h"
+#include "game/messages/LoginMessages.h"
+#include "game/net/NetShell.h"
+#include "game/net/reconnect/NetReconnector.h"
 #include "game/tables/Help.h"
+#include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
+#include "game/ui/login/LoginWindow.h"
+#include "kit/base/logging/LogFile.h"
 
 #include <fmt/format.h>
 
@@ -21,6 +29,7 @@ constexpr int32_t kTextClearNo = 1000184;
 constexpr int32_t kTextWrongCode = 1000185;
 constexpr int32_t kTextNoGiftCode = 1010134;
 constexpr int32_t kLargestCode = 9999;
+constexpr float kBindingWaitSeconds = 1;
 
 /// The node of the path's first name at any depth, nearest first, and from there the rest of the path.
 template <class T>
@@ -138,6 +147,94 @@ void CodeWindow::Redeem()
         return;
     }
     NetPlayer::sharedInstance().RequestUseActivationCode(code);
+}
+
+// -- Binding a guest -------------------------------------------------------------------------------------------------
+
+namespace {
+
+/// The mode that a node's name spells, in any case.
+std::optional<LoginMode> ModeNamed(std::string_view name)
+{
+    const std::string wanted = Engine::Text::ToLower(name);
+    for (const EnumEntry& entry : EnumEntries<LoginMode>()) {
+        if (Engine::Text::ToLower(entry.name) == wanted) {
+            return static_cast<LoginMode>(entry.value);
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether a guest can bind to the mode's service here: the build offers it, and it is a real account.
+bool CanBindTo(LoginMode mode)
+{
+    const AuthenticationType service = LoginModes::GetAuthenticationTypeFromLoginMode(mode);
+    return (LoginWindow::GetSupportedLoginModeMask() & MaskOf(mode)) != 0 && service != AuthenticationType::Anonymous &&
+           AuthenticationHelper::IsSupported(service);
+}
+
+} // namespace
+
+ENGINE_REGISTER(SwitchAccountWindow)
+{
+    ENGINE_FIELDS(m_BtnClose, m_BtnBack, m_accountTypeGroup);
+}
+
+void SwitchAccountWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+}
+
+void SwitchAccountWindow::OnBeforeOpen()
+{
+    m_reg.Bind(this, &SwitchAccountWindow::OnBindTokenResult);
+    for (const Ref<Transform> child : m_accountTypeGroup->children()) {
+        const std::optional<LoginMode> mode = ModeNamed(child->sceneObject()->name());
+        if (!mode) {
+            continue;
+        }
+        const bool offered = CanBindTo(*mode);
+        child->sceneObject()->SetActive(offered);
+        if (const Ref<Button> button = child->GetComponent<Button>(); button && offered) {
+            UIExtension::OnClickSet(button, [this, chosen = *mode] { RequestBinding(chosen); });
+        }
+    }
+}
+
+void SwitchAccountWindow::OnBeforeClose()
+{
+    StopWaiting();
+    m_reg.Dispose();
+}
+
+void SwitchAccountWindow::RequestBinding(LoginMode mode)
+{
+    if (!NetReconnector::valid() || !NetReconnector::sharedInstance()->IsGuestAccount()) {
+        return;
+    }
+    const auto accountType = static_cast<int32_t>(LoginModes::ConvertAccountTypeFromLoginMode(mode));
+    const bool sent = NetReconnector::sharedInstance()->RequestGuestAccountBindingToken(accountType);
+    ULogFile::sharedInstance().Log("RequestGuestAccountBindingToken( {0} ) -> {1}", accountType, sent);
+    StopWaiting();
+    m_waitingUI = CommonUtils::StartWaiting(kBindingWaitSeconds);
+}
+
+void SwitchAccountWindow::OnBindTokenResult(const Msg::G2U_BindTokenResult& msg)
+{
+    StopWaiting();
+    // The reconnector has kept the token; the next sign-in with that service uses it.
+    if (msg.m_result == 0 && !msg.m_bindToken.empty()) {
+        Close();
+        NetShell::current().ChangeStateToLogin(true);
+    }
+}
+
+void SwitchAccountWindow::StopWaiting()
+{
+    if (m_waitingUI != 0) {
+        CommonUtils::StopWaiting(std::exchange(m_waitingUI, 0));
+    }
 }
 
 } // namespace TansyGame

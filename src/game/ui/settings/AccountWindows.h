@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/login/LoginMode.h"
+#include "game/net/NetMessageReg.h"
 #include "game/ui/framework/UIWindow.h"
 
 #include <vector>
@@ -9,6 +11,10 @@ class InputField;
 }
 
 namespace TansyGame {
+
+namespace Msg {
+struct G2U_BindTokenResult;
+}
 
 /// A help page: a title, and headed paragraphs from a row of the help table, whose id is the first argument. Opened
 /// by the help buttons of other windows.
@@ -70,6 +76,29 @@ private:
     Ref<InputField> m_codeInput;
     Ref<Button> m_yesBtn;
     Ref<Button> m_noBtn;
+};
+
+/// Offers a guest to bind the guest's account to a social one: a button for each sign-in service of this build. When
+/// the server grants a binding token the game goes back to the login, where signing in with that service keeps the
+/// guest's progress. Opened for guests only.
+class SwitchAccountWindow final : public UIWindow {
+    ENGINE_TYPE(SwitchAccountWindow, UIWindow);
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+    void OnBeforeClose() override;
+
+private:
+    void RequestBinding(LoginMode mode);
+    void OnBindTokenResult(const Msg::G2U_BindTokenResult& msg);
+    void StopWaiting();
+
+    Ref<Button> m_BtnClose;
+    Ref<Button> m_BtnBack;
+    Ref<Transform> m_accountTypeGroup;
+    NetMessageReg m_reg;
+    int32_t m_waitingUI = 0;
 };
 
 } // namespace TansyGame
