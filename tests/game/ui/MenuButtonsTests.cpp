@@ -17,21 +17,25 @@ namespace TansyGame {
 namespace {
 
 /// On the left bar: 1 (order 1) and 2 (order 5, stays while collapsed) open at once; 3 waits for level 5 and shows
-/// with a lock; 4 waits for level 5 unseen; 5 is on another bar. 1 opens the level-up window.
+/// with a lock; 4 waits for level 5 unseen; 5 is on another bar. 1 opens the level-up window. 6 names no window, and
+/// 7 one whose template is not in the game.
 constexpr std::string_view kMenus =
     "id,name,show_button,order,if_Scale,unlock_tips,unlock_type,unlock_value,unlock_des,"
     "window_name\n"
     "1,3400001,4,1,0,0,0,0,0,LevelUpWindow\n"
-    "2,3400002,4,5,1,0,0,0,0,\n"
+    "2,3400002,4,5,1,0,0,0,0,StageWindow\n"
     "3,3400003,4,3,0,1,2,5,1010110,LevelUpWindow\n"
     "4,3400004,4,2,0,0,2,5,0,LevelUpWindow\n"
-    "5,3400006,8,9,0,0,0,0,0,LevelUpWindow\n";
+    "5,3400006,8,9,0,0,0,0,0,LevelUpWindow\n"
+    "6,3400001,4,6,1,0,0,0,0,\n"
+    "7,3400002,4,7,1,0,0,0,0,SupermarketWindow\n";
 
 class MenuButtons : public Testing::WindowTest {
 protected:
     MenuButtons()
     {
         RestartWith({}, {{"MainMenu", std::string(kMenus)}});
+        WindowIDsStatic::SupermarketWindow()->SetName("NotInTheGame");
         NetPlayer::Create();
         NetItem::Create();
         NetStage::Create();
@@ -117,8 +121,8 @@ TEST_F(MenuButtons, AnOpenButtonOpensItsWindowAndALockedOneTellsWhy)
     EXPECT_FALSE(Exists("LevelUpWindow"));
     EXPECT_TRUE(Exists("RollUpTipsWindow"));
 
-    MenuOf(*bar, 2)->m_BtnMenu->onClick.Raise();
-    EXPECT_EQ(log.Take("系统功能 2没有配置窗口名称"), 1);
+    EXPECT_FALSE(MenuOf(*bar, 6)) << "a row that names no window gets no button";
+    EXPECT_FALSE(MenuOf(*bar, 7)) << "nor one whose window is not in the game yet";
 
     MenuOf(*bar, 1)->m_BtnMenu->onClick.Raise();
     Settle();

@@ -480,6 +480,25 @@ void MenuController::OnTeardown()
     m_MenuObjs.clear();
 }
 
+namespace {
+
+/// Whether a tap on the row's button opens a window. A feature whose window is not in the game yet gets no button,
+/// rather than one that does nothing.
+bool OpensAWindow(const Row<DBConfig::MainMenu>& row)
+{
+    const auto opens = [](const Ref<WindowID>& id) { return id && id->HasTemplate(); };
+    switch (row->SpCond) {
+    case kSpGuild:
+        return opens(WindowIDsStatic::GuildMainWindow()) && opens(WindowIDsStatic::GuildCreateWindow());
+    case kSpCompetition:
+        return opens(WindowIDsStatic::CompetitionSignUpWindow());
+    default:
+        return !row->WindowName.empty() && opens(WindowIDsStaticCache::GetID(row->WindowName));
+    }
+}
+
+} // namespace
+
 std::vector<Row<DBConfig::MainMenu>> MenuController::GetMenusByType() const
 {
     const UnlockManager& unlocks = UnlockManager::sharedInstance();
@@ -491,6 +510,9 @@ std::vector<Row<DBConfig::MainMenu>> MenuController::GetMenusByType() const
             continue;
         }
         if (row->SpCond == kSpActivity && !NetActivityManager::sharedInstance().CheckActivityIsActive(row->SpValue)) {
+            continue;
+        }
+        if (!OpensAWindow(row)) {
             continue;
         }
         rows.push_back(row);
