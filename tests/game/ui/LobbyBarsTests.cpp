@@ -1,0 +1,120 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/UnlockManager.h"
+#include "game/tables/Language.h"
+#include "game/ui/UI.h"
+#include "game/ui/lobby/MenuComponent.h"
+#include "support/game/WindowTest.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace TansyGame {
+namespace {
+
+/// A lobby whose bars hold many features: six on the left bar, six on the right one and three on the settings bar,
+/// all of windows that the game has. That is as many as each bar has room for beside the stage's card and the
+/// player's panel.
+constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,window_name\n"
+                                    "1,3600017,Menu/notice,4,1,1,NoticeWindow\n"
+                                    "2,3600018,Menu/calendar,4,2,1,FunctionNoticeWindow\n"
+                                    "3,3625001,Menu/bag,4,3,1,StorageWindow\n"
+                                    "4,3600030,Menu/tower,4,4,1,StageWindow\n"
+                                    "5,3600033,Menu/partner,4,5,1,MasterWindow\n"
+                                    "6,3600061,Menu/link,4,6,1,SettingWindow\n"
+                                    "7,3700005,Menu/task,8,1,1,TaskWindow\n"
+                                    "8,3700201,Menu/mail,8,2,1,MailWindow\n"
+                                    "9,3610001,Item/crown,8,3,1,CollectionWindow\n"
+                                    "10,3700301,Menu/calendar,8,4,1,SignInWindow\n"
+                                    "11,3600036,Menu/arena,8,5,1,ArenaMainWindow\n"
+                                    "12,3600030,Menu/tower,8,6,1,StageWindow\n"
+                                    "13,3600001,Menu/settings,64,1,1,SettingWindow\n"
+                                    "14,3600061,Menu/link,64,2,1,SettingWindow\n"
+                                    "15,3600017,Menu/notice,64,3,1,NoticeWindow\n";
+
+class LobbyBars : public Testing::WindowTest {
+protected:
+    LobbyBars()
+    {
+        RestartWith({}, {{"MainMenu", std::string(kMenus)}});
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetActivityManager::Create();
+        NetPlayer::sharedInstance().playerData().level = 1;
+        NetPlayer::sharedInstance().playerData().curLv = 1;
+    }
+    ~LobbyBars() override
+    {
+        DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+        UnlockManager::Destroy();
+        NetActivityManager::Destroy();
+    }
+
+    /// The screen rectangles of the bar's shown buttons.
+    static std::vector<Rect> Buttons(std::string_view bar)
+    {
+        std::vector<Rect> rects;
+        for (const Ref<Transform> child : Node(fmt::format("MainWindow/{}", bar))->children()) {
+            if (child->sceneObject()->activeInHierarchy() && child->GetComponent<MenuComponent>()) {
+                rects.push_back(ScreenRect(child->GetComponent<RectTransform>()));
+            }
+        }
+        return rects;
+    }
+    static Rect ScreenRect(const Ref<RectTransform>& node)
+    {
+        const Vector2 low = node->LocalToScreen(node->rect().min());
+        const Vector2 high = node->LocalToScreen(node->rect().max());
+        return Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                            std::max(low.y, high.y));
+    }
+
+    /// Every button of every bar lies on the screen, and no two of them overlap.
+    void ExpectTheBarsFit()
+    {
+        const Rect screen = ScreenRect(Node("MainWindow"));
+        std::vector<Rect> all;
+        for (const std::string_view bar : {"LeftBar", "RightBar", "SettingBar"}) {
+            const std::vector<Rect> buttons = Buttons(bar);
+            EXPECT_EQ(buttons.size(), bar == "SettingBar" ? 3U : 6U) << bar;
+            all.insert(all.end(), buttons.begin(), buttons.end());
+        }
+        for (size_t i = 0; i < all.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(all[i].x >= screen.x && all[i].y >= screen.y && all[i].xMax() <= screen.xMax() &&
+                        all[i].yMax() <= screen.yMax())
+                << "on the screen";
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                EXPECT_FALSE(all[i].Overlaps(all[j])) << "against " << j;
+            }
+        }
+    }
+};
+
+TEST_F(LobbyBars, HoldFifteenFeaturesOnTheScreen)
+{
+    Open(WindowIDsStatic::MainWindow());
+    Settle();
+    Screenshot("lobby_bars_en");
+    ExpectTheBarsFit();
+}
+
+TEST_F(LobbyBars, HoldFifteenFeaturesOnTheScreenInChinese)
+{
+    DBConfig::Language::SetCurrent(OrvenKit::Language::zh);
+    Open(WindowIDsStatic::MainWindow());
+    Settle();
+    Screenshot("lobby_bars_zh");
+    ExpectTheBarsFit();
+    EXPECT_EQ(DBConfig::Language::GetString(3600061), "绑定账号");
+}
+
+} // namespace
+} // namespace TansyGame
