@@ -37,6 +37,9 @@ place("HighestTopLayer", "Common", {"GuideWindow", "NarrativeWindow", "ItemInfoW
 place("PermanentLayer", "LoadingGroup", {"LoadingWindow"})
 place("PermanentLayer", "Common", {"WaitingWindow", "ConfirmWindow", "RollUpTipsWindow", "GlobalEffectWindow"})
 
+-- The lobby's daily features whose class is named otherwise than their id.
+place("TopLayer", "MainGroup", {{"WatchTvWindow", "WatchTVWindow"}})
+
 -- Windows close themselves here, so no layer is exclusive and none needs the history.
 local function layer(name)
     return {name = name, behaviour = "Additive", includedOnHistory = false}

@@ -4,6 +4,7 @@
 #include "devserver/wire/StageWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetRole.h"
@@ -67,6 +68,7 @@ protected:
         NetMail::Create();
         NetArena::Create();
         NetSignIn::Create();
+        NetActivityManager::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -81,6 +83,7 @@ protected:
     {
         NetArena::Destroy();
         NetCollection::Destroy();
+        NetActivityManager::Destroy();
         NetSignIn::Destroy();
         NetMail::Destroy();
         NetAchievement::Destroy();

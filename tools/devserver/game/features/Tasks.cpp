@@ -1,5 +1,6 @@
 #include "devserver/game/features/Tasks.h"
 
+#include "devserver/game/features/Activity.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
@@ -177,6 +178,12 @@ void CountLogin(Goals& goals)
     }
 }
 
+/// Before the goals go out, here and in the activities.
+void CountTodaysLogin(Player& player)
+{
+    CountLogin(Current(player));
+}
+
 void SendGoals(Player& player)
 {
     Goals& goals = Current(player);
@@ -303,6 +310,13 @@ void RefreshGoals(Player& player)
             SendGoalChange(player, *cond, count);
         }
     }
+    RefreshActivityTasks(player);
+}
+
+int32_t GoalProgress(Player& player, int32_t condId)
+{
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    return cond ? Progress(player, *cond, Current(player).total) : 0;
 }
 
 void CountGoal(Player& player, Goal goal, int32_t amount)
@@ -317,6 +331,7 @@ void CountGoal(Player& player, Goal goal, int32_t amount)
 
 DEVSERVER_FEATURE(Tasks)
 {
+    feature.OnLogin(LoginStage::Progress, CountTodaysLogin);
     feature.OnLogin(LoginStage::Goals, SendGoals);
     feature.On(ClaimTask);
     feature.On(ClaimBox);

@@ -23,4 +23,7 @@ void CountGoal(Player& player, Goal goal, int32_t amount = 1);
 /// Tells the client of what changed the goals that are not counted here, such as the level and the campaign.
 void RefreshGoals(Player& player);
 
+/// A `Cond` row's progress over all time, as the server measures it; 0 for a goal that only the client measures.
+int32_t GoalProgress(Player& player, int32_t condId);
+
 } // namespace DevServer

@@ -1,0 +1,112 @@
+#include "devserver/game/features/Tasks.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/messages/ActivityMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/activities/ActivityTask.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kGold = 201;
+constexpr int32_t kWeek = 1001;
+constexpr int32_t kVideos = 1002;
+constexpr int32_t kDay = 24 * 3600;
+
+/// The activities of a new player on the development server, on the sample's tables: the first week (1001), whose
+/// day 1 has a login for 10 diamonds (task 1) and a battle (task 2) and day 2 two logins (task 3); its first box asks
+/// for 20 points. The video rewards (1002) give three a day, a minute apart.
+class ActivityServerTest : public ManagerTest {
+protected:
+    ActivityServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetActivityManager::Create();
+        LogIn();
+        SyncClock();
+    }
+    ~ActivityServerTest() override
+    {
+        NetActivityManager::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    /// The client learns the server's time from the heartbeat, which this connection has none of.
+    void SyncClock()
+    {
+        OnServer([](DevServer::Player& player) {
+            GameTime::SetTimeZone(player.today() * kDay + player.secondOfDay() - player.now());
+            GameTime::SetServerTime(player.now());
+        });
+    }
+
+    static NetActivityManager& activities() { return NetActivityManager::sharedInstance(); }
+    static int32_t Progress(int32_t task)
+    {
+        return activities().GetActivityTaskProgress(DBConfig::ActivityTask::Get(task));
+    }
+    static int32_t Held(int32_t id) { return NetItem::sharedInstance().GetItemNumByID(id); }
+};
+
+TEST_F(ActivityServerTest, TheWeeksTasksOpenDayByDayAndTheirPointsOpenTheBoxes)
+{
+    EXPECT_TRUE(activities().CheckActivityIsActive(kWeek));
+    EXPECT_EQ(Progress(1), 1);
+    EXPECT_EQ(Progress(3), 1) << "one day of two";
+
+    OnServer([](DevServer::Player& player) { DevServer::CountGoal(player, DevServer::Goal::CampaignBattles); });
+    EXPECT_EQ(Progress(2), 1);
+    for (const int32_t task : {1, 2, 1, 3}) {
+        activities().RequestActivityTaskGet(1, kWeek, task);
+    }
+    activities().RequestActivityTaskTotalGet(1, kWeek, 1102);
+    activities().RequestActivityTaskTotalGet(1, kWeek, 1101);
+    Exchange();
+    EXPECT_EQ(Progress(1), -1);
+    EXPECT_EQ(Progress(2), -1);
+    EXPECT_EQ(Progress(3), 1) << "claimed again, and not reached";
+    EXPECT_EQ(activities().GetActivityTaskTotalProgress(kWeek), 20);
+    EXPECT_TRUE(activities().CheckActivityTaskTotalReceive(kWeek, 1101));
+    EXPECT_FALSE(activities().CheckActivityTaskTotalReceive(kWeek, 1102));
+    EXPECT_EQ(Held(kDiamonds), 10);
+    EXPECT_EQ(Held(kGold), 500 + 1000);
+
+    Engine::Clock::Advance(kDay);
+    LogIn();
+    SyncClock();
+    log.Take("跨天了");
+    EXPECT_EQ(Progress(3), 2) << "the second day's login";
+    EXPECT_EQ(Progress(1), -1);
+    EXPECT_TRUE(activities().CheckActivityTaskTotalReceive(kWeek, 1101));
+}
+
+TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
+{
+    ASSERT_TRUE(activities().tvInfo());
+    activities().RequestTvReward(1, kVideos, 1);
+    activities().RequestTvReward(1, kVideos, 1);
+    Exchange();
+    EXPECT_EQ(activities().tvInfo()->m_count, 1) << "the second waits for the cool-down";
+    for (int32_t i = 0; i < 3; ++i) {
+        Engine::Clock::Advance(61);
+        activities().RequestTvReward(1, kVideos, 1);
+        Exchange();
+    }
+    EXPECT_EQ(activities().tvInfo()->m_count, 3) << "three a day";
+    LogIn();
+    EXPECT_EQ(activities().tvInfo()->m_days, 1);
+    EXPECT_EQ(activities().tvInfo()->m_count, 3);
+}
+
+} // namespace

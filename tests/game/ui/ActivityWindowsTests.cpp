@@ -1,0 +1,152 @@
+#include "devserver/wire/ActivityWire.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/net/GameTime.h"
+#include "game/tables/MainMenu.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/activities/SevenDayActivityWindow.h"
+#include "game/ui/activities/WatchTVWindow.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kDay = 86400;
+/// A role made at a server midnight, which is when its activities begin.
+constexpr int32_t kCreated = 20000 * kDay;
+
+/// The content's first week (menu 200003, activity 1001: two tasks a day, boxes at 20, 50, 100, 150 and 200 points)
+/// and video rewards (menu 200005: three a day, a minute apart).
+class ActivityWindows : public Testing::BattleWindowTest {
+protected:
+    ActivityWindows()
+    {
+        NetPlayer::Create();
+        NetActivityManager::Create();
+        GameTime::SetTimeZone(0);
+        NetPlayer::sharedInstance().playerData().createRoleTime = kCreated;
+    }
+    ~ActivityWindows() override
+    {
+        NetActivityManager::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    void OpenWeek(int32_t secondsIn)
+    {
+        GameTime::SetServerTime(kCreated + secondsIn);
+        Open(WindowIDsStatic::SevenDayActivityWindow(), DBConfig::MainMenu::Get(200003));
+    }
+
+    static std::string Tab(int32_t day) { return fmt::format("SevenDayActivityWindow/DayList/Day{}", day); }
+};
+
+TEST_F(ActivityWindows, TheWeeksDaysBeginAtTheActivitysStart)
+{
+    const struct {
+        int32_t secondsIn, day;
+    } cases[] = {{0, 0}, {1, 1}, {kDay, 1}, {2 * kDay + 5, 3}, {10 * kDay, 10}};
+    for (const auto& c : cases) {
+        GameTime::SetServerTime(kCreated + c.secondsIn);
+        EXPECT_EQ(SevenDayActivityWindow::CurrentDay(1001), c.day) << c.secondsIn;
+    }
+    // The game's clock noticed the days and the week go by.
+    log.Take("跨天了");
+    log.Take("跨周了");
+}
+
+TEST_F(ActivityWindows, OpenTheWeekOnTodayWithTheLaterDaysLockedAndTheTasksSorted)
+{
+    Receive(Wire::G2U_ActivityTaskInfo{.type = 1, .id = 1001, .list = {{5, 3}, {6, 1}, {1, -1}, {2, -1}, {3, -1}}});
+    OpenWeek(2 * kDay + 5);
+    const auto window = WindowIDsStatic::SevenDayActivityWindow()->windowInstance().As<SevenDayActivityWindow>();
+    EXPECT_EQ(window->curDay(), 3);
+    for (int32_t day = 1; day <= 7; ++day) {
+        EXPECT_EQ(Exists(Tab(day) + "/Lock"), day > 3) << day;
+        EXPECT_EQ(Node(Tab(day))->GetComponent<Toggle>()->interactable(), day <= 3) << day;
+    }
+    EXPECT_EQ(TextOf(Tab(2) + "/LabelOff"), "Day 2");
+    // Day 3: three days logged in, claimable; one battle of five.
+    EXPECT_EQ(TextOf("SevenDayActivityWindow/TaskList/Content/#1/TextDes"), "Log in on 3 days");
+    EXPECT_TRUE(Exists("SevenDayActivityWindow/TaskList/Content/#1/BtnGet"));
+    EXPECT_EQ(TextOf("SevenDayActivityWindow/TaskList/Content/#2/TxtProgress"), "1/5");
+    // Tasks 1 to 3 are claimed: 30 points, past the first box.
+    EXPECT_EQ(TextOf("SevenDayActivityWindow/TotalScore"), "30");
+    EXPECT_FLOAT_EQ(Node("SevenDayActivityWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.15F);
+    EXPECT_TRUE(Exists("SevenDayActivityWindow/ScoreBoxList/Box1/Light"));
+    EXPECT_FALSE(Exists("SevenDayActivityWindow/ScoreBoxList/Box2/Light"));
+    Screenshot("first_week");
+
+    Tap(Tab(1));
+    EXPECT_EQ(window->curDay(), 1);
+    EXPECT_TRUE(Exists("SevenDayActivityWindow/TaskList/Content/#2/Got"));
+    Tap("SevenDayActivityWindow/ScoreBoxList/Box1/BtnItem");
+    EXPECT_EQ(TakeSent<Wire::U2G_ActivityTaskTotalGet>().at(0).cfgId, 1101);
+}
+
+TEST_F(ActivityWindows, AfterTheWeekTheLastDayShowsWithEveryDayOpen)
+{
+    OpenWeek(10 * kDay);
+    EXPECT_EQ(WindowIDsStatic::SevenDayActivityWindow()->windowInstance().As<SevenDayActivityWindow>()->curDay(), 7);
+    EXPECT_FALSE(Exists(Tab(4) + "/Lock"));
+}
+
+class VideoRewards : public ActivityWindows {
+protected:
+    void OpenVideos(int32_t count, int32_t lastWatched)
+    {
+        GameTime::SetServerTime(kCreated + kDay);
+        Receive(Wire::G2U_ActivityTvInfo{.time = kCreated + kDay - lastWatched, .count = count});
+        Open(WindowIDsStatic::WatchTvWindow(), DBConfig::MainMenu::Get(200005));
+    }
+    static bool Usable(std::string_view path) { return Node(path)->GetComponent<Button>()->interactable(); }
+};
+
+TEST_F(VideoRewards, CountTheCoolDownDownToTheNextVideo)
+{
+    EXPECT_EQ(WatchTVWindow::CoolDownText(125), "02:05");
+    OpenVideos(1, 10);
+    EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "00:50");
+    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "00:50");
+    EXPECT_FALSE(Usable("WatchTvWindow/BtnAdv"));
+    EXPECT_EQ(TextOf("WatchTvWindow/TodayCount"), "Videos left today: 2");
+    Screenshot("videos");
+    RunSeconds(50.5);
+    EXPECT_EQ(TextOf("WatchTvWindow/BtnAdv"), "Watch");
+    EXPECT_EQ(TextOf("WatchTvWindow/Cd2"), "Collect");
+    EXPECT_TRUE(Usable("WatchTvWindow/BtnAdv"));
+}
+
+TEST_F(VideoRewards, HideTheClaimsOnceTheDaysVideosAreWatched)
+{
+    OpenVideos(3, 500);
+    EXPECT_FALSE(Exists("WatchTvWindow/BtnAdv"));
+    EXPECT_FALSE(Exists("WatchTvWindow/BtnFree"));
+    EXPECT_FALSE(Exists("WatchTvWindow/TodayCount"));
+}
+
+TEST_F(VideoRewards, AMonthCardClaimsOnceForTwoTapsAndARefusalGivesTheCloseButtonBack)
+{
+    Receive(Wire::G2U_MonthlyCardInfo{.list = {{.id = 2, .endTime = kCreated + 30 * kDay}}});
+    OpenVideos(0, 500);
+    EXPECT_FALSE(Exists("WatchTvWindow/BtnAdv"));
+    Tap("WatchTvWindow/BtnFree");
+    Tap("WatchTvWindow/BtnFree");
+    EXPECT_EQ(TakeSent<Wire::U2G_ActivityTvReward>().size(), 1U);
+    EXPECT_FALSE(Usable("WatchTvWindow/BtnClose")) << "while the claim is under way";
+    Receive(Wire::G2U_ActivityTvRewardResult{.type = 1, .id = 1002, .cfgId = 1, .result = -3});
+    log.Take("The advert is not ready yet.");
+    RunSeconds(3.5);
+    EXPECT_TRUE(Usable("WatchTvWindow/BtnClose"));
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,38 @@
+-- A player opens the video rewards from the lobby's left bar, watches a video to its end for a reward, and finds one
+-- video fewer left today and the next one cooling down. Then the window again, in Chinese.
+
+local battle = require "battle"
+local social = require "social"
+
+local function close_rewards()
+    wait_for "GetItemWindow/BtnBack"
+    tap "GetItemWindow/BtnBack"
+    wait_gone "GetItemWindow"
+end
+
+battle.returning_player()
+tap "MainWindow/LeftBar/=Video rewards"
+wait_for "WatchTvWindow/BtnAdv"
+wait(0.5)
+expect_text("WatchTvWindow/TodayCount", "Videos left today: 3")
+expect_text("WatchTvWindow/BtnAdv", "Watch")
+screenshot "videos"
+
+tap "WatchTvWindow/BtnAdv"
+wait_for("[RewardVideoPage]/Close", 10)
+wait(6)
+tap "[RewardVideoPage]/Close"
+wait_gone "[RewardVideoPage]"
+close_rewards()
+wait_until(function() return text "WatchTvWindow/TodayCount" == "Videos left today: 2" end, "one video fewer")
+expect(text("WatchTvWindow/BtnAdv"):match("^00:%d%d$") ~= nil, "the next video cools down")
+screenshot "watched"
+tap "WatchTvWindow/BtnClose"
+wait_gone "WatchTvWindow"
+
+social.in_chinese()
+tap "MainWindow/LeftBar/=看视频领奖"
+wait_for "WatchTvWindow/BtnAdv"
+wait(0.5)
+expect_text("WatchTvWindow/TodayCount", "今日剩余次数：2")
+screenshot "videos_zh"
