@@ -19,6 +19,7 @@
 #include "kit/base/runtime/files/PersistentPath.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/frame/UpdateProxies.h"
+#include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/host/IBehaviour.h"
 #include "kit/base/runtime/math/Utils.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
@@ -34,6 +35,7 @@
 #include "launcher/boot/Watchdogs.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/debug/BootDiagnostics.h"
+#include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
 #include "launcher/debug/RuntimeAssetBundleChecker.h"
 #include "launcher/device/SoftID.h"
 #include "launcher/env/ApplicationWorkingEnv.h"
@@ -128,6 +130,9 @@ void BehaviourEntry::OnCreate()
     }
     LogIdentity();
     EngineUtils::RegisterLogCallback();
+    if (EngineUtils::platform() == Platform::Web) {
+        GOUtility::GOU_EngineLogToDebuggerProxy::Attach();
+    }
     PublishUpdateProxies();
     Boot::InitLocale();
     ApplicationWorkingEnv::Create();
