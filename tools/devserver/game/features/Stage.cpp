@@ -3,10 +3,12 @@
 #include "devserver/game/features/Collection.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/MainTask.h"
+#include "devserver/game/features/Patrol.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/StageWire.h"
+#include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maps.h"
 #include "game/tables/system/Global.h"
@@ -28,6 +30,9 @@ constexpr int8_t kNotBegun = -11;
 constexpr int8_t kTooFewToRevive = -3;
 constexpr int8_t kReviveByVideo = 0;
 constexpr int8_t kReviveByItem = 1;
+constexpr int8_t kNoAwardEarned = -1;
+constexpr int8_t kNoSuchAward = -2;
+constexpr int8_t kAwardsAllClaimed = -3;
 
 struct Campaign {
     int32_t finished = 0;
@@ -39,15 +44,78 @@ struct Campaign {
     int32_t begun = 0;
     /// The answer to the last end, given again when that end comes again.
     Wire::G2U_StageMainEndResult lastEnd;
-    SAVED(Campaign, finished, challengeTime, challengeScore, begun, lastEnd);
+    /// The last award claimed, or 0.
+    int32_t awardClaimed = 0;
+    SAVED(Campaign, finished, challengeTime, challengeScore, begun, lastEnd, awardClaimed);
 };
+
+/// The stage after `finished`, or the first; 0 past the last.
+int32_t NextStage(int32_t finished)
+{
+    const auto keys = DBConfig::MainMaps::GetKeys();
+    if (keys.Count() == 0) {
+        return 0;
+    }
+    return finished == 0 ? keys[0] : finished + 1;
+}
+
+/// The highest award earned: by finishing its stage or, on the first stage not yet finished, by surviving its time.
+int32_t AwardEarned(const Campaign& campaign)
+{
+    int32_t earned = 0;
+    for (const Row<DBConfig::MainAward>& award : DBConfig::MainAward::All()) {
+        const bool survived = award->MainMaps == NextStage(campaign.finished) && award->Times > 0 &&
+                              award->Times <= campaign.challengeTime;
+        if (award->MainMaps <= campaign.finished || survived) {
+            earned = std::max(earned, award->id);
+        }
+    }
+    return earned;
+}
 
 void SendProgress(Player& player)
 {
     const Campaign& campaign = player.State<Campaign>();
-    player.Send(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = campaign.finished,
-                                                 .nowChallengeStageTime = campaign.challengeTime,
-                                                 .nowChallengeMaxScore = campaign.challengeScore}});
+    Wire::StageMain info{.nowFinishStageId = campaign.finished,
+                         .nowChallengeStageTime = campaign.challengeTime,
+                         .nowFinishRewardId = AwardEarned(campaign),
+                         .haveGetRewardId = campaign.awardClaimed,
+                         .nowChallengeMaxScore = campaign.challengeScore};
+    FillPatrol(player, info);
+    player.Send(Wire::G2U_StageMainInfo{.info = info});
+}
+
+/// Awards are claimed one at a time along their chain: the first row, then each row's next.
+int8_t ClaimAward(Player& player, int32_t& claimed)
+{
+    Campaign& campaign = player.State<Campaign>();
+    const auto keys = DBConfig::MainAward::GetKeys();
+    int32_t next = keys.Count() > 0 ? keys[0] : 0;
+    if (campaign.awardClaimed != 0) {
+        const Row<DBConfig::MainAward> last = DBConfig::MainAward::Get(campaign.awardClaimed);
+        if (last && last->NextId == 0) {
+            return kAwardsAllClaimed;
+        }
+        next = last ? last->NextId : 0;
+    }
+    const Row<DBConfig::MainAward> award = DBConfig::MainAward::Get(next);
+    if (!award) {
+        return kNoSuchAward;
+    }
+    if (award->id > AwardEarned(campaign)) {
+        return kNoAwardEarned;
+    }
+    campaign.awardClaimed = award->id;
+    claimed = award->id;
+    Give(player, {{award->Item, award->ItemNum}}, kNoItemReason);
+    return 0;
+}
+
+void ClaimStageAward(Player& player, const Wire::U2G_StageMainReward&)
+{
+    int32_t claimed = 0;
+    const int8_t result = ClaimAward(player, claimed);
+    player.Send(Wire::G2U_StageMainRewardResult{.cfgId = claimed, .result = result});
 }
 
 /// What a battle brought home and what the stage gives for it, one line an item, as the bag receives them.
@@ -134,6 +202,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         }
         RefreshMainTask(player);
         CountStageWon(player);
+        reply.nowFinishRewardId = AwardEarned(campaign);
         reply.rewardList = Rewards(request.rewardList, *stage);
         Give(player, reply.rewardList, Wire::ItemChangeType::MainStageChallenge);
     } else if (request.result == kLost && request.cfgId > campaign.finished) {
@@ -192,6 +261,7 @@ DEVSERVER_FEATURE(MainStage)
     feature.On(EndStage);
     feature.On(Revive);
     feature.On(SelectedSkills);
+    feature.On(ClaimStageAward);
 }
 
 } // namespace DevServer

@@ -1,0 +1,120 @@
+-- The game modes: the campaign's awards and the patrol.
+
+use "ui"
+
+local color, gap = theme.color, theme.gap
+
+local TEXT = {
+    awards = 3700001, claim = 1000010, back = 3700002, patrol = 3700003, quick = 3700004, rates = 3700005,
+    energy = 3700006, advert = 3700007, quickTitle = 3700008, patrolled = 3700009,
+}
+
+-- An award of the carousel. Its first child is its face, which grows towards the middle of the screen.
+local awardCell = widget({size = {360, 420}}, function(_, contents)
+    return {
+        component "ItemData" {},
+        box "Face" {
+            size = {300, 380},
+            image "light" {sprite = "@Common/glow", inset = -40, color = theme.tone.yellow[1], active = false},
+            card "Card" {},
+            icon "Medal" {sprite = "@Menu/award", size = {150, 150}, at = "top", pos = {0, -40}},
+            caption "LevelText" {size = {280, 70}, at = "center", pos = {0, -50}},
+            text "TimeText" {size = {280, 60}, at = "bottom", pos = {0, 40}, fontSize = theme.fontSize.small},
+        },
+        contents,
+    }
+end)
+
+window "StageAwardWindow" {
+    m_ScrollRect = "Awards",
+    m_HorizontalLayoutGroup = "Awards/Viewport/Content",
+    m_Item = "Reward",
+    m_TitleText = "StageName",
+    m_AwardGetDesText = "Condition",
+    image "Veil" {sprite = "@Common/white", color = color.shade, raycastTarget = true},
+    ribbon "Ribbon" {text = TEXT.awards, tone = "yellow", at = "top", pos = {0, -420}},
+    -- Three cells fill the width without gaps, so that the middle one is in the middle of the screen.
+    loopList "Awards" {flow = "row", size = {0, 460}, wide = 0, pos = {0, 260}, spacing = 0, awardCell "Award" {}},
+    panel "Details" {
+        size = {900, 640}, at = "center", pos = {0, -330},
+        caption "StageName" {size = {820, 90}, at = "top", pos = {0, -40}, fontSize = theme.fontSize.title},
+        cell "Reward" {at = "top", pos = {0, -150}},
+        paragraph "Condition" {size = {800, 120}, at = "bottom", pos = {0, 190}, grow = 0, alignment = "Center"},
+        button "BtnGet" {text = TEXT.claim, size = {400, 124}, at = "bottom", pos = {0, 50}, redPoint "RedPoint" {id = 128}},
+    },
+    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36}},
+}
+
+-- What one period of the patrol yields an hour, beside its icon.
+local function rate(name, sprite)
+    return row(name .. "Rate") {
+        size = {380, 90}, spacing = gap / 2,
+        icon(name .. "Icon") {sprite = sprite, size = {80, 80}},
+        text(name) {size = {280, 80}, alignment = "Left"},
+    }
+end
+
+window "PatrolWindow" {
+    m_Res1Text = "ExpPerHour",
+    m_Res2Text = "GoldPerHour",
+    dialog {
+        title = TEXT.patrol, tone = "green",
+        box "Clock" {
+            size = {700, 110},
+            component "Image" {sprite = "@Common/rounded", color = "#140C2860"},
+            icon "ClockIcon" {sprite = "@Menu/clock", size = {80, 80}, at = "left", pos = {20, 0}},
+            caption "PatrolTimeText" {inset = {110, 0, 20, 4}},
+        },
+        text "Gathered" {text = TEXT.patrolled, size = {800, 60}},
+        well "Gains" {
+            size = {820, 400},
+            scroll "Scroll" {inset = 20, list "ItemList" {flow = "grid", wide = 0, at = "top", columns = 4, spacing = {gap, gap}, cell "Item" {}}},
+        },
+        text "RatesTitle" {text = TEXT.rates, size = {800, 60}},
+        row "Rates" {size = {800, 90}, spacing = gap, rate("ExpPerHour", "@Item/exp"), rate("GoldPerHour", "@Item/gold")},
+        text "PatrolMaxTime" {size = {800, 60}, color = color.faint},
+        row "Buttons" {
+            size = {820, 170}, spacing = gap * 2,
+            column "Quick" {
+                size = {360, 170}, spacing = 4,
+                button "BtnQuickPatrol" {tone = "blue", text = TEXT.quick, size = {360, 124}, component "OpenWindowOnClick" {m_targetWindow = "QuickPatrolWindow"}},
+                text "PatrolCount" {size = {360, 44}, fontSize = theme.fontSize.small},
+            },
+            column "Claim" {
+                size = {360, 170}, spacing = 4,
+                button "BtnGet" {text = TEXT.claim, size = {360, 124}, redPoint "RedPoint" {id = 114}},
+                box "_under" {size = {360, 44}},
+            },
+        },
+    },
+}
+
+-- A way to pay for a quick patrol, what it costs, and how many are left today.
+local function payment(name, button, cost)
+    return column(name) {
+        size = {380, 250}, spacing = 6,
+        button,
+        cost or box(name .. "Free") {size = {380, 56}},
+        text(name .. "Count") {size = {380, 48}, fontSize = theme.fontSize.small},
+    }
+end
+
+window "QuickPatrolWindow" {
+    m_EnergyCount = "EnergyCount",
+    m_AdvCount = "AdvertCount",
+    dialog {
+        title = TEXT.quickTitle, tone = "blue",
+        paragraph "RewardTime" {},
+        list "AwardsList" {flow = "grid", columns = 4, spacing = {gap, gap}, size = {760, 168}, cell "Award" {}},
+        row "Buttons" {
+            size = {820, 250}, spacing = gap * 2,
+            payment("Energy", button "BtnCostEnergy" {text = TEXT.energy, icon = "@Item/energy", size = {380, 124}, redPoint "RedPoint" {id = 116}},
+                row "Cost" {
+                    size = {380, 56}, spacing = 6,
+                    icon "CostIcon" {sprite = "@Item/energy", size = {50, 50}},
+                    text "QuickCostText" {size = {120, 50}, alignment = "Left"},
+                }),
+            payment("Advert", button "BtnAdvertising" {tone = "green", text = TEXT.advert, icon = "@Menu/video", size = {380, 124}, redPoint "RedPoint" {id = 115}}),
+        },
+    },
+}

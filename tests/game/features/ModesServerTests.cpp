@@ -1,0 +1,234 @@
+#include "devserver/game/features/Player.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetGuide.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/features/tasks/NetMainTask.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/NetMessageReg.h"
+#include "game/tables/MainMaps.h"
+#include "game/ui/modes/PatrolWindows.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using testing::ElementsAre;
+using testing::Pair;
+
+namespace {
+
+constexpr int32_t kExperience = 101;
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+/// The campaign's awards and the patrol against the development server, on the sample's tables: awards 1 to 5 for
+/// stages 1001 to 1005, periods of 10 minutes up to 72, and 30 periods, 15 energy, a quick patrol.
+class ModesServerTest : public Testing::ManagerTest {
+protected:
+    ModesServerTest()
+    {
+        Testing::LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetGuide::Create();
+        NetMainTask::Create();
+        NetRole::Create();
+        m_replies.Bind([this](const Msg::G2U_StageMainRewardResult& reply) {
+            awards.emplace_back(reply.m_result, reply.m_cfgId);
+        });
+        m_replies.Bind([this](const Msg::G2U_StageMainPatrolReward& reply) { claims.push_back(reply.m_result); });
+        m_replies.Bind([this](const Msg::G2U_StageMainFastPatrolReward& reply) {
+            quick.emplace_back(reply.m_type, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_ItemChange& change) {
+            for (const Shared<Msg::Item>& item : change.m_changeList) {
+                changed[item->m_cfgId] = item->m_num;
+            }
+        });
+        LogIn();
+    }
+    ~ModesServerTest() override
+    {
+        m_replies.Dispose();
+        NetRole::Destroy();
+        NetMainTask::Destroy();
+        NetGuide::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetStage& stages() { return NetStage::sharedInstance(); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+    static int32_t Energy() { return NetPlayer::sharedInstance().playerData().curEnergy; }
+
+    void Win(int32_t stage)
+    {
+        stages().SetSelectedMapId(stage);
+        stages().RequestMainStageBegin();
+        Exchange();
+        stages().RequestMainStageEnd(stage, 30, 1, {});
+        Exchange();
+    }
+    void ClaimAward()
+    {
+        stages().RequestMainStageReward();
+        Exchange();
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> awards;
+    std::vector<int32_t> claims;
+    std::vector<std::pair<int32_t, int32_t>> quick;
+    /// The last count told of each item: a total, but a gain for experience.
+    std::map<int32_t, int32_t> changed;
+
+private:
+    NetMessageReg m_replies;
+};
+
+TEST_F(ModesServerTest, StageAwardsAreClaimedOneAtATimeAlongTheirChain)
+{
+    ClaimAward();
+    Win(1001);
+    EXPECT_EQ(stages().stageMainInfo()->m_nowFinishRewardId, 1) << "the win tells what it earned";
+    Win(1002);
+    ClaimAward();
+    ClaimAward();
+    ClaimAward();
+    EXPECT_THAT(awards, ElementsAre(Pair(-1, 0), Pair(0, 1), Pair(0, 2), Pair(-1, 0)));
+    EXPECT_EQ(Held(kDiamonds), 50);
+    EXPECT_EQ(Held(kGold), 500 + 20 + 30) << "award 2, and the stages' own gold";
+    EXPECT_EQ(stages().stageMainInfo()->m_haveGetRewardId, 2);
+
+    LogIn();
+    EXPECT_EQ(stages().stageMainInfo()->m_haveGetRewardId, 2);
+    EXPECT_EQ(stages().stageMainInfo()->m_nowFinishRewardId, 2);
+
+    Win(1003);
+    awards.clear();
+    ClaimAward();
+    ClaimAward();
+    EXPECT_THAT(awards, ElementsAre(Pair(0, 3), Pair(-1, 0)));
+}
+
+TEST_F(ModesServerTest, AChainThatEndsOrNamesNoRowIsRefused)
+{
+    struct Case {
+        std::string_view awards;
+        int32_t refusal;
+    };
+    for (const Case c : {Case{"1,202,5,1001,0\n", -3}, Case{"1,202,5,1001,7\n", -2}}) {
+        SCOPED_TRACE(c.refusal);
+        Testing::LoadSampleTables({{"MainAward", "id,item,item_num,main_maps,next_id\n" + std::string(c.awards)}});
+        OnServer([](DevServer::Player& server) { server.ForgetEverything(); });
+        LogIn();
+        Win(1001);
+        awards.clear();
+        ClaimAward();
+        ClaimAward();
+        EXPECT_THAT(awards, ElementsAre(Pair(0, 1), Pair(c.refusal, 0)));
+    }
+}
+
+TEST_F(ModesServerTest, ThePatrolPaysWhatTheWindowListsForItsCompletePeriods)
+{
+    Win(1001);
+    Win(1002);
+    stages().RequestMainStagePatrolReward();
+    Exchange();
+    EXPECT_THAT(claims, ElementsAre(-1)) << "no period is complete";
+
+    const int32_t start = stages().stageMainInfo()->m_patrolBeginTime;
+    Engine::Clock::Advance(75 * 60);
+    stages().RequestPatrolInfo();
+    Exchange();
+    const PatrolData patrol = stages().patrolData();
+    EXPECT_EQ(patrol.patrolNormalCount, 7);
+    EXPECT_EQ(patrol.patrolBeginTime, start + 70) << "the unfinished period began on the boundary";
+    EXPECT_EQ(patrol.patrolDrop1Count, 1) << "one find in every six periods";
+
+    std::vector<std::pair<int32_t, int32_t>> listed;
+    for (const auto& item : PatrolRewards::Accrued(*DBConfig::MainMaps::Get(1002), patrol, {})) {
+        listed.emplace_back(item->m_cfgId, item->m_num);
+    }
+    EXPECT_THAT(listed, ElementsAre(Pair(kGold, 210), Pair(kExperience, 315), Pair(kDiamonds, 5)));
+    const int32_t gold = Held(kGold);
+    const int32_t diamonds = Held(kDiamonds);
+    changed.clear();
+    stages().RequestMainStagePatrolReward();
+    Exchange();
+    EXPECT_EQ(Held(kGold) - gold, 210);
+    EXPECT_EQ(Held(kDiamonds) - diamonds, 5);
+    EXPECT_EQ(changed[kExperience], 315);
+    EXPECT_EQ(stages().patrolData().patrolNormalCount, 0);
+
+    stages().RequestMainStagePatrolReward();
+    stages().RequestPatrolInfo();
+    Exchange();
+    EXPECT_THAT(claims, ElementsAre(-1, 0, -1)) << "the next period has only begun";
+    EXPECT_EQ(stages().patrolData().patrolBeginTime, start + 75);
+}
+
+TEST_F(ModesServerTest, ThePatrolStopsGatheringAtItsCap)
+{
+    Engine::Clock::Advance(30 * 3600);
+    stages().RequestPatrolInfo();
+    Exchange();
+    EXPECT_EQ(stages().patrolData().patrolNormalCount, 72);
+}
+
+TEST_F(ModesServerTest, QuickPatrolsAreCountedByKindAndEnergyIsPaid)
+{
+    // No level is reached, whose energy would hide what the patrol paid.
+    Testing::LoadSampleTables({{"PlayerLv", "id,need_exp,max_energy,add_energy\n1,100000,60,0\n"}});
+    Win(1001);
+    Win(1002);
+    const int32_t gold = Held(kGold);
+    const int32_t energy = Energy();
+    stages().RequestQuickPatrol(0);
+    Exchange();
+    EXPECT_EQ(Held(kGold) - gold, 900);
+    EXPECT_EQ(changed[kExperience], 1350);
+    EXPECT_EQ(energy - Energy(), 15);
+    EXPECT_EQ(PatrolData{}.dayEnergyPatrolCount(), 1);
+
+    for (int i = 0; i < 3; ++i) {
+        stages().RequestQuickPatrol(1);
+    }
+    stages().RequestQuickPatrol(7);
+    Exchange();
+    EXPECT_THAT(quick, ElementsAre(Pair(0, 0), Pair(1, 0), Pair(1, 0), Pair(1, -2), Pair(7, -1)));
+    EXPECT_EQ(PatrolData{}.dayAdvPatrolCount(), 2);
+
+    // Three a day for energy.
+    quick.clear();
+    for (int i = 0; i < 3; ++i) {
+        stages().RequestQuickPatrol(0);
+    }
+    Exchange();
+    EXPECT_THAT(quick, ElementsAre(Pair(0, 0), Pair(0, 0), Pair(0, -2)));
+
+    LogIn();
+    EXPECT_EQ(PatrolData{}.dayEnergyPatrolCount(), 3) << "the server keeps the day's count";
+    Engine::Clock::Advance(24 * 3600);
+    LogIn();
+    EXPECT_EQ(PatrolData{}.dayEnergyPatrolCount(), 0) << "a new day";
+}
+
+TEST_F(ModesServerTest, AQuickPatrolNeedsItsEnergy)
+{
+    OnServer([](DevServer::Player& server) { DevServer::SpendEnergy(server, 50); });
+    stages().RequestQuickPatrol(0);
+    Exchange();
+    EXPECT_THAT(quick, ElementsAre(Pair(0, -3)));
+    EXPECT_EQ(PatrolData{}.dayEnergyPatrolCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "devserver/wire/StageWire.h"
+#include "engine/ui/canvas/CanvasModifiers.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/StageMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/MainAward.h"
+#include "game/tables/MainMaps.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/modes/PatrolWindows.h"
+#include "game/ui/modes/StageAwardWindow.h"
+
+#include <gmock/gmock.h>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::Pair;
+
+/// On a minute's boundary.
+constexpr int32_t kNow = 1'700'000'040;
+constexpr int32_t kNowInMinutes = kNow / 60;
+
+/// The modes' windows on the sample's tables, with the server played by the test.
+class ModeWindows : public Testing::BattleWindowTest {
+protected:
+    ModeWindows()
+    {
+        NetPlayer::Create();
+        NetStage::Create();
+        GameTime::SetServerTime(kNow);
+    }
+
+    void Progress(Wire::StageMain info) { Receive(Wire::G2U_StageMainInfo{.info = info}); }
+
+    static std::vector<std::pair<int32_t, int32_t>> Listed(const OrvenKit::List<Shared<Msg::Item>>& items)
+    {
+        std::vector<std::pair<int32_t, int32_t>> listed;
+        for (const Shared<Msg::Item>& item : items) {
+            listed.emplace_back(item->m_cfgId, item->m_num);
+        }
+        return listed;
+    }
+};
+
+TEST_F(ModeWindows, ThePatrolShowsItsRatesItsGainsAndItsClock)
+{
+    Progress({.nowFinishStageId = 1002});
+    Open(WindowIDsStatic::PatrolWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolInfo>().size(), 1U) << "asked at the opening";
+    // Seven periods of ten minutes, and five minutes into the eighth.
+    Receive(Wire::G2U_StageMainPatrolInfo{
+        .patrolBeginTime = kNowInMinutes - 5, .patrolNormalCount = 7, .patrolDrop1Count = 1});
+    Settle();
+    EXPECT_EQ(TextOf("PatrolWindow/ExpPerHour"), "270/h");
+    EXPECT_EQ(TextOf("PatrolWindow/GoldPerHour"), "180/h");
+    EXPECT_EQ(TextOf("PatrolWindow/PatrolMaxTime"), "Gathers for up to 12 h");
+    EXPECT_EQ(TextOf("PatrolWindow/PatrolTimeText"), "Patrolling 01:15:00");
+    EXPECT_EQ(TextOf("PatrolWindow/ItemList/#1/Num"), "210");
+    EXPECT_EQ(TextOf("PatrolWindow/ItemList/#2/Num"), "315");
+    EXPECT_EQ(TextOf("PatrolWindow/ItemList/#3/Num"), "5") << "the drop found once";
+    EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), "Claim");
+    EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), "Entries left: 5");
+    Screenshot("patrol");
+    Tap("PatrolWindow/BtnGet");
+    EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolReward>().size(), 1U);
+}
+
+TEST_F(ModeWindows, ThePatrolsClaimOpensOneSecondAfterThePeriod)
+{
+    Progress({.nowFinishStageId = 1001});
+    GameTime::SetServerTime(kNow + 59);
+    Open(WindowIDsStatic::PatrolWindow());
+    Receive(Wire::G2U_StageMainPatrolInfo{.patrolBeginTime = kNowInMinutes - 9});
+    Settle();
+    const Ref<Button> claim = Node("PatrolWindow/BtnGet")->GetComponent<Button>();
+    struct Step {
+        std::string_view caption;
+        bool open;
+    };
+    for (const Step step : {Step{"00:01", false}, Step{"00:00", false}, Step{"Claim", true}}) {
+        SCOPED_TRACE(step.caption);
+        EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), step.caption);
+        EXPECT_EQ(claim->interactable(), step.open);
+        const Ref<Engine::GreyEffect> grey = claim->GetComponent<Engine::GreyEffect>();
+        EXPECT_EQ(grey && grey->enabled(), !step.open);
+        TakeSent<Wire::U2G_StageMainPatrolInfo>();
+        RunSeconds(1.02);
+    }
+    EXPECT_EQ(TakeSent<Wire::U2G_StageMainPatrolInfo>().size(), 1U)
+        << "a period is complete and the server has not counted it";
+}
+
+TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
+{
+    Progress({.nowFinishStageId = 1002, .dayAdvRewardCount = 1});
+    NetPlayer::sharedInstance().playerData().energy = 60;
+    Open(WindowIDsStatic::QuickPatrolWindow());
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#1/Num"), "900");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#2/Num"), "1350");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AwardsList/#3/Num"), "10") << "the stage's extra items";
+    EXPECT_EQ(TextOf("QuickPatrolWindow/QuickCostText"), "x15");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: 3");
+    EXPECT_EQ(TextOf("QuickPatrolWindow/AdvertCount"), "Entries left: 1");
+    Screenshot("quick_patrol");
+
+    Tap("QuickPatrolWindow/BtnCostEnergy");
+    const auto sent = TakeSent<Wire::U2G_StageMainFastPatrolReward>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].type, 0);
+
+    NetPlayer::sharedInstance().playerData().energy = 14;
+    Tap("QuickPatrolWindow/BtnCostEnergy");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Not enough energy.");
+    Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 3});
+    Receive(Wire::G2U_StageMainFastPatrolReward{.type = 0, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("QuickPatrolWindow/EnergyCount"), "Entries left: -1") << "counted by the reply, not clamped";
+    Tap("QuickPatrolWindow/BtnCostEnergy");
+    EXPECT_TRUE(Exists("RollUpTipsWindow/=No quick patrols are left today."));
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageMainFastPatrolReward>().empty());
+}
+
+TEST_F(ModeWindows, PatrolRewardsFollowTheBonusesAndTheDropsWon)
+{
+    Testing::LoadSampleTables({{"MainMaps", "id,afk_gold,afk_exp,afk_special,afk_collection,afk_item_1,afk_auto_item\n"
+                                            "1,30,45,102 2,202 3,1002 6,1001\n"}});
+    const DBConfig::MainMaps& stage = *DBConfig::MainMaps::Get(1);
+    EXPECT_THAT(Listed(PatrolRewards::Accrued(stage, {.patrolDrop1Count = 2}, {})),
+                ElementsAre(Pair(202, 0), Pair(202, 10)))
+        << "without a period: the collection items at 0, and the drops already won";
+    EXPECT_THAT(Listed(PatrolRewards::Accrued(stage, {.patrolNormalCount = 3}, {.monthly = 50, .collectionGold = 50})),
+                ElementsAre(Pair(201, 180), Pair(101, 202), Pair(102, 6), Pair(202, 9)));
+    EXPECT_THAT(Listed(PatrolRewards::Quick(stage, 2, {.rankCollection = 50})),
+                ElementsAre(Pair(201, 60), Pair(101, 90), Pair(102, 4), Pair(202, 10), Pair(202, 8)))
+        << "the extra items come once; the collection's count is raised before it is multiplied";
+
+    struct Case {
+        int32_t unit, bonus, perHour;
+    };
+    for (const Case c : {Case{10, 0, 180}, Case{10, 100, 360}, Case{7, 0, 240}, Case{0, 0, 0}, Case{90, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.unit << " minutes, " << c.bonus << "%");
+        EXPECT_EQ(PatrolRewards::PerHour(30, c.unit, c.bonus), c.perHour);
+    }
+}
+
+TEST_F(ModeWindows, TheAwardsListedAreThoseToClaimAndThoseOfTheStagesReached)
+{
+    const auto ids = [](const Shared<Msg::StageMain>& info) {
+        std::vector<int32_t> listed;
+        for (const Row<DBConfig::MainAward>& award : StageAwardWindow::ListedAwards(info)) {
+            listed.push_back(award->id);
+        }
+        return listed;
+    };
+    const auto record = [](int32_t earned, int32_t claimed) {
+        auto info = Engine::MakeShared<Msg::StageMain>();
+        info->m_nowFinishRewardId = earned;
+        info->m_haveGetRewardId = claimed;
+        return info;
+    };
+    struct Case {
+        std::string_view name;
+        Shared<Msg::StageMain> info;
+        std::vector<int32_t> listed;
+        int32_t current;
+    };
+    for (const Case& c :
+         {Case{"no record", nullptr, {2, 3}, 1}, Case{"none earned", record(0, 0), {2, 3}, 1},
+          Case{"three earned, one claimed", record(3, 1), {2, 3}, 2}, Case{"one earned", record(1, 0), {1, 2, 3}, 1},
+          Case{"the last claimed", record(5, 5), {5}, 5}, Case{"a claim that is no award", record(3, 99), {2, 3}, 0}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THAT(ids(c.info), ElementsAreArray(c.listed));
+        EXPECT_EQ(StageAwardWindow::CurrentAward(c.info), c.current);
+    }
+}
+
+TEST_F(ModeWindows, OnlyTheAwardAfterTheLastClaimedOneCanBeClaimed)
+{
+    Progress({.nowFinishStageId = 1003, .nowFinishRewardId = 3, .haveGetRewardId = 1});
+    Open(WindowIDsStatic::StageAwardWindow());
+    EXPECT_EQ(TextOf("StageAwardWindow/StageName"), "Old Mill");
+    EXPECT_TRUE(Exists("StageAwardWindow/BtnGet"));
+    EXPECT_FALSE(Exists("StageAwardWindow/Condition"));
+    EXPECT_EQ(TextOf("StageAwardWindow/Reward/Num"), "500");
+    EXPECT_TRUE(Exists("StageAwardWindow/Awards/Viewport/Content/#2/Face/light")) << "award 2 waits to be claimed";
+    Screenshot("stage_awards");
+    Tap("StageAwardWindow/BtnGet");
+    EXPECT_EQ(TakeSent<Wire::U2G_StageMainReward>().size(), 1U);
+
+    Receive(Wire::G2U_StageMainRewardResult{.cfgId = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(NetStage::sharedInstance().stageMainInfo()->m_haveGetRewardId, 2);
+    EXPECT_EQ(TextOf("StageAwardWindow/StageName"), "Willow Creek") << "award 3 is next";
+    EXPECT_TRUE(Exists("StageAwardWindow/BtnGet"));
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,48 @@
+-- The patrol: a greyed countdown to the first period, its claim once the period is over, and a quick patrol paid with
+-- energy. Then the same window in Chinese.
+
+local battle = require "battle"
+local modes = require "modes"
+
+battle.returning_player {Campaign = {finished = 1002}}
+
+tap "MainWindow/RightBar/=Patrol"
+wait_for "PatrolWindow/BtnGet"
+expect_text("PatrolWindow/ExpPerHour", "270/h")
+expect_text("PatrolWindow/GoldPerHour", "180/h")
+expect_text("PatrolWindow/PatrolMaxTime", "Gathers for up to 12 h")
+local countdown = text "PatrolWindow/BtnGet"
+expect(countdown:match "^0%d:%d%d$", "a countdown, not " .. countdown)
+expect(obstacle "PatrolWindow/BtnGet" ~= nil, "the claim waits for the period")
+wait(0.5)
+screenshot "countdown"
+
+wait(601)
+expect_text("PatrolWindow/BtnGet", "Claim")
+tap "PatrolWindow/BtnGet"
+modes.dismiss_rewards()
+expect(text("PatrolWindow/BtnGet") ~= "Claim", "a new period has begun")
+
+tap "PatrolWindow/BtnQuickPatrol"
+wait_for "QuickPatrolWindow/BtnCostEnergy"
+expect_text("QuickPatrolWindow/EnergyCount", "Entries left: 3")
+tap "QuickPatrolWindow/BtnCostEnergy"
+modes.dismiss_rewards()
+expect_text("QuickPatrolWindow/EnergyCount", "Entries left: 2")
+screenshot "quick"
+tap "QuickPatrolWindow/BtnClose"
+wait_gone "QuickPatrolWindow"
+expect_text("PatrolWindow/PatrolCount", "Entries left: 4")
+tap "PatrolWindow/BtnClose"
+wait_gone "PatrolWindow"
+
+modes.switch_to_chinese()
+tap "MainWindow/RightBar/=巡逻"
+wait_for "PatrolWindow/BtnGet"
+expect_text("PatrolWindow/GoldPerHour", "180/小时")
+wait(0.5)
+screenshot "zh"
+tap "PatrolWindow/BtnQuickPatrol"
+wait_for "QuickPatrolWindow/BtnCostEnergy"
+wait(0.5)
+screenshot "quick_zh"
