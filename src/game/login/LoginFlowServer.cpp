@@ -67,7 +67,7 @@ constexpr int32_t kConnectTimeoutMS = 8000;
 constexpr int32_t kAnswerSeconds = 8;
 constexpr float kExistsPollSeconds = 0.25F;
 
-constexpr int32_t kTextFailureTitle = 1000210;
+constexpr int32_t kTextFailureTitle = 1000211;
 constexpr int32_t kTextFailureButton = 1000082;
 constexpr int32_t kTextFailureContent = 1010160;
 constexpr int32_t kTextFailureNoAccount = 1010162;
