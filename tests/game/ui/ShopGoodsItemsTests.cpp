@@ -185,7 +185,7 @@ TEST_F(ShopGoodsItems, AnActivityGiftTakesItsFreeThenItsAdvertTakesAndWaitsForTh
     EXPECT_TRUE(Exists("Cells/Goods/Gift/Lock")) << "gift 31 was never bought";
     Tap("Cells/Goods/Gift/Lock");
     RunFrames();
-    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Buy the gift before it first.");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Unlock the one before it first.");
 }
 
 TEST_F(ShopGoodsItems, AChapterGiftIsSoldOnceAndTheMonthCardStripFollowsTheCard)

@@ -2,23 +2,38 @@
 
 local modes = {}
 
--- Taps away the list of items gained and the level reached, whichever come, until neither is open.
-function modes.dismiss_rewards()
-    wait_until(function() return exists "GetItemWindow/BtnBack" or exists "LevelUpWindow/BtnBack" end, "the rewards", 10)
-    while exists "GetItemWindow/BtnBack" or exists "LevelUpWindow/BtnBack" do
+-- Taps away the list of items gained and the level reached, whichever come, until neither has come for a second. The
+-- lobby shows a level reached once its pop-ups are closed, so `maybe` waits for none in particular.
+function modes.dismiss_rewards(maybe)
+    local function shown()
+        return exists "GetItemWindow/BtnBack" or exists "LevelUpWindow/BtnBack"
+    end
+    if not maybe then
+        wait_until(shown, "the rewards", 10)
+    end
+    local quiet = 0
+    while quiet < 1 do
         if exists "GetItemWindow/BtnBack" then
+            -- Their buttons work once they have opened.
+            wait(0.5)
             tap "GetItemWindow/BtnBack"
             wait_gone "GetItemWindow"
-        else
+            quiet = 0
+        elseif exists "LevelUpWindow/BtnBack" then
+            wait(0.5)
             tap "LevelUpWindow/BtnBack"
             wait_gone "LevelUpWindow"
+            quiet = 0
+        else
+            wait(0.25)
+            quiet = quiet + 0.25
         end
-        wait(0.5)
     end
 end
 
 -- From the lobby, through the settings, back to the lobby in Chinese as the same player.
 function modes.switch_to_chinese()
+    modes.dismiss_rewards(true)
     tap "MainWindow/SettingBar/Menu"
     tap "SettingWindow/BtnLaunguge"
     tap "LanguageSelectWindow/Languages/#2"

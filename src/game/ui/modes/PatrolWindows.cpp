@@ -17,6 +17,7 @@
 #include "game/tables/MainMaps.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/economy/Privileges.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/tables/growth/Collection.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
@@ -115,10 +116,12 @@ void BindBadge(Ref<Button> button, CondType cond)
 PatrolRewards::Bonuses PatrolRewards::Bonuses::OfPlayer()
 {
     const PlayerData& player = NetPlayer::sharedInstance().playerData();
-    // TODO(VipEffect): rankGold, rankExp and rankCollection from the player's VIP level.
     return {.monthly = player.GetMonthlyEffectByType(MonthCardAddEffect::PatrolAward),
             .collectionGold = player.GetCollectionEffectByType(static_cast<int32_t>(CollectionEffectType::PatrolGold)),
-            .collectionExp = player.GetCollectionEffectByType(static_cast<int32_t>(CollectionEffectType::PatrolExp))};
+            .collectionExp = player.GetCollectionEffectByType(static_cast<int32_t>(CollectionEffectType::PatrolExp)),
+            .rankGold = VipEffect::GetVipEffect(VipEffectType::PatrolGold),
+            .rankExp = VipEffect::GetVipEffect(VipEffectType::PatrolExp),
+            .rankCollection = VipEffect::GetVipEffect(VipEffectType::PatrolCollctionCoin)};
 }
 
 OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Accrued(const DBConfig::MainMaps& stage, const PatrolData& patrol,
