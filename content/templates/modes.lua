@@ -5,8 +5,8 @@ use "ui"
 local color, gap = theme.color, theme.gap
 
 local TEXT = {
-    awards = 3700001, claim = 1000010, back = 3700002, patrol = 3700003, quick = 3700004, rates = 3700005,
-    energy = 3700006, advert = 3700007, quickTitle = 3700008, patrolled = 3700009,
+    awards = 3520001, claim = 1000010, back = 3520002, patrol = 3520003, quick = 3520004, rates = 3520005,
+    energy = 3520006, advert = 3520007, quickTitle = 3520008, patrolled = 3520009,
 }
 
 -- An award of the carousel. Its first child is its face, which grows towards the middle of the screen.

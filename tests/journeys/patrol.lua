@@ -18,10 +18,10 @@ wait(0.5)
 screenshot "countdown"
 
 wait(601)
-expect_text("PatrolWindow/BtnGet", "Claim")
+expect_text("PatrolWindow/BtnGet", "Collect")
 tap "PatrolWindow/BtnGet"
 modes.dismiss_rewards()
-expect(text("PatrolWindow/BtnGet") ~= "Claim", "a new period has begun")
+expect(text("PatrolWindow/BtnGet") ~= "Collect", "a new period has begun")
 
 tap "PatrolWindow/BtnQuickPatrol"
 wait_for "QuickPatrolWindow/BtnCostEnergy"

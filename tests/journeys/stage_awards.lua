@@ -6,9 +6,15 @@ local modes = require "modes"
 
 battle.returning_player {Campaign = {finished = 1002}}
 
--- The bar lists the awards before the patrol.
-local badge = "MainWindow/RightBar/#1/RedPoint/RedPointObjs/News"
-expect_text("MainWindow/RightBar/#1", "Stage awards")
+local function button_of(name)
+    for i = 1, count "MainWindow/RightBar" do
+        if text("MainWindow/RightBar/#" .. i) == name then
+            return "MainWindow/RightBar/#" .. i
+        end
+    end
+    error("no button " .. name)
+end
+local badge = button_of "Stage awards" .. "/RedPoint/RedPointObjs/News"
 wait_for(badge)
 tap "MainWindow/RightBar/=Stage awards"
 wait_for "StageAwardWindow/BtnGet"

@@ -64,7 +64,7 @@ TEST_F(ModeWindows, ThePatrolShowsItsRatesItsGainsAndItsClock)
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#1/Num"), "210");
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#2/Num"), "315");
     EXPECT_EQ(TextOf("PatrolWindow/ItemList/#3/Num"), "5") << "the drop found once";
-    EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), "Claim");
+    EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), "Collect");
     EXPECT_EQ(TextOf("PatrolWindow/PatrolCount"), "Entries left: 5");
     Screenshot("patrol");
     Tap("PatrolWindow/BtnGet");
@@ -83,7 +83,7 @@ TEST_F(ModeWindows, ThePatrolsClaimOpensOneSecondAfterThePeriod)
         std::string_view caption;
         bool open;
     };
-    for (const Step step : {Step{"00:01", false}, Step{"00:00", false}, Step{"Claim", true}}) {
+    for (const Step step : {Step{"00:01", false}, Step{"00:00", false}, Step{"Collect", true}}) {
         SCOPED_TRACE(step.caption);
         EXPECT_EQ(TextOf("PatrolWindow/BtnGet"), step.caption);
         EXPECT_EQ(claim->interactable(), step.open);
