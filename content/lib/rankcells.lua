@@ -20,10 +20,10 @@ local function head(size, at, pos)
     }
 end
 
--- A ranked entry: place, head, name, score and the chest of the place. `as` names its component, and `track` adds
--- the two ends and the marker of a competition's track.
+-- A ranked entry: place, head, name, score and the chest of the place. `as` names its component, `track` adds the
+-- two ends and the marker of a competition's track, and `chest = false` leaves the chest out.
 ranks.row = widget({size = {900, 200}}, function(properties, contents)
-    local own = take(properties, {"track"})
+    local own = take(properties, {"track", "chest"})
     return {
         image "RankBg" {sprite = "@Competition/rank_6", raycastTarget = true},
         icon "RankIcon" {size = {96, 96}, at = "left", pos = {20, 0}, active = false},
@@ -33,7 +33,7 @@ ranks.row = widget({size = {900, 200}}, function(properties, contents)
         image "ScroeBg" {size = {220, 70}, at = "right", pos = {-150, 0}, sprite = "@Common/rounded"},
         caption "Scroe" {size = {220, 70}, at = "right", pos = {-150, 0}},
         caption "ScroeDes" {size = {220, 44}, at = "right", pos = {-150, 56}, fontSize = theme.fontSize.small - 6},
-        ui.button "BtnReward" {size = {112, 112}, at = "right", pos = {-20, 0}, icon "BoxIcon" {inset = 8}},
+        own.chest ~= false and ui.button "BtnReward" {size = {112, 112}, at = "right", pos = {-20, 0}, icon "BoxIcon" {inset = 8}},
         own.track and box "_track" {
             size = {520, 24}, at = "bottomLeft", pos = {296, 16},
             image "_line" {sprite = "@Common/rounded", color = color.night},

@@ -1,0 +1,243 @@
+#include "game/ui/modes/TowerWindows.h"
+
+#include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/NetTower.h"
+#include "game/guides/CondType.h"
+#include "game/guides/RedPointSystem.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/TowerMessages.h"
+#include "game/signals/Sig.h"
+#include "game/signals/TowerSignals.h"
+#include "game/tables/TowerMaps.h"
+#include "game/tables/economy/Drop.h"
+#include "game/tables/system/Global.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/ItemRows.h"
+#include "game/ui/widgets/LoopList.h"
+#include "game/ui/widgets/modes/RankItems.h"
+#include "kit/base/logging/LogFile.h"
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kTextFloor = 1000560;
+constexpr int32_t kTextSweepFloor = 1000548;
+constexpr int32_t kTextSweeps = 1000549;
+constexpr int32_t kTextClimbs = 1000550;
+constexpr int32_t kTextUnranked = 1000552;
+constexpr int32_t kTipNothingCleared = 1010226;
+constexpr int32_t kTipNoClimbsLeft = 1010225;
+constexpr int32_t kDiamonds = 202;
+/// The rows before the end of those held that ask for the next page when they come into view.
+constexpr int32_t kRowsBeforeEnd = 5;
+
+NetTower& Tower()
+{
+    return NetTower::sharedInstance();
+}
+
+/// The price of the next bought sweep.
+int32_t SweepPrice(int32_t swept)
+{
+    return DBConfig::Global::GetTowerQucikCost(swept - DBConfig::Global::GetTowerQuickFreeNum());
+}
+
+} // namespace
+
+// -- The tower -------------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(TowerWindow)
+{
+    ENGINE_FIELDS(m_TxtLayer, m_TowerIcon, m_ChallengeAwards, m_SweepAwards, m_ChallengeCount, m_SweepCount,
+                  m_BtnChallenge, m_BtnSweep, m_BtnRank, m_BtnBack, m_BtnCost);
+}
+
+void TowerWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+}
+
+void TowerWindow::OnBeforeOpen()
+{
+    RefreshTower();
+    m_sweepResult = Sig().Tower.SweepResult.Subscribe(this, &TowerWindow::RefreshTower);
+}
+
+void TowerWindow::OnBeforeClose()
+{
+    m_sweepResult.Reset();
+}
+
+void TowerWindow::OnDispose()
+{
+    m_sweepResult.Reset();
+}
+
+void TowerWindow::RefreshTower()
+{
+    NetTower& tower = Tower();
+    const int32_t floor = tower.GetTowerChallengeId();
+    const Row<DBConfig::TowerMaps> row = DBConfig::TowerMaps::Get(floor);
+    if (!row) {
+        Close();
+        return;
+    }
+    CommonUtils::SetSpriteByConfigPath(m_TowerIcon, row->Icon);
+    m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextFloor, row->id));
+    m_ChallengeAwards->SetItemListData(NetTower::GetTowerReward(floor));
+    // A sweep pays the drop of the floor cleared, so that is the one shown; before any floor is cleared there is
+    // nothing to sweep.
+    const int32_t cleared = tower.GetTowerInfo().m_id;
+    const Row<DBConfig::TowerMaps> clearedRow = DBConfig::TowerMaps::Get(cleared);
+    m_SweepAwards->SetItemListData(clearedRow ? DBConfig::Drop::GetDropItems(clearedRow->QuickDrop)
+                                              : OrvenKit::List<Shared<Msg::Item>>());
+    UIExtension::OnClickSet(m_BtnSweep, [this] {
+        if (Tower().GetTowerInfo().m_id == 0) {
+            CommonUtils::ShowTips(kTipNothingCleared);
+            return;
+        }
+        windowsManager()->Open(WindowIDsStatic::TowerSweepRewardWindow());
+    });
+    UIExtension::OnClickSet(m_BtnRank, [this] {
+        windowsManager()->Open(WindowIDsStatic::TowerRankWindow());
+        Tower().RequestTowerStageRank(1);
+    });
+
+    const int32_t sweeps = NetTower::GetTowerSweepCount();
+    const int32_t swept = tower.GetTowerInfo().m_sweepCount;
+    m_SweepCount->SetText(DBConfig::Language::GetStringFormat(kTextSweeps, sweeps - swept, sweeps));
+    const bool priced = swept >= DBConfig::Global::GetTowerQuickFreeNum() && swept < sweeps;
+    m_BtnCost->sceneObject()->SetActive(priced);
+    if (priced) {
+        m_BtnCost->SetCostInfo(kDiamonds, SweepPrice(swept), 0);
+    }
+    const int32_t climbs = NetTower::GetTowerChallengeCount();
+    const int32_t climbed = tower.GetTowerInfo().m_challengeCount;
+    m_ChallengeCount->SetText(DBConfig::Language::GetStringFormat(kTextClimbs, climbs - climbed, climbs));
+
+    RedPointSystem& dots = RedPointSystem::sharedInstance();
+    dots.BindRedPointPara(m_BtnChallenge->transform(), CondType::TowerChallenge, SValue::Ctor(0));
+    dots.BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
+    UIExtension::OnClickSet(m_BtnChallenge, [floor, climbed, climbs] {
+        if (climbed >= climbs) {
+            CommonUtils::ShowTips(kTipNoClimbsLeft);
+            return;
+        }
+        CommonUtils::StartBattle(BattleArgs::Type::Tower,
+                                 Delegate<>([floor] { NetTower::sharedInstance().RequestTowerStageBegin(floor); }));
+    });
+}
+
+// -- A sweep ---------------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(TowerSweepRewardWindow)
+{
+    ENGINE_FIELDS(m_TxtLayer, m_TxtSweepCount, m_Rewards, m_BtnSweep, m_BtnClose, m_BtnBack, m_BtnCost, m_TxtGetObj);
+}
+
+void TowerSweepRewardWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+}
+
+void TowerSweepRewardWindow::OnBeforeOpen()
+{
+    RefreshUI();
+    m_sweepResult = Sig().Tower.SweepResult.Subscribe(this, &TowerSweepRewardWindow::OnSweepResult);
+}
+
+void TowerSweepRewardWindow::OnBeforeClose()
+{
+    m_sweepResult.Reset();
+}
+
+void TowerSweepRewardWindow::RefreshUI()
+{
+    const Msg::G2U_TowerInfo& info = Tower().GetTowerInfo();
+    const Row<DBConfig::TowerMaps> cleared = DBConfig::TowerMaps::Get(info.m_id);
+    // A floor cleared that the tables do not have is as good as none.
+    if (info.m_id == 0 || !cleared) {
+        Close();
+        return;
+    }
+    m_Rewards->SetItemListData(DBConfig::Drop::GetDropItems(cleared->QuickDrop));
+    UIExtension::OnClickSet(m_BtnSweep, [] { NetTower::sharedInstance().RequestTowerSweep(); });
+    const int32_t sweeps = NetTower::GetTowerSweepCount();
+    const int32_t swept = info.m_sweepCount;
+    m_TxtSweepCount->SetText(DBConfig::Language::GetStringFormat(kTextSweeps, sweeps - swept, sweeps));
+    m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextSweepFloor, info.m_id));
+    RedPointSystem::sharedInstance().BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
+    const bool free = swept < DBConfig::Global::GetTowerQuickFreeNum();
+    m_TxtGetObj->SetActive(free);
+    m_BtnCost->sceneObject()->SetActive(!free);
+    if (!free) {
+        m_BtnCost->SetCostInfo(kDiamonds, SweepPrice(swept), 0);
+    }
+}
+
+void TowerSweepRewardWindow::OnSweepResult()
+{
+    // The manager has counted the sweep already.
+    if (Tower().GetTowerInfo().m_sweepCount < NetTower::GetTowerSweepCount()) {
+        RefreshUI();
+    } else {
+        Close();
+    }
+}
+
+// -- The ranking -----------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(TowerRankWindow)
+{
+    ENGINE_FIELDS(m_RankList, m_BtnClose, m_TxtMyRank, m_NullRank);
+}
+
+void TowerRankWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void TowerRankWindow::OnBeforeOpen()
+{
+    // Nothing shows until the first page comes; the opener has asked for it.
+    m_stageRank = Sig().Tower.TowerStageRank.Subscribe(this, &TowerRankWindow::OnRefresRankData);
+}
+
+void TowerRankWindow::OnBeforeClose()
+{
+    m_stageRank.Reset();
+    // Each opening starts again from the first page.
+    Tower().ClearRank();
+}
+
+void TowerRankWindow::OnRefresRankData()
+{
+    const NetTower::Ranks ranks = Tower().GetTowerRank();
+    const int32_t count = ranks.Count();
+    m_RankList->SetListData(count, [ranks, count](int32_t i, Ref<Transform> row) {
+        if (const Ref<TowerRankItem> item = row->GetComponent<TowerRankItem>()) {
+            item->SetRankData(*ranks[i], i + 1);
+        }
+        if (const Ref<ItemData> data = row->GetComponent<ItemData>()) {
+            data->SetIndex(i + 1);
+        }
+        if (i + 1 >= count - kRowsBeforeEnd) {
+            const int32_t page = count / DBConfig::Global::GetIntValue("TowerRankPageNum") + 1;
+            ULogFile::sharedInstance().Log("滑动中请求排行数据：page = {0}", page);
+            NetTower::sharedInstance().RequestTowerStageRank(page);
+        }
+    });
+    m_NullRank->SetActive(count < 1);
+    SetSelfRank();
+}
+
+void TowerRankWindow::SetSelfRank()
+{
+    const int32_t own = Tower().GetOwnRank();
+    m_TxtMyRank->SetText(own < 1 ? DBConfig::Language::GetString(kTextUnranked) : std::to_string(own));
+}
+
+} // namespace TansyGame

@@ -1,0 +1,114 @@
+#include "devserver/game/features/Items.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetTower.h"
+#include "game/messages/TowerMessages.h"
+#include "game/signals/MainStageSignals.h"
+#include "game/signals/Sig.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+/// The tower's manager against the development server, on the sample's tables: five floors, five climbs and one free
+/// sweep a day.
+class TowerServer : public Testing::ManagerTest {
+protected:
+    TowerServer()
+    {
+        Testing::LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetTower::Create();
+        Sig().MainStage.StageMainEnd.Add(this, [this](int32_t result, const auto&) { ends.push_back(result); });
+        LogIn();
+    }
+    ~TowerServer() override
+    {
+        NetTower::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetTower& tower() { return NetTower::sharedInstance(); }
+    static int32_t held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+
+    void Climb(int32_t floor, int32_t result)
+    {
+        tower().RequestTowerStageBegin(floor);
+        Exchange();
+        tower().RequestTowerStageEnd(floor, 60, result);
+        Exchange();
+    }
+
+    std::vector<int32_t> ends;
+};
+
+TEST_F(TowerServer, ARefusedClimbStartsNoBattle)
+{
+    // No such floor, and not the next one.
+    for (const int32_t floor : {9, 2}) {
+        SCOPED_TRACE(floor);
+        tower().RequestTowerStageBegin(floor);
+        Exchange();
+        EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 0);
+        EXPECT_TRUE(shell().battles.empty());
+    }
+    for (int32_t climb = 0; climb < 5; ++climb) {
+        Climb(1, -1);
+    }
+    EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 5);
+    EXPECT_EQ(shell().battles.size(), 5U);
+    tower().RequestTowerStageBegin(1);
+    Exchange();
+    EXPECT_EQ(shell().battles.size(), 5U) << "five climbs a day";
+    EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 5);
+}
+
+TEST_F(TowerServer, AWonFloorIsClearedOncePaidAndRanked)
+{
+    Climb(1, 1);
+    EXPECT_EQ(ends, std::vector<int32_t>{1});
+    EXPECT_EQ(tower().GetTowerInfo().m_id, 1);
+    EXPECT_EQ(tower().GetTowerChallengeId(), 2);
+    EXPECT_EQ(held(kDiamonds), 30);
+    EXPECT_EQ(held(kGold), 300);
+    Climb(2, -1);
+    EXPECT_EQ(tower().GetTowerInfo().m_id, 1) << "a lost floor is not cleared";
+    tower().RequestTowerStageEnd(2, 60, 1);
+    Exchange();
+    EXPECT_EQ(tower().GetTowerInfo().m_id, 1) << "an end with no climb begun";
+    LogIn();
+    EXPECT_EQ(tower().GetTowerInfo().m_id, 1);
+    EXPECT_EQ(tower().GetTowerInfo().m_challengeCount, 2);
+
+    tower().RequestTowerStageRank(1);
+    Exchange();
+    EXPECT_EQ(tower().GetOwnRank(), 1);
+    ASSERT_EQ(tower().GetTowerRank().Count(), 1);
+    EXPECT_EQ(tower().GetTowerRank()[0]->m_value, 1);
+}
+
+TEST_F(TowerServer, ASweepPaysTheClearedFloorsDropAndASecondInADayIsRefused)
+{
+    tower().RequestTowerSweep();
+    Exchange();
+    EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 0) << "nothing cleared";
+    Climb(1, 1);
+    const int32_t gold = held(kGold);
+    tower().RequestTowerSweep();
+    Exchange();
+    EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 1);
+    EXPECT_EQ(held(kGold), gold + 200) << "floor 1's drop";
+    tower().RequestTowerSweep();
+    Exchange();
+    EXPECT_EQ(tower().GetTowerInfo().m_sweepCount, 1) << "one sweep a day";
+    EXPECT_EQ(held(kGold), gold + 200);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/TowerWire.h"
+#include "engine/ui/scrolling/RecyclingScrollView.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetTower.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+/// The tower's windows on the sample's tables: five floors, five climbs and one free sweep a day, 20 rows to a page.
+class TowerWindows : public Testing::BattleWindowTest {
+protected:
+    TowerWindows()
+    {
+        NetPlayer::Create();
+        NetTower::Create();
+    }
+    ~TowerWindows() override { NetTower::Destroy(); }
+
+    void Info(int32_t cleared, uint8_t climbed = 0, uint8_t swept = 0)
+    {
+        Receive(Wire::G2U_TowerInfo{.id = cleared, .challengeCount = climbed, .sweepCount = swept});
+    }
+    static int32_t Count(std::string_view path)
+    {
+        int32_t shown = 0;
+        const Ref<Transform> node = Node(path);
+        for (int32_t i = 0; i < node->childCount(); ++i) {
+            shown += node->child(i)->sceneObject()->activeSelf() ? 1 : 0;
+        }
+        return shown;
+    }
+};
+
+TEST_F(TowerWindows, TheFloorToClimbFollowsTheClearedOneAndASweepShowsWhatItPays)
+{
+    struct Case {
+        int32_t cleared;
+        std::string_view floor;
+        int32_t sweepCells;
+    };
+    // Floor 2's sweep pays gold and experience; floor 3's diamonds too.
+    for (const Case c : {Case{0, "Floor 1", 0}, Case{2, "Floor 3", 2}, Case{3, "Floor 4", 3}, Case{5, "Floor 5", 0}}) {
+        SCOPED_TRACE(c.cleared);
+        Info(c.cleared);
+        Open(WindowIDsStatic::TowerWindow());
+        EXPECT_EQ(TextOf("TowerWindow/Floor"), c.floor);
+        EXPECT_EQ(TextOf("TowerWindow/Climbs"), "Climbs 5/5");
+        EXPECT_EQ(TextOf("TowerWindow/Sweeps"), "Sweeps 1/1");
+        EXPECT_EQ(Count("TowerWindow/ClearRewards"), 2);
+        if (c.cleared != 5) {
+            EXPECT_EQ(Count("TowerWindow/SweepRewards"), c.sweepCells) << "the floor cleared is the one swept";
+        }
+        EXPECT_FALSE(Exists("TowerWindow/SweepPrice")) << "the sweep is free";
+        if (c.cleared == 2) {
+            Screenshot("tower");
+        }
+        manager->Close(WindowIDsStatic::TowerWindow());
+        Settle();
+    }
+}
+
+TEST_F(TowerWindows, ASweepOrAClimbWithNoneLeftIsRefusedHere)
+{
+    Info(0, 5);
+    Open(WindowIDsStatic::TowerWindow());
+    Tap("TowerWindow/BtnSweep");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "There is nothing to sweep");
+    EXPECT_FALSE(Exists("TowerSweepRewardWindow"));
+    Tap("TowerWindow/BtnChallenge");
+    EXPECT_EQ(TextOf("TowerWindow/Climbs"), "Climbs 0/5");
+    EXPECT_TRUE(TakeSent<Wire::U2G_TowerStageBegin>().empty());
+}
+
+TEST_F(TowerWindows, TheSweepWindowClosesAfterTheLastSweepOrWithoutAFloorToSweep)
+{
+    Info(2);
+    Open(WindowIDsStatic::TowerWindow());
+    Tap("TowerWindow/BtnSweep");
+    EXPECT_EQ(TextOf("TowerSweepRewardWindow/Floor"), "Sweep floor 2");
+    EXPECT_EQ(Count("TowerSweepRewardWindow/Rewards"), 2);
+    EXPECT_TRUE(Exists("TowerSweepRewardWindow/Free"));
+    EXPECT_FALSE(Exists("TowerSweepRewardWindow/SweepPrice"));
+    Screenshot("tower-sweep");
+    Tap("TowerSweepRewardWindow/BtnSweep");
+    EXPECT_EQ(TakeSent<Wire::U2G_TowerSweep>().size(), 1U);
+    Receive(Wire::G2U_TowerSweepResult{.result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("TowerSweepRewardWindow")) << "the day's one sweep is done";
+    EXPECT_EQ(TextOf("TowerWindow/Sweeps"), "Sweeps 0/1");
+
+    // Opened with the sweeps used, it shows the price and still sends.
+    Open(WindowIDsStatic::TowerSweepRewardWindow());
+    EXPECT_TRUE(Exists("TowerSweepRewardWindow/SweepPrice"));
+    EXPECT_FALSE(Exists("TowerSweepRewardWindow/Free"));
+    manager->Close(WindowIDsStatic::TowerSweepRewardWindow());
+    Settle();
+
+    // A floor cleared that the tables lack has nothing to sweep.
+    Info(99);
+    Open(WindowIDsStatic::TowerSweepRewardWindow());
+    EXPECT_FALSE(Exists("TowerSweepRewardWindow"));
+}
+
+TEST_F(TowerWindows, TheRankingAsksForTheNextPageNearItsEndAndShowsTheOwnPlace)
+{
+    Open(WindowIDsStatic::TowerWindow());
+    Tap("TowerWindow/BtnRank");
+    EXPECT_EQ(TakeSent<Wire::U2G_TowerStageRank>().at(0).page, 1);
+    Receive(Wire::G2U_TowerStageRank{.page = 1, .allNum = 0});
+    Settle();
+    EXPECT_TRUE(Exists("TowerRankWindow/Empty"));
+    EXPECT_EQ(TextOf("TowerRankWindow/Mine/Rank"), "Not ranked");
+
+    Wire::G2U_TowerStageRank page{.page = 1, .allNum = 30, .ownTop = 7};
+    for (int32_t i = 0; i < 20; ++i) {
+        page.rankList.push_back({.code = 100 + i, .name = fmt::format("Climber {}", i + 1), .value = 5 - i / 5});
+    }
+    Receive(page);
+    Settle();
+    EXPECT_FALSE(Exists("TowerRankWindow/Empty"));
+    EXPECT_EQ(TextOf("TowerRankWindow/Mine/Rank"), "7");
+    EXPECT_EQ(TextOf("TowerRankWindow/Ranks/Viewport/Content/#1/PlayerName"), "Climber 1");
+    Screenshot("tower-ranking");
+    TakeSent<Wire::U2G_TowerStageRank>();
+    Node("TowerRankWindow/Ranks")->GetComponent<RecyclingScrollView>()->ScrollToCellWithinTime(19, 0.1F);
+    RunSeconds(0.5);
+    const auto asked = TakeSent<Wire::U2G_TowerStageRank>();
+    ASSERT_FALSE(asked.empty()) << "the last rows came into view";
+    EXPECT_EQ(asked[0].page, 2);
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,55 @@
+-- The tower: the first floor climbed and won, the next one offered on the way back, the day's one sweep of the floor
+-- cleared, and the ranking with the player on it.
+
+local battle = require "battle"
+
+battle.returning_player {Campaign = {finished = 1002, challengeTime = 50}}
+
+tap "MainWindow/RightBar/=Tower"
+wait_for "TowerWindow/BtnChallenge"
+expect_text("TowerWindow/Floor", "Floor 1")
+expect_text("TowerWindow/Climbs", "Climbs 5/5")
+expect_equal(count "TowerWindow/SweepRewards", 0)
+wait(0.5)
+screenshot "first_floor"
+tap "TowerWindow/BtnSweep"
+expect_text("RollUpTipsWindow/Desc", "There is nothing to sweep")
+
+tap "TowerWindow/BtnChallenge"
+battle.take_the_field()
+battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the floor", 900)
+expect(exists "BattleResultWindow/Win", "the floor is won")
+battle.leave_result()
+
+-- The way back leads to the tower again, one floor up.
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_for("TowerWindow/BtnChallenge", 30)
+expect_text("TowerWindow/Floor", "Floor 2")
+expect_text("TowerWindow/Climbs", "Climbs 4/5")
+expect_equal(count "TowerWindow/SweepRewards", 2)
+wait(0.5)
+screenshot "second_floor"
+
+tap "TowerWindow/BtnSweep"
+wait_for "TowerSweepRewardWindow/BtnSweep"
+expect_text("TowerSweepRewardWindow/Floor", "Sweep floor 1")
+expect(exists "TowerSweepRewardWindow/Free", "the first sweep is free")
+wait(0.3)
+screenshot "sweep"
+tap "TowerSweepRewardWindow/BtnSweep"
+wait_gone "TowerSweepRewardWindow"
+expect_text("TowerWindow/Sweeps", "Sweeps 0/1")
+if exists "GetItemWindow/BtnBack" then
+    tap "GetItemWindow/BtnBack"
+end
+
+tap "TowerWindow/BtnRank"
+wait_for "TowerRankWindow/Ranks/Viewport/Content/#1"
+expect_text("TowerRankWindow/Mine/Rank", "1")
+expect(not exists "TowerRankWindow/Empty", "the player is ranked")
+wait(0.3)
+screenshot "ranking"
+tap "TowerRankWindow/BtnClose"
+wait_gone "TowerRankWindow"
+tap "TowerWindow/BtnBack"
+wait_gone "TowerWindow"

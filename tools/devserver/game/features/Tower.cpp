@@ -1,0 +1,185 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/TowerWire.h"
+#include "game/tables/TowerMaps.h"
+#include "game/tables/economy/Drop.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+#include <map>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int8_t kCleared = 1;
+constexpr int8_t kNotCleared = 0;
+constexpr int8_t kNoSuchFloor = -1;
+constexpr int8_t kNotTheNextFloor = -2;
+constexpr int8_t kNoClimbsLeft = -4;
+constexpr int8_t kNothingToSweep = -1;
+constexpr int8_t kTooFewDiamonds = -3;
+constexpr int8_t kNotBegun = -12;
+
+struct TowerClimb {
+    /// The highest floor cleared; 0 before the first.
+    int32_t cleared = 0;
+    /// The floor whose battle has begun and not ended; 0 when none has.
+    int32_t climbing = 0;
+    int32_t day = -1;
+    int32_t climbs = 0;
+    int32_t sweeps = 0;
+    SAVED(TowerClimb, cleared, climbing, day, climbs, sweeps);
+};
+
+/// Every account's highest floor and when it was cleared, for the ranking.
+struct TowerRanks {
+    std::map<int64_t, std::pair<int32_t, int32_t>> best;
+    SAVED(TowerRanks, best);
+};
+
+TowerClimb& Climb(Player& player)
+{
+    TowerClimb& climb = player.State<TowerClimb>();
+    if (climb.day != player.today()) {
+        climb.day = player.today();
+        climb.climbs = 0;
+        climb.sweeps = 0;
+    }
+    return climb;
+}
+
+void SendInfo(Player& player)
+{
+    const TowerClimb& climb = Climb(player);
+    player.Send(Wire::G2U_TowerInfo{.id = climb.cleared,
+                                    .challengeCount = static_cast<uint8_t>(climb.climbs),
+                                    .sweepCount = static_cast<uint8_t>(climb.sweeps)});
+}
+
+int8_t Begin(Player& player, int32_t floor)
+{
+    TowerClimb& climb = Climb(player);
+    if (!DBConfig::TowerMaps::Get(floor)) {
+        return kNoSuchFloor;
+    }
+    if (floor != climb.cleared + 1) {
+        return kNotTheNextFloor;
+    }
+    // A begin whose answer was lost comes again: that climb is counted already.
+    if (climb.climbing == floor) {
+        return 0;
+    }
+    if (climb.climbs >= DBConfig::Global::GetIntValue("TowerNum")) {
+        return kNoClimbsLeft;
+    }
+    ++climb.climbs;
+    climb.climbing = floor;
+    return 0;
+}
+
+void BeginClimb(Player& player, const Wire::U2G_TowerStageBegin& request)
+{
+    player.Send(Wire::G2U_TowerStageBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+}
+
+/// A won floor becomes the one cleared and pays its items, once.
+void EndClimb(Player& player, const Wire::U2G_TowerStageEnd& request)
+{
+    TowerClimb& climb = Climb(player);
+    if (climb.climbing == 0 || climb.climbing != request.cfgId) {
+        player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        return;
+    }
+    climb.climbing = 0;
+    const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(request.cfgId);
+    if (request.result != kCleared || !floor) {
+        player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kNotCleared});
+        return;
+    }
+    climb.cleared = request.cfgId;
+    player.World().State<TowerRanks>().best[player.userId()] = {climb.cleared, player.now()};
+    std::vector<Wire::Item> items{{floor->Item1, floor->Item1Num},
+                                  {floor->Item2, floor->Item2Num},
+                                  {floor->Item3, floor->Item3Num},
+                                  {floor->Item4, floor->Item4Num}};
+    std::erase_if(items, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
+    Give(player, items, Wire::ItemChangeType::TowerChallenge);
+    player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kCleared});
+}
+
+/// A sweep pays the cleared floor's drop without a battle; the first ones of a day are free, the next cost
+/// "TowerBuyQuickNum" by the number bought, the last price repeating.
+int8_t Sweep(Player& player)
+{
+    TowerClimb& climb = Climb(player);
+    const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(climb.cleared);
+    if (!floor || climb.sweeps >= DBConfig::Global::GetTowerQuickNum()) {
+        return kNothingToSweep;
+    }
+    const int32_t free = DBConfig::Global::GetTowerQuickFreeNum();
+    if (climb.sweeps >= free && !Pay(player, {{kDiamonds, DBConfig::Global::GetTowerQucikCost(climb.sweeps - free)}},
+                                     Wire::ItemChangeType::TowerChallenge)) {
+        return kTooFewDiamonds;
+    }
+    std::vector<Wire::Item> items;
+    for (const auto& row : DBConfig::Drop::GetView(floor->QuickDrop)) {
+        if (row.Length() >= 2) {
+            items.push_back({row[0], row[1]});
+        }
+    }
+    Give(player, items, Wire::ItemChangeType::TowerChallenge);
+    ++climb.sweeps;
+    return 0;
+}
+
+void TakeSweep(Player& player, const Wire::U2G_TowerSweep&)
+{
+    player.Send(Wire::G2U_TowerSweepResult{.result = Sweep(player)});
+}
+
+/// Highest floor first, then the earlier clear.
+void SendRankPage(Player& player, const Wire::U2G_TowerStageRank& request)
+{
+    std::vector<std::pair<int64_t, std::pair<int32_t, int32_t>>> best;
+    for (const auto& entry : player.World().State<TowerRanks>().best) {
+        best.push_back(entry);
+    }
+    std::ranges::stable_sort(best, [](const auto& a, const auto& b) {
+        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second < b.second.second;
+    });
+    const int32_t shown =
+        std::min<int32_t>(static_cast<int32_t>(best.size()), DBConfig::Global::GetIntValue("TowerRankNum"));
+    const int32_t rows = std::max(1, DBConfig::Global::GetIntValue("TowerRankPageNum"));
+    const int32_t page = std::max<int32_t>(request.page, 1);
+    Wire::G2U_TowerStageRank reply{.page = request.page, .allNum = shown};
+    for (int32_t i = 0; i < shown; ++i) {
+        if (best[i].first == player.userId()) {
+            reply.ownTop = static_cast<uint16_t>(i + 1);
+        }
+        if (i >= (page - 1) * rows && i < page * rows) {
+            Player& other = player.Other(best[i].first);
+            reply.rankList.push_back({.code = PlayerCode(other),
+                                      .name = other.State<PlayerRecord>().name,
+                                      .value = best[i].second.first,
+                                      .time = best[i].second.second});
+        }
+    }
+    player.Send(reply);
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Tower)
+{
+    feature.OnLogin(LoginStage::Progress, SendInfo);
+    feature.On(BeginClimb);
+    feature.On(EndClimb);
+    feature.On(TakeSweep);
+    feature.On(SendRankPage);
+}
+
+} // namespace DevServer
