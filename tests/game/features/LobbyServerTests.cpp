@@ -19,6 +19,7 @@
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetTower.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetMainTask.h"
@@ -67,6 +68,7 @@ protected:
         NetCollection::Create();
         NetMail::Create();
         NetArena::Create();
+        NetTower::Create();
         NetSignIn::Create();
         NetActivityManager::Create();
         Sig().MainStage.StageMainEnd.Add(
@@ -81,6 +83,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetTower::Destroy();
         NetArena::Destroy();
         NetCollection::Destroy();
         NetActivityManager::Destroy();

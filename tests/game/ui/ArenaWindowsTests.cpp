@@ -7,6 +7,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/arena/ArenaRewardWindows.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
 
 #include <fmt/format.h>
 
@@ -27,6 +28,8 @@ protected:
     {
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNoon);
+        // The leader stands as a model, which comes from the pools.
+        SceneObjectPool::sharedInstance();
         NetPlayer::Create();
         NetArena::Create();
     }
