@@ -18,6 +18,7 @@ sound("UI/open", {tone {pitch = 320, endPitch = 880, length = 0.13, attack = 0.0
 sound("UI/close", {tone {pitch = 700, endPitch = 280, length = 0.12, decay = 0.07, volume = 0.4}})
 sound("UI/error", {play("horn", 0.09, "E3 . C3 -")})
 sound("UI/coin_count", {play("bell", 0.06, "B5 E6")})
+sound("UI/gold_get", {play("bell", 0.05, "E6 G6 C7")})
 sound("UI/item_get", {echo = {0.11, 0.3}, play("bell", 0.07, "C5 E5 G5 C6 E6+G6")})
 sound("UI/item_purchase", {play("bell", 0.05, "E6 B5 E6")})
 sound("UI/gear_mix", {thump(300, 0.12, 0.35), play("bell", 0.06, ". G5 D6")})

@@ -299,10 +299,7 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
         return;
     }
     if (ShowRefusal(msg.m_result, kTipsOfRefusedBegin) && msg.m_result == kEnergyTooLow) {
-        if (NetShell::current().CanOpenWindow(WindowNames::BuyEnergyWindow)) {
-            NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
-        }
-        // TODO(BuyEnergyWindow): until it has a template, the refusal's tip is all the player sees.
+        NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
     }
 }
 

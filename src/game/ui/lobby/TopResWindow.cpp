@@ -16,7 +16,6 @@
 #include "game/tables/economy/VipEffect.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/IconFlyWindow.h"
-#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/services/Timer.h"
 
@@ -125,12 +124,7 @@ void ResCoin::FillCell(int32_t index, Ref<Transform> cell)
             CommonUtils::JumpToSystem(item->LackJump[0], true, false);
         }
         if (const Ref<WindowID>* window = resBuyWindow.Find(id)) {
-            if ((*window)->HasTemplate()) {
-                CommonUtils::GetWindowManager()->Open(*window);
-            } else {
-                // TODO(BuyEnergyWindow): opens here once it has a template.
-                UDebug::Log("no window to buy energy in");
-            }
+            CommonUtils::GetWindowManager()->Open(*window);
         }
     });
     IconFlyDataManager::RegisterFlyIconToItem(id, cell->Find("Icon"));

@@ -1,0 +1,44 @@
+#include "devserver/wire/PlayerWire.h"
+#include "engine/ui/controls/Button.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/shops/BuyEnergyWindow.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+/// The content's energy prices: 15 energy for 50, 100 and 150 diamonds, and three adverts of 5.
+class BuyEnergyWindows : public Testing::BattleWindowTest {
+protected:
+    BuyEnergyWindows() { NetPlayer::Create(); }
+    ~BuyEnergyWindows() override { NetPlayer::Destroy(); }
+
+    static PlayerData& player() { return NetPlayer::sharedInstance().playerData(); }
+    static bool Usable(std::string_view path) { return Node(path)->GetComponent<Button>()->interactable(); }
+};
+
+TEST_F(BuyEnergyWindows, PriceTheNextPurchaseAndGreyAWayThatIsUsedUp)
+{
+    player().buyEnergyCount = 1;
+    player().advEnergyCount = 3;
+    Open(WindowIDsStatic::BuyEnergyWindow());
+    EXPECT_EQ(TextOf("BuyEnergyWindow/BuyEnergyCount"), "x15");
+    EXPECT_EQ(TextOf("BuyEnergyWindow/BtnBuy"), "100");
+    EXPECT_EQ(TextOf("BuyEnergyWindow/BuyTimesTxt"), "Purchases left today: 2");
+    EXPECT_EQ(TextOf("BuyEnergyWindow/AdvTimesTxt"), "Videos left today: 0");
+    EXPECT_FALSE(Usable("BuyEnergyWindow/BtnAdv")) << "every advert of the day is watched";
+    EXPECT_TRUE(Usable("BuyEnergyWindow/BtnBuy"));
+    Screenshot("buy_energy");
+
+    // Past the list, the last price holds.
+    player().buyEnergyCount = 5;
+    EXPECT_EQ(BuyEnergyWindow::NextPurchase(), (std::pair{15, 150}));
+    EXPECT_EQ(BuyEnergyWindow::PurchasesLeft(), -2);
+}
+
+} // namespace
+} // namespace TansyGame
