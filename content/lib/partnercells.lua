@@ -59,7 +59,8 @@ partners.roster = widget({size = {1000, 1300}}, function(properties, contents)
     return {
         list "partnerList" {
             size = {960, 440}, at = "top", pos = {0, -10}, flow = "grid", columns = 5, cellSize = {180, 220},
-            partners.head "Head" {ui.redPoint "RedPoint" {id = own.headBadge}},
+            -- Not named "Head": the cell would bind its own picture field to itself.
+            partners.head "Partner" {ui.redPoint "RedPoint" {id = own.headBadge}},
             component "ToggleGroup" {},
         },
         box "lockNode" {size = {900, 300}, at = "top", pos = {0, -480}, active = false,

@@ -167,7 +167,8 @@ window "PropertyChangeTipsWindow" {
     m_Obj = "Tip",
     list "Tip" {
         flow = "column", size = {700, 0}, pos = {0, 300}, spacing = 0, active = false,
-        component "Image" {sprite = "@Common/rounded", color = "#140C28C8"},
+        -- It only tells: taps go through it to what lies below.
+        component "Image" {sprite = "@Common/rounded", color = "#140C28C8", raycastTarget = false},
         component "ContentFitter" {fitHeight = true},
         component "CanvasGroup" {},
         component "Sequencer" {steps = {

@@ -1,0 +1,189 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/RoleWire.h"
+#include "game/tables/growth/PartnerLevel.h"
+#include "game/tables/growth/PartnerMain.h"
+#include "game/tables/growth/PartnerStars.h"
+#include "game/tables/growth/PartnerTrammels.h"
+
+#include <map>
+#include <set>
+
+namespace DevServer {
+
+/// A partner as the account keeps it.
+struct PartnerRecord {
+    int32_t level = 1;
+    int32_t star = 0;
+    int32_t challenges = 0;
+    SAVED(PartnerRecord, level, star, challenges);
+};
+
+namespace {
+
+using DBConfig::Row;
+
+constexpr int32_t kOwnedFromTheStart = 0;
+constexpr int32_t kAfterAStage = 1;
+
+constexpr int8_t kNoPartner = -1;
+constexpr int8_t kNoLevel = -2;
+constexpr int8_t kTooFewItems = -3;
+
+constexpr int8_t kNoBondRow = -1;
+constexpr int8_t kBondUnmet = -2;
+constexpr int8_t kBondActive = -3;
+constexpr int8_t kBondPreviousMissing = -4;
+
+struct Partners {
+    /// Partners obtained otherwise than by their rows' rules.
+    std::map<int32_t, PartnerRecord> grown;
+    /// The active bond rows, one per group: group → level.
+    std::map<int32_t, int32_t> bonds;
+    SAVED(Partners, grown, bonds);
+};
+
+bool Owns(Player& player, const DBConfig::PartnerMain& row)
+{
+    return row.Type == kOwnedFromTheStart || (row.Type == kAfterAStage && FinishedStage(player) >= row.Value);
+}
+
+/// The partner's record when the account owns it, made at level 1 on first use.
+PartnerRecord* Owned(Player& player, int32_t partnerId)
+{
+    const Row<DBConfig::PartnerMain> row = DBConfig::PartnerMain::Get(partnerId);
+    if (!row || !Owns(player, *row)) {
+        return nullptr;
+    }
+    return &player.State<Partners>().grown[partnerId];
+}
+
+std::vector<Wire::Item> Costs(int32_t item1, int32_t num1, int32_t item2, int32_t num2)
+{
+    std::vector<Wire::Item> costs;
+    for (const auto& [item, num] : {std::pair(item1, num1), std::pair(item2, num2)}) {
+        if (item > 0 && num > 0) {
+            costs.push_back({item, num});
+        }
+    }
+    return costs;
+}
+
+void SendPartners(Player& player)
+{
+    Wire::G2U_RolePartnerInfo snapshot;
+    for (const Row<DBConfig::PartnerMain> row : DBConfig::PartnerMain::All()) {
+        if (PartnerRecord* partner = Owned(player, row->id)) {
+            snapshot.list.push_back({.cfgId = row->id,
+                                     .lv = static_cast<uint16_t>(partner->level),
+                                     .changeLv = static_cast<uint16_t>(partner->challenges),
+                                     .star = static_cast<int8_t>(partner->star)});
+        }
+    }
+    for (const auto& [group, level] : player.State<Partners>().bonds) {
+        snapshot.trammels.push_back(group * 100 + level);
+    }
+    player.Send(snapshot);
+}
+
+/// One level at a time, paid with the costs of the level it leaves.
+void LevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
+{
+    const auto answer = [&](uint16_t level, int8_t result) {
+        player.Send(Wire::G2U_RolePartnerLvUpResult{.cfgId = request.cfgId, .lv = level, .result = result});
+    };
+    PartnerRecord* partner = Owned(player, request.cfgId);
+    if (!partner) {
+        answer(request.lv, kNoPartner);
+        return;
+    }
+    const Row<DBConfig::PartnerLevel> current =
+        DBConfig::PartnerLevel::GetByPartnerLevel(request.cfgId, partner->level);
+    const Row<DBConfig::PartnerLevel> next =
+        DBConfig::PartnerLevel::GetByPartnerLevel(request.cfgId, partner->level + 1);
+    if (!current || !next || request.lv != partner->level + 1 || next->StarLevel > partner->star) {
+        answer(request.lv, kNoLevel);
+        return;
+    }
+    if (!Pay(player, Costs(current->CostItem, current->CostItemNum, current->CostItem2, current->CostItemNum2),
+             kNoItemReason)) {
+        answer(request.lv, kTooFewItems);
+        return;
+    }
+    partner->level = next->Level;
+    answer(static_cast<uint16_t>(partner->level), 0);
+}
+
+/// One star at a time, paid with the costs of the star it reaches.
+void StarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_RolePartnerLvStarResult{.cfgId = request.cfgId, .result = result});
+    };
+    PartnerRecord* partner = Owned(player, request.cfgId);
+    if (!partner) {
+        answer(kNoPartner);
+        return;
+    }
+    const Row<DBConfig::PartnerStars> next = DBConfig::PartnerStars::GetWithLevel(request.cfgId, partner->star + 1);
+    if (!next) {
+        answer(kNoLevel);
+        return;
+    }
+    if (!Pay(player, Costs(next->CostItem, next->CostItemNum, next->CostItem2, next->CostItemNum2), kNoItemReason)) {
+        answer(kTooFewItems);
+        return;
+    }
+    ++partner->star;
+    answer(0);
+}
+
+/// Activates a bond at its level 0, or raises it by one level, when every partner of the row is owned with its stars.
+void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_RolePartnerTrammelsResult{.cfgId = request.cfgId, .result = result});
+    };
+    const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(request.cfgId);
+    if (!row) {
+        answer(kNoBondRow);
+        return;
+    }
+    std::map<int32_t, int32_t>& bonds = player.State<Partners>().bonds;
+    const auto active = bonds.find(row->Group);
+    if (active != bonds.end() && active->second >= row->Level) {
+        answer(kBondActive);
+        return;
+    }
+    const int32_t previous = active == bonds.end() ? -1 : active->second;
+    if (previous != row->Level - 1) {
+        answer(kBondPreviousMissing);
+        return;
+    }
+    for (const int32_t member :
+         {row->Partner1Mainid, row->Partner2Mainid, row->Partner3Mainid, row->Partner4Mainid, row->Partner5Mainid}) {
+        if (member == 0) {
+            continue;
+        }
+        const PartnerRecord* partner = Owned(player, member);
+        if (!partner || partner->star < row->Stars) {
+            answer(kBondUnmet);
+            return;
+        }
+    }
+    bonds[row->Group] = row->Level;
+    answer(0);
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Partners)
+{
+    feature.OnLogin(LoginStage::Features, SendPartners);
+    feature.On(LevelUp);
+    feature.On(StarUp);
+    feature.On(Bond);
+}
+
+} // namespace DevServer
