@@ -76,6 +76,22 @@ TEST_F(SignInWindows, StartTheCycleAgainAfterTheSeventhDayAndShowTheLastLoopClai
     EXPECT_EQ(TextOf(At("TotalSignIn/Total5/Text")), "35");
 }
 
+TEST_F(SignInWindows, SevenDaysFillTheBarUpToTheThirdBox)
+{
+    RestartWith({}, {{"SigninTotal", "id,index,days\n10011,1,2\n10012,2,5\n10013,3,10\n10014,4,15\n10015,5,20\n"}});
+    Connect();
+    NetSignIn::Create();
+    Receive(Wire::G2U_SignInInfo{.daySignIn = true, .totalSignin = 7, .totalLoop = 1});
+    Open(WindowIDsStatic::SignInWindow());
+    RunSeconds(0.3);
+    const float fills[] = {1, 1, 0.4F, 0, 0};
+    for (int32_t box = 1; box <= 5; ++box) {
+        EXPECT_FLOAT_EQ(Fill(box), fills[box - 1]) << box;
+    }
+    EXPECT_TRUE(Exists(At("TotalSignIn/Total2/light")));
+    EXPECT_FALSE(Exists(At("TotalSignIn/Total3/light")));
+}
+
 TEST_F(SignInWindows, FillAPartOfTheBarBetweenItsTwoBoxes)
 {
     const struct {

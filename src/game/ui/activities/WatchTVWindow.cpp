@@ -106,6 +106,8 @@ void WatchTVWindow::OnBeforeOpen()
 
 void WatchTVWindow::OnBeforeClose()
 {
+    // The next opening starts the count-down again from the last video's time.
+    StopCoolDown();
     m_watchSuccess.Reset();
     OrvenKit::DeferredActionQueue::Cancel(m_closeBack);
     OrvenKit::DeferredActionQueue::Cancel(m_redraw);
