@@ -113,6 +113,27 @@ TEST_F(LuaNetProtoTest, RefusesListsWhoseCountWouldReadBackNegative)
     EXPECT_EQ(Run("return LuaNetProto.Serialize({fields = 's,n'}, {s = string.rep('x', 40000)})"), "false");
 }
 
+TEST_F(LuaNetProtoTest, AShortMessageReadsNilWhereAValueDoesNotFitAndGoesOn)
+{
+    const auto read = [this](std::vector<uint8_t> bytes, std::string_view chunk) {
+        FastestBinaryReader reader{std::span<const uint8_t>(bytes)};
+        LuaNetProto::BeginRead(&reader);
+        std::string result = Run(chunk);
+        LuaNetProto::EndRead();
+        return result;
+    };
+    EXPECT_EQ(read({1, 2, 3}, "local r = LuaNetProto.Deserialize({fields = 'a,b,c,tuw'}) "
+                              "return tostring(r.a) .. ' ' .. r.b .. ' ' .. r.c"),
+              "nil 513 3");
+    // A text's count is read even when the text is not all there.
+    EXPECT_EQ(read({5, 0, 'A'}, "local r = LuaNetProto.Deserialize({fields = 's,w,nw'}) return tostring(r.s) .. r.w"),
+              "nil65");
+    // The records that a list declares are there past the end, with nothing in them.
+    EXPECT_EQ(read({3, 0}, "local r = LuaNetProto.Deserialize({{fields = 'x,t'}, fields = '$l,1'}) "
+                           "return #r.l .. tostring(r.l[3].x)"),
+              "3nil");
+}
+
 TEST_F(LuaNetProtoTest, SendsAWholeClientFrame)
 {
     EXPECT_EQ(Run("return LuaNetProto.GetNetProtoVersionCS()"), "0");

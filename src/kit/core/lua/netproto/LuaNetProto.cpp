@@ -118,10 +118,36 @@ bool PushNested(NativeLuaState L, int32_t def, char letter, int32_t depth)
     return true;
 }
 
-/// Pushes one value, or nil when it cannot be read.
+/// The bytes that a value of the letter takes, or of a string its count; 0 for a letter that reads nothing.
+size_t WidthOf(char letter)
+{
+    switch (letter) {
+    case 'o':
+    case 'q':
+    case 'r':
+        return 8;
+    case 'p':
+    case 's':
+    case 't':
+        return 4;
+    case 'n':
+    case 'u':
+    case 'v':
+        return 2;
+    case 'w':
+    case 'x':
+    case 'y':
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+/// Pushes one value, or nil when it cannot be read. A short message is read on as if it went on with nothing: a list
+/// may declare thousands of records that are not there, so the end is tested rather than thrown at.
 void ReadBase(NativeLuaState L, char letter, FastestBinaryReader* reader)
 {
-    if (reader == nullptr) {
+    if (reader == nullptr || reader->Remaining() < WidthOf(letter)) {
         L.PushNil();
         return;
     }
@@ -129,7 +155,7 @@ void ReadBase(NativeLuaState L, char letter, FastestBinaryReader* reader)
         switch (letter) {
         case 'n': {
             const int16_t count = reader->ReadInt16();
-            if (count < 0) {
+            if (count < 0 || reader->Remaining() < static_cast<size_t>(count)) {
                 L.PushNil();
                 return;
             }
@@ -184,7 +210,7 @@ void ReadValue(NativeLuaState L, int32_t def, char letter, int32_t depth)
 int32_t ReadCount()
 {
     FastestBinaryReader* reader = state().curReader;
-    if (reader == nullptr) {
+    if (reader == nullptr || reader->Remaining() < sizeof(int16_t)) {
         return 0;
     }
     try {
