@@ -131,7 +131,7 @@ bool IsVIP()
 AppPause PauseApp()
 {
     AppPause pause;
-    pause.pausedBattle = BattleLink::pause && BattleLink::pause();
+    pause.pausedBattle = BattleLink::Get().pause && BattleLink::Get().pause();
     AudioAPIWrapper::SetMasterVolume(0);
     pause.token = SystemUI::ShowWaitingUI();
     return pause;
@@ -139,8 +139,8 @@ AppPause PauseApp()
 
 bool ResumeApp(int32_t& token, bool resumeBattle)
 {
-    if (resumeBattle && BattleLink::resume) {
-        BattleLink::resume();
+    if (resumeBattle && BattleLink::Get().resume) {
+        BattleLink::Get().resume();
     }
     AudioAPIWrapper::SetMasterVolume(1);
     return SystemUI::HideWaitingUI(token);

@@ -82,7 +82,7 @@ void LogError(const auto&... message)
 /// Lets the stage services reach the battle, which lies above them, while a battle scene lives.
 void LinkStageServices()
 {
-    BattleLink::counts = []() -> std::optional<BattleLink::Counts> {
+    BattleLink::Get().counts = []() -> std::optional<BattleLink::Counts> {
         const Ref<BattleScene> battle = BattleScene::InBattle();
         if (!battle) {
             return std::nullopt;
@@ -93,7 +93,7 @@ void LinkStageServices()
             battle->useBoomCount(),           battle->gameScore(),     battle->gameTime(),
             hero ? hero->skillTotalHurt() : 0};
     };
-    BattleLink::revive = [](bool byAdvert) {
+    BattleLink::Get().revive = [](bool byAdvert) {
         if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
             if (byAdvert) {
                 battle->ReviveByAd();
@@ -102,12 +102,12 @@ void LinkStageServices()
             }
         }
     };
-    BattleLink::lose = [] {
+    BattleLink::Get().lose = [] {
         if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
             battle->BattleLose();
         }
     };
-    BattleLink::strengthenHero = [](TArrayView<int32_t> buffs, TArrayView<int32_t> effects) {
+    BattleLink::Get().strengthenHero = [](TArrayView<int32_t> buffs, TArrayView<int32_t> effects) {
         const Ref<BattleScene> battle = BattleScene::InBattle();
         if (!battle || !battle->player()) {
             return;
@@ -124,37 +124,37 @@ void LinkStageServices()
             }
         }
     };
-    BattleLink::pause = [] {
+    BattleLink::Get().pause = [] {
         const Ref<BattleScene> battle = BattleScene::InBattle();
         if (battle) {
             battle->Pause();
         }
         return static_cast<bool>(battle);
     };
-    BattleLink::resume = [] {
+    BattleLink::Get().resume = [] {
         if (const Ref<BattleScene> battle = BattleScene::InBattle()) {
             battle->Resume();
         }
     };
-    BattleLink::stageFixChanged = [] { BattleEvents::NotifyStageFixChanged(); };
-    BattleCacheSources::snapshot = []() -> std::optional<BattleCache> {
+    BattleLink::Get().stageFixChanged = [] { BattleEvents::NotifyStageFixChanged(); };
+    BattleCacheSources::Get().snapshot = []() -> std::optional<BattleCache> {
         const Ref<BattleScene> scene = BattleScene::TryGet();
         return scene ? scene->ResumeRecord() : std::nullopt;
     };
-    BattleLink::warTimeLineBegin = [](int32_t wave) { BattleEvents::NotifyGameWarTimeLineBegin(wave); };
+    BattleLink::Get().warTimeLineBegin = [](int32_t wave) { BattleEvents::NotifyGameWarTimeLineBegin(wave); };
 }
 
 void UnlinkStageServices()
 {
-    BattleLink::counts = nullptr;
-    BattleLink::revive = nullptr;
-    BattleLink::lose = nullptr;
-    BattleLink::strengthenHero = nullptr;
-    BattleLink::pause = nullptr;
-    BattleLink::resume = nullptr;
-    BattleLink::stageFixChanged = nullptr;
-    BattleCacheSources::snapshot = nullptr;
-    BattleLink::warTimeLineBegin = nullptr;
+    BattleLink::Get().counts = nullptr;
+    BattleLink::Get().revive = nullptr;
+    BattleLink::Get().lose = nullptr;
+    BattleLink::Get().strengthenHero = nullptr;
+    BattleLink::Get().pause = nullptr;
+    BattleLink::Get().resume = nullptr;
+    BattleLink::Get().stageFixChanged = nullptr;
+    BattleCacheSources::Get().snapshot = nullptr;
+    BattleLink::Get().warTimeLineBegin = nullptr;
 }
 
 void ClosePauseWindow()

@@ -180,7 +180,7 @@ Shared<BattleCache> BattleCache::Get()
 void BattleCache::Save()
 {
     const std::optional<BattleCache> record =
-        BattleCacheSources::snapshot ? BattleCacheSources::snapshot() : std::nullopt;
+        BattleCacheSources::Get().snapshot ? BattleCacheSources::Get().snapshot() : std::nullopt;
     if (!record) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Service.h"
 #include "engine/core/Shared.h"
 #include "game/Game.h"
 #include "game/features/stages/BattleArgs.h"
@@ -73,8 +74,8 @@ public:
     static std::string GetCacheKey();
     /// The record in memory, else the stored one, parsed and kept; null when there is none or it does not parse.
     static Shared<BattleCache> Get();
-    /// Stores the running battle's record, which the battle gives (`BattleCacheSources::snapshot`), unless it gives
-    /// none or was saved a moment ago.
+    /// Stores the running battle's record, which the battle gives (`BattleCacheSources::Get().snapshot`), unless it
+    /// gives none or was saved a moment ago.
     static void Save();
     /// Whether a battle of this kind can be taken up again from its record.
     static bool IsResumable(BattleArgs::Type type);
@@ -93,8 +94,10 @@ private:
 /// What the record needs of the battle above it, which fills it while its scene lives. Empty, there is no battle to
 /// save.
 struct BattleCacheSources {
+    static BattleCacheSources& Get() { return Engine::Service<BattleCacheSources>(); }
+
     /// The running battle as a record; none without a living hero or for a kind that cannot be resumed.
-    static inline std::function<std::optional<BattleCache>()> snapshot;
+    std::function<std::optional<BattleCache>()> snapshot;
 };
 
 } // namespace TansyGame

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Service.h"
 #include "game/Game.h"
 #include "kit/base/collections/ArrayView.h"
 #include "kit/base/collections/List.h"
@@ -11,8 +12,8 @@
 namespace TansyGame {
 
 /// What the stage services ask of the battle, which lies above them: the battle fills these slots while it lives (the
-/// battle scene its own, the skill pool the skills), and empties them when it goes. While a slot is empty the services
-/// see no battle running. Main thread only.
+/// battle scene its own, the skill pool the skills), and empties them when it goes; they last no longer than the run.
+/// While a slot is empty the services see no battle running. Main thread only.
 struct BattleLink {
     /// What the end of a battle reports of it.
     struct Counts {
@@ -27,27 +28,33 @@ struct BattleLink {
         int64_t heroSkillHurt = 0;
     };
 
+    static BattleLink& Get() { return Engine::Service<BattleLink>(); }
+
     /// The counts of the battle that is entered and not yet left; none otherwise.
-    static inline std::function<std::optional<Counts>()> counts;
-    static std::optional<Counts> Running() { return counts ? counts() : std::nullopt; }
+    std::function<std::optional<Counts>()> counts;
+    static std::optional<Counts> Running()
+    {
+        const BattleLink& link = Get();
+        return link.counts ? link.counts() : std::nullopt;
+    }
     /// Revives the running battle's hero, by advert or by item.
-    static inline std::function<void(bool byAdvert)> revive;
+    std::function<void(bool byAdvert)> revive;
     /// Ends the running battle as lost.
-    static inline std::function<void()> lose;
+    std::function<void()> lose;
     /// Pauses the running battle; whether there was one.
-    static inline std::function<bool()> pause;
-    static inline std::function<void()> resume;
+    std::function<bool()> pause;
+    std::function<void()> resume;
     /// Gives the running battle's hero these buffs and effects, each of its own.
-    static inline std::function<void(TArrayView<int32_t> buffs, TArrayView<int32_t> effects)> strengthenHero;
+    std::function<void(TArrayView<int32_t> buffs, TArrayView<int32_t> effects)> strengthenHero;
     /// The server changed the stage's rates.
-    static inline std::function<void()> stageFixChanged;
+    std::function<void()> stageFixChanged;
     /// The next wave of a war game, 0 for none.
-    static inline std::function<void(int32_t wave)> warTimeLineBegin;
+    std::function<void(int32_t wave)> warTimeLineBegin;
 
     /// The skill groups that the hero holds, active or passive, in the order it took them.
-    static inline std::function<List<int32_t>(bool passive)> ownedSkillGroups;
+    std::function<List<int32_t>(bool passive)> ownedSkillGroups;
     /// How many of the hero's skills are at their most.
-    static inline std::function<int32_t()> superSkillCount;
+    std::function<int32_t()> superSkillCount;
 };
 
 } // namespace TansyGame

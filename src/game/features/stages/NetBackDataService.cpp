@@ -21,11 +21,11 @@ void NetBackDataService::OnUninitialize()
 void NetBackDataService::SendStageChallengeSkills(int32_t result)
 {
     Msg::U2G_StageSelectSkill::Fields fields{.type = result};
-    if (BattleLink::ownedSkillGroups) {
-        for (const int32_t group : BattleLink::ownedSkillGroups(false)) {
+    if (BattleLink::Get().ownedSkillGroups) {
+        for (const int32_t group : BattleLink::Get().ownedSkillGroups(false)) {
             fields.skillGroupIdList.Add(group);
         }
-        for (const int32_t group : BattleLink::ownedSkillGroups(true)) {
+        for (const int32_t group : BattleLink::Get().ownedSkillGroups(true)) {
             fields.skillGroupPassiveIdList.Add(group);
         }
     }

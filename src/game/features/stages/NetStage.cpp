@@ -143,7 +143,8 @@ Shared<Msg::StageCheatValue> NetStage::NewCheatValue()
         value->m_bombNum = static_cast<uint8_t>(battle->boomsUsed);
         value->m_score = battle->score;
     }
-    value->m_superSkill = static_cast<uint8_t>(BattleLink::superSkillCount ? BattleLink::superSkillCount() : 0);
+    value->m_superSkill =
+        static_cast<uint8_t>(BattleLink::Get().superSkillCount ? BattleLink::Get().superSkillCount() : 0);
     return value;
 }
 
@@ -445,15 +446,15 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 {
     NetShell::current().CloseWindow(WindowNames::ReviveWindow);
     if (msg.m_result == 0 || msg.m_result == 1) {
-        if (BattleLink::revive) {
-            BattleLink::revive(msg.m_type == 0);
+        if (BattleLink::Get().revive) {
+            BattleLink::Get().revive(msg.m_type == 0);
         }
         ULogFile::sharedInstance().Log("复活成功");
         return;
     }
     ULogFile::sharedInstance().Log("复活失败：result:{0}", int32_t{msg.m_result});
-    if (BattleLink::lose) {
-        BattleLink::lose();
+    if (BattleLink::Get().lose) {
+        BattleLink::Get().lose();
     }
     if (const int32_t tip = ReviveTip(msg.m_result); tip != 0) {
         CommonUtils::ShowTips(tip, true);
@@ -463,8 +464,8 @@ void NetStage::OnReceive_StageRevive(const Msg::G2U_StageRevive& msg)
 void NetStage::OnReceive_StageMapFix(const Shared<Msg::G2U_StageMapFix>& msg)
 {
     m_curentStageFix = msg;
-    if (BattleLink::stageFixChanged) {
-        BattleLink::stageFixChanged();
+    if (BattleLink::Get().stageFixChanged) {
+        BattleLink::Get().stageFixChanged();
     }
     ULogFile::sharedInstance().Log("服务器修正关卡系数：atk={0}  hp={1}", msg->m_atk, msg->m_hp);
 }

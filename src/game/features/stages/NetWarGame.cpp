@@ -180,8 +180,8 @@ void NetWarGame::AddPlayerEffect(int32_t id)
     if (!effect) {
         return;
     }
-    if (BattleLink::strengthenHero) {
-        BattleLink::strengthenHero(effect->AddBuff, effect->AddEffect);
+    if (BattleLink::Get().strengthenHero) {
+        BattleLink::Get().strengthenHero(effect->AddBuff, effect->AddEffect);
     }
 }
 
@@ -245,8 +245,8 @@ void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessRes
     const List<Shared<Msg::Item>> rewards = GetWarGameWaveReward(id);
     if (rewards.Count() == 0) {
         // When the wave to fight is the one just cleared, the group has no wave left and 0 ends the battle.
-        if (BattleLink::warTimeLineBegin) {
-            BattleLink::warTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
+        if (BattleLink::Get().warTimeLineBegin) {
+            BattleLink::Get().warTimeLineBegin(GetNextWave() == GetWarGameFinishId() ? 0 : id);
         }
     } else {
         NetShell::current().OpenWindow(WindowNames::WarGameWaveRewardWindow, rewards);

@@ -1,12 +1,15 @@
 #include "game/tables/combat/SkillLinks.h"
 
+#include "game/tables/runtime/PlayerReadings.h"
+
 namespace DBConfig {
 
 namespace {
 
 bool PlayerHasSkill(int32_t group)
 {
-    return playerHasSkillGroup && playerHasSkillGroup(group);
+    const std::function<bool(int32_t)>& hasSkillGroup = PlayerReadings::Get().hasSkillGroup;
+    return hasSkillGroup && hasSkillGroup(group);
 }
 
 } // namespace

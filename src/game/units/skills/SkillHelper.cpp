@@ -20,6 +20,7 @@
 #include "game/tables/PetsBreak.h"
 #include "game/tables/SkillMix.h"
 #include "game/tables/combat/SkillLinks.h"
+#include "game/tables/runtime/PlayerReadings.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
 
@@ -126,7 +127,7 @@ bool FightingPetHasSkill(int32_t group)
 
 void SkillHelper::OnInitialize()
 {
-    BattleLink::ownedSkillGroups = [](bool passive) {
+    BattleLink::Get().ownedSkillGroups = [](bool passive) {
         OwnedSkills skills;
         sharedInstance().GetOwnerSkillsByType(passive ? SkillUseType::Passive : SkillUseType::Active, skills);
         List<int32_t> groups;
@@ -135,17 +136,17 @@ void SkillHelper::OnInitialize()
         }
         return groups;
     };
-    BattleLink::superSkillCount = [] { return sharedInstance().GetSuperSkillNum(); };
-    DBConfig::playerHasSkillGroup = [](int32_t group) {
+    BattleLink::Get().superSkillCount = [] { return sharedInstance().GetSuperSkillNum(); };
+    DBConfig::PlayerReadings::Get().hasSkillGroup = [](int32_t group) {
         return static_cast<bool>(sharedInstance().GetOwnerSkilEntityByGroup(group));
     };
 }
 
 void SkillHelper::OnUninitialize()
 {
-    BattleLink::ownedSkillGroups = nullptr;
-    BattleLink::superSkillCount = nullptr;
-    DBConfig::playerHasSkillGroup = nullptr;
+    BattleLink::Get().ownedSkillGroups = nullptr;
+    BattleLink::Get().superSkillCount = nullptr;
+    DBConfig::PlayerReadings::Get().hasSkillGroup = nullptr;
 }
 
 void SkillHelper::Init()

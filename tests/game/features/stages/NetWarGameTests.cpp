@@ -31,7 +31,7 @@ protected:
     }
     ~NetWarGameTest() override
     {
-        BattleLink::warTimeLineBegin = nullptr;
+        BattleLink::Get().warTimeLineBegin = nullptr;
         NetWarGame::Destroy();
     }
 
@@ -121,7 +121,7 @@ TEST_F(NetWarGameTest, ClearedWavesRecordTheWaveAndThePickedEffect)
 TEST_F(NetWarGameTest, AClearedWaveBeginsTheNextUntilTheGroupHasNoneLeft)
 {
     std::vector<int32_t> begun;
-    BattleLink::warTimeLineBegin = [&](int32_t id) { begun.push_back(id); };
+    BattleLink::Get().warTimeLineBegin = [&](int32_t id) { begun.push_back(id); };
     Assign(1001);
     Receive(Wire::G2U_WarInfo{.nowWave = 2});
     Receive(Wire::G2U_WarWaveSuccessResult{3, 0, 0});
