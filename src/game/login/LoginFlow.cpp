@@ -37,13 +37,12 @@
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
+#include "game/login/LoginScreen.h"
 #include "game/net/Beacons.h"
 #include "game/net/Networker.h"
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
-#include "game/ui/login/LoginWindow.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
@@ -59,7 +58,7 @@ namespace TansyGame {
 
 using namespace OrvenKit;
 using namespace LoginModes;
-using UIElement = LoginWindow::UIElement;
+using UIElement = LoginScreen::UIElement;
 
 namespace {
 
@@ -113,9 +112,9 @@ Statics& statics()
     return Engine::Service<Statics>();
 }
 
-Ref<LoginWindow> LoginWindowOpened()
+LoginScreen* LoginWindowOpened()
 {
-    return WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>();
+    return LoginScreen::Find(true);
 }
 
 bool HasLogout(const Shared<LoginArgs>& args)
@@ -168,7 +167,7 @@ bool LoginFlow::Restart(std::optional<LoginActionId> initActionId, std::optional
         SwitchAuthSocialPlatformForLogin(*mode);
         m_loginContext->SetMode(*mode);
         if (*mode == LoginMode::Default) {
-            if (const Ref<LoginWindow> window = LoginWindowOpened()) {
+            if (LoginScreen* window = LoginWindowOpened()) {
                 window->SetUIElements(UIElement::None, UIElement::LoginMode | UIElement::GuestTips);
             }
         }
@@ -263,7 +262,7 @@ void LoginFlow::ShowDebugTips(std::string_view text)
 
 void LoginFlow::SetButtonStatus_Show_StartGame_Hide_LoginMode()
 {
-    if (const Ref<LoginWindow> window = LoginWindowOpened()) {
+    if (LoginScreen* window = LoginWindowOpened()) {
         window->SetUIElements(UIElement::StartButton, UIElement::StartButton | UIElement::LoginMode);
     }
 }
@@ -280,7 +279,7 @@ void LoginFlow::RaiseError(int32_t code, std::string_view msg, int32_t position)
         m_loginContext->SetFailed(true);
     }
     LoginPrefs::DeleteLoginMode();
-    if (const Ref<LoginWindow> window = LoginWindowOpened()) {
+    if (LoginScreen* window = LoginWindowOpened()) {
         window->ResetUIElements();
     }
     Stop();

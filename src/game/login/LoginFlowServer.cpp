@@ -4,6 +4,7 @@
 #include "game/login/LoginModes.h"
 #include "game/login/LoginPrefs.h"
 #include "game/login/LoginRun.h"
+#include "game/login/LoginScreen.h"
 #include "game/login/services/SDK_APIBridge.h"
 #include "game/messages/GuideMessages.h"
 #include "game/messages/LoginMessages.h"
@@ -16,8 +17,6 @@
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
-#include "game/tools/WindowIDsStaticCache.h"
-#include "game/ui/login/LoginWindow.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -106,9 +105,9 @@ std::string LocalTime(int32_t unixSeconds)
         .ToString();
 }
 
-Ref<LoginWindow> ReadyLoginWindow()
+LoginScreen* ReadyLoginWindow()
 {
-    return WindowIDsStaticCache::GetWindow<LoginWindow>(true);
+    return LoginScreen::Find(false);
 }
 
 /// The player has to know that the server could not be reached, and that trying again is the way.
@@ -152,7 +151,7 @@ Shared<ServerInfo> LoginFlow::GetSelectedServerInfo(LoginContext& context, std::
     ip = context.loginServerInfo.ip;
     port = context.loginServerInfo.port;
     if (ip.empty() || port == 0) {
-        if (const Ref<LoginWindow> window = ReadyLoginWindow()) {
+        if (LoginScreen* window = ReadyLoginWindow()) {
             window->GetIPPortFromUI(ip, port);
             context.loginServerInfo = {.ip = ip, .port = port};
         }
@@ -294,7 +293,7 @@ Engine::Routine LoginFlow::ConnectStep(Shared<LoginRun> run)
     std::string note;
     if (server && server->enable && server->status == Launcher::ServerStatus::Closed &&
         ServerListDataHelper::sharedInstance()->TryGetCurrentServerNote(note)) {
-        if (const Ref<LoginWindow> window = ReadyLoginWindow()) {
+        if (LoginScreen* window = ReadyLoginWindow()) {
             window->ShowServerNote(note);
         }
         attempt.next = AttemptNext::Stop;

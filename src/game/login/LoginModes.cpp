@@ -4,12 +4,11 @@
 #include "engine/core/Text.h"
 #include "engine/platform/OnlineServices.h"
 #include "game/login/LoginFlow.h"
+#include "game/login/LoginScreen.h"
 #include "game/login/services/AuthenticationHelper.h"
 #include "game/login/services/Providers.h"
 #include "game/login/services/SocialPlatformsHelper.h"
 #include "game/net/NetShell.h"
-#include "game/tools/WindowIDsStaticCache.h"
-#include "game/ui/login/LoginWindow.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -24,7 +23,7 @@
 namespace TansyGame::LoginModes {
 
 using namespace OrvenKit;
-using UIElement = LoginWindow::UIElement;
+using UIElement = LoginScreen::UIElement;
 
 namespace {
 
@@ -109,7 +108,7 @@ using enum AuthenticationType;
 
 void SetLoginWindowElements(UIElement active, UIElement mask)
 {
-    if (const Ref<LoginWindow> window = WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>()) {
+    if (LoginScreen* window = LoginScreen::Find(true)) {
         window->SetUIElements(active, mask);
     }
 }
@@ -121,7 +120,7 @@ void Editor_SignIn(std::function<void(int32_t, std::string)> callback, std::opti
         if (LoginFlow* flow = NetShell::current().loginFlow()) {
             flow->HideWaitingUI();
         }
-        const Ref<LoginWindow> window = WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>();
+        LoginScreen* window = LoginScreen::Find(true);
         if (!window) {
             callback(-1, {});
             return;

@@ -25,7 +25,15 @@ struct WindowLink {
     /// Opens a window with the arguments that its class takes; one that is open already ignores them. False without a
     /// window manager.
     std::function<bool(std::string_view window, std::vector<OrvenKit::SValue> args)> open;
+    /// Opens a window with the arguments as its properties, or hands them to an open one's SetProperties.
+    std::function<void(std::string_view window, std::vector<OrvenKit::SValue> args)> openOrRefresh;
+    /// The same of the window of a class; false when no window has that class.
+    std::function<bool(std::string_view windowClass, std::vector<OrvenKit::SValue> args)> openOrRefreshClass;
     std::function<void(std::string_view window)> close;
+    /// Closes every open window of the top layer.
+    std::function<void()> closeTopLayer;
+    /// Whether a window manager has registered.
+    std::function<bool()> hasManager;
     std::function<bool(std::string_view window)> isOpen;
     /// Whether no window of the top layer is open.
     std::function<bool()> isTopLayerClear;
@@ -33,11 +41,28 @@ struct WindowLink {
     std::function<std::optional<WindowState>(std::string_view windowClass)> windowOfClass;
     /// Shows the windows whole, whatever has faded them.
     std::function<void()> unfade;
+    /// Ends a wait of the waiting overlay by its token; whether the wait has ended in this call.
+    std::function<bool(int32_t token)> stopWaiting;
+    /// Flies the icons of the items that screens have registered, from where they show to their counters; false
+    /// when there are none to fly.
+    std::function<bool()> flyIcons;
 
     template <class... Args>
     bool Open(std::string_view window, const Args&... args) const
     {
         return open && open(window, {OrvenKit::SValue::Ctor(args)...});
+    }
+    template <class... Args>
+    void OpenOrRefresh(std::string_view window, const Args&... args) const
+    {
+        if (openOrRefresh) {
+            openOrRefresh(window, {OrvenKit::SValue::Ctor(args)...});
+        }
+    }
+    template <class... Args>
+    bool OpenOrRefreshClass(std::string_view windowClass, const Args&... args) const
+    {
+        return openOrRefreshClass && openOrRefreshClass(windowClass, {OrvenKit::SValue::Ctor(args)...});
     }
     void Close(std::string_view window) const
     {
@@ -45,6 +70,13 @@ struct WindowLink {
             close(window);
         }
     }
+    void CloseTopLayer() const
+    {
+        if (closeTopLayer) {
+            closeTopLayer();
+        }
+    }
+    bool HasManager() const { return hasManager && hasManager(); }
     bool IsOpen(std::string_view window) const { return isOpen && isOpen(window); }
     bool IsTopLayerClear() const { return !isTopLayerClear || isTopLayerClear(); }
     std::optional<WindowState> WindowOfClass(std::string_view windowClass) const
@@ -57,6 +89,8 @@ struct WindowLink {
             unfade();
         }
     }
+    bool FlyIcons() const { return flyIcons && flyIcons(); }
+    bool StopWaiting(int32_t token) const { return stopWaiting && stopWaiting(token); }
 };
 
 } // namespace TansyGame

@@ -10,6 +10,7 @@
 #include "game/net/reconnect/NetReconnector.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "kit/base/runtime/scene/Hierarchy.h"

@@ -16,6 +16,7 @@
 #include "game/shell/states/UpdateState.h"
 #include "game/shell/states/WorldState.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "kit/base/logging/LogFile.h"

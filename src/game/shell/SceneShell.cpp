@@ -5,6 +5,7 @@
 #include "game/shell/states/LoginState.h"
 #include "game/tables/Language.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
 

@@ -19,19 +19,10 @@
 
 namespace Engine {
 class Image;
-class Transform;
 } // namespace Engine
-
-namespace DBConfig {
-class Item;
-class MapsEffect;
-} // namespace DBConfig
 
 namespace TansyGame {
 
-class LayerID;
-class UIText;
-class WindowsManager;
 enum class MessageType : int32_t;
 
 namespace Msg {
@@ -53,14 +44,8 @@ ENGINE_ENUM(DataCollectType, Guide, Stage, Adv, LoginDay, UpLevel);
 /// manager. Main thread only.
 namespace TansyGame::CommonUtils {
 
-// Windows.
+// Windows, which the windows' own helpers in CommonUtilsWindows.h reach directly.
 
-/// Also keeps the manager across scene loads.
-void RegisterWindowManager(Ref<WindowsManager> manager);
-Ref<WindowsManager> GetWindowManager();
-/// Whether the lobby's main window is open.
-bool IsMain();
-bool IsCloseAllUIByLayer(Ref<LayerID> layer);
 /// Opens a feature as its button in the main menu would, or tells that it is locked.
 void JumpToSystem(int32_t menuId, bool isCloseOther = true, bool isHideSystemUnlockTips = false, SValue para = {});
 
@@ -88,27 +73,19 @@ void ShowPropertyChange(const Dictionary<int32_t, int32_t>& changes);
 /// Presents what the player has just gained. `reason` is that of the item change.
 void ShowCommonItemTips(const List<Shared<Msg::Item>>& items, const List<Shared<Msg::Equip>>& equips,
                         int32_t reason = -1);
-void OpenHelpWindow(int32_t titleId, int32_t tipsId);
-/// Offers a guest to bind the account to a social one; does nothing for any other account.
-void CheckAccountState();
 /// Ignored while another question is open.
 void OpenConfirmWindow(std::string_view title, std::string_view content, std::string_view yes, std::string_view no,
                        const Delegate<>& yesCallback = {}, const Delegate<>& noCallback = {},
                        ConfirmType type = ConfirmType::YesOrNo);
-void CloseOpenConfirmWindow();
-void OpenItemChangeConfirmWindow(const Shared<Msg::Item>& from, const Shared<Msg::Item>& to, int32_t costNum,
-                                 const Delegate<>& yesCallback = {}, const Delegate<>& noCallback = {});
+/// Flies the icons of what the player has gained into their counters, or else tells that the coins have changed.
 void OpenIconFlyWindow();
-void ShowRewardPreview(Ref<Transform> target, const List<Shared<Msg::Item>>& itemList);
-void ShowItemInfo(Row<DBConfig::Item> item, bool isBag = false);
-void ShowBuffInfo(Ref<Transform> target, Row<DBConfig::MapsEffect> effect);
 
 // The waiting overlay, which stays while anyone waits. A time-out of 0 is none.
 
 inline constexpr float kDefaultWaitingTimeout = 60;
 /// Waits until a message of that type arrives.
 int32_t StartWaiting(MessageType msgType, float timeout = kDefaultWaitingTimeout);
-/// Waits until StopWaiting is given the token that this returns.
+/// Waits until StopWaiting is given the token that this returns. Tokens are 1, 2, 3...
 int32_t StartWaiting(float timeout = kDefaultWaitingTimeout);
 /// Whether the wait has ended in this call.
 bool StopWaiting(int32_t token);
@@ -137,9 +114,6 @@ std::string SetTextColorByCount(int32_t itemId, int32_t needCount);
 /// Whether the player has that many. If not, and with `showGetWay`, offers to buy them or shows where to get them, or
 /// else shows `tips`.
 bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay = true, std::string_view tips = {});
-/// Shows "held/needed", the first in red when it is too few. Returns whether it is enough.
-bool ShowCostItemNode(Ref<Image> icon, Ref<UIText> valueText, int32_t itemId, int32_t needNum, bool showLimit = false,
-                      bool hideHasNum = false);
 /// Appends the items of a FreeItem row.
 void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id);
 /// The (item, count) pairs of a table row as reward records, leaving out those whose item or count is not above 0.

@@ -6,6 +6,8 @@
 #include "game/features/player/PlayerData.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/ShopMessages.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/FreeItem.h"
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"
@@ -13,8 +15,6 @@
 #include "game/tables/Shop.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
-#include "game/ui/framework/WindowsManager.h"
-#include "game/ui/widgets/UIText.h"
 
 namespace TansyGame::CommonUtils {
 
@@ -45,7 +45,7 @@ bool OfferQuickBuy(Row<DBConfig::Item> item, int32_t needCount)
     const Row<DBConfig::Shop> goods = item->QuickBuy > 0 ? DBConfig::Shop::Get(item->QuickBuy) : nullptr;
     const int32_t left = goods ? PurchasesLeft(goods) : 0;
     if (left != 0) {
-        GetWindowManager()->Open(WindowIDsStatic::ResBuyWindow(), goods, needCount, left);
+        WindowLink::Get().Open(WindowNames::ResBuyWindow, goods, needCount, left);
     }
     return left != 0;
 }
@@ -56,7 +56,7 @@ bool ShowGetWays(Row<DBConfig::Item> item, int32_t needCount, int32_t held)
         return false;
     }
     if (item->LackJump.Length() > 1) {
-        GetWindowManager()->Open(WindowIDsStatic::ResGetWayWindow(), item, needCount, held);
+        WindowLink::Get().Open(WindowNames::ResGetWayWindow, item, needCount, held);
     } else if (item->LackJump[0] > 0) {
         JumpToSystem(item->LackJump[0]);
     }
@@ -100,30 +100,12 @@ bool CheckResEnough(int32_t itemId, int32_t needCount, bool showGetWay, std::str
         return held >= needCount;
     }
     const Row<DBConfig::Item> item = DBConfig::Item::Get(itemId);
-    const bool isHelped =
-        item && GetWindowManager() && (OfferQuickBuy(item, needCount) || ShowGetWays(item, needCount, held));
+    const bool isHelped = item && WindowLink::Get().HasManager() &&
+                          (OfferQuickBuy(item, needCount) || ShowGetWays(item, needCount, held));
     if (!isHelped && !tips.empty()) {
         ShowTips(tips);
     }
     return false;
-}
-
-bool ShowCostItemNode(Ref<Image> icon, Ref<UIText> valueText, int32_t itemId, int32_t needNum, bool showLimit,
-                      bool hideHasNum)
-{
-    if (const Row<DBConfig::Item> item = DBConfig::Item::Get(itemId)) {
-        SetSpriteByConfigPath(icon, item->Icon);
-    }
-    const int32_t held = CountInBag(itemId);
-    const bool isEnough = held >= needNum;
-    if (hideHasNum) {
-        valueText->SetText(ConvertNumber(needNum));
-    } else {
-        const int32_t shown = showLimit ? std::min(held, needNum) : held;
-        valueText->SetText(StringUtils::FormatFast("<color={0}>{1}</color>/{2}", isEnough ? "#ffffff" : "#ff0000",
-                                                   ConvertNumber(shown), ConvertNumber(needNum)));
-    }
-    return isEnough;
 }
 
 void GetFreeItemList(List<Shared<Msg::Item>>& list, int32_t id)

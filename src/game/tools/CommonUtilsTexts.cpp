@@ -8,7 +8,7 @@
 #include "game/tables/WorldZone.h"
 #include "game/tools/ColorUtil.h"
 #include "game/tools/CommonUtils.h"
-#include "game/ui/widgets/UISprites.h"
+#include "game/tools/UISprites.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 

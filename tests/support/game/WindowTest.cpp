@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/events/EventSystem.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowSettings.h"
 #include "journey/client/Nodes.h"
 #include "kit/core/assets/loading/AssetLoader.h"

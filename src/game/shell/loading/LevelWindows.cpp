@@ -1,8 +1,9 @@
 #include "game/shell/loading/LevelWindows.h"
 
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/shell/LoadingWindow.h"
 

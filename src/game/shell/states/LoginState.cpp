@@ -15,9 +15,10 @@
 #include "game/shell/loading/SceneLoader.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
-#include "game/tools/WindowIDsStaticCache.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
+#include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/ui/login/LoginWindow.h"
 #include "kit/base/logging/LogFile.h"
@@ -149,7 +150,13 @@ LoginState::LoginState(IGameScene& scene)
       // The level's roots may come after it has become the active one.
       m_sceneLoaded(
           Scenes::onLoaded().Subscribe([](Ref<Scene> scene, SceneLoadMode) { AdoptWindowManager({}, scene); }))
-{}
+{
+    LoginScreen::finder() = [](bool open) -> LoginScreen* {
+        const Ref<LoginWindow> window = open ? WindowIDsStaticCache::TryGetOrOpenWindow<LoginWindow>()
+                                             : WindowIDsStaticCache::GetWindow<LoginWindow>(true);
+        return window ? window.get() : nullptr;
+    };
+}
 
 void LoginState::OnEnter(StateCue& cue)
 {

@@ -71,6 +71,21 @@ Ref<WindowID> Find(std::string_view name)
     return FindIn(Values(), name);
 }
 
+Ref<WindowID> Named(std::string_view windowName)
+{
+    static constexpr std::string_view kNames[] = {
+#define WINDOW_ID(Name) #Name,
+#include "game/net/WindowIDs.inc"
+#undef WINDOW_ID
+    };
+    const auto found = std::ranges::find(kNames, windowName);
+    if (found == std::end(kNames)) {
+        ULogFile::sharedInstance().LogError("There is no WindowID '{0}'.", windowName);
+        return nullptr;
+    }
+    return Values()[static_cast<size_t>(found - std::begin(kNames))];
+}
+
 #define WINDOW_ID(Name)                                                                                                \
     Ref<WindowID> Name()                                                                                               \
     {                                                                                                                  \

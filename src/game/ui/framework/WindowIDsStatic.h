@@ -13,6 +13,8 @@ namespace TansyGame::WindowIDsStatic {
 
 const std::vector<Ref<WindowID>>& Values();
 Ref<WindowID> Find(std::string_view name);
+/// The id of a name in `WindowNames`, as `MailWindow()` gives it, whatever its object has since been named.
+Ref<WindowID> Named(std::string_view windowName);
 
 #define WINDOW_ID(Name) Ref<WindowID> Name();
 #include "game/net/WindowIDs.inc"

@@ -5,10 +5,7 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/textures/RenderTexture.h"
 #include "engine/ui/canvas/Canvas.h"
-#include "engine/ui/canvas/CanvasModifiers.h"
-#include "game/net/WindowLink.h"
-#include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowSettings.h"
@@ -40,46 +37,6 @@ void CallEach(const Lists& lists, const typename Lists::key_type& key, const Arg
     }
 }
 
-bool IsOpen(Ref<WindowID> id)
-{
-    const Ref<Window> window = id ? id->windowInstance() : nullptr;
-    return window && window->IsOpen();
-}
-
-/// What the services and the battle reach of the windows, through the manager that has registered.
-void FillWindowLink()
-{
-    WindowLink& link = WindowLink::Get();
-    link.open = [](std::string_view window, std::vector<SValue> args) {
-        const Ref<WindowsManager> manager = CommonUtils::GetWindowManager();
-        if (manager) {
-            manager->OpenWith(WindowIDsStatic::Find(window), std::move(args));
-        }
-        return manager != nullptr;
-    };
-    link.close = [](std::string_view window) {
-        if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-            manager->Close(WindowIDsStatic::Find(window));
-        }
-    };
-    link.isOpen = [](std::string_view window) { return IsOpen(WindowIDsStatic::Find(window)); };
-    link.isTopLayerClear = [] { return CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer()); };
-    link.windowOfClass = [](std::string_view windowClass) -> std::optional<WindowLink::WindowState> {
-        const Ref<WindowID> id = WindowIDsStaticCache::GetID(windowClass);
-        if (!id) {
-            return std::nullopt;
-        }
-        return WindowLink::WindowState{.isOpen = IsOpen(id), .isOnTopLayer = id->layerID == LayerIDsStatic::TopLayer()};
-    };
-    link.unfade = [] {
-        if (const Ref<WindowsManager> manager = CommonUtils::GetWindowManager()) {
-            if (const Ref<CanvasGroup> group = manager->GetComponent<CanvasGroup>()) {
-                group->SetAlpha(1);
-            }
-        }
-    };
-}
-
 } // namespace
 
 ENGINE_REGISTER(WindowsManager)
@@ -89,7 +46,7 @@ ENGINE_REGISTER(WindowsManager)
 
 void WindowsManager::OnCreate()
 {
-    FillWindowLink();
+    CommonUtils::FillWindowLink();
     // The manager of the first login outlives its level. The one that a later login's level brings must leave the
     // windows to it: it goes with that level, and would take every window with it.
     for (const Ref<WindowID> id : WindowIDsStatic::Values()) {

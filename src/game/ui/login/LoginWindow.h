@@ -2,8 +2,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Shared.h"
-#include "engine/core/types/Flags.h"
 #include "game/login/LoginContext.h"
+#include "game/login/LoginScreen.h"
 #include "game/ui/framework/UIWindow.h"
 #include "kit/base/collections/BetterEvent.h"
 
@@ -23,22 +23,11 @@ namespace TansyGame {
 
 /// The first screen: the ways to log in, the start button, the choice of the server and its notice. It only raises
 /// events. The login state and its flow answer them, and switch the window's groups of elements on and off.
-class LoginWindow final : public UIWindow {
+class LoginWindow final : public UIWindow, public LoginScreen {
     ENGINE_TYPE(LoginWindow, UIWindow);
 
 public:
-    enum class UIElement : int32_t {
-        None = 0,
-        /// The developers' choice of an address, for when there is no list of servers.
-        ServerList = 1,
-        AccountInputField = 2,
-        LoginMode = 4,
-        StartButton = 8,
-        GuestTips = 16,
-        /// Shown by ShowGuestID alone.
-        GuestIDView = 32,
-        All = -1,
-    };
+    using UIElement = LoginScreen::UIElement;
 
     /// What the start button asks for.
     struct Result {
@@ -51,21 +40,17 @@ public:
     /// The modes that this platform offers; see MaskOf.
     static int32_t GetSupportedLoginModeMask();
 
-    /// Of the groups in `mask`, shows those in `activeElements` and hides the others.
-    void SetUIElements(UIElement activeElements, UIElement mask);
-    /// Offers the start button to a player who has logged in before, and the modes to any other.
-    void ResetUIElements();
+    void SetUIElements(UIElement activeElements, UIElement mask) override;
+    void ResetUIElements() override;
 
     /// The mode that the start button uses.
     LoginMode mode() const { return m_mode; }
     void SetLoginMode(LoginMode mode) { m_mode = mode; }
     void ResetUserId();
 
-    /// An empty text hides the notice.
-    void ShowServerNote(std::string_view text);
+    void ShowServerNote(std::string_view text) override;
     bool ShowGuestID(std::string_view text);
-    /// The chosen server's address. Also gives it as a text, which is empty when the default had to serve.
-    std::string GetIPPortFromUI(std::string& ip, int32_t& port, bool savePrefs = false) const;
+    std::string GetIPPortFromUI(std::string& ip, int32_t& port, bool savePrefs = false) const override;
 
     /// The player has agreed to the terms for guests.
     BetterEvent<Ref<LoginWindow>> onLoginAsGuest;
@@ -128,7 +113,5 @@ private:
     RoutineHandle m_pingRoutine;
     Engine::Subscription m_pingFinished;
 };
-
-ENGINE_FLAGS(LoginWindow::UIElement);
 
 } // namespace TansyGame

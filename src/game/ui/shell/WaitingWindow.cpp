@@ -20,20 +20,11 @@ constexpr int32_t kTextConnecting = 1000138;
 constexpr float kDotChangeTime = 0.5F;
 constexpr int32_t kMostDots = 3;
 
-struct TokenCounter {
-    int32_t last = 0;
-};
-
 } // namespace
 
 ENGINE_REGISTER(WaitingWindow)
 {
     ENGINE_FIELDS(m_rootNode, m_Anima, m_NetConnectTips);
-}
-
-int32_t WaitingWindow::GenStopToken()
-{
-    return ++Service<TokenCounter>().last;
 }
 
 void WaitingWindow::OnBeforeOpen()

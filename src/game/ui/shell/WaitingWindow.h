@@ -17,9 +17,6 @@ class WaitingWindow final : public UIWindow {
     ENGINE_TYPE(WaitingWindow, UIWindow);
 
 public:
-    /// 1, 2, 3...
-    static int32_t GenStopToken();
-
     void SetProperties(HandleRef<Dataset> properties) override;
 
     /// A time-out of 0 is none, and a negative one the default. False when that token is there already.

@@ -2,6 +2,7 @@
 
 #include "engine/core/types/Fields.h"
 #include "game/tools/CommonUtils.h"
+#include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowsManager.h"
 
 namespace TansyGame {

@@ -20,10 +20,10 @@
 #include "game/tables/PartnerTrammels.h"
 #include "game/tables/Role.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
+#include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
-#include "game/ui/widgets/UISprites.h"
 #include "game/ui/widgets/UIText.h"
 #include "kit/base/data/Dataset.h"
 

@@ -14,11 +14,11 @@
 #include "game/tables/LeaderTrammels.h"
 #include "game/tables/Medal.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
+#include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
-#include "game/ui/widgets/UISprites.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/ui/widgets/growth/CollectionWidgets.h"
 

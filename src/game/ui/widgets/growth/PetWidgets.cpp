@@ -22,10 +22,10 @@
 #include "game/tables/PetsGacha.h"
 #include "game/tables/PetsSlot.h"
 #include "game/tools/CommonUtils.h"
-#include "game/tools/WindowIDsStaticCache.h"
+#include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
-#include "game/ui/widgets/UISprites.h"
 #include "game/ui/widgets/UIText.h"
 #include "kit/core/locale/LocalPrefs.h"
 

@@ -25,8 +25,8 @@
 #include "game/tables/MainMaps.h"
 #include "game/tables/WarGameRank.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
-#include "game/ui/widgets/UISprites.h"
 #include "game/ui/widgets/UIText.h"
 #include "kit/core/services/DeferredActionQueue.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/widgets/UISprites.h"
+#include "game/tools/UISprites.h"
 
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "game/tools/WindowIDsStaticCache.h"
+#include "game/ui/framework/WindowIDsStaticCache.h"
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
