@@ -18,3 +18,15 @@ for tier, tone in ipairs(theme.quality) do
     frames["collection_" .. tier .. "0"] = skin.cell(tone)
 end
 atlas("Collection", frames)
+
+-- Beside a passive of a piece of equipment: the badge of the tier that opened it, or a lock that names the tier.
+local passives = {}
+for tier, tone in ipairs(theme.quality) do
+    passives["equip_qual_" .. tier] = skin.cell(tone)
+end
+atlas("Common", passives)
+local locks = {}
+for tier = 1, #theme.quality do
+    locks["lock" .. tier] = "🔒"
+end
+atlas("Common", icons(locks))

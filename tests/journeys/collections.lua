@@ -4,9 +4,6 @@
 local battle = require "battle"
 local growth = require "growth"
 
--- The gain in power is told by a window of its own, which the lobby does not have yet.
-allow_error "Window Prefab on PropertyChangeTipsWindow is null"
-
 battle.returning_player {Bag = {items = {{201, 20000}, {204001, 300}, {204002, 40}, {204003, 10}}}}
 
 tap "MainWindow/RightBar/=Collections"

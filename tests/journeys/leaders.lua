@@ -4,9 +4,6 @@
 local battle = require "battle"
 local growth = require "growth"
 
--- The gain in power is told by a window of its own, which the lobby does not have yet.
-allow_error "Window Prefab on PropertyChangeTipsWindow is null"
-
 battle.returning_player {Bag = {items = {{201, 5000}, {202, 100}}}}
 
 tap "MainWindow/RightBar/=Leaders"

@@ -7,13 +7,6 @@
 
 namespace DevServer {
 
-/// A piece as the account keeps it; its id is its key.
-struct OwnedPiece {
-    int32_t cfgId = 0;
-    int32_t level = 1;
-    SAVED(OwnedPiece, cfgId, level);
-};
-
 namespace {
 
 struct Armoury {
@@ -67,6 +60,25 @@ int64_t AddEquip(Player& player, int32_t cfgId, int32_t level)
     const int64_t id = ++armoury.lastId;
     armoury.pieces[id] = {cfgId, level};
     return id;
+}
+
+OwnedPiece* FindEquip(Player& player, int64_t id)
+{
+    auto& pieces = player.State<Armoury>().pieces;
+    const auto found = pieces.find(id);
+    return found == pieces.end() ? nullptr : &found->second;
+}
+
+std::map<int32_t, int64_t>& WornPositions(Player& player)
+{
+    return player.State<Armoury>().worn;
+}
+
+void RemoveEquip(Player& player, int64_t id)
+{
+    Armoury& armoury = player.State<Armoury>();
+    armoury.pieces.erase(id);
+    std::erase_if(armoury.worn, [id](const auto& worn) { return worn.second == id; });
 }
 
 DEVSERVER_FEATURE(Equipment)

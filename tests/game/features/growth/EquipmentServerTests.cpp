@@ -1,0 +1,120 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/wire/ItemWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ItemMessages.h"
+#include "game/messages/PlayerMessages.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kOre = 206001;
+constexpr int64_t kWand = 1;
+constexpr int64_t kSword = 2;
+constexpr int64_t kCoat = 5;
+
+/// The item manager's equipment against the development server, on the sample's tables: a new account wears its
+/// wand (piece 1) and has a sword (2), a bow, a helmet, a coat (5) and boots. The step from level L costs L ore and
+/// 100L gold, up to level 10; all but the coat break down into 5 ore.
+class EquipmentServerTest : public ManagerTest {
+protected:
+    EquipmentServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        LogIn();
+    }
+    ~EquipmentServerTest() override
+    {
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetItem& bag() { return NetItem::sharedInstance(); }
+    static int32_t Held(int32_t item) { return bag().GetItemNumByID(item); }
+    static int32_t Level(int64_t id) { return bag().GetEquip(id)->m_level; }
+
+    void Give(std::vector<Wire::Item> items)
+    {
+        OnServer([&items](DevServer::Player& player) { DevServer::Give(player, items, DevServer::kNoItemReason); });
+    }
+};
+
+TEST_F(EquipmentServerTest, ALevelIsPaidByTheRowsFromTheLevelHeldToTheOneBeforeTheTarget)
+{
+    struct Case {
+        std::string_view name;
+        int32_t ore, gold, target;
+        int32_t level, oreLeft, goldLeft;
+    };
+    const Case cases[] = {
+        {"to 2", 1, 100, 2, 2, 0, 0},
+        // Rows 2 and 3: 5 ore and 500 gold.
+        {"from 2 to 4", 6, 600, 4, 4, 1, 100},
+        {"short of gold", 20, 0, 6, 4, 21, 100},
+        {"past the top", 1000, 10000, 11, 4, 1021, 10100},
+        {"not above", 0, 0, 3, 4, 1021, 10100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Give({{kOre, c.ore}, {kGold, c.gold}});
+        log.Clear();
+        bag().RequestEquipUpLv(kSword, c.target);
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(Level(kSword), c.level);
+        EXPECT_EQ(Held(kOre), c.oreLeft);
+        EXPECT_EQ(Held(kGold), c.goldLeft);
+    }
+}
+
+TEST_F(EquipmentServerTest, AResetGivesBackTheLevelsAndABreakDownThePieceAsWell)
+{
+    Give({{kOre, 6}, {kGold, 600}});
+    bag().RequestEquipUpLv(kSword, 4);
+    Exchange();
+    bag().RequestResetEquipLv(kSword);
+    Exchange();
+    EXPECT_EQ(Level(kSword), 1);
+    EXPECT_EQ(Held(kOre), 6) << "the 1 + 2 + 3 ore of levels 1 to 3";
+    EXPECT_EQ(Held(kGold), 600);
+
+    bag().RequestDebase(kWand);
+    Exchange();
+    log.Clear();
+    EXPECT_TRUE(bag().GetEquip(kWand)) << "worn pieces stay";
+    bag().RequestDebase(kCoat);
+    Exchange();
+    log.Clear();
+    EXPECT_TRUE(bag().GetEquip(kCoat)) << "the coat does not break down";
+    bag().RequestDebase(kSword);
+    Exchange();
+    EXPECT_FALSE(bag().GetEquip(kSword));
+    EXPECT_EQ(Held(kOre), 11);
+    LogIn();
+    EXPECT_FALSE(bag().GetEquip(kSword)) << "gone for good";
+}
+
+TEST_F(EquipmentServerTest, APieceIsWornOnlyWhereItsRowSays)
+{
+    bag().RequestSetEquip(2, kSword);
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(NetPlayer::sharedInstance().GetEquipBySlot(1)->m_id, kWand) << "the sword is for position 1";
+    bag().RequestSetEquip(1, kSword);
+    Exchange();
+    EXPECT_EQ(NetPlayer::sharedInstance().GetEquipBySlot(1)->m_id, kSword);
+    bag().RequestSetEquip(1, 0);
+    Exchange();
+    EXPECT_FALSE(NetPlayer::sharedInstance().GetEquipBySlot(1));
+    LogIn();
+    EXPECT_FALSE(NetPlayer::sharedInstance().GetEquipBySlot(1)) << "kept";
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "engine/render/textures/Sprite.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ItemMessages.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/growth/EquipWindows.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kOre = 204001;
+
+/// A sword of quality 37 whose passives sit in positions 1, 3 and 4 (piece 7); a helmet that breaks down into 5 ore
+/// (8) and a better one that does not (9), both for position 2 or 3. A step from level L costs L ore and 100 gold;
+/// the levels reached give back what they cost.
+class EquipWindows : public Testing::BattleWindowTest {
+protected:
+    EquipWindows()
+    {
+        RestartWith({},
+                    {{"Item", "id,name,des,icon,bag_type,quality\n201,2000201,2000211,Item/gold,1,20\n"
+                              "204001,3610101,3610111,Item/potion,1,20\n"
+                              "501,3625101,3625111,Item/sword,0,37\n502,3625103,3625113,Item/helmet,0,20\n"
+                              "503,3625103,3625113,Item/helmet,0,30\n"},
+                     {"Equip", "id,type,max_lv,group_lv,base_prop,up_prop,slot_use,passive_1,passive_3,passive_4,"
+                               "debase_type,debase_id_1,debase_num_1\n"
+                               "501,1,10,1,103 30,103 3,1,3510,3520,3530,0,,\n"
+                               "502,2,10,1,102 80,102 8,2 3,,,,1,204001,5\n503,2,10,1,102 90,102 9,2 3,,,,0,,\n"},
+                     {"EquipLv", "id,group_id,lv,cost_id_1,cost_num_1,cost_id_2,cost_num_2,return_id_1,return_num_1\n"
+                                 "1001,1,1,204001,1,201,100,,\n1002,1,2,204001,2,201,100,204001,1\n"
+                                 "1003,1,3,204001,3,201,100,204001,3\n1004,1,4,204001,4,201,100,204001,6\n"
+                                 "1005,1,5,204001,5,201,100,204001,10\n"},
+                     {"SkillPassive", "id,group_id,lv,des\n3510,3510,1,3630211\n3520,3520,1,3630212\n"
+                                      "3530,3530,1,3630213\n"}});
+        Connect();
+        NetPlayer::Create();
+    }
+    ~EquipWindows() override { NetPlayer::Destroy(); }
+
+    void Own(std::vector<Wire::Item> items, std::vector<Wire::EquipWepaon> worn = {})
+    {
+        Receive(Wire::G2U_ItemList{.list = std::move(items), .equipList = {{7, 501, 1}, {8, 502, 1}, {9, 503, 1}}});
+        Receive(Wire::G2U_PlayerData{.data = {.level = 1}, .equipList = std::move(worn)});
+    }
+    void OpenPiece(int64_t id) { Open(WindowIDsStatic::EquipDetailWindow(), NetItem::sharedInstance().GetEquip(id)); }
+    static std::string SpriteOf(std::string_view path)
+    {
+        const Ref<Image> image = Node(path)->GetComponent<Image>();
+        return image->sprite() ? image->sprite()->name() : std::string();
+    }
+};
+
+TEST_F(EquipWindows, QualityThirtySevenOpensThePassivesOfThreeTiers)
+{
+    Own({});
+    OpenPiece(7);
+    EXPECT_EQ(SpriteOf("EquipDetailWindow/equipQual"), "quality_2");
+    EXPECT_EQ(TextOf("EquipDetailWindow/txtQual"), "Rare");
+    EXPECT_EQ(TextOf("EquipDetailWindow/level"), "Lv.1/10");
+    EXPECT_EQ(TextOf("EquipDetailWindow/propertyValye"), "30");
+    // Positions 1, 3 and 4: the third is open at tier 3, the fourth still shut.
+    EXPECT_EQ(SpriteOf("EquipDetailWindow/Passives/#2/Text/unlock"), "equip_qual_3");
+    EXPECT_FALSE(Exists("EquipDetailWindow/Passives/#2/property"));
+    EXPECT_EQ(SpriteOf("EquipDetailWindow/Passives/#3/Text/lock"), "lock4");
+    EXPECT_TRUE(Exists("EquipDetailWindow/Passives/#3/property"));
+    EXPECT_FALSE(Exists("EquipDetailWindow/Passives/#4"));
+    Screenshot("equip");
+}
+
+TEST_F(EquipWindows, APreviewShowsThePieceAndOffersNothing)
+{
+    Own({});
+    auto preview = Engine::MakeShared<Msg::Equip>();
+    preview->m_cfgId = 502;
+    preview->m_level = 1;
+    Open(WindowIDsStatic::EquipDetailWindow(), preview);
+    EXPECT_EQ(TextOf("EquipDetailWindow/propertyValye"), "80");
+    for (const std::string_view hidden :
+         {"reset", "use", "remove", "costList", "quick", "expand", "maxLvDesc", "btnMix"}) {
+        EXPECT_FALSE(Exists(fmt::format("EquipDetailWindow/{}", hidden))) << hidden;
+    }
+}
+
+TEST_F(EquipWindows, TheQuickButtonAsksForAsManyLevelsAsOneBudgetPays)
+{
+    struct Case {
+        std::string_view name;
+        int32_t ore, gold;
+        int32_t requested;
+        std::string_view tip;
+    };
+    // From level 2: steps 2, 3 and 4 cost 9 ore and 300 gold.
+    const Case cases[] = {
+        {"three steps", 9, 300, 5, ""},
+        {"the gold runs out first", 100, 200, 4, ""},
+        {"not one", 1, 1000, 0, "Not enough Polish"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own({{.cfgId = kOre, .num = c.ore}, {.cfgId = kGold, .num = c.gold}});
+        Receive(Wire::G2U_EquipUpLvResult{.id = 7, .level = 2, .result = 0});
+        OpenPiece(7);
+        Tap("EquipDetailWindow/quick");
+        const std::vector<Wire::U2G_EquipUpLv> sent = TakeSent<Wire::U2G_EquipUpLv>();
+        if (c.requested == 0) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), c.tip);
+        } else {
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0].level, c.requested);
+        }
+        manager->Close(WindowIDsStatic::EquipDetailWindow());
+        RunSeconds(6);
+    }
+}
+
+TEST_F(EquipWindows, APieceReplacesOneOfItsTypeBeforeFillingAnEmptyPlace)
+{
+    // The first helmet is worn in position 3; position 2 is empty and listed first.
+    Own({}, {{.pos = 3, .id = 8}});
+    OpenPiece(9);
+    Tap("EquipDetailWindow/use");
+    const std::vector<Wire::U2G_Equip> sent = TakeSent<Wire::U2G_Equip>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].pos, 3);
+    EXPECT_EQ(sent[0].id, 9);
+    EXPECT_FALSE(Exists("EquipDetailWindow"));
+}
+
+TEST_F(EquipWindows, AResetOpensOnWhatThePieceAllowsAndListsWhatComesBack)
+{
+    Own({});
+    Receive(Wire::G2U_EquipUpLvResult{.id = 8, .level = 3, .result = 0});
+    Open(WindowIDsStatic::EquipResetLvWindow(), NetItem::sharedInstance().GetEquip(8));
+    EXPECT_EQ(TextOf("EquipResetLvWindow/Ribbon/Title"), "Reset the level");
+    // The helmet itself at level 1, then the 3 ore of its levels.
+    EXPECT_TRUE(Exists("EquipResetLvWindow/Returns/#2"));
+    EXPECT_EQ(TextOf("EquipResetLvWindow/Returns/#2/Num"), "3");
+    Tap("EquipResetLvWindow/Kinds/DebaseToggle");
+    EXPECT_EQ(TextOf("EquipResetLvWindow/Ribbon/Title"), "Break down");
+    EXPECT_EQ(TextOf("EquipResetLvWindow/Returns/#1/Num"), "5");
+    EXPECT_EQ(TextOf("EquipResetLvWindow/Returns/#2/Num"), "3");
+    Tap("EquipResetLvWindow/sure");
+    ASSERT_EQ(TakeSent<Wire::U2G_EquipDebase>().size(), 1U);
+    manager->Close(WindowIDsStatic::EquipResetLvWindow());
+    Settle();
+
+    // A level-1 piece that cannot be broken down has nothing to reset.
+    Open(WindowIDsStatic::EquipResetLvWindow(), NetItem::sharedInstance().GetEquip(9));
+    EXPECT_EQ(TextOf("EquipResetLvWindow/Ribbon/Title"), "Reset the level");
+    EXPECT_EQ(TextOf("EquipResetLvWindow/CannotResetTips"), "A piece at level 1 has nothing to reset");
+    EXPECT_FALSE(Exists("EquipResetLvWindow/Returns/#1"));
+    Tap("EquipResetLvWindow/sure");
+    EXPECT_TRUE(TakeSent<Wire::U2G_EquipResetLv>().empty());
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,70 @@
+-- A spare piece from the bag: levelled one level, then as far as the ore and gold go, worn and taken off, reset to
+-- level 1 with its materials back, and broken down.
+
+local battle = require "battle"
+local growth = require "growth"
+
+battle.returning_player {Bag = {items = {{201, 2000}, {206001, 12}}}}
+
+tap "MainWindow/LeftBar/=Bag"
+wait_for "StorageWindow/EquipScroll/Line"
+wait(0.5)
+tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
+wait_for "EquipDetailWindow/expand"
+wait(0.5)
+local name = text "EquipDetailWindow/equipName"
+expect_text("EquipDetailWindow/level", "Lv.1/10")
+screenshot "piece"
+
+-- One level for 1 ore and 100 gold; then steps 2 to 4 take 9 ore and 900 gold, and step 5 wants 5 more ore.
+tap "EquipDetailWindow/expand"
+expect_text("EquipDetailWindow/level", "Lv.2/10")
+tap "EquipDetailWindow/quick"
+expect_text("EquipDetailWindow/level", "Lv.5/10")
+expect_text("EquipDetailWindow/costList/#1/Count", "2/5")
+screenshot "levels"
+
+tap "EquipDetailWindow/use"
+wait_gone "EquipDetailWindow"
+wait(0.5)
+screenshot "worn"
+
+-- Back to level 1, with the 10 ore and 1000 gold of its levels.
+tap "StorageWindow/Position1/Full"
+wait_for "EquipDetailWindow/reset"
+tap "EquipDetailWindow/reset"
+wait_for "EquipResetLvWindow/sure"
+wait(0.5)
+expect_text("EquipResetLvWindow/Ribbon/Title", "Reset the level")
+screenshot "reset"
+tap "EquipResetLvWindow/sure"
+wait_gone "EquipResetLvWindow"
+tap "GetItemWindow/=OK"
+wait_gone "GetItemWindow"
+expect_text("TopResWindow/CoinList/#3/Num", "2000")
+
+-- Taken off, the sword, at level 1 now, breaks down into 5 ore.
+tap "StorageWindow/Position1/Full"
+wait_for "EquipDetailWindow/remove"
+tap "EquipDetailWindow/remove"
+wait_gone "EquipDetailWindow"
+tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
+wait_for "EquipDetailWindow/reset"
+expect_text("EquipDetailWindow/equipName", name)
+tap "EquipDetailWindow/reset"
+wait_for "EquipResetLvWindow/sure"
+expect_text("EquipResetLvWindow/Ribbon/Title", "Break down")
+tap "EquipResetLvWindow/sure"
+wait_gone "EquipResetLvWindow"
+tap "GetItemWindow/=OK"
+wait_gone "GetItemWindow"
+screenshot "broken"
+
+growth.to_chinese()
+tap "MainWindow/LeftBar/=背包"
+wait_for "StorageWindow/EquipScroll/Line"
+wait(0.5)
+tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
+wait_for "EquipDetailWindow/use"
+wait(0.5)
+screenshot "piece_zh"

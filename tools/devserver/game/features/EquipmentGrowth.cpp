@@ -1,0 +1,198 @@
+#include "devserver/game/features/Equipment.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/ItemWire.h"
+#include "game/tables/growth/Equip.h"
+#include "game/tables/growth/EquipLv.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+#include <map>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kLevelIdsPerGroup = 1000;
+constexpr int32_t kFirstPosition = 1;
+constexpr int32_t kLastPosition = 8;
+constexpr int32_t kBreaksDown = 1;
+
+// Refusals of wearing.
+constexpr int8_t kNoSuchPosition = -1;
+constexpr int8_t kNoSuchPiece = -2;
+constexpr int8_t kNotForThisPosition = -3;
+// Of a level.
+constexpr int8_t kPieceMissing = -1;
+constexpr int8_t kNotAbove = -2;
+constexpr int8_t kPastTheTop = -3;
+constexpr int8_t kTooFewForLevels = -4;
+// Of a reset and a break-down.
+constexpr int8_t kAtLevelOne = -2;
+constexpr int8_t kCannotBreak = -2;
+constexpr int8_t kWorn = -3;
+
+Row<DBConfig::EquipLv> LevelRow(const DBConfig::Equip& equip, int32_t level)
+{
+    return DBConfig::EquipLv::Get(equip.GroupLv * kLevelIdsPerGroup + level);
+}
+
+std::vector<Wire::Item> Pairs(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
+{
+    std::vector<Wire::Item> items;
+    for (const auto& [item, num] : pairs) {
+        if (item > 0 && num > 0) {
+            items.push_back({item, num});
+        }
+    }
+    return items;
+}
+
+/// Positions 7 and 8 open at the player levels that the settings name.
+bool IsOpen(Player& player, int32_t position)
+{
+    const DBConfig::TArrayView<int32_t> levels = DBConfig::Global::GetIntArrayValue("EquipSlotUnlock");
+    const int32_t index = position - (kLastPosition - 1);
+    return index < 0 || index >= levels.Length() || Record(player).level >= levels[index];
+}
+
+void Wear(Player& player, const Wire::U2G_Equip& request)
+{
+    Wire::G2U_EquipResult reply{.pos = request.pos, .id = request.id};
+    auto& worn = WornPositions(player);
+    if (request.pos < kFirstPosition || request.pos > kLastPosition || !IsOpen(player, request.pos)) {
+        reply.result = kNoSuchPosition;
+    } else if (request.id == 0) {
+        worn.erase(request.pos);
+    } else if (const OwnedPiece* piece = FindEquip(player, request.id); !piece) {
+        reply.result = kNoSuchPiece;
+    } else if (const Row<DBConfig::Equip> row = DBConfig::Equip::Get(piece->cfgId);
+               !row || std::ranges::find(row->SlotUse, int32_t{request.pos}) == row->SlotUse.end()) {
+        reply.result = kNotForThisPosition;
+    } else {
+        // A piece worn elsewhere leaves that place empty first.
+        for (const auto [position, id] : std::map<int32_t, int64_t>(worn)) {
+            if (id == request.id && position != request.pos) {
+                worn.erase(position);
+                player.Send(Wire::G2U_EquipResult{.pos = static_cast<int8_t>(position), .id = 0});
+            }
+        }
+        worn[request.pos] = request.id;
+    }
+    player.Send(reply);
+}
+
+/// Pays the prices of the levels from the one held up to the target, in one go.
+int8_t RaiseLevel(Player& player, int64_t id, int32_t target)
+{
+    OwnedPiece* piece = FindEquip(player, id);
+    const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
+    if (!row) {
+        return kPieceMissing;
+    }
+    if (target <= piece->level) {
+        return kNotAbove;
+    }
+    if (target > row->MaxLv) {
+        return kPastTheTop;
+    }
+    std::map<int32_t, int32_t> total;
+    for (int32_t level = piece->level; level < target; ++level) {
+        const Row<DBConfig::EquipLv> price = LevelRow(*row, level);
+        if (!price) {
+            return kPastTheTop;
+        }
+        total[price->CostId1] += price->CostNum1;
+        total[price->CostId2] += price->CostNum2;
+    }
+    std::vector<Wire::Item> costs;
+    for (const auto& [item, num] : total) {
+        if (item > 0 && num > 0) {
+            costs.push_back({item, num});
+        }
+    }
+    if (!Pay(player, costs, kNoItemReason)) {
+        return kTooFewForLevels;
+    }
+    piece->level = target;
+    return 0;
+}
+
+void LevelUp(Player& player, const Wire::U2G_EquipUpLv& request)
+{
+    const int8_t result = RaiseLevel(player, request.id, request.level);
+    player.Send(Wire::G2U_EquipUpLvResult{.id = request.id, .level = request.level, .result = result});
+}
+
+/// Back to level 1, with what the levels reached give back.
+int8_t Reset(Player& player, int64_t id)
+{
+    OwnedPiece* piece = FindEquip(player, id);
+    const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
+    if (!row) {
+        return kPieceMissing;
+    }
+    if (piece->level < 2) {
+        return kAtLevelOne;
+    }
+    if (const Row<DBConfig::EquipLv> level = LevelRow(*row, piece->level)) {
+        Give(player, Pairs({{level->ReturnId1, level->ReturnNum1}, {level->ReturnId2, level->ReturnNum2}}),
+             kNoItemReason);
+    }
+    piece->level = 1;
+    return 0;
+}
+
+void ResetLevel(Player& player, const Wire::U2G_EquipResetLv& request)
+{
+    player.Send(Wire::G2U_EquipResetLvResult{.id = request.id, .result = Reset(player, request.id)});
+}
+
+/// The piece goes; its own materials come back, and those of its levels.
+int8_t BreakDown(Player& player, int64_t id)
+{
+    const OwnedPiece* piece = FindEquip(player, id);
+    const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
+    if (!row) {
+        return kPieceMissing;
+    }
+    if (row->DebaseType != kBreaksDown) {
+        return kCannotBreak;
+    }
+    for (const auto& [position, worn] : WornPositions(player)) {
+        if (worn == id) {
+            return kWorn;
+        }
+    }
+    std::vector<Wire::Item> returned = Pairs({{row->DebaseId1, row->DebaseNum1}, {row->DebaseId2, row->DebaseNum2}});
+    if (const Row<DBConfig::EquipLv> level = piece->level >= 2 ? LevelRow(*row, piece->level) : nullptr) {
+        for (const Wire::Item& item :
+             Pairs({{level->ReturnId1, level->ReturnNum1}, {level->ReturnId2, level->ReturnNum2}})) {
+            returned.push_back(item);
+        }
+    }
+    RemoveEquip(player, id);
+    player.Send(Wire::G2U_ItemUidDelete{.deleteList = {id}});
+    Give(player, returned, kNoItemReason);
+    return 0;
+}
+
+void Debase(Player& player, const Wire::U2G_EquipDebase& request)
+{
+    player.Send(Wire::G2U_EquipDebaseResult{.id = request.id, .result = BreakDown(player, request.id)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(EquipmentGrowth)
+{
+    feature.On(Wear);
+    feature.On(LevelUp);
+    feature.On(ResetLevel);
+    feature.On(Debase);
+}
+
+} // namespace DevServer
