@@ -1,10 +1,10 @@
 -- A spare piece from the bag: levelled one level, then as far as the ore and gold go, worn and taken off, reset to
--- level 1 with its materials back, and broken down.
+-- level 1 with its materials back, and broken down; and a box from the bag, opened.
 
 local battle = require "battle"
 local growth = require "growth"
 
-battle.returning_player {Bag = {items = {{201, 2000}, {206001, 12}}}}
+battle.returning_player {Bag = {items = {{201, 2000}, {206001, 12}, {207001, 3}}}}
 
 tap "MainWindow/LeftBar/=Bag"
 wait_for "StorageWindow/EquipScroll/Line"
@@ -59,6 +59,23 @@ wait_gone "EquipResetLvWindow"
 tap "GetItemWindow/=OK"
 wait_gone "GetItemWindow"
 screenshot "broken"
+
+-- A box, opened into 500 gold and 3 ore; counts are chosen in the bag window, not here.
+drag("StorageWindow/EquipScroll", 0, 400)
+wait(0.5)
+tap "StorageWindow/EquipScroll/Content/#4/ItemGroup/#3"
+wait_for "ItemBoxUseWindow/BtnUse"
+wait(0.5)
+expect_text("ItemBoxUseWindow/ItemName", "Forge box")
+expect(not exists "ItemBoxUseWindow/SelectNumNode", "one at a time")
+screenshot "box"
+tap "ItemBoxUseWindow/BtnUse"
+wait_gone "ItemBoxUseWindow"
+wait_for "GetItemWindow/=OK"
+screenshot "opened"
+tap "GetItemWindow/=OK"
+wait_gone "GetItemWindow"
+expect_text("TopResWindow/CoinList/#3/Num", "2500")
 
 growth.to_chinese()
 tap "MainWindow/LeftBar/=背包"

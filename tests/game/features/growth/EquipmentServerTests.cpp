@@ -5,6 +5,8 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/PlayerMessages.h"
+#include "game/signals/ItemSignals.h"
+#include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 
 using namespace TansyGame;
@@ -115,6 +117,28 @@ TEST_F(EquipmentServerTest, APieceIsWornOnlyWhereItsRowSays)
     EXPECT_FALSE(NetPlayer::sharedInstance().GetEquipBySlot(1));
     LogIn();
     EXPECT_FALSE(NetPlayer::sharedInstance().GetEquipBySlot(1)) << "kept";
+}
+
+TEST_F(EquipmentServerTest, ABoxOpensIntoItsDropAndSucceedsOnlyAsTheChangeOfItsUse)
+{
+    constexpr int32_t kBox = 207001;
+    int uses = 0;
+    Sig().Item.ItemUse.Add(this, [&uses] { ++uses; });
+    Give({{kBox, 3}});
+    bag().RequestUseItem(kBox, 2);
+    Exchange();
+    EXPECT_EQ(uses, 1);
+    EXPECT_EQ(Held(kBox), 1);
+    EXPECT_EQ(Held(kGold), 1000) << "500 a box";
+    EXPECT_EQ(Held(kOre), 6);
+
+    bag().RequestUseItem(kBox, 2);
+    bag().RequestUseItem(kOre, 1);
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(uses, 1) << "one box is too few, and ore is not used";
+    EXPECT_EQ(Held(kBox), 1);
+    EXPECT_EQ(Held(kOre), 6);
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+-- An item: what it is, how many are held, where it can be had and, from the bag, its use with a count; a box also
+-- shows what it holds.
+
+use "ui"
+
+local color, gap = theme.color, theme.gap
+local small = theme.fontSize.small
+
+local TEXT = {title = 3640001, use = 3640002, get = 3640003, owned = 3640004, max = 3640005, holds = 3640006}
+
+local function itemWindow(name, contents)
+    window(name) {
+        m_Items = "Item",
+        m_ItemName = "ItemName",
+        m_OwnNum = "OwnNum",
+        m_ItemDes = "ItemDes",
+        m_InputUseCount = "Count",
+        dialog {
+            title = TEXT.title, tone = "blue",
+            row "Top" {
+                size = {780, 200}, spacing = 2 * gap,
+                cell "Item" {},
+                column "Info" {
+                    size = {560, 200}, spacing = gap / 3,
+                    caption "ItemName" {size = {560, 64}, alignment = "Left", fontSize = theme.fontSize.title - 6},
+                    row "Owned" {
+                        size = {560, 56}, spacing = gap / 2,
+                        text "_owned" {text = TEXT.owned, size = {160, 56}, alignment = "Left", fontSize = small, color = color.faint},
+                        caption "OwnNum" {size = {300, 56}, alignment = "Left"},
+                    },
+                },
+            },
+            text "ItemDes" {size = {780, 110}, alignment = "Left", fontSize = small},
+            contents or false,
+            column "UseNode" {
+                size = {780, 0}, spacing = gap,
+                component "ContentFitter" {fitHeight = true},
+                row "SelectNumNode" {
+                    size = {780, 110}, spacing = gap,
+                    roundButton "BtnLess" {icon = "@Common/minus"},
+                    input "Count" {size = {300, 100}},
+                    roundButton "BtnAdd" {icon = "@Common/plus"},
+                    button "BtnMax" {tone = "blue", text = TEXT.max, size = {180, 100}},
+                },
+                button "BtnUse" {text = TEXT.use},
+            },
+            button "BtnGo" {tone = "purple", text = TEXT.get, size = {300, 110}},
+        },
+    }
+end
+
+itemWindow("ItemUseBaseWindow")
+itemWindow("ItemBoxUseWindow", {
+    caption "_holds" {text = TEXT.holds, size = {780, 50}, fontSize = small},
+    list "ItemList" {spacing = gap, cell "Content" {}},
+})
