@@ -312,6 +312,11 @@ void RefreshActivityTasks(Player& player)
     }
 }
 
+bool IsActivityRunning(Player& player, int32_t activityId)
+{
+    return Running(player, activityId) != nullptr;
+}
+
 DEVSERVER_FEATURE(Activity)
 {
     feature.OnLogin(LoginStage::Goals, SendActivities);

@@ -1,3 +1,4 @@
+#include "devserver/game/features/Adverts.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/CommonWire.h"
 
@@ -8,7 +9,9 @@ struct AdvertRecord {
     int8_t type = 0;
     int32_t id = 0;
     std::vector<int8_t> statuses;
-    SAVED(AdvertRecord, type, id, statuses);
+    /// Once a reward has been had for it.
+    bool spent = false;
+    SAVED(AdvertRecord, type, id, statuses, spent);
 };
 
 namespace {
@@ -42,6 +45,18 @@ void ReportStatus(Player& player, const Wire::U2G_AdStatue& request)
 }
 
 } // namespace
+
+bool TakeAdvert(Player& player, int8_t type, int32_t id)
+{
+    std::vector<AdvertRecord>& adverts = player.State<Adverts>().adverts;
+    for (auto advert = adverts.rbegin(); advert != adverts.rend(); ++advert) {
+        if (advert->type == type && advert->id == id && !advert->spent) {
+            advert->spent = true;
+            return true;
+        }
+    }
+    return false;
+}
 
 DEVSERVER_FEATURE(Adverts)
 {

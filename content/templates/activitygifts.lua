@@ -1,0 +1,64 @@
+-- The timed activities' gifts, their line of gifts, and their sign-in.
+
+use "ui"
+
+local shop = require "shopcells"
+local rewardCells = require "rewardcells"
+
+local color, gap = theme.color, theme.gap
+
+local TEXT = {gifts = 3952001, line = 3952002, signIn = 3952003}
+
+window "ActivityGiftWindow" {
+    m_Banner = "Banner/Picture", m_Bg = "Banner/Backdrop", m_TxtName = "Name", m_TxtDesc = "Desc", m_TxtCountDown = "CountDown",
+    m_BtnClose = "BtnClose", m_GiftList = "Gifts",
+    dialog {
+        title = TEXT.gifts, tone = "red", width = 1000,
+        image "Banner" {
+            size = {900, 220}, sprite = "@Common/card",
+            icon "Backdrop" {inset = 10, color = "#FFFFFF40"},
+            icon "Picture" {size = {190, 190}, at = "left", pos = {40, 0}},
+        },
+        caption "Name" {size = {900, 70}, fontSize = theme.fontSize.button},
+        paragraph "Desc" {size = {880, 0}, fontSize = theme.fontSize.small},
+        caption "CountDown" {size = {900, 56}, fontSize = theme.fontSize.small, color = color.gold},
+        box "Area" {
+            size = {920, 960},
+            image "_well" {sprite = "@Common/panel_dark"},
+            loopList "Gifts" {flow = "grid", inset = 20, columns = 2, cellSize = {420, 430}, spacing = {gap, gap},
+                shop.activityGoods "Gift" {size = {420, 430}, redPoint "RedPoint" {}}},
+        },
+    },
+}
+
+window "ActivityLineGiftWindow" {
+    m_BtnClose = "BtnClose", m_Title = "Ribbon/Title", m_EndTime = "EndTime", m_GiftList = "Line",
+    m_FinalPosObj = "Ends/Last", m_FirstPosObj = "Ends/First",
+    dialog {
+        title = TEXT.line, tone = "yellow", width = 1040,
+        caption "EndTime" {size = {900, 60}, fontSize = theme.fontSize.small, color = color.gold},
+        -- Six gifts in sight; the first cell waits out of sight on the left, where a claimed gift slides to.
+        box "Road" {
+            size = {960, 300},
+            component "Mask" {},
+            image "_path" {sprite = "@Common/bar_track", size = {960, 40}},
+            box "Ends" {inset = 0, box "First" {size = {0, 0}, at = "left", pos = {-240, 0}}, box "Last" {size = {0, 0}, at = "right", pos = {80, 0}}},
+            list "Line" {
+                flow = "row", size = {1120, 300}, pos = {-80, 0}, spacing = -140,
+                shop.activityGoods "Gift" {scale = 0.5, redPoint "RedPoint" {}},
+            },
+        },
+    },
+}
+
+window "ActivitySignInWindow" {
+    m_ActivityName = "Name", m_ActivityDesc = "Desc", m_TimeTxt = "Time", m_SignInList = "Days", m_BtnClose = "BtnClose",
+    dialog {
+        title = TEXT.signIn, tone = "green", width = 1000,
+        caption "Name" {size = {900, 70}, fontSize = theme.fontSize.button},
+        paragraph "Desc" {size = {880, 0}, fontSize = theme.fontSize.small},
+        caption "Time" {size = {900, 56}, fontSize = theme.fontSize.small, color = color.gold},
+        list "Days" {flow = "grid", size = {900, 1190}, columns = 3, cellSize = {280, 380}, spacing = {gap, gap}, rewardCells.signDay "Day" {}},
+    },
+}
+

@@ -1,0 +1,124 @@
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/ActivityMessages.h"
+#include "game/messages/CommonMessages.h"
+#include "game/net/Send.h"
+#include "game/signals/ActivitySignals.h"
+#include "game/signals/Sig.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kFromRoleCreation = 1;
+constexpr uint8_t kAdvertForAGift = 4;
+
+/// The first week's gifts (activity 1101) and sign-in (1103) against the development server, on the sample's
+/// tables, for a role made at noon.
+class ActivityGiftServer : public Testing::ManagerTest {
+protected:
+    ActivityGiftServer()
+    {
+        Testing::LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetActivityManager::Create();
+        Sig().Activity.ActivityShopGoodsBuyResult.Add(this, [this] { ++claims; });
+        Sig().Activity.ActivitySignInResult.Add(this, [this] { ++signIns; });
+        LogIn();
+    }
+    ~ActivityGiftServer() override
+    {
+        NetActivityManager::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetActivityManager& activities() { return NetActivityManager::sharedInstance(); }
+    static int32_t held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+
+    void Claim(int32_t gift)
+    {
+        activities().RequestActivityShopBuy(kFromRoleCreation, 1101, gift);
+        Exchange();
+    }
+    void SignIn(int32_t day)
+    {
+        activities().RequestActivitySignInGet(kFromRoleCreation, 1103, day);
+        Exchange();
+    }
+
+    /// As the login flow does, the manager forgets what the last login told it.
+    void LogInAgain()
+    {
+        activities().Init();
+        LogIn();
+    }
+
+    int32_t claims = 0;
+    int32_t signIns = 0;
+};
+
+TEST_F(ActivityGiftServer, AGiftIsClaimedFreeThenForVideosAndNoMore)
+{
+    // 110102: one free claim and two after videos, 20 diamonds and 200 gold each.
+    Claim(110102);
+    EXPECT_EQ(claims, 1);
+    EXPECT_EQ(held(kDiamonds), 20);
+    Claim(110102);
+    EXPECT_EQ(claims, 1) << "the second claim needs a video";
+    Send<Msg::U2G_AdBegin>({.type = kAdvertForAGift, .id = 110101});
+    Exchange();
+    Claim(110102);
+    EXPECT_EQ(claims, 1) << "a video for another gift";
+    for (int32_t video = 0; video < 3; ++video) {
+        Send<Msg::U2G_AdBegin>({.type = kAdvertForAGift, .id = 110102});
+        Exchange();
+        Claim(110102);
+    }
+    EXPECT_EQ(claims, 3) << "past its free claim and its two videos";
+    EXPECT_EQ(held(kDiamonds), 60);
+    EXPECT_EQ(held(kGold), 600);
+
+    for (const int32_t refused : {110105, 110106, 999}) {
+        SCOPED_TRACE(refused);
+        Claim(refused);
+        EXPECT_EQ(claims, 3) << "hidden, locked by stage 1005, or no such gift";
+    }
+    LogInAgain();
+    const Msg::ActivityShopGoodsInfo* record = activities().GetActivityShopGoods(kFromRoleCreation, 1101, 110102);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_buyCount, 3);
+}
+
+TEST_F(ActivityGiftServer, ASignInIsOneDayAServerDayInOrder)
+{
+    SignIn(110302);
+    EXPECT_EQ(signIns, 0) << "day 2 before day 1";
+    SignIn(110301);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(held(kGold), 500);
+    SignIn(110302);
+    EXPECT_EQ(signIns, 1) << "a second in one server day";
+
+    Engine::Clock::Advance(12 * 3600 + 60);
+    SignIn(110303);
+    EXPECT_EQ(signIns, 1) << "day 3 before day 2";
+    SignIn(110302);
+    EXPECT_EQ(signIns, 2);
+    LogInAgain();
+    const Msg::G2U_ActivitySignInInfo* record = activities().GetActivitySignInInfo(1103);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_days, 2);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "devserver/wire/ActivityWire.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/net/GameTime.h"
+#include "game/tables/ActivitySignin.h"
+#include "game/tables/MainMenu.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/rewards/RewardItems.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+/// 10 June 2026 at noon, in a zone of UTC.
+constexpr int32_t kNoon = 1'781'092'800;
+constexpr int32_t kDay = 86400;
+constexpr int8_t kFromRoleCreation = 1;
+
+/// The first week's activities of the sample, for a role made this morning: gifts (1101), a line of ten gifts (1102)
+/// and a week of sign-ins (1103), each opened from its menu row.
+class ActivityGiftWindows : public Testing::BattleWindowTest {
+protected:
+    ActivityGiftWindows() { Start(); }
+
+    void Start()
+    {
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kNoon);
+        NetPlayer::Create();
+        NetStage::Create();
+        NetActivityManager::Create();
+        NetPlayer::sharedInstance().playerData().createRoleTime = kNoon - 3600;
+    }
+
+    void Claimed(int32_t activity, std::vector<std::pair<int32_t, uint8_t>> gifts)
+    {
+        Wire::G2U_ActivityShopInfo info{.type = kFromRoleCreation, .id = activity};
+        for (const auto& [gift, count] : gifts) {
+            info.list.push_back({.cfgId = gift, .buyCount = count});
+        }
+        Receive(info);
+    }
+
+    Ref<Window> OpenMenu(Ref<WindowID> id, int32_t menu) { return Open(id, DBConfig::MainMenu::Get(menu)); }
+
+    /// The gift ids that the shown cells carry, by the text of their claims left.
+    static std::vector<std::string> Shown(std::string_view list, int32_t cells)
+    {
+        std::vector<std::string> shown;
+        for (int32_t i = 1; i <= cells; ++i) {
+            shown.push_back(Exists(fmt::format("{}/#{}", list, i)) ? "shown" : "hidden");
+        }
+        return shown;
+    }
+};
+
+TEST_F(ActivityGiftWindows, GiftsStillToBeHadComeFirstAndHiddenOrLockedOnesNotAtAll)
+{
+    // 110102 (order 1) is used up: one free claim and two after videos.
+    Claimed(1101, {{110102, 3}});
+    OpenMenu(WindowIDsStatic::ActivityGiftWindow(), 100301);
+    EXPECT_EQ(TextOf("ActivityGiftWindow/Name"), "Welcome gifts");
+    EXPECT_EQ(TextOf("ActivityGiftWindow/CountDown"), "Ends in 06 d 12 h");
+    // Listed: 110103 (order 2), 110101 (3), 110104 (4), then the used-up 110102; not 110105 (hidden) or 110106
+    // (stage 1005 not finished).
+    const Ref<Transform> content = Node("ActivityGiftWindow/Gifts/Viewport/Content");
+    EXPECT_EQ(content->childCount(), 4);
+    EXPECT_TRUE(Exists("ActivityGiftWindow/Gifts/Viewport/Content/#1/BtnFree"));
+    EXPECT_TRUE(Exists("ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnAdv")) << "110104 has only a video claim";
+    EXPECT_TRUE(Exists("ActivityGiftWindow/Gifts/Viewport/Content/#4/BtnReceived"));
+    Screenshot("activity-gifts");
+
+    Tap("ActivityGiftWindow/Gifts/Viewport/Content/#1/BtnFree");
+    const auto sent = TakeSent<Wire::U2G_ActivityShopBuy>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, 110103);
+    EXPECT_EQ(sent[0].id, 1101);
+}
+
+TEST_F(ActivityGiftWindows, TheLineSlidesUntilItsLastStretchWhichKeepsTheLatestClaimsInFront)
+{
+    OpenMenu(WindowIDsStatic::ActivityLineGiftWindow(), 100302);
+    EXPECT_EQ(TextOf("ActivityLineGiftWindow/Ribbon/Title"), "Gift line");
+    EXPECT_EQ(TextOf("ActivityLineGiftWindow/Line/#2/TxtCount"), "1 left");
+    Screenshot("activity-line");
+    manager->Close(WindowIDsStatic::ActivityLineGiftWindow());
+    Settle();
+
+    // Five of ten claimed: the last stretch, the two claimed latest first, then the five still to claim.
+    Claimed(1102, {{110201, 1}, {110202, 1}, {110203, 1}, {110204, 1}, {110205, 1}});
+    OpenMenu(WindowIDsStatic::ActivityLineGiftWindow(), 100302);
+    for (int32_t cell = 1; cell <= 2; ++cell) {
+        EXPECT_TRUE(Exists(fmt::format("ActivityLineGiftWindow/Line/#{}/BtnReceived", cell))) << cell;
+    }
+    for (int32_t cell = 3; cell <= 7; ++cell) {
+        EXPECT_TRUE(Exists(fmt::format("ActivityLineGiftWindow/Line/#{}/BtnFree", cell))) << cell;
+    }
+}
+
+TEST_F(ActivityGiftWindows, AShortLineLeavesTheCellsItHasNoGiftForEmpty)
+{
+    RestartWith({}, {{"ActivityShop", "id,activity_id,order,free_num,ad_num,drop,hide\n"
+                                      "1,1102,1,1,0,9211,1\n2,1102,2,1,0,9212,1\n3,1102,3,1,0,9213,1\n"}});
+    Connect();
+    Start();
+    OpenMenu(WindowIDsStatic::ActivityLineGiftWindow(), 100302);
+    EXPECT_EQ(Shown("ActivityLineGiftWindow/Line", 7),
+              (std::vector<std::string>{"shown", "shown", "shown", "hidden", "hidden", "hidden", "hidden"}));
+}
+
+TEST_F(ActivityGiftWindows, ADayOfTheSignInOpensAfterTheServersMidnightWhateverTheMonth)
+{
+    const Row<DBConfig::ActivitySignin> day4 = DBConfig::ActivitySignin::Get(110304);
+    const Row<DBConfig::ActivitySignin> day1 = DBConfig::ActivitySignin::Get(110301);
+    struct Case {
+        std::string_view name;
+        Row<DBConfig::ActivitySignin> day;
+        int32_t signed_, signTime;
+        SignDayStatus status;
+    };
+    const Case cases[] = {
+        {"no record, day 1", day1, -1, 0, SignDayStatus::Claimable},
+        {"no record, day 4", day4, -1, 0, SignDayStatus::Later},
+        {"three signed this morning", day4, 3, kNoon - 3600, SignDayStatus::Tomorrow},
+        {"three signed yesterday", day4, 3, kNoon - kDay, SignDayStatus::Claimable},
+        // 5 May 2026 against 5 June: the same day of another month.
+        {"three signed a month ago", day4, 3, kNoon - 36 * kDay, SignDayStatus::Claimable},
+        {"four signed", day4, 4, kNoon - kDay, SignDayStatus::Claimed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ActivitySignItem::GetDayStatus(c.day, c.signed_, c.signTime), c.status);
+    }
+}
+
+TEST_F(ActivityGiftWindows, TheSignInShowsTheDaysClaimedFirstAndRedrawsOnAClaim)
+{
+    OpenMenu(WindowIDsStatic::ActivitySignInWindow(), 100303);
+    EXPECT_EQ(TextOf("ActivitySignInWindow/Name"), "Week of sign-ins");
+    EXPECT_TRUE(Exists("ActivitySignInWindow/Days/#1/BtnGet"));
+    EXPECT_FALSE(Exists("ActivitySignInWindow/Days/#2/BtnGet"));
+    Tap("ActivitySignInWindow/Days/#1/BtnGet");
+    const auto sent = TakeSent<Wire::U2G_ActivitySignInGet>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, 110301);
+    Receive(Wire::G2U_ActivitySignInGetResult{.type = kFromRoleCreation, .id = 1103, .cfgId = 110301, .result = 0});
+    Settle();
+    EXPECT_TRUE(Exists("ActivitySignInWindow/Days/#1/BtnReceived"));
+    EXPECT_FALSE(Exists("ActivitySignInWindow/Days/#2/BtnGet")) << "day 2 waits for midnight";
+    Screenshot("activity-sign-in");
+}
+
+} // namespace
+} // namespace TansyGame

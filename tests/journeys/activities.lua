@@ -1,0 +1,53 @@
+-- The first week's activities: gifts that reorder once one is used up, a line of gifts that slides along with each
+-- claim, and a sign-in whose first day is taken and whose second counts down to midnight.
+
+local battle = require "battle"
+
+battle.returning_player()
+
+local function leave_rewards()
+    if exists "GetItemWindow/BtnBack" then
+        tap "GetItemWindow/BtnBack"
+        wait_gone "GetItemWindow"
+    end
+end
+
+tap "MainWindow/LeftBar/BtnHideLeft"
+tap "MainWindow/LeftBar/=Welcome gifts"
+wait_for "ActivityGiftWindow/Gifts/Viewport/Content/#4"
+expect_text("ActivityGiftWindow/CountDown", "Ends in 06 d 11 h")
+expect(exists "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnFree", "the third gift is free once")
+wait(0.5)
+screenshot "gifts"
+tap "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnFree"
+wait_for "ActivityGiftWindow/Gifts/Viewport/Content/#4/BtnReceived"
+leave_rewards()
+expect(exists "ActivityGiftWindow/Gifts/Viewport/Content/#3/BtnAdv", "the gift for a video moves up")
+screenshot "gifts_reordered"
+tap "ActivityGiftWindow/BtnClose"
+wait_gone "ActivityGiftWindow"
+
+tap "MainWindow/LeftBar/=Gift line"
+wait_for "ActivityLineGiftWindow/Line/#2/BtnFree"
+wait(0.5)
+screenshot "line"
+tap "ActivityLineGiftWindow/Line/#2/BtnFree"
+wait(1)
+leave_rewards()
+wait_until(function() return server.saved("ActivityGifts") ~= nil end, "the claim to be kept")
+expect(exists "ActivityLineGiftWindow/Line/#2/BtnFree", "the next gift has come into its place")
+screenshot "line_slid"
+tap "ActivityLineGiftWindow/BtnClose"
+wait_gone "ActivityLineGiftWindow"
+
+tap "MainWindow/LeftBar/=Week of sign-ins"
+wait_for "ActivitySignInWindow/Days/#1/BtnGet"
+tap "ActivitySignInWindow/Days/#1/BtnGet"
+wait_for "ActivitySignInWindow/Days/#1/BtnReceived"
+leave_rewards()
+expect(not exists "ActivitySignInWindow/Days/#2/BtnGet", "day 2 waits for midnight")
+expect(text("ActivitySignInWindow/Days/#2/TxtDesc"):find("Opens in") ~= nil, "day 2 counts down")
+wait(0.5)
+screenshot "sign_in"
+tap "ActivitySignInWindow/BtnClose"
+wait_gone "ActivitySignInWindow"

@@ -1,0 +1,193 @@
+#include "devserver/game/features/Activity.h"
+#include "devserver/game/features/Adverts.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/CommonWire.h"
+#include "game/tables/Activity.h"
+#include "game/tables/ActivityShop.h"
+#include "game/tables/ActivitySignin.h"
+#include "game/tables/economy/Drop.h"
+
+#include <map>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+// The gifts of the activities and their sign-ins. An activity counted from the role's creation is its own running
+// instance, so its row's id names it on the wire.
+
+/// A sign-in: the last day claimed, and when.
+struct SignInRecord {
+    int32_t days = 0;
+    int32_t time = 0;
+    SAVED(SignInRecord, days, time);
+};
+
+namespace {
+
+constexpr int8_t kFromRoleCreation = 1;
+constexpr int32_t kUnlockByStage = 1;
+
+constexpr int8_t kNoSuchGift = -1;
+constexpr int8_t kGiftNotRunning = -2;
+constexpr int8_t kGiftLocked = -3;
+constexpr int8_t kGiftUsedUp = -4;
+constexpr int8_t kNoAdvertWatched = -5;
+constexpr int8_t kGiftBagFull = -6;
+
+constexpr int8_t kNoSuchDay = -1;
+constexpr int8_t kSignInNotRunning = -2;
+constexpr int8_t kSignedToday = -3;
+constexpr int8_t kNotTheNextDay = -4;
+constexpr int8_t kSignInBagFull = -5;
+
+struct ActivityGifts {
+    /// By activity, then by gift: the claims used.
+    std::map<int32_t, std::map<int32_t, int32_t>> claims;
+    std::map<int32_t, SignInRecord> signIns;
+    SAVED(ActivityGifts, claims, signIns);
+};
+
+bool HasGifts(int32_t activityId)
+{
+    for (const Row<DBConfig::ActivityShop> gift : DBConfig::ActivityShop::All()) {
+        if (gift->ActivityId == activityId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasSignIn(int32_t activityId)
+{
+    for (const Row<DBConfig::ActivitySignin> day : DBConfig::ActivitySignin::All()) {
+        if (day->ActivityId == activityId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SendGifts(Player& player)
+{
+    ActivityGifts& state = player.State<ActivityGifts>();
+    for (const Row<DBConfig::Activity> activity : DBConfig::Activity::All()) {
+        if (!IsActivityRunning(player, activity->id)) {
+            continue;
+        }
+        if (HasGifts(activity->id)) {
+            Wire::G2U_ActivityShopInfo shop{.type = kFromRoleCreation, .id = activity->id};
+            for (const auto& [gift, used] : state.claims[activity->id]) {
+                shop.list.push_back({.cfgId = gift, .buyCount = static_cast<uint8_t>(used)});
+            }
+            player.Send(shop);
+        }
+        if (HasSignIn(activity->id)) {
+            const SignInRecord& record = state.signIns[activity->id];
+            player.Send(Wire::G2U_ActivitySignInInfo{.type = kFromRoleCreation,
+                                                     .id = activity->id,
+                                                     .days = static_cast<uint8_t>(record.days),
+                                                     .signInTime = record.time});
+        }
+    }
+}
+
+std::vector<Wire::Item> DropOf(int32_t dropId)
+{
+    std::vector<Wire::Item> items;
+    for (const auto& row : DBConfig::Drop::GetView(dropId)) {
+        if (row.Length() >= 2) {
+            items.push_back({row[0], row[1]});
+        }
+    }
+    return items;
+}
+
+/// The free claims first, then one for each advert watched for the gift.
+int8_t Claim(Player& player, const Wire::U2G_ActivityShopBuy& request)
+{
+    const Row<DBConfig::ActivityShop> gift = DBConfig::ActivityShop::Get(request.cfgId);
+    if (!gift || gift->ActivityId != request.id || request.type != kFromRoleCreation) {
+        return kNoSuchGift;
+    }
+    if (!IsActivityRunning(player, request.id)) {
+        return kGiftNotRunning;
+    }
+    if (gift->Hide == 0 || (gift->UnlockType == kUnlockByStage && FinishedStage(player) < gift->UnlockValue)) {
+        return kGiftLocked;
+    }
+    int32_t& used = player.State<ActivityGifts>().claims[request.id][request.cfgId];
+    if (used >= gift->FreeNum + gift->AdNum) {
+        return kGiftUsedUp;
+    }
+    if (used >= gift->FreeNum && !TakeAdvert(player, static_cast<int8_t>(Wire::AdvType::ActivityShop), request.cfgId)) {
+        return kNoAdvertWatched;
+    }
+    const std::vector<Wire::Item> items = DropOf(gift->Drop);
+    if (!Fits(player, items)) {
+        return kGiftBagFull;
+    }
+    ++used;
+    Give(player, items, kNoItemReason);
+    return 0;
+}
+
+void BuyGift(Player& player, const Wire::U2G_ActivityShopBuy& request)
+{
+    player.Send(Wire::G2U_ActivityShopBuyResult{.type = request.type,
+                                                .id = request.id,
+                                                .cfgId = request.cfgId,
+                                                .count = request.count,
+                                                .result = Claim(player, request)});
+}
+
+/// One day a server day, in order: the day after the last one claimed.
+int8_t SignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
+{
+    const Row<DBConfig::ActivitySignin> day = DBConfig::ActivitySignin::Get(request.cfgId);
+    if (!day || day->ActivityId != request.id || request.type != kFromRoleCreation) {
+        return kNoSuchDay;
+    }
+    if (!IsActivityRunning(player, request.id)) {
+        return kSignInNotRunning;
+    }
+    SignInRecord& record = player.State<ActivityGifts>().signIns[request.id];
+    if (record.days > 0 && player.dayOf(record.time) == player.today()) {
+        return kSignedToday;
+    }
+    if (day->Day != record.days + 1) {
+        return kNotTheNextDay;
+    }
+    std::vector<Wire::Item> items{{day->Item1, day->Item1Num},
+                                  {day->Item2, day->Item2Num},
+                                  {day->Item3, day->Item3Num},
+                                  {day->Item4, day->Item4Num}};
+    std::erase_if(items, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
+    if (!Fits(player, items)) {
+        return kSignInBagFull;
+    }
+    ++record.days;
+    record.time = player.now();
+    Give(player, items, kNoItemReason);
+    return 0;
+}
+
+void GetSignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
+{
+    player.Send(Wire::G2U_ActivitySignInGetResult{
+        .type = request.type, .id = request.id, .cfgId = request.cfgId, .result = SignIn(player, request)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(ActivityGifts)
+{
+    feature.OnLogin(LoginStage::Goals, SendGifts);
+    feature.On(BuyGift);
+    feature.On(GetSignIn);
+}
+
+} // namespace DevServer
