@@ -85,7 +85,8 @@ void SendGifts(Player& player)
             }
             player.Send(shop);
         }
-        if (HasSignIn(activity->id)) {
+        // Without a record the client counts no day signed, as the server does.
+        if (HasSignIn(activity->id) && state.signIns[activity->id].days > 0) {
             const SignInRecord& record = state.signIns[activity->id];
             player.Send(Wire::G2U_ActivitySignInInfo{.type = kFromRoleCreation,
                                                      .id = activity->id,
