@@ -75,25 +75,36 @@ end)
 window "MainWindow" {
     m_MainBtnList = "MainBtnList",
     row "MainBtnList" {size = {0, 260}, wide = 0, at = "bottom", spacing = 0},
-    row "SettingBar" {
-        at = "topRight", pos = {-24, -140}, pivot = {1, 1}, spacing = gap,
-        component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 64, m_BtnHideMenu = false},
-        menuButton "Menu" {},
-    },
-    column "LeftBar" {
-        at = "topLeft", pos = {20, -800}, pivot = {0, 1}, spacing = gap,
-        component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 4, m_BtnHideMenu = "BtnHideLeft"},
-        menuButton "Menu" {},
-        -- Hangs under the last button; its arrow points down while the bar is folded.
-        roundButton "BtnHideLeft" {
-            free = true, at = "bottom", pivot = {0.5, 1}, pos = {0, -8}, size = {96, 96}, icon = "@Common/arrow_down",
-            badge "RedPoint" {},
+    -- Each bar has a room of its own, beside the player's panel or the stage's card and above the bottom bar, and
+    -- shrinks to stay inside it when it holds more buttons than fit.
+    box "SettingRoom" {
+        size = {500, 200}, at = "topRight", pos = {-24, -140},
+        row "SettingBar" {
+            at = "topRight", pivot = {1, 1}, spacing = gap,
+            component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 64, m_BtnHideMenu = false, m_FitIntoParent = true},
+            menuButton "Menu" {},
         },
     },
-    column "RightBar" {
-        at = "topRight", pos = {-20, -800}, pivot = {1, 1}, spacing = gap,
-        component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 8, m_BtnHideMenu = false},
-        menuButton "Menu" {},
+    box "LeftRoom" {
+        inset = {20, 800, 870, 390},
+        column "LeftBar" {
+            at = "topLeft", pivot = {0, 1}, spacing = gap,
+            component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 4, m_BtnHideMenu = "BtnHideLeft", m_FitIntoParent = true},
+            menuButton "Menu" {},
+            -- Hangs under the last button; its arrow points down while the bar is folded.
+            roundButton "BtnHideLeft" {
+                free = true, at = "bottom", pivot = {0.5, 1}, pos = {0, -8}, size = {96, 96}, icon = "@Common/arrow_down",
+                badge "RedPoint" {},
+            },
+        },
+    },
+    box "RightRoom" {
+        inset = {870, 800, 20, 280},
+        column "RightBar" {
+            at = "topRight", pivot = {1, 1}, spacing = gap,
+            component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 8, m_BtnHideMenu = false, m_FitIntoParent = true},
+            menuButton "Menu" {},
+        },
     },
     box "Activity" {size = {0, 0}, active = false},
     image "Mask" {sprite = "@Common/white", color = "#00000001", raycastTarget = true, active = false},

@@ -18,9 +18,8 @@
 namespace TansyGame {
 namespace {
 
-/// A lobby whose bars hold many features: six on the left bar, six on the right one and three on the settings bar,
-/// all of windows that the game has. That is as many as each bar has room for beside the stage's card and the
-/// player's panel.
+/// A lobby whose bars hold many features, all of windows that the game has: six on the left bar, three on the
+/// settings bar, and on the right one nine, more than its room holds at full size.
 constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,window_name\n"
                                     "1,3600017,Menu/notice,4,1,1,NoticeWindow\n"
                                     "2,3600018,Menu/calendar,4,2,1,FunctionNoticeWindow\n"
@@ -34,6 +33,9 @@ constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,win
                                     "10,3700301,Menu/calendar,8,4,1,SignInWindow\n"
                                     "11,3600036,Menu/arena,8,5,1,ArenaMainWindow\n"
                                     "12,3600030,Menu/tower,8,6,1,StageWindow\n"
+                                    "16,3700201,Menu/mail,8,7,1,MailWindow\n"
+                                    "17,3610001,Item/crown,8,8,1,CollectionWindow\n"
+                                    "18,3700005,Menu/task,8,9,1,TaskWindow\n"
                                     "13,3600001,Menu/settings,64,1,1,SettingWindow\n"
                                     "14,3600061,Menu/link,64,2,1,SettingWindow\n"
                                     "15,3600017,Menu/notice,64,3,1,NoticeWindow\n";
@@ -80,10 +82,11 @@ protected:
     void ExpectTheBarsFit()
     {
         const Rect screen = ScreenRect(Node("MainWindow"));
-        std::vector<Rect> all;
+        // The bottom bar is kept clear for the main buttons.
+        std::vector<Rect> all{ScreenRect(Node("MainWindow/MainBtnList"))};
         for (const std::string_view bar : {"LeftBar", "RightBar", "SettingBar"}) {
             const std::vector<Rect> buttons = Buttons(bar);
-            EXPECT_EQ(buttons.size(), bar == "SettingBar" ? 3U : 6U) << bar;
+            EXPECT_EQ(buttons.size(), bar == "SettingBar" ? 3U : bar == "RightBar" ? 9U : 6U) << bar;
             all.insert(all.end(), buttons.begin(), buttons.end());
         }
         for (size_t i = 0; i < all.size(); ++i) {
@@ -98,7 +101,7 @@ protected:
     }
 };
 
-TEST_F(LobbyBars, HoldFifteenFeaturesOnTheScreen)
+TEST_F(LobbyBars, HoldEighteenFeaturesOnTheScreen)
 {
     Open(WindowIDsStatic::MainWindow());
     Settle();
@@ -106,7 +109,7 @@ TEST_F(LobbyBars, HoldFifteenFeaturesOnTheScreen)
     ExpectTheBarsFit();
 }
 
-TEST_F(LobbyBars, HoldFifteenFeaturesOnTheScreenInChinese)
+TEST_F(LobbyBars, HoldEighteenFeaturesOnTheScreenInChinese)
 {
     DBConfig::Language::SetCurrent(OrvenKit::Language::zh);
     Open(WindowIDsStatic::MainWindow());

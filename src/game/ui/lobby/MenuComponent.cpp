@@ -1,6 +1,7 @@
 #include "game/ui/lobby/MenuComponent.h"
 
 #include "engine/animation/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/activities/NetCompetition.h"
@@ -441,6 +442,7 @@ void MenuComponent::OnClick()
 ENGINE_REGISTER(MenuController)
 {
     ENGINE_FIELDS(m_MeunPrefab, m_MenuType, m_BtnHideMenu, m_Up, m_Down, m_IsShowSpecial);
+    ENGINE_OPTIONAL_FIELDS(m_FitIntoParent);
 }
 
 void MenuController::OnCreate()
@@ -462,6 +464,30 @@ void MenuController::OnEnabled()
 {
     SetMenus();
     SetDropDownState(UnlockManager::sharedInstance().IsMenuHideByType(static_cast<int32_t>(m_MenuType)));
+}
+
+void MenuController::OnLateFrame()
+{
+    if (!m_FitIntoParent) {
+        return;
+    }
+    const Ref<RectTransform> bar = GetComponent<RectTransform>();
+    const Ref<Transform> parent = transform()->parent();
+    const Ref<RectTransform> room = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    if (!bar || !room) {
+        return;
+    }
+    const Vector2 needed = bar->rect().size();
+    const Vector2 available = room->rect().size();
+    float scale = 1;
+    for (int32_t axis = 0; axis < 2; ++axis) {
+        if (needed[axis] > available[axis] && needed[axis] > 0) {
+            scale = std::min(scale, available[axis] / needed[axis]);
+        }
+    }
+    if (bar->localScale().x != scale) {
+        bar->SetLocalScale({scale, scale, 1});
+    }
 }
 
 void MenuController::OnTeardown()

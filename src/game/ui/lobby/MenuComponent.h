@@ -122,10 +122,13 @@ public:
     Vector3 m_Up{0, 0, 180};
     Vector3 m_Down{0, 0, 0};
     bool m_IsShowSpecial = true;
+    /// Shrinks the bar, about its pivot, when it holds more buttons than its parent has room for.
+    bool m_FitIntoParent = false;
 
 protected:
     void OnCreate() override;
     void OnEnabled() override;
+    void OnLateFrame() override;
     void OnTeardown() override;
 
 private:
