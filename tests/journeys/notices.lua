@@ -27,7 +27,16 @@ expect_text("NoticeWindow/Notices/#4/NoticeContent", "龙骑士的传说从这�
 expect(not exists "NoticeWindow/None", "the board is not empty")
 screenshot "board"
 
-local badge = "MainWindow/LeftBar/Menu/RedPoint/RedPointObjs/News"
+-- The board's own button, wherever the bar's other features put it.
+local function button_of(bar, label)
+    for i = 1, count(bar) do
+        if text(bar .. "/#" .. i) == label then
+            return bar .. "/#" .. i
+        end
+    end
+    error("no button " .. label .. " on " .. bar)
+end
+local badge = button_of("MainWindow/LeftBar", "Notices") .. "/RedPoint/RedPointObjs/News"
 expect(exists(badge), "unread notices light the board's badge")
 tap "NoticeWindow/Notices/#1/BtnNoticeTitle"
 expect_text("NoticeWindow/Notices/#1/NoticeContent", "The strip at the top turns every two seconds.")
