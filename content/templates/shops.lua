@@ -29,3 +29,75 @@ window "BuyEnergyWindow" {
         },
     },
 }
+
+TEXT.free, TEXT.soldOut, TEXT.goldTree, TEXT.shake, TEXT.gold = 3700505, 3700506, 3700502, 3700503, 3700504
+
+-- A pack of gold: how much, what it is, and a button that is free, for a video, or priced.
+local goldPack = widget({size = {290, 520}}, function(_, contents)
+    return {
+        component "GoldShopItem" {m_BgIcon = "Bg", m_Lock = "Lock"},
+        image "Bg" {sprite = "@Common/card"},
+        icon "Icon" {size = {150, 150}, at = "top", pos = {0, -30}},
+        caption "GoldNum" {size = {260, 70}, at = "top", pos = {0, -190}, fontSize = theme.fontSize.title},
+        text "Desc" {size = {260, 90}, at = "top", pos = {0, -260}, fontSize = theme.fontSize.small - 6},
+        text "TxtFirstAdd" {size = {260, 40}, at = "top", pos = {0, -350}, fontSize = theme.fontSize.small - 8, active = false},
+        button "BtnBuy" {
+            tone = "green", size = {250, 110}, at = "bottom", pos = {0, 20},
+            icon "CostIcon" {size = {60, 60}, at = "left", pos = {20, 9}},
+            caption "Price" {inset = {80, 10, 20, 28}},
+            box "Free" {inset = 0, active = false,
+                caption "_free" {text = TEXT.free, inset = {60, 10, 20, 28}},
+                icon "AdvIcon" {sprite = "@Menu/video", size = {60, 60}, at = "left", pos = {20, 9}}},
+        },
+        box "DiscountObj" {
+            size = {170, 56}, at = "topRight", pos = {10, 10}, active = false,
+            component "Image" {sprite = "@Common/rounded", color = color.bad},
+            caption "txtDiscount" {inset = {6, 0, 6, 4}, fontSize = theme.fontSize.small - 8},
+        },
+        tapArea "Lock" {
+            active = false,
+            image "_veil" {sprite = "@Common/card", color = "#140C28A0"},
+            caption "_soldOut" {text = TEXT.soldOut, size = {260, 70}},
+        },
+        redPoint "RedPoint" {id = 10071, pos = {-6, -6}},
+        contents,
+    }
+end)
+
+window "QuickBuyGoldWindow" {
+    m_GoldShopGoodsList = "Packs",
+    dialog {
+        title = TEXT.gold, tone = "yellow", width = 1000,
+        list "Packs" {spacing = gap, goldPack "Pack" {}},
+    },
+}
+
+window "GoldTreeWindow" {
+    m_BtnHelp = false,
+    m_Reward = "Reward",
+    dialog {
+        title = TEXT.goldTree, tone = "yellow", close = false,
+        roundButton "BtnClose" {tone = "red", icon = "@Common/close", free = true, at = "topRight", pos = {18, 26},
+            component "CloseParentOnClick" {}},
+        icon "_tree" {sprite = "@Scenery/oak", size = {360, 360}},
+        box "Reward" {
+            size = {300, 90},
+            component "SimpleItem" {m_Icon = "RewardIcon", m_Num = "RewardNum"},
+            component "Image" {sprite = "@Common/well_dark"},
+            icon "RewardIcon" {size = {100, 100}, at = "left", pos = {-10, 0}},
+            caption "RewardNum" {inset = {100, 4, 16, 0}},
+        },
+        text "CountDes" {size = {700, 60}},
+        button "BtnBuy" {
+            tone = "green", size = {420, 130},
+            caption "_shake" {text = TEXT.shake, size = {200, 60}, at = "left", pos = {20, 10}},
+            box "Cost" {
+                size = {180, 90}, at = "right", pos = {-20, 10},
+                component "BtnCost" {},
+                icon "CostIcon" {size = {56, 56}, at = "left"},
+                caption "CostCount" {inset = {60, 0, 0, 0}},
+                caption "Des" {size = {0, 0}, active = false},
+            },
+        },
+    },
+}

@@ -8,9 +8,11 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetShop.h"
 #include "game/features/lobby/NetSignIn.h"
 #include "game/features/player/NetHead.h"
 #include "game/features/player/NetItem.h"
@@ -71,6 +73,8 @@ protected:
         NetTower::Create();
         NetSignIn::Create();
         NetActivityManager::Create();
+        NetShop::Create();
+        NetGoldTree::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -86,6 +90,8 @@ protected:
         NetTower::Destroy();
         NetArena::Destroy();
         NetCollection::Destroy();
+        NetGoldTree::Destroy();
+        NetShop::Destroy();
         NetActivityManager::Destroy();
         NetSignIn::Destroy();
         NetMail::Destroy();

@@ -1,0 +1,88 @@
+#include "devserver/game/features/Items.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/lobby/NetGoldTree.h"
+#include "game/features/lobby/NetShop.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/GoldTreeMessages.h"
+#include "game/messages/ShopMessages.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+/// The packs of gold and the gold tree on the development server, on the sample's tables, for a new player whose
+/// furthest stage is the first, with a patrol of 20 gold, and who holds 100 diamonds.
+class ShopServerTest : public ManagerTest {
+protected:
+    ShopServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetShop::Create();
+        NetGoldTree::Create();
+        LogIn();
+        OnServer([](DevServer::Player& player) {
+            DevServer::Give(player, {{.cfgId = kDiamonds, .num = 100}}, DevServer::kNoItemReason);
+        });
+    }
+    ~ShopServerTest() override
+    {
+        NetGoldTree::Destroy();
+        NetShop::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static int32_t Held(int32_t id) { return NetItem::sharedInstance().GetItemNumByID(id); }
+    static int32_t Bought(int32_t id)
+    {
+        const auto record = NetShop::sharedInstance().GetShopGoodsInfo(id);
+        return record ? record->m_buyCount : 0;
+    }
+};
+
+TEST_F(ShopServerTest, APackIsFreeOnceThenTwiceForAdvertsThenThreeTimesPaidThenSoldOut)
+{
+    struct Case {
+        int32_t bought, gold, diamonds;
+    };
+    // Pack 301 is worth one patrol of gold; its paid ones cost 20 diamonds.
+    for (const Case& c : {Case{1, 20, 100}, Case{2, 40, 100}, Case{3, 60, 100}, Case{4, 80, 80}, Case{5, 100, 60},
+                          Case{6, 120, 40}, Case{6, 120, 40}}) {
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(301, 1);
+        Exchange();
+        EXPECT_EQ(Bought(301), c.bought);
+        EXPECT_EQ(Held(kGold), c.gold);
+        EXPECT_EQ(Held(kDiamonds), c.diamonds);
+    }
+    LogIn();
+    EXPECT_EQ(Bought(301), 6) << "kept for the day";
+}
+
+TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)
+{
+    NetGoldTree& tree = NetGoldTree::sharedInstance();
+    for (const int32_t left : {90, 70, 40, 0}) {
+        tree.RequestGoldShake();
+        Exchange();
+        EXPECT_EQ(Held(kDiamonds), left);
+    }
+    EXPECT_EQ(tree.goldTreeInfo().m_count, 4);
+    // Two and three pouches, worth a patrol each, then three and four sacks, worth one and a half, whole.
+    EXPECT_EQ(Held(kGold), 20 * (2 + 3) + 20 * (3 + 4));
+    tree.RequestGoldShake();
+    Exchange();
+    EXPECT_EQ(tree.goldTreeInfo().m_count, 4) << "the fifth costs 50 diamonds";
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "devserver/wire/GoldTreeWire.h"
+#include "devserver/wire/ShopWire.h"
+#include "devserver/wire/StageWire.h"
+#include "game/features/lobby/NetGoldTree.h"
+#include "game/features/lobby/NetShop.h"
+#include "game/features/stages/NetStage.h"
+#include "game/tables/Gold.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/shops/GoldWindows.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+/// The content's packs of gold: 301 free once, then two adverts, then three for 20 diamonds, worth 1 patrol gold;
+/// 303 without a limit, 3 of a pack worth 2.5. Stage 1002, whose patrol gives 30 gold, is the furthest finished.
+class GoldWindows : public Testing::BattleWindowTest {
+protected:
+    GoldWindows()
+    {
+        NetStage::Create();
+        NetShop::Create();
+        NetGoldTree::Create();
+        Receive(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1002}});
+    }
+    ~GoldWindows() override
+    {
+        NetGoldTree::Destroy();
+        NetShop::Destroy();
+        NetStage::Destroy();
+    }
+
+    void Bought(int32_t count)
+    {
+        Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 301, .buyCount = static_cast<uint16_t>(count)}}});
+    }
+    static std::string Pack(int32_t n, std::string_view part)
+    {
+        return "QuickBuyGoldWindow/Packs/#" + std::to_string(n) + "/" + std::string(part);
+    }
+};
+
+TEST_F(GoldWindows, APacksGoldFollowsTheFurthestStagesPatrol)
+{
+    EXPECT_EQ(GoldOfDrop(3503), 180) << "250 / 100, whole, times 3 times 30";
+    EXPECT_EQ(GoldOfDrop(3501), 30);
+    EXPECT_EQ(GoldOfDrop(0), std::nullopt);
+}
+
+TEST_F(GoldWindows, APackIsFreeThenForAdvertsThenPaidThenSoldOut)
+{
+    struct Case {
+        int32_t bought;
+        bool free, advert, price, lock;
+    };
+    // A sold-out pack keeps its price under the lock.
+    for (const Case& c : {Case{0, true, false, false, false}, Case{1, true, true, false, false},
+                          Case{3, false, false, true, false}, Case{6, false, false, true, true}}) {
+        Bought(c.bought);
+        Open(WindowIDsStatic::QuickBuyGoldWindow());
+        RunSeconds(0.2);
+        EXPECT_EQ(Exists(Pack(1, "Free")), c.free) << c.bought;
+        EXPECT_EQ(Exists(Pack(1, "AdvIcon")), c.advert) << c.bought;
+        EXPECT_EQ(Exists(Pack(1, "Price")), c.price) << c.bought;
+        EXPECT_EQ(Exists(Pack(1, "Lock")), c.lock) << c.bought;
+        if (c.bought == 0) {
+            EXPECT_EQ(TextOf(Pack(1, "GoldNum")), "30");
+            EXPECT_EQ(TextOf(Pack(3, "GoldNum")), "180");
+            Screenshot("gold_packs");
+            // A free purchase goes at once, with no price to check and nothing to confirm.
+            Tap(Pack(1, "BtnBuy"));
+            EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().size(), 1U);
+            EXPECT_FALSE(Exists("ConfirmWindow"));
+        }
+        manager->Close(WindowIDsStatic::QuickBuyGoldWindow());
+        Settle();
+    }
+}
+
+TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShake)
+{
+    const struct {
+        uint8_t made;
+        int32_t row;
+        std::string_view left;
+    } cases[] = {{0, 1, "Entries left: 5"}, {4, 5, "Entries left: 1"}, {5, 5, "Entries left: 0"}};
+    for (const auto& c : cases) {
+        Receive(Wire::G2U_GoldInfo{.count = c.made});
+        Open(WindowIDsStatic::GoldTreeWindow());
+        EXPECT_EQ(GoldTreeWindow::NextShake()->id, c.row) << int{c.made};
+        EXPECT_EQ(TextOf("GoldTreeWindow/CountDes"), c.left);
+        EXPECT_EQ(TextOf("GoldTreeWindow/CostCount"), std::to_string(DBConfig::Gold::Get(c.row)->CostValue));
+        if (c.made == 0) {
+            EXPECT_EQ(TextOf("GoldTreeWindow/RewardNum"), "x60");
+            Screenshot("gold_tree");
+            Tap("GoldTreeWindow/BtnBuy");
+            EXPECT_EQ(TakeSent<Wire::U2G_GoldShake>().at(0).count, 1);
+        }
+        manager->Close(WindowIDsStatic::GoldTreeWindow());
+        Settle();
+    }
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,67 @@
+-- A player whose furthest stage is the second tops up gold: the gold counter's "+" opens the packs of gold, the free
+-- one is taken at once and a paid one after a question; the gold tree on the right bar is shaken for more. Then both
+-- windows again, in Chinese.
+
+local battle = require "battle"
+local social = require "social"
+
+local function close_rewards()
+    wait_for "GetItemWindow/BtnBack"
+    tap "GetItemWindow/BtnBack"
+    wait_gone "GetItemWindow"
+end
+
+local function gold()
+    return tonumber(text "TopResWindow/CoinList/#3/Num")
+end
+
+local function gold_becomes(amount, what)
+    wait_until(function() return gold() == amount end, what)
+end
+
+battle.returning_player {Bag = {items = {{202, 200}}}, Campaign = {finished = 1002, challengeTime = 50}}
+local before = gold()
+tap "TopResWindow/CoinList/#3/Add"
+wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
+wait(0.5)
+expect_text("QuickBuyGoldWindow/Packs/#1/GoldNum", "30")
+expect_text("QuickBuyGoldWindow/Packs/#3/GoldNum", "180")
+screenshot "packs"
+
+tap "QuickBuyGoldWindow/Packs/#1/BtnBuy"
+close_rewards()
+gold_becomes(before + 30, "the free pack's gold")
+
+tap "QuickBuyGoldWindow/Packs/#2/BtnBuy"
+wait_for "ConfirmWindow/BtnYes"
+screenshot "confirm"
+tap "ConfirmWindow/BtnYes"
+close_rewards()
+gold_becomes(before + 90, "the paid pack's gold")
+expect_text("TopResWindow/CoinList/#2/Num", "150")
+tap "QuickBuyGoldWindow/BtnClose"
+wait_gone "QuickBuyGoldWindow"
+
+tap "MainWindow/RightBar/=Gold tree"
+wait_for "GoldTreeWindow/BtnBuy"
+wait(0.5)
+expect_text("GoldTreeWindow/CountDes", "Entries left: 5")
+screenshot "tree"
+tap "GoldTreeWindow/BtnBuy"
+close_rewards()
+gold_becomes(before + 150, "the shake's gold")
+expect_text("GoldTreeWindow/CountDes", "Entries left: 4")
+tap "GoldTreeWindow/BtnClose"
+wait_gone "GoldTreeWindow"
+
+social.in_chinese()
+tap "TopResWindow/CoinList/#3/Add"
+wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
+wait(0.5)
+screenshot "packs_zh"
+tap "QuickBuyGoldWindow/BtnClose"
+wait_gone "QuickBuyGoldWindow"
+tap "MainWindow/RightBar/=摇钱树"
+wait_for "GoldTreeWindow/BtnBuy"
+wait(0.5)
+screenshot "tree_zh"

@@ -1,0 +1,161 @@
+#include "devserver/game/features/Shop.h"
+
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/ShopWire.h"
+#include "game/tables/Item.h"
+#include "game/tables/MainMaps.h"
+#include "game/tables/economy/Drop.h"
+#include "game/tables/economy/Shop.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kUnlimited = -1;
+constexpr int32_t kWeekly = 2;
+constexpr int32_t kMonthly = 3;
+constexpr int32_t kDaySeconds = 86400;
+constexpr int8_t kNoSuchGoods = -1;
+constexpr int8_t kSoldOut = -2;
+constexpr int8_t kTooLittleCurrency = -3;
+constexpr int8_t kBadCount = -4;
+constexpr int8_t kBagFull = -5;
+
+/// What the player bought of each row, and when; a row's count starts again with its day, week or month.
+struct Purchases {
+    std::map<int32_t, Wire::ShopGoodsInfo> goods;
+    SAVED(Purchases, goods);
+};
+
+bool IsOver(Player& player, const DBConfig::Shop& row, int32_t boughtAt)
+{
+    if (row.Refresh == kWeekly) {
+        return player.today() / 7 != player.dayOf(boughtAt) / 7;
+    }
+    if (row.Refresh == kMonthly) {
+        return player.today() / 30 != player.dayOf(boughtAt) / 30;
+    }
+    return player.today() != player.dayOf(boughtAt);
+}
+
+Purchases& Current(Player& player)
+{
+    Purchases& purchases = player.State<Purchases>();
+    std::erase_if(purchases.goods, [&](const auto& entry) {
+        const Row<DBConfig::Shop> row = DBConfig::Shop::Get(entry.first);
+        return !row || IsOver(player, *row, entry.second.time);
+    });
+    return purchases;
+}
+
+void SendGoods(Player& player)
+{
+    Wire::G2U_ShopGoodsInfo snapshot;
+    for (const auto& [id, goods] : Current(player).goods) {
+        snapshot.normal.push_back(goods);
+    }
+    // The random shop draws nothing here yet; its next draw is at the next midnight, which is always to come.
+    snapshot.nextRandomRefreshTime = player.now() + kDaySeconds - player.secondOfDay();
+    player.Send(snapshot);
+}
+
+void SendGoodsOnRequest(Player& player, const Wire::U2G_ShopGoodsInfo& /*request*/)
+{
+    SendGoods(player);
+}
+
+/// The goods of `count` purchases: a gold pack's worth its gold, anything else as its drop says.
+std::vector<Wire::Item> Goods(Player& player, const DBConfig::Shop& row, int32_t count)
+{
+    std::vector<Wire::Item> items;
+    if (const int32_t gold = GoldOfDrop(player, row.Drop); gold > 0) {
+        items.push_back({.cfgId = kGold, .num = gold * count});
+        return items;
+    }
+    for (const auto& entry : DBConfig::Drop::GetView(row.Drop)) {
+        items.push_back({.cfgId = entry[0], .num = entry[1] * count});
+    }
+    return items;
+}
+
+/// Free purchases come first, then those after an advert, then the paid ones; one free or advert purchase at a time.
+int8_t Buy(Player& player, int32_t cfgId, int32_t count)
+{
+    const Row<DBConfig::Shop> row = DBConfig::Shop::Get(cfgId);
+    if (!row) {
+        return kNoSuchGoods;
+    }
+    Wire::ShopGoodsInfo& bought = Current(player).goods[cfgId];
+    bought.cfgId = cfgId;
+    const int32_t made = bought.buyCount;
+    const int32_t unpaid = row->FreeNum + row->AdNum;
+    if (row->CostNum != kUnlimited && made >= unpaid + row->CostNum) {
+        return kSoldOut;
+    }
+    const int32_t most = std::max(1, DBConfig::Global::GetIntValue("ShopMaxbuy"));
+    if (count < 1 || count > most || (made < unpaid && count != 1) ||
+        (row->CostNum != kUnlimited && made + count > unpaid + row->CostNum)) {
+        return kBadCount;
+    }
+    const std::vector<Wire::Item> goods = Goods(player, *row, count);
+    if (!Fits(player, goods)) {
+        return kBagFull;
+    }
+    if (made >= unpaid && row->CostType != 0 &&
+        !Pay(player, {{.cfgId = row->CostType, .num = row->CostValue * count}}, kNoItemReason)) {
+        return kTooLittleCurrency;
+    }
+    Give(player, goods, kNoItemReason);
+    bought.buyCount = static_cast<uint16_t>(made + count);
+    bought.time = player.now();
+    return 0;
+}
+
+void BuyGoods(Player& player, const Wire::U2G_ShopGoodsInfoBuy& request)
+{
+    const int8_t result = Buy(player, request.cfgId, request.count);
+    if (result != 0) {
+        // A refused purchase leaves no record behind.
+        Purchases& purchases = player.State<Purchases>();
+        if (const auto found = purchases.goods.find(request.cfgId);
+            found != purchases.goods.end() && found->second.buyCount == 0) {
+            purchases.goods.erase(found);
+        }
+    }
+    player.Send(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = request.cfgId, .count = request.count, .result = result});
+}
+
+} // namespace
+
+int32_t GoldOfDrop(Player& player, int32_t dropId)
+{
+    const auto drop = DBConfig::Drop::GetView(dropId);
+    if (drop.Length() == 0 || drop[0].Length() < 2) {
+        return 0;
+    }
+    const Row<DBConfig::Item> item = DBConfig::Item::Get(drop[0][0]);
+    const auto keys = DBConfig::MainMaps::GetKeys();
+    if (!item || item->UseValue.Length() == 0 || item->id == kGold || keys.Count() == 0) {
+        return 0;
+    }
+    const int32_t finished = FinishedStage(player);
+    const Row<DBConfig::MainMaps> map =
+        DBConfig::MainMaps::Get(finished == 0 ? keys[0] : std::min(finished, keys[keys.Count() - 1]));
+    return map ? item->UseValue[0] / 100 * drop[0][1] * map->AfkGold : 0;
+}
+
+DEVSERVER_FEATURE(Shop)
+{
+    feature.OnLogin(LoginStage::Features, SendGoods);
+    feature.On(SendGoodsOnRequest);
+    feature.On(BuyGoods);
+}
+
+} // namespace DevServer
