@@ -8,6 +8,7 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
@@ -75,6 +76,7 @@ protected:
         NetActivityManager::Create();
         NetShop::Create();
         NetGoldTree::Create();
+        NetTalent::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -90,6 +92,7 @@ protected:
         NetTower::Destroy();
         NetArena::Destroy();
         NetCollection::Destroy();
+        NetTalent::Destroy();
         NetGoldTree::Destroy();
         NetShop::Destroy();
         NetActivityManager::Destroy();
