@@ -3,3 +3,8 @@
 local icons = require("figures").icons
 
 atlas("Menu", icons {patrol = "🧭", award = "🎖️"})
+
+atlas("Menu", icons {challenge = "🏔️", modes = "🎯"})
+
+-- The difficulty of a challenge stage, by its place in the chapter.
+atlas("StageChallenge", icons {difficulty1 = "🌱", difficulty2 = "🔥", difficulty3 = "💀"})

@@ -40,6 +40,9 @@ place("PermanentLayer", "Common", {"WaitingWindow", "ConfirmWindow", "RollUpTips
 -- The lobby's daily features whose class is named otherwise than their id.
 place("TopLayer", "MainGroup", {{"WatchTvWindow", "WatchTVWindow"}})
 
+-- The game modes' pop-ups whose class is named otherwise.
+place("TopLayer", "MainGroup", {{"ChallengeStageDetailWindow", "StageChallengeDetailWindow"}})
+
 -- Windows close themselves here, so no layer is exclusive and none needs the history.
 local function layer(name)
     return {name = name, behaviour = "Additive", includedOnHistory = false}

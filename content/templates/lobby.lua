@@ -152,7 +152,16 @@ window "StageSelectWindow" {
                 },
             },
             caption "StageTitleText" {size = {860, 90}, fontSize = theme.fontSize.title},
-            button "BtnSelectStage" {tone = "blue", text = TEXT.stages, icon = "@Menu/map", size = {420, 124}},
+            row "Choices" {
+                size = {860, 124}, spacing = gap,
+                button "BtnSelectStage" {tone = "blue", text = TEXT.stages, icon = "@Menu/map", size = {420, 124}},
+                -- The page of the other game modes.
+                button "BtnChallenges" {
+                    tone = "purple", text = 3521001, icon = "@Menu/challenge", size = {420, 124},
+                    component "MenuComponent" {m_MenuId = 100004, m_Icon = false, m_MenuName = false, m_Lock = false, m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+                    redPoint "RedPoint" {id = 112},
+                },
+            },
             button "BtnStartBattle" {
                 text = TEXT.start, size = {560, 170}, fontSize = theme.fontSize.title,
                 box "Cost" {

@@ -118,3 +118,100 @@ window "QuickPatrolWindow" {
         },
     },
 }
+
+-- The challenges: the page of the game modes, and the chapters of challenge stages.
+
+local CHALLENGE = {
+    root = 3521001, stages = 3521002, challenge = 3521003, locked = 3521004, claim = 1000010, rewards = 3521005,
+    modes = 3521007,
+}
+
+-- A game mode on the challenges' page: its picture, its name, and a lock while it is closed.
+local modeButton = widget({size = {460, 240}}, function(_, contents)
+    return {
+        component "MenuComponent" {m_Icon = "ModeIcon", m_MenuName = "ModeName", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+        component "Image" {sprite = "@Common/card"},
+        icon "ModeIcon" {size = {150, 150}, at = "top", pos = {0, -20}},
+        caption "ModeName" {size = {440, 60}, at = "bottom", pos = {0, 14}},
+        icon "Lock" {sprite = "@Menu/lock", size = {64, 64}, at = "topRight", pos = {-12, -12}, active = false},
+        redPoint "RedPoint" {pos = {-6, -6}},
+        component "Button" {},
+        contents,
+    }
+end)
+
+-- It lies under the lobby's bars, as the campaign's page does.
+window "ChallengeRootWindow" {
+    image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
+    ribbon "Ribbon" {text = CHALLENGE.root, tone = "purple", at = "top", pos = {0, -520}},
+    grid "Modes" {
+        at = "center", pos = {0, 0}, cellSize = {460, 240}, columns = 2, spacing = {40, 40}, size = {960, 800},
+        component "MenuController" {m_MeunPrefab = "Mode", m_MenuType = 32, m_BtnHideMenu = false},
+        modeButton "Mode" {},
+    },
+    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
+        component "CloseParentOnClick" {}},
+}
+
+-- A challenge stage: its picture and difficulty and its rewards. The mask dims one that is locked or cleared; a cleared
+-- one shows whether its rewards wait.
+local challengeCell = widget({size = {300, 420}}, function(_, contents)
+    return {
+        component "StageChallengeInfo" {m_AwardList = "AwardList"},
+        card "Face" {inset = 0},
+        icon "StageIcon" {size = {200, 200}, at = "top", pos = {0, -30}},
+        icon "DiffIcon" {size = {70, 70}, at = "topLeft", pos = {10, -10}},
+        list "AwardList" {size = {280, 130}, at = "bottom", pos = {0, 20}, spacing = gap / 2, alignment = "Center", cell "Award" {size = {120, 120}}},
+        image "Mask" {sprite = "@Common/rounded", color = "#140C28A0", inset = 0, active = false},
+        text "UnlockTips" {text = CHALLENGE.locked, size = {280, 70}, at = "center", pos = {0, 40}, color = color.white, active = false},
+        box "CanReceive" {
+            size = {220, 80}, at = "center", pos = {0, 60}, active = false,
+            component "Image" {sprite = "@Common/button_yellow"},
+            caption "ClaimText" {text = CHALLENGE.claim, inset = {10, 6, 10, 14}},
+            redPoint "RedPoint" {id = 112},
+        },
+        icon "Received" {sprite = "@Common/check", color = theme.tone.green[2], size = {120, 120}, at = "center", pos = {0, 60}, active = false},
+        -- Over the rest, so that a tap anywhere on the stage is its own.
+        tapArea "BtnChapter" {},
+        contents,
+    }
+end)
+
+window "StageChallengeWindow" {
+    m_LoopList = "Chapters",
+    m_LoopScroll = "Chapters",
+    page {
+        title = CHALLENGE.stages, tone = "purple",
+        loopList "Chapters" {
+            rise = 1, wide = 0, spacing = gap, padding = {0, 10, 0, 10},
+            box "Chapter" {
+                size = {1000, 560},
+                component "StageChallengeChapterInfo" {},
+                panel "_frame" {},
+                caption "ChapterTitle" {size = {900, 80}, at = "top", pos = {0, -24}, fontSize = theme.fontSize.title},
+                list "StageList" {size = {960, 420}, at = "bottom", pos = {0, 30}, spacing = gap, alignment = "Center", challengeCell "Stage" {}},
+            },
+        },
+    },
+}
+
+-- One of a stage's rules: its name, and under it what it does.
+local function rule()
+    return box "Rule" {
+        size = {800, 130},
+        text "Name" {size = {800, 50}, at = "top", alignment = "Left",
+            text "Des" {size = {800, 70}, at = "bottom", pos = {0, -74}, alignment = "Left", fontSize = theme.fontSize.small, color = color.faint}},
+    }
+end
+
+window "ChallengeStageDetailWindow" {
+    as = "StageChallengeDetailWindow",
+    m_Title = "Ribbon/Title",
+    dialog {
+        title = CHALLENGE.stages, tone = "purple",
+        text "RewardsTitle" {text = CHALLENGE.rewards, size = {800, 60}},
+        list "AwardsList" {size = {800, 168}, spacing = gap, alignment = "Center", cell "Award" {}},
+        list "EffectList" {flow = "column", size = {800, 0}, spacing = gap / 2, rule()},
+        button "BtnChallenge" {text = CHALLENGE.challenge, size = {420, 124}},
+    },
+}

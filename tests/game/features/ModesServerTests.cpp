@@ -7,8 +7,10 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetStageChallenge.h"
 #include "game/features/tasks/NetMainTask.h"
 #include "game/messages/ItemMessages.h"
+#include "game/messages/SideStageMessages.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/tables/MainMaps.h"
@@ -40,6 +42,16 @@ protected:
         NetGuide::Create();
         NetMainTask::Create();
         NetRole::Create();
+        NetStageChallenge::Create();
+        m_replies.Bind([this](const Msg::G2U_StageChallengeBeginResult& reply) {
+            challenges.emplace_back("begin", reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_StageChallengeEndResult& reply) {
+            challenges.emplace_back("end", reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_StageChallengeRewardResult& reply) {
+            challenges.emplace_back("claim", reply.m_cfgId, reply.m_result);
+        });
         m_replies.Bind([this](const Msg::G2U_StageMainRewardResult& reply) {
             awards.emplace_back(reply.m_result, reply.m_cfgId);
         });
@@ -57,6 +69,7 @@ protected:
     ~ModesServerTest() override
     {
         m_replies.Dispose();
+        NetStageChallenge::Destroy();
         NetRole::Destroy();
         NetMainTask::Destroy();
         NetGuide::Destroy();
@@ -86,6 +99,7 @@ protected:
     std::vector<std::pair<int32_t, int32_t>> awards;
     std::vector<int32_t> claims;
     std::vector<std::pair<int32_t, int32_t>> quick;
+    std::vector<std::tuple<std::string, int32_t, int32_t>> challenges;
     /// The last count told of each item: a total, but a gain for experience.
     std::map<int32_t, int32_t> changed;
 
@@ -229,6 +243,58 @@ TEST_F(ModesServerTest, AQuickPatrolNeedsItsEnergy)
     Exchange();
     EXPECT_THAT(quick, ElementsAre(Pair(0, -3)));
     EXPECT_EQ(PatrolData{}.dayEnergyPatrolCount(), 0);
+}
+
+TEST_F(ModesServerTest, ChallengesOpenInTheirChaptersOrderAndAreRewardedOnce)
+{
+    using Reply = std::tuple<std::string, int32_t, int32_t>;
+    NetStageChallenge& stages = NetStageChallenge::sharedInstance();
+    const auto play = [&](int32_t stage, int32_t result) {
+        stages.ReqStageChallengeBegin(stage);
+        Exchange();
+        stages.ReqStageChallengeEnd(stage, 40, result);
+        Exchange();
+    };
+    stages.ReqStageChallengeBegin(101);
+    stages.ReqStageChallengeBegin(999);
+    stages.ReqStageChallengeEnd(101, 40, 1);
+    Exchange();
+    EXPECT_THAT(challenges, ElementsAre(Reply{"begin", 101, -2}, Reply{"begin", 999, -1}, Reply{"end", 101, -1}))
+        << "the campaign has not reached it, there is no such stage, and none has begun";
+
+    Win(1001);
+    const size_t battles = shell().battles.size();
+    challenges.clear();
+    stages.ReqStageChallengeBegin(102);
+    Exchange();
+    play(101, -1);
+    stages.ReqStageChallengeReward(101);
+    Exchange();
+    EXPECT_THAT(challenges, ElementsAre(Reply{"begin", 102, -2}, Reply{"begin", 101, 0}, Reply{"end", 101, 0},
+                                        Reply{"claim", 101, -2}))
+        << "the second waits for the first; a lost battle clears nothing and is told as 0";
+    EXPECT_EQ(shell().battles.size(), battles + 1);
+
+    play(101, 1);
+    const int32_t gold = Held(kGold);
+    const int32_t diamonds = Held(kDiamonds);
+    challenges.clear();
+    stages.ReqStageChallengeReward(101);
+    stages.ReqStageChallengeReward(101);
+    stages.ReqStageChallengeReward(7);
+    stages.ReqStageChallengeBegin(102);
+    Exchange();
+    EXPECT_THAT(challenges, ElementsAre(Reply{"claim", 101, 0}, Reply{"claim", 101, -3}, Reply{"claim", 7, -1},
+                                        Reply{"begin", 102, 0}));
+    EXPECT_EQ(Held(kGold) - gold, 200);
+    EXPECT_EQ(Held(kDiamonds) - diamonds, 20);
+
+    LogIn();
+    stages.ReqStageChallengeInfo();
+    Exchange();
+    EXPECT_TRUE(stages.IsFinished(101));
+    EXPECT_TRUE(stages.IsReceived(101));
+    EXPECT_FALSE(stages.IsFinished(102));
 }
 
 } // namespace

@@ -38,7 +38,9 @@ constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,win
                                     "18,3700005,Menu/task,8,9,1,TaskWindow\n"
                                     "13,3600001,Menu/settings,64,1,1,SettingWindow\n"
                                     "14,3600061,Menu/link,64,2,1,SettingWindow\n"
-                                    "15,3600017,Menu/notice,64,3,1,NoticeWindow\n";
+                                    "15,3600017,Menu/notice,64,3,1,NoticeWindow\n"
+                                    // The campaign's page leads to the challenges through this row.
+                                    "100004,3521001,Menu/challenge,512,0,1,ChallengeRootWindow\n";
 
 class LobbyBars : public Testing::WindowTest {
 protected:

@@ -1,16 +1,20 @@
+#include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetStageChallenge.h"
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
+#include "game/tables/ChallengeMaps.h"
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/modes/PatrolWindows.h"
 #include "game/ui/modes/StageAwardWindow.h"
+#include "game/ui/modes/StageChallengeWindows.h"
 
 #include <gmock/gmock.h>
 
@@ -198,6 +202,78 @@ TEST_F(ModeWindows, OnlyTheAwardAfterTheLastClaimedOneCanBeClaimed)
     EXPECT_EQ(NetStage::sharedInstance().stageMainInfo()->m_haveGetRewardId, 2);
     EXPECT_EQ(TextOf("StageAwardWindow/StageName"), "Willow Creek") << "award 3 is next";
     EXPECT_TRUE(Exists("StageAwardWindow/BtnGet"));
+}
+
+/// The challenge stages of the sample: chapter 1 is 101 to 103, reached by stages 1001, 1001 and 1002; chapter 2 needs
+/// 1003.
+class ChallengeWindows : public ModeWindows {
+protected:
+    ChallengeWindows() { NetStageChallenge::Create(); }
+    ~ChallengeWindows() override { NetStageChallenge::Destroy(); }
+
+    static constexpr std::string_view kStages = "StageChallengeWindow/Chapters/Viewport/Content/#1/StageList";
+    static std::string Stage(int32_t place, std::string_view node = "")
+    {
+        return std::string(kStages) + "/#" + std::to_string(place) + (node.empty() ? "" : "/") + std::string(node);
+    }
+};
+
+TEST_F(ChallengeWindows, AStageOpensOnceTheOneBeforeItInItsChapterIsCleared)
+{
+    Progress({.nowFinishStageId = 1001});
+    OrvenKit::List<Row<DBConfig::ChallengeMaps>> chapter;
+    for (const int32_t id : {101, 102, 103}) {
+        chapter.Add(DBConfig::ChallengeMaps::Get(id));
+    }
+    struct Case {
+        std::string_view name;
+        int32_t stage;
+        uint64_t finished;
+        bool unlocked;
+    };
+    for (const Case& c : {Case{"the first", 101, 0, true}, Case{"the second, the first not cleared", 102, 0, false},
+                          Case{"the second, the first cleared", 102, 1, true},
+                          Case{"the third, before the campaign reaches it", 103, 3, false}}) {
+        SCOPED_TRACE(c.name);
+        Receive(Wire::G2U_StageChallengeInfo{.finished = {static_cast<int64_t>(c.finished)}});
+        EXPECT_EQ(StageChallengeInfo::IsUnlocked(chapter, *DBConfig::ChallengeMaps::Get(c.stage)), c.unlocked);
+    }
+    OrvenKit::List<Row<DBConfig::ChallengeMaps>> shorter;
+    shorter.Add(chapter[2]);
+    Progress({.nowFinishStageId = 1002});
+    EXPECT_FALSE(StageChallengeInfo::IsUnlocked(shorter, *chapter[2])) << "its chapter lacks the stage before it";
+}
+
+TEST_F(ChallengeWindows, AClearedStageIsClaimedAndAnOpenOneLeadsToItsDetails)
+{
+    Progress({.nowFinishStageId = 1002});
+    Open(WindowIDsStatic::StageChallengeWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_StageChallengeInfo>().size(), 1U);
+    Receive(Wire::G2U_StageChallengeInfo{.finished = {1}});
+    Settle();
+    EXPECT_FALSE(Exists("StageChallengeWindow/Chapters/Viewport/Content/#2")) << "chapter 2 is not reached";
+    EXPECT_EQ(TextOf("StageChallengeWindow/ChapterTitle"), "Meadow Trial");
+    EXPECT_TRUE(Exists(Stage(1, "CanReceive")));
+    EXPECT_FALSE(Exists(Stage(2, "Mask"))) << "open";
+    EXPECT_TRUE(Exists(Stage(3, "UnlockTips")));
+    Screenshot("stage_challenges");
+
+    Tap(Stage(3, "BtnChapter"));
+    EXPECT_FALSE(Exists("ChallengeStageDetailWindow")) << "locked";
+    Tap(Stage(1, "BtnChapter"));
+    const auto claims = TakeSent<Wire::U2G_StageChallengeReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].cfgId, 101);
+    Receive(Wire::G2U_StageChallengeRewardResult{.cfgId = 101, .result = 0});
+    Settle();
+    EXPECT_TRUE(Exists(Stage(1, "Received")));
+    Tap(Stage(1, "BtnChapter"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeReward>().empty()) << "claimed";
+
+    Tap(Stage(2, "BtnChapter"));
+    EXPECT_EQ(TextOf("ChallengeStageDetailWindow/Title"), "Meadow Ambush");
+    EXPECT_EQ(TextOf("ChallengeStageDetailWindow/AwardsList/#1/Num"), "30");
+    Screenshot("challenge_details");
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/SideStageWire.h"
+#include "game/tables/ChallengeMaps.h"
+
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int8_t kWon = 1;
+constexpr int8_t kNoSuchStage = -1;
+constexpr int8_t kLocked = -2;
+constexpr int8_t kNotBegun = -1;
+constexpr int8_t kUnfinished = -2;
+constexpr int8_t kClaimed = -3;
+constexpr int8_t kBagFull = -4;
+constexpr int32_t kBitsInWord = 64;
+
+/// The challenge stages cleared and rewarded, and the one begun and not ended.
+struct Challenges {
+    std::set<int32_t> finished;
+    std::set<int32_t> rewarded;
+    int32_t begun = 0;
+    SAVED(Challenges, finished, rewarded, begun);
+};
+
+/// Bit p, from the lowest of the first word, stands for the stage at position p of the table's keys.
+std::vector<int64_t> Bits(const std::set<int32_t>& stages)
+{
+    std::vector<int64_t> words;
+    const auto keys = DBConfig::ChallengeMaps::GetKeys();
+    for (int32_t position = 0; position < keys.Count(); ++position) {
+        if (!stages.contains(keys[position])) {
+            continue;
+        }
+        const auto word = static_cast<size_t>(position / kBitsInWord);
+        if (words.size() <= word) {
+            words.resize(word + 1);
+        }
+        words[word] =
+            static_cast<int64_t>(static_cast<uint64_t>(words[word]) | (uint64_t{1} << (position % kBitsInWord)));
+    }
+    return words;
+}
+
+void SendChallenges(Player& player)
+{
+    const Challenges& challenges = player.State<Challenges>();
+    player.Send(
+        Wire::G2U_StageChallengeInfo{.finished = Bits(challenges.finished), .rewarded = Bits(challenges.rewarded)});
+}
+
+void Info(Player& player, const Wire::U2G_StageChallengeInfo&)
+{
+    SendChallenges(player);
+}
+
+/// A chapter's stages open in their order, once the campaign has reached them.
+bool IsOpen(Player& player, const DBConfig::ChallengeMaps& stage)
+{
+    if (stage.MainId > FinishedStage(player)) {
+        return false;
+    }
+    if (stage.Order <= 1) {
+        return true;
+    }
+    for (const Row<DBConfig::ChallengeMaps>& other : DBConfig::ChallengeMaps::All()) {
+        if (other->GroupId == stage.GroupId && other->Order == stage.Order - 1) {
+            return player.State<Challenges>().finished.contains(other->id);
+        }
+    }
+    return false;
+}
+
+int8_t Begin(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::ChallengeMaps> stage = DBConfig::ChallengeMaps::Get(cfgId);
+    if (!stage) {
+        return kNoSuchStage;
+    }
+    if (!IsOpen(player, *stage)) {
+        return kLocked;
+    }
+    player.State<Challenges>().begun = cfgId;
+    return 0;
+}
+
+void BeginStage(Player& player, const Wire::U2G_StageChallengeBegin& request)
+{
+    player.Send(Wire::G2U_StageChallengeBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+}
+
+/// A won battle clears the stage; any other end clears nothing.
+void EndStage(Player& player, const Wire::U2G_StageChallengeEnd& request)
+{
+    Challenges& challenges = player.State<Challenges>();
+    if (challenges.begun == 0 || challenges.begun != request.cfgId) {
+        player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        return;
+    }
+    challenges.begun = 0;
+    const bool won = request.result == kWon;
+    if (won) {
+        challenges.finished.insert(request.cfgId);
+    }
+    player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId, .result = won ? kWon : int8_t{0}});
+}
+
+int8_t Claim(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::ChallengeMaps> stage = DBConfig::ChallengeMaps::Get(cfgId);
+    if (!stage) {
+        return kNoSuchStage;
+    }
+    Challenges& challenges = player.State<Challenges>();
+    if (!challenges.finished.contains(cfgId)) {
+        return kUnfinished;
+    }
+    if (challenges.rewarded.contains(cfgId)) {
+        return kClaimed;
+    }
+    std::vector<Wire::Item> rewards;
+    for (const auto [item, num] :
+         {std::pair{stage->Item1, stage->Item1Num}, std::pair{stage->Item2, stage->Item2Num}}) {
+        if (item > 0 && num > 0) {
+            rewards.push_back({item, num});
+        }
+    }
+    if (!Fits(player, rewards)) {
+        return kBagFull;
+    }
+    challenges.rewarded.insert(cfgId);
+    Give(player, rewards, kNoItemReason);
+    return 0;
+}
+
+void ClaimStage(Player& player, const Wire::U2G_StageChallengeReward& request)
+{
+    player.Send(Wire::G2U_StageChallengeRewardResult{.cfgId = request.cfgId, .result = Claim(player, request.cfgId)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(StageChallenge)
+{
+    feature.OnLogin(LoginStage::Features, SendChallenges);
+    feature.On(Info);
+    feature.On(BeginStage);
+    feature.On(EndStage);
+    feature.On(ClaimStage);
+}
+
+} // namespace DevServer
