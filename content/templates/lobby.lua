@@ -110,6 +110,21 @@ window "MainWindow" {
     image "Mask" {sprite = "@Common/white", color = "#00000001", raycastTarget = true, active = false},
 }
 
+-- A feature of the campaign's own, on its page: its picture over its name, bound to its MainMenu row.
+local pageMenu = widget({size = {170, 180}}, function(properties, contents, name)
+    local own = take(properties, {"id"})
+    return {
+        component "MenuComponent" {m_MenuId = own.id, m_Icon = name .. "Icon", m_MenuName = name .. "Text", m_Lock = false, m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+        component "Image" {sprite = "@Common/white", color = "#00000000"},
+        image "Disc" {sprite = "@Common/disc", color = "#140C2870", size = {140, 140}, at = "top"},
+        icon(name .. "Icon") {size = {116, 116}, at = "top", pos = {0, -12}},
+        caption(name .. "Text") {size = {220, 48}, at = "bottom", fontSize = theme.fontSize.small},
+        redPoint "RedPoint" {pos = {-10, -6}},
+        component "Button" {},
+        contents,
+    }
+end)
+
 window "StageSelectWindow" {
     m_StageIcon = "StageIcon",
     m_StageSpecialTag = "SpecialTag",
@@ -139,6 +154,12 @@ window "StageSelectWindow" {
             redPoint "RedPoint" {id = 146},
             icon "MainTaskComplete" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "topLeft", pos = {400, -20}, active = false},
         },
+        -- Between the main task and the stage: what the campaign gathers and awards.
+        row "Modes" {
+            size = {600, 180}, at = "top", pos = {0, -800}, spacing = gap * 3,
+            pageMenu "BtnAwards" {id = 100201},
+            pageMenu "BtnPatrol" {id = 100202},
+        },
         column "Stage" {
             size = {860, 0}, at = "center", pos = {0, 60}, spacing = gap,
             card "Picture" {
@@ -153,11 +174,11 @@ window "StageSelectWindow" {
             },
             caption "StageTitleText" {size = {860, 90}, fontSize = theme.fontSize.title},
             row "Choices" {
-                size = {860, 124}, spacing = gap,
-                button "BtnSelectStage" {tone = "blue", text = TEXT.stages, icon = "@Menu/map", size = {420, 124}},
+                size = {744, 124}, spacing = gap,
+                button "BtnSelectStage" {tone = "blue", text = TEXT.stages, icon = "@Menu/map", size = {360, 124}},
                 -- The page of the other game modes.
                 button "BtnChallenges" {
-                    tone = "purple", text = 3521001, icon = "@Menu/challenge", size = {420, 124},
+                    tone = "purple", text = 3521001, icon = "@Menu/challenge", size = {360, 124},
                     component "MenuComponent" {m_MenuId = 100004, m_Icon = false, m_MenuName = false, m_Lock = false, m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
                     redPoint "RedPoint" {id = 112},
                 },

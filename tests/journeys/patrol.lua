@@ -6,7 +6,7 @@ local modes = require "modes"
 
 battle.returning_player {Campaign = {finished = 1002}}
 
-tap "MainWindow/RightBar/=Patrol"
+tap "StageSelectWindow/BtnPatrol"
 wait_for "PatrolWindow/BtnGet"
 expect_text("PatrolWindow/ExpPerHour", "270/h")
 expect_text("PatrolWindow/GoldPerHour", "180/h")
@@ -37,7 +37,8 @@ tap "PatrolWindow/BtnClose"
 wait_gone "PatrolWindow"
 
 modes.switch_to_chinese()
-tap "MainWindow/RightBar/=巡逻"
+expect_text("StageSelectWindow/BtnPatrol", "巡逻")
+tap "StageSelectWindow/BtnPatrol"
 wait_for "PatrolWindow/BtnGet"
 expect_text("PatrolWindow/GoldPerHour", "180/小时")
 wait(0.5)

@@ -1,4 +1,4 @@
--- The campaign's awards: with two stages finished, the first two are claimed in turn from the lobby's bar, and the
+-- The campaign's awards: with two stages finished, the first two are claimed in turn from the campaign's page, and the
 -- third waits for its stage.
 
 local battle = require "battle"
@@ -6,17 +6,10 @@ local modes = require "modes"
 
 battle.returning_player {Campaign = {finished = 1002}}
 
-local function button_of(name)
-    for i = 1, count "MainWindow/RightBar" do
-        if text("MainWindow/RightBar/#" .. i) == name then
-            return "MainWindow/RightBar/#" .. i
-        end
-    end
-    error("no button " .. name)
-end
-local badge = button_of "Stage awards" .. "/RedPoint/RedPointObjs/News"
+local badge = "StageSelectWindow/BtnAwards/RedPoint/RedPointObjs/News"
 wait_for(badge)
-tap "MainWindow/RightBar/=Stage awards"
+expect_text("StageSelectWindow/BtnAwards", "Stage awards")
+tap "StageSelectWindow/BtnAwards"
 wait_for "StageAwardWindow/BtnGet"
 expect_text("StageAwardWindow/StageName", "Quiet Meadow")
 wait(0.5)
