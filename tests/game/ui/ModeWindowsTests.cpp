@@ -121,6 +121,9 @@ TEST_F(ModeWindows, AQuickPatrolShowsWhatItGivesAndWhatItCosts)
     NetPlayer::sharedInstance().playerData().energy = 14;
     Tap("QuickPatrolWindow/BtnCostEnergy");
     EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Not enough energy.");
+    EXPECT_TRUE(Exists("BuyEnergyWindow")) << "where energy is had";
+    manager->Close(WindowIDsStatic::BuyEnergyWindow());
+    Settle();
     Progress({.nowFinishStageId = 1002, .dayEnergyRewardCount = 3});
     Receive(Wire::G2U_StageMainFastPatrolReward{.type = 0, .result = 0});
     Settle();

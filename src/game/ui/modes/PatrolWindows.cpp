@@ -367,10 +367,10 @@ void QuickPatrolWindow::PayWithEnergy()
         NetStage::sharedInstance().RequestQuickPatrol(kPatrolWithEnergy);
         return;
     }
+    // A package without the energy shop still tells the player why.
     if (WindowIDsStatic::BuyEnergyWindow()->HasTemplate()) {
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::BuyEnergyWindow());
     }
-    // TODO(BuyEnergyWindow): until it has a template, the tip is all that the player sees.
     CommonUtils::ShowTips(kTipTooLittleEnergy);
 }
 
