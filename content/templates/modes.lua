@@ -149,8 +149,9 @@ window "ChallengeRootWindow" {
         component "MenuController" {m_MeunPrefab = "Mode", m_MenuType = 32, m_BtnHideMenu = false},
         modeButton "Mode" {},
     },
+    -- Back to the campaign's page, which a return from a challenge's battle has closed.
     roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
-        component "CloseParentOnClick" {}},
+        component "CloseParentOnClick" {}, component "OpenWindowOnClick" {m_targetWindow = "StageSelectWindow"}},
 }
 
 -- A challenge stage: its picture and difficulty and its rewards. The mask dims one that is locked or cleared; a cleared
@@ -181,7 +182,7 @@ window "StageChallengeWindow" {
     m_LoopList = "Chapters",
     m_LoopScroll = "Chapters",
     page {
-        title = CHALLENGE.stages, tone = "purple",
+        title = CHALLENGE.stages, tone = "purple", close = false,
         loopList "Chapters" {
             rise = 1, wide = 0, spacing = gap, padding = {0, 10, 0, 10},
             box "Chapter" {
@@ -193,6 +194,8 @@ window "StageChallengeWindow" {
             },
         },
     },
+    roundButton "BtnClose" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
+        component "CloseParentOnClick" {}},
 }
 
 -- One of a stage's rules: its name, and under it what it does.

@@ -50,3 +50,10 @@ modes.dismiss_rewards()
 wait_for(stages .. "#1/Received")
 expect(not exists(stages .. "#2/Mask"), "the second is open")
 screenshot "claimed"
+
+-- Back through the pages to the campaign's, which the return from the battle had closed.
+tap "StageChallengeWindow/BtnClose"
+wait_gone "StageChallengeWindow"
+tap "ChallengeRootWindow/BtnBack"
+wait_gone "ChallengeRootWindow"
+wait_for "StageSelectWindow/BtnStartBattle"
