@@ -22,6 +22,7 @@
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
+#include "game/features/stages/NetStageChallenge.h"
 #include "game/features/stages/NetTower.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
@@ -77,6 +78,7 @@ protected:
         NetShop::Create();
         NetGoldTree::Create();
         NetTalent::Create();
+        NetStageChallenge::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -89,6 +91,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetStageChallenge::Destroy();
         NetTower::Destroy();
         NetArena::Destroy();
         NetCollection::Destroy();
