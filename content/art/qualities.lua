@@ -30,3 +30,6 @@ for tier = 1, #theme.quality do
     locks["lock" .. tier] = "🔒"
 end
 atlas("Common", icons(locks))
+
+-- The marks of a medal task: done and waiting to be claimed, or claimed or under way.
+atlas("Medal", icons {task2 = "🎁", task3 = "📜"})

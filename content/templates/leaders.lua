@@ -81,6 +81,17 @@ window "MasterWindow" {
                 caption "FollowText" {text = TEXT.follow, inset = {84, 0, 0, 0}, alignment = "Left", fontSize = small},
             },
             button "jump_Btn" {tone = "purple", text = TEXT.jump, size = {240, 100}, at = "bottomRight", pos = {-20, 10}, fontSize = small + 6},
+            -- The player's medal, which the leaders wear.
+            tapArea "Medal" {
+                size = {240, 200}, at = "bottomLeft", pos = {20, 10},
+                component "MedalRoot" {m_BtnOpenMedal = "."},
+                image "_back" {sprite = "@Common/rounded", color = "#140C28A0"},
+                icon "MedalIcon" {size = {110, 110}, at = "top", pos = {0, -6}},
+                list "StarList" {size = {200, 30}, at = "top", pos = {0, -110}, spacing = 0,
+                    icon "Star" {size = {30, 30}, sprite = "@Collection/collection_star_1"}},
+                caption "MedalLevel" {size = {230, 40}, at = "bottom", pos = {0, 30}, fontSize = small - 6},
+                slider "TaskSlder" {tone = "green", size = {200, 24}, at = "bottom", pos = {0, 8}},
+            },
         },
         list "Roles" {spacing = gap, component "ToggleGroup" {}, head()},
         paragraph "master_desc" {size = {980, 0}, alignment = "Center", fontSize = small, color = "#EDE6FF"},

@@ -7,6 +7,7 @@
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
+#include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetGoldTree.h"
@@ -70,6 +71,7 @@ protected:
         NetTask::Create();
         NetAchievement::Create();
         NetCollection::Create();
+        NetMedal::Create();
         NetMail::Create();
         NetArena::Create();
         NetTower::Create();
@@ -94,6 +96,7 @@ protected:
         NetStageChallenge::Destroy();
         NetTower::Destroy();
         NetArena::Destroy();
+        NetMedal::Destroy();
         NetCollection::Destroy();
         NetTalent::Destroy();
         NetGoldTree::Destroy();

@@ -1,0 +1,85 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/wire/MedalWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/MedalMessages.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+
+/// The medal manager against the development server, on the sample's tables: medal 1's tasks are the first stage
+/// finished (10 diamonds), level 1 (200 gold) and level 2 (300 gold), and it costs 500 gold.
+class MedalServerTest : public ManagerTest {
+protected:
+    MedalServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetMedal::Create();
+        LogIn();
+    }
+    ~MedalServerTest() override
+    {
+        NetMedal::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetMedal& medal() { return NetMedal::sharedInstance(); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+};
+
+TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllThreeAndTheGold)
+{
+    medal().RequestMedalCondReward(1);
+    Exchange();
+    EXPECT_EQ(medal().taskCondProgress()[0], 0) << "the first stage is not finished";
+    medal().RequestMedalCondReward(2);
+    Exchange();
+    EXPECT_EQ(medal().taskCondProgress()[1], NetMedal::kClaimed);
+    EXPECT_EQ(Held(kGold), 200);
+    medal().RequestMedalCondReward(2);
+    Exchange();
+    EXPECT_EQ(Held(kGold), 200) << "once";
+
+    medal().RequestMedalUpLv();
+    Exchange();
+    EXPECT_EQ(medal().GetLevel().first, 0) << "two tasks left";
+
+    // The first stage won and level 2 reached.
+    NetStage::sharedInstance().SetSelectedMapId(1001);
+    NetStage::sharedInstance().RequestMainStageBegin();
+    Exchange();
+    NetStage::sharedInstance().RequestMainStageEnd(1001, 30, 1, {});
+    Exchange();
+    OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 2; });
+    for (const int8_t task : {1, 3}) {
+        medal().RequestMedalCondReward(task);
+    }
+    Exchange();
+    EXPECT_EQ(Held(kDiamonds), 10);
+    const int32_t gold = Held(kGold);
+    EXPECT_GE(gold, 500);
+    medal().RequestMedalUpLv();
+    Exchange();
+    EXPECT_EQ(medal().GetLevel().first, 1);
+    EXPECT_EQ(Held(kGold), gold - 500);
+    EXPECT_EQ(medal().taskCondProgress()[0], 0) << "the next level's tasks start again";
+    LogIn();
+    EXPECT_EQ(medal().GetLevel().first, 1) << "kept";
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "game/tables/Medal.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/MedalWire.h"
+#include "game/tables/Cond.h"
+
+#include <array>
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kTasks = 3;
+constexpr int32_t kClaimed = -1;
+constexpr int32_t kPlayerLevel = 2;
+constexpr int32_t kStageFinished = 30;
+
+// Refusals of a claim.
+constexpr int8_t kNoNextLevel = -1;
+constexpr int8_t kClaimedAlready = -2;
+constexpr int8_t kNotReached = -3;
+// Of the upgrade.
+constexpr int8_t kTopLevel = -1;
+constexpr int8_t kTasksLeft = -2;
+constexpr int8_t kTooFew = -3;
+
+struct MedalRecord {
+    int32_t level = 0;
+    /// The numbers, 1 to 3, of the next level's tasks claimed.
+    std::set<int32_t> claimed;
+    SAVED(MedalRecord, level, claimed);
+};
+
+struct Task {
+    int32_t cond = 0;
+    int32_t item = 0;
+    int32_t num = 0;
+};
+
+std::array<Task, kTasks> TasksOf(const DBConfig::Medal& row)
+{
+    return {Task{row.Cond1Id, row.Item1, row.Item1Num}, Task{row.Cond2Id, row.Item2, row.Item2Num},
+            Task{row.Cond3Id, row.Item3, row.Item3Num}};
+}
+
+/// What the server measures of a condition; 0 for one that the client measures itself.
+int32_t Progress(Player& player, const DBConfig::Cond& cond)
+{
+    switch (cond.Type) {
+    case kPlayerLevel:
+        return Record(player).level;
+    case kStageFinished:
+        return FinishedStage(player) >= cond.Value1 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+int32_t Shown(Player& player, const MedalRecord& record, int32_t index)
+{
+    if (record.claimed.contains(index + 1)) {
+        return kClaimed;
+    }
+    const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
+    const Row<DBConfig::Cond> cond = next ? DBConfig::Cond::Get(TasksOf(*next)[index].cond) : nullptr;
+    return cond ? Progress(player, *cond) : 0;
+}
+
+void SendMedal(Player& player)
+{
+    const MedalRecord& record = player.State<MedalRecord>();
+    player.Send(Wire::G2U_MedalInfo{.level = static_cast<int8_t>(record.level),
+                                    .cond1 = Shown(player, record, 0),
+                                    .cond2 = Shown(player, record, 1),
+                                    .cond3 = Shown(player, record, 2)});
+}
+
+int8_t Claim(Player& player, int32_t type)
+{
+    MedalRecord& record = player.State<MedalRecord>();
+    const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
+    if (!next || type < 1 || type > kTasks) {
+        return kNoNextLevel;
+    }
+    const int32_t index = type - 1;
+    if (record.claimed.contains(type)) {
+        return kClaimedAlready;
+    }
+    const Task task = TasksOf(*next)[index];
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task.cond);
+    if (!cond || Progress(player, *cond) < cond->Count) {
+        return kNotReached;
+    }
+    record.claimed.insert(type);
+    Give(player, {{task.item, task.num}}, kNoItemReason);
+    return 0;
+}
+
+void ClaimTask(Player& player, const Wire::U2G_MedalCondReward& request)
+{
+    player.Send(Wire::G2U_MedalCondRewardResult{.type = request.type, .result = Claim(player, request.type)});
+}
+
+int8_t Upgrade(Player& player)
+{
+    MedalRecord& record = player.State<MedalRecord>();
+    const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
+    if (!next) {
+        return kTopLevel;
+    }
+    if (static_cast<int32_t>(record.claimed.size()) < kTasks) {
+        return kTasksLeft;
+    }
+    if (next->CostItem > 0 && next->CostItemNum > 0 &&
+        !Pay(player, {{next->CostItem, next->CostItemNum}}, kNoItemReason)) {
+        return kTooFew;
+    }
+    record.level = next->Level;
+    record.claimed.clear();
+    return 0;
+}
+
+void UpgradeMedal(Player& player, const Wire::U2G_MedalUpLv&)
+{
+    player.Send(Wire::G2U_MedalUpLvResult{.result = Upgrade(player)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Medal)
+{
+    feature.OnLogin(LoginStage::Goals, SendMedal);
+    feature.On(ClaimTask);
+    feature.On(UpgradeMedal);
+}
+
+} // namespace DevServer
