@@ -96,8 +96,10 @@ void GOU_CameraImpulseListener::_BindTargetCameras(const std::vector<Ref<Camera>
             if (!proxy) {
                 continue;
             }
-            proxy->onPreCull.Add(this, &GOU_CameraImpulseListener::OnPreCull);
-            proxy->onPostRender.Add(this, &GOU_CameraImpulseListener::OnPostRender);
+            m_proxyCallbacks.emplace(
+                proxy.get(),
+                ProxyCallbacks{proxy->onPreCull.Subscribe(this, &GOU_CameraImpulseListener::OnPreCull),
+                               proxy->onPostRender.Subscribe(this, &GOU_CameraImpulseListener::OnPostRender)});
             GOU_MotionImpulseListener::Output output;
             output.camera = camera;
             output.target = camera->sceneObject()->transform();
@@ -136,8 +138,9 @@ void GOU_CameraImpulseListener::_UnbindOutput(std::vector<GOU_MotionImpulseListe
             continue;
         }
         output.userData = {};
-        proxy->onPreCull.Remove(this, &GOU_CameraImpulseListener::OnPreCull);
-        proxy->onPostRender.Remove(this, &GOU_CameraImpulseListener::OnPostRender);
+        if (const auto bound = m_proxyCallbacks.find(proxy.get()); bound != m_proxyCallbacks.end()) {
+            m_proxyCallbacks.erase(bound);
+        }
         if (output.camera) {
             GOU_CounterGroup::ReleaseComponentWithKey<CameraCallbackProxy>(output.camera->sceneObject(), proxy,
                                                                            kProxyKey, false);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "objects/utilities/GOU_CameraSearcher.h"
 #include "objects/utilities/GOU_MotionImpulseListener.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace OrvenKit::Gfx {
@@ -41,8 +43,15 @@ private:
     void OnPostRender(OrvenKit::Gfx::CameraCallbackProxy& proxy);
     bool Applies() const;
 
+    struct ProxyCallbacks {
+        Engine::Subscription preCull;
+        Engine::Subscription postRender;
+    };
+
     bool m_awaked = false;
     std::shared_ptr<std::vector<Output>> m_output;
+    /// One entry for each output bound to a proxy; two outputs may share a camera's proxy.
+    std::unordered_multimap<OrvenKit::Gfx::CameraCallbackProxy*, ProxyCallbacks> m_proxyCallbacks;
     Engine::Ref<GOU_MotionImpulseListener> m_listener;
 };
 

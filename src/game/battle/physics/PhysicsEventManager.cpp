@@ -55,7 +55,7 @@ void PhysicsEventManager::Init()
     m_removeCache.reserve(REMOVE_CACHE_COUNT);
     m_eventCount = 0;
     if (!m_inited) {
-        BattleEvents::onPhysicsEvent.Add(this, &PhysicsEventManager::OnPhysicsEvent);
+        m_physicsEvents = BattleEvents::onPhysicsEvent.Subscribe(this, &PhysicsEventManager::OnPhysicsEvent);
         m_inited = true;
     }
 }
@@ -68,7 +68,7 @@ void PhysicsEventManager::UnInit()
     m_eventIndexCache.Clear();
     m_removeCache.clear();
     if (m_inited) {
-        BattleEvents::onPhysicsEvent.Remove(this, &PhysicsEventManager::OnPhysicsEvent);
+        m_physicsEvents.Reset();
         m_inited = false;
     }
 }

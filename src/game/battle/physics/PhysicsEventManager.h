@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
 #include "engine/entities/EntityWorld.h"
 #include "game/battle/combat/DamageRule.h"
@@ -132,6 +133,7 @@ private:
     OrvenKit::Dictionary<Key, int32_t> m_eventIndexCache{EVENT_MAX};
     std::vector<Key> m_removeCache;
     bool m_inited = false;
+    Engine::Subscription m_physicsEvents;
 };
 
 } // namespace TansyGame

@@ -103,8 +103,7 @@ void StageWindow::FillCell(int32_t index, Ref<Transform> cell)
     m_CellIndex.Set(cell, index);
     if (const Ref<Transform> tap = FindBelow(cell, "Tap")) {
         const Ref<Button> button = tap->GetComponent<Button>();
-        button->onClick.RemoveAll(this);
-        button->onClick.Add(this, [this, index] { CentreCell(index); });
+        m_cellTaps[cell.get()] = button->onClick.Subscribe([this, index] { CentreCell(index); });
     }
     const Ref<Image> picture = PictureOf(cell);
     if (index > 0 && index <= m_AllMainMaps.Count()) {

@@ -315,8 +315,7 @@ void OrderNode::SetData(Row<DBConfig::Gm> row)
 void OrderNode::OnEnabled()
 {
     if (field) {
-        field->onValueChanged.RemoveAll(this);
-        field->onValueChanged.Add(this, [this](const std::string& value) { content->SetText(value); });
+        m_valueChanged = field->onValueChanged.Subscribe([this](const std::string& value) { content->SetText(value); });
     }
 }
 

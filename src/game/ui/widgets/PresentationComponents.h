@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/core/math/Vector.h"
 #include "engine/scene/Behaviour.h"
@@ -197,6 +198,7 @@ protected:
 
 private:
     Row<DBConfig::Gm> m_Data;
+    Engine::Subscription m_valueChanged;
 };
 
 } // namespace TansyGame

@@ -284,12 +284,12 @@ ENGINE_REGISTER(FreeRewardComponent)
 
 void FreeRewardComponent::OnEnabled()
 {
-    Sig().Shop.OnGetFreeReward.Add(this, &FreeRewardComponent::OnGetReward);
+    m_getFreeReward = Sig().Shop.OnGetFreeReward.Subscribe(this, &FreeRewardComponent::OnGetReward);
 }
 
 void FreeRewardComponent::OnDisabled()
 {
-    Sig().Shop.OnGetFreeReward.Remove(this, &FreeRewardComponent::OnGetReward);
+    m_getFreeReward.Reset();
 }
 
 void FreeRewardComponent::OnGetReward(int32_t id)
@@ -373,12 +373,12 @@ ENGINE_REGISTER(DailyChallengeItem)
 
 void DailyChallengeItem::OnEnabled()
 {
-    Sig().DailyStage.RefreshStageInfo.Add(this, &DailyChallengeItem::RefreshStageInfo_slot);
+    m_refreshStageInfo = Sig().DailyStage.RefreshStageInfo.Subscribe(this, &DailyChallengeItem::RefreshStageInfo_slot);
 }
 
 void DailyChallengeItem::OnDisabled()
 {
-    Sig().DailyStage.RefreshStageInfo.Remove(this, &DailyChallengeItem::RefreshStageInfo_slot);
+    m_refreshStageInfo.Reset();
 }
 
 void DailyChallengeItem::RefreshStageInfo_slot(const Msg::StageDailyInfo& info)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
@@ -74,6 +75,7 @@ protected:
     void OnDisabled() override;
 
 private:
+    Engine::Subscription m_getFreeReward;
     void OnGetReward(int32_t id);
 
     Ref<Button> m_BtnFree;
@@ -130,6 +132,7 @@ protected:
     void OnDisabled() override;
 
 private:
+    Engine::Subscription m_refreshStageInfo;
     void RefreshStageInfo_slot(const Msg::StageDailyInfo& info);
 
     Ref<Image> m_Icon;

@@ -90,14 +90,14 @@ ENGINE_REGISTER(GachaItem)
 
 void GachaItem::OnEnabled()
 {
-    Sig().Gacha.GachaSuccess.Add(this, &GachaItem::GachaSuccess_slot);
-    Sig().Item.ItemChange.Add(this, &GachaItem::RefreshGachaInfo);
+    m_gachaSuccess = Sig().Gacha.GachaSuccess.Subscribe(this, &GachaItem::GachaSuccess_slot);
+    m_itemChange = Sig().Item.ItemChange.Subscribe(this, &GachaItem::RefreshGachaInfo);
 }
 
 void GachaItem::OnDisabled()
 {
-    Sig().Gacha.GachaSuccess.Remove(this, &GachaItem::GachaSuccess_slot);
-    Sig().Item.ItemChange.Remove(this, &GachaItem::RefreshGachaInfo);
+    m_gachaSuccess.Reset();
+    m_itemChange.Reset();
     StopCountdown();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
 #include "game/tables/runtime/Row.h"
@@ -57,6 +58,8 @@ protected:
     void OnDisabled() override;
 
 private:
+    Engine::Subscription m_gachaSuccess;
+    Engine::Subscription m_itemChange;
     void GachaSuccess_slot(const Msg::G2U_GachaLotterySuccess& msg);
     void Draw(GachaDrawType type) const;
     void StopCountdown();

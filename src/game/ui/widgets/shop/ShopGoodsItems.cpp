@@ -251,14 +251,14 @@ e_ShopgoodsState NormalShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo
 
 void NormalShopGoodsItem::OnEnabled()
 {
-    Sig().Shop.ShopGoodsInfoBuyResult.Add(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot);
+    m_buyResult = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot);
 }
 
 void NormalShopGoodsItem::OnDisabled()
 {
     OrvenKit::Timer::Cancel(m_TimerRef);
     m_TimerRef = {};
-    Sig().Shop.ShopGoodsInfoBuyResult.Remove(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot);
+    m_buyResult.Reset();
 }
 
 void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
@@ -348,14 +348,15 @@ e_ShopgoodsState RandomShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo
 
 void RandomShopGoodsItem::OnEnabled()
 {
-    Sig().Shop.ShopGoodsInfoRandomBuyResult.Add(this, &RandomShopGoodsItem::ShopGoodsInfoRandomBuyResult_slot);
+    m_buyResult = Sig().Shop.ShopGoodsInfoRandomBuyResult.Subscribe(
+        this, &RandomShopGoodsItem::ShopGoodsInfoRandomBuyResult_slot);
 }
 
 void RandomShopGoodsItem::OnDisabled()
 {
     OrvenKit::Timer::Cancel(m_TimerRef);
     m_TimerRef = {};
-    Sig().Shop.ShopGoodsInfoRandomBuyResult.Remove(this, &RandomShopGoodsItem::ShopGoodsInfoRandomBuyResult_slot);
+    m_buyResult.Reset();
 }
 
 void RandomShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
@@ -503,12 +504,12 @@ ENGINE_REGISTER(MonthcardQuickBuyItem)
 void MonthcardQuickBuyItem::OnEnabled()
 {
     RefreshMonthCardState();
-    Sig().MonthlyCard.MonthlyCardBuy.Add(this, &MonthcardQuickBuyItem::RefreshMonthCardState);
+    m_monthlyCardBuy = Sig().MonthlyCard.MonthlyCardBuy.Subscribe(this, &MonthcardQuickBuyItem::RefreshMonthCardState);
 }
 
 void MonthcardQuickBuyItem::OnDisabled()
 {
-    Sig().MonthlyCard.MonthlyCardBuy.Remove(this, &MonthcardQuickBuyItem::RefreshMonthCardState);
+    m_monthlyCardBuy.Reset();
 }
 
 void MonthcardQuickBuyItem::RefreshMonthCardState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Shared.h"
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
@@ -82,6 +83,7 @@ protected:
     void OnDisabled() override;
 
 private:
+    Engine::Subscription m_buyResult;
     void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
     void Buy();
 
@@ -114,6 +116,7 @@ protected:
     void OnDisabled() override;
 
 private:
+    Engine::Subscription m_buyResult;
     void ShopGoodsInfoRandomBuyResult_slot(const Msg::ShopGoodsInfo& goods);
     void Buy();
 
@@ -168,6 +171,7 @@ protected:
     void OnDisabled() override;
 
 private:
+    Engine::Subscription m_monthlyCardBuy;
     Ref<Button> m_BtnBuyMonthCard;
     Ref<EquipItem> m_MonthCardItem;
     Ref<SceneObject> m_BuyedTipsObj;
