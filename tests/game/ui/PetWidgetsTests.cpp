@@ -10,6 +10,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/net/GameTime.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/growth/PetWidgets.h"
@@ -56,7 +57,8 @@ protected:
              {"PetsGacha", "id,name,des,cost_item,cost_num,cost_time,count_limt,overclock_cost,overclock_num,"
                            "unlock_lv,des_lv\n"
                            "1,2003001,2003002,101,2,1,5,6,3,5,1513003\n3,2003003,2003002,101,2,1,5,6,3,5,1513003\n"},
-             {"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 10 1; 20 3\n"}});
+             {"Global", "id,clint_value_3\nPetsUnlockLv,1 0; 10 1; 20 3\n"},
+             {"Vip", "id,services\n1,14 1\n"}});
         Connect();
         GameTime::SetServerTime(kNow);
         NetPlayer::Create();
@@ -202,6 +204,18 @@ TEST_F(PetWidgets, AFactoryCountsDownRebuildsOnceAndThenOffersTheCollection)
     const std::vector<U2G_PetGacha> collected = TakeSent<U2G_PetGacha>();
     ASSERT_EQ(collected.size(), 1U);
     EXPECT_EQ(collected[0].type, 0);
+}
+
+TEST_F(PetWidgets, OnlyTheContinuousPrivilegeShowsTheFactorysModeSwitch)
+{
+    Receive(G2U_PetInfo{.gacha = {{.cfgId = 1}}});
+    const Ref<PetFactoryComponent> factory = Part<PetFactoryComponent>("Cells/Factory");
+    for (const int32_t vipLevel : {0, 1, 0}) {
+        VipEffect::GetVipServices(vipLevel);
+        factory->SetData(NetPet::sharedInstance().GetGachaData(1), nullptr);
+        Settle();
+        EXPECT_EQ(Exists("Cells/Factory/continuNode/continuToggle"), vipLevel == 1) << vipLevel;
+    }
 }
 
 TEST_F(PetWidgets, AnIdleFactoryStartsInTheModeOfItsToggleAndALockedOneGreysItsButton)

@@ -21,6 +21,7 @@
 #include "game/tables/PetsEffect.h"
 #include "game/tables/PetsGacha.h"
 #include "game/tables/PetsSlot.h"
+#include "game/tables/economy/VipEffect.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
@@ -402,8 +403,7 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
         m_lockText->SetText(DBConfig::Language::GetStringFormat(row->DesLv, row->UnlockLv));
     }
     m_continuDes->SetText(DBConfig::Language::GetStringFormat(kTextContinuous, row->OverclockNum));
-    // TODO(VipEffect): the privilege is VipEffect::GetVipEffect(VipEffectType::PetGacha10) > 0.
-    const bool hasPrivilege = false;
+    const bool hasPrivilege = VipEffect::GetVipEffect(VipEffectType::PetGacha10) > 0;
     SetShown(m_continuToggle, hasPrivilege);
     if (data->continueState()) {
         SetContinuState(true);
