@@ -1,0 +1,29 @@
+-- The bag of items: a tab for each kind of bag, and the items of the one chosen.
+
+use "ui"
+
+local gap = theme.gap
+
+window "BagWindow" {
+    m_ItemList = "Items", m_ItemTypeList = "Tabs", m_ItemTypeListScrollView = "TabStrip", m_Close = "BtnClose",
+    page {
+        title = 3953001, tone = "purple", close = "BtnClose", spacing = gap,
+        box "TabStrip" {
+            size = {1000, 120},
+            row "Tabs" {
+                spacing = gap / 3, component "ToggleGroup" {}, component "CommonList" {m_Item = "Tab"},
+                tab "Tab" {isOn = false, caption "LabelOn" {inset = {16, 8, 16, 26}, active = false}, caption "LabelOff" {inset = {16, 8, 16, 26}},
+                    redPoint "RedPoint" {}},
+            },
+        },
+        box "Area" {
+            size = {1000, 1500},
+            image "_well" {sprite = "@Common/panel_dark"},
+            scroll "Scroll" {
+                inset = 24,
+                list "Items" {flow = "grid", wide = 0, at = "top", pivot = {0.5, 1}, columns = 5, cellSize = {168, 168}, spacing = {gap, gap},
+                    cell "Item" {redPoint "RedPoint" {}}},
+            },
+        },
+    },
+}

@@ -1,0 +1,23 @@
+-- The bag of items: a tab for each kind, the items by their slot, and a tap that tells what an item is.
+
+local battle = require "battle"
+
+battle.returning_player {Bag = {items = {{3001, 2}, {3003, 4}, {3002, 1}, {3101, 6}}}}
+
+tap "MainWindow/LeftBar/BtnHideLeft"
+tap "MainWindow/LeftBar/=Items"
+wait_for "BagWindow/Items/#3"
+expect_text("BagWindow/Tabs/#1/LabelOn", "Items")
+expect_text("BagWindow/Items/#1/Num", "1")
+expect_text("BagWindow/Items/#2/Num", "2")
+expect_text("BagWindow/Items/#3/Num", "4")
+wait(0.5)
+screenshot "items"
+tap "BagWindow/Tabs/#2"
+wait_until(function() return count "BagWindow/Items" == 1 end, "the materials")
+expect_text("BagWindow/Items/#1/Num", "6")
+screenshot "materials"
+tap "BagWindow/Items/#1"
+wait_for "ItemInfoWindow"
+wait(0.3)
+screenshot "item"
