@@ -4,6 +4,19 @@ use "ui"
 
 local gap = theme.gap
 
+-- An item on its tile, to tap: its quality's frame, its icon, its count and its badge.
+local bagCell = widget({size = theme.size.cell}, function(_, contents)
+    return {
+        component "EquipItem" {quality = "Quality", icon = "Icon", num = "Num", Select = "Select", m_btn = "."},
+        image "Quality" {sprite = "@Common/ItemQuality_10", raycastTarget = true},
+        icon "Icon" {inset = 22},
+        caption "Num" {fontSize = theme.fontSize.small + 4, alignment = "BottomRight", inset = {10, 10, 16, 8}},
+        image "Select" {sprite = "@Common/select", inset = -12, active = false},
+        redPoint "RedPoint" {},
+        contents,
+    }, "Button"
+end)
+
 window "BagWindow" {
     m_ItemList = "Items", m_ItemTypeList = "Tabs", m_ItemTypeListScrollView = "TabStrip", m_Close = "BtnClose",
     page {
@@ -22,7 +35,7 @@ window "BagWindow" {
             scroll "Scroll" {
                 inset = 24,
                 list "Items" {flow = "grid", wide = 0, at = "top", pivot = {0.5, 1}, columns = 5, cellSize = {168, 168}, spacing = {gap, gap},
-                    cell "Item" {redPoint "RedPoint" {}}},
+                    bagCell "Item" {}},
             },
         },
     },

@@ -12,7 +12,7 @@ wait_gone "LoadingWindow"
 tap "MainWindow/RightBar/=Arena"
 tap "ArenaMainWindow/BtnFight"
 wait_for "ArenaFightWindow/Rivals/#4"
-tap "ArenaFightWindow/Rivals/#4/challenge_Btn"
+tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
 tap "ArenaFightWindow/FightPage/BtnFight"
 wait_until(function() return battle.state() == "World" end, "the battle", 60)
 battle.stand_until(function() return exists "ArenaFightResultWindow/BtnConfirm" end, "the verdict", 240)

@@ -18,6 +18,6 @@ wait_until(function() return count "BagWindow/Items" == 1 end, "the materials")
 expect_text("BagWindow/Items/#1/Num", "6")
 screenshot "materials"
 tap "BagWindow/Items/#1"
-wait_for "ItemInfoWindow"
+wait_for "ItemUseBaseWindow"
 wait(0.3)
 screenshot "item"

@@ -75,8 +75,7 @@ void BagWindow::ShowBag(int32_t bagType)
     // Higher slots first; equal ones keep the manager's order.
     std::ranges::stable_sort(items, [&slot](const auto& a, const auto& b) { return slot(a) > slot(b); });
     m_ItemList->SetListData<EquipItem>(static_cast<int32_t>(items.size()), [items](int32_t i, EquipItem& cell) {
-        // TODO(ItemUseWindow): a tap opens the item's own window from the bag, where it can be used; until then it
-        // shows the item's details.
+        // A tap opens the item's own window from the bag, where it can be used.
         cell.SetBagData(items[i]);
         RedPointSystem::sharedInstance().BindRedPointPara(cell.transform(), CondType::ItemUse,
                                                           SValue::Ctor(items[i]->m_cfgId));
