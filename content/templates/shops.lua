@@ -101,3 +101,73 @@ window "GoldTreeWindow" {
         },
     },
 }
+
+TEXT.gifts, TEXT.day, TEXT.week, TEXT.month = 3700521, 3700522, 3700523, 3700524
+
+-- A pack of gifts: up to three items, free or for a video, covered once today's claims are used.
+local giftPack = widget({size = {900, 230}}, function(_, contents)
+    local items = {}
+    for i = 1, 3 do
+        items[i] = cell("EquipItem" .. i) {size = {150, 150}, at = "left", pos = {30 + (i - 1) * 170, 0}}
+    end
+    return {
+        component "Image" {sprite = "@Common/card"},
+        component "Button" {},
+        image "Image" {inset = 0, color = "#FFFFFF40"},
+        items,
+        box "SceneObject" {
+            size = {260, 110}, at = "right", pos = {-30, 0},
+            component "Image" {sprite = "@Common/button_green"},
+            icon "adv" {sprite = "@Menu/video", size = {64, 64}, at = "left", pos = {16, 9}, active = false},
+            caption "Text" {inset = {70, 10, 20, 28}},
+        },
+        text "limmit" {size = {260, 40}, at = "topRight", pos = {-30, -10}, fontSize = theme.fontSize.small - 6},
+        box "discount" {
+            size = {170, 56}, at = "topLeft", pos = {-10, 10}, active = false,
+            component "Image" {sprite = "@Common/rounded", color = color.bad},
+            caption "Text" {inset = {6, 0, 6, 4}, fontSize = theme.fontSize.small - 8},
+        },
+        tapArea "Block" {
+            active = false,
+            image "_veil" {sprite = "@Common/card", color = "#140C28A0"},
+            icon "_done" {sprite = "@Common/check", color = theme.tone.green[2], size = {110, 110}},
+        },
+        redPoint "RedPoint" {pos = {-6, -6}},
+        contents,
+    }
+end)
+
+local function periodTab(name, label)
+    return tab(name) {text = label, size = {290, 104}}
+end
+
+window "WelfareShop" {
+    m_rootNode = "Panel",
+    m_BtnBack = "BtnClose",
+    m_DayBg = "Top/DayBg", m_WeekBg = "Top/WeekBg", m_MonthBg = "Top/MonthBg",
+    m_ShopGoodsList = "Packs",
+    dialog {
+        title = TEXT.gifts, tone = "purple", width = 1000,
+        tabs "Periods" {periodTab("DayToggle", TEXT.day), periodTab("WeekToggle", TEXT.week), periodTab("MonthToggle", TEXT.month)},
+        box "Top" {
+            size = {900, 120},
+            image "DayBg" {sprite = "@Common/rounded", color = theme.tone.green[3]},
+            image "WeekBg" {sprite = "@Common/rounded", color = theme.tone.blue[3], active = false},
+            image "MonthBg" {sprite = "@Common/rounded", color = theme.tone.purple[3], active = false},
+            box "Value" {
+                inset = 0,
+                caption "Name" {size = {440, 80}, at = "left", pos = {30, 0}, alignment = "Left"},
+                caption "Time" {size = {400, 60}, at = "right", pos = {-30, 0}, alignment = "Right", fontSize = theme.fontSize.small},
+            },
+        },
+        box "Goods" {
+            size = {920, 1000},
+            component "Image" {sprite = "@Common/well"},
+            scroll "Scroll" {
+                inset = 8,
+                list "Packs" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 10, 0, 10},
+                    component "ContentFitter" {fitHeight = true}, giftPack "Pack" {}},
+            },
+        },
+    },
+}

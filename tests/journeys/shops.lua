@@ -1,6 +1,6 @@
 -- A player whose furthest stage is the second tops up gold: the gold counter's "+" opens the packs of gold, the free
--- one is taken at once and a paid one after a question; the gold tree on the right bar is shaken for more. Then both
--- windows again, in Chinese.
+-- one is taken at once and a paid one after a question; the gold tree on the right bar is shaken for more, and the
+-- day's free gift pack is claimed from the welfare shop. Then the windows again, in Chinese.
 
 local battle = require "battle"
 local social = require "social"
@@ -54,6 +54,18 @@ expect_text("GoldTreeWindow/CountDes", "Entries left: 4")
 tap "GoldTreeWindow/BtnClose"
 wait_gone "GoldTreeWindow"
 
+tap "MainWindow/RightBar/=Gifts"
+wait_for "WelfareShop/Packs/#2"
+wait(0.5)
+expect_text("WelfareShop/Top/Value/Name", "Today's gifts")
+screenshot "gifts"
+tap "WelfareShop/Packs/#1/SceneObject"
+close_rewards()
+gold_becomes(before + 650, "the gift pack's gold")
+expect(exists "WelfareShop/Packs/#1/SceneObject/adv", "the next claim is for a video")
+tap "WelfareShop/BtnClose"
+wait_gone "WelfareShop"
+
 social.in_chinese()
 tap "TopResWindow/CoinList/#3/Add"
 wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
@@ -65,3 +77,9 @@ tap "MainWindow/RightBar/=摇钱树"
 wait_for "GoldTreeWindow/BtnBuy"
 wait(0.5)
 screenshot "tree_zh"
+tap "GoldTreeWindow/BtnClose"
+wait_gone "GoldTreeWindow"
+tap "MainWindow/RightBar/=福利"
+wait_for "WelfareShop/Packs/#2"
+wait(0.5)
+screenshot "gifts_zh"

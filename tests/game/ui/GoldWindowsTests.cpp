@@ -8,6 +8,7 @@
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/shops/GoldWindows.h"
+#include "game/ui/shops/WelfareShop.h"
 
 namespace TansyGame {
 namespace {
@@ -101,6 +102,50 @@ TEST_F(GoldWindows, TheTreeShowsThePriceOfTheNextShake)
         manager->Close(WindowIDsStatic::GoldTreeWindow());
         Settle();
     }
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+/// The content's gift packs of the day: 401 free once then once for a video, 402 twice for a video.
+class WelfareShops : public Testing::BattleWindowTest {
+protected:
+    WelfareShops() { NetShop::Create(); }
+    ~WelfareShops() override { NetShop::Destroy(); }
+
+    static std::string Pack(int32_t n, std::string_view part)
+    {
+        return "WelfareShop/Packs/#" + std::to_string(n) + "/" + std::string(part);
+    }
+};
+
+TEST_F(WelfareShops, APackIsFreeThenForAVideoThenCoveredForTheDay)
+{
+    Open(WindowIDsStatic::WelfareShop());
+    EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfo>().size(), 1U) << "the shop asks for the claims made";
+    Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 402, .buyCount = 2}}});
+    Settle();
+    EXPECT_EQ(TextOf("WelfareShop/Top/Value/Name"), "Today's gifts");
+    EXPECT_FALSE(Exists("WelfareShop/MonthToggle")) << "without the month card";
+    EXPECT_FALSE(Exists(Pack(1, "SceneObject/adv")));
+    EXPECT_EQ(TextOf(Pack(1, "limmit")), "Left: 2");
+    EXPECT_TRUE(Exists(Pack(2, "Block"))) << "both of its videos are watched";
+    EXPECT_FALSE(Exists(Pack(1, "EquipItem3")));
+    Screenshot("welfare");
+
+    Tap(Pack(1, "SceneObject"));
+    EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().at(0).cfgId, 401);
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 401, .count = 1, .result = 0});
+    Settle();
+    EXPECT_TRUE(Exists(Pack(1, "SceneObject/adv"))) << "the second is for a video";
+    EXPECT_EQ(TextOf(Pack(1, "limmit")), "Left: 1");
+
+    Tap("WelfareShop/WeekToggle");
+    EXPECT_EQ(TextOf("WelfareShop/Top/Value/Name"), "This week's gifts");
+    EXPECT_TRUE(Exists(Pack(1, "EquipItem3")));
 }
 
 } // namespace

@@ -1,0 +1,249 @@
+#include "game/ui/shops/WelfareShop.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/activities/NetActivityManager.h"
+#include "game/features/lobby/NetShop.h"
+#include "game/guides/CondType.h"
+#include "game/guides/RedPointSystem.h"
+#include "game/messages/CommonMessages.h"
+#include "game/messages/ShopMessages.h"
+#include "game/net/GameTime.h"
+#include "game/signals/ShopSignals.h"
+#include "game/signals/Sig.h"
+#include "game/tables/economy/Drop.h"
+#include "game/tables/economy/Shop.h"
+#include "game/tables/system/Language.h"
+#include "game/tools/CommonUtils.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/EquipItem.h"
+
+#include <fmt/format.h>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t LanguageId_Day = 1000025;
+constexpr int32_t LanguageId_Week = 1000026;
+constexpr int32_t LanguageId_Month = 1000027;
+constexpr int32_t LanguageId_CountDown = 1000028;
+constexpr int32_t LanguageId_Free = 1000033;
+constexpr int32_t kTextHoursMinutes = 1000119;
+constexpr int32_t kTextLeft = 1000393;
+constexpr int32_t kMonthCard = 4;
+constexpr int32_t kDayShop = 4;
+constexpr int32_t kWeekShop = 5;
+constexpr int32_t kMonthShop = 6;
+constexpr int32_t kItemCells = 3;
+
+std::string TwoDigits(int32_t value)
+{
+    return fmt::format("{:02d}", value);
+}
+
+void Show(Ref<Transform> node, bool shown)
+{
+    if (node) {
+        node->sceneObject()->SetActive(shown);
+    }
+}
+
+} // namespace
+
+ENGINE_REGISTER(WelfareShop)
+{
+    ENGINE_FIELDS(m_rootNode, m_DayBg, m_WeekBg, m_MonthBg, m_DayToggle, m_WeekToggle, m_MonthToggle, m_ShopGoodsList,
+                  m_BtnBack);
+}
+
+bool WelfareShop::IsNeedCount(const DBConfig::Shop& row)
+{
+    return row.FreeNum > 0 || row.AdNum > 0 || row.CostNum > 0 || row.FirstDrop > 0;
+}
+
+void WelfareShop::OnAwake()
+{
+    const auto onTab = [this](void (WelfareShop::*tab)()) {
+        return [this, tab](bool isOn) {
+            if (isOn) {
+                (this->*tab)();
+            }
+        };
+    };
+    UIExtension::OnValueChangeSet(m_DayToggle, onTab(&WelfareShop::OnDayShop));
+    UIExtension::OnValueChangeSet(m_WeekToggle, onTab(&WelfareShop::OnWeekShop));
+    UIExtension::OnValueChangeSet(m_MonthToggle, onTab(&WelfareShop::OnMonthShop));
+    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+}
+
+void WelfareShop::OnBeforeOpen()
+{
+    NetShop::sharedInstance().RequestShopGoodsInfo();
+    m_MonthToggle->sceneObject()->SetActive(NetActivityManager::sharedInstance().GetMonthCardLeftTime(kMonthCard) > 0);
+}
+
+void WelfareShop::OnEnabled()
+{
+    m_shopInfo = Sig().Shop.ShopGoodsInfo.Subscribe(this, &WelfareShop::ShopGoodsInfo_slot);
+    m_bought = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &WelfareShop::ShopGoodsInfoBuyResult_slot);
+}
+
+void WelfareShop::OnDisabled()
+{
+    m_shopInfo.Reset();
+    m_bought.Reset();
+}
+
+void WelfareShop::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg)
+{
+    m_buy.Clear();
+    for (const auto& record : msg.m_normal) {
+        m_buy.Set(record->m_cfgId, record->m_buyCount);
+    }
+    if (m_DayToggle->isOn()) {
+        OnDayShop();
+    } else {
+        m_DayToggle->SetOn(true);
+    }
+}
+
+void WelfareShop::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
+{
+    if (msg.m_result != 0) {
+        return;
+    }
+    const Row<DBConfig::Shop> row = DBConfig::Shop::Get(msg.m_cfgId);
+    if (!row || !IsNeedCount(*row)) {
+        return;
+    }
+    m_buy.Set(msg.m_cfgId, m_buy.GetValueOrDefault(msg.m_cfgId) + 1);
+    if (row->Type == kDayShop || row->Type == kWeekShop || row->Type == kMonthShop) {
+        SetShopGoodsList(GoodsOf(row->Type));
+    }
+}
+
+const List<Row<DBConfig::Shop>>& WelfareShop::GoodsOf(int32_t type)
+{
+    if (const List<Row<DBConfig::Shop>>* rows = m_goods.Find(type)) {
+        return *rows;
+    }
+    List<Row<DBConfig::Shop>> rows;
+    for (const int32_t id : DBConfig::Shop::GetKeys()) {
+        const Row<DBConfig::Shop> row = DBConfig::Shop::Get(id);
+        if (row->Type == type) {
+            rows.Add(row);
+        }
+    }
+    m_goods.Add(type, rows);
+    return *m_goods.Find(type);
+}
+
+void WelfareShop::OnDayShop()
+{
+    const Vector4Int left = GameTime::GetDayRefreshTime();
+    ShowTab(m_DayBg, LanguageId_Day,
+            DBConfig::Language::GetStringFormat(kTextHoursMinutes, TwoDigits(left.y), TwoDigits(left.z)), kDayShop);
+}
+
+void WelfareShop::OnWeekShop()
+{
+    const Vector4Int left = GameTime::GetWeekRefreshTime();
+    ShowTab(m_WeekBg, LanguageId_Week,
+            DBConfig::Language::GetStringFormat(LanguageId_CountDown, TwoDigits(left.x), TwoDigits(left.y)), kWeekShop);
+}
+
+void WelfareShop::OnMonthShop()
+{
+    const Vector4Int left = GameTime::GetMonthRefreshTime();
+    ShowTab(m_MonthBg, LanguageId_Month,
+            DBConfig::Language::GetStringFormat(LanguageId_CountDown, TwoDigits(left.x), TwoDigits(left.y)),
+            kMonthShop);
+}
+
+void WelfareShop::ShowTab(Ref<SceneObject> background, int32_t title, std::string_view time, int32_t type)
+{
+    for (const Ref<SceneObject>& each : {m_DayBg, m_WeekBg, m_MonthBg}) {
+        each->SetActive(each == background);
+    }
+    SetTopShow(DBConfig::Language::GetString(title), time);
+    SetShopGoodsList(GoodsOf(type));
+}
+
+void WelfareShop::SetTopShow(std::string_view text, std::string_view time)
+{
+    if (const Ref<Transform> name = m_rootNode->Find("Top/Value/Name")) {
+        name->GetComponent<UIText>()->SetText(text);
+    }
+    if (const Ref<Transform> left = m_rootNode->Find("Top/Value/Time")) {
+        left->GetComponent<UIText>()->SetText(time);
+    }
+}
+
+void WelfareShop::SetShopGoodsList(const List<Row<DBConfig::Shop>>& rows)
+{
+    m_ShopGoodsList->SetListData(
+        rows.Count(), [this, rows](int32_t index, Ref<Transform> cell) { FillCell(cell, rows[index]); }, false, 0);
+}
+
+void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
+{
+    const int32_t bought = m_buy.GetValueOrDefault(row->id);
+    const int32_t free = row->FreeNum;
+    const int32_t claims = row->FreeNum + row->AdNum;
+    if (const Ref<Transform> image = cell->Find("Image")) {
+        CommonUtils::SetSpriteByConfigPath(image->GetComponent<Image>(), row->Bottom);
+    }
+    const Ref<Transform> discount = cell->Find("discount");
+    Show(discount, row->Discount > 0);
+    if (row->Discount > 0 && discount && discount->childCount() > 0) {
+        discount->child(0)->GetComponent<UIText>()->SetTextById(row->Discount);
+    }
+    const auto drop = DBConfig::Drop::GetView(row->Drop);
+    for (int32_t i = 0; i < kItemCells; ++i) {
+        const Ref<Transform> node = cell->Find(fmt::format("EquipItem{}", i + 1));
+        const bool shown = i < drop.Length();
+        Show(node, shown);
+        if (shown && node) {
+            node->GetComponent<EquipItem>()->SetData(drop[i][0], drop[i][1], true);
+        }
+    }
+    if (const Ref<Transform> limit = cell->Find("limmit")) {
+        limit->GetComponent<UIText>()->SetText(
+            DBConfig::Language::GetStringFormat(kTextLeft, std::max(0, claims - bought)));
+    }
+    const bool left = bought < claims;
+    if (const Ref<Transform> label = cell->Find("SceneObject/Text")) {
+        label->GetComponent<UIText>()->SetTextById(LanguageId_Free);
+    }
+    Show(cell->Find("SceneObject/adv"), left && bought >= free && !CommonUtils::IsVIP());
+    Show(cell->Find("Block"), !left);
+    if (!left) {
+        Show(discount, false);
+    }
+    if (RedPointSystem::valid() && cell->Find("RedPoint")) {
+        RedPointSystem& badges = RedPointSystem::sharedInstance();
+        badges.UnregisterRedPoint(cell, true);
+        const auto [cond, id] = row->Type == kDayShop    ? std::pair{CondType::DayWelfareFree, 10018}
+                                : row->Type == kWeekShop ? std::pair{CondType::WeekWelfareFree, 10020}
+                                                         : std::pair{CondType::MonthWelfareFree, 10022};
+        badges.BindRedPointPara(cell, cond, SValue::Ctor(row), id);
+    }
+    const int32_t id = row->id;
+    UIExtension::OnClickSet(cell->GetComponent<Button>(), [this, id, bought, free, claims] {
+        if (bought >= claims) {
+            return;
+        }
+        if (bought < free) {
+            NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1);
+            return;
+        }
+        CommonUtils::PlayVideo(Msg::AdvType::Shop,
+                               {this, [id] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1); }}, id);
+    });
+}
+
+} // namespace TansyGame
