@@ -42,3 +42,13 @@ tap "MasterWindow/Medal"
 wait_for "MedalUpGradeWindow/TaskList/#3"
 wait(0.5)
 screenshot "medal_zh"
+tap "MedalUpGradeWindow/BtnClose"
+wait_gone "MedalUpGradeWindow"
+tap "MasterWindow/BtnClose"
+wait_gone "MasterWindow"
+
+-- The talents, the highest rung first.
+tap "MainWindow/RightBar/=天赋"
+wait_for "LevelTalentWindow/ScrollList/Content/#2"
+wait(0.5)
+screenshot "talents_zh"
