@@ -59,11 +59,33 @@ class LayersTest(unittest.TestCase):
                          ["src/fix2d/World.cpp:2: dynamo/Bundles.h: fix2d does not use dynamo",
                           "src/stray/File.cpp: belongs to no library"])
 
+    def test_a_tool_is_held_to_its_uses_too(self):
+        tools = layers.parse("brightmoor_library(devserver-game game USES Brightmoor::game-data)\n", "tools/devserver")
+        graph = layers.Graph(layers.parse(CMAKE) + tools)
+        files = {"tools/devserver/game/Stage.h", "tools/devserver/game/Server.h", "src/game/tables/Item.h",
+                 "src/game/battle/Unit.h"}
+        cases = [
+            ("Stage.h", None),
+            ("devserver/game/Server.h", None),
+            ("game/tables/Item.h", None),
+            ("game/battle/Unit.h", "devserver-game does not use game-battle"),
+            ("devserver/wire/Generated.h", None),
+        ]
+        for included, expected in cases:
+            with self.subTest(included=included):
+                self.assertEqual(layers.complaint(graph, "tools/devserver/game/Stage.cpp", '"', included,
+                                                  files.__contains__), expected)
+        self.assertEqual(list(layers.problems(graph, [("tools/devserver/main.cpp", '#include "game/battle/Unit.h"')])),
+                         [], "a program's own files belong to no library")
+
     def test_the_project_graph_reads(self):
         graph = layers.Graph(layers.parse((layers.SRC / "CMakeLists.txt").read_text(encoding="utf-8")))
         self.assertEqual(graph.owner("fix2d/World.cpp"), "fix2d")
         self.assertFalse(graph.reaches("fix2d", "dynamo"))
         self.assertTrue(graph.reaches("app", "engine"))
+        tools = layers.Graph(layers.libraries())
+        self.assertEqual(tools.owner("tools/devserver/game/GameServer.cpp"), "devserver-game")
+        self.assertFalse(tools.reaches("devserver-game", "game"))
 
 
 if __name__ == "__main__":

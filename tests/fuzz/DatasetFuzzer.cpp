@@ -1,8 +1,8 @@
 #include "engine/core/Bytes.h"
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"
-#include "pack/ContentError.h"
 #include "support/engine/TestRun.h"
+#include "tables/compiler/ContentError.h"
 #include "tables/loader/TableLoader.h"
 
 /// Whatever the table compiler accepts, the client must load without an error.

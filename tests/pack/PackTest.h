@@ -3,9 +3,9 @@
 #include "engine/assets/Bundle.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Zip.h"
-#include "pack/ContentError.h"
 #include "pack/Packer.h"
 #include "support/engine/EngineTest.h"
+#include "tables/compiler/ContentError.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #include "tables/compiler/TableCompiler.h"
 
-#include "pack/ContentError.h"
+#include "tables/compiler/ContentError.h"
 
 #include <gmock/gmock.h>
 

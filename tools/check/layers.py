@@ -2,10 +2,12 @@
 """Fails on an include that the libraries' declared uses do not allow, or that lets a third-party library into a game
 header.
 
-The libraries are read from the brightmoor_library calls of src/CMakeLists.txt, the same graph that the build links:
-a file belongs to the library whose folder holds it most closely, and it may include from its own library and from
-those that its library uses, directly or through their uses. Generated files belong to the library that compiles
-their sources.
+The libraries are read from the brightmoor_library calls of the CMakeLists.txt files under src/ and tools/, the same
+graph that the build links: a file belongs to the library whose folder holds it most closely, and it may include from
+its own library and from those that its library uses, directly or through their uses. Generated files belong to the
+library that compiles their sources. An include is looked up beside the includer, then under its own top folder, then
+under src/ and tools/. The programs of tools/, the files that only they compile and what tools/ includes of the
+generated code are not checked. Nor is tests/, whose programs share fixtures by path across their libraries.
 """
 
 import pathlib
@@ -17,6 +19,7 @@ SRC = ROOT / "src"
 INCLUDE = re.compile(r'\s*#\s*include\s*(["<])([^">]+)')
 CALL = re.compile(r"^brightmoor_library\(([^)]*)\)", re.MULTILINE)
 KEYWORDS = ("USES", "PRIVATE", "SOURCES")
+TOPS = ("src", "tools")
 GENERATED = "${PROJECT_BINARY_DIR}/generated/"
 
 
@@ -28,8 +31,9 @@ class Library:
         self.generated = generated
 
 
-def parse(cmake_text):
-    """The libraries that a CMakeLists.txt declares, in its order."""
+def parse(cmake_text, base=""):
+    """The libraries that a CMakeLists.txt declares, in its order. Folders are taken relative to `base`, which is empty
+    for src/ and a path such as "tools/devserver" elsewhere."""
     libraries = []
     for call in CALL.finditer(re.sub(r"#.*", "", cmake_text)):
         words = call[1].split()
@@ -45,7 +49,8 @@ def parse(cmake_text):
                 if word.startswith("Brightmoor::")]
         generated = [pathlib.PurePosixPath(word.removeprefix(GENERATED)).parent.as_posix()
                      for word in arguments.get("SOURCES", []) if word.startswith(GENERATED)]
-        libraries.append(Library(words[0], [folder.rstrip("/") for folder in arguments[""]], uses, generated))
+        folders = [pathlib.PurePosixPath(base, folder).as_posix() for folder in arguments[""]]
+        libraries.append(Library(words[0], folders, uses, generated))
     return libraries
 
 
@@ -78,37 +83,69 @@ class Graph:
         return False
 
 
-def complaint(graph, source, bracket, included):
+def top_of(source):
+    """The top folder that a file lies in: "tools", or "src" for a path under src/."""
+    first = source.split("/", 1)[0]
+    return first if first in TOPS[1:] else "src"
+
+
+def located(source, included, exists):
+    """The included file as the graph names it: a path under src/ as it stands, or under tools/ with that folder in
+    front. `exists` tells whether a path of the repository exists."""
+    own = top_of(source)
+    beside = pathlib.PurePosixPath(source).parent / included
+    if exists(beside.as_posix() if own != "src" else f"src/{beside}"):
+        return beside.as_posix()
+    for top in (own,) + tuple(top for top in TOPS if top != own):
+        if exists(f"{top}/{included}"):
+            return included if top == "src" else f"{top}/{included}"
+    return included
+
+
+def complaint(graph, source, bracket, included, exists=lambda path: False):
     if bracket == "<":
         is_standard = re.fullmatch(r"[a-z_]+", included)
         in_game_header = source.startswith("game/") and source.endswith(".h")
         return "a game header includes a third-party header" if in_game_header and not is_standard else None
-    user, used = graph.owner(source), graph.owner(included)
+    user, used = graph.owner(source), graph.owner(located(source, included, exists))
     if used is None:
-        return "the path does not start at a library under src/"
+        return "the path does not start at a library under src/" if top_of(source) == "src" else None
     if not graph.reaches(user, used):
         return f"{user} does not use {used}"
     return None
 
 
-def problems(graph, files):
-    """files: (path under src/, text) pairs."""
+def problems(graph, files, exists=lambda path: False):
+    """files: (path, text) pairs, a path under src/ without "src/" in front, and one under tools/ with it."""
     for source, text in files:
+        shown = source if top_of(source) != "src" else f"src/{source}"
         if graph.owner(source) is None:
-            yield f"src/{source}: belongs to no library"
+            if top_of(source) == "src":
+                yield f"{shown}: belongs to no library"
             continue
         for number, line in enumerate(text.splitlines(), 1):
             include = INCLUDE.match(line)
-            if include and (reason := complaint(graph, source, *include.groups())):
-                yield f"src/{source}:{number}: {include[2]}: {reason}"
+            if include and (reason := complaint(graph, source, *include.groups(), exists)):
+                yield f"{shown}:{number}: {include[2]}: {reason}"
+
+
+def libraries():
+    """Those of src/CMakeLists.txt, then those of the CMakeLists.txt files under tools/."""
+    found = parse((SRC / "CMakeLists.txt").read_text(encoding="utf-8"))
+    for top in TOPS[1:]:
+        for cmake in sorted((ROOT / top).rglob("CMakeLists.txt")):
+            base = cmake.parent.relative_to(ROOT).as_posix()
+            found += parse(cmake.read_text(encoding="utf-8"), base)
+    return found
 
 
 def sources():
-    for file in sorted(SRC.rglob("*")):
-        if file.suffix in (".h", ".cpp"):
-            yield file.relative_to(SRC).as_posix(), file.read_text(encoding="utf-8")
+    for top in TOPS:
+        for file in sorted((ROOT / top).rglob("*")):
+            if file.suffix in (".h", ".cpp"):
+                path = file.relative_to(ROOT).as_posix()
+                yield (path.removeprefix("src/") if top == "src" else path), file.read_text(encoding="utf-8")
 
 
 if __name__ == "__main__":
-    graph = Graph(parse((SRC / "CMakeLists.txt").read_text(encoding="utf-8")))
-    sys.exit("\n".join(problems(graph, sources())) or 0)
+    sys.exit("\n".join(problems(Graph(libraries()), sources(), lambda path: (ROOT / path).is_file())) or 0)

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
-#include "pack/ContentError.h"
+#include "tables/compiler/ContentError.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,12 +3,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/render/textures/Texture.h"
 #include "pack/Build.h"
-#include "pack/ContentError.h"
 #include "pack/objects/Linking.h"
 #include "pack/output/Bundling.h"
 #include "pack/output/ProfileRecords.h"
 #include "pack/output/Publishing.h"
 #include "pack/stages/Stages.h"
+#include "tables/compiler/ContentError.h"
 
 namespace Pack {
 

@@ -1,7 +1,7 @@
 #include "pack/Sources.h"
 
 #include "engine/platform/Files.h"
-#include "pack/ContentError.h"
+#include "tables/compiler/ContentError.h"
 
 namespace Pack {
 

@@ -4,8 +4,8 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Md5.h"
 #include "pack/Build.h"
-#include "pack/ContentError.h"
 #include "pack/output/Settings.h"
+#include "tables/compiler/ContentError.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "pack/Build.h"
-#include "pack/ContentError.h"
+#include "tables/compiler/ContentError.h"
 
 namespace Pack {
 namespace {

@@ -1,7 +1,7 @@
 #include "pack/script/Recipe.h"
 
 #include "engine/core/Text.h"
-#include "pack/ContentError.h"
+#include "tables/compiler/ContentError.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "pack/script/Script.h"
 
 #include "engine/core/Random.h"
-#include "pack/ContentError.h"
+#include "tables/compiler/ContentError.h"
 
 #include <memory>
 

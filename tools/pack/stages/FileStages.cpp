@@ -1,8 +1,8 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/render/materials/Shader.h"
 #include "pack/Build.h"
-#include "pack/ContentError.h"
 #include "pack/stages/Stages.h"
+#include "tables/compiler/ContentError.h"
 
 namespace Pack {
 

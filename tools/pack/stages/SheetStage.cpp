@@ -2,11 +2,11 @@
 #include "engine/render/image/Png.h"
 #include "engine/render/textures/Sprite.h"
 #include "pack/Build.h"
-#include "pack/ContentError.h"
 #include "pack/art/Bitmaps.h"
 #include "pack/art/Painter.h"
 #include "pack/art/SystemFonts.h"
 #include "pack/stages/Stages.h"
+#include "tables/compiler/ContentError.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioClip.h"
 #include "pack/Build.h"
-#include "pack/ContentError.h"
 #include "pack/sound/Synthesiser.h"
 #include "pack/stages/Stages.h"
+#include "tables/compiler/ContentError.h"
 
 #include <sstream>
 

@@ -1,9 +1,9 @@
 #include "engine/assets/format/BundleFormat.h"
 #include "engine/render/textures/Sprite.h"
 #include "pack/Build.h"
-#include "pack/ContentError.h"
 #include "pack/output/Settings.h"
 #include "pack/stages/Stages.h"
+#include "tables/compiler/ContentError.h"
 #include "tables/compiler/TableCompiler.h"
 
 #include <algorithm>

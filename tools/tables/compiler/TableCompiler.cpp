@@ -2,7 +2,7 @@
 
 #include "engine/core/Text.h"
 #include "engine/platform/Json.h"
-#include "pack/ContentError.h"
+#include "tables/compiler/ContentError.h"
 #include "tables/compiler/DatasetWriter.h"
 #include "tables/compiler/References.h"
 #include "tables/compiler/Texts.h"
