@@ -30,3 +30,26 @@ expect_equal(server.saved("Campaign").awardClaimed, 2)
 tap "StageAwardWindow/BtnBack"
 wait_gone "StageAwardWindow"
 wait_until(function() return not exists(badge) end, "the bar's badge to go out", 5)
+
+-- The awards and the challenges in Chinese.
+modes.switch_to_chinese()
+expect_text("StageSelectWindow/BtnAwards", "关卡奖励")
+tap "StageSelectWindow/BtnAwards"
+wait_for "StageAwardWindow/Condition"
+expect_text("StageAwardWindow/Condition", "通关第3关即可领取")
+wait(0.5)
+screenshot "zh"
+tap "StageAwardWindow/BtnBack"
+wait_gone "StageAwardWindow"
+tap "StageSelectWindow/BtnChallenges"
+wait_for "ChallengeRootWindow/Modes"
+wait(0.5)
+screenshot "root_zh"
+tap "ChallengeRootWindow/Modes/=关卡挑战"
+wait_for "StageChallengeWindow/Chapters/Viewport/Content/#1/StageList/#1/BtnChapter"
+wait(0.5)
+screenshot "challenges_zh"
+tap "StageChallengeWindow/Chapters/Viewport/Content/#1/StageList/#1/BtnChapter"
+wait_for "ChallengeStageDetailWindow/BtnChallenge"
+wait(0.5)
+screenshot "details_zh"
