@@ -14,6 +14,7 @@ local TEXT = {
     leader = 3950017, partner = 3950018, support = 3950019, elsewhere = 3950020, confirm = 3950021,
     claim = 3400007, go = 3400006, tasks = 3950022, daily = 3950023, weekly = 3950024, season = 3950025,
     rankRewards = 3950026, placeReached = 3950027, free = 3950028, paid = 3950029, goal = 3950030,
+    pick = 3950031,
 }
 
 -- A row of the ranking: the place, the head, the name and the power, on the background of the player's own row or of
@@ -279,14 +280,18 @@ window "ArenaSelectDefenderWindow" {
         box "Info" {
             size = {900, 260},
             image "_card" {sprite = "@Common/card"},
+            -- Until a candidate is chosen; the details and the lock cover it.
+            text "_hint" {text = TEXT.pick, size = {800, 120}, color = color.faint},
             box "Details" {
                 inset = 0, active = false,
+                image "_cover" {sprite = "@Common/card"},
                 icon "Icon" {size = {180, 180}, at = "left", pos = {30, 0}},
                 text "Name" {size = {620, 64}, at = "topLeft", pos = {240, -24}, alignment = "Left", fontSize = theme.fontSize.button},
                 paragraph "Desc" {size = {620, 0}, at = "topLeft", pos = {240, -100}, alignment = "TopLeft", fontSize = theme.fontSize.small},
             },
             box "Locked" {
                 inset = 0, active = false,
+                image "_cover" {sprite = "@Common/card"},
                 icon "_lock" {sprite = "@Menu/lock", size = {120, 120}, at = "left", pos = {50, 0}},
                 text "Reason" {size = {620, 200}, at = "left", pos = {240, 0}, alignment = "Left"},
             },
