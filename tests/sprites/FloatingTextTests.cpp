@@ -1,6 +1,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "sprites/texts/FontData.h"
 #include "sprites/texts/GOU_SimpleFlutteringTextRenderer.h"
+#include "sprites/texts/TextSystems.h"
 #include "support/kit/KitTest.h"
 #include "support/sprites/SpriteField.h"
 
@@ -71,12 +72,40 @@ TEST_F(FloatingTextTest, ATextPopsRisesFadesAndOutlivesItsCacheEntry)
     EXPECT_EQ(field.world->entityCount(), 0);
 }
 
+TEST_F(FloatingTextTest, WarmupMakesTheFirstMeshHidden)
+{
+    const Ref<MeshRenderer> renderer = texts->GetComponentInChildren<MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_EQ(texts->GetGroup(texts->fontMaterial())->meshCount(), 1);
+
+    const auto bare = SceneObject::Create("bare")->AddComponent<GOU_EntityFlutteringTextRenderer>();
+    bare->SetFonts({Create<BitmapFont>()});
+    bare->Warmup();
+    EXPECT_FALSE(bare->GetComponentInChildren<MeshRenderer>());
+}
+
 TEST_F(FloatingTextTest, TheLastRendererTakesItsTextsAlong)
 {
+    const auto second = SpriteField::AddTexts();
     texts->AddText(std::string_view("1"), {}, 100, Color::Red());
     DestroyNow(texts->sceneObject());
     RunFrames();
+    EXPECT_TRUE(field.world->FindSystem<BuildTextMeshSystem>());
+    EXPECT_EQ(field.world->entityCount(), 1);
+
+    DestroyNow(second->sceneObject());
+    RunFrames();
     EXPECT_EQ(field.world->entityCount(), 0);
+    EXPECT_FALSE(field.world->FindSystem<BuildTextMeshSystem>());
+    EXPECT_FALSE(field.world->FindSystem<UpdateNormalizedLifeTimeSystem>());
+    EXPECT_FALSE(field.world->FindSystem<UpdateTextMeshSystem>());
+
+    // The next renderer makes them again, and its texts are drawn.
+    texts = SpriteField::AddTexts();
+    EXPECT_TRUE(texts->AddText(std::string_view("12"), {}, 2, Color::Red()));
+    runtime->RunFrame(0.25);
+    EXPECT_EQ(Shown(texts).size(), 8U);
 }
 
 TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)

@@ -37,10 +37,14 @@ void SystemGroup::Remove(EntitySystem& system)
 
 void SystemGroup::OnUpdate()
 {
+    ++m_updating;
     for (size_t i = 0; i < m_members.size(); ++i) {
         if (m_members[i]) {
             m_members[i]->Update();
         }
+    }
+    if (--m_updating == 0) {
+        std::erase(m_members, nullptr);
     }
 }
 

@@ -63,8 +63,9 @@ protected:
     void OnUpdate() override;
 
 private:
-    /// A removed system leaves a null, so that a running update keeps its place.
+    /// A removed system leaves a null, so that a running update keeps its place, until the update returns.
     std::vector<EntitySystem*> m_members;
+    int32_t m_updating = 0;
 };
 
 } // namespace Engine

@@ -45,6 +45,36 @@ void EntityWorld::Simulate(float deltaTime)
     m_simulation.Update();
     m_lateSimulation.Update();
     m_commands.Playback(*this);
+    m_destroyedSystems.clear();
+}
+
+void EntityWorld::Present()
+{
+    m_presentation.Update();
+    m_destroyedSystems.clear();
+}
+
+bool EntityWorld::DestroySystem(std::type_index type)
+{
+    const auto found = m_systemsByType.find(type);
+    if (m_disposed || found == m_systemsByType.end()) {
+        return false;
+    }
+    EntitySystem* const system = found->second;
+    m_systemsByType.erase(found);
+    for (SystemGroup* group : {&m_fixedStep, &m_simulation, &m_lateSimulation, &m_presentation}) {
+        group->Remove(*system);
+    }
+    for (const auto& other : m_systems) {
+        if (auto* group = dynamic_cast<SystemGroup*>(other.get())) {
+            group->Remove(*system);
+        }
+    }
+    const auto owned = std::ranges::find(m_systems, system, &std::unique_ptr<EntitySystem>::get);
+    m_destroyedSystems.push_back(std::move(*owned));
+    m_systems.erase(owned);
+    Guard([&] { system->OnDestroy(); });
+    return true;
 }
 
 void EntityWorld::Dispose()

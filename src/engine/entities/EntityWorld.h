@@ -40,6 +40,16 @@ public:
         return found == m_systemsByType.end() ? nullptr : static_cast<T*>(found->second);
     }
 
+    /// Ends the world's system of that class and takes it out of every group; a later `System<T>()` makes a new one.
+    /// False when there is none. Its object lives to the end of the frame, so that a system may destroy itself, or
+    /// another, from its update.
+    template <class T>
+    bool DestroySystem()
+    {
+        return DestroySystem(typeid(T));
+    }
+    bool DestroySystem(std::type_index type);
+
     SystemGroup& fixedStep() { return m_fixedStep; }
     SystemGroup& simulation() { return m_simulation; }
     SystemGroup& lateSimulation() { return m_lateSimulation; }
@@ -65,7 +75,7 @@ public:
     void SetMaximumDeltaTime(float seconds) { m_maximumDeltaTime = seconds; }
 
     void Simulate(float deltaTime);
-    void Present() { m_presentation.Update(); }
+    void Present();
 
     /// Ends the systems, the newest first. A system may call it: the rest of the frame is then skipped.
     void Dispose();
@@ -77,6 +87,8 @@ private:
     std::string m_name;
     std::vector<std::unique_ptr<EntitySystem>> m_systems;
     std::unordered_map<std::type_index, EntitySystem*> m_systemsByType;
+    /// Destroyed systems, freed once the frame's updates have returned.
+    std::vector<std::unique_ptr<EntitySystem>> m_destroyedSystems;
     SystemGroup m_fixedStep;
     SystemGroup m_simulation;
     SystemGroup m_lateSimulation;

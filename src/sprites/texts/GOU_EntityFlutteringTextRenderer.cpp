@@ -30,10 +30,15 @@ void GOU_EntityFlutteringTextRenderer::Warmup()
     }
     std::erase_if(m_fonts, [](Ref<BitmapFont> font) { return !font; });
     BuildTextMeshSystem& builder = Join();
+    // The first mesh and its renderer are made now rather than at the first hit, and hidden until texts arrive.
+    if (DrawingMeshRendererGroup* group = GetGroup(fontMaterial())) {
+        group->RequireMeshToAppendQuads(4);
+        Upload();
+        group->Reset();
+    }
     for (const Ref<BitmapFont> font : m_fonts) {
         builder.GetOrCreateFontData(font);
     }
-    Prepare();
     UDebug::Ensure(m_fonts.size() == 1, "_UNIQUE_FONT is on!");
 }
 
@@ -79,8 +84,9 @@ BuildTextMeshSystem& GOU_EntityFlutteringTextRenderer::Join()
 void GOU_EntityFlutteringTextRenderer::Leave()
 {
     const Shared<EntityWorld> world = std::exchange(m_world, nullptr).Lock();
-    if (world && !world->IsDisposed()) {
-        world->System<BuildTextMeshSystem>().Unregister(this);
+    BuildTextMeshSystem* builder = world && !world->IsDisposed() ? world->FindSystem<BuildTextMeshSystem>() : nullptr;
+    if (builder) {
+        builder->Unregister(this);
     } else if (world) {
         TextBytesCache::Clear();
     }

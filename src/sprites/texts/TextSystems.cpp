@@ -50,11 +50,16 @@ void BuildTextMeshSystem::Register(Ref<GOU_EntityFlutteringTextRenderer> owner)
 
 void BuildTextMeshSystem::Unregister(Ref<GOU_EntityFlutteringTextRenderer> owner)
 {
-    if (std::erase(m_owners, owner) > 0 && m_owners.empty()) {
-        world().Query<TextData>().ForEach([this](Entity text) { world().commands().Destroy(text); });
-        m_font.reset();
-        TextBytesCache::Clear();
+    if (std::erase(m_owners, owner) == 0 || !m_owners.empty()) {
+        return;
     }
+    // Without the systems the texts would never age, and the next renderer would show them again.
+    world().Query<TextData>().ForEach([this](Entity text) { world().commands().Destroy(text); });
+    EntityWorld& texts = world();
+    texts.DestroySystem<BuildTextMeshSystem>();
+    texts.DestroySystem<UpdateNormalizedLifeTimeSystem>();
+    texts.DestroySystem<UpdateTextMeshSystem>();
+    TextBytesCache::Clear();
 }
 
 void BuildTextMeshSystem::OnUpdate()
@@ -84,7 +89,8 @@ void UpdateNormalizedLifeTimeSystem::OnUpdate()
 
 void UpdateTextMeshSystem::OnUpdate()
 {
-    for (const auto owner : world().System<BuildTextMeshSystem>().owners()) {
+    const auto* builder = world().FindSystem<BuildTextMeshSystem>();
+    for (const auto owner : builder ? builder->owners() : std::span<const Ref<GOU_EntityFlutteringTextRenderer>>()) {
         owner->Prepare();
         DrawingMeshRendererGroup* group = owner->GetGroup(owner->fontMaterial());
         if (!group) {

@@ -45,7 +45,7 @@ public:
 
     void Register(Ref<GOU_EntityFlutteringTextRenderer> owner);
 
-    /// With the last renderer go the texts, the font and the text cache.
+    /// With the last renderer go the texts, the three text systems with the font, and the text cache.
     void Unregister(Ref<GOU_EntityFlutteringTextRenderer> owner);
 
     std::span<const Ref<GOU_EntityFlutteringTextRenderer>> owners() const { return m_owners; }

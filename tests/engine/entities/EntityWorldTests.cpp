@@ -19,9 +19,11 @@ public:
     using EntitySystem::lastVersion;
 
     std::function<void()> onUpdate;
+    int32_t destroyed = 0;
 
 private:
     void OnUpdate() override { onUpdate(); }
+    void OnDestroy() override { ++destroyed; }
 };
 
 class ScoreAuthoring final : public EntityAuthoring {
@@ -91,6 +93,30 @@ TEST_F(EntityWorldTest, SystemMayDisposeItsOwnWorld)
     RunFrames(2);
     EXPECT_EQ(trace, "");
     EXPECT_FALSE(Service<EntityWorlds>().defaultWorld());
+}
+
+TEST_F(EntityWorldTest, SystemMayDestroyItselfAndOthersFromItsUpdate)
+{
+    int32_t destroyed = 0;
+    AddTo<0>(world->simulation(), [&] {
+        trace += "0 ";
+        destroyed = world->System<Scripted<0>>().destroyed;
+        EXPECT_TRUE(world->DestroySystem<Scripted<0>>());
+        EXPECT_TRUE(world->DestroySystem<Scripted<1>>());
+        EXPECT_FALSE(world->DestroySystem<Scripted<1>>());
+        destroyed += world->FindSystem<Scripted<0>>() == nullptr;
+    });
+    AddTo<1>(world->simulation(), [&] { trace += "1 "; });
+    world->presentation().Add<Scripted<1>>();
+    RunFrames();
+    EXPECT_EQ(trace, "0 ");
+    EXPECT_EQ(destroyed, 1);
+
+    // A new one of a destroyed class starts afresh and runs once it is listed again.
+    Scripted<1>& again = AddTo<1>(world->lateSimulation(), [&] { trace += "again "; });
+    EXPECT_EQ(again.destroyed, 0);
+    RunFrames(2);
+    EXPECT_EQ(trace, "0 again again ");
 }
 
 TEST_F(EntityWorldTest, TemplateBecomesAPrototypeWhoseClonesHaveTheirOwnChildren)
