@@ -282,6 +282,9 @@ Ref<SceneObject> GetSceneRoot(std::string_view name)
 ResHolder LoadModel(std::string_view path, ModelLODLevel userLod, AssetLoadOption options, AssetLoadFlag flags,
                     int32_t assetUsageScopeMask, const PrefabLoader::PostLoadModelInit& init)
 {
+    if (path.empty()) {
+        return {};
+    }
     ModelLODLevel lod = ModelLODLevel::Default;
     const std::string_view substitute = ResourcePathConfig::GetPlaceholderPath(path, lod, userLod);
     ResHolder holder =
@@ -300,8 +303,7 @@ ResHolder LoadModelAsync(std::string_view path, ModelLODLevel userLod, PrefabLoa
 {
     ModelLODLevel lod = ModelLODLevel::Default;
     const std::string_view substitute = ResourcePathConfig::GetPlaceholderPath(path, lod, userLod);
-    const auto arrived = [lod, userLod, callback = std::move(callback),
-                          init = std::move(init)](const ResHolder& loaded) {
+    const auto arrived = [lod, userLod, callback = std::move(callback), init](const ResHolder& loaded) {
         ResHolder holder = loaded;
         holder.lod = lod;
         holder.userLod = userLod;
@@ -316,6 +318,23 @@ ResHolder LoadModelAsync(std::string_view path, ModelLODLevel userLod, PrefabLoa
                                                             flags, assetUsageScopeMask);
     holder.lod = lod;
     holder.userLod = userLod;
+    if (holder || !holder.async) {
+        return holder;
+    }
+    // Until the model is there, its hidden form stands in for it, where its kind has one.
+    ModelLODLevel hidden = ModelLODLevel::Default;
+    const std::string_view standIn = ResourcePathConfig::GetPlaceholderPath(path, hidden, ModelLODLevel::Hide);
+    if (standIn.empty()) {
+        return holder;
+    }
+    const ResHolder shown =
+        PrefabLoader::LoadModelFromFile(standIn, AssetLoadOption::InstantiatePrefab, flags, assetUsageScopeMask);
+    holder.go = shown.go;
+    holder.prefabPath = shown.prefabPath;
+    holder.lod = ModelLODLevel::Hide;
+    if (holder && init) {
+        Utils::PCall(init, holder.transform());
+    }
     return holder;
 }
 
