@@ -5,18 +5,21 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/text/Label.h"
 #include "game/Game.h"
+#include "game/assets/UserAssetUsageScope.h"
 #include "game/net/Networker.h"
 #include "game/shell/GameScene.h"
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/loading/LevelAssetsLoader.h"
 #include "game/shell/loading/LevelLoadingState.h"
 #include "game/shell/loading/SceneLoader.h"
+#include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "launcher/screen/SimpleProgressUI.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
 
 namespace TansyGame {
 namespace {
@@ -37,6 +40,8 @@ protected:
             scene("TestMeadow", {node "SceneRoot" {}})
             scene("Login", {})
             template("Prefab/stone", node "stone" {})
+            template("Prefab/role/monster/m_9", node "m_9" {})
+            template("Default/PlaceHolder/Model/PlaceHolder_monster", node "hidden monster" {})
             template("ScriptableObjects/Preload/LevelCommonPreloadList", node "list" {
                 component "GOU_AssetPathList" {m_pathList = {
                     {assetPath = {fullPath = "Assets/Resources/Prefab/stone.prefab", loaderType = "Prefab", path = "Prefab/stone"}},
@@ -184,6 +189,85 @@ TEST_F(LevelChanges, TheCommonListPreloadsItsTemplatesAndEffectsOnly)
     loader->BuildLoadingItems_Common();
     EXPECT_FALSE(loader->PushLoadItem("Prefab/stone", PreloadType::Prefab)) << "it is listed already";
     EXPECT_TRUE(loader->PushLoadItem("chime", PreloadType::SFX)) << "a sound of the list is left to others";
+}
+
+TEST_F(LevelChanges, OnTheWayToTheLoginTheLoadingWindowGoesWithItsGroupFromTheLobbyOnly)
+{
+    const Ref<WindowsManager> manager = Testing::StartWindows();
+    const Ref<WindowID> loading = WindowIDsStatic::LoadingWindow();
+    struct Closed {
+        int32_t frames = 0;
+        float seconds = 0;
+        bool loaded = false;
+    };
+    // From the arrival in the login until the loading window is no longer open.
+    const auto toLogin = [&] {
+        LevelLoadingState::ChangeStateToLogin(nullptr, false, false);
+        for (int frame = 0; frame < 400 && GameSceneManager::curStateId() != Login; ++frame) {
+            RunFrames(1);
+            Dispatcher::WaitForWorkers();
+        }
+        EXPECT_EQ(GameSceneManager::curStateId(), Login);
+        EXPECT_TRUE(manager->IsWindowOpen(loading));
+        Closed closed;
+        for (; closed.frames < 100 && manager->IsWindowOpen(loading); ++closed.frames) {
+            RunFrames(1);
+            closed.seconds += Time::delta();
+        }
+        closed.loaded = loading->HasWindowInstance();
+        return closed;
+    };
+
+    const Closed fromLobby = toLogin();
+    EXPECT_LE(fromLobby.frames, 2);
+    EXPECT_FALSE(fromLobby.loaded);
+
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    const Closed fromWorld = toLogin();
+    EXPECT_GT(fromWorld.frames, 2);
+    EXPECT_NEAR(fromWorld.seconds, 0.2F, 0.05F);
+    EXPECT_TRUE(fromWorld.loaded);
+    // The login window looks for servers, and there are none here.
+    log.Take("ServerList.json' failed");
+    log.Take("Fallback to local ServerList");
+}
+
+TEST_F(LevelChanges, AModelLoadingInTheBackgroundShowsItsHiddenFormMeanwhile)
+{
+    SceneObjectPool::sharedInstance();
+    std::vector<std::string> initialised;
+    const auto init = [&](Ref<Transform> model) {
+        const std::string& name = model->sceneObject()->name();
+        initialised.push_back(name.substr(0, name.find("(Clone)")));
+    };
+    std::optional<ResHolder> arrived;
+    const auto load = [&](std::string_view path) {
+        return SceneLoader::LoadModelAsync(
+            path, ModelLODLevel::Default, [&](const ResHolder& h) { arrived = h; }, AssetLoadOption::InstantiatePrefab,
+            AssetLoadFlag::StrongReferences, static_cast<int32_t>(UserAssetUsageScopeMask::Default), init);
+    };
+
+    const ResHolder monster = load("Prefab/role/monster/m_9");
+    ASSERT_TRUE(monster.async);
+    ASSERT_TRUE(monster);
+    EXPECT_EQ(monster.prefabPath, "Default/PlaceHolder/Model/PlaceHolder_monster");
+    EXPECT_EQ(monster.lod, ModelLODLevel::Hide);
+    EXPECT_EQ(initialised, std::vector<std::string>{"hidden monster"});
+    for (int frame = 0; frame < 100 && !arrived; ++frame) {
+        RunFrames(1);
+        Dispatcher::WaitForWorkers();
+    }
+    ASSERT_TRUE(arrived && *arrived);
+    EXPECT_EQ(arrived->prefabPath, "Prefab/role/monster/m_9");
+    EXPECT_EQ(arrived->lod, ModelLODLevel::Default);
+    EXPECT_EQ(initialised, (std::vector<std::string>{"hidden monster", "m_9"}));
+
+    // A stone has no hidden form: nothing stands in for it.
+    EXPECT_FALSE(load("Prefab/stone"));
+    EXPECT_FALSE(SceneLoader::LoadModel("", ModelLODLevel::Default, AssetLoadOption::InstantiatePrefab,
+                                        AssetLoadFlag::StrongReferences,
+                                        static_cast<int32_t>(UserAssetUsageScopeMask::Default)));
 }
 
 /// The boot has opened its loading screen, and the game enters the login.
