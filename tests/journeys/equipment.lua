@@ -1,5 +1,5 @@
 -- A spare piece from the bag: levelled one level, then as far as the ore and gold go, worn and taken off, reset to
--- level 1 with its materials back, and broken down; and a box from the bag, opened.
+-- level 1 with its materials back, and broken down; a box from the bag, opened; and the positions refined.
 
 local battle = require "battle"
 local growth = require "growth"
@@ -76,8 +76,41 @@ screenshot "opened"
 tap "GetItemWindow/=OK"
 wait_gone "GetItemWindow"
 expect_text("TopResWindow/CoinList/#3/Num", "2500")
+tap "StorageWindow/BtnClose"
+wait_gone "StorageWindow"
+
+-- The first position refined one level, then to the end of its stage, then through the breakthrough.
+tap "MainWindow/RightBar/=Refine"
+wait_for "EquipRefineWindow/BtnRefine"
+wait(0.5)
+expect_text("EquipRefineWindow/BaseLv", "Stage 1 Lv.0")
+screenshot "refine"
+tap "EquipRefineWindow/BtnRefine"
+expect_text("EquipRefineWindow/BaseLv", "Stage 1 Lv.1")
+tap "EquipRefineWindow/BtnRefine10"
+expect_text("EquipRefineWindow/BaseLv", "Stage 1 Lv.2")
+expect(not exists "EquipRefineWindow/BtnRefine10", "the stage ends in a breakthrough")
+tap "EquipRefineWindow/BtnBreak"
+expect_text("EquipRefineWindow/BaseLv", "Stage 2 Lv.0")
+tap "EquipRefineWindow/Slots/#2"
+expect_text("EquipRefineWindow/BaseLv", "Stage 1 Lv.0")
+tap "EquipRefineWindow/BtnPreview"
+wait_for "EquipTrammalWindow/Resonances/#2"
+wait(0.5)
+expect_text("EquipTrammalWindow/Resonances/#1/State", "Not reached")
+screenshot "resonance"
+tap "EquipTrammalWindow/BtnClose"
+wait_gone "EquipTrammalWindow"
+tap "EquipRefineWindow/BtnClose"
+wait_gone "EquipRefineWindow"
 
 growth.to_chinese()
+tap "MainWindow/RightBar/=精炼"
+wait_for "EquipRefineWindow/BtnRefine"
+wait(0.5)
+screenshot "refine_zh"
+tap "EquipRefineWindow/BtnClose"
+wait_gone "EquipRefineWindow"
 tap "MainWindow/LeftBar/=背包"
 wait_for "StorageWindow/EquipScroll/Line"
 wait(0.5)

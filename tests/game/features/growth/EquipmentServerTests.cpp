@@ -119,6 +119,27 @@ TEST_F(EquipmentServerTest, APieceIsWornOnlyWhereItsRowSays)
     EXPECT_FALSE(NetPlayer::sharedInstance().GetEquipBySlot(1)) << "kept";
 }
 
+TEST_F(EquipmentServerTest, ARefinementPaysTheRowsFromTheLevelHeldAndRefusesALevelHeld)
+{
+    Give({{kOre, 10}, {kGold, 1000}});
+    // Rows 0 to 2 of position 1: 1 + 1 + 2 ore and 100 + 200 + 300 gold.
+    bag().RequestEquipFortifyUp(1, 3);
+    Exchange();
+    EXPECT_EQ(bag().GetEquipFortify(1), 3);
+    EXPECT_EQ(Held(kOre), 6);
+    EXPECT_EQ(Held(kGold), 400);
+    for (const int32_t level : {3, 2, 9}) {
+        SCOPED_TRACE(level);
+        bag().RequestEquipFortifyUp(1, level);
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(bag().GetEquipFortify(1), 3);
+        EXPECT_EQ(Held(kGold), 400);
+    }
+    LogIn();
+    EXPECT_EQ(bag().GetEquipFortify(1), 3) << "kept";
+}
+
 TEST_F(EquipmentServerTest, ABoxOpensIntoItsDropAndSucceedsOnlyAsTheChangeOfItsUse)
 {
     constexpr int32_t kBox = 207001;

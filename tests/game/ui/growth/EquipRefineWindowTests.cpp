@@ -1,0 +1,77 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/growth/EquipRefineWindows.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kOre = 206001;
+
+/// The sample's refinement: three levels a stage, the third passed by a breakthrough; the step from level L costs 1
+/// ore and 100(L + 1) gold, a breakthrough 2 ore and 300 gold; level 6 is the last.
+class EquipRefineWindowTest : public Testing::BattleWindowTest {
+protected:
+    EquipRefineWindowTest() { NetPlayer::Create(); }
+    ~EquipRefineWindowTest() override { NetPlayer::Destroy(); }
+
+    void Hold(int32_t ore, int32_t gold, int32_t level)
+    {
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = kOre, .num = ore}, {.cfgId = kGold, .num = gold}}});
+        Receive(Wire::G2U_EquipFortify{.list = {{.pos = 1, .level = static_cast<int16_t>(level)}}});
+    }
+};
+
+TEST_F(EquipRefineWindowTest, RefiningManyLevelsStopsAtTheStagesBreakthroughAndAtTheMaterials)
+{
+    struct Case {
+        std::string_view name;
+        int32_t ore, gold, level;
+        int32_t requested;
+    };
+    const Case cases[] = {
+        // Level 0 to 2 cost 2 ore and 300 gold; the breakthrough at 2 is another button's.
+        {"the stage ends first", 100, 10000, 0, 2},
+        // The same item over two levels is counted once against what is held: 100 + 200 gold.
+        {"the gold for one level", 100, 299, 0, 1},
+        {"not one level", 0, 10000, 0, 0},
+        {"the next stage", 100, 10000, 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold(c.ore, c.gold, c.level);
+        Open(WindowIDsStatic::EquipRefineWindow());
+        Tap("EquipRefineWindow/BtnRefine10");
+        const std::vector<Wire::U2G_EquipFortifyUp> sent = TakeSent<Wire::U2G_EquipFortifyUp>();
+        if (c.requested == 0) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0].up.level, c.requested);
+        }
+        manager->Close(WindowIDsStatic::EquipRefineWindow());
+        Settle();
+    }
+}
+
+TEST_F(EquipRefineWindowTest, TheLastLevelOffersNothingMore)
+{
+    Hold(100, 10000, 6);
+    Open(WindowIDsStatic::EquipRefineWindow());
+    EXPECT_EQ(TextOf("EquipRefineWindow/BaseLv"), "Lv.Max");
+    for (const std::string_view hidden : {"BtnRefine", "BtnRefine10", "BtnBreak", "Costs", "Arrows"}) {
+        EXPECT_FALSE(Exists(fmt::format("EquipRefineWindow/{}", hidden))) << hidden;
+    }
+    Tap("EquipRefineWindow/Slots/#2");
+    EXPECT_EQ(TextOf("EquipRefineWindow/BaseLv"), "Stage 1 Lv.0") << "a position never refined";
+    Screenshot("refine");
+}
+
+} // namespace
+} // namespace TansyGame
