@@ -14,7 +14,8 @@ local TEXT = {
     leader = 3950017, partner = 3950018, support = 3950019, elsewhere = 3950020, confirm = 3950021,
     claim = 3400007, go = 3400006, tasks = 3950022, daily = 3950023, weekly = 3950024, season = 3950025,
     rankRewards = 3950026, placeReached = 3950027, free = 3950028, paid = 3950029, goal = 3950030,
-    pick = 3950031,
+    pick = 3950031, chooseLeader = 1000801, choosePartner = 1000802, chooseSupport = 1000804,
+    leaderHere = 3950032, partnerHere = 3950033, supportHere = 3950034,
 }
 
 -- A row of the ranking: the place, the head, the name and the power, on the background of the player's own row or of
@@ -299,6 +300,27 @@ window "ArenaSelectDefenderWindow" {
         button "BtnConfirm" {tone = "green", text = TEXT.confirm},
     },
 }
+
+-- The pages of the leader's, a partner's and the support's choice that only lead back to the defence, where the
+-- places are chosen.
+local function backOnly(name, title, hint)
+    window(name) {
+        m_back_Btn = "BtnBack",
+        dialog {
+            title = title, tone = "blue", close = "BtnBack",
+            box "Hint" {
+                size = {840, 300},
+                image "_card" {sprite = "@Common/card"},
+                icon "_shield" {sprite = "@Menu/arena", size = {160, 160}, at = "left", pos = {40, 0}},
+                paragraph "Text" {text = hint, size = {580, 0}, at = "left", pos = {220, 0}, alignment = "Left"},
+            },
+        },
+    }
+end
+
+backOnly("ArenaSelectMasterWindow", TEXT.chooseLeader, TEXT.leaderHere)
+backOnly("ArenaSelectPartnerWindow", TEXT.choosePartner, TEXT.partnerHere)
+backOnly("ArenaSelectSurportWindow", TEXT.chooseSupport, TEXT.supportHere)
 
 -- A task of the season: the goal, its progress, its reward and the claim.
 local taskRow = widget({size = {900, 200}}, function(_, contents)

@@ -4,6 +4,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
 #include "game/net/GameTime.h"
+#include "game/tables/Language.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/arena/ArenaRewardWindows.h"
@@ -284,6 +285,39 @@ TEST_F(ArenaWindows, ADefencePlaceIsChosenAmongTheCandidatesAndSavedWhole)
     Tap("ArenaDefendSettingWindow/Master");
     EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a leader");
 }
+
+/// A window reads its texts once, when it is first made, so each language needs a run of its own.
+class ArenaWindowsIn : public ArenaWindows, public testing::WithParamInterface<OrvenKit::Language> {
+protected:
+    ArenaWindowsIn() { DBConfig::Language::SetCurrent(GetParam()); }
+    static bool English() { return GetParam() == OrvenKit::Language::en; }
+};
+
+TEST_P(ArenaWindowsIn, TheLeadersPartnersAndSupportsOwnPagesOnlyLeadBack)
+{
+    struct Case {
+        Ref<WindowID> id;
+        std::string name;
+        std::string_view en, zh;
+    };
+    const Case cases[] = {
+        {WindowIDsStatic::ArenaSelectMasterWindow(), "ArenaSelectMasterWindow", "Choose a leader", "选择队长"},
+        {WindowIDsStatic::ArenaSelectPartnerWindow(), "ArenaSelectPartnerWindow", "Choose a partner", "选择伙伴"},
+        {WindowIDsStatic::ArenaSelectSurportWindow(), "ArenaSelectSurportWindow", "Choose a support", "选择援军"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.id);
+        EXPECT_EQ(TextOf(c.name + "/Ribbon/Title"), English() ? c.en : c.zh);
+        EXPECT_TRUE(Exists(c.name + "/Hint/Text"));
+        Screenshot(fmt::format("{}-{}", c.name, English() ? "en" : "zh"));
+        Tap(c.name + "/BtnBack");
+        EXPECT_FALSE(Exists(c.name));
+    }
+    EXPECT_TRUE(TakeSent<Wire::U2G_ArenaDefendInfoSet>().empty()) << "going back changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ArenaWindowsIn, testing::Values(OrvenKit::Language::en, OrvenKit::Language::zh));
 
 TEST_F(ArenaWindows, TheFundsMarkerStandsOnTheFirstRungStillOpen)
 {

@@ -601,4 +601,20 @@ void ArenaSelectDefenderWindow::Save()
     Arena().ReqArenaDefendInfoSet(info);
 }
 
+// -- The pages that only lead back -----------------------------------------------------------------------------------
+
+ENGINE_REGISTER(ArenaSelectBackWindow)
+{
+    ENGINE_FIELDS(m_back_Btn);
+}
+
+void ArenaSelectBackWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_back_Btn, {this, &UIWindow::Close});
+}
+
+ENGINE_REGISTER(ArenaSelectMasterWindow) {}
+ENGINE_REGISTER(ArenaSelectPartnerWindow) {}
+ENGINE_REGISTER(ArenaSelectSurportWindow) {}
+
 } // namespace TansyGame

@@ -118,4 +118,28 @@ private:
     Ref<Toggle> m_defultToggle;
 };
 
+/// A page of the defence's choices that holds only the way back to the defence: the leader's, a partner's or the
+/// support's. The choice itself is made in `ArenaSelectDefenderWindow`.
+class ArenaSelectBackWindow : public UIWindow {
+    ENGINE_TYPE(ArenaSelectBackWindow, UIWindow);
+
+protected:
+    void OnAwake() override;
+
+private:
+    Ref<Button> m_back_Btn;
+};
+
+class ArenaSelectMasterWindow final : public ArenaSelectBackWindow {
+    ENGINE_TYPE(ArenaSelectMasterWindow, ArenaSelectBackWindow);
+};
+
+class ArenaSelectPartnerWindow final : public ArenaSelectBackWindow {
+    ENGINE_TYPE(ArenaSelectPartnerWindow, ArenaSelectBackWindow);
+};
+
+class ArenaSelectSurportWindow final : public ArenaSelectBackWindow {
+    ENGINE_TYPE(ArenaSelectSurportWindow, ArenaSelectBackWindow);
+};
+
 } // namespace TansyGame
