@@ -7,7 +7,7 @@ local rewardCells = require "rewardcells"
 
 local color, gap = theme.color, theme.gap
 
-local TEXT = {gifts = 3952001, line = 3952002, signIn = 3952003}
+local TEXT = {gifts = 3952001, line = 3952002, signIn = 3952003, bigPrize = 3952004, bigPrizeFound = 3952005, chooseIt = 3952006}
 
 window "ActivityGiftWindow" {
     m_Banner = "Banner/Picture", m_Bg = "Banner/Backdrop", m_TxtName = "Name", m_TxtDesc = "Desc", m_TxtCountDown = "CountDown",
@@ -62,3 +62,17 @@ window "ActivitySignInWindow" {
     },
 }
 
+-- The notice that a box held its level's big prize.
+window "ActivityBigRewardTipsWindow" {
+    m_close_Btn = "BtnClose",
+    dialog {
+        title = TEXT.bigPrize, tone = "yellow",
+        box "Prize" {
+            size = {300, 300},
+            image "_glow" {sprite = "@Common/glow", color = "#FFE97A90"},
+            icon "_chest" {sprite = "@Menu/award", size = {220, 220}},
+        },
+        text "Found" {text = TEXT.bigPrizeFound, size = {840, 80}, fontSize = theme.fontSize.button, color = theme.tone.orange[3]},
+        paragraph "Choose" {text = TEXT.chooseIt, size = {820, 0}},
+    },
+}

@@ -5,6 +5,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/net/GameTime.h"
 #include "game/tables/ActivitySignin.h"
+#include "game/tables/Language.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -155,6 +156,26 @@ TEST_F(ActivityGiftWindows, TheSignInShowsTheDaysClaimedFirstAndRedrawsOnAClaim)
     EXPECT_FALSE(Exists("ActivitySignInWindow/Days/#2/BtnGet")) << "day 2 waits for midnight";
     Screenshot("activity-sign-in");
 }
+
+/// A window reads its texts once, when it is first made, so each language needs a run of its own.
+class ActivityGiftWindowsIn : public ActivityGiftWindows, public testing::WithParamInterface<OrvenKit::Language> {
+protected:
+    ActivityGiftWindowsIn() { DBConfig::Language::SetCurrent(GetParam()); }
+    static bool English() { return GetParam() == OrvenKit::Language::en; }
+};
+
+TEST_P(ActivityGiftWindowsIn, TheBigPrizesNoticeSaysWhatToDoAndCloses)
+{
+    Open(WindowIDsStatic::ActivityBigRewardTipsWindow());
+    EXPECT_EQ(TextOf("ActivityBigRewardTipsWindow/Found"),
+              English() ? "This box held the big prize" : "这个宝箱里藏着大奖");
+    Screenshot(English() ? "big-prize-en" : "big-prize-zh");
+    Tap("ActivityBigRewardTipsWindow/BtnClose");
+    EXPECT_FALSE(Exists("ActivityBigRewardTipsWindow"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ActivityGiftWindowsIn,
+                         testing::Values(OrvenKit::Language::en, OrvenKit::Language::zh));
 
 } // namespace
 } // namespace TansyGame

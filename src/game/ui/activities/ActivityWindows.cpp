@@ -396,4 +396,16 @@ void ActivitySignInWindow::InitActivityData()
                                  {}, true, true, this);
 }
 
+// -- The big prize's notice ------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(ActivityBigRewardTipsWindow)
+{
+    ENGINE_FIELDS(m_close_Btn);
+}
+
+void ActivityBigRewardTipsWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_close_Btn, {this, &UIWindow::Close});
+}
+
 } // namespace TansyGame

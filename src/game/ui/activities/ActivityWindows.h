@@ -114,4 +114,15 @@ private:
     Engine::Subscription m_signInResult;
 };
 
+/// The notice that a box of the rotating activity held its level's big prize, whose reward is now to be chosen.
+class ActivityBigRewardTipsWindow final : public UIWindow {
+    ENGINE_TYPE(ActivityBigRewardTipsWindow, UIWindow);
+
+protected:
+    void OnAwake() override;
+
+private:
+    Ref<Button> m_close_Btn;
+};
+
 } // namespace TansyGame
