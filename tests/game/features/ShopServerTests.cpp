@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Shop.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetShop.h"
@@ -7,6 +8,8 @@
 #include "game/features/stages/NetStage.h"
 #include "game/messages/GoldTreeMessages.h"
 #include "game/messages/ShopMessages.h"
+#include "game/signals/ShopSignals.h"
+#include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 
 using namespace TansyGame;
@@ -83,6 +86,30 @@ TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)
     tree.RequestGoldShake();
     Exchange();
     EXPECT_EQ(tree.goldTreeInfo().m_count, 4) << "the fifth costs 50 diamonds";
+}
+
+TEST_F(ShopServerTest, ATopUpBoxOpensWithItsDaysAndIsClaimedOnce)
+{
+    LoadSampleTables({{"ShopTotal", "id,days,item_id,item_num\n1,1,202,5\n2,3,201,100\n"}});
+    NetShop& shop = NetShop::sharedInstance();
+    std::vector<std::pair<int32_t, int8_t>> answers;
+    const Engine::Subscription heard = Sig().Shop.ShopTotalRewardResult.Subscribe(
+        [&](const Msg::G2U_ShopTotalRewardResult& msg) { answers.emplace_back(msg.m_cfgId, msg.m_result); });
+    struct Case {
+        int32_t days, box, mask, diamonds;
+    };
+    // Nothing was topped up yet; then two days: the first box opens, once, and the second needs three; box 9 is none.
+    for (const Case& c :
+         {Case{0, 1, 0, 100}, Case{2, 1, 1, 105}, Case{2, 1, 1, 105}, Case{2, 2, 1, 105}, Case{2, 9, 1, 105}}) {
+        OnServer([&c](DevServer::Player& player) { DevServer::SetTopUpDays(player, c.days); });
+        shop.RequestShopTotalReward(c.box);
+        Exchange();
+        EXPECT_EQ(std::pair(shop.dayRechargeReward(), Held(kDiamonds)), std::pair(c.mask, c.diamonds))
+            << c.days << " days, box " << c.box;
+    }
+    EXPECT_EQ(answers, (std::vector<std::pair<int32_t, int8_t>>{{1, 0}}));
+    LogIn();
+    EXPECT_EQ(std::pair(shop.dayRechargeNum(), shop.dayRechargeReward()), std::pair(2, 1)) << "kept by the server";
 }
 
 } // namespace

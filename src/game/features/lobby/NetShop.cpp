@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t kMostWithoutASetting = 999;
 constexpr int32_t kFreeClaim = 0;
 constexpr int32_t kDailyRefresh = 1;
+constexpr int32_t kMostTopUpBoxes = 32;
 /// Tips of refused purchases, from result -1 down.
 constexpr int32_t kTipsOfRefusedPurchase[] = {1010051, 1010054, 1010053, 1010055, 1010056};
 constexpr int32_t kTipsOfRefusedRandomPurchase[] = {1010051, 1010052, 1010053, 1010054, 1010055, 1010056};
@@ -53,8 +54,9 @@ void NetShop::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
     m_Reg.Bind(this, &NetShop::OnReceive_ShopGoodsInfo, &NetShop::OnReceive_ShopGoodsInfoBuyResult,
-               &NetShop::OnReceive_ShopGoodsInfoRandomBuyResult, &NetShop::OnOptionalItemSelectResult,
-               &NetShop::OnOptionalItem, &NetShop::OnFreeReward, &NetShop::OnFreeRewardResult);
+               &NetShop::OnReceive_ShopGoodsInfoRandomBuyResult, &NetShop::OnReceive_ShopTotalRewardResult,
+               &NetShop::OnOptionalItemSelectResult, &NetShop::OnOptionalItem, &NetShop::OnFreeReward,
+               &NetShop::OnFreeRewardResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetShop::TheNextDay);
 }
 
@@ -71,6 +73,8 @@ void NetShop::Init()
     m_OptionalItems.Clear();
     m_OptionalItemSelectData.Clear();
     m_FreeRewards.Clear();
+    m_DayRechargeNum = 0;
+    m_DayRechargeReward = 0;
 }
 
 void NetShop::RequestShopGoodsInfo()
@@ -90,6 +94,11 @@ void NetShop::RequestShopGoodsInfoBuy(int32_t cfgId, int32_t count)
 void NetShop::RequestShopGoodsInfoRandomBuy(int32_t cfgId)
 {
     Send<Msg::U2G_ShopGoodsInfoRandomBuy>({.cfgId = cfgId});
+}
+
+void NetShop::RequestShopTotalReward(int32_t cfgId)
+{
+    Send<Msg::U2G_ShopTotalReward>({.cfgId = cfgId});
 }
 
 void NetShop::RequestFreeReward(int32_t type, int32_t cfgId)
@@ -163,6 +172,8 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
     m_ShopGoodsInfos.Clear();
     m_RandomShopGoodsInfos.Clear();
     m_RandomShopRefreshTime = msg.m_nextRandomRefreshTime;
+    m_DayRechargeNum = msg.m_dayRechargeNum;
+    m_DayRechargeReward = msg.m_dayRechargeReward;
     for (const auto& record : msg.m_normal) {
         m_ShopGoodsInfos.Set(record->m_cfgId, record);
     }
@@ -192,6 +203,18 @@ void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyRe
     Sig().Shop.ShopGoodsInfoBuyResult.emit(msg);
     Sig().LoopActivity.ShopBuy.emit();
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::LoopActivityGiftFree);
+}
+
+void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& msg)
+{
+    if (msg.m_result != 0) {
+        ULogFile::sharedInstance().Log("ShopTotalReward {0} refused: {1}", msg.m_cfgId, msg.m_result);
+        return;
+    }
+    if (msg.m_cfgId >= 1 && msg.m_cfgId <= kMostTopUpBoxes) {
+        m_DayRechargeReward |= static_cast<int32_t>(1U << static_cast<uint32_t>(msg.m_cfgId - 1));
+    }
+    Sig().Shop.ShopTotalRewardResult.emit(msg);
 }
 
 void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)

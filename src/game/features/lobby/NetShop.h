@@ -19,6 +19,7 @@ struct G2U_OptionalItemSelectResult;
 struct G2U_ShopGoodsInfo;
 struct G2U_ShopGoodsInfoBuyResult;
 struct G2U_ShopGoodsInfoRandomBuyResult;
+struct G2U_ShopTotalRewardResult;
 struct OptionalItem;
 struct ShopGoodsInfo;
 } // namespace Msg
@@ -47,6 +48,8 @@ public:
     /// The count goes up to the setting "ShopMaxbuy", and is at least 1.
     void RequestShopGoodsInfoBuy(int32_t cfgId, int32_t count);
     void RequestShopGoodsInfoRandomBuy(int32_t cfgId);
+    /// Claims box `cfgId` of the welfare shop's top-up boxes.
+    void RequestShopTotalReward(int32_t cfgId);
     /// `type` 0 claims free, any other after an advert.
     void RequestFreeReward(int32_t type, int32_t cfgId);
     void RequestOptionalItem();
@@ -60,6 +63,9 @@ public:
     const Records<Msg::OptionalItem>& optionalItems() const { return m_OptionalItems; }
     /// Server seconds.
     int32_t randomShopRefreshTime() const { return m_RandomShopRefreshTime; }
+    /// The days with a top-up, and the top-up boxes claimed: bit k - 1 for box k.
+    int32_t dayRechargeNum() const { return m_DayRechargeNum; }
+    int32_t dayRechargeReward() const { return m_DayRechargeReward; }
     /// The normal shop's record, else the random shop's, else null.
     Engine::Shared<Msg::ShopGoodsInfo> GetShopGoodsInfo(int32_t cfgId) const;
     Engine::Shared<Msg::OptionalItem> GetOptionalItemInfo(int32_t cfgId) const;
@@ -76,6 +82,7 @@ private:
     void OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg);
     void OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
     void OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg);
+    void OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResult& msg);
     void OnOptionalItemSelectResult(const Msg::G2U_OptionalItemSelectResult& msg);
     void OnOptionalItem(const Msg::G2U_OptionalItem& msg);
     void OnFreeReward(const Msg::G2U_FreeReward& msg);
@@ -86,6 +93,8 @@ private:
     Records<Msg::ShopGoodsInfo> m_ShopGoodsInfos;
     Records<Msg::ShopGoodsInfo> m_RandomShopGoodsInfos;
     int32_t m_RandomShopRefreshTime = 0;
+    int32_t m_DayRechargeNum = 0;
+    int32_t m_DayRechargeReward = 0;
     Records<Msg::OptionalItem> m_OptionalItems;
     OrvenKit::Dictionary<int32_t, OptionalItemSelectData> m_OptionalItemSelectData;
     Records<Msg::FreeReward> m_FreeRewards;

@@ -6,6 +6,7 @@
 #include "devserver/wire/ShopWire.h"
 #include "game/tables/Item.h"
 #include "game/tables/MainMaps.h"
+#include "game/tables/ShopTotal.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/economy/Shop.h"
 #include "game/tables/system/Global.h"
@@ -27,6 +28,10 @@ constexpr int8_t kSoldOut = -2;
 constexpr int8_t kTooLittleCurrency = -3;
 constexpr int8_t kBadCount = -4;
 constexpr int8_t kBagFull = -5;
+constexpr int8_t kNoSuchBox = -1;
+constexpr int8_t kBoxClaimed = -2;
+constexpr int8_t kTooFewTopUpDays = -3;
+constexpr int32_t kMostBoxes = 32;
 
 /// What the player bought of each row, and when; a row's count starts again with its day, week or month.
 struct Purchases {
@@ -44,6 +49,14 @@ bool IsOver(Player& player, const DBConfig::Shop& row, int32_t boughtAt)
     }
     return player.today() != player.dayOf(boughtAt);
 }
+
+/// The welfare shop's top-up boxes: the days on which the player topped up, and the boxes claimed, bit k - 1 for box
+/// k. Nothing is sold for money here, so the days only grow where a test or a journey sets them.
+struct TopUps {
+    int32_t days = 0;
+    int32_t claimed = 0;
+    SAVED(TopUps, days, claimed);
+};
 
 Purchases& Current(Player& player)
 {
@@ -63,6 +76,9 @@ void SendGoods(Player& player)
     }
     // The random shop draws nothing here yet; its next draw is at the next midnight, which is always to come.
     snapshot.nextRandomRefreshTime = player.now() + kDaySeconds - player.secondOfDay();
+    const TopUps& topUps = player.State<TopUps>();
+    snapshot.dayRechargeNum = static_cast<uint16_t>(topUps.days);
+    snapshot.dayRechargeReward = topUps.claimed;
     player.Send(snapshot);
 }
 
@@ -132,7 +148,40 @@ void BuyGoods(Player& player, const Wire::U2G_ShopGoodsInfoBuy& request)
     player.Send(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = request.cfgId, .count = request.count, .result = result});
 }
 
+int8_t ClaimBox(Player& player, int32_t box)
+{
+    const Row<DBConfig::ShopTotal> row = box >= 1 && box <= kMostBoxes ? DBConfig::ShopTotal::Get(box) : nullptr;
+    if (!row) {
+        return kNoSuchBox;
+    }
+    TopUps& topUps = player.State<TopUps>();
+    const auto bit = static_cast<int32_t>(1U << static_cast<uint32_t>(box - 1));
+    if ((topUps.claimed & bit) != 0) {
+        return kBoxClaimed;
+    }
+    if (topUps.days < row->Days) {
+        return kTooFewTopUpDays;
+    }
+    const std::vector<Wire::Item> goods{{.cfgId = row->ItemId, .num = row->ItemNum}};
+    if (!Fits(player, goods)) {
+        return kBagFull;
+    }
+    Give(player, goods, kNoItemReason);
+    topUps.claimed |= bit;
+    return 0;
+}
+
+void ClaimTopUpBox(Player& player, const Wire::U2G_ShopTotalReward& request)
+{
+    player.Send(Wire::G2U_ShopTotalRewardResult{.cfgId = request.cfgId, .result = ClaimBox(player, request.cfgId)});
+}
+
 } // namespace
+
+void SetTopUpDays(Player& player, int32_t days)
+{
+    player.State<TopUps>().days = days;
+}
 
 int32_t GoldOfDrop(Player& player, int32_t dropId)
 {
@@ -156,6 +205,7 @@ DEVSERVER_FEATURE(Shop)
     feature.OnLogin(LoginStage::Features, SendGoods);
     feature.On(SendGoodsOnRequest);
     feature.On(BuyGoods);
+    feature.On(ClaimTopUpBox);
 }
 
 } // namespace DevServer

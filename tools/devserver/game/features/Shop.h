@@ -8,4 +8,7 @@ namespace DevServer {
 /// the gold of the furthest stage's patrol. 0 for a drop of anything else.
 int32_t GoldOfDrop(Player& player, int32_t dropId);
 
+/// The days on which the player topped up, which open the welfare shop's boxes; nothing here sells for money.
+void SetTopUpDays(Player& player, int32_t days);
+
 } // namespace DevServer
