@@ -19,6 +19,8 @@ expect(not exists(root .. "DaySignIn/Day2/light"), "day 2 waits")
 screenshot "day1"
 tap(root .. "DaySignIn/Day1/Day/Text")
 wait_for "GetItemWindow/BtnBack"
+wait(0.3)
+screenshot "reward"
 tap "GetItemWindow/BtnBack"
 wait_gone "GetItemWindow"
 wait_for(root .. "DaySignIn/Day1/Day/Geted")

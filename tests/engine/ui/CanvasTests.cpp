@@ -1,9 +1,13 @@
 #include "InterfaceTest.h"
+#include "engine/platform/Json.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/canvas/UIParticle.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
@@ -141,6 +145,40 @@ TEST_F(Canvases, SlicesAndFillsImages)
 
     DestroyNow(image->sprite()->texture());
     EXPECT_TRUE(image->UpdateMesh(1).quads().empty());
+}
+
+TEST_F(Canvases, DrawsParticlesInTheirPlaceAmongTheGraphics)
+{
+    // An effect of plain nodes: a white square of 2 by 2 world units, a hundred canvas units each, at the centre of
+    // its anchor, between a black floor and a red cover.
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto anchor = Node({400, 900, 200, 200});
+    const Ref<SceneObject> pattern = SceneObject::CreateTemplate("effect");
+    pattern->AddComponent<UIParticle>()->SetScale(100);
+    const Ref<SceneObject> sparks = SceneObject::CreateTemplate("sparks");
+    sparks->transform()->SetParent(pattern->transform());
+    WriteFields(*sparks->AddComponent<ParticleSystem>(),
+                Json::Parse(R"({"main": {"loop": false, "duration": 0.1, "startLifetime": 2, "startSize": 2,
+                                         "startSpeed": 0, "simulationSpace": "Local"},
+                                "emission": {"rateOverTime": 0, "bursts": [{"count": 1}]}})"));
+    const auto effect = pattern->CloneUnder(anchor)->GetComponent<UIParticle>();
+    const auto renderer = effect->GetComponentsInChildren<ParticleSystemRenderer>().at(0);
+    Add<Image>({500, 0, 500, 2000})->SetColor(Color::Red());
+    RunFrames(2);
+
+    EXPECT_TRUE(renderer->drawnElsewhere());
+    Bitmap picture = CaptureScreen();
+    EXPECT_EQ(picture.At(450, 1000), Color32(255, 255, 255, 255)) << "the particle, over the floor";
+    EXPECT_EQ(picture.At(550, 1000), Color32(255, 0, 0, 255)) << "the cover, over the particle";
+    EXPECT_EQ(picture.At(350, 1000), Color32(0, 0, 0, 255)) << "beyond the particle";
+    EXPECT_FALSE(effect->raycastTarget());
+
+    RunSeconds(2.5);
+    picture = CaptureScreen();
+    EXPECT_EQ(picture.At(450, 1000), Color32(0, 0, 0, 255)) << "the particle has died";
+
+    effect->SetEnabled(false);
+    EXPECT_FALSE(renderer->drawnElsewhere());
 }
 
 } // namespace

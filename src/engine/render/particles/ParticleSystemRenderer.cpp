@@ -111,6 +111,29 @@ std::optional<Bounds> ParticleSystemRenderer::ContentBounds() const
     return all;
 }
 
+std::optional<SortKey> ParticleSystemRenderer::Place(const DrawView& view)
+{
+    return m_drawnElsewhere ? std::nullopt : Renderer::Place(view);
+}
+
+void ParticleSystemRenderer::BuildQuads(std::vector<ParticleQuad>& quads, Vector3 right, Vector3 up) const
+{
+    const Ref<ParticleSystem> system = GetComponent<ParticleSystem>();
+    if (!system || renderMode == ParticleRenderMode::Mesh) {
+        return;
+    }
+    const Stage stage = MakeStage(*system, right, up);
+    for (const Particle& particle : system->particles()) {
+        const Picture picture = PictureOf(particle, system->textureSheetAnimation);
+        const Matrix4x4 pose = PoseOf(particle, stage);
+        Quad quad = MakeQuad(kUnitSquare, picture.uv, particle.CurrentColor(*system));
+        for (Vertex& corner : quad) {
+            corner.position = pose.MultiplyPoint(corner.position);
+        }
+        quads.push_back({picture.texture, quad});
+    }
+}
+
 void ParticleSystemRenderer::Draw(DrawList& list, const DrawView& view)
 {
     const Ref<ParticleSystem> system = GetComponent<ParticleSystem>();

@@ -20,6 +20,19 @@ class ParticleSystemRenderer final : public Renderer {
 
 public:
     void Draw(DrawList& list, const DrawView& view) override;
+    std::optional<SortKey> Place(const DrawView& view) override;
+
+    /// A quad of one particle, in the world, with what it is drawn with.
+    struct ParticleQuad {
+        Ref<Texture> texture;
+        Quad quad;
+    };
+    /// The particles as quads facing along `right` and `up`, the oldest first. Meshes are left out.
+    void BuildQuads(std::vector<ParticleQuad>& quads, Vector3 right, Vector3 up) const;
+
+    /// While something else, an interface canvas, draws the particles, no camera does.
+    bool drawnElsewhere() const { return m_drawnElsewhere; }
+    void SetDrawnElsewhere(bool elsewhere) { m_drawnElsewhere = elsewhere; }
 
     ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
     /// Billboards and meshes turn with the object, not with the camera.
@@ -40,6 +53,8 @@ private:
     Stage MakeStage(const ParticleSystem& system, Vector3 right, Vector3 up) const;
     /// From a unit square around the origin to the particle's place in the world.
     Matrix4x4 PoseOf(const Particle& particle, const Stage& stage) const;
+
+    bool m_drawnElsewhere = false;
 };
 
 } // namespace Engine

@@ -40,7 +40,7 @@ void Walk(const Transform& node, CanvasState& state, const Visitor& visit)
             }
         }
     }
-    if (graphic && node.Is<RectTransform>()) {
+    if (graphic && (node.Is<RectTransform>() || !graphic->needsRect())) {
         visit(*graphic, state);
     }
     for (int32_t index = 0; index < node.childCount(); ++index) {
@@ -89,7 +89,8 @@ std::vector<Ref<SceneObject>> Canvases::Raycast(Vector2 screen) const
         }
         const float pass = root.isOverlay() ? Math::kInfinity : root.worldCamera() ? root.worldCamera()->depth() : 0;
         WalkCanvas(root, [&](const Graphic& graphic, const CanvasState& state) {
-            if (!graphic.raycastTarget() || !state.takesPointers || (state.clip && !state.clip->Contains(*point))) {
+            if (!graphic.raycastTarget() || !graphic.rectTransform() || !state.takesPointers ||
+                (state.clip && !state.clip->Contains(*point))) {
                 return;
             }
             const std::optional<Vector2> local = root.ScreenToLocal(screen, *graphic.transform());

@@ -15,7 +15,8 @@ ENGINE_REGISTER(Graphic)
 
 const QuadMesh& Graphic::UpdateMesh(float pixelsPerUnit)
 {
-    const Rect rect = rectTransform()->rect();
+    const Ref<RectTransform> node = rectTransform();
+    const Rect rect = node ? node->rect() : Rect();
     if (m_isMeshDirty || rect != m_builtRect || pixelsPerUnit != m_builtPixelsPerUnit || m_mesh.HasLostTexture()) {
         static uint64_t lastRevision = 0;
         m_mesh.Clear();

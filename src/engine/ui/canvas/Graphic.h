@@ -25,6 +25,10 @@ public:
     bool raycastTarget() const { return m_raycastTarget; }
     void SetRaycastTarget(bool isTarget) { m_raycastTarget = isTarget; }
 
+    /// Whether it shows only on an interface node; one that does not takes its place from a plain transform, and no
+    /// pointers.
+    virtual bool needsRect() const { return true; }
+
     /// The length that its content asks for along an axis.
     virtual float PreferredLength(int32_t axis) = 0;
 

@@ -13,6 +13,7 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -108,8 +109,7 @@ void BattleBoxWindow::OnDisabled()
     m_effectShowEnd.Reset();
     m_boxMessage.Reset();
     m_ScrollEffect->SetActive(false);
-    // TODO(UIParticle): remove the box's explosion, `boxEffectId`, once the canvas can draw it.
-    boxEffectId = 0;
+    StopUIEffect(vfxPlayer(), boxEffectId);
 }
 
 void BattleBoxWindow::OnBoxMessage(std::string_view message)
@@ -130,8 +130,8 @@ void BattleBoxWindow::ShowSkill()
     m_SkillNum = std::min<int32_t>(randomNumPool[size], prize.Count());
     m_RandomSkills = prize;
     StartRoll(GetArg<PoolRows>(0), GetArg<List<int32_t>>(1));
-    // TODO(UIParticle): play m_boxEffects[size] under m_BoxEffectNode and keep its id in `boxEffectId`, once the
-    // canvas can draw particles.
+    StopUIEffect(vfxPlayer(), boxEffectId);
+    boxEffectId = PlayUIEffect(vfxPlayer(), m_boxEffects.at(static_cast<size_t>(size)), m_BoxEffectNode);
 }
 
 void BattleBoxWindow::StartRoll(const PoolRows& skillPool, const List<int32_t>& winningIndex)
@@ -170,7 +170,7 @@ void BattleBoxWindow::SetUpReel(int32_t reel, Ref<Transform> entry)
         if (reel == 0) {
             m_ScrollEffect->SetActive(true);
         }
-        // TODO(UIParticle): play c_EffectNameStartBar under the loop scroll, once the canvas can draw particles.
+        PlayUIEffect(vfxPlayer(), c_EffectNameStartBar, Part(holder, "LoopScroll"));
         StartRoutine(StartRollAnima(holder, reel, 0, target));
     };
     if (const Ref<Sequencer> sequence = entry->GetComponent<Sequencer>()) {
@@ -228,7 +228,7 @@ Routine BattleBoxWindow::StartRollAnima(Ref<Transform> reel, int32_t index, floa
                     });
                 }
             }
-            // TODO(UIParticle): play c_EffectNameChoose under the border, once the canvas can draw particles.
+            PlayUIEffect(vfxPlayer(), c_EffectNameChoose, Part(reel, "border"));
             if (m_RawCompleteCount < m_SkillNum) {
                 co_return;
             }

@@ -4,6 +4,7 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BoxSkillDetailItem.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/units/skills/SkillHelper.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
@@ -49,7 +50,7 @@ void GetBoxSkillWindow::SetSkillInfo(const List<int32_t>& skills)
             if (const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>()) {
                 item->SetData(m_Skills[i]);
             }
-            // TODO(UIParticle): play "UI/skillbar_getit" under the entry, once the canvas can draw particles.
+            PlayUIEffect(vfxPlayer(), "UI/skillbar_getit", entry);
         },
         true, kEntryInterval);
 }

@@ -18,6 +18,7 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/services/DeferredActionQueue.h"
 
+#include "game/ui/framework/UIEffects.h"
 #include <algorithm>
 #include <map>
 
@@ -415,39 +416,40 @@ void CollectionDetailWindow::ShowEffects(int32_t shownStar, int32_t nextStar, bo
     const int32_t starsATier = std::max(cfg.GroupStar, 1);
     const bool isNotice = m_CurType == WindowType::ShowProperty;
     const Engine::Color nextColor = m_NextStarColor;
-    m_ListProperty->SetListData(static_cast<int32_t>(row->StarEffect.Length()), [=](int32_t i, Ref<Transform> cell) {
-        const Row<DBConfig::CollectionEffect> effect = DBConfig::CollectionEffect::Get(row->StarEffect[i]);
-        if (!effect) {
-            return;
-        }
-        const int32_t unlockStar = row->StarShow[i];
-        const bool isUnlocked = isOwned && shownStar >= unlockStar;
-        const int32_t steps = effect->CondStep > 0 ? std::min(count / effect->CondStep, effect->MaxStep) : 0;
-        std::string text;
-        if (effect->CountShow == kCountAlone) {
-            text = DBConfig::Language::GetStringFormat(effect->Des, steps);
-        } else if (effect->CountShow == kCountWithMax) {
-            text = DBConfig::Language::GetStringFormat(effect->Des, steps, effect->MaxStep);
-        } else {
-            text = DBConfig::Language::GetString(effect->Des);
-        }
-        const Ref<Transform> label = cell->Find("Text");
-        const Ref<UIText> effectText = label->GetComponent<UIText>();
-        effectText->SetText(text);
-        label->Find("lock")->sceneObject()->SetActive(!isUnlocked);
-        if (isNotice && isUnlocked) {
-            // TODO(UIParticle): play "UI/collection_skillup" at the row's "Text" through the window's effect player.
-        }
-        const int32_t tier = (unlockStar + starsATier - 1) / starsATier;
-        const std::string sprite = fmt::format("collection_star_{}", tier);
-        UISprites::SetSprite(label->Find("unlock")->GetComponent<Image>(), "@Collection", sprite);
-        UISprites::SetSprite(label->Find("lock/lock")->GetComponent<Image>(), "@Collection", sprite);
-        const Ref<UIText> starText = label->Find("unlock/star")->GetComponent<UIText>();
-        starText->SetText(fmt::format("x{}", unlockStar - (tier - 1) * starsATier));
-        const Engine::Color color = isNextStar && unlockStar == nextStar ? nextColor : Engine::Color::White();
-        starText->SetColor(color);
-        effectText->SetColor(color);
-    });
+    m_ListProperty->SetListData(
+        static_cast<int32_t>(row->StarEffect.Length()), [=, this](int32_t i, Ref<Transform> cell) {
+            const Row<DBConfig::CollectionEffect> effect = DBConfig::CollectionEffect::Get(row->StarEffect[i]);
+            if (!effect) {
+                return;
+            }
+            const int32_t unlockStar = row->StarShow[i];
+            const bool isUnlocked = isOwned && shownStar >= unlockStar;
+            const int32_t steps = effect->CondStep > 0 ? std::min(count / effect->CondStep, effect->MaxStep) : 0;
+            std::string text;
+            if (effect->CountShow == kCountAlone) {
+                text = DBConfig::Language::GetStringFormat(effect->Des, steps);
+            } else if (effect->CountShow == kCountWithMax) {
+                text = DBConfig::Language::GetStringFormat(effect->Des, steps, effect->MaxStep);
+            } else {
+                text = DBConfig::Language::GetString(effect->Des);
+            }
+            const Ref<Transform> label = cell->Find("Text");
+            const Ref<UIText> effectText = label->GetComponent<UIText>();
+            effectText->SetText(text);
+            label->Find("lock")->sceneObject()->SetActive(!isUnlocked);
+            if (isNotice && isUnlocked) {
+                PlayUIEffect(vfxPlayer(), "UI/collection_skillup", label);
+            }
+            const int32_t tier = (unlockStar + starsATier - 1) / starsATier;
+            const std::string sprite = fmt::format("collection_star_{}", tier);
+            UISprites::SetSprite(label->Find("unlock")->GetComponent<Image>(), "@Collection", sprite);
+            UISprites::SetSprite(label->Find("lock/lock")->GetComponent<Image>(), "@Collection", sprite);
+            const Ref<UIText> starText = label->Find("unlock/star")->GetComponent<UIText>();
+            starText->SetText(fmt::format("x{}", unlockStar - (tier - 1) * starsATier));
+            const Engine::Color color = isNextStar && unlockStar == nextStar ? nextColor : Engine::Color::White();
+            starText->SetColor(color);
+            effectText->SetColor(color);
+        });
 }
 
 // Buttons.
@@ -530,13 +532,15 @@ void CollectionDetailWindow::OnUpStar()
 
 void CollectionDetailWindow::OnUpLevelChanged()
 {
-    // TODO(UIParticle): play "UI/collection_levelup" on the collection card through the window's effect player.
+    if (m_CollectionInfo) {
+        PlayUIEffect(vfxPlayer(), "UI/collection_levelup", m_CollectionInfo->transform());
+    }
     RefreshInfo();
 }
 
 void CollectionDetailWindow::OnUpStarChanged()
 {
-    // TODO(UIParticle): play "UI/collection_rankup" on the window through its effect player.
+    PlayUIEffect(vfxPlayer(), "UI/collection_rankup", transform());
     const NetCollection::Info info = NetCollection::sharedInstance().GetCollectionInfo(m_CollectionCfg->id);
     if (!info) {
         return;

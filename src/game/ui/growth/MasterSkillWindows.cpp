@@ -12,6 +12,7 @@
 #include "game/tables/growth/LeaderSkill.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 
 namespace TansyGame {
 
@@ -78,11 +79,14 @@ void MasterSkillLevelUpWindow::OnAwake()
 
 void MasterSkillLevelUpWindow::OnAfterOpen()
 {
-    // TODO(UIParticle): both handlers first play "UI/up8_leader_skillup" at m_vfx_node through the effect player.
-    m_levelUp = Sig().Master.MasterSkillLevelUp.Subscribe(
-        this, [this](int32_t masterId, int32_t pos) { ShowSkill(masterId, pos); });
-    m_reset =
-        Sig().Master.MasterSkillReset.Subscribe(this, [this](int32_t masterId) { ShowSkill(masterId, m_skillPos); });
+    m_levelUp = Sig().Master.MasterSkillLevelUp.Subscribe(this, [this](int32_t masterId, int32_t pos) {
+        PlayUIEffect(vfxPlayer(), "UI/up8_leader_skillup", m_vfx_node);
+        ShowSkill(masterId, pos);
+    });
+    m_reset = Sig().Master.MasterSkillReset.Subscribe(this, [this](int32_t masterId) {
+        PlayUIEffect(vfxPlayer(), "UI/up8_leader_skillup", m_vfx_node);
+        ShowSkill(masterId, m_skillPos);
+    });
     const auto [masterId, pos] = SkillOf(*this);
     ShowSkill(masterId, pos);
 }

@@ -18,6 +18,7 @@
 #include "game/tables/growth/LeaderTrammels.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/PresentationComponents.h"
 #include "game/ui/widgets/growth/MasterWidgets.h"
 #include "kit/base/logging/LogFile.h"
@@ -144,7 +145,7 @@ void MasterWindow::Release()
     m_skillReset.Reset();
     m_fightSet.Reset();
     m_unlock.Reset();
-    // TODO(UIParticle): stop the level effect playing through the window's effect player.
+    StopUIEffect(vfxPlayer(), m_levelEffectId);
     if (m_weaponObj) {
         OrvenKit::PrefabLoader::Unload(m_weaponObj);
     }
@@ -406,10 +407,10 @@ void MasterWindow::AttachWeapon(Ref<SceneObject> model)
     CommonUtils::SetSpriteByConfigPath(hand->GetComponent<Image>(), role->RoleShowHand);
 }
 
-void MasterWindow::PlayEffect(Ref<Transform> /*anchor*/, std::string_view /*path*/)
+void MasterWindow::PlayEffect(Ref<Transform> anchor, std::string_view path)
 {
-    // TODO(UIParticle): stop the playing level effect, then play the path at the anchor, parented to it, through the
-    // window's effect player, and keep its id.
+    StopUIEffect(vfxPlayer(), m_levelEffectId);
+    m_levelEffectId = PlayUIEffect(vfxPlayer(), path, anchor);
 }
 
 void MasterWindow::OnLevelUp()

@@ -95,6 +95,8 @@ private:
     int32_t m_costItemId_2 = 0;
     int32_t m_costNeed_2 = 0;
     bool m_showBreakVfx = false;
+    /// The level or break effect that plays.
+    int32_t m_levelEffectId = 0;
 
     Engine::Subscription m_skillLevelUp;
     Engine::Subscription m_levelUp;

@@ -15,6 +15,7 @@
 #include "game/tables/growth/PartnerMain.h"
 #include "game/tables/growth/PartnerTrammels.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/growth/CollectionWidgets.h"
 #include "game/ui/widgets/growth/PartnerWidgets.h"
 #include "kit/core/presentation/PrefabLoader.h"
@@ -202,10 +203,7 @@ void PartnerWindow::ReleaseAllAsset()
 void PartnerWindow::ShowVfx(std::string_view path, Ref<Transform> parent)
 {
     RemoveVfx();
-    // TODO(UIParticle): through vfxPlayer(), play `path` once at `parent` and attached to it, loaded at once, and
-    // keep its id in m_effectId.
-    (void)path;
-    (void)parent;
+    m_effectId = PlayUIEffect(vfxPlayer(), path, parent);
 }
 
 void PartnerWindow::RemoveVfx()

@@ -20,6 +20,7 @@
 #include "game/tables/Item.h"
 #include "game/tables/Role.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/LoopList.h"
 #include "kit/base/logging/LogFile.h"
@@ -403,7 +404,7 @@ void StorageWindow::ChangeEquipSuccess(int32_t pos)
     if (pos < 1 || pos > m_armedEquips->childCount()) {
         return;
     }
-    // TODO(UIParticle): through vfxPlayer(), play "UI/item_get_show" once under slot node pos - 1, loaded at once.
+    PlayUIEffect(vfxPlayer(), "UI/item_get_show", m_armedEquips->child(pos - 1));
 }
 
 } // namespace TansyGame

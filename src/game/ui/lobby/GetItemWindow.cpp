@@ -5,6 +5,7 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ItemMessages.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/lobby/IconFlyWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 
@@ -19,6 +20,11 @@ namespace {
 constexpr int32_t kNoFlyItem = 200002;
 /// Of the screen's height, what the list may take.
 constexpr float kMostOfScreen = 0.64102566F;
+/// Reasons of a change that have an effect of their own: equipment mixed, one at a time or all together, and a video
+/// watched.
+constexpr int32_t kMixReason = 14;
+constexpr int32_t kMixAllReason = 34;
+constexpr int32_t kAdvertReason = 40;
 
 } // namespace
 
@@ -62,6 +68,17 @@ void GetItemWindow::OnAwake()
     UIExtension::OnClickSet(m_Back, {this, &GetItemWindow::Back});
 }
 
+void GetItemWindow::PlayReasonEffect()
+{
+    const auto reason = GetArg<int32_t>(2);
+    const std::string_view path = reason == kMixReason || reason == kMixAllReason ? "UI/equip_mix_success"
+                                  : reason == kAdvertReason                       ? "UI/watchtv_success"
+                                                                                  : "";
+    if (!path.empty()) {
+        PlayUIEffect(vfxPlayer(), path, transform());
+    }
+}
+
 void GetItemWindow::Back()
 {
     Close();
@@ -70,8 +87,7 @@ void GetItemWindow::Back()
 
 void GetItemWindow::OnAfterOpen()
 {
-    // TODO(UIParticle): through vfxPlayer(), once on the window's transform: "UI/equip_mix_success" for the reasons
-    // 14 and 34 (argument 2), "UI/watchtv_success" for 40.
+    PlayReasonEffect();
     IconFlyDataManager::ClearFlyFromCache();
     if (!m_ItemList) {
         return;
@@ -91,7 +107,7 @@ void GetItemWindow::OnAfterOpen()
                 view->SetData(std::get<Shared<Msg::Equip>>(m_Items[i]), true);
             }
             view->PlayItemAnima();
-            // TODO(UIParticle): play "UI/item_get_show" on the cell.
+            PlayUIEffect(vfxPlayer(), "UI/item_get_show", cell);
         },
         true, 0.1F);
     if (m_ScrollViewRect && m_GridLayout) {

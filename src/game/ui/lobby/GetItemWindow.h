@@ -37,6 +37,8 @@ protected:
     void OnDisabled() override;
 
 private:
+    /// Over the whole window, for the reasons that have one.
+    void PlayReasonEffect();
     void Back();
 
     Ref<CommonList> m_ItemList;

@@ -9,6 +9,7 @@
 #include "game/tables/Item.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "kit/base/data/Dataset.h"
 
 #include <memory>
@@ -176,15 +177,14 @@ bool IconFlyWindow::Fly(const FlyIconData& from, const FlyIconData& to)
     return true;
 }
 
-void IconFlyWindow::Landed(Ref<Transform> icon, int32_t id, Ref<Transform> /*target*/)
+void IconFlyWindow::Landed(Ref<Transform> icon, int32_t id, Ref<Transform> target)
 {
     ReturnIcon(id, icon);
     if (m_isCanPlayEndSound) {
         m_isCanPlayEndSound = false;
         SFX::PostUI("coin_count");
     }
-    // TODO(UIParticle): through vfxPlayer(), play "UI/coin_get_show" under the target, loaded at once. The canvas draws
-    // only its graphics, so the effect waits for particles that the canvas can draw.
+    PlayUIEffect(vfxPlayer(), "UI/coin_get_show", target);
 }
 
 void IconFlyWindow::FlightOver(const Tween& flight)

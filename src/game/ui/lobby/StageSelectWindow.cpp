@@ -25,6 +25,7 @@
 #include "game/tables/TrialMaps.h"
 #include "game/tools/StaticData.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/text/Format.h"
@@ -279,8 +280,9 @@ void StageSelectWindow::Claim()
         GuideSystem::sharedInstance().SetIsOn(false);
     }
     NetMainTask::sharedInstance().RequestMainTaskReward();
-    // TODO(UIParticle): through vfxPlayer(), play "UI/maintask_finish" under m_MainTaskNode, loaded at once. The canvas
-    // draws only its graphics, so the effect waits for particles that the canvas can draw.
+    if (m_MainTaskNode) {
+        PlayUIEffect(vfxPlayer(), "UI/maintask_finish", m_MainTaskNode->transform());
+    }
 }
 
 void StageSelectWindow::FillRewards(const DBConfig::Maintask& task)

@@ -22,6 +22,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/UIText.h"
@@ -350,14 +351,12 @@ void CollectionTrammalGroupComponent::ShowUI(Shared<CollectionTrammalData> data)
 void CollectionTrammalGroupComponent::ShowVfx()
 {
     RemoveVfx();
-    // TODO(UIParticle): through the window's vfxPlayer(), play "UI/up9_role_group" once at m_vfx_node, parented to
-    // it, loaded at once, at detail level 3, and keep its id in m_effectId.
+    m_effectId = PlayUIEffect(WindowEffectPlayer(*this), "UI/up9_role_group", m_vfx_node, {.maxLod = VFXLOD::_3});
 }
 
 void CollectionTrammalGroupComponent::RemoveVfx()
 {
-    // TODO(UIParticle): stop the effect m_effectId through the window's vfxPlayer().
-    m_effectId = 0;
+    StopUIEffect(WindowEffectPlayer(*this), m_effectId);
 }
 
 ENGINE_REGISTER(TrammalGroupComponent)
@@ -409,14 +408,12 @@ void TrammalGroupComponent::ShowUI(Shared<PartnerTrammalData> data)
 void TrammalGroupComponent::ShowVfx()
 {
     RemoveVfx();
-    // TODO(UIParticle): through the window's vfxPlayer(), play "UI/up9_role_group" once at m_vfx_node, parented to
-    // it, loaded at once, at detail level 3, and keep its id in m_effectId.
+    m_effectId = PlayUIEffect(WindowEffectPlayer(*this), "UI/up9_role_group", m_vfx_node, {.maxLod = VFXLOD::_3});
 }
 
 void TrammalGroupComponent::RemoveVfx()
 {
-    // TODO(UIParticle): stop the effect m_effectId through the window's vfxPlayer().
-    m_effectId = 0;
+    StopUIEffect(WindowEffectPlayer(*this), m_effectId);
 }
 
 } // namespace TansyGame

@@ -16,6 +16,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
@@ -242,14 +243,12 @@ void MasterTrammalGroupComponent::ShowVfx()
     if (!m_vfxPlayer) {
         return;
     }
-    // TODO(UIParticle): through m_vfxPlayer, play "UI/up9_role_group" once at m_vfx_node, parented to it, loaded at
-    // once, and keep its id in m_effectId.
+    m_effectId = PlayUIEffect(m_vfxPlayer, "UI/up9_role_group", m_vfx_node);
 }
 
 void MasterTrammalGroupComponent::RemoveVfx()
 {
-    // TODO(UIParticle): stop the effect m_effectId through m_vfxPlayer.
-    m_effectId = 0;
+    StopUIEffect(m_vfxPlayer, m_effectId);
 }
 
 // -- Medal levels ----------------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "game/tools/CommonUtils.h"
 #include "game/tools/UISprites.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/framework/WindowIDsStaticCache.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/UIText.h"
@@ -166,20 +167,18 @@ void PetComponent::Activate()
     OpenWindow(WindowIDsStatic::PetPreviewWindow(), SValue::Ctor(m_data->id()));
 }
 
-void PetComponent::ShowVfx([[maybe_unused]] std::string_view path)
+void PetComponent::ShowVfx(std::string_view path)
 {
     RemoveVfx();
     if (!m_vfxPlayer) {
         return;
     }
-    // TODO(UIParticle): through m_vfxPlayer, play `path` on the card, parented to it at its position, loaded at once,
-    // and keep its id in m_effectId.
+    m_effectId = PlayUIEffect(m_vfxPlayer, path, transform());
 }
 
 void PetComponent::RemoveVfx()
 {
-    // TODO(UIParticle): stop the effect m_effectId through m_vfxPlayer.
-    m_effectId = 0;
+    StopUIEffect(m_vfxPlayer, m_effectId);
 }
 
 // -- A fight place ---------------------------------------------------------------------------------------------------
@@ -309,20 +308,18 @@ void PetSlotComponent::Open()
     }
 }
 
-void PetSlotComponent::ShowVfx([[maybe_unused]] std::string_view path)
+void PetSlotComponent::ShowVfx(std::string_view path)
 {
     RemoveVfx();
     if (!m_vfxPlayer) {
         return;
     }
-    // TODO(UIParticle): through m_vfxPlayer, play `path` at m_vfxNode, parented to it, loaded at once, and keep its id
-    // in m_effectId.
+    m_effectId = PlayUIEffect(m_vfxPlayer, path, m_vfxNode);
 }
 
 void PetSlotComponent::RemoveVfx()
 {
-    // TODO(UIParticle): stop the effect m_effectId through m_vfxPlayer.
-    m_effectId = 0;
+    StopUIEffect(m_vfxPlayer, m_effectId);
 }
 
 // -- A pet for the line-up -------------------------------------------------------------------------------------------
@@ -569,34 +566,31 @@ void PetFactoryComponent::OnTick()
     }
 }
 
-void PetFactoryComponent::ShowRuningVfx([[maybe_unused]] float speed)
+void PetFactoryComponent::ShowRuningVfx(float speed)
 {
     StopRuningVfx();
     if (!m_vfxPlayer) {
         return;
     }
-    // TODO(UIParticle): through m_vfxPlayer, play "UI/up14_pets_building" at m_runningVfxNode at playback speed
-    // `speed`, loaded at once, and keep its id in m_runningEffectId.
+    m_runningEffectId =
+        PlayUIEffect(m_vfxPlayer, "UI/up14_pets_building", m_runningVfxNode, {.speedScale = speed, .playOnce = false});
 }
 
 void PetFactoryComponent::StopRuningVfx()
 {
-    // TODO(UIParticle): stop the effect m_runningEffectId through m_vfxPlayer.
-    m_runningEffectId = 0;
+    StopUIEffect(m_vfxPlayer, m_runningEffectId);
 }
 
-void PetFactoryComponent::ShowStarVfx([[maybe_unused]] std::string_view path)
+void PetFactoryComponent::ShowStarVfx(std::string_view path)
 {
-    // TODO(UIParticle): stop m_startEffectId, then through m_vfxPlayer play `path` at m_startVfxNode, loaded at once,
-    // and keep its id in m_startEffectId.
-    m_startEffectId = 0;
+    StopUIEffect(m_vfxPlayer, m_startEffectId);
+    m_startEffectId = PlayUIEffect(m_vfxPlayer, path, m_startVfxNode);
 }
 
 void PetFactoryComponent::RemoveVfx()
 {
     StopRuningVfx();
-    // TODO(UIParticle): stop the effect m_startEffectId through m_vfxPlayer.
-    m_startEffectId = 0;
+    StopUIEffect(m_vfxPlayer, m_startEffectId);
 }
 
 } // namespace TansyGame

@@ -16,6 +16,8 @@
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/UIColorEffect.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXPlayParams.h"
 
 namespace TansyGame {
 
@@ -219,15 +221,17 @@ void TalentItem::ShowTalent(Ref<SceneObject> node, Ref<Button> button, Ref<Image
 void TalentItem::OnTalentLevelUp(Ref<Transform> btn)
 {
     RemoveVfx();
-    // TODO(UIParticle): play "UI/dna_up_success" through the effect manager, loaded at once, parented to `btn`
-    // keeping its local pose, and keep its id in m_vfxId.
-    (void)btn;
+    if (btn && VFXManager::valid()) {
+        m_vfxId = VFXManager::sharedInstance()->PlayAt(
+            VFXPlayAtParams("UI/dna_up_success", {.parent = btn, .space = VFXSpace::Local}));
+    }
 }
 
 void TalentItem::RemoveVfx()
 {
-    // TODO(UIParticle): stop the effect m_vfxId through the effect manager.
-    m_vfxId = 0;
+    if (const int32_t playing = std::exchange(m_vfxId, 0); playing != 0 && VFXManager::valid()) {
+        VFXManager::sharedInstance()->Remove(playing);
+    }
 }
 
 void TalentItem::OnDisabled()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/ui/canvas/Graphic.h"
+
+#include <vector>
+
+namespace Engine {
+
+class ParticleSystemRenderer;
+
+/// Draws the particle systems on and below its node on the interface's canvas, where the node stands in the hierarchy:
+/// over what comes before it and under what comes after, clipped by the masks above it. Their own renderers are then
+/// seen by no camera, and one that is disabled hides its system here too. Systems draw in the order of their renderers'
+/// sorting orders, then of the hierarchy. Billboards and stretched particles show; meshes do not.
+///
+/// Its node may be a plain one, as an effect's root is. An effect made in world units needs `scale`, canvas units to a
+/// world unit, about the node's origin. It takes no pointers unless told to, and only on an interface node.
+class UIParticle final : public Graphic {
+    ENGINE_TYPE(UIParticle, Graphic);
+
+public:
+    UIParticle();
+
+    float scale() const { return m_scale; }
+    void SetScale(float scale) { Change(m_scale, scale); }
+
+    bool needsRect() const override { return false; }
+    float PreferredLength(int32_t) override { return 0; }
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnLateFrame() override;
+    void OnChildrenChanged() override { m_isCollected = false; }
+    void BuildMesh(QuadMesh& mesh, Rect rect, float pixelsPerUnit) override;
+
+private:
+    /// Finds the renderers below, in their drawing order, and takes them from the cameras.
+    void Collect();
+    void Release();
+
+    float m_scale = 1;
+    std::vector<Ref<ParticleSystemRenderer>> m_renderers;
+    bool m_isCollected = false;
+    bool m_hadParticles = false;
+};
+
+} // namespace Engine
