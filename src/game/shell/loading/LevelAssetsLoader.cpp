@@ -9,6 +9,8 @@
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/paths/AssetReferencePath.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/gfx/particles/VFXParticleSystemPool.h"
+#include "kit/core/presentation/VFXManager.h"
 
 #include <algorithm>
 
@@ -23,6 +25,10 @@ constexpr std::string_view kCommonPreloadList =
 
 constexpr int32_t kLateUpdateOrder = 0;
 constexpr float kHighPrioritySecondsPerFrame = 2;
+/// The particle-system stock that a level keeps for its effects, by their quality.
+constexpr int32_t kWaterLevelHigh = 800;
+constexpr int32_t kWaterLevelMiddle = 600;
+constexpr int32_t kWaterLevelLow = 400;
 
 bool HasHighPriority()
 {
@@ -206,8 +212,13 @@ void LevelAssetsLoader::GoIdle()
 {
     SetEnabled(false);
     m_totalAsyncCount = 0;
-    // TODO(VFXParticleSystemPool): when it exists, ResetStatus with a water level of 800 at the effect quality High,
-    // 600 at Middle and 400 otherwise.
+    // The level's effects draw their particle systems from the pool: the richer they are, the larger its stock.
+    const VFXQualityLevel quality =
+        VFXManager::valid() ? VFXManager::sharedInstance()->qualityLevel() : VFXQualityLevel::Notset;
+    OrvenKit::Gfx::VFXParticleSystemPool::sharedInstance()->ResetStatus(
+        quality == VFXQualityLevel::High     ? kWaterLevelHigh
+        : quality == VFXQualityLevel::Middle ? kWaterLevelMiddle
+                                             : kWaterLevelLow);
 }
 
 } // namespace TansyGame

@@ -13,6 +13,7 @@
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/gfx/particles/VFXParticleSystemPool.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/presentation/PrefabLoader.h"
 #include "kit/core/presentation/VFXManager.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr int32_t kDefaultScope = 1;
 constexpr int32_t kSceneScopes = 2 | 128;
 constexpr int32_t kAllScopesButInterface = ~8;
+/// The lobby plays few effects, so its particle-system stock is small.
+constexpr int32_t kLobbyWaterLevel = 32;
 
 State DoneWhen(bool condition)
 {
@@ -92,8 +95,7 @@ void LevelLoadingState::QueueToLoginTasks()
     tasks.AddAction("Close main panel", 1, [] {});
     tasks.AddAction("Sweep Pool", 1, [] {
         ClearPools(kAllScopesButInterface);
-
-        // TODO(VFXParticleSystemPool): ClearPool(), when it exists.
+        Gfx::VFXParticleSystemPool::sharedInstance()->ClearPool();
     });
     tasks.AddAction("Application.LoadLevel: Off", 1, [this] {
         if (IsEmptyLevelDue()) {
@@ -130,9 +132,8 @@ void LevelLoadingState::QueueToLobbyTasks()
             sounds->StopMusic();
         }
     });
-    tasks.AddAction("Sweep Pool", 1, [] {
-        // TODO(VFXParticleSystemPool): ResetStatus with a water level of 32, when it exists.
-    });
+    tasks.AddAction("Sweep Pool", 1,
+                    [] { Gfx::VFXParticleSystemPool::sharedInstance()->ResetStatus(kLobbyWaterLevel); });
     tasks.Add("Application.LoadLevel: Lobby", 1, LoadingSteps::LoadLevel(std::string(LobbyState::LevelFileName)));
     tasks.AddAction("Change GameState: LobbyState", 0, [this] { ChangeToLobby(); });
 }

@@ -1,0 +1,125 @@
+#include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/render/particles/ParticleSystemRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "kit/core/gfx/particles/VFXParticleSystemPool.h"
+#include "support/kit/KitTest.h"
+
+using namespace OrvenKit;
+using namespace OrvenKit::Gfx;
+
+namespace {
+
+class ParticlePool : public Testing::KitTest {
+protected:
+    Ref<VFXParticleSystemPool> pool = VFXParticleSystemPool::sharedInstance();
+};
+
+TEST_F(ParticlePool, LendsItsBareSystemsAndTakesThemBackCleared)
+{
+    ASSERT_EQ(pool->freeCount(), VFXParticleSystemPool::InitCapacity);
+    const Ref<ParticleSystem> system = pool->Alloc();
+    EXPECT_EQ(system->sceneObject()->name(), VFXParticleSystemPool::DefaultPSName);
+    EXPECT_FALSE(system->sceneObject()->activeSelf()) << "the caller wakes it";
+    EXPECT_FALSE(system->transform()->parent());
+    EXPECT_EQ(pool->freeCount(), 31);
+
+    system->sceneObject()->SetActive(true);
+    const Ref<ParticleSystemRenderer> renderer = system->GetComponent<ParticleSystemRenderer>();
+    renderer->SetSharedMaterial(BuiltinMaterial(BuiltinShader::Plain));
+    Ref<ParticleSystem> lent = system;
+    pool->Free(lent, PoolingType::Recycled);
+    EXPECT_FALSE(lent) << "the caller's reference is cleared";
+    EXPECT_EQ(pool->freeCount(), 32);
+    EXPECT_FALSE(system->sceneObject()->activeSelf());
+    EXPECT_FALSE(renderer->sharedMaterial());
+    EXPECT_EQ(pool->Alloc(), system) << "the last one back is the next one out";
+
+    // Emptied, it makes new ones and leaves its counts alone.
+    while (pool->Pop()) {
+    }
+    EXPECT_EQ(pool->freeCount(), 0);
+    const Ref<ParticleSystem> fresh = pool->Alloc();
+    EXPECT_TRUE(fresh);
+    EXPECT_EQ(pool->freeCount(), 0);
+    EXPECT_FALSE(pool->Pop());
+
+    pool->ResizePool(40);
+    EXPECT_EQ(pool->freeCount(), 40);
+    EXPECT_EQ(pool->waterLevelFreeCount(), 40);
+    pool->ClearPool();
+    EXPECT_EQ(pool->freeCount(), VFXParticleSystemPool::InitCapacity) << "cleared means back to the first stock";
+}
+
+TEST_F(ParticlePool, RecyclesOnlyWhenItsStockIsShortAndLessSoAtEachAsking)
+{
+    pool->ResetStatus(0);
+    EXPECT_EQ(pool->waterLevelFreeCount(), 1);
+
+    // Just after a reset the odds are nil, even for a draw of 0.
+    pool->ResetStatus(400);
+    for (int asked = 0; asked < 20; ++asked) {
+        EXPECT_FALSE(pool->IsRecycleAble());
+    }
+
+    // With a stock of 32 against twice the water level: 1 up to a quarter, 0 from three quarters, linear between.
+    const std::tuple<int32_t, float> odds[] = {{64, 1}, {40, 0.7F}, {32, 0.5F}, {20, 0}, {16, 0}};
+    for (const auto& [waterLevel, probability] : odds) {
+        pool->ResetStatus(waterLevel);
+        Ref<ParticleSystem> system = pool->Alloc();
+        pool->Free(system, PoolingType::New);
+        EXPECT_FLOAT_EQ(pool->recycleProbability(), probability) << waterLevel;
+    }
+
+    // A stock of at least half the water level answers no, and still lowers the odds.
+    pool->ResetStatus(64);
+    Ref<ParticleSystem> system = pool->Alloc();
+    pool->Free(system, PoolingType::New);
+    ASSERT_FLOAT_EQ(pool->recycleProbability(), 1);
+    EXPECT_FALSE(pool->IsRecycleAble());
+    EXPECT_FLOAT_EQ(pool->recycleProbability(), 0.8F);
+
+    pool->ResetStatus(1000);
+    system = pool->Alloc();
+    pool->Free(system, PoolingType::New);
+    EXPECT_TRUE(pool->IsRecycleAble()) << "a short stock takes the first one back";
+    EXPECT_FLOAT_EQ(pool->recycleProbability(), 0.8F);
+}
+
+TEST_F(ParticlePool, TicksOnlyWhenTheAverageAndTheStockAgree)
+{
+    pool->ResizePool(65);
+    pool->ResetStatus(32);
+    for (int sample = 0; sample < VFXParticleSystemPool::MaxRecord; ++sample) {
+        pool->UpdateStatus();
+    }
+    EXPECT_TRUE(pool->tickForRecycle()) << "65 is above twice 32, and so is the average";
+    EXPECT_FALSE(pool->tickForSupply());
+
+    pool->Pop();
+    pool->UpdateStatus();
+    EXPECT_FALSE(pool->tickForRecycle()) << "64 is not above twice 32";
+    EXPECT_EQ(pool->avgFreeCount(), (65 * 7 + 64) / 8);
+
+    pool->ResizePool(10);
+    pool->ResetStatus(32);
+    pool->UpdateStatus();
+    EXPECT_TRUE(pool->tickForSupply()) << "10 is below half of 32, and so is the average";
+}
+
+TEST_F(ParticlePool, ItsStockDriftsTowardsTheWaterLevelInTheBackground)
+{
+    pool->ResetStatus(8);
+    RunSeconds(30);
+    EXPECT_LT(pool->freeCount(), 32) << "surplus is destroyed";
+    // It stops within a sample or two of 2 s after the stock has come down to twice the water level.
+    EXPECT_GE(pool->freeCount(), 8);
+
+    pool->ResetStatus(400);
+    RunSeconds(10);
+    EXPECT_GT(pool->freeCount(), 32) << "a short stock is supplied";
+    EXPECT_LE(pool->freeCount(), 32 + 10 * 5) << "one object at most every 0.2 s";
+}
+
+} // namespace
