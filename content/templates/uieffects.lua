@@ -74,6 +74,8 @@ flourish("collection_skillup", "#D9A6FF", 1)
 flourish("collection_levelup", "#D9A6FF", 2.4)
 flourish("collection_rankup", "#FFD040", 3.2, {sparks = 28})
 flourish("dna_up_success", "#7CFFB2", 1.4)
+flourish("up4_medal_break", "#FFB347", 3, {sparks = 28})
+flourish("up14_equip_group", "#8FE3FF", 2)
 
 -- The battle's box of skills.
 flourish("skillbox_explode_1", "#7FD4FF", 3, {sparks = 20})

@@ -12,6 +12,7 @@
 #include "game/tables/EquipFortifyVibration.h"
 #include "game/tables/growth/EquipFortify.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/EquipItem.h"
 
@@ -165,7 +166,7 @@ void EquipRefineWindow::OnBeforeOpen()
         this, [this](const Msg::G2U_ShopGoodsInfoBuyResult&) { ShowSlot(m_SelctedSlot); });
     m_refined = Sig().Equip.RefineEquipSlot.Subscribe(this, [this](int32_t slot) {
         ShowSlot(slot);
-        // TODO(UIParticle): play "UI/up14_equip_group" under m_EffectNode through the window's effect player.
+        PlayUIEffect(vfxPlayer(), "UI/up14_equip_group", m_EffectNode);
     });
     m_EquipList->SetListData(
         kSlots, [](int32_t i, Ref<Transform> cell) { cell->GetComponent<EquipRefineComponent>()->SetData(i + 1); });

@@ -9,6 +9,7 @@
 #include "game/tables/Cond.h"
 #include "game/tables/Medal.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/tasks/TaskItem.h"
 #include "game/ui/widgets/BtnCost.h"
 #include "game/ui/widgets/growth/MasterWidgets.h"
@@ -104,7 +105,7 @@ void MedalUpGradeWindow::OnBeforeOpen()
 {
     m_refresh = Sig().Medal.MedalRefresh.Subscribe(this, [this] {
         if (NetMedal::sharedInstance().GetLevel().first > lastLv) {
-            // TODO(UIParticle): play "UI/up4_medal_break" at the window through its effect player.
+            PlayUIEffect(vfxPlayer(), "UI/up4_medal_break", transform());
         }
         Show();
     });
