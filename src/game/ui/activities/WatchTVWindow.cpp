@@ -1,4 +1,5 @@
 #include "game/ui/activities/WatchTVWindow.h"
+#include "game/ui/framework/UIEffects.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
@@ -274,7 +275,7 @@ void WatchTVWindow::WatchTvSuccess_slot()
     if (m_Config && info && info->m_count >= m_Config->AdCount) {
         ++info->m_days;
     }
-    // TODO(WindowEffectPlayer): play "UI/watchtv_start" on the window, once windows have an effect player.
+    PlayUIEffect(vfxPlayer(), "UI/watchtv_start", transform());
     OrvenKit::DeferredActionQueue::Cancel(m_redraw);
     m_redraw = OrvenKit::DeferredActionQueue::PostSmoothAction(
         this,
