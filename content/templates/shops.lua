@@ -171,3 +171,126 @@ window "WelfareShop" {
         },
     },
 }
+
+TEXT.shop, TEXT.offers, TEXT.chapters, TEXT.goods = 3700530, 3700541, 3700542, 3700544
+
+-- The button of a goods: its price, or free, or for a video; covered once it is sold out.
+local function goodsButton()
+    return button "BtnBuy" {
+        tone = "green", size = {250, 100}, at = "bottom", pos = {0, 16},
+        box "_free" {
+            inset = 0,
+            icon "AdvIcon" {sprite = "@Menu/video", size = {56, 56}, at = "left", pos = {16, 9}, active = false},
+            caption "FreeText" {inset = {60, 10, 16, 26}},
+        },
+        caption "CostText" {
+            inset = {76, 10, 16, 26}, active = false,
+            icon "CostIcon" {size = {56, 56}, at = "left", pos = {-60, 0}},
+        },
+    }
+end
+
+-- A goods of the normal or the random shop: its item, its name, how many are left and the way to have it.
+local function shopGoods(class, counted)
+    return widget({size = {300, 440}}, function(_, contents)
+        return {
+            component(class) {},
+            image "Bg" {sprite = "@Common/card"},
+            caption "ItemName" {size = {280, 60}, at = "top", pos = {0, -20}, fontSize = theme.fontSize.small},
+            cell "Item" {at = "top", pos = {0, -90}},
+            counted and text "txtCount" {size = {280, 44}, at = "bottom", pos = {0, 124}, fontSize = theme.fontSize.small - 8} or nil,
+            goodsButton(),
+            box "DiscountObj" {
+                size = {150, 52}, at = "topRight", pos = {10, 10}, active = false,
+                component "Image" {sprite = "@Common/rounded", color = color.bad},
+                caption "txtDiscount" {inset = {6, 0, 6, 4}, fontSize = theme.fontSize.small - 8},
+            },
+            tapArea "Locked" {
+                active = false,
+                image "_veil" {sprite = "@Common/card", color = "#140C28A0"},
+                caption "_soldOut" {text = TEXT.soldOut, size = {280, 70}},
+            },
+            redPoint "RedPoint" {pos = {-6, -6}},
+            contents,
+        }
+    end)
+end
+
+local normalGoods, randomGoods = shopGoods("NormalShopGoodsItem", true), shopGoods("RandomShopGoodsItem", false)
+
+-- A chapter's gift: what it holds and its price, sold once.
+local chapterGift = widget({size = {860, 440}}, function(_, contents)
+    return {
+        component "ChapterItem" {m_BuyUIEffect = "BtnBuy"},
+        image "Bg" {sprite = "@Common/card"},
+        icon "Icon" {size = {180, 180}, at = "left", pos = {30, 40}},
+        caption "ChapterName" {size = {560, 64}, at = "topRight", pos = {-30, -24}},
+        text "Desc" {size = {560, 50}, at = "topRight", pos = {-30, -90}, fontSize = theme.fontSize.small - 6},
+        list "ItemList" {size = {560, 150}, at = "topRight", pos = {-30, -150}, spacing = gap / 2, cell "Item" {}},
+        caption "Discount" {size = {200, 50}, at = "bottomLeft", pos = {30, 30}, fontSize = theme.fontSize.small - 8},
+        button "BtnBuy" {
+            tone = "green", size = {280, 100}, at = "bottomRight", pos = {-30, 24},
+            component "UIColorEffect" {color = "#808080"},
+            caption "Price" {inset = {16, 10, 16, 26}},
+            box "Cost" {
+                size = {200, 80}, pos = {0, 6},
+                component "BtnCost" {},
+                icon "CostIcon" {size = {56, 56}, at = "left"},
+                caption "CostCount" {inset = {60, 0, 0, 0}},
+                caption "Des" {size = {0, 0}, active = false},
+            },
+        },
+        contents,
+    }
+end)
+
+-- A section of the page: its heading over its contents.
+local function section(name, title, height, contents)
+    return column(name) {
+        size = {1000, height}, spacing = gap,
+        caption "_title" {text = title, size = {900, 70}, fontSize = theme.fontSize.title, color = color.gold},
+        contents,
+    }
+end
+
+window "SupermarketWindow" {
+    m_ScrollViewNevigation = "Page", m_ListContent = "Sections",
+    m_ChapterGiftNode = "Chapters", m_ChapterGiftScrollRect = "ChapterGifts", m_ChapterLoopList = "ChapterGifts",
+    m_RandomShopNode = "Random", m_RandomShopGoodsList = "RandomGoods",
+    m_GoldShopNode = "Gold", m_GoldShopGoodsList = "GoldGoods",
+    m_NormalShopNode = "Normal", m_NormalShopGoodsList = "NormalGoods",
+    m_ShopGoodsItem = "NormalGoods/Goods", m_GridLayoutGroup = "NormalGoods",
+    m_NormalGacha1 = false, m_NormalGacha2 = false, m_TxtNormalGachaName = false,
+    page {
+        title = TEXT.shop, tone = "yellow", close = false,
+        scroll "Page" {
+            component "ScrollViewNevigation" {},
+            column "Sections" {
+                wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap * 2,
+                component "ContentFitter" {fitHeight = true},
+                section("Random", TEXT.offers, 620, {
+                    caption "TimeCountDown" {size = {900, 50}, fontSize = theme.fontSize.small},
+                    list "RandomGoods" {size = {960, 440}, spacing = gap, randomGoods "Goods" {active = false}},
+                }),
+                section("Chapters", TEXT.chapters, 560, {
+                    box "_gifts" {
+                        size = {1000, 450},
+                        loopList "ChapterGifts" {flow = "row", size = {860, 450}, chapterGift "Gift" {}},
+                        roundButton "BtnLeft" {icon = "@Common/arrow_left", size = {90, 90}, at = "left", pos = {-10, 0}},
+                        roundButton "BtnRight" {icon = "@Common/arrow_right", size = {90, 90}, at = "right", pos = {10, 0}},
+                    },
+                }),
+                section("Gold", TEXT.gold, 620, {
+                    list "GoldGoods" {size = {960, 520}, spacing = gap, goldPack "Pack" {}},
+                }),
+                section("Normal", TEXT.goods, 800, {
+                    component "LayoutElement" {},
+                    list "NormalGoods" {flow = "grid", size = {960, 0}, rise = 1, columns = 3, cellSize = {300, 440}, spacing = {gap, gap},
+                        normalGoods "Goods" {}},
+                }),
+            },
+        },
+        roundButton "BtnClose" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, free = true, at = "bottomLeft", pos = {36, -160},
+            component "CloseParentOnClick" {}},
+    },
+}

@@ -1,0 +1,41 @@
+-- A player whose furthest stage is the second opens the shop from the lobby's right bar, buys the first chapter's gift
+-- for diamonds, which leaves no chapter gift to show, and looks at the goods below. Then the shop again, in Chinese.
+
+local battle = require "battle"
+local social = require "social"
+
+local function close_rewards()
+    wait_for "GetItemWindow/BtnBack"
+    tap "GetItemWindow/BtnBack"
+    wait_gone "GetItemWindow"
+end
+
+local function diamonds()
+    return tonumber(text "TopResWindow/CoinList/#2/Num")
+end
+
+battle.returning_player {Bag = {items = {{202, 200}}}, Campaign = {finished = 1002, challengeTime = 50}}
+tap "MainWindow/RightBar/=Shop"
+wait_for "SupermarketWindow/Chapters/Gift/BtnBuy"
+wait(0.5)
+expect(not exists "SupermarketWindow/Random", "no offers of the day are drawn")
+expect(not exists "SupermarketWindow/BtnRight", "one chapter's gift is open")
+screenshot "supermarket"
+
+local before = diamonds()
+tap "SupermarketWindow/Chapters/Gift/BtnBuy"
+close_rewards()
+wait_until(function() return diamonds() == before - 60 + 30 end, "the gift's price paid and its diamonds given")
+wait_gone "SupermarketWindow/Chapters"
+
+drag("SupermarketWindow/Page", 0, 900)
+wait(0.5)
+screenshot "goods"
+tap "SupermarketWindow/BtnClose"
+wait_gone "SupermarketWindow"
+
+social.in_chinese()
+tap "MainWindow/RightBar/=商店"
+wait_for "SupermarketWindow/Gold"
+wait(0.5)
+screenshot "supermarket_zh"
