@@ -8,3 +8,6 @@ atlas("Menu", icons {challenge = "🏔️", modes = "🎯"})
 
 -- The difficulty of a challenge stage, by its place in the chapter.
 atlas("StageChallenge", icons {difficulty1 = "🌱", difficulty2 = "🔥", difficulty3 = "💀"})
+
+-- The daily challenge's button on the campaign's page.
+atlas("Menu", icons {daily = "🐉"})

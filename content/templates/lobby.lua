@@ -4,6 +4,8 @@ use "ui"
 
 local color, gap = theme.color, theme.gap
 
+local DAILY = {blessing = 3522001, curse = 3522002, boxes = 3522003, box = 3522004, back = 3522005}
+
 local TEXT = {stages = 3400001, start = 3400002, choose = 3400003, best = 3400004, go = 3400006, claim = 3400007}
 
 -- How much of one thing the player has, with a button that leads to more and, for energy, the time to the next point.
@@ -125,6 +127,58 @@ local pageMenu = widget({size = {170, 180}}, function(properties, contents, name
     }
 end)
 
+-- A box of the daily challenge, which a beaten boss opens.
+local function dailyBox()
+    return box "Box" {
+        size = {220, 240},
+        component "Image" {sprite = "@Common/card"},
+        component "Button" {},
+        icon "Chest" {sprite = "@Item/chest", size = {140, 140}, at = "top", pos = {0, -20}},
+        text "des" {text = DAILY.box, size = {200, 60}, at = "bottom", pos = {0, 16}, fontSize = theme.fontSize.small},
+        image "mask" {sprite = "@Common/rounded", color = "#140C28A0", inset = 0, active = false,
+            icon "Opened" {sprite = "@Common/check", color = theme.tone.green[2], size = {100, 100}}},
+        redPoint "RedPoint" {pos = {-6, -6}},
+    }
+end
+
+-- The daily challenge, in place of the main panel: today's blessing and curse, the three boxes, and the button that
+-- fights or resets.
+local function buff(name, label, sprite, tone)
+    return button(name) {
+        tone = tone, text = label, icon = sprite, size = {340, 124},
+    }
+end
+
+local function dailyChallenge()
+    return box "DailyChallengeNode" {
+        inset = 0, active = false,
+        component "DailyChallenge" {},
+        ribbon "Ribbon" {text = 1000067, tone = "red", at = "top", pos = {0, -560}},
+        caption "RefreshTime" {size = {800, 60}, at = "top", pos = {0, -700}},
+        row "Buffs" {
+            size = {720, 124}, at = "top", pos = {0, -800}, spacing = gap,
+            buff("BtnPlayerBuff", DAILY.blessing, "@Skill/speed", "green"),
+            buff("BtnMonsterBuff", DAILY.curse, "@Menu/skull", "purple"),
+        },
+        text "BoxesTitle" {text = DAILY.boxes, size = {800, 60}, at = "center", pos = {0, 220}},
+        list "BoxList" {size = {760, 240}, at = "center", pos = {0, 40}, spacing = gap * 2, alignment = "Center", dailyBox()},
+        button "BtnStart" {
+            size = {560, 170}, at = "center", pos = {0, -240},
+            caption "TxtStartBattle" {inset = {24, 10, 24, 60}, fontSize = theme.fontSize.title},
+            box "Cost" {
+                size = {200, 60}, at = "bottom", pos = {0, -62},
+                component "BtnCost" {},
+                component "Image" {sprite = "@Common/rounded", color = "#140C28C0"},
+                icon "CostIcon" {size = {56, 56}, at = "left", pos = {8, 0}},
+                caption "CostCount" {inset = {64, 0, 12, 4}, fontSize = theme.fontSize.small},
+                caption "Des" {size = {1, 1}, active = false},
+            },
+        },
+        text "TxtCount" {size = {600, 60}, at = "center", pos = {0, -400}},
+        button "BtnBackToMain" {tone = "blue", text = DAILY.back, icon = "@Common/arrow_left", size = {360, 124}, at = "center", pos = {0, -520}},
+    }
+end
+
 window "StageSelectWindow" {
     m_StageIcon = "StageIcon",
     m_StageSpecialTag = "SpecialTag",
@@ -156,9 +210,10 @@ window "StageSelectWindow" {
         },
         -- Between the main task and the stage: what the campaign gathers and awards.
         row "Modes" {
-            size = {600, 180}, at = "top", pos = {0, -800}, spacing = gap * 3,
+            size = {700, 180}, at = "top", pos = {0, -800}, spacing = gap * 3,
             pageMenu "BtnAwards" {id = 100201},
             pageMenu "BtnPatrol" {id = 100202},
+            iconButton "BtnDailyChallenge" {icon = "@Menu/daily", text = 1000067, size = {170, 180}},
         },
         column "Stage" {
             size = {860, 0}, at = "center", pos = {0, 60}, spacing = gap,
@@ -194,6 +249,7 @@ window "StageSelectWindow" {
             },
         },
     },
+    dailyChallenge(),
 }
 
 -- A stage of the carousel. Its first child is the picture, which grows towards the middle of the screen.

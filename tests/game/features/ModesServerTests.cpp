@@ -1,3 +1,4 @@
+#include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
@@ -6,6 +7,8 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/features/tasks/NetMainTask.h"
@@ -295,6 +298,148 @@ TEST_F(ModesServerTest, ChallengesOpenInTheirChaptersOrderAndAreRewardedOnce)
     EXPECT_TRUE(stages.IsFinished(101));
     EXPECT_TRUE(stages.IsReceived(101));
     EXPECT_FALSE(stages.IsFinished(102));
+}
+
+} // namespace
+
+namespace {
+
+/// The daily challenge against the development server: its boxes hold 1000, 2000 and 4000 gold and 20, 40 and 80
+/// diamonds; a battle costs 5 energy, and a reset 50 diamonds and then 100.
+class DailyChallengeServerTest : public ModesServerTest {
+protected:
+    DailyChallengeServerTest()
+    {
+        NetDailyStage::Create();
+        m_replies.Bind([this](const Msg::G2U_StageChallengeDayBeginResult& reply) {
+            replies.emplace_back("begin", reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_StageChallengeDayEndResult& reply) {
+            replies.emplace_back("end", reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_StageChallengeDayRewardResult& reply) {
+            replies.emplace_back("box", reply.m_num, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_StageChallengeDayResetResult& reply) {
+            replies.emplace_back("reset", 0, reply.m_result);
+        });
+        Win(1001);
+        daily().RequestStageChallengeDayInfo();
+        Exchange();
+    }
+    ~DailyChallengeServerTest() override
+    {
+        BattleLink::Get().counts = nullptr;
+        m_replies.Dispose();
+        NetDailyStage::Destroy();
+    }
+
+    static NetDailyStage& daily() { return NetDailyStage::sharedInstance(); }
+    static const Msg::G2U_StageChallengeDayInfo& Day() { return *daily().dailyChallengeInfo(); }
+    int32_t Today() const { return Day().m_rewardCfgId; }
+
+    /// A battle of today's challenge in which so many bosses fall.
+    void Fight(int32_t bosses)
+    {
+        daily().RequestStageChallengeDayBegin(Today());
+        Exchange();
+        BattleLink::Get().counts = [bosses] { return BattleLink::Counts{.bossKills = bosses}; };
+        daily().RequestStageChallengeDayEnd(Today(), 60, 1, {});
+        Exchange();
+        BattleLink::Get().counts = nullptr;
+    }
+    void Claim(std::initializer_list<int32_t> boxes)
+    {
+        for (const int32_t box : boxes) {
+            daily().RequestStageChallengeDayReward(box);
+        }
+        Exchange();
+    }
+
+    using Reply = std::tuple<std::string, int32_t, int32_t>;
+    std::vector<Reply> replies;
+
+private:
+    NetMessageReg m_replies;
+};
+
+TEST_F(DailyChallengeServerTest, ABattlePaysEnergyAndItsBossesOpenTheBoxes)
+{
+    const int32_t kind = Today() / 10000;
+    EXPECT_EQ(Today() % 10000, 1001) << "the row of the stage reached";
+    EXPECT_EQ(Day().m_gainBuffId, 101);
+    EXPECT_EQ(Day().m_deBuffId, 201);
+    const int32_t otherKind = (kind % 2 + 1) * 10000 + 1001;
+    daily().RequestStageChallengeDayBegin(99);
+    daily().RequestStageChallengeDayBegin(otherKind);
+    daily().RequestStageChallengeDayEnd(Today(), 60, 1, {});
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 99, -1}, Reply{"begin", otherKind, -2}, Reply{"end", Today(), -11}))
+        << "no such row, not today's kind, and nothing begun";
+
+    replies.clear();
+    const int32_t energy = Energy();
+    Fight(2);
+    EXPECT_EQ(energy - Energy(), 5);
+    Fight(1);
+    EXPECT_EQ(Day().m_bossKill, 2) << "the day keeps its best battle";
+    const int32_t gold = Held(kGold);
+    const int32_t diamonds = Held(kDiamonds);
+    Claim({1, 3, 1, 4});
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", Today(), 0}, Reply{"end", Today(), 1}, Reply{"begin", Today(), 0},
+                                     Reply{"end", Today(), 1}, Reply{"box", 1, 0}, Reply{"box", 3, -2},
+                                     Reply{"box", 1, -3}, Reply{"box", 4, -1}));
+    EXPECT_EQ(Held(kGold) - gold, 1000);
+    EXPECT_EQ(Held(kDiamonds) - diamonds, 20);
+    EXPECT_TRUE(daily().DailyBoxIsReceived(0));
+
+    replies.clear();
+    OnServer([](DevServer::Player& server) { DevServer::SpendEnergy(server, DevServer::Record(server).energy - 4); });
+    daily().RequestStageChallengeDayBegin(Today());
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", Today(), -4}));
+}
+
+TEST_F(DailyChallengeServerTest, AResetPaysItsRowAndBringsTheBossesBack)
+{
+    Fight(3);
+    Claim({1, 2});
+    daily().RequestStageChallengeDayBegin(Today());
+    daily().RequestStageChallengeDayReset();
+    Exchange();
+    EXPECT_THAT(replies,
+                testing::ElementsAreArray({Reply{"begin", Today(), 0}, Reply{"end", Today(), 1}, Reply{"box", 1, 0},
+                                           Reply{"box", 2, 0}, Reply{"begin", Today(), -3}, Reply{"reset", 0, -1}}))
+        << "the three bosses are beaten, and a box is unclaimed";
+
+    Claim({3});
+    const int32_t diamonds = Held(kDiamonds);
+    replies.clear();
+    OnServer(
+        [&](DevServer::Player& server) { DevServer::Pay(server, {{kDiamonds, diamonds}}, DevServer::kNoItemReason); });
+    daily().RequestStageChallengeDayReset();
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"reset", 0, -3})) << "too few diamonds";
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 1000}}, DevServer::kNoItemReason); });
+
+    for (const int32_t price : {50, 100}) {
+        SCOPED_TRACE(price);
+        replies.clear();
+        const int32_t before = Held(kDiamonds);
+        daily().RequestStageChallengeDayReset();
+        Exchange();
+        EXPECT_THAT(replies, ElementsAre(Reply{"reset", 0, 0}));
+        EXPECT_EQ(before - Held(kDiamonds), price);
+        EXPECT_EQ(Day().m_bossKill, 0) << "the day's record is sent again";
+        EXPECT_EQ(Day().m_bossKillReward, 0);
+        Fight(3);
+        Claim({1, 2, 3});
+    }
+    EXPECT_EQ(Day().m_resetCount, 2);
+    replies.clear();
+    daily().RequestStageChallengeDayReset();
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"reset", 0, -2})) << "one reset for each row of prices";
 }
 
 } // namespace

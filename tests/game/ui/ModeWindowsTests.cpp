@@ -1,8 +1,10 @@
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetDailyStage.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/messages/StageMessages.h"
@@ -10,8 +12,10 @@
 #include "game/tables/ChallengeMaps.h"
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
+#include "game/tools/GameSetting.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/modes/DailyChallenge.h"
 #include "game/ui/modes/PatrolWindows.h"
 #include "game/ui/modes/StageAwardWindow.h"
 #include "game/ui/modes/StageChallengeWindows.h"
@@ -277,6 +281,116 @@ TEST_F(ChallengeWindows, AClearedStageIsClaimedAndAnOpenOneLeadsToItsDetails)
     EXPECT_EQ(TextOf("ChallengeStageDetailWindow/Title"), "Meadow Ambush");
     EXPECT_EQ(TextOf("ChallengeStageDetailWindow/AwardsList/#1/Num"), "30");
     Screenshot("challenge_details");
+}
+
+} // namespace
+} // namespace TansyGame
+
+namespace TansyGame {
+namespace {
+
+/// The daily challenge's panel on the campaign's page: stage 1002 reached, and today's challenge of kind 1.
+class DailyChallengePanel : public ModeWindows {
+protected:
+    static constexpr std::string_view kPanel = "StageSelectWindow/DailyChallengeNode/";
+
+    DailyChallengePanel()
+    {
+        NetDailyStage::Create();
+        // The buffs were shown today.
+        GameSetting::Save(GameSetting::SETTING_KEY_ShOW_DAILYCHALLENGE_TIME, GameTime::GetServerTime(true));
+        Progress({.nowFinishStageId = 1002});
+        Open(WindowIDsStatic::StageSelectWindow());
+        Tap("StageSelectWindow/MainNode/Modes/BtnDailyChallenge");
+    }
+    ~DailyChallengePanel() override { NetDailyStage::Destroy(); }
+
+    void Day(int8_t bossKill, int8_t boxes, int8_t resets)
+    {
+        Receive(Wire::G2U_StageChallengeDayInfo{.rewardCfgId = 11001,
+                                                .gainBuffId = 101,
+                                                .deBuffId = 201,
+                                                .resetCount = resets,
+                                                .bossKill = bossKill,
+                                                .bossKillReward = boxes});
+        Settle();
+    }
+    static std::string Path(std::string_view rest) { return std::string(kPanel) + std::string(rest); }
+    static bool Shown(std::string_view rest) { return Exists(Path(rest)); }
+};
+
+TEST_F(DailyChallengePanel, FightsTodaysStageAndOpensTheBoxesOfTheBossesBeaten)
+{
+    EXPECT_FALSE(Exists("StageSelectWindow/MainNode/Stage")) << "the panel takes the main one's place";
+    EXPECT_EQ(TakeSent<Wire::U2G_StageChallengeDayInfo>().size(), 1U) << "asked while the manager has no record";
+    Day(1, 0, 0);
+    EXPECT_EQ(TextOf(Path("BtnStart/TxtStartBattle")), "Challenge");
+    EXPECT_EQ(TextOf(Path("BtnStart/Cost/CostCount")), "5");
+    EXPECT_TRUE(Shown("BoxList/#1/des"));
+    EXPECT_FALSE(Shown("BoxList/#1/mask"));
+    Screenshot("daily_challenge");
+
+    Tap(Path("BoxList/#2"));
+    EXPECT_TRUE(Exists("RewardPreviewWindow")) << "its boss is not beaten: only a look at what it holds";
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayReward>().empty());
+    manager->Close(WindowIDsStatic::RewardPreviewWindow());
+    Settle();
+    Tap(Path("BoxList/#1"));
+    const auto claims = TakeSent<Wire::U2G_StageChallengeDayReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].num, 1) << "boxes count from 1";
+
+    Tap(Path("BtnStart"));
+    RunSeconds(1.2);
+    // The battle's cache is kept by account, which this test has not logged in.
+    log.Take("无法获取用户ID");
+    const auto begins = TakeSent<Wire::U2G_StageChallengeDayBegin>();
+    ASSERT_EQ(begins.size(), 1U);
+    EXPECT_EQ(begins[0].cfgId, 11002) << "the kind's row for the stage reached";
+
+    Tap("StageSelectWindow/DailyChallengeNode/BtnBackToMain");
+    EXPECT_TRUE(Exists("StageSelectWindow/MainNode/Stage"));
+    EXPECT_FALSE(Exists("StageSelectWindow/DailyChallengeNode"));
+}
+
+TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLeft)
+{
+    Receive(Wire::G2U_ItemList{.list = {{202, 500}}});
+    struct Case {
+        const char* what;
+        int8_t bossKill, boxes, resets;
+        std::string_view cost, left, tip;
+        bool sent;
+    };
+    for (const Case& c : {
+             Case{"three bosses, a box unclaimed", 3, 0b011, 0, "50", "Resets left: 2", "Open the three boxes first.",
+                  false},
+             Case{"all claimed", 3, 0b111, 0, "50", "Resets left: 2", "", true},
+             Case{"the second reset", 3, 0b111, 1, "100", "Resets left: 1", "", true},
+             Case{"none left", 3, 0b111, 2, "100", "Resets left: 0", "No reset is left today.", false},
+         }) {
+        SCOPED_TRACE(c.what);
+        Day(c.bossKill, c.boxes, c.resets);
+        EXPECT_EQ(TextOf(Path("BtnStart/TxtStartBattle")), "Reset");
+        EXPECT_EQ(TextOf(Path("BtnStart/Cost/CostCount")), c.cost);
+        EXPECT_EQ(TextOf(Path("TxtCount")), c.left);
+        Tap(Path("BtnStart"));
+        EXPECT_EQ(TakeSent<Wire::U2G_StageChallengeDayReset>().size(), c.sent ? 1U : 0U);
+        if (!c.tip.empty()) {
+            EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), c.tip);
+        }
+        TakeSent<Wire::U2G_StageChallengeDayBegin>();
+    }
+    Screenshot("daily_challenge_reset");
+}
+
+TEST(DailyChallengeDays, TheBuffsAreShownOncePerDayOfTheYear)
+{
+    constexpr int32_t kDay = 86400;
+    // 14 November 2023 is the 318th day, as 13 November 2024 is in a leap year.
+    EXPECT_EQ(DailyChallenge::DayOfYear(kNow), 318);
+    EXPECT_EQ(DailyChallenge::DayOfYear(kNow + 365 * kDay), 318);
+    EXPECT_EQ(DailyChallenge::DayOfYear(kNow + kDay), 319);
 }
 
 } // namespace

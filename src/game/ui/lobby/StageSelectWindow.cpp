@@ -49,7 +49,8 @@ ENGINE_REGISTER(StageSelectWindow)
 {
     ENGINE_FIELDS(m_BtnStartBattle, m_BtnSelectStage, m_StageTitleText, m_ChallengeCost, m_StageIcon, m_StageSpecialTag,
                   m_ChallengeTimeText, m_MainTaskNode, m_MainTaskDesc, m_TaskSlider, m_MainTaskComplete,
-                  m_MainTaskGetReward, m_GoToTask, m_TaskReward, m_MainNode);
+                  m_MainTaskGetReward, m_GoToTask, m_TaskReward, m_MainNode, m_BtnDailyChallenge, m_BtnBackToMain,
+                  m_DailyChallengeNode);
 }
 
 void StageSelectWindow::OnAwake()
@@ -59,7 +60,7 @@ void StageSelectWindow::OnAwake()
     }
     UIExtension::OnClickSet(m_BtnSelectStage,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::StageWindow()); });
-    // TODO(DailyChallenge): m_BtnBackToMain shows m_MainNode again and hides the daily challenge's panel.
+    UIExtension::OnClickSet(m_BtnBackToMain, Delegate<>([this] { ShowDailyChallenge(false); }));
     m_selectStage = Sig().MainStage.SelectStage.Subscribe(this, &StageSelectWindow::RefreshStage);
     m_mainTaskChange = Sig().MainTask.MainTaskChange.Subscribe(this, &StageSelectWindow::RefreshMainTask);
 }
@@ -77,7 +78,7 @@ void StageSelectWindow::OnBeforeOpen()
 
 void StageSelectWindow::OnAfterOpen()
 {
-    // TODO(DailyChallenge): m_BtnDailyChallenge hides m_MainNode and shows the daily challenge's panel.
+    UIExtension::OnClickSet(m_BtnDailyChallenge, Delegate<>([this] { ShowDailyChallenge(true); }));
     RefreshMainTask();
 }
 
@@ -131,6 +132,12 @@ void StageSelectWindow::OnFrame()
     pushes.Push();
 }
 
+void StageSelectWindow::ShowDailyChallenge(bool shown)
+{
+    m_MainNode->SetActive(!shown);
+    m_DailyChallengeNode->SetActive(shown);
+}
+
 bool StageSelectWindow::ReturnToLastBattle()
 {
     using Type = BattleArgs::Type;
@@ -155,7 +162,7 @@ bool StageSelectWindow::ReturnToLastBattle()
         }
         break;
     case Type::DailyChallenge:
-        // TODO(DailyChallenge): hide m_MainNode and show the daily challenge's panel instead.
+        ShowDailyChallenge(true);
         break;
     case Type::BossRush:
         Close();

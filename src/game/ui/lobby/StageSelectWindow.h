@@ -37,6 +37,8 @@ private:
     void StartBattle();
     /// Reopens the feature of the battle just left; false for a main-stage battle, which stays here.
     bool ReturnToLastBattle();
+    /// The daily challenge's panel in place of the main one, or the main one back.
+    void ShowDailyChallenge(bool shown);
     void StopTimer();
     void Claim();
     void FillRewards(const DBConfig::Maintask& task);
@@ -56,6 +58,9 @@ private:
     Ref<Button> m_GoToTask;
     Ref<CommonList> m_TaskReward;
     Ref<SceneObject> m_MainNode;
+    Ref<Button> m_BtnDailyChallenge;
+    Ref<Button> m_BtnBackToMain;
+    Ref<SceneObject> m_DailyChallengeNode;
 
     HandleRef<OrvenKit::Timer> m_TimerRef;
     int64_t m_LastRequestEnterBattleTime = 0;

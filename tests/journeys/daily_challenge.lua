@@ -1,0 +1,75 @@
+-- The daily challenge: from the campaign's page to today's stage with its blessing and curse, a battle won, the box of
+-- its boss opened back on the page, and the page again in Chinese.
+
+local battle = require "battle"
+local modes = require "modes"
+
+battle.returning_player {Campaign = {finished = 1002}}
+
+local panel = "StageSelectWindow/DailyChallengeNode/"
+
+local function open_daily(shots)
+    if shots then
+        screenshot "lobby"
+    end
+    tap "StageSelectWindow/MainNode/Modes/BtnDailyChallenge"
+    wait_for(panel .. "BtnStart")
+    -- The day's buffs are told once a day.
+    if shots then
+        wait_for("BuffShowWindow/BtnClose", 3)
+        wait(0.5)
+        screenshot "buffs"
+    end
+    if exists "BuffShowWindow/BtnClose" then
+        tap "BuffShowWindow/BtnClose"
+        wait_gone "BuffShowWindow"
+    end
+    wait(0.5)
+end
+
+open_daily(true)
+expect_text(panel .. "BtnStart/TxtStartBattle", "Challenge")
+expect(exists(panel .. "BoxList/#1/des"), "the first box waits for its boss")
+screenshot "panel"
+
+-- A box whose boss stands shows what it holds.
+tap(panel .. "BoxList/#1")
+wait_for "RewardPreviewWindow"
+wait(0.3)
+screenshot "preview"
+tap_at(position "StageSelectWindow/DailyChallengeNode/RefreshTime")
+wait_gone "RewardPreviewWindow"
+
+tap(panel .. "BtnStart")
+-- The battle tells its buffs before the fight.
+wait_for("BuffShowWindow/BtnClose", 60)
+wait(0.5)
+screenshot "battle_buffs"
+tap "BuffShowWindow/BtnClose"
+battle.take_the_field()
+battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
+expect(exists "BattleResultWindow/Win", "a victory")
+battle.leave_result()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+modes.dismiss_rewards(true)
+
+-- The lobby comes back to the daily challenge, where the beaten boss's box opens.
+wait_for(panel .. "BoxList/#1/des")
+wait(0.5)
+screenshot "after_battle"
+tap(panel .. "BoxList/#1")
+modes.dismiss_rewards()
+wait_for(panel .. "BoxList/#1/mask")
+expect(exists(panel .. "BoxList/#2/des"), "the second boss still stands")
+screenshot "box_opened"
+
+tap(panel .. "BtnBackToMain")
+wait_for "StageSelectWindow/MainNode/Stage"
+wait_gone "StageSelectWindow/DailyChallengeNode"
+
+modes.switch_to_chinese()
+tap "StageSelectWindow/MainNode/Modes/BtnDailyChallenge"
+wait_for(panel .. "BtnStart")
+wait(0.5)
+screenshot "panel_zh"
