@@ -36,13 +36,59 @@ using Result = BattleScene::E_BattleResult;
 
 constexpr uint16_t kRivalsPlace = 5;
 
+std::string SampleTable(std::string_view path)
+{
+    std::ifstream file(BRIGHTMOOR_SOURCE_DIR "/content/tables/" + std::string(path));
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 /// The sample hero's row with these properties in place of its own.
 std::string RoleTable(std::string_view props)
 {
-    std::ifstream file(BRIGHTMOOR_SOURCE_DIR "/content/tables/Role.csv");
-    std::stringstream text;
-    text << file.rdbuf();
-    return std::regex_replace(text.str(), std::regex("\n101,(\\d+),[^,]*,"), "\n101,$1," + std::string(props) + ",");
+    return std::regex_replace(SampleTable("Role.csv"), std::regex("\n101,(\\d+),[^,]*,"),
+                              "\n101,$1," + std::string(props) + ",");
+}
+
+/// The fields of a line of a table, empty ones included.
+std::vector<std::string> Fields(std::string_view line)
+{
+    std::vector<std::string> fields;
+    for (size_t begin = 0;;) {
+        const size_t comma = line.find(',', begin);
+        fields.emplace_back(line.substr(begin, comma - begin));
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        begin = comma + 1;
+    }
+}
+
+/// The sample table at `path` with these columns left empty in every row.
+std::string WithoutColumns(std::string_view path, std::initializer_list<std::string_view> columns)
+{
+    std::istringstream lines(SampleTable(path));
+    std::string line;
+    std::getline(lines, line);
+    const std::vector<std::string> header = Fields(line);
+    std::string out = line + "\n";
+    while (std::getline(lines, line)) {
+        if (!line.starts_with('#')) {
+            std::vector<std::string> fields = Fields(line);
+            for (size_t index = 0; index < fields.size() && index < header.size(); ++index) {
+                if (std::ranges::find(columns, header[index]) != columns.end()) {
+                    fields[index].clear();
+                }
+            }
+            line.clear();
+            for (size_t index = 0; index < fields.size(); ++index) {
+                line += (index == 0 ? "" : ",") + fields[index];
+            }
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 /// A logged-in player in the lobby of the sample game, who starts battles as the stage windows do and stands still in
@@ -59,6 +105,11 @@ protected:
         Connect();
         Testing::LoadSampleTables({
             {"Role", RoleTable(heroProps)},
+            // What the sample account has grown adds nothing to the hero: the leaders' level, the partners' levels
+            // and the portraits' bonuses.
+            {"LeaderLevel", WithoutColumns("LeaderLevel.csv", {"base_prop"})},
+            {"PartnerLevel", WithoutColumns("PartnerLevel/partners.csv", {"base_prop"})},
+            {"Head", WithoutColumns("Head.csv", {"popType1", "popType1_para"})},
             {"TrialMaps", "id,map_id,trial_equip,trial_prop\n1,9101,10101," + std::string(heroProps)},
         });
         AssetSystemSetup::LoadAllShaders();
