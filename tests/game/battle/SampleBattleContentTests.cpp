@@ -20,6 +20,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/BattlefieldItem.h"
+#include "game/tables/LeaderMain.h"
 #include "game/tables/Maps.h"
 #include "game/tables/Monster.h"
 #include "game/tables/Role.h"
@@ -95,12 +96,15 @@ protected:
         return paths;
     }
 
-    /// The paths of the models that become units: bodies of roles, unit monsters and missiles.
+    /// The paths of the models that become units: bodies of roles, unit monsters and missiles. A role that only
+    /// windows show, as a partner's, has no body.
     static std::set<std::string> UnitPaths()
     {
         std::set<std::string> paths;
         for (const Row<Role> role : Role::All()) {
-            paths.emplace(role->RoleRes);
+            if (!role->RoleRes.empty()) {
+                paths.emplace(role->RoleRes);
+            }
         }
         for (const Row<Monster> monster : Monster::All()) {
             if (monster->Type == 3 || monster->Type == 5) {
@@ -157,6 +161,11 @@ TEST_F(SampleBattleContent, EveryModelIsAUnitThatWalksAndDies)
             EXPECT_TRUE(animator->Play(state)) << state;
         }
         EXPECT_TRUE(unit->go()->transform()->Find(UnitSlots::SLOTS)) << "where weapons and casts find their points";
+    }
+    // Every leader fights, in a body of its own role's.
+    for (const Row<LeaderMain> leader : LeaderMain::All()) {
+        const Row<Role> role = Role::Get(leader->RoleId);
+        EXPECT_TRUE(role && !role->RoleRes.empty()) << "leader " << leader->id;
     }
     const Shared<Unit> hero = resources->GetOrCreateUnitEntity<Unit>(Role::Get(101)->RoleRes, 1, 0, true);
     EXPECT_TRUE(game.world().Has<ECS::PlayerAuth>(hero->entity()));
