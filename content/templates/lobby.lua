@@ -137,7 +137,7 @@ local function dailyBox()
         text "des" {text = DAILY.box, size = {200, 60}, at = "bottom", pos = {0, 16}, fontSize = theme.fontSize.small},
         image "mask" {sprite = "@Common/rounded", color = "#140C28A0", inset = 0, active = false,
             icon "Opened" {sprite = "@Common/check", color = theme.tone.green[2], size = {100, 100}}},
-        redPoint "RedPoint" {pos = {-6, -6}},
+        redPoint "RedPoint" {id = 137, pos = {-6, -6}},
     }
 end
 
