@@ -34,7 +34,8 @@ tap "CollectionDetailWindow/Tabs/TogUpStar"
 wait_for "CollectionDetailWindow/BtnUpStar"
 tap "CollectionDetailWindow/BtnUpStar"
 wait_until(function() return server.saved("Collections").owned[1][2].star == 2 end, "the second star")
-expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.6/12")
+-- The stars' page shows the cap that the next star brings, which is the third's once the client has the second.
+expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.6/14")
 screenshot "star"
 tap "CollectionDetailWindow/BtnClose"
 wait_gone "CollectionDetailWindow"
