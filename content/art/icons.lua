@@ -25,3 +25,9 @@ atlas("UIMain", icons {
     mail_03 = "✉️", mail_04 = "📭",
     CompetitionBox_1 = "👑", CompetitionBox_2 = "🎁", CompetitionBox_3 = "🧰", CompetitionBox_4 = "📦",
 })
+
+-- The regions' flags, on the profile and in the choice of a region.
+atlas("Flag", icons {
+    europe = "🏰", asia = "🏯", north_america = "🗽", south_america = "🦜", africa = "🦁", oceania = "🦘",
+    middle_east = "🐪", antarctica = "🐧",
+})

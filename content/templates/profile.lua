@@ -6,7 +6,8 @@ local color, gap = theme.color, theme.gap
 
 local TEXT = {
     title = 3625040, portraits = 3625041, frames = 3625042, use = 3625043, allBonuses = 3625044, rename = 3625045,
-    region = 3625046, bonusHelp = 3625047, bonusTitle = 3625048, ok = 1000018,
+    region = 3625046, bonusHelp = 3625047, bonusTitle = 3625048, ok = 1000018, nameHint = 3625049,
+    chooseRegion = 3625050,
 }
 
 -- A portrait or frame to choose: its picture, a lock while it is not owned, and a ribbon while it is worn.
@@ -111,5 +112,50 @@ window "PlayerHeadWindow" {
         overlay("PropertyDesc", {
             paragraph "DescText" {text = TEXT.bonusHelp, inset = {40, 40, 40, 160}, color = color.white},
         }, "BtnCloseDesc"),
+    },
+}
+
+-- A new name: what it costs after the first, and how long until the next one is allowed.
+window "RenameWindow" {
+    m_Cost = "Cost",
+    dialog {
+        title = TEXT.rename, tone = "blue",
+        text "TxtDesc" {size = {760, 60}, color = color.faint},
+        input "InputName" {hint = TEXT.nameHint, size = {720, 110}},
+        text "TxtTime" {size = {760, 60}, fontSize = theme.fontSize.small + 4, color = color.faint},
+        row "Btns" {
+            spacing = gap,
+            box "Cost" {
+                size = {220, 90},
+                component "BtnCost" {},
+                component "Image" {sprite = "@Common/well_dark"},
+                icon "CostIcon" {size = {72, 72}, at = "left", pos = {6, 0}},
+                caption "CostCount" {inset = {86, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
+                caption "Des" {size = {1, 1}, active = false},
+            },
+            button "BtnOk" {tone = "green", text = TEXT.ok},
+        },
+    },
+}
+
+-- The regions to carry the flag of; either button sends the one picked.
+window "RegionSelectWindow" {
+    m_close = "BtnClose",
+    m_confirm = "BtnConfirm",
+    m_list = "Regions",
+    dialog {
+        title = TEXT.chooseRegion, tone = "purple",
+        loopList "Regions" {
+            size = {760, 842}, spacing = gap / 2, component "ToggleGroup" {},
+            box "Region" {
+                size = {760, 110},
+                component "Toggle" {whenOn = "WhenOn"},
+                component "Image" {sprite = "@Common/well", raycastTarget = true},
+                image "WhenOn" {sprite = "@Common/select", inset = -8},
+                icon "icon" {size = {84, 84}, at = "left", pos = {24, 0}},
+                text "name" {inset = {136, 0, 40, 4}, alignment = "Left"},
+            },
+        },
+        button "BtnConfirm" {tone = "green", text = TEXT.ok},
     },
 }

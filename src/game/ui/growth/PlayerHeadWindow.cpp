@@ -125,9 +125,6 @@ void PlayerHeadWindow::OnAwake()
     dots.BindRedPointPara(m_ToggleHeadFrame->transform(), CondType::HeadOrFrame, SValue::Ctor(kTypeFrame));
 
     UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-    // TODO(RenameWindow): the rename and region windows have no templates yet; their buttons wait for them.
-    m_BtnRename->sceneObject()->SetActive(WindowIDsStatic::RenameWindow()->HasTemplate());
-    m_region_btn->sceneObject()->SetActive(WindowIDsStatic::RegionSelectWindow()->HasTemplate());
     UIExtension::OnClickSet(m_BtnRename,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::RenameWindow()); });
     UIExtension::OnClickSet(m_region_btn,

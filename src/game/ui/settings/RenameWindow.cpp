@@ -1,0 +1,163 @@
+#include "game/ui/settings/RenameWindow.h"
+
+#include "engine/ui/controls/InputField.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/signals/PlayerSignals.h"
+#include "game/signals/Sig.h"
+#include "game/tables/system/Global.h"
+#include "game/tools/WordFilter.h"
+#include "game/ui/UI.h"
+#include "game/ui/widgets/BtnCost.h"
+#include "kit/core/services/Timer.h"
+
+#include <memory>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kSecondsInMinute = 60;
+constexpr float kTickSeconds = 1;
+constexpr int32_t kTextFirstNameFree = 1000309;
+constexpr int32_t kTextMayRename = 1000310;
+constexpr int32_t kTextRenameLater = 1000311;
+constexpr int32_t kTextNameLength = 1010165;
+constexpr int32_t kTextForbiddenWord = 1010166;
+
+bool HasChosenName()
+{
+    return !NetPlayer::sharedInstance().playerData().reName.empty();
+}
+
+int32_t Cost()
+{
+    return DBConfig::Global::GetIntValue("ReNameCost");
+}
+
+} // namespace
+
+ENGINE_REGISTER(RenameWindow)
+{
+    ENGINE_FIELDS(m_TxtDesc, m_InputName, m_BtnOk, m_Cost, m_BtnClose, m_TxtTime);
+}
+
+int32_t RenameWindow::CoolDown()
+{
+    const int32_t minutes = DBConfig::Global::GetIntValue("ReNameCD");
+    return CommonUtils::GetCD(NetPlayer::sharedInstance().lastRenameTime, minutes * kSecondsInMinute);
+}
+
+void RenameWindow::OnAwake()
+{
+    UIWindow::OnAwake();
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void RenameWindow::OnBeforeOpen()
+{
+    UIWindow::OnBeforeOpen();
+    Refresh();
+    m_updatePlayerInfo = Sig().Player.UpdatePlayerInfo.Subscribe(this, &RenameWindow::Refresh);
+}
+
+void RenameWindow::OnBeforeClose()
+{
+    UIWindow::OnBeforeClose();
+    m_updatePlayerInfo.Reset();
+    StopTimer();
+}
+
+void RenameWindow::OnDispose()
+{
+    UIWindow::OnDispose();
+    m_updatePlayerInfo.Reset();
+    StopTimer();
+}
+
+void RenameWindow::Refresh()
+{
+    ShowCoolDown();
+    if (!HasChosenName()) {
+        // The first name may be chosen at once, whatever the cool-down says.
+        m_TxtDesc->SetTextById(kTextFirstNameFree);
+        m_Cost->sceneObject()->SetActive(false);
+        UIExtension::OnClickSet(m_BtnOk, {this, &RenameWindow::SetNewName});
+        return;
+    }
+    m_TxtDesc->SetText("");
+    m_Cost->sceneObject()->SetActive(true);
+    m_Cost->SetCostInfo(kDiamonds, Cost(), 0);
+    UIExtension::OnClickSet(m_BtnOk, {this, &RenameWindow::PaidRename});
+}
+
+void RenameWindow::ShowCoolDown()
+{
+    StopTimer();
+    const int32_t coolDown = CoolDown();
+    if (coolDown <= 0) {
+        ShowReady();
+        return;
+    }
+    // The line runs a second ahead, so that it reads 0 when the rename is allowed.
+    auto left = std::make_shared<float>(static_cast<float>(coolDown - 1));
+    m_TxtTime->SetText(CommonUtils::GetShortTimeStr(*left));
+    m_TimerRef = OrvenKit::Timer::Register(kTickSeconds,
+                                           {this,
+                                            [this, left](OrvenKit::Timer& timer) {
+                                                *left -= timer.duration();
+                                                if (*left <= 0) {
+                                                    StopTimer();
+                                                    ShowReady();
+                                                    return;
+                                                }
+                                                m_TxtTime->SetText(CommonUtils::GetShortTimeStr(*left));
+                                            }},
+                                           {}, true, true, this);
+}
+
+void RenameWindow::ShowReady()
+{
+    m_TxtTime->SetTextById(kTextMayRename);
+}
+
+void RenameWindow::StopTimer()
+{
+    OrvenKit::Timer::Cancel(m_TimerRef);
+    m_TimerRef = {};
+}
+
+void RenameWindow::PaidRename()
+{
+    const int32_t coolDown = CoolDown();
+    if (coolDown > 0) {
+        CommonUtils::ShowTips(kTextRenameLater, CommonUtils::GetShortTimeStr(coolDown));
+        return;
+    }
+    if (CommonUtils::CheckResEnough(kDiamonds, Cost(), true, "")) {
+        SetNewName();
+    }
+}
+
+void RenameWindow::SetNewName()
+{
+    const std::string name = m_InputName->text();
+    if (name.empty()) {
+        return;
+    }
+    const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
+    const int32_t length = CommonUtils::GetStringLength(name);
+    if (bounds.Length() >= 2 && (length < bounds[0] || length > bounds[1])) {
+        CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTextNameLength, bounds[0], bounds[1]));
+        return;
+    }
+    if (WordFilter::ContainsMaskedWords(name)) {
+        CommonUtils::ShowTips(kTextForbiddenWord);
+        m_InputName->SetText(WordFilter::MaskWords(name));
+        return;
+    }
+    NetPlayer::sharedInstance().ReqSetName(name);
+}
+
+} // namespace TansyGame
