@@ -1,0 +1,81 @@
+-- From the portrait in the top bar to the profile: a first name, free, that the top bar then shows; a second that must
+-- wait for the cool-down; and a region whose flag the profile then shows. In English, then the two windows in Chinese.
+
+local battle = require "battle"
+
+local function open_profile()
+    tap "TopResWindow/Player"
+    wait_for "PlayerHeadWindow/HeadList/#3"
+end
+
+battle.returning_player()
+open_profile()
+tap "PlayerHeadWindow/BtnRename"
+wait_for "RenameWindow/InputName"
+expect_text("RenameWindow/TxtDesc", "Your first name is free.")
+expect(not exists "RenameWindow/Cost", "the first name costs nothing")
+fill("RenameWindow/InputName", "Wren")
+screenshot "first_name"
+tap "RenameWindow/BtnOk"
+expect_text("PlayerHeadWindow/PlayerName", "Wren")
+expect_text("TopResWindow/PlayerName", "Wren")
+expect_text("RenameWindow/CostCount", "50")
+expect_equal(text "RenameWindow/TxtDesc", "")
+expect(text("RenameWindow/TxtTime"):match "^59m %d+s$", "the cool-down starts: " .. text "RenameWindow/TxtTime")
+
+-- A second name waits for the cool-down, and nothing is sent.
+server.game_requests()
+fill("RenameWindow/InputName", "Robin")
+tap "RenameWindow/BtnOk"
+wait_until(function() return exists "RollUpTipsWindow/#-1" and text("RollUpTipsWindow/#-1"):match "^You can rename again in " end,
+    "the tip of the cool-down")
+screenshot "cool_down"
+for _, request in ipairs(server.game_requests()) do
+    expect(request ~= "U2G_SetName", "no rename is asked for inside the cool-down")
+end
+tap "RenameWindow/BtnClose"
+wait_gone "RenameWindow"
+
+-- The region: the flag changes once the server has taken it.
+tap "PlayerHeadWindow/BtnRegion"
+wait_for "RegionSelectWindow/Regions/Content/#7"
+tap "RegionSelectWindow/Regions/Content/#3"
+screenshot "regions"
+tap "RegionSelectWindow/BtnConfirm"
+wait_gone "RegionSelectWindow"
+wait_until(function() return server.saved("Portrait").flag == 3 end, "the flag kept by the server")
+wait(0.5)
+screenshot "profile_flag"
+tap "PlayerHeadWindow/BtnClose"
+wait_gone "PlayerHeadWindow"
+expect_text("TopResWindow/PlayerName", "Wren")
+
+-- Both windows in Chinese, for a player of its own: the language is the device's at the first start.
+quit()
+local chinese = {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"}
+start(chinese)
+battle.log_in()
+wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+quit()
+server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
+start(chinese)
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+open_profile()
+tap "PlayerHeadWindow/BtnRename"
+wait_for "RenameWindow/InputName"
+expect_text("RenameWindow/TxtDesc", "首次改名免费。")
+fill("RenameWindow/InputName", "龙骑士Wren")
+wait(0.5)
+screenshot "rename_zh"
+tap "RenameWindow/BtnOk"
+expect_text("TopResWindow/PlayerName", "龙骑士Wren")
+tap "RenameWindow/BtnClose"
+wait_gone "RenameWindow"
+tap "PlayerHeadWindow/BtnRegion"
+wait_for "RegionSelectWindow/Regions/Content/#7"
+expect_text("RegionSelectWindow/Regions/Content/#3/name", "北美洲")
+tap "RegionSelectWindow/Regions/Content/#5"
+wait(0.5)
+screenshot "regions_zh"
