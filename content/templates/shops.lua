@@ -294,3 +294,42 @@ window "SupermarketWindow" {
             component "CloseParentOnClick" {}},
     },
 }
+
+TEXT.buy, TEXT.max = 3700545, 3700546
+
+-- A button of the count: how much it takes off or adds.
+local function countButton(name, label)
+    return button(name) {tone = "blue", text = label, size = {120, 100}}
+end
+
+window "ResBuyWindow" {
+    dialog {
+        title = TEXT.buy, tone = "green", width = 940,
+        text "Tips" {size = {820, 60}},
+        row "_goods" {
+            size = {820, 180}, spacing = gap,
+            cell "Item" {},
+            caption "TxtBuyItemCount" {size = {160, 70}, fontSize = theme.fontSize.title},
+        },
+        row "_count" {
+            size = {860, 110}, spacing = gap / 2,
+            countButton("BtnSub10", "-10"),
+            countButton("BtnSub", "-1"),
+            input "InputBuyItemCount" {size = {200, 100}, content = "Integer"},
+            countButton("BtnAdd", "+1"),
+            countButton("BtnAdd10", "+10"),
+            button "BtnMax" {tone = "yellow", text = TEXT.max, size = {130, 100}},
+        },
+        text "TxtRemainingCount" {size = {820, 50}, fontSize = theme.fontSize.small},
+        button "BtnBuy" {
+            tone = "green", size = {380, 120},
+            box "Cost" {
+                size = {280, 90}, pos = {0, 8},
+                component "BtnCost" {},
+                icon "CostIcon" {size = {60, 60}, at = "left"},
+                caption "CostCount" {inset = {70, 0, 0, 0}},
+                caption "Des" {size = {0, 0}, active = false},
+            },
+        },
+    },
+}

@@ -1,5 +1,5 @@
 -- A player whose furthest stage is the second opens the shop from the lobby's right bar, buys the first chapter's gift
--- for diamonds, which leaves no chapter gift to show, and looks at the goods below. Then the shop again, in Chinese.
+-- for diamonds, which leaves no chapter gift to show, and buys a chest of the goods below, choosing how many. Then the shop again, in Chinese.
 
 local battle = require "battle"
 local social = require "social"
@@ -31,6 +31,19 @@ wait_gone "SupermarketWindow/Chapters"
 drag("SupermarketWindow/Page", 0, 900)
 wait(0.5)
 screenshot "goods"
+tap "SupermarketWindow/NormalGoods/#3/BtnBuy"
+wait_for "ResBuyWindow/BtnBuy"
+wait(0.5)
+tap "ResBuyWindow/BtnAdd"
+expect_text("ResBuyWindow/Cost/CostCount", "120")
+screenshot "res_buy"
+tap "ResBuyWindow/BtnSub"
+before = diamonds()
+tap "ResBuyWindow/BtnBuy"
+close_rewards()
+wait_gone "ResBuyWindow"
+wait_until(function() return diamonds() == before - 60 + 30 end, "the goods' price paid and its diamonds given")
+expect_text("SupermarketWindow/NormalGoods/#3/txtCount", "2 left today")
 tap "SupermarketWindow/BtnClose"
 wait_gone "SupermarketWindow"
 
@@ -39,3 +52,8 @@ tap "MainWindow/RightBar/=商店"
 wait_for "SupermarketWindow/Gold"
 wait(0.5)
 screenshot "supermarket_zh"
+drag("SupermarketWindow/Page", 0, 900)
+tap "SupermarketWindow/NormalGoods/#3/BtnBuy"
+wait_for "ResBuyWindow/BtnBuy"
+wait(0.5)
+screenshot "res_buy_zh"

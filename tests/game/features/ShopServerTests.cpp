@@ -113,3 +113,14 @@ TEST_F(ShopServerTest, ATopUpBoxOpensWithItsDaysAndIsClaimedOnce)
 }
 
 } // namespace
+
+TEST_F(ShopServerTest, AChapterGiftIsNotSoldBeforeItsStageIsFinished)
+{
+    // Gift 311 opens with stage 1001 and 312 with stage 1010, and the new player has finished none.
+    for (const int32_t gift : {311, 312}) {
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(gift, 1);
+        Exchange();
+        EXPECT_EQ(Bought(gift), 0) << gift;
+        EXPECT_EQ(Held(kDiamonds), 100) << gift;
+    }
+}

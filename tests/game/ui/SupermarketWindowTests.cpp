@@ -105,3 +105,80 @@ TEST_F(Supermarket, TheNormalShopIsAsTallAsItsRowsOfThree)
 
 } // namespace
 } // namespace TansyGame
+
+#include "engine/ui/controls/InputField.h"
+#include "game/tables/economy/Shop.h"
+#include "game/ui/shops/ResBuyWindow.h"
+
+namespace TansyGame {
+namespace {
+
+/// Goods 901 of the content gives 10 energy a purchase, for 30 diamonds; the player holds none.
+class ResBuy : public Supermarket {
+protected:
+    void OpenFor(int32_t need, int32_t left)
+    {
+        Open(WindowIDsStatic::ResBuyWindow(), DBConfig::Shop::Get(901), need, left);
+    }
+    static Engine::Ref<ResBuyWindow> Dialog()
+    {
+        return WindowIDsStatic::ResBuyWindow()->windowInstance().As<ResBuyWindow>();
+    }
+    void Close()
+    {
+        manager->Close(WindowIDsStatic::ResBuyWindow());
+        Settle();
+    }
+};
+
+TEST_F(ResBuy, ProposesThePurchasesThatMakeUpTheShortfall)
+{
+    struct Case {
+        int32_t need, left, proposed;
+        const char* price;
+    };
+    // Without a limit the count is still a count, and the price never goes below one purchase.
+    for (const Case& c : {Case{25, 5, 3, "90"}, Case{25, 2, 2, "60"}, Case{0, 5, 1, "30"}, Case{25, -1, 3, "90"},
+                          Case{0, -1, 1, "30"}}) {
+        OpenFor(c.need, c.left);
+        EXPECT_EQ(Dialog()->buyCount(), c.proposed) << c.need << " " << c.left;
+        EXPECT_EQ(TextOf("ResBuyWindow/Cost/CostCount"), c.price) << c.need << " " << c.left;
+        Close();
+    }
+}
+
+TEST_F(ResBuy, TheButtonsAndTheTypedCountStayWithinThePurchasesLeft)
+{
+    OpenFor(0, 15);
+    struct Step {
+        const char* what;
+        int32_t expected;
+    };
+    const auto type = [](const char* text) {
+        Node("ResBuyWindow/InputBuyItemCount")->GetComponent<Engine::InputField>()->SetText(text);
+    };
+    for (const Step& s : {Step{"BtnAdd10", 11}, Step{"BtnSub10", 1}, Step{"BtnSub", 1}, Step{"BtnAdd10", 11},
+                          Step{"BtnAdd", 12}, Step{"BtnSub10", 2}, Step{"BtnMax", 15}, Step{"BtnAdd", 15}}) {
+        Tap(std::string("ResBuyWindow/") + s.what);
+        EXPECT_EQ(Dialog()->buyCount(), s.expected) << s.what;
+    }
+    type("8");
+    Tap("ResBuyWindow/BtnAdd10");
+    EXPECT_EQ(Dialog()->buyCount(), 15) << "plus 10 from 8 stops at the 15 left";
+    type("0");
+    EXPECT_EQ(Dialog()->buyCount(), 1);
+    type("99");
+    EXPECT_EQ(Dialog()->buyCount(), 15);
+    type("abc");
+    EXPECT_EQ(Dialog()->buyCount(), 15);
+    EXPECT_EQ(TextOf("ResBuyWindow/TxtRemainingCount"), "Purchases left: 0");
+    Screenshot("res_buy");
+
+    // Any purchase that succeeds closes the dialog, another goods' too.
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 301, .count = 1, .result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("ResBuyWindow"));
+}
+
+} // namespace
+} // namespace TansyGame

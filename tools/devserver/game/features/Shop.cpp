@@ -20,6 +20,7 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kUnlimited = -1;
+constexpr int32_t kChapterGift = 3;
 constexpr int32_t kWeekly = 2;
 constexpr int32_t kMonthly = 3;
 constexpr int32_t kDaySeconds = 86400;
@@ -105,7 +106,8 @@ std::vector<Wire::Item> Goods(Player& player, const DBConfig::Shop& row, int32_t
 int8_t Buy(Player& player, int32_t cfgId, int32_t count)
 {
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(cfgId);
-    if (!row) {
+    // A chapter's gift is not on sale before its stage is finished.
+    if (!row || (row->Type == kChapterGift && row->UnlockValue > FinishedStage(player))) {
         return kNoSuchGoods;
     }
     Wire::ShopGoodsInfo& bought = Current(player).goods[cfgId];
