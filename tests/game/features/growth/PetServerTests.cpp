@@ -1,0 +1,188 @@
+#include "devserver/game/features/Items.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/PetData.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/signals/PetSignals.h"
+#include "game/signals/Sig.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kEgg = 2301;
+constexpr int32_t kTreat = 2302;
+constexpr int32_t kCrystal = 2303;
+constexpr int32_t kRune = 2304;
+constexpr int32_t kDust = 2305;
+constexpr int32_t kEmber = 1;
+constexpr int32_t kHoot = 2;
+
+/// The sample's pets against the development server: Ember (1) hatches from 5 eggs, levels to 5 before its first
+/// break-through (a crystal and 500 gold), and rolls its slots for a rune each, from the effect groups 1, 2 and 3.
+/// One fight place is open below level 10.
+class PetServerTest : public ManagerTest {
+protected:
+    PetServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetPet::Create();
+        LogIn();
+    }
+    ~PetServerTest() override
+    {
+        NetPet::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    void Hold(std::vector<DevServer::Wire::Item> items)
+    {
+        OnServer([&](DevServer::Player& player) { Give(player, items, DevServer::kNoItemReason); });
+        Exchange();
+    }
+    static Engine::Shared<PetData> Pet(int32_t id) { return NetPet::sharedInstance().GetPet(id); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+    static NetPet& Pets() { return NetPet::sharedInstance(); }
+};
+
+TEST_F(PetServerTest, ActivateLevelAndBreakThroughForWhatTheRowsCost)
+{
+    std::vector<int32_t> activated;
+    Sig().Pet.PetActive.Add(this, [&](int32_t id) { activated.push_back(id); });
+
+    // Short of eggs: refused with nothing paid and no signal.
+    Hold({{kEgg, 4}});
+    Pets().ActivePet(kEmber);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -3"), 1) << "too few items";
+    EXPECT_TRUE(activated.empty());
+    EXPECT_FALSE(Pet(kEmber)->isActive());
+    EXPECT_EQ(Held(kEgg), 4);
+
+    Hold({{kEgg, 1}, {kTreat, 100}, {DevServer::kGold, 5000}, {kCrystal, 1}});
+    Pets().ActivePet(kEmber);
+    Exchange();
+    EXPECT_EQ(activated, std::vector<int32_t>{kEmber});
+    EXPECT_EQ(Held(kEgg), 0);
+
+    // Levels 1 to 5 cost 2, 4, 6 and 8 treats; 5 is the first stage's cap, so a sixth level is refused.
+    for (int32_t level = 2; level <= 5; ++level) {
+        Pets().PetLevelUp(kEmber, level);
+        Exchange();
+    }
+    EXPECT_EQ(Pet(kEmber)->level(), 5);
+    EXPECT_EQ(Held(kTreat), 100 - 2 - 4 - 6 - 8);
+    Pets().PetLevelUp(kEmber, 6);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -7"), 1) << "at the stage's cap";
+
+    Pets().PetBreak(kEmber);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->breakLevel(), 1);
+    EXPECT_EQ(Held(kCrystal), 0);
+    Pets().PetLevelUp(kEmber, 6);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->level(), 6);
+
+    // What the server keeps comes back at the next login.
+    LogIn();
+    EXPECT_EQ(Pet(kEmber)->level(), 6);
+    EXPECT_EQ(Pet(kEmber)->breakLevel(), 1);
+}
+
+TEST_F(PetServerTest, KeepAFirstRollAndHoldAReRollUntilItIsSaved)
+{
+    Hold({{kEgg, 5}, {kRune, 3}, {kDust, 2}, {DevServer::kGold, 200}});
+    ASSERT_TRUE(Pet(kEmber)); // the list reads every pet before a card can be tapped
+    Pets().ActivePet(kEmber);
+    Exchange();
+    Pets().PetSlotFix(kEmber, 1);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 1);
+
+    // A re-roll that is thrown away leaves the first group, here and on the server.
+    Pets().PetSlotFix(kEmber, 1);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 2) << "shown until the player decides";
+    Pets().PetSlotFixCancelSave(kEmber, 1, 1);
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 1);
+    Pets().PetSlotFixSave(kEmber, 2);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -2"), 1) << "not the slot being rolled";
+    LogIn();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 1);
+
+    // A saved one stays; a strengthening costs the dust of the level it leaves.
+    Pets().PetSlotFix(kEmber, 1);
+    Exchange();
+    Pets().PetSlotFixSave(kEmber, 1);
+    Exchange();
+    LogIn();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 2);
+    EXPECT_EQ(Held(kRune), 0);
+    Pets().PetSlotLevelUp(kEmber, 1);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectlv(), 2);
+    EXPECT_EQ(Held(kDust), 0);
+
+    // Slot 2 opens at pet level 3.
+    Pets().PetSlotFix(kEmber, 2);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -7"), 1);
+}
+
+TEST_F(PetServerTest, PutPetsIntoTheOpenPlacesAndTakeThemOut)
+{
+    Hold({{kEgg, 8}});
+    for (const int32_t pet : {kEmber, kHoot}) {
+        Pets().ActivePet(pet);
+        Exchange();
+    }
+    Pets().PetUp(kEmber);
+    Exchange();
+    EXPECT_EQ(Pets().CheckFightState(kEmber), -1);
+    Pets().PetUp(kHoot);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -2"), 1) << "the one open place is taken";
+    EXPECT_EQ(Pets().CheckFightState(kHoot), 0);
+
+    Pets().PetUp(kEmber);
+    Exchange();
+    EXPECT_EQ(Pets().CheckFightState(kEmber), 1);
+    Pets().PetUp(kHoot);
+    Exchange();
+    LogIn();
+    EXPECT_EQ(Pets().fightPets().Count(), 1);
+    EXPECT_EQ(Pets().fightPets()[0], kHoot);
+}
+
+TEST_F(PetServerTest, RunAFactoryAndFinishItEarlyForDiamonds)
+{
+    std::vector<int32_t> begun;
+    Sig().Pet.PetGachaBegin.Add(this, [&](int32_t id) { begun.push_back(id); });
+    Hold({{DevServer::kGold, 600}, {DevServer::kDiamonds, 10}});
+    Pets().PetGachaBegin(1, false);
+    Exchange();
+    EXPECT_EQ(begun, std::vector<int32_t>{1});
+    EXPECT_EQ(Held(DevServer::kGold), 100);
+    Pets().PetGachaBegin(1, false);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -3"), 1) << "started already";
+
+    // A run of a minute: collecting now is refused, and finishing it costs the minute's 2 diamonds.
+    Pets().PetGacha(1, 0);
+    Exchange();
+    EXPECT_EQ(log.Take("error code -3"), 1) << "not yet";
+    Pets().PetGacha(1, 1);
+    Exchange();
+    EXPECT_EQ(Held(DevServer::kDiamonds), 8);
+    EXPECT_EQ(Held(kTreat), 5) << "the first reward of the cycle";
+}
+
+} // namespace

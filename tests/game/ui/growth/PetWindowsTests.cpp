@@ -1,0 +1,243 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PetWire.h"
+#include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
+#include "game/features/growth/PetData.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/signals/PlayerSignals.h"
+#include "game/signals/Sig.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/growth/PetWindows.h"
+#include "kit/base/collections/DelegateTarget.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kEmber = 1;
+constexpr int32_t kHoot = 2;
+constexpr int32_t kWyrm = 3;
+constexpr int32_t kEgg = 2301;
+constexpr int32_t kTreat = 2302;
+constexpr int32_t kDust = 2305;
+
+/// The sample's pets: Ember (quality 30, 5 eggs), Hoot (20, 3 eggs) and Wyrm (50, 20 eggs). Ember's first stage caps
+/// its level at 5 and its second, the last, at 10; a level L costs 2L treats and 100L gold. Its first slot opens at
+/// level 1 and has three effect levels, the first two costing 2L rune dust and 200L gold.
+class PetWindows : public Testing::BattleWindowTest, public OrvenKit::EventTarget {
+protected:
+    PetWindows()
+    {
+        NetPlayer::Create();
+        NetPlayer::sharedInstance().playerData().level = 8;
+        NetPet::Create();
+        NetMedal::Create();
+    }
+    ~PetWindows() override
+    {
+        NetMedal::Destroy();
+        NetPet::Destroy();
+    }
+
+    void Hold(std::vector<Wire::Item> items) { Receive(Wire::G2U_ItemList{.list = std::move(items)}); }
+    void Own(std::vector<Wire::PetInfo> pets, std::vector<int32_t> lineUp = {})
+    {
+        Receive(Wire::G2U_PetInfo{.info = std::move(pets), .upPet = std::move(lineUp)});
+    }
+    static Wire::PetInfo Ember(uint16_t level, uint8_t breakLevel, std::vector<Wire::PetSlot> slots = {})
+    {
+        return {.cfgId = kEmber, .lv = level, .breakLv = breakLevel, .slot = std::move(slots)};
+    }
+    static std::vector<int32_t> Ids(const std::vector<Shared<PetData>>& pets)
+    {
+        std::vector<int32_t> ids;
+        for (const Shared<PetData>& pet : pets) {
+            ids.push_back(pet->id());
+        }
+        return ids;
+    }
+};
+
+TEST_F(PetWindows, ListThePetsReadyToActivateThenTheOwnedThenTheRestEachByQuality)
+{
+    Own({{.cfgId = kWyrm, .lv = 1}});
+    Hold({{.cfgId = kEgg, .num = 3}});
+    const Ref<PetWindow> window = Open(WindowIDsStatic::PetWindow()).As<PetWindow>();
+    EXPECT_EQ(Ids(window->pets()), (std::vector<int32_t>{kHoot, kWyrm, kEmber}));
+    Screenshot("pet_list");
+
+    // Hoot's card activates it at once, and the answer moves it among the owned.
+    Tap("PetWindow/Pets/#1/activeBtn");
+    const auto sent = TakeSent<Wire::U2G_PetActive>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, kHoot);
+    Receive(Wire::G2U_PetActiveResult{.cfgId = kHoot, .result = 0});
+    Settle();
+    EXPECT_EQ(Ids(window->pets()), (std::vector<int32_t>{kWyrm, kHoot, kEmber}));
+}
+
+TEST_F(PetWindows, PreviewAPetAtItsTopLevelAndNameItsBreakWithoutASpace)
+{
+    struct Case {
+        uint8_t breakLevel;
+        std::string name;
+    };
+    for (const Case& c : {Case{0, "Ember"}, Case{2, "Ember+2"}}) {
+        SCOPED_TRACE(c.name);
+        Own({Ember(1, c.breakLevel)});
+        Open(WindowIDsStatic::PetPreviewWindow(), kEmber);
+        EXPECT_EQ(TextOf("PetPreviewWindow/m_name"), c.name);
+        // Ember's last break row gives 300 of the health rate, its group's level 10 600 health and 80 attack.
+        EXPECT_EQ(TextOf("PetPreviewWindow/ActiveProps/#1/value"), "+ 3%");
+        EXPECT_EQ(TextOf("PetPreviewWindow/FightProps/#1/value"), "+ 600");
+        EXPECT_EQ(TextOf("PetPreviewWindow/FightProps/#2/value"), "+ 80");
+        EXPECT_FALSE(Exists("PetPreviewWindow/BtnActive"));
+        manager->Close(WindowIDsStatic::PetPreviewWindow());
+        Settle();
+    }
+}
+
+TEST_F(PetWindows, StrengthenALevelBelowTheCapBreakThroughAtItAndStopAtTheLastStage)
+{
+    struct Case {
+        uint16_t level;
+        uint8_t breakLevel;
+        int32_t treats;
+        PetStrengthenWindow::levelUpType type;
+        std::string lv, name;
+        bool levelButton, breakButton;
+    };
+    using Type = PetStrengthenWindow::levelUpType;
+    for (const Case& c : {Case{4, 0, 8, Type::LevelUp, "Lv.4", "Ember", true, false},
+                          Case{4, 0, 7, Type::CostItemNotEnough, "Lv.4", "Ember", true, false},
+                          Case{5, 0, 0, Type::BreakUp, "Lv.5", "Ember", false, true},
+                          Case{9, 1, 18, Type::LevelUp, "Lv.9", "Ember +1", true, false},
+                          Case{10, 1, 0, Type::None, "MAX", "Ember +1", false, false}}) {
+        SCOPED_TRACE(c.lv + " " + std::to_string(c.treats));
+        Own({Ember(c.level, c.breakLevel)});
+        Hold({{.cfgId = kTreat, .num = c.treats}, {.cfgId = 201, .num = 5000}, {.cfgId = 2303, .num = 1}});
+        const Ref<PetStrengthenWindow> window =
+            Open(WindowIDsStatic::PetStrengthenWindow(), kEmber).As<PetStrengthenWindow>();
+        EXPECT_EQ(window->levelUpState(), c.type);
+        EXPECT_EQ(TextOf("PetStrengthenWindow/m_lv"), c.lv);
+        EXPECT_EQ(TextOf("PetStrengthenWindow/m_name"), c.name);
+        EXPECT_EQ(Exists("PetStrengthenWindow/BtnLevelUp"), c.levelButton);
+        EXPECT_EQ(Exists("PetStrengthenWindow/BtnBreak"), c.breakButton);
+        manager->Close(WindowIDsStatic::PetStrengthenWindow());
+        Settle();
+    }
+
+    // The first stage's rate of 150 reads as a per cent; a level's health as it stands.
+    Own({Ember(1, 0)});
+    Hold({{.cfgId = kTreat, .num = 2}, {.cfgId = 201, .num = 100}});
+    Open(WindowIDsStatic::PetStrengthenWindow(), kEmber);
+    EXPECT_EQ(TextOf("PetStrengthenWindow/ActiveProps/#1/value"), "+ 1.5%");
+    EXPECT_EQ(TextOf("PetStrengthenWindow/FightProps/#1/value"), "+ 60");
+    Screenshot("pet_strengthen");
+    Tap("PetStrengthenWindow/BtnLevelUp");
+    Tap("PetStrengthenWindow/BtnLevelUp");
+    const auto sent = TakeSent<Wire::U2G_PetUpLevel>();
+    ASSERT_EQ(sent.size(), 1U) << "one request waits at a time";
+    EXPECT_EQ(sent[0].lv, 2);
+}
+
+TEST_F(PetWindows, ColourAPetByItsQuality)
+{
+    const Color purple = PetStrengthenWindow::GetPetColor(40);
+    EXPECT_FLOAT_EQ(purple.r, 194.0F / 255);
+    EXPECT_FLOAT_EQ(purple.g, 88.0F / 255);
+    EXPECT_FLOAT_EQ(purple.b, 244.0F / 255);
+    EXPECT_FLOAT_EQ(purple.a, 1);
+    EXPECT_FLOAT_EQ(PetStrengthenWindow::GetPetColor(35).r, 254.0F / 255) << "a quality without a colour is red";
+}
+
+TEST_F(PetWindows, GoBackFromTheDiscardQuestionToTheChoiceWithTheFirstEffectStillShown)
+{
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 1}})});
+    Hold({{.cfgId = 2304, .num = 2}});
+    const Ref<PetSlotFixWindow> window =
+        Open(WindowIDsStatic::PetSlotFixWindow(), OrvenKit::List<int32_t>{kEmber, 1}).As<PetSlotFixWindow>();
+    Tap("PetSlotFixWindow/BtnFix");
+    ASSERT_EQ(TakeSent<Wire::U2G_PetSlot>().size(), 1U);
+    Receive(Wire::G2U_PetSlotResult{.cfgId = kEmber, .pos = 1, .skillGroupId = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_2"), "Frost");
+
+    Tap("PetSlotFixWindow/BtnClose");
+    EXPECT_TRUE(Exists("PetSlotFixWindow/DiscardTips"));
+    Tap("PetSlotFixWindow/BtnKeep");
+    EXPECT_FALSE(Exists("PetSlotFixWindow/DiscardTips"));
+    EXPECT_TRUE(Exists("PetSlotFixWindow/BtnSave"));
+    EXPECT_EQ(window->newEffectGroup(), 2);
+    EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_1"), "Flame") << "the unsaved roll is not the pet's effect";
+
+    // Thrown away, the slot has its first group again and the window is idle.
+    Tap("PetSlotFixWindow/BtnCancel");
+    Tap("PetSlotFixWindow/BtnDiscard");
+    EXPECT_EQ(NetPet::sharedInstance().GetPet(kEmber)->GetSlot(1)->effectGroupId(), 1);
+    EXPECT_EQ(window->newEffectGroup(), 0);
+    EXPECT_TRUE(Exists("PetSlotFixWindow/BtnFix"));
+    EXPECT_EQ(TextOf("PetSlotFixWindow/m_effect_name_1"), "Flame");
+    EXPECT_TRUE(TakeSent<Wire::U2G_PetSlotSave>().empty());
+}
+
+TEST_F(PetWindows, StrengthenASlotOnceWhileItsRequestWaitsAndShowTheTopLevel)
+{
+    Own({Ember(1, 0, {{.pos = 1, .skillGroupId = 1, .level = 2}})});
+    Hold({{.cfgId = kDust, .num = 10}, {.cfgId = 201, .num = 1000}});
+    const OrvenKit::List<int32_t> slot{kEmber, 1};
+    Open(WindowIDsStatic::PetSlotStrengthWindow(), slot);
+    EXPECT_EQ(TextOf("PetSlotStrengthWindow/m_effect_lv_2"), "Lv.3");
+    Tap("PetSlotStrengthWindow/BtnStrength");
+    Tap("PetSlotStrengthWindow/BtnStrength");
+    EXPECT_EQ(TakeSent<Wire::U2G_PetSlotUpLevel>().size(), 1U);
+
+    Receive(Wire::G2U_PetSlotUpLevelResult{.cfgId = kEmber, .pos = 1, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("PetSlotStrengthWindow/m_effect_lv_1"), "Lv.3");
+    EXPECT_TRUE(Exists("PetSlotStrengthWindow/MaxNode")) << "level 3 has no next row";
+    EXPECT_FALSE(Exists("PetSlotStrengthWindow/NormalNode"));
+}
+
+TEST_F(PetWindows, OfferToPutInOrTakeOutTheChosenPetOrSayThatThePlacesAreFull)
+{
+    // Opened from an empty place, the window chooses the first pet and offers to put it in.
+    Own({Ember(1, 0), {.cfgId = kHoot, .lv = 1}});
+    Open(WindowIDsStatic::PetSetFightWindow(), 0);
+    Tap("PetSetFightWindow/BtnFightUp");
+    const auto sent = TakeSent<Wire::U2G_PetUp>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, kEmber);
+    manager->Close(WindowIDsStatic::PetSetFightWindow());
+    Settle();
+
+    // Below level 10 one place is open, and Hoot holds it.
+    Own({Ember(1, 0), {.cfgId = kHoot, .lv = 1}}, {kHoot});
+    const Ref<PetSetFightWindow> window = Open(WindowIDsStatic::PetSetFightWindow(), kHoot).As<PetSetFightWindow>();
+    EXPECT_EQ(window->curId(), kHoot);
+    EXPECT_TRUE(Exists("PetSetFightWindow/BtnFightDown"));
+    EXPECT_FALSE(Exists("PetSetFightWindow/BtnFightUp"));
+
+    Tap("PetSetFightWindow/Choices/#1");
+    EXPECT_EQ(window->curId(), kEmber) << "the better pet comes first";
+    EXPECT_TRUE(Exists("PetSetFightWindow/Limit"));
+    EXPECT_FALSE(Exists("PetSetFightWindow/BtnFightUp"));
+    EXPECT_FALSE(Exists("PetSetFightWindow/BtnFightDown"));
+}
+
+TEST_F(PetWindows, ShowTheFactoriesCurrenciesInTheTopBarWhileTheyAreOpen)
+{
+    std::vector<std::vector<int32_t>> lists;
+    Sig().Player.SetTopRes.Add(
+        this, [&](OrvenKit::TArrayView<int32_t> list) { lists.emplace_back(list.begin(), list.end()); });
+    Open(WindowIDsStatic::PetFactoryWindow());
+    manager->Close(WindowIDsStatic::PetFactoryWindow());
+    Settle();
+    EXPECT_EQ(lists, (std::vector<std::vector<int32_t>>{{102, 202, 200007}, {102, 202, 201}}));
+}
+
+} // namespace
+} // namespace TansyGame

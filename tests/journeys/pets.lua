@@ -1,0 +1,128 @@
+-- The pets, from the lobby's left bar: a pet activated from its card and levelled up, its first slot activated, and a
+-- re-roll weighed, kept waiting once and then thrown away, which leaves the first effect.
+
+local battle = require "battle"
+
+battle.returning_player {
+    PlayerRecord = {level = 8, energy = 60, isNew = false},
+    Campaign = {finished = 1001, challengeTime = 50},
+    Bag = {items = {{201, 20000}, {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}}},
+}
+tap "MainWindow/LeftBar/=Pets"
+wait_for "PetWindow/Pets/#3"
+wait(0.5)
+screenshot "list"
+
+-- Ember, the best of those ready, comes first; once active it goes behind Hoot, who is still ready.
+tap "PetWindow/Pets/#1/activeBtn"
+wait_for "PetWindow/Pets/#2/detailBtn"
+tap "PetWindow/Pets/#2/detailBtn"
+wait_for "PetStrengthenWindow/BtnLevelUp"
+expect_text("PetStrengthenWindow/m_name", "Ember")
+expect_text("PetStrengthenWindow/m_lv", "Lv.1")
+wait(0.5)
+screenshot "strengthen"
+tap "PetStrengthenWindow/BtnLevelUp"
+expect_text("PetStrengthenWindow/m_lv", "Lv.2")
+
+-- The first slot: activated, it rolls its first effect and the window closes.
+tap "PetStrengthenWindow/TabFix"
+wait_for "PetStrengthenWindow/FixSlots/#1/btn"
+screenshot "slots"
+tap "PetStrengthenWindow/FixSlots/#1/btn"
+wait_for "PetSlotActiveWindow/BtnActive"
+screenshot "slot_active"
+tap "PetSlotActiveWindow/BtnActive"
+wait_gone "PetSlotActiveWindow"
+
+-- A re-roll shows the new effect beside the first; leaving asks, going back keeps the choice, and throwing it away
+-- leaves the first effect.
+tap "PetStrengthenWindow/FixSlots/#1/btn"
+wait_for "PetSlotFixWindow/BtnFix"
+expect_text("PetSlotFixWindow/m_effect_name_1", "Flame")
+tap "PetSlotFixWindow/BtnFix"
+wait_for "PetSlotFixWindow/BtnSave"
+expect_text("PetSlotFixWindow/m_effect_name_2", "Frost")
+screenshot "rerolled"
+tap "PetSlotFixWindow/BtnClose"
+wait_for "PetSlotFixWindow/BtnDiscard"
+screenshot "discard_asked"
+tap "PetSlotFixWindow/BtnKeep"
+wait_for "PetSlotFixWindow/BtnSave"
+expect_text("PetSlotFixWindow/m_effect_name_1", "Flame")
+expect_text("PetSlotFixWindow/m_effect_name_2", "Frost")
+tap "PetSlotFixWindow/BtnCancel"
+tap "PetSlotFixWindow/BtnDiscard"
+wait_for "PetSlotFixWindow/BtnFix"
+expect_text("PetSlotFixWindow/m_effect_name_1", "Flame")
+tap "PetSlotFixWindow/BtnClose"
+wait_gone "PetSlotFixWindow"
+
+-- The strengthening tab levels the effect up with rune dust.
+tap "PetStrengthenWindow/TabStrength"
+tap "PetStrengthenWindow/StrengthSlots/#1/btn"
+wait_for "PetSlotStrengthWindow/BtnStrength"
+expect_text("PetSlotStrengthWindow/m_effect_lv_2", "Lv.2")
+screenshot "slot_strength"
+tap "PetSlotStrengthWindow/BtnStrength"
+expect_text("PetSlotStrengthWindow/m_effect_lv_1", "Lv.2")
+tap "PetSlotStrengthWindow/BtnClose"
+wait_gone "PetSlotStrengthWindow"
+tap "PetStrengthenWindow/BtnBack"
+wait_gone "PetStrengthenWindow"
+
+-- The first fight place takes Ember, the better of the two owned.
+tap "PetWindow/Fight1/fightUpBtn"
+wait_for "PetSetFightWindow/BtnFightUp"
+wait(0.5)
+screenshot "line_up"
+tap "PetSetFightWindow/BtnFightUp"
+wait_for "PetSetFightWindow/BtnFightDown"
+tap "PetSetFightWindow/BtnClose"
+wait_gone "PetSetFightWindow"
+expect_text("PetWindow/Fight1/name", "Ember")
+
+-- Wyrm takes more eggs than the bag holds: its card shows what it offers.
+tap "PetWindow/Pets/#3/activeBtn"
+wait_for "PetPreviewWindow/m_name"
+expect_text("PetPreviewWindow/m_name", "Wyrm")
+wait(0.5)
+screenshot "preview"
+tap "PetPreviewWindow/BtnClose"
+wait_gone "PetPreviewWindow"
+
+-- The factories: the first starts for gold, and the home button leads back to the lobby.
+tap "PetWindow/BtnFactory"
+wait_for "PetFactoryWindow/Factory1/buyBtn"
+tap "PetFactoryWindow/Factory1/buyBtn"
+wait_for "PetFactoryWindow/Factory1/speedBtn"
+wait(0.5)
+screenshot "factory"
+tap "PetFactoryWindow/BtnHome"
+wait_gone "PetFactoryWindow"
+wait_gone "PetWindow"
+
+-- The same screens in Chinese, for a player of its own whose Ember has broken through once.
+quit()
+local chinese = {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"}
+start(chinese)
+battle.log_in()
+wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+quit()
+server.save {
+    GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50},
+    PlayerRecord = {level = 8, energy = 60, isNew = false},
+    Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
+}
+start(chinese)
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+tap "MainWindow/LeftBar/=宠物"
+wait_for "PetWindow/Pets/#1/detailBtn"
+wait(0.5)
+screenshot "list_zh"
+tap "PetWindow/Pets/#1/detailBtn"
+expect_text("PetStrengthenWindow/m_name", "余烬 +1")
+wait(0.5)
+screenshot "strengthen_zh"

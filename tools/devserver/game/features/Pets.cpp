@@ -1,0 +1,523 @@
+#include "game/tables/Pets.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/PetWire.h"
+#include "game/tables/PetsGacha.h"
+#include "game/tables/PetsGachaGroup.h"
+#include "game/tables/PetsSlotLv.h"
+#include "game/tables/PetsSlotRandom.h"
+#include "game/tables/growth/PetsBreak.h"
+#include "game/tables/growth/PetsLv.h"
+#include "game/tables/growth/PetsSlot.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace DevServer {
+
+/// An effect slot of an owned pet: the group rolled into it and its level.
+struct PetSlotRecord {
+    int32_t group = 0;
+    int32_t level = 1;
+    SAVED(PetSlotRecord, group, level);
+};
+
+/// An owned pet.
+struct PetRecord {
+    int32_t level = 1;
+    int32_t breakLevel = 0;
+    std::map<int32_t, PetSlotRecord> slots;
+    SAVED(PetRecord, level, breakLevel, slots);
+};
+
+/// A factory's run: when it ends (0 while idle), its runs in the reward cycle and in all.
+struct PetFactoryRecord {
+    int32_t endTime = 0;
+    int32_t count = 0;
+    int32_t total = 0;
+    bool continuous = false;
+    SAVED(PetFactoryRecord, endTime, count, total, continuous);
+};
+
+namespace {
+
+using DBConfig::Row;
+
+constexpr int8_t kNoRow = -1;
+
+constexpr int8_t kActiveAlready = -2;
+constexpr int8_t kActiveTooFew = -3;
+
+constexpr int8_t kNotActive = -2;
+constexpr int8_t kWrongLevel = -3;
+constexpr int8_t kNoLevelRow = -4;
+constexpr int8_t kLevelTooFew = -5;
+constexpr int8_t kNoBreakRow = -6;
+constexpr int8_t kLevelAtTop = -7;
+constexpr int8_t kBreakAtTop = -6;
+
+constexpr int8_t kNoSlot = -4;
+constexpr int8_t kSlotTooFew = -5;
+constexpr int8_t kNothingRolled = -6;
+constexpr int8_t kSlotLevelTooLow = -7;
+
+constexpr int8_t kSaveNotActive = -1;
+constexpr int8_t kSaveNotRolling = -2;
+
+constexpr int8_t kNoSlotLevelRow = -3;
+constexpr int8_t kSlotAtTop = -4;
+constexpr int8_t kSlotLevelTooFew = -5;
+
+constexpr int8_t kUpInactive = -1;
+constexpr int8_t kUpFull = -2;
+
+constexpr int8_t kFactoryClosed = -2;
+constexpr int8_t kFactoryStarted = -3;
+constexpr int8_t kFactoryTooFew = -4;
+constexpr int8_t kFactoryIdle = -2;
+constexpr int8_t kFactoryNotYet = -3;
+constexpr int8_t kFactoryTooPoor = -4;
+constexpr int8_t kFactoryNoReward = -5;
+constexpr int8_t kFactoryBagFull = -6;
+
+constexpr int32_t kCollect = 0;
+constexpr int32_t kSecondsPerMinute = 60;
+constexpr int32_t kFightLimitColumns = 2;
+
+struct Pets {
+    std::map<int32_t, PetRecord> owned;
+    /// The line-up, in order.
+    std::vector<int32_t> lineUp;
+    std::map<int32_t, PetFactoryRecord> factories;
+    /// A re-roll held until it is saved: the pet, the slot and the group. A first roll is kept at once.
+    int32_t rollingPet = 0;
+    int32_t rollingPos = 0;
+    int32_t rollingGroup = 0;
+    SAVED(Pets, owned, lineUp, factories, rollingPet, rollingPos, rollingGroup);
+};
+
+std::vector<Wire::Item> Costs(int32_t item1, int32_t num1, int32_t item2, int32_t num2)
+{
+    std::vector<Wire::Item> costs;
+    for (const auto& [item, num] : {std::pair(item1, num1), std::pair(item2, num2)}) {
+        if (item > 0 && num > 0) {
+            costs.push_back({item, num});
+        }
+    }
+    return costs;
+}
+
+PetRecord* Owned(Player& player, int32_t petId)
+{
+    std::map<int32_t, PetRecord>& owned = player.State<Pets>().owned;
+    const auto found = owned.find(petId);
+    return found == owned.end() ? nullptr : &found->second;
+}
+
+void SendPets(Player& player)
+{
+    const Pets& pets = player.State<Pets>();
+    Wire::G2U_PetInfo snapshot;
+    for (const auto& [id, pet] : pets.owned) {
+        Wire::PetInfo info{
+            .cfgId = id, .lv = static_cast<uint16_t>(pet.level), .breakLv = static_cast<uint8_t>(pet.breakLevel)};
+        for (const auto& [pos, slot] : pet.slots) {
+            info.slot.push_back({.pos = static_cast<int8_t>(pos),
+                                 .skillGroupId = slot.group,
+                                 .level = static_cast<int8_t>(slot.level)});
+        }
+        snapshot.info.push_back(std::move(info));
+    }
+    snapshot.upPet = pets.lineUp;
+    for (const auto& [id, factory] : pets.factories) {
+        snapshot.gacha.push_back({.cfgId = static_cast<uint8_t>(id),
+                                  .count = static_cast<uint8_t>(factory.count),
+                                  .canGachaTime = factory.endTime,
+                                  .allCount = factory.total,
+                                  .continuous = factory.continuous});
+    }
+    player.Send(snapshot);
+}
+
+void Activate(Player& player, const Wire::U2G_PetActive& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_PetActiveResult{.cfgId = request.cfgId, .result = result});
+    };
+    const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
+    if (!row) {
+        answer(kNoRow);
+        return;
+    }
+    if (Owned(player, request.cfgId)) {
+        answer(kActiveAlready);
+        return;
+    }
+    if (!Pay(player, Costs(row->ActivateItem, row->ActivateNum, 0, 0), kNoItemReason)) {
+        answer(kActiveTooFew);
+        return;
+    }
+    player.State<Pets>().owned[request.cfgId] = PetRecord{};
+    answer(0);
+}
+
+/// One level at a time up to the break stage's cap, paid with the costs of the level it leaves.
+void LevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
+{
+    const auto answer = [&](uint16_t level, int8_t result) {
+        player.Send(Wire::G2U_PetUpLevelResult{.cfgId = request.cfgId, .lv = level, .result = result});
+    };
+    const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
+    if (!row) {
+        answer(request.lv, kNoRow);
+        return;
+    }
+    PetRecord* pet = Owned(player, request.cfgId);
+    if (!pet) {
+        answer(request.lv, kNotActive);
+        return;
+    }
+    if (request.lv != pet->level + 1) {
+        answer(request.lv, kWrongLevel);
+        return;
+    }
+    const Row<DBConfig::PetsLv> current = DBConfig::PetsLv::GetByGroupIdAndLv(row->GroupLv, pet->level);
+    if (!current || !DBConfig::PetsLv::GetByGroupIdAndLv(row->GroupLv, pet->level + 1)) {
+        answer(request.lv, kNoLevelRow);
+        return;
+    }
+    const Row<DBConfig::PetsBreak> stage = DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel);
+    if (!stage) {
+        answer(request.lv, kNoBreakRow);
+        return;
+    }
+    if (pet->level >= stage->MaxLv) {
+        answer(request.lv, kLevelAtTop);
+        return;
+    }
+    if (!Pay(player, Costs(current->CostId1, current->CostNum1, current->CostId2, current->CostNum2), kNoItemReason)) {
+        answer(request.lv, kLevelTooFew);
+        return;
+    }
+    ++pet->level;
+    answer(static_cast<uint16_t>(pet->level), 0);
+}
+
+/// At the stage's cap, to the next break row, paid with the costs of the stage it leaves.
+void Break(Player& player, const Wire::U2G_PetBreak& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_PetBreakResult{.cfgId = request.cfgId, .result = result});
+    };
+    if (!DBConfig::Pets::Get(request.cfgId)) {
+        answer(kNoRow);
+        return;
+    }
+    PetRecord* pet = Owned(player, request.cfgId);
+    if (!pet) {
+        answer(kNotActive);
+        return;
+    }
+    const Row<DBConfig::PetsBreak> stage = DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel);
+    if (!stage) {
+        answer(kNoLevelRow);
+        return;
+    }
+    if (pet->level < stage->MaxLv) {
+        answer(kWrongLevel);
+        return;
+    }
+    if (!DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel + 1)) {
+        answer(kBreakAtTop);
+        return;
+    }
+    if (!Pay(player, Costs(stage->CostId1, stage->CostNum1, stage->CostId2, stage->CostNum2), kNoItemReason)) {
+        answer(kLevelTooFew);
+        return;
+    }
+    ++pet->breakLevel;
+    answer(0);
+}
+
+/// The group that a slot rolls: the first of its random group, then the next after the one it holds, so that a re-roll
+/// always changes it.
+int32_t RollGroup(const DBConfig::PetsSlot& slot, int32_t held)
+{
+    std::vector<int32_t> groups;
+    for (const Row<DBConfig::PetsSlotRandom> row : DBConfig::PetsSlotRandom::All()) {
+        if (row->Group == slot.RandomGroup && row->SkillGroup > 0) {
+            groups.push_back(row->SkillGroup);
+        }
+    }
+    if (groups.empty()) {
+        return 0;
+    }
+    const auto at = std::find(groups.begin(), groups.end(), held);
+    if (at == groups.end()) {
+        return groups.front();
+    }
+    return groups[static_cast<size_t>(at - groups.begin() + 1) % groups.size()];
+}
+
+/// A first roll is kept at once and costs the `frist_*` columns; a re-roll costs the `again_*` ones and waits for
+/// `U2G_PetSlotSave`.
+void Roll(Player& player, const Wire::U2G_PetSlot& request)
+{
+    const auto answer = [&](int32_t group, int8_t result) {
+        player.Send(Wire::G2U_PetSlotResult{
+            .cfgId = request.cfgId, .pos = request.pos, .skillGroupId = group, .result = result});
+    };
+    const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
+    if (!row) {
+        answer(0, kNoRow);
+        return;
+    }
+    PetRecord* pet = Owned(player, request.cfgId);
+    if (!pet) {
+        answer(0, kNotActive);
+        return;
+    }
+    if (request.pos < 1 || request.pos > row->SlotMax) {
+        answer(0, kWrongLevel);
+        return;
+    }
+    const Row<DBConfig::PetsSlot> slotRow = DBConfig::PetsSlot::GetBySlotPos(request.cfgId, request.pos);
+    if (!slotRow) {
+        answer(0, kNoSlot);
+        return;
+    }
+    if (pet->level < slotRow->UnlockLv) {
+        answer(0, kSlotLevelTooLow);
+        return;
+    }
+    PetSlotRecord& slot = pet->slots[request.pos];
+    const bool first = slot.group == 0;
+    const int32_t group = RollGroup(*slotRow, slot.group);
+    if (group == 0) {
+        answer(0, kNothingRolled);
+        return;
+    }
+    const std::vector<Wire::Item> cost =
+        first ? Costs(slotRow->FristItem, slotRow->FristNum, 0, 0) : Costs(slotRow->AgainItem, slotRow->AgainNum, 0, 0);
+    if (!Pay(player, cost, kNoItemReason)) {
+        answer(0, kSlotTooFew);
+        return;
+    }
+    Pets& pets = player.State<Pets>();
+    if (first) {
+        slot.group = group;
+        slot.level = 1;
+        pets.rollingPet = 0;
+    } else {
+        pets.rollingPet = request.cfgId;
+        pets.rollingPos = request.pos;
+        pets.rollingGroup = group;
+    }
+    answer(group, 0);
+}
+
+void Save(Player& player, const Wire::U2G_PetSlotSave& request)
+{
+    const auto answer = [&](int32_t group, int8_t result) {
+        player.Send(Wire::G2U_PetSlotSaveResult{
+            .cfgId = request.cfgId, .pos = request.pos, .skillGroupId = group, .result = result});
+    };
+    PetRecord* pet = Owned(player, request.cfgId);
+    if (!pet) {
+        answer(0, kSaveNotActive);
+        return;
+    }
+    Pets& pets = player.State<Pets>();
+    if (pets.rollingPet != request.cfgId || pets.rollingPos != request.pos || pets.rollingGroup == 0) {
+        answer(0, kSaveNotRolling);
+        return;
+    }
+    pet->slots[request.pos].group = pets.rollingGroup;
+    pets.rollingPet = 0;
+    pets.rollingPos = 0;
+    pets.rollingGroup = 0;
+    answer(pet->slots[request.pos].group, 0);
+}
+
+/// One level of a rolled slot, paid with the costs of the level it leaves.
+void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_PetSlotUpLevelResult{.cfgId = request.cfgId, .pos = request.pos, .result = result});
+    };
+    if (!DBConfig::Pets::Get(request.cfgId)) {
+        answer(kNoRow);
+        return;
+    }
+    PetRecord* pet = Owned(player, request.cfgId);
+    if (!pet) {
+        answer(kNotActive);
+        return;
+    }
+    const Row<DBConfig::PetsSlot> slotRow = DBConfig::PetsSlot::GetBySlotPos(request.cfgId, request.pos);
+    const auto held = pet->slots.find(request.pos);
+    if (!slotRow || held == pet->slots.end() || held->second.group == 0) {
+        answer(kNoSlotLevelRow);
+        return;
+    }
+    PetSlotRecord& slot = held->second;
+    const Row<DBConfig::PetsSlotLv> current = DBConfig::PetsSlotLv::Get(slotRow->id * 100 + slot.level);
+    if (!current) {
+        answer(kNoSlotLevelRow);
+        return;
+    }
+    if (!DBConfig::PetsSlotLv::Get(slotRow->id * 100 + slot.level + 1)) {
+        answer(kSlotAtTop);
+        return;
+    }
+    if (!Pay(player, Costs(current->CostId1, current->CostNum1, current->CostId2, current->CostNum2), kNoItemReason)) {
+        answer(kSlotLevelTooFew);
+        return;
+    }
+    ++slot.level;
+    answer(0);
+}
+
+/// The line-up's open positions, by the player's level; the medal has no level here.
+int32_t OpenPositions(Player& player)
+{
+    const int32_t level = Record(player).level;
+    const auto limits = DBConfig::Global::GetPetFightLimit();
+    int32_t open = 0;
+    for (int32_t i = 0; i < limits.Length(); ++i) {
+        if (limits[i].Length() == kFightLimitColumns && level >= limits[i][0] && limits[i][1] == 0) {
+            ++open;
+        }
+    }
+    return open;
+}
+
+/// Takes the pet out of the line-up, or puts it into a free position.
+void Up(Player& player, const Wire::U2G_PetUp& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_PetUpResult{.cfgId = request.cfgId, .result = result});
+    };
+    if (!Owned(player, request.cfgId)) {
+        answer(kUpInactive);
+        return;
+    }
+    std::vector<int32_t>& lineUp = player.State<Pets>().lineUp;
+    if (const auto at = std::find(lineUp.begin(), lineUp.end(), request.cfgId); at != lineUp.end()) {
+        lineUp.erase(at);
+        answer(0);
+        return;
+    }
+    if (static_cast<int32_t>(lineUp.size()) >= OpenPositions(player)) {
+        answer(kUpFull);
+        return;
+    }
+    lineUp.push_back(request.cfgId);
+    answer(0);
+}
+
+void BeginFactory(Player& player, const Wire::U2G_PetGachaBegin& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(
+            Wire::G2U_PetGachaBeginResult{.cfgId = request.cfgId, .continuous = request.continuous, .result = result});
+    };
+    const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
+    if (!row) {
+        answer(kNoRow);
+        return;
+    }
+    if (Record(player).level < row->UnlockLv) {
+        answer(kFactoryClosed);
+        return;
+    }
+    PetFactoryRecord& factory = player.State<Pets>().factories[request.cfgId];
+    if (factory.endTime != 0) {
+        answer(kFactoryStarted);
+        return;
+    }
+    const int32_t price = request.continuous && row->OverclockCost > 0 ? row->OverclockCost : row->CostNum;
+    if (!Pay(player, Costs(row->CostItem, price, 0, 0), kNoItemReason)) {
+        answer(kFactoryTooFew);
+        return;
+    }
+    const int32_t speed = request.continuous && row->OverclockNum > 0 ? row->OverclockNum : 1;
+    factory.endTime = player.now() + std::max(1, row->CostTime * kSecondsPerMinute / speed);
+    factory.continuous = request.continuous;
+    answer(0);
+}
+
+/// Collects a finished run, or pays diamonds for each minute left to finish it now; the run yields the next reward
+/// of the factory's cycle.
+void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
+{
+    const auto answer = [&](int8_t result, std::vector<int32_t> rewards) {
+        player.Send(
+            Wire::G2U_PetGachaResult{.cfgId = request.cfgId, .result = result, .gachaCfgId = std::move(rewards)});
+    };
+    const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
+    if (!row) {
+        answer(kNoRow, {});
+        return;
+    }
+    PetFactoryRecord& factory = player.State<Pets>().factories[request.cfgId];
+    if (factory.endTime == 0) {
+        answer(kFactoryIdle, {});
+        return;
+    }
+    std::vector<Row<DBConfig::PetsGachaGroup>> cycle;
+    for (const Row<DBConfig::PetsGachaGroup> reward : DBConfig::PetsGachaGroup::All()) {
+        if (reward->GroupId == request.cfgId) {
+            cycle.push_back(reward);
+        }
+    }
+    if (cycle.empty()) {
+        answer(kFactoryNoReward, {});
+        return;
+    }
+    const Row<DBConfig::PetsGachaGroup> reward = cycle[static_cast<size_t>(factory.count) % cycle.size()];
+    const std::vector<Wire::Item> items{{reward->ItemId, reward->ItemNum}};
+    if (!Fits(player, items)) {
+        answer(kFactoryBagFull, {});
+        return;
+    }
+    const int32_t left = factory.endTime - player.now();
+    if (left > 0) {
+        if (request.type == kCollect) {
+            answer(kFactoryNotYet, {});
+            return;
+        }
+        const int32_t minutes = (left + kSecondsPerMinute - 1) / kSecondsPerMinute;
+        const int32_t perMinute = factory.continuous ? row->OverclockImmediately : row->Immediately;
+        if (!Pay(player, Costs(kDiamonds, minutes * perMinute, 0, 0), kNoItemReason)) {
+            answer(kFactoryTooPoor, {});
+            return;
+        }
+    }
+    Give(player, items, kNoItemReason);
+    factory.endTime = 0;
+    factory.count = reward->ResetCount == 1 ? 0 : factory.count + 1;
+    ++factory.total;
+    answer(0, {reward->id});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Pets)
+{
+    feature.OnLogin(LoginStage::Features, SendPets);
+    feature.On(Activate);
+    feature.On(LevelUp);
+    feature.On(Break);
+    feature.On(Roll);
+    feature.On(Save);
+    feature.On(SlotLevelUp);
+    feature.On(Up);
+    feature.On(BeginFactory);
+    feature.On(CollectFactory);
+}
+
+} // namespace DevServer
