@@ -8,6 +8,7 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
+#include "game/features/growth/NetPet.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetGoldTree.h"
@@ -81,6 +82,7 @@ protected:
         NetGoldTree::Create();
         NetTalent::Create();
         NetStageChallenge::Create();
+        NetPet::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -93,6 +95,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetPet::Destroy();
         NetStageChallenge::Destroy();
         NetTower::Destroy();
         NetArena::Destroy();
