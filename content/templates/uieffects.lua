@@ -76,6 +76,11 @@ flourish("collection_rankup", "#FFD040", 3.2, {sparks = 28})
 flourish("dna_up_success", "#7CFFB2", 1.4)
 flourish("up4_medal_break", "#FFB347", 3, {sparks = 28})
 flourish("up14_equip_group", "#8FE3FF", 2)
+flourish("up3_pets_break", "#FF8A3D", 2.4, {sparks = 24})
+flourish("up7_pets_lvup", "#8FE3FF", 2)
+flourish("up10_pets_skillup", "#B9A0FF", 1.6)
+flourish("up13_pets_build", "#C9E8FF", 1.6, {sparks = 16})
+flourish("equip_up_success", "#7CFFB2", 1.8)
 
 -- The battle's box of skills.
 flourish("skillbox_explode_1", "#7FD4FF", 3, {sparks = 20})

@@ -8,6 +8,7 @@
 #include "game/tables/PetsSlot.h"
 #include "game/tables/PetsSlotLv.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/growth/PetWindows.h"
 #include "kit/base/runtime/text/Format.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
@@ -317,9 +318,7 @@ void PetSlotStrengthWindow::OnLevelUp(int32_t /*petId*/, int32_t /*pos*/)
 {
     isMasageDone = true;
     RemoveVfx();
-    // TODO(UIParticle): through vfxPlayer(), play kStrengthVfx once at m_vfx_node and attached to it, loaded at once,
-    // and keep its id in m_effectId.
-    (void)kStrengthVfx;
+    m_effectId = PlayUIEffect(vfxPlayer(), kStrengthVfx, m_vfx_node);
     Draw();
 }
 
@@ -342,10 +341,7 @@ void PetSlotStrengthWindow::Strengthen()
 
 void PetSlotStrengthWindow::RemoveVfx()
 {
-    if (m_effectId >= 1) {
-        vfxPlayer()->Stop(m_effectId);
-    }
-    m_effectId = 0;
+    StopUIEffect(vfxPlayer(), m_effectId);
 }
 
 } // namespace TansyGame

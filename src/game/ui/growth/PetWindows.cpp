@@ -18,6 +18,7 @@
 #include "game/tables/SkillPassive.h"
 #include "game/tables/combat/Skill.h"
 #include "game/ui/UI.h"
+#include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/growth/PetWidgets.h"
 #include "kit/base/runtime/text/Format.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
@@ -328,17 +329,12 @@ void PetPreviewWindow::OnPetActive(int32_t /*petId*/)
 void PetPreviewWindow::ShowVfx()
 {
     RemoveVfx();
-    // TODO(UIParticle): through vfxPlayer(), play kPreviewActiveVfx once at this window's transform and attached to
-    // it, loaded at once, and keep its id in m_effectId.
-    (void)kPreviewActiveVfx;
+    m_effectId = PlayUIEffect(vfxPlayer(), kPreviewActiveVfx, transform());
 }
 
 void PetPreviewWindow::RemoveVfx()
 {
-    if (m_effectId >= 1) {
-        vfxPlayer()->Stop(m_effectId);
-    }
-    m_effectId = 0;
+    StopUIEffect(vfxPlayer(), m_effectId);
 }
 
 // -- Strengthening ---------------------------------------------------------------------------------------------------
@@ -685,18 +681,12 @@ void PetStrengthenWindow::ShowTitleSlots()
 void PetStrengthenWindow::ShowVfx(std::string_view path, Ref<Transform> parent)
 {
     RemoveVfx();
-    // TODO(UIParticle): through vfxPlayer(), play `path` once at `parent` and attached to it, loaded at once, and
-    // keep its id in m_effectId.
-    (void)path;
-    (void)parent;
+    m_effectId = PlayUIEffect(vfxPlayer(), path, parent);
 }
 
 void PetStrengthenWindow::RemoveVfx()
 {
-    if (m_effectId >= 1) {
-        vfxPlayer()->Stop(m_effectId);
-    }
-    m_effectId = 0;
+    StopUIEffect(vfxPlayer(), m_effectId);
 }
 
 // -- The factories ---------------------------------------------------------------------------------------------------
