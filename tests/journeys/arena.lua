@@ -41,8 +41,11 @@ expect(exists "ArenaFightResultWindow/Win", "the hero beats the rival")
 expect_text("ArenaFightResultWindow/RankNum", "997")
 tap "ArenaFightResultWindow/BtnConfirm"
 
--- Back in the lobby, the arena opens again with the new place.
+-- Back in the lobby, the arena opens again with the new place, under the push of its fund that a won fight brings.
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_for("AdPushWindow/BtnClose", 30)
+tap "AdPushWindow/BtnClose"
+wait_gone "AdPushWindow"
 wait_for("ArenaMainWindow/Ranking/Viewport/Content/#1", 30)
 expect_text("ArenaMainWindow/OwnRank/Number", "997")
 tap "ArenaMainWindow/BtnRecords"
