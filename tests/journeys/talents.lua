@@ -1,0 +1,23 @@
+-- The level talents, from the lobby's right bar: the first talent of the ladder learnt with a talent point.
+
+local battle = require "battle"
+
+battle.returning_player {
+    PlayerRecord = {level = 2, energy = 60, isNew = false},
+    Campaign = {finished = 1001, challengeTime = 50},
+    Bag = {items = {{200002, 5}}},
+}
+tap "MainWindow/RightBar/=Talents"
+wait_for "LevelTalentWindow/ScrollList/Content/#1"
+wait(0.5)
+screenshot "ladder"
+tap "LevelTalentWindow/ScrollList/Content/#-1/BtnLeft"
+wait_for "LevelTalentWindow/Detail/BtnUnlock"
+screenshot "card"
+tap "LevelTalentWindow/Detail/BtnUnlock"
+wait_until(function()
+    local learnt = server.saved("Talents").learned
+    return learnt and learnt[1] and learnt[1][1] == 1 and learnt[1][2] == 1
+end, "the first talent learnt")
+wait(0.5)
+screenshot "learnt"
