@@ -15,7 +15,7 @@ end
 
 -- Whole screens, and the pages behind the lobby's bars.
 place("BottomLayer", "LoginGroup", {"LoginWindow"})
-place("BottomLayer", "MainGroup", {"StageSelectWindow", "StorageWindow", "LevelTalentWindow", "SupermarketWindow", "ChallengeRootWindow"})
+place("BottomLayer", "MainGroup", {"StageSelectWindow", "StorageWindow", "LevelTalentWindow", "ChallengeRootWindow"})
 place("BottomLayer", "BattleGroup", {"BattleWindow", "ArenaBattleWindow"})
 
 -- Bars.
