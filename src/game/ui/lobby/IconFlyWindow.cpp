@@ -157,7 +157,6 @@ bool IconFlyWindow::Fly(const FlyIconData& from, const FlyIconData& to)
         flight.Insert(delay, Tween::Move(icon, icon->position(), kRise));
         flight.Insert(delay, Tween::Scale(icon, Vector3(1, 1, 1), kRise));
         // Towards wherever the counter stands when the icon sets off.
-        // Towards wherever the counter stands when the icon sets off.
         auto ends = std::make_shared<std::optional<std::pair<Vector3, Vector3>>>();
         const Tween toTarget = Tween::Progress(icon, kFlight, [icon, target, ends](float t) {
             if (!target) {
@@ -171,7 +170,8 @@ bool IconFlyWindow::Fly(const FlyIconData& from, const FlyIconData& to)
         });
         flight.Insert(delay + kFlyAfter, toTarget.OnComplete([this, icon, id, target] { Landed(icon, id, target); }));
     }
-    flight.OnComplete([this, flight] { FlightOver(flight); });
+    // Not the flight itself: a tween that holds its own handle never goes.
+    flight.OnComplete([this] { FlightOver(); });
     m_AnimaCount++;
     m_ListFlySequence.Add(flight);
     return true;
@@ -187,7 +187,7 @@ void IconFlyWindow::Landed(Ref<Transform> icon, int32_t id, Ref<Transform> targe
     PlayUIEffect(vfxPlayer(), "UI/coin_get_show", target);
 }
 
-void IconFlyWindow::FlightOver(const Tween& flight)
+void IconFlyWindow::FlightOver()
 {
     Sig().Item.CoinChange.emit();
     Sig().Player.UpdatePlayerInfo.emit();
@@ -200,7 +200,6 @@ void IconFlyWindow::FlightOver(const Tween& flight)
             m_ListFlySequence.RemoveAt(i--);
         }
     }
-    static_cast<void>(flight);
 }
 
 Ref<Transform> IconFlyWindow::TakeIcon(int32_t id)

@@ -53,7 +53,7 @@ private:
     int32_t StartFlights(const Shared<FlyIconMap>& from, const Shared<FlyIconMap>& to);
     bool Fly(const FlyIconData& from, const FlyIconData& to);
     void Landed(Ref<Transform> icon, int32_t id, Ref<Transform> target);
-    void FlightOver(const Tween& flight);
+    void FlightOver();
     Ref<Transform> TakeIcon(int32_t id);
     void ReturnIcon(int32_t id, Ref<Transform> icon);
 
