@@ -24,6 +24,7 @@
 #include "game/tables/Skill.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
+#include "game/ui/widgets/HeroWeapon.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
 
@@ -40,7 +41,6 @@ constexpr int32_t kTextPetNotOwned = 1000315;
 constexpr int32_t kTextSupportLocked = 1000805;
 constexpr int32_t kPartnerMenu = 100033;
 constexpr int32_t kPetMenu = 100036;
-constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
 constexpr std::string_view kNoWeapon = "NoWeaponDefault";
 
 NetArena& Arena()
@@ -206,23 +206,7 @@ void ArenaDefendSettingComponent::LoadWeapon(int32_t roleId, std::string_view ha
     if (!equip) {
         return;
     }
-    if (!m_weaponModel) {
-        m_weaponModel = LoadModel(equip->EquipShowRes);
-        if (!m_weaponModel) {
-            return;
-        }
-    }
-    if (const Ref<Transform> point = m_model->transform()->Find(fmt::format("slot/{}", equip->EquipSlot))) {
-        m_weaponModel->transform()->SetParent(point, Engine::KeepWorld::No);
-    }
-    const Ref<Transform> handNode = m_weaponModel->transform()->Find(kHandPath);
-    if (!handNode) {
-        ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, roleId);
-        return;
-    }
-    if (const Ref<Image> image = handNode->GetComponent<Image>()) {
-        CommonUtils::SetSpriteByConfigPath(image, hand);
-    }
+    HoldWeapon(m_weaponModel, m_model->transform(), *equip, roleId, hand);
 }
 
 // -- The defence -----------------------------------------------------------------------------------------------------

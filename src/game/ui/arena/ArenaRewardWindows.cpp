@@ -20,6 +20,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/tasks/TaskItem.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/arena/ArenaWidgets.h"
 #include "kit/base/logging/LogFile.h"
@@ -39,7 +40,6 @@ constexpr int32_t kTextWeekly = 1000746;
 constexpr int32_t kTextSeason = 1000747;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr int32_t kDaysInWeek = 7;
-constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
 
 NetArena& Arena()
 {
@@ -299,25 +299,7 @@ void ArenaRewardWindow::PlaceLeader(Ref<SceneObject> parent)
     if (!equip) {
         return;
     }
-    if (!m_weaponModel) {
-        m_weaponModel = OrvenKit::PrefabLoader::LoadModelFromFile(
-                            equip->EquipShowRes, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0)
-                            .go;
-        if (!m_weaponModel) {
-            return;
-        }
-    }
-    if (const Ref<Transform> point = placed->Find(fmt::format("slot/{}", equip->EquipSlot))) {
-        m_weaponModel->transform()->SetParent(point, Engine::KeepWorld::No);
-    }
-    const Ref<Transform> hand = m_weaponModel->transform()->Find(kHandPath);
-    if (!hand) {
-        ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, role->id);
-        return;
-    }
-    if (const Ref<Image> image = hand->GetComponent<Image>()) {
-        CommonUtils::SetSpriteByConfigPath(image, role->RoleShowHand);
-    }
+    HoldWeapon(m_weaponModel, placed, *equip, role->id, role->RoleShowHand);
 }
 
 // -- The history -----------------------------------------------------------------------------------------------------

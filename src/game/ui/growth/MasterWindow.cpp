@@ -19,6 +19,7 @@
 #include "game/tables/system/Global.h"
 #include "game/ui/UI.h"
 #include "game/ui/framework/UIEffects.h"
+#include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/PresentationComponents.h"
 #include "game/ui/widgets/growth/MasterWidgets.h"
 #include "kit/base/logging/LogFile.h"
@@ -36,7 +37,6 @@ constexpr int32_t kTextUnfollowed = 1010210;
 constexpr int32_t kTextFighting = 1010211;
 constexpr int32_t kBreakthrough = 1;
 constexpr float kHundredths = 100.0f;
-constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
 
 void Show(const Ref<SceneObject>& node, bool isShown)
 {
@@ -388,23 +388,7 @@ void MasterWindow::AttachWeapon(Ref<SceneObject> model)
     if (!equip) {
         return;
     }
-    if (!m_weaponObj) {
-        const OrvenKit::ResHolder loaded = OrvenKit::PrefabLoader::LoadModelFromFile(
-            equip->EquipShowRes, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0);
-        if (!loaded) {
-            return;
-        }
-        m_weaponObj = loaded.go;
-    }
-    if (const Ref<Transform> slot = model->transform()->Find(fmt::format("slot/{}", equip->EquipSlot))) {
-        m_weaponObj->transform()->SetParent(slot, Engine::KeepWorld::No);
-    }
-    const Ref<Transform> hand = m_weaponObj->transform()->Find(kHandPath);
-    if (!hand) {
-        OrvenKit::ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, role->id);
-        return;
-    }
-    CommonUtils::SetSpriteByConfigPath(hand->GetComponent<Image>(), role->RoleShowHand);
+    HoldWeapon(m_weaponObj, model->transform(), *equip, role->id, role->RoleShowHand);
 }
 
 void MasterWindow::PlayEffect(Ref<Transform> anchor, std::string_view path)

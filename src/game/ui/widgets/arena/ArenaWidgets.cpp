@@ -27,6 +27,7 @@
 #include "game/ui/UI.h"
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/HeroWeapon.h"
 #include "game/ui/widgets/UIText.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
@@ -39,7 +40,6 @@ constexpr int32_t kTextRankUp = 1000828;
 constexpr int32_t kTextRankDown = 1000829;
 constexpr int32_t kPodium = 3;
 constexpr std::string_view kRankAtlas = "@Competition";
-constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
 constexpr std::string_view kNoWeapon = "NoWeaponDefault";
 
 void ShowIcon(const Ref<Image>& icon, std::string_view path)
@@ -210,11 +210,6 @@ Ref<SceneObject> ArenaRankComponent::TryGetRoleModel(std::string_view path)
     return model.go;
 }
 
-Ref<Transform> ArenaRankComponent::GetWeaponPoint(Ref<Transform> roleObj, std::string_view slot)
-{
-    return roleObj ? roleObj->Find(fmt::format("slot/{}", slot)) : nullptr;
-}
-
 void ArenaRankComponent::LoadWeapon(Ref<Transform> roleObj, Row<DBConfig::Role> roleCfg, int32_t weaponId)
 {
     const int32_t id = weaponId != 0 ? weaponId : DBConfig::Global::GetIntValue(kNoWeapon);
@@ -222,25 +217,7 @@ void ArenaRankComponent::LoadWeapon(Ref<Transform> roleObj, Row<DBConfig::Role> 
     if (!equip) {
         return;
     }
-    if (!m_weaponModel) {
-        m_weaponModel = OrvenKit::PrefabLoader::LoadModelFromFile(
-                            equip->EquipShowRes, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0)
-                            .go;
-        if (!m_weaponModel) {
-            return;
-        }
-    }
-    if (const Ref<Transform> point = GetWeaponPoint(roleObj, equip->EquipSlot)) {
-        m_weaponModel->transform()->SetParent(point, Engine::KeepWorld::No);
-    }
-    const Ref<Transform> hand = m_weaponModel->transform()->Find(kHandPath);
-    if (!hand) {
-        ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, roleCfg->id);
-        return;
-    }
-    if (const Ref<Image> image = hand->GetComponent<Image>()) {
-        CommonUtils::SetSpriteByConfigPath(image, roleCfg->RoleShowHand);
-    }
+    HoldWeapon(m_weaponModel, roleObj, *equip, roleCfg->id, roleCfg->RoleShowHand);
 }
 
 // -- A row of the season's rewards -----------------------------------------------------------------------------------

@@ -71,7 +71,6 @@ public:
     void ShowUI();
     void ShowUI(const Msg::ArenaTopInfo& data, std::string_view bgName, bool showRoleModel);
     Ref<SceneObject> TryGetRoleModel(std::string_view path);
-    static Ref<Transform> GetWeaponPoint(Ref<Transform> roleObj, std::string_view slot);
     void LoadWeapon(Ref<Transform> roleObj, Row<DBConfig::Role> roleCfg, int32_t weaponId);
 
 protected:

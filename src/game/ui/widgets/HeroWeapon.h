@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/ui/UI.h"
+
+#include <string_view>
+
+namespace DBConfig {
+class Equip;
+}
+
+namespace TansyGame {
+
+/// Puts the weapon's model in the hero model's slot for it and gives the weapon's hand the hero's picture. The model is
+/// loaded into `weapon` the first time and kept. Logs a weapon model without a hand.
+void HoldWeapon(Ref<SceneObject>& weapon, Ref<Transform> hero, const DBConfig::Equip& equip, int32_t roleId,
+                std::string_view handSprite);
+
+} // namespace TansyGame
