@@ -20,6 +20,14 @@ for tier, tone in ipairs(theme.quality) do
 end
 atlas("Common", discs)
 
+-- The frames of the merge window's pieces, as "@StorageWindow/equip_qual_<tier * 10>".
+local skin = require "skin"
+local frames = {}
+for tier, tone in ipairs(theme.quality) do
+    frames["equip_qual_" .. tier * 10] = skin.cell(tone)
+end
+atlas("StorageWindow", frames)
+
 -- The mark of battle power, beside its gains.
 atlas("Common", icons {fighting = "💪"})
 

@@ -128,6 +128,7 @@ end
 weapon("wand", "@Item/wand")
 weapon("sword", "@Item/sword")
 weapon("bow", "@Item/bow")
+weapon("trident", "@Item/trident")
 
 -- Where an item can be had: the item and what is missing of it, then a row for each place, with a button that goes.
 window "ResGetWayWindow" {

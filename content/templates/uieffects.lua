@@ -56,6 +56,7 @@ end
 flourish("coin_get_show", "#FFD040", 0.8, {sparks = 10})
 flourish("item_get_show", "#FFE27A", 1.2)
 flourish("equip_mix_success", "#7CFFB2", 3, {sparks = 28})
+flourish("equip_mix_start", "#7CFFB2", 4, {sparks = 36})
 flourish("watchtv_start", "#7FD4FF", 2)
 flourish("watchtv_success", "#FFD040", 3, {sparks = 28})
 flourish("maintask_finish", "#FFB347", 2.2, {sparks = 24})

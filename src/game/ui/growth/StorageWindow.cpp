@@ -100,8 +100,6 @@ void StorageWindow::OnAwake()
         m_sortDesc[i] = DBConfig::Language::GetString(kSortTexts[i]);
     }
     UIExtension::OnClickSet(m_BtnMix, [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::EquipMixWindow()); });
-    // TODO(EquipMixWindow): the merge has no template yet, and a button that opens nothing stays hidden until it has.
-    m_BtnMix->sceneObject()->SetActive(WindowIDsStatic::EquipMixWindow()->HasTemplate());
 }
 
 void StorageWindow::OnEnabled()

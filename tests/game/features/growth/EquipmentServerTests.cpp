@@ -1,3 +1,4 @@
+#include "devserver/game/features/Equipment.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/wire/ItemWire.h"
 #include "game/features/ManagerTest.h"
@@ -160,6 +161,128 @@ TEST_F(EquipmentServerTest, ABoxOpensIntoItsDropAndSucceedsOnlyAsTheChangeOfItsU
     EXPECT_EQ(uses, 1) << "one box is too few, and ore is not used";
     EXPECT_EQ(Held(kBox), 1);
     EXPECT_EQ(Held(kOre), 6);
+}
+
+/// Two more bows (7 and 8) beside the kit's bow (3): a bow merges with two bows into a longbow; the sword (2) with two
+/// rare weapons, or lodestones in their stead, into a storm trident.
+class EquipmentMixTest : public EquipmentServerTest {
+protected:
+    static constexpr int32_t kBow = 10301;
+    static constexpr int32_t kLongbow = 10302;
+    static constexpr int32_t kTrident = 10202;
+    static constexpr int32_t kLodestone = 206002;
+    static constexpr int64_t kBowPiece = 3;
+
+    EquipmentMixTest()
+    {
+        OnServer([](DevServer::Player& player) {
+            DevServer::AddEquip(player, kBow, 1);
+            DevServer::AddEquip(player, kBow, 1);
+        });
+        LogIn();
+    }
+
+    /// The ids of the pieces of an item.
+    static std::vector<int64_t> PiecesOf(int32_t cfgId)
+    {
+        std::vector<int64_t> ids;
+        for (const auto& [id, equip] : bag().GetEquipsDic()) {
+            if (equip->m_cfgId == cfgId) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    }
+};
+
+TEST_F(EquipmentMixTest, AMergeUsesUpItsMaterialsAndLeavesOneNewPiece)
+{
+    int merges = 0;
+    Sig().Item.EquipMix.Add(this, [&merges] { ++merges; });
+    Give({{kOre, 1}, {kGold, 100}});
+    bag().RequestEquipUpLv(kBowPiece, 2);
+    Exchange();
+    bag().RequestMixEquip(kBow, kBowPiece, OrvenKit::List<int64_t>{7, 8});
+    Exchange();
+    EXPECT_EQ(merges, 1);
+    EXPECT_TRUE(PiecesOf(kBow).empty());
+    const std::vector<int64_t> longbows = PiecesOf(kLongbow);
+    ASSERT_EQ(longbows.size(), 1U);
+    EXPECT_GT(longbows[0], 8) << "under a new id";
+    EXPECT_EQ(Level(longbows[0]), 2) << "at the source's level";
+
+    // Two lodestones stand in for the sword's two rare weapons.
+    Give({{kLodestone, 2}});
+    bag().RequestMixEquip(10201, kSword, {});
+    Exchange();
+    EXPECT_EQ(PiecesOf(kTrident).size(), 1U);
+    EXPECT_FALSE(bag().GetEquip(kSword));
+    EXPECT_EQ(Held(kLodestone), 0);
+    LogIn();
+    EXPECT_EQ(PiecesOf(kTrident).size(), 1U) << "kept";
+    EXPECT_EQ(PiecesOf(kLongbow).size(), 1U);
+}
+
+TEST_F(EquipmentMixTest, AMergeThatBreaksItsRecipeIsRefusedAndTakesNothing)
+{
+    struct Case {
+        std::string_view name;
+        int32_t recipe;
+        int64_t source;
+        std::vector<int64_t> materials;
+        int32_t lodestones;
+    };
+    const Case cases[] = {
+        {"one bow short", kBow, kBowPiece, {7}, 0},
+        {"the same bow twice", kBow, kBowPiece, {7, 7}, 0},
+        {"the source as its own material", kBow, kBowPiece, {3, 7}, 0},
+        {"a sword is no bow", kBow, kBowPiece, {7, kSword}, 0},
+        {"the recipe of another piece", kBow, kSword, {7, 8}, 0},
+        {"a piece that is not held", kBow, 99, {7, 8}, 0},
+        {"one lodestone for two places", 10201, kSword, {}, 1},
+        {"the worn wand as a material", 10201, kSword, {kWand}, 1},
+    };
+    int refusals = 0;
+    Sig().Item.EquipMixFailed.Add(this, [&refusals] { ++refusals; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Give({{kLodestone, c.lodestones}});
+        OrvenKit::List<int64_t> materials;
+        for (const int64_t id : c.materials) {
+            materials.Add(id);
+        }
+        bag().RequestMixEquip(c.recipe, c.source, materials);
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(PiecesOf(kBow).size(), 3U);
+        EXPECT_TRUE(bag().GetEquip(kSword));
+        EXPECT_TRUE(bag().GetEquip(kWand));
+        EXPECT_EQ(Held(kLodestone), c.lodestones);
+        OnServer([](DevServer::Player& player) {
+            DevServer::Pay(player, {{kLodestone, DevServer::Held(player, kLodestone)}}, DevServer::kNoItemReason);
+        });
+        Exchange();
+    }
+    EXPECT_EQ(refusals, static_cast<int>(std::size(cases)));
+}
+
+TEST_F(EquipmentMixTest, TheQuickMergeMergesAllItCanAndThenNothing)
+{
+    int refusals = 0;
+    Sig().Item.EquipMixFailed.Add(this, [&refusals] { ++refusals; });
+    Give({{kLodestone, 3}});
+    bag().RequestQuickMix();
+    Exchange();
+    EXPECT_EQ(PiecesOf(kLongbow).size(), 1U);
+    EXPECT_EQ(PiecesOf(kTrident).size(), 1U);
+    EXPECT_EQ(Held(kLodestone), 1);
+    EXPECT_TRUE(bag().GetEquip(kWand)) << "worn pieces are no sources of a quick merge";
+    EXPECT_EQ(refusals, 0);
+
+    bag().RequestQuickMix();
+    Exchange();
+    log.Clear();
+    EXPECT_EQ(refusals, 1) << "nothing is left to merge";
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(StorageWindowTest, ShowTheEmptyBagWithoutATitleRow)
     Open(WindowIDsStatic::StorageWindow());
     EXPECT_TRUE(Exists("StorageWindow/List/Empty")) << "energy is no item of the bag, and the wand is worn";
     EXPECT_FALSE(Exists("StorageWindow/EquipScroll"));
-    EXPECT_FALSE(Exists("StorageWindow/BtnMix")) << "the merge is not in the game yet";
+    EXPECT_TRUE(Exists("StorageWindow/BtnMix"));
 
     // Pieces without items have no title row.
     Receive(DevServer::Wire::G2U_ItemList{.equipList = {{1, 10101, 1}, {2, 10201, 1}}});

@@ -1,0 +1,150 @@
+#include "devserver/wire/ItemWire.h"
+#include "devserver/wire/PlayerWire.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/ItemMessages.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/growth/EquipMixWindow.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kLodestone = 650;
+
+/// Four bows (pieces 1 to 4) that merge by threes into a longbow; a spare sword (5) and a worn one (7) whose recipe
+/// takes two rare weapons or lodestones; a helmet (6) that merges into nothing.
+class EquipMixWindowTest : public Testing::BattleWindowTest {
+protected:
+    EquipMixWindowTest()
+    {
+        RestartWith({},
+                    {{"Item", "id,name,des,icon,bag_type,quality,order,rank\n"
+                              "601,3625102,3625112,Item/bow,0,20,1,0\n602,3631101,3631111,Item/bow,0,30,2,0\n"
+                              "603,3625101,3625111,Item/sword,0,30,2,0\n604,3625103,3625113,Item/helmet,0,20,1,0\n"
+                              "650,3631103,3631113,Item/magnet,1,30,0,0\n"},
+                     {"Equip", "id,slot,type,max_lv,group_lv,base_prop,up_prop,slot_use,mix_id\n"
+                               "601,1,1,10,1,103 20,103 2,1,601\n602,1,1,12,1,103 28,103 3,1,\n"
+                               "603,1,1,10,1,103 30,103 3,1,603\n604,2,2,10,1,102 80,102 8,2,\n"},
+                     {"EquipMix", "id,cost_num,cost_para_1,cost_para_2,cost_para_3,cost_type,replace_item,target_id\n"
+                                  "601,3,0,0,0,0,0,602\n603,2,30,1,0,2,650,602\n604,1,0,0,0,0,0,602\n"}});
+        Connect();
+        NetPlayer::Create();
+    }
+    ~EquipMixWindowTest() override { NetPlayer::Destroy(); }
+
+    void Own(int32_t lodestones)
+    {
+        Receive(Wire::G2U_ItemList{
+            .list = {{kLodestone, lodestones}},
+            .equipList = {{1, 601, 1}, {2, 601, 1}, {3, 601, 1}, {4, 601, 1}, {5, 603, 3}, {6, 604, 1}, {7, 603, 1}}});
+        Receive(Wire::G2U_PlayerData{.data = {.level = 1}, .equipList = {{.pos = 1, .id = 7}}});
+    }
+    static std::string Cell(int32_t index) { return fmt::format("EquipMixWindow/equipScroll/Content/#{}", index); }
+    static std::string Place(int32_t index) { return fmt::format("EquipMixWindow/AddList/#{}", index); }
+    static std::vector<int64_t> Listed()
+    {
+        std::vector<int64_t> ids;
+        const auto window = WindowIDsStatic::EquipMixWindow()->windowInstance().As<EquipMixWindow>();
+        for (const EquipMixWindow::MixNode& node : window->bagList()) {
+            ids.push_back(node.UID);
+        }
+        return ids;
+    }
+};
+
+TEST_F(EquipMixWindowTest, PicksASourceThenFillsItsPlacesHolesFirst)
+{
+    Own(0);
+    Open(WindowIDsStatic::EquipMixWindow());
+    // Bows can merge now; the worn sword comes before the spare one; the helmet has no recipe.
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{1, 2, 3, 4, 7, 5, 6}));
+    EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips"));
+    EXPECT_TRUE(Exists(Cell(5) + "/using"));
+    EXPECT_FALSE(Exists("EquipMixWindow/mix"));
+
+    Tap(Cell(1));
+    // Only the source's position is listed, the pieces that may be used up first.
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{2, 3, 4, 1, 7, 5}));
+    EXPECT_TRUE(Exists(Cell(5) + "/Lock")) << "worn pieces are no materials";
+    EXPECT_TRUE(Exists(Cell(6) + "/Lock")) << "a sword is no bow";
+    EXPECT_TRUE(Exists(Cell(4) + "/Select"));
+    EXPECT_EQ(TextOf("EquipMixWindow/mixDesc"), "Use 3 of Hunter's Bow (Fine)");
+    EXPECT_EQ(TextOf("EquipMixWindow/EquipName"), "Longbow");
+    EXPECT_EQ(TextOf("EquipMixWindow/PropertyChangeList/#1/EndValue"), "12");
+    EXPECT_EQ(TextOf("EquipMixWindow/PropertyChangeList/#2/StartValue"), "20");
+    EXPECT_EQ(TextOf("EquipMixWindow/PropertyChangeList/#2/EndValue"), "28");
+    EXPECT_TRUE(Exists(Place(1) + "/EquipItem/Lock"));
+    for (int32_t i = 0; i < 3; ++i) {
+        Tap(Cell(1));
+    }
+    EXPECT_TRUE(Exists("EquipMixWindow/mix"));
+
+    // The second place emptied is filled again before any other.
+    Tap(Place(2) + "/qual");
+    EXPECT_FALSE(Exists("EquipMixWindow/mix"));
+    EXPECT_TRUE(Exists(Place(2) + "/EquipItem/Lock"));
+    EXPECT_EQ(Listed().front(), 3);
+    Tap(Cell(1));
+    Tap("EquipMixWindow/mix");
+    const std::vector<Wire::U2G_EquipMix> sent = TakeSent<Wire::U2G_EquipMix>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, 601);
+    EXPECT_EQ(sent[0].baseEquipId, 1);
+    EXPECT_EQ(sent[0].costEquipId, (std::vector<int64_t>{2, 3, 4}));
+    EXPECT_TRUE(Exists("EquipMixWindow/m_Mask"));
+
+    Receive(Wire::G2U_ItemUidDelete{.deleteList = {1, 2, 3, 4}});
+    Receive(Wire::G2U_EquipMixResult{.cfgId = 601, .baseEquipId = 1, .costEquipId = {2, 3, 4}, .result = 0});
+    RunSeconds(1.5);
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Merged");
+    EXPECT_TRUE(Exists("EquipMixWindow/m_SelectEquipTips")) << "back to no source";
+    EXPECT_FALSE(Exists("EquipMixWindow/m_Mask"));
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 5, 6}));
+}
+
+TEST_F(EquipMixWindowTest, LodestonesStandInForPiecesAndAreNotSent)
+{
+    Own(3);
+    Open(WindowIDsStatic::EquipMixWindow(), NetItem::sharedInstance().GetEquip(5));
+    EXPECT_EQ(TextOf("EquipMixWindow/mixDesc"), "Use 2 pieces of Rare quality");
+    // The worn sword can merge too, and stands first; the lodestones, which id 0 stands for, come next.
+    EXPECT_EQ(Listed(), (std::vector<int64_t>{7, 0, 5, 1, 2, 3, 4}));
+    EXPECT_EQ(TextOf(Cell(2) + "/Num"), "3");
+    EXPECT_TRUE(Exists(Cell(4) + "/Lock")) << "bows are not rare";
+    Tap(Cell(2));
+    EXPECT_EQ(TextOf(Cell(2) + "/Num"), "2") << "three held, one placed";
+    Tap(Cell(2));
+    Tap(Cell(2));
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Every place is filled");
+    Tap("EquipMixWindow/mix");
+    const std::vector<Wire::U2G_EquipMix> sent = TakeSent<Wire::U2G_EquipMix>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].baseEquipId, 5);
+    EXPECT_TRUE(sent[0].costEquipId.empty());
+
+    // A refusal only lifts the mask.
+    Receive(Wire::G2U_EquipMixResult{.cfgId = 603, .baseEquipId = 5, .result = -6});
+    EXPECT_FALSE(Exists("EquipMixWindow/m_Mask"));
+    EXPECT_TRUE(Exists("EquipMixWindow/mix"));
+}
+
+TEST_F(EquipMixWindowTest, APieceThatMergesIntoNothingIsItsOwnResult)
+{
+    Own(0);
+    Open(WindowIDsStatic::EquipMixWindow(), NetItem::sharedInstance().GetEquip(6));
+    EXPECT_TRUE(Exists("EquipMixWindow/MainTo/EquipItem"));
+    EXPECT_EQ(TextOf("EquipMixWindow/EquipName"), "Iron Helmet");
+    EXPECT_FALSE(Exists("EquipMixWindow/AddList"));
+    EXPECT_FALSE(Exists("EquipMixWindow/mix"));
+    Tap("EquipMixWindow/quick");
+    EXPECT_EQ(TakeSent<Wire::U2G_EquipFastMix>().size(), 1U);
+    Receive(Wire::G2U_EquipFastMixResult{.result = -1});
+    EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "Nothing can be merged now");
+    EXPECT_FALSE(Exists("EquipMixWindow/m_Mask"));
+}
+
+} // namespace
+} // namespace TansyGame

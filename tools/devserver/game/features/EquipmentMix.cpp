@@ -1,0 +1,202 @@
+#include "devserver/game/features/Equipment.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/ItemWire.h"
+#include "game/tables/Equip.h"
+#include "game/tables/EquipMix.h"
+#include "game/tables/Item.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kBySelf = 0;
+constexpr int32_t kByItem = 1;
+constexpr int32_t kByQualityAndRank = 2;
+
+// Refusals of a merge.
+constexpr int8_t kNoRecipe = -1;
+constexpr int8_t kNoSource = -2;
+constexpr int8_t kWrongCount = -3;
+constexpr int8_t kMaterialMissing = -4;
+constexpr int8_t kMaterialUnfit = -5;
+constexpr int8_t kReplacementShort = -6;
+constexpr int8_t kNoResult = -7;
+// Of a quick merge.
+constexpr int8_t kNothingToMerge = -1;
+
+/// Whether a piece may be used up by the recipe: it has a recipe of its own and matches this one's rule.
+bool IsMaterialOf(const DBConfig::EquipMix& recipe, int32_t cfgId)
+{
+    if (!DBConfig::EquipMix::Get(cfgId)) {
+        return false;
+    }
+    switch (recipe.CostType) {
+    case kBySelf:
+        return cfgId == recipe.id;
+    case kByItem:
+        return cfgId == recipe.CostPara1;
+    case kByQualityAndRank: {
+        const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(cfgId);
+        const Row<DBConfig::Item> item = DBConfig::Item::Get(cfgId);
+        return equip && item && equip->Slot == recipe.CostPara2 && item->Quality == recipe.CostPara1 &&
+               item->Rank == recipe.CostPara3;
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<int32_t> WornAt(Player& player, int64_t id)
+{
+    for (const auto& [position, worn] : WornPositions(player)) {
+        if (worn == id) {
+            return position;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Turns the source into the recipe's result at the source's level, using up the pieces and the replacement items;
+/// what was checked before. A worn source leaves its result worn in its place.
+void Merge(Player& player, const DBConfig::EquipMix& recipe, int64_t sourceId, const std::vector<int64_t>& pieces,
+           int32_t replacements, Wire::ItemChangeType reason)
+{
+    if (replacements > 0) {
+        Pay(player, {{recipe.ReplaceItem, replacements}}, reason);
+    }
+    const OwnedPiece source = *FindEquip(player, sourceId);
+    const std::optional<int32_t> position = WornAt(player, sourceId);
+    Wire::G2U_ItemUidDelete gone{.deleteList = {sourceId}};
+    RemoveEquip(player, sourceId);
+    for (const int64_t piece : pieces) {
+        RemoveEquip(player, piece);
+        gone.deleteList.push_back(piece);
+    }
+    const int64_t result = AddEquip(player, recipe.TargetId, source.level);
+    if (position) {
+        WornPositions(player)[*position] = result;
+    }
+    player.Send(gone);
+    player.Send(Wire::G2U_ItemChange{
+        .equip = {{.id = result, .cfgId = recipe.TargetId, .level = static_cast<uint16_t>(source.level)}},
+        .reason = static_cast<int8_t>(reason)});
+}
+
+/// Tells the client where a merged piece that was worn now stands, after the result that drops the old one.
+void RetellWorn(Player& player, int64_t id)
+{
+    if (const std::optional<int32_t> position = WornAt(player, id)) {
+        player.Send(Wire::G2U_EquipResult{.pos = static_cast<int8_t>(*position), .id = id});
+    }
+}
+
+int8_t CheckMix(Player& player, const Wire::U2G_EquipMix& request, int32_t& replacements)
+{
+    const Row<DBConfig::EquipMix> recipe = DBConfig::EquipMix::Get(request.cfgId);
+    if (!recipe) {
+        return kNoRecipe;
+    }
+    const OwnedPiece* source = FindEquip(player, request.baseEquipId);
+    if (!source) {
+        return kNoSource;
+    }
+    if (source->cfgId != recipe->id) {
+        return kNoRecipe;
+    }
+    if (!DBConfig::Equip::Get(recipe->TargetId)) {
+        return kNoResult;
+    }
+    replacements = recipe->CostNum - static_cast<int32_t>(request.costEquipId.size());
+    if (replacements < 0 || (replacements > 0 && recipe->ReplaceItem <= 0)) {
+        return kWrongCount;
+    }
+    std::set<int64_t> seen;
+    for (const int64_t id : request.costEquipId) {
+        const OwnedPiece* piece = FindEquip(player, id);
+        if (!piece || id == request.baseEquipId || !seen.insert(id).second || WornAt(player, id)) {
+            return kMaterialMissing;
+        }
+        if (!IsMaterialOf(*recipe, piece->cfgId)) {
+            return kMaterialUnfit;
+        }
+    }
+    if (replacements > 0 && Held(player, recipe->ReplaceItem) < replacements) {
+        return kReplacementShort;
+    }
+    return 0;
+}
+
+void MixOne(Player& player, const Wire::U2G_EquipMix& request)
+{
+    Wire::G2U_EquipMixResult reply{
+        .cfgId = request.cfgId, .baseEquipId = request.baseEquipId, .costEquipId = request.costEquipId};
+    int32_t replacements = 0;
+    reply.result = CheckMix(player, request, replacements);
+    if (reply.result != 0) {
+        player.Send(reply);
+        return;
+    }
+    const Row<DBConfig::EquipMix> recipe = DBConfig::EquipMix::Get(request.cfgId);
+    const std::optional<int32_t> position = WornAt(player, request.baseEquipId);
+    Merge(player, *recipe, request.baseEquipId, request.costEquipId, replacements, Wire::ItemChangeType::EquipMix);
+    player.Send(reply);
+    if (position) {
+        RetellWorn(player, WornPositions(player)[*position]);
+    }
+}
+
+/// One merge of a spare piece whose materials are at hand, pieces first and then replacement items; false when none
+/// can merge.
+bool MixAnyOne(Player& player)
+{
+    const std::vector<Wire::Equip> owned = OwnedEquips(player);
+    for (const Wire::Equip& source : owned) {
+        const Row<DBConfig::EquipMix> recipe = DBConfig::EquipMix::Get(source.cfgId);
+        if (!recipe || recipe->CostNum < 1 || !DBConfig::Equip::Get(recipe->TargetId) || WornAt(player, source.id)) {
+            continue;
+        }
+        std::vector<int64_t> pieces;
+        for (const Wire::Equip& other : owned) {
+            if (static_cast<int32_t>(pieces.size()) == recipe->CostNum) {
+                break;
+            }
+            if (other.id != source.id && !WornAt(player, other.id) && IsMaterialOf(*recipe, other.cfgId)) {
+                pieces.push_back(other.id);
+            }
+        }
+        const int32_t replacements = recipe->CostNum - static_cast<int32_t>(pieces.size());
+        if (replacements > 0 && (recipe->ReplaceItem <= 0 || Held(player, recipe->ReplaceItem) < replacements)) {
+            continue;
+        }
+        Merge(player, *recipe, source.id, pieces, replacements, Wire::ItemChangeType::QuickEquipMix);
+        return true;
+    }
+    return false;
+}
+
+void MixAll(Player& player, const Wire::U2G_EquipFastMix&)
+{
+    // Each merge uses up its materials, pieces or items, so this ends.
+    bool hasMerged = false;
+    while (MixAnyOne(player)) {
+        hasMerged = true;
+    }
+    player.Send(Wire::G2U_EquipFastMixResult{.result = hasMerged ? int8_t{0} : kNothingToMerge});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(EquipmentMix)
+{
+    feature.On(MixOne);
+    feature.On(MixAll);
+}
+
+} // namespace DevServer
