@@ -43,6 +43,9 @@ place("TopLayer", "MainGroup", {{"WatchTvWindow", "WatchTVWindow"}})
 -- The game modes' pop-ups whose class is named otherwise.
 place("TopLayer", "MainGroup", {{"ChallengeStageDetailWindow", "StageChallengeDetailWindow"}})
 
+-- The partners' challenge result, over the paused battle.
+place("TopLayer", "BattleGroup", {"PartnerFightResultWindow"})
+
 -- Windows close themselves here, so no layer is exclusive and none needs the history.
 local function layer(name)
     return {name = name, behaviour = "Additive", includedOnHistory = false}

@@ -166,18 +166,49 @@ partners.fight = widget({size = {230, 420}}, function(_, contents)
         box "unlockGroup" {
             size = {230, 200}, at = "top", pos = {0, -60},
             box "currentGroup" {inset = 0, image "_glow" {sprite = "@Common/glow", inset = -10}},
-            box "roleNode" {size = {1, 1}, at = "center"},
+            -- The partner's model is drawn for a whole page; here it stands at a fraction of that.
+            box "roleNode" {size = {1, 1}, at = "center", scale = 0.45},
         },
         ui.tapArea "skill" {size = {150, 150}, at = "bottom", pos = {0, 30}, icon "skillIcon" {inset = 10}},
         cell "item" {at = "bottom", pos = {0, 20}, size = {150, 150}},
         box "lockGroup" {
-            size = {230, 220}, at = "top", pos = {0, -60}, active = false,
+            size = {230, 190}, at = "top", pos = {0, -60}, active = false,
             icon "_lock" {sprite = "@Menu/lock", size = {72, 72}, at = "top"},
             caption "lockText" {size = {220, 100}, at = "bottom", fontSize = small - 6},
         },
-        icon "finish" {sprite = "@Common/check", size = {90, 90}, at = "center", active = false},
+        -- A won battle's mark takes the place of the lock.
+        box "finish" {
+            size = {96, 96}, at = "top", pos = {0, -56}, active = false,
+            image "_round" {sprite = "@Common/round_yellow", inset = 0},
+            icon "_check" {sprite = "@Common/check", inset = 10},
+        },
         contents,
     }, "PartnerFightComponent"
+end)
+
+-- A partner's small portrait, a button of a list to choose from: head, level, the stars of its block of five, its first
+-- skill, and the marks of selection and of a lock.
+partners.portrait = widget({size = {170, 210}}, function(_, contents)
+    return {
+        component "Image" {sprite = "@Common/card", raycastTarget = true},
+        image "selected" {sprite = "@Common/select", inset = -8, active = false},
+        icon "role_icon" {size = {140, 140}, at = "top", pos = {0, -10}},
+        caption "role_lv_text" {size = {80, 40}, at = "topLeft", pos = {6, -4}, fontSize = small - 4, alignment = "Left"},
+        stars("starList", 30, {size = {160, 32}, at = "bottom", pos = {0, 16}}),
+        box "skill_bg" {
+            size = {60, 60}, at = "topRight", pos = {-4, -4},
+            image "_round" {sprite = "@Common/round_yellow", inset = 0},
+            icon "skill_icon" {inset = 4},
+            icon "skill_tag" {size = {26, 26}, at = "topRight", active = false},
+        },
+        box "lockGo" {
+            inset = 0, active = false,
+            image "_veil" {sprite = "@Common/rounded", color = "#140C28A0", inset = 0},
+            icon "_lock" {sprite = "@Menu/lock", size = {64, 64}},
+        },
+        component "Button" {},
+        contents,
+    }, "PartnerHeadItem"
 end)
 
 return partners

@@ -6,13 +6,20 @@
 #include "game/features/growth/PartnerTrammalData.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
+#include "game/messages/RoleMessages.h"
+#include "game/net/NetMessageReg.h"
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 
+#include <gmock/gmock.h>
+
 using namespace TansyGame;
 using namespace Testing;
+using testing::ElementsAre;
+using testing::Pair;
 
 namespace {
 
@@ -104,6 +111,123 @@ TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)
     NetRole::sharedInstance().PartnerTrammalLevelUp(100);
     Exchange();
     EXPECT_EQ(log.Take("error code -3"), 1) << "active already";
+}
+
+/// Fern's ladder cut to two battles: the first at any level for 10 manuals, the second at level 2 for 5 tokens.
+class PartnerChallengeServerTest : public ManagerTest {
+protected:
+    PartnerChallengeServerTest()
+    {
+        LoadSampleTables({{"PartnerChange", "id,partner_mainid,change_lv,unlocklv,item_1,item_1_num,map_id\n"
+                                            "1001,1,1,1,2101,10,10001\n1002,1,2,2,2201,5,10002\n"}});
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetRole::Create();
+        m_replies.Bind([this](const Msg::G2U_RolePartnerChangeBeginResult& reply) {
+            begun.emplace_back(reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_RolePartnerChangeBeginEnd& reply) {
+            ended.emplace_back(reply.m_cfgId, reply.m_result);
+        });
+        LogIn();
+    }
+    ~PartnerChallengeServerTest() override
+    {
+        m_replies.Dispose();
+        NetRole::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetRole& roles() { return NetRole::sharedInstance(); }
+    static Engine::Shared<PartnerData> Fern() { return roles().GetPartnerData(1); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+
+    void Begin(int32_t partner)
+    {
+        roles().PartnerStarChallenge(partner);
+        Exchange();
+    }
+    /// Reports the battle of Fern's next level.
+    void End(int32_t result)
+    {
+        roles().PartnerChallengeEnd(1000 + Fern()->challengeLv() + 1, result);
+        Exchange();
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> begun;
+    std::vector<std::pair<int32_t, int32_t>> ended;
+
+private:
+    NetMessageReg m_replies;
+};
+
+TEST_F(PartnerChallengeServerTest, AWonChallengeClimbsTheLadderWithItsRewardAndALostOneStays)
+{
+    Begin(1);
+    ASSERT_EQ(shell().battles.size(), 1U);
+    EXPECT_EQ(shell().battles[0]->cfgId, 1001) << "the battle of the next level's row";
+    End(1);
+    EXPECT_EQ(Fern()->challengeLv(), 1);
+    EXPECT_EQ(Held(kManual), 10);
+    EXPECT_EQ(shell().opened, std::vector<std::string>{"PartnerFightResultWindow"});
+
+    // Level 2 waits for Fern's level 2; once there, a lost battle wins nothing and leaves the ladder as it was.
+    Begin(1);
+    EXPECT_EQ(log.Take("error code:-2"), 1);
+    OnServer([](DevServer::Player& player) {
+        Give(player, {{kManual, 10}, {DevServer::kGold, 200}}, DevServer::kNoItemReason);
+    });
+    roles().PartnerLevelUp(1);
+    Exchange();
+    Begin(1);
+    End(-1);
+    EXPECT_EQ(Fern()->challengeLv(), 1);
+    EXPECT_EQ(Held(kToken), 0);
+    LogIn();
+    EXPECT_EQ(Fern()->challengeLv(), 1) << "the server kept the ladder";
+
+    // A battle given up is echoed too, and the manager goes back to the lobby.
+    Begin(1);
+    End(0);
+    EXPECT_EQ(shell().states, std::vector<GameStateId>{GameStateId::Lobby});
+    Begin(1);
+    End(1);
+    EXPECT_EQ(Held(kToken), 5);
+    EXPECT_THAT(ended, ElementsAre(Pair(1, 1), Pair(1, -1), Pair(1, 0), Pair(1, 1)));
+    EXPECT_THAT(begun, ElementsAre(Pair(1, 0), Pair(1, -2), Pair(1, 0), Pair(1, 0), Pair(1, 0)));
+}
+
+TEST_F(PartnerChallengeServerTest, AChallengeOfNoPartnerPastTheLadderOrNotBegunIsRefused)
+{
+    Begin(3);
+    EXPECT_EQ(log.Take("error code:-1"), 1) << "Hoot is still to be found";
+    Begin(9);
+    EXPECT_EQ(log.Take("error code:-1"), 1) << "no such partner";
+
+    // An end that no begin preceded is refused, and the manager's notice leads back to the lobby.
+    End(1);
+    EXPECT_EQ(Fern()->challengeLv(), 0);
+    EXPECT_EQ(Held(kManual), 0);
+
+    Begin(1);
+    End(1);
+    End(1);
+    EXPECT_EQ(Fern()->challengeLv(), 1) << "one begin, one win";
+    EXPECT_THAT(ended, ElementsAre(Pair(1, -14), Pair(1, 1), Pair(1, -14)));
+
+    OnServer([](DevServer::Player& player) {
+        Give(player, {{kManual, 10}, {DevServer::kGold, 200}}, DevServer::kNoItemReason);
+    });
+    roles().PartnerLevelUp(1);
+    Exchange();
+    Begin(1);
+    End(1);
+    Begin(1);
+    EXPECT_EQ(log.Take("error code:-3"), 1) << "past the last battle";
+    EXPECT_THAT(begun, ElementsAre(Pair(3, -1), Pair(9, -1), Pair(1, 0), Pair(1, 0), Pair(1, -3)));
 }
 
 } // namespace

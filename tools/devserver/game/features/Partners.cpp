@@ -2,6 +2,7 @@
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/RoleWire.h"
+#include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerLevel.h"
 #include "game/tables/growth/PartnerMain.h"
 #include "game/tables/growth/PartnerStars.h"
@@ -31,6 +32,15 @@ constexpr int8_t kNoPartner = -1;
 constexpr int8_t kNoLevel = -2;
 constexpr int8_t kTooFewItems = -3;
 
+constexpr int8_t kChallengeLocked = -2;
+constexpr int8_t kNoChallengeRow = -3;
+constexpr int8_t kEndNoPartner = -11;
+constexpr int8_t kEndNoChallengeRow = -13;
+constexpr int8_t kEndNotBegun = -14;
+constexpr int8_t kChallengeWon = 1;
+constexpr int8_t kChallengeGivenUp = 0;
+constexpr int8_t kChallengeLost = -1;
+
 constexpr int8_t kNoBondRow = -1;
 constexpr int8_t kBondUnmet = -2;
 constexpr int8_t kBondActive = -3;
@@ -41,7 +51,9 @@ struct Partners {
     std::map<int32_t, PartnerRecord> grown;
     /// The active bond rows, one per group: group → level.
     std::map<int32_t, int32_t> bonds;
-    SAVED(Partners, grown, bonds);
+    /// The partner whose challenge battle has begun and not yet been reported, or 0.
+    int32_t challenging = 0;
+    SAVED(Partners, grown, bonds, challenging);
 };
 
 bool Owns(Player& player, const DBConfig::PartnerMain& row)
@@ -176,6 +188,71 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
     answer(0);
 }
 
+/// The next battle of the partner's ladder, once its level allows it.
+void BeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBegin& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_RolePartnerChangeBeginResult{.cfgId = request.cfgId, .result = result});
+    };
+    const PartnerRecord* partner = Owned(player, request.cfgId);
+    if (!partner) {
+        answer(kNoPartner);
+        return;
+    }
+    const Row<DBConfig::PartnerChange> next =
+        DBConfig::PartnerChange::GetByChallengeLevel(request.cfgId, partner->challenges + 1);
+    if (!next) {
+        answer(kNoChallengeRow);
+        return;
+    }
+    if (partner->level < next->Unlocklv) {
+        answer(kChallengeLocked);
+        return;
+    }
+    player.State<Partners>().challenging = request.cfgId;
+    answer(0);
+}
+
+/// Echoes the battle's result for the partner whose challenge began; a win moves it up its ladder with the reward.
+void EndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& request)
+{
+    const auto answer = [&](int8_t result) {
+        player.Send(Wire::G2U_RolePartnerChangeBeginEnd{.cfgId = request.cfgId, .result = result});
+    };
+    Partners& partners = player.State<Partners>();
+    PartnerRecord* partner = Owned(player, request.cfgId);
+    if (!partner) {
+        answer(kEndNoPartner);
+        return;
+    }
+    if (partners.challenging != request.cfgId) {
+        answer(kEndNotBegun);
+        return;
+    }
+    const Row<DBConfig::PartnerChange> fought =
+        DBConfig::PartnerChange::GetByChallengeLevel(request.cfgId, partner->challenges + 1);
+    if (!fought) {
+        answer(kEndNoChallengeRow);
+        return;
+    }
+    partners.challenging = 0;
+    switch (request.result) {
+    case kChallengeWon:
+        ++partner->challenges;
+        if (fought->Item1 > 0 && fought->Item1Num > 0) {
+            Give(player, {{fought->Item1, fought->Item1Num}}, kNoItemReason);
+        }
+        answer(kChallengeWon);
+        return;
+    case kChallengeGivenUp:
+        answer(kChallengeGivenUp);
+        return;
+    default:
+        answer(kChallengeLost);
+        return;
+    }
+}
+
 } // namespace
 
 DEVSERVER_FEATURE(Partners)
@@ -184,6 +261,8 @@ DEVSERVER_FEATURE(Partners)
     feature.On(LevelUp);
     feature.On(StarUp);
     feature.On(Bond);
+    feature.On(BeginChallenge);
+    feature.On(EndChallenge);
 }
 
 } // namespace DevServer
