@@ -144,8 +144,7 @@ void PartnerWindow::OnPartnerSelected(const Shared<PartnerData>& data)
         model->SetActive(true);
         m_curShow = model;
     }
-    // TODO(PartnerFightWindow): the challenge has no template yet; its button waits for it.
-    m_fight_Btn->sceneObject()->SetActive(data->IsUnlocked() && WindowIDsStatic::PartnerFightWindow()->HasTemplate());
+    m_fight_Btn->sceneObject()->SetActive(data->IsUnlocked());
     RedPointSystem::sharedInstance().BindRedPointPara(
         m_fight_Btn->transform(), CondType::PartnerChallenge,
         SValue::Ctor(NetRole::sharedInstance().GetPartnerData(m_curPartnerId)));
