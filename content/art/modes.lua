@@ -11,3 +11,7 @@ atlas("StageChallenge", icons {difficulty1 = "🌱", difficulty2 = "🔥", diffi
 
 -- The daily challenge's button on the campaign's page.
 atlas("Menu", icons {daily = "🐉"})
+
+-- The war game's button, and the medals of its waves.
+atlas("Menu", icons {wargame = "🛡️"})
+atlas("WarGame", icons {wave1 = "🐺", wave2 = "🐗", wave3 = "🦂", wave4 = "🐍", wave5 = "🐉"})

@@ -46,6 +46,9 @@ place("TopLayer", "MainGroup", {{"ChallengeStageDetailWindow", "StageChallengeDe
 -- The partners' challenge result, over the paused battle.
 place("TopLayer", "BattleGroup", {"PartnerFightResultWindow"})
 
+-- The war game's rewards of a cleared wave, over the running battle.
+place("TopLayer", "BattleGroup", {"WarGameWaveRewardWindow"})
+
 -- Windows close themselves here, so no layer is exclusive and none needs the history.
 local function layer(name)
     return {name = name, behaviour = "Additive", includedOnHistory = false}
