@@ -451,11 +451,12 @@ window "WarEffectWindow" {
     m_EffectList = "EffectList",
     dialog {
         title = NOTICE.effects, tone = "purple",
-        list "EffectList" {flow = "grid", size = {840, 0}, columns = 4, cellSize = {180, 200},
+        -- A box of its own height, since the list fills only once the window is open.
+        box "Effects" {size = {840, 220}, list "EffectList" {flow = "grid", inset = 0, columns = 4, cellSize = {180, 200},
             tapArea "Effect" {size = {180, 200},
                 image "qual" {sprite = "@Common/ItemQuality_10", size = {168, 168}, at = "top"},
                 icon "Icon" {size = {120, 120}, at = "top", pos = {0, -24}},
-                caption "Lv" {size = {170, 50}, at = "bottom", fontSize = theme.fontSize.small}}},
+                caption "Lv" {size = {170, 50}, at = "bottom", fontSize = theme.fontSize.small}}}},
     },
 }
 

@@ -127,12 +127,12 @@ local CHALLENGE = {
 }
 
 -- A game mode on the challenges' page: its picture, its name, and a lock while it is closed.
-local modeButton = widget({size = {460, 240}}, function(_, contents)
+local modeButton = widget({size = {360, 240}}, function(_, contents)
     return {
         component "MenuComponent" {m_Icon = "ModeIcon", m_MenuName = "ModeName", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
         component "Image" {sprite = "@Common/card"},
         icon "ModeIcon" {size = {150, 150}, at = "top", pos = {0, -20}},
-        caption "ModeName" {size = {440, 60}, at = "bottom", pos = {0, 14}},
+        caption "ModeName" {size = {340, 60}, at = "bottom", pos = {0, 14}},
         icon "Lock" {sprite = "@Menu/lock", size = {64, 64}, at = "topRight", pos = {-12, -12}, active = false},
         redPoint "RedPoint" {pos = {-6, -6}},
         component "Button" {},
@@ -145,7 +145,8 @@ window "ChallengeRootWindow" {
     image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
     ribbon "Ribbon" {text = CHALLENGE.root, tone = "purple", at = "top", pos = {0, -520}},
     grid "Modes" {
-        at = "center", pos = {0, 0}, cellSize = {460, 240}, columns = 2, spacing = {40, 40}, size = {960, 800},
+        -- Between the lobby's side bars, which stay over this page.
+        at = "center", pos = {0, 0}, cellSize = {360, 240}, columns = 2, spacing = {30, 40}, size = {750, 800},
         component "MenuController" {m_MeunPrefab = "Mode", m_MenuType = 32, m_BtnHideMenu = false},
         modeButton "Mode" {},
     },
