@@ -74,7 +74,7 @@ window "WarGameWindow" {
         row "Buttons" {
             size = {1000, 190}, spacing = gap * 2,
             button "BtnEffects" {tone = "purple", text = TEXT.effects, size = {280, 124}},
-            button "BtnStart" {tone = "green", text = TEXT.start, icon = "@Menu/battle", size = {360, 150}, redPoint "RedPoint" {}},
+            button "BtnStart" {tone = "green", text = TEXT.start, icon = "@Menu/battle", size = {360, 150}, redPoint "RedPoint" {id = 168}},
             button "BtnSweep" {tone = "blue", text = TEXT.sweep, size = {280, 124}, redPoint "RedPoint" {id = 169}},
         },
     },

@@ -47,7 +47,7 @@ protected:
     {
         std::vector<std::string> shown;
         for (int32_t i = 1; i <= 3; ++i) {
-            const std::string slot = "WarGameWindow/Waves/#" + std::to_string(i);
+            const std::string slot = "WarGameWindow/Waves/Wave" + std::to_string(i);
             shown.push_back(Exists(slot) ? TextOf(slot + "/txtWave") : "");
         }
         return shown;

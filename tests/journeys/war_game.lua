@@ -1,0 +1,125 @@
+-- The war game: from the campaign's page through the game modes to the war game, a battle of waves with an effect
+-- taken after the first and each wave's rewards shown until they go by themselves, back to the war game one wave or
+-- more further, the day's sweep, and the window again in Chinese.
+
+local battle = require "battle"
+local modes = require "modes"
+
+battle.returning_player {Campaign = {finished = 1002}}
+
+local function open_war_game(shots)
+    if not exists "ChallengeRootWindow/Modes" then
+        tap "StageSelectWindow/BtnChallenges"
+    end
+    wait_for "ChallengeRootWindow/Modes"
+    wait(0.5)
+    if shots then
+        screenshot "modes"
+    end
+    tap "ChallengeRootWindow/Modes/=War Game"
+    wait_for "WarGameWindow/Waves/Wave2/txtWave"
+end
+
+local function waves_reached()
+    local reached = 0
+    for i = 1, 3 do
+        local slot = "WarGameWindow/Waves/Wave" .. i .. "/txtWave"
+        if exists(slot) then
+            reached = math.max(reached, tonumber(text(slot):match("%d+")) or 0)
+        end
+    end
+    return reached
+end
+
+open_war_game(true)
+expect_text("WarGameWindow/Challenges", "Challenges 3/3")
+expect_text("WarGameWindow/Waves/Wave2/txtWave", "Wave 1")
+expect_text("WarGameWindow/Rank/Place", "Not ranked")
+wait(0.5)
+screenshot "war_game"
+tap "WarGameWindow/BtnSweep"
+expect_text("RollUpTipsWindow/Desc", "Clear a wave first.")
+
+tap "WarGameWindow/BtnStart"
+-- The war game begins with a skill to choose, before the battle's window opens.
+wait_until(function() return battle.state() == "World" end, "the battle", 60)
+wait_until(function()
+    if exists "BattleSkillWindow/SkillPool/#1" and not obstacle "BattleSkillWindow/SkillPool/#1" then
+        tap "BattleSkillWindow/SkillPool/#1"
+    end
+    return exists "BattleWindow/BtnPause"
+end, "the battle's window", 60)
+
+-- Each wave cleared offers its effects or shows its rewards; the battle ends when the hero falls or the waves run out.
+local seen = {}
+battle.play_until(function()
+    if exists "BattleRandomEffectWindow/EffectList/#1/BtnSelect" then
+        if not seen.effect then
+            wait(0.5)
+            screenshot "effect_choice"
+            seen.effect = true
+        end
+        tap "BattleRandomEffectWindow/EffectList/#1/BtnSelect"
+        wait_gone "BattleRandomEffectWindow"
+    end
+    if exists "WarGameWaveRewardWindow/Items/#1" then
+        if not seen.rewards then
+            wait(0.3)
+            screenshot "wave_rewards"
+            seen.rewards = true
+        end
+        -- Nobody touches it: it goes by itself, and the next wave begins.
+        wait_gone("WarGameWaveRewardWindow", 10)
+    end
+    return exists "BattleResultWindow/BtnQuit"
+end, "the end of the war game", 1200)
+expect(seen.effect, "an effect was offered after the first wave")
+expect(seen.rewards, "a wave's rewards were shown")
+battle.leave_result()
+
+-- The way back leads to the war game again.
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_for("WarGameWindow/Waves/Wave2/txtWave", 30)
+modes.dismiss_rewards(true)
+expect_text("WarGameWindow/Challenges", "Challenges 2/3")
+expect(waves_reached() >= 2, "the slots moved on")
+expect_text("WarGameWindow/Rank/Place", "1")
+wait(0.5)
+screenshot "after_battle"
+
+tap "WarGameWindow/BtnEffects"
+wait_for "WarEffectWindow/EffectList/#1"
+wait(0.3)
+screenshot "effects"
+tap "WarEffectWindow/BtnClose"
+wait_gone "WarEffectWindow"
+
+tap "WarGameWindow/BtnSweep"
+wait_for "WarGameRewardWindow/BtnSweep"
+expect_text("WarGameRewardWindow/Sweeps", "Sweeps 1/1")
+expect(exists "WarGameRewardWindow/Free", "the first sweep is free")
+wait(0.3)
+screenshot "sweep"
+tap "WarGameRewardWindow/BtnSweep"
+wait_gone "WarGameRewardWindow"
+modes.dismiss_rewards(true)
+tap "WarGameWindow/BtnSweep"
+expect_text("RollUpTipsWindow/Desc", "No attempts are left today.")
+
+tap "WarGameWindow/BtnBack"
+wait_gone "WarGameWindow"
+-- The waves' rewards and the sweep's drop are in the counters at the top.
+wait_gone "RollUpTipsWindow"
+wait(0.5)
+screenshot "gains"
+tap "ChallengeRootWindow/BtnBack"
+wait_gone "ChallengeRootWindow"
+
+modes.switch_to_chinese()
+tap "StageSelectWindow/BtnChallenges"
+wait_for "ChallengeRootWindow/Modes"
+tap "ChallengeRootWindow/Modes/=作战演习"
+wait_for "WarGameWindow/Waves/Wave2/txtWave"
+expect_text("WarGameWindow/Challenges", "挑战次数 2/3")
+wait(0.5)
+screenshot "war_game_zh"
