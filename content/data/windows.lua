@@ -15,7 +15,7 @@ end
 
 -- Whole screens, and the pages behind the lobby's bars.
 place("BottomLayer", "LoginGroup", {"LoginWindow"})
-place("BottomLayer", "MainGroup", {"StageSelectWindow", "StorageWindow", "LevelTalentWindow", "ChallengeRootWindow"})
+place("BottomLayer", "MainGroup", {"StageSelectWindow", "StorageWindow", "LevelTalentWindow", "ChallengeRootWindow", "SupermarketWindow"})
 place("BottomLayer", "BattleGroup", {"BattleWindow", "ArenaBattleWindow"})
 
 -- Bars.
@@ -49,9 +49,10 @@ place("TopLayer", "BattleGroup", {"PartnerFightResultWindow"})
 -- The war game's rewards of a cleared wave, over the running battle.
 place("TopLayer", "BattleGroup", {"WarGameWaveRewardWindow"})
 
--- Windows close themselves here, so no layer is exclusive and none needs the history.
-local function layer(name)
-    return {name = name, behaviour = "Additive", includedOnHistory = false}
+-- Windows close themselves, so no layer needs the history. The pages of the bottom layer replace each other: a page
+-- that opens closes the one under it.
+local function layer(name, behaviour)
+    return {name = name, behaviour = behaviour or "Additive", includedOnHistory = false}
 end
 
 local function group(name, autoLoaded)
@@ -61,7 +62,7 @@ end
 asset("UI/Window/Windows.asset", data "WindowSettings" {
     defaultLayer = "TopLayer",
     defaultGroup = "MainGroup",
-    layers = {layer "BottomLayer", layer "MiddleLayer", layer "TopLayer", layer "HighestTopLayer", layer "PermanentLayer"},
+    layers = {layer("BottomLayer", "Exclusive"), layer "MiddleLayer", layer "TopLayer", layer "HighestTopLayer", layer "PermanentLayer"},
     groups = {group("Common", true), group("LoadingGroup", true), group("LoginGroup", false), group("MainGroup", false), group("BattleGroup", false)},
     windows = windows,
 })

@@ -63,18 +63,21 @@ function ui.dialog(spec)
     }
 end
 
--- A whole screen, for the top of a window. Its children stand in a column between the title and the way back.
+-- A whole screen, for the top of a window. Its children stand in a column between the title and the way back. A page
+-- of the lobby's bottom layer (`lobby = true`) keeps clear of the lobby's bars, the resources above and the main
+-- buttons below.
 --
---     page {title = "Bag", tone = "purple", close = "BtnClose" or false, children...}
+--     page {title = "Bag", tone = "purple", close = "BtnClose" or false, lobby = true, children...}
 function ui.page(spec)
     local body = merge(spec)
-    local own = take(body, {"title", "tone", "close"})
+    local own = take(body, {"title", "tone", "close", "lobby"})
+    local top, bottom = own.lobby and 470 or 150, own.lobby and 210 or 36
     return {
         widgets.image "Backdrop" {sprite = "UI/Texture/page.png", raycastTarget = true},
-        widgets.ribbon "Ribbon" {text = own.title, tone = own.tone, at = "top", pos = {0, -150}},
-        layout.column "Body" (merge({inset = {theme.gap, 310, theme.gap, 200}}, body)),
+        widgets.ribbon "Ribbon" {text = own.title, tone = own.tone, at = "top", pos = {0, -top}},
+        layout.column "Body" (merge({inset = {theme.gap, top + 160, theme.gap, bottom + 164}}, body)),
         own.close ~= false and closeButton(own.close or "BtnClose", {
-            tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
+            tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, bottom},
         }),
     }
 end

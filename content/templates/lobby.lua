@@ -72,11 +72,41 @@ local menuButton = widget({size = {150, 170}}, function(_, contents, name)
     }
 end)
 
--- The bar of main buttons at the bottom lists only features that open; none does yet, so it stays empty. The side
--- bars fill themselves from the MainMenu rows of their type; the left one folds to the rows that keep their place.
+-- A main button of the bottom bar, bound to its MainMenu row. The selected one is wider, and shows its name and a
+-- larger icon that stands out over the bar.
+local function mainTab(name, id)
+    return box(name) {
+        size = {295, 260},
+        component "LayoutElement" {preferredWidth = 295, preferredHeight = 260},
+        image "bg" {
+            inset = {6, 20, 6, 0}, sprite = "@Common/rounded", color = "#140C28B0", raycastTarget = true,
+            component "MenuComponent" {m_MenuId = id, m_Icon = "icon", m_MenuName = "name", m_Lock = "Lock", m_BtnMenu = ".", m_BigIcon = false, m_TxtRank = false},
+            component "Button" {},
+            image "selected" {inset = 0, sprite = "@Common/rounded", color = theme.tone.yellow[2], active = false},
+            icon "icon" {size = {132, 146}, at = "bottom", pivot = {0.5, 0}, pos = {0, 64}},
+            caption "name" {size = {0, 64}, wide = 8, at = "bottom", pos = {0, 8}, active = false},
+            icon "Lock" {sprite = "@Menu/lock", size = {64, 64}, at = "topRight", pos = {-10, -10}, active = false},
+            redPoint "RedPoint" {pos = {-8, -8}},
+        },
+    }
+end
+
+-- The bottom bar leads to the pages of the bottom layer: the shop, the bag, the campaign (the middle one, selected at
+-- first), the game modes and the talents; it is scaled to the screen's width. The side bars fill themselves from the MainMenu rows of their type; the
+-- left one folds to the rows that keep their place. Pages of the bottom layer replace each other, and the bar follows
+-- them.
 window "MainWindow" {
     m_MainBtnList = "MainBtnList",
-    row "MainBtnList" {size = {0, 260}, wide = 0, at = "bottom", spacing = 0},
+    m_Activity = "Activity",
+    m_Mask = "Mask",
+    row "MainBtnList" {
+        at = "bottom", pivot = {0.5, 0}, spacing = 0, scale = 0.66,
+        mainTab("Shop", 100017),
+        mainTab("Bag", 100090),
+        mainTab("Battle", 100001),
+        mainTab("Challenges", 100004),
+        mainTab("Talents", 100112),
+    },
     -- Each bar has a room of its own, beside the player's panel or the stage's card and above the bottom bar, and
     -- shrinks to stay inside it when it holds more buttons than fit.
     box "SettingRoom" {
@@ -87,28 +117,31 @@ window "MainWindow" {
             menuButton "Menu" {},
         },
     },
-    box "LeftRoom" {
-        inset = {20, 800, 870, 390},
-        column "LeftBar" {
-            at = "topLeft", pivot = {0, 1}, spacing = gap,
-            component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 4, m_BtnHideMenu = "BtnHideLeft", m_FitIntoParent = true},
-            menuButton "Menu" {},
-            -- Hangs under the last button; its arrow points down while the bar is folded.
-            roundButton "BtnHideLeft" {
-                free = true, at = "bottom", pivot = {0.5, 1}, pos = {0, -8}, size = {96, 96}, icon = "@Common/arrow_down",
-                badge "RedPoint" {},
+    -- The campaign's own bars, shown over its page alone.
+    box "Activity" {
+        inset = 0,
+        box "LeftRoom" {
+            inset = {20, 800, 870, 390},
+            column "LeftBar" {
+                at = "topLeft", pivot = {0, 1}, spacing = gap,
+                component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 4, m_BtnHideMenu = "BtnHideLeft", m_FitIntoParent = true},
+                menuButton "Menu" {},
+                -- Hangs under the last button; its arrow points down while the bar is folded.
+                roundButton "BtnHideLeft" {
+                    free = true, at = "bottom", pivot = {0.5, 1}, pos = {0, -8}, size = {96, 96}, icon = "@Common/arrow_down",
+                    badge "RedPoint" {},
+                },
+            },
+        },
+        box "RightRoom" {
+            inset = {870, 800, 20, 280},
+            column "RightBar" {
+                at = "topRight", pivot = {1, 1}, spacing = gap,
+                component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 8, m_BtnHideMenu = false, m_FitIntoParent = true},
+                menuButton "Menu" {},
             },
         },
     },
-    box "RightRoom" {
-        inset = {870, 800, 20, 280},
-        column "RightBar" {
-            at = "topRight", pivot = {1, 1}, spacing = gap,
-            component "MenuController" {m_MeunPrefab = "Menu", m_MenuType = 8, m_BtnHideMenu = false, m_FitIntoParent = true},
-            menuButton "Menu" {},
-        },
-    },
-    box "Activity" {size = {0, 0}, active = false},
     image "Mask" {sprite = "@Common/white", color = "#00000001", raycastTarget = true, active = false},
 }
 

@@ -150,9 +150,9 @@ window "ChallengeRootWindow" {
         component "MenuController" {m_MeunPrefab = "Mode", m_MenuType = 32, m_BtnHideMenu = false},
         modeButton "Mode" {},
     },
-    -- Back to the campaign's page, which a return from a challenge's battle has closed.
-    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 36},
-        component "CloseParentOnClick" {}, component "OpenWindowOnClick" {m_targetWindow = "StageSelectWindow"}},
+    -- Back to the campaign's page, which takes this page's place.
+    roundButton "BtnBack" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 210},
+        component "OpenWindowOnClick" {m_targetWindow = "StageSelectWindow"}},
 }
 
 -- A challenge stage: its picture and difficulty and its rewards. The mask dims one that is locked or cleared; a cleared

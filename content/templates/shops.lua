@@ -262,7 +262,7 @@ window "SupermarketWindow" {
     m_ShopGoodsItem = "NormalGoods/Goods", m_GridLayoutGroup = "NormalGoods",
     m_NormalGacha1 = false, m_NormalGacha2 = false, m_TxtNormalGachaName = false,
     page {
-        title = TEXT.shop, tone = "yellow", close = false,
+        title = TEXT.shop, tone = "yellow", close = false, lobby = true,
         scroll "Page" {
             component "ScrollViewNevigation" {},
             column "Sections" {
@@ -290,8 +290,9 @@ window "SupermarketWindow" {
                 }),
             },
         },
-        roundButton "BtnClose" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, free = true, at = "bottomLeft", pos = {36, -160},
-            component "CloseParentOnClick" {}},
+        -- Back to the campaign's page, which takes this page's place.
+        roundButton "BtnClose" {tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, free = true, at = "bottomLeft", pos = {36, -164},
+            component "OpenWindowOnClick" {m_targetWindow = "StageSelectWindow"}},
     },
 }
 

@@ -102,9 +102,10 @@ window "StorageWindow" {
             text "Empty" {text = TEXT.empty, inset = 0, color = color.faint, active = false},
         },
     },
+    -- Back to the campaign's page, which takes this page's place.
     roundButton "BtnClose" {
-        tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 100},
-        component "CloseParentOnClick" {},
+        tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 210},
+        component "OpenWindowOnClick" {m_targetWindow = "StageSelectWindow"},
     },
 }
 

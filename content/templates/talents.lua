@@ -19,6 +19,6 @@ window "LevelTalentWindow" {
     },
     talents.card "Detail" {},
     roundButton "BtnClose" {
-        tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 100},
+        tone = "blue", icon = "@Common/arrow_left", size = {136, 136}, at = "bottomLeft", pos = {36, 210},
     },
 }

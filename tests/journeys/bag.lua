@@ -5,14 +5,14 @@ local battle = require "battle"
 
 local wallet = {Bag = {items = {{201, 1250}, {202, 40}}}}
 
-local function open_bag(label)
-    tap("MainWindow/LeftBar/=" .. label)
+local function open_bag()
+    tap "MainWindow/MainBtnList/Bag/bg"
     wait_for "StorageWindow/EquipScroll/Line"
     wait(0.5)
 end
 
 battle.returning_player(wallet)
-open_bag "Bag"
+open_bag()
 expect(exists "StorageWindow/RoleNode/slot/hand/_hand", "the hero holds the worn wand")
 expect(exists "StorageWindow/Position1/Full", "the wand is worn in the first position")
 expect(exists "StorageWindow/Position7/Lock", "the seventh position waits for level 10")
@@ -30,8 +30,10 @@ for _, label in ipairs {"By slot", "By level", "By quality"} do
 end
 screenshot "sorted"
 
+-- The bag's page gives its place back to the campaign's.
 tap "StorageWindow/BtnClose"
 wait_gone "StorageWindow"
+wait_for "StageSelectWindow/BtnStartBattle"
 
 -- The same bag in Chinese, for a player of its own: the language is the device's at the first start.
 quit()
@@ -45,6 +47,6 @@ start(chinese)
 battle.log_in()
 wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_gone "LoadingWindow"
-open_bag "背包"
+open_bag()
 expect_text("StorageWindow/Sort", "按品质")
 screenshot "bag_zh"

@@ -6,7 +6,7 @@ local growth = require "growth"
 
 battle.returning_player {Bag = {items = {{201, 2000}, {206001, 12}, {207001, 3}}}}
 
-tap "MainWindow/LeftBar/=Bag"
+tap "MainWindow/MainBtnList/Bag/bg"
 wait_for "StorageWindow/EquipScroll/Line"
 wait(0.5)
 tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
@@ -111,7 +111,7 @@ wait(0.5)
 screenshot "refine_zh"
 tap "EquipRefineWindow/BtnClose"
 wait_gone "EquipRefineWindow"
-tap "MainWindow/LeftBar/=背包"
+tap "MainWindow/MainBtnList/Bag/bg"
 wait_for "StorageWindow/EquipScroll/Line"
 wait(0.5)
 tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"

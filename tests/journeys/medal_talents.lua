@@ -48,7 +48,7 @@ tap "MasterWindow/BtnClose"
 wait_gone "MasterWindow"
 
 -- The talents, the highest rung first.
-tap "MainWindow/RightBar/=天赋"
+tap "MainWindow/MainBtnList/Talents/bg"
 wait_for "LevelTalentWindow/ScrollList/Content/#2"
 wait(0.5)
 screenshot "talents_zh"

@@ -15,7 +15,7 @@ local function diamonds()
 end
 
 battle.returning_player {Bag = {items = {{202, 200}}}, Campaign = {finished = 1002, challengeTime = 50}}
-tap "MainWindow/RightBar/=Shop"
+tap "MainWindow/MainBtnList/Shop/bg"
 wait_for "SupermarketWindow/Chapters/Gift/BtnBuy"
 wait(0.5)
 expect(not exists "SupermarketWindow/Random", "no offers of the day are drawn")
@@ -48,7 +48,7 @@ tap "SupermarketWindow/BtnClose"
 wait_gone "SupermarketWindow"
 
 social.in_chinese()
-tap "MainWindow/RightBar/=商店"
+tap "MainWindow/MainBtnList/Shop/bg"
 wait_for "SupermarketWindow/Gold"
 wait(0.5)
 screenshot "supermarket_zh"

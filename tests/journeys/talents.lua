@@ -7,7 +7,7 @@ battle.returning_player {
     Campaign = {finished = 1001, challengeTime = 50},
     Bag = {items = {{200002, 5}}},
 }
-tap "MainWindow/RightBar/=Talents"
+tap "MainWindow/MainBtnList/Talents/bg"
 wait_for "LevelTalentWindow/ScrollList/Content/#1"
 wait(0.5)
 screenshot "ladder"

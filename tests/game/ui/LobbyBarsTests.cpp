@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/growth/NetTalent.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -42,7 +43,12 @@ constexpr std::string_view kMenus = "id,name,icon,show_button,order,if_Scale,win
                                     // The campaign's page holds these three on its own, beside the bars.
                                     "100004,3521001,Menu/challenge,512,0,1,ChallengeRootWindow\n"
                                     "100201,3520001,Menu/award,0,2,1,StageAwardWindow\n"
-                                    "100202,3520003,Menu/patrol,0,1,1,PatrolWindow\n";
+                                    "100202,3520003,Menu/patrol,0,1,1,PatrolWindow\n"
+                                    // The main buttons of the bottom bar.
+                                    "100017,3700530,Item/gem,0,13,1,SupermarketWindow\n"
+                                    "100090,3625001,Menu/bag,0,20,1,StorageWindow\n"
+                                    "100001,3635030,Menu/map,0,0,1,StageSelectWindow\n"
+                                    "100112,3660001,Menu/talent,0,15,1,LevelTalentWindow\n";
 
 class LobbyBars : public Testing::WindowTest {
 protected:
@@ -111,6 +117,37 @@ TEST_F(LobbyBars, HoldEighteenFeaturesOnTheScreen)
     Settle();
     Screenshot("lobby_bars_en");
     ExpectTheBarsFit();
+}
+
+// The bottom layer holds one page at a time; the main button of the page in front is the selected one, and the
+// campaign's bars show over the campaign's page alone.
+TEST_F(LobbyBars, TheMainButtonsFollowThePageInFront)
+{
+    Open(WindowIDsStatic::MainWindow());
+    Settle();
+    const auto selected = [](std::string_view button) {
+        return Exists(fmt::format("MainWindow/MainBtnList/{}/bg/selected", button));
+    };
+    const auto barsShown = [] { return Exists("MainWindow/Activity"); };
+    EXPECT_TRUE(selected("Battle"));
+    EXPECT_TRUE(barsShown());
+
+    NetTalent::Create();
+    Tap("MainWindow/MainBtnList/Talents/bg");
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::LevelTalentWindow()));
+    EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::StageSelectWindow()));
+    EXPECT_TRUE(selected("Talents"));
+    EXPECT_FALSE(selected("Battle"));
+    EXPECT_FALSE(barsShown());
+
+    // The page's way back opens the campaign's page in its place.
+    Tap("LevelTalentWindow/BtnClose");
+    EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::LevelTalentWindow()));
+    EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::StageSelectWindow()));
+    EXPECT_TRUE(selected("Battle"));
+    EXPECT_FALSE(selected("Talents"));
+    EXPECT_TRUE(barsShown());
+    NetTalent::Destroy();
 }
 
 TEST_F(LobbyBars, HoldEighteenFeaturesOnTheScreenInChinese)

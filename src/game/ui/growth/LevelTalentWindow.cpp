@@ -71,7 +71,9 @@ void LevelTalentWindow::OnAwake()
     const auto closeTips = [] { Sig().RoleTalent.TalentTipsClose.emit(); };
     m_LoopList->view()->onBeginDrag.Add(this, closeTips);
     UIExtension::OnClickSet(m_BtnCloseTips, closeTips);
-    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+    // The campaign's page takes this page's place in the bottom layer.
+    UIExtension::OnClickSet(m_BtnClose,
+                            [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::StageSelectWindow()); });
 }
 
 void LevelTalentWindow::OnBeforeOpen()

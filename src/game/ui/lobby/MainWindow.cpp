@@ -6,6 +6,7 @@
 #include "game/signals/MainSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
 #include "game/ui/lobby/MenuComponent.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -54,6 +55,8 @@ void MainWindow::OnAfterOpen()
     }
     if (!m_WasOpened) {
         InitUI();
+        manager->SubscribeToAnyWindowEvent(WindowEvent::OnWillOpen, {this, &MainWindow::OnPageOpening});
+        m_FollowsPages = true;
     }
     m_showMask = Sig().Main.ShowMask.Subscribe(this, &MainWindow::SetMask);
     if (!m_WasOpened) {
@@ -74,8 +77,10 @@ void MainWindow::InitUI()
         const Ref<Transform> child = m_MainBtnList->child(i);
         const Ref<LayoutElement> element = child->GetComponent<LayoutElement>();
         ButtonData data{child->GetComponent<RectTransform>(), element ? element->preferredSize().x : 0};
-        if (const Ref<Transform> bg = child->Find("bg")) {
-            UIExtension::OnClickSet(bg->GetComponent<Button>(), [this, i] { Select(i); });
+        // Added beside the menu component's own listener, which opens the feature's window.
+        if (const Ref<Transform> bg = child->Find("bg");
+            const Ref<Button> button = bg ? bg->GetComponent<Button>() : nullptr) {
+            button->onClick.Add(this, [this, i] { Select(i); });
         }
         m_ChildInfo.Add(data);
         SetButtonState(data, i == m_SelectIndex);
@@ -102,6 +107,22 @@ void MainWindow::Select(int32_t index)
     }
     DoButtonAnima(m_ChildInfo[index], true);
     m_LastSelect = index;
+}
+
+void MainWindow::OnPageOpening(Ref<Window> window)
+{
+    const Ref<WindowID> id = window ? window->windowID() : nullptr;
+    if (!id || id->layerID != LayerIDsStatic::BottomLayer()) {
+        return;
+    }
+    for (int32_t i = 0; i < m_ChildInfo.Count(); i++) {
+        const Ref<Transform> bg = m_ChildInfo[i].transform->Find("bg");
+        const Ref<MenuComponent> menu = bg ? bg->GetComponent<MenuComponent>() : nullptr;
+        if (menu && menu->config() && menu->config()->WindowName == id->name()) {
+            Select(i);
+        }
+    }
+    m_Activity->SetActive(id == WindowIDsStatic::StageSelectWindow());
 }
 
 void MainWindow::SetButtonState(const ButtonData& data, bool isSelect)
@@ -163,6 +184,10 @@ void MainWindow::OnDisabled()
 
 void MainWindow::OnDispose()
 {
+    if (m_FollowsPages && CommonUtils::GetWindowManager()) {
+        CommonUtils::GetWindowManager()->UnsubscribeToAnyWindowEvent(WindowEvent::OnWillOpen,
+                                                                     {this, &MainWindow::OnPageOpening});
+    }
     DeferredActionQueue::Cancel(m_DelayId);
     m_DelayId = 0;
 }

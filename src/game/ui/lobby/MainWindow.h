@@ -36,6 +36,9 @@ private:
     void Select(int32_t index);
     void SetButtonState(const ButtonData& data, bool isSelect);
     void DoButtonAnima(const ButtonData& data, bool isSelect);
+    /// A page of the bottom layer is opening: a main button's page selects that button, and the campaign's own bars
+    /// show over the campaign's page alone.
+    void OnPageOpening(Ref<Window> window);
 
     Ref<Transform> m_MainBtnList;
     Ref<SceneObject> m_Activity;
@@ -45,6 +48,7 @@ private:
     OrvenKit::List<ButtonData> m_ChildInfo;
     ID64 m_DelayId = 0;
     bool m_WasOpened = false;
+    bool m_FollowsPages = false;
     Engine::Subscription m_showMask;
 };
 
