@@ -19,7 +19,7 @@ battle.returning_player {
     },
 }
 
-tap "MainWindow/LeftBar/=Bag"
+tap "MainWindow/MainBtnList/Bag/bg"
 wait_for "StorageWindow/BtnMix"
 tap "StorageWindow/BtnMix"
 wait_for "EquipMixWindow/equipScroll/Content/#1"
@@ -49,7 +49,7 @@ tap "StorageWindow/BtnClose"
 wait_gone "StorageWindow"
 
 growth.to_chinese()
-tap "MainWindow/LeftBar/=背包"
+tap "MainWindow/MainBtnList/Bag/bg"
 wait_for "StorageWindow/EquipScroll/Line"
 wait(0.5)
 tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
