@@ -9,7 +9,10 @@ constexpr float kPressedScale = 0.95f;
 
 } // namespace
 
-ENGINE_REGISTER(Button) {}
+ENGINE_REGISTER(Button)
+{
+    type.Field("m_onClick", &Button::designerClick);
+}
 
 Button::Button()
 {
@@ -20,6 +23,7 @@ void Button::OnPointerClick(const PointerEvent&)
 {
     if (isUsable()) {
         onClick.Raise();
+        designerClick.Invoke();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/DesignerEvent.h"
 #include "engine/ui/controls/Control.h"
 
 namespace Engine {
@@ -12,6 +13,8 @@ public:
     Button();
 
     Event<> onClick;
+    /// What a designer bound to the tap, raised after onClick.
+    DesignerEvent<> designerClick;
 
     void OnPointerClick(const PointerEvent&) override;
 };
