@@ -3,5 +3,8 @@
 use "objects"
 
 scene("Boot", {
-    node "Entry" {component "BehaviourEntry" {m_entryName = "Brightmoor"}},
+    node "Entry" {
+        component "BehaviourEntry" {m_entryName = "Brightmoor"},
+        component "GOU_TargetFrameRateSettings" {},
+    },
 })

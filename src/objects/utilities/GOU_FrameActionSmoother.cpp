@@ -1,4 +1,5 @@
 #include "objects/utilities/GOU_FrameActionSmoother.h"
+#include "objects/utilities/GOU_TargetFrameRateSettings.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Service.h"
@@ -112,7 +113,10 @@ Ref<GOU_FrameActionSmoother> GOU_FrameActionSmoother::Ensure()
         shared = found.front();
         return shared;
     }
-    // TODO(GOU_TargetFrameRateSettings): the smoother goes on the object of the frame-rate settings, when there is one.
+    if (const Ref<GOU_TargetFrameRateSettings> settings = Scenes::FindComponent<GOU_TargetFrameRateSettings>()) {
+        shared = settings->sceneObject()->GetOrAddComponent<GOU_FrameActionSmoother>();
+        return shared;
+    }
     const Ref<SceneObject> host = SceneObject::Create("[FrameActionSmoother]");
     host->transform()->SetParent(OrvenKit::Root::root(), KeepWorld::No);
     const Ref<GOU_FrameActionSmoother> made = host->AddComponent<GOU_FrameActionSmoother>();

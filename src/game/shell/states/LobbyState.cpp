@@ -1,11 +1,15 @@
 #include "game/shell/states/LobbyState.h"
 
+#include "engine/scene/Transform.h"
 #include "game/net/Networker.h"
 #include "game/shell/loading/SceneLoader.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/singletons/Root.h"
 #include "launcher/glue/Plugins.h"
+#include "objects/utilities/GOU_FrameActionSmoother.h"
+#include "objects/utilities/GOU_TargetFrameRateSettings.h"
 
 #include <algorithm>
 
@@ -22,12 +26,26 @@ bool IsDevelopmentSession()
     return Networker::valid() && (UDebug::enabled() || std::ranges::any_of(kPrivateAddresses, isServer));
 }
 
+void ShowFrameRate()
+{
+    using GOUtility::GOU_TargetFrameRateSettings;
+    Ref<GOU_TargetFrameRateSettings> settings;
+    if (const Ref<GOUtility::GOU_FrameActionSmoother> smoother = GOUtility::GOU_FrameActionSmoother::Ensure()) {
+        settings = smoother->GetComponent<GOU_TargetFrameRateSettings>();
+    }
+    if (!settings && Root::root()) {
+        settings = Root::root()->GetComponent<GOU_TargetFrameRateSettings>();
+    }
+    if (settings && !GOU_TargetFrameRateSettings::showFPS() && !UDebug::profilerEnabled()) {
+        settings->SetShowFPS(true);
+    }
+}
+
 void DoLobbyTasks()
 {
     Plugins::AudioAPIWrapper::PlayMusic(LobbyState::Music);
     if (IsDevelopmentSession()) {
-        // TODO(GOU_TargetFrameRateSettings): find it on GOU_FrameActionSmoother::Ensure()'s object, or else on the
-        // program root, and switch showFPS on, unless s_showFPS is set or the profiler is running.
+        ShowFrameRate();
     }
 }
 
