@@ -25,6 +25,7 @@ end
 -- A blow that lands: a flash, a ring that opens, and sparks that fly out.
 template("VFX/Common/hit", node "hit" {
     component "VFXffect" {},
+    component "GOU_LayerKeeper" {},
     emitter("flash", {
         sprite = "@Effect/burst", color = "#FFF2B0", order = 2,
         main = {duration = 0.1, startLifetime = 0.25, startSize = {min = 1.6, max = 2.2}, startRotation = {min = 0, max = 360}},
@@ -53,6 +54,7 @@ template("VFX/Common/hit", node "hit" {
 -- A glow that stays around its holder until it is stopped.
 template("VFX/Common/aura", node "aura" {
     component "VFXffect" {},
+    component "GOU_LayerKeeper" {},
     emitter("glow", {
         sprite = "@Effect/soft", color = "#7FD4FF",
         main = {loop = true, duration = 1, startLifetime = 1.2, startSize = {min = 0.6, max = 1.2},
@@ -67,6 +69,7 @@ template("VFX/Common/aura", node "aura" {
 -- Smoke where something fell: it rises, spreads and fades.
 template("VFX/Common/dust", node "dust" {
     component "VFXffect" {},
+    component "GOU_LayerKeeper" {},
     emitter("smoke", {
         sprite = "@Effect/smoke", color = "#C9C0B0",
         main = {duration = 0.2, startLifetime = {min = 0.5, max = 0.9}, startSpeed = {min = 0.4, max = 1.2},

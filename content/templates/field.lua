@@ -186,6 +186,7 @@ end
 local function pulse(name, sprite, color, size, lifetime, loops)
     template("VFX/" .. name, node(name) {
         component "VFXffect" {},
+        component "GOU_LayerKeeper" {},
         node "pulse" {
             component "ParticleSystem" {
                 main = {loop = loops, duration = lifetime, startLifetime = lifetime, startSpeed = 0, startSize = size,

@@ -1,9 +1,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/presentation/VFXTestScene.h"
 #include "kit/core/presentation/VFXffect.h"
+#include "objects/utilities/GOU_LayerKeeper.h"
 #include "objects/vfx/GOU_VFXPlayer.h"
 
 using namespace Engine;
@@ -17,26 +17,6 @@ namespace {
 struct Owner final : OrvenKit::IRefable {
     OrvenKit::ID64 GetRefID() const override { return id; }
     OrvenKit::ID64 id{7};
-};
-
-/// Records what it is asked to do with the layers, and does none of it.
-class Keeper final : public Component, public OrvenKit::ILayerKeeper {
-    ENGINE_TYPE(Keeper, Component);
-
-public:
-    void SetLayer(int32_t layer, bool recursive, int32_t ignoreLayerMask) override
-    {
-        calls.push_back({layer, recursive, ignoreLayerMask});
-    }
-    void ResetLayer(bool /*recursive*/, int32_t /*ignoreLayerMask*/) override {}
-
-    struct Call {
-        int32_t layer;
-        bool recursive;
-        int32_t ignoreLayerMask;
-        bool operator==(const Call&) const = default;
-    };
-    std::vector<Call> calls;
 };
 
 class VFXPlaying : public Testing::VFXTest {
@@ -160,22 +140,23 @@ TEST_F(VFXPlaying, AnArrivalWhoseOwnerOrParentDiedGoesBackToThePool)
     EXPECT_FALSE(player->enabled());
 }
 
-TEST_F(VFXPlaying, ABoundEffectsLayerIsSetThroughItsKeeperWhenItHasOne)
+TEST_F(VFXPlaying, ABoundEffectsLayerGoesThroughAKeeperThatCanPutItBack)
 {
-    VFXHandle kept;
-    VFXHandle plain;
-    const int32_t withKeeper = player->Play(VFXPlayAtParams("aura"), kept, true);
-    player->Play(VFXPlayAtParams("aura"), plain, true);
-    const Ref<SceneObject> keptObject = kept.vfx()->sceneObject();
-    const Ref<Keeper> keeper = keptObject->AddComponent<Keeper>();
-    const int32_t before = keptObject->layer();
+    VFXHandle first;
+    VFXHandle second;
+    const int32_t id = player->Play(VFXPlayAtParams("aura"), first, true);
+    player->Play(VFXPlayAtParams("aura"), second, true);
+    const Ref<SceneObject> object = first.vfx()->sceneObject();
+    const int32_t before = object->layer();
 
     EXPECT_EQ(player->SetAfterLayerToAllBindedVFX(5), 2);
-    EXPECT_EQ(keeper->calls, (std::vector<Keeper::Call>{{5, true, 0}}));
-    EXPECT_EQ(keptObject->layer(), before) << "the keeper alone changes its object's layer";
-    EXPECT_EQ(plain.vfx()->sceneObject()->layer(), 5);
-    EXPECT_TRUE(player->SetAfterLayerToBindedVFX(withKeeper, 6));
-    EXPECT_EQ(keeper->calls.back(), (Keeper::Call{6, true, 0}));
+    EXPECT_EQ(object->layer(), 5);
+    EXPECT_EQ(second.vfx()->sceneObject()->layer(), 5);
+    ASSERT_TRUE(object->GetComponent<GOU_LayerKeeper>());
+
+    EXPECT_TRUE(player->SetAfterLayerToBindedVFX(id, std::nullopt));
+    EXPECT_EQ(object->layer(), before) << "no layer puts the saved one back";
+    EXPECT_EQ(second.vfx()->sceneObject()->layer(), 5);
 }
 
 TEST_F(VFXPlaying, TeardownStopsEverything)

@@ -1,4 +1,5 @@
 #include "objects/vfx/GOU_VFXPlayer.h"
+#include "objects/utilities/GOU_LayerKeeper.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
@@ -98,6 +99,12 @@ void SetLayer(Ref<Transform> instance, int32_t layer, int32_t ignoreLayerMask)
         return;
     }
     OrvenKit::EngineUtils::SetLayerRecursively(instance, layer, ignoreLayerMask);
+}
+
+/// A layer without value puts back the layers that the keeper saved.
+void KeepLayer(Ref<Transform> instance, std::optional<int32_t> layer)
+{
+    instance->sceneObject()->GetOrAddComponent<GOU_LayerKeeper>()->SetLayer(layer, true, 0);
 }
 
 } // namespace
@@ -398,7 +405,7 @@ void GOU_VFXPlayer::OnArrived(int32_t instanceId, Ref<Transform> instance)
     m_vfx.push_back({instanceId, VFXRef(vfx.get()), args, request->owner, request->binded});
 
     if (request->layer) {
-        SetLayer(instance, *request->layer, 0);
+        KeepLayer(instance, request->layer);
     }
     if (request->space) {
         if (request->position) {
@@ -568,15 +575,11 @@ bool GOU_VFXPlayer::DetachBindedVFX(int32_t id)
 
 bool GOU_VFXPlayer::SetAfterLayerToBindedVFX(int32_t id, std::optional<int32_t> layer)
 {
-    // TODO(GOU_LayerKeeper): required on the effect's object here and below, so that a layer without value restores
-    // the saved ones.
     if (Manager() != nullptr) {
         const auto found = std::ranges::find_if(
             m_vfx, [id](const VFXPlayInstance& record) { return record.id == id && record.binded && record.vfx; });
         if (found != m_vfx.end()) {
-            if (layer) {
-                SetLayer(found->vfx->transform(), *layer, 0);
-            }
+            KeepLayer(found->vfx->transform(), layer);
             return true;
         }
     }
@@ -600,9 +603,7 @@ int32_t GOU_VFXPlayer::SetAfterLayerToAllBindedVFX(std::optional<int32_t> layer)
     if (Manager() != nullptr) {
         for (const VFXPlayInstance& record : m_vfx) {
             if (record.binded && record.vfx) {
-                if (layer) {
-                    SetLayer(record.vfx->transform(), *layer, 0);
-                }
+                KeepLayer(record.vfx->transform(), layer);
                 ++changed;
             }
         }
