@@ -3,6 +3,7 @@
 #include "engine/core/math/Scalar.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/session/CameraShakeLink.h"
 #include "game/tables/system/Global.h"
 #include "game/tools/GameSetting.h"
 #include "game/units/CharacterUnit.h"
@@ -144,8 +145,9 @@ void BattleScene::ShakeCamera(int32_t type, float duration, float power, float d
         return;
     }
     auto shake = [type, duration, power, tag] {
-        // TODO(GlobalCameraShakerManager): Shake(type, duration, power, no preset asset name, tag).
-        (void)type, (void)duration, (void)power, (void)tag;
+        if (const auto& play = CameraShakeLink::Get().shake) {
+            play(type, duration, power, static_cast<int32_t>(tag));
+        }
     };
     if (delay > 0) {
         DeferredActionQueue::PostSmoothAction(this, shake, delay, DeferredActionQueue::kDefaultMaxDelay,

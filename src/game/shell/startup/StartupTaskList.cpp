@@ -1,5 +1,6 @@
 #include "game/assets/AssetSystemSetup.h"
 #include "game/assets/PreloadList.h"
+#include "game/battle/session/CameraShakeLink.h"
 #include "game/net/Beacons.h"
 #include "game/net/GlobalNetHandlers.h"
 #include "game/net/Networker.h"
@@ -12,6 +13,7 @@
 #include "game/shell/startup/TablePreload.h"
 #include "game/tables/runtime/DBHelper.h"
 #include "game/tables/runtime/DBLoadedItems.h"
+#include "game/tables/system/Global.h"
 #include "game/tools/AudioAPIWrapper.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/SFX.h"
@@ -38,6 +40,8 @@
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/env/ConfigManager.h"
 #include "objects/clocks/GlobalClockManager.h"
+#include "objects/utilities/GOU_CameraImpulseListener.h"
+#include "objects/utilities/GlobalCameraShakerManager.h"
 
 namespace TansyGame {
 
@@ -196,8 +200,28 @@ void PostLoadingProcess()
 void InitMisc()
 {
     GlobalClockManager::Create();
-
-    // TODO(GlobalCameraShakerManager): Create(), with the limits of Global "CameraShakeNum".
+    using GOUtility::GlobalCameraShakerManager;
+    const Ref<GlobalCameraShakerManager> shaker = GlobalCameraShakerManager::Create();
+    CameraShakeLink::Get().shake = [](int32_t preset, float duration, float power, int32_t tag) {
+        if (const Ref<GlobalCameraShakerManager> manager = GlobalCameraShakerManager::TryGet()) {
+            manager->Shake(static_cast<GlobalCameraShakerManager::SignalPreset>(preset), duration, power, {}, tag);
+        }
+    };
+    const TArrayView<int32_t> limits = DBConfig::Global::GetIntArrayValue("CameraShakeNum");
+    const Ref<GOUtility::GOU_CameraImpulseListener> camera =
+        shaker ? shaker->Get(GOUtility::GlobalCameraTypeId::Default) : nullptr;
+    if (limits.Length() > 0 && camera && camera->listener()) {
+        // One slot for each tag of the battle's shakes, and one more.
+        constexpr int32_t kTagSlots = 8;
+        std::array<int32_t, 32>& counts = camera->listener()->m_maxTagCount;
+        counts.fill(0);
+        for (int32_t i = 0; i < limits.Length(); ++i) {
+            if (i >= kTagSlots) {
+                throw std::out_of_range("CameraShakeNum holds more values than there are camera shake tags.");
+            }
+            counts[static_cast<size_t>(i)] = limits[i];
+        }
+    }
 }
 
 void CollectLuaGarbage()
