@@ -5,7 +5,9 @@ return {
     __type_list__ = {
         Camera_Shake_MaxAmount = Float,
         Camera_Shake_Time = Float,
+        Camera_Shake_Curve0 = Curve,
         Camera_Shake_Curve1 = Curve,
+        Camera_Shake_Curve2 = Curve,
         Monster_Blink_Time = Float,
         Monster_Blink_Power = Float,
         Monster_Blink_Curve = Curve,
@@ -13,8 +15,12 @@ return {
 
     Camera_Shake_MaxAmount = 1,
     Camera_Shake_Time = 0.3,
+    -- A knock: one swing each way.
+    Camera_Shake_Curve0 = {keys = {{0, 0}, {0.25, 1}, {0.5, 0}, {0.75, -1}, {1, 0}}},
     -- A jolt that swings twice and dies away.
     Camera_Shake_Curve1 = {keys = {{0, 0}, {0.1, 1}, {0.35, -0.6}, {0.6, 0.3}, {0.8, -0.1}, {1, 0}}},
+    -- A rumble that grows and settles.
+    Camera_Shake_Curve2 = {keys = {{0, 0}, {0.15, 0.4}, {0.3, -0.7}, {0.45, 1}, {0.6, -0.8}, {0.75, 0.5}, {0.9, -0.2}, {1, 0}}},
 
     Monster_Blink_Time = 0.15,
     Monster_Blink_Power = 1,
