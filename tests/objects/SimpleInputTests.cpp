@@ -1,0 +1,87 @@
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/scene/SceneObject.h"
+#include "objects/input/GOU_SimpleInput.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+using SimpleInput::Button;
+using SimpleInput::Direction;
+
+namespace {
+
+class SimpleKeys : public Testing::KitTest {
+protected:
+    SimpleKeys()
+    {
+        input->m_onDirectionChanged.listeners.Add(
+            [this](Direction mask) { heard.push_back(static_cast<int32_t>(mask)); });
+    }
+
+    void Press(std::initializer_list<KeyCode> keys)
+    {
+        for (const KeyCode key : keys) {
+            Input::Inject(InputEvent::KeyDown(key));
+        }
+        RunFrames();
+    }
+
+    void Release(KeyCode key)
+    {
+        Input::Inject(InputEvent::KeyUp(key));
+        RunFrames();
+    }
+
+    Ref<GOU_SimpleInput> input = SceneObject::Create("keys")->AddComponent<GOU_SimpleInput>();
+    std::vector<int32_t> heard;
+};
+
+TEST_F(SimpleKeys, PacksHeldPressedAndReleasedBits)
+{
+    Press({KeyCode::Left});
+    EXPECT_EQ(heard.back(), 0x404) << "Left held and pressed";
+    RunFrames();
+    EXPECT_EQ(heard.back(), 0x4) << "the pressed bit clears a frame later";
+    const size_t events = heard.size();
+    RunFrames();
+    EXPECT_EQ(heard.size(), events) << "a frame without change raises nothing";
+    Release(KeyCode::Left);
+    EXPECT_EQ(heard.back(), 0x40000);
+
+    Press({KeyOf('b')});
+    EXPECT_EQ(static_cast<int32_t>(input->buttonMask()), 0x202);
+    Release(KeyOf('b'));
+    EXPECT_EQ(static_cast<int32_t>(input->buttonMask()), 0x20000);
+}
+
+TEST_F(SimpleKeys, TheLastPressedOfAPairWins)
+{
+    Press({KeyCode::Left});
+    Press({KeyOf('d')});
+    EXPECT_EQ(input->direction().x, 1) << "right, pressed after left";
+    Release(KeyOf('d'));
+    EXPECT_EQ(input->direction().x, -1) << "left is still held";
+    Release(KeyCode::Left);
+
+    Press({KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down});
+    EXPECT_EQ(input->direction(), (Vector3Int{1, 1, 0})) << "in one frame, right and up count as the later";
+    EXPECT_EQ(input->_directionMask(), "111100001001");
+}
+
+TEST_F(SimpleKeys, KeepsAnAuthoredKeyAndForgetsOnDisable)
+{
+    const Ref<SceneObject> object = SceneObject::Create("only a");
+    object->SetActive(false);
+    const Ref<GOU_SimpleInput> custom = object->AddComponent<GOU_SimpleInput>();
+    custom->m_a.code = 'x';
+    object->SetActive(true);
+    EXPECT_EQ(custom->m_a.code, 'x');
+    EXPECT_FALSE(custom->m_up.isValid()) << "no reset";
+
+    Press({KeyCode::Up});
+    input->SetEnabled(false);
+    EXPECT_EQ(input->directionMask(), Direction::None);
+}
+
+} // namespace
