@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetLoopActivity.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
 #include "game/features/growth/NetMedal.h"
@@ -83,6 +84,7 @@ protected:
         NetTalent::Create();
         NetStageChallenge::Create();
         NetPet::Create();
+        NetLoopActivity::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -95,6 +97,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetLoopActivity::Destroy();
         NetPet::Destroy();
         NetStageChallenge::Destroy();
         NetTower::Destroy();

@@ -37,8 +37,12 @@ struct LoopActivityTaskInfo;
 /// One level reward of a box row, as the box page lists it.
 class ActivityBoxRewardData {
 public:
+    ActivityBoxRewardData() = default;
     ActivityBoxRewardData(Row<DBConfig::LoopActivityBox> cfg, int32_t index) : m_cfg(cfg), m_index(index) {}
 
+    Row<DBConfig::LoopActivityBox> cfg() const { return m_cfg; }
+    /// Which of the row's level rewards.
+    int32_t index() const { return m_index; }
     int32_t itemId() const;
     int32_t itemNum() const;
     /// The player's box has reached the row's level, in the row's loop or a later one.

@@ -2,6 +2,7 @@
 
 #include "devserver/game/features/Activity.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/LoopActivity.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
@@ -311,6 +312,7 @@ void RefreshGoals(Player& player)
         }
     }
     RefreshActivityTasks(player);
+    RefreshLoopTasks(player);
 }
 
 int32_t GoalProgress(Player& player, int32_t condId)

@@ -1,0 +1,5 @@
+-- The lantern festival's key and token.
+
+local icons = require("figures").icons
+
+atlas("Item", icons {lantern = "🏮", token = "🎐"})

@@ -1,0 +1,190 @@
+#include "devserver/game/features/Items.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetLoopActivity.h"
+#include "game/features/lobby/NetShop.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/LoopActivityMessages.h"
+#include "game/messages/ShopMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/LoopActivityBox.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kKey = 3501;
+constexpr int32_t kToken = 3502;
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kDay = 24 * 3600;
+constexpr int32_t kDailyLogin = 1001;
+constexpr int32_t kThreeBattles = 1002;
+constexpr int32_t kBoxPage = 101;
+
+/// The lantern festival of the sample's tables on the development server, for a new player: a daily login task and
+/// battle tasks; three levels of six boxes, each box for a key, whose first element is the level's big prize; trades
+/// for tokens, the later ones unlocked by tokens spent; and goods free once, then twice for videos, then three times
+/// for diamonds.
+class LoopActivityServerTest : public ManagerTest {
+protected:
+    LoopActivityServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetShop::Create();
+        NetLoopActivity::Create();
+        LogIn();
+        OnServer([](DevServer::Player& player) { GameTime::SetServerTime(player.now()); });
+    }
+    ~LoopActivityServerTest() override
+    {
+        NetLoopActivity::Destroy();
+        NetShop::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    void Grant(int32_t item, int32_t num)
+    {
+        OnServer([item, num](DevServer::Player& player) {
+            DevServer::Give(player, {{.cfgId = item, .num = num}}, DevServer::kNoItemReason);
+        });
+    }
+
+    static NetLoopActivity& loop() { return NetLoopActivity::sharedInstance(); }
+    static int32_t Held(int32_t id) { return NetItem::sharedInstance().GetItemNumByID(id); }
+    static const Msg::G2U_LoopActivityBoxInfo& boxes() { return loop().loopActivityBoxInfo(); }
+};
+
+TEST_F(LoopActivityServerTest, TheRoundRunsUntilTheNextMondayAndIsAskedForAgain)
+{
+    ASSERT_TRUE(loop().activityLoopInfo());
+    EXPECT_EQ(loop().activityLoopInfo()->m_loop, 1);
+    const int32_t left = loop().GetLoopActivityTime();
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, 7 * kDay);
+    loop().ReqLoopActivityInfo();
+    Exchange();
+    EXPECT_EQ(loop().GetLoopActivityTime(), left);
+}
+
+TEST_F(LoopActivityServerTest, TasksAreClaimedOnceAndTheDailyOneAgainTheNextDay)
+{
+    EXPECT_EQ(loop().GetLoopTaskProgress(kDailyLogin), 1);
+    EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), 0);
+    loop().ReqLoopActivityTaskGet(kDailyLogin);
+    loop().ReqLoopActivityTaskGet(kDailyLogin);
+    loop().ReqLoopActivityTaskGet(kThreeBattles);
+    Exchange();
+    EXPECT_EQ(loop().GetLoopTaskProgress(kDailyLogin), -1);
+    EXPECT_EQ(loop().GetLoopTaskProgress(kThreeBattles), 0) << "not reached";
+    EXPECT_EQ(Held(kKey), 8) << "claimed once";
+    EXPECT_EQ(Held(kToken), 50);
+    log.Take("The task is not done yet");
+    log.Take("Claimed already");
+
+    Engine::Clock::Advance(kDay);
+    LogIn();
+    EXPECT_GE(loop().GetLoopTaskProgress(kDailyLogin), 1) << "claimable again on a new day";
+}
+
+TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheNextLevel)
+{
+    Grant(kKey, 6);
+    loop().ReqLoopActivityBoxOpen(1, 0);
+    loop().ReqLoopActivityBoxOpen(1, 0);
+    Exchange();
+    ASSERT_EQ(boxes().m_box.Count(), 1) << "a box opens once";
+    log.Take("That lantern is lit already");
+    EXPECT_EQ(Held(kKey), 5);
+
+    loop().ReqLoopActivityBoxReward(1, 0);
+    Exchange();
+    log.Take("No big prize to claim yet");
+    for (int32_t pos = 1; pos < 6 && !boxes().m_bigReward; ++pos) {
+        loop().ReqLoopActivityBoxOpen(1, pos);
+        Exchange();
+    }
+    ASSERT_TRUE(boxes().m_bigReward);
+    const Engine::Shared<Msg::LoopActivityBox> last = boxes().m_box[boxes().m_box.Count() - 1];
+    EXPECT_EQ(last->m_index, 0) << "the board's first element is its big prize";
+    const int32_t keys = Held(kKey);
+    loop().ReqLoopActivityBoxOpen(1, 5 - (last->m_pos == 5 ? 1 : 0));
+    Exchange();
+    EXPECT_EQ(Held(kKey), keys) << "the prize's reward comes first";
+    log.Take("Claim the big prize's reward first");
+
+    const struct {
+        int32_t cfgId, index;
+        std::string_view tip;
+    } refusals[] = {{2, 0, "That level is still locked"}, {1, 5, "No such reward"}, {99, 0, "No such reward"}};
+    for (const auto& refused : refusals) {
+        loop().ReqLoopActivityBoxReward(refused.cfgId, refused.index);
+        Exchange();
+        log.Take(refused.tip);
+        EXPECT_EQ(boxes().m_level, 1) << refused.cfgId;
+    }
+    const int32_t diamonds = Held(kDiamonds);
+    loop().ReqLoopActivityBoxReward(1, 0);
+    Exchange();
+    EXPECT_EQ(boxes().m_level, 2);
+    EXPECT_EQ(boxes().m_box.Count(), 0);
+    EXPECT_FALSE(boxes().m_bigReward);
+    EXPECT_EQ(Held(kDiamonds), diamonds + 50);
+    EXPECT_EQ(loop().GetLoopActivityBox(kBoxPage)->id, 2);
+
+    LogIn();
+    EXPECT_EQ(boxes().m_level, 2) << "kept by the server";
+}
+
+TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentTokensUnlockTheLaterOnes)
+{
+    loop().ReqLoopActivityExchange(1);
+    Exchange();
+    log.Take("Not enough materials");
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(1), 0);
+
+    Grant(kToken, 1000);
+    loop().ReqLoopActivityExchange(3);
+    Exchange();
+    log.Take("未解锁");
+    for (int32_t i = 0; i < 3; ++i) {
+        loop().ReqLoopActivityExchange(2);
+    }
+    loop().ReqLoopActivityExchange(2);
+    Exchange();
+    log.Take("No trades of it are left");
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(2), 3);
+    EXPECT_EQ(loop().GetLoopActivityExchangeItemCount(kToken), 300);
+    loop().ReqLoopActivityExchange(3);
+    Exchange();
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(3), 1) << "unlocked by the tokens spent";
+    EXPECT_EQ(Held(kToken), 1000 - 300 - 150);
+    EXPECT_EQ(Held(kKey), 3);
+
+    LogIn();
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(2), 3);
+    EXPECT_EQ(loop().GetLoopActivityExchangeItemCount(kToken), 450);
+}
+
+TEST_F(LoopActivityServerTest, AGoodsOfOneFreeTwoVideosAndThreePaidSellsSixTimes)
+{
+    Grant(kDiamonds, 1000);
+    const int32_t diamonds = Held(kDiamonds);
+    for (int32_t i = 0; i < 7; ++i) {
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(9701, 1);
+        Exchange();
+    }
+    const Engine::Shared<Msg::ShopGoodsInfo> bought = NetShop::sharedInstance().GetShopGoodsInfo(9701);
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(bought->m_buyCount, 6);
+    EXPECT_EQ(Held(kDiamonds), diamonds - 3 * 30) << "only the paid ones cost";
+    EXPECT_EQ(Held(kToken), 6 * 60);
+    log.Take("");
+}
+
+} // namespace

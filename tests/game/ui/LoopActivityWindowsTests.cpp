@@ -1,0 +1,200 @@
+#include "devserver/wire/LoopActivityWire.h"
+#include "devserver/wire/ShopWire.h"
+#include "game/features/activities/NetLoopActivity.h"
+#include "game/features/lobby/NetShop.h"
+#include "game/net/GameTime.h"
+#include "game/tables/LoopActivityExchange.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/event/LoopActivityPages.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kNow = 1'800'000'000;
+constexpr int32_t kToken = 3502;
+const std::string kWindow = "LoopActivityWindow";
+const std::string kPages = "LoopActivityWindow/Pages/";
+
+/// The sample's lantern festival: tabs of boxes, tasks, trades and goods, in that order of their sort; a board of six
+/// lanterns a level; a daily login task, and battle tasks that lead to the campaign.
+class LoopActivityWindows : public Testing::BattleWindowTest {
+protected:
+    LoopActivityWindows()
+    {
+        NetLoopActivity::Create();
+        NetShop::Create();
+        GameTime::SetTimeZone(0);
+        GameTime::SetServerTime(kNow);
+    }
+    ~LoopActivityWindows() override
+    {
+        NetShop::Destroy();
+        NetLoopActivity::Destroy();
+    }
+
+    void StartRound(int32_t secondsLeft = 3600)
+    {
+        Receive(Wire::G2U_LoopActivityInfo{.loop = 1, .endTime = kNow + secondsLeft});
+    }
+    void OpenTab(int32_t tab)
+    {
+        Open(WindowIDsStatic::LoopActivityWindow());
+        if (tab > 1) {
+            Tap(kWindow + "/TabList/#" + std::to_string(tab));
+        }
+    }
+};
+
+TEST_F(LoopActivityWindows, OpenedBeforeTheRoundIsKnownItAsksOnceAndOpensTheFirstTabWhenTold)
+{
+    Open(WindowIDsStatic::LoopActivityWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_LoopActivityInfo>().size(), 1U);
+    EXPECT_FALSE(Exists(kWindow + "/TabList/#1"));
+    StartRound();
+    Settle();
+    EXPECT_EQ(TextOf(kWindow + "/TabList/#1/LabelOn"), "Lanterns");
+    EXPECT_EQ(TextOf(kWindow + "/TabList/#4/LabelOff"), "Shop");
+    EXPECT_TRUE(Exists(kPages + "ActivityBox/BoxRewardList/#6"));
+    EXPECT_FALSE(Exists(kPages + "ActivityTask"));
+    EXPECT_EQ(TextOf(kPages + "ActivityBox/Head/Time"), "Time left: 1h 0m");
+    Tap(kWindow + "/TabList/#2");
+    EXPECT_TRUE(Exists(kPages + "ActivityTask"));
+    EXPECT_FALSE(Exists(kPages + "ActivityBox")) << "one page at a time";
+    EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityInfo>().empty());
+}
+
+TEST_F(LoopActivityWindows, TheWindowClosesItselfOnceTheRoundEnds)
+{
+    StartRound(2);
+    OpenTab(1);
+    RunSeconds(1);
+    EXPECT_TRUE(WindowIDsStatic::LoopActivityWindow()->windowInstance()->IsOpen());
+    GameTime::SetServerTime(kNow + 2);
+    RunSeconds(0.1);
+    EXPECT_FALSE(WindowIDsStatic::LoopActivityWindow()->windowInstance()->IsOpen());
+}
+
+TEST_F(LoopActivityWindows, TheBigPrizeMarksItsBoxAndTheChoiceOffersTheLevelsReached)
+{
+    StartRound();
+    Receive(Wire::G2U_LoopActivityBoxInfo{.level = 1, .box = {{.pos = 4, .index = 2}}});
+    OpenTab(1);
+    const std::string board = kPages + "ActivityBox/BoxRewardList/";
+    EXPECT_FALSE(Exists(board + "#5/BoxBg"));
+    EXPECT_EQ(TextOf(board + "#5/Num"), "20") << "the element that the box held";
+    Tap(board + "#2");
+    EXPECT_EQ(TakeSent<Wire::U2G_LoopActivityBoxOpen>().at(0).pos, 1);
+
+    Receive(Wire::G2U_LoopActivityBoxOpenResult{.cfgId = 1, .pos = 1, .index = 0, .result = 1});
+    Settle();
+    EXPECT_TRUE(Exists("ActivityBigRewardTipsWindow"));
+    EXPECT_TRUE(Exists(board + "#2/Vip"));
+    EXPECT_FALSE(Exists(board + "#5/Vip")) << "only the last box opened";
+    EXPECT_TRUE(Exists(kPages + "ActivityBox/BtnSelectReward/Pending"));
+    Tap("ActivityBigRewardTipsWindow/BtnClose");
+
+    Tap(kPages + "ActivityBox/BtnSelectReward");
+    const std::string choice = "ActivityBoxSelectRevardWindow/RewardList/";
+    EXPECT_EQ(TextOf("ActivityBoxSelectRevardWindow/Ribbon/Title"), "Choose your reward");
+    EXPECT_TRUE(Exists(choice + "#3/lock"));
+    EXPECT_EQ(TextOf(choice + "#3/layer"), "Opens at level 2");
+    Tap("ActivityBoxSelectRevardWindow/BtnGet");
+    log.Take("Choose a reward first");
+    Tap(choice + "#3");
+    EXPECT_FALSE(Exists(choice + "#3/select")) << "a locked reward is not chosen";
+    Tap(choice + "#2");
+    EXPECT_TRUE(Exists(choice + "#2/select"));
+    Tap("ActivityBoxSelectRevardWindow/BtnGet");
+    const auto claims = TakeSent<Wire::U2G_LoopActivityBoxReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].cfgId, 1);
+    EXPECT_EQ(claims[0].index, 1);
+
+    Receive(Wire::G2U_LoopActivityBoxRewardResult{.cfgId = 1, .index = 1, .result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("ActivityBoxSelectRevardWindow"));
+    EXPECT_EQ(TextOf(kPages + "ActivityBox/Layer"), "Level 2");
+    EXPECT_TRUE(Exists(board + "#2/BoxBg"));
+    EXPECT_FALSE(Exists(board + "#2/Vip"));
+}
+
+TEST_F(LoopActivityWindows, TasksToClaimComeFirstAndShowTheirTargetOnceReached)
+{
+    StartRound();
+    Receive(Wire::G2U_LoopActivityTaskInfo{.list = {{1001, -1}, {1002, 1}, {1003, 25}}});
+    OpenTab(2);
+    const std::string tasks = kPages + "ActivityTask/TaskList/";
+    EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 20 campaign battles(20/20)");
+    EXPECT_TRUE(Exists(tasks + "#1/BtnGet"));
+    EXPECT_FALSE(Exists(tasks + "#1/BtnGo"));
+    EXPECT_EQ(TextOf(tasks + "#2/TaskDes"), "Fight 3 campaign battles(1/3)");
+    EXPECT_TRUE(Exists(tasks + "#2/BtnGo"));
+    EXPECT_EQ(TextOf(tasks + "#3/TaskDes"), "Log in(1/1)") << "a claimed task shows its target";
+    EXPECT_TRUE(Exists(tasks + "#3/Got"));
+    EXPECT_FALSE(Exists(tasks + "#3/BtnGet"));
+    EXPECT_EQ(TextOf(tasks + "#1/RewardList/#3/Num"), "20");
+    // The page's first task in the table's order is the daily one.
+    EXPECT_TRUE(Exists(kPages + "ActivityTask/Refresh/RefreshTime"));
+
+    Tap(tasks + "#1/BtnGet");
+    EXPECT_EQ(TakeSent<Wire::U2G_LoopActivityTaskGet>().at(0).cfgId, 1003);
+    Receive(Wire::G2U_LoopActivityTaskGetResult{.cfgId = 1003, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf(tasks + "#1/TaskDes"), "Fight 3 campaign battles(1/3)");
+    EXPECT_TRUE(Exists(tasks + "#3/Got"));
+}
+
+TEST_F(LoopActivityWindows, TradesUnlockByTheTokensSpentAndStopAtTheirLimit)
+{
+    StartRound();
+    Receive(Wire::G2U_LoopActivityExchangeInfo{.info = {{2, 3}}, .item = {{kToken, 120}}});
+    OpenTab(3);
+    const std::string trades = kPages + "ActivityExchange/ItemList/";
+    EXPECT_EQ(TextOf(trades + "#2/TxtDes"), "Left: 0");
+    EXPECT_FALSE(Exists(trades + "#2/BtnExchange/RedPoint"));
+    Tap(trades + "#2/BtnExchange");
+    EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityExchange>().empty()) << "used up";
+    EXPECT_FALSE(Exists(trades + "#3/Unlock")) << "100 of 120 spent";
+    EXPECT_EQ(TextOf(trades + "#4/TxtUnlockTips"), "Spend first: Festival tokenx180");
+    EXPECT_EQ(LoopExchangeItem::MissingUnlock(*DBConfig::LoopActivityExchange::Get(3)), "");
+    // Each cost item once: tokens, then the gold of the last trade.
+    EXPECT_TRUE(Exists(kPages + "ActivityExchange/CostItemList/#2"));
+    EXPECT_FALSE(Exists(kPages + "ActivityExchange/CostItemList/#3"));
+    Tap(trades + "#1/BtnExchange");
+    log.Take("Not enough materials");
+    EXPECT_TRUE(TakeSent<Wire::U2G_LoopActivityExchange>().empty());
+}
+
+TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOut)
+{
+    const struct {
+        int32_t bought;
+        LoopShopTier::Kind kind;
+        int32_t left;
+    } cases[] = {{0, LoopShopTier::Free, 1},   {1, LoopShopTier::Advert, 2}, {2, LoopShopTier::Advert, 1},
+                 {3, LoopShopTier::Paid, 3},   {5, LoopShopTier::Paid, 1},   {6, LoopShopTier::SoldOut, 0},
+                 {9, LoopShopTier::SoldOut, 0}};
+    for (const auto& c : cases) {
+        const LoopShopTier tier = LoopShopTier::Of(c.bought, 1, 2, 3);
+        EXPECT_EQ(tier.kind, c.kind) << c.bought;
+        EXPECT_EQ(tier.left, c.left) << c.bought;
+    }
+    EXPECT_EQ(LoopShopTier::Of(0, 0, 0, 0).kind, LoopShopTier::SoldOut);
+
+    StartRound();
+    Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9701, .buyCount = 6}, {.cfgId = 9702, .buyCount = 1}}});
+    OpenTab(4);
+    const std::string goods = kPages + "ActivityShop/ShopgoodsList/";
+    EXPECT_EQ(TextOf(goods + "#1/TxtDes"), "Bundle of keys");
+    EXPECT_TRUE(Exists(goods + "#1/BtnBuy"));
+    EXPECT_EQ(TextOf(goods + "#1/TxtCount"), "Left: 5");
+    EXPECT_EQ(TextOf(goods + "#3/TxtDes"), "Pouch of tokens") << "sold out goes last";
+    EXPECT_TRUE(Exists(goods + "#3/BtnReceived"));
+    EXPECT_EQ(TextOf(goods + "#3/TxtCount"), "");
+}
+
+} // namespace
+} // namespace TansyGame

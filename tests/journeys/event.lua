@@ -1,0 +1,127 @@
+-- The lantern festival from the lobby's left bar: the daily task gives keys, the lanterns are lit one by one to the big
+-- prize, its reward is chosen and the next level begins; a trade, and a free goods of the shop. Then the window again,
+-- in Chinese.
+
+local battle = require "battle"
+local social = require "social"
+
+local page = "LoopActivityWindow/Pages/"
+
+local function close_rewards()
+    wait_for "GetItemWindow/BtnBack"
+    tap "GetItemWindow/BtnBack"
+    wait_gone "GetItemWindow"
+end
+
+-- The festival's button tells the time its round has left, as "4d 11h" or "灯会" before the first second ticks.
+local function festival_button()
+    return wait_until(function()
+        for k = 1, count "MainWindow/LeftBar" do
+            local button = "MainWindow/LeftBar/#" .. k
+            local label = text(button) or ""
+            if label:match("^%d+d %d+h$") or label:match("^%d+天%d+小时$") then
+                return button
+            end
+        end
+    end, "the festival's button")
+end
+
+battle.returning_player()
+tap(festival_button())
+wait_for(page .. "ActivityBox/BoxRewardList/#6")
+expect_text(page .. "ActivityBox/Layer", "Level 1")
+wait(0.5)
+screenshot "boxes"
+
+tap "LoopActivityWindow/TabList/#2"
+wait_for(page .. "ActivityTask/TaskList/#3")
+expect_text(page .. "ActivityTask/TaskList/#1/TaskDes", "Log in(1/1)")
+wait(0.5)
+screenshot "tasks"
+tap(page .. "ActivityTask/TaskList/#1/BtnGet")
+close_rewards()
+wait_for(page .. "ActivityTask/TaskList/#3/Got")
+screenshot "claimed"
+
+tap "LoopActivityWindow/TabList/#1"
+expect_text(page .. "ActivityBox/Key/KeyText", "8")
+screenshot "keys"
+
+-- Each lantern holds one of the level's rewards, the big prize among them, whose notice tells to choose its reward.
+local found = false
+for i = 1, 6 do
+    local lantern = page .. "ActivityBox/BoxRewardList/#" .. i
+    tap(lantern)
+    -- The board has changed once the answer is in, and with it the notice of the big prize.
+    wait_gone(lantern .. "/BoxBg")
+    wait_for "GetItemWindow/BtnBack"
+    if i == 1 then
+        wait(0.3)
+        screenshot "lit"
+    end
+    found = exists "ActivityBigRewardTipsWindow"
+    if found then
+        wait_for "ActivityBigRewardTipsWindow/BtnClose"
+        wait(0.3)
+        screenshot "big_prize"
+        tap "ActivityBigRewardTipsWindow/BtnClose"
+        wait_gone "ActivityBigRewardTipsWindow"
+    end
+    close_rewards()
+    if found then
+        break
+    end
+end
+expect(found, "one of the six held the big prize")
+expect(exists(page .. "ActivityBox/BtnSelectReward/Pending"), "the rewards' button waits for the choice")
+
+tap(page .. "ActivityBox/BtnSelectReward")
+wait_for "ActivityBoxSelectRevardWindow/RewardList/#6"
+expect_text("ActivityBoxSelectRevardWindow/Ribbon/Title", "Choose your reward")
+expect(exists "ActivityBoxSelectRevardWindow/RewardList/#3/lock", "the second level's rewards are locked")
+wait(0.5)
+screenshot "choose"
+tap "ActivityBoxSelectRevardWindow/RewardList/#1"
+wait_for "ActivityBoxSelectRevardWindow/RewardList/#1/select"
+tap "ActivityBoxSelectRevardWindow/BtnGet"
+close_rewards()
+wait_gone "ActivityBoxSelectRevardWindow"
+expect_text(page .. "ActivityBox/Layer", "Level 2")
+expect(exists(page .. "ActivityBox/BoxRewardList/#1/BoxBg"), "a fresh board")
+screenshot "level2"
+
+-- A trade of tokens for gold, and the shop's free pouch, whose next take is for a video.
+tap "LoopActivityWindow/TabList/#3"
+local trade = page .. "ActivityExchange/ItemList/#1"
+wait_for(trade .. "/BtnExchange")
+expect_text(trade .. "/TxtDes", "Left: 5")
+tap(trade .. "/BtnExchange")
+close_rewards()
+expect_text(trade .. "/TxtDes", "Left: 4")
+wait(0.3)
+screenshot "traded"
+
+tap "LoopActivityWindow/TabList/#4"
+local pouch = page .. "ActivityShop/ShopgoodsList/#1"
+wait_for(pouch .. "/BtnFree")
+tap(pouch .. "/BtnFree")
+close_rewards()
+wait_for(pouch .. "/BtnAdv")
+expect_text(pouch .. "/TxtCount", "Left: 2")
+wait(0.3)
+screenshot "bought"
+tap "LoopActivityWindow/BtnClose"
+wait_gone "LoopActivityWindow"
+
+social.in_chinese()
+tap(festival_button())
+wait_for(page .. "ActivityBox/BoxRewardList/#6")
+expect_text(page .. "ActivityBox/Layer", "第2层")
+expect_text("LoopActivityWindow/TabList/#1/LabelOn", "灯笼")
+wait(0.5)
+screenshot "boxes_zh"
+for k, name in ipairs {"tasks", "exchange", "shop"} do
+    tap("LoopActivityWindow/TabList/#" .. (k + 1))
+    wait(0.5)
+    screenshot(name .. "_zh")
+end

@@ -1,0 +1,417 @@
+#include "devserver/game/features/LoopActivity.h"
+
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Tasks.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/LoopActivityWire.h"
+#include "game/tables/Cond.h"
+#include "game/tables/LoopActivity.h"
+#include "game/tables/LoopActivityBox.h"
+#include "game/tables/LoopActivityExchange.h"
+#include "game/tables/LoopActivityTask.h"
+
+#include <algorithm>
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+/// What the player did in the event's current round. A new round starts it again.
+struct LoopRound {
+    /// The week of the round, by the server's count.
+    int32_t week = -1;
+    std::set<int32_t> tasks;
+    /// Daily tasks: the server day of their claim.
+    std::map<int32_t, int32_t> dailyTasks;
+    std::map<int32_t, int32_t> exchanges;
+    /// Items spent on exchanges.
+    std::map<int32_t, int32_t> spent;
+    int32_t level = 1;
+    std::vector<Wire::LoopActivityBox> boxes;
+    bool bigReward = false;
+    /// Task progress as last told to the client.
+    std::map<int32_t, int32_t> told;
+    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told);
+};
+
+namespace {
+
+constexpr int32_t kDaySeconds = 86400;
+constexpr int32_t kWeekDays = 7;
+/// The first day of the server's count was a Thursday.
+constexpr int32_t kDaysSinceMonday = 3;
+constexpr int32_t kDaily = 1;
+constexpr int32_t kClaimed = -1;
+
+constexpr int8_t kNoSuchRow = -1;
+constexpr int8_t kNotRunning = -2;
+constexpr int8_t kOtherLoop = -4;
+constexpr int8_t kTaskNotReached = -5;
+constexpr int8_t kTaskClaimed = -6;
+constexpr int8_t kTaskBagFull = -7;
+
+constexpr int8_t kExchangeOtherLoop = -3;
+constexpr int8_t kExchangeLocked = -4;
+constexpr int8_t kExchangeUsedUp = -5;
+constexpr int8_t kExchangeTooLittle = -6;
+constexpr int8_t kExchangeBagFull = -7;
+
+constexpr int8_t kBoxOpened = 0;
+constexpr int8_t kBoxBigPrize = 1;
+constexpr int8_t kBoxOtherLoop = -2;
+constexpr int8_t kBoxNotTheLevel = -3;
+constexpr int8_t kBoxNoSuchPlace = -4;
+constexpr int8_t kBoxOpenedBefore = -5;
+constexpr int8_t kBoxNoKey = -6;
+constexpr int8_t kBoxBagFull = -7;
+constexpr int8_t kBoxChooseFirst = -8;
+
+constexpr int8_t kRewardNoSuchRow = -1;
+constexpr int8_t kRewardOtherLoop = -2;
+constexpr int8_t kRewardNoBigPrize = -3;
+constexpr int8_t kRewardLocked = -4;
+constexpr int8_t kRewardNoSuchReward = -5;
+constexpr int8_t kRewardBagFull = -6;
+
+/// The round that runs now: the table's first loop, a week long from Monday's midnight. The event never pauses here,
+/// so that the lobby always has it.
+Row<DBConfig::LoopActivity> RunningLoop()
+{
+    const auto keys = DBConfig::LoopActivity::GetKeys();
+    return keys.Count() > 0 ? DBConfig::LoopActivity::Get(keys[0]) : nullptr;
+}
+
+int32_t RoundEnd(Player& player)
+{
+    const int32_t dayOfWeek = (player.today() + kDaysSinceMonday) % kWeekDays;
+    return player.now() - player.secondOfDay() + (kWeekDays - dayOfWeek) * kDaySeconds;
+}
+
+LoopRound& Round(Player& player)
+{
+    LoopRound& round = player.State<LoopRound>();
+    if (round.week != player.thisWeek()) {
+        round = LoopRound{};
+        round.week = player.thisWeek();
+    }
+    return round;
+}
+
+bool IsClaimed(Player& player, LoopRound& round, const DBConfig::LoopActivityTask& task)
+{
+    if (task.Type == kDaily) {
+        const auto claimed = round.dailyTasks.find(task.id);
+        return claimed != round.dailyTasks.end() && claimed->second == player.today();
+    }
+    return round.tasks.contains(task.id);
+}
+
+int32_t TaskProgress(Player& player, LoopRound& round, const DBConfig::LoopActivityTask& task)
+{
+    return IsClaimed(player, round, task) ? kClaimed : GoalProgress(player, task.CondId);
+}
+
+/// The pair's item, when it has one: [item, count].
+void AddPair(std::vector<Wire::Item>& items, OrvenKit::TArrayView<int32_t> pair)
+{
+    if (pair.Length() >= 2 && pair[0] > 0 && pair[1] > 0) {
+        items.push_back({.cfgId = pair[0], .num = pair[1]});
+    }
+}
+
+std::vector<Wire::Item> PairsOf(OrvenKit::TArrayView2D<int32_t> pairs)
+{
+    std::vector<Wire::Item> items;
+    for (int32_t i = 0; i < pairs.Length(); ++i) {
+        AddPair(items, pairs[i]);
+    }
+    return items;
+}
+
+std::vector<Wire::Item> PairAt(OrvenKit::TArrayView2D<int32_t> pairs, int32_t index)
+{
+    std::vector<Wire::Item> items;
+    AddPair(items, pairs[index]);
+    return items;
+}
+
+void SendRound(Player& player)
+{
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!loop) {
+        return;
+    }
+    LoopRound& round = Round(player);
+    player.Send(Wire::G2U_LoopActivityInfo{.loop = static_cast<uint16_t>(loop->id), .endTime = RoundEnd(player)});
+
+    Wire::G2U_LoopActivityTaskInfo tasks;
+    round.told.clear();
+    for (const Row<DBConfig::LoopActivityTask> task : DBConfig::LoopActivityTask::All()) {
+        if (task->LoopId == loop->id) {
+            const int32_t count = TaskProgress(player, round, *task);
+            round.told[task->id] = count;
+            tasks.list.push_back({.cfgId = task->id, .count = count});
+        }
+    }
+    player.Send(tasks);
+
+    Wire::G2U_LoopActivityExchangeInfo exchanges;
+    for (const auto& [id, count] : round.exchanges) {
+        exchanges.info.push_back({.cfgId = id, .count = count});
+    }
+    for (const auto& [id, count] : round.spent) {
+        exchanges.item.push_back({.cfgId = id, .count = count});
+    }
+    player.Send(exchanges);
+
+    player.Send(Wire::G2U_LoopActivityBoxInfo{
+        .level = static_cast<int8_t>(round.level), .box = round.boxes, .bigReward = round.bigReward});
+    // No pool of this event's draws is counted here yet.
+    player.Send(Wire::G2U_LoopActivityGachaInfo{});
+}
+
+void SendRoundOnRequest(Player& player, const Wire::U2G_LoopActivityInfo& /*request*/)
+{
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    player.Send(Wire::G2U_LoopActivityInfo{.loop = static_cast<uint16_t>(loop ? loop->id : 0),
+                                           .endTime = loop ? RoundEnd(player) : 0});
+}
+
+int8_t ClaimTask(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::LoopActivityTask> task = DBConfig::LoopActivityTask::Get(cfgId);
+    const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!cond) {
+        return kNoSuchRow;
+    }
+    if (!loop) {
+        return kNotRunning;
+    }
+    if (task->LoopId != loop->id) {
+        return kOtherLoop;
+    }
+    LoopRound& round = Round(player);
+    if (IsClaimed(player, round, *task)) {
+        return kTaskClaimed;
+    }
+    if (GoalProgress(player, task->CondId) < cond->Count) {
+        return kTaskNotReached;
+    }
+    std::vector<Wire::Item> rewards;
+    for (const auto [item, num] : {std::pair{task->Item1, task->Item1Num}, std::pair{task->Item2, task->Item2Num},
+                                   std::pair{task->Item3, task->Item3Num}, std::pair{task->Item4, task->Item4Num}}) {
+        if (item > 0 && num > 0) {
+            rewards.push_back({.cfgId = item, .num = num});
+        }
+    }
+    if (!Fits(player, rewards)) {
+        return kTaskBagFull;
+    }
+    Give(player, rewards, kNoItemReason);
+    if (task->Type == kDaily) {
+        round.dailyTasks[task->id] = player.today();
+    } else {
+        round.tasks.insert(task->id);
+    }
+    round.told[task->id] = kClaimed;
+    return 0;
+}
+
+void GetTask(Player& player, const Wire::U2G_LoopActivityTaskGet& request)
+{
+    player.Send(
+        Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId, .result = ClaimTask(player, request.cfgId)});
+}
+
+int8_t Trade(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::LoopActivityExchange> row = DBConfig::LoopActivityExchange::Get(cfgId);
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!row) {
+        return kNoSuchRow;
+    }
+    if (!loop) {
+        return kNotRunning;
+    }
+    if (row->LoopId != loop->id) {
+        return kExchangeOtherLoop;
+    }
+    LoopRound& round = Round(player);
+    for (const Wire::Item& need : PairsOf(row->Unlock)) {
+        if (round.spent[need.cfgId] < need.num) {
+            return kExchangeLocked;
+        }
+    }
+    int32_t& made = round.exchanges[row->id];
+    if (row->LimitNum != 0 && made >= row->LimitNum) {
+        return kExchangeUsedUp;
+    }
+    const std::vector<Wire::Item> costs = PairsOf(row->CostItem);
+    const std::vector<Wire::Item> goods = PairsOf(row->GetItem);
+    if (!Fits(player, goods)) {
+        return kExchangeBagFull;
+    }
+    if (!Pay(player, costs, kNoItemReason)) {
+        return kExchangeTooLittle;
+    }
+    Give(player, goods, kNoItemReason);
+    ++made;
+    for (const Wire::Item& cost : costs) {
+        round.spent[cost.cfgId] += cost.num;
+    }
+    return 0;
+}
+
+void Exchange(Player& player, const Wire::U2G_LoopActivityExchange& request)
+{
+    const int8_t result = Trade(player, request.cfgId);
+    if (result != 0) {
+        // A refused trade leaves no record behind.
+        LoopRound& round = Round(player);
+        if (const auto found = round.exchanges.find(request.cfgId);
+            found != round.exchanges.end() && found->second == 0) {
+            round.exchanges.erase(found);
+        }
+    }
+    player.Send(Wire::G2U_LoopActivityExchangeResult{.cfgId = request.cfgId, .result = result});
+}
+
+/// The board's first element is its level's big prize. Each box holds one of the elements not yet found, at random.
+int8_t OpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& found)
+{
+    const Row<DBConfig::LoopActivityBox> row = DBConfig::LoopActivityBox::Get(cfgId);
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!row) {
+        return kNoSuchRow;
+    }
+    if (!loop || row->LoopId != loop->id) {
+        return kBoxOtherLoop;
+    }
+    LoopRound& round = Round(player);
+    if (row->Level != round.level) {
+        return kBoxNotTheLevel;
+    }
+    if (round.bigReward) {
+        return kBoxChooseFirst;
+    }
+    if (pos < 0 || pos >= row->Item.Length()) {
+        return kBoxNoSuchPlace;
+    }
+    std::set<int32_t> taken;
+    for (const Wire::LoopActivityBox& box : round.boxes) {
+        if (box.pos == pos) {
+            return kBoxOpenedBefore;
+        }
+        taken.insert(box.index);
+    }
+    std::vector<int32_t> left;
+    for (int32_t index = 0; index < row->Item.Length(); ++index) {
+        if (!taken.contains(index)) {
+            left.push_back(index);
+        }
+    }
+    if (left.empty()) {
+        return kBoxOpenedBefore;
+    }
+    const int32_t index = left[static_cast<size_t>(player.random().Range(0, static_cast<int32_t>(left.size())))];
+    const std::vector<Wire::Item> goods = PairAt(row->Item, index);
+    if (!Fits(player, goods)) {
+        return kBoxBagFull;
+    }
+    if (!Pay(player, {{.cfgId = row->CostItem, .num = std::max(1, row->CostItemNum)}}, kNoItemReason)) {
+        return kBoxNoKey;
+    }
+    Give(player, goods, kNoItemReason);
+    found = static_cast<int8_t>(index);
+    round.boxes.push_back({.pos = static_cast<int8_t>(pos), .index = found});
+    if (index == 0) {
+        round.bigReward = true;
+        return kBoxBigPrize;
+    }
+    return kBoxOpened;
+}
+
+void Open(Player& player, const Wire::U2G_LoopActivityBoxOpen& request)
+{
+    int8_t index = 0;
+    const int8_t result = OpenBox(player, request.cfgId, request.pos, index);
+    player.Send(Wire::G2U_LoopActivityBoxOpenResult{
+        .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result});
+}
+
+int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
+{
+    const Row<DBConfig::LoopActivityBox> row = DBConfig::LoopActivityBox::Get(cfgId);
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!row) {
+        return kRewardNoSuchRow;
+    }
+    if (!loop || row->LoopId != loop->id) {
+        return kRewardOtherLoop;
+    }
+    LoopRound& round = Round(player);
+    if (!round.bigReward) {
+        return kRewardNoBigPrize;
+    }
+    if (row->Level > round.level) {
+        return kRewardLocked;
+    }
+    if (index < 0 || index >= row->LevelItem.Length() || row->LevelItem[index].Length() < 2) {
+        return kRewardNoSuchReward;
+    }
+    const std::vector<Wire::Item> goods = PairAt(row->LevelItem, index);
+    if (!Fits(player, goods)) {
+        return kRewardBagFull;
+    }
+    Give(player, goods, kNoItemReason);
+    for (const Row<DBConfig::LoopActivityBox> next : DBConfig::LoopActivityBox::All()) {
+        if (next->LoopId == loop->id && next->Level == round.level + 1) {
+            ++round.level;
+            break;
+        }
+    }
+    round.boxes.clear();
+    round.bigReward = false;
+    return 0;
+}
+
+void Choose(Player& player, const Wire::U2G_LoopActivityBoxReward& request)
+{
+    player.Send(Wire::G2U_LoopActivityBoxRewardResult{
+        .cfgId = request.cfgId, .index = request.index, .result = ChooseReward(player, request.cfgId, request.index)});
+}
+
+} // namespace
+
+void RefreshLoopTasks(Player& player)
+{
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!loop) {
+        return;
+    }
+    LoopRound& round = Round(player);
+    for (const Row<DBConfig::LoopActivityTask> task : DBConfig::LoopActivityTask::All()) {
+        if (task->LoopId != loop->id) {
+            continue;
+        }
+        const int32_t count = TaskProgress(player, round, *task);
+        if (const auto told = round.told.find(task->id); told == round.told.end() || told->second != count) {
+            round.told[task->id] = count;
+            player.Send(Wire::G2U_LoopActivityTaskInfoChange{.value = {.cfgId = task->id, .count = count}});
+        }
+    }
+}
+
+DEVSERVER_FEATURE(LoopActivity)
+{
+    feature.OnLogin(LoginStage::Goals, SendRound);
+    feature.On(SendRoundOnRequest);
+    feature.On(GetTask);
+    feature.On(Exchange);
+    feature.On(Open);
+    feature.On(Choose);
+}
+
+} // namespace DevServer
