@@ -1,3 +1,5 @@
+#include "engine/scene/SceneObject.h"
+#include "kit/core/lua/UConfig.h"
 #include "objects/clocks/GOU_CurveModifier.h"
 #include "objects/clocks/GlobalClockManager.h"
 #include "support/kit/KitTest.h"
@@ -84,6 +86,29 @@ TEST_F(GlobalClocks, ChannelsRunAtOnceAndTheirTasksInTurn)
     modifier->ManualUpdate(0.5F);
     EXPECT_FALSE(modifier->hasResult());
     EXPECT_FALSE(modifier->AddCustomCurve("Missing", 1, 1));
+}
+
+TEST_F(GlobalClocks, AModifierTakesTheFirstConfiguredCurveAndFollowsItsId)
+{
+    UConfig& config = *UConfig::sharedInstance();
+    config.SetValue("B_Curve", Curve({{0, 0}, {2, 1}}));
+    config.SetValue("A_Speed", 3.0F);
+    config.SetValue("C_Curve", Curve({{0, 1}, {0.5F, 0}}));
+
+    const Ref<SceneObject> object = SceneObject::Create("modifier");
+    const Ref<GOU_CurveModifier> modifier = object->AddComponent<GOU_CurveModifier>();
+    EXPECT_EQ(modifier->curCurveTime(), 2) << "the first value that holds a curve";
+    modifier->manualUpdate = true;
+    EXPECT_TRUE(modifier->AddCustomCurve("", 1, 0)) << "an empty id takes the current curve";
+    modifier->ManualUpdate(1);
+    modifier->ManualUpdate(0.5F);
+    EXPECT_FLOAT_EQ(modifier->curResult(), 0.5F) << "halfway through the curve";
+
+    config.Clear();
+    const Ref<GOU_CurveModifier> empty = SceneObject::Create("empty")->AddComponent<GOU_CurveModifier>();
+    EXPECT_EQ(empty->curCurve(), nullptr);
+    EXPECT_EQ(empty->curCurveTime(), 0);
+    EXPECT_FALSE(empty->AddCustomCurve("", 1, 0));
 }
 
 } // namespace

@@ -32,13 +32,27 @@ float Blend(GOU_CurveModifier::BlendType blend, float soFar, float value)
     return soFar;
 }
 
-/// Without an id, the configuration's first curve.
+/// The configuration's curve of that key; null when there is none, as when the shared default would stand for it.
 const Curve* FindCurve(std::string_view id)
+{
+    if (!UConfig::valid() || id.empty()) {
+        return nullptr;
+    }
+    for (const UConfig::Value& value : UConfig::sharedInstance()->values()) {
+        if (value.key == id) {
+            return value.curve();
+        }
+    }
+    return nullptr;
+}
+
+/// The first value of the configuration that holds a curve.
+const UConfig::Value* FirstCurve()
 {
     if (UConfig::valid()) {
         for (const UConfig::Value& value : UConfig::sharedInstance()->values()) {
-            if (value.curve() != nullptr && (id.empty() || value.key == id)) {
-                return value.curve();
+            if (value.curve() != nullptr) {
+                return &value;
             }
         }
     }
@@ -52,6 +66,7 @@ ENGINE_REGISTER(GOU_CurveModifier)
     type.Field("m_curveId", &GOU_CurveModifier::m_curveId);
     type.Field("m_baseValue", &GOU_CurveModifier::baseValue);
     type.Field("m_manualUpdate", &GOU_CurveModifier::manualUpdate);
+    type.Property("curCurveTime", &GOU_CurveModifier::curCurveTime);
 }
 
 ID32 GOU_CurveModifier::AllocChannelId()
@@ -74,7 +89,7 @@ ID32 GOU_CurveModifier::AddTweenCurve(Interpolate::EaseType easeType, float star
 std::optional<ID32> GOU_CurveModifier::AddCustomCurve(std::string_view curveId, float curveScale, float totalTime,
                                                       TaskOptions options)
 {
-    const Curve* curve = FindCurve(curveId.empty() ? m_curveId : curveId);
+    const Curve* curve = FindCurve(curveId.empty() ? std::string_view(m_curCurveId) : curveId);
     if (curve == nullptr || curve->keys().empty()) {
         return std::nullopt;
     }
@@ -129,6 +144,31 @@ void GOU_CurveModifier::ManualUpdate(float dt)
 void GOU_CurveModifier::OnCreate()
 {
     m_timeline = TimelineWrapper(sceneObject());
+    if (m_curveId.empty()) {
+        if (const UConfig::Value* first = FirstCurve()) {
+            m_curCurve = *first->curve();
+            m_curveId = first->key;
+            m_curCurveId = first->key;
+        }
+    }
+}
+
+const Curve* GOU_CurveModifier::curCurve()
+{
+    const bool stale = !m_curCurve || m_curCurveId.empty() || m_curCurveId != m_curveId;
+    if (!m_curveId.empty() && stale) {
+        if (const Curve* configured = FindCurve(m_curveId)) {
+            m_curCurve = *configured;
+            m_curCurveId = m_curveId;
+        }
+    }
+    return m_curCurve ? &*m_curCurve : nullptr;
+}
+
+float GOU_CurveModifier::curCurveTime()
+{
+    const Curve* curve = curCurve();
+    return curve != nullptr && !curve->keys().empty() ? curve->keys().back().time : 0;
 }
 
 void GOU_CurveModifier::OnFrame()

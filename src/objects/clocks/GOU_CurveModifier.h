@@ -38,7 +38,7 @@ public:
     /// These give the task's channel. A tween takes 0.01 s at least.
     OrvenKit::ID32 AddTweenCurve(OrvenKit::Interpolate::EaseType easeType, float startValue, float targetValue,
                                  float totalTime, TaskOptions options = {BlendType::Multiplicative, {}, {}});
-    /// A curve of `UConfig`, stretched over `totalTime` if that is above 0. An empty id means the component's own
+    /// A curve of `UConfig`, stretched over `totalTime` if that is above 0. An empty id means the component's current
     /// curve. Nothing when there is no such curve.
     std::optional<OrvenKit::ID32> AddCustomCurve(std::string_view curveId, float curveScale, float totalTime,
                                                  TaskOptions options = {BlendType::Multiplicative, {}, {}});
@@ -49,6 +49,12 @@ public:
 
     /// Works only with `manualUpdate`.
     void ManualUpdate(float dt);
+
+    /// The configured curve of the component's id, looked up again when the id changes; null when there is none. An
+    /// id left empty takes the configuration's first curve on creation.
+    const Engine::Curve* curCurve();
+    /// Of its last key; 0 without a curve.
+    float curCurveTime();
 
     bool hasResult() const { return m_curResult.has_value(); }
     float curResult() const { return m_curResult.value_or(baseValue); }
@@ -80,6 +86,8 @@ private:
     static void Release(const Task& task, std::optional<TaskState> outcome);
 
     std::string m_curveId;
+    std::optional<Engine::Curve> m_curCurve;
+    std::string m_curCurveId;
     std::optional<float> m_curResult;
     OrvenKit::TimelineWrapper m_timeline;
     std::vector<Channel> m_channels;
