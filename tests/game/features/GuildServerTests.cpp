@@ -1,0 +1,190 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/realm/Player.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/player/NetHead.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/social/NetGuild.h"
+#include "game/messages/GuildMessages.h"
+#include "game/net/NetMessageReg.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using namespace Testing;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kWardens = 1001;
+constexpr int32_t kHour = 3600;
+
+/// The guilds of the development server, on the sample's tables: founding costs 100 diamonds and takes a name of 2 to
+/// 16 letters; three requests for energy a day, an hour apart; the Meadow Wardens have three computer players, one of
+/// whom gives energy when asked, and Pip waits for a gift.
+class GuildServerTest : public ManagerTest {
+protected:
+    GuildServerTest()
+    {
+        LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetHead::Create();
+        NetGuild::Create();
+        replies.Bind([this](const Msg::G2U_GuildCreateFailed& msg) { results.push_back(msg.m_reason); });
+        replies.Bind([this](const Msg::G2U_GuildCreateSuccess&) { results.push_back(0); });
+        replies.Bind([this](const Msg::G2U_GuildJoinFailed& msg) { results.push_back(msg.m_reason); });
+        replies.Bind([this](const Msg::G2U_GuildPowerApplyResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_GuildPowerRewardResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_GuildTaskRewardResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_GuildTaskTotalResult& msg) { results.push_back(msg.m_result); });
+        LogIn();
+    }
+    ~GuildServerTest() override
+    {
+        replies.Dispose();
+        NetGuild::Destroy();
+        NetHead::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetGuild& guild() { return NetGuild::sharedInstance(); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+    static int32_t Energy() { return NetPlayer::sharedInstance().playerData().curEnergy; }
+
+    void Give(int32_t item, int32_t count)
+    {
+        OnServer(
+            [=](DevServer::Player& player) { DevServer::Give(player, {{item, count}}, DevServer::kNoItemReason); });
+    }
+
+    /// The results since the last call.
+    std::vector<int32_t> Results()
+    {
+        Exchange();
+        return std::exchange(results, {});
+    }
+
+    NetMessageReg replies;
+    std::vector<int32_t> results;
+};
+
+TEST_F(GuildServerTest, FoundingRefusesABadNameATakenNameAnEmptyPurseAndAPlayerInAGuild)
+{
+    Give(kDiamonds, 60);
+    struct Case {
+        std::string_view name;
+        int32_t given;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"A", 0, -3},                  // too short
+        {"龙骑士龙骑士龙骑士", 0, -3}, // 18 by weight
+        {"meadow WARDENS", 0, -2},     // taken, in any case
+        {"Bright Oaks", 0, -4},        // 40 diamonds short
+        {"Bright Oaks", 40, 0},
+        {"Second Home", 100, -1}, // in a guild already
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.given > 0) {
+            Give(kDiamonds, c.given);
+        }
+        guild().RequestGuildCreate(c.name, 3, 1, 0b11, 1);
+        EXPECT_THAT(Results(), ElementsAre(c.result));
+    }
+    EXPECT_EQ(Held(kDiamonds), 100) << "only the founding that was made is paid";
+    ASSERT_TRUE(guild().GetGuildInfo());
+    EXPECT_EQ(guild().GetGuildInfo()->m_memberType, 1) << "the founder leads";
+
+    guild().RequestGuildMember();
+    guild().RequestGuildHomePage();
+    Exchange();
+    ASSERT_EQ(guild().GetGuildMemberList()->Count(), 1);
+    EXPECT_EQ(guild().GetGuildSetInfo()->m_label, 0b11);
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_guildBaseInfo->m_name, "Bright Oaks");
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_guildBaseInfo->m_icon, 3);
+}
+
+TEST_F(GuildServerTest, AskForEnergyThreeTimesADayAnHourApartAndCollectWhatTheGuildGave)
+{
+    guild().RequestGuildPowerApply();
+    EXPECT_THAT(Results(), ElementsAre(-1)) << "in no guild";
+
+    guild().RequestGuildJoin(kWardens);
+    guild().RequestGuildJoin(kWardens);
+    EXPECT_THAT(Results(), ElementsAre(-1)) << "the second join finds the player in the guild";
+    ASSERT_TRUE(guild().GetGuildHomePageInfo());
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_power.Count(), 1) << "Pip's request";
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_guildBaseInfo->m_num, 4);
+
+    struct Ask {
+        int32_t waitSeconds;
+        int32_t result;
+        int32_t asked;
+    };
+    for (const Ask& ask : {Ask{0, 0, 1}, Ask{kHour - 1, -3, 1}, Ask{1, 0, 2}, Ask{kHour, 0, 3}, Ask{kHour, -2, 3}}) {
+        SCOPED_TRACE(ask.waitSeconds);
+        Engine::Clock::Advance(ask.waitSeconds);
+        guild().RequestGuildPowerApply();
+        EXPECT_THAT(Results(), ElementsAre(ask.result));
+        EXPECT_EQ(guild().GetGuildInfo()->m_ownInfo->m_powerApplyCount, ask.asked);
+    }
+
+    // Willow gave at each request; the gifts wait on the home page until collected, once.
+    guild().RequestGuildHomePage();
+    Exchange();
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), 3);
+    const int32_t energy = Energy();
+    guild().RequestGuildPowerReward();
+    guild().RequestGuildPowerReward();
+    EXPECT_THAT(Results(), ElementsAre(0, -2));
+    EXPECT_EQ(Energy(), energy + 3);
+
+    // A gift to Pip spends the player's energy; with no request left, a gift is not answered.
+    guild().RequestGuildPowerGift();
+    guild().RequestGuildPowerGift();
+    Exchange();
+    EXPECT_EQ(Energy(), energy + 2);
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_power.Count(), 0);
+}
+
+TEST_F(GuildServerTest, ClaimAReachedTaskOnceAndTheBoxThatItsPointsOpen)
+{
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    guild().RequestGuildTaskTotalReward(1);
+    guild().RequestGuildTaskReward(2); // three campaign battles
+    guild().RequestGuildTaskReward(1); // a login
+    guild().RequestGuildTaskReward(1);
+    guild().RequestGuildTaskReward(99);
+    guild().RequestGuildTaskTotalReward(1);
+    guild().RequestGuildTaskTotalReward(1);
+    EXPECT_THAT(Results(), ElementsAre(-3, -3, 0, -4, -2, 0, -4));
+    EXPECT_EQ(guild().GetGuildTaskProgress(1), -1);
+    EXPECT_EQ(guild().GetTaskTotalProgress(), 20) << "the task's points";
+}
+
+TEST_F(GuildServerTest, LeavingEndsTheMembershipAndAFoundedGuildWithItsLastMember)
+{
+    Give(kDiamonds, 100);
+    guild().RequestGuildCreate("Solo", 1, 1, 0, 1);
+    Exchange();
+    ASSERT_TRUE(guild().GetGuildInfo());
+    guild().RequestGuildQuit();
+    Exchange();
+    EXPECT_FALSE(guild().GetGuildInfo());
+    guild().RequestGuildSearch("solo");
+    guild().RequestGuildSearch("1002");
+    std::vector<int32_t> found;
+    replies.Bind([&](const Msg::G2U_GuildSearch& msg) { found.push_back(msg.m_list.Count()); });
+    Exchange();
+    EXPECT_THAT(found, ElementsAre(0, 1)) << "the empty guild is gone; a number finds its guild";
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "devserver/wire/GuildWire.h"
+#include "devserver/wire/ItemWire.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/images/Image.h"
+#include "game/features/player/NetHead.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/social/NetGuild.h"
+#include "game/net/GameTime.h"
+#include "game/signals/GuildSignals.h"
+#include "game/signals/Sig.h"
+#include "game/tables/Guild.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/guild/GuildDetailWindows.h"
+#include "game/ui/guild/GuildItems.h"
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+
+constexpr int32_t kMe = 100001;
+
+/// The player is code 100001, in the sample's guild levels (100, 300 and 0 experience; 20, 25 and 30 members) and
+/// the limits of three requests for energy an hour apart.
+class GuildWindows : public Testing::BattleWindowTest {
+protected:
+    GuildWindows()
+    {
+        NetPlayer::Create();
+        NetHead::Create();
+        NetGuild::Create();
+        NetPlayer::sharedInstance().playerData().code = kMe;
+    }
+    ~GuildWindows() override
+    {
+        NetGuild::Destroy();
+        NetHead::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static int32_t Now() { return GameTime::GetServerTime(false); }
+
+    void InTheGuild(int32_t asked, int32_t askedAt, int8_t rank = 0)
+    {
+        Receive(Wire::G2U_GuildInfo{
+            .code = 1001,
+            .memberType = rank,
+            .ownInfo = {.powerApplyCount = static_cast<uint8_t>(asked), .powerApplyTime = askedAt}});
+    }
+
+    static bool CardShown(std::string_view card)
+    {
+        return Node("GuildMainWindow/" + std::string(card))->GetComponent<GuildGetPowerItem>()->isShow;
+    }
+
+    /// Whether the tip has been shown since the last look.
+    bool Tipped(std::string_view tip) { return log.Take("[Tips]: " + std::string(tip)) > 0; }
+
+    static void Type(std::string_view path, std::string_view text)
+    {
+        Node(path)->GetComponent<InputField>()->SetText(text);
+    }
+};
+
+TEST_F(GuildWindows, TheHomeShowsTheChatByKindTheRequestsInTurnAndRefusesAnEarlyAsk)
+{
+    // The last request was an hour ago, exactly the cool-down.
+    InTheGuild(1, Now() - 3600);
+    Open(WindowIDsStatic::GuildMainWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_GuildHomePage>().size(), 1U);
+    EXPECT_EQ(TextOf("GuildMainWindow/ApllyPowerCount"), "2/3");
+    EXPECT_FALSE(Exists("GuildMainWindow/CoolDown")) << "no time is left";
+
+    Receive(Wire::G2U_GuildHomePage{{
+        .chat = {{.name = "Pip has joined the guild"},
+                 {.code = kMe, .name = "Me", .chatCfgId = 1, .time = Now() - 60},
+                 {.code = 90002, .name = "Willow", .chatCfgId = 11, .time = Now() - 120}},
+        .power = {{.name = "Willow"}, {.name = "@90003"}},
+        .guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .icon = 0, .level = 9, .num = 4},
+    }});
+    Settle();
+    EXPECT_EQ(TextOf("GuildMainWindow/GuildCard/MemberNum"), "4/30") << "a level past the table's has the last cap";
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#1/ChatMessage"), "Pip has joined the guild");
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#2/ChatMessage"), "Hello, everyone!");
+    EXPECT_TRUE(Node("GuildMainWindow/ChatLines/#2")->sceneObject()->name().starts_with("ChatItemSelf"));
+    EXPECT_TRUE(Node("GuildMainWindow/ChatLines/#3")->sceneObject()->name().starts_with("ChatItemOther"));
+    EXPECT_EQ(TextOf("GuildMainWindow/ChatLines/#3/ChatMessage"), "") << "a face says no words";
+    EXPECT_TRUE(Exists("GuildMainWindow/ChatLines/#3/Bubble"));
+    EXPECT_TRUE(CardShown("GetPowerItem1"));
+    EXPECT_EQ(TextOf("GuildMainWindow/GetPowerItem1/PlayerName"), "Willow asks for energy");
+    Screenshot("guild_home");
+
+    // Each gift brings on the next request on the other card; the last leaves no card.
+    Receive(Wire::G2U_GuildPowerGiftResult{});
+    EXPECT_FALSE(CardShown("GetPowerItem1"));
+    EXPECT_TRUE(CardShown("GetPowerItem2"));
+    EXPECT_EQ(TextOf("GuildMainWindow/GetPowerItem2/PlayerName"), "Player 90003 asks for energy");
+    Receive(Wire::G2U_GuildPowerGiftResult{});
+    EXPECT_FALSE(CardShown("GetPowerItem1"));
+    EXPECT_FALSE(CardShown("GetPowerItem2"));
+
+    Tap("GuildMainWindow/BtnGetPower");
+    EXPECT_EQ(TakeSent<Wire::U2G_GuildPowerApply>().size(), 1U) << "the cool-down is over";
+    Receive(Wire::G2U_GuildPowerApplyResult{.result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("GuildMainWindow/ApllyPowerCount"), "1/3");
+    EXPECT_TRUE(Exists("GuildMainWindow/CoolDown"));
+    Tap("GuildMainWindow/BtnGetPower");
+    EXPECT_TRUE(TakeSent<Wire::U2G_GuildPowerApply>().empty());
+    EXPECT_TRUE(Tipped("Wait a while before asking again"));
+
+    InTheGuild(3, 0);
+    Tap("GuildMainWindow/BtnGetPower");
+    EXPECT_TRUE(TakeSent<Wire::U2G_GuildPowerApply>().empty());
+    EXPECT_TRUE(Tipped("No requests for energy are left today"));
+}
+
+TEST_F(GuildWindows, FoundingChecksTheNameAndSendsTheChosenSettings)
+{
+    Open(WindowIDsStatic::GuildCreateWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_GuildList>().size(), 1U);
+    Receive(Wire::G2U_GuildList{});
+    EXPECT_TRUE(Exists("GuildCreateWindow/GuildNullTips")) << "no guild to recommend";
+    Tap("GuildCreateWindow/BtnJoinCreate");
+    EXPECT_EQ(TextOf("GuildCreateWindow/TxtLimit"), "1");
+    Tap("GuildCreateWindow/BtnLimitLeft");
+    EXPECT_EQ(TextOf("GuildCreateWindow/TxtLimit"), "5") << "before the first is the last";
+    Tap("GuildCreateWindow/BtnLimitRight");
+    Tap("GuildCreateWindow/BtnLimitRight");
+    EXPECT_EQ(TextOf("GuildCreateWindow/TxtLimit"), "2");
+    EXPECT_EQ(TextOf("GuildCreateWindow/TxtType"), "Public");
+    Tap("GuildCreateWindow/BtnTypeRight");
+    EXPECT_EQ(TextOf("GuildCreateWindow/TxtType"), "Private");
+
+    const struct {
+        std::string_view name;
+        std::string_view tip;
+    } refused[] = {
+        {"", "Give your guild a name"},
+        {"A", "A name takes 2 to 16 letters; a Chinese character counts as two."},
+        {"龙骑士龙骑士龙骑士", "A name takes 2 to 16 letters; a Chinese character counts as two."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        Type("GuildCreateWindow/InputCreateGuildName", c.name);
+        Tap("GuildCreateWindow/BtnCreate");
+        EXPECT_TRUE(Tipped(c.tip));
+        EXPECT_TRUE(TakeSent<Wire::U2G_GuildCreate>().empty());
+    }
+
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 100}}});
+    Type("GuildCreateWindow/InputCreateGuildName", "龙骑士Oaks");
+    Tap("GuildCreateWindow/BtnCreate");
+    const auto sent = TakeSent<Wire::U2G_GuildCreate>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].name, "龙骑士Oaks");
+    EXPECT_EQ(sent[0].setInfo.joinLevel, 2);
+    EXPECT_EQ(sent[0].setInfo.type, 0);
+    EXPECT_GE(sent[0].icon, 1);
+}
+
+TEST_F(GuildWindows, TheLabelPickerTakesFiveAndAnswersWithTheirBits)
+{
+    Open(WindowIDsStatic::GuildLabelWindow(), int32_t{0b10});
+    EXPECT_EQ(TextOf("GuildLabelWindow/TxtSelectCount"), "1/5") << "label 2 starts chosen";
+    for (int32_t n = 3; n <= 7; ++n) {
+        Tap("GuildLabelWindow/ListLabel/#" + std::to_string(n));
+    }
+    EXPECT_TRUE(Tipped("Five labels at most"));
+    EXPECT_EQ(TextOf("GuildLabelWindow/TxtSelectCount"), "5/5");
+    Tap("GuildLabelWindow/ListLabel/#2");
+    int32_t answer = -1;
+    Sig().Guild.SelectGuildLabels.Add(manager, [&answer](int32_t mask) { answer = mask; });
+    Tap("GuildLabelWindow/BtnOk");
+    EXPECT_EQ(answer, 0b111100) << "labels 3 to 6; 2 was switched off and 7 refused";
+    Sig().Guild.SelectGuildLabels.RemoveAll(manager);
+}
+
+TEST_F(GuildWindows, TheExperienceBarCountsWithinItsLevel)
+{
+    const struct {
+        int32_t exp;
+        float fill;
+        std::string_view text;
+    } cases[] = {{0, 0, "0/100"}, {100, 0, "0/200"}, {150, 0.25F, "50/200"}, {300, 1, "Max"}, {900, 1, "Max"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exp);
+        const GuildDetailWindow::Progress progress = GuildDetailWindow::ExpProgress(DBConfig::Guild::All(), c.exp);
+        EXPECT_EQ(progress.fill, c.fill);
+        EXPECT_EQ(progress.text, c.text);
+    }
+}
+
+TEST_F(GuildWindows, TheEditorStartsFromTheGuildsOwnSettings)
+{
+    InTheGuild(0, 0, 1);
+    Receive(Wire::G2U_GuildHomePage{{.guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .icon = 4}}});
+    Receive(Wire::G2U_GuildMemberList{.list = {{.userId = 1, .code = kMe, .memberType = 1}},
+                                      .setInfo = {.label = 0b101, .type = 0, .joinLevel = 3}});
+    Open(WindowIDsStatic::GuildEditorWindow());
+    EXPECT_EQ(TextOf("GuildEditorWindow/GuildName"), "Meadow Wardens");
+    EXPECT_EQ(TextOf("GuildEditorWindow/TxtLimit"), "3");
+    EXPECT_EQ(TextOf("GuildEditorWindow/TxtType"), "Private");
+    EXPECT_EQ(Node("GuildEditorWindow/LabelItem/LabelList")->childCount() >= 2, true);
+    Tap("GuildEditorWindow/BtnSave");
+    const auto sent = TakeSent<Wire::U2G_GuildSet>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].icon, 4);
+    EXPECT_EQ(sent[0].setInfo.label, 0b101) << "a save without changes keeps the settings";
+    EXPECT_EQ(sent[0].setInfo.type, 0);
+    EXPECT_EQ(sent[0].setInfo.joinLevel, 3);
+}
+
+TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
+{
+    struct Case {
+        int32_t rank, viewer, member;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{1, 7, 7, false}, Case{1, 7, 8, true}, Case{0, 7, 8, false}, Case{0, 7, 7, true}, Case{2, 7, 8, true}}) {
+        EXPECT_EQ(GuildMemberInfoItem::MayOperate(c.rank, c.viewer, c.member), c.opens) << c.rank << c.member;
+    }
+
+    InTheGuild(0, 0, 1);
+    Receive(
+        Wire::G2U_GuildHomePage{{.exp = 150, .guildBaseInfo = {.code = 1001, .name = "Meadow Wardens", .level = 2}}});
+    Open(WindowIDsStatic::GuildDetailWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_GuildMember>().size(), 1U);
+    Receive(Wire::G2U_GuildMemberList{
+        .list = {{.userId = 1, .code = kMe, .name = "Me", .memberType = 1},
+                 {.userId = -2, .code = 90002, .name = "Willow", .lastOffLine = Now() - 7200, .mainStageId = 999999}}});
+    Settle();
+    EXPECT_EQ(TextOf("GuildDetailWindow/ExpBarText"), "50/200");
+    EXPECT_TRUE(Exists("GuildDetailWindow/BtnEditor")) << "the chairman may edit";
+    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/#1/OnlineState"), "Online");
+    EXPECT_EQ(TextOf("GuildDetailWindow/MemberList/#2/Stage"), "") << "no such stage";
+    Screenshot("guild_details");
+
+    Tap("GuildDetailWindow/MemberList/#1/BtnHead");
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow")) << "not on the chairman's own row";
+    Tap("GuildDetailWindow/MemberList/#2/BtnHead");
+    EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnKickOut"), "Hand over the chair");
+    EXPECT_EQ(TextOf("GuildMemberOperateWindow/BtnQuit"), "Expel");
+    Tap("GuildMemberOperateWindow/BtnQuit");
+    const auto expelled = TakeSent<Wire::U2G_GuildKickOut>();
+    ASSERT_EQ(expelled.size(), 1U) << "at once, without a question";
+    EXPECT_EQ(expelled[0].userId, -2);
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+}
+
+} // namespace
+} // namespace TansyGame

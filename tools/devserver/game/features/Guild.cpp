@@ -1,0 +1,789 @@
+#include "game/tables/Guild.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/features/Tasks.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/GuildWire.h"
+#include "game/tables/Cond.h"
+#include "game/tables/GuildIcon.h"
+#include "game/tables/GuildMessage.h"
+#include "game/tables/GuildTask.h"
+#include "game/tables/GuildTaskTotal.h"
+#include "game/tables/economy/Drop.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+#include <set>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+// The parts of a saved guild, named for the guild since they are seen by the whole server.
+
+/// A member of a guild. Computer players have negative ids, and no account.
+struct GuildMemberRecord {
+    int64_t userId = 0;
+    int32_t code = 0;
+    std::string name;
+    int32_t head = 0;
+    int32_t headBox = 0;
+    int8_t memberType = 0;
+    int32_t contribution = 0;
+    int32_t help = 0;
+    int32_t mainStageId = 0;
+    /// When a computer player went away; 0 while online.
+    int32_t lastOffLine = 0;
+    /// A computer player who answers a request for energy with a gift at once.
+    bool gifts = false;
+    SAVED(GuildMemberRecord, userId, code, name, head, headBox, memberType, contribution, help, mainStageId,
+          lastOffLine, gifts);
+};
+
+/// A member's open request for energy.
+struct GuildEnergyRequest {
+    int64_t userId = 0;
+    std::string name;
+    int32_t head = 0;
+    int32_t headBox = 0;
+    SAVED(GuildEnergyRequest, userId, name, head, headBox);
+};
+
+/// A guild, with its members, its chat and its members' open requests for energy.
+struct GuildRecord {
+    int32_t code = 0;
+    std::string name;
+    int32_t icon = 1;
+    int32_t exp = 0;
+    int32_t taskTotal = 0;
+    Wire::GuildSetInfo setInfo{.label = 0, .type = 1, .joinLevel = 1};
+    std::vector<GuildMemberRecord> members;
+    std::vector<Wire::GuildChat> chat;
+    std::vector<GuildEnergyRequest> requests;
+    SAVED(GuildRecord, code, name, icon, exp, taskTotal, setInfo, members, chat, requests);
+};
+
+namespace {
+
+using Member = GuildMemberRecord;
+using EnergyRequest = GuildEnergyRequest;
+
+constexpr int8_t kChairman = 1;
+constexpr int8_t kMember = 0;
+constexpr int8_t kPublic = 1;
+constexpr int32_t kClaimed = -1;
+constexpr int32_t kFirstGuildCode = 1001;
+constexpr int32_t kTaskGroup = 1;
+constexpr size_t kRecommended = 10;
+constexpr size_t kChatKept = 50;
+constexpr int32_t kBitsOfBoxes = 8;
+constexpr int32_t kJoinLevels = 5;
+
+// Why a creation is refused.
+constexpr int8_t kCreateInAGuild = -1;
+constexpr int8_t kCreateNameTaken = -2;
+constexpr int8_t kCreateBadName = -3;
+constexpr int8_t kCreateCannotPay = -4;
+
+// Why a join is refused.
+constexpr int8_t kJoinInAGuild = -1;
+constexpr int8_t kJoinNoSuchGuild = -2;
+constexpr int8_t kJoinFull = -3;
+constexpr int8_t kJoinPrivate = -4;
+constexpr int8_t kJoinLevelTooLow = -5;
+
+// Why a request of a member is refused.
+constexpr int8_t kNotInAGuild = -1;
+constexpr int8_t kNotChairman = -2;
+constexpr int8_t kNoSuchMember = -3;
+constexpr int8_t kBadSettings = -4;
+
+// Why an energy request or collection is refused.
+constexpr int8_t kNoRequestsLeft = -2;
+constexpr int8_t kCoolingDown = -3;
+constexpr int8_t kNothingToCollect = -2;
+
+// Why a task or a box is refused.
+constexpr int8_t kNoSuchTask = -2;
+constexpr int8_t kNotReached = -3;
+constexpr int8_t kClaimedBefore = -4;
+
+/// Every guild of the server, with two of computer players to find and join.
+struct Guilds {
+    std::vector<GuildRecord> all;
+    int32_t lastCode = 0;
+    bool seeded = false;
+    SAVED(Guilds, all, lastCode, seeded);
+};
+
+/// The player's side: the guild, the day's requests for energy, the gifts that wait, and the guild tasks.
+struct Membership {
+    int32_t guild = 0;
+    int32_t day = 0;
+    int32_t powerApplyCount = 0;
+    int32_t powerApplyTime = 0;
+    std::vector<std::string> rewardPower;
+    std::set<int32_t> claimedTasks;
+    int32_t claimedBoxes = 0;
+    SAVED(Membership, guild, day, powerApplyCount, powerApplyTime, rewardPower, claimedTasks, claimedBoxes);
+};
+
+Member ComputerPlayer(int64_t id, std::string name, int8_t type, int32_t stage, int32_t away, bool gifts = false)
+{
+    return {.userId = -id,
+            .code = 90000 + static_cast<int32_t>(id),
+            .name = std::move(name),
+            .memberType = type,
+            .contribution = static_cast<int32_t>(40 * id),
+            .help = static_cast<int32_t>(3 * id),
+            .mainStageId = stage,
+            .lastOffLine = away,
+            .gifts = gifts};
+}
+
+Wire::GuildChat Line(const Member& member, int32_t phrase, int32_t time)
+{
+    return {.code = member.code,
+            .name = member.name,
+            .head = member.head,
+            .headBox = member.headBox,
+            .chatCfgId = static_cast<int8_t>(phrase),
+            .time = time};
+}
+
+void Seed(Player& player, Guilds& guilds)
+{
+    const int32_t now = player.now();
+    GuildRecord wardens{.code = kFirstGuildCode, .name = "Meadow Wardens", .icon = 2, .exp = 150, .taskTotal = 0};
+    wardens.setInfo = {.label = 0b101, .type = kPublic, .joinLevel = 1};
+    wardens.members = {ComputerPlayer(1, "Old Bram", kChairman, 1003, 0),
+                       ComputerPlayer(2, "Willow", kMember, 1002, 0, true),
+                       ComputerPlayer(3, "Pip", kMember, 1001, now - 5 * 3600)};
+    wardens.chat = {Line(wardens.members[0], 1, now - 3600), Line(wardens.members[1], 2, now - 1800),
+                    Line(wardens.members[2], 5, now - 600)};
+    wardens.requests = {{.userId = wardens.members[2].userId, .name = wardens.members[2].name}};
+
+    GuildRecord keepers{.code = kFirstGuildCode + 1, .name = "Lantern Keepers", .icon = 3, .exp = 40};
+    keepers.setInfo = {.label = 0b10, .type = kPublic, .joinLevel = 1};
+    keepers.members = {ComputerPlayer(4, "Marigold", kChairman, 1002, now - 2 * 86400),
+                       ComputerPlayer(5, "Tumble", kMember, 1001, 0)};
+    keepers.chat = {Line(keepers.members[0], 3, now - 7200)};
+    keepers.requests = {{.userId = keepers.members[1].userId, .name = keepers.members[1].name}};
+
+    guilds.all = {std::move(wardens), std::move(keepers)};
+    guilds.lastCode = kFirstGuildCode + 1;
+    guilds.seeded = true;
+}
+
+Guilds& World(Player& player)
+{
+    Guilds& guilds = player.World().State<Guilds>();
+    if (!guilds.seeded) {
+        Seed(player, guilds);
+    }
+    return guilds;
+}
+
+GuildRecord* FindGuild(Player& player, int32_t code)
+{
+    auto& all = World(player).all;
+    const auto found = std::ranges::find(all, code, &GuildRecord::code);
+    return found == all.end() ? nullptr : &*found;
+}
+
+Member* FindMember(GuildRecord& guild, int64_t userId)
+{
+    const auto found = std::ranges::find(guild.members, userId, &Member::userId);
+    return found == guild.members.end() ? nullptr : &*found;
+}
+
+/// The day's count of requests starts again each day.
+Membership& Mine(Player& player)
+{
+    Membership& mine = player.State<Membership>();
+    if (mine.day != player.today()) {
+        mine.day = player.today();
+        mine.powerApplyCount = 0;
+    }
+    return mine;
+}
+
+/// The player's guild, or null; a guild that has gone is forgotten.
+GuildRecord* MyGuild(Player& player)
+{
+    Membership& mine = Mine(player);
+    GuildRecord* guild = mine.guild == 0 ? nullptr : FindGuild(player, mine.guild);
+    if (guild == nullptr || FindMember(*guild, player.userId()) == nullptr) {
+        mine.guild = 0;
+        return nullptr;
+    }
+    return guild;
+}
+
+int32_t LevelOf(int32_t exp)
+{
+    const auto levels = DBConfig::Guild::All();
+    for (const Row<DBConfig::Guild>& row : levels) {
+        if (row->Exp < 1 || exp < row->Exp) {
+            return row->id;
+        }
+    }
+    return levels.Count() > 0 ? levels[levels.Count() - 1]->id : 1;
+}
+
+int32_t CapOf(int32_t level)
+{
+    const Row<DBConfig::Guild> row = DBConfig::Guild::Get(level);
+    return row ? row->Num : 0;
+}
+
+Wire::GuildBaseInfo BaseOf(const GuildRecord& guild)
+{
+    return {.code = guild.code,
+            .name = guild.name,
+            .icon = static_cast<uint8_t>(guild.icon),
+            .level = static_cast<uint16_t>(LevelOf(guild.exp)),
+            .num = static_cast<uint8_t>(guild.members.size())};
+}
+
+Wire::GuildHomePageInfo HomePageOf(Player& player, const GuildRecord& guild)
+{
+    Wire::GuildHomePageInfo page{.chat = guild.chat,
+                                 .rewardPower = Mine(player).rewardPower,
+                                 .exp = guild.exp,
+                                 .taskTotal = guild.taskTotal,
+                                 .guildBaseInfo = BaseOf(guild)};
+    for (const EnergyRequest& request : guild.requests) {
+        if (request.userId != player.userId()) {
+            page.power.push_back({.name = request.name, .head = request.head, .headBox = request.headBox});
+        }
+    }
+    return page;
+}
+
+Wire::PlayerGuildInfo OwnInfoOf(Player& player)
+{
+    const Membership& mine = Mine(player);
+    Wire::PlayerGuildInfo own{.powerApplyCount = static_cast<uint8_t>(mine.powerApplyCount),
+                              .powerApplyTime = mine.powerApplyTime,
+                              .taskGroup = kTaskGroup,
+                              .taskTotalReward = static_cast<int8_t>(mine.claimedBoxes)};
+    for (const Row<DBConfig::GuildTask>& task : DBConfig::GuildTask::All()) {
+        if (task->Group == kTaskGroup) {
+            const bool claimed = mine.claimedTasks.contains(task->id);
+            own.task.push_back({.id = task->id, .count = claimed ? kClaimed : GoalProgress(player, task->CondId)});
+        }
+    }
+    return own;
+}
+
+Member MemberOf(Player& player, int8_t type)
+{
+    return {.userId = player.userId(),
+            .code = PlayerCode(player),
+            .name = Record(player).name,
+            .memberType = type,
+            .mainStageId = FinishedStage(player)};
+}
+
+/// Tells every member who is online but `except`.
+template <class Message>
+void TellMembers(Player& player, const GuildRecord& guild, const Message& message, int64_t except = 0)
+{
+    for (const Member& member : guild.members) {
+        if (member.userId > 0 && member.userId != except) {
+            (member.userId == player.userId() ? player : player.Other(member.userId)).Send(message);
+        }
+    }
+}
+
+void AddChat(GuildRecord& guild, Wire::GuildChat line)
+{
+    guild.chat.push_back(std::move(line));
+    if (guild.chat.size() > kChatKept) {
+        guild.chat.erase(guild.chat.begin());
+    }
+}
+
+/// Letters as names count them: a character beyond ASCII counts twice.
+int32_t NameLength(std::string_view name)
+{
+    int32_t length = 0;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            ++length;
+        } else if ((byte & 0xC0) != 0x80) {
+            length += 2;
+        }
+    }
+    return length;
+}
+
+bool SameLetter(char x, char y)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, SameLetter);
+}
+
+bool ValidSettings(const Wire::GuildSetInfo& info)
+{
+    return info.joinLevel >= 1 && info.joinLevel <= kJoinLevels && (info.type == 0 || info.type == kPublic);
+}
+
+// Finding a guild.
+
+void SendGuildInfo(Player& player)
+{
+    GuildRecord* guild = MyGuild(player);
+    if (guild == nullptr) {
+        return;
+    }
+    const Member* me = FindMember(*guild, player.userId());
+    player.Send(Wire::G2U_GuildInfo{.code = guild->code,
+                                    .memberType = me->memberType,
+                                    .ownInfo = OwnInfoOf(player),
+                                    .red = !Mine(player).rewardPower.empty()});
+}
+
+void Recommend(Player& player, const Wire::U2G_GuildList& /*request*/)
+{
+    Wire::G2U_GuildList reply;
+    for (const GuildRecord& guild : World(player).all) {
+        const int32_t cap = CapOf(LevelOf(guild.exp));
+        if (guild.setInfo.type == kPublic && static_cast<int32_t>(guild.members.size()) < cap &&
+            reply.list.size() < kRecommended) {
+            reply.list.push_back(BaseOf(guild));
+        }
+    }
+    player.Send(reply);
+}
+
+/// By a part of the name, in any case, or by the whole number.
+void Search(Player& player, const Wire::U2G_GuildSearch& request)
+{
+    Wire::G2U_GuildSearch reply;
+    const std::string wanted = request.name;
+    for (const GuildRecord& guild : World(player).all) {
+        const bool byCode = !wanted.empty() && std::to_string(guild.code) == wanted;
+        const bool byName = !wanted.empty() && !std::ranges::search(guild.name, wanted, SameLetter).empty();
+        if (byCode || byName) {
+            reply.list.push_back(BaseOf(guild));
+        }
+    }
+    player.Send(reply);
+}
+
+/// A look at a guild that does not exist goes unanswered: the client has nothing to show for it.
+void Look(Player& player, const Wire::U2G_GuildLook& request)
+{
+    if (const GuildRecord* guild = FindGuild(player, request.code)) {
+        player.Send(Wire::G2U_GuildLook{.info = {.base = BaseOf(*guild), .setInfo = guild->setInfo}});
+    }
+}
+
+// Founding, joining and leaving.
+
+int8_t Found(Player& player, const Wire::U2G_GuildCreate& request)
+{
+    if (MyGuild(player) != nullptr) {
+        return kCreateInAGuild;
+    }
+    const auto bounds = DBConfig::Global::GetIntArrayValue("Guild_nameLength");
+    const int32_t length = NameLength(request.name);
+    if (bounds.Length() < 2 || length < bounds[0] || length > bounds[1] || !ValidSettings(request.setInfo)) {
+        return kCreateBadName;
+    }
+    Guilds& guilds = World(player);
+    if (std::ranges::any_of(guilds.all, [&](const GuildRecord& guild) { return SameName(guild.name, request.name); })) {
+        return kCreateNameTaken;
+    }
+    const auto cost = DBConfig::Global::GetIntArrayValue("Guild_create");
+    if (cost.Length() >= 2 && !Pay(player, {{.cfgId = cost[0], .num = cost[1]}}, kNoItemReason)) {
+        return kCreateCannotPay;
+    }
+    GuildRecord guild{.code = ++guilds.lastCode,
+                      .name = request.name,
+                      .icon = DBConfig::GuildIcon::Get(request.icon) ? request.icon : 1,
+                      .setInfo = request.setInfo};
+    guild.members.push_back(MemberOf(player, kChairman));
+    guilds.all.push_back(std::move(guild));
+    Membership& mine = Mine(player);
+    mine.guild = guilds.lastCode;
+    mine.rewardPower.clear();
+    mine.claimedBoxes = 0;
+    return 0;
+}
+
+void Create(Player& player, const Wire::U2G_GuildCreate& request)
+{
+    const int8_t reason = Found(player, request);
+    if (reason != 0) {
+        player.Send(Wire::G2U_GuildCreateFailed{.reason = reason});
+        return;
+    }
+    player.Send(Wire::G2U_GuildCreateSuccess{.code = Mine(player).guild, .ownInfo = OwnInfoOf(player)});
+}
+
+int8_t Enter(Player& player, GuildRecord* guild)
+{
+    if (MyGuild(player) != nullptr) {
+        return kJoinInAGuild;
+    }
+    if (guild == nullptr) {
+        return kJoinNoSuchGuild;
+    }
+    if (static_cast<int32_t>(guild->members.size()) >= CapOf(LevelOf(guild->exp))) {
+        return kJoinFull;
+    }
+    if (guild->setInfo.type != kPublic) {
+        return kJoinPrivate;
+    }
+    if (Record(player).level < guild->setInfo.joinLevel) {
+        return kJoinLevelTooLow;
+    }
+    return 0;
+}
+
+void Join(Player& player, const Wire::U2G_GuildJoin& request)
+{
+    GuildRecord* guild = FindGuild(player, request.code);
+    const int8_t reason = Enter(player, guild);
+    if (reason != 0) {
+        player.Send(Wire::G2U_GuildJoinFailed{.reason = reason});
+        return;
+    }
+    const Member joined = MemberOf(player, kMember);
+    TellMembers(player, *guild, Wire::G2U_GuildJoin{.name = joined.name, .code = joined.code});
+    guild->members.push_back(joined);
+    Membership& mine = Mine(player);
+    mine.guild = guild->code;
+    mine.rewardPower.clear();
+    mine.claimedBoxes = 0;
+    player.Send(Wire::G2U_GuildJoinSuccess{
+        .code = guild->code, .homePageInfo = HomePageOf(player, *guild), .ownInfo = OwnInfoOf(player)});
+}
+
+/// Takes a member out, telling every member online, the one who leaves too. A chairman who leaves hands the chair to
+/// the next member; the last one to leave ends the guild.
+void Remove(Player& player, GuildRecord& guild, int64_t userId)
+{
+    const auto found = std::ranges::find(guild.members, userId, &Member::userId);
+    const Member gone = *found;
+    TellMembers(player, guild, Wire::G2U_GuildQuit{.code = gone.code, .name = gone.name});
+    guild.members.erase(found);
+    std::erase_if(guild.requests, [&](const EnergyRequest& request) { return request.userId == userId; });
+    if (userId > 0) {
+        (userId == player.userId() ? player : player.Other(userId)).State<Membership>().guild = 0;
+    }
+    if (guild.members.empty()) {
+        std::erase_if(World(player).all, [&](const GuildRecord& each) { return each.code == guild.code; });
+        return;
+    }
+    if (gone.memberType == kChairman) {
+        Member& next = guild.members.front();
+        next.memberType = kChairman;
+        TellMembers(player, guild, Wire::G2U_GuildChangeChairMan{.code = next.code, .name = next.name});
+    }
+}
+
+void Quit(Player& player, const Wire::U2G_GuildQuit& /*request*/)
+{
+    GuildRecord* guild = MyGuild(player);
+    if (guild == nullptr) {
+        player.Send(Wire::G2U_GuildQuitFailed{.result = kNotInAGuild});
+        return;
+    }
+    Remove(player, *guild, player.userId());
+}
+
+/// What the chairman may do to another member: the member, or why not.
+int8_t Chair(Player& player, GuildRecord*& guild, Member*& target, int64_t userId)
+{
+    guild = MyGuild(player);
+    if (guild == nullptr) {
+        return kNotInAGuild;
+    }
+    if (FindMember(*guild, player.userId())->memberType != kChairman) {
+        return kNotChairman;
+    }
+    target = userId == player.userId() ? nullptr : FindMember(*guild, userId);
+    return target == nullptr ? kNoSuchMember : int8_t{0};
+}
+
+void KickOut(Player& player, const Wire::U2G_GuildKickOut& request)
+{
+    GuildRecord* guild = nullptr;
+    Member* target = nullptr;
+    const int8_t result = Chair(player, guild, target, request.userId);
+    player.Send(Wire::G2U_GuildKickOutResult{.result = result});
+    if (result == 0) {
+        Remove(player, *guild, request.userId);
+    }
+}
+
+void ChangeChairman(Player& player, const Wire::U2G_GuildChangeChairMan& request)
+{
+    GuildRecord* guild = nullptr;
+    Member* target = nullptr;
+    const int8_t result = Chair(player, guild, target, request.userId);
+    player.Send(Wire::G2U_GuildChangeChairManResult{.result = result});
+    if (result == 0) {
+        FindMember(*guild, player.userId())->memberType = kMember;
+        target->memberType = kChairman;
+        TellMembers(player, *guild, Wire::G2U_GuildChangeChairMan{.code = target->code, .name = target->name});
+    }
+}
+
+/// A player who is in no guild any more hears of it, as when expelled while away.
+bool InAGuild(Player& player, GuildRecord*& guild)
+{
+    guild = MyGuild(player);
+    if (guild == nullptr) {
+        player.Send(Wire::G2U_GuildQuit{.code = PlayerCode(player), .name = Record(player).name});
+    }
+    return guild != nullptr;
+}
+
+void HomePage(Player& player, const Wire::U2G_GuildHomePage& /*request*/)
+{
+    GuildRecord* guild = nullptr;
+    if (InAGuild(player, guild)) {
+        player.Send(Wire::G2U_GuildHomePage{.homePageInfo = HomePageOf(player, *guild)});
+    }
+}
+
+void Members(Player& player, const Wire::U2G_GuildMember& /*request*/)
+{
+    GuildRecord* guild = nullptr;
+    if (!InAGuild(player, guild)) {
+        return;
+    }
+    // The player's own record follows the player's progress.
+    Member& me = *FindMember(*guild, player.userId());
+    me.name = Record(player).name;
+    me.mainStageId = FinishedStage(player);
+    Wire::G2U_GuildMemberList reply{.setInfo = guild->setInfo};
+    for (const Member& member : guild->members) {
+        reply.list.push_back({.userId = member.userId,
+                              .code = member.code,
+                              .name = member.name,
+                              .head = member.head,
+                              .headBox = member.headBox,
+                              .lastOffLine = member.lastOffLine,
+                              .contribution = member.contribution,
+                              .help = member.help,
+                              .mainStageId = member.mainStageId,
+                              .memberType = member.memberType});
+    }
+    player.Send(reply);
+}
+
+void Settings(Player& player, const Wire::U2G_GuildSet& request)
+{
+    GuildRecord* guild = MyGuild(player);
+    int8_t reason = 0;
+    if (guild == nullptr) {
+        reason = kNotInAGuild;
+    } else if (FindMember(*guild, player.userId())->memberType != kChairman) {
+        reason = kNotChairman;
+    } else if (!ValidSettings(request.setInfo) || !DBConfig::GuildIcon::Get(request.icon)) {
+        reason = kBadSettings;
+    }
+    if (reason != 0) {
+        player.Send(Wire::G2U_GuildSetFailed{.reason = reason});
+        return;
+    }
+    guild->icon = request.icon;
+    guild->setInfo = request.setInfo;
+    TellMembers(player, *guild, Wire::G2U_GuildSet{.icon = request.icon, .setInfo = request.setInfo});
+}
+
+// The chat: a phrase goes back to its sender, who writes it in, and the others read it on their next home page. A
+// computer player of the guild, if there is one, answers with a greeting.
+
+void Chat(Player& player, const Wire::U2G_GuildChat& request)
+{
+    GuildRecord* guild = nullptr;
+    if (!InAGuild(player, guild) || !DBConfig::GuildMessage::Get(request.chatCfgId)) {
+        return;
+    }
+    const Member& me = *FindMember(*guild, player.userId());
+    AddChat(*guild, Line(me, request.chatCfgId, player.now()));
+    player.Send(Wire::G2U_GuildChat{.chatCfgId = request.chatCfgId});
+    const auto answer = std::ranges::find_if(guild->members, [](const Member& m) { return m.userId < 0; });
+    if (answer != guild->members.end()) {
+        AddChat(*guild, Line(*answer, 1, player.now()));
+    }
+}
+
+// Energy between members.
+
+int8_t Ask(Player& player, GuildRecord& guild)
+{
+    Membership& mine = Mine(player);
+    if (mine.powerApplyCount >= DBConfig::Global::GetIntValue("Guild_askforEnergy")) {
+        return kNoRequestsLeft;
+    }
+    if (mine.powerApplyTime > 0 &&
+        player.now() - mine.powerApplyTime < DBConfig::Global::GetIntValue("Guild_askforEnergyTime")) {
+        return kCoolingDown;
+    }
+    ++mine.powerApplyCount;
+    mine.powerApplyTime = player.now();
+    const auto giver = std::ranges::find_if(guild.members, &Member::gifts);
+    if (giver != guild.members.end()) {
+        ++giver->help;
+        mine.rewardPower.push_back(giver->name);
+        player.Send(Wire::G2U_GuildRed{});
+    } else {
+        std::erase_if(guild.requests, [&](const EnergyRequest& request) { return request.userId == player.userId(); });
+        guild.requests.push_back({.userId = player.userId(), .name = Record(player).name});
+    }
+    return 0;
+}
+
+void ApplyForEnergy(Player& player, const Wire::U2G_GuildPowerApply& /*request*/)
+{
+    GuildRecord* guild = MyGuild(player);
+    player.Send(Wire::G2U_GuildPowerApplyResult{.result = guild == nullptr ? kNotInAGuild : Ask(player, *guild)});
+}
+
+/// To the first open request of another member. Only a gift that is made is answered.
+void GiftEnergy(Player& player, const Wire::U2G_GuildPowerGift& /*request*/)
+{
+    GuildRecord* guild = MyGuild(player);
+    if (guild == nullptr) {
+        return;
+    }
+    const auto request = std::ranges::find_if(
+        guild->requests, [&](const EnergyRequest& each) { return each.userId != player.userId(); });
+    if (request == guild->requests.end() || !SpendEnergy(player, DBConfig::Global::GetIntValue("Guild_EnergNum"))) {
+        return;
+    }
+    if (request->userId > 0) {
+        Player& other = player.Other(request->userId);
+        Mine(other).rewardPower.push_back(Record(player).name);
+        other.Send(Wire::G2U_GuildRed{});
+    }
+    guild->requests.erase(request);
+    ++FindMember(*guild, player.userId())->help;
+    player.Send(Wire::G2U_GuildPowerGiftResult{});
+}
+
+void CollectEnergy(Player& player, const Wire::U2G_GuildPowerReward& /*request*/)
+{
+    Membership& mine = Mine(player);
+    if (MyGuild(player) == nullptr || mine.rewardPower.empty()) {
+        player.Send(Wire::G2U_GuildPowerRewardResult{.result = MyGuild(player) ? kNothingToCollect : kNotInAGuild});
+        return;
+    }
+    const auto gifts = static_cast<int32_t>(mine.rewardPower.size());
+    mine.rewardPower.clear();
+    AddEnergy(player, gifts * DBConfig::Global::GetIntValue("Guild_EnergNum"), kNoEnergyReason);
+    player.Send(Wire::G2U_GuildPowerRewardResult{.result = 0});
+}
+
+// Guild tasks and the boxes of the guild's task points.
+
+int8_t ClaimTask(Player& player, int32_t id)
+{
+    GuildRecord* guild = MyGuild(player);
+    if (guild == nullptr) {
+        return kNotInAGuild;
+    }
+    const Row<DBConfig::GuildTask> task = DBConfig::GuildTask::Get(id);
+    const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
+    Membership& mine = Mine(player);
+    if (!cond || task->Group != kTaskGroup) {
+        return kNoSuchTask;
+    }
+    if (mine.claimedTasks.contains(id)) {
+        return kClaimedBefore;
+    }
+    if (GoalProgress(player, task->CondId) < cond->Count) {
+        return kNotReached;
+    }
+    mine.claimedTasks.insert(id);
+    guild->taskTotal += task->Total;
+    guild->exp += task->GuildExp;
+    FindMember(*guild, player.userId())->contribution += task->Total;
+    std::vector<Wire::Item> rewards;
+    for (const auto& [item, num] : {std::pair{task->Showitem1, task->Num1}, std::pair{task->Showitem2, task->Num2},
+                                    std::pair{task->Showitem3, task->Num3}}) {
+        if (item > 0 && num > 0) {
+            rewards.push_back({.cfgId = item, .num = num});
+        }
+    }
+    Give(player, rewards, kNoItemReason);
+    return 0;
+}
+
+void TaskReward(Player& player, const Wire::U2G_GuildTaskReward& request)
+{
+    player.Send(Wire::G2U_GuildTaskRewardResult{.cfgId = request.cfgId, .result = ClaimTask(player, request.cfgId)});
+}
+
+int8_t ClaimBox(Player& player, int32_t id)
+{
+    const GuildRecord* guild = MyGuild(player);
+    if (guild == nullptr) {
+        return kNotInAGuild;
+    }
+    const Row<DBConfig::GuildTaskTotal> box = DBConfig::GuildTaskTotal::Get(id);
+    if (!box || box->Index < 1 || box->Index > kBitsOfBoxes) {
+        return kNoSuchTask;
+    }
+    Membership& mine = Mine(player);
+    const int32_t bit = 1 << (box->Index - 1);
+    if ((mine.claimedBoxes & bit) != 0) {
+        return kClaimedBefore;
+    }
+    if (guild->taskTotal < box->NeedTotal) {
+        return kNotReached;
+    }
+    mine.claimedBoxes |= bit;
+    std::vector<Wire::Item> rewards;
+    for (const auto& row : DBConfig::Drop::GetView(box->Drop)) {
+        rewards.push_back({.cfgId = row[0], .num = row[1]});
+    }
+    Give(player, rewards, kNoItemReason);
+    return 0;
+}
+
+void TaskTotalReward(Player& player, const Wire::U2G_GuildTaskTotal& request)
+{
+    player.Send(Wire::G2U_GuildTaskTotalResult{.cfgId = request.cfgId, .result = ClaimBox(player, request.cfgId)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Guild)
+{
+    feature.OnLogin(LoginStage::Goals, SendGuildInfo);
+    feature.On(Recommend);
+    feature.On(Search);
+    feature.On(Look);
+    feature.On(Create);
+    feature.On(Join);
+    feature.On(Quit);
+    feature.On(KickOut);
+    feature.On(ChangeChairman);
+    feature.On(HomePage);
+    feature.On(Members);
+    feature.On(Settings);
+    feature.On(Chat);
+    feature.On(ApplyForEnergy);
+    feature.On(GiftEnergy);
+    feature.On(CollectEnergy);
+    feature.On(TaskReward);
+    feature.On(TaskTotalReward);
+}
+
+} // namespace DevServer
