@@ -99,13 +99,14 @@ shop.monthCard = widget({size = {900, 180}}, function(_, contents)
     }, "MonthcardQuickBuyItem"
 end)
 
--- A draw button in a box of its own, with its badge and, below it, its cost: an icon and the amount.
-local function drawButton(name, tone)
+-- A draw button in a box of its own, with its badge and, below it, its cost: an icon and the amount. `label` names
+-- the draw.
+local function drawButton(name, tone, label)
     return box("_" .. name) {
         size = {290, 170},
         button(name) {
             tone = tone, size = {280, 110}, at = "top",
-            caption "des" {inset = {16, 8, 16, 24}},
+            caption "des" {text = label, inset = {16, 4, 16, 44}},
             box "adv" {active = false, icon "_video" {sprite = "@Menu/video", size = {64, 64}}},
         },
         caption "Cost" {size = {280, 50}, at = "bottom", inset = {56, 0, 0, 0}, icon "_costIcon" {size = {48, 48}, at = "left", pos = {-56, 0}}},
@@ -130,13 +131,13 @@ shop.gacha = widget({size = {940, 1000}}, function(properties, contents)
         ui.roundButton "BtnHelp" {icon = "@Menu/help", at = "topRight", pos = {-20, -20}},
         ui.row "Draws" {
             size = {900, 180}, at = "bottom", pos = {0, 30},
-            drawButton("BtnBuyOne", "blue"),
+            drawButton("BtnBuyOne", "blue", 3632304),
             own.free ~= false and box "_BtnFree" {
                 size = {290, 170},
                 button "BtnFree" {tone = "green", icon = "@Menu/video", text = 1000033, size = {280, 110}, at = "top",
                     ui.redPoint "RedPoint" {}},
             },
-            drawButton("BtnBuyTen", "yellow"),
+            drawButton("BtnBuyTen", "yellow", 3632305),
         },
         box "FreeCountDown" {size = {400, 60}, at = "bottom", pos = {0, 210}, active = false,
             caption "FreeCountDownTxt" {fontSize = theme.fontSize.small}},

@@ -2,6 +2,7 @@
 
 use "ui"
 
+local shopCells = require "shopcells"
 local color, gap = theme.color, theme.gap
 
 local TEXT = {energy = 3700501, watch = 1910005}
@@ -260,7 +261,8 @@ window "SupermarketWindow" {
     m_GoldShopNode = "Gold", m_GoldShopGoodsList = "GoldGoods",
     m_NormalShopNode = "Normal", m_NormalShopGoodsList = "NormalGoods",
     m_ShopGoodsItem = "NormalGoods/Goods", m_GridLayoutGroup = "NormalGoods",
-    m_NormalGacha1 = false, m_NormalGacha2 = false, m_TxtNormalGachaName = false,
+    -- The draws' title is their own: the menu row whose name it would take holds the lantern festival.
+    m_NormalGacha1 = "NormalGacha1", m_NormalGacha2 = "NormalGacha2", m_TxtNormalGachaName = false,
     page {
         title = TEXT.shop, tone = "yellow", close = false, lobby = true,
         scroll "Page" {
@@ -288,6 +290,13 @@ window "SupermarketWindow" {
                     list "NormalGoods" {flow = "grid", size = {960, 0}, rise = 1, columns = 3, cellSize = {300, 440}, spacing = {gap, gap},
                         normalGoods "Goods" {}},
                 }),
+                -- The two standing draws.
+                column "Gacha" {
+                    size = {1000, 2130}, spacing = gap,
+                    caption "_draws" {text = 3632001, size = {900, 70}, fontSize = theme.fontSize.title, color = color.gold},
+                    shopCells.gacha "NormalGacha1" {free = false},
+                    shopCells.gacha "NormalGacha2" {free = false},
+                },
             },
         },
         -- Back to the campaign's page, which takes this page's place.

@@ -57,6 +57,13 @@ flourish("coin_get_show", "#FFD040", 0.8, {sparks = 10})
 flourish("item_get_show", "#FFE27A", 1.2)
 flourish("equip_mix_success", "#7CFFB2", 3, {sparks = 28})
 flourish("equip_mix_start", "#7CFFB2", 4, {sparks = 36})
+
+-- The draws' awards: a flash as each comes out, a glow that stays round it, and more for a prize.
+flourish("equip_get", "#FFE27A", 1.4)
+flourish("equip_get_big", "#FFB347", 2.2, {sparks = 28})
+flourish("equip_loop_star", "#FFF3B0", 0.9, {loop = true})
+flourish("equip_loop_star_bigback", "#FF8A3D", 1.6, {loop = true})
+flourish("equip_scene_big", "#FFD040", 5, {sparks = 40})
 flourish("watchtv_start", "#7FD4FF", 2)
 flourish("watchtv_success", "#FFD040", 3, {sparks = 28})
 flourish("maintask_finish", "#FFB347", 2.2, {sparks = 24})

@@ -7,6 +7,8 @@ namespace TansyGame {
 
 struct Gacha_SigGroup : SigGroup {
     Signal<const Msg::G2U_GachaLotterySuccess&> GachaSuccess{this};
+    /// The server refused a draw of this gacha, after its tip.
+    Signal<int32_t> GachaFailed{this};
 };
 
 } // namespace TansyGame

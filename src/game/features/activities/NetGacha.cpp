@@ -33,6 +33,21 @@ int32_t GroupKey(int32_t group)
     return static_cast<uint8_t>(group);
 }
 
+void ShowRefusal(const Msg::G2U_GachaLotteryFaield& msg)
+{
+    if (msg.m_result >= 0 || -msg.m_result > static_cast<int32_t>(std::size(kTipsOfRefusedDraw))) {
+        return;
+    }
+    if (msg.m_result != kItemsLacking) {
+        CommonUtils::ShowTips(kTipsOfRefusedDraw[-msg.m_result - 1], true);
+        return;
+    }
+    const Row<DBConfig::Gacha> gacha = DBConfig::Gacha::Get(msg.m_cfgId);
+    if (gacha && gacha->Replace1.Length() > 0) {
+        CommonUtils::ShowTips(kTipItemsLacking, CommonUtils::GetItemName(gacha->Replace1[0]), true);
+    }
+}
+
 } // namespace
 
 void NetGacha::OnInitialize()
@@ -115,17 +130,8 @@ void NetGacha::OnReceive_GachaInfo(const Msg::G2U_GachaInfo& msg)
 
 void NetGacha::OnReceive_GachaLotteryFaield(const Msg::G2U_GachaLotteryFaield& msg)
 {
-    if (msg.m_result >= 0 || -msg.m_result > static_cast<int32_t>(std::size(kTipsOfRefusedDraw))) {
-        return;
-    }
-    if (msg.m_result != kItemsLacking) {
-        CommonUtils::ShowTips(kTipsOfRefusedDraw[-msg.m_result - 1], true);
-        return;
-    }
-    const Row<DBConfig::Gacha> gacha = DBConfig::Gacha::Get(msg.m_cfgId);
-    if (gacha && gacha->Replace1.Length() > 0) {
-        CommonUtils::ShowTips(kTipItemsLacking, CommonUtils::GetItemName(gacha->Replace1[0]), true);
-    }
+    ShowRefusal(msg);
+    Sig().Gacha.GachaFailed.emit(msg.m_cfgId);
 }
 
 void NetGacha::OnReceive_GachaLotterySuccess(const Msg::G2U_GachaLotterySuccess& msg)

@@ -1,0 +1,121 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Leaders.h"
+#include "devserver/wire/GachaWire.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetGacha.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/messages/GachaMessages.h"
+#include "game/signals/GachaSignals.h"
+#include "game/signals/Sig.h"
+#include "support/game/Tables.h"
+
+using namespace TansyGame;
+using namespace Testing;
+
+namespace {
+
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kTicket = 208001;
+constexpr int32_t kShard = 2201;
+constexpr int32_t kForge = 1;
+constexpr int32_t kStar = 2;
+
+/// The gacha manager against the development server, on the sample's tables: the forge draw takes a ticket or 100
+/// diamonds, ten tickets or 900, and here yields gold or ore; the star draw yields only its rarest pool, the rogue,
+/// who comes as ten shards once owned.
+class GachaServerTest : public ManagerTest {
+protected:
+    GachaServerTest()
+    {
+        LoadSampleTables(
+            {{"GachaPond", "id,group_id,count\n1,101,1\n2,102,1\n3,201,0\n4,202,0\n5,203,1\n"},
+             {"GachaAward", "id,group_id,type_id,type_num,show_vfx_type\n1001,101,201,500,0\n"
+                            "1002,102,206001,1,1\n2001,201,201,1,0\n2003,202,201,1,0\n2005,203,2404,1,1\n"}});
+        NetPlayer::Create();
+        NetItem::Create();
+        NetGacha::Create();
+        LogIn();
+        Sig().Gacha.GachaSuccess.Add(this, [this](const Msg::G2U_GachaLotterySuccess& msg) {
+            awards = static_cast<int32_t>(msg.m_awardList.Count());
+        });
+        Sig().Gacha.GachaFailed.Add(this, [this](int32_t) { ++refusals; });
+    }
+    ~GachaServerTest() override
+    {
+        NetGacha::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+    void Give(std::vector<Wire::Item> items)
+    {
+        OnServer([&items](DevServer::Player& player) { DevServer::Give(player, items, DevServer::kNoItemReason); });
+        Exchange();
+    }
+
+    int32_t awards = 0;
+    int32_t refusals = 0;
+};
+
+TEST_F(GachaServerTest, ADrawPaysATicketElseItsPriceAndCountsInItsGroup)
+{
+    struct Case {
+        std::string_view name;
+        int8_t type;
+        int32_t tickets, diamonds;
+        int32_t awards, ticketsLeft, diamondsLeft;
+    };
+    const Case cases[] = {
+        {"one for a ticket", 1, 1, 100, 1, 0, 100},
+        {"one for diamonds, without a ticket", 1, 0, 100, 1, 0, 0},
+        {"one for its price", 2, 1, 100, 1, 1, 0},
+        {"ten for ten tickets", 4, 10, 0, 10, 0, 0},
+        {"ten for diamonds", 5, 10, 900, 10, 10, 0},
+        {"ten, short", 5, 0, 899, 0, 0, 899},
+        {"a free draw that the gacha has not", 0, 0, 0, 0, 0, 0},
+    };
+    int32_t drawn = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnServer([](DevServer::Player& player) {
+            DevServer::Pay(
+                player, {{kTicket, DevServer::Held(player, kTicket)}, {kDiamonds, DevServer::Held(player, kDiamonds)}},
+                DevServer::kNoItemReason);
+        });
+        Give({{kTicket, c.tickets}, {kDiamonds, c.diamonds}});
+        awards = 0;
+        const int32_t refused = refusals;
+        NetGacha::sharedInstance().RequestGachaLottery(kForge, c.type);
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(awards, c.awards);
+        EXPECT_EQ(refusals - refused, c.awards == 0 ? 1 : 0);
+        EXPECT_EQ(Held(kTicket), c.ticketsLeft);
+        EXPECT_EQ(Held(kDiamonds), c.diamondsLeft);
+        drawn += c.awards;
+        EXPECT_EQ(NetGacha::sharedInstance().GetGachaCountByCfgId(1), drawn);
+    }
+    LogIn();
+    EXPECT_EQ(NetGacha::sharedInstance().GetGachaCountByCfgId(1), drawn) << "kept, and told at the login";
+}
+
+TEST_F(GachaServerTest, ALeaderDrawnTwiceComesTheSecondTimeAsWhatItBreaksDownInto)
+{
+    Give({{kDiamonds, 600}});
+    NetGacha::sharedInstance().RequestGachaLottery(kStar, 2);
+    Exchange();
+    bool isObtained = false;
+    OnServer([&isObtained](DevServer::Player& player) {
+        isObtained = player.State<DevServer::Leaders>().obtained.contains(4);
+    });
+    EXPECT_TRUE(isObtained);
+    EXPECT_EQ(Held(kShard), 0);
+    NetGacha::sharedInstance().RequestGachaLottery(kStar, 2);
+    Exchange();
+    EXPECT_EQ(Held(kShard), 10);
+    EXPECT_EQ(Held(kDiamonds), 0);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+-- The supermarket's draws: ten forge draws revealed one by one out of the opening box, then all together, one draw
+-- again for the last ticket, and the pools of the star draw with their odds. Then a draw in Chinese.
+
+local battle = require "battle"
+local growth = require "growth"
+
+local function to_the_draws()
+    wait_for "SupermarketWindow/Page"
+    wait(0.5)
+    while obstacle "SupermarketWindow/NormalGacha1/BtnBuyTen" do
+        drag("SupermarketWindow/Page", 0, 900)
+        wait(0.5)
+    end
+end
+
+battle.returning_player {Bag = {items = {{208001, 11}, {202, 1000}}}}
+
+tap "MainWindow/MainBtnList/Shop/bg"
+to_the_draws()
+screenshot "draws"
+
+-- Ten for ten tickets: the box opens before each award, and the last press shows all ten together.
+tap "SupermarketWindow/NormalGacha1/BtnBuyTen"
+wait_for "GachaWindow/ItemList/#1/EquipItem/itemName"
+wait(0.5)
+screenshot "first"
+for _ = 1, 9 do
+    tap "GachaWindow/BtnClose"
+    wait_for "GachaWindow/ItemList/#1"
+end
+expect(exists "GachaWindow/BtnSkip", "the skip is offered while awards are still to come")
+tap "GachaWindow/BtnClose"
+wait_for "GachaWindow/ItemList/#10"
+wait_for "GachaWindow/BuyBtnList"
+expect(not exists "GachaWindow/BtnSkip", "nothing is left to skip")
+wait(0.5)
+screenshot "ten"
+
+-- One more for the last ticket.
+expect(exists "GachaWindow/BtnBuy1/Cost", "the one draw's price")
+tap "GachaWindow/BtnBuy1"
+wait_gone "GachaWindow/BuyBtnList"
+wait_for "GachaWindow/BuyBtnList"
+expect(not exists "GachaWindow/ItemList/#2", "one award")
+screenshot "again"
+tap "GachaWindow/BtnClose"
+wait_gone "GachaWindow"
+
+-- What the star draw can award.
+tap "SupermarketWindow/NormalGacha2/BtnHelp"
+wait_for "GachaProbabilityWindow/RewardTypeList/#3/Items/#2"
+wait(0.5)
+expect_text("GachaProbabilityWindow/RewardTypeList/#3/Titletop/QualityName", "Legendary")
+screenshot "pools"
+tap "GachaProbabilityWindow/BtnClose"
+wait_gone "GachaProbabilityWindow"
+tap "SupermarketWindow/BtnClose"
+wait_gone "SupermarketWindow"
+
+growth.to_chinese()
+tap "MainWindow/MainBtnList/Shop/bg"
+to_the_draws()
+screenshot "draws_zh"
+tap "SupermarketWindow/NormalGacha1/BtnBuyOne"
+wait_for "GachaWindow/BuyBtnList"
+wait(0.5)
+screenshot "again_zh"
+tap "GachaWindow/BtnClose"
+wait_gone "GachaWindow"
