@@ -46,6 +46,8 @@ struct DeviceProfile {
     /// Textures compressed as ASTC 4×4 load as they are; without it they take more memory.
     bool supportsAstc = true;
     std::string graphicsDeviceName = "Brightmoor GPU";
+    /// The graphics device's number among its maker's.
+    int32_t graphicsDeviceId = 0x1b0d;
     int32_t graphicsMemoryMb = 2048;
     int32_t refreshRate = 60;
 

@@ -90,8 +90,9 @@ bool Device::OpenUrl(std::string_view url)
     return std::ranges::any_of(kOpenableSchemes, isSchemeOfUrl) && Launch(std::string(url));
 }
 
-bool Device::Vibrate(std::span<const int64_t>, std::span<const int32_t>)
+bool Device::Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes)
 {
+    m_vibrations.push_back({{milliseconds.begin(), milliseconds.end()}, {amplitudes.begin(), amplitudes.end()}});
     return false;
 }
 

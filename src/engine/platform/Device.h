@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -37,8 +38,16 @@ public:
     /// The last address that the game asked to show, whether or not anything showed it.
     const std::string& lastOpenedUrl() const { return m_lastOpenedUrl; }
 
-    /// Plays segments of the given lengths at amplitudes from 0 to 255. False when there is no vibrator.
+    /// A vibration that the device was asked to play.
+    struct Vibration {
+        std::vector<int64_t> milliseconds;
+        std::vector<int32_t> amplitudes;
+    };
+
+    /// Plays segments of the given lengths at amplitudes from 0 to 255. False when there is no vibrator. This one has
+    /// none: it keeps what it was asked to play, for a tester to read.
     virtual bool Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes);
+    const std::vector<Vibration>& vibrations() const { return m_vibrations; }
 
 protected:
     virtual bool Launch(const std::string& url);
@@ -46,6 +55,7 @@ protected:
 private:
     std::string m_clipboard;
     std::string m_lastOpenedUrl;
+    std::vector<Vibration> m_vibrations;
 };
 
 } // namespace Engine

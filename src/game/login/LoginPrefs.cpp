@@ -17,8 +17,8 @@ using Engine::KeyStore;
 
 namespace {
 
-constexpr std::string_view kOverrideIP = "LOGIN_SERVER_IP_OVERRIDE";
-constexpr std::string_view kOverridePort = "LOGIN_SERVER_PORT_OVERRIDE";
+constexpr std::string_view kOverrideIP = PrefsKey_Login_IP_Override;
+constexpr std::string_view kOverridePort = PrefsKey_Login_Port_Override;
 
 const Value& Settings()
 {

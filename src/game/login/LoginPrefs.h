@@ -32,6 +32,8 @@ namespace TansyGame::LoginPrefs {
 
 inline constexpr std::string_view PrefsKey_Login_IP = "LOGIN_SERVER_IP";
 inline constexpr std::string_view PrefsKey_Login_Port = "LOGIN_SERVER_PORT";
+inline constexpr std::string_view PrefsKey_Login_IP_Override = "LOGIN_SERVER_IP_OVERRIDE";
+inline constexpr std::string_view PrefsKey_Login_Port_Override = "LOGIN_SERVER_PORT_OVERRIDE";
 inline constexpr std::string_view PrefsKey_Login_Account = "LOGIN_SERVER_ACCOUNT";
 inline constexpr std::string_view PrefsKey_Login_Guest_Account = "LOGIN_SERVER_GUEST_ACCOUNT";
 inline constexpr std::string_view PrefsKey_Login_Guest_Agree = "LOGIN_SERVER_GUEST_AGREE";

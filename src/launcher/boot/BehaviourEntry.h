@@ -34,6 +34,9 @@ public:
 
     static const Published& published();
 
+    /// Finds or makes the console on the screen and the development aids beside it, and switches them on or off.
+    static void ActiveIngameDebugConsole(bool enable);
+
     /// Saves the preferences and asks the engine to quit. A run that has not ended five seconds later is aborted.
     static void Quit();
 

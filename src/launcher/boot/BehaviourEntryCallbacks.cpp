@@ -13,6 +13,7 @@
 #include "kit/core/services/GlobalStatus.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/boot/Watchdogs.h"
+#include "launcher/debug/BootDiagnostics.h"
 
 namespace Launcher {
 
@@ -84,6 +85,11 @@ void BehaviourEntry::OnTeardown()
 {
     const BehaviourCallTypeGuard marker(BehaviourCallType::Destroy);
     DestroyNow(m_main);
+}
+
+void BehaviourEntry::ActiveIngameDebugConsole(bool enable)
+{
+    BootDiagnostics::ActiveInGameConsole(enable);
 }
 
 void BehaviourEntry::Quit()

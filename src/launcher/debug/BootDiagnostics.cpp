@@ -1,5 +1,6 @@
 #include "launcher/debug/BootDiagnostics.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -81,11 +82,34 @@ bool ForcedByTester()
     return true;
 }
 
+void ShowConsoleWindow(bool enable)
+{
+    Ref<Transform> window = FindUnderRoot(kConsoleWindowName);
+    if (enable && !window) {
+        const Ref<SceneObject> source = Resources::Load<SceneObject>(kConsoleWindowTemplate);
+        if (!source) {
+            ULogFile::sharedInstance().LogWarning("The console's template is missing: {0}", kConsoleWindowTemplate);
+            return;
+        }
+        const Ref<SceneObject> made = source->CloneUnder(Root::root());
+        made->SetName(kConsoleWindowName);
+        window = made->transform();
+    }
+    if (window) {
+        window->sceneObject()->SetActive(enable);
+    }
+}
+
 } // namespace
 
 void UseFreePorts(bool free)
 {
     g_useFreePorts = free;
+}
+
+bool usesFreePorts()
+{
+    return g_useFreePorts;
 }
 
 void InitDebugger(bool enableEditorConsole)
@@ -138,6 +162,7 @@ Ref<GOUtility::GOU_RemoteFileReceiver> ActiveInGameConsole(bool enable)
 {
     using GOUtility::GOU_RemoteFileReceiver;
     UDebug::SetEnable(enable);
+    ShowConsoleWindow(enable);
     const Ref<Transform> found = FindUnderRoot(kConsoleHostName);
     Ref<GOU_RemoteFileReceiver> console =
         found ? found->sceneObject()->GetComponent<GOU_RemoteFileReceiver>() : nullptr;

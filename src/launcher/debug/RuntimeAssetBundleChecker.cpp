@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/console/DebugConsole.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
@@ -73,7 +74,8 @@ Routine RuntimeAssetBundleChecker::ProcessDebugPhase(Ref<SceneObject> owner, Ref
 void RuntimeAssetBundleChecker::OnCreate()
 {
     UDebug::SetEnable(true);
-    // TODO(ConsoleCommands): app_dbgmode(true), the game's debug mode.
+    // The game's debug mode is the game's command: the launcher reaches it by its name.
+    Engine::DebugConsole::Run("app.dbgmode true");
     for (const std::string_view file : {kDebugManifestPath, kManifestPath}) {
         const auto [fullPath, text] = ReadStreamingAssetAsText(file);
         if (text.empty()) {

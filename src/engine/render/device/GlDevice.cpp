@@ -237,6 +237,16 @@ Bitmap GlDevice::ReadPixels(Ref<RenderTexture> target)
     return image;
 }
 
+size_t GlDevice::DropCompiledShaders()
+{
+    size_t count = 0;
+    for (const auto& [shader, programs] : m_programs) {
+        count += programs.size();
+    }
+    m_programs.clear();
+    return count;
+}
+
 void GlDevice::DropUnusedCopies()
 {
     const auto isGone = [](const auto& entry) { return !entry.first; };

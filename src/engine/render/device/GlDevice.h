@@ -34,6 +34,8 @@ public:
     /// Compiles it, if that has not happened yet.
     bool Supports(Shader& shader, uint32_t keywordBits);
     void DropUnusedCopies();
+    /// Forgets every compiled shader, which is compiled again when next drawn with. Gives how many there were.
+    size_t DropCompiledShaders();
     /// Waits until all that was submitted is drawn.
     void Finish() { glFinish(); }
 

@@ -3,7 +3,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Service.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/console/DebugConsole.h"
 #include "game/Game.h"
+#include "game/tools/console/ConsoleCommands.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/files/FileUtils.h"
 #include "kit/base/runtime/files/ProjectPath.h"
@@ -26,11 +28,13 @@ constexpr int64_t kMaxDownloaderBytes = int64_t{10} << 20;
 constexpr int32_t kCountdownSeconds = 30;
 constexpr std::string_view kDownloadCommand = "app.download.pkgx ?";
 
+/// The console's `waitingForExpkgsStatus`, which its download ends.
 enum class Status : int32_t { NotAsked = -1, Ended, Pending };
 
-struct Offer {
-    Status status = Status::NotAsked;
-};
+Status CurrentStatus()
+{
+    return static_cast<Status>(ConsoleCommands::waitingForExpkgsStatus());
+}
 
 void LogInDebugBuild(const auto&... message)
 {
@@ -65,17 +69,18 @@ Routine DownloadAfterCountdown()
     for (int32_t left = kCountdownSeconds; left >= 0; --left) {
         ULogFile::sharedInstance().Log("自动下载倒计时: {0}/s", left);
         co_await RealSeconds(1);
-        if (Service<Offer>().status != Status::Pending) {
+        if (CurrentStatus() != Status::Pending) {
             co_return;
         }
     }
-    // TODO(ConsoleCommands): run kDownloadCommand, which calls StopWaiting at its end.
-    StopWaiting();
+    // The download ends the wait however it ends.
+    DebugConsole::Run(kDownloadCommand);
 }
 
 bool OfferDownload()
 {
-    // TODO(ConsoleCommands): app_dbgmode(true) and app_showbuildbot().
+    ConsoleCommands::app_dbgmode(true);
+    ConsoleCommands::app_showbuildbot();
     if (Launcher::BuildbotInfo::sharedInstance().buildbotIP.empty()) {
         return false;
     }
@@ -83,7 +88,7 @@ bool OfferDownload()
     ULogFile::sharedInstance().Log(
         "可以尝试使用控制台命令下载扩展资源包: '{0}'\n若要取消下载，请输入控制台命令：'app.download.cancel'",
         kDownloadCommand);
-    Service<Offer>().status = Status::Pending;
+    ConsoleCommands::SetWaitingForExpkgsStatus(static_cast<int32_t>(Status::Pending));
     Root::coro()->RunCoroutine(DownloadAfterCountdown(), Segment::LateUpdate);
     return true;
 }
@@ -92,7 +97,7 @@ bool OfferDownload()
 
 bool Poll()
 {
-    if (const Status status = Service<Offer>().status; status != Status::NotAsked) {
+    if (const Status status = CurrentStatus(); status != Status::NotAsked) {
         if (status == Status::Ended) {
             LogInDebugBuild("The expansion packages downloading has been canceled.");
         }
@@ -100,7 +105,7 @@ bool Poll()
     }
     if (LocalPrefs::HasKey("HasDevPkg_X")) {
         ULogFile::sharedInstance().Log("The expansion packages have downloaded already.");
-        // TODO(ConsoleCommands): app_showbuildbot().
+        ConsoleCommands::app_showbuildbot();
         return true;
     }
     const bool isDownloader = IsDownloader();
@@ -113,7 +118,7 @@ bool Poll()
 
 void StopWaiting()
 {
-    Service<Offer>().status = Status::Ended;
+    ConsoleCommands::SetWaitingForExpkgsStatus(static_cast<int32_t>(Status::Ended));
 }
 
 } // namespace TansyGame::ExpansionPackages

@@ -1,0 +1,164 @@
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/core/types/Register.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/console/DebugConsole.h"
+#include "game/login/LoginContext.h"
+#include "game/login/LoginPrefs.h"
+#include "game/tools/console/ConsoleCommands.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/kit/KitTest.h"
+
+namespace TansyGame {
+namespace {
+
+using Engine::DebugConsole;
+
+/// What a reflection call from the console hands over.
+struct ConsoleProbe {
+    ENGINE_STRUCT(ConsoleProbe);
+
+    static void Take(int32_t number, std::string text) { calls.emplace_back(number, std::move(text)); }
+
+    static inline std::vector<std::pair<int32_t, std::string>> calls;
+};
+
+ENGINE_REGISTER(ConsoleProbe)
+{
+    type.Method("Take", &ConsoleProbe::Take);
+}
+
+class Console : public Testing::KitTest {
+protected:
+    bool Logged(std::string_view text) { return LogFileText().find(text) != std::string::npos || log.Contains(text); }
+};
+
+TEST_F(Console, SetlocaleNamesTheCategoryAndTheLocaleItWasGiven)
+{
+    struct Case {
+        std::string_view line, logged;
+    };
+    for (const Case& c : {Case{"crt.setlocale lc_ctype NULL", "setlocale( LC_CTYPE, 'NULL' ) -> '"},
+                          Case{"crt.setlocale  lc_unheard  en_US ", "setlocale( LC_UNHEARD, 'en_US' ) -> ''"}}) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(DebugConsole::Run(c.line));
+        EXPECT_TRUE(Logged(c.logged));
+    }
+    // A query answers with the locale in force, never the empty text.
+    EXPECT_FALSE(Logged("setlocale( LC_CTYPE, 'NULL' ) -> ''"));
+}
+
+TEST_F(Console, TheLoginAddressIsStoredOnlyWhenItHasAHostAndAPort)
+{
+    struct Case {
+        std::string_view address;
+        bool stored;
+    };
+    for (const Case& c : {Case{"host:8000", true}, Case{":8000", false}, Case{"host", false}, Case{"host:x", false},
+                          Case{" 10.0.0.2 : 8001 ", true}}) {
+        SCOPED_TRACE(c.address);
+        LocalPrefs::DeleteAll();
+        ConsoleCommands::game_loginip(c.address);
+        EXPECT_EQ(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_IP_Override), c.stored);
+        EXPECT_EQ(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_Port_Override), c.stored);
+    }
+    EXPECT_EQ(LocalPrefs::GetString(LoginPrefs::PrefsKey_Login_IP_Override), "10.0.0.2");
+    EXPECT_EQ(LocalPrefs::GetInt(LoginPrefs::PrefsKey_Login_Port_Override), 8001);
+
+    LocalPrefs::DeleteAll();
+    DebugConsole::Run("game.loginip host:8000");
+    EXPECT_EQ(LocalPrefs::GetString(LoginPrefs::PrefsKey_Login_IP_Override), "host");
+    EXPECT_EQ(LocalPrefs::GetInt(LoginPrefs::PrefsKey_Login_Port_Override), 8000);
+    // The login takes it once, and then goes back to what it had.
+    EXPECT_EQ(LoginPrefs::GetLoginIPAddressFromPrefs().ip, "host");
+    EXPECT_FALSE(LocalPrefs::HasKey(LoginPrefs::PrefsKey_Login_IP_Override));
+}
+
+TEST_F(Console, WaveformsPlayTheirTimingsOnce)
+{
+    struct Case {
+        std::string_view line;
+        std::vector<int64_t> milliseconds;
+        std::vector<int32_t> amplitudes;
+    };
+    const std::vector<Case> cases = {
+        {"Vibration.Waveform 0 200 100 200", {0, 200, 100, 200}, {0, 255, 0, 255}},
+        {"Vibration.Waveform 0,30", {0, 30}, {0, 255}},
+        {"Vibration.WaveformX 0 200;-5 0 300", {0, 200}, {0, 1}},
+        {"Vibration.WaveformX 0 200 0 300;1 80 7 300", {0, 200, 0, 300}, {0, 80, 0, 255}},
+        {"Vibration.OneShot 120", {0, 120}, {0, 255}},
+        {"Vibration.Nope", {0, 50, 100, 50, 100, 50}, {0, 255, 0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const size_t before = Engine::Device::current().vibrations().size();
+        ASSERT_TRUE(DebugConsole::Run(c.line));
+        ASSERT_EQ(Engine::Device::current().vibrations().size(), before + 1);
+        EXPECT_EQ(Engine::Device::current().vibrations().back().milliseconds, c.milliseconds);
+        EXPECT_EQ(Engine::Device::current().vibrations().back().amplitudes, c.amplitudes);
+    }
+
+    // One number is no waveform; two pieces that are no numbers are a short buzz, and an error.
+    const size_t before = Engine::Device::current().vibrations().size();
+    DebugConsole::Run("Vibration.Waveform 200");
+    EXPECT_EQ(Engine::Device::current().vibrations().size(), before);
+    DebugConsole::Run("Vibration.Waveform a b");
+    EXPECT_EQ(log.Take("Vibration.Waveform: illegal arguments: a b"), 1);
+    EXPECT_EQ(Engine::Device::current().vibrations().back().milliseconds, (std::vector<int64_t>{0, 50}));
+}
+
+TEST_F(Console, ATargetFrameRateBelowOneIsThePlatformsOwn)
+{
+    for (const auto& [given, set] : {std::pair{0, -1}, std::pair{-7, -1}, std::pair{45, 45}}) {
+        DebugConsole::Run("Engine.Application.targetFrameRate " + std::to_string(given));
+        EXPECT_EQ(Engine::Application::targetFrameRate(), set);
+    }
+    EXPECT_TRUE(Logged("Application.targetFrameRate: -1 -> 45"));
+}
+
+TEST_F(Console, AReflectionCallPassesTheParsedArgumentsInOrder)
+{
+    ConsoleProbe::calls.clear();
+    EXPECT_TRUE(DebugConsole::Run(R"(cs.rscall ConsoleProbe Take "1 x")"));
+    ConsoleCommands::cs_rflx_static_call("ConsoleProbe", "Take", "2,y", "");
+    EXPECT_EQ(ConsoleProbe::calls, (std::vector<std::pair<int32_t, std::string>>{{1, "x"}, {2, "y"}}));
+    EXPECT_TRUE(log.Contains(R"(RflxStaticCall( "ConsoleProbe", "Take", ..., "" ) -> 'null')"));
+
+    // "null" stands for no value, and an empty text for no arguments at all.
+    const std::vector<Value> values = ConsoleCommands::ParseArguments("true 7 2.5 null word");
+    ASSERT_EQ(values.size(), 5U);
+    EXPECT_TRUE(values[0].AsBool());
+    EXPECT_EQ(values[1].AsInteger(), 7);
+    EXPECT_EQ(values[2].AsReal(), 2.5);
+    EXPECT_EQ(values[4].AsString(), "word");
+    EXPECT_TRUE(ConsoleCommands::ParseArguments("").empty());
+}
+
+TEST_F(Console, PausingStopsTheGamesClockUntilItResumes)
+{
+    DebugConsole::Run("app.pause");
+    EXPECT_EQ(Engine::Time::scale(), 0);
+    DebugConsole::Run("app.resume");
+    EXPECT_EQ(Engine::Time::scale(), 1);
+    EXPECT_TRUE(Logged("Time.timeScale = 0") && Logged("Time.timeScale = 1"));
+}
+
+TEST_F(Console, LinesThatFitNoCommandAreRefusedAndAFailingCommandIsAnError)
+{
+    EXPECT_FALSE(DebugConsole::Run("no.such.command"));
+    EXPECT_EQ(log.Take("Unknown console command: 'no.such.command'"), 1);
+    EXPECT_FALSE(DebugConsole::Run("app.dbgmode"));
+    EXPECT_EQ(log.Take("Usage: app.dbgmode <true|false>"), 1);
+    EXPECT_FALSE(DebugConsole::Run("Vibration.OneShot many"));
+    EXPECT_EQ(log.Take("'many' is not a 32-bit integer"), 1);
+    EXPECT_FALSE(DebugConsole::Run("   "));
+
+    EXPECT_EQ(DebugConsole::Split(R"(a "b c" "d \"e\"" f)"), (std::vector<std::string>{"a", "b c", "d \"e\"", "f"}));
+    // Names do not care for case, and the list is in order of name.
+    EXPECT_EQ(DebugConsole::Find("APP.PAUSE"), DebugConsole::Find("app.pause"));
+    const auto commands = DebugConsole::commands();
+    EXPECT_TRUE(std::ranges::is_sorted(commands, {}, &DebugConsole::Command::name));
+}
+
+} // namespace
+} // namespace TansyGame

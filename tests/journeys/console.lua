@@ -1,0 +1,79 @@
+-- A tester's console in a debug build: its button opens the panel, where a typed line runs a command and the log
+-- answers. A pause holds a battle's clock until it resumes; a selected object's components are dumped; the frame-time
+-- monitor shows over the game; a dropped connection comes back by itself.
+
+local battle = require "battle"
+
+local CONSOLE = "[IngameDebugConsole]"
+
+local function run(line)
+    fill(CONSOLE .. "/Panel/Line", line)
+    tap(CONSOLE .. "/Panel/Run")
+end
+
+local function shown()
+    return get(CONSOLE, "DebugConsoleWindow.shownText")
+end
+
+-- A guest whose first battle is behind it, in the lobby of a debug build.
+start {debug = true}
+battle.log_in()
+wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+quit()
+server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
+start {debug = true}
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+
+battle.enter_stage()
+tap(CONSOLE .. "/ConsoleButton")
+wait_for(CONSOLE .. "/Panel/Line")
+
+local function answered(line)
+    wait_until(function() return shown():find(line, 1, true) end, "the console to answer " .. line)
+end
+
+run "app.pause"
+answered "Time.timeScale = 0"
+local paused = text "BattleWindow/GameTime"
+wait(2)
+expect_equal(text "BattleWindow/GameTime", paused)
+
+run "app.resume"
+wait_until(function() return text "BattleWindow/GameTime" ~= paused end, "the battle's clock to go on")
+
+run "app.debug.go.select BattleWindow"
+run "app.debug.go.dump"
+wait_until(function() return shown():find("Component: ", 1, true) end, "the window's components")
+expect(shown():find("Field: ", 1, true), "the components' fields, got " .. shown())
+run "app.debug.monitor true"
+wait_for "[MiniProfiler]/Monitor/Figures"
+wait_until(function() return text("[MiniProfiler]/Monitor/Figures"):find "ms" end, "the monitor's figures")
+screenshot "dump"
+
+run "app.debug.monitor false"
+wait_gone "[MiniProfiler]/Monitor"
+tap(CONSOLE .. "/ConsoleButton")
+wait_gone(CONSOLE .. "/Panel")
+
+-- Out of the battle, the console drops the connection; the game finds its way back by itself.
+tap "BattleWindow/BtnPause"
+tap "BattlePauseWindow/BtnMain"
+tap "ConfirmWindow/BtnYes"
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+tap(CONSOLE .. "/ConsoleButton")
+run "net.disconnect"
+wait_for "WaitingWindow"
+wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back", 60)
+wait_gone "WaitingWindow"
+expect_equal(battle.state(), "Lobby")
+
+-- A movie covers the game until a tap.
+run "Engine.Handheld.PlayFullScreenMovie intro.mp4"
+expect_text("MovieOverlay/Screen/Title", "intro.mp4")
+tap "MovieOverlay/Screen"
+wait_gone "MovieOverlay"
+tap(CONSOLE .. "/ConsoleButton")
+expect(exists "StageSelectWindow/BtnStartBattle", "the lobby to be usable")
