@@ -71,6 +71,7 @@ ENGINE_REGISTER(GOU_LayerKeeper)
     type.Field("m_autoRestore", &GOU_LayerKeeper::m_autoRestore);
     type.Method("Save", &GOU_LayerKeeper::Save);
     type.Method("RestoreCache", &GOU_LayerKeeper::RestoreCache);
+    type.Method("OnDespawned", &GOU_LayerKeeper::OnDespawned);
 }
 
 void GOU_LayerKeeper::SetAutoChildrenSync(bool sync)
