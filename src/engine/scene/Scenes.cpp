@@ -1,11 +1,17 @@
 #include "engine/scene/Scenes.h"
 
 #include "engine/core/Service.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneTime.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 
 namespace {
+
+struct SceneLoadTime {
+    double loadedAt = 0;
+};
 
 struct SceneList {
     std::vector<Ref<Scene>> loaded;
@@ -27,6 +33,11 @@ Ref<Scene> AddScene(std::string_view name, std::string_view path)
 }
 
 } // namespace
+
+float SceneTime::sinceLoaded()
+{
+    return static_cast<float>(Time::preciseNow() - Service<SceneLoadTime>().loadedAt);
+}
 
 Ref<Scene> Scenes::active()
 {
@@ -84,6 +95,7 @@ Ref<Scene> Scenes::Load(std::string_view name, std::string_view path, SceneLoadM
     const Ref<Scene> scene = AddScene(name, path);
     if (mode == SceneLoadMode::Single) {
         SetActive(scene);
+        Service<SceneLoadTime>().loadedAt = Time::preciseNow();
     }
     scene->Adopt(roots);
     onLoaded().Raise(scene, mode);
