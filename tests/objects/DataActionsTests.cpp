@@ -1,0 +1,128 @@
+#include "engine/core/types/Register.h"
+#include "engine/scene/SceneObject.h"
+#include "objects/actions/GOU_Data.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+
+namespace {
+
+/// A value that a test sets.
+class GOD_Given final : public GOU_Data {
+    ENGINE_TYPE(GOD_Given, GOU_Data);
+
+public:
+    OrvenKit::SValue value;
+
+protected:
+    OrvenKit::SValue GetValueData() override { return value; }
+};
+
+ENGINE_REGISTER(GOD_Given) {}
+
+/// What the designers' events reach.
+class Counter final : public Behaviour {
+    ENGINE_TYPE(Counter, Behaviour);
+
+public:
+    void Then() { heard.push_back("then"); }
+    void Else() { heard.push_back("else"); }
+    void Text(const std::string& text) { heard.push_back(text); }
+
+    std::vector<std::string> heard;
+};
+
+ENGINE_REGISTER(Counter)
+{
+    type.Method("Then", &Counter::Then);
+    type.Method("Else", &Counter::Else);
+    type.Method("Text", &Counter::Text);
+}
+
+class DataActions : public Testing::KitTest {
+protected:
+    DataActions() { object->SetActive(false); }
+
+    template <class T>
+    Ref<T> Add()
+    {
+        return object->AddComponent<T>();
+    }
+
+    void Toggle()
+    {
+        object->SetActive(true);
+        object->SetActive(false);
+    }
+
+    Ref<SceneObject> object = SceneObject::Create("actions");
+    Ref<Counter> counter = SceneObject::Create("counter")->AddComponent<Counter>();
+};
+
+TEST_F(DataActions, ACallIfChoosesByTruthAndCountsItsRepeats)
+{
+    const Ref<GOD_Given> data = Add<GOD_Given>();
+    const Ref<GOA_ActiveCallIf> call = Add<GOA_ActiveCallIf>();
+    call->m_testableValueSource = data;
+    call->m_then.calls = {{counter, "Then", Value()}};
+    call->m_else.calls = {{counter, "Else", Value()}};
+    call->m_repeatTimes = 2;
+    for (const OrvenKit::SValue& value : {OrvenKit::SValue::Ctor(std::string("")), OrvenKit::SValue::Ctor(7)}) {
+        data->value = value;
+        Toggle();
+    }
+    Toggle();
+    EXPECT_EQ(counter->heard, (std::vector<std::string>{"else", "then"})) << "two repeats only";
+
+    call->m_reverse = true;
+    data->value = OrvenKit::SValue::Ctor(false);
+    call->Run();
+    EXPECT_EQ(counter->heard.back(), "then");
+}
+
+TEST_F(DataActions, ARegionGivesItsNameDecorated)
+{
+    const Ref<GOD_LocalizationRegion> region = Add<GOD_LocalizationRegion>();
+    const Ref<GOA_ActiveCallWithString> call = Add<GOA_ActiveCallWithString>();
+    call->m_stringSource = region;
+    call->m_targetMethod.calls = {{counter, "Text", Value()}};
+    region->m_toString = true;
+    Add<GOD_DecorateString>()->type = GOD_DecorateString::Type::ToUpper;
+    Toggle();
+    log.Take("config 'Locale' does not exist"); // The package has none: the default region.
+    ASSERT_EQ(counter->heard.size(), 1U);
+    EXPECT_EQ(counter->heard[0], "UNIVERSAL");
+}
+
+TEST_F(DataActions, ADelayCallFiresOncePerSpawnWhenOneShot)
+{
+    const Ref<GOA_DelayCall> delay = Add<GOA_DelayCall>();
+    delay->m_delayInMS = 100;
+    delay->m_oneShot = true;
+    delay->onTimerComplete.calls = {{counter, "Then", Value()}};
+    object->SetActive(true);
+    RunSeconds(0.2);
+    EXPECT_EQ(delay->triggered(), 1);
+    Toggle();
+    RunSeconds(0.2);
+    EXPECT_EQ(delay->triggered(), 1) << "one shot";
+    delay->OnDespawned();
+    object->SetActive(true);
+    RunSeconds(0.2);
+    EXPECT_EQ(counter->heard.size(), 2U) << "again after a spawn";
+}
+
+TEST_F(DataActions, ADelayWithOnlyCodeListenersCompletesUncounted)
+{
+    const Ref<GOA_DelayCall> delay = Add<GOA_DelayCall>();
+    delay->m_delayInMS = 50;
+    int32_t heard = 0;
+    delay->onTimerComplete.listeners.Add([&](Ref<Object>) { ++heard; });
+    object->SetActive(true);
+    RunSeconds(0.2);
+    EXPECT_EQ(delay->triggered(), 0);
+    EXPECT_EQ(heard, 0);
+}
+
+} // namespace
