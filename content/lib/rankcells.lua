@@ -44,8 +44,10 @@ ranks.row = widget({size = {900, 200}}, function(properties, contents)
     }
 end)
 
--- A row of a competition's reward list, or its empty look for a player who is not ranked.
-ranks.competition = widget({size = {900, 250}, m_LayoutElement = "."}, function(_, contents)
+-- A row of a competition's reward list, or its empty look for a player who is not ranked; `empty` names the text of
+-- that look.
+ranks.competition = widget({size = {900, 250}, m_LayoutElement = "."}, function(properties, contents)
+    local own = take(properties, {"empty"})
     return {
         component "LayoutElement" {},
         box "RankInfo" {
@@ -65,7 +67,7 @@ ranks.competition = widget({size = {900, 250}, m_LayoutElement = "."}, function(
                     image "_dot" {sprite = "@Common/badge"}},
             },
         },
-        box "Null" {active = false, caption "_notRanked" {text = 1000848}},
+        box "Null" {active = false, caption "_notRanked" {text = own.empty or 1000848}},
         contents,
     }, "CompetitionRankItem"
 end)

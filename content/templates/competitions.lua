@@ -1,0 +1,134 @@
+-- The competitions: the sign-up, the two windows of a race, and the common ranking that the war game opens.
+
+use "ui"
+
+local ranks = require "rankcells"
+
+local color, gap = theme.color, theme.gap
+
+local TEXT = {
+    signUp = 3627031, closesIn = 3627032, rewards = 3627033, myPlace = 3627034, endsIn = 3627035, ranking = 3627036,
+    claim = 3627037, divider = 3627038, empty = 3627039,
+}
+
+-- The competition's name, with its picture and the way to its rules when `picture` and `help` ask for them.
+local function banner(picture, help)
+    return box "Banner" {
+        size = {900, picture and 300 or 160},
+        component "Image" {sprite = "@Common/card"},
+        picture and icon "Picture" {sprite = "@Menu/rank", size = {220, 220}, at = "left", pos = {40, 0}} or nil,
+        caption "Name" {size = picture and {560, 100} or {860, 100}, at = picture and "right" or "center",
+            pos = picture and {-60, 30} or {0, 0}, fontSize = theme.fontSize.title},
+        help and roundButton "BtnHelp" {tone = "blue", icon = "@Menu/help", size = {96, 96}, at = "topRight", pos = {-16, -16}} or nil,
+    }
+end
+
+-- A countdown: its label, and the time left.
+local function clock(name, label, tint)
+    return row(name) {
+        size = {900, 80}, spacing = gap / 2,
+        icon(name .. "Icon") {sprite = "@Menu/clock", size = {64, 64}},
+        text(name .. "Label") {text = label, size = {320, 70}, alignment = "Right", color = tint},
+        caption "TimeLeft" {size = {320, 70}, alignment = "Left", color = color.gold},
+    }
+end
+
+window "CompetitionSignUpWindow" {
+    m_CompetitionName = "Ribbon/Title", m_CompetitionName1 = "Banner/Name", m_Desc = "Desc", m_TimeLeft = "TimeLeft",
+    m_RewardList = "Rewards", m_BtnSignUp = "BtnSignUp",
+    dialog {
+        tone = "purple", width = 980,
+        banner(false, false),
+        paragraph "Desc" {size = {860, 150}, grow = 0},
+        clock("Clock", TEXT.closesIn),
+        text "RewardsTitle" {text = TEXT.rewards, size = {860, 50}, fontSize = theme.fontSize.small},
+        list "Rewards" {size = {860, 168}, spacing = gap, alignment = "Center", cell "Reward" {}},
+        button "BtnSignUp" {tone = "green", text = TEXT.signUp, size = {420, 124}},
+    },
+}
+
+window "CommonRankWindow" {
+    m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture", m_Desc = "Desc",
+    m_RankList = "Ranks", m_MyRankNode = "Mine", m_TxtMyRank = "Mine/Rank", m_RankAwardNode = "Mine/Award",
+    m_BoxIcon = "Mine/Award/Box", m_NullRank = "Empty",
+    dialog {
+        tone = "purple", width = 1000,
+        banner(true, false),
+        text "Desc" {size = {900, 70}, fontSize = theme.fontSize.small},
+        box "Area" {
+            size = {920, 1000},
+            image "_well" {sprite = "@Common/panel_dark"},
+            loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.row "Row" {as = "CommonRankItem"}},
+            caption "Empty" {text = TEXT.empty, size = {800, 120}, active = false},
+        },
+        row "Mine" {
+            size = {900, 100}, spacing = gap,
+            text "Label" {text = TEXT.myPlace, size = {300, 70}, alignment = "Right"},
+            text "Rank" {size = {200, 70}, alignment = "Left", fontSize = theme.fontSize.button},
+            box "Award" {size = {100, 100}, active = false, icon "Box" {inset = 0}},
+        },
+    },
+}
+
+-- What both race windows show above their ranking: the banner, the goal and the countdown.
+local function race(ranking, mine)
+    return page {
+        tone = "purple", close = "BtnClose",
+        banner(true, true),
+        paragraph "TargetDesc" {size = {900, 110}, grow = 0, alignment = "Center", color = color.white},
+        clock("Clock", TEXT.endsIn, color.white),
+        ranking,
+        mine,
+    }
+end
+
+window "CompetitionWindow1" {
+    m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture",
+    m_RankList = "Ranks", m_MyRankNode = "Mine", m_TxtMyRank = "Mine/Rank", m_RankAwardNode = "Mine/Award",
+    m_BoxIcon = "Mine/Award/BtnRankAward/Box", m_BtnRankAward = "Mine/Award/BtnRankAward",
+    race(
+        box "Area" {
+            size = {940, 960},
+            image "_well" {sprite = "@Common/panel_dark"},
+            loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.competition "Row" {empty = TEXT.divider}},
+        },
+        row "Mine" {
+            size = {900, 130}, spacing = gap,
+            text "Label" {text = TEXT.myPlace, size = {300, 70}, alignment = "Right", color = color.white},
+            caption "Rank" {size = {160, 90}, alignment = "Left", fontSize = theme.fontSize.title},
+            box "Award" {
+                size = {300, 130}, active = false,
+                button "BtnRankAward" {tone = "yellow", text = TEXT.claim, size = {300, 124}, icon "Box" {size = {72, 72}, at = "left", pos = {16, 0}}},
+            },
+        }
+    ),
+}
+
+-- A box of the first three places; it glows while it holds the player's own reward.
+local function box3(index)
+    return button("BtnRankAward" .. index) {
+        tone = "yellow", size = {260, 160},
+        image("Redpoint" .. index) {sprite = "@Common/glow", color = theme.tone.yellow[1], inset = -20, active = false},
+        icon("Box" .. index) {sprite = "@UIMain/CompetitionBox_" .. index, size = {110, 110}},
+        redPoint "RedPoint" {},
+    }
+end
+
+window "CompetitionWindow2" {
+    m_TxtName = "Ribbon/Title", m_TxtName1 = "Banner/Name", m_BannerIcon = "Banner/Picture", m_RankList = "Ranks",
+    race(
+        box "Area" {
+            size = {940, 800},
+            image "_well" {sprite = "@Common/panel_dark"},
+            scroll "Scroll" {
+                inset = 20,
+                list "Ranks" {
+                    flow = "column", wide = 0, at = "top", pivot = {0.5, 1}, spacing = gap / 2,
+                    component "ContentFitter" {fitHeight = true},
+                    ranks.row "Row" {as = "CompetitionRankItem1", track = true, chest = false},
+                },
+            },
+        },
+        row "Boxes" {size = {900, 170}, spacing = gap * 2, box3(1), box3(2), box3(3)}
+    ),
+}

@@ -1,0 +1,182 @@
+#include "devserver/game/features/Items.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/activities/NetCompetition.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/CompetitionMessages.h"
+#include "game/net/GameTime.h"
+#include "game/net/NetMessageReg.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using testing::ElementsAre;
+using testing::Pair;
+
+namespace {
+
+constexpr int32_t kDay = 86400;
+using DevServer::kDiamonds;
+using DevServer::kGold;
+
+/// The sample's two competitions against the development server: a day to sign up, then two days of race and a day
+/// to claim. The sprint (1) counts the stages 1001 to 1005 cleared and rewards places 1 to 10; the march (2) ranks the
+/// furthest stage and rewards places 1 to 3. Twenty-four robots race too: the best of them has cleared five stages,
+/// the next four, three two and seven one.
+class CompetitionServerTest : public Testing::ManagerTest {
+protected:
+    CompetitionServerTest()
+    {
+        Testing::LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetCompetition::Create();
+        m_replies.Bind([this](const Msg::G2U_CompetitionSignUpResult& reply) {
+            signUps.emplace_back(reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_CompetitionRankRewardResult& reply) {
+            claims.emplace_back(reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_CompetitionRemove& reply) { removed.push_back(reply.m_groupId); });
+        LogInAt();
+    }
+    ~CompetitionServerTest() override
+    {
+        m_replies.Dispose();
+        NetCompetition::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    /// Logs in, with the server's time as the login would tell it.
+    void LogInAt()
+    {
+        LogIn();
+        int32_t now = 0;
+        OnServer([&now](DevServer::Player& player) { now = player.now(); });
+        GameTime::SetServerTime(now);
+    }
+    static NetCompetition& competitions() { return NetCompetition::sharedInstance(); }
+    /// What the server's bag holds.
+    int32_t Held(int32_t item)
+    {
+        int32_t held = 0;
+        OnServer([&](DevServer::Player& player) { held = DevServer::Held(player, item); });
+        return held;
+    }
+    void SignUp(int32_t cid)
+    {
+        competitions().RequestCompetitionSignUp(cid);
+        Exchange();
+    }
+    void Claim(int32_t cid)
+    {
+        competitions().RequestCompetitionGetReward(cid);
+        Exchange();
+    }
+    /// Wins the campaign's stages from the first up to this one.
+    void Finish(int32_t last)
+    {
+        NetStage& stages = NetStage::sharedInstance();
+        for (int32_t stage = 1001; stage <= last; ++stage) {
+            stages.SetSelectedMapId(stage);
+            stages.RequestMainStageBegin();
+            Exchange();
+            stages.RequestMainStageEnd(stage, 30, 1, {});
+            Exchange();
+        }
+    }
+    int32_t OwnRank(int32_t cid)
+    {
+        competitions().RequestCompetitionRankInfo(cid);
+        Exchange();
+        return competitions().GetRankByCompetitionId(cid);
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> signUps;
+    std::vector<std::pair<int32_t, int32_t>> claims;
+    std::vector<int32_t> removed;
+
+private:
+    NetMessageReg m_replies;
+};
+
+TEST_F(CompetitionServerTest, SignUpOnceWhileTheSignUpLasts)
+{
+    ASSERT_EQ(competitions().competitionInfos().Count(), 2) << "each group's first competition, told at login";
+    EXPECT_FALSE(competitions().GetCompetitionInfo(1)->m_join);
+    EXPECT_EQ(competitions().GetCompetitionTime(1), kDay);
+
+    SignUp(1);
+    SignUp(1);
+    SignUp(9);
+    const Msg::CompetitionInfo* sprint = competitions().GetCompetitionInfo(1);
+    EXPECT_TRUE(sprint->m_join);
+    EXPECT_EQ(sprint->m_rankGroup, 1);
+    EXPECT_EQ(competitions().GetCompetitionTime(1), 2 * kDay) << "the race began with the sign-up";
+
+    Engine::Clock::Advance(kDay);
+    SignUp(2);
+    EXPECT_THAT(signUps, ElementsAre(Pair(1, 0), Pair(1, -3), Pair(9, -1), Pair(2, -4)));
+    LogInAt();
+    EXPECT_TRUE(competitions().GetCompetitionInfo(1)->m_join) << "the server kept it";
+    EXPECT_EQ(competitions().GetCompetitionInfo(2), nullptr);
+    EXPECT_EQ(removed, std::vector<int32_t>{2}) << "the march ended without a sign-up, and nothing follows it";
+}
+
+TEST_F(CompetitionServerTest, TheRankingHoldsThePlayerAmongTheRobotsByScoreThenTime)
+{
+    SignUp(1);
+    SignUp(2);
+    EXPECT_EQ(OwnRank(1), 13) << "no stage cleared: after the robots with some, before those who took longer";
+    Finish(1003);
+    EXPECT_EQ(OwnRank(1), 3) << "three stages: level with the two robots who took longer";
+    const Engine::Shared<Msg::G2U_CompetitionRankInfo> sprint = *competitions().rankInfos().Find(1);
+    ASSERT_EQ(sprint->m_list.Count(), 25);
+    EXPECT_EQ(sprint->m_list[0]->m_value, 5);
+    EXPECT_EQ(sprint->m_list[2]->m_code, NetPlayer::sharedInstance().playerData().code);
+    EXPECT_EQ(OwnRank(2), 3) << "stage 1003 is behind 1005 and 1004";
+    EXPECT_EQ((*competitions().rankInfos().Find(2))->m_list[2]->m_value, 1003);
+}
+
+TEST_F(CompetitionServerTest, ClaimTheRewardsOfTheServersOwnRankInTheRewardTime)
+{
+    SignUp(1);
+    SignUp(2);
+    Claim(1);
+    Engine::Clock::Advance(2 * kDay);
+    LogInAt();
+
+    // Place 13 of the sprint wins nothing, but its claim still ends the wait.
+    EXPECT_EQ(OwnRank(1), 13);
+    EXPECT_EQ(competitions().IsCanGetReward(1), 0);
+    const int32_t gold = Held(kGold);
+    Claim(1);
+    EXPECT_TRUE(competitions().GetCompetitionInfo(1)->m_reward);
+    EXPECT_EQ(Held(kGold), gold);
+
+    // Stage 1003 is third in the march, behind 1005 and 1004: its box holds 100 diamonds and 1000 gold.
+    Finish(1003);
+    EXPECT_EQ(OwnRank(2), 3);
+    EXPECT_EQ(competitions().IsCanGetReward(2), 1);
+    const int32_t gold2 = Held(kGold);
+    const int32_t diamonds = Held(kDiamonds);
+    Claim(2);
+    Claim(2);
+    Claim(5);
+    EXPECT_EQ(Held(kDiamonds), diamonds + 100);
+    EXPECT_EQ(Held(kGold), gold2 + 1000);
+    EXPECT_THAT(claims, ElementsAre(Pair(1, -4), Pair(1, 0), Pair(2, 0), Pair(2, -3), Pair(5, -1)));
+
+    Engine::Clock::Advance(kDay);
+    LogInAt();
+    EXPECT_THAT(removed, ElementsAre(1, 2)) << "neither has a follow-up";
+}
+
+} // namespace
