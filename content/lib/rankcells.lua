@@ -38,7 +38,7 @@ ranks.row = widget({size = {900, 200}}, function(properties, contents)
             size = {520, 24}, at = "bottomLeft", pos = {296, 16},
             image "_line" {sprite = "@Common/rounded", color = color.night},
             box "Start" {size = {1, 1}, at = "left"}, box "End" {size = {1, 1}, at = "right"},
-            icon "Role" {size = {56, 56}, free = true, sprite = "@Portrait/wizard", icon "RoleIcon" {inset = 0}},
+            icon "Role" {size = {56, 56}, free = true, sprite = "@Portrait/wizard"},
         },
         contents,
     }

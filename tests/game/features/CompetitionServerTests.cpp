@@ -141,8 +141,8 @@ TEST_F(CompetitionServerTest, TheRankingHoldsThePlayerAmongTheRobotsByScoreThenT
     ASSERT_EQ(sprint->m_list.Count(), 25);
     EXPECT_EQ(sprint->m_list[0]->m_value, 5);
     EXPECT_EQ(sprint->m_list[2]->m_code, NetPlayer::sharedInstance().playerData().code);
-    EXPECT_EQ(OwnRank(2), 3) << "stage 1003 is behind 1005 and 1004";
-    EXPECT_EQ((*competitions().rankInfos().Find(2))->m_list[2]->m_value, 1003);
+    EXPECT_EQ(OwnRank(2), 3) << "stage 3 is behind 5 and 4";
+    EXPECT_EQ((*competitions().rankInfos().Find(2))->m_list[2]->m_value, 3);
 }
 
 TEST_F(CompetitionServerTest, ClaimTheRewardsOfTheServersOwnRankInTheRewardTime)
@@ -161,7 +161,7 @@ TEST_F(CompetitionServerTest, ClaimTheRewardsOfTheServersOwnRankInTheRewardTime)
     EXPECT_TRUE(competitions().GetCompetitionInfo(1)->m_reward);
     EXPECT_EQ(Held(kGold), gold);
 
-    // Stage 1003 is third in the march, behind 1005 and 1004: its box holds 100 diamonds and 1000 gold.
+    // Stage 3 is third in the march, behind 5 and 4: its box holds 100 diamonds and 1000 gold.
     Finish(1003);
     EXPECT_EQ(OwnRank(2), 3);
     EXPECT_EQ(competitions().IsCanGetReward(2), 1);

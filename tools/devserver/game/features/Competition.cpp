@@ -47,8 +47,10 @@ constexpr int32_t kFirstRobotCode = 900;
 constexpr int32_t kRobotHeads = 3;
 constexpr int32_t kRobotLag = 3600;
 
-/// The types whose score counts the stages of the rank group cleared, and those whose score is the furthest stage.
+/// The types whose score counts the stages of the rank group cleared, those whose score is the number of the furthest
+/// stage cleared, and those whose score is that stage itself.
 constexpr int32_t kStageRangeTypes = 100;
+constexpr int32_t kFurthestNumberTypes = 200;
 constexpr int32_t kFurthestStageTypes = 300;
 constexpr int32_t kTypesABlock = 100;
 constexpr int32_t kFirstStage = 1001;
@@ -189,18 +191,18 @@ void SignUp(Player& player, const Wire::U2G_CompetitionSignUp& request)
     answer(0, entry);
 }
 
-bool IsFurthestStage(const DBConfig::Competition& row)
+int32_t TypeBlock(const DBConfig::Competition& row)
 {
-    return row.Competitiontype / kTypesABlock == kFurthestStageTypes / kTypesABlock;
+    return row.Competitiontype / kTypesABlock * kTypesABlock;
 }
 
 /// A robot's score for its progress: the stages it has cleared, or the furthest of them.
 int32_t RobotScore(const DBConfig::Competition& row, int32_t progress)
 {
-    return IsFurthestStage(row) && progress > 0 ? kFirstStage - 1 + progress : progress;
+    return TypeBlock(row) == kFurthestStageTypes && progress > 0 ? kFirstStage - 1 + progress : progress;
 }
 
-/// The player's score: the stages of the rank group cleared, or the furthest stage cleared.
+/// The player's score: the stages of the rank group cleared, or the furthest stage cleared, by its number or itself.
 int32_t ScoreOf(Player& player, const CompetitionEntry& entry)
 {
     const Row<DBConfig::Competition> row = DBConfig::Competition::Get(entry.cfgId);
@@ -208,14 +210,23 @@ int32_t ScoreOf(Player& player, const CompetitionEntry& entry)
     if (!row || finished <= 0) {
         return 0;
     }
-    if (row->Competitiontype / kTypesABlock == kStageRangeTypes / kTypesABlock) {
+    switch (TypeBlock(*row)) {
+    case kStageRangeTypes: {
         int32_t cleared = 0;
         for (const Row<DBConfig::MainMaps> stage : DBConfig::MainMaps::All()) {
             cleared += stage->RankGroup == entry.rankGroup && stage->id <= finished ? 1 : 0;
         }
         return cleared;
     }
-    return IsFurthestStage(*row) ? finished : 0;
+    case kFurthestNumberTypes: {
+        const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(finished);
+        return stage ? stage->MapsTitle : 0;
+    }
+    case kFurthestStageTypes:
+        return finished;
+    default:
+        return 0;
+    }
 }
 
 /// Everybody in the race, best first: the higher score, and of equal scores the earlier.
