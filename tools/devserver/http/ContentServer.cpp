@@ -49,6 +49,18 @@ std::optional<ByteRange> ParseRange(std::string_view header, size_t size)
     return std::nullopt;
 }
 
+/// A client may refuse a file whose kind it is not told.
+std::string_view ContentTypeOf(std::string_view name)
+{
+    if (name.ends_with(".json")) {
+        return "application/json";
+    }
+    if (name.ends_with(".txt") || name.ends_with(".csv") || name.ends_with(".lua")) {
+        return "text/plain; charset=utf-8";
+    }
+    return name.ends_with(".zip") ? "application/zip" : "application/octet-stream";
+}
+
 WebReply ServeFile(const std::filesystem::path& root, const WebRequest& request, bool honourRange)
 {
     if (request.method != "GET" && request.method != "HEAD") {
@@ -62,14 +74,16 @@ WebReply ServeFile(const std::filesystem::path& root, const WebRequest& request,
     const size_t size = content.size();
     const std::optional<ByteRange> range = honourRange ? ParseRange(request.Header("range"), size) : std::nullopt;
     if (!range) {
-        return {.body = std::move(content), .headers = {{"Accept-Ranges", "bytes"}}};
+        return {.body = std::move(content),
+                .headers = {{"Accept-Ranges", "bytes"}, {"Content-Type", std::string(ContentTypeOf(name))}}};
     }
     if (range->begin >= size) {
         return {kStatusRangeNotSatisfiable, "", {{"Content-Range", fmt::format("bytes */{}", size)}}};
     }
     return {kStatusPartialContent,
             content.substr(range->begin, range->end - range->begin),
-            {{"Content-Range", fmt::format("bytes {}-{}/{}", range->begin, range->end - 1, size)}}};
+            {{"Content-Range", fmt::format("bytes {}-{}/{}", range->begin, range->end - 1, size)},
+             {"Content-Type", std::string(ContentTypeOf(name))}}};
 }
 
 void Spoil(WebReply& reply, const HttpFault& fault)

@@ -1,0 +1,163 @@
+#include "devserver/http/ContentServer.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Zip.h"
+#include "engine/platform/console/DebugConsole.h"
+#include "game/tools/console/ConsoleCommands.h"
+#include "kit/base/runtime/files/ProjectPath.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/kit/KitTest.h"
+
+#include <filesystem>
+
+namespace TansyGame {
+namespace {
+
+using DevServer::HttpFault;
+
+constexpr std::string_view kListed = R"({"files": ["a", "b"], "size": [4, 6]})";
+
+/// A build machine that serves the expansion package "pkg_t": its list, its archive and its bundles one by one.
+class ConsoleDownloads : public Testing::KitTest {
+protected:
+    ConsoleDownloads()
+    {
+        RestartWithPackage({{"Global.cfg", R"({"buildbot": {"pkgDownloadURL": ")" + server.Url() + R"("}})"}});
+        Serve("file.bin", std::string(1000, 'x'));
+        Serve("pkg_t/BundleInfo.json", kListed);
+        Serve("pkg_t/a.ab", "aaaa");
+        Serve("pkg_t/b.ab", "bbbbbb");
+        ServeArchive({{"pkg_t/a.ab", "aaaa"}, {"pkg_t/b.ab", "bbbbbb"}});
+    }
+
+    void Serve(const std::string& name, std::string_view content)
+    {
+        std::filesystem::create_directories(std::filesystem::path(root / name).parent_path());
+        Files::WriteText(root / name, content);
+    }
+
+    void ServeArchive(const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        ZipWriter zip;
+        for (const auto& [name, content] : entries) {
+            zip.AddText(name, content);
+        }
+        zip.Save(root / "pkg_t.zip");
+    }
+
+    static std::string Installed(std::string_view name)
+    {
+        const std::string path =
+            ProjectPath::persistentDataPath() + "/StreamingAssets/AssetBundles/" + std::string(name);
+        return Files::Exists(path) ? Files::ReadText(path) : "<none>";
+    }
+
+    /// The start-up waits; the job runs until it lets go.
+    void Download(std::string_view line)
+    {
+        ConsoleCommands::SetWaitingForExpkgsStatus(1);
+        Engine::DebugConsole::Run(line);
+        ASSERT_TRUE(RunUntil([] { return ConsoleCommands::downloadTaskCurrentId() == 0; }, 30));
+        EXPECT_EQ(ConsoleCommands::waitingForExpkgsStatus(), 0);
+    }
+
+    std::string Address() const { return server.Url(); }
+
+    Testing::TempDir root;
+    DevServer::ContentServer server{root.path()};
+};
+
+TEST_F(ConsoleDownloads, AFileArrivesWholeOrNotAtAll)
+{
+    const std::string target = folder / "got.bin";
+    EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("file.bin"), target), 1000);
+    EXPECT_EQ(Files::ReadText(target), std::string(1000, 'x'));
+
+    // A cut transfer is a failure, and leaves what was there.
+    server.AddFault({.kind = HttpFault::Kind::Cut, .pathPart = "file.bin", .afterBytes = 300});
+    Files::WriteText(target, "before");
+    EXPECT_LT(ConsoleCommands::DownloadFile(server.Url("file.bin"), target), 0);
+    EXPECT_EQ(Files::ReadText(target), "before");
+    EXPECT_FALSE(Files::Exists(folder / "got._tmp"));
+
+    // Without its kind, or with nothing there, the answer is no file.
+    server.Route("/untyped", [](const DevServer::WebRequest&) { return DevServer::WebReply{.body = "12345"}; });
+    EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("untyped"), target), -1);
+    EXPECT_EQ(ConsoleCommands::DownloadFile(server.Url("missing.bin"), target), -1);
+    EXPECT_EQ(Files::ReadText(target), "before");
+}
+
+TEST_F(ConsoleDownloads, AFileGoesIntoTheDataFolderOnly)
+{
+    for (const std::string_view savePath : {"../outside", "a/../../outside"}) {
+        ConsoleCommands::app_download_file(server.Url("file.bin"), savePath);
+        EXPECT_EQ(log.Take("Download file refused"), 1);
+    }
+    for (const std::string& address : {server.Url() + "/", server.Url() + "/.."}) {
+        ConsoleCommands::app_download_file(address, "");
+        EXPECT_EQ(log.Take("Download file refused"), 1);
+    }
+
+    // The address needs no scheme, which is always plain HTTP.
+    ConsoleCommands::app_download_file(server.Url("file.bin").substr(7), "\\saved/here/");
+    const std::string saved = ProjectPath::persistentDataPath() + "/saved/here/file.bin";
+    ASSERT_TRUE(RunUntil([&] { return Files::Exists(saved); }, 10));
+    EXPECT_EQ(Files::Size(saved), 1000U);
+}
+
+TEST_F(ConsoleDownloads, APackageIsUnpackedAndMarkedOnceEveryBundleCameWhole)
+{
+    Download("app.download.pkgn " + Address() + " t");
+    EXPECT_EQ(log.Take("app.download.pkg_t finished: totalCount = 2/2"), 1);
+    EXPECT_EQ(Installed("a.ab") + Installed("b.ab"), "aaaabbbbbb");
+    EXPECT_EQ(Installed("pkg_t.zip"), "<none>");
+    EXPECT_TRUE(LocalPrefs::HasKey("HasDevPkg_t"));
+
+    // A bundle of the wrong size leaves the package unmarked, so that the next start fetches it again.
+    ServeArchive({{"pkg_t/a.ab", "aaaa"}, {"pkg_t/b.ab", "short"}});
+    Download("app.download.pkgn " + Address() + " t");
+    EXPECT_EQ(log.Take("Unzip file failed: 'b.ab'"), 1);
+    EXPECT_EQ(log.Take("finished: totalCount = 1/2"), 1);
+    EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+}
+
+TEST_F(ConsoleDownloads, EveryEndOfAPackageJobLetsTheStartUpGoOn)
+{
+    // No list of bundles.
+    Download("app.download.pkgn " + Address() + " nothing");
+    EXPECT_EQ(log.Take("app.download.pkg_nothing failed:"), 1);
+
+    // No archive.
+    std::filesystem::remove(root / "pkg_t.zip");
+    Download("app.download.pkgn " + Address() + " t");
+    EXPECT_EQ(log.Take("app.download.pkg_t failed:"), 1);
+    EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+
+    // No build machine to ask.
+    RestartWithPackage({{"Global.cfg", "{}"}});
+    Download("app.download.pkgx ?");
+    EXPECT_EQ(log.Take("app.download.pkg_launcher_ex failed:"), 1);
+
+    // Nothing running.
+    ConsoleCommands::SetWaitingForExpkgsStatus(-1);
+    Engine::DebugConsole::Run("app.download.cancel");
+    EXPECT_EQ(ConsoleCommands::waitingForExpkgsStatus(), 0);
+}
+
+TEST_F(ConsoleDownloads, BundleByBundleFromTheLastAndMarkedOnlyWhenAllMatch)
+{
+    Download("app.download.pkgn ?? t");
+    EXPECT_EQ(log.Take("app.download.pkg_t finished: totalCount = 2/2"), 1);
+    EXPECT_TRUE(LocalPrefs::HasKey("HasDevPkg_t"));
+    std::vector<std::string> asked;
+    for (const DevServer::WebRequest& request : server.TakeRequests()) {
+        asked.push_back(request.path);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"/pkg_t/BundleInfo.json", "/pkg_t/b.ab", "/pkg_t/a.ab"}));
+
+    server.AddFault({.kind = HttpFault::Kind::Cut, .pathPart = "a.ab", .afterBytes = 2});
+    Download("app.download.pkgn ?? t");
+    EXPECT_FALSE(LocalPrefs::HasKey("HasDevPkg_t"));
+}
+
+} // namespace
+} // namespace TansyGame
