@@ -85,7 +85,7 @@ end
 -- A choice between values with a button to each side.
 local function chooser(name, label, value)
     return row(name) {
-        size = {900, 110}, spacing = gap,
+        size = {900, 110}, spacing = gap, alignment = "Left",
         text "_caption" {text = label, size = {260, 80}, alignment = "Left"},
         roundButton(name .. "Left") {icon = "@Common/arrow_left", size = {100, 100}},
         caption(value) {size = {300, 80}},
@@ -97,14 +97,14 @@ end
 local function settings(iconButton)
     return {
         row "EmblemRow" {
-            size = {900, 170}, spacing = gap,
+            size = {900, 170}, spacing = gap, alignment = "Left",
             text "_caption" {text = TEXT.emblem, size = {260, 80}, alignment = "Left"},
             box "_emblem" {size = {150, 150}, image "_disc" {sprite = "@Common/disc", color = color.night},
                 icon "GuildIcon" {size = {120, 120}}},
             button(iconButton) {tone = "blue", text = TEXT.change, size = {240, 110}},
         },
         row "LabelRow" {
-            size = {900, 110}, spacing = gap,
+            size = {900, 110}, spacing = gap, alignment = "Left",
             text "_caption" {text = TEXT.labels, size = {260, 80}, alignment = "Left"},
             button "BtnSelectGuildLabel" {tone = "blue", text = TEXT.choose, size = {240, 110}},
         },
@@ -143,9 +143,11 @@ window "GuildCreateWindow" {
             },
         },
         column "CreatePanel" {
-            size = {1000, 1400}, spacing = gap,
+            size = {1000, 0}, spacing = gap, padding = {40, 48, 40, 48},
+            component "Image" {sprite = "@Common/panel"},
+            component "ContentFitter" {fitHeight = true},
             row "NameRow" {
-                size = {900, 110}, spacing = gap,
+                size = {900, 110}, spacing = gap, alignment = "Left",
                 text "_caption" {text = TEXT.name, size = {260, 80}, alignment = "Left"},
                 input "InputCreateGuildName" {hint = TEXT.name, size = {600, 100}},
             },

@@ -145,3 +145,27 @@ tap "GuildDetailWindow/BtnEditor"
 wait_for "GuildEditorWindow/BtnSave"
 wait(0.5)
 screenshot "editor_zh"
+tap "GuildEditorWindow/BtnClose"
+wait_gone "GuildEditorWindow"
+tap "GuildDetailWindow/BtnClose"
+wait_gone "GuildDetailWindow"
+tap "GuildMainWindow/BtnShowMenu"
+tap "GuildMainWindow/BtnTask"
+wait_for "GuildTaskWindow/TaskList/Content/#3"
+wait(0.5)
+screenshot "tasks_zh"
+tap "GuildTaskWindow/BtnClose"
+wait_gone "GuildTaskWindow"
+
+-- The last member to leave ends the guild, and the way in lists the others again.
+tap "GuildMainWindow/GuildCard/BtnDetail"
+tap "GuildDetailWindow/BtnLeave"
+tap "ConfirmWindow/BtnYes"
+wait_for "GuildCreateWindow/GuildList/#2"
+expect(exists "GuildCreateWindow/BtnJoinCreate/=创建公会", "the way to found a guild, in Chinese")
+wait(0.5)
+screenshot "join_zh"
+tap "GuildCreateWindow/BtnJoinCreate"
+wait_for "GuildCreateWindow/BtnCreate"
+wait(0.5)
+screenshot "found_zh"

@@ -6,6 +6,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetGuild.h"
+#include "game/messages/BossRushMessages.h"
 #include "game/net/GameTime.h"
 #include "game/signals/GuildSignals.h"
 #include "game/signals/Sig.h"
@@ -178,8 +179,12 @@ TEST_F(GuildWindows, TheLabelPickerTakesFiveAndAnswersWithTheirBits)
     Sig().Guild.SelectGuildLabels.RemoveAll(manager);
 }
 
-TEST_F(GuildWindows, TheExperienceBarCountsWithinItsLevel)
+TEST_F(GuildWindows, TheLevelsGiveTheMemberCapAndTheExperienceBarCountsWithinALevel)
 {
+    for (const auto [level, cap] : {std::pair{0, 20}, std::pair{1, 20}, std::pair{2, 25}, std::pair{9, 30}}) {
+        EXPECT_EQ(GuildBaseInfoItem::MemberCap(level), cap) << "level " << level;
+    }
+
     const struct {
         int32_t exp;
         float fill;
@@ -249,6 +254,56 @@ TEST_F(GuildWindows, AChairmanActsOnOthersAndAMemberOnlyLeavesFromTheirOwnRow)
     ASSERT_EQ(expelled.size(), 1U) << "at once, without a question";
     EXPECT_EQ(expelled[0].userId, -2);
     EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+
+    // A list that does not hold the viewer offers nothing.
+    Receive(Wire::G2U_GuildMemberList{.list = {{.userId = -2, .code = 90002, .name = "Willow"}}});
+    Settle();
+    Tap("GuildDetailWindow/MemberList/#1/BtnHead");
+    EXPECT_FALSE(Exists("GuildMemberOperateWindow"));
+    EXPECT_FALSE(Exists("GuildDetailWindow/BtnEditor"));
+}
+
+TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches)
+{
+    // Task 2 asks for 3 battles and has them, task 3 for level 5 and has 1, task 1 is claimed; box 1 (20) is claimed.
+    Receive(Wire::G2U_GuildInfo{
+        .code = 1001, .ownInfo = {.task = {{1, -1}, {2, 3}, {3, 1}}, .taskGroup = 1, .taskTotalReward = 0b1}});
+    Receive(Wire::G2U_GuildHomePage{{.taskTotal = 50, .guildBaseInfo = {.code = 1001}}});
+    Open(WindowIDsStatic::GuildTaskWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_GuildHomePage>().size(), 1U);
+    Receive(Wire::G2U_GuildHomePage{{.taskTotal = 50, .guildBaseInfo = {.code = 1001}}});
+    Settle();
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Fight 3 campaign battles(3/3)");
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#2/TextDes"), "Reach level 5(1/5)");
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#3/TextDes"), "Log in(1/1)");
+    EXPECT_TRUE(Exists("GuildTaskWindow/BoxList/#1/Lock")) << "claimed";
+    EXPECT_TRUE(Exists("GuildTaskWindow/BoxList/#2/Light")) << "a score equal to the box's opens it";
+    EXPECT_FALSE(Exists("GuildTaskWindow/BoxList/#3/Light"));
+    EXPECT_EQ(TextOf("GuildTaskWindow/TxtScore"), "50");
+    EXPECT_EQ(Node("GuildTaskWindow/ScoreBar/Track/Fill")->GetComponent<Image>()->fillAmount(), 0.5F);
+    Screenshot("guild_tasks");
+
+    Tap("GuildTaskWindow/TaskList/Content/#1/BtnGet");
+    const auto claims = TakeSent<Wire::U2G_GuildTaskReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].cfgId, 2);
+    Receive(Wire::G2U_GuildTaskRewardResult{.cfgId = 2, .result = 0});
+    Settle();
+    EXPECT_EQ(TextOf("GuildTaskWindow/TxtScore"), "80") << "the task's 30 points";
+    EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Reach level 5(1/5)");
+}
+
+TEST_F(GuildWindows, ARankRewardTellsThePlaceAndShowsTheItems)
+{
+    auto notice = Engine::MakeShared<Msg::G2U_BossRushGuildRewardShow>();
+    notice->m_guildReward = 3;
+    notice->m_rewardList = CommonUtils::RewardItems({{201, 500}, {202, 20}});
+    Open(WindowIDsStatic::GuildRankRewardWindow(), notice);
+    EXPECT_EQ(TextOf("GuildRankRewardWindow/TxtRank"), "Your guild's place: 3");
+    EXPECT_EQ(TextOf("GuildRankRewardWindow/TxtDesc"), "What your guild earned in the boss rush");
+    EXPECT_EQ(Node("GuildRankRewardWindow/ItemList")->childCount(), 2);
+    Tap("GuildRankRewardWindow/BtnGet");
+    EXPECT_FALSE(Exists("GuildRankRewardWindow"));
 }
 
 } // namespace
