@@ -6,7 +6,7 @@ use "ui"
 local color, gap = theme.color, theme.gap
 local small = theme.fontSize.small
 
-local TEXT = {title = 3640001, use = 3640002, get = 3640003, owned = 3640004, max = 3640005, holds = 3640006}
+local TEXT = {title = 3640001, use = 3640002, get = 3640003, owned = 3640004, max = 3640005, holds = 3640006, choose = 3640007}
 
 local function itemWindow(name, contents)
     window(name) {
@@ -53,4 +53,40 @@ itemWindow("ItemUseBaseWindow")
 itemWindow("ItemBoxUseWindow", {
     caption "_holds" {text = TEXT.holds, size = {780, 50}, fontSize = small},
     list "ItemList" {spacing = gap, cell "Content" {}},
+})
+
+-- An option of a choice chest: the item with its name and how many are held, and how many chests go to it.
+local function option()
+    return box "Option" {
+        size = {780, 190},
+        component "Image" {sprite = "@Common/card"},
+        component "ItemSelectItemComponent" {m_Item = "OptionItem", m_ItemName = "OptionName", m_OwnNum = "OptionOwned",
+            m_InputFieldSelectCount = "OptionCount", m_BtnLess10 = "OptionLess10", m_BtnLess = "OptionLess",
+            m_BtnAdd = "OptionAdd", m_BtnAdd10 = "OptionAdd10", m_BtnMax = "OptionMax"},
+        cell "OptionItem" {size = {150, 150}, at = "left", pos = {20, 0}},
+        caption "OptionName" {size = {380, 56}, at = "topLeft", pos = {190, -16}, alignment = "Left", fontSize = small},
+        row "_owned" {
+            size = {280, 48}, at = "topRight", pos = {-20, -18}, spacing = gap / 3,
+            text "_held" {text = TEXT.owned, size = {100, 48}, alignment = "Right", fontSize = small - 4, color = color.faint},
+            caption "OptionOwned" {size = {160, 48}, alignment = "Left", fontSize = small - 4},
+        },
+        row "_count" {
+            size = {580, 96}, at = "bottomLeft", pos = {180, 14}, spacing = 8,
+            button "OptionLess10" {tone = "blue", text = "-10", size = {90, 88}, fontSize = small - 2},
+            roundButton "OptionLess" {icon = "@Common/minus", size = {88, 88}},
+            input "OptionCount" {size = {130, 88}},
+            roundButton "OptionAdd" {icon = "@Common/plus", size = {88, 88}},
+            button "OptionAdd10" {tone = "blue", text = "+10", size = {90, 88}, fontSize = small - 2},
+            button "OptionMax" {tone = "orange", text = TEXT.max, size = {100, 88}, fontSize = small - 2},
+        },
+    }
+end
+
+itemWindow("SelectMoreItemWindow", {
+    caption "_choose" {text = TEXT.choose, size = {780, 50}, fontSize = small},
+    list "ItemList" {
+        flow = "column", size = {780, 0}, spacing = gap / 2,
+        component "ContentFitter" {fitHeight = true},
+        option(),
+    },
 })

@@ -1,8 +1,9 @@
--- The bag of items: a tab for each kind, the items by their slot, and a tap that tells what an item is.
+-- The bag of items: a tab for each kind, the items by their slot, and a tap that tells what an item is; then a choice
+-- chest, two of its three chests picked for gold and one for manuals.
 
 local battle = require "battle"
 
-battle.returning_player {Bag = {items = {{3001, 2}, {3003, 4}, {3002, 1}, {3101, 6}}}}
+battle.returning_player {Bag = {items = {{3001, 2}, {3003, 4}, {3002, 1}, {3101, 6}, {207002, 3}, {201, 100}}}}
 
 tap "MainWindow/LeftBar/BtnHideLeft"
 tap "MainWindow/LeftBar/=Items"
@@ -21,3 +22,25 @@ tap "BagWindow/Items/#1"
 wait_for "ItemUseBaseWindow"
 wait(0.3)
 screenshot "item"
+tap "ItemUseBaseWindow/BtnClose"
+wait_gone "ItemUseBaseWindow"
+
+tap "BagWindow/Tabs/#1"
+wait_until(function() return count "BagWindow/Items" == 4 end, "the items and the chest")
+tap "BagWindow/Items/#4"
+wait_for "SelectMoreItemWindow/ItemList/#3"
+wait(0.5)
+expect_text("SelectMoreItemWindow/OwnNum", "3")
+tap "SelectMoreItemWindow/ItemList/#1/OptionAdd"
+tap "SelectMoreItemWindow/ItemList/#1/OptionAdd"
+tap "SelectMoreItemWindow/ItemList/#3/OptionAdd"
+expect_text("SelectMoreItemWindow/OwnNum", "0")
+screenshot "choice"
+tap "SelectMoreItemWindow/BtnUse"
+wait_gone "SelectMoreItemWindow"
+wait_for "GetItemWindow/BtnBack"
+wait(0.5)
+screenshot "chosen"
+tap "GetItemWindow/BtnBack"
+wait_gone "GetItemWindow"
+expect_text("TopResWindow/CoinList/#3/Num", "2100")

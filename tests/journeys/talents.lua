@@ -1,4 +1,5 @@
--- The level talents, from the lobby's right bar: the first talent of the ladder learnt with a talent point.
+-- The level talents, from the lobby's main bar: the first talent of the ladder learnt with a talent point, and the tip
+-- of what it gave, which fades by itself.
 
 local battle = require "battle"
 
@@ -19,5 +20,9 @@ wait_until(function()
     local learnt = server.saved("Talents").learned
     return learnt and learnt[1] and learnt[1][1] == 1 and learnt[1][2] == 1
 end, "the first talent learnt")
+wait_for "PropertyChangeTipsWindow/Tip"
 wait(0.5)
 screenshot "learnt"
+-- The tip goes by itself in about two seconds; a little more is allowed for a busy machine's frames.
+wait_gone("PropertyChangeTipsWindow/Tip", 4)
+expect(exists "LevelTalentWindow/ScrollList/Content/#1", "the ladder stays")

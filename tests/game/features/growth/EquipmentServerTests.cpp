@@ -20,6 +20,7 @@ constexpr int32_t kOre = 206001;
 constexpr int64_t kWand = 1;
 constexpr int64_t kSword = 2;
 constexpr int64_t kCoat = 5;
+constexpr int32_t kBoxOfDrops = 207001;
 
 /// The item manager's equipment against the development server, on the sample's tables: a new account wears its
 /// wand (piece 1) and has a sword (2), a bow, a helmet, a coat (5) and boots. The step from level L costs L ore and
@@ -161,6 +162,49 @@ TEST_F(EquipmentServerTest, ABoxOpensIntoItsDropAndSucceedsOnlyAsTheChangeOfItsU
     EXPECT_EQ(uses, 1) << "one box is too few, and ore is not used";
     EXPECT_EQ(Held(kBox), 1);
     EXPECT_EQ(Held(kOre), 6);
+}
+
+TEST_F(EquipmentServerTest, AChoiceChestOpensIntoThePicksOfItsGroupOrNotAtAll)
+{
+    constexpr int32_t kChest = 207002;
+    constexpr int32_t kManual = 2101;
+    struct Case {
+        std::string_view name;
+        int32_t chest;
+        std::vector<std::pair<int32_t, int32_t>> picks;
+        int32_t chestsLeft, goldGained, manualsGained;
+    };
+    const Case cases[] = {
+        {"two gold and a manual", kChest, {{70011, 2}, {70013, 1}}, 1, 2000, 2},
+        {"more picks than chests", kChest, {{70011, 2}}, 1, 0, 0},
+        {"a pick of none", kChest, {{70011, 0}}, 1, 0, 0},
+        {"an option of no group of the chest", kChest, {{70011, 1}, {99, 1}}, 1, 0, 0},
+        {"no choice chest", kBoxOfDrops, {{70011, 1}}, 1, 0, 0},
+    };
+    int uses = 0;
+    Sig().Item.ItemUse.Add(this, [&uses] { ++uses; });
+    Give({{kChest, 4}, {kBoxOfDrops, 1}});
+    Exchange();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t gold = Held(kGold);
+        const int32_t manuals = Held(kManual);
+        const int before = uses;
+        OrvenKit::List<Engine::Shared<Msg::ItemSelect>> picks;
+        for (const auto& [option, num] : c.picks) {
+            auto pick = Engine::MakeShared<Msg::ItemSelect>();
+            pick->m_optionalCfgId = option;
+            pick->m_num = num;
+            picks.Add(pick);
+        }
+        bag().RequestSelectItem(c.chest, picks);
+        Exchange();
+        log.Clear();
+        EXPECT_EQ(Held(kChest), c.chestsLeft);
+        EXPECT_EQ(Held(kGold) - gold, c.goldGained);
+        EXPECT_EQ(Held(kManual) - manuals, c.manualsGained);
+        EXPECT_EQ(uses - before, c.goldGained > 0 ? 2 : 0) << "the change of the use, and the result";
+    }
 }
 
 /// Two more bows (7 and 8) beside the kit's bow (3): a bow merges with two bows into a longbow; the sword (2) with two

@@ -82,5 +82,66 @@ TEST_F(ItemUseWindows, OutsideTheBagAnItemIsOnlyShown)
     EXPECT_EQ(TextOf("RollUpTipsWindow/#1"), "There is no way to get it yet");
 }
 
+/// The sample's choice chest, whose options are 1000 gold (70011), 5 forge ore (70012) and 2 manuals (70013).
+class ChoiceChestWindow : public ItemUseWindows {
+protected:
+    static constexpr int32_t kChest = 207002;
+
+    void Open(int32_t chests)
+    {
+        Receive(Wire::G2U_ItemList{.list = {{.cfgId = kChest, .num = chests}, {.cfgId = kOre, .num = 4}}});
+        CommonUtils::ShowItemInfo(DBConfig::Item::Get(kChest), true);
+        Settle();
+    }
+    static std::string Option(int32_t index, std::string_view child)
+    {
+        return fmt::format("SelectMoreItemWindow/ItemList/#{}/{}", index, child);
+    }
+    static std::string Count(int32_t index)
+    {
+        return Node(Option(index, "OptionCount"))->GetComponent<InputField>()->text();
+    }
+};
+
+TEST_F(ChoiceChestWindow, PicksShareTheChestsHeldAndOnlyCountedOptionsAreSent)
+{
+    Open(3);
+    EXPECT_EQ(TextOf(Option(2, "OptionName")), "Forge ore");
+    EXPECT_EQ(TextOf(Option(2, "OptionOwned")), "4");
+    EXPECT_EQ(TextOf("SelectMoreItemWindow/OwnNum"), "3");
+    Tap("SelectMoreItemWindow/BtnUse");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ItemSelect>().empty()) << "nothing picked";
+
+    Tap(Option(1, "OptionAdd"));
+    Tap(Option(1, "OptionAdd"));
+    Tap(Option(3, "OptionAdd10"));
+    EXPECT_EQ(Count(3), "1") << "one chest is left for it";
+    Tap(Option(2, "OptionMax"));
+    EXPECT_EQ(Count(2), "0");
+    Node(Option(2, "OptionCount"))->GetComponent<InputField>()->SetText("7");
+    EXPECT_EQ(Count(2), "0") << "typed counts are held to what is left too";
+    EXPECT_EQ(TextOf("SelectMoreItemWindow/OwnNum"), "0");
+    Tap(Option(3, "OptionLess"));
+    Tap(Option(3, "OptionAdd"));
+
+    Tap("SelectMoreItemWindow/BtnUse");
+    const std::vector<Wire::U2G_ItemSelect> sent = TakeSent<Wire::U2G_ItemSelect>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].cfgId, kChest);
+    ASSERT_EQ(sent[0].list.size(), 2U) << "the option at 0 is left out";
+    EXPECT_EQ(sent[0].list[0].optionalCfgId, 70011);
+    EXPECT_EQ(sent[0].list[0].num, 2);
+    EXPECT_EQ(sent[0].list[1].optionalCfgId, 70013);
+    EXPECT_EQ(sent[0].list[1].num, 1);
+
+    // Closed without a use, it opens again from nothing.
+    manager->Close(WindowIDsStatic::SelectMoreItemWindow());
+    Settle();
+    CommonUtils::ShowItemInfo(DBConfig::Item::Get(kChest), true);
+    Settle();
+    EXPECT_EQ(Count(1), "0");
+    EXPECT_EQ(TextOf("SelectMoreItemWindow/OwnNum"), "3");
+}
+
 } // namespace
 } // namespace TansyGame

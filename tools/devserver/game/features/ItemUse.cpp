@@ -2,7 +2,11 @@
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ItemWire.h"
 #include "game/tables/Item.h"
+#include "game/tables/OptionalDrop.h"
 #include "game/tables/economy/Drop.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace DevServer {
 
@@ -11,11 +15,16 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kUseTypeBox = 3;
+constexpr int32_t kTypeChoiceChest = 10;
 
 // Refusals.
 constexpr int8_t kNoSuchItem = -1;
 constexpr int8_t kNotUsable = -2;
 constexpr int8_t kTooFew = -3;
+// Of a choice chest's picks.
+constexpr int8_t kNotAChoiceChest = -1;
+constexpr int8_t kTooManyPicks = -2;
+constexpr int8_t kNotAnOption = -3;
 
 /// A box opens into its drop, as many times as boxes are used.
 int8_t Use(Player& player, int32_t cfgId, int32_t num)
@@ -49,11 +58,47 @@ void UseItem(Player& player, const Wire::U2G_UseItem& request)
     }
 }
 
+/// A chest for each pick goes, and the picked options come, each as often as it was picked.
+int8_t Choose(Player& player, const Wire::U2G_ItemSelect& request)
+{
+    const Row<DBConfig::Item> row = DBConfig::Item::Get(request.cfgId);
+    if (!row || row->Type != kTypeChoiceChest || row->UseValue.Length() == 0) {
+        return kNotAChoiceChest;
+    }
+    int64_t picks = 0;
+    for (const Wire::ItemSelect& pick : request.list) {
+        const Row<DBConfig::OptionalDrop> option = DBConfig::OptionalDrop::Get(pick.optionalCfgId);
+        if (!option || option->Group != row->UseValue[0] || pick.num < 1) {
+            return kNotAnOption;
+        }
+        picks += pick.num;
+    }
+    // Sums are wide, so that picks that would wrap are too many rather than few.
+    if (picks < 1 || picks > Held(player, request.cfgId) ||
+        !Pay(player, {{request.cfgId, static_cast<int32_t>(picks)}}, kNoItemReason)) {
+        return kTooManyPicks;
+    }
+    std::vector<Wire::Item> gained;
+    for (const Wire::ItemSelect& pick : request.list) {
+        const Row<DBConfig::OptionalDrop> option = DBConfig::OptionalDrop::Get(pick.optionalCfgId);
+        const int64_t num = int64_t{option->ObjectNum} * pick.num;
+        gained.push_back({option->ObjectId, static_cast<int32_t>(std::min<int64_t>(num, INT32_MAX))});
+    }
+    Give(player, gained, Wire::ItemChangeType::ItemUse);
+    return 0;
+}
+
+void ChooseItems(Player& player, const Wire::U2G_ItemSelect& request)
+{
+    player.Send(Wire::G2U_ItemSelectResult{.result = Choose(player, request)});
+}
+
 } // namespace
 
 DEVSERVER_FEATURE(ItemUse)
 {
     feature.On(UseItem);
+    feature.On(ChooseItems);
 }
 
 } // namespace DevServer
