@@ -422,11 +422,16 @@ window "GuildOtherDetailWindow" {
 
 window "GuildMemberOperateWindow" {
     image "Blocker" {sprite = "@Common/white", color = "#00000001", raycastTarget = true},
-    column "OperateObj" {
-        size = {340, 300}, spacing = gap / 2, padding = 20, pivot = {0, 0.5},
-        component "Image" {sprite = "@Common/panel"},
-        button "BtnKickOut" {tone = "blue", size = {300, 110}, caption "Text" {inset = {16, 8, 16, 26}}},
-        button "BtnQuit" {tone = "red", size = {300, 110}, caption "Text" {inset = {16, 8, 16, 26}}},
+    -- Placed at the tapped portrait; its buttons stand to the portrait's right.
+    box "OperateObj" {
+        size = {0, 0},
+        column "_buttons" {
+            size = {340, 0}, pos = {80, 0}, pivot = {0, 0.5}, spacing = gap / 2, padding = 20,
+            component "Image" {sprite = "@Common/panel"},
+            component "ContentFitter" {fitHeight = true},
+            button "BtnKickOut" {tone = "blue", size = {300, 110}, caption "Text" {inset = {16, 8, 16, 26}}},
+            button "BtnQuit" {tone = "red", size = {300, 110}, caption "Text" {inset = {16, 8, 16, 26}}},
+        },
     },
 }
 

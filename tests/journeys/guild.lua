@@ -97,6 +97,15 @@ expect_text("GuildDetailWindow/ExpBarText", "50/200")
 expect(not exists "GuildDetailWindow/BtnEditor", "a member does not edit")
 wait(0.5)
 screenshot "details"
+-- A member's own portrait offers the way out; a tap beside it puts it away.
+tap "GuildDetailWindow/MemberList/#4/BtnHead"
+wait_for "GuildMemberOperateWindow/BtnQuit"
+expect_text("GuildMemberOperateWindow/BtnQuit", "Leave the guild")
+expect(not exists "GuildMemberOperateWindow/BtnKickOut", "a member expels nobody")
+wait(0.5)
+screenshot "own_row"
+tap_at(position "GuildDetailWindow/Info")
+wait_gone "GuildMemberOperateWindow"
 tap "GuildDetailWindow/BtnLeave"
 tap "ConfirmWindow/BtnYes"
 wait_gone "GuildDetailWindow"
