@@ -42,6 +42,9 @@ protected:
         replies.Bind([this](const Msg::G2U_GuildPowerRewardResult& msg) { results.push_back(msg.m_result); });
         replies.Bind([this](const Msg::G2U_GuildTaskRewardResult& msg) { results.push_back(msg.m_result); });
         replies.Bind([this](const Msg::G2U_GuildTaskTotalResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_GuildKickOutResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_GuildChangeChairManResult& msg) { results.push_back(msg.m_result); });
+        replies.Bind([this](const Msg::G2U_GuildQuitFailed& msg) { results.push_back(msg.m_result); });
         LogIn();
     }
     ~GuildServerTest() override
@@ -168,6 +171,33 @@ TEST_F(GuildServerTest, ClaimAReachedTaskOnceAndTheBoxThatItsPointsOpen)
     EXPECT_THAT(Results(), ElementsAre(-3, -3, 0, -4, -2, 0, -4));
     EXPECT_EQ(guild().GetGuildTaskProgress(1), -1);
     EXPECT_EQ(guild().GetTaskTotalProgress(), 20) << "the task's points";
+}
+
+TEST_F(GuildServerTest, OnlyTheChairmanExpelsOrHandsOverAndNeverToThemselves)
+{
+    const int64_t me = NetPlayer::sharedInstance().playerData().uid;
+    ASSERT_NE(me, 0);
+    guild().RequestGuildKickOut(-2);
+    guild().RequestGuildQuit();
+    EXPECT_THAT(Results(), ElementsAre(-1, -1)) << "in no guild";
+
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    guild().RequestGuildKickOut(-2);
+    guild().RequestGuildChangeChairMan(-1);
+    EXPECT_THAT(Results(), ElementsAre(-2, -2)) << "a member";
+    guild().RequestGuildQuit();
+    Exchange();
+
+    Give(kDiamonds, 100);
+    guild().RequestGuildCreate("Solo", 1, 1, 0, 1);
+    Exchange();
+    results.clear();
+    guild().RequestGuildKickOut(me);
+    guild().RequestGuildChangeChairMan(me);
+    guild().RequestGuildKickOut(-2);
+    EXPECT_THAT(Results(), ElementsAre(-3, -3, -3)) << "not the chairman, and not a member of this guild";
+    EXPECT_TRUE(guild().GetGuildInfo());
 }
 
 TEST_F(GuildServerTest, LeavingEndsTheMembershipAndAFoundedGuildWithItsLastMember)
