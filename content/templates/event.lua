@@ -3,6 +3,7 @@
 use "ui"
 
 local color, gap = theme.color, theme.gap
+local LOOP_RES = "UI/Window/Prefabs/Activity/"
 
 local TEXT = {
     title = 3970001, contents = 3970051, rewards = 3970052, trade = 3970054, back = 3970058,
@@ -19,9 +20,11 @@ local function pageHead()
     }
 end
 
-local function eventPage(name, class, fields, contents)
+-- A page over a window's menu covers it with a backdrop of its own.
+local function eventPage(name, class, fields, contents, covers)
     return column(name)(merge({
         inset = 0, spacing = gap, active = false,
+        covers and component "Image" {sprite = "UI/Texture/page.png", raycastTarget = true} or false,
         component(class)(merge({m_BoxBg = "Head/TitleBg", m_TxtActivityName = "Head/Title", m_TxtActivityTime = "Head/Time",
             m_UIShowNode = false, m_BtnHide = false}, fields)),
         pageHead(),
@@ -69,7 +72,8 @@ local lantern = widget({size = {230, 230}}, function(_, contents)
     }
 end)
 
-local boxPage = eventPage("ActivityBox", "LoopActivityBox", {
+local function boxPage()
+    return eventPage("ActivityBox", "LoopActivityBox", {
     m_TxtLayer = "Layer", m_CostItem = "Key/KeyIcon", m_TxtCost = "Key/KeyText", m_BigRewardRedpoint = "BtnSelectReward/Pending",
 }, {
     row "Status" {
@@ -84,6 +88,7 @@ local boxPage = eventPage("ActivityBox", "LoopActivityBox", {
         button "BtnSelectReward" {text = TEXT.rewards, badge "Pending" {}},
     },
 })
+end
 
 
 -- A task: its goal and progress, its rewards, and its claim, its way there or its mark.
@@ -101,14 +106,16 @@ local taskRow = widget({size = {960, 220}}, function(_, contents)
     }
 end)
 
-local taskPage = eventPage("ActivityTask", "LoopActivityTask", {m_TxtRefreshTime = "Refresh/RefreshTime"}, {
+local function taskPage(covers)
+    return eventPage("ActivityTask", "LoopActivityTask", {m_TxtRefreshTime = "Refresh/RefreshTime"}, {
     box "Refresh" {size = {900, 50}, caption "RefreshTime" {inset = 0, fontSize = theme.fontSize.small}},
     scroll "Tasks" {
         size = {1000, 1240},
         list "TaskList" {flow = "column", spacing = gap / 2, wide = 0, at = "top", pivot = {0.5, 1}, padding = {0, 8, 0, 8},
             component "ContentFitter" {fitHeight = true}, taskRow "Task" {}},
     },
-})
+}, covers)
+end
 
 -- A trade: what it gives for what, how many are left, and the veil of a trade still locked.
 local tradeRow = widget({size = {960, 250}}, function(_, contents)
@@ -131,7 +138,8 @@ local tradeRow = widget({size = {960, 250}}, function(_, contents)
     }
 end)
 
-local exchangePage = eventPage("ActivityExchange", "LoopActivityExchange", {}, {
+local function exchangePage()
+    return eventPage("ActivityExchange", "LoopActivityExchange", {}, {
     list "CostItemList" {size = {900, 80}, spacing = gap, costLabel("Held", {component "Image" {sprite = "@Common/well_dark"}})},
     scroll "Trades" {
         size = {1000, 1200},
@@ -139,6 +147,7 @@ local exchangePage = eventPage("ActivityExchange", "LoopActivityExchange", {}, {
             component "ContentFitter" {fitHeight = true}, tradeRow "Trade" {}},
     },
 })
+end
 
 -- A goods of the event's shop: what it holds, its price before the discount, and the button of its tier.
 local goods = widget({size = {300, 520}}, function(_, contents)
@@ -146,7 +155,7 @@ local goods = widget({size = {300, 520}}, function(_, contents)
         component "LoopShopItem" {},
         image "_bg" {sprite = "@Common/card", raycastTarget = true},
         caption "TxtDes" {size = {280, 56}, at = "top", pos = {0, -16}, fontSize = theme.fontSize.small},
-        list "GiftItemList" {size = {280, 150}, at = "top", pos = {0, -80}, item "Item" {}},
+        list "GiftItemList" {size = {280, 150}, at = "top", pos = {0, -80}, spacing = gap / 3, item "Item" {size = {130, 130}}},
         costLabel("OriginalPrice", {at = "top", pos = {0, -250}, image "_strike" {sprite = "@Common/white", color = color.bad, size = {160, 6}}}),
         caption "TxtCount" {size = {280, 44}, at = "bottom", pos = {0, 124}, fontSize = theme.fontSize.small - 4},
         button "BtnFree" {text = TEXT.free, size = {250, 96}, at = "bottom", pos = {0, 18}},
@@ -162,9 +171,11 @@ local goods = widget({size = {300, 520}}, function(_, contents)
     }
 end)
 
-local shopPage = eventPage("ActivityShop", "LoopActivityShop", {}, {
-    list "ShopgoodsList" {flow = "grid", size = {960, 1100}, columns = 3, cellSize = {300, 520}, spacing = {gap, gap}, goods "Goods" {}},
-})
+local function shopPage(covers)
+    return eventPage("ActivityShop", "LoopActivityShop", {}, {
+        list "ShopgoodsList" {flow = "grid", size = {960, 1100}, columns = 3, cellSize = {300, 520}, spacing = {gap, gap}, goods "Goods" {}},
+    }, covers)
+end
 
 -- A tab of the round.
 local function tab(name)
@@ -189,7 +200,7 @@ window "LoopActivityWindow" {
             list "TabList" {spacing = gap / 3, tall = 0, at = "left", pivot = {0, 0.5}, component "ToggleGroup" {},
                 component "ContentFitter" {fitWidth = true}, tab "Tab"},
         },
-        box "Pages" {size = {1040, 1560}, boxPage, taskPage, exchangePage, shopPage},
+        box "Pages" {size = {1040, 1560}, boxPage(), taskPage(), exchangePage(), shopPage()},
     },
 }
 
@@ -226,3 +237,51 @@ window "ActivityBoxSelectRevardWindow" {
         button "BtnGet" {text = TEXT.claim},
     },
 }
+
+-- A button of the weapon's or the leader's menu: its tab's label, and its badge.
+local menuButton = widget({size = {560, 150}}, function(_, contents)
+    return {
+        component "Image" {sprite = "@Common/button_purple", raycastTarget = true},
+        component "Button" {},
+        caption "Label" {inset = {20, 10, 20, 34}, fontSize = theme.fontSize.button},
+        redPoint "RedPoint" {pos = {-6, -6}},
+        contents,
+    }
+end)
+
+-- The weapon's and the leader's windows: the round's background, its name and time, the menu, and the pages it opens.
+local function menuWindow(name, tone)
+    window(name) {
+        m_ActivityNode = "Pages", m_ActivityBgNode = "Bg", m_ActivityBtnList = "Menu", m_TxtActivityName = "Name",
+        m_TxtActivityLeftTime = "LeftTime",
+        page {
+            title = TEXT.title, tone = tone,
+            box "Stage" {
+                size = {1040, 1700},
+                box "Bg" {inset = 0},
+                column "Front" {
+                    inset = 0, spacing = gap,
+                    caption "Name" {size = {900, 90}, fontSize = theme.fontSize.title},
+                    caption "LeftTime" {size = {900, 50}, fontSize = theme.fontSize.small, color = color.gold},
+                    list "Menu" {flow = "column", size = {600, 700}, spacing = gap, menuButton "Button" {active = false}},
+                },
+                box "Pages" {inset = 0, taskPage(true), shopPage(true)},
+            },
+        },
+    }
+end
+
+menuWindow("LoopActivityWindow1", "blue")
+menuWindow("LoopActivityWindow2", "purple")
+
+-- The rounds' backgrounds behind those menus.
+local function backdrop(name, sprite, glow)
+    template(LOOP_RES .. name, box(name) {
+        inset = 0,
+        image "_glow" {sprite = "@Common/glow", size = {900, 900}, at = "bottom", pos = {0, 60}, color = glow},
+        icon "_figure" {sprite = sprite, size = {420, 420}, at = "bottom", pos = {0, 200}},
+    })
+end
+
+backdrop("Festival_Weapon_Bg", "@Item/sword", "#FFD54A60")
+backdrop("Festival_Leader_Bg", "@Portrait/wizard", "#B98CFF60")

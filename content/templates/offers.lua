@@ -29,3 +29,21 @@ end
 
 banner("Fund_1_PushItem", "@Item/purse", TEXT.fund, TEXT.arenaFundDes)
 banner("Fund_Arena_PushItem", "@Menu/arena", TEXT.arenaFund, TEXT.arenaFundDes)
+
+-- The rotating event's pop-ups of its leader and its weapon, and their banners.
+TEXT.festivalOffer, TEXT.blade, TEXT.bladeDes, TEXT.leader, TEXT.leaderDes = 3970063, 3970068, 3970069, 3970070, 3970071
+
+for _, name in ipairs {"RolePushWindow", "WeaponPushWindow"} do
+    window(name) {
+        m_BtnClose = "BtnClose", m_BtnGo = "BtnGo", m_ShowNode = "Show",
+        dialog {
+            title = TEXT.festivalOffer, tone = "red",
+            box "Show" {size = {840, 420}},
+            button "BtnGo" {tone = "green", text = TEXT.go},
+        },
+    }
+end
+
+banner("Role_109_PushItem", "@Portrait/wizard", TEXT.leader, TEXT.leaderDes)
+banner("Weapon_1_PushItem", "@Item/sword", TEXT.blade, TEXT.bladeDes)
+banner("Weapon_Festival_PushItem", "@Item/sword", TEXT.blade, TEXT.bladeDes)

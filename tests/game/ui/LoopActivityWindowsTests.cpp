@@ -4,9 +4,12 @@
 #include "game/features/lobby/NetShop.h"
 #include "game/net/GameTime.h"
 #include "game/tables/LoopActivityExchange.h"
+#include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/event/LoopActivityPages.h"
+#include "game/ui/offers/LoopPushWindows.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
 
 namespace TansyGame {
 namespace {
@@ -26,6 +29,8 @@ protected:
     {
         NetLoopActivity::Create();
         NetShop::Create();
+        // For the backgrounds and the banners.
+        SceneObjectPool::sharedInstance();
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kNow);
     }
@@ -194,6 +199,50 @@ TEST_F(LoopActivityWindows, AGoodsPassesThroughItsFreeAdvertAndPaidTiersToSoldOu
     EXPECT_EQ(TextOf(goods + "#3/TxtDes"), "Pouch of tokens") << "sold out goes last";
     EXPECT_TRUE(Exists(goods + "#3/BtnReceived"));
     EXPECT_EQ(TextOf(goods + "#3/TxtCount"), "");
+}
+
+TEST_F(LoopActivityWindows, TheWeaponsBackButtonLeavesAnOpenPageBeforeTheWindow)
+{
+    StartRound();
+    const Ref<Window> window = Open(WindowIDsStatic::LoopActivityWindow1());
+    EXPECT_EQ(TextOf("LoopActivityWindow1/Name"), "Weapon trials");
+    EXPECT_EQ(TextOf("LoopActivityWindow1/LeftTime"), "Ends in 1h 0m");
+    EXPECT_EQ(TextOf("LoopActivityWindow1/Menu/#2/Label"), "Armoury");
+    EXPECT_FALSE(Exists("LoopActivityWindow1/Menu/#3")) << "the round has no draws";
+    Tap("LoopActivityWindow1/Menu/#2");
+    EXPECT_TRUE(Exists("LoopActivityWindow1/Pages/ActivityShop/ShopgoodsList/#2"));
+    EXPECT_FALSE(Exists("LoopActivityWindow1/Menu"));
+    Tap("LoopActivityWindow1/BtnClose");
+    EXPECT_TRUE(Exists("LoopActivityWindow1/Menu/#1"));
+    EXPECT_FALSE(Exists("LoopActivityWindow1/Pages/ActivityShop"));
+    EXPECT_TRUE(window->IsOpen());
+    GameTime::SetServerTime(kNow + 1800);
+    RunSeconds(1.5);
+    EXPECT_TRUE(TextOf("LoopActivityWindow1/LeftTime").starts_with("Ends in 29m")) << "it counts down";
+    Tap("LoopActivityWindow1/BtnClose");
+    EXPECT_FALSE(window->IsOpen());
+}
+
+TEST_F(LoopActivityWindows, AnOffersBannerIsTheRoundsOrElseItsWindowsOwnAndIsShownOnce)
+{
+    const Row<DBConfig::MainMenu> weaponMenu = DBConfig::MainMenu::Get(100404);
+    const Ref<Window> early = Open(WindowIDsStatic::RolePushWindow(), weaponMenu, 2);
+    EXPECT_FALSE(early->IsOpen()) << "nothing to advertise before the round is known";
+
+    StartRound();
+    EXPECT_EQ(early.As<RolePushWindow>()->BannerName(), "Role_109_PushItem") << "the round has no row of the leader's";
+    const Ref<Window> weapon = Open(WindowIDsStatic::WeaponPushWindow(), weaponMenu, 3);
+    EXPECT_EQ(weapon.As<WeaponPushWindow>()->BannerName(), "Weapon_Festival_PushItem");
+    EXPECT_EQ(TextOf("WeaponPushWindow/Show/#1/_title"), "A blade for the festival");
+    weapon.As<UIWindow>()->Close();
+    Settle();
+    Open(WindowIDsStatic::WeaponPushWindow(), weaponMenu, 3);
+    EXPECT_TRUE(Exists("WeaponPushWindow/Show/#1"));
+    EXPECT_FALSE(Exists("WeaponPushWindow/Show/#2")) << "the banner replaces the last";
+    Tap("WeaponPushWindow/BtnGo");
+    EXPECT_FALSE(weapon->IsOpen());
+    // The weapon's window opens from level 6.
+    log.Take("");
 }
 
 } // namespace

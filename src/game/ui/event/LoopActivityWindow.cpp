@@ -1,5 +1,6 @@
 #include "game/ui/event/LoopActivityWindow.h"
 
+#include "engine/animation/Sequencer.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -14,6 +15,8 @@
 #include "game/ui/UI.h"
 #include "game/ui/event/LoopActivityBase.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
+#include "kit/core/presentation/PrefabLoader.h"
+#include "kit/core/services/Timer.h"
 
 namespace TansyGame {
 
@@ -127,6 +130,189 @@ void LoopActivityWindow::OpenActivity()
         first->SetOnSilently(false);
         first->SetOn(true);
         m_ScrollViewNevigation->ScrollToCell(0, 0.1F);
+    }
+}
+
+} // namespace TansyGame
+
+namespace TansyGame {
+
+namespace {
+
+constexpr int32_t kTextEndsIn = 1000342;
+constexpr std::string_view kGachaPage = "ActivityGacha";
+
+} // namespace
+
+// -- The weapon's and the leader's windows ---------------------------------------------------------------------------
+
+ENGINE_REGISTER(LoopActivityMenuWindow)
+{
+    ENGINE_FIELDS(m_BtnClose, m_ActivityNode, m_ActivityBgNode, m_ActivityBtnList, m_TxtActivityName,
+                  m_TxtActivityLeftTime);
+}
+
+ENGINE_REGISTER(LoopActivityWindow1) {}
+
+ENGINE_REGISTER(LoopActivityWindow2) {}
+
+void LoopActivityMenuWindow::OnAwake()
+{
+    for (const Ref<Transform>& child : m_ActivityNode->children()) {
+        if (const Ref<LoopActivityBase> page = child->GetComponent<LoopActivityBase>()) {
+            m_ActivityDic.emplace(child->sceneObject()->name(), page);
+        }
+    }
+    UIExtension::OnClickSet(m_BtnClose, {this, &LoopActivityMenuWindow::BackOrClose});
+}
+
+void LoopActivityMenuWindow::OnBeforeOpen()
+{
+    m_TimeInterval = 0;
+    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
+    if (info && info->m_endTime != 0) {
+        OpenActivity();
+    } else {
+        NetLoopActivity::sharedInstance().ReqLoopActivityInfo();
+    }
+    m_openActivity = Sig().LoopActivity.OpenActivity.Subscribe(this, &LoopActivityMenuWindow::OpenActivity);
+}
+
+void LoopActivityMenuWindow::OnBeforeClose()
+{
+    Unsubscribe();
+}
+
+void LoopActivityMenuWindow::OnDispose()
+{
+    Unsubscribe();
+    ReleaseBackground();
+}
+
+void LoopActivityMenuWindow::Unsubscribe()
+{
+    m_backMainUI.Reset();
+    m_openActivity.Reset();
+    OrvenKit::Timer::Cancel(m_TimerRef);
+    m_TimerRef = {};
+}
+
+void LoopActivityMenuWindow::ReleaseBackground()
+{
+    if (m_BgResObj) {
+        OrvenKit::PrefabLoader::Unload(m_BgResObj);
+    }
+    m_BgResObj = nullptr;
+}
+
+void LoopActivityMenuWindow::OnFrame()
+{
+    m_TimeInterval += Engine::Time::delta();
+    if (m_TimeInterval < kEndCheckAfter || !IsOpen()) {
+        return;
+    }
+    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
+    if (info && GameTime::GetServerTime(false) >= info->m_endTime) {
+        Close();
+    }
+}
+
+void LoopActivityMenuWindow::ShowLeftTime()
+{
+    m_TxtActivityLeftTime->SetText(DBConfig::Language::GetStringFormat(
+        kTextEndsIn, CommonUtils::GetShortTimeStr(NetLoopActivity::sharedInstance().GetLoopActivityTime())));
+}
+
+void LoopActivityMenuWindow::OpenActivity()
+{
+    m_backMainUI = Sig().LoopActivity.BackMainUI.Subscribe(this, &LoopActivityMenuWindow::BackMainUI_slot);
+    const OrvenKit::List<Row<DBConfig::LoopActivityShow>> rows =
+        NetLoopActivity::sharedInstance().GetLoopActivityInfo(static_cast<int32_t>(m_LoopActivityWindowType));
+    std::string background;
+    for (const Row<DBConfig::LoopActivityShow>& row : rows) {
+        if (!row->ModeTemplate.empty()) {
+            background = row->ModeTemplate;
+        }
+    }
+    m_ActivityBtnList->SetListData(rows.Count(), [this, rows](int32_t i, Ref<Transform> cell) {
+        const Row<DBConfig::LoopActivityShow> row = rows[i];
+        if (const Ref<Transform> label = cell->Find("Label")) {
+            label->GetComponent<UIText>()->SetTextById(row->Name);
+        }
+        if (const Ref<Button> button = cell->GetComponent<Button>()) {
+            UIExtension::OnClickSet(button, {this, [this, row] { OpenPage(row); }});
+        }
+        // Each button takes the badge of its own tab, which the one pattern of the list could not tell.
+        const bool hasBadge = DBConfig::Redpoint::Get(row->RedPoint) != nullptr;
+        RedPointSystem::sharedInstance().BindRedPointPara(cell, CondType{}, SValue::Ctor(row),
+                                                          hasBadge ? row->RedPoint : 0);
+    });
+
+    ReleaseBackground();
+    if (!background.empty()) {
+        m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(LoopActivityBase::kResFolder) + background,
+                                                               AssetLoadOption::InstantiatePrefab,
+                                                               AssetLoadFlag::StrongReferences, 0)
+                         .go;
+        if (m_BgResObj) {
+            m_BgResObj->transform()->SetParent(m_ActivityBgNode, Engine::KeepWorld::No);
+            m_BgResObj->SetActive(true);
+        }
+    }
+
+    ShowLeftTime();
+    OrvenKit::Timer::Cancel(m_TimerRef);
+    m_TimerRef =
+        OrvenKit::Timer::Register(1, {this, [this](OrvenKit::Timer&) { ShowLeftTime(); }}, {}, true, true, this);
+    if (rows.Count() > 0) {
+        m_TxtActivityName->SetTextById(rows[0]->IconName);
+    }
+}
+
+void LoopActivityMenuWindow::OpenPage(Row<DBConfig::LoopActivityShow> row)
+{
+    const auto page = m_ActivityDic.find(row->Template);
+    if (page == m_ActivityDic.end() || !page->second) {
+        return;
+    }
+    page->second->sceneObject()->SetActive(true);
+    page->second->OpenActivityUI(row);
+    m_ActivityBtnList->sceneObject()->SetActive(false);
+    if (row->Template == kGachaPage) {
+        PlayerAnima();
+    }
+}
+
+void LoopActivityMenuWindow::BackOrClose()
+{
+    for (const auto& [name, page] : m_ActivityDic) {
+        if (page && page->sceneObject()->activeSelf()) {
+            page->sceneObject()->SetActive(false);
+            Sig().LoopActivity.BackMainUI.emit();
+            return;
+        }
+    }
+    Close();
+}
+
+void LoopActivityMenuWindow::BackMainUI_slot()
+{
+    m_ActivityBtnList->sceneObject()->SetActive(true);
+    for (const auto& [name, page] : m_ActivityDic) {
+        if (page && page->sceneObject()->activeSelf()) {
+            page->sceneObject()->SetActive(false);
+        }
+    }
+}
+
+void LoopActivityMenuWindow::PlayerAnima()
+{
+    if (!m_BgResObj) {
+        return;
+    }
+    if (const Ref<Engine::Sequencer> sequence =
+            m_BgResObj->GetComponentInChildren<Engine::Sequencer>(Engine::Inactive::Include)) {
+        sequence->Play();
     }
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "game/ui/event/LoopActivityBase.h"
 #include "game/ui/framework/UIWindow.h"
+#include "kit/base/runtime/refs/HandleRef.h"
 
 #include <map>
 #include <string>
 
+namespace OrvenKit {
+class Timer;
+}
+
 namespace TansyGame {
 
-class LoopActivityBase;
 class ScrollViewNevigation;
 
 /// The rotating event's window: a row of tabs, one for each page of the round, and the page of the tab that is on.
@@ -35,6 +40,64 @@ private:
     std::map<std::string, Ref<LoopActivityBase>, std::less<>> m_ActivityDic;
     float m_TimeInterval = 0;
     Engine::Subscription m_openActivity;
+};
+
+/// The weapon's and the leader's windows of the rotating event: a menu of buttons over the round's background, each
+/// opening its page over the whole window, and the time the round has left. Back leaves an open page first, and closes
+/// the window when none is open. The two differ only in which tabs they show.
+class LoopActivityMenuWindow : public UIWindow {
+    ENGINE_TYPE(LoopActivityMenuWindow, UIWindow);
+
+protected:
+    void OnAwake() override;
+    void OnBeforeOpen() override;
+    void OnBeforeClose() override;
+    void OnDispose() override;
+    void OnFrame() override;
+
+private:
+    void OpenActivity();
+    void OpenPage(Row<DBConfig::LoopActivityShow> row);
+    void BackOrClose();
+    void BackMainUI_slot();
+    void PlayerAnima();
+    void ShowLeftTime();
+    void Unsubscribe();
+    void ReleaseBackground();
+
+protected:
+    /// Set by each window's constructor.
+    LoopActivityWindowType m_LoopActivityWindowType = LoopActivityWindowType::LoopActivityWeapon;
+
+private:
+    Ref<Button> m_BtnClose;
+    Ref<Transform> m_ActivityNode;
+    Ref<Transform> m_ActivityBgNode;
+    Ref<CommonList> m_ActivityBtnList;
+    Ref<UIText> m_TxtActivityName;
+    Ref<UIText> m_TxtActivityLeftTime;
+    std::map<std::string, Ref<LoopActivityBase>, std::less<>> m_ActivityDic;
+    Ref<SceneObject> m_BgResObj;
+    HandleRef<OrvenKit::Timer> m_TimerRef;
+    float m_TimeInterval = 0;
+    Engine::Subscription m_openActivity;
+    Engine::Subscription m_backMainUI;
+};
+
+/// The weapon's window of the rotating event.
+class LoopActivityWindow1 final : public LoopActivityMenuWindow {
+    ENGINE_TYPE(LoopActivityWindow1, LoopActivityMenuWindow);
+
+public:
+    LoopActivityWindow1() { m_LoopActivityWindowType = LoopActivityWindowType::LoopActivityWeapon; }
+};
+
+/// The leader's window of the rotating event.
+class LoopActivityWindow2 final : public LoopActivityMenuWindow {
+    ENGINE_TYPE(LoopActivityWindow2, LoopActivityMenuWindow);
+
+public:
+    LoopActivityWindow2() { m_LoopActivityWindowType = LoopActivityWindowType::LoopActivityMaster; }
 };
 
 } // namespace TansyGame

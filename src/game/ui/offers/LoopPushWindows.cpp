@@ -1,0 +1,99 @@
+#include "game/ui/offers/LoopPushWindows.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/features/activities/NetLoopActivity.h"
+#include "game/guides/ADPushManager.h"
+#include "game/messages/LoopActivityMessages.h"
+#include "game/tables/ADpushList.h"
+#include "game/tables/LoopActivityShow.h"
+#include "game/ui/UI.h"
+#include "game/ui/event/LoopActivityBase.h"
+#include "kit/core/presentation/PrefabLoader.h"
+
+#include <vector>
+
+namespace TansyGame {
+
+namespace {
+
+constexpr std::string_view kBannerFolder = "UI/Window/Prefabs/Main/";
+
+} // namespace
+
+ENGINE_REGISTER(LoopPushWindow)
+{
+    ENGINE_FIELDS(m_BtnClose, m_BtnGo, m_ShowNode);
+}
+
+ENGINE_REGISTER(RolePushWindow) {}
+
+ENGINE_REGISTER(WeaponPushWindow) {}
+
+std::string LoopPushWindow::BannerName() const
+{
+    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
+    if (info) {
+        for (const Row<DBConfig::LoopActivityShow>& row : DBConfig::LoopActivityShow::All()) {
+            if (row->TemplateType == m_TemplateType && row->LoopId == info->m_loop &&
+                row->Type == static_cast<int32_t>(LoopActivityType::LoopGacha)) {
+                return std::string(row->AdTemplate);
+            }
+        }
+    }
+    return std::string(m_DefaultBanner);
+}
+
+void LoopPushWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
+}
+
+void LoopPushWindow::OnBeforeOpen()
+{
+    const Row<DBConfig::ADpushList> entry = DBConfig::ADpushList::Get(GetArg<int32_t>(1));
+    Release();
+    const bool running = NetLoopActivity::sharedInstance().activityLoopInfo() != nullptr;
+    m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kBannerFolder) + BannerName(),
+                                                           AssetLoadOption::InstantiatePrefab,
+                                                           AssetLoadFlag::StrongReferences, 0)
+                     .go;
+    if (m_BgResObj) {
+        m_BgResObj->transform()->SetParent(m_ShowNode, Engine::KeepWorld::No);
+        m_BgResObj->SetActive(true);
+    }
+    std::vector<int32_t> jump;
+    if (entry) {
+        for (const int32_t value : entry->JumpMeun) {
+            jump.push_back(value);
+        }
+    }
+    UIExtension::OnClickSet(m_BtnGo,
+                            {this, [this, jump] {
+                                 ADPushManager::sharedInstance().CompletePush();
+                                 Close();
+                                 if (jump.size() >= 2) {
+                                     CommonUtils::JumpToSystem(jump[0], true, false,
+                                                               jump[1] >= 0 ? SValue::Ctor(jump[1]) : SValue());
+                                 }
+                             }});
+    // Without the round there is nothing to advertise; the banner goes with the window.
+    if (!running) {
+        Close();
+    }
+}
+
+void LoopPushWindow::OnDispose()
+{
+    Release();
+}
+
+void LoopPushWindow::Release()
+{
+    if (m_BgResObj) {
+        OrvenKit::PrefabLoader::Unload(m_BgResObj);
+    }
+    m_BgResObj = nullptr;
+}
+
+} // namespace TansyGame
