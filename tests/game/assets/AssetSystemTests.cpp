@@ -22,6 +22,7 @@
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/GlobalStatus.h"
 #include "kit/core/services/ShaderCollection.h"
+#include "objects/utilities/GOU_MotionImpulseListener.h"
 #include "support/engine/TestBundle.h"
 #include "support/game/AssetTest.h"
 
@@ -74,6 +75,24 @@ TEST_F(AssetSystem, EveryPackedAssetLoads)
         EXPECT_TRUE(ClassifyAsset(path) == AssetType::Level || (record && record->obj())) << path;
     }
     EXPECT_TRUE(LoadPrefab("Default/UI/EventSystem")->instance());
+}
+
+// The battle's camera shakes name their signal by preset.
+TEST_F(AssetSystem, EveryShakePresetHasItsSignal)
+{
+    using Preset = GOUtility::ImpulseDefine::SignalPreset;
+    for (const Preset preset : {Preset::_Y, Preset::_X, Preset::_3D, Preset::_6D}) {
+        const Ref<OrvenKit::MotionImpulse::SignalSourceAsset> signal =
+            GOUtility::ImpulseDefine::Default(preset).rawSignal;
+        ASSERT_TRUE(signal) << static_cast<int32_t>(preset);
+        Vector3 position;
+        Quaternion rotation;
+        signal->GetSignal(0.37F, position, rotation);
+        EXPECT_NE(preset == Preset::_Y ? position.y : position.x, 0) << static_cast<int32_t>(preset);
+        if (preset == Preset::_X || preset == Preset::_Y) {
+            EXPECT_EQ(preset == Preset::_Y ? position.x : position.y, 0) << "along its own axis alone";
+        }
+    }
 }
 
 TEST_F(AssetSystem, ATemplateBringsItsDependenciesAndAllUnloadsAfterIt)
