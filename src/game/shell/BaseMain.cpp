@@ -7,6 +7,7 @@
 #include "game/shell/GameSceneManager.h"
 #include "game/shell/startup/StartupState.h"
 #include "game/tools/MemoryPoolSettings.h"
+#include "game/tools/warmup/MaterialWarmupHelper.h"
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/ProfilerAPI.h"
@@ -46,9 +47,21 @@ void MarkSpawnedObject(PrefabPool& /*pool*/, Ref<Transform> instance, bool spawn
 
 void InstallPoolHooks()
 {
-    // TODO(MaterialWarmupHelper): PrefabPool's onWarmup, and SpawnPool's onDestroyInstance and
-    // onDestroyInstanceFinished.
+    PrefabPool::hooks().onWarmup = [](PrefabPool& pool) {
+        if (const Ref<MaterialWarmupHelper> helper = MaterialWarmupHelper::sharedInstance()) {
+            helper->WarmupPrefabPool(pool);
+        }
+    };
     PrefabPool::hooks().onSpawnInstance = MarkSpawnedObject;
+    SpawnPool::Hooks& spawnHooks = SpawnPool::hooks();
+    spawnHooks.onDestroyInstance = [other = spawnHooks.onDestroyInstance](Ref<SpawnPool> spawnPool, PrefabPool& pool,
+                                                                          Ref<SceneObject> instance) {
+        if (other) {
+            other(spawnPool, pool, instance);
+        }
+        return MaterialWarmupHelper::OnSpawnPoolInstanceDestroy(spawnPool, pool, instance);
+    };
+    spawnHooks.onDestroyInstanceFinished = MaterialWarmupHelper::OnSpawnPoolInstanceDestroyFinished;
 }
 
 void RunSampled(std::string_view name, BehaviourCallType callType, void (*work)())

@@ -19,6 +19,12 @@ ENGINE_REGISTER(Renderer)
     type.Field("sortingLayerId", &Renderer::m_sortingLayerId);
     type.Field("sortingOrder", &Renderer::m_sortingOrder);
     type.Field("localBounds", &Renderer::m_localBounds);
+    type.Field("lightmapIndex", &Renderer::lightmapIndex);
+    type.Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+    type.Field("receiveShadows", &Renderer::receiveShadows);
+    type.Field("shadowCastingMode", &Renderer::shadowCastingMode);
+    type.Field("lightProbeUsage", &Renderer::lightProbeUsage);
+    type.Field("reflectionProbeUsage", &Renderer::reflectionProbeUsage);
     type.Property("material", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial).Optional();
     type.Property("sortingLayer", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/types/Enum.h"
 #include "engine/render/drawing/DrawList.h"
 #include "engine/render/drawing/Drawable.h"
 #include "engine/render/materials/PropertyBlock.h"
@@ -11,6 +12,15 @@
 namespace Engine {
 
 class Material;
+
+/// How a renderer takes part in lighting. The 2D pictures are unlit, so these only travel with what a lit port would
+/// draw; they are copied and compared as they are.
+enum class ShadowCastingMode : uint8_t { Off, On, TwoSided, ShadowsOnly };
+ENGINE_ENUM(ShadowCastingMode, Off, On, TwoSided, ShadowsOnly);
+enum class LightProbeUsage : uint8_t { Off, BlendProbes, UseProxyVolume, CustomProvided };
+ENGINE_ENUM(LightProbeUsage, Off, BlendProbes, UseProxyVolume, CustomProvided);
+enum class ReflectionProbeUsage : uint8_t { Off, BlendProbes, BlendProbesAndSkybox, Simple };
+ENGINE_ENUM(ReflectionProbeUsage, Off, BlendProbes, BlendProbesAndSkybox, Simple);
 
 /// A component that cameras draw while it runs.
 class Renderer : public Component, public Drawable {
@@ -62,6 +72,15 @@ protected:
     void OnEnabled() override { SetShown(true); }
     void OnDisabled() override { SetShown(false); }
     void OnTeardown() override;
+
+public:
+    /// -1 for none: the renderer is lit as it moves, and not from a baked map.
+    int32_t lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    bool receiveShadows = true;
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
+    ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
 
 private:
     Ref<Material> MakeOwnCopy(Ref<Material> material);

@@ -127,7 +127,9 @@ void Canvases::UpdateBatches()
         }
     }
     for (const Entry& entry : m_canvases) {
-        entry.canvas->m_batches->Update(entry.meshes);
+        if (std::ranges::find(m_aboutToBeDestroyed, entry.canvas) == m_aboutToBeDestroyed.end()) {
+            entry.canvas->m_batches->Update(entry.meshes);
+        }
     }
 }
 

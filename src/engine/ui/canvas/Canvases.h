@@ -15,6 +15,9 @@ public:
     void Add(Ref<Canvas> canvas) { m_canvases.push_back({canvas}); }
     void Remove(Ref<Canvas> canvas);
 
+    /// Canvases whose objects are being torn down: their batches are left as they are until the set is cleared.
+    std::vector<Ref<Canvas>>& aboutToBeDestroyed() { return m_aboutToBeDestroyed; }
+
     /// The objects whose graphics take a pointer at that point of the screen, the topmost first.
     std::vector<Ref<SceneObject>> Raycast(Vector2 screen) const;
 
@@ -32,6 +35,7 @@ private:
     size_t IndexOf(const Canvas& canvas) const;
 
     std::vector<Entry> m_canvases; ///< In the order in which they were shown.
+    std::vector<Ref<Canvas>> m_aboutToBeDestroyed;
     Subscription m_layoutPhase;
     Subscription m_picture;
 };

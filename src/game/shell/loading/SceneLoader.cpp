@@ -1,6 +1,7 @@
 #include "game/shell/loading/SceneLoader.h"
 
 #include "game/tools/ResourcePathConfig.h"
+#include "game/tools/warmup/MaterialWarmupHelper.h"
 
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/Service.h"
@@ -98,7 +99,11 @@ void OnSceneLoaded(Ref<Scene> scene, SceneLoadMode mode)
 {
     LogFile& log = ULogFile::sharedInstance();
     log.Log("SceneManager.sceneLoaded: '{0}', mode: {1}", scene->path(), mode);
-    // TODO(MaterialWarmupHelper): Utils::PCall(WarmupCurrentScene).
+    Utils::PCall([] {
+        if (const Ref<MaterialWarmupHelper> helper = MaterialWarmupHelper::sharedInstance()) {
+            helper->WarmupCurrentScene();
+        }
+    });
     if (IsOurs(CurrentAsset())) {
         TieToScene(CurrentAsset());
     } else if (CurrentAsset()) {

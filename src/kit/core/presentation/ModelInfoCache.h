@@ -99,6 +99,8 @@ public:
     Gfx::RendererInfo* FindRenderer(Ref<Renderer> renderer);
     /// The model's own renderers, as recorded.
     const std::vector<Gfx::RendererInfo>& mainRenderers() const { return m_mainRenderers; }
+    /// Those of its attachments, as recorded.
+    const std::vector<Gfx::RendererInfo>& otherRenderers() const { return m_otherRenderers; }
 
     /// The recorded flags; the renderers themselves wait for the next restoration. Particles and trails at once.
     void EnableAllRenderers(bool enable);

@@ -91,6 +91,7 @@ public:
     void TR_InitOriInfo();
 
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return m_particleSystems; }
+    const std::vector<Ref<TrailRenderer>>& trailRenderers() const { return m_trailRenderers; }
     const std::vector<Gfx::VFXInfo_PS>& particleSystemsInfo() const { return m_particleSystemsInfo; }
     const std::string& animatorState() const { return m_animatorState; }
 
