@@ -1,5 +1,6 @@
 -- The collections from the lobby's right bar: the list in its three orders, a crown activated, raised five levels at
--- once and given a star, the bonds, and the same windows in Chinese.
+-- once and given a star, the bonds, the notice of the crown's grown condition after a won stage, and the same windows
+-- in Chinese.
 
 local battle = require "battle"
 local growth = require "growth"
@@ -50,6 +51,28 @@ expect_text("CollectionTrammalWindow/Bonds/#1/desc", "Own every collection to ac
 screenshot "bonds"
 tap "CollectionTrammalWindow/BtnClose"
 wait_gone "CollectionTrammalWindow"
+tap "CollectionWindow/BtnClose"
+wait_gone "CollectionWindow"
+
+-- The crown counts the stages won: after one, the collections open on its page, which tells of it.
+battle.enter_stage()
+battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
+expect(exists "BattleResultWindow/Win", "a victory")
+battle.leave_result()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+-- The lobby first tells of the stage that the win opened.
+tap "StageUnlockWindow/BtnClose"
+wait_gone "StageUnlockWindow"
+tap "MainWindow/RightBar/=Collections"
+wait_for "CollectionDetailWindow/ShowPropertyNode/BtnShowPropertyClose"
+expect_text("CollectionDetailWindow/Card/TxtName", "Sun Crown")
+expect(not exists "CollectionDetailWindow/BtnShowPropertyNext", "the crown alone grew")
+wait(0.5)
+screenshot "notice"
+tap "CollectionDetailWindow/BtnShowPropertyClose"
+wait_gone "CollectionDetailWindow"
+wait_for "CollectionWindow/Collections/Content/#6"
 tap "CollectionWindow/BtnClose"
 wait_gone "CollectionWindow"
 

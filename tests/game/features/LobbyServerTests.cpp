@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetCollection.h"
@@ -85,6 +86,7 @@ protected:
         NetStageChallenge::Create();
         NetPet::Create();
         NetLoopActivity::Create();
+        NetGacha::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -97,6 +99,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetGacha::Destroy();
         NetLoopActivity::Destroy();
         NetPet::Destroy();
         NetStageChallenge::Destroy();

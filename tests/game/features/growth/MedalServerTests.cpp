@@ -65,6 +65,7 @@ TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllTh
     Exchange();
     NetStage::sharedInstance().RequestMainStageEnd(1001, 30, 1, {});
     Exchange();
+    EXPECT_EQ(medal().taskCondProgress()[0], 1) << "told as the stage was won, not at the next login";
     OnServer([](DevServer::Player& player) { DevServer::Record(player).level = 2; });
     for (const int8_t task : {1, 3}) {
         medal().RequestMedalCondReward(task);

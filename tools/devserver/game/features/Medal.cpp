@@ -1,10 +1,12 @@
-#include "game/tables/Medal.h"
+#include "devserver/game/features/Medal.h"
+
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/MedalWire.h"
 #include "game/tables/Cond.h"
+#include "game/tables/Medal.h"
 
 #include <array>
 #include <set>
@@ -131,6 +133,26 @@ void UpgradeMedal(Player& player, const Wire::U2G_MedalUpLv&)
 }
 
 } // namespace
+
+MedalConds MedalProgress(Player& player)
+{
+    const MedalRecord& record = player.State<MedalRecord>();
+    return {Shown(player, record, 0), Shown(player, record, 1), Shown(player, record, 2)};
+}
+
+void TellMedalChanges(Player& player, const MedalConds& before)
+{
+    const MedalConds now = MedalProgress(player);
+    if (now[0] != before[0]) {
+        player.Send(Wire::G2U_MedalCond1Change{.cond = now[0]});
+    }
+    if (now[1] != before[1]) {
+        player.Send(Wire::G2U_MedalCond2Change{.cond = now[1]});
+    }
+    if (now[2] != before[2]) {
+        player.Send(Wire::G2U_MedalCond3Change{.cond = now[2]});
+    }
+}
 
 DEVSERVER_FEATURE(Medal)
 {

@@ -3,6 +3,7 @@
 #include "devserver/game/features/Collection.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/MainTask.h"
+#include "devserver/game/features/Medal.h"
 #include "devserver/game/features/Patrol.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Tasks.h"
@@ -194,6 +195,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         return;
     }
     campaign.begun = 0;
+    const MedalConds medalBefore = MedalProgress(player);
     if (request.result == kWon) {
         if (request.cfgId > campaign.finished) {
             campaign.finished = request.cfgId;
@@ -212,6 +214,8 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
     campaign.lastEnd = reply;
     player.Send(reply);
     CountGoal(player, Goal::CampaignBattles);
+    // A won stage, and the levels its experience brings, move the medal's tasks.
+    TellMedalChanges(player, medalBefore);
 }
 
 /// The revive items that the next revive of the stage's battle costs, by the revives paid so far.
