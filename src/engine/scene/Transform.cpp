@@ -94,10 +94,20 @@ void Transform::InvalidateWorld()
 {
     // All that lies below a stale transform is stale already.
     if (!std::exchange(m_isWorldStale, true)) {
+        m_hasChanged = true;
         OnWorldInvalidated();
         for (Transform* child : m_children) {
             child->InvalidateWorld();
         }
+    }
+}
+
+void Transform::SetHasChanged(bool changed)
+{
+    m_hasChanged = changed;
+    if (!changed) {
+        // A stale transform hears no more of its ancestors' moves until it is brought up to date.
+        localToWorld();
     }
 }
 

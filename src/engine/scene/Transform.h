@@ -55,6 +55,10 @@ public:
         return m_worldVersion;
     }
 
+    /// Whether it has moved, turned or scaled, or an ancestor has, since the flag was last cleared. True at first.
+    bool hasChanged() const { return m_hasChanged; }
+    void SetHasChanged(bool changed);
+
     Ref<Transform> parent() const { return m_parent; }
     Ref<Transform> root();
 
@@ -123,6 +127,7 @@ private:
     mutable Matrix4x4 m_localToWorld;
     mutable uint32_t m_worldVersion = 0;
     mutable bool m_isWorldStale = true;
+    bool m_hasChanged = true;
 };
 
 } // namespace Engine

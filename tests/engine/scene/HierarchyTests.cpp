@@ -128,3 +128,23 @@ TEST_F(HierarchyTest, ASingleLoadReplacesAllButWhatIsKept)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HierarchyTest, AChangedFlagHearsOfEveryMoveAbove)
+{
+    const Ref<Transform> parent = Engine::SceneObject::Create("parent")->transform();
+    const Ref<Transform> child = Engine::SceneObject::Create("child", parent)->transform();
+    EXPECT_TRUE(child->hasChanged()) << "at first";
+    child->SetHasChanged(false);
+    parent->SetHasChanged(false);
+    parent->SetLocalPosition({1, 0, 0});
+    EXPECT_TRUE(child->hasChanged());
+    child->SetHasChanged(false);
+    // The parent was not read since it moved; the child hears the next move all the same.
+    parent->SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(child->hasChanged());
+    EXPECT_TRUE(parent->hasChanged());
+}
+
+} // namespace
