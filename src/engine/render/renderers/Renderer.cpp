@@ -25,6 +25,7 @@ ENGINE_REGISTER(Renderer)
     type.Field("shadowCastingMode", &Renderer::shadowCastingMode);
     type.Field("lightProbeUsage", &Renderer::lightProbeUsage);
     type.Field("reflectionProbeUsage", &Renderer::reflectionProbeUsage);
+    type.Field("renderingLayerMask", &Renderer::renderingLayerMask);
     type.Property("material", &Renderer::sharedMaterial, &Renderer::SetSharedMaterial).Optional();
     type.Property("sortingLayer", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName);
 }
@@ -109,7 +110,7 @@ bool Renderer::IsVisible()
 
 std::optional<SortKey> Renderer::Place(const DrawView& view)
 {
-    if (!view.SeesLayer(sceneObject()->layer())) {
+    if (m_isPartOfStaticBatch || !view.SeesLayer(sceneObject()->layer())) {
         return std::nullopt;
     }
     const std::optional<Bounds> box = m_localBounds ? bounds() : ContentBounds();

@@ -81,8 +81,15 @@ public:
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
     ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
+    /// The rendering layers that it is drawn in, a bit each.
+    uint32_t renderingLayerMask = 1;
+
+    /// Its mesh was merged into a static batch, whose renderer draws it from then on.
+    bool isPartOfStaticBatch() const { return m_isPartOfStaticBatch; }
 
 private:
+    friend class StaticBatches;
+
     Ref<Material> MakeOwnCopy(Ref<Material> material);
 
     std::vector<Ref<Material>> m_materials;
@@ -91,6 +98,7 @@ private:
     int32_t m_sortingLayerId = 0;
     int32_t m_sortingOrder = 0;
     std::optional<Bounds> m_localBounds;
+    bool m_isPartOfStaticBatch = false;
 };
 
 } // namespace Engine
