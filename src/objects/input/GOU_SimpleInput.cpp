@@ -72,24 +72,38 @@ struct Pair {
     Direction first, second;
 };
 
+/// What the listener prints for a bit that went down, came up or is held.
+struct BitTexts {
+    std::string_view triggered, untriggered, pressed;
+};
+
+constexpr BitTexts kKeyTexts{"Direction key triggered: '{0}', frame: {1}",
+                             "Direction key un-triggered: '{0}', frame: {1}",
+                             "Direction key pressed: '{0}', frame: {1}"};
+constexpr BitTexts kButtonTexts{"Direction button triggered: '{0}', frame: {1}",
+                                "Direction button un-triggered: '{0}', frame: {1}",
+                                "Direction button pressed: '{0}', frame: {1}"};
+
 template <class Flags>
-void PrintBits(int32_t mask, std::string_view kind, std::span<const std::pair<Flags, std::string_view>> names)
+void PrintBits(int32_t mask, const BitTexts& texts, std::span<const std::pair<Flags, std::string_view>> names)
 {
     using OrvenKit::ColorIndex;
     const int32_t frame = Time::frameCount();
+    const auto print = [&](ColorIndex color, std::string_view text, std::string_view name) {
+        const OrvenKit::UDebug::SetColor coloured(color);
+        OrvenKit::UDebug::Print(fmt::format(fmt::runtime(text), name, frame));
+    };
     for (const auto& [flag, name] : names) {
         const auto bit = static_cast<int32_t>(flag);
-        if ((mask & (bit << SimpleInput::kPressedShift)) != 0) {
-            const OrvenKit::UDebug::SetColor color(ColorIndex::Green);
-            OrvenKit::UDebug::Print(fmt::format("Direction {} triggered: '{}', frame: {}", kind, name, frame));
+        const bool pressed = (mask & (bit << SimpleInput::kPressedShift)) != 0;
+        if (pressed) {
+            print(ColorIndex::Green, texts.triggered, name);
         }
         if ((mask & (bit << SimpleInput::kReleasedShift)) != 0) {
-            const OrvenKit::UDebug::SetColor color(ColorIndex::Cyan);
-            OrvenKit::UDebug::Print(fmt::format("Direction {} un-triggered: '{}', frame: {}", kind, name, frame));
+            print(ColorIndex::Cyan, texts.untriggered, name);
         }
-        if ((mask & bit) != 0 && (mask & (bit << SimpleInput::kPressedShift)) == 0) {
-            const OrvenKit::UDebug::SetColor color(ColorIndex::Yellow);
-            OrvenKit::UDebug::Print(fmt::format("Direction {} pressed: '{}', frame: {}", kind, name, frame));
+        if ((mask & bit) != 0 && !pressed) {
+            print(ColorIndex::Yellow, texts.pressed, name);
         }
     }
 }
@@ -263,14 +277,14 @@ void GOU_SimpleInput::OnDisabled()
 void GOU_SimpleInputListener::OnDirectionChanged(Direction directionMask)
 {
     if (m_debugLog) {
-        PrintBits<Direction>(static_cast<int32_t>(directionMask), "key", kDirectionNames);
+        PrintBits<Direction>(static_cast<int32_t>(directionMask), kKeyTexts, kDirectionNames);
     }
 }
 
 void GOU_SimpleInputListener::OnButtonChanged(Button buttonMask)
 {
     if (m_debugLog) {
-        PrintBits<Button>(static_cast<int32_t>(buttonMask), "button", kButtonNames);
+        PrintBits<Button>(static_cast<int32_t>(buttonMask), kButtonTexts, kButtonNames);
     }
 }
 

@@ -40,6 +40,7 @@ public:
     void SetAutoChildrenSync(bool sync);
     bool cached() const { return m_cached && !m_savedGOs.empty(); }
     bool childrenDirty() const { return m_childrenDirty; }
+    bool hasRecursiveLayer() const { return m_recursiveLayer.has_value(); }
     /// The layer that every kept object is known to share.
     std::optional<int32_t> recursiveLayer() const { return m_recursiveLayer; }
     /// The saved layer of an object of the tree, if it has one.
