@@ -6,11 +6,15 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/debug/DebugLabels.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/frame/UpdateProxies.h"
 #include "kit/base/runtime/scene/BehaviourCallbacks.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "kit/core/services/FrameRateOverlay.h"
 #include "kit/core/services/FrameTimeStat.h"
+#include "objects/utilities/GOU_FrameActionSmoother.h"
 
 namespace GOUtility {
 
@@ -70,9 +74,26 @@ int32_t GOU_TargetFrameRateSettings::curTargetFrameRate()
     return Application::targetFrameRate();
 }
 
+Ref<GOU_TargetFrameRateSettings> GOU_TargetFrameRateSettings::Find()
+{
+    Ref<GOU_TargetFrameRateSettings> settings;
+    if (const Ref<GOU_FrameActionSmoother> smoother = GOU_FrameActionSmoother::Ensure()) {
+        settings = smoother->GetComponent<GOU_TargetFrameRateSettings>();
+    }
+    if (!settings && Root::root()) {
+        settings = Root::root()->GetComponent<GOU_TargetFrameRateSettings>();
+    }
+    return settings;
+}
+
 void GOU_TargetFrameRateSettings::OnCreate()
 {
     m_awaked = true;
+    FrameRateOverlay::Get().show = [](bool show) {
+        if (const Ref<GOU_TargetFrameRateSettings> settings = Find()) {
+            settings->SetShowFPS(show);
+        }
+    };
     if (UDebug::enabled() && Scenes::FindComponents<GOU_TargetFrameRateSettings>(Inactive::Include).size() >= 2) {
         UDebug::LogWarning("There are multiple TargetFrameRateSettings object created, please ensure only one.");
     }

@@ -15,6 +15,9 @@ public:
     /// The rate on phones when `targetFrameRate` is not above 0: 0 for the screen's refresh rate, negative for none.
     static int32_t DefaultFrameRateOverwrite;
 
+    /// On the frame-action smoother's object, or else on the program root.
+    static Engine::Ref<GOU_TargetFrameRateSettings> Find();
+
     static bool showFPS() { return s_showFPS; }
     /// Before the component has woken this only records the flag.
     void SetShowFPS(bool show);

@@ -1,14 +1,11 @@
 #include "game/shell/states/LobbyState.h"
 
-#include "engine/scene/Transform.h"
 #include "game/net/Networker.h"
 #include "game/shell/loading/SceneLoader.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
-#include "kit/base/runtime/singletons/Root.h"
 #include "launcher/glue/Plugins.h"
-#include "objects/utilities/GOU_FrameActionSmoother.h"
 #include "objects/utilities/GOU_TargetFrameRateSettings.h"
 
 #include <algorithm>
@@ -29,13 +26,7 @@ bool IsDevelopmentSession()
 void ShowFrameRate()
 {
     using GOUtility::GOU_TargetFrameRateSettings;
-    Ref<GOU_TargetFrameRateSettings> settings;
-    if (const Ref<GOUtility::GOU_FrameActionSmoother> smoother = GOUtility::GOU_FrameActionSmoother::Ensure()) {
-        settings = smoother->GetComponent<GOU_TargetFrameRateSettings>();
-    }
-    if (!settings && Root::root()) {
-        settings = Root::root()->GetComponent<GOU_TargetFrameRateSettings>();
-    }
+    const Ref<GOU_TargetFrameRateSettings> settings = GOU_TargetFrameRateSettings::Find();
     if (settings && !GOU_TargetFrameRateSettings::showFPS() && !UDebug::profilerEnabled()) {
         settings->SetShowFPS(true);
     }
