@@ -33,6 +33,7 @@
 #include "kit/core/lua/state/NativeLuaState.h"
 #include "kit/core/native/DLLAPI.h"
 #include "kit/core/native/NativeAPI.h"
+#include "kit/core/services/FrameRateOverlay.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/debug/BootDiagnostics.h"
 #include "launcher/debug/GOU_RemoteFileReceiver.h"
@@ -384,8 +385,7 @@ void ConsoleCommands::app_dbgmode(bool enable)
             server->SetEnabled(false);
         }
     }
-    // TODO(GOU_TargetFrameRateSettings): find it on GOU_FrameActionSmoother::Ensure()'s object, else on the program
-    // root, and set its showFPS to `enable`.
+    FrameRateOverlay::Show(enable);
     Log().Log("{0} active = {1}", RemoteDebuggerName, IsRemoteDebugger(server) && server->enabled());
 }
 
