@@ -1,6 +1,11 @@
+#include "engine/platform/Files.h"
+#include "engine/platform/Zip.h"
 #include "game/shell/startup/ExpansionPackages.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/bundles/DefaultResources.h"
+#include "launcher/debug/BootDiagnostics.h"
+
+#include <filesystem>
 
 namespace TansyGame {
 namespace {
@@ -38,6 +43,29 @@ TEST_F(SmallPackage, OnlyADebugBuildTakesItselfForTheDownloader)
     EXPECT_TRUE(StartAndPoll());
     EXPECT_EQ(log.Take("Internal: downloader = True, env = True"), 1);
     EXPECT_EQ(log.Take("downloading has been skipped: isDownloaderApp = True"), 1);
+}
+
+TEST_F(SmallPackage, TheDownloaderWaitsForItsExpansionAndTheNextStartDoesNot)
+{
+    Launcher::BootDiagnostics::UseFreePorts(true);
+    SetGlobalCfg(R"(, "probeInRelease": true}, "buildbot": {"buildbotIP": "127.0.0.1", "pkgDownloadURL": ")" +
+                 server.Url("Expansions") + '"');
+    std::filesystem::create_directories(served / "Expansions/pkg_launcher_ex");
+    Engine::Files::WriteText(served / "Expansions/pkg_launcher_ex/BundleInfo.json", R"({"files": ["x"], "size": [3]})");
+    Engine::ZipWriter archive;
+    archive.AddText("pkg_launcher_ex/x.ab", "xyz");
+    archive.Save(served / "Expansions/pkg_launcher_ex.zip");
+    options.application.profile.isDebugBuild = true;
+
+    EXPECT_FALSE(StartAndPoll());
+    EXPECT_EQ(log.Take("app.download.cancel"), 1);
+    EXPECT_TRUE(RunUntil([] { return ExpansionPackages::Poll(); }, 90));
+    EXPECT_EQ(log.Take("app.download.pkg_launcher_ex finished: totalCount = 1/1"), 1);
+    log.Take("template is missing");
+
+    EXPECT_TRUE(StartAndPoll());
+    EXPECT_EQ(log.Take("The expansion packages have downloaded already."), 1);
+    Launcher::BootDiagnostics::UseFreePorts(false);
 }
 
 } // namespace

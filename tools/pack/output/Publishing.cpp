@@ -17,6 +17,10 @@ using namespace Engine;
 namespace {
 
 constexpr std::string_view kPatchFolder = "Patches";
+constexpr std::string_view kExpansionFolder = "Expansions";
+constexpr std::string_view kLauncherExpansion = "pkg_launcher_ex";
+/// The launcher's expansion is small, since the downloader builds that fetch it are for trying the fetch.
+constexpr size_t kExpansionBundles = 2;
 
 Bytes JsonFile(const Value& json)
 {
@@ -112,6 +116,41 @@ Bytes MakePackage(const Release& release, const Settings& settings)
     return package.Build();
 }
 
+namespace {
+
+/// What the console of a downloader build fetches: the first bundles of the release, listed as the package lists its
+/// own, one by one and as one archive with the entries under the package's name.
+void AddLauncherExpansion(const Release& release, FileSet& files)
+{
+    const auto listed = release.files.find("AssetBundles/BundleInfo.json");
+    if (listed == release.files.end()) {
+        return;
+    }
+    const Value all = Json::Parse(AsText(listed->second));
+    const size_t count = std::min(kExpansionBundles, all["files"].size());
+    Value::List names;
+    Value::List digests;
+    Value::List sizes;
+    size_t totalSize = 0;
+    ZipWriter archive;
+    const std::string folder = fmt::format("{}/{}/", kExpansionFolder, kLauncherExpansion);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& name = all["files"][i].AsString();
+        const Bytes& bundle = release.files.at(fmt::format("AssetBundles/{}.ab", name));
+        names.emplace_back(name);
+        digests.emplace_back(Md5::Hex(bundle));
+        sizes.emplace_back(bundle.size());
+        totalSize += bundle.size();
+        files[fmt::format("{}{}.ab", folder, name)] = bundle;
+        archive.Add(fmt::format("{}/{}.ab", kLauncherExpansion, name), bundle, ZipMethod::Store);
+    }
+    files[folder + "BundleInfo.json"] = JsonFile(Value::Map{
+        {"totalCount", count}, {"totalSize", totalSize}, {"files", names}, {"md5", digests}, {"size", sizes}});
+    files[fmt::format("{}/{}.zip", kExpansionFolder, kLauncherExpansion)] = archive.Build();
+}
+
+} // namespace
+
 FileSet MakeServerFolder(std::span<const Release> releases, const Settings& settings)
 {
     const std::string folder = fmt::format("{}/{}/{}/", kPatchFolder, settings.platform, settings.version);
@@ -124,6 +163,7 @@ FileSet MakeServerFolder(std::span<const Release> releases, const Settings& sett
         }
     }
     files[fmt::format("{}/RemoteVersioning.json", kPatchFolder)] = JsonFile(Announcement(releases.back(), settings));
+    AddLauncherExpansion(releases.front(), files);
     return files;
 }
 

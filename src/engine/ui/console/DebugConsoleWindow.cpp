@@ -25,6 +25,7 @@ ENGINE_REGISTER(DebugConsoleWindow)
     type.Field("m_clear", &DebugConsoleWindow::m_clear).Optional();
     type.Property("isOpen", &DebugConsoleWindow::isOpen);
     type.Property("shownText", &DebugConsoleWindow::shownText);
+    type.Property("keptText", &DebugConsoleWindow::keptText);
     type.Method("Submit", &DebugConsoleWindow::Submit);
 }
 
@@ -67,6 +68,15 @@ std::string DebugConsoleWindow::shownText() const
         }
         const std::string& line = m_lines[i];
         text += Text::Length16(line) > kShownColumns ? std::string(Text::Substring16(line, 0, kShownColumns)) : line;
+    }
+    return text;
+}
+
+std::string DebugConsoleWindow::keptText() const
+{
+    std::string text;
+    for (const std::string& line : m_lines) {
+        text.append(line).append("\n");
     }
     return text;
 }

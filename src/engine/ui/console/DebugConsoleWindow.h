@@ -28,6 +28,8 @@ public:
     void Submit(std::string_view line);
     /// What the panel shows, last line last.
     std::string shownText() const;
+    /// Every line that it keeps, whole.
+    std::string keptText() const;
 
     Ref<Button> m_toggle;
     Ref<SceneObject> m_panel;

@@ -1,3 +1,4 @@
+#include "engine/core/Application.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Service.h"
 #include "engine/core/Shared.h"
@@ -44,6 +45,19 @@ std::atomic<int32_t> g_downloadTaskIdGen = 0;
 LogFile& Log()
 {
     return ULogFile::sharedInstance();
+}
+
+/// The build machine's address as the package names it, on the content server that the player named in place of the
+/// package's, if any.
+std::string OnNamedContentServer(std::string url)
+{
+    const std::string_view named = Text::TrimEnd(Application::info().contentUrl, "/");
+    const std::string packaged(
+        Text::TrimEnd(ApplicationStreamingAssetsLoader::Config::global()["envs"]["cdn"].StringOr(""), "/"));
+    if (!named.empty() && !packaged.empty() && url.starts_with(packaged + '/')) {
+        url.replace(0, packaged.size(), named);
+    }
+    return url;
 }
 
 std::string BundleFolder()
@@ -247,7 +261,7 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
         const Value* buildbot = ApplicationStreamingAssetsLoader::Config::global().Find("buildbot");
         const Value* configured = buildbot ? buildbot->Find("pkgDownloadURL") : nullptr;
         if (configured && configured->isString()) {
-            base = configured->AsString();
+            base = OnNamedContentServer(configured->AsString());
             Log().Log("pkgDownloadURL: {0}", base);
         }
     }
