@@ -169,6 +169,7 @@ void GachaWindow::OnBeforeClose()
 void GachaWindow::OnDispose()
 {
     CancelPending();
+    UnloadBox();
 }
 
 void GachaWindow::StartResult(const Msg::G2U_GachaLotterySuccess& result)
