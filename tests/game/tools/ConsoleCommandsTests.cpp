@@ -160,5 +160,18 @@ TEST_F(Console, LinesThatFitNoCommandAreRefusedAndAFailingCommandIsAnError)
     EXPECT_TRUE(std::ranges::is_sorted(commands, {}, &DebugConsole::Command::name));
 }
 
+TEST_F(Console, TheSignInServicesAnswerWhatTheyKnowAndNoTokens)
+{
+    EXPECT_TRUE(DebugConsole::Run("app.social.fb.IsLoggedIn"));
+    EXPECT_TRUE(Logged("app.social.fb.IsLoggedIn -> False"));
+    EXPECT_TRUE(DebugConsole::Run("app.social.localUser"));
+    EXPECT_TRUE(Logged(R"("platform": "Local", "authenticated": false)"));
+    // Without an account service, its commands do nothing.
+    EXPECT_TRUE(DebugConsole::Run("app.service.auth.property.AccessToken"));
+    EXPECT_FALSE(Logged("app.service.auth.property.AccessToken ->"));
+    EXPECT_FALSE(DebugConsole::Run("app.service.auth.SignOut maybe"));
+    EXPECT_EQ(log.Take("'maybe' is not a truth value"), 1);
+}
+
 } // namespace
 } // namespace TansyGame

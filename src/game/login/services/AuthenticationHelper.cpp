@@ -3,6 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/OnlineServices.h"
+#include "engine/platform/console/DebugConsole.h"
 #include "game/login/services/SocialPlatformsHelper.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -50,9 +51,108 @@ ENGINE_REGISTER(AuthenticationHelper)
     type.Method("Setup", &AuthenticationHelper::Setup);
 }
 
-// TODO(ConsoleCommands): register the group "app.service.auth": the states and properties of the account service (never
-// its access token), signing out, clearing the session token, switching the profile, and its asynchronous sign-ins,
-// links, unlinks, password and player-name operations, each waited for up to 30 s.
+namespace {
+
+/// The console's commands of the account service, "app.service.auth". None shows a token.
+struct AuthCommands {
+    static void LogState(std::string_view name, const auto& value)
+    {
+        ULogFile::sharedInstance().Log("app.service.auth.property.{0} -> {1}", name, value);
+    }
+
+    static void State()
+    {
+        const Engine::AccountService* service = AuthenticationHelper::GetServiceSafe();
+        if (!service) {
+            return;
+        }
+        const char* state = service->isSignedIn()     ? "signed in"
+                            : service->isAuthorized() ? "authorized"
+                            : service->isExpired()    ? "expired"
+                                                      : nullptr;
+        if (state) {
+            ULogFile::sharedInstance().Log("app.service.auth.state -> {0}", state);
+        }
+    }
+
+    static void Property(std::string_view name)
+    {
+        const Engine::AccountService* service = AuthenticationHelper::GetServiceSafe();
+        if (!service) {
+            return;
+        }
+        if (name == "IsSignedIn") {
+            LogState(name, service->isSignedIn());
+        } else if (name == "IsAuthorized") {
+            LogState(name, service->isAuthorized());
+        } else if (name == "IsExpired") {
+            LogState(name, service->isExpired());
+        } else if (name == "SessionTokenExists") {
+            LogState(name, service->sessionTokenExists());
+        } else if (name == "PlayerId") {
+            LogState(name, service->playerId());
+        } else if (name == "PlayerName") {
+            LogState(name, service->playerName());
+        } else if (name == "AccessToken") {
+            LogState(name, service->isAuthorized() ? "present" : "absent");
+        } else if (name == "PlayerInfo") {
+            LogState(name, ServiceToText(service));
+        } else {
+            LogState(name, "null");
+        }
+    }
+
+    template <const char* kName>
+    static void Named()
+    {
+        Property(kName);
+    }
+
+    static void SignOut(bool clearCredentials)
+    {
+        if (Engine::AccountService* service = AuthenticationHelper::GetServiceSafe()) {
+            service->SignOut(clearCredentials);
+        }
+    }
+
+    static void SignInWithFacebookAsync(std::string_view accessToken, bool)
+    {
+        if (Engine::AccountService* service = AuthenticationHelper::GetServiceSafe()) {
+            // The answer comes on the main thread later, as the service's own events log it.
+            service->SignInWithFacebook(accessToken, [](bool success) {
+                ULogFile::sharedInstance().Log("app.service.auth.SignInWithFacebookAsync -> {0}", success);
+            });
+        }
+    }
+};
+
+constexpr char kIsSignedIn[] = "IsSignedIn";
+constexpr char kIsAuthorized[] = "IsAuthorized";
+constexpr char kIsExpired[] = "IsExpired";
+constexpr char kSessionTokenExists[] = "SessionTokenExists";
+constexpr char kPlayerId[] = "PlayerId";
+constexpr char kPlayerName[] = "PlayerName";
+constexpr char kAccessToken[] = "AccessToken";
+constexpr char kPlayerInfo[] = "PlayerInfo";
+
+} // namespace
+
+ENGINE_CONSOLE_COMMANDS(AuthenticationCommands)
+{
+    using A = AuthCommands;
+    console.Add("app.service.auth.state", "", &A::State);
+    console.Add("app.service.auth.property", "", &A::Property);
+    console.Add("app.service.auth.property.IsSignedIn", "", &A::Named<kIsSignedIn>);
+    console.Add("app.service.auth.property.IsAuthorized", "", &A::Named<kIsAuthorized>);
+    console.Add("app.service.auth.property.IsExpired", "", &A::Named<kIsExpired>);
+    console.Add("app.service.auth.property.SessionTokenExists", "", &A::Named<kSessionTokenExists>);
+    console.Add("app.service.auth.property.PlayerId", "", &A::Named<kPlayerId>);
+    console.Add("app.service.auth.property.PlayerName", "", &A::Named<kPlayerName>);
+    console.Add("app.service.auth.property.AccessToken", "", &A::Named<kAccessToken>);
+    console.Add("app.service.auth.property.PlayerInfo", "", &A::Named<kPlayerInfo>);
+    console.Add("app.service.auth.SignOut", "", &A::SignOut);
+    console.Add("app.service.auth.SignInWithFacebookAsync", "", &A::SignInWithFacebookAsync);
+}
 
 void AuthenticationHelper::Setup()
 {

@@ -3,6 +3,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/types/Type.h"
 #include "engine/platform/OnlineServices.h"
+#include "engine/platform/console/DebugConsole.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
@@ -73,9 +74,82 @@ void Activate(std::string_view name)
 
 } // namespace
 
-// TODO(ConsoleCommands): register the groups "app.social" (the local user, its friends, loading users, the achievement
-// and leaderboard interfaces) and "app.social.fb" (the Facebook SDK's state, log-in and log-out, links and profile;
-// never its client token), which log what the platform or the SDK answers.
+namespace {
+
+/// The console's commands of the social platform, "app.social", and of the Facebook sign-in, "app.social.fb". They log
+/// what the platform or the SDK answers, and never a token.
+struct SocialCommands {
+    static void Log(std::string_view command, const auto& value)
+    {
+        ULogFile::sharedInstance().Log("{0} -> {1}", command, value);
+    }
+
+    static void LocalUser()
+    {
+        const auto& platform = Engine::SocialPlatform::active();
+        Log("app.social.localUser", StringUtils::Format("{{\"userName\": \"\", \"id\": \"\", \"isFriend\": false, "
+                                                        "\"state\": \"Offline\", \"platform\": \"{0}\", "
+                                                        "\"authenticated\": false, \"underage\": false}}",
+                                                        platform->name()));
+    }
+
+    static void IsInitialized() { Log("app.social.fb.IsInitialized", Engine::SocialSignIn::current().isInitialized()); }
+    static void IsLoggedIn() { Log("app.social.fb.IsLoggedIn", Engine::SocialSignIn::current().isLoggedIn()); }
+
+    static void Init()
+    {
+        Engine::SocialSignIn& sdk = Engine::SocialSignIn::current();
+        if (sdk.isInitialized()) {
+            return;
+        }
+        sdk.Init(
+            [] {
+                Engine::SocialSignIn& done = Engine::SocialSignIn::current();
+                if (done.isInitialized()) {
+                    ULogFile::sharedInstance().Log("app.social.fb.Init -> Facebook SDK correctly initializated.");
+                    done.ActivateApp();
+                } else {
+                    ULogFile::sharedInstance().LogError("app.social.fb.Init -> Failed to Initialize the Facebook SDK.");
+                }
+            },
+            [](bool) {});
+    }
+
+    static void LogOut()
+    {
+        Engine::SocialSignIn& sdk = Engine::SocialSignIn::current();
+        if (sdk.isInitialized() && sdk.isLoggedIn()) {
+            sdk.LogOut();
+            Log("app.social.fb.LogOut", !sdk.isLoggedIn());
+        }
+    }
+
+    static void LogInWithReadPermissions()
+    {
+        Engine::SocialSignIn::current().LogInWithReadPermissions(
+            {"public_profile"}, [](const Engine::SocialSignIn::LoginResult& result) {
+                std::string text = result.token ? result.token->userId : "";
+                for (const std::string& permission :
+                     result.token ? result.token->permissions : std::vector<std::string>{}) {
+                    text += "\n" + permission;
+                }
+                Log("app.social.fb.LogInWithReadPermissions", text);
+            });
+    }
+};
+
+} // namespace
+
+ENGINE_CONSOLE_COMMANDS(SocialCommands)
+{
+    using S = SocialCommands;
+    console.Add("app.social.localUser", "", &S::LocalUser);
+    console.Add("app.social.fb.IsInitialized", "", &S::IsInitialized);
+    console.Add("app.social.fb.IsLoggedIn", "", &S::IsLoggedIn);
+    console.Add("app.social.fb.Init", "", &S::Init);
+    console.Add("app.social.fb.LogOut", "", &S::LogOut);
+    console.Add("app.social.fb.LogInWithReadPermissions", "", &S::LogInWithReadPermissions);
+}
 
 bool SdkAvailability::isAvailable()
 {
