@@ -25,7 +25,7 @@ place("MiddleLayer", "BattleGroup", {"BattleExpWindow"})
 -- Pop-ups. The lobby waits for this layer to be empty, so nothing that stays open belongs here.
 place("TopLayer", "BattleGroup", {
     "BattleSkillWindow", "BattleSkillDetailWindow", "BattlePauseWindow", "BattleBoxWindow", "GetBoxSkillWindow",
-    "BattleRandomEffectWindow", "BattleResultWindow", "ArenaFightResultWindow", "BattleGmWindow", "ReviveWindow", "SkillSummaryWindow", "BuffShowWindow",
+    "BattleRandomEffectWindow", "BattleResultWindow", "ArenaFightResultWindow", {"BattleGmWindow", "BattleGMWindow"}, "ReviveWindow", "SkillSummaryWindow", "BuffShowWindow",
 })
 place("TopLayer", "Common", {"CommonHelpTipsWindow", "WarEffectWindow"})
 

@@ -26,6 +26,15 @@ ENGINE_REGISTER(InputField)
     type.Field("content", &InputField::m_content);
 }
 
+std::string InputField::placeholderText() const
+{
+    if (!m_placeholder) {
+        return {};
+    }
+    const Ref<Label> label = m_placeholder->GetComponent<Label>();
+    return label ? label->text() : std::string();
+}
+
 void InputField::SetText(std::string_view text)
 {
     const std::string before = m_text;

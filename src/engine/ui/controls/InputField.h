@@ -26,6 +26,8 @@ public:
     Event<const std::string&> onEndEdit;
 
     const std::string& text() const { return m_text; }
+    /// What the placeholder reads, or empty without one.
+    std::string placeholderText() const;
     void SetText(std::string_view text);
     void SetTextSilently(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include "game/battle/timeline/MapTimeLineLimited.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/features/lobby/NetGM.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/tables/MapsTimeline.h"
@@ -267,6 +268,16 @@ void MapTimeLineController::AddBossPassive(int32_t passiveId)
     if (m_curTimeLine) {
         m_curTimeLine->AddBossPassive(passiveId);
     }
+}
+
+void MapTimeLineController::GMKillBoss(int32_t count)
+{
+    if (!NetGM::valid() || NetGM::sharedInstance().GmLevel() < 1) {
+        return;
+    }
+    m_bossKillCount = count;
+    // As an error, so that a tester's win stands out in the log.
+    ULogFile::sharedInstance().LogError("GM 击杀boss数量：{0}", count);
 }
 
 void MapTimeLineController::KillAllMonster()

@@ -68,6 +68,8 @@ public:
     void AddBossPassive(int32_t passiveId);
 
     void KillAllMonster();
+    /// For a GM account, counts `count` bosses as killed, so that a win reports them; nothing for any other.
+    void GMKillBoss(int32_t count);
     void ClearAllSkill();
     /// Holds the whole tick while a map event runs or a boss of a limited time-line is fought.
     void PauseBySpecileMonsterSpawn() { m_pauseBySpecileMonsterSpawn = true; }

@@ -1,0 +1,55 @@
+-- A tester's battle: the HUD's GM button opens the battle tools, whose Win ends the stage at once with its bosses
+-- counted, and the result follows; then, in Chinese, the tools again and a battle given up from them.
+
+local battle = require "battle"
+local modes = require "modes"
+
+start {debug = true}
+battle.log_in()
+wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+quit()
+server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}, GmRecord = {level = 1}}
+start {debug = true}
+battle.log_in()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+
+battle.enter_stage()
+tap "BattleWindow/GmNode"
+wait_for "BattleGmWindow/BtnWin"
+wait(0.5)
+screenshot "tools"
+tap "BattleGmWindow/Tabs/TabSkill"
+wait_for "BattleGmWindow/SkillList/#1/add"
+screenshot "skills"
+tap "BattleGmWindow/Tabs/TabNormal"
+
+-- The tester's win says how many bosses it counted, as an error that stands out in the log: one must come.
+expect_error "GM 击杀boss数量"
+tap "BattleGmWindow/BtnWin"
+wait_until(battle.result_shown, "the result", 30)
+expect(exists "BattleResultWindow/Win", "a victory")
+wait(0.5)
+screenshot "won"
+battle.leave_result()
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_gone "LoadingWindow"
+
+-- The next stage is now open, which the lobby tells once the rewards are put away.
+modes.dismiss_rewards(true)
+wait_for "StageUnlockWindow/BtnClose"
+wait(0.5)
+tap "StageUnlockWindow/BtnClose"
+wait_gone "StageUnlockWindow"
+modes.switch_to_chinese()
+battle.enter_stage()
+tap "BattleWindow/GmNode"
+wait_for "BattleGmWindow/BtnQuit"
+tap "BattleGmWindow/Tabs/TabMonster"
+wait_for "BattleGmWindow/BtnSpawn"
+wait(0.5)
+screenshot "monsters_zh"
+tap "BattleGmWindow/Tabs/TabNormal"
+tap "BattleGmWindow/BtnQuit"
+wait_until(function() return battle.state() == "Lobby" end, "the lobby after giving up", 60)
+wait_gone "LoadingWindow"
