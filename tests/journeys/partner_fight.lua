@@ -9,6 +9,18 @@ battle.returning_player {
     Campaign = {finished = 1001, challengeTime = 50},
 }
 
+-- At a login of this level the lantern festival offers its leader, and then its weapon.
+local function close_festival_pushes()
+    for _, push in ipairs {"RolePushWindow", "WeaponPushWindow"} do
+        wait_for(push .. "/BtnClose")
+        wait(0.5)
+        tap(push .. "/BtnClose")
+        wait_gone(push)
+    end
+end
+
+close_festival_pushes()
+
 local function open_ladder(partners)
     tap("MainWindow/LeftBar/=" .. partners)
     wait_for "PartnerWindow/BtnFight"
