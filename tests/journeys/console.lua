@@ -30,6 +30,13 @@ battle.enter_stage()
 tap(CONSOLE .. "/ConsoleButton")
 wait_for(CONSOLE .. "/Panel/Line")
 
+-- Debug mode brings the server that runs lines sent from this machine.
+run "app.dbgmode true"
+wait_until(function() return exists "RemoteDebuggerServer" end, "the remote debugger")
+local port = get("RemoteDebuggerServer", "RemoteDebuggerServer.livePort")
+local answer = loopback(port, "GET /console/run=app.system.encoding HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+expect(answer:find("systemEncoding: 'utf-8'", 1, true), "the line to run, got " .. answer)
+
 local function answered(line)
     wait_until(function() return shown():find(line, 1, true) end, "the console to answer " .. line)
 end

@@ -9,6 +9,7 @@
 #include "engine/platform/CrashReports.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/console/DebugConsole.h"
+#include "engine/platform/console/RemoteDebuggerServer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -372,6 +373,10 @@ void ConsoleCommands::app_dbgmode(bool enable)
         EnsureFileReceiver();
         server = LoadRemoteDebugger();
         if (server && !server->enabled() && IsRemoteDebugger(server)) {
+            if (const Ref<RemoteDebuggerServer> remote = server.As<RemoteDebuggerServer>();
+                remote && Launcher::BootDiagnostics::usesFreePorts()) {
+                remote->Port = 0;
+            }
             server->SetEnabled(true);
         }
     } else {
