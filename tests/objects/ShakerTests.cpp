@@ -1,3 +1,4 @@
+#include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/lua/UConfig.h"
@@ -10,6 +11,21 @@ using namespace Engine;
 using namespace GOUtility;
 
 namespace {
+
+/// A steady push along the signal's own down.
+class Push final : public OrvenKit::MotionImpulse::SignalSourceAsset {
+    ENGINE_TYPE(Push, OrvenKit::MotionImpulse::SignalSourceAsset);
+
+public:
+    float SignalDuration() const override { return 0; }
+    void GetSignal(float /*t*/, Vector3& position, Quaternion& rotation) const override
+    {
+        position = {0, -1, 0};
+        rotation = Quaternion::Identity();
+    }
+};
+
+ENGINE_REGISTER(Push) {}
 
 class Shaking : public Testing::KitTest {
 protected:
@@ -144,6 +160,29 @@ TEST_F(Shaking, ARandomWaveTurnsOnlyWhereItsValueTurns)
     }
     // cos(4 pi t) over 0.9 s turns near 0.25, 0.5 and 0.75 s.
     EXPECT_EQ(changes, 3);
+}
+
+TEST_F(Shaking, AnImpulseWeakensWithDistanceFromItsSource)
+{
+    const Ref<GOU_ShakeImpulseSource> source = SceneObject::Create("blast")->AddComponent<GOU_ShakeImpulseSource>();
+    source->m_signalSourceAsset = Create<Push>();
+    source->m_randomize = false;
+    source->m_impactRadius = 10;
+    source->m_dissipationDistance = 20;
+    source->m_dissipationMode = ImpulseDefine::DissipationMode::LinearDecay;
+    // Outputs are moved in their parents' space, so the far one hangs under a far parent.
+    const Ref<SceneObject> far = SceneObject::Create("far");
+    far->transform()->SetPosition({0, 100, 0});
+    second->SetParent(far->transform(), KeepWorld::No);
+    shaker->m_maximumShake = 0;
+    EXPECT_EQ(shaker->Impulse(nullptr), 0);
+    EXPECT_NE(shaker->Impulse(source, false, 2), 0);
+    shaker->m_maximumShake = 0;
+    RunSeconds(0.1);
+    EXPECT_FLOAT_EQ(first->localPosition().y, -2) << "inside the radius, the whole push of magnitude 2, downwards";
+    EXPECT_EQ(second->localPosition(), Vector3()) << "beyond the dissipation";
+    RunSeconds(1);
+    EXPECT_FALSE(shaker->isPlaying()) << "the envelope's 0.9 s are over";
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/lua/UConfig.h"
+#include "kit/core/presentation/impulse/MotionImpulseSignals.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numbers>
 
 namespace GOUtility {
 
@@ -26,6 +28,8 @@ constexpr float kDefaultCurveTime = 0.01F;
 constexpr float kTwoPi = 6.2831855F;
 /// How far past its cycle a wave that ends is put.
 constexpr float kEndStep = 0.001F;
+constexpr float kNear = 0.0001F;
+constexpr float kLongestStartOffset = 1000;
 
 Curve FlatCurve()
 {
@@ -57,6 +61,23 @@ float Ease(Easing::Type type, float from, float to, float ratio)
 }
 
 } // namespace
+
+ENGINE_REGISTER(GOU_ShakeImpulseSource)
+{
+    type.Field("m_autoLoad", &GOU_ShakeImpulseSource::m_autoLoad);
+    type.Field("m_unloadWhenDisabled", &GOU_ShakeImpulseSource::m_unloadWhenDisabled);
+    type.Field("m_amplitudeGain", &GOU_ShakeImpulseSource::m_amplitudeGain);
+    type.Field("m_frequencyGain", &GOU_ShakeImpulseSource::m_frequencyGain);
+    type.Field("m_RepeatMode", &GOU_ShakeImpulseSource::m_RepeatMode);
+    type.Field("m_randomize", &GOU_ShakeImpulseSource::m_randomize);
+    type.Field("m_impactRadius", &GOU_ShakeImpulseSource::m_impactRadius);
+    type.Field("m_directionMode", &GOU_ShakeImpulseSource::m_directionMode);
+    type.Field("m_directionDecay", &GOU_ShakeImpulseSource::m_directionDecay);
+    type.Field("m_dissipationMode", &GOU_ShakeImpulseSource::m_dissipationMode);
+    type.Field("m_dissipationDistance", &GOU_ShakeImpulseSource::m_dissipationDistance);
+    type.Field("m_propagationSpeed", &GOU_ShakeImpulseSource::m_propagationSpeed);
+    type.Field("m_signalSourceAsset", &GOU_ShakeImpulseSource::m_signalSourceAsset).Optional();
+}
 
 ENGINE_REGISTER(GOU_Shaker)
 {
@@ -127,6 +148,9 @@ float GOU_Shaker::Task::TimeEnvelope(float ratio) const
         if (exitEase != Easing::Type::None) {
             return exitRatio > 0 ? factor * Ease(exitEase, 1, 0, into / exitRatio) : 0;
         }
+        if (type == Type::PhysicsImpulse) {
+            return 1 - OrvenKit::MotionImpulse::Damper::Damp(1, exitRatio, into);
+        }
     }
     return factor;
 }
@@ -193,7 +217,12 @@ bool GOU_Shaker::Task::Update(const GOU_Shaker& owner, float dt, std::vector<Vec
         outputs.clear();
         return false;
     }
-    const bool gone = UpdateSimple(owner, outputs);
+    bool gone = false;
+    if (type == Type::PhysicsImpulse) {
+        UpdateImpulse(owner, outputs);
+    } else {
+        gone = UpdateSimple(owner, outputs);
+    }
     if (time < totalTime && totalTime < time + dt) {
         time = totalTime;
     } else if (time != totalTime) {
@@ -208,6 +237,200 @@ bool GOU_Shaker::Task::Update(const GOU_Shaker& owner, float dt, std::vector<Vec
         time = 0;
     }
     return gone;
+}
+
+// Impulses.
+
+GOU_Shaker::TimeEnvelope GOU_Shaker::TimeEnvelope::ScaleWithImpact(float magnitude) const
+{
+    TimeEnvelope scaled = *this;
+    if (scaled.decayTime > 0) {
+        scaled.decayTime *= std::sqrt(magnitude);
+    }
+    return scaled;
+}
+
+void GOU_Shaker::TimeEnvelope::SetDurationWithRatioMode(float duration, float attackRatio, float sustainRatio,
+                                                        float decayRatio)
+{
+    const float sum = attackRatio + sustainRatio + decayRatio;
+    const auto share = [&](float ratio) { return sum != 0 ? std::max(ratio / sum * duration, 0.0F) : 0.0F; };
+    attackTime = share(attackRatio);
+    sustainTime = share(sustainRatio);
+    decayTime = share(decayRatio);
+    scaleWithImpact = false;
+}
+
+float GOU_Shaker::Task::DistanceDecay(float distance) const
+{
+    const float radius = std::max(impulseDef.impactRadius, 0.0F);
+    if (distance < radius) {
+        return 1;
+    }
+    const float reach = impulseDef.dissipationDistance;
+    const float beyond = distance - radius;
+    if (reach <= beyond) {
+        return 0;
+    }
+    const float share = beyond / reach;
+    switch (impulseDef.dissipationMode) {
+    case ImpulseDefine::DissipationMode::SoftDecay:
+        return (std::cos(share * std::numbers::pi_v<float>) + 1) * 0.5F;
+    case ImpulseDefine::DissipationMode::ExponentialDecay:
+        return 1 - OrvenKit::MotionImpulse::Damper::Damp(1, reach, beyond);
+    default:
+        return 1 - std::clamp(share, 0.0F, 1.0F);
+    }
+}
+
+void GOU_Shaker::Task::GetSignal(float t, Vector3& pos, Quaternion& rot) const
+{
+    float signalTime = startTimeOffset + impulseDef.frequencyGain * t;
+    const float length = impulseDef.rawSignal->SignalDuration();
+    if (length > 0) {
+        if (impulseDef.repeatMode == ImpulseDefine::RepeatMode::Loop) {
+            signalTime = std::fmod(signalTime, length);
+        } else if (totalTime > 0) {
+            signalTime = signalTime * totalTime / length;
+        }
+    }
+    impulseDef.rawSignal->GetSignal(signalTime, pos, rot);
+    const float gain = Length(direction) * impulseDef.amplitudeGain;
+    pos = Quaternion::FromTo(Vector3::Down(), direction) * pos * gain;
+    rot = OrvenKit::MotionImpulse::SlerpFromIdentity(rot, gain);
+}
+
+bool GOU_Shaker::Task::GetDecayedSignal(float t, Vector3 listener, bool use2D, float scale, Vector3& pos,
+                                        Quaternion& rot) const
+{
+    if (scale != 0 && impulseDef.rawSignal && t >= 0) {
+        const float distance = use2D ? Distance(listener.xy(), position.xy()) : Distance(listener, position);
+        scale *= DistanceDecay(distance);
+        if (scale != 0) {
+            GetSignal(t, pos, rot);
+            pos = pos * scale;
+            rot = OrvenKit::MotionImpulse::SlerpFromIdentity(rot, scale);
+            if (distance > kNear && impulseDef.directionMode == ImpulseDefine::DirectionMode::RotateTowardSource) {
+                Quaternion toward = Quaternion::FromTo(Vector3::Up(), listener - position);
+                if (impulseDef.directionDecay && impulseDef.impactRadius > kNear) {
+                    const float edge = std::clamp(distance / impulseDef.impactRadius, 0.0F, 1.0F);
+                    toward = Slerp(toward, Quaternion::Identity(), std::cos(edge * std::numbers::pi_v<float> * 0.5F));
+                }
+                pos = toward * pos;
+            }
+            return true;
+        }
+    }
+    pos = {};
+    rot = Quaternion::Identity();
+    return false;
+}
+
+void GOU_Shaker::Task::UpdateImpulse(const GOU_Shaker& owner, std::vector<Vector3>& outputs)
+{
+    outputs.clear();
+    const float ratio = totalTime > 0 ? std::clamp(time / totalTime, 0.0F, 1.0F) : 1.0F;
+    const float strength = TimeEnvelope(ratio);
+    if (!owner.m_targets) {
+        return;
+    }
+    std::optional<Vector3> cameraPlace;
+    for (const Output& output : *owner.m_targets) {
+        Vector3 listener;
+        if (output.camera) {
+            if (!cameraPlace && output.target) {
+                cameraPlace = output.target->position();
+            }
+            listener = cameraPlace.value_or(Vector3());
+        } else if (output.target) {
+            listener = output.target->position();
+        }
+        Vector3 pos;
+        Quaternion rot;
+        GetDecayedSignal(time, listener, impulseDef.use2DDistance, strength, pos, rot);
+        outputs.push_back(pos);
+    }
+}
+
+int32_t GOU_Shaker::Impulse(const Ref<GOU_ShakeImpulseSource>& source, bool directional, float magnitude)
+{
+    if (!source) {
+        return 0;
+    }
+    auto task = std::make_unique<Task>();
+    task->type = Type::PhysicsImpulse;
+    ImpulseDefine& def = task->impulseDef;
+    def.rawSignal = source->Prewarm();
+    def.use2DDistance = false;
+    def.amplitudeGain = source->m_amplitudeGain;
+    def.frequencyGain = source->m_frequencyGain;
+    def.repeatMode = source->m_RepeatMode;
+    def.randomize = source->m_randomize;
+    def.impactRadius = source->m_impactRadius;
+    def.directionMode = source->m_directionMode;
+    def.directionDecay = source->m_directionDecay;
+    def.dissipationMode = source->m_dissipationMode;
+    def.dissipationDistance = source->m_dissipationDistance;
+    def.propagationSpeed = source->m_propagationSpeed;
+    GOU_Shaker::TimeEnvelope envelope = source->m_timeEnvelope;
+    Vector3 along = Vector3::Down();
+    if (directional) {
+        along = -source->transform()->forward();
+        envelope = envelope.ScaleWithImpact(magnitude);
+    }
+    task->direction = along * magnitude;
+    task->totalTime = envelope.duration();
+    task->enterRatio = task->totalTime > 0 ? envelope.attackTime / task->totalTime : 0;
+    task->exitRatio = task->totalTime > 0 ? envelope.decayTime / task->totalTime : 0;
+    task->enterEase = envelope.attackCurve;
+    task->exitEase = envelope.decayCurve;
+    task->position = source->transform()->position();
+    if (def.randomize && (!def.rawSignal || def.rawSignal->SignalDuration() <= 0)) {
+        task->startTimeOffset = Random::Global().Range(-kLongestStartOffset, kLongestStartOffset);
+    }
+    return AddTask(std::move(task));
+}
+
+// The impulse source.
+
+Ref<OrvenKit::MotionImpulse::SignalSourceAsset> GOU_ShakeImpulseSource::Prewarm()
+{
+    if (m_signalSourceAsset && m_signalSourceHandle.assetRef) {
+        return m_signalSourceAsset;
+    }
+    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
+    if (!m_rawSignalAsset.fullPath.empty()) {
+        OrvenKit::AssetReference::DisableStrongRef weak;
+        m_signalSourceHandle = OrvenKit::AssetLoader::LoadGlobalAsset(
+            m_rawSignalAsset.fullPath, &TypeOf<OrvenKit::MotionImpulse::SignalSourceAsset>());
+    }
+    if (m_signalSourceHandle.assetRef) {
+        m_signalSourceAsset = m_signalSourceHandle.asset.As<OrvenKit::MotionImpulse::SignalSourceAsset>();
+    }
+    return m_signalSourceAsset;
+}
+
+void GOU_ShakeImpulseSource::Unload()
+{
+    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
+    m_signalSourceHandle = {};
+    m_signalSourceAsset = {};
+}
+
+void GOU_ShakeImpulseSource::OnEnabled()
+{
+    if (m_autoLoad && !m_autoLoadPerformed) {
+        m_autoLoadPerformed = true;
+        Prewarm();
+    }
+}
+
+void GOU_ShakeImpulseSource::OnDisabled()
+{
+    m_autoLoadPerformed = false;
+    if (m_unloadWhenDisabled) {
+        Unload();
+    }
 }
 
 // The shaker.

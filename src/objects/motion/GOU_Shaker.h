@@ -6,6 +6,7 @@
 #include "kit/base/runtime/math/Easing.h"
 #include "kit/base/values/SValue.h"
 #include "kit/core/services/TimelineWrapper.h"
+#include "objects/utilities/GOU_MotionImpulseListener.h"
 
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@ class Transform;
 } // namespace Engine
 
 namespace GOUtility {
+
+class GOU_ShakeImpulseSource;
 
 /// Plays shake waves: each makes an offset a frame from a curve, an ease in and out and an optional oscillation, along
 /// a direction chosen by its kind. The offsets of all waves are added for each output, held within a limit, and
@@ -33,6 +36,23 @@ public:
         WorldHorizontal = 3,
         WorldDirectional = 4, ///< Along the wave's own direction.
         Random = 5,           ///< A random direction, new at every turn of the wave.
+        PhysicsImpulse = 6,   ///< A signal from a place, weaker with distance from it.
+    };
+
+    /// How an impulse grows, holds and fades.
+    struct TimeEnvelope {
+        float duration() const { return attackTime + sustainTime + decayTime; }
+        /// The fade lasts longer for a harder impact.
+        TimeEnvelope ScaleWithImpact(float magnitude) const;
+        /// Each part's share of the duration, and no scaling by impact.
+        void SetDurationWithRatioMode(float duration, float attackRatio, float sustainRatio, float decayRatio);
+
+        OrvenKit::Easing::Type attackCurve = OrvenKit::Easing::Type::EaseInExpo;
+        OrvenKit::Easing::Type decayCurve = OrvenKit::Easing::Type::EaseOutExpo;
+        float attackTime = 0;
+        float sustainTime = 0.2F;
+        float decayTime = 0.7F;
+        bool scaleWithImpact = true;
     };
 
     /// One wave.
@@ -68,6 +88,19 @@ public:
         Engine::Vector2 frameValues;
         int32_t frameValueCount = 0;
         int32_t instId = 0;
+        // Of an impulse.
+        ImpulseDefine impulseDef;
+        /// Where it comes from, in the world.
+        Engine::Vector3 position;
+        float startTimeOffset = 0;
+
+        /// The impulse's strength at that distance from its place.
+        float DistanceDecay(float distance) const;
+        /// The signal at time `t`, turned and scaled by the impact; no envelope and no distance.
+        void GetSignal(float t, Engine::Vector3& pos, Engine::Quaternion& rot) const;
+        /// False, with no offset, where the impulse is not felt.
+        bool GetDecayedSignal(float t, Engine::Vector3 listener, bool use2D, float scale, Engine::Vector3& pos,
+                              Engine::Quaternion& rot) const;
 
     private:
         friend class GOU_Shaker;
@@ -76,6 +109,7 @@ public:
         /// True when it is to go.
         bool Update(const GOU_Shaker& owner, float dt, std::vector<Engine::Vector3>& outputs);
         bool UpdateSimple(const GOU_Shaker& owner, std::vector<Engine::Vector3>& outputs);
+        void UpdateImpulse(const GOU_Shaker& owner, std::vector<Engine::Vector3>& outputs);
     };
 
     /// Where the offsets go.
@@ -119,6 +153,8 @@ public:
         int32_t loop = 0;
     };
     int32_t Shake_Custom(const CustomShake& shake);
+    /// From the source's place: along its back when directional, else downwards. 0 without a source.
+    int32_t Impulse(const Engine::Ref<GOU_ShakeImpulseSource>& source, bool directional = false, float magnitude = 1);
 
     /// The caller fills the wave. Its id, kept when it has one.
     int32_t AddTask(std::unique_ptr<Task> task);
@@ -163,6 +199,43 @@ private:
     Engine::Vector3 m_curResult;
     std::vector<std::unique_ptr<Task>> m_shakeTaskList;
     OrvenKit::TimelineWrapper m_timeline;
+};
+
+/// A designer's impulse for shakers: a signal loaded by path and the impulse's settings.
+class GOU_ShakeImpulseSource final : public Engine::Behaviour {
+    ENGINE_TYPE(GOU_ShakeImpulseSource, Engine::Behaviour);
+
+public:
+    /// Loads the signal when it is not loaded; an empty path loads nothing.
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> Prewarm();
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> signalSourceAsset() { return Prewarm(); }
+    void Unload();
+
+    OrvenKit::AssetReferencePath m_rawSignalAsset;
+    bool m_autoLoad = true;
+    bool m_unloadWhenDisabled = false;
+    float m_amplitudeGain = 1;
+    float m_frequencyGain = 1;
+    ImpulseDefine::RepeatMode m_RepeatMode = ImpulseDefine::RepeatMode::Stretch;
+    bool m_randomize = true;
+    float m_impactRadius = 100;
+    ImpulseDefine::DirectionMode m_directionMode = ImpulseDefine::DirectionMode::Fixed;
+    bool m_directionDecay = false;
+    ImpulseDefine::DissipationMode m_dissipationMode = ImpulseDefine::DissipationMode::ExponentialDecay;
+    float m_dissipationDistance = 50;
+    float m_propagationSpeed = 343;
+    GOU_Shaker::TimeEnvelope m_timeEnvelope;
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> m_signalSourceAsset;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnTeardown() override { Unload(); }
+    void OnAppQuit() override { Unload(); }
+
+private:
+    bool m_autoLoadPerformed = false;
+    OrvenKit::GlobalAssetHandle m_signalSourceHandle;
 };
 
 } // namespace GOUtility
