@@ -87,7 +87,7 @@ ENGINE_REGISTER(GOU_Shaker)
     type.Field("m_powerScale", &GOU_Shaker::m_powerScale);
     type.Field("m_speedScale", &GOU_Shaker::m_speedScale);
     type.Field("m_outputToTarget", &GOU_Shaker::m_outputToTarget);
-    type.Field("m_outputs", &GOU_Shaker::m_outputs);
+    type.Field("m_outputs", &GOU_Shaker::m_outputs).Optional();
     type.Method("Shake_Vertical", &GOU_Shaker::Shake_Vertical);
     type.Method("Shake_Horizontal", &GOU_Shaker::Shake_Horizontal);
     type.Method("Shake_World_Vertical", &GOU_Shaker::Shake_World_Vertical);
