@@ -123,3 +123,12 @@ wait_for "WarGameWindow/Waves/Wave2/txtWave"
 expect_text("WarGameWindow/Challenges", "挑战次数 2/3")
 wait(0.5)
 screenshot "war_game_zh"
+
+-- The ranking, with the player's own place in it.
+tap "WarGameWindow/BtnRank"
+wait_for "CommonRankWindow/Ranks"
+expect_text("CommonRankWindow/Mine/Rank", "1")
+wait(0.5)
+screenshot "rank_zh"
+tap "CommonRankWindow/BtnClose"
+wait_gone "CommonRankWindow"

@@ -256,7 +256,6 @@ void WarGameWindow::StartBattle()
 
 void WarGameWindow::OnGameRank()
 {
-    // TODO(CommonRankWindow): the common ranking lists the war game's players and the player's own row.
     windowsManager()->Open(WindowIDsStatic::CommonRankWindow(), kRankTypeWarGame);
 }
 
