@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Arithmetic.h"
+#include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneObject.h"
@@ -28,10 +29,14 @@ constexpr float kCounterHeight = 36;
 constexpr float kCounterWidth = 320;
 constexpr float kCounterFontSize = 32;
 
+/// Whether the counter was last asked for, for the whole run.
+struct CounterFlag {
+    bool s_showFPS = true;
+};
+
 } // namespace
 
 int32_t GOU_TargetFrameRateSettings::DefaultFrameRateOverwrite = 60;
-bool GOU_TargetFrameRateSettings::s_showFPS = true;
 
 ENGINE_REGISTER(GOU_TargetFrameRateSettings)
 {
@@ -41,6 +46,11 @@ ENGINE_REGISTER(GOU_TargetFrameRateSettings)
     type.Field("momentaryFrameIntervalSD_Threshold", &GOU_TargetFrameRateSettings::momentaryFrameIntervalSD_Threshold);
     type.Property("showFPS", &GOU_TargetFrameRateSettings::showFPS, &GOU_TargetFrameRateSettings::SetShowFPS);
     type.Property("curTargetFrameRate", &GOU_TargetFrameRateSettings::curTargetFrameRate);
+}
+
+bool GOU_TargetFrameRateSettings::showFPS()
+{
+    return Service<CounterFlag>().s_showFPS;
 }
 
 void GOU_TargetFrameRateSettings::SetShowFPS(bool show)
@@ -58,7 +68,7 @@ void GOU_TargetFrameRateSettings::SetShowFPS(bool show)
             relay->SetEnabled(relay->onGUI.count() > 0);
         }
     }
-    s_showFPS = show;
+    Service<CounterFlag>().s_showFPS = show;
 }
 
 int32_t GOU_TargetFrameRateSettings::refreshRate()
@@ -120,7 +130,7 @@ void GOU_TargetFrameRateSettings::OnCreate()
         FrameTimeStat::Create();
     }
     if (UDebug::enabled()) {
-        s_showFPS = true;
+        Service<CounterFlag>().s_showFPS = true;
         SetShowFPS(true);
     }
 }

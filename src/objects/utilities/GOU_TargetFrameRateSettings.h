@@ -18,7 +18,8 @@ public:
     /// On the frame-action smoother's object, or else on the program root.
     static Engine::Ref<GOU_TargetFrameRateSettings> Find();
 
-    static bool showFPS() { return s_showFPS; }
+    /// The last value given to SetShowFPS in this run; true at its start.
+    static bool showFPS();
     /// Before the component has woken this only records the flag.
     void SetShowFPS(bool show);
 
@@ -40,8 +41,6 @@ protected:
 
 private:
     void DrawCounter(Engine::Ref<Engine::SceneObject> object);
-
-    static bool s_showFPS;
 
     bool m_awaked = false;
     std::string m_lastFPSText;
