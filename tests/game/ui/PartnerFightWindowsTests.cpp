@@ -1,4 +1,5 @@
 #include "devserver/wire/BossRushWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -286,9 +287,18 @@ TEST_F(SelectPartnerWindows, TheDaysPurchasesCountOnlyOnceTheFreeAttemptsAreUsed
         } else if (c.start == "ask") {
             EXPECT_EQ(TextOf("ConfirmWindow/TipsContent"),
                       fmt::format("Buy one more attempt? Purchases left today: {}/2", 2 - c.bought));
-            // No diamonds: the purchase offers ways to get them, and nothing starts.
+            // Without the diamonds the purchase offers ways to get them, and nothing starts; with them it starts.
             Tap("ConfirmWindow/BtnYes");
             EXPECT_TRUE(Begun().empty());
+            manager->CloseLast();
+            Settle();
+            Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 100}}});
+            OpenFor(c.used, c.bought,
+                    {{.roleId = 1, .count = 1}, {.roleId = 2, .count = 1}, {.roleId = 3, .count = 1}});
+            Tap("SelectPartnerWindow/BtnStart");
+            Tap("ConfirmWindow/BtnYes");
+            EXPECT_EQ(Begun().size(), 1U);
+            log.Take("无法获取用户ID");
         } else {
             ASSERT_TRUE(Exists("RollUpTipsWindow/Desc"));
             EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), c.start);
