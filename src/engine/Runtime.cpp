@@ -25,7 +25,7 @@ Runtime::Runtime(RuntimeOptions options) : m_drivenFrameSeconds(options.drivenFr
         Clock::StartReal();
     }
     Time::Reset();
-    Random::Global().Seed(options.seed ? *options.seed : std::random_device()());
+    Random::StartRun(options.seed ? *options.seed : std::random_device()());
     Dispatcher::Start();
     Application::Start(std::move(options.application));
 

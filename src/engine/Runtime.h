@@ -14,7 +14,7 @@ struct RuntimeOptions {
     double drivenFrameSeconds = 1.0 / 60;
     int64_t drivenUnixMilliseconds = 1'781'092'800'000; // Wednesday 10 June 2026, noon UTC
 
-    /// For Random::Global(). Without one, each run differs.
+    /// For Random::StartRun(). Without one, each run differs.
     std::optional<uint64_t> seed;
 };
 

@@ -10,6 +10,8 @@ namespace {
 constexpr int kFloatBits = 24;
 constexpr int kDoubleBits = 53;
 
+uint64_t g_runSeed = 0;
+
 uint64_t SystemEntropy()
 {
     std::random_device device;
@@ -24,6 +26,24 @@ Random& Random::Global()
 {
     static Random generator(SystemEntropy());
     return generator;
+}
+
+Random& Random::Cosmetic()
+{
+    static Random generator(SystemEntropy());
+    return generator;
+}
+
+void Random::StartRun(uint64_t seed)
+{
+    g_runSeed = seed;
+    Global().Seed(seed);
+    Cosmetic().Seed(~seed);
+}
+
+uint64_t Random::runSeed()
+{
+    return g_runSeed;
 }
 
 uint64_t Random::NextUInt64()

@@ -15,6 +15,13 @@ public:
 
     /// The main thread's shared generator. It starts from the system's entropy until it is seeded.
     static Random& Global();
+    /// For what is only seen or heard: sounds, effects, blinks, flying icons and texts. Apart from Global(), which the
+    /// battle's rules draw from, so that how many of these a machine keeps up with cannot change a battle's course.
+    static Random& Cosmetic();
+    /// Seeds Global() and Cosmetic() for the run and keeps the seed, from which a driven run starts each battle anew.
+    static void StartRun(uint64_t seed);
+    /// What StartRun was last given; 0 before.
+    static uint64_t runSeed();
 
     void Seed(uint64_t seed) { m_state = seed; }
 

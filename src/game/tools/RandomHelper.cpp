@@ -1,5 +1,6 @@
 #include "game/tools/RandomHelper.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Service.h"
 #include "engine/core/math/Scalar.h"
@@ -18,8 +19,19 @@ int64_t NowInMilliseconds()
     return DateTime::UtcNow().ticks() / DateTime::kTicksPerMillisecond;
 }
 
+uint32_t DrivenSeed()
+{
+    return Random(Random::runSeed()).NextUInt32() | 1;
+}
+
+/// A driven run takes its own seed in place of the moment, which would hang on how many frames the loading took.
+uint32_t FirstSeed()
+{
+    return Engine::Clock::isDriven() ? DrivenSeed() : static_cast<uint32_t>(NowInMilliseconds()) | 1;
+}
+
 struct BattleRandom {
-    XorShiftRandom generator{static_cast<uint32_t>(NowInMilliseconds()) | 1};
+    XorShiftRandom generator{FirstSeed()};
 };
 
 /// By way of double precision.
@@ -59,6 +71,14 @@ namespace RandomHelper {
 XorShiftRandom& random()
 {
     return Service<BattleRandom>().generator;
+}
+
+void StartBattle()
+{
+    if (Engine::Clock::isDriven()) {
+        Random::Global().Seed(Random::runSeed());
+        random() = XorShiftRandom(DrivenSeed());
+    }
 }
 
 Vector2 GetPointsWithCircle(Vector2 center, float radius)

@@ -49,8 +49,11 @@ namespace RandomHelper {
 
 inline constexpr float TWO_PI = 6.2831855F;
 
-/// The run's one generator, seeded from the clock at first use.
+/// The run's one generator, seeded at first use from the clock, or on the driven clock from the run's seed.
 XorShiftRandom& random();
+/// On the driven clock, starts this generator and Random::Global() from the run's seed again, so that a test's battle
+/// goes the same way however many frames, sounds and effects came before it. Nothing on the real clock.
+void StartBattle();
 
 /// On the circle.
 Vector2 GetPointsWithCircle(Vector2 center, float radius);

@@ -41,7 +41,7 @@ int32_t Post(std::string_view name, const Options& options)
     settings.priority = options.priority;
     settings.tag = static_cast<uint32_t>(options.tag);
     if (options.randomPitch) {
-        settings.pitch = Random::Global().Range(MinPitch, MaxPitch);
+        settings.pitch = Random::Cosmetic().Range(MinPitch, MaxPitch);
     }
     const float delay = options.delay == 0 ? kLeastDelay : options.delay;
     if (delay <= 0) {

@@ -316,7 +316,7 @@ std::unique_ptr<Task> GOU_MotionImpulseListener::NewTask(const ImpulseDefine& de
     task->m_position = position;
     task->m_signalSource = SignalSource(def, velocity);
     if (def.randomize && task->m_signalSource.SignalDuration() <= 0) {
-        task->m_signalSource.m_startTimeOffset = Random::Global().Range(-1000.0F, 1000.0F);
+        task->m_signalSource.m_startTimeOffset = Random::Cosmetic().Range(-1000.0F, 1000.0F);
     }
     return task;
 }

@@ -45,7 +45,7 @@ void GOU_SimpleFlutteringTextRenderer::GenerateMassiveRandomText(Ref<Camera> cam
                                                                  std::string_view text)
 {
     camera = camera ? camera : Camera::main();
-    Random& random = Random::Global();
+    Random& random = Random::Cosmetic();
     for (int32_t i = 0; camera && i < count; ++i) {
         const Rect view = GetCameraRect(*camera);
         const Vector3 position{random.Range(view.xMin(), view.xMax()), random.Range(view.yMin(), view.yMax()), 0};

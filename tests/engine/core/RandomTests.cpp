@@ -18,6 +18,20 @@ TEST(Random, SeedingTheGlobalGeneratorRepeatsThoseMadeFromIt)
     EXPECT_NE(draw(7), draw(8));
 }
 
+TEST(Random, WhatOnlyShowsDrawsApartFromTheRunsRules)
+{
+    Random::StartRun(5);
+    const uint64_t rule = Random::Global().NextUInt64();
+    const uint64_t look = Random::Cosmetic().NextUInt64();
+    Random::StartRun(5);
+    for (int32_t i = 0; i < 3; ++i) {
+        Random::Cosmetic().NextUInt64();
+    }
+    EXPECT_EQ(Random::Global().NextUInt64(), rule);
+    EXPECT_NE(rule, look);
+    EXPECT_EQ(Random::runSeed(), 5);
+}
+
 TEST(Random, IntegerRangesAreEvenAndExcludeTheirEnd)
 {
     Random random(0);

@@ -1,3 +1,4 @@
+#include "engine/core/Random.h"
 #include "engine/platform/Device.h"
 #include "game/tools/GameSetting.h"
 #include "game/tools/MemoryPoolSettings.h"
@@ -91,6 +92,27 @@ TEST_F(Tools, APoolFavoursItsFirstRowByOneDraw)
     EXPECT_EQ(RandomHelper::random().state(), state);
     const Rows unweighted{{5}};
     EXPECT_EQ(RandomHelper::RandomFromPool(unweighted), -1);
+}
+
+TEST_F(Tools, ABattleOfADrivenRunDrawsTheSameWhateverCameBefore)
+{
+    // However many frames the loading took, and whatever the lobby's sounds and effects drew meanwhile.
+    const auto battleDraws = [] {
+        RandomHelper::StartBattle();
+        return std::pair(RandomHelper::random().NextUInt(), Engine::Random::Global().NextUInt64());
+    };
+    const auto first = battleDraws();
+    RunFrames(7);
+    RandomHelper::random().NextUInt();
+    Engine::Random::Global().NextUInt64();
+    EXPECT_EQ(battleDraws(), first);
+
+    // A run starts with the battle's generator where a battle would, and another seed plays another battle.
+    Restart();
+    EXPECT_EQ(RandomHelper::random().NextUInt(), first.first);
+    options.seed = *options.seed + 1;
+    Restart();
+    EXPECT_NE(battleDraws(), first);
 }
 
 TEST_F(Tools, RandomPointsLieWhereTheyAreAskedFor)

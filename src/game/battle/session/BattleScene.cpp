@@ -35,6 +35,7 @@
 #include "game/tables/system/Global.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
+#include "game/tools/RandomHelper.h"
 #include "game/tools/SFX.h"
 #include "game/tools/joystick/JoystickController.h"
 #include "game/tools/joystick/JoystickTarget.h"
@@ -199,6 +200,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
         ULogFile::sharedInstance().LogWarning("进入战斗场景：没有战斗参数");
         return;
     }
+    RandomHelper::StartBattle();
     startUpLevel = false;
     weaponIndex = 0;
     GuideSystem::sharedInstance().FinishGuide(kFirstBattleGuide);

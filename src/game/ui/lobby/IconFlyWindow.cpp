@@ -143,7 +143,7 @@ bool IconFlyWindow::Fly(const FlyIconData& from, const FlyIconData& to)
     if (const std::string_view sound = SoundOf(from.id); !sound.empty()) {
         SFX::PostUI(sound);
     }
-    Random& random = Random::Global();
+    Random& random = Random::Cosmetic();
     const Tween flight = Tween::Sequence(this);
     const int32_t count = random.Range(kFewestIcons, kMostIcons + 1);
     const int32_t id = from.id;

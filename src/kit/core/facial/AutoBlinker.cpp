@@ -40,7 +40,7 @@ namespace {
 
 float Draw(Vector2 bounds)
 {
-    return Engine::Random::Global().Range(bounds.x, bounds.y);
+    return Engine::Random::Cosmetic().Range(bounds.x, bounds.y);
 }
 
 /// From 0 to 1 at the progress, clamped; no easing counts as linear.

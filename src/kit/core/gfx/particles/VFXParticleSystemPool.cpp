@@ -139,7 +139,7 @@ bool VFXParticleSystemPool::IsRecycleAble()
         return false;
     }
     // At a probability of 0 even a draw of exactly 0 answers no.
-    const bool recycles = m_recycleProbability > 0 && Random::Global().NextFloat() <= m_recycleProbability;
+    const bool recycles = m_recycleProbability > 0 && Random::Cosmetic().NextFloat() <= m_recycleProbability;
     m_recycleProbability *= kProbabilityDecay;
     return recycles;
 }
@@ -235,7 +235,7 @@ Routine VFXParticleSystemPool::Recycling()
         }
         count = BatchSize(count, m_waterLevelFreeCount, m_freeCount);
         for (int32_t index = 0; index < count && m_tickForRecycle; ++index) {
-            if (Random::Global().NextFloat() > odds) {
+            if (Random::Cosmetic().NextFloat() > odds) {
                 continue;
             }
             if (!Pop()) {
@@ -265,7 +265,7 @@ Routine VFXParticleSystemPool::Suppling()
         }
         count = BatchSize(count, m_waterLevelFreeCount, m_freeCount);
         for (int32_t index = 0; index < count && m_tickForSupply; ++index) {
-            if (Random::Global().NextFloat() > odds) {
+            if (Random::Cosmetic().NextFloat() > odds) {
                 continue;
             }
             Ref<ParticleSystem> made = CreateTemplate();

@@ -208,7 +208,7 @@ MotionImpulseDefinition::SignalSource::SignalSource(std::shared_ptr<const Motion
     : m_Def(std::move(definition)), m_Velocity(velocity)
 {
     if (m_Def->m_Randomize && m_Def->m_RawSignal && m_Def->m_RawSignal->SignalDuration() <= 0) {
-        m_StartTimeOffset = Random::Global().Range(-1000.0F, 1000.0F);
+        m_StartTimeOffset = Random::Cosmetic().Range(-1000.0F, 1000.0F);
     }
 }
 

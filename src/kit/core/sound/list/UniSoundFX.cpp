@@ -54,7 +54,7 @@ void UniSoundFX::GenNextSampleRandom()
     if (total == 0) {
         return;
     }
-    auto lot = static_cast<int64_t>(Random::Global().NextUInt64() % static_cast<uint64_t>(total));
+    auto lot = static_cast<int64_t>(Random::Cosmetic().NextUInt64() % static_cast<uint64_t>(total));
     for (nextChoose = 0; lot >= lots[nextChoose]; ++nextChoose) {
         lot -= lots[nextChoose];
     }
