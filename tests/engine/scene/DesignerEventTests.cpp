@@ -2,6 +2,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/DesignerEvent.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "support/engine/EngineTest.h"
 
 using namespace Engine;
@@ -77,6 +79,17 @@ TEST_F(DesignerEvents, ClonesTurnTheirTargetsAndLeaveTheListeners)
     EXPECT_EQ(copy->levels, (std::vector{1.0F}));
     EXPECT_TRUE(original->levels.empty());
     EXPECT_EQ(heard, 0);
+}
+
+TEST_F(DesignerEvents, AButtonCallsWhatDesignersBoundAfterItsOwnListeners)
+{
+    const Ref<Button> button = RectTransform::Create("BtnLamp")->sceneObject()->AddComponent<Button>();
+    button->designerClick.calls = {{lamp, "Toggle", Value()}};
+    std::vector<std::string> heard;
+    button->onClick.Add([&] { heard.push_back(lamp->toggles == 0 ? "click first" : "click after"); });
+    button->OnPointerClick({});
+    EXPECT_EQ(heard, (std::vector<std::string>{"click first"}));
+    EXPECT_EQ(lamp->toggles, 1);
 }
 
 } // namespace
