@@ -82,6 +82,9 @@ enum class EaseType : int32_t {
     EaseOutCirc,
     EaseInOutCirc,
 };
+ENGINE_ENUM(EaseType, Linear, EaseInQuad, EaseOutQuad, EaseInOutQuad, EaseInCubic, EaseOutCubic, EaseInOutCubic,
+            EaseInQuart, EaseOutQuart, EaseInOutQuart, EaseInQuint, EaseOutQuint, EaseInOutQuint, EaseInSine,
+            EaseOutSine, EaseInOutSine, EaseInExpo, EaseOutExpo, EaseInOutExpo, EaseInCirc, EaseOutCirc, EaseInOutCirc);
 
 using Function = float (*)(float start, float distance, float elapsedTime, float duration);
 

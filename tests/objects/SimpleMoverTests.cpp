@@ -1,0 +1,132 @@
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "objects/motion/GOU_SimpleMover.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+
+namespace {
+
+using EaseType = GOU_SimpleMover::EaseType;
+
+class SimpleMovers : public Testing::KitTest {
+protected:
+    SimpleMovers()
+    {
+        mover->m_direction = {1, 0, 0};
+        mover->onFinish.listeners.Add([this] { ++finished; });
+        RunFrames();
+        EXPECT_FALSE(mover->enabled()) << "with nothing to do it rests";
+    }
+
+    float X() const { return mover->transform()->position().x; }
+
+    Ref<GOU_SimpleMover> mover = SceneObject::Create("crate")->AddComponent<GOU_SimpleMover>();
+    int32_t finished = 0;
+};
+
+TEST_F(SimpleMovers, ABoundedMoveEndsOnItsDistanceWithoutFinishing)
+{
+    EXPECT_FALSE(mover->Move(0, 2));
+    ASSERT_TRUE(mover->Move(3, 2));
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 5));
+    EXPECT_EQ(X(), 3);
+    EXPECT_EQ(finished, 0);
+
+    ASSERT_TRUE(mover->Move(-3, -1)) << "no target speed: the distance's length per second";
+    RunSeconds(0.5);
+    EXPECT_LE(mover->curSpeed(), 3);
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 5));
+    EXPECT_EQ(X(), 0);
+}
+
+TEST_F(SimpleMovers, StopBrakesToAHaltAndFinishesOnce)
+{
+    mover->m_acceleration = 4;
+    ASSERT_TRUE(mover->Move(100, 4));
+    RunSeconds(1.2);
+    mover->Stop();
+    const float stoppedAt = X();
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 5));
+    EXPECT_EQ(finished, 1);
+    EXPECT_NEAR(X() - stoppedAt, 2, 0.2) << "4 units/s braking at 4 units/s² takes 2 units";
+}
+
+TEST_F(SimpleMovers, AMoveWithoutSpeedIsRefusedOrHaltedRatherThanLeftEndless)
+{
+    EXPECT_FALSE(mover->Move(5, 0)) << "no speed now, none wanted";
+    EXPECT_FALSE(mover->enabled());
+
+    mover->m_acceleration = 1;
+    ASSERT_TRUE(mover->Move(5, 2));
+    mover->Stop();
+    EXPECT_FALSE(mover->enabled()) << "stopped before it had any speed";
+    EXPECT_EQ(finished, 1);
+    RunSeconds(1);
+    EXPECT_EQ(X(), 0);
+}
+
+TEST_F(SimpleMovers, TweensRepeatFromTheirStartAndTakeASecondWithoutSpeed)
+{
+    ASSERT_TRUE(mover->TweenToDistance(2, EaseType::Linear, 0, 0));
+    RunSeconds(0.5);
+    EXPECT_NEAR(X(), 1, 0.05);
+    EXPECT_FALSE(mover->Move(1, 1)) << "a tween runs";
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 2));
+    EXPECT_NEAR(X(), 2, 1e-5);
+    EXPECT_EQ(finished, 1);
+
+    int32_t starts = 0;
+    ASSERT_TRUE(mover->TweenBetween({0, 0, 0}, {1, 0, 0}, EaseType::Linear, 0.5F, 2));
+    float last = X();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            starts += X() < last ? 1 : 0;
+            last = X();
+            return !mover->enabled();
+        },
+        3));
+    EXPECT_EQ(starts, 2) << "three plays in all";
+    EXPECT_EQ(finished, 2);
+
+    mover->m_speedScale = 0;
+    ASSERT_TRUE(mover->TweenToDistance(1, EaseType::Linear, 0.5F, -1));
+    RunSeconds(2);
+    EXPECT_EQ(X(), 1) << "a scale of 0 holds it at its start";
+    EXPECT_TRUE(mover->tweenMoving());
+}
+
+TEST_F(SimpleMovers, TweenBetweenNodesHeadsAwayFromTheNodeItSitsOn)
+{
+    mover->m_startNode = SceneObject::Create("start")->transform();
+    mover->m_endNode = SceneObject::Create("end")->transform();
+    mover->m_endNode->SetPosition({0, 4, 0});
+    mover->transform()->SetPosition({0, 4, 0});
+    ASSERT_TRUE(mover->TweenBetween(EaseType::EaseInOutQuad, 1, 0));
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 2));
+    EXPECT_EQ(mover->transform()->position(), Vector3(0, 0, 0));
+
+    mover->m_endNode = mover->m_startNode;
+    EXPECT_FALSE(mover->TweenToEnd(EaseType::Linear, 1, 0)) << "one node is no path";
+}
+
+TEST_F(SimpleMovers, PosesComeBackAndTellTheirReset)
+{
+    int32_t resets = 0;
+    mover->onReset.listeners.Add([&] { ++resets; });
+    mover->transform()->SetPosition({5, 0, 0});
+    mover->SaveBasePose();
+    EXPECT_TRUE(mover->MoveBack());
+    ASSERT_TRUE(RunUntil([&] { return !mover->enabled(); }, 2));
+    EXPECT_NEAR(X(), 0, 1e-5) << "back to where it was made";
+    EXPECT_TRUE(mover->MoveAway());
+    RunSeconds(0.3);
+    mover->ResetToInitialStatus();
+    EXPECT_EQ(X(), 0);
+    EXPECT_EQ(resets, 1);
+    mover->ResetToBasePose();
+    EXPECT_EQ(X(), 5);
+}
+
+} // namespace
