@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
+#include "game/features/activities/NetCompetition.h"
 #include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/growth/MasterData.h"
@@ -87,6 +88,7 @@ protected:
         NetPet::Create();
         NetLoopActivity::Create();
         NetGacha::Create();
+        NetCompetition::Create();
         Sig().MainStage.StageMainEnd.Add(
             this, [this](int32_t result, const OrvenKit::List<Engine::Shared<Msg::Item>>& items) {
                 ends.push_back(result);
@@ -99,6 +101,7 @@ protected:
     }
     ~LobbyServerTest() override
     {
+        NetCompetition::Destroy();
         NetGacha::Destroy();
         NetLoopActivity::Destroy();
         NetPet::Destroy();
