@@ -1,5 +1,6 @@
--- The supermarket's draws: ten forge draws revealed one by one out of the opening box, then all together, one draw
--- again for the last ticket, and the pools of the star draw with their odds. Then a draw in Chinese.
+-- The supermarket's draws, as the collections' Draw button finds them: ten forge draws revealed one by one out of the
+-- opening box, then all together, one draw again for the last ticket, and the pools of the star draw with their odds.
+-- Then a draw in Chinese.
 
 local battle = require "battle"
 local growth = require "growth"
@@ -14,8 +15,12 @@ local function to_the_draws()
 end
 
 battle.returning_player {Bag = {items = {{208001, 11}, {202, 1000}}}}
+screenshot "lobby"
 
-tap "MainWindow/MainBtnList/Shop/bg"
+tap "MainWindow/RightBar/=Collections"
+wait_for "CollectionWindow/BtnGacha"
+tap "CollectionWindow/BtnGacha"
+wait_gone "CollectionWindow"
 to_the_draws()
 screenshot "draws"
 

@@ -2,6 +2,7 @@
 #include "devserver/wire/StageWire.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/stages/NetStage.h"
+#include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/shops/SupermarketWindow.h"
@@ -178,6 +179,22 @@ TEST_F(ResBuy, TheButtonsAndTheTypedCountStayWithinThePurchasesLeft)
     Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 301, .count = 1, .result = 0});
     Settle();
     EXPECT_FALSE(Exists("ResBuyWindow"));
+}
+
+TEST_F(Supermarket, TheDrawsMenuOpensThePageOnItsDraws)
+{
+    Receive(Wire::G2U_StageMainInfo{.info = {.nowFinishStageId = 1001}});
+    Open(WindowIDsStatic::SupermarketWindow());
+    RunSeconds(1);
+    EXPECT_THROW(Tap("SupermarketWindow/NormalGacha1/BtnHelp"), std::exception) << "the draws are the last section";
+    manager->Close(WindowIDsStatic::SupermarketWindow());
+    Settle();
+
+    Open(WindowIDsStatic::SupermarketWindow(), DBConfig::MainMenu::Get(200010));
+    RunSeconds(1);
+    Tap("SupermarketWindow/NormalGacha1/BtnHelp");
+    Settle();
+    EXPECT_EQ(TextOf("GachaProbabilityWindow/Ribbon/Title"), "Forge draw");
 }
 
 } // namespace

@@ -44,6 +44,8 @@ constexpr int32_t kGoldShop = 2;
 constexpr int32_t kChapterGifts = 3;
 constexpr int32_t kNormalShop = 9;
 constexpr int32_t kGachaMenu = 100018;
+/// The menu row of the draws, which opens this page on them.
+constexpr int32_t kDrawsMenu = 200010;
 constexpr int32_t kTextRefreshIn = 1000343;
 constexpr int32_t kCellsPerRow = 3;
 /// Energy, diamonds and gold in the top bar.
@@ -94,6 +96,11 @@ void SupermarketWindow::OnBeforeOpen()
     RefreshNormalShop();
     if (GetArgNum() > 1) {
         m_ScrollViewNevigation->ScrollToCell(GetSubSystemIndex(GetArg<int32_t>(1)), kGlide);
+    }
+    // The draws' menu opens the page on the first draw, whose section is taller than the view.
+    if (const Row<DBConfig::MainMenu> menu = GetArg<Row<DBConfig::MainMenu>>(0);
+        menu && menu->id == kDrawsMenu && m_NormalGacha1) {
+        m_ScrollViewNevigation->Nevigate(m_NormalGacha1->transform().As<RectTransform>(), kGlide);
     }
     Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kTopRes));
 }
