@@ -69,6 +69,11 @@ ENGINE_REGISTER(GOU_CurveModifier)
     type.Property("curCurveTime", &GOU_CurveModifier::curCurveTime);
 }
 
+const Curve* GOU_CurveModifier::FindConfiguredCurve(std::string_view id)
+{
+    return FindCurve(id);
+}
+
 ID32 GOU_CurveModifier::AllocChannelId()
 {
     return Service<ChannelIds>().generator.GenerateUUID();

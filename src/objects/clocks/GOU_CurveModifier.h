@@ -34,6 +34,8 @@ public:
     };
 
     static OrvenKit::ID32 AllocChannelId();
+    /// The configuration's curve of that key; null when there is none, as when the shared default would stand for it.
+    static const Engine::Curve* FindConfiguredCurve(std::string_view id);
 
     /// These give the task's channel. A tween takes 0.01 s at least.
     OrvenKit::ID32 AddTweenCurve(OrvenKit::Interpolate::EaseType easeType, float startValue, float targetValue,

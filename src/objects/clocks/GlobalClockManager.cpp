@@ -5,6 +5,7 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 #include "objects/clocks/GOU_CurveModifier.h"
+#include "objects/utilities/GOU_ComponentShortcut.h"
 #include "objects/utilities/GOU_CounterGroup.h"
 
 #include <cmath>
@@ -154,6 +155,9 @@ void GlobalClockManager::OnInitialize()
         info.modifier = child->sceneObject()->GetOrAddComponent<GOU_CurveModifier>();
         info.modifier->baseValue = 1;
         info.modifier->manualUpdate = true;
+        const Ref<GOU_ComponentShortcut> shortcut = child->sceneObject()->GetOrAddComponent<GOU_ComponentShortcut>();
+        shortcut->m_component = info.clock;
+        shortcut->m_editable = false;
     }
     ULogFile::sharedInstance().Log("GlobalClockManager initialized.");
 }
