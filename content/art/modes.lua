@@ -15,3 +15,6 @@ atlas("Menu", icons {daily = "🐉"})
 -- The war game's button, and the medals of its waves.
 atlas("Menu", icons {wargame = "🛡️"})
 atlas("WarGame", icons {wave1 = "🐺", wave2 = "🐗", wave3 = "🦂", wave4 = "🐍", wave5 = "🐉"})
+
+-- The boss rush's button.
+atlas("Menu", icons {bossrush = "👹"})

@@ -29,6 +29,7 @@
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
 #include "game/features/stages/NetTower.h"
+#include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetWarGame.h"
 #include "game/features/tasks/NetAchievement.h"
 #include "game/features/tasks/NetMainTask.h"
@@ -71,6 +72,7 @@ protected:
         NetMainTask::Create();
         NetRole::Create();
         NetWarGame::Create();
+        NetBossRush::Create();
         NetMainMenu::Create();
         NetTask::Create();
         NetAchievement::Create();
@@ -119,6 +121,7 @@ protected:
         NetAchievement::Destroy();
         NetTask::Destroy();
         NetMainMenu::Destroy();
+        NetBossRush::Destroy();
         NetWarGame::Destroy();
         NetRole::Destroy();
         NetMainTask::Destroy();

@@ -1,0 +1,220 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "engine/core/Clock.h"
+#include "game/features/ManagerTest.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetItem.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/social/NetGuild.h"
+#include "game/features/stages/BattleLink.h"
+#include "game/features/stages/NetBossRush.h"
+#include "game/features/stages/NetStage.h"
+#include "game/messages/BossRushMessages.h"
+#include "game/messages/ItemMessages.h"
+#include "game/net/NetMessageReg.h"
+#include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+using namespace TansyGame;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int32_t kGold = 201;
+constexpr int32_t kDiamonds = 202;
+constexpr int32_t kHour = 3600;
+constexpr int32_t kDay = 24 * kHour;
+
+/// The boss rush against the development server, on the sample's tables: the troll all day, the ogre until noon and
+/// the cave troll from noon, two free attempts each, and two attempts a day to buy at 50 and then 100 diamonds. The
+/// day starts at 11 o'clock, the ogre here and the cave troll to come.
+class BossRushServerTest : public Testing::ManagerTest {
+protected:
+    BossRushServerTest()
+    {
+        Testing::LoadSampleTables();
+        NetPlayer::Create();
+        NetItem::Create();
+        NetStage::Create();
+        NetRole::Create();
+        NetGuild::Create();
+        NetBossRush::Create();
+        m_replies.Bind([this](const Msg::G2U_BossRushStageBeginResult& reply) {
+            replies.emplace_back("begin", reply.m_type, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_BossRushStageEndResult& reply) {
+            replies.emplace_back("end", reply.m_type, reply.m_result);
+            rewards = reply.m_rewardList;
+        });
+        m_replies.Bind([this](const Msg::G2U_BossRushBossRewardResult& reply) {
+            replies.emplace_back("claim", reply.m_type, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_BossRushBaseRankInfo& reply) { ownScore = reply.m_score; });
+        LogIn();
+        AdvanceTo(11 * kHour);
+        rush().RequestBossRushInfo();
+        Exchange();
+    }
+    ~BossRushServerTest() override
+    {
+        BattleLink::Get().counts = nullptr;
+        m_replies.Dispose();
+        NetBossRush::Destroy();
+        NetGuild::Destroy();
+        NetRole::Destroy();
+        NetStage::Destroy();
+        NetItem::Destroy();
+        NetPlayer::Destroy();
+    }
+
+    static NetBossRush& rush() { return NetBossRush::sharedInstance(); }
+    static int32_t Held(int32_t item) { return NetItem::sharedInstance().GetItemNumByID(item); }
+    const Msg::BossRushInfo& Boss(int32_t type) const { return *rush().GetBossRushInfo()->m_boss[type - 1]; }
+
+    /// Moves the clock on to this second of the server's day, into the next day when it has passed.
+    void AdvanceTo(int32_t secondOfDay)
+    {
+        int32_t now = 0;
+        OnServer([&now](DevServer::Player& server) { now = server.secondOfDay(); });
+        Engine::Clock::Advance(((secondOfDay - now) % kDay + kDay) % kDay);
+    }
+    void Begin(int32_t type, OrvenKit::List<int32_t> roles = {})
+    {
+        rush().RequestBossRushStageBegin(type, roles, type);
+        Exchange();
+    }
+    /// A fight begun and ended with so much damage.
+    void Fight(int32_t type, int64_t damage, OrvenKit::List<int32_t> roles = {})
+    {
+        Begin(type, roles);
+        rush().curChallengeBosType = type;
+        BattleLink::Get().counts = [damage] { return BattleLink::Counts{.heroSkillHurt = damage}; };
+        rush().RequestBossRushStageChallengeEnd(type, 60, 1);
+        Exchange();
+        BattleLink::Get().counts = nullptr;
+        rush().RequestBossRushInfo();
+        Exchange();
+    }
+
+    using Reply = std::tuple<std::string, int32_t, int32_t>;
+    std::vector<Reply> replies;
+    OrvenKit::List<Shared<Msg::Item>> rewards;
+    int64_t ownScore = -1;
+
+private:
+    NetMessageReg m_replies;
+};
+
+TEST_F(BossRushServerTest, TheDaysBossesComeWithTheirRowsAndCounts)
+{
+    const Shared<Msg::G2U_BossRushInfo>& info = rush().GetBossRushInfo();
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->m_boss.Count(), 3);
+    for (int32_t type = 1; type <= 3; ++type) {
+        EXPECT_EQ(Boss(type).m_type, type);
+        EXPECT_EQ(Boss(type).m_mapCfgId, type) << "each boss appears as the row of its number";
+        EXPECT_EQ(Boss(type).m_count, 0);
+        EXPECT_EQ(Boss(type).m_dayReward, 0);
+    }
+    EXPECT_EQ(info->m_buyCount, 0);
+}
+
+TEST_F(BossRushServerTest, FreeAttemptsComeFirstThenOnesBoughtUpToTheDaysLimit)
+{
+    const int32_t held = Held(kDiamonds);
+    OnServer([held](DevServer::Player& server) {
+        DevServer::Pay(server, {{kDiamonds, held}}, DevServer::kNoItemReason);
+        DevServer::Give(server, {{kDiamonds, 120}}, DevServer::kNoItemReason);
+    });
+    const int32_t diamonds = Held(kDiamonds);
+    Fight(1, 1000);
+    Fight(1, 1000);
+    Fight(1, 1000);
+    EXPECT_EQ(diamonds - Held(kDiamonds), 50) << "the third attempt is the first bought";
+    EXPECT_EQ(rush().GetBossRushInfo()->m_buyCount, 1);
+    EXPECT_EQ(Boss(1).m_count, 3);
+    replies.clear();
+    Fight(2, 1000);
+    Fight(2, 1000);
+    Begin(2);
+    EXPECT_EQ(std::get<2>(replies.back()), -4) << "70 diamonds left for a price of 100";
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 100}}, DevServer::kNoItemReason); });
+    replies.clear();
+    Fight(2, 1000);
+    Begin(2);
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 2, 0}, Reply{"end", 2, 1}, Reply{"begin", 2, -3}))
+        << "the day's two purchases are used";
+}
+
+TEST_F(BossRushServerTest, ABossIsFoughtOnlyInItsHoursAndAPartnerOnceADay)
+{
+    rush().RequestBossRushStageBegin(9, {}, 9);
+    rush().RequestBossRushStageBegin(3, {}, 3);
+    rush().RequestBossRushStageBegin(1, {}, 2);
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 9, -1}, Reply{"begin", 3, -2}, Reply{"begin", 1, -1}))
+        << "no such boss, the cave troll before noon, and another boss's row";
+    replies.clear();
+    rush().RequestBossRushStageChallengeEnd(1, 60, 1);
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"end", 0, -11})) << "nothing begun";
+
+    replies.clear();
+    Fight(1, 1000, {1});
+    Begin(2, {1});
+    Begin(2, {99});
+    Begin(2, {2, 3, 1, 4});
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 1, 0}, Reply{"end", 1, 1}, Reply{"begin", 2, -5},
+                                     Reply{"begin", 2, -6}, Reply{"begin", 2, -7}))
+        << "Fern has fought today; 99 is no partner; four are too many";
+    ASSERT_EQ(rush().GetBossRushInfo()->m_role.Count(), 1);
+    EXPECT_EQ(rush().GetBossRushInfo()->m_role[0]->m_roleId, 1);
+}
+
+TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTheBossHasGone)
+{
+    const int32_t gold = Held(kGold);
+    Fight(2, 150'000);
+    EXPECT_EQ(Held(kGold) - gold, 800) << "150 thousand reaches the third band";
+    ASSERT_EQ(rewards.Count(), 3);
+    EXPECT_EQ(rewards[0]->m_cfgId, kGold);
+    Fight(2, 30'000);
+    rush().RequestBossRushBaseRankInfo(2);
+    Exchange();
+    EXPECT_EQ(ownScore, 150'000) << "the day keeps the best fight";
+
+    replies.clear();
+    rush().RequestBossRushBossReward(2);
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"claim", 2, -2})) << "the ogre is still here";
+
+    AdvanceTo(13 * kHour);
+    rush().RequestBossRushInfo();
+    Exchange();
+    EXPECT_EQ(Boss(2).m_dayReward, 2001) << "first place on the ogre";
+    EXPECT_EQ(Boss(3).m_dayReward, 0) << "no damage on the cave troll";
+    replies.clear();
+    const int32_t diamonds = Held(kDiamonds);
+    rush().RequestBossRushBossReward(2);
+    rush().RequestBossRushBossReward(2);
+    rush().RequestBossRushBossReward(3);
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"claim", 2, 0}, Reply{"claim", 2, -3}, Reply{"claim", 3, -2}));
+    EXPECT_EQ(Held(kDiamonds) - diamonds, 50);
+    rush().RequestBossRushInfo();
+    Exchange();
+    EXPECT_EQ(Boss(2).m_dayReward, -1);
+
+    rush().RequestBossRushBossRank(2);
+    rush().RequestBossRushGuildRank();
+    Exchange();
+    const NetBossRush::UserRanks* ranks = rush().GetBossRankData(2);
+    ASSERT_TRUE(ranks);
+    ASSERT_EQ(ranks->Count(), 1);
+    EXPECT_EQ((*ranks)[0]->m_code, NetPlayer::sharedInstance().playerData().code);
+    EXPECT_EQ((*ranks)[0]->m_score, 150'000);
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "devserver/wire/BossRushWire.h"
+#include "game/features/growth/NetRole.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
+#include "game/features/social/NetGuild.h"
+#include "game/features/stages/NetBossRush.h"
+#include "game/features/stages/NetStage.h"
+#include "game/guides/RedPointSystem.h"
+#include "game/messages/BossRushMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/BossRush.h"
+#include "game/ui/BattleWindowTest.h"
+#include "game/ui/UI.h"
+#include "game/ui/modes/BossRushWindows.h"
+#include "kit/core/assets/spawning/SceneObjectPool.h"
+
+#include <gmock/gmock.h>
+
+namespace TansyGame {
+namespace {
+
+namespace Wire = DevServer::Wire;
+using BossState = BossRushWindow::BossState;
+
+constexpr int64_t kPlayer = 77;
+constexpr int32_t kCode = 2077;
+constexpr int32_t kHour = 3600;
+constexpr int32_t kSomeDay = 1'700'006'400;
+
+/// The sample's bosses: the troll all day, the ogre until noon and the cave troll from noon, two free attempts each,
+/// and two attempts to buy a day at 50 and 100 diamonds.
+class BossRushWindows : public Testing::BattleWindowTest {
+protected:
+    BossRushWindows()
+    {
+        SceneObjectPool::sharedInstance();
+        NetPlayer::Create();
+        NetStage::Create();
+        NetRole::Create();
+        NetGuild::Create();
+        NetBossRush::Create();
+        RedPointSystem::Create();
+        NetPlayer::sharedInstance().playerData().uid = kPlayer;
+        NetPlayer::sharedInstance().playerData().code = kCode;
+        At(11 * kHour);
+    }
+    ~BossRushWindows() override
+    {
+        NetBossRush::Destroy();
+        NetGuild::Destroy();
+    }
+
+    /// Sets the server's clock to this second of its day.
+    static void At(int32_t secondOfDay)
+    {
+        GameTime::SetServerTime(kSomeDay);
+        const int32_t into = GameTime::GetServerTime(true) - GameTime::GetZeroTimeStamp(GameTime::GetServerTime(false));
+        GameTime::SetServerTime(kSomeDay + secondOfDay - into);
+    }
+
+    void Day(std::vector<Wire::BossRushInfo> bosses, uint8_t bought = 0)
+    {
+        Receive(Wire::G2U_BossRushInfo{.boss = std::move(bosses), .buyCount = bought});
+        Settle();
+    }
+    void OpenOn(std::vector<Wire::BossRushInfo> bosses, uint8_t bought = 0)
+    {
+        Open(WindowIDsStatic::BossRushWindow());
+        EXPECT_EQ(TakeSent<Wire::U2G_BossRushInfo>().size(), 1U) << "asked at the opening";
+        Day(std::move(bosses), bought);
+    }
+    static std::vector<Wire::BossRushInfo> Bosses(uint8_t trollUsed = 0, int32_t ogreReward = 0)
+    {
+        return {{.type = 1, .mapCfgId = 1, .count = trollUsed},
+                {.type = 2, .mapCfgId = 2, .dayReward = ogreReward},
+                {.type = 3, .mapCfgId = 3}};
+    }
+    static std::string Boss(int32_t place, std::string_view node)
+    {
+        return "BossRushWindow/Bosses/#" + std::to_string(place) + "/" + std::string(node);
+    }
+};
+
+TEST_F(BossRushWindows, ABossIsAwaitedFoughtAndGoneAlongItsHours)
+{
+    Testing::LoadSampleTables({{"BossRush", "id,time_start,duration\n1,600,60\n2,0,0\n"}});
+    const DBConfig::BossRush& boss = *DBConfig::BossRush::Get(1);
+    struct Case {
+        int32_t at;
+        BossState state;
+        float health;
+    };
+    for (const Case c : {Case{10 * kHour - 1, BossState::NotBegin, 1}, Case{10 * kHour, BossState::Runing, 1},
+                         Case{10 * kHour + 30 * 60, BossState::Runing, 0.5F},
+                         Case{11 * kHour - 1, BossState::Runing, 1.0F / 3600}, Case{11 * kHour, BossState::End, 0}}) {
+        SCOPED_TRACE(c.at);
+        At(c.at);
+        EXPECT_EQ(BossRushWindow::StateOf(boss), c.state);
+        EXPECT_FLOAT_EQ(BossRushWindow::HealthOf(boss), c.health);
+    }
+    At(0);
+    EXPECT_EQ(BossRushWindow::HealthOf(*DBConfig::BossRush::Get(2)), 0) << "hours that last no time";
+}
+
+TEST_F(BossRushWindows, TheFirstBossHereIsShownWithItsAttemptsScoreAndPlace)
+{
+    At(13 * kHour);
+    OpenOn(Bosses(1, 2001));
+    EXPECT_EQ(TextOf("BossRushWindow/Stage/Name"), "Ash Troll");
+    EXPECT_EQ(TextOf("BossRushWindow/Attempts"), "Entries left: 1/2");
+    EXPECT_FALSE(Exists("BossRushWindow/Price")) << "a free attempt is left";
+    EXPECT_TRUE(Exists("BossRushWindow/BtnStart"));
+    EXPECT_EQ(TextOf("BossRushWindow/Stage/Health/HealthText"), "45.83%") << "11 of its 24 hours are left";
+    EXPECT_EQ(TextOf("BossRushWindow/GuildRank"), "Not ranked");
+    EXPECT_TRUE(Exists(Boss(2, "box"))) << "the ogre has gone, and its reward waits";
+    EXPECT_FALSE(Exists(Boss(2, "kill")));
+    EXPECT_FALSE(Exists(Boss(3, "mask"))) << "the cave troll is here";
+    EXPECT_TRUE(Exists(Boss(2, "mask")));
+
+    const auto asked = TakeSent<Wire::U2G_BossRushBaseRankInfo>();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().type, 1);
+    Receive(Wire::G2U_BossRushBaseRankInfo{
+        .type = 1, .userRank = {{.userId = 5, .score = 900}, {.userId = kPlayer, .score = 400}}, .score = 400});
+    Settle();
+    EXPECT_EQ(TextOf("BossRushWindow/Score"), "400");
+    EXPECT_EQ(TextOf("BossRushWindow/Rank"), "2");
+    EXPECT_TRUE(Exists("BossRushWindow/Rewards/#3"));
+    Screenshot("boss_rush");
+
+    Tap(Boss(2, "box"));
+    const auto claims = TakeSent<Wire::U2G_BossRushBossReward>();
+    ASSERT_EQ(claims.size(), 1U);
+    EXPECT_EQ(claims[0].type, 2);
+    Receive(Wire::G2U_BossRushBossRewardResult{.type = 2, .result = 0});
+    Settle();
+    EXPECT_TRUE(Exists(Boss(2, "kill")));
+    EXPECT_FALSE(Exists(Boss(2, "box")));
+
+    Tap(Boss(2, "_bg"));
+    EXPECT_EQ(TextOf("BossRushWindow/Stage/Name"), "Moor Ogre");
+    EXPECT_FALSE(Exists("BossRushWindow/BtnStart"));
+    EXPECT_TRUE(Exists("BossRushWindow/Stage/Gone"));
+    EXPECT_EQ(TextOf("BossRushWindow/Stage/State"), "This boss has gone for today.");
+    EXPECT_EQ(TextOf("BossRushWindow/Stage/Health/HealthText"), "0%");
+}
+
+TEST_F(BossRushWindows, FreeAttemptsComeBeforeTheDaysPurchases)
+{
+    struct Case {
+        std::string_view name;
+        uint8_t used, bought;
+        bool priced, chooses;
+        std::string_view count;
+    };
+    for (const Case& c : {Case{"free, none to buy", 1, 2, false, true, "No attempt is left to buy today."},
+                          Case{"bought once", 2, 1, true, true, ""}, Case{"nothing left", 2, 2, false, false, ""}}) {
+        SCOPED_TRACE(c.name);
+        manager->Close(WindowIDsStatic::SelectPartnerWindow());
+        manager->Close(WindowIDsStatic::BossRushWindow());
+        Settle();
+        OpenOn(Bosses(c.used), c.bought);
+        EXPECT_EQ(Exists("BossRushWindow/Price"), c.priced);
+        if (c.priced) {
+            EXPECT_EQ(TextOf("BossRushWindow/Price/CostCount"), "100") << "the second bought";
+        }
+        if (!c.count.empty()) {
+            EXPECT_EQ(TextOf("BossRushWindow/Attempts"), c.count);
+        }
+        Tap("BossRushWindow/BtnStart");
+        EXPECT_EQ(Exists("SelectPartnerWindow"), c.chooses);
+        if (!c.chooses) {
+            EXPECT_TRUE(Exists("RollUpTipsWindow/=No attempt is left to buy today."));
+        }
+    }
+    // The resume record is named by a user that this test never logged in.
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(BossRushWindows, NothingStartsBeforeTheRecordsOfAReopeningCome)
+{
+    OpenOn(Bosses());
+    EXPECT_EQ(TextOf(Boss(3, "time")), "12:00") << "the cave troll comes at noon";
+    EXPECT_TRUE(Exists(Boss(3, "mask")));
+    manager->Close(WindowIDsStatic::BossRushWindow());
+    Settle();
+    Open(WindowIDsStatic::BossRushWindow());
+    Tap("BossRushWindow/BtnStart");
+    EXPECT_FALSE(Exists("SelectPartnerWindow"));
+}
+
+TEST_F(BossRushWindows, AnEmptyPriceListSellsNoAttempt)
+{
+    RestartWith({}, {{"Global", "id,clint_value_1,clint_value_2\nBossRushBuyNum,2,\n"}});
+    Connect();
+    SceneObjectPool::sharedInstance();
+    NetPlayer::Create();
+    NetStage::Create();
+    NetRole::Create();
+    NetGuild::Create();
+    NetBossRush::Create();
+    RedPointSystem::Create();
+    At(11 * kHour);
+    OpenOn(Bosses(2));
+    EXPECT_FALSE(Exists("BossRushWindow/Price"));
+    EXPECT_EQ(TextOf("BossRushWindow/Attempts"), "No attempt is left to buy today.");
+    Tap("BossRushWindow/BtnStart");
+    EXPECT_FALSE(Exists("SelectPartnerWindow"));
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(BossRushWindows, TheRankingsListTheBossesPlayersOrTheGuilds)
+{
+    auto troll = MakeShared<Msg::BossRushInfo>();
+    troll->m_type = 1;
+    troll->m_mapCfgId = 1;
+    Open(WindowIDsStatic::BossRushRankWindow(), troll);
+    EXPECT_EQ(TextOf("BossRushRankWindow/Tabs/#1/LabelOn"), "Troll");
+    EXPECT_EQ(TextOf("BossRushRankWindow/Tabs/#3/LabelOff"), "Cave Troll");
+    const auto asked = TakeSent<Wire::U2G_BossRushBossRank>();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().type, 1);
+    Receive(Wire::G2U_BossRushBossRank{.type = 1,
+                                       .rank = {{.code = 9, .name = "Ivy", .score = 500},
+                                                {.code = kCode, .name = "Me", .score = 500},
+                                                {.code = 3, .name = "Oak", .score = 800}}});
+    Settle();
+    EXPECT_EQ(TextOf("BossRushRankWindow/Ranks/Viewport/Content/#1/PlayerName"), "Oak");
+    EXPECT_EQ(TextOf("BossRushRankWindow/Ranks/Viewport/Content/#2/PlayerName"), "Ivy")
+        << "a tie goes to the lower code";
+    EXPECT_EQ(TextOf("BossRushRankWindow/Mine/Rank"), "3");
+    EXPECT_EQ(TextOf("BossRushRankWindow/Heading"), "Damage ranking");
+    EXPECT_FALSE(Exists("BossRushRankWindow/Empty"));
+    Screenshot("boss_rush_ranking");
+
+    Tap("BossRushRankWindow/Tabs/#2");
+    const auto ogre = TakeSent<Wire::U2G_BossRushBossRank>();
+    ASSERT_EQ(ogre.size(), 1U);
+    EXPECT_EQ(ogre[0].type, 2);
+    Receive(Wire::G2U_BossRushBossRank{.type = 2});
+    Settle();
+    EXPECT_TRUE(Exists("BossRushRankWindow/Empty"));
+    EXPECT_EQ(TextOf("BossRushRankWindow/Mine/Rank"), "Not ranked");
+
+    manager->Close(WindowIDsStatic::BossRushRankWindow());
+    Settle();
+    Open(WindowIDsStatic::BossRushRankWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_BossRushGuildRank>().size(), 1U);
+    EXPECT_FALSE(Exists("BossRushRankWindow/Tabs"));
+    Receive(Wire::G2U_BossRushGuildRank{});
+    Settle();
+    EXPECT_EQ(TextOf("BossRushRankWindow/Heading"), "Guild ranking");
+    EXPECT_TRUE(Exists("BossRushRankWindow/Empty"));
+}
+
+} // namespace
+} // namespace TansyGame

@@ -1,0 +1,340 @@
+#include "game/tables/BossRush.h"
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/BossRushWire.h"
+#include "game/tables/BossRushAward.h"
+#include "game/tables/BossRushMaps.h"
+#include "game/tables/BossRushRank.h"
+#include "game/tables/PartnerMain.h"
+#include "game/tables/economy/Drop.h"
+#include "game/tables/system/Global.h"
+
+#include <algorithm>
+#include <map>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int32_t kMinute = 60;
+constexpr int32_t kRanksOfBoss = 1000;
+constexpr float kDamageUnit = 1000.0F;
+constexpr size_t kMostPartners = 3;
+constexpr int8_t kFought = 1;
+constexpr int32_t kClaimed = -1;
+
+constexpr int8_t kNoSuchBoss = -1;
+constexpr int8_t kNotItsTime = -2;
+constexpr int8_t kNoPurchaseLeft = -3;
+constexpr int8_t kTooFewDiamonds = -4;
+constexpr int8_t kPartnerUsed = -5;
+constexpr int8_t kNoSuchPartner = -6;
+constexpr int8_t kTooManyPartners = -7;
+constexpr int8_t kNotBegun = -11;
+constexpr int8_t kNothingEarned = -2;
+constexpr int8_t kAlreadyClaimed = -3;
+
+/// The player's day of the boss rush: the attempts on each boss, those bought over all of them, the partners that have
+/// fought and the day rewards claimed. It starts again each day.
+struct BossRushDay {
+    int32_t day = -1;
+    std::map<int32_t, int32_t> attempts;
+    int32_t bought = 0;
+    std::map<int32_t, int32_t> partners;
+    std::vector<int32_t> claimed;
+    /// The boss whose battle has begun and not ended, or 0.
+    int32_t fighting = 0;
+    SAVED(BossRushDay, day, attempts, bought, partners, claimed, fighting);
+};
+
+/// The day's best damage of every account on each boss, for the rankings.
+struct BossRushScores {
+    int32_t day = -1;
+    std::map<int32_t, std::map<int64_t, int64_t>> best;
+    SAVED(BossRushScores, day, best);
+};
+
+BossRushDay& Day(Player& player)
+{
+    BossRushDay& day = player.State<BossRushDay>();
+    if (day.day != player.today()) {
+        day = BossRushDay{.day = player.today()};
+    }
+    return day;
+}
+
+std::map<int64_t, int64_t>& Scores(Player& player, int32_t type)
+{
+    BossRushScores& scores = player.World().State<BossRushScores>();
+    if (scores.day != player.today()) {
+        scores = BossRushScores{.day = player.today()};
+    }
+    return scores.best[type];
+}
+
+enum class Window { NotBegun, Open, Over };
+
+/// Where the server's day stands in the boss's hours.
+Window WindowOf(Player& player, const DBConfig::BossRush& boss)
+{
+    const int32_t now = player.secondOfDay();
+    if (now < boss.TimeStart * kMinute) {
+        return Window::NotBegun;
+    }
+    return now < (boss.TimeStart + boss.Duration) * kMinute ? Window::Open : Window::Over;
+}
+
+/// Highest damage first; a tie goes to the lower account.
+std::vector<std::pair<int64_t, int64_t>> Ranking(Player& player, int32_t type)
+{
+    const std::map<int64_t, int64_t>& scores = Scores(player, type);
+    std::vector<std::pair<int64_t, int64_t>> ranking(scores.begin(), scores.end());
+    std::ranges::stable_sort(ranking, [](const auto& a, const auto& b) { return a.second > b.second; });
+    return ranking;
+}
+
+/// The player's place on the boss today, from 1, or 0.
+int32_t PlaceOf(Player& player, int32_t type)
+{
+    const auto ranking = Ranking(player, type);
+    const auto own = std::ranges::find(ranking, player.userId(), &std::pair<int64_t, int64_t>::first);
+    return own == ranking.end() ? 0 : static_cast<int32_t>(own - ranking.begin()) + 1;
+}
+
+/// The reward row of the player's place on a boss whose hours are over: that of the place, or the last row of the
+/// boss's places for one further down. Null while the boss fights or without a score.
+Row<DBConfig::BossRushRank> DayRewardRow(Player& player, const DBConfig::BossRush& boss)
+{
+    const int32_t place = PlaceOf(player, boss.id);
+    if (place == 0 || WindowOf(player, boss) != Window::Over) {
+        return nullptr;
+    }
+    Row<DBConfig::BossRushRank> reward;
+    for (const Row<DBConfig::BossRushRank>& row : DBConfig::BossRushRank::All()) {
+        if (row->id / kRanksOfBoss == boss.id && row->id % kRanksOfBoss <= place) {
+            reward = row;
+        }
+    }
+    return reward;
+}
+
+int32_t DayReward(Player& player, const DBConfig::BossRush& boss)
+{
+    if (std::ranges::find(Day(player).claimed, boss.id) != Day(player).claimed.end()) {
+        return kClaimed;
+    }
+    const Row<DBConfig::BossRushRank> reward = DayRewardRow(player, boss);
+    return reward ? reward->id : 0;
+}
+
+std::vector<Wire::Item> DropItems(int32_t drop)
+{
+    std::vector<Wire::Item> items;
+    for (const auto& row : DBConfig::Drop::GetView(drop)) {
+        if (row.Length() >= 2 && row[0] > 0 && row[1] > 0) {
+            items.push_back({row[0], row[1]});
+        }
+    }
+    return items;
+}
+
+void SendInfo(Player& player, const Wire::U2G_BossRushInfo&)
+{
+    const BossRushDay& day = Day(player);
+    Wire::G2U_BossRushInfo info{.buyCount = static_cast<uint8_t>(day.bought)};
+    for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
+        const auto attempts = day.attempts.find(boss->id);
+        // Each boss appears as the row of its own number.
+        info.boss.push_back({.type = static_cast<uint8_t>(boss->id),
+                             .mapCfgId = boss->id,
+                             .count = static_cast<uint8_t>(attempts == day.attempts.end() ? 0 : attempts->second),
+                             .dayReward = DayReward(player, *boss)});
+    }
+    for (const auto& [role, count] : day.partners) {
+        info.role.push_back({.roleId = role, .count = static_cast<uint8_t>(count)});
+    }
+    player.Send(info);
+}
+
+/// The summary behind the red dots, at login.
+void SendSummary(Player& player)
+{
+    Wire::G2U_BossRushInfoRead summary;
+    const BossRushDay& day = Day(player);
+    for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
+        const auto attempts = day.attempts.find(boss->id);
+        summary.boss.push_back({.type = static_cast<uint8_t>(boss->id),
+                                .count = static_cast<uint8_t>(attempts == day.attempts.end() ? 0 : attempts->second),
+                                .dayReward = DayReward(player, *boss)});
+    }
+    player.Send(summary);
+}
+
+void SendBaseRank(Player& player, const Wire::U2G_BossRushBaseRankInfo& request)
+{
+    Wire::G2U_BossRushBaseRankInfo reply{.type = request.type};
+    for (const auto& [userId, score] : Ranking(player, request.type)) {
+        reply.userRank.push_back({.userId = userId, .score = score});
+    }
+    const std::map<int64_t, int64_t>& scores = Scores(player, request.type);
+    const auto own = scores.find(player.userId());
+    reply.score = own == scores.end() ? 0 : own->second;
+    player.Send(reply);
+}
+
+int8_t CheckPartners(const BossRushDay& day, const std::vector<int32_t>& roles)
+{
+    if (roles.size() > kMostPartners) {
+        return kTooManyPartners;
+    }
+    for (const int32_t role : roles) {
+        if (!DBConfig::PartnerMain::Get(role)) {
+            return kNoSuchPartner;
+        }
+        if (day.partners.contains(role)) {
+            return kPartnerUsed;
+        }
+    }
+    return 0;
+}
+
+/// A boss is fought in its hours: free while its attempts last, then for an attempt bought, one at a time, up to the
+/// day's purchases over all bosses.
+int8_t Begin(Player& player, const Wire::U2G_BossRushStageBegin& request)
+{
+    BossRushDay& day = Day(player);
+    const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(request.type);
+    if (!boss || request.cfgId != request.type || !DBConfig::BossRushMaps::Get(request.cfgId)) {
+        return kNoSuchBoss;
+    }
+    // A begin whose answer was lost comes again: that attempt is counted already.
+    if (day.fighting == boss->id) {
+        return 0;
+    }
+    if (WindowOf(player, *boss) != Window::Open) {
+        return kNotItsTime;
+    }
+    if (const int8_t refused = CheckPartners(day, request.role); refused != 0) {
+        return refused;
+    }
+    int32_t& attempts = day.attempts[boss->id];
+    if (attempts >= boss->ChallengeNum) {
+        const auto prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
+        if (day.bought >= DBConfig::Global::GetBossRushBuyNum() || prices.Length() == 0) {
+            return kNoPurchaseLeft;
+        }
+        const int32_t price = prices[std::min(day.bought, prices.Length() - 1)];
+        if (!Pay(player, {{kDiamonds, price}}, Wire::ItemChangeType::BossRushChallenge)) {
+            return kTooFewDiamonds;
+        }
+        ++day.bought;
+    }
+    ++attempts;
+    for (const int32_t role : request.role) {
+        ++day.partners[role];
+    }
+    day.fighting = boss->id;
+    return 0;
+}
+
+void BeginFight(Player& player, const Wire::U2G_BossRushStageBegin& request)
+{
+    player.Send(Wire::G2U_BossRushStageBeginResult{
+        .type = request.type, .role = request.role, .cfgId = request.cfgId, .result = Begin(player, request)});
+}
+
+/// The band of the boss's award group that the damage reaches, or null.
+Row<DBConfig::BossRushAward> Band(const DBConfig::BossRush& boss, int64_t harm)
+{
+    Row<DBConfig::BossRushAward> reached;
+    for (const Row<DBConfig::BossRushAward>& band : DBConfig::BossRushAward::All()) {
+        if (band->GroupId == boss.AwardGroup &&
+            static_cast<float>(band->Damage) * kDamageUnit <= static_cast<float>(harm)) {
+            reached = band;
+        }
+    }
+    return reached;
+}
+
+/// Every fight ends as fought: its damage is kept when it beats the day's best, and the band it reaches pays its drop.
+void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
+{
+    BossRushDay& day = Day(player);
+    const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(request.type);
+    Wire::G2U_BossRushStageEndResult reply{.type = request.type, .cfgId = request.cfgId};
+    if (!boss || day.fighting != boss->id) {
+        reply.result = kNotBegun;
+        player.Send(reply);
+        return;
+    }
+    day.fighting = 0;
+    const int64_t harm = std::max<int64_t>(request.harm, 0);
+    int64_t& best = Scores(player, boss->id)[player.userId()];
+    best = std::max(best, harm);
+    if (const Row<DBConfig::BossRushAward> band = Band(*boss, harm)) {
+        reply.rewardCfgId = band->id;
+        reply.rewardList = DropItems(band->Drop);
+        Give(player, reply.rewardList, Wire::ItemChangeType::BossRushChallenge);
+    }
+    reply.result = kFought;
+    player.Send(reply);
+}
+
+void SendBossRank(Player& player, const Wire::U2G_BossRushBossRank& request)
+{
+    Wire::G2U_BossRushBossRank reply{.type = request.type};
+    for (const auto& [userId, score] : Ranking(player, request.type)) {
+        Player& other = player.Other(userId);
+        reply.rank.push_back({.code = PlayerCode(other), .name = other.State<PlayerRecord>().name, .score = score});
+    }
+    player.Send(reply);
+}
+
+/// The development server keeps no guilds, so their ranking is empty.
+void SendGuildRank(Player& player, const Wire::U2G_BossRushGuildRank&)
+{
+    player.Send(Wire::G2U_BossRushGuildRank{});
+}
+
+int8_t Claim(Player& player, int32_t type)
+{
+    const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(type);
+    if (!boss) {
+        return kNoSuchBoss;
+    }
+    BossRushDay& day = Day(player);
+    if (std::ranges::find(day.claimed, boss->id) != day.claimed.end()) {
+        return kAlreadyClaimed;
+    }
+    const Row<DBConfig::BossRushRank> reward = DayRewardRow(player, *boss);
+    if (!reward) {
+        return kNothingEarned;
+    }
+    day.claimed.push_back(boss->id);
+    Give(player, DropItems(reward->Drop), Wire::ItemChangeType::BossRush);
+    return 0;
+}
+
+void ClaimDayReward(Player& player, const Wire::U2G_BossRushBossReward& request)
+{
+    player.Send(Wire::G2U_BossRushBossRewardResult{.type = request.type, .result = Claim(player, request.type)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(BossRush)
+{
+    feature.OnLogin(LoginStage::Features, SendSummary);
+    feature.On(SendInfo);
+    feature.On(SendBaseRank);
+    feature.On(BeginFight);
+    feature.On(EndFight);
+    feature.On(SendBossRank);
+    feature.On(SendGuildRank);
+    feature.On(ClaimDayReward);
+}
+
+} // namespace DevServer
