@@ -1,6 +1,6 @@
 -- The war game: from the campaign's page through the game modes to the war game, a battle of waves with an effect
 -- taken after the first and each wave's rewards shown until they go by themselves, back to the war game one wave or
--- more further, the day's sweep, and the window again in Chinese.
+-- more further, the week's ranking, the day's sweep, and the window again in Chinese.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -86,6 +86,15 @@ expect(waves_reached() >= 2, "the slots moved on")
 expect_text("WarGameWindow/Rank/Place", "1")
 wait(0.5)
 screenshot "after_battle"
+
+-- The week's ranking, with the player in it.
+tap "WarGameWindow/BtnRank"
+wait_for "CommonRankWindow/Ranks/Viewport/Content/#1"
+expect_text("CommonRankWindow/Mine/Rank", "1")
+wait(0.3)
+screenshot "ranking"
+tap "CommonRankWindow/BtnClose"
+wait_gone "CommonRankWindow"
 
 tap "WarGameWindow/BtnEffects"
 wait_for "WarEffectWindow/EffectList/#1"
