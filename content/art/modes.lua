@@ -18,3 +18,6 @@ atlas("WarGame", icons {wave1 = "🐺", wave2 = "🐗", wave3 = "🦂", wave4 = 
 
 -- The boss rush's button.
 atlas("Menu", icons {bossrush = "👹"})
+
+-- The daily stages' button.
+atlas("Menu", icons {dailystages = "⛏️"})

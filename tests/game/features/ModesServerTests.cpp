@@ -443,3 +443,83 @@ TEST_F(DailyChallengeServerTest, AResetPaysItsRowAndBringsTheBossesBack)
 }
 
 } // namespace
+
+namespace {
+
+/// The daily stages against the development server: the gold mine's tiers open with stages 1001, 1003 and 1005, the
+/// training grounds' with 1002, 1004 and 1006, two entries a day each; a win of the mine's first tier pays 2000 gold
+/// and a loss 500.
+class DailyStagesServerTest : public ModesServerTest {
+protected:
+    DailyStagesServerTest()
+    {
+        NetDailyStage::Create();
+        m_replies.Bind([this](const Msg::G2U_StageDailyBeginResult& reply) {
+            replies.emplace_back("begin", reply.m_cfgId, reply.m_result);
+        });
+        m_replies.Bind([this](const Msg::G2U_StageDailyEndResult& reply) {
+            replies.emplace_back("end", reply.m_cfgId, reply.m_result);
+        });
+        Win(1001);
+    }
+    ~DailyStagesServerTest() override
+    {
+        m_replies.Dispose();
+        NetDailyStage::Destroy();
+    }
+
+    static NetDailyStage& daily() { return NetDailyStage::sharedInstance(); }
+    static int32_t Entries(int32_t group)
+    {
+        const Msg::StageDailyInfo* info = daily().GetDailyStageInfo(group);
+        return info ? info->m_count : -1;
+    }
+    void Play(int32_t tier, int32_t result)
+    {
+        daily().RequestStageDailyBegin(tier);
+        Exchange();
+        daily().RequestStageDailyEnd(tier, 60, result, {});
+        Exchange();
+    }
+
+    using Reply = std::tuple<std::string, int32_t, int32_t>;
+    std::vector<Reply> replies;
+
+private:
+    NetMessageReg m_replies;
+};
+
+TEST_F(DailyStagesServerTest, EachStageIsEnteredTwiceADayInTheTiersTheCampaignHasOpened)
+{
+    daily().RequestStageDailyInfo();
+    Exchange();
+    EXPECT_EQ(Entries(1), 0) << "every stage is told, entered or not";
+    EXPECT_EQ(Entries(2), 0);
+
+    daily().RequestStageDailyBegin(99);
+    daily().RequestStageDailyBegin(12);
+    daily().RequestStageDailyEnd(11, 60, 1, {});
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 99, -1}, Reply{"begin", 12, -2}, Reply{"end", 11, -11}))
+        << "no such tier, one that stage 1003 opens, and nothing begun";
+
+    replies.clear();
+    const int32_t gold = Held(kGold);
+    Play(11, 1);
+    EXPECT_EQ(Held(kGold) - gold, 2000);
+    Play(11, -1);
+    EXPECT_EQ(Held(kGold) - gold, 2500) << "a loss pays less";
+    daily().RequestStageDailyBegin(11);
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 11, 0}, Reply{"end", 11, 1}, Reply{"begin", 11, 0},
+                                     Reply{"end", 11, -1}, Reply{"begin", 11, -3}))
+        << "the day's two entries are used";
+    EXPECT_EQ(Entries(1), 2);
+
+    LogIn();
+    daily().RequestStageDailyInfo();
+    Exchange();
+    EXPECT_EQ(Entries(1), 2) << "the server keeps the count";
+}
+
+} // namespace

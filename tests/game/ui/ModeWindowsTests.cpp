@@ -10,6 +10,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/ChallengeMaps.h"
+#include "game/tables/DailyMaps.h"
 #include "game/tables/MainAward.h"
 #include "game/tables/MainMaps.h"
 #include "game/tools/GameSetting.h"
@@ -382,6 +383,68 @@ TEST_F(DailyChallengePanel, ResetsOnlyOnceTheBoxesAreClaimedAndWhileResetsAreLef
         TakeSent<Wire::U2G_StageChallengeDayBegin>();
     }
     Screenshot("daily_challenge_reset");
+}
+
+TEST_F(DailyChallengePanel, WithoutAPriceListNoResetIsSold)
+{
+    Testing::LoadSampleTables({{"Global", "id,clint_value_1\nChallengeDay_costEnergy,5\n"}});
+    Day(3, 0b111, 0);
+    EXPECT_EQ(TextOf(Path("BtnStart/TxtStartBattle")), "Reset");
+    EXPECT_EQ(TextOf(Path("TxtCount")), "Resets left: 0");
+    Tap(Path("BtnStart"));
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "No reset is left today.");
+    EXPECT_TRUE(TakeSent<Wire::U2G_StageChallengeDayReset>().empty());
+}
+
+/// The daily stages of the sample: the gold mine's tiers 11 to 13 open with stages 1001, 1003 and 1005, the training
+/// grounds' 21 to 23 with 1002, 1004 and 1006.
+class DailyStageWindows : public ModeWindows {
+protected:
+    DailyStageWindows() { NetDailyStage::Create(); }
+    ~DailyStageWindows() override { NetDailyStage::Destroy(); }
+
+    static std::vector<int32_t> Shown(int32_t finished)
+    {
+        std::vector<int32_t> ids;
+        for (const Row<DBConfig::DailyMaps>& tier : DailyStageWindow::ShownTiers(finished)) {
+            ids.push_back(tier->id);
+        }
+        return ids;
+    }
+};
+
+TEST_F(DailyStageWindows, EachStageShowsTheHighestTierOpenOrItsFirst)
+{
+    struct Case {
+        int32_t finished;
+        std::vector<int32_t> shown;
+    };
+    for (const Case& c : {Case{0, {11, 21}}, Case{1002, {11, 21}}, Case{1003, {12, 21}}, Case{1006, {13, 23}}}) {
+        SCOPED_TRACE(c.finished);
+        EXPECT_THAT(Shown(c.finished), ElementsAreArray(c.shown));
+    }
+}
+
+TEST_F(DailyStageWindows, TheWindowListsTheStagesWithTheDaysEntriesAndFightsOne)
+{
+    NetStage::sharedInstance().historyFinishStageId = 1001;
+    Open(WindowIDsStatic::DailyStageWindow());
+    EXPECT_EQ(TakeSent<Wire::U2G_StageDailyInfo>().size(), 1U) << "asked at the opening";
+    Receive(Wire::G2U_StageDailyInfo{.list = {{.group = 1, .count = 1}, {.group = 2, .count = 0}}});
+    Settle();
+    const std::string mine = "DailyStageWindow/Stages/#1/ObjInfo/";
+    EXPECT_EQ(TextOf(mine + "TxtName"), "Gold Mine");
+    EXPECT_EQ(TextOf(mine + "TxtCount"), "Entries left: 1");
+    EXPECT_EQ(TextOf(mine + "AwardList/#1/Num"), "2000");
+    EXPECT_FALSE(Exists("DailyStageWindow/Stages/#2/ObjInfo/BtnChallenge")) << "stage 1002 opens the grounds";
+    EXPECT_FALSE(Exists("DailyStageWindow/Stages/#3/ObjInfo")) << "the list ends with an empty cell";
+    Screenshot("daily_stages");
+
+    Tap(mine + "BtnChallenge");
+    const auto begun = TakeSent<Wire::U2G_StageDailyBegin>();
+    ASSERT_EQ(begun.size(), 1U);
+    EXPECT_EQ(begun[0].cfgId, 11);
+    log.Take("无法获取用户ID");
 }
 
 TEST(DailyChallengeDays, TheBuffsAreShownOncePerDayOfTheYear)

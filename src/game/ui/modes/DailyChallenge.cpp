@@ -14,6 +14,7 @@
 #include "game/signals/DailyStageSignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/ChallengeDayMaps.h"
+#include "game/tables/DailyMaps.h"
 #include "game/tables/MapsEffect.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/economy/Privileges.h"
@@ -22,6 +23,7 @@
 #include "game/tools/GameSetting.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/rewards/RewardItems.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/time/DateTime.h"
@@ -249,6 +251,43 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
                                                               OrvenKit::SValue::Ctor(index));
         }
     });
+}
+
+// -- The daily stages ------------------------------------------------------------------------------------------------
+
+ENGINE_REGISTER(DailyStageWindow)
+{
+    ENGINE_FIELDS(m_StageList, m_BtnBack);
+}
+
+DailyStageWindow::Tiers DailyStageWindow::ShownTiers(int32_t finished)
+{
+    Tiers shown;
+    for (const Row<DBConfig::DailyMaps>& tier : DBConfig::DailyMaps::All()) {
+        const auto kept = std::ranges::find_if(
+            shown, [&tier](const Row<DBConfig::DailyMaps>& row) { return row->GroupId == tier->GroupId; });
+        if (kept == shown.end()) {
+            shown.Add(tier);
+        } else if (finished >= tier->MainId && (*kept)->MainId < tier->MainId) {
+            *kept = tier;
+        }
+    }
+    return shown;
+}
+
+void DailyStageWindow::OnAwake()
+{
+    UIExtension::OnClickSet(m_BtnBack, {this, &UIWindow::Close});
+}
+
+void DailyStageWindow::OnEnabled()
+{
+    const Tiers tiers = ShownTiers(NetStage::sharedInstance().historyFinishStageId);
+    // The list ends with a cell that holds no stage and shows nothing.
+    m_StageList->SetListData<DailyChallengeItem>(tiers.Count() + 1, [tiers](int32_t i, DailyChallengeItem& cell) {
+        cell.SetData(i < tiers.Count() ? tiers[i] : Row<DBConfig::DailyMaps>());
+    });
+    NetDailyStage::sharedInstance().RequestStageDailyInfo();
 }
 
 } // namespace TansyGame

@@ -2,8 +2,14 @@
 
 #include "engine/core/Event.h"
 #include "engine/ui/Widget.h"
+#include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
+#include "kit/base/collections/List.h"
 #include "kit/base/runtime/refs/HandleRef.h"
+
+namespace DBConfig {
+class DailyMaps;
+}
 
 namespace OrvenKit {
 class Timer;
@@ -47,6 +53,26 @@ private:
 
     HandleRef<OrvenKit::Timer> m_TimerRef;
     Engine::Subscription m_refresh;
+};
+
+/// The daily stages: the highest tier of each stage that the campaign has unlocked, or its first, with its entries left
+/// today. Opened from the game modes' page, and again after a daily stage's battle.
+class DailyStageWindow final : public UIWindow {
+    ENGINE_TYPE(DailyStageWindow, UIWindow);
+
+public:
+    using Tiers = OrvenKit::List<Row<DBConfig::DailyMaps>>;
+
+    /// One tier of each stage, in the order in which the stages first come: the highest that `finished` unlocks.
+    static Tiers ShownTiers(int32_t finished);
+
+protected:
+    void OnAwake() override;
+    void OnEnabled() override;
+
+private:
+    Ref<CommonList> m_StageList;
+    Ref<Button> m_BtnBack;
 };
 
 } // namespace TansyGame

@@ -1,0 +1,115 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/SideStageWire.h"
+#include "game/tables/DailyMaps.h"
+#include "game/tables/economy/Drop.h"
+
+#include <map>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int8_t kWon = 1;
+constexpr int8_t kLost = -1;
+constexpr int8_t kNoSuchStage = -1;
+constexpr int8_t kLocked = -2;
+constexpr int8_t kNoEntriesLeft = -3;
+constexpr int8_t kNotBegun = -11;
+
+/// The day's entries of each daily stage, by its group, and the tier whose battle has begun and not ended.
+struct DailyStagesDay {
+    int32_t day = -1;
+    std::map<int32_t, int32_t> entries;
+    int32_t begun = 0;
+    SAVED(DailyStagesDay, day, entries, begun);
+};
+
+DailyStagesDay& Day(Player& player)
+{
+    DailyStagesDay& day = player.State<DailyStagesDay>();
+    if (day.day != player.today()) {
+        day = DailyStagesDay{.day = player.today()};
+    }
+    return day;
+}
+
+/// Every stage is listed, those not yet entered today at 0, so that the client counts each entry once, by its end.
+void SendInfo(Player& player, const Wire::U2G_StageDailyInfo&)
+{
+    const DailyStagesDay& day = Day(player);
+    Wire::G2U_StageDailyInfo info;
+    std::map<int32_t, int32_t> groups;
+    for (const Row<DBConfig::DailyMaps>& tier : DBConfig::DailyMaps::All()) {
+        const auto entries = day.entries.find(tier->GroupId);
+        groups.emplace(tier->GroupId, entries == day.entries.end() ? 0 : entries->second);
+    }
+    for (const auto& [group, entries] : groups) {
+        info.list.push_back({.group = static_cast<int8_t>(group), .count = static_cast<int8_t>(entries)});
+    }
+    player.Send(info);
+}
+
+int8_t Begin(Player& player, int32_t tierId)
+{
+    DailyStagesDay& day = Day(player);
+    const Row<DBConfig::DailyMaps> tier = DBConfig::DailyMaps::Get(tierId);
+    if (!tier) {
+        return kNoSuchStage;
+    }
+    // A begin whose answer was lost comes again.
+    if (day.begun == tierId) {
+        return 0;
+    }
+    if (FinishedStage(player) < tier->MainId) {
+        return kLocked;
+    }
+    if (day.entries[tier->GroupId] >= tier->Count) {
+        return kNoEntriesLeft;
+    }
+    day.begun = tierId;
+    return 0;
+}
+
+void BeginStage(Player& player, const Wire::U2G_StageDailyBegin& request)
+{
+    player.Send(Wire::G2U_StageDailyBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+}
+
+/// An entry is counted when its battle ends, won or not; a win pays the tier's drop, a loss its smaller one.
+void EndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
+{
+    DailyStagesDay& day = Day(player);
+    const Row<DBConfig::DailyMaps> tier = DBConfig::DailyMaps::Get(request.cfgId);
+    if (!tier || day.begun != request.cfgId) {
+        player.Send(Wire::G2U_StageDailyEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        return;
+    }
+    day.begun = 0;
+    ++day.entries[tier->GroupId];
+    const bool won = request.result == kWon;
+    std::vector<Wire::Item> rewards;
+    for (const auto& row : DBConfig::Drop::GetView(won ? tier->WinAward : tier->LoseAward)) {
+        if (row.Length() >= 2 && row[0] > 0 && row[1] > 0) {
+            rewards.push_back({row[0], row[1]});
+        }
+    }
+    Give(player, rewards, Wire::ItemChangeType::DailyActivityChallenge);
+    player.Send(Wire::G2U_StageDailyEndResult{
+        .cfgId = request.cfgId, .result = won ? kWon : kLost, .rewardList = std::move(rewards)});
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(DailyStages)
+{
+    feature.On(SendInfo);
+    feature.On(BeginStage);
+    feature.On(EndStage);
+}
+
+} // namespace DevServer
