@@ -1,0 +1,55 @@
+-- The daily stages: from the campaign's page through the game modes to the gold mine, its first tier fought to its
+-- result, back on the daily stages with an entry used, and the stages again in Chinese.
+
+local battle = require "battle"
+local modes = require "modes"
+
+battle.returning_player {Campaign = {finished = 1002}}
+
+local mine = "DailyStageWindow/Stages/#1/ObjInfo/"
+
+local function open_daily_stages()
+    if not exists "ChallengeRootWindow/Modes" then
+        tap "StageSelectWindow/BtnChallenges"
+    end
+    wait_for "ChallengeRootWindow/Modes"
+    tap "ChallengeRootWindow/Modes/=Daily Stages"
+    wait_for(mine .. "BtnChallenge")
+end
+
+open_daily_stages()
+expect_text(mine .. "TxtName", "Gold Mine")
+expect_text(mine .. "TxtCount", "Entries left: 2")
+expect(exists "DailyStageWindow/Stages/#2/ObjInfo/BtnChallenge", "stage 1002 opens the training grounds")
+wait(0.5)
+screenshot "daily_stages"
+
+tap(mine .. "BtnChallenge")
+battle.take_the_field()
+battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the gold mine", 900)
+wait(1)
+screenshot "result"
+battle.leave_result()
+
+-- The way back leads to the daily stages again, an entry fewer.
+wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+wait_for(mine .. "TxtCount", 30)
+modes.dismiss_rewards(true)
+expect_text(mine .. "TxtCount", "Entries left: 1")
+wait(0.5)
+screenshot "after_battle"
+tap "DailyStageWindow/BtnBack"
+wait_gone "DailyStageWindow"
+if exists "ChallengeRootWindow/BtnBack" then
+    tap "ChallengeRootWindow/BtnBack"
+    wait_gone "ChallengeRootWindow"
+end
+
+modes.switch_to_chinese()
+tap "StageSelectWindow/BtnChallenges"
+wait_for "ChallengeRootWindow/Modes"
+tap "ChallengeRootWindow/Modes/=日常副本"
+wait_for(mine .. "BtnChallenge")
+expect_text(mine .. "TxtName", "金币矿洞")
+wait(0.5)
+screenshot "daily_stages_zh"
