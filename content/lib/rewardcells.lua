@@ -82,7 +82,7 @@ rewards.dailyStage = widget({size = {900, 320}}, function(_, contents)
             list "AwardList" {size = {420, 130}, at = "bottomLeft", pos = {220, 10}, cell "Item" {}},
             caption "TxtCount" {size = {240, 44}, at = "right", pos = {-20, 70}, fontSize = theme.fontSize.small - 6},
             caption "UnlockTips" {size = {240, 90}, at = "right", pos = {-20, -40}, fontSize = theme.fontSize.small - 6},
-            button "BtnChallenge" {tone = "green", icon = "@Menu/battle", size = {220, 100}, at = "right", pos = {-30, -40}},
+            button "BtnChallenge" {tone = "green", text = 3521003, size = {220, 100}, at = "right", pos = {-30, -40}, fontSize = theme.fontSize.small},
         },
         contents,
     }, "DailyChallengeItem"
