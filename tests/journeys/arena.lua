@@ -7,8 +7,7 @@ battle.returning_player()
 quit()
 start {later = 2 * 86400}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 tap "MainWindow/RightBar/=Arena"
 wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"

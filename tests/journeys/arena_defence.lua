@@ -7,8 +7,7 @@ battle.returning_player()
 quit()
 start {later = 2 * 86400}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 tap "MainWindow/RightBar/=Arena"
 wait_for "ArenaMainWindow/BtnDefence"
@@ -49,8 +48,7 @@ screenshot "set"
 -- The server keeps the line-up.
 restart {}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 tap "MainWindow/RightBar/=Arena"
 tap "ArenaMainWindow/BtnDefence"
 wait_for "ArenaDefendSettingWindow/Support/Icon"

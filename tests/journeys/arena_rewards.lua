@@ -7,8 +7,7 @@ battle.returning_player {ArenaPlace = {top = 57, rewardDay = 1, rewardWeek = 1, 
 quit()
 start {later = 2 * 86400}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 -- The notice waits for the arena's base info, which the hub asks for.
 tap "MainWindow/RightBar/=Arena"

@@ -45,8 +45,7 @@ quit()
 server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}, Bag = wallet.Bag}
 start(chinese)
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 open_bag()
 expect_text("StorageWindow/Sort", "按品质")
 screenshot "bag_zh"

@@ -59,8 +59,7 @@ battle.enter_stage()
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
 expect(exists "BattleResultWindow/Win", "a victory")
 battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 -- The lobby first tells of the stage that the win opened.
 tap "StageUnlockWindow/BtnClose"
 wait_gone "StageUnlockWindow"

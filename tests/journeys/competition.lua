@@ -53,8 +53,7 @@ wait_gone "CompetitionWindow2"
 quit()
 start {later = 2 * 86400 + 60}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 modes.dismiss_rewards(true)
 open_challenges()
 tap(sprint)

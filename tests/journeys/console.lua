@@ -23,8 +23,7 @@ quit()
 server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
 start {debug = true}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 battle.enter_stage()
 tap(CONSOLE .. "/ConsoleButton")
@@ -68,8 +67,7 @@ wait_gone(CONSOLE .. "/Panel")
 tap "BattleWindow/BtnPause"
 tap "BattlePauseWindow/BtnMain"
 tap "ConfirmWindow/BtnYes"
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 tap(CONSOLE .. "/ConsoleButton")
 run "net.disconnect"
 wait_for "WaitingWindow"

@@ -50,8 +50,7 @@ battle.take_the_field()
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
 expect(exists "BattleResultWindow/Win", "a victory")
 battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 modes.dismiss_rewards(true)
 
 -- The lobby comes back to the daily challenge, where the beaten boss's box opens.

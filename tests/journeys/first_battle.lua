@@ -20,8 +20,7 @@ battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "th
 wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the awards")
 screenshot "result"
 battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 screenshot "lobby"
 expect(exists "StageSelectWindow/BtnStartBattle", "the campaign to go on from the lobby")
 -- The energy that the battle cost.

@@ -46,8 +46,7 @@ wait_gone "StatementWindow"
 -- The server remembers the claim.
 restart {}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 tap "MainWindow/LeftBar/BtnHideLeft"
 tap "MainWindow/LeftBar/=Coming soon"
 wait_for "FunctionNoticeWindow/Tower/Got"

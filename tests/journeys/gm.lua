@@ -10,8 +10,7 @@ quit()
 server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}, GmRecord = {level = 1}, Bag = {items = {{202, 5}}}}
 start {debug = true}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 wait_for "GmButton/Btn"
 expect_text("GmButton/Btn", "Local")

@@ -11,8 +11,7 @@ quit()
 server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}, GmRecord = {level = 1}}
 start {debug = true}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 battle.enter_stage()
 tap "BattleWindow/GmNode"
@@ -32,8 +31,7 @@ expect(exists "BattleResultWindow/Win", "a victory")
 wait(0.5)
 screenshot "won"
 battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 -- The next stage is now open, which the lobby tells once the rewards are put away.
 modes.dismiss_rewards(true)

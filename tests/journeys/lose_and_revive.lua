@@ -20,6 +20,5 @@ battle.stand_until(function() return exists "BattleResultWindow/BtnQuit" end, "t
 expect(not exists "ReviveWindow", "no second revive")
 screenshot "lost"
 tap "BattleResultWindow/BtnQuit"
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 expect_text("TopResWindow/CoinList/#2/Num", "70")

@@ -20,8 +20,7 @@ expect(fighting > lobby, "the battle's assets to be counted too: " .. lobby .. "
 tap "BattleWindow/BtnPause"
 tap "BattlePauseWindow/BtnMain"
 tap "ConfirmWindow/BtnYes"
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 call "AssetMemoryReport.FullGC"
 wait(2)
 local after = call "AssetMemoryReport.totalSize"

@@ -16,8 +16,7 @@ record.isNew = false
 server.save {PlayerRecord = record, GuideProgress = {steps = {{1, 1}}}, Campaign = {finished = 0, begun = 0}}
 start {}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 expect_text("TopResWindow/CoinList/#1/Num", "0/60")
 
 tap "StageSelectWindow/BtnStartBattle"

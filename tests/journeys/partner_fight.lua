@@ -9,18 +9,6 @@ battle.returning_player {
     Campaign = {finished = 1001, challengeTime = 50},
 }
 
--- At a login of this level the lantern festival offers its leader, and then its weapon.
-local function close_festival_pushes()
-    for _, push in ipairs {"RolePushWindow", "WeaponPushWindow"} do
-        wait_for(push .. "/BtnClose")
-        wait(0.5)
-        tap(push .. "/BtnClose")
-        wait_gone(push)
-    end
-end
-
-close_festival_pushes()
-
 local function open_ladder(partners)
     tap("MainWindow/LeftBar/=" .. partners)
     wait_for "PartnerWindow/BtnFight"
@@ -42,8 +30,7 @@ expect(exists "PartnerFightResultWindow/ItemList/#1", "the first battle's reward
 wait(0.5)
 screenshot "won"
 tap "PartnerFightResultWindow/BtnConfirm"
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 -- Once the manuals won are put away, the lobby comes back to the ladder, where the first battle is won and the second
 -- asks for Fern's level 2.

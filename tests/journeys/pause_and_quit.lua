@@ -22,8 +22,7 @@ tap "BattlePauseWindow/BtnMain"
 wait_for "ConfirmWindow/BtnYes"
 screenshot "give_up"
 tap "ConfirmWindow/BtnYes"
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 expect(exists "StageSelectWindow/BtnStartBattle", "the stage to be offered again")
 local requests = table.concat(server.game_requests(), ",")
 expect(requests:find "U2G_StageMainEnd", "the battle's end to be reported, got " .. requests)

@@ -116,8 +116,7 @@ server.save {
 }
 start(chinese)
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 tap "MainWindow/LeftBar/=宠物"
 wait_for "PetWindow/Pets/#1/detailBtn"
 wait(0.5)

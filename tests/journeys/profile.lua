@@ -38,8 +38,7 @@ quit()
 server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
 start(chinese)
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 tap "TopResWindow/Player"
 wait_for "PlayerHeadWindow/HeadList/#3"
 tap "PlayerHeadWindow/HeadList/#3"

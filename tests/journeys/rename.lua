@@ -60,8 +60,7 @@ quit()
 server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
 start(chinese)
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 open_profile()
 tap "PlayerHeadWindow/BtnRename"
 wait_for "RenameWindow/InputName"

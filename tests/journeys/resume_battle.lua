@@ -14,8 +14,7 @@ kill()
 
 start {}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 tap "StageSelectWindow/BtnStartBattle"
 wait_for "ConfirmWindow/BtnNo"
 wait(1)

@@ -25,8 +25,7 @@ tap "[StoreReviewPage]/Rate"
 wait_gone "[StoreReviewPage]"
 expect_equal(review_events(), "prompt,rated")
 battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 
 -- Nothing else asks on the way back.
 expect(not exists "[StoreReviewPage]", "one prompt only")

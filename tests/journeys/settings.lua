@@ -48,8 +48,7 @@ wait_gone "SettingWindow"
 -- Both are kept for this player, and show so at the next run.
 restart {}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 open_settings()
 expect(exists "SettingWindow/MusicSetting/off", "the music is still off")
 expect(exists "SettingWindow/JoystickSetting/off", "the stick is still off")
@@ -72,8 +71,7 @@ screenshot "login_zh"
 
 -- The settings in Chinese. The guest signs in again as the same player.
 tap "LoginWindow/Bottom/Mode/guest"
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 open_settings()
 expect_text("SettingWindow/Language", "简体中文")
 screenshot "settings_zh"

@@ -40,8 +40,7 @@ wait_gone "SignInWindow"
 quit()
 start {later = 24 * 3600}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 open_sign_in()
 expect(exists(root .. "DaySignIn/Day2/light"), "day 2 is today's")
 tap(root .. "DaySignIn/Day2/Day/Text")

@@ -13,8 +13,7 @@ expect(exists "BattleResultWindow/Win", "a victory")
 wait_until(function() return count "BattleResultWindow/ItemList" == 2 end, "the awards")
 screenshot "victory"
 battle.leave_result()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 expect(text "TopResWindow/CoinList/#3/Num" ~= gold, "the stage's gold")
 expect_equal(server.saved("Campaign").finished, 1001)
 local next_stage = text "StageSelectWindow/StageTitleText"
@@ -22,6 +21,5 @@ screenshot "next_stage"
 
 restart {}
 battle.log_in()
-wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-wait_gone "LoadingWindow"
+battle.enter_lobby()
 expect_text("StageSelectWindow/StageTitleText", next_stage)

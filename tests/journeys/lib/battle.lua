@@ -32,8 +32,32 @@ function battle.returning_player(saved)
     server.save(state)
     start {}
     battle.log_in()
+    battle.enter_lobby()
+end
+
+-- Waits for the lobby after a login, with the offers that pop up there put off.
+function battle.enter_lobby()
     wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
     wait_gone "LoadingWindow"
+    battle.put_off_offers()
+end
+
+-- Puts off the offers that pop up one after another at a login, such as a running event's for a player of its level.
+function battle.put_off_offers()
+    for _ = 1, 4 do
+        wait(1)
+        local shown
+        for _, window in ipairs {"RolePushWindow", "WeaponPushWindow", "AdPushWindow"} do
+            if exists(window .. "/BtnClose") then
+                shown = window
+            end
+        end
+        if not shown then
+            return
+        end
+        tap(shown .. "/BtnClose")
+        wait_gone(shown)
+    end
 end
 
 -- Waits in a battle until the hero stands on the field, the story skipped.

@@ -15,8 +15,7 @@ function growth.to_chinese()
     wait_until(function() return battle.state() == "Login" end, "the login", 60)
     wait_gone "LoadingWindow"
     tap("LoginWindow/Bottom/Mode/guest", 30)
-    wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-    wait_gone "LoadingWindow"
+    battle.enter_lobby()
 end
 
 return growth

@@ -1,5 +1,7 @@
 -- What the game modes' journeys share: closing what a reward brings up.
 
+local battle = require "battle"
+
 local modes = {}
 
 -- Taps away the list of items gained and the level reached, whichever come, until neither has come for a second. The
@@ -41,8 +43,7 @@ function modes.switch_to_chinese()
     wait_until(function() return call "Brightmoor.curStateId" == "Login" end, "the login", 60)
     wait_gone "LoadingWindow"
     tap("LoginWindow/Bottom/Mode/guest", 30)
-    wait_until(function() return call "Brightmoor.curStateId" == "Lobby" end, "the lobby", 60)
-    wait_gone "LoadingWindow"
+    battle.enter_lobby()
 end
 
 return modes

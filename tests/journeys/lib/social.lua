@@ -16,8 +16,7 @@ function social.in_chinese()
     wait_gone "LoadingWindow"
     -- The guest has agreed before, and signs in again as the same player.
     tap("LoginWindow/Bottom/Mode/guest", 30)
-    wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
-    wait_gone "LoadingWindow"
+    battle.enter_lobby()
 end
 
 return social
