@@ -6,5 +6,6 @@ scene("Boot", {
     node "Entry" {
         component "BehaviourEntry" {m_entryName = "Brightmoor"},
         component "GOU_TargetFrameRateSettings" {},
+        component "GOU_CrashReportUploader" {},
     },
 })

@@ -3,6 +3,7 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "launcher/LauncherTest.h"
+#include "launcher/debug/GOU_CrashReportUploader.h"
 #include "launcher/debug/LogReportHelper.h"
 
 #include <gmock/gmock.h>
@@ -90,6 +91,8 @@ TEST_F(LogReports, TheShippedConfigurationNamesTheEndpointThatTheTriggerCollects
     // The first tick looks for crash reports, and takes the newest logs with them.
     const int32_t count = Reports::TickReportUploadingTrigger();
     EXPECT_GE(count, 2);
+    // The trigger starts an upload at once; stopped, that gives back the report under way.
+    GOU_CrashReportUploader::sharedInstance()->Stop();
     ASSERT_EQ(Reports::Count(), count);
     std::vector<std::string> contents;
     for (const Reports::Item& item : Reports::GetReportQueue()) {

@@ -3,6 +3,7 @@
 #include "devserver/game/GameServer.h"
 #include "devserver/game/services/OnlineServices.h"
 #include "devserver/http/Announcement.h"
+#include "devserver/http/LogUploads.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -47,9 +48,12 @@ void ServeUntilStopped(Options options)
                           .seed = Engine::Random::Global().NextUInt64()};
     const GameServer game(options.game);
 
+    // Before the server that calls it, so that it outlasts it.
+    LogUploads logUploads(deployment.logUploadKey(), options.dataDir / "log-uploads");
     ContentServer content(options.content / "server", options.httpPort);
     AnnounceOwnAddress(content, options.content / "server");
     AcceptBeacons(content);
+    logUploads.Serve(content);
     ServeOnlineServices(content);
     AnnounceGameServer(content, game.tcpPort(), game.webSocketPort());
 

@@ -14,6 +14,7 @@
 #include "kit/base/runtime/text/StringUtils.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/LocalPrefs.h"
+#include "launcher/debug/GOU_CrashReportUploader.h"
 #include "launcher/device/SoftID.h"
 #include "launcher/net/WebGameProgressor.h"
 
@@ -79,8 +80,17 @@ Endpoints& endpoints()
 {
     HelperState& helper = state();
     if (!std::exchange(helper.hasReadEndpoints, true)) {
-        const Value& hosts = ApplicationStreamingAssetsLoader::Config::global()["debug_log"];
+        const Value& config = ApplicationStreamingAssetsLoader::Config::global();
+        const Value& hosts = config["debug_log"];
         helper.endpoints = {hosts["development"].StringOr(""), hosts["production"].StringOr("")};
+        // Hosts under the packaged content server move with it when the client is pointed at another.
+        const std::string packaged(Engine::Text::TrimEnd(config["envs"]["cdn"].StringOr(""), "/"));
+        const std::string_view named = Engine::Text::TrimEnd(Application::info().contentUrl, "/");
+        for (std::string* host : {&helper.endpoints.development, &helper.endpoints.production}) {
+            if (!packaged.empty() && !named.empty() && (*host == packaged || host->starts_with(packaged + '/'))) {
+                host->replace(0, packaged.size(), named);
+            }
+        }
     }
     return helper.endpoints;
 }
@@ -198,7 +208,7 @@ void UploadLogFiles()
     }
     try {
         PushLogsFromLastTime();
-        // TODO(GOU_CrashReportUploader): ask the uploader to upload, when it exists.
+        GOU_CrashReportUploader::sharedInstance()->Upload();
     } catch (const std::exception& error) {
         ULogFile::sharedInstance().LogError(error.what());
     }
@@ -218,7 +228,7 @@ int32_t TickReportUploadingTrigger(bool& activeInGameConsole)
         return -1;
     }
     count += PushAllEngineCrashReports();
-    // TODO(GOU_CrashReportUploader): ask the uploader to upload, when it exists.
+    GOU_CrashReportUploader::sharedInstance()->Upload();
     if (Application::profile().isEditor) {
         activeInGameConsole = true;
         ULogFile::sharedInstance().Log("The debug console opens after the next start-up.");

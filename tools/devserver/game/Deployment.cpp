@@ -24,7 +24,8 @@ RuntimeOptions Unpack(const std::filesystem::path& package, const std::filesyste
     const std::filesystem::path folder = workFolder / "package";
     const ZipReader archive(package);
     for (const ZipEntry& entry : archive.entries()) {
-        const bool isNeeded = entry.name.starts_with("assets/Database/") || entry.name == "assets/Network.cfg";
+        const bool isNeeded = entry.name.starts_with("assets/Database/") || entry.name == "assets/Network.cfg" ||
+                              entry.name == "assets/Global.cfg";
         if (isNeeded && !entry.isFolder() && Files::IsSafeRelativeName(entry.name)) {
             Files::Write(folder / entry.name, archive.Read(entry));
         }
@@ -52,6 +53,7 @@ Deployment::Deployment(const std::filesystem::path& package, const std::filesyst
     for (const Value& byte : ApplicationStreamingAssetsLoader::Config::Get("Network")["receiveKey"].AsList()) {
         m_receiveKey.push_back(static_cast<uint8_t>(byte.AsInteger()));
     }
+    m_logUploadKey = ApplicationStreamingAssetsLoader::Config::global()["debug_log"]["key"].StringOr("");
     LuaStartup::Ensure();
     Pack::CacheAllTables();
 }

@@ -14,10 +14,13 @@ public:
     Deployment(const std::filesystem::path& package, const std::filesystem::path& workFolder);
 
     const Engine::Bytes& receiveKey() const { return m_receiveKey; }
+    /// What signs the clients' posts of their logs.
+    const std::string& logUploadKey() const { return m_logUploadKey; }
 
 private:
     Engine::Runtime m_runtime;
     Engine::Bytes m_receiveKey;
+    std::string m_logUploadKey;
 };
 
 /// Serves "ServerList.json", for every platform, region and version, with the game server at these ports.

@@ -62,6 +62,7 @@ App::ClientOptions ReadOptions(const Value& given)
     ReadIfGiven(given["language"], info.profile.language);
     ReadIfGiven(given["platform"], info.profile.platform);
     ReadIfGiven(given["debug"], info.profile.isDebugBuild);
+    ReadIfGiven(given["editor"], info.profile.isEditor);
     ReadIfGiven(given["device"], info.profile.deviceId);
     return options;
 }

@@ -74,6 +74,7 @@ Value TakeServiceEvents()
 
 Servers::Servers(const std::filesystem::path& content, const std::filesystem::path& workFolder)
     : m_deployment(content / "brightmoor.zip", workFolder),
+      m_logUploads(m_deployment.logUploadKey(), workFolder / "log-uploads"),
       m_gameOptions{
           .receiveKey = m_deployment.receiveKey(),
           .realm = {.savesFile = workFolder / "saves.sqlite", .clock = [this] { return m_unixMilliseconds.load(); }}},
@@ -131,6 +132,7 @@ Verbs Servers::MakeVerbs()
          Action([](const Value& hasFill) { DevServer::OnlineServices::shared().SetAdFill(hasFill.BoolOr(true)); })},
         {"save", Action([this](const Value& statesByName) { WriteSaves(statesByName); })},
         {"save_world", Action([this](const Value& statesByName) { WriteWorldSaves(statesByName); })},
+        {"log_uploads", [this](const Value&) { return LogUploads(); }},
     };
 }
 
@@ -148,6 +150,7 @@ void Servers::StartContent(const Value& folder)
     m_content.emplace(m_contentFolder, m_contentPort);
     DevServer::AnnounceOwnAddress(*m_content, m_contentFolder);
     DevServer::AcceptBeacons(*m_content);
+    m_logUploads.Serve(*m_content);
     DevServer::ServeOnlineServices(*m_content);
     DevServer::AnnounceGameServer(*m_content, m_gameOptions.tcpPort, m_gameOptions.webSocketPort);
     m_contentPort = m_content->port();
@@ -190,6 +193,18 @@ Value Servers::TakeContentRequests()
         paths.Add(request.path);
     }
     return paths;
+}
+
+Value Servers::LogUploads() const
+{
+    Value uploads = Value::List{};
+    for (const DevServer::LogUploads::Upload& upload : m_logUploads.uploads()) {
+        uploads.Add(Value::Map{{"uid", upload.uid},
+                               {"part", upload.part},
+                               {"file", upload.file},
+                               {"bytes", static_cast<int64_t>(upload.bytes)}});
+    }
+    return uploads;
 }
 
 DevServer::GameServer& Servers::game()

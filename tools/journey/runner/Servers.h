@@ -3,6 +3,7 @@
 #include "devserver/game/Deployment.h"
 #include "devserver/game/GameServer.h"
 #include "devserver/http/ContentServer.h"
+#include "devserver/http/LogUploads.h"
 #include "engine/core/Log.h"
 #include "journey/Verbs.h"
 
@@ -35,6 +36,7 @@ private:
     void PublishPatch(const Engine::Value& edits);
     void AddContentFault(const Engine::Value& description);
     Engine::Value TakeContentRequests();
+    Engine::Value LogUploads() const;
 
     DevServer::GameServer& game();
     void StartGame();
@@ -50,6 +52,7 @@ private:
     Engine::Log::Listener m_log{[this](const Engine::LogEntry& entry) { NoteError(entry); }};
 
     DevServer::Deployment m_deployment;
+    DevServer::LogUploads m_logUploads;
     std::atomic<int64_t> m_unixMilliseconds = 0;
     DevServer::GameServerOptions m_gameOptions;
     std::optional<DevServer::GameServer> m_game;

@@ -12,6 +12,7 @@
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/services/DeferredActionQueue.h"
+#include "launcher/debug/GOU_CrashReportUploader.h"
 #include "launcher/screen/SimpleProgressUI.h"
 
 namespace TansyGame {
@@ -98,7 +99,7 @@ void StartupState::OnLeave(StateCue& /*cue*/)
 void StartupState::ReportIfOverdue() const
 {
     if (m_loadTasks) {
-        // TODO(GOU_CrashReportUploader): UploadAll(), when it exists.
+        GOU_CrashReportUploader::sharedInstance()->UploadAll();
         ULogFile::sharedInstance().LogError("Startup loading timeout! elapsed: {0}/s",
                                             (Utils::GetSystemTicksMS() - m_startTimeMS) / 1000);
     }

@@ -16,6 +16,8 @@ public:
     static constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
     static constexpr int64_t kTicksPerDay = 24 * kTicksPerHour;
     static constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+    /// 1601-01-01, where file times start.
+    static constexpr int64_t kFileTimeEpochTicks = 504'911'232'000'000'000;
 
     constexpr DateTime() = default;
     /// Both throw std::out_of_range for a date that does not exist or lies outside the years 1 to 9999.
@@ -27,6 +29,8 @@ public:
     static DateTime Now() { return UtcNow().ToLocalTime(); }
 
     int64_t ticks() const { return m_ticks; }
+    /// In 100 ns since 1601-01-01 of the same zone: of a UtcNow(), the file time of the system's clock.
+    int64_t ToFileTime() const { return m_ticks - kFileTimeEpochTicks; }
     int32_t year() const;
     int32_t month() const;
     int32_t day() const;
