@@ -11,6 +11,7 @@ return {
         Monster_Blink_Time = Float,
         Monster_Blink_Power = Float,
         Monster_Blink_Curve = Curve,
+        Slowmo_Curve = Curve,
     },
 
     Camera_Shake_MaxAmount = 1,
@@ -26,4 +27,7 @@ return {
     Monster_Blink_Power = 1,
     -- A struck monster drops to black and brightens back.
     Monster_Blink_Curve = {keys = {{0, 0}, {1, 1}}},
+
+    -- Slow motion over a scene clock: down to a tenth, held, and back.
+    Slowmo_Curve = {keys = {{0, 1}, {0.25, 0.1}, {0.75, 0.1}, {1, 1}}},
 }

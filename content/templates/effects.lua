@@ -80,3 +80,9 @@ template("VFX/Common/dust", node "dust" {
         },
     }),
 })
+
+-- Slow motion: once spawned, the scene's clock eases down to a tenth after a second, holds, and eases back.
+template("VFX/Common/slowmo", node "slowmo" {
+    component "GOU_LayerKeeper" {},
+    component "GOA_GlobalClockModifier" {m_clock = "Scene", m_delayTime = 1, m_targetValue = 0.1, m_inTime = 1, m_outTime = 1},
+})
