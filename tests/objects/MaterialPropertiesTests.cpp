@@ -1,0 +1,61 @@
+#include "engine/render/renderers/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "objects/materials/GOU_MaterialProperties.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+
+namespace {
+
+using Link = GOU_MaterialPropertySynchronizer::PropertyLink;
+using PropertyType = GOU_MaterialPropertySynchronizer::PropertyType;
+
+class MaterialProperties : public Testing::KitTest {
+protected:
+    Ref<MeshRenderer> renderer = SceneObject::Create("water")->AddComponent<MeshRenderer>();
+};
+
+TEST_F(MaterialProperties, ARateGrowsToItsMaximumAndStays)
+{
+    renderer->properties().SetFloat(PropertyIdOf("_Tint"), 0.5F);
+    const Ref<SceneObject> ring = SceneObject::Create("ring");
+    ring->SetActive(false);
+    const Ref<GOU_MaterialPropertyRate> rate = ring->AddComponent<GOU_MaterialPropertyRate>();
+    rate->targetRenderer = renderer;
+    rate->maxValue = 0.5F;
+    rate->timeScale = 2;
+    ring->SetActive(true);
+    RunSeconds(0.1);
+    EXPECT_NEAR(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.2, 0.05);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Tint")), 0.5F) << "the renderer's own values stay";
+    RunSeconds(1);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Rate")), 0.5F);
+    rate->SetRingRadius(2, 1);
+    EXPECT_EQ(renderer->properties().GetFloat(PropertyIdOf("_Inner")), 0.25F);
+}
+
+TEST_F(MaterialProperties, ASynchronizerCopiesAPlaneIntoItsRenderer)
+{
+    const Ref<SceneObject> surface = SceneObject::Create("surface");
+    surface->transform()->SetPosition({0, 2, 0});
+    surface->AddComponent<GOU_VisualPlane>();
+    const Ref<GOU_MaterialPropertySynchronizer> sync =
+        renderer->sceneObject()->AddComponent<GOU_MaterialPropertySynchronizer>();
+    sync->m_sourceObject = surface;
+    sync->m_targetRenderer = renderer;
+    sync->m_syncProperties = {Link{"plane", "_ClipPlane", PropertyType::Vector, 0},
+                              Link{"missing", "_Other", PropertyType::Float, 0},
+                              Link{"plane", "", PropertyType::Vector, 0}};
+    RunFrames();
+    EXPECT_EQ(renderer->properties().GetVector(PropertyIdOf("_ClipPlane")), Vector4(0, 1, 0, -2));
+    EXPECT_EQ(sync->m_syncProperties[0].propHashId, PropertyIdOf("_ClipPlane")) << "resolved once and kept";
+    EXPECT_FALSE(renderer->properties().Find(PropertyIdOf("_Other")));
+
+    surface->transform()->SetPosition({0, -1, 0});
+    RunFrames();
+    EXPECT_EQ(renderer->properties().GetVector(PropertyIdOf("_ClipPlane")), Vector4(0, 1, 0, 1));
+}
+
+} // namespace
