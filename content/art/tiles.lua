@@ -102,3 +102,5 @@ end
 -- The floors' tiles fill their squares, so the floor replaces what is under it rather than blending: in a battle that
 -- is every pixel of the window. The blocks keep blending, for their rounded corners.
 asset("Tiles/Floor.mat", data "Material" {shaderName = "Builtin/Copy"})
+-- The dungeon's floor, lit by its torches.
+asset("Tiles/LitFloor.mat", data "Material" {shader = "Assets/Shaders/Tiles/LitFloor.shader"})

@@ -7,7 +7,7 @@ local function tile(name)
     return "Tiles/" .. name .. ".asset"
 end
 
-local function floor(name, seed)
+local function floor(name, seed, lighting)
     local choices = {
         {tileAsset = tile(name .. "_1"), probability = 55},
         {tileAsset = tile(name .. "_2"), probability = 25},
@@ -25,7 +25,7 @@ local function floor(name, seed)
             },
             node "Ground" {
                 component "Tilemap" {},
-                component "TilemapRenderer" {sortingOrder = -100, material = "Tiles/Floor.mat"},
+                component "TilemapRenderer" {sortingOrder = -100, material = lighting and lighting.material or "Tiles/Floor.mat"},
             },
         },
         node "Walls" {
@@ -34,11 +34,39 @@ local function floor(name, seed)
                                                   m_defaultTile = tile("rock")},
             node "Blocks" {component "Tilemap" {}, component "TilemapRenderer" {sortingOrder = -90}},
         },
+        lighting and lighting.nodes or nil,
     })
+end
+
+-- Torches in pairs, a pair every 8 units up the dungeon: however far the battle's camera draws back, no more stand in
+-- view, with the margin of their light, than the eight that the shaders take, so that every torch seen has its pool.
+local function torches()
+    local nodes = {component "UserLightGroup" {}}
+    for row = 1, 8 do
+        -- Every other pair stands wider, so that the pools do not line up.
+        local x = row % 2 == 0 and 1.5 or 3
+        for side, sign in ipairs {-1, 1} do
+            nodes[#nodes + 1] = node("Torch" .. row .. "_" .. side) {
+                position = {sign * x, (row - 4) * 8 - 2.5, 0},
+                scale = {0.35, 0.35, 1},
+                component "Light" {color = "#FF9A40", intensity = 2.2, range = 2.6},
+                component "SpriteRenderer" {sprite = "@Skill/fire", sortingOrder = -95},
+            }
+        end
+    end
+    return node "Lights" {
+        node "Settings" {component "UserLightSettings" {}},
+        -- The cold light of the dungeon, what the torches leave dark.
+        node "Ambient" {
+            component "Light" {type = "Directional", color = "#6C74A8", intensity = 0.55},
+            component "UserDirectionalLight" {},
+        },
+        node "Torches"(nodes),
+    }
 end
 
 floor("meadow", 11)
 floor("moor", 12)
-floor("dungeon", 13)
+floor("dungeon", 13, {material = "Tiles/LitFloor.mat", nodes = torches()})
 floor("snow", 14)
 floor("ash", 15)

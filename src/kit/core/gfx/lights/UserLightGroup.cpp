@@ -11,6 +11,13 @@ ENGINE_REGISTER(UserLightGroup)
     type.Field("m_period", &UserLightGroup::m_period).Optional();
     type.Field("m_lifeAtten", &UserLightGroup::m_lifeAtten).Optional();
     type.Field("m_cd", &UserLightGroup::m_cd).Optional();
+    // For scripts and the console: how many lights the groups have handed over, and how many of them are drawn.
+    type.Method("managedLightCount", +[] { return manager().count(); });
+    type.Method(
+        "litLightCount", +[] {
+            std::vector<Shared<UserLightManager::ActiveLight>> lights;
+            return static_cast<int32_t>(manager().GetCurrentLights(lights).size());
+        });
 }
 
 void UserLightGroup::OnEnabled()
