@@ -6,6 +6,7 @@
 #include "kit/core/sound/UniSoundSystem.h"
 #include "objects/actions/GOA_PlayAnimation.h"
 #include "objects/actions/GOA_PlaySFX.h"
+#include "objects/assets/GOU_AudioClipBank.h"
 #include "support/engine/TestBundle.h"
 #include "support/kit/KitTest.h"
 
@@ -214,6 +215,39 @@ TEST_F(PlaySFX, TakesTheSoundsSettingsPlaysOnEnableButNotWhilePreloaded)
     const Ref<GOA_PlaySFX> fresh = button->AddComponent<GOA_PlaySFX>();
     EXPECT_EQ(fresh->m_name, "");
     EXPECT_EQ(fresh->instId(), 0) << "an action without a name plays nothing";
+}
+
+TEST_F(PlaySFX, ABankLoadsItsClipsAndLetsAnActionPlayOtherSoundsByName)
+{
+    const Ref<SceneObject> jukebox = SceneObject::Create("jukebox");
+    jukebox->SetActive(false);
+    const Ref<GOU_AudioClipBank> bank = jukebox->AddComponent<GOU_AudioClipBank>();
+    bank->m_autoLoad = true;
+    bank->m_unloadWhenDisabled = true;
+    GOU_AudioClipBank::ClipRef click;
+    click.alias = "tick";
+    click.pathRef.path = "click";
+    click.pathRef.subAssetName = "click";
+    GOU_AudioClipBank::ClipRef gong;
+    gong.pathRef.path = "gong";
+    bank->m_clips = {click, gong};
+    jukebox->SetActive(true);
+    EXPECT_TRUE(bank->IsLoaded("click"));
+    EXPECT_TRUE(bank->IsLoaded("tick"));
+    EXPECT_FALSE(bank->IsLoaded("gong"));
+    EXPECT_TRUE(bank->GetClip("click"));
+    EXPECT_FALSE(bank->isFullLoaded()) << "the gong has no sound";
+
+    const Ref<GOA_PlaySFX> action = Action("bell", jukebox);
+    action->m_audioClipBank = bank;
+    action->PlayByName("click");
+    EXPECT_GT(action->instId(), 0) << "played from the bank, without an action of that name";
+
+    jukebox->SetActive(false);
+    EXPECT_FALSE(bank->IsLoaded("click"));
+    bank->Clear();
+    EXPECT_EQ(bank->audioCount(), 0);
+    EXPECT_TRUE(bank->isFullLoaded());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/sound/UniSoundSystem.h"
+#include "objects/assets/GOU_AudioClipBank.h"
 
 namespace GOUtility {
 
@@ -16,6 +17,7 @@ using OrvenKit::UniSoundSystem;
 ENGINE_REGISTER(GOA_PlaySFX)
 {
     type.Field("m_name", &GOA_PlaySFX::m_name);
+    type.Field("m_audioClipBank", &GOA_PlaySFX::m_audioClipBank);
     type.Field("m_delay", &GOA_PlaySFX::m_delay);
     type.Field("m_preload", &GOA_PlaySFX::m_preload);
     type.Field("m_persistent", &GOA_PlaySFX::m_persistent);
@@ -108,7 +110,9 @@ void GOA_PlaySFX::PlayByName(std::string_view name)
         Play();
         return;
     }
-    // TODO(GOU_AudioClipBank): with a clip bank that has this sound loaded, InternalPlay(*this, name) first.
+    if (m_audioClipBank && m_audioClipBank->IsLoaded(name) && InternalPlay(*this, name)) {
+        return;
+    }
     for (const Ref<GOA_PlaySFX> other : sceneObject()->GetComponentsInChildren<GOA_PlaySFX>()) {
         if (other->m_name == name) {
             other->Play();

@@ -10,6 +10,8 @@
 
 namespace GOUtility {
 
+class GOU_AudioClipBank;
+
 /// Plays a named sound effect for its object: at once or after a delay, looping, solo or at the object's place. It
 /// prepares the sound when it is made, keeps it resident while it lives, and keeps a playing sound on the object.
 /// Windows give one to buttons and toggles for their click.
@@ -26,6 +28,8 @@ public:
     bool IsPendingOrPlaying();
 
     std::string m_name;
+    /// Where `PlayByName` looks first for other sounds.
+    Engine::Ref<GOU_AudioClipBank> m_audioClipBank;
     float m_delay = 0;
     bool m_preload = true;
     /// Holds the sound resident while the component lives.
