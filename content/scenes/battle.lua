@@ -54,6 +54,21 @@ local function torches()
             }
         end
     end
+    -- The hero's aura: a cold glow that breathes, kept on the floor under the middle of the view, where the camera
+    -- keeps the hero. It ranks before the torches, so that it never waits for a slot.
+    nodes[#nodes + 1] = node "Aura" {
+        tag = "MainCamera",
+        component "CameraSpaceNode" {m_autoSearch = true, m_offset = {0, 0, 10}},
+        component "Light" {color = "#9FD8FF", intensity = 1.4, range = 2.4, bounceIntensity = 0},
+        component "LightController" {
+            m_unitTime = 1.6,
+            m_controllerUnitList = {{
+                m_componentName = "Light", m_propertyName = "intensity", m_propertyType = "float",
+                m_curve = {keys = {{0, 0}, {0.5, 1}, {1, 0}}, postWrap = "Loop"},
+                m_start = {0.9, 0, 0, 0}, m_end = {1.7, 0, 0, 0},
+            }},
+        },
+    }
     return node "Lights" {
         node "Settings" {component "UserLightSettings" {}},
         -- The cold light of the dungeon, what the torches leave dark.
