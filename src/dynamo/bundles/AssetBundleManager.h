@@ -2,6 +2,7 @@
 
 #include "dynamo/bundles/AssetRequestQueue.h"
 #include "dynamo/common/AsyncIssuer.h"
+#include "engine/core/math/Rect.h"
 #include "kit/base/runtime/frame/FPSCounter.h"
 #include "kit/base/runtime/singletons/Singleton.h"
 
@@ -45,6 +46,9 @@ public:
 
     /// Once a frame.
     void Update();
+    /// Draws one frame of the developer view of the bundles over `windowRect` (screen pixels from the top left), and
+    /// acts on the taps that it had.
+    void OnEditorGUI(Rect windowRect);
     /// Drops all loads without calling back, and unloads all bundles. The manifest stays, and loading may go on.
     bool Close();
 

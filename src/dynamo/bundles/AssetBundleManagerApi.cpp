@@ -39,6 +39,7 @@ void FillLife(ABMApi::Slots& slots)
     Bind(slots.Func_Close, &Manager::Close, Creating::No);
     Bind(slots.Func_HasLoaded, &Manager::loaded, Creating::No);
     Bind(slots.Func_Update, &Manager::Update);
+    Bind(slots.Func_OnEditorGUI, &Manager::OnEditorGUI);
     slots.Func_SetDebugMode = [](bool debug) { settings().DebugMode = debug; };
     slots.Func_IsDebugMode = [] { return settings().DebugMode; };
 }

@@ -18,12 +18,41 @@ using StringUtils::FormatFast;
 using StringUtils::FormatMemorySize;
 using Entry = BundleTable::Cache::Item;
 
-auto SortKey(const Shared<Entry>& entry)
+template <typename T>
+int32_t Order(const T& l, const T& r)
 {
-    const AssetBundleItem& record = *entry->value;
-    return std::tuple(std::string_view(record.entryAssetPath), entry->immortalCount, !record.bundleInfo->immortal(),
-                      entry->generation, entry->livedTime, entry->lastTouchedTime, -record.weakref(), -record.ref(),
-                      !record.loader->isLoadFromMemory(), !record.bundleInfo->isIsolated());
+    return l < r ? -1 : (r < l ? 1 : 0);
+}
+
+int32_t CompareField(ABCacheItemSortHelper::ABCacheItemField field, const Entry& l, const Entry& r)
+{
+    using Field = ABCacheItemSortHelper::ABCacheItemField;
+    const AssetBundleItem& a = *l.value;
+    const AssetBundleItem& b = *r.value;
+    switch (field) {
+    case Field::Entry:
+        return Order(a.entryAssetPath, b.entryAssetPath);
+    case Field::Immortal:
+        return Order(std::pair(l.immortalCount, !a.bundleInfo->immortal()),
+                     std::pair(r.immortalCount, !b.bundleInfo->immortal()));
+    case Field::Generation:
+        return Order(l.generation, r.generation);
+    case Field::LivedTime:
+        return Order(l.livedTime, r.livedTime);
+    case Field::LastTouchedTime:
+        return Order(l.lastTouchedTime, r.lastTouchedTime);
+    case Field::WeakRefCount:
+        return Order(b.weakref(), a.weakref());
+    case Field::RefCount:
+        return Order(b.ref(), a.ref());
+    case Field::LoadFromMemory:
+        return Order(!a.loader->isLoadFromMemory(), !b.loader->isLoadFromMemory());
+    case Field::Isolated:
+        return Order(!a.bundleInfo->isIsolated(), !b.bundleInfo->isIsolated());
+    case Field::_Count:
+        break;
+    }
+    return 0;
 }
 
 std::string_view DescribeStatus(const AssetBundleItem& record)
@@ -41,6 +70,30 @@ std::string_view DescribeStatus(const AssetBundleItem& record)
 }
 
 } // namespace
+
+ABCacheItemSortHelper& ABCacheItemSortHelper::Get()
+{
+    return Service<ABCacheItemSortHelper>();
+}
+
+int32_t ABCacheItemSortHelper::Compare(const Entry& l, const Entry& r)
+{
+    for (const ABCacheItemField field : Get().TypeComparers) {
+        if (const int32_t order = CompareField(field, l, r); order != 0) {
+            return order;
+        }
+    }
+    return 0;
+}
+
+void ABCacheItemSortHelper::MakePrimary(size_t place)
+{
+    ABCacheItemSortHelper& helper = Get();
+    if (place > 0 && place < kFieldCount) {
+        std::swap(helper.TypeComparers[0], helper.TypeComparers[place]);
+        std::swap(helper.FieldNames[0], helper.FieldNames[place]);
+    }
+}
 
 BundleReports::BundleReports(AssetBundleManager& manager) : m_manager(manager), m_bundles(manager.bundles()) {}
 
@@ -177,7 +230,9 @@ std::vector<Shared<Entry>> BundleReports::GetSortedABItems() const
         }
         return true;
     });
-    std::ranges::stable_sort(entries, {}, &SortKey);
+    std::ranges::stable_sort(entries, [](const Shared<Entry>& l, const Shared<Entry>& r) {
+        return ABCacheItemSortHelper::Compare(*l, *r) < 0;
+    });
     return entries;
 }
 

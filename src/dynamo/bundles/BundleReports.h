@@ -2,9 +2,43 @@
 
 #include "dynamo/bundles/BundleTable.h"
 
+#include <array>
+
 namespace Dynamo {
 
 class AssetBundleManager;
+
+/// The order of the lists of bundles in reports and tools: fields compared in turn. A tool may bring any field first.
+struct ABCacheItemSortHelper {
+    enum class ABCacheItemField : int32_t {
+        Entry,
+        Immortal,
+        Generation,
+        LivedTime,
+        LastTouchedTime,
+        WeakRefCount,
+        RefCount,
+        LoadFromMemory,
+        Isolated,
+        _Count
+    };
+    static constexpr size_t kFieldCount = static_cast<size_t>(ABCacheItemField::_Count);
+
+    static ABCacheItemSortHelper& Get();
+    /// Below 0 when `l` comes first.
+    static int32_t Compare(const BundleTable::Cache::Item& l, const BundleTable::Cache::Item& r);
+    /// Swaps the field at `place` of the order with the first one.
+    static void MakePrimary(size_t place);
+
+    std::array<ABCacheItemField, kFieldCount> TypeComparers{
+        ABCacheItemField::Entry,     ABCacheItemField::Immortal,        ABCacheItemField::Generation,
+        ABCacheItemField::LivedTime, ABCacheItemField::LastTouchedTime, ABCacheItemField::WeakRefCount,
+        ABCacheItemField::RefCount,  ABCacheItemField::LoadFromMemory,  ABCacheItemField::Isolated};
+    /// In the order of `TypeComparers`.
+    std::array<std::string_view, kFieldCount> FieldNames{"Entry",     "Immortal",        "Generation",
+                                                         "LivedTime", "LastTouchedTime", "WeakRefCount",
+                                                         "RefCount",  "LoadFromMemory",  "Isolated"};
+};
 
 /// Questions about the manager's bundles, for tools and for the log. None of them loads or unloads anything.
 class BundleReports {
@@ -31,13 +65,15 @@ public:
     /// The files, the bundles and the waiting loads.
     std::string DumpToText() const;
     void Dump() const;
+    /// The figures of the bundle files, a line each.
+    std::string DescribeFiles() const;
+    /// The cached bundles that have a loader, in the order of `ABCacheItemSortHelper`.
+    std::vector<Shared<BundleTable::Cache::Item>> GetSortedABItems() const;
 
 private:
     BundleStatus StatusOf(uint64_t guid) const;
     void LogBundlesOf(std::string_view assetPath, const BundleInfo& root) const;
-    std::string DescribeFiles() const;
     std::string DescribeBundle(const BundleTable::Cache::Item& entry) const;
-    std::vector<Shared<BundleTable::Cache::Item>> GetSortedABItems() const;
 
     AssetBundleManager& m_manager;
     BundleTable& m_bundles;

@@ -1,8 +1,12 @@
 #include "InterfaceTest.h"
+#include "engine/core/Frame.h"
 #include "engine/platform/Device.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/debug/DebugLabels.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
@@ -131,6 +135,46 @@ TEST_F(Controls, InputFieldKeepsTheCaretInSight)
     EXPECT_NEAR(OnScreen(label->transform()->Find("Caret")).xMax(), 200, 3);
     Send(InputEvent::KeyDown(KeyCode::Enter));
     EXPECT_EQ(OnScreen(label).x, 0);
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(Controls, OverlayButtonsReportATapOnceToTheOneDrawnThere)
+{
+    const auto height = static_cast<float>(Screen::height());
+    std::vector<std::string> heard;
+    bool drawSecond = true;
+    const Subscription drawing = Frame::On(Phase::Update).Subscribe([&] {
+        DebugLabels::Fill({0, 0, 300, 100}, Color::Black());
+        if (DebugLabels::Button({10, 10, 100, 30}, "First")) {
+            heard.emplace_back("first");
+        }
+        if (drawSecond && DebugLabels::Button({10, 50, 100, 30}, "Second")) {
+            heard.emplace_back("second");
+        }
+    });
+    RunFrames(1);
+
+    Tap({60, height - 65});
+    RunFrames(2);
+    Tap({60, height - 25});
+    Tap({200, height - 25});
+    EXPECT_THAT(heard, ElementsAre("second", "first")) << "once each, and not through the fill";
+
+    const Ref<SceneObject> first = Scenes::Find("[DebugLabels]/Button");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetComponentInChildren<Label>()->text(), "First");
+
+    drawSecond = false;
+    RunFrames(1);
+    Tap({60, height - 65});
+    drawSecond = true;
+    RunFrames(2);
+    EXPECT_THAT(heard, ElementsAre("second", "first")) << "a button that is gone takes no taps";
 }
 
 } // namespace

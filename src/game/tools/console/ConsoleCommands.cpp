@@ -166,6 +166,7 @@ ENGINE_CONSOLE_COMMANDS(ConsoleCommands)
     console.Add("app.pause", "Pause application", &C::app_pause);
     console.Add("app.resume", "Resume application", &C::app_resume);
     console.Add("app.debug.monitor", "Show and Hide a profiler monitor", &C::app_debug_monitor);
+    console.Add("app.debug.bundles", "Show and Hide the asset bundle manager", &C::app_debug_bundles);
     console.Add("app.debug.dumpscene", "Dump current scene hierarchy", &C::app_debug_dump_scene);
     console.Add("app.debug.go.select", "Select a SceneObject via hierarchy path", &C::app_debug_go_select);
     console.Add("app.debug.go.dump", "Dump all components on current selected SceneObject", &C::app_debug_go_dump);

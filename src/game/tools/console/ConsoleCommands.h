@@ -85,6 +85,9 @@ public:
     // The running scene.
 
     static void app_debug_monitor(bool enable);
+    /// The bundle library's view over the top of the screen, until it is asked to hide.
+    static void app_debug_bundles(bool enable);
+    static constexpr std::string_view kBundleViewName = "[BundleView]";
     static void app_debug_dump_scene();
     static void app_debug_go_select(std::string_view path);
     static void app_debug_go_dump();

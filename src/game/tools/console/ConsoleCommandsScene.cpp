@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/types/Member.h"
 #include "engine/core/types/Type.h"
+#include "engine/render/Screen.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/PropertyId.h"
 #include "engine/render/materials/Shader.h"
@@ -17,8 +18,11 @@
 #include "engine/ui/console/DebugConsoleWindow.h"
 #include "game/tools/console/ConsoleCommands.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/runtime/scene/BehaviourCallbacks.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
+#include "kit/base/runtime/singletons/Root.h"
 #include "kit/base/runtime/text/Format.h"
+#include "kit/core/assets/bundles/ABMApi.h"
 
 #include <fmt/format.h>
 
@@ -253,6 +257,33 @@ void ConsoleCommands::app_debug_monitor(bool enable)
             }
         }
     }
+}
+
+void ConsoleCommands::app_debug_bundles(bool enable)
+{
+    const Ref<Transform> root = Root::root();
+    Ref<SceneObject> view;
+    for (const Ref<Transform>& child : root ? root->children() : std::vector<Ref<Transform>>()) {
+        if (child->sceneObject()->name() == kBundleViewName) {
+            view = child->sceneObject();
+        }
+    }
+    if (!enable || view) {
+        if (view) {
+            view->SetActive(enable);
+        }
+        return;
+    }
+    view = SceneObject::Create(std::string(kBundleViewName));
+    if (root) {
+        view->transform()->SetParent(root);
+    }
+    // The lower part of the screen stays free for the console that opened it.
+    view->AddComponent<BehaviourCallback_OnGUI>()->onGUI.Add(view, [](const Ref<SceneObject>&) {
+        const auto width = static_cast<float>(Screen::width());
+        const auto height = static_cast<float>(Screen::height());
+        ABMApi::OnEditorGUI({0, 0, width, height * 0.6F});
+    });
 }
 
 void ConsoleCommands::app_debug_dump_scene()

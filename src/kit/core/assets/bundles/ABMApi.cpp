@@ -136,6 +136,11 @@ bool Close()
     return Call(slots().Func_Close);
 }
 
+void OnEditorGUI(Rect windowRect)
+{
+    Call(slots().Func_OnEditorGUI, windowRect);
+}
+
 void Update()
 {
     if (scriptData() != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Value.h"
+#include "engine/core/math/Rect.h"
 #include "kit/base/collections/BetterEvent.h"
 #include "kit/base/pools/DataCacheAge.h"
 #include "kit/base/runtime/host/BackgroundLoadingPriority.h"
@@ -56,6 +57,7 @@ struct Slots {
     std::function<void()> Func_Destroy;
     std::function<bool()> Func_Close;
     std::function<void()> Func_Update;
+    std::function<void(Rect windowRect)> Func_OnEditorGUI;
     std::function<bool()> Func_IsValid;
     std::function<bool()> Func_HasLoaded;
     std::function<void(bool debug)> Func_SetDebugMode;
@@ -137,6 +139,8 @@ void Destroy();
 bool Close();
 /// Once a frame.
 void Update();
+/// The library's developer view, for one frame, over a rectangle of the screen measured from the top left.
+void OnEditorGUI(Rect windowRect);
 
 /// The library exists; and it has a manifest.
 bool valid();

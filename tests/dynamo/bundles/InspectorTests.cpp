@@ -1,0 +1,114 @@
+#include "dynamo/LibraryTest.h"
+#include "dynamo/bundles/BundleReports.h"
+#include "engine/core/Frame.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/text/Label.h"
+
+namespace Dynamo {
+namespace {
+
+/// The library's view drawn over the whole screen every frame, and a finger to work it with.
+class BundleInspector : public LibraryTest {
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        Screen::SetSize(1600, 900);
+        SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
+        m_drawing = Frame::On(Phase::Update).Subscribe([] {
+            ABMApi::OnEditorGUI({0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        });
+    }
+
+    /// The overlay's shown labels and buttons whose text begins so.
+    static std::vector<Ref<Label>> Shown(std::string_view start)
+    {
+        std::vector<Ref<Label>> found;
+        const Ref<SceneObject> overlay = Scenes::Find("[DebugLabels]");
+        if (!overlay) {
+            return found;
+        }
+        for (const Ref<Label>& label : overlay->GetComponentsInChildren<Label>(Inactive::Skip)) {
+            if (label->text().starts_with(start)) {
+                found.push_back(label);
+            }
+        }
+        return found;
+    }
+
+    void Tap(std::string_view text)
+    {
+        Ref<Button> button;
+        for (const Ref<Label>& label : Shown(text)) {
+            if (label->text() == text && !button) {
+                button = label->GetComponentInParent<Button>(Inactive::Skip);
+            }
+        }
+        ASSERT_TRUE(button) << text;
+        const Ref<RectTransform> node = button->transform().As<RectTransform>();
+        const Vector2 centre = node->LocalToScreen(node->rect().center());
+        Input::Inject(InputEvent::PointerDown(centre));
+        RunFrames(1);
+        Input::Inject(InputEvent::PointerUp(centre));
+        RunFrames(2);
+    }
+
+    Subscription m_drawing;
+};
+
+TEST_F(BundleInspector, PinsOnceAndThenOffersToUnpin)
+{
+    StartWithTexts(1);
+    Touch(1);
+    RunFrames(1);
+    Tap("AssetBundle");
+    ASSERT_EQ(Shown("Pin").size(), 1U);
+    Tap("Pin");
+    const Shared<AssetBundleItem> record = bundles().TryGetBundleFromCache(1);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->isPinned());
+    EXPECT_EQ(Shown("Unpin").size(), 1U);
+    Tap("Unpin");
+    EXPECT_FALSE(record->isPinned()) << "one unpin undoes the one pin";
+}
+
+TEST_F(BundleInspector, ASortButtonMakesItsFieldThePrimaryKey)
+{
+    StartWithTexts(1);
+    RunFrames(1);
+    Tap("AssetBundle");
+    Tap("Generation");
+    const auto& names = ABCacheItemSortHelper::Get().FieldNames;
+    EXPECT_EQ(names[0], "Generation");
+    EXPECT_EQ(names[2], "Entry");
+    EXPECT_EQ(ABCacheItemSortHelper::Get().TypeComparers[0], ABCacheItemSortHelper::ABCacheItemField::Generation);
+    Tap("Entry");
+    EXPECT_EQ(names[0], "Entry") << "the former primary key came back from the third place";
+}
+
+TEST_F(BundleInspector, RowsTakeTheColourOfTheirStrongestTag)
+{
+    shelf.AddText(1, {.flags = BundleFlags::Immortal});
+    shelf.AddText(2, {.flags = BundleFlags::Immortal});
+    ASSERT_TRUE(shelf.Start());
+    const HandleRef<AssetObject> strong = Load(1);
+    const HandleRef<AssetObject> weak = Load(2, AssetLoadFlag::None);
+    RunFrames(1);
+    Tap("AssetBundle");
+    const std::vector<Ref<Label>> first = Shown("0000000000000001:");
+    const std::vector<Ref<Label>> second = Shown("0000000000000002:");
+    ASSERT_EQ(first.size(), 1U);
+    ASSERT_EQ(second.size(), 1U);
+    EXPECT_EQ(first.front()->color(), Color::Red()) << "held strongly, though immortal too";
+    EXPECT_EQ(second.front()->color(), Color::Green()) << "immortal";
+    EXPECT_TRUE(second.front()->text().ends_with("ref~ = 0")) << second.front()->text();
+}
+
+} // namespace
+} // namespace Dynamo
