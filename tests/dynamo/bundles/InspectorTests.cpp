@@ -78,6 +78,18 @@ TEST_F(BundleInspector, PinsOnceAndThenOffersToUnpin)
     EXPECT_FALSE(record->isPinned()) << "one unpin undoes the one pin";
 }
 
+TEST_F(BundleInspector, CancelsAWaitingLoad)
+{
+    StartWithTexts(1);
+    const ID64 id = LoadAsync(1, Note());
+    RunFrames(1);
+    ASSERT_EQ(Shown("id: ").size(), 1U);
+    Tap("Cancel");
+    EXPECT_TRUE(Shown("id: ").empty());
+    EXPECT_EQ(ABMApi::GetLoadingProgress(id), -1);
+    EXPECT_THAT(texts, IsEmpty()) << "a cancelled load calls nobody back";
+}
+
 TEST_F(BundleInspector, ASortButtonMakesItsFieldThePrimaryKey)
 {
     StartWithTexts(1);
