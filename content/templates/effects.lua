@@ -1,10 +1,15 @@
 -- The effects that the effect manager spawns, by their paths under "VFX/". Each is a VFXffect over particle systems,
--- which end it once they have played out. Their sprites are the white ones of art/effects.lua, tinted here.
+-- which end it once they have played out. Their sprites are the white ones of art/effects.lua, tinted here. The data
+-- makes the VFXffect once, on the pool's working copy; the simplifier has the copies rebuild their particle systems
+-- from shared records on bare pooled ones.
 
 use "objects"
 
 -- Spawned while an effect's template is still loading, or when it cannot be had: it shows nothing and ends at once.
 template("Default/PlaceHolder/VFX/PlaceHolder_VFXffect", node "PlaceHolder_VFXffect" {component "VFXffect" {}})
+
+-- What the emitters draw with. An emitter without a material is taken for one that cannot draw, and switched off.
+asset("VFX/Materials/Particles.mat", data "Material" {shaderName = "Builtin/Plain"})
 
 local function fading(color)
     return {{0, color .. "FF"}, {0.6, color .. "C0"}, {1, color .. "00"}}
@@ -19,12 +24,16 @@ local function particles(spec)
 end
 
 local function emitter(name, spec)
-    return node(name) {particles(spec), component "ParticleSystemRenderer" {sortingOrder = spec.order or 0}}
+    return node(name) {particles(spec), component "ParticleSystemRenderer" {
+        sortingOrder = spec.order or 0, materials = {"VFX/Materials/Particles.mat"},
+    }}
 end
 
 -- A blow that lands: a flash, a ring that opens, and sparks that fly out.
 template("VFX/Common/hit", node "hit" {
-    component "VFXffect" {},
+    component "BehaviourBinderRootData" {m_binders = {"."}},
+    component "VFXffectData" {},
+    component "VFXffectSimplifier" {},
     component "GOU_LayerKeeper" {},
     emitter("flash", {
         sprite = "@Effect/burst", color = "#FFF2B0", order = 2,
@@ -53,7 +62,9 @@ template("VFX/Common/hit", node "hit" {
 
 -- A glow that stays around its holder until it is stopped.
 template("VFX/Common/aura", node "aura" {
-    component "VFXffect" {},
+    component "BehaviourBinderRootData" {m_binders = {"."}},
+    component "VFXffectData" {},
+    component "VFXffectSimplifier" {},
     component "GOU_LayerKeeper" {},
     emitter("glow", {
         sprite = "@Effect/soft", color = "#7FD4FF",
@@ -68,7 +79,9 @@ template("VFX/Common/aura", node "aura" {
 
 -- Smoke where something fell: it rises, spreads and fades.
 template("VFX/Common/dust", node "dust" {
-    component "VFXffect" {},
+    component "BehaviourBinderRootData" {m_binders = {"."}},
+    component "VFXffectData" {},
+    component "VFXffectSimplifier" {},
     component "GOU_LayerKeeper" {},
     emitter("smoke", {
         sprite = "@Effect/smoke", color = "#C9C0B0",

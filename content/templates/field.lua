@@ -185,7 +185,9 @@ end
 -- One burst of a sprite that grows and fades where it is played.
 local function pulse(name, sprite, color, size, lifetime, loops)
     template("VFX/" .. name, node(name) {
-        component "VFXffect" {},
+        component "BehaviourBinderRootData" {m_binders = {"."}},
+        component "VFXffectData" {},
+        component "VFXffectSimplifier" {},
         component "GOU_LayerKeeper" {},
         node "pulse" {
             component "ParticleSystem" {
@@ -197,7 +199,7 @@ local function pulse(name, sprite, color, size, lifetime, loops)
                 sizeOverLifetime = {enabled = true, size = {curve = {{0, 0.6}, {1, 1.1}}}},
                 textureSheetAnimation = {enabled = true, sprites = {sprite}},
             },
-            component "ParticleSystemRenderer" {sortingOrder = 3},
+            component "ParticleSystemRenderer" {sortingOrder = 3, materials = {"VFX/Materials/Particles.mat"}},
         },
     })
 end

@@ -65,6 +65,8 @@ public:
     void SetFloat(int32_t id, float value);
 
     void Advance(float seconds) override;
+    /// Finds the clips' targets again, as after parts of the object were replaced. Every layer starts over.
+    void Rebind() { m_running.clear(); }
 
     /// Only the weights may change after the first use.
     std::vector<AnimatorLayer> layers;

@@ -21,6 +21,7 @@
 #include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/gfx/particles/VFXffectSimplifier.h"
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/presentation/ModelInfoCache.h"
 #include "kit/core/presentation/VFXBase.h"
@@ -34,10 +35,37 @@ namespace TansyGame {
 
 namespace {
 
-void MarkSpawnedObject(PrefabPool& /*pool*/, Ref<Transform> instance, bool spawned)
+bool IsEffectPool(const PrefabPool& pool)
 {
-    // TODO(VFXffectSimplifier): in the effects' pool, build a simplified one on spawning, and give a reconstructed
-    // one's particle systems back on despawning and in SpawnPool's onDestroyInstance.
+    return pool.spawnPool() && pool.spawnPool()->poolType() == PoolName::VFX && Gfx::VFXffectSimplifier::cfgEnabled();
+}
+
+/// Effects that share their template's records are rebuilt as they are spawned, and may give their particle systems
+/// back as they are despawned while the stock of bare ones runs short.
+void SimplifyPooledEffect(Ref<Transform> instance, bool spawned)
+{
+    using Gfx::VFXffectSimplifier;
+    const Ref<VFXffectSimplifier> simplifier = instance->GetComponent<VFXffectSimplifier>();
+    if (!simplifier) {
+        return;
+    }
+    if (spawned) {
+        if (simplifier->status == VFXffectSimplifier::Status::Simplified) {
+            simplifier->Build();
+        }
+    } else if (simplifier->status == VFXffectSimplifier::Status::Reconstructed) {
+        const Ref<Gfx::VFXParticleSystemPool> stock = Gfx::VFXParticleSystemPool::TryGet();
+        if (stock && stock->IsRecycleAble()) {
+            simplifier->RemoveAllPurePS(Gfx::PoolingType::Recycled);
+        }
+    }
+}
+
+void MarkSpawnedObject(PrefabPool& pool, Ref<Transform> instance, bool spawned)
+{
+    if (IsEffectPool(pool)) {
+        SimplifyPooledEffect(instance, spawned);
+    }
     // Effects and models trace themselves.
     const bool tracesItself = instance->GetComponent<VFXBase>() || instance->GetComponent<ModelInfoCache>();
     if (spawned && UDebug::enabled() && AssetObject::debugTracing() && !tracesItself) {
@@ -45,7 +73,20 @@ void MarkSpawnedObject(PrefabPool& /*pool*/, Ref<Transform> instance, bool spawn
     }
 }
 
-void InstallPoolHooks()
+/// A rebuilt effect that its pool destroys gives its particle systems back first.
+void ReleasePooledEffect(PrefabPool& pool, Ref<SceneObject> instance)
+{
+    if (instance && IsEffectPool(pool)) {
+        if (const auto simplifier = instance->GetComponent<Gfx::VFXffectSimplifier>();
+            simplifier && simplifier->status == Gfx::VFXffectSimplifier::Status::Reconstructed) {
+            simplifier->RemoveAllPurePS(Gfx::PoolingType::Recycled);
+        }
+    }
+}
+
+} // namespace
+
+void BaseMain::InstallPoolHooks()
 {
     PrefabPool::hooks().onWarmup = [](PrefabPool& pool) {
         if (const Ref<MaterialWarmupHelper> helper = MaterialWarmupHelper::sharedInstance()) {
@@ -59,10 +100,13 @@ void InstallPoolHooks()
         if (other) {
             other(spawnPool, pool, instance);
         }
+        ReleasePooledEffect(pool, instance);
         return MaterialWarmupHelper::OnSpawnPoolInstanceDestroy(spawnPool, pool, instance);
     };
     spawnHooks.onDestroyInstanceFinished = MaterialWarmupHelper::OnSpawnPoolInstanceDestroyFinished;
 }
+
+namespace {
 
 void RunSampled(std::string_view name, BehaviourCallType callType, void (*work)())
 {

@@ -22,6 +22,8 @@ public:
 
     /// Writes the process's memory figures to the log, around a battle's level load.
     static void ReportMemoryStat();
+    /// What the pools do to the instances they spawn, despawn and destroy. Once; the game's start does it.
+    static void InstallPoolHooks();
 
     Ref<IBehaviour> Create(Ref<SceneObject> host) final;
     void OnCreation() final;

@@ -3,6 +3,8 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/shell/BaseMain.h"
+#include "game/shell/startup/Setup.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OpenBundles.h"
 #include "kit/core/presentation/VFXManager.h"
@@ -39,10 +41,13 @@ class EffectStage final : public Behaviour {
     ENGINE_TYPE(EffectStage, Behaviour);
 
 public:
-    /// A blow on the boar, the hero's aura, dust where the hero stands, and a shake from the blow.
+    /// A blow on the boar, the hero's aura, dust where the hero stands, and a shake from the blow. The effects' data
+    /// and pools work as in the game, which installs the same hooks as it starts.
     static void Play()
     {
         if (!FindNode("Stage")) {
+            TansyGame::Setup::InstallBinderHooks();
+            TansyGame::BaseMain::InstallPoolHooks();
             SceneObject::Create("Stage")->AddComponent<EffectStage>();
             LoadTemplatesFromOpenBundles();
         }

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/render/materials/Shader.h"
+#include "engine/render/particles/ParticleSystem.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/frame/UpdateProxies.h"
 #include "kit/base/runtime/scene/BehaviourBinder.h"
@@ -13,6 +14,7 @@
 #include "kit/base/runtime/types/Reflection.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
+#include "kit/core/gfx/particles/VFXffectSimplifier.h"
 #include "kit/core/presentation/LayerUtils.h"
 #include "kit/core/presentation/ModelInfoCache.h"
 #include "kit/core/presentation/ModelInfoData.h"
@@ -25,6 +27,8 @@
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
 #include "launcher/glue/Tags.h"
+
+#include <algorithm>
 
 namespace TansyGame::Setup {
 
@@ -67,6 +71,13 @@ void PostSound(std::string_view name, bool vital)
     }
 }
 
+/// The data whose effect is being made, while it is.
+Ref<VFXffectData>& CurrentVFXffectData()
+{
+    static Ref<VFXffectData> data;
+    return data;
+}
+
 bool HasPeakSettled(int32_t peakFrame)
 {
     const int32_t frames =
@@ -81,22 +92,7 @@ void InitCoreLib()
     // TODO(GraphicsUtils): ShowSystemInfo().
     Utils::PCall(ShowSystemInfo);
 
-    BehaviourBinder::initHook() = BehaviourBinderInit;
-
-    VFXffectData::initHook() = VFXffectDataInit;
-    VFXBase::awakeHook() = [](VFXBase& effect) {
-        if (const Ref<VFXffectData> data = effect.sceneObject()->GetComponent<VFXffectData>()) {
-            data->CopyTo(effect);
-        }
-    };
-
-    ModelInfoData::initHook() = ModelInfoDataInit;
-    ModelInfoCache::awakeHook() = [](ModelInfoCache& cache) {
-        if (const Ref<ModelInfoData> data = cache.sceneObject()->GetComponent<ModelInfoData>()) {
-            data->CopyTo(cache);
-        }
-    };
-
+    InstallBinderHooks();
     SubscribeArgs::CheckSubscribePermissionHook() = CheckSubscribePermission;
     ShaderCache::Setup();
     LayerUtils::Setup();
@@ -108,6 +104,28 @@ void InitCoreLib()
 
     UserLayers::Setup();
     UserTags::Setup();
+}
+
+void InstallBinderHooks()
+{
+    BehaviourBinder::initHook() = BehaviourBinderInit;
+
+    VFXffectData::initHook() = VFXffectDataInit;
+    VFXBase::awakeHook() = [](VFXBase& effect) {
+        // Only the effect that a binding makes: copies of a template wake with a copy of its data until that goes.
+        const Ref<VFXffectData> data = CurrentVFXffectData();
+        if (data && data->sceneObject() == effect.sceneObject()) {
+            Utils::PCall([&] { SimplifyEffectTemplate(*data); });
+            data->CopyTo(effect);
+        }
+    };
+
+    ModelInfoData::initHook() = ModelInfoDataInit;
+    ModelInfoCache::awakeHook() = [](ModelInfoCache& cache) {
+        if (const Ref<ModelInfoData> data = cache.sceneObject()->GetComponent<ModelInfoData>()) {
+            data->CopyTo(cache);
+        }
+    };
 }
 
 Ref<Behaviour> BehaviourBinderInit(Ref<BaseBehaviourBinder> binder)
@@ -152,9 +170,35 @@ Ref<Behaviour> VFXffectDataInit(Ref<BaseBehaviourBinder> binder)
     const Ref<SceneObject> object = binder->sceneObject();
     const bool wasActive = object->activeSelf();
     object->SetActive(false);
+    CurrentVFXffectData() = data;
     Utils::PCall([&] { binder->SetInstance(object->GetOrAddComponent<VFXffect>()); });
     object->SetActive(wasActive);
+    CurrentVFXffectData() = nullptr;
     return binder->instance();
+}
+
+void SimplifyEffectTemplate(const VFXffectData& data)
+{
+    using Gfx::VFXffectSimplifier;
+    const Ref<VFXffectSimplifier> simplifier = data.GetComponent<VFXffectSimplifier>();
+    if (!simplifier) {
+        return;
+    }
+    if (!simplifier->particleSystems) {
+        simplifier->CaptureFrom(data);
+    }
+    const bool isUI = (static_cast<int32_t>(data.usageFlags()) & static_cast<int32_t>(VFXUsageFlags::UI)) != 0;
+    const bool startsOthers = std::ranges::any_of(data.particleSystems(), [](const Ref<ParticleSystem>& system) {
+        return system && !system->subEmitters.empty();
+    });
+    if (isUI || (DisableVFXffectSimplifier_ifContainsSubEmitters && startsOthers) ||
+        !VFXffectSimplifier::cfgEnabled()) {
+        simplifier->status = VFXffectSimplifier::Status::Obsoleted;
+    } else if (simplifier->enabled()) {
+        simplifier->AsDataOwner();
+        simplifier->RemoveAllPurePS(Gfx::PoolingType::New);
+    }
+    simplifier->Expire();
 }
 
 bool CheckSubscribePermission(const SubscribeArgs& args, const PrefabPool& pool, std::optional<int32_t> countOverwrite)

@@ -161,6 +161,29 @@ void VFXffect::SetParts(Parts parts)
     m_particleSystemTimelineKeyFrameIndex = 0;
 }
 
+void VFXffect::ReplaceParticleSystem(int32_t index, Ref<ParticleSystem> system)
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_particleSystems.size()) {
+        m_particleSystems[static_cast<size_t>(index)] = system;
+    }
+}
+
+void VFXffect::SetTimelineRenderer(int32_t keyFrame, Ref<Renderer> renderer)
+{
+    if (keyFrame >= 0 && static_cast<size_t>(keyFrame) < m_particleSystemTimeline.size()) {
+        m_particleSystemTimeline[static_cast<size_t>(keyFrame)].renderer = renderer;
+    }
+}
+
+void VFXffect::RebindAnimators()
+{
+    for (const Ref<Animator>& animator : m_animators) {
+        if (animator) {
+            animator->Rebind();
+        }
+    }
+}
+
 void VFXffect::PS_InitOriInfo()
 {
     m_particleSystemsInfo.clear();

@@ -89,6 +89,10 @@ public:
     /// One record for each particle system and each trail, with its level from the names above it.
     void PS_InitOriInfo();
     void TR_InitOriInfo();
+    /// For parts rebuilt in place: nothing for an index outside the list, or for a negative one.
+    void ReplaceParticleSystem(int32_t index, Ref<ParticleSystem> system);
+    void SetTimelineRenderer(int32_t keyFrame, Ref<Renderer> renderer);
+    void RebindAnimators();
 
     const std::vector<Ref<ParticleSystem>>& particleSystems() const { return m_particleSystems; }
     const std::vector<Ref<TrailRenderer>>& trailRenderers() const { return m_trailRenderers; }
