@@ -2,6 +2,8 @@
 
 use "ui"
 
+local shopCells = require "shopcells"
+
 local color, gap = theme.color, theme.gap
 local LOOP_RES = "UI/Window/Prefabs/Activity/"
 
@@ -177,10 +179,65 @@ local function shopPage(covers)
     }, covers)
 end
 
+
+-- A milestone of the draws: the draws it needs, what it gives, its light once reached and its mark once claimed.
+local milestone = widget({size = {156, 230}}, function(_, contents)
+    return {
+        component "SliderBox" {},
+        image "Light" {sprite = "@Common/select", size = {156, 156}, at = "top", active = false},
+        item "ViewItem" {size = {130, 130}, at = "top", pos = {0, -20}},
+        -- Over the reward's cell, so that a tap claims or previews the milestone.
+        tapArea "BtnItem" {size = {150, 150}, at = "top", pos = {0, -10}, icon "BoxIcon" {sprite = "@Common/box_close", inset = 0, active = false}},
+        icon "Lock" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "top", pos = {50, -100}, active = false},
+        caption "TxtScore" {size = {160, 50}, at = "bottom", fontSize = theme.fontSize.small},
+        caption "TmpTextScore" {size = {0, 0}, active = false},
+        contents,
+    }
+end)
+
+-- A gacha of the round: its draw panel, and the bar of its milestones.
+local gachaRow = widget({size = {1000, 1240}}, function(_, contents)
+    return {
+        component "LoopGachaItem" {m_Details = false, m_MasterSkills = false, m_GachaItem = "Panel", m_LoopGachaTotalItem = "Totals"},
+        shopCells.gacha "Panel" {free = false, size = {940, 940}, at = "top"},
+        box "Totals" {
+            size = {980, 280}, at = "bottom",
+            component "LoopGachaTotalItem" {m_TotalSlider = "Bar/Track/Fill"},
+            image "_bg" {sprite = "@Common/card"},
+            box "_drawn" {
+                size = {150, 150}, at = "left", pos = {14, 20},
+                image "_disc" {sprite = "@Common/disc", color = color.night},
+                icon "_lantern" {sprite = "@Item/lantern", size = {90, 90}, pos = {0, 16}},
+                caption "TxtCount" {size = {150, 50}, at = "bottom", pos = {0, 6}},
+            },
+            bar "Bar" {tone = "yellow", amount = 0, size = {790, 30}, at = "bottomRight", pos = {-20, 20}},
+            list "RewardList" {size = {790, 230}, at = "topRight", pos = {-20, 0}, spacing = 0, alignment = "Left", milestone "Milestone" {}},
+        },
+        contents,
+    }
+end)
+
+-- The draws, with the festival's shop over them when a draw cannot be paid for; its back button leads to the draws.
+local function gachaPage(covers)
+    return eventPage("ActivityGacha", "LoopActivityGacha", {
+        m_GachaList = "Gachas", m_LoopActivityShop = "EmbeddedShop/ActivityShop", m_ActivityList = false,
+        m_ShopBack = "EmbeddedShop/ActivityShop/Back",
+    }, {
+        list "Gachas" {flow = "column", size = {1000, 1240}, gachaRow "Gacha" {}},
+        box "EmbeddedShop" {
+            inset = 0, free = true,
+            eventPage("ActivityShop", "LoopActivityShop", {m_BtnBack = "Back/BtnBack"}, {
+                list "ShopgoodsList" {flow = "grid", size = {960, 1100}, columns = 3, cellSize = {300, 520}, spacing = {gap, gap}, goods "Goods" {}},
+                box "Back" {size = {400, 130}, active = false, button "BtnBack" {tone = "blue", text = TEXT.back}},
+            }, true),
+        },
+    }, covers)
+end
+
 -- A tab of the round.
 local function tab(name)
     return box(name) {
-        size = {240, 104}, active = false,
+        size = {196, 104}, active = false,
         component "Image" {sprite = "@Common/button_purple"},
         component "Toggle" {whenOn = "On"},
         image "On" {sprite = "@Common/button_yellow"},
@@ -200,7 +257,7 @@ window "LoopActivityWindow" {
             list "TabList" {spacing = gap / 3, tall = 0, at = "left", pivot = {0, 0.5}, component "ToggleGroup" {},
                 component "ContentFitter" {fitWidth = true}, tab "Tab"},
         },
-        box "Pages" {size = {1040, 1560}, boxPage(), taskPage(), exchangePage(), shopPage()},
+        box "Pages" {size = {1040, 1560}, boxPage(), taskPage(), exchangePage(), shopPage(), gachaPage()},
     },
 }
 
@@ -265,7 +322,7 @@ local function menuWindow(name, tone)
                     caption "LeftTime" {size = {900, 50}, fontSize = theme.fontSize.small, color = color.gold},
                     list "Menu" {flow = "column", size = {600, 700}, spacing = gap, menuButton "Button" {active = false}},
                 },
-                box "Pages" {inset = 0, taskPage(true), shopPage(true)},
+                box "Pages" {inset = 0, taskPage(true), shopPage(true), gachaPage(true)},
             },
         },
     }

@@ -47,3 +47,43 @@ end
 banner("Role_109_PushItem", "@Portrait/wizard", TEXT.leader, TEXT.leaderDes)
 banner("Weapon_1_PushItem", "@Item/sword", TEXT.blade, TEXT.bladeDes)
 banner("Weapon_Festival_PushItem", "@Item/sword", TEXT.blade, TEXT.bladeDes)
+
+-- The offers on show, each with its picture, its time left and its goods.
+TEXT.offers = 3970094
+
+local function pushGoods()
+    return box "Goods1" {
+        size = {380, 470},
+        component "PushGoodsItem" {m_TxtName = "Name", m_ItemList = "Items", m_Cost = "BtnBuy/Cost", m_SoldOut = "SoldOut"},
+        image "_bg" {sprite = "@Common/card"},
+        caption "Name" {size = {360, 60}, at = "top", pos = {0, -14}, fontSize = theme.fontSize.small},
+        list "Items" {size = {360, 150}, at = "top", pos = {0, -90}, spacing = gap / 3, cell "Item" {size = {150, 150}}},
+        button "BtnBuy" {
+            tone = "green", size = {280, 110}, at = "bottom", pos = {0, 20},
+            box "Cost" {
+                inset = {30, 8, 30, 26}, component "BtnCost" {},
+                icon "CostIcon" {size = {56, 56}, at = "left"}, caption "CostCount" {inset = {60, 0, 0, 0}},
+                caption "Des" {size = {0, 0}, active = false},
+            },
+        },
+        caption "SoldOut" {text = 3700506, size = {280, 110}, at = "bottom", pos = {0, 20}, active = false},
+    }
+end
+
+window "PushGiftWindow" {
+    m_OfferList = "Offers",
+    dialog {
+        title = TEXT.offers, tone = "yellow",
+        list "Offers" {
+            flow = "column", size = {840, 0}, spacing = gap,
+            component "ContentFitter" {fitHeight = true},
+            box "Offer" {
+                size = {840, 700},
+                image "_bg" {sprite = "@Common/well"},
+                icon "Icon" {size = {150, 150}, at = "topLeft", pos = {20, -20}},
+                caption "Time" {size = {560, 60}, at = "topRight", pos = {-30, -60}, fontSize = theme.fontSize.small, color = color.gold},
+                list "Goods" {size = {800, 480}, at = "bottom", pos = {0, 20}, spacing = gap, pushGoods()},
+            },
+        },
+    },
+}

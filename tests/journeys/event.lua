@@ -110,6 +110,33 @@ wait_for(pouch .. "/BtnAdv")
 expect_text(pouch .. "/TxtCount", "Left: 2")
 wait(0.3)
 screenshot "bought"
+
+-- A draw of the festival lights its first milestone, which is claimed; ten draws cost more tokens than are held, and
+-- the festival's shop opens over the draws instead.
+tap "LoopActivityWindow/TabList/#5"
+local gacha = page .. "ActivityGacha/Gachas/#1/"
+wait_for(gacha .. "Panel/BtnBuyOne")
+expect_text(gacha .. "Totals/TxtCount", "0")
+wait(0.5)
+screenshot "draws"
+tap(gacha .. "Panel/BtnBuyOne")
+wait_for "GachaWindow/BuyBtnList"
+tap "GachaWindow/BtnClose"
+wait_gone "GachaWindow"
+expect_text(gacha .. "Totals/TxtCount", "1")
+wait_for(gacha .. "Totals/RewardList/#1/Light")
+tap(gacha .. "Totals/RewardList/#1/BtnItem")
+close_rewards()
+wait_for(gacha .. "Totals/RewardList/#1/Lock")
+screenshot "milestone"
+tap(gacha .. "Panel/BtnBuyTen")
+local embedded = page .. "ActivityGacha/EmbeddedShop/ActivityShop/"
+wait_for(embedded .. "Back/BtnBack")
+wait(0.5)
+screenshot "draws_shop"
+tap(embedded .. "Back/BtnBack")
+wait_gone(page .. "ActivityGacha/EmbeddedShop/ActivityShop")
+
 tap "LoopActivityWindow/BtnClose"
 wait_gone "LoopActivityWindow"
 
@@ -120,7 +147,7 @@ expect_text(page .. "ActivityBox/Layer", "第2层")
 expect_text("LoopActivityWindow/TabList/#1/LabelOn", "灯笼")
 wait(0.5)
 screenshot "boxes_zh"
-for k, name in ipairs {"tasks", "exchange", "shop"} do
+for k, name in ipairs {"tasks", "exchange", "shop", "draws"} do
     tap("LoopActivityWindow/TabList/#" .. (k + 1))
     wait(0.5)
     screenshot(name .. "_zh")

@@ -1,6 +1,6 @@
--- A player of level 6 logs in during the lantern festival: the festival's leader pops up, and after it its weapon,
--- whose Go leads to the weapon's window; its trial's claim pays for the forge chest of its armoury. Two days later, in
--- Chinese, the pop-ups come again.
+-- A player whose role is five days old logs in during the lantern festival: the festival's leader pops up, and after
+-- it its weapon, whose Go leads to the weapon's window; its trial's claim pays for the forge chest of its armoury. Two
+-- days later, in Chinese, the pop-ups come again.
 
 local battle = require "battle"
 local social = require "social"
@@ -22,10 +22,7 @@ end
 
 battle.returning_player()
 quit()
-local record = server.saved "PlayerRecord"
-record.level = 6
-server.save {PlayerRecord = record}
-log_in_to_the_pushes()
+log_in_to_the_pushes(5 * 86400)
 expect_text("RolePushWindow/Show/#1/_title", "The festival's leader")
 screenshot "leader"
 tap "RolePushWindow/BtnClose"
@@ -65,6 +62,13 @@ expect_text(window .. "Pages/ActivityShop/ShopgoodsList/#2/TxtDes", "Forge chest
 wait(0.3)
 screenshot "bought"
 tap "LoopActivityWindow1/BtnClose"
+wait_for(window .. "Menu/#3")
+tap(window .. "Menu/#3")
+wait_for(window .. "Pages/ActivityGacha/Gachas/#1/Panel/BtnBuyOne")
+wait(0.5)
+screenshot "weapon_draws"
+tap "LoopActivityWindow1/BtnClose"
+wait_for(window .. "Menu/#3")
 tap "LoopActivityWindow1/BtnClose"
 wait_gone "LoopActivityWindow1"
 

@@ -218,8 +218,12 @@ bool UnlockManager::CheckAdditionCond(Row<DBConfig::MainMenu> cfg) const
         return CheckFireExpansion();
     case kCompetition:
         return CheckCompetition(cfg->SpValue);
-    case kPushGift:
-        return NetPushGift::sharedInstance().GetAllValidGift().Count() > 0;
+    case kPushGift: {
+        // The offers' menu is where those that no shortage brings up are proposed, once they are due.
+        NetPushGift& offers = NetPushGift::sharedInstance();
+        offers.TryPushOffers();
+        return offers.GetAllValidGift().Count() > 0;
+    }
     case kLoopActivity:
         return CheckLoopActivity();
     case kGuestAccount:

@@ -18,6 +18,7 @@
 #include "game/features/lobby/NetGuide.h"
 #include "game/features/lobby/NetMail.h"
 #include "game/features/lobby/NetMainMenu.h"
+#include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/lobby/NetSignIn.h"
 #include "game/features/player/NetHead.h"
@@ -89,6 +90,8 @@ protected:
         NetStageChallenge::Create();
         NetPet::Create();
         NetLoopActivity::Create();
+        NetPushGift::Create();
+        NetCompetition::Create();
         NetGacha::Create();
         NetCompetition::Create();
         Sig().MainStage.StageMainEnd.Add(
@@ -105,6 +108,8 @@ protected:
     {
         NetCompetition::Destroy();
         NetGacha::Destroy();
+        NetCompetition::Destroy();
+        NetPushGift::Destroy();
         NetLoopActivity::Destroy();
         NetPet::Destroy();
         NetStageChallenge::Destroy();

@@ -1,6 +1,7 @@
 #include "devserver/game/features/Items.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/activities/NetGacha.h"
 #include "game/features/activities/NetLoopActivity.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
@@ -37,11 +38,13 @@ protected:
         NetItem::Create();
         NetShop::Create();
         NetLoopActivity::Create();
+        NetGacha::Create();
         LogIn();
         OnServer([](DevServer::Player& player) { GameTime::SetServerTime(player.now()); });
     }
     ~LoopActivityServerTest() override
     {
+        NetGacha::Destroy();
         NetLoopActivity::Destroy();
         NetShop::Destroy();
         NetItem::Destroy();
@@ -185,6 +188,38 @@ TEST_F(LoopActivityServerTest, AGoodsOfOneFreeTwoVideosAndThreePaidSellsSixTimes
     EXPECT_EQ(Held(kDiamonds), diamonds - 3 * 30) << "only the paid ones cost";
     EXPECT_EQ(Held(kToken), 6 * 60);
     log.Take("");
+}
+
+TEST_F(LoopActivityServerTest, TheFestivalsDrawsCountTowardItsMilestonesWhichAreClaimedOnceReached)
+{
+    constexpr int32_t kFestivalDraw = 11;
+    constexpr int32_t kForgeDraw = 1;
+    Grant(kToken, 300);
+    Grant(kDiamonds, 100);
+    loop().ReqLoopActivityGachaTotalReward(1);
+    Exchange();
+    log.Take("Not enough draws yet");
+    NetGacha::sharedInstance().RequestGachaLottery(kForgeDraw, 2);
+    Exchange();
+    EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_count, 0) << "another gacha's draw";
+    EXPECT_EQ(loop().GetTotalInfo(kForgeDraw).m_count, 0);
+
+    NetGacha::sharedInstance().RequestGachaLottery(kFestivalDraw, 2);
+    Exchange();
+    EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_count, 1);
+    const int32_t gold = Held(201);
+    loop().ReqLoopActivityGachaTotalReward(1);
+    loop().ReqLoopActivityGachaTotalReward(1);
+    loop().ReqLoopActivityGachaTotalReward(2);
+    Exchange();
+    log.Take("Claimed already");
+    log.Take("Not enough draws yet");
+    EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_reward, 0b1);
+    EXPECT_GE(Held(201), gold + 1000);
+
+    LogIn();
+    EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_count, 1) << "kept by the server";
+    EXPECT_EQ(loop().GetTotalInfo(kFestivalDraw).m_reward, 0b1);
 }
 
 } // namespace

@@ -1,12 +1,18 @@
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/LoopActivityWire.h"
+#include "devserver/wire/PushGiftWire.h"
 #include "devserver/wire/ShopWire.h"
 #include "game/features/activities/NetLoopActivity.h"
+#include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/LoopActivityExchange.h"
+#include "game/tables/LoopActivityGachatotal.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
+#include "game/ui/event/LoopActivityGacha.h"
 #include "game/ui/event/LoopActivityPages.h"
 #include "game/ui/offers/LoopPushWindows.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
@@ -208,7 +214,7 @@ TEST_F(LoopActivityWindows, TheWeaponsBackButtonLeavesAnOpenPageBeforeTheWindow)
     EXPECT_EQ(TextOf("LoopActivityWindow1/Name"), "Weapon trials");
     EXPECT_EQ(TextOf("LoopActivityWindow1/LeftTime"), "Ends in 1h 0m");
     EXPECT_EQ(TextOf("LoopActivityWindow1/Menu/#2/Label"), "Armoury");
-    EXPECT_FALSE(Exists("LoopActivityWindow1/Menu/#3")) << "the round has no draws";
+    EXPECT_EQ(TextOf("LoopActivityWindow1/Menu/#3/Label"), "Draws");
     Tap("LoopActivityWindow1/Menu/#2");
     EXPECT_TRUE(Exists("LoopActivityWindow1/Pages/ActivityShop/ShopgoodsList/#2"));
     EXPECT_FALSE(Exists("LoopActivityWindow1/Menu"));
@@ -241,8 +247,100 @@ TEST_F(LoopActivityWindows, AnOffersBannerIsTheRoundsOrElseItsWindowsOwnAndIsSho
     EXPECT_FALSE(Exists("WeaponPushWindow/Show/#2")) << "the banner replaces the last";
     Tap("WeaponPushWindow/BtnGo");
     EXPECT_FALSE(weapon->IsOpen());
-    // The weapon's window opens from level 6.
+    // The weapon's window opens once the role is five days old.
     log.Take("");
+}
+
+class PushGiftWindows : public LoopActivityWindows {
+protected:
+    PushGiftWindows() { NetPushGift::Create(); }
+    ~PushGiftWindows() override { NetPushGift::Destroy(); }
+};
+
+TEST_F(PushGiftWindows, AnOfferWhoseGoodsAreAllBoughtIsTakenUpAndTheWindowCloses)
+{
+    Receive(Wire::G2U_PushGiftInfo{.list = {{.cfgId = 1, .state = 1, .time = kNow - 3600, .count = 1}}});
+    Receive(Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 9731, .buyCount = 1}}});
+    const Ref<Window> window = Open(WindowIDsStatic::PushGiftWindow(), 1);
+    const std::string offer = "PushGiftWindow/Offers/#1/";
+    EXPECT_EQ(TextOf(offer + "Time"), "Ends in 23h 0m");
+    EXPECT_TRUE(Exists(offer + "Goods/#1/SoldOut"));
+    EXPECT_FALSE(Exists(offer + "Goods/#1/BtnBuy"));
+    EXPECT_EQ(TextOf(offer + "Goods/#2/Name"), "Supply of keys");
+    Tap(offer + "Goods/#2/BtnBuy");
+    log.Take("");
+    EXPECT_TRUE(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().empty()) << "no diamonds";
+
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = 202, .num = 100}}});
+    Tap(offer + "Goods/#2/BtnBuy");
+    EXPECT_EQ(TakeSent<Wire::U2G_ShopGoodsInfoBuy>().at(0).cfgId, 9732);
+    Receive(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 9732, .count = 1, .result = 0});
+    Settle();
+    EXPECT_FALSE(window->IsOpen());
+    const auto reports = TakeSent<Wire::U2G_PushGift>();
+    ASSERT_EQ(reports.size(), 1U);
+    EXPECT_EQ(reports[0].state, 2) << "taken up";
+    EXPECT_EQ(NetPushGift::sharedInstance().GetAllValidGift().Count(), 0);
+}
+
+/// Milestones at 10, 20, ... 100 draws of gacha 7, and three at 5, 10 and 15 of gacha 8.
+LoopGachaTotalItem::Milestones Milestones(int32_t gacha)
+{
+    LoopGachaTotalItem::Milestones rows;
+    for (const Row<DBConfig::LoopActivityGachatotal>& row : DBConfig::LoopActivityGachatotal::All()) {
+        if (row->GachaId == gacha) {
+            rows.Add(row);
+        }
+    }
+    return rows;
+}
+
+TEST_F(LoopActivityWindows, TheMilestonesBarShowsThePageOfTheFirstUnclaimedOneEachAFifthOfIt)
+{
+    std::string csv = "id,loop_id,gacha_id,index,need_total\n";
+    for (int32_t k = 1; k <= 10; ++k) {
+        csv += std::to_string(k) + ",1,7," + std::to_string(k) + "," + std::to_string(10 * k) + "\n";
+    }
+    csv += "11,1,8,1,5\n12,1,8,2,10\n13,1,8,3,15\n";
+    Testing::LoadSampleTables({{"LoopActivityGachatotal", csv}});
+    const LoopGachaTotalItem::Milestones ten = Milestones(7);
+    const struct {
+        int32_t count, reward;
+        int32_t firstShown, index;
+        float fill;
+    } cases[] = {
+        {25, 0, 10, 2, 0.5F},
+        {25, 0b11, 10, 2, 0.5F},
+        // The second page's first fifth starts from no draws, not from the last milestone of the first.
+        {55, 0b11111, 60, 0, 55 * 0.2F / 60},
+        {100, 0b1111111111, 60, 4, 1},
+        {130, 0b1111111111, 60, 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        Msg::LoopActivityGacha record;
+        record.m_count = c.count;
+        record.m_reward = c.reward;
+        const LoopGachaTotalItem::Milestones page = LoopGachaTotalItem::GetShowList(ten, record);
+        ASSERT_EQ(page.Count(), 5);
+        EXPECT_EQ(page[0]->NeedTotal, c.firstShown);
+        const int32_t index = LoopGachaTotalItem::GetIndex(page, c.count);
+        EXPECT_EQ(index, c.index);
+        EXPECT_FLOAT_EQ(std::min(LoopGachaTotalItem::GetProgress(page, c.count, index), 1.0F), c.fill);
+    }
+    EXPECT_GT(LoopGachaTotalItem::GetProgress(LoopGachaTotalItem::GetShowList(ten, {}), 130, 4), 1.0F)
+        << "beyond the last milestone the bar is simply full";
+
+    // Three milestones make one short page, which reads no row past them even once they are all claimed.
+    const LoopGachaTotalItem::Milestones three = Milestones(8);
+    Msg::LoopActivityGacha allClaimed;
+    allClaimed.m_count = 40;
+    allClaimed.m_reward = 0b111;
+    const LoopGachaTotalItem::Milestones page = LoopGachaTotalItem::GetShowList(three, allClaimed);
+    EXPECT_EQ(page.Count(), 3);
+    EXPECT_EQ(LoopGachaTotalItem::GetIndex(page, 40), 2);
+    EXPECT_EQ(LoopGachaTotalItem::GetIndex({}, 40), 0);
+    EXPECT_FLOAT_EQ(LoopGachaTotalItem::GetProgress({}, 40, 0), 0);
 }
 
 } // namespace

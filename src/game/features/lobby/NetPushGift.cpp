@@ -4,8 +4,10 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/NetShell.h"
 #include "game/net/Networker.h"
 #include "game/net/Send.h"
+#include "game/net/WindowNames.h"
 #include "game/tables/Cond.h"
 #include "game/tables/Push.h"
 #include "game/tables/system/Global.h"
@@ -141,6 +143,17 @@ bool NetPushGift::CheckPushCond(int32_t cid, int32_t cond) const
     return TaskCondChecker::GetTaskProgress(row->Type, row->Value1, row->Value2) >= row->Count;
 }
 
+bool NetPushGift::TryPushOffers()
+{
+    bool pushed = false;
+    for (const Row<DBConfig::Push>& row : DBConfig::Push::All()) {
+        if (row->ItmeLack.Length() == 0) {
+            pushed = TryPushGift(row->id) || pushed;
+        }
+    }
+    return pushed;
+}
+
 bool NetPushGift::TryPushGift(int32_t cid)
 {
     const Row<DBConfig::Push> row = DBConfig::Push::Get(cid);
@@ -194,7 +207,7 @@ void NetPushGift::OnPushGiftResult(const Msg::G2U_PushGiftResult& msg)
     info->m_time = Now();
     ++info->m_count;
     if (info->m_state == static_cast<int8_t>(GiftState::PushSuccess)) {
-        // TODO(PushGiftWindow): WindowIDsStaticCache::TryGetOrOpenWindow(PushGiftWindow, {msg.m_cfgId}).
+        NetShell::current().OpenWindow(WindowNames::PushGiftWindow, msg.m_cfgId);
     } else if (info->m_state == static_cast<int8_t>(GiftState::PushFailed)) {
         UnlockManager::sharedInstance().CheckSystemUnlock();
     }

@@ -35,6 +35,8 @@ public:
     void RequestPushGift(int32_t cid, Msg::GiftState state);
     /// Proposes the offer when it is due; true when it was.
     bool TryPushGift(int32_t cid);
+    /// Proposes each offer that no shortage of an item brings up and that is due; true when one was.
+    bool TryPushOffers();
     /// The offer was taken up.
     void BuyGift(int32_t id) { m_PushInfos.Remove(id); }
 

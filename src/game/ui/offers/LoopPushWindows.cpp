@@ -30,18 +30,25 @@ ENGINE_REGISTER(RolePushWindow) {}
 
 ENGINE_REGISTER(WeaponPushWindow) {}
 
-std::string LoopPushWindow::BannerName() const
+Row<DBConfig::LoopActivityShow> LoopPushWindow::GetLoopActivityShow() const
 {
     const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
-    if (info) {
-        for (const Row<DBConfig::LoopActivityShow>& row : DBConfig::LoopActivityShow::All()) {
-            if (row->TemplateType == m_TemplateType && row->LoopId == info->m_loop &&
-                row->Type == static_cast<int32_t>(LoopActivityType::LoopGacha)) {
-                return std::string(row->AdTemplate);
-            }
+    if (!info) {
+        return nullptr;
+    }
+    for (const Row<DBConfig::LoopActivityShow>& row : DBConfig::LoopActivityShow::All()) {
+        if (row->TemplateType == m_TemplateType && row->LoopId == info->m_loop &&
+            row->Type == static_cast<int32_t>(LoopActivityType::LoopGacha)) {
+            return row;
         }
     }
-    return std::string(m_DefaultBanner);
+    return nullptr;
+}
+
+std::string LoopPushWindow::BannerName() const
+{
+    const Row<DBConfig::LoopActivityShow> row = GetLoopActivityShow();
+    return std::string(row ? row->AdTemplate : m_DefaultBanner);
 }
 
 void LoopPushWindow::OnAwake()

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "game/tables/runtime/Row.h"
 #include "game/ui/framework/UIWindow.h"
 
 #include <string_view>
+
+namespace DBConfig {
+class LoopActivityShow;
+}
 
 namespace TansyGame {
 
@@ -13,6 +18,8 @@ class LoopPushWindow : public UIWindow {
     ENGINE_TYPE(LoopPushWindow, UIWindow);
 
 public:
+    /// The round's row of the window's draws, whose banner this is; none without a round.
+    Row<DBConfig::LoopActivityShow> GetLoopActivityShow() const;
     /// The round's banner, or the window's own without a round or a row for it.
     std::string BannerName() const;
 

@@ -1,6 +1,7 @@
 #include "game/tables/Gacha.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Leaders.h"
+#include "devserver/game/features/LoopActivity.h"
 #include "devserver/game/features/Role.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/GachaWire.h"
@@ -220,6 +221,7 @@ int8_t Lottery(Player& player, const Wire::U2G_GachaLottery& request, Wire::G2U_
         freeTimes[gacha->id] = player.now();
     }
     draws.groups[gacha->CountGroup] = drawn + count;
+    CountLoopDraws(player, gacha->id, static_cast<int32_t>(awards.size()));
     success = {.cfgId = gacha->id, .type = request.type, .awardList = awards, .count = draws.groups[gacha->CountGroup]};
     return 0;
 }

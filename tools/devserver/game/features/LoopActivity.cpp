@@ -8,6 +8,8 @@
 #include "game/tables/LoopActivity.h"
 #include "game/tables/LoopActivityBox.h"
 #include "game/tables/LoopActivityExchange.h"
+#include "game/tables/LoopActivityGacha.h"
+#include "game/tables/LoopActivityGachatotal.h"
 #include "game/tables/LoopActivityTask.h"
 
 #include <algorithm>
@@ -32,7 +34,9 @@ struct LoopRound {
     bool bigReward = false;
     /// Task progress as last told to the client.
     std::map<int32_t, int32_t> told;
-    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told);
+    /// The items drawn from each of the round's gachas, and the milestones claimed.
+    std::map<int32_t, Wire::LoopActivityGacha> gachas;
+    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told, gachas);
 };
 
 namespace {
@@ -66,6 +70,14 @@ constexpr int8_t kBoxOpenedBefore = -5;
 constexpr int8_t kBoxNoKey = -6;
 constexpr int8_t kBoxBagFull = -7;
 constexpr int8_t kBoxChooseFirst = -8;
+
+constexpr int8_t kMilestoneNoSuchRow = -1;
+constexpr int8_t kMilestoneNotRunning = -2;
+constexpr int8_t kMilestoneOtherLoop = -3;
+constexpr int8_t kMilestoneNotReached = -4;
+constexpr int8_t kMilestoneClaimed = -5;
+constexpr int8_t kMilestoneBagFull = -6;
+constexpr int32_t kMilestoneBits = 32;
 
 constexpr int8_t kRewardNoSuchRow = -1;
 constexpr int8_t kRewardOtherLoop = -2;
@@ -167,8 +179,11 @@ void SendRound(Player& player)
 
     player.Send(Wire::G2U_LoopActivityBoxInfo{
         .level = static_cast<int8_t>(round.level), .box = round.boxes, .bigReward = round.bigReward});
-    // No pool of this event's draws is counted here yet.
-    player.Send(Wire::G2U_LoopActivityGachaInfo{});
+    Wire::G2U_LoopActivityGachaInfo gachas;
+    for (const auto& [id, gacha] : round.gachas) {
+        gachas.list.push_back(gacha);
+    }
+    player.Send(gachas);
 }
 
 void SendRoundOnRequest(Player& player, const Wire::U2G_LoopActivityInfo& /*request*/)
@@ -383,7 +398,71 @@ void Choose(Player& player, const Wire::U2G_LoopActivityBoxReward& request)
         .cfgId = request.cfgId, .index = request.index, .result = ChooseReward(player, request.cfgId, request.index)});
 }
 
+int8_t ClaimMilestone(Player& player, int32_t cfgId)
+{
+    const Row<DBConfig::LoopActivityGachatotal> row = DBConfig::LoopActivityGachatotal::Get(cfgId);
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!row || row->Index < 1 || row->Index > kMilestoneBits) {
+        return kMilestoneNoSuchRow;
+    }
+    if (!loop) {
+        return kMilestoneNotRunning;
+    }
+    if (row->LoopId != loop->id) {
+        return kMilestoneOtherLoop;
+    }
+    Wire::LoopActivityGacha& gacha = Round(player).gachas[row->GachaId];
+    gacha.gachaId = row->GachaId;
+    const auto bit = static_cast<int32_t>(1U << static_cast<uint32_t>(row->Index - 1));
+    if ((gacha.reward & bit) != 0) {
+        return kMilestoneClaimed;
+    }
+    if (gacha.count < row->NeedTotal) {
+        return kMilestoneNotReached;
+    }
+    std::vector<Wire::Item> rewards;
+    for (const auto [item, num] : {std::pair{row->Item1, row->Item1Num}, std::pair{row->Item2, row->Item2Num},
+                                   std::pair{row->Item3, row->Item3Num}}) {
+        if (item > 0 && num > 0) {
+            rewards.push_back({.cfgId = item, .num = num});
+        }
+    }
+    if (!Fits(player, rewards)) {
+        return kMilestoneBagFull;
+    }
+    Give(player, rewards, kNoItemReason);
+    gacha.reward |= bit;
+    return 0;
+}
+
+void ClaimDraws(Player& player, const Wire::U2G_LoopActivityGachaTotalReward& request)
+{
+    player.Send(Wire::G2U_LoopActivityGachaTotalRewardResult{.cfgId = request.cfgId,
+                                                             .result = ClaimMilestone(player, request.cfgId)});
+}
+
 } // namespace
+
+void CountLoopDraws(Player& player, int32_t gachaId, int32_t items)
+{
+    const Row<DBConfig::LoopActivity> loop = RunningLoop();
+    if (!loop) {
+        return;
+    }
+    for (const Row<DBConfig::LoopActivityGacha> row : DBConfig::LoopActivityGacha::All()) {
+        if (row->LoopId != loop->id) {
+            continue;
+        }
+        for (const int32_t id : row->GachaId) {
+            if (id == gachaId) {
+                Wire::LoopActivityGacha& gacha = Round(player).gachas[gachaId];
+                gacha.gachaId = gachaId;
+                gacha.count += items;
+                return;
+            }
+        }
+    }
+}
 
 void RefreshLoopTasks(Player& player)
 {
@@ -412,6 +491,7 @@ DEVSERVER_FEATURE(LoopActivity)
     feature.On(Exchange);
     feature.On(Open);
     feature.On(Choose);
+    feature.On(ClaimDraws);
 }
 
 } // namespace DevServer
