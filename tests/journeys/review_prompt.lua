@@ -3,14 +3,16 @@
 
 local battle = require "battle"
 
+-- What the server has heard of the review so far. It hears over the network, a few frames after the client has shown
+-- or closed the prompt.
+local heard = {}
 local function review_events()
-    local seen = {}
     for _, event in ipairs(server.service_events()) do
         if event.service == "review" then
-            seen[#seen + 1] = event.op
+            heard[#heard + 1] = event.op
         end
     end
-    return table.concat(seen, ",")
+    return table.concat(heard, ",")
 end
 
 start {}
@@ -23,10 +25,13 @@ wait_for("[StoreReviewPage]/Rate", 10)
 screenshot "review"
 tap "[StoreReviewPage]/Rate"
 wait_gone "[StoreReviewPage]"
-expect_equal(review_events(), "prompt,rated")
+wait_until(function()
+    local events = review_events()
+    return events == "prompt,rated", "it heard " .. events
+end, "the server to hear of the prompt and the rating")
 battle.leave_result()
 battle.enter_lobby()
 
 -- Nothing else asks on the way back.
 expect(not exists "[StoreReviewPage]", "one prompt only")
-expect_equal(review_events(), "")
+expect_equal(review_events(), "prompt,rated")
