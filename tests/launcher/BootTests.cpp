@@ -8,6 +8,7 @@
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/base/runtime/frame/BehaviourCallType.h"
 #include "kit/base/runtime/host/IBehaviour.h"
+#include "kit/base/runtime/scene/BehaviourCallbacks.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "kit/core/locale/Locale.h"
@@ -22,6 +23,7 @@ namespace {
 /// The callbacks that reached the entry object, each with the number of its call type.
 std::vector<std::string> g_calls;
 std::string g_failingCall;
+int32_t g_debugGuiPasses = 0;
 bool g_advertsFail = false;
 /// What the boot did with the game's service bridge.
 std::vector<std::string> g_services;
@@ -71,7 +73,7 @@ public:
     void OnCreation() override { Note("creation"); }
     void OnFrame() override { Note("frame"); }
     void OnLateFrame() override { Note("late"); }
-    void OnDebugGui() override {}
+    void OnDebugGui() override { ++g_debugGuiPasses; }
     void OnPauseChanged(bool paused) override { Note(paused ? "pause" : "resume"); }
     void OnQuit() override { Note("quit"); }
     void OnTeardown() override { Note("teardown"); }
@@ -94,15 +96,18 @@ protected:
     {
         g_calls.clear();
         g_failingCall.clear();
+        g_debugGuiPasses = 0;
         g_advertsFail = false;
         g_services.clear();
         files["AssetBundles/DefaultAssetBundleManifest.json"] = R"({"assets": {}, "bundles": {}})";
         Install();
     }
 
-    void Wake(const std::string& entryName = " TestGame ")
+    void Wake(const std::string& entryName = " TestGame ", bool debugLog = true)
     {
-        const Testing::TestNode node{"Entry", {{"BehaviourEntry", R"({"m_entryName": ")" + entryName + "\"}"}}};
+        const std::string settings = R"({"m_entryName": ")" + entryName + R"(", "m_enableDevelopmentDebugLog": )" +
+                                     (debugLog ? "true" : "false") + "}";
+        const Testing::TestNode node{"Entry", {{"BehaviourEntry", settings}}};
         Testing::TestBundle().Template("Assets/Resources/Default/Entry.prefab", node).UseAsBuiltIn();
         entry = Clone(Resources::Load<SceneObject>("Default/Entry"))->GetComponent<BehaviourEntry>();
     }
@@ -135,6 +140,24 @@ TEST_F(BootTest, HandsTheEnginesCallbacksToTheGame)
     EXPECT_TRUE(Application::isQuitRequested());
     Stop();
     EXPECT_EQ(g_calls, (Calls{"frame3", "late9", "frame3", "late9", "pause6", "resume6", "quit10", "teardown11"}));
+}
+
+TEST_F(BootTest, HandsTheDebugPassToTheGameOnlyWithDebugOutput)
+{
+    options.application.profile.isDebugBuild = true;
+    Install();
+    ASSERT_TRUE(Launch());
+    const int32_t before = g_debugGuiPasses;
+    RunFrames(3);
+    EXPECT_EQ(g_debugGuiPasses - before, 3);
+
+    Install();
+    g_debugGuiPasses = 0;
+    Wake(" TestGame ", false);
+    ASSERT_TRUE(RunUntil([this] { return static_cast<bool>(entry->main()); }));
+    RunFrames(3);
+    EXPECT_EQ(g_debugGuiPasses, 0);
+    EXPECT_FALSE(entry->GetComponent<BehaviourCallback_OnGUI>());
 }
 
 TEST_F(BootTest, GoesOnWithoutAGameThatIsMissingOrFails)

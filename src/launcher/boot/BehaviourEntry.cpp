@@ -22,6 +22,7 @@
 #include "kit/base/runtime/host/BuildPlatform.h"
 #include "kit/base/runtime/host/IBehaviour.h"
 #include "kit/base/runtime/math/Utils.h"
+#include "kit/base/runtime/scene/BehaviourCallbacks.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 #include "kit/base/runtime/singletons/Root.h"
 #include "kit/base/runtime/threads/MainThread.h"
@@ -145,7 +146,7 @@ void BehaviourEntry::OnCreate()
     ApplySettings();
     Log::Info("WebGameProgressor.Setup");
     WebGameProgressor::Setup();
-    // TODO(DebugGuiRelay): forward the immediate-mode debug interface to the entry object, once there is one.
+    SetupDebugGUI();
     BootDiagnostics::InitDebugger();
 
     transform()->SetParent(Root::root());
@@ -163,6 +164,24 @@ void BehaviourEntry::LogIdentity() const
                                    "buildNumber = {2}, deviceId = {3}, softId = {4}, revision = {5}",
                                    Application::info().productName, build.applicationIdentifier, build.buildNumber,
                                    Application::profile().deviceId, SoftID::id(), m_revisionTag);
+}
+
+void BehaviourEntry::SetupDebugGUI()
+{
+    // Before the diagnostics set-up, which switches debug output off for the profiler.
+    if (!UDebug::enabled()) {
+        return;
+    }
+    Ref<BehaviourCallback_OnGUI> relay = GetComponent<BehaviourCallback_OnGUI>();
+    if (!relay) {
+        relay = sceneObject()->AddComponent<BehaviourCallback_OnGUI>();
+    }
+    relay->onGUI.Reset();
+    relay->onGUI.Add(this, [this](const Ref<SceneObject>&) {
+        if (m_main) {
+            m_main->OnDebugGui();
+        }
+    });
 }
 
 void BehaviourEntry::ApplySettings() const

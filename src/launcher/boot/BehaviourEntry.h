@@ -59,6 +59,8 @@ protected:
 private:
     void LogIdentity() const;
     void ApplySettings() const;
+    /// With debug output on, the immediate-mode debug pass of every frame reaches the entry object.
+    void SetupDebugGUI();
     void ReleaseSplashAfterStartup();
 
     Routine Start();
