@@ -32,6 +32,8 @@ public:
     static void Pause(const HandleRef<Timer>& timer);
     static void Resume(const HandleRef<Timer>& timer);
 
+    /// Also those that have not had their first frame. Like any cancelled timer, each goes back to the pool at the next
+    /// frame.
     static void CancelAllRegisteredTimers();
     /// These two pass over timers that have not had their first frame.
     static void PauseAllRegisteredTimers();

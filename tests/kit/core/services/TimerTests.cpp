@@ -73,5 +73,23 @@ TEST_F(Countdown, CallbacksMayThrowAndCancelEverything)
     EXPECT_EQ(log.Take("broken"), 1);
 }
 
+TEST_F(Countdown, CancellingAllEndsTheWaitingOnesAsWellAsTheRunningOnes)
+{
+    const HandleRef<Timer> running = Timer::Register(1, note);
+    RunFrames();
+    const HandleRef<Timer> waiting = Timer::Register(1, note);
+    Timer::CancelAllRegisteredTimers();
+    EXPECT_TRUE(running->isCancelled());
+    EXPECT_TRUE(waiting->isCancelled());
+    EXPECT_EQ(waiting->GetTimeElapsed(), 0.0f);
+
+    // Both go back to the pool at the next frame, as a timer cancelled alone does.
+    RunFrames();
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(waiting);
+    RunFrames(8);
+    EXPECT_TRUE(firedIn.empty());
+}
+
 } // namespace
 } // namespace OrvenKit
