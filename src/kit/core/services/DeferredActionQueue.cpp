@@ -8,6 +8,7 @@
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/frame/BehaviourCallType.h"
 #include "kit/base/runtime/frame/GlobalUpdate.h"
+#include "kit/core/assets/records/AssetObject.h"
 #include "kit/core/services/FrameTimeStat.h"
 
 #include <algorithm>
@@ -208,7 +209,7 @@ ID64 Enqueue(UpdateType type, ExcAction entry)
         entry.nameId = std::exchange(state.nextNameId, 0);
     }
     if (std::exchange(state.nextNeedsCallStack, false) && UDebug::enabled()) {
-        entry.callStack = UDebug::GetCallStack(kCallStackSkip);
+        entry.callStack = AssetObject::AppendExtraStackInfo(UDebug::GetCallStack(kCallStackSkip));
     }
     // Behind whatever still waits there, so that the order of posting holds.
     const bool mustWait = phase.isTicking || !phase.posted.empty();

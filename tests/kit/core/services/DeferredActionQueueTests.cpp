@@ -5,6 +5,7 @@
 #include "kit/base/collections/AsyncID.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/frame/GlobalUpdate.h"
+#include "kit/core/assets/records/AssetObject.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/FrameTimeStat.h"
 #include "support/kit/KitTest.h"
@@ -146,10 +147,13 @@ TEST_F(DeferredActions, FailuresAreLoggedAndTheRestGoOn)
     EXPECT_EQ(log.Take("broken"), 1);
 
     UDebug::SetEnable(true);
+    AssetObject::hooks().parseCallstackExtraInfo = [](std::string_view) { return "in the loader"; };
     MarkNextActionWithDebugCallStack();
     PostTask(fail, 0);
     RunFrames();
+    EXPECT_TRUE(log.Contains("\n[Extra]\nin the loader'\n>>\nexception:"));
     EXPECT_EQ(log.Take("Execute task error.\n>>\ncreate on stack:"), 1);
+    AssetObject::hooks().parseCallstackExtraInfo = nullptr;
 
     EngineUtils::SetGlobalPreUpdateRegister({});
     EXPECT_EQ(PostAction(Note('x'), 0, UpdateType::PreUpdate), ID64::Zero);
