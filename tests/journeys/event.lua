@@ -32,6 +32,12 @@ wait_for(page .. "ActivityBox/BoxRewardList/#6")
 expect_text(page .. "ActivityBox/Layer", "Level 1")
 wait(0.5)
 screenshot "boxes"
+tap(page .. "ActivityBox/BtnBoxReview")
+wait_for "ActivityBoxReviewWindow/RewardList/#6"
+wait(0.5)
+screenshot "contents"
+tap "ActivityBoxReviewWindow/BtnClose"
+wait_gone "ActivityBoxReviewWindow"
 
 tap "LoopActivityWindow/TabList/#2"
 wait_for(page .. "ActivityTask/TaskList/#3")
