@@ -5,6 +5,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Enum.h"
+#include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
 #include "kit/base/logging/FunctionCallStack.h"
 #include "kit/base/logging/UDebug.h"
@@ -226,10 +227,16 @@ int32_t GetTargetFPS()
     if (device.isMobile) {
         return target >= 0 ? target : device.refreshRate;
     }
-    if (target >= 1) {
-        return target;
+    // With vertical sync on, the monitor sets the pace and the target is not heeded.
+    const int32_t refreshRate = device.refreshRate >= 1 ? device.refreshRate : kUsualRefreshRate;
+    switch (Screen::vSyncCount()) {
+    case 1:
+        return refreshRate;
+    case 2:
+        return refreshRate / 2;
+    default:
+        return target >= 1 ? target : refreshRate;
     }
-    return device.refreshRate >= 1 ? device.refreshRate : kUsualRefreshRate;
 }
 
 void Dump()

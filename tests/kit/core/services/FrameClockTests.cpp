@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Frame.h"
+#include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
 #include "kit/core/services/FrameRateStatistics.h"
 #include "kit/core/services/GamePlayerLoop.h"
@@ -38,6 +39,22 @@ TEST_F(FrameClock, MeasuresWorkAndDrawingAndGradesASlowdown)
         RunFrames();
     }
     EXPECT_NEAR(GamePlayerLoop::longTermFPS(), 15, 0.1);
+}
+
+TEST_F(FrameClock, VerticalSyncSetsTheTargetRateOverTheApplicationsOwn)
+{
+    struct Case {
+        int32_t vSyncCount;
+        int32_t targetFrameRate;
+        int32_t expected;
+    };
+    options.application.profile.isMobile = false;
+    Restart();
+    for (const Case& c : {Case{0, 30, 30}, {0, -1, 60}, {1, 30, 60}, {2, -1, 30}, {3, 45, 45}}) {
+        Screen::SetVSyncCount(c.vSyncCount);
+        Application::SetTargetFrameRate(c.targetFrameRate);
+        EXPECT_EQ(GamePlayerLoop::GetTargetFPS(), c.expected) << c.vSyncCount << ", " << c.targetFrameRate;
+    }
 }
 
 TEST(FrameRateStatistics, AWindowDropsItsOldestAndAGradeMustHold)
