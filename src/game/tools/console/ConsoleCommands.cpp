@@ -34,6 +34,7 @@
 #include "kit/core/lua/state/NativeLuaState.h"
 #include "kit/core/native/DLLAPI.h"
 #include "kit/core/native/NativeAPI.h"
+#include "kit/core/presentation/Message.h"
 #include "kit/core/services/FrameRateOverlay.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/debug/BootDiagnostics.h"
@@ -208,18 +209,23 @@ void ConsoleCommands::app_nochannelsdk(bool flag)
 
 std::vector<Value> ConsoleCommands::ParseArguments(std::string_view parameters)
 {
-    // TODO(Message): Message::ParseParams(parameters, ""), which types each piece the same way.
+    Game::Message::Params parsed;
+    Game::Message::ParseParams(parsed, parameters);
     std::vector<Value> values;
-    for (const std::string& piece : Text::SplitAny(parameters, ", ", Text::EmptyPieces::Drop)) {
-        if (const std::optional<bool> truth = Text::ParseBool(piece)) {
-            values.emplace_back(*truth);
-        } else if (const std::optional<int64_t> integer = Text::ParseInt64(piece)) {
-            values.emplace_back(*integer);
-        } else if (const std::optional<double> real = Text::ParseDouble(piece)) {
-            values.emplace_back(*real);
-        } else {
-            values.emplace_back(piece);
-        }
+    values.reserve(parsed.size());
+    for (auto& [type, value] : parsed) {
+        std::visit(
+            [&values](auto& held) {
+                using Held = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<Held, bool> || std::is_same_v<Held, std::string>) {
+                    values.emplace_back(std::move(held));
+                } else if constexpr (std::is_same_v<Held, float>) {
+                    values.emplace_back(static_cast<double>(held));
+                } else {
+                    values.emplace_back(static_cast<int64_t>(held));
+                }
+            },
+            value);
     }
     return values;
 }
