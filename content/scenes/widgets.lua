@@ -125,11 +125,20 @@ local help = box "Help" {
     },
 }
 
+-- Texts too big for their boxes, beyond the right edge of the screen, for the journey that checks what the census tells
+-- of a label.
+local misfits = box "Misfits" {
+    size = {400, 200}, at = "right", pos = {600, 0},
+    caption "TooWide" {text = "Far too wide for its box", wrap = false, overflow = "Visible", size = {120, 60}, at = "top"},
+    caption "TooTall" {text = "Far too many words for so small a box", overflow = "Truncate", size = {200, 60}, at = "bottom"},
+}
+
 scene("Widgets", {
     node "EventSystem" {component "EventSystem" {}},
     canvas "Gallery" {
         image "Backdrop" {sprite = "UI/Texture/page.png"},
         column "Body" {inset = {0, 70, 0, 40}, spacing = 1.5 * gap, header, quest, settings, ranking},
         help,
+        misfits,
     },
 })

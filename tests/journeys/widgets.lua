@@ -50,8 +50,9 @@ tap "Region/List/=ประเทศไทย"
 expect_equal(get("Region", "Dropdown.value"), 2)
 expect_text("Region/Caption", "ประเทศไทย")
 
--- Scroll view: what the mask hides cannot be touched until it has been scrolled in.
+-- Scroll view: what the mask hides cannot be touched, nor seen, until it has been scrolled in.
 expect(obstacle "Loot/scroll", "the last reward to be out of reach")
+expect(layout("Loot/scroll")[1].masked, "the census to see the last reward masked")
 fling("Loot", -400, 0)
 tap "Loot/scroll"
 expect_equal(get("Loot", "ScrollView.normalizedPosition")[1], 1, 0.01)
@@ -64,6 +65,17 @@ fling("Ranking", 0, 400)
 wait(4)
 expect(get("Ranking", "RecyclingScrollView.firstIndex") > 12, "the list to coast on")
 expect(count "Ranking/Content" <= 8, "only the rows in sight to exist")
+
+-- What the census tells of a label: the size of its text against its box, and where it lies.
+local name = layout("Player")[1]
+expect(name.width > 0 and name.width <= name.boxWidth and name.height > 0 and name.height <= name.boxHeight,
+       "the name to fit its box")
+expect(name.onScreen == "all" and not name.masked and not name.truncated, "the name to be seen whole")
+local wide, tall = layout("Misfits/TooWide")[1], layout("Misfits/TooTall")[1]
+expect(wide.width > wide.boxWidth and wide.height <= wide.boxHeight and not wide.truncated,
+       "a caption that does not wrap to stick out of its box")
+expect(tall.truncated and tall.height <= tall.boxHeight, "a caption that cuts its lines to have lost some")
+expect(wide.onScreen == "none" and tall.onScreen == "none", "the misfits to lie off the screen")
 
 tap "Region"
 screenshot "worked"

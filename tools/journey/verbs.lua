@@ -123,6 +123,11 @@ function census(type)
     return ask { verb = "census", type = type }
 end
 
+function layout(path)
+    wait_for(path)
+    return ask { verb = "layout", path = path }
+end
+
 function tappables()
     return ask { verb = "tappables" }
 end

@@ -6,11 +6,18 @@
 #include "engine/core/Service.h"
 #include "engine/entities/EntityWorlds.h"
 #include "engine/entities/Jobs.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Control.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/text/Label.h"
+#include "game/ui/widgets/UIText.h"
 #include "game/units/Unit.h"
+#include "journey/client/Nodes.h"
 
 #include <fmt/format.h>
 #include <malloc.h>
@@ -105,7 +112,110 @@ std::string PlaceOf(Object& object)
     return fmt::format("{}:{}{}", scene ? scene->path() : "", path, sceneObject->activeInHierarchy() ? "" : "*");
 }
 
+/// A screen's pixel of rounding is no fault.
+constexpr float kScreenTolerance = 1;
+
+/// Sets what the label reads and how its text fits its box, and gives where the text lies in the node.
+Rect DescribeText(Label& label, Value& entry)
+{
+    entry.Set("text", label.richText() ? RichText::Strip(label.text()) : label.text());
+    if (const auto* text = label.As<TansyGame::UIText>(); text && text->textID() >= 0) {
+        entry.Set("textId", text->textID());
+    }
+    const Rect box = label.rectTransform()->rect();
+    entry.Set("boxWidth", box.width);
+    entry.Set("boxHeight", box.height);
+    const TextLayout& laid = label.layout();
+    const std::vector<TextLayout::Line>& lines = laid.lines();
+    const bool isEmpty = std::ranges::all_of(lines, [](const TextLayout::Line& line) { return line.box.width <= 0; });
+    entry.Set("truncated", lines.empty() || lines.back().end < laid.glyphs().size());
+    if (isEmpty) {
+        entry.Set("width", 0.0);
+        entry.Set("height", 0.0);
+        return box;
+    }
+    Vector2 low(Math::kInfinity, Math::kInfinity);
+    Vector2 high(-Math::kInfinity, -Math::kInfinity);
+    for (const TextLayout::Line& line : lines) {
+        low = {std::min(low.x, line.box.x), std::min(low.y, line.box.y)};
+        high = {std::max(high.x, line.box.xMax()), std::max(high.y, line.box.yMax())};
+    }
+    // The last line's box reaches below its glyphs by what sets it apart from a next line.
+    const float margin = lines.back().box.height - lines.back().textSize * laid.scale();
+    const Rect ink = Rect::MinMax(low.x, low.y + margin, high.x, high.y);
+    entry.Set("width", ink.width);
+    entry.Set("height", ink.height);
+    return ink;
+}
+
+/// The sibling indexes from the root down to the node.
+std::vector<int32_t> PlaceInTree(const Transform& node)
+{
+    std::vector<int32_t> place;
+    for (Ref<Transform> at = node.transform(); at; at = at->parent()) {
+        place.push_back(at->siblingIndex());
+    }
+    std::ranges::reverse(place);
+    return place;
+}
+
+/// Which window is drawn over the point: the hit's, when it comes after the node's own in the tree.
+Ref<Behaviour> WindowOver(const Transform& node, const Behaviour* own, Vector2 point)
+{
+    const Ref<SceneObject> hit = EventSystem::current() ? EventSystem::Raycast(point) : nullptr;
+    const Ref<Behaviour> over = hit ? WindowOf(*hit->transform()) : nullptr;
+    if (!over || over == own) {
+        return nullptr;
+    }
+    return PlaceInTree(*over->transform()) > PlaceInTree(own ? *own->transform() : node) ? over : nullptr;
+}
+
 } // namespace
+
+Value DescribeLayout(Transform& root)
+{
+    Value found = Value::List{};
+    const Rect screen({}, Screen::size());
+    const Ref<Behaviour> window = WindowOf(root);
+    std::vector<Ref<Transform>> level{Ref<Transform>(&root)};
+    for (size_t index = 0; index < level.size(); ++index) {
+        Transform& node = *level[index];
+        for (const Ref<Transform> child : node.children()) {
+            if (child->sceneObject()->activeInHierarchy()) {
+                level.push_back(child);
+            }
+        }
+        auto* rect = node.As<RectTransform>();
+        const Ref<Label> label = node.GetComponent<Label>();
+        const bool isLabel = label && label->enabled();
+        if (!rect || (!isLabel && !node.GetComponent<Control>())) {
+            continue;
+        }
+        Value entry = Value::Map{{"path", node.path()}};
+        const Rect seen = isLabel ? DescribeText(*label, entry) : rect->rect();
+        const Vector2 low = rect->LocalToScreen(seen.min());
+        const Vector2 high = rect->LocalToScreen(seen.max());
+        const Vector2 middle = (low + high) / 2;
+        entry.Set("x", middle.x);
+        entry.Set("y", middle.y);
+        const Rect onScreen = Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                                           std::max(low.y, high.y));
+        const Rect inside = Rect::MinMax(std::max(onScreen.x, screen.x - kScreenTolerance),
+                                         std::max(onScreen.y, screen.y - kScreenTolerance),
+                                         std::min(onScreen.xMax(), screen.xMax() + kScreenTolerance),
+                                         std::min(onScreen.yMax(), screen.yMax() + kScreenTolerance));
+        const bool isWhole = inside.width >= onScreen.width && inside.height >= onScreen.height;
+        const bool isNone = inside.width <= 0 || inside.height <= 0;
+        entry.Set("onScreen", isWhole ? "all" : isNone ? "none" : "part");
+        const bool isMasked = IsMasked(node, middle);
+        entry.Set("masked", isMasked);
+        if (const Ref<Behaviour> over = isMasked ? nullptr : WindowOver(node, window.get(), middle)) {
+            entry.Set("coveredBy", over->name());
+        }
+        found.Add(std::move(entry));
+    }
+    return found;
+}
 
 Value DescribeObjects(std::string_view typeName)
 {

@@ -73,19 +73,6 @@ Ref<Transform> Follow(Nodes level, std::span<const std::string> steps)
     return nullptr;
 }
 
-bool IsMasked(const Transform& start, Vector2 point)
-{
-    for (Ref<Transform> node = start.transform(); node; node = node->parent()) {
-        if (const Mask* mask = FindEnabled<Mask>(*node); mask && !mask->rectTransform()->ContainsScreenPoint(point)) {
-            return true;
-        }
-        if (const Canvas* canvas = FindEnabled<Canvas>(*node); canvas && canvas->overrideSorting()) {
-            break;
-        }
-    }
-    return false;
-}
-
 /// Why a touch at that point would not work the node; null when it would.
 Value ObstacleTo(Transform& node, Vector2 point)
 {
@@ -207,13 +194,47 @@ Value CallStatic(std::string_view name, std::span<const Value> arguments)
     return WithNames(member.kind == Member::Kind::Method ? member.Call({}, arguments) : member.Get());
 }
 
+bool IsMasked(const Transform& node, Vector2 point)
+{
+    for (Ref<Transform> at = node.transform(); at; at = at->parent()) {
+        if (const Mask* mask = FindEnabled<Mask>(*at); mask && !mask->rectTransform()->ContainsScreenPoint(point)) {
+            return true;
+        }
+        if (const Canvas* canvas = FindEnabled<Canvas>(*at); canvas && canvas->overrideSorting()) {
+            break;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Windows are told by the name of their class, so that the runner needs no header of the game.
+bool IsWindow(const Behaviour& behaviour)
+{
+    return std::ranges::any_of(behaviour.GetType().lineage(),
+                               [](const Type* type) { return type->name() == "Window"; });
+}
+
+} // namespace
+
+Ref<Behaviour> WindowOf(const Transform& node)
+{
+    for (Ref<Transform> at = node.transform(); at; at = at->parent()) {
+        for (const Ref<Behaviour> behaviour : at->sceneObject()->GetComponents<Behaviour>()) {
+            if (IsWindow(*behaviour)) {
+                return behaviour;
+            }
+        }
+    }
+    return nullptr;
+}
+
 Value OpenWindows()
 {
-    // By name, so that the runner needs no header of the game.
-    const auto isWindow = [](const Type* type) { return type->name() == "Window"; };
     Value names = Value::List{};
     for (const Ref<Behaviour> behaviour : Scenes::FindComponents<Behaviour>()) {
-        if (std::ranges::any_of(behaviour->GetType().lineage(), isWindow)) {
+        if (IsWindow(*behaviour)) {
             names.Add(behaviour->name());
         }
     }

@@ -144,6 +144,11 @@ private:
                  return request["type"].isNull() ? TakeCensus() : DescribeObjects(request["type"].AsString());
              }},
             {"tappables", [](const Value&) { return TappableNodes(); }},
+            {"layout",
+             [](const Value& request) {
+                 const Ref<Transform> node = FindNode(request["path"].AsString());
+                 return node ? DescribeLayout(*node) : Value();
+             }},
             {"look",
              [](const Value& request) {
                  const Ref<Transform> node = FindNode(request["path"].AsString());
