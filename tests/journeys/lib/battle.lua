@@ -19,9 +19,9 @@ function battle.log_in()
 end
 
 -- A guest whose first battle is behind it, with what the server should also hold, back in the lobby. The guided battle
--- was lost after 50 s, so the first stage is now played on its own map.
-function battle.returning_player(saved)
-    start {}
+-- was lost after 50 s, so the first stage is now played on its own map. `options` are those of `start`.
+function battle.returning_player(saved, options)
+    start(options or {})
     battle.log_in()
     wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
     quit()
@@ -30,7 +30,7 @@ function battle.returning_player(saved)
         state[name] = value
     end
     server.save(state)
-    start {}
+    start(options or {})
     battle.log_in()
     battle.enter_lobby()
 end
