@@ -83,10 +83,9 @@ std::string GOU_CrashReportUploader::Md5String(std::string_view str)
     return Md5::Hex(str);
 }
 
-const std::string& GOU_CrashReportUploader::Key()
+std::string GOU_CrashReportUploader::Key()
 {
-    static const std::string key = ApplicationStreamingAssetsLoader::Config::global()["debug_log"]["key"].StringOr("");
-    return key;
+    return ApplicationStreamingAssetsLoader::Config::global()["debug_log"]["key"].StringOr("");
 }
 
 // The form.

@@ -59,7 +59,7 @@ private:
     void Tell(float progress, bool succeeded);
     void Finish();
     /// The sixteen characters shared with the service, from the configuration.
-    static const std::string& Key();
+    static std::string Key();
 
     Engine::RoutineHandle m_uploader;
     float m_progress = -1;
