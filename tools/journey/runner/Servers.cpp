@@ -7,6 +7,9 @@
 #include "engine/platform/Files.h"
 #include "pack/Packer.h"
 
+#include <boost/asio/error.hpp>
+#include <boost/system/system_error.hpp>
+
 #include <utility>
 
 namespace Journey {
@@ -147,7 +150,16 @@ DevServer::ContentServer& Servers::content()
 void Servers::StartContent(const Value& folder)
 {
     m_contentFolder = folder.StringOr(m_contentFolder.string());
-    m_content.emplace(m_contentFolder, m_contentPort);
+    try {
+        m_content.emplace(m_contentFolder, m_contentPort);
+    } catch (const boost::system::system_error& error) {
+        // Between a stop and a start another program on this machine may take the port over; a client started after
+        // this gets the new address.
+        if (m_contentPort == 0 || error.code() != boost::asio::error::address_in_use) {
+            throw;
+        }
+        m_content.emplace(m_contentFolder, uint16_t{0});
+    }
     DevServer::AnnounceOwnAddress(*m_content, m_contentFolder);
     DevServer::AcceptBeacons(*m_content);
     m_logUploads.Serve(*m_content);
