@@ -18,6 +18,12 @@ ENGINE_REGISTER(GOU_AssetPathList)
     type.Field("m_pathList", &GOU_AssetPathList::m_pathList);
 }
 
+ENGINE_REGISTER(GOU_AssetReferencePathList)
+{
+    type.Field("m_tag", &GOU_AssetReferencePathList::m_tag);
+    type.Field("m_pathList", &GOU_AssetReferencePathList::m_pathList);
+}
+
 ENGINE_REGISTER(AssetPathListPro::Item)
 {
     type.Field("withDependencies", &AssetPathListPro::Item::withDependencies);

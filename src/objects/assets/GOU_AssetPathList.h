@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace GOUtility {
@@ -34,6 +35,15 @@ public:
     std::span<const Item> pathList() const { return m_pathList; }
 
     std::vector<Item> m_pathList;
+};
+
+/// Asset paths under a tag, for whoever looks the tag up.
+class GOU_AssetReferencePathList final : public Engine::Behaviour {
+    ENGINE_TYPE(GOU_AssetReferencePathList, Engine::Behaviour);
+
+public:
+    std::string m_tag;
+    std::vector<AssetReferencePath> m_pathList;
 };
 
 /// A list of paths with their dependency flags, owned by a scene object.
