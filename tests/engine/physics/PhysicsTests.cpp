@@ -1,0 +1,199 @@
+#include "engine/core/math/Quaternion.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "support/engine/EngineTest.h"
+
+#include <cmath>
+
+using namespace Engine;
+
+namespace {
+
+class Physics3D : public Testing::EngineTest {
+protected:
+    Ref<BoxCollider> Box(Vector3 position, Vector3 size = Vector3::One())
+    {
+        const Ref<SceneObject> object = SceneObject::Create("box");
+        object->transform()->SetPosition(position);
+        const Ref<BoxCollider> box = object->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        return box;
+    }
+
+    Ref<SphereCollider> Ball(Vector3 position, float radius)
+    {
+        const Ref<SceneObject> object = SceneObject::Create("ball");
+        object->transform()->SetPosition(position);
+        const Ref<SphereCollider> ball = object->AddComponent<SphereCollider>();
+        ball->SetRadius(radius);
+        return ball;
+    }
+};
+
+TEST_F(Physics3D, ARayMeetsTheNearestFaceOfATurnedScaledBox)
+{
+    // A unit box, doubled in size and turned 45 degrees about y: its corner faces the ray at sqrt(2) from the centre.
+    const Ref<BoxCollider> box = Box({0, 0, 10});
+    box->transform()->SetLocalScale({2, 2, 2});
+    box->transform()->SetRotation(Quaternion::Euler(0, 45, 0));
+    const std::optional<RaycastHit> hit = Physics::Raycast(Ray({0, 0.5F, 0}, {0, 0, 1}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, box);
+    EXPECT_NEAR(hit->distance, 10 - std::sqrt(2.0F), 1e-4F);
+    EXPECT_NEAR(hit->point.z, 10 - std::sqrt(2.0F), 1e-4F);
+    EXPECT_LT(hit->normal.z, 0);
+
+    // Straight down onto the top, 0.5 + 1 above the centre.
+    const std::optional<RaycastHit> down = Physics::Raycast(Ray({0, 5, 10}, {0, -1, 0}));
+    ASSERT_TRUE(down);
+    EXPECT_NEAR(down->distance, 4, 1e-4F);
+    EXPECT_NEAR(down->normal.y, 1, 1e-5F);
+}
+
+TEST_F(Physics3D, ARayIsHeldByItsLengthItsLayersAndTriggers)
+{
+    const Ref<BoxCollider> box = Box({0, 0, 5});
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), 4)) << "4.5 away";
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), 4.5F));
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 5}, {0, 0, 1}))) << "starts inside";
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 0}))) << "no direction";
+
+    box->sceneObject()->SetLayer(31);
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), Math::kInfinity, ~(1U << 31)));
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), Math::kInfinity, 1U << 31)) << "the top bit";
+
+    box->SetTrigger(true);
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1})));
+    EXPECT_TRUE(
+        Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), Math::kInfinity, Physics::kAllLayers, QueryTriggers::Collide));
+
+    box->SetEnabled(false);
+    EXPECT_FALSE(
+        Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), Math::kInfinity, Physics::kAllLayers, QueryTriggers::Collide));
+    box->SetEnabled(true);
+    box->sceneObject()->SetActive(false);
+    EXPECT_FALSE(
+        Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), Math::kInfinity, Physics::kAllLayers, QueryTriggers::Collide));
+}
+
+TEST_F(Physics3D, ABufferKeepsTheNearestHitsFirst)
+{
+    // Forty boxes along z, made from the far end, so that the order of making is not the order of distance.
+    for (int32_t i = 40; i >= 1; --i) {
+        Box({0, 0, 2.0F * static_cast<float>(i)});
+    }
+    Ball({0, 0, 3}, 0.5F);
+    Physics::HitBuffer hits;
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 0}, {0, 0, 1}), hits), Physics::kMaxHits);
+    EXPECT_NEAR(hits[0].distance, 1.5F, 1e-5F);
+    EXPECT_NEAR(hits[1].distance, 2.5F, 1e-5F) << "the ball";
+    EXPECT_EQ(hits[1].collider->sceneObject()->name(), "ball");
+    EXPECT_NEAR(hits[31].distance, 2.0F * 31 - 0.5F, 1e-4F) << "the 31st box";
+    for (size_t i = 1; i < hits.size(); ++i) {
+        EXPECT_LE(hits[i - 1].distance, hits[i].distance);
+    }
+}
+
+TEST_F(Physics3D, ACapsuleMeetsBallsAndBoxesWhereItsSurfaceTouches)
+{
+    // An upright capsule from y = -1 to 1, radius 0.5, moved along x.
+    const Vector3 bottom{0, -1, 0};
+    const Vector3 top{0, 1, 0};
+    Physics::HitBuffer hits;
+
+    // A ball of radius 1 at (5, 3): the capsule's top end touches it when 1.5 from its centre, at x = 5 - sqrt(2.25 -
+    // 4) does not exist, so it is missed; at (5, 2) the top meets it at x = 5 - sqrt(1.5² - 1²).
+    const Ref<SphereCollider> high = Ball({5, 3, 0}, 1);
+    EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 0);
+    high->transform()->SetPosition({5, 2, 0});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
+    EXPECT_NEAR(hits[0].distance, 5 - std::sqrt(1.25F), 1e-4F);
+    EXPECT_NEAR(Length(hits[0].point - Vector3(5, 2, 0)), 1, 1e-4F) << "on the ball";
+    high->sceneObject()->SetActive(false);
+
+    // A face: a box whose near face is at x = 4 is met after 3.5.
+    const Ref<BoxCollider> wall = Box({5, 0, 0}, {2, 1, 1});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
+    EXPECT_NEAR(hits[0].distance, 3.5F, 0.02F);
+    EXPECT_NEAR(hits[0].normal.x, -1, 1e-4F);
+    EXPECT_NEAR(hits[0].point.x, 4, 0.02F);
+
+    // An edge: the box lowered so that its top edge at y = -1.2 is met by the capsule's rounded bottom, 0.2 below its
+    // lowest centre, at a sideways reach of sqrt(0.5² - 0.2²).
+    wall->transform()->SetPosition({5, -1.7F, 0});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
+    EXPECT_NEAR(hits[0].distance, 4 - std::sqrt(0.21F), 0.02F);
+
+    // Overlapping where it starts: distance 0, against the sweep.
+    wall->transform()->SetPosition({0.5F, 0, 0});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[0].normal, Vector3(-1, 0, 0));
+    EXPECT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {-1, 0, 0}, hits, Math::kInfinity, 0), 0) << "no layers";
+}
+
+class Bodies : public Physics3D {
+protected:
+    Ref<Rigidbody> Body(Vector3 position)
+    {
+        const Ref<SceneObject> object = SceneObject::Create("body");
+        object->transform()->SetPosition(position);
+        return object->AddComponent<Rigidbody>();
+    }
+};
+
+TEST_F(Bodies, ABodyFallsUnderGravityUnlessKinematic)
+{
+    const Ref<Rigidbody> falling = Body({0, 0, 0});
+    const Ref<Rigidbody> held = Body({5, 0, 0});
+    held->SetKinematic(true);
+    const Ref<Rigidbody> floating = Body({10, 0, 0});
+    floating->SetUseGravity(false);
+    floating->SetVelocity({1, 0, 0});
+    floating->SetAngularDrag(0);
+    floating->SetAngularVelocity({0, Math::kPi, 0});
+    RunSeconds(1);
+
+    // Fifty steps of 0.02 s: the speed grows by g each second, and each step moves by the speed it has reached.
+    EXPECT_NEAR(falling->velocity().y, -9.81F, 0.01F);
+    EXPECT_NEAR(falling->position().y, -9.81F * 0.02F * 0.02F * (50 * 51 / 2), 0.02F);
+    EXPECT_EQ(held->position(), Vector3(5, 0, 0));
+    EXPECT_NEAR(floating->position().x, 11, 0.01F);
+    EXPECT_NEAR(floating->position().y, 0, 1e-6F);
+    EXPECT_NEAR(std::abs(floating->rotation().eulerAngles().y - 180), 0, 2) << "half a turn in a second";
+}
+
+TEST_F(Bodies, DragSlowsABodyAndAStillBodyFallsAsleepTillWoken)
+{
+    Physics::SetGravity({});
+    const Ref<Rigidbody> body = Body({});
+    body->SetDrag(5);
+    body->SetVelocity({1, 0, 0});
+    RunSeconds(0.2);
+    // Each step keeps 1 - 5 × 0.02 = 0.9 of the speed.
+    EXPECT_NEAR(body->velocity().x, std::pow(0.9F, 10), 0.02F);
+    EXPECT_FALSE(body->IsSleeping());
+    ASSERT_TRUE(RunUntil([&] { return body->IsSleeping(); }, 5));
+    EXPECT_EQ(body->velocity(), Vector3());
+    const Vector3 resting = body->position();
+    RunSeconds(0.5);
+    EXPECT_EQ(body->position(), resting);
+
+    body->SetVelocity({0, 2, 0});
+    EXPECT_FALSE(body->IsSleeping());
+    RunSeconds(0.1);
+    EXPECT_GT(body->position().y, resting.y);
+
+    body->Sleep();
+    Physics::SetGravity({0, -10, 0});
+    RunSeconds(0.5);
+    EXPECT_EQ(body->velocity(), Vector3()) << "gravity does not wake a sleeping body";
+    body->WakeUp();
+    RunSeconds(0.1);
+    EXPECT_LT(body->velocity().y, 0);
+}
+
+} // namespace
