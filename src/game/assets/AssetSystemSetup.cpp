@@ -52,7 +52,8 @@ struct Options {
           disableIncrementalSweeping(abm["disable_incremental_ab_sweeping"].BoolOr(false)),
           deepUnloadLeafOnly(abm["bundle_deep_unload_leaf_only"].BoolOr(true)),
           disableNativeDecompressor(abm["disable_native_decompressor"].BoolOr(false)),
-          memoryControlLevel(static_cast<int32_t>(abm["memory_ctrl_level"].IntegerOr(1)) & kAllMemoryLevels)
+          memoryControlLevel(static_cast<int32_t>(abm["memory_ctrl_level"].IntegerOr(1)) & kAllMemoryLevels),
+          isMemoryControlLevelSet(abm.Find("memory_ctrl_level") != nullptr)
     {}
 
     bool disablePlugins;
@@ -62,6 +63,7 @@ struct Options {
     bool deepUnloadLeafOnly;
     bool disableNativeDecompressor;
     int32_t memoryControlLevel;
+    bool isMemoryControlLevelSet;
 };
 
 /// Paces the asset system's work by the frame smoother. A piece of work keeps its action in its cell.
@@ -108,14 +110,18 @@ void CreateSpriteManager()
     SpriteManager::Create();
 }
 
-void CreateMemoryRecords(int32_t level)
+void CreateMemoryRecords(int32_t level, bool isConfigured)
 {
     namespace Profiler = AssetMemoryProfilerMethods;
     AssetMemoryRecordsManager::Create();
     Profiler::sceneMemoryTracing() = {&TansyGame::SceneLoader::memoryTracingEnabled,
                                       &TansyGame::SceneLoader::SetMemoryTracingEnabled};
     Profiler::Setup();
-    Profiler::SetLevel(static_cast<Profiler::MemoryTypeMask>(level));
+    const auto mask = static_cast<Profiler::MemoryTypeMask>(level);
+    Profiler::SetLevel(mask);
+    if (isConfigured) {
+        ULogFile::sharedInstance().Log("Config.global.abm.memory_ctrl_level = {0}", mask);
+    }
 }
 
 void DestroyMemoryRecords()
@@ -132,7 +138,10 @@ void CreateServices(const Options& options)
     ABMApi::AddDependency("ImageInfo", [] { ImageInfo::Reload(); }, nullptr);
     ABMApi::AddDependency("GlobalAssetCache", &GlobalAssetCache::Create, &GlobalAssetCache::Destroy);
     ABMApi::AddDependency(
-        "AssetMemoryRecordsManager", [level = options.memoryControlLevel] { CreateMemoryRecords(level); },
+        "AssetMemoryRecordsManager",
+        [level = options.memoryControlLevel, isConfigured = options.isMemoryControlLevelSet] {
+            CreateMemoryRecords(level, isConfigured);
+        },
         &DestroyMemoryRecords);
     ABMApi::Create();
 }

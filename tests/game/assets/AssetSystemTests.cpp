@@ -1,6 +1,7 @@
 // The whole chain: content, packer, package, set-up, bundle library, loader and pools.
 #include "engine/assets/Bundle.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/render/textures/Sprite.h"
@@ -156,6 +157,15 @@ TEST_F(AssetSystem, TheConfigurationMakesABundleAndItsDependenciesImmortal)
 
     EXPECT_EQ(AssetSystemSetup::BundleCacheBudget((int64_t{4} << 30) - 1), int64_t{1} << 30);
     EXPECT_EQ(AssetSystemSetup::BundleCacheBudget(int64_t{4} << 30), int64_t{2} << 30);
+}
+
+TEST_F(AssetSystem, TheMemoryControlLevelIsLoggedOnlyWhenConfigured)
+{
+    EXPECT_EQ(log.Take("Config.global.abm.memory_ctrl_level"), 0);
+    Value config = Json::Parse(Files::ReadText(BRIGHTMOOR_SOURCE_DIR "/content/config/Global.cfg"));
+    config.Set("abm", Value::Map{{"memory_ctrl_level", 11}});
+    RestartWithContent({{"config/Global.cfg", Json::Write(config)}});
+    EXPECT_EQ(log.Take("Config.global.abm.memory_ctrl_level = Assets, Scene"), 1);
 }
 
 TEST_F(AssetSystem, ShadersAndGlobalAssetsComeBackAfterAReload)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/types/Enum.h"
+#include "kit/base/runtime/text/Format.h"
 #include "kit/core/assets/memory/AssetMemoryRecord.h"
 
 #include <cstdint>
@@ -22,6 +24,7 @@ namespace AssetMemoryProfilerMethods {
 
 enum class MemoryType : int32_t { Assets, Scene, RenderTextures };
 enum class MemoryTypeMask : int32_t { None = 0, Assets = 1, Scene = 2, RenderTextures = 4, All = -1 };
+ENGINE_ENUM(MemoryTypeMask, None, Assets, Scene, RenderTextures, All);
 
 inline constexpr int32_t AssetMemoryBudget_SystemMemoryRatio = 50;
 inline constexpr int32_t AssetMemoryBudget_GraphicsMemoryRatio = 70;
@@ -83,5 +86,8 @@ void UnloadUnusedAssets(bool force = false);
 void FullGC(bool force = false);
 
 } // namespace AssetMemoryProfilerMethods
+
+template <>
+inline constexpr bool kIsFlagsEnum<AssetMemoryProfilerMethods::MemoryTypeMask> = true;
 
 } // namespace OrvenKit
