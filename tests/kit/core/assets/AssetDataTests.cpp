@@ -205,6 +205,7 @@ TEST_F(AssetData, SpritesAreFoundByPatchBankAndGroupAndCounted)
     EXPECT_EQ(sprites.GetSprite("c", "@g").assetPath, "s2");
     EXPECT_EQ(sprites.GetSprite("d", "t").ToString(), "atlassprite[t:d-]");
     EXPECT_TRUE(sprites.GetSprite("a", "s0", SpriteKey::kAtlasBank).isEmpty());
+    EXPECT_EQ(log.Take("SpriteManager: update varient internally: '"), 1) << "at the first lookup only";
 
     const SpriteKey plain = sprites.GetSprite("a", "s0");
     EXPECT_EQ(plain.AddRef(nullptr), 1);

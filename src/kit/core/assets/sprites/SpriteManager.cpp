@@ -110,7 +110,6 @@ std::string SpriteManager::GetAtlasSpriteDatabaseCfgFullPath()
 
 void SpriteManager::OnInitialize()
 {
-    m_curVariant = GlobalStatus::curAssetVariant();
     m_variantChanged = GlobalStatus::onAssetVariantChanged().Subscribe(this, &SpriteManager::OnAssetVariantChange);
     Reload();
 }
@@ -128,6 +127,7 @@ void SpriteManager::OnUninitialize()
         ULogFile::sharedInstance().LogError("检测到没有正确释放的Sprite:\n{0}", leaks);
     }
     m_databases = {};
+    m_curVariant.reset();
     m_spriteCache.Clear();
 }
 
@@ -171,8 +171,8 @@ SpriteKey SpriteManager::Search(std::string_view name, bool isAtlasOnly, std::st
     for (int32_t bankId = firstBank; bankId <= SpriteKey::kAtlasBank && !name.empty(); ++bankId) {
         const Database& database = m_databases[bankId];
         const SpriteBank* patch = database.patches.Find(patchName);
-        for (const SpriteBank* bank :
-             {patch != nullptr ? patch : database.patches.Find(m_curVariant), &database.main}) {
+        const std::string_view variant = m_curVariant ? std::string_view(*m_curVariant) : std::string_view();
+        for (const SpriteBank* bank : {patch != nullptr ? patch : database.patches.Find(variant), &database.main}) {
             if (const int32_t sheet = bank != nullptr ? find(*bank) : -1; sheet >= 0) {
                 return {bankId, bank->patchName(), bank->sheetPath(sheet), std::string(name)};
             }
@@ -184,6 +184,13 @@ SpriteKey SpriteManager::Search(std::string_view name, bool isAtlasOnly, std::st
 SpriteKey SpriteManager::GetSprite(std::string_view name, std::string_view assetPathOrGroupName, int32_t bankId,
                                    std::string_view patchName) const
 {
+    if (name.empty()) {
+        return {};
+    }
+    if (!m_curVariant) {
+        m_curVariant = GlobalStatus::curAssetVariant();
+        ULogFile::sharedInstance().Log("SpriteManager: update varient internally: '{0}'", *m_curVariant);
+    }
     if (assetPathOrGroupName.size() > 1 && assetPathOrGroupName.starts_with('@')) {
         return FindSpriteFromGroup(name, assetPathOrGroupName.substr(1));
     }

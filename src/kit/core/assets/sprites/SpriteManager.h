@@ -69,7 +69,8 @@ private:
 
     /// By bank number.
     std::array<Database, 2> m_databases;
-    std::string m_curVariant;
+    /// Taken from the global status at the first lookup, unless a change comes first.
+    mutable std::optional<std::string> m_curVariant;
     Dictionary<SpriteKey, SpriteRef> m_spriteCache;
     Engine::Subscription m_variantChanged;
 };
