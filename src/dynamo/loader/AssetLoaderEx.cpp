@@ -67,7 +67,11 @@ HandleRef<AssetObject> LoadTemplate(std::string_view filePath, AssetLoadFlag fla
 
 void AssetLoaderEx::SetupHooks()
 {
-    AssetManager::ImpCtorHookFunc() = [] { return MakeShared<AssetCache>(); };
+    AssetManager::ImpCtorHookFunc() = [] {
+        ULogFile::sharedInstance().Log("AssetManager: create cache class '{0}' loader.",
+                                       Types::ReadableName(typeid(AssetCache)));
+        return MakeShared<AssetCache>();
+    };
     AssetLoader::Hooks& hooks = AssetLoader::hooks();
     hooks.LoadHookFunc = &Load;
     hooks.LoadAsyncHookFunc = &LoadAsync;

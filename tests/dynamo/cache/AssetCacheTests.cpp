@@ -37,6 +37,7 @@ protected:
 TEST_F(CachedAssets, AnAssetAgesOutAfterItsLastHandleAndTakesItsBundleAlong)
 {
     HandleRef<IAssetHandle> first = Hold("1.txt");
+    EXPECT_EQ(log.Take("AssetManager: create cache class 'Dynamo.AssetCache' loader."), 1);
     HandleRef<IAssetHandle> second = Hold("1.txt");
     const HandleRef<AssetObject> record = first->asset();
     EXPECT_EQ(second->asset(), record);
