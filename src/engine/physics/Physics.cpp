@@ -1,8 +1,5 @@
 #include "engine/physics/Physics.h"
 
-#include "engine/core/Frame.h"
-#include "engine/core/Service.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,75 +20,6 @@ Ref<Rigidbody> RaycastHit::rigidbody() const
 Ref<Transform> RaycastHit::transform() const
 {
     return collider ? collider->transform() : Ref<Transform>();
-}
-
-// The world
-
-PhysicsWorld::PhysicsWorld() : m_fixedStep(Frame::On(Phase::FixedStep).Subscribe([this] { Step(); })) {}
-
-PhysicsWorld& PhysicsWorld::Get()
-{
-    return Service<PhysicsWorld>();
-}
-
-PhysicsWorld* PhysicsWorld::Find()
-{
-    return FindService<PhysicsWorld>();
-}
-
-namespace {
-
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* item)
-{
-    if (std::find(list.begin(), list.end(), Ref<T>(item)) == list.end()) {
-        list.emplace_back(item);
-    }
-}
-
-template <class T>
-void RemoveFrom(std::vector<Ref<T>>& list, T* item)
-{
-    std::erase(list, Ref<T>(item));
-}
-
-} // namespace
-
-void PhysicsWorld::Add(Collider* collider)
-{
-    AddOnce(m_colliders, collider);
-}
-
-void PhysicsWorld::Remove(Collider* collider)
-{
-    RemoveFrom(m_colliders, collider);
-}
-
-void PhysicsWorld::Add(Rigidbody* body)
-{
-    AddOnce(m_bodies, body);
-}
-
-void PhysicsWorld::Remove(Rigidbody* body)
-{
-    RemoveFrom(m_bodies, body);
-}
-
-void PhysicsWorld::Step()
-{
-    const float step = Time::fixedDelta();
-    // A callback of this step may add or remove bodies.
-    const std::vector<Ref<Rigidbody>> bodies = m_bodies;
-    for (const Ref<Rigidbody>& body : bodies) {
-        if (body && !body->isKinematic() && !body->IsSleeping()) {
-            body->Integrate(step, gravity);
-        }
-    }
-    for (const Ref<Rigidbody>& body : bodies) {
-        if (body && !body->isKinematic() && !body->IsSleeping()) {
-            body->CheckSleep();
-        }
-    }
 }
 
 // Queries

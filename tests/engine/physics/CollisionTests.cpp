@@ -1,0 +1,174 @@
+#include "engine/core/types/Register.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "support/engine/EngineTest.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Engine;
+
+namespace {
+
+/// Writes down what it is told, with the other object's name.
+class Ear : public Behaviour, public ICollisionHandler {
+    ENGINE_TYPE(Ear, Behaviour);
+
+public:
+    void OnTriggerEnter(const Ref<Collider>& other) override { Note("trigger enter", other); }
+    void OnTriggerStay(const Ref<Collider>& other) override { Note("trigger stay", other); }
+    void OnTriggerExit(const Ref<Collider>& other) override { Note("trigger exit", other); }
+    void OnCollisionEnter(const Collision& collision) override
+    {
+        Note("enter", collision.collider);
+        last = collision;
+    }
+    void OnCollisionStay(const Collision& collision) override
+    {
+        Note("stay", collision.collider);
+        last = collision;
+    }
+    void OnCollisionExit(const Collision& collision) override
+    {
+        Note("exit", collision.collider);
+        last = collision;
+    }
+
+    /// Each piece of news the first time it comes: "enter floor", "stay floor", "exit floor".
+    std::vector<std::string> heard;
+    Collision last;
+
+private:
+    void Note(const std::string& what, const Ref<Collider>& other)
+    {
+        const std::string line = what + " " + (other ? other->sceneObject()->name() : "?");
+        if (std::find(heard.begin(), heard.end(), line) == heard.end()) {
+            heard.push_back(line);
+        }
+    }
+};
+
+ENGINE_REGISTER(Ear) {}
+
+class Collisions : public Testing::EngineTest {
+protected:
+    Ref<BoxCollider> Floor()
+    {
+        const Ref<SceneObject> floor = SceneObject::Create("floor");
+        floor->transform()->SetPosition({0, -0.5F, 0});
+        const Ref<BoxCollider> box = floor->AddComponent<BoxCollider>();
+        box->SetSize({20, 1, 20});
+        return box;
+    }
+
+    template <class Shape>
+    Ref<Rigidbody> Body(const std::string& name, Vector3 position)
+    {
+        const Ref<SceneObject> object = SceneObject::Create(name);
+        object->transform()->SetPosition(position);
+        object->AddComponent<Shape>();
+        return object->AddComponent<Rigidbody>();
+    }
+};
+
+TEST_F(Collisions, ADroppedBodyComesToRestOnTheFloorAndFallsAsleep)
+{
+    const Ref<BoxCollider> floor = Floor();
+    const Ref<Ear> floorEar = floor->sceneObject()->AddComponent<Ear>();
+    const Ref<Rigidbody> ball = Body<SphereCollider>("ball", {0, 3, 0});
+    const Ref<Rigidbody> crate = Body<BoxCollider>("crate", {4, 3, 0});
+    crate->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+    crate->SetVelocity({1, 0, 0});
+    const Ref<Ear> ear = ball->sceneObject()->AddComponent<Ear>();
+
+    ASSERT_TRUE(RunUntil([&] { return ball->IsSleeping() && crate->IsSleeping(); }, 10));
+    // Within the overlap left to resting bodies and the tolerance of a touch.
+    EXPECT_NEAR(ball->position().y, 0.5F, 0.01F);
+    EXPECT_NEAR(crate->position().y, 0.5F, 0.01F);
+    // It lands after about 0.71 s, 0.71 further on, and would slide on for ever without friction.
+    EXPECT_LT(crate->position().x, 4.8F);
+    EXPECT_EQ(ear->heard, (std::vector<std::string>{"enter floor", "stay floor"}));
+    EXPECT_EQ(ear->last.collider, floor);
+    ASSERT_EQ(ear->last.contacts.size(), 1);
+    EXPECT_NEAR(ear->last.contacts[0].normal.y, 1, 1e-4F) << "out of the floor";
+    EXPECT_NEAR(ear->last.contacts[0].point.y, 0, 0.01F);
+    EXPECT_EQ(floorEar->heard, (std::vector<std::string>{"enter ball", "enter crate", "stay ball", "stay crate"}))
+        << "both land in the same step";
+
+    ball->transform()->SetPosition({0, 5, 0});
+    RunSeconds(0.1);
+    EXPECT_EQ(ear->heard.back(), "exit floor");
+    EXPECT_TRUE(ear->last.contacts.empty());
+}
+
+TEST_F(Collisions, TwoBallsThatMeetKeepTheirMomentum)
+{
+    Physics::SetGravity({});
+    const Ref<Rigidbody> light = Body<SphereCollider>("light", {-2, 0, 0});
+    const Ref<Rigidbody> heavy = Body<SphereCollider>("heavy", {2, 0, 0});
+    heavy->SetMass(3);
+    light->SetVelocity({4, 0, 0});
+    heavy->SetVelocity({-2, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return Distance(light->position(), heavy->position()) < 1.01F; }, 2));
+    RunSeconds(0.1);
+    // 1 × 4 + 3 × -2 = -2, shared at one speed when nothing bounces: -0.5 each.
+    EXPECT_NEAR(light->velocity().x + 3 * heavy->velocity().x, -2, 1e-4F);
+    EXPECT_NEAR(light->velocity().x, -0.5F, 1e-4F);
+    EXPECT_NEAR(heavy->velocity().x, -0.5F, 1e-4F);
+}
+
+TEST_F(Collisions, ATriggerTellsWhoPassesThroughWhereABodyTakesPart)
+{
+    Physics::SetGravity({});
+    const Ref<SceneObject> gate = SceneObject::Create("gate");
+    const Ref<BoxCollider> gateBox = gate->AddComponent<BoxCollider>();
+    gateBox->SetTrigger(true);
+    const Ref<Ear> gateEar = gate->AddComponent<Ear>();
+    const Ref<SceneObject> post = SceneObject::Create("post");
+    post->AddComponent<BoxCollider>();
+
+    // Moved by hand through the gate, on a kinematic body below which the collider hangs.
+    const Ref<SceneObject> cart = SceneObject::Create("cart");
+    const Ref<Rigidbody> cartBody = cart->AddComponent<Rigidbody>();
+    cartBody->SetKinematic(true);
+    const Ref<SceneObject> wheel = SceneObject::Create("wheel", cart->transform());
+    wheel->AddComponent<SphereCollider>();
+    const Ref<Ear> cartEar = cart->AddComponent<Ear>();
+    cart->transform()->SetPosition({-3, 0, 0});
+    for (float x = -3; x <= 3; x += 0.5F) {
+        cart->transform()->SetPosition({x, 0, 5});
+        RunFrames();
+    }
+    EXPECT_TRUE(gateEar->heard.empty()) << "it passed behind";
+    for (float x = -3; x <= 3; x += 0.5F) {
+        cart->transform()->SetPosition({x, 0, 0});
+        RunFrames();
+    }
+    EXPECT_EQ(gateEar->heard,
+              (std::vector<std::string>{"trigger enter wheel", "trigger stay wheel", "trigger exit wheel"}));
+    EXPECT_EQ(cartEar->heard,
+              (std::vector<std::string>{"trigger enter gate", "trigger stay gate", "trigger exit gate"}))
+        << "the body's object hears of the collider below it; the post, kinematic against static, is no collision";
+
+    // A static trigger and a static collider tell nothing; nor does a body that detects no collisions.
+    post->transform()->SetPosition({0.5F, 0, 0});
+    cartBody->SetDetectCollisions(false);
+    cart->transform()->SetPosition({0, 0, 0});
+    gateEar->heard.clear();
+    RunSeconds(0.2);
+    EXPECT_TRUE(gateEar->heard.empty());
+
+    // A collider that goes away ends the touch.
+    cartBody->SetDetectCollisions(true);
+    RunSeconds(0.1);
+    wheel->SetActive(false);
+    RunSeconds(0.1);
+    EXPECT_EQ(gateEar->heard.back(), "trigger exit wheel");
+}
+
+} // namespace
