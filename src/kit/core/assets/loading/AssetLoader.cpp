@@ -35,14 +35,6 @@ struct ResourceLoad {
     Shared<AssetRequest> request;
 };
 
-class ProfilerSample {
-public:
-    explicit ProfilerSample(std::string_view name) { ProfilerAPI::BeginSample(name); }
-    ProfilerSample(const ProfilerSample&) = delete;
-    ProfilerSample& operator=(const ProfilerSample&) = delete;
-    ~ProfilerSample() { ProfilerAPI::EndSample(); }
-};
-
 bool IsInBundles(LoadParams& params, std::string_view variant)
 {
     return params.mayBeInBundle() && ABMApi::loaded() && ABMApi::Exists(params.ProjectPath(variant));
@@ -58,7 +50,7 @@ ResourceLoad LoadResource(LoadParams& params, std::string_view variant, AssetLoa
     }
     const ABMApi::LoadingSection section;
     if (HasFlag(flags, AssetLoadFlag::LoadAssetWithSubAssets)) {
-        const ProfilerSample sample("Resources.LoadAll");
+        const ProfilerAPI::Sample sample("Resources.LoadAll");
         load.objects = Resources::LoadAll(load.path, *params.type);
         if (async && load.objects.empty()) {
             ULogFile::sharedInstance().LogError("LoadAsync->Resources.LoadAll failed: '{0}'", load.path);
@@ -69,7 +61,7 @@ ResourceLoad LoadResource(LoadParams& params, std::string_view variant, AssetLoa
             ULogFile::sharedInstance().LogError("LoadAsync->Resources.Load failed: '{0}'", load.path);
         }
     } else {
-        const ProfilerSample sample("Resources.Load");
+        const ProfilerAPI::Sample sample("Resources.Load");
         load.object = Resources::Load(load.path, *params.type);
     }
     return load;

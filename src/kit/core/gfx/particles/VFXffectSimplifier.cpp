@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/presentation/VFXffectData.h"
@@ -206,6 +207,7 @@ const std::vector<ParticleSystemData>* VFXffectSimplifier::OwnerRecords(Ref<VFXf
 
 void VFXffectSimplifier::RemoveAllPurePS(PoolingType poolingType)
 {
+    const ProfilerAPI::Sample sample("VFXffectSimplifier.Recycle");
     if (status == Status::Normal || status == Status::Reconstructed) {
         Logged([&] { Release(poolingType); });
     }
@@ -284,6 +286,7 @@ bool VFXffectSimplifier::Reconstruct()
     if (list == nullptr) {
         return false;
     }
+    const ProfilerAPI::Sample sample("VFXffectSimplifier.Build");
     const Ref<VFXffect> effect = GetComponent<VFXffect>();
     if (!effect) {
         return false;

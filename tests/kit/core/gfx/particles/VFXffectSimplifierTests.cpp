@@ -4,6 +4,7 @@
 #include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/gfx/particles/VFXffectSimplifier.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/presentation/VFXffect.h"
@@ -96,16 +97,24 @@ TEST_F(EffectSimplifier, CopiesOfATemplateRebuildTheirSystemsFromItsRecordsAndGi
 
 TEST_F(EffectSimplifier, OnlyTheStatusThatHoldsSystemsReleasesThem)
 {
+    // Every release is sampled, also one that has nothing to do.
+    std::vector<std::string> samples;
+    ProfilerAPI::Func_BeginSample = [&samples](std::string_view name) { samples.emplace_back(name); };
+    ProfilerAPI::Func_EndSample = [&samples] { samples.emplace_back("end"); };
     for (const Status status : {Status::Obsoleted, Status::Simplified, Status::Normal, Status::Reconstructed}) {
         const Ref<VFXffectSimplifier> simplifier = Template();
         simplifier->AsDataOwner();
         simplifier->status = status;
+        samples.clear();
         simplifier->RemoveAllPurePS(PoolingType::New);
         const bool holds = status == Status::Normal || status == Status::Reconstructed;
         EXPECT_EQ(HasPart(simplifier, "flash"), !holds) << static_cast<int>(status);
         EXPECT_EQ(simplifier->status, Status::Simplified);
+        EXPECT_EQ(samples, (std::vector<std::string>{"VFXffectSimplifier.Recycle", "end"}));
         DestroyNow(simplifier->sceneObject());
     }
+    ProfilerAPI::Func_BeginSample = nullptr;
+    ProfilerAPI::Func_EndSample = nullptr;
 }
 
 TEST_F(EffectSimplifier, ExpireHandsTheRecordsOverOnceAndGivesAnObsoletedOneNoHandle)
