@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Shared.h"
 #include "kit/base/collections/BetterEvent.h"
 #include "kit/base/runtime/gfx/RenderStateInfo.h"
 #include "kit/base/runtime/scene/CachedBehaviour.h"
@@ -17,6 +18,7 @@ class ClipPlayer;
 class LocalClock;
 class ParticleSystem;
 class Timeline;
+class TimelineChild;
 class TrailRenderer;
 } // namespace Engine
 
@@ -128,6 +130,8 @@ public:
     float m_modelHeight = 1;
     std::vector<Gfx::RendererInfo> m_mainRenderers;
     std::vector<Gfx::RendererInfo> m_otherRenderers;
+    /// Held for the material caches, which switch the meshes between their two forms.
+    std::vector<Shared<Gfx::SkinnedMeshInfo>> m_skinnedMeshInfos;
     std::vector<Ref<ParticleSystem>> m_particleSystems;
     std::vector<Gfx::VFXInfo_PS> m_particleSystemsInfo;
     std::vector<Ref<TrailRenderer>> m_trailRenderers;
@@ -140,6 +144,7 @@ public:
     std::vector<AnimVfxInfo> m_animVfxInfos;
     Ref<LocalClock> m_clock;
     Ref<Timeline> m_timeline;
+    std::vector<Ref<TimelineChild>> m_timelineChildren;
     int32_t m_complexRenderPassCount = 0;
     int32_t m_outlineRenderPassCount = 0;
     AxisMask m_rotateMask = AxisMask::None;

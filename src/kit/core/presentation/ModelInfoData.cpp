@@ -5,8 +5,12 @@
 #include "engine/entities/Authoring2D.h"
 #include "engine/render/renderers/Renderer.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/data/DataTable.h"
+#include "kit/base/data/FastBinaryStreams.h"
+#include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace OrvenKit {
 
@@ -26,6 +30,10 @@ ENGINE_REGISTER(ModelInfoData)
 namespace {
 
 struct DataHook {
+    BaseBehaviourBinder::InitHook init;
+};
+
+struct SkinnedMeshHook {
     BaseBehaviourBinder::InitHook init;
 };
 
@@ -55,6 +63,7 @@ void ModelInfoData::CopyTo(ModelInfoCache& cache) const
     cache.m_animator = m_animator;
     cache.m_mainRenderers = RecordsOf(m_mainRenderers);
     cache.m_otherRenderers = RecordsOf(m_otherRenderers);
+    cache.m_skinnedMeshInfos = m_skinnedMeshInfos;
     cache.m_particleSystems = m_particleSystems;
     cache.m_particleSystemsInfo = m_particleSystemsInfo;
     cache.m_trailRenderers = m_trailRenderers;
@@ -70,9 +79,46 @@ void ModelInfoData::CopyTo(ModelInfoCache& cache) const
     cache.m_animVfxInfos = m_animVfxInfos;
     cache.m_clock = m_clock;
     cache.m_timeline = m_timeline;
+    cache.m_timelineChildren = m_timelineChildren;
     cache.m_complexRenderPassCount = m_complexRenderPassCount;
     cache.m_outlineRenderPassCount = m_outlineRenderPassCount;
     cache.InitSerializeFields(m_transform ? m_transform : transform(), m_rotateMask);
+}
+
+ENGINE_REGISTER(SkinnedMeshInfoData) {}
+
+BaseBehaviourBinder::InitHook& SkinnedMeshInfoData::initHook()
+{
+    return Service<SkinnedMeshHook>().init;
+}
+
+void SkinnedMeshInfoData::SetSimpleInternalData(const std::any& data)
+{
+    const auto* info = std::any_cast<Shared<Gfx::SkinnedMeshInfo>>(&data);
+    m_data = info ? *info : nullptr;
+}
+
+void SkinnedMeshInfoData::SerializeToTable(DataTableEx& table) const
+{
+    table.Set(0, m_data);
+}
+
+int32_t SkinnedMeshInfoData::SerializeToBin(Bytes& out) const
+{
+    if (!m_data) {
+        return 0;
+    }
+    try {
+        std::ostringstream stream;
+        FastBinaryWriter writer(stream);
+        m_data->Save(writer);
+        const std::string written = std::move(stream).str();
+        out.insert(out.end(), written.begin(), written.end());
+        return static_cast<int32_t>(written.size());
+    } catch (const std::exception& error) {
+        ULogFile::sharedInstance().LogException(error);
+        return 0;
+    }
 }
 
 } // namespace OrvenKit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Shared.h"
 #include "kit/base/runtime/scene/BehaviourBinder.h"
 #include "kit/core/presentation/ModelInfoCache.h"
 
@@ -33,6 +34,7 @@ public:
     Ref<Animator> m_animator;
     std::vector<Ref<Renderer>> m_mainRenderers;
     std::vector<Ref<Renderer>> m_otherRenderers;
+    std::vector<Shared<Gfx::SkinnedMeshInfo>> m_skinnedMeshInfos;
     std::vector<Ref<ParticleSystem>> m_particleSystems;
     std::vector<Ref<TrailRenderer>> m_trailRenderers;
     std::vector<Gfx::VFXInfo_PS> m_particleSystemsInfo;
@@ -43,8 +45,27 @@ public:
     std::vector<AnimVfxInfo> m_animVfxInfos;
     Ref<LocalClock> m_clock;
     Ref<Timeline> m_timeline;
+    std::vector<Ref<TimelineChild>> m_timelineChildren;
     int32_t m_complexRenderPassCount = 0;
     int32_t m_outlineRenderPassCount = 0;
+};
+
+/// Carries a skinned mesh's information and writes it out. The client gives it no hook, so it makes no component.
+class SkinnedMeshInfoData final : public BehaviourBinder {
+    ENGINE_TYPE(SkinnedMeshInfoData, BehaviourBinder);
+
+public:
+    static InitHook& initHook();
+    InitHook GetInitHook() const override { return initHook(); }
+    /// Anything but a skinned mesh's information clears it.
+    void SetSimpleInternalData(const std::any& data) override;
+    /// As the table's first entry.
+    void SerializeToTable(DataTableEx& table) const override;
+    /// Nothing without information; a failure is logged and gives 0.
+    int32_t SerializeToBin(Bytes& out) const override;
+    bool IsPrefabRootScript() const override { return false; }
+
+    Shared<Gfx::SkinnedMeshInfo> m_data;
 };
 
 } // namespace OrvenKit

@@ -3,6 +3,9 @@
 #include "engine/entities/Authoring2D.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/TrailRenderer.h"
+#include "engine/render/renderers/MeshRenderer.h"
+#include "kit/base/data/BinSerializer.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 
 #include <charconv>
@@ -102,6 +105,66 @@ void VFXInfo_TR::Init(int32_t at, Ref<TrailRenderer> tr, Ref<Transform> root)
     startWidth = tr->startWidth;
     endWidth = tr->endWidth;
     time = tr->time;
+}
+
+SkinnedMeshInfo SkinnedMeshInfo::Clone() const
+{
+    SkinnedMeshInfo copy;
+    copy.bonePaletteSize = bonePaletteSize;
+    copy.boneNum = boneNum;
+    copy.maxPaletteSize = maxPaletteSize;
+    copy.maxVertexInfluences = maxVertexInfluences;
+    copy.skinnedMeshRenderer = skinnedMeshRenderer;
+    copy.staticMeshRenderer = staticMeshRenderer;
+    if (bones && !bones->empty()) {
+        std::vector<SkinnedMeshBones>& tables = copy.bones.emplace(bones->size());
+        for (size_t i = 0; i < bones->size(); ++i) {
+            if (const std::optional<Bytes>& ids = (*bones)[i].boneIds; ids && !ids->empty()) {
+                tables[i].boneIds = *ids;
+            }
+        }
+    }
+    return copy;
+}
+
+void SkinnedMeshInfo::Save(FastBinaryWriter& writer) const
+{
+    try {
+        writer.Write(bonePaletteSize);
+        writer.Write(boneNum);
+        writer.Write(maxPaletteSize);
+        writer.Write(maxVertexInfluences);
+        writer.Write(bones ? static_cast<int32_t>(bones->size()) : 0);
+        if (!bones) {
+            return;
+        }
+        for (const SkinnedMeshBones& table : *bones) {
+            if (!table.boneIds) {
+                throw std::invalid_argument("a bone table without ids");
+            }
+            BinSerializer::Write_Bytes(writer, *table.boneIds);
+        }
+    } catch (const std::exception& error) {
+        ULogFile::sharedInstance().LogException(error);
+    }
+}
+
+bool SkinnedMeshInfo::EnableSMesh(bool enable)
+{
+    if (enable && skinnedMeshRenderer && staticMeshRenderer) {
+        skinnedMeshRenderer->SetEnabled(false);
+        staticMeshRenderer->SetEnabled(true);
+        enabled = true;
+        return true;
+    }
+    enabled = false;
+    if (skinnedMeshRenderer) {
+        skinnedMeshRenderer->SetEnabled(true);
+    }
+    if (staticMeshRenderer) {
+        staticMeshRenderer->SetEnabled(false);
+    }
+    return !enable;
 }
 
 } // namespace OrvenKit::Gfx

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "engine/core/Bytes.h"
 #include "engine/core/Ref.h"
 #include "kit/base/Kit.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace OrvenKit {
+class FastBinaryWriter;
+}
 
 namespace Engine {
+class MeshRenderer;
 class ParticleSystem;
 class Renderer;
 class Shape2D;
@@ -75,6 +83,37 @@ struct VFXInfo_TR {
     float time = 0;
     float startWidth = 0;
     float endWidth = 0;
+};
+
+/// The bone ids of one part of a skinned mesh.
+struct SkinnedMeshBones {
+    std::optional<Bytes> boneIds;
+};
+
+/// A mesh that is drawn either by the renderer of its skinned form or by a plain mesh renderer of its static form,
+/// with the bone tables of the static form.
+struct SkinnedMeshInfo {
+    /// A copy with bone tables of its own, in which a table that is empty becomes none; the copy's static form is off.
+    SkinnedMeshInfo Clone() const;
+    /// The four sizes as bytes, the number of tables as a 32-bit integer and each table as a 16-bit count and its ids,
+    /// little-endian. A failure is logged, and what was written stays: a table without ids is one.
+    void Save(FastBinaryWriter& writer) const;
+    /// Switches to the static form, which needs both renderers, or back to the skinned one. False when the static form
+    /// was asked for and cannot be had.
+    bool EnableSMesh(bool enable);
+    bool staticFormEnabled() const { return enabled; }
+
+    uint8_t bonePaletteSize = 0;
+    uint8_t boneNum = 0;
+    uint8_t maxPaletteSize = 0;
+    uint8_t maxVertexInfluences = 0;
+    std::optional<std::vector<SkinnedMeshBones>> bones;
+    /// Whatever draws the skinned form.
+    Ref<Renderer> skinnedMeshRenderer;
+    Ref<MeshRenderer> staticMeshRenderer;
+
+private:
+    bool enabled = false;
 };
 
 } // namespace OrvenKit::Gfx
