@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/math/Scalar.h"
 #include "engine/core/types/Register.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -618,11 +619,9 @@ float CameraController::EasyInOut(float r, float v1, float v2)
 
 Vector3 CameraController::CameraRaycast(Vector3 startPos, Vector3 /*endPos*/, Vector3 direction, float distance) const
 {
-    // TODO(Physics): cast against LayerUtils::Get().TerrainMask.
-    (void)startPos;
-    (void)direction;
-    (void)distance;
-    return Vector3::Zero();
+    const auto mask = static_cast<uint32_t>(LayerUtils::Get().TerrainMask);
+    const std::optional<RaycastHit> hit = Physics::Raycast(Ray(startPos, direction), distance, mask);
+    return hit ? hit->point : Vector3::Zero();
 }
 
 } // namespace OrvenKit

@@ -1,5 +1,7 @@
 #include "engine/core/math/Scalar.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/data/ConfigFile.h"
@@ -46,6 +48,23 @@ protected:
     }
 
     static Vector3 CameraAt(Ref<CameraController> controller) { return controller->camera()->transform()->position(); }
+
+    /// A wall on the terrain's layer whose face stands across the ray, `distance` along it.
+    static Ref<SceneObject> WallAcross(Vector3 start, Vector3 direction, float distance)
+    {
+        const Ref<SceneObject> wall = SceneObject::Create("Wall");
+        wall->SetLayer(LayerUtils::Get().Terrain);
+        wall->transform()->SetPosition(start + direction * (distance + 0.5F));
+        wall->transform()->SetRotation(Quaternion::LookRotation(direction));
+        wall->AddComponent<BoxCollider>()->SetSize({20, 20, 1});
+        return wall;
+    }
+
+    void SetUp() override
+    {
+        Layers::SetName(10, "Terrain");
+        ASSERT_EQ(LayerUtils::Get().Terrain, 10);
+    }
 
     Ref<Transform> target;
 };
@@ -360,6 +379,54 @@ TEST_F(CameraControllerTest, ASetConfigChangesOnlyWhatIsSet)
     EXPECT_EQ(controller->camera()->fieldOfView(), 50);
     EXPECT_FLOAT_EQ(controller->targetOffsetY(), 0.6F);
     EXPECT_FLOAT_EQ(CameraController::KDefaultTargetOffsetY(), 0.2F);
+}
+
+TEST_F(CameraControllerTest, A3DCameraComesInFrontOfTerrainThatHidesTheFigureAndGoesBackOutOnceItIsClear)
+{
+    for (const auto& [wallDistance, realDistance] : {std::pair{6.0F, 5.5F}, {0.3F, 0.0F}}) {
+        SCOPED_TRACE(wallDistance);
+        const Ref<CameraController> controller = Following({0, 0, 0});
+        controller->Set3DCamera(true);
+        // The camera's ray runs from the pivot to a little below the camera.
+        const Vector3 pivot(0, 1, 0);
+        const Vector3 direction = Normalized(CameraAt(controller) - Vector3(0, 0.4F, 0) - pivot);
+        const Ref<SceneObject> wall = WallAcross(pivot, direction, wallDistance);
+        controller->ManualUpdate(0.1F);
+        EXPECT_NEAR(controller->realOrbitDistance(), realDistance, 1e-4);
+        EXPECT_EQ(controller->curSmoothMoveTime(), 0.01F);
+        EXPECT_EQ(controller->curSmoothRotatePitchTime(), CameraController::KRaycastHitPitchTime);
+
+        DestroyNow(wall);
+        controller->ManualUpdate(0.1F);
+        EXPECT_EQ(controller->realOrbitDistance(), 10);
+    }
+}
+
+TEST_F(CameraControllerTest, A3DCameraLowersItsPitchByASmallStepWhileTheLowerPoseWouldRunIntoTerrain)
+{
+    const Ref<CameraController> controller = Following({0, 0, 0});
+    controller->Set3DCamera(true);
+    const Vector3 pivot(0, 1, 0);
+    const float lowered = 35 * Math::kDegToRad;
+    // Across the way to where the camera would stand, a little below it, at 35 degrees.
+    const Vector3 lowerPose = pivot + Vector3(0, std::sin(lowered), -std::cos(lowered)) * 10 - Vector3(0, 0.4F, 0);
+    const Ref<SceneObject> wall = WallAcross(pivot, Normalized(lowerPose - pivot), 7);
+    wall->transform()->SetLocalScale({0.05F, 0.05F, 1});
+
+    struct Case {
+        float asked, smoothTime, pitch, smoothTimeInForce;
+    };
+    for (const Case& c : {Case{35, 0, 44.77F, 0.02F}, Case{35, 0.3F, 44.77F, 0.3F}, Case{44.8F, 0.3F, 44.8F, 0.3F},
+                          Case{50, 0, 50, 0}}) {
+        SCOPED_TRACE(c.asked);
+        controller->SetDestPitch(45, 0);
+        controller->SetDestPitch(c.asked, c.smoothTime);
+        EXPECT_NEAR(controller->pitch(), c.pitch, 1e-4);
+        EXPECT_EQ(controller->curSmoothRotatePitchTime(), c.smoothTimeInForce);
+    }
+    DestroyNow(wall);
+    controller->SetDestPitch(35, 0);
+    EXPECT_EQ(controller->pitch(), 35);
 }
 
 TEST_F(CameraControllerTest, ManualModeSwitchesTheLateUpdateOff)
