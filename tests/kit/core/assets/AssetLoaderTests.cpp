@@ -216,12 +216,14 @@ TEST_F(AssetLoading, AStaticReferenceLoadsOnceAndEndsWithItsComponent)
     storage->asset().path.customLoaderArgs = R"({"loaderType": "default"})";
     EXPECT_EQ(storage->asset().Get()->name(), "bat");
     EXPECT_EQ(pool->Count(), 0);
+    EXPECT_EQ(log.Take("StaticAssetReferencePath.loader is ready."), 1);
 
     const Ref<StaticAssetReferenceStorage> copy = Clone(storage);
     DestroyNow(storage);
     EXPECT_TRUE(copy->asset().Get());
     DestroyNow(copy);
     EXPECT_EQ(AssetReference::liveCount(), 0);
+    EXPECT_EQ(log.Take("StaticAssetReferencePath.loader is"), 0) << "said once a run";
 }
 
 struct FakeEffects final : IEffectHost {

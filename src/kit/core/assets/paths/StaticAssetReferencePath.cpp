@@ -6,6 +6,15 @@
 
 namespace OrvenKit {
 
+namespace {
+
+/// Static references load through the global asset cache, which is always there to load; this is said once a run.
+struct LoaderSetup {
+    LoaderSetup() { ULogFile::sharedInstance().Log("StaticAssetReferencePath.loader is {0}.", "ready"); }
+};
+
+} // namespace
+
 ENGINE_REGISTER(StaticAssetReferencePath)
 {
     type.Field("path", &StaticAssetReferencePath::path);
@@ -42,6 +51,7 @@ void StaticAssetReferencePath::Close()
 Ref<Object> StaticAssetReferencePath::Get(const Dataset* extraParams)
 {
     if (m_status == Status::Open) {
+        Service<LoaderSetup>();
         m_status = Status::Tried;
         Utils::PCall([&] { Load(extraParams); });
     }
