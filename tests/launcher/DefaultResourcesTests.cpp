@@ -115,6 +115,7 @@ TEST_F(DefaultResourcesTest, AnAssetByPathComesFromItsBundleOnceAndIsCountedByTh
 TEST_F(DefaultResourcesTest, TheCacheServesLaterRunsAndMendsItself)
 {
     ASSERT_EQ(Preload(), Status::Loaded);
+    EXPECT_EQ(log.Take("Default AssetBundleCache ROOT : " + WWWLoaderImp::GetROOT()), 1);
     files.erase("AssetBundles/1.ab");
     Files::WriteText(Cached("a.ab"), "damaged");
     EXPECT_EQ(Preload(), Status::Loaded);

@@ -1,6 +1,7 @@
 #include "launcher/bundles/WWWLoaderImp.h"
 
 #include "engine/assets/Bundle.h"
+#include "engine/core/Service.h"
 #include "engine/platform/Files.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/files/ProjectPath.h"
@@ -12,8 +13,23 @@ std::string WWWLoaderImp::GetROOT()
     return ProjectPath::persistentDataPath() + "/__default_ab_cache__";
 }
 
+namespace {
+
+/// The cache folder, made at its first use in a run.
+struct CacheRoot {
+    CacheRoot() : path(WWWLoaderImp::GetROOT())
+    {
+        Utils::PCall([this] { std::filesystem::create_directories(path); });
+        ULogFile::sharedInstance().Log("Default AssetBundleCache ROOT : {0}", path);
+    }
+
+    std::string path;
+};
+
+} // namespace
+
 WWWLoaderImp::WWWLoaderImp(std::string url)
-    : m_url(std::move(url)), m_cacheFilePath(GetROOT() + '/' + m_url.substr(m_url.rfind('/') + 1))
+    : m_url(std::move(url)), m_cacheFilePath(Service<CacheRoot>().path + '/' + m_url.substr(m_url.rfind('/') + 1))
 {
     if (!Files::Exists(m_cacheFilePath)) {
         m_request.emplace(HttpOptions{.url = m_url});
