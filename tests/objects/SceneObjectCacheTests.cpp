@@ -1,0 +1,160 @@
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "objects/materials/SceneObjectCache.h"
+#include "support/kit/KitTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+
+namespace {
+
+const std::string kScenery = R"(@name Test/Scenery
+@property float _ShadowType 0
+@fragment
+void main()
+{
+    outColor = vec4(1.0);
+}
+)";
+
+class SceneObjectCaches : public Testing::KitTest {
+protected:
+    Ref<SpriteRenderer> RendererUnder(Ref<SceneObject> parent, std::vector<Ref<Material>> materials)
+    {
+        const Ref<SpriteRenderer> renderer =
+            SceneObject::Create("piece", parent->transform())->AddComponent<SpriteRenderer>();
+        renderer->SetSharedMaterials(std::move(materials));
+        return renderer;
+    }
+
+    Ref<Material> scenery = Create<Material>(Shader::FromText(kScenery));
+    Ref<Material> plain = Create<Material>();
+    Ref<Material> other = Create<Material>();
+    Ref<SceneObject> root = SceneObject::Create("SceneRoot");
+    Ref<SceneObjectCache> cache = root->AddComponent<SceneObjectCache>();
+};
+
+TEST_F(SceneObjectCaches, ABindingSwitchesOnlyAnExistingSlotToAPresentMaterial)
+{
+    const Ref<SpriteRenderer> single = RendererUnder(root, {plain});
+    const Ref<SpriteRenderer> pair = RendererUnder(root, {plain, plain});
+    struct Case {
+        const char* what;
+        MaterialDynamicBinding binding;
+        bool enable;
+        bool switched;
+        std::vector<Ref<Material>> after;
+    };
+    const std::vector<Case> cases = {
+        {"one slot, on", {single, 0, plain, other, false}, true, true, {other}},
+        {"one slot, off", {single, 0, other, plain, false}, false, true, {other}},
+        {"second of two", {pair, 1, plain, other, false}, true, true, {plain, other}},
+        {"slot at the count", {pair, 2, plain, other, false}, true, false, {plain, plain}},
+        {"negative slot", {pair, -1, plain, other, false}, true, false, {plain, plain}},
+        {"no target", {single, 0, plain, nullptr, false}, true, false, {plain}},
+        {"no renderer", {nullptr, 0, plain, other, false}, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        single->SetSharedMaterials({plain});
+        pair->SetSharedMaterials({plain, plain});
+        EXPECT_EQ(SceneObjectCache::ActiveMaterialDynamicBinding(c.binding, c.enable, nullptr), c.switched) << c.what;
+        if (c.binding.renderer) {
+            const auto now = c.binding.renderer->sharedMaterials();
+            EXPECT_EQ(std::vector<Ref<Material>>(now.begin(), now.end()), c.after) << c.what;
+        }
+    }
+}
+
+TEST_F(SceneObjectCaches, ShadowReceiversSwapTheirSlotsOrSetTheShadowTypeOfSharedOnes)
+{
+    const Ref<SpriteRenderer> swapped = RendererUnder(root, {plain});
+    const Ref<SpriteRenderer> shared = RendererUnder(root, {scenery});
+    const Ref<SpriteRenderer> sharedPlain = RendererUnder(root, {plain});
+    cache->m_shadowReceivers = {{swapped, 0, plain, other, false},
+                                {shared, 0, scenery, scenery, true},
+                                {sharedPlain, 0, plain, plain, true},
+                                {swapped, 3, plain, other, false}};
+
+    EXPECT_EQ(cache->ActiveShadowReceivers(true), 3) << "a shared slot without a shadow type still counts";
+    EXPECT_EQ(swapped->sharedMaterial(), other);
+    const Ref<Material> own = shared->material();
+    EXPECT_NE(own, scenery) << "the renderer's own copy is changed, not the shared material";
+    EXPECT_EQ(own->GetFloat(PropertyIdOf("_ShadowType")), 2);
+    EXPECT_TRUE(own->IsKeywordEnabled("USE_PROJECTOR_SHADOW"));
+    EXPECT_EQ(scenery->GetFloat(PropertyIdOf("_ShadowType")), 0);
+
+    EXPECT_EQ(cache->DeactiveShadowReceivers(), 3);
+    EXPECT_EQ(swapped->sharedMaterial(), plain);
+    EXPECT_EQ(own->GetFloat(PropertyIdOf("_ShadowType")), 0);
+    EXPECT_EQ(cache->ActiveGraphicOccluders(true), 0) << "an empty list switches nothing";
+}
+
+TEST_F(SceneObjectCaches, TheShadowTypeSetsItsKeywordsAndSaysWhetherAnythingChanged)
+{
+    const Ref<Material> material = Create<Material>(scenery->shader());
+    bool dirty = false;
+    EXPECT_TRUE(SceneObjectCache::SetShadowType(material, 2, dirty));
+    EXPECT_TRUE(dirty);
+    EXPECT_TRUE(material->IsKeywordEnabled("_SHADOWTYPE_PROJECTOR"));
+    EXPECT_TRUE(material->IsKeywordEnabled("USE_PROJECTOR_SHADOW"));
+    EXPECT_FALSE(material->IsKeywordEnabled("_ENABLE_BUILTIN_SHADOW"));
+    EXPECT_FALSE(material->IsKeywordEnabled("_SHADOWTYPE_OFF"));
+
+    dirty = false;
+    EXPECT_TRUE(SceneObjectCache::SetShadowType(material, 2, dirty));
+    EXPECT_FALSE(dirty) << "nothing to change the second time";
+    EXPECT_TRUE(SceneObjectCache::SetShadowType(material, 1));
+    EXPECT_TRUE(material->IsKeywordEnabled("_SHADOWTYPE_BUILTIN"));
+    EXPECT_TRUE(material->IsKeywordEnabled("_ENABLE_BUILTIN_SHADOW"));
+    EXPECT_FALSE(material->IsKeywordEnabled("USE_PROJECTOR_SHADOW"));
+
+    EXPECT_FALSE(SceneObjectCache::SetShadowType(plain, 2)) << "its shader has no shadow type";
+    EXPECT_TRUE(plain->keywords().empty());
+}
+
+TEST_F(SceneObjectCaches, HidingIsCountedAndShowingKeepsWhatTheSceneHadOff)
+{
+    const Ref<SpriteRenderer> lit = RendererUnder(root, {plain});
+    const Ref<SpriteRenderer> off = RendererUnder(root, {plain});
+    off->SetEnabled(false);
+
+    cache->EnableAllRenderers(false);
+    cache->EnableAllRenderers(false);
+    EXPECT_TRUE(cache->IsHidden());
+    EXPECT_FALSE(lit->enabled());
+    cache->EnableAllRenderers(true);
+    EXPECT_TRUE(cache->IsHidden()) << "one request is still out";
+    EXPECT_FALSE(lit->enabled());
+    cache->EnableAllRenderers(true);
+    EXPECT_FALSE(cache->IsHidden());
+    EXPECT_TRUE(lit->enabled());
+    EXPECT_FALSE(off->enabled()) << "a renderer found off stays off";
+
+    lit->SetEnabled(false);
+    cache->EnableAllRenderers(true);
+    EXPECT_TRUE(lit->enabled()) << "a show without a request shows all";
+}
+
+TEST_F(SceneObjectCaches, TheListHoldsLiveCachesAndTheBakedRootIsFoundBelowTheFirst)
+{
+    EXPECT_EQ(SceneObjectCache::firstSharedInstance(), cache);
+    const Ref<SceneObject> baked = SceneObject::Create("[baked]", root->transform());
+    EXPECT_EQ(SceneObjectCache::GetBakedDataRoot(), baked);
+
+    int32_t woken = 0;
+    SceneObjectCache::onAwake().Add(cache, [&](SceneObjectCache&) { ++woken; });
+    const Ref<SceneObjectCache> second = SceneObject::Create("second")->AddComponent<SceneObjectCache>();
+    EXPECT_EQ(woken, 1);
+    SceneObjectCache::onAwake().RemoveAll(cache);
+    EXPECT_EQ(SceneObjectCache::sharedInstances().size(), 2u);
+
+    DestroyNow(root);
+    EXPECT_EQ(SceneObjectCache::firstSharedInstance(), second);
+    DestroyNow(second->sceneObject());
+    EXPECT_FALSE(SceneObjectCache::firstSharedInstance());
+}
+
+} // namespace
