@@ -14,6 +14,7 @@
 #include "game/shell/loading/SceneLoader.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
+#include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "launcher/screen/SimpleProgressUI.h"
@@ -29,6 +30,7 @@ using enum GameStateId;
 constexpr int32_t kMeadow = 1;
 constexpr int32_t kMissingMap = 2;
 constexpr int32_t kMapWithoutLevel = 3;
+constexpr int32_t kCachedMeadow = 4;
 
 /// The game scene, in the lobby, without windows.
 class LevelChanges : public Testing::AssetTest {
@@ -38,6 +40,9 @@ protected:
         RestartWithContent({{"scenes/test.lua", R"(
             use "objects"
             scene("TestMeadow", {node "SceneRoot" {}})
+            scene("CachedMeadow", {node "SceneRoot" {
+                component "SceneObjectCache" {m_memory = {lightProbes = 100, staticBatchingMeshes = 3, others = 20}},
+            }})
             scene("Login", {})
             template("Prefab/stone", node "stone" {})
             template("Prefab/role/monster/m_9", node "m_9" {})
@@ -50,7 +55,7 @@ protected:
             })
         )"},
                             {"scenes/login.lua", ""}});
-        Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere\n3,"}});
+        Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere\n3,\n4,CachedMeadow"}});
         GameSceneManager::sharedInstance().Initialize();
         Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
         RunFrames(3);
@@ -110,6 +115,31 @@ TEST_F(LevelChanges, LoadsABattleWhileTheServersMessagesWait)
     GoToMap(kMeadow);
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
     EXPECT_TRUE(root);
+}
+
+TEST_F(LevelChanges, ALevelWithASceneCacheIsWeighedByItsRecordUntilItGoes)
+{
+    if (!AssetMemoryRecordsManager::valid()) {
+        AssetMemoryRecordsManager::Create();
+    }
+    SceneLoader::SetMemoryTracingEnabled(true);
+    const auto levelRecords = [] {
+        std::vector<AssetMemoryRecordsManager::AssetRef> all;
+        AssetMemoryRecordsManager::sharedInstance().GetAll(all);
+        std::erase_if(all, [](const auto& record) { return record.type() != AssetType::Level; });
+        return all;
+    };
+    GoToMap(kCachedMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    const auto held = levelRecords();
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].sid(), "Runtime Level[-1]: 'CachedMeadow'");
+    EXPECT_EQ(held[0].size(), 123);
+    EXPECT_EQ(held[0].obj(), SceneLoader::GetSceneRoot("CachedMeadow"));
+
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_TRUE(levelRecords().empty()) << "a level without a cache has no record, and the old one went with it";
 }
 
 TEST_F(LevelChanges, AChangeDuringAnotherWaitsForItsEnd)

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "game/tools/warmup/MaterialWarmupHelper.h"
+#include "objects/materials/SceneObjectCache.h"
 #include "support/kit/KitTest.h"
 
 namespace TansyGame {
@@ -106,6 +107,36 @@ TEST_F(MaterialWarmup, ASceneIsWarmedOnce)
     EXPECT_EQ(helper->renderCount(), 1);
     helper->WarmupCurrentScene();
     EXPECT_EQ(helper->renderCount(), 1);
+}
+
+TEST_F(MaterialWarmup, ASceneCachesRootComesFirstAndItsSwitchedSlotsWarmTheirOtherMaterial)
+{
+    const Ref<Material> day = Engine::Create<Material>();
+    const Ref<Material> night = Engine::Create<Material>();
+    const Ref<Material> faded = Engine::Create<Material>();
+    const Ref<Material> solid = Engine::Create<Material>();
+    const Ref<Scene> scene = Engine::Scenes::Load("Level2", "Scenes/Level2", Engine::SceneLoadMode::Additive);
+    Engine::Scenes::SetActive(scene);
+    const Ref<SceneObject> root = SceneObject::Create("level");
+    const Ref<MeshRenderer> ground = root->AddComponent<MeshRenderer>();
+    ground->SetSharedMaterials({day, solid});
+    const Ref<GOUtility::SceneObjectCache> cache = root->AddComponent<GOUtility::SceneObjectCache>();
+    cache->m_variantMaterials = {{ground, 0, day, night, false}, {ground, 5, day, night, false}};
+    cache->m_graphicOccluders = {{ground, 1, faded, solid, true}, {ground, 0, faded, solid, false}};
+    scene->Adopt(root);
+
+    const Ref<MaterialWarmupHelper> helper = MaterialWarmupHelper::sharedInstance();
+    std::vector<Ref<Material>> drawn;
+    const Engine::Subscription watch = helper->camera()->onPreCull.Subscribe([&] {
+        for (const Ref<MeshRenderer>& renderer : helper->renderers()) {
+            if (renderer->enabled()) {
+                drawn.push_back(renderer->sharedMaterial());
+            }
+        }
+    });
+    helper->WarmupCurrentScene();
+    EXPECT_EQ(drawn, (std::vector<Ref<Material>>{day, solid, night, faded}))
+        << "a root without \"SceneRoot\" in its name is found through its cache";
 }
 
 } // namespace

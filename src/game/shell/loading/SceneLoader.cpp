@@ -18,10 +18,14 @@
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/loading/AssetPaths.h"
 #include "kit/core/assets/loading/AsyncOperationRecorder.h"
+#include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/EngineObjectID.h"
+#include "objects/materials/SceneObjectCache.h"
 #include "objects/utilities/GOU_CustomTag.h"
+
+#include <fmt/format.h>
 
 namespace TansyGame::SceneLoader {
 
@@ -73,11 +77,28 @@ AssetLoadRecorder::RecordScope RecordLoad(const LevelAsset& assets)
 
 void AttachSceneObjectToAsset(const std::string& name)
 {
-    if (!CurrentAsset() || !memoryTracingEnabled() || !GetSceneRoot(name)) {
+    if (!CurrentAsset() || !memoryTracingEnabled()) {
         return;
     }
-    // TODO(SceneObjectCache): when the root has one, attach it to the record with PostAttachAsset, and hold its size
-    // in AssetMemoryRecordsManager as "Runtime Level[{0}]: '{1}'" (type Level) until the record is deleted.
+    const Ref<SceneObject> root = GetSceneRoot(name);
+    const Ref<GOUtility::SceneObjectCache> cache = root ? root->GetComponent<GOUtility::SceneObjectCache>() : nullptr;
+    if (!cache) {
+        return;
+    }
+    // Scenes here are loaded by path and have no place in a build list.
+    constexpr int32_t kNoBuildIndex = -1;
+    std::string id = fmt::format("Runtime Level[{0}]: '{1}'", kNoBuildIndex, root->scene()->name());
+    const GOUtility::SceneObjectCache::Memory memory = cache->memory();
+    const int64_t sum = memory.lightProbes + memory.staticBatchingMeshes + memory.others;
+    const int64_t size = sum < 2 ? 1 : sum;
+    const bool attached = AssetObject::PostAttachAsset(CurrentAsset(), root, &TypeOf<AssetLoader::Level>(), [id] {
+        if (AssetMemoryRecordsManager::valid()) {
+            AssetMemoryRecordsManager::sharedInstance().DecRef(id);
+        }
+    });
+    if (attached && AssetMemoryRecordsManager::valid()) {
+        AssetMemoryRecordsManager::sharedInstance().AddRef(id, root, AssetType::Level, size);
+    }
 }
 
 /// Leaves an object in the scene that takes the record with it. It holds this record and no later one, so loading a

@@ -29,6 +29,7 @@
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/presentation/ModelInfoCache.h"
 #include "kit/core/presentation/VFXffect.h"
+#include "objects/materials/SceneObjectCache.h"
 
 #include <array>
 #include <functional>
@@ -193,6 +194,23 @@ void MaterialWarmupHelper::CollectRendererInfo(const Ref<Renderer>& renderer, st
     }
 }
 
+void MaterialWarmupHelper::CreateDynamicMaterialRendererInfo(
+    std::span<const GOUtility::MaterialDynamicBinding> bindings, std::span<const Ref<Material>> mats,
+    const RendererInfo& ri, std::vector<RendererInfo>& output)
+{
+    for (const GOUtility::MaterialDynamicBinding& binding : bindings) {
+        if (binding.matIndex < 0 || binding.matIndex >= static_cast<int32_t>(mats.size())) {
+            continue;
+        }
+        const Ref<Material>& held = mats[binding.matIndex];
+        if (held == binding.srcMaterial || held == binding.dstMaterial) {
+            RendererInfo other = ri;
+            other.material = held == binding.srcMaterial ? binding.dstMaterial : binding.srcMaterial;
+            output.push_back(other);
+        }
+    }
+}
+
 void MaterialWarmupHelper::RunBatch(std::vector<RendererInfo>& records, bool forTemplate)
 {
     const size_t n = m_meshRenderers.size();
@@ -285,13 +303,14 @@ void MaterialWarmupHelper::WarmupCurrentScene()
     if (!scene || scene->path().empty() || !TakeFirstTime(scene->path())) {
         return;
     }
-    // TODO(SceneObjectCache): the object of SceneObjectCache::firstSharedInstance() comes first, and its variant
-    // materials and graphic occluders add their other material to each record whose slot holds one of the pair.
-    Ref<SceneObject> root;
-    for (const Ref<SceneObject>& candidate : scene->roots()) {
-        if (candidate->name().find("SceneRoot") != std::string::npos) {
-            root = candidate;
-            break;
+    const Ref<GOUtility::SceneObjectCache> cache = GOUtility::SceneObjectCache::firstSharedInstance();
+    Ref<SceneObject> root = cache ? cache->sceneObject() : nullptr;
+    if (!root) {
+        for (const Ref<SceneObject>& candidate : scene->roots()) {
+            if (candidate->name().find("SceneRoot") != std::string::npos) {
+                root = candidate;
+                break;
+            }
         }
     }
     if (!root) {
@@ -301,13 +320,23 @@ void MaterialWarmupHelper::WarmupCurrentScene()
                         scene->path());
     std::vector<RendererInfo> records;
     for (const Ref<Renderer>& renderer : root->GetComponentsInChildren<Renderer>()) {
-        for (const Ref<Material>& material : renderer->sharedMaterials()) {
-            records.push_back({.material = material,
-                               .receiveShadows = renderer->receiveShadows,
-                               .reflectionProbeUsage = renderer->reflectionProbeUsage,
-                               .shadowCastingMode = renderer->shadowCastingMode,
-                               .lightProbeUsage = renderer->lightProbeUsage,
-                               .lightmapIndex = static_cast<int8_t>(renderer->lightmapIndex)});
+        const std::span<const Ref<Material>> mats = renderer->sharedMaterials();
+        for (const Ref<Material>& material : mats) {
+            const RendererInfo record{.material = material,
+                                      .receiveShadows = renderer->receiveShadows,
+                                      .reflectionProbeUsage = renderer->reflectionProbeUsage,
+                                      .shadowCastingMode = renderer->shadowCastingMode,
+                                      .lightProbeUsage = renderer->lightProbeUsage,
+                                      .lightmapIndex = static_cast<int8_t>(renderer->lightmapIndex)};
+            records.push_back(record);
+        }
+        if (cache && !mats.empty()) {
+            // A switched slot draws its other material later: warm that one now with the same settings.
+            const RendererInfo settings = records.back();
+            const auto variants = cache->variantMaterials();
+            const auto occluders = cache->graphicOccluders();
+            CreateDynamicMaterialRendererInfo({variants.begin(), variants.end()}, mats, settings, records);
+            CreateDynamicMaterialRendererInfo({occluders.begin(), occluders.end()}, mats, settings, records);
         }
     }
     RunBatch(records, false);

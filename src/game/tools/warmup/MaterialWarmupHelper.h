@@ -21,6 +21,10 @@ class SpawnPool;
 class SValue;
 } // namespace OrvenKit
 
+namespace GOUtility {
+struct MaterialDynamicBinding;
+} // namespace GOUtility
+
 namespace TansyGame {
 
 /// Spares the first draw with a new material and lighting setting its stall: when a template pool gets its template,
@@ -62,6 +66,10 @@ public:
     /// A renderer's materials, unless it is lightmapped; `mats` is scratch.
     static void CollectRendererInfo(const Ref<Renderer>& renderer, std::vector<Ref<Material>>& mats,
                                     std::vector<RendererInfo>& output);
+    /// For each binding whose slot in `mats` holds one of its pair, a record of the other with the settings of `ri`.
+    static void CreateDynamicMaterialRendererInfo(std::span<const GOUtility::MaterialDynamicBinding> bindings,
+                                                  std::span<const Ref<Material>> mats, const RendererInfo& ri,
+                                                  std::vector<RendererInfo>& output);
     /// Draws the distinct records, at most 64 a render. A template's records are drawn without a lightmap.
     void RunBatch(std::vector<RendererInfo>& records, bool forTemplate);
 
