@@ -3,6 +3,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "objects/utilities/CullingBounds.h"
 #include "objects/utilities/GOU_ABTreeViewer.h"
 #include "support/kit/KitTest.h"
 
@@ -91,6 +92,67 @@ TEST_F(TreeCulling, WithoutDistanceOnlyTheViewDecides)
     EXPECT_FALSE(renderers[1]->enabled()) << "behind the camera";
     viewer->SetEnabled(false);
     EXPECT_TRUE(renderers[1]->enabled()) << "disabling puts the recorded state back";
+}
+
+TEST_F(TreeCulling, MarkedObjectsGoToTheDeepestNodeThatHoldsThemAndFollowItsView)
+{
+    const Ref<SceneObject> level = SceneObject::Create("level");
+    const Ref<SceneObject> props = SceneObject::Create("props_Dynamic", level->transform());
+    const auto marked = [&](std::string_view name, Vector3 center) {
+        const Ref<SceneObject> object = SceneObject::Create(name, props->transform());
+        object->AddComponent<CullingBounds>()->m_bounds = Bounds(center, {1, 1, 1});
+        return object;
+    };
+    const Ref<SceneObject> nearBox = marked("near", {0, 0, 11});
+    const Ref<SceneObject> farBox = marked("far", {0, 0, 102});
+    const Ref<SceneObject> between = marked("between", {0, 3, 50});
+    const Ref<SceneObject> outside = marked("outside", {0, 0, 1000});
+    // 102.5 away, less the bias of 5 times the root of its radius: inside the band short of the culling distance.
+    const Ref<SceneObject> edge = marked("edge", {0, 3, 103});
+
+    std::vector<Node> nodes = {Node{}, Leaf(10), Leaf(101)};
+    nodes[0].aabb = Bounds({0, 0, 100}, {300, 300, 300});
+    nodes[0].front = 1;
+    nodes[0].back = 2;
+    const Ref<SceneObject> tree = SceneObject::Create("tree", level->transform());
+    tree->SetActive(false);
+    const Ref<GOU_ABTreeViewer> viewer = tree->AddComponent<GOU_ABTreeViewer>();
+    viewer->m_nodes = nodes;
+    tree->SetActive(true);
+
+    const auto held = [&](int32_t node) {
+        std::vector<Ref<SceneObject>> objects;
+        for (const auto& object : viewer->GetNodeExtraInfo(node).dynamicObjects) {
+            objects.push_back(object.sceneObject);
+        }
+        std::ranges::sort(objects, {}, [](const Ref<SceneObject>& object) { return object->name(); });
+        return objects;
+    };
+    EXPECT_EQ(held(1), std::vector{nearBox});
+    EXPECT_EQ(held(2), std::vector{farBox});
+    EXPECT_EQ(held(0), (std::vector{between, edge, outside})) << "the root keeps what no child holds";
+
+    RunFrames();
+    EXPECT_TRUE(nearBox->activeSelf());
+    EXPECT_FALSE(farBox->activeSelf()) << "its node is beyond the culling distance";
+    EXPECT_TRUE(between->activeSelf());
+    EXPECT_FALSE(outside->activeSelf()) << "out of view";
+    EXPECT_TRUE(edge->activeSelf()) << "an active object stays on up to the culling distance";
+
+    edge->SetActive(false);
+    camera->transform()->SetPosition({0.02F, 0, 0});
+    RunFrames();
+    EXPECT_FALSE(edge->activeSelf()) << "an inactive one comes back only short of the band";
+    camera->transform()->SetPosition({0, 0, 5});
+    RunFrames();
+    EXPECT_TRUE(edge->activeSelf());
+
+    viewer->SetEnabled(false);
+    EXPECT_TRUE(farBox->activeSelf() && outside->activeSelf()) << "back as they were found";
+
+    DestroyNow(nearBox->GetComponent<CullingBounds>());
+    viewer->TideNullDynamicObjects();
+    EXPECT_TRUE(held(1).empty());
 }
 
 TEST_F(TreeCulling, TrianglesComeFromTheDigitsOfTheMeshName)

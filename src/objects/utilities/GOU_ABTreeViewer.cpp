@@ -12,8 +12,11 @@
 #include "kit/base/data/DataTable.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/scene/BehaviourBinder.h"
+#include "kit/base/runtime/text/StringUtils.h"
+#include "objects/utilities/CullingBounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <typeinfo>
 
@@ -148,6 +151,7 @@ void GOU_ABTreeViewer::OnCreate()
         Initialize(*binder);
     } else if (!m_nodes.empty()) {
         InitAllNodeData();
+        InitDynamicObjectsNode();
     }
 }
 
@@ -169,8 +173,7 @@ bool GOU_ABTreeViewer::Initialize(OrvenKit::BaseBehaviourBinder& dataBinder)
     m_cullingDistance = table.Get<float>(2);
     m_lazyCullingOffset = table.Get<float>(3);
     InitAllNodeData();
-    // TODO(CullingBounds): the marked dynamic objects under the dynamic root ("_dynamic", or this object when
-    // m_isStaticRoot) are assigned to the deepest node that holds them, and switched with their nodes.
+    InitDynamicObjectsNode();
     return true;
 }
 
@@ -197,6 +200,93 @@ bool GOU_ABTreeViewer::InitAllNodeData()
     }
     m_hasNodeData = true;
     return true;
+}
+
+void GOU_ABTreeViewer::InitDynamicObjectsNode()
+{
+    if (m_nodes.empty() || !m_hasNodeData) {
+        return;
+    }
+    for (NodeData& data : m_nodeDataList) {
+        data.dynamicObjects.clear();
+    }
+    Ref<Transform> dynamicRoot;
+    if (m_isStaticRoot) {
+        dynamicRoot = transform();
+    } else {
+        const Ref<Transform> top = transform()->root();
+        for (const Ref<Transform>& child : top->children()) {
+            if (OrvenKit::StringUtils::EndsWith_OrdinalIgnoreCase(child->sceneObject()->name(),
+                                                                  DynamicRootNodeNameTag)) {
+                dynamicRoot = child;
+                break;
+            }
+        }
+    }
+    if (dynamicRoot) {
+        std::vector<Ref<CullingBounds>> objs = dynamicRoot->GetComponentsInChildren<CullingBounds>(Inactive::Include);
+        if (!objs.empty()) {
+            AssignDynamicObjects(0, objs);
+        }
+    }
+    TideNullDynamicObjects();
+}
+
+void GOU_ABTreeViewer::AddDynamicObjects(std::vector<Ref<CullingBounds>>& objs)
+{
+    if (!objs.empty() && !m_nodes.empty() && m_hasNodeData) {
+        AssignDynamicObjects(0, objs);
+    }
+}
+
+void GOU_ABTreeViewer::TideNullDynamicObjects()
+{
+    for (NodeData& data : m_nodeDataList) {
+        std::erase_if(data.dynamicObjects, [](const DynamicObject& object) { return !object.bounds; });
+    }
+}
+
+void GOU_ABTreeViewer::AssignDynamicObjects(int32_t index, std::vector<Ref<CullingBounds>>& objs)
+{
+    const ABTNode& node = m_nodes[static_cast<size_t>(index)];
+    // Children first, so that each object lands on the deepest node that holds it.
+    for (const int32_t child : {node.back, node.front}) {
+        if (HasNode(child) && !objs.empty()) {
+            AssignDynamicObjects(child, objs);
+        }
+    }
+    NodeData& data = m_nodeDataList[static_cast<size_t>(index)];
+    const auto take = [&](const Ref<CullingBounds>& bounds) {
+        const Ref<SceneObject> object = bounds->sceneObject();
+        data.dynamicObjects.push_back({.bounds = bounds,
+                                       .sceneObject = object,
+                                       .transform = object->transform(),
+                                       .init_activeSelf = object->activeSelf(),
+                                       .radius = Length(bounds->m_bounds.extents)});
+    };
+    if (index == 0) {
+        for (const Ref<CullingBounds>& bounds : objs) {
+            if (bounds) {
+                take(bounds);
+            }
+        }
+        objs.clear();
+        return;
+    }
+    const Vector3 min = node.aabb.min();
+    const Vector3 max = node.aabb.max();
+    for (size_t i = 0; i < objs.size();) {
+        if (objs[i] && !Bounds_Contains(min, max, objs[i]->m_bounds)) {
+            ++i;
+            continue;
+        }
+        if (objs[i]) {
+            take(objs[i]);
+        }
+        // The last one fills the hole: the order of the rest changes.
+        objs[i] = objs.back();
+        objs.pop_back();
+    }
 }
 
 int32_t GOU_ABTreeViewer::RecalculateTriangleCount()
@@ -271,6 +361,27 @@ void GOU_ABTreeViewer::Hide(int32_t index)
         }
     }
     SetRenderers(m_nodeDataList[static_cast<size_t>(index)], false);
+    for (const DynamicObject& object : m_nodeDataList[static_cast<size_t>(index)].dynamicObjects) {
+        object.SetActive(false);
+    }
+}
+
+void GOU_ABTreeViewer::SwitchDynamicObjects(const NodeData& node) const
+{
+    for (const DynamicObject& object : node.dynamicObjects) {
+        if (!object.transform) {
+            continue;
+        }
+        const Bounds& box = object.bounds ? object.bounds->m_bounds : Bounds{};
+        bool visible = TestWithSphere(m_cullerInfo.planes, box.center, object.radius);
+        if (visible) {
+            const float gap = std::sqrt(SquaredDistanceTo(box, m_cullerInfo.position));
+            const float d = std::max(gap - radiusCullDistanceBiasScale * std::sqrt(object.radius), 0.0F);
+            visible = object.sceneObject->activeSelf() ? d * d <= m_cullerInfo.cullingDistanceSq
+                                                       : d * d < m_cullerInfo.lazyCullingDistanceSq;
+        }
+        object.SetActiveUnsafe(visible);
+    }
 }
 
 void GOU_ABTreeViewer::Cull(int32_t index)
@@ -304,6 +415,7 @@ void GOU_ABTreeViewer::Cull(int32_t index)
         culled.cullStatus = CullStatus::AllVisible;
         SetRenderers(culled, true);
     }
+    SwitchDynamicObjects(culled);
     m_cullerInfo.numTriangle += node.triangles;
     m_cullerInfo.numDrawCall += static_cast<int32_t>(culled.renderers.size());
 }
@@ -349,6 +461,9 @@ void GOU_ABTreeViewer::OnDisabled()
                 info.renderer->SetEnabled(info.enabled);
                 info.renderer->sceneObject()->SetLayer(info.layer);
             }
+        }
+        for (const DynamicObject& object : data.dynamicObjects) {
+            object.SetActive(object.init_activeSelf);
         }
     }
 }

@@ -20,6 +20,8 @@ class BaseBehaviourBinder;
 
 namespace GOUtility {
 
+class CullingBounds;
+
 /// Culls a level's static scenery on the processor with a baked tree of boxes: late in each frame in which the main
 /// camera has moved or turned, it tests the nodes against the camera's view and distance, and switches the renderers of
 /// the leaves. A node keeps its state, so that a subtree is switched only when it changes; inside a band just short of
@@ -74,7 +76,30 @@ public:
         int32_t triangleCount = 0;
     };
 
+    /// A marked moving object, held by the deepest node whose box holds its authored bounds.
+    struct DynamicObject {
+        Engine::Ref<CullingBounds> bounds;
+        Engine::Ref<Engine::SceneObject> sceneObject;
+        Engine::Ref<Engine::Transform> transform;
+        bool init_activeSelf = true;
+        float radius = 0;
+
+        void SetActive(bool active) const
+        {
+            if (sceneObject) {
+                SetActiveUnsafe(active);
+            }
+        }
+        void SetActiveUnsafe(bool active) const
+        {
+            if (sceneObject->activeSelf() != active) {
+                sceneObject->SetActive(active);
+            }
+        }
+    };
+
     struct NodeData {
+        std::vector<DynamicObject> dynamicObjects;
         std::vector<RendererInfo> renderers;
         Engine::Bounds bounds;
         std::array<Engine::Vector3, 8> aabbVertices{};
@@ -92,6 +117,11 @@ public:
 
     bool Initialize(OrvenKit::BaseBehaviourBinder& dataBinder);
     bool InitAllNodeData();
+    /// Hands the marked objects under the dynamic root to their nodes, afresh.
+    void InitDynamicObjectsNode();
+    /// Takes the objects out of `objs` as it hands them out.
+    void AddDynamicObjects(std::vector<Engine::Ref<CullingBounds>>& objs);
+    void TideNullDynamicObjects();
     int32_t RecalculateTriangleCount();
     int32_t RecalculateTriangleCount(int32_t nodeIndex);
     void Restore();
@@ -120,6 +150,8 @@ private:
     void Cull(int32_t index);
     void Hide(int32_t index);
     void SetRenderers(NodeData& node, bool enabled);
+    void SwitchDynamicObjects(const NodeData& node) const;
+    void AssignDynamicObjects(int32_t index, std::vector<Engine::Ref<CullingBounds>>& objs);
     bool HasNode(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < m_nodes.size(); }
 
     std::vector<NodeData> m_nodeDataList;
