@@ -47,7 +47,7 @@ std::filesystem::path SamplePackage()
     return BRIGHTMOOR_BUILD_DIR "/content/brightmoor.zip";
 }
 
-void RestartWithAssets(TestRun& run, const std::filesystem::path& package)
+void RestartWithUnpackedAssets(TestRun& run, const std::filesystem::path& package)
 {
     // A copy, because a test may go on to replace its package.
     run.Stop();
@@ -56,7 +56,11 @@ void RestartWithAssets(TestRun& run, const std::filesystem::path& package)
     run.Restart();
     StartKit(run);
     Unpack(package);
+}
 
+void RestartWithAssets(TestRun& run, const std::filesystem::path& package)
+{
+    RestartWithUnpackedAssets(run, package);
     AssetSystemSetup::Execute();
     EngineUtils::RegisterGlobalUpdate(&AssetLoader::TickAsyncLoading);
     EngineUtils::RegisterGlobalLateUpdate(&LatePump);

@@ -12,6 +12,8 @@ std::filesystem::path SamplePackage();
 /// Starts a new run on that package with the whole asset system up, as after the boot: the package is unpacked, the
 /// set-up has run, and each frame advances the loads.
 void RestartWithAssets(TestRun& run, const std::filesystem::path& package = SamplePackage());
+/// The same up to the set-up, which is left for the test to run.
+void RestartWithUnpackedAssets(TestRun& run, const std::filesystem::path& package = SamplePackage());
 
 /// A test that can load the sample game's templates, art and sounds through `AssetLoader`.
 class AssetTest : public KitTest {

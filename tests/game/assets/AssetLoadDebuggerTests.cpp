@@ -1,0 +1,164 @@
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Bytes.h"
+#include "engine/scene/SceneObject.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/assets/GOU_AssetLoadDebugger.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/core/assets/bundles/ABMApi.h"
+#include "kit/core/assets/bundles/AssetBundleManifest.h"
+#include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
+#include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
+#include "kit/core/assets/records/AssetObject.h"
+#include "kit/core/assets/records/AssetReference.h"
+#include "kit/core/locale/LocalPrefs.h"
+#include "support/game/AssetTest.h"
+
+using namespace Engine;
+using namespace GOUtility;
+using namespace OrvenKit;
+
+namespace {
+
+constexpr std::string_view kAimMarker = "Assets/Resources/Prefab/exp/prefab_aim_at.prefab";
+
+TEST(AssetLoadDebuggerSizes, PadTheFigureToItsUnit)
+{
+    struct Case {
+        int64_t size;
+        std::string_view text;
+    };
+    for (const Case& c :
+         {Case{12, "000012  B"}, Case{1023, "001023  B"}, Case{1536, "001.50 KB"}, Case{1048575, "1024.00 KB"},
+          Case{1048576, "001.00 MB"}, Case{1073741824, "001.00 GB"}, Case{-12, "-012 B"}, Case{-1536, "-001.50 KB"}}) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(GOU_AssetLoadDebugger::FormatMemorySize(c.size), c.text);
+    }
+}
+
+class AssetLoadDebugger : public Testing::AssetTest {
+protected:
+    Ref<GOU_AssetLoadDebugger> debugger = SceneObject::Create("debugger")->AddComponent<GOU_AssetLoadDebugger>();
+};
+
+TEST_F(AssetLoadDebugger, InAStartedGameOnlyLoadsAndLetsGo)
+{
+    RunFrames(1);
+    EXPECT_EQ(log.Take("GOU_AssetLoadDebugger.Awake"), 1);
+    EXPECT_EQ(log.Take("ABMApi is already loaded."), 1);
+    EXPECT_EQ(log.Take("DBLocale"), 0) << "nothing is set up again";
+
+    GOU_AssetLoadDebugger::LoadAssetAtPath(kAimMarker);
+    EXPECT_EQ(log.Take("GOU_AssetLoadDebugger: load " + std::string(kAimMarker) + "."), 1);
+    ASSERT_EQ(debugger->loadedAssets().size(), 1U) << "the debugger in the scene is the one that loads";
+    EXPECT_EQ(debugger->m_assetReferencePath.loaderType, LoaderType::Prefab);
+    EXPECT_EQ(debugger->m_assetReferencePath.assetType, "Engine.SceneObject");
+    EXPECT_TRUE(debugger->loadedAssets()[0]->isLoaded());
+
+    debugger->SetAssetReferencePath("");
+    EXPECT_FALSE(debugger->IsLoadable());
+    debugger->LoadAsset(false);
+    EXPECT_EQ(debugger->loadedAssets().size(), 1U) << "an empty reference loads nothing";
+
+    GOU_AssetLoadDebugger::ClearAll();
+    EXPECT_EQ(log.Take("GOU_AssetLoadDebugger: unload 1."), 1);
+    EXPECT_TRUE(debugger->loadedAssets().empty());
+    Stop();
+    EXPECT_EQ(log.Take("OnApplicationQuit"), 0) << "what the game set up, the game takes down";
+}
+
+TEST_F(AssetLoadDebugger, ListsABundleByItsIdAndSaysWhenItIsNotOpen)
+{
+    GOU_AssetLoadDebugger::DumpAssetBundle("7fff");
+    EXPECT_EQ(log.Take("AssetBundle '7fff' has not been load."), 1);
+
+    GOU_AssetLoadDebugger::LoadAssetAtPath(kAimMarker);
+    const Shared<BundleInfo> bundle = ABMApi::GetAssetBundleManifest()->Find(kAimMarker);
+    ASSERT_TRUE(bundle);
+    GOU_AssetLoadDebugger::DumpAssetBundle(fmt::format("{:x}", bundle->guid));
+    EXPECT_EQ(log.Take(fmt::format("Load asset from bundle: '{}' : 'Prefab', succeeded: True", kAimMarker)), 1);
+}
+
+TEST_F(AssetLoadDebugger, TheMemoryLevelPicksWhatIsTraced)
+{
+    namespace Profiler = AssetMemoryProfilerMethods;
+    std::optional<bool> renderTextures;
+    Profiler::renderTextureMemoryTracing() = {[&] { return renderTextures.value_or(false); },
+                                              [&](bool on) { renderTextures = on; }};
+    struct Case {
+        int32_t level;
+        bool scenes, textures;
+    };
+    for (const Case& c :
+         {Case{5, false, false}, Case{50, true, false}, Case{100, false, true}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.level);
+        GOU_AssetLoadDebugger::MemoryControlLevel(c.level);
+        EXPECT_EQ(Profiler::memoryControlEnabled(), c.level != 0);
+        EXPECT_EQ(Profiler::sceneMemoryTracing().get(), c.scenes);
+        EXPECT_EQ(renderTextures, c.textures);
+    }
+    log.Take("memoryControlEnabled");
+    GOU_AssetLoadDebugger::Report();
+    EXPECT_EQ(log.Take("TraceableRenderTexture.memoryTracingEnabled: False"), 1);
+    EXPECT_EQ(log.Take("AssetMemoryRecordsManager dump end."), 1);
+}
+
+TEST_F(AssetLoadDebugger, ADumpLogsItsObjectsThirtyLinesAtATime)
+{
+    AssetMemoryRecordsManager& records = AssetMemoryRecordsManager::sharedInstance();
+    std::vector<HandleRef<AssetObject>> made;
+    while (records.assetObjectCount() < 65) {
+        made.push_back(AssetObject::New(Create<TextAsset>(ByteView()), {}));
+    }
+    ASSERT_EQ(records.assetObjectCount(), 65);
+    GOU_AssetLoadDebugger::Dump();
+    // Taking the entry that holds a line shows which lines shared it: pieces end after the 30th and the 60th.
+    EXPECT_EQ(log.Take("-[0064]"), 1);
+    EXPECT_EQ(log.Take("-[0060]"), 0);
+    EXPECT_EQ(log.Take("-[0059]"), 1);
+    EXPECT_EQ(log.Take("-[0030]"), 0);
+    EXPECT_EQ(log.Take("AssetMemoryRecordsManager report begin:"), 1);
+    EXPECT_EQ(log.Take("] size: "), 0);
+    EXPECT_EQ(log.Take("AssetMemoryRecordsManager report end."), 1);
+    for (HandleRef<AssetObject>& record : made) {
+        AssetObject::Delete(record);
+    }
+}
+
+TEST_F(AssetLoadDebugger, AsksForTheFullBundleCheckOnlyWithDebugOutput)
+{
+    constexpr std::string_view kRequest = "__FULLCHECK_ALL_ASSETBUNDLES";
+    UDebug::SetEnable(false, false);
+    GOU_AssetLoadDebugger::CheckAllAssetBundle();
+    EXPECT_EQ(LocalPrefs::GetInt(kRequest), 0);
+    UDebug::SetEnable(true, false);
+    GOU_AssetLoadDebugger::CheckAllAssetBundle();
+    EXPECT_EQ(LocalPrefs::GetInt(kRequest), 1);
+    EXPECT_EQ(log.Take("Will check all assetbundles after next application reboot."), 1);
+}
+
+/// A test scene: the game's start has not run.
+class AssetLoadDebuggerAlone : public Testing::KitTest {
+protected:
+    AssetLoadDebuggerAlone() { Testing::RestartWithUnpackedAssets(*this); }
+};
+
+TEST_F(AssetLoadDebuggerAlone, BringsTheAssetSystemUpLoadsThroughItAndTakesItDown)
+{
+    const Ref<GOU_AssetLoadDebugger> debugger = SceneObject::Create("debugger")->AddComponent<GOU_AssetLoadDebugger>();
+    RunFrames(1);
+    EXPECT_TRUE(ABMApi::loaded());
+    EXPECT_EQ(log.Take("DBLocale: "), 1);
+    EXPECT_EQ(log.Take("RegisterGlobalLateUpdate: LateUpdate"), 1);
+
+    debugger->SetAssetReferencePath(kAimMarker);
+    debugger->LoadAsset(true);
+    ASSERT_EQ(debugger->loadedAssets().size(), 1U);
+    const HandleRef<AssetReference> marker = debugger->loadedAssets()[0];
+    EXPECT_TRUE(RunUntil([&] { return marker->isLoaded(); })) << "its own late update drives the load";
+    Stop();
+    EXPECT_EQ(log.Take("OnApplicationQuit"), 1);
+    EXPECT_EQ(log.Take("UnregisterGlobalLateUpdate: Main.LateUpdate"), 1);
+    EXPECT_FALSE(ABMApi::valid());
+}
+
+} // namespace
