@@ -78,6 +78,21 @@ Ref<VFXffectData>& CurrentVFXffectData()
     return data;
 }
 
+/// Gives a model the component its class override names.
+bool ApplyClassOverride(ModelInfoCache& cache)
+{
+    const Type* type = Utils::FindType(cache.m_classOverride);
+    if (type == nullptr || !type->IsA(Engine::TypeOf<Component>())) {
+        ULogFile::sharedInstance().LogError("Unknown ClassOverride: {0}", cache.m_classOverride);
+        return true;
+    }
+    const Ref<Component> component = EngineUtils::RequireComponent(cache.sceneObject(), *type);
+    if (const Ref<Behaviour> behaviour = component.As<Behaviour>(); behaviour && !behaviour->enabled()) {
+        behaviour->SetEnabled(true);
+    }
+    return true;
+}
+
 bool HasPeakSettled(int32_t peakFrame)
 {
     const int32_t frames =
@@ -124,6 +139,9 @@ void InstallBinderHooks()
     ModelInfoCache::awakeHook() = [](ModelInfoCache& cache) {
         if (const Ref<ModelInfoData> data = cache.sceneObject()->GetComponent<ModelInfoData>()) {
             data->CopyTo(cache);
+            if (!ModelInfoCache::classOverrideHandler()) {
+                ModelInfoCache::SetClassOverrideHandler(ApplyClassOverride);
+            }
         }
     };
 }
