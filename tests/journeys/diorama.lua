@@ -4,3 +4,25 @@ start { scene = "Diorama" }
 wait_for "Figures/Knight"
 frames(2)
 screenshot "ground"
+
+-- The scene camera follows the knight and holds back at its boundary, a rectangle as wide as the ground across its
+-- middle, when the knight walks off the ground on each side: its view never goes past the boundary.
+call "DioramaCamera.Open"
+frames(2)
+expect_equal(call "DioramaCamera.held", 0, 0.001)
+screenshot "camera"
+local function walk_to(x, z)
+    call("DioramaCamera.WalkTo", x, z)
+    wait_until(function() return call "DioramaCamera.settled" end, "the knight to stop and the camera to settle", 20)
+end
+for _, edge in ipairs {{x = 12, z = 0, shot = "right edge"}, {x = -12, z = 0}, {x = 0, z = 10, shot = "far edge"},
+    {x = 0, z = -10}} do
+    walk_to(edge.x, edge.z)
+    expect(call "DioramaCamera.overshoot" < 0.01, "the view to keep inside its boundary")
+    expect(call "DioramaCamera.held" > 1, "the boundary to hold the camera back")
+    if edge.shot then
+        screenshot(edge.shot)
+    end
+end
+walk_to(-0.8, 0)
+expect_equal(call "DioramaCamera.held", 0, 0.001)
