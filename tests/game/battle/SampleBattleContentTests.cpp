@@ -5,7 +5,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/materials/Material.h"
-#include "engine/render/materials/Shader.h"
+#include "engine/render/materials/RenderState.h"
 #include "engine/render/tiles/Tilemap.h"
 #include "engine/render/tiles/TilemapRenderer.h"
 #include "engine/scene/SceneObject.h"
@@ -201,12 +201,17 @@ TEST_F(SampleBattleContent, EveryMapsFloorTilesTheViewAndTakesABorder)
         ASSERT_TRUE(viewer->SetBorder({-15, -20}, {15, 20}, generator, fixed, &walls));
         EXPECT_EQ(walls.size(), 4U);
         EXPECT_TRUE(viewer->TryGetBorderLayer()) << "the border has tiles of its own";
-        // The floor's tiles are opaque and replace what is under them; the border's blocks have clear corners.
-        const auto shaderOf = [](const Ref<Tilemap>& map) {
-            return map->GetComponent<Engine::TilemapRenderer>()->sharedMaterial()->shader()->name();
+        // The floor's tiles are opaque and replace what is under them, whether plain or lit; the border's blocks have
+        // clear corners and blend.
+        const auto stateOf = [](const Ref<Tilemap>& map) {
+            return map->GetComponent<Engine::TilemapRenderer>()->sharedMaterial()->renderState();
         };
-        EXPECT_EQ(shaderOf(viewer->m_tilemap), "Builtin/Copy");
-        EXPECT_EQ(shaderOf(viewer->TryGetBorderLayer()), "Builtin/Plain");
+        const Engine::RenderState floor = stateOf(viewer->m_tilemap);
+        EXPECT_EQ(floor.source, Engine::BlendFactor::One);
+        EXPECT_EQ(floor.destination, Engine::BlendFactor::Zero);
+        const Engine::RenderState border = stateOf(viewer->TryGetBorderLayer());
+        EXPECT_EQ(border.source, Engine::BlendFactor::SourceAlpha);
+        EXPECT_EQ(border.destination, Engine::BlendFactor::OneMinusSourceAlpha);
         generator->ClearTilemapWithColliders();
     }
 }
