@@ -1,6 +1,7 @@
 -- Thirty short battles in a row, each begun from the lobby and given up from the pause, leave the client as the third
 -- left it: the same threads (apart from pools of workers, which grow to their size), open bundles, entities, units and
--- live objects of every type, and no more memory than a little that caches may still take.
+-- live objects of every type (apart from the stock of spare particle systems, which keeps to its bound), and no more
+-- memory than a little that caches may still take.
 --
 --   BATTLES=60 build/dev/bin/brightmoor-journey tests/journeys/battles_in_a_row.lua
 --
@@ -48,9 +49,9 @@ local function show(number, census)
     end
     table.sort(threads)
     print(("after battle %d: %d KiB resident, %d heap bytes, %d threads (%s), %d bundles, %d worlds, %d entities, "
-        .. "%d units, %d objects"):format(number, census.residentKiB, census.heapBytes, total(census.threads),
-        table.concat(threads, ", "), census.bundles, census.entityWorlds, census.entities, census.units,
-        census.objects))
+        .. "%d units, %d objects, %d spare particle systems"):format(number, census.residentKiB, census.heapBytes,
+        total(census.threads), table.concat(threads, ", "), census.bundles, census.entityWorlds, census.entities,
+        census.units, census.objects, census.particleStock.count))
 end
 
 -- "name before -> after" for each count that differs, in the order of the names.
@@ -95,6 +96,18 @@ end
 wait(SETTLING_SECONDS)
 local after = census()
 show(BATTLES, after)
+
+-- The stock of spare particle systems takes those of each effect made anew and gives back what lies above its bound,
+-- so what it holds hangs on what was played: it is counted apart.
+for _, counted in ipairs {before, after} do
+    local stock = counted.particleStock
+    for name, count in pairs(stock.objectsByType) do
+        counted.objectsByType[name] = counted.objectsByType[name] - count
+        counted.objects = counted.objects - count
+    end
+end
+expect(after.particleStock.count <= after.particleStock.most, ("at most %d spare particle systems, not %d"):format(
+    after.particleStock.most, after.particleStock.count))
 
 local changes = {}
 for _, name in ipairs {"bundles", "entityWorlds", "entities", "units", "objects"} do

@@ -18,6 +18,7 @@
 #include "game/ui/widgets/UIText.h"
 #include "game/units/Unit.h"
 #include "journey/client/Nodes.h"
+#include "kit/core/gfx/particles/VFXParticleSystemPool.h"
 
 #include <fmt/format.h>
 #include <malloc.h>
@@ -93,6 +94,35 @@ Value ObjectsByType()
         byType.push_back({name, count});
     }
     return byType;
+}
+
+/// The spare particle systems that rebuilt effects draw from. The stock grows as effects are made and gives back what
+/// lies above twice its water level, so its size is a matter of what was played, within that bound.
+Value ParticleStock()
+{
+    using OrvenKit::Gfx::VFXParticleSystemPool;
+    const Ref<VFXParticleSystemPool> pool = VFXParticleSystemPool::TryGet();
+    std::map<std::string, int64_t> counts;
+    int64_t spares = 0;
+    if (pool) {
+        for (const Ref<Transform>& spare : pool->transform()->children()) {
+            ++spares;
+            const Ref<SceneObject> object = spare->sceneObject();
+            ++counts[object->GetType().name()];
+            for (const Component* component : object->components()) {
+                ++counts[component->GetType().name()];
+            }
+        }
+    }
+    Value::Map byType;
+    for (const auto& [name, count] : counts) {
+        byType.push_back({name, count});
+    }
+    return Value::Map{
+        {"count", spares},
+        {"most", pool ? int64_t{2} * pool->waterLevelFreeCount() : int64_t{0}},
+        {"objectsByType", std::move(byType)},
+    };
 }
 
 /// "scene:root/child/object", with a star for one that is inactive; a free-standing object by its name alone.
@@ -242,6 +272,7 @@ Value TakeCensus()
         {"units", TansyGame::Unit::liveCount()},
         {"objects", static_cast<int64_t>(Objects::liveCount())},
         {"objectsByType", ObjectsByType()},
+        {"particleStock", ParticleStock()},
     };
 }
 
