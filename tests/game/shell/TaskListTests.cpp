@@ -1,8 +1,12 @@
 #include "engine/core/Clock.h"
+#include "engine/core/Service.h"
 #include "game/Game.h"
 #include "game/shell/loading/LoadingTask.h"
 #include "game/shell/startup/LoadingHooks.h"
 #include "game/shell/startup/StartupState.h"
+#include "game/shell/startup/StartupTasks.h"
+#include "kit/core/sound/UniSoundSystem.h"
+#include "launcher/boot/BehaviourEntry.h"
 #include "support/kit/KitTest.h"
 
 namespace TansyGame {
@@ -70,6 +74,20 @@ TEST_F(TaskLists, StartupTasksShareAFrameUntilOneWaitsOrTimeIsUp)
     tasks.Tick();
     EXPECT_TRUE(tasks.done());
     EXPECT_TRUE(log.Contains("Startup loading[0]: last done"));
+}
+
+TEST_F(TaskLists, WithTheAudioMiddlewareTheSoundSetUpIsLeftOutAndTheGamesOwnSoundsAreSilent)
+{
+    const auto hasSoundSetUp = [] {
+        return std::ranges::any_of(MakeStartupTaskList(),
+                                   [](const StartupTask& task) { return task.info == "UniSoundSetup"; });
+    };
+    EXPECT_TRUE(hasSoundSetUp());
+    EXPECT_FALSE(UniSoundSystem::disableAudio());
+    Engine::Service<Launcher::BehaviourEntry::Published>().EnableAudioMiddleware = true;
+    EXPECT_FALSE(hasSoundSetUp());
+    EXPECT_TRUE(UniSoundSystem::disableAudio()) << "as soon as the list is made";
+    log.Take("config 'DBList' does not exist!"); // this package lists no tables
 }
 
 TEST_F(TaskLists, LoadingHooksReachOnlyWhatIsAllowed)

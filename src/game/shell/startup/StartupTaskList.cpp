@@ -144,10 +144,6 @@ void VibrateWithSound(SoundFXInstance& instance, SFXCallbackMsgType type)
 
 void SetUpSound()
 {
-    if (BehaviourEntry::published().EnableAudioMiddleware) {
-        UniSoundSystem::SetDisableAudio(true);
-        return;
-    }
     PostBeacon(Beacon::InitSound);
     UniSoundSetup::Ensure();
     UniSoundSystemCore::defaultSoundFXListener() += VibrateWithSound;
@@ -261,6 +257,11 @@ std::vector<StartupTask> MakeStartupTaskList()
         {"PostLoadingProcess", PostLoadingProcess},
         {"InitScriptRunner", Nothing},
     };
+    // The audio middleware plays the sounds instead, so the game's own sound system stays silent and is not set up.
+    if (BehaviourEntry::published().EnableAudioMiddleware) {
+        UniSoundSystem::SetDisableAudio(true);
+        std::erase_if(tasks, [](const StartupTask& task) { return task.info == "UniSoundSetup"; });
+    }
     AddTablePreloadTasks(tasks);
     tasks.insert(tasks.end(), {
                                   {"StartGameScript", Nothing},
