@@ -84,6 +84,12 @@ TEST_F(Download, EndsWithTheRightBytesWhateverItFindsOrMeets)
         EXPECT_EQ(Files::ReadText(content->savePath), body);
         EXPECT_EQ(TakeRanges(), c.requests);
     }
+
+    // Manifests may write a digest in capitals; the file is still taken as whole.
+    const auto shouted = Published("shouted-hash");
+    std::ranges::transform(shouted->hash, shouted->hash.begin(), [](char c) { return std::toupper(c); });
+    EXPECT_EQ(Await(Send({shouted})), Result::Success);
+    EXPECT_EQ(TakeRanges(), Ranges{""});
 }
 
 TEST_F(Download, ABatchGivesUpAfterTwoRetries)
