@@ -61,7 +61,7 @@ ENGINE_REGISTER(DesignerCall)
     type.Field("argument", &DesignerCall::argument);
 }
 
-void DesignerCall::Call(std::span<const Value> arguments) const
+Value DesignerCall::Call(std::span<const Value> arguments) const
 {
     const auto [owner, member] = Resolve(*target, method);
     if (member == nullptr) {
@@ -69,12 +69,12 @@ void DesignerCall::Call(std::span<const Value> arguments) const
     }
     const Instance instance = member->isStatic ? Instance() : Instance(*owner);
     if (member->parameters.empty()) {
-        member->Call(instance);
-    } else if (!argument.isNull()) {
-        member->Call(instance, std::span(&argument, 1));
-    } else {
-        member->Call(instance, arguments);
+        return member->Call(instance);
     }
+    if (!argument.isNull()) {
+        return member->Call(instance, std::span(&argument, 1));
+    }
+    return member->Call(instance, arguments);
 }
 
 } // namespace Engine

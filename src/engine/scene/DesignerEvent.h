@@ -23,8 +23,9 @@ struct DesignerCall {
     /// Null: the event's arguments are passed. A method without parameters is called without any.
     Value argument;
 
-    /// Throws ValueError when the method is not there or the arguments do not fit it.
-    void Call(std::span<const Value> arguments) const;
+    /// What the method returns, null for nothing. Throws ValueError when the method is not there or the arguments do
+    /// not fit it.
+    Value Call(std::span<const Value> arguments) const;
 };
 
 /// An event that designers bind in templates, with the listeners that code adds beside. The authored calls run first,

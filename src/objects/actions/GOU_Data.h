@@ -6,6 +6,7 @@
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/base/values/SValue.h"
 #include "kit/core/services/TimelineWrapper.h"
+#include "objects/actions/EngineEvents.h"
 
 #include <span>
 #include <string>
@@ -123,7 +124,7 @@ public:
     int32_t m_repeatTimes = -1;
     bool m_enableInEditor = false;
     Engine::Ref<GOU_Data> m_stringSource;
-    Engine::DesignerEvent<std::string> m_targetMethod;
+    EngineEvent_String m_targetMethod;
 
 protected:
     void OnCreate() override { m_curRepeatTimes = m_repeatTimes; }
@@ -132,9 +133,6 @@ protected:
 private:
     int32_t m_curRepeatTimes = -1;
 };
-
-using EngineEvent_Object_Single = Engine::DesignerEvent<Engine::Ref<Engine::Object>, float>;
-using EngineEvent_Object = Engine::DesignerEvent<Engine::Ref<Engine::Object>>;
 
 /// Raises its events a delay after it is enabled, on its object's clock.
 class GOA_DelayCall final : public Engine::Behaviour {
