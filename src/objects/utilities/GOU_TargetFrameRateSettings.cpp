@@ -5,6 +5,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/Screen.h"
+#include "engine/render/cameras/CameraRendering.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
@@ -82,6 +83,11 @@ int32_t GOU_TargetFrameRateSettings::refreshRate()
 int32_t GOU_TargetFrameRateSettings::curTargetFrameRate()
 {
     return Application::targetFrameRate();
+}
+
+Ref<Object> GOU_TargetFrameRateSettings::renderPipelineGlobalSettings()
+{
+    return CameraRendering::pipeline();
 }
 
 Ref<GOU_TargetFrameRateSettings> GOU_TargetFrameRateSettings::Find()

@@ -26,6 +26,8 @@ public:
     /// Takes the engine's vertical sync first when `vSyncCount` is -1.
     int32_t refreshRate();
     static int32_t curTargetFrameRate();
+    /// The settings of the render pipeline in use, or null without one.
+    static Engine::Ref<Engine::Object> renderPipelineGlobalSettings();
 
     /// 0 or less: the platform's default.
     int32_t targetFrameRate = -1;

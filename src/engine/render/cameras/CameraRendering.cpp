@@ -27,6 +27,10 @@ struct Notifications {
     Subscription postRender;
 };
 
+struct Pipeline {
+    Ref<Object> settings;
+};
+
 } // namespace
 
 Event<const RenderContext&, Camera&>& CameraRendering::onBegin()
@@ -37,6 +41,16 @@ Event<const RenderContext&, Camera&>& CameraRendering::onBegin()
 Event<const RenderContext&, Camera&>& CameraRendering::onEnd()
 {
     return Service<Notifications>().end;
+}
+
+Ref<Object> CameraRendering::pipeline()
+{
+    return Service<Pipeline>().settings;
+}
+
+void CameraRendering::SetPipeline(Ref<Object> settings)
+{
+    Service<Pipeline>().settings = settings;
 }
 
 } // namespace Engine

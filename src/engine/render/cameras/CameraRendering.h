@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace Engine {
 
@@ -19,6 +20,11 @@ namespace CameraRendering {
 
 Event<const RenderContext&, Camera&>& onBegin();
 Event<const RenderContext&, Camera&>& onEnd();
+
+/// The settings of the render pipeline that cameras render through, or null when they render by themselves. Those who
+/// bracket a camera's rendering take these notifications under a pipeline and the camera's own callbacks without one.
+Ref<Object> pipeline();
+void SetPipeline(Ref<Object> settings);
 
 } // namespace CameraRendering
 
