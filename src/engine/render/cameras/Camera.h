@@ -14,9 +14,10 @@ namespace Engine {
 
 class RenderTexture;
 
-/// What a camera starts from: its background colour, or the picture of the cameras before it.
-enum class ClearMode : int32_t { Color, Nothing };
-ENGINE_ENUM(ClearMode, Color, Nothing);
+/// What a camera starts from: its background colour, the picture of the cameras before it, or the scene's sky
+/// (`RenderSettings::skybox`) over its background colour.
+enum class ClearMode : int32_t { Color, Nothing, Skybox };
+ENGINE_ENUM(ClearMode, Color, Nothing, Skybox);
 
 /// Looks along its object's +Z and draws what it sees to the screen or a texture. Screen points are in pixels of that
 /// target from the bottom left, viewport points from 0 to 1; the z of both is the distance in front of the camera.

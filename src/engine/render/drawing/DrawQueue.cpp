@@ -1,11 +1,38 @@
 #include "engine/render/drawing/DrawQueue.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/lights/RenderSettings.h"
+#include "engine/render/materials/Material.h"
 
 #include <algorithm>
 #include <tuple>
 
 namespace Engine {
+
+namespace {
+
+/// The sky fills the view just short of the far plane, before anything else, with its world-space corners: its shader
+/// finds the direction of each pixel from them.
+void AddSky(DrawList& list, const DrawView& view)
+{
+    if (!view.camera || view.camera->clearMode() != ClearMode::Skybox) {
+        return;
+    }
+    const Ref<Material> sky = RenderSettings::Get().skybox;
+    if (!sky) {
+        return;
+    }
+    const Camera& camera = *view.camera;
+    const float depth = camera.farClip() * 0.99f;
+    Quad quad = MakeQuad({0, 0, 1, 1}, {0, 0, 1, 1}, Color32{255, 255, 255, 255});
+    for (Vertex& corner : quad) {
+        corner.position = camera.ViewportToWorldPoint({corner.position.x, corner.position.y, depth});
+    }
+    list.AddQuads({.material = sky}, quad);
+}
+
+} // namespace
 
 DrawQueue::~DrawQueue()
 {
@@ -50,6 +77,7 @@ const DrawList& DrawQueue::Build(const DrawView& view)
     });
 
     m_list.Begin(view.worldToClip, view.viewport);
+    Guard([&] { AddSky(m_list, view); });
     for (const Entry& entry : m_visible) {
         Guard([&] { entry.drawable->Draw(m_list, view); });
     }

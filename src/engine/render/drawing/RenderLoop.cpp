@@ -136,7 +136,7 @@ void RenderLoop::DrawScene(Ref<Camera> camera, GlDevice* device, Ref<RenderTextu
     if (device != nullptr && camera) {
         // A borrowed texture still holds somebody's old picture.
         const std::optional<Color> fallback = stage ? std::optional(Color::Clear()) : std::nullopt;
-        const bool clears = eye.clearMode() == ClearMode::Color;
+        const bool clears = eye.clearMode() != ClearMode::Nothing;
         Submit(*device, Service<DrawQueue>().Build(view), target, clears ? eye.backgroundColor() : fallback);
     }
     eye.onPostRender.Raise();

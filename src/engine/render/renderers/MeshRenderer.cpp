@@ -1,6 +1,7 @@
 #include "engine/render/renderers/MeshRenderer.h"
 
 #include "engine/core/types/Register.h"
+#include "engine/render/lights/RenderSettings.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/scene/Transform.h"
 
@@ -13,7 +14,17 @@ ENGINE_REGISTER(MeshFilter)
     type.Field("mesh", &MeshFilter::m_mesh).Optional();
 }
 
-ENGINE_REGISTER(MeshRenderer) {}
+ENGINE_REGISTER(MeshRenderer)
+{
+    type.Field("additionalVertexStreams", &MeshRenderer::m_additionalVertexStreams).Optional();
+}
+
+namespace {
+
+const PropertyId kLightMap = PropertyIdOf("_LightMap");
+const PropertyId kLightMapST = PropertyIdOf("_LightMapST");
+
+} // namespace
 
 Ref<Mesh> MeshRenderer::FindMesh() const
 {
@@ -34,6 +45,12 @@ void MeshRenderer::Draw(DrawList& list, const DrawView&)
         return;
     }
     DrawState state = MakeState();
+    if (const Ref<Texture> lightmap = LightmapSettings::Get().ColorOf(lightmapIndex)) {
+        m_lit = properties();
+        m_lit.SetTexture(kLightMap, lightmap);
+        m_lit.SetVector(kLightMapST, lightmapScaleOffset);
+        state.properties = &m_lit;
+    }
     const auto lastSubMesh = static_cast<int32_t>(mesh->subMeshes().size()) - 1;
     list.AddMesh(state, *mesh, 0, transform()->localToWorld());
     for (size_t i = 1; i < sharedMaterials().size(); ++i) {
