@@ -3,6 +3,7 @@
 #include "engine/render/renderers/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "objects/lighting/LightmapSavedData.h"
 #include "objects/materials/SceneObjectCache.h"
 #include "support/kit/KitTest.h"
 
@@ -136,6 +137,40 @@ TEST_F(SceneObjectCaches, HidingIsCountedAndShowingKeepsWhatTheSceneHadOff)
     lit->SetEnabled(false);
     cache->EnableAllRenderers(true);
     EXPECT_TRUE(lit->enabled()) << "a show without a request shows all";
+}
+
+TEST_F(SceneObjectCaches, TheLightMapHolderSplitsStaticScenery)
+{
+    const Ref<SceneObject> props = SceneObject::Create("props", root->transform());
+    const Ref<SpriteRenderer> prop = RendererUnder(props, {plain});
+    const Ref<SceneObject> holder = SceneObject::Create("lighting", root->transform());
+    holder->AddComponent<LightmapSavedData>();
+    const Ref<SpriteRenderer> rock = RendererUnder(holder, {plain});
+    const Ref<SceneObject> statics = SceneObject::Create("[static]", holder->transform());
+    const Ref<SpriteRenderer> wall = RendererUnder(statics, {plain});
+
+    cache->EnableAllRenderers(false);
+    EXPECT_FALSE(prop->enabled());
+    EXPECT_FALSE(statics->activeSelf()) << "the static object goes off as a whole";
+    EXPECT_TRUE(wall->enabled());
+    EXPECT_TRUE(rock->enabled()) << "beside the static object, below the holder: in neither list";
+    cache->EnableAllRenderers(true);
+    EXPECT_TRUE(statics->activeSelf());
+    EXPECT_TRUE(prop->enabled());
+}
+
+TEST_F(SceneObjectCaches, WithoutAStaticObjectTheHoldersRenderersAreStatic)
+{
+    const Ref<SceneObject> holder = SceneObject::Create("baked", root->transform());
+    holder->AddComponent<LightmapSavedData>();
+    const Ref<SpriteRenderer> rock = RendererUnder(holder, {plain});
+    const Ref<SpriteRenderer> prop = RendererUnder(root, {plain});
+
+    cache->CollectAllRenderers();
+    ASSERT_EQ(cache->allStaticRendererInfos().size(), 1u);
+    EXPECT_EQ(cache->allStaticRendererInfos()[0].renderer, rock);
+    ASSERT_EQ(cache->allDynamicRendererInfos().size(), 1u);
+    EXPECT_EQ(cache->allDynamicRendererInfos()[0].renderer, prop);
 }
 
 TEST_F(SceneObjectCaches, TheListHoldsLiveCachesAndTheBakedRootIsFoundBelowTheFirst)

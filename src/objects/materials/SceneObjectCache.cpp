@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
+#include "objects/lighting/LightmapSavedData.h"
 #include "objects/utilities/GOU_CounterGroup.h"
 
 #include <algorithm>
@@ -72,6 +73,23 @@ void CollectRendererInfo(const SceneObject& node, std::vector<SceneObjectCache::
                         .reflectionProbeUsage = renderer->reflectionProbeUsage,
                         .shadowCastingMode = renderer->shadowCastingMode});
     }
+}
+
+/// The first light-map holder on the object, its children or their children.
+Ref<LightmapSavedData> FindLightmapHolder(const Transform& node, int32_t depth)
+{
+    if (const Ref<LightmapSavedData> holder = node.sceneObject()->GetComponent<LightmapSavedData>()) {
+        return holder;
+    }
+    if (depth == 0) {
+        return nullptr;
+    }
+    for (const Ref<Transform>& child : node.children()) {
+        if (const Ref<LightmapSavedData> holder = FindLightmapHolder(*child, depth - 1)) {
+            return holder;
+        }
+    }
+    return nullptr;
 }
 
 void SwitchRenderers(const std::vector<SceneObjectCache::RendererInfo>& infos, bool enable)
@@ -389,9 +407,25 @@ void SceneObjectCache::CollectAllRenderers()
     }
     m_staticRenderersRoot = nullptr;
     m_allDynamicRendererInfos.clear();
-    // TODO(LightmapSavedData): a light-map holder within two levels below splits the renderers: those under the other
-    // children are dynamic, and the holder's "[static]" child (or, without one, the holder's renderers) is static.
-    CollectRendererInfo(*sceneObject(), m_allDynamicRendererInfos);
+    const Ref<LightmapSavedData> holder = FindLightmapHolder(*transform(), 2);
+    if (!holder) {
+        CollectRendererInfo(*sceneObject(), m_allDynamicRendererInfos);
+        return;
+    }
+    // The holder's side of the scene is static: its "[static]" object is switched as a whole when there is one.
+    m_staticObjectsRoot = holder;
+    if (const Ref<Transform> statics = holder->transform()->Find("[static]")) {
+        m_staticRenderersRoot = statics->sceneObject();
+    }
+    for (const Ref<Transform>& child : transform()->children()) {
+        if (child != holder->transform()) {
+            CollectRendererInfo(*child->sceneObject(), m_allDynamicRendererInfos);
+        }
+    }
+    m_allStaticRendererInfos.clear();
+    if (!m_staticRenderersRoot) {
+        CollectRendererInfo(*holder->sceneObject(), m_allStaticRendererInfos);
+    }
 }
 
 void SceneObjectCache::SwitchAllRenderers(bool enable)

@@ -14,6 +14,8 @@
 
 namespace GOUtility {
 
+class LightmapSavedData;
+
 /// One material slot of one renderer that a scene switches between two materials at run time.
 struct MaterialDynamicBinding {
     ENGINE_STRUCT(MaterialDynamicBinding);
@@ -121,6 +123,7 @@ public:
     bool IsHidden() const;
 
     const std::vector<RendererInfo>& allDynamicRendererInfos() const { return m_allDynamicRendererInfos; }
+    const std::vector<RendererInfo>& allStaticRendererInfos() const { return m_allStaticRendererInfos; }
 
     // Written by the scene's authoring tools.
     std::vector<MaterialDynamicBinding> m_shadowReceivers;
@@ -141,6 +144,7 @@ private:
 
     std::vector<RendererInfo> m_allDynamicRendererInfos;
     std::vector<RendererInfo> m_allStaticRendererInfos;
+    Engine::Ref<LightmapSavedData> m_staticObjectsRoot;
     Engine::Ref<Engine::SceneObject> m_staticRenderersRoot;
 };
 
