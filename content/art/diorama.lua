@@ -18,3 +18,32 @@ asset("Diorama/Ground.mat", data "Material" {
     shader = "Assets/Shaders/Diorama/Terrain.shader",
     textures = {_MainTex = "Diorama/ground.png"},
 })
+
+-- The diorama's light: a gradient sky for the day and one for the night, and the ground's baked light for each, one
+-- map across the whole ground. Bitmap rows run from the far edge of the ground to the near one; the figures stand
+-- about the middle, where the night keeps a warm pool of lantern light.
+local LIGHTMAP = 64
+
+asset("Diorama/Sky.mat", data "Material" {
+    shader = "Assets/Shaders/Skybox/Gradient.shader",
+    colors = {_Color1 = "#3C7DD9", _Color2 = "#DCEEFA"},
+    floats = {_Intensity = 1, _Exponent = 0.8},
+})
+
+asset("Diorama/NightSky.mat", data "Material" {
+    shader = "Assets/Shaders/Skybox/Gradient.shader",
+    colors = {_Color1 = "#070B1E", _Color2 = "#2C3A66"},
+    floats = {_Intensity = 1, _Exponent = 1.4},
+})
+
+texture("Diorama/lightmap_day.png", paint.picture {
+    size = {LIGHTMAP, LIGHTMAP},
+    paint.rect {box = {0, 0, LIGHTMAP, LIGHTMAP}, fill = "#E9E2D2"},
+    paint.circle(32, 32, 46, {fill = paint.radial("#FFFFFF", {0.7, "#FBF8F0"}, "#FBF8F000")}),
+})
+
+texture("Diorama/lightmap_night.png", paint.picture {
+    size = {LIGHTMAP, LIGHTMAP},
+    paint.rect {box = {0, 0, LIGHTMAP, LIGHTMAP}, fill = "#34426E"},
+    paint.circle(32, 30, 16, {fill = paint.radial("#FFD89A", {0.55, "#C89A6A"}, "#34426E00")}),
+})

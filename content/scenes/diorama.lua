@@ -30,12 +30,51 @@ local function figure(name, cast, position)
     }
 end
 
+-- The scene's root of authored data: its cache, the light maps and render settings that it wakes with, a light that
+-- keeps the ambient and drives the sky from the sun, and the two sets of baked lighting, "day" and "night". The light
+-- map covers the ground once, where its texture repeats REPEATS times.
+local function daylight()
+    local function settings(sky, ambient, intensity)
+        return {ambientMode = "Flat", ambientLight = ambient, ambientIntensity = intensity, skybox = sky,
+            sun = "Directional Light"}
+    end
+    local function set(name, sky, lightmap, ambient, intensity)
+        return {name = name, lightmaps = {lightmap}, renderSettings = settings(sky, ambient, intensity)}
+    end
+    return node "SceneRoot" {
+        component "SceneObjectCache" {},
+        node "[baked]" {
+            component "LightmapSavedData" {
+                valid = true,
+                m_RendererInfo = {{renderer = "Ground", lightmapIndex = 0,
+                    lightmapOffsetScale = {1 / REPEATS, 1 / REPEATS, 0, 0}}},
+                m_Lightmaps = {"Diorama/lightmap_day.png"},
+            },
+            component "RenderSettingsSavedData" (merge(settings("Diorama/Sky.mat", "#D8D4CC", 1), {valid = true})),
+        },
+        node "Lighting" {
+            component "GOU_AmbientLight" {
+                ambientMode = "Flat", ambientLight = "#D8D4CC", ambientIntensity = 1,
+                sun = "Directional Light", syncSunDirectionToSkybox = true, skybox = "Diorama/Sky.mat",
+                skyboxTopColor = "#3C7DD9", skyboxBottomColor = "#DCEEFA", skyboxIntensity = 1,
+                skyboxTopRangeExponent = 0.8,
+            },
+            component "GOU_LightmapSwitcher" {
+                m_lightSettings = {
+                    set("day", "Diorama/Sky.mat", "Diorama/lightmap_day.png", "#D8D4CC", 1),
+                    set("night", "Diorama/NightSky.mat", "Diorama/lightmap_night.png", "#55607F", 0.45),
+                },
+            },
+        },
+    }
+end
+
 scene("Diorama", {
     node "Main Camera" {
         tag = "MainCamera",
         position = {0, 4.2, -5.5},
         rotation = {36, 0, 0},
-        component "Camera" {orthographic = false, fieldOfView = 45, backgroundColor = "#9CC8E8"},
+        component "Camera" {orthographic = false, fieldOfView = 45, backgroundColor = "#9CC8E8", clearMode = "Skybox"},
     },
     node "Directional Light" {
         rotation = {45, 0, 0},
@@ -51,4 +90,5 @@ scene("Diorama", {
         figure("Knight", "rogue", {-0.8, 0, 0}),
         figure("Wizard", "wizard", {0.8, 0, 0.8}),
     },
+    daylight(),
 })

@@ -26,3 +26,12 @@ for _, edge in ipairs {{x = 12, z = 0, shot = "right edge"}, {x = -12, z = 0}, {
 end
 walk_to(-0.8, 0)
 expect_equal(call "DioramaCamera.held", 0, 0.001)
+
+-- Day and night: the ground wakes with its day light map under a gradient sky, and the scene switches to its other
+-- set of baked lighting by name, in any case.
+expect_equal(get("Ground", "MeshRenderer.lightmapIndex"), 0)
+screenshot "day"
+expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "NIGHT"), "the night's lighting")
+frames(2)
+screenshot "night"
+expect(not invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "dusk"), "no lighting of an unknown name")

@@ -141,6 +141,11 @@ function get(path, member)
     return ask { verb = "get", path = path, member = member }
 end
 
+function invoke(path, member, ...)
+    wait_for(path)
+    return ask { verb = "invoke", path = path, member = member, arguments = { ... } }
+end
+
 function call(member, ...)
     return ask { verb = "call", member = member, arguments = { ... } }
 end

@@ -22,6 +22,9 @@ void main()
 }
 
 @fragment
+// The baked light of the ground, where the scene has a map for it; white otherwise.
+uniform sampler2D _LightMap;
+uniform vec4 _LightMapST;
 uniform sampler2D _MyShadowMap;
 uniform float _ShadowIntensity;
 uniform vec4 _ShadowDepthBufferParams;
@@ -54,5 +57,6 @@ void main()
 #if defined(USE_PROJECTOR_SHADOW) || defined(USE_SIMPLE_SHADOW)
     texel.rgb *= Lit();
 #endif
+    texel.rgb *= texture(_LightMap, uv * _LightMapST.xy + _LightMapST.zw).rgb;
     outColor = vec4(texel.rgb, 1.0);
 }

@@ -46,6 +46,7 @@ public:
         if (sceneCamera) {
             controller->camera()->SetBackgroundColor(
                 sceneCamera->sceneObject()->GetComponent<Camera>()->backgroundColor());
+            controller->camera()->SetClearMode(sceneCamera->sceneObject()->GetComponent<Camera>()->clearMode());
             sceneCamera->sceneObject()->SetActive(false);
         }
         self->m_controller = controller;

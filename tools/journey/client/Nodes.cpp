@@ -188,6 +188,16 @@ Value ReadMember(Transform& node, std::string_view name)
     return WithNames(member.Get(*component));
 }
 
+Value CallMember(Transform& node, std::string_view name, std::span<const Value> arguments)
+{
+    const auto [type, member] = FindMember(name);
+    Component* component = node.sceneObject()->FindComponent(type);
+    if (!component) {
+        throw std::invalid_argument(fmt::format("{} has no {}", node.path(), type.name()));
+    }
+    return WithNames(member.Call(*component, arguments));
+}
+
 Value CallStatic(std::string_view name, std::span<const Value> arguments)
 {
     const Member& member = FindMember(name).second;

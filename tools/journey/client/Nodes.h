@@ -17,6 +17,9 @@ Engine::Value TappableNodes();
 /// Reads "Component.member" of a node.
 Engine::Value ReadMember(Engine::Transform& node, std::string_view member);
 
+/// Calls the method "Component.Method" of a node with the arguments.
+Engine::Value CallMember(Engine::Transform& node, std::string_view member, std::span<const Engine::Value> arguments);
+
 /// Calls or reads the static "Class.member".
 Engine::Value CallStatic(std::string_view member, std::span<const Engine::Value> arguments);
 

@@ -158,6 +158,11 @@ private:
              [](const Value& request) {
                  return ReadMember(*FindNode(request["path"].AsString()), request["member"].AsString());
              }},
+            {"invoke",
+             [](const Value& request) {
+                 return CallMember(*FindNode(request["path"].AsString()), request["member"].AsString(),
+                                   request["arguments"].AsList());
+             }},
             {"call",
              [](const Value& request) {
                  return CallStatic(request["member"].AsString(), request["arguments"].AsList());
