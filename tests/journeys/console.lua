@@ -1,6 +1,7 @@
 -- A tester's console in a debug build: its button opens the panel, where a typed line runs a command and the log
 -- answers. A pause holds a battle's clock until it resumes; a selected object's components are dumped; the frame-time
--- monitor shows over the game; a dropped connection comes back by itself.
+-- monitor shows over the game; a dropped connection comes back by itself; the asset load debugger loads a template and
+-- lets it go.
 
 local battle = require "battle"
 
@@ -82,3 +83,15 @@ tap "MovieOverlay/Screen"
 wait_gone "MovieOverlay"
 tap(CONSOLE .. "/ConsoleButton")
 expect(exists "StageSelectWindow/BtnStartBattle", "the lobby to be usable")
+
+-- The asset load debugger, from the console: a template through the bundles, the memory ledger, and letting go.
+tap(CONSOLE .. "/ConsoleButton")
+run "GOU_AssetLoadDebugger.LoadAssetAtPath Assets/Resources/Prefab/exp/prefab_aim_at.prefab"
+answered "loaded = True"
+run "GOU_AssetLoadDebugger.Report"
+answered "AssetMemoryRecordsManager dump begin:"
+expect_equal(get("GOU_AssetLoadDebugger", "GOU_AssetLoadDebugger.loadedAssetCount"), 1)
+run "GOU_AssetLoadDebugger.ClearAll"
+answered "UnloadUnusedAssets done"
+expect_equal(get("GOU_AssetLoadDebugger", "GOU_AssetLoadDebugger.loadedAssetCount"), 0)
+tap(CONSOLE .. "/ConsoleButton")

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
+#include "engine/platform/console/DebugConsole.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
@@ -45,6 +46,7 @@ ENGINE_REGISTER(GOU_AssetLoadDebugger)
     type.Field("m_staticAssetPath", &GOU_AssetLoadDebugger::m_staticAssetPath);
     type.Field("m_useBundle", &GOU_AssetLoadDebugger::m_useBundle);
     type.Field("m_debugBundle", &GOU_AssetLoadDebugger::m_debugBundle);
+    type.Property("loadedAssetCount", &GOU_AssetLoadDebugger::loadedAssetCount);
     type.Method("SetAssetReferencePath", &GOU_AssetLoadDebugger::SetAssetReferencePath);
     type.Method("LoadAsset", &GOU_AssetLoadDebugger::LoadAsset);
     type.Method("UnloadAssets", &GOU_AssetLoadDebugger::UnloadAssets);
@@ -59,6 +61,25 @@ ENGINE_REGISTER(GOU_AssetLoadDebugger)
     type.Method("Dump", &GOU_AssetLoadDebugger::Dump);
     type.Method("Report", &GOU_AssetLoadDebugger::Report);
     type.Method("MemoryControlLevel", &GOU_AssetLoadDebugger::MemoryControlLevel);
+}
+
+ENGINE_CONSOLE_COMMANDS(AssetLoadDebuggerCommands)
+{
+    using D = GOU_AssetLoadDebugger;
+    console.Add("GOU_AssetLoadDebugger.LoadAssetAtPath", "Loads an asset by its full path and keeps it.",
+                &D::LoadAssetAtPath);
+    console.Add("GOU_AssetLoadDebugger.EnsureAsset", "Validates an asset in the bundles.", &D::EnsureAsset);
+    console.Add("GOU_AssetLoadDebugger.DumpAssetBundle", "Lists an open bundle's assets by its id.",
+                &D::DumpAssetBundle);
+    console.Add("GOU_AssetLoadDebugger.ClearAll", "Lets the loaded assets go and collects.", &D::ClearAll);
+    console.Add("GOU_AssetLoadDebugger.FullGC", "Has every cache of loaded content give up what it can.", &D::FullGC);
+    console.Add("GOU_AssetLoadDebugger.CheckAllAssetBundle", "Checks every bundle at the next start.",
+                &D::CheckAllAssetBundle);
+    console.Add("GOU_AssetLoadDebugger.Dump", "Writes every loaded asset and memory record to the log.", &D::Dump);
+    console.Add("GOU_AssetLoadDebugger.Report", "Writes the memory ledger's totals to the log.", &D::Report);
+    console.Add("GOU_AssetLoadDebugger.MemoryControlLevel",
+                "0 off; else memory control, with 10 to 99 scene tracing, from 100 render-texture tracing.",
+                &D::MemoryControlLevel);
 }
 
 namespace {

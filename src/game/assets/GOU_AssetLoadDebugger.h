@@ -53,6 +53,7 @@ public:
     static std::string FormatMemorySize(int64_t size);
 
     std::span<const OrvenKit::HandleRef<OrvenKit::AssetReference>> loadedAssets() const { return m_loadedAssets; }
+    int32_t loadedAssetCount() const { return static_cast<int32_t>(m_loadedAssets.size()); }
 
     OrvenKit::AssetReferencePath m_assetReferencePath;
     OrvenKit::AssetReferencePath m_spriteDatabasePath;
