@@ -51,7 +51,11 @@ TEST_F(ClockActions, ASpawnedModifierEasesTheSceneDownAndBack)
     // The clock's modifier follows its tween a few frames late, and the ease out starts from where it got to.
     EXPECT_NEAR(lowest, 0.1, 0.06) << "eased in between seconds 1 and 2";
     EXPECT_EQ(placed->modifyState(), ModifyState::Out) << "a placed one counts its states all the same";
-    RunSeconds(1.1);
+    for (double run = 0; run < 1.1; run += options.drivenFrameSeconds) {
+        RunFrames();
+        lowest = std::min(lowest, SceneScale());
+    }
+    EXPECT_GT(lowest, 0.09) << "the ease out never multiplies with the end of the ease in";
     EXPECT_NEAR(SceneScale(), 1, 0.01) << "eased out over a second";
 
     slowmo->OnSpawned();

@@ -92,7 +92,11 @@ void GOA_GlobalClockModifier::OnDespawned()
 void GOA_GlobalClockModifier::EaseTo(EaseType easeType, float target, float time)
 {
     if (m_curClock && m_curClockModify) {
-        m_curClockModify->AddTweenCurve(easeType, m_curClock->localTimeScale, target, time);
+        // The ease in may still be on its last step when the ease out starts from where the clock got to.
+        if (m_channel) {
+            m_curClockModify->StopChannel(*m_channel, false);
+        }
+        m_channel = m_curClockModify->AddTweenCurve(easeType, m_curClock->localTimeScale, target, time);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/math/Vector.h"
 #include "kit/base/runtime/math/Easing.h"
 #include "kit/base/runtime/scene/CachedBehaviour.h"
+#include "kit/base/values/ID.h"
 #include "kit/core/assets/spawning/ISpawnable.h"
 #include "kit/core/services/TimelineWrapper.h"
 #include "objects/clocks/GlobalClockManager.h"
@@ -48,9 +49,11 @@ protected:
     void OnFrame() override;
 
 private:
+    /// Ends the tween that this component started before, so that two of its tweens never multiply.
     void EaseTo(EaseType easeType, float target, float time);
 
     float m_curTime = 0;
+    std::optional<OrvenKit::ID32> m_channel;
     ModifyState m_modifyState = ModifyState::None;
     Engine::Ref<Engine::LocalClock> m_selfClock;
     Engine::Ref<Engine::NamedClock> m_curClock;
