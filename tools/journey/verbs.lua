@@ -269,12 +269,20 @@ function wheel(path, notches)
     send { kind = "wheel", x = node.x, y = node.y, notches = notches }
 end
 
-function key(name, seconds)
+function key_down(name)
     send { kind = "key_down", key = name }
+end
+
+function key_up(name)
+    send { kind = "key_up", key = name }
+end
+
+function key(name, seconds)
+    key_down(name)
     if seconds then
         wait(seconds)
     end
-    send { kind = "key_up", key = name }
+    key_up(name)
 end
 
 function type_text(typed)

@@ -1,6 +1,7 @@
 #include "objects/clocks/GlobalClockManager.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/types/Register.h"
 #include "engine/render/materials/ShaderGlobals.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
@@ -45,6 +46,8 @@ void ApplyModifier(const GlobalClockManager::ClockInfo& info)
 }
 
 } // namespace
+
+ENGINE_REGISTER(GlobalClockManager) {}
 
 GlobalClockManager::ClockInfo GlobalClockManager::GetClockInfo(GlobalClock clock) const
 {

@@ -47,6 +47,7 @@ ENGINE_REGISTER(Label)
     type.Field("outlineWidth", &Label::m_outlineWidth);
     type.Field("shadowColor", &Label::m_shadowColor);
     type.Field("shadowOffset", &Label::m_shadowOffset);
+    type.Method("SetText", &Label::SetText);
 }
 
 Label::Label()
