@@ -1,0 +1,82 @@
+-- The workshop's parts: platforms, arrows, the sky's two faces, the bridge's planks and the door's panels in two
+-- colours. Sprites "@Workshop/<name>"; the planks and panels are quads with materials "Workshop/<name>.mat".
+
+use "objects"
+local paint = require "paint"
+local icons = require("figures").icons
+
+-- A slab of wood or steel, 100 pixels to the unit.
+local function slab(width, height, light, dark)
+    return paint.picture {
+        size = {width, height},
+        paint.rect {box = {0, 0, width, height}, radius = 8, fill = paint.down(light, dark)},
+        paint.rect {box = {4, 4, width - 8, 6}, radius = 3, fill = "#FFFFFF", opacity = 0.25},
+        paint.rect {box = {0, 0, width, height}, radius = 8, stroke = 3, fill = "#2A1E16"},
+    }
+end
+
+-- An arrow that points up, dim or lit.
+local function arrow(fill)
+    return paint.picture {
+        size = {96, 96},
+        paint.circle(48, 48, 44, {fill = "#1E2838"}),
+        paint.circle(48, 48, 44, {stroke = 4, fill = "#0C111A"}),
+        paint.polygon {points = {{48, 18}, {78, 52}, {60, 52}, {60, 78}, {36, 78}, {36, 52}, {18, 52}}, fill = fill},
+    }
+end
+
+atlas("Workshop", {
+    lift = slab(160, 36, "#C9D3DE", "#6F7F92"),
+    swing = slab(140, 30, "#E0B070", "#8C5A2B"),
+    arrow_dim = arrow("#4A5668"),
+    arrow_lit = arrow("#FFD34A"),
+})
+
+atlas("Workshop", icons {sun = "☀️", moon = "🌙", star = "⭐", cloud = "☁️", leaf = "🍃"})
+
+-- The bridge's planks: one quad of half a unit by a quarter, textured with wood.
+asset("Workshop/Plank.mesh", data "Mesh" {
+    vertices = {
+        {position = {-0.25, -0.125, 0}, uv = {0, 0}},
+        {position = {-0.25, 0.125, 0}, uv = {0, 1}},
+        {position = {0.25, 0.125, 0}, uv = {1, 1}},
+        {position = {0.25, -0.125, 0}, uv = {1, 0}},
+    },
+    indices = {0, 1, 2, 2, 3, 0},
+})
+texture("Workshop/plank.png", slab(100, 50, "#D39A5A", "#7A4A22"))
+asset("Workshop/Plank.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/plank.png"}})
+
+-- The door: three panels of 0.9 by 0.6, each with a picture of its own, plain and red.
+asset("Workshop/Panel.mesh", data "Mesh" {
+    vertices = {
+        {position = {-0.45, -0.3, 0}, uv = {0, 0}},
+        {position = {-0.45, 0.3, 0}, uv = {0, 1}},
+        {position = {0.45, 0.3, 0}, uv = {1, 1}},
+        {position = {0.45, -0.3, 0}, uv = {1, 0}},
+    },
+    indices = {0, 1, 2, 2, 3, 0},
+})
+
+local function panel(light, dark, mark)
+    return paint.picture {
+        size = {90, 60},
+        paint.rect {box = {0, 0, 90, 60}, fill = paint.down(light, dark)},
+        paint.rect {box = {8, 8, 74, 44}, radius = 4, stroke = 3, fill = dark},
+        mark,
+        paint.rect {box = {0, 0, 90, 60}, stroke = 3, fill = "#1E140E"},
+    }
+end
+
+local MARKS = {
+    paint.circle(45, 30, 9, {fill = "#F2D27A"}),
+    paint.rect {box = {30, 26, 30, 8}, radius = 4, fill = "#F2D27A"},
+    paint.star(45, 30, 5, 12, 5, {fill = "#F2D27A"}),
+}
+for index, mark in ipairs(MARKS) do
+    local plain, red = ("door_%02d"):format(index), ("door-red_%02d"):format(index)
+    texture("Workshop/" .. plain .. ".png", panel("#9B7450", "#5C3F26", mark))
+    texture("Workshop/" .. red .. ".png", panel("#D2584A", "#7E2218", mark))
+    asset("Workshop/" .. plain .. ".mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/" .. plain .. ".png"}})
+    asset("Workshop/" .. red .. ".mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/" .. red .. ".png"}})
+end

@@ -1,0 +1,211 @@
+-- A workshop of the scene objects' moving parts, each worked by a button: a lift, a swinging platform, a bridge that
+-- collapses, a door that changes colour, a camera shake, slow motion, the sky's day and night, and arrows that light
+-- with the arrow keys or WASD. The stage of the journey "workshop".
+
+use "ui"
+
+local SLEEP_HEIGHT = -9
+
+-- A call that a button or an event makes: a registered method of the first component of its type on the target.
+local function call(target, method, argument)
+    return {target = target, method = method, argument = argument}
+end
+
+local function sprite(name, picture, position, extra)
+    local spec = merge({position = position}, extra or {})
+    spec[#spec + 1] = component "SpriteRenderer" {sprite = "@Workshop/" .. picture}
+    return node(name)(spec)
+end
+
+-- An arrow of the keys: dim, with a lit copy over it that the input's mask switches on.
+local function arrow(name, position, turn)
+    return node(name) {
+        position = position, rotation = {0, 0, turn}, scale = {0.5, 0.5, 1},
+        component "SpriteRenderer" {sprite = "@Workshop/arrow_dim"},
+        node(name .. "Lit") {active = false, component "SpriteRenderer" {sprite = "@Workshop/arrow_lit", sortingOrder = 1}},
+    }
+end
+
+local function key(code, letter)
+    return {code = code, character = letter}
+end
+
+local function plank(index)
+    return node("Plank" .. index) {
+        position = {(index - 3.5) * 0.54, 0, 0},
+        component "MeshFilter" {mesh = "Workshop/Plank.mesh"},
+        component "MeshRenderer" {material = "Workshop/Plank.mat"},
+        component "Rigidbody" {},
+    }
+end
+
+local function panel(index)
+    return node("Panel" .. index) {
+        position = {0, (2 - index) * 0.62, 0},
+        component "MeshFilter" {mesh = "Workshop/Panel.mesh"},
+        component "MeshRenderer" {material = ("Workshop/door_%02d.mat"):format(index)},
+    }
+end
+
+local function doorGroup(name, prefix)
+    local values = {}
+    for index = 1, 3 do
+        values[index] = {renderer = "Panel" .. index, material = ("Workshop/%s_%02d.mat"):format(prefix, index), index = 0}
+    end
+    return {name = name, values = values}
+end
+
+local buttons = {
+    {"BtnLift", "Lift up", {call("Lift", "GOU_SimpleMovePlatform.DoCommand", "Up")}},
+    {"BtnLower", "Lift down", {call("Lift", "GOU_SimpleMovePlatform.DoCommand", "Down")}},
+    {"BtnShake", "Shake", {call("Shaker", "GOU_Shaker.Shake_Random")}},
+    {"BtnCollapse", "Collapse", {
+        call("Bridge", "GOU_CollapsablePlatformController.StartCollapse"),
+        call("BridgeState", "Label.SetText", "Shaking"),
+        call("BridgeTimer", "GOA_SetActive.SetInactive"),
+        call("BridgeTimer", "GOA_SetActive.SetActive"),
+    }},
+    {"BtnReset", "Reset", {
+        call("Bridge", "GOU_CollapsablePlatformController.ResetToInitialStatus"),
+        call("BridgeTimer", "GOA_SetActive.SetInactive"),
+        call("BridgeState", "Label.SetText", "Standing"),
+    }},
+    {"BtnSlow", "Slow", {call("Slowmo", "GOA_GlobalClockModifier.OnSpawned")}},
+    {"BtnRed", "Red door", {call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "red")}},
+    {"BtnPlain", "Plain door", {call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "plain")}},
+    {"BtnDay", "Day", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Day")}},
+    {"BtnNight", "Night", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Night")}},
+}
+
+scene("Workshop", {
+    node "EventSystem" {component "EventSystem" {}},
+    node "Clocks" {component "GlobalClockManager" {}},
+    -- The shaker moves the camera about its rig, whose place it leaves alone.
+    node "CameraRig" {
+        position = {0, 0.2, -10},
+        node "CameraShake" {
+            node "Main Camera" {
+                tag = "MainCamera",
+                component "Camera" {orthographic = true, orthographicSize = 6.5, backgroundColor = "#2B3A4E"},
+            },
+        },
+    },
+    -- Shakes the camera; slows the scene's clock for a while, once told to start.
+    node "Shaker" {component "GOU_Shaker" {m_outputs = {"CameraShake"}, m_shakeTime = 0.6, m_maximumShake = 0.25}},
+    node "Slowmo" {
+        component "GOA_GlobalClockModifier" {m_clock = "Scene", m_delayTime = 1, m_targetValue = 0.1, m_inTime = 1, m_outTime = 1},
+    },
+
+    node "Keys" {
+        position = {-1.9, 4.4},
+        component "GOU_SimpleInput" {
+            m_up = key(273, "w"), m_down = key(274, "s"), m_right = key(275, "d"), m_left = key(276, "a"),
+            m_onDirectionChanged = {call("Keys", "GOU_BehaviourGroupMask.Revert"), call("Keys", "GOU_BehaviourGroupMask.ApplyMask")},
+        },
+        component "GOU_BehaviourGroupMask" {
+            m_targets = {
+                {sceneObject = "UpLit", mask = 1}, {sceneObject = "DownLit", mask = 2},
+                {sceneObject = "LeftLit", mask = 4}, {sceneObject = "RightLit", mask = 8},
+            },
+        },
+        arrow("Up", {0, 0.55, 0}, 0),
+        arrow("Down", {0, -0.55, 0}, 180),
+        arrow("Left", {-0.55, 0, 0}, 90),
+        arrow("Right", {0.55, 0, 0}, -90),
+    },
+    sprite("Leaf", "leaf", {0, 4.3, 0}, {
+        scale = {0.7, 0.7, 1},
+        component "Timeline" {clockKey = "Scene"},
+        component "GOA_JitterMotion" {positionAmount = 0.3, rotationAmount = 25, positionComponents = {1, 1, 0}, rotationComponents = {0, 0, 1}},
+    }),
+    node "Groups" {
+        position = {1.9, 4.5},
+        component "GOU_SceneObjectGroups" {
+            groupInfos = {{groupName = "Day", groupObjs = {"Sun", "Cloud"}}, {groupName = "Night", groupObjs = {"Moon", "Star"}}},
+        },
+        sprite("Sun", "sun", {0, 0, 0}),
+        sprite("Cloud", "cloud", {-0.45, -0.35, 0}, {scale = {0.7, 0.7, 1}}),
+        sprite("Moon", "moon", {0, 0, 0}, {active = false}),
+        sprite("Star", "star", {0.5, -0.4, 0}, {active = false, scale = {0.5, 0.5, 1}}),
+    },
+
+    -- Accelerates up to 2 units higher and brakes onto its mark; says where it is through its string action.
+    sprite("Lift", "lift", {-1.9, 0.8, 0}, {
+        component "PlatformMover" {m_controller = false},
+        component "GOU_SimpleMovePlatform" {
+            Mover = ".", m_maxSpeed = 2, m_acceleration = 2, m_moveForwardTagName = "Up", m_moveBackTagName = "Down",
+            m_sidePosition = {-1.9, 2.8, 0},
+            onStart = {call("LiftState", "Label.SetText", "Moving")},
+            onStop = {call("LiftNote", "GOA_StringCompareCall.Call")},
+        },
+    }),
+    node "LiftNote" {
+        component "GOA_StringCompareCall" {
+            m_value = "Up",
+            m_targetMethod = {call("LiftState", "Label.SetText", "Arrived")},
+            m_else = {call("LiftState", "Label.SetText", "Down")},
+        },
+    },
+    sprite("Swing", "swing", {1.6, 2.3, 0}, {
+        component "Timeline" {clockKey = "Scene"},
+        component "PlatformMover" {m_controller = false},
+        component "GOU_SimplePeriodicPlatform" {
+            Mover = ".", m_oscillationAxis = {1, 0, 0}, m_oscillationPeriod = 3, m_oscillationSpeed = 0.8,
+            m_rotationAxis = {0, 0, 1}, m_rotationSpeed = 0,
+        },
+    }),
+
+    node "Door" {
+        position = {2.2, -0.5},
+        component "GOU_MaterialCache" {m_materialBindings = map({1, 2, 3}, function(index)
+            local first = {index = 0, enabled = true, original = ("Workshop/door_%02d.mat"):format(index)}
+            return {renderer = "Panel" .. index, materials = {count = 1, first = first, extras = {}}}
+        end)},
+        component "GOU_MaterialSwitcher" {m_materialCache = ".", m_switchGroups = {doorGroup("plain", "door"), doorGroup("red", "door-red")}},
+        panel(1), panel(2), panel(3),
+    },
+
+    -- Shakes, then its planks fly and fall while its collider drops away; a reset puts it back.
+    node "Bridge" {
+        position = {-0.6, -1.2},
+        component "GOU_CollapsablePlatformController" {
+            m_colliderMover = "Collider", m_shaker = "BridgeShaker", m_bodySleepHeight = SLEEP_HEIGHT,
+            m_shakeTimeRange = {1.5, 1.5}, m_shakeWaveTime = {0.3, 0.5}, m_shakeWaveOffset = {0.1, 0.3},
+            m_collapseSpeedXZRange = {0.3, 0.8}, m_collapseSpeedYRange = {0.5, 1}, m_collapseSpeedScaleRange = {1, 3},
+            m_angularVelocityScaleRange = {1, 4},
+        },
+        node "Collider" {
+            component "BoxCollider" {size = {3.3, 0.25, 1}},
+            component "GOU_SimpleMover" {m_startNode = false, m_endNode = false},
+        },
+        node "BridgeShaker" {component "GOU_Shaker" {m_outputs = {"Planks"}, m_shakeTime = 0.4, m_maximumShake = 0.06}},
+        node "Planks" (map({1, 2, 3, 4, 5, 6}, plank)),
+    },
+    node "BridgeTimer" {
+        component "GOA_SetActive" {m_sceneObject = "BridgeClock"},
+        node "BridgeClock" {
+            active = false,
+            component "GOA_DelayCall" {m_delayInMS = 1500, onTimerUpdate = {}, onTimerComplete = {call("BridgeState", "Label.SetText", "Falling")}},
+        },
+    },
+
+    canvas "Panel" {
+        column "Notes" {
+            size = {700, 180}, at = "top", pos = {0, -60}, spacing = 8,
+            row "LiftNote" {
+                size = {700, 80},
+                caption "LiftTitle" {text = "Lift:", color = theme.color.gold, alignment = "Right", size = {300, 80}},
+                caption "LiftState" {text = "Down", alignment = "Left", size = {380, 80}},
+            },
+            row "BridgeNote" {
+                size = {700, 80},
+                caption "BridgeTitle" {text = "Bridge:", color = theme.color.gold, alignment = "Right", size = {300, 80}},
+                caption "BridgeState" {text = "Standing", alignment = "Left", size = {380, 80}},
+            },
+        },
+        grid "Buttons" (merge({columns = 3, cellSize = {330, 124}, size = {1040, 700}, at = "bottom", pos = {0, 40}},
+            map(buttons, function(spec)
+                return button(spec[1]) {text = spec[2], m_onClick = spec[3]}
+            end))),
+    },
+})

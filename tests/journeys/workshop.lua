@@ -1,0 +1,84 @@
+-- Works each part of the workshop by its button or key, and looks at the bridge before it collapses, while it falls and
+-- once it is rebuilt.
+
+start { scene = "Workshop" }
+call "WorkshopStage.Prepare"
+wait_for "BtnLift"
+screenshot "before"
+
+-- The collapsible platform's last state.
+local FINISHED = 3
+
+local function length(v)
+    local x, y, z = v.x or v[1] or 0, v.y or v[2] or 0, v.z or v[3] or 0
+    return math.sqrt(x * x + y * y + z * z)
+end
+
+-- The camera shakes.
+tap "BtnShake"
+wait_until(function() return length(get("Shaker", "GOU_Shaker.curResult")) > 0 end, "the camera to shake", 2)
+
+-- The lift says when it starts and when it has arrived, through its string action.
+tap "BtnLift"
+expect_text("LiftState", "Moving")
+expect_text("LiftState", "Arrived", 10)
+tap "BtnLower"
+expect_text("LiftState", "Down", 10)
+
+-- The bridge shakes, falls, and is rebuilt where it stood; the label follows it through the delay action.
+local standing = get("Plank1", "Transform.localPosition")
+tap "BtnCollapse"
+expect_text("BridgeState", "Shaking")
+expect_text("BridgeState", "Falling", 5)
+frames(30)
+screenshot "bridge_falling"
+wait_until(function() return get("Bridge", "GOU_CollapsablePlatformController.state") == FINISHED end,
+    "every plank to fall asleep", 20)
+-- A sleeping plank is hidden a hundredth of a second after it stops.
+wait_gone("Plank1", 1)
+screenshot "bridge_gone"
+tap "BtnReset"
+expect_text("BridgeState", "Standing")
+wait_for "Plank1"
+expect_equal(length(get("Plank1", "Transform.localPosition")), length(standing), 1e-4)
+screenshot "bridge_rebuilt"
+
+-- The door's panels change their pictures, and the sky its face.
+tap "BtnRed"
+expect_equal(get("Door", "GOU_MaterialSwitcher.curGroup"), "red")
+tap "BtnNight"
+wait_for "Moon"
+wait_gone "Sun"
+screenshot "night_red_door"
+tap "BtnDay"
+wait_for "Sun"
+tap "BtnPlain"
+
+-- The right arrow lights while "d" is held.
+expect(not exists "RightLit", "a dark arrow")
+key_down "d"
+wait_for "RightLit"
+key_up "d"
+wait_gone "RightLit"
+
+-- Slow motion: after a second the scene's clock eases down to a tenth over a second, and straight back to 1 over the
+-- next. It is read at every frame: the tap's own frames leave it a few hundredths behind.
+tap "BtnSlow"
+local lowest, lowestAt, at = 1, 0, 0
+while at < 3.2 do
+    frames(1)
+    at = at + 1 / 60
+    local scale = call "WorkshopStage.sceneTimeScale"
+    if scale < lowest then
+        lowest, lowestAt = scale, at
+    end
+    if at > 0.9 and at < 1 then
+        expect(scale > 0.95, "the clock to wait a second")
+    end
+    if math.abs(at - 2.05) < 0.01 then
+        screenshot "slow"
+    end
+end
+expect_equal(lowest, 0.1, 0.02)
+expect(lowestAt > 1.95 and lowestAt < 2.1, "the clock to be slowest at second 2, not " .. lowestAt)
+expect_equal(call "WorkshopStage.sceneTimeScale", 1, 0.01)
