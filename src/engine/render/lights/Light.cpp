@@ -16,6 +16,10 @@ ENGINE_REGISTER(Light)
     type.Field("range", &Light::m_range).Optional();
     type.Field("renderMode", &Light::m_renderMode).Optional();
     type.Field("cullingMask", &Light::m_cullingMask).Optional();
+    type.Field("shadowBias", &Light::m_shadowBias).Optional();
+    type.Field("shadowNormalBias", &Light::m_shadowNormalBias).Optional();
+    type.Field("shadowNearPlane", &Light::m_shadowNearPlane).Optional();
+    type.Field("shadowStrength", &Light::m_shadowStrength).Optional();
 }
 
 LightingSettings& LightingSettings::Get()

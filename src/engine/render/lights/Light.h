@@ -43,6 +43,17 @@ public:
     int32_t cullingMask() const { return m_cullingMask; }
     void SetCullingMask(int32_t mask) { m_cullingMask = mask; }
 
+    // How its shadows are cast, for the shadows that scripts draw: depth bias, bias along the normal, the near plane
+    // of its shadow view, and how dark they fall (0 to 1).
+    float shadowBias() const { return m_shadowBias; }
+    void SetShadowBias(float bias) { m_shadowBias = bias; }
+    float shadowNormalBias() const { return m_shadowNormalBias; }
+    void SetShadowNormalBias(float bias) { m_shadowNormalBias = bias; }
+    float shadowNearPlane() const { return m_shadowNearPlane; }
+    void SetShadowNearPlane(float distance) { m_shadowNearPlane = distance; }
+    float shadowStrength() const { return m_shadowStrength; }
+    void SetShadowStrength(float strength) { m_shadowStrength = strength; }
+
 private:
     LightType m_type = LightType::Point;
     Color m_color = Color::White();
@@ -51,6 +62,10 @@ private:
     float m_range = 10;
     LightRenderMode m_renderMode = LightRenderMode::Auto;
     int32_t m_cullingMask = -1;
+    float m_shadowBias = 0.05f;
+    float m_shadowNormalBias = 0.4f;
+    float m_shadowNearPlane = 0.2f;
+    float m_shadowStrength = 1;
 };
 
 /// How light values are read before they reach a shader. Both are off: colours are authored and blended in gamma
