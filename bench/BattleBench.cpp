@@ -10,7 +10,9 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleResult.h"
+#include "game/shell/BaseMain.h"
 #include "game/shell/loading/SceneLoader.h"
+#include "game/shell/startup/Setup.h"
 #include "game/tables/Maps.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
@@ -49,6 +51,9 @@ public:
     {
         run.options.seed = 1;
         Testing::RestartWithAssets(run);
+        // Effects bind, and share their templates' pooled particle systems, as in the game.
+        Setup::InstallBinderHooks();
+        BaseMain::InstallPoolHooks();
         Testing::LoadSampleTables();
         AssetSystemSetup::LoadAllShaders();
         windows = Testing::StartWindows();
