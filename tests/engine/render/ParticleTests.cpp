@@ -1,6 +1,7 @@
 #include "RenderTest.h"
 
 #include "engine/core/types/Member.h"
+#include "engine/physics/Colliders.h"
 #include "engine/platform/Json.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/meshes/Mesh.h"
@@ -154,6 +155,58 @@ TEST_F(ParticleTest, ASubEmitterFiresWhereAParticleDies)
     Run(0.125f);
     ASSERT_EQ(sparks->particleCount(), 6);
     EXPECT_EQ(sparks->particles()[0].position, Vector3(0, 8));
+}
+
+TEST_F(ParticleTest, ParticlesBounceOffPlanesAndTheWorldAndDieOfItAsTheCollisionSays)
+{
+    // A floor 2 below the system, as a plane facing up or as the top of a box; the particle falls onto it.
+    const Ref<Transform> plane = SceneObject::Create("floor")->transform();
+    plane->SetPosition({0, 30, 0});
+    const Ref<BoxCollider> box = SceneObject::Create("box")->AddComponent<BoxCollider>();
+    box->transform()->SetPosition({32, 29, 0});
+    box->SetSize({8, 2, 8});
+    const Ref<Transform> facingDown = SceneObject::Create("ceiling")->transform();
+    facingDown->SetLocalRotation(Quaternion::Euler(180, 0, 0));
+    facingDown->SetPosition({0, 30, 0});
+    struct Case {
+        const char* what;
+        std::string collision;
+        std::vector<Ref<Transform>> planes;
+        bool survives;
+        bool staysAbove;
+    };
+    const Case cases[] = {
+        {"a plane", R"("enabled": true, "radiusScale": 0)", {nullptr, plane}, true, true},
+        {"the world", R"("enabled": true, "type": "World", "radiusScale": 0)", {}, true, true},
+        {"life lost", R"("enabled": true, "lifetimeLoss": 1, "radiusScale": 0)", {plane}, false, true},
+        {"too slow", R"("enabled": true, "minKillSpeed": 100, "radiusScale": 0)", {plane}, false, true},
+        {"off", R"("enabled": false)", {plane}, true, false},
+        {"a plane facing away", R"("enabled": true, "radiusScale": 0)", {facingDown}, true, false},
+    };
+    for (const Case& c : cases) {
+        for (const char* space : {"Local", "World"}) {
+            const auto system =
+                Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 1}]}, "main": {"simulationSpace": ")" +
+                       std::string(space) + R"(", "startLifetime": 2, "startSpeed": 0, "gravityModifier": 1},
+                          "collision": {)" +
+                       c.collision + "}");
+            system->collision.planes = c.planes;
+            system->transform()->SetPosition({32, 32, 0});
+            float lowest = 32;
+            bool lived = true;
+            for (int32_t frame = 0; frame < 14; ++frame) {
+                Run(0.125f);
+                lived = system->particleCount() == 1;
+                if (lived) {
+                    const Vector3 at = system->particles()[0].position;
+                    lowest = std::min(lowest, std::string_view(space) == "Local" ? at.y + 32 : at.y);
+                }
+            }
+            EXPECT_EQ(lived, c.survives) << c.what << " in " << space;
+            EXPECT_EQ(lowest >= 30 - 1e-4f, c.staysAbove) << c.what << " in " << space << ": " << lowest;
+            DestroyNow(system->sceneObject());
+        }
+    }
 }
 
 TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)

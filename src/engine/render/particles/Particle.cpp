@@ -3,13 +3,15 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
 constexpr float kDampenStepsPerSecond = 30;
 
 /// What a particle draws a lot for. It gets the same lot all its life.
-enum class Lot : uint64_t { Gravity, X, Y, Z, Orbit, Speed, Limit, Noise, Tint, Size, Spin, Frame };
+enum class Lot : uint64_t { Gravity, X, Y, Z, Orbit, Speed, Limit, Noise, Tint, Size, Spin, Frame, Collision };
 
 float Chance(const Particle& particle, Lot lot)
 {
@@ -90,6 +92,21 @@ void Particle::Advance(const ParticleModules& modules, float deltaTime, Vector3 
     }
     position += totalVelocity * deltaTime;
     rotation += Spin(*this, modules) * deltaTime;
+}
+
+bool Particle::Collide(const ParticleCollision& module, Vector3 point, Vector3 normal)
+{
+    position = point;
+    const Vector3 into = normal * std::min(Dot(velocity, normal), 0.0f);
+    const Vector3 along = velocity - into;
+    velocity = along * (1 - OverLife(*this, module.dampen, Lot::Collision)) -
+               into * OverLife(*this, module.bounce, Lot::Collision);
+    age += lifetime * OverLife(*this, module.lifetimeLoss, Lot::Collision);
+    const float speed = Length(velocity);
+    if (speed < module.minKillSpeed || speed > module.maxKillSpeed) {
+        age = lifetime;
+    }
+    return age < lifetime;
 }
 
 Color Particle::CurrentColor(const ParticleModules& modules) const

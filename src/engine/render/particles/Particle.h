@@ -15,6 +15,10 @@ struct Particle {
     /// Moves it on. `origin` is the system's, in the same space, as `gravity` is.
     void Advance(const ParticleModules& modules, float deltaTime, Vector3 origin, Vector3 gravity);
 
+    /// Rests it at `point` against a surface that faces along `normal`, and turns it away as the module says. False
+    /// when it dies of it.
+    bool Collide(const ParticleCollision& module, Vector3 point, Vector3 normal);
+
     Color CurrentColor(const ParticleModules& modules) const;
     Vector2 CurrentSize(const ParticleModules& modules) const;
     /// Below `frameCount`.

@@ -4,6 +4,7 @@
 #include "engine/render/particles/ParticleCodecs.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/textures/Sprite.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 
@@ -98,6 +99,20 @@ ENGINE_REGISTER(ParticleNoise)
     type.Field("enabled", &ParticleNoise::enabled);
     type.Field("strength", &ParticleNoise::strength);
     type.Field("frequency", &ParticleNoise::frequency);
+}
+
+ENGINE_REGISTER(ParticleCollision)
+{
+    type.Field("enabled", &ParticleCollision::enabled);
+    type.Field("type", &ParticleCollision::type).Optional();
+    type.Field("planes", &ParticleCollision::planes).Optional();
+    type.Field("collidesWith", &ParticleCollision::collidesWith).Optional();
+    type.Field("dampen", &ParticleCollision::dampen).Optional();
+    type.Field("bounce", &ParticleCollision::bounce).Optional();
+    type.Field("lifetimeLoss", &ParticleCollision::lifetimeLoss).Optional();
+    type.Field("minKillSpeed", &ParticleCollision::minKillSpeed).Optional();
+    type.Field("maxKillSpeed", &ParticleCollision::maxKillSpeed).Optional();
+    type.Field("radiusScale", &ParticleCollision::radiusScale).Optional();
 }
 
 ENGINE_REGISTER(ParticleTint)

@@ -14,6 +14,7 @@ namespace Engine {
 
 class ParticleSystem;
 class Sprite;
+class Transform;
 
 enum class ParticleSpace : int32_t { Local, World };
 ENGINE_ENUM(ParticleSpace, Local, World);
@@ -183,6 +184,30 @@ struct ParticleSheet {
     int32_t cycleCount = 1;
 };
 
+enum class ParticleCollisionType : int32_t { Planes, World };
+ENGINE_ENUM(ParticleCollisionType, Planes, World);
+
+/// Particles bounce off planes, each through its node's origin and facing along the node's up axis, or off the
+/// world's colliders on the layers of `collidesWith`. At each collision a particle keeps the share `bounce` of its
+/// speed into the surface, loses the share `dampen` of its speed along it and the share `lifetimeLoss` of its life, and
+/// dies when it comes away slower than `minKillSpeed` or faster than `maxKillSpeed`.
+struct ParticleCollision {
+    ENGINE_STRUCT(ParticleCollision);
+
+    bool enabled = false;
+    ParticleCollisionType type = ParticleCollisionType::Planes;
+    /// Empty entries are passed over.
+    std::vector<Ref<Transform>> planes;
+    uint32_t collidesWith = ~0U;
+    ParticleCurve dampen;
+    ParticleCurve bounce = 1;
+    ParticleCurve lifetimeLoss;
+    float minKillSpeed = 0;
+    float maxKillSpeed = 10000;
+    /// Of half a particle's size: how near to a surface its middle comes.
+    float radiusScale = 1;
+};
+
 enum class SubEmitterType : int32_t { Birth, Death };
 ENGINE_ENUM(SubEmitterType, Birth, Death);
 
@@ -211,6 +236,7 @@ struct ParticleModules {
     ParticleSpin rotationOverLifetime;
     ParticleSpin rotationBySpeed;
     ParticleSheet textureSheetAnimation;
+    ParticleCollision collision;
     std::vector<ParticleSubEmitter> subEmitters;
 };
 

@@ -71,7 +71,7 @@ void ParticleSimulation::Restart(uint64_t seed)
     m_delay = std::max(0.0f, StartValue(m_modules.main.startDelay));
 }
 
-void ParticleSimulation::Step(float deltaTime)
+void ParticleSimulation::Step(float deltaTime, const SurfaceFinder& surfaces)
 {
     if (!(deltaTime > 0)) {
         return;
@@ -80,21 +80,30 @@ void ParticleSimulation::Step(float deltaTime)
     const Vector3 travel = origin - m_lastOrigin.value_or(origin);
     m_lastOrigin = origin;
     m_velocity = travel / deltaTime;
-    AdvanceParticles(deltaTime);
+    AdvanceParticles(deltaTime, surfaces);
 
     const float waited = std::min(m_delay, deltaTime);
     m_delay -= waited;
     AdvanceCycle(std::min(deltaTime - waited, duration() * kMostCyclesInAStep), travel);
 }
 
-void ParticleSimulation::AdvanceParticles(float deltaTime)
+void ParticleSimulation::AdvanceParticles(float deltaTime, const SurfaceFinder& surfaces)
 {
     const ParticleCurve& pull = m_modules.main.gravityModifier;
     const bool weightless = pull.mode == ParticleCurveMode::Constant && pull.constantMax == 0;
     const Vector3 gravity = inWorld() || weightless ? kGravity : Inverse(m_localToWorld.rotation()) * kGravity;
     const Vector3 origin = inWorld() ? m_localToWorld.position() : Vector3();
+    const ParticleCollision& collision = m_modules.collision;
+    const bool colliding = collision.enabled && surfaces;
     for (Particle& particle : m_particles) {
+        const Vector3 from = particle.position;
         particle.Advance(m_modules, deltaTime, origin, gravity);
+        if (colliding && particle.age < particle.lifetime) {
+            const float radius = particle.CurrentSize(m_modules).x * 0.5f * collision.radiusScale;
+            if (const std::optional<ParticleContact> contact = surfaces(from, particle.position, radius)) {
+                particle.Collide(collision, contact->point, contact->normal);
+            }
+        }
         if (particle.age >= particle.lifetime) {
             Record(SubEmitterType::Death, particle);
         }

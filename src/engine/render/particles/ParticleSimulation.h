@@ -4,6 +4,7 @@
 #include "engine/core/math/Matrix4x4.h"
 #include "engine/render/particles/Particle.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -17,6 +18,16 @@ struct ParticleEvent {
     Vector3 position;
 };
 
+/// Where a particle's middle comes to rest against a surface, and which way the surface faces.
+struct ParticleContact {
+    Vector3 point;
+    Vector3 normal;
+};
+
+/// The first surface that a particle of this radius meets on its way between two points, all in the simulation's
+/// space.
+using SurfaceFinder = std::function<std::optional<ParticleContact>(Vector3 from, Vector3 to, float radius)>;
+
 /// The particles of one system and its place in its cycle. It knows nothing of scenes or drawing.
 class ParticleSimulation {
 public:
@@ -29,7 +40,8 @@ public:
 
     /// Where the system stands from now on.
     void MoveTo(const Matrix4x4& localToWorld) { m_localToWorld = localToWorld; }
-    void Step(float deltaTime);
+    /// With its collision on, the particles bounce off the surfaces that `surfaces` finds.
+    void Step(float deltaTime, const SurfaceFinder& surfaces = nullptr);
     void Emit(int32_t count);
     /// Fires each burst once around a point of the world.
     void EmitBurstsAt(Vector3 position);
@@ -46,7 +58,7 @@ private:
     bool inWorld() const { return m_modules.main.simulationSpace == ParticleSpace::World; }
     float duration() const;
 
-    void AdvanceParticles(float deltaTime);
+    void AdvanceParticles(float deltaTime, const SurfaceFinder& surfaces);
     void AdvanceCycle(float deltaTime, Vector3 travel);
     int32_t CountBursts(float from, float to);
     int32_t CountBurst(const ParticleBurst& burst);

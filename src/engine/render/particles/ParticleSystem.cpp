@@ -5,6 +5,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/scene/Transform.h"
 
@@ -40,6 +41,7 @@ ENGINE_REGISTER(ParticleSystem)
     type.Field("rotationOverLifetime", &ParticleSystem::rotationOverLifetime);
     type.Field("rotationBySpeed", &ParticleSystem::rotationBySpeed);
     type.Field("textureSheetAnimation", &ParticleSystem::textureSheetAnimation);
+    type.Field("collision", &ParticleSystem::collision).Optional();
     type.Field("subEmitters", &ParticleSystem::subEmitters);
     type.Field("randomSeed", &ParticleSystem::m_randomSeed);
 }
@@ -182,8 +184,54 @@ void ParticleSystem::Advance()
 void ParticleSystem::Step(float deltaTime)
 {
     m_simulation.MoveTo(transform()->localToWorld());
-    m_simulation.Step(deltaTime);
+    if (collision.enabled) {
+        m_simulation.Step(deltaTime,
+                          [this](Vector3 from, Vector3 to, float radius) { return FindSurface(from, to, radius); });
+    } else {
+        m_simulation.Step(deltaTime);
+    }
     FireSubEmitters();
+}
+
+std::optional<ParticleContact> ParticleSystem::FindSurface(Vector3 from, Vector3 to, float radius) const
+{
+    // Surfaces are in the world; particles of a local simulation go there and back.
+    const bool local = main.simulationSpace == ParticleSpace::Local;
+    const Matrix4x4 toWorld = transform()->localToWorld();
+    if (local) {
+        from = toWorld.MultiplyPoint(from);
+        to = toWorld.MultiplyPoint(to);
+    }
+    std::optional<ParticleContact> found;
+    if (collision.type == ParticleCollisionType::World) {
+        const Vector3 way = to - from;
+        const float distance = Length(way);
+        if (distance > 0) {
+            if (const std::optional<RaycastHit> hit =
+                    Physics::Raycast(Ray(from, way), distance + radius, collision.collidesWith)) {
+                found = ParticleContact{hit->point + hit->normal * radius, hit->normal};
+            }
+        }
+    } else {
+        for (const Ref<Transform>& plane : collision.planes) {
+            if (!plane) {
+                continue;
+            }
+            const Vector3 normal = Normalized(plane->rotation() * Vector3::Up());
+            const float depth = radius - Dot(to - plane->position(), normal);
+            // Only on the way in: a particle that leaves the surface is left alone.
+            if (depth > 0 && Dot(to - from, normal) <= 0) {
+                found = ParticleContact{to + normal * depth, normal};
+                to = found->point;
+            }
+        }
+    }
+    if (found && local) {
+        const Matrix4x4 toLocal = Inverse(toWorld);
+        found->point = toLocal.MultiplyPoint(found->point);
+        found->normal = Inverse(transform()->rotation()) * found->normal;
+    }
+    return found;
 }
 
 void ParticleSystem::FireSubEmitters()

@@ -59,6 +59,8 @@ private:
     void FastForward(float seconds);
     void Advance();
     void Step(float deltaTime);
+    /// The first of the collision's surfaces that a particle meets, in the simulation's space.
+    std::optional<ParticleContact> FindSurface(Vector3 from, Vector3 to, float radius) const;
     void FireSubEmitters();
     void Finish();
 
