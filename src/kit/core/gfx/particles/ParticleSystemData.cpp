@@ -38,6 +38,22 @@ void Apply(const std::optional<Module>& record, Module& module)
     }
 }
 
+/// The recorded planes go onto those the destination has; the rest of its own are cleared.
+void ApplyCollision(const std::optional<Engine::ParticleCollision>& record, Engine::ParticleCollision& module)
+{
+    if (!record) {
+        module.enabled = false;
+        return;
+    }
+    std::vector<Ref<Transform>> planes = std::move(module.planes);
+    module = *record;
+    module.enabled = true;
+    for (size_t index = 0; index < planes.size(); ++index) {
+        planes[index] = index < record->planes.size() ? record->planes[index] : nullptr;
+    }
+    module.planes = std::move(planes);
+}
+
 int32_t IndexIn(std::span<const Ref<ParticleSystem>> systems, const Ref<ParticleSystem>& system)
 {
     const auto found = std::ranges::find(systems, system);
@@ -135,6 +151,10 @@ void ParticleSystemData::CopyFrom(Ref<ParticleSystem> system, bool subEmitterPar
     Capture(rotationOverLifetimeModule, system->rotationOverLifetime);
     Capture(rotationBySpeedModule, system->rotationBySpeed);
     Capture(noiseModule, system->noise);
+    Capture(collisionModule, system->collision);
+    if (collisionModule) {
+        std::erase_if(collisionModule->planes, [](const Ref<Transform>& plane) { return !plane; });
+    }
 }
 
 void ParticleSystemData::ApplyTo(Ref<ParticleSystem> destination, bool subEmitterParentOnly,
@@ -199,6 +219,7 @@ void ParticleSystemData::ApplyTo(Ref<ParticleSystem> destination, bool subEmitte
     Apply(rotationOverLifetimeModule, destination->rotationOverLifetime);
     Apply(rotationBySpeedModule, destination->rotationBySpeed);
     Apply(noiseModule, destination->noise);
+    ApplyCollision(collisionModule, destination->collision);
 }
 
 } // namespace OrvenKit::Gfx

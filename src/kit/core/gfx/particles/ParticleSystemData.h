@@ -99,6 +99,9 @@ struct ParticleSystemData {
     std::optional<Engine::ParticleSpin> rotationOverLifetimeModule;
     std::optional<Engine::ParticleSpin> rotationBySpeedModule;
     std::optional<Engine::ParticleNoise> noiseModule;
+    /// Its planes are those that were there, in order; they overwrite a system's own, and are not added to a system
+    /// that has fewer.
+    std::optional<Engine::ParticleCollision> collisionModule;
 
     bool has_mainModule() const { return mainModule.has_value(); }
     bool has_renderer() const { return renderer.has_value(); }

@@ -92,6 +92,36 @@ TEST_F(ParticleRecords, KeepTheRecordedSortingLayerWhateverOrderTheMaterialGives
     EXPECT_FALSE(ParticleSystemRendererData().CopyFrom(nullptr));
 }
 
+TEST_F(ParticleRecords, CollisionPlanesGoOnlyOntoThoseARebuiltSystemHas)
+{
+    const Ref<ParticleSystem> authored = Authored();
+    std::vector<Ref<Transform>> planes;
+    for (const char* name : {"floor", "wall", "roof", "door"}) {
+        planes.push_back(SceneObject::Create(name)->transform());
+    }
+    authored->collision.enabled = true;
+    authored->collision.bounce = 0.25F;
+    authored->collision.planes = {nullptr, planes[0], nullptr, planes[1]};
+    ParticleSystemData record;
+    record.CopyFrom(authored, false, {});
+    ASSERT_TRUE(record.collisionModule);
+    EXPECT_EQ(record.collisionModule->planes, (std::vector{planes[0], planes[1]})) << "the missing ones are left out";
+
+    const Ref<ParticleSystem> bare = VFXParticleSystemPool::CreateTemplate();
+    record.ApplyTo(bare, false, {});
+    EXPECT_TRUE(bare->collision.enabled);
+    EXPECT_FLOAT_EQ(bare->collision.bounce.constantMax, 0.25F);
+    EXPECT_TRUE(bare->collision.planes.empty()) << "none are added";
+
+    const Ref<ParticleSystem> fourPlanes = VFXParticleSystemPool::CreateTemplate();
+    fourPlanes->collision.planes = planes;
+    record.ApplyTo(fourPlanes, false, {});
+    EXPECT_EQ(fourPlanes->collision.planes, (std::vector<Ref<Transform>>{planes[0], planes[1], nullptr, nullptr}));
+
+    ParticleSystemData().ApplyTo(fourPlanes, false, {});
+    EXPECT_FALSE(fourPlanes->collision.enabled) << "a record without the module turns it off";
+}
+
 TEST_F(ParticleRecords, WireSubEmittersByTheirPlaceInTheEffect)
 {
     std::vector<Ref<ParticleSystem>> systems;
