@@ -2,6 +2,8 @@
 
 #include "engine/Runtime.h"
 #include "engine/core/Arithmetic.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Zip.h"
 #include "journey/runner/Script.h"
 
 #include <fmt/format.h>
@@ -21,6 +23,27 @@ std::filesystem::path MakeScratchFolder()
         throw std::system_error(errno, std::generic_category(), "cannot make " + path);
     }
     return path;
+}
+
+/// The package as loose files, as an editor reads the content: once, beside the client's data.
+std::filesystem::path Unpacked(const std::filesystem::path& package, const std::filesystem::path& folder)
+{
+    if (std::filesystem::exists(folder)) {
+        return folder;
+    }
+    const ZipReader archive(package);
+    for (const ZipEntry& entry : archive.entries()) {
+        if (entry.isFolder()) {
+            continue;
+        }
+        if (!Files::IsSafeRelativeName(entry.name)) {
+            throw std::runtime_error(fmt::format("the package holds an unsafe name: {}", entry.name));
+        }
+        const std::filesystem::path file = folder / entry.name;
+        std::filesystem::create_directories(file.parent_path());
+        Files::Write(file, archive.Read(entry));
+    }
+    return folder;
 }
 
 } // namespace
@@ -86,6 +109,12 @@ void Runner::Start(const Value& given)
         {"watch", m_options.watches},
         {"elapsedMilliseconds", ToInt64(m_elapsedSeconds * 1000)},
     };
+    // An editor runs on a desktop and reads the content unpacked, where no package is named.
+    if (given["editor"].BoolOr(false)) {
+        request.Set("platform", "Linux");
+        request.Set("package",
+                    Unpacked(m_options.content / "brightmoor.zip", m_dataFolder / "editor-package").string());
+    }
     for (const auto& [name, value] : given.AsMap()) {
         request.Set(name, value);
     }
