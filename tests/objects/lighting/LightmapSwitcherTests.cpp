@@ -50,6 +50,8 @@ protected:
 
     Ref<GOU_LightmapSwitcher> switcher = SceneObject::Create("lighting")->AddComponent<GOU_LightmapSwitcher>();
     LightmapSettings& baked = LightmapSettings::Get();
+    /// What the lamps note. It outlives the engine's run, whose end switches them off.
+    std::vector<std::string> journal;
 };
 
 TEST_F(LightmapSwitchers, SwitchesToTheSetOfANameInAnyCase)
@@ -99,7 +101,6 @@ TEST_F(LightmapSwitchers, AnEmptyNameTakesTheFirstSetNamedOrNot)
 
 TEST_F(LightmapSwitchers, EverythingGoesOffBeforeAnythingComesOn)
 {
-    std::vector<std::string> journal;
     const auto lamp = [&](std::string_view name, bool on) {
         const Ref<Lamp> made = SceneObject::Create(name)->AddComponent<Lamp>();
         made->SetEnabled(on);
