@@ -4,6 +4,7 @@
 -- exactly once for what it served.
 
 local battle = require "battle"
+local modes = require "modes"
 
 local kGold = 201
 -- The last stage, which stays chosen once it is won, costs 5 energy and gives 110 gold.
@@ -129,6 +130,8 @@ for _, case in ipairs(cases) do
     end
     wait_until(function() return battle.state() == "Lobby" end, "the lobby: " .. name, 60)
     wait_gone "LoadingWindow"
+    -- A resumed session tells again what the bag holds, and the player sees what a lost answer had given.
+    modes.dismiss_rewards(true)
     expect_text("TopResWindow/CoinList/#3/Num", tostring(held().gold))
     battle.enter_stage()
     win_and_leave()

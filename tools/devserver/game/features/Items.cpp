@@ -135,9 +135,24 @@ void Retell(Player& player, const std::vector<Wire::Item>& items, Wire::ItemChan
     }
 }
 
+namespace {
+
+/// The totals of the whole bag as a change, which the client takes in as it would an answer's.
+void RetellBag(Player& player)
+{
+    std::vector<Wire::Item> items;
+    for (const auto& [cfgId, num] : player.State<Bag>().items) {
+        items.push_back({cfgId, num});
+    }
+    Retell(player, items, kNoItemReason);
+}
+
+} // namespace
+
 DEVSERVER_FEATURE(Items)
 {
     feature.OnLogin(LoginStage::Items, SendBag);
+    feature.OnResume(RetellBag);
 }
 
 } // namespace DevServer

@@ -156,6 +156,7 @@ DEVSERVER_FEATURE(Mail)
 {
     feature.OnNewAccount(WelcomeMails);
     feature.OnLogin(LoginStage::Features, SendMails);
+    feature.OnResume(SendMails);
     feature.On(SendMailList);
     feature.On(ReadMail);
     feature.On(CollectAttachment);

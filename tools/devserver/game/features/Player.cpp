@@ -225,6 +225,7 @@ void AddExp(Player& player, int32_t amount)
 DEVSERVER_FEATURE(Player)
 {
     feature.OnLogin(LoginStage::Player, SendRecord);
+    feature.OnResume(SendRecord);
     // A point that comes back while the player is logged in is told at once.
     feature.OnSecond([](Player& player) { Record(player); });
     feature.On(SendPurchases);

@@ -113,6 +113,7 @@ void ClaimBox(Player& player, const Wire::U2G_SignInTotalReward& request)
 DEVSERVER_FEATURE(SignIn)
 {
     feature.OnLogin(LoginStage::Features, SendSignIn);
+    feature.OnResume(SendSignIn);
     feature.On(ClaimDay);
     feature.On(ClaimBox);
 }

@@ -335,6 +335,7 @@ DEVSERVER_FEATURE(Tasks)
 {
     feature.OnLogin(LoginStage::Progress, CountTodaysLogin);
     feature.OnLogin(LoginStage::Goals, SendGoals);
+    feature.OnResume(SendGoals);
     feature.On(ClaimTask);
     feature.On(ClaimBox);
     feature.On(ClaimAchievement);

@@ -46,6 +46,9 @@ public:
     void OnNewAccount(Step step) { m_newAccountSteps.push_back(step); }
     /// Sends a snapshot at each login, but not after a reconnect.
     void OnLogin(LoginStage stage, Step step) { m_loginSteps.emplace(stage, step); }
+    /// When a session resumes after its link dropped: answers may have been lost with it, and the client learns again
+    /// what they would have changed.
+    void OnResume(Step step) { m_resumeSteps.push_back(step); }
     /// Once a second by the server's clock, for each player that is logged in: for what changes with time alone.
     void OnSecond(Step step) { m_secondSteps.push_back(step); }
 
@@ -59,6 +62,7 @@ private:
     std::map<uint16_t, Handler> m_handlers;
     std::vector<Step> m_newAccountSteps;
     std::multimap<LoginStage, Step> m_loginSteps;
+    std::vector<Step> m_resumeSteps;
     std::vector<Step> m_secondSteps;
 };
 

@@ -42,6 +42,13 @@ void Realm::SendSnapshots(int64_t userId)
     }
 }
 
+void Realm::Resume(int64_t userId)
+{
+    for (const Features::Step step : m_features.m_resumeSteps) {
+        step(player(userId));
+    }
+}
+
 bool Realm::Serve(int64_t userId, const Packet& request)
 {
     const auto found = m_features.m_handlers.find(request.id);

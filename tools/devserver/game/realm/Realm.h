@@ -39,6 +39,7 @@ public:
     Player& player(int64_t userId);
     int64_t CreateAccount();
     void SendSnapshots(int64_t userId);
+    void Resume(int64_t userId);
     /// False when no feature takes the request.
     bool Serve(int64_t userId, const Packet& request);
     /// What changes with time alone.

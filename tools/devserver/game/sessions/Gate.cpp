@@ -107,6 +107,9 @@ private:
         Reply(G2U_ReconectResult{.result = isKnown ? int8_t{0} : kSignRejected});
         m_admission.userId = isKnown ? request.userId : 0;
         m_admission.isReconnect = true;
+        if (isKnown) {
+            m_realm.Resume(request.userId);
+        }
     }
 
     void Serve(const U2G_UserIsExist& request)
