@@ -75,7 +75,8 @@ std::vector<Vector3> CapsuleSamples(Vector3 point1, Vector3 point2, float radius
 {
     constexpr float kMostSamples = 64;
     const float length = Distance(point1, point2);
-    const float spacing = radius > 0 ? radius / 2 : length;
+    // A capsule without thickness is a segment, swept as finely as the samples allow.
+    const float spacing = radius > 0 ? radius / 2 : length / kMostSamples;
     const float gaps = spacing > 0 ? std::min(std::ceil(length / spacing), kMostSamples) : 0;
     std::vector<Vector3> samples;
     samples.reserve(static_cast<size_t>(gaps) + 1);

@@ -127,6 +127,13 @@ TEST_F(Physics3D, ACapsuleMeetsBallsAndBoxesWhereItsSurfaceTouches)
     ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
     EXPECT_NEAR(hits[0].distance, 4 - std::sqrt(0.21F), 0.02F);
 
+    // A capsule without thickness is a segment: its middle meets a thin post that its ends pass by.
+    wall->transform()->SetPosition({5, 0, 0});
+    wall->SetSize({1, 0.2F, 1});
+    ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0, {1, 0, 0}, hits), 1);
+    EXPECT_NEAR(hits[0].distance, 4.5F, 1e-4F);
+    wall->SetSize({2, 1, 1});
+
     // Overlapping where it starts: distance 0, against the sweep.
     wall->transform()->SetPosition({0.5F, 0, 0});
     ASSERT_EQ(Physics::CapsuleCastNonAlloc(bottom, top, 0.5F, {1, 0, 0}, hits), 1);
