@@ -209,6 +209,42 @@ TEST_F(ParticleTest, ParticlesBounceOffPlanesAndTheWorldAndDieOfItAsTheCollision
     }
 }
 
+TEST_F(ParticleTest, ATriggerKillsOrHandsOnTheParticlesInsideOutsideOrCrossingItsColliders)
+{
+    // The particle falls through a ball 2 below the system.
+    const Ref<SphereCollider> ball = SceneObject::Create("ball")->AddComponent<SphereCollider>();
+    ball->transform()->SetPosition({32, 30, 0});
+    ball->SetRadius(0.5f);
+    // Actions, whether it lives on, and what is handed on.
+    const std::tuple<std::string, bool, std::vector<ParticleTriggerType>> cases[] = {
+        {R"("inside": "Kill")", false, {}},
+        {R"("outside": "Kill")", false, {}},
+        {R"("enter": "Callback", "exit": "Callback")", true, {ParticleTriggerType::Enter, ParticleTriggerType::Exit}},
+        {R"("inside": "Callback", "exit": "Kill")", false, {ParticleTriggerType::Inside, ParticleTriggerType::Inside}},
+        {R"("enter": "Kill", "radiusScale": 0, "enabled": false)", true, {}},
+    };
+    for (const auto& [actions, lives, handed] : cases) {
+        const auto system = Author(R"("emission": {"rateOverTime": 0, "bursts": [{"count": 1}]},
+                                      "main": {"simulationSpace": "World", "startLifetime": 2, "startSpeed": 0,
+                                               "gravityModifier": 1},
+                                      "trigger": {"enabled": true, "radiusScale": 0, )" +
+                                   actions + "}");
+        system->trigger.colliders = {nullptr, ball};
+        system->transform()->SetPosition({32, 32, 0});
+        std::vector<ParticleTriggerType> got;
+        system->onParticleTrigger.Add([&got](std::span<const ParticleTriggered> triggered) {
+            for (const ParticleTriggered& entry : triggered) {
+                got.push_back(entry.type);
+                EXPECT_NEAR(entry.particle.position.y, 30, 1.5f) << "as it was then";
+            }
+        });
+        Run(1.5f);
+        EXPECT_EQ(system->particleCount() == 1, lives) << actions;
+        EXPECT_EQ(got, handed) << actions;
+        DestroyNow(system->sceneObject());
+    }
+}
+
 TEST_F(ParticleTest, SizeColourAndFrameFollowTheLife)
 {
     const auto system =

@@ -34,6 +34,8 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     uint32_t seed = 0;
+    /// Within a collider of the trigger, as of the last step.
+    bool insideTrigger = false;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/render/particles/ParticleModules.h"
 
 #include "engine/core/types/Register.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/particles/ParticleCodecs.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/textures/Sprite.h"
@@ -113,6 +114,17 @@ ENGINE_REGISTER(ParticleCollision)
     type.Field("minKillSpeed", &ParticleCollision::minKillSpeed).Optional();
     type.Field("maxKillSpeed", &ParticleCollision::maxKillSpeed).Optional();
     type.Field("radiusScale", &ParticleCollision::radiusScale).Optional();
+}
+
+ENGINE_REGISTER(ParticleTrigger)
+{
+    type.Field("enabled", &ParticleTrigger::enabled);
+    type.Field("colliders", &ParticleTrigger::colliders).Optional();
+    type.Field("inside", &ParticleTrigger::inside).Optional();
+    type.Field("outside", &ParticleTrigger::outside).Optional();
+    type.Field("enter", &ParticleTrigger::enter).Optional();
+    type.Field("exit", &ParticleTrigger::exit).Optional();
+    type.Field("radiusScale", &ParticleTrigger::radiusScale).Optional();
 }
 
 ENGINE_REGISTER(ParticleTint)

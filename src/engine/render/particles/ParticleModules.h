@@ -14,6 +14,7 @@ namespace Engine {
 
 class ParticleSystem;
 class Sprite;
+class Collider;
 class Transform;
 
 enum class ParticleSpace : int32_t { Local, World };
@@ -208,6 +209,25 @@ struct ParticleCollision {
     float radiusScale = 1;
 };
 
+enum class ParticleTriggerAction : int32_t { Ignore, Kill, Callback };
+ENGINE_ENUM(ParticleTriggerAction, Ignore, Kill, Callback);
+
+/// What becomes of particles inside any of the colliders, outside them all, and in the step in which they go in and
+/// come out: they are left alone, die, or are handed to the system's `onParticleTrigger`. A particle is inside when its
+/// middle comes within `radiusScale` of half its size of a collider.
+struct ParticleTrigger {
+    ENGINE_STRUCT(ParticleTrigger);
+
+    bool enabled = false;
+    /// Empty entries are passed over.
+    std::vector<Ref<Collider>> colliders;
+    ParticleTriggerAction inside = ParticleTriggerAction::Ignore;
+    ParticleTriggerAction outside = ParticleTriggerAction::Ignore;
+    ParticleTriggerAction enter = ParticleTriggerAction::Ignore;
+    ParticleTriggerAction exit = ParticleTriggerAction::Ignore;
+    float radiusScale = 1;
+};
+
 enum class SubEmitterType : int32_t { Birth, Death };
 ENGINE_ENUM(SubEmitterType, Birth, Death);
 
@@ -237,6 +257,7 @@ struct ParticleModules {
     ParticleSpin rotationBySpeed;
     ParticleSheet textureSheetAnimation;
     ParticleCollision collision;
+    ParticleTrigger trigger;
     std::vector<ParticleSubEmitter> subEmitters;
 };
 

@@ -71,7 +71,7 @@ void ParticleSimulation::Restart(uint64_t seed)
     m_delay = std::max(0.0f, StartValue(m_modules.main.startDelay));
 }
 
-void ParticleSimulation::Step(float deltaTime, const SurfaceFinder& surfaces)
+void ParticleSimulation::Step(float deltaTime, const ParticleSurroundings* surroundings)
 {
     if (!(deltaTime > 0)) {
         return;
@@ -80,35 +80,64 @@ void ParticleSimulation::Step(float deltaTime, const SurfaceFinder& surfaces)
     const Vector3 travel = origin - m_lastOrigin.value_or(origin);
     m_lastOrigin = origin;
     m_velocity = travel / deltaTime;
-    AdvanceParticles(deltaTime, surfaces);
+    AdvanceParticles(deltaTime, surroundings);
 
     const float waited = std::min(m_delay, deltaTime);
     m_delay -= waited;
     AdvanceCycle(std::min(deltaTime - waited, duration() * kMostCyclesInAStep), travel);
 }
 
-void ParticleSimulation::AdvanceParticles(float deltaTime, const SurfaceFinder& surfaces)
+void ParticleSimulation::AdvanceParticles(float deltaTime, const ParticleSurroundings* surroundings)
 {
     const ParticleCurve& pull = m_modules.main.gravityModifier;
     const bool weightless = pull.mode == ParticleCurveMode::Constant && pull.constantMax == 0;
     const Vector3 gravity = inWorld() || weightless ? kGravity : Inverse(m_localToWorld.rotation()) * kGravity;
     const Vector3 origin = inWorld() ? m_localToWorld.position() : Vector3();
     const ParticleCollision& collision = m_modules.collision;
-    const bool colliding = collision.enabled && surfaces;
+    const bool colliding = collision.enabled && surroundings && surroundings->surfaces;
+    const bool triggering = m_modules.trigger.enabled && surroundings && surroundings->inTrigger;
     for (Particle& particle : m_particles) {
         const Vector3 from = particle.position;
         particle.Advance(m_modules, deltaTime, origin, gravity);
         if (colliding && particle.age < particle.lifetime) {
             const float radius = particle.CurrentSize(m_modules).x * 0.5f * collision.radiusScale;
-            if (const std::optional<ParticleContact> contact = surfaces(from, particle.position, radius)) {
+            if (const std::optional<ParticleContact> contact =
+                    surroundings->surfaces(from, particle.position, radius)) {
                 particle.Collide(collision, contact->point, contact->normal);
             }
+        }
+        if (triggering && particle.age < particle.lifetime) {
+            Trigger(particle, *surroundings);
         }
         if (particle.age >= particle.lifetime) {
             Record(SubEmitterType::Death, particle);
         }
     }
     std::erase_if(m_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+}
+
+void ParticleSimulation::Trigger(Particle& particle, const ParticleSurroundings& surroundings)
+{
+    const ParticleTrigger& trigger = m_modules.trigger;
+    const float radius = particle.CurrentSize(m_modules).x * 0.5f * trigger.radiusScale;
+    const bool inside = surroundings.inTrigger(particle.position, radius);
+    const bool crossed = inside != particle.insideTrigger;
+    particle.insideTrigger = inside;
+    Act(inside ? ParticleTriggerType::Inside : ParticleTriggerType::Outside, inside ? trigger.inside : trigger.outside,
+        particle);
+    if (crossed) {
+        Act(inside ? ParticleTriggerType::Enter : ParticleTriggerType::Exit, inside ? trigger.enter : trigger.exit,
+            particle);
+    }
+}
+
+void ParticleSimulation::Act(ParticleTriggerType type, ParticleTriggerAction action, Particle& particle)
+{
+    if (action == ParticleTriggerAction::Kill) {
+        particle.age = particle.lifetime;
+    } else if (action == ParticleTriggerAction::Callback) {
+        m_triggered.push_back({type, particle});
+    }
 }
 
 void ParticleSimulation::AdvanceCycle(float deltaTime, Vector3 travel)

@@ -24,9 +24,22 @@ struct ParticleContact {
     Vector3 normal;
 };
 
-/// The first surface that a particle of this radius meets on its way between two points, all in the simulation's
-/// space.
-using SurfaceFinder = std::function<std::optional<ParticleContact>(Vector3 from, Vector3 to, float radius)>;
+/// What lies about a system, in the simulation's space.
+struct ParticleSurroundings {
+    /// The first surface that a particle of this radius meets on its way between two points.
+    std::function<std::optional<ParticleContact>(Vector3 from, Vector3 to, float radius)> surfaces;
+    /// Whether a particle of this radius at this point lies within a collider of the trigger.
+    std::function<bool(Vector3 position, float radius)> inTrigger;
+};
+
+enum class ParticleTriggerType : uint8_t { Inside, Outside, Enter, Exit };
+ENGINE_ENUM(ParticleTriggerType, Inside, Outside, Enter, Exit);
+
+/// A particle that the trigger handed on, as it was then.
+struct ParticleTriggered {
+    ParticleTriggerType type;
+    Particle particle;
+};
 
 /// The particles of one system and its place in its cycle. It knows nothing of scenes or drawing.
 class ParticleSimulation {
@@ -40,8 +53,9 @@ public:
 
     /// Where the system stands from now on.
     void MoveTo(const Matrix4x4& localToWorld) { m_localToWorld = localToWorld; }
-    /// With its collision on, the particles bounce off the surfaces that `surfaces` finds.
-    void Step(float deltaTime, const SurfaceFinder& surfaces = nullptr);
+    /// With its collision on, the particles bounce off the surroundings' surfaces, and with its trigger on, they are
+    /// held against its colliders.
+    void Step(float deltaTime, const ParticleSurroundings* surroundings = nullptr);
     void Emit(int32_t count);
     /// Fires each burst once around a point of the world.
     void EmitBurstsAt(Vector3 position);
@@ -53,12 +67,16 @@ public:
     std::span<const Particle> particles() const { return m_particles; }
     /// Those since the last call; recorded only for a system with sub-emitters.
     std::vector<ParticleEvent> TakeEvents() { return std::exchange(m_events, {}); }
+    /// Those that the trigger handed on since the last call.
+    std::vector<ParticleTriggered> TakeTriggered() { return std::exchange(m_triggered, {}); }
 
 private:
     bool inWorld() const { return m_modules.main.simulationSpace == ParticleSpace::World; }
     float duration() const;
 
-    void AdvanceParticles(float deltaTime, const SurfaceFinder& surfaces);
+    void AdvanceParticles(float deltaTime, const ParticleSurroundings* surroundings);
+    void Trigger(Particle& particle, const ParticleSurroundings& surroundings);
+    void Act(ParticleTriggerType type, ParticleTriggerAction action, Particle& particle);
     void AdvanceCycle(float deltaTime, Vector3 travel);
     int32_t CountBursts(float from, float to);
     int32_t CountBurst(const ParticleBurst& burst);
@@ -72,6 +90,7 @@ private:
     Random m_random{0};
     std::vector<Particle> m_particles;
     std::vector<ParticleEvent> m_events;
+    std::vector<ParticleTriggered> m_triggered;
     Matrix4x4 m_localToWorld;
     std::optional<Vector3> m_lastOrigin;
     Vector3 m_velocity;

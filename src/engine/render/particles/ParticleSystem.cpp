@@ -5,6 +5,7 @@
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
+#include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/scene/Transform.h"
@@ -42,6 +43,7 @@ ENGINE_REGISTER(ParticleSystem)
     type.Field("rotationBySpeed", &ParticleSystem::rotationBySpeed);
     type.Field("textureSheetAnimation", &ParticleSystem::textureSheetAnimation);
     type.Field("collision", &ParticleSystem::collision).Optional();
+    type.Field("trigger", &ParticleSystem::trigger).Optional();
     type.Field("subEmitters", &ParticleSystem::subEmitters);
     type.Field("randomSeed", &ParticleSystem::m_randomSeed);
 }
@@ -184,13 +186,34 @@ void ParticleSystem::Advance()
 void ParticleSystem::Step(float deltaTime)
 {
     m_simulation.MoveTo(transform()->localToWorld());
-    if (collision.enabled) {
-        m_simulation.Step(deltaTime,
-                          [this](Vector3 from, Vector3 to, float radius) { return FindSurface(from, to, radius); });
+    if (collision.enabled || trigger.enabled) {
+        ParticleSurroundings surroundings;
+        if (collision.enabled) {
+            surroundings.surfaces = [this](Vector3 from, Vector3 to, float radius) {
+                return FindSurface(from, to, radius);
+            };
+        }
+        if (trigger.enabled) {
+            surroundings.inTrigger = [this](Vector3 position, float radius) { return InTrigger(position, radius); };
+        }
+        m_simulation.Step(deltaTime, &surroundings);
     } else {
         m_simulation.Step(deltaTime);
     }
     FireSubEmitters();
+    if (const std::vector<ParticleTriggered> triggered = m_simulation.TakeTriggered(); !triggered.empty()) {
+        onParticleTrigger.Raise(triggered);
+    }
+}
+
+bool ParticleSystem::InTrigger(Vector3 position, float radius) const
+{
+    if (main.simulationSpace == ParticleSpace::Local) {
+        position = transform()->localToWorld().MultiplyPoint(position);
+    }
+    return std::ranges::any_of(trigger.colliders, [&](const Ref<Collider>& collider) {
+        return collider && collider->isActiveAndEnabled() && collider->DistanceTo(position) <= radius;
+    });
 }
 
 std::optional<ParticleContact> ParticleSystem::FindSurface(Vector3 from, Vector3 to, float radius) const

@@ -39,6 +39,9 @@ public:
     std::span<const Particle> particles() const { return m_simulation.particles(); }
     int32_t particleCount() const { return static_cast<int32_t>(particles().size()); }
 
+    /// After a step in which the trigger handed particles on.
+    Event<std::span<const ParticleTriggered>> onParticleTrigger;
+
     /// With a seed, every play looks the same.
     std::optional<uint32_t> randomSeed() const { return m_randomSeed; }
     void SetRandomSeed(std::optional<uint32_t> seed) { m_randomSeed = seed; }
@@ -61,6 +64,7 @@ private:
     void Step(float deltaTime);
     /// The first of the collision's surfaces that a particle meets, in the simulation's space.
     std::optional<ParticleContact> FindSurface(Vector3 from, Vector3 to, float radius) const;
+    bool InTrigger(Vector3 position, float radius) const;
     void FireSubEmitters();
     void Finish();
 
