@@ -1,5 +1,6 @@
 #include "kit/core/gfx/particles/ParticleSystemData.h"
 
+#include "engine/physics/Colliders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/particles/ParticleSystem.h"
@@ -38,7 +39,16 @@ void Apply(const std::optional<Module>& record, Module& module)
     }
 }
 
-/// The recorded planes go onto those the destination has; the rest of its own are cleared.
+/// The recorded entries of a list, planes or colliders, go onto those the destination has; the rest of its own are
+/// cleared.
+template <class Entry>
+void OverwriteEntries(const std::vector<Entry>& recorded, std::vector<Entry>& entries)
+{
+    for (size_t index = 0; index < entries.size(); ++index) {
+        entries[index] = index < recorded.size() ? recorded[index] : nullptr;
+    }
+}
+
 void ApplyCollision(const std::optional<Engine::ParticleCollision>& record, Engine::ParticleCollision& module)
 {
     if (!record) {
@@ -48,10 +58,24 @@ void ApplyCollision(const std::optional<Engine::ParticleCollision>& record, Engi
     std::vector<Ref<Transform>> planes = std::move(module.planes);
     module = *record;
     module.enabled = true;
-    for (size_t index = 0; index < planes.size(); ++index) {
-        planes[index] = index < record->planes.size() ? record->planes[index] : nullptr;
-    }
+    OverwriteEntries(record->planes, planes);
     module.planes = std::move(planes);
+}
+
+/// The particles' reach is the system's own.
+void ApplyTrigger(const std::optional<Engine::ParticleTrigger>& record, Engine::ParticleTrigger& module)
+{
+    if (!record) {
+        module.enabled = false;
+        return;
+    }
+    std::vector<Ref<Engine::Collider>> colliders = std::move(module.colliders);
+    const float radiusScale = module.radiusScale;
+    module = *record;
+    module.enabled = true;
+    module.radiusScale = radiusScale;
+    OverwriteEntries(record->colliders, colliders);
+    module.colliders = std::move(colliders);
 }
 
 int32_t IndexIn(std::span<const Ref<ParticleSystem>> systems, const Ref<ParticleSystem>& system)
@@ -155,6 +179,11 @@ void ParticleSystemData::CopyFrom(Ref<ParticleSystem> system, bool subEmitterPar
     if (collisionModule) {
         std::erase_if(collisionModule->planes, [](const Ref<Transform>& plane) { return !plane; });
     }
+    Capture(triggerModule, system->trigger);
+    if (triggerModule) {
+        std::erase_if(triggerModule->colliders, [](const Ref<Engine::Collider>& collider) { return !collider; });
+        triggerModule->radiusScale = Engine::ParticleTrigger().radiusScale;
+    }
 }
 
 void ParticleSystemData::ApplyTo(Ref<ParticleSystem> destination, bool subEmitterParentOnly,
@@ -220,6 +249,7 @@ void ParticleSystemData::ApplyTo(Ref<ParticleSystem> destination, bool subEmitte
     Apply(rotationBySpeedModule, destination->rotationBySpeed);
     Apply(noiseModule, destination->noise);
     ApplyCollision(collisionModule, destination->collision);
+    ApplyTrigger(triggerModule, destination->trigger);
 }
 
 } // namespace OrvenKit::Gfx

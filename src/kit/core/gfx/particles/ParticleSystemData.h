@@ -102,6 +102,8 @@ struct ParticleSystemData {
     /// Its planes are those that were there, in order; they overwrite a system's own, and are not added to a system
     /// that has fewer.
     std::optional<Engine::ParticleCollision> collisionModule;
+    /// The same for its colliders. The particles' reach is neither taken nor given.
+    std::optional<Engine::ParticleTrigger> triggerModule;
 
     bool has_mainModule() const { return mainModule.has_value(); }
     bool has_renderer() const { return renderer.has_value(); }

@@ -1,3 +1,4 @@
+#include "engine/physics/Colliders.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/particles/ParticleSystem.h"
@@ -92,7 +93,7 @@ TEST_F(ParticleRecords, KeepTheRecordedSortingLayerWhateverOrderTheMaterialGives
     EXPECT_FALSE(ParticleSystemRendererData().CopyFrom(nullptr));
 }
 
-TEST_F(ParticleRecords, CollisionPlanesGoOnlyOntoThoseARebuiltSystemHas)
+TEST_F(ParticleRecords, CollisionPlanesAndTriggerCollidersGoOnlyOntoThoseARebuiltSystemHas)
 {
     const Ref<ParticleSystem> authored = Authored();
     std::vector<Ref<Transform>> planes;
@@ -120,6 +121,21 @@ TEST_F(ParticleRecords, CollisionPlanesGoOnlyOntoThoseARebuiltSystemHas)
 
     ParticleSystemData().ApplyTo(fourPlanes, false, {});
     EXPECT_FALSE(fourPlanes->collision.enabled) << "a record without the module turns it off";
+
+    // The trigger's colliders alike; its actions go with them, but not the particles' reach.
+    const Ref<Engine::SphereCollider> ball = SceneObject::Create("ball")->AddComponent<Engine::SphereCollider>();
+    authored->trigger = {
+        .enabled = true, .colliders = {nullptr, ball}, .enter = Engine::ParticleTriggerAction::Kill, .radiusScale = 3};
+    record.CopyFrom(authored, false, {});
+    ASSERT_TRUE(record.triggerModule);
+    EXPECT_EQ(record.triggerModule->colliders, std::vector<Ref<Engine::Collider>>{ball});
+    EXPECT_FLOAT_EQ(record.triggerModule->radiusScale, 1);
+    fourPlanes->trigger.colliders.assign(2, nullptr);
+    fourPlanes->trigger.radiusScale = 0.5F;
+    record.ApplyTo(fourPlanes, false, {});
+    EXPECT_EQ(fourPlanes->trigger.colliders, (std::vector<Ref<Engine::Collider>>{ball, nullptr}));
+    EXPECT_EQ(fourPlanes->trigger.enter, Engine::ParticleTriggerAction::Kill);
+    EXPECT_FLOAT_EQ(fourPlanes->trigger.radiusScale, 0.5F);
 }
 
 TEST_F(ParticleRecords, WireSubEmittersByTheirPlaceInTheEffect)
