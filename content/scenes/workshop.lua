@@ -75,6 +75,7 @@ local buttons = {
     {"BtnPlain", "Plain door", {call("Door", "GOU_MaterialSwitcher.DoMaterialSwitch", "plain")}},
     {"BtnDay", "Day", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Day")}},
     {"BtnNight", "Night", {call("Groups", "GOU_SceneObjectGroups.ShowOnly", "Night")}},
+    {"BtnViewShake", "View shake", {call("ViewShaker", "GOA_CameraShaker.Shake", 1)}},
 }
 
 scene("Workshop", {
@@ -92,6 +93,8 @@ scene("Workshop", {
     },
     -- Shakes the camera; slows the scene's clock for a while, once told to start.
     node "Shaker" {component "GOU_Shaker" {m_outputs = {"CameraShake"}, m_shakeTime = 0.6, m_maximumShake = 0.25}},
+    -- Shakes the main camera's picture alone: the camera moves only while it draws, so nothing else sees it move.
+    node "ViewShaker" {tag = "MainCamera", component "GOA_CameraShaker" {m_power = 0.3, m_time = 0.6}},
     node "Slowmo" {
         component "GOA_GlobalClockModifier" {m_clock = "Scene", m_delayTime = 1, m_targetValue = 0.1, m_inTime = 1, m_outTime = 1},
     },

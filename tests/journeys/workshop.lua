@@ -14,6 +14,13 @@ local function length(v)
     return math.sqrt(x * x + y * y + z * z)
 end
 
+-- The view shakes in the picture alone: between frames the camera stands where it stood.
+tap "BtnViewShake"
+wait_until(function() return length(get("ViewShaker", "GOU_Shaker.curResult")) > 0 end, "the view to shake", 2)
+expect_equal(length(get("Main Camera", "Transform.localPosition")), 0, 1e-6)
+frames(2)
+screenshot "view_shake"
+
 -- The camera shakes.
 tap "BtnShake"
 wait_until(function() return length(get("Shaker", "GOU_Shaker.curResult")) > 0 end, "the camera to shake", 2)
