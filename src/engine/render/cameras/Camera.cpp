@@ -160,4 +160,14 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const
     return {start, ScreenToWorldPoint({screen, m_farClip}) - start};
 }
 
+void Camera::Render()
+{
+    Service<RenderLoop>().Render(*this);
+}
+
+void Camera::RenderWithShader(Ref<Shader> shader, std::string_view replacementTag)
+{
+    Service<RenderLoop>().Render(*this, shader, replacementTag);
+}
+
 } // namespace Engine

@@ -13,6 +13,7 @@
 namespace Engine {
 
 class RenderTexture;
+class Shader;
 
 /// What a camera starts from: its background colour, the picture of the cameras before it, or the scene's sky
 /// (`RenderSettings::skybox`) over its background colour.
@@ -96,6 +97,11 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     /// From the near plane.
     Ray ScreenPointToRay(Vector2 screen) const;
+
+    /// Draws into its target now, also while the camera itself is disabled: for a camera that only draws on demand.
+    /// Nothing happens while there is no device. See RenderLoop::Render.
+    void Render();
+    void RenderWithShader(Ref<Shader> shader, std::string_view replacementTag);
 
 protected:
     void OnEnabled() override;

@@ -40,6 +40,24 @@ GLint WrapOf(TextureWrap wrap)
     return wrap == TextureWrap::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
 }
 
+GLenum StorageOf(const Texture& texture)
+{
+    const auto* target = dynamic_cast<const RenderTexture*>(&texture);
+    switch (target ? target->format() : RenderTextureFormat::ARGB32) {
+    case RenderTextureFormat::R8:
+        return GL_R8;
+    case RenderTextureFormat::RHalf:
+        return GL_R16F;
+    case RenderTextureFormat::RGB565:
+        return GL_RGB565;
+    case RenderTextureFormat::ARGB4444:
+        return GL_RGBA4;
+    case RenderTextureFormat::ARGB32:
+        break;
+    }
+    return GL_RGBA8;
+}
+
 } // namespace
 
 void TextureCopy::Bind(Texture& texture)
@@ -62,7 +80,7 @@ void TextureCopy::Allocate(Texture& texture)
     m_attached = false;
     m_texture = {};
     glBindTexture(GL_TEXTURE_2D, m_texture.name());
-    glTexStorage2D(GL_TEXTURE_2D, m_levels, GL_RGBA8, width, height);
+    glTexStorage2D(GL_TEXTURE_2D, m_levels, StorageOf(texture), width, height);
     texture.MarkRowsChanged({0, texture.bitmap().height()});
 }
 

@@ -44,6 +44,14 @@ void DrawList::Begin(const Matrix4x4& worldToClip, RectInt viewport)
     m_indices.clear();
 }
 
+void DrawList::ReplaceMaterials(const std::function<Ref<Material>(const Ref<Material>&)>& replace)
+{
+    for (DrawCommand& command : m_commands) {
+        command.material = replace(command.material);
+    }
+    std::erase_if(m_commands, [](const DrawCommand& command) { return !command.material; });
+}
+
 void DrawList::AddTriangles(const DrawState& state, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                             const Matrix4x4& toWorld)
 {

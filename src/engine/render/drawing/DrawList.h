@@ -6,6 +6,7 @@
 #include "engine/render/meshes/Vertex.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     /// A small mesh is merged like any triangles. A sub-mesh that is missing or out of its mesh's range is skipped.
     void AddMesh(const DrawState& state, Mesh& mesh, int32_t subMesh, const Matrix4x4& toWorld);
     void AddInstances(const DrawState& state, Mesh& mesh, GpuBuffer& arguments);
+
+    /// Gives each call the material that `replace` answers for its own, and drops the calls for which it answers null.
+    void ReplaceMaterials(const std::function<Ref<Material>(const Ref<Material>&)>& replace);
 
     const Matrix4x4& worldToClip() const { return m_worldToClip; }
     RectInt viewport() const { return m_viewport; }

@@ -9,6 +9,8 @@
 #include "engine/render/device/GlDevice.h"
 #include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
 #include "engine/render/materials/ShaderGlobals.h"
 #include "engine/render/textures/RenderTexture.h"
 
@@ -148,6 +150,62 @@ void RenderLoop::DrawScene(Ref<Camera> camera, GlDevice* device, Ref<RenderTextu
         Submit(*device, m_scratch, target);
     }
     m_lines.clear();
+}
+
+void RenderLoop::Render(Camera& camera, Ref<Shader> replacement, std::string_view replacementTag)
+{
+    GlDevice* const target = device();
+    if (target == nullptr) {
+        return;
+    }
+    m_scratch = Service<DrawQueue>().Build(DrawView::Of(camera));
+    if (replacement) {
+        std::erase_if(m_replacements, [](const Replacement& entry) {
+            if (!entry.source || !entry.shader) {
+                Destroy(entry.copy);
+                return true;
+            }
+            return false;
+        });
+        m_scratch.ReplaceMaterials(
+            [&](const Ref<Material>& material) { return ReplacementOf(material, replacement, replacementTag); });
+    }
+    const bool clears = camera.clearMode() == ClearMode::Color;
+    Submit(*target, m_scratch, camera.targetTexture(), clears ? std::optional(camera.backgroundColor()) : std::nullopt);
+}
+
+Ref<Material> RenderLoop::ReplacementOf(const Ref<Material>& material, const Ref<Shader>& replacement,
+                                        std::string_view replacementTag)
+{
+    if (!material) {
+        return nullptr;
+    }
+    if (!replacementTag.empty()) {
+        const auto& tags = replacement->source().tags;
+        const auto wanted = tags.find(replacementTag);
+        if (wanted == tags.end() || material->GetTag(replacementTag) != wanted->second) {
+            return nullptr;
+        }
+    }
+    const auto kept = std::ranges::find_if(m_replacements, [&](const Replacement& entry) {
+        return entry.source == material && entry.shader == replacement;
+    });
+    if (kept != m_replacements.end() && kept->copy) {
+        kept->copy->CopyPropertiesFrom(*material);
+        return kept->copy;
+    }
+    const Ref<Material> copy = Create<Material>(replacement);
+    copy->CopyPropertiesFrom(*material);
+    m_replacements.push_back({material, replacement, copy});
+    return copy;
+}
+
+void RenderLoop::Clear(Ref<RenderTexture> target, Color color)
+{
+    if (GlDevice* const destination = device()) {
+        m_scratch.Begin({}, WholeOf(target));
+        Submit(*destination, m_scratch, target, color);
+    }
 }
 
 void RenderLoop::Copy(Ref<Texture> source, Ref<RenderTexture> target, Ref<Material> material)

@@ -6,6 +6,7 @@
 #include "engine/render/drawing/PictureDigest.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -13,6 +14,7 @@ namespace Engine {
 class Camera;
 class GlDevice;
 class RenderTexture;
+class Shader;
 
 /// What the last picture took.
 struct DrawStats {
@@ -42,6 +44,13 @@ public:
 
     void DrawPicture(GlDevice* device);
     void DrawCamera(Ref<Camera> camera, GlDevice* device);
+    /// Draws what the camera sees into its target now, outside the frame's picture, and without its callbacks; only
+    /// while there is a device. With a replacement shader, a renderer is drawn only when its material has the same
+    /// value for `replacementTag` as that shader, and then with that shader in place of its own, keeping the
+    /// material's values; with an empty tag, every renderer is.
+    void Render(Camera& camera, Ref<Shader> replacement = nullptr, std::string_view replacementTag = {});
+    /// Fills the texture with the colour now, while there is a device.
+    void Clear(Ref<RenderTexture> target, Color color);
     /// Draws the texture over all of a null target's screen, or of the target.
     void Copy(Ref<Texture> source, Ref<RenderTexture> target, Ref<Material> material);
     void AddLine(Vector3 from, Vector3 to, Color32 color);
@@ -61,6 +70,15 @@ private:
     /// Draws the pass, or holds it back, after what is held.
     void Put(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear);
     void DrawHeld(GlDevice& device);
+    Ref<Material> ReplacementOf(const Ref<Material>& material, const Ref<Shader>& replacement,
+                                std::string_view replacementTag);
+
+    /// A copy of a material on a replacement shader, kept while the material lives.
+    struct Replacement {
+        Ref<Material> source;
+        Ref<Shader> shader;
+        Ref<Material> copy;
+    };
 
     struct HeldPass {
         DrawList list;
@@ -72,6 +90,7 @@ private:
     std::vector<Ref<Camera>> m_cameras;
     std::vector<Vertex> m_lines;
     DrawList m_scratch;
+    std::vector<Replacement> m_replacements;
     DrawStats m_stats;
 
     /// Set while the window's picture is under way.

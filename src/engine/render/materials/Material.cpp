@@ -88,6 +88,8 @@ void Material::OnFieldsLoaded()
 void Material::OnClonedFrom(const Object& source)
 {
     CopyPropertiesFrom(static_cast<const Material&>(source));
+    // So that whoever swaps materials for copies can tell a copy from the original.
+    SetName(source.name() + std::string(kCloneSuffix));
 }
 
 void Material::CopyPropertiesFrom(const Material& other)

@@ -13,12 +13,13 @@ namespace Engine {
 
 class Shader;
 
-/// A shader with values for its properties. Clone copies it.
+/// A shader with values for its properties. Clone copies it, and names the copy after it with kCloneSuffix.
 class Material final : public Object, public PropertyBlock, public KeywordSet {
     ENGINE_TYPE(Material, Object);
 
 public:
     static constexpr int32_t kQueueOfShader = -1;
+    static constexpr std::string_view kCloneSuffix = "(Clone)";
 
     Material() = default;
     explicit Material(Ref<Shader> shader);

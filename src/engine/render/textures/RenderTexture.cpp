@@ -43,10 +43,16 @@ ENGINE_REGISTER(RenderTexture)
     type.Field("width", &RenderTexture::m_width);
     type.Field("height", &RenderTexture::m_height);
     type.Field("depthBits", &RenderTexture::m_depthBits);
+    type.Field("format", &RenderTexture::m_format).Optional();
 }
 
-RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depthBits)
-    : m_width(width), m_height(height), m_depthBits(depthBits)
+bool SupportsRenderTextureFormat(RenderTextureFormat format)
+{
+    return format != RenderTextureFormat::RHalf;
+}
+
+RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depthBits, RenderTextureFormat format)
+    : m_width(width), m_height(height), m_depthBits(depthBits), m_format(format)
 {
     CheckSize();
 }
@@ -56,17 +62,21 @@ void RenderTexture::CheckSize() const
     if (std::min(m_width, m_height) < 1 || std::max(m_width, m_height) > Bitmap::kMaxSide) {
         throw std::invalid_argument(fmt::format("A render texture cannot be {}x{} pixels.", m_width, m_height));
     }
+    if (!SupportsRenderTextureFormat(m_format)) {
+        throw std::invalid_argument(fmt::format("The device cannot draw into {}.", EnumName(m_format)));
+    }
 }
 
-Ref<RenderTexture> RenderTexture::Borrow(int32_t width, int32_t height, int32_t depthBits)
+Ref<RenderTexture> RenderTexture::Borrow(int32_t width, int32_t height, int32_t depthBits, RenderTextureFormat format)
 {
     auto& idle = Service<TexturePool>().idle;
     const auto found = std::ranges::find_if(idle, [&](const TexturePool::Idle& entry) {
         const RenderTexture* texture = entry.texture.get();
-        return texture && texture->m_width == width && texture->m_height == height && texture->m_depthBits == depthBits;
+        return texture && texture->m_width == width && texture->m_height == height &&
+               texture->m_depthBits == depthBits && texture->m_format == format;
     });
     if (found == idle.end()) {
-        return Create<RenderTexture>(width, height, depthBits);
+        return Create<RenderTexture>(width, height, depthBits, format);
     }
     const Ref<RenderTexture> texture = found->texture;
     idle.erase(found);

@@ -1,0 +1,76 @@
+#include "RenderTest.h"
+
+#include "engine/core/Service.h"
+
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/materials/Material.h"
+#include "engine/render/materials/Shader.h"
+#include "engine/render/renderers/SpriteRenderer.h"
+#include "engine/render/textures/RenderTexture.h"
+
+using namespace Engine;
+using namespace Testing;
+using OnDemandRenderTest = RenderTest;
+
+namespace {
+
+/// Black wherever the drawn sprite is, for the materials that say they cast.
+constexpr std::string_view kCaster = R"(@name Test/Caster
+@tag CastShadow Yes
+@fragment
+void main()
+{
+    outColor = vec4(0.0, 0.0, 0.0, 1.0);
+}
+)";
+
+Ref<Material> PlainMaterial(std::string_view castShadow)
+{
+    const Ref<Material> material = Create<Material>(BuiltinMaterial(BuiltinShader::Plain)->shader());
+    material->SetOverrideTag("CastShadow", castShadow);
+    return material;
+}
+
+} // namespace
+
+TEST_F(OnDemandRenderTest, ADisabledCameraDrawsIntoItsTextureWhenAskedWithTheReplacementForTaggedMaterialsOnly)
+{
+    const auto map = Create<RenderTexture>(64, 64, 0, RenderTextureFormat::R8);
+    camera->SetTargetTexture(map);
+    camera->SetBackgroundColor(Color::White());
+    camera->SetEnabled(false);
+    Show(Solid(Color::Red()), {0, 0, 32, 64})->SetSharedMaterial(PlainMaterial("Yes"));
+    Show(Solid(Color::Green()), {32, 0, 32, 64})->SetSharedMaterial(PlainMaterial(""));
+
+    // Without a device nothing is drawn.
+    camera->RenderWithShader(Shader::FromText(std::string(kCaster)), "CastShadow");
+    Service<Display>().RequireDevice();
+    EXPECT_EQ(At(map->ReadPixels(), 48, 32), kBlack);
+
+    // One channel: what it lacks reads as 0.
+    camera->RenderWithShader(Shader::FromText(std::string(kCaster)), "CastShadow");
+    Bitmap pixels = map->ReadPixels();
+    EXPECT_EQ(At(pixels, 16, 32), kBlack);
+    EXPECT_EQ(At(pixels, 48, 32), kRed);
+
+    camera->Render();
+    pixels = map->ReadPixels();
+    EXPECT_EQ(At(pixels, 16, 32), kRed);
+    EXPECT_EQ(At(pixels, 48, 32), kBlack);
+}
+
+TEST_F(OnDemandRenderTest, FormatsThatTheDeviceCannotDrawIntoAreRefused)
+{
+    EXPECT_TRUE(SupportsRenderTextureFormat(RenderTextureFormat::R8));
+    EXPECT_TRUE(SupportsRenderTextureFormat(RenderTextureFormat::ARGB4444));
+    EXPECT_FALSE(SupportsRenderTextureFormat(RenderTextureFormat::RHalf));
+    EXPECT_THROW(Create<RenderTexture>(8, 8, 0, RenderTextureFormat::RHalf), std::invalid_argument);
+}
+
+TEST_F(OnDemandRenderTest, ACopyOfAMaterialIsNamedAsOne)
+{
+    const Ref<Material> material = PlainMaterial("");
+    material->SetName("Ground");
+    EXPECT_EQ(Clone(material)->name(), "Ground(Clone)");
+}
