@@ -10,7 +10,8 @@ application("Brightmoor", {
 })
 
 -- An asset goes into the first bundle here that has a beginning of its path, and otherwise into a bundle of its own.
-bundle("built-in", {builtIn = true, "Default/", "Assets/Scenes/output/Boot.scene", "Assets/Scenes/output/Off.scene"})
+bundle("built-in", {builtIn = true, "Default/", "Assets/Scenes/output/Boot.scene", "Assets/Scenes/output/Off.scene",
+    "Assets/Shaders/Shadows/Blob.shader"})
 bundle("shaders", {default = true, immortal = true, "Assets/Shaders/", "Shaders/"})
 bundle("common", {immortal = true, "UI/Atlas/Common.png"})
 bundle("interface sounds", {"Sound/UI/"})

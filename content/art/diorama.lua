@@ -17,6 +17,7 @@ texture("Diorama/ground.png", paint.picture {
 asset("Diorama/Ground.mat", data "Material" {
     shader = "Assets/Shaders/Diorama/Terrain.shader",
     textures = {_MainTex = "Diorama/ground.png"},
+    floats = {_ShadowType = 2},
 })
 
 -- The diorama's light: a gradient sky for the day and one for the night, and the ground's baked light for each, one
@@ -47,3 +48,9 @@ texture("Diorama/lightmap_night.png", paint.picture {
     paint.rect {box = {0, 0, LIGHTMAP, LIGHTMAP}, fill = "#34426E"},
     paint.circle(32, 30, 16, {fill = paint.radial("#FFD89A", {0.55, "#C89A6A"}, "#34426E00")}),
 })
+
+-- What the diorama's figures are drawn with: their sprites as ever, but telling the shadow renderer that they cast.
+asset("Diorama/Figure.mat", data "Material" {shaderName = "Builtin/Plain", tags = {CastShadow = "Yes"}})
+
+-- The blob shadows' own, which they load when none is given.
+asset("Default/Shadow/Gloam_ShadowMaterial.mat", data "Material" {shader = "Assets/Shaders/Shadows/Blob.shader"})

@@ -4,8 +4,8 @@
 use "objects"
 local figures = require "figures"
 
--- The engine's layer "Terrain", onto which the shadows fall.
-local TERRAIN = 10
+-- The engine's layers "Unit", whose pictures cast real-time shadows, and "Terrain", onto which the shadows fall.
+local UNIT, TERRAIN = 9, 10
 
 -- The ground: a square in the XZ plane, its texture repeating four times across.
 local HALF, REPEATS = 7, 4
@@ -19,15 +19,29 @@ asset("Diorama/Ground.mesh", data "Mesh" {
     indices = {0, 1, 2, 2, 3, 0},
 })
 
--- A figure stands with its feet at its node; its picture stands upright above them, facing the camera.
-local function figure(name, cast, position)
-    return node(name) {
+-- A figure stands with its feet at its node; its picture stands upright above them, facing the camera. Its shadow is
+-- of the given quality: `Low` is a blob under its feet, `High` a real-time shadow. One that `keepsToTheGround` is put
+-- on the ground, wherever it is placed; the knight is not, for the journey walks it.
+local function figure(name, cast, position, quality, keepsToTheGround)
+    local body = name .. "Body"
+    local spec = {
         position = position,
-        node(name .. "Body") {
-            position = {0, 0.62, 0},
-            component "SpriteRenderer" {sprite = figures.frames(cast, "idle")[1]},
+        component "ModelInfoData" {m_mainRenderers = {body}},
+        component "ModelInfoCache" {},
+        -- Disabled until the caster asks for a blob, and drawn with the blob shadows' own material.
+        component "Gloam_ShadowSimple" {enabled = false, shadowMaterial = "Default/Shadow/Gloam_ShadowMaterial.mat"},
+        component "ShadowCaster" {m_shadowQuality = quality},
+        node(body) {
+            layer = UNIT,
+            -- The pictures leave 7 % of their height under the feet.
+            position = {0, 0.55, 0},
+            component "SpriteRenderer" {sprite = figures.frames(cast, "idle")[1], material = "Diorama/Figure.mat"},
         },
     }
+    if keepsToTheGround then
+        spec[#spec + 1] = component "VehicleCaster" {}
+    end
+    return node(name)(spec)
 end
 
 -- The scene's root of authored data: its cache, the light maps and render settings that it wakes with, a light that
@@ -76,8 +90,9 @@ scene("Diorama", {
         rotation = {36, 0, 0},
         component "Camera" {orthographic = false, fieldOfView = 45, backgroundColor = "#9CC8E8", clearMode = "Skybox"},
     },
+    -- From behind the figures and to their right, so that their shadows fall in front of them, in view.
     node "Directional Light" {
-        rotation = {45, 0, 0},
+        rotation = {45, 200, 0},
         component "Light" {type = "Directional", color = "#FFF4E0"},
     },
     node "Ground" {
@@ -85,10 +100,16 @@ scene("Diorama", {
         tag = "ShadowReceiver",
         component "MeshFilter" {mesh = "Diorama/Ground.mesh"},
         component "MeshRenderer" {material = "Diorama/Ground.mat"},
+        component "BoxCollider" {center = {0, -0.5, 0}, size = {HALF * 2, 1, HALF * 2}},
     },
-    node "Figures" {
-        figure("Knight", "rogue", {-0.8, 0, 0}),
-        figure("Wizard", "wizard", {0.8, 0, 0.8}),
+    -- What casts shadows wakes once the stage has set the game's layers and hooks up.
+    node "Diorama" {
+        active = false,
+        node "Shadows" {component "ShadowRenderer" {m_enableMaterialInstancing = true}},
+        node "Figures" {
+            figure("Knight", "rogue", {-0.8, 0, 0}, "Low"),
+            figure("Wizard", "wizard", {0.8, 0.5, 0.8}, "High", true),
+        },
     },
     daylight(),
 })

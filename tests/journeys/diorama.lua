@@ -1,7 +1,29 @@
--- The diorama: figures standing on a ground with +y up, under a light that falls from behind the camera.
+-- The diorama: figures standing on a ground with +y up, under a light that falls from behind the camera. Each casts
+-- the shadow of its quality: the knight, at Low, an oval blob under its feet; the wizard, at High, its own shape from
+-- the shadow map, laid on the ground away from the light.
 
 start { scene = "Diorama" }
+wait_for "Ground"
+call "DioramaStage.Open"
 wait_for "Figures/Knight"
+expect_equal(call("DioramaStage.ShadowOf", "Knight"), "Simple")
+expect_equal(call("DioramaStage.ShadowOf", "Wizard"), "RealTime")
+wait_until(function() return call "DioramaStage.blobShadows" == 1 end, "the knight's blob on the ground")
+wait_until(function() return call "DioramaStage.mapCasters" == 1 end, "the wizard in the shadow map")
+screenshot "shadows"
+
+-- The two swap: the map follows the knight, and the wizard gets the blob.
+call("DioramaStage.SetQuality", "Knight", "High")
+call("DioramaStage.SetQuality", "Wizard", "Low")
+expect_equal(call("DioramaStage.ShadowOf", "Knight"), "RealTime")
+expect_equal(call("DioramaStage.ShadowOf", "Wizard"), "Simple")
+-- The blob and the map are made again late in each frame.
+frames(2)
+expect_equal(call "DioramaStage.blobShadows", 1)
+expect_equal(call "DioramaStage.mapCasters", 1)
+expect(get("Figures/Wizard", "Gloam_ShadowSimple.goodPlaneIntersect"), "the wizard's blob to lie on the ground")
+screenshot "swapped"
+
 frames(2)
 screenshot "ground"
 

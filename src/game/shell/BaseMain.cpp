@@ -22,6 +22,7 @@
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/gfx/particles/VFXffectSimplifier.h"
+#include "kit/core/gfx/shadows/ShadowRenderer.h"
 #include "kit/core/lua/LuaStartup.h"
 #include "kit/core/presentation/ModelInfoCache.h"
 #include "kit/core/presentation/VFXBase.h"
@@ -119,7 +120,11 @@ void RunSampled(std::string_view name, BehaviourCallType callType, void (*work)(
 
 void ShutDownServices()
 {
-    // TODO(ShadowRenderer): refresh its keywords and destroy it, then disable the global shadow shaders.
+    if (Gfx::ShadowRenderer::valid()) {
+        Gfx::ShadowRenderer::sharedInstance()->RefreshShaderKeywords();
+        Gfx::ShadowRenderer::Destroy();
+    }
+    Gfx::ShadowRenderer::DisableGlobalShaders();
     if (SceneObjectPool::valid()) {
         SceneObjectPool::sharedInstance()->CleanBeforeDestroy();
         SceneObjectPool::Destroy();

@@ -6,9 +6,11 @@
 #include "engine/assets/SceneLoading.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
+#include "engine/render/lights/Light.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/host/BuildPlatform.h"
@@ -19,11 +21,13 @@
 #include "kit/core/assets/loading/AssetPaths.h"
 #include "kit/core/assets/loading/AsyncOperationRecorder.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
+#include "kit/core/gfx/shadows/ShadowRenderer.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/services/EngineObjectID.h"
 #include "objects/materials/SceneObjectCache.h"
 #include "objects/utilities/GOU_CustomTag.h"
+#include "objects/utilities/GOU_SceneObjectGroups.h"
 
 #include <fmt/format.h>
 
@@ -125,6 +129,7 @@ void OnSceneLoaded(Ref<Scene> scene, SceneLoadMode mode)
             helper->WarmupCurrentScene();
         }
     });
+    Utils::PCall(SetupShadowRenderer);
     if (IsOurs(CurrentAsset())) {
         TieToScene(CurrentAsset());
     } else if (CurrentAsset()) {
@@ -362,6 +367,48 @@ ResHolder LoadModelAsync(std::string_view path, ModelLODLevel userLod, PrefabLoa
         Utils::PCall(init, holder.transform());
     }
     return holder;
+}
+
+void SetupShadowRenderer()
+{
+    const Ref<Gfx::ShadowRenderer> renderer = Gfx::ShadowRenderer::TryGet();
+    if (!renderer) {
+        return;
+    }
+    renderer->ResetCullingDistance();
+    renderer->ResetProjectDirection();
+    renderer->RefreshShaderKeywords();
+
+    constexpr std::string_view kSceneLightTag = "Light_Scene";
+    std::optional<Vector3> direction = Vector3(0.70710677F, -0.70710677F, 0);
+    Ref<Transform> lightTransform;
+    for (const Ref<Light>& light : Scenes::FindComponents<Light>()) {
+        if (light->type() != LightType::Directional) {
+            continue;
+        }
+        direction = light->transform()->forward();
+        lightTransform = light->transform();
+        ULogFile::sharedInstance().Log("Light for ShadowRenderer: direction = {0}", *direction);
+        const Ref<SceneObject> object = light->sceneObject();
+        if (!object->GetComponent<GOUtility::GOU_CustomTag>()) {
+            object->AddComponent<GOUtility::GOU_CustomTag>()->SetCustomTag(kSceneLightTag);
+            object->GetOrAddComponent<GOUtility::GOU_SceneObjectMutex>();
+        }
+        break;
+    }
+    renderer->UpdateProjectDirection(direction, lightTransform);
+    const bool enabled = renderer->enabled();
+    if (enabled) {
+        for (const Ref<GOUtility::SceneObjectCache>& cache : GOUtility::SceneObjectCache::sharedInstances()) {
+            if (cache) {
+                cache->ActiveShadowReceivers(true);
+            }
+        }
+    }
+    renderer->RefreshInstancedShadowReceivers(enabled);
+    // Refreshing the receivers with the renderer on leaves the global keywords off; the renderer's own rule has the
+    // last word, so that receivers that go by the global keywords still get their shadow.
+    renderer->RefreshShaderKeywords();
 }
 
 } // namespace TansyGame::SceneLoader

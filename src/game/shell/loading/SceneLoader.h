@@ -62,6 +62,8 @@ OrvenKit::ResHolder LoadModelAsync(std::string_view path, OrvenKit::ModelLODLeve
                                    OrvenKit::AssetLoadFlag flags, int32_t assetUsageScopeMask,
                                    OrvenKit::PrefabLoader::PostLoadModelInit init = {});
 
-// TODO(ShadowRenderer): SetupShadowRenderer, which aims the shadows by the scene's first directional light.
+/// Aims the shadow renderer, when there is one, by the scene's first directional light and switches the level's
+/// shadow receivers. Runs after every level load.
+void SetupShadowRenderer();
 
 } // namespace TansyGame::SceneLoader
