@@ -49,7 +49,6 @@ local samples = {
     ItemUseBaseWindow = {{row = "Item", id = 201}, true},
     ItemBoxUseWindow = {{row = "Item", id = 207001}, true},
     SelectMoreItemWindow = {{row = "Item", id = 207002}, true},
-    CommonHelpTipsWindow = {3700401, 3700403},
     RollUpTipsWindow = {"Energy refilled"},
     StatementWindow = {1},
     SevenDayActivityWindow = {{row = "MainMenu", id = 200003}},
@@ -62,6 +61,82 @@ local samples = {
     LoopActivityWindow = {{row = "MainMenu", id = 100018}},
     LoopActivityWindow1 = {{row = "MainMenu", id = 100311}},
     LoopActivityWindow2 = {{row = "MainMenu", id = 100312}},
+
+    -- What a player of the tour's sample state meets.
+    AdPushWindow = {{row = "MainMenu", id = 100401}, 1},
+    PushGiftWindow = {1},
+    ActivityBoxReviewWindow = {{row = "LoopActivityBox", id = 1}},
+    CompetitionSignUpWindow = {1},
+    GachaProbabilityWindow = {1},
+    PetPreviewWindow = {1},
+    PetStrengthenWindow = {1},
+    PetSlotActiveWindow = {{ints = {1, 2}}},
+    PetSlotFixWindow = {{ints = {1, 1}}},
+    PetSlotStrengthWindow = {{ints = {1, 1}}},
+    PartnerSkillReviewWindow = {{ints = {1, 0}}},
+    PartnerBreakSuccessWindow = {1},
+    MasterSkillLevelUpWindow = {{ints = {1, 1}}},
+    MasterSkillPreviewWindow = {{ints = {1, 1}}},
+    MasterSkillResetWindow = {{ints = {1, 1}}},
+    ArenaSelectMasterWindow = {0},
+    ArenaSelectPartnerWindow = {1},
+    ArenaSelectSurportWindow = {3},
+    SelectRewardWindow = "the choices of a shop's pack, and no shop sells one",
+    PartnerFightWindow = {1},
+    MasterSkillPreviewWindow = {{ints = {4, 1}}},
+    -- The competitions' help, its only opener.
+    CommonHelpTipsWindow = {3627005, 3627004},
+
+    -- Windows that show what their opener has just been answered, opened through it as a player would.
+    ActivityBoxSelectRevardWindow = function()
+        call("WindowTour.Open", "LoopActivityWindow", {{row = "MainMenu", id = 100018}})
+        tap "LoopActivityWindow/Pages/ActivityBox/BtnSelectReward"
+    end,
+    CompetitionWindow1 = function()
+        call("WindowTour.Open", "CompetitionSignUpWindow", {1})
+        tap "CompetitionSignUpWindow/BtnSignUp"
+        wait_for "CompetitionWindow1/Mine/Rank"
+    end,
+    CompetitionWindow2 = function()
+        call("WindowTour.Open", "CompetitionSignUpWindow", {2})
+        tap "CompetitionSignUpWindow/BtnSignUp"
+        wait_for "CompetitionWindow2/Ranks/#25"
+    end,
+    -- One forge draw for a ticket, its award out of the box.
+    GachaWindow = function()
+        call("WindowTour.Open", "SupermarketWindow", {{row = "MainMenu", id = 100017}, 0})
+        wait_for "SupermarketWindow/Page"
+        wait_until(function()
+            if not obstacle "SupermarketWindow/NormalGacha1/BtnBuyOne" then
+                return true
+            end
+            drag("SupermarketWindow/Page", 0, 900)
+            wait(0.5)
+        end, "the forge draw")
+        tap "SupermarketWindow/NormalGacha1/BtnBuyOne"
+        -- The box opens before the award, and a press shows it.
+        wait_until(function()
+            if exists "GachaWindow/BuyBtnList" then
+                return true
+            end
+            if exists "GachaWindow/BtnClose" and not obstacle "GachaWindow/BtnClose" then
+                tap "GachaWindow/BtnClose"
+            end
+        end, "the award")
+    end,
+}
+
+-- What a window must show besides texts that fit, given the sample state. Each gives what is wrong, or nil.
+local checks = {
+    -- Every mode's button is named, a competition's by the time its phase has left.
+    ChallengeRootWindow = function()
+        local modes = "ChallengeRootWindow/Modes"
+        for k = 1, count(modes) do
+            if (text(modes .. "/#" .. k) or "") == "" then
+                return ("the mode at %d has no name"):format(k)
+            end
+        end
+    end,
 }
 
 -- A text that the tables lack shows as its key, or as its number.
@@ -108,11 +183,9 @@ local function id_of(name)
 end
 
 -- Opens the window, looks at it and closes it again, unless it was open before. Gives what is wrong.
-local function visit(id, language, arguments, resident)
-    call("WindowTour.Open", id, arguments)
-    wait_until(function() return state(id) == "open" end, id .. " to open")
-    -- The lobby pushes offers at the player as its pages open, one after another, each a few frames after the last
-    -- has gone: they are put away until none has come for half a second of the game's clock.
+-- The lobby pushes offers at the player as its pages open, one after another, each a few frames after the last has
+-- gone: they are put away until none has come for half a second of the game's clock.
+local function put_away_all_but(id, resident)
     local quiet = 0
     wait_until(function()
         local others = {}
@@ -128,6 +201,18 @@ local function visit(id, language, arguments, resident)
         quiet = #others == 0 and quiet + 1 or 0
         return quiet >= 30, table.concat(others, ", ") .. " still open"
     end, "the other windows to close")
+end
+
+local function visit(id, language, sample, resident)
+    if type(sample) == "function" then
+        -- Its opener is tapped with nothing over it.
+        put_away_all_but(id, resident)
+        sample()
+    else
+        call("WindowTour.Open", id, sample)
+    end
+    wait_until(function() return state(id) == "open" end, id .. " to open")
+    put_away_all_but(id, resident)
     local found = {}
     local lines = layout(id)
     local seen = false
@@ -139,6 +224,10 @@ local function visit(id, language, arguments, resident)
     end
     if #lines > 0 and not seen then
         found[#found + 1] = "nothing of it lies on the screen"
+    end
+    local missing = checks[id] and checks[id]()
+    if missing then
+        found[#found + 1] = missing
     end
     screenshot(("%s-%s"):format(language, id))
     if not resident[id] then
@@ -162,6 +251,16 @@ local function tour(language)
         local id = id_of(name)
         resident[id] = not id:find "Push"
     end
+    -- A member of a guild, as the guild's own windows want, who has asked for energy, which a member gives by the
+    -- time the guild's home is asked for again.
+    put_away_all_but(nil, resident)
+    call("WindowTour.Open", "GuildCreateWindow", {})
+    tap "GuildCreateWindow/GuildList/#1/BtnJoin"
+    wait_for "GuildMainWindow/ChatLines/#3"
+    tap "GuildMainWindow/BtnGetPower"
+    wait_for "GuildMainWindow/CoolDown"
+    call("WindowTour.Close", "GuildMainWindow")
+    wait_until(function() return state "GuildMainWindow" == "closed" end, "the guild to close")
     local found = {}
     local pattern = os.getenv "WINDOWS"
     local ids, visited, unbuilt = call "WindowTour.ids", 0, {}
@@ -185,12 +284,21 @@ end
 local faults = {}
 
 -- The language is the device's at the first start, so each has a player of its own.
+-- Three stages behind it and the third day of play, so that the modes, the arena, the guilds and the competitions are
+-- open; a pet with a rolled slot, and the materials that the growth windows spend.
 local player = {
     PlayerRecord = {name = "Wren", level = 12, exp = 110, energy = 40, isNew = false},
-    Bag = {items = {{201, 12500}, {202, 400}, {207001, 3}, {207002, 2}}},
+    Campaign = {finished = 1003, challengeTime = 50},
+    Bag = {items = {{201, 12500}, {202, 400}, {207001, 3}, {207002, 2}, {208001, 11}, {2101, 100}, {2201, 50},
+                    {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}}},
+    Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
+    Partners = {grown = {{1, {level = 5, star = 1}}}},
+    -- The ranking's pay for a place held since yesterday, and the offer of a climber of the tower.
+    ArenaPlace = {top = 57, rewardDay = 1, rewardWeek = 1, rewardMonth = 1, fights = 3, wins = 3},
+    TowerClimb = {cleared = 5},
 }
 for _, language in ipairs {"English", "ChineseSimplified"} do
-    local options = {language = language}
+    local options = {language = language, later = 2 * 86400}
     if language ~= "English" then
         quit()
         options.dataDir = data_folder() .. "/zh"

@@ -240,6 +240,9 @@ void MenuComponent::RefreshMainMenu()
             m_TimeCountDown = UnlockManager::sharedInstance().GetLeftTime(row);
             if (m_TimeCountDown <= 0) {
                 m_MenuName->SetTextById(row->Name);
+            } else {
+                // The count-down at once, rather than an empty name until the next tick.
+                m_MenuName->SetText(CommonUtils::GetShortTimeStr(m_TimeCountDown));
             }
         }
     }
