@@ -371,10 +371,10 @@ ResHolder LoadModelAsync(std::string_view path, ModelLODLevel userLod, PrefabLoa
 
 void SetupShadowRenderer()
 {
-    const Ref<Gfx::ShadowRenderer> renderer = Gfx::ShadowRenderer::TryGet();
-    if (!renderer) {
+    if (!Gfx::ShadowRenderer::valid()) {
         return;
     }
+    const Ref<Gfx::ShadowRenderer> renderer = Gfx::ShadowRenderer::sharedInstance();
     renderer->ResetCullingDistance();
     renderer->ResetProjectDirection();
     renderer->RefreshShaderKeywords();

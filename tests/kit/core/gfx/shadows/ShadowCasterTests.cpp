@@ -52,6 +52,20 @@ TEST_F(ShadowCasterTest, TheQualityWithTheGlobalSettingsPicksTheShadow)
     }
 }
 
+TEST_F(ShadowCasterTest, WithoutTheCasterShaderTheRendererSwitchesOffAndHighQualityFallsBackToTheBlob)
+{
+    DestroyNow(Shader::FindLoaded(ShadowRenderer::Shader_Projector));
+    const Ref<ShadowRenderer> renderer = ShadowRenderer::sharedInstance();
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_FALSE(renderer->isSupported());
+    EXPECT_NE(LogFileText().find("Shader: Hollows/Tansy/Internal-ShadowCaster-Projector not found or not support"),
+              std::string::npos);
+
+    const Ref<ModelInfoCache> model = Figure({0, 0, 5});
+    EXPECT_EQ(CasterOn(model, Quality::High)->type(), Type::Simple);
+    EXPECT_FALSE(model->castShadows());
+}
+
 TEST_F(ShadowCasterTest, ForcedSimpleMarksNoModelAsARealTimeCaster)
 {
     const Ref<ModelInfoCache> model = Figure({0, 0, 5});
