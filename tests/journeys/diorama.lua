@@ -8,6 +8,9 @@ call "DioramaStage.Open"
 wait_for "Figures/Knight"
 expect_equal(call("DioramaStage.ShadowOf", "Knight"), "Simple")
 expect_equal(call("DioramaStage.ShadowOf", "Wizard"), "RealTime")
+-- The wizard, placed above the ground, keeps to it.
+wait_until(function() return math.abs(get("Figures/Wizard", "Transform.position")[2] - 0.02) < 1e-4 end,
+    "the wizard on the ground")
 wait_until(function() return call "DioramaStage.blobShadows" == 1 end, "the knight's blob on the ground")
 wait_until(function() return call "DioramaStage.mapCasters" == 1 end, "the wizard in the shadow map")
 screenshot "shadows"
