@@ -21,6 +21,7 @@
 #include "kit/core/assets/memory/AssetMemoryProfilerMethods.h"
 #include "kit/core/assets/memory/AssetMemoryRecordsManager.h"
 #include "kit/core/assets/sprites/SpriteManager.h"
+#include "kit/core/gfx/TraceableRenderTexture.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
 #include "kit/core/locale/Locale.h"
 #include "kit/core/locale/LocalizedAssetPathHelper.h"
@@ -116,6 +117,8 @@ void CreateMemoryRecords(int32_t level, bool isConfigured)
     AssetMemoryRecordsManager::Create();
     Profiler::sceneMemoryTracing() = {&TansyGame::SceneLoader::memoryTracingEnabled,
                                       &TansyGame::SceneLoader::SetMemoryTracingEnabled};
+    Profiler::renderTextureMemoryTracing() = {&OrvenKit::Gfx::TraceableRenderTexture::memoryTracingEnabled,
+                                              &OrvenKit::Gfx::TraceableRenderTexture::SetMemoryTracingEnabled};
     Profiler::Setup();
     const auto mask = static_cast<Profiler::MemoryTypeMask>(level);
     Profiler::SetLevel(mask);

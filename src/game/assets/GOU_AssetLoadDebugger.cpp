@@ -348,7 +348,6 @@ void GOU_AssetLoadDebugger::MemoryControlLevel(int32_t level)
             tracing.set(on);
         }
     };
-    // TODO(TraceableRenderTexture): its memory tracing is the render-texture switch, which nothing installs yet.
     Profiler::SetMemoryControlEnabled(level != 0);
     trace(Profiler::sceneMemoryTracing(), level >= 10 && level <= 99);
     trace(Profiler::renderTextureMemoryTracing(), level > 99);

@@ -97,6 +97,8 @@ TEST_F(AssetLoadDebugger, TheMemoryLevelPicksWhatIsTraced)
         EXPECT_EQ(renderTextures, c.textures);
     }
     log.Take("memoryControlEnabled");
+    // The texture tracing of the game's set-up says when its switch changes.
+    log.Take("TraceableRenderTexture.memoryTracingEnabled");
     GOU_AssetLoadDebugger::Report();
     EXPECT_EQ(log.Take("TraceableRenderTexture.memoryTracingEnabled: False"), 1);
     EXPECT_EQ(log.Take("AssetMemoryRecordsManager dump end."), 1);
