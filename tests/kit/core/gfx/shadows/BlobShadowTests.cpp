@@ -90,6 +90,24 @@ TEST_F(BlobShadowTest, AShadowThatGoesLeavesTheOthersOfItsStaticMesh)
     EXPECT_EQ(second->GetOwnerListIndex(), 0);
 }
 
+TEST_F(BlobShadowTest, OneMeshTakesAtMostSoManyShadowsAsItsVerticesAllow)
+{
+    const Ref<Gloam_ShadowSimple> shadow = Blob({0, 0.5F, 0}, true);
+    RunFrames(1);
+    const Ref<Gloam_ShadowManagerMesh> mesh = Gloam_ShadowManager::Manager()->staticMeshes().at(0);
+    while (mesh->registered().size() < static_cast<size_t>(Gloam_ShadowManagerMesh::kMostShadows)) {
+        mesh->registerGeometry(shadow);
+    }
+    mesh->recreateStaticGeometry();
+    EXPECT_EQ(mesh->builtMesh()->indices().size(), 6U * Gloam_ShadowManagerMesh::kMostShadows);
+    EXPECT_EQ(mesh->builtMesh()->vertices().size(), 65536U);
+
+    mesh->registerGeometry(shadow);
+    mesh->recreateStaticGeometry();
+    EXPECT_EQ(log.Take("Too many shadows. limit is 16250"), 1);
+    EXPECT_TRUE(mesh->builtMesh()->vertices().empty());
+}
+
 TEST_F(BlobShadowTest, ACornerRayAlongThePlaneFindsNoPoint)
 {
     float distance = -1;
