@@ -5,6 +5,7 @@
 #include "engine/platform/Handheld.h"
 #include "engine/platform/console/DebugConsole.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/core/gfx/GraphicsUtils.h"
 #include "kit/core/services/EngineAPIWrapper.h"
 #include "sprites/sheets/SpriteSheetRenderer.h"
 
@@ -46,10 +47,7 @@ ENGINE_CONSOLE_COMMANDS(DebugConsoleMethods)
 
 void DebugConsoleMethods::SystemInfo_Show()
 {
-    // TODO(GraphicsUtils): GraphicsUtils::ShowSystemInfo(), the device, graphics and quality information.
-    const DeviceProfile& device = Application::profile();
-    ULogFile::sharedInstance().Log("deviceModel = {0}, operatingSystem = {1}, graphicsDeviceName = {2}",
-                                   device.deviceModel, device.operatingSystem, device.graphicsDeviceName);
+    Gfx::GraphicsUtils::ShowSystemInfo();
 }
 
 void DebugConsoleMethods::Handheld_Vibrate()

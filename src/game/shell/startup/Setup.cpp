@@ -14,6 +14,7 @@
 #include "kit/base/runtime/types/Reflection.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
+#include "kit/core/gfx/GraphicsUtils.h"
 #include "kit/core/gfx/particles/VFXffectSimplifier.h"
 #include "kit/core/presentation/LayerUtils.h"
 #include "kit/core/presentation/ModelInfoCache.h"
@@ -104,7 +105,7 @@ bool HasPeakSettled(int32_t peakFrame)
 
 void InitCoreLib()
 {
-    // TODO(GraphicsUtils): ShowSystemInfo().
+    Gfx::GraphicsUtils::ShowSystemInfo();
     Utils::PCall(ShowSystemInfo);
 
     InstallBinderHooks();
