@@ -91,6 +91,15 @@ void RenderTexture::GiveBack(Ref<RenderTexture> texture)
     }
 }
 
+void RenderTexture::SetFormat(RenderTextureFormat format)
+{
+    if (!SupportsRenderTextureFormat(format)) {
+        throw std::invalid_argument(fmt::format("The device cannot draw into {}.", EnumName(format)));
+    }
+    m_format = format;
+    InvalidateStorage();
+}
+
 void RenderTexture::Release()
 {
     m_allocated = false;

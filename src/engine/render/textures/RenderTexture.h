@@ -35,6 +35,8 @@ public:
     int32_t height() const override { return m_height; }
     int32_t depthBits() const { return m_depthBits; }
     RenderTextureFormat format() const { return m_format; }
+    /// The device makes its copy anew, without the old pixels. Throws for a format that it cannot draw into.
+    void SetFormat(RenderTextureFormat format);
 
     /// From Allocate, or the first drawing into it, until Release.
     bool hasPixels() const override { return m_allocated; }

@@ -128,8 +128,28 @@ void Tracing::Sweep()
 
 TraceableRenderTexture::Shape TraceableRenderTexture::Shape::Of(const RenderTexture& texture)
 {
-    // The engine's render textures keep one level and one sample, in 8-bit RGBA.
-    return {.width = texture.width(), .height = texture.height(), .depthBits = texture.depthBits()};
+    // The engine's render textures keep one level and one sample.
+    return {.width = texture.width(),
+            .height = texture.height(),
+            .formatCode = FormatCodeOf(texture.format()),
+            .depthBits = texture.depthBits()};
+}
+
+int32_t TraceableRenderTexture::FormatCodeOf(RenderTextureFormat format)
+{
+    switch (format) {
+    case RenderTextureFormat::ARGB32:
+        return 0;
+    case RenderTextureFormat::R8:
+        return 16;
+    case RenderTextureFormat::RHalf:
+        return 15;
+    case RenderTextureFormat::RGB565:
+        return 4;
+    case RenderTextureFormat::ARGB4444:
+        return 5;
+    }
+    return -1;
 }
 
 int64_t TraceableRenderTexture::EstimateMemorySize(const Shape& shape)
@@ -182,7 +202,12 @@ TraceableRenderTexture::Record TraceableRenderTexture::MakeRecord(Ref<RenderText
 
 TraceableRenderTexture::TraceableRenderTexture(int32_t width, int32_t height, int32_t depth,
                                                std::source_location caller)
-    : m_raw(Engine::Create<RenderTexture>(width, height, depth)), m_record(MakeRecord(m_raw, caller))
+    : TraceableRenderTexture(width, height, depth, RenderTextureFormat::ARGB32, caller)
+{}
+
+TraceableRenderTexture::TraceableRenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format,
+                                               std::source_location caller)
+    : m_raw(Engine::Create<RenderTexture>(width, height, depth, format)), m_record(MakeRecord(m_raw, caller))
 {
     m_record.id = AddRef(m_raw, m_record.traced);
     if (Traces().enabled) {
@@ -195,10 +220,10 @@ TraceableRenderTexture::TraceableRenderTexture(Ref<RenderTexture> texture)
 {}
 
 TraceableRenderTexture TraceableRenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depthBuffer,
-                                                            std::source_location caller)
+                                                            RenderTextureFormat format, std::source_location caller)
 {
     TraceableRenderTexture handle;
-    handle.m_raw = RenderTexture::Borrow(width, height, depthBuffer);
+    handle.m_raw = RenderTexture::Borrow(width, height, depthBuffer, format);
     handle.m_temporary = true;
     handle.m_record = MakeRecord(handle.m_raw, caller);
     Tracing& tracing = Traces();
@@ -275,6 +300,17 @@ void TraceableRenderTexture::SetName(std::string_view name)
 {
     if (m_raw) {
         m_raw->SetName(name);
+    }
+}
+
+void TraceableRenderTexture::SetFormat(RenderTextureFormat format)
+{
+    // The record leaves and comes back with the new size under the same id.
+    DecRef(m_raw, m_record.id, m_record.traced);
+    m_raw->SetFormat(format);
+    AddRef(m_raw, m_record.traced);
+    if (Traces().enabled && Traces().traced.contains(m_raw)) {
+        Traces().traced[m_raw] = m_record;
     }
 }
 

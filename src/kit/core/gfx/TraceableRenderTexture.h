@@ -31,7 +31,7 @@ public:
     struct Shape {
         int32_t width = 0;
         int32_t height = 0;
-        /// The format's code: 0 for 8-bit RGBA, 1 for depth; see the table in the source.
+        /// The format's code (FormatCodeOf): 0 for 8-bit RGBA, 1 for depth; see the table in the source.
         int32_t formatCode = 0;
         int32_t antiAliasing = 1;
         int32_t depthBits = 0;
@@ -46,11 +46,14 @@ public:
     /// Makes a texture of its own. The place of the call is recorded.
     TraceableRenderTexture(int32_t width, int32_t height, int32_t depth,
                            std::source_location caller = std::source_location::current());
+    TraceableRenderTexture(int32_t width, int32_t height, int32_t depth, Engine::RenderTextureFormat format,
+                           std::source_location caller = std::source_location::current());
     /// Refers to a texture owned elsewhere: disposing of the handle never releases it.
     TraceableRenderTexture(Engine::Ref<Engine::RenderTexture> texture);
 
     /// Borrows from the engine's pool. The first borrower of a texture stays recorded as its owner.
     static TraceableRenderTexture GetTemporary(int32_t width, int32_t height, int32_t depthBuffer,
+                                               Engine::RenderTextureFormat format = Engine::RenderTextureFormat::ARGB32,
                                                std::source_location caller = std::source_location::current());
     static void ReleaseTemporary(TraceableRenderTexture& handle) { Release(handle); }
     /// Disposes of the texture and empties the handle.
@@ -80,6 +83,9 @@ public:
     int32_t width() const { return m_raw->width(); }
     int32_t height() const { return m_raw->height(); }
     int32_t depthBuffer() const { return m_raw->depthBits(); }
+    Engine::RenderTextureFormat format() const { return m_raw->format(); }
+    /// Enters the texture's memory record anew, with the new size, whether the format changes or not.
+    void SetFormat(Engine::RenderTextureFormat format);
     /// Makes the device's copy; nothing for an empty handle.
     void Create();
     bool IsCreated() const { return m_raw && m_raw->hasPixels(); }
@@ -95,6 +101,8 @@ public:
 
     /// The texture's hash in the high half and its instance id in the low one.
     static uint64_t TraceIdOf(const Engine::RenderTexture& texture);
+    /// The code under which the size estimate knows a format.
+    static int32_t FormatCodeOf(Engine::RenderTextureFormat format);
     /// In bytes, over every level that the texture keeps.
     static int64_t EstimateMemorySize(const Shape& shape);
 

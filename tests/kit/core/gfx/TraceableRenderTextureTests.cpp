@@ -57,6 +57,11 @@ TEST_F(TraceableRenderTextures, AnOwnTextureIsTracedUntilItIsReleased)
     EXPECT_EQ(handle.record().line, __LINE__ - 6) << "where it was made";
     EXPECT_TRUE(TraceableRenderTexture::tracedTextures().contains(texture));
 
+    handle.SetFormat(RenderTextureFormat::ARGB32);
+    ASSERT_TRUE(RecordOf(texture)) << "entered again for the same format";
+    handle.SetFormat(RenderTextureFormat::R8);
+    EXPECT_EQ(RecordOf(texture)->size(), 32 * 16 * 5) << "one byte of colour and four of depth";
+
     TraceableRenderTexture weak = texture;
     EXPECT_TRUE(weak.weakref());
     TraceableRenderTexture::Release(weak);
