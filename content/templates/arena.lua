@@ -407,7 +407,10 @@ window "ArenaFundWindow" {
     m_BtnClose = "BtnBack", m_FundList = "Rungs", m_TopBanner = "Banner", m_FundDesc = "Desc",
     page {
         title = TEXT.fund, tone = "yellow", close = "BtnBack", spacing = gap,
-        image "Banner" {size = {1000, 200}},
+        -- The season's banner, with the fund's stadium and name over it.
+        image "Banner" {size = {1000, 200},
+            icon "_stadium" {sprite = "@Menu/arena", size = {160, 160}, at = "left", pos = {40, 0}},
+            caption "_name" {text = 2006021, size = {700, 90}, at = "right", pos = {-40, 0}, fontSize = theme.fontSize.title}},
         paragraph "Desc" {size = {960, 0}, fontSize = theme.fontSize.small, color = color.white},
         row "Middle" {
             size = {1000, 150}, spacing = gap * 4,
