@@ -33,6 +33,13 @@ ENGINE_REGISTER(GOU_AmbientLight)
     type.Field("skyboxTopRangeExponent", &GOU_AmbientLight::skyboxTopRangeExponent).Optional();
     type.Field("skyboxIntensity", &GOU_AmbientLight::skyboxIntensity).Optional();
     type.Method("Save", &GOU_AmbientLight::Save);
+    type.Method("OnValueChanged_ambientEquatorColor", &GOU_AmbientLight::OnValueChanged_ambientEquatorColor);
+    type.Method("OnValueChanged_ambientGroundColor", &GOU_AmbientLight::OnValueChanged_ambientGroundColor);
+    type.Method("OnValueChanged_ambientIntensity", &GOU_AmbientLight::OnValueChanged_ambientIntensity);
+    type.Method("OnValueChanged_ambientLight", &GOU_AmbientLight::OnValueChanged_ambientLight);
+    type.Method("OnValueChanged_ambientSkyColor", &GOU_AmbientLight::OnValueChanged_ambientSkyColor);
+    type.Method("OnValueChanged_customReflection", &GOU_AmbientLight::OnValueChanged_customReflection);
+    type.Method("OnValueChanged_reflectionIntensity", &GOU_AmbientLight::OnValueChanged_reflectionIntensity);
 }
 
 namespace {
@@ -61,6 +68,41 @@ bool GOU_AmbientLight::IsCustomSkyboxMode() const
 {
     return ambientMode == AmbientMode::Skybox &&
            RenderSettings::Get().defaultReflectionMode == DefaultReflectionMode::Custom;
+}
+
+void GOU_AmbientLight::OnValueChanged_ambientEquatorColor() const
+{
+    RenderSettings::Get().ambientEquatorColor = ambientEquatorColor;
+}
+
+void GOU_AmbientLight::OnValueChanged_ambientGroundColor() const
+{
+    RenderSettings::Get().ambientGroundColor = ambientGroundColor;
+}
+
+void GOU_AmbientLight::OnValueChanged_ambientIntensity() const
+{
+    RenderSettings::Get().ambientIntensity = ambientIntensity;
+}
+
+void GOU_AmbientLight::OnValueChanged_ambientLight() const
+{
+    RenderSettings::Get().ambientLight = ambientLight;
+}
+
+void GOU_AmbientLight::OnValueChanged_ambientSkyColor() const
+{
+    RenderSettings::Get().ambientSkyColor = ambientSkyColor;
+}
+
+void GOU_AmbientLight::OnValueChanged_customReflection() const
+{
+    RenderSettings::Get().customReflection = customReflection;
+}
+
+void GOU_AmbientLight::OnValueChanged_reflectionIntensity() const
+{
+    RenderSettings::Get().reflectionIntensity = reflectionIntensity;
 }
 
 void GOU_AmbientLight::OnCreate()

@@ -30,6 +30,15 @@ public:
     bool IsSkyboxMode() const;
     bool IsCustomSkyboxMode() const;
 
+    // For an editor: each puts one authored value into the scene's setting of the same name at once.
+    void OnValueChanged_ambientEquatorColor() const;
+    void OnValueChanged_ambientGroundColor() const;
+    void OnValueChanged_ambientIntensity() const;
+    void OnValueChanged_ambientLight() const;
+    void OnValueChanged_ambientSkyColor() const;
+    void OnValueChanged_customReflection() const;
+    void OnValueChanged_reflectionIntensity() const;
+
     Engine::AmbientMode ambientMode = Engine::AmbientMode::Skybox;
     Engine::Color ambientSkyColor;
     Engine::Color ambientEquatorColor;
