@@ -80,3 +80,27 @@ for index, mark in ipairs(MARKS) do
     asset("Workshop/" .. plain .. ".mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/" .. plain .. ".png"}})
     asset("Workshop/" .. red .. ".mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/" .. red .. ".png"}})
 end
+
+-- A crossbeam of 1.4 by 1 before the lift's upper stop, and its see-through material, which the occluder checker
+-- places while the lift stands behind it.
+asset("Workshop/Beam.mesh", data "Mesh" {
+    vertices = {
+        {position = {-0.7, -0.5, 0}, uv = {0, 0}},
+        {position = {-0.7, 0.5, 0}, uv = {0, 1}},
+        {position = {0.7, 0.5, 0}, uv = {1, 1}},
+        {position = {0.7, -0.5, 0}, uv = {1, 0}},
+    },
+    indices = {0, 1, 2, 2, 3, 0},
+})
+texture("Workshop/beam.png", paint.picture {
+    size = {140, 100},
+    paint.rect {box = {0, 0, 140, 100}, radius = 6, fill = paint.down("#B98A55", "#6E4623")},
+    paint.polygon {points = {{10, 14}, {24, 14}, {130, 86}, {116, 86}}, fill = "#5A3A1C"},
+    paint.polygon {points = {{116, 14}, {130, 14}, {24, 86}, {10, 86}}, fill = "#5A3A1C"},
+    paint.rect {box = {0, 0, 140, 100}, radius = 6, stroke = 4, fill = "#2A1E16"},
+})
+asset("Workshop/Beam.mat", data "Material" {shaderName = "Builtin/Plain", textures = {_MainTex = "Workshop/beam.png"}})
+asset("Workshop/BeamClear.mat", data "Material" {
+    shader = "Assets/Shaders/Workshop/Occluder.shader",
+    textures = {_MainTex = "Workshop/beam.png"},
+})

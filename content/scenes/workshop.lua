@@ -142,6 +142,20 @@ scene("Workshop", {
             onStop = {call("LiftNote", "GOA_StringCompareCall.Call")},
         },
     }),
+    -- A crossbeam before the lift's upper stop fades while the lift stands behind it, and comes back once it has gone.
+    node "Scenery" {
+        component "SceneObjectCache" {
+            m_graphicOccluders = {{renderer = "Beam", matIndex = 0, srcMaterial = "Workshop/Beam.mat", dstMaterial = "Workshop/BeamClear.mat"}},
+        },
+        node "Beam" {
+            position = {-1.9, 2.8, -1},
+            component "MeshFilter" {mesh = "Workshop/Beam.mesh"},
+            component "MeshRenderer" {material = "Workshop/Beam.mat"},
+            component "BoxCollider" {size = {1.4, 1, 0.2}},
+            component "GOU_ObjectsLinker" {m_id = 0, m_link = {name = "", reference = "Beam"}, m_links = {}},
+        },
+    },
+    node "BeamChecker" {component "GOU_GraphicOccluderChecker" {m_target = "Lift", m_checkInterval = 0.25}},
     node "LiftNote" {
         component "GOA_StringCompareCall" {
             m_value = "Up",

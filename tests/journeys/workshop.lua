@@ -29,8 +29,14 @@ wait_until(function() return length(get("Shaker", "GOU_Shaker.curResult")) > 0 e
 tap "BtnLift"
 expect_text("LiftState", "Moving")
 expect_text("LiftState", "Arrived", 10)
+
+-- The crossbeam before the lift's upper stop gives way to the see-through picture while the lift stands behind it.
+wait_until(function() return get("Beam", "MeshRenderer.material") == "BeamClear" end, "the beam to fade", 2)
+wait(1)
+screenshot "beam_faded"
 tap "BtnLower"
 expect_text("LiftState", "Down", 10)
+wait_until(function() return get("Beam", "MeshRenderer.material") == "Beam" end, "the beam to come back", 4)
 
 -- The bridge shakes, falls, and is rebuilt where it stood; the label follows it through the delay action.
 local standing = get("Plank1", "Transform.localPosition")

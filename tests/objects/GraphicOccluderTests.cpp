@@ -50,7 +50,8 @@ protected:
     {
         const Ref<GOU_ObjectsLinker> linker = renderer->sceneObject()->AddComponent<GOU_ObjectsLinker>();
         linker->m_id = id;
-        linker->m_link.reference = renderer;
+        // A template names the renderer by its object.
+        linker->m_link.reference = id == 0 ? Ref<Object>(renderer) : Ref<Object>(renderer->sceneObject());
         return {.renderer = renderer, .matIndex = 0, .srcMaterial = solid, .dstMaterial = clear};
     }
 

@@ -54,6 +54,13 @@ bool InMask(uint32_t mask, int32_t layer)
     return (mask & ShiftLeft(1U, layer)) != 0;
 }
 
+/// Whether the linker names the occluder's renderer; a template names it by its object.
+bool Links(const GOU_ObjectsLinker& linker, const Ref<Renderer>& renderer)
+{
+    const Ref<Object> linked = linker.m_link.reference;
+    return linked == Ref<Object>(renderer) || linked == Ref<Object>(renderer->sceneObject());
+}
+
 bool HasBinding(const SceneObjectCache& cache, int32_t id)
 {
     return id >= 0 && static_cast<size_t>(id) < cache.graphicOccluders().size();
@@ -189,7 +196,7 @@ void GOU_GraphicOccluderChecker::Hit(const Ref<Collider>& collider, float now)
             continue;
         }
         const Ref<Renderer> renderer = cache->graphicOccluders()[id].renderer;
-        if (!renderer || linker->m_link.reference != Ref<Object>(renderer) || !renderer->properties().empty()) {
+        if (!renderer || !Links(*linker, renderer) || !renderer->properties().empty()) {
             continue;
         }
         OccluderInstance instance{.state = State::FadeIn,
