@@ -1,4 +1,5 @@
 #include "engine/core/types/Register.h"
+#include "engine/render/lights/ReflectionProbe.h"
 #include "engine/render/lights/RenderSettings.h"
 #include "engine/render/textures/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -58,10 +59,13 @@ TEST_F(LightmapSwitchers, SwitchesToTheSetOfANameInAnyCase)
 {
     Set day{.name = "day", .lightmaps = Textures(1), .lightProbes = {SphericalHarmonicsL2{}}};
     day.renderSettings = GOU_LightmapSwitcher::RenderSettings{.ambientIntensity = 1};
+    const Ref<ReflectionProbe> probe = SceneObject::Create("probe")->AddComponent<ReflectionProbe>();
+    const Ref<Texture> moonlit = Create<Texture>();
     Set night{.name = "night",
               .lightmapsMode = LightmapsMode::CombinedDirectional,
               .lightmaps = Textures(3),
-              .lightmapsDir = Textures(2)};
+              .lightmapsDir = Textures(2),
+              .reflectionProbeBindings = {{probe, moonlit}, {probe, nullptr}}};
     night.renderSettings = GOU_LightmapSwitcher::RenderSettings{.ambientIntensity = 0.3f};
     switcher->m_lightSettings = {day, night};
 
@@ -78,6 +82,7 @@ TEST_F(LightmapSwitchers, SwitchesToTheSetOfANameInAnyCase)
     EXPECT_TRUE(baked.bakedProbes.empty()) << "a set without probes clears them";
     EXPECT_EQ(baked.lightmapsMode, LightmapsMode::CombinedDirectional);
     EXPECT_EQ(RenderSettings::Get().ambientIntensity, 0.3f);
+    EXPECT_EQ(probe->texture(), moonlit) << "a binding without a cube map is passed over";
 
     EXPECT_FALSE(switcher->DoSwitch("dusk"));
     EXPECT_EQ(baked.lightmaps.size(), 3u) << "an unknown name changes nothing";
