@@ -131,10 +131,11 @@ void MaterialWarmupHelper::OnInitialize()
     m_camera->transform()->SetPosition({0, -1000, -1});
     m_camera->SetBackgroundColor(Color::Black());
     if (!m_camera->targetTexture()) {
-        Engine::Destroy(m_renderTexture);
-        m_renderTexture = Engine::Create<RenderTexture>(4, 4, UDebug::enabled() ? 16 : 0);
-        m_renderTexture->SetName("__WarmupRT");
-        m_camera->SetTargetTexture(m_renderTexture);
+        OrvenKit::Gfx::TraceableRenderTexture::Release(m_renderTexture);
+        m_renderTexture =
+            OrvenKit::Gfx::TraceableRenderTexture(4, 4, UDebug::enabled() ? 16 : 0, RenderTextureFormat::ARGB32);
+        m_renderTexture.SetName("__WarmupRT");
+        m_camera->SetTargetTexture(m_renderTexture.raw());
     }
 
     std::erase_if(m_meshRenderers, [](const Ref<MeshRenderer>& renderer) { return !renderer; });
@@ -153,10 +154,7 @@ void MaterialWarmupHelper::OnInitialize()
 
 void MaterialWarmupHelper::OnUninitialize()
 {
-    if (m_renderTexture) {
-        DestroyNow(m_renderTexture);
-        m_renderTexture = nullptr;
-    }
+    OrvenKit::Gfx::TraceableRenderTexture::Release(m_renderTexture);
 }
 
 void MaterialWarmupHelper::Refresh()

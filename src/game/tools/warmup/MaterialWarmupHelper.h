@@ -3,6 +3,7 @@
 #include "engine/render/renderers/Renderer.h"
 #include "game/Game.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
+#include "kit/core/gfx/TraceableRenderTexture.h"
 
 #include <cstdint>
 #include <span>
@@ -87,7 +88,7 @@ private:
 
     Ref<Camera> m_camera;
     std::vector<Ref<MeshRenderer>> m_meshRenderers;
-    Ref<RenderTexture> m_renderTexture;
+    OrvenKit::Gfx::TraceableRenderTexture m_renderTexture;
     std::unordered_set<size_t> m_records;
     int32_t m_renderCount = 0;
 
