@@ -1,3 +1,5 @@
+#include "engine/core/types/Member.h"
+#include "engine/platform/Json.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -87,6 +89,19 @@ TEST_F(SceneEffectRoot, ScalesTheBudgetsByTheDensityAndAppliesTheLevelAgainOnACh
     root->SetParticleDensity(std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(root->particleDensity(), 0);
     EXPECT_EQ(Budget(0), 1);
+}
+
+TEST_F(SceneEffectRoot, TakesWhatTheToolsRecordedFromItsFields)
+{
+    const Ref<SceneVFXRoot> authored = SceneObject::Create("authored")->AddComponent<SceneVFXRoot>();
+    WriteFields(*authored, Json::Parse(R"({"m_particleSystemsInfo": [{"psIndex": 1, "lod": 3, "maxParticle": 30}],
+                                          "m_maxParticle": 46, "m_materialNum": 4})"));
+    ASSERT_EQ(authored->m_particleSystemsInfo.size(), 1U);
+    EXPECT_EQ(authored->m_particleSystemsInfo[0].psIndex, 1);
+    EXPECT_EQ(authored->m_particleSystemsInfo[0].lod, 3);
+    EXPECT_EQ(authored->m_particleSystemsInfo[0].maxParticle, 30);
+    EXPECT_EQ(authored->maxParticle(), 46);
+    EXPECT_EQ(authored->materialNum(), 4);
 }
 
 TEST(SceneEffectRootBudget, KeepsEveryDensityWithinOneAndTheMaximum)
