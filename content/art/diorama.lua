@@ -1,6 +1,7 @@
 -- The diorama's ground: a meadow texture that repeats without a seam, and its material.
 
 use "objects"
+local figures = require "figures"
 local paint = require "paint"
 
 local SIDE = 128
@@ -54,3 +55,6 @@ asset("Diorama/Figure.mat", data "Material" {shaderName = "Builtin/Plain", tags 
 
 -- The blob shadows' own, which they load when none is given.
 asset("Default/Shadow/Gloam_ShadowMaterial.mat", data "Material" {shader = "Assets/Shaders/Shadows/Blob.shader"})
+
+-- A lantern that the night puts up between the figures, in the middle of its pool of light.
+atlas("DioramaProps", figures.icons({lantern = "🏮"}, 144))

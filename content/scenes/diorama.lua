@@ -52,8 +52,9 @@ local function daylight()
         return {ambientMode = "Flat", ambientLight = ambient, ambientIntensity = intensity, skybox = sky,
             sun = "Directional Light"}
     end
-    local function set(name, sky, lightmap, ambient, intensity)
-        return {name = name, lightmaps = {lightmap}, renderSettings = settings(sky, ambient, intensity)}
+    local function set(name, sky, lightmap, ambient, intensity, lantern)
+        return {name = name, lightmaps = {lightmap}, renderSettings = settings(sky, ambient, intensity),
+            objectStatus = {{sceneObject = "Lantern", active = lantern}}}
     end
     return node "SceneRoot" {
         component "SceneObjectCache" {},
@@ -75,10 +76,16 @@ local function daylight()
             },
             component "GOU_LightmapSwitcher" {
                 m_lightSettings = {
-                    set("day", "Diorama/Sky.mat", "Diorama/lightmap_day.png", "#D8D4CC", 1),
-                    set("night", "Diorama/NightSky.mat", "Diorama/lightmap_night.png", "#55607F", 0.45),
+                    set("day", "Diorama/Sky.mat", "Diorama/lightmap_day.png", "#D8D4CC", 1, false),
+                    set("night", "Diorama/NightSky.mat", "Diorama/lightmap_night.png", "#55607F", 0.45, true),
                 },
             },
+        },
+        node "Lantern" {
+            active = false,
+            position = {0, 0.36, 0.45},
+            scale = {0.5, 0.5, 1},
+            component "SpriteRenderer" {sprite = "@DioramaProps/lantern"},
         },
     }
 end

@@ -56,7 +56,9 @@ expect_equal(call "DioramaCamera.held", 0, 0.001)
 -- set of baked lighting by name, in any case.
 expect_equal(get("Ground", "MeshRenderer.lightmapIndex"), 0)
 screenshot "day"
+expect(not exists "SceneRoot/Lantern", "no lantern by day")
 expect(invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "NIGHT"), "the night's lighting")
+wait_for "SceneRoot/Lantern"
 frames(2)
 screenshot "night"
 expect(not invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "dusk"), "no lighting of an unknown name")
