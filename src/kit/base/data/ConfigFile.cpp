@@ -58,7 +58,7 @@ const ConfigNode* FindBaseNode(std::span<const ConfigNode> roots, const ConfigNo
 struct ToBool {
     std::optional<bool> operator()(int32_t value) const { return value != 0; }
     std::optional<bool> operator()(uint32_t value) const { return value != 0; }
-    std::optional<bool> operator()(const std::string& value) const { return Text::ParseBool(value); }
+    std::optional<bool> operator()(const std::string& value) const { return ParseConfigBool(value); }
     std::optional<bool> operator()(const auto&) const { return std::nullopt; }
 
     static constexpr std::string_view kWarning = "Convert {0} to bool...";

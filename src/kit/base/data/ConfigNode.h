@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -38,6 +40,9 @@ struct ConfigNode {
     std::vector<ConfigProperty> properties;
     std::vector<ConfigNode> children;
 };
+
+/// "true" or "false" in any letter case, and nothing else: not even white space around it.
+std::optional<bool> ParseConfigBool(std::string_view text);
 
 /// Appends the nodes under an XML document's root element. A bad value is logged and reads as zero. False when there
 /// are none, or at the first top-level node that is malformed.

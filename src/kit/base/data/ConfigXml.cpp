@@ -59,7 +59,7 @@ std::optional<ConfigProperty> ReadProperty(const XmlElement& element)
     } else if (type == "float") {
         property.value = OrZero(Text::ParseDouble(text), "Invalid float in XML file!");
     } else if (type == "bool") {
-        property.value = OrZero(Text::ParseBool(text), "Invalid boolean data in XML file!");
+        property.value = OrZero(ParseConfigBool(text), "Invalid boolean data in XML file!");
     } else if (type == "unsigned int") {
         property.value = OrZero(Text::ParseInteger<uint32_t>(text), "Invalid unsigned integer in XML file!");
     } else if (type == "vector2") {
@@ -107,6 +107,14 @@ bool ReadNode(const XmlElement& element, ConfigNode& node)
 }
 
 } // namespace
+
+std::optional<bool> ParseConfigBool(std::string_view text)
+{
+    if (Text::EqualsIgnoreCase(text, "true")) {
+        return true;
+    }
+    return Text::EqualsIgnoreCase(text, "false") ? std::optional(false) : std::nullopt;
+}
 
 bool ReadConfigXml(const XmlElement& root, std::vector<ConfigNode>& nodes)
 {

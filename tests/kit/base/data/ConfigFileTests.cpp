@@ -82,7 +82,8 @@ TEST_F(ConfigFiles, FollowsInheritanceButNotInCircles)
 TEST_F(ConfigFiles, ConvertsWithAWarningAndReportsWhatItCannot)
 {
     ASSERT_TRUE(LoadXml(Node("R", Property("f", "float", "2.9") + Property("s", "string", "TRUE") +
-                                      Property("u", "unsigned int", "4294967295") + Property("b", "bool", "True"))));
+                                      Property("u", "unsigned int", "4294967295") + Property("b", "bool", "True") +
+                                      Property("spaced", "string", " true"))));
     EXPECT_TRUE(config.GetBool("R.b"));
     EXPECT_EQ(config.GetString("R.s"), "TRUE");
     EXPECT_EQ(config.GetString("R.missing"), "");
@@ -98,6 +99,8 @@ TEST_F(ConfigFiles, ConvertsWithAWarningAndReportsWhatItCannot)
 
     EXPECT_FALSE(config.GetBool("R.f"));
     EXPECT_EQ(log.Take("Can't convert R.f to bool type!"), 1);
+    EXPECT_FALSE(config.GetBool("R.spaced"));
+    EXPECT_EQ(log.Take("Can't convert R.spaced to bool type!"), 1);
     EXPECT_EQ(config.GetInt("R.s"), 0);
     EXPECT_EQ(log.Take("Can't convert R.s to int type!"), 1);
     EXPECT_EQ(config.GetFloat("R.u"), 0);
@@ -110,13 +113,16 @@ TEST_F(ConfigFiles, ABadValueIsZeroAndABadTypeEndsItsNode)
 {
     const std::string vector = R"(<g nodeType="nodeProperty"><p name="v" type="vector3" v0="1" v2="3"/></g>)";
     const std::string cutShort = Property("a", "int", "1") + Property("b", "Int", "2") + Property("c", "int", "3");
-    ASSERT_TRUE(LoadXml(Node("R", Node("Cut", cutShort) + vector + Property("i", "int", "1.5"))));
+    ASSERT_TRUE(LoadXml(
+        Node("R", Node("Cut", cutShort) + vector + Property("i", "int", "1.5") + Property("t", "bool", "true "))));
     EXPECT_EQ(*config.Find("R.v")->As<Vector3>(), Vector3(1, 0, 3));
     EXPECT_EQ(config.GetInt("R.i"), 0);
     EXPECT_EQ(config.GetInt("R.Cut.a"), 1);
     EXPECT_EQ(config.Find("R.Cut.c"), nullptr);
     EXPECT_EQ(log.Take("Invalid vector3 in XML file!"), 1);
     EXPECT_EQ(log.Take("Invalid integer in XML file!"), 1);
+    EXPECT_FALSE(*config.Find("R.t")->As<bool>());
+    EXPECT_EQ(log.Take("Invalid boolean data in XML file!"), 1);
 
     EXPECT_FALSE(LoadXml(Node("Cut", cutShort)));
     EXPECT_EQ(log.Take("Invalid property type."), 2);
