@@ -35,8 +35,11 @@ void CheckDiskQuery()
 void Glue::Initialize()
 {
     using namespace NativeCore;
+    OSMessageBox::Setup();
     DiskSpaceRequireHandler::RegisterRequireDiskSpaceHook(DiskSpace::kUsage,
                                                           DiskSpace::GetNativeRequireDiskSpaceCallback());
+    NativeSigHandler::Setup();
+    AssetBundleUtil::Setup();
     AssetBundleCache& cache = Service<AssetBundleCache>();
     cache.SetupNativeBundleDecompressor(&AssetBundleUtil::Decompress);
     cache.SetupNativeBundleOffsetParser(&AssetBundleUtil::GetHeadOffset);

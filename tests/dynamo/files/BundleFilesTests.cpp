@@ -3,6 +3,7 @@
 #include "dynamo/files/AssetBundleCache.h"
 #include "dynamo/files/BundleFileCache.h"
 #include "dynamo/files/BundleHeader.h"
+#include "dynamo/files/Glue.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
@@ -36,6 +37,21 @@ protected:
 
     std::atomic<int> decompressions = 0;
 };
+
+TEST_F(BundleFiles, TheNativeHelpersAreAnnouncedInTheLogOnceARunAsTheyAreTaken)
+{
+    StartWithTexts(1);
+    Glue::Initialize();
+    const std::string text = LogFileText();
+    std::vector<size_t> positions;
+    for (const std::string_view line :
+         {"OSMessageBox Setup.", "NativeSigHandler Setup.", "AssetBundleUtil.Setup, Has C bundle decoder : true",
+          "ABM: SetNativeBundleDecompressMask"}) {
+        positions.push_back(text.find(line));
+        EXPECT_EQ(log.Take(line), line.starts_with("ABM:") ? 2 : 1) << line;
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(positions) && positions.back() != std::string::npos) << text;
+}
 
 TEST_F(BundleFiles, ACopyServesLaterRunsUntilAPatchChangesItsSource)
 {

@@ -5,6 +5,7 @@
 #include "kit/base/runtime/threads/RunState.h"
 #include "kit/core/native/DLLAPI.h"
 #include "kit/core/native/DiskSpaceRequireHandler.h"
+#include "kit/core/native/NativeHelpers.h"
 #include "kit/core/native/NativeString.h"
 
 namespace OrvenKit {
@@ -27,6 +28,7 @@ void NativeAPI::Setup()
     g_binding.Lock()->persistentDataPath = std::move(persistentDataPath);
     ULogFile::sharedInstance().Log("OrvenKit.Core.NativeAPI.Setup");
     DiskSpaceRequireHandler::Setup();
+    NativeCommon::Setup();
 }
 
 int64_t NativeAPI::GetDiskFreeSpace(std::string_view path)

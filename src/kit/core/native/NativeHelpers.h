@@ -10,6 +10,10 @@ namespace AssetBundleUtil {
 
 using DLLAPI::ABInfo;
 
+/// Notes in the log, once a run, that the library decodes bundles. Whoever takes these functions calls it first, on
+/// the main thread, as with the other wrappers' `Setup`.
+void Setup();
+
 inline constexpr int32_t ABDEC_INVALID_C_FUNCTION = DLLAPI::kBundleNotHandled;
 
 int32_t Decompress(std::string_view inputFilePath, std::string_view outputFilePath, int32_t& fileSize, int32_t usage,
@@ -21,6 +25,9 @@ int32_t SetDecompressMask(int32_t mask);
 } // namespace AssetBundleUtil
 
 namespace NativeSigHandler {
+
+/// Notes in the log, once a run, that the guard is there.
+void Setup();
 
 /// A hook for `DLLAPI::SigHandle_Setup`: logs the signal, gives the log's writer two seconds, and throws.
 [[noreturn]] int32_t SigHandleHook(int32_t code);
@@ -47,6 +54,9 @@ enum Flags : uint32_t {
     ICON_User = 128,
 };
 
+/// Notes in the log, once a run, that the box is there.
+void Setup();
+
 /// A phone has no box that blocks a thread: this shows nothing and answers `ID_OK`.
 uint32_t Show(std::string_view title, std::string_view msg, uint32_t flags);
 
@@ -58,6 +68,13 @@ namespace BinaryLoader {
 std::optional<Bytes> BinFile_Load(std::string_view file, std::string_view key);
 
 } // namespace BinaryLoader
+
+namespace NativeCommon {
+
+/// Notes in the log, once a run, that the C runtime's helpers are there.
+void Setup();
+
+} // namespace NativeCommon
 
 namespace JSONHelper {
 

@@ -62,6 +62,8 @@ TEST_F(NativeLibrary, FreeSpaceIsUnlimitedOnlyBeforeSetup)
 {
     EXPECT_EQ(NativeAPI::GetDiskFreeSpace(), INT64_MAX);
     NativeAPI::Setup();
+    NativeAPI::Setup();
+    EXPECT_EQ(log.Take("NativeCommon Setup."), 1);
     for (const std::string& path : {std::string(), PathOf("not/yet/there")}) {
         EXPECT_GT(NativeAPI::GetDiskFreeSpace(path), 0);
         EXPECT_LT(NativeAPI::GetDiskFreeSpace(path), INT64_MAX);
