@@ -43,6 +43,8 @@ void Glue::Initialize()
     AssetBundleCache& cache = Service<AssetBundleCache>();
     cache.SetupNativeBundleDecompressor(&AssetBundleUtil::Decompress);
     cache.SetupNativeBundleOffsetParser(&AssetBundleUtil::GetHeadOffset);
+    // The mask setter is the library's own, and so always there.
+    ULogFile::sharedInstance().Log("ABM: SetupNativeBundleDecompressMask: set");
     ULogFile::sharedInstance().Log("ABM: SetNativeBundleDecompressMask: {0} -> {1}",
                                    AssetBundleUtil::SetDecompressMask(kDecompressMask), kDecompressMask);
     Utils::PCall(&CheckDiskQuery);

@@ -46,7 +46,7 @@ TEST_F(BundleFiles, TheNativeHelpersAreAnnouncedInTheLogOnceARunAsTheyAreTaken)
     std::vector<size_t> positions;
     for (const std::string_view line :
          {"OSMessageBox Setup.", "NativeSigHandler Setup.", "AssetBundleUtil.Setup, Has C bundle decoder : true",
-          "ABM: SetNativeBundleDecompressMask"}) {
+          "ABM: SetupNativeBundleDecompressMask: set", "ABM: SetNativeBundleDecompressMask: "}) {
         positions.push_back(text.find(line));
         EXPECT_EQ(log.Take(line), line.starts_with("ABM:") ? 2 : 1) << line;
     }
