@@ -174,5 +174,17 @@ TEST(AdInfo, TakesTheMembersOfTheirOwnKindAndName)
     EXPECT_TRUE(other.config().isNull());
 }
 
+TEST_F(ServiceBridge, AConfigStringThatIsNotJsonIsLoggedAndEndsTheParse)
+{
+    const Value json = Engine::Json::Parse(R"({"amount": 5, "configString": "{bad", "rewardVerifyMap": {"v": 2}})");
+    const std::optional<AdInfo> info = AdInfo::ParseFromJSON(json);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->amount, 5);
+    EXPECT_TRUE(info->config().isNull());
+    EXPECT_TRUE(info->rewardVerifyMap().isNull());
+    EXPECT_EQ(log.errors().size(), 1U);
+    log.Clear();
+}
+
 } // namespace
 } // namespace OrvenKit::SDK

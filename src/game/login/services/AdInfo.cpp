@@ -130,7 +130,8 @@ std::optional<AdInfo> AdInfo::ParseFromJSON(const Value& json)
             info.m_configBean = ConfigBean{(*bean)["appId"].StringOr(""), (*bean)["placementId"].StringOr("")};
         }
         if (const Value* config = json.Find("configString"); config && config->isString()) {
-            info.SetConfig(Engine::Json::TryParse(config->AsString()).value_or(Value()));
+            // Text that is not JSON ends the parse here, with the error logged below.
+            info.SetConfig(Engine::Json::Parse(config->AsString()));
         }
         if (const Value* verify = json.Find("rewardVerifyMap"); verify && verify->isMap()) {
             info.SetRewardVerifyMap(*verify);

@@ -315,6 +315,8 @@ bool SDK_APIBridge::IsRewardVideoReady()
     if (EngineUtils::isEditor()) {
         return true;
     }
+    // No service, or one that fails to answer, could not show the video that a "ready" would promise: the caller
+    // would report an advert to the server and wait for a reward that never comes. Not ready makes it offer a load.
     try {
         Adverts* adverts = GetRewardVideoAPI();
         return adverts && adverts->IsRewardVideoReady(AdMediationSDK_adUnitId);
