@@ -135,11 +135,17 @@ TEST(MessageCatalogue, TracksOnlyTheRequestsWhoseReplayIsSafe)
             tracked.push_back(entry.name);
         }
     }
-    EXPECT_EQ(tracked.size(), 54U);
-    // A stage's end is tracked so that a cut does not cost the player the win; the server answers a second one as the
-    // first. The rest of the campaign's requests are sent once: a lost one is asked again by the player.
+    EXPECT_EQ(tracked.size(), 59U);
+    // The end of every mode's battle is tracked so that a cut does not cost the player the win; the server answers a
+    // second one as the first. The rest of the campaign's requests are sent once: a lost one is asked again by the
+    // player.
     const auto has = [&](std::string_view name) { return std::ranges::find(tracked, name) != tracked.end(); };
-    EXPECT_TRUE(has("MSG_U2G_StageMainEnd"));
+    for (const std::string_view end :
+         {"MSG_U2G_StageMainEnd", "MSG_U2G_StageDailyEnd", "MSG_U2G_StageChallengeDayEnd", "MSG_U2G_StageChallengeEnd",
+          "MSG_U2G_TowerStageEnd", "MSG_U2G_ArenaChallengeEnd", "MSG_U2G_WarChallengeEnd", "MSG_U2G_BossRushStageEnd",
+          "MSG_U2G_RolePartnerChangeEnd"}) {
+        EXPECT_TRUE(has(end)) << end;
+    }
     for (const std::string_view once :
          {"MSG_U2G_StageMainBegin", "MSG_U2G_StageMainReward", "MSG_U2G_StageMainPatrolInfo",
           "MSG_U2G_StageMainPatrolReward", "MSG_U2G_StageMainFastPatrolReward", "MSG_U2G_StageRevive"}) {

@@ -36,6 +36,15 @@ function cuts.expect_counters(what)
     end
 end
 
+-- Puts off the offers that pop up in the lobby, the gift offered for a tower's floors too.
+function cuts.put_off_offers()
+    battle.put_off_offers()
+    if exists "PushGiftWindow/BtnClose" then
+        tap "PushGiftWindow/BtnClose"
+        wait_gone "PushGiftWindow"
+    end
+end
+
 local function saw(request)
     for _, name in ipairs(server.game_requests()) do
         if name == request then
@@ -91,6 +100,129 @@ function cuts.play(case, way)
         expect(got == change, ("%s to change by %d, not %d: %s"):format(name, change, got, what))
     end
     cuts.expect_counters(what)
+end
+
+-- Cuts the link once the server has seen `request`, or kills the game there and logs in anew.
+local function strike(request, way, what)
+    wait_until(function() return saw(request) end, request, 60)
+    if way == "cut" then
+        server.cut()
+        wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. what, 10)
+        wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. what, 60)
+    else
+        kill()
+        start {}
+        battle.log_in()
+        battle.enter_lobby()
+        cuts.put_off_offers()
+    end
+end
+
+-- The windows of a battle's result.
+local kResults = {"BattleResultWindow", "PartnerFightResultWindow", "ArenaFightResultWindow"}
+
+-- The buttons that take a battle's end on to wherever it leads, and what may come up over them.
+local kOnwards = {"GetItemWindow/BtnBack", "GetBoxSkillWindow/BtnClose", "BattleBoxWindow/BtnSkip", "[StoreReviewPage]/NotNow",
+                  "BattleResultWindow/BtnQuit", "PartnerFightResultWindow/BtnConfirm",
+                  "ArenaFightResultWindow/BtnConfirm", "WarGameResultWindow/BtnQuit"}
+
+-- Wins the battle under way at once, and goes on from its result to the lobby, putting off what pops up there.
+-- Waits in a battle until the hero stands on the field, what comes first put away.
+function cuts.take_the_field()
+    wait_until(function() return battle.state() == "World" end, "the battle", 60)
+    wait_until(function()
+        for _, button in ipairs {"BattleSkillWindow/SkillPool/#1", "NarrativeWindow/SkipBtn", "BuffShowWindow/BtnClose"} do
+            if exists(button) and not obstacle(button) then
+                -- It may go by itself meanwhile.
+                pcall(tap, button, 1)
+            end
+        end
+        return exists "BattleWindow/BtnPause" or exists "ArenaBattleWindow"
+    end, "the battle's window", 60)
+end
+
+-- Wins the battle under way at once, and goes on from its result to the lobby, putting off what pops up there. An end
+-- whose answer is lost may leave the battle waiting for it.
+function cuts.win_and_leave()
+    wait_until(function() return battle.state() == "World" end, "the battle", 60)
+    if not exists "BattleResultWindow" then
+        cuts.take_the_field()
+        call "Shortcuts.WinBattle"
+    end
+    wait_until(function()
+        for _, result in ipairs(kResults) do
+            if exists(result .. "/BtnQuit") or exists(result .. "/BtnConfirm") then
+                expect(exists(result .. "/Win"), result .. " shows the battle won")
+            end
+        end
+        for _, button in ipairs(kOnwards) do
+            if exists(button) and not obstacle(button) then
+                -- It may go by itself meanwhile.
+                pcall(tap, button, 1)
+            end
+        end
+        return battle.state() == "Lobby"
+    end, "the lobby after the battle", 60)
+    wait_gone "LoadingWindow"
+    cuts.put_off_offers()
+    modes.dismiss_rewards(true)
+end
+
+-- What one battle of `mode` changes on the server when nothing goes wrong.
+local function changes(before, after)
+    local change = {}
+    for name, value in pairs(after) do
+        change[name] = value - (before[name] or 0)
+    end
+    for name, value in pairs(before) do
+        change[name] = change[name] or -value
+    end
+    return change
+end
+
+-- Fights one battle of `mode` from its window and wins it, with the link cut or the game killed at `step`, the
+-- request "begin" or "end" of `mode`; without `step`, with nothing in the way. Gives what it changed on the server.
+--
+-- `mode` holds: `open`, the taps from the lobby to its window, which may be open already; `start`, the taps there
+-- that begin a battle; `begin` and `end`, the names of the requests; `count`, what the server holds that a battle
+-- changes, as a table of numbers; `close`, back from its window to the lobby.
+function cuts.fight(mode, step, way)
+    local what = ("%s, %s"):format(step and mode[step] or "no fault", way or "")
+    local before = mode.count()
+    mode.open()
+    server.game_requests()
+    if step then
+        server.game_fault {kind = "drop_answer", request = mode[step], times = 1}
+    end
+    mode.start()
+    if step == "begin" then
+        strike(mode.begin, way, what)
+        -- A begin that the game waits for goes again as the session resumes, and the battle starts; otherwise the
+        -- player starts it again, and the server takes it for the battle already paid for.
+        server.game_requests()
+        frames(60)
+        if way == "kill" or not saw(mode.begin) then
+            mode.open()
+            mode.start()
+        end
+    elseif step == "end" then
+        cuts.take_the_field()
+        call "Shortcuts.WinBattle"
+        strike(mode["end"], way, what)
+    end
+    if way ~= "kill" or step ~= "end" then
+        cuts.win_and_leave()
+    end
+    mode.close()
+    cuts.expect_counters(what)
+    return changes(before, mode.count()), what
+end
+
+-- Expects a battle cut off to have changed what the server holds as `clean`, one with nothing in the way, did.
+function cuts.expect_same(clean, change, what)
+    for name, value in pairs(clean) do
+        expect(change[name] == value, ("%s to change by %d, not %d: %s"):format(name, value, change[name] or 0, what))
+    end
 end
 
 return cuts

@@ -212,11 +212,18 @@ TEST_F(PartnerChallengeServerTest, AChallengeOfNoPartnerPastTheLadderOrNotBegunI
     EXPECT_EQ(Fern()->challengeLv(), 0);
     EXPECT_EQ(Held(kManual), 0);
 
+    // The same end again is what a reconnect replays when its answer was lost: the server answers it as the first,
+    // and grants nothing more.
     Begin(1);
     End(1);
-    End(1);
     EXPECT_EQ(Fern()->challengeLv(), 1) << "one begin, one win";
-    EXPECT_THAT(ended, ElementsAre(Pair(1, -14), Pair(1, 1), Pair(1, -14)));
+    const int32_t manuals = Held(kManual);
+    roles().PartnerChallengeEnd(1001, 1);
+    Exchange();
+    EXPECT_EQ(Held(kManual), manuals);
+    EXPECT_THAT(ended, ElementsAre(Pair(1, -14), Pair(1, 1), Pair(1, 1)));
+    LogIn();
+    EXPECT_EQ(Fern()->challengeLv(), 1) << "the server counted one win";
 
     OnServer([](DevServer::Player& player) {
         Give(player, {{kManual, 10}, {DevServer::kGold, 200}}, DevServer::kNoItemReason);

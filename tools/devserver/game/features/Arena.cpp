@@ -75,8 +75,12 @@ struct ArenaPlace {
     int32_t rewardDay = -1;
     int32_t rewardWeek = -1;
     int32_t rewardMonth = -1;
+    /// The answer to the last end and what it granted, given again when an end comes with no fight begun; its result
+    /// is 0 before the first.
+    Wire::G2U_ArenaChallengeEndResult lastEnd;
+    std::vector<Wire::Item> lastItems;
     SAVED(ArenaPlace, top, challenged, fights, wins, day, fightsToday, defence, records, claimedTasks, claimedSteps,
-          rewardDay, rewardWeek, rewardMonth);
+          rewardDay, rewardWeek, rewardMonth, lastEnd, lastItems);
 };
 
 /// Which account holds each place that a player has taken.
@@ -527,6 +531,13 @@ void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
 {
     ArenaPlace& place = Place(player);
     const int32_t challenged = std::exchange(place.challenged, 0);
+    // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
+    // what it granted, and grants nothing more.
+    if (challenged == 0 && place.lastEnd.result != 0) {
+        Retell(player, place.lastItems, Wire::ItemChangeType::Arena);
+        player.Send(place.lastEnd);
+        return;
+    }
     if (challenged == 0) {
         player.Send(Wire::G2U_ArenaChallengeEndResult{.result = kNotBegun, .top = static_cast<uint16_t>(place.top)});
         return;
@@ -566,18 +577,18 @@ void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
                             .name = player.State<PlayerRecord>().name});
     }
     Remember(place, record);
+    place.lastItems.clear();
     if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason)) {
-        Give(player,
-             won ? Pairs({{season->WinItem1, season->WinItem1Num},
-                          {season->WinItem2, season->WinItem2Num},
-                          {season->WinItem3, season->WinItem3Num}})
-                 : Pairs({{season->LoseItem1, season->LoseItem1Num},
-                          {season->LoseItem2, season->LoseItem2Num},
-                          {season->LoseItem3, season->LoseItem3Num}}),
-             Wire::ItemChangeType::Arena);
+        place.lastItems = won ? Pairs({{season->WinItem1, season->WinItem1Num},
+                                       {season->WinItem2, season->WinItem2Num},
+                                       {season->WinItem3, season->WinItem3Num}})
+                              : Pairs({{season->LoseItem1, season->LoseItem1Num},
+                                       {season->LoseItem2, season->LoseItem2Num},
+                                       {season->LoseItem3, season->LoseItem3Num}});
+        Give(player, place.lastItems, Wire::ItemChangeType::Arena);
     }
-    player.Send(
-        Wire::G2U_ArenaChallengeEndResult{.result = request.result, .top = static_cast<uint16_t>(ShownTop(place))});
+    place.lastEnd = {.result = request.result, .top = static_cast<uint16_t>(ShownTop(place))};
+    player.Send(place.lastEnd);
     TellProgress(player);
 }
 

@@ -47,7 +47,9 @@ struct BossRushDay {
     std::vector<int32_t> claimed;
     /// The boss whose battle has begun and not ended, or 0.
     int32_t fighting = 0;
-    SAVED(BossRushDay, day, attempts, bought, partners, claimed, fighting);
+    /// The answer to the last end, given again when that end comes again.
+    Wire::G2U_BossRushStageEndResult lastEnd;
+    SAVED(BossRushDay, day, attempts, bought, partners, claimed, fighting, lastEnd);
 };
 
 /// The day's best damage of every account on each boss, for the rankings.
@@ -61,7 +63,7 @@ BossRushDay& Day(Player& player)
 {
     BossRushDay& day = player.State<BossRushDay>();
     if (day.day != player.today()) {
-        day = BossRushDay{.day = player.today()};
+        day = BossRushDay{.day = player.today(), .lastEnd = day.lastEnd};
     }
     return day;
 }
@@ -141,16 +143,24 @@ std::vector<Wire::Item> DropItems(int32_t drop)
     return items;
 }
 
+/// The attempts on a boss that the player has had. A fight begun and not ended, which the game killed or cut off, is
+/// not one of them: the player starts it again without paying.
+int32_t AttemptsSpent(const BossRushDay& day, int32_t bossId)
+{
+    const auto attempts = day.attempts.find(bossId);
+    const int32_t counted = attempts == day.attempts.end() ? 0 : attempts->second;
+    return std::max(0, counted - (day.fighting == bossId ? 1 : 0));
+}
+
 void SendInfo(Player& player, const Wire::U2G_BossRushInfo&)
 {
     const BossRushDay& day = Day(player);
     Wire::G2U_BossRushInfo info{.buyCount = static_cast<uint8_t>(day.bought)};
     for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
-        const auto attempts = day.attempts.find(boss->id);
         // Each boss appears as the row of its own number.
         info.boss.push_back({.type = static_cast<uint8_t>(boss->id),
                              .mapCfgId = boss->id,
-                             .count = static_cast<uint8_t>(attempts == day.attempts.end() ? 0 : attempts->second),
+                             .count = static_cast<uint8_t>(AttemptsSpent(day, boss->id)),
                              .dayReward = DayReward(player, *boss)});
     }
     for (const auto& [role, count] : day.partners) {
@@ -165,9 +175,8 @@ void SendSummary(Player& player)
     Wire::G2U_BossRushInfoRead summary;
     const BossRushDay& day = Day(player);
     for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
-        const auto attempts = day.attempts.find(boss->id);
         summary.boss.push_back({.type = static_cast<uint8_t>(boss->id),
-                                .count = static_cast<uint8_t>(attempts == day.attempts.end() ? 0 : attempts->second),
+                                .count = static_cast<uint8_t>(AttemptsSpent(day, boss->id)),
                                 .dayReward = DayReward(player, *boss)});
     }
     player.Send(summary);
@@ -265,6 +274,14 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
     BossRushDay& day = Day(player);
     const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(request.type);
     Wire::G2U_BossRushStageEndResult reply{.type = request.type, .cfgId = request.cfgId};
+    // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
+    // what it granted, and grants nothing more.
+    if (boss && day.fighting == 0 && day.lastEnd.result == kFought && day.lastEnd.type == request.type &&
+        day.lastEnd.cfgId == request.cfgId) {
+        Retell(player, day.lastEnd.rewardList, Wire::ItemChangeType::BossRushChallenge);
+        player.Send(day.lastEnd);
+        return;
+    }
     if (!boss || day.fighting != boss->id) {
         reply.result = kNotBegun;
         player.Send(reply);
@@ -280,6 +297,7 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
         Give(player, reply.rewardList, Wire::ItemChangeType::BossRushChallenge);
     }
     reply.result = kFought;
+    day.lastEnd = reply;
     player.Send(reply);
 }
 

@@ -50,14 +50,16 @@ struct DailyChallengeState {
     int32_t boxes = 0;
     int32_t resets = 0;
     int32_t begun = 0;
-    SAVED(DailyChallengeState, day, bossKill, boxes, resets, begun);
+    /// The answer to the last end, given again when that end comes again.
+    Wire::G2U_StageChallengeDayEndResult lastEnd;
+    SAVED(DailyChallengeState, day, bossKill, boxes, resets, begun, lastEnd);
 };
 
 DailyChallengeState& State(Player& player)
 {
     DailyChallengeState& state = player.State<DailyChallengeState>();
     if (state.day != player.today()) {
-        state = DailyChallengeState{.day = player.today()};
+        state = DailyChallengeState{.day = player.today(), .lastEnd = state.lastEnd};
     }
     return state;
 }
@@ -138,6 +140,10 @@ int8_t Begin(Player& player, int32_t cfgId)
     if (state.bossKill >= kBoxes) {
         return kAllBeaten;
     }
+    // A begin whose answer was lost comes again, or the player starts the battle again: it is the one paid for.
+    if (state.begun == cfgId) {
+        return 0;
+    }
     if (!SpendEnergy(player, DBConfig::Global::GetIntValue("ChallengeDay_costEnergy"))) {
         return kTooLittleEnergy;
     }
@@ -155,6 +161,11 @@ void EndChallenge(Player& player, const Wire::U2G_StageChallengeDayEnd& request)
 {
     DailyChallengeState& state = State(player);
     Wire::G2U_StageChallengeDayEndResult reply{.cfgId = request.cfgId, .result = request.result};
+    // An end whose answer was lost comes again after the reconnect, and is answered as before.
+    if (state.begun == 0 && state.lastEnd.cfgId == request.cfgId && request.cfgId != 0) {
+        player.Send(state.lastEnd);
+        return;
+    }
     if (state.begun == 0 || state.begun != request.cfgId || (request.result != kWon && request.result != kLost)) {
         reply.result = kNotBegun;
         player.Send(reply);
@@ -162,6 +173,7 @@ void EndChallenge(Player& player, const Wire::U2G_StageChallengeDayEnd& request)
     }
     state.begun = 0;
     state.bossKill = std::clamp<int32_t>(request.cheatValue.bossKill, state.bossKill, kBoxes);
+    state.lastEnd = reply;
     player.Send(reply);
 }
 

@@ -26,14 +26,16 @@ struct DailyStagesDay {
     int32_t day = -1;
     std::map<int32_t, int32_t> entries;
     int32_t begun = 0;
-    SAVED(DailyStagesDay, day, entries, begun);
+    /// The answer to the last end, given again when that end comes again.
+    Wire::G2U_StageDailyEndResult lastEnd;
+    SAVED(DailyStagesDay, day, entries, begun, lastEnd);
 };
 
 DailyStagesDay& Day(Player& player)
 {
     DailyStagesDay& day = player.State<DailyStagesDay>();
     if (day.day != player.today()) {
-        day = DailyStagesDay{.day = player.today()};
+        day = DailyStagesDay{.day = player.today(), .lastEnd = day.lastEnd};
     }
     return day;
 }
@@ -85,6 +87,13 @@ void EndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
 {
     DailyStagesDay& day = Day(player);
     const Row<DBConfig::DailyMaps> tier = DBConfig::DailyMaps::Get(request.cfgId);
+    // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
+    // what it granted, and grants nothing more.
+    if (tier && day.begun == 0 && day.lastEnd.cfgId == request.cfgId) {
+        Retell(player, day.lastEnd.rewardList, Wire::ItemChangeType::DailyActivityChallenge);
+        player.Send(day.lastEnd);
+        return;
+    }
     if (!tier || day.begun != request.cfgId) {
         player.Send(Wire::G2U_StageDailyEndResult{.cfgId = request.cfgId, .result = kNotBegun});
         return;
@@ -99,8 +108,8 @@ void EndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
         }
     }
     Give(player, rewards, Wire::ItemChangeType::DailyActivityChallenge);
-    player.Send(Wire::G2U_StageDailyEndResult{
-        .cfgId = request.cfgId, .result = won ? kWon : kLost, .rewardList = std::move(rewards)});
+    day.lastEnd = {.cfgId = request.cfgId, .result = won ? kWon : kLost, .rewardList = std::move(rewards)};
+    player.Send(day.lastEnd);
 }
 
 } // namespace

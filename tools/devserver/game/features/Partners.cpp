@@ -53,7 +53,10 @@ struct Partners {
     std::map<int32_t, int32_t> bonds;
     /// The partner whose challenge battle has begun and not yet been reported, or 0.
     int32_t challenging = 0;
-    SAVED(Partners, grown, bonds, challenging);
+    /// The answer to the last end and what it granted, given again when that end comes again.
+    Wire::G2U_RolePartnerChangeBeginEnd lastEnd;
+    std::vector<Wire::Item> lastItems;
+    SAVED(Partners, grown, bonds, challenging, lastEnd, lastItems);
 };
 
 bool Owns(Player& player, const DBConfig::PartnerMain& row)
@@ -216,10 +219,22 @@ void BeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBegin& requ
 /// Echoes the battle's result for the partner whose challenge began; a win moves it up its ladder with the reward.
 void EndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& request)
 {
+    Partners& partners = player.State<Partners>();
+    // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
+    // what it granted, and grants nothing more.
+    if (partners.challenging == 0 && partners.lastEnd.cfgId == request.cfgId && request.cfgId != 0) {
+        Retell(player, partners.lastItems, kNoItemReason);
+        player.Send(partners.lastEnd);
+        return;
+    }
     const auto answer = [&](int8_t result) {
         player.Send(Wire::G2U_RolePartnerChangeBeginEnd{.cfgId = request.cfgId, .result = result});
     };
-    Partners& partners = player.State<Partners>();
+    const auto remember = [&](int8_t result, std::vector<Wire::Item> items) {
+        partners.lastEnd = {.cfgId = request.cfgId, .result = result};
+        partners.lastItems = std::move(items);
+        answer(result);
+    };
     PartnerRecord* partner = Owned(player, request.cfgId);
     if (!partner) {
         answer(kEndNoPartner);
@@ -237,18 +252,21 @@ void EndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& request)
     }
     partners.challenging = 0;
     switch (request.result) {
-    case kChallengeWon:
+    case kChallengeWon: {
         ++partner->challenges;
+        std::vector<Wire::Item> items;
         if (fought->Item1 > 0 && fought->Item1Num > 0) {
-            Give(player, {{fought->Item1, fought->Item1Num}}, kNoItemReason);
+            items.push_back({fought->Item1, fought->Item1Num});
+            Give(player, items, kNoItemReason);
         }
-        answer(kChallengeWon);
+        remember(kChallengeWon, std::move(items));
         return;
+    }
     case kChallengeGivenUp:
-        answer(kChallengeGivenUp);
+        remember(kChallengeGivenUp, {});
         return;
     default:
-        answer(kChallengeLost);
+        remember(kChallengeLost, {});
         return;
     }
 }

@@ -26,7 +26,9 @@ struct Challenges {
     std::set<int32_t> finished;
     std::set<int32_t> rewarded;
     int32_t begun = 0;
-    SAVED(Challenges, finished, rewarded, begun);
+    /// The answer to the last end, given again when that end comes again.
+    Wire::G2U_StageChallengeEndResult lastEnd;
+    SAVED(Challenges, finished, rewarded, begun, lastEnd);
 };
 
 /// Bit p, from the lowest of the first word, stands for the stage at position p of the table's keys.
@@ -99,6 +101,11 @@ void BeginStage(Player& player, const Wire::U2G_StageChallengeBegin& request)
 void EndStage(Player& player, const Wire::U2G_StageChallengeEnd& request)
 {
     Challenges& challenges = player.State<Challenges>();
+    // An end whose answer was lost comes again after the reconnect, and is answered as before.
+    if (challenges.begun == 0 && challenges.lastEnd.cfgId == request.cfgId && request.cfgId != 0) {
+        player.Send(challenges.lastEnd);
+        return;
+    }
     if (challenges.begun == 0 || challenges.begun != request.cfgId) {
         player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId, .result = kNotBegun});
         return;
@@ -108,7 +115,8 @@ void EndStage(Player& player, const Wire::U2G_StageChallengeEnd& request)
     if (won) {
         challenges.finished.insert(request.cfgId);
     }
-    player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId, .result = won ? kWon : int8_t{0}});
+    challenges.lastEnd = {.cfgId = request.cfgId, .result = won ? kWon : int8_t{0}};
+    player.Send(challenges.lastEnd);
 }
 
 int8_t Claim(Player& player, int32_t cfgId)

@@ -32,7 +32,10 @@ struct TowerClimb {
     int32_t day = -1;
     int32_t climbs = 0;
     int32_t sweeps = 0;
-    SAVED(TowerClimb, cleared, climbing, day, climbs, sweeps);
+    /// The answer to the last end and what it granted, given again when that end comes again.
+    Wire::G2U_TowerStageEndResult lastEnd;
+    std::vector<Wire::Item> lastItems;
+    SAVED(TowerClimb, cleared, climbing, day, climbs, sweeps, lastEnd, lastItems);
 };
 
 /// Every account's highest floor and when it was cleared, for the ranking.
@@ -90,14 +93,23 @@ void BeginClimb(Player& player, const Wire::U2G_TowerStageBegin& request)
 void EndClimb(Player& player, const Wire::U2G_TowerStageEnd& request)
 {
     TowerClimb& climb = Climb(player);
+    // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
+    // what it granted, and grants nothing more.
+    if (climb.climbing == 0 && climb.lastEnd.cfgId == request.cfgId && request.cfgId != 0) {
+        Retell(player, climb.lastItems, Wire::ItemChangeType::TowerChallenge);
+        player.Send(climb.lastEnd);
+        return;
+    }
     if (climb.climbing == 0 || climb.climbing != request.cfgId) {
         player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kNotBegun});
         return;
     }
     climb.climbing = 0;
+    climb.lastItems.clear();
     const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(request.cfgId);
     if (request.result != kCleared || !floor) {
-        player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kNotCleared});
+        climb.lastEnd = {.cfgId = request.cfgId, .result = kNotCleared};
+        player.Send(climb.lastEnd);
         return;
     }
     climb.cleared = request.cfgId;
@@ -108,7 +120,9 @@ void EndClimb(Player& player, const Wire::U2G_TowerStageEnd& request)
                                   {floor->Item4, floor->Item4Num}};
     std::erase_if(items, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
     Give(player, items, Wire::ItemChangeType::TowerChallenge);
-    player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kCleared});
+    climb.lastItems = items;
+    climb.lastEnd = {.cfgId = request.cfgId, .result = kCleared};
+    player.Send(climb.lastEnd);
 }
 
 /// A sweep pays the cleared floor's drop without a battle; the first ones of a day are free, the next cost

@@ -41,7 +41,10 @@ struct WarRun {
     int32_t sweeps = 0;
     /// When the battle that has begun and not ended began; 0 when none has.
     int32_t begunAt = 0;
-    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt);
+    /// The answer to the last end, given again when an end comes with no battle begun; its result is 0 before the
+    /// first.
+    Wire::G2U_WarChallengeEndResult lastEnd;
+    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd);
 };
 
 /// The week's best of every account, for the ranking.
@@ -175,6 +178,16 @@ bool MayPick(const WarRun& run, const DBConfig::WarGame& wave, int32_t effectId)
            std::ranges::count(run.effects, effectId) < effect->Max;
 }
 
+std::vector<Wire::Item> WaveRewards(const DBConfig::WarGame& wave)
+{
+    std::vector<Wire::Item> rewards{{wave.Item1, wave.Item1Num},
+                                    {wave.Item2, wave.Item2Num},
+                                    {wave.Item3, wave.Item3Num},
+                                    {wave.Item4, wave.Item4Num}};
+    std::erase_if(rewards, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
+    return rewards;
+}
+
 int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
 {
     WarRun& run = Run(player);
@@ -182,6 +195,12 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
         return kNotBegun;
     }
     const Row<DBConfig::WarGame> wave = Wave(run, request.nowWave);
+    // A wave whose answer was lost comes again after the reconnect: it is won already, and grants nothing more. The
+    // bag's totals go with the answer.
+    if (wave && request.nowWave == run.nowWave && run.nowWave > 0) {
+        Retell(player, WaveRewards(*wave), Wire::ItemChangeType::WarGameWave);
+        return 0;
+    }
     if (request.nowWave != run.nowWave + 1 || !wave) {
         return kNotTheNextWave;
     }
@@ -197,12 +216,7 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
     if (run.nowWave > best.first || (run.nowWave == best.first && seconds < best.second)) {
         best = {run.nowWave, seconds};
     }
-    std::vector<Wire::Item> rewards{{wave->Item1, wave->Item1Num},
-                                    {wave->Item2, wave->Item2Num},
-                                    {wave->Item3, wave->Item3Num},
-                                    {wave->Item4, wave->Item4Num}};
-    std::erase_if(rewards, [](const Wire::Item& item) { return item.cfgId <= 0 || item.num <= 0; });
-    Give(player, rewards, Wire::ItemChangeType::WarGameWave);
+    Give(player, WaveRewards(*wave), Wire::ItemChangeType::WarGameWave);
     return 0;
 }
 
@@ -216,13 +230,19 @@ void WaveWon(Player& player, const Wire::U2G_WarWaveSuccess& request)
 void EndChallenge(Player& player, const Wire::U2G_WarChallengeEnd& request)
 {
     WarRun& run = Run(player);
+    // An end whose answer was lost comes again after the reconnect, and is answered as before.
+    if (run.begunAt == 0 && run.lastEnd.result != 0) {
+        player.Send(run.lastEnd);
+        return;
+    }
     if (run.begunAt == 0) {
         player.Send(Wire::G2U_WarChallengeEndResult{.result = kNotBegun});
         return;
     }
     run.begunAt = 0;
     ++run.challenges;
-    player.Send(Wire::G2U_WarChallengeEndResult{.result = request.result});
+    run.lastEnd = {.result = request.result};
+    player.Send(run.lastEnd);
 }
 
 /// A sweep grants the drop of the furthest wave won without a battle; the first ones of a day are free.
