@@ -110,6 +110,8 @@ public:
     virtual bool sessionTokenExists() const { return false; }
     virtual std::string playerId() const { return {}; }
     virtual std::string playerName() const { return {}; }
+    /// The Google account among the player's linked identities; empty without one.
+    virtual std::string googleAccountId() const { return {}; }
     virtual void SignOut(bool /*clearCredentials*/) {}
     /// Links the player to a social sign-in; `done` comes on the main thread.
     virtual void SignInWithFacebook(std::string_view /*accessToken*/, std::function<void(bool success)> done)

@@ -136,6 +136,26 @@ TEST_F(FacebookProvider, TheOtherServicesAnswerAsTheyCanOnThisBuild)
     EXPECT_EQ(Providers::WeChat::WX_GetLoginResult(), "");
 }
 
+TEST_F(FacebookProvider, GoogleIsAuthorizedOnlyForAPlayerLinkedToAGoogleAccount)
+{
+    struct Accounts : Engine::AccountService {
+        bool isAvailable() const override { return true; }
+        bool isAuthorized() const override { return true; }
+        std::string playerId() const override { return "player"; }
+        std::string googleAccountId() const override { return google; }
+        std::string google;
+    };
+    auto owned = std::make_unique<Accounts>();
+    Accounts& accounts = *owned;
+    Engine::AccountService::Install(std::move(owned));
+    std::vector<bool> checks;
+    Providers::Google::CheckIsAuthorized([&](bool authorized) { checks.push_back(authorized); });
+    accounts.google = "g-1";
+    Providers::Google::CheckIsAuthorized([&](bool authorized) { checks.push_back(authorized); });
+    RunFrames(2);
+    EXPECT_EQ(checks, (std::vector<bool>{false, true}));
+}
+
 TEST_F(FacebookProvider, AnAppleCredentialIsKeptOnlyWhenItIsAnObject)
 {
     for (const auto& [stored, kept] : {std::pair{"[1]", false}, std::pair{"{}", true}}) {

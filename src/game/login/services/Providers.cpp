@@ -283,7 +283,8 @@ void Providers::Google::Init(std::string_view methodName)
 void Providers::Google::CheckIsAuthorized(AuthorizedCallback callback)
 {
     const Engine::AccountService* service = AuthenticationHelper::GetServiceSafe();
-    const bool authorized = service && service->isAuthorized() && !service->playerId().empty();
+    const bool authorized =
+        service && !service->playerId().empty() && service->isAuthorized() && !service->googleAccountId().empty();
     if (callback) {
         AsyncReturn([callback, authorized] { callback(authorized); }, "CheckIsAuthorized");
     }
