@@ -1,4 +1,5 @@
--- The arena: the ladder from below, a rival above, a fight, and the place it takes; the history keeps the fight.
+-- The arena: the ladder from below, a rival above and what a win brings, a fight, and the place it takes; the history
+-- keeps the fight, and the gold won shows in the top bar.
 
 local battle = require "battle"
 
@@ -9,6 +10,8 @@ start {later = 2 * 86400}
 battle.log_in()
 battle.enter_lobby()
 
+local gold = "TopResWindow/CoinList/#3/Num"
+local goldBefore = tonumber(text(gold))
 tap "MainWindow/RightBar/=Arena"
 wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
 expect_text("ArenaMainWindow/OwnRank/Number", "1000+")
@@ -23,6 +26,15 @@ expect_text("ArenaFightWindow/Rivals/#1/rank_num", "997")
 expect_text("ArenaFightWindow/Counter/Count", "5/5")
 wait(0.5)
 screenshot "rivals"
+-- A won fight brings the season's gold.
+tap "ArenaFightWindow/BtnWinPreview"
+wait_for "ArenaFightRewardPreviewWindow/Items/#1"
+expect_equal(count "ArenaFightRewardPreviewWindow/Items", 1)
+expect_text("ArenaFightRewardPreviewWindow/Items/#1", "100")
+wait(0.5)
+screenshot "win_rewards"
+tap "ArenaFightRewardPreviewWindow/BtnClose"
+wait_gone "ArenaFightRewardPreviewWindow"
 tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
 wait_for "ArenaFightWindow/FightPage/BtnFight"
 expect_text("ArenaFightWindow/FightPage/Rival/rank_num", "997")
@@ -59,3 +71,4 @@ tap "ArenaRecordsWindow/BtnClose"
 wait_gone "ArenaRecordsWindow"
 tap "ArenaMainWindow/BtnBack"
 wait_gone "ArenaMainWindow"
+expect_text(gold, tostring(goldBefore + 100))

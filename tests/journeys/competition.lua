@@ -1,5 +1,6 @@
 -- The competitions, from the challenges' page: the stage sprint signed up for, with the player's own place among the
--- racers; the long march in Chinese; two days later, in the reward time, the sprint's reward claimed.
+-- racers and the rules behind its help button; the long march in Chinese; two days later, in the reward time, the
+-- sprint's reward claimed.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -30,6 +31,14 @@ expect_text("CompetitionWindow1/Mine/Rank", "3")
 expect(exists "CompetitionWindow1/Mine/Award", "the third place wins")
 wait(0.5)
 screenshot "ranking"
+-- The help button tells the rules of the race.
+tap "CompetitionWindow1/BtnHelp"
+wait_for "CommonHelpTipsWindow/Tips"
+expect(#text "CommonHelpTipsWindow/Tips" > 40, "the rules are written out")
+wait(0.5)
+screenshot "help"
+tap "CommonHelpTipsWindow/BtnClose"
+wait_gone "CommonHelpTipsWindow"
 tap "CompetitionWindow1/BtnClose"
 wait_gone "CompetitionWindow1"
 tap "ChallengeRootWindow/BtnBack"

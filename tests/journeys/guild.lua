@@ -1,7 +1,7 @@
 -- A player joins a guild of the development server's computer players: looks at it, joins, asks the guild for energy
 -- and gives some to a member, says a phrase, collects the energy that a member gave, claims a guild task and its box,
--- and leaves from the details. Then founds a guild of its own and opens the chairman's editor, and sees it all again
--- in Chinese.
+-- and leaves from the details. Then founds a guild of its own and opens the chairman's editor, where it changes the
+-- emblem and chooses labels, and sees it all again in Chinese.
 
 local battle = require "battle"
 local social = require "social"
@@ -129,11 +129,48 @@ wait_for "GuildEditorWindow/BtnSave"
 expect_text("GuildEditorWindow/GuildName", "Bright Oaks")
 wait(0.5)
 screenshot "editor"
+-- Change picks another emblem, which the picker then marks; Choose picks the labels the guild shows.
+tap "GuildEditorWindow/BtnChangeIcon"
+wait_for "GuildIconWindow/IconList/#8"
+-- A new guild's emblem is drawn at random: the picker marks that one, and the player takes another.
+local function marked()
+    local found = {}
+    for i = 1, count "GuildIconWindow/IconList" do
+        if exists("GuildIconWindow/IconList/#" .. i .. "/Selected") then
+            found[#found + 1] = i
+        end
+    end
+    return found
+end
+local inUse = marked()
+expect(#inUse == 1, "the emblem in use is marked, alone")
+local chosen = inUse[1] == 3 and 4 or 3
+wait(0.5)
+screenshot "emblems"
+tap("GuildIconWindow/IconList/#" .. chosen)
+wait_gone "GuildIconWindow"
+tap "GuildEditorWindow/BtnChangeIcon"
+wait_for("GuildIconWindow/IconList/#" .. chosen .. "/Selected")
+expect(#marked() == 1, "only the chosen emblem is marked")
+tap "GuildIconWindow/BtnClose"
+wait_gone "GuildIconWindow"
+tap "GuildEditorWindow/BtnSelectGuildLabel"
+wait_for "GuildLabelWindow/ListLabel/#5"
+tap "GuildLabelWindow/ListLabel/#1"
+tap "GuildLabelWindow/ListLabel/#5"
+expect_text("GuildLabelWindow/TxtSelectCount", "2/5")
+wait(0.5)
+screenshot "labels"
+tap "GuildLabelWindow/BtnOk"
+wait_gone "GuildLabelWindow"
+expect_text("GuildEditorWindow/LabelItem/LabelList/#1/Label", "Friendly")
+expect_text("GuildEditorWindow/LabelItem/LabelList/#2/Label", "Newcomers welcome")
 tap "GuildEditorWindow/BtnTypeRight"
 expect_text("GuildEditorWindow/TxtType", "Private")
 tap "GuildEditorWindow/BtnSave"
 wait_gone "GuildEditorWindow"
 expect_text("GuildDetailWindow/Info/GuildType", "Type: Private")
+expect_text("GuildDetailWindow/Labels/LabelList/#2/Label", "Newcomers welcome")
 tap "GuildDetailWindow/BtnClose"
 wait_gone "GuildDetailWindow"
 tap "GuildMainWindow/BtnClose"
