@@ -2,7 +2,11 @@
 
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
+#include "engine/platform/Json.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/core/locale/ApplicationStreamingAssetsLoader.h"
+
+#include <set>
 
 namespace DBConfig::DBAutoLoadList {
 
@@ -29,18 +33,33 @@ bool ComesBefore(const Value::Entry& a, const Value::Entry& b)
     return order != 0 ? order < 0 : a.key > b.key;
 }
 
+/// The members of "loadlist" in the file's order, a name given twice as often as it is given.
+Value::Map Listed()
+{
+    const Config::Item& config = Config::GetItem(kConfigName);
+    Config::Unload(kConfigName);
+    Value listed;
+    if (config.json.Find("loadlist")) {
+        Utils::PCall([&] { listed = Engine::Json::Parse(config.text, Engine::Json::Duplicates::Keep)["loadlist"]; });
+    }
+    return listed.isMap() ? listed.AsMap() : Value::Map();
+}
+
 struct LoadList {
     LoadList()
     {
-        const Value listed = Config::Get(kConfigName)["loadlist"];
-        Config::Unload(kConfigName);
-        Value::Map entries = listed.isMap() ? listed.AsMap() : Value::Map();
-        std::ranges::stable_sort(entries, ComesBefore);
-        for (const auto& [name, value] : entries) {
-            if (const std::string letters = value.StringOr(""); !name.empty() && !letters.empty()) {
-                names.push_back(name);
-                flags.push_back(ParseFlags(letters));
+        Value::Map entries;
+        std::set<std::string, std::less<>> seen;
+        for (auto& [name, value] : Listed()) {
+            const std::string letters = value.StringOr("");
+            if (!name.empty() && !letters.empty() && seen.insert(name).second) {
+                entries.push_back({name, Value(ParseFlags(letters))});
             }
+        }
+        std::ranges::stable_sort(entries, ComesBefore);
+        for (const auto& [name, flagged] : entries) {
+            names.push_back(name);
+            flags.push_back(static_cast<int32_t>(flagged.AsInteger()));
         }
     }
 

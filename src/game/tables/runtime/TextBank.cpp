@@ -27,6 +27,8 @@ TextBank ParseBank(std::string_view content)
     CsvFileReader reader(content);
     for (CsvRow row; reader.ReadRow(row);) {
         const std::optional<int32_t> id = row.size() >= 2 ? Text::ParseInt32(row[0]) : std::nullopt;
+        // A repeated id keeps its first text rather than failing the load: without a bank every text of the game
+        // would read empty and each lookup would read the file again.
         if (id && !bank.TryAdd(*id, UniqueString::Intern(StringUtils::DecodeEscape(row[1])))) {
             ULogFile::sharedInstance().GLogError(GroupName, "Duplicate id {0} in the string bank: the first holds",
                                                  *id);

@@ -23,6 +23,8 @@ inline constexpr std::string_view Ext = ".cfg";
 struct Item {
     /// Always an object, with the name as its member "__name__".
     Value json;
+    /// The file as read, for a reader that must see a member named twice.
+    std::string text;
     std::string name;
     /// False for a copy in the writable folder.
     bool builtin = false;

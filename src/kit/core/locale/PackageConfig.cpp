@@ -42,6 +42,7 @@ Item Load(const std::string& name, bool isMandatory)
         item.json = Value::Map();
     }
     item.json.Set("__name__", name);
+    item.text = text;
     return item;
 }
 

@@ -113,9 +113,10 @@ TEST(UniqueString, EqualTextsShareTheirBytesAndOutliveThePool)
 TEST_F(TableHelpers, TheLoadListIsSortedWithoutRegardToCase)
 {
     RestartWithPackage({{"DBList.cfg", R"({"loadlist": {"Skill": ",C,", "ADpush": "l,c", "Achievement": "cl",
-        "skill": "l", "Empty": "", "Number": 1}})"}});
-    EXPECT_THAT(DBAutoLoadList::loadList(), ElementsAre("Achievement", "ADpush", "skill", "Skill"));
-    EXPECT_THAT(DBAutoLoadList::loadFlagsList(), ElementsAre(0, 3, 2, 1));
+        "skill": "l", "Empty": "", "Number": 1, "Skill": "l", "Empty": "c"}})"}});
+    EXPECT_THAT(DBAutoLoadList::loadList(), ElementsAre("Achievement", "ADpush", "Empty", "skill", "Skill"));
+    EXPECT_THAT(DBAutoLoadList::loadFlagsList(), ElementsAre(0, 3, 1, 2, 1))
+        << "the first usable entry of a name holds";
     EXPECT_FALSE(DBAutoLoadList::enabled());
     DBAutoLoadList::SetEnabled(true);
     EXPECT_TRUE(DBAutoLoadList::enabled());
