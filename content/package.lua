@@ -7,6 +7,18 @@ application("Brightmoor", {
     contentUrl = "http://127.0.0.1:8470",
     regions = {"Universal"},
     languages = {"zh", "en", "th"}, -- In the order of the client's Language enumeration.
+    -- A downloader build's package holds the launcher's bundles and those that the login needs, and fetches the
+    -- expansion's before it shows the login.
+    downloader = {"Assets/Scenes/output/Login.scene", "UI/Window/Prefabs/LoginWindow.prefab",
+        "UI/Window/Prefabs/LoadingWindow.prefab", "UI/Window/Prefabs/WaitingWindow.prefab",
+        "UI/Window/Prefabs/WarEffectWindow.prefab", "UI/Window/Prefabs/GlobalEffectWindow.prefab",
+        "UI/Window/Prefabs/NarrativeWindow.prefab", "UI/Window/Prefabs/GuideWindow.prefab",
+        "UI/Window/Prefabs/ConfirmWindow.prefab", "UI/Window/Prefabs/RollUpTipsWindow.prefab",
+        "UI/Window/Prefabs/ItemInfoWindow.prefab", "UI/Window/Prefabs/RewardPreviewWindow.prefab",
+        "UI/Window/Prefabs/CommonHelpTipsWindow.prefab", "UI/Window/Prefabs/GmButton.prefab",
+        "UI/Window/Prefabs/GmWindow.prefab", "Sound/Music/main_menu.wav",
+        "Sound/UI/click_select.wav"},
+    expansion = {"Sound/Battle/airforce.wav", "UI/Window/Prefabs/BossRushWindow.prefab"},
 })
 
 -- An asset goes into the first bundle here that has a beginning of its path, and otherwise into a bundle of its own.
@@ -17,3 +29,5 @@ bundle("common", {immortal = true, "UI/Atlas/Common.png"})
 bundle("interface sounds", {"Sound/UI/"})
 bundle("battle sounds", {"Sound/Battle/"})
 bundle("effects", {"VFX/", "LOD_VFX/"})
+bundle("gm tools", {"UI/Window/Prefabs/GmButton.prefab", "UI/Window/Prefabs/GmWindow.prefab"})
+bundle("tips", {"UI/Window/Prefabs/RollUpTipsWindow.prefab", "UI/Window/Prefabs/CommonHelpTipsWindow.prefab"})

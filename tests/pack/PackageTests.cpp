@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace PackTests {
 
 using namespace Engine;
@@ -78,6 +80,57 @@ TEST_F(Package, ManifestsDescribeTheBundlesAndAllThatTheyDependOn)
         "sheetName2Index": {"Dots": 0}, "sheetsDataList": [{"dot": {}}]})"));
     Install(report.package);
     EXPECT_EQ(Resources::Load<TextAsset>("Default/Hello")->text(), "hello");
+}
+
+TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
+{
+    // The lamp is needed from the start, but not the sound; the launcher needs only its note.
+    Write("package.lua", R"(
+        application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
+                             regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lamp.prefab"}})
+        bundle("built-in", {builtIn = true, "Default/"})
+        bundle("first", {"First/"})
+        bundle("shaders", {default = true, "Shaders/"}))");
+    Write("data/b.lua", R"(textAsset("Shaders/Note.txt", "launching"))");
+    const Pack::Report report = Pack::Run(packing);
+    const Value manifest = JsonIn(report, "AssetBundles/AssetBundleManifest.json");
+    const auto idOf = [&](const std::string& path) {
+        return manifest["assets"]["Assets/Resources/" + path].AsString();
+    };
+    const std::set<std::string> launching = {idOf("First/Lamp.prefab"), idOf("Glow.mat"), idOf("UI/Atlas/Dots.png"),
+                                             idOf("Shaders/Note.txt")};
+    const ZipReader downloader(report.downloaderPackage);
+    std::set<std::string> packed;
+    for (const ZipEntry& entry : downloader.entries()) {
+        if (entry.name.ends_with(".ab")) {
+            packed.insert(std::filesystem::path(entry.name).stem().string());
+        }
+    }
+    EXPECT_EQ(packed, launching);
+    EXPECT_EQ(JsonIn(report, "AssetBundles/BundleInfo.json")["totalCount"], Value(launching.size() + 1));
+
+    const Value info = Json::Parse(AsText(downloader.Read("assets/AssetBundles/BundleInfo.json")));
+    ASSERT_EQ(info["totalCount"], Value(launching.size()));
+    size_t totalSize = 0;
+    for (size_t index = 0; index < launching.size(); ++index) {
+        const Bytes file = downloader.Read("assets/AssetBundles/" + info["files"][index].AsString() + ".ab");
+        EXPECT_EQ(info["md5"][index], Value(Md5::Hex(file)));
+        totalSize += file.size();
+    }
+    EXPECT_EQ(info["totalSize"], Value(totalSize));
+
+    // The manifest still names the bundles that the expansion brings, and the version list only what is there.
+    EXPECT_EQ(Json::Parse(AsText(downloader.Read("assets/AssetBundles/AssetBundleManifest.json"))), manifest);
+    const auto listed = Listed(Json::Parse(AsText(downloader.Read("assets/AssetsVersion.json"))));
+    EXPECT_EQ(std::ranges::count_if(listed, [](const auto& file) { return file.first.ends_with(".ab"); }),
+              static_cast<std::ptrdiff_t>(launching.size()));
+
+    Write("package.lua", R"(
+        application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
+                             regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lantern.prefab"}})
+        bundle("built-in", {builtIn = true, "Default/"}))");
+    EXPECT_THAT([&] { Pack::Run(packing); }, testing::ThrowsMessage<Pack::ContentError>(testing::HasSubstr(
+                                                 "'Assets/Resources/First/Lantern.prefab' is in no bundle")));
 }
 
 TEST_F(Package, ProfileRecordsGiveEachAssetItsMemoryAndAllThatItNeeds)

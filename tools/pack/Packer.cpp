@@ -105,9 +105,14 @@ Report Run(const Options& options)
         settings.contentUrl = options.contentUrl;
     }
 
-    const Report report{options.output / "brightmoor.zip", options.output / "server", build.assets().size(),
-                        cache.madeCount(), releases.back().version};
+    const Report report{options.output / "brightmoor.zip",
+                        options.output / "brightmoor-downloader.zip",
+                        options.output / "server",
+                        build.assets().size(),
+                        cache.madeCount(),
+                        releases.back().version};
     WriteIfChanged(report.package, MakePackage(releases.front(), settings));
+    WriteIfChanged(report.downloaderPackage, MakePackage(DownloaderRelease(releases.front(), settings), settings));
     WriteFolder(report.serverFolder, MakeServerFolder(releases, settings));
     if (!options.preview.empty()) {
         WritePreview(build, options.preview);

@@ -13,7 +13,7 @@ struct Options {
     /// Further overlays, each of which makes the next resource version. These are on the content server only.
     std::vector<std::filesystem::path> patches;
 
-    /// Gets "brightmoor.zip" and "server/".
+    /// Gets "brightmoor.zip", "brightmoor-downloader.zip" and "server/".
     std::filesystem::path output;
 
     /// Where slow results are kept between runs; "cache/" under the output when empty. Nothing is ever deleted from a
@@ -29,6 +29,8 @@ struct Options {
 
 struct Report {
     std::filesystem::path package;
+    /// The package of a downloader build: the same, but with only the bundles that a start needs.
+    std::filesystem::path downloaderPackage;
     std::filesystem::path serverFolder;
     size_t assetCount = 0;
     size_t remadeCount = 0; ///< Sheets, sounds and fonts that were not in the cache.

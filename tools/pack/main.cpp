@@ -9,7 +9,8 @@ int main(int argc, char** argv)
     Pack::Options options;
     CLI::App program("Turns the content into the application package and a folder for the content server.");
     program.add_option("content", options.content, "The content folder, then any overlays on it")->required();
-    program.add_option("--out", options.output, "Gets brightmoor.zip and server/")->required();
+    program.add_option("--out", options.output, "Gets brightmoor.zip, brightmoor-downloader.zip and server/")
+        ->required();
     program.add_option("--patch", options.patches,
                        "An overlay that makes the next resource version, on the server only");
     program.add_option("--url", options.contentUrl, "The content server's address, in place of package.lua's");

@@ -5,8 +5,11 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Md5.h"
 #include "engine/platform/Zip.h"
+#include "pack/output/Bundling.h"
+#include "tables/compiler/ContentError.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -19,8 +22,6 @@ namespace {
 constexpr std::string_view kPatchFolder = "Patches";
 constexpr std::string_view kExpansionFolder = "Expansions";
 constexpr std::string_view kLauncherExpansion = "pkg_launcher_ex";
-/// The launcher's expansion is small, since the downloader builds that fetch it are for trying the fetch.
-constexpr size_t kExpansionBundles = 2;
 
 Bytes JsonFile(const Value& json)
 {
@@ -102,6 +103,32 @@ Value Announcement(const Release& release, const Settings& settings)
     return Value::Map{{settings.platform, byRegion}};
 }
 
+Value ManifestOf(const Release& release)
+{
+    return Json::Parse(AsText(release.files.at("AssetBundles/AssetBundleManifest.json")));
+}
+
+/// The bundle that holds an asset. Throws ContentError when none does.
+std::string BundleOf(const Value& manifest, const std::string& asset, std::string_view setting)
+{
+    const Value& id = manifest["assets"][asset];
+    if (!id.isString()) {
+        throw ContentError("package.lua", fmt::format("the {}'s '{}' is in no bundle", setting, asset));
+    }
+    return id.AsString();
+}
+
+/// The bundles of the assets that a setting names, in the order of their names, each once.
+std::vector<std::string> BundlesOf(const Value& manifest, const std::vector<std::string>& assets,
+                                   std::string_view setting)
+{
+    std::set<std::string> ids;
+    for (const std::string& asset : assets) {
+        ids.insert(BundleOf(manifest, asset, setting));
+    }
+    return {ids.begin(), ids.end()};
+}
+
 } // namespace
 
 Bytes MakePackage(const Release& release, const Settings& settings)
@@ -116,18 +143,59 @@ Bytes MakePackage(const Release& release, const Settings& settings)
     return package.Build();
 }
 
+Release DownloaderRelease(const Release& release, const Settings& settings)
+{
+    std::set<std::string> kept;
+    const Value launchers = Json::Parse(AsText(release.files.at(std::string(kDefaultManifestFile))));
+    for (const Value::Entry& bundle : launchers["bundles"].AsMap()) {
+        kept.insert(bundle.key);
+    }
+    // A bundle's dependencies are listed closed, so one step reaches all of them.
+    const Value manifest = ManifestOf(release);
+    for (const std::string& id : BundlesOf(manifest, settings.downloaderAssets, "downloader")) {
+        kept.insert(id);
+        if (const Value& dependencies = manifest["bundles"][id]["deps"]; dependencies.isList()) {
+            for (const Value& dependency : dependencies.AsList()) {
+                kept.insert(dependency.AsString());
+            }
+        }
+    }
+    for (const std::string& id : BundlesOf(manifest, settings.expansionAssets, "expansion")) {
+        kept.erase(id);
+    }
+    Release downloader{release.version, {}, release.builtIn};
+    Value::List names;
+    Value::List digests;
+    Value::List sizes;
+    size_t totalSize = 0;
+    for (const auto& [name, bytes] : release.files) {
+        const std::filesystem::path path(name);
+        if (path.parent_path() != "AssetBundles" || path.extension() != ".ab") {
+            downloader.files.emplace(name, bytes);
+        } else if (const std::string id = path.stem().string(); kept.contains(id)) {
+            downloader.files.emplace(name, bytes);
+            names.emplace_back(id);
+            digests.emplace_back(Md5::Hex(bytes));
+            sizes.emplace_back(bytes.size());
+            totalSize += bytes.size();
+        }
+    }
+    downloader.files[std::string(kBundleInfoFile)] = JsonFile(Value::Map{
+        {"totalCount", names.size()}, {"totalSize", totalSize}, {"files", names}, {"md5", digests}, {"size", sizes}});
+    return downloader;
+}
+
 namespace {
 
-/// What the console of a downloader build fetches: the first bundles of the release, listed as the package lists its
-/// own, one by one and as one archive with the entries under the package's name.
-void AddLauncherExpansion(const Release& release, FileSet& files)
+/// What the console of a downloader build fetches: the bundles of the settings' expansion assets, listed as the package
+/// lists its own, one by one and as one archive with the entries under the package's name.
+void AddLauncherExpansion(const Release& release, const Settings& settings, FileSet& files)
 {
-    const auto listed = release.files.find("AssetBundles/BundleInfo.json");
-    if (listed == release.files.end()) {
+    if (settings.expansionAssets.empty()) {
         return;
     }
-    const Value all = Json::Parse(AsText(listed->second));
-    const size_t count = std::min(kExpansionBundles, all["files"].size());
+    const std::vector<std::string> ids = BundlesOf(ManifestOf(release), settings.expansionAssets, "expansion");
+    const size_t count = ids.size();
     Value::List names;
     Value::List digests;
     Value::List sizes;
@@ -135,7 +203,7 @@ void AddLauncherExpansion(const Release& release, FileSet& files)
     ZipWriter archive;
     const std::string folder = fmt::format("{}/{}/", kExpansionFolder, kLauncherExpansion);
     for (size_t i = 0; i < count; ++i) {
-        const std::string& name = all["files"][i].AsString();
+        const std::string& name = ids[i];
         const Bytes& bundle = release.files.at(fmt::format("AssetBundles/{}.ab", name));
         names.emplace_back(name);
         digests.emplace_back(Md5::Hex(bundle));
@@ -163,7 +231,7 @@ FileSet MakeServerFolder(std::span<const Release> releases, const Settings& sett
         }
     }
     files[fmt::format("{}/RemoteVersioning.json", kPatchFolder)] = JsonFile(Announcement(releases.back(), settings));
-    AddLauncherExpansion(releases.front(), files);
+    AddLauncherExpansion(releases.front(), settings, files);
     return files;
 }
 

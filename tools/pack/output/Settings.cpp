@@ -53,12 +53,20 @@ Settings Settings::Read(const Build& build)
         throw ContentError("package.lua", "there must be exactly one application(...)");
     }
     const Recipe& recipe = applications.front()->recipe;
-    recipe.Allow({"version", "resourceVersion", "platform", "contentUrl", "regions", "languages"});
+    recipe.Allow(
+        {"version", "resourceVersion", "platform", "contentUrl", "regions", "languages", "downloader", "expansion"});
     Settings settings{FolderName(recipe["version"]),  recipe["resourceVersion"].Integer(1, kMaxResourceVersion),
                       FolderName(recipe["platform"]), recipe["contentUrl"].Text(),
                       FolderNames(recipe["regions"]), Texts(recipe["languages"])};
     if (settings.languages.size() > kMaxLanguages) {
         recipe.Fail("there are too many languages");
+    }
+    for (auto [key, assets] :
+         {std::pair{"downloader", &settings.downloaderAssets}, std::pair{"expansion", &settings.expansionAssets}}) {
+        if (const Recipe* list = recipe.Find(key)) {
+            *assets = Texts(*list);
+            std::ranges::transform(*assets, assets->begin(), FullPath);
+        }
     }
     for (const Declaration* bundle : build.Declared("bundle")) {
         settings.bundleRules.push_back(ReadRule(*bundle));

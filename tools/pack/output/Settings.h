@@ -30,6 +30,10 @@ struct Settings {
     std::vector<std::string> regions;
     std::vector<std::string> languages;
     std::vector<BundleRule> bundleRules;
+    /// What a downloader build's start needs besides the launcher's bundles, such as the login's scene and window.
+    std::vector<std::string> downloaderAssets;
+    /// Whose bundles make the launcher's expansion package, which a downloader build fetches and so never holds.
+    std::vector<std::string> expansionAssets;
 };
 
 } // namespace Pack
