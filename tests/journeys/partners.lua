@@ -1,5 +1,5 @@
--- The partners, from the lobby's left bar once the player is level 8: a skill's review, a partner levelled up and given
--- a star, and the bond of the first two partners activated.
+-- The partners, from the lobby's left bar once the player is level 8: a skill's review, a partner levelled up, given
+-- a star and broken through, and the bond of the first two partners activated.
 
 local battle = require "battle"
 
@@ -35,6 +35,22 @@ tap "PartnerWindow/starTab"
 tap "PartnerWindow/starUpBtn"
 expect_text("PartnerWindow/oldEffect", "The partner's strikes hit a little harder.")
 screenshot "starred"
+
+-- With the star, level 3 breaks through, and says what that has opened.
+tap "PartnerWindow/levelTab"
+tap "PartnerWindow/levelUpBtn"
+expect_text("PartnerWindow/RoleLevel", "3")
+tap "PartnerWindow/breakBtn"
+wait_for "PartnerBreakSuccessWindow/BtnOk"
+expect_text("PartnerBreakSuccessWindow/Tips", "The partner broke through: every level now gives more.")
+expect_text("PartnerWindow/RoleLevel", "4")
+-- The power gained shows over it for a moment.
+wait_gone("PropertyChangeTipsWindow", 15)
+wait(0.5)
+screenshot "broke_through"
+tap "PartnerBreakSuccessWindow/BtnOk"
+wait_gone "PartnerBreakSuccessWindow"
+expect(exists "PartnerWindow/levelUpBtn", "a plain level follows the break-through")
 
 tap "PartnerWindow/BtnBack"
 tap "PartnerWindow/BtnTrammal"

@@ -285,14 +285,15 @@ local faults = {}
 
 -- The language is the device's at the first start, so each has a player of its own.
 -- Three stages behind it and the third day of play, so that the modes, the arena, the guilds and the competitions are
--- open; a pet with a rolled slot, and the materials that the growth windows spend.
+-- open; a pet with a rolled slot, the materials that the growth windows spend, and a bag of items on both tabs.
 local player = {
     PlayerRecord = {name = "Wren", level = 12, exp = 110, energy = 40, isNew = false},
     Campaign = {finished = 1003, challengeTime = 50},
     Bag = {items = {{201, 12500}, {202, 400}, {207001, 3}, {207002, 2}, {208001, 11}, {2101, 100}, {2201, 50},
-                    {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}}},
+                    {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}, {3001, 4}, {3002, 2}, {3003, 1}, {3101, 3}}},
     Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
-    Partners = {grown = {{1, {level = 5, star = 1}}}},
+    -- A partner that has just broken through, whose break-through window has its text to tell.
+    Partners = {grown = {{1, {level = 4, star = 1}}}},
     -- The ranking's pay for a place held since yesterday, and the offer of a climber of the tower.
     ArenaPlace = {top = 57, rewardDay = 1, rewardWeek = 1, rewardMonth = 1, fights = 3, wins = 3},
     TowerClimb = {cleared = 5},

@@ -156,7 +156,12 @@ void PartnerWindow::OnPartnerLevelUp(int32_t id)
     if (const Shared<PartnerData> data = NetRole::sharedInstance().GetPartnerData(id)) {
         m_role_lv_text->SetText(std::to_string(data->level()));
     }
+    // A break-through, unlike a plain level, tells the player what it has opened.
+    const bool brokeThrough = m_grow_page && m_grow_page->showBreakVfx();
     ShowGrowPage(id, kLevelTab);
+    if (brokeThrough) {
+        CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerBreakSuccessWindow(), id);
+    }
 }
 
 void PartnerWindow::OnPartnerStarUp(int32_t id)
