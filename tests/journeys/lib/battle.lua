@@ -102,9 +102,9 @@ function battle.result_shown()
     return exists "BattleResultWindow/BtnQuit" and not obstacle "BattleResultWindow/BtnQuit"
 end
 
--- Goes back to the lobby from the result. A skill box picked up as the boss fell may still show its prize over it, and
--- the first stage won asks for a rating, which this player puts off.
-function battle.leave_result()
+-- Brings the result to the front. A skill box picked up as the boss fell may still show its prize over it, and the
+-- first stage won asks for a rating, which this player puts off.
+function battle.result_in_front()
     wait_until(function()
         for _, button in ipairs {"GetBoxSkillWindow/BtnClose", "BattleBoxWindow/BtnSkip", "[StoreReviewPage]/NotNow"} do
             if exists(button) and not obstacle(button) then
@@ -113,6 +113,11 @@ function battle.leave_result()
         end
         return battle.result_shown()
     end, "the result in front", 30)
+end
+
+-- Goes back to the lobby from the result.
+function battle.leave_result()
+    battle.result_in_front()
     tap "BattleResultWindow/BtnQuit"
 end
 
