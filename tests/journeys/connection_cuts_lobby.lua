@@ -10,6 +10,8 @@ local function back_to_lobby(window)
     wait_gone(window)
 end
 
+local kForgeTicket = 208001
+
 local function sign_in_root()
     return "SignInWindow/Mask/SceneObject/"
 end
@@ -126,10 +128,90 @@ local cases = {
     },
 }
 
-local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail"}
+cases.energy = {
+    request = "U2G_PlayerEnergyBuy",
+    open = function()
+        tap "TopResWindow/CoinList/#1/Add"
+        wait_for "BuyEnergyWindow/BtnBuy"
+        wait(0.5)
+    end,
+    change = {[cuts.GEMS] = -50, energy = 15},
+    send = function() tap "BuyEnergyWindow/BtnBuy" end,
+    close = function() back_to_lobby "BuyEnergyWindow" end,
+}
+cases.quick_patrol = {
+    request = "U2G_StageMainFastPatrolReward",
+    open = function()
+        tap "StageSelectWindow/BtnPatrol"
+        tap "PatrolWindow/BtnQuickPatrol"
+        wait_for "QuickPatrolWindow/BtnCostEnergy"
+        wait(0.5)
+    end,
+    -- Its experience may bring a level and what that gives: the gold and the day's count tell the patrol.
+    count = function()
+        return {gold = cuts.held(cuts.GOLD), patrols = (server.saved "PatrolState" or {}).energyPatrols or 0}
+    end,
+    change = {gold = 900, patrols = 1},
+    send = function() tap "QuickPatrolWindow/BtnCostEnergy" end,
+    close = function()
+        back_to_lobby "QuickPatrolWindow"
+        back_to_lobby "PatrolWindow"
+    end,
+}
+cases.tower_sweep = {
+    request = "U2G_TowerSweep",
+    open = function()
+        tap "MainWindow/RightBar/=Tower"
+        tap "TowerWindow/BtnSweep"
+        wait_for "TowerSweepRewardWindow/BtnSweep"
+        wait(0.5)
+    end,
+    change = {[cuts.GOLD] = 400, [cuts.GEMS] = 5},
+    send = function() tap "TowerSweepRewardWindow/BtnSweep" end,
+    close = function()
+        if exists "TowerSweepRewardWindow/BtnClose" then
+            back_to_lobby "TowerSweepRewardWindow"
+        end
+        tap "TowerWindow/BtnBack"
+        wait_gone "TowerWindow"
+    end,
+}
 
-battle.returning_player {Bag = {items = {{202, 2000}, {208001, 11}}}, Campaign = {finished = 1002, challengeTime = 50},
-    SignInRecord = {total = 20}}
+cases.draw = {
+    request = "U2G_GachaLottery",
+    open = function()
+        tap "MainWindow/MainBtnList/Shop/bg"
+        wait_for "SupermarketWindow/Page"
+        wait(0.5)
+        while obstacle "SupermarketWindow/NormalGacha1/BtnBuyOne" do
+            drag("SupermarketWindow/Page", 0, 900)
+            wait(0.5)
+        end
+    end,
+    -- A forge draw takes a ticket, and the server counts it towards the pool's guaranteed award.
+    count = function()
+        local drawn = 0
+        for _, group in ipairs((server.saved "Draws" or {}).groups or {}) do
+            drawn = drawn + group[2]
+        end
+        return {tickets = cuts.held(kForgeTicket), drawn = drawn}
+    end,
+    change = {tickets = -1, drawn = 1},
+    send = function() tap "SupermarketWindow/NormalGacha1/BtnBuyOne" end,
+    close = function()
+        while exists "GachaWindow/BtnClose" do
+            tap "GachaWindow/BtnClose"
+            wait(0.5)
+        end
+        back_to_lobby "SupermarketWindow"
+    end,
+}
+
+local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
+               "quick_patrol", "tower_sweep", "draw"}
+
+battle.returning_player {Bag = {items = {{202, 2000}, {kForgeTicket, 11}}}, Campaign = {finished = 1002, challengeTime = 50},
+    SignInRecord = {total = 20}, TowerClimb = {cleared = 3}}
 for _, name in ipairs(order) do
     cuts.play(cases[name], "cut")
 end
