@@ -63,6 +63,9 @@ local function fidget(nodes)
     end
 end
 
+-- The hands may open a social account's sign-in page and cancel it, which the login logs as its failure.
+allow_error "Login flow error: -70"
+
 start {seed = SEED}
 battle.log_in()
 

@@ -26,3 +26,10 @@ battle.enter_lobby()
 expect(exists "StageSelectWindow/BtnStartBattle", "the stage to be offered again")
 local requests = table.concat(server.game_requests(), ",")
 expect(requests:find "U2G_StageMainEnd", "the battle's end to be reported, got " .. requests)
+
+-- The game quits with what a reward brought still on the screen.
+tap "MainWindow/RightBar/=Mail"
+tap "MailWindow/MailList/#3/BtnMail"
+tap "MailDetailWindow/BtnGet"
+wait_for "GetItemWindow/BtnBack"
+quit()

@@ -127,7 +127,10 @@ void GetItemWindow::OnAfterClose()
 
 void GetItemWindow::OnDisabled()
 {
-    GuideSystem::sharedInstance().SetIsOn(true);
+    // The game may be quitting, with the guides gone before the windows.
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().SetIsOn(true);
+    }
 }
 
 } // namespace TansyGame

@@ -370,7 +370,10 @@ void WarGameWaveRewardWindow::OnAfterClose()
 
 void WarGameWaveRewardWindow::OnDisabled()
 {
-    GuideSystem::sharedInstance().SetIsOn(true);
+    // The game may be quitting, with the guides gone before the windows.
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().SetIsOn(true);
+    }
 }
 
 } // namespace TansyGame

@@ -20,9 +20,12 @@ namespace {
 /// Out of sight, where the finger waits while no step is shown.
 constexpr Vector3 kAway{-10000, 0, 0};
 
+/// The game may be quitting, with the guides gone before the windows.
 void Finish(int32_t guideId)
 {
-    GuideSystem::sharedInstance().FinishGuide(guideId);
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().FinishGuide(guideId);
+    }
 }
 
 } // namespace
@@ -259,7 +262,9 @@ void GuideWindow::OnBeforeClose()
 
 void GuideWindow::OnAfterClose()
 {
-    GuideSystem::sharedInstance().SetIsOn(true);
+    if (GuideSystem::valid()) {
+        GuideSystem::sharedInstance().SetIsOn(true);
+    }
 }
 
 void GuideWindow::OnDispose()
