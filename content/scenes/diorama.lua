@@ -90,6 +90,52 @@ local function daylight()
     }
 end
 
+-- The stage's ambient effects, under a root that scales them by the detail level and the particle density: dust that
+-- drifts up from the ground at every level, sparks about the figures from level 2, and from level 3 the fireflies of
+-- a root of their own.
+local function ambient()
+    local function drifting(name, spec)
+        return node(name) {
+            position = spec.position,
+            component "ParticleSystem" {
+                main = {loop = true, prewarm = true, duration = 4, startLifetime = spec.lifetime, startSpeed = spec.speed,
+                        startSize = spec.size, maxParticles = spec.most, simulationSpace = "World"},
+                emission = {rateOverTime = spec.rate},
+                shape = merge({enabled = true}, spec.shape),
+                colorOverLifetime = {enabled = true,
+                                     color = {gradient = {{0, spec.color .. "00"}, {0.3, spec.color .. "E0"}, {1, spec.color .. "00"}}}},
+                textureSheetAnimation = {enabled = true, sprites = {spec.sprite}},
+            },
+            component "ParticleSystemRenderer" {sortingOrder = 1, materials = {"VFX/Materials/Particles.mat"}},
+        }
+    end
+    return node "Ambient" {
+        component "SceneVFXRoot" {
+            m_particleSystems = {"Dust", "Sparks"},
+            m_particleSystemsInfo = {{psIndex = 0, lod = 1, maxParticle = 40}, {psIndex = 1, lod = 2, maxParticle = 24}},
+            m_lodRoot = {false, false, "Detail"},
+            m_maxParticle = 64, m_materialNum = 1,
+        },
+        drifting("Dust", {
+            position = {0, 0.05, 0}, shape = {shapeType = "Box", scale = {9, 0.1, 7}}, sprite = "@Effect/spark",
+            color = "#FFF3D0", size = {min = 0.05, max = 0.1}, speed = {min = 0.15, max = 0.4},
+            lifetime = {min = 3, max = 5}, rate = 10, most = 40,
+        }),
+        drifting("Sparks", {
+            position = {0, 0.6, 0.4}, shape = {shapeType = "Sphere", radius = 1.6}, sprite = "@Effect/spark",
+            color = "#FFD27A", size = {min = 0.06, max = 0.12}, speed = {min = 0.05, max = 0.2},
+            lifetime = {min = 2, max = 3}, rate = 8, most = 24,
+        }),
+        node "Detail" {
+            drifting("Fireflies", {
+                position = {0, 0.8, 0.45}, shape = {shapeType = "Sphere", radius = 2.2}, sprite = "@Effect/spark",
+                color = "#D8FF7A", size = {min = 0.1, max = 0.16}, speed = {min = 0.05, max = 0.15},
+                lifetime = {min = 2, max = 4}, rate = 4, most = 16,
+            }),
+        },
+    }
+end
+
 scene("Diorama", {
     node "Main Camera" {
         tag = "MainCamera",
@@ -119,4 +165,5 @@ scene("Diorama", {
         },
     },
     daylight(),
+    ambient(),
 })

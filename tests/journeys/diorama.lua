@@ -62,3 +62,21 @@ wait_for "SceneRoot/Lantern"
 frames(2)
 screenshot "night"
 expect(not invoke("SceneRoot/Lighting", "GOU_LightmapSwitcher.DoSwitch", "dusk"), "no lighting of an unknown name")
+
+-- The ambient effects: their root switches off what is authored for a higher detail level than the one asked, and
+-- gives the rest their authored maximum times the particle density.
+local function budget(path)
+    return get(path, "ParticleSystem.main").maxParticles
+end
+invoke("Ambient", "SceneVFXRoot.SetLOD", 1)
+expect(exists "Ambient/Dust", "the dust at level 1")
+expect(not exists "Ambient/Sparks" and not exists "Ambient/Detail", "no sparks and no fireflies at level 1")
+expect_equal(get("Ambient", "SceneVFXRoot.curMaxParticle"), 40)
+invoke("Ambient", "SceneVFXRoot.SetParticleDensity", 0.5)
+expect_equal(budget "Ambient/Dust", 20)
+invoke("Ambient", "SceneVFXRoot.SetLOD", 3)
+wait_for "Ambient/Detail/Fireflies"
+expect_equal(budget "Ambient/Sparks", 12)
+expect_equal(get("Ambient", "SceneVFXRoot.curMaxParticle"), 32)
+wait(1)
+screenshot "ambient"

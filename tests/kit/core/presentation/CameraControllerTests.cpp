@@ -158,6 +158,18 @@ TEST_F(CameraControllerTest, AResetJumpsToTheOrbitWithThePitchEasedByTheDistance
     EXPECT_FLOAT_EQ(CameraController::EasyInOut(0.5F, 10, 20), 15);
 }
 
+TEST_F(CameraControllerTest, WithTheMiddleDistanceOnTheMinimumTheCameraTakesTheFullPitchEvenAtTheMinimum)
+{
+    // The share of the way to the middle is 0 / 0 there: the camera counts as past the middle, not as nowhere.
+    const Ref<CameraController> controller = Following({2, 0, 3});
+    controller->SetOrbitDistanceParams(5, 5, 20);
+    controller->SetDestDistance(5, 0);
+    controller->ResetCamera();
+    EXPECT_NEAR(controller->camera()->transform()->eulerAngles().x, 45, 1e-3);
+    const float radians = 45 * Math::kDegToRad;
+    ExpectNear(CameraAt(controller), {2, 1 + 5 * std::sin(radians), 3 - 5 * std::cos(radians)});
+}
+
 TEST_F(CameraControllerTest, TheFollowTakesTheRawFrameTimeForSevenFramesAndThenTheMeanOfEight)
 {
     // Still frames of 0.1 s, then the figure steps aside in a frame of 0.9 s.

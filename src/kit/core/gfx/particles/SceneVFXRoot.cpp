@@ -26,7 +26,11 @@ ENGINE_REGISTER(SceneVFXRoot)
     type.Field("m_lodRoot", &SceneVFXRoot::m_lodRoot).Optional();
     type.Field("m_maxParticle", &SceneVFXRoot::m_maxParticle).Optional();
     type.Field("m_materialNum", &SceneVFXRoot::m_materialNum).Optional();
+    type.Property("particleDensity", &SceneVFXRoot::particleDensity, &SceneVFXRoot::SetParticleDensity);
+    type.Property("curMaxParticle", &SceneVFXRoot::curMaxParticle);
+    type.Property("curLod", &SceneVFXRoot::curLod);
     type.Method("SetLOD", &SceneVFXRoot::SetLOD);
+    type.Method("SetParticleDensity", &SceneVFXRoot::SetParticleDensity);
 }
 
 bool SceneVFXRoot::SetLOD(int32_t lod)
