@@ -21,6 +21,7 @@
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitManager.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/ProfilerAPI.h"
 
 namespace TansyGame {
 
@@ -86,6 +87,7 @@ void BattleScene::FixedTick()
 
 void BattleScene::Tick(float dt)
 {
+    const ProfilerAPI::Sample sample("BattleScene.Tick");
     if (m_paused || !m_playerFriend || m_playerFriend->isDead()) {
         return;
     }
@@ -111,6 +113,7 @@ bool BattleScene::heroActive() const
 
 void BattleScene::OnFrame()
 {
+    const ProfilerAPI::Sample sample("BattleScene.Update");
     if (heroActive() && _mPhysicsEventManager) {
         _mPhysicsEventManager->Update();
     }
@@ -118,6 +121,7 @@ void BattleScene::OnFrame()
 
 void BattleScene::OnLateFrame()
 {
+    const ProfilerAPI::Sample sample("BattleScene.LateUpdate");
     if (heroActive() && m_units) {
         m_units->LateUpdate();
     }
@@ -125,6 +129,7 @@ void BattleScene::OnLateFrame()
 
 void BattleScene::OnFixedStep()
 {
+    const ProfilerAPI::Sample sample("BattleScene.FixedUpdate");
     if (heroActive() && _mPhysicsEventManager) {
         _mPhysicsEventManager->Tick(Time::fixedDelta());
     }

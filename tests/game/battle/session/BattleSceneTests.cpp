@@ -7,6 +7,7 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/PlayerUnit.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace TansyGame {
@@ -145,6 +148,20 @@ TEST_F(BattleSceneTest, TheTickMovesTheClockByTenthsAndStandsInAPause)
     Ticks(1);
     EXPECT_EQ(clock(), 400);
     EXPECT_FLOAT_EQ(scene->gameTime(), 0.4F);
+}
+
+TEST_F(BattleSceneTest, TheTickAndTheFramesWorkEachInASampleOfItsOwn)
+{
+    Start();
+    std::vector<std::string> samples;
+    OrvenKit::ProfilerAPI::Func_BeginSample = [&samples](std::string_view name) { samples.emplace_back(name); };
+    Ticks(1);
+    RunSeconds(0.1);
+    OrvenKit::ProfilerAPI::Func_BeginSample = nullptr;
+    for (const char* name :
+         {"BattleScene.Tick", "BattleScene.Update", "BattleScene.LateUpdate", "BattleScene.FixedUpdate"}) {
+        EXPECT_NE(std::ranges::find(samples, name), samples.end()) << name;
+    }
 }
 
 TEST_F(BattleSceneTest, TheFirstEndOfABattleIsItsOnlyResult)
