@@ -88,7 +88,11 @@ public:
     void FaceToDir(Vector2 dir) override;
     void ResetModel(Ref<Transform> model) override;
 
-    float GetProp(PropIndex index, float scale = 1) const { return m_unitProp.GetProp(index) * scale; }
+    /// The current value over `scale`; a scale of 0 or less reads as 1.
+    float GetProp(PropIndex index, float scale = 1) const
+    {
+        return m_unitProp.GetProp(index) / (scale > 0 ? scale : 1);
+    }
     void AddProp(PropIndex index, float value) { m_unitProp.AddProp(index, value); }
     void UpdateProp(PropIndex index, float value, float percent) override
     {

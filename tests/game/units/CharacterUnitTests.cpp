@@ -131,6 +131,16 @@ TEST_F(CharacterUnitTest, OtherPropertiesReachTheBufferAtTheirIndex)
                     60);
 }
 
+TEST_F(CharacterUnitTest, AScaledReadDividesByTheScaleAndTakesNoScaleAsOne)
+{
+    // The hero's attract radius is read this way: 300 is three units.
+    const auto unit = Make();
+    unit->ResetBaseProp(Index::ATTRACT, 300);
+    for (const auto [scale, read] : {std::pair{100.0F, 3.0F}, {1.0F, 300.0F}, {0.0F, 300.0F}, {-2.0F, 300.0F}}) {
+        EXPECT_FLOAT_EQ(unit->GetProp(Index::ATTRACT, scale), read) << scale;
+    }
+}
+
 TEST_F(CharacterUnitTest, RegenerationHealsEveryFiveSecondsOnlyWhileAlive)
 {
     const auto unit = Make();
