@@ -52,4 +52,6 @@ expect_equal(get(blow, "VFXffectSimplifier.status"), REBUILT)
 for _, part in ipairs {"flash", "ring", "sparks"} do
     expect(exists(blow .. "/" .. part), "the blow's " .. part)
 end
+-- A tenth of a second on, the ring has opened past the flash, which still burns.
+frames(6)
 screenshot "hits"
