@@ -8,8 +8,8 @@ application("Brightmoor", {
     regions = {"Universal"},
     languages = {"zh", "en", "th"}, -- In the order of the client's Language enumeration.
     -- A downloader build's package holds the launcher's bundles and those that the login needs, and fetches the
-    -- expansion's before it shows the login.
-    downloader = {"Assets/Scenes/output/Login.scene", "UI/Window/Prefabs/LoginWindow.prefab",
+    -- expansion's before it shows the login. It is for the makers' network, whose content server answers its beacon.
+    downloader = {beacon = "http://127.0.0.1:8470/gather/dot", "Assets/Scenes/output/Login.scene", "UI/Window/Prefabs/LoginWindow.prefab",
         "UI/Window/Prefabs/LoadingWindow.prefab", "UI/Window/Prefabs/WaitingWindow.prefab",
         "UI/Window/Prefabs/WarEffectWindow.prefab", "UI/Window/Prefabs/GlobalEffectWindow.prefab",
         "UI/Window/Prefabs/NarrativeWindow.prefab", "UI/Window/Prefabs/GuideWindow.prefab",

@@ -1,42 +1,43 @@
--- A tester fetches the launcher's expansion package from the build machine with the console of a debug build: the
--- bundles land in the data folder, the package is marked so that the next start does not wait for it, and a build
--- machine without the package leaves the game as it was.
+-- A tester starts a downloader build, whose package holds only the bundles that the login needs, in the internal
+-- environment: the start counts down and fetches the launcher's expansion package into the data folder before the
+-- login; the next start knows that it has the package and does not wait; a build machine without the package leaves
+-- the start to go on without it.
 
 local battle = require "battle"
 
 local CONSOLE = "[IngameDebugConsole]"
+local DOWNLOADER = {debug = true, package = "brightmoor-downloader.zip"}
 
-local function run(line)
-    fill(CONSOLE .. "/Panel/Line", line)
-    tap(CONSOLE .. "/Panel/Run")
-end
-
-local function answered(line)
+local function answered(line, seconds)
     wait_until(function()
         return get(CONSOLE, "DebugConsoleWindow.keptText"):find(line, 1, true)
-    end, "the console to answer " .. line, 30)
+    end, "the console to answer " .. line, seconds or 30)
 end
 
-start {debug = true}
-wait_until(function() return battle.state() == "Login" end, "the login state", 90)
-tap(CONSOLE .. "/ConsoleButton")
-run "app.download.pkgx ?"
-answered "app.download.pkg_launcher_ex finished: totalCount = 2/2"
+local function reaches_login()
+    wait_until(function() return battle.state() == "Login" end, "the login state", 90)
+    wait_for "LoginWindow"
+end
+
+-- The countdown ends in the download, and then the login.
+start(DOWNLOADER)
+answered("自动下载倒计时: 30/s")
+expect(battle.state() ~= "Login", "the start to wait for the expansion")
+answered("app.download.pkg_launcher_ex finished: totalCount = 2/2", 90)
+reaches_login()
 local requests = table.concat(server.content_requests(), ",")
 expect(requests:find("Expansions/pkg_launcher_ex.zip", 1, true), "the archive to be fetched, got " .. requests)
 screenshot "fetched"
 
 -- The next start knows that it has the package.
-restart {debug = true}
-wait_until(function() return battle.state() == "Login" end, "the login state", 90)
+restart(DOWNLOADER)
 answered "The expansion packages have downloaded already."
-tap(CONSOLE .. "/ConsoleButton")
+reaches_login()
+quit()
 
--- A build machine that has no such package.
+-- A build machine that has no such package, seen from a new phone: the download fails and the start goes on.
 server.content_fault {kind = "status", path = "BundleInfo.json", status = 404, times = 1}
 expect_error "app.download.pkg_launcher_ex failed"
-run "app.download.pkgx ?"
-answered "does not exist"
-tap(CONSOLE .. "/ConsoleButton")
-battle.log_in()
-wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
+start {debug = true, package = DOWNLOADER.package, dataDir = data_folder() .. "/another-phone"}
+answered("does not exist", 90)
+reaches_login()

@@ -7,6 +7,7 @@
 #include "launcher/env/ApplicationWorkingEnv.h"
 #include "launcher/env/BuildbotInfo.h"
 #include "launcher/env/ConfigManager.h"
+#include "launcher/net/WebGamePost.h"
 
 namespace Launcher {
 namespace {
@@ -45,6 +46,8 @@ TEST_F(EnvironmentTest, ANamedContentServerReplacesThePackages)
     Restart();
     EXPECT_EQ(ApplicationWorkingEnv::Create()->cdn, "http://127.0.0.1:1/mirror");
     EXPECT_EQ(ApplicationWorkingEnv::TryGetCurrent()->webURL, "http://127.0.0.1:1/mirror/gather/dot");
+    WebGamePost::LoadSettings();
+    EXPECT_EQ(WebGamePost::URLDefault(), "http://127.0.0.1:1/mirror/gather/dot");
 }
 
 TEST_F(EnvironmentTest, AnAnswerAloneMakesNoDevelopmentEnvironment)

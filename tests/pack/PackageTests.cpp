@@ -87,7 +87,8 @@ TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
     // The lamp is needed from the start, but not the sound; the launcher needs only its note.
     Write("package.lua", R"(
         application("Test", {version = "1.2.0", resourceVersion = 7, platform = "Android", contentUrl = "http://host/",
-                             regions = {"Universal"}, languages = {"en"}, downloader = {"First/Lamp.prefab"}})
+                             regions = {"Universal"}, languages = {"en"},
+                             downloader = {beacon = "http://inside/dot", "First/Lamp.prefab"}})
         bundle("built-in", {builtIn = true, "Default/"})
         bundle("first", {"First/"})
         bundle("shaders", {default = true, "Shaders/"}))");
@@ -118,6 +119,10 @@ TEST_F(Package, ADownloaderBuildHoldsOnlyTheBundlesThatAStartNeeds)
         totalSize += file.size();
     }
     EXPECT_EQ(info["totalSize"], Value(totalSize));
+
+    EXPECT_EQ(Json::Parse(AsText(downloader.Read("assets/Global.cfg"))),
+              Json::Parse(R"({"beacons": {"internalURL": "http://inside/dot"}})"));
+    EXPECT_EQ(JsonIn(report, "Global.cfg"), Json::Parse("{}"));
 
     // The manifest still names the bundles that the expansion brings, and the version list only what is there.
     EXPECT_EQ(Json::Parse(AsText(downloader.Read("assets/AssetBundles/AssetBundleManifest.json"))), manifest);

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Shared.h"
+#include "engine/core/Text.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/net/Http.h"
@@ -113,10 +114,17 @@ PostResult PostAndWait(HttpOptions http, int32_t action)
 
 void WebGamePost::LoadSettings()
 {
-    const Value& section = ApplicationStreamingAssetsLoader::Config::global()["beacons"];
-    *g_settings.Lock() = {.isLoaded = true,
-                          .internalURL = section["internalURL"].StringOr(Settings().internalURL),
-                          .httpsOnly = section["httpsOnly"].BoolOr(false)};
+    const Value& config = ApplicationStreamingAssetsLoader::Config::global();
+    const Value& section = config["beacons"];
+    std::string internalURL = section["internalURL"].StringOr(Settings().internalURL);
+    // A beacon on the packaged content server moves with it when the client is pointed at another.
+    const std::string packaged(Engine::Text::TrimEnd(config["envs"]["cdn"].StringOr(""), "/"));
+    const std::string_view named = Engine::Text::TrimEnd(Engine::Application::info().contentUrl, "/");
+    if (!packaged.empty() && !named.empty() && internalURL.starts_with(packaged + '/')) {
+        internalURL.replace(0, packaged.size(), named);
+    }
+    *g_settings.Lock() = {
+        .isLoaded = true, .internalURL = std::move(internalURL), .httpsOnly = section["httpsOnly"].BoolOr(false)};
 }
 
 std::string WebGamePost::URLDefault()

@@ -22,6 +22,7 @@ namespace {
 constexpr std::string_view kPatchFolder = "Patches";
 constexpr std::string_view kExpansionFolder = "Expansions";
 constexpr std::string_view kLauncherExpansion = "pkg_launcher_ex";
+constexpr std::string_view kConfigFile = "Global.cfg";
 
 Bytes JsonFile(const Value& json)
 {
@@ -179,6 +180,14 @@ Release DownloaderRelease(const Release& release, const Settings& settings)
             sizes.emplace_back(bytes.size());
             totalSize += bytes.size();
         }
+    }
+    if (const auto found = downloader.files.find(std::string(kConfigFile));
+        found != downloader.files.end() && !settings.downloaderBeacon.empty()) {
+        Value config = Json::Parse(AsText(found->second));
+        Value beacons = config["beacons"].isMap() ? config["beacons"] : Value(Value::Map());
+        beacons.Set("internalURL", settings.downloaderBeacon);
+        config.Set("beacons", std::move(beacons));
+        found->second = JsonFile(config);
     }
     downloader.files[std::string(kBundleInfoFile)] = JsonFile(Value::Map{
         {"totalCount", names.size()}, {"totalSize", totalSize}, {"files", names}, {"md5", digests}, {"size", sizes}});

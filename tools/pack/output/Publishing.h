@@ -20,7 +20,8 @@ Engine::Bytes MakePackage(const Release& release, const Settings& settings);
 /// The release of a downloader build, which a tester starts to try fetching the expansion packages: only the bundles
 /// that a start needs before anything is fetched, the launcher's and those of the settings' downloader assets with
 /// all that they depend on, and the list of bundles names only those. The manifests still name every asset, so that
-/// what the expansion brings is found once it is there. Throws ContentError for a downloader asset that no bundle has.
+/// what the expansion brings is found once it is there. Its configuration asks the settings' downloader beacon, if
+/// any, whether it runs on the makers' network. Throws ContentError for a downloader asset that no bundle has.
 Release DownloaderRelease(const Release& release, const Settings& settings);
 
 /// What a content server serves: every release's list and files, and the announcement of the last.

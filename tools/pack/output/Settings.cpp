@@ -68,6 +68,10 @@ Settings Settings::Read(const Build& build)
             std::ranges::transform(*assets, assets->begin(), FullPath);
         }
     }
+    if (const Recipe* downloader = recipe.Find("downloader")) {
+        downloader->Allow({"beacon"});
+        settings.downloaderBeacon = downloader->TextOr("beacon", "");
+    }
     for (const Declaration* bundle : build.Declared("bundle")) {
         settings.bundleRules.push_back(ReadRule(*bundle));
     }

@@ -32,6 +32,8 @@ struct Settings {
     std::vector<BundleRule> bundleRules;
     /// What a downloader build's start needs besides the launcher's bundles, such as the login's scene and window.
     std::vector<std::string> downloaderAssets;
+    /// The beacon that a downloader build asks, which answers on the makers' network only.
+    std::string downloaderBeacon;
     /// Whose bundles make the launcher's expansion package, which a downloader build fetches and so never holds.
     std::vector<std::string> expansionAssets;
 };
