@@ -207,8 +207,27 @@ cases.draw = {
     end,
 }
 
+local week = "ActivitySignInWindow/Days/"
+cases.week_sign_in = {
+    request = "U2G_ActivitySignInGet",
+    open = function()
+        if not exists "MainWindow/LeftBar/=Week of sign-ins" then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+        tap "MainWindow/LeftBar/=Week of sign-ins"
+        wait_for(week .. "#2")
+        wait(0.5)
+    end,
+    -- The first day gives gold, the second diamonds.
+    change = function() return exists(week .. "#1/BtnGet") and {[cuts.GOLD] = 500} or {[cuts.GEMS] = 20} end,
+    send = function() tap(week .. (exists(week .. "#1/BtnGet") and "#1" or "#2") .. "/BtnGet") end,
+    -- The day's is taken, and the next waits for midnight.
+    shown = function() return not exists(week .. "#1/BtnGet") and not exists(week .. "#2/BtnGet") end,
+    close = function() back_to_lobby "ActivitySignInWindow" end,
+}
+
 local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
-               "quick_patrol", "tower_sweep", "draw"}
+               "quick_patrol", "tower_sweep", "draw", "week_sign_in"}
 
 battle.returning_player {Bag = {items = {{202, 2000}, {kForgeTicket, 11}}}, Campaign = {finished = 1002, challengeTime = 50},
     SignInRecord = {total = 20}, TowerClimb = {cleared = 3}}

@@ -187,6 +187,7 @@ void GetSignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
 DEVSERVER_FEATURE(ActivityGifts)
 {
     feature.OnLogin(LoginStage::Goals, SendGifts);
+    feature.OnResume(SendGifts);
     feature.On(BuyGift);
     feature.On(GetSignIn);
 }
