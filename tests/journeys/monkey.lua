@@ -1,5 +1,5 @@
--- A new guest in careless hands: taps and drags at random through the lobby and the battles, and never finds a crash,
--- an error in the log, or a screen that it cannot leave. One seed decides both the game and the hands.
+-- A player in careless hands: taps and drags at random through the lobby and the battles, and never finds a crash, an
+-- error in the log, or a screen that it cannot leave. One seed decides both the game and the hands.
 --
 --   MONKEY_SEED=7 MONKEY_MINUTES=10 build/dev/bin/brightmoor-journey tests/journeys/monkey.lua
 --
@@ -66,7 +66,19 @@ end
 -- The hands may open a social account's sign-in page and cancel it, which the login logs as its failure.
 allow_error "Login flow error: -70"
 
-start {seed = SEED}
+-- An even seed's hands hold a player well into the game, on the third day of play, for whom the arena, the guild,
+-- the tower, the partners and the pets are open; an odd seed's, a new guest.
+if SEED % 2 == 0 then
+    battle.returning_player({
+        PlayerRecord = {level = 30, energy = 200, isNew = false},
+        Campaign = {finished = 1009, challengeTime = 50},
+        Bag = {items = {{201, 50000}, {202, 5000}}},
+    }, {seed = SEED})
+    quit()
+    start {seed = SEED, later = 2 * 86400}
+else
+    start {seed = SEED}
+end
 battle.log_in()
 
 -- Where the time went, for the closing line.
