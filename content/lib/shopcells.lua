@@ -142,8 +142,9 @@ shop.gacha = widget({size = {940, 1000}}, function(properties, contents)
         box "FreeCountDown" {size = {400, 60}, at = "bottom", pos = {0, 210}, active = false,
             caption "FreeCountDownTxt" {fontSize = theme.fontSize.small}},
         box "TrialNode" {
-            size = {260, 300}, at = "left", pos = {20, 40},
-            button "BtnTrial" {tone = "blue", icon = "@Menu/battle", size = {240, 100}, at = "bottom"},
+            -- Beside the draw's picture, clear of its texts.
+            size = {260, 300}, at = "topLeft", pos = {20, -150},
+            button "BtnTrial" {tone = "blue", icon = "@Menu/battle", text = 1000553, size = {240, 100}, at = "bottom"},
             box "TrialReward" {size = {140, 140}, at = "top", component "SimpleItem" {}, icon "Icon" {}, caption "Num" {at = "bottom", size = {140, 40}}},
         },
         ui.checkbox "SkipAnimaToggle" {at = "topLeft", pos = {20, -20}},

@@ -1,0 +1,99 @@
+#include "devserver/game/features/Items.h"
+#include "devserver/game/features/Player.h"
+#include "devserver/game/realm/Feature.h"
+#include "devserver/wire/SideStageWire.h"
+#include "game/tables/TrialMaps.h"
+
+#include <vector>
+
+namespace DevServer {
+
+using DBConfig::Row;
+
+namespace {
+
+constexpr int8_t kNoSuchTrial = -11;
+constexpr int8_t kNotBegun = -12;
+
+/// The trials whose reward has been taken, as flag words over their `index`, and the one whose battle has begun.
+struct Trials {
+    std::vector<int32_t> rewarded;
+    int32_t begun = 0;
+    /// The answer to the last end, given again when that end comes again.
+    Wire::G2U_StageTrialEndResult lastEnd;
+    SAVED(Trials, rewarded, begun, lastEnd);
+};
+
+bool Rewarded(const Trials& trials, int32_t index)
+{
+    const auto bit = static_cast<size_t>(index - 1);
+    return bit / 32 < trials.rewarded.size() && ((static_cast<uint32_t>(trials.rewarded[bit / 32]) >> (bit % 32)) & 1U);
+}
+
+void MarkRewarded(Trials& trials, int32_t index)
+{
+    const auto bit = static_cast<size_t>(index - 1);
+    if (trials.rewarded.size() <= bit / 32) {
+        trials.rewarded.resize(bit / 32 + 1, 0);
+    }
+    trials.rewarded[bit / 32] =
+        static_cast<int32_t>(static_cast<uint32_t>(trials.rewarded[bit / 32]) | 1U << (bit % 32));
+}
+
+void SendInfo(Player& player)
+{
+    player.Send(Wire::G2U_StageTrialInfo{.reward = player.State<Trials>().rewarded});
+}
+
+void BeginTrial(Player& player, const Wire::U2G_StageTrialBegin& request)
+{
+    Trials& trials = player.State<Trials>();
+    const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(request.cfgId);
+    if (!trial || trial->Index < 1) {
+        player.Send(Wire::G2U_StageTrialResult{.cfgId = request.cfgId, .result = kNoSuchTrial});
+        return;
+    }
+    trials.begun = request.cfgId;
+    player.Send(Wire::G2U_StageTrialResult{.cfgId = request.cfgId, .result = 0});
+}
+
+/// A trial lends its leader and weapon for one battle; the first that ends, however it ends, pays the trial's reward.
+void EndTrial(Player& player, const Wire::U2G_StageTrialEnd& request)
+{
+    Trials& trials = player.State<Trials>();
+    const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(request.cfgId);
+    // An end whose answer was lost comes again after the reconnect: it is answered as before and pays nothing more.
+    if (trial && trials.begun == 0 && trials.lastEnd.cfgId == request.cfgId) {
+        player.Send(trials.lastEnd);
+        return;
+    }
+    if (!trial) {
+        player.Send(Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = kNoSuchTrial});
+        return;
+    }
+    if (trials.begun != request.cfgId) {
+        player.Send(Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        return;
+    }
+    trials.begun = 0;
+    if (!Rewarded(trials, trial->Index)) {
+        MarkRewarded(trials, trial->Index);
+        if (trial->RewardItem > 0 && trial->RewardNum > 0) {
+            Give(player, {{trial->RewardItem, trial->RewardNum}}, Wire::ItemChangeType::MainStageChallenge);
+        }
+        SendInfo(player);
+    }
+    trials.lastEnd = {.cfgId = request.cfgId, .result = 0};
+    player.Send(trials.lastEnd);
+}
+
+} // namespace
+
+DEVSERVER_FEATURE(Trial)
+{
+    feature.OnLogin(LoginStage::Features, SendInfo);
+    feature.On(BeginTrial);
+    feature.On(EndTrial);
+}
+
+} // namespace DevServer
