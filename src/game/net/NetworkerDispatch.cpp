@@ -156,7 +156,8 @@ Shared<BaseMessage> Networker::Parse(MessageData& record)
         m_unparsedBytes -= reader.Position();
         Trace("receive", record.id, record.data.size());
     }
-    if (msg && reader.Remaining() > 0) {
+    // Also for a frame that could not be read: its id and size say what the server sent that the client lacks.
+    if (reader.Remaining() > 0) {
         ULogFile::sharedInstance().LogError("[Native] Deserialize net message '{0}:{1}' incorrect! size = {2}/{3}",
                                             record.id, static_cast<int32_t>(record.id), reader.Position(),
                                             record.data.size());

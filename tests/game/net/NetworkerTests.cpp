@@ -138,6 +138,8 @@ TEST_F(NetworkerTest, BadMessagesAreDroppedAndTheRestGoOn)
     EXPECT_THAT(serials, ElementsAre(7, 8));
     EXPECT_EQ(log.Take("Serialize NetMessage failed"), 2);
     EXPECT_EQ(log.Take("incorrect! size = 5/6"), 1);
+    EXPECT_EQ(log.Take("'1:1' incorrect! size = 0/1"), 1) << "an id that the client does not know";
+    EXPECT_EQ(log.Take("incorrect! size = 1/2"), 1) << "a body too short for its message";
 }
 
 TEST_F(NetworkerTest, TheLastWordsOfAServerOutlastAPause)
