@@ -6,6 +6,7 @@
 #include "kit/core/services/GlobalDefine.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -79,12 +80,35 @@ Shared<ColorModAddon> ColorModAddon::Create(ColorFX type, BaseMaterialFSM& fsm)
 void ColorModAddon::Start(bool /*theFirst*/)
 {
     m_instId = GenId();
-    OnStart();
+    try {
+        OnStart();
+    } catch (const std::exception&) {
+    }
 }
 
 void ColorModAddon::End(bool /*theLast*/)
 {
-    OnEnd();
+    try {
+        OnEnd();
+    } catch (const std::exception&) {
+    }
+}
+
+bool ColorModAddon::Update(float dt)
+{
+    try {
+        return OnUpdate(dt);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void ColorModAddon::Reflush()
+{
+    try {
+        OnReflush();
+    } catch (const std::exception&) {
+    }
 }
 
 int32_t ColorModAddon::CompareTo(const ColorModAddon& other) const

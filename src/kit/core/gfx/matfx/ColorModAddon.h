@@ -47,11 +47,13 @@ public:
     static const EffectDetail& GetDetail(ColorFX type);
     static Shared<ColorModAddon> Create(ColorFX type, BaseMaterialFSM& fsm);
 
+    /// A hook that throws never stops its caller: the exception is dropped, and an update that throws keeps the
+    /// effect running on its last colour.
     void Start(bool theFirst);
     void End(bool theLast);
     /// False ends the effect.
-    bool Update(float dt) { return OnUpdate(dt); }
-    void Reflush() { OnReflush(); }
+    bool Update(float dt);
+    void Reflush();
     /// Below 0 when this one runs before the other.
     int32_t CompareTo(const ColorModAddon& other) const;
 

@@ -255,4 +255,26 @@ TEST_F(MaterialEffects, ATintOutlastsTheStatesCommitsAndLeavesWithTheTearDown)
     EXPECT_EQ(MFX_Dissolve::GetDissolveAlpha(4.0F), 0);
 }
 
+TEST_F(MaterialEffects, AnEffectWhoseHooksThrowKeepsRunningOnItsLastColour)
+{
+    struct Failing final : ColorModAddon {
+        explicit Failing(BaseMaterialFSM& fsm) : ColorModAddon(fsm, ColorFX::Blink) {}
+        void OnStart() override
+        {
+            m_curColor = Color(0.5F, 0.5F, 0.5F, 1);
+            throw std::runtime_error("start");
+        }
+        bool OnUpdate(float /*dt*/) override { throw std::runtime_error("update"); }
+        void OnEnd() override { throw std::runtime_error("end"); }
+        void OnReflush() override { throw std::runtime_error("reflush"); }
+    };
+    Failing effect(fsm());
+    effect.Start(true);
+    EXPECT_GT(effect.id(), 0);
+    EXPECT_TRUE(effect.Update(0.25F));
+    effect.Reflush();
+    effect.End(true);
+    ExpectColor(effect.color(), {0.5F, 0.5F, 0.5F, 1});
+}
+
 } // namespace
