@@ -4,6 +4,7 @@
 #include "engine/render/particles/TrailRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/runtime/gfx/RenderStateInfo.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/presentation/VFXffectData.h"
 #include "support/kit/KitTest.h"
@@ -97,6 +98,20 @@ TEST_F(EffectData, FillsTheEffectSoThatItGathersNothingItself)
     EXPECT_EQ(effect->particleSystems(), (std::vector<Ref<ParticleSystem>>{burst}));
     EXPECT_FLOAT_EQ(effect->duration(), 3.5F);
     EXPECT_FALSE(effect->isLoop());
+}
+
+TEST_F(EffectData, ReadsItsLevelFromTheFirstPartOfThePathWhoseNumberParses)
+{
+    const struct {
+        std::string_view path;
+        int32_t level;
+    } cases[] = {
+        {"a/level_7/b", 3},       {"level_x", 1},           {"level_0", 1},
+        {" level_2 /level_3", 2}, {"level_x_level_2/a", 2}, {"b/level_99999999999/level_2", 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Gfx::VFXInfo_Utils::ParseLOD(Node(c.path)->transform(), root->transform()), c.level) << c.path;
+    }
 }
 
 } // namespace

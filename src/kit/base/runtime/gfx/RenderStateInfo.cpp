@@ -48,18 +48,19 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-/// The number after the first "level_" that has digits after it.
-std::optional<int64_t> LevelIn(std::string_view part)
+/// The number after the first "level_" that has digits after it. Digits too many for a 32-bit number name no level, and
+/// the part is passed over.
+std::optional<int32_t> LevelIn(std::string_view part)
 {
     constexpr std::string_view kMarker = "level_";
     for (size_t at = part.find(kMarker); at != std::string_view::npos; at = part.find(kMarker, at + 1)) {
         const std::string_view digits = part.substr(at + kMarker.size());
-        int64_t value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (end != digits.data() && (digits.front() >= '0' && digits.front() <= '9')) {
-            // Digits too many for a number still name a level: the highest.
-            return error == std::errc() ? value : INT64_MAX;
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
+            continue;
         }
+        int32_t value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() ? std::optional(value) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -75,7 +76,7 @@ bool ParseLOD(Ref<Transform> cur, Ref<Transform> root, int32_t& lod)
     }
     for (const auto part : std::views::split(std::string_view(path), '/')) {
         if (const auto level = LevelIn(Trimmed(std::string_view(part.begin(), part.end())))) {
-            lod = static_cast<int32_t>(std::clamp<int64_t>(*level, 1, 3));
+            lod = std::clamp(*level, 1, 3);
             return true;
         }
     }
