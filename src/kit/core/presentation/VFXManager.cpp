@@ -314,16 +314,20 @@ Ref<VFXffect> VFXManager::Require(Ref<SceneObject> sceneObject, Ref<SpawnPool> p
     if (const Ref<VFXffect> existing = sceneObject->GetComponent<VFXffect>()) {
         return existing;
     }
-    for (const Ref<VFXBase>& foreign : sceneObject->GetComponents<VFXBase>()) {
-        Silently([&] { foreign->OnDespawned(); });
-        EngineUtils::DestroyObject(foreign);
+    // Only a foreign effect component that has to be replaced is worth a warning; a bare object just gets one.
+    const std::vector<Ref<VFXBase>> foreign = sceneObject->GetComponents<VFXBase>();
+    for (const Ref<VFXBase>& other : foreign) {
+        Silently([&] { other->OnDespawned(); });
+        EngineUtils::DestroyObject(other);
     }
-    constexpr std::string_view kAddedAtRunTime = "Add component: {0} at runtime! This will cause performace issue, "
-                                                 "please create a prefab to solve this. object:{1}";
-    if (UDebug::enabled()) {
-        ULogFile::sharedInstance().LogError(kAddedAtRunTime, "VFXffect", sceneObject->name());
-    } else {
-        ULogFile::sharedInstance().Log(kAddedAtRunTime, "VFXffect", sceneObject->name());
+    if (!foreign.empty()) {
+        constexpr std::string_view kAddedAtRunTime = "Add component: {0} at runtime! This will cause performace "
+                                                     "issue, please create a prefab to solve this. object:{1}";
+        if (UDebug::enabled()) {
+            ULogFile::sharedInstance().LogError(kAddedAtRunTime, "VFXffect", sceneObject->name());
+        } else {
+            ULogFile::sharedInstance().Log(kAddedAtRunTime, "VFXffect", sceneObject->name());
+        }
     }
     const Ref<VFXffect> added = sceneObject->AddComponent<VFXffect>();
     if (added) {

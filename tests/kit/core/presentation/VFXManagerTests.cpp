@@ -4,6 +4,7 @@
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/scene/ILayerKeeper.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/loading/AssetLoader.h"
@@ -143,6 +144,18 @@ TEST_F(VFXManaging, RegistrationRefusesNullAndTheRegistered)
     EXPECT_FALSE(manager->EnCache(nullptr));
     EXPECT_FALSE(manager->EnCache(effect, 0, 99));
     EXPECT_EQ(manager->GetVfxTagCount(0), 1);
+}
+
+TEST_F(VFXManaging, AnObjectWithoutAnEffectGetsOneWithoutAComplaint)
+{
+    for (const bool debug : {true, false}) {
+        UDebug::SetEnable(debug, false);
+        const Ref<SceneObject> bare = SceneObject::Create("bare");
+        const Ref<VFXffect> added = VFXManager::Require(bare, manager->pool());
+        ASSERT_TRUE(added) << debug;
+        EXPECT_EQ(VFXManager::Require(bare, manager->pool()), added) << "the one it has";
+        EXPECT_EQ(log.Take("at runtime"), 0) << "nothing was replaced, debug " << debug;
+    }
 }
 
 TEST_F(VFXManaging, TellsListenersOfAQualityChangeUnlessAskedNotTo)
