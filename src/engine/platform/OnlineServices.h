@@ -196,6 +196,39 @@ public:
 
     virtual std::string_view name() const { return "Local"; }
 
+    /// A user as the platform shows it. `state` is "Online", "OnlineAndAway", "OnlineAndBusy", "Offline" or "Playing".
+    struct UserProfile {
+        std::string userName;
+        std::string id;
+        bool isFriend = false;
+        std::string state = "Offline";
+    };
+    struct LocalUser : UserProfile {
+        bool authenticated = false;
+        bool underage = false;
+        /// Empty until the friends have been loaded.
+        std::optional<std::vector<UserProfile>> friends;
+    };
+
+    virtual LocalUser localUser() const { return {}; }
+
+    /// Each answer comes once, on the main thread. The offline platform refuses at once.
+    virtual void Authenticate(std::function<void(bool success, std::string_view message)> done)
+    {
+        done(false, "The platform is offline.");
+    }
+    virtual void LoadFriends(std::function<void(bool success)> done) { done(false); }
+    /// Null when the platform could not ask.
+    virtual void LoadUsers(std::vector<std::string> /*ids*/,
+                           std::function<void(const std::optional<std::vector<UserProfile>>& users)> done)
+    {
+        done(std::nullopt);
+    }
+
+    /// The platform's own screens, over the game. The offline platform has none.
+    virtual void ShowAchievementsUI() {}
+    virtual void ShowLeaderboardUI() {}
+
 private:
     struct Active {
         std::shared_ptr<SocialPlatform> offline = std::make_shared<SocialPlatform>();

@@ -2,6 +2,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/OnlineServices.h"
 #include "engine/platform/console/DebugConsole.h"
 #include "game/login/LoginContext.h"
 #include "game/login/LoginPrefs.h"
@@ -165,12 +166,98 @@ TEST_F(Console, TheSignInServicesAnswerWhatTheyKnowAndNoTokens)
     EXPECT_TRUE(DebugConsole::Run("app.social.fb.IsLoggedIn"));
     EXPECT_TRUE(Logged("app.social.fb.IsLoggedIn -> False"));
     EXPECT_TRUE(DebugConsole::Run("app.social.localUser"));
-    EXPECT_TRUE(Logged(R"("platform": "Local", "authenticated": false)"));
+    EXPECT_TRUE(Logged(R"("platform": "Local")"));
+    EXPECT_TRUE(Logged(R"("authenticated": false)"));
     // Without an account service, its commands do nothing.
     EXPECT_TRUE(DebugConsole::Run("app.service.auth.property.AccessToken"));
     EXPECT_FALSE(Logged("app.service.auth.property.AccessToken ->"));
     EXPECT_FALSE(DebugConsole::Run("app.service.auth.SignOut maybe"));
     EXPECT_EQ(log.Take("'maybe' is not a truth value"), 1);
+}
+
+/// A platform whose player has one friend, and that knows two other users.
+class FriendlyPlatform final : public Engine::SocialPlatform {
+public:
+    std::string_view name() const override { return "Friendly"; }
+    LocalUser localUser() const override
+    {
+        LocalUser user;
+        static_cast<UserProfile&>(user) = {.userName = "Ada", .id = "u1", .state = "Online"};
+        user.authenticated = m_authenticated;
+        if (m_hasFriends) {
+            user.friends = std::vector<UserProfile>{{.userName = "Bo", .id = "u2", .isFriend = true}};
+        }
+        return user;
+    }
+    void Authenticate(std::function<void(bool, std::string_view)> done) override
+    {
+        m_authenticated = true;
+        done(true, "welcome");
+    }
+    void LoadFriends(std::function<void(bool)> done) override
+    {
+        m_hasFriends = m_authenticated;
+        done(m_hasFriends);
+    }
+    void LoadUsers(std::vector<std::string> ids,
+                   std::function<void(const std::optional<std::vector<UserProfile>>&)> done) override
+    {
+        asked = ids;
+        std::vector<UserProfile> known;
+        for (const std::string& id : ids) {
+            if (id == "u2" || id == "u3") {
+                known.push_back({.userName = id == "u2" ? "Bo" : "Cy", .id = id, .isFriend = id == "u2"});
+            }
+        }
+        done(known);
+    }
+    void ShowAchievementsUI() override { shown.emplace_back("achievements"); }
+    void ShowLeaderboardUI() override { shown.emplace_back("leaderboard"); }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> shown;
+
+private:
+    bool m_authenticated = false;
+    bool m_hasFriends = false;
+};
+
+TEST_F(Console, TheSocialPlatformAnswersForItsLocalUserItsFriendsAndOtherUsers)
+{
+    // The offline platform refuses what it cannot do.
+    EXPECT_TRUE(DebugConsole::Run("app.social.localUser.Authenticate"));
+    EXPECT_EQ(log.Take("app.social.localUser.Authenticate -> (False, The platform is offline.)"), 1);
+    EXPECT_TRUE(DebugConsole::Run("app.social.LoadUsers u2"));
+    EXPECT_EQ(log.Take("app.social.LoadUsers ->"), 0);
+
+    const auto platform = std::make_shared<FriendlyPlatform>();
+    Engine::SocialPlatform::SetActive(platform);
+    struct Case {
+        std::string_view line;
+        std::vector<std::string_view> logged;
+    };
+    for (const Case& c : {
+             Case{"app.social.localUser.LoadFriends", {"app.social.localUser.LoadFriends -> False"}},
+             Case{"app.social.localUser.Authenticate", {"app.social.localUser.Authenticate -> (True, welcome)"}},
+             Case{"app.social.localUser.LoadFriends", {"app.social.localUser.LoadFriends -> True"}},
+             Case{"app.social.localUser",
+                  {R"("userName": "Ada")", R"("state": "Online")", R"("platform": "Friendly")",
+                   R"("authenticated": true)", R"("friends": [)", R"("userName": "Bo")", R"("isFriend": true)"}},
+             Case{"app.social.LoadUsers \"u2|u3,,u4; u3\"", {R"("userName": "Bo")", R"("userName": "Cy")"}},
+         }) {
+        SCOPED_TRACE(c.line);
+        EXPECT_TRUE(DebugConsole::Run(c.line));
+        for (const std::string_view text : c.logged) {
+            EXPECT_TRUE(log.Contains(text)) << text;
+        }
+        log.Clear();
+    }
+    EXPECT_EQ(platform->asked, (std::vector<std::string>{"u2", "u3", "u4", "u3"}));
+
+    EXPECT_TRUE(DebugConsole::Run("app.social.ShowAchievementsUI"));
+    EXPECT_TRUE(DebugConsole::Run("app.social.ShowLeaderboardUI"));
+    EXPECT_EQ(platform->shown, (std::vector<std::string>{"achievements", "leaderboard"}));
+    Engine::SocialPlatform::SetActive(nullptr);
 }
 
 } // namespace

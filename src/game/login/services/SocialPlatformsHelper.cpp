@@ -1,7 +1,9 @@
 #include "game/login/services/SocialPlatformsHelper.h"
 
 #include "engine/core/Service.h"
+#include "engine/core/Text.h"
 #include "engine/core/types/Type.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/OnlineServices.h"
 #include "engine/platform/console/DebugConsole.h"
 #include "kit/base/logging/LogFile.h"
@@ -84,14 +86,60 @@ struct SocialCommands {
         ULogFile::sharedInstance().Log("{0} -> {1}", command, value);
     }
 
+    static Engine::Value ProfileToJson(const Engine::SocialPlatform::UserProfile& user)
+    {
+        return Engine::Value::Map{
+            {"userName", user.userName}, {"id", user.id}, {"isFriend", user.isFriend}, {"state", user.state}};
+    }
+
+    static std::string Printed(const Engine::Value& dump)
+    {
+        return Engine::Json::Write(dump, Engine::Json::Style::Indented);
+    }
+
     static void LocalUser()
     {
         const auto& platform = Engine::SocialPlatform::active();
-        Log("app.social.localUser", StringUtils::Format("{{\"userName\": \"\", \"id\": \"\", \"isFriend\": false, "
-                                                        "\"state\": \"Offline\", \"platform\": \"{0}\", "
-                                                        "\"authenticated\": false, \"underage\": false}}",
-                                                        platform->name()));
+        const Engine::SocialPlatform::LocalUser user = platform->localUser();
+        Engine::Value dump = ProfileToJson(user);
+        dump.Set("platform", std::string(platform->name()));
+        dump.Set("authenticated", user.authenticated);
+        dump.Set("underage", user.underage);
+        if (user.friends) {
+            Engine::Value::List friends;
+            std::ranges::transform(*user.friends, std::back_inserter(friends), ProfileToJson);
+            dump.Set("friends", std::move(friends));
+        }
+        Log("app.social.localUser", Printed(dump));
     }
+
+    static void Authenticate()
+    {
+        Engine::SocialPlatform::active()->Authenticate([](bool success, std::string_view message) {
+            ULogFile::sharedInstance().Log("app.social.localUser.Authenticate -> ({0}, {1})", success, message);
+        });
+    }
+
+    static void LoadFriends()
+    {
+        Engine::SocialPlatform::active()->LoadFriends(
+            [](bool success) { Log("app.social.localUser.LoadFriends", success); });
+    }
+
+    static void LoadUsers(std::string_view userIds)
+    {
+        std::vector<std::string> ids =
+            Engine::Text::SplitAny(userIds, std::string_view("|,; \0\n", 6), Engine::Text::EmptyPieces::Drop);
+        Engine::SocialPlatform::active()->LoadUsers(
+            std::move(ids), [](const std::optional<std::vector<Engine::SocialPlatform::UserProfile>>& users) {
+                for (const auto& user : users ? *users : std::vector<Engine::SocialPlatform::UserProfile>{}) {
+                    Log("app.social.LoadUsers", Printed(ProfileToJson(user)));
+                }
+            });
+    }
+
+    static void ShowAchievementsUI() { Engine::SocialPlatform::active()->ShowAchievementsUI(); }
+    static void ShowLeaderboardUI() { Engine::SocialPlatform::active()->ShowLeaderboardUI(); }
 
     static void IsInitialized() { Log("app.social.fb.IsInitialized", Engine::SocialSignIn::current().isInitialized()); }
     static void IsLoggedIn() { Log("app.social.fb.IsLoggedIn", Engine::SocialSignIn::current().isLoggedIn()); }
@@ -144,6 +192,11 @@ ENGINE_CONSOLE_COMMANDS(SocialCommands)
 {
     using S = SocialCommands;
     console.Add("app.social.localUser", "", &S::LocalUser);
+    console.Add("app.social.localUser.Authenticate", "", &S::Authenticate);
+    console.Add("app.social.localUser.LoadFriends", "", &S::LoadFriends);
+    console.Add("app.social.LoadUsers", "", &S::LoadUsers);
+    console.Add("app.social.ShowAchievementsUI", "", &S::ShowAchievementsUI);
+    console.Add("app.social.ShowLeaderboardUI", "", &S::ShowLeaderboardUI);
     console.Add("app.social.fb.IsInitialized", "", &S::IsInitialized);
     console.Add("app.social.fb.IsLoggedIn", "", &S::IsLoggedIn);
     console.Add("app.social.fb.Init", "", &S::Init);
