@@ -149,6 +149,45 @@ local daily_challenge = {
     end,
 }
 
+local arena = {
+    begin = "U2G_ArenaChallengeBegin",
+    ["end"] = "U2G_ArenaChallengeEnd",
+    open = function()
+        if exists "ArenaFightWindow/Rivals/#1/challenge_Btn" then
+            return
+        end
+        if not exists "ArenaMainWindow/BtnFight" then
+            tap "MainWindow/RightBar/=Arena"
+            wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
+        end
+        -- A new day brings the last one's rewards for the place held.
+        wait(0.5)
+        if exists "ArenaRewardWindow/BtnClose" then
+            tap "ArenaRewardWindow/BtnClose"
+            wait_gone "ArenaRewardWindow"
+        end
+        tap "ArenaMainWindow/BtnFight"
+        wait_for "ArenaFightWindow/Rivals/#4"
+    end,
+    start = function()
+        tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
+        tap "ArenaFightWindow/FightPage/BtnFight"
+    end,
+    count = with_bag(function() return {fights = (server.saved "ArenaPlace" or {}).fights or 0} end),
+    -- A won fight may bring the push of the arena's fund over its window.
+    close = function()
+        leave("ArenaFightWindow", "back_Btn")
+        wait_until(function()
+            for _, button in ipairs {"AdPushWindow/BtnClose", "ArenaMainWindow/BtnBack"} do
+                if exists(button) and not obstacle(button) then
+                    pcall(tap, button, 1)
+                end
+            end
+            return not exists "ArenaMainWindow"
+        end, "the lobby from the arena")
+    end,
+}
+
 local function next_day()
     quit()
     start {later = 24 * 3600}
@@ -159,8 +198,13 @@ end
 
 -- A battle of each with nothing in the way, and then one a day with each fault, as the entries of a day allow and the
 -- tower's five floors.
+-- On the third day of play, when the arena opens.
 battle.returning_player {Campaign = {finished = 1002}}
-local modes = {daily, tower, war, boss_rush, daily_challenge}
+quit()
+start {later = 2 * 24 * 3600}
+battle.log_in()
+battle.enter_lobby()
+local modes = {daily, tower, war, boss_rush, daily_challenge, arena}
 local clean = {}
 for _, mode in ipairs(modes) do
     clean[mode] = cuts.fight(mode)

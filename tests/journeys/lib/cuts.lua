@@ -188,8 +188,9 @@ end
 -- changes, as a table of numbers; `close`, back from its window to the lobby.
 function cuts.fight(mode, step, way)
     local what = ("%s, %s"):format(step and mode[step] or "no fault", way or "")
-    local before = mode.count()
+    -- Counted once the window is open, which may bring the rewards of a day gone by.
     mode.open()
+    local before = mode.count()
     server.game_requests()
     if step then
         server.game_fault {kind = "drop_answer", request = mode[step], times = 1}
