@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/animation/Clocks.h"
 #include "engine/core/Service.h"
 #include "engine/core/Text.h"
 #include "engine/core/types/Register.h"
@@ -83,6 +84,18 @@ void VFXffectData::CacheComponents()
     TR_InitOriInfo();
     SetupLODGroups();
     m_duration = GetDuration(m_isLoop);
+    // Time controls on the data's own object do not go with the effect; a named clock is not one of them.
+    for (const Ref<Timeline>& timeline : sceneObject()->GetComponents<Timeline>()) {
+        DestroyNow(timeline);
+    }
+    for (const Ref<TimelineChild>& child : sceneObject()->GetComponents<TimelineChild>()) {
+        DestroyNow(child);
+    }
+    for (const Ref<LocalClock>& clock : sceneObject()->GetComponents<LocalClock>()) {
+        if (!clock.As<NamedClock>()) {
+            DestroyNow(clock);
+        }
+    }
 }
 
 void VFXffectData::FilterPSList(std::vector<Ref<ParticleSystem>>& list)

@@ -1,3 +1,4 @@
+#include "engine/animation/Clocks.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
@@ -112,6 +113,20 @@ TEST_F(EffectData, ReadsItsLevelFromTheFirstPartOfThePathWhoseNumberParses)
     for (const auto& c : cases) {
         EXPECT_EQ(Gfx::VFXInfo_Utils::ParseLOD(Node(c.path)->transform(), root->transform()), c.level) << c.path;
     }
+}
+
+TEST_F(EffectData, DropsTheTimeControlsOfItsOwnObjectWhenItGathers)
+{
+    root->AddComponent<Timeline>();
+    root->AddComponent<TimelineChild>();
+    root->AddComponent<LocalClock>();
+    const Ref<NamedClock> named = root->AddComponent<NamedClock>();
+    const Ref<LocalClock> below = Node("spark")->AddComponent<LocalClock>();
+    root->AddComponent<VFXffectData>()->CacheComponents();
+    EXPECT_FALSE(root->GetComponent<Timeline>());
+    EXPECT_FALSE(root->GetComponent<TimelineChild>());
+    EXPECT_EQ(root->GetComponents<LocalClock>(), (std::vector<Ref<LocalClock>>{named}));
+    EXPECT_TRUE(below) << "only the data's own object";
 }
 
 } // namespace
