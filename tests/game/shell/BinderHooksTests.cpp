@@ -3,6 +3,8 @@
 #include "game/shell/startup/Setup.h"
 #include "kit/core/presentation/ModelInfoCache.h"
 #include "kit/core/presentation/ModelInfoData.h"
+#include "kit/core/presentation/VFXffect.h"
+#include "objects/utilities/GOU_BehaviourGroupMask.h"
 #include "support/kit/KitTest.h"
 
 namespace TansyGame {
@@ -35,6 +37,22 @@ TEST_F(BinderHooks, AModelGetsTheComponentOfItsClassOverrideOnceAModelHasBeenBou
     EXPECT_TRUE(WakeModel("SpriteRenderer")->GetComponent<SpriteRenderer>());
     WakeModel("NoSuchClass");
     EXPECT_EQ(log.Take("Unknown ClassOverride: NoSuchClass"), 1);
+}
+
+TEST_F(BinderHooks, AnEffectSwitchesOnTheGroupsOfTheOwnerMaskItIsPlayedWith)
+{
+    Setup::InstallBinderHooks();
+    const Ref<SceneObject> effect = SceneObject::Create("effect");
+    const Ref<SceneObject> glow = SceneObject::Create("glow", effect->transform());
+    glow->SetActive(false);
+    const std::vector<GOUtility::GOU_BehaviourGroupMask::ComponentMask> entries{{nullptr, glow, false, false, 0b10}};
+    effect->AddComponent<GOUtility::GOU_BehaviourGroupMask>()->SetTargets(&entries);
+    const Ref<VFXffect> vfx = effect->AddComponent<VFXffect>();
+
+    vfx->Play(0b01, true);
+    EXPECT_FALSE(glow->activeSelf()) << "a mask of another group";
+    vfx->Play(0b10, true);
+    EXPECT_TRUE(glow->activeSelf());
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
 #include "launcher/glue/Tags.h"
+#include "objects/utilities/GOU_BehaviourGroupMask.h"
 
 #include <algorithm>
 
@@ -134,6 +135,11 @@ void InstallBinderHooks()
             Utils::PCall([&] { SimplifyEffectTemplate(*data); });
             data->CopyTo(effect);
         }
+    };
+
+    // An effect that starts switches on the groups of its owner's mask.
+    VFXBase::applyOwnerMask() = [](Ref<Transform> node, int32_t ownerMask) {
+        GOUtility::GOU_BehaviourGroupMask::ApplyMask(node, ownerMask);
     };
 
     ModelInfoData::initHook() = ModelInfoDataInit;
