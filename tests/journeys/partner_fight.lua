@@ -1,5 +1,6 @@
 -- A partner's challenge: from the partner window to Fern's ladder, the first battle fought and won, its reward shown
--- over the battle, and back in the lobby the ladder again with the next battle; then the ladder in Chinese.
+-- over the battle, and back in the lobby the ladder again with the next battle and the manuals won at Fern's level;
+-- then the ladder in Chinese.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -42,6 +43,10 @@ wait(0.5)
 screenshot "next"
 tap "PartnerFightWindow/BtnBack"
 wait_gone "PartnerFightWindow"
+-- The ten manuals won are there to spend on Fern's next level.
+tap "PartnerWindow/levelBtn"
+wait_until(function() return text("PartnerWindow/cost1/num"):match "^10/" end, "the manuals held")
+tap "PartnerWindow/BtnBack"
 tap "PartnerWindow/BtnClose"
 wait_gone "PartnerWindow"
 

@@ -1,10 +1,12 @@
--- The tower: the first floor climbed and won, the next one offered on the way back, the day's one sweep of the floor
--- cleared, and the ranking with the player on it.
+-- The tower: the first floor climbed and won, the next one offered on the way back with the floor's diamonds in the
+-- top bar, the day's one sweep of the floor cleared, and the ranking with the player on it.
 
 local battle = require "battle"
 
 battle.returning_player {Campaign = {finished = 1002, challengeTime = 50}}
 
+local gems = "TopResWindow/CoinList/#2/Num"
+local gemsBefore = tonumber(text(gems))
 tap "MainWindow/RightBar/=Tower"
 wait_for "TowerWindow/BtnChallenge"
 expect_text("TowerWindow/Floor", "Floor 1")
@@ -27,6 +29,8 @@ wait_for("TowerWindow/BtnChallenge", 30)
 expect_text("TowerWindow/Floor", "Floor 2")
 expect_text("TowerWindow/Climbs", "Climbs 4/5")
 expect_equal(count "TowerWindow/SweepRewards", 2)
+-- The floor's diamonds show in the top bar.
+expect_text(gems, tostring(gemsBefore + 30))
 wait(0.5)
 screenshot "second_floor"
 
