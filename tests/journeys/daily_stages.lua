@@ -24,6 +24,8 @@ expect(exists "DailyStageWindow/Stages/#2/ObjInfo/BtnChallenge", "stage 1002 ope
 wait(0.5)
 screenshot "daily_stages"
 
+local gold = "TopResWindow/CoinList/#3/Num"
+local goldBefore = tonumber(text(gold))
 tap(mine .. "BtnChallenge")
 battle.take_the_field()
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the gold mine", 900)
@@ -36,6 +38,7 @@ wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
 wait_for(mine .. "TxtCount", 30)
 modes.dismiss_rewards(true)
 expect_text(mine .. "TxtCount", "Entries left: 1")
+expect(tonumber(text(gold)) > goldBefore, "the gold mine's gold in the top bar")
 wait(0.5)
 screenshot "after_battle"
 tap "DailyStageWindow/BtnBack"

@@ -33,6 +33,8 @@ wait_for "ChallengeStageDetailWindow/BtnChallenge"
 expect_text("ChallengeStageDetailWindow/Title", "Meadow Trial")
 wait(0.5)
 screenshot "details"
+local gems = "TopResWindow/CoinList/#2/Num"
+local gemsBefore = tonumber(text(gems))
 tap "ChallengeStageDetailWindow/BtnChallenge"
 battle.take_the_field()
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the battle", 900)
@@ -47,6 +49,7 @@ expect(exists(stages .. "#1/CanReceive"), "the rewards wait")
 tap(stages .. "#1/BtnChapter")
 modes.dismiss_rewards()
 wait_for(stages .. "#1/Received")
+expect_text(gems, tostring(gemsBefore + 20))
 expect(not exists(stages .. "#2/Mask"), "the second is open")
 screenshot "claimed"
 
