@@ -1,5 +1,5 @@
 -- The daily challenge: from the campaign's page to today's stage with its blessing and curse, a battle won, the box of
--- its boss opened back on the page, and the page again in Chinese.
+-- its boss opened back on the page with its diamonds in the top bar, and the page again in Chinese.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -57,9 +57,13 @@ modes.dismiss_rewards(true)
 wait_for(panel .. "BoxList/#1/des")
 wait(0.5)
 screenshot "after_battle"
+local gems = "TopResWindow/CoinList/#2/Num"
+local gemsBefore = tonumber(text(gems))
 tap(panel .. "BoxList/#1")
 modes.dismiss_rewards()
 wait_for(panel .. "BoxList/#1/mask")
+-- The box's diamonds show in the top bar.
+expect_text(gems, tostring(gemsBefore + 20))
 expect(exists(panel .. "BoxList/#2/des"), "the second boss still stands")
 screenshot "box_opened"
 
