@@ -158,6 +158,15 @@ public:
     virtual void LogInWithReadPermissions(std::vector<std::string> /*permissions*/,
                                           std::function<void(const LoginResult&)> /*done*/)
     {}
+    /// The same for permissions to post in the player's name; a service that makes no difference asks as above.
+    virtual void LogInWithPublishPermissions(std::vector<std::string> permissions,
+                                             std::function<void(const LoginResult&)> done)
+    {
+        LogInWithReadPermissions(std::move(permissions), std::move(done));
+    }
+    /// The sign-in that the service kept from an earlier run, without asking the player: a result without a token
+    /// when it kept none.
+    virtual void RetrieveLoginStatus(std::function<void(const LoginResult&)> /*done*/) {}
     virtual void LogOut() {}
     virtual void ActivateApp() {}
     virtual std::string userAgent() const { return {}; }

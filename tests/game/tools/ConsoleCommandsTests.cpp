@@ -2,8 +2,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/KeyStore.h"
 #include "engine/platform/OnlineServices.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/console/DebugConsole.h"
+#include "engine/platform/standins/StandIns.h"
 #include "game/login/LoginContext.h"
 #include "game/login/LoginPrefs.h"
 #include "game/tools/console/ConsoleCommands.h"
@@ -258,6 +261,71 @@ TEST_F(Console, TheSocialPlatformAnswersForItsLocalUserItsFriendsAndOtherUsers)
     EXPECT_TRUE(DebugConsole::Run("app.social.ShowLeaderboardUI"));
     EXPECT_EQ(platform->shown, (std::vector<std::string>{"achievements", "leaderboard"}));
     Engine::SocialPlatform::SetActive(nullptr);
+}
+
+TEST_F(Console, TheSignInTellsWhatItKeptFromAnEarlierRun)
+{
+    Engine::StandIns::Install();
+    const auto retrieve = [&](std::string_view expected) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(DebugConsole::Run("app.social.fb.Android.RetrieveLoginStatus"));
+        EXPECT_TRUE(RunUntil([&] { return log.Contains("app.social.fb.Android.RetrieveLoginStatus -> "); }));
+        EXPECT_EQ(log.Take(std::string("app.social.fb.Android.RetrieveLoginStatus -> ") + std::string(expected)), 1);
+    };
+    retrieve("Error: the sign-in service is not initialized");
+
+    auto& sdk = Engine::SocialSignIn::current();
+    sdk.Init([] {}, [](bool) {});
+    retrieve("Failure: Access Token could not be retrieved");
+
+    // A token kept by an earlier run is read when the service starts; the command names its user, never the token.
+    Engine::Service<Engine::Preferences>().SetString(
+        "SocialSignIn.token", Engine::Service<Engine::KeyStore>().Protect(
+                                  R"({"token": "secret-token", "userId": "fb-7", "permissions": []})"));
+    Engine::StandIns::Install();
+    Engine::SocialSignIn::current().Init([] {}, [](bool) {});
+    retrieve("Success: fb-7");
+    EXPECT_FALSE(Logged("secret-token"));
+}
+
+/// A sign-in that grants whatever it is asked, at once, and notes how it was asked.
+struct GrantingSignIn final : Engine::SocialSignIn {
+    void LogInWithReadPermissions(std::vector<std::string> permissions,
+                                  std::function<void(const LoginResult&)> done) override
+    {
+        Grant("read", std::move(permissions), done);
+    }
+    void LogInWithPublishPermissions(std::vector<std::string> permissions,
+                                     std::function<void(const LoginResult&)> done) override
+    {
+        Grant("publish", std::move(permissions), done);
+    }
+    void Grant(std::string kind, std::vector<std::string> permissions,
+               const std::function<void(const LoginResult&)>& done)
+    {
+        asked = kind + ":" + permissions.front();
+        done({.token = AccessToken{.token = "secret", .userId = "fb-9", .permissions = std::move(permissions)}});
+    }
+    std::string asked;
+};
+
+TEST_F(Console, EachSignInCommandAsksItsOwnPermission)
+{
+    auto owned = std::make_unique<GrantingSignIn>();
+    GrantingSignIn& sdk = *owned;
+    Engine::SocialSignIn::Install(std::move(owned));
+    struct Case {
+        std::string_view command, asked;
+    };
+    for (const Case& c : {Case{"app.social.fb.LogInWithReadPermissions", "read:public_profile"},
+                          Case{"app.social.fb.LogInWithPublishPermissions", "publish:publish_to_groups"}}) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(DebugConsole::Run(c.command));
+        EXPECT_EQ(sdk.asked, c.asked);
+        const std::string granted = std::string(c.asked.substr(c.asked.find(':') + 1));
+        EXPECT_EQ(log.Take(std::string(c.command) + " -> fb-9\n" + granted), 1);
+    }
+    EXPECT_FALSE(Logged("secret"));
 }
 
 } // namespace

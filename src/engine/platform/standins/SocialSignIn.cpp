@@ -171,6 +171,21 @@ public:
         });
     }
 
+    void RetrieveLoginStatus(std::function<void(const LoginResult&)> done) override
+    {
+        LoginResult result;
+        if (!m_state->isInitialized) {
+            result.error = "the sign-in service is not initialized";
+        } else {
+            result.token = m_state->token;
+        }
+        Dispatcher::Post([done = std::move(done), result = std::move(result)] {
+            if (done) {
+                done(result);
+            }
+        });
+    }
+
     void LogOut() override
     {
         m_state->token.reset();

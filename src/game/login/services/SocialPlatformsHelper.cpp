@@ -172,17 +172,41 @@ struct SocialCommands {
         }
     }
 
+    /// Logs the user id of the sign-in, then each granted permission on a line of its own.
+    static std::function<void(const Engine::SocialSignIn::LoginResult&)> LogLogIn(std::string_view command)
+    {
+        return [command](const Engine::SocialSignIn::LoginResult& result) {
+            std::string text = result.token ? result.token->userId : "";
+            for (const std::string& granted : result.token ? result.token->permissions : std::vector<std::string>{}) {
+                text += "\n" + granted;
+            }
+            Log(command, text);
+        };
+    }
+
     static void LogInWithReadPermissions()
     {
-        Engine::SocialSignIn::current().LogInWithReadPermissions(
-            {"public_profile"}, [](const Engine::SocialSignIn::LoginResult& result) {
-                std::string text = result.token ? result.token->userId : "";
-                for (const std::string& permission :
-                     result.token ? result.token->permissions : std::vector<std::string>{}) {
-                    text += "\n" + permission;
-                }
-                Log("app.social.fb.LogInWithReadPermissions", text);
-            });
+        Engine::SocialSignIn::current().LogInWithReadPermissions({"public_profile"},
+                                                                 LogLogIn("app.social.fb.LogInWithReadPermissions"));
+    }
+    static void LogInWithPublishPermissions()
+    {
+        Engine::SocialSignIn::current().LogInWithPublishPermissions(
+            {"publish_to_groups"}, LogLogIn("app.social.fb.LogInWithPublishPermissions"));
+    }
+
+    static void RetrieveLoginStatus()
+    {
+        Engine::SocialSignIn::current().RetrieveLoginStatus([](const Engine::SocialSignIn::LoginResult& result) {
+            constexpr std::string_view kCommand = "app.social.fb.Android.RetrieveLoginStatus";
+            if (!result.error.empty()) {
+                Log(kCommand, "Error: " + result.error);
+            } else if (!result.token) {
+                Log(kCommand, "Failure: Access Token could not be retrieved");
+            } else {
+                Log(kCommand, "Success: " + result.token->userId);
+            }
+        });
     }
 };
 
@@ -202,6 +226,8 @@ ENGINE_CONSOLE_COMMANDS(SocialCommands)
     console.Add("app.social.fb.Init", "", &S::Init);
     console.Add("app.social.fb.LogOut", "", &S::LogOut);
     console.Add("app.social.fb.LogInWithReadPermissions", "", &S::LogInWithReadPermissions);
+    console.Add("app.social.fb.LogInWithPublishPermissions", "", &S::LogInWithPublishPermissions);
+    console.Add("app.social.fb.Android.RetrieveLoginStatus", "", &S::RetrieveLoginStatus);
 }
 
 bool SdkAvailability::isAvailable()
