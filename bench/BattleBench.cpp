@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace TansyGame {
@@ -156,9 +157,13 @@ void BattleFrame(benchmark::State& state)
     int32_t quietFrames = 0;
     const int64_t droppedBefore = PhysicsEventManager::droppedCount();
     const int32_t killsBefore = battle.scene->monsterKilledCount();
+    const int stacksWanted = AllocationStacks::Wanted();
+    const bool quietStacksOnly = AllocationStacks::QuietOnly();
+    AllocationStacks::Record(stacksWanted > 0);
     {
         const AllocationCounter allocations(state);
         for (auto _ : state) {
+            const size_t stacksBefore = AllocationStacks::Mark();
             const uint64_t allocationsBefore = AllocationCount();
             const auto start = std::chrono::steady_clock::now();
             const bool spawned = battle.KeepUpTheCrowd();
@@ -170,8 +175,16 @@ void BattleFrame(benchmark::State& state)
             if (!spawned && killed == battle.scene->monsterKilledCount() && counted == battle.scene->monsterCount()) {
                 quietAllocations += AllocationCount() - allocationsBefore;
                 ++quietFrames;
+            } else if (quietStacksOnly) {
+                AllocationStacks::Forget(stacksBefore);
             }
         }
+    }
+    AllocationStacks::Record(false);
+    if (stacksWanted > 0) {
+        const std::string title =
+            "BattleFrame/" + std::to_string(state.range(0)) + (quietStacksOnly ? ", quiet frames" : ", all frames");
+        AllocationStacks::Print(title.c_str(), stacksWanted, quietStacksOnly ? std::max(quietFrames, 1) : kTimedFrames);
     }
     state.counters["p99_ms"] = Percentile99(times);
     state.counters["dropped_contacts"] = benchmark::Counter(
