@@ -68,7 +68,7 @@ void AnimatedProperty::Set(Vector4 numbers)
         return;
     }
     if (m_axis >= 0) {
-        m_buffer = m_member->Get(*m_target);
+        m_member->GetInto(*m_target, m_buffer);
         m_buffer.AsList()[m_axis] = numbers.x;
     } else if (m_buffer.isList()) {
         for (int32_t axis = 0; axis < std::min<int32_t>(4, m_buffer.size()); ++axis) {

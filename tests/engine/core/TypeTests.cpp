@@ -55,6 +55,7 @@ public:
     std::vector<Rune> runes;
     Ref<Sword> twin;
     Curve swing;
+    Color shine;
 };
 
 ENGINE_REGISTER(Sword)
@@ -62,6 +63,7 @@ ENGINE_REGISTER(Sword)
     type.Field("runes", &Sword::runes);
     type.Field("twin", &Sword::twin);
     type.Field("swing", &Sword::swing);
+    type.Field("shine", &Sword::shine);
 }
 
 using TypeTest = Testing::EngineTest;
@@ -100,6 +102,32 @@ TEST_F(TypeTest, ReachesInheritedMethodsAndStatics)
 
     TypeOf<Weapon>().FindMember("forged")->Set({}, 4);
     EXPECT_EQ(Weapon::s_forged, 4);
+}
+
+TEST_F(TypeTest, ReadsIntoAValueInPlaceWhereItsListFits)
+{
+    const Ref<Sword> sword = Create<Sword>();
+    sword->runes = {Rune{1, Color(1, 0, 0, 1)}, Rune{2, Color(0, 0, 1, 1)}};
+    sword->grade = Grade::Fine;
+    sword->twin = sword;
+    const std::pair<const char*, bool> cases[] = {
+        {"shine", true}, {"runes", true}, {"grade", false}, {"twin", false}, {"swing", false}};
+    for (const auto& [name, inPlace] : cases) {
+        const Member& member = *sword->GetType().FindMember(name);
+        Value into = List{"stale"};
+        member.GetInto(*sword, into);
+        EXPECT_EQ(into, member.Get(*sword)) << name;
+
+        // Read again over itself, after a change, as an animation reads a value at every frame.
+        sword->shine = Color(0.25F, 0.5F, 0.75F, 1);
+        sword->runes[1].power = 7;
+        const Value* first = into.size() ? &into[0] : nullptr;
+        member.GetInto(*sword, into);
+        EXPECT_EQ(into, member.Get(*sword)) << name;
+        if (inPlace) {
+            EXPECT_EQ(&into[0], first) << name;
+        }
+    }
 }
 
 TEST_F(TypeTest, RefusesWhatDoesNotFitAndSaysWhere)

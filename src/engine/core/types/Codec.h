@@ -25,6 +25,18 @@ Value ToValue(const T& value)
     return Codec<T>::Write(value);
 }
 
+/// Writes `value` over `into`, reusing the storage of a list that `into` already holds where the codec can; the
+/// result equals `ToValue(value)`.
+template <class T>
+void ToValueInto(const T& value, Value& into)
+{
+    if constexpr (requires { Codec<T>::WriteInto(value, into); }) {
+        Codec<T>::WriteInto(value, into);
+    } else {
+        into = Codec<T>::Write(value);
+    }
+}
+
 template <class T>
 T FromValue(const Value& value)
 {
@@ -171,10 +183,28 @@ struct ListCodec {
     static Value Write(const Container& items)
     {
         Value::List list;
+        if constexpr (requires { items.size(); }) {
+            list.reserve(items.size());
+        }
         for (const T& item : items) {
             list.push_back(ToValue(item));
         }
         return list;
+    }
+
+    static void WriteInto(const Container& items, Value& into)
+    {
+        if constexpr (requires { items.size(); }) {
+            if (into.isList() && into.size() == items.size()) {
+                Value::List& list = into.AsList();
+                size_t at = 0;
+                for (const T& item : items) {
+                    ToValueInto(item, list[at++]);
+                }
+                return;
+            }
+        }
+        into = Write(items);
     }
 
     static void Read(const Value& value, Container& result)

@@ -36,6 +36,14 @@ Value Encode(const T& value)
     return ToValue(std::bit_cast<NumbersOf<T>>(value));
 }
 
+/// In place, for the types that are their numbers alone.
+template <class T>
+    requires(!OneOf<T, Color32, Bounds, Curve>)
+void EncodeInto(const T& value, Value& into)
+{
+    ToValueInto(std::bit_cast<NumbersOf<T>>(value), into);
+}
+
 template <class T>
 void Decode(const Value& value, T& result)
 {
@@ -117,6 +125,16 @@ template <MathValue T>
 Value Codec<T>::Write(const T& value)
 {
     return Encode(value);
+}
+
+template <MathValue T>
+void Codec<T>::WriteInto(const T& value, Value& into)
+{
+    if constexpr (requires { EncodeInto(value, into); }) {
+        EncodeInto(value, into);
+    } else {
+        into = Encode(value);
+    }
 }
 
 template <MathValue T>

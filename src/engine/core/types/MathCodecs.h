@@ -31,6 +31,7 @@ template <MathValue T>
 struct Codec<T> {
     static constexpr Shape kShape{};
     static Value Write(const T& value);
+    static void WriteInto(const T& value, Value& into);
     static void Read(const Value& value, T& result);
 };
 

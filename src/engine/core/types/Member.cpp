@@ -54,6 +54,15 @@ Value Member::Get(Instance instance) const
     return read(Self(*this, instance));
 }
 
+void Member::GetInto(Instance instance, Value& into) const
+{
+    if (!readInto) {
+        into = Get(instance);
+        return;
+    }
+    readInto(Self(*this, instance), into);
+}
+
 void Member::Set(Instance instance, const Value& value) const
 {
     if (!write) {

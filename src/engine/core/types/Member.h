@@ -44,6 +44,9 @@ struct Member {
 
     // These throw ValueError when the value, the arguments or the kind of member do not fit.
     Value Get(Instance instance = {}) const;
+    /// The same as `into = Get(instance)`, but keeps the storage of a list that `into` holds where it can, so that
+    /// a value read again and again need not allocate.
+    void GetInto(Instance instance, Value& into) const;
     void Set(Instance instance, const Value& value) const;
     Value Call(Instance instance, std::span<const Value> arguments = {}) const;
     /// Makes an object by a constructor; a member of another kind is a ValueError.
@@ -71,6 +74,8 @@ struct Member {
     std::vector<const std::type_info*> parameterTypes;
 
     std::function<Value(void* self)> read;
+    /// Where set, reads as `read` does into a value that it may overwrite in place.
+    std::function<void(void* self, Value& into)> readInto;
     std::function<void(void* self, const Value& value)> write;
     std::function<Value(void* self, std::span<const Value> arguments)> invoke;
     /// Of a method that returns a routine, in place of `invoke`.

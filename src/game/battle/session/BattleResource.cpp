@@ -99,7 +99,8 @@ void BattleResource::CacheAllDropItemEntity()
 
 Entity BattleResource::TryCreateSpriteEntity(std::string_view path, float scale)
 {
-    if (const Entity* stored = m_soureceEntity.Find(GetSoureceEntityKey(path, scale))) {
+    WriteSoureceEntityKey(m_lookupKey, path, scale);
+    if (const Entity* stored = m_soureceEntity.Find(m_lookupKey)) {
         return *stored;
     }
     return TryCreateSpriteEntity(path, scale, TemplateAt(path));
@@ -107,10 +108,11 @@ Entity BattleResource::TryCreateSpriteEntity(std::string_view path, float scale)
 
 Entity BattleResource::TryCreateSpriteEntity(std::string_view path, float scale, Ref<SceneObject> sceneTemplate)
 {
-    const std::string key = GetSoureceEntityKey(path, scale);
-    if (const Entity* stored = m_soureceEntity.Find(key)) {
+    WriteSoureceEntityKey(m_lookupKey, path, scale);
+    if (const Entity* stored = m_soureceEntity.Find(m_lookupKey)) {
         return *stored;
     }
+    const std::string key = m_lookupKey;
     if (!sceneTemplate || !sceneTemplate->GetComponent<SSR::SpriteAuth>()) {
         return Entity{};
     }
@@ -136,7 +138,8 @@ Entity BattleResource::CreateOwnSpriteEntity(std::string_view path, float scale)
 
 Entity BattleResource::GetNewSpriteEntity(std::string_view path, float scale) const
 {
-    const Entity* prototype = m_soureceEntity.Find(GetSoureceEntityKey(path, scale));
+    WriteSoureceEntityKey(m_lookupKey, path, scale);
+    const Entity* prototype = m_soureceEntity.Find(m_lookupKey);
     return prototype ? CloneSpriteEntity(*prototype) : Entity{};
 }
 

@@ -109,6 +109,8 @@ private:
     static Dictionary<std::string, HandleRef<AssetReference>>& assetCache();
 
     Dictionary<std::string, Entity> m_soureceEntity;
+    /// The key of the last lookup, kept so that finding a prototype that exists allocates nothing.
+    mutable std::string m_lookupKey;
     Dictionary<std::string, Shared<Unit>> m_soureceUnitEntity;
 };
 

@@ -19,6 +19,7 @@
 #include "game/units/Unit.h"
 #include "game/units/skills/SkillDefines.h"
 #include "kit/base/collections/List.h"
+#include "kit/base/pools/GlobalBuffer.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 
@@ -280,13 +281,12 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
     if (!manager.Exists(srcEntity) || infos.empty()) {
         return;
     }
-    std::vector<Entity> spawned;
-    spawned.reserve(infos.size());
+    auto spawned = GlobalBuffer<Entity>::Get();
     for (size_t i = 0; i < infos.size(); ++i) {
-        spawned.push_back(manager.Clone(srcEntity));
+        spawned.Add(manager.Clone(srcEntity));
     }
     // Each sprite takes a slot of its sheet's buffers; a template without a known material is not drawn.
-    List<int32_t> slots;
+    auto slots = GlobalBuffer<int32_t>::Get();
     int32_t bufferEntity = 0;
     const SSR::SpriteSheetMaterial* material = manager.Find<SSR::SpriteSheetMaterial>(srcEntity);
     const bool drawn = material && SSR::DynamicBufferManager::CheckMaterial(material->material);
@@ -296,7 +296,7 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
         bufferEntity = SSR::DynamicBufferManager::GetEntityBufferID(sheet);
     }
     for (size_t i = 0; i < spawned.size(); ++i) {
-        const Entity entity = spawned[i];
+        const Entity entity = spawned[static_cast<int64_t>(i)];
         const MonsterEntityInfo& info = infos[i];
         if (drawn && static_cast<int32_t>(i) < slots.Count()) {
             manager.Add(entity, SSR::BufferHook{slots[static_cast<int32_t>(i)], bufferEntity});
