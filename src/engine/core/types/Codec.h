@@ -25,12 +25,17 @@ Value ToValue(const T& value)
     return Codec<T>::Write(value);
 }
 
+/// A codec that can write a value over another, as lists of numbers can.
+template <class T>
+concept WritesInPlace = requires(const T& value, Value& into) { Codec<T>::WriteInto(value, into); };
+
 /// Writes `value` over `into`, reusing the storage of a list that `into` already holds where the codec can; the
 /// result equals `ToValue(value)`.
+
 template <class T>
 void ToValueInto(const T& value, Value& into)
 {
-    if constexpr (requires { Codec<T>::WriteInto(value, into); }) {
+    if constexpr (WritesInPlace<T>) {
         Codec<T>::WriteInto(value, into);
     } else {
         into = Codec<T>::Write(value);

@@ -52,7 +52,9 @@ public:
         member.shape = &Codec<F>::kShape;
         member.valueType = &typeid(F);
         member.read = [field](void* self) { return Codec<F>::Write(static_cast<T*>(self)->*field); };
-        member.readInto = [field](void* self, Value& into) { ToValueInto(static_cast<T*>(self)->*field, into); };
+        if constexpr (WritesInPlace<F>) {
+            member.readInto = [field](void* self, Value& into) { ToValueInto(static_cast<T*>(self)->*field, into); };
+        }
         member.write = [field](void* self, const Value& value) {
             Codec<F>::Read(value, static_cast<T*>(self)->*field);
         };
@@ -90,7 +92,9 @@ public:
         member.shape = &Codec<F>::kShape;
         member.valueType = &typeid(F);
         member.read = [getter](void* self) { return ToValue<F>(Invoke(getter, self)); };
-        member.readInto = [getter](void* self, Value& into) { ToValueInto<F>(Invoke(getter, self), into); };
+        if constexpr (WritesInPlace<F>) {
+            member.readInto = [getter](void* self, Value& into) { ToValueInto<F>(Invoke(getter, self), into); };
+        }
         if constexpr (!std::is_null_pointer_v<Setter>) {
             member.write = [setter](void* self, const Value& value) { Invoke(setter, self, FromValue<F>(value)); };
         }
