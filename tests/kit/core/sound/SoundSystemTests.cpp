@@ -327,6 +327,20 @@ TEST_F(SoundSystem, APlayerPlaysItsSequenceOneSoundAfterTheOther)
     EXPECT_LT(Hear(kTock), 0.005);
 }
 
+TEST_F(SoundSystem, APlayerPlaysAtOnceAsAnEffectWhateverTheSoundsType)
+{
+    const Ref<SFXPlayer> player = SceneObject::Create("radio")->AddComponent<SFXPlayer>();
+    ASSERT_TRUE(player->Play("rain", false));
+    RunSeconds(1);
+    EXPECT_NEAR(Hear(kRain), full * kEffects, kNear) << "at the effects' volume, not the ambient sounds'";
+    player->StopAll();
+
+    player->SetSequenceMode(true);
+    ASSERT_TRUE(player->Play("rain", false));
+    RunSeconds(1);
+    EXPECT_NEAR(Hear(kRain), full * kAmbient, kNear) << "a sequence plays each sound as its list says";
+}
+
 TEST_F(SoundSystem, AListThatCannotBeReadIsNotReportedAsLoaded)
 {
     EXPECT_FALSE(system->LoadBank(ProjectPath::GetAssetRoot() + "/Sound/Missing.xml", true));

@@ -30,7 +30,8 @@ bool BindSFXContainer::PlayNow(std::string_view name, int32_t id, bool is3d)
 {
     UniSoundSystem& system = *UniSoundSystem::TryGet();
     SFXInst inst{.is3D = is3d && m_owner};
-    PlaySettings settings;
+    // Played at once, a sound is an effect whatever its list says; a sequence plays each as listed.
+    PlaySettings settings{.type = SoundType::Normal};
     if (inst.is3D) {
         // A sound played by id starts at the origin, and moves to the owner with the next update.
         settings.position = name.empty() ? Vector3() : m_owner->position();
