@@ -29,7 +29,7 @@ std::atomic<uint64_t> g_lost{0};
 Stack* g_stacks = nullptr;
 thread_local bool t_inside = false;
 
-void Keep()
+[[maybe_unused]] void Keep()
 {
     if (!g_recording.load(std::memory_order_relaxed) || t_inside) {
         return;
