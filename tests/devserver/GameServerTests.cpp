@@ -215,6 +215,26 @@ protected:
 
 } // namespace
 
+TEST_F(OnlineServicesTest, OnlyASignedInUserSharesALink)
+{
+    const Value ann = SignIn("ann's phone");
+    const Value bob = SignIn("bob's phone");
+    const auto share = [&](const Value& user, const Value& token) {
+        return Post("signin/facebook/share",
+                    Value::Map{{"userId", user["userId"]}, {"token", token}, {"url", "https://example.com/"}});
+    };
+    for (const Value& forged : {Value("forged"), bob["token"], Value()}) {
+        SCOPED_TRACE(forged.ToString());
+        EXPECT_EQ(share(ann, forged).status, 401);
+    }
+    const HttpResponse shared = share(ann, ann["token"]);
+    ASSERT_EQ(shared.status, 200);
+    EXPECT_EQ(Json::Parse(shared.text())["postId"].AsString(), ann["userId"].AsString() + "_1");
+    EXPECT_EQ(Json::Parse(share(bob, bob["token"]).text())["postId"].AsString(), bob["userId"].AsString() + "_2");
+    EXPECT_EQ(Post("signin/facebook/share", Value::Map{{"userId", ann["userId"]}, {"token", ann["token"]}}).status,
+              400);
+}
+
 TEST_F(OnlineServicesTest, AFacebookLoginIsAdmittedOnlyWithTheTokenOfItsUser)
 {
     const Value ann = SignIn("ann's phone");

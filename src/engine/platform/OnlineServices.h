@@ -164,6 +164,16 @@ public:
     {
         LogInWithReadPermissions(std::move(permissions), std::move(done));
     }
+    struct ShareResult {
+        /// Empty unless the share failed.
+        std::string error;
+        bool cancelled = false;
+        /// The service's answer as it came.
+        std::string rawResult;
+        std::string postId;
+    };
+    /// Posts a link in the signed-in player's name.
+    virtual void ShareLink(std::string_view /*url*/, std::function<void(const ShareResult&)> /*done*/) {}
     /// The sign-in that the service kept from an earlier run, without asking the player: a result without a token
     /// when it kept none.
     virtual void RetrieveLoginStatus(std::function<void(const LoginResult&)> /*done*/) {}

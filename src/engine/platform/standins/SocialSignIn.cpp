@@ -171,6 +171,30 @@ public:
         });
     }
 
+    void ShareLink(std::string_view url, std::function<void(const ShareResult&)> done) override
+    {
+        const auto answer = [done = std::move(done)](const ShareResult& result) {
+            if (done) {
+                done(result);
+            }
+        };
+        if (!m_state->token) {
+            Dispatcher::Post([answer] { answer({.error = "not signed in"}); });
+            return;
+        }
+        const Value request = Value::Map{
+            {"userId", Value(m_state->token->userId)}, {"token", Value(m_state->token->token)}, {"url", Value(url)}};
+        Fetch("/signin/facebook/share", request, [answer](int32_t status, const std::string& body) {
+            const std::optional<Value> reply = status == 200 ? Json::TryParse(body) : std::nullopt;
+            if (!reply || !(*reply)["postId"].isString()) {
+                answer({.error = status == 0 ? "the sign-in service cannot be reached"
+                                             : "the sign-in service refused: " + std::to_string(status)});
+                return;
+            }
+            answer({.rawResult = body, .postId = (*reply)["postId"].AsString()});
+        });
+    }
+
     void RetrieveLoginStatus(std::function<void(const LoginResult&)> done) override
     {
         LoginResult result;

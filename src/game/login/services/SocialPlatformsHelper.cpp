@@ -195,6 +195,21 @@ struct SocialCommands {
             {"publish_to_groups"}, LogLogIn("app.social.fb.LogInWithPublishPermissions"));
     }
 
+    static void ShareLink(std::string_view url)
+    {
+        Engine::SocialSignIn::current().ShareLink(url, [](const Engine::SocialSignIn::ShareResult& result) {
+            // The error and the raw answer stand as the service gave them, null for none.
+            Engine::Value dump = Engine::Value::Map{
+                {"Error", result.error.empty() ? Engine::Value() : Engine::Value(result.error)},
+                {"RawResult", result.rawResult.empty() ? Engine::Value() : Engine::Value(result.rawResult)}};
+            if (result.cancelled) {
+                dump.Set("Cancelled", true);
+            }
+            dump.Set("PostId", result.postId);
+            Log("app.social.fb.ShareLink", Printed(dump));
+        });
+    }
+
     static void RetrieveLoginStatus()
     {
         Engine::SocialSignIn::current().RetrieveLoginStatus([](const Engine::SocialSignIn::LoginResult& result) {
@@ -228,6 +243,7 @@ ENGINE_CONSOLE_COMMANDS(SocialCommands)
     console.Add("app.social.fb.LogInWithReadPermissions", "", &S::LogInWithReadPermissions);
     console.Add("app.social.fb.LogInWithPublishPermissions", "", &S::LogInWithPublishPermissions);
     console.Add("app.social.fb.Android.RetrieveLoginStatus", "", &S::RetrieveLoginStatus);
+    console.Add("app.social.fb.ShareLink", "", &S::ShareLink);
 }
 
 bool SdkAvailability::isAvailable()

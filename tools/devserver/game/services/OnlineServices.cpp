@@ -15,6 +15,7 @@ namespace {
 
 constexpr int32_t kNoContent = 204;
 constexpr int32_t kBadRequest = 400;
+constexpr int32_t kUnauthorized = 401;
 constexpr int32_t kNotFound = 404;
 constexpr std::string_view kAdUnitParameter = "unit=";
 constexpr std::string_view kPlatformClass = "com/brightmoor/game/Platform";
@@ -69,6 +70,21 @@ WebReply SignIn(const WebRequest& request)
     }
     const Value reply = Value::Map{
         {"userId", Value(signIn.userId)}, {"token", Value(signIn.token)}, {"permissions", std::move(permissions)}};
+    return {.body = Engine::Json::Write(reply), .headers = {{"Content-Type", "application/json"}}};
+}
+
+/// A link shared by a signed-in user, who proves it with the token of its sign-in.
+WebReply Share(const WebRequest& request)
+{
+    const std::optional<Value> body = Engine::Json::TryParse(request.body);
+    if (request.method != "POST" || !body || !(*body)["url"].isString()) {
+        return {.status = kBadRequest, .body = "a POST of {userId, token, url}"};
+    }
+    const std::string userId = (*body)["userId"].StringOr("");
+    if (!OnlineServices::shared().IsFacebookToken(userId, (*body)["token"].StringOr(""))) {
+        return {.status = kUnauthorized, .body = "not signed in"};
+    }
+    const Value reply = Value::Map{{"postId", Value(OnlineServices::shared().ShareLink(userId))}};
     return {.body = Engine::Json::Write(reply), .headers = {{"Content-Type", "application/json"}}};
 }
 
@@ -148,6 +164,12 @@ bool OnlineServices::IsFacebookToken(std::string_view userId, std::string_view t
                                [&](const auto& entry) { return entry.first == userId && entry.second == digest; });
 }
 
+std::string OnlineServices::ShareLink(std::string_view userId)
+{
+    const std::scoped_lock lock(m_mutex);
+    return fmt::format("{}_{}", userId, ++m_shareCount);
+}
+
 void OnlineServices::SetAdFill(bool hasFill)
 {
     const std::scoped_lock lock(m_mutex);
@@ -177,12 +199,14 @@ void OnlineServices::Reset()
     const std::scoped_lock lock(m_mutex);
     m_tokens.clear();
     m_events.clear();
+    m_shareCount = 0;
     m_hasAdFill = true;
 }
 
 void ServeOnlineServices(ContentServer& server)
 {
     server.Route("/signin/facebook", SignIn);
+    server.Route("/signin/facebook/share", Share);
     server.Route("/services/ad", Advert);
     server.Route("/services/event", Event);
     server.Route("/services/review", [](const WebRequest&) { return WebReply{.body = "ok"}; });

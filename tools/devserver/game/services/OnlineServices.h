@@ -26,6 +26,8 @@ public:
     /// The player of a device keeps one user id; each sign-in gets a new token, and the last one holds.
     SignIn SignInWithFacebook(std::string_view deviceId);
     bool IsFacebookToken(std::string_view userId, std::string_view token);
+    /// A post of a link in the user's name: its id, "<user id>_<number>", numbered from 1.
+    std::string ShareLink(std::string_view userId);
 
     /// Without fill, every advert request is answered with no advert.
     void SetAdFill(bool hasFill);
@@ -43,10 +45,12 @@ private:
     std::mutex m_mutex;
     std::vector<std::pair<std::string, std::string>> m_tokens;
     std::vector<Engine::Value> m_events;
+    int64_t m_shareCount = 0;
     bool m_hasAdFill = true;
 };
 
-/// POST /signin/facebook, GET /services/ad?unit=, POST /services/event, GET /services/review and POST /services/java.
+/// POST /signin/facebook, POST /signin/facebook/share, GET /services/ad?unit=, POST /services/event, GET
+/// /services/review and POST /services/java.
 void ServeOnlineServices(ContentServer& server);
 
 } // namespace DevServer
