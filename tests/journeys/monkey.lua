@@ -12,8 +12,9 @@ local MINUTES = tonumber(os.getenv "MONKEY_MINUTES" or "1")
 -- Prints every move, to find where two runs part.
 local TRACES = os.getenv "MONKEY_TRACE" ~= nil
 local WIDTH, HEIGHT = 720, 1560
--- How long a screen may offer nothing to tap and stay the same before it counts as one without a way out.
-local PATIENCE_SECONDS = 90
+-- How long a screen may offer nothing to tap and stay the same before it counts as one without a way out: longer than
+-- an arena fight, which plays itself for 90 s after its opening.
+local PATIENCE_SECONDS = 150
 
 -- The hands' own dice, the same on every machine: a multiplicative generator that doubles hold exactly.
 local dice = SEED % 2147483646 + 1
