@@ -125,6 +125,10 @@ SValue SValue::Ctor(const T& value)
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
         result.m_type = DataType::String;
         result.m_reference = value ? AnyObject::Of(*value) : nullptr;
+    } else if constexpr (std::is_pointer_v<T> && std::is_convertible_v<const T&, std::string_view>) {
+        // A null C string is text that is absent, as a null optional is.
+        result.m_type = DataType::String;
+        result.m_reference = value ? AnyObject::Of(std::string(value)) : nullptr;
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         result.m_type = DataType::String;
         result.m_reference = AnyObject::Of(std::string(value));

@@ -206,6 +206,12 @@ TEST(SValue, ReadsAValueExactlyOnlyAsItsOwnType)
     const SValue noText = SValue::Ctor(std::optional<std::string>());
     EXPECT_EQ(noText.Type(), ValueKind::String);
     EXPECT_EQ(noText.Get<std::optional<std::string>>(), std::nullopt);
+    const char* const noChars = nullptr;
+    SValue noCString = SValue::Ctor(1);
+    noCString.Set(noChars);
+    EXPECT_TRUE(noCString.HasValue());
+    EXPECT_EQ(noCString.Type(), ValueKind::String);
+    EXPECT_FALSE(noCString.Get<AnyObject>());
 }
 
 TEST(SValue, ReadsASharedObjectAsAnyClassThatItIs)
