@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/data/Dataset.h"
+#include "kit/base/data/DatasetValue.h"
 #include "support/engine/EngineTest.h"
 
 namespace OrvenKit {
@@ -247,6 +248,7 @@ TEST_F(SValueObjects, ForgetsAnObjectThatWentBackToItsPool)
     SValue copy = value;
     EXPECT_EQ(value.Get<Shared<IRefable>>(), dataset);
     EXPECT_FALSE(SValue::Ctor(AnyObject(dataset)).IsTypeOf<Shared<Dataset>>()) << "stored without its id";
+    EXPECT_FALSE(value.IsTypeOf<Shared<DatasetValue>>()) << "a live refable object of another class";
 
     dataset->Dispose();
     ASSERT_EQ(Dataset::FromPool(), dataset);
