@@ -112,7 +112,9 @@ Report Run(const Options& options)
                         cache.madeCount(),
                         releases.back().version};
     WriteIfChanged(report.package, MakePackage(releases.front(), settings));
-    WriteIfChanged(report.downloaderPackage, MakePackage(DownloaderRelease(releases.front(), settings), settings));
+    if (options.downloader) {
+        WriteIfChanged(report.downloaderPackage, MakePackage(DownloaderRelease(releases.front(), settings), settings));
+    }
     WriteFolder(report.serverFolder, MakeServerFolder(releases, settings));
     if (!options.preview.empty()) {
         WritePreview(build, options.preview);

@@ -25,11 +25,16 @@ struct Options {
 
     /// When given, every texture and sound is also written here as a file, to look at and listen to.
     std::filesystem::path preview;
+
+    /// Whether to make the downloader build's package too. Content that leaves out what a start needs, as a damaged
+    /// one made to be tested does, can be packed only without it.
+    bool downloader = true;
 };
 
 struct Report {
     std::filesystem::path package;
-    /// The package of a downloader build: the same, but with only the bundles that a start needs.
+    /// The package of a downloader build: the same, but with only the bundles that a start needs. Unless asked for, it
+    /// is left as it was.
     std::filesystem::path downloaderPackage;
     std::filesystem::path serverFolder;
     size_t assetCount = 0;

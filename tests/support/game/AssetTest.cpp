@@ -77,9 +77,11 @@ void AssetTest::RestartWithContent(const std::map<std::string, std::string>& fil
         overlay.Write(name, text);
     }
     const TempDir output;
+    // The files may take away what a start needs, which a downloader build's package could not be made without.
     const Pack::Report packed = Pack::Run({.content = {BRIGHTMOOR_SOURCE_DIR "/content", overlay.path()},
                                            .output = output.path(),
-                                           .cache = BRIGHTMOOR_BUILD_DIR "/content/cache"});
+                                           .cache = BRIGHTMOOR_BUILD_DIR "/content/cache",
+                                           .downloader = false});
     RestartWithAssets(*this, packed.package);
 }
 
