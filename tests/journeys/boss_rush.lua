@@ -1,6 +1,6 @@
 -- The boss rush: from the campaign's page through the game modes to the day's bosses, the troll fought through the
--- choice of partners until its time runs out, back to the boss rush with the damage dealt and the first place, and the
--- rankings of the bosses; then the window in Chinese.
+-- choice of partners until its time runs out, back to the boss rush with the damage dealt, its gold and the first
+-- place, and the rankings of the bosses; then the window in Chinese.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -25,6 +25,8 @@ expect_text("BossRushWindow/Score", "0")
 wait(0.5)
 screenshot "boss_rush"
 
+local gold = "TopResWindow/CoinList/#3/Num"
+local goldBefore = tonumber(text(gold))
 tap "BossRushWindow/BtnStart"
 wait_for "SelectPartnerWindow/BtnStart"
 wait(0.5)
@@ -65,6 +67,7 @@ modes.dismiss_rewards(true)
 expect_text("BossRushWindow/Attempts", "Entries left: 1/2")
 expect_text("BossRushWindow/Rank", "1")
 expect(text "BossRushWindow/Score" ~= "0", "the damage dealt is kept")
+expect(tonumber(text(gold)) > goldBefore, "the damage's gold in the top bar")
 wait(0.5)
 screenshot "after_fight"
 

@@ -1,5 +1,6 @@
 -- A tester's battle: the HUD's GM button opens the battle tools, whose Win ends the stage at once with its bosses
--- counted, and the result follows; then, in Chinese, the tools again and a battle given up from them.
+-- counted, and the result follows, with the stage's gold in the top bar back in the lobby; then, in Chinese, the tools
+-- again and a battle given up from them.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -13,6 +14,8 @@ start {debug = true}
 battle.log_in()
 battle.enter_lobby()
 
+local gold = "TopResWindow/CoinList/#3/Num"
+local goldBefore = tonumber(text(gold))
 battle.enter_stage()
 tap "BattleWindow/GmNode"
 wait_for "BattleGmWindow/BtnWin"
@@ -39,6 +42,7 @@ wait_for "StageUnlockWindow/BtnClose"
 wait(0.5)
 tap "StageUnlockWindow/BtnClose"
 wait_gone "StageUnlockWindow"
+expect(tonumber(text(gold)) > goldBefore, "the stage's gold in the top bar")
 modes.switch_to_chinese()
 battle.enter_stage()
 tap "BattleWindow/GmNode"
