@@ -82,11 +82,12 @@ TEST_F(ConversionTest, BadShapesAreSkipped)
     body->Shape = ColliderShape::Polygon;
     body->PolygonPoints.resize(17);
     EXPECT_FALSE(ColliderOf(Convert()));
-    EXPECT_EQ(log.Take("crate: Polygon cannot have more than 16 vertices."), 1);
+    EXPECT_EQ(log.Take("crate: Polygon cannot have more than 16 vertices. (Parameter 'Polygon Vertices.')"), 1);
 
     root->transform()->SetLocalScale({1, 0, 1});
     EXPECT_FALSE(ColliderOf(Convert()));
-    EXPECT_EQ(log.Take("crate: Transform XY scale cannot be zero or Infinite/NaN."), 2);
+    EXPECT_EQ(log.Take("crate: Transform XY scale cannot be zero or Infinite/NaN. (Parameter 'Transform XY scale.')"),
+              2);
 }
 
 TEST_F(ConversionTest, AuthoredSettingsKeepTheWorldMoving)

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 namespace Rook::Fix2D::Authoring::ConversionUtilities {
 namespace {
 
@@ -16,6 +18,12 @@ struct LayerRule {
     std::function<CollisionFilter(int32_t)> filterOf;
 };
 
+/// The warning that a skipped shape gets names the argument at fault at its end.
+[[noreturn]] void ThrowInvalidArgument(std::string_view message, std::string_view parameter)
+{
+    throw std::invalid_argument(fmt::format("{} (Parameter '{}')", message, parameter));
+}
+
 bool IsLive(const Component& component)
 {
     return component.sceneObject()->isTemplate() || component.isActiveAndEnabled();
@@ -24,7 +32,7 @@ bool IsLive(const Component& component)
 Vector2 CheckedScale(Vector3 scale)
 {
     if (!PhysicsMath::IsFinite(scale.xy()) || scale.x <= 0 || scale.y <= 0) {
-        throw std::invalid_argument("Transform XY scale cannot be zero or Infinite/NaN.");
+        ThrowInvalidArgument("Transform XY scale cannot be zero or Infinite/NaN.", "Transform XY scale.");
     }
     return scale.xy();
 }
@@ -173,6 +181,10 @@ ColliderRef CreateCollider(const PhysicsBodyAuth& body)
     case ColliderShape::Box:
         return ColliderOf(BoxGeometry{Scale(body.BoxSize, scale), body.BoxAndCircleOffset, 0, kMinimumBevel}, body);
     case ColliderShape::Polygon:
+        if (body.PolygonPoints.size() > ConvexHull::kMaxVertices) {
+            ThrowInvalidArgument(fmt::format("Polygon cannot have more than {0} vertices.", ConvexHull::kMaxVertices),
+                                 "Polygon Vertices.");
+        }
         return ColliderOf(PolygonGeometry{body.PolygonPoints, kMinimumBevel}, body);
     default:
         return ColliderOf(CircleGeometry{body.BoxAndCircleOffset, ScaledRadius(body.CircleRadius, scale)}, body);
