@@ -68,6 +68,12 @@ TEST(Collider, KnowsItsMassAndBounds)
 
     const MassProperties shape{{{}, 8}, 4};
     EXPECT_EQ(PhysicsMass::CreateDynamic(shape, 2, false).InverseInertia, 0.25f);
+    EXPECT_EQ(PhysicsMass::CreateDynamic(shape, 2, true).InverseInertia, 0);
+    // A shape that has no inertia, or no area either, would get an infinite or NaN inverse inertia.
+    for (const MassProperties& flat : {MassProperties{{{}, 0}, 4}, MassProperties{{{}, 0}, 0}}) {
+        EXPECT_EQ(PhysicsMass::CreateDynamic(flat, 2, false).InverseInertia, 0);
+        EXPECT_EQ(PhysicsMass::CreateDynamic(flat, 2, false).InverseMass, 0.5f);
+    }
     for (const float mass : {0.0f, -1.0f, NAN, INFINITY}) {
         EXPECT_EQ(PhysicsMass::CreateDynamic(shape, mass, false).InverseMass, 0);
     }

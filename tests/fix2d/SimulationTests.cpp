@@ -68,6 +68,21 @@ TEST_F(SimulationTest, CollisionKeepsMomentumAndBouncesByRestitution)
     }
 }
 
+TEST_F(SimulationTest, OnlyWhatComesFasterThanAStepOfGravityBounces)
+{
+    // Gravity adds 0.3125 a step. A falling ball bounces at what it had before that step, times the restitution.
+    for (const auto& [restitution, falling, bounce] :
+         {std::tuple{1.0f, 0.0f, 0.0f}, {0.5f, -4.0f, 2.0f}, {1.0f, -4.0f, 4.0f}, {0.0f, -4.0f, 0.0f}}) {
+        SCOPED_TRACE(fmt::format("restitution {}, falling at {}", restitution, falling));
+        Arena arena;
+        arena.settings.Gravity = {0, -10};
+        arena.AddStatic(Box({100, 2}), {0, -1});
+        const Entity ball = arena.AddMoving(Ball({.Restitution = restitution}), {0, 0.5f}, {0, falling});
+        arena.Step();
+        EXPECT_THAT(arena.VelocityOf(ball), IsAt(0, bounce, 1e-5f));
+    }
+}
+
 TEST_F(SimulationTest, FrictionSlowsABoxAndSetsABallRolling)
 {
     settings.Gravity = {0, -10};
@@ -154,6 +169,16 @@ TEST_F(SimulationTest, KinematicPairOnlyRaisesEventsAndADisabledMaterialNothing)
     EXPECT_EQ(simulation().CollisionEvents()[0].CalculateDetails(physics.PhysicsWorld).EstimatedImpulse, 0);
     EXPECT_THAT(VelocityOf(kinematic), IsAt(-1, 0));
     EXPECT_THAT(VelocityOf(phantom), IsAt(0, 0));
+}
+
+TEST_F(SimulationTest, ABodyThatCanOnlyTurnIsNotPushedHeadOn)
+{
+    AddStatic(Box({100, 2}), {0, -1});
+    const Entity wheel = AddMoving(Ball(), {0, 0.45f}, {0, -1});
+    world.Set(wheel, PhysicsMass{.InverseMass = 0, .InverseInertia = 1});
+    Step();
+    EXPECT_THAT(VelocityOf(wheel), IsAt(0, -1));
+    EXPECT_EQ(world.Get<PhysicsVelocity>(wheel).Angular, 0);
 }
 
 TEST_F(SimulationTest, CallbacksRunOnceInPhaseOrderAndMayChangeTheStep)

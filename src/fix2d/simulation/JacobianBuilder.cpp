@@ -16,6 +16,7 @@ ContactJacobianAngular BuildRow(Vector2 direction, Vector2 armA, Vector2 armB, c
     const float angularB = Cross(direction, armB);
     const float inverseMass = angularA * angularA * a.InverseInertia + angularB * angularB * b.InverseInertia +
                               (a.InverseMass + b.InverseMass);
+    // Along a row that nothing can move, 1 / 0 would fill both velocities with NaN; it gets no impulse instead.
     return {angularA, angularB, inverseMass > 0 ? 1 / inverseMass : 0};
 }
 

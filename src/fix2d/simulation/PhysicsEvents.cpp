@@ -31,6 +31,7 @@ float EstimateImpulse(const CollisionEvent& event, const PhysicsWorld& world)
         }
     }
     const float weight = (a.InverseMass + b.InverseMass) * count;
+    // Two bodies that nothing moves would need an infinite impulse to stop: the estimate keeps the solver's.
     return weight > 0 ? event.SolverImpulse + approaches / weight : event.SolverImpulse;
 }
 
