@@ -103,9 +103,17 @@ TEST_F(SimulationTest, StabilizationStopsOnlyACreepingBody)
     AddStatic(Box({100, 2}, {.Friction = 0}), {0, -1});
     const Entity creeping = AddMoving(Ball(), {0, 0.5f}, {0.09f, 0});
     const Entity sliding = AddMoving(Ball(), {5, 0.5f}, {0.11f, 0});
+    // A body in two contacts is let off more: below a quarter of a step's gravity.
+    const Entity creepingPair[] = {AddMoving(Ball(), {10, 0.5f}, {0.24f, 0}),
+                                   AddMoving(Ball(), {11, 0.5f}, {0.24f, 0})};
+    const Entity slidingPair[] = {AddMoving(Ball(), {20, 0.5f}, {0.26f, 0}), AddMoving(Ball(), {21, 0.5f}, {0.26f, 0})};
     Step();
     EXPECT_THAT(VelocityOf(creeping), IsAt(0, 0));
     EXPECT_THAT(VelocityOf(sliding), IsAt(0.11f, 0));
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_THAT(VelocityOf(creepingPair[i]), IsAt(0, 0));
+        EXPECT_THAT(VelocityOf(slidingPair[i]), IsAt(0.26f, 0));
+    }
 }
 
 TEST_F(SimulationTest, OverlapIsUndoneGentlyBetweenBodiesAndAtOnceByAWall)
@@ -146,6 +154,22 @@ TEST_F(SimulationTest, EventsStayUntilTheNextStep)
     world.Destroy(wall);
     Step();
     EXPECT_TRUE(simulation().CollisionEvents().empty());
+}
+
+TEST_F(SimulationTest, AnOverlapIsMetWhereItStandsOnTheBodyThatComes)
+{
+    // The ball is 0.1 into the wall. Coming on, it met it at its own deepest point; going away, at the wall's face.
+    for (const auto& [speed, met] : {std::pair{2.0f, 0.6f}, {-2.0f, 0.5f}}) {
+        SCOPED_TRACE(speed);
+        Arena arena;
+        arena.AddStatic(Box({1, 9}, {.Flags = MaterialFlags::EnableCollisionEvents}), {1, 0});
+        arena.AddMoving(Ball(), {0.1f, 0}, {speed, 0});
+        arena.Step();
+        ASSERT_EQ(arena.simulation().CollisionEvents().size(), 1u);
+        const CollisionEvent::Details details =
+            arena.simulation().CollisionEvents()[0].CalculateDetails(arena.physics.PhysicsWorld);
+        EXPECT_THAT(details.EstimatedContactPointPositions, testing::ElementsAre(IsAt(met, 0, 1e-5f)));
+    }
 }
 
 TEST_F(SimulationTest, EventsComeInThePairsOrder)
