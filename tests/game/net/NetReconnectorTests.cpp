@@ -4,6 +4,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Json.h"
 #include "game/messages/LoginMessages.h"
+#include "game/net/messages/MessageFactory.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
 #include "support/game/NetTest.h"
@@ -92,6 +93,22 @@ TEST(RequestDefs, TakesTheConfigurationFirstAndTheCatalogueAfter)
     EXPECT_FALSE(defs.FindByRequest(MSG_U2G_Heart));
     EXPECT_FALSE(defs.FindByRequest(MSG_U2G_Reconect));
     EXPECT_EQ(defs.FindByResponse(MSG_G2U_GuildJoinSuccess)->timeout, 8);
+
+    // An empty section tracks exactly the requests whose answers the catalogue lists, with the defaults.
+    defs.Reload(Engine::Json::Parse(R"({"net_request_cfg": {}})"));
+    for (const Engine::EnumEntry& entry : Engine::EnumEntries<MessageType>()) {
+        const auto type = static_cast<MessageType>(entry.value);
+        const OrvenKit::TArrayView<MessageType> answers = MessageFactory::GetMessageResponses(type);
+        const Engine::Shared<const RequestDef> def = defs.FindByRequest(type);
+        ASSERT_EQ(def != nullptr, !answers.empty()) << entry.name;
+        if (def) {
+            EXPECT_EQ(def->responses, std::vector(answers.begin(), answers.end())) << entry.name;
+            EXPECT_EQ(std::tuple(def->timeout, def->blockUIDelay, def->retry, def->overlapAble),
+                      std::tuple(8, 4, 3, false));
+        }
+    }
+    EXPECT_FALSE(defs.FindByRequest(MessageType{65101}));
+    EXPECT_FALSE(defs.FindByResponse(MessageType{65102}));
 }
 
 TEST_F(NetReconnectorTest, ALateAnswerShowsTheIndicatorAndThenMakesANewLink)
@@ -141,6 +158,23 @@ TEST_F(NetReconnectorTest, NothingTimesOutThatIsAnsweredUntrackedOrOutsideTheGam
     EXPECT_TRUE(guard().isReconnecting());
 }
 
+TEST_F(NetReconnectorTest, AnAnswerFinishesEveryRecordOfItsRequestAndTellsOfThoseFinishedBefore)
+{
+    constexpr std::string_view kFinished = "finish request  'MSG_G2U_UserIsExistResult' -> 'MSG_U2G_UserIsExist'";
+    AskWhetherExists("one");
+    AskWhetherExists("two");
+    Receive(Wire::G2U_UserIsExistResult{});
+    EXPECT_EQ(log.Take(kFinished), 2);
+    // Until the next check drops them, the finished ones hear of every answer again.
+    Receive(Wire::G2U_UserIsExistResult{});
+    EXPECT_EQ(log.Take(kFinished), 2);
+    RunSeconds(1.1);
+    Receive(Wire::G2U_UserIsExistResult{});
+    EXPECT_EQ(log.Take(kFinished), 0);
+    RunSeconds(10);
+    EXPECT_EQ(FakeLink::current().timesOpened, 1);
+}
+
 TEST_F(NetReconnectorTest, ReplaysInOrderWhatIsStillOwed)
 {
     NetReconnector::Ping();
@@ -151,8 +185,13 @@ TEST_F(NetReconnectorTest, ReplaysInOrderWhatIsStillOwed)
     guard().RequestGuestAccountBindingToken(9);
     FakeLink::current().Close();
     net().Update(0);
+    EXPECT_TRUE(log.Contains("close by server.\nvoid TansyGame::SocketClient::FollowLink(bool), SocketClient.cpp:("));
+    EXPECT_EQ(log.Take("[Socket] OnDisconnected: Disconnect, received bytes <= 0, close by server.\n"), 1);
+    EXPECT_EQ(log.Take("[Socket] Disconnect"), 0);
     NetReconnector::SendRequest();
     EXPECT_TRUE(guard().isReconnecting());
+    // A message without fields is dumped as "{}" even outside debug mode.
+    EXPECT_EQ(log.Take("[NetReconnector] Queuing NetMessage[4]: 'MSG_U2G_EquipFastMix', mode = 4\n{}\n"), 1);
 
     AnswerReconnect(0);
     EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_Ping", "U2G_BindToken", "U2G_EquipFastMix"));
@@ -179,6 +218,7 @@ TEST_F(NetReconnectorTest, ARequestWithoutReplaysLeftGetsThemBackFromThePlayer)
 TEST_F(NetReconnectorTest, ASilentServerGetsFourAttemptsAndThePlayerElevenSeconds)
 {
     NetReconnector::Disconnect();
+    EXPECT_EQ(log.Take("[Socket] Disconnect"), 1);
     guard().CheckNetStatus(false);
     RunSeconds(49);
     EXPECT_EQ(FakeLink::current().timesOpened, 5);

@@ -41,6 +41,13 @@ ID32 GetRequestID(const BaseMessage& msg)
     return msg.GetId() == MSG_G2U_Ping ? static_cast<const Msg::G2U_Ping&>(msg).m_serial : 0;
 }
 
+/// A message without fields shows as "{}"; the fields of the others only in debug mode.
+std::string DumpForQueuing(const BaseMessage& msg)
+{
+    const Value fields = DumpMessage(msg);
+    return UDebug::enabled() || fields.size() == 0 ? Json::Write(fields) : "";
+}
+
 int32_t ReplaysOf(const RequestDef& def)
 {
     return std::max(def.retry, 1);
@@ -65,7 +72,7 @@ void NetReconnector::OnNetMessageSend(ID32 msgInstanceId, const BaseMessage& msg
     const int32_t mode = Record(msgInstanceId, msg, def);
     if (type != MSG_U2G_Heart || !def || UDebug::enabled()) {
         log.Log("[NetReconnector] Queuing {0}[{1}]: '{2}', mode = {3}\n{4}\n", def ? "NetRequest" : "NetMessage",
-                m_pendingMessages.size(), type, mode, UDebug::enabled() ? Json::Write(DumpMessage(msg)) : "");
+                m_pendingMessages.size(), type, mode, DumpForQueuing(msg));
     }
     if (!def) {
         StartReconnect();
@@ -109,17 +116,26 @@ void NetReconnector::OnRecvMessage(const BaseMessage& msg, int32_t seen, int32_t
         return;
     }
     const Shared<const RequestDef> def = m_requestDefs.FindByResponse(type);
+    if (!def) {
+        return;
+    }
     const ID32 requestId = GetRequestID(msg);
     for (const Shared<PendingMessage>& pending : m_pendingMessages) {
-        // A record that is done must not use up the answer of a later one, which would then be sent twice.
-        const bool isAnswered = def && pending->reqDef == def && !pending->done &&
-                                (requestId == ID32::Zero || requestId == pending->instanceId);
-        if (!isAnswered) {
+        if (pending->reqDef != def) {
             continue;
         }
-        pending->done = true;
+        const bool isAnswered = !pending->done && (requestId == ID32::Zero || requestId == pending->instanceId);
+        pending->done = pending->done || isAnswered;
+        if (!pending->done) {
+            continue;
+        }
         if (type != MSG_G2U_Heart || UDebug::enabled()) {
             ULogFile::sharedInstance().Log("[NetReconnector] finish request  '{0}' -> '{1}'", type, def->type);
+        }
+        // Only the record that this answer completes ends the walk: one done before must not use up the answer of a
+        // later one, which would then time out and be sent twice.
+        if (isAnswered && def->overlapAble) {
+            break;
         }
     }
 }

@@ -4,19 +4,26 @@
 #include "kit/base/logging/UDebug.h"
 #include "kit/base/runtime/time/Clock.h"
 
+#include <filesystem>
+#include <source_location>
+
 namespace TansyGame {
 
 using namespace OrvenKit;
 
 namespace {
 
-void LogDisconnected(const std::string& error)
+/// Names the place that saw the end, as every report of a lost link does.
+void LogDisconnected(const std::string& error, std::source_location at = std::source_location::current())
 {
-    constexpr std::string_view kLine = "[Socket] OnDisconnected: {0}, {1}";
+    constexpr std::string_view kLine = "[Socket] OnDisconnected: {0}, {1}\n{2}, {3}:({4})";
+    const std::string file = std::filesystem::path(at.file_name()).filename().string();
+    const uint32_t line = at.line();
     if (error.empty()) {
-        ULogFile::sharedInstance().Log(kLine, "Disconnect", "received bytes <= 0, close by server.");
+        ULogFile::sharedInstance().Log(kLine, "Disconnect", "received bytes <= 0, close by server.", at.function_name(),
+                                       file, line);
     } else {
-        ULogFile::sharedInstance().LogError(kLine, "Exception", error);
+        ULogFile::sharedInstance().LogError(kLine, "Exception", error, at.function_name(), file, line);
     }
 }
 
@@ -84,7 +91,11 @@ void SocketClient::CloseLink(Status status)
     if (!m_link) {
         return;
     }
+    const bool isOpen = connected() && !m_inbox.hasClosed();
     SetStatus(status);
+    if (isOpen) {
+        ULogFile::sharedInstance().Log("[Socket] Disconnect");
+    }
     m_link.reset();
     if (const std::string dump = m_inbox.Reset(); !dump.empty()) {
         ULogFile::sharedInstance().Log(dump);
