@@ -447,7 +447,8 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
         }
         DBConfig::PropertySums props;
         for (const TArrayView<int32_t> prop : trial->TrialProp) {
-            if (prop.Length() == 2) {
+            // A property and its value; numbers after them are not read.
+            if (prop.Length() >= 2) {
                 props.Set(prop[0], static_cast<float>(prop[1]));
             }
         }

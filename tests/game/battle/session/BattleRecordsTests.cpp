@@ -1,4 +1,5 @@
 #include "game/battle/session/BattleLog.h"
+#include "game/battle/session/BattleScene.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleCache.h"
 #include "support/game/Tables.h"
@@ -103,6 +104,21 @@ TEST_F(BattleRecordsTest, ArgumentsComeFromTheRowOfTheBattlesKind)
     EXPECT_EQ(trial.mainWeaponId, 5009);
     EXPECT_TRUE(trial.weaponList.empty()) << "no weapon change in a trial";
     EXPECT_EQ(log.Take("主线关卡不存在:9999"), 1);
+}
+
+TEST_F(BattleRecordsTest, ATrialLendsTheHeroTheFirstTwoNumbersOfEachOfItsProperties)
+{
+    Testing::LoadTables({{"TrialMaps", "id,trial_prop\n6,102 500; 103 40 7; 104"}});
+    auto args = Engine::MakeShared<BattleArgs>();
+    args->type = Type::Trial;
+    args->cfgId = 6;
+    BattleScene::sharedInstance()->SetBattleArgs(args);
+    const std::optional<DBConfig::PropertySums> props = BattleScene::sharedInstance()->playerBaseProperty();
+    BattleScene::sharedInstance()->SetBattleArgs(nullptr);
+    ASSERT_TRUE(props);
+    EXPECT_EQ(props->Count(), 2);
+    EXPECT_EQ(props->GetValueOrDefault(102), 500);
+    EXPECT_EQ(props->GetValueOrDefault(103), 40);
 }
 
 } // namespace
