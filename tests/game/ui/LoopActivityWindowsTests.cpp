@@ -283,7 +283,7 @@ TEST_F(PushGiftWindows, AnOfferWhoseGoodsAreAllBoughtIsTakenUpAndTheWindowCloses
     EXPECT_EQ(NetPushGift::sharedInstance().GetAllValidGift().Count(), 0);
 }
 
-/// Milestones at 10, 20, ... 100 draws of gacha 7, and three at 5, 10 and 15 of gacha 8.
+/// The milestones of one gacha, by id.
 LoopGachaTotalItem::Milestones Milestones(int32_t gacha)
 {
     LoopGachaTotalItem::Milestones rows;
@@ -302,6 +302,10 @@ TEST_F(LoopActivityWindows, TheMilestonesBarShowsThePageOfTheFirstUnclaimedOneEa
         csv += std::to_string(k) + ",1,7," + std::to_string(k) + "," + std::to_string(10 * k) + "\n";
     }
     csv += "11,1,8,1,5\n12,1,8,2,10\n13,1,8,3,15\n";
+    // Six of gacha 9 whose flags are numbered past the 32 bits of the mask, and so come round to its first bits.
+    for (int32_t k = 1; k <= 6; ++k) {
+        csv += std::to_string(20 + k) + ",1,9," + std::to_string(32 + k) + "," + std::to_string(10 * k) + "\n";
+    }
     Testing::LoadSampleTables({{"LoopActivityGachatotal", csv}});
     const LoopGachaTotalItem::Milestones ten = Milestones(7);
     const struct {
@@ -341,6 +345,13 @@ TEST_F(LoopActivityWindows, TheMilestonesBarShowsThePageOfTheFirstUnclaimedOneEa
     EXPECT_EQ(LoopGachaTotalItem::GetIndex(page, 40), 2);
     EXPECT_EQ(LoopGachaTotalItem::GetIndex({}, 40), 0);
     EXPECT_FLOAT_EQ(LoopGachaTotalItem::GetProgress({}, 40, 0), 0);
+
+    Msg::LoopActivityGacha firstFive;
+    firstFive.m_count = 55;
+    firstFive.m_reward = 0b11111;
+    const LoopGachaTotalItem::Milestones second = LoopGachaTotalItem::GetShowList(Milestones(9), firstFive);
+    ASSERT_EQ(second.Count(), 1);
+    EXPECT_EQ(second[0]->NeedTotal, 60);
 }
 
 } // namespace

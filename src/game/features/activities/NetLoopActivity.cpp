@@ -1,5 +1,6 @@
 #include "game/features/activities/NetLoopActivity.h"
 
+#include "engine/core/Arithmetic.h"
 #include "game/guides/TaskCondChecker.h"
 #include "game/messages/LoopActivityMessages.h"
 #include "game/net/GameTime.h"
@@ -25,7 +26,6 @@ using Engine::Shared;
 namespace {
 
 constexpr int8_t kBigReward = 1;
-constexpr int32_t kBitsOfReward = 32;
 
 /// What a refusal shows: a tip, or else an error line.
 struct Refusal {
@@ -432,10 +432,10 @@ void NetLoopActivity::OnReceive_LoopActivityGachaTotalRewardResult(
     if (!m_LoopActivityGachaInfo) {
         m_LoopActivityGachaInfo = Engine::MakeShared<Msg::G2U_LoopActivityGachaInfo>();
     }
-    if (total->Index >= 1 && total->Index <= kBitsOfReward) {
-        Msg::LoopActivityGacha& record = GetTotalInfo(total->GachaId);
-        record.m_reward = static_cast<int32_t>(static_cast<uint32_t>(record.m_reward) | (1U << (total->Index - 1)));
-    }
+    // A milestone's flag is its index less one, counted round the 32 bits of the mask.
+    Msg::LoopActivityGacha& record = GetTotalInfo(total->GachaId);
+    record.m_reward =
+        static_cast<int32_t>(static_cast<uint32_t>(record.m_reward) | Engine::ShiftLeft(1U, total->Index - 1));
     Sig().LoopActivity.GachaResult.emit();
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/event/LoopActivityGacha.h"
 
+#include "engine/core/Arithmetic.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/features/activities/NetLoopActivity.h"
@@ -33,8 +34,8 @@ constexpr std::string_view kShopPage = "ActivityShop";
 
 bool IsClaimed(const Msg::LoopActivityGacha& record, const DBConfig::LoopActivityGachatotal& row)
 {
-    const int32_t bit = row.Index - 1;
-    return bit >= 0 && bit < 32 && (static_cast<uint32_t>(record.m_reward) & (1U << bit)) != 0;
+    // The flag is the index less one, counted round the 32 bits of the mask.
+    return (Engine::ShiftRight(static_cast<uint32_t>(record.m_reward), row.Index - 1) & 1U) != 0;
 }
 
 /// The first shop tab of the same round and window as the row.

@@ -35,7 +35,7 @@ protected:
                                         "23,9,2,3,7 3; 8 4\n"},
                     {"LoopActivityExchange", "id,cost_item\n5,501 20; 502\n"},
                     {"LoopActivityGacha", "id,gacha_id\n1,7 8\n"},
-                    {"LoopActivityGachatotal", "id,gacha_id,index\n61,8,3\n"},
+                    {"LoopActivityGachatotal", "id,gacha_id,index\n61,8,3\n62,8,33\n"},
                     {"Gacha", "id,count_group\n8,1\n9,1\n"},
                     {"texts", "id,en\n"}});
         GameTime::SetTimeZone(0);
@@ -150,6 +150,8 @@ TEST_F(NetLoopActivityTest, TheActivitysGachaCountsItsDrawsAndItsClaims)
     Receive(Wire::G2U_LoopActivityGachaTotalRewardResult{61, -2});
     Receive(Wire::G2U_LoopActivityGachaTotalRewardResult{61, 0});
     EXPECT_EQ(loop().GetTotalInfo(8).m_reward, 0b100);
+    Receive(Wire::G2U_LoopActivityGachaTotalRewardResult{62, 0});
+    EXPECT_EQ(loop().GetTotalInfo(8).m_reward, 0b101) << "index 33 is the flag of index 1";
     ASSERT_TRUE(loop().loopActivityGachaInfo());
 
     Receive(Wire::G2U_LoopActivityGachaInfo{{{8, 1, 0}}});
