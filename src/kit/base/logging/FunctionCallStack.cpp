@@ -20,8 +20,8 @@ void AppendEntry(std::string& text, const FunctionCallStack::Info& info, bool co
     if (info.extra.empty()) {
         return;
     }
-    const size_t lineFeed = info.extra.find('\n');
-    if (lineFeed != std::string::npos && lineFeed > 0) {
+    // A lone line feed in front does not make a text of several lines.
+    if (info.extra.find('\n', 1) != std::string::npos) {
         text += "    [EXTRA]:\n        " + Text::Replace(info.extra, "\n", "\n        ");
     } else {
         text += (compact ? "    [EXTRA]: " : "    [EXTRA]:\n        ") + info.extra;

@@ -1,5 +1,6 @@
 #include "kit/base/logging/LogGroup.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "kit/base/Kit.h"
@@ -29,7 +30,8 @@ LogGroup::LogGroup(std::string path) : m_path(std::move(path)), m_file(nullptr, 
 
 void LogGroup::Add(std::string_view text)
 {
-    const std::string frame = Utils::CheckForMainThread() ? StringUtils::Format("(frame:{0})", Time::frameCount()) : "";
+    const bool counted = Utils::CheckForMainThread() && Application::profile().isPlaying;
+    const std::string frame = counted ? StringUtils::Format("(frame:{0})", Time::frameCount()) : "";
     const std::lock_guard lock(m_queueMutex);
     if (m_queue.size() < kMaxBacklog) {
         m_queue.push_back(StringUtils::Format("<{0}> {1} {2}\n{3}\n\n", m_queue.size(), TimeText(), frame, text));

@@ -37,6 +37,13 @@ TEST_F(Logging, EntriesCarryBacklogTimeAndTheMainThreadsFrame)
     group.ToFile();
     EXPECT_EQ(Files::ReadText(folder / "group.txt"), "\xEF\xBB\xBF<0> 2026-06-10 12:00:00.05 (frame:3)\nfirst\n\n"
                                                      "<1> 2026-06-10 12:00:00.05 \nsecond\nline\n\n");
+
+    options.application.profile.isPlaying = false;
+    Restart();
+    LogGroup idle(folder / "idle.txt");
+    idle.Add("outside play");
+    idle.ToFile();
+    EXPECT_THAT(Files::ReadText(folder / "idle.txt"), ContainsRegex("^\xEF\xBB\xBF<0> [0-9:. -]+ \noutside play\n\n$"));
 }
 
 TEST_F(Logging, GroupsHaveFilesAndTagsDoNot)
@@ -225,6 +232,22 @@ TEST_F(Logging, CallStackDumpListsOpenScopesNewestFirst)
         EXPECT_TRUE(stack.Exists([](const auto& info) { return info.id == 7; }));
     }
     EXPECT_EQ(stack.Dump(false), "");
+}
+
+TEST_F(Logging, ExtraTextTakesLinesOfItsOwnWhenItBreaksPastItsFirstCharacter)
+{
+    const auto here = std::source_location::current();
+    const std::string place = StringUtils::Format("FunctionCallStack dump: {0}:({1})\n", here.file_name(), here.line());
+    const std::pair<std::string, std::string> cases[] = {
+        {"one", "    [EXTRA]: one\n"},
+        {"\nlead", "    [EXTRA]: \nlead\n"},
+        {"\nlead\nmore", "    [EXTRA]:\n        \n        lead\n        more\n"},
+        {"tail\n", "    [EXTRA]:\n        tail\n        \n"},
+    };
+    for (const auto& [extra, expected] : cases) {
+        const FunctionCallStackScope scope(extra, here);
+        EXPECT_EQ(FunctionCallStack::sharedInstance().Dump(true), place + expected + "\n") << extra;
+    }
 }
 
 TEST_F(Logging, CallStackStopsRecordingWhenEntriesPileUp)
