@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace OrvenKit {
 namespace {
 
@@ -34,6 +36,54 @@ TEST(Easing, FollowsEachCurve)
     EXPECT_THROW(Easing::Get(Easing::Type{33}), std::out_of_range);
 }
 
+TEST(Easing, MeetsItsWorkedValuesAtTheEndsAndTheMiddle)
+{
+    // In the order of Easing::Type, from 0 to 1, at the ratios 0, 0.5 and 1.
+    const std::array<float, 3> expected[] = {
+        {0, 0, 1},
+        {0, 0.5f, 1},
+        {0, 1.0510158f, 1},
+        {0, 0.25f, 1},
+        {0, 0.75f, 1},
+        {0, 0.5f, 1},
+        {0, 0.125f, 1},
+        {0, 0.875f, 1},
+        {0, 0.5f, 1},
+        {0, 0.0625f, 1},
+        {0, 0.9375f, 1},
+        {0, 0.5f, 1},
+        {0, 0.03125f, 1},
+        {0, 0.96875f, 1},
+        {0, 0.5f, 1},
+        {0, 0.29289322f, 1},
+        {0, 0.70710677f, 1},
+        {0, 0.5f, 1},
+        {0.0009765625f, 0.03125f, 1},
+        {0, 0.96875f, 0.9990234375f},
+        {0.00048828125f, 0.5f, 0.99951171875f},
+        {0, 0.13397460f, 1},
+        {0, 0.86602540f, 1},
+        {0, 0.5f, 1},
+        {0, 0.234375f, 1},
+        {0, 0.765625f, 1},
+        {0, 0.5f, 1},
+        {0, -0.0876975f, 1},
+        {0, 1.0876975f, 1},
+        {0, 0.5f, 1},
+        {0, -0.015625f, 1},
+        {0, 1.015625f, 1},
+        {0, 0.5f, 1},
+    };
+    for (int32_t type = 0; const auto& [start, middle, end] : expected) {
+        SCOPED_TRACE(type);
+        const Easing::Function curve = Easing::Get(Easing::Type{type++});
+        EXPECT_EQ(curve(0, 1, 0), start);
+        EXPECT_NEAR(curve(0, 1, 0.5f), middle, 2e-7f);
+        EXPECT_EQ(curve(0, 1, 1), end);
+    }
+    EXPECT_EQ(Easing::Get(Easing::Type::None)(3, 5, 0.999f), 3);
+}
+
 TEST(Interpolate, SharesTheCurvesAndStopsAtTheDuration)
 {
     constexpr int32_t kOffset = static_cast<int32_t>(Easing::Type::EaseInQuad) - 1;
@@ -54,13 +104,31 @@ TEST(Perlin, IsZeroOnTheLatticeAndRepeats)
     EXPECT_EQ(Perlin::Noise(-0.75f, 1.5f), Perlin::Noise(255.25f, 257.5f));
 }
 
+TEST(Perlin, MeetsItsWorkedValues)
+{
+    const std::array<float, 3> cases[] = {
+        {0.5f, 0.5f, 0},         {0.25f, 0.75f, -0.35544205f}, {-0.5f, 2.5f, -0.5f},
+        {255.5f, 255.5f, 0.25f}, {1.25f, -3.75f, 0.30904198f}, {100.3f, 7.9f, 0.28877098f},
+    };
+    for (const auto& [x, y, noise] : cases) {
+        EXPECT_NEAR(Perlin::Noise(x, y), noise, 1e-6f) << x << ", " << y;
+    }
+}
+
 TEST(MathLib, HandlesItsEdges)
 {
     EXPECT_EQ(MathLib::CeilPowerOfTwo(0), 0);
     EXPECT_EQ(MathLib::CeilPowerOfTwo(65), 128);
     EXPECT_EQ(MathLib::CeilPowerOfTwo((1 << 30) + 1), INT32_MIN);
     EXPECT_EQ(MathLib::Right_PowerOf2(0), 1U);
-    EXPECT_EQ(MathLib::NormalizeAngle(-90), 270);
+    for (const auto& [degree, normal] : {std::pair{-90.0f, 270.0f},
+                                         {725.0f, 5.0f},
+                                         {360.0f, 0.0f},
+                                         {-360.0f, 0.0f},
+                                         {-720.5f, 359.5f},
+                                         {359.5f, 359.5f}}) {
+        EXPECT_EQ(MathLib::NormalizeAngle(degree), normal) << degree;
+    }
     EXPECT_FALSE(std::signbit(MathLib::ClampNonnegative(-0.0f)));
     EXPECT_EQ(MathLib::GetDirection({1, 2, 3}, {1, 2, 3}), Vector3(1, 1, 0));
 
