@@ -98,6 +98,7 @@ void LogGroup::WrapAround()
 const std::string& LogGroup::TimeText()
 {
     const DateTime now = DateTime::UtcNow();
+    // A clock that is set back renews the text too, or the entries would keep an old time until it caught up.
     if (std::abs(now.ticks() - m_timeTextTicks) >= kTimeTextLifetime) {
         m_timeTextTicks = now.ticks();
         m_timeText = now.ToLocalTime().ToString("yyyy-MM-dd HH:mm:ss.ff");

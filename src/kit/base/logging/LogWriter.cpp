@@ -64,7 +64,7 @@ LogWriter::~LogWriter()
     m_thread.join();
     Flush();
     for (const auto& [name, group] : m_groups) {
-        Log::Info(StringUtils::Format("Logger [{0}] has exited.", name));
+        UDebug::Print("Logger [{0}] has exited.", name);
     }
 }
 

@@ -110,7 +110,10 @@ TEST_F(Logging, EveryThreadsEntriesAreOnDiskAfterTheRun)
 
 TEST_F(Logging, ExitEndsLoggingForThisRunOnly)
 {
+    UDebug::SetEnable(true);
+    file.Log("before");
     file.Exit();
+    EXPECT_EQ(log.Take("Logger [default] has exited.\n"), 1) << "a debug print, with its call stack";
     file.LogError("unseen");
     Restart();
     file.Log("seen");

@@ -16,6 +16,7 @@ ENGINE_REGISTER(BaseBehaviourBinder)
 
 void BaseBehaviourBinder::SetInstance(Ref<Behaviour> instance)
 {
+    // Storing the instance it already holds must not destroy it.
     if (instance != m_instance) {
         EngineUtils::DestroyObject(std::exchange(m_instance, instance));
     }
