@@ -1,5 +1,6 @@
 -- A tester tries the social sign-in from the console of a debug build: a share needs a sign-in, the service's page
--- signs in, a shared link gets its post's id, and the sign-in that the service keeps names its user.
+-- signs in, a shared link gets its post's id, and the sign-in that the service keeps names its user, as does the
+-- profile it shows.
 
 local CONSOLE = "[IngameDebugConsole]"
 
@@ -40,4 +41,6 @@ run "app.social.fb.ShareLink https://example.com/"
 answered('"PostId": "' .. user .. '_1"')
 run "app.social.fb.Android.RetrieveLoginStatus"
 answered("app.social.fb.Android.RetrieveLoginStatus -> Success: " .. user)
+run "app.social.fb.CurrentProfile"
+answered('"UserID": "' .. user .. '"')
 screenshot "shared"

@@ -118,14 +118,14 @@ bool ReadBlock(const Value& block, Data& data)
     return !data.envs.empty();
 }
 
-Value ReadEnvs(bool force, StreamingAssetsLoader::AssetLocation& location)
+Value ReadGlobal(bool force, StreamingAssetsLoader::AssetLocation& location)
 {
     if (force || !(isDebugBuild() || Application::profile().isEditor)) {
-        return ReadGlobalCfg(location)["envs"];
+        return ReadGlobalCfg(location);
     }
     const Config::Item& cached = Config::GetItem(Config::Key_Global);
     location = cached.location;
-    return cached.json["envs"];
+    return cached.json;
 }
 
 int32_t IndexOf(const std::vector<EnvInfo>& envs, EnvType type)
@@ -155,8 +155,10 @@ bool Load(Data& data, bool force, std::string_view region)
     bool isRead = false;
     Utils::PCall([&] {
         const std::string wanted(region.empty() || region == kAnyRegion ? EnumName(Locale::curRegion()) : region);
-        const Value envs = ReadEnvs(force, data.location);
-        isRead = ReadBlock(ChooseBlock(envs, wanted, data.region), data);
+        const Value global = ReadGlobal(force, data.location);
+        // The social sign-in's settings come with the environments, before anything signs in.
+        Engine::StandIns::ConfigureSocialSignIn(global["social_sign_in"]);
+        isRead = ReadBlock(ChooseBlock(global["envs"], wanted, data.region), data);
         IsInternalDevEnv(true);
     });
     ULogFile::sharedInstance().Log("ApplicationWorkingEnv.Load -> {0}, region: '{1}', cdn: '{2}'", isRead, data.region,

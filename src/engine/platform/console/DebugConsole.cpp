@@ -80,6 +80,8 @@ std::string_view KindName(DebugConsole::Kind kind)
     switch (kind) {
     case DebugConsole::Kind::Integer:
         return "<integer>";
+    case DebugConsole::Kind::Unsigned:
+        return "<unsigned>";
     case DebugConsole::Kind::Truth:
         return "<true|false>";
     case DebugConsole::Kind::Text:
@@ -207,6 +209,14 @@ int32_t DebugConsole::ToInteger(std::string_view piece)
         return *value;
     }
     throw std::invalid_argument(fmt::format("'{}' is not a 32-bit integer", piece));
+}
+
+uint64_t DebugConsole::ToUnsigned(std::string_view piece)
+{
+    if (const std::optional<uint64_t> value = Text::ParseInteger<uint64_t>(piece)) {
+        return *value;
+    }
+    throw std::invalid_argument(fmt::format("'{}' is not an unsigned 64-bit integer", piece));
 }
 
 bool DebugConsole::ToTruth(std::string_view piece)

@@ -24,13 +24,14 @@
 namespace Engine {
 
 /// The developers' console: commands that a tester types on the device, each a name, a help text and a function whose
-/// parameters are texts, 32-bit integers and truth values. A line is the command's name and its arguments, split at
-/// white space; double quotes keep a piece together, and the last text parameter takes the rest of the line. Text
-/// parameters at the end may be left out, and are then empty. A line that fits no command is logged as a warning with
-/// the command's usage; an argument that does not convert, and a command that throws, as an error. Main thread only.
+/// parameters are texts, 32-bit integers, unsigned 64-bit integers and truth values. A line is the command's name and
+/// its arguments, split at white space; double quotes keep a piece together, and the last text parameter takes the rest
+/// of the line. Text parameters at the end may be left out, and are then empty. A line that fits no command is logged
+/// as a warning with the command's usage; an argument that does not convert, and a command that throws, as an error.
+/// Main thread only.
 class DebugConsole {
 public:
-    enum class Kind : uint8_t { Text, Integer, Truth };
+    enum class Kind : uint8_t { Text, Integer, Unsigned, Truth };
 
     struct Command {
         std::string name;
@@ -74,6 +75,7 @@ public:
 
     /// What a typed piece means for a parameter of that kind; throws std::invalid_argument when it means nothing.
     static int32_t ToInteger(std::string_view piece);
+    static uint64_t ToUnsigned(std::string_view piece);
     static bool ToTruth(std::string_view piece);
 
 private:
@@ -85,9 +87,12 @@ private:
             return Kind::Truth;
         } else if constexpr (std::is_same_v<Bare, int32_t>) {
             return Kind::Integer;
+        } else if constexpr (std::is_same_v<Bare, uint64_t>) {
+            return Kind::Unsigned;
         } else {
             static_assert(std::is_same_v<Bare, std::string> || std::is_same_v<Bare, std::string_view>,
-                          "a console parameter is a text, a 32-bit integer or a truth value");
+                          "a console parameter is a text, a 32-bit integer, an unsigned 64-bit integer or a truth "
+                          "value");
             return Kind::Text;
         }
     }
@@ -100,6 +105,8 @@ private:
             return ToTruth(piece);
         } else if constexpr (std::is_same_v<Bare, int32_t>) {
             return ToInteger(piece);
+        } else if constexpr (std::is_same_v<Bare, uint64_t>) {
+            return ToUnsigned(piece);
         } else {
             return Bare(piece);
         }

@@ -65,6 +65,14 @@ ENGINE_REGISTER(SocialSignInPage) {}
 
 namespace {
 
+/// The game's settings of the sign-in, from its configuration.
+struct SignInSettings {
+    std::string appId;
+    std::string clientToken;
+    std::string graphApiVersion;
+    bool limitAppEventUsage = false;
+};
+
 struct SignInState {
     bool isInitialized = false;
     std::optional<SocialSignIn::AccessToken> token;
@@ -106,9 +114,42 @@ void SaveToken(const SocialSignIn::AccessToken& token)
     Service<Preferences>().SetString(kStoredToken, Service<KeyStore>().Protect(Json::Write(value)));
 }
 
+std::string Refusal(int32_t status)
+{
+    return status == 0 ? "the sign-in service cannot be reached"
+                       : "the sign-in service refused: " + std::to_string(status);
+}
+
+/// The fields of an answer, each as its text.
+Value ResultDictionary(const Value& reply)
+{
+    Value fields = Value::Map{};
+    for (const Value::Entry& entry : reply.isMap() ? reply.AsMap() : Value::Map{}) {
+        fields.Set(entry.key, entry.value.isString() ? entry.value : Value(entry.value.ToString()));
+    }
+    return fields.size() == 0 ? Value() : fields;
+}
+
+SocialSignIn::Profile ReadProfile(const Value& reply)
+{
+    return {.userId = reply["userId"].StringOr(""),
+            .firstName = reply["firstName"].StringOr(""),
+            .middleName = reply["middleName"].StringOr(""),
+            .lastName = reply["lastName"].StringOr(""),
+            .name = reply["name"].StringOr(""),
+            .email = reply["email"].StringOr(""),
+            .imageUrl = reply["imageUrl"].StringOr(""),
+            .linkUrl = reply["linkUrl"].StringOr("")};
+}
+
 class StandInSignIn final : public SocialSignIn {
 public:
     bool isAvailable() const override { return hasServer(); }
+
+    std::string appId() const override { return Service<SignInSettings>().appId; }
+    bool hasClientToken() const override { return !Service<SignInSettings>().clientToken.empty(); }
+    std::string graphApiVersion() const override { return Service<SignInSettings>().graphApiVersion; }
+    bool limitAppEventUsage() const override { return Service<SignInSettings>().limitAppEventUsage; }
 
     void Init(std::function<void()> done, std::function<void(bool shown)> shown) override
     {
@@ -179,7 +220,7 @@ public:
             }
         };
         if (!m_state->token) {
-            Dispatcher::Post([answer] { answer({.error = "not signed in"}); });
+            Dispatcher::Post([answer] { answer({{.error = "not signed in"}}); });
             return;
         }
         const Value request = Value::Map{
@@ -187,12 +228,60 @@ public:
         Fetch("/signin/facebook/share", request, [answer](int32_t status, const std::string& body) {
             const std::optional<Value> reply = status == 200 ? Json::TryParse(body) : std::nullopt;
             if (!reply || !(*reply)["postId"].isString()) {
-                answer({.error = status == 0 ? "the sign-in service cannot be reached"
-                                             : "the sign-in service refused: " + std::to_string(status)});
+                answer({{.error = Refusal(status)}});
                 return;
             }
-            answer({.rawResult = body, .postId = (*reply)["postId"].AsString()});
+            answer({{.rawResult = body, .resultDictionary = ResultDictionary(*reply)}, (*reply)["postId"].AsString()});
         });
+    }
+
+    void CurrentProfile(std::function<void(const ProfileResult&)> done) override
+    {
+        const auto answer = [done = std::move(done)](const ProfileResult& result) {
+            if (done) {
+                done(result);
+            }
+        };
+        if (!m_state->token) {
+            Dispatcher::Post([answer] { answer({{.error = "not signed in"}}); });
+            return;
+        }
+        const Value request =
+            Value::Map{{"userId", Value(m_state->token->userId)}, {"token", Value(m_state->token->token)}};
+        Fetch("/signin/facebook/profile", request, [answer](int32_t status, const std::string& body) {
+            const std::optional<Value> reply = status == 200 ? Json::TryParse(body) : std::nullopt;
+            if (!reply || !reply->isMap()) {
+                answer({{.error = Refusal(status)}});
+                return;
+            }
+            answer({{.rawResult = body, .resultDictionary = ResultDictionary(*reply)}, ReadProfile(*reply)});
+        });
+    }
+
+    void GetAppLink(std::function<void(const AppLinkResult&)> done) override
+    {
+        const Value request = Value::Map{{"deviceId", Value(Application::profile().deviceId)}};
+        Fetch("/signin/facebook/applink", request, [done = std::move(done)](int32_t status, const std::string& body) {
+            const std::optional<Value> reply = status == 200 ? Json::TryParse(body) : std::nullopt;
+            AppLinkResult result;
+            if (!reply || !reply->isMap()) {
+                result.error = Refusal(status);
+            } else {
+                result.rawResult = body;
+                result.resultDictionary = ResultDictionary(*reply);
+                result.url = (*reply)["url"].StringOr("");
+                result.targetUrl = (*reply)["targetUrl"].StringOr("");
+                result.ref = (*reply)["ref"].StringOr("");
+            }
+            if (done) {
+                done(result);
+            }
+        });
+    }
+
+    void ClearAppLink() override
+    {
+        Fetch("/signin/facebook/applink/clear", Value::Map{{"deviceId", Value(Application::profile().deviceId)}}, {});
     }
 
     void RetrieveLoginStatus(std::function<void(const LoginResult&)> done) override
@@ -231,6 +320,14 @@ private:
 };
 
 } // namespace
+
+void ConfigureSocialSignIn(const Value& settings)
+{
+    Service<SignInSettings>() = {.appId = settings["appId"].StringOr(""),
+                                 .clientToken = settings["clientToken"].StringOr(""),
+                                 .graphApiVersion = settings["graphApiVersion"].StringOr(""),
+                                 .limitAppEventUsage = settings["limitAppEventUsage"].BoolOr(false)};
+}
 
 void InstallSocialSignIn()
 {

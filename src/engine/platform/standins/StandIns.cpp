@@ -39,6 +39,7 @@ std::string_view PageLanguage()
 } // namespace
 
 // Each in its own file.
+void InstallAccounts();
 void InstallJavaSide();
 void InstallReporting();
 void InstallRewardVideos();
@@ -47,6 +48,7 @@ void InstallStoreReviews();
 
 void Install()
 {
+    InstallAccounts();
     InstallJavaSide();
     InstallReporting();
     InstallRewardVideos();

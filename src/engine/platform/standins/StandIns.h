@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-// The client's own services in place of the outside ones that a shipped game carries: a social sign-in, rewarded
-// videos, analytics, attribution, the store's review prompt and the Java side. Their other side is the development
-// server, over HTTP at the content server's address; each shows its own page where the real service would cover the
-// game.
+// The client's own services in place of the outside ones that a shipped game carries: the account service, a social
+// sign-in, rewarded videos, analytics, attribution, the store's review prompt and the Java side. Their other side is
+// the development server, over HTTP at the content server's address; each shows its own page where the real service
+// would cover the game.
 
 namespace Engine {
 
@@ -22,6 +22,10 @@ namespace StandIns {
 /// Puts every stand-in in place of the services that are not there. They report themselves available once
 /// `SetServerUrl` has named their server.
 void Install();
+
+/// The social sign-in's settings, from the game's configuration: {appId, clientToken, graphApiVersion,
+/// limitAppEventUsage}.
+void ConfigureSocialSignIn(const Value& settings);
 
 /// The server's address, without a final slash; empty until known.
 void SetServerUrl(std::string_view url);

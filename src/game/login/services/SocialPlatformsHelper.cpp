@@ -195,18 +195,90 @@ struct SocialCommands {
             {"publish_to_groups"}, LogLogIn("app.social.fb.LogInWithPublishPermissions"));
     }
 
+    /// The error and the raw answer stand as the service gave them, null for none.
+    static Engine::Value ResultToJson(const Engine::SocialSignIn::Result& result)
+    {
+        Engine::Value dump = Engine::Value::Map{
+            {"Error", result.error.empty() ? Engine::Value() : Engine::Value(result.error)},
+            {"RawResult", result.rawResult.empty() ? Engine::Value() : Engine::Value(result.rawResult)}};
+        if (result.cancelled) {
+            dump.Set("Cancelled", true);
+        }
+        if (!result.errorDictionary.empty()) {
+            Engine::Value errors = Engine::Value::Map{};
+            for (const auto& [key, text] : result.errorDictionary) {
+                errors.Set(key, text);
+            }
+            dump.Set("ErrorDictionary", std::move(errors));
+        }
+        if (result.resultDictionary.isMap() && result.resultDictionary.size() > 0) {
+            dump.Set("ResultDictionary", result.resultDictionary);
+        }
+        return dump;
+    }
+
+    static Engine::Value FacebookProfileToJson(const Engine::SocialSignIn::Profile& profile)
+    {
+        Engine::Value dump = Engine::Value::Map{
+            {"UserID", profile.userId},     {"FirstName", profile.firstName}, {"MiddleName", profile.middleName},
+            {"LastName", profile.lastName}, {"Name", profile.name},           {"Email", profile.email},
+            {"ImageURL", profile.imageUrl}, {"LinkURL", profile.linkUrl},     {"AgeRange", profile.ageRange},
+            {"Hometown", profile.hometown}, {"Location", profile.location},   {"Gender", profile.gender}};
+        if (profile.friendIds) {
+            Engine::Value friends = Engine::Value::List{};
+            for (const std::string& id : *profile.friendIds) {
+                friends.Add(id);
+            }
+            dump.Set("FriendIDs", std::move(friends));
+        }
+        if (profile.birthday) {
+            dump.Set("Birthday", *profile.birthday);
+        }
+        return dump;
+    }
+
     static void ShareLink(std::string_view url)
     {
         Engine::SocialSignIn::current().ShareLink(url, [](const Engine::SocialSignIn::ShareResult& result) {
-            // The error and the raw answer stand as the service gave them, null for none.
-            Engine::Value dump = Engine::Value::Map{
-                {"Error", result.error.empty() ? Engine::Value() : Engine::Value(result.error)},
-                {"RawResult", result.rawResult.empty() ? Engine::Value() : Engine::Value(result.rawResult)}};
-            if (result.cancelled) {
-                dump.Set("Cancelled", true);
-            }
+            Engine::Value dump = ResultToJson(result);
             dump.Set("PostId", result.postId);
             Log("app.social.fb.ShareLink", Printed(dump));
+        });
+    }
+
+    static void AppId() { Log("app.social.fb.AppId", Engine::SocialSignIn::current().appId()); }
+    /// Whether there is one: the token itself is a secret.
+    static void ClientToken() { Log("app.social.fb.ClientToken", Engine::SocialSignIn::current().hasClientToken()); }
+    static void GraphApiVersion()
+    {
+        Log("app.social.fb.GraphApiVersion", Engine::SocialSignIn::current().graphApiVersion());
+    }
+    static void LimitAppEventUsage()
+    {
+        Log("app.social.fb.LimitAppEventUsage", Engine::SocialSignIn::current().limitAppEventUsage());
+    }
+
+    static void ClearAppLink() { Engine::SocialSignIn::current().ClearAppLink(); }
+
+    static void CurrentProfile()
+    {
+        Engine::SocialSignIn::current().CurrentProfile([](const Engine::SocialSignIn::ProfileResult& result) {
+            Engine::Value dump = ResultToJson(result);
+            if (result.profile) {
+                dump.Set("CurrentProfile", FacebookProfileToJson(*result.profile));
+            }
+            Log("app.social.fb.CurrentProfile", Printed(dump));
+        });
+    }
+
+    static void GetAppLink()
+    {
+        Engine::SocialSignIn::current().GetAppLink([](const Engine::SocialSignIn::AppLinkResult& result) {
+            Engine::Value dump = ResultToJson(result);
+            dump.Set("Url", result.url);
+            dump.Set("TargetUrl", result.targetUrl);
+            dump.Set("Ref", result.ref);
+            Log("app.social.fb.GetAppLink", Printed(dump));
         });
     }
 
@@ -244,6 +316,13 @@ ENGINE_CONSOLE_COMMANDS(SocialCommands)
     console.Add("app.social.fb.LogInWithPublishPermissions", "", &S::LogInWithPublishPermissions);
     console.Add("app.social.fb.Android.RetrieveLoginStatus", "", &S::RetrieveLoginStatus);
     console.Add("app.social.fb.ShareLink", "", &S::ShareLink);
+    console.Add("app.social.fb.AppId", "", &S::AppId);
+    console.Add("app.social.fb.ClientToken", "", &S::ClientToken);
+    console.Add("app.social.fb.GraphApiVersion", "", &S::GraphApiVersion);
+    console.Add("app.social.fb.LimitAppEventUsage", "", &S::LimitAppEventUsage);
+    console.Add("app.social.fb.ClearAppLink", "", &S::ClearAppLink);
+    console.Add("app.social.fb.CurrentProfile", "", &S::CurrentProfile);
+    console.Add("app.social.fb.GetAppLink", "", &S::GetAppLink);
 }
 
 bool SdkAvailability::isAvailable()

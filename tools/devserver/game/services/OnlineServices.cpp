@@ -1,6 +1,7 @@
 #include "devserver/game/services/OnlineServices.h"
 
 #include "devserver/game/realm/Secrets.h"
+#include "devserver/game/services/Accounts.h"
 #include "engine/platform/Json.h"
 
 #include <fmt/format.h>
@@ -88,6 +89,42 @@ WebReply Share(const WebRequest& request)
     return {.body = Engine::Json::Write(reply), .headers = {{"Content-Type", "application/json"}}};
 }
 
+/// The signed-in user's profile as the social network shows it.
+WebReply Profile(const WebRequest& request)
+{
+    const std::optional<Value> body = Engine::Json::TryParse(request.body);
+    const std::string userId = body ? (*body)["userId"].StringOr("") : "";
+    if (request.method != "POST" || !body) {
+        return {.status = kBadRequest, .body = "a POST of {userId, token}"};
+    }
+    if (!OnlineServices::shared().IsFacebookToken(userId, (*body)["token"].StringOr(""))) {
+        return {.status = kUnauthorized, .body = "not signed in"};
+    }
+    const std::string number = userId.substr(userId.size() - std::min<size_t>(userId.size(), 4));
+    const Value profile = Value::Map{{"userId", Value(userId)},
+                                     {"firstName", "Player"},
+                                     {"lastName", Value(number)},
+                                     {"name", Value("Player " + number)},
+                                     {"linkUrl", Value("https://social.invalid/" + userId)}};
+    return {.body = Engine::Json::Write(profile), .headers = {{"Content-Type", "application/json"}}};
+}
+
+/// The link that the device's game was opened from; the clearing route forgets it as well.
+HttpListener::Handler AppLink(bool clear)
+{
+    return [clear](const WebRequest& request) {
+        const std::optional<Value> body = Engine::Json::TryParse(request.body);
+        const std::string deviceId = body ? (*body)["deviceId"].StringOr("") : "";
+        if (request.method != "POST" || deviceId.empty()) {
+            return WebReply{.status = kBadRequest, .body = "a POST of {deviceId}"};
+        }
+        const OnlineServices::AppLink link = OnlineServices::shared().TakeAppLink(deviceId, clear);
+        const Value reply =
+            Value::Map{{"url", Value(link.url)}, {"targetUrl", Value(link.targetUrl)}, {"ref", Value(link.ref)}};
+        return WebReply{.body = Engine::Json::Write(reply), .headers = {{"Content-Type", "application/json"}}};
+    };
+}
+
 WebReply Advert(const WebRequest& request)
 {
     const std::string unit = QueryValue(request.query, kAdUnitParameter);
@@ -164,6 +201,37 @@ bool OnlineServices::IsFacebookToken(std::string_view userId, std::string_view t
                                [&](const auto& entry) { return entry.first == userId && entry.second == digest; });
 }
 
+std::string OnlineServices::FacebookUserOf(std::string_view token)
+{
+    if (token.empty()) {
+        return {};
+    }
+    const std::string digest = Secrets::Digest(token);
+    const std::scoped_lock lock(m_mutex);
+    const auto found = std::ranges::find(m_tokens, digest, &std::pair<std::string, std::string>::second);
+    return found == m_tokens.end() ? "" : found->first;
+}
+
+void OnlineServices::SetAppLink(std::string_view deviceId, AppLink link)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_appLinks[std::string(deviceId)] = std::move(link);
+}
+
+OnlineServices::AppLink OnlineServices::TakeAppLink(std::string_view deviceId, bool clear)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto found = m_appLinks.find(deviceId);
+    if (found == m_appLinks.end()) {
+        return {};
+    }
+    AppLink link = found->second;
+    if (clear) {
+        m_appLinks.erase(found);
+    }
+    return link;
+}
+
 std::string OnlineServices::ShareLink(std::string_view userId)
 {
     const std::scoped_lock lock(m_mutex);
@@ -196,8 +264,10 @@ std::vector<Value> OnlineServices::TakeEvents()
 
 void OnlineServices::Reset()
 {
+    Accounts::shared().Reset();
     const std::scoped_lock lock(m_mutex);
     m_tokens.clear();
+    m_appLinks.clear();
     m_events.clear();
     m_shareCount = 0;
     m_hasAdFill = true;
@@ -207,10 +277,14 @@ void ServeOnlineServices(ContentServer& server)
 {
     server.Route("/signin/facebook", SignIn);
     server.Route("/signin/facebook/share", Share);
+    server.Route("/signin/facebook/profile", Profile);
+    server.Route("/signin/facebook/applink", AppLink(false));
+    server.Route("/signin/facebook/applink/clear", AppLink(true));
     server.Route("/services/ad", Advert);
     server.Route("/services/event", Event);
     server.Route("/services/review", [](const WebRequest&) { return WebReply{.body = "ok"}; });
     server.Route("/services/java", JavaCall);
+    ServeAccounts(server);
 }
 
 } // namespace DevServer

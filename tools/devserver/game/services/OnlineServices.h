@@ -3,6 +3,7 @@
 #include "devserver/http/ContentServer.h"
 #include "engine/core/Value.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,8 +27,19 @@ public:
     /// The player of a device keeps one user id; each sign-in gets a new token, and the last one holds.
     SignIn SignInWithFacebook(std::string_view deviceId);
     bool IsFacebookToken(std::string_view userId, std::string_view token);
+    /// The user whose sign-in holds this token; empty for none.
+    std::string FacebookUserOf(std::string_view token);
     /// A post of a link in the user's name: its id, "<user id>_<number>", numbered from 1.
     std::string ShareLink(std::string_view userId);
+
+    /// The link that a device's game was opened from, which it asks the sign-in for; empty for none.
+    struct AppLink {
+        std::string url;
+        std::string targetUrl;
+        std::string ref;
+    };
+    void SetAppLink(std::string_view deviceId, AppLink link);
+    AppLink TakeAppLink(std::string_view deviceId, bool clear);
 
     /// Without fill, every advert request is answered with no advert.
     void SetAdFill(bool hasFill);
@@ -38,19 +50,21 @@ public:
     /// Oldest first, since the last call.
     std::vector<Engine::Value> TakeEvents();
 
-    /// Forgets the sign-ins, the events and the fill.
+    /// Forgets the sign-ins, the accounts, the app links, the events and the fill.
     void Reset();
 
 private:
     std::mutex m_mutex;
     std::vector<std::pair<std::string, std::string>> m_tokens;
     std::vector<Engine::Value> m_events;
+    std::map<std::string, AppLink, std::less<>> m_appLinks;
     int64_t m_shareCount = 0;
     bool m_hasAdFill = true;
 };
 
-/// POST /signin/facebook, POST /signin/facebook/share, GET /services/ad?unit=, POST /services/event, GET
-/// /services/review and POST /services/java.
+/// POST /signin/facebook, POST /signin/facebook/share, /signin/facebook/profile, /signin/facebook/applink and
+/// /signin/facebook/applink/clear, GET /services/ad?unit=, POST /services/event, GET /services/review, POST
+/// /services/java, and the account service's POST /account/....
 void ServeOnlineServices(ContentServer& server);
 
 } // namespace DevServer
