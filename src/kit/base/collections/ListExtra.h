@@ -118,6 +118,7 @@ int32_t RemoveAllNull(Sequence& list, int32_t startIndex = 0)
 template <class Sequence>
 bool RemoveAtUnordered(Sequence& list, int32_t index)
 {
+    // An index past the end removes nothing: taking the last element in its place would drop one the caller kept.
     const int32_t last = CountOf(list) - 1;
     if (index < 0 || index > last) {
         return false;
@@ -130,11 +131,16 @@ bool RemoveAtUnordered(Sequence& list, int32_t index)
     return true;
 }
 
-/// The list's own elements, to be used at once: they move when the list grows.
+/// The list's own storage, to be used at once: it moves when the list grows. A `List` lends all its `Capacity()`
+/// slots, the elements first; a vector only its elements, since its spare slots hold no objects.
 template <class Sequence>
 auto ExtractArrayFromList(Sequence& list)
 {
-    return std::span(list.data(), list.size());
+    if constexpr (requires { list.InternalData(); }) {
+        return list.InternalData();
+    } else {
+        return std::span(list.data(), list.size());
+    }
 }
 
 } // namespace OrvenKit::ListExtra

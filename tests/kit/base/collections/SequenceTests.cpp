@@ -76,7 +76,9 @@ void CheckListAlgorithms()
 
     list = {0, 1, 0, 2, 0};
     EXPECT_EQ(ListExtra::RemoveAllNull(list, 2), 2);
-    EXPECT_THAT(ListExtra::ExtractArrayFromList(list), ElementsAre(0, 1, 2));
+    const auto storage = ListExtra::ExtractArrayFromList(list);
+    EXPECT_THAT(storage.first(3), ElementsAre(0, 1, 2));
+    EXPECT_EQ(storage.data(), list.data());
     EXPECT_THROW(ListExtra::Resize(list, -1), std::out_of_range);
     ListExtra::Resize(list, 0);
     EXPECT_THROW(ListExtra::PopBack(list), std::out_of_range);
@@ -86,6 +88,28 @@ TEST(ListExtra, WorksOnBothKindsOfList)
 {
     CheckListAlgorithms<List<int32_t>>();
     CheckListAlgorithms<std::vector<int32_t>>();
+}
+
+TEST(ListExtra, TestsEachElementOnceAndGrowsAListOnlyAsFarAsAsked)
+{
+    List<int32_t> list{1, 2, 3, 4, 5};
+    int32_t calls = 0;
+    EXPECT_EQ(ListExtra::RemoveAll(list, [&](int32_t value) { return ++calls, value > 9; }), 0);
+    EXPECT_EQ(ListExtra::RemoveAll(list, [&](int32_t value) { return ++calls, value % 2 == 0; }), 2);
+    EXPECT_EQ(calls, 10);
+    EXPECT_THAT(list, ElementsAre(1, 3, 5));
+
+    List<int32_t> three{1, 2, 3};
+    ListExtra::Resize(three, 5, 9);
+    EXPECT_THAT(three, ElementsAre(1, 2, 3, 9, 9));
+    EXPECT_EQ(three.Capacity(), 5) << "one reallocation to the size asked for, not a doubling";
+
+    // The backing storage with its spare slots, as a producer that fills it in place sees it.
+    List<int32_t> roomy(8);
+    roomy.AddRange(std::vector{7, 8, 7});
+    const std::span<int32_t> storage = ListExtra::ExtractArrayFromList(roomy);
+    EXPECT_EQ(storage.size(), 8U);
+    EXPECT_THAT(storage.first(3), ElementsAre(7, 8, 7));
 }
 
 TEST(StableSort, AgreesWithTheStandardStableSortAndKeepsItsBuffer)

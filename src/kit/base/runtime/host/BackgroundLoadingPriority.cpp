@@ -81,6 +81,7 @@ bool Set(Key key, LoadingPriority priority)
 
 std::pair<bool, LoadingPriority> Pop(Key key)
 {
+    // A stale key pops nothing: popping the newest entry in its place would end the wish of another phase.
     if (!key) {
         return {false, Application::loadingPriority()};
     }

@@ -54,6 +54,7 @@ void SplitFullFilename(std::string qualifiedName, std::string& outBasename, std:
 
 std::string MakeRelativePath(std::string_view workingDirectory, std::string_view fullPath)
 {
+    // The folder is compared part by part, not as a text prefix: from x/y, x/yz is ../yz and not z.
     if (workingDirectory.ends_with('/') || workingDirectory.ends_with('\\')) {
         workingDirectory.remove_suffix(1);
     }
