@@ -209,7 +209,14 @@ TEST_F(KitFrame, LongWaitIsSlicedReportedAndMayBeGivenUp)
     slices.clear();
     Utils::SetWaitTimeoutHandler([&](const Utils::WaitHandle&) { return slices.size() < 300; });
     EXPECT_FALSE(Utils::HandleWaitOne(never));
+    EXPECT_EQ(log.Count("WaitHandle.WaitOne timeout!"), 6);
+
+    // A handler that gives up at once is asked before the slice's report is written.
+    slices.clear();
+    Utils::SetWaitTimeoutHandler([](const Utils::WaitHandle&) { return false; });
+    EXPECT_FALSE(Utils::HandleWaitOne(never));
     Utils::SetWaitTimeoutHandler({});
+    EXPECT_EQ(slices.size(), 30U);
     EXPECT_EQ(log.Count("WaitHandle.WaitOne timeout!"), 6);
 }
 
