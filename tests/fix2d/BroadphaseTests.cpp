@@ -105,6 +105,112 @@ TEST(Broadphase, PairsAndBoxQueriesAgreeWithBruteForce)
     }
 }
 
+/// Over unit boxes about the points.
+BoundingVolumeHierarchy TreeOver(const std::vector<Vector2>& centres, int32_t slices = 1)
+{
+    BoundingVolumeHierarchy tree;
+    tree.Reset(static_cast<int32_t>(centres.size()));
+    for (size_t i = 0; i < centres.size(); ++i) {
+        tree.items()[i] = {{centres[i] - Vector2(0.5f, 0.5f), centres[i] + Vector2(0.5f, 0.5f)}, {}, true};
+    }
+    tree.Build(slices);
+    return tree;
+}
+
+std::vector<int32_t> Found(const BoundingVolumeHierarchy& tree, const Aabb& box)
+{
+    std::vector<int32_t> found;
+    tree.AabbOverlap(box, [&](int32_t item) { found.push_back(item); });
+    return found;
+}
+
+std::vector<int32_t> ItemsBelow(const BoundingVolumeHierarchy& tree, int32_t index)
+{
+    std::vector<int32_t> items;
+    const BoundingVolumeHierarchy::Node& node = tree.node(index);
+    for (int32_t slot = 0; slot < 4; ++slot) {
+        if (!node.IsChildValid(slot)) {
+            continue;
+        }
+        if (node.IsLeaf) {
+            items.push_back(node.Data[slot]);
+        } else {
+            std::ranges::copy(ItemsBelow(tree, node.Data[slot]), std::back_inserter(items));
+        }
+    }
+    return items;
+}
+
+constexpr Aabb kEverywhere{{-INFINITY, -INFINITY}, {INFINITY, INFINITY}};
+
+TEST(BoundingVolumeHierarchy, SmallTreesTakeTheirShapeFromThePlaces)
+{
+    using Data = std::array<int32_t, 4>;
+    const BoundingVolumeHierarchy none = TreeOver({});
+    EXPECT_EQ(none.node(1).Data, (Data{0, 0, 0, 0}));
+    EXPECT_TRUE(Found(none, kEverywhere).empty());
+
+    const BoundingVolumeHierarchy one = TreeOver({{3, 4}});
+    EXPECT_EQ(one.node(1).Data, (Data{2, 0, 0, 0}));
+    EXPECT_TRUE(one.node(2).IsLeaf);
+    EXPECT_EQ(one.node(2).Data, (Data{0, -1, -1, -1}));
+    EXPECT_EQ(Found(one, {{3.5f, 4.5f}, {9, 9}}), std::vector{0});
+
+    // Sorted along the longer side: the first four share a leaf, the fifth has one of its own.
+    const BoundingVolumeHierarchy five = TreeOver({{4, 0}, {1, 0.5f}, {3, 0}, {0, 0}, {2, 1}});
+    EXPECT_EQ(five.node(1).Data, (Data{2, 3, 0, 0}));
+    EXPECT_EQ(five.node(2).Data, (Data{3, 1, 4, 2}));
+    EXPECT_EQ(five.node(3).Data, (Data{0, -1, -1, -1}));
+
+    // All in one place: cut in halves by count, and each half again.
+    const BoundingVolumeHierarchy heap = TreeOver(std::vector<Vector2>(33, {2, 2}));
+    std::vector<size_t> sizes;
+    for (const int32_t child : heap.node(1).Data) {
+        sizes.push_back(ItemsBelow(heap, child).size());
+    }
+    EXPECT_EQ(sizes, (std::vector<size_t>{8, 8, 8, 9}));
+}
+
+TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
+{
+    // Six in a row make two leaves under the root, and the second is searched first.
+    EXPECT_EQ(Found(TreeOver({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}), kEverywhere),
+              (std::vector{4, 5, 0, 1, 2, 3}));
+
+    RandomScene scene(4);
+    std::vector<Vector2> places(700);
+    std::ranges::generate(places, [&] { return scene.Point(30); });
+    const BoundingVolumeHierarchy alone = TreeOver(places);
+    const BoundingVolumeHierarchy shared = TreeOver(places, 8);
+    EXPECT_GT(shared.branchCount(), 1);
+    EXPECT_EQ(Found(shared, kEverywhere), Found(alone, kEverywhere));
+    for (int32_t query = 0; query < 20; ++query) {
+        const Vector2 corner = scene.Point(30);
+        const Aabb box{corner, corner + Vector2(6, 4)};
+        EXPECT_EQ(Found(shared, box), Found(alone, box)) << query;
+    }
+}
+
+TEST(Broadphase, ABodyWithoutAColliderIsAPointThatOnlyAStaticBodyPairsWith)
+{
+    // The ground, then a ball and a bare moving body over it.
+    const PhysicsBody ball{Collider::Create(CircleGeometry{{}, 0.5f})};
+    const std::vector<PhysicsBody> moving{ball, PhysicsBody{}};
+    const std::vector<PhysicsBody> still{PhysicsBody{}};
+    Broadphase broadphase;
+    broadphase.BuildDynamicTree(moving, std::vector<MotionVelocity>(2), {}, 0.1f, 1);
+    broadphase.BuildStaticTree(still, 1);
+
+    std::vector<BodyPairList> lists(1);
+    broadphase.FindOverlaps(lists);
+    EXPECT_EQ(lists[0].pairs, (std::vector<IndexPair>{{2, 0}}));
+
+    std::vector<int32_t> found{7};
+    EXPECT_TRUE(broadphase.OverlapAabb({kEverywhere}, found));
+    EXPECT_EQ(found, (std::vector{7, 0}));
+    EXPECT_FALSE(broadphase.OverlapAabb({{{1, 1}, {2, 2}}}, found));
+}
+
 class SequencerTest : public testing::Test {
 protected:
     void Sequence(std::vector<IndexPair> pairs, size_t workers = 1)

@@ -4,33 +4,38 @@
 
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 
 namespace Rook::Fix2D {
 namespace {
 
 constexpr int32_t kLeafSize = 4;
 
-/// A range of up to this many points is sorted and cut by count, which fills its leaves.
-constexpr int32_t kSmallRange = 16;
+/// A range of up to this many points is sorted along its longer side and dealt out four by four.
+constexpr int32_t kSmallRange = 32;
 
-/// Cutting space in the middle may peel off one point at a time. Below this depth, ranges are halved by count instead.
-constexpr int32_t kMaxSpatialDepth = 16;
+/// The leaves of a small range hang from a chain of nodes, each with three leaves and the next link.
+constexpr int32_t kLeavesPerLink = 3;
 
-/// A parallel build cuts this many levels off the top, which leaves at most 64 branches.
-constexpr int32_t kTrunkLevels = 3;
-constexpr int32_t kMaxBranches = 1 << 2 * kTrunkLevels;
-constexpr int32_t kBranchesPerSlice = 2;
+/// The top of a tree that workers build: at most 64 branches, and nodes for them below this one.
+constexpr int32_t kMaxBranches = 64;
+constexpr int32_t kLastTopNode = 61;
 
-/// The nodes above the branches, and the branches' roots.
-constexpr int32_t kMaxTopNodes = 2 * kMaxBranches;
-
-/// A tree has at most one leaf and one inner node for each item.
-constexpr int32_t kNodesPerItem = 2;
+/// Room for the nodes above the branches; those of a branch take no more than its items.
+constexpr int32_t kTopNodes = 64;
 
 /// A positive group meets its members whatever their layers, which a union of different groups would forget.
 CollisionFilter SubtreeFilter(const CollisionFilter& filter)
 {
     return filter.GroupIndex > 0 ? CollisionFilter::Default() : filter;
+}
+
+/// Cuts across the longer side of the domain, through its middle.
+std::pair<float Vector2::*, float> AxisAndPivot(const Aabb& domain)
+{
+    const Vector2 extents = domain.Extents();
+    const auto axis = extents.x > extents.y ? &Vector2::x : &Vector2::y;
+    return {axis, domain.Center().*axis};
 }
 
 } // namespace
@@ -39,16 +44,21 @@ void BoundingVolumeHierarchy::Reset(int32_t itemCount)
 {
     m_items.resize(itemCount);
     m_points.resize(itemCount);
-    m_nodes.resize(std::max<size_t>(m_nodes.size(), kMaxTopNodes + kNodesPerItem * itemCount));
+    m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + itemCount));
+    m_nodes[kNoChild] = {};
     m_nodes[kRoot] = {};
     m_branches.clear();
 }
 
 void BoundingVolumeHierarchy::Build(int32_t slices)
 {
+    m_nodes[kNoChild] = {};
+    m_nodes[kRoot] = {};
+    m_branches.clear();
     if (m_items.empty()) {
         return;
     }
+    m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + m_items.size()));
     Jobs::ForRanges(m_items.size(), slices, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             // Halved first, since the sum of two huge coordinates is infinite.
@@ -56,139 +66,238 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
         }
     });
 
-    m_branches.assign(1, Range{.length = static_cast<int32_t>(m_items.size())});
-    m_trunk.clear();
-    for (int32_t level = 0; level < kTrunkLevels && slices > 1; ++level) {
-        SplitLongBranches(slices);
+    Range whole{0, static_cast<int32_t>(m_items.size()), kRoot};
+    whole.domain = DomainOf(whole);
+    int32_t freeNode = kRoot + 1;
+    if (slices <= 1) {
+        BuildRange(whole, freeNode);
+        Refit(kRoot, freeNode - 1);
+        m_branches.push_back(whole);
+        return;
     }
 
-    std::atomic<int32_t> nextBranch = 0;
+    BuildFirstLevels(whole, slices, freeNode);
+    std::vector<int32_t> firstNodes(m_branches.size());
+    for (size_t branch = 0; branch < m_branches.size(); ++branch) {
+        firstNodes[branch] = freeNode;
+        freeNode += m_branches[branch].length;
+    }
+    const int32_t lastTopNode = firstNodes.front() - 1;
+    // The longest first, so that no worker is left with a long one at the end.
+    std::vector<int32_t> order(m_branches.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::greater(), [&](int32_t branch) { return m_branches[branch].length; });
+
+    std::atomic<size_t> next = 0;
     Jobs::Run(slices, [&](int32_t) {
-        for (int32_t branch = nextBranch++; branch < branchCount(); branch = nextBranch++) {
-            int32_t freeNode = kMaxTopNodes + kNodesPerItem * m_branches[branch].start;
-            BuildRange(m_branches[branch], freeNode);
+        for (size_t taken = next++; taken < order.size(); taken = next++) {
+            const Range& branch = m_branches[order[taken]];
+            int32_t branchNode = firstNodes[order[taken]];
+            BuildRange(branch, branchNode);
+            Refit(firstNodes[order[taken]], branchNode - 1);
+            RefitNode(branch.root);
         }
     });
-    std::for_each(m_trunk.rbegin(), m_trunk.rend(), [this](int32_t index) { RefitNode(index); });
+    Refit(kRoot, lastTopNode);
 }
 
-/// Replaces each branch that is too long for one worker by its children, and leaves the branches longest first.
-void BoundingVolumeHierarchy::SplitLongBranches(int32_t slices)
+Aabb BoundingVolumeHierarchy::DomainOf(const Range& range)
 {
-    const int32_t limit = std::max(static_cast<int32_t>(m_items.size()) / (slices * kBranchesPerSlice), kSmallRange);
-    const auto count = static_cast<int32_t>(
-        std::ranges::count_if(m_branches, [&](const Range& branch) { return branch.length > limit; }));
-
-    std::array<std::array<Range, 4>, kMaxBranches / 4> children;
-    Jobs::Run(count, [&](int32_t branch) {
-        int32_t freeNode = kRoot + 1 + 4 * (static_cast<int32_t>(m_trunk.size()) + branch);
-        children[branch] = CreateChildren(m_branches[branch], freeNode);
-    });
-    for (int32_t branch = 0; branch < count; ++branch) {
-        m_trunk.push_back(m_branches[branch].root);
-        m_branches[branch].length = 0;
-        m_branches.insert(m_branches.end(), children[branch].begin(), children[branch].end());
+    Aabb domain = Aabb::Empty();
+    for (const PointAndIndex& point : PointsOf(range)) {
+        domain.Include(point.Position);
     }
-    std::erase_if(m_branches, [](const Range& branch) { return branch.length == 0; });
-    std::ranges::sort(m_branches, std::greater(), &Range::length);
+    return domain;
+}
+
+/// Cuts the top of the tree into branches for the workers, each at most about a worker's share long.
+void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode)
+{
+    const int32_t largestAllowed = std::max(whole.length / slices, kSmallRange);
+    int32_t threshold = std::max(largestAllowed / slices, kSmallRange);
+    std::vector<Range> level{whole};
+    int32_t largest = 0;
+    do {
+        std::vector<Range> nextLevel;
+        largest = 0;
+        for (const Range& range : level) {
+            if (range.length <= threshold || freeNode >= kLastTopNode) {
+                nextLevel.push_back(range);
+                continue;
+            }
+            std::array<Range, 4> children = ProcessLargeRange(range);
+            Node& parent = m_nodes[range.root];
+            parent = {};
+            for (int32_t slot = 0; slot < 4; ++slot) {
+                children[slot].root = freeNode++;
+                parent.Data[slot] = children[slot].root;
+                largest = std::max(largest, children[slot].length);
+                nextLevel.push_back(children[slot]);
+            }
+        }
+        level = std::move(nextLevel);
+        threshold = largestAllowed;
+    } while (std::ssize(level) < kMaxBranches && largest > largestAllowed);
+    m_branches = std::move(level);
 }
 
 void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode)
 {
     if (range.length <= kLeafSize) {
-        CreateLeaf(range);
+        Range only = range;
+        CreateChildren({&only, 1}, range.root, freeNode, nullptr);
         return;
     }
-    for (const Range& child : CreateChildren(range, freeNode)) {
-        if (child.length > 0) {
-            BuildRange(child, freeNode);
+    std::vector<Range> pending{range};
+    while (!pending.empty()) {
+        const Range current = pending.back();
+        pending.pop_back();
+        if (current.length > kSmallRange) {
+            std::array<Range, 4> children = ProcessLargeRange(current);
+            CreateChildren(children, current.root, freeNode, &pending);
+        } else {
+            ProcessSmallRange(current, freeNode);
         }
     }
-    RefitNode(range.root);
 }
 
-/// Splits the range twice over, and gives each part that has points a node under the range's own.
-std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::CreateChildren(const Range& range,
-                                                                                      int32_t& freeNode)
+/// Four parts: halves with at least two points each, each halved again across its own longer side.
+std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::ProcessLargeRange(const Range& range)
 {
-    const auto [left, right] = Segregate(range);
-    const auto [first, second] = Segregate(left);
-    const auto [third, fourth] = Segregate(right);
-    std::array children{first, second, third, fourth};
-
-    Node& parent = m_nodes[range.root];
-    parent.IsLeaf = false;
-    for (int32_t slot = 0; slot < 4; ++slot) {
-        children[slot].root = children[slot].length > 0 ? freeNode++ : kNoChild;
-        children[slot].depth = range.depth + 1;
-        parent.Data[slot] = children[slot].root;
-    }
-    return children;
+    const auto [left, right] = Segregate(range, 2);
+    const auto [first, second] = Segregate(left, 1);
+    const auto [third, fourth] = Segregate(right, 1);
+    return {first, second, third, fourth};
 }
 
-/// Cuts across the longer side of the points' box. What fits a leaf is left whole.
-std::pair<BoundingVolumeHierarchy::Range, BoundingVolumeHierarchy::Range>
-BoundingVolumeHierarchy::Segregate(const Range& range)
+/// Sorts the points along the longer side and deals them into leaves of four, three leaves to a node.
+void BoundingVolumeHierarchy::ProcessSmallRange(const Range& range, int32_t& freeNode)
 {
-    if (range.length <= kLeafSize) {
-        return {range, Range{}};
-    }
+    const auto axis = AxisAndPivot(range.domain).first;
     const std::span<PointAndIndex> points = PointsOf(range);
-    // The points are finite, so the plain minimum and maximum serve, and they take one instruction each.
-    Aabb domain = Aabb::Empty();
-    for (const PointAndIndex& point : points) {
-        domain.Min = Engine::Min(domain.Min, point.Position);
-        domain.Max = Engine::Max(domain.Max, point.Position);
-    }
-    const auto axis = PhysicsMath::IndexOfMaxComponent(domain.Extents()) == 0 ? &Vector2::x : &Vector2::y;
-
-    int32_t leftCount = 0;
-    if (range.length <= kSmallRange) {
-        // Each point goes straight to its rank: unlike a comparison sort, this has no branch to mispredict.
-        std::array<PointAndIndex, kSmallRange> unsorted;
-        std::array<float, kSmallRange> keys;
-        keys.fill(Math::kInfinity);
-        for (int32_t i = 0; i < range.length; ++i) {
-            unsorted[i] = points[i];
-            keys[i] = points[i].Position.*axis;
-        }
-        std::array<int32_t, kSmallRange> tied{};
-        for (int32_t i = 0; i < range.length; ++i) {
-            int32_t rank = 0;
-            for (const float key : keys) {
-                rank += key < keys[i];
+    // An insertion sort; a point equal to one that the search meets goes right after it.
+    for (size_t i = 1; i < points.size(); ++i) {
+        const PointAndIndex point = points[i];
+        const float key = point.Position.*axis;
+        size_t low = 0;
+        size_t high = i;
+        while (low < high) {
+            const size_t middle = (low + high - 1) / 2;
+            const float probe = points[middle].Position.*axis;
+            if (key == probe) {
+                low = middle + 1;
+                break;
             }
-            points[rank + tied[rank]++] = unsorted[i];
+            if (key < probe) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
         }
-        leftCount = range.length > 2 * kLeafSize ? 2 * kLeafSize : kLeafSize;
-    } else if (range.depth < kMaxSpatialDepth) {
-        // Swaps every point, for the same reason.
-        const float pivot = domain.Center().*axis;
-        for (PointAndIndex& point : points) {
-            const bool goesLeft = point.Position.*axis < pivot;
-            std::swap(point, points[leftCount]);
-            leftCount += goesLeft;
+        std::shift_right(points.begin() + static_cast<ptrdiff_t>(low), points.begin() + static_cast<ptrdiff_t>(i) + 1,
+                         1);
+        points[low] = point;
+    }
+
+    int32_t parent = range.root;
+    int32_t start = range.start;
+    int32_t remaining = range.length;
+    while (true) {
+        std::array<Range, 4> groups;
+        int32_t count = 0;
+        for (; remaining > kLeafSize && count < kLeavesPerLink; ++count) {
+            groups[count] = {start, kLeafSize};
+            start += kLeafSize;
+            remaining -= kLeafSize;
         }
+        if (remaining > 0) {
+            groups[count++] = {start, remaining};
+        }
+        CreateChildren(std::span(groups).first(count), parent, freeNode, nullptr);
+        const Range& last = groups[count - 1];
+        if (last.length <= kLeafSize) {
+            return;
+        }
+        parent = m_nodes[parent].Data[count - 1];
+        start = last.start;
+        remaining = last.length;
     }
-    if (leftCount == 0 || leftCount == range.length) {
-        leftCount = range.length / 2;
-        std::ranges::nth_element(points, points.begin() + leftCount, {},
-                                 [axis](const PointAndIndex& point) { return point.Position.*axis; });
-    }
-    return {{range.start, leftCount, kNoChild, range.depth},
-            {range.start + leftCount, range.length - leftCount, kNoChild, range.depth}};
 }
 
-void BoundingVolumeHierarchy::CreateLeaf(const Range& range)
+/// Cuts through the middle of the domain's longer side. A side with fewer than `minItems` points, as when all lie in
+/// one place, makes it cut the points in halves by count.
+std::pair<BoundingVolumeHierarchy::Range, BoundingVolumeHierarchy::Range>
+BoundingVolumeHierarchy::Segregate(const Range& range, int32_t minItems)
 {
-    Node& leaf = m_nodes[range.root];
-    leaf = {.IsLeaf = true};
-    for (int32_t slot = 0; slot < range.length; ++slot) {
-        const int32_t index = m_points[range.start + slot].Index;
-        const CollisionFilter filter = SubtreeFilter(m_items[index].filter);
-        leaf.Data[slot] = index;
-        leaf.Bounds.SetAabb(slot, m_items[index].box);
-        leaf.Filter = slot == 0 ? filter : CollisionFilter::CreateUnion(leaf.Filter, filter);
+    const auto [axis, pivot] = AxisAndPivot(range.domain);
+    Range left{range.start};
+    Range right;
+    int32_t low = range.start;
+    int32_t high = range.start + range.length - 1;
+    while (true) {
+        for (; low <= high && m_points[low].Position.*axis < pivot; ++low) {
+            left.domain.Include(m_points[low].Position);
+        }
+        for (; high > low && m_points[high].Position.*axis >= pivot; --high) {
+            right.domain.Include(m_points[high].Position);
+        }
+        // Where the two scans meet, the point goes right, and its domain does not hear of it.
+        if (low >= high) {
+            break;
+        }
+        right.domain.Include(m_points[low].Position);
+        left.domain.Include(m_points[high].Position);
+        std::swap(m_points[low], m_points[high]);
+        ++low;
+        --high;
+    }
+
+    left.length = low - range.start;
+    const bool uneven = left.length < minItems || range.length - left.length < minItems;
+    if (uneven) {
+        left.length = range.length / 2;
+        left.domain = DomainOf(left);
+    }
+    right.start = range.start + left.length;
+    right.length = range.length - left.length;
+    if (uneven) {
+        right.domain = DomainOf(right);
+    }
+    return {left, right};
+}
+
+/// Gives each part a node under the parent. A part that fits a leaf becomes one; a larger one waits in `pending` when
+/// there is such a list.
+void BoundingVolumeHierarchy::CreateChildren(std::span<Range> children, int32_t parent, int32_t& freeNode,
+                                             std::vector<Range>* pending)
+{
+    std::array<int32_t, 4> data{kNoChild, kNoChild, kNoChild, kNoChild};
+    for (size_t slot = 0; slot < children.size(); ++slot) {
+        Range& child = children[slot];
+        child.root = freeNode++;
+        data[slot] = child.root;
+        if (child.length > kLeafSize) {
+            if (pending) {
+                pending->push_back(child);
+            }
+            continue;
+        }
+        Node& leaf = m_nodes[child.root];
+        leaf = {.Data = {kNoItem, kNoItem, kNoItem, kNoItem}, .IsLeaf = true};
+        for (int32_t i = 0; i < child.length; ++i) {
+            leaf.Data[i] = m_points[child.start + i].Index;
+        }
+    }
+    Node& node = m_nodes[parent];
+    node.IsLeaf = false;
+    node.Data = data;
+}
+
+/// Children before their parents.
+void BoundingVolumeHierarchy::Refit(int32_t first, int32_t last)
+{
+    for (int32_t index = last; index >= first; --index) {
+        RefitNode(index);
     }
 }
 
@@ -196,13 +305,20 @@ void BoundingVolumeHierarchy::RefitNode(int32_t index)
 {
     Node& parent = m_nodes[index];
     parent.Bounds = {};
-    parent.Filter = m_nodes[parent.Data[0]].Filter;
+    bool first = true;
     for (int32_t slot = 0; slot < 4; ++slot) {
-        if (parent.IsChildValid(slot)) {
-            const Node& child = m_nodes[parent.Data[slot]];
-            parent.Bounds.SetAabb(slot, child.Bounds.GetCompoundAabb());
-            parent.Filter = CollisionFilter::CreateUnion(parent.Filter, child.Filter);
+        if (!parent.IsChildValid(slot)) {
+            continue;
         }
+        const int32_t child = parent.Data[slot];
+        const Aabb box = parent.IsLeaf ? m_items[child].box : m_nodes[child].Bounds.GetCompoundAabb();
+        const CollisionFilter filter = parent.IsLeaf ? SubtreeFilter(m_items[child].filter) : m_nodes[child].Filter;
+        parent.Bounds.SetAabb(slot, box);
+        parent.Filter = first ? filter : CollisionFilter::CreateUnion(parent.Filter, filter);
+        first = false;
+    }
+    if (first) {
+        parent.Filter = {};
     }
 }
 

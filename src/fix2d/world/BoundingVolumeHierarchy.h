@@ -17,17 +17,26 @@ void ForEachBit(uint64_t bits, const auto& visit)
     }
 }
 
-/// A tree of boxes with four children a node, built anew from its items each time. Its shape does not depend on the
-/// number of workers that built it, and its depth is bounded, so that it is safe to walk by recursion.
+/// A tree of boxes with four children a node, built anew from its items each time. Node 0 is an empty node that no box
+/// meets, and node 1 the root; a child always comes after its parent. The items that share a leaf, and the order in
+/// which a search finds them, do not depend on the number of workers that built the tree.
 class BoundingVolumeHierarchy {
 public:
-    static constexpr int32_t kRoot = 0;
-    static constexpr int32_t kNoChild = -1;
+    static constexpr int32_t kRoot = 1;
+
+    /// The child of an inner node's unused slot: the empty node.
+    static constexpr int32_t kNoChild = 0;
+
+    /// The item of a leaf's unused slot.
+    static constexpr int32_t kNoItem = -1;
 
     /// An item's box is finite or `Aabb::Empty()`.
     struct Item {
         Aabb box = Aabb::Empty();
         CollisionFilter filter;
+
+        /// A box query finds only items that have one.
+        bool hasCollider = false;
     };
 
     struct Node {
@@ -40,7 +49,7 @@ public:
         CollisionFilter Filter;
         bool IsLeaf = false;
 
-        bool IsChildValid(int32_t slot) const { return Data[slot] != kNoChild; }
+        bool IsChildValid(int32_t slot) const { return Data[slot] != (IsLeaf ? kNoItem : kNoChild); }
     };
 
     BoundingVolumeHierarchy() { Reset(0); }
@@ -50,6 +59,7 @@ public:
     std::span<Item> items() { return m_items; }
     std::span<const Item> items() const { return m_items; }
 
+    /// With more than one slice, the top of the tree is cut into branches that the workers build side by side.
     void Build(int32_t slices = 1);
 
     const Node& node(int32_t index) const { return m_nodes[index]; }
@@ -58,21 +68,26 @@ public:
     int32_t branchCount() const { return static_cast<int32_t>(m_branches.size()); }
     int32_t BranchRoot(int32_t branch) const { return m_branches[branch].root; }
 
-    /// Calls `visit` with the index of each item whose box overlaps or touches `box`.
-    void AabbOverlap(const Aabb& box, const auto& visit, int32_t root = kRoot) const
+    /// Calls `visit` with the index of each item whose box overlaps or touches `box`. The items of a leaf come in their
+    /// slots' order; of an inner node's children, the last slot's is searched first.
+    void AabbOverlap(const Aabb& box, const auto& visit) const
     {
-        const Node& current = m_nodes[root];
-        ForEachBit(current.Bounds.Overlap1Vs4(box), [&](int32_t slot) {
-            // Even an empty slot is within a box that has no bounds.
-            if (!current.IsChildValid(slot)) {
-                return;
-            }
-            if (current.IsLeaf) {
-                visit(current.Data[slot]);
-            } else {
-                AabbOverlap(box, visit, current.Data[slot]);
-            }
-        });
+        NodeStack stack;
+        stack.Push(kRoot);
+        while (!stack.Empty()) {
+            const Node& current = m_nodes[stack.Pop()];
+            ForEachBit(current.Bounds.Overlap1Vs4(box), [&](int32_t slot) {
+                // A box that spans all the floats meets even an empty slot.
+                if (!current.IsChildValid(slot)) {
+                    return;
+                }
+                if (current.IsLeaf) {
+                    visit(current.Data[slot]);
+                } else {
+                    stack.Push(current.Data[slot]);
+                }
+            });
+        }
     }
 
 private:
@@ -81,12 +96,44 @@ private:
         int32_t Index;
     };
 
-    /// A run of points, and the node that stands for it.
+    /// A run of points, the node that stands for it, and the box of the points, which guides its next cut.
     struct Range {
         int32_t start = 0;
         int32_t length = 0;
-        int32_t root = kRoot;
-        int32_t depth = 0;
+        int32_t root = kNoChild;
+        Aabb domain = Aabb::Empty();
+    };
+
+    /// Nodes still to search. A tree of ordinary depth needs no more than the fixed part.
+    class NodeStack {
+    public:
+        void Push(int32_t node)
+        {
+            if (m_count < std::ssize(m_fixed)) {
+                m_fixed[m_count] = node;
+            } else {
+                m_spill.push_back(node);
+            }
+            ++m_count;
+        }
+
+        int32_t Pop()
+        {
+            --m_count;
+            if (m_count < std::ssize(m_fixed)) {
+                return m_fixed[m_count];
+            }
+            const int32_t node = m_spill.back();
+            m_spill.pop_back();
+            return node;
+        }
+
+        bool Empty() const { return m_count == 0; }
+
+    private:
+        std::array<int32_t, 512> m_fixed;
+        std::vector<int32_t> m_spill;
+        int32_t m_count = 0;
     };
 
     std::span<PointAndIndex> PointsOf(const Range& range)
@@ -94,20 +141,20 @@ private:
         return std::span(m_points).subspan(range.start, range.length);
     }
 
-    void SplitLongBranches(int32_t slices);
+    Aabb DomainOf(const Range& range);
+    void BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode);
     void BuildRange(const Range& range, int32_t& freeNode);
-    std::array<Range, 4> CreateChildren(const Range& range, int32_t& freeNode);
-    std::pair<Range, Range> Segregate(const Range& range);
-    void CreateLeaf(const Range& range);
+    std::array<Range, 4> ProcessLargeRange(const Range& range);
+    void ProcessSmallRange(const Range& range, int32_t& freeNode);
+    std::pair<Range, Range> Segregate(const Range& range, int32_t minItems);
+    void CreateChildren(std::span<Range> children, int32_t parent, int32_t& freeNode, std::vector<Range>* pending);
+    void Refit(int32_t first, int32_t last);
     void RefitNode(int32_t index);
 
     std::vector<Item> m_items;
     std::vector<PointAndIndex> m_points;
     std::vector<Node> m_nodes;
     std::vector<Range> m_branches;
-
-    /// The nodes above the branches, parents first.
-    std::vector<int32_t> m_trunk;
 };
 
 } // namespace Rook::Fix2D

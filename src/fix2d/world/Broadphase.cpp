@@ -10,21 +10,24 @@ namespace {
 using Item = BoundingVolumeHierarchy::Item;
 using Node = BoundingVolumeHierarchy::Node;
 
-Item ItemOf(const PhysicsBody& body, const MotionVelocity& velocity, float timeStep)
+/// A body without a collider is a point where it stands. A static one keeps the default filter, so that it may pair
+/// with the moving bodies over it; a moving one pairs with nothing.
+Item ItemOf(const PhysicsBody& body, const MotionVelocity& velocity, float timeStep, const CollisionFilter& bare)
 {
-    if (!body.Collider) {
-        return {};
+    Item item{{body.WorldTransform.Translation, body.WorldTransform.Translation}, bare};
+    if (body.Collider) {
+        item = {velocity.CalculateExpansion(timeStep).ExpandAabb(body.Collider->CalculateAabb(body.WorldTransform)),
+                body.Collider->Filter(), true};
+        item.box.Inflate(Broadphase::kAabbMargin);
     }
-    Aabb box = velocity.CalculateExpansion(timeStep).ExpandAabb(body.Collider->CalculateAabb(body.WorldTransform));
-    box.Inflate(Broadphase::kAabbMargin);
 
     // A sum is finite only if all its terms are. One bad body would otherwise spread its NaNs through its contacts.
-    const Vector2 place = box.Extents() + body.WorldTransform.Translation + body.WorldTransform.Rotation.c0;
+    const Vector2 place = item.box.Extents() + body.WorldTransform.Translation + body.WorldTransform.Rotation.c0;
     const float motion = velocity.AngularVelocity + velocity.InverseMass + velocity.InverseInertia;
     if (!std::isfinite(place.x + place.y + velocity.LinearVelocity.x + velocity.LinearVelocity.y + motion)) {
         return {};
     }
-    return {box, body.Collider->Filter()};
+    return item;
 }
 
 /// Walks two trees together, or one against itself, and lists the pairs of their items that may collide.
@@ -60,9 +63,17 @@ public:
         if (left.IsLeaf == right.IsLeaf) {
             VisitChildren(left, right, left.Bounds.Overlap4Vs4(right.Bounds));
         } else if (left.IsLeaf) {
-            ForEachBit(SlotsMet(left, right), [&](int32_t slot) { Between(left, m_right.node(right.Data[slot])); });
+            ForEachBit(SlotsMet(left, right), [&](int32_t slot) {
+                if (right.IsChildValid(slot)) {
+                    Between(left, m_right.node(right.Data[slot]));
+                }
+            });
         } else {
-            ForEachBit(SlotsMet(right, left), [&](int32_t slot) { Between(m_left.node(left.Data[slot]), right); });
+            ForEachBit(SlotsMet(right, left), [&](int32_t slot) {
+                if (left.IsChildValid(slot)) {
+                    Between(m_left.node(left.Data[slot]), right);
+                }
+            });
         }
     }
 
@@ -76,16 +87,17 @@ private:
 
     void VisitChildren(const Node& left, const Node& right, uint32_t overlaps)
     {
-        if (left.IsLeaf) {
-            ForEachBit(overlaps, [&](uint32_t bit) { AddPair(left.Data[bit / 4], right.Data[bit % 4]); });
-        } else {
-            ForEachBit(overlaps, [&](uint32_t bit) {
-                // A subtree that spans the whole range of floats overlaps even an empty slot.
-                if (left.IsChildValid(bit / 4) && right.IsChildValid(bit % 4)) {
-                    Between(m_left.node(left.Data[bit / 4]), m_right.node(right.Data[bit % 4]));
-                }
-            });
-        }
+        ForEachBit(overlaps, [&](uint32_t bit) {
+            // A subtree that spans the whole range of floats overlaps even an empty slot.
+            if (!left.IsChildValid(bit / 4) || !right.IsChildValid(bit % 4)) {
+                return;
+            }
+            if (left.IsLeaf) {
+                AddPair(left.Data[bit / 4], right.Data[bit % 4]);
+            } else {
+                Between(m_left.node(left.Data[bit / 4]), m_right.node(right.Data[bit % 4]));
+            }
+        });
     }
 
     void AddPair(int32_t left, int32_t right)
@@ -117,7 +129,7 @@ void Broadphase::BuildStaticTree(std::span<const PhysicsBody> staticBodies, int3
 {
     m_staticTree.Reset(static_cast<int32_t>(staticBodies.size()));
     for (size_t i = 0; i < staticBodies.size(); ++i) {
-        m_staticTree.items()[i] = ItemOf(staticBodies[i], {}, 0);
+        m_staticTree.items()[i] = ItemOf(staticBodies[i], {}, 0, CollisionFilter::Default());
     }
     m_staticTree.Build(slices);
 }
@@ -131,7 +143,7 @@ void Broadphase::BuildDynamicTree(std::span<const PhysicsBody> dynamicBodies,
         for (size_t i = first; i < end; ++i) {
             MotionVelocity velocity = velocities[i];
             velocity.LinearVelocity += gravity * timeStep * velocity.GravityFactor;
-            m_dynamicTree.items()[i] = ItemOf(dynamicBodies[i], velocity, timeStep);
+            m_dynamicTree.items()[i] = ItemOf(dynamicBodies[i], velocity, timeStep, CollisionFilter::Zero());
         }
     });
     m_dynamicTree.Build(slices);
@@ -145,8 +157,9 @@ bool Broadphase::OverlapAabb(const OverlapAabbInput& input, std::vector<int32_t>
     const size_t lengthBefore = physicsBodyIndices.size();
     const auto search = [&](const BoundingVolumeHierarchy& tree, int32_t base) {
         tree.AabbOverlap(input.Aabb, [&](int32_t index) {
-            if (input.Ignore != base + index &&
-                CollisionFilter::IsCollisionEnabled(input.Filter, tree.items()[index].filter)) {
+            const Item& item = tree.items()[index];
+            if (item.hasCollider && input.Ignore != base + index &&
+                CollisionFilter::IsCollisionEnabled(input.Filter, item.filter)) {
                 physicsBodyIndices.push_back(base + index);
             }
         });

@@ -16,7 +16,8 @@ struct alignas(64) BodyPairList {
 };
 
 /// Finds the bodies that are near a box or near each other, with a tree of the static bodies and a tree of the moving
-/// ones. A body with no collider, or with a position or velocity that is not finite, is never found.
+/// ones. A body with a position or velocity that is not finite is never found. A body with no collider is a point: box
+/// queries never find it, and only a static one may pair.
 class Broadphase {
 public:
     static constexpr float kAabbMargin = 0.005f;
