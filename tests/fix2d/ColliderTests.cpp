@@ -12,6 +12,12 @@ TEST(Collider, HullDropsRepeatedInnerAndCollinearPoints)
         Collider::Create(PolygonGeometry{{{0, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {1, 0}, {0, 1}, {0.5f, 0.5f}, {0, 0}}});
     EXPECT_THAT(square->Vertices(), ElementsAre(IsAt(1, 0), IsAt(1, 1), IsAt(0, 1), IsAt(0, 0)));
     EXPECT_THAT(square->Hull().Normals(), ElementsAre(IsAt(1, 0), IsAt(0, 1), IsAt(-1, 0), IsAt(0, -1)));
+
+    // A corner a few millionths away from another is a corner of its own.
+    const Vector2 nearCorner(1.000004f, 0.000004f);
+    const auto notched = Collider::Create(PolygonGeometry{{{0, 0}, {1, 0}, {1, 1}, {0, 1}, nearCorner}});
+    EXPECT_EQ(notched->VertexCount(), 5);
+    EXPECT_EQ(notched->Vertices()[0], nearCorner);
 }
 
 TEST(Collider, RefusesBadGeometry)

@@ -1,5 +1,6 @@
 #include "RandomScene.h"
 #include "fix2d/queries/ManifoldQueries.h"
+#include "fix2d/queries/Simplex.h"
 #include "fix2d/world/BvhLeafProcessor.h"
 
 namespace Rook::Fix2D::Tests {
@@ -143,6 +144,16 @@ TEST(Queries, ShapeDistancesOverlapsAndCastsAgreeWithBruteForce)
     EXPECT_GT(castHits, kScenes / 6);
 }
 
+TEST(Queries, ASegmentsClosestPointWeighsItsEndsByTheReciprocalOfTheirSum)
+{
+    // A division by the sum would give (0.000899910927, 0.0899910033).
+    Simplex simplex;
+    simplex.AddAndSolve({{}, {-1, 0.1f}});
+    simplex.AddAndSolve({{}, {2, 0.07f}, 0, 1});
+    ASSERT_EQ(simplex.Count(), 2);
+    EXPECT_EQ(simplex.GetClosestPoint(), Vector2(0.000899970531f, 0.0899909958f));
+}
+
 TEST(Queries, CollectorsKeepWhatTheyShould)
 {
     const ColliderRef circle = Collider::Create(CircleGeometry{{}, 1}, {1, 1});
@@ -172,6 +183,21 @@ TEST(Manifolds, BoxesTouchAtTwoPoints)
     EXPECT_NEAR(manifold.Points[0].Distance, -0.1, 1e-6);
     EXPECT_EQ(ManifoldQueries::ConvexConvex(*box, *box, {}, {{1.3f, 0}, 0}, 0.2f).NumContacts, 0);
     EXPECT_EQ(ManifoldQueries::ConvexConvex(*box, *box, {}, {{1.3f, 0}, 0}, 0.4f).NumContacts, 2);
+}
+
+TEST(Manifolds, TwoCirclesAreAsFarApartAsTheSquareOverTheRootOfTheirGap)
+{
+    // 18 / sqrt(18) is 4.24264097, a bit more than sqrt(18) itself.
+    const ColliderRef circle = Collider::Create(CircleGeometry{{}, 1});
+    const Manifold manifold = ManifoldQueries::SphereSphere(*circle, *circle, {{3, 3}, 0}, {}, 5);
+    ASSERT_EQ(manifold.NumContacts, 1);
+    EXPECT_EQ(manifold.Points[0].Distance, 2.24264097f);
+    EXPECT_EQ(ManifoldQueries::ConvexConvex(*circle, *circle, {{3, 3}, 0}, {}, 5).Points[0].Distance, 2.24264097f);
+    EXPECT_THAT(manifold.Normal, IsAt(0.70710678f, 0.70710678f));
+
+    const Manifold coincident = ManifoldQueries::SphereSphere(*circle, *circle, {}, {}, 0);
+    EXPECT_EQ(coincident.Normal, Vector2(0, 1));
+    EXPECT_EQ(coincident.Points[0].Distance, -2);
 }
 
 TEST(Manifolds, RoundShapesGiveTheTrueGapOutsideAndAWayOutInside)

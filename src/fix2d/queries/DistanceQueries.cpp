@@ -67,7 +67,8 @@ Result BoxSphere(const Collider& box, const Collider& circle, const PhysicsTrans
     const Vector2 center = aFromB * circle.Center();
     const Vector2 local = rotation.Transposed() * (center - box.Center());
 
-    // The core is the outline shrunk by the bevel, so that the bevel rounds the corners off.
+    // The core is the outline shrunk by the bevel, so that the bevel rounds the corners off. A bevel wider than half
+    // the box would turn the core inside out, so it is held to that.
     const float bevel = std::min({box.BevelRadius(), box.Size().x / 2, box.Size().y / 2});
     const Vector2 half = box.Size() * 0.5f - Vector2(bevel, bevel);
     const Vector2 nearest(clamp(local.x, -half.x, half.x), clamp(local.y, -half.y, half.y));

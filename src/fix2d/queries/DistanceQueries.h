@@ -24,9 +24,21 @@ struct Result {
 /// Of two rounded points. The normal is (0, 1) when they coincide.
 inline Result PointPoint(Vector2 pointA, Vector2 pointB, float radiusA, float sumRadii)
 {
-    const float distance = Distance(pointA, pointB);
-    const Vector2 normal = distance == 0 ? Vector2::Up() : (pointA - pointB) / distance;
+    const Vector2 offset = pointA - pointB;
+    const float distanceSquared = LengthSquared(offset);
+    if (distanceSquared == 0) {
+        return {pointB + Vector2::Up() * -radiusA, Vector2::Up(), -sumRadii};
+    }
+    // The distance is the square over the root, which may differ from the root in the last bit.
+    const float root = std::sqrt(distanceSquared);
+    const float distance = distanceSquared / root;
+    const Vector2 normal = offset / root;
     return {pointB + normal * (distance - radiusA), normal, distance - sumRadii};
+}
+
+inline Result SphereSphere(const Collider& a, const Collider& b, const PhysicsTransform& aFromB)
+{
+    return PointPoint(a.Center(), aFromB * b.Center(), a.Radius(), a.Radius() + b.Radius());
 }
 
 Result BoxSphere(const Collider& box, const Collider& circle, const PhysicsTransform& aFromB);

@@ -25,15 +25,6 @@ Manifold Flipped(Manifold manifold)
     return manifold;
 }
 
-Manifold SingleContact(const DistanceQueries::Result& result, const PhysicsTransform& worldFromA, float maxDistance)
-{
-    if (!(result.Distance < maxDistance)) {
-        return {};
-    }
-    const ContactPoint point{worldFromA * result.PositionOnBinA(), result.Distance};
-    return {1, worldFromA.Rotation * result.NormalInA, {point}};
-}
-
 /// The face of `hull` that `other` lies farthest in front of.
 Face FindMaxSeparation(const ConvexHull& hull, const ConvexHull& other, const PhysicsTransform& otherFromHull)
 {
@@ -104,37 +95,68 @@ Manifold ClipAgainstFace(const Segment& incident, const Segment& face, Vector2 n
     return manifold;
 }
 
-/// The contacts with `reference` as body B. Each lies half way between the two outlines.
-Manifold ClipHulls(const ConvexHull& reference, int32_t face, const PhysicsTransform& worldFromReference,
-                   const ConvexHull& incident, const PhysicsTransform& worldFromIncident, float maxDistance)
+/// Clips the edge of `incident` that faces most against a face of `reference`, which makes `reference` body B. Each
+/// contact lies half way between an incident point and the face's line.
+Manifold ClipHulls(const ConvexHull& reference, const PhysicsTransform& worldFromReference, int32_t face,
+                   const ConvexHull& incident, const PhysicsTransform& worldFromIncident, float totalRadius,
+                   float maxDistance)
 {
-    const float bevels = reference.ConvexRadius() + incident.ConvexRadius();
-    const Vector2 normal = worldFromReference.Rotation * reference.Normals()[face];
-    Manifold manifold =
-        ClipAgainstFace(FindIncidentEdge(incident, worldFromIncident, normal),
-                        EdgeOf(reference, face, worldFromReference), normal, bevels, bevels + maxDistance);
-    for (ContactPoint& point : manifold.Points) {
-        point.Position -= normal * (point.Distance / 2);
+    const Vector2 facing =
+        worldFromIncident.Rotation.Inverse() * (worldFromReference.Rotation * reference.Normals()[face]);
+    int32_t incidentIndex = 0;
+    float least = kMaxFloat;
+    for (int32_t i = 0; i < incident.Length(); ++i) {
+        if (const float along = Dot(incident.Normals()[i], facing); along < least) {
+            least = along;
+            incidentIndex = i;
+        }
+    }
+    const Segment incidentEdge = EdgeOf(incident, incidentIndex, worldFromIncident);
+
+    const Vector2 start = reference.Vertices()[face];
+    const Vector2 end = reference.Vertices()[reference.Next(face)];
+    const Vector2 tangent = worldFromReference.Rotation * PhysicsMath::NormalizeOrZero(end - start);
+    const Vector2 normal(tangent.y, -tangent.x);
+    const Vector2 middle = worldFromReference * ((start + end) / 2);
+    const Vector2 worldStart = worldFromReference * start;
+    const Vector2 worldEnd = worldFromReference * end;
+    const float frontOffset = Dot(normal, worldStart);
+
+    std::optional<Segment> clipped = ClipSegmentToLine(incidentEdge, -tangent, -Dot(tangent, worldStart) + totalRadius);
+    if (clipped) {
+        clipped = ClipSegmentToLine(*clipped, tangent, Dot(tangent, worldEnd) + totalRadius);
+    }
+    if (!clipped) {
+        return {};
+    }
+    Manifold manifold{.Normal = normal};
+    for (const Vector2 point : *clipped) {
+        if (!(Dot(normal, point) - frontOffset <= totalRadius + maxDistance)) {
+            continue;
+        }
+        const Vector2 onFace = point - normal * Dot(normal, point - middle);
+        manifold.Points[manifold.NumContacts++] = {(point + onFace) / 2, Dot(normal, point - onFace)};
     }
     return manifold;
 }
 
 Manifold HullHull(const ConvexHull& a, const ConvexHull& b, const PhysicsTransform& worldFromA,
-                  const PhysicsTransform& worldFromB, const PhysicsTransform& aFromB, float maxDistance)
+                  const PhysicsTransform& aFromB, float maxDistance)
 {
-    const float reach = a.ConvexRadius() + b.ConvexRadius() + maxDistance;
+    const float totalRadius = a.ConvexRadius() + b.ConvexRadius();
     const Face faceA = FindMaxSeparation(a, b, PhysicsMath::inverse(aFromB));
-    if (faceA.separation > reach) {
+    if (faceA.separation > totalRadius + maxDistance) {
         return {};
     }
     const Face faceB = FindMaxSeparation(b, a, aFromB);
-    if (faceB.separation > reach) {
+    if (faceB.separation > totalRadius + maxDistance) {
         return {};
     }
+    const PhysicsTransform worldFromB = worldFromA * aFromB;
     if (faceB.separation > faceA.separation + kFacePreference) {
-        return ClipHulls(b, faceB.index, worldFromB, a, worldFromA, maxDistance);
+        return ClipHulls(b, worldFromB, faceB.index, a, worldFromA, totalRadius, maxDistance);
     }
-    return Flipped(ClipHulls(a, faceA.index, worldFromA, b, worldFromB, maxDistance));
+    return Flipped(ClipHulls(a, worldFromA, faceA.index, b, worldFromB, totalRadius, maxDistance));
 }
 
 /// The contacts of a hull, as body A, with a capsule's axis, along a face of the one or of the other.
@@ -198,18 +220,12 @@ int32_t Roundness(const Collider& collider)
     return -std::min(collider.VertexCount(), 3);
 }
 
-} // namespace
-
-Manifold ConvexConvex(const Collider& a, const Collider& b, const PhysicsTransform& worldFromA,
-                      const PhysicsTransform& worldFromB, float maxDistance)
+/// With A no rounder than B.
+Manifold OrderedPair(const Collider& a, const Collider& b, const PhysicsTransform& worldFromA,
+                     const PhysicsTransform& aFromB, float maxDistance)
 {
-    if (Roundness(a) > Roundness(b)) {
-        return Flipped(ConvexConvex(b, a, worldFromB, worldFromA, maxDistance));
-    }
-
-    const PhysicsTransform aFromB = PhysicsMath::inverse(worldFromA) * worldFromB;
     if (!b.IsRound()) {
-        return HullHull(a.Hull(), b.Hull(), worldFromA, worldFromB, aFromB, maxDistance);
+        return HullHull(a.Hull(), b.Hull(), worldFromA, aFromB, maxDistance);
     }
     if (b.ColliderType() == ColliderType::Capsule) {
         return a.IsRound() ? SingleContact(DistanceQueries::CapsuleCapsule(a, b, aFromB), worldFromA, maxDistance)
@@ -223,8 +239,20 @@ Manifold ConvexConvex(const Collider& a, const Collider& b, const PhysicsTransfo
     case ColliderType::Capsule:
         return SingleContact(DistanceQueries::CapsuleSphere(a, b, aFromB), worldFromA, maxDistance);
     default:
-        return SphereSphere(a, b, worldFromA, worldFromB, maxDistance);
+        return SingleContact(DistanceQueries::SphereSphere(a, b, aFromB), worldFromA, maxDistance);
     }
+}
+
+} // namespace
+
+Manifold ConvexConvex(const Collider& a, const Collider& b, const PhysicsTransform& worldFromA,
+                      const PhysicsTransform& worldFromB, float maxDistance)
+{
+    const PhysicsTransform aFromB = PhysicsMath::inverse(worldFromA) * worldFromB;
+    if (Roundness(a) > Roundness(b)) {
+        return Flipped(OrderedPair(b, a, worldFromB, PhysicsMath::inverse(aFromB), maxDistance));
+    }
+    return OrderedPair(a, b, worldFromA, aFromB, maxDistance);
 }
 
 } // namespace Rook::Fix2D::ManifoldQueries

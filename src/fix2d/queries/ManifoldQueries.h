@@ -10,15 +10,23 @@ namespace Rook::Fix2D::ManifoldQueries {
 Manifold ConvexConvex(const Collider& a, const Collider& b, const PhysicsTransform& worldFromA,
                       const PhysicsTransform& worldFromB, float maxDistance);
 
-/// The case that a crowd is made of, inline for the narrow phase.
+/// One contact from a closed form, when it is nearer than `maxDistance`.
+inline Manifold SingleContact(const DistanceQueries::Result& result, const PhysicsTransform& worldFromA,
+                              float maxDistance)
+{
+    if (!(result.Distance < maxDistance)) {
+        return {};
+    }
+    const ContactPoint point{worldFromA * result.PositionOnBinA(), result.Distance};
+    return {1, worldFromA.Rotation * result.NormalInA, {point}};
+}
+
+/// The case that a crowd is made of, inline for the narrow phase. Worked out in A's space, as any other pair.
 inline Manifold SphereSphere(const Collider& a, const Collider& b, const PhysicsTransform& worldFromA,
                              const PhysicsTransform& worldFromB, float maxDistance)
 {
-    const Vector2 centerB = worldFromB * b.Center();
-    const auto result =
-        DistanceQueries::PointPoint(worldFromA * a.Center(), centerB, a.Radius(), a.Radius() + b.Radius());
-    const ContactPoint point{centerB + result.NormalInA * b.Radius(), result.Distance};
-    return {result.Distance < maxDistance ? 1 : 0, result.NormalInA, {point}};
+    const PhysicsTransform aFromB = PhysicsMath::inverse(worldFromA) * worldFromB;
+    return SingleContact(DistanceQueries::SphereSphere(a, b, aFromB), worldFromA, maxDistance);
 }
 
 } // namespace Rook::Fix2D::ManifoldQueries

@@ -58,8 +58,8 @@ std::pair<Vector2, Vector2> Simplex::GetWitnessPoints() const
 
 void Simplex::Solve2()
 {
-    const Vertex& v1 = m_vertices[0];
-    const Vertex& v2 = m_vertices[1];
+    Vertex& v1 = m_vertices[0];
+    Vertex& v2 = m_vertices[1];
     const Vector2 edge = v2.W() - v1.W();
     const float share1 = Dot(v2.W(), edge);
     const float share2 = -Dot(v1.W(), edge);
@@ -68,7 +68,10 @@ void Simplex::Solve2()
     } else if (share1 <= 0) {
         Keep(v2);
     } else {
-        Keep(v1, share1, v2, share2);
+        // Scaled by the reciprocal of the sum, which rounds otherwise than a division.
+        const float scale = 1 / (share1 + share2);
+        v1.Weight = share1 * scale;
+        v2.Weight = share2 * scale;
     }
 }
 

@@ -9,17 +9,6 @@
 namespace Rook::Fix2D {
 namespace {
 
-std::vector<Vector2> WithoutRepeats(std::span<const Vector2> points)
-{
-    std::vector<Vector2> distinct;
-    for (const Vector2 point : points) {
-        if (std::ranges::none_of(distinct, [&](Vector2 other) { return Approximately(point, other); })) {
-            distinct.push_back(point);
-        }
-    }
-    return distinct;
-}
-
 /// The point that has all the others on its left as seen from `current`; of collinear ones, the farthest.
 Vector2 NextHullPoint(std::span<const Vector2> points, Vector2 current)
 {
@@ -73,20 +62,20 @@ ConvexHull ConvexHull::GiftWrap(std::span<const Vector2> points, float radius)
     if (points.size() > kMaxVertices) {
         throw std::invalid_argument(fmt::format("Polygon cannot have more than {0} vertices.", kMaxVertices));
     }
-    const std::vector<Vector2> distinct = WithoutRepeats(points);
-    if (distinct.empty()) {
+    if (points.empty()) {
         ThrowNoArea();
     }
 
-    const Vector2 start = std::ranges::max(distinct, {}, [](Vector2 p) { return std::pair(p.x, -p.y); });
+    // Points are taken as they come: a repeated one never wins over a farther one, and close ones stay apart.
+    const Vector2 start = std::ranges::max(points, {}, [](Vector2 p) { return std::pair(p.x, -p.y); });
     ConvexHull hull(0, radius);
     Vector2 current = start;
     do {
         // Rounding can send the walk in circles among points that are all but collinear.
-        if (hull.m_length == std::ssize(distinct)) {
+        if (hull.m_length == std::ssize(points)) {
             ThrowNoArea();
         }
-        const Vector2 next = NextHullPoint(distinct, current);
+        const Vector2 next = NextHullPoint(points, current);
         hull.m_vertices[hull.m_length] = current;
         hull.m_normals[hull.m_length] = PhysicsMath::cross(PhysicsMath::NormalizeOrZero(next - current), 1);
         ++hull.m_length;

@@ -18,7 +18,8 @@ public:
     static ConvexHull Segment(Vector2 vertex0, Vector2 vertex1, float radius);
     static ConvexHull Box(Vector2 size, const PhysicsTransform& placement, float radius);
 
-    /// The hull of the points, from the rightmost one on; repeated, inner and collinear points are dropped. Throws
+    /// The hull of the points, from the rightmost one on; repeated, inner and collinear points are dropped, and points
+    /// that are merely close are kept. Throws
     /// std::invalid_argument for more than `kMaxVertices` points, and for points that enclose no area.
     static ConvexHull GiftWrap(std::span<const Vector2> points, float radius);
 
