@@ -4,6 +4,7 @@
 #include "engine/render/drawing/DrawList.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/textures/Sprite.h"
+#include "engine/render/textures/Texture.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteSheetRenderer.h"
@@ -11,6 +12,8 @@
 #include "sprites/sheets/SpriteTweens.h"
 #include "support/kit/KitTest.h"
 #include "support/sprites/SpriteField.h"
+
+#include <fmt/format.h>
 
 using namespace SSR;
 using Testing::SpriteField;
@@ -68,6 +71,27 @@ TEST_F(SpriteSheetTest, TweensEndOnTimeAndKeepTheFacing)
         runtime->RunFrame(0.25);
         EXPECT_EQ(world.Get<SpriteSheetColor>(sprite).color.x, red);
         EXPECT_EQ(world.Get<SpriteSheetScale>(sprite).value, scale);
+    }
+}
+
+TEST_F(SpriteSheetTest, AFramesPlaceIsAFractionOfTheFirstFramesTexture)
+{
+    const struct {
+        int32_t width, height;
+        Rect frame;
+        Vector4 uv;
+    } cases[] = {
+        {512, 256, {128, 64, 64, 32}, {0.125F, 0.125F, 0.25F, 0.25F}},
+        // 21 frame widths of 0.001 each, which is a little more than 21 / 1000 in floats.
+        {1000, 1000, {21, 42, 1, 1}, {0.001F, 0.001F, 0.0210000016F, 0.0420000032F}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.x);
+        const Ref<Texture> texture = Texture::FromBitmap(Bitmap(c.width, c.height, Color32()));
+        const Ref<Sprite> frames[] = {Create<Sprite>(texture, c.frame)};
+        const auto baked = SpriteSheetCache::BakeSprites(frames, fmt::format("sheet{}", c.frame.x), 0);
+        ASSERT_EQ(baked.uvs.size(), 1U);
+        EXPECT_EQ(baked.uvs[0], c.uv);
     }
 }
 

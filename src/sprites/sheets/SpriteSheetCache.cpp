@@ -52,8 +52,12 @@ std::vector<Vector4> UvTable(SheetFrames sprites, const Texture& texture)
     const Vector2 size(texture.width(), texture.height());
     std::vector<Vector4> uvs;
     for (const Ref<Sprite> sprite : sprites) {
+        // The offset is counted in frame sizes and scaled back, not divided by the texture's size: the two round
+        // differently.
         const Rect rect = sprite->rect();
-        uvs.emplace_back(rect.width / size.x, rect.height / size.y, rect.x / size.x, rect.y / size.y);
+        const float u = 1 / (size.x / rect.width);
+        const float v = 1 / (size.y / rect.height);
+        uvs.emplace_back(u, v, u * (rect.x / rect.width), v * (rect.y / rect.height));
     }
     return uvs;
 }
@@ -83,6 +87,8 @@ const Sheet& Recorded(const std::string& name)
 
 BakedSheet BakeSprites(SheetFrames sprites, const std::string& name, int32_t sortingOrder)
 {
+    // A name recorded already is refused before its material is touched, so that the sheet drawn under it keeps its
+    // texture.
     if (Contains(name) || sprites.empty()) {
         throw std::invalid_argument("The sprite sheet '" + name + "' is recorded already, or has no frames");
     }
