@@ -104,8 +104,10 @@ TEST_F(FloatingTextTest, TheLastRendererTakesItsTextsAlong)
     // The next renderer makes them again, and its texts are drawn.
     texts = SpriteField::AddTexts();
     EXPECT_TRUE(texts->AddText(std::string_view("12"), {}, 2, Color::Red()));
+    const Testing::SampleNames samples;
     runtime->RunFrame(0.25);
     EXPECT_EQ(Shown(texts).size(), 8U);
+    EXPECT_TRUE(samples.Has("RequireMeshToAppendTrianglesFromGroup"));
 }
 
 TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)
@@ -113,7 +115,10 @@ TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)
     const auto simple = SceneObject::Create("simple")->AddComponent<GOU_SimpleFlutteringTextRenderer>();
     simple->m_font = texts->fonts()[0];
     simple->Generate("1x2 3456", Color::Red(), 10, {5, 5, 0}, {}, {}, 1);
+    const Testing::SampleNames samples;
     runtime->RunFrame(0.25);
+    EXPECT_TRUE(samples.Has("SimpleFlutteringTextRenderer.LateUpdateCPU"));
+    EXPECT_TRUE(samples.Has("SimpleFlutteringTextRenderer.UpdateMesh"));
     ASSERT_EQ(Shown(simple).size(), 16U);
     EXPECT_EQ(Shown(simple)[0].position, Vector3(5 - 5.5F, 5.25F + 2, 0));
     EXPECT_EQ(Shown(simple)[0].color.a, 191);

@@ -135,7 +135,10 @@ TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheetAndTheShadow
         field->world->Set(field->Spawn(dim, {16, 48}, kPlain), SpriteSheetColor{{4, 4, 4, 1}});
         SpriteSheetManager::DestroyEntity(gone);
         field->stage.camera->SetBackgroundColor(Color::White());
+        const Testing::SampleNames samples;
         RunFrames();
+        EXPECT_TRUE(samples.Has(instanced ? "SpriteSheetRenderer..DrawWithGPUInstances"
+                                          : "SpriteSheetRenderer..UpdateCPUMeshRenderers"));
 
         // Quads built on the CPU draw their shadows apart, with a call for all of them.
         EXPECT_EQ(field->stage.Build().commands().size(), instanced ? 2U : 3U);

@@ -6,6 +6,7 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/scene/Scenes.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "kit/base/runtime/scene/CameraTracker.h"
 #include "sprites/quads/GOU_BatchQuadRenderer.h"
 #include "sprites/quads/Quads.h"
@@ -133,6 +134,7 @@ void SpriteSheetRenderer::OnDestroy()
 
 void SpriteSheetRenderer::DrawWithGPUInstances()
 {
+    const ProfilerAPI::Sample sample("SpriteSheetRenderer..DrawWithGPUInstances");
     if (!m_gpuSpriteMesh) {
         m_gpuSpriteMesh = MakeStrip();
     }
@@ -153,6 +155,7 @@ void SpriteSheetRenderer::DrawWithGPUInstances()
 
 void SpriteSheetRenderer::UpdateCPUMeshRenderers()
 {
+    const ProfilerAPI::Sample sample("SpriteSheetRenderer..UpdateCPUMeshRenderers");
     GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
     DrawingMeshRendererGroup& shadows = *renderer.GetGroup(SpriteSheetCache::ShadowMaterial());
     for (const RenderInformation& record : SpriteSheetManager::renderInformation()) {

@@ -7,6 +7,7 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/textures/RenderTexture.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "kit/base/runtime/text/StringUtils.h"
 #include "sprites/quads/Quads.h"
 #include "sprites/texts/FontData.h"
@@ -96,6 +97,7 @@ void GOU_SimpleFlutteringTextRenderer::OnTeardown()
 
 void GOU_SimpleFlutteringTextRenderer::OnLateFrame()
 {
+    const ProfilerAPI::Sample sample("SimpleFlutteringTextRenderer.LateUpdateCPU");
     for (FloatingText& text : m_allTextObject) {
         text.lifeLeft -= Time::delta();
         text.position.y += Time::delta();
@@ -118,7 +120,11 @@ void GOU_SimpleFlutteringTextRenderer::OnLateFrame()
             std::ranges::copy(vertices, group->RequireMeshToAppendQuads(count).begin());
         }
     }
-    m_quads->Upload();
+    // Prepare has hidden the last frame's meshes already.
+    if (m_curQuadCount > 0) {
+        const ProfilerAPI::Sample upload("SimpleFlutteringTextRenderer.UpdateMesh");
+        m_quads->Upload();
+    }
 }
 
 std::span<MeshVertex> GOU_SimpleFlutteringTextRenderer::BuildMeshCPU(const FloatingText& text,

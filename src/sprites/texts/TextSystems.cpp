@@ -2,6 +2,7 @@
 
 #include "engine/entities/EntityQuery.h"
 #include "engine/entities/EntityWorld.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "sprites/quads/Quads.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 
@@ -79,6 +80,7 @@ void UpdateNormalizedLifeTimeSystem::OnUpdate()
 {
     world().Query<>().ForEach(
         [this, dt = deltaTime()](Entity text, NormalizedLifeTimeData& life, MaxLifeTimeData total) {
+            // A text without a life goes at once: dividing by it would leave one that never ends.
             if (life.Value > 0 && total.Value > 0) {
                 life.Value = (life.Value * total.Value - dt) / total.Value;
             } else {
@@ -96,6 +98,7 @@ void UpdateTextMeshSystem::OnUpdate()
         if (!group) {
             continue;
         }
+        const ProfilerAPI::Sample sample("RequireMeshToAppendTrianglesFromGroup");
         world().Query<>().ForEach(
             [group](const TextQuads& quads, const TextPlacement& place, NormalizedLifeTimeData life) {
                 if (quads.vertexCount > 0) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/entities/EntityWorld.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "sprites/sheets/SpriteAuth.h"
 #include "sprites/texts/GOU_EntityFlutteringTextRenderer.h"
 #include "support/engine/Stage.h"
+
+#include <algorithm>
 
 namespace Testing {
 
@@ -24,6 +27,23 @@ public:
 
     Stage stage;
     Engine::Shared<Engine::EntityWorld> world;
+};
+
+/// The names of the profiler samples begun while it lives.
+class SampleNames {
+public:
+    SampleNames()
+    {
+        OrvenKit::ProfilerAPI::Func_BeginSample = [this](std::string_view name) { m_names.emplace_back(name); };
+    }
+    SampleNames(const SampleNames&) = delete;
+    SampleNames& operator=(const SampleNames&) = delete;
+    ~SampleNames() { OrvenKit::ProfilerAPI::Func_BeginSample = nullptr; }
+
+    bool Has(std::string_view name) const { return std::ranges::find(m_names, name) != m_names.end(); }
+
+private:
+    std::vector<std::string> m_names;
 };
 
 } // namespace Testing
