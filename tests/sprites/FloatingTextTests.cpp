@@ -130,6 +130,29 @@ TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)
     EXPECT_EQ(simple->textCount(), 0);
 }
 
+TEST_F(FloatingTextTest, AMeshStartsWithRoomForItsFirstRequestAndDoublesWhatItHolds)
+{
+    const struct {
+        std::vector<int32_t> requests;
+        size_t vertices;
+    } cases[] = {
+        {{8}, 128},
+        {{200}, 224},
+        {{120, 24}, 240},
+        {{120, 24, 200}, 344},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vertices);
+        const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+        batch->Prepare();
+        for (const int32_t vertices : c.requests) {
+            batch->GetGroup(texts->fontMaterial())->RequireMeshToAppendQuads(vertices);
+        }
+        batch->Upload();
+        EXPECT_EQ(batch->GetComponentInChildren<MeshFilter>()->mesh()->vertices().size(), c.vertices);
+    }
+}
+
 TEST_F(FloatingTextTest, QuadsFollowAnAppendedMeshAndAreWholeAgainNextFrame)
 {
     const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();

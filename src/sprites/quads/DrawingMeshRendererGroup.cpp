@@ -87,8 +87,13 @@ DrawingMeshRendererGroup::WorkingMesh& DrawingMeshRendererGroup::RequireMeshToAp
     WorkingMesh& working = m_workingMeshes[m_curWorkingMeshIndex];
     const int32_t capacity = working.maxTriangles();
     if (const int32_t needed = working.usedTriangles() + count; needed > capacity) {
-        const int32_t doubled = std::clamp(2 * capacity, kLeastTriangles, MaxTrianglesPerMesh);
-        const int32_t triangles = std::max(doubled, Align16(needed));
+        // A new mesh has room for the request in steps of 16, and at least 64; a full one doubles what it holds. A
+        // single request beyond the most that a mesh takes gets a mesh of its own size.
+        const int32_t grown = capacity == 0
+                                  ? std::max(kLeastTriangles, Align16(count))
+                                  : std::min(std::max(2 * working.usedTriangles(), needed), MaxTrianglesPerMesh);
+        // Whole quads, so that the pattern of the indices added lines up with the one before.
+        const int32_t triangles = (std::max(grown, needed) + 1) & ~1;
         working.vertices.resize(2 * triangles);
         working.indices.resize(3 * triangles);
         WriteQuadIndices(std::span(working.indices).subspan(3 * capacity), 2 * capacity);
