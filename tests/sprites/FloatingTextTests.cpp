@@ -108,6 +108,12 @@ TEST_F(FloatingTextTest, TheLastRendererTakesItsTextsAlong)
     runtime->RunFrame(0.25);
     EXPECT_EQ(Shown(texts).size(), 8U);
     EXPECT_TRUE(samples.Has("RequireMeshToAppendTrianglesFromGroup"));
+
+    // The cached texts go with the system that lays them out, as they do when the world ends.
+    FixedText32 cached;
+    TextBytesCache::Add(8, std::string_view("34"));
+    field.world->DestroySystem<BuildTextMeshSystem>();
+    EXPECT_FALSE(TextBytesCache::TryGet(8, cached));
 }
 
 TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)

@@ -76,6 +76,11 @@ void BuildTextMeshSystem::OnUpdate()
     });
 }
 
+void BuildTextMeshSystem::OnDestroy()
+{
+    TextBytesCache::Sweep(DataCacheSweepLevel::ForceCollect);
+}
+
 void UpdateNormalizedLifeTimeSystem::OnUpdate()
 {
     world().Query<>().ForEach(

@@ -52,6 +52,8 @@ public:
 
 private:
     void OnUpdate() override;
+    /// The texts that are cached go with the world, whether or not they were shown.
+    void OnDestroy() override;
 
     std::optional<FontData> m_font;
     std::vector<Ref<GOU_EntityFlutteringTextRenderer>> m_owners;
