@@ -5,6 +5,8 @@
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/render/textures/Texture.h"
+#include "engine/scene/Scenes.h"
+#include "sprites/quads/GOU_BatchQuadRenderer.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "sprites/sheets/SpriteSheetRenderer.h"
@@ -154,6 +156,23 @@ TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheetAndTheShadow
         const Vector4 difference(Color(pictures[0].pixels()[i]) - Color(pictures[1].pixels()[i]));
         ASSERT_LT(Length(difference.xyz()), 0.02F) << "pixel " << i;
     }
+}
+
+TEST_F(SpriteSheetTest, TheBatchRendererComesWithTheFirstSpriteToDrawAndHidesTheLastOne)
+{
+    SpriteSheetRenderer::SetUseGPUInstancing(false);
+    const Entity prototype = Convert({Color::Red()});
+    RunFrames();
+    EXPECT_FALSE(Scenes::FindComponent<GOUtility::GOU_BatchQuadRenderer>());
+
+    const Entity sprite = field->Spawn(prototype, {16, 16}, kPlain);
+    RunFrames();
+    EXPECT_TRUE(Scenes::FindComponent<GOUtility::GOU_BatchQuadRenderer>());
+    EXPECT_EQ(field->stage.Build().commands().size(), 1U);
+
+    SpriteSheetManager::DestroyEntity(sprite);
+    RunFrames();
+    EXPECT_TRUE(field->stage.Build().commands().empty());
 }
 
 TEST_F(SpriteSheetTest, BuiltQuadsLayEveryShadowUnderTheSprites)

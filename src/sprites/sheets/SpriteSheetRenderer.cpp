@@ -156,9 +156,18 @@ void SpriteSheetRenderer::DrawWithGPUInstances()
 void SpriteSheetRenderer::UpdateCPUMeshRenderers()
 {
     const ProfilerAPI::Sample sample("SpriteSheetRenderer..UpdateCPUMeshRenderers");
+    // The batch renderer comes with the first sprite to draw. Without any, it only hides what it drew last.
+    const auto& records = SpriteSheetManager::renderInformation();
+    if (std::ranges::none_of(
+            records, [this](const RenderInformation& record) { return record.LiveSlots(world()).has_value(); })) {
+        if (m_cpuRenderer) {
+            m_cpuRenderer->Prepare();
+        }
+        return;
+    }
     GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
     DrawingMeshRendererGroup& shadows = *renderer.GetGroup(SpriteSheetCache::ShadowMaterial());
-    for (const RenderInformation& record : SpriteSheetManager::renderInformation()) {
+    for (const RenderInformation& record : records) {
         if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
             BuildVertices(*slots, *renderer.GetGroup(record.materialRef()), shadows);
         }

@@ -90,6 +90,8 @@ void BufferCopySystem<Source, Buffer>::OnUpdate()
         m_buffers.resize(std::max<size_t>(m_buffers.size(), container.id + 1));
         m_buffers[container.id] = &buffer;
     });
+    // A new hook counts as a change too, so that a sprite bound to another slot fills it at once; a released one
+    // writes nowhere.
     const EntityQuery changed = EntityQuery(world()).ChangedSince<Source, BufferHook>(lastVersion());
     changed.ForEach([this](const Source& source, const BufferHook& hook) {
         const auto id = static_cast<size_t>(hook.bufferEnityID);

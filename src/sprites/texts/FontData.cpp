@@ -42,6 +42,7 @@ TextQuads FontData::Layout(std::string_view text, Color32 color) const
     }
 
     const auto glyphVertices = vertices.subspan(firstGlyphVertex, quads.vertexCount - firstGlyphVertex);
+    // A badge alone has no box to be sized by, and is not shown.
     if (glyphVertices.empty()) {
         return {};
     }
