@@ -134,6 +134,12 @@ TEST_F(FloatingTextTest, TheSimpleRendererNeedsNoEntities)
     EXPECT_EQ(field.stage.Build().commands().size(), 2U);
     RunSeconds(2);
     EXPECT_EQ(simple->textCount(), 0);
+
+    // Ten pixels left of the centre, at five times a third of a unit a pixel: a third is rounded before it is scaled.
+    simple->Generate("1", Color::Red(), 3, {}, {}, {5, 5, 5}, 1);
+    runtime->RunFrame(0.25);
+    ASSERT_EQ(Shown(simple).size(), 4U);
+    EXPECT_EQ(Shown(simple)[0].position.x, -16.6666679F);
 }
 
 TEST_F(FloatingTextTest, AMeshStartsWithRoomForItsFirstRequestAndDoublesWhatItHolds)

@@ -33,12 +33,13 @@ void GOU_SimpleFlutteringTextRenderer::Generate(std::string_view text, Color32 c
         return;
     }
     const Vector3 size = Approximately(scale, Vector3::Zero()) ? Vector3::One() : scale;
+    const float unitsPerPixel = pixelsPerUnit > 0 ? 1 / static_cast<float>(pixelsPerUnit) : 1;
     m_allTextObject.push_back({.text = std::string_view(StringUtils::DecodeEscape(text)).substr(0, MaxCharacter),
                                .lifeLeft = maxLifeTime,
                                .lifeTime = maxLifeTime,
                                .position = position,
                                .rotation = Quaternion::Euler(rotation),
-                               .scale = size / static_cast<float>(std::max(pixelsPerUnit, 1)),
+                               .scale = size * unitsPerPixel,
                                .fontColor = color});
 }
 
