@@ -53,14 +53,24 @@ public:
     using Hook = std::function<void(const EngineLogArgs&)>;
     using HookId = uint64_t;
 
-    void Log(const auto&... message) { Write(LogType::Log, {}, {message...}); }
-    void LogWarning(const auto&... message) { Write(LogType::Warning, {}, {message...}); }
-    void LogError(const auto&... message) { Write(LogType::Error, {}, {message...}); }
-    void LogException(const std::exception& e) { GLogException({}, e); }
+    // Always inlined, so that a call stack begins at the code that logs.
+    [[gnu::always_inline]] void Log(const auto&... message) { Write(LogType::Log, {}, {message...}); }
+    [[gnu::always_inline]] void LogWarning(const auto&... message) { Write(LogType::Warning, {}, {message...}); }
+    [[gnu::always_inline]] void LogError(const auto&... message) { Write(LogType::Error, {}, {message...}); }
+    [[gnu::always_inline]] void LogException(const std::exception& e) { GLogException({}, e); }
 
-    void GLog(std::string_view group, const auto&... message) { Write(LogType::Log, group, {message...}); }
-    void GLogWarning(std::string_view group, const auto&... message) { Write(LogType::Warning, group, {message...}); }
-    void GLogError(std::string_view group, const auto&... message) { Write(LogType::Error, group, {message...}); }
+    [[gnu::always_inline]] void GLog(std::string_view group, const auto&... message)
+    {
+        Write(LogType::Log, group, {message...});
+    }
+    [[gnu::always_inline]] void GLogWarning(std::string_view group, const auto&... message)
+    {
+        Write(LogType::Warning, group, {message...});
+    }
+    [[gnu::always_inline]] void GLogError(std::string_view group, const auto&... message)
+    {
+        Write(LogType::Error, group, {message...});
+    }
     void GLogException(std::string_view group, const std::exception& e);
 
     /// Queues finished text, after showing `args` to the hooks when it is given and `notify` is set.

@@ -92,6 +92,21 @@ TEST_F(Logging, MaskDecidesWhichEntriesCarryACallStack)
     EXPECT_EQ(log.Take("expected"), 2);
 }
 
+TEST_F(Logging, CallStackBeginsAtTheLoggingCall)
+{
+    std::vector<std::string> stacks;
+    const auto hook = file.AddLogHook([&](const auto& entry) { stacks.push_back(entry.stackTrace); });
+    file.LogWarning("warned {0}", 1);
+    file.GLogError("Net", "failed");
+    const std::string here = UDebug::GetCallStack(1);
+    file.RemoveLogHook(hook);
+    const auto below = [](const std::string& stack) { return stack.substr(stack.find('\n')); };
+    ASSERT_EQ(stacks.size(), 2U);
+    EXPECT_EQ(below(stacks[0]), below(here));
+    EXPECT_EQ(below(stacks[1]), below(here));
+    log.Clear();
+}
+
 TEST_F(Logging, EveryThreadsEntriesAreOnDiskAfterTheRun)
 {
     const std::string path = file.GetLogFilePath("busy");
