@@ -169,6 +169,7 @@ void WalkHierarchy(Ref<Transform> current, const std::function<bool(Ref<Transfor
     while (!stack.empty()) {
         const Ref<Transform> visited = stack.back();
         stack.pop_back();
+        // A walker is never handed an object that an earlier visit has destroyed, which would throw in it.
         if (visited && walker(visited) && visited) {
             for (int32_t i = 0; i < visited->childCount(); ++i) {
                 stack.push_back(visited->child(i));
