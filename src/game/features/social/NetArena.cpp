@@ -4,6 +4,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/guides/RedPointSystem.h"
+#include "game/guides/TaskCondChecker.h"
 #include "game/messages/ArenaMessages.h"
 #include "game/net/GameStateId.h"
 #include "game/net/GameTime.h"
@@ -275,8 +276,11 @@ bool NetArena::CheckIsReceivedFund(int32_t cid, int32_t index) const
 
 int32_t NetArena::GetFundProgress(int32_t fundId) const
 {
-    const Shared<Msg::ArenaFundCondInfo>* cond = m_FundCondInfo.Find(fundId);
-    return cond != nullptr ? (*cond)->m_count : 0;
+    if (const Shared<Msg::ArenaFundCondInfo>* cond = m_FundCondInfo.Find(fundId)) {
+        return (*cond)->m_count;
+    }
+    const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(fundId);
+    return step ? TaskCondChecker::GetTaskProgress(step->CondId) : 0;
 }
 
 // The settlement's countdown.

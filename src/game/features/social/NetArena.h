@@ -136,6 +136,7 @@ public:
     int32_t GetTaskProgress(int32_t cfgId) const;
     /// Step `index` of the fund `cid`.
     bool CheckIsReceivedFund(int32_t cid, int32_t index) const;
+    /// The server's count of the step's condition; until it reports one, the client's own measure of it.
     int32_t GetFundProgress(int32_t fundId) const;
 
     static Engine::Shared<Msg::ArenaTopInfo> CreateRobotRankInfo(int32_t lv, uint16_t top);

@@ -33,7 +33,8 @@ protected:
                     {"LeaderMain", "id,type,defaultbattle,role_id\n2,1,0,102\n"},
                     {"Role", "id\n102\n"},
                     {"ArenaFund", "id\n4\n"},
-                    {"ArenaFundList", "id,fund_id,index\n41,4,1\n42,4,2\n"}});
+                    {"ArenaFundList", "id,fund_id,index,cond_id\n41,4,1,7\n42,4,2,7\n"},
+                    {"Cond", "id,type,count\n7,2,10\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kMidnight + 3600);
         NetPlayer::Create();
@@ -184,6 +185,16 @@ TEST_F(NetArenaTest, AFundIsHeldAndItsStepsClaimedOnlyOnSuccess)
     arena().RequestFundReward(99);
     arena().RequestFundReward(41);
     EXPECT_EQ(TakeSent<Wire::U2G_ArenaFundReward>().size(), 1U);
+}
+
+TEST_F(NetArenaTest, AFundStepCountsLocallyUntilTheServerReportsIt)
+{
+    NetPlayer::sharedInstance().playerData().level = 9;
+    EXPECT_EQ(arena().GetFundProgress(41), 9) << "the step's condition is the player's level";
+    EXPECT_EQ(arena().GetFundProgress(99), 0) << "no such step";
+    Receive(Wire::G2U_ArenaFundCondInfoChange{{41, 3}});
+    EXPECT_EQ(arena().GetFundProgress(41), 3) << "the server's count wins, also when it is lower";
+    EXPECT_EQ(arena().GetFundProgress(42), 9);
 }
 
 TEST_F(NetArenaTest, TheAttackLineUpIsKeptForEachPlayer)
