@@ -480,22 +480,18 @@ void NetGuild::OnReceive_GuildPowerGiftResult(const Msg::G2U_GuildPowerGiftResul
     CommonUtils::ShowTips(kTipEnergyGiven, false);
 }
 
-void NetGuild::OnReceive_GuildPowerRewardResult(const Msg::G2U_GuildPowerRewardResult& msg)
+void NetGuild::OnReceive_GuildPowerRewardResult(const Msg::G2U_GuildPowerRewardResult& /*msg*/)
 {
-    // A refused collection leaves the gifts waiting, so the red dot and the list stay as they are.
-    if (msg.m_result == 0) {
-        if (m_GuildInfo) {
-            m_GuildInfo->m_red = false;
-        }
-        if (m_GuildHomePageInfo) {
-            m_GuildHomePageInfo->m_rewardPower.Clear();
-        }
-        RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildPower);
+    // Whatever the result: a refused collection is one that found nothing waiting.
+    if (m_GuildInfo) {
+        m_GuildInfo->m_red = false;
     }
+    if (m_GuildHomePageInfo) {
+        m_GuildHomePageInfo->m_rewardPower.Clear();
+    }
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GuildPower);
     Sig().Guild.GuildGetPowerResult.emit();
-    if (msg.m_result == 0) {
-        Sig().Player.BuyEnergy.emit();
-    }
+    Sig().Player.BuyEnergy.emit();
 }
 
 void NetGuild::OnReceive_GuildRed(const Msg::G2U_GuildRed& /*msg*/)

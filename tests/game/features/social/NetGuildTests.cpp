@@ -135,22 +135,15 @@ TEST_F(NetGuildTest, LeavingForgetsTheGuild)
     EXPECT_EQ(events, std::vector<std::string>{"quit"});
 }
 
-TEST_F(NetGuildTest, CollectingEnergyChangesTheGuildOnlyOnSuccess)
+TEST_F(NetGuildTest, CollectingEnergyClearsTheGiftsWhateverTheResult)
 {
-    InAGuild();
-    struct Case {
-        int8_t result;
-        bool red;
-        int32_t gifts;
-        std::vector<std::string> events;
-    };
-    for (const Case& c : {Case{-1, true, 1, {"collected"}}, Case{0, false, 0, {"collected", "energy"}}}) {
-        SCOPED_TRACE(int{c.result});
-        Receive(Wire::G2U_GuildPowerRewardResult{c.result});
-        EXPECT_EQ(guild().GetGuildInfo()->m_red, c.red);
-        EXPECT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), c.gifts);
-        EXPECT_EQ(events, c.events);
-        events.clear();
+    for (const int8_t result : {int8_t{-1}, int8_t{0}}) {
+        SCOPED_TRACE(int{result});
+        InAGuild();
+        Receive(Wire::G2U_GuildPowerRewardResult{result});
+        EXPECT_FALSE(guild().GetGuildInfo()->m_red);
+        EXPECT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), 0);
+        EXPECT_EQ(events, (std::vector<std::string>{"collected", "energy"}));
     }
     Receive(Wire::G2U_GuildRed{});
     EXPECT_TRUE(guild().GetGuildInfo()->m_red);
