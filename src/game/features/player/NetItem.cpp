@@ -316,6 +316,9 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemChange& msg)
 
 void NetItem::OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg)
 {
+    if (msg.m_deleteList.Count() == 0) {
+        return;
+    }
     for (const int64_t id : msg.m_deleteList) {
         m_Equips.Remove(id);
     }
@@ -325,6 +328,9 @@ void NetItem::OnReceiveMessage(const Msg::G2U_ItemUidDelete& msg)
 
 void NetItem::OnReceiveMessage(const Msg::G2U_ItemDelete& msg)
 {
+    if (msg.m_deleteList.Count() == 0) {
+        return;
+    }
     for (const int32_t cfgId : msg.m_deleteList) {
         m_Items.Remove(cfgId);
     }

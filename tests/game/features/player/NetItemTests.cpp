@@ -117,6 +117,9 @@ TEST_F(NetItemTest, DeletionsAndANewLogin)
     EXPECT_EQ(bag().GetItemNumByID(1002), 4);
     EXPECT_FALSE(bag().GetEquip(10));
     EXPECT_EQ(heard, "CICI");
+    Receive(Wire::G2U_ItemDelete{});
+    Receive(Wire::G2U_ItemUidDelete{});
+    EXPECT_EQ(heard, "CICI") << "a deletion without its list does nothing";
     Receive(Wire::G2U_EquipFortify{.list = {{1, 2}}});
     bag().Init();
     EXPECT_EQ(bag().GetItemsDic().Count(), 0);
