@@ -10,6 +10,8 @@
 #include "game/ui/widgets/EquipItem.h"
 #include "support/game/WindowTest.h"
 
+#include <limits>
+
 namespace TansyGame {
 namespace {
 
@@ -35,6 +37,9 @@ TEST_F(CommonWindows, LoadingClosesOnlyWhenCompleteAndAsked)
     EXPECT_EQ(TextOf("LoadingWindow/Progress"), "99%");
     window->SetProgress(1.5F, false);
     EXPECT_EQ(TextOf("LoadingWindow/Progress"), "100%");
+    window->SetProgress(std::numeric_limits<float>::infinity(), true);
+    EXPECT_EQ(TextOf("LoadingWindow/Progress"), "0%");
+    EXPECT_TRUE(window->IsOpen());
     window->SetProgress(1, true);
     EXPECT_FALSE(window->IsOpen());
 }
@@ -86,6 +91,21 @@ TEST_F(CommonWindows, WaitingLastsUntilTheLastWaiterIsDone)
 
     CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID);
     network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
+    EXPECT_FALSE(Exists("WaitingWindow"));
+}
+
+TEST_F(CommonWindows, AReplyStopsTheFirstWaiterListedForIt)
+{
+    Networker& network = *Networker::Create();
+    CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, 60);
+    CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, 10);
+    CommonUtils::StartWaiting(Msg::G2U_NoticeInfo::ID, 30);
+    // The first reply stops the 60 s waiter and moves the last one into its place, so the second stops that one.
+    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
+    network.handleMessageHook.Invoke(Msg::G2U_NoticeInfo(), 0, 0);
+    RunSeconds(9);
+    EXPECT_TRUE(Exists("WaitingWindow"));
+    RunSeconds(2);
     EXPECT_FALSE(Exists("WaitingWindow"));
 }
 

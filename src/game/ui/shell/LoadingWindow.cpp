@@ -4,6 +4,8 @@
 #include "game/ui/UI.h"
 #include "kit/base/logging/LogFile.h"
 
+#include <cmath>
+
 namespace TansyGame {
 
 namespace {
@@ -35,7 +37,8 @@ void LoadingWindow::OnDisabled()
 
 void LoadingWindow::SetProgress(float progress, bool autoClose)
 {
-    const int32_t percent = std::clamp(ToInt32(progress * kComplete), 0, kComplete);
+    const float scaled = progress * kComplete;
+    const int32_t percent = std::isfinite(scaled) ? std::clamp(ToInt32(scaled), 0, kComplete) : 0;
     if (std::exchange(m_ProgressValue, percent) != percent) {
         m_TxtProgressValue->SetText(StringUtils::FormatFast("{0}%", percent));
         m_ImgProgressValue->SetFillAmount(progress);

@@ -37,6 +37,7 @@ void WaitingWindow::OnBeforeOpen()
 
 void WaitingWindow::SetProperties(HandleRef<Dataset> properties)
 {
+    // A request made while the overlay is still opening counts too, or its caller would wait with nothing shown.
     if (IsOpen() && properties) {
         AddStopToken(properties->Get<MessageType>(0), properties->Get<int32_t>(2), properties->Get<float>(1));
     }
@@ -88,7 +89,9 @@ bool WaitingWindow::Stop(MessageType type, int32_t stopToken)
     if (found == m_stopTokens.end()) {
         return false;
     }
-    m_stopTokens.erase(found);
+    // The last waiter takes the place of the one that goes, which decides who a later reply of the same type stops.
+    *found = m_stopTokens.back();
+    m_stopTokens.pop_back();
     if (m_stopTokens.empty()) {
         Close();
     }
