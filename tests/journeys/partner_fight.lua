@@ -49,6 +49,7 @@ wait_until(function() return text("PartnerWindow/cost1/num"):match "^10/" end, "
 tap "PartnerWindow/BtnBack"
 tap "PartnerWindow/BtnClose"
 wait_gone "PartnerWindow"
+wait_for "StageSelectWindow/BtnStartBattle"
 
 modes.switch_to_chinese()
 open_ladder "伙伴"

@@ -57,3 +57,7 @@ tap "TowerRankWindow/BtnClose"
 wait_gone "TowerRankWindow"
 tap "TowerWindow/BtnBack"
 wait_gone "TowerWindow"
+-- Back in the lobby, on the campaign's page that Home stands for.
+wait_for "StageSelectWindow/BtnStartBattle"
+wait(0.5)
+screenshot "lobby"

@@ -180,14 +180,14 @@ bool StageSelectWindow::ReturnToLastBattle()
         break;
     }
     case Type::Partner:
-        Close();
+        // The partners' and the tower's windows are pop-ups over this page, not pages of their own: closing it
+        // would leave Home selected over an empty lobby once they are closed.
         CommonUtils::JumpToSystem(kPartnerMenu, true);
         if (const int32_t partner = NetRole::sharedInstance().lastFightPartnerId(); partner > 0 && windows) {
             windows->Open(WindowIDsStatic::PartnerFightWindow(), partner);
         }
         break;
     case Type::Tower:
-        Close();
         CommonUtils::JumpToSystem(kTowerMenu, true);
         pushes.ADPush(ADPushType::TowerChallenge);
         break;
