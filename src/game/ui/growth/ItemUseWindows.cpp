@@ -270,6 +270,7 @@ void ItemSelectItemComponent::SetSelectedNum(int32_t value)
 int32_t ItemSelectItemComponent::Most() const
 {
     const int32_t others = m_Window ? m_Window->GetSelectNum() - m_SelectedNum : 0;
+    // Boxes spent since the picks were made would otherwise let Max and +10 choose fewer than none.
     return std::max(0, CommonUtils::GetItemNum(m_mainItemId) - others);
 }
 

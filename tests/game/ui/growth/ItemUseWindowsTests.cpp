@@ -143,5 +143,17 @@ TEST_F(ChoiceChestWindow, PicksShareTheChestsHeldAndOnlyCountedOptionsAreSent)
     EXPECT_EQ(TextOf("SelectMoreItemWindow/OwnNum"), "3");
 }
 
+TEST_F(ChoiceChestWindow, ChestsSpentElsewhereLeaveNoOptionBelowNought)
+{
+    Open(3);
+    Tap(Option(1, "OptionMax"));
+    EXPECT_EQ(Count(1), "3");
+    Receive(Wire::G2U_ItemList{.list = {{.cfgId = kChest, .num = 1}, {.cfgId = kOre, .num = 4}}});
+    for (const std::string_view button : {"OptionMax", "OptionAdd10", "OptionAdd"}) {
+        Tap(Option(2, button));
+        EXPECT_EQ(Count(2), "0") << button;
+    }
+}
+
 } // namespace
 } // namespace TansyGame
