@@ -1,5 +1,6 @@
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
+#include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
@@ -12,6 +13,7 @@
 #include "game/tables/Item.h"
 #include "game/tables/Language.h"
 #include "game/tables/LeaderMain.h"
+#include "game/tables/Push.h"
 #include "game/tables/Shop.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/SFX.h"
@@ -40,12 +42,22 @@ int32_t PurchasesLeft(Row<DBConfig::Shop> goods)
     return goods->CostNum == kUnlimited ? kUnlimited : std::max(goods->CostNum - bought, 0);
 }
 
+/// Proposes the push gift that supplies the lacking item, when there is one.
+void OfferPushGift(const DBConfig::Item& item)
+{
+    const Row<DBConfig::Push> offer = DBConfig::Push::GetPushByItem(item.id);
+    if (offer && NetPushGift::valid()) {
+        NetPushGift::sharedInstance().TryPushGift(offer->id);
+    }
+}
+
 bool OfferQuickBuy(Row<DBConfig::Item> item, int32_t needCount)
 {
     const Row<DBConfig::Shop> goods = item->QuickBuy > 0 ? DBConfig::Shop::Get(item->QuickBuy) : nullptr;
     const int32_t left = goods ? PurchasesLeft(goods) : 0;
     if (left != 0) {
         WindowLink::Get().Open(WindowNames::ResBuyWindow, goods, needCount, left);
+        OfferPushGift(*item);
     }
     return left != 0;
 }
@@ -57,6 +69,7 @@ bool ShowGetWays(Row<DBConfig::Item> item, int32_t needCount, int32_t held)
     }
     if (item->LackJump.Length() > 1) {
         WindowLink::Get().Open(WindowNames::ResGetWayWindow, item, needCount, held);
+        OfferPushGift(*item);
     } else if (item->LackJump[0] > 0) {
         JumpToSystem(item->LackJump[0]);
     }

@@ -1,4 +1,6 @@
+#include "game/features/lobby/NetPushGift.h"
 #include "game/messages/CommonMessages.h"
+#include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
 #include "game/ui/UI.h"
 #include "support/game/WindowTest.h"
@@ -57,23 +59,35 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
 
 TEST_F(Helpers, ALackOfItemsLeadsToTheBestWayOfGettingThem)
 {
-    Testing::LoadSampleTables(
-        {{"Item", "id,quick_buy,lack_jump\n1,1,\n2,2,5 6\n3,9,"}, {"Shop", "id,cost_num\n1,4\n2,0"}});
+    // Offers 7 and 8 supply items 1 and 2; offer 9 supplies item 3, which has no way of getting it.
+    Testing::LoadSampleTables({{"Item", "id,quick_buy,lack_jump\n1,1,\n2,2,5 6\n3,9,"},
+                               {"Shop", "id,cost_num\n1,4\n2,0"},
+                               {"Push", "id,duration,group_id,push_count,itme_lack\n7,2,1,1,1\n8,2,2,1,2\n9,2,3,1,3"}});
+    NetPushGift& offers = *NetPushGift::Create();
+    const auto proposed = [&offers](int32_t offer) {
+        const auto info = offers.GetGiftInfo(offer);
+        return info && info->m_state == static_cast<int8_t>(Msg::GiftState::PushSuccess);
+    };
     Blank(WindowIDsStatic::ResBuyWindow());
     Blank(WindowIDsStatic::ResGetWayWindow());
     EXPECT_TRUE(CheckResEnough(1, 0));
     EXPECT_FALSE(CheckResEnough(1, 5, false));
     EXPECT_TRUE(manager->GetAllOpenWindows().empty());
+    EXPECT_FALSE(proposed(7)) << "nothing lacks while nothing opens";
 
     EXPECT_FALSE(CheckResEnough(1, 5));
     EXPECT_EQ(WindowIDsStatic::ResBuyWindow()->windowInstance()->GetArg<int32_t>(2), 4);
+    EXPECT_TRUE(proposed(7)) << "the quick purchase comes with the offer of the item";
     EXPECT_FALSE(CheckResEnough(2, 5));
     EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::ResGetWayWindow()));
+    EXPECT_TRUE(proposed(8)) << "so do the ways of getting it";
 
     // A row that is missing, of the goods or of the item itself, does not make the player rich.
     EXPECT_FALSE(CheckResEnough(3, 5, true, "Too few"));
     EXPECT_FALSE(CheckResEnough(99, 5, true, "Too few"));
     EXPECT_EQ(log.Count("[Tips]: Too few"), 2);
+    EXPECT_FALSE(proposed(9)) << "no window opened for item 3";
+    NetPushGift::Destroy();
 }
 
 TEST_F(Helpers, MilestonesAreReportedWhenReachedOrCrossed)
