@@ -27,14 +27,22 @@ namespace {
 
 constexpr int8_t kCleared = 1;
 
+template <class Message>
+constexpr auto Handler(void (NetTower::*method)(const Message&))
+{
+    return method;
+}
+
 } // namespace
 
 void NetTower::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetTower::OnReceive_TowerInfo, &NetTower::OnReceive_TowerSweepResult,
-               &NetTower::OnReceive_TowerStageBeginResult, &NetTower::OnReceive_TowerStageEndResult,
-               &NetTower::OnReceive_TowerStageRank);
+    m_Reg.Bind(this, Handler<Shared<Msg::G2U_TowerInfo>>(&NetTower::OnMessageReceive),
+               Handler<Msg::G2U_TowerSweepResult>(&NetTower::OnMessageReceive),
+               Handler<Msg::G2U_TowerStageBeginResult>(&NetTower::OnMessageReceive),
+               Handler<Msg::G2U_TowerStageEndResult>(&NetTower::OnMessageReceive),
+               Handler<Msg::G2U_TowerStageRank>(&NetTower::OnMessageReceive));
 }
 
 void NetTower::OnUninitialize()
@@ -143,12 +151,12 @@ int32_t NetTower::GetTowerSweepCount()
 
 // Replies.
 
-void NetTower::OnReceive_TowerInfo(const Shared<Msg::G2U_TowerInfo>& msg)
+void NetTower::OnMessageReceive(const Shared<Msg::G2U_TowerInfo>& msg)
 {
     m_TowerInfo = msg;
 }
 
-void NetTower::OnReceive_TowerStageBeginResult(const Msg::G2U_TowerStageBeginResult& msg)
+void NetTower::OnMessageReceive(const Msg::G2U_TowerStageBeginResult& msg)
 {
     switch (msg.m_result) {
     case 0: {
@@ -174,7 +182,7 @@ void NetTower::OnReceive_TowerStageBeginResult(const Msg::G2U_TowerStageBeginRes
     }
 }
 
-void NetTower::OnReceive_TowerStageEndResult(const Msg::G2U_TowerStageEndResult& msg)
+void NetTower::OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg)
 {
     switch (msg.m_result) {
     case -13:
@@ -198,7 +206,7 @@ void NetTower::OnReceive_TowerStageEndResult(const Msg::G2U_TowerStageEndResult&
     Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
 }
 
-void NetTower::OnReceive_TowerSweepResult(const Msg::G2U_TowerSweepResult& msg)
+void NetTower::OnMessageReceive(const Msg::G2U_TowerSweepResult& msg)
 {
     switch (msg.m_result) {
     case 0: {
@@ -224,7 +232,7 @@ void NetTower::OnReceive_TowerSweepResult(const Msg::G2U_TowerSweepResult& msg)
     }
 }
 
-void NetTower::OnReceive_TowerStageRank(const Msg::G2U_TowerStageRank& msg)
+void NetTower::OnMessageReceive(const Msg::G2U_TowerStageRank& msg)
 {
     m_RankNum = msg.m_allNum;
     m_OwnRank = msg.m_ownTop;

@@ -51,11 +51,11 @@ protected:
     void OnUninitialize() override;
 
 private:
-    void OnReceive_TowerInfo(const Engine::Shared<Msg::G2U_TowerInfo>& msg);
-    void OnReceive_TowerSweepResult(const Msg::G2U_TowerSweepResult& msg);
-    void OnReceive_TowerStageBeginResult(const Msg::G2U_TowerStageBeginResult& msg);
-    void OnReceive_TowerStageEndResult(const Msg::G2U_TowerStageEndResult& msg);
-    void OnReceive_TowerStageRank(const Msg::G2U_TowerStageRank& msg);
+    void OnMessageReceive(const Engine::Shared<Msg::G2U_TowerInfo>& msg);
+    void OnMessageReceive(const Msg::G2U_TowerSweepResult& msg);
+    void OnMessageReceive(const Msg::G2U_TowerStageBeginResult& msg);
+    void OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg);
+    void OnMessageReceive(const Msg::G2U_TowerStageRank& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

@@ -30,6 +30,12 @@ constexpr int32_t kWavesOfGroup = 1000;
 constexpr int8_t kFinished = 1;
 constexpr int32_t kTipOutOfTime = 1000544;
 
+template <class Message>
+constexpr auto Handler(void (NetWarGame::*method)(const Message&))
+{
+    return method;
+}
+
 /// More waves first; of equal waves the quicker.
 template <class Entry>
 void SortRanks(List<Shared<Entry>>& ranks)
@@ -47,10 +53,14 @@ void SortRanks(List<Shared<Entry>>& ranks)
 void NetWarGame::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, &NetWarGame::OnReceive_WarInfo, &NetWarGame::OnReceive_WarMainUi,
-               &NetWarGame::OnReceive_WarChallengeBeginResult, &NetWarGame::OnReceive_WarWaveSuccessResult,
-               &NetWarGame::OnReceive_WarChallengeEndResult, &NetWarGame::OnReceive_WarDayRewardResult,
-               &NetWarGame::OnReceive_WarRank, &NetWarGame::OnReceive_WarRankRewardShow);
+    m_Reg.Bind(this, Handler<Shared<Msg::G2U_WarInfo>>(&NetWarGame::OnReceiveMessage),
+               Handler<Shared<Msg::G2U_WarMainUi>>(&NetWarGame::OnReceiveMessage),
+               Handler<Msg::G2U_WarChallengeBeginResult>(&NetWarGame::OnReceiveMessage),
+               Handler<Msg::G2U_WarWaveSuccessResult>(&NetWarGame::OnReceiveMessage),
+               Handler<Msg::G2U_WarChallengeEndResult>(&NetWarGame::OnReceiveMessage),
+               Handler<Msg::G2U_WarDayRewardResult>(&NetWarGame::OnReceiveMessage),
+               Handler<Shared<Msg::G2U_WarRank>>(&NetWarGame::OnReceiveMessage),
+               Handler<Shared<Msg::G2U_WarRankRewardShow>>(&NetWarGame::OnReceiveMessage));
 }
 
 void NetWarGame::OnUninitialize()
@@ -187,7 +197,7 @@ void NetWarGame::AddPlayerEffect(int32_t id)
 
 // Replies.
 
-void NetWarGame::OnReceive_WarInfo(const Shared<Msg::G2U_WarInfo>& msg)
+void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarInfo>& msg)
 {
     m_WarInfo = msg;
     // The record lists every pick of this war game, so a second record replaces the counts rather than adding to them.
@@ -199,7 +209,7 @@ void NetWarGame::OnReceive_WarInfo(const Shared<Msg::G2U_WarInfo>& msg)
     }
 }
 
-void NetWarGame::OnReceive_WarMainUi(const Shared<Msg::G2U_WarMainUi>& msg)
+void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarMainUi>& msg)
 {
     SortRanks(msg->m_rank);
     m_EffectId = msg->m_qucikEffectId;
@@ -207,7 +217,7 @@ void NetWarGame::OnReceive_WarMainUi(const Shared<Msg::G2U_WarMainUi>& msg)
     Sig().WarGame.WarGameOpenUI.emit(*msg);
 }
 
-void NetWarGame::OnReceive_WarChallengeBeginResult(const Msg::G2U_WarChallengeBeginResult& msg)
+void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg)
 {
     switch (msg.m_result) {
     case 0:
@@ -227,7 +237,7 @@ void NetWarGame::OnReceive_WarChallengeBeginResult(const Msg::G2U_WarChallengeBe
     }
 }
 
-void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessResult& msg)
+void NetWarGame::OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg)
 {
     if (msg.m_result != 0) {
         RequestWarChanllengeEnd();
@@ -254,14 +264,14 @@ void NetWarGame::OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessRes
     ULogFile::sharedInstance().Log("G2U_WarWaveSuccessResult:{0}", int32_t{msg.m_nowWave});
 }
 
-void NetWarGame::OnReceive_WarChallengeEndResult(const Msg::G2U_WarChallengeEndResult& msg)
+void NetWarGame::OnReceiveMessage(const Msg::G2U_WarChallengeEndResult& msg)
 {
     Msg::G2U_WarInfo& info = GetWarInfo();
     info.m_dayChallengeCount = static_cast<int8_t>(info.m_dayChallengeCount + 1);
     Sig().MainStage.StageMainEnd.emit(msg.m_result, {});
 }
 
-void NetWarGame::OnReceive_WarDayRewardResult(const Msg::G2U_WarDayRewardResult& msg)
+void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
         return;
@@ -272,14 +282,14 @@ void NetWarGame::OnReceive_WarDayRewardResult(const Msg::G2U_WarDayRewardResult&
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WarGameSweep);
 }
 
-void NetWarGame::OnReceive_WarRank(const Shared<Msg::G2U_WarRank>& msg)
+void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
 {
     m_RankDataList = Engine::MakeShared<Ranks>(msg->m_rank);
     SortRanks(*m_RankDataList);
     Sig().WarGame.WarGameRank.emit();
 }
 
-void NetWarGame::OnReceive_WarRankRewardShow(const Shared<Msg::G2U_WarRankRewardShow>& msg)
+void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRankRewardShow>& msg)
 {
     NetShell::current().OpenWindow(WindowNames::GuildRankRewardWindow, msg);
     GetWarInfo().m_rankRewardId = 0;

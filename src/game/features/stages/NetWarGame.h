@@ -69,14 +69,14 @@ protected:
 private:
     int32_t RankGroupBase() const;
 
-    void OnReceive_WarInfo(const Engine::Shared<Msg::G2U_WarInfo>& msg);
-    void OnReceive_WarMainUi(const Engine::Shared<Msg::G2U_WarMainUi>& msg);
-    void OnReceive_WarChallengeBeginResult(const Msg::G2U_WarChallengeBeginResult& msg);
-    void OnReceive_WarWaveSuccessResult(const Msg::G2U_WarWaveSuccessResult& msg);
-    void OnReceive_WarChallengeEndResult(const Msg::G2U_WarChallengeEndResult& msg);
-    void OnReceive_WarDayRewardResult(const Msg::G2U_WarDayRewardResult& msg);
-    void OnReceive_WarRank(const Engine::Shared<Msg::G2U_WarRank>& msg);
-    void OnReceive_WarRankRewardShow(const Engine::Shared<Msg::G2U_WarRankRewardShow>& msg);
+    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarInfo>& msg);
+    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarMainUi>& msg);
+    void OnReceiveMessage(const Msg::G2U_WarChallengeBeginResult& msg);
+    void OnReceiveMessage(const Msg::G2U_WarWaveSuccessResult& msg);
+    void OnReceiveMessage(const Msg::G2U_WarChallengeEndResult& msg);
+    void OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg);
+    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarRank>& msg);
+    void OnReceiveMessage(const Engine::Shared<Msg::G2U_WarRankRewardShow>& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;
