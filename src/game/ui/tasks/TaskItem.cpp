@@ -28,8 +28,10 @@
 #include "game/ui/widgets/CommonList.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/UIColorEffect.h"
+#include "kit/base/logging/LogFile.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace TansyGame {
 
@@ -67,6 +69,18 @@ void Show(const auto& component, bool shown)
     }
 }
 
+/// The task's condition row, or none when the task names a condition that the tables lack; each such condition is
+/// told once a run, and its task shows without a description and with a goal of 0, as the task lists sort it.
+Row<DBConfig::Cond> CondOf(int32_t condId)
+{
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    static std::unordered_set<int32_t> told;
+    if (!cond && told.insert(condId).second) {
+        ULogFile::sharedInstance().LogError("task condition {0} is not in the tables", condId);
+    }
+    return cond;
+}
+
 } // namespace
 
 ENGINE_REGISTER(TaskItem)
@@ -78,22 +92,23 @@ ENGINE_REGISTER(TaskItem)
 
 void TaskItem::SetTaskInfo(int32_t condId, int32_t progress, int32_t menuId)
 {
-    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    const Row<DBConfig::Cond> cond = CondOf(condId);
+    const int32_t goal = cond ? cond->Count : 0;
     if (m_TextDes) {
-        m_TextDes->SetText(DBConfig::Language::GetStringFormat(cond->Des, cond->Count));
+        m_TextDes->SetText(cond ? DBConfig::Language::GetStringFormat(cond->Des, goal) : std::string());
     }
-    int32_t shown = cond->Count;
+    int32_t shown = goal;
     bool dimmed = true;
     if (progress == kClaimed) {
         Show(m_Got, true);
         Show(m_BtnGet, false);
         Show(m_BtnGo, false);
     } else {
-        const bool reached = progress >= cond->Count;
+        const bool reached = progress >= goal;
         Show(m_Got, false);
         Show(m_BtnGet, reached);
         Show(m_BtnGo, !reached && menuId > 0);
-        shown = std::min(progress, cond->Count);
+        shown = std::min(progress, goal);
         dimmed = !reached;
     }
     if (m_UiEffect) {
@@ -101,10 +116,10 @@ void TaskItem::SetTaskInfo(int32_t condId, int32_t progress, int32_t menuId)
     }
     if (m_TxtProgress) {
         m_TxtProgress->SetText(CommonUtils::ConvertNumber(shown, kShortFrom) + "/" +
-                               CommonUtils::ConvertNumber(cond->Count, kShortFrom));
+                               CommonUtils::ConvertNumber(goal, kShortFrom));
     }
     if (m_ProgressBar) {
-        m_ProgressBar->SetFillAmount(cond->Count > 0 ? static_cast<float>(shown) / static_cast<float>(cond->Count) : 0);
+        m_ProgressBar->SetFillAmount(goal > 0 ? static_cast<float>(shown) / static_cast<float>(goal) : 0);
     }
     if (m_BtnGo) {
         UIExtension::OnClickSet(m_BtnGo, [menuId] { CommonUtils::JumpToSystem(menuId, true, false); });
@@ -190,7 +205,7 @@ void TaskItem::SetGuildTask(Row<DBConfig::GuildTask> task)
     const int32_t progress = NetGuild::sharedInstance().GetGuildTaskProgress(task->id);
     SetTaskInfo(task->CondId, progress, task->MenuId);
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task->CondId);
-    if (m_TextDes) {
+    if (m_TextDes && cond) {
         const int32_t reached = progress == kClaimed ? cond->Count : progress;
         m_TextDes->SetText(DBConfig::Language::GetStringFormat(cond->Des, cond->Count) +
                            StringUtils::Format(kGuildProgress, reached, cond->Count));
