@@ -16,6 +16,9 @@
 #include "game/ui/guild/GuildDetailWindows.h"
 #include "game/ui/guild/GuildItems.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -212,6 +215,31 @@ TEST_F(GuildWindows, TheLevelsGiveTheMemberCapAndTheExperienceBarCountsWithinALe
     }
 }
 
+TEST_F(GuildWindows, AGuildPastALastLevelThatStillNamesAnEndShowsAFullBar)
+{
+    DBConfig::Guild first;
+    first.id = 1;
+    first.Exp = 100;
+    DBConfig::Guild last;
+    last.id = 2;
+    last.Exp = 300;
+    List<Row<DBConfig::Guild>> levels;
+    levels.Add(&first);
+    levels.Add(&last);
+
+    const struct {
+        int32_t exp;
+        float fill;
+        std::string_view text;
+    } cases[] = {{150, 0.25F, "50/200"}, {300, 1, "Max"}, {5000, 1, "Max"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exp);
+        const GuildDetailWindow::Progress progress = GuildDetailWindow::ExpProgress(levels, c.exp);
+        EXPECT_EQ(progress.fill, c.fill);
+        EXPECT_EQ(progress.text, c.text);
+    }
+}
+
 TEST_F(GuildWindows, TheEditorStartsFromTheGuildsOwnSettings)
 {
     InTheGuild(0, 0, 1);
@@ -305,6 +333,28 @@ TEST_F(GuildWindows, TheTasksComeClaimableFirstAndTheScoreOpensTheBoxesItReaches
     Settle();
     EXPECT_EQ(TextOf("GuildTaskWindow/TxtScore"), "80") << "the task's 30 points";
     EXPECT_EQ(TextOf("GuildTaskWindow/TaskList/Content/#1/TextDes"), "Reach level 5(1/5)");
+}
+
+TEST_F(GuildWindows, ATaskWhoseConditionIsMissingShowsWithoutItsTextAndIsToldOnce)
+{
+    Testing::LoadSampleTables({{"GuildTask", "id,group,cond_id,total\n1,1,0,20\n2,1,4999,30\n3,1,1403,50\n"}});
+    Receive(Wire::G2U_GuildInfo{.code = 1001, .ownInfo = {.task = {{1, 0}, {2, -1}, {3, 1}}, .taskGroup = 1}});
+    Open(WindowIDsStatic::GuildTaskWindow());
+    Settle();
+    Tap("GuildTaskWindow/BtnClose");
+    Settle();
+    ASSERT_FALSE(Exists("GuildTaskWindow"));
+    Open(WindowIDsStatic::GuildTaskWindow());
+    Settle();
+
+    std::vector<std::string> texts;
+    for (int32_t row = 1; row <= 3; ++row) {
+        texts.push_back(TextOf("GuildTaskWindow/TaskList/Content/#" + std::to_string(row) + "/TextDes"));
+    }
+    std::ranges::sort(texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "", "Reach level 5(1/5)"}));
+    EXPECT_EQ(log.Take("task condition 0 is not in the tables"), 1) << "told once over both refreshes";
+    EXPECT_EQ(log.Take("task condition 4999 is not in the tables"), 1);
 }
 
 TEST_F(GuildWindows, ARankRewardTellsThePlaceAndShowsTheItems)

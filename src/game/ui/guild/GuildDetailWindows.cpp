@@ -55,7 +55,7 @@ GuildDetailWindow::Progress GuildDetailWindow::ExpProgress(const List<Row<DBConf
         return {};
     }
     Row<DBConfig::Guild> current;
-    Row<DBConfig::Guild> next = levels[levels.Count() - 1];
+    Row<DBConfig::Guild> next;
     for (const Row<DBConfig::Guild>& row : levels) {
         if (row->Exp > exp) {
             next = row;
@@ -63,7 +63,8 @@ GuildDetailWindow::Progress GuildDetailWindow::ExpProgress(const List<Row<DBConf
         }
         current = row;
     }
-    if (next->Exp < 1) {
+    // Past the last level, whether or not its row still names an end.
+    if (!next || next->Exp < 1) {
         return {.fill = 1, .text = "Max"};
     }
     const int32_t base = current ? current->Exp : 0;
