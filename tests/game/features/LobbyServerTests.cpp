@@ -48,6 +48,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 using namespace TansyGame;
 using namespace Testing;
 using testing::ElementsAre;
@@ -309,6 +311,14 @@ TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
     EXPECT_EQ(stages().stageMainInfo()->m_nowFinishStageId, 1001);
     EXPECT_EQ(stages().stageMainInfo()->m_nowChallengeStageTime, 60) << "on the stage after the last finished";
     EXPECT_EQ(map(), 10001);
+}
+
+TEST_F(LobbyServerTest, BattlesWithoutANameOfTheirOwnAreNamedAfterTheirMode)
+{
+    for (const auto [type, cfgId, name] : {std::tuple{BattleArgs::Type::Partner, 1001, "Partner challenge"},
+                                           std::tuple{BattleArgs::Type::WarGame, 1, "War Game"}}) {
+        EXPECT_EQ(BattleArgs(type, cfgId).mapName, name);
+    }
 }
 
 TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSweeps)
