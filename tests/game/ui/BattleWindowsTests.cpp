@@ -400,6 +400,21 @@ TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrAL
     EXPECT_FALSE(Exists("BattleResultWindow/AwardsTitle"));
 }
 
+TEST_F(BattleWindows, TheResultTakesTheSkillChoiceOfAnEndedBattleAway)
+{
+    const int32_t owned = battle->hero.skills.Count();
+    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1003});
+    ASSERT_TRUE(Exists("BattleSkillWindow/SkillPool/#1"));
+    Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 5000, 95, 1);
+    EXPECT_FALSE(Exists("BattleSkillWindow"));
+    EXPECT_TRUE(Exists("BattleResultWindow/BtnQuit"));
+    // Nothing was chosen, and the battle stays paused under its result.
+    EXPECT_EQ(battle->hero.skills.Count(), owned);
+    EXPECT_TRUE(scene->isPaused());
+    RunSeconds(0.5);
+    EXPECT_TRUE(scene->isPaused());
+}
+
 TEST_F(BattleWindows, TheResultCountsTheScoreUpAndThenDealsTheAwards)
 {
     List<Shared<Msg::Item>> awards;

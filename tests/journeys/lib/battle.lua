@@ -140,11 +140,7 @@ function battle.play_until(done, what, seconds)
                 screenshot "skill_choice"
                 shots.skill = true
             end
-            -- A choice that opens as the battle ends goes under the result, which `done` sees next.
-            local chosen, why = pcall(tap, "BattleSkillWindow/SkillPool/#1")
-            if not chosen and not battle.result_shown() then
-                error(why, 0)
-            end
+            tap "BattleSkillWindow/SkillPool/#1"
         elseif exists "BattleBoxWindow" or exists "GetBoxSkillWindow" then
             if not shots.box then
                 screenshot "skill_box"

@@ -53,6 +53,8 @@ void BattleResultWindow::OnAwake()
 void BattleResultWindow::OnBeforeOpen()
 {
     windowsManager()->Close(WindowIDsStatic::BattleExpWindow());
+    // A skill choice that opened as the battle ended has no battle left to choose for, and would stay under the result.
+    windowsManager()->Close(WindowIDsStatic::BattleSkillWindow());
     const auto mapName = GetArg<std::string>(0);
     const auto kills = GetArg<int32_t>(1);
     const auto score = GetArg<int32_t>(2);
