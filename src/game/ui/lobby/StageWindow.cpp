@@ -186,7 +186,8 @@ void StageWindow::OnFrame()
 
 void StageWindow::OnEndDrag()
 {
-    // A list let go at speed coasts until it is slow enough to snap; one let go at rest snaps at once.
+    // A list let go at speed coasts until it is slow enough to snap; one let go at rest snaps at once, since otherwise
+    // the name and the select button would stay with a stage that is no longer in the middle.
     isAutoSelect = m_ScrollRect->velocity() == Vector2();
     m_Scrolling = true;
     m_ScrollAnima->SetActive(true);
