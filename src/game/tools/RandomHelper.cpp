@@ -7,6 +7,7 @@
 #include "kit/base/runtime/time/DateTime.h"
 
 #include <cmath>
+#include <vector>
 
 namespace TansyGame {
 
@@ -106,21 +107,31 @@ int32_t RandomFromPool(TArrayView2D<int32_t> list)
     if (list.empty()) {
         return -1;
     }
+    constexpr int32_t kNotWeighted = -1;
+    std::vector<int32_t> sums;
+    sums.reserve(list.size());
     int32_t total = 0;
     for (const TArrayView<int32_t> row : list) {
         total += IsWeighted(row) ? row[1] : 0;
+        sums.push_back(IsWeighted(row) ? total : kNotWeighted);
     }
-    // A draw that equals a running sum goes to that sum's row, which gives the first row one chance more than its
-    // weight and the last one less.
+    // A row wins the draws above the sum before it up to its own; the first row takes whatever no later row does.
+    // A negative weight lowers the sum, so the rows after it compare against that lower sum.
     const int32_t draw = random().NextInt(total);
-    int32_t sum = 0;
-    for (const TArrayView<int32_t> row : list) {
-        sum += IsWeighted(row) ? row[1] : 0;
-        if (IsWeighted(row) && draw <= sum) {
-            return row[0];
+    size_t picked = 0;
+    int32_t previous = sums[0];
+    for (size_t k = 1; k < sums.size(); ++k) {
+        if (sums[k] == kNotWeighted) {
+            continue;
         }
+        if (previous < draw && sums[k] >= draw) {
+            picked = k;
+            break;
+        }
+        previous = sums[k];
     }
-    return -1;
+    const TArrayView<int32_t> row = list[picked];
+    return sums[picked] == kNotWeighted || row.Length() == 0 ? -1 : row[0];
 }
 
 Vector2 RandomDirWithOffsetAngle(Vector2 dir, float angleMin, float angleMax)

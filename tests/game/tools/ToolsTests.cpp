@@ -92,6 +92,14 @@ TEST_F(Tools, APoolFavoursItsFirstRowByOneDraw)
     EXPECT_EQ(RandomHelper::random().state(), state);
     const Rows unweighted{{5}};
     EXPECT_EQ(RandomHelper::RandomFromPool(unweighted), -1);
+
+    // A negative weight lowers the running sum the rows after it are measured from: draws 0..5 stay with the first
+    // row, 6..24 go to the last, and the negative row never wins.
+    const Rows lowered{{7, 10}, {8, -5}, {9, 20}};
+    for (int32_t i = 0; i < 300; ++i) {
+        const int32_t draw = XorShiftRandom(RandomHelper::random()).NextInt(25);
+        ASSERT_EQ(RandomHelper::RandomFromPool(lowered), draw <= 5 ? 7 : 9) << draw;
+    }
 }
 
 TEST_F(Tools, ABattleOfADrivenRunDrawsTheSameWhateverCameBefore)
