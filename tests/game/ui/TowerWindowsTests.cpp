@@ -58,6 +58,7 @@ TEST_F(TowerWindows, TheFloorToClimbFollowsTheClearedOneAndASweepShowsWhatItPays
             EXPECT_EQ(Count("TowerWindow/SweepRewards"), c.sweepCells) << "the floor cleared is the one swept";
         }
         EXPECT_FALSE(Exists("TowerWindow/SweepPrice")) << "the sweep is free";
+        EXPECT_EQ(Exists("TowerWindow/BtnChallenge"), c.cleared != 5) << "nothing is left to climb above the top";
         if (c.cleared == 2) {
             Screenshot("tower");
         }
