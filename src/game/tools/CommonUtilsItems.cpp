@@ -39,6 +39,7 @@ int32_t PurchasesLeft(Row<DBConfig::Shop> goods)
 {
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(goods->id);
     const int32_t bought = record ? record->m_buyCount : 0;
+    // Never below 0: a goods bought past its limit would otherwise come out as the -1 of an unlimited one.
     return goods->CostNum == kUnlimited ? kUnlimited : std::max(goods->CostNum - bought, 0);
 }
 

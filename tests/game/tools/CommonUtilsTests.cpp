@@ -1,7 +1,10 @@
+#include "devserver/wire/ShopWire.h"
 #include "game/features/lobby/NetPushGift.h"
+#include "game/features/lobby/NetShop.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
+#include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "support/game/WindowTest.h"
 
@@ -11,6 +14,7 @@ namespace {
 using namespace CommonUtils;
 
 using Helpers = Testing::WindowTest;
+using ConnectedHelpers = Testing::BattleWindowTest;
 
 class BlankWindow final : public UIWindow {
     ENGINE_TYPE(BlankWindow, UIWindow);
@@ -88,6 +92,18 @@ TEST_F(Helpers, ALackOfItemsLeadsToTheBestWayOfGettingThem)
     EXPECT_EQ(log.Count("[Tips]: Too few"), 2);
     EXPECT_FALSE(proposed(9)) << "no window opened for item 3";
     NetPushGift::Destroy();
+}
+
+TEST_F(ConnectedHelpers, GoodsBoughtBeyondTheirLimitAreSoldOut)
+{
+    // Bought one more than its limit leaves -1 purchases, which must not read as an unlimited goods.
+    Testing::LoadSampleTables({{"Item", "id,quick_buy,lack_jump\n1,1,"}, {"Shop", "id,cost_num\n1,4"}});
+    NetShop::Create();
+    Blank(WindowIDsStatic::ResBuyWindow());
+    Receive(DevServer::Wire::G2U_ShopGoodsInfo{.normal = {{.cfgId = 1, .buyCount = 5}}});
+    EXPECT_FALSE(CheckResEnough(1, 5, true, "Too few"));
+    EXPECT_FALSE(manager->IsWindowOpen(WindowIDsStatic::ResBuyWindow()));
+    EXPECT_EQ(log.Count("[Tips]: Too few"), 1);
 }
 
 TEST_F(Helpers, MilestonesAreReportedWhenReachedOrCrossed)
