@@ -54,8 +54,12 @@ void JumpToSystem(int32_t menuId, bool isCloseOther, bool isHideSystemUnlockTips
     UnlockManager& unlocks = UnlockManager::sharedInstance();
     const Row<DBConfig::MainMenu> parent = DBConfig::MainMenu::Get(menu->SysType);
     if (parent && parent->ShowButton == kMenuOfSubMenus) {
+        // The menu's own entry is told which menu was asked for as well, not only the parent that hosts it.
+        if (!para.HasValue()) {
+            para = SValue::Ctor(menuId);
+        }
         if (const Shared<IUnlock> parentButton = unlocks.GetMenu(parent->id)) {
-            parentButton->SetWindowPara(para.HasValue() ? para : SValue::Ctor(menuId));
+            parentButton->SetWindowPara(para);
             parentButton->OnButtonClick();
         }
     }

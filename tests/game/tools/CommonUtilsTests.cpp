@@ -1,6 +1,7 @@
 #include "devserver/wire/ShopWire.h"
 #include "game/features/lobby/NetPushGift.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/guides/UnlockManager.h"
 #include "game/messages/CommonMessages.h"
 #include "game/messages/PushGiftMessages.h"
 #include "game/net/GameTime.h"
@@ -92,6 +93,50 @@ TEST_F(Helpers, ALackOfItemsLeadsToTheBestWayOfGettingThem)
     EXPECT_EQ(log.Count("[Tips]: Too few"), 2);
     EXPECT_FALSE(proposed(9)) << "no window opened for item 3";
     NetPushGift::Destroy();
+}
+
+/// Records what a menu's button is handed and how often it is pressed.
+class MenuButton final : public IUnlock {
+public:
+    explicit MenuButton(bool unlocked) : unlocked(unlocked) {}
+
+    bool IsUnlock() override { return unlocked; }
+    void OnButtonClick() override { ++clicks; }
+    void SetWindowPara(SValue para) override { paras.push_back(para.HasValue() ? para.Get<int32_t>() : 0); }
+
+    bool unlocked;
+    int clicks = 0;
+    std::vector<int32_t> paras;
+};
+
+TEST_F(Helpers, AJumpGoesThroughTheMenuThatHostsIt)
+{
+    // Menu 50 hosts 51 and 52 in a bar of its own; 52 is not unlocked yet, and 60 is shut by the server.
+    Testing::LoadSampleTables({{"MainMenu", "id,sys_type,show_button,unlock_type\n50,0,512,0\n51,50,0,0\n"
+                                            "52,50,0,0\n60,0,0,0\n61,60,0,0\n"}});
+    UnlockManager& unlocks = UnlockManager::sharedInstance();
+    const auto host = std::make_shared<MenuButton>(true);
+    const auto open = std::make_shared<MenuButton>(true);
+    const auto locked = std::make_shared<MenuButton>(false);
+    unlocks.AddUnlockSystem(50, host);
+    unlocks.AddUnlockSystem(51, open);
+    unlocks.AddUnlockSystem(52, locked);
+    unlocks.SetServerControlMenuState(60, false);
+
+    JumpToSystem(51);
+    EXPECT_EQ(host->paras, std::vector<int32_t>{51});
+    EXPECT_EQ(open->paras, std::vector<int32_t>{51}) << "the menu asked for, not nothing";
+    EXPECT_EQ(open->clicks, 1);
+    JumpToSystem(51, true, false, SValue::Ctor(7));
+    EXPECT_EQ(open->paras.back(), 7);
+
+    JumpToSystem(52);
+    JumpToSystem(52, true, true);
+    EXPECT_EQ(locked->clicks, 0);
+    JumpToSystem(61);
+    EXPECT_EQ(log.Count("[Tips]: This is not unlocked yet."), 1)
+        << "a locked menu tells once, unless told not to; a shut parent says nothing";
+    UnlockManager::Destroy();
 }
 
 TEST_F(ConnectedHelpers, GoodsBoughtBeyondTheirLimitAreSoldOut)
