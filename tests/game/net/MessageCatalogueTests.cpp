@@ -97,9 +97,54 @@ TEST(MessageCatalogue, ReadsBytesWorkedOutByHand)
     EXPECT_EQ(ranking->m_list[0]->m_time, 276);
 
     EXPECT_EQ(Receive(id, {7, 0, 0, 0, 0xFF, 0xFF}).As<Msg::G2U_CompetitionRankInfo>()->m_list.Count(), 0);
+    // A text whose count is negative is "" and takes no more bytes.
+    const auto unnamed =
+        Receive(id, {7, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0x00, 0x80, 2, 0, 0, 0, 3, 0, 0, 0, 10, 0, 0, 0, 20, 0, 0, 0})
+            .As<Msg::G2U_CompetitionRankInfo>();
+    EXPECT_EQ(unnamed->m_list[0]->m_name, "");
+    EXPECT_EQ(unnamed->m_list[0]->m_head, 2);
+    EXPECT_EQ(unnamed->m_list[0]->m_time, 20);
     EXPECT_THROW(Receive(id, Body(body.begin(), body.end() - 1)), std::out_of_range);
     EXPECT_THROW(Receive(Msg::U2G_LoginFast::ID, {}), std::invalid_argument);
     EXPECT_FALSE(Receive(MessageType{65535}, {}));
+}
+
+TEST(MessageCatalogue, WritesBytesWorkedOutByHand)
+{
+    auto& reward = Msg::U2G_AchievementReward::sharedInstance();
+    reward.m_cfgId = 5;
+    auto& user = Msg::U2G_UserIsExist::sharedInstance();
+    user.m_accountType = -2;
+    user.m_uid = "aé";
+    auto& begin = Msg::U2G_BossRushStageBegin::sharedInstance();
+    begin.m_type = 2;
+    begin.m_role = {1, -1};
+    begin.m_cfgId = 7;
+    auto& gacha = Msg::U2G_PetGachaBegin::sharedInstance();
+    gacha.m_cfgId = -1;
+    gacha.m_continuous = true;
+
+    const std::pair<const BaseMessage*, Body> cases[] = {
+        {&reward, {0x05, 0, 0, 0}},
+        // A text counts its UTF-8 bytes, not its characters.
+        {&user, {0xFE, 0x03, 0x00, 'a', 0xC3, 0xA9}},
+        {&begin, {0x02, 0x02, 0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x07}},
+        {&gacha, {0xFF, 0x01}},
+        {&Msg::U2G_Competition::sharedInstance(), {}},
+    };
+    for (const auto& [request, bytes] : cases) {
+        EXPECT_EQ(BodyOf(*request), bytes) << EnumName(request->GetId());
+    }
+
+    // After a reset a text and a list are the count 0 alone, like an empty one.
+    user.DoReset();
+    begin.DoReset();
+    EXPECT_EQ(BodyOf(user), (Body{0, 0, 0}));
+    EXPECT_EQ(BodyOf(begin), (Body{0, 0, 0, 0}));
+    begin.m_role = {};
+    EXPECT_EQ(BodyOf(begin), (Body{0, 0, 0, 0}));
+    reward.DoReset();
+    gacha.DoReset();
 }
 
 TEST(MessageCatalogue, ARequestsCloneOutlivesItsResetAndChangesToItsRecords)
