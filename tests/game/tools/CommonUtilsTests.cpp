@@ -34,7 +34,10 @@ TEST_F(Helpers, WriteNumbersTimesAndNames)
     const std::pair<std::string, std::string_view> cases[] = {
         {ConvertNumber(99'999), "99999"},
         {ConvertNumber(-500'000), "-500000"},
+        {ConvertNumber(150'000), "150K"},
         {ConvertNumber(123'456), "123.5K"},
+        {ConvertNumber(123'456'789), "123.5M"},
+        {ConvertNumber(5'000, 1'000), "5K"},
         {ConvertNumber(100'000'000), "100000K"},
         {ConvertNumber(100'000'001), "100.0M"},
         {GetTime(59.9F), "00:59"},
