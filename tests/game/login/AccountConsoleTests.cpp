@@ -218,6 +218,28 @@ TEST_F(AccountConsole, ASessionTokenIsKeptForEachProfileAcrossRuns)
     EXPECT_NE(PlayerId(), second);
 }
 
+TEST_F(AccountConsole, ASignInReplacesTheStoredSessionTokenAtOnce)
+{
+    Run("app.service.auth.SignInAnonymouslyAsync true");
+    Run("app.service.auth.SignOut false");
+    Restart();
+    Engine::StandIns::Install();
+    Engine::StandIns::SetServerUrl(m_content.Url());
+
+    // Signed out in the frame of the sign-in, before the new token has been stored.
+    Engine::AccountService& service = Engine::AccountService::current();
+    const Engine::AccountService::Task task = service.SignUpWithUsernamePassword("carl", "Carls-Secret1");
+    while (!task->isCompleted()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(task->isSucceeded()) << task->error().message;
+    const std::string carl = service.playerId();
+    service.SignOut(false);
+    RunFrames(2);
+    Run("app.service.auth.SignInAnonymouslyAsync false");
+    EXPECT_EQ(PlayerId(), carl);
+}
+
 TEST_F(AccountConsole, ASignInCodeShownOnOneDeviceSignsInThePlayerOfAnother)
 {
     // The other device's player, signed in with a password.
@@ -292,11 +314,15 @@ TEST_F(AccountConsole, TheSocialSignInShowsItsSettingsButNotItsClientToken)
             [&] { return std::ranges::all_of(c.logged, [&](std::string_view text) { return log.Contains(text); }); },
             10));
         // The clearing is not answered: the server tells when it is done.
-        RunUntil(
-            [] {
-                return OnlineServices::shared().TakeAppLink(Engine::Application::profile().deviceId, false).url.empty();
-            },
-            10);
+        if (c.line == "app.social.fb.ClearAppLink") {
+            EXPECT_TRUE(RunUntil(
+                [] {
+                    return OnlineServices::shared()
+                        .TakeAppLink(Engine::Application::profile().deviceId, false)
+                        .url.empty();
+                },
+                10));
+        }
     }
     EXPECT_EQ(Logged().find("client-secret"), std::string::npos);
 }

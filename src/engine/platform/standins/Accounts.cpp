@@ -122,6 +122,8 @@ void TakeSession(Session& session, const Value& reply)
     session.playerName = reply["playerName"].StringOr("");
     session.accessToken = reply["accessToken"].StringOr("");
     session.sessionToken = reply["sessionToken"].StringOr("");
+    // The new token replaces whatever the profile had stored.
+    session.isLoaded = true;
     session.expiry = Clock::now() + std::chrono::seconds(reply["expiresIn"].IntegerOr(0));
     session.isRefused = false;
     session.info = ReadPlayer(reply["player"]);
