@@ -2,8 +2,14 @@
 
 #include "engine/entities/Entity.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,39 +35,172 @@ struct ParentLink {
     Entity parent;
 };
 
-/// A component that is a growable list. A bad index throws.
+/// A component that is a growable list of plain values. Its first items live inside the component, so that a short
+/// list is made, copied and moved without the heap: as many as fit in 32 bytes, or the number that the item type asks
+/// for with `static constexpr int32_t kItemsInPlace`. Past them the list moves to the heap, and stays there until it
+/// is destroyed or cleared by assignment. A bad index throws.
 template <class T>
 class EntityBuffer {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>,
+                  "A buffer's items are plain values");
+
 public:
-    int32_t size() const { return static_cast<int32_t>(m_items.size()); }
-    bool empty() const { return m_items.empty(); }
+    static constexpr int32_t kInPlace = [] {
+        if constexpr (requires { T::kItemsInPlace; }) {
+            return static_cast<int32_t>(T::kItemsInPlace);
+        } else {
+            return static_cast<int32_t>(std::max<size_t>(1, 32 / sizeof(T)));
+        }
+    }();
+    static_assert(kInPlace > 0);
 
-    T& operator[](int32_t index) { return m_items.at(static_cast<size_t>(index)); }
-    const T& operator[](int32_t index) const { return m_items.at(static_cast<size_t>(index)); }
+    // The room in place is left as it is until items are written to it.
+    EntityBuffer() noexcept {}
+    EntityBuffer(const EntityBuffer& other) { Assign(other); }
+    EntityBuffer(EntityBuffer&& other) noexcept { Take(other); }
+    EntityBuffer& operator=(const EntityBuffer& other)
+    {
+        if (this != &other) {
+            Assign(other);
+        }
+        return *this;
+    }
+    EntityBuffer& operator=(EntityBuffer&& other) noexcept
+    {
+        if (this != &other) {
+            if (other.m_heap) {
+                Release();
+                Take(other);
+            } else {
+                // Items in place are copied, and this keeps whatever room it had.
+                Assign(other);
+                other.m_size = 0;
+            }
+        }
+        return *this;
+    }
+    ~EntityBuffer() { Release(); }
 
-    void Add(T item) { m_items.push_back(std::move(item)); }
-    void Resize(int32_t size, const T& filler = {}) { m_items.resize(static_cast<size_t>(size), filler); }
-    void Clear() { m_items.clear(); }
+    int32_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    /// How many items fit before the list grows.
+    int32_t capacity() const { return m_capacity; }
 
-    void RemoveAt(int32_t index) { m_items.erase(m_items.begin() + (&(*this)[index] - m_items.data())); }
+    T& operator[](int32_t index) { return data()[Checked(index)]; }
+    const T& operator[](int32_t index) const { return data()[Checked(index)]; }
+
+    void Add(T item)
+    {
+        MakeRoom(m_size + 1);
+        data()[m_size++] = item;
+    }
+
+    void Resize(int32_t size, T filler = {})
+    {
+        if (size < 0) {
+            throw std::length_error("A buffer's size cannot be negative");
+        }
+        MakeRoom(size);
+        std::fill(data() + m_size, data() + std::max(size, m_size), filler);
+        m_size = size;
+    }
+
+    /// Makes room for that many items, so that the list grows no more until it holds them.
+    void Reserve(int32_t capacity)
+    {
+        if (capacity > m_capacity) {
+            Grow(capacity);
+        }
+    }
+
+    /// Keeps the room, in place or on the heap.
+    void Clear() { m_size = 0; }
+
+    void RemoveAt(int32_t index)
+    {
+        T* gap = data() + Checked(index);
+        std::copy(gap + 1, data() + m_size, gap);
+        --m_size;
+    }
 
     /// Moves the last item into the gap.
     void RemoveAtSwapBack(int32_t index)
     {
-        T& gap = (*this)[index];
-        std::swap(gap, m_items.back());
-        m_items.pop_back();
+        data()[Checked(index)] = data()[m_size - 1];
+        --m_size;
     }
 
-    std::span<T> items() { return m_items; }
-    std::span<const T> items() const { return m_items; }
-    auto begin() { return m_items.begin(); }
-    auto end() { return m_items.end(); }
-    auto begin() const { return m_items.begin(); }
-    auto end() const { return m_items.end(); }
+    std::span<T> items() { return {data(), static_cast<size_t>(m_size)}; }
+    std::span<const T> items() const { return {data(), static_cast<size_t>(m_size)}; }
+    T* begin() { return data(); }
+    T* end() { return data() + m_size; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + m_size; }
 
 private:
-    std::vector<T> m_items;
+    T* data() { return m_heap ? m_heap : reinterpret_cast<T*>(m_place); }
+    const T* data() const { return m_heap ? m_heap : reinterpret_cast<const T*>(m_place); }
+
+    int32_t Checked(int32_t index) const
+    {
+        if (index < 0 || index >= m_size) {
+            throw std::out_of_range("A buffer's index " + std::to_string(index) + " is out of its " +
+                                    std::to_string(m_size) + " items");
+        }
+        return index;
+    }
+
+    /// Grows by half at least, as a list that keeps growing should.
+    void MakeRoom(int32_t size)
+    {
+        if (size > m_capacity) {
+            Grow(std::max(size, m_capacity + m_capacity / 2 + 1));
+        }
+    }
+
+    void Grow(int32_t capacity)
+    {
+        T* heap = std::allocator<T>().allocate(static_cast<size_t>(capacity));
+        std::memcpy(static_cast<void*>(heap), data(), sizeof(T) * static_cast<size_t>(m_size));
+        Release();
+        m_heap = heap;
+        m_capacity = capacity;
+    }
+
+    void Release()
+    {
+        if (m_heap) {
+            std::allocator<T>().deallocate(m_heap, static_cast<size_t>(m_capacity));
+            m_heap = nullptr;
+            m_capacity = kInPlace;
+        }
+    }
+
+    /// Copies the other's items, growing only when they do not fit in the room this has.
+    void Assign(const EntityBuffer& other)
+    {
+        m_size = 0;
+        Reserve(other.m_size);
+        std::memcpy(static_cast<void*>(data()), other.data(), sizeof(T) * static_cast<size_t>(other.m_size));
+        m_size = other.m_size;
+    }
+
+    /// Takes the other's heap, or copies its items in place; the other is left empty, in place.
+    void Take(EntityBuffer& other)
+    {
+        if (other.m_heap) {
+            m_heap = std::exchange(other.m_heap, nullptr);
+            m_capacity = std::exchange(other.m_capacity, kInPlace);
+        } else {
+            std::memcpy(static_cast<void*>(m_place), other.m_place, sizeof(T) * static_cast<size_t>(other.m_size));
+        }
+        m_size = std::exchange(other.m_size, 0);
+    }
+
+    alignas(T) std::byte m_place[sizeof(T) * kInPlace];
+    T* m_heap = nullptr;
+    int32_t m_size = 0;
+    int32_t m_capacity = kInPlace;
 };
 
 /// The other entities of a converted hierarchy. They are cloned, enabled, disabled and destroyed with this one.

@@ -41,6 +41,9 @@ struct SpriteSheetAnimation {
 
 /// One of the sheet's animations, as an element of an EntityBuffer. `end` is its last frame.
 struct SpriteFramBuffer {
+    /// A sprite has an animation of each type at most: its buffer is copied with its clones without the heap.
+    static constexpr int32_t kItemsInPlace = 5;
+
     int16_t start = 0;
     int16_t end = 0;
     AnimationType state = AnimationType::Idle;

@@ -57,6 +57,9 @@ struct PlayerAuth {};
 
 /// Element i is the unit property of index i. Elements never written are 0 and not valid.
 struct PropElementData {
+    /// Room in place for every property, so that a buffer never grows as its properties are written.
+    static constexpr int32_t kItemsInPlace = static_cast<int32_t>(UnitPropTypeIndex::PROPT_MAX);
+
     float value = 0;
     bool valid = false;
 
@@ -474,6 +477,9 @@ struct UpdateUnitPositionComponent {};
 
 /// On the parent, one for each linked child.
 struct LinkedGroup {
+    /// A monster's skills, marks and aim are linked to it: room for them in place.
+    static constexpr int32_t kItemsInPlace = 8;
+
     Entity Value;
 };
 
