@@ -63,10 +63,9 @@ int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)
         const DBConfig::Monster& row = *DBConfig::Monster::Get(kind);
         const float angle = static_cast<float>(m_spawned) * kGoldenAngle;
         const Engine::Vector2 direction(std::cos(angle), std::sin(angle));
-        const MonsterEntityInfo record =
-            MonsterFactory::CreateMonsterInfo(row, hero + direction * m_kind.radius, direction * -1.0f, m_kind.atk,
-                                              m_kind.hp, UnitCampType::unkown, nullptr, m_kind.timeLine, false, false);
-        MapTimeLineController::SpawnMonster(std::span(&record, 1), row, nullptr);
+        MonsterFactory::FillMonsterInfo(m_record, row, hero + direction * m_kind.radius, direction * -1.0f, m_kind.atk,
+                                        m_kind.hp, UnitCampType::unkown, nullptr, m_kind.timeLine, false, false);
+        MapTimeLineController::SpawnMonster(std::span(&m_record, 1), row, nullptr);
         ++m_spawned;
     }
     return missing;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
+#include "game/battle/timeline/MonsterEntityInfo.h"
 
 #include <cstdint>
 #include <span>
@@ -55,6 +56,8 @@ public:
 private:
     Kind m_kind;
     int32_t m_spawned = 0;
+    /// Written over for each newcomer, so that keeping the crowd up allocates nothing of its own.
+    TansyGame::MonsterEntityInfo m_record;
 };
 
 } // namespace Testing

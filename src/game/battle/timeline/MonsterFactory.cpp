@@ -363,7 +363,7 @@ void MonsterFactory::Spawn(bool ignorLimit)
     const int32_t monsterType = m_monsterCfg->Type;
     const Vector2 centre = SpawnRootPoint();
     const TArrayView<int32_t> values = row.SummonValue;
-    std::vector<MonsterEntityInfo> records;
+    std::span<const MonsterEntityInfo> records;
     switch (layout) {
     case kBoss:
         if (values.Length() == 4 && m_controller) {
@@ -404,10 +404,37 @@ void MonsterFactory::Spawn(bool ignorLimit)
 
 MonsterEntityInfo MonsterFactory::NewMonsterInfo(Vector2 pos, Vector2 dir, bool lockByTimeLine, UnitCampType campType)
 {
+    MonsterEntityInfo info;
+    FillNewMonsterInfo(info, pos, dir, lockByTimeLine, campType);
+    return info;
+}
+
+void MonsterFactory::FillNewMonsterInfo(MonsterEntityInfo& info, Vector2 pos, Vector2 dir, bool lockByTimeLine,
+                                        UnitCampType campType)
+{
     const Vector2 place = CheckAndFixPosition(pos);
-    MonsterProps table = m_controller ? m_controller->propList() : MonsterProps{};
-    return CreateMonsterInfo(*m_monsterCfg, place, dir, m_atk, m_hp, campType, &table, m_mapsTimeline->id,
-                             m_mapsTimeline->IfEnd == 1, lockByTimeLine);
+    // The time-line's changes, in their order, with the monster's own added by the record.
+    m_props.Clear();
+    if (m_controller) {
+        for (const auto& [key, change] : m_controller->propList()) {
+            m_props.GetOrAdd(key) = change;
+        }
+    }
+    FillMonsterInfo(info, *m_monsterCfg, place, dir, m_atk, m_hp, campType, &m_props, m_mapsTimeline->id,
+                    m_mapsTimeline->IfEnd == 1, lockByTimeLine);
+}
+
+MonsterEntityInfo& MonsterFactory::Record(int32_t index)
+{
+    if (std::ssize(m_records) <= index) {
+        m_records.resize(static_cast<size_t>(index) + 1);
+    }
+    return m_records[static_cast<size_t>(index)];
+}
+
+std::span<const MonsterEntityInfo> MonsterFactory::Records(int32_t count) const
+{
+    return std::span(m_records).first(static_cast<size_t>(std::max(count, 0)));
 }
 
 Vector2 MonsterFactory::GetPlayerPos() const
@@ -417,44 +444,41 @@ Vector2 MonsterFactory::GetPlayerPos() const
     return hero ? hero->positon() : Vector2{};
 }
 
-std::vector<MonsterEntityInfo> MonsterFactory::RandomWithCircle(int32_t count, Vector2 center, float radiusMin,
-                                                                float radiusMax, float xScale)
+std::span<const MonsterEntityInfo> MonsterFactory::RandomWithCircle(int32_t count, Vector2 center, float radiusMin,
+                                                                    float radiusMax, float xScale)
 {
-    std::vector<MonsterEntityInfo> records;
     RingFacing facing(GetPlayerPos(), center, m_mapsTimeline->MonsterTeam);
     for (int32_t i = 0; i < count; ++i) {
         Vector2 point = RandomHelper::GetPointsWithCircle(center, radiusMin, radiusMax);
         if (xScale > 0) {
             point.x -= (point.x - center.x) * xScale;
         }
-        records.push_back(NewMonsterInfo(point, facing.From(point), facing.lock, UnitCampType::unkown));
+        FillNewMonsterInfo(Record(i), point, facing.From(point), facing.lock, UnitCampType::unkown);
     }
-    return records;
+    return Records(count);
 }
 
-std::vector<MonsterEntityInfo> MonsterFactory::GetWithCircle(int32_t count, Vector2 center, float radius)
+std::span<const MonsterEntityInfo> MonsterFactory::GetWithCircle(int32_t count, Vector2 center, float radius)
 {
-    std::vector<MonsterEntityInfo> records;
     RingFacing facing(GetPlayerPos(), center, m_mapsTimeline->MonsterTeam);
     for (int32_t i = 0; i < count; ++i) {
         const float angle = RandomHelper::TWO_PI * static_cast<float>(i) / static_cast<float>(count);
         const Vector2 point{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
-        records.push_back(NewMonsterInfo(point, facing.From(point), facing.lock, UnitCampType::unkown));
+        FillNewMonsterInfo(Record(i), point, facing.From(point), facing.lock, UnitCampType::unkown);
     }
-    return records;
+    return Records(count);
 }
 
-std::vector<MonsterEntityInfo> MonsterFactory::GetWithQueue(int32_t count, Vector2 center, float radius)
+std::span<const MonsterEntityInfo> MonsterFactory::GetWithQueue(int32_t count, Vector2 center, float radius)
 {
-    std::vector<MonsterEntityInfo> records;
     const Vector2 player = GetPlayerPos();
     const float angle = RandomHelper::random().NextFloat(0, RandomHelper::TWO_PI);
     for (int32_t i = 0; i < count; ++i) {
         const float distance = radius + kQueueStep * static_cast<float>(i);
         const Vector2 point{center.x + distance * std::cos(angle), center.y + distance * std::sin(angle)};
-        records.push_back(NewMonsterInfo(point, Minus(player, point), false, UnitCampType::unkown));
+        FillNewMonsterInfo(Record(i), point, Minus(player, point), false, UnitCampType::unkown);
     }
-    return records;
+    return Records(count);
 }
 
 void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEntityInfo> datas,

@@ -72,16 +72,19 @@ public:
 
     /// A record of this row's monster at `pos`, facing `dir`; camp `unkown` keeps the monster's own.
     MonsterEntityInfo NewMonsterInfo(Vector2 pos, Vector2 dir, bool lockByTimeLine, UnitCampType campType);
+    void FillNewMonsterInfo(MonsterEntityInfo& info, Vector2 pos, Vector2 dir, bool lockByTimeLine,
+                            UnitCampType campType);
     /// Hands the records to the spawning operations, as units or sprite entities by the monster type.
     void SpawnTargets(int32_t monsterType, std::span<const MonsterEntityInfo> datas, const std::vector<int32_t>& buffs,
                       const std::vector<int32_t>& effects, const std::vector<int32_t>& passiveList,
                       std::vector<Entity>* entities);
 
-    // Layouts: where the monsters of one spawn go.
-    std::vector<MonsterEntityInfo> RandomWithCircle(int32_t count, Vector2 center, float radiusMin, float radiusMax,
-                                                    float xScale);
-    std::vector<MonsterEntityInfo> GetWithCircle(int32_t count, Vector2 center, float radius);
-    std::vector<MonsterEntityInfo> GetWithQueue(int32_t count, Vector2 center, float radius);
+    // Layouts: where the monsters of one spawn go. The records are the factory's, kept for the next spawn, which
+    // writes over them.
+    std::span<const MonsterEntityInfo> RandomWithCircle(int32_t count, Vector2 center, float radiusMin, float radiusMax,
+                                                        float xScale);
+    std::span<const MonsterEntityInfo> GetWithCircle(int32_t count, Vector2 center, float radius);
+    std::span<const MonsterEntityInfo> GetWithQueue(int32_t count, Vector2 center, float radius);
 
     bool active() const { return m_active; }
     bool done() const { return m_done; }
@@ -114,6 +117,11 @@ public:
     static MonsterEntityInfo CreateMonsterInfo(const DBConfig::Monster& cfg, Vector2 pos, Vector2 moveDir, float atk,
                                                float hp, UnitCampType campType, MonsterProps* props, int32_t timeLineId,
                                                bool gameEndWhenDead, bool lockByTimeLine);
+    /// The same, written over a record that is kept for the next spawn: its lists keep their room.
+    static void FillMonsterBaseInfo(MonsterEntityInfo& info, const DBConfig::Monster& cfg);
+    static void FillMonsterInfo(MonsterEntityInfo& info, const DBConfig::Monster& cfg, Vector2 pos, Vector2 moveDir,
+                                float atk, float hp, UnitCampType campType, MonsterProps* props, int32_t timeLineId,
+                                bool gameEndWhenDead, bool lockByTimeLine);
     /// Applies the changes to hit points, attack and speed, and lists every property for the entity's buffer.
     static void FixProps(MonsterEntityInfo& info, const MonsterProps* props);
     /// Gives an entity, a template as a rule, the components that a monster of this record needs.
@@ -164,6 +172,9 @@ private:
     void EnsureSpriteTemplate();
     void EnsureUnitTemplate();
     Vector2 GetPlayerPos() const;
+    /// The kept record of that place, made when there is none yet.
+    MonsterEntityInfo& Record(int32_t index);
+    std::span<const MonsterEntityInfo> Records(int32_t count) const;
 
     /// The boss's first step: the clock is held, the small monsters retreat and the map events end.
     void BeginBoss();
@@ -195,6 +206,9 @@ private:
     Engine::RoutineHandle m_bossRoutine;
     Engine::Ref<VFXffect> m_warningVfx;
     Engine::Subscription m_stageFixChanged;
+    /// The records of the latest spawn, and the property changes of the latest record.
+    std::vector<MonsterEntityInfo> m_records;
+    MonsterProps m_props{10};
 };
 
 } // namespace TansyGame

@@ -117,6 +117,25 @@ void AddDefault(Engine::EntityWorld& manager, Entity entity)
 MonsterEntityInfo MonsterFactory::CreateMonsterBaseInfo(const DBConfig::Monster& cfg)
 {
     MonsterEntityInfo info;
+    FillMonsterBaseInfo(info, cfg);
+    return info;
+}
+
+void MonsterFactory::FillMonsterBaseInfo(MonsterEntityInfo& info, const DBConfig::Monster& cfg)
+{
+    // Every field starts anew, but the lists and the path keep their room.
+    std::vector<int32_t> propIndices = std::move(info.propIndices);
+    std::vector<float> propValues = std::move(info.propValues);
+    std::vector<int32_t> skills = std::move(info.skills);
+    std::string ringPath = std::move(info.ringPath);
+    info = MonsterEntityInfo{};
+    propIndices.clear();
+    propValues.clear();
+    info.propIndices = std::move(propIndices);
+    info.propValues = std::move(propValues);
+    info.skills = std::move(skills);
+    info.ringPath = std::move(ringPath);
+
     info.id = cfg.id;
     info.scale = Hundredths(cfg.ResScale);
     info.lifeTime = Seconds(cfg.LifeTime);
@@ -129,7 +148,7 @@ MonsterEntityInfo MonsterFactory::CreateMonsterBaseInfo(const DBConfig::Monster&
     info.mass = static_cast<float>(cfg.Mass);
     info.monsterType = cfg.Type;
     info.arrowNum = cfg.UiMark;
-    info.ringPath = std::string(cfg.RingRes);
+    info.ringPath.assign(cfg.RingRes);
     info.ringScale = Hundredths(cfg.RingSacal);
     if (cfg.RingOffset.Length() == 2) {
         info.ringOffeset = {Hundredths(cfg.RingOffset[0]), Hundredths(cfg.RingOffset[1])};
@@ -144,14 +163,22 @@ MonsterEntityInfo MonsterFactory::CreateMonsterBaseInfo(const DBConfig::Monster&
     info.bornTime = Seconds(cfg.Borntime);
     info.hpInfinite = cfg.HpType == 1;
     info.raceType = cfg.Race;
-    return info;
 }
 
 MonsterEntityInfo MonsterFactory::CreateMonsterInfo(const DBConfig::Monster& cfg, Vector2 pos, Vector2 moveDir,
                                                     float atk, float hp, UnitCampType campType, MonsterProps* props,
                                                     int32_t timeLineId, bool gameEndWhenDead, bool lockByTimeLine)
 {
-    MonsterEntityInfo info = CreateMonsterBaseInfo(cfg);
+    MonsterEntityInfo info;
+    FillMonsterInfo(info, cfg, pos, moveDir, atk, hp, campType, props, timeLineId, gameEndWhenDead, lockByTimeLine);
+    return info;
+}
+
+void MonsterFactory::FillMonsterInfo(MonsterEntityInfo& info, const DBConfig::Monster& cfg, Vector2 pos,
+                                     Vector2 moveDir, float atk, float hp, UnitCampType campType, MonsterProps* props,
+                                     int32_t timeLineId, bool gameEndWhenDead, bool lockByTimeLine)
+{
+    FillMonsterBaseInfo(info, cfg);
     info.timeLineId = timeLineId;
     info.gameEnd = gameEndWhenDead;
     info.hp = hp;
@@ -177,7 +204,6 @@ MonsterEntityInfo MonsterFactory::CreateMonsterInfo(const DBConfig::Monster& cfg
         }
     }
     FixProps(info, props);
-    return info;
 }
 
 void MonsterFactory::FixProps(MonsterEntityInfo& info, const MonsterProps* props)
