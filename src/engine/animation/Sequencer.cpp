@@ -31,17 +31,33 @@ ENGINE_REGISTER(Sequencer)
 void Sequencer::Replay(std::function<void()> onComplete)
 {
     Bind();
-    Rewind();
+    PutBack();
     // Backwards, so that a property shows the start of its earliest step while it waits for that step.
     for (size_t i = steps.size(); i-- > 0;) {
         if (Binding& binding = m_bindings[i]; binding.property) {
             binding.property->Set(steps[i].from.isNull() ? binding.initial : Resolve(i, steps[i].from));
         }
     }
-    m_playing = Tween::Sequence(this).SetLoops(loops).SetUnscaled().OnComplete(std::move(onComplete));
+    // The play is kept and played again, with its ends worked out anew, as long as the steps are those it was made of:
+    // a banner that shows every few seconds makes no new tweens.
+    m_onComplete = std::move(onComplete);
+    if (m_playedSteps == steps.size() && m_playing.Restart()) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            Aim(i);
+        }
+        return;
+    }
+    m_playing.Kill();
+    // The completion is let go of once called, as a play that is not kept would let go of it.
+    m_playing = Tween::Sequence(this).SetLoops(loops).SetUnscaled().SetKept().OnComplete([this] {
+        if (const std::function<void()> done = std::exchange(m_onComplete, nullptr)) {
+            done();
+        }
+    });
     for (size_t i = 0; i < steps.size(); ++i) {
         steps[i].withPrevious ? m_playing.Join(MakeStep(i)) : m_playing.Append(MakeStep(i));
     }
+    m_playedSteps = steps.size();
 }
 
 void Sequencer::Play()
@@ -54,6 +70,11 @@ void Sequencer::Play()
 void Sequencer::Rewind()
 {
     Stop();
+    PutBack();
+}
+
+void Sequencer::PutBack()
+{
     for (Binding& binding : m_bindings) {
         if (binding.property) {
             binding.property->Set(binding.initial);
@@ -103,14 +124,22 @@ Vector4 Sequencer::Resolve(size_t step, const Value& authored) const
                                 : AnimatedProperty::Parse(authored, initial);
 }
 
+void Sequencer::Aim(size_t index)
+{
+    if (Binding& binding = m_bindings[index]; binding.property) {
+        binding.to = Resolve(index, steps[index].to);
+        binding.namedStart =
+            steps[index].from.isNull() ? std::nullopt : std::optional(Resolve(index, steps[index].from));
+        binding.start.reset();
+    }
+}
+
 Tween Sequencer::MakeStep(size_t index)
 {
     const SequenceStep& step = steps[index];
     Tween tween;
-    if (Binding& binding = m_bindings[index]; binding.property) {
-        binding.to = Resolve(index, step.to);
-        binding.namedStart = step.from.isNull() ? std::nullopt : std::optional(Resolve(index, step.from));
-        binding.start.reset();
+    if (m_bindings[index].property) {
+        Aim(index);
         // What the step needs lies in its binding, so that a replay builds no callbacks that allocate.
         tween = Tween::Progress(this, step.duration, [this, index](float t) {
             Binding& moving = m_bindings[index];

@@ -48,7 +48,11 @@ public:
     void Play();
 
     /// Leaves things where they are, without the completion.
-    void Stop() { m_playing.Kill(); }
+    void Stop()
+    {
+        m_playing.Kill();
+        m_onComplete = nullptr;
+    }
 
     /// Jumps to the end, with the completion.
     void Complete() { m_playing.Complete(); }
@@ -82,11 +86,18 @@ private:
 
     void Bind();
     Vector4 Resolve(size_t step, const Value& authored) const;
+    /// Puts what it animates back as it was before the first play.
+    void PutBack();
+    /// Works out where the step goes, and where it starts when it names a start, for the play that begins.
+    void Aim(size_t index);
     Tween MakeStep(size_t index);
 
     /// One for each step.
     std::vector<Binding> m_bindings;
     Tween m_playing;
+    std::function<void()> m_onComplete;
+    /// The number of steps that `m_playing` was made of.
+    size_t m_playedSteps = 0;
 };
 
 } // namespace Engine
