@@ -10,6 +10,7 @@
 #include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/GlobalBuffer.h"
 
 #include <cmath>
 
@@ -98,8 +99,9 @@ bool MissileProducer::Emit(const OrvenKit::List<TargetInfo>* targets)
     if (IsClipLimit() && m_currentClip == 0) {
         return false;
     }
-    // A copy: the skill's list is refilled by its next search, and shots may wait for their turn.
-    const OrvenKit::List<TargetInfo> aims = targets ? *targets : m_adapter.RefreshTargets();
+    // A copy, in a borrowed list: the skill's list is refilled by its next search, which a shot may make.
+    auto aims = OrvenKit::GlobalBuffer<TargetInfo>::Get();
+    aims.AddRange(targets ? *targets : m_adapter.RefreshTargets());
     if (aims.Count() < 2) {
         return false;
     }

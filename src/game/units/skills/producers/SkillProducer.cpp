@@ -13,6 +13,7 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/producers/MissileProducer.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/pools/GlobalBuffer.h"
 #include "kit/core/presentation/VFXManager.h"
 #include "kit/core/presentation/VFXffect.h"
 #include "kit/core/services/DeferredActionQueue.h"
@@ -48,8 +49,9 @@ SkillProducer::~SkillProducer()
 
 bool SkillProducer::Emit(const OrvenKit::List<TargetInfo>* targets)
 {
-    // A copy: the skill's list is refilled by its next search, and strikes may wait for their turn.
-    const OrvenKit::List<TargetInfo> aims = targets ? *targets : m_adapter.RefreshTargets();
+    // A copy, in a borrowed list: the skill's list is refilled by its next search, which a strike may make.
+    auto aims = OrvenKit::GlobalBuffer<TargetInfo>::Get();
+    aims.AddRange(targets ? *targets : m_adapter.RefreshTargets());
     if (aims.Count() < 2) {
         return false;
     }
