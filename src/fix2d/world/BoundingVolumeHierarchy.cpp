@@ -148,7 +148,9 @@ void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode)
         CreateChildren({&only, 1}, range.root, freeNode, nullptr);
         return;
     }
-    std::vector<Range> pending{range};
+    // Kept by each thread from one build to the next, so that a warm build allocates nothing.
+    thread_local std::vector<Range> pending;
+    pending.assign(1, range);
     while (!pending.empty()) {
         const Range current = pending.back();
         pending.pop_back();
