@@ -1,0 +1,138 @@
+// A battle frame takes next to nothing from the heap once the battle is under way, kills and spawns included: what a
+// frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
+// their room.
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleResult.h"
+#include "game/shell/BaseMain.h"
+#include "game/shell/loading/SceneLoader.h"
+#include "game/shell/startup/Setup.h"
+#include "game/tables/Maps.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillDefines.h"
+#include "support/engine/Stage.h"
+#include "support/engine/TestRun.h"
+#include "support/game/AssetTest.h"
+#include "support/game/CrowdedStage.h"
+#include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+} // namespace
+
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
+#define BRIGHTMOOR_COUNTS_ALLOCATIONS 1
+
+// Counted for every test of this program; the other forms of new are defined in terms of these.
+void* operator new(size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    void* memory = std::malloc(size ? size : 1);
+    return memory ? memory : throw std::bad_alloc();
+}
+
+void* operator new(size_t size, std::align_val_t alignment)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const auto step = static_cast<size_t>(alignment);
+    void* memory = std::aligned_alloc(step, (size / step + 1) * step);
+    return memory ? memory : throw std::bad_alloc();
+}
+#endif
+
+namespace TansyGame {
+namespace {
+
+using namespace ECS;
+using Engine::Ref;
+using Rook::Fix2D::Position2D;
+
+/// Six active skills at their top level beside the weapon's, against a crowd that the hero thins all the time.
+constexpr int32_t kSkills[] = {1002, 1003, 1004, 1005, 1007, 1008};
+constexpr int32_t kTopLevel = 5;
+constexpr int32_t kCrowd = 300;
+constexpr float kMonsterHp = 400;
+constexpr float kMonsterAtk = 10;
+/// Long enough for the pools and lists to reach the size that this crowd needs.
+constexpr int32_t kWarmUpFrames = 600;
+constexpr int32_t kCountedFrames = 300;
+/// What a frame still takes, about 1.3 in all: new units for the hero's orbiting missiles, whose pool has none free
+/// when the skill casts; the table of the experience gems on the ground, which grows with them; and a score banner made
+/// when all are showing. The copies of a template's buffers that a spawn made came to two a monster, 3.8 a frame.
+constexpr uint64_t kAllowance = kCountedFrames * 3 / 2;
+
+TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
+{
+#ifndef BRIGHTMOOR_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the heap";
+#endif
+    Testing::TestRun run;
+    run.options.seed = 1;
+    Testing::RestartWithAssets(run);
+    Setup::InstallBinderHooks();
+    BaseMain::InstallPoolHooks();
+    Testing::LoadSampleTables();
+    AssetSystemSetup::LoadAllShaders();
+    const Ref<WindowsManager> windows = Testing::StartWindows();
+    NetPlayer::Create();
+    const Ref<BattleScene> scene = BattleScene::sharedInstance();
+    SceneLoader::LoadLevel(DBConfig::Maps::Get(Testing::kLastStage.map)->Mapres);
+    Testing::Stage stage(Testing::kWindowWidth, Testing::kWindowHeight);
+    Testing::EnterAsTheWorldStateDoes(*scene, Testing::kLastStage);
+    // Nothing hurts the hero, so that the battle goes on for as long as it is counted.
+    struct Unhurt {
+        Unhurt() { PhysicsEventManager::ignorPlayerHurt = true; }
+        ~Unhurt() { PhysicsEventManager::ignorPlayerHurt = false; }
+    } unhurt;
+    BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
+    run.RunUntil([&] {
+        for (const Ref<WindowID>& id : {WindowIDsStatic::NarrativeWindow(), WindowIDsStatic::BattleSkillDetailWindow(),
+                                        WindowIDsStatic::BattleSkillWindow()}) {
+            if (windows->IsWindowOpen(id)) {
+                windows->Close(id);
+            }
+        }
+        return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
+               scene->gameTime() > 0;
+    });
+    ASSERT_TRUE(scene->player());
+    for (const int32_t group : kSkills) {
+        scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
+    }
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView, kMonsterHp, kMonsterAtk, 0});
+    const auto frame = [&] {
+        ring.KeepUp(kCrowd, GameWorld::sharedInstance().world().Get<Position2D>(scene->player()->entity()).Value);
+        run.RunFrames();
+    };
+    for (int32_t i = 0; i < kWarmUpFrames; ++i) {
+        frame();
+    }
+
+    const int32_t killsBefore = scene->monsterKilledCount();
+    const uint64_t before = g_allocations.load();
+    for (int32_t i = 0; i < kCountedFrames; ++i) {
+        frame();
+    }
+    const uint64_t allocations = g_allocations.load() - before;
+    EXPECT_GT(scene->monsterKilledCount() - killsBefore, kCountedFrames / 2) << "a battle in earnest";
+    EXPECT_LE(allocations, kAllowance);
+    scene->UnloadScene();
+}
+
+} // namespace
+} // namespace TansyGame
