@@ -167,5 +167,26 @@ TEST_F(MapTimeLineControllerTest, AUnitBossCountsFromItsSpawnToItsRemoval)
     controller->Init(0, 1);
 }
 
+TEST_F(MapTimeLineControllerTest, ATrapUnitIsForgottenWhenOneOfItsKindDies)
+{
+    const auto Trap = [&](int32_t id) {
+        auto trap = MakeShared<MapTrapUnit>();
+        trap->Init(world.Create(Position2D({0, 0})), Engine::SceneObject::Create("trap")->transform(), id);
+        MonsterEntityInfo info;
+        info.id = id;
+        info.hp = 1;
+        trap->OnSpawn(info);
+        BattleEvents::NotifyUnitMonsterSpawn(trap.get(), id, {0, 0});
+        return trap;
+    };
+    const auto first = Trap(11);
+    const auto other = Trap(12);
+    const auto second = Trap(11);
+    BattleEvents::NotifyUnitMonsterDead(11);
+    EXPECT_EQ(controller->unitMonsters(), (std::vector<Shared<MonsterUnit>>{other, second}));
+    BattleEvents::NotifyUnitMonsterDead(13);
+    EXPECT_EQ(controller->unitMonsters().size(), 2U) << "an id of none of them changes nothing";
+}
+
 } // namespace
 } // namespace TansyGame

@@ -5,6 +5,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tools/RandomHelper.h"
+#include "kit/base/logging/ProfilerAPI.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,20 @@ TEST_F(PhysicsEventManagerTest, APiercingProjectileEndsWhenItsCountRunsOut)
         EXPECT_EQ(world.Has<LifeAuth>(shot), c.endsOnSecond) << c.distory;
     }
     EXPECT_FLOAT_EQ(world.Get<HealthComponent>(a).hp, 970);
+}
+
+TEST_F(PhysicsEventManagerTest, AHitMonstersLooksAndItsDeathAreProfiledApart)
+{
+    std::vector<std::string> samples;
+    OrvenKit::ProfilerAPI::Func_BeginSample = [&samples](std::string_view name) { samples.emplace_back(name); };
+    const Entity monster = Monster(2, 15, 1);
+    for (int32_t hit = 0; hit < 2; ++hit) {
+        events.OnPhysicsEvent({monster, Projectile(1), {}}, PhysicsEventState::OnceTrigger);
+        events.Update();
+    }
+    OrvenKit::ProfilerAPI::Func_BeginSample = nullptr;
+    EXPECT_EQ(samples,
+              (std::vector<std::string>{"deal physics event 3", "deal physics event 3", "deal physics event 2"}));
 }
 
 } // namespace

@@ -25,6 +25,11 @@ void DebugLog(const auto&... message)
     }
 }
 
+void Log(const auto&... message)
+{
+    OrvenKit::ULogFile::sharedInstance().Log(message...);
+}
+
 /// Gives the buff a spent life; the life system removes it and undoes its effects.
 void End(Engine::EntityWorld& world, Entity buff)
 {
@@ -154,7 +159,7 @@ void BuffUtility::DeleteBuff(Entity target, int32_t buffId)
             End(world, entry.entity);
         }
         RemoveEntry(world, target, entry.entity, entry.id);
-        DebugLog("删除buff {0}", buffId);
+        Log("删除buff {0}", buffId);
         return;
     }
 }
@@ -231,7 +236,7 @@ void BuffUtility::OnBuffRemoved(Entity buffEntity, int32_t buffId)
     }
     const BuffHostComponent hostData = *found;
     RemoveEntry(world, hostData.target, buffEntity, buffId);
-    DebugLog("buff被移除 {0}", buffId);
+    Log("buff被移除 {0}", buffId);
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
     if (!row) {
         return;

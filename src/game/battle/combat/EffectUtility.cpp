@@ -431,7 +431,8 @@ void EffectUtility::DoHitBack(Entity target, float distance, float time)
 {
     Engine::EntityWorld& world = BattleWorld();
     const SpeedComponent* speed = world.Exists(target) ? world.Find<SpeedComponent>(target) : nullptr;
-    if (!speed || !(time > 0)) {
+    // One of no time ends a running knock-back: the knock-back system never moves by the speed of a spent one.
+    if (!speed) {
         return;
     }
     SetOrAddComponentData(world, target, HitBackComponent{.time = time, .speed = distance / time + speed->value});

@@ -10,6 +10,7 @@
 #include "game/units/CharacterUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/ProfilerAPI.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteTweens.h"
 
@@ -50,6 +51,17 @@ void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 p
     if (const Ref<BattleScene> scene = BattleScene::Current()) {
         scene->ShowHurtEffect(monster, position.x, position.y);
     }
+    ShowMonsterHurtedLooks(monster, dead, hitBack);
+    if (dead) {
+        const OrvenKit::ProfilerAPI::Sample sample("deal physics event 2");
+        BattleEvents::NotifyPlayerKilledEnemy(skillId, monster);
+        BattleEvents::NotifyBeforeMonsterDead(monster);
+    }
+}
+
+void PhysicsEventManager::ShowMonsterHurtedLooks(Entity monster, bool dead, bool hitBack)
+{
+    const OrvenKit::ProfilerAPI::Sample sample("deal physics event 3");
     if (m_world->Has<SSR::SpriteSheetColor>(monster)) {
         m_world->Edit<SSR::SpriteSheetColor>(monster).color = Engine::Vector4(1, 1, 1, 1);
         SSR::TweenColorData flash;
@@ -84,10 +96,6 @@ void PhysicsEventManager::ShowMonsterHurted(Entity monster, bool dead, Vector2 p
             const float speed = m_world->Get<SpeedComponent>(monster).value;
             m_world->Add(monster, HitBackComponent{0.1f, speed * (dead ? 2.0f : 3.0f)});
         }
-    }
-    if (dead) {
-        BattleEvents::NotifyPlayerKilledEnemy(skillId, monster);
-        BattleEvents::NotifyBeforeMonsterDead(monster);
     }
 }
 

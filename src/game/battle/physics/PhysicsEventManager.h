@@ -108,6 +108,8 @@ private:
     void ShowHurtNumber(Entity victim, const Hurt& damage, Vector2 position, std::string_view prefix, Color colour,
                         bool showsHealth);
     void ShowMonsterHurted(Entity monster, bool dead, Vector2 position, bool hitBack, int32_t skillId);
+    /// The flash, the squash and the knock-back of a hit monster.
+    void ShowMonsterHurtedLooks(Entity monster, bool dead, bool hitBack);
     void ShowPlayerHurted(Entity unit, int32_t hurt, float leftHp, bool crit, bool dead, Vector2 position);
 
     template <class T>

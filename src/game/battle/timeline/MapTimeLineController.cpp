@@ -150,10 +150,11 @@ void MapTimeLineController::RegisterEvents()
     m_events.push_back(BattleEvents::onBeforeMonsterDead.Subscribe(this, &MapTimeLineController::OnBeforeMonsterDead));
     m_events.push_back(BattleEvents::onMonsterDead.Subscribe(this, &MapTimeLineController::OnMonsterDead));
     m_events.push_back(BattleEvents::onUnitBossSpawn.Subscribe(this, &MapTimeLineController::OnUnitBossSpawn));
-    m_events.push_back(BattleEvents::onUnitMonsterSpawn.Subscribe(this, &MapTimeLineController::OnUnitMonsterSpawn));
-    m_events.push_back(BattleEvents::onUnitBossDead.Subscribe(this, &MapTimeLineController::OnUnitBossDead));
     m_events.push_back(BattleEvents::onEntityBossSpawn.Subscribe(this, &MapTimeLineController::OnEntityBossSpawn));
     m_events.push_back(BattleEvents::onEntityBossDead.Subscribe(this, &MapTimeLineController::OnEntityBossDead));
+    m_events.push_back(BattleEvents::onUnitBossDead.Subscribe(this, &MapTimeLineController::OnUnitBossDead));
+    m_events.push_back(BattleEvents::onUnitMonsterSpawn.Subscribe(this, &MapTimeLineController::OnUnitMonsterSpawn));
+    m_events.push_back(BattleEvents::onUnitMonsterDead.Subscribe(this, &MapTimeLineController::OnUnitMonsterDead));
     m_events.push_back(BattleEvents::onMapEventActived.Subscribe(this, &MapTimeLineController::OnMapEventActive));
     m_events.push_back(BattleEvents::onMapEventFinished.Subscribe(this, &MapTimeLineController::OnMapEventFinished));
     m_events.push_back(

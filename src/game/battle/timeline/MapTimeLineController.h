@@ -92,6 +92,8 @@ public:
     int32_t enemyBossCount() const { return m_enemyBossCount; }
     float fixedBaseScore() const { return m_fixedBaseScore; }
     const std::vector<BossData>& bossEntityList() const { return m_bossEntityList; }
+    /// The living trap units.
+    const std::vector<Shared<MonsterUnit>>& unitMonsters() const { return m_unitMonster; }
     int32_t mapType() const;
     int32_t monsterKilledCount() const;
     int32_t needKillCount() const;
@@ -114,6 +116,8 @@ public:
     void OnUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vector2 pos);
     void OnUnitBossDead(int32_t bossId);
     void OnUnitMonsterSpawn(MonsterUnit* u, int32_t monsterId, Vector2 pos);
+    /// Forgets the first living trap unit of this monster id.
+    void OnUnitMonsterDead(int32_t monsterId);
     /// Un-initialises the living unit bosses, and forgets them and the other unit monsters.
     void DestroyBoss();
     void OnMapEventActive(int32_t unitId, int32_t eventId);

@@ -220,6 +220,16 @@ void MapTimeLineController::OnUnitMonsterSpawn(MonsterUnit* u, int32_t /*monster
     }
 }
 
+void MapTimeLineController::OnUnitMonsterDead(int32_t monsterId)
+{
+    const auto found =
+        std::find_if(m_unitMonster.begin(), m_unitMonster.end(),
+                     [monsterId](const Shared<MonsterUnit>& unit) { return unit->monsterId() == monsterId; });
+    if (found != m_unitMonster.end()) {
+        m_unitMonster.erase(found);
+    }
+}
+
 void MapTimeLineController::DestroyBoss()
 {
     const std::vector<Shared<MonsterUnit>> bosses = std::exchange(m_bossList, {});

@@ -515,8 +515,8 @@ void MonsterFactory::EnsureSpriteTemplate()
     if (!entities.Exists(m_srsEntity)) {
         return;
     }
-    DebugLog("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale, m_srsEntity.index,
-             currentTime());
+    Log("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale, m_srsEntity.index,
+        currentTime());
     const SSR::SpriteSheetMaterial* material = entities.Find<SSR::SpriteSheetMaterial>(m_srsEntity);
     if (material && !SSR::DynamicBufferManager::CheckMaterial(material->material)) {
         Log("小怪材质引用错误 1: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale,
@@ -700,10 +700,10 @@ void MonsterFactory::PlayWarningVfx(Vector2 pos, std::string_view path, float sc
 
 void MonsterFactory::RemoveWarningVfx()
 {
+    DebugLog("删除警告特效");
     if (!m_warningVfx.isSet()) {
         return;
     }
-    DebugLog("删除警告特效");
     if (const Ref<VFXManager> manager = VFXManager::TryGet(); manager && m_warningVfx) {
         manager->Remove(m_warningVfx);
     }

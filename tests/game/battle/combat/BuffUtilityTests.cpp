@@ -4,6 +4,7 @@
 #include "game/battle/combat/EffectUtility.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
+#include "kit/base/logging/UDebug.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
 
@@ -213,6 +214,8 @@ TEST_F(BuffUtilityTest, AKnockBackAddsItsOwnSpeedAndAPullLocksTheFacingUntilRele
     EffectUtility::DoEffect(Entity{}, monster, 5, Entity{}, false, 1);
     EXPECT_EQ(world.Get<HitBackComponent>(monster).time, 0.5f);
     EXPECT_EQ(world.Get<HitBackComponent>(monster).speed, 7);
+    EffectUtility::DoHitBack(monster, 2, 0);
+    EXPECT_EQ(world.Get<HitBackComponent>(monster).time, 0) << "one of no time ends the running one";
 
     const Entity puller = world.Create();
     EffectUtility::DoEffect(Entity{}, monster, 6, Entity{}, false, 1);
@@ -225,6 +228,21 @@ TEST_F(BuffUtilityTest, AKnockBackAddsItsOwnSpeedAndAPullLocksTheFacingUntilRele
     EXPECT_TRUE(world.Get<AttractedComponent>(monster).release);
     EXPECT_EQ(world.Get<FaceDirComponent>(monster).lockState, FaceDirComponent::None);
     EXPECT_EQ(world.Get<FaceDirComponent>(monster).value, Vector2(0, 0));
+}
+
+TEST_F(BuffUtilityTest, ADeletedBuffAndItsRemovalAreLoggedAlsoWithoutTheDiagnostics)
+{
+    const bool debug = OrvenKit::UDebug::SetEnable(false, false);
+    const Entity target = Monster();
+    BuffUtility::AddBuff(Entity{}, target, 6);
+    BuffUtility::DeleteBuff(target, 6);
+    Frames(2);
+    OrvenKit::UDebug::SetEnable(debug, false);
+    EXPECT_EQ(Count(target, 6), 0);
+    const std::string log = LogFileText();
+    EXPECT_NE(log.find("删除buff 6"), std::string::npos);
+    EXPECT_NE(log.find("buff被移除 6"), std::string::npos);
+    EXPECT_EQ(log.find("添加buff 6"), std::string::npos) << "an addition is told only with the diagnostics";
 }
 
 } // namespace
