@@ -1,4 +1,6 @@
 #include "kit/core/sound/banks/SoundBanksInfo.h"
+
+#include "engine/platform/Json.h"
 #include "support/engine/TempDir.h"
 #include "support/kit/KitTest.h"
 
@@ -186,6 +188,21 @@ TEST_F(SoundBanksInfoTest, NumbersAndLanguagesReadAsTheMiddlewareWritesThem)
         double read = 7;
         EXPECT_EQ(SoundBanksInfo::double_TryParse(text, read), ok) << text;
         EXPECT_DOUBLE_EQ(read, value) << text;
+    }
+    const struct {
+        std::string_view json;
+        Language language;
+        std::string_view name;
+    } languages[] = {{R"j({"Language": "Chinese(CHS)"})j", Language::CHS, "Chinese(CHS)"},
+                     {R"j({"Language": "NotSet"})j", Language::NotSet, "NotSet"},
+                     {R"j({"Language": "Klingon"})j", Language::SFX, "SFX"},
+                     {R"j({})j", Language::SFX, "SFX"}};
+    for (const auto& [json, language, name] : languages) {
+        Language read = Language::JPN;
+        std::string readName;
+        SoundBanksInfo::Language_TryParseFromJSON(*Engine::Json::TryParse(json), "Language", read, readName);
+        EXPECT_EQ(read, language) << json;
+        EXPECT_EQ(readName, name) << json;
     }
     std::vector<Language> order;
     SoundBanksInfo::GetLanguageSearchOrderList(Language::CHS, order);

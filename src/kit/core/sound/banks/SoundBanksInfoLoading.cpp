@@ -458,7 +458,7 @@ bool SoundBanksInfo::Language_TryParseFromJSON(const Value& json, std::string_vi
 bool SoundBanksInfo::Language_TryParseFromJSON(const Value& json, std::string_view field, Language& language,
                                                std::string& languageName)
 {
-    if (!TryParse_Language(TextOf(json, field), language) || language == Language::NotSet) {
+    if (!TryParse_Language(TextOf(json, field), language)) {
         language = Language::SFX;
     }
     languageName = ToLanguageFullName(language);
