@@ -439,6 +439,7 @@ void CharacterUnit::EquipWeapon(int32_t weaponId, int32_t weaponLv)
         return;
     }
     auto weapon = MakeShared<EquipUnit>(self());
+    // The default weapon keeps its own id, so that a reset finds its row and the battle record names it.
     weapon->SetWeaponId(id);
     weapon->SetWeaponToSlot(row->EquipRes, row->EquipSlot);
     weapon->SetSkill(skill);

@@ -21,6 +21,7 @@ void EquipUnit::SetWeaponToSlot(std::string_view weaponSrcPath, std::string_view
     m_weaponSlotName = weaponSlotName;
     if (const Shared<CharacterUnit> unit = host()) {
         m_body = unit->SetChildToSlot(weaponSlotName, weaponSrcPath);
+        // The slot root lies in the model, so a new model's is looked up afresh.
         m_slotRoot = nullptr;
     }
 }

@@ -33,6 +33,7 @@ void UnitManager::Remove(int32_t id)
         return;
     }
     // Keeps the unit alive through its un-initialisation, whichever list held the last reference.
+    // Both entries go whichever index it was removed by, so a unit gone by its collider leaves no stale entry.
     const int32_t own = unit->id();
     unitCache.Remove(own);
     if (unit->positionEntity() != unit->entity()) {

@@ -82,6 +82,19 @@ TEST_F(UnitManagerTest, AUnitIsAddedOnceAndFoundByBothItsEntities)
     EXPECT_EQ(unit->ticks, 1);
 }
 
+TEST_F(UnitManagerTest, RemovingByThePositionEntityDropsBothEntries)
+{
+    const auto unit = Make<Counted>();
+    const Entity collider = world.Create();
+    unit->ResetPositionEntity(collider);
+    units.Add(unit);
+    units.Remove(collider.index);
+    EXPECT_FALSE(units.Find(unit->entity()));
+    EXPECT_FALSE(units.Find(collider));
+    EXPECT_EQ(units.units().Count(), 0);
+    EXPECT_EQ(unit->unInits, 1);
+}
+
 TEST_F(UnitManagerTest, AnInactiveUnitLeavesTheListsWithoutASecondUnInit)
 {
     const auto unit = Make<Counted>();

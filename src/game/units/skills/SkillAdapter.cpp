@@ -362,7 +362,7 @@ void SkillAdapter::Cooling(float dt)
     if (m_collLeftTime > 0) {
         m_collLeftTime = std::max(m_collLeftTime - dt, 0.0f);
         if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && m_collLeftTime > 0) {
-            display->ShowCoolingUI(*this, id(), coolDown(), coolDown() - m_collLeftTime);
+            display->ShowCoolingUI(*this, id(), coolDown(), dt);
         }
     }
     if (m_collLeftTime <= 0 && m_autoEmit) {

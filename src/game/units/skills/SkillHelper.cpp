@@ -578,6 +578,7 @@ void SkillHelper::LevelUp_slot()
     if (isSkipSkillLvUp) {
         return;
     }
+    // As with a box: an offer made as the battle ends would open over its result.
     const Shared<SkillPoolBattle> scene = battle();
     if (!scene || scene->hasEnded()) {
         return;
@@ -620,6 +621,7 @@ void SkillHelper::GetBattleBox_slot(int32_t boxType)
 
 void SkillHelper::CheckBattleStatus()
 {
+    // Steps still queued when the battle ends are never served.
     const Shared<SkillPoolBattle> scene = battle();
     if (!scene || scene->hasEnded()) {
         return;

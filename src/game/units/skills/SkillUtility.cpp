@@ -75,7 +75,8 @@ void ShakeCamera(TArrayView<int32_t> paras, CameraShakeTag tag)
 
 int32_t SkillUtility::DrawBelow(int32_t count)
 {
-    return count > 0 ? RandomHelper::random().NextInt(count) : 0;
+    // Drawn even when only 0 can come, so that a shuffle of one element moves the battle's sequence on as well.
+    return RandomHelper::random().NextInt(std::max(count, 0));
 }
 
 void SkillUtility::SearchTargets(int32_t skillId, Held& inputs, Targets& results, Vector2 hostPos, Vector2 hostDir,

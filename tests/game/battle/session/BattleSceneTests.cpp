@@ -1,12 +1,14 @@
 #include "game/battle/session/BattleScene.h"
 
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillAdapter.h"
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "support/game/AssetTest.h"
@@ -41,6 +43,7 @@ const Testing::InlineTables kTables{
     {"Monster", "id\n11"},
     {"MonsterProp", "id\n3"},
     {"Role", "id,props\n101,102 1000"},
+    {"Skill", "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000"},
 };
 
 constexpr const char* kEmptyFlow = "Assets/Resources/BattleFlow/empty_flow";
@@ -281,6 +284,26 @@ TEST_F(BattleSceneTest, ASkillBoxPickedUpAsTheBossFallsLeavesTheResultInFrontAnd
         windows->Close(WindowIDsStatic::BattleResultWindow());
         scene->UnloadScene();
     }
+}
+
+TEST_F(BattleSceneTest, TheHerosSkillTellsTheHudEveryStepOfItsCoolDown)
+{
+    Start();
+    struct Steps : OrvenKit::EventTarget {
+        std::vector<std::pair<float, float>> seen;
+    } steps;
+    const Shared<PlayerUnit> hero = std::static_pointer_cast<PlayerUnit>(scene->player()->shared_from_this());
+    const auto skill = MakeShared<SkillAdapter>(41, Weak<SkillHost>(hero), true, false);
+    skill->Init(1);
+    BattleUIOpt::sharedInstance()->onSkillCoolDownAction.Add(
+        &steps, [&steps](int32_t, float total, float dt) { steps.seen.emplace_back(total, dt); });
+    skill->StartCoolDown();
+    for (int i = 0; i < 3; ++i) {
+        skill->Tick(0.1f);
+    }
+    // The total and the step of each tick, not the time gone so far.
+    EXPECT_EQ(steps.seen, (std::vector<std::pair<float, float>>(3, {1.0f, 0.1f})));
+    skill->UnInit();
 }
 
 TEST_F(BattleSceneTest, DeathsOfferRevivesWhileTheyLastThenLose)

@@ -2,6 +2,7 @@
 #include "game/battle/combat/BuffUtility.h"
 #include "game/battle/physics/PhysicsDef.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/tools/RandomHelper.h"
 #include "game/units/skills/SkillUtility.h"
 #include "support/game/Tables.h"
 #include "support/kit/KitTest.h"
@@ -199,6 +200,25 @@ TEST_F(Targeting, BuffsGoToTheTargetOrTheCasterByTheirFlagAndChance)
     EXPECT_TRUE(BuffUtility::CheckExistBuff(caster, 7)) << "a cast's own buffs go to the caster";
     SkillUtility::OnSkillHitTarget(13, Entity::Null, caster, target);
     EXPECT_FALSE(BuffUtility::CheckExistBuff(target, 7)) << "not on a hit";
+}
+
+TEST(SkillUtilityShuffle, EachPositionDrawsOnceAndTheLastIsNeverDrawn)
+{
+    struct Case {
+        std::vector<int32_t> list;
+        std::vector<int32_t> shuffled;
+    };
+    for (const Case& c : {Case{{7}, {7}}, Case{{1, 2}, {2, 1}}}) {
+        SCOPED_TRACE(c.list.size());
+        XorShiftRandom expected = RandomHelper::random();
+        for (size_t i = 0; i < c.list.size(); ++i) {
+            expected.NextUInt();
+        }
+        std::vector<int32_t> list = c.list;
+        SkillUtility::ListRandom(list);
+        EXPECT_EQ(list, c.shuffled);
+        EXPECT_EQ(RandomHelper::random().NextUInt(), expected.NextUInt()) << "one draw per position";
+    }
 }
 
 TEST(SkillUtilityTags, SoundTagsKeepTheKindInTheLowByte)
