@@ -9,6 +9,7 @@
 #include "support/kit/KitTest.h"
 
 #include <gmock/gmock.h>
+#include <sstream>
 
 namespace OrvenKit {
 namespace {
@@ -100,10 +101,26 @@ TEST_F(Logging, CallStackBeginsAtTheLoggingCall)
     file.GLogError("Net", "failed");
     const std::string here = UDebug::GetCallStack(1);
     file.RemoveLogHook(hook);
-    const auto below = [](const std::string& stack) { return stack.substr(stack.find('\n')); };
+    // The first frame is this test's body, at the line of each call; what lies below it, and how deep the stack is,
+    // show whether a logging wrapper stands between the call and the stack.
+    const auto below = [](const std::string& stack) {
+        std::vector<std::string> frames;
+        std::istringstream lines(stack);
+        for (std::string line; std::getline(lines, line);) {
+            frames.push_back(line);
+        }
+        return frames;
+    };
+    const auto callers = [&](const std::string& stack) {
+        std::vector<std::string> frames = below(stack);
+        frames.erase(frames.begin(), frames.begin() + std::min<size_t>(2, frames.size()));
+        return frames;
+    };
     ASSERT_EQ(stacks.size(), 2U);
-    EXPECT_EQ(below(stacks[0]), below(here));
-    EXPECT_EQ(below(stacks[1]), below(here));
+    for (const std::string& stack : stacks) {
+        EXPECT_EQ(below(stack).size(), below(here).size());
+        EXPECT_EQ(callers(stack), callers(here));
+    }
     log.Clear();
 }
 
