@@ -473,6 +473,21 @@ TEST_F(LobbyServerTest, APointOfEnergyThatComesBackIsToldAtOnce)
     EXPECT_EQ(player().curEnergy, 56);
 }
 
+TEST_F(LobbyServerTest, ThePatrolIsToldAtLoginSoItsBadgeWaitsForAWholePeriod)
+{
+    // Before the patrol window asks, the badge reads the record told at login: one that began at 0 would have run for
+    // ages.
+    for (const int32_t minutes : {0, 25}) {
+        SCOPED_TRACE(minutes);
+        Engine::Clock::Advance(minutes * 60);
+        LogIn();
+        const PatrolData patrol = stages().patrolData();
+        EXPECT_GT(patrol.patrolBeginTime, 0);
+        EXPECT_EQ(patrol.patrolBeginTime, stages().stageMainInfo()->m_patrolBeginTime);
+        EXPECT_EQ(patrol.patrolNormalCount, minutes / 10) << "ten minutes a period";
+    }
+}
+
 TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)
 {
     NetPlayer& players = NetPlayer::sharedInstance();

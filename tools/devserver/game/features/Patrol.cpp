@@ -202,6 +202,8 @@ void FillPatrol(Player& player, Wire::StageMain& info)
 
 DEVSERVER_FEATURE(Patrol)
 {
+    // The lobby's badge reads the record before the patrol window asks for it.
+    feature.OnLogin(LoginStage::Features, [](Player& player) { SendPatrol(player, {}); });
     feature.On(SendPatrol);
     feature.On(Claim);
     feature.On(Quick);
