@@ -140,7 +140,12 @@ function battle.play_until(done, what, seconds)
                 screenshot "skill_choice"
                 shots.skill = true
             end
-            tap "BattleSkillWindow/SkillPool/#1"
+            -- A choice that opened as the battle ended goes when its result opens, maybe while it is being reached;
+            -- one that stays, or goes without a result, is a fault.
+            local taken, fault = pcall(tap, "BattleSkillWindow/SkillPool/#1")
+            if not taken and (exists "BattleSkillWindow/SkillPool/#1" or not exists "BattleResultWindow") then
+                error(fault, 0)
+            end
         elseif exists "BattleBoxWindow" or exists "GetBoxSkillWindow" then
             if not shots.box then
                 screenshot "skill_box"
