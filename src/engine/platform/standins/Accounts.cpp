@@ -247,6 +247,19 @@ public:
         Load();
     }
 
+    /// What a sign-in or a link with a provider sends: the identity, its token, a Game Center proof when there is one,
+    /// and the call's one flag.
+    static Value::Map ProviderBody(Provider provider, std::string_view token, const GameCenterProof* proof,
+                                   const char* flagName, bool flag)
+    {
+        Value::Map body{{"provider", Value(IdentityTypeOf(provider))}, {"token", Value(token)}};
+        if (proof) {
+            body.push_back({"proof", ProofToJson(*proof)});
+        }
+        body.push_back({flagName, Value(flag)});
+        return body;
+    }
+
     Task SignInAnonymously(SignInOptions options) override
     {
         Load();
@@ -257,32 +270,25 @@ public:
 
     Task SignInWith(Provider provider, std::string_view token, SignInOptions options) override
     {
-        return SignIn("signin/provider", Value::Map{{"provider", Value(IdentityTypeOf(provider))},
-                                                    {"token", Value(token)},
-                                                    {"createAccount", options.createAccount}});
+        return SignIn("signin/provider",
+                      ProviderBody(provider, token, nullptr, "createAccount", options.createAccount));
     }
 
     Task SignInWithGameCenter(const GameCenterProof& proof, SignInOptions options) override
     {
-        return SignIn("signin/provider", Value::Map{{"provider", Value(IdentityTypeOf(Provider::AppleGameCenter))},
-                                                    {"token", Value(proof.teamPlayerId)},
-                                                    {"proof", ProofToJson(proof)},
-                                                    {"createAccount", options.createAccount}});
+        return SignIn("signin/provider", ProviderBody(Provider::AppleGameCenter, proof.teamPlayerId, &proof,
+                                                      "createAccount", options.createAccount));
     }
 
     Task LinkWith(Provider provider, std::string_view token, LinkOptions options) override
     {
-        return Authorized("link", Value::Map{{"provider", Value(IdentityTypeOf(provider))},
-                                             {"token", Value(token)},
-                                             {"forceLink", options.forceLink}});
+        return Authorized("link", ProviderBody(provider, token, nullptr, "forceLink", options.forceLink));
     }
 
     Task LinkWithGameCenter(const GameCenterProof& proof, LinkOptions options) override
     {
-        return Authorized("link", Value::Map{{"provider", Value(IdentityTypeOf(Provider::AppleGameCenter))},
-                                             {"token", Value(proof.teamPlayerId)},
-                                             {"proof", ProofToJson(proof)},
-                                             {"forceLink", options.forceLink}});
+        return Authorized("link", ProviderBody(Provider::AppleGameCenter, proof.teamPlayerId, &proof, "forceLink",
+                                               options.forceLink));
     }
 
     Task Unlink(Provider provider) override

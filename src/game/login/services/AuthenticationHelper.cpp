@@ -231,15 +231,21 @@ struct AuthCommands {
         SignInWith(Provider::Facebook, accessToken, createAccount);
     }
 
+    static Service::GameCenterProof ProofOf(std::string_view signature, std::string_view teamPlayerId,
+                                            std::string_view publicKeyURL, std::string_view salt, uint64_t timestamp)
+    {
+        return {.signature = std::string(signature),
+                .teamPlayerId = std::string(teamPlayerId),
+                .publicKeyUrl = std::string(publicKeyURL),
+                .salt = std::string(salt),
+                .timestamp = timestamp};
+    }
+
     static void SignInWithAppleGameCenterAsync(std::string_view signature, std::string_view teamPlayerId,
                                                std::string_view publicKeyURL, std::string_view salt, uint64_t timestamp,
                                                bool createAccount)
     {
-        const Service::GameCenterProof proof{.signature = std::string(signature),
-                                             .teamPlayerId = std::string(teamPlayerId),
-                                             .publicKeyUrl = std::string(publicKeyURL),
-                                             .salt = std::string(salt),
-                                             .timestamp = timestamp};
+        const Service::GameCenterProof proof = ProofOf(signature, teamPlayerId, publicKeyURL, salt, timestamp);
         WaitOn([&](Service& s) { return s.SignInWithGameCenter(proof, {.createAccount = createAccount}); });
     }
 
@@ -269,11 +275,7 @@ struct AuthCommands {
                                              std::string_view publicKeyURL, std::string_view salt, uint64_t timestamp,
                                              bool forceLink)
     {
-        const Service::GameCenterProof proof{.signature = std::string(signature),
-                                             .teamPlayerId = std::string(teamPlayerId),
-                                             .publicKeyUrl = std::string(publicKeyURL),
-                                             .salt = std::string(salt),
-                                             .timestamp = timestamp};
+        const Service::GameCenterProof proof = ProofOf(signature, teamPlayerId, publicKeyURL, salt, timestamp);
         WaitOn([&](Service& s) { return s.LinkWithGameCenter(proof, {.forceLink = forceLink}); });
     }
 
