@@ -1,9 +1,13 @@
 #include "journey/client/Measures.h"
 
+#include "engine/core/Frame.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/entities/EntityWorld.h"
+#include "engine/render/cameras/Camera.h"
+#include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/textures/Texture.h"
+#include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
 
@@ -17,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +167,49 @@ int32_t Monsters()
     return living;
 }
 
+/// The draw lists of every camera and of the overlay, with the canvases' meshes brought up to date first, as a
+/// picture for the window builds them.
+void BuildDrawLists()
+{
+    Service<Canvases>().UpdateBatches();
+    std::vector<Ref<Camera>> cameras;
+    Camera::CollectAll(cameras);
+    DrawQueue& queue = Service<DrawQueue>();
+    for (const Ref<Camera> camera : cameras) {
+        if (camera && camera->isActiveAndEnabled()) {
+            queue.Build(DrawView::Of(*camera));
+        }
+    }
+    queue.Build(DrawView::Overlay());
+}
+
+/// The last timed opening: the request, the frame after it, and the draw lists of that frame's picture.
+struct Opening {
+    std::chrono::steady_clock::duration request{};
+    std::chrono::steady_clock::duration frame{};
+    std::chrono::steady_clock::duration drawLists{};
+    /// Null for the frame right after the request.
+    std::function<bool()> hasOpened;
+    bool isWaitingForFrame = false;
+    bool isMeasured = false;
+};
+
+/// In ms, once the frame after the request has run: `requestMs`, `frameMs`, `drawListsMs` and their sum `ms`.
+Value OpeningFigures()
+{
+    const Opening& opening = Service<Opening>();
+    if (!opening.isMeasured) {
+        return {};
+    }
+    const auto ms = [](std::chrono::steady_clock::duration time) { return Seconds(time) * 1000; };
+    return Value::Map{
+        {"requestMs", ms(opening.request)},
+        {"frameMs", ms(opening.frame)},
+        {"drawListsMs", ms(opening.drawLists)},
+        {"ms", ms(opening.request + opening.frame + opening.drawLists)},
+    };
+}
+
 /// What a journey reads of the client's speed and size.
 struct Measures {
     ENGINE_STRUCT(Measures);
@@ -174,12 +222,56 @@ struct Measures {
 void RecordFrameTime(std::chrono::steady_clock::duration time)
 {
     Service<Measured>().frameMs.push_back(Seconds(time) * 1000);
+    Opening& opening = Service<Opening>();
+    if (!opening.isWaitingForFrame) {
+        return;
+    }
+    if (opening.hasOpened && !opening.hasOpened()) {
+        // Kept up to date, as the pictures of a window would be.
+        if (!Frame::isDrawn()) {
+            BuildDrawLists();
+        }
+        return;
+    }
+    opening.isWaitingForFrame = false;
+    opening.frame = time;
+    opening.drawLists = {};
+    if (!Frame::isDrawn()) {
+        const auto start = std::chrono::steady_clock::now();
+        BuildDrawLists();
+        opening.drawLists = std::chrono::steady_clock::now() - start;
+    }
+    opening.isMeasured = true;
+}
+
+void TimeOpening(const std::function<void()>& request)
+{
+    // The picture before the request is brought up to date, so that the measure holds only what the opening changed.
+    if (!Frame::isDrawn()) {
+        BuildDrawLists();
+    }
+    Opening& opening = Service<Opening>();
+    opening = {};
+    const auto start = std::chrono::steady_clock::now();
+    request();
+    opening.request = std::chrono::steady_clock::now() - start;
+    opening.isWaitingForFrame = true;
+}
+
+void TimeOpeningWhen(std::function<bool()> hasOpened)
+{
+    if (!Frame::isDrawn()) {
+        BuildDrawLists();
+    }
+    Opening& opening = Service<Opening>();
+    opening = {.hasOpened = std::move(hasOpened), .isWaitingForFrame = true};
 }
 
 ENGINE_REGISTER(Measures)
 {
     type.Method("Begin", &Measures::Begin);
     type.Property("frames", &FrameFigures);
+    type.Property("opening", &OpeningFigures);
     type.Property("cpuSeconds", &CpuSeconds);
     type.Property("memory", &Memory);
     type.Property("monsters", &Monsters);

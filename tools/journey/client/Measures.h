@@ -1,10 +1,21 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 namespace Journey {
 
 /// Counts the real time that one frame of the client took, from its start to the picture handed to the window.
 void RecordFrameTime(std::chrono::steady_clock::duration time);
+
+/// Times a window's opening, from the request to the draw lists of the first picture after it: the request runs
+/// within the call, and the next frame ends the measure. Meant for a client without a window, which draws nothing:
+/// the lists are then built after the frame as a picture builds them, and the driver's work is left out. In a window,
+/// the frame's time holds the driver's drawing too.
+void TimeOpening(const std::function<void()>& request);
+
+/// The same for an opening that a frame brings about, such as a tap's or an answer's: the measure is of the first
+/// frame after which `hasOpened` holds, with its picture's draw lists.
+void TimeOpeningWhen(std::function<bool()> hasOpened);
 
 } // namespace Journey

@@ -13,6 +13,7 @@
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "journey/client/Measures.h"
 
 #include <fmt/format.h>
 
@@ -101,6 +102,18 @@ struct WindowTour {
         Manager().OpenWith(Id(id), std::move(args));
     }
 
+    /// The same, timed (Measures.opening).
+    static void OpenTimed(const std::string& id, const Value& arguments)
+    {
+        TimeOpening([&] { Open(id, arguments); });
+    }
+
+    /// Times the frame in which the window opens, from now on, whatever opens it.
+    static void TimeOpeningOf(const std::string& id)
+    {
+        TimeOpeningWhen([window = Id(id)] { return window->windowInstance() && window->windowInstance()->IsOpen(); });
+    }
+
     static void Close(const std::string& id) { Manager().Close(Id(id)); }
 
     /// "opening", "open" once past its transition, "closing", or "closed" once it is hidden.
@@ -142,6 +155,8 @@ ENGINE_REGISTER(WindowTour)
 {
     type.Property("ids", &WindowTour::ids);
     type.Method("Open", &WindowTour::Open);
+    type.Method("OpenTimed", &WindowTour::OpenTimed);
+    type.Method("TimeOpeningOf", &WindowTour::TimeOpeningOf);
     type.Method("Close", &WindowTour::Close);
     type.Method("StateOf", &WindowTour::StateOf);
     type.Method("HasTemplate", &WindowTour::HasTemplate);

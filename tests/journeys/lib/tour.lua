@@ -1,0 +1,196 @@
+-- What the journeys and the measures that open every window of the game by its id share: the arguments that each
+-- window is opened with, the player whose state they show, and the putting away of what the lobby pushes.
+
+local tour = {}
+
+-- The arguments of the windows that need some. A string is a reason why the window is not opened by id alone.
+local battle_only = "a window of a running battle, which it reads as it opens"
+tour.samples = {
+    -- Screens of their own.
+    LoginWindow = "the login's screen, which starts a login as it opens; every journey passes through it",
+    LoadingWindow = "shown while a scene loads, and closed by the load",
+    GuideWindow = "points at what a step of the guide asks the player to tap, and opens with that step",
+    WaitingWindow = "stands for a request in flight, and is opened with the frame on which it was sent",
+
+    BattleWindow = battle_only, BattleExpWindow = battle_only, BattleSkillWindow = battle_only,
+    BattlePauseWindow = battle_only, BattleGmWindow = battle_only, BattleBoxWindow = battle_only,
+    GetBoxSkillWindow = battle_only, ReviveWindow = battle_only, SkillSummaryWindow = battle_only,
+    BuffShowWindow = battle_only, BattleRandomEffectWindow = battle_only, BattleSkillDetailWindow = battle_only,
+    ArenaBattleWindow = battle_only, ArenaFightResultWindow = battle_only, PartnerFightResultWindow = battle_only,
+    WarGameWaveRewardWindow = battle_only, BattleResultWindow = battle_only,
+
+    -- Windows that point at a node of the window that opens them, or answer to it.
+    IconFlyWindow = "flies icons between the nodes of two windows that it is given",
+    ItemInfoWindow = "stands beside the node that was tapped, which it is given",
+    RewardPreviewWindow = "stands beside the node that was tapped, which it is given",
+    GuildMemberOperateWindow = "stands beside the member that was tapped, which it is given",
+    UnlockWindow = "flies to the lobby's button that it is given",
+    ConfirmWindow = "asks what its opener asks, and calls back what it is given",
+    ItemChangeConfirmWindow = "asks what its opener asks, and calls back what it is given",
+    NarrativeWindow = "plays a story and then calls back what it is given",
+    PropertyChangeTipsWindow = "shows the changes that an upgrade has just made",
+    GetItemWindow = "shows the rewards that a request has just brought",
+
+    -- Windows of one thing the player holds, or has just been given.
+    EquipDetailWindow = "shows a piece of equipment that the player holds, passed as it stands",
+    EquipMixWindow = "merges a piece of equipment that the player holds, passed as it stands",
+    MailDetailWindow = "shows a mail of the list, passed as it stands",
+    GuildOtherDetailWindow = "shows a guild that the server has just sent",
+    GuildMainWindow = "the home of the player's guild, which closes for a player without one",
+    GuildDetailWindow = "shows the details of a guild that the server has just sent",
+    TowerSweepRewardWindow = "shows what a sweep of the tower has just brought",
+
+    StageUnlockWindow = {1002},
+    ChallengeStageDetailWindow = {{row = "ChallengeMaps", id = 101}},
+    CollectionDetailWindow = {{row = "Collection", id = 1}},
+    ResGetWayWindow = {{row = "Item", id = 202}, 500, 400},
+    ResBuyWindow = {{row = "Shop", id = 301}, 1, 3},
+    ItemUseBaseWindow = {{row = "Item", id = 201}, true},
+    ItemBoxUseWindow = {{row = "Item", id = 207001}, true},
+    SelectMoreItemWindow = {{row = "Item", id = 207002}, true},
+    RollUpTipsWindow = {"Energy refilled"},
+    StatementWindow = {1},
+    SevenDayActivityWindow = {{row = "MainMenu", id = 200003}},
+    WatchTvWindow = {{row = "MainMenu", id = 200005}},
+    ActivityGiftWindow = {{row = "MainMenu", id = 100301}},
+    ActivityLineGiftWindow = {{row = "MainMenu", id = 100302}},
+    ActivitySignInWindow = {{row = "MainMenu", id = 100303}},
+    NoticeWindow = {{row = "MainMenu", id = 100023}},
+    SupermarketWindow = {{row = "MainMenu", id = 100017}, 0},
+    LoopActivityWindow = {{row = "MainMenu", id = 100018}},
+    LoopActivityWindow1 = {{row = "MainMenu", id = 100311}},
+    LoopActivityWindow2 = {{row = "MainMenu", id = 100312}},
+
+    -- What a player of the tour's sample state meets.
+    AdPushWindow = {{row = "MainMenu", id = 100401}, 1},
+    PushGiftWindow = {1},
+    ActivityBoxReviewWindow = {{row = "LoopActivityBox", id = 1}},
+    CompetitionSignUpWindow = {1},
+    GachaProbabilityWindow = {1},
+    PetPreviewWindow = {1},
+    PetStrengthenWindow = {1},
+    PetSlotActiveWindow = {{ints = {1, 2}}},
+    PetSlotFixWindow = {{ints = {1, 1}}},
+    PetSlotStrengthWindow = {{ints = {1, 1}}},
+    PartnerSkillReviewWindow = {{ints = {1, 0}}},
+    PartnerBreakSuccessWindow = {1},
+    MasterSkillLevelUpWindow = {{ints = {1, 1}}},
+    MasterSkillPreviewWindow = {{ints = {1, 1}}},
+    MasterSkillResetWindow = {{ints = {1, 1}}},
+    ArenaSelectMasterWindow = {0},
+    ArenaSelectPartnerWindow = {1},
+    ArenaSelectSurportWindow = {3},
+    SelectRewardWindow = "the choices of a shop's pack, and no shop sells one",
+    PartnerFightWindow = {1},
+    MasterSkillPreviewWindow = {{ints = {4, 1}}},
+    -- The competitions' help, its only opener.
+    CommonHelpTipsWindow = {3627005, 3627004},
+
+    -- Windows that show what their opener has just been answered, opened through it as a player would.
+    ActivityBoxSelectRevardWindow = function()
+        call("WindowTour.Open", "LoopActivityWindow", {{row = "MainMenu", id = 100018}})
+        tap "LoopActivityWindow/Pages/ActivityBox/BtnSelectReward"
+    end,
+    CompetitionWindow1 = function()
+        call("WindowTour.Open", "CompetitionSignUpWindow", {1})
+        tap "CompetitionSignUpWindow/BtnSignUp"
+        wait_for "CompetitionWindow1/Mine/Rank"
+    end,
+    CompetitionWindow2 = function()
+        call("WindowTour.Open", "CompetitionSignUpWindow", {2})
+        tap "CompetitionSignUpWindow/BtnSignUp"
+        wait_for "CompetitionWindow2/Ranks/#25"
+    end,
+    -- One forge draw for a ticket, its award out of the box.
+    GachaWindow = function()
+        call("WindowTour.Open", "SupermarketWindow", {{row = "MainMenu", id = 100017}, 0})
+        wait_for "SupermarketWindow/Page"
+        wait_until(function()
+            if not obstacle "SupermarketWindow/NormalGacha1/BtnBuyOne" then
+                return true
+            end
+            drag("SupermarketWindow/Page", 0, 900)
+            wait(0.5)
+        end, "the forge draw")
+        tap "SupermarketWindow/NormalGacha1/BtnBuyOne"
+        -- The box opens before the award, and a press shows it.
+        wait_until(function()
+            if exists "GachaWindow/BuyBtnList" then
+                return true
+            end
+            if exists "GachaWindow/BtnClose" and not obstacle "GachaWindow/BtnClose" then
+                tap "GachaWindow/BtnClose"
+            end
+        end, "the award")
+    end,
+}
+
+-- Three stages behind it and the third day of play (`later` in the start's options), so that the modes, the arena, the guilds and the competitions are
+-- open; a pet with a rolled slot, the materials that the growth windows spend, and a bag of items on both tabs.
+tour.player = {
+    PlayerRecord = {name = "Wren", level = 12, exp = 110, energy = 40, isNew = false},
+    Campaign = {finished = 1003, challengeTime = 50},
+    Bag = {items = {{201, 12500}, {202, 400}, {207001, 3}, {207002, 2}, {208001, 11}, {2101, 100}, {2201, 50},
+                    {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}, {3001, 4}, {3002, 2}, {3003, 1}, {3101, 3}}},
+    Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
+    -- A partner that has just broken through, whose break-through window has its text to tell.
+    Partners = {grown = {{1, {level = 4, star = 1}}}},
+    -- The ranking's pay for a place held since yesterday, and the offer of a climber of the tower.
+    ArenaPlace = {top = 57, rewardDay = 1, rewardWeek = 1, rewardMonth = 1, fights = 3, wins = 3},
+    TowerClimb = {cleared = 5},
+}
+tour.later = 2 * 86400
+
+function tour.state(id)
+    return call("WindowTour.StateOf", id)
+end
+
+-- The id of a window as `windows()` names it.
+function tour.id_of(name)
+    return name:match "%[(.-)%]$" or name
+end
+
+-- The windows that the lobby shows of itself, which stay; what it pushes at the player does not.
+function tour.resident()
+    local resident = {}
+    for _, name in ipairs(windows()) do
+        local id = tour.id_of(name)
+        resident[id] = not id:find "Push"
+    end
+    return resident
+end
+
+-- The lobby pushes offers at the player as its pages open, one after another, each a few frames after the last has
+-- gone: they are put away until none has come for half a second of the game's clock.
+function tour.put_away_all_but(id, resident)
+    local quiet = 0
+    wait_until(function()
+        local others = {}
+        for _, name in ipairs(windows()) do
+            local other = tour.id_of(name)
+            if other ~= id and not resident[other] then
+                others[#others + 1] = other
+                if tour.state(other) ~= "closing" then
+                    call("WindowTour.Close", other)
+                end
+            end
+        end
+        quiet = #others == 0 and quiet + 1 or 0
+        return quiet >= 30, table.concat(others, ", ") .. " still open"
+    end, "the other windows to close")
+end
+
+-- A member of a guild, as the guild's own windows want, who has asked for energy, which a member gives by the time
+-- the guild's home is asked for again.
+function tour.join_guild(resident)
+    tour.put_away_all_but(nil, resident)
+    call("WindowTour.Open", "GuildCreateWindow", {})
+    tap "GuildCreateWindow/GuildList/#1/BtnJoin"
+    wait_for "GuildMainWindow/ChatLines/#3"
+    tap "GuildMainWindow/BtnGetPower"
+    wait_for "GuildMainWindow/CoolDown"
+    call("WindowTour.Close", "GuildMainWindow")
+    wait_until(function() return tour.state "GuildMainWindow" == "closed" end, "the guild to close")
+end
+
+return tour
