@@ -77,16 +77,20 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
     }
 
     BuildFirstLevels(whole, slices, freeNode);
-    std::vector<int32_t> firstNodes(m_branches.size());
+    std::vector<int32_t>& firstNodes = m_firstNodes;
+    firstNodes.resize(m_branches.size());
     for (size_t branch = 0; branch < m_branches.size(); ++branch) {
         firstNodes[branch] = freeNode;
         freeNode += m_branches[branch].length;
     }
     const int32_t lastTopNode = firstNodes.front() - 1;
-    // The longest first, so that no worker is left with a long one at the end.
-    std::vector<int32_t> order(m_branches.size());
+    // The longest first, so that no worker is left with a long one at the end; of equal lengths, the earlier first.
+    std::vector<int32_t>& order = m_order;
+    order.resize(m_branches.size());
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, std::greater(), [&](int32_t branch) { return m_branches[branch].length; });
+    std::ranges::sort(order, [&](int32_t a, int32_t b) {
+        return m_branches[a].length != m_branches[b].length ? m_branches[a].length > m_branches[b].length : a < b;
+    });
 
     std::atomic<size_t> next = 0;
     Jobs::Run(slices, [&](int32_t) {
@@ -115,10 +119,12 @@ void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slice
 {
     const int32_t largestAllowed = std::max(whole.length / slices, kSmallRange);
     int32_t threshold = std::max(largestAllowed / slices, kSmallRange);
-    std::vector<Range> level{whole};
+    std::vector<Range>& level = m_branches;
+    std::vector<Range>& nextLevel = m_nextLevel;
+    level.assign(1, whole);
     int32_t largest = 0;
     do {
-        std::vector<Range> nextLevel;
+        nextLevel.clear();
         largest = 0;
         for (const Range& range : level) {
             if (range.length <= threshold || freeNode >= kLastTopNode) {
@@ -135,10 +141,9 @@ void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slice
                 nextLevel.push_back(children[slot]);
             }
         }
-        level = std::move(nextLevel);
+        level.swap(nextLevel);
         threshold = largestAllowed;
     } while (std::ssize(level) < kMaxBranches && largest > largestAllowed);
-    m_branches = std::move(level);
 }
 
 void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode)

@@ -155,6 +155,10 @@ private:
     std::vector<PointAndIndex> m_points;
     std::vector<Node> m_nodes;
     std::vector<Range> m_branches;
+    // Kept from one build to the next, so that a warm build allocates nothing.
+    std::vector<Range> m_nextLevel;
+    std::vector<int32_t> m_firstNodes;
+    std::vector<int32_t> m_order;
 };
 
 } // namespace Rook::Fix2D
