@@ -239,8 +239,17 @@ TEST_F(BootTest, ClearsTheScreenUntilAnotherCameraDoes)
 {
     ASSERT_TRUE(Launch());
     EXPECT_EQ(entry->sceneObject()->GetComponents<Camera>().size(), 1U);
-    SceneObject::Create("World")->AddComponent<Camera>();
+    SceneObject::Create("Overlay")->AddComponent<Camera>()->SetClearMode(ClearMode::Nothing);
     RunFrames(2);
+    EXPECT_TRUE(entry->GetComponent<Camera>());
+    SceneObject::Create("World")->AddComponent<Camera>()->SetClearMode(ClearMode::Skybox);
+    RunFrames(2);
+    EXPECT_FALSE(entry->GetComponent<Camera>());
+    EXPECT_EQ(log.Take("BGCamera found: 'World', Delete temporary BGClear camera."), 1);
+
+    Restart();
+    SceneObject::Create("Sky")->AddComponent<Camera>()->SetClearMode(ClearMode::Skybox);
+    ASSERT_TRUE(Launch());
     EXPECT_FALSE(entry->GetComponent<Camera>());
 }
 
@@ -256,7 +265,9 @@ TEST_F(BootTest, TakesTheDevicesLanguageOnTheFirstRunOnly)
                           {"th-TH", SystemLanguage::Thai, "TH", Language::th},
                           {"fr-FR", SystemLanguage::French, "FR", Language::en},
                           {"zh-CHT", SystemLanguage::ChineseTraditional, "US", Language::en},
-                          {"zh-TW", SystemLanguage::ChineseTraditional, "TW", Language::zh}};
+                          {"zh-TW", SystemLanguage::ChineseTraditional, "TW", Language::zh},
+                          // The device's choice is the language already shown, so the system's fallbacks decide.
+                          {"en", SystemLanguage::ChineseSimplified, "CN", Language::zh}};
     DeviceProfile& device = options.application.profile;
     for (const Case& c : cases) {
         LocalPrefs::DeleteAll();

@@ -11,12 +11,13 @@ namespace {
 
 constexpr float kBehindAll = -100;
 
+/// The first camera, by depth, that clears the screen to a colour or to the sky.
 Ref<Camera> FindClearingCamera(Ref<Camera> except = nullptr)
 {
     std::vector<Ref<Camera>> cameras;
     Camera::CollectAll(cameras);
     for (const Ref<Camera> camera : cameras) {
-        if (camera != except && camera->clearMode() == ClearMode::Color) {
+        if (camera != except && camera->clearMode() != ClearMode::Nothing) {
             return camera;
         }
     }

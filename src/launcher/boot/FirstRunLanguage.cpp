@@ -6,6 +6,7 @@
 #include "launcher/boot/BootSteps.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Launcher {
 
@@ -32,37 +33,48 @@ std::vector<Language> OfTraditionalChinese(std::string_view region)
     return {*ParseEnum<Language>("zh_" + std::string(region)), Language::zh_Hant, Language::zh};
 }
 
-/// The best first.
-std::vector<Language> OfSystem(const DeviceProfile& device)
+/// The language that the system's own setting names, when it names exactly one.
+std::optional<Language> OfSystem(SystemLanguage language)
+{
+    using enum Language;
+    switch (language) {
+    case SystemLanguage::English:
+        return en;
+    case SystemLanguage::French:
+        return fr;
+    case SystemLanguage::Indonesian:
+        return id;
+    case SystemLanguage::Japanese:
+        return ja;
+    case SystemLanguage::Korean:
+        return ko;
+    case SystemLanguage::Russian:
+        return ru;
+    case SystemLanguage::Thai:
+        return th;
+    case SystemLanguage::Vietnamese:
+        return vi;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// What a system setting may be shown in when the device's own choice is not offered, the best first.
+std::vector<Language> FallbacksOf(const DeviceProfile& device)
 {
     using enum Language;
     switch (device.language) {
-    case SystemLanguage::English:
-        return {en};
-    case SystemLanguage::French:
-        return {fr};
-    case SystemLanguage::Indonesian:
-        return {id};
-    case SystemLanguage::Japanese:
-        return {ja};
-    case SystemLanguage::Korean:
-        return {ko};
-    case SystemLanguage::Russian:
-        return {ru};
-    case SystemLanguage::Thai:
-        return {th};
-    case SystemLanguage::Vietnamese:
-        return {vi};
     case SystemLanguage::Chinese:
         return {zh_CN, zh, zh_Hans};
     case SystemLanguage::ChineseSimplified:
         return {zh_Hans, zh_CN, zh};
     case SystemLanguage::ChineseTraditional:
         return OfTraditionalChinese(device.region);
-    case SystemLanguage::Unknown:
-        break;
+    case SystemLanguage::English:
+        return {en};
+    default:
+        return {};
     }
-    return {};
 }
 
 void ChooseLanguage(const DeviceProfile& device)
@@ -73,13 +85,26 @@ void ChooseLanguage(const DeviceProfile& device)
         "CurrentCulture.Name = '{0}', CurrentRegion.Name = '{1}', Application.systemLanguage = '{2}'", device.culture,
         device.region, device.language);
 
-    std::vector<Language> wanted = OfSystem(device);
-    wanted.insert(wanted.begin(), OfCulture(device.culture));
     const std::vector<Language> allowed = Localization::Helper::ConvertLanguageMaskToList(Locale::curLanguagesMask());
-    const auto best = std::ranges::find_first_of(wanted, allowed);
-    if (best != wanted.end() && *best != Locale::curLanguage()) {
-        Locale::SetCurLanguage(*best);
+    const auto isAllowed = [&](Language language) { return std::ranges::find(allowed, language) != allowed.end(); };
+    const auto take = [](Language language) {
+        Locale::SetCurLanguage(language);
         Locale::Save();
+    };
+
+    Language candidate = OfCulture(device.culture);
+    if (candidate == Language::NotSet || !isAllowed(candidate)) {
+        candidate = OfSystem(device.language).value_or(candidate);
+    }
+    if (candidate != Language::NotSet && candidate != Locale::curLanguage() && isAllowed(candidate)) {
+        take(candidate);
+        return;
+    }
+    // A device choice that is already the current language still lets the system's fallbacks decide.
+    const std::vector<Language> fallbacks = FallbacksOf(device);
+    const auto best = std::ranges::find_if(fallbacks, isAllowed);
+    if (best != fallbacks.end() && *best != Locale::curLanguage()) {
+        take(*best);
     }
 }
 
