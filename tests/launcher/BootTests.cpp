@@ -15,6 +15,7 @@
 #include "launcher/LauncherTest.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/boot/BootSteps.h"
+#include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
 
 namespace Launcher {
@@ -299,6 +300,18 @@ TEST_F(BootTest, MarksTheLogForThreeFingersThatKeepStill)
         }
         RunFrames();
     }
+}
+
+TEST_F(BootTest, LendsTheGamesServicesOnlyOnceTheGameHasFilledThem)
+{
+    Glue::PostSound("click");
+    std::vector<std::string> posted;
+    Glue::slots().PostSound = [&](std::string_view name, bool vital) {
+        posted.push_back(std::string(name) + (vital ? "!" : ""));
+    };
+    Glue::PostSound("click", true);
+    EXPECT_EQ(posted, std::vector<std::string>{"click!"});
+    EXPECT_EQ(log.Take("Launcher.Glue"), 1);
 }
 
 TEST_F(BootTest, PlacesTheUserLayersOnTheSpareOnes)
