@@ -166,6 +166,27 @@ TEST_F(DefaultResourcesTest, MountsArchivesInOrderAndRetriesTheirDownload)
     EXPECT_EQ(StreamingAssetsLoader::GetPackageFileSize("AssetBundles/x"), -1);
 }
 
+TEST_F(DefaultResourcesTest, MountsAnUnreadablePackageEmptyAndLooksPastAnEmptyManifest)
+{
+    StreamingAssetsPackage::Setup();
+    EXPECT_TRUE(StreamingAssetsPackage::Open(Archive({{"AssetBundles/AssetBundleManifest.json", ""}})));
+    EXPECT_EQ(log.Take("StreamingAssetsPackage.Open\nTotal Count = 1, Size = 0 B, Unmanaged = False\n\n\n"), 1);
+    EXPECT_FALSE(StreamingAssetsPackage::containsAssetBundle());
+
+    EXPECT_TRUE(StreamingAssetsPackage::OpenExPackage("broken", ToBytes("no archive")));
+    EXPECT_FALSE(StreamingAssetsPackage::OpenExPackage("broken", Archive({{"x", "late"}})));
+    EXPECT_EQ(log.Take("Not a zip archive"), 1);
+    EXPECT_EQ(log.Take("The Expasion package 'broken' is already mounted."), 1);
+    EXPECT_EQ(StreamingAssetsLoader::GetPackageFileSize("AssetBundles/x"), -1);
+
+    EXPECT_TRUE(StreamingAssetsPackage::OpenExPackage("good", Archive({{"AssetBundleManifest.json", "{}"}})));
+    EXPECT_EQ(log.Take("StreamingAssetsPackage.OpenExPackage( 'good' )\nTotal Count = 1, Size = 2 B, Unmanaged = True"),
+              1);
+    EXPECT_TRUE(StreamingAssetsPackage::containsAssetBundle());
+    StreamingAssetsPackage::Close();
+    EXPECT_FALSE(StreamingAssetsPackage::containsAssetBundle());
+}
+
 TEST_F(DefaultResourcesTest, TheBundleListToleratesUnevenArrays)
 {
     BundleInfoList list;

@@ -48,7 +48,9 @@ Found Find(std::string_view path)
     }
     if (Text::StartsWithIgnoreCase(path, kBundleFolder)) {
         for (const Package& package : mounts->packages) {
-            if (const Found found{package.archive, package.archive->Find(path.substr(kBundleFolder.size()))}) {
+            const ZipEntry* entry =
+                package.archive ? package.archive->Find(path.substr(kBundleFolder.size())) : nullptr;
+            if (const Found found{package.archive, entry}) {
                 return found;
             }
         }
@@ -73,8 +75,8 @@ StreamingAssetsLoader::PackageFile OpenFile(std::string_view path)
             .stream = std::make_shared<std::istringstream>(std::string(AsText(found.archive->Read(*found.entry))))};
 }
 
-/// Null when the bytes are no archive.
-Archive Read(Bytes bytes, std::string_view title)
+/// Null when the bytes are no archive. `inPlace` tells the log whether the archive reads a download's own buffer.
+Archive Read(Bytes bytes, std::string_view title, bool inPlace)
 {
     Archive archive;
     if (Utils::PCall([&] { archive = std::make_shared<ZipReader>(std::move(bytes)); })) {
@@ -84,8 +86,9 @@ Archive Read(Bytes bytes, std::string_view title)
             count += entry.isFolder() ? 0 : 1;
             size += static_cast<int64_t>(entry.size);
         }
-        ULogFile::sharedInstance().Log("{0}\nTotal Count = {1}, Size = {2}", title, count,
-                                       StringUtils::FormatMemorySize(size));
+        // The listing of the entries is left empty, so that opening a large archive stays cheap.
+        ULogFile::sharedInstance().Log("{0}\nTotal Count = {1}, Size = {2}, Unmanaged = {3}\n\n{4}\n", title, count,
+                                       StringUtils::FormatMemorySize(size), inPlace, "");
     }
     return archive;
 }
@@ -117,7 +120,7 @@ bool Open(Bytes archive)
         ULogFile::sharedInstance().Log("StreamingAssetsPackage.Open input data is null or empty.");
         return false;
     }
-    const Archive base = Read(std::move(archive), "StreamingAssetsPackage.Open");
+    const Archive base = Read(std::move(archive), "StreamingAssetsPackage.Open", false);
     g_mounts.Lock()->base = base;
     return base != nullptr;
 }
@@ -128,18 +131,28 @@ bool OpenExPackage(std::string_view name, Bytes archive)
         ULogFile::sharedInstance().LogError("The Expasion package '{0}' is already mounted.", name);
         return false;
     }
+    // A download that is no archive is still mounted, empty: lookups miss it, and the name stays taken.
     const Archive opened =
-        Read(std::move(archive), StringUtils::Format("StreamingAssetsPackage.OpenExPackage( '{0}' )", name));
-    if (opened) {
-        g_mounts.Lock()->packages.push_back({std::string(name), opened});
-    }
-    return opened != nullptr;
+        Read(std::move(archive), StringUtils::Format("StreamingAssetsPackage.OpenExPackage( '{0}' )", name), true);
+    g_mounts.Lock()->packages.push_back({std::string(name), opened});
+    return true;
 }
 
 bool containsAssetBundle()
 {
-    const bool isSetUp = g_mounts.Lock()->isSetUp;
-    return isSetUp && SizeOf("AssetBundles/AssetBundleManifest.json") > 0;
+    const auto mounts = g_mounts.Lock();
+    if (!mounts->isSetUp) {
+        return false;
+    }
+    const auto holdsManifest = [](const Archive& archive, std::string_view path) {
+        const ZipEntry* entry = archive ? archive->Find(path) : nullptr;
+        return entry != nullptr && !entry->isFolder() && entry->size > 0;
+    };
+    // Asked afresh each time, so that a package mounted after the first question counts.
+    return holdsManifest(mounts->base, "AssetBundles/AssetBundleManifest.json") ||
+           std::ranges::any_of(mounts->packages, [&](const Package& package) {
+               return holdsManifest(package.archive, "AssetBundleManifest.json");
+           });
 }
 
 void Close()

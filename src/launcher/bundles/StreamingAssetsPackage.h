@@ -16,7 +16,7 @@ void Setup();
 /// False for bytes that are no archive. A second call changes nothing.
 bool Open(Bytes archive);
 
-/// False when that name is mounted already, or the bytes are no archive.
+/// False when that name is mounted already. Bytes that are no archive mount an empty package.
 bool OpenExPackage(std::string_view name, Bytes archive);
 
 /// Whether it has been set up, and some archive holds the bundle manifest.
