@@ -98,6 +98,7 @@ void IGameScene::Update(float deltaTime)
 
 void IGameScene::Exit()
 {
+    // An empty stack still releases the queued states and the scene's own services.
     m_isExited = true;
     for (Cues* cues : {&m_stateStack, &m_newSceneStack}) {
         for (StateCue& cue : *cues) {

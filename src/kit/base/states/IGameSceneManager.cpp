@@ -7,6 +7,7 @@ namespace OrvenKit {
 void IGameSceneManager::Uninitialize()
 {
     ExitRunningScene();
+    // An exited scene has let go of its services, so the frames until the quit must not update it again.
     m_currentStage = GameManagerStageItem::Idle;
 }
 

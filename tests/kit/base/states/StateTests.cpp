@@ -116,6 +116,26 @@ TEST_F(StateStack, AStateThatThrowsIsLoggedAndRunsOn)
     EXPECT_EQ(log.Take("broken state"), 2);
 }
 
+TEST(StateScene, AnExitWithNothingStackedStillReleasesAndIsTheLastUpdate)
+{
+    struct TracedScene : IGameScene {
+        explicit TracedScene(std::string& into) : trace(into) {}
+        void OnUpdate(float) override { trace += "update "; }
+        void OnExitScene() override { trace += "exit "; }
+        std::string& trace;
+    };
+    std::string trace;
+    IGameSceneManager manager;
+    const auto scene = MakeShared<TracedScene>(trace);
+    manager.LaunchGameScene(scene);
+    manager.Update(0.1F);
+    manager.Update(0.1F);
+    scene->PushState(MakeShared<TracedState>("A", trace), {}, ReservedAction::Suspend, false);
+    manager.Uninitialize();
+    manager.Update(0.1F);
+    EXPECT_EQ(trace, "A:release exit ");
+}
+
 struct Light : FSMState<int> {
     Light(int id, std::string& into) : FSMState(id), trace(into), next(id) {}
 
