@@ -132,6 +132,7 @@ public:
 
     void FinishTransition()
     {
+        // A machine whose own update refuses would keep the goal pending for ever.
         while (m_goalState && Update(0)) {
         }
     }

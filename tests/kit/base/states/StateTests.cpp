@@ -181,6 +181,31 @@ TEST(FSM, CarriesTransitionsOutInTheNextUpdate)
     EXPECT_FALSE(machine.Update(1));
 }
 
+TEST(FSM, FinishingATransitionGivesUpWhileTheMachineRefusesToStep)
+{
+    struct Held : FSM<int> {
+        using FSM::FSM;
+        bool OnUpdate(float) override { return isRunning; }
+        bool isRunning = true;
+    };
+    std::string trace;
+    Held machine(0);
+    const Shared<Light> one = MakeShared<Light>(1, trace);
+    const Shared<Light> two = MakeShared<Light>(2, trace);
+    machine.AddState(one);
+    machine.AddState(two);
+    machine.Init();
+    machine.Update(1);
+    ASSERT_TRUE(machine.TransTo(2));
+    machine.isRunning = false;
+    machine.FinishTransition();
+    EXPECT_EQ(machine.GetGoalState(), two);
+    machine.isRunning = true;
+    machine.FinishTransition();
+    EXPECT_EQ(trace, "1+ 1 1- 2+ 2 ");
+    EXPECT_FALSE(machine.GetGoalState());
+}
+
 using Diagnostics = Testing::KitTest;
 
 TEST_F(Diagnostics, TheWatchdogReportsAMainThreadThatStandsStill)
