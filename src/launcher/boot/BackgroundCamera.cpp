@@ -38,10 +38,10 @@ Routine RemoveWhenReplaced(Ref<Camera> temporary)
 
 } // namespace
 
-void Boot::CheckCamera(Ref<Behaviour> host)
+Ref<Camera> Boot::CheckCamera(Ref<Behaviour> host)
 {
     if (FindClearingCamera()) {
-        return;
+        return nullptr;
     }
     ULogFile::sharedInstance().Log("There is no BGClear camera in scene, create temporary.");
     const Ref<Camera> camera = host->sceneObject()->AddComponent<Camera>();
@@ -49,6 +49,7 @@ void Boot::CheckCamera(Ref<Behaviour> host)
     camera->SetBackgroundColor(Color::Black());
     camera->SetDepth(kBehindAll);
     host->StartRoutine(RemoveWhenReplaced(camera));
+    return camera;
 }
 
 } // namespace Launcher

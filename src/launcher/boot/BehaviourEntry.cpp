@@ -264,8 +264,7 @@ Routine BehaviourEntry::Load()
     co_await EndOfFrame();
 
     SimpleProgressUI::SetProgress(kProgressCachesCleared);
-    Boot::CheckCamera(this);
-    co_await RuntimeAssetBundleChecker::ProcessDebugPhase(sceneObject(), sceneObject()->GetComponent<Camera>());
+    co_await RuntimeAssetBundleChecker::ProcessDebugPhase(sceneObject(), Boot::CheckCamera(this));
     co_await EndOfFrame();
 
     SimpleProgressUI::SetProgress(kProgressBundlesChecked);

@@ -6,7 +6,8 @@
 
 namespace Engine {
 class Behaviour;
-}
+class Camera;
+} // namespace Engine
 
 /// The boot's larger steps, each in a file of its own.
 namespace Launcher::Boot {
@@ -26,8 +27,8 @@ enum Beacon : int32_t {
 /// On the first run, takes the device's language if the game has it.
 void InitLocale();
 
-/// When no camera clears the screen, gives `host` one that does so until another appears.
-void CheckCamera(Ref<Behaviour> host);
+/// When no camera clears the screen, gives `host` one that does so until another appears, and returns it.
+Ref<Camera> CheckCamera(Ref<Behaviour> host);
 
 /// When the package is not that of the last run, removes all that was unpacked or cached from the old one.
 Routine ClearOldVersionAppCaches();
