@@ -35,9 +35,12 @@ constexpr int32_t kCachedMeadow = 4;
 /// The game scene, in the lobby, without windows.
 class LevelChanges : public Testing::AssetTest {
 protected:
-    LevelChanges()
+    LevelChanges() : LevelChanges(std::map<std::string, std::string>()) {}
+
+    /// `content` adds to the test's files, or takes the place of the game's.
+    explicit LevelChanges(std::map<std::string, std::string> content)
     {
-        RestartWithContent({{"scenes/test.lua", R"(
+        content.emplace("scenes/test.lua", R"(
             use "objects"
             scene("TestMeadow", {node "SceneRoot" {}})
             scene("CachedMeadow", {node "SceneRoot" {
@@ -53,8 +56,9 @@ protected:
                     {assetPath = {fullPath = "Assets/Resources/Sound/chime.wav", loaderType = "SFX", path = "chime"}},
                 }},
             })
-        )"},
-                            {"scenes/login.lua", ""}});
+        )");
+        content.emplace("scenes/login.lua", "");
+        RestartWithContent(content);
         Testing::LoadSampleTables({{"Maps", "id,mapres\n1,TestMeadow\n2,Nowhere\n3,\n4,CachedMeadow"}});
         GameSceneManager::sharedInstance().Initialize();
         Frame::On(Phase::Update).Add([] { GameSceneManager::sharedInstance().Update(Time::delta()); });
@@ -105,6 +109,8 @@ TEST_F(LevelChanges, LoadsABattleWhileTheServersMessagesWait)
 
     EXPECT_EQ(StatesVisited(), std::vector{World});
     EXPECT_EQ(finishedIn, std::vector{World});
+    // The world asks its battle to start, which a bare map without arguments declines.
+    EXPECT_EQ(log.Take("进入战斗场景：没有战斗参数"), 1);
     EXPECT_TRUE(SceneLoader::GetSceneRoot("TestMeadow"));
     EXPECT_EQ(SceneLoader::current(), "Assets/Scenes/output/TestMeadow.scene");
     EXPECT_EQ(Networker::sharedInstance().GetSkipFrame(), 0);
@@ -115,6 +121,26 @@ TEST_F(LevelChanges, LoadsABattleWhileTheServersMessagesWait)
     GoToMap(kMeadow);
     EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
     EXPECT_TRUE(root);
+}
+
+/// The battle's camera rig has lost its follow camera.
+class LevelChangesWithoutARig : public LevelChanges {
+protected:
+    LevelChangesWithoutARig()
+        : LevelChanges({{"templates/camera.lua", R"(
+            use "objects"
+            template("Default/System/Main Camera", node "Main Camera" {tag = "MainCamera", component "Camera" {}})
+            template("Base/VCamera", node "VCamera" {})
+        )"}})
+    {}
+};
+
+TEST_F(LevelChangesWithoutARig, TheWorldIsEnteredButItsBattleNeverStarts)
+{
+    GoToMap(kMeadow);
+    EXPECT_EQ(StatesVisited(), (std::vector{LevelLoading, World}));
+    EXPECT_EQ(log.Count("进入战斗场景"), 0);
+    EXPECT_EQ(Application::loadingPriority(), LoadingPriority::Low);
 }
 
 TEST_F(LevelChanges, ALevelWithASceneCacheIsWeighedByItsRecordUntilItGoes)

@@ -3,7 +3,6 @@
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "game/battle/session/BattleScene.h"
@@ -11,6 +10,7 @@
 #include "game/tools/joystick/JoystickTarget.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/core/presentation/PrefabLoader.h"
+#include "objects/utilities/GOU_CustomTag.h"
 
 namespace TansyGame {
 
@@ -21,6 +21,20 @@ namespace {
 constexpr std::string_view VirtualCameraPath = "Base/VCamera";
 constexpr std::string_view JoystickPath = "Base/Joystick";
 constexpr std::string_view UICameraTag = "UICamera";
+
+/// The first object tagged for the interface's camera that carries one.
+void BindToUICamera(Canvas& canvas)
+{
+    std::vector<Ref<SceneObject>> tagged;
+    GOUtility::GOU_CustomTag::FindSceneObjectsWithCustomTag(UICameraTag, &tagged, true);
+    for (const Ref<SceneObject>& object : tagged) {
+        if (const Ref<Camera> camera = object->GetComponent<Camera>()) {
+            canvas.SetWorldCamera(camera);
+            canvas.SetMode(CanvasMode::Camera);
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -49,37 +63,28 @@ void WorldState::OnAppResume(float /*seconds*/)
 void WorldState::SetUpBattle()
 {
     m_joystick = UILoader::LoadPrefabFromPool(JoystickPath, AssetLoadFlag::None, 0);
-    if (m_joystick) {
-        m_joystick->SetParent(nullptr);
-        const std::vector<Ref<SceneObject>> uiCameras = Scenes::FindWithTag(UICameraTag);
-        const Ref<Camera> uiCamera = uiCameras.empty() ? nullptr : uiCameras.front()->GetComponent<Camera>();
-        // Only the stick's canvas waits for the flow to show it: the controller and its centre stay awake, so that
-        // the battle finds them.
-        if (const Ref<Canvas> canvas = m_joystick->sceneObject()->GetComponentInChildren<Canvas>(Inactive::Include)) {
-            if (uiCamera) {
-                canvas->SetWorldCamera(uiCamera);
-            }
-            canvas->sceneObject()->SetActive(false);
+    m_joystick->SetParent(nullptr);
+    // Only the stick's canvas waits for the flow to show it: the controller and its centre stay awake, so that the
+    // battle finds them.
+    if (const Ref<Canvas> canvas = m_joystick->sceneObject()->GetComponentInChildren<Canvas>(Inactive::Include)) {
+        if (!canvas->worldCamera()) {
+            BindToUICamera(*canvas);
         }
+        canvas->sceneObject()->SetActive(false);
     }
+    const Ref<JoystickTarget> target =
+        m_joystick->sceneObject()->GetComponentInChildren<JoystickTarget>(Inactive::Include);
 
     m_virtualCamera = PrefabLoader::LoadModelFromFile(VirtualCameraPath, AssetLoadOption::InstantiatePrefab,
                                                       AssetLoadFlag::StrongReferences, 0)
                           .transform();
-    if (m_virtualCamera) {
-        m_virtualCamera->SetParent(nullptr);
-    }
-
-    const Ref<JoystickTarget> target =
-        m_joystick ? m_joystick->sceneObject()->GetComponentInChildren<JoystickTarget>(Inactive::Include) : nullptr;
-    const Ref<FollowCamera> follow =
-        m_virtualCamera ? m_virtualCamera->sceneObject()->GetComponent<FollowCamera>() : nullptr;
-    if (follow && target) {
+    m_virtualCamera->SetParent(nullptr);
+    // Without its rig the battle has no camera to lead, and does not start.
+    if (const Ref<FollowCamera> follow = m_virtualCamera->sceneObject()->GetComponent<FollowCamera>()) {
         follow->SetLookAt(target->transform());
         follow->SetFollow(target->transform());
+        BattleScene::sharedInstance()->EnterScene(follow);
     }
-
-    BattleScene::sharedInstance()->EnterScene(follow);
 }
 
 void WorldState::TearDownBattle()
