@@ -15,6 +15,7 @@
 #include "launcher/LauncherTest.h"
 #include "launcher/boot/BehaviourEntry.h"
 #include "launcher/boot/BootSteps.h"
+#include "launcher/debug/GOU_EngineLogToDebuggerProxy.h"
 #include "launcher/glue/Glue.h"
 #include "launcher/glue/Layers.h"
 
@@ -159,6 +160,25 @@ TEST_F(BootTest, HandsTheDebugPassToTheGameOnlyWithDebugOutput)
     RunFrames(3);
     EXPECT_EQ(g_debugGuiPasses, 0);
     EXPECT_FALSE(entry->GetComponent<BehaviourCallback_OnGUI>());
+}
+
+TEST_F(BootTest, AWebBuildMirrorsTheLogToTheDebuggerFromTheFirstLine)
+{
+    options.application.profile.platform = Platform::Web;
+    Install();
+    std::vector<std::string> mirrored;
+    GOUtility::GOU_EngineLogToDebuggerProxy::sink = [&](int32_t, const std::string& text, bool) {
+        mirrored.push_back(text);
+    };
+    Wake();
+    GOUtility::GOU_EngineLogToDebuggerProxy::sink = nullptr;
+    GOUtility::GOU_EngineLogToDebuggerProxy::Detach();
+    // The test's package serves no web build, which fetches its files from afar.
+    log.Take("StreamingAssetsLoader load failed");
+    log.Take("does not exist!");
+    EXPECT_TRUE(std::ranges::any_of(mirrored, [](const std::string& line) {
+        return line.find("BehaviourEntry.OnCreate: product = ") != std::string::npos;
+    }));
 }
 
 TEST_F(BootTest, GoesOnWithoutAGameThatIsMissingOrFails)

@@ -129,11 +129,11 @@ void BehaviourEntry::OnCreate()
     if (m_autoCrashIfStuck30s && !Application::profile().isEditor) {
         Watchdogs::WatchBoot();
     }
-    LogIdentity();
-    EngineUtils::RegisterLogCallback();
     if (EngineUtils::platform() == Platform::Web) {
         GOUtility::GOU_EngineLogToDebuggerProxy::Attach();
     }
+    LogIdentity();
+    EngineUtils::RegisterLogCallback();
     PublishUpdateProxies();
     Boot::InitLocale();
     ApplicationWorkingEnv::Create();
