@@ -337,10 +337,10 @@ void Reload(const std::function<void()>& doActionBeforeReload, const std::functi
         entries = GlobalAssetCache::sharedInstance().GetAll();
         log.Log("GlobalAssetCache Clear.");
         GlobalAssetCache::sharedInstance().Clear();
-    }
-    if (AssetManager::valid()) {
-        log.Log("AssetCache DiscardAll.");
-        AssetManager::sharedInstance().DiscardAll();
+        if (AssetManager::valid()) {
+            log.Log("AssetCache DiscardAll.");
+            AssetManager::sharedInstance().DiscardAll();
+        }
     }
 
     log.Log("ABMApi Close.");

@@ -12,9 +12,12 @@
 #include "game/assets/LoadPacing.h"
 #include "game/assets/PrefabPoolRef.h"
 #include "game/assets/SpawnableObject.h"
+#include "game/shell/BaseMain.h"
+#include "game/tools/warmup/MaterialWarmupHelper.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
 #include "kit/core/assets/caches/AssetManager.h"
+#include "kit/core/assets/caches/GlobalAssetCache.h"
 #include "kit/core/assets/loading/AssetLoader.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
@@ -123,6 +126,22 @@ TEST_F(AssetSystem, ATemplateBringsItsDependenciesAndAllUnloadsAfterIt)
     }
 }
 
+TEST_F(AssetSystem, TheGameWarmsATemplatePoolThroughTheHookThatItFills)
+{
+    RestartWithContent({{"templates/test_plank.lua", R"(use "objects"
+        template("Prefab/test/plank", node "plank" {component "MeshRenderer" {material = "Workshop/Plank.mat"}}))"}});
+    TansyGame::BaseMain::InstallPoolHooks();
+    const Ref<TansyGame::MaterialWarmupHelper> helper = TansyGame::MaterialWarmupHelper::sharedInstance();
+    pool()->Despawn(LoadPrefabFromPool("Prefab/test/plank", pool()).second);
+    const int32_t rendered = helper->renderCount();
+
+    PrefabPool& planks = *pool()->GetPrefabPool("Prefab/test/plank");
+    PrefabPool::hooks().onWarmup(planks);
+    EXPECT_EQ(helper->renderCount(), rendered + 1);
+    PrefabPool::hooks().onWarmup(planks);
+    EXPECT_EQ(helper->renderCount(), rendered + 1) << "a template is warmed once";
+}
+
 TEST_F(AssetSystem, TheLanguagePicksTheVariantAndSettingsReachThePools)
 {
     RestartWithCoin();
@@ -170,6 +189,12 @@ TEST_F(AssetSystem, TheMemoryControlLevelIsLoggedOnlyWhenConfigured)
 
 TEST_F(AssetSystem, ShadersAndGlobalAssetsComeBackAfterAReload)
 {
+    ASSERT_EQ(GlobalAssetCache::sharedInstance().count(), 0);
+    const HandleRef<IAssetHandle> cached = AssetManager::sharedInstance().Load(kItems, nullptr);
+    AssetSystemSetup::FullReload();
+    EXPECT_EQ(log.Take("AssetCache DiscardAll."), 0) << "the asset cache is discarded only with global assets";
+    EXPECT_TRUE(cached && cached->asset());
+
     EXPECT_EQ(SpriteManager::sharedInstance().GetSprite("gold", "@Item").assetPath, kItems);
     AssetSystemSetup::LoadAllShaders();
     AssetSystemSetup::WarmupAllShaders();
@@ -178,6 +203,7 @@ TEST_F(AssetSystem, ShadersAndGlobalAssetsComeBackAfterAReload)
     ASSERT_TRUE(LoadGlobalAsset(kItems).asset);
 
     AssetSystemSetup::Reload([] { EXPECT_TRUE(Bundle::All().empty()); }, [] { EXPECT_TRUE(IsOpen(kItems)); });
+    EXPECT_EQ(log.Take("AssetCache DiscardAll."), 1);
     EXPECT_TRUE(LoadGlobalAsset(kItems).asset);
     EXPECT_TRUE(Shader::Find(shader));
     AssetSystemSetup::Execute();

@@ -1,6 +1,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Text.h"
+#include "engine/render/materials/ShaderVariantCollection.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/assets/bundles/ABMApi.h"
 #include "kit/core/assets/bundles/AssetBundleManifest.h"
@@ -34,6 +35,7 @@ TEST_F(AssetData, PathsAreClassifiedAndCompleted)
     for (const char* bare : {"", ".png", "a.b/hit", "a.0123456789abcdef"}) {
         EXPECT_EQ(ClassifyAsset(bare), AssetType::Unknown) << bare;
     }
+    EXPECT_EQ(LoadParams("fx/warm.shadervariants", nullptr).type->name(), TypeOf<ShaderVariantCollection>().name());
 
     struct Case {
         const char* path;
@@ -44,6 +46,8 @@ TEST_F(AssetData, PathsAreClassifiedAndCompleted)
         {"ui/a", nullptr, "Assets/Resources/V/ui/a.prefab", "Assets/Resources/V/ui/a.prefab", "V/ui/a"},
         {"a", &TypeOf<Transform>(), "Assets/Resources/V/a.prefab", "Assets/Resources/V/a.prefab", "V/a"},
         {"a", &TypeOf<AudioClip>(), "", "", "V/a"},
+        {"fx/warm", &TypeOf<ShaderVariantCollection>(), "Assets/Resources/V/fx/warm.shadervariants",
+         "Assets/Resources/V/fx/warm.shadervariants", "V/fx/warm"},
         {"Assets/Art/a", &TypeOf<TextAsset>(), "Assets/Art/a.bytes", "Assets/V/Art/a.bytes", ""},
         {"Assets/Resources/Default/a.mat", nullptr, "Assets/Resources/Default/a.mat",
          "Assets/Resources/Default/V/a.mat", "V/Default/a"},
@@ -229,10 +233,11 @@ TEST_F(AssetData, SpritesAreFoundByPatchBankAndGroupAndCounted)
 
 TEST(NTStringComparer, HashesEachCharacterIntoTheSum)
 {
-    // h = (h + c * 194975) * 399283, in 32 bits.
-    EXPECT_EQ(NTStringComparer::GetHashCode("a"), 917177357U);
-    EXPECT_EQ(NTStringComparer::GetHashCode(std::string_view("ab\0c", 4)), 103143249U);
-    EXPECT_EQ(NTStringComparerIgnoreCase::GetHashCode("AB"), 103143249U);
+    // h = h * 399283 + c * 131925805, in 32 bits.
+    EXPECT_EQ(NTStringComparer::GetHashCode("a"), 4206868493U);
+    EXPECT_EQ(NTStringComparer::GetHashCode("abc"), 0x4DF3A70AU);
+    EXPECT_EQ(NTStringComparer::GetHashCode(std::string_view("ab\0c", 4)), 3766590289U);
+    EXPECT_EQ(NTStringComparerIgnoreCase::GetHashCode("AB"), 3766590289U);
     EXPECT_EQ(NTStringComparer::GetHashCode(""), 0U);
 }
 

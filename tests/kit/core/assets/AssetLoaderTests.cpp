@@ -305,6 +305,18 @@ struct ManualOperation final : AsyncOperation {
     using AsyncOperation::FinishNow;
 };
 
+struct LostOperation final : AsyncOperation {
+    bool isDone() const override
+    {
+        if (isLost) {
+            throw std::runtime_error("lost");
+        }
+        return false;
+    }
+
+    bool isLost = false;
+};
+
 TEST_F(AssetLoading, TheLoadingPriorityFollowsTheHighestPendingOperation)
 {
     EngineUtils::BackgroundLoadingPriority::SetCurrent(LoadingPriority::Low);
@@ -322,6 +334,12 @@ TEST_F(AssetLoading, TheLoadingPriorityFollowsTheHighestPendingOperation)
     TickAsyncLoading();
     EXPECT_TRUE(log.Contains("hint: 'stuck'"));
     EXPECT_EQ(Application::loadingPriority(), LoadingPriority::Low);
+
+    const auto lost = MakeShared<LostOperation>();
+    AsyncOperationRecorder::Add(lost, {});
+    lost->isLost = true;
+    EXPECT_TRUE(AsyncOperationRecorder::Sweep()) << "one whose state cannot be read is dropped";
+    EXPECT_EQ(log.Take("lost"), 1);
 }
 
 TEST_F(AssetLoading, LoadsAreRecordedInADebugBuildOnly)

@@ -195,6 +195,11 @@ TEST_F(SpawnPools, ClearByScopeAndByVariant)
     pool->ClearExcludeVariant("A");
     EXPECT_TRUE(pool->RemoveUnusedPool("t"));
     EXPECT_EQ(pool->TrimUnusedPools(), 1);
+
+    pool->Despawn(pool->Spawn(*MakeRecord("s"), InstantiatePrefab, 0b1000));
+    EXPECT_EQ(pool->GetAssetUsageScopeCount(3), 1);
+    EXPECT_TRUE(pool->RemoveUnusedPool("s"));
+    EXPECT_EQ(pool->GetAssetUsageScopeCount(3), 0) << "a released pool leaves the scope sets";
 }
 
 TEST_F(SpawnPools, PreloadAtOnceOrOverFrames)

@@ -136,6 +136,8 @@ TEST_F(Download, CanBeWaitedForOrCancelled)
     EXPECT_EQ(batch->error(), "User cancelled.");
     EXPECT_EQ(TakeRanges().size(), 1U);
     EXPECT_EQ(Utility::FormatBytes(1536), "1.5 KB");
+    Assets::DownloadURL() = "http://host/v1";
+    EXPECT_EQ(Assets::GetDownloadURL("ui/a b#1.bundle"), "http://host/v1/ui/a%20b%231.bundle");
 }
 
 TEST_F(Download, TheSchedulerKeepsToItsLimitAndItsSlice)

@@ -39,6 +39,7 @@ void AssetBundleRef::Take(std::string_view cue)
 void AssetBundleRef::Release(std::string_view cue)
 {
     const int32_t checkhash = std::exchange(hash, 0);
+    // A dead owner's table has been cleared, and its counts with it.
     if (checkhash == 0 || !owner) {
         return;
     }

@@ -96,6 +96,7 @@ Ref<Transform> PoolInstantiate(std::string_view poolKey, HandleRef<AssetObject> 
                        poolKey)) {
         Utils::PCall([&] { instance = RegisterAndSpawn(poolKey, asset, *pool, args, poolVariant); });
     }
+    // A record that no pool took, such as a second load of a pooled template, has nobody else to end it.
     if (asset && !asset->hasOwner()) {
         AssetObject::Delete(asset);
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Service.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
+#include "engine/render/materials/ShaderVariantCollection.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/textures/RenderTexture.h"
 #include "engine/render/textures/Sprite.h"
@@ -66,6 +67,7 @@ std::string_view ExtensionFor(const Type& type, std::string_view path)
         {TypeOf<Font>(), ".ttf"},
         {TypeOf<Level>(), kSceneExtension},
         {TypeOf<TextAsset>(), ".bytes"},
+        {TypeOf<ShaderVariantCollection>(), ".shadervariants"},
         {TypeOf<RenderTexture>(), ".renderTexture"},
     };
     for (const auto& [exactType, extension] : exactTypes) {
@@ -179,6 +181,8 @@ const Type& GetTypeFromAssetType(AssetType type)
         return TypeOf<Level>();
     case AssetType::AudioMixer:
         return TypeOf<AudioMixer>();
+    case AssetType::ShaderVariants:
+        return TypeOf<ShaderVariantCollection>();
     default:
         return TypeOf<Object>();
     }

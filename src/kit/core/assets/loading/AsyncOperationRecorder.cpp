@@ -49,6 +49,7 @@ struct Recorder {
             return false;
         }
         Record record = sweepList.Dequeue();
+        // One whose state cannot be read is dropped, or it would come round again on every sweep.
         bool isOver = true;
         Utils::PCall([&] { isOver = record.op->isDone(); });
         if (!isOver && !record.IsOverdue()) {

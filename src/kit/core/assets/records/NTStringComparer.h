@@ -26,7 +26,7 @@ struct BasicNTStringComparer {
     {
         uint32_t hash = 0;
         for (size_t i = 0; UnitAt(text, i) != 0; ++i) {
-            hash = (hash + static_cast<uint32_t>(UnitAt(text, i)) * 194975U) * 399283U;
+            hash = hash * 399283U + static_cast<uint32_t>(UnitAt(text, i)) * 131925805U;
         }
         return hash;
     }

@@ -61,6 +61,7 @@ HandleRef<PrefabPool> PrefabPool::New(AssetObject& asset, Ref<SpawnPool> spawnPo
 void PrefabPool::Bind(AssetObject& asset, Ref<SpawnPool> spawnPool, int32_t assetUsageScopeMask)
 {
     asset.SetOwner(AssetOwner::Scope_SpawnPool, this);
+    // Before the name is taken, so that a record without a key is filed and found under one and the same text.
     asset.SetManagerKey(asset.loadPath());
     m_asset = &asset;
     m_prefabName = asset.managerKey();

@@ -200,6 +200,7 @@ void SpawnPool::ReleasePool(HandleRef<PrefabPool> pool)
     if (GetPrefabPool(key) == pool) {
         m_prefabs.Remove(key);
     }
+    // The scope sets name live pools only.
     DecreaseAssetUsageScopesCount(pool->assetUsageScopeMask(), pool->instanceId());
     PrefabPool::Delete(pool);
 }

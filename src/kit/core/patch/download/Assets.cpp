@@ -72,6 +72,7 @@ std::string_view Assets::Protocol()
 std::string Assets::GetDownloadURL(std::string_view filename)
 {
     std::string url = DownloadURL();
+    // Each part is escaped, so that a name with a space or a '#' still names its file.
     for (const std::string& part : Text::Split(filename, '/')) {
         url += "/" + Url::Escape(part);
     }
