@@ -217,6 +217,9 @@ TEST_F(ProfiledAssets, AnAssetHoldsItsEntryAndItsDependenciesWhileLoaded)
     // The dependency that is no record is skipped.
     EXPECT_EQ(b->memoryUsedSize(), 1030);
     EXPECT_EQ(other->memoryUsedSize(), 0);
+    HandleRef<AssetObject> nothing = AssetObject::New(Ref<Object>(), {});
+    EXPECT_EQ(nothing->memoryUsedSize(), -1) << "a record of nothing at no path has no memory record";
+    AssetObject::Delete(nothing);
     EXPECT_EQ(ledger().totalSize(), 1230);
     EXPECT_EQ(ledger().assetObjectCount(), 3);
     EXPECT_EQ(Profiler::GetAssetPathFromRecordId(1), "Assets/a.prefab");

@@ -119,7 +119,8 @@ HandleRef<AssetObject> AssetObject::Fill(const AssetOrigin& origin)
         m_ref.hash = 0;
         Silently([this] { m_ref.Take(m_loadPath); });
     }
-    if (AssetMemoryRecord::profilerEnabled()) {
+    const bool isSomething = m_obj || !m_loadPath.empty() || !m_fullAssetPath.empty();
+    if (AssetMemoryRecord::profilerEnabled() && isSomething) {
         m_memoryRecord = std::make_unique<AssetMemoryRecord>();
         m_memoryRecord->Collect(m_fullAssetPath.empty() ? m_loadPath : m_fullAssetPath, m_obj);
     }
