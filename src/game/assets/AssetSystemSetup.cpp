@@ -370,8 +370,9 @@ void FullReload()
 void CrashMe(std::string_view message)
 {
     LogFile& log = ULogFile::sharedInstance();
-    log.Log("Application manually causes a crash!\n{0}\n{1}", message.empty() ? "..." : message,
-            UDebug::GetCallStack(2));
+    // The script call stack is empty here: nothing has been captured for it since the crash was asked for.
+    log.Log("Application manually causes a crash!\n{0}\n{1}\n\n{2}", message.empty() ? "..." : message,
+            UDebug::GetCallStack(2), std::string_view());
     log.Flush();
     NativeCore::DLLAPI::OrvenKit_CrashMe();
 }

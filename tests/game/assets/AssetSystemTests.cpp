@@ -258,4 +258,16 @@ TEST_F(AssetSystem, PreloadedBundlesStandInFrontOfTheBuiltInResources)
     EXPECT_TRUE(Resources::Load("Default/UI/EventSystem"));
 }
 
+TEST_F(AssetSystem, ACrashOnRequestIsLoggedFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto crash = [] {
+        ULogFile::sharedInstance().AddLogHook([](const LogFile::EngineLogArgs& entry) {
+            std::fprintf(stderr, "%.*s<end>", static_cast<int>(entry.message.size()), entry.message.data());
+        });
+        AssetSystemSetup::CrashMe("");
+    };
+    EXPECT_DEATH(crash(), "Application manually causes a crash!\n\\.\\.\\.\n(.|\n)*\n\n<end>");
+}
+
 } // namespace
