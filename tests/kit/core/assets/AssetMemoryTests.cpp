@@ -89,6 +89,14 @@ TEST_F(AssetMemory, TheBudgetFollowsTheDevice)
         SCOPED_TRACE(testing::Message() << c.system << "/" << c.graphics << " editor " << c.editor);
         EXPECT_EQ(Profiler::ComputeBudget(c.system, c.graphics, c.editor, c.astc), c.budget);
     }
+
+    options.application.profile.systemMemoryMb = 100;
+    options.application.profile.graphicsMemoryMb = 3000;
+    Restart();
+    Profiler::Setup();
+    EXPECT_EQ(log.Take("systemMemorySize = 256/MB\n  graphicsMemorySize = 256/MB\n  maxAssetMemorySize = 116~140/MB"),
+              1)
+        << "the log tells the sizes that the budget was taken from";
 }
 
 TEST_F(AssetMemory, ProfileRecordsFindAPathByItsComponents)

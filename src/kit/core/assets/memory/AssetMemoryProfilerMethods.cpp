@@ -212,9 +212,8 @@ void Check()
     }
 }
 
-} // namespace
-
-Range ComputeBudget(int32_t systemMemoryMb, int32_t graphicsMemoryMb, bool isEditor, bool supportsAstc)
+/// The memory that the budget is taken from, in MB: system, then graphics.
+std::pair<int32_t, int32_t> MemoryCounted(int32_t systemMemoryMb, int32_t graphicsMemoryMb, bool isEditor)
 {
     int32_t system = std::min(systemMemoryMb, kSystemMemoryCapMb);
     int32_t graphics = std::min(std::min(graphicsMemoryMb, kGraphicsMemoryCapMb), system);
@@ -222,6 +221,14 @@ Range ComputeBudget(int32_t systemMemoryMb, int32_t graphicsMemoryMb, bool isEdi
         system = std::abs(system) > kLeastMemoryMb ? std::abs(system) : kLeastMemoryMb;
         graphics = std::abs(graphics) > kLeastMemoryMb ? std::abs(graphics) : kLeastMemoryMb;
     }
+    return {system, graphics};
+}
+
+} // namespace
+
+Range ComputeBudget(int32_t systemMemoryMb, int32_t graphicsMemoryMb, bool isEditor, bool supportsAstc)
+{
+    const auto [system, graphics] = MemoryCounted(systemMemoryMb, graphicsMemoryMb, isEditor);
     const int32_t centre = std::min(system * AssetMemoryBudget_SystemMemoryRatio / 100,
                                     graphics * AssetMemoryBudget_GraphicsMemoryRatio / 100);
     const int32_t error = centre * AssetMemoryBudget_ErrorRatio / 100;
@@ -250,11 +257,11 @@ void Setup()
     profiler.graphicsMemorySizeInMB =
         std::min(std::min(graphicsMemorySize(), kGraphicsMemoryCapMb), profiler.systemMemorySizeInMB);
     profiler.budget = ComputeBudget(systemMemorySize(), graphicsMemorySize(), device.isEditor, true);
+    const auto [system, graphics] = MemoryCounted(systemMemorySize(), graphicsMemorySize(), device.isEditor);
     ULogFile::sharedInstance().Log(
         "AssetMemoryProfilerMethods:\n  systemMemorySize = {0}/MB\n  graphicsMemorySize = {1}/MB\n"
         "  maxAssetMemorySize = {2}~{3}/MB\n  ASTC-Supports = {4}",
-        profiler.systemMemorySizeInMB, profiler.graphicsMemorySizeInMB, profiler.budget.x, profiler.budget.y,
-        device.supportsAstc);
+        system, graphics, profiler.budget.x, profiler.budget.y, device.supportsAstc);
     if (!device.supportsAstc) {
         profiler.budget = ComputeBudget(systemMemorySize(), graphicsMemorySize(), device.isEditor, false);
     }
