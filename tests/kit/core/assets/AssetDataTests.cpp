@@ -169,6 +169,8 @@ TEST_F(AssetData, ScriptDataBundlesAreKeptWhileReferenced)
     loader.AddBundle(255, main);
     loader.AddBundle(13, second);
     loader.AddBundle(99, unused);
+    // With the cache's sweep due, taking the references must not let the sweep drop a dependency first.
+    RunSeconds(61);
     HandleRef<AssetObject> record =
         AssetObject::New(main->Load("Assets/a.txt"), {.abRef = loader.MakeBundleRef(*info)});
     EXPECT_EQ(record->abRef().hash, 0b101);
