@@ -200,6 +200,13 @@ TEST_F(SpawnPools, ClearByScopeAndByVariant)
     EXPECT_EQ(pool->GetAssetUsageScopeCount(3), 1);
     EXPECT_TRUE(pool->RemoveUnusedPool("s"));
     EXPECT_EQ(pool->GetAssetUsageScopeCount(3), 0) << "a released pool leaves the scope sets";
+
+    HandleRef<AssetObject> held = MakeRecord("held");
+    held->SetOwner(AssetOwner::Scope_Custom, this);
+    pool->Despawn(pool->Spawn(*held, InstantiatePrefab));
+    EXPECT_TRUE(pool->RemoveUnusedPool("held"));
+    EXPECT_TRUE(held && held->obj()) << "a record that another holder owns outlives the pool";
+    AssetObject::Delete(held);
 }
 
 TEST_F(SpawnPools, PreloadAtOnceOrOverFrames)

@@ -151,6 +151,7 @@ void PrefabPool::SelfDestruct()
     }
     ForgetDestroyed();
 
+    // A record that a holder of higher rank kept is that holder's to end.
     if (m_asset && m_asset->IsOwnedBy(AssetOwner::Scope_SpawnPool, this)) {
         AssetObject::Delete(m_asset);
     }
