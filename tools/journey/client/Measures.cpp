@@ -13,6 +13,7 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,12 +86,14 @@ Figures ThreadTimes()
 
 struct Measured {
     std::vector<double> frameMs;
+    std::chrono::nanoseconds frameProcessor{};
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
     Figures threadTimesSince = ThreadTimes();
 };
 
 /// Frame times since the last Begin: how many, the mean, the median, the 99th percentile and the longest in ms, how
 /// many took longer than a display frame at 60 Hz, the real seconds, and the processor seconds of each kind of thread.
+/// The main thread's are also given for its frames alone (`frameCpu`), without the runner's work between them.
 Figures FrameFigures()
 {
     const Measured& measured = Service<Measured>();
@@ -109,6 +112,7 @@ Figures FrameFigures()
         {"slowFrames",
          static_cast<double>(std::ranges::count_if(sorted, [](double ms) { return ms > kDisplayFrameMs; }))},
         {"seconds", Seconds(std::chrono::steady_clock::now() - measured.since)},
+        {"frameCpu", Seconds(measured.frameProcessor)},
     };
     for (const auto& [kind, seconds] : ThreadTimes()) {
         figures[kind] = seconds - measured.threadTimesSince.at(kind);
@@ -219,9 +223,18 @@ struct Measures {
 
 } // namespace
 
-void RecordFrameTime(std::chrono::steady_clock::duration time)
+std::chrono::nanoseconds ThreadProcessorTime()
 {
-    Service<Measured>().frameMs.push_back(Seconds(time) * 1000);
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nanoseconds processor)
+{
+    Measured& measured = Service<Measured>();
+    measured.frameMs.push_back(Seconds(time) * 1000);
+    measured.frameProcessor += processor;
     Opening& opening = Service<Opening>();
     if (!opening.isWaitingForFrame) {
         return;

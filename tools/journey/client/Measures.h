@@ -5,8 +5,12 @@
 
 namespace Journey {
 
-/// Counts the real time that one frame of the client took, from its start to the picture handed to the window.
-void RecordFrameTime(std::chrono::steady_clock::duration time);
+/// The processor time that the calling thread has used so far.
+std::chrono::nanoseconds ThreadProcessorTime();
+
+/// Counts the real time that one frame of the client took, from its start to the picture handed to the window, and
+/// the processor time of the main thread in it, which leaves out what the journey's runner does between frames.
+void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nanoseconds processor);
 
 /// Times a window's opening, from the request to the draw lists of the first picture after it: the request runs
 /// within the call, and the next frame ends the measure. Meant for a client without a window, which draws nothing:

@@ -207,8 +207,9 @@ private:
         }
         WaitForOtherThreads(kLongestWaitForThreads);
         const auto start = std::chrono::steady_clock::now();
+        const std::chrono::nanoseconds processor = ThreadProcessorTime();
         m_client.value().RunFrame();
-        RecordFrameTime(std::chrono::steady_clock::now() - start);
+        RecordFrameTime(std::chrono::steady_clock::now() - start, ThreadProcessorTime() - processor);
     }
 
     static void Suspend(double seconds)
