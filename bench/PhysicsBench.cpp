@@ -1,6 +1,7 @@
 #include "Allocations.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "fix2d/systems/PhysicsSystems.h"
+#include "fix2d/world/Broadphase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,5 +95,42 @@ void PhysicsCrowdParallel(benchmark::State& state)
     RunCrowd(state, 8);
 }
 BENCHMARK(PhysicsCrowdParallel)->Arg(10000)->Iterations(kTimedSteps)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+/// A box of 4 by 4 units over 5,000 monsters' boxes on a jittered grid of one unit, as an attack's search asks.
+void BoxQuery(benchmark::State& state)
+{
+    constexpr int32_t kBoxes = 5000;
+    constexpr int32_t kSide = 71;
+    constexpr int32_t kQueries = 1024;
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> jitter(-kJitter, kJitter);
+    std::uniform_real_distribution<float> anywhere(0, kSide);
+    BoundingVolumeHierarchy tree;
+    tree.Reset(kBoxes);
+    for (int32_t i = 0; i < kBoxes; ++i) {
+        const Vector2 centre = Vector2(Vector2Int(i % kSide, i / kSide)) + Vector2{jitter(random), jitter(random)};
+        const Vector2 half(kRadius + Broadphase::kAabbMargin, kRadius + Broadphase::kAabbMargin);
+        tree.items()[i] = {{centre - half, centre + half}, CollisionFilter::Default(), true};
+    }
+    tree.Build();
+    std::vector<Aabb> queries(kQueries);
+    for (Aabb& query : queries) {
+        const Vector2 corner{anywhere(random), anywhere(random)};
+        query = {corner, corner + Vector2(4, 4)};
+    }
+
+    std::vector<int32_t> found;
+    found.reserve(kBoxes);
+    size_t next = 0;
+    size_t total = 0;
+    for (auto _ : state) {
+        found.clear();
+        tree.AabbOverlap(queries[next++ % kQueries], [&](int32_t item) { found.push_back(item); });
+        total += found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.counters["found"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BoxQuery)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "RandomScene.h"
 #include "fix2d/simulation/DispatchPairSequencer.h"
 
+#include <numeric>
 #include <set>
 
 namespace Rook::Fix2D::Tests {
@@ -105,13 +106,14 @@ TEST(Broadphase, PairsAndBoxQueriesAgreeWithBruteForce)
     }
 }
 
-/// Over unit boxes about the points.
-BoundingVolumeHierarchy TreeOver(const std::vector<Vector2>& centres, int32_t slices = 1)
+/// Over unit boxes about the points, or boxes of the size asked.
+BoundingVolumeHierarchy TreeOver(const std::vector<Vector2>& centres, int32_t slices = 1, float halfSize = 0.5f)
 {
     BoundingVolumeHierarchy tree;
     tree.Reset(static_cast<int32_t>(centres.size()));
     for (size_t i = 0; i < centres.size(); ++i) {
-        tree.items()[i] = {{centres[i] - Vector2(0.5f, 0.5f), centres[i] + Vector2(0.5f, 0.5f)}, {}, true};
+        const Vector2 half(halfSize, halfSize);
+        tree.items()[i] = {{centres[i] - half, centres[i] + half}, {}, true};
     }
     tree.Build(slices);
     return tree;
@@ -142,6 +144,19 @@ std::vector<int32_t> ItemsBelow(const BoundingVolumeHierarchy& tree, int32_t ind
 }
 
 constexpr Aabb kEverywhere{{-INFINITY, -INFINITY}, {INFINITY, INFINITY}};
+
+/// The search as the tree's shape defines it: a leaf's items in their slots' order, an inner node's last child first.
+void LastChildFirst(const BoundingVolumeHierarchy& tree, int32_t index, const Aabb& box, std::vector<int32_t>& found)
+{
+    const BoundingVolumeHierarchy::Node& node = tree.node(index);
+    const uint32_t met = node.Bounds.Overlap1Vs4(box);
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t slot = node.IsLeaf ? i : 3 - i;
+        if (met >> slot & 1 && node.IsChildValid(slot)) {
+            node.IsLeaf ? found.push_back(node.Data[slot]) : LastChildFirst(tree, node.Data[slot], box, found);
+        }
+    }
+}
 
 TEST(BoundingVolumeHierarchy, SmallTreesTakeTheirShapeFromThePlaces)
 {
@@ -188,6 +203,30 @@ TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
         const Vector2 corner = scene.Point(30);
         const Aabb box{corner, corner + Vector2(6, 4)};
         EXPECT_EQ(Found(shared, box), Found(alone, box)) << query;
+    }
+}
+
+TEST(BoundingVolumeHierarchy, BodiesEverFartherApartMakeADeepTreeThatIsSearchedWhole)
+{
+    // Each cut through the middle peels off a few bodies, so that nearly every body has a leaf of its own, the tree is
+    // as deep as a hundredth of the bodies, and a search that meets it all keeps hundreds of nodes waiting.
+    std::vector<Vector2> places;
+    for (int32_t exponent = -149; exponent < 128; ++exponent) {
+        const float far = std::ldexp(1.0f, exponent);
+        places.insert(places.end(), {{-far, 0}, {-far, -far}, {0, -far}});
+    }
+    std::vector<int32_t> all(places.size());
+    std::iota(all.begin(), all.end(), 0);
+    for (const int32_t workers : {1, 8}) {
+        const BoundingVolumeHierarchy tree = TreeOver(places, workers, 0);
+        for (const Aabb& box : {kEverywhere, Aabb{{-1e30f, -1e30f}, {-1e10f, 0}}, Aabb{{-8, -8}, {-1, -1}}}) {
+            std::vector<int32_t> expected;
+            LastChildFirst(tree, BoundingVolumeHierarchy::kRoot, box, expected);
+            EXPECT_EQ(Found(tree, box), expected) << workers;
+        }
+        std::vector<int32_t> found = Found(tree, kEverywhere);
+        std::ranges::sort(found);
+        EXPECT_EQ(found, all) << workers;
     }
 }
 

@@ -21,8 +21,12 @@ constexpr int32_t kLeavesPerLink = 3;
 constexpr int32_t kMaxBranches = 64;
 constexpr int32_t kLastTopNode = 61;
 
-/// Room for the nodes above the branches; those of a branch take no more than its items.
+/// Room for the nodes above the branches.
 constexpr int32_t kTopNodes = 64;
+
+/// A subtree has at most one leaf for each of its items, and fewer inner nodes than leaves, since an inner node below
+/// the root has at least two children. Bodies that stand ever farther apart can make a leaf of each of them.
+constexpr int32_t kNodesPerItem = 2;
 
 /// A positive group meets its members whatever their layers, which a union of different groups would forget.
 CollisionFilter SubtreeFilter(const CollisionFilter& filter)
@@ -44,7 +48,7 @@ void BoundingVolumeHierarchy::Reset(int32_t itemCount)
 {
     m_items.resize(itemCount);
     m_points.resize(itemCount);
-    m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + itemCount));
+    m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + kNodesPerItem * static_cast<size_t>(itemCount)));
     m_nodes[kNoChild] = {};
     m_nodes[kRoot] = {};
     m_branches.clear();
@@ -58,7 +62,7 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
     if (m_items.empty()) {
         return;
     }
-    m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + m_items.size()));
+    m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + kNodesPerItem * m_items.size()));
     Jobs::ForRanges(m_items.size(), slices, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             // Halved first, since the sum of two huge coordinates is infinite.
@@ -81,7 +85,7 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
     firstNodes.resize(m_branches.size());
     for (size_t branch = 0; branch < m_branches.size(); ++branch) {
         firstNodes[branch] = freeNode;
-        freeNode += m_branches[branch].length;
+        freeNode += kNodesPerItem * m_branches[branch].length;
     }
     const int32_t lastTopNode = firstNodes.front() - 1;
     // The longest first, so that no worker is left with a long one at the end; of equal lengths, the earlier first.

@@ -7,6 +7,10 @@
 #include <span>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Rook::Fix2D {
 
 /// Calls `visit` with the number of each set bit, lowest first.
@@ -50,6 +54,20 @@ public:
         bool IsLeaf = false;
 
         bool IsChildValid(int32_t slot) const { return Data[slot] != (IsLeaf ? kNoItem : kNoChild); }
+
+        /// A bit for each slot that holds a child. An empty slot's box meets only a box that spans all the floats.
+        uint32_t ValidSlots() const
+        {
+            const int32_t none = IsLeaf ? kNoItem : kNoChild;
+#ifdef __SSE2__
+            const __m128i empty =
+                _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data.data())), _mm_set1_epi32(none));
+            return static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(empty))) ^ 0xFu;
+#else
+            return static_cast<uint32_t>(Data[0] != none) | static_cast<uint32_t>(Data[1] != none) << 1 |
+                   static_cast<uint32_t>(Data[2] != none) << 2 | static_cast<uint32_t>(Data[3] != none) << 3;
+#endif
+        }
     };
 
     BoundingVolumeHierarchy() { Reset(0); }
@@ -73,20 +91,27 @@ public:
     void AabbOverlap(const Aabb& box, const auto& visit) const
     {
         NodeStack stack;
-        stack.Push(kRoot);
-        while (!stack.Empty()) {
-            const Node& current = m_nodes[stack.Pop()];
-            ForEachBit(current.Bounds.Overlap1Vs4(box), [&](int32_t slot) {
-                // A box that spans all the floats meets even an empty slot.
-                if (!current.IsChildValid(slot)) {
-                    return;
+        for (int32_t index = kRoot;;) {
+            const Node& current = m_nodes[index];
+            uint32_t slots = current.Bounds.Overlap1Vs4(box) & current.ValidSlots();
+            if (current.IsLeaf) {
+                for (; slots != 0; slots &= slots - 1) {
+                    visit(current.Data[std::countr_zero(slots)]);
                 }
-                if (current.IsLeaf) {
-                    visit(current.Data[slot]);
-                } else {
-                    stack.Push(current.Data[slot]);
+            } else if (slots != 0) {
+                // The last child met would be the next taken off the stack, so it is gone into at once.
+                const int32_t last = std::bit_width(slots) - 1;
+                slots ^= 1u << last;
+                for (; slots != 0; slots &= slots - 1) {
+                    stack.Push(current.Data[std::countr_zero(slots)]);
                 }
-            });
+                index = current.Data[last];
+                continue;
+            }
+            if (stack.Empty()) {
+                return;
+            }
+            index = stack.Pop();
         }
     }
 
@@ -104,34 +129,47 @@ private:
         Aabb domain = Aabb::Empty();
     };
 
-    /// Nodes still to search. A tree of ordinary depth needs no more than the fixed part.
+    /// Nodes still to search. A tree of ordinary depth needs no more than the fixed part; a deeper one spills over into
+    /// the heap, out of the way of the search's own loop.
     class NodeStack {
     public:
         void Push(int32_t node)
         {
-            if (m_count < std::ssize(m_fixed)) {
-                m_fixed[m_count] = node;
+            if (m_count < kFixed) [[likely]] {
+                m_fixed[m_count++] = node;
             } else {
-                m_spill.push_back(node);
+                Spill(node);
             }
-            ++m_count;
         }
 
         int32_t Pop()
         {
-            --m_count;
-            if (m_count < std::ssize(m_fixed)) {
-                return m_fixed[m_count];
+            if (m_count <= kFixed) [[likely]] {
+                return m_fixed[--m_count];
             }
-            const int32_t node = m_spill.back();
-            m_spill.pop_back();
-            return node;
+            return Unspill();
         }
 
         bool Empty() const { return m_count == 0; }
 
     private:
-        std::array<int32_t, 512> m_fixed;
+        static constexpr int32_t kFixed = 512;
+
+        [[gnu::noinline]] void Spill(int32_t node)
+        {
+            m_spill.push_back(node);
+            ++m_count;
+        }
+
+        [[gnu::noinline]] int32_t Unspill()
+        {
+            const int32_t node = m_spill.back();
+            m_spill.pop_back();
+            --m_count;
+            return node;
+        }
+
+        std::array<int32_t, kFixed> m_fixed;
         std::vector<int32_t> m_spill;
         int32_t m_count = 0;
     };

@@ -47,10 +47,8 @@ public:
             return;
         }
         VisitChildren(node, node, node.Bounds.Overlap4Vs4(node.Bounds) & kEachPairOnce);
-        for (int32_t slot = 0; slot < 4 && !node.IsLeaf; ++slot) {
-            if (node.IsChildValid(slot)) {
-                Within(m_left.node(node.Data[slot]));
-            }
+        if (!node.IsLeaf) {
+            ForEachBit(node.ValidSlots(), [&](int32_t slot) { Within(m_left.node(node.Data[slot])); });
         }
     }
 
@@ -63,17 +61,11 @@ public:
         if (left.IsLeaf == right.IsLeaf) {
             VisitChildren(left, right, left.Bounds.Overlap4Vs4(right.Bounds));
         } else if (left.IsLeaf) {
-            ForEachBit(SlotsMet(left, right), [&](int32_t slot) {
-                if (right.IsChildValid(slot)) {
-                    Between(left, m_right.node(right.Data[slot]));
-                }
-            });
+            ForEachBit(SlotsMet(left, right) & right.ValidSlots(),
+                       [&](int32_t slot) { Between(left, m_right.node(right.Data[slot])); });
         } else {
-            ForEachBit(SlotsMet(right, left), [&](int32_t slot) {
-                if (left.IsChildValid(slot)) {
-                    Between(m_left.node(left.Data[slot]), right);
-                }
-            });
+            ForEachBit(SlotsMet(right, left) & left.ValidSlots(),
+                       [&](int32_t slot) { Between(m_left.node(left.Data[slot]), right); });
         }
     }
 
@@ -85,13 +77,18 @@ private:
         return (overlaps | overlaps >> 4 | overlaps >> 8 | overlaps >> 12) & 0xF;
     }
 
+    /// Bit 4 * i + j for each pair of slots (i, j) of which both hold a child.
+    static uint32_t ValidPairs(const Node& left, const Node& right)
+    {
+        const uint32_t rows = left.ValidSlots();
+        const uint32_t spread = (rows & 1) | (rows & 2) << 3 | (rows & 4) << 6 | (rows & 8) << 9;
+        return spread * right.ValidSlots();
+    }
+
     void VisitChildren(const Node& left, const Node& right, uint32_t overlaps)
     {
-        ForEachBit(overlaps, [&](uint32_t bit) {
-            // A subtree that spans the whole range of floats overlaps even an empty slot.
-            if (!left.IsChildValid(bit / 4) || !right.IsChildValid(bit % 4)) {
-                return;
-            }
+        // A subtree that spans the whole range of floats overlaps even an empty slot.
+        ForEachBit(overlaps & ValidPairs(left, right), [&](uint32_t bit) {
             if (left.IsLeaf) {
                 AddPair(left.Data[bit / 4], right.Data[bit % 4]);
             } else {
