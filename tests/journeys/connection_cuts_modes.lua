@@ -188,6 +188,79 @@ local arena = {
     end,
 }
 
+local partner = {
+    begin = "U2G_RolePartnerChangeBegin",
+    ["end"] = "U2G_RolePartnerChangeEnd",
+    -- A won battle brings the player back to the ladder.
+    open = function()
+        if exists "PartnerFightWindow/BtnFight" then
+            return
+        end
+        if not exists "PartnerWindow/BtnFight" then
+            if not exists "MainWindow/LeftBar/=Partners" then
+                tap "MainWindow/LeftBar/BtnHideLeft"
+            end
+            tap "MainWindow/LeftBar/=Partners"
+        end
+        tap "PartnerWindow/BtnFight"
+        wait_for "PartnerFightWindow/BtnFight"
+    end,
+    start = function() tap "PartnerFightWindow/BtnFight" end,
+    -- Each rung pays its own manuals: what a battle changes is the rung climbed, and the gold and diamonds.
+    count = function()
+        local held = {[cuts.GOLD] = cuts.held(cuts.GOLD), [cuts.GEMS] = cuts.held(cuts.GEMS), climbed = 0}
+        for _, pair in ipairs(server.saved("Partners").grown) do
+            if pair[1] == 1 then
+                held.climbed = pair[2].challenges
+            end
+        end
+        return held
+    end,
+    close = function()
+        for _, window in ipairs {"PartnerFightWindow", "PartnerWindow"} do
+            local back = window == "PartnerWindow" and "BtnClose" or "BtnBack"
+            if exists(window .. "/" .. back) then
+                tap(window .. "/" .. back)
+                wait_gone(window)
+            end
+        end
+    end,
+}
+
+-- The challenge stages in the order they open, as chapter and place.
+local kChallengeStages = {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}
+local chapters = "StageChallengeWindow/Chapters/Viewport/Content/"
+local function challenges_cleared()
+    return #((server.saved "Challenges" or {}).finished or {})
+end
+local stage_challenge = {
+    begin = "U2G_StageChallengeBegin",
+    ["end"] = "U2G_StageChallengeEnd",
+    open = function()
+        if not exists "StageChallengeWindow/BtnClose" then
+            to_modes()
+            tap "ChallengeRootWindow/Modes/=Stage challenges"
+            wait_for(chapters .. "#1/StageList/#1/BtnChapter")
+            wait(0.5)
+        end
+    end,
+    -- The first stage not yet cleared; a begin whose answer was lost leaves its details open.
+    start = function()
+        if not exists "ChallengeStageDetailWindow/BtnChallenge" then
+            local chapter, place = table.unpack(kChallengeStages[challenges_cleared() + 1])
+            local stage = ("%s#%d/StageList/#%d/BtnChapter"):format(chapters, chapter, place)
+            while obstacle(stage) do
+                drag("StageChallengeWindow/Chapters", 0, 400)
+                wait(0.5)
+            end
+            tap(stage)
+        end
+        tap "ChallengeStageDetailWindow/BtnChallenge"
+    end,
+    count = with_bag(function() return {cleared = challenges_cleared()} end),
+    close = function() leave("StageChallengeWindow", "BtnClose") end,
+}
+
 local function next_day()
     quit()
     start {later = 24 * 3600}
@@ -196,15 +269,17 @@ local function next_day()
     cuts.put_off_offers()
 end
 
--- A battle of each with nothing in the way, and then one a day with each fault, as the entries of a day allow and the
--- tower's five floors.
--- On the third day of play, when the arena opens.
-battle.returning_player {Campaign = {finished = 1002}}
+-- A battle of each with nothing in the way, and then one a day with each fault, as the entries of a day allow, the
+-- tower's five floors, the five rungs of Fern's ladder that her level opens and the challenge stages. On the third day
+-- of play, when the arena opens, with the campaign far enough for both chapters of challenges. At the highest level,
+-- where the partners are open and no level-up brings energy; with energy above the most that recovers.
+battle.returning_player {PlayerRecord = {level = 30, energy = 200, isNew = false}, Campaign = {finished = 1004},
+    Partners = {grown = {{1, {level = 5}}}}}
 quit()
 start {later = 2 * 24 * 3600}
 battle.log_in()
 battle.enter_lobby()
-local modes = {daily, tower, war, boss_rush, daily_challenge, arena}
+local modes = {daily, tower, war, boss_rush, daily_challenge, arena, partner, stage_challenge}
 local clean = {}
 for _, mode in ipairs(modes) do
     clean[mode] = cuts.fight(mode)
