@@ -4,26 +4,39 @@
 
 local battle = require "battle"
 local cuts = require "cuts"
+local modes = require "modes"
 
 local function back_to_lobby(window)
     tap(window .. "/BtnClose")
     wait_gone(window)
 end
 
+-- The way from the lobby to a window: a tap on `button`, and the window open once `ready` shows.
+local function opens(button, ready)
+    return function()
+        -- The left bar may be folded away.
+        if button:find "^MainWindow/LeftBar/" and not exists(button) then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+        tap(button)
+        wait_for(ready)
+        wait(0.5)
+    end
+end
+
 local kForgeTicket = 208001
+local kLanternKey, kFestivalToken = 3501, 3502
 
 local function sign_in_root()
     return "SignInWindow/Mask/SceneObject/"
 end
+local open_sign_in = opens("MainWindow/RightBar/=Sign-in", sign_in_root() .. "DaySignIn/Day7")
+local open_tasks = opens("MainWindow/RightBar/=Tasks", "TaskWindow/TaskList/Content/#4")
 
 local cases = {
     gold_pack = {
         request = "U2G_ShopGoodsInfoBuy",
-        open = function()
-            tap "TopResWindow/CoinList/#3/Add"
-            wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
-            wait(0.5)
-        end,
+        open = opens("TopResWindow/CoinList/#3/Add", "QuickBuyGoldWindow/Packs/#3/BtnBuy"),
         change = {[cuts.GOLD] = 60, [cuts.GEMS] = -50},
         send = function()
             tap "QuickBuyGoldWindow/Packs/#2/BtnBuy"
@@ -33,22 +46,14 @@ local cases = {
     },
     gold_tree = {
         request = "U2G_GoldShake",
-        open = function()
-            tap "MainWindow/RightBar/=Gold tree"
-            wait_for "GoldTreeWindow/BtnBuy"
-            wait(0.5)
-        end,
+        open = opens("MainWindow/RightBar/=Gold tree", "GoldTreeWindow/BtnBuy"),
         change = {[cuts.GOLD] = 60, [cuts.GEMS] = -10},
         send = function() tap "GoldTreeWindow/BtnBuy" end,
         close = function() back_to_lobby "GoldTreeWindow" end,
     },
     sign_in_day = {
         request = "U2G_SignInDayReward",
-        open = function()
-            tap "MainWindow/RightBar/=Sign-in"
-            wait_for(sign_in_root() .. "DaySignIn/Day7")
-            wait(0.5)
-        end,
+        open = open_sign_in,
         -- The first day gives gold, the second diamonds.
         change = function()
             return exists(sign_in_root() .. "DaySignIn/Day1/light") and {[cuts.GOLD] = 1000} or {[cuts.GEMS] = 20}
@@ -65,11 +70,7 @@ local cases = {
     },
     sign_in_box = {
         request = "U2G_SignInTotalReward",
-        open = function()
-            tap "MainWindow/RightBar/=Sign-in"
-            wait_for(sign_in_root() .. "DaySignIn/Day7")
-            wait(0.5)
-        end,
+        open = open_sign_in,
         -- The first box gives gold, the second diamonds.
         change = function()
             return exists(sign_in_root() .. "TotalSignIn/Total1/Geted") and {[cuts.GEMS] = 10} or {[cuts.GOLD] = 500}
@@ -82,11 +83,7 @@ local cases = {
     },
     task = {
         request = "U2G_TaskReward",
-        open = function()
-            tap "MainWindow/RightBar/=Tasks"
-            wait_for "TaskWindow/TaskList/Content/#4"
-            wait(0.5)
-        end,
+        open = open_tasks,
         -- The login task gives points towards the boxes.
         count = function() return {claimed = #server.saved("Goals").claimedTasks} end,
         change = {claimed = 1},
@@ -97,22 +94,14 @@ local cases = {
     },
     task_box = {
         request = "U2G_TaskTotalReward",
-        open = function()
-            tap "MainWindow/RightBar/=Tasks"
-            wait_for "TaskWindow/TaskList/Content/#4"
-            wait(0.5)
-        end,
+        open = open_tasks,
         change = {[cuts.GOLD] = 200},
         send = function() tap "TaskWindow/ScoreBoxList/#1/BtnItem" end,
         close = function() back_to_lobby "TaskWindow" end,
     },
     mail = {
         request = "U2G_ReceiveAttachment",
-        open = function()
-            tap "MainWindow/RightBar/=Mail"
-            wait_for "MailWindow/MailList/#4"
-            wait(0.5)
-        end,
+        open = opens("MainWindow/RightBar/=Mail", "MailWindow/MailList/#4"),
         change = {[cuts.GOLD] = 500, [cuts.GEMS] = 20},
         send = function()
             tap "MailWindow/MailList/#3/BtnMail"
@@ -130,11 +119,7 @@ local cases = {
 
 cases.energy = {
     request = "U2G_PlayerEnergyBuy",
-    open = function()
-        tap "TopResWindow/CoinList/#1/Add"
-        wait_for "BuyEnergyWindow/BtnBuy"
-        wait(0.5)
-    end,
+    open = opens("TopResWindow/CoinList/#1/Add", "BuyEnergyWindow/BtnBuy"),
     change = {[cuts.GEMS] = -50, energy = 15},
     send = function() tap "BuyEnergyWindow/BtnBuy" end,
     close = function() back_to_lobby "BuyEnergyWindow" end,
@@ -210,14 +195,7 @@ cases.draw = {
 local week = "ActivitySignInWindow/Days/"
 cases.week_sign_in = {
     request = "U2G_ActivitySignInGet",
-    open = function()
-        if not exists "MainWindow/LeftBar/=Week of sign-ins" then
-            tap "MainWindow/LeftBar/BtnHideLeft"
-        end
-        tap "MainWindow/LeftBar/=Week of sign-ins"
-        wait_for(week .. "#2")
-        wait(0.5)
-    end,
+    open = opens("MainWindow/LeftBar/=Week of sign-ins", week .. "#2"),
     -- The first day gives gold, the second diamonds.
     change = function() return exists(week .. "#1/BtnGet") and {[cuts.GOLD] = 500} or {[cuts.GEMS] = 20} end,
     send = function() tap(week .. (exists(week .. "#1/BtnGet") and "#1" or "#2") .. "/BtnGet") end,
@@ -226,13 +204,260 @@ cases.week_sign_in = {
     close = function() back_to_lobby "ActivitySignInWindow" end,
 }
 
-local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
-               "quick_patrol", "tower_sweep", "draw", "week_sign_in"}
+-- The value of a feature's saved pair list at `key`, or nil.
+local function at(pairs, key)
+    for _, pair in ipairs(pairs or {}) do
+        if pair[1] == key then
+            return pair[2]
+        end
+    end
+end
 
-battle.returning_player {Bag = {items = {{202, 2000}, {kForgeTicket, 11}}}, Campaign = {finished = 1002, challengeTime = 50},
-    SignInRecord = {total = 20}, TowerClimb = {cleared = 3}}
+local function with_bag(state)
+    return function()
+        local held = cuts.bag()
+        for name, value in pairs(state()) do
+            held[name] = value
+        end
+        return held
+    end
+end
+
+local kFirstWeek, kGiftLine = 1001, 1102
+local function first_week()
+    return at((server.saved "Activities" or {}).claims, kFirstWeek) or {tasks = {}, boxes = 0}
+end
+local seven = "SevenDayActivityWindow/"
+cases.first_week_task = {
+    request = "U2G_ActivityTaskGet",
+    open = opens("MainWindow/LeftBar/=First week", seven .. "TaskList/Content/#2"),
+    -- Each day's login gives ten diamonds; the day's other goal is claimed already.
+    count = with_bag(function() return {claimed = #first_week().tasks} end),
+    change = {claimed = 1, [cuts.GEMS] = 10},
+    send = function() tap(seven .. "TaskList/Content/#1/BtnGet") end,
+    shown = function() return exists(seven .. "TaskList/Content/#2") and not exists(seven .. "TaskList/Content/#1/BtnGet") end,
+    close = function() back_to_lobby "SevenDayActivityWindow" end,
+}
+cases.first_week_box = {
+    request = "U2G_ActivityTaskTotalGet",
+    open = cases.first_week_task.open,
+    -- The first box gives gold, the second diamonds.
+    count = with_bag(function() return {boxes = first_week().boxes} end),
+    change = function()
+        return first_week().boxes == 0 and {boxes = 1, [cuts.GOLD] = 1000} or {boxes = 2, [cuts.GEMS] = 30}
+    end,
+    send = function() tap(seven .. "ScoreBoxList/#" .. (first_week().boxes == 0 and 1 or 2) .. "/BtnItem") end,
+    shown = function()
+        local box = seven .. "ScoreBoxList/#" .. (first_week().boxes == 1 and 1 or 2)
+        return exists(box .. "/Lock") and not exists(box .. "/Light")
+    end,
+    close = cases.first_week_task.close,
+}
+
+local line = "ActivityLineGiftWindow/Line/"
+local function gifts_taken()
+    local taken = 0
+    for _, pair in ipairs(at((server.saved "ActivityGifts" or {}).claims, kGiftLine) or {}) do
+        taken = taken + pair[2]
+    end
+    return taken
+end
+cases.gift_line = {
+    request = "U2G_ActivityShopBuy",
+    open = opens("MainWindow/LeftBar/=Gift line", line .. "#2/BtnFree"),
+    -- The line's first gift gives gold, its second diamonds.
+    count = with_bag(function() return {taken = gifts_taken()} end),
+    change = function() return gifts_taken() == 0 and {taken = 1, [cuts.GOLD] = 200} or {taken = 1, [cuts.GEMS] = 10} end,
+    send = function() tap(line .. "#2/BtnFree") end,
+    close = function() back_to_lobby "ActivityLineGiftWindow" end,
+}
+
+cases.stage_award = {
+    request = "U2G_StageMainReward",
+    open = opens("StageSelectWindow/BtnAwards", "StageAwardWindow/StageName"),
+    -- The two stages finished earn the first two awards, each its own items.
+    count = with_bag(function() return {awards = server.saved("Campaign").awardClaimed or 0} end),
+    change = {awards = 1},
+    send = function() tap "StageAwardWindow/BtnGet" end,
+    shown = function()
+        local names = {[1] = "Old Mill", [2] = "Willow Creek"}
+        return text "StageAwardWindow/StageName" == names[server.saved("Campaign").awardClaimed]
+    end,
+    close = function()
+        tap "StageAwardWindow/BtnBack"
+        wait_gone "StageAwardWindow"
+    end,
+}
+
+-- The chain's first two tasks each ask for a stage that is finished, and pay in gold.
+local kMainTaskGold = {100, 150}
+local function main_task()
+    return (server.saved "MainTaskProgress" or {}).id or 1
+end
+cases.main_task = {
+    request = "U2G_MainTaskReward",
+    open = function() wait_for "StageSelectWindow/MainTaskDesc" end,
+    count = with_bag(function() return {task = main_task()} end),
+    change = function() return {task = 1, [cuts.GOLD] = kMainTaskGold[main_task()]} end,
+    send = function() tap "StageSelectWindow/MainTaskGetReward" end,
+    shown = function() return text("StageSelectWindow/MainTaskDesc"):find(main_task() == 2 and "Old Mill" or "Willow") end,
+    close = function() end,
+}
+
+-- The festival's lanterns, each opened with a key, and its draws, each for twenty tokens.
+local festival = "LoopActivityWindow/Pages/"
+local function open_festival(tab, ready)
+    return function()
+        wait_until(function()
+            for k = 1, count "MainWindow/LeftBar" do
+                local label = text("MainWindow/LeftBar/#" .. k) or ""
+                if label:match "^%d+d %d+h$" then
+                    tap("MainWindow/LeftBar/#" .. k)
+                    return true
+                end
+            end
+        end, "the festival's button")
+        -- The lanterns' page, which comes first, tells of a big prize whose reward waits to be chosen.
+        wait_for "LoopActivityWindow/TabList/#5"
+        wait(0.5)
+        if exists "ActivityBigRewardTipsWindow/BtnClose" then
+            back_to_lobby "ActivityBigRewardTipsWindow"
+        end
+        tap("LoopActivityWindow/TabList/#" .. tab)
+        wait_for(festival .. ready)
+        wait(0.5)
+    end
+end
+local function lanterns_lit()
+    local round = server.saved "LoopRound" or {}
+    return #(round.boxes or {})
+end
+cases.lantern = {
+    request = "U2G_LoopActivityBoxOpen",
+    open = open_festival(1, "ActivityBox/BoxRewardList/#6"),
+    -- What a lantern holds is drawn at random: the key and the lantern tell it.
+    count = with_bag(function() return {lit = lanterns_lit()} end),
+    change = {lit = 1, [kLanternKey] = -1},
+    send = function() tap(festival .. "ActivityBox/BoxRewardList/#" .. (lanterns_lit() + 1)) end,
+    shown = function()
+        return text(festival .. "ActivityBox/Key/KeyText") == tostring(cuts.held(kLanternKey)) and
+                   not exists(festival .. "ActivityBox/BoxRewardList/#" .. lanterns_lit() .. "/BoxBg")
+    end,
+    close = function() back_to_lobby "LoopActivityWindow" end,
+}
+local function festival_draws()
+    return (at((server.saved "Draws" or {}).groups, 11)) or 0
+end
+local gacha = festival .. "ActivityGacha/Gachas/#1/"
+cases.festival_draw = {
+    request = "U2G_GachaLottery",
+    open = open_festival(5, "ActivityGacha/Gachas/#1/Panel/BtnBuyOne"),
+    count = with_bag(function() return {drawn = festival_draws()} end),
+    change = {drawn = 1},
+    send = function() tap(gacha .. "Panel/BtnBuyOne") end,
+    shown = function() return text(gacha .. "Totals/TxtCount") == tostring(festival_draws()) end,
+    close = function()
+        while exists "GachaWindow/BtnClose" do
+            tap "GachaWindow/BtnClose"
+            wait(0.5)
+        end
+        back_to_lobby "LoopActivityWindow"
+    end,
+}
+
+-- The guild's tasks, which stay claimed: the login, then the next, whose points open the guild's first two boxes.
+local kGuildTaskPay = {{[cuts.GOLD] = 200, [cuts.GEMS] = 5}, {[cuts.GOLD] = 300, [cuts.GEMS] = 10}}
+local kGuildBoxPay = {{[cuts.GOLD] = 300}, {[cuts.GEMS] = 20}}
+local function membership()
+    return server.saved "Membership" or {}
+end
+local function guild_tasks_claimed()
+    return #(membership().claimedTasks or {})
+end
+local function guild_boxes_claimed()
+    local bits, claimed = membership().claimedBoxes or 0, 0
+    while bits % 2 == 1 do
+        claimed, bits = claimed + 1, math.floor(bits / 2)
+    end
+    return claimed
+end
+-- One more of `state`, and what `pay` gives.
+local function one_more(state, pay)
+    local change = {[state] = 1}
+    for item, num in pairs(pay) do
+        change[item] = num
+    end
+    return change
+end
+local function open_guild_tasks()
+    tap "MainWindow/RightBar/=Guild"
+    wait_for "GuildMainWindow/GuildCard"
+    wait(0.5)
+    if obstacle "GuildMainWindow/BtnTask" then
+        tap "GuildMainWindow/BtnShowMenu"
+    end
+    tap "GuildMainWindow/BtnTask"
+    wait_for "GuildTaskWindow/TaskList/Content/#3"
+    wait(0.5)
+end
+local function close_guild()
+    back_to_lobby "GuildTaskWindow"
+    back_to_lobby "GuildMainWindow"
+end
+cases.guild_task = {
+    request = "U2G_GuildTaskReward",
+    open = open_guild_tasks,
+    count = with_bag(function() return {claimed = guild_tasks_claimed()} end),
+    change = function() return one_more("claimed", kGuildTaskPay[guild_tasks_claimed() + 1]) end,
+    -- The claimed go last.
+    send = function() tap "GuildTaskWindow/TaskList/Content/#1/BtnGet" end,
+    shown = function() return exists("GuildTaskWindow/TaskList/Content/#" .. (4 - guild_tasks_claimed()) .. "/Got") end,
+    close = close_guild,
+}
+cases.guild_box = {
+    request = "U2G_GuildTaskTotal",
+    open = open_guild_tasks,
+    count = with_bag(function() return {boxes = guild_boxes_claimed()} end),
+    change = function() return one_more("boxes", kGuildBoxPay[guild_boxes_claimed() + 1]) end,
+    send = function() tap("GuildTaskWindow/BoxList/#" .. (guild_boxes_claimed() + 1) .. "/BtnItem") end,
+    shown = function()
+        local box = "GuildTaskWindow/BoxList/#" .. guild_boxes_claimed()
+        return exists(box .. "/Lock") and not exists(box .. "/Light")
+    end,
+    close = close_guild,
+}
+
+local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
+               "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
+               "stage_award", "main_task", "lantern", "festival_draw", "guild_task", "guild_box"}
+
+-- The first week's goals of the days to come are claimed already, so that each day's login takes the score to a box.
+battle.returning_player {
+    Bag = {items = {{202, 2000}, {kForgeTicket, 11}, {kLanternKey, 10}, {kFestivalToken, 500}}},
+    Campaign = {finished = 1002, challengeTime = 50},
+    SignInRecord = {total = 20},
+    TowerClimb = {cleared = 3},
+    Activities = {claims = {{kFirstWeek, {tasks = {2, 4, 6}}}}},
+}
+-- A member of a guild of the development server's players.
+tap "MainWindow/RightBar/=Guild"
+tap "GuildCreateWindow/GuildList/#1/BtnLook"
+tap "GuildOtherDetailWindow/BtnJoin"
+wait_for "GuildMainWindow/GuildCard"
+back_to_lobby "GuildMainWindow"
 for _, name in ipairs(order) do
     cuts.play(cases[name], "cut")
+end
+-- A lantern that held the big prize waits for its reward to be chosen before the next one opens.
+if (server.saved "LoopRound" or {}).bigReward then
+    open_festival(1, "ActivityBox/BtnSelectReward")()
+    tap(festival .. "ActivityBox/BtnSelectReward")
+    tap "ActivityBoxSelectRevardWindow/RewardList/#1"
+    wait_for "ActivityBoxSelectRevardWindow/RewardList/#1/select"
+    tap "ActivityBoxSelectRevardWindow/BtnGet"
+    modes.dismiss_rewards()
+    wait_gone "ActivityBoxSelectRevardWindow"
+    back_to_lobby "LoopActivityWindow"
 end
 quit()
 start {later = 24 * 3600}

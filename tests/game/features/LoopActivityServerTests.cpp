@@ -144,6 +144,27 @@ TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheN
     EXPECT_EQ(boxes().m_level, 2) << "kept by the server";
 }
 
+TEST_F(LoopActivityServerTest, ALanternWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaidOnce)
+{
+    Grant(kKey, 2);
+    loop().ReqLoopActivityBoxOpen(1, 0);
+    LoseAnswersAndResume();
+    ASSERT_EQ(boxes().m_box.Count(), 1) << "the resumed session is told the board";
+    const int32_t index = boxes().m_box[0]->m_index;
+    EXPECT_EQ(Held(kKey), 1);
+
+    // Sent again as the link comes back, it is answered as it was; sent again once answered, it is refused.
+    loop().ReqLoopActivityBoxOpen(1, 0);
+    Exchange();
+    const int32_t known = boxes().m_box.Count();
+    ASSERT_EQ(known, 2) << "the answer comes as the first would have";
+    EXPECT_EQ(boxes().m_box[1]->m_index, index);
+    loop().ReqLoopActivityBoxOpen(1, 0);
+    Exchange();
+    EXPECT_EQ(boxes().m_box.Count(), known);
+    EXPECT_EQ(Held(kKey), 1);
+}
+
 TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentTokensUnlockTheLaterOnes)
 {
     loop().ReqLoopActivityExchange(1);

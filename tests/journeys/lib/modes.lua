@@ -4,8 +4,9 @@ local battle = require "battle"
 
 local modes = {}
 
--- Taps away the list of items gained and the level reached, whichever come, until neither has come for a second. The
--- lobby shows a level reached once its pop-ups are closed, so `maybe` waits for none in particular.
+-- Taps away the list of items gained and the level reached, whichever come, until neither has come for a second, and
+-- the festival's notice of its big prize over them. The lobby shows a level reached once its pop-ups are closed, so
+-- `maybe` waits for none in particular.
 function modes.dismiss_rewards(maybe)
     local function shown()
         return exists "GetItemWindow/BtnBack" or exists "LevelUpWindow/BtnBack"
@@ -15,7 +16,12 @@ function modes.dismiss_rewards(maybe)
     end
     local quiet = 0
     while quiet < 1 do
-        if exists "GetItemWindow/BtnBack" then
+        if exists "ActivityBigRewardTipsWindow/BtnClose" then
+            wait(0.5)
+            tap "ActivityBigRewardTipsWindow/BtnClose"
+            wait_gone "ActivityBigRewardTipsWindow"
+            quiet = 0
+        elseif exists "GetItemWindow/BtnBack" then
             -- Their buttons work once they have opened.
             wait(0.5)
             tap "GetItemWindow/BtnBack"

@@ -98,6 +98,16 @@ std::vector<std::string> NetTest::Exchange(std::span<const uint16_t> kinds)
     return names;
 }
 
+void NetTest::LoseAnswersAndResume()
+{
+    sent();
+    for (const Packet& request : std::exchange(m_sent, {})) {
+        m_realm->Transact(
+            [&] { EXPECT_TRUE(m_realm->Serve(m_userId, request)) << "No feature serves " << request.name(); });
+    }
+    OnServer([&](DevServer::Player&) { m_realm->Resume(m_userId); });
+}
+
 void NetTest::OnServer(const std::function<void(DevServer::Player&)>& work)
 {
     if (!m_realm) {

@@ -54,6 +54,9 @@ protected:
     std::vector<std::string> Exchange(std::span<const uint16_t> kinds);
     /// Acts on the account as a handler would, and receives what it sends.
     void OnServer(const std::function<void(DevServer::Player&)>& work);
+    /// Has the features serve what has been sent and loses their answers, as a link cut just after it, and then resumes
+    /// the session.
+    void LoseAnswersAndResume();
 
     /// The messages that no handler took, by name. They hold nothing up here.
     std::vector<std::string> unhandled;

@@ -5,7 +5,6 @@
 #include "game/net/GameTime.h"
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
-#include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
 
@@ -30,9 +29,12 @@ const Msg::G2U_ActivitySignInInfo* NetActivityManager::GetActivitySignInInfo(int
 
 void NetActivityManager::OnReceive_ActivitySignInInfo(const Shared<Msg::G2U_ActivitySignInInfo>& msg)
 {
+    // A resumed session is told the sign-in again, since the answer to a claim may have been lost with the link: the
+    // server's word replaces what the claims counted.
     for (const Shared<Msg::G2U_ActivitySignInInfo>& info : m_ActivitySignInfos) {
         if (info->m_type == msg->m_type && info->m_id == msg->m_id) {
-            ULogFile::sharedInstance().LogError("为啥会有多个相同id的签到活动？id{0}", msg->m_id);
+            info->m_days = msg->m_days;
+            info->m_signInTime = msg->m_signInTime;
             return;
         }
     }

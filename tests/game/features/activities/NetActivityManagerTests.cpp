@@ -102,6 +102,12 @@ TEST_F(NetActivityManagerTest, SignInsShopsFundsAndAdvertsChangeOnlyOnSuccess)
     Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, 0});
     Receive(Wire::G2U_ActivitySignInGetResult{0, 10, 1, 0});
     EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, 2);
+    // A resumed session's record stands for a claim whose answer was lost, and for one counted twice.
+    for (const uint8_t days : {uint8_t{3}, uint8_t{1}}) {
+        Receive(Wire::G2U_ActivitySignInInfo{.type = 0, .id = 10, .days = days, .signInTime = kNow - 5});
+        EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_days, days);
+        EXPECT_EQ(activities().GetActivitySignInInfo(10)->m_signInTime, kNow - 5);
+    }
 
     Receive(Wire::G2U_ActivityShopInfo{0, 10, {{.cfgId = 5, .buyCount = 3}}});
     Receive(Wire::G2U_ActivityShopInfo{0, 11, {{.cfgId = 5, .buyCount = 1}}});

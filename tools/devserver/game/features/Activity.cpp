@@ -320,6 +320,7 @@ bool IsActivityRunning(Player& player, int32_t activityId)
 DEVSERVER_FEATURE(Activity)
 {
     feature.OnLogin(LoginStage::Goals, SendActivities);
+    feature.OnResume(SendActivities);
     feature.On(GetTask);
     feature.On(GetBox);
     feature.On(GetTvReward);

@@ -241,6 +241,7 @@ void Draw(Player& player, const Wire::U2G_GachaLottery& request)
 DEVSERVER_FEATURE(Gacha)
 {
     feature.OnLogin(LoginStage::Features, SendInfo);
+    feature.OnResume(SendInfo);
     feature.On(AnswerInfo);
     feature.On(Draw);
 }

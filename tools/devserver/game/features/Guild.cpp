@@ -767,6 +767,7 @@ void TaskTotalReward(Player& player, const Wire::U2G_GuildTaskTotal& request)
 DEVSERVER_FEATURE(Guild)
 {
     feature.OnLogin(LoginStage::Goals, SendGuildInfo);
+    feature.OnResume(SendGuildInfo);
     feature.On(Recommend);
     feature.On(Search);
     feature.On(Look);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace DevServer {
 
@@ -36,7 +37,11 @@ struct LoopRound {
     std::map<int32_t, int32_t> told;
     /// The items drawn from each of the round's gachas, and the milestones claimed.
     std::map<int32_t, Wire::LoopActivityGacha> gachas;
-    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told, gachas);
+    /// The answer to the last lantern opened, given again when that open comes again after a reconnect.
+    Wire::G2U_LoopActivityBoxOpenResult lastOpen;
+    bool resumed = false;
+    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told, gachas, lastOpen,
+          resumed);
 };
 
 namespace {
@@ -350,10 +355,24 @@ int8_t OpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& found)
 
 void Open(Player& player, const Wire::U2G_LoopActivityBoxOpen& request)
 {
+    LoopRound& round = Round(player);
+    // An open whose answer was lost comes again after the reconnect: it is answered as before, and opens nothing more.
+    // Sent twice otherwise, it is refused.
+    const Wire::G2U_LoopActivityBoxOpenResult& last = round.lastOpen;
+    if (std::exchange(round.resumed, false) && last.cfgId == request.cfgId && last.pos == request.pos &&
+        last.result >= kBoxOpened &&
+        std::ranges::find(round.boxes, request.pos, &Wire::LoopActivityBox::pos) != round.boxes.end()) {
+        player.Send(last);
+        return;
+    }
     int8_t index = 0;
     const int8_t result = OpenBox(player, request.cfgId, request.pos, index);
-    player.Send(Wire::G2U_LoopActivityBoxOpenResult{
-        .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result});
+    const Wire::G2U_LoopActivityBoxOpenResult answer{
+        .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result};
+    if (result >= kBoxOpened) {
+        round.lastOpen = answer;
+    }
+    player.Send(answer);
 }
 
 int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
@@ -483,9 +502,22 @@ void RefreshLoopTasks(Player& player)
     }
 }
 
+namespace {
+
+/// Answers lost with the link leave the festival's pages as they were: they are told again, and the lantern whose open
+/// comes again first is answered as it was.
+void ResumeRound(Player& player)
+{
+    SendRound(player);
+    Round(player).resumed = true;
+}
+
+} // namespace
+
 DEVSERVER_FEATURE(LoopActivity)
 {
     feature.OnLogin(LoginStage::Goals, SendRound);
+    feature.OnResume(ResumeRound);
     feature.On(SendRoundOnRequest);
     feature.On(GetTask);
     feature.On(Exchange);

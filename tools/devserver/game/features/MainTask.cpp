@@ -103,9 +103,21 @@ void RefreshMainTask(Player& player)
     }
 }
 
+namespace {
+
+/// The snapshot replaces the client's record without redrawing the lobby's task; the change after it redraws it.
+void RetellMainTask(Player& player)
+{
+    SendMainTask(player);
+    player.Send(Wire::G2U_MainTaskInfoChange{.count = Current(player).told});
+}
+
+} // namespace
+
 DEVSERVER_FEATURE(MainTask)
 {
     feature.OnLogin(LoginStage::Goals, SendMainTask);
+    feature.OnResume(RetellMainTask);
     feature.On(ClaimMainTask);
 }
 

@@ -261,6 +261,7 @@ int32_t FinishedStage(Player& player)
 DEVSERVER_FEATURE(MainStage)
 {
     feature.OnLogin(LoginStage::Progress, SendProgress);
+    feature.OnResume(SendProgress);
     feature.On(BeginStage);
     feature.On(EndStage);
     feature.On(Revive);
