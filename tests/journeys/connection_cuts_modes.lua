@@ -261,6 +261,172 @@ local stage_challenge = {
     close = function() leave("StageChallengeWindow", "BtnClose") end,
 }
 
+-- What the modes grant outside their battles, each claim cut off as the server serves it and its answer lost.
+local function back(window, button)
+    tap(window .. "/" .. (button or "BtnClose"))
+    wait_gone(window)
+end
+
+local claims = {}
+claims.war_sweep = {
+    request = "U2G_WarDayReward",
+    open = war.open,
+    -- The day's free sweep gives the furthest wave's drop, which grows as the waves are won.
+    count = function() return {sweeps = server.saved("WarRun").sweeps} end,
+    change = {sweeps = 1},
+    send = function()
+        tap "WarGameWindow/BtnSweep"
+        tap "WarGameRewardWindow/BtnSweep"
+    end,
+    close = function()
+        if exists "WarGameRewardWindow/BtnClose" then
+            back "WarGameRewardWindow"
+        end
+        war.close()
+    end,
+}
+
+local function open_arena()
+    if not exists "ArenaMainWindow/BtnFund" then
+        tap "MainWindow/RightBar/=Arena"
+        wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
+    end
+    wait(0.5)
+    if exists "ArenaRewardWindow/BtnClose" then
+        back "ArenaRewardWindow"
+    end
+end
+local function arena_place()
+    return server.saved "ArenaPlace" or {}
+end
+local tasks = "ArenaSeasonRewardWindow/Tasks/Viewport/Content/"
+claims.arena_task = {
+    request = "U2G_ArenaTaskReward",
+    open = function()
+        open_arena()
+        tap "ArenaMainWindow/BtnRewards"
+        tap "ArenaSeasonRewardWindow/TabTasks"
+        wait_for(tasks .. "#1")
+        wait(0.5)
+    end,
+    -- The first fight, the first win and the third each earn a task.
+    count = with_bag(function() return {claimed = #(arena_place().claimedTasks or {})} end),
+    change = {claimed = 1},
+    send = function()
+        claims.arena_task.row = 1
+        while not exists(tasks .. "#" .. claims.arena_task.row .. "/BtnGet") do
+            claims.arena_task.row = claims.arena_task.row + 1
+        end
+        tap(tasks .. "#" .. claims.arena_task.row .. "/BtnGet")
+    end,
+    shown = function() return exists(tasks .. "#" .. claims.arena_task.row .. "/Got") end,
+    close = function()
+        back("ArenaSeasonRewardWindow", "BtnBack")
+        back("ArenaMainWindow", "BtnBack")
+    end,
+}
+local function fund_steps()
+    local bits, steps = 0, 0
+    for _, pair in ipairs(arena_place().claimedSteps or {}) do
+        bits = pair[2]
+    end
+    while bits % 2 == 1 do
+        steps, bits = steps + 1, math.floor(bits / 2)
+    end
+    return steps
+end
+local function fund_step(step)
+    return "ArenaFundWindow/Rungs/#" .. (step + 2) .. "/FreeRewardItem1"
+end
+claims.arena_fund = {
+    request = "U2G_ArenaFundReward",
+    open = function()
+        open_arena()
+        tap "ArenaMainWindow/BtnFund"
+        wait_for "ArenaFundWindow/Rungs/#4"
+        wait(0.5)
+    end,
+    -- The free track's first rungs, for the first win and the third, give gold.
+    count = with_bag(function() return {steps = fund_steps()} end),
+    change = function() return {steps = 1, [cuts.GOLD] = fund_steps() == 0 and 200 or 400} end,
+    send = function() tap(fund_step(fund_steps() + 1)) end,
+    shown = function() return exists(fund_step(fund_steps()) .. "/received") end,
+    close = function()
+        back("ArenaFundWindow", "BtnBack")
+        back("ArenaMainWindow", "BtnBack")
+    end,
+}
+
+-- The competitions signed up for as the role began, two days on in the time of their rewards.
+local function competition_claimed(group)
+    for _, pair in ipairs((server.saved "Competitions" or {}).groups or {}) do
+        if pair[1] == group then
+            return pair[2].reward
+        end
+    end
+    return false
+end
+local function competition(group, window, award)
+    local case = {request = "U2G_CompetitionRankReward"}
+    -- The page lists its modes by their order, highest first, and the competitions come last, the sprint after the
+    -- march; a competition whose reward is claimed is over and leaves the page.
+    function case.open()
+        to_modes()
+        wait(0.5)
+        case.listed = case.listed or count "ChallengeRootWindow/Modes"
+    end
+    case.count = with_bag(function() return {claimed = competition_claimed(group) and 1 or 0} end)
+    case.change = {claimed = 1}
+    function case.send()
+        tap "ChallengeRootWindow/Modes/#-1"
+        wait_for(window .. "/Ranks")
+        wait(0.5)
+        tap(award())
+    end
+    case.shown = function() return count "ChallengeRootWindow/Modes" == case.listed - 1 end
+    function case.close()
+        if exists(window .. "/BtnClose") then
+            back(window)
+        end
+        leave("ChallengeRootWindow", "BtnBack")
+    end
+    return case
+end
+claims.sprint = competition(1, "CompetitionWindow1", function() return "CompetitionWindow1/Mine/Award/BtnRankAward" end)
+-- The march's boxes of the first three places: the player's own glows.
+claims.march = competition(2, "CompetitionWindow2", function()
+    for place = 1, 3 do
+        local box = "CompetitionWindow2/Boxes/BtnRankAward" .. place
+        if exists(box .. "/Redpoint" .. place) then
+            return box
+        end
+    end
+    error "no box of the march glows"
+end)
+
+-- The boss rush's morning boss, whose hours end at noon: a battle before, and its day's reward for the place taken
+-- after.
+local kMorningBoss = "BossRushWindow/Bosses/#2"
+local morning_boss = {
+    open = function()
+        boss_rush.open()
+        tap(kMorningBoss)
+        wait(0.5)
+    end,
+    start = boss_rush.start,
+    count = cuts.bag,
+    close = boss_rush.close,
+}
+claims.boss_day = {
+    request = "U2G_BossRushBossReward",
+    open = boss_rush.open,
+    count = with_bag(function() return {claimed = #((server.saved "BossRushDay" or {}).claimed or {})} end),
+    change = {claimed = 1},
+    send = function() tap(kMorningBoss .. "/box") end,
+    shown = function() return exists(kMorningBoss .. "/kill") and not exists(kMorningBoss .. "/box") end,
+    close = boss_rush.close,
+}
+
 local function next_day()
     quit()
     start {later = 24 * 3600}
@@ -275,20 +441,52 @@ end
 -- where the partners are open and no level-up brings energy; with energy above the most that recovers.
 battle.returning_player {PlayerRecord = {level = 30, energy = 200, isNew = false}, Campaign = {finished = 1004},
     Partners = {grown = {{1, {level = 5}}}}}
-quit()
-start {later = 2 * 24 * 3600}
-battle.log_in()
-battle.enter_lobby()
+-- Both competitions signed up for on the role's first day, so that their rewards wait two days on.
+for group = 1, 2 do
+    to_modes()
+    tap("ChallengeRootWindow/Modes/#-" .. group)
+    tap "CompetitionSignUpWindow/BtnSignUp"
+    wait_for("CompetitionWindow" .. group .. "/Ranks")
+    wait(0.5)
+    back("CompetitionWindow" .. group)
+    leave("ChallengeRootWindow", "BtnBack")
+end
+-- On the next two days, an hour before noon and an hour after, from a start at noon.
+for _, way in ipairs {"cut", "kill"} do
+    for _, later in ipairs {23 * 3600, 3600} do
+        quit()
+        start {later = later}
+        battle.log_in()
+        battle.enter_lobby()
+        cuts.put_off_offers()
+        if later > 3600 then
+            cuts.fight(morning_boss)
+        end
+    end
+    cuts.play(claims.boss_day, way)
+end
 local modes = {daily, tower, war, boss_rush, daily_challenge, arena, partner, stage_challenge}
 local clean = {}
 for _, mode in ipairs(modes) do
     clean[mode] = cuts.fight(mode)
 end
+cuts.play(claims.sprint, "cut")
+-- A wave won, which the war game's battles here, won at once, never reach: the sweeps take its drop. The game learns
+-- of it as it logs in again.
+local run = server.saved "WarRun"
+run.nowWave = 2
+server.save {WarRun = run}
+cuts.play(claims.march, "kill")
+-- The claims of the first two days of faults, once their battles have earned them.
+local claimed = {{"war_sweep", "arena_task", "arena_fund"}, {"war_sweep", "arena_task", "arena_fund"}}
 for day, fault in ipairs(faults) do
     if day > 1 then
         next_day()
     end
     for _, mode in ipairs(modes) do
         cuts.expect_same(clean[mode], cuts.fight(mode, fault[1], fault[2]))
+    end
+    for _, name in ipairs(claimed[day] or {}) do
+        cuts.play(claims[name], fault[2])
     end
 end

@@ -158,6 +158,26 @@ TEST_F(ArenaServer, AWinIsRememberedAndMovesTheTasksAndTheFund)
     log.Take("无法获取用户ID");
 }
 
+TEST_F(ArenaServer, ATaskClaimWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaysOnce)
+{
+    ASSERT_EQ(Fight(998), "");
+    log.Take("无法获取用户ID");
+    const int32_t before = diamonds();
+    // The first fight's task gives 20 diamonds.
+    arena().ReqArenaTaskReward(1);
+    LoseAnswersAndResume();
+    EXPECT_EQ(arena().GetTaskProgress(1), -1) << "the resumed session is told the tasks";
+    arena().ReqArenaTaskReward(1);
+    Exchange();
+    EXPECT_EQ(log.errors(), std::vector<std::string>{}) << "answered as the claim served";
+    EXPECT_EQ(diamonds(), before + 20);
+
+    arena().ReqArenaTaskReward(1);
+    Exchange();
+    EXPECT_EQ(log.Take("G2U_ArenaTaskRewardResult: -4"), 1) << "claimed again, it is refused";
+    EXPECT_EQ(diamonds(), before + 20);
+}
+
 TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
 {
     arena().ReqArenaDefendInfo();

@@ -371,6 +371,34 @@ TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSw
     EXPECT_THAT(unhandled, IsEmpty());
 }
 
+TEST_F(LobbyServerTest, ASweepWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndSweepsOnce)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    Exchange();
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    // Diamonds enough for the sweeps that follow the free one.
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{202, 1000}}, DevServer::kNoItemReason); });
+    const int32_t diamonds = NetItem::sharedInstance().GetItemNumByID(202);
+
+    war.RequestWarDayReward();
+    LoseAnswersAndResume();
+    war.RequestWarDayReward();
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 1) << "answered as the sweep served";
+    LogIn();
+    EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 1) << "swept once";
+    EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(202), diamonds);
+
+    war.RequestWarDayReward();
+    Exchange();
+    EXPECT_EQ(war.GetWarInfo().m_dayRewardCount, 2) << "a sweep after it is a sweep again, and paid";
+    EXPECT_LT(NetItem::sharedInstance().GetItemNumByID(202), diamonds);
+}
+
 TEST_F(LobbyServerTest, AnArenaFightWonTakesTheRivalsBetterPlaceAndEveryFightPays)
 {
     NetArena& arena = NetArena::sharedInstance();

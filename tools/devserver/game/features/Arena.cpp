@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace DevServer {
 
@@ -79,8 +80,11 @@ struct ArenaPlace {
     /// is 0 before the first.
     Wire::G2U_ArenaChallengeEndResult lastEnd;
     std::vector<Wire::Item> lastItems;
+    /// The last task claimed, and, from a resume until the next claim, the one whose answer may have been lost.
+    int32_t lastTask = 0;
+    int32_t taskAtResume = 0;
     SAVED(ArenaPlace, top, challenged, fights, wins, day, fightsToday, defence, records, claimedTasks, claimedSteps,
-          rewardDay, rewardWeek, rewardMonth, lastEnd, lastItems);
+          rewardDay, rewardWeek, rewardMonth, lastEnd, lastItems, lastTask, taskAtResume);
 };
 
 /// Which account holds each place that a player has taken.
@@ -262,12 +266,18 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
         return kTaskNotDone;
     }
     place.claimedTasks.insert(cfgId);
+    place.lastTask = cfgId;
     Give(player, Pairs({{task->Item, task->ItemNum}}), Wire::ItemChangeType::Arena);
     return 0;
 }
 
 void ClaimTaskReward(Player& player, const Wire::U2G_ArenaTaskReward& request)
 {
+    // A claim whose answer was lost comes again after the reconnect: it is answered as before, and gives no more.
+    if (request.cfgId != 0 && std::exchange(Place(player).taskAtResume, 0) == request.cfgId) {
+        player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = 0});
+        return;
+    }
     player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = ClaimTask(player, request.cfgId)});
 }
 
@@ -603,11 +613,20 @@ void SendAtLogin(Player& player)
     SendFund(player);
 }
 
+/// Answers lost with the link leave the tasks and the fund as the game last knew them.
+void Resume(Player& player)
+{
+    SendAtLogin(player);
+    ArenaPlace& place = Place(player);
+    place.taskAtResume = place.lastTask;
+}
+
 } // namespace
 
 DEVSERVER_FEATURE(Arena)
 {
     feature.OnLogin(LoginStage::Goals, SendAtLogin);
+    feature.OnResume(Resume);
     feature.On(SendBaseInfo);
     feature.On(SendDefence);
     feature.On(SetDefence);

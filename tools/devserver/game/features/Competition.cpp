@@ -335,6 +335,7 @@ void ClaimReward(Player& player, const Wire::U2G_CompetitionRankReward& request)
 DEVSERVER_FEATURE(Competition)
 {
     feature.OnLogin(LoginStage::Features, SendCompetitions);
+    feature.OnResume(SendCompetitions);
     feature.On(AnswerCompetitions);
     feature.On(SignUp);
     feature.On(SendRanking);

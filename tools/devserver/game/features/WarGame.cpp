@@ -11,6 +11,7 @@
 #include "game/tables/system/Global.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace DevServer {
 
@@ -44,7 +45,10 @@ struct WarRun {
     /// The answer to the last end, given again when an end comes with no battle begun; its result is 0 before the
     /// first.
     Wire::G2U_WarChallengeEndResult lastEnd;
-    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd);
+    /// The day's sweeps as the session last resumed, until the next sweep comes: one that comes first after a resume
+    /// with none since may be the last one again, whose answer was lost with the link. -1 when no sweep is waited for.
+    int32_t sweepsAtResume = -1;
+    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd, sweepsAtResume);
 };
 
 /// The week's best of every account, for the ranking.
@@ -275,7 +279,19 @@ int8_t Sweep(Player& player)
 
 void TakeSweep(Player& player, const Wire::U2G_WarDayReward&)
 {
+    WarRun& run = Run(player);
+    // A sweep whose answer was lost comes again after the reconnect: it is answered as before, and sweeps no more.
+    if (const int32_t resumedAt = std::exchange(run.sweepsAtResume, -1); resumedAt > 0 && resumedAt == run.sweeps) {
+        player.Send(Wire::G2U_WarDayRewardResult{.result = 0});
+        return;
+    }
     player.Send(Wire::G2U_WarDayRewardResult{.result = Sweep(player)});
+}
+
+void ResumeRun(Player& player)
+{
+    WarRun& run = Run(player);
+    run.sweepsAtResume = run.sweeps;
 }
 
 void ShowRanking(Player& player, const Wire::U2G_WarRank&)
@@ -293,6 +309,7 @@ void ShowRanking(Player& player, const Wire::U2G_WarRank&)
 DEVSERVER_FEATURE(WarGame)
 {
     feature.OnLogin(LoginStage::Features, SendRun);
+    feature.OnResume(ResumeRun);
     feature.On(MainUi);
     feature.On(BeginChallenge);
     feature.On(WaveWon);
