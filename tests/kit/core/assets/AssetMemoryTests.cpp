@@ -232,6 +232,9 @@ TEST_F(ProfiledAssets, AnAssetHoldsItsEntryAndItsDependenciesWhileLoaded)
     EXPECT_EQ(ledger().assetObjectCount(), 3);
     EXPECT_EQ(Profiler::GetAssetPathFromRecordId(1), "Assets/a.prefab");
 
+    a->UnloadWeak();
+    EXPECT_EQ(a->memoryUsedSize(), -1) << "a weak unload gives the memory record back";
+    EXPECT_EQ(ledger().totalSize(), 1030);
     AssetObject::Delete(a);
     EXPECT_EQ(ledger().totalSize(), 1030);
     AssetObject::Delete(b);

@@ -212,6 +212,7 @@ void AssetObject::UnloadInternal(bool deep)
     m_objNames = nullptr;
     Utils::PCall([this] { m_ref.Release(m_loadPath); });
     m_ref.Reset();
+    m_memoryRecord.reset();
 }
 
 void AssetObject::UnloadObjects()
