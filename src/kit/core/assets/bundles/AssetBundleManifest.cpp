@@ -85,6 +85,7 @@ bool AssetBundleManifest::LoadFromText(std::string_view source, std::string_view
         read.Read(Json::Parse(source, Json::Duplicates::Keep), debugInfo);
     } catch (const std::exception& error) {
         ULogFile::sharedInstance().LogException(error);
+        // Refused whole: a half-read manifest would answer for some of the file's bundles and not for others.
         Clear();
         return false;
     }
