@@ -7,6 +7,9 @@
 
 namespace Dynamo {
 
+/// The pending requests are keyed by path without regard to case, hashed by the bundle library's own factor.
+using RequestPathComparer = OrvenKit::BasicNTStringComparer<true, 540791597U>;
+
 /// The asynchronous loads from bundles. Each takes one step a frame: higher priorities first, then in order of arrival.
 /// Callbacks may start and cancel loads, and may clear the queue.
 class AssetRequestQueue {
@@ -16,7 +19,7 @@ public:
     /// `onFailure` follows the callbacks of a load that has failed.
     AssetRequestQueue(BundleTable& bundles, const UpdateStep& step, std::function<void()> onFailure);
 
-    RequestTable<ABMLoadRequest, NTStringComparerIgnoreCase>& table() { return m_table; }
+    RequestTable<ABMLoadRequest, RequestPathComparer>& table() { return m_table; }
     std::span<const Queue> queues() const { return m_requestQueue; }
     /// How many of the engine's loads are under way.
     int32_t curAssetLoadAsyncReqCount() const { return m_curAssetLoadAsyncReqCount; }
@@ -47,7 +50,7 @@ private:
     const UpdateStep& m_step;
     std::function<void()> m_onFailure;
     std::array<Queue, kPriorityCount> m_requestQueue;
-    RequestTable<ABMLoadRequest, NTStringComparerIgnoreCase> m_table;
+    RequestTable<ABMLoadRequest, RequestPathComparer> m_table;
     int32_t m_curAssetLoadAsyncReqCount = 0;
     /// Falls with each engine load that this frame's walk starts or finds running.
     int32_t m_budgetLeft = 0;

@@ -241,6 +241,12 @@ TEST(NTStringComparer, HashesEachCharacterIntoTheSum)
     EXPECT_EQ(NTStringComparer::GetHashCode(std::string_view("ab\0c", 4)), 3766590289U);
     EXPECT_EQ(NTStringComparerIgnoreCase::GetHashCode("AB"), 3766590289U);
     EXPECT_EQ(NTStringComparer::GetHashCode(""), 0U);
+
+    // The bundle library's table of pending requests hashes each unit by 540791597 (194975 * 399283).
+    using RequestPaths = BasicNTStringComparer<true, 540791597U>;
+    EXPECT_EQ(RequestPaths::GetHashCode("a"), 917177357U);
+    EXPECT_EQ(RequestPaths::GetHashCode("abc"), 903249674U);
+    EXPECT_EQ(RequestPaths::GetHashCode("AB"), RequestPaths::GetHashCode("ab"));
 }
 
 } // namespace

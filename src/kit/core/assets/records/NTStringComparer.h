@@ -5,8 +5,10 @@
 
 namespace OrvenKit {
 
-/// Compares names up to their first zero byte. Without regard to case means the letters A to Z only.
-template <bool kIgnoreCase>
+/// Compares names up to their first zero byte. Without regard to case means the letters A to Z only. The hash is
+/// h = h * 399283 + unit * kUnitFactor; the asset records' tables use 131925805, the bundle library's table of pending
+/// requests its own 540791597.
+template <bool kIgnoreCase, uint32_t kUnitFactor = 131925805U>
 struct BasicNTStringComparer {
     using Argument = std::string_view;
 
@@ -26,7 +28,7 @@ struct BasicNTStringComparer {
     {
         uint32_t hash = 0;
         for (size_t i = 0; UnitAt(text, i) != 0; ++i) {
-            hash = hash * 399283U + static_cast<uint32_t>(UnitAt(text, i)) * 131925805U;
+            hash = hash * 399283U + static_cast<uint32_t>(UnitAt(text, i)) * kUnitFactor;
         }
         return hash;
     }
