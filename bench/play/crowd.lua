@@ -21,7 +21,11 @@ battle.returning_player {
     PlayerRecord = {name = "Wren", level = 10, exp = 0, energy = 60, isNew = false},
 }
 expect_text("StageSelectWindow/StageTitleText", "Foxglove Hill")
-battle.enter_stage()
+tap "StageSelectWindow/BtnStartBattle"
+-- The stage presents the skill that it brings before the first attempt.
+wait_for("BattleSkillDetailWindow/BtnClose", 60)
+tap "BattleSkillDetailWindow/BtnClose"
+battle.take_the_field()
 -- The crowd would overrun the hero long before it is measured.
 call "Shortcuts.SpareHero"
 call("Shortcuts.KeepCrowd", CROWD)

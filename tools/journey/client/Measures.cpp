@@ -18,14 +18,24 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+/// What operator new has handed out and not had back. The driver's own allocations do not come through it.
+std::atomic<int64_t> g_newBytesInUse{0};
+
+} // namespace
 
 namespace Journey {
 
@@ -131,8 +141,9 @@ double CpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-/// In MB: the resident set; the part of it that is the driver's libraries; the heap that malloc has handed out; and
-/// the pixels of the textures, of which the driver keeps a copy of its own once they are drawn with.
+/// In MB: the resident set; the part of it that is the driver's libraries; the heap that malloc has handed out, to the
+/// driver as well once there is a window; the part of that which came through operator new, which the driver's does
+/// not; and the pixels of the textures, of which the driver keeps a copy of its own once they are drawn with.
 Figures Memory()
 {
     Figures figures{{"residentMb", 0}, {"driverLibrariesMb", 0}};
@@ -156,6 +167,9 @@ Figures Memory()
         pixels += static_cast<double>(static_cast<const Texture&>(*object).bitmap().pixels().size());
     }
     figures["texturesMb"] = pixels * sizeof(Color32) / kMegabyte;
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
+    figures["newInUseMb"] = static_cast<double>(g_newBytesInUse.load(std::memory_order_relaxed)) / kMegabyte;
+#endif
     return figures;
 }
 
@@ -291,3 +305,53 @@ ENGINE_REGISTER(Measures)
 }
 
 } // namespace Journey
+
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
+
+// The other forms of new are defined by the standard library in terms of these two, and those of delete in terms of
+// the two below.
+void* operator new(size_t size)
+{
+    void* memory = std::malloc(size ? size : 1);
+    if (!memory) {
+        throw std::bad_alloc();
+    }
+    g_newBytesInUse.fetch_add(static_cast<int64_t>(malloc_usable_size(memory)), std::memory_order_relaxed);
+    return memory;
+}
+
+void* operator new(size_t size, std::align_val_t alignment)
+{
+    const auto step = static_cast<size_t>(alignment);
+    void* memory = std::aligned_alloc(step, (size / step + 1) * step);
+    if (!memory) {
+        throw std::bad_alloc();
+    }
+    g_newBytesInUse.fetch_add(static_cast<int64_t>(malloc_usable_size(memory)), std::memory_order_relaxed);
+    return memory;
+}
+
+void operator delete(void* memory) noexcept
+{
+    if (memory) {
+        g_newBytesInUse.fetch_sub(static_cast<int64_t>(malloc_usable_size(memory)), std::memory_order_relaxed);
+        std::free(memory);
+    }
+}
+
+void operator delete(void* memory, std::align_val_t /*alignment*/) noexcept
+{
+    operator delete(memory);
+}
+
+void operator delete(void* memory, size_t /*size*/) noexcept
+{
+    operator delete(memory);
+}
+
+void operator delete(void* memory, size_t /*size*/, std::align_val_t /*alignment*/) noexcept
+{
+    operator delete(memory);
+}
+
+#endif
