@@ -365,6 +365,35 @@ cases.festival_draw = {
     end,
 }
 
+-- The festival's daily login task, which gives keys and tokens, and its first trade, of tokens for gold.
+local function festival_round()
+    return server.saved "LoopRound" or {}
+end
+local tasks = festival .. "ActivityTask/TaskList/"
+cases.festival_task = {
+    request = "U2G_LoopActivityTaskGet",
+    open = open_festival(2, "ActivityTask/TaskList/#3"),
+    count = cuts.bag,
+    change = {[kLanternKey] = 8, [kFestivalToken] = 50},
+    send = function() tap(tasks .. "#1/BtnGet") end,
+    -- The claimed task goes last.
+    shown = function() return exists(tasks .. "#3/Got") end,
+    close = function() back_to_lobby "LoopActivityWindow" end,
+}
+local trade = festival .. "ActivityExchange/ItemList/#1/"
+local function trades()
+    return at(festival_round().exchanges, 1) or 0
+end
+cases.festival_trade = {
+    request = "U2G_LoopActivityExchange",
+    open = open_festival(3, "ActivityExchange/ItemList/#1/BtnExchange"),
+    count = with_bag(function() return {traded = trades()} end),
+    change = {traded = 1, [kFestivalToken] = -50, [cuts.GOLD] = 1000},
+    send = function() tap(trade .. "BtnExchange") end,
+    shown = function() return text(trade .. "TxtDes") == "Left: " .. (5 - trades()) end,
+    close = function() back_to_lobby "LoopActivityWindow" end,
+}
+
 -- The guild's tasks, which stay claimed: the login, then the next, whose points open the guild's first two boxes.
 local kGuildTaskPay = {{[cuts.GOLD] = 200, [cuts.GEMS] = 5}, {[cuts.GOLD] = 300, [cuts.GEMS] = 10}}
 local kGuildBoxPay = {{[cuts.GOLD] = 300}, {[cuts.GEMS] = 20}}
@@ -429,7 +458,8 @@ cases.guild_box = {
 
 local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
                "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
-               "stage_award", "main_task", "lantern", "festival_draw", "guild_task", "guild_box"}
+               "stage_award", "main_task", "lantern", "festival_draw", "festival_task", "festival_trade", "guild_task",
+               "guild_box"}
 
 -- The first week's goals of the days to come are claimed already, so that each day's login takes the score to a box.
 battle.returning_player {

@@ -404,6 +404,24 @@ claims.march = competition(2, "CompetitionWindow2", function()
     error "no box of the march glows"
 end)
 
+-- A challenge stage cleared gives its rewards once, as its place in its chapter is tapped.
+local function challenges_rewarded()
+    return #((server.saved "Challenges" or {}).rewarded or {})
+end
+local function challenge_stage(k)
+    local chapter, place = table.unpack(kChallengeStages[k])
+    return ("%s#%d/StageList/#%d"):format(chapters, chapter, place)
+end
+claims.challenge_reward = {
+    request = "U2G_StageChallengeReward",
+    open = stage_challenge.open,
+    count = with_bag(function() return {rewarded = challenges_rewarded()} end),
+    change = {rewarded = 1},
+    send = function() tap(challenge_stage(challenges_rewarded() + 1) .. "/BtnChapter") end,
+    shown = function() return exists(challenge_stage(challenges_rewarded()) .. "/Received") end,
+    close = stage_challenge.close,
+}
+
 -- The boss rush's morning boss, whose hours end at noon: a battle before, and its day's reward for the place taken
 -- after.
 local kMorningBoss = "BossRushWindow/Bosses/#2"
@@ -478,7 +496,8 @@ run.nowWave = 2
 server.save {WarRun = run}
 cuts.play(claims.march, "kill")
 -- The claims of the first two days of faults, once their battles have earned them.
-local claimed = {{"war_sweep", "arena_task", "arena_fund"}, {"war_sweep", "arena_task", "arena_fund"}}
+local claimed = {{"war_sweep", "arena_task", "arena_fund", "challenge_reward"},
+                 {"war_sweep", "arena_task", "arena_fund", "challenge_reward"}}
 for day, fault in ipairs(faults) do
     if day > 1 then
         next_day()

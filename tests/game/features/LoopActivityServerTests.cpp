@@ -144,25 +144,35 @@ TEST_F(LoopActivityServerTest, BoxesAreOpenedToTheBigPrizeWhoseRewardLeadsToTheN
     EXPECT_EQ(boxes().m_level, 2) << "kept by the server";
 }
 
-TEST_F(LoopActivityServerTest, ALanternWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaidOnce)
+TEST_F(LoopActivityServerTest, ALanternOrATradeWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndPaidOnce)
 {
     Grant(kKey, 2);
+    Grant(kToken, 100);
     loop().ReqLoopActivityBoxOpen(1, 0);
     LoseAnswersAndResume();
     ASSERT_EQ(boxes().m_box.Count(), 1) << "the resumed session is told the board";
     const int32_t index = boxes().m_box[0]->m_index;
+    // Sent again as the link comes back, it is answered as it was, and the board is told again.
+    loop().ReqLoopActivityBoxOpen(1, 0);
+    Exchange();
+    ASSERT_EQ(boxes().m_box.Count(), 1);
+    EXPECT_EQ(boxes().m_box[0]->m_index, index);
     EXPECT_EQ(Held(kKey), 1);
 
-    // Sent again as the link comes back, it is answered as it was; sent again once answered, it is refused.
-    loop().ReqLoopActivityBoxOpen(1, 0);
+    // The first trade gives 1,000 gold for 50 tokens, five times a round.
+    const int32_t tokens = Held(kToken);
+    loop().ReqLoopActivityExchange(1);
+    LoseAnswersAndResume();
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(1), 1);
+    loop().ReqLoopActivityExchange(1);
     Exchange();
-    const int32_t known = boxes().m_box.Count();
-    ASSERT_EQ(known, 2) << "the answer comes as the first would have";
-    EXPECT_EQ(boxes().m_box[1]->m_index, index);
-    loop().ReqLoopActivityBoxOpen(1, 0);
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(1), 1) << "traded once, and counted once";
+    EXPECT_EQ(Held(kToken), tokens - 50);
+    // Sent again once answered, it is a trade again.
+    loop().ReqLoopActivityExchange(1);
     Exchange();
-    EXPECT_EQ(boxes().m_box.Count(), known);
-    EXPECT_EQ(Held(kKey), 1);
+    EXPECT_EQ(loop().GetLoopActivityExchangeCount(1), 2);
+    EXPECT_EQ(Held(kToken), tokens - 100);
 }
 
 TEST_F(LoopActivityServerTest, TradesCostTheirTokensWithinTheirLimitAndTheSpentTokensUnlockTheLaterOnes)

@@ -20,6 +20,18 @@ namespace DevServer {
 
 using DBConfig::Row;
 
+/// A tracked request of the festival that was served: its kind, what it named, and what its answer told.
+struct LoopServed {
+    uint16_t request = 0;
+    int32_t cfgId = 0;
+    /// A lantern's place, or a reward's index.
+    int32_t detail = 0;
+    /// What a lantern held.
+    int8_t index = 0;
+    int8_t result = 0;
+    SAVED(LoopServed, request, cfgId, detail, index, result);
+};
+
 /// What the player did in the event's current round. A new round starts it again.
 struct LoopRound {
     /// The week of the round, by the server's count.
@@ -37,10 +49,11 @@ struct LoopRound {
     std::map<int32_t, int32_t> told;
     /// The items drawn from each of the round's gachas, and the milestones claimed.
     std::map<int32_t, Wire::LoopActivityGacha> gachas;
-    /// The answer to the last lantern opened, given again when that open comes again after a reconnect.
-    Wire::G2U_LoopActivityBoxOpenResult lastOpen;
+    /// The last of the festival's tracked requests that was served, answered again when it comes first after a
+    /// resume: its answer may have been lost with the link.
+    LoopServed lastServed;
     bool resumed = false;
-    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told, gachas, lastOpen,
+    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told, gachas, lastServed,
           resumed);
 };
 
@@ -113,6 +126,36 @@ LoopRound& Round(Player& player)
         round.week = player.thisWeek();
     }
     return round;
+}
+
+/// The served request that `request` repeats, when it comes first after a resume; else null, and a request that
+/// succeeds is kept as the last one served.
+template <class Request>
+const LoopServed* Repeated(LoopRound& round, int32_t cfgId, int32_t detail = 0)
+{
+    const LoopServed& last = round.lastServed;
+    const bool resumed = std::exchange(round.resumed, false);
+    return resumed && last.request == Request::kId && last.cfgId == cfgId && last.detail == detail ? &last : nullptr;
+}
+
+template <class Request>
+void KeepServed(LoopRound& round, int32_t cfgId, int8_t result, int32_t detail = 0, int8_t index = 0)
+{
+    if (result >= 0) {
+        round.lastServed = {
+            .request = Request::kId, .cfgId = cfgId, .detail = detail, .index = index, .result = result};
+    }
+}
+
+void SendRound(Player& player);
+
+/// The answer to a request served already, and the round after it: the round told as the session resumed already
+/// held what the answer adds.
+template <class Answer>
+void AnswerAgain(Player& player, const Answer& answer)
+{
+    player.Send(answer);
+    SendRound(player);
 }
 
 bool IsClaimed(Player& player, LoopRound& round, const DBConfig::LoopActivityTask& task)
@@ -241,8 +284,14 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
 
 void GetTask(Player& player, const Wire::U2G_LoopActivityTaskGet& request)
 {
-    player.Send(
-        Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId, .result = ClaimTask(player, request.cfgId)});
+    LoopRound& round = Round(player);
+    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityTaskGet>(round, request.cfgId)) {
+        AnswerAgain(player, Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId, .result = last->result});
+        return;
+    }
+    const int8_t result = ClaimTask(player, request.cfgId);
+    KeepServed<Wire::U2G_LoopActivityTaskGet>(round, request.cfgId, result);
+    player.Send(Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId, .result = result});
 }
 
 int8_t Trade(Player& player, int32_t cfgId)
@@ -286,7 +335,12 @@ int8_t Trade(Player& player, int32_t cfgId)
 
 void Exchange(Player& player, const Wire::U2G_LoopActivityExchange& request)
 {
+    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityExchange>(Round(player), request.cfgId)) {
+        AnswerAgain(player, Wire::G2U_LoopActivityExchangeResult{.cfgId = request.cfgId, .result = last->result});
+        return;
+    }
     const int8_t result = Trade(player, request.cfgId);
+    KeepServed<Wire::U2G_LoopActivityExchange>(Round(player), request.cfgId, result);
     if (result != 0) {
         // A refused trade leaves no record behind.
         LoopRound& round = Round(player);
@@ -356,23 +410,17 @@ int8_t OpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& found)
 void Open(Player& player, const Wire::U2G_LoopActivityBoxOpen& request)
 {
     LoopRound& round = Round(player);
-    // An open whose answer was lost comes again after the reconnect: it is answered as before, and opens nothing more.
-    // Sent twice otherwise, it is refused.
-    const Wire::G2U_LoopActivityBoxOpenResult& last = round.lastOpen;
-    if (std::exchange(round.resumed, false) && last.cfgId == request.cfgId && last.pos == request.pos &&
-        last.result >= kBoxOpened &&
-        std::ranges::find(round.boxes, request.pos, &Wire::LoopActivityBox::pos) != round.boxes.end()) {
-        player.Send(last);
+    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityBoxOpen>(round, request.cfgId, request.pos)) {
+        AnswerAgain(player,
+                    Wire::G2U_LoopActivityBoxOpenResult{
+                        .cfgId = request.cfgId, .pos = request.pos, .index = last->index, .result = last->result});
         return;
     }
     int8_t index = 0;
     const int8_t result = OpenBox(player, request.cfgId, request.pos, index);
-    const Wire::G2U_LoopActivityBoxOpenResult answer{
-        .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result};
-    if (result >= kBoxOpened) {
-        round.lastOpen = answer;
-    }
-    player.Send(answer);
+    KeepServed<Wire::U2G_LoopActivityBoxOpen>(round, request.cfgId, result, request.pos, index);
+    player.Send(Wire::G2U_LoopActivityBoxOpenResult{
+        .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result});
 }
 
 int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
@@ -413,8 +461,16 @@ int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
 
 void Choose(Player& player, const Wire::U2G_LoopActivityBoxReward& request)
 {
-    player.Send(Wire::G2U_LoopActivityBoxRewardResult{
-        .cfgId = request.cfgId, .index = request.index, .result = ChooseReward(player, request.cfgId, request.index)});
+    LoopRound& round = Round(player);
+    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityBoxReward>(round, request.cfgId, request.index)) {
+        AnswerAgain(player, Wire::G2U_LoopActivityBoxRewardResult{
+                                .cfgId = request.cfgId, .index = request.index, .result = last->result});
+        return;
+    }
+    const int8_t result = ChooseReward(player, request.cfgId, request.index);
+    KeepServed<Wire::U2G_LoopActivityBoxReward>(round, request.cfgId, result, request.index);
+    player.Send(
+        Wire::G2U_LoopActivityBoxRewardResult{.cfgId = request.cfgId, .index = request.index, .result = result});
 }
 
 int8_t ClaimMilestone(Player& player, int32_t cfgId)
@@ -504,8 +560,8 @@ void RefreshLoopTasks(Player& player)
 
 namespace {
 
-/// Answers lost with the link leave the festival's pages as they were: they are told again, and the lantern whose open
-/// comes again first is answered as it was.
+/// Answers lost with the link leave the festival's pages as they were: they are told again, and the tracked request
+/// that comes again first is answered as it was.
 void ResumeRound(Player& player)
 {
     SendRound(player);
