@@ -25,10 +25,7 @@ ENGINE_REGISTER(GOU_LightSettingsOverwriteTarget)
 
 namespace {
 
-/// The enabled targets, in the order in which they were enabled.
-struct Targets {
-    std::vector<Ref<Target>> list;
-};
+struct Targets : LightOverwriteTargets<Target> {};
 
 } // namespace
 
@@ -98,19 +95,8 @@ Ref<Target> Target::Get(Source& source)
     if (!light) {
         return nullptr;
     }
-    std::vector<Ref<Target>>& targets = Service<Targets>().list;
-    for (size_t i = targets.size(); i-- > 0;) {
-        const Ref<Target> target = targets[i];
-        const Ref<Engine::Light> controlled = target ? target->Light() : nullptr;
-        if (!controlled) {
-            targets.erase(targets.begin() + static_cast<ptrdiff_t>(i));
-            continue;
-        }
-        if (controlled->type() == light->type()) {
-            return target;
-        }
-    }
-    return nullptr;
+    return Service<Targets>().FindLast(
+        [&](const Engine::Light& controlled) { return controlled.type() == light->type(); });
 }
 
 void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& light)
@@ -128,22 +114,16 @@ void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& l
 
 void Target::OnCreate()
 {
-    if (const Ref<Engine::Light> light = Light(); light && !m_default.valid) {
-        m_default = Settings::Of(*light, kDefaultPriority);
+    if (const Ref<Engine::Light> light = Light(); light && !m_stack.defaults.valid) {
+        m_stack.defaults = Settings::Of(*light, kDefaultPriority);
     }
 }
 
 void Target::OnEnabled()
 {
-    const Ref<Engine::Light> light = Light();
     Service<Targets>().list.emplace_back(this);
-    if (!light) {
-        return;
-    }
-    if (!m_settings.empty()) {
-        ApplySettings(m_settings.back(), light);
-    } else if (m_default.valid) {
-        ApplySettings(m_default, light);
+    if (const Settings* shown = m_stack.Shown()) {
+        ApplySettings(*shown, Light());
     }
 }
 
@@ -154,36 +134,29 @@ void Target::OnDisabled()
 
 bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
 {
-    if (!m_settings.empty() && settings.priority > m_settings.back().priority) {
+    if (!m_stack.entries.empty() && settings.priority > m_stack.entries.back().priority) {
         return false;
     }
-    m_settings.push_back(settings);
+    m_stack.entries.push_back(settings);
     ApplySettings(settings, Light());
     return true;
 }
 
 bool Target::Pop(const Ref<Source>& key)
 {
-    const auto found = std::ranges::find(m_settings.rbegin(), m_settings.rend(), key, &Settings::owner);
-    if (found == m_settings.rend()) {
+    bool wasCurrent = false;
+    if (!m_stack.Pop(key, wasCurrent)) {
         return false;
     }
-    const bool wasCurrent = found == m_settings.rbegin();
-    m_settings.erase(std::next(found).base());
-    if (!wasCurrent) {
-        return true;
-    }
-    if (!m_settings.empty()) {
-        ApplySettings(m_settings.back(), Light());
-    } else if (m_default.valid) {
-        ApplySettings(m_default, Light());
+    if (const Settings* shown = m_stack.Shown(); wasCurrent && shown != nullptr) {
+        ApplySettings(*shown, Light());
     }
     return true;
 }
 
 bool Target::IsCurrent(const Ref<Source>& key) const
 {
-    return key.isSet() && !m_settings.empty() && m_settings.back().owner == key;
+    return m_stack.IsCurrent(key);
 }
 
 void Target::SaveAsDefault()
@@ -192,13 +165,13 @@ void Target::SaveAsDefault()
     if (!light) {
         return;
     }
-    if (!m_default.valid) {
-        m_default = Settings::Of(*light, kDefaultPriority);
+    if (!m_stack.defaults.valid) {
+        m_stack.defaults = Settings::Of(*light, kDefaultPriority);
         return;
     }
-    Settings captured = Settings::Of(*light, m_default.priority);
-    captured.owner = m_default.owner;
-    m_default = captured;
+    Settings captured = Settings::Of(*light, m_stack.defaults.priority);
+    captured.owner = m_stack.defaults.owner;
+    m_stack.defaults = captured;
 }
 
 } // namespace GOUtility

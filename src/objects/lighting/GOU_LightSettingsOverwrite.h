@@ -3,6 +3,7 @@
 #include "engine/core/math/Color.h"
 #include "engine/render/lights/Light.h"
 #include "engine/scene/Behaviour.h"
+#include "objects/lighting/LightOverwriteStack.h"
 
 #include <vector>
 
@@ -73,8 +74,8 @@ public:
     void SaveAsDefault();
 
     Engine::Ref<Engine::Light> Light();
-    const std::vector<Settings>& settings() const { return m_settings; }
-    const Settings& defaultSettings() const { return m_default; }
+    const std::vector<Settings>& settings() const { return m_stack.entries; }
+    const Settings& defaultSettings() const { return m_stack.defaults; }
 
     Engine::Ref<Engine::Light> m_light;
 
@@ -84,8 +85,7 @@ protected:
     void OnDisabled() override;
 
 private:
-    std::vector<Settings> m_settings;
-    Settings m_default;
+    LightOverwriteStack<Settings> m_stack;
 };
 
 } // namespace GOUtility

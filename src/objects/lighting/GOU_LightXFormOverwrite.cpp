@@ -28,9 +28,7 @@ ENGINE_REGISTER(GOU_LightXFormOverwriteTarget)
 
 namespace {
 
-struct Targets {
-    std::vector<Ref<Target>> list;
-};
+struct Targets : LightOverwriteTargets<Target> {};
 
 uint32_t IdOf(const Ref<Source>& owner)
 {
@@ -126,19 +124,9 @@ Ref<Target> Target::Get(const Ref<Source>& source)
     if (!source) {
         return nullptr;
     }
-    std::vector<Ref<Target>>& targets = Service<Targets>().list;
-    for (size_t i = targets.size(); i-- > 0;) {
-        const Ref<Target> target = targets[i];
-        const Ref<Engine::Light> light = target ? target->Light() : nullptr;
-        if (!light) {
-            targets.erase(targets.begin() + static_cast<ptrdiff_t>(i));
-            continue;
-        }
-        if (light->type() == source->lightType() && (light->cullingMask() & source->cullingMask()) != 0) {
-            return target;
-        }
-    }
-    return nullptr;
+    return Service<Targets>().FindLast([&](const Engine::Light& light) {
+        return light.type() == source->lightType() && (light.cullingMask() & source->cullingMask()) != 0;
+    });
 }
 
 void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& light)
@@ -151,22 +139,16 @@ void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& l
 
 void Target::OnCreate()
 {
-    if (Light() && !m_default.valid) {
-        m_default = OwnPlacement();
+    if (Light() && !m_stack.defaults.valid) {
+        m_stack.defaults = OwnPlacement();
     }
 }
 
 void Target::OnEnabled()
 {
-    const Ref<Engine::Light> light = Light();
     Service<Targets>().list.emplace_back(this);
-    if (!light) {
-        return;
-    }
-    if (!m_settings.empty()) {
-        ApplySettings(m_settings.back(), light);
-    } else if (m_default.valid) {
-        ApplySettings(m_default, light);
+    if (const Settings* shown = m_stack.Shown()) {
+        ApplySettings(*shown, Light());
     }
 }
 
@@ -177,18 +159,19 @@ void Target::OnDisabled()
 
 bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
 {
-    if (m_settings.empty()) {
-        m_settings.push_back(settings);
+    std::vector<Settings>& entries = m_stack.entries;
+    if (entries.empty()) {
+        entries.push_back(settings);
         ApplySettings(settings, Light());
         return true;
     }
     const auto at =
-        std::ranges::partition_point(m_settings, [&](const Settings& entry) { return entry.CompareTo(settings) < 0; });
-    if (at != m_settings.end() && at->owner == settings.owner) {
+        std::ranges::partition_point(entries, [&](const Settings& entry) { return entry.CompareTo(settings) < 0; });
+    if (at != entries.end() && at->owner == settings.owner) {
         return false;
     }
-    const bool last = at == m_settings.end();
-    m_settings.insert(at, settings);
+    const bool last = at == entries.end();
+    entries.insert(at, settings);
     if (last) {
         ApplySettings(settings, Light());
     }
@@ -197,26 +180,19 @@ bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
 
 bool Target::Pop(const Ref<Source>& key)
 {
-    const auto found = std::ranges::find(m_settings.rbegin(), m_settings.rend(), key, &Settings::owner);
-    if (found == m_settings.rend()) {
+    bool wasCurrent = false;
+    if (!m_stack.Pop(key, wasCurrent)) {
         return false;
     }
-    const bool wasCurrent = found == m_settings.rbegin();
-    m_settings.erase(std::next(found).base());
-    if (!wasCurrent) {
-        return true;
-    }
-    if (!m_settings.empty()) {
-        ApplySettings(m_settings.back(), Light());
-    } else if (m_default.valid) {
-        ApplySettings(m_default, Light());
+    if (const Settings* shown = m_stack.Shown(); wasCurrent && shown != nullptr) {
+        ApplySettings(*shown, Light());
     }
     return true;
 }
 
 bool Target::IsCurrent(const Ref<Source>& key) const
 {
-    return key.isSet() && !m_settings.empty() && m_settings.back().owner == key;
+    return m_stack.IsCurrent(key);
 }
 
 void Target::SaveAsDefault()
@@ -224,12 +200,12 @@ void Target::SaveAsDefault()
     if (!Light()) {
         return;
     }
-    if (!m_default.valid) {
-        m_default = OwnPlacement();
+    if (!m_stack.defaults.valid) {
+        m_stack.defaults = OwnPlacement();
         return;
     }
-    m_default.position = transform()->position();
-    m_default.quaternion = transform()->rotation();
+    m_stack.defaults.position = transform()->position();
+    m_stack.defaults.quaternion = transform()->rotation();
 }
 
 } // namespace GOUtility

@@ -4,6 +4,7 @@
 #include "engine/core/math/Vector.h"
 #include "engine/render/lights/Light.h"
 #include "engine/scene/Behaviour.h"
+#include "objects/lighting/LightOverwriteStack.h"
 
 #include <vector>
 
@@ -73,7 +74,7 @@ public:
     void SaveAsDefault();
 
     Engine::Ref<Engine::Light> Light();
-    const std::vector<Settings>& settings() const { return m_settings; }
+    const std::vector<Settings>& settings() const { return m_stack.entries; }
 
     Engine::Ref<Engine::Light> m_light;
 
@@ -85,8 +86,7 @@ protected:
 private:
     Settings OwnPlacement() const;
 
-    std::vector<Settings> m_settings;
-    Settings m_default;
+    LightOverwriteStack<Settings> m_stack;
 };
 
 } // namespace GOUtility
