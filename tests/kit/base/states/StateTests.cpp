@@ -216,10 +216,18 @@ TEST_F(Diagnostics, TheWatchdogReportsAMainThreadThatStandsStill)
     RunFrames(3 * 60);
     EXPECT_GT(guard->lastMainThreadTimeStamp(), 0);
 
-    for (int i = 0; i < 2000 && !log.Contains("Main thread stuck! count = 3"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(log.Contains("Main thread stuck! count = 3"));
+    const auto waitFor = [this](std::string_view line) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 2000 && !log.Contains(line); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(log.Contains(line)) << line;
+        return std::chrono::steady_clock::now() - start;
+    };
+    waitFor("Main thread stuck! count = 1");
+    // The guard rests a second after each wait, so misses are a wait and a rest apart.
+    EXPECT_GE(waitFor("Main thread stuck! count = 2"), std::chrono::milliseconds(900));
+    waitFor("Main thread stuck! count = 3");
 }
 
 TEST_F(Diagnostics, OnlyVitalTitlesShowOutsideDebugMode)

@@ -10,6 +10,8 @@ namespace {
 
 constexpr float kTickSeconds = 1;
 constexpr int32_t kMissesBeforeCallStack = 2;
+/// After each wait, answered or not: a stall is reported once per wait and rest, about every 11 seconds.
+constexpr std::chrono::milliseconds kRestAfterWait{1000};
 
 void ReportStuck(int32_t stuckCount)
 {
@@ -67,7 +69,15 @@ void ThreadGuard::DoWork(std::stop_token stop)
         } else if (!m_pause && !stop.stop_requested()) {
             ReportStuck(++stuckCount);
         }
+        Rest(stop);
     }
+}
+
+void ThreadGuard::Rest(const std::stop_token& stop)
+{
+    // A pulse that comes meanwhile stays set for the next wait; only the exit ends the rest early.
+    std::unique_lock lock(m_mutex);
+    m_pulseEvent.wait_for(lock, stop, kRestAfterWait, [] { return false; });
 }
 
 bool ThreadGuard::WaitForPulse(const std::stop_token& stop)

@@ -35,6 +35,7 @@ private:
     void Tick();
     void DoWork(std::stop_token stop);
     bool WaitForPulse(const std::stop_token& stop);
+    void Rest(const std::stop_token& stop);
 
     int32_t m_pulseElapsedMS = 0;
     int32_t m_lastTickTimeMS = 0;
