@@ -17,7 +17,9 @@ using Launcher::ServerListDataHelper;
 namespace {
 
 constexpr int32_t kRetries = 3;
-constexpr int32_t kReportIntervalMS = 5000;
+constexpr int32_t kReportEverySeconds = 5;
+constexpr float kPollSeconds = 0.2F;
+constexpr float kReportedPollSeconds = 0.5F;
 
 /// Null when it is no server list.
 Shared<ServerList> Parse(const std::string& url, ByteView bytes)
@@ -75,10 +77,12 @@ Routine RefreshServerList()
     const Ref<ServerListDataHelper> servers = ServerListDataHelper::sharedInstance();
     const std::string url = StringUtils::CombinePath(servers->cdnUrl(), ServerListDataHelper::FileName);
     const Shared<const bool> isDownloading = DownloadServerList(url, kRetries);
-    for (int32_t nextReportMS = Utils::GetSystemTicksMS(); *isDownloading; co_await NextFrame()) {
-        if (UDebug::enabled() && Utils::GetSystemTicksMS() - nextReportMS >= 0) {
+    while (*isDownloading) {
+        if (UDebug::enabled() && Utils::GetSystemTicksSec() % kReportEverySeconds == 0) {
             ULogFile::sharedInstance().Log("Downloading '{0}' from '{1}'...", ServerListDataHelper::FileName, url);
-            nextReportMS += kReportIntervalMS;
+            co_await RealSeconds(kReportedPollSeconds);
+        } else {
+            co_await RealSeconds(kPollSeconds);
         }
     }
 

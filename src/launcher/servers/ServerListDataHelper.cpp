@@ -1,5 +1,7 @@
 #include "launcher/servers/ServerListDataHelper.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Json.h"
 #include "kit/base/logging/LogFile.h"
@@ -20,6 +22,12 @@ ENGINE_REGISTER(ServerListDataHelper) {}
 namespace {
 
 constexpr std::string_view kCurrentKey = "ServerList.Current";
+constexpr std::string_view kDevelopmentContentServer = "http://127.0.0.1:8470";
+
+struct CdnRoot {
+    std::string root = Application::info().contentUrl.empty() ? std::string(kDevelopmentContentServer)
+                                                              : Application::info().contentUrl;
+};
 
 using Servers = ServerListDataHelper::Servers;
 
@@ -93,6 +101,16 @@ std::string ServerListDataHelper::GetCdnUrl(const Shared<Data>& data, bool force
 std::string ServerListDataHelper::GetCurrentAppVersion()
 {
     return PatchSystem::GetAppVersion();
+}
+
+std::string ServerListDataHelper::Default_CdnRoot()
+{
+    return Service<CdnRoot>().root;
+}
+
+void ServerListDataHelper::SetDefault_CdnRoot(std::string root)
+{
+    Service<CdnRoot>().root = std::move(root);
 }
 
 std::string ServerListDataHelper::curSelectedServer()

@@ -36,6 +36,9 @@ public:
     static std::string GetCdnUrl(const Shared<Data>& data, bool forceRefresh = false);
     std::string cdnUrl() const { return GetCdnUrl(m_data); }
     static std::string GetCurrentAppVersion();
+    /// The content root that the update state reports; it puts the working environment's "cdn" in its place.
+    static std::string Default_CdnRoot();
+    static void SetDefault_CdnRoot(std::string root);
 
     /// The stored choice, or empty.
     static std::string curSelectedServer();

@@ -13,6 +13,7 @@
 #include "launcher/env/ApplicationWorkingEnv.h"
 #include "launcher/env/BuildbotInfo.h"
 #include "launcher/screen/SimpleProgressUI.h"
+#include "launcher/servers/ServerListDataHelper.h"
 
 namespace TansyGame {
 
@@ -134,8 +135,10 @@ void UpdateState::OnLeave(StateCue& /*cue*/)
 Routine UpdateState::Process()
 {
     if (const auto envs = ApplicationWorkingEnv::TryGetData(); envs && !envs->cdn.empty()) {
+        ServerListDataHelper::SetDefault_CdnRoot(envs->cdn);
         ULogFile::sharedInstance().Log("CDN Root: '{0}'", envs->cdn);
     }
+    ULogFile::sharedInstance().Log("Default_CdnRoot: '{0}'", ServerListDataHelper::Default_CdnRoot());
     co_await Guarded(RefreshServerList());
     co_await Guarded(m_processor->StartTask(MakePatchUI()));
 

@@ -1,0 +1,65 @@
+#include "game/net/ServerListRefresh.h"
+#include "kit/base/logging/UDebug.h"
+#include "kit/base/runtime/singletons/Root.h"
+#include "kit/base/runtime/time/Clock.h"
+#include "launcher/LauncherTest.h"
+#include "launcher/servers/ServerListDataHelper.h"
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+namespace TansyGame {
+namespace {
+
+using Launcher::ServerListDataHelper;
+using namespace std::chrono_literals;
+
+using ServerListRefresh = Testing::LauncherTest;
+
+TEST_F(ServerListRefresh, ASlowDownloadIsReportedTwiceInEveryFifthSecond)
+{
+    OrvenKit::UDebug::SetEnable(true, false);
+    std::atomic<bool> answers = false;
+    const std::string list =
+        R"({"appVersion": ")" + ServerListDataHelper::GetCurrentAppVersion() +
+        R"(", "status": "published", "serverList": [{"name": "a", "type": "Prod", "status": "Normal", "enable": true,
+                                 "ip": "127.0.0.1", "port": 1, "default": true}]})";
+    server.Route("*/ServerList.json", [&answers, list](const DevServer::WebRequest&) {
+        while (!answers) {
+            std::this_thread::sleep_for(1ms);
+        }
+        return DevServer::WebReply{.body = list};
+    });
+    std::map<int32_t, int> reportsInSecond;
+    const Engine::Log::Listener listener([&reportsInSecond](const Engine::LogEntry& entry) {
+        if (entry.message.starts_with("Downloading 'ServerList.json' from ")) {
+            ++reportsInSecond[OrvenKit::Utils::GetSystemTicksSec()];
+        }
+    });
+
+    const int32_t start = OrvenKit::Utils::GetSystemTicksSec();
+    OrvenKit::Root::coro()->RunCoroutine(RefreshServerList());
+    constexpr double kHeldSeconds = 11;
+    RunFrames(static_cast<int>(kHeldSeconds / options.drivenFrameSeconds));
+    answers = true;
+    EXPECT_TRUE(RunUntil([] { return ServerListDataHelper::sharedInstance()->data() != nullptr; }));
+
+    int wholeSeconds = 0;
+    for (const auto& [second, reports] : reportsInSecond) {
+        EXPECT_EQ(second % 5, 0) << second;
+        // A second that the wait spans whole is checked at its start and half a second later.
+        if (second > start && second + 1 < start + kHeldSeconds) {
+            EXPECT_EQ(reports, 2) << second;
+            ++wholeSeconds;
+        }
+    }
+    EXPECT_GE(wholeSeconds, 1);
+    // An attempt that timed out while the answer was held is retried, and may fail in the end.
+    log.Take("Download From URL");
+    log.Take("Fallback to local ServerList");
+    log.Take("does not match");
+}
+
+} // namespace
+} // namespace TansyGame
