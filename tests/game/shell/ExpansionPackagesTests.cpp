@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Zip.h"
 #include "game/shell/startup/ExpansionPackages.h"
+#include "game/tools/console/ConsoleCommands.h"
 #include "launcher/LauncherTest.h"
 #include "launcher/bundles/DefaultResources.h"
 #include "launcher/debug/BootDiagnostics.h"
@@ -65,6 +66,23 @@ TEST_F(SmallPackage, TheDownloaderWaitsForItsExpansionAndTheNextStartDoesNot)
 
     EXPECT_TRUE(StartAndPoll());
     EXPECT_EQ(log.Take("The expansion packages have downloaded already."), 1);
+    Launcher::BootDiagnostics::UseFreePorts(false);
+}
+
+TEST_F(SmallPackage, CancellingTheWaitCancelsTheDownloadThatTheCountdownWouldStart)
+{
+    Launcher::BootDiagnostics::UseFreePorts(true);
+    SetGlobalCfg(R"(, "probeInRelease": true}, "buildbot": {"buildbotIP": "127.0.0.1", "pkgDownloadURL": ")" +
+                 server.Url("Expansions") + '"');
+    options.application.profile.isDebugBuild = true;
+
+    EXPECT_FALSE(StartAndPoll());
+    EXPECT_EQ(log.Take("app.download.cancel"), 1);
+    ConsoleCommands::app_download_cancel();
+    EXPECT_TRUE(ExpansionPackages::Poll());
+    EXPECT_EQ(log.Take("The expansion packages downloading has been canceled."), 1);
+    RunSeconds(35);
+    EXPECT_FALSE(log.Contains("app_download_pkg_n"));
     Launcher::BootDiagnostics::UseFreePorts(false);
 }
 

@@ -61,6 +61,22 @@ TEST_F(Package, ABundleIsExtractedWhenItIsFirstNeeded)
     EXPECT_EQ(log.Take("ZIP 解压文件失败 b.ab"), 1);
 }
 
+TEST_F(Package, AMissingBundleIsReadFromThePackageFolderOnlyWhereThereIsOne)
+{
+    for (const auto& [platform, hasFolder] : {std::pair{Platform::Android, false},
+                                              {Platform::Web, false},
+                                              {Platform::IOS, true},
+                                              {Platform::Linux, true}}) {
+        options.application.profile.platform = platform;
+        Restart();
+        PatchLoader::ClosePkgReader();
+        const std::string requested = ProjectPath::persistentDataPath_StreamingAssets() + "/AssetBundles/c.ab";
+        const std::string folderCopy = ProjectPath::streamingAssetsPath() + "/AssetBundles/c.ab";
+        EXPECT_EQ(PatchLoader::OnBundlePreloadTask(requested, true), hasFolder ? folderCopy : requested)
+            << EnumName(platform);
+    }
+}
+
 TEST_F(Package, WaitingForABackgroundExtractionGivesItsResult)
 {
     PackageZipReader reader(ProjectPath::dataPath(), "assets/AssetBundles/");

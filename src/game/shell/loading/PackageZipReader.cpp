@@ -49,6 +49,7 @@ bool PackageZipReader::Unzip(const std::string& filename, const std::string& out
     if (UDebug::enabled() || !*earlier.result) {
         ULogFile::sharedInstance().Log("UnzipAsync finished: {0}, result = {1}.", filename, *earlier.result);
     }
+    // The extraction's own result rather than that it was asked for, so that a failed one is reported as such.
     return *earlier.result;
 }
 

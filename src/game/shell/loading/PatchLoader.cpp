@@ -65,6 +65,13 @@ std::string FindArchive()
     return FileExists(split) ? split : ProjectPath::dataPath();
 }
 
+/// Whether the package's files lie in a folder of their own, where a bundle that has not been downloaded is read.
+bool HasPackageFolder()
+{
+    const DeviceProfile& device = Application::profile();
+    return device.isEditor || (device.platform != Platform::Android && device.platform != Platform::Web);
+}
+
 std::string PreparePackageFile(const std::string& path)
 {
     if (const Shared<PackageZipReader> reader = zipReader()) {
@@ -72,6 +79,9 @@ std::string PreparePackageFile(const std::string& path)
         if (!reader->Unzip(file.filename(), file.parent_path())) {
             LogError("ZIP 解压文件失败 {0} -> {1}", file.filename().string(), file.parent_path().string());
         }
+        return path;
+    }
+    if (!HasPackageFolder()) {
         return path;
     }
     return Text::Replace(path, ProjectPath::persistentDataPath_StreamingAssets(), ProjectPath::streamingAssetsPath());

@@ -69,6 +69,7 @@ Routine DownloadAfterCountdown()
     for (int32_t left = kCountdownSeconds; left >= 0; --left) {
         ULogFile::sharedInstance().Log("自动下载倒计时: {0}/s", left);
         co_await RealSeconds(1);
+        // "app.download.cancel" ends the wait, and with it the download that the countdown would start.
         if (CurrentStatus() != Status::Pending) {
             co_return;
         }
