@@ -22,6 +22,18 @@ local function to_the_campaign()
     wait_for "StageSelectWindow/MainNode/Modes/BtnDailyChallenge"
 end
 
+-- The way from the lobby through the game modes' page to the window of the mode that `label` names, once `ready`
+-- shows; nothing when it is open already.
+local function mode_window(label, ready)
+    return function()
+        if not exists(ready) then
+            to_modes()
+            tap("ChallengeRootWindow/Modes/=" .. label)
+            wait_for(ready)
+        end
+    end
+end
+
 local function leave(window, back)
     if exists(window .. "/" .. back) then
         tap(window .. "/" .. back)
@@ -47,13 +59,7 @@ local mine = "DailyStageWindow/Stages/#1/ObjInfo/"
 local daily = {
     begin = "U2G_StageDailyBegin",
     ["end"] = "U2G_StageDailyEnd",
-    open = function()
-        if not exists(mine .. "BtnChallenge") then
-            to_modes()
-            tap "ChallengeRootWindow/Modes/=Daily Stages"
-            wait_for(mine .. "BtnChallenge")
-        end
-    end,
+    open = mode_window("Daily Stages", mine .. "BtnChallenge"),
     start = function() tap(mine .. "BtnChallenge") end,
     count = cuts.bag,
     close = function() leave("DailyStageWindow", "BtnBack") end,
@@ -80,13 +86,7 @@ local tower = {
 local war = {
     begin = "U2G_WarChallengeBegin",
     ["end"] = "U2G_WarChallengeEnd",
-    open = function()
-        if not exists "WarGameWindow/BtnStart" then
-            to_modes()
-            tap "ChallengeRootWindow/Modes/=War Game"
-            wait_for "WarGameWindow/Waves/Wave2/txtWave"
-        end
-    end,
+    open = mode_window("War Game", "WarGameWindow/Waves/Wave2/txtWave"),
     start = function() tap "WarGameWindow/BtnStart" end,
     count = with_bag(function() return {challenges = server.saved("WarRun").challenges} end),
     close = function() leave("WarGameWindow", "BtnBack") end,

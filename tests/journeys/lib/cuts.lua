@@ -54,6 +54,20 @@ local function saw(request)
     return false
 end
 
+-- Cuts the link and waits for the session to resume, or kills the game and logs in anew, as `way` says.
+local function break_off(way, what)
+    if way == "cut" then
+        server.cut()
+        wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. what, 10)
+        wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. what, 60)
+    else
+        kill()
+        start {}
+        battle.log_in()
+        battle.enter_lobby()
+    end
+end
+
 -- Plays `case` once the way `way` says: "cut" cuts the link once the server has served the request and kept its
 -- answer, and the game resumes the session, sending the request again if it waits for its answer; "kill" kills the
 -- game there, and the player logs in anew.
@@ -74,22 +88,13 @@ function cuts.play(case, way)
     server.game_fault {kind = "drop_answer", request = case.request, times = 1}
     case.send()
     wait_until(function() return saw(case.request) end, case.request, 30)
+    break_off(way, what)
+    modes.dismiss_rewards(true)
     if way == "cut" then
-        server.cut()
-        wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. what, 10)
-        wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. what, 60)
-        modes.dismiss_rewards(true)
         -- What the server tells of a resumed session, a window takes in as it opens.
         case.close()
-        case.open()
-    else
-        kill()
-        start {}
-        battle.log_in()
-        battle.enter_lobby()
-        modes.dismiss_rewards(true)
-        case.open()
     end
+    case.open()
     if case.shown then
         wait_until(case.shown, "the window to show it: " .. what)
     end
@@ -105,15 +110,8 @@ end
 -- Cuts the link once the server has seen `request`, or kills the game there and logs in anew.
 local function strike(request, way, what)
     wait_until(function() return saw(request) end, request, 60)
-    if way == "cut" then
-        server.cut()
-        wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. what, 10)
-        wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. what, 60)
-    else
-        kill()
-        start {}
-        battle.log_in()
-        battle.enter_lobby()
+    break_off(way, what)
+    if way == "kill" then
         cuts.put_off_offers()
     end
 end
