@@ -2,6 +2,7 @@
 #include "engine/animation/ClipPlayer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "kit/base/logging/UDebug.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "objects/actions/GOA_PlayAnimation.h"
@@ -104,6 +105,25 @@ TEST_F(PlayAnimation, AnEngineDrivenOncePlayEndsAndResetRestoresTheFirstPose)
     action->ResetToInitialStatus();
     EXPECT_EQ(resets, 1);
     EXPECT_FLOAT_EQ(x(), 10) << "the default clip plays once, so its initial status is its end";
+}
+
+TEST_F(PlayAnimation, ClipsThatAreMissingOrRepeatedLeaveSlotsNamedByTheirPlaceInTheList)
+{
+    const bool wasDebugging = OrvenKit::UDebug::enabled();
+    OrvenKit::UDebug::SetEnable(true);
+    const Ref<SceneObject> shelf = SceneObject::Create("shelf");
+    const Ref<ClipPlayer> clips = shelf->AddComponent<ClipPlayer>();
+    clips->playOnEnable = false;
+    const Ref<AnimationClip> open = Slide("open", ClipWrap::Once);
+    clips->clips = {open, nullptr, open, Slide("idle", ClipWrap::Loop)};
+    const Ref<GOA_PlayAnimation> shelfAction = shelf->AddComponent<GOA_PlayAnimation>();
+    OrvenKit::UDebug::SetEnable(wasDebugging);
+
+    EXPECT_EQ(log.Take("GOA_PlayAnimation: invalid animation clip found at: shelf, '<invalid>:2|<invalid>:3'"), 1);
+    shelfAction->DoCommand("<invalid>:3");
+    EXPECT_EQ(shelfAction->lastPlayAnim(), "") << "a slot without a clip plays nothing";
+    shelfAction->DoCommand("idle");
+    EXPECT_EQ(shelfAction->lastPlayAnim(), "idle");
 }
 
 // -- Sound ---------------------------------------------------------------------------------------------------------

@@ -109,17 +109,16 @@ void GOA_PlayAnimation::Bind()
     if (m_name.empty() && defaultClip) {
         m_name = defaultClip->name();
     }
-    std::vector<std::string> invalid;
-    for (size_t i = 0; i < m_animation->clips.size(); ++i) {
-        const Ref<AnimationClip> clip = m_animation->clips[i];
-        const bool seen = clip && std::ranges::find(m_animationList, clip->name()) != m_animationList.end();
-        if (clip && !seen) {
+    for (const Ref<AnimationClip>& clip : m_animation->clips) {
+        if (clip && std::ranges::find(m_animationList, clip->name()) == m_animationList.end()) {
             m_animationList.push_back(clip->name());
-        } else {
-            invalid.push_back(OrvenKit::StringUtils::FormatFast("<invalid>:{0}", i));
         }
     }
-    // The list keeps a slot for each clip.
+    // The list keeps a slot for each clip; those left over name their own place in it.
+    std::vector<std::string> invalid;
+    for (size_t slot = m_animationList.size(); slot < m_animation->clips.size(); ++slot) {
+        invalid.push_back(OrvenKit::StringUtils::FormatFast("<invalid>:{0}", slot));
+    }
     m_animationList.insert(m_animationList.end(), invalid.begin(), invalid.end());
     if (!invalid.empty() && (OrvenKit::UDebug::enabled() || Application::profile().isEditor)) {
         OrvenKit::ULogFile::sharedInstance().LogError("GOA_PlayAnimation: invalid animation clip found at: {0}, '{1}'",
