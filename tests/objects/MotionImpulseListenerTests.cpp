@@ -181,6 +181,16 @@ TEST_F(ImpulseListening, ASourceFiresAtTheFirstListenerWithItsTag)
     EXPECT_EQ(listener->count(), 0) << "which goes at its first tick";
 }
 
+TEST_F(ImpulseListening, ASourcesModesAreAuthoredWithItsOtherFields)
+{
+    const Ref<GOU_MotionImpulseSource> source = SceneObject::Create("blast")->AddComponent<GOU_MotionImpulseSource>();
+    WriteFields(*source, Value::Map{{"m_repeatMode", 1}, {"m_directionMode", 1}, {"m_dissipationMode", 1}});
+    const ImpulseDefine def = source->ToDefine();
+    EXPECT_EQ(def.repeatMode, ImpulseDefine::RepeatMode::Loop);
+    EXPECT_EQ(def.directionMode, ImpulseDefine::DirectionMode::RotateTowardSource);
+    EXPECT_EQ(def.dissipationMode, ImpulseDefine::DissipationMode::SoftDecay);
+}
+
 TEST_F(ImpulseListening, APresetThatCannotBeLoadedRefusesItsShakes)
 {
     const ImpulseDefine preset = ImpulseDefine::Default(ImpulseDefine::SignalPreset::_X);

@@ -27,9 +27,12 @@ ENGINE_REGISTER(GOU_MotionImpulseSource)
     type.Field("m_impulseChannel", &GOU_MotionImpulseSource::m_impulseChannel);
     type.Field("m_amplitudeGain", &GOU_MotionImpulseSource::m_amplitudeGain);
     type.Field("m_frequencyGain", &GOU_MotionImpulseSource::m_frequencyGain);
+    type.Field("m_repeatMode", &GOU_MotionImpulseSource::m_repeatMode);
     type.Field("m_randomize", &GOU_MotionImpulseSource::m_randomize);
     type.Field("m_impactRadius", &GOU_MotionImpulseSource::m_impactRadius);
+    type.Field("m_directionMode", &GOU_MotionImpulseSource::m_directionMode);
     type.Field("m_directionDecay", &GOU_MotionImpulseSource::m_directionDecay);
+    type.Field("m_dissipationMode", &GOU_MotionImpulseSource::m_dissipationMode);
     type.Field("m_dissipationDistance", &GOU_MotionImpulseSource::m_dissipationDistance);
     type.Field("m_propagationSpeed", &GOU_MotionImpulseSource::m_propagationSpeed);
 }
