@@ -1,6 +1,6 @@
 -- A tester's battle: the HUD's GM button opens the battle tools, whose Win ends the stage at once with its bosses
--- counted, and the result follows, with the stage's gold in the top bar back in the lobby; then, in Chinese, the tools
--- again and a battle given up from them.
+-- counted, and the result follows, with the stage's gold in the top bar back in the lobby; the debug window's test
+-- battle won the same way, to its result and back; then, in Chinese, the tools again and a battle given up from them.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -43,6 +43,31 @@ wait(0.5)
 tap "StageUnlockWindow/BtnClose"
 wait_gone "StageUnlockWindow"
 expect(tonumber(text(gold)) > goldBefore, "the stage's gold in the top bar")
+
+-- The debug window's test battle, won from the tools, shows its result too, though it tells the server nothing, not
+-- even as the stage played last; its result leads back to the lobby, where the debug window opens again.
+tap "GmButton/Btn"
+tap "GmWindow/Orders/#3/BtnSend"
+battle.take_the_field()
+tap "GmWindow/BtnClose"
+wait_gone "GmWindow"
+server.game_requests()
+tap "BattleWindow/GmNode"
+tap "BattleGmWindow/BtnWin"
+wait_until(battle.result_shown, "the test battle's result", 30)
+expect(exists "BattleResultWindow/Win", "a victory")
+for _, request in ipairs(server.game_requests()) do
+    expect(not request:find "End", "no end of a battle sent: " .. request)
+end
+wait(0.5)
+screenshot "test_battle_won"
+battle.leave_result()
+battle.enter_lobby()
+tap "GmButton/Btn"
+wait_for "GmWindow/Orders/#3"
+tap "GmWindow/BtnClose"
+wait_for "GmButton/Btn"
+
 modes.switch_to_chinese()
 battle.enter_stage()
 tap "BattleWindow/GmNode"

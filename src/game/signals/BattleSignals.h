@@ -17,6 +17,8 @@ struct Battle_SigGroup : SigGroup {
     Signal<> RefreshJoystickShow{this};
     Signal<> BattleBackWindow{this};
     Signal<> OnWeaponChange{this};
+    /// A test battle was won or lost. It reports to no server, so nothing answers it: the HUD shows its result.
+    Signal<> TestBattleEnd{this};
 };
 
 } // namespace TansyGame

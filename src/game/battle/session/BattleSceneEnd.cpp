@@ -12,6 +12,8 @@
 #include "game/net/NetShell.h"
 #include "game/net/WindowLink.h"
 #include "game/net/WindowNames.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/combat/SkillMix.h"
 #include "game/tables/growth/Equip.h"
 #include "game/tools/CommonUtils.h"
@@ -71,6 +73,11 @@ int32_t BattleScene::wholeSeconds() const
 void BattleScene::ReportResult(E_BattleResult result, RewardList rewards)
 {
     m_battleResult = result;
+    // A test battle tells no server and no mode of the lobby, whose handler may still be the last battle's.
+    if (battleType() == static_cast<int32_t>(Type::GMTest)) {
+        Sig().Battle.TestBattleEnd.emit();
+        return;
+    }
     if (m_battleArgs && m_battleArgs->result) {
         m_battleArgs->result->Report(m_battleArgs->cfgId, wholeSeconds(), static_cast<int8_t>(result), rewards);
     }

@@ -193,6 +193,8 @@ void BattleWindow::RegisterEvents()
     }
     m_events.push_back(Sig().ChallengeStage.ChallengeStageEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
     m_events.push_back(Sig().MainStage.StageMainEnd.Subscribe(this, &BattleWindow::StageMainEnd_slot));
+    // Nothing answers a test battle's end, so it shows what the battle holds, as a challenge stage's does.
+    m_events.push_back(Sig().Battle.TestBattleEnd.Subscribe(this, &BattleWindow::ChallengeStageEnd_slot));
     if (!m_levelUpHeard) {
         m_levelUp = Sig().Battle.LevelUp.Subscribe(this, &BattleWindow::LevelUp_slot);
     }

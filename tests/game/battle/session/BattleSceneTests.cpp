@@ -5,6 +5,8 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/stages/BattleCache.h"
+#include "game/signals/BattleSignals.h"
+#include "game/signals/Sig.h"
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 #include "game/units/PlayerUnit.h"
@@ -90,9 +92,9 @@ protected:
         scene->EnterScene(nullptr);
     }
     /// Entered, with a hero, and started.
-    void Start()
+    void Start(BattleArgs::Type type = BattleArgs::Type::Main)
     {
-        Enter();
+        Enter(1, type);
         auto hero = MakeShared<PlayerUnit>();
         Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
         hero->Init(world.Create(Position2D(), PhysicsVelocity()), SceneObject::Create("hero")->transform(), 101);
@@ -217,6 +219,28 @@ TEST_F(BattleSceneTest, AResultGoesWhereTheBattlesArgumentsSayToTheHandlerInstal
     scene->BattleLose();
     EXPECT_EQ(owned, std::vector<int8_t>{-1});
     EXPECT_EQ(later, std::vector<int8_t>{1});
+}
+
+TEST_F(BattleSceneTest, ATestBattlesWinOrLossTellsTheHudAloneAndItsQuitLeavesForTheLobby)
+{
+    // The lobby's handler is still the last battle's: a test battle must not report to it.
+    int ends = 0;
+    const auto subscription = Sig().Battle.TestBattleEnd.Subscribe([&ends] { ++ends; });
+    for (const auto& [end, result] :
+         {std::pair{&BattleScene::BattleWin, Result::Win}, std::pair{&BattleScene::BattleLose, Result::Lose}}) {
+        ends = 0;
+        Start(BattleArgs::Type::GMTest);
+        ((*scene).*end)();
+        ((*scene).*end)();
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(scene->battleResult(), result);
+        scene->UnloadScene();
+    }
+    ends = 0;
+    Start(BattleArgs::Type::GMTest);
+    scene->QuitBattle();
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(BattleSceneTest, AWinPostedBeforeAQuitComesToNothing)
