@@ -1,6 +1,7 @@
 -- The war game: from the campaign's page through the game modes to the war game, a battle of waves with an effect
 -- taken after the first and each wave's rewards shown until they go by themselves, back to the war game one wave or
--- more further, the week's ranking, the day's sweep, and the window again in Chinese.
+-- more further with the waves' gold and diamonds in the top bar, the week's ranking, the day's sweep, and the window
+-- again in Chinese.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -40,6 +41,8 @@ screenshot "war_game"
 tap "WarGameWindow/BtnSweep"
 expect_text("RollUpTipsWindow/Desc", "Clear a wave first.")
 
+local gems, gold = "TopResWindow/CoinList/#2/Num", "TopResWindow/CoinList/#3/Num"
+local gemsBefore, goldBefore = tonumber(text(gems)), tonumber(text(gold))
 tap "WarGameWindow/BtnStart"
 -- The war game begins with a skill to choose, before the battle's window opens.
 wait_until(function() return battle.state() == "World" end, "the battle", 60)
@@ -75,6 +78,11 @@ battle.play_until(function()
 end, "the end of the war game", 1200)
 expect(seen.effect, "an effect was offered after the first wave")
 expect(seen.rewards, "a wave's rewards were shown")
+-- The result counts up to the waves won.
+battle.result_in_front()
+wait(2)
+local won = tonumber(text "BattleResultWindow/GameScore")
+expect(won and won >= 1, "a wave won")
 battle.leave_result()
 
 -- The way back leads to the war game again.
@@ -84,6 +92,9 @@ modes.dismiss_rewards(true)
 expect_text("WarGameWindow/Challenges", "Challenges 2/3")
 expect(waves_reached() >= 2, "the slots moved on")
 expect_text("WarGameWindow/Rank/Place", "1")
+-- Each wave won paid 500 gold and 10 diamonds, as its row of the waves says.
+expect_text(gems, tostring(gemsBefore + 10 * won))
+expect_text(gold, tostring(goldBefore + 500 * won))
 wait(0.5)
 screenshot "after_battle"
 
