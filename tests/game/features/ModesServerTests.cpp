@@ -400,6 +400,21 @@ TEST_F(DailyChallengeServerTest, ABattlePaysEnergyAndItsBossesOpenTheBoxes)
     EXPECT_THAT(replies, ElementsAre(Reply{"begin", Today(), -4}));
 }
 
+TEST_F(DailyChallengeServerTest, AGivenUpBattleEndsWithoutARefusalOrItsBossesAndTheNextPaysAgain)
+{
+    const int32_t energy = Energy();
+    daily().RequestStageChallengeDayBegin(Today());
+    Exchange();
+    BattleLink::Get().counts = [] { return BattleLink::Counts{.bossKills = 2}; };
+    daily().RequestStageChallengeDayEnd(Today(), 30, 0, {});
+    Exchange();
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", Today(), 0}, Reply{"end", Today(), 0}));
+    EXPECT_EQ(Day().m_bossKill, 0);
+    Fight(1);
+    EXPECT_EQ(energy - Energy(), 10);
+    EXPECT_EQ(Day().m_bossKill, 1);
+}
+
 TEST_F(DailyChallengeServerTest, AResetPaysItsRowAndBringsTheBossesBack)
 {
     Fight(3);

@@ -22,6 +22,7 @@ constexpr int32_t kKindStride = 10000;
 constexpr int32_t kBoxes = 3;
 constexpr int8_t kWon = 1;
 constexpr int8_t kLost = -1;
+constexpr int8_t kGivenUp = 0;
 
 constexpr int8_t kNoSuchChallenge = -1;
 constexpr int8_t kNotToday = -2;
@@ -166,13 +167,17 @@ void EndChallenge(Player& player, const Wire::U2G_StageChallengeDayEnd& request)
         player.Send(state.lastEnd);
         return;
     }
-    if (state.begun == 0 || state.begun != request.cfgId || (request.result != kWon && request.result != kLost)) {
+    if (state.begun == 0 || state.begun != request.cfgId ||
+        (request.result != kWon && request.result != kLost && request.result != kGivenUp)) {
         reply.result = kNotBegun;
         player.Send(reply);
         return;
     }
     state.begun = 0;
-    state.bossKill = std::clamp<int32_t>(request.cheatValue.bossKill, state.bossKill, kBoxes);
+    // A battle given up counts no bosses.
+    if (request.result != kGivenUp) {
+        state.bossKill = std::clamp<int32_t>(request.cheatValue.bossKill, state.bossKill, kBoxes);
+    }
     state.lastEnd = reply;
     player.Send(reply);
 }
