@@ -19,6 +19,8 @@
 #include "game/units/Unit.h"
 #include "journey/client/Nodes.h"
 #include "kit/core/gfx/particles/VFXParticleSystemPool.h"
+#include "kit/core/lua/LuaTasker.h"
+#include "kit/core/lua/state/LuaDiagnostics.h"
 
 #include <fmt/format.h>
 #include <malloc.h>
@@ -40,6 +42,18 @@ namespace Journey {
 using namespace Engine;
 
 namespace {
+
+/// What the scripts hold once their garbage is collected, in KiB; the collection also frees it for the heap's count.
+int64_t LuaKiB()
+{
+    using OrvenKit::LuaBinder::LUA_GC;
+    const OrvenKit::NativeLuaState L = OrvenKit::LuaTasker::GetLuaMainThread();
+    if (!L) {
+        return 0;
+    }
+    OrvenKit::LuaBinder::GC(L, LUA_GC::Collect);
+    return OrvenKit::LuaBinder::GC(L, LUA_GC::Count);
+}
 
 int64_t HeapBytesInUse()
 {
@@ -260,7 +274,9 @@ Value DescribeObjects(std::string_view typeName)
 
 Value TakeCensus()
 {
+    const int64_t luaKiB = LuaKiB();
     return Value::Map{
+        {"luaKiB", luaKiB},
         {"residentKiB", ResidentKiB()},
         {"heapBytes", HeapBytesInUse()},
         {"threads", ThreadsByName()},

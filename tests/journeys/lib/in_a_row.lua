@@ -1,0 +1,412 @@
+-- Battles in a row of a game mode, each begun by taps from the campaign's page and given up (or, in the arena, fought
+-- to its verdict), leave the client as the third left it: the same threads (apart from pools of workers, which grow to
+-- their size), open bundles, entities, units and live objects of every type (apart from the stock of spare particle
+-- systems, which keeps to its bound), and no more memory than a little that caches may still take. Each mode plays in
+-- a client of its own, and what was counted after its third and its last battle is printed.
+
+local battle = require "battle"
+local modes = require "modes"
+
+local BASELINE = 3
+-- Enough energy for any mode's battles, however many.
+local ENERGY = 9999
+-- What the allocator may still hold on top after the last battle: texts and caches that grow to a bound.
+local SPARE_HEAP_BYTES = 2 * 1024 * 1024
+-- Bundles that nothing uses close some seconds after the lobby opens, and idle pooled copies go after two minutes:
+-- the counts are taken once they have.
+local SETTLING_SECONDS = 150
+
+local function in_lobby()
+    return battle.state() == "Lobby"
+end
+
+-- The windows that a mode's way back may leave over the campaign's page, and how each closes.
+local CLOSERS = {
+    "StageChallengeWindow/BtnClose",
+    "ChallengeStageDetailWindow/BtnClose",
+    "DailyStageWindow/BtnBack",
+    "BossRushWindow/BtnBack",
+    "WarGameWindow/BtnBack",
+    "ChallengeRootWindow/BtnBack",
+    "StageSelectWindow/DailyChallengeNode/BtnBackToMain",
+    "SupermarketWindow/BtnClose",
+    "PartnerFightWindow/BtnBack",
+    "PartnerWindow/BtnClose",
+    "TowerWindow/BtnBack",
+    "ArenaMainWindow/BtnBack",
+    "AdPushWindow/BtnClose",
+    "GmWindow/BtnClose",
+}
+
+-- Closes what stands over the campaign's page, one window at a time, the top one first.
+local function back_to_campaign()
+    modes.dismiss_rewards(true)
+    wait_until(function()
+        for _, button in ipairs(CLOSERS) do
+            if exists(button) and not obstacle(button) then
+                tap(button)
+                wait(0.5)
+                return false
+            end
+        end
+        return exists "StageSelectWindow/BtnStartBattle" and not obstacle "StageSelectWindow/BtnStartBattle"
+    end, "the campaign's page", 30)
+end
+
+-- Back from a battle to the lobby, and from the mode's window there to the campaign's page.
+local function back_in_lobby()
+    wait_until(in_lobby, "the lobby", 60)
+    wait_gone "LoadingWindow"
+    -- Unloads and sweeps that a battle's end sets going have their turn.
+    wait(5)
+    back_to_campaign()
+end
+
+local function give_up()
+    wait(1)
+    tap "BattleWindow/BtnPause"
+    tap "BattlePauseWindow/BtnMain"
+    tap "ConfirmWindow/BtnYes"
+end
+
+-- A mode whose battle opens with a skill to choose, before its window.
+local function take_the_field_choosing()
+    wait_until(function() return battle.state() == "World" end, "the battle", 60)
+    wait_until(function()
+        if exists "BattleSkillWindow/SkillPool/#1" and not obstacle "BattleSkillWindow/SkillPool/#1" then
+            tap "BattleSkillWindow/SkillPool/#1"
+        end
+        if exists "NarrativeWindow/SkipBtn" then
+            tap "NarrativeWindow/SkipBtn"
+        end
+        return exists "BattleWindow/BtnPause"
+    end, "the battle's window", 60)
+end
+
+local function game_mode(name)
+    if not exists "ChallengeRootWindow/Modes" then
+        tap "StageSelectWindow/BtnChallenges"
+    end
+    wait_for "ChallengeRootWindow/Modes"
+    tap("ChallengeRootWindow/Modes/=" .. name)
+end
+
+-- What the server keeps of the day's attempts is set back, so that the next battle may begin; the mode's window asks
+-- for it again when it opens.
+local function give_attempts(name, change)
+    local state = server.saved(name)
+    change(state)
+    server.save {[name] = state}
+end
+
+-- The client counts the tower's climbs, the war game's challenges and the arena's fights as it begins them, and
+-- learns the server's counts again at a login: through the settings, out and in again.
+local function log_in_again()
+    tap "MainWindow/SettingBar/Menu"
+    tap "SettingWindow/BtnQuit"
+    wait_until(function() return battle.state() == "Login" end, "the login", 60)
+    wait_gone "LoadingWindow"
+    tap("LoginWindow/Bottom/Mode/guest", 30)
+    battle.enter_lobby()
+end
+
+-- Each mode: what the player holds first, how its battle begins from the campaign's page, and what makes the next
+-- possible.
+local MODES = {
+    {
+        name = "Main",
+        begin = battle.enter_stage,
+    },
+    {
+        name = "Challenge",
+        saved = {Campaign = {finished = 1001}},
+        begin = function()
+            game_mode "Stage challenges"
+            local stage = "StageChallengeWindow/Chapters/Viewport/Content/#1/StageList/#1/BtnChapter"
+            wait_for(stage)
+            wait(0.5)
+            tap(stage)
+            tap "ChallengeStageDetailWindow/BtnChallenge"
+            battle.take_the_field()
+        end,
+    },
+    {
+        name = "Daily",
+        saved = {Campaign = {finished = 1002}},
+        begin = function()
+            game_mode "Daily Stages"
+            tap "DailyStageWindow/Stages/#1/ObjInfo/BtnChallenge"
+            battle.take_the_field()
+        end,
+        -- An entry is counted when its battle ends.
+        refill = function()
+            give_attempts("DailyStagesDay", function(day) day.entries = {} end)
+        end,
+    },
+    {
+        name = "DailyChallenge",
+        saved = {Campaign = {finished = 1002}},
+        begin = function()
+            tap "StageSelectWindow/MainNode/Modes/BtnDailyChallenge"
+            wait_for "StageSelectWindow/DailyChallengeNode/BtnStart"
+            -- The day's buffs are told once a day.
+            wait(1)
+            if exists "BuffShowWindow/BtnClose" then
+                tap "BuffShowWindow/BtnClose"
+                wait_gone "BuffShowWindow"
+            end
+            tap "StageSelectWindow/DailyChallengeNode/BtnStart"
+            wait_for("BuffShowWindow/BtnClose", 60)
+            tap "BuffShowWindow/BtnClose"
+            battle.take_the_field()
+        end,
+    },
+    {
+        name = "BossRush",
+        saved = {Campaign = {finished = 1002}},
+        begin = function()
+            game_mode "Boss Rush"
+            tap "BossRushWindow/BtnStart"
+            tap "SelectPartnerWindow/BtnStart"
+            -- With places left empty, the game asks whether to go on.
+            wait_until(function() return exists "ConfirmWindow/BtnYes" or battle.state() == "World" end,
+                "the question or the battle")
+            if exists "ConfirmWindow/BtnYes" then
+                tap "ConfirmWindow/BtnYes"
+            end
+            take_the_field_choosing()
+        end,
+        refill = function()
+            give_attempts("BossRushDay", function(day)
+                day.attempts = {}
+                day.bought = 0
+            end)
+        end,
+    },
+    {
+        name = "Trial",
+        begin = function()
+            local trial = "SupermarketWindow/NormalGacha2/TrialNode/BtnTrial"
+            tap "MainWindow/MainBtnList/Shop/bg"
+            wait_for "SupermarketWindow/Page"
+            wait(0.5)
+            while obstacle(trial) do
+                drag("SupermarketWindow/Page", 0, 900)
+                wait(0.5)
+            end
+            tap(trial)
+            battle.take_the_field()
+        end,
+    },
+    {
+        name = "Partner",
+        saved = {PlayerRecord = {level = 8, isNew = false}, Campaign = {finished = 1001, challengeTime = 50}},
+        begin = function()
+            tap "MainWindow/LeftBar/=Partners"
+            tap "PartnerWindow/BtnFight"
+            tap "PartnerFightWindow/BtnFight"
+            battle.take_the_field()
+        end,
+    },
+    {
+        name = "Tower",
+        saved = {Campaign = {finished = 1002, challengeTime = 50}},
+        begin = function()
+            tap "MainWindow/RightBar/=Tower"
+            tap "TowerWindow/BtnChallenge"
+            battle.take_the_field()
+        end,
+        refill = function()
+            give_attempts("TowerClimb", function(climb) climb.climbs = 0 end)
+            log_in_again()
+        end,
+    },
+    {
+        name = "WarGame",
+        saved = {Campaign = {finished = 1002}},
+        begin = function()
+            game_mode "War Game"
+            tap "WarGameWindow/BtnStart"
+            take_the_field_choosing()
+        end,
+        refill = function()
+            give_attempts("WarRun", function(run) run.challenges = 0 end)
+            log_in_again()
+        end,
+    },
+    {
+        name = "Arena",
+        -- The arena opens on the third day of play.
+        options = {later = 2 * 86400},
+        begin = function()
+            tap "MainWindow/RightBar/=Arena"
+            tap "ArenaMainWindow/BtnFight"
+            tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
+            tap "ArenaFightWindow/FightPage/BtnFight"
+            wait_until(function() return battle.state() == "World" end, "the battle", 60)
+        end,
+        -- An arena fight has no pause: it is fought to its verdict.
+        finish = function()
+            battle.stand_until(function() return exists "ArenaFightResultWindow/BtnConfirm" end, "the verdict", 240)
+            tap "ArenaFightResultWindow/BtnConfirm"
+        end,
+        refill = function()
+            give_attempts("ArenaPlace", function(place) place.fightsToday = 0 end)
+            log_in_again()
+        end,
+    },
+    {
+        name = "GMTest",
+        options = {debug = true},
+        saved = {GmRecord = {level = 1}},
+        begin = function()
+            tap "GmButton/Btn"
+            tap "GmWindow/Orders/#3/BtnSend"
+            battle.take_the_field()
+            -- The commands stay open over the battle until they are closed.
+            tap "GmWindow/BtnClose"
+            wait_gone "GmWindow"
+        end,
+    },
+}
+
+local function play_one(mode)
+    mode.begin()
+    if mode.finish then
+        mode.finish()
+    else
+        give_up()
+    end
+    back_in_lobby()
+    if mode.refill then
+        mode.refill()
+        back_to_campaign()
+    end
+end
+
+local function total(counts)
+    local sum = 0
+    for _, count in pairs(counts) do
+        sum = sum + count
+    end
+    return sum
+end
+
+local function show(mode, number, census)
+    local threads = {}
+    for name, count in pairs(census.threads) do
+        threads[#threads + 1] = ("%s %d"):format(name, count)
+    end
+    table.sort(threads)
+    print(("%s, after battle %d: %d KiB resident, %d heap bytes, %d KiB of scripts, %d threads (%s), %d bundles, "
+        .. "%d worlds, %d entities, %d units, %d objects, %d spare particle systems"):format(mode, number,
+        census.residentKiB, census.heapBytes, census.luaKiB, total(census.threads), table.concat(threads, ", "),
+        census.bundles, census.entityWorlds, census.entities, census.units, census.objects,
+        census.particleStock.count))
+end
+
+-- "name before -> after" for each count that differs, in the order of the names.
+local function changes_of(before, after, into)
+    local names = {}
+    for name in pairs(before) do
+        names[#names + 1] = name
+    end
+    for name in pairs(after) do
+        if before[name] == nil then
+            names[#names + 1] = name
+        end
+    end
+    table.sort(names)
+    for _, name in ipairs(names) do
+        if before[name] ~= after[name] then
+            into[#into + 1] = ("%s %d -> %d"):format(name, before[name] or 0, after[name] or 0)
+        end
+    end
+    return into
+end
+
+-- What differs between two censuses, apart from what may grow to a bound.
+local function compare(mode, battles, before, after)
+    -- The stock of spare particle systems takes those of each effect made anew and gives back what lies above its
+    -- bound, so what it holds hangs on what was played: it is counted apart.
+    for _, counted in ipairs {before, after} do
+        local stock = counted.particleStock
+        for name, count in pairs(stock.objectsByType) do
+            counted.objectsByType[name] = counted.objectsByType[name] - count
+            counted.objects = counted.objects - count
+        end
+    end
+    expect(after.particleStock.count <= after.particleStock.most,
+        ("%s: at most %d spare particle systems, not %d"):format(mode, after.particleStock.most,
+            after.particleStock.count))
+
+    local changes = {}
+    for _, name in ipairs {"bundles", "entityWorlds", "entities", "units", "objects"} do
+        changes_of({[name] = before[name]}, {[name] = after[name]}, changes)
+    end
+    -- Pools of workers start threads as work outgrows them, up to their size.
+    for name, most in pairs(after.threadPools) do
+        local count = after.threads[name] or 0
+        expect(count <= most, ("%s: at most %d %s threads, not %d"):format(mode, most, name, count))
+        before.threads[name], after.threads[name] = nil, nil
+    end
+    changes_of(before.threads, after.threads, changes)
+    changes_of(before.objectsByType, after.objectsByType, changes)
+    expect(#changes == 0, ("%s: the same counts after battle %d as after battle %d: %s"):format(mode, battles,
+        BASELINE, table.concat(changes, ", ")))
+    expect(after.heapBytes - before.heapBytes < SPARE_HEAP_BYTES,
+        ("%s: the heap to stay: %d bytes more"):format(mode, after.heapBytes - before.heapBytes))
+end
+
+local function play_mode(mode, default_battles)
+    local battles = tonumber(os.getenv "BATTLES" or "") or default_battles
+    local options = mode.options or {}
+    battle.returning_player(nil, {debug = options.debug})
+    quit()
+    local saved = {PlayerRecord = server.saved "PlayerRecord"}
+    for name, state in pairs(mode.saved or {}) do
+        saved[name] = saved[name] or {}
+        for field, value in pairs(state) do
+            saved[name][field] = value
+        end
+    end
+    saved.PlayerRecord.energy = ENERGY
+    server.save(saved)
+    start(options)
+    battle.log_in()
+    battle.enter_lobby()
+    back_to_campaign()
+
+    local before
+    for number = 1, battles do
+        play_one(mode)
+        if number == BASELINE then
+            wait(SETTLING_SECONDS)
+            before = census()
+            show(mode.name, number, before)
+        end
+    end
+    wait(SETTLING_SECONDS)
+    local after = census()
+    show(mode.name, battles, after)
+    compare(mode.name, battles, before, after)
+    quit()
+end
+
+local in_a_row = {}
+
+-- Plays the modes named, in the order of the table, each the number of battles given; MODES (names parted by commas)
+-- and BATTLES choose others.
+function in_a_row.play(names, battles)
+    local picked = {}
+    for name in (os.getenv "MODES" or table.concat(names, ",")):gmatch "[^,%s]+" do
+        picked[name:lower()] = true
+    end
+    for _, mode in ipairs(MODES) do
+        if picked[mode.name:lower()] then
+            play_mode(mode, battles)
+        end
+    end
+end
+
+return in_a_row
