@@ -1,9 +1,13 @@
-// Reads the input as a server list and as a list of packaged bundles.
+// Reads the input as a server list and as a list of bundles, packaged or downloaded. Every bundle file that a list
+// names lies inside the folder that holds the list, since a package is unpacked there by those names.
 
 #include "engine/core/Bytes.h"
+#include "engine/platform/Files.h"
 #include "launcher/bundles/BundleInfoList.h"
 #include "launcher/servers/ServerList.h"
 #include "support/engine/LogCapture.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Launcher::BundleInfoList bundles;
     bundles.Load(text);
-    bundles.files();
+    for (const std::string& file : bundles.files()) {
+        if (!Engine::Files::IsSafeRelativeName(file + ".ab")) {
+            std::abort();
+        }
+    }
     return 0;
 }

@@ -200,5 +200,21 @@ TEST_F(DefaultResourcesTest, TheBundleListToleratesUnevenArrays)
     EXPECT_EQ(list.count(), 0);
 }
 
+TEST_F(DefaultResourcesTest, ABundleListThatNamesAFileOutsideItsFolderIsRefused)
+{
+    // A package is unpacked by these names: one bad name refuses the whole list.
+    for (const char* name : {"../../preferences", "/etc/x", R"(ui\\..\\..\\x)", R"(line\nbreak)", "C:x"}) {
+        SCOPED_TRACE(name);
+        BundleInfoList list;
+        const std::string text = std::string(R"({"files": ["ui/login", ")") + name + R"("], "size": [1, 2]})";
+        EXPECT_FALSE(list.Load(text));
+        EXPECT_EQ(list.count(), 0);
+        EXPECT_EQ(log.Take("outside its folder"), 1);
+    }
+    BundleInfoList list;
+    EXPECT_TRUE(list.Load(R"({"files": ["ui/login", "a..b"], "size": [1, 2]})"));
+    EXPECT_EQ(list.count(), 2);
+}
+
 } // namespace
 } // namespace Launcher

@@ -1,6 +1,7 @@
 #include "launcher/bundles/BundleInfoList.h"
 
 #include "engine/core/Text.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/logging/UDebug.h"
@@ -12,6 +13,7 @@ namespace Launcher {
 namespace {
 
 constexpr size_t kHashDigits = 32;
+constexpr std::string_view kBundleSuffix = ".ab";
 
 /// Empty for a hash of zero, and for a text that is no hash.
 std::string HashText(const Value& value)
@@ -41,8 +43,15 @@ bool BundleInfoList::Load(std::string_view source)
     const size_t count = digests.isList() ? std::min({files.size(), sizes.size(), digests.size()}) : files.size();
     int64_t sum = 0;
     for (size_t i = 0; i < count; ++i) {
+        // A downloaded package is unpacked by these names, so each must name a file inside the bundle folder.
+        std::string name = files[i].StringOr("");
+        if (!Files::IsSafeRelativeName(name + std::string(kBundleSuffix))) {
+            ULogFile::sharedInstance().LogError("The bundle list names a file outside its folder: '{0}'", name);
+            m_info.Clear();
+            return false;
+        }
         const auto size = static_cast<int32_t>(sizes[i].IntegerOr(0));
-        m_info.Set(files[i].StringOr(""), {size, digests[i].StringOr(""), HashText(root["hash"][i])});
+        m_info.Set(std::move(name), {size, digests[i].StringOr(""), HashText(root["hash"][i])});
         sum += size;
     }
     if (digests.isList()) {

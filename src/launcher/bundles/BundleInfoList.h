@@ -24,7 +24,8 @@ public:
         std::string hash;
     };
 
-    /// A text that cannot be read leaves the list empty.
+    /// A text that cannot be read, or that names a bundle whose file would lie outside the folder of the list (a
+    /// rooted name, "..", a control character), leaves the list empty.
     bool Load(std::string_view source);
 
     Info Get(std::string_view name) const { return m_info.GetValueOrDefault(name); }
