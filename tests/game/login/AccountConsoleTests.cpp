@@ -240,6 +240,37 @@ TEST_F(AccountConsole, ASignInReplacesTheStoredSessionTokenAtOnce)
     EXPECT_EQ(PlayerId(), carl);
 }
 
+TEST_F(AccountConsole, ASignInEndsWhateverTheServerAnswers)
+{
+    // A code that is no whole number is not the service's; a token's stated life is at most what the clock can add.
+    struct Case {
+        int32_t status;
+        std::string_view body;
+        bool succeeded;
+        int32_t code;
+        bool authorized;
+    };
+    for (const Case& c : {Case{400, R"({"errorCode": 1.5})", false, 1, false},
+                          Case{400, R"({"errorCode": 1e300, "message": "m"})", false, 1, false},
+                          Case{400, R"({"errorCode": 4294967299})", false, 1, false},
+                          Case{400, R"({"errorCode": 3, "message": "wrong"})", false, 3, false},
+                          Case{200, R"({"accessToken": "a", "expiresIn": 10000000000})", true, 0, true},
+                          Case{200, R"({"accessToken": "a", "expiresIn": -5})", true, 0, false}}) {
+        SCOPED_TRACE(c.body);
+        m_content.Route("/account/signin/anonymous", [&c](const DevServer::WebRequest&) {
+            return DevServer::WebReply{.status = c.status, .body = std::string(c.body)};
+        });
+        Engine::AccountService& service = Engine::AccountService::current();
+        service.SignOut(true);
+        const Engine::AccountService::Task task = service.SignInAnonymously({});
+        ASSERT_TRUE(RunUntil([&task] { return task->isCompleted(); }, 60));
+        EXPECT_EQ(task->isSucceeded(), c.succeeded);
+        EXPECT_EQ(task->error().code, c.code);
+        EXPECT_EQ(service.isAuthorized(), c.authorized);
+    }
+    log.Clear();
+}
+
 TEST_F(AccountConsole, ASignInCodeShownOnOneDeviceSignsInThePlayerOfAnother)
 {
     // The other device's player, signed in with a password.

@@ -11,10 +11,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // The account service: the server keeps the players, and a signed-in device holds an access token for an hour and a
 // session token that brings the same player back at the next anonymous sign-in. Each profile keeps its session token,
@@ -34,6 +37,8 @@ constexpr std::string_view kStoredSession = "AccountService.session.";
 constexpr size_t kMostProfileLength = 30;
 constexpr float kRequestSeconds = 15;
 constexpr auto kPollInterval = std::chrono::milliseconds(500);
+/// A token that the server says lasts longer is taken to last this long, which the clock can always add.
+constexpr int64_t kLongestTokenSeconds = int64_t{365} * 24 * 60 * 60;
 
 /// What the device holds of its player. Guarded by the state's mutex.
 struct Session {
@@ -95,8 +100,11 @@ std::variant<Value, Error> Call(const std::string& url, const Value& body)
     if (response.status == 200 && reply && reply->isMap()) {
         return *reply;
     }
-    if (reply && (*reply)["errorCode"].isNumber()) {
-        return Error{static_cast<int32_t>((*reply)["errorCode"].AsInteger()), (*reply)["message"].StringOr("")};
+    // A code that is no whole number in the range of the service's codes is not the service's answer.
+    constexpr int64_t kNoCode = std::numeric_limits<int64_t>::min();
+    const int64_t code = reply ? (*reply)["errorCode"].IntegerOr(kNoCode) : kNoCode;
+    if (std::in_range<int32_t>(code)) {
+        return Error{static_cast<int32_t>(code), (*reply)["message"].StringOr("")};
     }
     return Error{static_cast<int32_t>(Code::Unreachable),
                  response.status == 0 ? "the account service cannot be reached"
@@ -124,7 +132,8 @@ void TakeSession(Session& session, const Value& reply)
     session.sessionToken = reply["sessionToken"].StringOr("");
     // The new token replaces whatever the profile had stored.
     session.isLoaded = true;
-    session.expiry = Clock::now() + std::chrono::seconds(reply["expiresIn"].IntegerOr(0));
+    session.expiry = Clock::now() + std::chrono::seconds(
+                                        std::clamp<int64_t>(reply["expiresIn"].IntegerOr(0), 0, kLongestTokenSeconds));
     session.isRefused = false;
     session.info = ReadPlayer(reply["player"]);
 }
