@@ -3,6 +3,10 @@
 #include "engine/render/tiles/Grid.h"
 #include "engine/render/tiles/Tilemap.h"
 #include "engine/render/tiles/TilemapRenderer.h"
+#include "support/engine/TestBundle.h"
+
+#include <limits>
+#include <stdexcept>
 
 using namespace Engine;
 using namespace Testing;
@@ -61,4 +65,36 @@ TEST_F(TilemapTest, ACloneHasItsOwnTiles)
     EXPECT_FALSE(map->HasTile({-3, 2}));
     EXPECT_EQ(map->WorldToCell({-0.5f, 33}), Vector2Int(-1, 2));
     EXPECT_EQ(map->CellCenterToWorld({-1, 2}), Vector3(-8, 40));
+}
+
+TEST_F(TilemapTest, TilesLieWithinReachSoThatTheirBoundsAreExact)
+{
+    constexpr int32_t reach = Tilemap::kReach;
+    map->SetTile({-reach, reach}, red);
+    map->SetTile({reach, -reach}, green);
+    EXPECT_EQ(map->cellBounds(),
+              (RectInt{-reach, -reach, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}));
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+    for (const Vector2Int far : {Vector2Int{reach + 1, 0}, Vector2Int{0, -reach - 1}, Vector2Int{kLowest, kLowest}}) {
+        EXPECT_THROW(map->SetTile(far, red), std::out_of_range);
+        map->SetTile(far, nullptr);
+    }
+    EXPECT_EQ(map->cells().size(), 2u);
+
+    // A template that paints a cell beyond reach loses that cell and keeps the others.
+    Testing::TestBundle bundle;
+    bundle.Data("red.asset", "Tile", R"({"color": [1, 0, 0, 1]})")
+        .Template("floor.prefab",
+                  {.name = "Floor",
+                   .components = {{"Tilemap", R"({"tiles": [{"cell": [1, 2], "tile": {"$asset": "red.asset"}},
+                                       {"cell": [-2147483648, 0], "tile": {"$asset": "red.asset"}}]})"}}});
+    const Ref<Bundle> opened = bundle.Open();
+    const Ref<SceneObject> floor = opened->Load("floor.prefab").As<SceneObject>();
+    ASSERT_TRUE(floor);
+    const Ref<Tilemap> painted = floor->GetComponent<Tilemap>();
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(painted->cells().size(), 1u);
+    EXPECT_TRUE(painted->HasTile({1, 2}));
+    EXPECT_EQ(painted->cellBounds(), (RectInt{1, 2, 1, 1}));
+    EXPECT_EQ(log.Take("lies beyond reach"), 1);
 }

@@ -125,5 +125,30 @@ TEST_F(TileModules, TrainingLearnsEachTileWithItsWeightAndNeighbours)
     EXPECT_EQ(set->modules.size(), 2U);
 }
 
+TEST_F(TileModules, TrainingASparseMapVisitsOnlyItsTiles)
+{
+    // Two tiles in one corner and one in the other: the bounds span four billion billion cells.
+    constexpr int32_t reach = Engine::Tilemap::kReach;
+    const Ref<Tile> sand = Named("sand");
+    const Ref<Tile> sea = Named("sea_1");
+    const auto map = Engine::SceneObject::Create("Map")->AddComponent<Engine::Tilemap>();
+    map->SetTile({-reach, -reach}, sand);
+    map->SetTile({1 - reach, -reach}, sand);
+    map->SetTile({reach, reach}, sea);
+    const auto training = map->sceneObject()->AddComponent<WFCTilemapTraining>();
+    const Ref<WFCTilemapModuleSet> set = Create<WFCTilemapModuleSet>();
+
+    training->Training(nullptr, set);
+    ASSERT_EQ(set->modules.size(), 2U);
+    EXPECT_EQ(set->modules[0].tileAsset, sea);
+    EXPECT_EQ(set->modules[0].weight, 1);
+    EXPECT_FALSE(set->modules[0].left.has_value() || set->modules[0].bottom.has_value());
+    EXPECT_EQ(set->modules[1].tileAsset, sand);
+    EXPECT_EQ(set->modules[1].weight, 2);
+    EXPECT_EQ(Names(set->modules[1].left), std::vector<std::string>{"sand"});
+    EXPECT_EQ(Names(set->modules[1].right), std::vector<std::string>{"sand"});
+    EXPECT_FALSE(set->modules[1].top.has_value() || set->modules[1].bottom.has_value());
+}
+
 } // namespace
 } // namespace WFC

@@ -1,10 +1,15 @@
 #include "engine/render/tiles/Tilemap.h"
 
 #include "engine/core/Arithmetic.h"
+#include "engine/core/Log.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/render/tiles/Grid.h"
 #include "engine/scene/Transform.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
 
 namespace Engine {
 namespace {
@@ -38,6 +43,11 @@ ENGINE_REGISTER(Tilemap)
     type.Property("tiles", &Tilemap::painted, &Tilemap::Paint);
 }
 
+bool Tilemap::IsWithinReach(Vector2Int cell)
+{
+    return cell.x >= -kReach && cell.x <= kReach && cell.y >= -kReach && cell.y <= kReach;
+}
+
 Ref<Tile> Tilemap::GetTile(Vector2Int cell) const
 {
     const auto found = m_cells.find(cell);
@@ -49,6 +59,9 @@ void Tilemap::SetTile(Vector2Int cell, Ref<Tile> tile)
     if (!tile) {
         m_cells.erase(cell);
         return;
+    }
+    if (!IsWithinReach(cell)) {
+        throw std::out_of_range(fmt::format("Tilemap: cell ({}, {}) lies beyond reach", cell.x, cell.y));
     }
     m_cells[cell] = tile;
     m_cellBounds = Including(m_cellBounds, cell);
@@ -107,6 +120,11 @@ void Tilemap::Paint(const std::vector<PaintedTile>& tiles)
 {
     ClearAllTiles();
     for (const auto& [cell, tile] : tiles) {
+        if (tile && !IsWithinReach(cell)) {
+            // A damaged template loses the cell, not the map.
+            Log::Error(fmt::format("Tilemap: cell ({}, {}) lies beyond reach and is left out", cell.x, cell.y));
+            continue;
+        }
         SetTile(cell, tile);
     }
 }

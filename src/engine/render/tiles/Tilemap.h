@@ -48,9 +48,13 @@ public:
 
     using Cells = std::pmr::map<Vector2Int, Ref<Tile>, DrawingOrder>;
 
+    /// How far from cell (0, 0) a tile may lie on either axis, so that the bounds around any tiles fit in 32 bits.
+    static constexpr int32_t kReach = (1 << 30) - 1;
+    static bool IsWithinReach(Vector2Int cell);
+
     Ref<Tile> GetTile(Vector2Int cell) const;
     bool HasTile(Vector2Int cell) const { return GetTile(cell) != nullptr; }
-    /// Null empties the cell.
+    /// Null empties the cell. Throws std::out_of_range for a tile beyond reach.
     void SetTile(Vector2Int cell, Ref<Tile> tile);
     void ClearAllTiles();
 

@@ -6,6 +6,7 @@
 #include "game/tools/wfc/WFCTilemapModuleSet.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace WFC {
 
@@ -65,35 +66,41 @@ void WFCTilemapTraining::Training(Ref<Engine::Tilemap> tilemap, Ref<WFCTilemapMo
     if (!appendMode) {
         output->modules.clear();
     }
-    const Engine::Vector3Int max = bounds.position + bounds.size;
-    for (int32_t y = bounds.position.y; y < max.y; ++y) {
-        for (int32_t x = bounds.position.x; x < max.x; ++x) {
-            const Engine::Vector3Int cell{x, y, 0};
-            const Ref<Engine::Tile> tile = Tilemap_GetTileSafe(*tilemap, cell, bounds);
-            if (!tile) {
+    // Only the cells that hold tiles, in rows from the bottom as the bounds go: a sparse map may span far more cells
+    // than it has tiles.
+    std::vector<Engine::Vector2Int> cells;
+    cells.reserve(tilemap->cells().size());
+    for (const auto& [cell, tile] : tilemap->cells()) {
+        cells.push_back(cell);
+    }
+    std::ranges::sort(cells,
+                      [](Engine::Vector2Int a, Engine::Vector2Int b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    for (const Engine::Vector2Int at : cells) {
+        const Engine::Vector3Int cell{at.x, at.y, 0};
+        const Ref<Engine::Tile> tile = Tilemap_GetTileSafe(*tilemap, cell, bounds);
+        if (!tile) {
+            continue;
+        }
+        WFCTilemapModuleSet::Module* module = output->Find(tile);
+        if (!module) {
+            module = &output->modules.emplace_back();
+            module->tileAsset = tile;
+        } else {
+            module->weight += 1;
+        }
+        // Each neighbour once on each side; an empty cell allows nothing.
+        for (int32_t side = 0; side < WFCTilemapModuleSet::kSideCount; ++side) {
+            Engine::Vector3Int delta;
+            WFCTilemapModuleSet::Module::Tiles& allowed = module->GetAdjacency(side, delta);
+            const Ref<Engine::Tile> neighbour = Tilemap_GetTileSafe(*tilemap, cell + delta, bounds);
+            if (!neighbour) {
                 continue;
             }
-            WFCTilemapModuleSet::Module* module = output->Find(tile);
-            if (!module) {
-                module = &output->modules.emplace_back();
-                module->tileAsset = tile;
-            } else {
-                module->weight += 1;
+            if (!allowed) {
+                allowed.emplace();
             }
-            // Each neighbour once on each side; an empty cell allows nothing.
-            for (int32_t side = 0; side < WFCTilemapModuleSet::kSideCount; ++side) {
-                Engine::Vector3Int delta;
-                WFCTilemapModuleSet::Module::Tiles& allowed = module->GetAdjacency(side, delta);
-                const Ref<Engine::Tile> neighbour = Tilemap_GetTileSafe(*tilemap, cell + delta, bounds);
-                if (!neighbour) {
-                    continue;
-                }
-                if (!allowed) {
-                    allowed.emplace();
-                }
-                if (std::ranges::find(*allowed, neighbour) == allowed->end()) {
-                    allowed->push_back(neighbour);
-                }
+            if (std::ranges::find(*allowed, neighbour) == allowed->end()) {
+                allowed->push_back(neighbour);
             }
         }
     }
