@@ -180,14 +180,7 @@ bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
 
 bool Target::Pop(const Ref<Source>& key)
 {
-    bool wasCurrent = false;
-    if (!m_stack.Pop(key, wasCurrent)) {
-        return false;
-    }
-    if (const Settings* shown = m_stack.Shown(); wasCurrent && shown != nullptr) {
-        ApplySettings(*shown, Light());
-    }
-    return true;
+    return m_stack.Pop(key, [this](const Settings& shown) { ApplySettings(shown, Light()); });
 }
 
 bool Target::IsCurrent(const Ref<Source>& key) const

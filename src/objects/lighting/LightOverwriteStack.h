@@ -21,16 +21,20 @@ struct LightOverwriteStack {
         return defaults.valid ? &defaults : nullptr;
     }
 
-    /// Removes the owner's latest entry. False when it has none; `wasCurrent` tells whether the light must change.
-    template <class Key>
-    bool Pop(const Key& key, bool& wasCurrent)
+    /// Removes the owner's latest entry, false when it has none. When that was the current one, `apply` gets what the
+    /// light shows now, if anything.
+    template <class Key, class Apply>
+    bool Pop(const Key& key, Apply apply)
     {
         const auto found = std::ranges::find(entries.rbegin(), entries.rend(), key, &Settings::owner);
         if (found == entries.rend()) {
             return false;
         }
-        wasCurrent = found == entries.rbegin();
+        const bool wasCurrent = found == entries.rbegin();
         entries.erase(std::next(found).base());
+        if (const Settings* shown = Shown(); wasCurrent && shown != nullptr) {
+            apply(*shown);
+        }
         return true;
     }
 
