@@ -1,11 +1,14 @@
+#include "engine/assets/TextAsset.h"
 #include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/cameras/CameraRendering.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/gfx/CameraCallbackProxy.h"
 #include "objects/utilities/GOU_CameraImpulseListener.h"
 #include "objects/utilities/GOU_CustomTag.h"
 #include "objects/utilities/GOU_MotionImpulseListener.h"
+#include "objects/utilities/GOU_RenderHelpers.h"
 #include "support/kit/KitTest.h"
 
 using namespace Engine;
@@ -244,6 +247,37 @@ TEST_F(ImpulseListening, ShakesTheTargetCameraOnlyWhileItRenders)
     DestroyNow(cameraListener);
     RunFrames(1);
     EXPECT_FALSE(view->GetComponent<OrvenKit::Gfx::CameraCallbackProxy>()) << "its proxy is released";
+}
+
+TEST_F(ImpulseListening, UnderARenderPipelineItsNotificationsBracketTheShake)
+{
+    CameraRendering::SetPipeline(Create<TextAsset>(ByteView()));
+    const Ref<SceneObject> view = SceneObject::Create("view");
+    view->SetTag("MainCamera");
+    const Ref<Camera> main = view->AddComponent<Camera>();
+    const Ref<Camera> other = SceneObject::Create("other")->AddComponent<Camera>();
+    const Ref<SceneObject> shaker = SceneObject::Create("shaker");
+    shaker->SetTag("MainCamera");
+    const Ref<GOU_CameraImpulseListener> cameraListener = shaker->AddComponent<GOU_CameraImpulseListener>();
+    const Ref<GOU_SRPCameraCallbackProxy> proxy = cameraListener->proxySRP();
+    ASSERT_TRUE(proxy);
+    EXPECT_FALSE(cameraListener->proxy());
+    EXPECT_FALSE(view->GetComponent<OrvenKit::Gfx::CameraCallbackProxy>());
+
+    ASSERT_NE(cameraListener->listener()->Impulse(define, {}, 2, Vector3(1, 0, 0)), 0);
+    RunFrames(2);
+    const float lift = cameraListener->listener()->curPositionResult().y;
+    ASSERT_GT(lift, 0);
+    proxy->onBeginCameraRendering.Invoke(*proxy, RenderContext{}, *other);
+    EXPECT_EQ(view->transform()->position(), Vector3()) << "another camera's rendering leaves this one";
+    proxy->onBeginCameraRendering.Invoke(*proxy, RenderContext{}, *main);
+    EXPECT_NEAR(view->transform()->position().y, lift, 1e-4F);
+    proxy->onEndCameraRendering.Invoke(*proxy, RenderContext{}, *main);
+    EXPECT_EQ(view->transform()->position(), Vector3());
+
+    DestroyNow(cameraListener);
+    RunFrames(1);
+    EXPECT_FALSE(view->GetComponent<GOU_SRPCameraCallbackProxy>()) << "its proxy is released";
 }
 
 } // namespace

@@ -2,13 +2,12 @@
 
 #include "engine/core/types/Register.h"
 #include "engine/render/cameras/Camera.h"
-#include "engine/render/cameras/CameraRendering.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/scene/Hierarchy.h"
 #include "kit/core/gfx/CameraCallbackProxy.h"
-#include "objects/utilities/GOU_CounterGroup.h"
+#include "objects/utilities/CameraRenderOffsets.h"
 #include "objects/utilities/GOU_RenderHelpers.h"
 
 #include <algorithm>
@@ -77,31 +76,15 @@ void GOA_CameraShaker::BindTargetCameras(const std::vector<Ref<Camera>>& cameras
     }
     list->clear();
     m_output = list;
-    const bool pipeline = static_cast<bool>(CameraRendering::pipeline());
     for (const Ref<Camera>& camera : cameras) {
-        if (!camera) {
-            continue;
-        }
-        Ref<Object> proxy;
-        std::array<Subscription, 2> handlers;
-        if (pipeline) {
-            const auto srp =
-                GOU_CounterGroup::AquireComponentWithKey<GOU_SRPCameraCallbackProxy>(camera->sceneObject());
-            if (srp) {
-                handlers = {srp->onBeginCameraRendering.Subscribe(this, &GOA_CameraShaker::OnBeginCameraRendering),
-                            srp->onEndCameraRendering.Subscribe(this, &GOA_CameraShaker::OnEndCameraRendering)};
-                proxy = srp;
-            }
-        } else if (const auto own =
-                       GOU_CounterGroup::AquireComponentWithKey<CameraCallbackProxy>(camera->sceneObject())) {
-            handlers = {own->onPreCull.Subscribe(this, &GOA_CameraShaker::OnPreCull),
-                        own->onPostRender.Subscribe(this, &GOA_CameraShaker::OnPostRender)};
-            proxy = own;
-        }
+        CameraRenderHook hook = CameraRenderHook::Bind(
+            camera, {}, this, [this](const Ref<Transform>& target) { Displace(target); },
+            [this](const Ref<Transform>& target) { Restore(target); });
+        const Ref<Object> proxy = hook.proxy();
         if (!proxy) {
             continue;
         }
-        m_handlers.push_back(std::move(handlers));
+        m_hooks.push_back(std::move(hook));
         m_output->push_back({camera, camera->sceneObject()->transform(), proxy, {}, {}});
     }
     if (m_output->size() > 1) {
@@ -113,19 +96,12 @@ void GOA_CameraShaker::BindTargetCameras(const std::vector<Ref<Camera>>& cameras
 
 void GOA_CameraShaker::UnbindOutputs()
 {
-    m_handlers.clear();
-    if (!m_output) {
-        return;
+    for (CameraRenderHook& hook : std::exchange(m_hooks, {})) {
+        hook.Release();
     }
-    for (GOU_Shaker::Output& output : *m_output) {
-        Ref<Object> proxy = std::exchange(output.userData, nullptr);
-        if (!proxy || !output.camera) {
-            continue;
-        }
-        if (Ref<CameraCallbackProxy> own = proxy.As<CameraCallbackProxy>()) {
-            GOU_CounterGroup::ReleaseComponentWithKey(output.camera->sceneObject(), own);
-        } else if (Ref<GOU_SRPCameraCallbackProxy> srp = proxy.As<GOU_SRPCameraCallbackProxy>()) {
-            GOU_CounterGroup::ReleaseComponentWithKey(output.camera->sceneObject(), srp);
+    if (m_output) {
+        for (GOU_Shaker::Output& output : *m_output) {
+            output.userData = nullptr;
         }
     }
 }
@@ -156,76 +132,18 @@ bool GOA_CameraShaker::Applies() const
     return m_output && !m_output->empty() && isActiveAndEnabled() && m_shaker && m_shaker->isPlaying();
 }
 
-void GOA_CameraShaker::OnPreCull(CameraCallbackProxy& proxy)
-{
-    Displace(proxy.transform());
-}
-
-void GOA_CameraShaker::OnPostRender(CameraCallbackProxy& proxy)
-{
-    Restore(proxy.transform());
-}
-
-void GOA_CameraShaker::OnBeginCameraRendering(GOU_SRPCameraCallbackProxy& proxy, const RenderContext&, Camera& camera)
-{
-    // Every proxy hears of every camera.
-    if (proxy.camera().get() == &camera) {
-        Displace(proxy.transform());
-    }
-}
-
-void GOA_CameraShaker::OnEndCameraRendering(GOU_SRPCameraCallbackProxy& proxy, const RenderContext&, Camera& camera)
-{
-    if (proxy.camera().get() == &camera) {
-        Restore(proxy.transform());
-    }
-}
-
 void GOA_CameraShaker::Displace(const Ref<Transform>& target)
 {
-    if (!Applies()) {
-        return;
-    }
-    std::vector<GOU_Shaker::Output>& outputs = *m_output;
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        GOU_Shaker::Output& output = outputs[i];
-        if (output.target != target) {
-            continue;
-        }
-        // A rendering that began twice without ending must not add its offset twice.
-        if (const auto saved = output.temp.Find<Vector3>()) {
-            output.target->SetPosition(*saved);
-            output.temp.Reset();
-        }
-        const auto offset = output.value.Find<Vector3>();
-        if (!offset) {
-            continue;
-        }
-        Vector3 move = *offset;
-        if (i > 0 && outputs.front().target) {
-            move = output.target->localToWorld().MultiplyVector(
-                outputs.front().target->worldToLocal().MultiplyVector(move));
-        }
-        const Vector3 position = output.target->position();
-        output.temp.Set(position);
-        output.target->SetPosition(position + move);
+    if (Applies()) {
+        CameraRenderOffsets::Displace(*m_output, target);
     }
 }
 
 void GOA_CameraShaker::Restore(const Ref<Transform>& target)
 {
     // Whatever was moved goes back, even when the shake stopped in between.
-    if (!m_output) {
-        return;
-    }
-    for (GOU_Shaker::Output& output : *m_output) {
-        if (output.target != target) {
-            continue;
-        }
-        if (const auto saved = output.temp.Find<Vector3>()) {
-            output.target->SetPosition(*saved);
-            output.temp.Reset();
-        }
+    if (m_output) {
+        CameraRenderOffsets::Restore(*m_output, target);
     }
 }
 

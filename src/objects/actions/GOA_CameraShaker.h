@@ -1,16 +1,11 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "objects/motion/GOU_Shaker.h"
+#include "objects/utilities/CameraRenderHook.h"
 #include "objects/utilities/GOU_CameraSearcher.h"
 
-#include <array>
 #include <memory>
 #include <vector>
-
-namespace Engine {
-struct RenderContext;
-}
 
 namespace OrvenKit::Gfx {
 class CameraCallbackProxy;
@@ -52,11 +47,6 @@ private:
     void Awake();
     void BindTargetCameras(const std::vector<Engine::Ref<Engine::Camera>>& cameras);
     void UnbindOutputs();
-    void OnPreCull(OrvenKit::Gfx::CameraCallbackProxy& proxy);
-    void OnPostRender(OrvenKit::Gfx::CameraCallbackProxy& proxy);
-    void OnBeginCameraRendering(GOU_SRPCameraCallbackProxy& proxy, const Engine::RenderContext&,
-                                Engine::Camera& camera);
-    void OnEndCameraRendering(GOU_SRPCameraCallbackProxy& proxy, const Engine::RenderContext&, Engine::Camera& camera);
     /// Moves the cameras of that object by their offsets, and back.
     void Displace(const Engine::Ref<Engine::Transform>& target);
     void Restore(const Engine::Ref<Engine::Transform>& target);
@@ -65,8 +55,8 @@ private:
     bool m_awaked = false;
     std::shared_ptr<std::vector<GOU_Shaker::Output>> m_output;
     Engine::Ref<GOU_Shaker> m_shaker;
-    /// The begin and end handlers of each bound camera.
-    std::vector<std::array<Engine::Subscription, 2>> m_handlers;
+    /// The hold on each bound camera's rendering.
+    std::vector<CameraRenderHook> m_hooks;
 };
 
 } // namespace GOUtility

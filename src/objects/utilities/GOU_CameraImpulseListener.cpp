@@ -5,7 +5,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "kit/core/gfx/CameraCallbackProxy.h"
-#include "objects/utilities/GOU_CounterGroup.h"
+#include "objects/utilities/CameraRenderOffsets.h"
+#include "objects/utilities/GOU_RenderHelpers.h"
 
 #include <algorithm>
 
@@ -20,19 +21,34 @@ namespace {
 
 constexpr std::string_view kProxyKey = "AquireComponent: CameraCallbackProxy";
 
-Ref<CameraCallbackProxy> ProxyOf(const GOU_MotionImpulseListener::Output& output)
+Ref<Object> ProxyOf(const GOU_MotionImpulseListener::Output& output)
 {
-    return output.userData.As<Ref<CameraCallbackProxy>>();
+    return output.userData.As<Ref<Object>>();
+}
+
+/// The depth of the camera whose proxy the output holds.
+float DepthOf(const GOU_MotionImpulseListener::Output& output)
+{
+    const Ref<Object> proxy = ProxyOf(output);
+    Ref<Camera> camera;
+    if (const auto own = proxy.As<CameraCallbackProxy>()) {
+        camera = own->camera();
+    } else if (const auto srp = proxy.As<GOU_SRPCameraCallbackProxy>()) {
+        camera = srp->camera();
+    }
+    return camera ? camera->depth() : 0;
 }
 
 } // namespace
 
 Ref<CameraCallbackProxy> GOU_CameraImpulseListener::proxy() const
 {
-    if (!m_output || m_output->empty()) {
-        return {};
-    }
-    return ProxyOf(m_output->front());
+    return m_output && !m_output->empty() ? m_output->front().userData.As<Ref<CameraCallbackProxy>>() : nullptr;
+}
+
+Ref<GOU_SRPCameraCallbackProxy> GOU_CameraImpulseListener::proxySRP() const
+{
+    return m_output && !m_output->empty() ? m_output->front().userData.As<Ref<GOU_SRPCameraCallbackProxy>>() : nullptr;
 }
 
 void GOU_CameraImpulseListener::OnAwake()
@@ -91,15 +107,14 @@ void GOU_CameraImpulseListener::_BindTargetCameras(const std::vector<Ref<Camera>
             if (!camera) {
                 continue;
             }
-            Ref<CameraCallbackProxy> proxy =
-                GOU_CounterGroup::AquireComponentWithKey<CameraCallbackProxy>(camera->sceneObject(), kProxyKey, true);
+            CameraRenderHook hook = CameraRenderHook::Bind(
+                camera, kProxyKey, this, [this](const Ref<Transform>& target) { Displace(target); },
+                [this](const Ref<Transform>& target) { Restore(target); });
+            const Ref<Object> proxy = hook.proxy();
             if (!proxy) {
                 continue;
             }
-            m_proxyCallbacks.emplace(
-                proxy.get(),
-                ProxyCallbacks{proxy->onPreCull.Subscribe(this, &GOU_CameraImpulseListener::OnPreCull),
-                               proxy->onPostRender.Subscribe(this, &GOU_CameraImpulseListener::OnPostRender)});
+            m_hooks.emplace(proxy, std::move(hook));
             GOU_MotionImpulseListener::Output output;
             output.camera = camera;
             output.target = camera->sceneObject()->transform();
@@ -112,14 +127,7 @@ void GOU_CameraImpulseListener::_BindTargetCameras(const std::vector<Ref<Camera>
             old.reset();
         }
         if (m_output->size() > 1) {
-            std::ranges::stable_sort(
-                *m_output, [](const GOU_MotionImpulseListener::Output& a, const GOU_MotionImpulseListener::Output& b) {
-                    const Ref<CameraCallbackProxy> pa = ProxyOf(a);
-                    const Ref<CameraCallbackProxy> pb = ProxyOf(b);
-                    const float da = pa && pa->camera() ? pa->camera()->depth() : 0;
-                    const float db = pb && pb->camera() ? pb->camera()->depth() : 0;
-                    return da > db;
-                });
+            std::ranges::stable_sort(*m_output, std::ranges::greater(), DepthOf);
         }
     }
     if (old) {
@@ -133,18 +141,14 @@ void GOU_CameraImpulseListener::_UnbindOutput(std::vector<GOU_MotionImpulseListe
     const size_t end = count < 0 ? list.size() : std::min(list.size(), start + static_cast<size_t>(count));
     for (size_t i = start; i < end; ++i) {
         GOU_MotionImpulseListener::Output& output = list[i];
-        Ref<CameraCallbackProxy> proxy = ProxyOf(output);
-        if (!proxy) {
+        const auto bound = m_hooks.find(ProxyOf(output));
+        // A proxy of the other pipeline's kind is not this pipeline's to give back.
+        if (bound == m_hooks.end() || !bound->second.fitsPipeline()) {
             continue;
         }
         output.userData = {};
-        if (const auto bound = m_proxyCallbacks.find(proxy.get()); bound != m_proxyCallbacks.end()) {
-            m_proxyCallbacks.erase(bound);
-        }
-        if (output.camera) {
-            GOU_CounterGroup::ReleaseComponentWithKey<CameraCallbackProxy>(output.camera->sceneObject(), proxy,
-                                                                           kProxyKey, false);
-        }
+        bound->second.Release();
+        m_hooks.erase(bound);
     }
 }
 
@@ -153,63 +157,17 @@ bool GOU_CameraImpulseListener::Applies() const
     return m_output && isActiveAndEnabled() && m_listener && m_listener->isPlaying();
 }
 
-void GOU_CameraImpulseListener::OnPreCull(CameraCallbackProxy& proxy)
+void GOU_CameraImpulseListener::Displace(const Ref<Transform>& target)
 {
-    if (!Applies()) {
-        return;
-    }
-    const Ref<Transform> self = proxy.sceneObject()->transform();
-    std::vector<GOU_MotionImpulseListener::Output>& outputs = *m_output;
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        GOU_MotionImpulseListener::Output& output = outputs[i];
-        if (output.target != self) {
-            continue;
-        }
-        if (const auto saved = output.temp.Find<Vector3>()) {
-            output.target->SetPosition(*saved);
-            output.temp.Reset();
-        }
-        if (const auto saved = output.temp1.Find<Quaternion>()) {
-            output.target->SetRotation(*saved);
-            output.temp1.Reset();
-        }
-        const auto offset = output.value.Find<Vector3>();
-        const auto turn = output.value1.Find<Quaternion>();
-        if (!offset || !turn) {
-            continue;
-        }
-        Vector3 move = *offset;
-        if (i > 0 && outputs.front().target) {
-            move = output.target->localToWorld().MultiplyVector(
-                outputs.front().target->worldToLocal().MultiplyVector(move));
-        }
-        const Vector3 position = output.target->position();
-        const Quaternion rotation = output.target->rotation();
-        output.temp.Set(position);
-        output.temp1.Set(rotation);
-        output.target->SetPosition(position + move);
-        output.target->SetRotation(rotation * *turn);
+    if (Applies()) {
+        CameraRenderOffsets::Displace(*m_output, target);
     }
 }
 
-void GOU_CameraImpulseListener::OnPostRender(CameraCallbackProxy& proxy)
+void GOU_CameraImpulseListener::Restore(const Ref<Transform>& target)
 {
-    if (!Applies()) {
-        return;
-    }
-    const Ref<Transform> self = proxy.sceneObject()->transform();
-    for (GOU_MotionImpulseListener::Output& output : *m_output) {
-        if (output.target != self) {
-            continue;
-        }
-        const auto position = output.temp.Find<Vector3>();
-        const auto rotation = output.temp1.Find<Quaternion>();
-        if (position && rotation) {
-            output.target->SetPosition(*position);
-            output.target->SetRotation(*rotation);
-            output.temp.Reset();
-            output.temp1.Reset();
-        }
+    if (Applies()) {
+        CameraRenderOffsets::Restore(*m_output, target);
     }
 }
 
