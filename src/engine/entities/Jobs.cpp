@@ -1,6 +1,8 @@
 #include "engine/entities/Jobs.h"
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <span>
@@ -44,13 +46,22 @@ void MarkHandover()
     handovers.fetch_add(1, std::memory_order_acq_rel);
 }
 
-/// Gives up the core now and then, in case the thread that it waits for has none.
+/// Gives up the core now and then, in case the thread that it waits for has none; but not within the first stretch of
+/// a wait, since a job is mostly a few microseconds away, and a thread that gives up its core on a busy machine may not
+/// have it back for milliseconds.
 void SpinUntil(const auto& condition)
 {
-    constexpr uint32_t kSpinsBeforeYield = 1024;
+    constexpr uint32_t kSpinsBetweenLooks = 64;
+    constexpr auto kSpinBeforeYielding = std::chrono::microseconds(200);
+    std::chrono::steady_clock::time_point yieldFrom{};
     for (uint32_t spins = 1; !condition(); ++spins) {
-        if (spins % kSpinsBeforeYield == 0) {
-            std::this_thread::yield();
+        if (spins % kSpinsBetweenLooks == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (yieldFrom == std::chrono::steady_clock::time_point{}) {
+                yieldFrom = now + kSpinBeforeYielding;
+            } else if (now >= yieldFrom) {
+                std::this_thread::yield();
+            }
         }
 #ifdef __SSE2__
         _mm_pause();
@@ -58,9 +69,10 @@ void SpinUntil(const auto& condition)
     }
 }
 
-/// The calling thread, and workers that spin at their seats for as long as the team lives. A seat gets the same slices
-/// of every job, whose data its cache still holds. The leader takes over a seat that is slow to start, so a job ends
-/// even if no worker ever comes.
+/// The calling thread, and workers that spin at their seats for as long as the team lives. Each seat has its own run of
+/// every job's slices, the same from job to job, so that its cache still holds their data; a seat that has run out
+/// takes the slices that another has not yet begun. So a worker that has no core for a while holds up no more than the
+/// slice it is running, and a job ends even if no worker ever comes.
 class Team {
 public:
     explicit Team(int32_t size) : m_seats(SeatsFor(std::min(size, workerCount())))
@@ -84,18 +96,21 @@ public:
 
     void Run(int32_t slices, const std::function<void(int32_t)>& job)
     {
-        const size_t seats = std::min(m_seats.size(), static_cast<size_t>(slices));
-        m_job = &job;
-        m_slices = slices;
-        m_firstOrder = s_order.fetch_add(static_cast<uint64_t>(slices) + 1) + 1;
-        m_busySeats.store(seats, std::memory_order_relaxed);
-        for (size_t seat = 0; seat < seats; ++seat) {
-            m_seats[seat].hasWork.store(true, std::memory_order_release);
+        const uint32_t generation = m_generation.load(std::memory_order_relaxed) + 1;
+        Posting& posting = m_postings[generation % kPostings];
+        posting.job.store(&job, std::memory_order_relaxed);
+        posting.slices.store(slices, std::memory_order_relaxed);
+        posting.seats.store(static_cast<int32_t>(std::min(m_seats.size(), static_cast<size_t>(slices))),
+                            std::memory_order_relaxed);
+        posting.firstOrder.store(s_order.fetch_add(static_cast<uint64_t>(slices) + 1) + 1, std::memory_order_relaxed);
+        m_finished.store(0, std::memory_order_relaxed);
+        for (Seat& seat : m_seats) {
+            seat.next.store(uint64_t{generation} << 32, std::memory_order_release);
         }
-        for (size_t seat = 0; seat < seats; ++seat) {
-            TryWork(seat);
-        }
-        SpinUntil([this] { return m_busySeats.load(std::memory_order_acquire) == 0; });
+        m_generation.store(generation, std::memory_order_release);
+
+        Work(0, generation);
+        SpinUntil([&] { return m_finished.load(std::memory_order_acquire) == slices; });
 
         if (m_failed.load(std::memory_order_relaxed)) {
             m_failed = false;
@@ -104,9 +119,21 @@ public:
     }
 
 private:
+    /// Which of its slices a seat hands out next: the job's generation above, the count of those handed out below.
     struct alignas(64) Seat {
-        std::atomic<bool> hasWork{false};
+        std::atomic<uint64_t> next{0};
     };
+
+    /// A job as it was posted. A slot is written again only once the job in it has ended, and a slice is read from it
+    /// only by whoever took that slice, so nobody reads a slot while it is written. Its fields are atomic for the race
+    /// of a thread that comes late: what it reads is of no use to it, and its claim fails.
+    struct Posting {
+        std::atomic<const std::function<void(int32_t)>*> job{nullptr};
+        std::atomic<int32_t> slices{0};
+        std::atomic<int32_t> seats{0};
+        std::atomic<uint64_t> firstOrder{0};
+    };
+    static constexpr uint32_t kPostings = 4;
 
     /// A team is made for every burst of jobs, so its seats are kept for the next team that this thread leads. A team
     /// leaves every seat without work, and it has waited for all its workers before it goes.
@@ -118,17 +145,28 @@ private:
             seats = std::make_unique<Seat[]>(static_cast<size_t>(count));
             capacity = count;
         }
-        return {seats.get(), static_cast<size_t>(count)};
+        const std::span<Seat> kept(seats.get(), static_cast<size_t>(count));
+        for (Seat& seat : kept) {
+            seat.next.store(0, std::memory_order_relaxed);
+        }
+        return kept;
     }
 
     void Attend(size_t seat)
     {
         MarkHandover();
         NameWorker();
-        SpinUntil([&] {
-            TryWork(seat);
-            return m_dismissed.load(std::memory_order_relaxed);
-        });
+        // Each job begins a new wait, so a worker keeps its core for as long as jobs keep coming.
+        for (uint32_t done = 0; !m_dismissed.load(std::memory_order_relaxed);) {
+            SpinUntil([&] {
+                return m_generation.load(std::memory_order_acquire) != done ||
+                       m_dismissed.load(std::memory_order_relaxed);
+            });
+            if (const uint32_t generation = m_generation.load(std::memory_order_acquire); generation != done) {
+                Work(seat, generation);
+                done = generation;
+            }
+        }
         MarkHandover();
     }
 
@@ -142,37 +180,64 @@ private:
         }
     }
 
-    void TryWork(size_t seat)
+    /// The seat's own slices, then those that the others have not yet begun.
+    void Work(size_t seat, uint32_t generation)
     {
-        std::atomic<bool>& hasWork = m_seats[seat].hasWork;
-        if (!hasWork.load(std::memory_order_relaxed) || !hasWork.exchange(false, std::memory_order_acquire)) {
-            return;
+        while (TakeSlice(seat, generation)) {
         }
-        try {
-            for (size_t slice = seat; slice < static_cast<size_t>(m_slices); slice += m_seats.size()) {
-                s_sliceOrder = m_firstOrder + slice;
-                (*m_job)(static_cast<int32_t>(slice));
+        for (size_t other = 1; other < m_seats.size(); ++other) {
+            while (TakeSlice((seat + other) % m_seats.size(), generation)) {
             }
+        }
+    }
+
+    /// Runs the next slice of a seat's share, and tells whether there was one.
+    bool TakeSlice(size_t seat, uint32_t generation)
+    {
+        std::atomic<uint64_t>& next = m_seats[seat].next;
+        uint64_t claim = next.load(std::memory_order_acquire);
+        int32_t slice = 0;
+        const Posting& posting = m_postings[generation % kPostings];
+        do {
+            if (claim >> 32 != generation) {
+                return false;
+            }
+            // A seat's own slices are a run of them, so that what it works on lies together.
+            const auto taken = static_cast<int64_t>(claim & 0xFFFF'FFFFu);
+            const int64_t slices = posting.slices.load(std::memory_order_relaxed);
+            const int64_t seats = posting.seats.load(std::memory_order_relaxed);
+            if (static_cast<int64_t>(seat) >= seats) {
+                return false;
+            }
+            slice = static_cast<int32_t>(slices * static_cast<int64_t>(seat) / seats + taken);
+            if (slice >= slices * static_cast<int64_t>(seat + 1) / seats) {
+                return false;
+            }
+        } while (!next.compare_exchange_weak(claim, claim + 1, std::memory_order_acquire));
+
+        try {
+            s_sliceOrder = posting.firstOrder.load(std::memory_order_relaxed) + static_cast<uint64_t>(slice);
+            (*posting.job.load(std::memory_order_relaxed))(slice);
         } catch (...) {
             if (!m_failed.exchange(true)) {
                 m_firstError = std::current_exception();
             }
         }
         s_sliceOrder = 0;
-        m_busySeats.fetch_sub(1, std::memory_order_release);
+        m_finished.fetch_add(1, std::memory_order_release);
+        return true;
     }
 
-    // In three cache lines: what spinning workers read, what a job is, and what finishing workers write.
+    // In three cache lines: what spinning workers read, what finishing workers write, and the postings.
     std::span<Seat> m_seats;
+    std::atomic<uint32_t> m_generation{0};
     std::atomic<bool> m_dismissed{false};
 
-    alignas(64) const std::function<void(int32_t)>* m_job = nullptr;
-    int32_t m_slices = 0;
-    uint64_t m_firstOrder = 0;
-
-    alignas(64) std::atomic<size_t> m_busySeats{0};
+    alignas(64) std::atomic<int32_t> m_finished{0};
     std::atomic<bool> m_failed{false};
     std::exception_ptr m_firstError;
+
+    alignas(64) std::array<Posting, kPostings> m_postings;
     tbb::task_group m_workers;
 };
 

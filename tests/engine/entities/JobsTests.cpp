@@ -1,0 +1,65 @@
+#include "engine/entities/Jobs.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace Engine::Tests {
+namespace {
+
+class JobsTest : public testing::Test {
+protected:
+    void SetUp() override { Jobs::SetWorkerCount(4); }
+    void TearDown() override { Jobs::SetWorkerCount(0); }
+};
+
+TEST_F(JobsTest, EverySliceRunsOnceInItsOrderWhateverTheTeamAndTheJob)
+{
+    Jobs::KeepWorkersReady(4, [] {
+        for (const int32_t slices : {1, 2, 3, 4, 7, 16, 61}) {
+            std::vector<std::atomic<int32_t>> runs(slices);
+            std::vector<uint64_t> orders(slices);
+            Jobs::Run(slices, [&](int32_t slice) {
+                runs[slice].fetch_add(1);
+                orders[slice] = Jobs::CurrentOrder();
+            });
+            for (int32_t slice = 0; slice < slices; ++slice) {
+                EXPECT_EQ(runs[slice].load(), 1) << slice << " of " << slices;
+                EXPECT_TRUE(slice == 0 || orders[slice] == orders[slice - 1] + 1) << slice << " of " << slices;
+            }
+        }
+    });
+}
+
+TEST_F(JobsTest, AHeldUpSliceHoldsUpNoneOfTheOthers)
+{
+    // Slice 1 waits for the slices that its seat would have run after it, which other seats must take over.
+    constexpr int32_t kSlices = 16;
+    constexpr std::array kLaterOfItsSeat{5, 9, 13};
+    std::array<std::atomic<bool>, kSlices> ended{};
+    bool othersEnded = false;
+    Jobs::KeepWorkersReady(4, [&] {
+        Jobs::Run(kSlices, [&](int32_t slice) {
+            if (slice == 1) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                const auto allEnded = [&] {
+                    return std::ranges::all_of(kLaterOfItsSeat, [&](int32_t later) { return ended[later].load(); });
+                };
+                while (!allEnded() && std::chrono::steady_clock::now() < giveUp) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                othersEnded = allEnded();
+            }
+            ended[slice] = true;
+        });
+    });
+    EXPECT_TRUE(othersEnded);
+    EXPECT_TRUE(std::ranges::all_of(ended, [](const std::atomic<bool>& flag) { return flag.load(); }));
+}
+
+} // namespace
+} // namespace Engine::Tests
