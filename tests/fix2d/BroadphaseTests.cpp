@@ -186,23 +186,63 @@ TEST(BoundingVolumeHierarchy, SmallTreesTakeTheirShapeFromThePlaces)
     EXPECT_EQ(sizes, (std::vector<size_t>{8, 8, 8, 9}));
 }
 
+/// The leaves in the order of a search that meets every box, each leaf's items between marks.
+void LeavesOf(const BoundingVolumeHierarchy& tree, int32_t index, std::vector<int32_t>& leaves)
+{
+    constexpr int32_t kLeafEnd = -2;
+    const BoundingVolumeHierarchy::Node& node = tree.node(index);
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t slot = node.IsLeaf ? i : 3 - i;
+        if (node.IsChildValid(slot)) {
+            node.IsLeaf ? leaves.push_back(node.Data[slot]) : LeavesOf(tree, node.Data[slot], leaves);
+        }
+    }
+    if (node.IsLeaf) {
+        leaves.push_back(kLeafEnd);
+    }
+}
+
 TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
 {
     // Six in a row make two leaves under the root, and the second is searched first.
     EXPECT_EQ(Found(TreeOver({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}), kEverywhere),
               (std::vector{4, 5, 0, 1, 2, 3}));
 
+    // With enough bodies the workers make the first cuts together: a crowd about one place, heaps, and two rows that
+    // meet the first cut's scans at a body that alone reaches high.
     RandomScene scene(4);
-    std::vector<Vector2> places(700);
-    std::ranges::generate(places, [&] { return scene.Point(30); });
-    const BoundingVolumeHierarchy alone = TreeOver(places);
-    const BoundingVolumeHierarchy shared = TreeOver(places, 8);
-    EXPECT_GT(shared.branchCount(), 1);
-    EXPECT_EQ(Found(shared, kEverywhere), Found(alone, kEverywhere));
-    for (int32_t query = 0; query < 20; ++query) {
-        const Vector2 corner = scene.Point(30);
-        const Aabb box{corner, corner + Vector2(6, 4)};
-        EXPECT_EQ(Found(shared, box), Found(alone, box)) << query;
+    const std::function<Vector2(int32_t, int32_t)> layouts[] = {
+        [&](int32_t, int32_t) { return scene.Point(30); },
+        [&](int32_t, int32_t) { return scene.Point(1) * scene.Point(1).x * 20; },
+        [&](int32_t, int32_t) {
+            return Vector2(static_cast<float>(scene.Below(3)), static_cast<float>(scene.Below(2)));
+        },
+        [&](int32_t i, int32_t count) {
+            const float side = i < count / 2 ? -1.0f : 1.0f;
+            return i == count / 2 ? Vector2(0, 30) : Vector2(side * (50 + scene.Between(-49, 49)), scene.Between(0, 1));
+        },
+    };
+    for (const auto& layout : layouts) {
+        for (const int32_t count : {700, 9000}) {
+            SCOPED_TRACE(fmt::format("layout {}, {} bodies", &layout - layouts, count));
+            std::vector<Vector2> places(count);
+            for (int32_t i = 0; i < count; ++i) {
+                places[i] = layout(i, count);
+            }
+            const BoundingVolumeHierarchy alone = TreeOver(places);
+            const BoundingVolumeHierarchy shared = TreeOver(places, 8);
+            EXPECT_GT(shared.branchCount(), 1);
+            std::vector<int32_t> aloneLeaves;
+            std::vector<int32_t> sharedLeaves;
+            LeavesOf(alone, BoundingVolumeHierarchy::kRoot, aloneLeaves);
+            LeavesOf(shared, BoundingVolumeHierarchy::kRoot, sharedLeaves);
+            EXPECT_TRUE(sharedLeaves == aloneLeaves);
+            for (int32_t query = 0; query < 20; ++query) {
+                const Vector2 corner = scene.Point(30);
+                const Aabb box{corner, corner + Vector2(6, 4)};
+                EXPECT_EQ(Found(shared, box), Found(alone, box)) << query;
+            }
+        }
     }
 }
 

@@ -21,10 +21,10 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
     m_solver.ApplyGravityAndCopyInputVelocities(world);
     callbacks.RunCallbacksForPhase(PostCreateOverlapBodies, world);
 
-    m_context.ForEachWorkItem(world.SliceCount(), [&](WorkItem& item) { NarrowPhase::CreateContacts(world, item); });
+    m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) { NarrowPhase::CreateContacts(world, item); });
     callbacks.RunCallbacksForPhase(PostCreateContacts, world);
 
-    m_context.ForEachWorkItem(world.SliceCount(), [&](WorkItem& item) { BuildJacobians(world, item); });
+    m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) { BuildJacobians(world, item); });
     callbacks.RunCallbacksForPhase(PostCreateConstraints, world);
 
     m_solver.SolveJacobians(world, m_context);

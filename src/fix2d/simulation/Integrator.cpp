@@ -8,7 +8,7 @@ namespace Rook::Fix2D {
 void Integrator::Integrate(PhysicsWorld& world)
 {
     const float timeStep = world.StepSettings.TimeStep;
-    Jobs::ForRanges(world.BodyMotionData().size(), world.SliceCount(), [&](size_t first, size_t end) {
+    Jobs::ForRanges(world.BodyMotionData().size(), world.WorkShares(), [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             MotionData& motion = world.BodyMotionData()[i];
             MotionVelocity& velocity = world.BodyMotionVelocity()[i];

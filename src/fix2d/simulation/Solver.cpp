@@ -165,7 +165,7 @@ void Solver::ApplyGravityAndCopyInputVelocities(PhysicsWorld& world)
     const Vector2 gravityPerStep = world.StepSettings.Gravity * world.StepSettings.TimeStep;
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
     m_inputVelocities.resize(motions.size());
-    Jobs::ForRanges(motions.size(), world.SliceCount(), [&](size_t first, size_t end) {
+    Jobs::ForRanges(motions.size(), world.WorkShares(), [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             motions[i].LinearVelocity += gravityPerStep * motions[i].GravityFactor;
             m_inputVelocities[i] = motions[i].Velocity();
@@ -177,7 +177,7 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
 {
     const PhysicsStepSettings& settings = world.StepSettings;
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
-    const int32_t slices = world.SliceCount();
+    const int32_t slices = world.WorkShares();
 
     m_bodies.resize(motions.size());
     Jobs::ForRanges(motions.size(), slices, [&](size_t first, size_t end) {
@@ -232,7 +232,7 @@ void Solver::StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteratio
             body.velocity.Angular = 0;
         }
     };
-    Jobs::ForRanges(m_bodies.size(), world.SliceCount(), [&](size_t first, size_t end) {
+    Jobs::ForRanges(m_bodies.size(), world.WorkShares(), [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             if (m_bodies[i].numPairs > 0 && m_bodies[i].inverseMass != 0) {
                 stabilize(m_bodies[i], world.BodyMotionVelocity()[i]);

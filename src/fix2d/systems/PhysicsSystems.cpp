@@ -78,7 +78,7 @@ void ExportPhysicsWorldSystem::OnUpdate()
             velocities[i] = built.PhysicsWorld.BodyMotionVelocity()[body].Velocity();
         }
     };
-    built.DynamicEntityGroup().ParallelForEachChunk(exportChunk, built.PhysicsWorld.SliceCount());
+    built.DynamicEntityGroup().ParallelForEachChunk(exportChunk, built.PhysicsWorld.WorkShares());
     built.Callbacks.RunCallbacksForPhase(PhysicsCallbacks::Phase::PostExport, built.PhysicsWorld);
 }
 

@@ -1,6 +1,7 @@
 #include "fix2d/systems/PhysicsWorldSystem.h"
 
 #include "engine/core/Arithmetic.h"
+#include "engine/entities/Jobs.h"
 #include "fix2d/systems/PhysicsComponents.h"
 
 #include <numeric>
@@ -128,28 +129,50 @@ ColliderRef* PhysicsWorldSystem::TakenCollider(int32_t body, Entity entity)
 }
 
 /// Static bodies follow the moving ones in their queries' order. So do the moving ones in a small world; in a large one
-/// they go by their cells, and in a cell by the query's order, which a single thread and several give alike.
+/// they go by their cells, and in a cell by the query's order, which a single thread and several give alike: each
+/// worker counts the cells of its run of rows, and a cell's bodies are numbered run by run.
 void PhysicsWorldSystem::NumberBodies(int32_t dynamicCount, int32_t staticCount)
 {
     m_bodyOfRow.resize(static_cast<size_t>(dynamicCount) + staticCount);
-    std::iota(m_bodyOfRow.begin(), m_bodyOfRow.end(), 0);
+    std::iota(m_bodyOfRow.begin() + dynamicCount, m_bodyOfRow.end(), dynamicCount);
     if (dynamicCount < kNumberedByPlaceFrom) {
+        std::iota(m_bodyOfRow.begin(), m_bodyOfRow.begin() + dynamicCount, 0);
         return;
     }
+    const int32_t slices = PhysicsWorld.SliceCount();
     m_cellOfRow.resize(dynamicCount);
-    m_cellStarts.assign(kCellCount + 1, 0);
-    DynamicEntityGroup().ForEachChunk([&](const EntityChunk& chunk) {
-        const auto positions = chunk.Read<Position2D>();
-        for (size_t i = 0; i < chunk.size(); ++i) {
-            const uint32_t cell = CellOf(positions[i].Value);
-            m_cellOfRow[chunk.firstIndex() + i] = static_cast<uint16_t>(cell);
-            ++m_cellStarts[cell + 1];
+    DynamicEntityGroup().ParallelForEachChunk(
+        [&](const EntityChunk& chunk) {
+            const auto positions = chunk.Read<Position2D>();
+            for (size_t i = 0; i < chunk.size(); ++i) {
+                m_cellOfRow[chunk.firstIndex() + i] = static_cast<uint16_t>(CellOf(positions[i].Value));
+            }
+        },
+        slices);
+
+    const auto firstRow = [&](int32_t slice) { return static_cast<size_t>(dynamicCount) * slice / slices; };
+    m_cellStarts.assign(kCellCount * slices, 0);
+    const auto startsOf = [&](int32_t slice) {
+        return std::span(m_cellStarts).subspan(kCellCount * slice, kCellCount);
+    };
+    Jobs::Run(slices, [&](int32_t slice) {
+        const std::span<uint32_t> starts = startsOf(slice);
+        for (size_t row = firstRow(slice); row < firstRow(slice + 1); ++row) {
+            ++starts[m_cellOfRow[row]];
         }
     });
-    std::partial_sum(m_cellStarts.begin(), m_cellStarts.end(), m_cellStarts.begin());
-    for (size_t row = 0; row < m_cellOfRow.size(); ++row) {
-        m_bodyOfRow[row] = static_cast<int32_t>(m_cellStarts[m_cellOfRow[row]]++);
+    uint32_t body = 0;
+    for (size_t cell = 0; cell < kCellCount; ++cell) {
+        for (int32_t slice = 0; slice < slices; ++slice) {
+            body += std::exchange(startsOf(slice)[cell], body);
+        }
     }
+    Jobs::Run(slices, [&](int32_t slice) {
+        const std::span<uint32_t> starts = startsOf(slice);
+        for (size_t row = firstRow(slice); row < firstRow(slice + 1); ++row) {
+            m_bodyOfRow[row] = static_cast<int32_t>(starts[m_cellOfRow[row]]++);
+        }
+    });
 }
 
 bool PhysicsWorldSystem::HaveStaticBodiesChanged(int32_t staticBodyCount) const

@@ -21,6 +21,9 @@ constexpr int32_t kLeavesPerLink = 3;
 constexpr int32_t kMaxBranches = 64;
 constexpr int32_t kLastTopNode = 61;
 
+/// A range of at least this many points is cut by all the workers together.
+constexpr int32_t kSharedCut = 4096;
+
 /// Room for the nodes above the branches.
 constexpr int32_t kTopNodes = 64;
 
@@ -40,6 +43,13 @@ std::pair<float Vector2::*, float> AxisAndPivot(const Aabb& domain)
     const Vector2 extents = domain.Extents();
     const auto axis = extents.x > extents.y ? &Vector2::x : &Vector2::y;
     return {axis, domain.Center().*axis};
+}
+
+/// The domain of points of both boxes' domains. An empty box adds nothing.
+void IncludeBox(Aabb& domain, const Aabb& more)
+{
+    domain.Min = PhysicsMath::min(domain.Min, more.Min);
+    domain.Max = PhysicsMath::max(domain.Max, more.Max);
 }
 
 } // namespace
@@ -71,7 +81,7 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
     });
 
     Range whole{0, static_cast<int32_t>(m_items.size()), kRoot};
-    whole.domain = DomainOf(whole);
+    whole.domain = slices > 1 && whole.length >= kSharedCut ? DomainOnWorkers(whole, slices) : DomainOf(whole);
     int32_t freeNode = kRoot + 1;
     if (slices <= 1) {
         BuildRange(whole, freeNode);
@@ -118,6 +128,21 @@ Aabb BoundingVolumeHierarchy::DomainOf(const Range& range)
     return domain;
 }
 
+Aabb BoundingVolumeHierarchy::DomainOnWorkers(const Range& range, int32_t slices)
+{
+    const auto parts = static_cast<int32_t>(std::min<size_t>(slices, m_parts.size()));
+    Jobs::Run(parts, [&](int32_t part) {
+        const int32_t first = static_cast<int32_t>(int64_t{range.length} * part / parts);
+        const int32_t end = static_cast<int32_t>(int64_t{range.length} * (part + 1) / parts);
+        m_parts[part].left = DomainOf({range.start + first, end - first});
+    });
+    Aabb domain = Aabb::Empty();
+    for (int32_t part = 0; part < parts; ++part) {
+        IncludeBox(domain, m_parts[part].left);
+    }
+    return domain;
+}
+
 /// Cuts the top of the tree into branches for the workers, each at most about a worker's share long.
 void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode)
 {
@@ -135,7 +160,7 @@ void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slice
                 nextLevel.push_back(range);
                 continue;
             }
-            std::array<Range, 4> children = ProcessLargeRange(range);
+            std::array<Range, 4> children = ProcessLargeRange(range, slices);
             Node& parent = m_nodes[range.root];
             parent = {};
             for (int32_t slot = 0; slot < 4; ++slot) {
@@ -173,11 +198,16 @@ void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode)
 }
 
 /// Four parts: halves with at least two points each, each halved again across its own longer side.
-std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::ProcessLargeRange(const Range& range)
+std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::ProcessLargeRange(const Range& range,
+                                                                                         int32_t slices)
 {
-    const auto [left, right] = Segregate(range, 2);
-    const auto [first, second] = Segregate(left, 1);
-    const auto [third, fourth] = Segregate(right, 1);
+    const auto cut = [&](const Range& part, int32_t minItems) {
+        return slices > 1 && part.length >= kSharedCut ? SegregateOnWorkers(part, minItems, slices)
+                                                       : Segregate(part, minItems);
+    };
+    const auto [left, right] = cut(range, 2);
+    const auto [first, second] = cut(left, 1);
+    const auto [third, fourth] = cut(right, 1);
     return {first, second, third, fourth};
 }
 
@@ -272,6 +302,106 @@ BoundingVolumeHierarchy::Segregate(const Range& range, int32_t minItems)
     right.start = range.start + left.length;
     right.length = range.length - left.length;
     if (uneven) {
+        right.domain = DomainOf(right);
+    }
+    return {left, right};
+}
+
+/// The same cut as `Segregate`, to the last point's place and the last bit of the domains, by the workers together.
+/// The two scans of `Segregate` stop at the points that are on the wrong side, and swap the first that the left scan
+/// meets with the first that the right one meets, and so on: so the k-th point at or beyond the pivot among the first
+/// `lefts` trades places with the k-th point below the pivot counted back from the end, where `lefts` is the number of
+/// points below the pivot. The point where the scans meet is the first of the right side, when it was there from the
+/// start; it is the one point that the right domain leaves out.
+std::pair<BoundingVolumeHierarchy::Range, BoundingVolumeHierarchy::Range>
+BoundingVolumeHierarchy::SegregateOnWorkers(const Range& range, int32_t minItems, int32_t slices)
+{
+    const auto [axis, pivot] = AxisAndPivot(range.domain);
+    const std::span<PointAndIndex> points = PointsOf(range);
+    const auto parts = static_cast<int32_t>(std::min<size_t>(slices, m_parts.size()));
+    const auto size = static_cast<int32_t>(points.size());
+    const auto firstOf = [&](int32_t part) { return static_cast<int32_t>(int64_t{size} * part / parts); };
+    const auto isLeft = [&](const PointAndIndex& point) { return point.Position.*axis < pivot; };
+
+    Jobs::Run(parts, [&](int32_t part) {
+        CutPart& cut = m_parts[part];
+        cut = {};
+        for (int32_t i = firstOf(part); i < firstOf(part + 1); ++i) {
+            if (isLeft(points[i])) {
+                ++cut.lefts;
+                cut.left.Include(points[i].Position);
+            } else {
+                cut.right.Include(points[i].Position);
+            }
+        }
+    });
+    int32_t lefts = 0;
+    for (int32_t part = 0; part < parts; ++part) {
+        lefts += m_parts[part].lefts;
+    }
+
+    // The part that the left side ends in is counted again on either side of that end, and leaves out the point where
+    // the scans meet.
+    int32_t middle = 0;
+    while (middle + 1 < parts && firstOf(middle + 1) <= lefts) {
+        ++middle;
+    }
+    const bool scansMeet = lefts < size && !isLeft(points[lefts]);
+    CutPart& straddling = m_parts[middle];
+    straddling.lefts = 0;
+    straddling.right = Aabb::Empty();
+    for (int32_t i = firstOf(middle); i < firstOf(middle + 1); ++i) {
+        if (isLeft(points[i])) {
+            straddling.lefts += i < lefts;
+        } else if (i != lefts || !scansMeet) {
+            straddling.right.Include(points[i].Position);
+        }
+    }
+    // Of each part, how many points on the wrong side come before it, counted from its side's end.
+    int32_t misplaced = 0;
+    for (int32_t part = 0; part <= middle; ++part) {
+        m_parts[part].wrongBefore = misplaced;
+        misplaced += std::min(firstOf(part + 1), lefts) - firstOf(part) - m_parts[part].lefts;
+    }
+    for (int32_t part = parts - 1, after = 0; part >= middle; --part) {
+        m_parts[part].wrongAfter = after;
+        after += m_parts[part].lefts;
+    }
+
+    m_wrongLeft.resize(std::max<size_t>(m_wrongLeft.size(), misplaced));
+    m_wrongRight.resize(std::max<size_t>(m_wrongRight.size(), misplaced));
+    Jobs::Run(parts, [&](int32_t part) {
+        const int32_t first = firstOf(part);
+        const int32_t end = firstOf(part + 1);
+        int32_t left = m_parts[part].wrongBefore;
+        for (int32_t i = first; i < std::min(end, lefts); ++i) {
+            if (!isLeft(points[i])) {
+                m_wrongLeft[left++] = i;
+            }
+        }
+        int32_t right = m_parts[part].wrongAfter;
+        for (int32_t i = end - 1; i >= std::max(first, lefts); --i) {
+            if (isLeft(points[i])) {
+                m_wrongRight[right++] = i;
+            }
+        }
+    });
+    Jobs::ForRanges(misplaced, parts, [&](size_t first, size_t end) {
+        for (size_t k = first; k < end; ++k) {
+            std::swap(points[m_wrongLeft[k]], points[m_wrongRight[k]]);
+        }
+    });
+
+    Range left{range.start, lefts};
+    Range right{range.start + lefts, size - lefts};
+    for (int32_t part = 0; part < parts; ++part) {
+        IncludeBox(left.domain, m_parts[part].left);
+        IncludeBox(right.domain, m_parts[part].right);
+    }
+    if (left.length < minItems || right.length < minItems) {
+        left.length = size / 2;
+        left.domain = DomainOf(left);
+        right = {range.start + left.length, size - left.length};
         right.domain = DomainOf(right);
     }
     return {left, right};

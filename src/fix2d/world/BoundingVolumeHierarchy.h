@@ -180,11 +180,13 @@ private:
     }
 
     Aabb DomainOf(const Range& range);
+    Aabb DomainOnWorkers(const Range& range, int32_t slices);
     void BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode);
     void BuildRange(const Range& range, int32_t& freeNode);
-    std::array<Range, 4> ProcessLargeRange(const Range& range);
+    std::array<Range, 4> ProcessLargeRange(const Range& range, int32_t slices = 1);
     void ProcessSmallRange(const Range& range, int32_t& freeNode);
     std::pair<Range, Range> Segregate(const Range& range, int32_t minItems);
+    std::pair<Range, Range> SegregateOnWorkers(const Range& range, int32_t minItems, int32_t slices);
     void CreateChildren(std::span<Range> children, int32_t parent, int32_t& freeNode, std::vector<Range>* pending);
     void Refit(int32_t first, int32_t last);
     void RefitNode(int32_t index);
@@ -193,7 +195,19 @@ private:
     std::vector<PointAndIndex> m_points;
     std::vector<Node> m_nodes;
     std::vector<Range> m_branches;
+    /// What a worker found of its part of a range that the workers cut together.
+    struct alignas(64) CutPart {
+        int32_t lefts = 0;
+        int32_t wrongBefore = 0;
+        int32_t wrongAfter = 0;
+        Aabb left = Aabb::Empty();
+        Aabb right = Aabb::Empty();
+    };
+
     // Kept from one build to the next, so that a warm build allocates nothing.
+    std::array<CutPart, 64> m_parts;
+    std::vector<int32_t> m_wrongLeft;
+    std::vector<int32_t> m_wrongRight;
     std::vector<Range> m_nextLevel;
     std::vector<int32_t> m_firstNodes;
     std::vector<int32_t> m_order;

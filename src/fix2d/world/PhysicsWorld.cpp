@@ -41,7 +41,7 @@ void PhysicsWorld::BuildBroadphase(bool buildStaticTree)
 
 void PhysicsWorld::UpdateDynamicTree()
 {
-    Jobs::ForRanges(BodyMotionData().size(), SliceCount(), [&](size_t first, size_t end) {
+    Jobs::ForRanges(BodyMotionData().size(), WorkShares(), [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             const MotionData& motion = BodyMotionData()[i];
             PhysicsTransform transform = motion.WorldTransform();

@@ -93,12 +93,18 @@ public:
     /// How many workers a pass over the moving bodies or their contacts is worth: 1 in a small world.
     int32_t SliceCount() const { return SlicesFor(DynamicBodyCount()); }
 
+    /// How many shares a pass over the moving bodies or their contacts is cut into: a few for each worker, so that a
+    /// worker that has no core when the pass begins holds the others up by a small share. What a pass gives does not
+    /// depend on it.
+    int32_t WorkShares() const { return SliceCount() > 1 ? SliceCount() * kSharesPerWorker : 1; }
+
     Fix2D::CollisionWorld CollisionWorld;
     Fix2D::DynamicsWorld DynamicsWorld;
     PhysicsStepSettings StepSettings;
 
 private:
     static constexpr MotionVelocity kStaticVelocity{};
+    static constexpr int32_t kSharesPerWorker = 4;
 
     int32_t SlicesFor(int32_t bodyCount) const;
 };
