@@ -1,7 +1,10 @@
 #include "engine/core/math/Vector.h"
 #include "engine/entities/EntityQuery.h"
+#include "engine/entities/Jobs.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -45,5 +48,26 @@ void EntityWalkPlainArrays(benchmark::State& state)
     }
 }
 BENCHMARK(EntityWalkPlainArrays)->Unit(benchmark::kMicrosecond);
+
+/// A job on a team of eight threads kept ready, of so many slices with so many µs of work each: 20 µs when every thread
+/// has a core and the slices share out evenly.
+void TeamJob(benchmark::State& state)
+{
+    const auto slices = static_cast<int32_t>(state.range(0));
+    const auto work = std::chrono::microseconds(state.range(1));
+    const auto spin = [&] {
+        const auto end = std::chrono::steady_clock::now() + work;
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    };
+    Jobs::SetWorkerCount(8);
+    Jobs::KeepWorkersReady(8, [&] {
+        for (auto _ : state) {
+            Jobs::Run(slices, [&](int32_t) { spin(); });
+        }
+    });
+    Jobs::SetWorkerCount(0);
+}
+BENCHMARK(TeamJob)->Args({8, 20})->Args({32, 5})->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
