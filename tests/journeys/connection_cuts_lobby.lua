@@ -25,7 +25,7 @@ local function opens(button, ready)
 end
 
 local kForgeTicket = 208001
-local kLanternKey, kFestivalToken = 3501, 3502
+local kLanternKey, kFestivalToken, kFestivalPool = 3501, 3502, 11
 
 local function sign_in_root()
     return "SignInWindow/Mask/SceneObject/"
@@ -346,7 +346,7 @@ cases.lantern = {
     close = function() back_to_lobby "LoopActivityWindow" end,
 }
 local function festival_draws()
-    return (at((server.saved "Draws" or {}).groups, 11)) or 0
+    return (at((server.saved "Draws" or {}).groups, kFestivalPool)) or 0
 end
 local gacha = festival .. "ActivityGacha/Gachas/#1/"
 cases.festival_draw = {
@@ -355,7 +355,11 @@ cases.festival_draw = {
     count = with_bag(function() return {drawn = festival_draws()} end),
     change = {drawn = 1},
     send = function() tap(gacha .. "Panel/BtnBuyOne") end,
-    shown = function() return text(gacha .. "Totals/TxtCount") == tostring(festival_draws()) end,
+    -- The page counts the items drawn in the festival's round.
+    shown = function()
+        local drawn = at((server.saved "LoopRound" or {}).gachas, kFestivalPool) or {}
+        return text(gacha .. "Totals/TxtCount") == tostring(drawn.count or 0)
+    end,
     close = function()
         while exists "GachaWindow/BtnClose" do
             tap "GachaWindow/BtnClose"
@@ -365,10 +369,32 @@ cases.festival_draw = {
     end,
 }
 
--- The festival's daily login task, which gives keys and tokens, and its first trade, of tokens for gold.
 local function festival_round()
     return server.saved "LoopRound" or {}
 end
+-- The draws' milestones: the first for one item drawn gives gold, the second for five gives keys.
+local function milestones()
+    local drawn = at(festival_round().gachas, kFestivalPool) or {}
+    local bits, reached = drawn.reward or 0, 0
+    while bits % 2 == 1 do
+        reached, bits = reached + 1, math.floor(bits / 2)
+    end
+    return reached
+end
+local function milestone(k)
+    return gacha .. "Totals/RewardList/#" .. k
+end
+cases.festival_milestone = {
+    request = "U2G_LoopActivityGachaTotalReward",
+    open = cases.festival_draw.open,
+    count = with_bag(function() return {reached = milestones()} end),
+    change = function() return milestones() == 0 and {reached = 1, [cuts.GOLD] = 1000} or {reached = 1, [kLanternKey] = 3} end,
+    send = function() tap(milestone(milestones() + 1) .. "/BtnItem") end,
+    shown = function() return exists(milestone(milestones()) .. "/Lock") end,
+    close = cases.festival_draw.close,
+}
+
+-- The festival's daily login task, which gives keys and tokens, and its first trade, of tokens for gold.
 local tasks = festival .. "ActivityTask/TaskList/"
 cases.festival_task = {
     request = "U2G_LoopActivityTaskGet",
@@ -458,8 +484,8 @@ cases.guild_box = {
 
 local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
                "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
-               "stage_award", "main_task", "lantern", "festival_draw", "festival_task", "festival_trade", "guild_task",
-               "guild_box"}
+               "stage_award", "main_task", "lantern", "festival_draw", "festival_milestone", "festival_task",
+               "festival_trade", "guild_task", "guild_box"}
 
 -- The first week's goals of the days to come are claimed already, so that each day's login takes the score to a box.
 battle.returning_player {
@@ -489,6 +515,14 @@ if (server.saved "LoopRound" or {}).bigReward then
     wait_gone "ActivityBoxSelectRevardWindow"
     back_to_lobby "LoopActivityWindow"
 end
+-- The festival's draws of the days before: the next day's draw reaches the second milestone.
+local round = server.saved "LoopRound"
+for _, pair in ipairs(round.gachas) do
+    if pair[1] == kFestivalPool then
+        pair[2].count = 4
+    end
+end
+server.save {LoopRound = round}
 quit()
 start {later = 24 * 3600}
 battle.log_in()
