@@ -4,6 +4,7 @@
 #include "engine/core/Service.h"
 #include "engine/render/Display.h"
 #include "engine/render/drawing/RenderLoop.h"
+#include "engine/render/image/Png.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/tiles/Grid.h"
@@ -59,6 +60,30 @@ struct Crowd {
 };
 
 /// Culling, sorting and batching, without the driver.
+/// A picture of 1024 by 512 pixels as the packer writes them, read back: flat fields with edges, soft gradients, and a
+/// band of noise, which compresses worst.
+void DecodePicture(benchmark::State& state)
+{
+    Bitmap picture(1024, 512);
+    uint32_t seed = 1;
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            seed = seed * 1103515245 + 12345;
+            const auto noise = static_cast<uint8_t>(seed >> 16);
+            const bool inShape = (x / 64 + y / 64) % 3 == 0;
+            picture.At(x, y) = y < 64    ? Color32(noise, noise, noise, 255)
+                               : inShape ? Color32(static_cast<uint8_t>(x / 4), static_cast<uint8_t>(y / 2), 200, 255)
+                                         : Color32(30, 60, 90, static_cast<uint8_t>(x % 64 == 0 ? 0 : 255));
+        }
+    }
+    const std::vector<uint8_t> png = EncodePng(picture);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DecodePng(png));
+    }
+    state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(DecodePicture)->Unit(benchmark::kMillisecond);
+
 void BatchSprites(benchmark::State& state)
 {
     const Crowd crowd(2000);

@@ -13,6 +13,7 @@ function(brightmoor_dependency name)
 endfunction()
 
 brightmoor_dependency(curl libcurl)
+brightmoor_dependency(deflate libdeflate)
 brightmoor_dependency(fmt fmt)
 brightmoor_dependency(fonts freetype2 harfbuzz libthai)
 brightmoor_dependency(fontSubsets harfbuzz-subset)

@@ -11,6 +11,68 @@ using namespace Engine;
 using namespace Testing;
 using ImageTest = RenderTest;
 
+namespace {
+
+/// Pictures whose rows an encoder filters in each of the ways it has: noise, gradients across and down, flat runs
+/// broken by single pixels, and pictures of a single row or column.
+std::vector<Bitmap> VariedPictures()
+{
+    std::vector<Bitmap> pictures;
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16); };
+    for (const auto [width, height] : {std::pair{37, 29}, {1, 1}, {1, 40}, {40, 1}, {256, 64}}) {
+        Bitmap picture(width, height);
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const int32_t band = y * 5 / height;
+                const auto across = static_cast<uint8_t>(x * 7);
+                const auto down = static_cast<uint8_t>(y * 9);
+                picture.At(x, y) = band == 0   ? Color32(next(), next(), next(), next())
+                                   : band == 1 ? Color32(across, down, across, 255)
+                                   : band == 2 ? Color32(down, down, across, static_cast<uint8_t>(x + y))
+                                   : band == 3 ? Color32(x % 11 == 0 ? next() : 40, 80, 120, 200)
+                                               : Color32(across, static_cast<uint8_t>(across + down), down, next());
+            }
+        }
+        pictures.push_back(std::move(picture));
+    }
+    return pictures;
+}
+
+uint32_t Crc32(ByteView bytes)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (const uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+        }
+    }
+    return ~crc;
+}
+
+/// The same PNG with a chunk after its header.
+Bytes WithChunk(const Bytes& png, std::string_view type, ByteView data)
+{
+    constexpr size_t kAfterHeader = 8 + 12 + 13;
+    Bytes chunk;
+    const auto putBigEndian = [&chunk](uint32_t value) {
+        for (const int shift : {24, 16, 8, 0}) {
+            chunk.push_back(static_cast<uint8_t>(value >> shift));
+        }
+    };
+    putBigEndian(static_cast<uint32_t>(data.size()));
+    chunk.insert(chunk.end(), type.begin(), type.end());
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    putBigEndian(Crc32(ByteView(chunk).subspan(4)));
+    Bytes result(png.begin(), png.begin() + kAfterHeader);
+    result.insert(result.end(), chunk.begin(), chunk.end());
+    result.insert(result.end(), png.begin() + kAfterHeader, png.end());
+    return result;
+}
+
+} // namespace
+
 TEST_F(ImageTest, APngKeepsEveryPixel)
 {
     Bitmap bitmap(3, 2, kRed);
@@ -21,6 +83,24 @@ TEST_F(ImageTest, APngKeepsEveryPixel)
     const Bitmap decoded = DecodePng(Files::Read(folder / "shots/a.png"));
     EXPECT_EQ(decoded.width(), 3);
     EXPECT_TRUE(std::ranges::equal(decoded.pixels(), bitmap.pixels()));
+}
+
+// The packer's pictures are read by a road of their own; one with a gamma of its own goes through libpng, which reads
+// sRGB's gamma as no change at all, so that both readers must give what was written.
+TEST_F(ImageTest, EveryFilterOfAPngReadsBackTheSameByEitherReader)
+{
+    const Bytes srgbGamma{0x00, 0x00, 0xB1, 0x8F};
+    for (const Bitmap& picture : VariedPictures()) {
+        const Bytes png = EncodePng(picture);
+        for (const Bytes& bytes : {png, WithChunk(png, "gAMA", srgbGamma),
+                                   WithChunk(png, "tEXt", AsBytes(std::string_view("Title\0x", 7)))}) {
+            const Bitmap decoded = DecodePng(bytes);
+            ASSERT_EQ(decoded.width(), picture.width());
+            ASSERT_EQ(decoded.height(), picture.height());
+            EXPECT_TRUE(std::ranges::equal(decoded.pixels(), picture.pixels()))
+                << picture.width() << "x" << picture.height();
+        }
+    }
 }
 
 TEST_F(ImageTest, ADamagedPngIsRefusedWithAReason)

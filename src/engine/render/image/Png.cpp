@@ -1,9 +1,15 @@
 #include "engine/render/image/Png.h"
 
 #include <fmt/format.h>
+#include <libdeflate.h>
 #include <png.h>
 
+#include <array>
+#include <cctype>
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace Engine {
@@ -24,12 +30,165 @@ struct Codec : png_image {
     }
 };
 
+constexpr std::array<uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kChannels = 4;
+enum Filter : uint8_t { None, Sub, Up, Average, Paeth };
+
+uint32_t ReadBigEndian(const uint8_t* bytes)
+{
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+uint8_t PaethPredictor(int32_t left, int32_t above, int32_t aboveLeft)
+{
+    const int32_t guess = left + above - aboveLeft;
+    const int32_t toLeft = std::abs(guess - left);
+    const int32_t toAbove = std::abs(guess - above);
+    const int32_t toAboveLeft = std::abs(guess - aboveLeft);
+    if (toLeft <= toAbove && toLeft <= toAboveLeft) {
+        return static_cast<uint8_t>(left);
+    }
+    return static_cast<uint8_t>(toAbove <= toAboveLeft ? above : aboveLeft);
+}
+
+/// Undoes a row's filter into `row`, given the row above as it was decoded (zeros above the first). False for a filter
+/// that does not exist.
+bool Unfilter(uint8_t filter, std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row)
+{
+    const size_t size = filtered.size();
+    switch (filter) {
+    case None:
+        std::memcpy(row, filtered.data(), size);
+        return true;
+    case Sub:
+        for (size_t i = 0; i < size; ++i) {
+            row[i] = static_cast<uint8_t>(filtered[i] + (i >= kChannels ? row[i - kChannels] : 0));
+        }
+        return true;
+    case Up:
+        for (size_t i = 0; i < size; ++i) {
+            row[i] = static_cast<uint8_t>(filtered[i] + above[i]);
+        }
+        return true;
+    case Average:
+        for (size_t i = 0; i < size; ++i) {
+            const int32_t left = i >= kChannels ? row[i - kChannels] : 0;
+            row[i] = static_cast<uint8_t>(filtered[i] + (left + above[i]) / 2);
+        }
+        return true;
+    case Paeth:
+        for (size_t i = 0; i < size; ++i) {
+            const bool hasLeft = i >= kChannels;
+            row[i] = static_cast<uint8_t>(filtered[i] + PaethPredictor(hasLeft ? row[i - kChannels] : 0, above[i],
+                                                                       hasLeft ? above[i - kChannels] : 0));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct FreeDecompressor {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+/// The pictures that the packer writes, eight bits to each of red, green, blue and alpha, neither interlaced nor with
+/// a colour space of their own, are read here at once: their pixels inflated whole, and their rows' filters undone in
+/// place. That takes about half of libpng's time. Gives nothing for any other PNG, and for one that is damaged, so that
+/// libpng reads it or says what is wrong with it.
+std::optional<Bitmap> DecodePlainRgba(std::span<const uint8_t> bytes)
+{
+    constexpr size_t kChunkFrame = 12;
+    constexpr size_t kHeaderSize = 13;
+    if (bytes.size() < kSignature.size() + kChunkFrame + kHeaderSize ||
+        !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())) {
+        return std::nullopt;
+    }
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> compressed;
+    bool hasColourSpace = false;
+    bool isSrgb = false;
+    bool hasEnded = false;
+    for (size_t at = kSignature.size(); !hasEnded;) {
+        if (bytes.size() - at < kChunkFrame) {
+            return std::nullopt;
+        }
+        const uint32_t length = ReadBigEndian(&bytes[at]);
+        if (length > bytes.size() - at - kChunkFrame) {
+            return std::nullopt;
+        }
+        const uint8_t* type = &bytes[at + 4];
+        const uint8_t* data = &bytes[at + 8];
+        if (libdeflate_crc32(0, type, length + 4) != ReadBigEndian(data + length)) {
+            return std::nullopt;
+        }
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
+        if (at == kSignature.size()) {
+            // Eight bits a channel, red, green, blue and alpha, the only compression and filtering, not interlaced.
+            constexpr std::array<uint8_t, 5> kPlainRgba{8, 6, 0, 0, 0};
+            if (name != "IHDR" || length != kHeaderSize ||
+                !std::equal(kPlainRgba.begin(), kPlainRgba.end(), data + 8)) {
+                return std::nullopt;
+            }
+            width = ReadBigEndian(data);
+            height = ReadBigEndian(data + 4);
+            if (width == 0 || height == 0 || width > Bitmap::kMaxSide || height > Bitmap::kMaxSide) {
+                return std::nullopt;
+            }
+        } else if (name == "IDAT") {
+            compressed.insert(compressed.end(), data, data + length);
+        } else if (name == "IEND") {
+            hasEnded = true;
+        } else if (name == "tRNS" || (std::isupper(type[0]) != 0 && name != "PLTE")) {
+            // A second header, a chunk that the reader must know and does not, or another kind of transparency.
+            return std::nullopt;
+        } else {
+            // libpng would turn the pixels of another gamma or profile into those of sRGB.
+            isSrgb = isSrgb || name == "sRGB";
+            hasColourSpace = hasColourSpace || name == "gAMA" || name == "iCCP" || name == "cHRM";
+        }
+        at += kChunkFrame + length;
+    }
+    if (hasColourSpace && !isSrgb) {
+        return std::nullopt;
+    }
+
+    const size_t rowSize = size_t{width} * kChannels;
+    // Deflate makes at most 1,032 bytes of each one; a header that asks for more is not believed here.
+    constexpr size_t kMostInflation = 1032;
+    if ((rowSize + 1) * height / kMostInflation > compressed.size()) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> filtered((rowSize + 1) * height);
+    thread_local const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor || libdeflate_zlib_decompress(decompressor.get(), compressed.data(), compressed.size(),
+                                                    filtered.data(), filtered.size(), nullptr) != LIBDEFLATE_SUCCESS) {
+        return std::nullopt;
+    }
+    Bitmap image(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    auto* pixels = reinterpret_cast<uint8_t*>(image.pixels().data());
+    const std::vector<uint8_t> zeros(rowSize);
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* line = &filtered[y * (rowSize + 1)];
+        uint8_t* row = pixels + y * rowSize;
+        if (!Unfilter(line[0], {line + 1, rowSize}, y == 0 ? zeros.data() : row - rowSize, row)) {
+            return std::nullopt;
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 Bitmap DecodePng(std::span<const uint8_t> bytes)
 {
     if (bytes.empty()) {
         throw std::runtime_error("Bad PNG image: it is empty");
+    }
+    if (std::optional<Bitmap> plain = DecodePlainRgba(bytes)) {
+        return std::move(*plain);
     }
     Codec codec;
     codec.Check(png_image_begin_read_from_memory(&codec, bytes.data(), bytes.size()));
