@@ -33,6 +33,7 @@
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
+#include "kit/base/logging/UDebug.h"
 
 #include <cmath>
 
@@ -54,6 +55,32 @@ void AddNonZeroKeys(PlayerData::Properties& to, const PlayerData::Properties& fr
     for (const auto& [id, value] : from) {
         if (id != 0) {
             to.GetOrAdd(id) += value;
+        }
+    }
+}
+
+/// With debug output on, a source shows what it has just worked out.
+void PrintSource(std::initializer_list<const PlayerData::Properties*> tables,
+                 std::initializer_list<const List<int32_t>*> skills = {},
+                 const Dictionary<int32_t, int32_t>* skillLevels = nullptr)
+{
+    if (!UDebug::enabled()) {
+        return;
+    }
+    for (const PlayerData::Properties* table : tables) {
+        for (const auto& [id, value] : *table) {
+            UDebug::Log(UDebug::SafeFormat("type :{0} ---> value :{1}", id, value));
+        }
+    }
+    const auto printSkill = [](int32_t id) { UDebug::Log(UDebug::SafeFormat("skillid : ---> {0}", id)); };
+    for (const List<int32_t>* list : skills) {
+        for (const int32_t id : *list) {
+            printSkill(id);
+        }
+    }
+    if (skillLevels != nullptr) {
+        for (const auto& [id, level] : *skillLevels) {
+            printSkill(id);
         }
     }
 }
@@ -185,6 +212,7 @@ void PlayerData::CalculateRoleSource()
 {
     m_RoleProperties.Clear();
     PropertyCalculator::CalculateRoleProperty(roleId(), m_RoleProperties);
+    PrintSource({&m_RoleProperties});
 }
 
 void PlayerData::CalculateEquipBaseProperty()
@@ -208,6 +236,8 @@ void PlayerData::CalculateEquipSource()
     PropertyCalculator::CalculateEquipProperty(m_EquipProperties, m_EquipActiveSkill, m_EquipPassiveSkill,
                                                m_EquipFinalAddProperty, m_EquipFinalAddPrecent, &worn);
     PropertyCalculator::GetEquipRefineProperty(m_EquipProperties, &NetItem::sharedInstance().equipFortifyInfo());
+    PrintSource({&m_EquipProperties, &m_EquipFinalAddProperty, &m_EquipFinalAddPrecent}, {&m_EquipPassiveSkill},
+                &m_EquipActiveSkill);
 }
 
 void PlayerData::CalculateHeadProperty()
@@ -224,6 +254,7 @@ void PlayerData::CalculateHeadSource()
     const List<int64_t>& words = NetHead::sharedInstance().headList();
     PropertyCalculator::CalculateHeadProperty(&words, m_HeadProperties, m_HeadPassiveSkill, m_HeadFinalAddProperty,
                                               m_HeadFinalAddPrecent);
+    PrintSource({&m_HeadProperties, &m_HeadFinalAddProperty, &m_HeadFinalAddPrecent}, {&m_HeadPassiveSkill});
 }
 
 void PlayerData::CalculateTalentProperty()
@@ -241,6 +272,7 @@ void PlayerData::CalculateTalentSource()
     PropertyCalculator::CalculateTalentProperty(talents.CurLeftTalentId(), m_TalentProperties);
     PropertyCalculator::CalculateTalentSkillProperty(talents.CurRighTalentId(), m_TalentSkill, m_TalentFinalAddProperty,
                                                      m_TalentFinalAddPrecent);
+    PrintSource({&m_TalentProperties, &m_TalentFinalAddProperty, &m_TalentFinalAddPrecent}, {&m_TalentSkill});
 }
 
 void PlayerData::CalculateCollectionBaseProperty()
@@ -280,6 +312,8 @@ void PlayerData::CalculateCollectionSource()
                                                     m_CollectionEffects, m_CollectionSkill);
     const List<int32_t> trammels = collections.GetCollectionTrammals();
     PropertyCalculator::CalculateCollectionTrammalsProperty(&trammels, m_CollectionProperties);
+    PrintSource({&m_CollectionProperties, &m_CollectionFinalAddProperty, &m_CollectionFinalAddPrecent},
+                {&m_CollectionSkill});
 }
 
 void PlayerData::CalculateMedalProperty()
@@ -296,6 +330,7 @@ void PlayerData::CalculateMedalSource()
         PropertyCalculator::CalculateMedalProperty(medal->m_level, m_MedalBaseProperty, m_MedalFinalProperty,
                                                    m_MedalPrecent);
     }
+    PrintSource({&m_MedalBaseProperty, &m_MedalFinalProperty, &m_MedalPrecent});
 }
 
 void PlayerData::CalculateMasterProperty()
@@ -328,6 +363,7 @@ void PlayerData::CalculateMasterSource()
     }
     PropertyCalculator::CalculateMasterEvoluteProperty(&evolutions, m_MasterProperties, m_MasterFinalAddProperty,
                                                        m_MasterFinalAddPrecent);
+    PrintSource({&m_MasterProperties, &m_MasterFinalAddProperty, &m_MasterFinalAddPrecent}, {&m_MasterPassive});
 }
 
 void PlayerData::CalculatePartnerProperty()
@@ -342,6 +378,7 @@ void PlayerData::CalculatePartnerSource()
     NetRole& roles = NetRole::sharedInstance();
     PropertyCalculator::CalculatePartnerProperty(&roles.partners(), m_PartnerEffect, m_PartnerProperties);
     PropertyCalculator::CalulatePartnerTrammel(&roles.trammalGroups(), m_PartnerProperties);
+    PrintSource({&m_PartnerProperties});
 }
 
 void PlayerData::CalculatePetProperty()
@@ -363,6 +400,7 @@ void PlayerData::ResetPetProperty(const List<int32_t>* fightPets)
         PropertyCalculator::CalculatePetProperty(&pets.pets(), fightPets != nullptr ? fightPets : &pets.fightPets(),
                                                  m_PetProperties, m_PetFinalAddProperty, m_PetFinalAddPrecent,
                                                  m_PetSkill, m_PetEffect, m_PetBuff, m_PetPassive);
+        PrintSource({&m_PetProperties, &m_PetFinalAddProperty, &m_PetFinalAddPrecent}, {&m_PetPassive}, &m_PetSkill);
     } catch (const std::exception& e) {
         ULogFile::sharedInstance().LogError(std::string("ResetPetProperty error:") + e.what());
     }

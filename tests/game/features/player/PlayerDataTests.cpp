@@ -11,6 +11,8 @@
 #include "game/signals/MedalSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
+#include "kit/base/logging/UDebug.h"
+#include "support/engine/LogCapture.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -155,4 +157,16 @@ TEST_F(PlayerDataTest, FollowsEverySourceUntilDisposed)
     Sig().Medal.MedalRefresh.emit();
     EXPECT_EQ(player().power, withMedal);
     NetMedal::Destroy();
+}
+
+TEST_F(PlayerDataTest, DebugOutputListsWhatEachSourceWorkedOut)
+{
+    Receive(Wire::G2U_HeadList{});
+    LogCapture log;
+    const bool wasEnabled = OrvenKit::UDebug::SetEnable(true, false);
+    player().InitAllProperty();
+    OrvenKit::UDebug::SetEnable(wasEnabled, false);
+    EXPECT_TRUE(log.Contains("type :102 ---> value :1000")) << "the role's hit points";
+    EXPECT_TRUE(log.Contains("type :103 ---> value :10")) << "the portrait's attack";
+    EXPECT_TRUE(log.Contains("skillid : ---> 9")) << "the portrait's passive";
 }
