@@ -1,4 +1,5 @@
 #include "devserver/wire/ActivityWire.h"
+#include "devserver/wire/ItemWire.h"
 #include "devserver/wire/TaskWire.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/player/NetItem.h"
@@ -8,6 +9,7 @@
 #include "game/features/tasks/NetMainTask.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/net/GameTime.h"
+#include "game/signals/ItemSignals.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
@@ -126,6 +128,41 @@ TEST_F(OnlineLobbyWindows, TheEnergyCapTakesInTheMonthlyCardsInForce)
     Sig().Player.UpdateRes.emit();
     Settle();
     EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/75");
+}
+
+TEST_F(OnlineLobbyWindows, CountersCountToANewAmountAndTheEnergyRecoversOnItsTimer)
+{
+    // One below the cap of 60, the last recovery a whole interval of ten minutes ago.
+    PlayerData& player = NetPlayer::sharedInstance().playerData();
+    player.level = player.curLv = 1;
+    player.energy = player.curEnergy = 59;
+    player.lastRecoverTime = kNow - 600;
+    Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 900}}});
+    Open(WindowIDsStatic::TopResWindow());
+    const int32_t shown[] = {102, 202};
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(shown));
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "59/60");
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/CountDown/Text"), "00:00");
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#2/Num"), "900");
+
+    Receive(DevServer::Wire::G2U_ItemChange{.changeList = {{.cfgId = 202, .num = 1200}}});
+    Sig().Item.CoinChange.emit();
+    RunSeconds(0.25);
+    const Ref<RectTransform> count = Node("TopResWindow/CoinList/#2/Num");
+    EXPECT_EQ(count->localScale(), Vector3(1.2F, 1.2F, 1));
+    const int32_t halfway = std::stoi(TextOf("TopResWindow/CoinList/#2/Num"));
+    EXPECT_GT(halfway, 900);
+    EXPECT_LT(halfway, 1200);
+
+    // The server fills the energy up before the countdown's first tick, which then shows it and stops.
+    player.curEnergy = 60;
+    Sig().Player.UpdateRes.emit();
+    RunSeconds(1);
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#2/Num"), CommonUtils::ConvertNumber(1200, 100000));
+    EXPECT_EQ(count->localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(TextOf("TopResWindow/CoinList/#1/Num"), "60/60");
+    EXPECT_FALSE(Exists("TopResWindow/CoinList/#1/CountDown"));
+    EXPECT_EQ(player.lastRecoverTime, GameTime::GetServerTime(false));
 }
 
 TEST_F(OnlineLobbyWindows, TheMainTasksBadgeLightsOnceTheTaskIsDone)

@@ -7,6 +7,7 @@
 #include "game/tables/TaskTotal.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/BtnCost.h"
+#include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/HyperlinkText.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/ui/widgets/ScrollViewNevigation.h"
@@ -114,6 +115,38 @@ TEST_F(Widgets, ACostShowsWhatIsHeldAgainstWhatIsNeededAndIgnoresAnUnknownItem)
     cost->SetCostInfo(0, 5, 0);
     EXPECT_FALSE(Exists("Cost/CostIcon")) << "free";
     NetItem::Destroy();
+}
+
+TEST_F(Widgets, AnItemCellShowsPiecesAtLevelOneAndNeverWhatItShowedBefore)
+{
+    // Item 5 is a piece of quality 35; piece 6 has no item row.
+    Testing::LoadSampleTables(
+        {{"Item", "id,icon,quality\n1,Item/gem,30\n5,Item/gem,35"}, {"Equip", "id,slot\n5,2\n6,1"}});
+    const Ref<EquipItem> cell = Get<EquipItem>("Box/ViewItem");
+    const auto frame = [&] { return Get<Image>("Box/ViewItem/Quality")->sprite()->name(); };
+    const auto iconShown = [&] { return cell->transform()->Find("Icon")->sceneObject()->activeSelf(); };
+
+    cell->SetData(1, 12000, false);
+    EXPECT_EQ(cell->type(), ItemType::Item);
+    EXPECT_EQ(TextOf("Box/ViewItem/Num"), CommonUtils::ConvertNumber(12000, 10000));
+    EXPECT_EQ(frame(), "ItemQuality_30");
+    cell->SetData(1, 0, false);
+    EXPECT_EQ(TextOf("Box/ViewItem/Num"), "");
+
+    cell->SetData(5, 7, true);
+    EXPECT_EQ(cell->type(), ItemType::Equip);
+    EXPECT_EQ(TextOf("Box/ViewItem/Num"), "");
+    EXPECT_EQ(frame(), "ItemQuality_31");
+    EXPECT_TRUE(iconShown());
+
+    // A reused cell must not go on showing the piece before.
+    cell->SetData(6, 1, false);
+    EXPECT_FALSE(iconShown());
+    EXPECT_EQ(frame(), "ItemQuality_1");
+    cell->SetData(1, 3, false);
+    cell->SetData(Shared<Msg::Item>(), false);
+    EXPECT_FALSE(iconShown());
+    EXPECT_EQ(frame(), "ItemQuality_1");
 }
 
 TEST_F(Widgets, ANewFillEndsOneThatIsUnderWay)

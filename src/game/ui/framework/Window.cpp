@@ -56,6 +56,8 @@ void Window::Dispatch(void (Listener::*method)())
     }
     for (const Ref<Component> component : GetComponentsInChildren<Component>(Inactive::Include)) {
         if (auto* listener = dynamic_cast<Listener*>(component.get())) {
+            // Guarded for every notification, focus and initialisation too: a throwing listener must not leave the
+            // manager halfway through an opening.
             Guard([&] { (listener->*method)(); });
         }
     }
@@ -120,6 +122,7 @@ void Window::StopTransitionCoroutines()
 {
     ++m_turn;
     std::exchange(m_routine, {}).Stop();
+    // The abandoned transition stops too, so that it does not fight the new one over the same nodes.
     for (const Ref<Sequencer> transition : {m_transitionIn, m_transitionOut}) {
         if (transition) {
             transition->Stop();

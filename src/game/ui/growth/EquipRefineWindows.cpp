@@ -96,7 +96,7 @@ void EquipRefineComponent::SetData(int32_t slot)
     m_Item->sceneObject()->SetActive(static_cast<bool>(piece));
     m_Empty->SetActive(!piece);
     if (piece) {
-        m_Item->SetEquip(piece, true);
+        m_Item->SetData(piece, false);
     }
     const Row<DBConfig::EquipFortify> row = FortifyRow(slot, NetItem::sharedInstance().GetEquipFortify(slot));
     m_LvText->SetText(

@@ -178,6 +178,7 @@ void ResCoin::StartEnergyCountdown(Ref<UIText> countdown, Ref<UIText> num)
                                             PlayerData& data = NetPlayer::sharedInstance().playerData();
                                             data.lastRecoverTime = GameTime::GetServerTime(false);
                                             *left = static_cast<float>(interval);
+                                            // The energy now held: the server may have changed it since the fill.
                                             num->SetText(EnergyText(data.energy));
                                             if (data.energy >= MaxEnergy()) {
                                                 Timer::Cancel(m_EnergyTimerRef);
