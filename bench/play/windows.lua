@@ -56,8 +56,8 @@ local function parts(measured)
     if not measured then
         return "not timed"
     end
-    return ("%7.3f ms (request %.3f, frame %.3f, draw lists %.3f)"):format(measured.ms, measured.requestMs,
-                                                                         measured.frameMs, measured.drawListsMs)
+    return ("%7.3f ms (request %.3f, frame %.3f, draw lists %.3f; processor %.3f)"):format(
+        measured.ms, measured.requestMs, measured.frameMs, measured.drawListsMs, measured.cpuMs)
 end
 
 local function median(values)

@@ -206,13 +206,16 @@ struct Opening {
     std::chrono::steady_clock::duration request{};
     std::chrono::steady_clock::duration frame{};
     std::chrono::steady_clock::duration drawLists{};
+    /// The main thread's processor time in the three.
+    std::chrono::nanoseconds processor{};
     /// Null for the frame right after the request.
     std::function<bool()> hasOpened;
     bool isWaitingForFrame = false;
     bool isMeasured = false;
 };
 
-/// In ms, once the frame after the request has run: `requestMs`, `frameMs`, `drawListsMs` and their sum `ms`.
+/// In ms, once the frame after the request has run: `requestMs`, `frameMs`, `drawListsMs` and their sum `ms`, and the
+/// main thread's processor time in them, `cpuMs`, which falls short of `ms` by what the thread waited.
 Value OpeningFigures()
 {
     const Opening& opening = Service<Opening>();
@@ -221,10 +224,9 @@ Value OpeningFigures()
     }
     const auto ms = [](std::chrono::steady_clock::duration time) { return Seconds(time) * 1000; };
     return Value::Map{
-        {"requestMs", ms(opening.request)},
-        {"frameMs", ms(opening.frame)},
-        {"drawListsMs", ms(opening.drawLists)},
-        {"ms", ms(opening.request + opening.frame + opening.drawLists)},
+        {"requestMs", ms(opening.request)},     {"frameMs", ms(opening.frame)},
+        {"drawListsMs", ms(opening.drawLists)}, {"ms", ms(opening.request + opening.frame + opening.drawLists)},
+        {"cpuMs", ms(opening.processor)},
     };
 }
 
@@ -262,11 +264,14 @@ void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nano
     }
     opening.isWaitingForFrame = false;
     opening.frame = time;
+    opening.processor += processor;
     opening.drawLists = {};
     if (!Frame::isDrawn()) {
         const auto start = std::chrono::steady_clock::now();
+        const std::chrono::nanoseconds processorBefore = ThreadProcessorTime();
         BuildDrawLists();
         opening.drawLists = std::chrono::steady_clock::now() - start;
+        opening.processor += ThreadProcessorTime() - processorBefore;
     }
     opening.isMeasured = true;
 }
@@ -280,8 +285,10 @@ void TimeOpening(const std::function<void()>& request)
     Opening& opening = Service<Opening>();
     opening = {};
     const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds processorBefore = ThreadProcessorTime();
     request();
     opening.request = std::chrono::steady_clock::now() - start;
+    opening.processor = ThreadProcessorTime() - processorBefore;
     opening.isWaitingForFrame = true;
 }
 
