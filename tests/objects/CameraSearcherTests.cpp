@@ -66,4 +66,20 @@ TEST_F(CameraSearching, SearchesAgainWhenACameraComesOrGoes)
     EXPECT_EQ(searcher->changes, changes + 2);
 }
 
+TEST_F(CameraSearching, IncludingInactiveCamerasSearchesAtOnce)
+{
+    const Ref<Camera> off = MakeCamera("off", "Untagged");
+    off->sceneObject()->AddComponent<GOU_CustomTag>()->SetCustomTag("Spare");
+    off->SetEnabled(false);
+    searcher->SetCustomTag("Spare");
+    EXPECT_TRUE(searcher->cameraTargets().empty());
+    const int32_t changes = searcher->changes;
+
+    searcher->SetIncludeInactive(true);
+    EXPECT_EQ(searcher->changes, changes + 1) << "before any read of the targets";
+    EXPECT_EQ(searcher->cameraTargets(), (std::vector{off}));
+    searcher->SetIncludeInactive(true);
+    EXPECT_EQ(searcher->changes, changes + 1) << "the same value does nothing";
+}
+
 } // namespace

@@ -46,6 +46,14 @@ void GOU_CameraSearcher::SetCustomTag(std::string_view tag)
     InternalUpdateCameras();
 }
 
+void GOU_CameraSearcher::SetIncludeInactive(bool include)
+{
+    if (include != m_includeInactive) {
+        m_includeInactive = include;
+        InternalUpdateCameras();
+    }
+}
+
 Ref<Camera> GOU_CameraSearcher::cameraTarget()
 {
     UpdateTargetCameras(false);

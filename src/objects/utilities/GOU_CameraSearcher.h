@@ -22,6 +22,8 @@ public:
     /// An empty tag goes back to the engine tag. Searches at once.
     void SetCustomTag(std::string_view tag);
     bool includeInactive() const { return m_includeInactive; }
+    /// A different value searches at once.
+    void SetIncludeInactive(bool include);
 
     /// The first target, or null.
     Engine::Ref<Engine::Camera> cameraTarget();
