@@ -57,11 +57,10 @@ void BuffSystem::OnUpdate()
                 cooling.value -= dt;
             }
         });
-    const auto buffs = entities
-                           .Query<BuffBornTimeComponent, BuffCoolingComponent, BuffCoolDownComponent, BuffIdComponent,
-                                  BuffHostComponent>()
-                           .Entities();
-    for (const Entity buff : buffs) {
+    SnapshotEntities(entities.Query<BuffBornTimeComponent, BuffCoolingComponent, BuffCoolDownComponent, BuffIdComponent,
+                                    BuffHostComponent>(),
+                     m_buffs);
+    for (const Entity buff : m_buffs) {
         if (!entities.Exists(buff)) {
             continue;
         }

@@ -16,6 +16,10 @@ namespace TansyGame::ECS {
 class BuffSystem final : public Engine::EntitySystem {
 protected:
     void OnUpdate() override;
+
+private:
+    /// The walk's snapshot, kept from frame to frame.
+    std::vector<Engine::Entity> m_buffs;
 };
 
 /// The one place where battle entities leave the world. Anything ends an entity by giving it a `LifeAuth` with a

@@ -4,6 +4,7 @@
 #include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/EntitySnapshot.h"
 #include "game/units/PlayerUnit.h"
 
 #include <vector>
@@ -17,11 +18,13 @@ constexpr int32_t kEmitOnDeath = 2;
 /// The monster stands still while it casts.
 constexpr int32_t kEmitStanding = 1;
 
-/// Starts the cool-down of each ready skill of the kind `Kind`, and gives it to `fire`.
+/// Starts the cool-down of each ready skill of the kind `Kind`, and gives it to `fire`. `snapshot` is the system's
+/// list for the walk's entities.
 template <class Kind, class Fire>
-void FireReady(Engine::EntityWorld& world, const Fire& fire)
+void FireReady(Engine::EntityWorld& world, std::vector<Entity>& snapshot, const Fire& fire)
 {
-    for (const Entity entity : world.Query<Kind, MonsterSkillComponent>().Entities()) {
+    SnapshotEntities(world.Query<Kind, MonsterSkillComponent>(), snapshot);
+    for (const Entity entity : snapshot) {
         if (!world.Exists(entity)) {
             continue;
         }
@@ -68,22 +71,23 @@ void MonsterSkillShutLineSystem::OnUpdate()
         return;
     }
     Engine::EntityWorld& entities = world();
-    FireReady<MonsterSkill_ShutLine>(entities, [&entities](Entity entity, const MonsterSkillComponent& skill) {
-        const MonsterSkill_ShutLine line = entities.Get<MonsterSkill_ShutLine>(entity);
-        MonsterSkill::EmitShutLineSkill(skill.skillId, skill.host, line.shutTotalCount, line.shutInterval, false);
-    });
+    FireReady<MonsterSkill_ShutLine>(
+        entities, m_entities, [&entities](Entity entity, const MonsterSkillComponent& skill) {
+            const MonsterSkill_ShutLine line = entities.Get<MonsterSkill_ShutLine>(entity);
+            MonsterSkill::EmitShutLineSkill(skill.skillId, skill.host, line.shutTotalCount, line.shutInterval, false);
+        });
 }
 
 void MonsterSkillShutScatteringSystem::OnUpdate()
 {
-    FireReady<MonsterSkill_Shut_Scattering_Tag>(world(), [](Entity, const MonsterSkillComponent& skill) {
+    FireReady<MonsterSkill_Shut_Scattering_Tag>(world(), m_entities, [](Entity, const MonsterSkillComponent& skill) {
         MonsterSkill::EmitShutScatteringSkill(skill.skillId, skill.host, false);
     });
 }
 
 void MonsterSkillRangeSystem::OnUpdate()
 {
-    FireReady<MonsterSkill_Range_Tag>(world(), [](Entity, const MonsterSkillComponent& skill) {
+    FireReady<MonsterSkill_Range_Tag>(world(), m_entities, [](Entity, const MonsterSkillComponent& skill) {
         MonsterSkill::EmitRangSkill(skill.skillId, skill.host, false);
     });
 }
@@ -100,7 +104,8 @@ void MonsterSkillDelayEmitSystem::OnUpdate()
             emitter.time -= dt;
         }
     });
-    for (const Entity entity : entities.Query<DelayEmitComponent>().Entities()) {
+    SnapshotEntities(entities.Query<DelayEmitComponent>(), m_entities);
+    for (const Entity entity : m_entities) {
         if (!entities.Exists(entity)) {
             continue;
         }
