@@ -92,7 +92,10 @@ bool Device::OpenUrl(std::string_view url)
 
 bool Device::Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes)
 {
-    m_vibrations.push_back({{milliseconds.begin(), milliseconds.end()}, {amplitudes.begin(), amplitudes.end()}});
+    // Written over the last one's lists, whose room a pattern of the same length or shorter reuses.
+    m_lastVibration.milliseconds.assign(milliseconds.begin(), milliseconds.end());
+    m_lastVibration.amplitudes.assign(amplitudes.begin(), amplitudes.end());
+    ++m_vibrationCount;
     return false;
 }
 

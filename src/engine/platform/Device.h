@@ -45,9 +45,12 @@ public:
     };
 
     /// Plays segments of the given lengths at amplitudes from 0 to 255. False when there is no vibrator. This one has
-    /// none: it keeps what it was asked to play, for a tester to read.
+    /// none: it keeps the latest that it was asked to play, and counts them, for a tester to read. Keeping them all
+    /// would grow without end in a battle, where every hurt of the hero vibrates.
     virtual bool Vibrate(std::span<const int64_t> milliseconds, std::span<const int32_t> amplitudes);
-    const std::vector<Vibration>& vibrations() const { return m_vibrations; }
+    /// Empty before the first vibration.
+    const Vibration& lastVibration() const { return m_lastVibration; }
+    int64_t vibrationCount() const { return m_vibrationCount; }
 
 protected:
     virtual bool Launch(const std::string& url);
@@ -55,7 +58,8 @@ protected:
 private:
     std::string m_clipboard;
     std::string m_lastOpenedUrl;
-    std::vector<Vibration> m_vibrations;
+    Vibration m_lastVibration;
+    int64_t m_vibrationCount = 0;
 };
 
 } // namespace Engine

@@ -95,20 +95,20 @@ TEST_F(Console, WaveformsPlayTheirTimingsOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const size_t before = Engine::Device::current().vibrations().size();
+        const int64_t before = Engine::Device::current().vibrationCount();
         ASSERT_TRUE(DebugConsole::Run(c.line));
-        ASSERT_EQ(Engine::Device::current().vibrations().size(), before + 1);
-        EXPECT_EQ(Engine::Device::current().vibrations().back().milliseconds, c.milliseconds);
-        EXPECT_EQ(Engine::Device::current().vibrations().back().amplitudes, c.amplitudes);
+        ASSERT_EQ(Engine::Device::current().vibrationCount(), before + 1);
+        EXPECT_EQ(Engine::Device::current().lastVibration().milliseconds, c.milliseconds);
+        EXPECT_EQ(Engine::Device::current().lastVibration().amplitudes, c.amplitudes);
     }
 
     // One number is no waveform; two pieces that are no numbers are a short buzz, and an error.
-    const size_t before = Engine::Device::current().vibrations().size();
+    const int64_t before = Engine::Device::current().vibrationCount();
     DebugConsole::Run("Vibration.Waveform 200");
-    EXPECT_EQ(Engine::Device::current().vibrations().size(), before);
+    EXPECT_EQ(Engine::Device::current().vibrationCount(), before);
     DebugConsole::Run("Vibration.Waveform a b");
     EXPECT_EQ(log.Take("Vibration.Waveform: illegal arguments: a b"), 1);
-    EXPECT_EQ(Engine::Device::current().vibrations().back().milliseconds, (std::vector<int64_t>{0, 50}));
+    EXPECT_EQ(Engine::Device::current().lastVibration().milliseconds, (std::vector<int64_t>{0, 50}));
 }
 
 TEST_F(Console, ATargetFrameRateBelowOneIsThePlatformsOwn)
