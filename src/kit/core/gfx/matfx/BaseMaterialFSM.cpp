@@ -14,6 +14,8 @@ namespace OrvenKit::Gfx::MatFX {
 namespace {
 
 constexpr int32_t kAllSubSlots = -1;
+/// Ended colour effects kept by a machine, one or two of each type in use.
+constexpr size_t kSpareColorFXs = 4;
 
 Color Combine(Color accumulator, Color color, ColorModifyType type)
 {
@@ -126,6 +128,7 @@ void BaseMaterialFSM::OnDestroy()
         EndAll(*m_colorFXs);
         m_colorFXs.reset();
     }
+    m_spareFXs.clear();
     FSM::OnDestroy();
 }
 
@@ -149,6 +152,7 @@ bool BaseMaterialFSM::UpdateFSM(float dt)
         const Shared<ColorModAddon> effect = effects[i];
         if (!effect->Update(dt)) {
             effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
+            Spare(effect);
             continue;
         }
         const ColorModAddon::EffectDetail& detail = ColorModAddon::GetDetail(effect->type());
@@ -202,7 +206,7 @@ int32_t BaseMaterialFSM::StartColorFX(ColorFX type)
     if (!m_colorFXs) {
         m_colorFXs.emplace();
     }
-    const Shared<ColorModAddon> effect = ColorModAddon::Create(type, *this);
+    const Shared<ColorModAddon> effect = MakeColorFX(type);
     if (!effect) {
         return 0;
     }
@@ -229,6 +233,7 @@ bool BaseMaterialFSM::StopColorFX(ColorFX type)
         const Shared<ColorModAddon> effect = effects[i];
         effect->End(effects.size() == 1);
         effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(i));
+        Spare(effect);
         found = true;
     }
     return found;
@@ -247,7 +252,28 @@ bool BaseMaterialFSM::StopColorFX(int32_t id)
     const Shared<ColorModAddon> effect = *found;
     effect->End(effects.size() == 1);
     effects.erase(found);
+    Spare(effect);
     return true;
+}
+
+void BaseMaterialFSM::Spare(const Shared<ColorModAddon>& effect)
+{
+    // The one holder left is the caller's: a list or a caller that still holds it would see it start over.
+    if (effect.use_count() == 1 && m_spareFXs.size() < kSpareColorFXs) {
+        m_spareFXs.push_back(effect);
+    }
+}
+
+Shared<ColorModAddon> BaseMaterialFSM::MakeColorFX(ColorFX type)
+{
+    // Each type sets all its state as it starts, so a spare one starts as a new one would.
+    const auto spare = std::ranges::find_if(m_spareFXs, [type](const auto& fx) { return fx->type() == type; });
+    if (spare == m_spareFXs.end()) {
+        return ColorModAddon::Create(type, *this);
+    }
+    Shared<ColorModAddon> effect = std::move(*spare);
+    m_spareFXs.erase(spare);
+    return effect;
 }
 
 void BaseMaterialFSM::EndAll(std::vector<Shared<ColorModAddon>>& effects)

@@ -159,6 +159,10 @@ protected:
 private:
     void CommitDefaultState();
     void EndAll(std::vector<Shared<ColorModAddon>>& effects);
+    /// Keeps an effect that has left the list, for the next of its type to start on, when nothing else holds it.
+    void Spare(const Shared<ColorModAddon>& effect);
+    /// A spare effect of that type, or a new one.
+    Shared<ColorModAddon> MakeColorFX(ColorFX type);
 
     std::optional<Group> m_shaderGroup;
     std::optional<Technique> m_shaderTechnique;
@@ -170,6 +174,8 @@ private:
     int32_t m_activedAddonFXCount = 0;
     int32_t m_activedAddonFXMask = 0;
     std::optional<std::vector<Shared<ColorModAddon>>> m_colorFXs;
+    /// Ended effects, started again in place of new ones: a unit that is hit every few frames blinks each time.
+    std::vector<Shared<ColorModAddon>> m_spareFXs;
     /// Key: the sub-slot mask in the high 32 bits, the property id in the low.
     std::vector<std::pair<int64_t, PropertyValue>> m_props;
     int32_t m_colorModFrame = -1;

@@ -168,6 +168,33 @@ TEST_F(MaterialEffects, BlinkFollowsTheCurveThenFallsBackToTheSourceMaterials)
     EXPECT_FALSE(cache->dirty());
 }
 
+TEST_F(MaterialEffects, ABlinkStartedAgainRunsItsWholeCurveWhetherTheLastWasStoppedOrRanOut)
+{
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped halfway" : "ran out");
+        const int32_t last = fsm().StartColorFX(ColorFX::Blink);
+        Tick(0.25F);
+        Tick(0.25F);
+        if (stopped) {
+            ASSERT_TRUE(fsm().StopColorFX(last));
+        } else {
+            Tick(0.25F);
+            Tick(0.25F);
+            ASSERT_EQ(fsm().addonsCount(), 0);
+        }
+        // The ended blink is kept for the next, which must start at the curve's beginning with an id of its own.
+        const int32_t next = fsm().StartColorFX(ColorFX::Blink);
+        EXPECT_GT(next, last);
+        ExpectColor(color(), {0, 0, 0, 1});
+        Tick(0.25F);
+        ExpectColor(color(), {0, 0, 0, 1});
+        Tick(0.25F);
+        ExpectColor(color(), {0.2F, 0.15F, 0.1F, 1});
+        EXPECT_FALSE(fsm().StopColorFX(last));
+        EXPECT_TRUE(fsm().StopColorFX(next));
+    }
+}
+
 TEST_F(MaterialEffects, KeepEffectsInPriorityOrderAndRefuseASecondUniqueOne)
 {
     const int32_t poison = fsm().StartColorFX(ColorFX::Poisoned);
