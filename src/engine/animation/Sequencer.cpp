@@ -3,6 +3,9 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Engine {
 
 ENGINE_REGISTER(SequenceStep)
@@ -132,6 +135,22 @@ void Sequencer::Aim(size_t index)
             steps[index].from.isNull() ? std::nullopt : std::optional(Resolve(index, steps[index].from));
         binding.start.reset();
     }
+}
+
+float Sequencer::length() const
+{
+    // As the play is made: a step joins the one appended before it, or is appended at the end of all before it.
+    constexpr float kForever = std::numeric_limits<float>::infinity();
+    float end = 0;
+    float start = 0;
+    for (const SequenceStep& step : steps) {
+        if (!step.withPrevious) {
+            start = end;
+        }
+        const float passes = step.loops < 0 ? kForever : step.duration * static_cast<float>(std::max(step.loops, 1));
+        end = std::max(end, start + step.delay + passes);
+    }
+    return loops < 0 ? kForever : end * static_cast<float>(std::max(loops, 1));
 }
 
 Tween Sequencer::MakeStep(size_t index)

@@ -62,6 +62,9 @@ public:
 
     bool isPlaying() const { return m_playing.isRunning(); }
 
+    /// Seconds of one play, with every pass of it; infinite when it or one of its steps loops for ever.
+    float length() const;
+
     std::vector<SequenceStep> steps;
     int32_t loops = 1;
 

@@ -5,6 +5,9 @@
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace Engine;
 
 namespace {
@@ -171,6 +174,40 @@ TEST_F(TweenTest, ASequencerReplaysAuthoredStepsWhileTheGameStandsStill)
     }
     EXPECT_EQ(heard, "Landed.Landed.");
     EXPECT_EQ(log.Take("has no 'Sail.angle'"), 1);
+}
+
+TEST_F(TweenTest, ASequencersLengthIsWhenItsPlayEnds)
+{
+    struct Case {
+        std::vector<SequenceStep> steps;
+        int32_t loops = 1;
+        float length = 0;
+    };
+    const Case cases[] = {
+        {{{.duration = 0.5F}, {.withPrevious = true, .duration = 0.25F}}, 1, 0.5F},
+        {{{.duration = 0.5F}, {.delay = 0.25F, .duration = 0.5F}}, 1, 1.25F},
+        {{{.duration = 0.25F, .loops = 3}, {.withPrevious = true, .duration = 0.5F}}, 1, 0.75F},
+        {{{.duration = 0.25F}, {.duration = 0.5F}, {.withPrevious = true, .delay = 0.25F, .duration = 0.5F}}, 2, 2},
+        {{{.duration = 0.25F, .loops = -1}}, 1, std::numeric_limits<float>::infinity()},
+        {{{.duration = 0.25F}}, -1, std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& c : cases) {
+        const auto sequencer = SceneObject::Create("anima", node)->AddComponent<Sequencer>();
+        sequencer->steps = c.steps;
+        sequencer->loops = c.loops;
+        EXPECT_EQ(sequencer->length(), c.length);
+        if (std::isinf(c.length)) {
+            continue;
+        }
+        const auto length = static_cast<double>(c.length);
+        sequencer->Replay();
+        for (double played = 0.125; played < length; played += 0.25) {
+            runtime->RunFrame(played == 0.125 ? 0.125 : 0.25);
+            EXPECT_TRUE(sequencer->isPlaying()) << "at " << played << " of " << length;
+        }
+        runtime->RunFrame(0.25);
+        EXPECT_FALSE(sequencer->isPlaying()) << "past " << length;
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/WindowTest.h"
 
+#include <fmt/format.h>
+
 namespace TansyGame {
 namespace {
 
@@ -337,6 +339,10 @@ TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
 {
     Open(WindowIDsStatic::BattleWindow());
     const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    // As many pop-ups as can show at once are there from the opening: one starts at most every fifth of a second, and
+    // each shows for 0.9 s. Those not shown yet are hidden, and "#n" counts the shown ones.
+    const Ref<RectTransform> popUps = Node("BattleWindow/ScoreShowNode");
+    ASSERT_EQ(popUps->childCount(), 6);
     hud->OnGameScroeChanged(ScoreType::kill, 5);
     RunSeconds(0.05);
     EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/ScoreItem/TxtScore"), "Kills +5");
@@ -346,17 +352,15 @@ TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
     // The sum waits for a later gain, and shows with that one's label.
     hud->OnGameScroeChanged(ScoreType::Item, 1);
     EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#2/TxtScore"), "Item +8");
-    // The first pop-up has gone back by then, and serves the next gain.
-    RunSeconds(2);
-    hud->OnGameScroeChanged(ScoreType::Event, 2);
-    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#1/TxtScore"), "Event +2");
-    // Its fade, played again, hands it back as the first did.
-    RunSeconds(2);
-    hud->OnGameScroeChanged(ScoreType::kill, 6);
-    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#2/TxtScore"), "Kills +6");
-    RunSeconds(0.3);
-    hud->OnGameScroeChanged(ScoreType::kill, 7);
-    EXPECT_EQ(TextOf("BattleWindow/ScoreShowNode/#1/TxtScore"), "Kills +7");
+    // Gains as often as they may show take the pop-ups in turn. Each has gone back by the time its turn comes again,
+    // its fade played again on the third round as on the first, and no more are made.
+    for (int32_t gain = 0; gain < 16; ++gain) {
+        RunSeconds(0.25);
+        hud->OnGameScroeChanged(ScoreType::kill, 10 + gain);
+        EXPECT_EQ(TextOf(fmt::format("BattleWindow/ScoreShowNode/#{}/TxtScore", (gain + 2) % 6 + 1)),
+                  fmt::format("Kills +{}", 10 + gain));
+    }
+    EXPECT_EQ(popUps->childCount(), 6);
 }
 
 TEST_F(BattleWindows, AWarningOfThreeSecondsShowsForTwo)

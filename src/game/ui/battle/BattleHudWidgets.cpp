@@ -135,6 +135,22 @@ void BattleScoreAnimaController::Show(std::string_view score, std::function<void
     m_AnimIn->Replay([this] { Hide(std::exchange(m_onShown, nullptr)); });
 }
 
+float BattleScoreAnimaController::length() const
+{
+    return (m_AnimIn ? m_AnimIn->length() : 0) + kFadeSeconds;
+}
+
+void BattleScoreAnimaController::Prepare()
+{
+    if (!m_AnimIn || !m_CanvasGroup) {
+        return;
+    }
+    m_AnimIn->Replay([this] { Hide(nullptr); });
+    m_AnimIn->Complete();
+    m_fade.Complete();
+    m_CanvasGroup->SetAlpha(0);
+}
+
 void BattleScoreAnimaController::Hide(std::function<void()> onComplete)
 {
     m_onHidden = std::move(onComplete);

@@ -70,6 +70,10 @@ public:
 
     void Show(std::string_view score, std::function<void()> onComplete);
     void Hide(std::function<void()> onComplete);
+    /// Seconds from a show to its completion: the entry, then the fade.
+    float length() const;
+    /// Plays a show through at once, unseen, so that its entry and its fade are made before the first real one.
+    void Prepare();
 
 private:
     Ref<Sequencer> m_AnimIn;

@@ -28,6 +28,7 @@
 #include "kit/core/services/DeferredActionQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TansyGame {
 
@@ -334,6 +335,28 @@ void BattleWindow::InitScore()
         if (const Ref<RectTransform> rect = child->As<RectTransform>()) {
             m_scoreQueue.Enqueue(rect);
         }
+    }
+    // As many banners as can show at once, made now rather than in the battle: one starts at most every `cd` seconds,
+    // and each shows for its length and the frame in which it ends.
+    const Ref<BattleScoreAnimaController> banner =
+        m_scoreItem ? m_scoreItem->GetComponent<BattleScoreAnimaController>() : nullptr;
+    const float showing = banner ? banner->length() + kScoreFrameSlack : 0;
+    if (!std::isfinite(showing) || !(cd > 0)) {
+        return;
+    }
+    for (int32_t banners = static_cast<int32_t>(showing / cd) + 1; m_scoreQueue.Count() < banners;) {
+        const Ref<RectTransform> made = m_scoreItem->CloneUnder(m_scoreShowNode)->GetComponent<RectTransform>();
+        if (!made) {
+            break;
+        }
+        m_scoreQueue.Enqueue(made);
+    }
+    for (int32_t i = 0; i < m_scoreQueue.Count(); ++i) {
+        const Ref<RectTransform> popUp = m_scoreQueue.Dequeue();
+        if (const Ref<BattleScoreAnimaController> ready = popUp->GetComponent<BattleScoreAnimaController>()) {
+            ready->Prepare();
+        }
+        m_scoreQueue.Enqueue(popUp);
     }
 }
 

@@ -47,6 +47,8 @@ public:
     static constexpr int32_t kGuidedMap = 1000;
     /// Seconds during which score gains are summed before one pop-up shows them.
     static constexpr float kScoreGap = 0.2F;
+    /// Beyond a score banner's length, for the frames in which it starts and ends.
+    static constexpr float kScoreFrameSlack = 0.1F;
     /// The width of the time bar when its holder is no rectangle.
     static constexpr float kDefaultBarWidth = 640;
 
