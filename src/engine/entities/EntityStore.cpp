@@ -89,6 +89,13 @@ std::vector<Entity> EntityStore::AttachedTo(Entity entity) const
     return attached;
 }
 
+void EntityStore::ReserveLike(Entity entity, size_t count)
+{
+    if (const Slot* slot = FindSlot(entity)) {
+        slot->table->Reserve(count);
+    }
+}
+
 EntityTable& EntityStore::TableFor(const ComponentSet& components)
 {
     CheckNotWalking();

@@ -38,6 +38,10 @@ public:
     void Destroy(Entity entity);
 
     bool Exists(Entity entity) const { return FindSlot(entity) != nullptr; }
+
+    /// Makes room for that many entities in all with the components that this one has, so that a kind of entity that
+    /// piles up comes without its lists growing. Nothing for an entity that is gone.
+    void ReserveLike(Entity entity, size_t count);
     int32_t entityCount() const { return static_cast<int32_t>(m_slots.size() - m_freeSlots.size()); }
 
     /// Every entity's index is below this, so an array of this size can be keyed by it.

@@ -80,6 +80,17 @@ void EntityTable::Append(Entity entity, EntityTable* source, size_t row, Transfe
     m_orderVersion = version;
 }
 
+void EntityTable::Reserve(size_t rows)
+{
+    if (m_entities.capacity() >= rows) {
+        return;
+    }
+    m_entities.reserve(rows);
+    for (const ComponentId id : m_ids) {
+        m_columns[id]->Reserve(rows);
+    }
+}
+
 void EntityTable::RemoveSwapBack(size_t row, uint64_t version)
 {
     for (const ComponentId id : m_ids) {

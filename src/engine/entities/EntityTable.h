@@ -27,6 +27,7 @@ public:
     virtual void AppendMoved(ComponentColumn& source, size_t row) = 0;
     virtual void AppendCopy(const ComponentColumn& source, size_t row) = 0;
     virtual void RemoveSwapBack(size_t row) = 0;
+    virtual void Reserve(size_t rows) = 0;
 
     /// The world's version when the column was last opened for writing.
     std::atomic<uint64_t> version{0};
@@ -54,6 +55,8 @@ public:
         }
         values.pop_back();
     }
+
+    void Reserve(size_t rows) override { values.reserve(rows); }
 
     std::vector<T> values;
 };
@@ -116,6 +119,8 @@ public:
     /// Takes the components that `source`, which may be null, has in that row; the others get their defaults.
     void Append(Entity entity, EntityTable* source, size_t row, Transfer transfer, uint64_t version);
     void RemoveSwapBack(size_t row, uint64_t version);
+    /// Makes room for that many entities in all.
+    void Reserve(size_t rows);
 
 private:
     ComponentSet m_components;

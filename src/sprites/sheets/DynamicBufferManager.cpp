@@ -5,6 +5,7 @@
 #include "sprites/sheets/SpriteSheetManager.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace SSR::DynamicBufferManager {
 
@@ -118,6 +119,24 @@ int32_t AddDynamicBuffers(Entity container)
 void RemoveBuffer(Ref<Material> material, int32_t slot)
 {
     WriteSlot(GetEntityBuffer(material), slot, kFreeSlot);
+}
+
+void ReserveSlots(Ref<Material> material, int32_t count)
+{
+    if (!CheckMaterial(material)) {
+        return;
+    }
+    const Entity container = GetEntityBuffer(material);
+    // Each is looked at first without opening it for writing, which would tell the draw that it changed.
+    const auto reserve = [&]<class Buffer>(std::type_identity<Buffer>) {
+        if (world().Read<Buffer>(container).capacity() < count) {
+            world().Edit<Buffer>(container).Reserve(count);
+        }
+    };
+    reserve(std::type_identity<SpriteIndexBuffer>());
+    reserve(std::type_identity<MatrixBuffer>());
+    reserve(std::type_identity<SpriteColorBuffer>());
+    reserve(std::type_identity<SpriteScaleBuffer>());
 }
 
 } // namespace SSR::DynamicBufferManager

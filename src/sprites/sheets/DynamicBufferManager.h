@@ -32,4 +32,8 @@ int32_t AddDynamicBuffers(Entity container);
 /// Frees a slot.
 void RemoveBuffer(Ref<Material> material, int32_t slot);
 
+/// Makes room for that many slots in all in the material's container, for sprites that pile up. Nothing for a
+/// material without one.
+void ReserveSlots(Ref<Material> material, int32_t count);
+
 } // namespace SSR::DynamicBufferManager

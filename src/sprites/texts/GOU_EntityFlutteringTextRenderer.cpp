@@ -9,6 +9,14 @@
 
 namespace GOUtility {
 
+namespace {
+
+/// Room made with the first text for as many as a crowd's hits show at once, so that their list does not grow in a
+/// battle: each lasts a second.
+constexpr size_t kTextsAtOnce = 512;
+
+} // namespace
+
 ENGINE_REGISTER(GOU_EntityFlutteringTextRenderer)
 {
     type.Field("m_fonts", &GOU_EntityFlutteringTextRenderer::m_fonts);
@@ -50,8 +58,9 @@ bool GOU_EntityFlutteringTextRenderer::AddText(const FixedText32& text, Vector3 
         return false;
     }
     const BaseColorData baseColor{Approximately(color, Color::Clear()) ? Color::White() : color};
-    world->Create(TextData{text}, TextQuads(), MaxLifeTimeData{lifeTime}, NormalizedLifeTimeData(), baseColor,
-                  TextPlacement{position, scale});
+    const Engine::Entity added = world->Create(TextData{text}, TextQuads(), MaxLifeTimeData{lifeTime},
+                                               NormalizedLifeTimeData(), baseColor, TextPlacement{position, scale});
+    world->ReserveLike(added, kTextsAtOnce);
     return true;
 }
 

@@ -28,6 +28,8 @@
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
 #include "kit/core/assets/records/AssetReference.h"
+#include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteComponents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,11 @@ namespace {
 
 /// An area hit ends with its event's dealing; this life ends it when the event is dropped or refused instead.
 constexpr float kAreaHitLifeTime = 1;
+
+/// Items lie on the ground for minutes, and those that the hero does not come near pile up: room for this many is made
+/// with the first, so that their lists do not grow while the battle goes on. A battle of the last stage at 300
+/// monsters has about 370 on the ground once the first begin to go, two minutes in.
+constexpr int32_t kGroundItems = 1024;
 
 /// True for a draw below `chance` ten-thousandths.
 bool DrawBelow(int32_t chance)
@@ -254,6 +261,10 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
                                 .deadCountDown = true,
                                 .systemSkill = true,
                                 .dead = false});
+    entities.ReserveLike(item, kGroundItems);
+    if (const SSR::SpriteSheetMaterial* sheet = entities.Find<SSR::SpriteSheetMaterial>(item)) {
+        SSR::DynamicBufferManager::ReserveSlots(sheet->material, kGroundItems);
+    }
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current(); display && row->UiMark > 0) {
         display->NotifyShowItemArrow(item, id, row->UiMark);
     }
