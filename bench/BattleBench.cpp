@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ constexpr float kMonsterHp = 400;
 constexpr float kMonsterAtk = 10;
 constexpr int32_t kWarmUpFrames = 600;
 constexpr int32_t kTimedFrames = 600;
+
+/// Frames of warm-up: 600, or the number in BRIGHTMOOR_BATTLE_WARM_UP, to measure a later stretch of the battle.
+int32_t WarmUpFrames()
+{
+    const char* value = std::getenv("BRIGHTMOOR_BATTLE_WARM_UP");
+    const int32_t frames = value ? std::atoi(value) : 0;
+    return frames > 0 ? frames : kWarmUpFrames;
+}
 
 /// The real battle of the last stage, entered as the world state enters it, with the hero kept alive and the crowd
 /// kept at its size.
@@ -146,7 +155,7 @@ void BattleFrame(benchmark::State& state)
         state.SkipWithError("the battle did not start");
         return;
     }
-    for (int32_t frame = 0; frame < kWarmUpFrames; ++frame) {
+    for (int32_t frame = 0, warmUp = WarmUpFrames(); frame < warmUp; ++frame) {
         battle.KeepUpTheCrowd();
         battle.run.RunFrames();
     }
