@@ -193,6 +193,24 @@ TEST_F(SampleBattleTables, SkillRowsHoldWhatTheirTypeReads)
     EXPECT_EQ(faults.lines(), "");
 }
 
+TEST_F(SampleBattleTables, EveryOrbitingMissileHasATimeLimit)
+{
+    // An orbit is placed about its caster and flies no distance, so only a time limit (missile_life 0, for missile_long
+    // ms) ends it; without one, every cast would add to the orbits for the rest of the battle.
+    constexpr int32_t kOrbit = 5;
+    Faults faults;
+    for (const Row<Skill> skill : Skill::All()) {
+        if (skill->SkillType != kOrbit || skill->SkillPara.empty()) {
+            continue;
+        }
+        const Row<SkillMissile> missile = SkillMissile::Get(skill->SkillPara[0]);
+        if (missile && (missile->MissileLife != 0 || missile->MissileLong <= 0)) {
+            faults.Add("Skill {} orbits missile {}, which has no time limit", skill->id, missile->id);
+        }
+    }
+    EXPECT_EQ(faults.lines(), "");
+}
+
 TEST_F(SampleBattleTables, EveryStageStartsSpawnsAndEnds)
 {
     Faults faults;
