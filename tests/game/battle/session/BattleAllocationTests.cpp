@@ -71,10 +71,11 @@ constexpr float kMonsterAtk = 10;
 /// Long enough for the pools and lists to reach the size that this crowd needs.
 constexpr int32_t kWarmUpFrames = 600;
 constexpr int32_t kCountedFrames = 300;
-/// What a frame still takes, about 1.3 in all: new units for the hero's orbiting missiles, whose pool has none free
-/// when the skill casts; the table of the experience gems on the ground, which grows with them; and a score banner made
-/// when all are showing. The copies of a template's buffers that a spawn made came to two a monster, 3.8 a frame.
-constexpr uint64_t kAllowance = kCountedFrames * 3 / 2;
+/// What the counted frames still take, 38 in all when last counted: tables of monsters in a passing state (dying,
+/// shrinking from a hit) and the physics' lists as each reaches a new high, and the bundles that the caches let go of,
+/// once each. New units for the hero's orbiting missiles, which never ended, came to 0.44 a frame, and the copies of a
+/// template's buffers that a spawn made to 3.8.
+constexpr uint64_t kAllowance = 45;
 
 TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
 {
