@@ -249,6 +249,35 @@ TEST_F(ImpulseListening, ShakesTheTargetCameraOnlyWhileItRenders)
     EXPECT_FALSE(view->GetComponent<OrvenKit::Gfx::CameraCallbackProxy>()) << "its proxy is released";
 }
 
+TEST_F(ImpulseListening, ACameraThatStaysATargetKeepsItsProxyWhenTheTargetsChange)
+{
+    const Ref<SceneObject> view = SceneObject::Create("view");
+    view->SetTag("MainCamera");
+    view->AddComponent<Camera>()->SetDepth(1);
+    const Ref<SceneObject> shaker = SceneObject::Create("shaker");
+    shaker->SetTag("MainCamera");
+    const Ref<GOU_CameraImpulseListener> cameraListener = shaker->AddComponent<GOU_CameraImpulseListener>();
+    const Ref<OrvenKit::Gfx::CameraCallbackProxy> proxy = cameraListener->proxy();
+    ASSERT_TRUE(proxy);
+    const auto outputs = cameraListener->outputs();
+
+    const Ref<SceneObject> second = SceneObject::Create("second");
+    second->SetTag("MainCamera");
+    second->AddComponent<Camera>();
+    ASSERT_EQ(cameraListener->cameraTargets().size(), 2U);
+    RunFrames(1);
+    EXPECT_EQ(cameraListener->outputs(), outputs) << "the same list, with new entries";
+    ASSERT_EQ(outputs->size(), 2U);
+    EXPECT_EQ(cameraListener->proxy(), proxy) << "the deeper camera first, with the proxy it had";
+    EXPECT_EQ(view->GetComponents<OrvenKit::Gfx::CameraCallbackProxy>().size(), 1U);
+
+    DestroyNow(second);
+    ASSERT_EQ(cameraListener->cameraTargets().size(), 1U);
+    RunFrames(1);
+    EXPECT_EQ(cameraListener->proxy(), proxy);
+    EXPECT_EQ(outputs->size(), 1U);
+}
+
 TEST_F(ImpulseListening, UnderARenderPipelineItsNotificationsBracketTheShake)
 {
     CameraRendering::SetPipeline(Create<TextAsset>(ByteView()));
