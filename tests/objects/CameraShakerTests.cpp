@@ -6,6 +6,7 @@
 #include "kit/core/gfx/CameraCallbackProxy.h"
 #include "kit/core/lua/UConfig.h"
 #include "objects/actions/GOA_CameraShaker.h"
+#include "objects/utilities/GOU_CameraImpulseListener.h"
 #include "objects/utilities/GOU_RenderHelpers.h"
 #include "support/kit/KitTest.h"
 
@@ -141,6 +142,35 @@ TEST_F(CameraShakes, UnderARenderPipelineThePipelinesNotificationsBracketTheMove
     Destroy(shaker->sceneObject());
     RunFrames(1);
     EXPECT_FALSE(front->sceneObject()->GetComponent<GOU_SRPCameraCallbackProxy>()) << "the last user removes it";
+}
+
+TEST_F(CameraShakes, AnImpulseListenerOnTheSameCamerasSharesTheirProxiesUnderEitherPipeline)
+{
+    for (const bool pipeline : {false, true}) {
+        SCOPED_TRACE(pipeline);
+        CameraRendering::SetPipeline(pipeline ? Ref<Object>(Create<TextAsset>(ByteView())) : nullptr);
+        const Ref<GOA_CameraShaker> shaker = Shaker();
+        const Ref<SceneObject> impulses = SceneObject::Create("impulses");
+        impulses->SetTag("MainCamera");
+        const Ref<GOU_CameraImpulseListener> listener = impulses->AddComponent<GOU_CameraImpulseListener>();
+        RunFrames(1);
+        const auto proxyOf = [&]() -> Ref<Object> {
+            if (pipeline) {
+                return front->sceneObject()->GetComponent<GOU_SRPCameraCallbackProxy>();
+            }
+            return front->sceneObject()->GetComponent<CameraCallbackProxy>();
+        };
+        const Ref<Object> proxy = proxyOf();
+        ASSERT_TRUE(proxy);
+        EXPECT_EQ(pipeline ? Ref<Object>(listener->proxySRP()) : Ref<Object>(listener->proxy()), proxy);
+
+        Destroy(impulses);
+        RunFrames(1);
+        EXPECT_EQ(proxyOf(), proxy) << "the shaker still holds it";
+        Destroy(shaker->sceneObject());
+        RunFrames(1);
+        EXPECT_FALSE(proxyOf()) << "the last user removes it";
+    }
 }
 
 TEST_F(CameraShakes, WithoutACameraTheShakeIsRefused)

@@ -78,7 +78,7 @@ void GOA_CameraShaker::BindTargetCameras(const std::vector<Ref<Camera>>& cameras
     m_output = list;
     for (const Ref<Camera>& camera : cameras) {
         CameraRenderHook hook = CameraRenderHook::Bind(
-            camera, {}, this, [this](const Ref<Transform>& target) { Displace(target); },
+            camera, this, [this](const Ref<Transform>& target) { Displace(target); },
             [this](const Ref<Transform>& target) { Restore(target); });
         const Ref<Object> proxy = hook.proxy();
         if (!proxy) {

@@ -20,28 +20,27 @@ bool HasPipeline()
 }
 
 template <class T>
-void ReleaseProxy(const Ref<Object>& held, std::string_view key)
+void ReleaseProxy(const Ref<Object>& held)
 {
     Ref<T> proxy = held.As<T>();
     if (proxy) {
-        GOU_CounterGroup::ReleaseComponentWithKey<T>(proxy->sceneObject(), proxy, key, false);
+        GOU_CounterGroup::ReleaseComponentWithKey<T>(proxy->sceneObject(), proxy, CameraRenderHook::kProxyKey, false);
     }
 }
 
 } // namespace
 
-CameraRenderHook CameraRenderHook::Bind(const Ref<Camera>& camera, std::string_view key, OrvenKit::DelegateTarget owner,
-                                        Handler before, Handler after)
+CameraRenderHook CameraRenderHook::Bind(const Ref<Camera>& camera, OrvenKit::DelegateTarget owner, Handler before,
+                                        Handler after)
 {
     CameraRenderHook hook;
     if (!camera) {
         return hook;
     }
-    hook.m_key = key;
     const Ref<SceneObject> object = camera->sceneObject();
     if (HasPipeline()) {
         const Ref<GOU_SRPCameraCallbackProxy> proxy =
-            GOU_CounterGroup::AquireComponentWithKey<GOU_SRPCameraCallbackProxy>(object, key);
+            GOU_CounterGroup::AquireComponentWithKey<GOU_SRPCameraCallbackProxy>(object, kProxyKey);
         if (!proxy) {
             return hook;
         }
@@ -59,7 +58,8 @@ CameraRenderHook CameraRenderHook::Bind(const Ref<Camera>& camera, std::string_v
         hook.m_proxy = proxy;
         return hook;
     }
-    const Ref<CameraCallbackProxy> proxy = GOU_CounterGroup::AquireComponentWithKey<CameraCallbackProxy>(object, key);
+    const Ref<CameraCallbackProxy> proxy =
+        GOU_CounterGroup::AquireComponentWithKey<CameraCallbackProxy>(object, kProxyKey);
     if (!proxy) {
         return hook;
     }
@@ -83,8 +83,8 @@ void CameraRenderHook::Release()
     m_before = {};
     m_after = {};
     const Ref<Object> proxy = std::exchange(m_proxy, nullptr);
-    ReleaseProxy<CameraCallbackProxy>(proxy, m_key);
-    ReleaseProxy<GOU_SRPCameraCallbackProxy>(proxy, m_key);
+    ReleaseProxy<CameraCallbackProxy>(proxy);
+    ReleaseProxy<GOU_SRPCameraCallbackProxy>(proxy);
 }
 
 } // namespace GOUtility

@@ -5,7 +5,6 @@
 #include "kit/base/collections/DelegateTarget.h"
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -17,8 +16,8 @@ namespace GOUtility {
 
 /// One user's hold on a camera's rendering, for whoever moves a camera just for its picture: the callback proxy of
 /// the kind that renders now (a render pipeline's begin and end of the camera when one is set, else the camera's own
-/// pre-cull and post-render), shared with the camera's other users under one counter, and the user's two handlers on
-/// it. The handlers get the camera's transform, and are called only while their owner lives.
+/// pre-cull and post-render), shared with the camera's other users under one counter whatever its kind, and the user's
+/// two handlers on it. The handlers get the camera's transform, and are called only while their owner lives.
 class CameraRenderHook {
 public:
     using Handler = std::function<void(const Engine::Ref<Engine::Transform>&)>;
@@ -28,10 +27,12 @@ public:
     CameraRenderHook& operator=(CameraRenderHook&&) noexcept = default;
     ~CameraRenderHook() = default;
 
-    /// Without a proxy (the camera's object could not take one) the hook holds nothing. An empty key is the counter's
-    /// default for the proxy's type.
-    static CameraRenderHook Bind(const Engine::Ref<Engine::Camera>& camera, std::string_view key,
-                                 OrvenKit::DelegateTarget owner, Handler before, Handler after);
+    /// The counter under which every user of a camera holds its proxy.
+    static constexpr std::string_view kProxyKey = "AquireComponent: CameraCallbackProxy";
+
+    /// Without a proxy (the camera's object could not take one) the hook holds nothing.
+    static CameraRenderHook Bind(const Engine::Ref<Engine::Camera>& camera, OrvenKit::DelegateTarget owner,
+                                 Handler before, Handler after);
 
     /// The proxy held: a camera callback proxy or a render pipeline proxy; null when none.
     const Engine::Ref<Engine::Object>& proxy() const { return m_proxy; }
@@ -43,7 +44,6 @@ public:
 
 private:
     Engine::Ref<Engine::Object> m_proxy;
-    std::string m_key;
     Engine::Subscription m_before;
     Engine::Subscription m_after;
 };

@@ -19,8 +19,6 @@ ENGINE_REGISTER(GOU_CameraImpulseListener) {}
 
 namespace {
 
-constexpr std::string_view kProxyKey = "AquireComponent: CameraCallbackProxy";
-
 Ref<Object> ProxyOf(const GOU_MotionImpulseListener::Output& output)
 {
     return output.userData.As<Ref<Object>>();
@@ -108,7 +106,7 @@ void GOU_CameraImpulseListener::_BindTargetCameras(const std::vector<Ref<Camera>
                 continue;
             }
             CameraRenderHook hook = CameraRenderHook::Bind(
-                camera, kProxyKey, this, [this](const Ref<Transform>& target) { Displace(target); },
+                camera, this, [this](const Ref<Transform>& target) { Displace(target); },
                 [this](const Ref<Transform>& target) { Restore(target); });
             const Ref<Object> proxy = hook.proxy();
             if (!proxy) {
