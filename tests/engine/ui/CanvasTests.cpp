@@ -106,6 +106,23 @@ TEST_F(Canvases, DrawsWithMasksGroupAlphaAndGrey)
     EXPECT_GT(picture.At(350, 1950).r, 100);
 }
 
+// A branch whose canvas sorts itself above its parent's lies over what comes after it on that canvas, and what comes
+// after the branch is the parent canvas's again.
+TEST_F(Canvases, ASortedBranchDrawsOverWhatFollowsItOnItsParentsCanvas)
+{
+    const Rect corner(0, 0, 100, 100);
+    Add<Image>({0, 0, 1000, 2000})->SetColor(Color::Black());
+    const auto lifted = Add<Canvas, Image>(corner);
+    Author(lifted->GetComponent<Canvas>(), {{"overrideSorting", true}, {"sortingOrder", 1}});
+    lifted->SetColor(Color::Red());
+    Add<Image>(corner)->SetColor(Color::Green());
+    Add<Image>({200, 0, 100, 100})->SetColor(Color::Blue());
+
+    const Bitmap picture = CaptureScreen();
+    EXPECT_EQ(picture.At(50, 1950), Color32(255, 0, 0));
+    EXPECT_EQ(picture.At(250, 1950), Color32(0, 0, 255));
+}
+
 TEST_F(Canvases, SharesDrawCallsUnlessThatWouldChangeThePicture)
 {
     for (int row = 0; row < 10; ++row) {

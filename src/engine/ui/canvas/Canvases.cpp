@@ -135,6 +135,9 @@ void Canvases::UpdateBatches()
 
 void Canvases::CollectMeshes(Canvas& root)
 {
+    // Graphics come in runs of one canvas, whose entry is found once for each run rather than for each graphic.
+    const Canvas* runCanvas = nullptr;
+    std::vector<PlacedMesh>* runMeshes = nullptr;
     WalkCanvas(root, [&](Graphic& graphic, const CanvasState& state) {
         if (state.tint.a <= 0 || graphic.color().a <= 0) {
             return;
@@ -144,9 +147,12 @@ void Canvases::CollectMeshes(Canvas& root)
         bounds = state.clip ? Intersection(bounds, *state.clip) : bounds;
         if (bounds.width > 0 && bounds.height > 0) {
             const Ref<Material> material = state.isGrey ? BuiltinMaterial(BuiltinShader::Grey) : graphic.material();
-            m_canvases.at(IndexOf(*state.canvas))
-                .meshes.push_back(
-                    {&graphic.m_mesh, graphic.m_revision, state.toCanvas, bounds, state.clip, state.tint, material});
+            if (state.canvas != runCanvas) {
+                runCanvas = state.canvas;
+                runMeshes = &m_canvases.at(IndexOf(*state.canvas)).meshes;
+            }
+            runMeshes->push_back(
+                {&graphic.m_mesh, graphic.m_revision, state.toCanvas, bounds, state.clip, state.tint, material});
         }
     });
 }
