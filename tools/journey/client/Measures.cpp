@@ -30,12 +30,15 @@
 #include <string>
 #include <vector>
 
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
 namespace {
 
-/// What operator new has handed out and not had back. The driver's own allocations do not come through it.
+/// What operator new has handed out and not had back. The driver's own allocations do not come through it. The
+/// sanitizers keep operator new for themselves, so their builds count nothing.
 std::atomic<int64_t> g_newBytesInUse{0};
 
 } // namespace
+#endif
 
 namespace Journey {
 
