@@ -49,8 +49,7 @@ int32_t UniSoundSystem::PlayAs(SoundType type, const CorePlay& play)
     }
     if (type == SoundType::Normal) {
         int32_t instId = 0;
-        play(instId);
-        return instId;
+        return SND_SUCCEEDED(play(instId)) ? instId : 0;
     }
     const auto inPlay = Override(m_slotsInPlay, m_slotsInPlay | SoundTypeToMask(type));
     return type == SoundType::Speech ? PlaySpeech(play) : Replace(type == SoundType::Music ? m_music : m_ambient, play);

@@ -350,3 +350,18 @@ TEST_F(SoundSystem, AListThatCannotBeReadIsNotReportedAsLoaded)
 }
 
 } // namespace
+
+TEST_F(SoundSystem, APlayThatFindsNoChannelAnswersNothingButKeepsTheIdItWasGiven)
+{
+    // Sounds of priority 0 never give up their channel.
+    for (int32_t i = 0; i < UniSoundSystemCore::kChannelCount - 5; ++i) {
+        ASSERT_NE(system->PlayByName("hum", PlaySettings{.loop = true, .priority = 0}), 0);
+    }
+    const int32_t horn = system->GetSFXID("horn");
+    int32_t id = -1;
+    EXPECT_EQ(system->core().Play(horn, id, PlaySettings{.reuseInstId = 500}), HSndErr::FAIL);
+    EXPECT_EQ(id, 500);
+    EXPECT_EQ(system->core().Play(horn, id), HSndErr::FAIL);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(system->PlayByName("horn", PlaySettings{.reuseInstId = 501}), 0) << "the system answers 0 for a failure";
+}

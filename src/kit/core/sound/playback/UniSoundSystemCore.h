@@ -37,7 +37,8 @@ public:
     /// Once a frame: moves the fades on, commits the channels and retires the sounds that have ended.
     void Update(float elapsedTime);
 
-    // Playing. `sfxInstID` is 0 unless something has started.
+    // Playing. `sfxInstID` is 0 unless something has started; a play by id that fails after it has found a slot
+    // leaves the settings' `reuseInstId` there instead.
 
     HSndErr Play(int32_t fxid, int32_t& sfxInstID, const std::optional<PlaySettings>& settings = {});
     HSndErr PlaySourceFile(std::string_view fileName, int32_t& sfxInstID, const PlaySettings& settings);

@@ -76,6 +76,10 @@ HSndErr UniSoundSystemCore::Play(int32_t fxid, int32_t& sfxInstID, const std::op
         return HSndErr::FAIL;
     }
     Describe(*inst, *sfx, caller);
+    // From here on a failed play leaves the caller the id it asked for, so that a reserved id can be told apart.
+    if (settings) {
+        sfxInstID = caller.reuseInstId;
+    }
 
     const bool isBlend = sfx->mixType == SoundMixType::Blend;
     std::span<const UniSoundFX::SampleInfo> samples = sfx->samples;
@@ -263,6 +267,7 @@ void UniSoundSystemCore::NotifyStart(SoundFXInstance& inst, bool passExceptions)
     } else {
         Silently(tellListener);
     }
+    // A listener that stopped the sound at its start has freed the slot: the others hear of no start.
     if (inst.m_instId == id) {
         defaultSoundFXListener().Invoke(inst, SFXCallbackMsgType::Start);
     }
