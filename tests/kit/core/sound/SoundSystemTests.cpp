@@ -4,6 +4,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Service.h"
+#include "engine/scene/Transform.h"
 #include "kit/base/runtime/files/ProjectPath.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/UniSoundSystemCore.h"
@@ -364,4 +365,15 @@ TEST_F(SoundSystem, APlayThatFindsNoChannelAnswersNothingButKeepsTheIdItWasGiven
     EXPECT_EQ(system->core().Play(horn, id), HSndErr::FAIL);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(system->PlayByName("horn", PlaySettings{.reuseInstId = 501}), 0) << "the system answers 0 for a failure";
+}
+
+TEST_F(SoundSystem, ASoundMovedTwiceToOnePlaceBeforeAFrameStillGoesThere)
+{
+    const int32_t id = system->Play3DSFX("click", Vector3(0, 0, 0), 1, 50);
+    ASSERT_NE(id, 0);
+    RunFrames(1);
+    system->UpdateSFXInstancePos(id, Vector3(5, 0, 0));
+    system->UpdateSFXInstancePos(id, Vector3(5, 0, 0));
+    RunFrames(1);
+    EXPECT_EQ(system->GetCurrentAudioSource(id)->transform()->position(), Vector3(5, 0, 0));
 }

@@ -198,6 +198,7 @@ void UniSoundSystemCore::UpdateSoundInstancePosition(int32_t id, Vector3 positio
 {
     SoundFXInstance* inst = FindSFXInstance(id, SoundTypeMask::All & ~SoundTypeMask::Music);
     if (inst != nullptr && inst->m_is3D) {
+        // The same place again keeps a move that the next update has still to apply.
         inst->m_hasSoundMoved |= std::exchange(inst->m_position, position) != position;
     }
 }
