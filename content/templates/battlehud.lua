@@ -147,8 +147,9 @@ window "BattleWindow" {
     }),
     banner("HelpNode", {size = {700, 110}, pos = {0, -820}, caption "HelpText" {text = HUD.help, inset = 10}}),
     banner("BossDeadTips", {size = {700, 110}, pos = {0, -820}, caption "BossDeadText" {text = HUD.bossDead, inset = 10, color = theme.color.gold}}),
+    -- Under the hero, clear of the notices above it: a pop-up rises 120 from here.
     box "ScoreShowNode" {
-        size = {600, 100}, pos = {0, 420},
+        size = {600, 100}, pos = {0, -300},
         box "ScoreItem" {
             size = {600, 100}, active = false,
             component "CanvasGroup" {alpha = 0},

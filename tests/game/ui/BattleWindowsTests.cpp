@@ -1,4 +1,5 @@
 #include "engine/render/materials/Material.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleSkillPoolLink.h"
@@ -361,6 +362,40 @@ TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
                   fmt::format("Kills +{}", 10 + gain));
     }
     EXPECT_EQ(popUps->childCount(), 6);
+}
+
+TEST_F(BattleWindows, ScorePopUpsRiseClearOfTheNoticesAndTheCounters)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
+    const auto screenRect = [](std::string_view path) {
+        const Ref<RectTransform> node = Node(path);
+        const Vector2 low = node->LocalToScreen(node->rect().min());
+        const Vector2 high = node->LocalToScreen(node->rect().max());
+        return Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                            std::max(low.y, high.y));
+    };
+    // A gain comes while a map event is told, a wave is warned of and the boss is up: all of them show at once.
+    const std::vector<std::string_view> held{
+        "BattleWindow/Top",      "BattleWindow/BossNode",     "BattleWindow/EventNode",    "BattleWindow/Warning",
+        "BattleWindow/HelpNode", "BattleWindow/BossDeadTips", "BattleWindow/TimelineStart"};
+    for (const std::string_view path : held) {
+        Node("BattleWindow")->Find(path.substr(path.find('/') + 1))->sceneObject()->SetActive(true);
+    }
+    hud->OnGameScroeChanged(ScoreType::kill, 90);
+    Settle();
+    constexpr std::string_view popUp = "BattleWindow/ScoreShowNode/ScoreItem";
+    const Rect start = screenRect(popUp);
+    RunSeconds(0.7);
+    const Rect risen = screenRect(popUp);
+    ASSERT_NE(start.y, risen.y) << "the pop-up rises";
+    const Rect screen = screenRect("BattleWindow");
+    for (const Rect& at : {start, risen}) {
+        EXPECT_TRUE(at.y >= screen.y && at.yMax() <= screen.yMax()) << "on the screen";
+        for (const std::string_view path : held) {
+            EXPECT_FALSE(at.Overlaps(screenRect(path))) << path;
+        }
+    }
 }
 
 TEST_F(BattleWindows, AWarningOfThreeSecondsShowsForTwo)
