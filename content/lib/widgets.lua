@@ -152,12 +152,13 @@ widgets.bar = widget({size = {600, 48}, tone = "green"}, function(properties, co
     return {track(own.tone, own.amount), caption(name .. "Text") {text = own.text, fontSize = theme.fontSize.small}, contents}
 end)
 
--- tone
+-- tone. One that is not interactable is a bar to read, with no handle to grab.
 widgets.slider = widget({size = {600, 88}, tone = "blue"}, function(properties, contents)
     return {
         invisibleFace(),
         box "Bar" {size = {0, 48}, wide = 0, track(take(properties, {"tone"}).tone)},
-        box "Travel" {inset = {30, 0, 30, 0}, image "Handle" {sprite = common "round_yellow", size = {88, 88}}},
+        properties.interactable ~= false
+            and box "Travel" {inset = {30, 0, 30, 0}, image "Handle" {sprite = common "round_yellow", size = {88, 88}}},
         contents,
     }, "Slider"
 end)

@@ -1,5 +1,6 @@
 #include "engine/render/materials/Material.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/images/Image.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleSkillPoolLink.h"
@@ -506,11 +507,15 @@ TEST_F(BattleWindows, ASummaryRowShowsItsDamageAndItsShare)
         const char* damage;
         const char* share;
     };
+    // The share is a bar to read: its fill shows it, and it has no handle to grab.
+    EXPECT_FALSE(pattern->Find("Share/Travel"));
+    const Ref<Image> fill = pattern->Find("Share/Bar/Track/Fill")->GetComponent<Image>();
     for (const Case& c : {Case{300, 400, "300", "75.00%"}, Case{123456, 200000, "123.5K", "61.73%"},
                           Case{200000, 200000, "200K", "100.00%"}, Case{5000, 20000, "5000", "25.00%"}}) {
         row->Show(10021, 1, c.hurt, c.total);
         EXPECT_EQ(text("Hurt"), c.damage);
         EXPECT_EQ(text("ShareText"), c.share);
+        EXPECT_FLOAT_EQ(fill->fillAmount(), static_cast<float>(c.hurt / c.total));
     }
 }
 
