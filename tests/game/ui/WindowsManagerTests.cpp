@@ -195,6 +195,19 @@ TEST_F(Windows, ThatCannotBeMadeAreReportedOnce)
     EXPECT_EQ(log.Take("TaskWindow has no layer assigned"), 1);
 }
 
+TEST_F(Windows, AreRefusedWithoutAnId)
+{
+    const WindowsManager::Windows openBefore = manager->GetAllOpenWindows();
+    const WindowsManager::WindowIds historyBefore = manager->history();
+    WindowIDsStaticCache::TryGetOrOpenWindow(nullptr, {SValue::Ctor(1)});
+    WindowIDsStaticCache::TryGetOrOpenWindow(nullptr, HandleRef<Dataset>());
+    EXPECT_EQ(log.Take("TryGetOrOpenWindow: no window id, nothing opens"), 2);
+    EXPECT_EQ(WindowIDsStaticCache::TryGetOrOpenWindow<SpyWindow>(1), nullptr) << "no id names the spy's class";
+    EXPECT_EQ(log.Take("TryGetOrOpenWindow: no window id names SpyWindow"), 1);
+    EXPECT_EQ(manager->GetAllOpenWindows(), openBefore);
+    EXPECT_EQ(manager->history(), historyBefore);
+}
+
 TEST_F(Windows, MakeRoomOnceOnAWideScreen)
 {
     Screen::SetSize(1080, 1920);

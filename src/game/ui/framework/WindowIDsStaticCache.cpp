@@ -34,8 +34,17 @@ Ref<WindowID> GetID(std::string_view typeName)
     return found != cache.idsByClass.end() ? found->second : nullptr;
 }
 
+void LogUnknownWindow(std::string_view typeName)
+{
+    ULogFile::sharedInstance().LogError("TryGetOrOpenWindow: no window id names {0}, nothing opens", typeName);
+}
+
 void TryGetOrOpenWindow(Ref<WindowID> windowId, HandleRef<Dataset> props)
 {
+    if (!windowId) {
+        ULogFile::sharedInstance().LogError("TryGetOrOpenWindow: no window id, nothing opens");
+        return;
+    }
     const Ref<WindowsManager> manager = windowId->windowsManager();
     if (!manager) {
         return;

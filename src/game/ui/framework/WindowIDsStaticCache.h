@@ -37,16 +37,26 @@ bool SetWindowProps(HandleRef<Dataset> props)
     return window != nullptr;
 }
 
-/// Opens the window with the properties as its arguments, or hands them to its SetProperties if it is open.
+/// Opens the window with the properties as its arguments, or hands them to its SetProperties if it is open. A null id
+/// opens nothing and logs an error.
 void TryGetOrOpenWindow(Ref<WindowID> windowId, HandleRef<Dataset> props);
 /// The same with the properties 0, 1, 2...
 void TryGetOrOpenWindow(Ref<WindowID> windowId, std::initializer_list<SValue> props);
 
-/// `TryGetOrOpenWindow<CommonHelpTipsWindow>(titleId, tipsId)`.
+/// Logs a window class that no id names.
+void LogUnknownWindow(std::string_view typeName);
+
+/// `TryGetOrOpenWindow<CommonHelpTipsWindow>(titleId, tipsId)`. A class without an id opens nothing: null, and an
+/// error.
 template <class T, class... Props>
 Ref<T> TryGetOrOpenWindow(const Props&... props)
 {
-    TryGetOrOpenWindow(GetID<T>(), std::initializer_list<SValue>{SValue::Ctor(props)...});
+    const Ref<WindowID> id = GetID<T>();
+    if (!id) {
+        LogUnknownWindow(TypeOf<T>().name());
+        return nullptr;
+    }
+    TryGetOrOpenWindow(id, std::initializer_list<SValue>{SValue::Ctor(props)...});
     return GetWindow<T>();
 }
 
