@@ -442,17 +442,36 @@ TEST_F(BattleWindows, TheResultShowsMinutesAndSecondsAndItsBannerOnlyForAWinOrAL
 
 TEST_F(BattleWindows, TheResultTakesTheSkillChoiceOfAnEndedBattleAway)
 {
+    NetArena::Create();
+    struct Case {
+        const char* result;
+        std::function<void()> open;
+        /// The arena's result leaves that to its ended battle, which refuses to go on.
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"BattleResultWindow",
+         [&] { Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 5000, 95, 1); }, true},
+        {"ArenaFightResultWindow", [&] { Open(WindowIDsStatic::ArenaFightResultWindow(), true, 1); }, false},
+        {"PartnerFightResultWindow",
+         [&] { Open(WindowIDsStatic::PartnerFightResultWindow(), OrvenKit::List<int32_t>{0, 1}); }, true},
+    };
     const int32_t owned = battle->hero.skills.Count();
-    Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1003});
-    ASSERT_TRUE(Exists("BattleSkillWindow/SkillPool/#1"));
-    Open(WindowIDsStatic::BattleResultWindow(), std::string("Meadow"), 42, 5000, 95, 1);
-    EXPECT_FALSE(Exists("BattleSkillWindow"));
-    EXPECT_TRUE(Exists("BattleResultWindow/BtnQuit"));
-    // Nothing was chosen, and the battle stays paused under its result.
-    EXPECT_EQ(battle->hero.skills.Count(), owned);
-    EXPECT_TRUE(scene->isPaused());
-    RunSeconds(0.5);
-    EXPECT_TRUE(scene->isPaused());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        Open(WindowIDsStatic::BattleSkillWindow(), List<int32_t>{1003});
+        ASSERT_TRUE(Exists("BattleSkillWindow/SkillPool/#1"));
+        c.open();
+        EXPECT_FALSE(Exists("BattleSkillWindow"));
+        EXPECT_TRUE(manager->IsWindowOpen(WindowIDsStatic::Find(c.result)));
+        // Nothing was chosen, and the battle stays paused under its result.
+        EXPECT_EQ(battle->hero.skills.Count(), owned);
+        RunSeconds(0.5);
+        EXPECT_EQ(scene->isPaused(), c.pauses);
+        manager->Close(WindowIDsStatic::Find(c.result));
+        Settle();
+    }
+    NetArena::Destroy();
 }
 
 TEST_F(BattleWindows, TheResultCountsTheScoreUpAndThenDealsTheAwards)

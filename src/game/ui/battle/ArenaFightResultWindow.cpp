@@ -5,6 +5,7 @@
 #include "game/tables/Arena.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
+#include "game/ui/battle/BattleSkillWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 
 namespace TansyGame {
@@ -39,6 +40,7 @@ void ArenaFightResultWindow::OnAwake()
 
 void ArenaFightResultWindow::OnBeforeOpen()
 {
+    BattleSkillWindow::CloseForTheResult(windowsManager());
     const bool rankChanged = GetArg<bool>(0);
     const bool won = GetArg<int32_t>(1) == kWin;
     m_winNode->SetActive(won);

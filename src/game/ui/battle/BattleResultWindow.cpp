@@ -8,6 +8,7 @@
 #include "game/net/NetShell.h"
 #include "game/tools/SFX.h"
 #include "game/ui/UI.h"
+#include "game/ui/battle/BattleSkillWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/units/PlayerUnit.h"
 
@@ -53,8 +54,7 @@ void BattleResultWindow::OnAwake()
 void BattleResultWindow::OnBeforeOpen()
 {
     windowsManager()->Close(WindowIDsStatic::BattleExpWindow());
-    // A skill choice that opened as the battle ended has no battle left to choose for, and would stay under the result.
-    windowsManager()->Close(WindowIDsStatic::BattleSkillWindow());
+    BattleSkillWindow::CloseForTheResult(windowsManager());
     const auto mapName = GetArg<std::string>(0);
     const auto kills = GetArg<int32_t>(1);
     const auto score = GetArg<int32_t>(2);

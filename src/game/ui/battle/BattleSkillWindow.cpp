@@ -297,6 +297,11 @@ void BattleSkillWindow::OnDisabled()
                                           UpdateType::LateUpdate, TimeType::RealTime);
 }
 
+void BattleSkillWindow::CloseForTheResult(Ref<WindowsManager> manager)
+{
+    manager->Close(WindowIDsStatic::BattleSkillWindow());
+}
+
 void BattleSkillWindow::CheckLevelUp()
 {
     const Ref<BattleScene> scene = BattleScene::TryGet();

@@ -64,6 +64,9 @@ public:
     void GetSkillByType();
     void SetAdvButtonState();
     static void CheckLevelUp();
+    /// For a battle's result as it opens: a choice that opened as the battle ended has no battle left to choose for,
+    /// and would stay under the result.
+    static void CloseForTheResult(Ref<WindowsManager> manager);
 
 protected:
     void OnBeforeOpen() override;

@@ -13,6 +13,7 @@
 #include "game/tables/Role.h"
 #include "game/tables/combat/Skill.h"
 #include "game/ui/UI.h"
+#include "game/ui/battle/BattleSkillWindow.h"
 #include "game/ui/widgets/EquipItem.h"
 #include "game/ui/widgets/growth/PartnerWidgets.h"
 #include "kit/core/presentation/PrefabLoader.h"
@@ -149,6 +150,12 @@ void PartnerFightResultWindow::OnAwake()
     UIExtension::OnClickSet(m_close_btn, leave);
     UIExtension::OnClickSet(m_comfirm_btn, leave);
     UIExtension::OnClickSet(m_rank_btn, [this] { windowsManager()->Open(WindowIDsStatic::SkillSummaryWindow()); });
+}
+
+void PartnerFightResultWindow::OnBeforeOpen()
+{
+    UIWindow::OnBeforeOpen();
+    BattleSkillWindow::CloseForTheResult(windowsManager());
 }
 
 void PartnerFightResultWindow::OnAfterOpen()

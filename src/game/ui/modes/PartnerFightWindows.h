@@ -56,6 +56,7 @@ class PartnerFightResultWindow final : public UIWindow {
 
 protected:
     void OnAwake() override;
+    void OnBeforeOpen() override;
     void OnAfterOpen() override;
 
 private:
