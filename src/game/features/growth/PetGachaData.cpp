@@ -2,6 +2,7 @@
 
 #include "game/net/GameTime.h"
 #include "game/tables/PetsGacha.h"
+#include "kit/base/logging/LogFile.h"
 #include "kit/core/services/Timer.h"
 
 #include <algorithm>
@@ -46,7 +47,13 @@ PetGachaData::~PetGachaData()
 void PetGachaData::Begine(bool state)
 {
     m_continueState = state;
-    m_leftTime = static_cast<float>(m_cfg->CostTime) * kSecondsPerMinute;
+    if (!m_cfg && !m_missingRowTold) {
+        m_missingRowTold = true;
+        OrvenKit::ULogFile::sharedInstance().LogError(
+            "pet factory {0} is not in the tables: its production runs without a length", m_id);
+    }
+    // Without its row a production has no length: it is done as it starts, and the server says what it gives.
+    m_leftTime = m_cfg ? static_cast<float>(m_cfg->CostTime) * kSecondsPerMinute : 0.0F;
     m_endtime = static_cast<float>(GameTime::GetServerTime(false) + static_cast<int32_t>(m_leftTime));
     UpdateSpeedCost();
     StartTickTime();

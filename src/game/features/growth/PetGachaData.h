@@ -53,6 +53,8 @@ private:
     int32_t m_speedCostNum = 0;
     OrvenKit::HandleRef<OrvenKit::Timer> m_TimerRef;
     bool m_continueState = false;
+    /// A production started without the slot's row is logged once.
+    bool m_missingRowTold = false;
 };
 
 } // namespace TansyGame

@@ -165,6 +165,27 @@ TEST_F(NetPetTest, AFactorySlotCountsItsProductions)
     EXPECT_EQ(slot->time(), 0.0F);
 }
 
+TEST_F(NetPetTest, AFactorySlotWithoutItsRowStartsWithoutALength)
+{
+    LoadTables({{"PetsGacha", "id,cost_time,immediately\n1,30,5\n"}});
+    // The factory window asks for each of its three slots, whether the tables hold it or not.
+    const auto slot = pets().GetGachaData(2);
+    const auto other = pets().GetGachaData(1);
+    ASSERT_EQ(slot->cfg(), nullptr);
+    Receive(Wire::G2U_PetGachaBeginResult{2, false, 0});
+    Receive(Wire::G2U_PetGachaBeginResult{2, true, 0});
+    EXPECT_EQ(log.Take("pet factory 2 is not in the tables"), 1) << "told once";
+    EXPECT_TRUE(slot->continueState());
+    EXPECT_EQ(slot->time(), 0.0F);
+    EXPECT_EQ(slot->speedCostNum(), 0);
+    EXPECT_GT(slot->endTime(), 0.0F) << "begun, waiting for the server's draw";
+    RunSeconds(2);
+    EXPECT_EQ(slot->time(), 0.0F);
+
+    Receive(Wire::G2U_PetGachaBeginResult{1, false, 0});
+    EXPECT_EQ(other->time(), 1800.0F) << "a slot with its row counts as before";
+}
+
 TEST_F(NetPetTest, AFactoryCountsDownToTheSecondAtTodaysServerTime)
 {
     LoadTables({{"PetsGacha", "id,cost_time\n1,30\n"}});
