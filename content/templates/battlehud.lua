@@ -107,9 +107,9 @@ window "BattleWindow" {
         },
     },
     roundButton "BtnPause" {tone = "blue", icon = "@Common/pause", size = {120, 120}, at = "topRight", pos = {-24, -180}},
-    button "BtnEffects" {tone = "purple", text = HUD.effects, size = {240, 100}, at = "topLeft", pos = {24, -200}, active = false, fontSize = theme.fontSize.small},
+    button "BtnEffects" {tone = "purple", text = HUD.effects, size = {240, 100}, at = "topLeft", pos = {24, -260}, active = false, fontSize = theme.fontSize.small},
     box "MonsterLeft" {
-        size = {260, 60}, at = "topLeft", pos = {24, -320}, active = false,
+        size = {260, 60}, at = "topLeft", pos = {24, -380}, active = false,
         caption "MonstersTitle" {text = HUD.monsters, size = {160, 60}, at = "left", fontSize = theme.fontSize.small},
         caption "MonsterCount" {size = {100, 60}, at = "right", fontSize = theme.fontSize.small},
     },

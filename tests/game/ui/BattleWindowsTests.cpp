@@ -29,6 +29,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace TansyGame {
 namespace {
 
@@ -365,17 +367,48 @@ TEST_F(BattleWindows, ScoreGainsWithinAFifthOfASecondShowAsOnePopUp)
     EXPECT_EQ(popUps->childCount(), 6);
 }
 
+Rect ScreenRect(std::string_view path)
+{
+    const Ref<RectTransform> node = Testing::WindowTest::Node(path);
+    const Vector2 low = node->LocalToScreen(node->rect().min());
+    const Vector2 high = node->LocalToScreen(node->rect().max());
+    return Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+                        std::max(low.y, high.y));
+}
+
+TEST_F(BattleWindows, TheHudsTopHoldsWhatEachModeShowsApart)
+{
+    Open(WindowIDsStatic::BattleWindow());
+    // A war game swaps the time and kill counters for the wave's and adds its effects button; the monster count is
+    // a debugging aid that may join either.
+    const std::vector<std::vector<std::string_view>> modes{
+        {"Top/GameProgress", "Top/Counters/GameType2/WarKillNode", "Top/TotalScore", "BtnEffects", "BtnPause",
+         "MonsterLeft"},
+        {"Top/GameProgress", "Top/Counters/GameType1/TimeNode", "Top/Counters/GameType1/Kills",
+         "Top/Counters/GameType1/Gold", "Top/TotalScore", "BtnPause", "MonsterLeft"},
+    };
+    const Ref<Transform> hud = Node("BattleWindow");
+    for (const auto& shown : modes) {
+        for (const std::string_view toggled : {"BtnEffects", "MonsterLeft", "Top/Counters/GameType1",
+                                               "Top/Counters/GameType2", "Top/Counters/GameType2/WarKillNode"}) {
+            hud->Find(toggled)->sceneObject()->SetActive(
+                std::ranges::any_of(shown, [toggled](std::string_view part) { return part.starts_with(toggled); }));
+        }
+        Settle();
+        const auto rect = [](std::string_view part) { return ScreenRect(fmt::format("BattleWindow/{}", part)); };
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                EXPECT_FALSE(rect(shown[i]).Overlaps(rect(shown[j]))) << shown[i] << " against " << shown[j];
+            }
+        }
+    }
+}
+
 TEST_F(BattleWindows, ScorePopUpsRiseClearOfTheNoticesAndTheCounters)
 {
     Open(WindowIDsStatic::BattleWindow());
     const auto hud = Instance<BattleWindow>(WindowIDsStatic::BattleWindow());
-    const auto screenRect = [](std::string_view path) {
-        const Ref<RectTransform> node = Node(path);
-        const Vector2 low = node->LocalToScreen(node->rect().min());
-        const Vector2 high = node->LocalToScreen(node->rect().max());
-        return Rect::MinMax(std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
-                            std::max(low.y, high.y));
-    };
+    const auto screenRect = ScreenRect;
     // A gain comes while a map event is told, a wave is warned of and the boss is up: all of them show at once.
     const std::vector<std::string_view> held{
         "BattleWindow/Top",      "BattleWindow/BossNode",     "BattleWindow/EventNode",    "BattleWindow/Warning",
