@@ -52,6 +52,13 @@ battle.play_until(function()
     if not shot and exists "BattleWindow/BtnPause" then
         wait(5)
         screenshot "fight"
+        -- A pause shows the skills taken so far, and the fight goes on from it.
+        tap "BattleWindow/BtnPause"
+        wait_for "BattlePauseWindow/BtnGo"
+        wait(0.5)
+        screenshot "pause"
+        tap "BattlePauseWindow/BtnGo"
+        wait_gone "BattlePauseWindow"
         shot = true
     end
     return exists "BattleResultWindow/BtnQuit"
