@@ -79,7 +79,8 @@ rewards.dailyStage = widget({size = {900, 320}}, function(_, contents)
             caption "TxtDiffculty" {size = {200, 50}, at = "topRight", pos = {-20, -20}, fontSize = theme.fontSize.small},
             caption "TxtDesc" {size = {400, 50}, at = "topLeft", pos = {220, -84}, alignment = "Left", fontSize = theme.fontSize.small - 6},
             caption "TxtUpLvTips" {size = {400, 40}, at = "topLeft", pos = {220, -134}, alignment = "Left", fontSize = theme.fontSize.small - 8},
-            list "AwardList" {size = {420, 130}, at = "bottomLeft", pos = {220, 10}, cell "Item" {}},
+            -- Below the texts and inside the card: a cell of the common size would hang over its edge.
+            list "AwardList" {size = {420, 130}, at = "bottomLeft", pos = {220, 12}, alignment = "Left", cell "Item" {size = {124, 124}}},
             caption "TxtCount" {size = {240, 44}, at = "right", pos = {-20, 70}, fontSize = theme.fontSize.small - 6},
             caption "UnlockTips" {size = {240, 90}, at = "right", pos = {-20, -40}, fontSize = theme.fontSize.small - 6},
             button "BtnChallenge" {tone = "green", text = 3521003, size = {220, 100}, at = "right", pos = {-30, -40}, fontSize = theme.fontSize.small},
