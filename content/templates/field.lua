@@ -131,20 +131,28 @@ local function fighter(path, figure, physics, scale, blinks)
 end
 
 -- The hero raises collision events, so that the battle hears of every monster that touches it. It walks on a body of
--- its own that only walls stop, and the body that meets monsters and missiles rides on it.
-fighter("Prefab/role/player_1/player_1_1", "wizard", {
-    node "physics" {
-        layer = PLAYER,
-        component "PhysicsBodyAuth" {Type = "Kinematic", Shape = "Circle", CircleRadius = 0.35, GravityScale = 0,
-                                     FireEvents = true, FreezeRotation = true},
-        component "PlayerAuthAuthoring" {},
-    },
-    node "collider" {
-        layer = PLAYER_COLLIDER,
-        component "PhysicsBodyAuth" {Type = "Dynamic", Shape = "Circle", CircleRadius = 0.3, GravityScale = 0,
-                                     FreezeRotation = true},
-    },
-}, nil, true)
+-- its own that only walls stop, and the body that meets monsters and missiles rides on it. Each leader has its own
+-- figure on the same bodies: the wizard, the ranger, the rogue, and the imp that leads the arena's robots.
+local function hero(path, figure, blinks)
+    fighter(path, figure, {
+        node "physics" {
+            layer = PLAYER,
+            component "PhysicsBodyAuth" {Type = "Kinematic", Shape = "Circle", CircleRadius = 0.35, GravityScale = 0,
+                                         FireEvents = true, FreezeRotation = true},
+            component "PlayerAuthAuthoring" {},
+        },
+        node "collider" {
+            layer = PLAYER_COLLIDER,
+            component "PhysicsBodyAuth" {Type = "Dynamic", Shape = "Circle", CircleRadius = 0.3, GravityScale = 0,
+                                         FreezeRotation = true},
+        },
+    }, nil, blinks)
+end
+
+hero("Prefab/role/player_1/player_1_1", "wizard", true)
+hero("Prefab/role/player_2/player_2_1", "imp")
+hero("Prefab/role/player_3/player_3_1", "ranger")
+hero("Prefab/role/player_4/player_4_1", "rogue")
 
 fighter("Prefab/role/follower/fox", "fox", node "physics" {
     layer = PLAYER,
