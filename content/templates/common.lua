@@ -60,12 +60,13 @@ window "CommonHelpTipsWindow" {
     dialog {tone = "blue", paragraph "Tips" {alignment = "TopLeft", lineSpacing = 1.1}},
 }
 
+-- A tip rises from the middle of the screen and fades before it reaches the title of a window that opens meanwhile.
 window "RollUpTipsWindow" {
     box "Tips" {
         size = {920, 0},
         component "CanvasGroup" {blocksRaycasts = false},
         column "Mid" {
-            wide = 0, pos = {0, 300}, padding = {40, 24, 40, 24},
+            wide = 0, padding = {40, 24, 40, 24},
             component "Image" {sprite = "@Common/rounded", color = "#140C28E0"},
             paragraph "Desc" {color = theme.color.white, fontSize = theme.fontSize.button},
         },
