@@ -31,6 +31,7 @@ expect_error "GM 击杀boss数量"
 tap "BattleGmWindow/BtnWin"
 wait_until(battle.result_shown, "the result", 30)
 expect(exists "BattleResultWindow/Win", "a victory")
+expect(not exists "GmButton", "no debug button over the result")
 wait(0.5)
 screenshot "won"
 battle.leave_result()
@@ -49,8 +50,8 @@ expect(tonumber(text(gold)) > goldBefore, "the stage's gold in the top bar")
 tap "GmButton/Btn"
 tap "GmWindow/Orders/#3/BtnSend"
 battle.take_the_field()
-tap "GmWindow/BtnClose"
-wait_gone "GmWindow"
+-- The battle's HUD has its own tools: neither the debug window nor its floating button lies over it.
+expect(not exists "GmWindow" and not exists "GmButton", "the debug window and its button put away")
 server.game_requests()
 tap "BattleWindow/GmNode"
 tap "BattleGmWindow/BtnWin"

@@ -102,6 +102,9 @@ void BattleWindow::OnClickPause()
 
 void BattleWindow::OnAfterOpen()
 {
+    // The lobby's floating debug button would lie over the battle and its result; the HUD has its own tools, and the
+    // lobby's main window brings the button back.
+    WindowIDsStaticCache::SafeCloseWindow(WindowIDsStatic::GmButton());
     if (m_playerRoot) {
         m_playerRoot->sceneObject()->SetActive(true);
     }

@@ -327,6 +327,8 @@ void OrderNode::Run()
     if (m_Data->id == kTestBattle) {
         const std::optional<int32_t> mapId = ReadInteger(content->text());
         if (mapId && DBConfig::Maps::Get(*mapId)) {
+            // The command window makes way for the battle it starts, whose HUD has tools of its own.
+            WindowIDsStaticCache::SafeCloseWindow(WindowIDsStatic::GmWindow());
             NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::GMTest, *mapId));
         }
         return;
