@@ -101,6 +101,11 @@ tour.samples = {
         tap "CompetitionSignUpWindow/BtnSignUp"
         wait_for "CompetitionWindow2/Ranks/#25"
     end,
+    -- The guild's home, asked for again, brings the energy that a member has given since the tour's player asked.
+    GuildGetPowerWindow = function()
+        call("WindowTour.Open", "GuildMainWindow", {})
+        wait_for "GuildGetPowerWindow/PowerList/#1"
+    end,
     -- One forge draw for a ticket, its award out of the box.
     GachaWindow = function()
         call("WindowTour.Open", "SupermarketWindow", {{row = "MainMenu", id = 100017}, 0})
