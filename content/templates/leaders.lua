@@ -90,7 +90,7 @@ window "MasterWindow" {
                 list "StarList" {size = {200, 30}, at = "top", pos = {0, -110}, spacing = 0,
                     icon "Star" {size = {30, 30}, sprite = "@Collection/collection_star_1"}},
                 caption "MedalLevel" {size = {230, 40}, at = "bottom", pos = {0, 30}, fontSize = small - 6},
-                slider "TaskSlder" {tone = "green", size = {200, 24}, at = "bottom", pos = {0, 8}},
+                slider "TaskSlder" {tone = "green", interactable = false, size = {200, 24}, at = "bottom", pos = {0, 8}},
             },
         },
         list "Roles" {spacing = gap, component "ToggleGroup" {}, head()},
