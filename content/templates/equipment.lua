@@ -92,8 +92,8 @@ window "EquipResetLvWindow" {
     dialog {
         title = TEXT.resetLevel, tone = "blue",
         tabs "Kinds" {
-            tab "ResetLvToggle" {text = TEXT.resetLevel},
-            tab "DebaseToggle" {text = TEXT.breakDown},
+            tab "ResetLvToggle" {text = TEXT.resetLevel, size = {300, 104}},
+            tab "DebaseToggle" {text = TEXT.breakDown, size = {300, 104}},
         },
         row "Piece" {
             size = {780, 200}, spacing = gap,
