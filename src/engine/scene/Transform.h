@@ -73,6 +73,10 @@ public:
     int32_t childCount() const { return static_cast<int32_t>(m_children.size()); }
     Ref<Transform> child(int32_t index) const;
 
+    /// The children themselves, for walks of every frame that cannot afford a reference for each. The list changes with
+    /// the hierarchy: index it afresh after anything that may change it, rather than keep an iterator.
+    const std::vector<Transform*>& childList() const { return m_children; }
+
     /// A copy, which stays good while the hierarchy changes.
     std::vector<Ref<Transform>> children() const { return {m_children.begin(), m_children.end()}; }
 

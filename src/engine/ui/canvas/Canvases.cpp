@@ -43,8 +43,10 @@ void Walk(const Transform& node, CanvasState& state, const Visitor& visit)
     if (graphic && (node.Is<RectTransform>() || !graphic->needsRect())) {
         visit(*graphic, state);
     }
-    for (int32_t index = 0; index < node.childCount(); ++index) {
-        const Transform& child = *node.child(index);
+    // The children are walked without a reference made for each. Building a mesh must not change the scene, but the
+    // list is read afresh for each child all the same, so that one that does cannot leave the walk in a freed list.
+    for (size_t index = 0; index < node.childList().size(); ++index) {
+        const Transform& child = *node.childList()[index];
         if (child.isActiveAndEnabled()) {
             CanvasState below = state;
             below.Enter(child);
