@@ -19,7 +19,7 @@ local function dayTab(number)
         caption "LabelOff" {inset = {6, 6, 6, 24}, fontSize = theme.fontSize.small - 4},
         caption "LabelOn" {inset = {6, 6, 6, 24}, fontSize = theme.fontSize.small - 4},
         icon "Lock" {sprite = "@Menu/lock", size = {48, 48}, at = "bottomRight", pos = {4, -4}, active = false},
-        redPoint "RedPoint" {id = 10062, pos = {-4, -4}},
+        redPoint "RedPoint" {id = 10062},
     }
 end
 
