@@ -168,6 +168,47 @@ TEST_F(Windows, OfAnExclusiveLayerReplaceEachOtherAndGoBack)
     EXPECT_TRUE(CommonUtils::IsCloseAllUIByLayer(LayerIDsStatic::TopLayer()));
 }
 
+TEST_F(Windows, WarnEveryWindowOfAnExclusiveLayerAndGoBackAcrossAdditiveOnes)
+{
+    LayerIDsStatic::TopLayer()->behaviour = LayerBehaviour::Exclusive;
+    const Ref<SpyWindow> first = Spy(a);
+    const Ref<SpyWindow> second = Spy(b);
+    std::vector<Ref<Window>> warned;
+    manager->SubscribeToAnyWindowEvent(WindowEvent::OnWillClose, [&](Ref<Window> window) { warned.push_back(window); });
+    manager->Open(a);
+    warned.clear();
+    manager->Open(b);
+    // Every instance of the layer, closed ones and the one that opens too, in the order of the ids.
+    EXPECT_EQ(warned, manager->GetWindowsByLayer(LayerIDsStatic::TopLayer()));
+    EXPECT_LT(std::ranges::find(warned, second), std::ranges::find(warned, first));
+    EXPECT_NE(std::ranges::find(warned, first), warned.end());
+    manager->Close(b);
+
+    // Two additive layers, both in the history: going back closes the newer and leaves, or reopens, the older.
+    for (const Ref<LayerID> layer : {LayerIDsStatic::BottomLayer(), LayerIDsStatic::MiddleLayer()}) {
+        layer->behaviour = LayerBehaviour::Additive;
+        layer->includedOnHistory = true;
+    }
+    a->layerID = LayerIDsStatic::BottomLayer();
+    b->layerID = LayerIDsStatic::MiddleLayer();
+    for (const bool closedBefore : {false, true}) {
+        SCOPED_TRACE(closedBefore);
+        while (!manager->history().empty()) {
+            manager->CloseLast();
+        }
+        manager->Open(a);
+        manager->Open(b);
+        if (closedBefore) {
+            manager->Close(a);
+        }
+        manager->Back();
+        EXPECT_EQ(manager->GetAllOpenWindows(), WindowsManager::Windows{first});
+        EXPECT_EQ(manager->history(), WindowsManager::WindowIds{a});
+    }
+    manager->Back();
+    EXPECT_TRUE(first->IsOpen()) << "one entry stays";
+}
+
 TEST_F(Windows, LoadAndUnloadByGroup)
 {
     const Ref<WindowID> loading = WindowIDsStatic::LoadingWindow();
