@@ -142,3 +142,29 @@ for _, case in ipairs(cases) do
     expect(gained == granted * kReward, ("%d gold granted, not %d: %s"):format(granted * kReward, gained, name))
     expect_text("TopResWindow/CoinList/#3/Num", tostring(after.gold))
 end
+
+-- A resumed session tells the campaign's progress again: a stage the player chose before the last stays chosen.
+local function stage_chosen()
+    tap "StageSelectWindow/BtnSelectStage"
+    wait_for "StageWindow/StageNameText"
+    wait(0.3)
+    return text "StageWindow/StageNameText"
+end
+local last = stage_chosen()
+drag("StageWindow/Stages", 160, 0)
+wait_until(function() return text "StageWindow/StageNameText" ~= last end, "the stage before the last", 5)
+wait(0.3)
+local earlier = text "StageWindow/StageNameText"
+tap "StageWindow/Details/BtnSelectStage"
+wait_gone "StageWindow"
+expect_text("StageSelectWindow/StageTitleText", earlier)
+since_now(true)
+server.cut()
+wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: a stage chosen", 10)
+wait_until(function() return saw "U2G_Reconect" end, "the session resumed: a stage chosen", 60)
+wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: a stage chosen", 60)
+frames(120)
+expect_text("StageSelectWindow/StageTitleText", earlier)
+expect(stage_chosen() == earlier, "the stage window opens on the stage chosen before the cut")
+tap "StageWindow/Details/BtnSelectStage"
+wait_gone "StageWindow"

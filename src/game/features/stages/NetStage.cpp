@@ -1,5 +1,7 @@
 #include "game/features/stages/NetStage.h"
 
+#include "game/features/player/NetPlayer.h"
+#include "game/features/player/PlayerData.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/BattleLink.h"
 #include "game/guides/ADPushManager.h"
@@ -24,6 +26,8 @@
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
+
+#include <utility>
 
 namespace TansyGame {
 
@@ -120,6 +124,7 @@ void NetStage::Init()
     finishTrialMapId = 0;
     // A begin whose end was never answered belongs to the last login: it must not block this one's stages.
     isEnterBattle = false;
+    m_progressArrived = false;
 }
 
 void NetStage::TheNextDay()
@@ -262,6 +267,17 @@ int32_t NetStage::GetMainMapsOpenMenuId() const
     return 0;
 }
 
+bool NetStage::IsPlayable(int32_t stage) const
+{
+    const Row<DBConfig::MainMaps> row = DBConfig::MainMaps::Get(stage);
+    if (!row || !m_StageMainInfo) {
+        return false;
+    }
+    const int32_t finished = m_StageMainInfo->m_nowFinishStageId;
+    const bool spent = row->PassNum != 0 && stage <= finished;
+    return !spent && finished >= row->UnlockId && NetPlayer::sharedInstance().playerData().level >= row->UnlockLevel;
+}
+
 bool NetStage::IsGetTrialStageReward(int32_t cid) const
 {
     const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(cid);
@@ -279,11 +295,18 @@ bool NetStage::IsGetTrialStageReward(int32_t cid) const
 
 void NetStage::OnReceive_StageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg)
 {
-    m_StageMainInfo = msg->m_info ? msg->m_info : Engine::MakeShared<Msg::StageMain>();
+    const Shared<Msg::StageMain> held =
+        std::exchange(m_StageMainInfo, msg->m_info ? msg->m_info : Engine::MakeShared<Msg::StageMain>());
     const Msg::StageMain& info = *m_StageMainInfo;
     historyFinishStageId = info.m_nowFinishStageId;
-    if (const Row<DBConfig::MainMaps> next = GetNextStageConfig(info.m_nowFinishStageId)) {
-        m_SelectedMapId = next->id;
+    // The login's snapshot, or progress the game had not heard of, brings the next stage; a session that resumes with
+    // the progress unchanged leaves the player's choice as it was, as long as that stage can still be played.
+    const bool resumed =
+        std::exchange(m_progressArrived, true) && held && held->m_nowFinishStageId == info.m_nowFinishStageId;
+    if (!resumed || !IsPlayable(m_SelectedMapId)) {
+        if (const Row<DBConfig::MainMaps> next = GetNextStageConfig(info.m_nowFinishStageId)) {
+            m_SelectedMapId = next->id;
+        }
     }
     ULogFile::sharedInstance().Log("OnReceive_StageMainInfo m_nowFinishStageId:{0},m_haveGetRewardId:{1},"
                                    "m_nowFinishRewardId:{2},m_patrolBeginTime:{3}",

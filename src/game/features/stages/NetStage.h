@@ -83,6 +83,8 @@ public:
     Row<DBConfig::MainMaps> GetNextStageConfig(int32_t stage) const;
     /// Where to go after a lost battle, or 0.
     int32_t GetMainMapsOpenMenuId() const;
+    /// Whether the player may play `stage` now: it is unlocked, and not a stage played once that is cleared already.
+    bool IsPlayable(int32_t stage) const;
     /// True for a trial without a row.
     bool IsGetTrialStageReward(int32_t cid) const;
 
@@ -130,6 +132,8 @@ private:
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;
     Engine::Shared<Msg::StageMain> m_StageMainInfo;
+    /// Whether this login's first snapshot of the campaign has come; those after it come as the session resumes.
+    bool m_progressArrived = false;
     int32_t m_SelectedMapId = 0;
     PatrolData m_PatrolData;
     /// Bit `index - 1` of each trial played, 32 to a word.

@@ -1,6 +1,7 @@
 #include "devserver/wire/SideStageWire.h"
 #include "devserver/wire/StageWire.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/StageMessages.h"
@@ -69,6 +70,49 @@ TEST_F(NetStageTest, TheSelectionStartsAtTheFirstStageAndFollowsProgress)
     }
     EXPECT_EQ(stages().GetNextStageConfig(0)->id, 1001);
     EXPECT_EQ(stages().GetNextStageConfig(1002)->id, 1003);
+}
+
+/// A first stage played once, then a chain of stages each unlocked by the one before.
+class StageChoiceTest : public NetStageTest {
+protected:
+    StageChoiceTest()
+    {
+        LoadTables({{"Global", "id,clint_value_1\nMainStart,1001\n"},
+                    {"MainMaps", "id,unlock_id,pass_num\n1001,0,1\n1002,1001,0\n1003,1002,0\n1004,1003,0\n"}});
+        NetPlayer::Create();
+    }
+    ~StageChoiceTest() override { NetPlayer::Destroy(); }
+};
+
+TEST_F(StageChoiceTest, AResumedSessionKeepsTheChosenStageWhileItCanBePlayed)
+{
+    struct Case {
+        std::string_view name;
+        int32_t finished, chosen;
+        bool newLogin;
+        int32_t finishedAfter, selected;
+    };
+    // A login's snapshot, a stage chosen, then the snapshot again.
+    const Case cases[] = {
+        {"the choice stays", 1003, 1002, false, 1003, 1002},
+        {"a new login brings the next stage", 1003, 1002, true, 1003, 1004},
+        {"new progress brings the next stage", 1002, 1002, false, 1003, 1004},
+        {"a stage played once and cleared goes", 1003, 1001, false, 1003, 1004},
+        {"a stage not yet unlocked goes", 1002, 1004, false, 1002, 1003},
+        {"no stage by that id goes", 1003, 1999, false, 1003, 1004},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stages().Init();
+        Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finished}});
+        stages().SetSelectedMapId(c.chosen);
+        if (c.newLogin) {
+            stages().Init();
+        }
+        Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finishedAfter}});
+        EXPECT_EQ(stages().selectedMapId(), c.selected);
+        EXPECT_EQ(stages().historyFinishStageId, c.finishedAfter);
+    }
 }
 
 TEST_F(NetStageTest, OneBeginAtATimeAndANewLoginUnblocksIt)
