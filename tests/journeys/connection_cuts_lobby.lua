@@ -481,11 +481,49 @@ cases.guild_box = {
     end,
     close = close_guild,
 }
+-- The energy that members gave: Willow answers each request for energy at once, and the gift waits to be collected.
+local function gifts_waiting()
+    return #(membership().rewardPower or {})
+end
+local function energy_shown()
+    return tonumber(text("TopResWindow/CoinList/#1/Num"):match("^(%d+)"))
+end
+cases.guild_energy = {
+    request = "U2G_GuildPowerReward",
+    prepare = function()
+        tap "MainWindow/RightBar/=Guild"
+        wait_for "GuildMainWindow/GuildCard"
+        tap "GuildMainWindow/BtnGetPower"
+        wait_until(function() return gifts_waiting() == 1 end, "Willow's gift")
+        back_to_lobby "GuildMainWindow"
+    end,
+    -- The home page brings the gifts that wait, and their window opens over it.
+    open = function()
+        local waiting = gifts_waiting() > 0
+        tap "MainWindow/RightBar/=Guild"
+        wait_for "GuildMainWindow/GuildCard"
+        if waiting then
+            wait_for "GuildGetPowerWindow/BtnGet"
+        end
+        wait(0.5)
+    end,
+    change = {energy = 1},
+    send = function() tap "GuildGetPowerWindow/BtnGet" end,
+    shown = function()
+        return not exists "GuildGetPowerWindow" and energy_shown() == server.saved("PlayerRecord").energy
+    end,
+    close = function()
+        if exists "GuildGetPowerWindow" then
+            back_to_lobby "GuildGetPowerWindow"
+        end
+        back_to_lobby "GuildMainWindow"
+    end,
+}
 
 local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
                "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
                "stage_award", "main_task", "lantern", "festival_draw", "festival_milestone", "festival_task",
-               "festival_trade", "guild_task", "guild_box"}
+               "festival_trade", "guild_task", "guild_box", "guild_energy"}
 
 -- The first week's goals of the days to come are claimed already, so that each day's login takes the score to a box.
 battle.returning_player {

@@ -9,6 +9,8 @@
 #include "game/features/social/NetGuild.h"
 #include "game/messages/GuildMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/signals/PlayerSignals.h"
+#include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -155,6 +157,27 @@ TEST_F(GuildServerTest, AskForEnergyThreeTimesADayAnHourApartAndCollectWhatTheGu
     Exchange();
     EXPECT_EQ(Energy(), energy + 2);
     EXPECT_EQ(guild().GetGuildHomePageInfo()->m_power.Count(), 0);
+}
+
+TEST_F(GuildServerTest, EnergyCollectedWhoseAnswerWasLostIsShownAfterTheResumeAndCollectedOnce)
+{
+    guild().RequestGuildJoin(kWardens);
+    guild().RequestGuildPowerApply();
+    guild().RequestGuildHomePage();
+    EXPECT_THAT(Results(), ElementsAre(0));
+    ASSERT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), 1) << "Willow's gift";
+    const int32_t energy = Energy();
+    int32_t told = 0;
+    Sig().Player.UpdateRes.Add(this, [&told] { ++told; });
+
+    guild().RequestGuildPowerReward();
+    LoseAnswersAndResume();
+    EXPECT_EQ(Energy(), energy + 1);
+    EXPECT_GT(told, 0) << "the top bar hears of the energy";
+    EXPECT_FALSE(guild().GetGuildInfo()->m_red) << "no gift waits";
+    guild().RequestGuildPowerReward();
+    EXPECT_THAT(Results(), ElementsAre(-2));
+    EXPECT_EQ(Energy(), energy + 1) << "collected once";
 }
 
 TEST_F(GuildServerTest, ClaimAReachedTaskOnceAndTheBoxThatItsPointsOpen)

@@ -72,7 +72,8 @@ end
 -- answer, and the game resumes the session, sending the request again if it waits for its answer; "kill" kills the
 -- game there, and the player logs in anew.
 --
--- `case` holds: `request`, the name of what is sent; `open`, the taps from the lobby to the window; `send`, the tap
+-- `case` holds: `request`, the name of what is sent; `prepare`, optional, what makes the request worth sending, done
+-- once from the lobby before anything is counted; `open`, the taps from the lobby to the window; `send`, the tap
 -- that sends it; `count`, optional, what the server holds, as a table of numbers (the bag's items and the energy
 -- without it); `change`, what the request adds to each of them, or a function that tells it with the window open;
 -- `shown`, optional, the window's own sign of what the server holds, checked as the window opens again; `close`, back
@@ -80,6 +81,9 @@ end
 function cuts.play(case, way)
     local what = ("%s, %s"):format(case.request, way)
     local count = case.count or cuts.bag
+    if case.prepare then
+        case.prepare()
+    end
     local before = count()
     case.open()
     -- A change may depend on what the window offers.

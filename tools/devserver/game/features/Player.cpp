@@ -225,7 +225,12 @@ void AddExp(Player& player, int32_t amount)
 DEVSERVER_FEATURE(Player)
 {
     feature.OnLogin(LoginStage::Player, SendRecord);
-    feature.OnResume(SendRecord);
+    // The game takes the record in without a word to its windows: the energy report that follows it has the top bar
+    // show what an answer lost on the way had changed.
+    feature.OnResume([](Player& player) {
+        SendRecord(player);
+        SendEnergy(player, kNoEnergyReason);
+    });
     // A point that comes back while the player is logged in is told at once.
     feature.OnSecond([](Player& player) { Record(player); });
     feature.On(SendPurchases);
