@@ -10,8 +10,10 @@ local modes = require "modes"
 local BASELINE = 3
 -- Enough energy for any mode's battles, however many.
 local ENERGY = 9999
--- What the allocator may still hold on top after the last battle: texts and caches that grow to a bound.
-local SPARE_HEAP_BYTES = 2 * 1024 * 1024
+-- What the heap may hold on top after the last battle: caches that grow to a bound, and what the allocator keeps in its
+-- per-thread stocks. Thirty of the campaign's battles leave about 60 KiB; the journey's own record of frame times, which
+-- the census counted once, made some 450 KiB of them.
+local SPARE_HEAP_BYTES = 256 * 1024
 -- Bundles that nothing uses close some seconds after the lobby opens, and idle pooled copies go after two minutes:
 -- the counts are taken once they have.
 local SETTLING_SECONDS = 150

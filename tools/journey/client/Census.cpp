@@ -17,6 +17,7 @@
 #include "engine/ui/text/Label.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/units/Unit.h"
+#include "journey/client/Measures.h"
 #include "journey/client/Nodes.h"
 #include "kit/core/gfx/particles/VFXParticleSystemPool.h"
 #include "kit/core/lua/LuaTasker.h"
@@ -55,13 +56,17 @@ int64_t LuaKiB()
     return OrvenKit::LuaBinder::GC(L, LUA_GC::Count);
 }
 
+/// What the allocator has handed out and not had back, large blocks that it maps on their own included (which of them
+/// it maps hangs on the sizes freed before), and leaving out the journey's own record of frame times.
 int64_t HeapBytesInUse()
 {
 #ifdef JOURNEY_SANITIZED_HEAP
-    return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+    const auto inUse = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
-    return static_cast<int64_t>(mallinfo2().uordblks);
+    const struct mallinfo2 figures = mallinfo2();
+    const auto inUse = static_cast<int64_t>(figures.uordblks + figures.hblkhd);
 #endif
+    return inUse - static_cast<int64_t>(FrameTimeBytes());
 }
 
 int64_t ResidentKiB()

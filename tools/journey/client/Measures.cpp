@@ -249,6 +249,11 @@ std::chrono::nanoseconds ThreadProcessorTime()
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
+size_t FrameTimeBytes()
+{
+    return Service<Measured>().frameMs.capacity() * sizeof(double);
+}
+
 void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nanoseconds processor)
 {
     Measured& measured = Service<Measured>();

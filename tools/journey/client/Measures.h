@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 namespace Journey {
@@ -11,6 +12,10 @@ std::chrono::nanoseconds ThreadProcessorTime();
 /// Counts the real time that one frame of the client took, from its start to the picture handed to the window, and
 /// the processor time of the main thread in it, which leaves out what the journey's runner does between frames.
 void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nanoseconds processor);
+
+/// The bytes of the heap that those frame times hold. They are the journey's, not the game's, and grow by eight bytes
+/// a frame until the next Begin, their list doubling at times: a count of what the game holds leaves them out.
+size_t FrameTimeBytes();
 
 /// Times a window's opening, from the request to the draw lists of the first picture after it: the request runs
 /// within the call, and the next frame ends the measure. Meant for a client without a window, which draws nothing:
