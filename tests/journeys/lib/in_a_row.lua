@@ -265,8 +265,7 @@ local MODES = {
             tap "GmButton/Btn"
             tap "GmWindow/Orders/#3/BtnSend"
             battle.take_the_field()
-            -- The commands stay open over the battle until they are closed.
-            tap "GmWindow/BtnClose"
+            -- The commands put themselves away as the battle starts.
             wait_gone "GmWindow"
         end,
     },
