@@ -35,6 +35,8 @@ battle.play_until(function()
     rounds = rounds + 1
     return rounds > 60
 end, "a minute of play")
+-- A level gained as the minute ends offers its skills over the pause button.
+battle.stand_until(function() return not obstacle "BattleWindow/BtnPause" end, "the pause button free", 30)
 tap "BattleWindow/BtnPause"
 tap "BattlePauseWindow/BtnMain"
 tap "ConfirmWindow/BtnYes"
