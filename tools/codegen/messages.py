@@ -130,21 +130,46 @@ def message_type_header(messages):
     return source(["engine/core/types/Enum.h"], "TansyGame", blocks)
 
 
-def describe_function(entries):
+def describer(family):
+    return f"Describe{family}Message"
+
+
+def describe_function(entries, family):
     cases = "".join(f"    case MessageType::MSG_{entry.name}:\n        return FieldsToValue(static_cast<const {entry.name}&>(message));\n"
-                    for entry in entries.values() if entry.kind == "message")
-    return ("Engine::Value DescribeMessage(const BaseMessage& message)\n{\n    switch (message.GetId()) {\n"
+                    for entry in entries if entry.kind == "message")
+    return (f"Engine::Value {describer(family)}(const BaseMessage& message)\n{{\n    switch (message.GetId()) {{\n"
             f"{cases}    default:\n        return {{}};\n    }}\n}}")
 
 
-def catalogue_source(entries):
+def family_source(entries, family):
+    """The operations of one file's records and messages, compiled apart from the others' so that they build side by
+    side."""
+    own = [entry for entry in entries.values() if entry.family == family]
     blocks = ["using namespace MessageSerializer;"]
-    for entry in entries.values():
+    for entry in own:
         if entry.kind != "enum":
             blocks.append("\n".join(f"{result.removeprefix('static ')} {entry.name}::{signature} {{ {body} }}"
                                     for result, signature, body in client_operations(entry)))
-    blocks.append(describe_function(entries))
-    return source(["game/messages/AllMessages.h", "game/net/messages/MessageValues.h"], CLIENT, blocks, False)
+    includes = [f"game/messages/{family}Messages.h", "game/net/messages/MessageSerializer.h"]
+    if any(entry.kind == "message" for entry in own):
+        blocks.append(describe_function(own, family))
+        includes += ["game/messages/Descriptions.h", "game/net/messages/MessageValues.h"]
+    return source(includes[:1] + sorted(includes[1:]), CLIENT, blocks, False)
+
+
+def descriptions_header(families):
+    lines = ["/// The fields of a message described in one file of the schema; null for any other."]
+    lines += [f"Engine::Value {describer(family)}(const BaseMessage& message);" for family in families]
+    return source(["engine/core/Value.h", "game/net/messages/BaseMessage.h"], CLIENT, ["\n".join(lines)])
+
+
+def catalogue_source(messages):
+    cases = "".join(f"    case MessageType::MSG_{entry.name}:\n        return {describer(entry.family)}(message);\n"
+                    for entry in messages)
+    blocks = [f"Engine::Value DescribeMessage(const BaseMessage& message)\n{{\n    switch (message.GetId()) {{\n"
+              f"{cases}    default:\n        return {{}};\n    }}\n}}"]
+    return source(["game/messages/Descriptions.h", "game/messages/MessageType.h",
+                   "game/net/messages/MessageValues.h"], CLIENT, blocks, False)
 
 
 def registration_source(messages):
@@ -173,7 +198,10 @@ def main(schema, generated):
     base = ["game/net/messages/BaseMessage.h", "game/net/messages/WideInt.h", "kit/base/collections/List.h"]
     client = family_headers(entries, "game/messages", "Messages", base, CLIENT, client_class)
     client["MessageType.h"] = message_type_header(messages)
-    client["Catalogue.cpp"] = catalogue_source(entries)
+    for family in sorted({entry.family for entry in entries.values()}):
+        client[f"{family}Messages.cpp"] = family_source(entries, family)
+    client["Descriptions.h"] = descriptions_header(sorted({entry.family for entry in messages}))
+    client["Catalogue.cpp"] = catalogue_source(messages)
     client["Registration.cpp"] = registration_source(messages)
     client["MessageList.inc"] = message_list(messages)
     write_folder(generated / "game/messages", client)

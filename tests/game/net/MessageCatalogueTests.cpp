@@ -2,6 +2,7 @@
 #include "game/messages/AllMessages.h"
 #include "game/net/messages/MessageFactory.h"
 #include "game/net/messages/MessageSerializer.h"
+#include "game/net/messages/MessageValues.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,30 @@ void ExpectRoundTrip()
 TEST(MessageCatalogue, EveryMessageCrossesBetweenTheTwoSides)
 {
 #define MESSAGE(Name) ExpectRoundTrip<Msg::Name, Wire::Name>();
+#include "game/messages/MessageList.inc"
+#undef MESSAGE
+}
+
+/// A message is described as a map of its fields, by name and in order.
+template <class Message>
+void ExpectDescribed()
+{
+    const Message message;
+    std::vector<std::string> fields;
+    Message::VisitFields(message, [&](const char* name, const auto&) { fields.emplace_back(name); });
+    const Value described = Msg::DescribeMessage(message);
+    std::vector<std::string> keys;
+    if (described.isMap()) {
+        for (const Value::Entry& entry : described.AsMap()) {
+            keys.push_back(entry.key);
+        }
+    }
+    EXPECT_TRUE(described.isMap() && keys == fields) << EnumName(Message::ID);
+}
+
+TEST(MessageCatalogue, DescribesEveryMessageByItsFields)
+{
+#define MESSAGE(Name) ExpectDescribed<Msg::Name>();
 #include "game/messages/MessageList.inc"
 #undef MESSAGE
 }
