@@ -126,3 +126,25 @@ function(brightmoor_fuzzer name)
         add_test(NAME fuzz.${name} COMMAND fuzz-${name} ${folder}/corpus/${name})
     endif()
 endfunction()
+
+# brightmoor_test_costs(<file>)
+#
+# Gives each test that <file> names (a line "<seconds> <test>") its cost, for ctest to start the dearest first: without
+# the times of an earlier run it starts them in the order they were added. Call it after the last test is added. The
+# tests of this folder take theirs now; the test programs' cases, which ctest lists only as it runs, take theirs from a
+# script that ctest reads after every earlier folder's tests.
+function(brightmoor_test_costs file)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    file(STRINGS ${file} lines REGEX "^[0-9]")
+    set(later "")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCH "^([0-9.]+) +(.+)$" matched "${line}")
+        if(TEST "${CMAKE_MATCH_2}")
+            set_tests_properties("${CMAKE_MATCH_2}" PROPERTIES COST ${CMAKE_MATCH_1})
+        else()
+            string(APPEND later "set_tests_properties([==[${CMAKE_MATCH_2}]==] PROPERTIES COST ${CMAKE_MATCH_1})\n")
+        endif()
+    endforeach()
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/costs.cmake "${later}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/costs.cmake)
+endfunction()
