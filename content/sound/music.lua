@@ -63,7 +63,23 @@ local function boss(step)
     }
 end
 
+-- While the skill box's reels spin: a ticking bell over a climbing bass, eager for the prize.
+local function reels(step)
+    return {
+        type = "Music",
+        loop = 4 * 8 * step,
+        play("bell", step, [[
+            E5 G5 B5 G5 E5 G5 B5 E6 | F#5 A5 C#6 A5 F#5 A5 C#6 F#6 |
+            G5 B5 D6 B5 G5 B5 D6 G6 | A5 C#6 E6 C#6 B5 - D#6 - ]]),
+        play("strings", 8 * step, "E4+G4+B4 F#4+A4+C#5 G4+B4+D5 A4+C#5+E5"),
+        play("bass", 2 * step, "E2 B2 E2 B2 F#2 C#3 F#2 C#3 G2 D3 G2 D3 A2 E3 B2 B2"),
+        play("hat", step, "x . x x x . x x", 4),
+        play("kick", step, "x . . . x . . .", 4),
+    }
+end
+
 sound("Music/main_menu", lobby(0.34))
 sound("Music/ready_to_start", lobby(0.3))
 sound("Music/battle", battle(0.2))
 sound("Music/boss", boss(0.18))
+sound("Music/skill_time", reels(0.12))

@@ -1,6 +1,7 @@
 #include "game/tables/combat/SkillRogueGroup.h"
 #include "game/ui/BattleSkillFakes.h"
 
+#include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleBoxWindow.h"
 #include "support/game/WindowTest.h"
@@ -76,6 +77,7 @@ TEST_F(SkillBox, RollsOnceTheBoxIsOpenAndASkipHurriesTheNextReel)
     EXPECT_EQ(box->reelsStopped(), 1);
     // The roll itself grants nothing.
     EXPECT_EQ(Grants(), 0);
+    EXPECT_EQ(AudioAPIWrapper::CurMusic(), BattleBoxWindow::selectSkillMusic) << "played through the music switch";
 }
 
 TEST_F(SkillBox, ABoxClosedWhileItsReelsComeUpStartsNoneOfThem)

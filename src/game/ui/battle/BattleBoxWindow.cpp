@@ -11,6 +11,7 @@
 #include "game/tables/combat/SkillMix.h"
 #include "game/tables/combat/SkillPassive.h"
 #include "game/tables/system/Global.h"
+#include "game/tools/AudioAPIWrapper.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/BattleCells.h"
 #include "game/ui/framework/UIEffects.h"
@@ -34,6 +35,7 @@ namespace {
 /// The music's state, its volumes and its callbacks.
 constexpr auto kMusicState = static_cast<OrvenKit::SystemStateType>(50);
 constexpr float kPrizesAfter = 1;
+constexpr float kMusicFade = 0.3F;
 constexpr float kReelInterval = 0.5F;
 /// How far from its stop a hurried reel goes on.
 constexpr int32_t kLastCells = 10;
@@ -86,8 +88,9 @@ void BattleBoxWindow::OnEnabled()
     if (const Ref<UniSoundSystem> sounds = UniSoundSystem::TryGet()) {
         soundData = sounds->Capture(kMusicState);
         sounds->StopMusic();
-        sounds->PlayMusic(selectSkillMusic);
     }
+    // Through the game's music switch, so that a player who has turned the music off hears none.
+    AudioAPIWrapper::PlayMusic(selectSkillMusic, kMusicFade);
     if (const Ref<WindowsManager> manager = Windows()) {
         manager->Close(WindowIDsStatic::BattleExpWindow());
     }
