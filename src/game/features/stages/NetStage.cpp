@@ -27,6 +27,7 @@
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace TansyGame {
@@ -298,11 +299,15 @@ void NetStage::OnReceive_StageMainInfo(const Shared<Msg::G2U_StageMainInfo>& msg
     const Shared<Msg::StageMain> held =
         std::exchange(m_StageMainInfo, msg->m_info ? msg->m_info : Engine::MakeShared<Msg::StageMain>());
     const Msg::StageMain& info = *m_StageMainInfo;
-    historyFinishStageId = info.m_nowFinishStageId;
+    const bool isLoginSnapshot = !std::exchange(m_progressArrived, true);
+    // Only the login's snapshot says which clears the player has seen unlock something. A resume keeps what the game
+    // has shown, so that a clear made just before the link dropped still shows its unlock; it never stays above the
+    // progress itself.
+    historyFinishStageId =
+        isLoginSnapshot ? info.m_nowFinishStageId : std::min(historyFinishStageId, info.m_nowFinishStageId);
     // The login's snapshot, or progress the game had not heard of, brings the next stage; a session that resumes with
     // the progress unchanged leaves the player's choice as it was, as long as that stage can still be played.
-    const bool resumed =
-        std::exchange(m_progressArrived, true) && held && held->m_nowFinishStageId == info.m_nowFinishStageId;
+    const bool resumed = !isLoginSnapshot && held && held->m_nowFinishStageId == info.m_nowFinishStageId;
     if (!resumed || !IsPlayable(m_SelectedMapId)) {
         if (const Row<DBConfig::MainMaps> next = GetNextStageConfig(info.m_nowFinishStageId)) {
             m_SelectedMapId = next->id;

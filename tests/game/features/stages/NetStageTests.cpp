@@ -63,6 +63,7 @@ TEST_F(NetStageTest, TheSelectionStartsAtTheFirstStageAndFollowsProgress)
     };
     for (const Case c : {Case{0, 1001, 1001}, Case{1001, 1002, 1001}, Case{1003, 1003, 1003}, Case{2000, 1003, 1003}}) {
         SCOPED_TRACE(c.finished);
+        stages().Init();
         Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finished}});
         EXPECT_EQ(stages().selectedMapId(), c.selected);
         EXPECT_EQ(stages().historyFinishStageId, c.finished);
@@ -111,7 +112,45 @@ TEST_F(StageChoiceTest, AResumedSessionKeepsTheChosenStageWhileItCanBePlayed)
         }
         Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.finishedAfter}});
         EXPECT_EQ(stages().selectedMapId(), c.selected);
-        EXPECT_EQ(stages().historyFinishStageId, c.finishedAfter);
+    }
+}
+
+TEST_F(StageChoiceTest, AResumeKeepsTheClearsWhoseUnlockIsStillToShow)
+{
+    struct Case {
+        std::string_view name;
+        int32_t atLogin;
+        /// A first clear answered in the session, or 0.
+        int32_t clearedSince;
+        /// What the unlock notice has acknowledged since, or 0.
+        int32_t shownSince;
+        bool newLogin;
+        int32_t resumedAt, history;
+    };
+    const Case cases[] = {
+        {"a clear answered before the link dropped", 1001, 1002, 0, false, 1002, 1001},
+        {"a clear whose answer was lost with the link", 1001, 0, 0, false, 1002, 1001},
+        {"an unlock already shown", 1001, 1002, 1002, false, 1002, 1002},
+        {"nothing new", 1002, 0, 0, false, 1002, 1002},
+        {"a new login takes the server's word", 1001, 1002, 0, true, 1002, 1002},
+        {"never above the progress", 1003, 0, 0, false, 1002, 1002},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stages().Init();
+        Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.atLogin}});
+        if (c.clearedSince != 0) {
+            Receive(Wire::G2U_StageMainEndResult{.cfgId = c.clearedSince, .result = 1});
+            ASSERT_EQ(info().m_nowFinishStageId, c.clearedSince);
+        }
+        if (c.shownSince != 0) {
+            stages().historyFinishStageId = c.shownSince;
+        }
+        if (c.newLogin) {
+            stages().Init();
+        }
+        Receive(Wire::G2U_StageMainInfo{{.nowFinishStageId = c.resumedAt}});
+        EXPECT_EQ(stages().historyFinishStageId, c.history);
     }
 }
 
