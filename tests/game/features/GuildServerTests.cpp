@@ -9,6 +9,7 @@
 #include "game/features/social/NetGuild.h"
 #include "game/messages/GuildMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/signals/GuildSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
@@ -194,6 +195,23 @@ TEST_F(GuildServerTest, ClaimAReachedTaskOnceAndTheBoxThatItsPointsOpen)
     EXPECT_THAT(Results(), ElementsAre(-3, -3, 0, -4, -2, 0, -4));
     EXPECT_EQ(guild().GetGuildTaskProgress(1), -1);
     EXPECT_EQ(guild().GetTaskTotalProgress(), 20) << "the task's points";
+}
+
+TEST_F(GuildServerTest, AGiftMadeWhileTheLinkWasDownWaitsOnTheHomePageAfterTheResume)
+{
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    ASSERT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), 0);
+    int32_t pages = 0;
+    Sig().Guild.GuildHomePageInfo.Add(this, [&pages] { ++pages; });
+
+    // Willow answers the request at once; the answer and the red mark are lost with the link.
+    guild().RequestGuildPowerApply();
+    LoseAnswersAndResume();
+    EXPECT_EQ(pages, 1) << "the home page comes with the resume, unasked";
+    ASSERT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower.Count(), 1);
+    EXPECT_EQ(guild().GetGuildHomePageInfo()->m_rewardPower[0], "Willow");
+    EXPECT_TRUE(guild().GetGuildInfo()->m_red);
 }
 
 TEST_F(GuildServerTest, OnlyTheChairmanExpelsOrHandsOverAndNeverToThemselves)

@@ -551,6 +551,15 @@ bool InAGuild(Player& player, GuildRecord*& guild)
     return guild != nullptr;
 }
 
+/// Answers lost with the link may have changed the gifts that wait and the chat.
+void ResumeGuild(Player& player)
+{
+    SendGuildInfo(player);
+    if (const GuildRecord* guild = MyGuild(player)) {
+        player.Send(Wire::G2U_GuildHomePage{.homePageInfo = HomePageOf(player, *guild)});
+    }
+}
+
 void HomePage(Player& player, const Wire::U2G_GuildHomePage& /*request*/)
 {
     GuildRecord* guild = nullptr;
@@ -767,7 +776,7 @@ void TaskTotalReward(Player& player, const Wire::U2G_GuildTaskTotal& request)
 DEVSERVER_FEATURE(Guild)
 {
     feature.OnLogin(LoginStage::Goals, SendGuildInfo);
-    feature.OnResume(SendGuildInfo);
+    feature.OnResume(ResumeGuild);
     feature.On(Recommend);
     feature.On(Search);
     feature.On(Look);
