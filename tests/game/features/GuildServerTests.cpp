@@ -197,6 +197,40 @@ TEST_F(GuildServerTest, ClaimAReachedTaskOnceAndTheBoxThatItsPointsOpen)
     EXPECT_EQ(guild().GetTaskTotalProgress(), 20) << "the task's points";
 }
 
+TEST_F(GuildServerTest, TheDaysTasksBoxesAndPointsStartAgainTheNextDay)
+{
+    guild().RequestGuildJoin(kWardens);
+    Exchange();
+    constexpr int32_t kDay = 24 * kHour;
+    struct Day {
+        std::string_view name;
+        int32_t waitSeconds;
+        std::vector<int32_t> results;
+    };
+    const Day days[] = {
+        {"today: the login's task and the box its points open, once each", 0, {0, -4, 0, -4}},
+        {"later the same day nothing is claimed again", kHour, {-4, -4, -4, -4}},
+        {"the next day they are there to claim again", kDay, {0, -4, 0, -4}},
+    };
+    for (const Day& day : days) {
+        SCOPED_TRACE(day.name);
+        Engine::Clock::Advance(day.waitSeconds);
+        LogIn();
+        guild().RequestGuildHomePage();
+        Exchange();
+        const bool fresh = day.results.front() == 0;
+        EXPECT_EQ(guild().GetGuildTaskProgress(1), fresh ? 1 : -1) << "the day's login";
+        EXPECT_EQ(guild().GetTaskTotalProgress(), fresh ? 0 : 20) << "the guild's points";
+        for (int32_t k = 0; k < 2; ++k) {
+            guild().RequestGuildTaskReward(1);
+        }
+        for (int32_t k = 0; k < 2; ++k) {
+            guild().RequestGuildTaskTotalReward(1);
+        }
+        EXPECT_EQ(Results(), day.results);
+    }
+}
+
 TEST_F(GuildServerTest, AGiftMadeWhileTheLinkWasDownWaitsOnTheHomePageAfterTheResume)
 {
     guild().RequestGuildJoin(kWardens);

@@ -50,18 +50,19 @@ struct GuildEnergyRequest {
     SAVED(GuildEnergyRequest, userId, name, head, headBox);
 };
 
-/// A guild, with its members, its chat and its members' open requests for energy.
+/// A guild, with its members, its chat and its members' open requests for energy. Its task points are the day's.
 struct GuildRecord {
     int32_t code = 0;
     std::string name;
     int32_t icon = 1;
     int32_t exp = 0;
     int32_t taskTotal = 0;
+    int32_t taskDay = -1;
     Wire::GuildSetInfo setInfo{.label = 0, .type = 1, .joinLevel = 1};
     std::vector<GuildMemberRecord> members;
     std::vector<Wire::GuildChat> chat;
     std::vector<GuildEnergyRequest> requests;
-    SAVED(GuildRecord, code, name, icon, exp, taskTotal, setInfo, members, chat, requests);
+    SAVED(GuildRecord, code, name, icon, exp, taskTotal, taskDay, setInfo, members, chat, requests);
 };
 
 namespace {
@@ -117,7 +118,8 @@ struct Guilds {
     SAVED(Guilds, all, lastCode, seeded);
 };
 
-/// The player's side: the guild, the day's requests for energy, the gifts that wait, and the guild tasks.
+/// The player's side: the guild, the day's requests for energy, the gifts that wait, and the day's guild tasks and
+/// boxes claimed.
 struct Membership {
     int32_t guild = 0;
     int32_t day = 0;
@@ -185,11 +187,19 @@ Guilds& World(Player& player)
     return guilds;
 }
 
+/// The guild's task points start again each day, as its members' tasks do.
 GuildRecord* FindGuild(Player& player, int32_t code)
 {
     auto& all = World(player).all;
     const auto found = std::ranges::find(all, code, &GuildRecord::code);
-    return found == all.end() ? nullptr : &*found;
+    if (found == all.end()) {
+        return nullptr;
+    }
+    if (found->taskDay != player.today()) {
+        found->taskDay = player.today();
+        found->taskTotal = 0;
+    }
+    return &*found;
 }
 
 Member* FindMember(GuildRecord& guild, int64_t userId)
@@ -198,13 +208,15 @@ Member* FindMember(GuildRecord& guild, int64_t userId)
     return found == guild.members.end() ? nullptr : &*found;
 }
 
-/// The day's count of requests starts again each day.
+/// The day's requests, tasks and boxes start again each day.
 Membership& Mine(Player& player)
 {
     Membership& mine = player.State<Membership>();
     if (mine.day != player.today()) {
         mine.day = player.today();
         mine.powerApplyCount = 0;
+        mine.claimedTasks.clear();
+        mine.claimedBoxes = 0;
     }
     return mine;
 }
@@ -272,7 +284,7 @@ Wire::PlayerGuildInfo OwnInfoOf(Player& player)
     for (const Row<DBConfig::GuildTask>& task : DBConfig::GuildTask::All()) {
         if (task->Group == kTaskGroup) {
             const bool claimed = mine.claimedTasks.contains(task->id);
-            own.task.push_back({.id = task->id, .count = claimed ? kClaimed : GoalProgress(player, task->CondId)});
+            own.task.push_back({.id = task->id, .count = claimed ? kClaimed : DayGoalProgress(player, task->CondId)});
         }
     }
     return own;
@@ -716,7 +728,7 @@ int8_t ClaimTask(Player& player, int32_t id)
     if (mine.claimedTasks.contains(id)) {
         return kClaimedBefore;
     }
-    if (GoalProgress(player, task->CondId) < cond->Count) {
+    if (DayGoalProgress(player, task->CondId) < cond->Count) {
         return kNotReached;
     }
     mine.claimedTasks.insert(id);

@@ -321,6 +321,12 @@ int32_t GoalProgress(Player& player, int32_t condId)
     return cond ? Progress(player, *cond, Current(player).total) : 0;
 }
 
+int32_t DayGoalProgress(Player& player, int32_t condId)
+{
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    return cond ? Progress(player, *cond, Current(player).today) : 0;
+}
+
 void CountGoal(Player& player, Goal goal, int32_t amount)
 {
     Goals& goals = Current(player);

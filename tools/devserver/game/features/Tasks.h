@@ -25,5 +25,7 @@ void RefreshGoals(Player& player);
 
 /// A `Cond` row's progress over all time, as the server measures it; 0 for a goal that only the client measures.
 int32_t GoalProgress(Player& player, int32_t condId);
+/// The same over today alone, for goals that start again each day.
+int32_t DayGoalProgress(Player& player, int32_t condId);
 
 } // namespace DevServer
