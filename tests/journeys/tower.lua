@@ -11,7 +11,8 @@ tap "MainWindow/RightBar/=Tower"
 wait_for "TowerWindow/BtnChallenge"
 expect_text("TowerWindow/Floor", "Floor 1")
 expect_text("TowerWindow/Climbs", "Climbs 5/5")
-expect_equal(count "TowerWindow/SweepRewards", 0)
+-- What sweeping the floor will pay, once it is cleared.
+expect_equal(count "TowerWindow/SweepRewards", 2)
 wait(0.5)
 screenshot "first_floor"
 tap "TowerWindow/BtnSweep"

@@ -45,8 +45,8 @@ TEST_F(TowerWindows, TheFloorToClimbFollowsTheClearedOneAndASweepShowsWhatItPays
         std::string_view floor;
         int32_t sweepCells;
     };
-    // Floor 2's sweep pays gold and experience; floor 3's diamonds too.
-    for (const Case c : {Case{0, "Floor 1", 0}, Case{2, "Floor 3", 2}, Case{3, "Floor 4", 3}, Case{5, "Floor 5", 0}}) {
+    // The sweeps of floors 1 and 2 pay gold and experience; those above, diamonds too.
+    for (const Case c : {Case{0, "Floor 1", 2}, Case{2, "Floor 3", 3}, Case{1, "Floor 2", 2}, Case{5, "Floor 5", 3}}) {
         SCOPED_TRACE(c.cleared);
         Info(c.cleared);
         Open(WindowIDsStatic::TowerWindow());
@@ -54,9 +54,7 @@ TEST_F(TowerWindows, TheFloorToClimbFollowsTheClearedOneAndASweepShowsWhatItPays
         EXPECT_EQ(TextOf("TowerWindow/Climbs"), "Climbs 5/5");
         EXPECT_EQ(TextOf("TowerWindow/Sweeps"), "Sweeps 1/1");
         EXPECT_EQ(Count("TowerWindow/ClearRewards"), 2);
-        if (c.cleared != 5) {
-            EXPECT_EQ(Count("TowerWindow/SweepRewards"), c.sweepCells) << "the floor cleared is the one swept";
-        }
+        EXPECT_EQ(Count("TowerWindow/SweepRewards"), c.sweepCells) << "the sweep of the floor on offer";
         EXPECT_FALSE(Exists("TowerWindow/SweepPrice")) << "the sweep is free";
         EXPECT_EQ(Exists("TowerWindow/BtnChallenge"), c.cleared != 5) << "nothing is left to climb above the top";
         if (c.cleared == 2) {

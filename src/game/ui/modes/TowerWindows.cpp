@@ -87,12 +87,8 @@ void TowerWindow::RefreshTower()
     CommonUtils::SetSpriteByConfigPath(m_TowerIcon, row->Icon);
     m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextFloor, row->id));
     m_ChallengeAwards->SetItemListData(NetTower::GetTowerReward(floor));
-    // A sweep pays the drop of the floor cleared, so that is the one shown; before any floor is cleared there is
-    // nothing to sweep.
-    const int32_t cleared = tower.GetTowerInfo().m_id;
-    const Row<DBConfig::TowerMaps> clearedRow = DBConfig::TowerMaps::Get(cleared);
-    m_SweepAwards->SetItemListData(clearedRow ? DBConfig::Drop::GetDropItems(clearedRow->QuickDrop)
-                                              : OrvenKit::List<Shared<Msg::Item>>());
+    // What sweeping the floor on offer will pay once it is cleared; the sweep window shows what a sweep pays now.
+    m_SweepAwards->SetItemListData(DBConfig::Drop::GetDropItems(row->QuickDrop));
     UIExtension::OnClickSet(m_BtnSweep, [this] {
         if (Tower().GetTowerInfo().m_id == 0) {
             CommonUtils::ShowTips(kTipNothingCleared);
@@ -118,7 +114,7 @@ void TowerWindow::RefreshTower()
     m_ChallengeCount->SetText(DBConfig::Language::GetStringFormat(kTextClimbs, climbs - climbed, climbs));
 
     // Once the top floor is cleared it stays shown, but there is nothing left to climb.
-    m_BtnChallenge->sceneObject()->SetActive(cleared < floor);
+    m_BtnChallenge->sceneObject()->SetActive(tower.GetTowerInfo().m_id < floor);
     RedPointSystem& dots = RedPointSystem::sharedInstance();
     dots.BindRedPointPara(m_BtnChallenge->transform(), CondType::TowerChallenge, SValue::Ctor(0));
     dots.BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
