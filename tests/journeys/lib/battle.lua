@@ -25,6 +25,10 @@ function battle.returning_player(saved, options)
     battle.log_in()
     wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
     quit()
+    -- State that is counted from a time is given by a function of the server's clock as the player comes back.
+    if type(saved) == "function" then
+        saved = saved(server.now() + ((options or {}).later or 0))
+    end
     local state = {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
     for name, value in pairs(saved or {}) do
         state[name] = value

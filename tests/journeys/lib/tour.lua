@@ -85,6 +85,9 @@ tour.samples = {
     MasterSkillPreviewWindow = {{ints = {4, 1}}},
     -- The competitions' help, its only opener.
     CommonHelpTipsWindow = {3627005, 3627004},
+    -- The notice of the war game's weekly ranking, second place, as the server sends it.
+    GuildRankRewardWindow = {{message = "G2U_WarRankRewardShow", rankRewardId = 102,
+                              rewardList = {{cfgId = 202, num = 200}, {cfgId = 201, num = 3000}, {cfgId = 101, num = 150}}}},
 
     -- Windows that show what their opener has just been answered, opened through it as a player would.
     ActivityBoxSelectRevardWindow = function()
@@ -105,6 +108,18 @@ tour.samples = {
     GuildGetPowerWindow = function()
         call("WindowTour.Open", "GuildMainWindow", {})
         wait_for "GuildGetPowerWindow/PowerList/#1"
+    end,
+    -- The sword in the hero's hand, from its details.
+    EquipResetLvWindow = function()
+        call("WindowTour.Open", "StorageWindow", {})
+        tap "StorageWindow/Position1/Full"
+        tap "EquipDetailWindow/reset"
+    end,
+    -- The sweep of the furthest wave, once the war game has told which waves are the player's.
+    WarGameRewardWindow = function()
+        call("WindowTour.Open", "WarGameWindow", {})
+        wait_until(function() return count "WarGameWindow/Rewards" > 0 end, "the next wave's rewards")
+        tap "WarGameWindow/BtnSweep"
     end,
     -- One forge draw for a ticket, its award out of the box.
     GachaWindow = function()
@@ -130,20 +145,42 @@ tour.samples = {
     end,
 }
 
--- Three stages behind it and the third day of play (`later` in the start's options), so that the modes, the arena, the guilds and the competitions are
--- open; a pet with a rolled slot, the materials that the growth windows spend, and a bag of items on both tabs.
-tour.player = {
+-- Three stages behind it and the third day of play (`later` in the start's options), so that the modes, the arena, the
+-- guilds and the competitions are open; a pet with a rolled slot, the materials that the growth windows spend, a bag of
+-- items on both tabs, and a sword raised a few levels in the hero's hand.
+local player = {
     PlayerRecord = {name = "Wren", level = 12, exp = 110, energy = 40, isNew = false},
     Campaign = {finished = 1003, challengeTime = 50},
     Bag = {items = {{201, 12500}, {202, 400}, {207001, 3}, {207002, 2}, {208001, 11}, {2101, 100}, {2201, 50},
                     {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}, {3001, 4}, {3002, 2}, {3003, 1}, {3101, 3}}},
+    Armoury = {pieces = {{1, {cfgId = 10101, level = 1}}, {2, {cfgId = 10201, level = 4}}, {3, {cfgId = 10301}},
+                         {4, {cfgId = 20101, level = 2}}, {5, {cfgId = 30101}}, {6, {cfgId = 40101}}},
+               worn = {{1, 2}}, lastId = 6},
     Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
     -- A partner that has just broken through, whose break-through window has its text to tell.
     Partners = {grown = {{1, {level = 4, star = 1}}}},
-    -- The ranking's pay for a place held since yesterday, and the offer of a climber of the tower.
-    ArenaPlace = {top = 57, rewardDay = 1, rewardWeek = 1, rewardMonth = 1, fights = 3, wins = 3},
+    -- The ranking's pay for the third place, held since yesterday, and the offer of a climber of the tower.
+    ArenaPlace = {top = 3, rewardDay = 1, rewardWeek = 1, rewardMonth = 1, fights = 3, wins = 3},
     TowerClimb = {cleared = 5},
 }
+
+local DAY = 86400
+-- The server's days begin at midnight of its clock, and its weeks on a Monday; the clock's day 0 was a Thursday.
+local function week_of(seconds)
+    return math.floor((math.floor(seconds / DAY) + 3) / 7)
+end
+
+-- The player as the server keeps it when the player comes back at `back`, in seconds of the server's clock: as above,
+-- with five hours of patrol gathered, and the week's war game three waves in, with the effects of its two offers.
+function tour.player(back)
+    local state = {}
+    for name, value in pairs(player) do
+        state[name] = value
+    end
+    state.PatrolState = {start = math.floor(back / 60) - 5 * 60}
+    state.WarRun = {week = week_of(back), stage = 1003, nowWave = 3, effects = {1, 3}}
+    return state
+end
 tour.later = 2 * 86400
 
 function tour.state(id)

@@ -1,4 +1,6 @@
 #include "engine/core/types/Register.h"
+#include "game/messages/BossRushMessages.h"
+#include "game/messages/WarGameMessages.h"
 #include "game/net/WindowNames.h"
 #include "game/tables/ChallengeMaps.h"
 #include "game/tables/Help.h"
@@ -47,8 +49,56 @@ const std::map<std::string, SValue (*)(const Value&), std::less<>> kRows{
     {"Shop", RowOf<DBConfig::Shop>},
 };
 
-/// Integers as 32 bits where they fit, reals as floats, `{row = "Item", id = 201}` as a row of a table and
-/// `{ints = {1, 2}}` as a list.
+// A message as the server would send it, from its fields by name; a field left out keeps its default.
+
+template <class Field>
+void Fill(Field& field, const Value& value);
+
+template <class Record>
+void FillFields(Record& record, const Value& value)
+{
+    Record::VisitFields(record, [&](std::string_view name, auto& field) {
+        if (const Value* given = value.Find(name)) {
+            Fill(field, *given);
+        }
+    });
+}
+
+template <class Field>
+void Fill(Field& field, const Value& value)
+{
+    if constexpr (std::is_integral_v<Field>) {
+        field = static_cast<Field>(value.AsInteger());
+    } else if constexpr (std::is_same_v<Field, std::string>) {
+        field = value.AsString();
+    } else if constexpr (requires { field.Add(std::declval<typename Field::value_type>()); }) {
+        for (const Value& each : value.AsList()) {
+            typename Field::value_type element{};
+            Fill(element, each);
+            field.Add(std::move(element));
+        }
+    } else {
+        field = MakeShared<typename Field::element_type>();
+        FillFields(*field, value);
+    }
+}
+
+template <class Message>
+SValue MessageOf(const Value& fields)
+{
+    auto message = MakeShared<Message>();
+    FillFields(*message, fields);
+    return SValue::Ctor(message);
+}
+
+/// The messages that windows are opened with.
+const std::map<std::string, SValue (*)(const Value&), std::less<>> kMessages{
+    {"G2U_BossRushGuildRewardShow", MessageOf<Msg::G2U_BossRushGuildRewardShow>},
+    {"G2U_WarRankRewardShow", MessageOf<Msg::G2U_WarRankRewardShow>},
+};
+
+/// Integers as 32 bits where they fit, reals as floats, `{row = "Item", id = 201}` as a row of a table,
+/// `{message = "G2U_WarRankRewardShow", rankRewardId = 101}` as a message and `{ints = {1, 2}}` as a list.
 SValue ArgumentOf(const Value& argument)
 {
     if (argument.isBool()) {
@@ -71,6 +121,13 @@ SValue ArgumentOf(const Value& argument)
             throw std::invalid_argument(fmt::format("rows of {} cannot be passed", table->AsString()));
         }
         return found->second(argument["id"]);
+    }
+    if (const Value* message = argument.Find("message")) {
+        const auto found = kMessages.find(message->AsString());
+        if (found == kMessages.end()) {
+            throw std::invalid_argument(fmt::format("{} cannot be passed", message->AsString()));
+        }
+        return found->second(argument);
     }
     OrvenKit::List<int32_t> numbers;
     for (const Value& number : argument["ints"].AsList()) {

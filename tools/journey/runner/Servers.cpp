@@ -129,6 +129,7 @@ Verbs Servers::MakeVerbs()
         {"refresh_key", Action([this](const Value&) { game().RefreshKeys(); })},
         {"game_requests", [this](const Value&) { return TakeGameRequests(); }},
         {"game_port", [this](const Value&) { return m_gameOptions.tcpPort; }},
+        {"now", [this](const Value&) { return Value(m_unixMilliseconds.load() / 1000); }},
         {"saved", [this](const Value& name) { return ReadSave(name); }},
         {"service_events", [](const Value&) { return TakeServiceEvents(); }},
         {"ad_fill",
