@@ -6,6 +6,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
+#include "game/net/GameTime.h"
 #include "game/net/Send.h"
 #include "game/signals/ArenaSignals.h"
 #include "game/signals/Sig.h"
@@ -140,6 +141,33 @@ TEST_F(ArenaServer, BoughtFightsArePricedByHowManyWereBoughtAndEndAtTheDaysLimit
     }
     EXPECT_EQ(Fight(800), kTips[2]) << "five bought is the day's limit";
     EXPECT_EQ(diamonds(), held);
+    log.Take("无法获取用户ID");
+}
+
+TEST_F(ArenaServer, TheDaysFreeFightsComeBackOnceTheSettlementAfterMidnightIsOver)
+{
+    // The game hears the time of the server, in its zone, as the heartbeats bring it.
+    const auto hearTheTime = [this] {
+        int32_t now = 0;
+        OnServer([&now](DevServer::Player& server) { now = server.now(); });
+        GameTime::SetServerTime(now);
+    };
+    GameTime::SetTimeZone(0);
+    hearTheTime();
+    ASSERT_EQ(Fight(1000), "");
+    ASSERT_EQ(Fight(999), "");
+    EXPECT_EQ(arena().challengeCount(), 3);
+    log.Take("无法获取用户ID");
+
+    // Midnight passes in the lobby.
+    Engine::Clock::Advance(12 * 3600 + 10);
+    hearTheTime();
+    Exchange();
+    EXPECT_EQ(arena().challengeCount(), 3) << "told nothing while the ranking settles";
+    RunSeconds(5 * 60);
+    Exchange();
+    EXPECT_EQ(arena().challengeCount(), 5);
+    EXPECT_EQ(Fight(998), "");
     log.Take("无法获取用户ID");
 }
 
