@@ -69,6 +69,48 @@ TEST_F(Labels, TakesEachCharacterFromAFontThatHasIt)
     EXPECT_THROW(Font::FromBytes(AsBytes("not a font")), std::runtime_error);
 }
 
+TEST_F(Labels, GrowsAnOutlinedGlyphEvenlyOnEverySide)
+{
+    // A curve, straight stems, sharp points and an ideograph of many strokes, plain and bold.
+    for (const std::string_view text : {"o", "H", "A", "W", "龍"}) {
+        for (const bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(text) + (bold ? " bold" : ""));
+            label->SetText(text);
+            const TextLayout::Glyph& shaped = label->layout().glyphs().at(0);
+            constexpr uint8_t kQuarters = 8;
+            const GlyphLook look{.id = shaped.id, .pixelSize = 40, .bold = bold};
+            const GlyphBitmap plain = shaped.face->Rasterize(look);
+            GlyphLook grownLook = look;
+            grownLook.outlineQuarters = kQuarters;
+            const GlyphBitmap grown = shaped.face->Rasterize(grownLook);
+            ASSERT_FALSE(plain.coverage.empty());
+
+            // Two pixels on each side, give or take one for the pixel grid; sharp corners may reach a little further.
+            const int32_t left = plain.left - grown.left;
+            const int32_t right = grown.left + grown.width - (plain.left + plain.width);
+            const int32_t top = grown.top - plain.top;
+            const int32_t bottom = (plain.top - plain.height) - (grown.top - grown.height);
+            for (const int32_t side : {left, right, top, bottom}) {
+                EXPECT_GE(side, 1);
+                EXPECT_LE(side, 4);
+            }
+            EXPECT_LE(std::abs(left - right), 1 + (text == "A" || text == "W"));
+            EXPECT_LE(std::abs(top - bottom), 1 + (text == "A" || text == "W"));
+
+            // The outline lies under the whole of the glyph's ink.
+            for (int32_t y = 0; y < plain.height; ++y) {
+                for (int32_t x = 0; x < plain.width; ++x) {
+                    const int32_t grownX = x + plain.left - grown.left;
+                    const int32_t grownY = y + grown.top - plain.top;
+                    if (plain.coverage[y * plain.width + x] == 255) {
+                        ASSERT_EQ(grown.coverage.at(grownY * grown.width + grownX), 255) << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Labels, MeasuresShrinksAndTruncates)
 {
     label->SetText("一二三<size=50>四五</size>六");

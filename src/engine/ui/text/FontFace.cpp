@@ -3,7 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include FT_STROKER_H
 #include <hb.h>
 
 #include <algorithm>
@@ -18,10 +17,11 @@ constexpr int32_t kBoldShareOfSize = 32;
 template <class T, auto Release>
 using Owned = std::unique_ptr<T, decltype([](T* handle) { Release(handle); })>;
 
-GlyphBitmap CopyOf(const FT_BitmapGlyphRec& glyph)
+GlyphBitmap CopyOf(const FT_GlyphSlotRec& slot)
 {
-    const FT_Bitmap& source = glyph.bitmap;
-    GlyphBitmap bitmap{static_cast<int32_t>(source.width), static_cast<int32_t>(source.rows), glyph.left, glyph.top};
+    const FT_Bitmap& source = slot.bitmap;
+    GlyphBitmap bitmap{static_cast<int32_t>(source.width), static_cast<int32_t>(source.rows), slot.bitmap_left,
+                       slot.bitmap_top};
     bitmap.coverage.resize(size_t{source.width} * source.rows);
     for (int32_t row = 0; row < bitmap.height; ++row) {
         std::copy_n(source.buffer + row * source.pitch, bitmap.width, bitmap.coverage.begin() + row * bitmap.width);
@@ -29,14 +29,14 @@ GlyphBitmap CopyOf(const FT_BitmapGlyphRec& glyph)
     return bitmap;
 }
 
-void Grow(FT_Library library, FT_Glyph& glyph, int32_t quarters)
+/// Grows the shape by `quarters` of a pixel on every side. Emboldening moves each point out along the bisector of its
+/// two edges, which costs a small part of what stroking the outline does, and grows the shape up and to the right;
+/// moving it back down and left by the growth centres it again.
+void Grow(FT_Outline& outline, int32_t quarters)
 {
-    FT_Stroker stroker = nullptr;
-    if (FT_Stroker_New(library, &stroker) == 0) {
-        FT_Stroker_Set(stroker, quarters * kUnitsPerPixel / 4, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-        FT_Glyph_StrokeBorder(&glyph, stroker, false, true);
-        FT_Stroker_Done(stroker);
-    }
+    const FT_Pos growth = quarters * kUnitsPerPixel / 4;
+    FT_Outline_Embolden(&outline, 2 * growth);
+    FT_Outline_Translate(&outline, -growth, -growth);
 }
 
 } // namespace
@@ -118,19 +118,17 @@ GlyphBitmap FontFace::Rasterize(const GlyphLook& look) const
         FT_Load_Glyph(face, look.id, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
         return {};
     }
+    FT_Outline& outline = face->glyph->outline;
     if (look.bold) {
-        FT_Outline_Embolden(&face->glyph->outline, look.pixelSize * kUnitsPerPixel / kBoldShareOfSize);
-    }
-    FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
-        return {};
+        FT_Outline_Embolden(&outline, look.pixelSize * kUnitsPerPixel / kBoldShareOfSize);
     }
     if (look.outlineQuarters > 0) {
-        Grow(m_handles->library.get(), glyph, look.outlineQuarters);
+        Grow(outline, look.outlineQuarters);
     }
-    const bool isDrawn = FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) == 0;
-    const Owned<FT_GlyphRec_, FT_Done_Glyph> owner(glyph);
-    return isDrawn ? CopyOf(*reinterpret_cast<FT_BitmapGlyph>(glyph)) : GlyphBitmap{};
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        return {};
+    }
+    return CopyOf(*face->glyph);
 }
 
 } // namespace Engine
