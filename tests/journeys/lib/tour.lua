@@ -38,7 +38,6 @@ tour.samples = {
     GuildOtherDetailWindow = "shows a guild that the server has just sent",
     GuildMainWindow = "the home of the player's guild, which closes for a player without one",
     GuildDetailWindow = "shows the details of a guild that the server has just sent",
-    TowerSweepRewardWindow = "shows what a sweep of the tower has just brought",
 
     StageUnlockWindow = {1002},
     ChallengeStageDetailWindow = {{row = "ChallengeMaps", id = 101}},
@@ -120,6 +119,11 @@ tour.samples = {
         call("WindowTour.Open", "WarGameWindow", {})
         wait_until(function() return count "WarGameWindow/Rewards" > 0 end, "the next wave's rewards")
         tap "WarGameWindow/BtnSweep"
+    end,
+    -- The day's sweep of the highest floor cleared, from the tower.
+    TowerSweepRewardWindow = function()
+        call("WindowTour.Open", "TowerWindow", {})
+        tap "TowerWindow/BtnSweep"
     end,
     -- One forge draw for a ticket, its award out of the box.
     GachaWindow = function()
