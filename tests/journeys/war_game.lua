@@ -1,7 +1,7 @@
 -- The war game: from the campaign's page through the game modes to the war game, a battle of waves with an effect
 -- taken after the first and each wave's rewards shown until they go by themselves, back to the war game one wave or
--- more further with the waves' gold and diamonds in the top bar, the week's ranking, the day's sweep, and the window
--- again in Chinese.
+-- more further with the waves' gold and diamonds in the top bar, the week's ranking, the day's sweep, the window
+-- again in Chinese, and a week later the place in the ranking paid as the war game opens.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -152,3 +152,24 @@ wait(0.5)
 screenshot "rank_zh"
 tap "CommonRankWindow/BtnClose"
 wait_gone "CommonRankWindow"
+
+-- A week later the place that the week's run took waits in the war game: opening it pays the place and tells of it.
+tap "WarGameWindow/BtnBack"
+wait_gone "WarGameWindow"
+tap "ChallengeRootWindow/BtnBack"
+wait_gone "ChallengeRootWindow"
+restart {later = 7 * 86400}
+battle.log_in()
+battle.enter_lobby()
+modes.dismiss_rewards(true)
+gemsBefore = tonumber(text(gems))
+tap "StageSelectWindow/BtnChallenges"
+tap "ChallengeRootWindow/Modes/=作战演习"
+wait_for "GuildRankRewardWindow/BtnGet"
+expect_text("GuildRankRewardWindow/TxtRank", "公会排名：1")
+wait(0.5)
+screenshot "place_paid_zh"
+tap "GuildRankRewardWindow/BtnGet"
+wait_gone "GuildRankRewardWindow"
+expect_text(gems, tostring(gemsBefore + 300))
+expect_text("WarGameWindow/Rank/Place", "未上榜")

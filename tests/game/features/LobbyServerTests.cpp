@@ -371,6 +371,44 @@ TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSw
     EXPECT_THAT(unhandled, IsEmpty());
 }
 
+TEST_F(LobbyServerTest, TheWeeksPlaceIsPaidOnceWhenTheWarGameIsOpenedTheWeekAfter)
+{
+    NetWarGame& war = NetWarGame::sharedInstance();
+    war.RequestWarChanllengeBegin(6001);
+    Exchange();
+    war.RequestWarWaveSuccess(0);
+    war.RequestWarChanllengeEnd();
+    Exchange();
+    ASSERT_EQ(war.GetWarInfo().m_nowWave, 1) << "the only one ranked, first";
+    constexpr int32_t kWeek = 7 * 24 * 3600;
+    constexpr int32_t kFirstPlace = 101;
+
+    struct Case {
+        std::string_view name;
+        int32_t waitSeconds;
+        int32_t waiting, shown, paid;
+    };
+    const Case cases[] = {
+        {"the week after, the place waits for the war game", kWeek, kFirstPlace, 1, 300},
+        {"paid once", 0, 0, 0, 0},
+        {"a week without a wave won pays nothing", kWeek, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.waitSeconds);
+        LogIn();
+        EXPECT_EQ(war.GetWarInfo().m_rankRewardId, c.waiting);
+        shell().opened.clear();
+        const int32_t before = bag().GetItemNumByID(kDiamonds);
+        war.RequestWarMainUi();
+        Exchange();
+        EXPECT_EQ(std::ranges::count(shell().opened, "GuildRankRewardWindow"), c.shown);
+        EXPECT_EQ(bag().GetItemNumByID(kDiamonds) - before, c.paid);
+        EXPECT_EQ(war.GetWarInfo().m_rankRewardId, 0);
+    }
+    EXPECT_THAT(unhandled, IsEmpty());
+}
+
 TEST_F(LobbyServerTest, ASweepWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnectAndSweepsOnce)
 {
     NetWarGame& war = NetWarGame::sharedInstance();

@@ -7,6 +7,7 @@
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maps.h"
 #include "game/tables/WarGameEffect.h"
+#include "game/tables/WarGameRank.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/system/Global.h"
 
@@ -20,6 +21,7 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kWavesOfGroup = 1000;
+constexpr int32_t kPlacesOfGroup = 100;
 
 constexpr int8_t kNoSuchMap = -1;
 constexpr int8_t kNoChallengesLeft = -2;
@@ -31,7 +33,8 @@ constexpr int8_t kNothingToSweep = -2;
 constexpr int8_t kTooLittleToSweep = -3;
 
 /// One week's run: the stage whose waves it plays, fixed at the week's first look, how far it has come and the effects
-/// picked on the way. The day's counts start again each day.
+/// picked on the way. The day's counts start again each day. The place that the week before's run took in its ranking
+/// waits to be paid until the player next looks at the war game.
 struct WarRun {
     int32_t week = -1;
     int32_t stage = 0;
@@ -48,15 +51,21 @@ struct WarRun {
     /// The day's sweeps as the session last resumed, until the next sweep comes: one that comes first after a resume
     /// with none since may be the last one again, whose answer was lost with the link. -1 when no sweep is waited for.
     int32_t sweepsAtResume = -1;
-    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd, sweepsAtResume);
+    /// The `WarGameRank` row of that place, or 0.
+    int32_t rankReward = 0;
+    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd, sweepsAtResume, rankReward);
 };
 
-/// The week's best of every account, for the ranking.
+/// By account: the furthest wave and the seconds it took.
+using Bests = std::map<int64_t, std::pair<int32_t, int32_t>>;
+
+/// The week's best of every account, for the ranking, and the week before's, which its places are paid from.
 struct WarRanks {
     int32_t week = -1;
-    /// By account: the furthest wave and the seconds it took.
-    std::map<int64_t, std::pair<int32_t, int32_t>> best;
-    SAVED(WarRanks, week, best);
+    Bests best;
+    int32_t lastWeek = -1;
+    Bests lastBest;
+    SAVED(WarRanks, week, best, lastWeek, lastBest);
 };
 
 /// The stage the player has reached: the last one finished, or the first.
@@ -70,11 +79,15 @@ int32_t ReachedStage(Player& player)
     return keys.Count() > 0 ? keys[0] : 0;
 }
 
+WarRanks& Ranks(Player& player);
+int32_t PlaceReward(Player& player, int32_t week, int32_t stage);
+
 WarRun& Run(Player& player)
 {
     WarRun& run = player.State<WarRun>();
     if (run.week != player.thisWeek()) {
-        run = WarRun{.week = player.thisWeek(), .stage = ReachedStage(player)};
+        const int32_t reward = PlaceReward(player, run.week, run.stage);
+        run = WarRun{.week = player.thisWeek(), .stage = ReachedStage(player), .rankReward = reward};
     }
     if (run.day != player.today()) {
         run.day = player.today();
@@ -88,9 +101,42 @@ WarRanks& Ranks(Player& player)
 {
     WarRanks& ranks = player.World().State<WarRanks>();
     if (ranks.week != player.thisWeek()) {
-        ranks = WarRanks{.week = player.thisWeek()};
+        const bool endsLastWeek = ranks.week == player.thisWeek() - 1;
+        ranks = WarRanks{.week = player.thisWeek(),
+                         .lastWeek = endsLastWeek ? ranks.week : -1,
+                         .lastBest = endsLastWeek ? std::move(ranks.best) : Bests{}};
     }
     return ranks;
+}
+
+/// Best first: further waves, then quicker times.
+std::vector<std::pair<int64_t, std::pair<int32_t, int32_t>>> Ordered(const Bests& bests)
+{
+    std::vector<std::pair<int64_t, std::pair<int32_t, int32_t>>> ordered(bests.begin(), bests.end());
+    std::ranges::stable_sort(ordered, [](const auto& a, const auto& b) {
+        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second < b.second.second;
+    });
+    return ordered;
+}
+
+/// The `WarGameRank` row of the place that the player's run of `week` took, when that week was the last one and the
+/// place is one that pays; else 0.
+int32_t PlaceReward(Player& player, int32_t week, int32_t stage)
+{
+    const WarRanks& ranks = Ranks(player);
+    const Row<DBConfig::MainMaps> main = DBConfig::MainMaps::Get(stage);
+    if (week < 0 || ranks.lastWeek != week || !main) {
+        return 0;
+    }
+    const auto ordered = Ordered(ranks.lastBest);
+    const auto mine =
+        std::ranges::find(ordered, player.userId(), &std::pair<int64_t, std::pair<int32_t, int32_t>>::first);
+    if (mine == ordered.end()) {
+        return 0;
+    }
+    const auto place = static_cast<int32_t>(mine - ordered.begin()) + 1;
+    const Row<DBConfig::WarGameRank> row = DBConfig::WarGameRank::Get(main->RankGroup * kPlacesOfGroup + place);
+    return row ? row->id : 0;
 }
 
 int32_t GroupBase(const WarRun& run)
@@ -115,29 +161,42 @@ void SendRun(Player& player)
     const WarRun& run = Run(player);
     player.Send(Wire::G2U_WarInfo{.nowWave = static_cast<uint16_t>(run.nowWave),
                                   .effectId = run.effects,
+                                  .rankRewardId = run.rankReward,
                                   .dayChallengeCount = static_cast<int8_t>(run.challenges),
                                   .dayRewardCount = static_cast<int8_t>(run.sweeps)});
 }
 
-/// Best first: further waves, then quicker times.
 template <class Entry>
 std::vector<Entry> Ranking(Player& player, auto&& entry)
 {
-    std::vector<std::pair<int64_t, std::pair<int32_t, int32_t>>> best(Ranks(player).best.begin(),
-                                                                      Ranks(player).best.end());
-    std::ranges::stable_sort(best, [](const auto& a, const auto& b) {
-        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second < b.second.second;
-    });
     std::vector<Entry> ranks;
-    for (const auto& [userId, reached] : best) {
+    for (const auto& [userId, reached] : Ordered(Ranks(player).best)) {
         ranks.push_back(entry(userId, static_cast<uint16_t>(reached.first), reached.second));
     }
     return ranks;
 }
 
+/// The place of the week before is paid, and told, as the player opens the war game.
+void PayPlace(Player& player, WarRun& run)
+{
+    const Row<DBConfig::WarGameRank> row = DBConfig::WarGameRank::Get(std::exchange(run.rankReward, 0));
+    if (!row) {
+        return;
+    }
+    Wire::G2U_WarRankRewardShow shown{.rankRewardId = row->id};
+    for (const auto& item : DBConfig::Drop::GetView(row->Drop)) {
+        if (item.Length() >= 2) {
+            shown.rewardList.push_back({item[0], item[1]});
+        }
+    }
+    Give(player, shown.rewardList, Wire::ItemChangeType::WarGameRankReward);
+    player.Send(shown);
+}
+
 void MainUi(Player& player, const Wire::U2G_WarMainUi&)
 {
-    const WarRun& run = Run(player);
+    WarRun& run = Run(player);
+    PayPlace(player, run);
     player.Send(Wire::G2U_WarMainUi{
         .rank = Ranking<Wire::WarBase>(player,
                                        [](int64_t userId, uint16_t wave, int32_t time) {
