@@ -4,8 +4,13 @@
 #include <libdeflate.h>
 #include <png.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -39,6 +44,76 @@ uint32_t ReadBigEndian(const uint8_t* bytes)
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
+#if defined(__SSE2__)
+
+/// A pixel's four channels, widened to 16 bits each.
+__m128i LoadPixel(const uint8_t* bytes)
+{
+    int32_t word = 0;
+    std::memcpy(&word, bytes, sizeof(word));
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(word), _mm_setzero_si128());
+}
+
+void StorePixel(__m128i pixel, uint8_t* bytes)
+{
+    const int32_t word = _mm_cvtsi128_si32(_mm_packus_epi16(pixel, pixel));
+    std::memcpy(bytes, &word, sizeof(word));
+}
+
+__m128i Absolute(__m128i value)
+{
+    return _mm_max_epi16(value, _mm_sub_epi16(_mm_setzero_si128(), value));
+}
+
+/// Which of left, above and above left the Paeth filter predicts, for each channel at once.
+__m128i PaethPredictor(__m128i left, __m128i above, __m128i aboveLeft)
+{
+    // The guess is left + above - aboveLeft; these are its distances from each of the three.
+    const __m128i towardAbove = _mm_sub_epi16(above, aboveLeft);
+    const __m128i towardLeft = _mm_sub_epi16(left, aboveLeft);
+    const __m128i toLeft = Absolute(towardAbove);
+    const __m128i toAbove = Absolute(towardLeft);
+    const __m128i toAboveLeft = Absolute(_mm_add_epi16(towardAbove, towardLeft));
+    const __m128i notLeft = _mm_or_si128(_mm_cmpgt_epi16(toLeft, toAbove), _mm_cmpgt_epi16(toLeft, toAboveLeft));
+    const __m128i notAbove = _mm_cmpgt_epi16(toAbove, toAboveLeft);
+    const __m128i aboveOrCorner = _mm_or_si128(_mm_andnot_si128(notAbove, above), _mm_and_si128(notAbove, aboveLeft));
+    return _mm_or_si128(_mm_andnot_si128(notLeft, left), _mm_and_si128(notLeft, aboveOrCorner));
+}
+
+/// The filters that take the pixel to the left undo one pixel at a time, its four channels together.
+template <class Predict>
+void UnfilterByPixel(std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row, Predict predict)
+{
+    const __m128i lowBytes = _mm_set1_epi16(0xFF);
+    __m128i left = _mm_setzero_si128();
+    __m128i aboveLeft = _mm_setzero_si128();
+    for (size_t x = 0; x < filtered.size(); x += kChannels) {
+        const __m128i up = LoadPixel(above + x);
+        left = _mm_and_si128(_mm_add_epi16(LoadPixel(&filtered[x]), predict(left, up, aboveLeft)), lowBytes);
+        StorePixel(left, row + x);
+        aboveLeft = up;
+    }
+}
+
+void UnfilterSub(std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row)
+{
+    UnfilterByPixel(filtered, above, row, [](__m128i left, __m128i, __m128i) { return left; });
+}
+
+void UnfilterAverage(std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row)
+{
+    UnfilterByPixel(filtered, above, row,
+                    [](__m128i left, __m128i up, __m128i) { return _mm_srli_epi16(_mm_add_epi16(left, up), 1); });
+}
+
+void UnfilterPaeth(std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row)
+{
+    UnfilterByPixel(filtered, above, row,
+                    [](__m128i left, __m128i up, __m128i aboveLeft) { return PaethPredictor(left, up, aboveLeft); });
+}
+
+#else
+
 uint8_t PaethPredictor(int32_t left, int32_t above, int32_t aboveLeft)
 {
     const int32_t guess = left + above - aboveLeft;
@@ -51,37 +126,53 @@ uint8_t PaethPredictor(int32_t left, int32_t above, int32_t aboveLeft)
     return static_cast<uint8_t>(toAbove <= toAboveLeft ? above : aboveLeft);
 }
 
+void UnfilterSub(std::span<const uint8_t> filtered, const uint8_t*, uint8_t* row)
+{
+    for (size_t i = 0; i < filtered.size(); ++i) {
+        row[i] = static_cast<uint8_t>(filtered[i] + (i >= kChannels ? row[i - kChannels] : 0));
+    }
+}
+
+void UnfilterAverage(std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row)
+{
+    for (size_t i = 0; i < filtered.size(); ++i) {
+        const int32_t left = i >= kChannels ? row[i - kChannels] : 0;
+        row[i] = static_cast<uint8_t>(filtered[i] + (left + above[i]) / 2);
+    }
+}
+
+void UnfilterPaeth(std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row)
+{
+    for (size_t i = 0; i < filtered.size(); ++i) {
+        const bool hasLeft = i >= kChannels;
+        row[i] = static_cast<uint8_t>(filtered[i] + PaethPredictor(hasLeft ? row[i - kChannels] : 0, above[i],
+                                                                   hasLeft ? above[i - kChannels] : 0));
+    }
+}
+
+#endif
+
 /// Undoes a row's filter into `row`, given the row above as it was decoded (zeros above the first). False for a filter
 /// that does not exist.
 bool Unfilter(uint8_t filter, std::span<const uint8_t> filtered, const uint8_t* above, uint8_t* row)
 {
-    const size_t size = filtered.size();
     switch (filter) {
     case None:
-        std::memcpy(row, filtered.data(), size);
+        std::memcpy(row, filtered.data(), filtered.size());
         return true;
     case Sub:
-        for (size_t i = 0; i < size; ++i) {
-            row[i] = static_cast<uint8_t>(filtered[i] + (i >= kChannels ? row[i - kChannels] : 0));
-        }
+        UnfilterSub(filtered, above, row);
         return true;
     case Up:
-        for (size_t i = 0; i < size; ++i) {
+        for (size_t i = 0; i < filtered.size(); ++i) {
             row[i] = static_cast<uint8_t>(filtered[i] + above[i]);
         }
         return true;
     case Average:
-        for (size_t i = 0; i < size; ++i) {
-            const int32_t left = i >= kChannels ? row[i - kChannels] : 0;
-            row[i] = static_cast<uint8_t>(filtered[i] + (left + above[i]) / 2);
-        }
+        UnfilterAverage(filtered, above, row);
         return true;
     case Paeth:
-        for (size_t i = 0; i < size; ++i) {
-            const bool hasLeft = i >= kChannels;
-            row[i] = static_cast<uint8_t>(filtered[i] + PaethPredictor(hasLeft ? row[i - kChannels] : 0, above[i],
-                                                                       hasLeft ? above[i - kChannels] : 0));
-        }
+        UnfilterPaeth(filtered, above, row);
         return true;
     default:
         return false;
