@@ -36,10 +36,11 @@ window "CollectionWindow" {
         },
         row "Buttons" {
             size = {1040, 130}, spacing = gap,
-            button "BtnSort" {tone = "blue", icon = "@Common/arrow_down", text = TEXT.sort, size = {330, 124}, fontSize = theme.fontSize.small + 6},
-            button "BtnTrammal" {tone = "green", icon = "@Item/necklace", text = TEXT.bonds, size = {330, 124}, fontSize = theme.fontSize.small + 6,
+            -- The order's name ("Sort: quality") is the longest of the three, and keeps to one line.
+            button "BtnSort" {tone = "blue", icon = "@Common/arrow_down", text = TEXT.sort, size = {400, 124}, fontSize = theme.fontSize.small + 6},
+            button "BtnTrammal" {tone = "green", icon = "@Item/necklace", text = TEXT.bonds, size = {296, 124}, fontSize = theme.fontSize.small + 6,
                 redPoint "RedPoint" {id = 194}},
-            button "BtnGacha" {tone = "orange", icon = "@Item/chest", text = TEXT.draw, size = {330, 124}, fontSize = theme.fontSize.small + 6},
+            button "BtnGacha" {tone = "orange", icon = "@Item/chest", text = TEXT.draw, size = {296, 124}, fontSize = theme.fontSize.small + 6},
         },
     },
     m_TxtSort = "BtnSortText",

@@ -9,6 +9,17 @@ local state = tour.state
 
 -- What a window must show besides texts that fit, given the sample state. Each gives what is wrong, or nil.
 local checks = {
+    -- Each order's name stays on the one line of its button.
+    CollectionWindow = function()
+        for _ = 1, 3 do
+            local label = layout("CollectionWindow/BtnSort/BtnSortText")[1]
+            if label.lines ~= 1 then
+                return ("the sort button's %q takes %d lines"):format(label.text, label.lines)
+            end
+            tap "CollectionWindow/BtnSort"
+            frames(2)
+        end
+    end,
     -- Every mode's button is named, a competition's by the time its phase has left.
     ChallengeRootWindow = function()
         local modes = "ChallengeRootWindow/Modes"
@@ -35,6 +46,10 @@ local function faults_of(line)
         if line.text ~= "" and (line.width > line.boxWidth + 1 or line.height > line.boxHeight + 1 or line.truncated) then
             add("%q needs %.0fx%.0f in a box of %.0fx%.0f%s", line.text, line.width, line.height, line.boxWidth,
                 line.boxHeight, line.truncated and ", and lost lines" or "")
+        end
+        -- A wrap that leaves a word of a letter or two alone under the rest, as "level" over "1".
+        if (line.lines or 1) > 1 and line.lastLineWords == 1 and line.lastLineLetters <= 2 then
+            add("%q leaves its last word alone on a line", line.text)
         end
         if line.text:find "{%d+}" then
             add("%q shows a place for an argument", line.text)

@@ -152,8 +152,8 @@ TEST_F(PetWidgets, AFightPlaceOpensByLevelAndMedal)
     };
     const Case cases[] = {
         {0, std::nullopt, true, ""},
-        {1, std::nullopt, false, "Opens at medal level 1"}, // without medal state only 0 passes
-        {1, 0, false, "Opens at medal level 1"},
+        {1, std::nullopt, false, "Opens at medal Lv.1"}, // without medal state only 0 passes
+        {1, 0, false, "Opens at medal Lv.1"},
         {1, 1, true, ""},
         {2, 3, false, "Opens at level 20"},
     };

@@ -178,6 +178,25 @@ Rect DescribeText(Label& label, Value& entry)
     const std::vector<TextLayout::Line>& lines = laid.lines();
     const bool isEmpty = std::ranges::all_of(lines, [](const TextLayout::Line& line) { return line.box.width <= 0; });
     entry.Set("truncated", lines.empty() || lines.back().end < laid.glyphs().size());
+    entry.Set("lines", static_cast<int64_t>(lines.size()));
+    if (lines.size() > 1) {
+        // What a wrapped text leaves on its last line: a lone short word there reads as cut off.
+        int64_t words = 0;
+        int64_t letters = 0;
+        bool inWord = false;
+        for (size_t i = lines.back().begin; i < lines.back().end; ++i) {
+            const TextLayout::Glyph& glyph = laid.glyphs()[i];
+            if (glyph.isSpace || glyph.isLineBreak) {
+                inWord = false;
+                continue;
+            }
+            words += inWord ? 0 : 1;
+            inWord = true;
+            letters += glyph.startsCluster ? 1 : 0;
+        }
+        entry.Set("lastLineWords", words);
+        entry.Set("lastLineLetters", letters);
+    }
     if (isEmpty) {
         entry.Set("width", 0.0);
         entry.Set("height", 0.0);
