@@ -8,7 +8,7 @@ local color, gap = theme.color, theme.gap
 
 local TEXT = {
     title = 3958001, start = 3958002, ranking = 3958003, guilds = 3958004, damage = 3958005, myRank = 3958006,
-    guildRank = 3958007, rewards = 3958008, noRanks = 3958009,
+    guildRank = 3958007, rewards = 3958008, noRanks = 3958009, fetching = 3958010,
 }
 
 -- A boss of the day: its head, when it arrives, a mark once it has gone, the chest of its day's reward, and a veil
@@ -89,7 +89,7 @@ window "BossRushWindow" {
 
 window "BossRushRankWindow" {
     m_RankList = "Ranks", m_BossGuildRankList = "GuildRanks", m_BossRankList = "Tabs", m_TxtName = "Heading",
-    m_TxtName1 = "Ribbon/Title", m_Desc = "Desc", m_TxtMyRank = "Mine/Rank", m_NullRank = "Empty", m_BtnClose = "BtnClose",
+    m_TxtName1 = "Ribbon/Title", m_Desc = "Desc", m_TxtMyRank = "Mine/Rank", m_NullRank = "Empty", m_waiting = "Area/Waiting", m_BtnClose = "BtnClose",
     dialog {
         title = TEXT.ranking, tone = "red", width = 1000,
         row "Tabs" {
@@ -104,6 +104,7 @@ window "BossRushRankWindow" {
             loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.row "Row" {as = "BossRushRankItem"}},
             loopList "GuildRanks" {inset = 20, spacing = gap / 2, ranks.row "Row" {as = "BossRushGuildRankItem", active = true}},
             caption "Empty" {text = TEXT.noRanks, size = {800, 120}, active = false},
+            caption "Waiting" {text = TEXT.fetching, size = {800, 120}, active = false},
         },
         row "Mine" {
             size = {900, 80}, spacing = gap,

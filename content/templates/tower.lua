@@ -8,7 +8,7 @@ local color, gap = theme.color, theme.gap
 
 local TEXT = {
     tower = 3951001, climb = 3951002, sweep = 3951003, ranking = 3951004, clearRewards = 3951005,
-    sweepRewards = 3951006, free = 3951007, myRank = 3951008, noRanks = 3951009, close = 3951010,
+    sweepRewards = 3951006, free = 3951007, myRank = 3951008, noRanks = 3951009, close = 3951010, fetching = 3951011,
 }
 
 -- A price on a badge: the item's icon and its count.
@@ -83,7 +83,7 @@ window "TowerSweepRewardWindow" {
 }
 
 window "TowerRankWindow" {
-    m_RankList = "Ranks", m_BtnClose = "BtnClose", m_TxtMyRank = "Mine/Rank", m_NullRank = "Empty",
+    m_RankList = "Ranks", m_BtnClose = "BtnClose", m_TxtMyRank = "Mine/Rank", m_NullRank = "Empty", m_waiting = "Area/Waiting",
     dialog {
         title = TEXT.ranking, tone = "purple", width = 1000,
         box "Area" {
@@ -91,6 +91,7 @@ window "TowerRankWindow" {
             image "_well" {sprite = "@Common/panel_dark"},
             loopList "Ranks" {inset = 20, spacing = gap / 2, ranks.row "Row" {as = "TowerRankItem", chest = false, component "ItemData" {}}},
             caption "Empty" {text = TEXT.noRanks, size = {800, 120}, active = false},
+            caption "Waiting" {text = TEXT.fetching, size = {800, 120}, active = false},
         },
         row "Mine" {
             size = {900, 80}, spacing = gap,

@@ -83,8 +83,13 @@ wait_for "BossRushRankWindow/Ranks/Viewport/Content/#1"
 expect_text("BossRushRankWindow/Mine/Rank", "1")
 wait(0.3)
 screenshot "ranking"
+-- While the second boss's ranking is on its way, the first boss's rows are gone and the list says so.
+server.game_fault {kind = "delay", request = "U2G_BossRushBossRank", seconds = 2, times = 1}
 tap "BossRushRankWindow/Tabs/#2"
+expect_text("BossRushRankWindow/Waiting", "Fetching the ranking…")
+expect(not exists "BossRushRankWindow/Ranks/Viewport/Content/#1", "no rows of the other boss")
 wait_for "BossRushRankWindow/Empty"
+wait_gone "BossRushRankWindow/Waiting"
 expect_text("BossRushRankWindow/Mine/Rank", "Not ranked")
 tap "BossRushRankWindow/BtnClose"
 wait_gone "BossRushRankWindow"

@@ -48,8 +48,13 @@ if exists "GetItemWindow/BtnBack" then
     tap "GetItemWindow/BtnBack"
 end
 
+-- A slow answer leaves the ranking saying that it is on its way, and the rows put the words away.
+server.game_fault {kind = "delay", request = "U2G_TowerStageRank", seconds = 2, times = 1}
 tap "TowerWindow/BtnRank"
+expect_text("TowerRankWindow/Waiting", "Fetching the ranking…")
+expect(not exists "TowerRankWindow/Empty", "no word of an empty ranking before the answer")
 wait_for "TowerRankWindow/Ranks/Viewport/Content/#1"
+wait_gone "TowerRankWindow/Waiting"
 expect_text("TowerRankWindow/Mine/Rank", "1")
 expect(not exists "TowerRankWindow/Empty", "the player is ranked")
 wait(0.3)

@@ -483,7 +483,7 @@ void BossRushWindow::StartBattle()
 ENGINE_REGISTER(BossRushRankWindow)
 {
     ENGINE_FIELDS(m_RankList, m_BossGuildRankList, m_BossRankList, m_TxtName, m_TxtName1, m_Desc, m_TxtMyRank,
-                  m_NullRank, m_BtnClose);
+                  m_NullRank, m_waiting, m_BtnClose);
 }
 
 void BossRushRankWindow::OnAwake()
@@ -497,6 +497,7 @@ void BossRushRankWindow::OnBeforeOpen()
     NetBossRush& rush = Rush();
     if (!record) {
         rush.RequestBossRushGuildRank();
+        ShowWaiting(true);
     }
     m_RankList->sceneObject()->SetActive(record != nullptr);
     m_BossRankList->sceneObject()->SetActive(record != nullptr);
@@ -547,6 +548,7 @@ void BossRushRankWindow::ShowBoss(int32_t type)
 {
     if (m_refresh) {
         Rush().RequestBossRushBossRank(type);
+        ShowWaiting(true);
     } else {
         OnRefresBossRankData(type);
     }
@@ -555,6 +557,7 @@ void BossRushRankWindow::ShowBoss(int32_t type)
 void BossRushRankWindow::OnRefresBossRankData(int32_t type)
 {
     m_SelectedBossType = type;
+    ShowWaiting(false);
     const NetBossRush::UserRanks* found = Rush().GetBossRankData(type);
     const NetBossRush::UserRanks ranks = found ? *found : NetBossRush::UserRanks();
     m_RankList->SetListData(ranks.Count(), [ranks, type](int32_t j, Ref<Transform> row) {
@@ -567,6 +570,19 @@ void BossRushRankWindow::OnRefresBossRankData(int32_t type)
     m_TxtName1->SetTextById(kTextDamageRanking);
     m_TxtName->SetTextById(kTextDamageRanking);
     m_Desc->SetTextById(kTextDamageRankingDesc);
+}
+
+void BossRushRankWindow::ShowWaiting(bool waiting)
+{
+    // The rows of the ranking shown before would read as the one asked for.
+    if (waiting) {
+        m_RankList->SetListData(0, LoopList::Fill{});
+        m_BossGuildRankList->SetListData(0, LoopList::Fill{});
+        m_NullRank->SetActive(false);
+    }
+    if (m_waiting) {
+        m_waiting->SetActive(waiting);
+    }
 }
 
 void BossRushRankWindow::SetSelfRank(int32_t type)
@@ -586,6 +602,7 @@ void BossRushRankWindow::SetSelfRank(int32_t type)
 
 void BossRushRankWindow::OnRefreshBossGuildRankData(const Msg::G2U_BossRushGuildRank& message)
 {
+    ShowWaiting(false);
     const OrvenKit::List<Shared<Msg::BossRushGuildRank>> ranks = message.m_rank;
     m_BossGuildRankList->SetListData(ranks.Count(), [ranks](int32_t j, Ref<Transform> row) {
         if (const Ref<BossRushGuildRankItem> item = row->GetComponent<BossRushGuildRankItem>()) {

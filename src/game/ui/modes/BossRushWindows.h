@@ -102,6 +102,7 @@ private:
     void OnRefresBossRankData(int32_t type);
     void OnRefreshBossGuildRankData(const Msg::G2U_BossRushGuildRank& message);
     void SetSelfRank(int32_t type);
+    void ShowWaiting(bool waiting);
 
     Ref<LoopList> m_RankList;
     Ref<LoopList> m_BossGuildRankList;
@@ -111,6 +112,7 @@ private:
     Ref<UIText> m_Desc;
     Ref<UIText> m_TxtMyRank;
     Ref<SceneObject> m_NullRank;
+    Ref<SceneObject> m_waiting; ///< Says that a ranking is on its way.
     Ref<Button> m_BtnClose;
 
     int32_t m_SelectedBossType = 0;

@@ -190,7 +190,7 @@ void TowerSweepRewardWindow::OnSweepResult()
 
 ENGINE_REGISTER(TowerRankWindow)
 {
-    ENGINE_FIELDS(m_RankList, m_BtnClose, m_TxtMyRank, m_NullRank);
+    ENGINE_FIELDS(m_RankList, m_BtnClose, m_TxtMyRank, m_NullRank, m_waiting);
 }
 
 void TowerRankWindow::OnAwake()
@@ -200,7 +200,12 @@ void TowerRankWindow::OnAwake()
 
 void TowerRankWindow::OnBeforeOpen()
 {
-    // Nothing shows until the first page comes; the opener has asked for it.
+    // No row shows until the first page comes; the opener has asked for it. Until then the list says it is coming.
+    m_RankList->SetListData(0, LoopList::Fill{});
+    m_NullRank->SetActive(false);
+    if (m_waiting) {
+        m_waiting->SetActive(true);
+    }
     m_stageRank = Sig().Tower.TowerStageRank.Subscribe(this, &TowerRankWindow::OnRefresRankData);
 }
 
@@ -215,6 +220,9 @@ void TowerRankWindow::OnRefresRankData()
 {
     const NetTower::Ranks ranks = Tower().GetTowerRank();
     const int32_t count = ranks.Count();
+    if (m_waiting) {
+        m_waiting->SetActive(false);
+    }
     m_RankList->SetListData(count, [ranks, count](int32_t i, Ref<Transform> row) {
         if (const Ref<TowerRankItem> item = row->GetComponent<TowerRankItem>()) {
             item->SetRankData(*ranks[i], i + 1);

@@ -76,6 +76,7 @@ private:
     Ref<Button> m_BtnClose;
     Ref<UIText> m_TxtMyRank;
     Ref<SceneObject> m_NullRank;
+    Ref<SceneObject> m_waiting; ///< Says that the first page is on its way.
     Engine::Subscription m_stageRank;
 };
 
