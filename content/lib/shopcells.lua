@@ -6,8 +6,8 @@
 local theme = require "theme"
 local ui = require "ui"
 
-local box, button, caption, cell, icon, image, list, widget = ui.box, ui.button, ui.caption, ui.cell, ui.icon, ui.image,
-    ui.list, ui.widget
+local box, button, caption, cell, icon, image, list, text, widget = ui.box, ui.button, ui.caption, ui.cell, ui.icon,
+    ui.image, ui.list, ui.text, ui.widget
 local take, color = ui.take, theme.color
 
 local shop = {}
@@ -50,14 +50,33 @@ shop.activityGoods = widget({size = {300, 430}}, function(_, contents)
     return {
         image "_bg" {sprite = "@Common/card", raycastTarget = true},
         list "GiftItemList" {at = "top", pos = {0, -24}, size = {280, 150}, cell "Item" {}},
-        caption "TxtCount" {size = {280, 44}, at = "top", pos = {0, -190}, fontSize = theme.fontSize.small - 4},
+        text "TxtCount" {size = {280, 44}, at = "top", pos = {0, -190}, fontSize = theme.fontSize.small - 4},
         button "BtnFree" {text = 1000033, size = {250, 96}, at = "bottom", pos = {0, 18}},
         button "BtnAdv" {tone = "blue", icon = "@Menu/video", size = {250, 96}, at = "bottom", pos = {0, 18}},
         button "BtnCost" {tone = "green", size = {250, 96}, at = "bottom", pos = {0, 18}},
         box "BtnReceived" {
             size = {250, 96}, at = "bottom", pos = {0, 18}, active = false,
-            caption "_soldOut" {text = 1000034},
+            text "_soldOut" {text = 1000034},
         },
+        discount("_discountTag", "TxtDiscount"),
+        ui.tapArea "Lock" {active = false, image "_lockBg" {sprite = "@Common/rounded", color = "#140C28A0"},
+            icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}}},
+        contents,
+    }, "ActivityShopItem"
+end)
+
+-- The same goods as one step of a line of gifts: its items on the left, the takes left and the way to claim it on the
+-- right.
+shop.activityLineGoods = widget({size = {880, 180}}, function(_, contents)
+    local claim = {size = {250, 100}, at = "right", pos = {-20, 0}}
+    return {
+        image "_bg" {sprite = "@Common/card", raycastTarget = true},
+        list "GiftItemList" {at = "left", pos = {20, 0}, size = {460, 150}, spacing = 12, cell "Item" {size = {150, 150}}},
+        text "TxtCount" {size = {130, 60}, at = "right", pos = {-284, 0}, fontSize = theme.fontSize.small},
+        button "BtnFree" (merge({text = 1000033}, claim)),
+        button "BtnAdv" (merge({tone = "blue", icon = "@Menu/video"}, claim)),
+        button "BtnCost" (merge({tone = "green"}, claim)),
+        box "BtnReceived" (merge({active = false, text "_soldOut" {text = 1000034}}, claim)),
         discount("_discountTag", "TxtDiscount"),
         ui.tapArea "Lock" {active = false, image "_lockBg" {sprite = "@Common/rounded", color = "#140C28A0"},
             icon "_lockIcon" {sprite = "@Menu/lock", size = {96, 96}}},

@@ -37,15 +37,16 @@ window "ActivityLineGiftWindow" {
     dialog {
         title = TEXT.line, tone = "yellow", width = 1040,
         caption "EndTime" {size = {900, 60}, fontSize = theme.fontSize.small, color = color.gold},
-        -- Six gifts in sight; the first cell waits out of sight on the left, where a claimed gift slides to.
+        -- Six gifts in sight, one under the other; the first cell waits out of sight above, where a claimed gift rises
+        -- to, and the next gift comes up from below.
         box "Road" {
-            size = {960, 300},
+            size = {900, 1150},
             component "Mask" {},
-            image "_path" {sprite = "@Common/bar_track", size = {960, 40}},
-            box "Ends" {inset = 0, box "First" {size = {0, 0}, at = "left", pos = {-240, 0}}, box "Last" {size = {0, 0}, at = "right", pos = {80, 0}}},
+            image "_path" {sprite = "@Common/bar_track", size = {40, 1150}},
+            box "Ends" {inset = 0, box "First" {size = {0, 0}, at = "top", pos = {0, 298}}, box "Last" {size = {0, 0}, at = "bottom", pos = {0, -104}}},
             list "Line" {
-                flow = "row", size = {1120, 300}, pos = {-80, 0}, spacing = -140,
-                shop.activityGoods "Gift" {scale = 0.5, redPoint "RedPoint" {}},
+                flow = "column", size = {880, 1344}, pos = {0, 97}, spacing = 14,
+                shop.activityLineGoods "Gift" {redPoint "RedPoint" {}},
             },
         },
     },

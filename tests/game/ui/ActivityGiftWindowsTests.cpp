@@ -50,12 +50,13 @@ protected:
 
     Ref<Window> OpenMenu(Ref<WindowID> id, int32_t menu) { return Open(id, DBConfig::MainMenu::Get(menu)); }
 
-    /// The gift ids that the shown cells carry, by the text of their claims left.
-    static std::vector<std::string> Shown(std::string_view list, int32_t cells)
+    /// Which of the first cells of the list are shown, in the list's order whether shown or not.
+    std::vector<std::string> Shown(std::string_view list, int32_t cells)
     {
+        const Ref<Transform> line = Node(list);
         std::vector<std::string> shown;
-        for (int32_t i = 1; i <= cells; ++i) {
-            shown.push_back(Exists(fmt::format("{}/#{}", list, i)) ? "shown" : "hidden");
+        for (int32_t i = 0; i < cells; ++i) {
+            shown.push_back(line->child(i)->sceneObject()->activeSelf() ? "shown" : "hidden");
         }
         return shown;
     }
@@ -104,15 +105,16 @@ TEST_F(ActivityGiftWindows, TheLineSlidesUntilItsLastStretchWhichKeepsTheLatestC
     }
 }
 
-TEST_F(ActivityGiftWindows, AShortLineLeavesTheCellsItHasNoGiftForEmpty)
+TEST_F(ActivityGiftWindows, AShortLineShowsItsGiftsInSightAndLeavesTheCellsItHasNoGiftForEmpty)
 {
     RestartWith({}, {{"ActivityShop", "id,activity_id,order,free_num,ad_num,drop,hide\n"
                                       "1,1102,1,1,0,9211,1\n2,1102,2,1,0,9212,1\n3,1102,3,1,0,9213,1\n"}});
     Connect();
     Start();
     OpenMenu(WindowIDsStatic::ActivityLineGiftWindow(), 100302);
+    // The first cell, out of sight where a claimed gift leaves the line, has nothing to show.
     EXPECT_EQ(Shown("ActivityLineGiftWindow/Line", 7),
-              (std::vector<std::string>{"shown", "shown", "shown", "hidden", "hidden", "hidden", "hidden"}));
+              (std::vector<std::string>{"hidden", "shown", "shown", "shown", "hidden", "hidden", "hidden"}));
 }
 
 TEST_F(ActivityGiftWindows, ADayOfTheSignInOpensAfterTheServersMidnightWhateverTheMonth)

@@ -255,12 +255,12 @@ void ActivityLineGiftWindow::RefreshShop(bool isFinal)
     }
     const OrvenKit::List<Row<DBConfig::ActivityShop>> gifts = m_ShopCfgs;
     const Row<DBConfig::Activity> activity = m_ActivityCfg;
-    m_GiftList->SetListData(kCells, [gifts, activity, isFinal](int32_t k, Ref<Transform> cell) {
-        if (!isFinal && k == 0) {
-            return;
-        }
-        const int32_t entry = isFinal ? k : k - 1;
-        if (entry >= gifts.Count()) {
+    // The first cell waits out of sight for the gift that leaves the line. A full last stretch puts a claimed gift
+    // there; a short one, of unclaimed gifts alone, starts in sight like a line that still slides.
+    const int32_t first = isFinal && gifts.Count() >= kCells ? 0 : 1;
+    m_GiftList->SetListData(kCells, [gifts, activity, first](int32_t k, Ref<Transform> cell) {
+        const int32_t entry = k - first;
+        if (entry < 0 || entry >= gifts.Count()) {
             return;
         }
         if (const Ref<ActivityShopItem> item = cell->GetComponent<ActivityShopItem>()) {
@@ -271,8 +271,11 @@ void ActivityLineGiftWindow::RefreshShop(bool isFinal)
     });
     // A short line has fewer gifts than cells: the cells past its end stay empty.
     const Ref<Transform> cells = m_GiftList->transform();
-    for (int32_t k = gifts.Count() + (isFinal ? 0 : 1); k < std::min(kCells, cells->childCount()); ++k) {
+    for (int32_t k = gifts.Count() + first; k < std::min(kCells, cells->childCount()); ++k) {
         cells->child(k)->sceneObject()->SetActive(false);
+    }
+    if (isFinal && first == 1 && cells->childCount() > 0) {
+        cells->child(0)->sceneObject()->SetActive(false);
     }
 }
 
