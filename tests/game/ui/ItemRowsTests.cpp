@@ -4,6 +4,8 @@
 #include "game/features/player/NetItem.h"
 #include "game/messages/ItemMessages.h"
 #include "game/messages/MailMessages.h"
+#include "game/net/GameTime.h"
+#include "game/tables/Language.h"
 #include "game/tables/OptionalItem.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/ItemRows.h"
@@ -80,6 +82,16 @@ TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)
     row->SetMailData(other);
     EXPECT_EQ(TextOf("Mail/MailName"), "") << "a title that names no text clears the last mail's";
     EXPECT_TRUE(Exists("Mail/Mask"));
+
+    // A date reads as the player's language writes one.
+    GameTime::SetTimeZone(0);
+    other->m_time = 1'780'000'000; // 2026-05-28 20:26:40
+    row->SetMailData(other);
+    EXPECT_EQ(TextOf("Mail/MailDate"), "05/28/2026 20:26:40");
+    DBConfig::Language::SetCurrent(OrvenKit::Language::zh);
+    row->SetMailData(other);
+    EXPECT_EQ(TextOf("Mail/MailDate"), "2026/5/28 20:26:40");
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
 
     Get<SimpleItem>("Simple")->SetData(201, 30);
     EXPECT_EQ(TextOf("Simple/Num"), "x30");

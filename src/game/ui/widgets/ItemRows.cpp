@@ -25,6 +25,8 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextDeleteTime = 1000092;
+/// How a date and time read in the player's language: month first in English, year first in Chinese.
+constexpr int32_t kTextDateTimePattern = 3700205;
 constexpr int32_t kTextBuyCount = 1000393;
 constexpr int32_t kTextSoldOut = 1000066;
 
@@ -114,7 +116,8 @@ void MailItem::SetMailData(Shared<Msg::MailInfo> mail)
                                                                   : "UIMain/mail_03");
     }
     if (m_MailDate) {
-        m_MailDate->SetText(GameTime::GetDateTimeByTime(info.m_time, true).ToString());
+        m_MailDate->SetText(GameTime::GetDateTimeByTime(info.m_time, true)
+                                .ToString(DBConfig::Language::GetString(kTextDateTimePattern)));
     }
     if (m_DeleteTime) {
         const int32_t left = std::max(0, expiry + info.m_time - GameTime::GetServerTime(false));
