@@ -158,27 +158,33 @@ partners.growth = widget({size = {1000, 1100}}, function(properties, contents)
     }, "PartnerGrowPageComponent"
 end)
 
--- A battle of a partner's ladder: its level, the skill it teaches or its reward, and its state.
+-- A battle of a partner's ladder: its level, the skill it teaches or its reward, and its state. The partner stands in
+-- the middle, the lock or the won mark over it, and what the lock waits for in a band of its own under it.
 partners.fight = widget({size = {230, 420}}, function(_, contents)
     return {
         image "_bg" {sprite = "@Common/card"},
-        caption "level" {size = {220, 50}, at = "top", pos = {0, -10}, fontSize = small},
+        ui.text "level" {size = {220, 50}, at = "top", pos = {0, -10}, fontSize = small},
         box "unlockGroup" {
-            size = {230, 200}, at = "top", pos = {0, -60},
+            size = {230, 150}, at = "top", pos = {0, -60},
             box "currentGroup" {inset = 0, image "_glow" {sprite = "@Common/glow", inset = -10}},
             -- The partner's model is drawn for a whole page; here it stands at a fraction of that.
-            box "roleNode" {size = {1, 1}, at = "center", scale = 0.45},
+            box "roleNode" {size = {1, 1}, at = "center", scale = 0.34},
         },
-        ui.tapArea "skill" {size = {150, 150}, at = "bottom", pos = {0, 30}, icon "skillIcon" {inset = 10}},
-        cell "item" {at = "bottom", pos = {0, 20}, size = {150, 150}},
+        ui.tapArea "skill" {
+            size = {130, 130}, at = "bottom", pos = {0, 20},
+            image "_frame" {sprite = "@Common/ItemQuality_40"},
+            icon "skillIcon" {inset = 18},
+            caption "_tag" {text = 3626015, fontSize = small - 8, alignment = "BottomRight", inset = {8, 8, 12, 6}},
+        },
+        cell "item" {at = "bottom", pos = {0, 20}, size = {130, 130}},
         box "lockGroup" {
-            size = {230, 190}, at = "top", pos = {0, -60}, active = false,
-            icon "_lock" {sprite = "@Menu/lock", size = {72, 72}, at = "top"},
-            caption "lockText" {size = {220, 100}, at = "bottom", fontSize = small - 6},
+            size = {230, 210}, at = "top", pos = {0, -60}, active = false,
+            icon "_lock" {sprite = "@Menu/lock", size = {72, 72}, at = "top", pos = {0, -39}},
+            ui.text "lockText" {size = {220, 60}, at = "bottom", fontSize = small - 6},
         },
         -- A won battle's mark takes the place of the lock.
         box "finish" {
-            size = {96, 96}, at = "top", pos = {0, -56}, active = false,
+            size = {96, 96}, at = "top", pos = {0, -87}, active = false,
             image "_round" {sprite = "@Common/round_yellow", inset = 0},
             icon "_check" {sprite = "@Common/check", inset = 10},
         },

@@ -7,8 +7,8 @@
 local theme = require "theme"
 local ui = require "ui"
 
-local box, button, caption, cell, icon, image, list, widget = ui.box, ui.button, ui.caption, ui.cell, ui.icon, ui.image,
-    ui.list, ui.widget
+local box, button, caption, cell, icon, image, list, text, widget = ui.box, ui.button, ui.caption, ui.cell, ui.icon,
+    ui.image, ui.list, ui.text, ui.widget
 
 local rewards = {}
 
@@ -71,18 +71,19 @@ end)
 
 -- A daily stage, with its challenge.
 rewards.dailyStage = widget({size = {900, 320}}, function(_, contents)
+    -- Dark words on the pale card: white outlined ones are lost on it.
     return {
         box "ObjInfo" {
             image "BottomIcon" {sprite = "@Common/card"},
             icon "Icon" {size = {180, 180}, at = "left", pos = {20, 0}},
-            caption "TxtName" {size = {400, 60}, at = "topLeft", pos = {220, -20}, alignment = "Left"},
-            caption "TxtDiffculty" {size = {200, 50}, at = "topRight", pos = {-20, -20}, fontSize = theme.fontSize.small},
-            caption "TxtDesc" {size = {400, 50}, at = "topLeft", pos = {220, -84}, alignment = "Left", fontSize = theme.fontSize.small - 6},
-            caption "TxtUpLvTips" {size = {400, 40}, at = "topLeft", pos = {220, -134}, alignment = "Left", fontSize = theme.fontSize.small - 8},
+            text "TxtName" {size = {400, 60}, at = "topLeft", pos = {220, -20}, alignment = "Left"},
+            text "TxtDiffculty" {size = {200, 50}, at = "topRight", pos = {-20, -20}, fontSize = theme.fontSize.small},
+            text "TxtDesc" {size = {400, 50}, at = "topLeft", pos = {220, -84}, alignment = "Left", fontSize = theme.fontSize.small - 6},
+            text "TxtUpLvTips" {size = {400, 40}, at = "topLeft", pos = {220, -134}, alignment = "Left", fontSize = theme.fontSize.small - 8},
             -- Below the texts and inside the card: a cell of the common size would hang over its edge.
             list "AwardList" {size = {420, 130}, at = "bottomLeft", pos = {220, 12}, alignment = "Left", cell "Item" {size = {124, 124}}},
-            caption "TxtCount" {size = {240, 44}, at = "right", pos = {-20, 70}, fontSize = theme.fontSize.small - 6},
-            caption "UnlockTips" {size = {240, 90}, at = "right", pos = {-20, -40}, fontSize = theme.fontSize.small - 6},
+            text "TxtCount" {size = {240, 44}, at = "right", pos = {-20, 70}, fontSize = theme.fontSize.small - 6},
+            text "UnlockTips" {size = {240, 90}, at = "right", pos = {-20, -40}, fontSize = theme.fontSize.small - 6},
             button "BtnChallenge" {tone = "green", text = 3521003, size = {220, 100}, at = "right", pos = {-30, -40}, fontSize = theme.fontSize.small},
         },
         contents,
