@@ -43,7 +43,7 @@ window "BattleWindow" {
     m_gameTimeNode = "TimeNode", m_gameTime = "GameTime", m_killCount = "KillCount", m_goldCount = "GoldCount",
     m_gamePointRoot = "GamePointRoot", m_gamewarKIllCountNode = "WarKillNode", m_gamewarKIllCount = "WarKillCount",
     m_timeline_start_node = "TimelineStart", m_timeline_start_txt = "TimelineStartTxt", m_btnEffects = "BtnEffects",
-    m_total_score_node = "TotalScore", m_gameScoreTxt = "GameScoreTxt", m_scoreShowNode = "ScoreShowNode",
+    m_total_score_node = "TotalScore", m_gameScoreTxt = "GameScoreTxt", m_scoreTitle = "ScoreTitle", m_scoreShowNode = "ScoreShowNode",
     m_scoreItem = "ScoreShowNode/ScoreItem", m_monster_left_node = "MonsterLeft", m_playerRoot = "PlayerRoot",
     m_playerHpImg = "PlayerRoot/Hp/Fill", m_bulletNum = "PlayerRoot/Bullets/Fill", m_skillCoolRoot = "SkillCoolRoot",
     m_bossNode = "BossNode", m_bossHp = "BossHp", m_bossHpBack = "BossHpBack", m_bossHpValue = "BossHpValue",

@@ -47,6 +47,9 @@ wait_until(function()
     end
     return exists "BattleWindow/BtnPause"
 end, "the battle's window", 60)
+-- The counter adds up the damage dealt, from none.
+expect_text("BattleWindow/ScoreTitle", "Damage")
+expect(tonumber(text "BattleWindow/GameScoreTxt") ~= nil, "the damage counted from the first frame")
 local shot = false
 battle.play_until(function()
     if not shot and exists "BattleWindow/BtnPause" then

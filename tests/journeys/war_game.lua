@@ -52,6 +52,9 @@ wait_until(function()
     end
     return exists "BattleWindow/BtnPause"
 end, "the battle's window", 60)
+-- The counter tells the wave, with no "Score" before it.
+expect_text("BattleWindow/GameScoreTxt", "Wave 1")
+expect(not exists "BattleWindow/ScoreTitle", "no score's name over a wave")
 
 -- Each wave cleared offers its effects or shows its rewards; the battle ends when the hero falls or the waves run out.
 local seen = {}

@@ -41,6 +41,7 @@ constexpr int32_t kTextKill = 1000321;
 constexpr int32_t kTextBoss = 1000322;
 constexpr int32_t kTextEvent = 1000323;
 constexpr int32_t kTextItem = 1000320;
+constexpr int32_t kTextScore = 3500040;
 
 } // namespace
 
@@ -48,14 +49,15 @@ ENGINE_REGISTER(BattleWindow)
 {
     ENGINE_FIELDS(m_game_type_1, m_game_type_2, m_gameProgress, m_gameTimeNode, m_gameTime, m_killCount, m_goldCount,
                   m_gamePointRoot, m_gamewarKIllCountNode, m_gamewarKIllCount, m_timeline_start_node,
-                  m_timeline_start_txt, m_btnEffects, m_total_score_node, m_gameScoreTxt, m_scoreShowNode, m_scoreItem,
-                  m_monster_left_node, m_skillCoolRoot, m_bossHpBack, m_bossHpValue, m_BossRushBoxNode, m_BossRushBox,
-                  m_BossRushLv, m_warning_1, m_warning_text, m_warning_eventNode, m_warning_event_active_Node,
-                  m_warning_event_finished_Node, m_event_name, m_event_desc, m_event_finished_text,
-                  m_event_success_node, m_event_failed_node, m_event_failed_text, m_event_time_node, m_event_time_text,
-                  m_TipsNode, m_TipsRoot, m_topTrans, m_btnPause, m_battleItemRoot, m_battleItemNode,
-                  m_master_skill_list, m_WeaponSkillList, m_skillSummary, m_skillSummaryNode, m_expGuid, m_controllGuid,
-                  m_controllGuidBtn, m_editorNode, m_clear_skill_cd_btn, m_gmNode, m_BtnShowUI, m_monsterCount);
+                  m_timeline_start_txt, m_btnEffects, m_total_score_node, m_gameScoreTxt, m_scoreTitle, m_scoreShowNode,
+                  m_scoreItem, m_monster_left_node, m_skillCoolRoot, m_bossHpBack, m_bossHpValue, m_BossRushBoxNode,
+                  m_BossRushBox, m_BossRushLv, m_warning_1, m_warning_text, m_warning_eventNode,
+                  m_warning_event_active_Node, m_warning_event_finished_Node, m_event_name, m_event_desc,
+                  m_event_finished_text, m_event_success_node, m_event_failed_node, m_event_failed_text,
+                  m_event_time_node, m_event_time_text, m_TipsNode, m_TipsRoot, m_topTrans, m_btnPause,
+                  m_battleItemRoot, m_battleItemNode, m_master_skill_list, m_WeaponSkillList, m_skillSummary,
+                  m_skillSummaryNode, m_expGuid, m_controllGuid, m_controllGuidBtn, m_editorNode, m_clear_skill_cd_btn,
+                  m_gmNode, m_BtnShowUI, m_monsterCount);
     // A layout may leave these out.
     type.Field("m_playerRoot", &Self::m_playerRoot).Optional();
     type.Field("m_playerHpImg", &Self::m_playerHpImg).Optional();
@@ -132,6 +134,10 @@ void BattleWindow::OnAfterOpen()
     m_gameTimeNode->SetActive(true);
     m_BossRushBoxNode->SetActive(false);
     m_total_score_node->SetActive(true);
+    if (m_scoreTitle) {
+        m_scoreTitle->sceneObject()->SetActive(true);
+        m_scoreTitle->SetTextById(kTextScore);
+    }
     SetBattleSprite(m_bossHp, BossBar(m_bossHpBgIndex));
     m_gamewarKIllCount->SetText("");
     m_gamewarKIllCountNode->SetActive(false);

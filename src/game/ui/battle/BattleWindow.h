@@ -158,6 +158,7 @@ private:
     // Score.
     Ref<SceneObject> m_total_score_node;
     Ref<UIText> m_gameScoreTxt;
+    Ref<UIText> m_scoreTitle; ///< Names what the counter counts: the score, a boss rush's damage, or nothing by a wave.
     Ref<Transform> m_scoreShowNode;
     Ref<SceneObject> m_scoreItem;
     Ref<SceneObject> m_monster_left_node;

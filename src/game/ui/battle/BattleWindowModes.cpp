@@ -26,6 +26,7 @@ namespace {
 constexpr int32_t kTextWave = 1000512;
 constexpr int32_t kTextWaveStart = 1000561;
 constexpr int32_t kTextNoEffect = 1000688;
+constexpr int32_t kTextDamage = 3500055;
 constexpr int32_t kBossBarColours = 5;
 
 int32_t NextBossBar(int32_t index)
@@ -47,6 +48,11 @@ void BattleWindow::InitBossRushScore()
     }
     m_game_type_1->SetActive(false);
     m_bossHpBack->sceneObject()->SetActive(true);
+    // The counter adds up the damage dealt here, from none at the start.
+    if (m_scoreTitle) {
+        m_scoreTitle->SetTextById(kTextDamage);
+    }
+    m_gameScoreTxt->SetText("0");
     UpdateBossHp(1, 1);
     SetBossRushScore(0);
 }
@@ -102,6 +108,10 @@ void BattleWindow::InitWarGameInfo()
     m_gameTime->SetText("");
     m_gamewarKIllCount->SetText(DBConfig::Language::GetStringFormat(kTextKillsLeft, 0));
     const int32_t wave = war.GetNextWave();
+    // The counter tells the wave, which names itself.
+    if (m_scoreTitle) {
+        m_scoreTitle->sceneObject()->SetActive(false);
+    }
     m_gameScoreTxt->SetText(DBConfig::Language::GetStringFormat(kTextWave, wave));
     OnGameWarTimeLineBegin(wave);
     m_btnEffects->sceneObject()->SetActive(true);
