@@ -66,11 +66,12 @@ for language, say in pairs(TEXTS) do
 
     local stars = {}
     for index = 1, 5 do
-        stars[index] = icon("Star" .. index) {sprite = SPRITES .. "star", size = {110, 110}, pos = {(index - 3) * 130, 40}}
+        stars[index] = icon("Star" .. index) {sprite = SPRITES .. "star", size = {110, 110}, at = "top", pos = {(index - 3) * 130, -290}}
     end
     page(language, "StoreReviewPage", {
         veil "#000000A0",
-        sheet(760, {
+        -- As tall as what it holds, so that it hides no more of the screen under it than it must.
+        sheet(680, {
             text "Title" {text = say.reviewTitle, fontSize = fontSize.title, size = {800, 90}, at = "top", pos = {0, -70}},
             text "Body" {text = say.reviewBody, size = {780, 120}, at = "top", pos = {0, -180}},
             stars,
