@@ -44,6 +44,7 @@
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -313,12 +314,19 @@ TEST_F(LobbyServerTest, TheFirstTimeMapIsPlayedUntilABattleOfTheStageIsLost)
     EXPECT_EQ(map(), 10001);
 }
 
-TEST_F(LobbyServerTest, BattlesWithoutANameOfTheirOwnAreNamedAfterTheirMode)
+TEST_F(LobbyServerTest, BattlesWithoutANameOfTheirOwnAreNamedAfterTheirModeInThePlayersLanguage)
 {
-    for (const auto [type, cfgId, name] : {std::tuple{BattleArgs::Type::Partner, 1001, "Partner challenge"},
-                                           std::tuple{BattleArgs::Type::WarGame, 1, "War Game"}}) {
+    using enum OrvenKit::Language;
+    const OrvenKit::Language before = DBConfig::Language::current();
+    for (const auto [language, type, cfgId, name] :
+         {std::tuple{en, BattleArgs::Type::Partner, 1001, "Partner challenge"},
+          std::tuple{en, BattleArgs::Type::WarGame, 1, "War Game"},
+          std::tuple{zh, BattleArgs::Type::Partner, 1001, "伙伴挑战"},
+          std::tuple{zh, BattleArgs::Type::WarGame, 1, "作战演习"}}) {
+        DBConfig::Language::SetCurrent(language);
         EXPECT_EQ(BattleArgs(type, cfgId).mapName, name);
     }
+    DBConfig::Language::SetCurrent(before);
 }
 
 TEST_F(LobbyServerTest, TheWarGameKeepsTheWeeksWavesAndCountsTheDaysBattlesAndSweeps)

@@ -6,6 +6,7 @@
 #include "game/tables/Show.h"
 #include "game/tables/WorldZone.h"
 #include "game/tables/runtime/DBCache.h"
+#include "game/tools/TextManager.h"
 #include "kit/base/logging/UDebug.h"
 #include "kit/core/locale/Locale.h"
 
@@ -165,6 +166,8 @@ TEST_F(SystemTables, TextsFollowTheLanguageAndTheChoiceLasts)
          {std::pair(zh, "Z"), {en, "E"}, {th, "T"}, {zh_HK, "H"}, {fr, "Z"}, {zh_TW, "W"}, {ko, "W"}}) {
         Language::SetCurrent(language);
         EXPECT_EQ(Language::GetString(7), text);
+        // The front to the bank, which holds every language's texts, follows the language too.
+        EXPECT_EQ(TansyGame::TextManager::GetText(7), text);
     }
     EXPECT_EQ(announcements, 6);
     EXPECT_EQ(Language::GetString(8), "");

@@ -13,9 +13,16 @@ namespace {
 
 std::string_view TextOf(int32_t id)
 {
+    return Language::Find(id).value_or(std::string_view());
+}
+
+} // namespace
+
+std::optional<std::string_view> Language::Find(int32_t id)
+{
     const Row<Language> row = Language::Get(id);
     if (!row) {
-        return {};
+        return std::nullopt;
     }
     switch (Language::current()) {
     case OrvenKit::Language::th:
@@ -30,8 +37,6 @@ std::string_view TextOf(int32_t id)
         return row->Cn;
     }
 }
-
-} // namespace
 
 OrvenKit::Language Language::current()
 {

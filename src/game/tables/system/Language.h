@@ -4,7 +4,9 @@
 #include "kit/base/runtime/text/Format.h"
 #include "kit/core/locale/Language.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace DBConfig {
@@ -17,6 +19,8 @@ public:
 
     /// The text in the current language; empty when there is none.
     static std::string GetString(int32_t id);
+    /// The same as the table holds it; none without a row for the id.
+    static std::optional<std::string_view> Find(int32_t id);
 
     /// The text with its "{0}", "{1}"... filled in; empty when they do not fit. Without a text, the arguments joined.
     static std::string GetStringFormat(int32_t id, const auto&... args)
