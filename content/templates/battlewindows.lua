@@ -456,7 +456,8 @@ window "WarEffectWindow" {
             tapArea "Effect" {size = {180, 200},
                 image "qual" {sprite = "@Common/ItemQuality_10", size = {168, 168}, at = "top"},
                 icon "Icon" {size = {120, 120}, at = "top", pos = {0, -24}},
-                caption "Lv" {size = {170, 50}, at = "bottom", fontSize = theme.fontSize.small}}}},
+                -- How many times it was gained, in the tile's corner as an item's count is.
+                caption "Lv" {size = {150, 56}, at = "top", pos = {0, -106}, alignment = "BottomRight", fontSize = theme.fontSize.small + 4}}}},
     },
 }
 
