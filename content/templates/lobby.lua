@@ -163,11 +163,11 @@ end)
 -- A box of the daily challenge, which a beaten boss opens.
 local function dailyBox()
     return box "Box" {
-        size = {220, 240},
+        size = {200, 240},
         component "Image" {sprite = "@Common/card"},
         component "Button" {},
         icon "Chest" {sprite = "@Item/chest", size = {140, 140}, at = "top", pos = {0, -20}},
-        text "des" {text = DAILY.box, size = {200, 60}, at = "bottom", pos = {0, 16}, fontSize = theme.fontSize.small},
+        text "des" {text = DAILY.box, size = {184, 60}, at = "bottom", pos = {0, 16}, fontSize = theme.fontSize.small},
         image "mask" {sprite = "@Common/rounded", color = "#140C28A0", inset = 0, active = false,
             icon "Opened" {sprite = "@Common/check", color = theme.tone.green[2], size = {100, 100}}},
         redPoint "RedPoint" {id = 137, pos = {-6, -6}},
@@ -194,7 +194,8 @@ local function dailyChallenge()
             buff("BtnMonsterBuff", DAILY.curse, "@Menu/skull", "purple"),
         },
         text "BoxesTitle" {text = DAILY.boxes, size = {800, 60}, at = "center", pos = {0, 220}},
-        list "BoxList" {size = {760, 240}, at = "center", pos = {0, 40}, spacing = gap * 2, alignment = "Center", dailyBox()},
+        -- Clear of the lobby's side buttons, which stay beside it.
+        list "BoxList" {size = {660, 240}, at = "center", pos = {0, 40}, spacing = gap, alignment = "Center", dailyBox()},
         button "BtnStart" {
             size = {560, 170}, at = "center", pos = {0, -240},
             caption "TxtStartBattle" {inset = {24, 10, 24, 60}, fontSize = theme.fontSize.title},
