@@ -11,7 +11,8 @@ window "GmButton" {
     as = "GMButton",
     btn = "Btn",
     txtBtn = "BtnText",
-    button "Btn" {tone = "purple", text = TEXT.gm, size = {190, 110}, pos = {380, 500}, fontSize = theme.fontSize.small},
+    -- It starts low on the right, above the lobby's bottom bar and clear of its buttons.
+    button "Btn" {tone = "purple", text = TEXT.gm, size = {190, 110}, pos = {430, -945}, fontSize = theme.fontSize.small},
 }
 
 -- A command: its name, the argument it starts with, and the button that sends it.

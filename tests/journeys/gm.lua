@@ -14,8 +14,15 @@ battle.enter_lobby()
 
 wait_for "GmButton/Btn"
 expect_text("GmButton/Btn", "Local")
+-- Where it first stands, it hides nothing of the lobby.
+for _, id in ipairs {"MainWindow", "StageSelectWindow", "TopResWindow"} do
+    for _, line in ipairs(layout(id)) do
+        expect(not (line.coveredBy or ""):find "GmButton", line.path .. " to lie clear of the debug button")
+    end
+end
+screenshot "button"
 local x, y = position "GmButton/Btn"
-drag("GmButton/Btn", -200, -300)
+drag("GmButton/Btn", -200, 300)
 local nx, ny = position "GmButton/Btn"
 expect(math.abs(nx - x) > 100 and math.abs(ny - y) > 150, "the button follows the finger")
 expect(exists "GmButton/Btn", "a drag opens nothing")

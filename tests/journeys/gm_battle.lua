@@ -57,6 +57,7 @@ tap "BattleWindow/GmNode"
 tap "BattleGmWindow/BtnWin"
 wait_until(battle.result_shown, "the test battle's result", 30)
 expect(exists "BattleResultWindow/Win", "a victory")
+expect_text("BattleResultWindow/ChapterName", "Test: 10001")
 for _, request in ipairs(server.game_requests()) do
     expect(not request:find "End", "no end of a battle sent: " .. request)
 end

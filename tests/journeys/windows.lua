@@ -9,6 +9,13 @@ local state = tour.state
 
 -- What a window must show besides texts that fit, given the sample state. Each gives what is wrong, or nil.
 local checks = {
+    -- The commands that the client knows are named in the player's language.
+    GmWindow = function(language)
+        local name = text "GmWindow/Orders/#1/OrderName"
+        if name ~= (language == "English" and "Add items" or "添加道具") then
+            return ("the first command reads %q"):format(name)
+        end
+    end,
     -- Each order's name stays on the one line of its button.
     CollectionWindow = function()
         for _ = 1, 3 do
@@ -92,7 +99,7 @@ local function visit(id, language, sample, resident)
     if #lines > 0 and not seen then
         found[#found + 1] = "nothing of it lies on the screen"
     end
-    local missing = checks[id] and checks[id]()
+    local missing = checks[id] and checks[id](language)
     if missing then
         found[#found + 1] = missing
     end

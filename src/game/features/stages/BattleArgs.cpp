@@ -36,6 +36,7 @@ constexpr int32_t kTextDailyChallenge = 1000067;
 constexpr int32_t kTextTrial = 1000553;
 constexpr int32_t kTextPartner = 1000554;
 constexpr int32_t kTextWarGame = 1700027;
+constexpr int32_t kTextTestBattle = 3600058;
 
 void Append(std::vector<int32_t>& to, TArrayView<int32_t> ids)
 {
@@ -165,7 +166,7 @@ BattleArgs::BattleArgs(Type type, int32_t cfgId) : type(type), cfgId(cfgId)
         break;
     case Type::GMTest:
         mapId = cfgId;
-        mapName = "测试:" + std::to_string(cfgId);
+        mapName = StringUtils::FormatFast(TextManager::GetText(kTextTestBattle), cfgId);
         break;
     }
 

@@ -30,7 +30,7 @@ constexpr int32_t kSkillBoxType = 301;
 constexpr int32_t kDefaultMonster = 400101;
 constexpr int32_t kDefaultSpawnPoint = 1001;
 constexpr int32_t kDefaultMonsterHp = 100;
-constexpr std::string_view kTipAllSkillsAtTop = "技能全满级了";
+constexpr int32_t kTipAllSkillsAtTop = 3502025;
 
 Ref<BattleScene> Scene()
 {

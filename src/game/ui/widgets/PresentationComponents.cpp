@@ -14,6 +14,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/Gm.h"
 #include "game/tables/Help.h"
+#include "game/tables/Language.h"
 #include "game/tables/LeaderMain.h"
 #include "game/tables/Maps.h"
 #include "game/tables/Role.h"
@@ -21,6 +22,7 @@
 
 #include <charconv>
 #include <random>
+#include <utility>
 
 namespace TansyGame {
 
@@ -35,6 +37,20 @@ std::optional<int32_t> ReadInteger(std::string_view text)
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && end == text.data() + text.size() ? std::optional(value)
                                                                                      : std::nullopt;
+}
+
+/// The commands that the client knows, named in the player's language; the table names the others once for all.
+constexpr std::pair<int32_t, int32_t> kCommandTexts[] = {
+    {101, 3600055}, {102, 3600056}, {OrderNode::kTestBattle, 3600057}};
+
+std::string CommandName(const DBConfig::Gm& row)
+{
+    for (const auto& [command, textId] : kCommandTexts) {
+        if (row.id == command) {
+            return DBConfig::Language::GetString(textId);
+        }
+    }
+    return std::string(row.Name);
 }
 
 } // namespace
@@ -306,7 +322,7 @@ void OrderNode::SetData(Row<DBConfig::Gm> row)
     if (!row) {
         return;
     }
-    text->SetText(row->Name);
+    text->SetText(CommandName(*row));
     field->SetText(row->DefaultValue);
     content->SetText(row->DefaultValue);
     UIExtension::OnClickSet(sure, {this, &OrderNode::Run});

@@ -68,12 +68,14 @@ TEST_F(BattleRecordsTest, TheBattleLogKeepsTheNewestHurtsAndSumsEachSkill)
 
 TEST_F(BattleRecordsTest, ArgumentsComeFromTheRowOfTheBattlesKind)
 {
+    RestartWithPackage({{"Locale.cfg", R"({"current": {"region": "Universal", "language": "zh"}})"}});
     Testing::LoadTables({
         {"Maps", "id,battle_flow\n1,\n2,BattleFlow/guided\n3,"},
         {"MainMaps", "id,maps_id,first_maps,new_effect\n1001,1,2,41 42"},
         {"ChallengeMaps", "id,maps_id,maps_effect\n5,3,7 8"},
         {"TrialMaps", "id,map_id,trial_equip,trial_leader,maps_effect\n6,3,5009,0,9"},
         {"TowerMaps", "id,maps\n12,3"},
+        {"texts", "id,en,zh\n3600058,Test: {0},测试:{0}"},
     });
     struct Case {
         Type type;
