@@ -158,12 +158,18 @@ partners.growth = widget({size = {1000, 1100}}, function(properties, contents)
     }, "PartnerGrowPageComponent"
 end)
 
--- A battle of a partner's ladder: its level, the skill it teaches or its reward, and its state. The partner stands in
--- the middle, the lock or the won mark over it, and what the lock waits for in a band of its own under it.
+-- A battle of a partner's ladder: its level, the skill it teaches or its reward, and its state. The partner, the lock or
+-- the won mark stands in the middle, and what the lock waits for in a band of its own under it.
 partners.fight = widget({size = {230, 420}}, function(_, contents)
     return {
         image "_bg" {sprite = "@Common/card"},
         ui.text "level" {size = {220, 50}, at = "top", pos = {0, -10}, fontSize = small},
+        -- Under the partner, who stands in front of the lock while the battle waits for the partner's level.
+        box "lockGroup" {
+            size = {230, 210}, at = "top", pos = {0, -60}, active = false,
+            icon "_lock" {sprite = "@Menu/lock", size = {72, 72}, at = "top", pos = {0, -39}},
+            ui.text "lockText" {size = {220, 60}, at = "bottom", fontSize = small - 6},
+        },
         box "unlockGroup" {
             size = {230, 150}, at = "top", pos = {0, -60},
             box "currentGroup" {inset = 0, image "_glow" {sprite = "@Common/glow", inset = -10}},
@@ -177,11 +183,6 @@ partners.fight = widget({size = {230, 420}}, function(_, contents)
             caption "_tag" {text = 3626015, fontSize = small - 8, alignment = "BottomRight", inset = {8, 8, 12, 6}},
         },
         cell "item" {at = "bottom", pos = {0, 20}, size = {130, 130}},
-        box "lockGroup" {
-            size = {230, 210}, at = "top", pos = {0, -60}, active = false,
-            icon "_lock" {sprite = "@Menu/lock", size = {72, 72}, at = "top", pos = {0, -39}},
-            ui.text "lockText" {size = {220, 60}, at = "bottom", fontSize = small - 6},
-        },
         -- A won battle's mark takes the place of the lock.
         box "finish" {
             size = {96, 96}, at = "top", pos = {0, -87}, active = false,
