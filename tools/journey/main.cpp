@@ -21,6 +21,8 @@ int main(int argc, char** argv)
     program.add_option("--content", options.content, "What the packer wrote (default: the build's)");
     program.add_flag("--watch", options.watches, "Play in a window, at the game's pace");
     program.add_flag("--log", options.printsLog, "Print the game's log as it is written");
+    program.add_flag("--check-walks", options.checksWalks,
+                     "Walk the canvases at every picture, and fail where a skipped walk would have kept a stale one");
     CLI11_PARSE(program, argc, argv);
 
     try {

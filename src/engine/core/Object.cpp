@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Timers.h"
 #include "engine/core/types/Member.h"
 
@@ -135,6 +136,8 @@ void Objects::Retire(Object& object)
     if (object.isAlive()) {
         object.m_isDying = true;
         ReleaseSlot(object.m_id.slot);
+        // A reference to it now tests false, which changes what a picture holding one draws.
+        SceneChanges::Note();
         pending().retired.push_back(&object);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/Transform.h"
 
@@ -41,6 +42,7 @@ void Component::Refresh()
     const bool shouldRun = m_isAwake && !m_isWaking && m_enabled && isActive();
     if (shouldRun != m_isRunning) {
         m_isRunning = shouldRun;
+        SceneChanges::Note();
         RunningChanged();
         Guard([&] { shouldRun ? OnEnabled() : OnDisabled(); });
     }
@@ -67,6 +69,7 @@ void Component::Dismantle()
     Teardown();
     if (m_object) {
         std::erase(m_object->m_components, this);
+        SceneChanges::Note();
     }
     Objects::Retire(*this);
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/Layers.h"
@@ -125,6 +126,7 @@ Component& SceneObject::Attach(const Type& type)
     Component& component = *type.Create().As<Component>();
     component.m_object = this;
     m_components.push_back(&component);
+    SceneChanges::Note();
     return component;
 }
 

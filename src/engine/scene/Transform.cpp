@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/types/Register.h"
 #include "engine/scene/Scene.h"
 
@@ -92,6 +93,8 @@ void Transform::UpdateWorld() const
 
 void Transform::InvalidateWorld()
 {
+    // Noted before the test below: a node whose world is stale may still have been drawn from its local placement.
+    SceneChanges::Note();
     // All that lies below a stale transform is stale already.
     if (!std::exchange(m_isWorldStale, true)) {
         m_hasChanged = true;
@@ -169,6 +172,7 @@ void Transform::Link(Transform* parent)
 
 void Transform::Unlink()
 {
+    SceneChanges::Note();
     // From the back, where the short-lived objects are.
     if (std::vector<Transform*>* list = siblings()) {
         if (const auto found = std::find(list->rbegin(), list->rend(), this); found != list->rend()) {
@@ -211,6 +215,7 @@ void Transform::SetSiblingIndex(int32_t index)
     }
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, this);
+    SceneChanges::Note();
     if (m_parent) {
         m_parent->m_object->NotifyAll(&Component::OnChildrenChanged, false);
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/SceneChanges.h"
 #include "engine/core/types/Register.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/layout/Layout.h"
@@ -145,6 +146,7 @@ void RectTransform::Resolve()
     if (std::exchange(m_rect, rect) == rect) {
         return;
     }
+    SceneChanges::Note();
     Layout::MarkDirty(*this);
     for (int32_t index = 0; index < childCount(); ++index) {
         if (const Ref<RectTransform> below = child(index).As<RectTransform>()) {

@@ -1,13 +1,18 @@
 #include "InterfaceTest.h"
+#include "engine/core/Service.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/materials/BuiltinShaders.h"
+#include "engine/render/materials/Material.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/ui/canvas/CanvasModifiers.h"
+#include "engine/ui/canvas/Canvases.h"
 #include "engine/ui/canvas/UIParticle.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/images/Image.h"
 #include "engine/ui/text/Label.h"
@@ -17,6 +22,29 @@ namespace {
 
 using Canvases = InterfaceTest;
 using ::testing::ElementsAre;
+
+uint64_t Walks()
+{
+    return Service<Engine::Canvases>().walkCount();
+}
+
+/// Shows on a plain node only while it is told to, and notes nothing of it: the kind of change that the walk of the
+/// canvases cannot see coming.
+class Unnoted final : public Graphic {
+    ENGINE_TYPE(Unnoted, Graphic);
+
+public:
+    bool needsRect() const override { return !showsOnPlainNodes; }
+    float PreferredLength(int32_t) override { return 0; }
+
+    bool showsOnPlainNodes = false;
+
+protected:
+    void BuildMesh(QuadMesh& mesh, Rect, float) override
+    {
+        mesh.Add(nullptr, Rect(0, 0, 10, 10), Rect(0, 0, 1, 1), Color32(255, 255, 255));
+    }
+};
 
 float AreaOf(const QuadMesh& mesh)
 {
@@ -196,6 +224,96 @@ TEST_F(Canvases, DrawsParticlesInTheirPlaceAmongTheGraphics)
 
     effect->SetEnabled(false);
     EXPECT_FALSE(renderer->drawnElsewhere());
+}
+
+// Each change is drawn by a walk; a picture after it without a change of its own keeps what that walk found. Every
+// picture that keeps it is also checked against a walk (TestCanvas), so a change that is missed fails the test.
+TEST_F(Canvases, WalksAgainAfterEachChangeThatCanAlterThePictureAndKeepsItOtherwise)
+{
+    const auto group = Add<Mask, CanvasGroup>({0, 0, 500, 500});
+    const auto image = Add<Image>({0, 0, 200, 100}, group->transform());
+    const auto label = Add<Label>({0, 100, 300, 100}, group->transform());
+    label->SetText("Claim");
+    const auto lifted = Add<Canvas, Image>({600, 0, 100, 100});
+    const Ref<Texture> texture = Texture::FromBitmap(Bitmap(4, 4));
+    lifted->SetTexture(texture);
+    const Ref<Transform> plain = SceneObject::Create("plain")->transform();
+    plain->SetParent(group->transform());
+    plain->sceneObject()->AddComponent<UIParticle>();
+
+    struct Case {
+        std::string_view change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a node moved", [&] { image->rectTransform()->SetAnchoredPosition({50, 50}); }},
+        {"a node turned", [&] { image->transform()->SetLocalEulerAngles({0, 0, 30}); }},
+        {"a plain node moved", [&] { plain->SetLocalPosition({5, 5, 0}); }},
+        {"a parent resized", [&] { group->rectTransform()->SetSize({400, 400}); }},
+        {"a node hidden", [&] { label->sceneObject()->SetActive(false); }},
+        {"a node shown", [&] { label->sceneObject()->SetActive(true); }},
+        {"a graphic switched off", [&] { image->SetEnabled(false); }},
+        {"a graphic switched on", [&] { image->SetEnabled(true); }},
+        {"a colour", [&] { image->SetColor(Color::Red()); }},
+        {"a text", [&] { label->SetText("Claimed"); }},
+        {"a material", [&] { image->SetMaterial(BuiltinMaterial(BuiltinShader::Grey)); }},
+        {"a group's alpha", [&] { group->SetAlpha(0.5f); }},
+        {"a group's alpha written by name",
+         [&] { TypeOf<CanvasGroup>().FindMember("alpha")->Set(*group, Value(0.25f)); }},
+        {"a mask switched off", [&] { group->GetComponent<Mask>()->SetEnabled(false); }},
+        {"a node put last", [&] { image->transform()->SetAsLastSibling(); }},
+        {"a node put elsewhere", [&] { label->transform()->SetParent(canvas->transform()); }},
+        {"a branch sorted by its own canvas", [&] { lifted->GetComponent<Canvas>()->SetOverrideSorting(true); }},
+        {"a texture destroyed", [&] { DestroyNow(texture); }},
+        {"a node added", [&] { Add<Image>({700, 700, 10, 10}); }},
+        {"a node destroyed", [&] { DestroyNow(lifted->sceneObject()); }},
+        {"the screen resized",
+         [&] {
+             Screen::SetSize(500, 1000);
+             RunFrames();
+         }},
+    };
+    Draw();
+    uint64_t walks = Walks();
+    Draw();
+    EXPECT_EQ(Walks(), walks) << "nothing has changed";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        Draw();
+        EXPECT_GT(Walks(), walks);
+        walks = Walks();
+        Draw();
+        EXPECT_EQ(Walks(), walks);
+    }
+}
+
+TEST_F(Canvases, WalksAtEachPictureWhileAButtonDips)
+{
+    Add<Image, Button>({0, 0, 100, 100});
+    Draw();
+    Send(InputEvent::PointerDown({50, 50}));
+    const uint64_t pressed = Walks();
+    for (int frame = 0; frame < 10; ++frame) {
+        Draw();
+        RunFrames();
+    }
+    EXPECT_GT(Walks(), pressed + 2) << "the dip takes a few frames, and follows the clock alone";
+    const uint64_t dipped = Walks();
+    Draw();
+    EXPECT_EQ(Walks(), dipped);
+}
+
+TEST_F(Canvases, TheCheckOfAKeptWalkFindsAChangeThatWasNotNoted)
+{
+    const Ref<Transform> plain = SceneObject::Create("plain")->transform();
+    plain->SetParent(canvas->transform());
+    const auto graphic = plain->sceneObject()->AddComponent<Unnoted>();
+    EXPECT_TRUE(Draw().commands().empty());
+
+    graphic->showsOnPlainNodes = true;
+    EXPECT_EQ(Draw().commands().size(), 1) << "the walk's result is drawn";
+    EXPECT_EQ(log.Take("would have kept a stale picture"), 1);
 }
 
 } // namespace

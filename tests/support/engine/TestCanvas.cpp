@@ -23,6 +23,8 @@ Ref<Font> InstalledFont(std::string_view file)
 
 TestCanvas::TestCanvas()
 {
+    // Every test of the interface also proves that no change it makes is missed by the walk of the canvases.
+    Canvases::SetChecksSkippedWalks(true);
     const Ref<Font> font = InstalledFont("truetype/noto/NotoSans-Bold.ttf");
     font->SetFallbacks(
         {InstalledFont("truetype/noto/NotoSansThai-Bold.ttf"), InstalledFont("opentype/noto/NotoSansCJK-Bold.ttc")});

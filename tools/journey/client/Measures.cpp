@@ -102,11 +102,13 @@ struct Measured {
     std::chrono::nanoseconds frameProcessor{};
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
     Figures threadTimesSince = ThreadTimes();
+    uint64_t walksSince = Service<Canvases>().walkCount();
 };
 
 /// Frame times since the last Begin: how many, the mean, the median, the 99th percentile and the longest in ms, how
 /// many took longer than a display frame at 60 Hz, the real seconds, and the processor seconds of each kind of thread.
-/// The main thread's are also given for its frames alone (`frameCpu`), without the runner's work between them.
+/// The main thread's are also given for its frames alone (`frameCpu`), without the runner's work between them, and so
+/// is how many pictures walked the canvases for their meshes (`canvasWalks`).
 Figures FrameFigures()
 {
     const Measured& measured = Service<Measured>();
@@ -126,6 +128,7 @@ Figures FrameFigures()
          static_cast<double>(std::ranges::count_if(sorted, [](double ms) { return ms > kDisplayFrameMs; }))},
         {"seconds", Seconds(std::chrono::steady_clock::now() - measured.since)},
         {"frameCpu", Seconds(measured.frameProcessor)},
+        {"canvasWalks", static_cast<double>(Service<Canvases>().walkCount() - measured.walksSince)},
     };
     for (const auto& [kind, seconds] : ThreadTimes()) {
         figures[kind] = seconds - measured.threadTimesSince.at(kind);

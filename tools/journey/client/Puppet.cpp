@@ -3,11 +3,14 @@
 #include "app/Client.h"
 #include "engine/assets/Bundle.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Frame.h"
+#include "engine/core/Service.h"
 #include "engine/core/types/Codec.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Zip.h"
 #include "engine/render/Display.h"
 #include "engine/render/image/Png.h"
+#include "engine/ui/canvas/Canvases.h"
 #include "journey/Channel.h"
 #include "journey/Verbs.h"
 #include "journey/client/Census.h"
@@ -178,6 +181,8 @@ private:
     {
         const App::ClientOptions options = ReadOptions(request);
         m_isWatched = options.hasWindow;
+        m_checksWalks = request["checkWalks"].BoolOr(false);
+        Canvases::SetChecksSkippedWalks(m_checksWalks);
         m_client.emplace(options);
 
         // The kit keeps a log of its own, and swallows what the callbacks of its registers throw.
@@ -210,6 +215,10 @@ private:
         const std::chrono::nanoseconds processor = ThreadProcessorTime();
         m_client.value().RunFrame();
         RecordFrameTime(std::chrono::steady_clock::now() - start, ThreadProcessorTime() - processor);
+        if (m_checksWalks && !Frame::isDrawn()) {
+            // Without a window no picture is drawn, so the canvases are brought up to date as a picture would.
+            Service<Canvases>().UpdateBatches();
+        }
     }
 
     static void Suspend(double seconds)
@@ -230,6 +239,7 @@ private:
     Log::Listener m_engineLog{[this](const LogEntry& entry) { Report(entry.level, entry.message); }};
     std::optional<App::Client> m_client;
     bool m_isWatched = false;
+    bool m_checksWalks = false;
     std::chrono::steady_clock::time_point m_lastFrame;
 };
 

@@ -107,6 +107,7 @@ void Runner::Start(const Value& given)
         {"dataDir", m_dataFolder.string()},
         {"cdn", m_servers.contentUrl()},
         {"watch", m_options.watches},
+        {"checkWalks", m_options.checksWalks},
         {"elapsedMilliseconds", ToInt64(m_elapsedSeconds * 1000)},
     };
     // An editor runs on a desktop and reads the content unpacked, where no package is named.

@@ -19,6 +19,9 @@ struct RunnerOptions {
 
     bool watches = false;
     bool printsLog = false;
+
+    /// Walks the canvases at every picture, and fails where a skipped walk would have drawn a stale one.
+    bool checksWalks = false;
 };
 
 /// Plays one journey, with a fresh data folder and servers of its own.

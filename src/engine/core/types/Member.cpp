@@ -1,6 +1,7 @@
 #include "engine/core/types/Member.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneChanges.h"
 
 #include <fmt/format.h>
 
@@ -68,6 +69,8 @@ void Member::Set(Instance instance, const Value& value) const
     if (!write) {
         Refuse(*this, "cannot be written");
     }
+    // A field written by name passes by no setter that could note the change.
+    SceneChanges::Note();
     try {
         write(Self(*this, instance), value);
     } catch (const ValueError& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
 #include "engine/render/drawing/Drawable.h"
 #include "engine/ui/Widget.h"
 
@@ -48,9 +49,9 @@ public:
     bool overrideSorting() const { return m_overrideSorting; }
     int32_t sortingLayer() const { return m_sortingLayer; }
     int32_t sortingOrder() const { return m_sortingOrder; }
-    void SetOverrideSorting(bool overrides) { m_overrideSorting = overrides; }
-    void SetSortingLayer(int32_t layer) { m_sortingLayer = layer; }
-    void SetSortingOrder(int32_t order) { m_sortingOrder = order; }
+    void SetOverrideSorting(bool overrides) { Change(m_overrideSorting, overrides); }
+    void SetSortingLayer(int32_t layer) { Change(m_sortingLayer, layer); }
+    void SetSortingOrder(int32_t order) { Change(m_sortingOrder, order); }
 
     // Of a root canvas.
     Vector2 WorldToScreen(Vector3 world) const;
@@ -65,6 +66,14 @@ private:
 
     std::optional<SortKey> Place(const DrawView& view) override;
     void Draw(DrawList& list, const DrawView& view) override;
+
+    template <class T>
+    void Change(T& field, T value)
+    {
+        if (std::exchange(field, value) != value) {
+            SceneChanges::Note();
+        }
+    }
 
     bool isRoot() const { return RootOf(*this) == this; }
     DrawView View() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
 #include "engine/core/math/Color.h"
 #include "engine/ui/Widget.h"
 
@@ -36,13 +37,21 @@ public:
     float alpha() const { return m_alpha; }
     bool interactable() const { return m_interactable; }
     bool blocksRaycasts() const { return m_blocksRaycasts; }
-    void SetAlpha(float alpha) { m_alpha = Math::Clamp01(alpha); }
-    void SetInteractable(bool interactable) { m_interactable = interactable; }
-    void SetBlocksRaycasts(bool blocks) { m_blocksRaycasts = blocks; }
+    void SetAlpha(float alpha) { Change(m_alpha, Math::Clamp01(alpha)); }
+    void SetInteractable(bool interactable) { Change(m_interactable, interactable); }
+    void SetBlocksRaycasts(bool blocks) { Change(m_blocksRaycasts, blocks); }
 
     void Modify(CanvasState& state) const override;
 
 private:
+    template <class T>
+    void Change(T& field, T value)
+    {
+        if (std::exchange(field, value) != value) {
+            SceneChanges::Note();
+        }
+    }
+
     float m_alpha = 1;
     bool m_interactable = true;
     bool m_blocksRaycasts = true;

@@ -1,6 +1,8 @@
 #include "engine/ui/canvas/Canvases.h"
 
 #include "engine/core/Frame.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Service.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/drawing/RenderLoop.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/layout/Layout.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
 
 namespace Engine {
 namespace {
@@ -64,6 +68,8 @@ void WalkCanvas(Canvas& root, const Visitor& visit)
 
 } // namespace
 
+bool Canvases::s_checksSkippedWalks = false;
+
 Canvases::Canvases()
     : m_layoutPhase(Frame::On(Phase::Layout).Subscribe([this] { Settle(); })),
       m_picture(Service<RenderLoop>().onBeforePicture.Subscribe([this] { UpdateBatches(); }))
@@ -72,6 +78,7 @@ Canvases::Canvases()
 void Canvases::Remove(Ref<Canvas> canvas)
 {
     std::erase_if(m_canvases, [canvas](const Entry& entry) { return entry.canvas == canvas; });
+    m_walked.reset();
 }
 
 std::vector<Ref<SceneObject>> Canvases::Raycast(Vector2 screen) const
@@ -120,6 +127,31 @@ void Canvases::Settle()
 void Canvases::UpdateBatches()
 {
     Layout::Flush();
+    // Taken before the walk, so that a change that the walk itself notes is walked again in the next picture.
+    Walked now = Now();
+    if (now == m_walked) {
+        if (s_checksSkippedWalks) {
+            CheckSkippedWalk();
+        }
+        return;
+    }
+    m_walked = std::move(now);
+    ++m_walkCount;
+    CollectAll();
+}
+
+Canvases::Walked Canvases::Now() const
+{
+    Walked now{.changes = SceneChanges::count(), .aboutToBeDestroyed = m_aboutToBeDestroyed};
+    now.scaleFactors.reserve(m_canvases.size());
+    for (const Entry& entry : m_canvases) {
+        now.scaleFactors.push_back(entry.canvas->scaleFactor());
+    }
+    return now;
+}
+
+void Canvases::CollectAll()
+{
     for (Entry& entry : m_canvases) {
         entry.meshes.clear();
     }
@@ -132,6 +164,27 @@ void Canvases::UpdateBatches()
         if (std::ranges::find(m_aboutToBeDestroyed, entry.canvas) == m_aboutToBeDestroyed.end()) {
             entry.canvas->m_batches->Update(entry.meshes);
         }
+    }
+}
+
+void Canvases::CheckSkippedWalk()
+{
+    std::vector<std::vector<PlacedMesh>> kept;
+    kept.reserve(m_canvases.size());
+    for (const Entry& entry : m_canvases) {
+        kept.push_back(entry.meshes);
+    }
+    CollectAll();
+    for (size_t index = 0; index < m_canvases.size(); ++index) {
+        const std::vector<PlacedMesh>& meshes = m_canvases[index].meshes;
+        if (meshes == kept[index]) {
+            continue;
+        }
+        const auto [keptAt, walkedAt] = std::ranges::mismatch(kept[index], meshes);
+        Log::Error(fmt::format("The canvas '{}' would have kept a stale picture: a walk finds {} meshes where {} were "
+                               "kept, the first that differs at {}",
+                               m_canvases[index].canvas->transform()->path(), meshes.size(), kept[index].size(),
+                               keptAt - kept[index].begin()));
     }
 }
 

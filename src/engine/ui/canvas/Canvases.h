@@ -4,15 +4,22 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasBatches.h"
 
+#include <optional>
+
 namespace Engine {
 
 /// The service that knows the running canvases. It fits them to the screen and settles the layout in every frame, and
-/// brings their batches up to date before every picture.
+/// brings their batches up to date before every picture. The walk that collects the meshes is skipped while no change
+/// has been noted (SceneChanges) since the last one began.
 class Canvases {
 public:
     Canvases();
 
-    void Add(Ref<Canvas> canvas) { m_canvases.push_back({canvas}); }
+    void Add(Ref<Canvas> canvas)
+    {
+        m_canvases.push_back({canvas});
+        m_walked.reset();
+    }
     void Remove(Ref<Canvas> canvas);
 
     /// Canvases whose objects are being torn down: their batches are left as they are until the set is cleared.
@@ -24,18 +31,40 @@ public:
     /// Only for drawing without the frame loop.
     void UpdateBatches();
 
+    /// How many times the meshes were collected by a walk of the canvases, a check's walks left out.
+    uint64_t walkCount() const { return m_walkCount; }
+
+    /// A check for the tests and for debugging: where the walk would be skipped, it is made all the same, and a result
+    /// that differs from the one kept is logged as an error, and then drawn. For every run that follows.
+    static void SetChecksSkippedWalks(bool checks) { s_checksSkippedWalks = checks; }
+
 private:
     struct Entry {
         Ref<Canvas> canvas;
         std::vector<PlacedMesh> meshes;
     };
 
+    /// What the last walk depended on besides the scenes.
+    struct Walked {
+        uint64_t changes = 0;
+        std::vector<float> scaleFactors;
+        std::vector<Ref<Canvas>> aboutToBeDestroyed;
+
+        bool operator==(const Walked&) const = default;
+    };
+
     void Settle();
+    Walked Now() const;
+    void CollectAll();
     void CollectMeshes(Canvas& root);
+    void CheckSkippedWalk();
     size_t IndexOf(const Canvas& canvas) const;
 
     std::vector<Entry> m_canvases; ///< In the order in which they were shown.
     std::vector<Ref<Canvas>> m_aboutToBeDestroyed;
+    std::optional<Walked> m_walked;
+    uint64_t m_walkCount = 0;
+    static bool s_checksSkippedWalks;
     Subscription m_layoutPhase;
     Subscription m_picture;
 };

@@ -26,6 +26,10 @@ const QuadMesh& Graphic::UpdateMesh(float pixelsPerUnit)
         m_builtPixelsPerUnit = pixelsPerUnit;
         m_revision = ++lastRevision;
         m_isMeshDirty = false;
+        if (m_mesh.HasLostTexture()) {
+            // Built again at every picture until what it shows has its texture back, which may come without a note.
+            SceneChanges::Note();
+        }
     }
     return m_mesh;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/SceneChanges.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/canvas/QuadMesh.h"
 
@@ -19,7 +20,12 @@ public:
 
     /// Null for the plain one.
     Ref<Material> material() const { return m_material; }
-    void SetMaterial(Ref<Material> material) { m_material = material; }
+    void SetMaterial(Ref<Material> material)
+    {
+        if (std::exchange(m_material, material) != material) {
+            SceneChanges::Note();
+        }
+    }
 
     /// Whether its rectangle stops pointers, however transparent it is.
     bool raycastTarget() const { return m_raycastTarget; }
@@ -41,7 +47,11 @@ protected:
     /// Fills an empty mesh. It must not change the scene.
     virtual void BuildMesh(QuadMesh& mesh, Rect rect, float pixelsPerUnit) = 0;
 
-    void MarkMeshDirty() { m_isMeshDirty = true; }
+    void MarkMeshDirty()
+    {
+        m_isMeshDirty = true;
+        SceneChanges::Note();
+    }
 
     /// Stores a field that the mesh depends on. Returns whether it changed.
     template <class T>

@@ -34,6 +34,10 @@ void Control::Modify(CanvasState& state) const
         state.tint *= m_disabledTint;
     }
     const float depth = pressDepth();
+    if (depth != (m_isPressed ? 1 : 0)) {
+        // The dip follows the clock, which notes nothing: until it is over, the picture may not be kept.
+        SceneChanges::Note();
+    }
     if (depth > 0 && rectTransform()) {
         const float scale = Math::Lerp(1, m_pressedScale, depth);
         const Vector2 center = rectTransform()->rect().center();
@@ -69,6 +73,7 @@ void Control::SetPressed(bool pressed)
     m_depthAtChange = pressDepth();
     m_changeTime = Time::unscaledNow();
     m_isPressed = pressed;
+    SceneChanges::Note();
 }
 
 } // namespace Engine

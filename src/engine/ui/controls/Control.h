@@ -13,7 +13,12 @@ class Control : public CanvasModifier, public PressHandler {
 
 public:
     bool interactable() const { return m_interactable; }
-    void SetInteractable(bool interactable) { m_interactable = interactable; }
+    void SetInteractable(bool interactable)
+    {
+        if (std::exchange(m_interactable, interactable) != interactable) {
+            SceneChanges::Note();
+        }
+    }
 
     /// Whether it is running and interactable, and no canvas group above it says otherwise.
     bool isUsable() const;
@@ -23,8 +28,16 @@ public:
     void OnPointerUp(const PointerEvent&) override;
 
 protected:
-    void SetPressedScale(float scale) { m_pressedScale = scale; }
-    void SetDisabledTint(Color tint) { m_disabledTint = tint; }
+    void SetPressedScale(float scale)
+    {
+        m_pressedScale = scale;
+        SceneChanges::Note();
+    }
+    void SetDisabledTint(Color tint)
+    {
+        m_disabledTint = tint;
+        SceneChanges::Note();
+    }
 
     void OnDisabled() override;
 
