@@ -101,6 +101,27 @@ TEST_F(PictureDigestTest, EveryChangeThatShowsChangesTheDigest)
     EXPECT_NE(Digest(), wavy);
 }
 
+// The digest takes long spans in lanes: quads that trade places trade words between the lanes too.
+TEST_F(PictureDigestTest, QuadsInAnotherOrderGiveAnotherDigest)
+{
+    const auto digestOf = [](std::span<const Rect> places) {
+        DrawList list;
+        list.Begin({}, {0, 0, 64, 64});
+        for (const Rect place : places) {
+            list.AddQuads({}, MakeQuad(place, {0, 0, 1, 1}, kWhite));
+        }
+        PictureDigest digest;
+        digest.Begin();
+        digest.Add(list, {});
+        return digest.value();
+    };
+    const std::array<Rect, 3> places{Rect(0, 0, 8, 8), Rect(8, 0, 8, 8), Rect(0, 8, 8, 8)};
+    const std::optional<uint64_t> ordered = digestOf(places);
+    EXPECT_EQ(digestOf(places), ordered);
+    EXPECT_NE(digestOf(std::array{places[1], places[0], places[2]}), ordered);
+    EXPECT_NE(digestOf(std::array{places[0], places[2], places[1]}), ordered);
+}
+
 TEST_F(PictureDigestTest, APictureOfARenderTextureIsUnknown)
 {
     EXPECT_TRUE(Digest().has_value());

@@ -8,6 +8,7 @@
 #include "engine/render/textures/RenderTexture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -16,6 +17,20 @@ namespace {
 
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15;
 constexpr int kShift = 29;
+constexpr size_t kLanes = 4;
+
+uint64_t Mixed(uint64_t value, uint64_t word)
+{
+    value = (value ^ word) * kMultiplier;
+    return value ^ (value >> kShift);
+}
+
+uint64_t WordAt(std::span<const std::byte> bytes, size_t at)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, sizeof(word));
+    return word;
+}
 bool Names(const Shader& shader, std::string_view name)
 {
     const ShaderSource& source = shader.source();
@@ -33,18 +48,32 @@ void PictureDigest::Begin()
 
 void PictureDigest::AddWord(uint64_t word)
 {
-    m_value = (m_value ^ word) * kMultiplier;
-    m_value ^= m_value >> kShift;
+    m_value = Mixed(m_value, word);
 }
 
 void PictureDigest::AddBytes(std::span<const std::byte> bytes)
 {
     AddWord(bytes.size());
     size_t at = 0;
+    // A picture's vertices are most of what is taken in, so the words go to lanes whose steps do not wait on each
+    // other, and the lanes then in order.
+    constexpr size_t kStride = kLanes * sizeof(uint64_t);
+    if (bytes.size() >= kStride) {
+        std::array<uint64_t, kLanes> lanes{};
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            lanes[lane] = Mixed(m_value, lane);
+        }
+        for (; at + kStride <= bytes.size(); at += kStride) {
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                lanes[lane] = Mixed(lanes[lane], WordAt(bytes, at + lane * sizeof(uint64_t)));
+            }
+        }
+        for (const uint64_t lane : lanes) {
+            AddWord(lane);
+        }
+    }
     for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + at, sizeof(word));
-        AddWord(word);
+        AddWord(WordAt(bytes, at));
     }
     // An empty span may have no storage at all, which memcpy must not be given even for nothing.
     uint64_t rest = 0;
