@@ -96,6 +96,19 @@ void EntityStore::ReserveLike(Entity entity, size_t count)
     }
 }
 
+size_t EntityStore::RoomLike(Entity entity) const
+{
+    const Slot* slot = FindSlot(entity);
+    return slot ? slot->table->capacity() : 0;
+}
+
+void EntityStore::GrowChangesWith(Entity entity)
+{
+    if (const Slot* slot = FindSlot(entity)) {
+        slot->table->Lead();
+    }
+}
+
 EntityTable& EntityStore::TableFor(const ComponentSet& components)
 {
     CheckNotWalking();
@@ -165,6 +178,7 @@ void EntityStore::MoveTo(Entity entity, const ComponentSet& components)
     }
 
     EntityTable& table = TableFor(components);
+    table.GrowForOneFrom(*from.table);
     Slot& slot = m_slots[static_cast<size_t>(entity.index)];
     slot.table = &table;
     slot.row = static_cast<uint32_t>(table.size());

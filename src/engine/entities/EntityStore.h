@@ -42,6 +42,14 @@ public:
     /// Makes room for that many entities in all with the components that this one has, so that a kind of entity that
     /// piles up comes without its lists growing. Nothing for an entity that is gone.
     void ReserveLike(Entity entity, size_t count);
+    /// How many entities with the components that this one has fit before their lists grow; 0 for one that is gone.
+    size_t RoomLike(Entity entity) const;
+    /// Lets the tables that entities like this one move to, by gaining or losing components, and those they move to
+    /// from there, grow with this one's: once such a table holds more than a few, it takes room for a quarter of
+    /// this one's at once. For a kind of entity that comes in crowds and passes through states (hurt, dying) whose
+    /// tables would otherwise reach new highs by steps in the middle of play. A table that entities only pass through
+    /// keeps its few rows. Nothing for an entity that is gone.
+    void GrowChangesWith(Entity entity);
     int32_t entityCount() const { return static_cast<int32_t>(m_slots.size() - m_freeSlots.size()); }
 
     /// Every entity's index is below this, so an array of this size can be keyed by it.

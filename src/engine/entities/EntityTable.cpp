@@ -91,6 +91,18 @@ void EntityTable::Reserve(size_t rows)
     }
 }
 
+void EntityTable::GrowForOneFrom(const EntityTable& source)
+{
+    // A table that an entity only passes through on its way, from one change to the next, keeps its few rows.
+    constexpr size_t kRowsBeforeFollowing = 16;
+    if (!m_leader) {
+        m_leader = source.m_leader;
+    }
+    if (m_leader && m_leader != this && size() == capacity() && capacity() >= kRowsBeforeFollowing) {
+        Reserve(std::max(2 * capacity(), m_leader->capacity() / 4));
+    }
+}
+
 void EntityTable::RemoveSwapBack(size_t row, uint64_t version)
 {
     for (const ComponentId id : m_ids) {

@@ -121,12 +121,23 @@ public:
     void RemoveSwapBack(size_t row, uint64_t version);
     /// Makes room for that many entities in all.
     void Reserve(size_t rows);
+    /// How many entities fit before the lists grow.
+    size_t capacity() const { return m_entities.capacity(); }
+
+    /// Makes the tables that this one's entities move to follow its growth (`EntityStore::GrowChangesWith`).
+    void Lead() { m_leader = this; }
+    /// Follows the leader of `source`, the table that an entity comes from, unless it follows one already, and makes
+    /// room for one more entity: a follower that has filled the few rows it began with takes room for a quarter of
+    /// its leader's at once, rather than growing by steps.
+    void GrowForOneFrom(const EntityTable& source);
 
 private:
     ComponentSet m_components;
     std::vector<Entity> m_entities;
     std::vector<ComponentId> m_ids;
     uint64_t m_orderVersion = 0;
+    /// The table whose growth this one follows: itself for one that leads, null for one that follows none.
+    const EntityTable* m_leader = nullptr;
     std::array<std::unique_ptr<ComponentColumn>, kMaxComponentTypes> m_columns;
 };
 

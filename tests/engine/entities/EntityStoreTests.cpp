@@ -101,6 +101,53 @@ TEST(EntityStore, CleanupComponentKeepsADestroyedEntity)
     EXPECT_FALSE(store.Exists(entity));
 }
 
+TEST(EntityStore, TheStatesOfACrowdThatLeadsTakeRoomForAQuarterOfItOnceTheyHoldMoreThanAFew)
+{
+    struct Hurt {};
+    constexpr int32_t kCrowd = 1000;
+    EntityStore store;
+    std::vector<Entity> crowd(kCrowd);
+    std::vector<Entity> others(kCrowd);
+    for (int32_t i = 0; i < kCrowd; ++i) {
+        crowd[static_cast<size_t>(i)] = store.Create(Health{i});
+        others[static_cast<size_t>(i)] = store.Create(Name{});
+    }
+    store.GrowChangesWith(crowd.front());
+    const size_t quarter = store.RoomLike(crowd.front()) / 4;
+    ASSERT_GE(quarter, size_t{kCrowd / 4});
+
+    // Each state's room, once 17 have come to it and again once 200 have, to show that it came in one step.
+    const auto roomOnTheWay = [&](const std::vector<Entity>& entities, const auto& change) {
+        std::vector<size_t> rooms;
+        for (int32_t i = 0; i < 200; ++i) {
+            change(entities[static_cast<size_t>(i)]);
+            if (i == 16 || i == 199) {
+                rooms.push_back(store.RoomLike(entities[static_cast<size_t>(i)]));
+            }
+        }
+        return rooms;
+    };
+    const auto hurt = [&](Entity entity) { store.Add(entity, Hurt{}); };
+    const auto dying = [&](Entity entity) { store.Add(entity, Dead{}); };
+    EXPECT_THAT(roomOnTheWay(crowd, hurt), ElementsAre(quarter, quarter));
+    // A state reached from another follows the same crowd.
+    EXPECT_THAT(roomOnTheWay(crowd, dying), ElementsAre(quarter, quarter));
+    // A crowd that does not lead grows its states by steps.
+    const std::vector<size_t> unled = roomOnTheWay(others, hurt);
+    EXPECT_LT(unled[0], size_t{64});
+    EXPECT_GE(unled[1], size_t{200});
+
+    // A table that entities only pass through keeps its few rows.
+    for (int32_t i = 200; i < 400; ++i) {
+        const Entity entity = crowd[static_cast<size_t>(i)];
+        store.Add(entity, Name{});
+        EXPECT_LT(store.RoomLike(entity), size_t{16});
+        store.Remove<Name>(entity);
+    }
+    EXPECT_EQ(store.Get<Health>(crowd[399]).value, 399);
+    EXPECT_EQ(store.RoomLike(Entity::Null), size_t{0});
+}
+
 TEST(EntityStore, SharedValueGoesWithItsLastHolder)
 {
     EntityStore store;

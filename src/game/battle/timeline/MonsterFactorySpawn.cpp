@@ -341,6 +341,9 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
         SetMonsterInfo(entity, info);
         AddBuff(entity, buffs);
         AddEffect(entity, effects);
+        // Monsters come in crowds and pass through states, hurt and dying, whose tables take room for their share of
+        // the crowd at once rather than reaching new highs by steps in the middle of a fight.
+        manager.GrowChangesWith(entity);
         if (entities) {
             entities->push_back(entity);
         }
