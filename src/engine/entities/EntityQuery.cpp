@@ -24,6 +24,17 @@ int32_t EntityQuery::Count() const
     return static_cast<int32_t>(count);
 }
 
+size_t EntityQuery::Room() const
+{
+    const ComponentSet hidden = ComponentTypes::SetOf<PrototypeTag, DisabledTag>() & ~(m_all | m_any);
+    const ComponentSet excluded = m_none | hidden;
+    size_t room = 0;
+    for (const std::unique_ptr<EntityTable>& table : m_store->m_tables) {
+        room += Matches(*table, excluded) ? table->capacity() : 0;
+    }
+    return room;
+}
+
 std::vector<Entity> EntityQuery::Entities() const
 {
     std::vector<Entity> entities;

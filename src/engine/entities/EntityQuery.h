@@ -161,6 +161,8 @@ public:
     }
 
     int32_t Count() const;
+    /// How many entities the tables that match have room for, so that what is kept beside them can grow ahead.
+    size_t Room() const;
     bool IsEmpty() const { return Count() == 0; }
 
     /// A snapshot, to walk while making structural changes.

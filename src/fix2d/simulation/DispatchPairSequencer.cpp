@@ -23,7 +23,7 @@ void DispatchPairSequencer::CreateDispatchPairs(const PhysicsWorld& world, std::
     Jobs::Run(static_cast<int32_t>(slices.size()),
               [&](size_t slice) { Sort(slices[slice], lists, boundary(slice), boundary(slice + 1), world); });
 
-    m_phaseMasks.assign(dynamicBodyCount, 0);
+    FillTo(m_phaseMasks, dynamicBodyCount, uint16_t{0});
     m_staticPairs.clear();
     for (std::vector<DispatchPair>& phase : m_phases) {
         phase.clear();
@@ -72,8 +72,8 @@ void DispatchPairSequencer::Sort(SortSlice& slice, std::span<const BodyPairList>
     }
     slice.pairs = gathered.first(count);
 
-    slice.startsByA.assign(endA - firstA, 0);
-    slice.startsByB.assign(world.BodyCount() - firstA, 0);
+    FillTo(slice.startsByA, endA - firstA, 0u);
+    FillTo(slice.startsByB, world.BodyCount() - firstA, 0u);
     for (const DispatchPair pair : slice.pairs) {
         ++slice.startsByA[pair.PhysicsBodyIndexA() - firstA];
         ++slice.startsByB[pair.PhysicsBodyIndexB() - firstA];

@@ -26,4 +26,13 @@ std::span<T> GrowTo(std::vector<T>& buffer, size_t size, size_t room = 0)
     return {buffer.data(), size};
 }
 
+/// Sets the buffer to `size` copies of `value`. It takes room by powers of two, so that a crowd that reaches new highs
+/// a few bodies at a time does not move it at each one.
+template <class T>
+void FillTo(std::vector<T>& buffer, size_t size, const T& value)
+{
+    buffer.reserve(std::bit_ceil(size));
+    buffer.assign(size, value);
+}
+
 } // namespace Rook::Fix2D

@@ -86,6 +86,8 @@ void PhysicsWorldSystem::OnUpdate()
     const int32_t dynamicCount = DynamicEntityGroup().Count();
     const bool buildStaticTree = HaveStaticBodiesChanged(staticAndGroundCount);
     TakeMovingColliders();
+    // Static bodies such as the drops on the ground pile up a few at a time; their tables keep room ahead.
+    PhysicsWorld.CollisionWorld.Broadphase.ReserveStatic(static_cast<int32_t>(StaticEntityGroup().Room()) + 1);
     PhysicsWorld.Reset(staticAndGroundCount, dynamicCount);
     m_bodyIndexes.resize(world().indexLimit());
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <numeric>
 
 namespace Rook::Fix2D {
@@ -54,8 +55,18 @@ void IncludeBox(Aabb& domain, const Aabb& more)
 
 } // namespace
 
+void BoundingVolumeHierarchy::Reserve(int32_t itemCount)
+{
+    // By powers of two, so that a crowd that reaches new highs a few bodies at a time does not move the lists at each.
+    const size_t room = std::bit_ceil(static_cast<size_t>(std::max(itemCount, 0)));
+    m_items.reserve(room);
+    m_points.reserve(room);
+    m_nodes.reserve(kTopNodes + kNodesPerItem * room);
+}
+
 void BoundingVolumeHierarchy::Reset(int32_t itemCount)
 {
+    Reserve(itemCount);
     m_items.resize(itemCount);
     m_points.resize(itemCount);
     m_nodes.resize(std::max<size_t>(m_nodes.size(), kTopNodes + kNodesPerItem * static_cast<size_t>(itemCount)));

@@ -74,6 +74,8 @@ public:
 
     /// Empties the tree, and makes room for that many items: fill them in, then build.
     void Reset(int32_t itemCount);
+    /// Makes room for that many items, by powers of two, without changing the tree.
+    void Reserve(int32_t itemCount);
     std::span<Item> items() { return m_items; }
     std::span<const Item> items() const { return m_items; }
 

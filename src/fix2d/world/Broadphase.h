@@ -24,6 +24,9 @@ public:
 
     /// A tree whose count changes is empty until it is built.
     void Reset(int32_t staticBodyCount, int32_t dynamicBodyCount);
+    /// Makes room in the static tree for that many bodies, which come a few at a time, so that it does not grow by
+    /// steps as they come.
+    void ReserveStatic(int32_t staticBodyCount) { m_staticTree.Reserve(staticBodyCount); }
 
     int32_t StaticBodyCount() const { return static_cast<int32_t>(m_staticTree.items().size()); }
     int32_t DynamicBodyCount() const { return static_cast<int32_t>(m_dynamicTree.items().size()); }
