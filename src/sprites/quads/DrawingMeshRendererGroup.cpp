@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 
 namespace GOUtility {
 
@@ -57,6 +58,17 @@ std::span<MeshVertex> DrawingMeshRendererGroup::RequireMeshToAppendQuads(int32_t
     filled.indexCount += indexCount;
     filled.vertexCount += vertexCount;
     return std::span(working.vertices).subspan(filled.vertexCount - vertexCount, vertexCount);
+}
+
+void DrawingMeshRendererGroup::ReserveQuads(int32_t quads)
+{
+    const int32_t used =
+        m_curWorkingMeshIndex < m_workingMeshes.size() ? m_workingMeshes[m_curWorkingMeshIndex].usedTriangles() : 0;
+    // By powers of two, so that a batch that grows a few quads at a time does not move the mesh at each.
+    const auto wanted = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(std::max(2 * quads, 0))));
+    if (const int32_t triangles = std::min(wanted, MaxTrianglesPerMesh - used); quads > 0 && triangles > 0) {
+        RequireMeshToAppendTriangles(triangles);
+    }
 }
 
 void DrawingMeshRendererGroup::AppendMesh(const Mesh& source)

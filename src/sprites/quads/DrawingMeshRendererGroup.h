@@ -47,6 +47,10 @@ public:
     /// Room for whole quads, good until the next call. One request always lies in one mesh.
     std::span<MeshVertex> RequireMeshToAppendQuads(int32_t vertexCount);
 
+    /// Gives the mesh being filled room for that many more quads at once, as far as a mesh takes them, so that a batch
+    /// of a known size does not make it grow by steps as its crowd reaches new highs. Appends nothing.
+    void ReserveQuads(int32_t quads);
+
     /// Appends any triangles.
     void AppendMesh(const Mesh& source);
 

@@ -76,6 +76,10 @@ void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& sprites, D
     constexpr Rect kShadowUv(0, 0, 1, 1);
     constexpr Color32 kShadowColor(0, 0, 0, 80);
 
+    // Room for a quad and a shadow for each slot, which the sheet has as many as its crowd has ever needed.
+    const auto slotCount = static_cast<int32_t>(slots.frames.size());
+    sprites.ReserveQuads(slotCount);
+    shadows.ReserveQuads(slotCount);
     for (size_t slot = 0; slot < slots.frames.size(); ++slot) {
         const auto frame = static_cast<size_t>(slots.frames[slot]);
         if (frame >= slots.uvs.size()) {
