@@ -4,6 +4,7 @@
 #include "dynamo/common/TenSecondGenerations.h"
 #include "dynamo/files/AssetBundleCache.h"
 #include "dynamo/files/BundleFileCache.h"
+#include "kit/base/pools/GlobalBuffer.h"
 
 namespace Dynamo {
 namespace {
@@ -101,10 +102,10 @@ void BundleTable::SweepCache()
 void BundleTable::SweepDeferred()
 {
     m_bundleCache.MarkSweepStep();
-    std::vector<Shared<AssetBundleItem>> candidates;
+    auto candidates = GlobalBuffer<Shared<AssetBundleItem>>::Get();
     m_bundleCache.ForEachItem([&](const Shared<Cache::Item>& entry) {
         if (!entry->value->CheckAlive(*entry).alive && !entry->value->isPinned()) {
-            candidates.push_back(entry->value);
+            candidates.Add(entry->value);
         }
         return true;
     });

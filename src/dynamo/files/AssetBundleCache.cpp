@@ -48,7 +48,7 @@ void AssetBundleCache::Update()
     for (const auto& [key, held] : m_files) {
         const Shared<ABLoader> loader = held.Lock();
         if (!loader || loader->disposed() || !loader->error().empty()) {
-            m_files.Remove(std::string(key));
+            m_files.Remove(key);
         }
     }
 }

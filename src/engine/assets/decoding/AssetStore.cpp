@@ -89,9 +89,16 @@ void AssetStore::DestroyLoaded()
 
 void AssetStore::Close()
 {
-    for (const auto& [entry, loaded] : m_loaded) {
-        if (AreAlive(loaded.objects)) {
-            Service<AssetLibrary>().orphans()[{entry->path, entry->checksum}] = {loaded.objects, loaded.references};
+    // What lives on goes to the orphans as it is, without a copy, unless a load that is still under way holds it.
+    for (auto& [entry, loaded] : m_loaded) {
+        if (!AreAlive(loaded.objects)) {
+            continue;
+        }
+        AssetLibrary::Orphan& orphan = Service<AssetLibrary>().orphans()[{entry->path, entry->checksum}];
+        if (loaded.isLoading) {
+            orphan = {loaded.objects, loaded.references};
+        } else {
+            orphan = {std::move(loaded.objects), std::move(loaded.references)};
         }
     }
     m_reader->Close();
