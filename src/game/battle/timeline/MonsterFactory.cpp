@@ -3,7 +3,9 @@
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/tiles/Grid.h"
+#include "engine/scene/SceneObject.h"
 #include "game/battle/session/BattleEvents.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/session/BattleUIOpt.h"
 #include "game/battle/tiles/TilemapCameraViewer.h"
@@ -154,6 +156,21 @@ void MonsterFactory::Init(Row<DBConfig::MapsTimeline> cfg)
     if (!m_subscribed) {
         m_subscribed = true;
         m_stageFixChanged = BattleEvents::onStageFixChanged.Subscribe(this, &MonsterFactory::StageFixChanged);
+    }
+}
+
+void MonsterFactory::PreloadModel() const
+{
+    // A boss comes after the clock has been held for its warning, and its model is the largest of a stage: it loads as
+    // it comes, rather than taking the battle's memory from the start.
+    if (!m_monsterCfg || !m_mapsTimeline || m_mapsTimeline->Summon == kBoss) {
+        return;
+    }
+    // The elites' ring under them too.
+    for (const std::string_view path : {m_monsterCfg->ResId, m_monsterCfg->RingRes}) {
+        if (!path.empty()) {
+            BattleResource::TryGetAsset<SceneObject>(path);
+        }
     }
 }
 

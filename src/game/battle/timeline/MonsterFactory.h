@@ -62,6 +62,9 @@ public:
     /// Picks the monster again and works its strength out anew.
     void Reload();
     void UnInit();
+    /// Loads the model of the row's monster, and of its ring, into the battle's cache of assets, without a template or
+    /// an entity; nothing for a boss.
+    void PreloadModel() const;
 
     /// One tick of the time-line at `time` ms, `dt` ms long. True while the row is in its window.
     bool Tick(int32_t time, int32_t dt);

@@ -101,6 +101,13 @@ void TimeLineController::UnInitTimeLine()
     }
 }
 
+void TimeLineController::PreloadModels() const
+{
+    for (const Shared<MonsterFactory>& factory : m_factories) {
+        factory->PreloadModel();
+    }
+}
+
 void TimeLineController::TickTimeLine(int32_t dt)
 {
     const int32_t time = currentTime();

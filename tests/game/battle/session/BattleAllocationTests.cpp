@@ -2,10 +2,15 @@
 // frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
 // their room.
 
+#include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
+#include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleResult.h"
@@ -13,6 +18,8 @@
 #include "game/shell/loading/SceneLoader.h"
 #include "game/shell/startup/Setup.h"
 #include "game/tables/Maps.h"
+#include "game/tables/MapsTimeline.h"
+#include "game/tables/Monster.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
@@ -71,11 +78,11 @@ constexpr float kMonsterAtk = 10;
 /// Long enough for the pools and lists to reach the size that this crowd needs.
 constexpr int32_t kWarmUpFrames = 600;
 constexpr int32_t kCountedFrames = 300;
-/// What the counted frames still take, 38 in all when last counted: tables of monsters in a passing state (dying,
-/// shrinking from a hit) and the physics' lists as each reaches a new high, and the bundles that the caches let go of,
-/// once each. New units for the hero's orbiting missiles, which never ended, came to 0.44 a frame, and the copies of a
-/// template's buffers that a spawn made to 3.8.
-constexpr uint64_t kAllowance = 45;
+/// What the counted frames still take, 12 in all when last counted: the bundles that the caches let go of once, 10 to
+/// 20 s in, each leaving a record of what outlives it. The tables of monsters in a passing state (dying, shrinking
+/// from a hit) and the physics' lists as each reached a new high took 26 more; new units for the hero's orbiting
+/// missiles, which never ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
+constexpr uint64_t kAllowance = 12;
 
 TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
 {
@@ -112,6 +119,21 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
                scene->gameTime() > 0;
     });
     ASSERT_TRUE(scene->player());
+    // The battle's start has loaded the models of the monsters that its time-line brings, so that the first of each
+    // kind, half a minute in for some, only makes its template: looking them up finds them. A boss (the rows of
+    // layout 0) loads as it comes, after its warning.
+    const Ref<TimeLineController> timeLine = scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const uint64_t beforeLookUps = g_allocations.load();
+    uint64_t lookUps = 0;
+    for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
+        if (factory->cfg()->Summon != 0) {
+            EXPECT_TRUE(BattleResource::TryGetAsset<SceneObject>(factory->monsterCfg()->ResId)) << factory->MonsterID();
+            ++lookUps;
+        }
+    }
+    EXPECT_GT(lookUps, 3u);
+    EXPECT_LE(g_allocations.load() - beforeLookUps, lookUps) << "at most a key for each";
     for (const int32_t group : kSkills) {
         scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
     }
