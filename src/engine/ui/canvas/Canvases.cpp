@@ -78,7 +78,7 @@ Canvases::Canvases()
 void Canvases::Remove(Ref<Canvas> canvas)
 {
     std::erase_if(m_canvases, [canvas](const Entry& entry) { return entry.canvas == canvas; });
-    m_walked.reset();
+    m_walked.isKnown = false;
 }
 
 std::vector<Ref<SceneObject>> Canvases::Raycast(Vector2 screen) const
@@ -127,27 +127,41 @@ void Canvases::Settle()
 void Canvases::UpdateBatches()
 {
     Layout::Flush();
-    // Taken before the walk, so that a change that the walk itself notes is walked again in the next picture.
-    Walked now = Now();
-    if (now == m_walked) {
+    if (IsAsWalked()) {
         if (s_checksSkippedWalks) {
             CheckSkippedWalk();
         }
         return;
     }
-    m_walked = std::move(now);
+    // Noted before the walk, so that a change that the walk itself notes is walked again in the next picture.
+    NoteWalk();
     ++m_walkCount;
     CollectAll();
 }
 
-Canvases::Walked Canvases::Now() const
+bool Canvases::IsAsWalked() const
 {
-    Walked now{.changes = SceneChanges::count(), .aboutToBeDestroyed = m_aboutToBeDestroyed};
-    now.scaleFactors.reserve(m_canvases.size());
-    for (const Entry& entry : m_canvases) {
-        now.scaleFactors.push_back(entry.canvas->scaleFactor());
+    if (!m_walked.isKnown || m_walked.changes != SceneChanges::count() ||
+        m_walked.aboutToBeDestroyed != m_aboutToBeDestroyed || m_walked.scaleFactors.size() != m_canvases.size()) {
+        return false;
     }
-    return now;
+    for (size_t index = 0; index < m_canvases.size(); ++index) {
+        if (m_walked.scaleFactors[index] != m_canvases[index].canvas->scaleFactor()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Canvases::NoteWalk()
+{
+    m_walked.isKnown = true;
+    m_walked.changes = SceneChanges::count();
+    m_walked.aboutToBeDestroyed = m_aboutToBeDestroyed;
+    m_walked.scaleFactors.clear();
+    for (const Entry& entry : m_canvases) {
+        m_walked.scaleFactors.push_back(entry.canvas->scaleFactor());
+    }
 }
 
 void Canvases::CollectAll()

@@ -4,8 +4,6 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasBatches.h"
 
-#include <optional>
-
 namespace Engine {
 
 /// The service that knows the running canvases. It fits them to the screen and settles the layout in every frame, and
@@ -18,7 +16,7 @@ public:
     void Add(Ref<Canvas> canvas)
     {
         m_canvases.push_back({canvas});
-        m_walked.reset();
+        m_walked.isKnown = false;
     }
     void Remove(Ref<Canvas> canvas);
 
@@ -44,17 +42,17 @@ private:
         std::vector<PlacedMesh> meshes;
     };
 
-    /// What the last walk depended on besides the scenes.
+    /// What the last walk depended on besides the scenes. Kept in place, so that a frame allocates nothing for it.
     struct Walked {
+        bool isKnown = false;
         uint64_t changes = 0;
         std::vector<float> scaleFactors;
         std::vector<Ref<Canvas>> aboutToBeDestroyed;
-
-        bool operator==(const Walked&) const = default;
     };
 
     void Settle();
-    Walked Now() const;
+    bool IsAsWalked() const;
+    void NoteWalk();
     void CollectAll();
     void CollectMeshes(Canvas& root);
     void CheckSkippedWalk();
@@ -62,7 +60,7 @@ private:
 
     std::vector<Entry> m_canvases; ///< In the order in which they were shown.
     std::vector<Ref<Canvas>> m_aboutToBeDestroyed;
-    std::optional<Walked> m_walked;
+    Walked m_walked;
     uint64_t m_walkCount = 0;
     static bool s_checksSkippedWalks;
     Subscription m_layoutPhase;
