@@ -29,7 +29,7 @@ wait_until(function() return tonumber(text "TopResWindow/CoinList/#3/Num") == go
 tap "MailDetailWindow/BtnClose"
 wait_gone "MailDetailWindow"
 
--- A note in plain words.
+-- A note from the team.
 tap "MailWindow/MailList/#2/BtnMail"
 wait_for "MailDetailWindow/ContentText"
 expect_text("MailDetailWindow/MailName", "Brightmoor team")
@@ -55,6 +55,7 @@ tap "MainWindow/RightBar/=邮件"
 wait_for "MailWindow/MailList/#4"
 wait(0.5)
 expect_text("MailWindow/MailList/#1/MailName", "初期体力补给")
+expect_text("MailWindow/MailList/#2/MailName", "Brightmoor团队")
 screenshot "mailbox_zh"
 tap "MailWindow/MailList/#4/BtnMail"
 wait_for "MailDetailWindow/MailName"

@@ -44,7 +44,7 @@ void Post(Mailbox& box, Wire::MailInfo mail)
     box.mails.push_back(std::move(mail));
 }
 
-/// What a new player finds: a welcome, a gift, a note from the team in plain words, and energy for the first days.
+/// What a new player finds: a welcome, a gift, a note from the team, and energy for the first days.
 void WelcomeMails(Player& player)
 {
     Mailbox& box = player.State<Mailbox>();
@@ -54,9 +54,7 @@ void WelcomeMails(Player& player)
                .mailContent = 3700213,
                .time = now - 2 * kHour,
                .items = {{.cfgId = kGold, .num = 500}, {.cfgId = kDiamonds, .num = 20}}});
-    Post(box, {.mailTitle = "Brightmoor team",
-               .mailContentParm = {"The tower opens soon: clear the first chapter to be ready for it."},
-               .time = now - kHour});
+    Post(box, {.mailTitle = "@3700216", .mailContent = 3700217, .time = now - kHour});
     Post(box, {.mailTitle = "@3700214",
                .mailContent = 3700215,
                .mailContentParm = {"20"},
