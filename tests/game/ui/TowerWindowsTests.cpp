@@ -56,7 +56,7 @@ TEST_F(TowerWindows, TheFloorToClimbFollowsTheClearedOneAndASweepShowsWhatItPays
         EXPECT_EQ(Count("TowerWindow/ClearRewards"), 2);
         EXPECT_EQ(Count("TowerWindow/SweepRewards"), c.sweepCells) << "the sweep of the floor on offer";
         EXPECT_FALSE(Exists("TowerWindow/SweepPrice")) << "the sweep is free";
-        EXPECT_EQ(Exists("TowerWindow/BtnChallenge"), c.cleared != 5) << "nothing is left to climb above the top";
+        EXPECT_TRUE(Exists("TowerWindow/BtnChallenge")) << "the top floor, once cleared, stays on offer";
         if (c.cleared == 2) {
             Screenshot("tower");
         }

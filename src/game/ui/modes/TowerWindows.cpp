@@ -113,8 +113,6 @@ void TowerWindow::RefreshTower()
     const int32_t climbed = tower.GetTowerInfo().m_challengeCount;
     m_ChallengeCount->SetText(DBConfig::Language::GetStringFormat(kTextClimbs, climbs - climbed, climbs));
 
-    // Once the top floor is cleared it stays shown, but there is nothing left to climb.
-    m_BtnChallenge->sceneObject()->SetActive(tower.GetTowerInfo().m_id < floor);
     RedPointSystem& dots = RedPointSystem::sharedInstance();
     dots.BindRedPointPara(m_BtnChallenge->transform(), CondType::TowerChallenge, SValue::Ctor(0));
     dots.BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
