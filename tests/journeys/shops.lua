@@ -34,6 +34,8 @@ gold_becomes(before + 30, "the free pack's gold")
 
 tap "QuickBuyGoldWindow/Packs/#2/BtnBuy"
 wait_for "ConfirmWindow/BtnYes"
+-- Once it has faded in.
+wait(0.5)
 screenshot "confirm"
 tap "ConfirmWindow/BtnYes"
 close_rewards()

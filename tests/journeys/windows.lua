@@ -81,7 +81,7 @@ local function visit(id, language, sample, resident)
     if type(sample) == "function" then
         -- Its opener is tapped with nothing over it.
         tour.put_away_all_but(id, resident)
-        sample()
+        sample(language)
     else
         call("WindowTour.Open", id, sample)
     end

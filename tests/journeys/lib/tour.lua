@@ -47,7 +47,10 @@ tour.samples = {
     ItemUseBaseWindow = {{row = "Item", id = 201}, true},
     ItemBoxUseWindow = {{row = "Item", id = 207001}, true},
     SelectMoreItemWindow = {{row = "Item", id = 207002}, true},
-    RollUpTipsWindow = {"Energy refilled"},
+    -- A tip as the game shows one, in the player's language.
+    RollUpTipsWindow = function(language)
+        call("WindowTour.Open", "RollUpTipsWindow", {language == "English" and "Energy refilled" or "体力已恢复"})
+    end,
     StatementWindow = {1},
     SevenDayActivityWindow = {{row = "MainMenu", id = 200003}},
     WatchTvWindow = {{row = "MainMenu", id = 200005}},
