@@ -311,7 +311,7 @@ void SendBossRank(Player& player, const Wire::U2G_BossRushBossRank& request)
     player.Send(reply);
 }
 
-/// The development server keeps no guilds, so their ranking is empty.
+/// The guilds' damage on the bosses is not added up here, so their ranking is empty and no guild's place is paid.
 void SendGuildRank(Player& player, const Wire::U2G_BossRushGuildRank&)
 {
     player.Send(Wire::G2U_BossRushGuildRank{});
