@@ -1,6 +1,6 @@
 -- Thirty of the campaign's stages in a row, each begun from the lobby and given up from the pause, leave the client as
--- the third left it: threads, open bundles, entities, units, live objects of every type, and the heap but for a little
--- that caches may still take. The other modes are played so by modes_in_a_row.lua; either plays any of them:
+-- the third left it: threads, open bundles, entities, units, live objects of every type, the badges' nodes, and the
+-- heap but for a little that caches may still take. The other modes are played so by modes_in_a_row.lua; either plays any of them:
 --
 --   MODES=Arena,Tower BATTLES=30 build/dev/bin/brightmoor-journey tests/journeys/battles_in_a_row.lua
 --

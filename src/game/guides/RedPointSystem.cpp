@@ -135,6 +135,13 @@ void RedPointComponent::OnTeardown()
     }
 }
 
+RedPointComponent::~RedPointComponent()
+{
+    if (redPoint && RedPointSystem::valid()) {
+        RedPointSystem::sharedInstance().Forget(redPoint);
+    }
+}
+
 void RedPointComponent::SetRedPoint(int32_t count)
 {
     if (!sceneObject()->activeSelf() || !sceneObject()->activeInHierarchy()) {
@@ -460,6 +467,25 @@ void RedPointSystem::UnregisterRedPoint(Ref<RedPointComponent> rp, bool isClearI
     }
 }
 
+void RedPointSystem::Forget(const Node& node)
+{
+    node->RegistComponent(nullptr);
+    if (List<Node>* nodes = m_RedPointsByCid.Find(node->Config()->id)) {
+        nodes->Remove(node);
+    }
+    const Node* registered = m_RedPoints.Find(node->index());
+    if (!registered || *registered != node) {
+        return;
+    }
+    m_RedPoints.Remove(node->index());
+    for (const int32_t upper : node->Config()->Upper) {
+        Dictionary<int32_t, Node>* children = upper != 0 ? m_RedDataChildrenCache.Find(upper) : nullptr;
+        if (const Node* child = children ? children->Find(node->index()) : nullptr; child && *child == node) {
+            children->Remove(node->index());
+        }
+    }
+}
+
 void RedPointSystem::TriggerCondCheck(CondType cond)
 {
     const int32_t value = static_cast<int32_t>(cond);
@@ -498,6 +524,21 @@ void RedPointSystem::OnUpdate()
         m_Queue.pop_front();
         node->Refresh();
     }
+}
+
+RedPointSystem::Sizes RedPointSystem::sizes() const
+{
+    Sizes sizes{.nodes = m_RedPoints.Count(), .queued = queueLength()};
+    for (const auto& [id, nodes] : m_RedPointsByCid) {
+        sizes.byId += nodes.Count();
+    }
+    for (const auto& [id, children] : m_RedDataChildrenCache) {
+        sizes.childLinks += children.Count();
+    }
+    for (const auto& [index, node] : m_RedPoints) {
+        sizes.parentLinks += node->parents().Count();
+    }
+    return sizes;
 }
 
 void RedPointSystem::GetChildCond(int32_t cid, List<int32_t>& conds) const

@@ -77,6 +77,10 @@ class RedPointComponent final : public Engine::Behaviour {
     ENGINE_TYPE(RedPointComponent, Engine::Behaviour);
 
 public:
+    /// A badge that code registered before it ever woke, such as one on a menu button that stays hidden, has no
+    /// teardown: its node leaves the tree here.
+    ~RedPointComponent() override;
+
     int32_t ID() const { return m_Id; }
     void SetID(int32_t id) { m_Id = id; }
     void SetRedPoint(int32_t count);
@@ -137,10 +141,28 @@ public:
 
     int32_t queueLength() const { return static_cast<int32_t>(m_Queue.size()); }
 
+    /// What the tree holds: the registered nodes, those listed by id, the links from ids to the children that name
+    /// them, the registered nodes' links to their parents, and the queue.
+    struct Sizes {
+        int32_t nodes = 0;
+        int32_t byId = 0;
+        int32_t childLinks = 0;
+        int32_t parentLinks = 0;
+        int32_t queued = 0;
+        bool operator==(const Sizes&) const = default;
+    };
+    Sizes sizes() const;
+
 protected:
     void OnInitialize() override;
 
 private:
+    friend class RedPointComponent;
+
+    /// Takes the node out of the maps that still hold it, and from its badge; a node that a login dropped already is
+    /// left alone, and so is another that took its index since.
+    void Forget(const Node& node);
+
     OrvenKit::Dictionary<int32_t, Node> m_RedPoints;
     OrvenKit::Dictionary<int32_t, OrvenKit::List<Node>> m_RedPointsByCid;
     OrvenKit::Dictionary<int32_t, OrvenKit::List<Row<DBConfig::Redpoint>>> m_RedPointCfgCache;

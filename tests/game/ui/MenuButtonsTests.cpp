@@ -7,6 +7,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/guides/UnlockManager.h"
 #include "game/tables/MainMenu.h"
 #include "game/ui/UI.h"
@@ -14,27 +15,40 @@
 #include "support/game/WindowTest.h"
 
 namespace TansyGame {
+
+void PrintTo(const RedPointSystem::Sizes& sizes, std::ostream* out)
+{
+    *out << sizes.nodes << " nodes, " << sizes.byId << " by id, " << sizes.childLinks << " child links, "
+         << sizes.parentLinks << " parent links, " << sizes.queued << " queued";
+}
+
 namespace {
 
 /// On the left bar: 1 (order 1) and 2 (order 5, stays while collapsed) open at once; 3 waits for level 5 and shows
 /// with a lock; 4 waits for level 5 unseen; 5 is on another bar. 1 opens the level-up window. 6 names no window, and
-/// 7 one whose template is not in the game.
+/// 7 one whose template is not in the game. 1, 2 and 4 carry badges 10, 20 and 40.
 constexpr std::string_view kMenus =
     "id,name,show_button,order,if_Scale,unlock_tips,unlock_type,unlock_value,unlock_des,"
-    "window_name\n"
-    "1,3400001,4,1,0,0,0,0,0,LevelUpWindow\n"
-    "2,3400002,4,5,1,0,0,0,0,StageWindow\n"
-    "3,3400003,4,3,0,1,2,5,1010110,LevelUpWindow\n"
-    "4,3400004,4,2,0,0,2,5,0,LevelUpWindow\n"
-    "5,3400006,8,9,0,0,0,0,0,LevelUpWindow\n"
-    "6,3400001,4,6,1,0,0,0,0,\n"
-    "7,3400002,4,7,1,0,0,0,0,SupermarketWindow\n";
+    "window_name,redpoint_id\n"
+    "1,3400001,4,1,0,0,0,0,0,LevelUpWindow,10\n"
+    "2,3400002,4,5,1,0,0,0,0,StageWindow,20\n"
+    "3,3400003,4,3,0,1,2,5,1010110,LevelUpWindow,0\n"
+    "4,3400004,4,2,0,0,2,5,0,LevelUpWindow,40\n"
+    "5,3400006,8,9,0,0,0,0,0,LevelUpWindow,0\n"
+    "6,3400001,4,6,1,0,0,0,0,,0\n"
+    "7,3400002,4,7,1,0,0,0,0,SupermarketWindow,0\n";
+
+constexpr std::string_view kBadges = "id,cond,main_menu,priority,type,upper\n"
+                                     "10,0,0,0,0,\n"
+                                     "20,0,0,0,0,\n"
+                                     "40,0,0,0,0,\n";
 
 class MenuButtons : public Testing::WindowTest {
 protected:
     MenuButtons()
     {
-        RestartWith({}, {{"MainMenu", std::string(kMenus)}});
+        RestartWith({}, {{"MainMenu", std::string(kMenus)}, {"Redpoint", std::string(kBadges)}});
+        RedPointSystem::sharedInstance().Init();
         WindowIDsStatic::SupermarketWindow()->SetName("NotInTheGame");
         NetPlayer::Create();
         NetItem::Create();
@@ -43,9 +57,14 @@ protected:
         NetPlayer::sharedInstance().playerData().level = 1;
         NetPlayer::sharedInstance().playerData().curLv = 1;
     }
-    ~MenuButtons() override { UnlockManager::Destroy(); }
+    ~MenuButtons() override
+    {
+        RedPointSystem::Destroy();
+        UnlockManager::Destroy();
+    }
 
-    /// A bar of the left type under the lobby's canvas, with a button template that has a lock badge and a name.
+    /// A bar of the left type under the lobby's canvas, with a button template that has a lock badge, a red dot and a
+    /// name.
     Ref<MenuController> MakeBar()
     {
         const Ref<SceneObject> bar =
@@ -56,6 +75,7 @@ protected:
         const Ref<MenuComponent> menu = button->AddComponent<MenuComponent>();
         menu->m_BtnMenu = button->AddComponent<Button>();
         menu->m_Lock = SceneObject::Create("Lock", button->transform());
+        SceneObject::Create("RedPoint", button->transform())->AddComponent<RedPointComponent>();
         const Ref<MenuController> controller = bar->AddComponent<MenuController>();
         controller->m_MeunPrefab = button->transform();
         controller->m_MenuType = MenuType::Left;
@@ -110,6 +130,27 @@ TEST_F(MenuButtons, ABarStartsCollapsedToItsKeptButtonsAndListsTheRestByOrderWhe
     bar->OnClickMenuHide();
     EXPECT_EQ(Shown(*bar), std::vector<int32_t>{2}) << "collapsing again hides the rest without destroying them";
     EXPECT_EQ(bar->menus().size(), 5U) << "the template and four buttons";
+}
+
+TEST_F(MenuButtons, ABarTakenDownLeavesNoBadgeBehindEvenForAButtonThatNeverShowed)
+{
+    // Expanded, the bar shows 1 and 2 and builds 4 hidden, being locked and unseen: all three register their badges.
+    RedPointSystem& badges = RedPointSystem::sharedInstance();
+    const RedPointSystem::Sizes before = badges.sizes();
+    for (int built = 1; built <= 2; ++built) {
+        SCOPED_TRACE(built);
+        const Ref<MenuController> bar = MakeBar();
+        bar->OnClickMenuHide();
+        Settle();
+        EXPECT_EQ(badges.sizes().nodes, before.nodes + 3);
+        EXPECT_FALSE(MenuOf(*bar, 4)->sceneObject()->activeSelf());
+        Engine::Destroy(bar->sceneObject());
+        Settle();
+        while (badges.queueLength() > 0) {
+            badges.OnUpdate();
+        }
+        EXPECT_EQ(badges.sizes(), before);
+    }
 }
 
 TEST_F(MenuButtons, AnOpenButtonOpensItsWindowAndALockedOneTellsWhy)

@@ -1,8 +1,9 @@
 -- Battles in a row of a game mode, each begun by taps from the campaign's page and given up (or, in the arena, fought
 -- to its verdict), leave the client as the third left it: the same threads (apart from pools of workers, which grow to
--- their size), open bundles, entities, units and live objects of every type (apart from the stock of spare particle
--- systems, which keeps to its bound), and no more memory than a little that caches may still take. Each mode plays in
--- a client of its own, and what was counted after its third and its last battle is printed.
+-- their size), open bundles, entities, units, live objects of every type (apart from the stock of spare particle
+-- systems, which keeps to its bound) and badges' nodes and links, and no more memory than a little that caches may
+-- still take. Each mode plays in a client of its own, and what was counted after its third and its last battle is
+-- printed.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -11,8 +12,9 @@ local BASELINE = 3
 -- Enough energy for any mode's battles, however many.
 local ENERGY = 9999
 -- What the heap may hold on top after the last battle: caches that grow to a bound, and what the allocator keeps in its
--- per-thread stocks. Thirty of the campaign's battles leave about 60 KiB; the journey's own record of frame times, which
--- the census counted once, made some 450 KiB of them.
+-- per-thread stocks. A hundred and fifty of the campaign's battles leave about 10 KiB; the badge of a menu button that
+-- never showed, which outlived the button, added some 1.8 KiB a battle, and the journey's own record of frame times,
+-- which the census counted once, some 450 KiB in thirty.
 local SPARE_HEAP_BYTES = 256 * 1024
 -- Bundles that nothing uses close some seconds after the lobby opens, and idle pooled copies go after two minutes:
 -- the counts are taken once they have.
@@ -300,10 +302,10 @@ local function show(mode, number, census)
     end
     table.sort(threads)
     print(("%s, after battle %d: %d KiB resident, %d heap bytes, %d KiB of scripts, %d threads (%s), %d bundles, "
-        .. "%d worlds, %d entities, %d units, %d objects, %d spare particle systems"):format(mode, number,
+        .. "%d worlds, %d entities, %d units, %d objects, %d spare particle systems, %d badges"):format(mode, number,
         census.residentKiB, census.heapBytes, census.luaKiB, total(census.threads), table.concat(threads, ", "),
         census.bundles, census.entityWorlds, census.entities, census.units, census.objects,
-        census.particleStock.count))
+        census.particleStock.count, census.badges.nodes))
 end
 
 -- "name before -> after" for each count that differs, in the order of the names.
@@ -353,6 +355,16 @@ local function compare(mode, battles, before, after)
     end
     changes_of(before.threads, after.threads, changes)
     changes_of(before.objectsByType, after.objectsByType, changes)
+    -- A badge's node that outlives its button keeps what it checks, and the tree's lists keep it.
+    local badges = {}
+    for _, counted in ipairs {before, after} do
+        local named = {}
+        for name, count in pairs(counted.badges) do
+            named["badges' " .. name] = count
+        end
+        badges[#badges + 1] = named
+    end
+    changes_of(badges[1], badges[2], changes)
     expect(#changes == 0, ("%s: the same counts after battle %d as after battle %d: %s"):format(mode, battles,
         BASELINE, table.concat(changes, ", ")))
     expect(after.heapBytes - before.heapBytes < SPARE_HEAP_BYTES,

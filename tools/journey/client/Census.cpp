@@ -15,6 +15,7 @@
 #include "engine/ui/controls/Control.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/text/Label.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/ui/widgets/UIText.h"
 #include "game/units/Unit.h"
 #include "journey/client/Measures.h"
@@ -238,6 +239,19 @@ Ref<Behaviour> WindowOver(const Transform& node, const Behaviour* own, Vector2 p
     return PlaceInTree(*over->transform()) > PlaceInTree(own ? *own->transform() : node) ? over : nullptr;
 }
 
+/// What the tree of badges holds; nothing before a login has made it.
+Value Badges()
+{
+    using TansyGame::RedPointSystem;
+    const RedPointSystem::Sizes sizes =
+        RedPointSystem::valid() ? RedPointSystem::sharedInstance().sizes() : RedPointSystem::Sizes{};
+    return Value::Map{
+        {"nodes", int64_t{sizes.nodes}},           {"byId", int64_t{sizes.byId}},
+        {"childLinks", int64_t{sizes.childLinks}}, {"parentLinks", int64_t{sizes.parentLinks}},
+        {"queued", int64_t{sizes.queued}},
+    };
+}
+
 } // namespace
 
 Value DescribeLayout(Transform& root)
@@ -313,6 +327,7 @@ Value TakeCensus()
         {"objects", static_cast<int64_t>(Objects::liveCount())},
         {"objectsByType", ObjectsByType()},
         {"particleStock", ParticleStock()},
+        {"badges", Badges()},
     };
 }
 
