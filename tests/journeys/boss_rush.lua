@@ -31,22 +31,8 @@ tap "BossRushWindow/BtnStart"
 wait_for "SelectPartnerWindow/BtnStart"
 wait(0.5)
 screenshot "partners"
-tap "SelectPartnerWindow/BtnStart"
--- With places left empty, the game asks whether to go on.
-wait_until(function() return exists "ConfirmWindow/BtnYes" or battle.state() == "World" end, "the question or the battle")
-if exists "ConfirmWindow/BtnYes" then
-    tap "ConfirmWindow/BtnYes"
-end
-wait_until(function() return battle.state() == "World" end, "the battle", 60)
-wait_until(function()
-    if exists "BattleSkillWindow/SkillPool/#1" and not obstacle "BattleSkillWindow/SkillPool/#1" then
-        tap "BattleSkillWindow/SkillPool/#1"
-    end
-    if exists "NarrativeWindow/SkipBtn" then
-        tap "NarrativeWindow/SkipBtn"
-    end
-    return exists "BattleWindow/BtnPause"
-end, "the battle's window", 60)
+battle.set_out_with_partners()
+battle.take_the_field(true)
 -- The counter adds up the damage dealt, from none.
 expect_text("BattleWindow/ScoreTitle", "Damage")
 expect(tonumber(text "BattleWindow/GameScoreTxt") ~= nil, "the damage counted from the first frame")

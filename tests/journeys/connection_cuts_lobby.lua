@@ -213,16 +213,6 @@ local function at(pairs, key)
     end
 end
 
-local function with_bag(state)
-    return function()
-        local held = cuts.bag()
-        for name, value in pairs(state()) do
-            held[name] = value
-        end
-        return held
-    end
-end
-
 local kFirstWeek, kGiftLine = 1001, 1102
 local function first_week()
     return at((server.saved "Activities" or {}).claims, kFirstWeek) or {tasks = {}, boxes = 0}
@@ -232,7 +222,7 @@ cases.first_week_task = {
     request = "U2G_ActivityTaskGet",
     open = opens("MainWindow/LeftBar/=First week", seven .. "TaskList/Content/#2"),
     -- Each day's login gives ten diamonds; the day's other goal is claimed already.
-    count = with_bag(function() return {claimed = #first_week().tasks} end),
+    count = cuts.with_bag(function() return {claimed = #first_week().tasks} end),
     change = {claimed = 1, [cuts.GEMS] = 10},
     send = function() tap(seven .. "TaskList/Content/#1/BtnGet") end,
     shown = function() return exists(seven .. "TaskList/Content/#2") and not exists(seven .. "TaskList/Content/#1/BtnGet") end,
@@ -242,7 +232,7 @@ cases.first_week_box = {
     request = "U2G_ActivityTaskTotalGet",
     open = cases.first_week_task.open,
     -- The first box gives gold, the second diamonds.
-    count = with_bag(function() return {boxes = first_week().boxes} end),
+    count = cuts.with_bag(function() return {boxes = first_week().boxes} end),
     change = function()
         return first_week().boxes == 0 and {boxes = 1, [cuts.GOLD] = 1000} or {boxes = 2, [cuts.GEMS] = 30}
     end,
@@ -266,7 +256,7 @@ cases.gift_line = {
     request = "U2G_ActivityShopBuy",
     open = opens("MainWindow/LeftBar/=Gift line", line .. "#2/BtnFree"),
     -- The line's first gift gives gold, its second diamonds.
-    count = with_bag(function() return {taken = gifts_taken()} end),
+    count = cuts.with_bag(function() return {taken = gifts_taken()} end),
     change = function() return gifts_taken() == 0 and {taken = 1, [cuts.GOLD] = 200} or {taken = 1, [cuts.GEMS] = 10} end,
     send = function() tap(line .. "#2/BtnFree") end,
     close = function() back_to_lobby "ActivityLineGiftWindow" end,
@@ -276,7 +266,7 @@ cases.stage_award = {
     request = "U2G_StageMainReward",
     open = opens("StageSelectWindow/BtnAwards", "StageAwardWindow/StageName"),
     -- The two stages finished earn the first two awards, each its own items.
-    count = with_bag(function() return {awards = server.saved("Campaign").awardClaimed or 0} end),
+    count = cuts.with_bag(function() return {awards = server.saved("Campaign").awardClaimed or 0} end),
     change = {awards = 1},
     send = function() tap "StageAwardWindow/BtnGet" end,
     shown = function()
@@ -297,7 +287,7 @@ end
 cases.main_task = {
     request = "U2G_MainTaskReward",
     open = function() wait_for "StageSelectWindow/MainTaskDesc" end,
-    count = with_bag(function() return {task = main_task()} end),
+    count = cuts.with_bag(function() return {task = main_task()} end),
     change = function() return {task = 1, [cuts.GOLD] = kMainTaskGold[main_task()]} end,
     send = function() tap "StageSelectWindow/MainTaskGetReward" end,
     shown = function() return text("StageSelectWindow/MainTaskDesc"):find(main_task() == 2 and "Old Mill" or "Willow") end,
@@ -336,7 +326,7 @@ cases.lantern = {
     request = "U2G_LoopActivityBoxOpen",
     open = open_festival(1, "ActivityBox/BoxRewardList/#6"),
     -- What a lantern holds is drawn at random: the key and the lantern tell it.
-    count = with_bag(function() return {lit = lanterns_lit()} end),
+    count = cuts.with_bag(function() return {lit = lanterns_lit()} end),
     change = {lit = 1, [kLanternKey] = -1},
     send = function() tap(festival .. "ActivityBox/BoxRewardList/#" .. (lanterns_lit() + 1)) end,
     shown = function()
@@ -352,7 +342,7 @@ local gacha = festival .. "ActivityGacha/Gachas/#1/"
 cases.festival_draw = {
     request = "U2G_GachaLottery",
     open = open_festival(5, "ActivityGacha/Gachas/#1/Panel/BtnBuyOne"),
-    count = with_bag(function() return {drawn = festival_draws()} end),
+    count = cuts.with_bag(function() return {drawn = festival_draws()} end),
     change = {drawn = 1},
     send = function() tap(gacha .. "Panel/BtnBuyOne") end,
     -- The page counts the items drawn in the festival's round.
@@ -375,11 +365,7 @@ end
 -- The draws' milestones: the first for one item drawn gives gold, the second for five gives keys.
 local function milestones()
     local drawn = at(festival_round().gachas, kFestivalPool) or {}
-    local bits, reached = drawn.reward or 0, 0
-    while bits % 2 == 1 do
-        reached, bits = reached + 1, math.floor(bits / 2)
-    end
-    return reached
+    return cuts.steps_in_a_row(drawn.reward or 0)
 end
 local function milestone(k)
     return gacha .. "Totals/RewardList/#" .. k
@@ -387,7 +373,7 @@ end
 cases.festival_milestone = {
     request = "U2G_LoopActivityGachaTotalReward",
     open = cases.festival_draw.open,
-    count = with_bag(function() return {reached = milestones()} end),
+    count = cuts.with_bag(function() return {reached = milestones()} end),
     change = function() return milestones() == 0 and {reached = 1, [cuts.GOLD] = 1000} or {reached = 1, [kLanternKey] = 3} end,
     send = function() tap(milestone(milestones() + 1) .. "/BtnItem") end,
     shown = function() return exists(milestone(milestones()) .. "/Lock") end,
@@ -413,7 +399,7 @@ end
 cases.festival_trade = {
     request = "U2G_LoopActivityExchange",
     open = open_festival(3, "ActivityExchange/ItemList/#1/BtnExchange"),
-    count = with_bag(function() return {traded = trades()} end),
+    count = cuts.with_bag(function() return {traded = trades()} end),
     change = {traded = 1, [kFestivalToken] = -50, [cuts.GOLD] = 1000},
     send = function() tap(trade .. "BtnExchange") end,
     shown = function() return text(trade .. "TxtDes") == "Left: " .. (5 - trades()) end,
@@ -462,7 +448,7 @@ end
 cases.guild_task = {
     request = "U2G_GuildTaskReward",
     open = open_guild_tasks,
-    count = with_bag(function() return {claimed = guild_tasks_claimed()} end),
+    count = cuts.with_bag(function() return {claimed = guild_tasks_claimed()} end),
     change = function() return one_more("claimed", kGuildTaskPay[guild_tasks_claimed() + 1]) end,
     -- The claimed go last.
     send = function() tap "GuildTaskWindow/TaskList/Content/#1/BtnGet" end,
@@ -472,7 +458,7 @@ cases.guild_task = {
 cases.guild_box = {
     request = "U2G_GuildTaskTotal",
     open = open_guild_tasks,
-    count = with_bag(function() return {boxes = guild_boxes_claimed()} end),
+    count = cuts.with_bag(function() return {boxes = guild_boxes_claimed()} end),
     change = function() return one_more("boxes", kGuildBoxPay[guild_boxes_claimed() + 1]) end,
     send = function() tap("GuildTaskWindow/BoxList/#" .. (guild_boxes_claimed() + 1) .. "/BtnItem") end,
     shown = function()

@@ -45,16 +45,6 @@ local function leave(window, back)
     end
 end
 
-local function with_bag(state)
-    return function()
-        local held = cuts.bag()
-        for name, value in pairs(state()) do
-            held[name] = value
-        end
-        return held
-    end
-end
-
 local mine = "DailyStageWindow/Stages/#1/ObjInfo/"
 local daily = {
     begin = "U2G_StageDailyBegin",
@@ -88,7 +78,7 @@ local war = {
     ["end"] = "U2G_WarChallengeEnd",
     open = mode_window("War Game", "WarGameWindow/Waves/Wave2/txtWave"),
     start = function() tap "WarGameWindow/BtnStart" end,
-    count = with_bag(function() return {challenges = server.saved("WarRun").challenges} end),
+    count = cuts.with_bag(function() return {challenges = server.saved("WarRun").challenges} end),
     close = function() leave("WarGameWindow", "BtnBack") end,
 }
 
@@ -105,14 +95,9 @@ local boss_rush = {
     end,
     start = function()
         tap "BossRushWindow/BtnStart"
-        tap "SelectPartnerWindow/BtnStart"
-        -- With places left empty, the game asks whether to go on.
-        wait_until(function() return exists "ConfirmWindow/BtnYes" or battle.state() == "World" end, "the battle")
-        if exists "ConfirmWindow/BtnYes" then
-            tap "ConfirmWindow/BtnYes"
-        end
+        battle.set_out_with_partners()
     end,
-    count = with_bag(function()
+    count = cuts.with_bag(function()
         local attempts = 0
         for _, pair in ipairs(server.saved("BossRushDay").attempts) do
             attempts = attempts + pair[2]
@@ -140,7 +125,7 @@ local daily_challenge = {
         end
     end,
     start = function() tap(panel .. "BtnStart") end,
-    count = with_bag(function() return {bossKill = (server.saved "DailyChallengeState" or {}).bossKill or 0} end),
+    count = cuts.with_bag(function() return {bossKill = (server.saved "DailyChallengeState" or {}).bossKill or 0} end),
     close = function()
         if exists(panel .. "BtnBackToMain") then
             tap(panel .. "BtnBackToMain")
@@ -173,7 +158,7 @@ local arena = {
         tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
         tap "ArenaFightWindow/FightPage/BtnFight"
     end,
-    count = with_bag(function() return {fights = (server.saved "ArenaPlace" or {}).fights or 0} end),
+    count = cuts.with_bag(function() return {fights = (server.saved "ArenaPlace" or {}).fights or 0} end),
     -- A won fight may bring the push of the arena's fund over its window.
     close = function()
         leave("ArenaFightWindow", "back_Btn")
@@ -257,7 +242,7 @@ local stage_challenge = {
         end
         tap "ChallengeStageDetailWindow/BtnChallenge"
     end,
-    count = with_bag(function() return {cleared = challenges_cleared()} end),
+    count = cuts.with_bag(function() return {cleared = challenges_cleared()} end),
     close = function() leave("StageChallengeWindow", "BtnClose") end,
 }
 
@@ -310,7 +295,7 @@ claims.arena_task = {
         wait(0.5)
     end,
     -- The first fight, the first win and the third each earn a task.
-    count = with_bag(function() return {claimed = #(arena_place().claimedTasks or {})} end),
+    count = cuts.with_bag(function() return {claimed = #(arena_place().claimedTasks or {})} end),
     change = {claimed = 1},
     send = function()
         claims.arena_task.row = 1
@@ -326,14 +311,11 @@ claims.arena_task = {
     end,
 }
 local function fund_steps()
-    local bits, steps = 0, 0
+    local bits = 0
     for _, pair in ipairs(arena_place().claimedSteps or {}) do
         bits = pair[2]
     end
-    while bits % 2 == 1 do
-        steps, bits = steps + 1, math.floor(bits / 2)
-    end
-    return steps
+    return cuts.steps_in_a_row(bits)
 end
 local function fund_step(step)
     return "ArenaFundWindow/Rungs/#" .. (step + 2) .. "/FreeRewardItem1"
@@ -347,7 +329,7 @@ claims.arena_fund = {
         wait(0.5)
     end,
     -- The free track's first rungs, for the first win and the third, give gold.
-    count = with_bag(function() return {steps = fund_steps()} end),
+    count = cuts.with_bag(function() return {steps = fund_steps()} end),
     change = function() return {steps = 1, [cuts.GOLD] = fund_steps() == 0 and 200 or 400} end,
     send = function() tap(fund_step(fund_steps() + 1)) end,
     shown = function() return exists(fund_step(fund_steps()) .. "/received") end,
@@ -375,7 +357,7 @@ local function competition(group, window, award)
         wait(0.5)
         case.listed = case.listed or count "ChallengeRootWindow/Modes"
     end
-    case.count = with_bag(function() return {claimed = competition_claimed(group) and 1 or 0} end)
+    case.count = cuts.with_bag(function() return {claimed = competition_claimed(group) and 1 or 0} end)
     case.change = {claimed = 1}
     function case.send()
         tap "ChallengeRootWindow/Modes/#-1"
@@ -415,7 +397,7 @@ end
 claims.challenge_reward = {
     request = "U2G_StageChallengeReward",
     open = stage_challenge.open,
-    count = with_bag(function() return {rewarded = challenges_rewarded()} end),
+    count = cuts.with_bag(function() return {rewarded = challenges_rewarded()} end),
     change = {rewarded = 1},
     send = function() tap(challenge_stage(challenges_rewarded() + 1) .. "/BtnChapter") end,
     shown = function() return exists(challenge_stage(challenges_rewarded()) .. "/Received") end,
@@ -438,7 +420,7 @@ local morning_boss = {
 claims.boss_day = {
     request = "U2G_BossRushBossReward",
     open = boss_rush.open,
-    count = with_bag(function() return {claimed = #((server.saved "BossRushDay" or {}).claimed or {})} end),
+    count = cuts.with_bag(function() return {claimed = #((server.saved "BossRushDay" or {}).claimed or {})} end),
     change = {claimed = 1},
     send = function() tap(kMorningBoss .. "/box") end,
     shown = function() return exists(kMorningBoss .. "/kill") and not exists(kMorningBoss .. "/box") end,

@@ -64,15 +64,29 @@ function battle.put_off_offers()
     end
 end
 
--- Waits in a battle until the hero stands on the field, the story skipped.
-function battle.take_the_field()
+-- Waits in a battle until the hero stands on the field, the story skipped. In a mode whose battle opens with a skill
+-- to choose, before its window, `choosing` takes the first card.
+function battle.take_the_field(choosing)
     wait_until(function() return battle.state() == "World" end, "the battle", 60)
     wait_until(function()
+        if choosing and exists "BattleSkillWindow/SkillPool/#1" and not obstacle "BattleSkillWindow/SkillPool/#1" then
+            tap "BattleSkillWindow/SkillPool/#1"
+        end
         if exists "NarrativeWindow/SkipBtn" then
             tap "NarrativeWindow/SkipBtn"
         end
         return exists "BattleWindow/BtnPause"
     end, "the battle's window", 60)
+end
+
+-- Starts the battle from the choice of partners. With places left empty, the game asks whether to go on: yes.
+function battle.set_out_with_partners()
+    tap "SelectPartnerWindow/BtnStart"
+    wait_until(function() return exists "ConfirmWindow/BtnYes" or battle.state() == "World" end,
+        "the question or the battle")
+    if exists "ConfirmWindow/BtnYes" then
+        tap "ConfirmWindow/BtnYes"
+    end
 end
 
 -- Starts the chosen stage.

@@ -25,6 +25,26 @@ function cuts.bag()
     return held
 end
 
+-- What the server's bag holds, with what `state` counts of the case's own: a case's count.
+function cuts.with_bag(state)
+    return function()
+        local held = cuts.bag()
+        for name, value in pairs(state()) do
+            held[name] = value
+        end
+        return held
+    end
+end
+
+-- How many steps of a mask of claimed steps are taken one after another from the first: the lowest bits that are set.
+function cuts.steps_in_a_row(bits)
+    local steps = 0
+    while bits % 2 == 1 do
+        steps, bits = steps + 1, math.floor(bits / 2)
+    end
+    return steps
+end
+
 -- The top bar's counters, by the item they count.
 local kCounters = {[cuts.GEMS] = "TopResWindow/CoinList/#2/Num", [cuts.GOLD] = "TopResWindow/CoinList/#3/Num"}
 
@@ -128,7 +148,6 @@ local kOnwards = {"GetItemWindow/BtnBack", "GetBoxSkillWindow/BtnClose", "Battle
                   "BattleResultWindow/BtnQuit", "PartnerFightResultWindow/BtnConfirm",
                   "ArenaFightResultWindow/BtnConfirm", "WarGameResultWindow/BtnQuit"}
 
--- Wins the battle under way at once, and goes on from its result to the lobby, putting off what pops up there.
 -- Waits in a battle until the hero stands on the field, what comes first put away.
 function cuts.take_the_field()
     wait_until(function() return battle.state() == "World" end, "the battle", 60)

@@ -73,20 +73,6 @@ local function give_up()
     tap "ConfirmWindow/BtnYes"
 end
 
--- A mode whose battle opens with a skill to choose, before its window.
-local function take_the_field_choosing()
-    wait_until(function() return battle.state() == "World" end, "the battle", 60)
-    wait_until(function()
-        if exists "BattleSkillWindow/SkillPool/#1" and not obstacle "BattleSkillWindow/SkillPool/#1" then
-            tap "BattleSkillWindow/SkillPool/#1"
-        end
-        if exists "NarrativeWindow/SkipBtn" then
-            tap "NarrativeWindow/SkipBtn"
-        end
-        return exists "BattleWindow/BtnPause"
-    end, "the battle's window", 60)
-end
-
 local function game_mode(name)
     if not exists "ChallengeRootWindow/Modes" then
         tap "StageSelectWindow/BtnChallenges"
@@ -95,12 +81,23 @@ local function game_mode(name)
     tap("ChallengeRootWindow/Modes/=" .. name)
 end
 
--- What the server keeps of the day's attempts is set back, so that the next battle may begin; the mode's window asks
--- for it again when it opens.
-local function give_attempts(name, change)
-    local state = server.saved(name)
-    change(state)
-    server.save {[name] = state}
+-- A battle begun from the campaign's page: through the game modes' page to the window of the mode that `way.mode`
+-- names, if it names one, then a tap on each button of `way` in turn, and on the field as `way.take` has it (the
+-- story skipped and, with `way.choosing`, the first skill taken).
+local function by_taps(way)
+    return function()
+        if way.mode then
+            game_mode(way.mode)
+        end
+        for _, button in ipairs(way) do
+            tap(button)
+        end
+        if way.take then
+            way.take()
+        else
+            battle.take_the_field(way.choosing)
+        end
+    end
 end
 
 -- The client counts the tower's climbs, the war game's challenges and the arena's fights as it begins them, and
@@ -112,6 +109,19 @@ local function log_in_again()
     wait_gone "LoadingWindow"
     tap("LoginWindow/Bottom/Mode/guest", 30)
     battle.enter_lobby()
+end
+
+-- Sets back what the server keeps of the day's attempts, so that the next battle may begin; the mode's window asks
+-- for it again when it opens, or, with `again`, the client learns it at a new login.
+local function give_attempts(name, change, again)
+    return function()
+        local state = server.saved(name)
+        change(state)
+        server.save {[name] = state}
+        if again then
+            log_in_again()
+        end
+    end
 end
 
 -- Each mode: what the player holds first, how its battle begins from the campaign's page, and what makes the next
@@ -137,15 +147,9 @@ local MODES = {
     {
         name = "Daily",
         saved = {Campaign = {finished = 1002}},
-        begin = function()
-            game_mode "Daily Stages"
-            tap "DailyStageWindow/Stages/#1/ObjInfo/BtnChallenge"
-            battle.take_the_field()
-        end,
+        begin = by_taps {mode = "Daily Stages", "DailyStageWindow/Stages/#1/ObjInfo/BtnChallenge"},
         -- An entry is counted when its battle ends.
-        refill = function()
-            give_attempts("DailyStagesDay", function(day) day.entries = {} end)
-        end,
+        refill = give_attempts("DailyStagesDay", function(day) day.entries = {} end),
     },
     {
         name = "DailyChallenge",
@@ -168,24 +172,18 @@ local MODES = {
     {
         name = "BossRush",
         saved = {Campaign = {finished = 1002}},
-        begin = function()
-            game_mode "Boss Rush"
-            tap "BossRushWindow/BtnStart"
-            tap "SelectPartnerWindow/BtnStart"
-            -- With places left empty, the game asks whether to go on.
-            wait_until(function() return exists "ConfirmWindow/BtnYes" or battle.state() == "World" end,
-                "the question or the battle")
-            if exists "ConfirmWindow/BtnYes" then
-                tap "ConfirmWindow/BtnYes"
-            end
-            take_the_field_choosing()
-        end,
-        refill = function()
-            give_attempts("BossRushDay", function(day)
-                day.attempts = {}
-                day.bought = 0
-            end)
-        end,
+        begin = by_taps {
+            mode = "Boss Rush",
+            "BossRushWindow/BtnStart",
+            take = function()
+                battle.set_out_with_partners()
+                battle.take_the_field(true)
+            end,
+        },
+        refill = give_attempts("BossRushDay", function(day)
+            day.attempts = {}
+            day.bought = 0
+        end),
     },
     {
         name = "Trial",
@@ -205,71 +203,51 @@ local MODES = {
     {
         name = "Partner",
         saved = {PlayerRecord = {level = 8, isNew = false}, Campaign = {finished = 1001, challengeTime = 50}},
-        begin = function()
-            tap "MainWindow/LeftBar/=Partners"
-            tap "PartnerWindow/BtnFight"
-            tap "PartnerFightWindow/BtnFight"
-            battle.take_the_field()
-        end,
+        begin = by_taps {"MainWindow/LeftBar/=Partners", "PartnerWindow/BtnFight", "PartnerFightWindow/BtnFight"},
     },
     {
         name = "Tower",
         saved = {Campaign = {finished = 1002, challengeTime = 50}},
-        begin = function()
-            tap "MainWindow/RightBar/=Tower"
-            tap "TowerWindow/BtnChallenge"
-            battle.take_the_field()
-        end,
-        refill = function()
-            give_attempts("TowerClimb", function(climb) climb.climbs = 0 end)
-            log_in_again()
-        end,
+        begin = by_taps {"MainWindow/RightBar/=Tower", "TowerWindow/BtnChallenge"},
+        refill = give_attempts("TowerClimb", function(climb) climb.climbs = 0 end, true),
     },
     {
         name = "WarGame",
         saved = {Campaign = {finished = 1002}},
-        begin = function()
-            game_mode "War Game"
-            tap "WarGameWindow/BtnStart"
-            take_the_field_choosing()
-        end,
-        refill = function()
-            give_attempts("WarRun", function(run) run.challenges = 0 end)
-            log_in_again()
-        end,
+        begin = by_taps {mode = "War Game", "WarGameWindow/BtnStart", choosing = true},
+        refill = give_attempts("WarRun", function(run) run.challenges = 0 end, true),
     },
     {
         name = "Arena",
         -- The arena opens on the third day of play.
         options = {later = 2 * 86400},
-        begin = function()
-            tap "MainWindow/RightBar/=Arena"
-            tap "ArenaMainWindow/BtnFight"
-            tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
-            tap "ArenaFightWindow/FightPage/BtnFight"
-            wait_until(function() return battle.state() == "World" end, "the battle", 60)
-        end,
+        begin = by_taps {
+            "MainWindow/RightBar/=Arena",
+            "ArenaMainWindow/BtnFight",
+            "ArenaFightWindow/Rivals/#1/challenge_Btn",
+            "ArenaFightWindow/FightPage/BtnFight",
+            take = function() wait_until(function() return battle.state() == "World" end, "the battle", 60) end,
+        },
         -- An arena fight has no pause: it is fought to its verdict.
         finish = function()
             battle.stand_until(function() return exists "ArenaFightResultWindow/BtnConfirm" end, "the verdict", 240)
             tap "ArenaFightResultWindow/BtnConfirm"
         end,
-        refill = function()
-            give_attempts("ArenaPlace", function(place) place.fightsToday = 0 end)
-            log_in_again()
-        end,
+        refill = give_attempts("ArenaPlace", function(place) place.fightsToday = 0 end, true),
     },
     {
         name = "GMTest",
         options = {debug = true},
         saved = {GmRecord = {level = 1}},
-        begin = function()
-            tap "GmButton/Btn"
-            tap "GmWindow/Orders/#3/BtnSend"
-            battle.take_the_field()
-            -- The commands put themselves away as the battle starts.
-            wait_gone "GmWindow"
-        end,
+        begin = by_taps {
+            "GmButton/Btn",
+            "GmWindow/Orders/#3/BtnSend",
+            take = function()
+                battle.take_the_field()
+                -- The commands put themselves away as the battle starts.
+                wait_gone "GmWindow"
+            end,
+        },
     },
 }
 
