@@ -1,7 +1,9 @@
 #include "RandomScene.h"
 #include "fix2d/simulation/DispatchPairSequencer.h"
 
+#include <algorithm>
 #include <numeric>
+#include <random>
 #include <set>
 
 namespace Rook::Fix2D::Tests {
@@ -208,8 +210,8 @@ TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
     EXPECT_EQ(Found(TreeOver({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}), kEverywhere),
               (std::vector{4, 5, 0, 1, 2, 3}));
 
-    // With enough bodies the workers make the first cuts together: a crowd about one place, heaps, and two rows that
-    // meet the first cut's scans at a body that alone reaches high.
+    // With enough bodies the workers make the first cuts together, or side by side: a crowd about one place, heaps, and
+    // two rows that meet the first cut's scans at a body that alone reaches high.
     RandomScene scene(4);
     const std::function<Vector2(int32_t, int32_t)> layouts[] = {
         [&](int32_t, int32_t) { return scene.Point(30); },
@@ -223,7 +225,7 @@ TEST(BoundingVolumeHierarchy, ASearchTakesTheLastChildFirstOnAnyNumberOfWorkers)
         },
     };
     for (const auto& layout : layouts) {
-        for (const int32_t count : {700, 9000}) {
+        for (const int32_t count : {700, 5000, 9000}) {
             SCOPED_TRACE(fmt::format("layout {}, {} bodies", &layout - layouts, count));
             std::vector<Vector2> places(count);
             for (int32_t i = 0; i < count; ++i) {
@@ -338,16 +340,54 @@ TEST_F(SequencerTest, JointsDecideWhetherTheirBodiesCollide)
     EXPECT_EQ(Phase(0), "0-4 1~2 1-2 3~5 ");
 }
 
+/// Distinct pairs of which at least the first body moves, with the bodies in either order.
+std::set<IndexPair> RandomPairs(uint32_t seed, int32_t moving, int32_t bodies, size_t count)
+{
+    RandomScene scene(seed);
+    std::set<IndexPair> pairs;
+    while (pairs.size() < count) {
+        const auto a = static_cast<int32_t>(scene.Below(moving));
+        pairs.insert({a, a + 1 + static_cast<int32_t>(scene.Below(bodies - 1 - a))});
+    }
+    return pairs;
+}
+
+TEST_F(SequencerTest, PhasesDependOnNeitherTheWorkersNorWhichOfThemFoundAPair)
+{
+    constexpr int32_t kMoving = 300;
+    world.Reset(40, kMoving, 3);
+    world.DynamicsWorld.Joints = {{{7, 3}, false}, {{120, 299}, true}, {{200, 310}, true}};
+    const std::set<IndexPair> pairs = RandomPairs(5, kMoving, kMoving + 40, 4000);
+    const auto phases = [&] {
+        std::vector<std::string> all;
+        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+            all.push_back(Phase(phase));
+        }
+        return all;
+    };
+    Sequence({pairs.begin(), pairs.end()});
+    const std::vector<std::string> expected = phases();
+
+    RandomScene scene(8);
+    for (const size_t workers : {2, 3, 7, 64}) {
+        std::vector<BodyPairList> lists(workers);
+        for (const IndexPair pair : pairs) {
+            const IndexPair either = scene.Below(2) ? pair : IndexPair{pair.PhysicsBodyIndexB, pair.PhysicsBodyIndexA};
+            lists[scene.Below(static_cast<uint32_t>(workers))].pairs.push_back(either);
+        }
+        for (BodyPairList& list : lists) {
+            std::ranges::shuffle(list.pairs, std::mt19937(scene.Below(1000)));
+        }
+        sequencer.CreateDispatchPairs(world, lists);
+        EXPECT_EQ(phases(), expected) << workers << " workers";
+    }
+}
+
 TEST_F(SequencerTest, BatchesOfAPhaseShareNoMovingBody)
 {
     constexpr int32_t kMoving = 150;
     world.Reset(20, kMoving);
-    RandomScene scene(3);
-    std::set<IndexPair> pairs;
-    while (pairs.size() < 3000) {
-        const auto a = static_cast<int32_t>(scene.Below(kMoving));
-        pairs.insert({a, a + 1 + static_cast<int32_t>(scene.Below(kMoving + 19 - a))});
-    }
+    std::set<IndexPair> pairs = RandomPairs(3, kMoving, kMoving + 20, 3000);
     Sequence({pairs.rbegin(), pairs.rend()}, 3);
 
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {

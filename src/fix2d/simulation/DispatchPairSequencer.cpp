@@ -18,16 +18,26 @@ void DispatchPairSequencer::CreateDispatchPairs(const PhysicsWorld& world, std::
 {
     CollectJoints(world);
     const std::span<SortSlice> slices = GrowTo(m_slices, lists.size());
+    const std::span<Outbox> outboxes = GrowTo(m_outboxes, lists.size());
     const int32_t dynamicBodyCount = world.DynamicBodyCount();
-    const auto boundary = [&](size_t slice) { return static_cast<uint32_t>(dynamicBodyCount * slice / slices.size()); };
+    const size_t room = RoomForPairs(dynamicBodyCount);
+
+    // Slice i sorts the pairs whose body A lies from boundary i on, below boundary i + 1.
+    m_boundaries.resize(slices.size() + 1);
+    for (size_t slice = 0; slice <= slices.size(); ++slice) {
+        m_boundaries[slice] = static_cast<uint32_t>(int64_t{dynamicBodyCount} * slice / slices.size());
+    }
+    // Each worker hands its pairs to the slices that sort them, so that a slice reads only its own.
+    Jobs::Run(static_cast<int32_t>(lists.size()),
+              [&](size_t list) { Scatter(lists[list], outboxes[list], m_boundaries, room); });
     Jobs::Run(static_cast<int32_t>(slices.size()),
-              [&](size_t slice) { Sort(slices[slice], lists, boundary(slice), boundary(slice + 1), world); });
+              [&](size_t slice) { Sort(slices[slice], slice, m_boundaries, world); });
 
     FillTo(m_phaseMasks, dynamicBodyCount, uint16_t{0});
     m_staticPairs.clear();
     for (std::vector<DispatchPair>& phase : m_phases) {
         phase.clear();
-        phase.reserve(RoomForPairs(dynamicBodyCount) / kFullPhases);
+        phase.reserve(room / kFullPhases);
     }
     for (const SortSlice& slice : slices) {
         AssignDynamicPairs(slice.pairs, dynamicBodyCount);
@@ -51,24 +61,64 @@ void DispatchPairSequencer::CollectJoints(const PhysicsWorld& world)
     std::ranges::sort(m_joints);
 }
 
+/// A stable counting sort of the list by the slice of each pair's body A. The outbox's starts are then where each
+/// slice's pairs begin, and end.
+void DispatchPairSequencer::Scatter(const BodyPairList& list, Outbox& outbox, std::span<const uint32_t> boundaries,
+                                    size_t room) const
+{
+    const size_t sliceCount = boundaries.size() - 1;
+    const double slicesPerBody = static_cast<double>(sliceCount) / std::max<uint32_t>(boundaries.back(), 1);
+    // A guess from the slices' mean size, put right by the boundaries themselves. Body A of a pair that the broadphase
+    // found always moves.
+    const auto sliceOf = [&](uint32_t body) {
+        auto slice = std::min(static_cast<size_t>(body * slicesPerBody), sliceCount - 1);
+        while (body < boundaries[slice]) {
+            --slice;
+        }
+        while (slice + 1 < sliceCount && body >= boundaries[slice + 1]) {
+            ++slice;
+        }
+        return slice;
+    };
+    outbox.starts.assign(sliceCount + 1, 0);
+    for (const IndexPair pair : list.pairs) {
+        ++outbox.starts[sliceOf(std::min(pair.PhysicsBodyIndexA, pair.PhysicsBodyIndexB)) + 1];
+    }
+    std::inclusive_scan(outbox.starts.begin(), outbox.starts.end(), outbox.starts.begin());
+
+    const std::span<DispatchPair> pairs = GrowTo(outbox.pairs, list.pairs.size(), room);
+    for (const IndexPair pair : list.pairs) {
+        const DispatchPair packed = DispatchPair::CreateCollisionPair(pair);
+        pairs[outbox.starts[sliceOf(packed.PhysicsBodyIndexA())]++] = packed;
+    }
+    // Each start has moved on to the next slice's: move them back.
+    std::shift_right(outbox.starts.begin(), outbox.starts.end(), 1);
+    outbox.starts.front() = 0;
+}
+
 /// Two stable counting sorts, by B and then by A. The joints go in first, so they stay ahead of their bodies' contact.
-void DispatchPairSequencer::Sort(SortSlice& slice, std::span<const BodyPairList> lists, uint32_t firstA, uint32_t endA,
+void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const uint32_t> boundaries,
                                  const PhysicsWorld& world) const
 {
+    const uint32_t firstA = boundaries[index];
+    const uint32_t endA = boundaries[index + 1];
     const size_t room = RoomForPairs(world.DynamicBodyCount());
+    const std::span<const Outbox> outboxes(m_outboxes.data(), boundaries.size() - 1);
     size_t total = m_joints.size();
-    for (const BodyPairList& list : lists) {
-        total += list.pairs.size();
+    for (const Outbox& outbox : outboxes) {
+        total += outbox.starts[index + 1] - outbox.starts[index];
     }
     const std::span<DispatchPair> gathered = GrowTo(slice.buffer, total, room);
     size_t count = 0;
-    const auto gather = [&](DispatchPair pair) {
-        gathered[count] = pair;
-        count += pair.PhysicsBodyIndexA() - firstA < endA - firstA;
-    };
-    std::ranges::for_each(m_joints, gather);
-    for (const BodyPairList& list : lists) {
-        std::ranges::for_each(list.pairs, gather, DispatchPair::CreateCollisionPair);
+    for (const DispatchPair joint : m_joints) {
+        gathered[count] = joint;
+        count += joint.PhysicsBodyIndexA() - firstA < endA - firstA;
+    }
+    for (const Outbox& outbox : outboxes) {
+        const auto mine =
+            std::span(outbox.pairs).subspan(outbox.starts[index], outbox.starts[index + 1] - outbox.starts[index]);
+        std::ranges::copy(mine, gathered.begin() + static_cast<ptrdiff_t>(count));
+        count += mine.size();
     }
     slice.pairs = gathered.first(count);
 

@@ -27,6 +27,12 @@ public:
     std::span<const DispatchPair> PhasePairs(int32_t phase) const { return m_phases.at(phase); }
 
 private:
+    /// One worker's pairs, grouped by the share of the sort that takes them.
+    struct alignas(64) Outbox {
+        std::vector<DispatchPair> pairs;
+        std::vector<uint32_t> starts;
+    };
+
     /// One worker's share of the sort: the pairs whose body A lies in a range.
     struct alignas(64) SortSlice {
         std::span<DispatchPair> pairs;
@@ -37,13 +43,15 @@ private:
     };
 
     void CollectJoints(const PhysicsWorld& world);
-    void Sort(SortSlice& slice, std::span<const BodyPairList> lists, uint32_t firstA, uint32_t endA,
-              const PhysicsWorld& world) const;
+    void Scatter(const BodyPairList& list, Outbox& outbox, std::span<const uint32_t> boundaries, size_t room) const;
+    void Sort(SortSlice& slice, size_t index, std::span<const uint32_t> boundaries, const PhysicsWorld& world) const;
     void AssignDynamicPairs(std::span<const DispatchPair> sorted, int32_t dynamicBodyCount);
     void AssignStaticPairs();
     void MarkBodies(int32_t phase, size_t newestPairs);
 
     std::vector<DispatchPair> m_joints;
+    std::vector<uint32_t> m_boundaries;
+    std::vector<Outbox> m_outboxes;
     std::vector<SortSlice> m_slices;
     std::vector<DispatchPair> m_staticPairs;
 

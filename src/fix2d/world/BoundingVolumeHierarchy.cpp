@@ -154,7 +154,8 @@ Aabb BoundingVolumeHierarchy::DomainOnWorkers(const Range& range, int32_t slices
     return domain;
 }
 
-/// Cuts the top of the tree into branches for the workers, each at most about a worker's share long.
+/// Cuts the top of the tree into branches for the workers, each at most about a worker's share long. A range that is
+/// too short for the workers to cut together is cut by one of them, beside the others of its level.
 void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode)
 {
     const int32_t largestAllowed = std::max(whole.length / slices, kSmallRange);
@@ -164,15 +165,38 @@ void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slice
     level.assign(1, whole);
     int32_t largest = 0;
     do {
+        // The ranges of the level to cut, in order, for as long as the top has nodes for their quarters.
+        m_cuts.clear();
+        for (int32_t i = 0, nodes = freeNode; i < std::ssize(level); ++i) {
+            if (level[i].length > threshold && nodes < kLastTopNode) {
+                m_cuts.push_back(i);
+                nodes += 4;
+            }
+        }
+        m_quarters.resize(m_cuts.size());
+        for (size_t cut = 0; cut < m_cuts.size(); ++cut) {
+            if (level[m_cuts[cut]].length >= kSharedCut) {
+                m_quarters[cut] = ProcessLargeRange(level[m_cuts[cut]], slices);
+            }
+        }
+        std::atomic<size_t> next = 0;
+        Jobs::Run(std::min(slices, static_cast<int32_t>(m_cuts.size())), [&](int32_t) {
+            for (size_t cut = next++; cut < m_cuts.size(); cut = next++) {
+                if (level[m_cuts[cut]].length < kSharedCut) {
+                    m_quarters[cut] = ProcessLargeRange(level[m_cuts[cut]]);
+                }
+            }
+        });
+
         nextLevel.clear();
         largest = 0;
-        for (const Range& range : level) {
-            if (range.length <= threshold || freeNode >= kLastTopNode) {
-                nextLevel.push_back(range);
+        for (int32_t i = 0, cut = 0; i < std::ssize(level); ++i) {
+            if (cut == std::ssize(m_cuts) || m_cuts[cut] != i) {
+                nextLevel.push_back(level[i]);
                 continue;
             }
-            std::array<Range, 4> children = ProcessLargeRange(range, slices);
-            Node& parent = m_nodes[range.root];
+            std::array<Range, 4>& children = m_quarters[cut++];
+            Node& parent = m_nodes[level[i].root];
             parent = {};
             for (int32_t slot = 0; slot < 4; ++slot) {
                 children[slot].root = freeNode++;
@@ -217,6 +241,12 @@ std::array<BoundingVolumeHierarchy::Range, 4> BoundingVolumeHierarchy::ProcessLa
                                                        : Segregate(part, minItems);
     };
     const auto [left, right] = cut(range, 2);
+    if (slices > 1 && left.length < kSharedCut && right.length < kSharedCut) {
+        // Two workers cut the halves, which share no point.
+        std::array<std::pair<Range, Range>, 2> halves;
+        Jobs::Run(2, [&](int32_t half) { halves[half] = Segregate(half == 0 ? left : right, 1); });
+        return {halves[0].first, halves[0].second, halves[1].first, halves[1].second};
+    }
     const auto [first, second] = cut(left, 1);
     const auto [third, fourth] = cut(right, 1);
     return {first, second, third, fourth};

@@ -211,6 +211,8 @@ private:
     std::vector<int32_t> m_wrongLeft;
     std::vector<int32_t> m_wrongRight;
     std::vector<Range> m_nextLevel;
+    std::vector<int32_t> m_cuts;
+    std::vector<std::array<Range, 4>> m_quarters;
     std::vector<int32_t> m_firstNodes;
     std::vector<int32_t> m_order;
 };
