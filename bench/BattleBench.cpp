@@ -85,6 +85,10 @@ public:
         for (const int32_t group : kSkills) {
             scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
         }
+        // The debug switch above spares the hero only where debugging is on, which a release build leaves off; the
+        // hero's own health refuses hurt everywhere.
+        scene->player()->SetIgnorHurt(true);
+        GameWorld::sharedInstance().world().Edit<HealthComponent>(scene->player()->entity()).ignorHurt = true;
     }
     ~Battle()
     {
