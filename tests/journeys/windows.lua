@@ -16,6 +16,13 @@ local checks = {
             return ("the first command reads %q"):format(name)
         end
     end,
+    -- The board's own notices read in the player's language.
+    NoticeWindow = function(language)
+        local title = text "NoticeWindow/Notices/#1/NoticeName"
+        if title ~= (language == "English" and "Welcome to Brightmoor" or "欢迎来到Brightmoor") then
+            return ("the first notice reads %q"):format(title)
+        end
+    end,
     -- Each order's name stays on the one line of its button.
     CollectionWindow = function()
         for _ = 1, 3 do

@@ -1,5 +1,6 @@
 #include "devserver/game/sessions/Gate.h"
 
+#include "devserver/game/realm/Language.h"
 #include "devserver/game/realm/Secrets.h"
 #include "devserver/game/services/OnlineServices.h"
 #include "devserver/wire/LoginWire.h"
@@ -70,6 +71,7 @@ private:
         if (kind == kGuest) {
             Reply(G2U_VisitorUid{.uid = name});
         }
+        m_realm.player(*userId).State<ClientLanguage>().language = request.language;
         Admit(*userId, isNew, Secrets::RandomText());
     }
 
@@ -88,7 +90,8 @@ private:
         if (guest) {
             m_store.RemoveCredential(*guest, kBindToken);
         }
-        Serve(U2G_RequestLogin{.info = request.info, .parm1 = request.parm1, .parm2 = request.parm2});
+        Serve(U2G_RequestLogin{
+            .info = request.info, .parm1 = request.parm1, .parm2 = request.parm2, .language = request.language});
     }
 
     /// The first one of a guest names no account, so the sign alone decides.
