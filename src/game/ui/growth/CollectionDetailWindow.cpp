@@ -82,19 +82,7 @@ int32_t HighestConfiguredLevel()
     return highest ? highest->Lv : 1;
 }
 
-void Show(const Ref<SceneObject>& node, bool isShown)
-{
-    if (node) {
-        node->SetActive(isShown);
-    }
-}
-
-void Show(const Ref<Component>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 void BindBadge(const Ref<Component>& control, CondType cond, Row<DBConfig::Collection> row)
 {

@@ -43,26 +43,7 @@ constexpr int32_t kTextPlacesFull = 1010005;
 constexpr int32_t kTextMaterialsMissing = 1010006;
 constexpr int32_t kTextMerged = 1010007;
 
-void Show(const Ref<SceneObject>& node, bool isShown)
-{
-    if (node) {
-        node->SetActive(isShown);
-    }
-}
-
-void Show(const Ref<Transform>& node, bool isShown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(isShown);
-    }
-}
-
-void Show(const Ref<Component>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 std::string QualityFrame(int32_t cfgId)
 {

@@ -46,19 +46,7 @@ constexpr int32_t kTextCannotReset = 1000273;
 constexpr int32_t kTextDebaseTitle = 1000274;
 constexpr int32_t kTextDebaseKind = 1000275;
 
-void Show(const Ref<SceneObject>& node, bool isShown)
-{
-    if (node) {
-        node->SetActive(isShown);
-    }
-}
-
-void Show(const Ref<Component>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 /// A level's price: pairs 1 and 2, each when it names an item and a count.
 std::vector<std::pair<int32_t, int32_t>> LevelCosts(const DBConfig::EquipLv& row)

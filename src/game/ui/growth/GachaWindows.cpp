@@ -49,19 +49,7 @@ constexpr int8_t kOneCost = 2;
 constexpr int8_t kMoreReplace = 4;
 constexpr int8_t kMoreCost = 5;
 
-void Show(const Ref<SceneObject>& node, bool isShown)
-{
-    if (node) {
-        node->SetActive(isShown);
-    }
-}
-
-void Show(const Ref<Component>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 bool IsRare(int32_t awardId)
 {

@@ -25,12 +25,7 @@ constexpr int32_t kTextNowhereToGet = 1010282;
 constexpr int32_t kTypeChoiceChest = 10;
 constexpr int32_t kUseTypeBox = 3;
 
-void Show(const Ref<SceneObject>& node, bool isShown)
-{
-    if (node) {
-        node->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 } // namespace
 

@@ -23,19 +23,7 @@ constexpr int32_t kTextNeedsLevel = 1000574;
 constexpr int32_t kTextShort = 1010090;
 constexpr int32_t kPositions = 3;
 
-void Show(const Ref<SceneObject>& node, bool isShown)
-{
-    if (node) {
-        node->SetActive(isShown);
-    }
-}
-
-void Show(const Ref<Component>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 /// [leader, position].
 std::pair<int32_t, int32_t> SkillOf(const Window& window)

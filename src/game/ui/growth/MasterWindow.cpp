@@ -38,19 +38,7 @@ constexpr int32_t kTextFighting = 1010211;
 constexpr int32_t kBreakthrough = 1;
 constexpr float kHundredths = 100.0f;
 
-void Show(const Ref<SceneObject>& node, bool isShown)
-{
-    if (node) {
-        node->SetActive(isShown);
-    }
-}
-
-void Show(const Ref<Component>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 void BindBadge(const Ref<Component>& control, CondType cond, SValue para)
 {

@@ -1,11 +1,26 @@
 #include "game/ui/widgets/UIExtension.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
 #include "game/ui/widgets/UIText.h"
 #include "objects/actions/GOA_PlaySFX.h"
 
 namespace TansyGame::UIExtension {
+
+void Show(const Ref<SceneObject>& node, bool shown)
+{
+    if (node) {
+        node->SetActive(shown);
+    }
+}
+
+void Show(const Ref<Component>& control, bool shown)
+{
+    if (control) {
+        control->sceneObject()->SetActive(shown);
+    }
+}
 
 Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control)
 {

@@ -9,6 +9,7 @@
 namespace Engine {
 class Button;
 class Component;
+class SceneObject;
 class Toggle;
 } // namespace Engine
 
@@ -27,5 +28,9 @@ void OnClickSet(Ref<Button> btn, Delegate<> onClick);
 Ref<GOUtility::GOA_PlaySFX> ClickSound(const Component& control);
 /// The toggle's children "LabelOn" and "LabelOff" follow its state, and the first shows `des` if that is given.
 void OnValueChangeSet(Ref<Toggle> toggle, Delegate<bool> onClick, std::string_view des = {});
+
+/// Shows or hides a node that the prefab may leave out: an unset or destroyed one is passed over.
+void Show(const Ref<SceneObject>& node, bool shown);
+void Show(const Ref<Component>& control, bool shown);
 
 } // namespace TansyGame::UIExtension
