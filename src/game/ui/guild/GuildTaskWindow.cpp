@@ -8,7 +8,6 @@
 #include "game/messages/WarGameMessages.h"
 #include "game/signals/GuildSignals.h"
 #include "game/signals/Sig.h"
-#include "game/tables/Cond.h"
 #include "game/tables/GuildTask.h"
 #include "game/tables/GuildTaskTotal.h"
 #include "game/tables/WarGameRank.h"
@@ -25,12 +24,6 @@ namespace {
 constexpr int32_t kTextGuildPlace = 1000720;
 constexpr int32_t kTextBossRushReward = 1000717;
 constexpr int32_t kTextWarGameReward = 1000718;
-
-int32_t TargetOf(int32_t condId)
-{
-    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
-    return cond ? cond->Count : 0;
-}
 
 void ShowRewards(const Ref<CommonList>& list, const List<Shared<Msg::Item>>& items)
 {
@@ -50,22 +43,9 @@ ENGINE_REGISTER(GuildTaskWindow)
 
 List<Row<DBConfig::GuildTask>> GuildTaskWindow::TaskSort(const List<Row<DBConfig::GuildTask>>& list)
 {
-    List<Row<DBConfig::GuildTask>> claimable;
-    List<Row<DBConfig::GuildTask>> going;
-    List<Row<DBConfig::GuildTask>> claimed;
-    for (const Row<DBConfig::GuildTask>& task : list) {
-        const int32_t progress = NetGuild::sharedInstance().GetGuildTaskProgress(task->id);
-        if (progress == TaskItem::kClaimed) {
-            claimed.Add(task);
-        } else if (progress < TargetOf(task->CondId)) {
-            going.Add(task);
-        } else {
-            claimable.Add(task);
-        }
-    }
-    claimable.AddRange(going);
-    claimable.AddRange(claimed);
-    return claimable;
+    return TaskItem::InListOrder(list, [](const Row<DBConfig::GuildTask>& task) {
+        return NetGuild::sharedInstance().GetGuildTaskProgress(task->id);
+    });
 }
 
 List<Row<DBConfig::GuildTask>> GuildTaskWindow::GetGuildTask()

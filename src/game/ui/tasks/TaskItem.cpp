@@ -55,19 +55,7 @@ Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
     return item;
 }
 
-void Show(const Ref<SceneObject>& node, bool shown)
-{
-    if (node) {
-        node->SetActive(shown);
-    }
-}
-
-void Show(const auto& component, bool shown)
-{
-    if (component) {
-        component->sceneObject()->SetActive(shown);
-    }
-}
+using UIExtension::Show;
 
 /// The task's condition row, or none when the task names a condition that the tables lack; each such condition is
 /// told once a run, and its task shows without a description and with a goal of 0, as the task lists sort it.
@@ -88,6 +76,15 @@ ENGINE_REGISTER(TaskItem)
     // Each kind of row leaves out what it does not show.
     ENGINE_OPTIONAL_FIELDS(m_TextScore, m_ProgressBar, m_TextDes, m_BtnGet, m_BtnGo, m_Got, m_TxtProgress, m_UiEffect,
                            m_Item, m_ItemList, m_ScoreIcon);
+}
+
+int32_t TaskItem::ListPlace(int32_t condId, int32_t progress)
+{
+    if (progress == kClaimed) {
+        return 2;
+    }
+    const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
+    return progress < (cond ? cond->Count : 0) ? 1 : 0;
 }
 
 void TaskItem::SetTaskInfo(int32_t condId, int32_t progress, int32_t menuId)

@@ -3,7 +3,10 @@
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
 #include "game/tables/runtime/Row.h"
+#include "kit/base/collections/List.h"
 #include "kit/base/values/SValue.h"
+
+#include <array>
 
 namespace DBConfig {
 class Achievement;
@@ -35,6 +38,13 @@ public:
     /// A progress of -1 is a claimed task.
     static constexpr int32_t kClaimed = -1;
 
+    /// Where a task stands in a list: 0 while it can be claimed, 1 while it is under way, 2 once it is claimed.
+    static int32_t ListPlace(int32_t condId, int32_t progress);
+
+    /// The tasks with the claimable first, then those under way, then the claimed; each group keeps the given order.
+    template <class TaskRow, class ProgressOf>
+    static List<TaskRow> InListOrder(const List<TaskRow>& tasks, ProgressOf progressOf);
+
     void SetTask(Row<DBConfig::Task> task);
     void SetActivityTask(Row<DBConfig::ActivityTask> task);
     void SetAchievement(Row<DBConfig::Achievement> achieve);
@@ -65,5 +75,17 @@ private:
     Ref<CommonList> m_ItemList;
     Ref<SceneObject> m_ScoreIcon;
 };
+
+template <class TaskRow, class ProgressOf>
+List<TaskRow> TaskItem::InListOrder(const List<TaskRow>& tasks, ProgressOf progressOf)
+{
+    std::array<List<TaskRow>, 3> places;
+    for (const TaskRow& task : tasks) {
+        places[ListPlace(task->CondId, progressOf(task))].Add(task);
+    }
+    places[0].AddRange(places[1]);
+    places[0].AddRange(places[2]);
+    return places[0];
+}
 
 } // namespace TansyGame

@@ -82,22 +82,8 @@ float TaskWindow::GetProgress(const List<Row<DBConfig::TaskTotal>>& boxes, int32
 
 List<Row<DBConfig::Task>> TaskWindow::TaskSort(const List<Row<DBConfig::Task>>& tasks)
 {
-    List<Row<DBConfig::Task>> claimable;
-    List<Row<DBConfig::Task>> going;
-    List<Row<DBConfig::Task>> claimed;
-    for (const Row<DBConfig::Task>& task : tasks) {
-        const int32_t progress = NetTask::sharedInstance().GetTaskProgress(task->id);
-        if (progress == TaskItem::kClaimed) {
-            claimed.Add(task);
-        } else if (progress < TargetOf(task->CondId)) {
-            going.Add(task);
-        } else {
-            claimable.Add(task);
-        }
-    }
-    claimable.AddRange(going);
-    claimable.AddRange(claimed);
-    return claimable;
+    return TaskItem::InListOrder(
+        tasks, [](const Row<DBConfig::Task>& task) { return NetTask::sharedInstance().GetTaskProgress(task->id); });
 }
 
 void TaskWindow::OnAwake()
