@@ -55,19 +55,7 @@ constexpr int32_t kMonthCard = 2;
 constexpr int32_t kMonthCardItem = 209;
 constexpr float kTick = 1;
 
-void Show(const Ref<SceneObject>& node, bool shown)
-{
-    if (node) {
-        node->SetActive(shown);
-    }
-}
-
-void Show(const Ref<Component>& node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
+using UIExtension::Show;
 
 void ShowParent(const Ref<Component>& node, bool shown)
 {
@@ -238,46 +226,34 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
 
 // -- The supermarket's goods -----------------------------------------------------------------------------------------
 
-ENGINE_REGISTER(NormalShopGoodsItem)
+ENGINE_REGISTER(SupermarketGoodsItem)
 {
     ENGINE_FIELDS(m_Bg, m_ItemName, m_FreeText, m_CostText, m_CostIcon, m_Item, m_AdvIcon, m_BtnBuy, m_Locked,
-                  m_DiscountObj, m_txtDiscount, m_txtCount);
+                  m_DiscountObj, m_txtDiscount);
 }
 
-e_ShopgoodsState NormalShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo& info, Row<DBConfig::Shop> cfg)
-{
-    return GoodsTiers{cfg->FreeNum, cfg->AdNum, cfg->CostNum}.State(info.m_buyCount);
-}
-
-void NormalShopGoodsItem::OnEnabled()
-{
-    m_buyResult = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot);
-}
-
-void NormalShopGoodsItem::OnDisabled()
+void SupermarketGoodsItem::OnDisabled()
 {
     OrvenKit::Timer::Cancel(m_TimerRef);
     m_TimerRef = {};
-    m_buyResult.Reset();
 }
 
-void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
+template <class GoodsRow>
+bool SupermarketGoodsItem::ShowTakes(const GoodsRow& row, const GoodsTiers& tiers, int32_t bought)
 {
-    m_ShopGoods = info;
-    const Row<DBConfig::Shop> row = DBConfig::Shop::Get(info->m_cfgId);
-    const int32_t wait = CommonUtils::GetAdvCD(info->m_time, row->AdCD);
-    CommonUtils::SetSpriteByConfigPath(m_Bg, row->Bottom);
-    ShowDiscount(m_DiscountObj, m_txtDiscount, row->Discount);
+    const int32_t wait = CommonUtils::GetAdvCD(m_ShopGoods->m_time, row.AdCD);
+    CommonUtils::SetSpriteByConfigPath(m_Bg, row.Bottom);
+    ShowDiscount(m_DiscountObj, m_txtDiscount, row.Discount);
 
-    const GoodsTiers tiers{row->FreeNum, row->AdNum, row->CostNum};
-    const int32_t bought = info->m_buyCount;
     const e_ShopgoodsState state = tiers.State(bought);
-    ShowState({m_Locked, m_FreeText, m_CostText, m_AdvIcon, m_CostIcon}, state, row->CostType, row->CostValue);
+    bool isWaiting = false;
+    ShowState({m_Locked, m_FreeText, m_CostText, m_AdvIcon, m_CostIcon}, state, row.CostType, row.CostValue);
     if (state == e_ShopgoodsState::Adv) {
         OrvenKit::Timer::Cancel(m_TimerRef);
         m_TimerRef = {};
         const bool inAdverts = bought >= tiers.free && bought < tiers.free + tiers.adverts;
-        if (wait > 0 && inAdverts) {
+        isWaiting = wait > 0 && inAdverts;
+        if (isWaiting) {
             m_FreeText->SetText(WaitText(static_cast<float>(wait)));
             auto left = std::make_shared<float>(static_cast<float>(wait));
             m_TimerRef = OrvenKit::Timer::Register(kTick,
@@ -299,6 +275,37 @@ void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
         Show(m_Locked, true);
         Show(m_DiscountObj, false);
     }
+    return isWaiting;
+}
+
+ENGINE_REGISTER(NormalShopGoodsItem)
+{
+    ENGINE_FIELDS(m_txtCount);
+}
+
+e_ShopgoodsState NormalShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo& info, Row<DBConfig::Shop> cfg)
+{
+    return GoodsTiers{cfg->FreeNum, cfg->AdNum, cfg->CostNum}.State(info.m_buyCount);
+}
+
+void NormalShopGoodsItem::OnEnabled()
+{
+    m_buyResult = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot);
+}
+
+void NormalShopGoodsItem::OnDisabled()
+{
+    SupermarketGoodsItem::OnDisabled();
+    m_buyResult.Reset();
+}
+
+void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
+{
+    m_ShopGoods = info;
+    const Row<DBConfig::Shop> row = DBConfig::Shop::Get(info->m_cfgId);
+    const GoodsTiers tiers{row->FreeNum, row->AdNum, row->CostNum};
+    const int32_t bought = info->m_buyCount;
+    ShowTakes(*row, tiers, bought);
     if (!ShowGoods(m_Item, m_ItemName, row->Drop)) {
         return;
     }
@@ -335,11 +342,7 @@ void NormalShopGoodsItem::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsIn
 
 // -- The random shop's goods -----------------------------------------------------------------------------------------
 
-ENGINE_REGISTER(RandomShopGoodsItem)
-{
-    ENGINE_FIELDS(m_Bg, m_ItemName, m_FreeText, m_CostText, m_CostIcon, m_Item, m_AdvIcon, m_BtnBuy, m_Locked,
-                  m_DiscountObj, m_txtDiscount);
-}
+ENGINE_REGISTER(RandomShopGoodsItem) {}
 
 e_ShopgoodsState RandomShopGoodsItem::GetShopGoodsState(const Msg::ShopGoodsInfo& info, Row<DBConfig::ShopRandom> cfg)
 {
@@ -354,8 +357,7 @@ void RandomShopGoodsItem::OnEnabled()
 
 void RandomShopGoodsItem::OnDisabled()
 {
-    OrvenKit::Timer::Cancel(m_TimerRef);
-    m_TimerRef = {};
+    SupermarketGoodsItem::OnDisabled();
     m_buyResult.Reset();
 }
 
@@ -363,42 +365,10 @@ void RandomShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
 {
     m_ShopGoods = info;
     const Row<DBConfig::ShopRandom> row = DBConfig::ShopRandom::Get(info->m_cfgId);
-    const int32_t wait = CommonUtils::GetAdvCD(info->m_time, row->AdCD);
-    CommonUtils::SetSpriteByConfigPath(m_Bg, row->Bottom);
-    ShowDiscount(m_DiscountObj, m_txtDiscount, row->Discount);
-
     m_Tiers = {row->FreeNum, row->AdNum, row->CostNum};
     m_Bought = info->m_buyCount;
     m_State = m_Tiers.State(m_Bought);
-    m_IsWaiting = false;
-    ShowState({m_Locked, m_FreeText, m_CostText, m_AdvIcon, m_CostIcon}, m_State, row->CostType, row->CostValue);
-    if (m_State == e_ShopgoodsState::Adv) {
-        OrvenKit::Timer::Cancel(m_TimerRef);
-        m_TimerRef = {};
-        const bool inAdverts = m_Bought >= m_Tiers.free && m_Bought < m_Tiers.free + m_Tiers.adverts;
-        m_IsWaiting = wait > 0 && inAdverts;
-        if (m_IsWaiting) {
-            m_FreeText->SetText(WaitText(static_cast<float>(wait)));
-            auto left = std::make_shared<float>(static_cast<float>(wait));
-            m_TimerRef = OrvenKit::Timer::Register(kTick,
-                                                   {this,
-                                                    [this, left](OrvenKit::Timer& timer) {
-                                                        *left -= timer.duration();
-                                                        if (*left <= 0) {
-                                                            SetData(m_ShopGoods);
-                                                        } else {
-                                                            m_FreeText->SetText(WaitText(*left));
-                                                        }
-                                                    }},
-                                                   {}, true, true, this);
-        } else {
-            m_FreeText->SetText(Text(kTextFree));
-        }
-    }
-    if (!m_Tiers.IsUnlimited() && m_Bought >= m_Tiers.free + m_Tiers.adverts + m_Tiers.paid) {
-        Show(m_Locked, true);
-        Show(m_DiscountObj, false);
-    }
+    m_IsWaiting = ShowTakes(*row, m_Tiers, m_Bought);
     if (DBConfig::Equip::Get(row->Item)) {
         m_Item->SetData(row->Item, 1, true);
     } else {

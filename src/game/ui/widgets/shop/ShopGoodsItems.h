@@ -70,12 +70,43 @@ private:
     Ref<SceneObject> m_Lock;
 };
 
-/// A goods of the supermarket's fixed shop. An advert's wait counts down on the cell.
-class NormalShopGoodsItem final : public Widget {
-    ENGINE_TYPE(NormalShopGoodsItem, Widget);
+/// What the supermarket's goods of both shops show alike: the background, the discount, how the goods is had now,
+/// an advert's wait counted down on the cell, and the lock once it is sold out.
+class SupermarketGoodsItem : public Widget {
+    ENGINE_TYPE(SupermarketGoodsItem, Widget);
 
 public:
-    void SetData(Shared<Msg::ShopGoodsInfo> info);
+    virtual void SetData(Shared<Msg::ShopGoodsInfo> info) = 0;
+
+protected:
+    void OnDisabled() override;
+
+    /// Shows the takes of a row of either shop; when the advert's wait ends the cell shows its goods again. Returns
+    /// whether the wait runs.
+    template <class GoodsRow>
+    bool ShowTakes(const GoodsRow& row, const GoodsTiers& tiers, int32_t bought);
+
+    Ref<Image> m_Bg;
+    Ref<UIText> m_ItemName;
+    Ref<UIText> m_FreeText;
+    Ref<UIText> m_CostText;
+    Ref<Image> m_CostIcon;
+    Ref<EquipItem> m_Item;
+    Ref<SceneObject> m_AdvIcon;
+    Ref<Button> m_BtnBuy;
+    Ref<SceneObject> m_Locked;
+    Ref<SceneObject> m_DiscountObj;
+    Ref<UIText> m_txtDiscount;
+    Shared<Msg::ShopGoodsInfo> m_ShopGoods;
+    HandleRef<OrvenKit::Timer> m_TimerRef;
+};
+
+/// A goods of the supermarket's fixed shop, with the takes left this day, week or month.
+class NormalShopGoodsItem final : public SupermarketGoodsItem {
+    ENGINE_TYPE(NormalShopGoodsItem, SupermarketGoodsItem);
+
+public:
+    void SetData(Shared<Msg::ShopGoodsInfo> info) override;
     static e_ShopgoodsState GetShopGoodsState(const Msg::ShopGoodsInfo& info, Row<DBConfig::Shop> cfg);
 
 protected:
@@ -87,28 +118,15 @@ private:
     void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
     void Buy();
 
-    Ref<Image> m_Bg;
-    Ref<UIText> m_ItemName;
-    Ref<UIText> m_FreeText;
-    Ref<UIText> m_CostText;
-    Ref<Image> m_CostIcon;
-    Ref<EquipItem> m_Item;
-    Ref<SceneObject> m_AdvIcon;
-    Ref<Button> m_BtnBuy;
-    Ref<SceneObject> m_Locked;
-    Ref<SceneObject> m_DiscountObj;
-    Ref<UIText> m_txtDiscount;
     Ref<UIText> m_txtCount;
-    Shared<Msg::ShopGoodsInfo> m_ShopGoods;
-    HandleRef<OrvenKit::Timer> m_TimerRef;
 };
 
 /// A goods of the supermarket's random shop: the same tiers, without a count, with its own way to pay.
-class RandomShopGoodsItem final : public Widget {
-    ENGINE_TYPE(RandomShopGoodsItem, Widget);
+class RandomShopGoodsItem final : public SupermarketGoodsItem {
+    ENGINE_TYPE(RandomShopGoodsItem, SupermarketGoodsItem);
 
 public:
-    void SetData(Shared<Msg::ShopGoodsInfo> info);
+    void SetData(Shared<Msg::ShopGoodsInfo> info) override;
     static e_ShopgoodsState GetShopGoodsState(const Msg::ShopGoodsInfo& info, Row<DBConfig::ShopRandom> cfg);
 
 protected:
@@ -120,19 +138,6 @@ private:
     void ShopGoodsInfoRandomBuyResult_slot(const Msg::ShopGoodsInfo& goods);
     void Buy();
 
-    Ref<Image> m_Bg;
-    Ref<UIText> m_ItemName;
-    Ref<UIText> m_FreeText;
-    Ref<UIText> m_CostText;
-    Ref<Image> m_CostIcon;
-    Ref<EquipItem> m_Item;
-    Ref<SceneObject> m_AdvIcon;
-    Ref<Button> m_BtnBuy;
-    Ref<SceneObject> m_Locked;
-    Ref<SceneObject> m_DiscountObj;
-    Ref<UIText> m_txtDiscount;
-    Shared<Msg::ShopGoodsInfo> m_ShopGoods;
-    HandleRef<OrvenKit::Timer> m_TimerRef;
     e_ShopgoodsState m_State = e_ShopgoodsState::Free;
     bool m_IsWaiting = false;
     GoodsTiers m_Tiers;
