@@ -303,15 +303,42 @@ void BindBadge(const Ref<Button>& button, CondType cond, const SValue& para)
 
 } // namespace
 
-ENGINE_REGISTER(CollectionTrammalGroupComponent)
+ENGINE_REGISTER(TrammalGroupBase)
 {
-    ENGINE_FIELDS(m_title, m_prop, m_desc, m_active_btn, m_level_up_btn, m_collections, m_vfx_node);
+    ENGINE_FIELDS(m_title, m_prop, m_desc, m_active_btn, m_level_up_btn, m_vfx_node);
     ENGINE_OPTIONAL_FIELDS(m_title_bg, m_help_btn);
 }
 
-void CollectionTrammalGroupComponent::OnTeardown()
+void TrammalGroupBase::OnTeardown()
 {
     RemoveVfx();
+}
+
+void TrammalGroupBase::BindButtons(std::function<bool(bool next)> request)
+{
+    const auto send = [this, request](bool next) {
+        if (request(next)) {
+            ShowVfx();
+        }
+    };
+    UIExtension::OnClickSet(m_level_up_btn, [send] { send(true); });
+    UIExtension::OnClickSet(m_active_btn, [send] { send(false); });
+}
+
+void TrammalGroupBase::ShowVfx()
+{
+    RemoveVfx();
+    m_effectId = PlayUIEffect(WindowEffectPlayer(*this), "UI/up9_role_group", m_vfx_node, {.maxLod = VFXLOD::_3});
+}
+
+void TrammalGroupBase::RemoveVfx()
+{
+    StopUIEffect(WindowEffectPlayer(*this), m_effectId);
+}
+
+ENGINE_REGISTER(CollectionTrammalGroupComponent)
+{
+    ENGINE_FIELDS(m_collections);
 }
 
 void CollectionTrammalGroupComponent::ShowUI(Shared<CollectionTrammalData> data)
@@ -333,41 +360,22 @@ void CollectionTrammalGroupComponent::ShowUI(Shared<CollectionTrammalData> data)
                 DBConfig::CollectionTrammels::Get(data->nextId()), data->isActive(), m_activeCount, m_levelUpCount,
                 m_totalCount, kTextCollectionNextLevel, kTextCollectionInactive);
     }
-    const auto request = [this](bool next) {
+    BindButtons([this](bool next) {
         const Shared<CollectionTrammalData> set = NetCollection::sharedInstance().GetCollectionTrammalData(m_group);
         if (!set) {
-            return;
+            return false;
         }
         NetCollection::sharedInstance().RequestCollectionTrammels(next ? set->nextId() : set->id());
-        ShowVfx();
-    };
-    UIExtension::OnClickSet(m_level_up_btn, [request] { request(true); });
-    UIExtension::OnClickSet(m_active_btn, [request] { request(false); });
+        return true;
+    });
     const SValue para = data ? SValue::Ctor(data) : SValue::nil;
     BindBadge(m_level_up_btn, CondType::CollectionTrammal, para);
     BindBadge(m_active_btn, CondType::CollectionTrammal, para);
 }
 
-void CollectionTrammalGroupComponent::ShowVfx()
-{
-    RemoveVfx();
-    m_effectId = PlayUIEffect(WindowEffectPlayer(*this), "UI/up9_role_group", m_vfx_node, {.maxLod = VFXLOD::_3});
-}
-
-void CollectionTrammalGroupComponent::RemoveVfx()
-{
-    StopUIEffect(WindowEffectPlayer(*this), m_effectId);
-}
-
 ENGINE_REGISTER(TrammalGroupComponent)
 {
-    ENGINE_FIELDS(m_title, m_prop, m_desc, m_active_btn, m_level_up_btn, m_roles, m_vfx_node);
-    ENGINE_OPTIONAL_FIELDS(m_title_bg, m_help_btn);
-}
-
-void TrammalGroupComponent::OnTeardown()
-{
-    RemoveVfx();
+    ENGINE_FIELDS(m_roles);
 }
 
 void TrammalGroupComponent::ShowUI(Shared<PartnerTrammalData> data)
@@ -389,31 +397,18 @@ void TrammalGroupComponent::ShowUI(Shared<PartnerTrammalData> data)
                 DBConfig::PartnerTrammels::Get(data->nextId()), data->active(), m_activeCount, m_levelUpCount,
                 m_totalCount, kTextPartnerNextLevel, kTextPartnerInactive);
     }
-    const auto request = [this](bool next) {
+    BindButtons([this](bool next) {
         NetRole& roles = NetRole::sharedInstance();
         const Shared<PartnerTrammalData> set = roles.GetTrammalData(m_group);
         if (!set) {
-            return;
+            return false;
         }
         roles.PartnerTrammalLevelUp(next ? set->nextId() : set->id());
-        ShowVfx();
-    };
-    UIExtension::OnClickSet(m_level_up_btn, [request] { request(true); });
-    UIExtension::OnClickSet(m_active_btn, [request] { request(false); });
+        return true;
+    });
     const SValue para = data ? SValue::Ctor(data) : SValue::nil;
     BindBadge(m_level_up_btn, CondType::PartnerTrammalUpLevel, para);
     BindBadge(m_active_btn, CondType::PartnerTrammalActive, para);
-}
-
-void TrammalGroupComponent::ShowVfx()
-{
-    RemoveVfx();
-    m_effectId = PlayUIEffect(WindowEffectPlayer(*this), "UI/up9_role_group", m_vfx_node, {.maxLod = VFXLOD::_3});
-}
-
-void TrammalGroupComponent::RemoveVfx()
-{
-    StopUIEffect(WindowEffectPlayer(*this), m_effectId);
 }
 
 } // namespace TansyGame

@@ -7,6 +7,7 @@
 #include "game/tables/runtime/Row.h"
 #include "kit/base/collections/List.h"
 
+#include <functional>
 #include <string>
 
 namespace DBConfig {
@@ -122,20 +123,22 @@ private:
 /// "<color=#ff0000>3</color>/4": the count red while it falls short.
 std::string GetCountStr(int32_t has, int32_t need);
 
-/// A set of collections: its title and property, its members, and the buttons that activate it and raise it.
-class CollectionTrammalGroupComponent final : public Widget {
-    ENGINE_TYPE(CollectionTrammalGroupComponent, Widget);
+/// What a set of collections and a set of partners show alike: the title and property, and the buttons that activate
+/// the set and raise it, with the effect that plays as they are pressed.
+class TrammalGroupBase : public Widget {
+    ENGINE_TYPE(TrammalGroupBase, Widget);
 
 public:
-    void ShowUI(Shared<CollectionTrammalData> data);
     static std::string GetCountStr(int32_t has, int32_t need) { return TansyGame::GetCountStr(has, need); }
     void ShowVfx();
     void RemoveVfx();
 
 protected:
     void OnTeardown() override;
+    /// The buttons send `request(true)` to raise the set and `request(false)` to activate it, and play the effect
+    /// when the request went out.
+    void BindButtons(std::function<bool(bool next)> request);
 
-private:
     Ref<SceneObject> m_title_bg;
     Ref<UIText> m_title;
     Ref<UIText> m_prop;
@@ -143,44 +146,35 @@ private:
     Ref<SceneObject> m_help_btn;
     Ref<Button> m_active_btn;
     Ref<Button> m_level_up_btn;
-    Ref<CommonList> m_collections;
     Ref<Transform> m_vfx_node;
     int32_t m_group = 0;
     int32_t m_activeCount = 0;
     int32_t m_levelUpCount = 0;
     int32_t m_totalCount = 0;
     int32_t m_effectId = 0;
+};
+
+/// A set of collections: its title and property, its members, and the buttons that activate it and raise it.
+class CollectionTrammalGroupComponent final : public TrammalGroupBase {
+    ENGINE_TYPE(CollectionTrammalGroupComponent, TrammalGroupBase);
+
+public:
+    void ShowUI(Shared<CollectionTrammalData> data);
+
+private:
+    Ref<CommonList> m_collections;
     OrvenKit::List<int32_t> m_collectionIds;
 };
 
 /// A set of partners, the twin of the collection set.
-class TrammalGroupComponent final : public Widget {
-    ENGINE_TYPE(TrammalGroupComponent, Widget);
+class TrammalGroupComponent final : public TrammalGroupBase {
+    ENGINE_TYPE(TrammalGroupComponent, TrammalGroupBase);
 
 public:
     void ShowUI(Shared<PartnerTrammalData> data);
-    static std::string GetCountStr(int32_t has, int32_t need) { return TansyGame::GetCountStr(has, need); }
-    void ShowVfx();
-    void RemoveVfx();
-
-protected:
-    void OnTeardown() override;
 
 private:
-    Ref<SceneObject> m_title_bg;
-    Ref<UIText> m_title;
-    Ref<UIText> m_prop;
-    Ref<UIText> m_desc;
-    Ref<SceneObject> m_help_btn;
-    Ref<Button> m_active_btn;
-    Ref<Button> m_level_up_btn;
     Ref<CommonList> m_roles;
-    Ref<Transform> m_vfx_node;
-    int32_t m_group = 0;
-    int32_t m_activeCount = 0;
-    int32_t m_levelUpCount = 0;
-    int32_t m_totalCount = 0;
-    int32_t m_effectId = 0;
     OrvenKit::List<Shared<PartnerData>> m_roleIds;
 };
 
