@@ -58,35 +58,19 @@ struct ProviderTag {
     using Type = Provider;
 };
 
+/// Calls `visit` with the tag of the one of `Provider...` that signs in with `service`; false when none does.
+template <class... Provider, class Visit>
+bool VisitProviderOf(AuthenticationType service, Visit& visit)
+{
+    return ((service == Provider::Authentication && (visit(ProviderTag<Provider>{}), true)) || ...);
+}
+
 /// Calls `visit` with the tag of the service's provider; false when it has none.
 template <class Visit>
 bool WithProvider(AuthenticationType service, Visit visit)
 {
-    switch (service) {
-    case AuthenticationType::Facebook:
-        visit(ProviderTag<Providers::Facebook>{});
-        return true;
-    case AuthenticationType::Apple:
-        visit(ProviderTag<Providers::Apple>{});
-        return true;
-    case AuthenticationType::Google:
-        visit(ProviderTag<Providers::Google>{});
-        return true;
-    case AuthenticationType::GooglePlay:
-        visit(ProviderTag<Providers::GooglePlay>{});
-        return true;
-    case AuthenticationType::AppleGameCenter:
-        visit(ProviderTag<Providers::AppleGameCenter>{});
-        return true;
-    case AuthenticationType::WeChat:
-        visit(ProviderTag<Providers::WeChat>{});
-        return true;
-    case AuthenticationType::WeChat_Brenn:
-        visit(ProviderTag<Providers::WeChat_Brenn>{});
-        return true;
-    default:
-        return false;
-    }
+    return VisitProviderOf<Providers::Facebook, Providers::Apple, Providers::Google, Providers::GooglePlay,
+                           Providers::AppleGameCenter, Providers::WeChat, Providers::WeChat_Brenn>(service, visit);
 }
 
 Mapping MappingOf(LoginMode mode)
