@@ -25,6 +25,37 @@ namespace {
 /// The window closes itself at the round's end, once it has been open this long.
 constexpr float kEndCheckAfter = 1;
 
+/// The pages under `node`, by the names of their nodes.
+void CollectPages(const Ref<Transform>& node, std::map<std::string, Ref<LoopActivityBase>, std::less<>>& pages)
+{
+    for (const Ref<Transform>& child : node->children()) {
+        if (const Ref<LoopActivityBase> page = child->GetComponent<LoopActivityBase>()) {
+            pages.emplace(child->sceneObject()->name(), page);
+        }
+    }
+}
+
+/// Whether the round's news is here; when it is not, it is asked for, and its answer opens the window's tabs.
+bool IsRoundKnown()
+{
+    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
+    if (info && info->m_endTime != 0) {
+        return true;
+    }
+    NetLoopActivity::sharedInstance().ReqLoopActivityInfo();
+    return false;
+}
+
+/// Whether a window open `openFor` seconds should close because the round has ended.
+bool HasRoundEnded(float openFor, bool isOpen)
+{
+    if (openFor < kEndCheckAfter || !isOpen) {
+        return false;
+    }
+    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
+    return info && GameTime::GetServerTime(false) >= info->m_endTime;
+}
+
 } // namespace
 
 ENGINE_REGISTER(LoopActivityWindow)
@@ -35,21 +66,14 @@ ENGINE_REGISTER(LoopActivityWindow)
 void LoopActivityWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
-    for (const Ref<Transform>& child : m_ActivityNode->children()) {
-        if (const Ref<LoopActivityBase> page = child->GetComponent<LoopActivityBase>()) {
-            m_ActivityDic.emplace(child->sceneObject()->name(), page);
-        }
-    }
+    CollectPages(m_ActivityNode, m_ActivityDic);
 }
 
 void LoopActivityWindow::OnBeforeOpen()
 {
     m_TimeInterval = 0;
-    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
-    if (info && info->m_endTime != 0) {
+    if (IsRoundKnown()) {
         OpenActivity();
-    } else {
-        NetLoopActivity::sharedInstance().ReqLoopActivityInfo();
     }
     m_openActivity = Sig().LoopActivity.OpenActivity.Subscribe(this, &LoopActivityWindow::OpenActivity);
 }
@@ -67,11 +91,7 @@ void LoopActivityWindow::OnDispose()
 void LoopActivityWindow::OnFrame()
 {
     m_TimeInterval += Engine::Time::delta();
-    if (m_TimeInterval < kEndCheckAfter || !IsOpen()) {
-        return;
-    }
-    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
-    if (info && GameTime::GetServerTime(false) >= info->m_endTime) {
+    if (HasRoundEnded(m_TimeInterval, IsOpen())) {
         Close();
     }
 }
@@ -158,22 +178,15 @@ ENGINE_REGISTER(LoopActivityWindow2) {}
 
 void LoopActivityMenuWindow::OnAwake()
 {
-    for (const Ref<Transform>& child : m_ActivityNode->children()) {
-        if (const Ref<LoopActivityBase> page = child->GetComponent<LoopActivityBase>()) {
-            m_ActivityDic.emplace(child->sceneObject()->name(), page);
-        }
-    }
+    CollectPages(m_ActivityNode, m_ActivityDic);
     UIExtension::OnClickSet(m_BtnClose, {this, &LoopActivityMenuWindow::BackOrClose});
 }
 
 void LoopActivityMenuWindow::OnBeforeOpen()
 {
     m_TimeInterval = 0;
-    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
-    if (info && info->m_endTime != 0) {
+    if (IsRoundKnown()) {
         OpenActivity();
-    } else {
-        NetLoopActivity::sharedInstance().ReqLoopActivityInfo();
     }
     m_openActivity = Sig().LoopActivity.OpenActivity.Subscribe(this, &LoopActivityMenuWindow::OpenActivity);
 }
@@ -208,11 +221,7 @@ void LoopActivityMenuWindow::ReleaseBackground()
 void LoopActivityMenuWindow::OnFrame()
 {
     m_TimeInterval += Engine::Time::delta();
-    if (m_TimeInterval < kEndCheckAfter || !IsOpen()) {
-        return;
-    }
-    const Engine::Shared<Msg::G2U_LoopActivityInfo>& info = NetLoopActivity::sharedInstance().activityLoopInfo();
-    if (info && GameTime::GetServerTime(false) >= info->m_endTime) {
+    if (HasRoundEnded(m_TimeInterval, IsOpen())) {
         Close();
     }
 }
