@@ -263,14 +263,7 @@ void ArenaRewardWindow::OnDispose()
 
 void ArenaRewardWindow::Release()
 {
-    if (m_weaponModel) {
-        OrvenKit::PrefabLoader::Unload(m_weaponModel);
-    }
-    if (m_roleModel) {
-        OrvenKit::PrefabLoader::Unload(m_roleModel);
-    }
-    m_weaponModel = nullptr;
-    m_roleModel = nullptr;
+    ReleaseHero(m_weaponModel, m_roleModel);
 }
 
 void ArenaRewardWindow::PlaceLeader(Ref<SceneObject> parent)

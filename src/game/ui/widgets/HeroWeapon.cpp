@@ -39,4 +39,16 @@ void HoldWeapon(Ref<SceneObject>& weapon, Ref<Transform> hero, const DBConfig::E
     }
 }
 
+void ReleaseHero(Ref<SceneObject>& weapon, Ref<SceneObject>& hero)
+{
+    if (weapon) {
+        OrvenKit::PrefabLoader::Unload(weapon);
+    }
+    if (hero) {
+        OrvenKit::PrefabLoader::Unload(hero);
+    }
+    weapon = nullptr;
+    hero = nullptr;
+}
+
 } // namespace TansyGame

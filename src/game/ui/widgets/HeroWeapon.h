@@ -15,4 +15,7 @@ namespace TansyGame {
 void HoldWeapon(Ref<SceneObject>& weapon, Ref<Transform> hero, const DBConfig::Equip& equip, int32_t roleId,
                 std::string_view handSprite);
 
+/// Gives back the weapon's model and then the hero's, and clears both references.
+void ReleaseHero(Ref<SceneObject>& weapon, Ref<SceneObject>& hero);
+
 } // namespace TansyGame

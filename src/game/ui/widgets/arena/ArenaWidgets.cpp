@@ -124,14 +124,7 @@ void ArenaRankComponent::OnTeardown()
 
 void ArenaRankComponent::UnloadModels()
 {
-    if (m_weaponModel) {
-        OrvenKit::PrefabLoader::Unload(m_weaponModel);
-    }
-    if (m_roleModel) {
-        OrvenKit::PrefabLoader::Unload(m_roleModel);
-    }
-    m_weaponModel = nullptr;
-    m_roleModel = nullptr;
+    ReleaseHero(m_weaponModel, m_roleModel);
 }
 
 void ArenaRankComponent::ShowUI()
