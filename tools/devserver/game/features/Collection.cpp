@@ -137,12 +137,7 @@ int8_t LevelUp(Player& player, int32_t cfgId, int32_t target)
         total[price->CostId1] += price->CostNum1;
         total[price->CostId2] += price->CostNum2;
     }
-    std::vector<Wire::Item> costs;
-    for (const auto& [item, num] : total) {
-        if (item > 0 && num > 0) {
-            costs.push_back({item, num});
-        }
-    }
+    const std::vector<Wire::Item> costs = ItemsOf(total);
     if (!Pay(player, costs, Wire::ItemChangeType::CollectionUpLv)) {
         return kTooFewForLevels;
     }

@@ -108,12 +108,7 @@ int8_t RaiseLevel(Player& player, int64_t id, int32_t target)
         total[price->CostId1] += price->CostNum1;
         total[price->CostId2] += price->CostNum2;
     }
-    std::vector<Wire::Item> costs;
-    for (const auto& [item, num] : total) {
-        if (item > 0 && num > 0) {
-            costs.push_back({item, num});
-        }
-    }
+    const std::vector<Wire::Item> costs = ItemsOf(total);
     if (!Pay(player, costs, kNoItemReason)) {
         return kTooFewForLevels;
     }

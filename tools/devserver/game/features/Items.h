@@ -3,6 +3,9 @@
 #include "devserver/game/realm/Player.h"
 #include "devserver/wire/ItemWire.h"
 
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace DevServer {
@@ -17,6 +20,24 @@ int32_t Held(Player& player, int32_t cfgId);
 
 /// What a change that has no reason of its own tells the client.
 constexpr Wire::ItemChangeType kNoItemReason{};
+
+/// The (item, count) pairs that name an item and a count above 0, in their order: a price or a gift.
+template <class Pairs>
+std::vector<Wire::Item> ItemsOf(const Pairs& pairs)
+{
+    std::vector<Wire::Item> items;
+    for (const auto& [item, num] : pairs) {
+        if (item > 0 && num > 0) {
+            items.push_back({item, num});
+        }
+    }
+    return items;
+}
+
+inline std::vector<Wire::Item> ItemsOf(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
+{
+    return ItemsOf<std::initializer_list<std::pair<int32_t, int32_t>>>(pairs);
+}
 
 /// Takes all of the costs, or none when one is short. Tells the client with `reason`.
 bool Pay(Player& player, const std::vector<Wire::Item>& costs, Wire::ItemChangeType reason);

@@ -43,17 +43,6 @@ constexpr int8_t kOverTheCap = -3;
 constexpr int8_t kTooFewToFeed = -4;
 constexpr int8_t kRowTwice = -5;
 
-std::vector<Wire::Item> Costs(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
-{
-    std::vector<Wire::Item> costs;
-    for (const auto& [item, num] : pairs) {
-        if (item > 0 && num > 0) {
-            costs.push_back({item, num});
-        }
-    }
-    return costs;
-}
-
 int8_t RaiseLevel(Player& player, int32_t target)
 {
     Leaders& leaders = player.State<Leaders>();
@@ -64,7 +53,8 @@ int8_t RaiseLevel(Player& player, int32_t target)
     if (!row || !DBConfig::LeaderLevel::GetCfgByLv(target)) {
         return kNoLevelRow;
     }
-    if (!Pay(player, Costs({{row->CostItem, row->CostItemNum}, {row->CostItem2, row->CostItemNum2}}), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{row->CostItem, row->CostItemNum}, {row->CostItem2, row->CostItemNum2}}),
+             kNoItemReason)) {
         return kTooFewForLevel;
     }
     leaders.level = target;
@@ -98,7 +88,7 @@ int8_t RaiseSkill(Player& player, int32_t leader, int32_t pos, int32_t target)
     if (player.State<Leaders>().level < next->Unlocklv) {
         return kLeaderTooLow;
     }
-    if (!Pay(player, Costs({{cur->CostItem, cur->CostItemNum}}), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{cur->CostItem, cur->CostItemNum}}), kNoItemReason)) {
         return kTooFewForSkill;
     }
     player.State<Leaders>().skills[leader][pos] = target;
@@ -121,10 +111,10 @@ int8_t ResetSkill(Player& player, int32_t leader, int32_t pos)
         return kNothingToReset;
     }
     const DBConfig::TArrayView<int32_t> price = DBConfig::Global::GetIntArrayValue("Leader_skillReturn");
-    if (price.Length() == 2 && !Pay(player, Costs({{price[0], price[1]}}), kNoItemReason)) {
+    if (price.Length() == 2 && !Pay(player, ItemsOf({{price[0], price[1]}}), kNoItemReason)) {
         return kTooFewToReset;
     }
-    Give(player, Costs({{cur->ReturnItem1, cur->ReturnNum1}}), kNoItemReason);
+    Give(player, ItemsOf({{cur->ReturnItem1, cur->ReturnNum1}}), kNoItemReason);
     player.State<Leaders>().skills[leader][pos] = 0;
     return 0;
 }

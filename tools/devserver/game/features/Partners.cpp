@@ -74,17 +74,6 @@ PartnerRecord* Owned(Player& player, int32_t partnerId)
     return &player.State<Partners>().grown[partnerId];
 }
 
-std::vector<Wire::Item> Costs(int32_t item1, int32_t num1, int32_t item2, int32_t num2)
-{
-    std::vector<Wire::Item> costs;
-    for (const auto& [item, num] : {std::pair(item1, num1), std::pair(item2, num2)}) {
-        if (item > 0 && num > 0) {
-            costs.push_back({item, num});
-        }
-    }
-    return costs;
-}
-
 void SendPartners(Player& player)
 {
     Wire::G2U_RolePartnerInfo snapshot;
@@ -121,7 +110,7 @@ void LevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
         answer(request.lv, kNoLevel);
         return;
     }
-    if (!Pay(player, Costs(current->CostItem, current->CostItemNum, current->CostItem2, current->CostItemNum2),
+    if (!Pay(player, ItemsOf({{current->CostItem, current->CostItemNum}, {current->CostItem2, current->CostItemNum2}}),
              kNoItemReason)) {
         answer(request.lv, kTooFewItems);
         return;
@@ -146,7 +135,8 @@ void StarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
         answer(kNoLevel);
         return;
     }
-    if (!Pay(player, Costs(next->CostItem, next->CostItemNum, next->CostItem2, next->CostItemNum2), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{next->CostItem, next->CostItemNum}, {next->CostItem2, next->CostItemNum2}}),
+             kNoItemReason)) {
         answer(kTooFewItems);
         return;
     }

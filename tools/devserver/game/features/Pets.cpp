@@ -99,17 +99,6 @@ struct Pets {
     SAVED(Pets, owned, lineUp, factories, rollingPet, rollingPos, rollingGroup);
 };
 
-std::vector<Wire::Item> Costs(int32_t item1, int32_t num1, int32_t item2, int32_t num2)
-{
-    std::vector<Wire::Item> costs;
-    for (const auto& [item, num] : {std::pair(item1, num1), std::pair(item2, num2)}) {
-        if (item > 0 && num > 0) {
-            costs.push_back({item, num});
-        }
-    }
-    return costs;
-}
-
 PetRecord* Owned(Player& player, int32_t petId)
 {
     std::map<int32_t, PetRecord>& owned = player.State<Pets>().owned;
@@ -156,7 +145,7 @@ void Activate(Player& player, const Wire::U2G_PetActive& request)
         answer(kActiveAlready);
         return;
     }
-    if (!Pay(player, Costs(row->ActivateItem, row->ActivateNum, 0, 0), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{row->ActivateItem, row->ActivateNum}}), kNoItemReason)) {
         answer(kActiveTooFew);
         return;
     }
@@ -198,7 +187,8 @@ void LevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
         answer(request.lv, kLevelAtTop);
         return;
     }
-    if (!Pay(player, Costs(current->CostId1, current->CostNum1, current->CostId2, current->CostNum2), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{current->CostId1, current->CostNum1}, {current->CostId2, current->CostNum2}}),
+             kNoItemReason)) {
         answer(request.lv, kLevelTooFew);
         return;
     }
@@ -234,7 +224,7 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
         answer(kBreakAtTop);
         return;
     }
-    if (!Pay(player, Costs(stage->CostId1, stage->CostNum1, stage->CostId2, stage->CostNum2), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{stage->CostId1, stage->CostNum1}, {stage->CostId2, stage->CostNum2}}), kNoItemReason)) {
         answer(kLevelTooFew);
         return;
     }
@@ -301,7 +291,7 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
         return;
     }
     const std::vector<Wire::Item> cost =
-        first ? Costs(slotRow->FristItem, slotRow->FristNum, 0, 0) : Costs(slotRow->AgainItem, slotRow->AgainNum, 0, 0);
+        first ? ItemsOf({{slotRow->FristItem, slotRow->FristNum}}) : ItemsOf({{slotRow->AgainItem, slotRow->AgainNum}});
     if (!Pay(player, cost, kNoItemReason)) {
         answer(0, kSlotTooFew);
         return;
@@ -373,7 +363,8 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
         answer(kSlotAtTop);
         return;
     }
-    if (!Pay(player, Costs(current->CostId1, current->CostNum1, current->CostId2, current->CostNum2), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{current->CostId1, current->CostNum1}, {current->CostId2, current->CostNum2}}),
+             kNoItemReason)) {
         answer(kSlotLevelTooFew);
         return;
     }
@@ -440,7 +431,7 @@ void BeginFactory(Player& player, const Wire::U2G_PetGachaBegin& request)
         return;
     }
     const int32_t price = request.continuous && row->OverclockCost > 0 ? row->OverclockCost : row->CostNum;
-    if (!Pay(player, Costs(row->CostItem, price, 0, 0), kNoItemReason)) {
+    if (!Pay(player, ItemsOf({{row->CostItem, price}}), kNoItemReason)) {
         answer(kFactoryTooFew);
         return;
     }
@@ -492,7 +483,7 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
         }
         const int32_t minutes = (left + kSecondsPerMinute - 1) / kSecondsPerMinute;
         const int32_t perMinute = factory.continuous ? row->OverclockImmediately : row->Immediately;
-        if (!Pay(player, Costs(kDiamonds, minutes * perMinute, 0, 0), kNoItemReason)) {
+        if (!Pay(player, ItemsOf({{kDiamonds, minutes * perMinute}}), kNoItemReason)) {
             answer(kFactoryTooPoor, {});
             return;
         }
