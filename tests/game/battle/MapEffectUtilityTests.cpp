@@ -4,9 +4,7 @@
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/units/UnitPropType.h"
-#include "support/game/AssetTest.h"
-#include "support/game/Tables.h"
-#include "support/game/WindowTest.h"
+#include "support/game/EmptyFlowBattle.h"
 
 #include <gmock/gmock.h>
 
@@ -27,36 +25,17 @@ const Testing::InlineTables kTables{
 };
 
 /// A battle of map 1, entered, with an empty flow.
-class MapEffectUtilityTest : public Testing::AssetTest {
+class MapEffectUtilityTest : public Testing::EmptyFlowBattleTest {
 protected:
-    MapEffectUtilityTest()
+    MapEffectUtilityTest() : EmptyFlowBattleTest(kTables)
     {
-        RestartWithContent({{"data/flow.lua", R"(
-            use "objects"
-            asset("BattleFlow/empty_flow.asset", data "BattleFlowScriptable" {nodes = {}})
-        )"}});
-        Testing::LoadTables(kTables);
-        windows = Testing::StartWindows();
-        scene = BattleScene::sharedInstance();
         auto args = MakeShared<BattleArgs>();
         args->type = BattleArgs::Type::Main;
         args->mapId = 1;
-        args->battleFlowPath = "Assets/Resources/BattleFlow/empty_flow";
-        scene->SetBattleArgs(args);
-        scene->EnterScene(nullptr);
-    }
-    void TearDown() override
-    {
-        scene->UnloadScene();
-        log.Take("无法获取用户ID");
-        log.Take("JoystickCenter 创建失败");
-        AssetTest::TearDown();
+        Enter(args);
     }
 
     const TimeLineController& timeLine() const { return *scene->mapCtr()->curTimeLine(); }
-
-    Ref<WindowsManager> windows;
-    Ref<BattleScene> scene;
 };
 
 TEST_F(MapEffectUtilityTest, RowsGiveTheTimeLinesMonstersTheirBuffsEffectsAndProperties)

@@ -7,20 +7,12 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/units/PlayerUnit.h"
-#include "support/game/AssetTest.h"
-#include "support/game/Tables.h"
-#include "support/game/WindowTest.h"
+#include "support/game/EmptyFlowBattle.h"
 #include "support/kit/KitTest.h"
 
 #include <gtest/gtest.h>
 
 namespace TansyGame {
-
-// As BattleSceneTests has it.
-struct BattleSceneTestAccess {
-    static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
-    static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
-};
 
 namespace ECS {
 namespace {
@@ -52,35 +44,19 @@ TEST_F(Authoring, AConvertedObjectCarriesItsLifeAndThePlayersMark)
 }
 
 /// A battle of map 1 with an empty flow, started, with a hero whose entity the presentation moves.
-class UnitPositions : public Testing::AssetTest {
+class UnitPositions : public Testing::EmptyFlowBattleTest {
 protected:
-    UnitPositions()
+    UnitPositions() : EmptyFlowBattleTest({{"Maps", "id,show_time\n1,300"}, {"Role", "id,props\n101,102 1000"}})
     {
-        RestartWithContent({{"data/flow.lua", R"(
-            use "objects"
-            asset("BattleFlow/empty_flow.asset", data "BattleFlowScriptable" {nodes = {}})
-        )"}});
-        Testing::LoadTables({{"Maps", "id,show_time\n1,300"}, {"Role", "id,props\n101,102 1000"}});
-        windows = Testing::StartWindows();
-        scene = BattleScene::sharedInstance();
         auto args = MakeShared<BattleArgs>();
         args->mapId = 1;
-        args->battleFlowPath = "Assets/Resources/BattleFlow/empty_flow";
-        scene->SetBattleArgs(args);
-        scene->EnterScene(nullptr);
+        Enter(args);
         hero = MakeShared<PlayerUnit>();
         entity = world().Create(Position2D(), PhysicsVelocity(), FaceDirComponent{}, UpdateUnitPositionComponent{});
         hero->Init(entity, SceneObject::Create("hero")->transform(), 101);
         scene->AddUnit(hero);
         BattleSceneTestAccess::SetHero(*scene, hero);
         scene->BattleStart();
-    }
-    void TearDown() override
-    {
-        scene->UnloadScene();
-        log.Take("无法获取用户ID");
-        log.Take("JoystickCenter 创建失败");
-        AssetTest::TearDown();
     }
 
     static Engine::EntityWorld& world() { return GameWorld::sharedInstance().world(); }
@@ -99,8 +75,6 @@ protected:
     Vector3 where() const { return hero->trans()->position(); }
     float turn() const { return hero->trans()->localEulerAngles().z; }
 
-    Ref<WindowsManager> windows;
-    Ref<BattleScene> scene;
     Shared<PlayerUnit> hero;
     Entity entity;
 };

@@ -54,16 +54,6 @@ protected:
         }
         Receive(info);
     }
-    template <class T>
-    static Ref<T> Get(std::string_view path)
-    {
-        return Node(path)->GetComponent<T>();
-    }
-    static std::string SpriteOf(std::string_view path)
-    {
-        const Ref<Image> image = Node(path)->GetComponent<Image>();
-        return image->sprite() ? image->sprite()->name() : std::string();
-    }
 };
 
 TEST_F(CollectionWidgets, ACountThatFallsShortIsRed)

@@ -55,11 +55,6 @@ protected:
     {
         return WindowIDsStatic::CollectionDetailWindow()->windowInstance().As<CollectionDetailWindow>()->windowType();
     }
-    static std::string SpriteOf(std::string_view path)
-    {
-        const Ref<Image> image = Node(path)->GetComponent<Image>();
-        return image->sprite() ? image->sprite()->name() : std::string();
-    }
     /// The names shown by the list's cells, top to bottom.
     static std::vector<std::string> ListedNames(int32_t count)
     {

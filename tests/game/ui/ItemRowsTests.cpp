@@ -57,12 +57,6 @@ protected:
         WindowIDsStatic::MailWindow()->SetName("Rows");
         Open(WindowIDsStatic::MailWindow());
     }
-
-    template <class T>
-    static Ref<T> Get(std::string_view path)
-    {
-        return Node(path)->GetComponent<T>();
-    }
 };
 
 TEST_F(ItemRows, AMailTitleMayNameATextAndACollectedMailIsDimmed)

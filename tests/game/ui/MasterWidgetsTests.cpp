@@ -80,11 +80,6 @@ protected:
         skill->m_skillLv = lv;
         return skill;
     }
-    template <class T>
-    static Ref<T> Get(std::string_view path)
-    {
-        return Node(path)->GetComponent<T>();
-    }
 };
 
 TEST_F(MasterWidgets, AMedalCardShowsItsBaseAndChangeLinesAndTheZeroCardShowsNothingGained)

@@ -58,11 +58,6 @@ protected:
 
     /// The server's clock at this hour of its day `day` after the first.
     static int32_t ServerTime(int32_t day, int32_t hours) { return kDay + day * 86400 + hours * 3600 - kZone; }
-    template <class T>
-    static Ref<T> Get(std::string_view path)
-    {
-        return Node(path)->GetComponent<T>();
-    }
 };
 
 TEST_F(RewardRows, ASignInDayOpensAtTheServersMidnightAsItsBadgeDoes)

@@ -65,11 +65,6 @@ protected:
     }
     ~ShopGoodsItems() override { NetActivityManager::Destroy(); }
 
-    template <class T>
-    static Ref<T> Get(std::string_view path)
-    {
-        return Node(path)->GetComponent<T>();
-    }
     static Shared<Msg::ShopGoodsInfo> Goods(int32_t id, uint16_t bought, int32_t lastAdvert = 0)
     {
         auto goods = MakeShared<Msg::ShopGoodsInfo>();

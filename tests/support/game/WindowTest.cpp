@@ -5,8 +5,10 @@
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/render/image/Png.h"
+#include "engine/render/textures/Sprite.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/events/EventSystem.h"
+#include "engine/ui/images/Image.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/framework/CommonUtilsWindows.h"
 #include "game/ui/framework/WindowSettings.h"
@@ -77,6 +79,12 @@ Ref<RectTransform> WindowPlayer::Node(std::string_view path)
 std::string WindowPlayer::TextOf(std::string_view path)
 {
     return FromValue<std::string>(Journey::DescribeNode(*Node(path))["text"]);
+}
+
+std::string WindowPlayer::SpriteOf(std::string_view path)
+{
+    const Ref<Image> image = Node(path)->GetComponent<Image>();
+    return image->sprite() ? image->sprite()->name() : std::string();
 }
 
 void WindowPlayer::Screenshot(std::string_view name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/RectTransform.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
@@ -29,6 +30,14 @@ public:
     static Engine::Ref<Engine::RectTransform> Node(std::string_view path);
     /// What the first label on or below the node reads, without its tags.
     static std::string TextOf(std::string_view path);
+    /// The node's component of that class, or null.
+    template <class T>
+    static Engine::Ref<T> Get(std::string_view path)
+    {
+        return Node(path)->GetComponent<T>();
+    }
+    /// The name of the sprite of the node's image; empty without a sprite.
+    static std::string SpriteOf(std::string_view path);
 
     /// Saves "<name>.png" into the folder that BRIGHTMOOR_SHOTS names; does nothing without one.
     static void Screenshot(std::string_view name);

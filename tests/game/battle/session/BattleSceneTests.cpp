@@ -13,9 +13,7 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "kit/base/logging/ProfilerAPI.h"
 #include "kit/core/services/DeferredActionQueue.h"
-#include "support/game/AssetTest.h"
-#include "support/game/Tables.h"
-#include "support/game/WindowTest.h"
+#include "support/game/EmptyFlowBattle.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +22,6 @@
 #include <vector>
 
 namespace TansyGame {
-
-struct BattleSceneTestAccess {
-    static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
-    static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
-};
 
 namespace {
 
@@ -48,8 +41,6 @@ const Testing::InlineTables kTables{
     {"Skill", "id,group_id,lv,next_id,cool_down\n4101,41,1,0,1000"},
 };
 
-constexpr const char* kEmptyFlow = "Assets/Resources/BattleFlow/empty_flow";
-
 struct Reported {
     int32_t cfgId = 0;
     int32_t seconds = 0;
@@ -57,28 +48,13 @@ struct Reported {
 };
 
 /// A battle of map 1 with an empty flow, entered and started, and a hero of role 101.
-class BattleSceneTest : public Testing::AssetTest {
+class BattleSceneTest : public Testing::EmptyFlowBattleTest {
 protected:
-    BattleSceneTest()
+    BattleSceneTest() : EmptyFlowBattleTest(kTables)
     {
-        RestartWithContent({{"data/flow.lua", R"(
-            use "objects"
-            asset("BattleFlow/empty_flow.asset", data "BattleFlowScriptable" {nodes = {}})
-        )"}});
-        Testing::LoadTables(kTables);
-        windows = Testing::StartWindows();
-        scene = BattleScene::sharedInstance();
         BattleResult::Lobby()->onBattleResult = [this](int32_t cfgId, int32_t seconds, int8_t result, const auto&) {
             reported.push_back({cfgId, seconds, result});
         };
-    }
-    void TearDown() override
-    {
-        scene->UnloadScene();
-        // The tests play without a login, whose user names the resume record, and without the stick.
-        log.Take("无法获取用户ID");
-        log.Take("JoystickCenter 创建失败");
-        AssetTest::TearDown();
     }
 
     void Enter(int32_t mapId = 1, BattleArgs::Type type = BattleArgs::Type::Main)
@@ -87,9 +63,7 @@ protected:
         args->type = type;
         args->mapId = mapId;
         args->cfgId = 7;
-        args->battleFlowPath = kEmptyFlow;
-        scene->SetBattleArgs(args);
-        scene->EnterScene(nullptr);
+        EmptyFlowBattleTest::Enter(args);
     }
     /// Entered, with a hero, and started.
     void Start(BattleArgs::Type type = BattleArgs::Type::Main)
@@ -112,8 +86,6 @@ protected:
 
     bool Offered() const { return windows->IsWindowOpen(WindowIDsStatic::ReviveWindow()); }
 
-    Ref<WindowsManager> windows;
-    Ref<BattleScene> scene;
     std::vector<Reported> reported;
 };
 

@@ -49,11 +49,6 @@ protected:
         Receive(Wire::G2U_PlayerData{.data = {.level = 1}, .equipList = std::move(worn)});
     }
     void OpenPiece(int64_t id) { Open(WindowIDsStatic::EquipDetailWindow(), NetItem::sharedInstance().GetEquip(id)); }
-    static std::string SpriteOf(std::string_view path)
-    {
-        const Ref<Image> image = Node(path)->GetComponent<Image>();
-        return image->sprite() ? image->sprite()->name() : std::string();
-    }
 };
 
 TEST_F(EquipWindows, QualityThirtySevenOpensThePassivesOfThreeTiers)

@@ -1,0 +1,36 @@
+#include "support/game/EmptyFlowBattle.h"
+
+#include "game/ui/framework/WindowsManager.h"
+#include "support/game/WindowTest.h"
+
+namespace Testing {
+
+using namespace TansyGame;
+
+EmptyFlowBattleTest::EmptyFlowBattleTest(const InlineTables& tables)
+{
+    RestartWithContent({{"data/flow.lua", R"(
+        use "objects"
+        asset("BattleFlow/empty_flow.asset", data "BattleFlowScriptable" {nodes = {}})
+    )"}});
+    LoadTables(tables);
+    windows = StartWindows();
+    scene = BattleScene::sharedInstance();
+}
+
+void EmptyFlowBattleTest::TearDown()
+{
+    scene->UnloadScene();
+    log.Take("无法获取用户ID");
+    log.Take("JoystickCenter 创建失败");
+    AssetTest::TearDown();
+}
+
+void EmptyFlowBattleTest::Enter(Engine::Shared<BattleArgs> args)
+{
+    args->battleFlowPath = kEmptyFlow;
+    scene->SetBattleArgs(args);
+    scene->EnterScene(nullptr);
+}
+
+} // namespace Testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Shared.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+
+namespace TansyGame {
+
+class PlayerUnit;
+
+/// What the battle tests reach inside the scene: the hero it plays and its fixed step.
+struct BattleSceneTestAccess {
+    static void SetHero(BattleScene& scene, Shared<PlayerUnit> hero) { scene.m_playerFriend = std::move(hero); }
+    static void FixedTick(BattleScene& scene) { scene.FixedTick(); }
+};
+
+} // namespace TansyGame
+
+namespace Testing {
+
+/// A battle scene on the sample content with these tables, whose flow has no nodes, and the window manager of the
+/// scene "Login". The tests play without a login, whose user names the resume record, and without the stick; the
+/// tear-down takes both complaints and unloads the scene.
+class EmptyFlowBattleTest : public AssetTest {
+protected:
+    static constexpr const char* kEmptyFlow = "Assets/Resources/BattleFlow/empty_flow";
+
+    explicit EmptyFlowBattleTest(const InlineTables& tables);
+    void TearDown() override;
+
+    /// Enters the scene with these arguments, on the empty flow.
+    void Enter(Engine::Shared<TansyGame::BattleArgs> args);
+
+    Engine::Ref<TansyGame::WindowsManager> windows;
+    Engine::Ref<TansyGame::BattleScene> scene;
+};
+
+} // namespace Testing
