@@ -5,16 +5,6 @@ local skin = require "skin"
 
 local icons = figures.icons
 
-local function merged(...)
-    local all = {}
-    for _, part in ipairs({...}) do
-        for name, picture in pairs(part) do
-            all[name] = picture
-        end
-    end
-    return all
-end
-
 atlas("Partner", {
     masterskill1_bg = skin.roundButton("yellow"),
     masterskill2_bg = skin.roundButton("blue"),
@@ -26,4 +16,4 @@ for quality, tone in pairs({[10] = "green", [20] = "blue", [30] = "purple", [40]
     frames["effect_" .. quality] = skin.cell(tone)
     frames["effectmini_" .. quality] = skin.cell(tone)
 end
-atlas("Pet", merged(frames, icons {pet_tag_1 = "🗡️", pet_tag_2 = "🛡️", pet_tag_3 = "💖", pet_tag_4 = "⚡", pet_tag_5 = "🍀"}))
+atlas("Pet", merge(frames, icons {pet_tag_1 = "🗡️", pet_tag_2 = "🛡️", pet_tag_3 = "💖", pet_tag_4 = "⚡", pet_tag_5 = "🍀"}))

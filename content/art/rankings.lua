@@ -5,18 +5,8 @@ local skin = require "skin"
 
 local icons = figures.icons
 
-local function merged(...)
-    local all = {}
-    for _, part in ipairs({...}) do
-        for name, picture in pairs(part) do
-            all[name] = picture
-        end
-    end
-    return all
-end
-
 -- Places 1 to 3, the player's own row and the others, and the frames of a score.
-atlas("Competition", merged(icons {rank1 = "🥇", rank2 = "🥈", rank3 = "🥉"}, {
+atlas("Competition", merge(icons {rank1 = "🥇", rank2 = "🥈", rank3 = "🥉"}, {
     rank_2 = skin.card("#FFF1C2", "#E0B24C"),
     rank_6 = skin.card("#FFFDF6", "#D8BC8A"),
     bip2 = skin.well("#FFE08A", "#D9A441"),
@@ -33,7 +23,7 @@ atlas("Arena", {
 })
 
 -- Collections: a frame for each quality, the stars of tiers 1 to 3, and the kinds of collection.
-atlas("Collection", merged(
+atlas("Collection", merge(
     {
         collection_1 = skin.cell("green"),
         collection_2 = skin.cell("blue"),

@@ -274,6 +274,19 @@ widgets.counter = widget({size = {250, 64}}, function(properties, contents, name
     }
 end)
 
+-- A price on a dark badge, for the BtnCost on it: the item's icon and its count, and the "Des" it may fill, unseen.
+-- `spec` adds to the badge or replaces its size and place.
+function widgets.costBadge(name, spec)
+    return box(name)(merge({
+        size = {200, 70},
+        component "BtnCost" {},
+        face(common "well_dark"),
+        widgets.icon "CostIcon" {size = {60, 60}, at = "left", pos = {4, 0}},
+        widgets.caption "CostCount" {inset = {70, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
+        widgets.caption "Des" {size = {1, 1}, active = false},
+    }, spec))
+end
+
 -- tone, text. Its label is "Title".
 widgets.ribbon = widget({size = {720, 136}, tone = "red"}, function(properties, contents)
     local own = take(properties, {"tone", "text"})

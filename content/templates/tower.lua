@@ -11,18 +11,6 @@ local TEXT = {
     sweepRewards = 3951006, free = 3951007, myRank = 3951008, noRanks = 3951009, close = 3951010, fetching = 3951011,
 }
 
--- A price on a badge: the item's icon and its count.
-local function price(name, spec)
-    return box(name) (merge({
-        size = {200, 70},
-        component "BtnCost" {},
-        component "Image" {sprite = "@Common/well_dark"},
-        icon "CostIcon" {size = {60, 60}, at = "left", pos = {4, 0}},
-        caption "CostCount" {inset = {70, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
-        caption "Des" {size = {1, 1}, active = false},
-    }, spec))
-end
-
 local function rewards(name, label)
     return column(name .. "Box") {
         size = {1000, 250}, spacing = gap / 2,
@@ -58,7 +46,7 @@ window "TowerWindow" {
             column "_sweep" {
                 size = {360, 200}, spacing = gap / 2,
                 button "BtnSweep" {tone = "blue", text = TEXT.sweep, size = {340, 124}, redPoint "RedPoint" {}},
-                price("SweepPrice", {active = false}),
+                costBadge("SweepPrice", {active = false}),
             },
             button "BtnChallenge" {tone = "green", text = TEXT.climb, icon = "@Menu/battle", size = {420, 150}, redPoint "RedPoint" {}},
         },
@@ -76,7 +64,7 @@ window "TowerSweepRewardWindow" {
         row "_pay" {
             size = {800, 90}, spacing = gap,
             caption "Free" {text = TEXT.free, size = {200, 70}, color = theme.tone.green[1]},
-            price("SweepPrice", {active = false}),
+            costBadge("SweepPrice", {active = false}),
         },
         button "BtnSweep" {tone = "green", text = TEXT.sweep, redPoint "RedPoint" {}},
     },

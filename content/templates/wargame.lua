@@ -22,18 +22,6 @@ local function wave(name, size)
     }
 end
 
--- A price on a badge: the item's icon and its count.
-local function price(name, spec)
-    return box(name) (merge({
-        size = {200, 70},
-        component "BtnCost" {},
-        component "Image" {sprite = "@Common/well_dark"},
-        icon "CostIcon" {size = {60, 60}, at = "left", pos = {4, 0}},
-        caption "CostCount" {inset = {70, 4, 12, 4}, alignment = "Left", fontSize = theme.fontSize.small},
-        caption "Des" {size = {1, 1}, active = false},
-    }, spec))
-end
-
 window "WarGameWindow" {
     m_ListWave = "Waves", m_RewardList = "Rewards", m_TxtCount = "Challenges", m_TxtRank = "Rank/Place",
     m_ActiveTime = "Refresh", m_HeadIcon = "Head/HeadIcon", m_HeadFrame = "Head/HeadFrame",
@@ -91,7 +79,7 @@ window "WarGameRewardWindow" {
         row "_pay" {
             size = {800, 90}, spacing = gap,
             caption "Free" {text = TEXT.free, size = {200, 70}, color = theme.tone.green[1]},
-            price("SweepPrice", {active = false}),
+            costBadge("SweepPrice", {active = false}),
         },
         row "Buttons" {
             size = {800, 130}, spacing = gap * 2,
