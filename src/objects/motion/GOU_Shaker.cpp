@@ -391,48 +391,6 @@ int32_t GOU_Shaker::Impulse(const Ref<GOU_ShakeImpulseSource>& source, bool dire
     return AddTask(std::move(task));
 }
 
-// The impulse source.
-
-Ref<OrvenKit::MotionImpulse::SignalSourceAsset> GOU_ShakeImpulseSource::Prewarm()
-{
-    if (m_signalSourceAsset && m_signalSourceHandle.assetRef) {
-        return m_signalSourceAsset;
-    }
-    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
-    if (!m_rawSignalAsset.fullPath.empty()) {
-        OrvenKit::AssetReference::DisableStrongRef weak;
-        m_signalSourceHandle = OrvenKit::AssetLoader::LoadGlobalAsset(
-            m_rawSignalAsset.fullPath, &TypeOf<OrvenKit::MotionImpulse::SignalSourceAsset>());
-    }
-    if (m_signalSourceHandle.assetRef) {
-        m_signalSourceAsset = m_signalSourceHandle.asset.As<OrvenKit::MotionImpulse::SignalSourceAsset>();
-    }
-    return m_signalSourceAsset;
-}
-
-void GOU_ShakeImpulseSource::Unload()
-{
-    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
-    m_signalSourceHandle = {};
-    m_signalSourceAsset = {};
-}
-
-void GOU_ShakeImpulseSource::OnEnabled()
-{
-    if (m_autoLoad && !m_autoLoadPerformed) {
-        m_autoLoadPerformed = true;
-        Prewarm();
-    }
-}
-
-void GOU_ShakeImpulseSource::OnDisabled()
-{
-    m_autoLoadPerformed = false;
-    if (m_unloadWhenDisabled) {
-        Unload();
-    }
-}
-
 // The shaker.
 
 void GOU_Shaker::OnCreate()

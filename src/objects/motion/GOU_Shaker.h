@@ -202,18 +202,10 @@ private:
 };
 
 /// A designer's impulse for shakers: a signal loaded by path and the impulse's settings.
-class GOU_ShakeImpulseSource final : public Engine::Behaviour {
-    ENGINE_TYPE(GOU_ShakeImpulseSource, Engine::Behaviour);
+class GOU_ShakeImpulseSource final : public GOU_SignalSourceHolder {
+    ENGINE_TYPE(GOU_ShakeImpulseSource, GOU_SignalSourceHolder);
 
 public:
-    /// Loads the signal when it is not loaded; an empty path loads nothing.
-    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> Prewarm();
-    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> signalSourceAsset() { return Prewarm(); }
-    void Unload();
-
-    OrvenKit::AssetReferencePath m_rawSignalAsset;
-    bool m_autoLoad = true;
-    bool m_unloadWhenDisabled = false;
     float m_amplitudeGain = 1;
     float m_frequencyGain = 1;
     ImpulseDefine::RepeatMode m_RepeatMode = ImpulseDefine::RepeatMode::Stretch;
@@ -225,17 +217,6 @@ public:
     float m_dissipationDistance = 50;
     float m_propagationSpeed = 343;
     GOU_Shaker::TimeEnvelope m_timeEnvelope;
-    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> m_signalSourceAsset;
-
-protected:
-    void OnEnabled() override;
-    void OnDisabled() override;
-    void OnTeardown() override { Unload(); }
-    void OnAppQuit() override { Unload(); }
-
-private:
-    bool m_autoLoadPerformed = false;
-    OrvenKit::GlobalAssetHandle m_signalSourceHandle;
 };
 
 } // namespace GOUtility

@@ -18,6 +18,8 @@ using OrvenKit::MotionImpulse::SlerpFromIdentity;
 
 namespace GOUtility {
 
+ENGINE_REGISTER(GOU_SignalSourceHolder) {}
+
 ENGINE_REGISTER(GOU_MotionImpulseSource)
 {
     type.Field("m_rawSignalAsset", &GOU_MotionImpulseSource::m_rawSignalAsset);
@@ -541,26 +543,6 @@ bool GOU_MotionImpulseListener::_TickTask(Task& task, float dt, const Ref<Transf
 
 // Sources.
 
-Ref<OrvenKit::MotionImpulse::SignalSourceAsset> GOU_MotionImpulseSource::Prewarm()
-{
-    if (m_signalSourceAsset && m_signalSourceHandle.assetRef) {
-        return m_signalSourceAsset;
-    }
-    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
-    if (m_rawSignalAsset.fullPath.empty()) {
-        return m_signalSourceAsset;
-    }
-    {
-        OrvenKit::AssetReference::DisableStrongRef weak;
-        m_signalSourceHandle = OrvenKit::AssetLoader::LoadGlobalAsset(
-            m_rawSignalAsset.fullPath, &TypeOf<OrvenKit::MotionImpulse::SignalSourceAsset>());
-    }
-    if (m_signalSourceHandle.assetRef) {
-        m_signalSourceAsset = m_signalSourceHandle.asset.As<OrvenKit::MotionImpulse::SignalSourceAsset>();
-    }
-    return m_signalSourceAsset;
-}
-
 ImpulseDefine GOU_MotionImpulseSource::ToDefine()
 {
     ImpulseDefine def;
@@ -598,14 +580,36 @@ void GOU_MotionImpulseSource::Impulse()
     }
 }
 
-void GOU_MotionImpulseSource::Unload()
+// The signal's holder.
+
+Ref<OrvenKit::MotionImpulse::SignalSourceAsset> GOU_SignalSourceHolder::Prewarm()
+{
+    if (m_signalSourceAsset && m_signalSourceHandle.assetRef) {
+        return m_signalSourceAsset;
+    }
+    OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
+    if (m_rawSignalAsset.fullPath.empty()) {
+        return m_signalSourceAsset;
+    }
+    {
+        OrvenKit::AssetReference::DisableStrongRef weak;
+        m_signalSourceHandle = OrvenKit::AssetLoader::LoadGlobalAsset(
+            m_rawSignalAsset.fullPath, &TypeOf<OrvenKit::MotionImpulse::SignalSourceAsset>());
+    }
+    if (m_signalSourceHandle.assetRef) {
+        m_signalSourceAsset = m_signalSourceHandle.asset.As<OrvenKit::MotionImpulse::SignalSourceAsset>();
+    }
+    return m_signalSourceAsset;
+}
+
+void GOU_SignalSourceHolder::Unload()
 {
     OrvenKit::AssetLoader::ReleaseGlobalAsset(m_signalSourceHandle);
     m_signalSourceHandle = {};
     m_signalSourceAsset = {};
 }
 
-void GOU_MotionImpulseSource::OnEnabled()
+void GOU_SignalSourceHolder::OnEnabled()
 {
     if (m_autoLoad && !m_autoLoadPerformed) {
         m_autoLoadPerformed = true;
@@ -613,7 +617,7 @@ void GOU_MotionImpulseSource::OnEnabled()
     }
 }
 
-void GOU_MotionImpulseSource::OnDisabled()
+void GOU_SignalSourceHolder::OnDisabled()
 {
     m_autoLoadPerformed = false;
     if (m_unloadWhenDisabled) {

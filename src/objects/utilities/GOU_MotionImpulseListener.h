@@ -224,23 +224,43 @@ private:
     OrvenKit::TagCounter m_tagCounter;
 };
 
-/// A designer's shake: a signal asset loaded by path and the shake's settings, fired at the first listener on the
-/// objects with a custom tag.
-class GOU_MotionImpulseSource final : public Engine::Behaviour {
-    ENGINE_TYPE(GOU_MotionImpulseSource, Engine::Behaviour);
+/// A behaviour that holds a shake's signal asset, loaded by path on the first enable when `m_autoLoad` is set, and
+/// given back when it is disabled with `m_unloadWhenDisabled` set, torn down, or at the application's end.
+class GOU_SignalSourceHolder : public Engine::Behaviour {
+    ENGINE_TYPE(GOU_SignalSourceHolder, Engine::Behaviour);
 
 public:
     /// Loads the signal when it is not loaded; the one held when there is no path.
     Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> Prewarm();
     Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> signalSourceAsset() { return Prewarm(); }
-    ImpulseDefine ToDefine();
-    /// Nothing without a target tag.
-    void Impulse();
     void Unload();
 
     OrvenKit::AssetReferencePath m_rawSignalAsset;
     bool m_autoLoad = true;
     bool m_unloadWhenDisabled = false;
+    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> m_signalSourceAsset;
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnTeardown() override { Unload(); }
+    void OnAppQuit() override { Unload(); }
+
+private:
+    bool m_autoLoadPerformed = false;
+    OrvenKit::GlobalAssetHandle m_signalSourceHandle;
+};
+
+/// A designer's shake: a signal asset loaded by path and the shake's settings, fired at the first listener on the
+/// objects with a custom tag.
+class GOU_MotionImpulseSource final : public GOU_SignalSourceHolder {
+    ENGINE_TYPE(GOU_MotionImpulseSource, GOU_SignalSourceHolder);
+
+public:
+    ImpulseDefine ToDefine();
+    /// Nothing without a target tag.
+    void Impulse();
+
     std::string m_targetTag;
     int32_t m_impulseChannel = 1;
     float m_amplitudeGain = 1;
@@ -254,17 +274,6 @@ public:
     ImpulseDefine::DissipationMode m_dissipationMode = ImpulseDefine::DissipationMode::ExponentialDecay;
     float m_dissipationDistance = 50;
     float m_propagationSpeed = 343;
-    Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> m_signalSourceAsset;
-
-protected:
-    void OnEnabled() override;
-    void OnDisabled() override;
-    void OnTeardown() override { Unload(); }
-    void OnAppQuit() override { Unload(); }
-
-private:
-    bool m_autoLoadPerformed = false;
-    OrvenKit::GlobalAssetHandle m_signalSourceHandle;
 };
 
 } // namespace GOUtility
