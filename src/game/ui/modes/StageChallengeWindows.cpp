@@ -40,12 +40,7 @@ int32_t FinishedStage()
     return info ? info->m_nowFinishStageId : 0;
 }
 
-void Show(const Ref<SceneObject>& object, bool shown)
-{
-    if (object) {
-        object->SetActive(shown);
-    }
-}
+using UIExtension::Show;
 
 } // namespace
 

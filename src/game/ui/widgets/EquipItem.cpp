@@ -17,20 +17,7 @@ constexpr int32_t kEmptyFrame = 1;
 /// Most counters abbreviate from 100000; a cell is small.
 constexpr float kCountAbbreviatedFrom = 10000;
 
-void Show(const Ref<SceneObject>& object, bool isShown)
-{
-    if (object) {
-        object->SetActive(isShown);
-    }
-}
-
-template <class Control>
-void Show(const Ref<Control>& control, bool isShown)
-{
-    if (control) {
-        control->sceneObject()->SetActive(isShown);
-    }
-}
+using UIExtension::Show;
 
 template <class Text>
 void Write(const Ref<Text>& text, std::string_view what)

@@ -36,20 +36,6 @@ constexpr int32_t kTextTooFewItems = 1010090;
 constexpr int32_t kLevelTab = 1;
 constexpr int32_t kStarTab = 2;
 
-void SetShown(const Ref<SceneObject>& node, bool shown)
-{
-    if (node) {
-        node->SetActive(shown);
-    }
-}
-
-void SetShown(const Ref<Component>& node, bool shown)
-{
-    if (node) {
-        node->sceneObject()->SetActive(shown);
-    }
-}
-
 void BindBadge(const Ref<Component>& button, CondType cond, const Shared<PartnerData>& partner)
 {
     if (button && RedPointSystem::valid() && button->transform()->Find("RedPoint")) {
@@ -169,9 +155,9 @@ void PartnerMainPageComponent::ShowSelected(const Shared<PartnerData>& data)
     if (locked) {
         m_lockText->SetText(DBConfig::Language::GetString(data->partnerMainCfg()->Dec));
     }
-    SetShown(m_lockText, locked);
-    SetShown(m_lockNode, locked);
-    SetShown(m_unlockGroup, !locked);
+    UIExtension::Show(m_lockText, locked);
+    UIExtension::Show(m_lockNode, locked);
+    UIExtension::Show(m_unlockGroup, !locked);
     BindBadge(m_levelBtn, CondType::PartnerUpLv, data);
     BindBadge(m_starBtn, CondType::PartnerUpStar, data);
     m_skillList->SetListData(2, [this](int32_t i, Ref<Transform> cell) { ShowSkill(i, cell); });
@@ -392,8 +378,8 @@ void PartnerGrowPageComponent::ShowLevelPage()
     m_normalGroup->SetActive(true);
     m_maxGroup->SetActive(false);
     const bool isBreak = current && current->IfBreak == 1;
-    SetShown(m_breakBtn, isBreak);
-    SetShown(m_levelUpBtn, !isBreak);
+    UIExtension::Show(m_breakBtn, isBreak);
+    UIExtension::Show(m_levelUpBtn, !isBreak);
     m_curLevel->SetText(fmt::format("Lv.{}", data->level()));
     m_nextLevel->SetText(fmt::format("Lv.{}", data->level() + 1));
 
@@ -434,14 +420,14 @@ void PartnerGrowPageComponent::ShowStarPage()
     if (star == top) {
         m_starMaxGroup->SetActive(true);
         m_starNormalGroup->SetActive(false);
-        SetShown(m_starUpBtn, false);
+        UIExtension::Show(m_starUpBtn, false);
         ShowStarRow(m_maxStarList, m_partnerId, top - (STAR_SHOW_NUM - 1), STAR_SHOW_NUM, top);
         m_maxEffect->SetText(effectOf(current));
         return;
     }
     m_starMaxGroup->SetActive(false);
     m_starNormalGroup->SetActive(true);
-    SetShown(m_starUpBtn, true);
+    UIExtension::Show(m_starUpBtn, true);
     m_starCostEnough = false;
     if (const Row<DBConfig::PartnerStars> next = DBConfig::PartnerStars::GetWithLevel(m_partnerId, star + 1)) {
         m_oldEffect->SetText(effectOf(current));
@@ -522,7 +508,7 @@ void PartnerFightComponent::Show(const Shared<PartnerData>& data, int32_t lv, Re
     }
     m_level->SetText(DBConfig::Language::GetStringFormat(kTextChallengeLevel, lv));
     const bool teaches = row->Showskill.Length() == 2;
-    SetShown(m_skill, teaches);
+    UIExtension::Show(m_skill, teaches);
     m_item->SetActive(!teaches);
     if (teaches) {
         if (const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(row->Showskill[0], 1)) {
