@@ -106,14 +106,7 @@ void ArenaDefendSettingComponent::OnTeardown()
 
 void ArenaDefendSettingComponent::Release()
 {
-    if (m_model) {
-        OrvenKit::PrefabLoader::Unload(m_model);
-    }
-    if (m_weaponModel) {
-        OrvenKit::PrefabLoader::Unload(m_weaponModel);
-    }
-    m_model = nullptr;
-    m_weaponModel = nullptr;
+    ReleaseHero(m_weaponModel, m_model);
 }
 
 void ArenaDefendSettingComponent::ShowUI(int32_t value)
