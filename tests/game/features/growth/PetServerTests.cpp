@@ -1,5 +1,8 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Medal.h"
+#include "devserver/game/features/Player.h"
 #include "game/features/ManagerTest.h"
+#include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
 #include "game/features/growth/PetData.h"
 #include "game/features/player/NetItem.h"
@@ -36,6 +39,7 @@ protected:
     }
     ~PetServerTest() override
     {
+        NetMedal::Destroy();
         NetPet::Destroy();
         NetItem::Destroy();
         NetPlayer::Destroy();
@@ -160,6 +164,44 @@ TEST_F(PetServerTest, PutPetsIntoTheOpenPlacesAndTakeThemOut)
     LogIn();
     EXPECT_EQ(Pets().fightPets().Count(), 1);
     EXPECT_EQ(Pets().fightPets()[0], kHoot);
+}
+
+// The second place wants level 10 and the first medal: the server opens the places that the client shows open.
+TEST_F(PetServerTest, TheMedalOpensTheSecondPlaceOnTheServerAsOnTheClient)
+{
+    Hold({{kEgg, 8}});
+    for (const int32_t pet : {kEmber, kHoot}) {
+        Pets().ActivePet(pet);
+        Exchange();
+    }
+    struct Case {
+        int32_t level;
+        int32_t medal;
+        int32_t places;
+    };
+    for (const Case& each : {Case{10, 0, 1}, Case{9, 1, 1}, Case{10, 1, 2}}) {
+        OnServer([&](DevServer::Player& player) {
+            DevServer::Record(player).level = each.level;
+            DevServer::Medal(player).level = each.medal;
+        });
+        LogIn();
+        const OrvenKit::List<int32_t> held = Pets().fightPets();
+        for (const int32_t pet : held) {
+            Pets().PetUp(pet);
+            Exchange();
+        }
+        ASSERT_EQ(Pets().CheckFightMaxNum(), each.places) << "level " << each.level << ", medal " << each.medal;
+        for (const int32_t pet : {kEmber, kHoot}) {
+            if (Pets().CheckFightState(pet) == 1) {
+                Pets().PetUp(pet);
+                Exchange();
+            }
+        }
+        EXPECT_EQ(log.Take("error code"), 0) << "level " << each.level << ", medal " << each.medal;
+        EXPECT_EQ(Pets().fightPets().Count(), each.places);
+        LogIn();
+        EXPECT_EQ(Pets().fightPets().Count(), each.places) << "as the server holds it";
+    }
 }
 
 TEST_F(PetServerTest, RunAFactoryAndFinishItEarlyForDiamonds)

@@ -31,13 +31,6 @@ constexpr int8_t kTopLevel = -1;
 constexpr int8_t kTasksLeft = -2;
 constexpr int8_t kTooFew = -3;
 
-struct MedalRecord {
-    int32_t level = 0;
-    /// The numbers, 1 to 3, of the next level's tasks claimed.
-    std::set<int32_t> claimed;
-    SAVED(MedalRecord, level, claimed);
-};
-
 struct Task {
     int32_t cond = 0;
     int32_t item = 0;
@@ -133,6 +126,11 @@ void UpgradeMedal(Player& player, const Wire::U2G_MedalUpLv&)
 }
 
 } // namespace
+
+MedalRecord& Medal(Player& player)
+{
+    return player.State<MedalRecord>();
+}
 
 MedalConds MedalProgress(Player& player)
 {

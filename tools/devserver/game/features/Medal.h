@@ -4,8 +4,18 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 
 namespace DevServer {
+
+struct MedalRecord {
+    int32_t level = 0;
+    /// The numbers, 1 to 3, of the next level's tasks claimed.
+    std::set<int32_t> claimed;
+    SAVED(MedalRecord, level, claimed);
+};
+
+MedalRecord& Medal(Player& player);
 
 /// What the medal's three tasks of the next level show: progress, or claimed.
 using MedalConds = std::array<int32_t, 3>;

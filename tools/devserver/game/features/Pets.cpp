@@ -1,5 +1,6 @@
 #include "game/tables/Pets.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Medal.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/PetWire.h"
@@ -372,14 +373,15 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
     answer(0);
 }
 
-/// The line-up's open positions, by the player's level; the medal has no level here.
+/// The line-up's open positions, by the player's level and the medal's, as the client counts them.
 int32_t OpenPositions(Player& player)
 {
     const int32_t level = Record(player).level;
+    const int32_t medal = Medal(player).level;
     const auto limits = DBConfig::Global::GetPetFightLimit();
     int32_t open = 0;
     for (int32_t i = 0; i < limits.Length(); ++i) {
-        if (limits[i].Length() == kFightLimitColumns && level >= limits[i][0] && limits[i][1] == 0) {
+        if (limits[i].Length() == kFightLimitColumns && level >= limits[i][0] && medal >= limits[i][1]) {
             ++open;
         }
     }
