@@ -6,11 +6,19 @@
 -- Without them, seed 1 plays for one minute of the game's time.
 
 local battle = require "battle"
+local reachable = require "reachable"
+local tour = require "tour"
 
 local SEED = tonumber(os.getenv "MONKEY_SEED" or "1")
 local MINUTES = tonumber(os.getenv "MONKEY_MINUTES" or "1")
 -- Prints every move, to find where two runs part.
 local TRACES = os.getenv "MONKEY_TRACE" ~= nil
+-- Prints the windows that taps reach, for a runner of many seeds to check their union against, and stops.
+if os.getenv "MONKEY_REACHABLE" then
+    battle.returning_player()
+    print("reachable: " .. table.concat(reachable.ids(), ","))
+    return
+end
 local WIDTH, HEIGHT = 720, 1560
 -- How long a screen may offer nothing to tap and stay the same before it counts as one without a way out: longer than
 -- an arena fight, which plays itself for 90 s after its opening.
@@ -37,6 +45,29 @@ end
 
 local DIRECTIONS = {{1, 0}, {0.7, 0.7}, {0, 1}, {-0.7, 0.7}, {-1, 0}, {-0.7, -0.7}, {0, -1}, {0.7, -0.7}}
 
+-- How often the hands have tapped each thing, by its path, and how many moves each window has been open for.
+local tapped, seen_windows = {}, {}
+
+-- Something to tap, at random but curious: what has not been tapped yet weighs most, and so does what lies in a window
+-- that has been open for few moves.
+local function pick(nodes)
+    local weights, total = {}, 0
+    for k, node in ipairs(nodes) do
+        local times = tapped[node.path] or 0
+        local window_moves = seen_windows[node.path:match "%[([^%]]+)%]" or ""] or 0
+        weights[k] = (times == 0 and 8 or 1 / times) * (1 + 8 / (1 + window_moves))
+        total = total + weights[k]
+    end
+    local point = roll() * total
+    for k, weight in ipairs(weights) do
+        point = point - weight
+        if point <= 0 then
+            return nodes[k]
+        end
+    end
+    return nodes[#nodes]
+end
+
 -- One careless move, most often on something that takes a tap.
 local function fidget(nodes)
     local choice = roll()
@@ -49,7 +80,8 @@ local function fidget(nodes)
         local x, y = position "ActivationArea"
         drag_at(x, y, direction[1] * reach, direction[2] * reach, roll(2, 30) / 10)
     elseif #nodes > 0 and choice < 0.8 then
-        local node = nodes[roll(1, #nodes)]
+        local node = pick(nodes)
+        tapped[node.path] = (tapped[node.path] or 0) + 1
         tap_at(node.x, node.y)
         wait(roll(1, 10) / 10)
     elseif choice < 0.9 then
@@ -67,23 +99,30 @@ end
 -- The hands may open a social account's sign-in page and cancel it, which the login logs as its failure.
 allow_error "Login flow error: -70"
 
--- An even seed's hands hold a player well into the game, on the third day of play, for whom the arena, the guild,
--- the tower, the partners and the pets are open; an odd seed's, a new guest.
+-- An even seed's hands hold the window tour's player, well into the game on the third day of play, with a pet and its
+-- slots, a partner, the arena's pay, the tower, the war game and items that open their own windows, raised to a level
+-- that opens every feature; every other even seed's is also in a guild. An odd seed's hands hold a new guest.
 if SEED % 2 == 0 then
-    battle.returning_player({
-        PlayerRecord = {level = 30, energy = 200, isNew = false},
-        Campaign = {finished = 1009, challengeTime = 50},
-        Bag = {items = {{201, 50000}, {202, 5000}}},
-    }, {seed = SEED})
+    -- Made today and back on the third day, as the arena counts its days from the account's making.
+    battle.returning_player(function(now)
+        local state = tour.player(now + tour.later)
+        state.PlayerRecord = {name = "Wren", level = 30, exp = 110, energy = 200, isNew = false}
+        return state
+    end, {seed = SEED})
     quit()
-    start {seed = SEED, later = 2 * 86400}
+    start {seed = SEED, later = tour.later}
+    battle.log_in()
+    battle.enter_lobby()
+    if SEED % 4 == 2 then
+        tour.join_guild(tour.resident())
+    end
 else
     start {seed = SEED}
+    battle.log_in()
 end
-battle.log_in()
 
 -- Where the time went, for the closing line.
-local seconds_in, battles, seen_windows = {}, 0, {}
+local seconds_in, battles = {}, 0
 local last_state, last_time = nil, now()
 
 local deadline = now() + MINUTES * 60
@@ -103,7 +142,8 @@ while now() < deadline do
     end
     last_state, last_time = state, now()
     for _, window in ipairs(windows()) do
-        seen_windows[window:match "^%S+"] = true
+        local id = tour.id_of(window):match "^%S+"
+        seen_windows[id] = (seen_windows[id] or 0) + 1
     end
     local nodes = tappables()
     local screen = looks(nodes)

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Plays many seeds of the monkey journey, a few at a time, and sums them up: each seed's closing line, the seeds that
+failed, the windows that the seeds saw together and the windows that taps reach and that none of them saw.
+
+    tools/monkey_seeds.py                      # seeds 1 to 20, 10 minutes of the game's time each, four at a time
+    tools/monkey_seeds.py --seeds 1-3 --minutes 1 --build build/sanitize
+
+The environment passes through to the journeys, as the sanitizers' options do. Exits with 1 when a seed fails or a
+window that taps reach was not seen.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import time
+from concurrent.futures import ThreadPoolExecutor
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+JOURNEY = ROOT / "tests" / "journeys" / "monkey.lua"
+CLOSING = re.compile(r"^seed (\d+): .*, through (.*)$", re.MULTILINE)
+
+
+def seeds_of(text):
+    seeds = []
+    for part in text.split(","):
+        low, _, high = part.partition("-")
+        seeds.extend(range(int(low), int(high or low) + 1))
+    return seeds
+
+
+def play(binary, env, seed, minutes, shots):
+    started = time.monotonic()
+    command = [str(binary), str(JOURNEY)]
+    if shots:
+        command += ["--shots", str(Path(shots) / f"seed{seed}")]
+    result = subprocess.run(command, cwd=ROOT, capture_output=True, text=True,
+                            env=dict(env, MONKEY_SEED=str(seed), MONKEY_MINUTES=str(minutes)))
+    return seed, result, time.monotonic() - started
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seeds", default="1-20", help="seeds, as 1-20 or 1,4,7")
+    parser.add_argument("--minutes", type=float, default=10, help="the game's minutes of each seed")
+    parser.add_argument("--jobs", type=int, default=4, help="seeds played at once")
+    parser.add_argument("--build", default="build/dev", help="the build folder whose journey runner plays")
+    parser.add_argument("--shots", help="a folder for each seed's screenshots")
+    options = parser.parse_args()
+
+    binary = ROOT / options.build / "bin" / "brightmoor-journey"
+    env = dict(os.environ)
+    listing = subprocess.run([str(binary), str(JOURNEY)], cwd=ROOT, capture_output=True, text=True,
+                             env=dict(env, MONKEY_REACHABLE="1"))
+    found = re.search(r"^reachable: (.*)$", listing.stdout, re.MULTILINE)
+    if not found:
+        sys.exit("the monkey did not list the windows that taps reach:\n" + listing.stdout + listing.stderr)
+    reachable = found.group(1).split(",")
+
+    started = time.monotonic()
+    union, failed = set(), []
+    with ThreadPoolExecutor(options.jobs) as pool:
+        runs = [pool.submit(play, binary, env, seed, options.minutes, options.shots)
+                for seed in seeds_of(options.seeds)]
+        for run in runs:
+            seed, result, seconds = run.result()
+            closing = CLOSING.search(result.stdout)
+            if closing:
+                print(f"{closing.group(0)} [{seconds:.0f} s]", flush=True)
+                union.update(closing.group(2).split(","))
+            if result.returncode != 0 or not closing:
+                failed.append(seed)
+                print(f"seed {seed} failed [{seconds:.0f} s]:\n{result.stdout[-6000:]}{result.stderr[-3000:]}",
+                      flush=True)
+
+    unseen = [window for window in reachable if window not in union]
+    print(f"\n{len(union)} windows seen in {time.monotonic() - started:.0f} s: {','.join(sorted(union))}")
+    print(f"{len(unseen)} of the {len(reachable)} that taps reach not seen: {','.join(unseen) or 'none'}")
+    if failed:
+        print(f"failed: {','.join(map(str, failed))}")
+    return 1 if failed or unseen else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
