@@ -1,6 +1,7 @@
 # Compiler and linker options that hold for every target.
 
 set(BRIGHTMOOR_SANITIZERS "" CACHE STRING "Value of -fsanitize=, or empty")
+option(BRIGHTMOOR_BATCHED "Compile the targets that brightmoor_batched names in batches of sources" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)

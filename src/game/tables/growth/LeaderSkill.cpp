@@ -7,7 +7,7 @@ namespace DBConfig {
 namespace {
 
 constexpr int32_t kIdsPerLeader = 10000;
-constexpr int32_t kIdsPerSlot = 1000;
+constexpr int32_t kIdsPerSkillSlot = 1000;
 
 Dictionary<int32_t, List<Row<LeaderSkill>>> GroupSlots()
 {
@@ -29,7 +29,7 @@ const List<Row<LeaderSkill>>& LeaderSkill::GetSkills(int32_t leaderMainId)
 
 Row<LeaderSkill> LeaderSkill::GetSkillByLvAndPos(int32_t leaderId, int32_t pos, int32_t lv)
 {
-    return Get(leaderId * kIdsPerLeader + pos * kIdsPerSlot + lv);
+    return Get(leaderId * kIdsPerLeader + pos * kIdsPerSkillSlot + lv);
 }
 
 Row<LeaderSkill> LeaderSkill::GetLeaderSkillMaxLv(int32_t leaderId, int32_t pos)
