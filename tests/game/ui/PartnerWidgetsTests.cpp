@@ -249,6 +249,28 @@ TEST_F(PartnerWidgets, TheStarTabShowsTheRowsOfFiveAndTheTop)
     EXPECT_EQ(LitIcons("Grow/starPage/starMaxGroup/maxStarList"), 5) << "stars 3 to 7";
 }
 
+// Partner 10 is found only when the server says so: until then its growth buttons send nothing.
+TEST_F(PartnerWidgets, APartnerNotYetFoundIsNotGrown)
+{
+    Hold(10, 10);
+    for (const bool found : {false, true}) {
+        SCOPED_TRACE(found ? "found" : "not found");
+        if (found) {
+            Own(1, 1);
+        }
+        grow()->Show(10, 2);
+        Settle();
+        Tap("Grow/starPage/starUpBtn");
+        EXPECT_EQ(TakeSent<U2G_RolePartnerUpStar>().size(), found ? 1U : 0U);
+        // Answered, so that the next request is not held back behind it.
+        Receive(DevServer::Wire::G2U_RolePartnerLvStarResult{.cfgId = 10, .result = 0});
+        grow()->Show(10, 1);
+        Settle();
+        Tap("Grow/levelPage/normalGroup/unlockGroup/levelUpBtn");
+        EXPECT_EQ(TakeSent<U2G_RolePartnerLvUp>().size(), found ? 1U : 0U);
+    }
+}
+
 TEST_F(PartnerWidgets, ALadderEntryIsWonNextOrOutOfReach)
 {
     Own(3, 0, 1);

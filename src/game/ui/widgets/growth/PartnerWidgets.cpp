@@ -463,7 +463,9 @@ void CheckCosts(const std::array<std::pair<int32_t, int32_t>, 2>& costs)
 
 void PartnerGrowPageComponent::LevelUp(bool isBreak)
 {
-    if (!NetRole::sharedInstance().GetPartnerData(m_partnerId)) {
+    // A partner not yet found has nothing of its own to grow, and the server refuses it.
+    const Shared<PartnerData> partner = NetRole::sharedInstance().GetPartnerData(m_partnerId);
+    if (!partner || !partner->IsUnlocked()) {
         return;
     }
     if (m_levelCostEnough) {
@@ -476,7 +478,9 @@ void PartnerGrowPageComponent::LevelUp(bool isBreak)
 
 void PartnerGrowPageComponent::StarUp()
 {
-    if (!NetRole::sharedInstance().GetPartnerData(m_partnerId)) {
+    // A partner not yet found has nothing of its own to grow, and the server refuses it.
+    const Shared<PartnerData> partner = NetRole::sharedInstance().GetPartnerData(m_partnerId);
+    if (!partner || !partner->IsUnlocked()) {
         return;
     }
     if (m_starCostEnough) {
