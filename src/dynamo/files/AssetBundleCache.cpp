@@ -45,10 +45,12 @@ void AssetBundleCache::Uninitialize()
 
 void AssetBundleCache::Update()
 {
-    for (const auto& [key, held] : m_files) {
+    // A forgotten loader's record stays, empty, for the next loader of its file: removing it would copy its key, and
+    // the files that a game opens are few.
+    for (auto& [key, held] : m_files) {
         const Shared<ABLoader> loader = held.Lock();
-        if (!loader || loader->disposed() || !loader->error().empty()) {
-            m_files.Remove(key);
+        if (loader && (loader->disposed() || !loader->error().empty())) {
+            held.reset();
         }
     }
 }

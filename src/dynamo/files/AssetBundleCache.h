@@ -42,7 +42,7 @@ private:
     Shared<DecompressJob> StartJob(const std::string& path, FileLocation location, const std::string& cachePath);
     bool AgreesToGiveUp(int32_t elapsedMS) const;
 
-    /// By the path of the file's copy.
+    /// By the path of the file's copy. A file whose loader is gone keeps an empty record.
     Dictionary<std::string, Weak<ABLoader>> m_files;
     Shared<DecompressorQueue> m_decompressors;
     DecompressJob::Tools m_tools;

@@ -3,14 +3,17 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneLoading.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/assets/decoding/AssetLibrary.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
+#include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
 #include "engine/platform/Zip.h"
 #include "engine/scene/Transform.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestBundle.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Engine::AssetTests {
@@ -183,6 +186,38 @@ TEST_F(Assets, ObjectsOutliveTheirBundleUnlessUnloadedWithIt)
     EXPECT_TRUE(kept);
     EXPECT_FALSE(gone);
     EXPECT_FALSE(late->asset());
+}
+
+TEST_F(Assets, EveryAssetThatOutlivesItsBundleComesBackOnce)
+{
+    // More than the library keeps records for at first, with long paths and shared content, so that only the path
+    // tells two apart.
+    TestBundle file;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 50; ++i) {
+        paths.push_back(fmt::format("Assets/Battle/Monsters/Kinds/{:02}/a path longer than a short string.txt", i));
+        file.Text(paths.back(), "same");
+    }
+    const Ref<Bundle> first = file.Open();
+    std::vector<Ref<Object>> kept;
+    for (const std::string& path : paths) {
+        kept.push_back(first->Load(path));
+    }
+    first->Unload(false);
+    for (size_t i = 0; i < kept.size(); i += 2) {
+        DestroyNow(kept[i]);
+    }
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(Service<AssetLibrary>().orphanCount(), 25);
+
+    const Ref<Bundle> second = file.Open();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        const Ref<Object> loaded = second->Load(paths[i]);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded == kept[i], i % 2 == 1);
+    }
+    EXPECT_EQ(Service<AssetLibrary>().orphanCount(), 0) << "an orphan handed back must not be handed out again";
 }
 
 TEST_F(Assets, AReopenedBundleHandsBackWhatIsStillWhole)

@@ -13,6 +13,10 @@
 namespace Engine {
 namespace {
 
+/// Records of orphans made at once, with room for a path of their length: a battle lets go of a few bundles.
+constexpr size_t kOrphanRecords = 32;
+constexpr size_t kOrphanPathRoom = 128;
+
 std::unique_ptr<BundleReader> ReadBuiltIn(const std::filesystem::path& package)
 {
     if (Files::Exists(package)) {
@@ -87,9 +91,64 @@ std::optional<std::string> AssetLibrary::FindScene(std::string_view nameOrPath)
     return builtIn() ? FindSceneIn(*builtIn(), nameOrPath) : std::nullopt;
 }
 
+AssetLibrary::AssetLibrary()
+{
+    m_orphans.resize(kOrphanRecords);
+    for (OrphanRecord& record : m_orphans) {
+        record.path.reserve(kOrphanPathRoom);
+    }
+}
+
+AssetLibrary::OrphanRecord* AssetLibrary::FindOrphan(std::string_view path, uint32_t checksum)
+{
+    const auto found = std::ranges::find_if(m_orphans, [&](const OrphanRecord& record) {
+        return record.isKept && record.checksum == checksum && record.path == path;
+    });
+    return found == m_orphans.end() ? nullptr : &*found;
+}
+
+AssetLibrary::Orphan& AssetLibrary::KeepOrphan(std::string_view path, uint32_t checksum)
+{
+    if (OrphanRecord* known = FindOrphan(path, checksum)) {
+        return known->orphan;
+    }
+    auto free = std::ranges::find_if(m_orphans, [](const OrphanRecord& record) { return !record.isKept; });
+    if (free == m_orphans.end()) {
+        const size_t used = m_orphans.size();
+        m_orphans.resize(used + kOrphanRecords);
+        free = m_orphans.begin() + static_cast<std::ptrdiff_t>(used);
+        std::for_each(free, m_orphans.end(), [](OrphanRecord& record) { record.path.reserve(kOrphanPathRoom); });
+    }
+    free->path.assign(path);
+    free->checksum = checksum;
+    free->isKept = true;
+    free->orphan = {};
+    return free->orphan;
+}
+
+std::optional<AssetLibrary::Orphan> AssetLibrary::TakeOrphan(std::string_view path, uint32_t checksum)
+{
+    OrphanRecord* record = FindOrphan(path, checksum);
+    if (!record) {
+        return std::nullopt;
+    }
+    record->isKept = false;
+    return std::exchange(record->orphan, {});
+}
+
+int32_t AssetLibrary::orphanCount() const
+{
+    return static_cast<int32_t>(std::ranges::count_if(m_orphans, &OrphanRecord::isKept));
+}
+
 void AssetLibrary::ForgetDestroyedOrphans()
 {
-    std::erase_if(m_orphans, [](const auto& orphan) { return !orphan.second.objects.front(); });
+    for (OrphanRecord& record : m_orphans) {
+        if (record.isKept && (record.orphan.objects.empty() || !record.orphan.objects.front())) {
+            record.isKept = false;
+            record.orphan = {};
+        }
+    }
     std::erase_if(m_referenced, [](Ref<Object> object) { return !object; });
 }
 

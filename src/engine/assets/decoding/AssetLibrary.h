@@ -2,7 +2,6 @@
 
 #include "engine/core/Object.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,8 +17,7 @@ class AssetStore;
 /// The service that knows every place an asset can come from: the open bundles, newest first, then the built-in one.
 class AssetLibrary {
 public:
-    /// An asset's path and the checksum of its content.
-    using OrphanKey = std::pair<std::string, uint32_t>;
+    AssetLibrary();
 
     void Add(std::shared_ptr<AssetStore> store);
     void Remove(const AssetStore& store);
@@ -46,9 +44,15 @@ public:
         std::vector<Reference> references;
     };
 
-    /// Assets that have outlived their bundle. When it is opened again it hands these out once more while they and
-    /// what they refer to live, or every reopening would leave another copy in memory.
-    std::map<OrphanKey, Orphan>& orphans() { return m_orphans; }
+    /// Assets that have outlived their bundle, by their path and the checksum of their content. When it is opened
+    /// again it hands these out once more while they and what they refer to live, or every reopening would leave
+    /// another copy in memory.
+    ///
+    /// The asset's orphan, made empty when it has none.
+    Orphan& KeepOrphan(std::string_view path, uint32_t checksum);
+    /// Takes the asset's orphan away; none when it has none.
+    std::optional<Orphan> TakeOrphan(std::string_view path, uint32_t checksum);
+    int32_t orphanCount() const;
     void ForgetDestroyedOrphans();
 
     /// The objects of the assets that other assets refer to. Nothing would load them again for those.
@@ -60,7 +64,17 @@ public:
 private:
     std::vector<std::shared_ptr<AssetStore>> m_open;
     std::optional<std::shared_ptr<AssetStore>> m_builtIn;
-    std::map<OrphanKey, Orphan> m_orphans;
+    /// A record's path keeps its room when the record is let go of: a bundle is let go of in the middle of a battle,
+    /// which makes nothing anew then.
+    struct OrphanRecord {
+        std::string path;
+        uint32_t checksum = 0;
+        bool isKept = false;
+        Orphan orphan;
+    };
+    OrphanRecord* FindOrphan(std::string_view path, uint32_t checksum);
+
+    std::vector<OrphanRecord> m_orphans;
     std::set<Ref<Object>> m_referenced;
 };
 

@@ -94,7 +94,7 @@ void AssetStore::Close()
         if (!AreAlive(loaded.objects)) {
             continue;
         }
-        AssetLibrary::Orphan& orphan = Service<AssetLibrary>().orphans()[{entry->path, entry->checksum}];
+        AssetLibrary::Orphan& orphan = Service<AssetLibrary>().KeepOrphan(entry->path, entry->checksum);
         if (loaded.isLoading) {
             orphan = {loaded.objects, loaded.references};
         } else {
@@ -120,11 +120,11 @@ const AssetStore::Loaded& AssetStore::LoadEntry(const Entry& entry)
 
 bool AssetStore::Adopt(const Entry& entry, Loaded& loaded)
 {
-    auto orphan = Service<AssetLibrary>().orphans().extract({entry.path, entry.checksum});
+    std::optional<AssetLibrary::Orphan> orphan = Service<AssetLibrary>().TakeOrphan(entry.path, entry.checksum);
     if (!orphan) {
         return false;
     }
-    AssetLibrary::Orphan& stale = orphan.mapped();
+    AssetLibrary::Orphan& stale = *orphan;
     // What it refers to is loaded first, as the decoding would, and the asset itself counts as loading meanwhile.
     loaded.isLoading = true;
     const bool isWhole = AreAlive(stale.objects) &&
