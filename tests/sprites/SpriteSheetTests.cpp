@@ -3,6 +3,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/drawing/DrawList.h"
 #include "engine/render/meshes/Mesh.h"
+#include "engine/render/renderers/MeshRenderer.h"
 #include "engine/render/textures/Sprite.h"
 #include "engine/render/textures/Texture.h"
 #include "engine/scene/Scenes.h"
@@ -173,6 +174,32 @@ TEST_F(SpriteSheetTest, TheBatchRendererComesWithTheFirstSpriteToDrawAndHidesThe
     SpriteSheetManager::DestroyEntity(sprite);
     RunFrames();
     EXPECT_TRUE(field->stage.Build().commands().empty());
+}
+
+TEST_F(SpriteSheetTest, ASheetsMeshesHoldAllTheSlotsThatItHasRoomFor)
+{
+    // Sprites that pile up, as drops on the ground do, against a sheet that has room for them all: the meshes are as
+    // large at the first as at the last, or they would grow as the count passes each power of two.
+    SpriteSheetRenderer::SetUseGPUInstancing(false);
+    const Entity prototype = Convert({Color::Red()});
+    const auto meshVertices = [] {
+        size_t vertices = 0;
+        for (const Ref<MeshFilter>& filter : Scenes::FindComponents<MeshFilter>()) {
+            vertices += filter->mesh() ? filter->mesh()->vertices().size() : 0;
+        }
+        return vertices;
+    };
+    constexpr int32_t kRoom = 100;
+    field->Spawn(prototype, {1, 1}, {16, 16, 100, 0});
+    DynamicBufferManager::ReserveSlots(field->world->Get<SpriteSheetMaterial>(prototype).material, kRoom);
+    RunFrames();
+    const size_t first = meshVertices();
+    EXPECT_GE(first, 2U * 4 * kRoom) << "a quad and a shadow for each slot";
+    for (int32_t i = 1; i < kRoom; ++i) {
+        field->Spawn(prototype, {static_cast<float>(i % 10), static_cast<float>(i / 10)}, {16, 16, 100, 0});
+        RunFrames();
+    }
+    EXPECT_EQ(meshVertices(), first);
 }
 
 TEST_F(SpriteSheetTest, BuiltQuadsLayEveryShadowUnderTheSprites)

@@ -50,7 +50,8 @@ std::optional<SheetSlots> RenderInformation::LiveSlots(const EntityStore& store)
     if (!m_material || !uvs || uvs->size() != m_spriteCount) {
         return std::nullopt;
     }
-    const std::span<const int32_t> frames = store.Find<SpriteIndexBuffer>(m_bufferEntity)->items();
+    const SpriteIndexBuffer& indices = *store.Find<SpriteIndexBuffer>(m_bufferEntity);
+    const std::span<const int32_t> frames = indices.items();
     size_t count = frames.size();
     while (count > 0 && frames[count - 1] < 0) {
         --count;
@@ -63,7 +64,8 @@ std::optional<SheetSlots> RenderInformation::LiveSlots(const EntityStore& store)
                       .frames = frames.first(count),
                       .matrices = store.Find<MatrixBuffer>(m_bufferEntity)->items().first(count),
                       .scales = store.Find<SpriteScaleBuffer>(m_bufferEntity)->items().first(count),
-                      .colors = store.Find<SpriteColorBuffer>(m_bufferEntity)->items().first(count)};
+                      .colors = store.Find<SpriteColorBuffer>(m_bufferEntity)->items().first(count),
+                      .room = indices.capacity()};
 }
 
 Ref<GpuBuffer> RenderInformation::UpdateBuffers(const SheetSlots& slots)

@@ -22,6 +22,8 @@ struct SheetSlots {
     std::span<const Vector4> matrices;
     std::span<const Vector4> scales;
     std::span<const Vector4> colors;
+    /// How many slots the sheet has room for before its lists grow.
+    int32_t room = 0;
 };
 
 /// What the renderer keeps of one sheet. The GPU buffers are made when it is first drawn as instances.

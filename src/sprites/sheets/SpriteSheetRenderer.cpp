@@ -76,10 +76,9 @@ void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& sprites, D
     constexpr Rect kShadowUv(0, 0, 1, 1);
     constexpr Color32 kShadowColor(0, 0, 0, 80);
 
-    // Room for a quad and a shadow for each slot, which the sheet has as many as its crowd has ever needed.
-    const auto slotCount = static_cast<int32_t>(slots.frames.size());
-    sprites.ReserveQuads(slotCount);
-    shadows.ReserveQuads(slotCount);
+    // Room for a quad for each slot that the sheet has room for, so that its mesh grows only with the sheet's lists
+    // and not as the crowd passes a power of two.
+    sprites.ReserveQuads(slots.room);
     for (size_t slot = 0; slot < slots.frames.size(); ++slot) {
         const auto frame = static_cast<size_t>(slots.frames[slot]);
         if (frame >= slots.uvs.size()) {
@@ -171,6 +170,14 @@ void SpriteSheetRenderer::UpdateCPUMeshRenderers()
     }
     GOU_BatchQuadRenderer& renderer = PrepareCPURenderer();
     DrawingMeshRendererGroup& shadows = *renderer.GetGroup(SpriteSheetCache::ShadowMaterial());
+    // The sheets share the shadows' group: room for a shadow for each slot of all of them.
+    int32_t shadowRoom = 0;
+    for (const RenderInformation& record : records) {
+        if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
+            shadowRoom += slots->room;
+        }
+    }
+    shadows.ReserveQuads(shadowRoom);
     for (const RenderInformation& record : records) {
         if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
             BuildVertices(*slots, *renderer.GetGroup(record.materialRef()), shadows);
