@@ -87,6 +87,8 @@ void LifeSystem::OnUpdate()
     });
     SnapshotEntities(entities.Query<LifeAuth>(), m_living);
     m_lives.clear();
+    // As much room as the snapshot, so that the two reach a new high in the same frame and not one after the other.
+    m_lives.reserve(m_living.capacity());
     for (const Entity entity : m_living) {
         m_lives.push_back(entities.Get<LifeAuth>(entity));
     }

@@ -169,8 +169,13 @@ void SkillUtility::Search(Held& inputs, Targets& results, Vector2 hostPos, Vecto
     lists.near.clear();
     lists.far.clear();
     GameWorld& game = GameWorld::sharedInstance();
-    for (const SearchData& found : game.Search(hostPos, hostDir, maxRadius, angle, static_cast<int32_t>(campType), 0)) {
-        (found.distance <= minRadius ? lists.near : lists.far).push_back(found);
+    const std::vector<SearchData>& found =
+        game.Search(hostPos, hostDir, maxRadius, angle, static_cast<int32_t>(campType), 0);
+    // Each side has the room of the search's own list, so that only that list reaches a new high.
+    lists.near.reserve(found.capacity());
+    lists.far.reserve(found.capacity());
+    for (const SearchData& each : found) {
+        (each.distance <= minRadius ? lists.near : lists.far).push_back(each);
     }
     if (selectType == 0) {
         ListRandom(lists.near);

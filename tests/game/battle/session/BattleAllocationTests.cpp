@@ -78,11 +78,11 @@ constexpr float kMonsterAtk = 10;
 /// Long enough for the pools and lists to reach the size that this crowd needs.
 constexpr int32_t kWarmUpFrames = 600;
 constexpr int32_t kCountedFrames = 300;
-/// What the counted frames still take, 12 in all when last counted: the bundles that the caches let go of once, 10 to
-/// 20 s in, each leaving a record of what outlives it. The tables of monsters in a passing state (dying, shrinking
-/// from a hit) and the physics' lists as each reached a new high took 26 more; new units for the hero's orbiting
-/// missiles, which never ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
-constexpr uint64_t kAllowance = 12;
+/// What the counted frames may take: nothing. The bundles that the caches let go of once, 10 to 20 s in, took 12 when
+/// each left a record of what outlived it; the tables of monsters in a passing state (dying, shrinking from a hit) and
+/// the physics' lists as each reached a new high took 26 more; new units for the hero's orbiting missiles, which never
+/// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
+constexpr uint64_t kAllowance = 0;
 
 TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
 {
