@@ -2,6 +2,7 @@
 
 set(BRIGHTMOOR_SANITIZERS "" CACHE STRING "Value of -fsanitize=, or empty")
 option(BRIGHTMOOR_BATCHED "Compile the targets that brightmoor_batched names in batches of sources" OFF)
+option(BRIGHTMOOR_PRECOMPILE_GAME "Precompile the game's most included headers, not only the standard ones" ON)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)

@@ -16,6 +16,23 @@ brightmoor_precompiled(precompiled-tests <gtest/gtest.h> <gmock/gmock.h>)
 target_compile_options(precompiled-tests PRIVATE -O0)
 target_link_libraries(precompiled-tests PRIVATE GTest::gmock)
 
+# The game's libraries from its services up, and its tests, also precompile the headers of ours that most of their files
+# include, which takes a sixth of the tests' compile time and a tenth of the windows'. Where BRIGHTMOOR_PRECOMPILE_GAME is
+# off, as in the sanitize preset, only the standard headers are, so that a file that leans on the others for an include
+# does not compile.
+set(game_headers)
+if(BRIGHTMOOR_PRECOMPILE_GAME)
+    set(game_headers ${PROJECT_SOURCE_DIR}/cmake/PrecompiledGame.h)
+endif()
+brightmoor_precompiled(precompiled-game ${game_headers})
+brightmoor_precompiled(precompiled-game-tests <gtest/gtest.h> <gmock/gmock.h> ${game_headers})
+target_compile_options(precompiled-game-tests PRIVATE -O0)
+foreach(name IN ITEMS precompiled-game precompiled-game-tests)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PRIVATE Brightmoor::generated)
+endforeach()
+target_link_libraries(precompiled-game-tests PRIVATE GTest::gmock)
+
 # The folder that a target's includes start from: src/, tools/ or tests/, whichever <path> lies in.
 function(brightmoor_include_root out path)
     cmake_path(ABSOLUTE_PATH path BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
@@ -24,16 +41,18 @@ function(brightmoor_include_root out path)
     set(${out} ${PROJECT_SOURCE_DIR}/${top} PARENT_SCOPE)
 endfunction()
 
-# brightmoor_library(<name> <folder>... [USES <targets>] [PRIVATE <targets>] [SOURCES <generated files>])
+# brightmoor_library(<name> <folder>... [USES <targets>] [PRIVATE <targets>] [SOURCES <generated files>]
+#                    [PRECOMPILED <precompiled-header target>])
 #
 # A library of every .cpp under its folders except main.cpp, leaving out the folders that a library made before it
 # took, so that a layer can be carved out of a folder whose rest lies above it. A header that lies among folders of
 # other libraries (game/Game.h) may be named as one, which tells tools/check/layers.py whose it is. It publishes its
 # include root and links only what it declares: USES are also its users' uses, PRIVATE are its own.
 # tools/check/layers.py reads these calls to hold includes to the same graph. Link it as Brightmoor::<name>: that keeps the files that are reached only
-# through the type registry, which a linker would otherwise drop.
+# through the type registry, which a linker would otherwise drop. PRECOMPILED names the target whose precompiled headers
+# it reuses, `precompiled` by default.
 function(brightmoor_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;PRIVATE;SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PRECOMPILED" "USES;PRIVATE;SOURCES")
     get_property(taken GLOBAL PROPERTY BRIGHTMOOR_TAKEN_FOLDERS)
     set(sources)
     foreach(folder IN LISTS arg_UNPARSED_ARGUMENTS)
@@ -58,9 +77,12 @@ function(brightmoor_library name)
     list(GET arg_UNPARSED_ARGUMENTS 0 first)
     brightmoor_include_root(root ${first})
 
-    add_library(${name} ${sources} ${arg_SOURCES} ${PROJECT_BINARY_DIR}/precompiled.cpp)
+    if(NOT arg_PRECOMPILED)
+        set(arg_PRECOMPILED precompiled)
+    endif()
+    add_library(${name} ${sources} ${arg_SOURCES} ${PROJECT_BINARY_DIR}/${arg_PRECOMPILED}.cpp)
     set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
-    target_precompile_headers(${name} REUSE_FROM precompiled)
+    target_precompile_headers(${name} REUSE_FROM ${arg_PRECOMPILED})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${arg_USES} Lib::fmt PRIVATE ${arg_PRIVATE})
 
@@ -97,13 +119,14 @@ function(brightmoor_program name)
     target_link_libraries(${name} PRIVATE ${arg_USES})
 endfunction()
 
-# brightmoor_tests(<name> <folder> [THREADS] USES <targets>)
+# brightmoor_tests(<name> <folder> [THREADS] [PRECOMPILED <precompiled-header target>] USES <targets>)
 #
 # The program <name>-tests, of every .cpp under tests/<folder>. CTest runs each of its tests in a process of its own.
 # THREADS, for a program whose tests start threads, labels its tests "threads" and makes the target thread-tests build
 # it: `./check threads` runs those under the thread sanitizer.
+# PRECOMPILED names the target whose precompiled headers it reuses, `precompiled-tests` by default.
 function(brightmoor_tests name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "THREADS" "" "USES")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "THREADS" "PRECOMPILED" "USES")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -111,7 +134,10 @@ function(brightmoor_tests name folder)
     add_executable(${name}-tests ${sources})
     target_include_directories(${name}-tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(${name}-tests PRIVATE -O0)
-    target_precompile_headers(${name}-tests REUSE_FROM precompiled-tests)
+    if(NOT arg_PRECOMPILED)
+        set(arg_PRECOMPILED precompiled-tests)
+    endif()
+    target_precompile_headers(${name}-tests REUSE_FROM ${arg_PRECOMPILED})
     target_link_libraries(${name}-tests PRIVATE ${arg_USES} GTest::gmock GTest::gtest_main)
     if(arg_THREADS)
         gtest_discover_tests(${name}-tests TEST_PREFIX ${name}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

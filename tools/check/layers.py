@@ -18,7 +18,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 SRC = ROOT / "src"
 INCLUDE = re.compile(r'\s*#\s*include\s*(["<])([^">]+)')
 CALL = re.compile(r"^brightmoor_library\(([^)]*)\)", re.MULTILINE)
-KEYWORDS = ("USES", "PRIVATE", "SOURCES")
+KEYWORDS = ("USES", "PRIVATE", "SOURCES", "PRECOMPILED")
 TOPS = ("src", "tools")
 GENERATED = "${PROJECT_BINARY_DIR}/generated/"
 
