@@ -100,8 +100,8 @@ endfunction()
 # Compiles the targets' sources in batches of CMAKE_UNITY_BUILD_BATCH_SIZE when BRIGHTMOOR_BATCHED (the release preset)
 # asks: a batch parses the headers that its sources share once, and optimises the inline functions that they share
 # once, for about a third less processor time. Name only a target whose sources declare no local name (in an unnamed
-# namespace, or static) that another of them declares too, and register no types: ENGINE_REGISTER names its static by
-# its line. Every other preset compiles each source on its own, which keeps each one compiling by itself.
+# namespace, or static) that another of them declares too. Every other preset compiles each source on its own, which
+# keeps each one compiling by itself.
 function(brightmoor_batched)
     if(BRIGHTMOOR_BATCHED)
         set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON)

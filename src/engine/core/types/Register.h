@@ -13,11 +13,11 @@
 ///         type.Method("Claim", &ChestWindow::Claim);
 ///     }
 #define ENGINE_REGISTER(Class)                                                                                         \
-    static const ::Engine::TypeBuilder<Class> ENGINE_JOIN(registration, __LINE__)(&Class::DescribeType);               \
+    static const ::Engine::TypeBuilder<Class> ENGINE_JOIN(registration, __COUNTER__)(&Class::DescribeType);            \
     void Class::DescribeType([[maybe_unused]] ::Engine::TypeBuilder<Class>& type)
 
 /// Makes an enumeration that ENGINE_ENUM names known by its full name, in the enumeration's source file.
-#define ENGINE_REGISTER_ENUM(Enum) static const ::Engine::EnumRegistration<Enum> ENGINE_JOIN(registration, __LINE__)
+#define ENGINE_REGISTER_ENUM(Enum) static const ::Engine::EnumRegistration<Enum> ENGINE_JOIN(registration, __COUNTER__)
 
 #define ENGINE_JOIN(a, b) ENGINE_JOIN_EXPANDED(a, b)
 #define ENGINE_JOIN_EXPANDED(a, b) a##b

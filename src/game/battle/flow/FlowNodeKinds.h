@@ -8,7 +8,7 @@
 
 /// Lets graph files name a node kind. It stands in the kind's source file, inside its namespace.
 #define FLOW_NODE_KIND(Class)                                                                                          \
-    [[maybe_unused]] static const bool ENGINE_JOIN(kFlowNodeKind, __LINE__) =                                          \
+    [[maybe_unused]] static const bool ENGINE_JOIN(kFlowNodeKind, __COUNTER__) =                                       \
         ::TansyGame::Flow::NodeKinds::Register<Class>()
 
 namespace TansyGame::Flow {
