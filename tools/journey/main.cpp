@@ -23,6 +23,8 @@ int main(int argc, char** argv)
     program.add_flag("--log", options.printsLog, "Print the game's log as it is written");
     program.add_flag("--check-walks", options.checksWalks,
                      "Walk the canvases at every picture, and fail where a skipped walk would have kept a stale one");
+    program.add_option("--windows", options.windows,
+                       "Write each window that opened to this file, with whether a tap of the player's opened it");
     CLI11_PARSE(program, argc, argv);
 
     try {

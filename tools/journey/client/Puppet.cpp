@@ -18,6 +18,7 @@
 #include "journey/client/Measures.h"
 #include "journey/client/Nodes.h"
 #include "journey/client/OtherThreads.h"
+#include "journey/client/Sightings.h"
 #include "kit/base/logging/EngineLog.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/runtime/frame/UpdateCallbackGroup.h"
@@ -138,7 +139,12 @@ private:
             {"start", Action([this](const Value& request) { Start(request); })},
             {"frame", Action([this](const Value& request) { RunFrame(request["linger"].BoolOr(false)); })},
             {"suspend", Action([](const Value& request) { Suspend(request["seconds"].AsReal()); })},
-            {"input", Action([](const Value& request) { Input::Inject(ReadEvent(request["event"])); })},
+            {"input", Action([this](const Value& request) {
+                 if (m_sightings) {
+                     m_sightings->OnInput();
+                 }
+                 Input::Inject(ReadEvent(request["event"]));
+             })},
             {"screenshot", Action([](const Value& request) { SavePng(CaptureScreen(), request["file"].AsString()); })},
             {"is_quitting", [](const Value&) { return Application::isQuitRequested(); }},
             {"windows", [](const Value&) { return OpenWindows(); }},
@@ -167,8 +173,12 @@ private:
                                    request["arguments"].AsList());
              }},
             {"call",
-             [](const Value& request) {
-                 return CallStatic(request["member"].AsString(), request["arguments"].AsList());
+             [this](const Value& request) {
+                 const std::string& member = request["member"].AsString();
+                 if (m_sightings && member.starts_with("WindowTour.Open")) {
+                     m_sightings->OnScriptOpened();
+                 }
+                 return CallStatic(member, request["arguments"].AsList());
              }},
             {"loopback_send", Action([](const Value& request) {
                  Loopback::Send(static_cast<int32_t>(request["port"].AsInteger()), FromHex(request["hex"].AsString()));
@@ -184,6 +194,11 @@ private:
         m_checksWalks = request["checkWalks"].BoolOr(false);
         Canvases::SetChecksSkippedWalks(m_checksWalks);
         m_client.emplace(options);
+        if (request["seesWindows"].BoolOr(false)) {
+            m_sightings.emplace([this](const std::string& id, Sightings::Cause cause) {
+                m_channel.Send(Value::Map{{"window", id}, {"cause", Sightings::NameOf(cause)}});
+            });
+        }
 
         // The kit keeps a log of its own, and swallows what the callbacks of its registers throw.
         OrvenKit::ULogFile::sharedInstance().AddLogHook([this](const OrvenKit::LogFile::EngineLogArgs& entry) {
@@ -215,6 +230,9 @@ private:
         const std::chrono::nanoseconds processor = ThreadProcessorTime();
         m_client.value().RunFrame();
         RecordFrameTime(std::chrono::steady_clock::now() - start, ThreadProcessorTime() - processor);
+        if (m_sightings) {
+            m_sightings->Look();
+        }
         if (m_checksWalks && !Frame::isDrawn()) {
             // Without a window no picture is drawn, so the canvases are brought up to date as a picture would.
             Service<Canvases>().UpdateBatches();
@@ -238,6 +256,7 @@ private:
     Channel m_channel{Channel::kClientDescriptor};
     Log::Listener m_engineLog{[this](const LogEntry& entry) { Report(entry.level, entry.message); }};
     std::optional<App::Client> m_client;
+    std::optional<Sightings> m_sightings;
     bool m_isWatched = false;
     bool m_checksWalks = false;
     std::chrono::steady_clock::time_point m_lastFrame;

@@ -20,7 +20,7 @@ constexpr std::chrono::minutes kPatience(2);
 
 } // namespace
 
-ClientProcess::ClientProcess(ClientLog& log) : m_log(log)
+ClientProcess::ClientProcess(ClientLog& log, SeenWindows& windows) : m_log(log), m_windows(windows)
 {
     std::array<int, 2> ends{};
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) {
@@ -77,8 +77,14 @@ std::optional<Value> ClientProcess::NextAnswer()
 {
     try {
         std::optional<Value> message;
-        while ((message = m_channel->Receive(kPatience)) && message->Find("log")) {
-            m_log.Add((*message)["log"].AsString(), (*message)["isError"].AsBool());
+        while ((message = m_channel->Receive(kPatience))) {
+            if (const Value* entry = message->Find("log")) {
+                m_log.Add(entry->AsString(), (*message)["isError"].AsBool());
+            } else if (const Value* window = message->Find("window")) {
+                m_windows.Add(window->AsString(), (*message)["cause"].AsString());
+            } else {
+                break;
+            }
         }
         return message;
     } catch (const std::runtime_error&) {

@@ -2,6 +2,7 @@
 
 #include "journey/Channel.h"
 #include "journey/runner/ClientLog.h"
+#include "journey/runner/SeenWindows.h"
 
 #include <sys/types.h>
 
@@ -13,7 +14,7 @@ public:
     /// The only argument of such a process.
     static constexpr const char* kArgument = "--puppet";
 
-    explicit ClientProcess(ClientLog& log);
+    ClientProcess(ClientLog& log, SeenWindows& windows);
     ~ClientProcess();
 
     /// False once it has quit, crashed or hung.
@@ -26,7 +27,7 @@ public:
     void Quit();
 
 private:
-    /// The next message that is not a log entry; none when the process has ended.
+    /// The next message that is neither a log entry nor a window seen; none when the process has ended.
     std::optional<Engine::Value> NextAnswer();
 
     /// Waits for the process, and says how it ended unless that was cleanly.
@@ -34,6 +35,7 @@ private:
     void Kill();
 
     ClientLog& m_log;
+    SeenWindows& m_windows;
     std::optional<Channel> m_channel;
     pid_t m_id = 0;
 };

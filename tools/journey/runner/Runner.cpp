@@ -64,12 +64,20 @@ Runner::~Runner()
 
 bool Runner::Play()
 {
+    bool passed = true;
     try {
         RunScript(m_options.journey, m_options.verbsFile, MakeVerbs(), m_servers.MakeVerbs());
         Quit();
         m_log.CheckExpectedCame();
     } catch (const std::exception& error) {
         ReportFailure(error.what());
+        passed = false;
+    }
+    // Also after a failure: what opened until then did open.
+    if (!m_options.windows.empty()) {
+        m_windows.Write(m_options.windows);
+    }
+    if (!passed) {
         return false;
     }
     fmt::print("{} passed, in {:.1f} s of the game's time.\n", m_options.journey.filename().string(), m_elapsedSeconds);
@@ -109,6 +117,7 @@ void Runner::Start(const Value& given)
         {"watch", m_options.watches},
         {"checkWalks", m_options.checksWalks},
         {"elapsedMilliseconds", ToInt64(m_elapsedSeconds * 1000)},
+        {"seesWindows", !m_options.windows.empty()},
     };
     // An editor runs on a desktop and reads the content unpacked, where no package is named.
     if (given["editor"].BoolOr(false)) {
@@ -123,7 +132,7 @@ void Runner::Start(const Value& given)
     if (const std::filesystem::path package = request["package"].AsString(); !package.has_parent_path()) {
         request.Set("package", (m_options.content / package).string());
     }
-    m_client.emplace(m_log);
+    m_client.emplace(m_log, m_windows);
     Ask(request);
 }
 

@@ -22,6 +22,9 @@ struct RunnerOptions {
 
     /// Walks the canvases at every picture, and fails where a skipped walk would have drawn a stale one.
     bool checksWalks = false;
+
+    /// Where to write, at the end, every window that opened and for what (SeenWindows).
+    std::filesystem::path windows;
 };
 
 /// Plays one journey, with a fresh data folder and servers of its own.
@@ -47,6 +50,7 @@ private:
     std::filesystem::path m_dataFolder;
     Servers m_servers;
     ClientLog m_log;
+    SeenWindows m_windows;
     std::optional<ClientProcess> m_client;
 
     /// Of the game's clock, over all its runs: a restart does not turn the calendar back.
