@@ -47,22 +47,6 @@ Ref<AudioClip> GOU_AudioClipBank::ClipRef::clip() const
     return assetRef ? assetRef->GetAudioClip(lipsync) : nullptr;
 }
 
-void GOU_AudioClipBank::OnEnabled()
-{
-    if (m_autoLoad && !m_autoLoadPerformed) {
-        m_autoLoadPerformed = true;
-        ReloadAll();
-    }
-}
-
-void GOU_AudioClipBank::OnDisabled()
-{
-    m_autoLoadPerformed = false;
-    if (m_unloadWhenDisabled) {
-        Unload();
-    }
-}
-
 void GOU_AudioClipBank::ReloadAll()
 {
     for (ClipRef& clip : m_clips) {

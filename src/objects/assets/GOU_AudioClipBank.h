@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/scene/Behaviour.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/core/assets/paths/AssetReferencePath.h"
+#include "objects/assets/GOU_AutoLoading.h"
 
 #include <string>
 #include <vector>
@@ -17,12 +17,14 @@ class AssetReference;
 
 namespace GOUtility {
 
-/// The sound clips that an object needs, loaded as a set when it is enabled and released when it goes. A clip is asked
-/// for by its clip name or its alias; a sound by its name or its alias.
-class GOU_AudioClipBank final : public Engine::Behaviour {
-    ENGINE_TYPE(GOU_AudioClipBank, Engine::Behaviour);
+/// The sound clips that an object needs, loaded as a set when it is enabled, if it is told to, and released when it
+/// goes. A clip is asked for by its clip name or its alias; a sound by its name or its alias.
+class GOU_AudioClipBank final : public GOU_AutoLoading {
+    ENGINE_TYPE(GOU_AudioClipBank, GOU_AutoLoading);
 
 public:
+    GOU_AudioClipBank() : GOU_AutoLoading(false) {}
+
     struct ClipRef {
         ENGINE_STRUCT(ClipRef);
 
@@ -38,7 +40,7 @@ public:
     };
 
     void ReloadAll();
-    void Unload();
+    void Unload() override;
     void Clear();
 
     /// Null when no clip of that name is loaded; one still loading is reported and passed over.
@@ -52,17 +54,9 @@ public:
     int32_t audioCount() const { return static_cast<int32_t>(m_clips.size()); }
 
     std::vector<ClipRef> m_clips;
-    bool m_autoLoad = false;
-    bool m_unloadWhenDisabled = false;
 
 protected:
-    void OnEnabled() override;
-    void OnDisabled() override;
-    void OnTeardown() override { Unload(); }
-    void OnAppQuit() override { Unload(); }
-
-private:
-    bool m_autoLoadPerformed = false;
+    void AutoLoad() override { ReloadAll(); }
 };
 
 } // namespace GOUtility

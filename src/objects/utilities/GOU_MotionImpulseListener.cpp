@@ -609,20 +609,4 @@ void GOU_SignalSourceHolder::Unload()
     m_signalSourceAsset = {};
 }
 
-void GOU_SignalSourceHolder::OnEnabled()
-{
-    if (m_autoLoad && !m_autoLoadPerformed) {
-        m_autoLoadPerformed = true;
-        Prewarm();
-    }
-}
-
-void GOU_SignalSourceHolder::OnDisabled()
-{
-    m_autoLoadPerformed = false;
-    if (m_unloadWhenDisabled) {
-        Unload();
-    }
-}
-
 } // namespace GOUtility

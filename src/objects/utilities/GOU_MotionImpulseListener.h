@@ -8,6 +8,7 @@
 #include "kit/core/presentation/impulse/MotionImpulseSignals.h"
 #include "kit/core/services/TagCounter.h"
 #include "kit/core/services/TimelineWrapper.h"
+#include "objects/assets/GOU_AutoLoading.h"
 
 #include <array>
 #include <memory>
@@ -224,30 +225,25 @@ private:
     OrvenKit::TagCounter m_tagCounter;
 };
 
-/// A behaviour that holds a shake's signal asset, loaded by path on the first enable when `m_autoLoad` is set, and
-/// given back when it is disabled with `m_unloadWhenDisabled` set, torn down, or at the application's end.
-class GOU_SignalSourceHolder : public Engine::Behaviour {
-    ENGINE_TYPE(GOU_SignalSourceHolder, Engine::Behaviour);
+/// A behaviour that holds a shake's signal asset, loaded by path; it loads on its first enable unless told not to.
+class GOU_SignalSourceHolder : public GOU_AutoLoading {
+    ENGINE_TYPE(GOU_SignalSourceHolder, GOU_AutoLoading);
 
 public:
+    GOU_SignalSourceHolder() : GOU_AutoLoading(true) {}
+
     /// Loads the signal when it is not loaded; the one held when there is no path.
     Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> Prewarm();
     Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> signalSourceAsset() { return Prewarm(); }
-    void Unload();
+    void Unload() override;
 
     OrvenKit::AssetReferencePath m_rawSignalAsset;
-    bool m_autoLoad = true;
-    bool m_unloadWhenDisabled = false;
     Engine::Ref<OrvenKit::MotionImpulse::SignalSourceAsset> m_signalSourceAsset;
 
 protected:
-    void OnEnabled() override;
-    void OnDisabled() override;
-    void OnTeardown() override { Unload(); }
-    void OnAppQuit() override { Unload(); }
+    void AutoLoad() override { Prewarm(); }
 
 private:
-    bool m_autoLoadPerformed = false;
     OrvenKit::GlobalAssetHandle m_signalSourceHandle;
 };
 
