@@ -1,6 +1,7 @@
--- The boss rush: from the campaign's page through the game modes to the day's bosses, the troll fought through the
--- choice of partners until its time runs out, back to the boss rush with the damage dealt, its gold and the first
--- place, and the rankings of the bosses; then the window in Chinese.
+-- The boss rush: from the campaign's page through the game modes to the day's bosses, whose guild ranking wants a
+-- guild; the troll fought, as a member of one, through the choice of partners until its time runs out, back to the
+-- boss rush with the damage dealt, its gold, the first place and the guild's, the rankings of the bosses and of the
+-- guilds; then the window in Chinese, and the next day the guild's place paid as the boss rush opens.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -22,8 +23,23 @@ open_boss_rush()
 expect_text("BossRushWindow/Stage/Name", "Ash Troll")
 expect_text("BossRushWindow/Attempts", "Entries left: 2/2")
 expect_text("BossRushWindow/Score", "0")
+expect_text("BossRushWindow/GuildRank", "Not ranked")
 wait(0.5)
 screenshot "boss_rush"
+tap "BossRushWindow/BtnGuildRank"
+expect_text("RollUpTipsWindow/Desc", "Join a guild first.")
+
+-- A member's damage counts for the guild.
+tap "BossRushWindow/BtnBack"
+wait_gone "BossRushWindow"
+tap "ChallengeRootWindow/BtnBack"
+wait_gone "ChallengeRootWindow"
+tap "MainWindow/RightBar/=Guild"
+tap "GuildCreateWindow/GuildList/#1/BtnJoin"
+wait_for "GuildMainWindow/BtnClose"
+tap "GuildMainWindow/BtnClose"
+wait_gone "GuildMainWindow"
+open_boss_rush()
 
 local gold = "TopResWindow/CoinList/#3/Num"
 local goldBefore = tonumber(text(gold))
@@ -62,6 +78,7 @@ wait_for("BossRushWindow/BtnStart", 30)
 modes.dismiss_rewards(true)
 expect_text("BossRushWindow/Attempts", "Entries left: 1/2")
 expect_text("BossRushWindow/Rank", "1")
+expect_text("BossRushWindow/GuildRank", "1")
 expect(text "BossRushWindow/Score" ~= "0", "the damage dealt is kept")
 expect(tonumber(text(gold)) > goldBefore, "the damage's gold in the top bar")
 wait(0.5)
@@ -83,7 +100,17 @@ expect_text("BossRushRankWindow/Mine/Rank", "Not ranked")
 tap "BossRushRankWindow/BtnClose"
 wait_gone "BossRushRankWindow"
 tap "BossRushWindow/BtnGuildRank"
-expect_text("RollUpTipsWindow/Desc", "Join a guild first.")
+wait_for "BossRushRankWindow/GuildRanks/Viewport/Content/#1"
+expect_text("BossRushRankWindow/Heading", "Guild ranking")
+expect_text("BossRushRankWindow/GuildRanks/Viewport/Content/#1/PlayerName", "Meadow Wardens")
+-- The guild's damage is the member's, in thousands.
+local guildDamage = text "BossRushRankWindow/GuildRanks/Viewport/Content/#1/Scroe"
+expect(guildDamage:find "^%d+%.?%d*K$", "the guild's damage, not " .. guildDamage)
+expect(not exists "BossRushRankWindow/Tabs/#1", "no bosses' tabs over the guilds")
+wait(0.3)
+screenshot "guild_ranking"
+tap "BossRushRankWindow/BtnClose"
+wait_gone "BossRushRankWindow"
 
 tap "BossRushWindow/BtnBack"
 wait_gone "BossRushWindow"
@@ -98,3 +125,26 @@ wait_for "BossRushWindow/BtnStart"
 expect_text("BossRushWindow/Stage/Name", "灰烬巨魔")
 wait(0.5)
 screenshot "boss_rush_zh"
+
+-- The next day the guild's first place waits in the boss rush: opening it pays the place and tells of it.
+tap "BossRushWindow/BtnBack"
+wait_gone "BossRushWindow"
+tap "ChallengeRootWindow/BtnBack"
+wait_gone "ChallengeRootWindow"
+restart {later = 86400}
+battle.log_in()
+battle.enter_lobby()
+modes.dismiss_rewards(true)
+local gems = "TopResWindow/CoinList/#2/Num"
+local gemsBefore = tonumber(text(gems))
+tap "StageSelectWindow/BtnChallenges"
+tap "ChallengeRootWindow/Modes/=首领讨伐"
+wait_for "GuildRankRewardWindow/BtnGet"
+expect_text("GuildRankRewardWindow/TxtRank", "公会排名：1")
+expect_text("GuildRankRewardWindow/TxtDesc", "公会在首领讨伐中获得的奖励")
+wait(0.5)
+screenshot "guild_place_paid_zh"
+tap "GuildRankRewardWindow/BtnGet"
+wait_gone "GuildRankRewardWindow"
+expect_text(gems, tostring(gemsBefore + 100))
+expect_text("BossRushWindow/GuildRank", "未上榜")

@@ -52,6 +52,7 @@ protected:
             replies.emplace_back("claim", reply.m_type, reply.m_result);
         });
         m_replies.Bind([this](const Msg::G2U_BossRushBaseRankInfo& reply) { ownScore = reply.m_score; });
+        m_replies.Bind([this](const Msg::G2U_BossRushGuildRank& reply) { guildRanks = reply.m_rank; });
         LogIn();
         AdvanceTo(11 * kHour);
         rush().RequestBossRushInfo();
@@ -102,6 +103,7 @@ protected:
     std::vector<Reply> replies;
     OrvenKit::List<Shared<Msg::Item>> rewards;
     int64_t ownScore = -1;
+    OrvenKit::List<Shared<Msg::BossRushGuildRank>> guildRanks;
 
 private:
     NetMessageReg m_replies;
@@ -215,6 +217,65 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
     ASSERT_EQ(ranks->Count(), 1);
     EXPECT_EQ((*ranks)[0]->m_code, NetPlayer::sharedInstance().playerData().code);
     EXPECT_EQ((*ranks)[0]->m_score, 150'000);
+}
+
+TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsTheBossRushOpensTheDayAfter)
+{
+    constexpr int32_t kWardens = 1001;
+    constexpr int32_t kKeepers = 1002;
+    NetGuild& guilds = NetGuild::sharedInstance();
+    Fight(1, 90'000);
+    EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), 0) << "a fight outside a guild counts for none";
+    guilds.RequestGuildJoin(kWardens);
+    Exchange();
+    Fight(1, 150'000);
+    guilds.RequestGuildQuit();
+    guilds.RequestGuildJoin(kKeepers);
+    Exchange();
+    Fight(2, 50'000);
+    Fight(2, 30'000);
+
+    const auto& scores = rush().GetBossRushInfo()->m_guildRank;
+    ASSERT_EQ(scores.Count(), 2);
+    EXPECT_EQ(std::pair(scores[0]->m_guildCode, scores[0]->m_score), std::pair(kWardens, int64_t{150'000}));
+    EXPECT_EQ(std::pair(scores[1]->m_guildCode, scores[1]->m_score), std::pair(kKeepers, int64_t{80'000}))
+        << "every fight of a member adds up";
+    EXPECT_EQ(rush().GetGuildRank(), 2);
+    rush().RequestBossRushGuildRank();
+    Exchange();
+    ASSERT_EQ(guildRanks.Count(), 2);
+    EXPECT_EQ(guildRanks[0]->m_name, "Meadow Wardens");
+    EXPECT_EQ(guildRanks[0]->m_icon, 2);
+    EXPECT_EQ(guildRanks[1]->m_name, "Lantern Keepers");
+    EXPECT_EQ(guildRanks[1]->m_score, 80'000);
+
+    struct Case {
+        std::string_view name;
+        int32_t days;
+        bool waiting;
+        int32_t shown, paid;
+    };
+    const Case cases[] = {
+        {"the day after, the guild's second place waits for the boss rush", 1, true, 1, 60},
+        {"paid once", 0, false, 0, 0},
+        {"a day after one without a fight pays nothing", 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(c.days * kDay);
+        LogIn();
+        EXPECT_EQ(rush().bossRushRedInfo().m_guildReward, c.waiting);
+        shell().opened.clear();
+        const int32_t before = Held(kDiamonds);
+        rush().RequestBossRushInfo();
+        Exchange();
+        EXPECT_EQ(std::ranges::count(shell().opened, "GuildRankRewardWindow"), c.shown);
+        EXPECT_EQ(Held(kDiamonds) - before, c.paid);
+        EXPECT_FALSE(rush().bossRushRedInfo().m_guildReward);
+        EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), 0) << "each day ranks anew";
+    }
+    EXPECT_TRUE(
+        std::ranges::none_of(unhandled, [](std::string_view name) { return name.starts_with("G2U_BossRush"); }));
 }
 
 } // namespace

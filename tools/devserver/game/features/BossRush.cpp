@@ -1,17 +1,22 @@
 #include "game/tables/BossRush.h"
+#include "devserver/game/features/Guild.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Standings.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/BossRushWire.h"
 #include "game/tables/BossRushAward.h"
+#include "game/tables/BossRushGuild.h"
 #include "game/tables/BossRushMaps.h"
 #include "game/tables/BossRushRank.h"
 #include "game/tables/PartnerMain.h"
-#include "game/tables/economy/Drop.h"
 #include "game/tables/system/Global.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <map>
+#include <utility>
 
 namespace DevServer {
 
@@ -38,7 +43,8 @@ constexpr int8_t kNothingEarned = -2;
 constexpr int8_t kAlreadyClaimed = -3;
 
 /// The player's day of the boss rush: the attempts on each boss, those bought over all of them, the partners that have
-/// fought and the day rewards claimed. It starts again each day.
+/// fought and the day rewards claimed. It starts again each day, with the place that the player's guild took the day
+/// before, paid as the player next opens the boss rush.
 struct BossRushDay {
     int32_t day = -1;
     std::map<int32_t, int32_t> attempts;
@@ -49,7 +55,9 @@ struct BossRushDay {
     int32_t fighting = 0;
     /// The answer to the last end, given again when that end comes again.
     Wire::G2U_BossRushStageEndResult lastEnd;
-    SAVED(BossRushDay, day, attempts, bought, partners, claimed, fighting, lastEnd);
+    /// The `BossRushGuild` row of that place, or 0.
+    int32_t guildPlace = 0;
+    SAVED(BossRushDay, day, attempts, bought, partners, claimed, fighting, lastEnd, guildPlace);
 };
 
 /// The day's best damage of every account on each boss, for the rankings.
@@ -59,11 +67,35 @@ struct BossRushScores {
     SAVED(BossRushScores, day, best);
 };
 
+/// By guild: the damage of its members' fights on all the bosses.
+using GuildDamage = Standings<int32_t, int64_t>;
+
+/// The day's damage of each guild, for its ranking, and the day before's, which its places are paid from.
+struct BossRushGuilds {
+    GuildDamage days;
+    SAVED(BossRushGuilds, days);
+};
+
+GuildDamage& GuildDays(Player& player)
+{
+    GuildDamage& days = player.World().State<BossRushGuilds>().days;
+    days.Reach(player.today());
+    return days;
+}
+
+/// The place that the player's guild took yesterday, when one of its rows pays it; else 0.
+int32_t YesterdaysGuildPlace(Player& player)
+{
+    const std::optional<GuildBadge> guild = GuildOf(player);
+    const int32_t place = guild ? GuildDays(player).PlaceOf(guild->code, player.today() - 1, std::greater<>()) : 0;
+    return DBConfig::BossRushGuild::Get(place) ? place : 0;
+}
+
 BossRushDay& Day(Player& player)
 {
     BossRushDay& day = player.State<BossRushDay>();
     if (day.day != player.today()) {
-        day = BossRushDay{.day = player.today(), .lastEnd = day.lastEnd};
+        day = BossRushDay{.day = player.today(), .lastEnd = day.lastEnd, .guildPlace = YesterdaysGuildPlace(player)};
     }
     return day;
 }
@@ -132,17 +164,6 @@ int32_t DayReward(Player& player, const DBConfig::BossRush& boss)
     return reward ? reward->id : 0;
 }
 
-std::vector<Wire::Item> DropItems(int32_t drop)
-{
-    std::vector<Wire::Item> items;
-    for (const auto& row : DBConfig::Drop::GetView(drop)) {
-        if (row.Length() >= 2 && row[0] > 0 && row[1] > 0) {
-            items.push_back({row[0], row[1]});
-        }
-    }
-    return items;
-}
-
 /// The attempts on a boss that the player has had. A fight begun and not ended, which the game killed or cut off, is
 /// not one of them: the player starts it again without paying.
 int32_t AttemptsSpent(const BossRushDay& day, int32_t bossId)
@@ -152,9 +173,22 @@ int32_t AttemptsSpent(const BossRushDay& day, int32_t bossId)
     return std::max(0, counted - (day.fighting == bossId ? 1 : 0));
 }
 
+/// The guild's place of the day before is paid, and told, as the player opens the boss rush.
+void PayGuildPlace(Player& player, BossRushDay& day)
+{
+    const Row<DBConfig::BossRushGuild> row = DBConfig::BossRushGuild::Get(std::exchange(day.guildPlace, 0));
+    if (!row) {
+        return;
+    }
+    const Wire::G2U_BossRushGuildRewardShow shown{.guildReward = row->id, .rewardList = DropItems(row->Drop)};
+    Give(player, shown.rewardList, Wire::ItemChangeType::BossRush);
+    player.Send(shown);
+}
+
 void SendInfo(Player& player, const Wire::U2G_BossRushInfo&)
 {
-    const BossRushDay& day = Day(player);
+    BossRushDay& day = Day(player);
+    PayGuildPlace(player, day);
     Wire::G2U_BossRushInfo info{.buyCount = static_cast<uint8_t>(day.bought)};
     for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
         // Each boss appears as the row of its own number.
@@ -166,14 +200,17 @@ void SendInfo(Player& player, const Wire::U2G_BossRushInfo&)
     for (const auto& [role, count] : day.partners) {
         info.role.push_back({.roleId = role, .count = static_cast<uint8_t>(count)});
     }
+    for (const auto& [code, score] : GuildDays(player).scores) {
+        info.guildRank.push_back({.guildCode = code, .score = score});
+    }
     player.Send(info);
 }
 
 /// The summary behind the red dots, at login.
 void SendSummary(Player& player)
 {
-    Wire::G2U_BossRushInfoRead summary;
     const BossRushDay& day = Day(player);
+    Wire::G2U_BossRushInfoRead summary{.guildReward = day.guildPlace > 0};
     for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
         summary.boss.push_back({.type = static_cast<uint8_t>(boss->id),
                                 .count = static_cast<uint8_t>(AttemptsSpent(day, boss->id)),
@@ -291,6 +328,11 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
     const int64_t harm = std::max<int64_t>(request.harm, 0);
     int64_t& best = Scores(player, boss->id)[player.userId()];
     best = std::max(best, harm);
+    if (const std::optional<GuildBadge> guild = GuildOf(player)) {
+        int64_t& guildScore = GuildDays(player).scores[guild->code];
+        guildScore = harm > std::numeric_limits<int64_t>::max() - guildScore ? std::numeric_limits<int64_t>::max()
+                                                                             : guildScore + harm;
+    }
     if (const Row<DBConfig::BossRushAward> band = Band(*boss, harm)) {
         reply.rewardCfgId = band->id;
         reply.rewardList = DropItems(band->Drop);
@@ -311,10 +353,17 @@ void SendBossRank(Player& player, const Wire::U2G_BossRushBossRank& request)
     player.Send(reply);
 }
 
-/// The guilds' damage on the bosses is not added up here, so their ranking is empty and no guild's place is paid.
+/// The day's guilds, most damage first; a guild that has gone since is left out.
 void SendGuildRank(Player& player, const Wire::U2G_BossRushGuildRank&)
 {
-    player.Send(Wire::G2U_BossRushGuildRank{});
+    Wire::G2U_BossRushGuildRank reply;
+    for (const auto& [code, score] : GuildDamage::Ordered(GuildDays(player).scores, std::greater<>())) {
+        if (const std::optional<GuildBadge> guild = GuildByCode(player, code)) {
+            reply.rank.push_back(
+                {.guildCode = code, .name = guild->name, .icon = static_cast<uint8_t>(guild->icon), .score = score});
+        }
+    }
+    player.Send(reply);
 }
 
 int8_t Claim(Player& player, int32_t type)

@@ -1,4 +1,4 @@
-#include "game/tables/Guild.h"
+#include "devserver/game/features/Guild.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
@@ -6,6 +6,7 @@
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/GuildWire.h"
 #include "game/tables/Cond.h"
+#include "game/tables/Guild.h"
 #include "game/tables/GuildIcon.h"
 #include "game/tables/GuildMessage.h"
 #include "game/tables/GuildTask.h"
@@ -783,7 +784,24 @@ void TaskTotalReward(Player& player, const Wire::U2G_GuildTaskTotal& request)
     player.Send(Wire::G2U_GuildTaskTotalResult{.cfgId = request.cfgId, .result = ClaimBox(player, request.cfgId)});
 }
 
+GuildBadge BadgeOf(const GuildRecord& guild)
+{
+    return {.code = guild.code, .name = guild.name, .icon = guild.icon};
+}
+
 } // namespace
+
+std::optional<GuildBadge> GuildOf(Player& player)
+{
+    const GuildRecord* guild = MyGuild(player);
+    return guild ? std::optional(BadgeOf(*guild)) : std::nullopt;
+}
+
+std::optional<GuildBadge> GuildByCode(Player& player, int32_t code)
+{
+    const GuildRecord* guild = FindGuild(player, code);
+    return guild ? std::optional(BadgeOf(*guild)) : std::nullopt;
+}
 
 DEVSERVER_FEATURE(Guild)
 {

@@ -5,6 +5,7 @@
 #include "devserver/game/realm/Feature.h"
 #include "game/tables/Item.h"
 #include "game/tables/ItemBag.h"
+#include "game/tables/economy/Drop.h"
 
 #include <map>
 
@@ -75,6 +76,17 @@ bool Fits(Player& player, const std::vector<Wire::Item>& items)
         }
     }
     return true;
+}
+
+std::vector<Wire::Item> DropItems(int32_t drop)
+{
+    std::vector<Wire::Item> items;
+    for (const auto& row : DBConfig::Drop::GetView(drop)) {
+        if (row.Length() >= 2 && row[0] > 0 && row[1] > 0) {
+            items.push_back({row[0], row[1]});
+        }
+    }
+    return items;
 }
 
 bool Pay(Player& player, const std::vector<Wire::Item>& costs, Wire::ItemChangeType reason)

@@ -39,6 +39,9 @@ inline std::vector<Wire::Item> ItemsOf(std::initializer_list<std::pair<int32_t, 
     return ItemsOf<std::initializer_list<std::pair<int32_t, int32_t>>>(pairs);
 }
 
+/// The items of a `Drop` row, (item, count) pairs with both above 0, in their order; none without the row.
+std::vector<Wire::Item> DropItems(int32_t drop);
+
 /// Takes all of the costs, or none when one is short. Tells the client with `reason`.
 bool Pay(Player& player, const std::vector<Wire::Item>& costs, Wire::ItemChangeType reason);
 

@@ -2,13 +2,13 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Stage.h"
+#include "devserver/game/features/Standings.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/WarGameWire.h"
 #include "game/tables/MainMaps.h"
 #include "game/tables/Maps.h"
 #include "game/tables/WarGameEffect.h"
 #include "game/tables/WarGameRank.h"
-#include "game/tables/economy/Drop.h"
 #include "game/tables/system/Global.h"
 
 #include <algorithm>
@@ -56,17 +56,21 @@ struct WarRun {
     SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd, sweepsAtResume, rankReward);
 };
 
-/// By account: the furthest wave and the seconds it took.
-using Bests = std::map<int64_t, std::pair<int32_t, int32_t>>;
+/// The furthest wave and the seconds it took.
+using Reached = std::pair<int32_t, int32_t>;
+using WeekRanks = Standings<int64_t, Reached>;
 
 /// The week's best of every account, for the ranking, and the week before's, which its places are paid from.
 struct WarRanks {
-    int32_t week = -1;
-    Bests best;
-    int32_t lastWeek = -1;
-    Bests lastBest;
-    SAVED(WarRanks, week, best, lastWeek, lastBest);
+    WeekRanks weeks;
+    SAVED(WarRanks, weeks);
 };
+
+/// Further waves first, then quicker times.
+bool IsBetter(const Reached& a, const Reached& b)
+{
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+}
 
 /// The stage the player has reached: the last one finished, or the first.
 int32_t ReachedStage(Player& player)
@@ -79,7 +83,7 @@ int32_t ReachedStage(Player& player)
     return keys.Count() > 0 ? keys[0] : 0;
 }
 
-WarRanks& Ranks(Player& player);
+WeekRanks& Ranks(Player& player);
 int32_t PlaceReward(Player& player, int32_t week, int32_t stage);
 
 WarRun& Run(Player& player)
@@ -97,44 +101,22 @@ WarRun& Run(Player& player)
     return run;
 }
 
-WarRanks& Ranks(Player& player)
+WeekRanks& Ranks(Player& player)
 {
-    WarRanks& ranks = player.World().State<WarRanks>();
-    if (ranks.week != player.thisWeek()) {
-        const bool endsLastWeek = ranks.week == player.thisWeek() - 1;
-        ranks = WarRanks{.week = player.thisWeek(),
-                         .lastWeek = endsLastWeek ? ranks.week : -1,
-                         .lastBest = endsLastWeek ? std::move(ranks.best) : Bests{}};
-    }
-    return ranks;
-}
-
-/// Best first: further waves, then quicker times.
-std::vector<std::pair<int64_t, std::pair<int32_t, int32_t>>> Ordered(const Bests& bests)
-{
-    std::vector<std::pair<int64_t, std::pair<int32_t, int32_t>>> ordered(bests.begin(), bests.end());
-    std::ranges::stable_sort(ordered, [](const auto& a, const auto& b) {
-        return a.second.first != b.second.first ? a.second.first > b.second.first : a.second.second < b.second.second;
-    });
-    return ordered;
+    WeekRanks& weeks = player.World().State<WarRanks>().weeks;
+    weeks.Reach(player.thisWeek());
+    return weeks;
 }
 
 /// The `WarGameRank` row of the place that the player's run of `week` took, when that week was the last one and the
 /// place is one that pays; else 0.
 int32_t PlaceReward(Player& player, int32_t week, int32_t stage)
 {
-    const WarRanks& ranks = Ranks(player);
     const Row<DBConfig::MainMaps> main = DBConfig::MainMaps::Get(stage);
-    if (week < 0 || ranks.lastWeek != week || !main) {
+    const int32_t place = Ranks(player).PlaceOf(player.userId(), week, IsBetter);
+    if (place == 0 || !main) {
         return 0;
     }
-    const auto ordered = Ordered(ranks.lastBest);
-    const auto mine =
-        std::ranges::find(ordered, player.userId(), &std::pair<int64_t, std::pair<int32_t, int32_t>>::first);
-    if (mine == ordered.end()) {
-        return 0;
-    }
-    const auto place = static_cast<int32_t>(mine - ordered.begin()) + 1;
     const Row<DBConfig::WarGameRank> row = DBConfig::WarGameRank::Get(main->RankGroup * kPlacesOfGroup + place);
     return row ? row->id : 0;
 }
@@ -170,7 +152,7 @@ template <class Entry>
 std::vector<Entry> Ranking(Player& player, auto&& entry)
 {
     std::vector<Entry> ranks;
-    for (const auto& [userId, reached] : Ordered(Ranks(player).best)) {
+    for (const auto& [userId, reached] : WeekRanks::Ordered(Ranks(player).scores, IsBetter)) {
         ranks.push_back(entry(userId, static_cast<uint16_t>(reached.first), reached.second));
     }
     return ranks;
@@ -183,12 +165,7 @@ void PayPlace(Player& player, WarRun& run)
     if (!row) {
         return;
     }
-    Wire::G2U_WarRankRewardShow shown{.rankRewardId = row->id};
-    for (const auto& item : DBConfig::Drop::GetView(row->Drop)) {
-        if (item.Length() >= 2) {
-            shown.rewardList.push_back({item[0], item[1]});
-        }
-    }
+    const Wire::G2U_WarRankRewardShow shown{.rankRewardId = row->id, .rewardList = DropItems(row->Drop)};
     Give(player, shown.rewardList, Wire::ItemChangeType::WarGameRankReward);
     player.Send(shown);
 }
@@ -274,10 +251,9 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
     if (request.effectId != 0) {
         run.effects.push_back(request.effectId);
     }
-    std::pair<int32_t, int32_t>& best = Ranks(player).best[player.userId()];
-    const int32_t seconds = player.now() - run.begunAt;
-    if (run.nowWave > best.first || (run.nowWave == best.first && seconds < best.second)) {
-        best = {run.nowWave, seconds};
+    Reached& best = Ranks(player).scores[player.userId()];
+    if (const Reached reached{run.nowWave, player.now() - run.begunAt}; IsBetter(reached, best)) {
+        best = reached;
     }
     Give(player, WaveRewards(*wave), Wire::ItemChangeType::WarGameWave);
     return 0;
@@ -325,13 +301,7 @@ int8_t Sweep(Player& player)
                                    Wire::ItemChangeType::WarGameWave)) {
         return kTooLittleToSweep;
     }
-    std::vector<Wire::Item> rewards;
-    for (const auto& row : DBConfig::Drop::GetView(wave->QuickDrop)) {
-        if (row.Length() >= 2) {
-            rewards.push_back({row[0], row[1]});
-        }
-    }
-    Give(player, rewards, Wire::ItemChangeType::WarGameWave);
+    Give(player, DropItems(wave->QuickDrop), Wire::ItemChangeType::WarGameWave);
     ++run.sweeps;
     return 0;
 }
