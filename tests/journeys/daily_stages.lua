@@ -29,7 +29,7 @@ local goldBefore = tonumber(text(gold))
 tap(mine .. "BtnChallenge")
 battle.take_the_field()
 battle.play_until(function() return exists "BattleResultWindow/BtnQuit" end, "the end of the gold mine", 900)
-wait(1)
+battle.wait_for_awards()
 screenshot "result"
 battle.leave_result()
 

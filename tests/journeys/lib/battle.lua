@@ -133,6 +133,19 @@ function battle.result_in_front()
     end, "the result in front", 30)
 end
 
+-- Waits for the result's awards: its score counts up first, and then they come one after another. The last has come
+-- when none has followed for a moment.
+function battle.wait_for_awards()
+    local list = "BattleResultWindow/ItemList"
+    wait_until(function() return count(list) > 0 end, "the first award", 10)
+    local shown
+    repeat
+        shown = count(list)
+        wait(0.3)
+    until count(list) == shown
+    wait(0.3)
+end
+
 -- Goes back to the lobby from the result.
 function battle.leave_result()
     battle.result_in_front()
