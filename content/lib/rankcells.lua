@@ -115,7 +115,7 @@ ranks.arenaPlace = widget({size = {300, 460}}, function(_, contents)
     return {
         image "bg" {sprite = "@Arena/arena_rank1"},
         box "rank_top_node" {
-            box "bodyNode" {size = {1, 1}, at = "top", pos = {0, -120}},
+            box "bodyNode" {size = {1, 1}, at = "top", pos = {0, -125}, scale = 0.4},
             icon "rank_bg" {size = {80, 80}, at = "topLeft", pos = {10, -10}},
             caption "rank_num" {size = {80, 80}, at = "topLeft", pos = {10, -10}},
             box "_face" {size = {110, 110}, at = "bottom", pos = {0, 130},
