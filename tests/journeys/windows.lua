@@ -34,6 +34,14 @@ local checks = {
             frames(2)
         end
     end,
+    -- The player holds the arena's third place, so the podium's third step is the player's.
+    ArenaMainWindow = function()
+        local third = "ArenaMainWindow/Podium/Third/rank_top_node"
+        local name = exists(third) and text(third .. "/name")
+        if name ~= "Wren" then
+            return ("the podium's third place reads %q"):format(tostring(name))
+        end
+    end,
     -- Every mode's button is named, a competition's by the time its phase has left.
     ChallengeRootWindow = function()
         local modes = "ChallengeRootWindow/Modes"

@@ -178,12 +178,14 @@ local function week_of(seconds)
 end
 
 -- The player as the server keeps it when the player comes back at `back`, in seconds of the server's clock: as above,
--- with five hours of patrol gathered, and the week's war game three waves in, with the effects of its two offers.
+-- with five hours of patrol gathered, and the week's war game three waves in, with the effects of its two offers. The
+-- arena's ladder, which all players share, gets the player at its third place, so that the podium shows it there.
 function tour.player(back)
     local state = {}
     for name, value in pairs(player) do
         state[name] = value
     end
+    server.save_world {ArenaLadder = {holders = {{player.ArenaPlace.top, server.account()}}}}
     state.PatrolState = {start = math.floor(back / 60) - 5 * 60}
     state.WarRun = {week = week_of(back), stage = 1003, nowWave = 3, effects = {1, 3}}
     return state

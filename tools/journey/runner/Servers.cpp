@@ -131,6 +131,7 @@ Verbs Servers::MakeVerbs()
         {"game_port", [this](const Value&) { return m_gameOptions.tcpPort; }},
         {"now", [this](const Value&) { return Value(m_unixMilliseconds.load() / 1000); }},
         {"saved", [this](const Value& name) { return ReadSave(name); }},
+        {"account", [this](const Value&) { return ReadNewestAccount(); }},
         {"service_events", [](const Value&) { return TakeServiceEvents(); }},
         {"ad_fill",
          Action([](const Value& hasFill) { DevServer::OnlineServices::shared().SetAdFill(hasFill.BoolOr(true)); })},
@@ -251,6 +252,13 @@ Value Servers::TakeGameRequests()
         names.Add(request.name());
     }
     return names;
+}
+
+Value Servers::ReadNewestAccount()
+{
+    int64_t userId = 0;
+    game().Transact([&](DevServer::Realm& realm) { userId = NewestAccount(realm); });
+    return userId;
 }
 
 Value Servers::ReadSave(const Value& name)

@@ -42,6 +42,7 @@ private:
     void StartGame();
     void AddGameFault(const Engine::Value& description);
     Engine::Value TakeGameRequests();
+    Engine::Value ReadNewestAccount();
     Engine::Value ReadSave(const Engine::Value& name);
     void WriteSaves(const Engine::Value& statesByName);
     void WriteWorldSaves(const Engine::Value& statesByName);
