@@ -1,7 +1,8 @@
--- The notice board: the highest `sort` first and, among equals, the newest; folded texts that a tap unfolds; and a
--- strip of banners that turns by itself.
+-- The notice board: the highest `sort` first and, among equals, the newest; folded texts that a tap unfolds; a strip
+-- of banners that turns by itself; and the board's own notice in the language chosen in the settings.
 
 local battle = require "battle"
+local modes = require "modes"
 
 battle.returning_player()
 server.save_world {NoticeBoard = {
@@ -71,3 +72,26 @@ wait_for "NoticeWindow/None"
 expect(not exists "NoticeWindow/Strip", "no strip without banners")
 expect(not exists "NoticeWindow/NoticeArea", "no list without notices")
 screenshot "empty"
+
+-- The language chosen in the settings reaches the server with the login that the switch leads to, and stays there
+-- for the next start, whose fast login names none: the board's own notice comes in Chinese both times.
+server.save_world {NoticeBoard = {list = {{id = 1, sort = 10, title = "Welcome to Brightmoor", content = "Hello"}},
+                                  advert = {}}}
+tap "NoticeWindow/BtnClose"
+wait_gone "NoticeWindow"
+local function first_notice()
+    tap "MainWindow/LeftBar/=公告"
+    local title = wait_until(function()
+        local shown = exists "NoticeWindow/Notices/#1" and text "NoticeWindow/Notices/#1/NoticeName"
+        return shown ~= "" and shown
+    end, "the first notice")
+    tap "NoticeWindow/BtnClose"
+    wait_gone "NoticeWindow"
+    return title
+end
+modes.switch_to_chinese()
+expect_equal(first_notice(), "欢迎来到Brightmoor")
+restart()
+battle.log_in()
+battle.enter_lobby()
+expect_equal(first_notice(), "欢迎来到Brightmoor")
