@@ -1,11 +1,11 @@
 -- The collections from the lobby's right bar: the list in its three orders, a crown activated, raised five levels at
--- once and given a star, the bonds, the notice of the crown's grown condition after a won stage, and the same windows
--- in Chinese.
+-- once and given a star, the bonds, the notice of the crown's grown condition after a won stage, a star paid partly in
+-- wild shards, and the same windows in Chinese.
 
 local battle = require "battle"
 local growth = require "growth"
 
-battle.returning_player {Bag = {items = {{201, 20000}, {204001, 300}, {204002, 40}, {204003, 10}}}}
+battle.returning_player {Bag = {items = {{201, 20000}, {204001, 300}, {204002, 20}, {204003, 10}}}}
 
 tap "MainWindow/RightBar/=Collections"
 wait_for "CollectionWindow/Collections/Content/#6"
@@ -72,6 +72,33 @@ screenshot "notice"
 tap "CollectionDetailWindow/BtnShowPropertyClose"
 wait_gone "CollectionDetailWindow"
 wait_for "CollectionWindow/Collections/Content/#6"
+
+-- The next star wants ten relic shards, and five are left: five wild shards make up for the rest once the player
+-- agrees to the exchange.
+tap "CollectionWindow/Collections/Content/#6/Item/BtnDetail"
+tap "CollectionDetailWindow/Tabs/TogUpStar"
+tap "CollectionDetailWindow/BtnUpStar"
+local exchange = "ItemChangeConfirmWindow/Panel/"
+expect_text(exchange .. "TipsContent", "Spend 5 wild shards in place of the missing relic shards?")
+expect_text(exchange .. "Items/ItemFrom/num", "5")
+expect_text(exchange .. "Items/ItemTo/num", "5")
+wait(0.5)
+for _, line in ipairs(layout "ItemChangeConfirmWindow") do
+    expect(line.onScreen == "all" and not line.coveredBy, line.path .. " to be seen whole")
+end
+screenshot "exchange"
+tap(exchange .. "Buttons/BtnYes")
+wait_gone "ItemChangeConfirmWindow"
+expect_text("CollectionDetailWindow/Card/TxtLevel", "Lv.6/16")
+local held = {}
+for _, item in ipairs(server.saved("Bag").items) do
+    held[item[1]] = item[2]
+end
+expect_equal(server.saved("Collections").owned[1][2].star, 3)
+expect_equal(held[204002] or 0, 0)
+expect_equal(held[204003], 5)
+tap "CollectionDetailWindow/BtnClose"
+wait_gone "CollectionDetailWindow"
 tap "CollectionWindow/BtnClose"
 wait_gone "CollectionWindow"
 
@@ -81,7 +108,9 @@ tap "MainWindow/RightBar/=藏品"
 wait_for "CollectionWindow/Collections/Content/#6"
 wait(0.5)
 screenshot "list_zh"
-tap "CollectionWindow/Collections/Content/#6/Item/BtnDetail"
+-- With no relic shards left nothing else can be activated, so the crown lists first again.
+tap "CollectionWindow/Collections/Content/#1/Item/BtnDetail"
+tap "CollectionDetailWindow/Tabs/TogUpStar"
 wait_for "CollectionDetailWindow/BtnUpStar"
 wait(0.5)
 screenshot "detail_zh"

@@ -1,5 +1,6 @@
--- The daily challenge: from the campaign's page to today's stage with its blessing and curse, a battle won, the box of
--- its boss opened back on the page with its diamonds in the top bar, and the page again in Chinese.
+-- The daily challenge: from the campaign's page to today's stage with its blessing and curse, told by their buttons, a
+-- battle won, the box of its boss opened back on the page with its diamonds in the top bar, and the page again in
+-- Chinese.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -39,6 +40,25 @@ wait(0.3)
 screenshot "preview"
 tap_at(position "StageSelectWindow/DailyChallengeNode/RefreshTime")
 wait_gone "RewardPreviewWindow"
+
+-- The blessing and the curse each tell what they do, in a note beside the button, which the next tap puts away.
+local note = "ItemInfoWindow/TipsInfo/PopSafeBorderController/PopBg/"
+for _, buff in ipairs {
+    {button = "BtnPlayerBuff", name = "Battle fury", does = "Your attacks are stronger for the first 30 seconds."},
+    {button = "BtnMonsterBuff", name = "Raging horde",
+     does = "The monsters' attacks are stronger for the first 30 seconds."},
+} do
+    tap(panel .. buff.button)
+    expect_text(note .. "ItemName", buff.name)
+    expect_text(note .. "ItemDes", buff.does)
+    wait(0.3)
+    for _, line in ipairs(layout "ItemInfoWindow") do
+        expect(line.onScreen == "all" and not line.coveredBy, line.path .. " to be seen whole")
+    end
+    screenshot(buff.button)
+    tap_at(position "StageSelectWindow/DailyChallengeNode/RefreshTime")
+    wait_gone "ItemInfoWindow"
+end
 
 tap(panel .. "BtnStart")
 -- The battle tells its buffs before the fight.

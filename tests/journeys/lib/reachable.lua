@@ -19,8 +19,14 @@ reachable.left_out = {
     GuildRankRewardWindow = "the week's ranking of the war game or the boss rush, shown as the server sends it",
     ActivityBigRewardTipsWindow = "shown as the festival's box page opens while its big reward waits",
     BattleSkillDetailWindow = "shows a stage's new skills as the stage begins for the first time, where it has some",
+    GlobalEffectWindow = "the layer of effects over every window, which the login opens as it first shows",
     -- Nothing that the game sells or grants opens it.
     SelectRewardWindow = "the choices of a shop's pack, and no shop sells one",
+    -- Pages that hold only a way back, and that nothing in the game opens: the arena's defence chooses its leader,
+    -- partners and support in one window of its own.
+    ArenaSelectMasterWindow = "a page of the arena's defence with only a way back, which nothing opens",
+    ArenaSelectPartnerWindow = "a page of the arena's defence with only a way back, which nothing opens",
+    ArenaSelectSurportWindow = "a page of the arena's defence with only a way back, which nothing opens",
 }
 
 -- The ids that some tap reaches, in the catalogue's order, leaving out those whose window the game does not have yet.
