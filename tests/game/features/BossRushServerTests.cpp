@@ -224,6 +224,8 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
     constexpr int32_t kWardens = 1001;
     constexpr int32_t kKeepers = 1002;
     NetGuild& guilds = NetGuild::sharedInstance();
+    // At the top level, the places' experience brings no level's diamonds.
+    OnServer([](DevServer::Player& server) { DevServer::Record(server).level = 30; });
     Fight(1, 90'000);
     EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), 0) << "a fight outside a guild counts for none";
     guilds.RequestGuildJoin(kWardens);
@@ -252,13 +254,17 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
     struct Case {
         std::string_view name;
         int32_t days;
+        bool answersLost;
         bool waiting;
         int32_t shown, paid;
+        /// Damage of the Keepers, alone that day, after the look.
+        int64_t fought;
     };
     const Case cases[] = {
-        {"the day after, the guild's second place waits for the boss rush", 1, true, 1, 60},
-        {"paid once", 0, false, 0, 0},
-        {"a day after one without a fight pays nothing", 1, false, 0, 0},
+        {"the day after, the guild's second place waits for the boss rush", 1, false, true, 1, 60, 10'000},
+        {"a place whose answers the link lost is paid once, and the bag told again", 1, true, true, 0, 100, 0},
+        {"paid once", 0, false, false, 0, 0, 0},
+        {"a day after one without a fight pays nothing", 1, false, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,11 +274,18 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         shell().opened.clear();
         const int32_t before = Held(kDiamonds);
         rush().RequestBossRushInfo();
+        if (c.answersLost) {
+            LoseAnswersAndResume();
+            rush().RequestBossRushInfo();
+        }
         Exchange();
         EXPECT_EQ(std::ranges::count(shell().opened, "GuildRankRewardWindow"), c.shown);
         EXPECT_EQ(Held(kDiamonds) - before, c.paid);
-        EXPECT_FALSE(rush().bossRushRedInfo().m_guildReward);
+        EXPECT_FALSE(rush().bossRushRedInfo().m_guildReward) << "nothing waits any more";
         EXPECT_EQ(rush().GetBossRushInfo()->m_guildRank.Count(), 0) << "each day ranks anew";
+        if (c.fought > 0) {
+            Fight(1, c.fought);
+        }
     }
     EXPECT_TRUE(
         std::ranges::none_of(unhandled, [](std::string_view name) { return name.starts_with("G2U_BossRush"); }));

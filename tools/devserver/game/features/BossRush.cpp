@@ -395,6 +395,8 @@ void ClaimDayReward(Player& player, const Wire::U2G_BossRushBossReward& request)
 DEVSERVER_FEATURE(BossRush)
 {
     feature.OnLogin(LoginStage::Features, SendSummary);
+    // A place paid as the link went down leaves no reward waiting behind the red dots.
+    feature.OnResume(SendSummary);
     feature.On(SendInfo);
     feature.On(SendBaseRank);
     feature.On(BeginFight);
