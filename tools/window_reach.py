@@ -71,7 +71,7 @@ def play(binary, journey, folder, timeout):
 def markdown(ids, by_tap, others, reasons, reachable_ids):
     """A row for each id: the journey that reaches it, the most focused first, or why none does."""
     reach = Counter(journey for journeys in by_tap.values() for journey in journeys)
-    lines = ["| Window | Reached by taps in | |", "|---|---|---|"]
+    lines = ["| Window | Reached by taps in | Out of a player's taps, because |", "|---|---|---|"]
     for window in ids:
         journeys = sorted(by_tap.get(window, ()), key=lambda journey: (reach[journey], journey))
         if window in reasons:
@@ -88,6 +88,11 @@ def markdown(ids, by_tap, others, reasons, reachable_ids):
         elif not journeys and window in others:
             shown = "opened only by the game itself or a tester's panel"
         lines.append(f"| `{window}` | {shown} | {why} |")
+    within = [window for window in ids if window in reachable_ids]
+    out = [window for window in ids if window not in reachable_ids]
+    lines += ["", f"Of the {len(ids)} ids, {len(within)} are within the taps' reach, and journeys' taps reach "
+              f"{sum(window in by_tap for window in within)} of them; {len(out)} are out of it, and "
+              f"{sum(window in by_tap for window in out)} of those open after a tap all the same."]
     return "\n".join(lines)
 
 

@@ -27,6 +27,10 @@ reachable.left_out = {
     ArenaSelectMasterWindow = "a page of the arena's defence with only a way back, which nothing opens",
     ArenaSelectPartnerWindow = "a page of the arena's defence with only a way back, which nothing opens",
     ArenaSelectSurportWindow = "a page of the arena's defence with only a way back, which nothing opens",
+    -- Nothing opens them, and the game has no template for them.
+    GuildJoinWindow = "a second form of another guild's page, which nothing opens",
+    GuildShopWindow = "the frame of a guild shop, which nothing opens: the guild's shop button says that it opens soon",
+    PartnerLevelUpWindow = "a window with nothing of its own to do, which nothing opens",
 }
 
 -- The ids that some tap reaches, in the catalogue's order, leaving out those whose window the game does not have yet.
