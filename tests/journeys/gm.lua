@@ -1,5 +1,5 @@
 -- A tester's account: the floating GM button, dragged out of the way, opens the commands, which give items, unlock
--- every menu and start a test battle.
+-- every menu and start a test battle; what they open counts as no player's tap.
 
 local battle = require "battle"
 
@@ -48,6 +48,18 @@ if exists "GetItemWindow/BtnBack" then
     tap "GetItemWindow/BtnBack"
 end
 expect_text("TopResWindow/CoinList/#2/Num", "1005")
+
+-- Of what opened, the runner counts as reached by the player's taps the panel that the button opened, but neither what
+-- its commands gave nor a window that the script opens by its id (tools/window_reach.py).
+call("WindowTour.Open", "SettingWindow", {})
+wait_for "SettingWindow"
+call("WindowTour.Close", "SettingWindow")
+wait_gone "SettingWindow"
+local seen = windows_seen()
+expect_equal(seen.GmWindow, "tap")
+expect_equal(seen.GetItemWindow, "script")
+expect_equal(seen.SettingWindow, "script")
+expect_equal(seen.GlobalEffectWindow, "game")
 
 -- The test battle runs on the map typed.
 tap "GmButton/Btn"

@@ -159,6 +159,7 @@ function loopback(port, bytes, seconds)
 end
 
 screenshot = host.screenshot
+windows_seen = host.windows_seen
 
 -- Expecting -----------------------------------------------------------------------------------------------------------
 

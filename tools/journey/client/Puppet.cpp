@@ -140,9 +140,7 @@ private:
             {"frame", Action([this](const Value& request) { RunFrame(request["linger"].BoolOr(false)); })},
             {"suspend", Action([](const Value& request) { Suspend(request["seconds"].AsReal()); })},
             {"input", Action([this](const Value& request) {
-                 if (m_sightings) {
-                     m_sightings->OnInput();
-                 }
+                 m_sightings.value().OnInput();
                  Input::Inject(ReadEvent(request["event"]));
              })},
             {"screenshot", Action([](const Value& request) { SavePng(CaptureScreen(), request["file"].AsString()); })},
@@ -175,10 +173,14 @@ private:
             {"call",
              [this](const Value& request) {
                  const std::string& member = request["member"].AsString();
-                 if (m_sightings && member.starts_with("WindowTour.Open")) {
-                     m_sightings->OnScriptOpened();
+                 if (!member.starts_with("WindowTour.Open")) {
+                     return CallStatic(member, request["arguments"].AsList());
                  }
-                 return CallStatic(member, request["arguments"].AsList());
+                 m_sightings.value().OnScriptOpened();
+                 Value result = CallStatic(member, request["arguments"].AsList());
+                 // A window whose template is at hand opens within the call, and may close before the next frame.
+                 m_sightings->Look();
+                 return result;
              }},
             {"loopback_send", Action([](const Value& request) {
                  Loopback::Send(static_cast<int32_t>(request["port"].AsInteger()), FromHex(request["hex"].AsString()));
@@ -194,11 +196,9 @@ private:
         m_checksWalks = request["checkWalks"].BoolOr(false);
         Canvases::SetChecksSkippedWalks(m_checksWalks);
         m_client.emplace(options);
-        if (request["seesWindows"].BoolOr(false)) {
-            m_sightings.emplace([this](const std::string& id, Sightings::Cause cause) {
-                m_channel.Send(Value::Map{{"window", id}, {"cause", Sightings::NameOf(cause)}});
-            });
-        }
+        m_sightings.emplace([this](std::string_view id, Sightings::Cause cause) {
+            m_channel.Send(Value::Map{{"window", std::string(id)}, {"cause", Sightings::NameOf(cause)}});
+        });
 
         // The kit keeps a log of its own, and swallows what the callbacks of its registers throw.
         OrvenKit::ULogFile::sharedInstance().AddLogHook([this](const OrvenKit::LogFile::EngineLogArgs& entry) {
@@ -230,9 +230,7 @@ private:
         const std::chrono::nanoseconds processor = ThreadProcessorTime();
         m_client.value().RunFrame();
         RecordFrameTime(std::chrono::steady_clock::now() - start, ThreadProcessorTime() - processor);
-        if (m_sightings) {
-            m_sightings->Look();
-        }
+        m_sightings.value().Look();
         if (m_checksWalks && !Frame::isDrawn()) {
             // Without a window no picture is drawn, so the canvases are brought up to date as a picture would.
             Service<Canvases>().UpdateBatches();

@@ -13,13 +13,9 @@ using namespace TansyGame;
 
 namespace {
 
-struct Named {
-    std::string_view name;
-    Ref<WindowID> (*id)();
-};
-
-constexpr Named kWindows[] = {
-#define WINDOW_ID(Name) {WindowNames::Name, &WindowIDsStatic::Name},
+/// By the ids' order, which is that of WindowIDsStatic::Values().
+constexpr std::string_view kNames[] = {
+#define WINDOW_ID(Name) WindowNames::Name,
 #include "game/net/WindowIDs.inc"
 #undef WINDOW_ID
 };
@@ -56,17 +52,16 @@ void Sightings::OnScriptOpened()
 
 void Sightings::Look()
 {
-    for (const Named& each : kWindows) {
-        const bool isOpen = IsOpen(each.id());
-        bool& wasOpen = m_isOpen[std::string(each.name)];
-        if (isOpen && !wasOpen) {
-            const auto [best, isNew] = m_best.try_emplace(std::string(each.name), m_cause);
-            if (isNew || best->second < m_cause) {
-                best->second = m_cause;
-                m_onSeen(best->first, m_cause);
-            }
+    const std::vector<Ref<WindowID>>& ids = WindowIDsStatic::Values();
+    m_isOpen.resize(ids.size());
+    m_best.resize(ids.size());
+    for (size_t at = 0; at < ids.size(); ++at) {
+        const bool isOpen = IsOpen(ids[at]);
+        if (isOpen && !m_isOpen[at] && (!m_best[at] || *m_best[at] < m_cause)) {
+            m_best[at] = m_cause;
+            m_onSeen(kNames[at], m_cause);
         }
-        wasOpen = isOpen;
+        m_isOpen[at] = isOpen;
     }
 }
 

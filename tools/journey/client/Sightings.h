@@ -1,8 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <string>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace Journey {
 
@@ -16,7 +17,7 @@ public:
     enum class Cause { Script, Game, Tap };
 
     /// Called with each window the first time it opens, and again whenever it opens for a more telling cause.
-    explicit Sightings(std::function<void(const std::string& id, Cause)> onSeen) : m_onSeen(std::move(onSeen)) {}
+    explicit Sightings(std::function<void(std::string_view id, Cause)> onSeen) : m_onSeen(std::move(onSeen)) {}
 
     /// The player has touched the screen or pressed a key.
     void OnInput();
@@ -28,11 +29,12 @@ public:
     static const char* NameOf(Cause cause);
 
 private:
-    std::function<void(const std::string&, Cause)> m_onSeen;
+    std::function<void(std::string_view, Cause)> m_onSeen;
     /// Until the first touch, what opens is the game's own doing, as the login is.
     Cause m_cause = Cause::Game;
-    std::map<std::string, bool, std::less<>> m_isOpen;
-    std::map<std::string, Cause, std::less<>> m_best;
+    /// By the ids' order.
+    std::vector<bool> m_isOpen;
+    std::vector<std::optional<Cause>> m_best;
 };
 
 } // namespace Journey

@@ -100,6 +100,14 @@ Verbs Runner::MakeVerbs()
         {"expect_error", Action([this](const Value& part) { m_log.Expect(part.AsString()); })},
         {"allow_error", Action([this](const Value& part) { m_log.Allow(part.AsString()); })},
         {"data_folder", [this](const Value&) { return m_dataFolder.string(); }},
+        {"windows_seen",
+         [this](const Value&) {
+             Value seen = Value::Map{};
+             for (const auto& [id, cause] : m_windows.causes()) {
+                 seen.Set(id, cause);
+             }
+             return seen;
+         }},
     };
 }
 
@@ -117,7 +125,6 @@ void Runner::Start(const Value& given)
         {"watch", m_options.watches},
         {"checkWalks", m_options.checksWalks},
         {"elapsedMilliseconds", ToInt64(m_elapsedSeconds * 1000)},
-        {"seesWindows", !m_options.windows.empty()},
     };
     // An editor runs on a desktop and reads the content unpacked, where no package is named.
     if (given["editor"].BoolOr(false)) {

@@ -13,6 +13,9 @@ class SeenWindows {
 public:
     void Add(const std::string& id, const std::string& cause);
 
+    /// By id.
+    const std::map<std::string, std::string>& causes() const { return m_causes; }
+
     /// A line for each, as "MailWindow tap", by id.
     void Write(const std::filesystem::path& file) const;
 
