@@ -35,18 +35,19 @@ wait(0.5)
 expect(text("GmWindow/ServerTime"):match("^%d%d%d%d%-%d%d%-%d%d %d%d:%d%d:%d%d$") ~= nil, "the server's clock")
 screenshot "commands"
 
--- The first command gives what its argument says.
+-- The first command gives what its argument says, and the window of what was given comes up before the menus are
+-- unlocked.
 expect_text("GmWindow/Orders/#1/OrderName", "Add items")
 fill("GmWindow/Orders/#1/Argument", "202 1000")
 tap "GmWindow/Orders/#1/BtnSend"
+wait_for "GetItemWindow/BtnBack"
 tap "GmWindow/UnlockSystem"
 
--- Closing brings the button back.
+-- Closing brings the button back; putting away what was given flies its icons to the top bar.
 tap "GmWindow/BtnClose"
 wait_for "GmButton/Btn"
-if exists "GetItemWindow/BtnBack" then
-    tap "GetItemWindow/BtnBack"
-end
+tap "GetItemWindow/BtnBack"
+wait_gone "GetItemWindow"
 expect_text("TopResWindow/CoinList/#2/Num", "1005")
 
 -- Of what opened, the runner counts as reached by the player's taps the panel that the button opened, but neither what
@@ -60,6 +61,8 @@ expect_equal(seen.GmWindow, "tap")
 expect_equal(seen.GetItemWindow, "script")
 expect_equal(seen.SettingWindow, "script")
 expect_equal(seen.GlobalEffectWindow, "game")
+-- The icons fly after the player's own tap on the window of what was given.
+expect_equal(seen.IconFlyWindow, "tap")
 
 -- The test battle runs on the map typed.
 tap "GmButton/Btn"
