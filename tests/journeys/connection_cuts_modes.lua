@@ -427,6 +427,77 @@ claims.boss_day = {
     close = boss_rush.close,
 }
 
+-- The places of a period gone by, paid with a notice as the player next opens the mode: the war game's run of the week
+-- before, and the boss rush's guild of the day before. Until then the mode's badge tells of it.
+local function mode_cell(label)
+    for k = 1, count "ChallengeRootWindow/Modes" do
+        local cell = "ChallengeRootWindow/Modes/#" .. k
+        if text(cell .. "/ModeName") == label then
+            return cell
+        end
+    end
+    error("no mode " .. label .. " on the page")
+end
+local function place(case)
+    case.open = function()
+        to_modes()
+        wait(0.5)
+    end
+    case.count = cuts.with_bag(function() return {waiting = case.waiting() and 1 or 0} end)
+    case.send = function() tap(mode_cell(case.label)) end
+    -- The mode opened anew tells of no place again.
+    case.close = function()
+        if not exists(case.window .. "/BtnBack") then
+            tap(mode_cell(case.label))
+        end
+        wait_for(case.ready)
+        expect(not exists "GuildRankRewardWindow", "the place told once: " .. case.request)
+        leave(case.window, "BtnBack")
+    end
+    return case
+end
+claims.war_place = place {
+    request = "U2G_WarMainUi",
+    label = "War Game",
+    window = "WarGameWindow",
+    ready = "WarGameWindow/Waves/Wave2/txtWave",
+    waiting = function() return server.saved("WarRun").rankReward > 0 end,
+    -- The first place of the campaign's first stages.
+    change = {waiting = -1, [cuts.GEMS] = 300, [cuts.GOLD] = 5000},
+}
+claims.guild_place = place {
+    request = "U2G_BossRushInfo",
+    label = "Boss Rush",
+    window = "BossRushWindow",
+    ready = "BossRushWindow/BtnStart",
+    waiting = function() return (server.saved("BossRushDay").guildPlace or 0) > 0 end,
+    -- The guild's first place, among guilds of which no other fought.
+    change = {waiting = -1, [cuts.GEMS] = 100, [cuts.GOLD] = 3000},
+    -- Until the boss rush tells its bosses, its badge tells only what waits to be claimed: after a new login, nothing.
+    -- A resumed session has been told them again, and the badge tells the troll's entries left.
+    shown = function(way)
+        return way ~= "kill" or not exists(mode_cell "Boss Rush" .. "/RedPoint/RedPointObjs/News")
+    end,
+}
+
+-- The war game's run of the week before the next day's took the first place of its ranking. The server's days count
+-- from a Thursday, and its weeks begin on Mondays: a next day in the same week makes the week of the run the one before.
+local function war_place_waits_tomorrow()
+    local run = server.saved "WarRun"
+    local week = math.floor((run.day + 1 + 3) / 7)
+    run.week = week - 1
+    server.save {WarRun = run}
+    server.save_world {WarRanks = {weeks = {period = week - 1, scores = {{server.account(), {1, 60}}}}}}
+end
+
+local function join_guild()
+    tap "MainWindow/RightBar/=Guild"
+    tap "GuildCreateWindow/GuildList/#1/BtnJoin"
+    wait_for "GuildMainWindow/BtnClose"
+    tap "GuildMainWindow/BtnClose"
+    wait_gone "GuildMainWindow"
+end
+
 local function next_day()
     quit()
     start {later = 24 * 3600}
@@ -480,9 +551,21 @@ cuts.play(claims.march, "kill")
 -- The claims of the first two days of faults, once their battles have earned them.
 local claimed = {{"war_sweep", "arena_task", "arena_fund", "challenge_reward"},
                  {"war_sweep", "arena_task", "arena_fund", "challenge_reward"}}
+-- On the second day the player joins a guild, whose boss rush of the day is paid the next; the places of the last
+-- two days are paid before their battles.
+local placed = {[3] = {"war_place", "guild_place"}, [4] = {"war_place", "guild_place"}}
 for day, fault in ipairs(faults) do
     if day > 1 then
+        if placed[day] then
+            war_place_waits_tomorrow()
+        end
         next_day()
+    end
+    if day == 2 then
+        join_guild()
+    end
+    for _, name in ipairs(placed[day] or {}) do
+        cuts.play(claims[name], fault[2])
     end
     for _, mode in ipairs(modes) do
         cuts.expect_same(clean[mode], cuts.fight(mode, fault[1], fault[2]))

@@ -96,8 +96,8 @@ end
 -- once from the lobby before anything is counted; `open`, the taps from the lobby to the window; `send`, the tap
 -- that sends it; `count`, optional, what the server holds, as a table of numbers (the bag's items and the energy
 -- without it); `change`, what the request adds to each of them, or a function that tells it with the window open;
--- `shown`, optional, the window's own sign of what the server holds, checked as the window opens again; `close`, back
--- from the window to the lobby.
+-- `shown`, optional, the window's own sign of what the server holds, checked as the window opens again and given the
+-- way; `close`, back from the window to the lobby.
 function cuts.play(case, way)
     local what = ("%s, %s"):format(case.request, way)
     local count = case.count or cuts.bag
@@ -120,7 +120,7 @@ function cuts.play(case, way)
     end
     case.open()
     if case.shown then
-        wait_until(case.shown, "the window to show it: " .. what)
+        wait_until(function() return case.shown(way) end, "the window to show it: " .. what)
     end
     case.close()
     local after = count()
