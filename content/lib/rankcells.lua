@@ -20,26 +20,47 @@ local function head(size, at, pos)
     }
 end
 
+-- A name on one line from `x` to the row's right part, in the row's font; only the widest names of the longest
+-- length that the game allows are drawn a little smaller.
+local function name(x, width)
+    return caption "PlayerName" {size = {width, 60}, at = "topLeft", pos = {x, -30}, alignment = "Left", wrap = false}
+end
+
 -- A ranked entry: place, head, name, score and the chest of the place. `as` names its component, `track` adds the
 -- two ends and the marker of a competition's track, and `chest = false` leaves the chest out.
+--
+-- The name has the row's whole width above the score, which stands below it with what it counts beside it. A track
+-- takes that place, and its row keeps the score at the right.
 ranks.row = widget({size = {900, 200}}, function(properties, contents)
     local own = take(properties, {"track", "chest"})
+    local score
+    if own.track then
+        score = {
+            name(296, 224),
+            image "ScroeBg" {size = {220, 70}, at = "right", pos = {-150, 0}, sprite = "@Common/rounded"},
+            caption "Scroe" {size = {220, 70}, at = "right", pos = {-150, 0}},
+            box "_track" {
+                size = {520, 24}, at = "bottomLeft", pos = {296, 16},
+                image "_line" {sprite = "@Common/rounded", color = color.night},
+                box "Start" {size = {1, 1}, at = "left"}, box "End" {size = {1, 1}, at = "right"},
+                icon "Role" {size = {56, 56}, free = true, sprite = "@Portrait/wizard"},
+            },
+        }
+    else
+        score = {
+            name(296, own.chest ~= false and 448 or 564),
+            image "ScroeBg" {size = {200, 64}, at = "bottomLeft", pos = {296, 34}, sprite = "@Common/rounded"},
+            caption "Scroe" {size = {200, 64}, at = "bottomLeft", pos = {296, 34}},
+            caption "ScroeDes" {size = {240, 64}, at = "bottomLeft", pos = {512, 34}, alignment = "Left", fontSize = theme.fontSize.small},
+        }
+    end
     return {
         image "RankBg" {sprite = "@Competition/rank_6", raycastTarget = true},
         icon "RankIcon" {size = {96, 96}, at = "left", pos = {20, 0}, active = false},
         caption "Rank" {size = {96, 96}, at = "left", pos = {20, 0}},
         head(140, "left", {136, 0}),
-        caption "PlayerName" {size = {224, 60}, at = "topLeft", pos = {296, -36}, alignment = "Left"},
-        image "ScroeBg" {size = {220, 70}, at = "right", pos = {-150, 0}, sprite = "@Common/rounded"},
-        caption "Scroe" {size = {220, 70}, at = "right", pos = {-150, 0}},
-        caption "ScroeDes" {size = {220, 44}, at = "right", pos = {-150, 56}, fontSize = theme.fontSize.small - 6},
+        score,
         own.chest ~= false and ui.button "BtnReward" {size = {112, 112}, at = "right", pos = {-20, 0}, icon "BoxIcon" {inset = 8}},
-        own.track and box "_track" {
-            size = {520, 24}, at = "bottomLeft", pos = {296, 16},
-            image "_line" {sprite = "@Common/rounded", color = color.night},
-            box "Start" {size = {1, 1}, at = "left"}, box "End" {size = {1, 1}, at = "right"},
-            icon "Role" {size = {56, 56}, free = true, sprite = "@Portrait/wizard"},
-        },
         contents,
     }
 end)
@@ -55,11 +76,11 @@ ranks.competition = widget({size = {900, 250}, m_LayoutElement = "."}, function(
             icon "RankIcon" {size = {96, 96}, at = "left", pos = {20, 0}, active = false},
             caption "Rank" {size = {96, 96}, at = "left", pos = {20, 0}},
             head(140, "left", {136, 0}),
-            caption "PlayerName" {size = {224, 60}, at = "topLeft", pos = {296, -36}, alignment = "Left"},
-            image "ScoreBottomIcon" {size = {240, 80}, at = "right", pos = {-150, 0}, sprite = "@Competition/bip3"},
-            caption "Scroe" {size = {220, 70}, at = "right", pos = {-150, 0}},
-            caption "ScroeDes" {size = {220, 44}, at = "right", pos = {-150, 60}, fontSize = theme.fontSize.small - 6},
-            icon "StarObj" {sprite = "@Common/star", size = {48, 48}, at = "right", pos = {-360, 0}},
+            caption "PlayerName" {size = {448, 60}, at = "topLeft", pos = {296, -50}, alignment = "Left", wrap = false},
+            icon "StarObj" {sprite = "@Common/star", size = {48, 48}, at = "bottomLeft", pos = {296, 64}},
+            image "ScoreBottomIcon" {size = {200, 72}, at = "bottomLeft", pos = {352, 52}, sprite = "@Competition/bip3"},
+            caption "Scroe" {size = {200, 72}, at = "bottomLeft", pos = {352, 52}},
+            caption "ScroeDes" {size = {196, 72}, at = "bottomLeft", pos = {564, 52}, alignment = "Left", fontSize = theme.fontSize.small},
             ui.button "BtnReward" {
                 size = {112, 112}, at = "right", pos = {-20, 0},
                 icon "BoxIcon" {inset = 8},

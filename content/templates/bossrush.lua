@@ -89,7 +89,8 @@ window "BossRushWindow" {
 
 window "BossRushRankWindow" {
     m_RankList = "Ranks", m_BossGuildRankList = "GuildRanks", m_BossRankList = "Tabs", m_TxtName = "Heading",
-    m_TxtName1 = "Ribbon/Title", m_Desc = "Desc", m_TxtMyRank = "Mine/Rank", m_NullRank = "Empty", m_waiting = "Area/Waiting", m_BtnClose = "BtnClose",
+    m_TxtName1 = "Ribbon/Title", m_Desc = "Desc", m_TxtMyRank = "Mine/Rank", m_MyRankNode = "Mine", m_NullRank = "Empty", m_waiting = "Area/Waiting",
+    m_BtnClose = "BtnClose",
     dialog {
         title = TEXT.ranking, tone = "red", width = 1000,
         row "Tabs" {

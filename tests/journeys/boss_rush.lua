@@ -107,6 +107,13 @@ expect_text("BossRushRankWindow/GuildRanks/Viewport/Content/#1/PlayerName", "Mea
 local guildDamage = text "BossRushRankWindow/GuildRanks/Viewport/Content/#1/Scroe"
 expect(guildDamage:find "^%d+%.?%d*K$", "the guild's damage, not " .. guildDamage)
 expect(not exists "BossRushRankWindow/Tabs/#1", "no bosses' tabs over the guilds")
+expect(not exists "BossRushRankWindow/Mine", "no line of the player's own place, which is a player's")
+-- A guild's long name reads on one line, as large as the row's place.
+local guildName = layout("BossRushRankWindow/GuildRanks/Viewport/Content/#1/PlayerName")[1]
+local place = layout("BossRushRankWindow/GuildRanks/Viewport/Content/#1/Rank")[1]
+expect(guildName.lines == 1 and guildName.width <= guildName.boxWidth + 1 and guildName.height >= place.height - 1,
+    ("the guild's name on %d lines, %.0f high and %.0f wide in a box of %.0f, by a place %.0f high"):format(
+        guildName.lines, guildName.height, guildName.width, guildName.boxWidth, place.height))
 wait(0.3)
 screenshot "guild_ranking"
 tap "BossRushRankWindow/BtnClose"

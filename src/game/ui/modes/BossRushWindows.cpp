@@ -483,7 +483,7 @@ void BossRushWindow::StartBattle()
 ENGINE_REGISTER(BossRushRankWindow)
 {
     ENGINE_FIELDS(m_RankList, m_BossGuildRankList, m_BossRankList, m_TxtName, m_TxtName1, m_Desc, m_TxtMyRank,
-                  m_NullRank, m_waiting, m_BtnClose);
+                  m_MyRankNode, m_NullRank, m_waiting, m_BtnClose);
 }
 
 void BossRushRankWindow::OnAwake()
@@ -502,6 +502,9 @@ void BossRushRankWindow::OnBeforeOpen()
     m_RankList->sceneObject()->SetActive(record != nullptr);
     m_BossRankList->sceneObject()->SetActive(record != nullptr);
     m_BossGuildRankList->sceneObject()->SetActive(record == nullptr);
+    if (m_MyRankNode) {
+        m_MyRankNode->SetActive(record != nullptr);
+    }
     m_bossRank = Sig().BossRush.BossRushRankInfo.Subscribe(this, &BossRushRankWindow::OnRefresBossRankData);
     m_guildRank = Sig().BossRush.BossRushGuildRankInfo.Subscribe(this, &BossRushRankWindow::OnRefreshBossGuildRankData);
     if (!record) {

@@ -111,6 +111,8 @@ private:
     Ref<UIText> m_TxtName1;
     Ref<UIText> m_Desc;
     Ref<UIText> m_TxtMyRank;
+    /// The line of the player's own place: a guild's place is told by its highlighted row instead.
+    Ref<SceneObject> m_MyRankNode;
     Ref<SceneObject> m_NullRank;
     Ref<SceneObject> m_waiting; ///< Says that a ranking is on its way.
     Ref<Button> m_BtnClose;
