@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 
@@ -105,7 +106,10 @@ void SceneObject::SetLayer(int32_t layer)
         Log::Error("The layer of '" + name() + "' must be from 0 to 31, not " + std::to_string(layer));
         return;
     }
-    m_layer = layer;
+    // A camera draws what lies in the layers that it sees.
+    if (std::exchange(m_layer, layer) != layer) {
+        SceneChanges::Note();
+    }
 }
 
 Ref<Component> SceneObject::AddComponent(const Type& type)

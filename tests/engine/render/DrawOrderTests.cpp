@@ -1,11 +1,16 @@
 #include "RenderTest.h"
 
+#include "engine/core/SceneChanges.h"
 #include "engine/core/Service.h"
+#include "engine/render/Screen.h"
+#include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/meshes/Mesh.h"
 #include "engine/render/renderers/MeshRenderer.h"
+
+#include <functional>
 
 using namespace Engine;
 using namespace Testing;
@@ -115,4 +120,79 @@ TEST_F(DrawOrderTest, AMeshThatIsDrawnDirectlyLastsOneFrame)
     EXPECT_EQ(Build().vertices()[2].position, Vector3(11, 12, 0));
     RunFrames();
     EXPECT_TRUE(Build().commands().empty());
+}
+
+namespace {
+
+/// A square over the overlay, whose drawn revision the test moves, or leaves unknown.
+class Square final : public Drawable {
+public:
+    Square() { SetShown(true); }
+
+    std::optional<SortKey> Place(const DrawView& view) override
+    {
+        return view.isOverlay() ? std::optional(SortKey{}) : std::nullopt;
+    }
+    void Draw(DrawList& list, const DrawView&) override { list.AddQuads({}, MakeQuad({0, 0, 8, 8}, {}, color)); }
+    std::optional<uint64_t> drawnRevision() const override { return revision; }
+
+    Color32 color = kRed;
+    std::optional<uint64_t> revision = 0;
+};
+
+uint64_t Builds()
+{
+    return Service<DrawQueue>().buildCount();
+}
+
+const DrawList& BuildOverlay()
+{
+    return Service<DrawQueue>().Build(DrawView::Overlay());
+}
+
+} // namespace
+
+TEST_F(DrawOrderTest, APassIsKeptUntilSomethingThatItWasBuiltFromMoves)
+{
+    Square square;
+    std::optional<Square> other;
+    struct Case {
+        std::string_view change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"the drawable's revision", [&] { square.revision = 1; }},
+        {"a change noted in the scenes", [] { SceneChanges::Note(); }},
+        {"a drawable shown", [&] { other.emplace(); }},
+        {"a drawable hidden", [&] { other.reset(); }},
+        {"the screen resized", [] { Screen::SetSize(64, 32); }},
+    };
+    BuildOverlay();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const uint64_t kept = BuildOverlay().contentSerial();
+        const uint64_t builds = Builds();
+        EXPECT_EQ(BuildOverlay().contentSerial(), kept) << "nothing has changed";
+        EXPECT_EQ(Builds(), builds);
+        c.make();
+        EXPECT_NE(BuildOverlay().contentSerial(), kept);
+        EXPECT_EQ(Builds(), builds + 1);
+    }
+    // A drawable that cannot tell whether it changed has every pass that it may be in built anew.
+    square.revision.reset();
+    const uint64_t builds = Builds();
+    BuildOverlay();
+    BuildOverlay();
+    EXPECT_EQ(Builds(), builds + 2);
+}
+
+TEST_F(DrawOrderTest, TheCheckOfAKeptListFindsAChangeThatWasNotNoted)
+{
+    DrawQueue::SetChecksKeptLists(true);
+    Square square;
+    EXPECT_EQ(BuildOverlay().vertices()[0].color, kRed);
+    square.color = kGreen;
+    EXPECT_EQ(BuildOverlay().vertices()[0].color, kGreen) << "the build's list is given";
+    EXPECT_EQ(log.Take("would have kept a stale picture"), 1);
+    DrawQueue::SetChecksKeptLists(false);
 }

@@ -35,63 +35,96 @@ void main()
 }
 )";
 
-/// A picture of a quad with a material, a texture and a renderer's values, and a mesh with a buffer of its own.
+/// A picture of a quad with a material, a texture and a renderer's values, and a mesh with a buffer of its own. Its
+/// list is built for each picture, or kept from the last, as a still picture's is.
 class PictureDigestTest : public RenderTest {
 protected:
     std::optional<uint64_t> Digest()
     {
-        DrawList list;
-        list.Begin({}, {0, 0, 64, 64});
-        list.AddQuads({.material = material, .texture = texture, .properties = &block},
-                      MakeQuad({corner, 0, 8, 8}, {0, 0, 1, 1}, kWhite));
-        list.AddMesh({.material = material}, *mesh, 0, {});
-        PictureDigest digest;
+        if (!keepsList || list.commands().empty()) {
+            list.Begin({}, {0, 0, 64, 64});
+            list.AddQuads({.material = material, .texture = texture, .properties = &block},
+                          MakeQuad({corner, 0, 8, 8}, {0, 0, 1, 1}, kWhite));
+            list.AddMesh({.material = material}, *mesh, 0, {});
+        }
         digest.Begin();
         digest.Add(list, clear);
         digest.AddGlobals(globals);
         return digest.value();
     }
 
-    Ref<Texture> texture = FourColors();
-    Ref<Material> material = Create<Material>(Shader::FromText(kGlowing));
-    Ref<Mesh> mesh = Create<Mesh>();
-    Ref<GpuBuffer> buffer = Create<GpuBuffer>(4, int32_t{sizeof(float)});
+    bool keepsList = false;
+    DrawList list;
+    PictureDigest digest;
+
+    Ref<Texture> texture;
+    Ref<Material> material;
+    Ref<Mesh> mesh;
+    Ref<GpuBuffer> buffer;
     PropertyBlock block;
     PropertyBlock globals;
     float corner = 0;
     Color clear = Color::Black();
 
-    void SetUp() override
+    void SetUp() override { Reset(); }
+
+    /// All as it was at the start, with objects of its own.
+    void Reset()
     {
+        texture = FourColors();
+        material = Create<Material>(Shader::FromText(kGlowing));
+        mesh = Create<Mesh>();
         mesh->SetVertices(MakeQuad({0, 0, 4, 4}, {0, 0, 1, 1}, kWhite));
         mesh->SetIndices(std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3});
+        buffer = Create<GpuBuffer>(4, int32_t{sizeof(float)});
+        block = {};
         block.SetBuffer(PropertyIdOf("items"), buffer);
+        globals = {};
+        corner = 0;
+        clear = Color::Black();
+        list.Begin({}, {});
     }
 };
 
 TEST_F(PictureDigestTest, EveryChangeThatShowsChangesTheDigest)
 {
-    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+    struct Change {
+        std::string what;
+        std::function<void()> make;
+        /// It shows only in a list built anew.
+        bool isOfTheList = false;
+    };
+    const std::vector<Change> changes = {
         {"a texture's pixels", [this] { texture->SetPixels(0, 0, Bitmap(1, 1)); }},
         {"a texture's filter", [this] { texture->SetFilter(TextureFilter::Bilinear); }},
-        {"another texture", [this] { texture = FourColors(); }},
+        {"another texture", [this] { texture = FourColors(); }, true},
         {"a material's value", [this] { material->SetColor(Color(1, 0, 0, 1)); }},
         {"a material's keyword", [this] { material->EnableKeyword("GLOWING"); }},
         {"a renderer's value", [this] { block.SetFloat(PropertyIdOf("_Amount"), 0.5f); }},
         {"a buffer's contents", [this] { buffer->SetData(std::span<const float>(kItems)); }},
-        {"a mesh's vertices", [this] { mesh->SetVertices(MakeQuad({1, 0, 4, 4}, {0, 0, 1, 1}, kWhite)); }},
-        {"a quad's place", [this] { corner = 1; }},
+        {"a mesh's vertices", [this] { mesh->SetVertices(MakeQuad({1, 0, 4, 4}, {0, 0, 1, 1}, kWhite)); }, true},
+        {"a quad's place", [this] { corner = 1; }, true},
+        {"a kept list's vertices moved in place", [this] { list.vertices()[0].position.x += 1; }},
         {"the clearing colour", [this] { clear = Color::White(); }},
         {"a global value that a shader reads", [this] { globals.SetFloat(PropertyIdOf("wind"), 1); }},
     };
-    for (const auto& [what, change] : changes) {
-        SCOPED_TRACE(what);
-        const std::optional<uint64_t> before = Digest();
-        EXPECT_EQ(Digest(), before) << "unchanged";
-        change();
-        EXPECT_NE(Digest(), before);
+    for (const bool keeps : {false, true}) {
+        Reset();
+        keepsList = keeps;
+        for (const Change& change : changes) {
+            if (keeps ? change.isOfTheList : change.what.starts_with("a kept list")) {
+                continue;
+            }
+            SCOPED_TRACE(change.what + (keeps ? ", the list kept" : ", the list built anew"));
+            const std::optional<uint64_t> before = Digest();
+            EXPECT_EQ(Digest(), before) << "unchanged";
+            change.make();
+            EXPECT_NE(Digest(), before);
+        }
     }
     // The engine moves the time on in every frame, which only a shader that reads it shows.
+    Reset();
+    keepsList = false;
     const std::optional<uint64_t> before = Digest();
     globals.SetFloat(PropertyIdOf("elapsedTime"), 3);
     EXPECT_EQ(Digest(), before);

@@ -4,6 +4,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Screen.h"
 #include "engine/render/cameras/Camera.h"
+#include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/materials/BuiltinShaders.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/particles/ParticleSystem.h"
@@ -26,6 +27,11 @@ using ::testing::ElementsAre;
 uint64_t Walks()
 {
     return Service<Engine::Canvases>().walkCount();
+}
+
+uint64_t Builds()
+{
+    return Service<DrawQueue>().buildCount();
 }
 
 /// Shows on a plain node only while it is told to, and notes nothing of it: the kind of change that the walk of the
@@ -285,6 +291,58 @@ TEST_F(Canvases, WalksAgainAfterEachChangeThatCanAlterThePictureAndKeepsItOtherw
         walks = Walks();
         Draw();
         EXPECT_EQ(Walks(), walks);
+    }
+}
+
+// The draw lists of a still picture are kept; each change here alters what a camera's pass or the overlay's holds.
+// Every kept list is also checked against a build (TestCanvas), so a change that is missed fails the test.
+TEST_F(Canvases, KeepsAStillPicturesDrawListsAndBuildsThemAgainAfterEachChangeThatShows)
+{
+    constexpr int32_t kHiddenLayer = 5;
+    const auto image = Add<Image>({0, 0, 200, 100});
+    const auto camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->SetCullingMask(~(1u << kHiddenLayer));
+    const auto other = SceneObject::Create("Other")->AddComponent<Camera>();
+    const auto seen = RectTransform::Create("Seen")->sceneObject()->AddComponent<Canvas>();
+    Add<Image>({0, 0, 100, 100}, seen->transform());
+    seen->SetWorldCamera(camera);
+    seen->SetMode(CanvasMode::Camera);
+    RunFrames();
+    const auto drawAll = [&] {
+        Draw();
+        for (const Ref<Camera> eye : {camera, other}) {
+            Service<DrawQueue>().Build(DrawView::Of(*eye));
+        }
+    };
+
+    struct Case {
+        std::string_view change;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a colour", [&] { image->SetColor(Color::Red()); }},
+        {"a node moved", [&] { image->rectTransform()->SetAnchoredPosition({50, 50}); }},
+        {"the camera's layers", [&] { camera->SetCullingMask(~(1u << kHiddenLayer) & ~1u); }},
+        {"the camera's layers again", [&] { camera->SetCullingMask(~(1u << kHiddenLayer)); }},
+        {"the canvas put in a layer that the camera does not see",
+         [&] { seen->sceneObject()->SetLayer(kHiddenLayer); }},
+        {"the canvas given to another camera", [&] { seen->SetWorldCamera(other); }},
+        {"the canvas made an overlay", [&] { seen->SetMode(CanvasMode::Overlay); }},
+        {"a canvas switched off", [&] { seen->SetEnabled(false); }},
+        {"the screen resized", [&] { Screen::SetSize(500, 1000); }},
+    };
+    drawAll();
+    uint64_t builds = Builds();
+    drawAll();
+    EXPECT_EQ(Builds(), builds) << "nothing has changed";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        drawAll();
+        EXPECT_GT(Builds(), builds);
+        builds = Builds();
+        drawAll();
+        EXPECT_EQ(Builds(), builds);
     }
 }
 

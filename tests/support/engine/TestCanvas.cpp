@@ -23,8 +23,10 @@ Ref<Font> InstalledFont(std::string_view file)
 
 TestCanvas::TestCanvas()
 {
-    // Every test of the interface also proves that no change it makes is missed by the walk of the canvases.
+    // Every test of the interface also proves that no change it makes is missed by the walk of the canvases, nor by
+    // the draw lists kept from one picture to the next.
     Canvases::SetChecksSkippedWalks(true);
+    DrawQueue::SetChecksKeptLists(true);
     const Ref<Font> font = InstalledFont("truetype/noto/NotoSans-Bold.ttf");
     font->SetFallbacks(
         {InstalledFont("truetype/noto/NotoSansThai-Bold.ttf"), InstalledFont("opentype/noto/NotoSansCJK-Bold.ttc")});

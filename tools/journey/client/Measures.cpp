@@ -103,12 +103,14 @@ struct Measured {
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
     Figures threadTimesSince = ThreadTimes();
     uint64_t walksSince = Service<Canvases>().walkCount();
+    uint64_t buildsSince = Service<DrawQueue>().buildCount();
 };
 
 /// Frame times since the last Begin: how many, the mean, the median, the 99th percentile and the longest in ms, how
 /// many took longer than a display frame at 60 Hz, the real seconds, and the processor seconds of each kind of thread.
 /// The main thread's are also given for its frames alone (`frameCpu`), without the runner's work between them, and so
-/// is how many pictures walked the canvases for their meshes (`canvasWalks`).
+/// is how many pictures walked the canvases for their meshes (`canvasWalks`), and how many draw lists were built
+/// rather than kept (`drawListBuilds`).
 Figures FrameFigures()
 {
     const Measured& measured = Service<Measured>();
@@ -129,6 +131,7 @@ Figures FrameFigures()
         {"seconds", Seconds(std::chrono::steady_clock::now() - measured.since)},
         {"frameCpu", Seconds(measured.frameProcessor)},
         {"canvasWalks", static_cast<double>(Service<Canvases>().walkCount() - measured.walksSince)},
+        {"drawListBuilds", static_cast<double>(Service<DrawQueue>().buildCount() - measured.buildsSince)},
     };
     for (const auto& [kind, seconds] : ThreadTimes()) {
         figures[kind] = seconds - measured.threadTimesSince.at(kind);
@@ -191,22 +194,6 @@ int32_t Monsters()
     return living;
 }
 
-/// The draw lists of every camera and of the overlay, with the canvases' meshes brought up to date first, as a
-/// picture for the window builds them.
-void BuildDrawLists()
-{
-    Service<Canvases>().UpdateBatches();
-    std::vector<Ref<Camera>> cameras;
-    Camera::CollectAll(cameras);
-    DrawQueue& queue = Service<DrawQueue>();
-    for (const Ref<Camera> camera : cameras) {
-        if (camera && camera->isActiveAndEnabled()) {
-            queue.Build(DrawView::Of(*camera));
-        }
-    }
-    queue.Build(DrawView::Overlay());
-}
-
 /// The last timed opening: the request, the frame after it, and the draw lists of that frame's picture.
 struct Opening {
     std::chrono::steady_clock::duration request{};
@@ -244,6 +231,20 @@ struct Measures {
 };
 
 } // namespace
+
+void BuildDrawLists()
+{
+    Service<Canvases>().UpdateBatches();
+    std::vector<Ref<Camera>> cameras;
+    Camera::CollectAll(cameras);
+    DrawQueue& queue = Service<DrawQueue>();
+    for (const Ref<Camera> camera : cameras) {
+        if (camera && camera->isActiveAndEnabled()) {
+            queue.Build(DrawView::Of(*camera));
+        }
+    }
+    queue.Build(DrawView::Overlay());
+}
 
 std::chrono::nanoseconds ThreadProcessorTime()
 {

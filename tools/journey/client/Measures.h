@@ -17,6 +17,10 @@ void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nano
 /// a frame until the next Begin, their list doubling at times: a count of what the game holds leaves them out.
 size_t FrameTimeBytes();
 
+/// Brings the canvases' meshes up to date and builds the draw lists of every camera and of the overlay, as a picture
+/// for the window does.
+void BuildDrawLists();
+
 /// Times a window's opening, from the request to the draw lists of the first picture after it: the request runs
 /// within the call, and the next frame ends the measure. Meant for a client without a window, which draws nothing:
 /// the lists are then built after the frame as a picture builds them, and the driver's work is left out. In a window,

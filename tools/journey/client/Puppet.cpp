@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Zip.h"
 #include "engine/render/Display.h"
+#include "engine/render/drawing/DrawQueue.h"
 #include "engine/render/image/Png.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "journey/Channel.h"
@@ -195,6 +196,7 @@ private:
         m_isWatched = options.hasWindow;
         m_checksWalks = request["checkWalks"].BoolOr(false);
         Canvases::SetChecksSkippedWalks(m_checksWalks);
+        DrawQueue::SetChecksKeptLists(m_checksWalks);
         m_client.emplace(options);
         m_sightings.emplace([this](std::string_view id, Sightings::Cause cause) {
             m_channel.Send(Value::Map{{"window", std::string(id)}, {"cause", Sightings::NameOf(cause)}});
@@ -232,8 +234,9 @@ private:
         RecordFrameTime(std::chrono::steady_clock::now() - start, ThreadProcessorTime() - processor);
         m_sightings.value().Look();
         if (m_checksWalks && !Frame::isDrawn()) {
-            // Without a window no picture is drawn, so the canvases are brought up to date as a picture would.
-            Service<Canvases>().UpdateBatches();
+            // Without a window no picture is drawn, so the canvases and the draw lists are brought up to date as a
+            // picture would.
+            BuildDrawLists();
         }
     }
 

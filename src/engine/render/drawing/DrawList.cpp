@@ -7,6 +7,8 @@
 #include "engine/render/meshes/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -33,10 +35,30 @@ bool MovesVertices(Ref<Material> material)
     return material && material->shader() && !material->shader()->source().vertex.empty();
 }
 
+std::atomic<uint64_t> g_lastSerial = 0;
+
 } // namespace
+
+uint64_t DrawList::contentSerial() const
+{
+    if (m_serial.value == 0) {
+        m_serial.value = ++g_lastSerial;
+    }
+    return m_serial.value;
+}
+
+bool DrawList::operator==(const DrawList& other) const
+{
+    // Vertices are compared bit for bit, which is what is drawn.
+    return m_worldToClip == other.m_worldToClip && m_viewport == other.m_viewport && m_commands == other.m_commands &&
+           m_indices == other.m_indices && m_vertices.size() == other.m_vertices.size() &&
+           (m_vertices.empty() ||
+            std::memcmp(m_vertices.data(), other.m_vertices.data(), m_vertices.size() * sizeof(Vertex)) == 0);
+}
 
 void DrawList::Begin(const Matrix4x4& worldToClip, RectInt viewport)
 {
+    m_serial = {};
     m_worldToClip = worldToClip;
     m_viewport = viewport;
     m_commands.clear();
@@ -46,6 +68,7 @@ void DrawList::Begin(const Matrix4x4& worldToClip, RectInt viewport)
 
 void DrawList::ReplaceMaterials(const std::function<Ref<Material>(const Ref<Material>&)>& replace)
 {
+    m_serial = {};
     for (DrawCommand& command : m_commands) {
         command.material = replace(command.material);
     }
@@ -99,6 +122,7 @@ void DrawList::AddMesh(const DrawState& state, Mesh& mesh, int32_t subMesh, cons
         AddTriangles(state, mesh.vertices(), indices, toWorld);
         return;
     }
+    m_serial = {};
     DrawCommand& command = m_commands.emplace_back(MakeCommand(state, toWorld));
     command.mesh = &mesh;
     command.objectToWorld = toWorld;
@@ -113,6 +137,7 @@ void DrawList::AddInstances(const DrawState& state, Mesh& mesh, GpuBuffer& argum
         !mesh.CanDraw(counts->firstIndex, counts->indexCount)) {
         return;
     }
+    m_serial = {};
     DrawCommand& command = m_commands.emplace_back(MakeCommand(state, {}));
     command.mesh = &mesh;
     command.arguments = &arguments;
@@ -154,6 +179,7 @@ std::pair<uint32_t, std::span<uint32_t>> DrawList::Append(const DrawState& state
                !last.mesh && AreEqual(last.properties, UnlessEmpty(state.properties)) &&
                last.scissor == ScissorOf(state, toWorld);
     };
+    m_serial = {};
     const size_t firstIndex = m_indices.size();
     if (m_commands.empty() || !continues(m_commands.back())) {
         DrawCommand& command = m_commands.emplace_back(MakeCommand(state, toWorld));

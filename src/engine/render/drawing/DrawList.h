@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -48,12 +49,18 @@ struct DrawCommand {
     uint32_t indexCount = 0;
     /// Set for an instanced draw, whose counts it holds.
     Ref<GpuBuffer> arguments;
+
+    bool operator==(const DrawCommand&) const = default;
 };
 
 /// The draw calls of one pass, in order. Neighbours of equal state merge into one. It makes no call to the driver, and
 /// keeps its memory from pass to pass.
 class DrawList {
 public:
+    /// Tells a list from any other content: a copy keeps it, and any change makes a new one. Lists of equal serials
+    /// hold the same calls, vertices and indices, so that what was worked out from one holds for the other.
+    uint64_t contentSerial() const;
+
     void Begin(const Matrix4x4& worldToClip, RectInt viewport);
 
     /// Copies the geometry. Throws when an index is not below the vertex count.
@@ -74,10 +81,32 @@ public:
     RectInt viewport() const { return m_viewport; }
     std::span<const DrawCommand> commands() const { return m_commands; }
     std::span<const Vertex> vertices() const { return m_vertices; }
-    std::span<Vertex> vertices() { return m_vertices; }
+    std::span<Vertex> vertices()
+    {
+        m_serial = {};
+        return m_vertices;
+    }
     std::span<const uint32_t> indices() const { return m_indices; }
 
+    /// The same calls, vertices and indices, whatever the serials.
+    bool operator==(const DrawList& other) const;
+
 private:
+    /// Moves with the content, and leaves none behind.
+    struct Serial {
+        uint64_t value = 0; ///< None given yet.
+
+        Serial() = default;
+        Serial(const Serial&) = default;
+        Serial& operator=(const Serial&) = default;
+        Serial(Serial&& other) noexcept : value(std::exchange(other.value, 0)) {}
+        Serial& operator=(Serial&& other) noexcept
+        {
+            value = std::exchange(other.value, 0);
+            return *this;
+        }
+    };
+
     DrawCommand MakeCommand(const DrawState& state, const Matrix4x4& toWorld) const;
     std::optional<RectInt> ScissorOf(const DrawState& state, const Matrix4x4& toWorld) const;
     /// Gives the index of the first of the vertices, and the room for their indices.
@@ -90,6 +119,7 @@ private:
     std::vector<DrawCommand> m_commands;
     std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
+    mutable Serial m_serial;
 };
 
 } // namespace Engine

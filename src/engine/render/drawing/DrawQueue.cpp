@@ -1,12 +1,15 @@
 #include "engine/render/drawing/DrawQueue.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneChanges.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/lights/RenderSettings.h"
 #include "engine/render/materials/Material.h"
 
 #include <algorithm>
 #include <tuple>
+
+#include <fmt/format.h>
 
 namespace Engine {
 
@@ -34,6 +37,8 @@ void AddSky(DrawList& list, const DrawView& view)
 
 } // namespace
 
+bool DrawQueue::s_checksKeptLists = false;
+
 DrawQueue::~DrawQueue()
 {
     for (Drawable* drawable : m_shown) {
@@ -47,6 +52,7 @@ void DrawQueue::Add(Drawable& drawable)
     drawable.m_slot = m_shown.size();
     drawable.m_serial = ++m_lastSerial;
     m_shown.push_back(&drawable);
+    ++m_shownChanges;
 }
 
 void DrawQueue::Remove(Drawable& drawable)
@@ -55,13 +61,64 @@ void DrawQueue::Remove(Drawable& drawable)
     m_shown.back()->m_slot = drawable.m_slot;
     m_shown.pop_back();
     drawable.m_queue = nullptr;
+    ++m_shownChanges;
 }
 
 const DrawList& DrawQueue::Build(const DrawView& view)
 {
+    const std::optional<Stamp> stamp = StampNow(view);
+    Pass& pass = PassFor(view);
+    if (stamp && pass.stamp == stamp && pass.view == view) {
+        if (s_checksKeptLists) {
+            CheckKeptList(pass);
+        }
+        return pass.list;
+    }
+    ++m_buildCount;
+    pass.view = view;
+    pass.stamp = Fill(pass.list, view) ? stamp : std::nullopt;
+    return pass.list;
+}
+
+std::optional<DrawQueue::Stamp> DrawQueue::StampNow(const DrawView& view) const
+{
+    // The sky follows the render settings, which note nothing.
+    const Camera* camera = view.camera.get();
+    if (camera != nullptr && camera->clearMode() == ClearMode::Skybox) {
+        return std::nullopt;
+    }
+    Stamp stamp{.sceneChanges = SceneChanges::count(), .shownChanges = m_shownChanges};
+    for (const Drawable* drawable : m_shown) {
+        const std::optional<uint64_t> revision = drawable->drawnRevision();
+        if (!revision) {
+            return std::nullopt;
+        }
+        stamp.drawn += *revision;
+    }
+    return stamp;
+}
+
+DrawQueue::Pass& DrawQueue::PassFor(const DrawView& view)
+{
+    // A pass for each camera, and one for the overlay; a camera's view moves with it, and its list keeps its memory.
+    const auto own = std::ranges::find_if(m_passes, [&](const Pass& pass) { return pass.view.camera == view.camera; });
+    if (own != m_passes.end()) {
+        return *own;
+    }
+    const auto gone =
+        std::ranges::find_if(m_passes, [](const Pass& pass) { return pass.view.camera.isSet() && !pass.view.camera; });
+    Pass& pass = gone != m_passes.end() ? *gone : m_passes.emplace_back();
+    pass.view = view;
+    pass.stamp.reset();
+    return pass;
+}
+
+bool DrawQueue::Fill(DrawList& list, const DrawView& view)
+{
+    bool isWhole = true;
     m_visible.clear();
     for (Drawable* drawable : m_shown) {
-        Guard([&] {
+        isWhole &= Guard([&] {
             if (std::optional<SortKey> key = drawable->Place(view)) {
                 // A distance that is not a number would leave the order undefined.
                 key->distance = std::isnan(key->distance) ? 0 : key->distance;
@@ -76,12 +133,30 @@ const DrawList& DrawQueue::Build(const DrawView& view)
                           blended ? -key.distance : key.distance, entry.serial);
     });
 
-    m_list.Begin(view.worldToClip, view.viewport);
-    Guard([&] { AddSky(m_list, view); });
+    list.Begin(view.worldToClip, view.viewport);
+    isWhole &= Guard([&] { AddSky(list, view); });
     for (const Entry& entry : m_visible) {
-        Guard([&] { entry.drawable->Draw(m_list, view); });
+        isWhole &= Guard([&] { entry.drawable->Draw(list, view); });
     }
-    return m_list;
+    return isWhole;
+}
+
+void DrawQueue::CheckKeptList(Pass& pass)
+{
+    Fill(m_checked, pass.view);
+    const DrawList& built = m_checked;
+    const DrawList& kept = pass.list;
+    if (built == kept) {
+        return;
+    }
+    const Camera* camera = pass.view.camera.get();
+    Log::Error(fmt::format("The pass of {} would have kept a stale picture: a build finds {} calls and {} vertices "
+                           "where {} and {} were kept",
+                           camera != nullptr ? "the camera '" + camera->name() + "'" : "the overlay",
+                           built.commands().size(), built.vertices().size(), kept.commands().size(),
+                           kept.vertices().size()));
+    pass.list = m_checked;
+    pass.stamp.reset();
 }
 
 } // namespace Engine

@@ -3,11 +3,16 @@
 #include "engine/render/drawing/DrawList.h"
 #include "engine/render/drawing/Drawable.h"
 
+#include <optional>
 #include <vector>
 
 namespace Engine {
 
 /// The service that knows every shown Drawable, and turns a view of them into draw calls. It needs no device.
+///
+/// A view's list is kept, and given again, while nothing that it was built from can have changed: no change noted in
+/// the scenes (SceneChanges), the same drawables shown, each with the same drawn revision. Where one of them cannot
+/// tell its revision, or something threw, the view's list is built at each call.
 class DrawQueue {
 public:
     DrawQueue() = default;
@@ -16,6 +21,13 @@ public:
 
     /// The list is good until the next call. What a drawable throws is logged, and the others are still drawn.
     const DrawList& Build(const DrawView& view);
+
+    /// How many lists were built, kept ones and a check's builds left out.
+    uint64_t buildCount() const { return m_buildCount; }
+
+    /// A check for the tests and for debugging: where a kept list would be given, it is built all the same, and one
+    /// that differs from the one kept is logged as an error, and then given. For every call that follows.
+    static void SetChecksKeptLists(bool checks) { s_checksKeptLists = checks; }
 
 private:
     friend class Drawable;
@@ -26,13 +38,39 @@ private:
         Drawable* drawable;
     };
 
+    /// What a list was built from, besides its view.
+    struct Stamp {
+        uint64_t sceneChanges = 0;
+        uint64_t shownChanges = 0;
+        /// The sum of the drawn revisions, each of which only grows while the same drawables are shown.
+        uint64_t drawn = 0;
+
+        bool operator==(const Stamp&) const = default;
+    };
+
+    struct Pass {
+        DrawView view;
+        /// None for a list that is not to be kept.
+        std::optional<Stamp> stamp;
+        DrawList list;
+    };
+
     void Add(Drawable& drawable);
     void Remove(Drawable& drawable);
+    std::optional<Stamp> StampNow(const DrawView& view) const;
+    Pass& PassFor(const DrawView& view);
+    /// False when something threw.
+    bool Fill(DrawList& list, const DrawView& view);
+    void CheckKeptList(Pass& pass);
 
     std::vector<Drawable*> m_shown;
     std::vector<Entry> m_visible;
-    DrawList m_list;
+    std::vector<Pass> m_passes;
+    DrawList m_checked;
     uint64_t m_lastSerial = 0;
+    uint64_t m_shownChanges = 0;
+    uint64_t m_buildCount = 0;
+    static bool s_checksKeptLists;
 };
 
 } // namespace Engine

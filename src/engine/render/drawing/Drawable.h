@@ -29,6 +29,7 @@ struct DrawView {
     bool isOverlay() const { return !camera.isSet(); }
     /// The overlay sees no layer.
     bool SeesLayer(int32_t layer) const { return (layerMask >> (layer & 31) & 1) != 0; }
+    bool operator==(const DrawView&) const = default;
     bool Sees(const Bounds& worldBounds) const;
     /// How far in front of the camera a point is.
     float DistanceTo(Vector3 point) const { return Dot(point - position, forward); }
@@ -66,6 +67,11 @@ public:
     /// Nothing when this view does not show it.
     virtual std::optional<SortKey> Place(const DrawView& view) = 0;
     virtual void Draw(DrawList& list, const DrawView& view) = 0;
+
+    /// A count that moves whenever Place or Draw could answer otherwise for the same view while no change is noted in
+    /// the scenes (SceneChanges). Nothing where that is not known, and then every pass that may show it is built
+    /// anew.
+    virtual std::optional<uint64_t> drawnRevision() const { return std::nullopt; }
 
 protected:
     /// It starts hidden.

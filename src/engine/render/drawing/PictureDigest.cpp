@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -44,6 +45,30 @@ void PictureDigest::Begin()
     m_value = 0;
     m_isKnown = true;
     m_shaders.clear();
+    std::swap(m_geometry, m_lastGeometry);
+    m_geometry.clear();
+}
+
+uint64_t PictureDigest::GeometryOf(const DrawList& list)
+{
+    const uint64_t serial = list.contentSerial();
+    const auto isOfList = [serial](const Geometry& geometry) { return geometry.serial == serial; };
+    if (const auto known = std::ranges::find_if(m_geometry, isOfList); known != m_geometry.end()) {
+        return known->digest;
+    }
+    uint64_t digest = 0;
+    if (const auto kept = std::ranges::find_if(m_lastGeometry, isOfList); kept != m_lastGeometry.end()) {
+        digest = kept->digest;
+    } else {
+        const uint64_t picture = std::exchange(m_value, 0);
+        AddValue(list.worldToClip());
+        AddValue(list.viewport());
+        AddBytes(std::as_bytes(list.vertices()));
+        AddBytes(std::as_bytes(list.indices()));
+        digest = std::exchange(m_value, picture);
+    }
+    m_geometry.push_back({serial, digest});
+    return digest;
 }
 
 void PictureDigest::AddWord(uint64_t word)
@@ -147,10 +172,7 @@ void PictureDigest::Add(const DrawList& list, std::optional<Color> clear)
     if (clear) {
         AddValue(*clear);
     }
-    AddValue(list.worldToClip());
-    AddValue(list.viewport());
-    AddBytes(std::as_bytes(list.vertices()));
-    AddBytes(std::as_bytes(list.indices()));
+    AddWord(GeometryOf(list));
     for (const DrawCommand& command : list.commands()) {
         if (const Material* material = command.material.get()) {
             AddWord(static_cast<uint64_t>(material->instanceId()));

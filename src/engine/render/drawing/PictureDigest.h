@@ -20,6 +20,9 @@ class Texture;
 /// and of the global values those that the shaders drawn with name.
 ///
 /// A picture that samples a render texture changes without any of that changing: its digest is unknown.
+///
+/// The geometry of a list that the last picture drew too, by its content serial, is not taken in again: its part of
+/// the digest is kept from that picture.
 class PictureDigest {
 public:
     /// Forgets what was added, keeping the memory.
@@ -32,6 +35,8 @@ public:
     std::optional<uint64_t> value() const { return m_isKnown ? std::optional(m_value) : std::nullopt; }
 
 private:
+    /// What a list's transform, viewport, vertices and indices add.
+    uint64_t GeometryOf(const DrawList& list);
     void AddBytes(std::span<const std::byte> bytes);
     void AddWord(uint64_t word);
     template <class T>
@@ -44,6 +49,14 @@ private:
     bool m_isKnown = true;
     /// Those drawn with, each once.
     std::vector<const Shader*> m_shaders;
+
+    struct Geometry {
+        uint64_t serial;
+        uint64_t digest;
+    };
+    /// Of the lists of this picture, and of the last.
+    std::vector<Geometry> m_geometry;
+    std::vector<Geometry> m_lastGeometry;
 };
 
 } // namespace Engine

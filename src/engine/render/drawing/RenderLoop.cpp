@@ -242,7 +242,10 @@ void RenderLoop::Put(GlDevice& device, const DrawList& list, Ref<RenderTexture> 
             m_held.emplace_back();
         }
         HeldPass& held = m_held[m_heldCount++];
-        held.list = list;
+        // A list kept by the queue comes back as it was, and so does the copy of it held for the last picture.
+        if (held.list.contentSerial() != list.contentSerial()) {
+            held.list = list;
+        }
         held.clear = clear;
         return;
     }

@@ -51,13 +51,13 @@ Ref<Canvas> Canvas::RootOf(const Component& node)
 
 void Canvas::SetMode(CanvasMode mode)
 {
-    m_mode = mode;
+    Change(m_mode, mode);
     FitToView();
 }
 
 void Canvas::SetWorldCamera(Ref<Camera> camera)
 {
-    m_worldCamera = camera;
+    Change(m_worldCamera, camera);
     FitToView();
 }
 
@@ -116,6 +116,11 @@ std::optional<SortKey> Canvas::Place(const DrawView& view)
 void Canvas::Draw(DrawList& list, const DrawView&)
 {
     m_batches->Submit(list, RootOf(*this)->transform()->localToWorld());
+}
+
+std::optional<uint64_t> Canvas::drawnRevision() const
+{
+    return m_batches->revision();
 }
 
 DrawView Canvas::View() const

@@ -66,6 +66,8 @@ private:
 
     std::optional<SortKey> Place(const DrawView& view) override;
     void Draw(DrawList& list, const DrawView& view) override;
+    /// What else they read is noted in the scenes' changes.
+    std::optional<uint64_t> drawnRevision() const override;
 
     template <class T>
     void Change(T& field, T value)

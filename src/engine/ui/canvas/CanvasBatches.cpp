@@ -29,6 +29,7 @@ void CanvasBatches::Update(const std::vector<PlacedMesh>& meshes)
     }
     m_meshes = meshes;
     m_count = 0;
+    ++m_revision;
     for (const PlacedMesh& placed : meshes) {
         for (const QuadMesh::Run& run : placed.mesh->runs()) {
             Add(placed, run);

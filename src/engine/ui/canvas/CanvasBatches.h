@@ -27,6 +27,8 @@ class CanvasBatches {
 public:
     void Update(const std::vector<PlacedMesh>& meshes);
     void Submit(DrawList& list, const Matrix4x4& canvasToWorld) const;
+    /// Moves whenever the batches do.
+    uint64_t revision() const { return m_revision; }
 
 private:
     struct Batch {
@@ -41,6 +43,7 @@ private:
     std::vector<PlacedMesh> m_meshes;
     std::vector<Batch> m_batches; ///< Those beyond `m_count` only keep their memory.
     size_t m_count = 0;
+    uint64_t m_revision = 0;
 };
 
 } // namespace Engine
