@@ -108,14 +108,17 @@ Shared<DecompressJob> AssetBundleCache::StartJob(const std::string& path, FileLo
     return job;
 }
 
-bool AssetBundleCache::WaitingForLoadingTask(const DecompressJob& job, std::string_view sourcePath)
+bool AssetBundleCache::WaitingForLoadingTask(DecompressJob& job, std::string_view sourcePath)
 {
+    // On a busy machine a worker may take longer to begin a job than the job takes, which is a few file operations.
+    if (!m_onMainThreadResume && !m_onMainThreadWaitTimeout && m_decompressors && m_decompressors->TakeBack(job)) {
+        job.Run(&EnsureSpaceIfRequired);
+        return true;
+    }
     int32_t threshold = kWaitTimeoutMS;
     int32_t start = Utils::GetSystemTicksMS();
     while (!job.hasEnded()) {
-        if (DiskSpace::TakeEnsureSpaceRequired()) {
-            Service<BundleFileCache>().EnsureSpace(true);
-        }
+        EnsureSpaceIfRequired();
         Utils::PCall(m_onMainThreadResume);
         const int32_t now = Utils::GetSystemTicksMS();
         if (job.preloadingMarked) {
@@ -131,6 +134,13 @@ bool AssetBundleCache::WaitingForLoadingTask(const DecompressJob& job, std::stri
         std::this_thread::yield();
     }
     return true;
+}
+
+void AssetBundleCache::EnsureSpaceIfRequired()
+{
+    if (DiskSpace::TakeEnsureSpaceRequired()) {
+        Service<BundleFileCache>().EnsureSpace(true);
+    }
 }
 
 bool AssetBundleCache::AgreesToGiveUp(int32_t elapsedMS) const

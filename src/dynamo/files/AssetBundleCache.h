@@ -25,7 +25,11 @@ public:
                                              FileLocation location, EnginePriority priority);
 
     /// Blocks until the job has ended, while serving the resume callback. False when it gave up.
-    bool WaitingForLoadingTask(const DecompressJob& job, std::string_view sourcePath);
+    ///
+    /// A job that no worker has begun yet is run here instead, unless a resume or a time-out callback is set: a game
+    /// that serves its jobs from the main thread, or gives up on them, has them run on workers alone. Such a job
+    /// cannot be given up on, and what it asks of the file cache between its attempts is done before each.
+    bool WaitingForLoadingTask(DecompressJob& job, std::string_view sourcePath);
 
     /// A job keeps those that were set when it was made. The functions run on workers.
     void SetupNativeBundleDecompressor(NativeBundleDecompressor func);
@@ -41,6 +45,7 @@ private:
     std::optional<BundleFile> FindCopy(const std::string& path, const std::string& cachePath) const;
     Shared<DecompressJob> StartJob(const std::string& path, FileLocation location, const std::string& cachePath);
     bool AgreesToGiveUp(int32_t elapsedMS) const;
+    static void EnsureSpaceIfRequired();
 
     /// By the path of the file's copy. A file whose loader is gone keeps an empty record.
     Dictionary<std::string, Weak<ABLoader>> m_files;

@@ -5,6 +5,7 @@
 #include "kit/base/runtime/time/Clock.h"
 #include "kit/core/native/IOUtil.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace Dynamo {
@@ -53,11 +54,11 @@ bool DecompressJob::IsCopyCurrent(const std::string& sourcePath, const std::stri
     return !sourceTime || sourceTime == WriteTimeOf(cachePath);
 }
 
-void DecompressJob::Run()
+void DecompressJob::Run(const std::function<void()>& betweenAttempts)
 {
     const int32_t start = Utils::GetSystemTicksMS();
     try {
-        m_error = Acquire();
+        m_error = Acquire(betweenAttempts);
     } catch (const std::exception& error) {
         m_error = error.what();
     }
@@ -72,13 +73,16 @@ void DecompressJob::Run()
     m_hasEnded = true;
 }
 
-std::string DecompressJob::Acquire()
+std::string DecompressJob::Acquire(const std::function<void()>& betweenAttempts)
 {
     DecompressorContext context;
     std::string failure = Attempt(context);
     for (int32_t attempts = 1; !failure.empty(); ++attempts) {
         if (attempts == kMostAttempts || context.state == DecompressorContext::State::Abort) {
             return failure;
+        }
+        if (betweenAttempts) {
+            betweenAttempts();
         }
         failure = Attempt(context);
     }
@@ -175,6 +179,18 @@ void DecompressorQueue::Add(Shared<DecompressJob> job)
             }
         });
     }
+}
+
+bool DecompressorQueue::TakeBack(const DecompressJob& job)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto queued =
+        std::ranges::find_if(m_jobs, [&job](const Shared<DecompressJob>& each) { return each.get() == &job; });
+    if (queued == m_jobs.end()) {
+        return false;
+    }
+    m_jobs.erase(queued);
+    return true;
 }
 
 Shared<DecompressJob> DecompressorQueue::TakeNext()

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 namespace Dynamo {
@@ -50,7 +51,8 @@ public:
     /// Whether the copy was made from the source as it is now. Without a source there is nothing to be behind.
     static bool IsCopyCurrent(const std::string& sourcePath, const std::string& cachePath);
 
-    void Run();
+    /// `betweenAttempts` runs before each attempt after the first, on the thread that runs the job.
+    void Run(const std::function<void()>& betweenAttempts = {});
     bool hasEnded() const { return m_hasEnded; }
 
     /// These three are for after the end. The error is empty after a success.
@@ -65,7 +67,7 @@ public:
 
 private:
     /// These give the reason of a failure, or the empty text.
-    std::string Acquire();
+    std::string Acquire(const std::function<void()>& betweenAttempts);
     std::string Attempt(DecompressorContext& context);
     std::string UseInPlace(int64_t size, int64_t offset);
     std::string MoveIntoCache();
@@ -88,6 +90,8 @@ public:
     explicit DecompressorQueue(int32_t threadCount) : m_threadCount(threadCount) {}
 
     void Add(Shared<DecompressJob> job);
+    /// Takes the job out of the queue if no worker has begun it, for the caller to run. False when it is not there.
+    bool TakeBack(const DecompressJob& job);
 
 private:
     /// Null, and one worker less, when there is none.

@@ -8,8 +8,12 @@
 #include "engine/core/Dispatcher.h"
 #include "kit/base/runtime/files/StreamingAssetsLoader.h"
 
+#include <condition_variable>
 #include <latch>
+#include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace Dynamo {
 
@@ -180,6 +184,46 @@ TEST_F(BundleFiles, ALoadGivesUpOnAStuckJobWhichThenEndsHarmlessly)
     ABMApi::SetMainThreadResumeFromTaskCallback(nullptr);
     released.count_down();
     EXPECT_EQ(TextOf(Load(1)), "text 1");
+    Dispatcher::WaitForWorkers();
+}
+
+// On a busy machine a worker may begin a job later than the job would take on the main thread, which waits for it.
+TEST_F(BundleFiles, AJobThatNoWorkerHasBegunIsRunByTheLoadThatWaitsForIt)
+{
+    settings().MaxDecompressTaskCount = 1;
+    StartWithTexts(2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool isReleased = false;
+    std::map<uint64_t, std::thread::id> ranOn;
+    const auto guidOf = [](std::string_view file) { return file.ends_with(BundleShelf::FileOf(1)) ? 1 : 2; };
+    Service<AssetBundleCache>().SetupNativeBundleDecompressor([&](std::string_view in, auto&&...) {
+        std::unique_lock lock(mutex);
+        ranOn[guidOf(in)] = std::this_thread::get_id();
+        changed.notify_all();
+        // The first holds the only worker until the second has loaded, or for long enough to show that it waited.
+        if (guidOf(in) == 1) {
+            changed.wait_for(lock, std::chrono::seconds(2), [&] { return isReleased; });
+        }
+        return NativeCore::DLLAPI::kBundleNotHandled;
+    });
+    LoadAsync(1, Note());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const std::lock_guard lock(mutex);
+            return ranOn.contains(1);
+        },
+        10));
+
+    EXPECT_EQ(TextOf(Load(2)), "text 2");
+    {
+        const std::lock_guard lock(mutex);
+        isReleased = true;
+        EXPECT_EQ(ranOn.at(2), std::this_thread::get_id());
+    }
+    changed.notify_all();
+    EXPECT_TRUE(RunUntilNoted(1));
+    EXPECT_THAT(texts, ElementsAre("text 1"));
     Dispatcher::WaitForWorkers();
 }
 
