@@ -146,7 +146,12 @@ ranks.arenaPlace = widget({size = {300, 460}}, function(_, contents)
             caption "fight_num" {size = {280, 44}, at = "bottom", pos = {0, 24}, fontSize = theme.fontSize.small - 6},
             medal(),
         },
-        box "rank_empty_node" {active = false, caption "_empty" {text = 1000848}},
+        -- A place that no player holds: a stranger's shadow where a hero would stand, and the name strangers go by.
+        box "rank_empty_node" {
+            active = false,
+            icon "_shadow" {size = {200, 200}, at = "top", pos = {0, -60}, sprite = "@Portrait/rogue", color = "#3A2B6366"},
+            caption "_empty" {text = 1000848, size = {280, 50}, at = "bottom", pos = {0, 70}, fontSize = theme.fontSize.small},
+        },
         contents,
     }, "ArenaRankComponent"
 end)
