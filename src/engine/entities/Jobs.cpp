@@ -180,14 +180,21 @@ private:
         }
     }
 
-    /// The seat's own slices, then those that the others have not yet begun.
+    /// The seat's own slices, then those that the others have not yet begun. What it ran is counted once at the end,
+    /// so that the threads of a job of many slices do not take the count's cache line from each other at each.
     void Work(size_t seat, uint32_t generation)
     {
+        int32_t ran = 0;
         while (TakeSlice(seat, generation)) {
+            ++ran;
         }
         for (size_t other = 1; other < m_seats.size(); ++other) {
             while (TakeSlice((seat + other) % m_seats.size(), generation)) {
+                ++ran;
             }
+        }
+        if (ran > 0) {
+            m_finished.fetch_add(ran, std::memory_order_release);
         }
     }
 
@@ -224,7 +231,6 @@ private:
             }
         }
         s_sliceOrder = 0;
-        m_finished.fetch_add(1, std::memory_order_release);
         return true;
     }
 

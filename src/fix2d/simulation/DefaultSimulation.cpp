@@ -21,10 +21,19 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
     m_solver.ApplyGravityAndCopyInputVelocities(world);
     callbacks.RunCallbacksForPhase(PostCreateOverlapBodies, world);
 
-    m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) { NarrowPhase::CreateContacts(world, item); });
-    callbacks.RunCallbacksForPhase(PostCreateContacts, world);
-
-    m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) { BuildJacobians(world, item); });
+    // Unless a callback is to see the contacts first, each work item's Jacobians follow its contacts at once, while
+    // the contacts and their bodies are still in the worker's cache.
+    if (callbacks.HasCallbacksForPhase(PostCreateContacts)) {
+        m_context.ForEachWorkItem(world.WorkShares(),
+                                  [&](WorkItem& item) { NarrowPhase::CreateContacts(world, item); });
+        callbacks.RunCallbacksForPhase(PostCreateContacts, world);
+        m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) { BuildJacobians(world, item); });
+    } else {
+        m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) {
+            NarrowPhase::CreateContacts(world, item);
+            BuildJacobians(world, item);
+        });
+    }
     callbacks.RunCallbacksForPhase(PostCreateConstraints, world);
 
     m_solver.SolveJacobians(world, m_context);

@@ -104,23 +104,29 @@ void PhysicsWorldSystem::OnUpdate()
     });
     PhysicsWorld.AllBodies().back() = {};
     // What is left was of entities that are gone, or that have another collider now.
-    std::ranges::fill(m_takenColliders, nullptr);
+    Jobs::ForRanges(m_takenColliders.size(), PhysicsWorld.WorkShares(), [this](size_t first, size_t end) {
+        std::fill(m_takenColliders.begin() + static_cast<ptrdiff_t>(first),
+                  m_takenColliders.begin() + static_cast<ptrdiff_t>(end), nullptr);
+    });
 
     PhysicsWorld.BuildBroadphase(buildStaticTree);
 }
 
 /// A moving body's number changes from step to step, but its entity's collider seldom does. Taken out of the last
 /// step's bodies, the collider goes to the entity's new body without its count being touched: many bodies share one
-/// collider, and workers that count it up and down in turn wait for each other.
+/// collider, and workers that count it up and down in turn wait for each other. The workers wrote the bodies in their
+/// entities' order, and take their colliders in the bodies' order, a range each.
 void PhysicsWorldSystem::TakeMovingColliders()
 {
     const std::span<PhysicsBody> moving = PhysicsWorld.AllBodies().first(PhysicsWorld.DynamicBodyCount());
     m_takenColliders.resize(moving.size());
     m_takenEntities.resize(moving.size());
-    for (size_t i = 0; i < moving.size(); ++i) {
-        m_takenColliders[i] = std::move(moving[i].Collider);
-        m_takenEntities[i] = moving[i].Entity;
-    }
+    Jobs::ForRanges(moving.size(), PhysicsWorld.WorkShares(), [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            m_takenColliders[i] = std::move(moving[i].Collider);
+            m_takenEntities[i] = moving[i].Entity;
+        }
+    });
 }
 
 /// Only the worker of the entity's chunk asks for the body that the entity had, so no two ask for the same.

@@ -31,6 +31,8 @@ public:
     /// Runs those that are there when it starts, in the order they came. One that throws is logged.
     void RunCallbacksForPhase(Phase phase, PhysicsWorld& world) const;
 
+    bool HasCallbacksForPhase(Phase phase) const { return !m_callbacks.at(static_cast<size_t>(phase)).empty(); }
+
     void Clear();
 
 private:
