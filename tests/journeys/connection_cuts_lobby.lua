@@ -506,6 +506,44 @@ cases.guild_energy = {
     end,
 }
 
+-- The trial of the star draw lends the rogue for a battle, and pays its diamonds the first time it ends; afterwards it
+-- is played for nothing. Its begin and end, cut off as the others: the first of a day's trials is one not yet taken.
+local trial_node = "SupermarketWindow/NormalGacha2/TrialNode"
+local function trials_taken()
+    return ((server.saved "Trials" or {}).rewarded or {})[1] or 0
+end
+local trial
+trial = {
+    begin = "U2G_StageTrialBegin",
+    ["end"] = "U2G_StageTrialEnd",
+    -- A trial leads back to the draws.
+    open = function()
+        if not exists "SupermarketWindow/Page" then
+            tap "MainWindow/MainBtnList/Shop/bg"
+            wait_for "SupermarketWindow/Page"
+        end
+        wait(0.5)
+        while obstacle(trial_node .. "/BtnTrial") do
+            drag("SupermarketWindow/Page", 0, 900)
+            wait(0.5)
+        end
+    end,
+    start = function() tap(trial_node .. "/BtnTrial") end,
+    count = cuts.with_bag(function() return {taken = trials_taken()} end),
+    -- The draws offer the trial's diamonds no more.
+    close = function()
+        trial.open()
+        wait_gone(trial_node .. "/TrialReward")
+        back_to_lobby "SupermarketWindow"
+    end,
+}
+local kTrialPaid = {taken = 1, [cuts.GEMS] = 50}
+local kTrialFree = {taken = 0, [cuts.GEMS] = 0}
+local function trials(way)
+    cuts.expect_same(kTrialPaid, cuts.fight(trial, "end", way))
+    cuts.expect_same(kTrialFree, cuts.fight(trial, "begin", way))
+end
+
 local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
                "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
                "stage_award", "main_task", "lantern", "festival_draw", "festival_milestone", "festival_task",
@@ -547,6 +585,9 @@ for _, pair in ipairs(round.gachas) do
     end
 end
 server.save {LoopRound = round}
+trials "cut"
+-- The next day's player has yet to take the trial.
+server.save {Trials = {}}
 quit()
 start {later = 24 * 3600}
 battle.log_in()
@@ -557,3 +598,4 @@ for _, name in ipairs(order) do
         cuts.play(cases[name], "kill")
     end
 end
+trials "kill"

@@ -205,7 +205,7 @@ TEST(MessageCatalogue, TracksOnlyTheRequestsWhoseReplayIsSafe)
             tracked.push_back(entry.name);
         }
     }
-    EXPECT_EQ(tracked.size(), 59U);
+    EXPECT_EQ(tracked.size(), 60U);
     // The end of every mode's battle is tracked so that a cut does not cost the player the win; the server answers a
     // second one as the first. The rest of the campaign's requests are sent once: a lost one is asked again by the
     // player.
@@ -213,7 +213,7 @@ TEST(MessageCatalogue, TracksOnlyTheRequestsWhoseReplayIsSafe)
     for (const std::string_view end :
          {"MSG_U2G_StageMainEnd", "MSG_U2G_StageDailyEnd", "MSG_U2G_StageChallengeDayEnd", "MSG_U2G_StageChallengeEnd",
           "MSG_U2G_TowerStageEnd", "MSG_U2G_ArenaChallengeEnd", "MSG_U2G_WarChallengeEnd", "MSG_U2G_BossRushStageEnd",
-          "MSG_U2G_RolePartnerChangeEnd"}) {
+          "MSG_U2G_RolePartnerChangeEnd", "MSG_U2G_StageTrialEnd"}) {
         EXPECT_TRUE(has(end)) << end;
     }
     for (const std::string_view once :
