@@ -1,5 +1,6 @@
 #include "engine/Runtime.h"
 
+#include "engine/core/Arrivals.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Frame.h"
@@ -67,6 +68,7 @@ void Runtime::RunFrame(double seconds, Draw draw)
     auto& routines = Service<RoutineRunner>();
     const auto raise = [](Phase phase) { Frame::On(phase).Raise(); };
 
+    Arrivals::BeginFrame();
     Clock::Advance(seconds);
     Time::BeginFrame();
     Frame::SetDrawn(draw == Draw::Yes);
@@ -98,6 +100,7 @@ void Runtime::RunFrame(double seconds, Draw draw)
     routines.Step(RoutineMoment::EndOfFrame);
     raise(Phase::End);
     Objects::Collect();
+    Arrivals::EndFrame();
     m_isInFrame = false;
 }
 

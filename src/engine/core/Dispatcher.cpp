@@ -1,5 +1,6 @@
 #include "engine/core/Dispatcher.h"
 
+#include "engine/core/Arrivals.h"
 #include "engine/core/Log.h"
 
 #include <pthread.h>
@@ -89,11 +90,18 @@ private:
     bool m_isJoining = false;
 };
 
+/// An action and when it was posted: what the main thread posts is due at once, what another thread posts from the
+/// next frame on (Arrivals).
+struct Posted {
+    Action action;
+    uint64_t stamp = 0;
+};
+
 struct DispatcherState {
     std::atomic<std::thread::id> mainThread;
     std::atomic<bool> isStopping = false;
     std::mutex mutex;
-    std::vector<Action> posted;
+    std::vector<Posted> posted;
     WorkerPool workers;
 };
 
@@ -103,13 +111,33 @@ DispatcherState& state()
     return instance;
 }
 
-std::vector<Action> TakePosted()
+/// Under the state's lock.
+void AddPosted(Action action)
+{
+    state().posted.push_back({std::move(action), Dispatcher::IsMainThread() ? 0 : Arrivals::Stamp()});
+}
+
+/// What is due, in the order of posting; the rest stays.
+std::vector<Action> TakePosted(bool dueOnly)
 {
     const std::lock_guard lock(state().mutex);
-    return std::exchange(state().posted, {});
+    std::vector<Action> due;
+    std::erase_if(state().posted, [&](Posted& posted) {
+        if (dueOnly && !Arrivals::IsDue(posted.stamp)) {
+            return false;
+        }
+        due.push_back(std::move(posted.action));
+        return true;
+    });
+    return due;
 }
 
 } // namespace
+
+bool WorkerTask::isDone() const
+{
+    return !m_state || (m_state->isDone && Arrivals::IsDue(m_state->doneStamp));
+}
 
 void WorkerTask::Wait() const
 {
@@ -127,7 +155,7 @@ bool Dispatcher::IsMainThread()
 void Dispatcher::Post(Action action)
 {
     const std::lock_guard lock(state().mutex);
-    state().posted.push_back(std::move(action));
+    AddPosted(std::move(action));
 }
 
 void Dispatcher::Post(Ref<Object> owner, Action action)
@@ -152,8 +180,9 @@ WorkerTask Dispatcher::RunOnWorker(Action work, Action then)
         // Under the lock, so that `then` sees the task done and whoever sees it done finds `then` posted.
         const std::lock_guard lock(state().mutex);
         if (then) {
-            state().posted.push_back(std::exchange(then, {}));
+            AddPosted(std::exchange(then, {}));
         }
+        task->doneStamp = Arrivals::Stamp();
         task->isDone = true;
         task->isDone.notify_all();
     });
@@ -177,7 +206,7 @@ void Dispatcher::WaitForWorkers()
 
 void Dispatcher::Drain()
 {
-    for (const Action& action : TakePosted()) {
+    for (const Action& action : TakePosted(true)) {
         Guard(action);
     }
 }
@@ -196,7 +225,7 @@ void Dispatcher::BeginStop()
 void Dispatcher::Stop()
 {
     state().workers.Join();
-    TakePosted();
+    TakePosted(false);
 }
 
 } // namespace Engine

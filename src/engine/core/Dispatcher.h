@@ -14,13 +14,15 @@ class WorkerTask {
 public:
     struct State {
         std::atomic<bool> isDone = false;
+        /// When it was done, for the main thread to see it from the next frame on (Arrivals).
+        uint64_t doneStamp = 0;
         std::exception_ptr error;
     };
 
     WorkerTask() = default;
     explicit WorkerTask(std::shared_ptr<State> state) : m_state(std::move(state)) {}
 
-    bool isDone() const { return !m_state || m_state->isDone; }
+    bool isDone() const;
 
     /// What the work threw, once it is done. It has been logged already.
     std::exception_ptr error() const { return m_state && m_state->isDone ? m_state->error : nullptr; }

@@ -84,13 +84,13 @@ PostResult PostAndWait(HttpOptions http, int32_t action)
     HttpRequest request(std::move(http));
 
     // The end of the run waits for its workers, and so must not find one waiting for a silent server.
-    while (!request.isDone()) {
+    while (!request.hasEnded()) {
         if (Dispatcher::isStopping()) {
             return {};
         }
         std::this_thread::sleep_for(kBlockingPoll);
     }
-    const HttpResponse& response = request.response();
+    const HttpResponse& response = request.Wait();
     if (response.timedOut) {
         throw PostTimeout(response.error);
     }

@@ -1,6 +1,7 @@
 #include "devserver/wire/GuideWire.h"
 #include "devserver/wire/LoginWire.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Frame.h"
 #include "game/messages/GuideMessages.h"
 #include "game/messages/LoginMessages.h"
 #include "game/net/Networker.h"
@@ -312,6 +313,34 @@ TEST_F(NetworkerTest, TheInboxGivesBackTheMemoryOfASurge)
     inbox.TakeFrames(frames);
     EXPECT_EQ(frames.at(0)->data, Bytes(300000, 7));
     EXPECT_EQ(frames.at(1)->data, Bytes{8});
+}
+
+// What the link's thread leaves while a driven frame runs is fetched from the next frame on, however soon after the
+// request it came: the link's opening, a frame and the close alike.
+TEST_F(NetworkerTest, TheInboxHandsOverWhatCameInDuringAFrameAtTheNext)
+{
+    Inbox inbox;
+    std::vector<std::pair<Inbox::News, size_t>> seen;
+    std::vector<Engine::Shared<MessageData>> frames;
+    const Engine::Subscription arrive = Engine::Frame::On(Engine::Phase::Input).Subscribe([&] {
+        if (seen.empty()) {
+            inbox.OnOpened();
+            inbox.OnReceived(DevServer::ServerFrame({.id = 1, .body = {7}}, {}));
+            inbox.OnClosed("gone");
+        }
+    });
+    const Engine::Subscription take = Engine::Frame::On(Engine::Phase::Update).Subscribe([&] {
+        const Inbox::News news = inbox.news();
+        inbox.TakeFrames(frames);
+        seen.emplace_back(news, frames.size());
+    });
+    RunFrames(2);
+    ASSERT_EQ(seen.size(), 2U);
+    EXPECT_FALSE(seen[0].first.hasOpened || seen[0].first.hasFrames || seen[0].first.hasClosed);
+    EXPECT_EQ(seen[0].second, 0U);
+    EXPECT_TRUE(seen[1].first.hasOpened && seen[1].first.hasFrames && seen[1].first.hasClosed);
+    EXPECT_EQ(seen[1].first.error, "gone");
+    EXPECT_EQ(seen[1].second, 1U);
 }
 
 TEST_F(NetworkerTest, TheServersFeaturesAnswerWithoutSockets)

@@ -69,6 +69,11 @@ bool HttpRequest::isDone() const
     return m_transfer->isDone();
 }
 
+bool HttpRequest::hasEnded() const
+{
+    return m_transfer->hasEnded();
+}
+
 uint64_t HttpRequest::downloadedBytes() const
 {
     return m_transfer->receivedBytes();
@@ -94,6 +99,7 @@ const HttpResponse& HttpRequest::Wait()
     if (m_worker.joinable()) {
         m_worker.join();
     }
+    m_transfer->SetWaited();
     return response();
 }
 

@@ -78,7 +78,11 @@ public:
     static int32_t runningCount();
 
     const HttpOptions& options() const;
+    /// In the frames of a driven run, from the frame after the one that the answer came in (Arrivals).
     bool isDone() const;
+    /// At once, for a thread that waits for the answer in place rather than polls it frame by frame; Wait() then
+    /// returns without blocking.
+    bool hasEnded() const;
     /// Bytes of the answer received so far by this request.
     uint64_t downloadedBytes() const;
     /// From 0 to 1; exactly 1 once done.

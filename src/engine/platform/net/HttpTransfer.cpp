@@ -1,6 +1,7 @@
 #include "engine/platform/net/HttpTransfer.h"
 
 #include "engine/core/Arithmetic.h"
+#include "engine/core/Arrivals.h"
 #include "engine/core/Text.h"
 #include "engine/platform/net/Connection.h"
 #include "engine/platform/net/Url.h"
@@ -58,7 +59,13 @@ void HttpTransfer::Run(std::stop_token stop)
         m_response.error = error.what();
     }
     m_file.reset();
+    m_doneStamp = Arrivals::Stamp();
     m_done = true;
+}
+
+bool HttpTransfer::isDone() const
+{
+    return m_done && (m_isWaited || Arrivals::IsDue(m_doneStamp));
 }
 
 void HttpTransfer::ReadLocalFile()

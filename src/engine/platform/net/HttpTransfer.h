@@ -20,7 +20,11 @@ public:
     void Run(std::stop_token stop);
 
     const HttpOptions& options() const { return m_options; }
-    bool isDone() const { return m_done; }
+    /// Seen by the main thread from the frame after the one it ended in (Arrivals), unless it was waited for.
+    bool isDone() const;
+    bool hasEnded() const { return m_done; }
+    /// The request has waited for the transfer's thread to end.
+    void SetWaited() { m_isWaited = true; }
     uint64_t receivedBytes() const { return m_received; }
     /// 0 while unknown.
     uint64_t expectedBytes() const { return m_expected; }
@@ -50,6 +54,9 @@ private:
     std::atomic<uint64_t> m_received = 0;
     std::atomic<uint64_t> m_expected = 0;
     std::atomic<bool> m_done = false;
+    /// When it was done; written before m_done.
+    uint64_t m_doneStamp = 0;
+    std::atomic<bool> m_isWaited = false;
 };
 
 } // namespace Engine

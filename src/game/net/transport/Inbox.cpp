@@ -1,5 +1,7 @@
 #include "game/net/transport/Inbox.h"
 
+#include "engine/core/Arrivals.h"
+
 #include "kit/base/pools/SimplePool.h"
 #include "kit/base/runtime/text/Format.h"
 #include "kit/base/runtime/time/Clock.h"
@@ -11,7 +13,7 @@ using namespace OrvenKit;
 void Inbox::OnOpened()
 {
     const std::lock_guard lock(m_mutex);
-    m_hasOpened = true;
+    m_openedStamp = Arrivals::Stamp();
 }
 
 void Inbox::OnReceived(ByteView bytes)
@@ -30,6 +32,7 @@ void Inbox::OnReceived(ByteView bytes)
         Cut(bytes);
     } catch (const std::length_error& error) {
         m_closeReason = error.what();
+        m_closedStamp = Arrivals::Stamp();
     }
 }
 
@@ -37,7 +40,7 @@ void Inbox::Cut(ByteView bytes)
 {
     const int32_t now = Utils::GetSystemTicksMS();
     while (const std::optional<DataHeader> header = m_cutter.Next(bytes, now)) {
-        m_headers.push_back(*header);
+        m_arrived.push_back({*header, Arrivals::Stamp()});
         for (const auto& [owner, listener] : m_frameListeners) {
             try {
                 listener(*header);
@@ -53,19 +56,27 @@ void Inbox::OnClosed(std::string error)
     const std::lock_guard lock(m_mutex);
     if (!m_closeReason) {
         m_closeReason = std::move(error);
+        m_closedStamp = Arrivals::Stamp();
     }
 }
 
 Inbox::News Inbox::news() const
 {
     const std::lock_guard lock(m_mutex);
-    return {m_hasOpened, m_closeReason.has_value(), !m_headers.empty(), m_closeReason.value_or("")};
+    const bool hasClosed = hasClosedByNow();
+    return {m_openedStamp && Arrivals::IsDue(*m_openedStamp), hasClosed,
+            !m_arrived.empty() && Arrivals::IsDue(m_arrived.front().stamp), hasClosed ? *m_closeReason : ""};
 }
 
 bool Inbox::hasClosed() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_closeReason.has_value();
+    return hasClosedByNow();
+}
+
+bool Inbox::hasClosedByNow() const
+{
+    return m_closeReason && Arrivals::IsDue(m_closedStamp);
 }
 
 int32_t Inbox::totalRecvBytes() const
@@ -83,7 +94,10 @@ int32_t Inbox::capacity() const
 void Inbox::TakeFrames(std::vector<Shared<MessageData>>& frames)
 {
     const std::lock_guard lock(m_mutex);
-    for (const DataHeader& header : m_headers) {
+    // In the order that they came in, which is the order of their stamps.
+    size_t taken = 0;
+    for (; taken < m_arrived.size() && Arrivals::IsDue(m_arrived[taken].stamp); ++taken) {
+        const DataHeader& header = m_arrived[taken].header;
         MessageData& frame = *frames.emplace_back(SimplePool<MessageData>::sharedInstance().Allocate());
         frame.id = MessageType{header.id};
         frame.timeStamp = header.timeStamp;
@@ -92,7 +106,7 @@ void Inbox::TakeFrames(std::vector<Shared<MessageData>>& frames)
         m_bytes.Read(skipped);
         m_bytes.Read(frame.data);
     }
-    m_headers.clear();
+    m_arrived.erase(m_arrived.begin(), m_arrived.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 void Inbox::Trim()
@@ -109,9 +123,9 @@ std::string Inbox::Reset()
     std::string dump = Dump();
     m_cutter = {};
     m_bytes.Clear();
-    m_headers.clear();
+    m_arrived.clear();
     m_totalRecvBytes = 0;
-    m_hasOpened = false;
+    m_openedStamp.reset();
     m_closeReason.reset();
     return dump;
 }
@@ -123,10 +137,10 @@ std::string Inbox::Dump()
     }
     std::string text =
         StringUtils::Format("Socket: dump internal buffers info:\nRingBuffer size = {0}\n", m_bytes.Count());
-    if (!m_headers.empty()) {
-        text += StringUtils::Format("HeaderQueue size = {0}\n", m_headers.size());
+    if (!m_arrived.empty()) {
+        text += StringUtils::Format("HeaderQueue size = {0}\n", m_arrived.size());
     }
-    for (const DataHeader& header : m_headers) {
+    for (const auto& [header, stamp] : m_arrived) {
         text += StringUtils::Format("id: {0}, size: {1}\n", MessageType{header.id}, header.size);
     }
     return text + "\nSocket: dump internal buffers end.";

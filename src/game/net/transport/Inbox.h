@@ -12,7 +12,7 @@
 namespace TansyGame {
 
 /// Where a link's thread leaves what it has received, for the main thread to fetch. The link's thread only finds the
-/// frames' boundaries.
+/// frames' boundaries. What comes in while a frame of the game runs is fetched from the next one on (Arrivals).
 class Inbox final : public Engine::Link::Listener {
 public:
     static constexpr int32_t DefaultReceiveBufferSize = 204800;
@@ -51,14 +51,23 @@ private:
     void Cut(Engine::ByteView bytes);
     std::string Dump();
 
+    /// A frame that is complete, and when it was.
+    struct Arrived {
+        DataHeader header;
+        uint64_t stamp = 0;
+    };
+
+    bool hasClosedByNow() const;
+
     mutable std::mutex m_mutex;
     FrameCutter m_cutter;
     /// Every byte, headers included, and a record for each frame that is complete in it.
     OrvenKit::RingBuffer m_bytes{DefaultReceiveBufferSize};
-    std::vector<DataHeader> m_headers;
+    std::vector<Arrived> m_arrived;
     int32_t m_totalRecvBytes = 0;
-    bool m_hasOpened = false;
+    std::optional<uint64_t> m_openedStamp;
     std::optional<std::string> m_closeReason;
+    uint64_t m_closedStamp = 0;
     std::map<const void*, FrameListener> m_frameListeners;
 };
 
