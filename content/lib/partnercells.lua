@@ -53,7 +53,8 @@ local function skill(name)
     }
 end
 
--- The roster: the heads, the selected partner's lock or skills, and the buttons to its growth tabs.
+-- The roster: the heads, and the selected partner's lock, or its skills and the buttons to its growth tabs: a partner
+-- not yet found has nothing to grow.
 partners.roster = widget({size = {1000, 1300}}, function(properties, contents)
     local own = ui.take(properties, {"levelBadge", "starBadge", "headBadge"})
     return {
@@ -67,13 +68,13 @@ partners.roster = widget({size = {1000, 1300}}, function(properties, contents)
             icon "_lock" {sprite = "@Menu/lock", size = {96, 96}, at = "top"},
             caption "lockText" {size = {900, 120}, at = "bottom", fontSize = small},
         },
-        box "unlockGroup" {size = {900, 320}, at = "top", pos = {0, -480},
-            list "skillList" {size = {900, 320}, flow = "column", spacing = 16, skill "Skill"},
-        },
-        row "_buttons" {
-            size = {900, 130}, at = "bottom", pos = {0, 30}, spacing = 60,
-            button "levelBtn" {text = 3710001, ui.redPoint "RedPoint" {id = own.levelBadge}},
-            button "starBtn" {text = 3710002, tone = "blue", ui.redPoint "RedPoint" {id = own.starBadge}},
+        box "unlockGroup" {size = {1000, 1300},
+            list "skillList" {size = {900, 320}, at = "top", pos = {0, -480}, flow = "column", spacing = 16, skill "Skill"},
+            row "_buttons" {
+                size = {900, 130}, at = "bottom", pos = {0, 30}, spacing = 60,
+                button "levelBtn" {text = 3710001, ui.redPoint "RedPoint" {id = own.levelBadge}},
+                button "starBtn" {text = 3710002, tone = "blue", ui.redPoint "RedPoint" {id = own.starBadge}},
+            },
         },
         contents,
     }, "PartnerMainPageComponent"

@@ -148,6 +148,8 @@ TEST_F(PartnerWidgets, ALockedPartnerShowsWhyAndHasNoStars)
     EXPECT_FALSE(Exists("Roster/partnerList/#1/starList"));
     EXPECT_TRUE(Exists("Roster/lockNode"));
     EXPECT_FALSE(Exists("Roster/unlockGroup"));
+    EXPECT_FALSE(Exists("Roster/levelBtn")) << "nothing to grow";
+    EXPECT_FALSE(Exists("Roster/starBtn"));
 }
 
 TEST_F(PartnerWidgets, TheGrowthButtonsWaitForASelectedPartner)
