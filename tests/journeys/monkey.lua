@@ -45,17 +45,46 @@ end
 
 local DIRECTIONS = {{1, 0}, {0.7, 0.7}, {0, 1}, {-0.7, 0.7}, {-1, 0}, {-0.7, -0.7}, {0, -1}, {0.7, -0.7}}
 
--- How often the hands have tapped each thing, by its path, and how many moves each window has been open for.
-local tapped, seen_windows = {}, {}
+-- How often the hands have tapped each thing in the whole run, how many moves each window has been open for, the
+-- windows that each thing has opened, and how many things each window holds that have never been tapped.
+local tapped, seen_windows, leads, untapped = {}, {}, {}, {}
 
--- Something to tap, at random but curious: what has not been tapped yet weighs most, and so does what lies in a window
--- that has been open for few moves.
+local function window_of(path)
+    return path:match "%[([^%]]+)%]" or ""
+end
+
+-- Copies of one template share a path, such as the buttons of a bar: each is told apart by its place among them.
+local function name_all(nodes)
+    local copies = {}
+    for _, node in ipairs(nodes) do
+        copies[node.path] = (copies[node.path] or 0) + 1
+        node.key = node.path .. "#" .. copies[node.path]
+    end
+end
+
+local function count_untapped(nodes)
+    local counts = {}
+    for _, node in ipairs(nodes) do
+        local window = window_of(node.path)
+        counts[window] = (counts[window] or 0) + (tapped[node.key] and 0 or 1)
+    end
+    for window, count in pairs(counts) do
+        untapped[window] = count
+    end
+end
+
+-- Something to tap, at random but curious: what has not been tapped yet weighs most, so does what lies in a window
+-- that has been open for few moves, and so does what once opened a window that still holds things never tapped.
 local function pick(nodes)
     local weights, total = {}, 0
     for k, node in ipairs(nodes) do
-        local times = tapped[node.path] or 0
-        local window_moves = seen_windows[node.path:match "%[([^%]]+)%]" or ""] or 0
-        weights[k] = (times == 0 and 8 or 1 / times) * (1 + 8 / (1 + window_moves))
+        local times = tapped[node.key] or 0
+        local window_moves = seen_windows[window_of(node.path)] or 0
+        local beyond = 0
+        for window in pairs(leads[node.key] or {}) do
+            beyond = beyond + math.min(untapped[window] or 0, 4)
+        end
+        weights[k] = (times == 0 and 8 or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
         total = total + weights[k]
     end
     local point = roll() * total
@@ -81,14 +110,31 @@ local function fidget(nodes)
         drag_at(x, y, direction[1] * reach, direction[2] * reach, roll(2, 30) / 10)
     elseif #nodes > 0 and choice < 0.8 then
         local node = pick(nodes)
-        tapped[node.path] = (tapped[node.path] or 0) + 1
+        tapped[node.key] = (tapped[node.key] or 0) + 1
+        local before = {}
+        for _, window in ipairs(windows()) do
+            before[tour.id_of(window)] = true
+        end
         tap_at(node.x, node.y)
         wait(roll(1, 10) / 10)
+        for _, window in ipairs(windows()) do
+            local id = tour.id_of(window)
+            if not before[id] then
+                leads[node.key] = leads[node.key] or {}
+                leads[node.key][id] = true
+            end
+        end
     elseif choice < 0.9 then
         tap_at(roll(0, WIDTH - 1), roll(0, HEIGHT - 1))
         wait(0.2)
     elseif choice < 0.98 then
-        drag_at(roll(40, WIDTH - 40), roll(40, HEIGHT - 40), roll(-300, 300), roll(-300, 300), roll(1, 8) / 10)
+        -- Half of them from something that takes a tap, which scrolls the list that it lies in, if any.
+        local x, y = roll(40, WIDTH - 40), roll(40, HEIGHT - 40)
+        if #nodes > 0 and roll() < 0.5 then
+            local node = nodes[roll(1, #nodes)]
+            x, y = node.x, node.y
+        end
+        drag_at(x, y, roll(-300, 300), roll(-600, 600), roll(1, 8) / 10)
         wait(0.2)
     else
         key "Escape"
@@ -100,21 +146,32 @@ end
 allow_error "Login flow error: -70"
 
 -- An even seed's hands hold the window tour's player, well into the game on the third day of play, with a pet and its
--- slots, a partner, the arena's pay, the tower, the war game and items that open their own windows, raised to a level
--- that opens every feature; every other even seed's is also in a guild. An odd seed's hands hold a new guest.
+-- slots, partners, the arena's pay, the tower, the war game and items that open their own windows, raised to a level
+-- that opens every feature. Seeds 2, 6, 10 and so on are members of a guild, seeds 4, 12 and 20 the chairmen of one of
+-- their own, and seeds 8 and 16 in no guild come back on the sixth day, in the festival, whose offers that pop up at
+-- the login are left to the hands. An odd seed's hands hold a new guest.
 if SEED % 2 == 0 then
-    -- Made today and back on the third day, as the arena counts its days from the account's making.
+    local in_festival = SEED % 8 == 0
+    local later = in_festival and 5 * 86400 or tour.later
+    -- Made today and back later, as the arena and the festival count their days from the account's making.
     battle.returning_player(function(now)
-        local state = tour.player(now + tour.later)
+        local state = tour.player(now + later)
         state.PlayerRecord = {name = "Wren", level = 30, exp = 110, energy = 200, isNew = false}
         return state
     end, {seed = SEED})
     quit()
-    start {seed = SEED, later = tour.later}
+    start {seed = SEED, later = later}
     battle.log_in()
-    battle.enter_lobby()
+    if in_festival then
+        wait_until(function() return battle.state() == "Lobby" end, "the lobby", 60)
+        wait_gone "LoadingWindow"
+    else
+        battle.enter_lobby()
+    end
     if SEED % 4 == 2 then
         tour.join_guild(tour.resident())
+    elseif SEED % 8 == 4 then
+        tour.found_guild(tour.resident())
     end
 else
     start {seed = SEED}
@@ -146,6 +203,8 @@ while now() < deadline do
         seen_windows[id] = (seen_windows[id] or 0) + 1
     end
     local nodes = tappables()
+    name_all(nodes)
+    count_untapped(nodes)
     local screen = looks(nodes)
     if screen ~= seen or #nodes > 0 then
         seen, since = screen, now()

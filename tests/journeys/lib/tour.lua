@@ -154,18 +154,22 @@ tour.samples = {
 
 -- Three stages behind it and the third day of play (`later` in the start's options), so that the modes, the arena, the
 -- guilds and the competitions are open; a pet with a rolled slot, the materials that the growth windows spend, a bag of
--- items on both tabs, and a sword raised a few levels in the hero's hand.
+-- items on both tabs, a sword raised a few levels in the hero's hand, a second partner ready to break through, and the
+-- crown among the collections, whose next star takes more relic shards than are held and wild shards for the rest.
 local player = {
     PlayerRecord = {name = "Wren", level = 12, exp = 110, energy = 40, isNew = false},
     Campaign = {finished = 1003, challengeTime = 50},
     Bag = {items = {{201, 12500}, {202, 400}, {207001, 3}, {207002, 2}, {208001, 11}, {2101, 100}, {2201, 50},
-                    {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}, {3001, 4}, {3002, 2}, {3003, 1}, {3101, 3}}},
+                    {2301, 10}, {2302, 50}, {2304, 5}, {2305, 20}, {3001, 4}, {3002, 2}, {3003, 1}, {3101, 3},
+                    {204002, 4}, {204003, 12}}},
     Armoury = {pieces = {{1, {cfgId = 10101, level = 1}}, {2, {cfgId = 10201, level = 4}}, {3, {cfgId = 10301}},
                          {4, {cfgId = 20101, level = 2}}, {5, {cfgId = 30101}}, {6, {cfgId = 40101}}},
                worn = {{1, 2}}, lastId = 6},
     Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
-    -- A partner that has just broken through, whose break-through window has its text to tell.
-    Partners = {grown = {{1, {level = 4, star = 1}}}},
+    -- A partner that has just broken through, whose break-through window has its text to tell, and one at the level
+    -- of its break-through with the star that it needs.
+    Partners = {grown = {{1, {level = 4, star = 1}}, {2, {level = 3, star = 1}}}},
+    Collections = {owned = {{1, {level = 1, star = 1}}}},
     -- The ranking's pay for the third place, held since yesterday, and the offer of a climber of the tower.
     ArenaPlace = {top = 3, rewardDay = 1, rewardWeek = 1, rewardMonth = 1, fights = 3, wins = 3},
     TowerClimb = {cleared = 5},
@@ -240,6 +244,18 @@ function tour.join_guild(resident)
     wait_for "GuildMainWindow/ChatLines/#3"
     tap "GuildMainWindow/BtnGetPower"
     wait_for "GuildMainWindow/CoolDown"
+    call("WindowTour.Close", "GuildMainWindow")
+    wait_until(function() return tour.state "GuildMainWindow" == "closed" end, "the guild to close")
+end
+
+-- The chairman of a guild of the player's own, alone in it, who may edit its settings.
+function tour.found_guild(resident)
+    tour.put_away_all_but(nil, resident)
+    call("WindowTour.Open", "GuildCreateWindow", {})
+    tap "GuildCreateWindow/BtnJoinCreate"
+    fill("GuildCreateWindow/InputCreateGuildName", "Bright Oaks")
+    tap "GuildCreateWindow/BtnCreate"
+    wait_for "GuildMainWindow/GuildCard"
     call("WindowTour.Close", "GuildMainWindow")
     wait_until(function() return tour.state "GuildMainWindow" == "closed" end, "the guild to close")
 end
