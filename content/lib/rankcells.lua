@@ -111,9 +111,10 @@ ranks.arenaRecord = widget({size = {900, 200}}, function(_, contents)
         box "_face" {size = {140, 140}, at = "left", pos = {20, 0},
             icon "head" {inset = 10}, image "head_box" {sprite = "@Common/select"}},
         icon "flag" {size = {48, 48}, at = "topLeft", pos = {170, -24}},
-        caption "name" {size = {300, 56}, at = "topLeft", pos = {230, -20}, alignment = "Left"},
+        caption "name" {size = {420, 56}, at = "topLeft", pos = {230, -20}, alignment = "Left", wrap = false},
         caption "time" {size = {360, 44}, at = "bottomLeft", pos = {170, 24}, alignment = "Left", fontSize = theme.fontSize.small - 4},
-        caption "type" {size = {200, 56}, at = "right", pos = {-250, 30}},
+        -- Whether the place rose or fell, over the two places.
+        caption "type" {size = {220, 56}, at = "right", pos = {-10, 30}},
         caption "rank_num_before" {size = {100, 56}, at = "right", pos = {-130, -30}},
         icon "up" {sprite = "@Common/arrow_up", size = {48, 48}, at = "right", pos = {-80, -30}, color = color.good},
         icon "down" {sprite = "@Common/arrow_down", size = {48, 48}, at = "right", pos = {-80, -30}, color = color.bad},
