@@ -574,3 +574,55 @@ for day, fault in ipairs(faults) do
         cuts.play(claims[name], fault[2])
     end
 end
+
+-- The partner who joins after the campaign's first stage levelled up from 1, with its shards and gold, each step cut
+-- off as the server serves it.
+local kShards = 2101
+local function partner_level()
+    for _, pair in ipairs(server.saved("Partners").grown) do
+        if pair[1] == 2 then
+            return pair[2].level
+        end
+    end
+    return 1
+end
+local kLevelCosts = {{[kShards] = -10, [cuts.GOLD] = -200}, {[kShards] = -15, [cuts.GOLD] = -300}}
+local level_up = {
+    request = "U2G_RolePartnerLvUp",
+    -- The shards bring offers of their own.
+    open = function()
+        cuts.put_off_offers()
+        if not exists "MainWindow/LeftBar/=Partners" then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+        tap "MainWindow/LeftBar/=Partners"
+        tap "PartnerWindow/partnerList/#2"
+        tap "PartnerWindow/levelBtn"
+        -- Level 3 wants a star to break through, and offers no level-up.
+        wait_for "PartnerWindow/curLevel"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {level = partner_level()} end),
+    change = function()
+        local change = {level = 1}
+        for item, num in pairs(kLevelCosts[partner_level()]) do
+            change[item] = num
+        end
+        return change
+    end,
+    send = function() tap "PartnerWindow/levelUpBtn" end,
+    shown = function() return text "PartnerWindow/RoleLevel" == tostring(partner_level()) end,
+    close = function()
+        if exists "PartnerWindow/BtnBack" then
+            tap "PartnerWindow/BtnBack"
+        end
+        tap "PartnerWindow/BtnClose"
+        wait_gone "PartnerWindow"
+    end,
+}
+local bag = server.saved "Bag"
+bag.items[#bag.items + 1] = {kShards, 100}
+server.save {Bag = bag}
+next_day()
+cuts.play(level_up, "cut")
+cuts.play(level_up, "kill")

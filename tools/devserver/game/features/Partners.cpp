@@ -102,6 +102,12 @@ void LevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
         answer(request.lv, kNoPartner);
         return;
     }
+    // A level-up whose answer the link lost comes again after the reconnect, asking for the level that the partner has
+    // reached: it is answered as done, and pays nothing more.
+    if (request.lv == partner->level && partner->level > 1) {
+        answer(request.lv, 0);
+        return;
+    }
     const Row<DBConfig::PartnerLevel> current =
         DBConfig::PartnerLevel::GetByPartnerLevel(request.cfgId, partner->level);
     const Row<DBConfig::PartnerLevel> next =
