@@ -109,14 +109,67 @@ void EntityStore::GrowChangesWith(Entity entity)
     }
 }
 
+void EntityStore::GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways)
+{
+    const Slot* slot = FindSlot(entity);
+    if (!slot || slot->table->leads()) {
+        GrowChangesWith(entity);
+        return;
+    }
+    EntityTable& leader = *slot->table;
+    leader.Lead();
+    // Every mix, counted as a number whose digits are the state reached along each way, 0 for none.
+    std::vector<size_t> reached(ways.size(), 0);
+    for (;;) {
+        ComponentSet added;
+        ComponentSet removed;
+        for (size_t way = 0; way < ways.size(); ++way) {
+            if (reached[way] > 0) {
+                added |= ways[way][reached[way] - 1].added;
+                removed |= ways[way][reached[way] - 1].removed;
+            }
+        }
+        const ComponentSet components = (leader.components() | added) & ~removed;
+        if (components != leader.components()) {
+            TableAhead(components).Follow(leader);
+        }
+        size_t way = 0;
+        while (way < ways.size() && ++reached[way] > ways[way].size()) {
+            reached[way] = 0;
+            ++way;
+        }
+        if (way == ways.size()) {
+            break;
+        }
+    }
+    // Room among the walked for those that wait, so that joining them takes nothing from the heap.
+    m_tables.reserve(m_tables.size() + m_tablesWaiting);
+}
+
+EntityTable& EntityStore::TableAhead(const ComponentSet& components)
+{
+    CheckNotWalking();
+    TableEntry& entry = m_tablesBySet[components];
+    if (!entry.table) {
+        entry.ahead = m_tablesAhead.size();
+        entry.table = m_tablesAhead.emplace_back(std::make_unique<EntityTable>(components)).get();
+        ++m_tablesWaiting;
+    }
+    return *entry.table;
+}
+
 EntityTable& EntityStore::TableFor(const ComponentSet& components)
 {
     CheckNotWalking();
-    EntityTable*& table = m_tablesBySet[components];
-    if (!table) {
-        table = m_tables.emplace_back(std::make_unique<EntityTable>(components)).get();
+    TableEntry& entry = m_tablesBySet[components];
+    if (!entry.table) {
+        entry.table = m_tables.emplace_back(std::make_unique<EntityTable>(components)).get();
+    } else if (entry.ahead) {
+        m_tables.push_back(std::move(m_tablesAhead[*entry.ahead]));
+        entry.ahead.reset();
+        --m_tablesWaiting;
     }
-    return *table;
+    return *entry.table;
 }
 
 Entity EntityStore::CreateIn(EntityTable& table, EntityTable* source, size_t sourceRow)

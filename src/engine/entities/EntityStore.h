@@ -5,12 +5,23 @@
 
 #include <atomic>
 #include <optional>
+#include <span>
 #include <typeinfo>
 #include <unordered_map>
 
 namespace Engine {
 
 class EntityQuery;
+
+/// What a change of state does to an entity's components.
+struct ComponentChange {
+    ComponentSet added;
+    ComponentSet removed;
+};
+
+/// The states along one way that an entity may change, each as what it has gained and lost since it set out on that
+/// way: hurt, then hurt and squashed, say. An entity that has not set out on it is in none of them.
+using ComponentChanges = std::span<const ComponentChange>;
 
 /// The entities of a world and their components.
 ///
@@ -50,6 +61,11 @@ public:
     /// tables would otherwise reach new highs by steps in the middle of play. A table that entities only pass through
     /// keeps its few rows. Nothing for an entity that is gone.
     void GrowChangesWith(Entity entity);
+    /// Like the other, and makes at once, with room for their first few entities, the tables of the states that
+    /// entities like this one may come to: one state of each way or none, in every mix (hurt and dying at once), so
+    /// that the first to come to a state in the middle of play finds its table made. Only the first call for entities
+    /// with these components makes them; the others only lead.
+    void GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways);
     int32_t entityCount() const { return static_cast<int32_t>(m_slots.size() - m_freeSlots.size()); }
 
     /// Every entity's index is below this, so an array of this size can be keyed by it.
@@ -208,8 +224,21 @@ private:
 
     std::vector<Slot> m_slots;
     std::vector<int32_t> m_freeSlots;
+    /// A table is made ahead of need by `GrowChangesWith` and joins the walked ones when an entity first comes to
+    /// it, so that the order in which queries walk the tables, and so the course of play, is as if it were made then.
+    struct TableEntry {
+        EntityTable* table = nullptr;
+        /// Its place in `m_tablesAhead` while it waits there.
+        std::optional<size_t> ahead;
+    };
+
+    EntityTable& TableAhead(const ComponentSet& components);
+
+    /// In the order in which queries walk them.
     std::vector<std::unique_ptr<EntityTable>> m_tables;
-    std::unordered_map<ComponentSet, EntityTable*> m_tablesBySet;
+    std::vector<std::unique_ptr<EntityTable>> m_tablesAhead;
+    size_t m_tablesWaiting = 0;
+    std::unordered_map<ComponentSet, TableEntry> m_tablesBySet;
     std::unordered_map<ComponentId, std::vector<std::weak_ptr<const void>>> m_sharedValues;
     uint64_t m_version = 1;
     std::atomic<int32_t> m_walks{0};

@@ -91,10 +91,16 @@ void EntityTable::Reserve(size_t rows)
     }
 }
 
+void EntityTable::Follow(const EntityTable& leader)
+{
+    if (!m_leader) {
+        m_leader = &leader;
+    }
+    Reserve(kRowsBeforeFollowing);
+}
+
 void EntityTable::GrowForOneFrom(const EntityTable& source)
 {
-    // A table that an entity only passes through on its way, from one change to the next, keeps its few rows.
-    constexpr size_t kRowsBeforeFollowing = 16;
     if (!m_leader) {
         m_leader = source.m_leader;
     }

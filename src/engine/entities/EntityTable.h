@@ -124,8 +124,15 @@ public:
     /// How many entities fit before the lists grow.
     size_t capacity() const { return m_entities.capacity(); }
 
+    /// A table that an entity only passes through on its way, from one change to the next, keeps this many rows.
+    static constexpr size_t kRowsBeforeFollowing = 16;
+
     /// Makes the tables that this one's entities move to follow its growth (`EntityStore::GrowChangesWith`).
     void Lead() { m_leader = this; }
+    bool leads() const { return m_leader == this; }
+    /// Follows that leader, unless it follows one already, with room for the rows that it keeps before it grows as
+    /// its leader does, for a table made before any entity comes to it.
+    void Follow(const EntityTable& leader);
     /// Follows the leader of `source`, the table that an entity comes from, unless it follows one already, and makes
     /// room for one more entity: a follower that has filled the few rows it began with takes room for a quarter of
     /// its leader's at once, rather than growing by steps.

@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <numeric>
 #include <random>
+#include <string_view>
 
 using namespace Engine;
 using testing::ElementsAre;
@@ -146,6 +148,56 @@ TEST(EntityStore, TheStatesOfACrowdThatLeadsTakeRoomForAQuarterOfItOnceTheyHoldM
     }
     EXPECT_EQ(store.Get<Health>(crowd[399]).value, 399);
     EXPECT_EQ(store.RoomLike(Entity::Null), size_t{0});
+}
+
+TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirstReached)
+{
+    struct Hurt {};
+    struct Squashed {};
+    const ComponentChange hurt{.added = ComponentTypes::SetOf<Hurt>()};
+    const ComponentChange squashed{.added = ComponentTypes::SetOf<Hurt, Squashed>()};
+    const ComponentChange dead{.added = ComponentTypes::SetOf<Dead>()};
+    const ComponentChange bodiless{.added = ComponentTypes::SetOf<Dead>(), .removed = ComponentTypes::SetOf<Name>()};
+    const std::array hurtWay{hurt, squashed};
+    const std::array dyingWay{dead, bodiless};
+    const std::array<ComponentChanges, 2> ways{hurtWay, dyingWay};
+
+    // The same play in two stores, one of which is told of the states ahead.
+    EntityStore told;
+    EntityStore untold;
+    std::vector<Entity> crowd;
+    for (int32_t i = 0; i < 8; ++i) {
+        crowd.push_back(told.Create(Health{i}, Name{}));
+        untold.Create(Health{i}, Name{});
+    }
+    told.GrowChangesWith(crowd.front(), ways);
+    untold.GrowChangesWith(crowd.front());
+
+    const auto play = [&](EntityStore& store, const auto& check) {
+        store.Add(crowd[0], Dead{});
+        check(crowd[0], "dead");
+        store.Add(crowd[1], Hurt{});
+        check(crowd[1], "hurt");
+        store.Add(crowd[1], Squashed{});
+        check(crowd[1], "hurt and squashed");
+        store.Add(crowd[2], Hurt{});
+        store.Add(crowd[2], Dead{});
+        store.Remove<Name>(crowd[2]);
+        check(crowd[2], "hurt, dead and bodiless");
+        store.Add(crowd[3], Squashed{});
+        check(crowd[3], "squashed without a hurt");
+    };
+    play(told, [&](Entity entity, const char* state) {
+        // The first to come to a state finds room for a few already.
+        const bool expected = std::string_view(state) != "squashed without a hurt";
+        EXPECT_EQ(told.RoomLike(entity) >= EntityTable::kRowsBeforeFollowing, expected) << state;
+    });
+    play(untold, [&](Entity entity, const char* state) {
+        EXPECT_LT(untold.RoomLike(entity), EntityTable::kRowsBeforeFollowing) << state;
+    });
+    // A walk meets the tables in the order in which entities first came to them, told or not.
+    EXPECT_EQ(told.Query<Health>().Entities(), untold.Query<Health>().Entities());
+    EXPECT_EQ(told.Query<Dead>().Entities(), untold.Query<Dead>().Entities());
 }
 
 TEST(EntityStore, SharedValueGoesWithItsLastHolder)

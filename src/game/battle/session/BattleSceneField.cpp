@@ -11,6 +11,7 @@
 #include "game/battle/tiles/TilemapCameraViewer.h"
 #include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/SpawnPointRoot.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
@@ -388,6 +389,8 @@ void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId
     auto found = OrvenKit::GlobalBuffer<SearchData>::Get();
     found.AddRange(GameWorld::sharedInstance().Search(pos, dir, radius, angle, static_cast<int32_t>(searched), 0));
     EntityWorld& entities = BattleWorld();
+    // A blast's hits come in crowds of their own: their table has room for one on each monster from the first.
+    const auto room = static_cast<size_t>(MonsterFactory::CrowdRoom());
     for (const SearchData& result : found) {
         if (!entities.Exists(result.entity)) {
             continue;
@@ -401,6 +404,9 @@ void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId
         entities.Add(hit, Unit_CampType{static_cast<int32_t>(campType)});
         entities.Add(hit, HitType{static_cast<int32_t>(hitType)});
         entities.Add(hit, LifeAuth{.lifeTime = kAreaHitLifeTime, .deadCountDown = true, .systemSkill = true});
+        if (entities.RoomLike(hit) < room) {
+            entities.ReserveLike(hit, room);
+        }
         BattleEvents::NotifyPhysicsEvent(PhysicsEventData{.EntityB = result.entity, .EntityA = hit, .Normal = dir},
                                          PhysicsEventState::OnceTrigger);
     }

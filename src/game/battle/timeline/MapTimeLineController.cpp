@@ -9,6 +9,7 @@
 #include "game/battle/timeline/MapTimeLineArena.h"
 #include "game/battle/timeline/MapTimeLineInfinite.h"
 #include "game/battle/timeline/MapTimeLineLimited.h"
+#include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/features/lobby/NetGM.h"
@@ -41,6 +42,15 @@ int32_t ToInt(float value)
         return std::numeric_limits<int32_t>::min();
     }
     return static_cast<int32_t>(value);
+}
+
+/// Room for as large a crowd as the stage holds in what a frame fills in proportion to it: the searches' lists, and the
+/// queue of the events that a frame raises late, a hit's among them, so that neither reaches a new high in a fight.
+void ReserveForTheCrowd()
+{
+    const auto room = static_cast<size_t>(MonsterFactory::CrowdRoom());
+    GameWorld::sharedInstance().ReserveSearches(room);
+    OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::LateUpdate, room);
 }
 
 void Log(const auto&... message)
@@ -79,6 +89,7 @@ void MapTimeLineController::Init(int32_t timeLineGroup, int32_t mapId)
     if (m_curTimeLine) {
         m_curTimeLine->PreloadModels();
     }
+    ReserveForTheCrowd();
 }
 
 template <class T>

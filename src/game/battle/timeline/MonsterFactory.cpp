@@ -31,6 +31,7 @@
 #include "sprites/sheets/SpriteComponents.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace TansyGame {
@@ -345,6 +346,12 @@ void MonsterFactory::OnStart()
     if (orthographicSize() > 0 && battle) {
         battle->ChangeCameraOrthographicSize(orthographicSize(), 1, nullptr);
     }
+}
+
+int32_t MonsterFactory::CrowdRoom()
+{
+    const auto limit = static_cast<uint32_t>(std::max(DBConfig::Global::MaxMonsterLimit(), 0));
+    return static_cast<int32_t>(std::bit_ceil(limit + limit / 4));
 }
 
 int32_t MonsterFactory::CapToLimit(int32_t count) const

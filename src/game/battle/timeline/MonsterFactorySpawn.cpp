@@ -22,8 +22,10 @@
 #include "kit/base/pools/GlobalBuffer.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteTweens.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace TansyGame {
@@ -53,6 +55,34 @@ float Seconds(int32_t milliseconds)
 bool IsPropIndex(int32_t index)
 {
     return index >= 0 && index < kPropCount;
+}
+
+/// The states that a monster passes through on its way from its spawn to its end, in the order in which its
+/// components change along each way: a hit's flash and then its squash, which stay on it; what links to it, such as a
+/// mark that a skill aims with; and its death, either in place (stopped, its body taken from the physics, then given
+/// the time its dying lasts) or at once (given its time straight away, as when the crowd's keeper removes it).
+std::span<const Engine::ComponentChanges> PassingStates()
+{
+    using Engine::ComponentChange;
+    using Engine::ComponentTypes;
+    const auto change = [](const Engine::ComponentSet& added, const Engine::ComponentSet& removed = {}) {
+        return ComponentChange{.added = added, .removed = removed};
+    };
+    static const std::array hurt{
+        change(ComponentTypes::SetOf<SSR::TweenColorData>()),
+        change(ComponentTypes::SetOf<SSR::TweenColorData, SSR::TweenScale>()),
+    };
+    static const std::array linked{change(ComponentTypes::SetOf<Engine::EntityBuffer<LinkedGroup>>())};
+    static const Engine::ComponentSet stopped = ComponentTypes::SetOf<DeadTag, StopMoveComponent, PhysicsMassBake>();
+    static const Engine::ComponentSet bodiless = ComponentTypes::SetOf<Rook::Fix2D::PhysicsColliderBlob>();
+    static const std::array dying{
+        change(ComponentTypes::SetOf<DeadTag>()),
+        change(stopped, bodiless),
+        change(stopped | ComponentTypes::SetOf<LifeAuth>(), bodiless),
+        change(ComponentTypes::SetOf<DeadTag, LifeAuth>()),
+    };
+    static const std::array<Engine::ComponentChanges, 3> ways{hurt, linked, dying};
+    return ways;
 }
 
 bool IsBoss(int32_t monsterType)
@@ -318,6 +348,8 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
     const bool drawn = material && SSR::DynamicBufferManager::CheckMaterial(material->material);
     if (drawn) {
         const Ref<Material> sheet = material->material;
+        // A kind's sheet has room for a whole crowd of it from its first, and its meshes with it.
+        SSR::DynamicBufferManager::ReserveSlots(sheet, CrowdRoom());
         SSR::DynamicBufferManager::UpdateBuffers(sheet, slots, static_cast<int32_t>(spawned.size()));
         bufferEntity = SSR::DynamicBufferManager::GetEntityBufferID(sheet);
     }
@@ -341,9 +373,10 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
         SetMonsterInfo(entity, info);
         AddBuff(entity, buffs);
         AddEffect(entity, effects);
-        // Monsters come in crowds and pass through states, hurt and dying, whose tables take room for their share of
-        // the crowd at once rather than reaching new highs by steps in the middle of a fight.
-        manager.GrowChangesWith(entity);
+        // Monsters come in crowds and pass through states, hurt and dying, whose tables are made with the first of a
+        // kind and take room for their share of the crowd at once, rather than being made or reaching new highs by
+        // steps in the middle of a fight.
+        manager.GrowChangesWith(entity, PassingStates());
         if (entities) {
             entities->push_back(entity);
         }

@@ -228,6 +228,14 @@ const std::vector<SearchData>& GameWorld::Search(Vector2 center, Vector2 dir, fl
     return m_SearchResult;
 }
 
+void GameWorld::ReserveSearches(size_t count)
+{
+    m_SearchResult.reserve(count);
+    if (auto* monsters = world().FindSystem<MonsterSystem>()) {
+        monsters->ReserveSearches(count);
+    }
+}
+
 void GameWorld::RemoveEntity(Entity entity)
 {
     if (!entity.IsNull() && world().Exists(entity)) {

@@ -115,6 +115,8 @@ public:
     /// list is this object's, and the next search overwrites it: copy what must outlast that.
     const std::vector<SearchData>& Search(Vector2 center, Vector2 dir, float radius, float angle, int32_t campType,
                                           int32_t count);
+    /// Makes room for searches that find that many bodies, in the list above and in the search's sort.
+    void ReserveSearches(size_t count);
 
 private:
     /// Gives the entity a life that has run out, through the commands.

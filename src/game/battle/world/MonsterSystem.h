@@ -35,6 +35,9 @@ public:
     void Search(std::vector<SearchData>& result, Vector2 center, Vector2 dir, float radius, float angle,
                 int32_t campType, int32_t count);
 
+    /// Makes room for searches that find that many bodies, so that a crowd's searches do not reach new highs.
+    void ReserveSearches(size_t count) { m_sortBuffer.reserve(count); }
+
     /// The living enemy-layer bodies of the camp (0: any) that reach within `radius` of the centre.
     int32_t GetMonsterCount(Vector2 center, float radius, int32_t campType);
 

@@ -218,6 +218,14 @@ ID64 Enqueue(UpdateType type, ExcAction entry)
 
 } // namespace
 
+void Reserve(UpdateType type, size_t count)
+{
+    PhaseQueue& phase = Service<State>().phases.at(static_cast<size_t>(Resolve(type)));
+    // Either list may hold the whole burst: a post waits in `posted` while `live` is walked, and joins it after.
+    phase.live.reserve(count);
+    phase.posted.reserve(count);
+}
+
 ID64 PostAction(const Work& action, int32_t waitFrame, UpdateType type)
 {
     return PostAction(DelegateTarget(), action, waitFrame, type);

@@ -84,6 +84,10 @@ ID64 PostTask(const Work& task, float duration = kNoDeadline, float delayTime = 
 ID64 PostTask(DelegateTarget owner, const Work& task, float duration = kNoDeadline, float delayTime = 0,
               UpdateType type = UpdateType::Default, TimeType timeType = TimeType::RealTime);
 
+/// Makes room for that many entries waiting in the phase, so that a burst of posts up to it takes nothing from the
+/// heap.
+void Reserve(UpdateType type, size_t count);
+
 /// Whether the work was still queued. The first form clears `id`, unless another system issued it.
 bool Cancel(ID64& id);
 bool Cancel(const ID64& id);

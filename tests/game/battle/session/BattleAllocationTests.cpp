@@ -2,10 +2,12 @@
 // frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
 // their room.
 
+#include "engine/render/materials/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
@@ -20,9 +22,13 @@
 #include "game/tables/Maps.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
+#include "game/tables/system/Global.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
+#include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteComponents.h"
+#include "sprites/sheets/SpriteSheetManager.h"
 #include "support/engine/Stage.h"
 #include "support/engine/TestRun.h"
 #include "support/game/AssetTest.h"
@@ -32,9 +38,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -84,40 +93,63 @@ constexpr int32_t kCountedFrames = 300;
 /// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
 constexpr uint64_t kAllowance = 0;
 
+/// The last stage's battle, entered as the world state enters it, with the hero spared.
+class LastStage {
+public:
+    LastStage()
+    {
+        run.options.seed = 1;
+        Testing::RestartWithAssets(run);
+        Setup::InstallBinderHooks();
+        BaseMain::InstallPoolHooks();
+        Testing::LoadSampleTables();
+        AssetSystemSetup::LoadAllShaders();
+        windows = Testing::StartWindows();
+        NetPlayer::Create();
+        scene = BattleScene::sharedInstance();
+        SceneLoader::LoadLevel(DBConfig::Maps::Get(Testing::kLastStage.map)->Mapres);
+        stage.emplace(Testing::kWindowWidth, Testing::kWindowHeight);
+        Testing::EnterAsTheWorldStateDoes(*scene, Testing::kLastStage);
+        // Nothing hurts the hero, so that the battle goes on for as long as it is counted.
+        PhysicsEventManager::ignorPlayerHurt = true;
+        BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
+        run.RunUntil([&] {
+            for (const Ref<WindowID>& id :
+                 {WindowIDsStatic::NarrativeWindow(), WindowIDsStatic::BattleSkillDetailWindow(),
+                  WindowIDsStatic::BattleSkillWindow()}) {
+                if (windows->IsWindowOpen(id)) {
+                    windows->Close(id);
+                }
+            }
+            return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
+                   scene->gameTime() > 0;
+        });
+    }
+    ~LastStage()
+    {
+        PhysicsEventManager::ignorPlayerHurt = false;
+        scene->UnloadScene();
+    }
+
+    Vector2 hero() const
+    {
+        return GameWorld::sharedInstance().world().Get<Position2D>(scene->player()->entity()).Value;
+    }
+
+    Testing::TestRun run;
+    Ref<WindowsManager> windows;
+    Ref<BattleScene> scene;
+    std::optional<Testing::Stage> stage;
+};
+
 TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
 {
 #ifndef BRIGHTMOOR_COUNTS_ALLOCATIONS
     GTEST_SKIP() << "the sanitizer owns the heap";
 #endif
-    Testing::TestRun run;
-    run.options.seed = 1;
-    Testing::RestartWithAssets(run);
-    Setup::InstallBinderHooks();
-    BaseMain::InstallPoolHooks();
-    Testing::LoadSampleTables();
-    AssetSystemSetup::LoadAllShaders();
-    const Ref<WindowsManager> windows = Testing::StartWindows();
-    NetPlayer::Create();
-    const Ref<BattleScene> scene = BattleScene::sharedInstance();
-    SceneLoader::LoadLevel(DBConfig::Maps::Get(Testing::kLastStage.map)->Mapres);
-    Testing::Stage stage(Testing::kWindowWidth, Testing::kWindowHeight);
-    Testing::EnterAsTheWorldStateDoes(*scene, Testing::kLastStage);
-    // Nothing hurts the hero, so that the battle goes on for as long as it is counted.
-    struct Unhurt {
-        Unhurt() { PhysicsEventManager::ignorPlayerHurt = true; }
-        ~Unhurt() { PhysicsEventManager::ignorPlayerHurt = false; }
-    } unhurt;
-    BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
-    run.RunUntil([&] {
-        for (const Ref<WindowID>& id : {WindowIDsStatic::NarrativeWindow(), WindowIDsStatic::BattleSkillDetailWindow(),
-                                        WindowIDsStatic::BattleSkillWindow()}) {
-            if (windows->IsWindowOpen(id)) {
-                windows->Close(id);
-            }
-        }
-        return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
-               scene->gameTime() > 0;
-    });
+    LastStage battle;
+    Testing::TestRun& run = battle.run;
+    const Ref<BattleScene>& scene = battle.scene;
     ASSERT_TRUE(scene->player());
     // The battle's start has loaded the models of the monsters that its time-line brings, so that the first of each
     // kind, half a minute in for some, only makes its template: looking them up finds them. A boss (the rows of
@@ -139,7 +171,7 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     }
     Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView, kMonsterHp, kMonsterAtk, 0});
     const auto frame = [&] {
-        ring.KeepUp(kCrowd, GameWorld::sharedInstance().world().Get<Position2D>(scene->player()->entity()).Value);
+        ring.KeepUp(kCrowd, battle.hero());
         run.RunFrames();
     };
     for (int32_t i = 0; i < kWarmUpFrames; ++i) {
@@ -154,7 +186,68 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     const uint64_t allocations = g_allocations.load() - before;
     EXPECT_GT(scene->monsterKilledCount() - killsBefore, kCountedFrames / 2) << "a battle in earnest";
     EXPECT_LE(allocations, kAllowance);
-    scene->UnloadScene();
+}
+
+/// What a frame fills in proportion to the crowd has room for as large a crowd as the stage holds from the battle's
+/// start, or from the first monster of a kind, where it grew to new highs in the middle of a fight before.
+TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCrowd)
+{
+#ifndef BRIGHTMOOR_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizer owns the heap";
+#endif
+    LastStage battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    const int32_t room = MonsterFactory::CrowdRoom();
+    ASSERT_GE(room, DBConfig::Global::MaxMonsterLimit());
+    // The first of each kind, near enough to the hero for a blast to reach.
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, kMonsterHp, kMonsterAtk, 0});
+    const auto kinds = static_cast<int32_t>(std::size(Testing::kLastStagesMonsters));
+    const auto living = [&] { return world.Query<MonsterComponent>().Without<DeadTag>().Entities(); };
+    const auto stages = static_cast<int32_t>(living().size());
+    ASSERT_EQ(ring.KeepUp(stages + 2 * kinds, battle.hero()), 2 * kinds);
+    battle.run.RunFrames();
+    const std::vector<Entity> crowd = living();
+    ASSERT_GE(crowd.size(), 3u);
+
+    // Each kind's sheet, and so its meshes, have room for a whole crowd of it.
+    std::vector<Entity> sheets;
+    for (const Entity monster : crowd) {
+        const Ref<Material> sheet = world.Get<SSR::SpriteSheetMaterial>(monster).material;
+        const Entity slots = SSR::DynamicBufferManager::GetEntityBuffer(sheet);
+        if (std::ranges::find(sheets, slots) != sheets.end()) {
+            continue;
+        }
+        sheets.push_back(slots);
+        EXPECT_GE(SSR::SpriteSheetManager::EntityManager().Read<SSR::SpriteIndexBuffer>(slots).capacity(), room)
+            << sheet->name();
+    }
+
+    // The first monsters to die, in place or at once, find the tables of their dying made, with room for a few.
+    battle.scene->mapCtr()->OnBeforeMonsterDead(crowd[0]);
+    EXPECT_GE(world.RoomLike(crowd[0]), Engine::EntityTable::kRowsBeforeFollowing) << "dying in place";
+    PhysicsEventManager::OnUnitDead(world, crowd[1]);
+    EXPECT_GE(world.RoomLike(crowd[1]), Engine::EntityTable::kRowsBeforeFollowing) << "dying at once";
+
+    // A burst of events raised late in the frame, one for each monster of a full crowd, beside those that wait.
+    const uint64_t beforeEvents = g_allocations.load();
+    for (int32_t i = 0; i < DBConfig::Global::MaxMonsterLimit(); ++i) {
+        BattleEvents::NotifySkillHited(0, Entity{}, Entity{}, crowd[2]);
+    }
+    EXPECT_EQ(g_allocations.load() - beforeEvents, 0u) << "the late events of a crowd";
+    battle.run.RunFrames();
+
+    // A blast makes a hit for each monster that it reaches, in a table with room for one on each of a crowd.
+    const Entity hero = battle.scene->player()->entity();
+    battle.scene->killMonsterWithRange({.host = hero,
+                                        .propHost = hero,
+                                        .campType = static_cast<int32_t>(UnitCampType::player),
+                                        .range = 10,
+                                        .damage = 1},
+                                       battle.hero());
+    const std::vector<Entity> hits = world.Query<HitType, SkillComponent, LifeAuth>().Entities();
+    ASSERT_FALSE(hits.empty());
+    EXPECT_GE(world.RoomLike(hits.front()), static_cast<size_t>(room)) << "a blast's hits";
 }
 
 } // namespace
