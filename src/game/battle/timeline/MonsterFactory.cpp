@@ -162,9 +162,9 @@ void MonsterFactory::Init(Row<DBConfig::MapsTimeline> cfg)
 
 void MonsterFactory::PreloadModel() const
 {
-    // A boss comes after the clock has been held for its warning, and its model is the largest of a stage: it loads as
-    // it comes, rather than taking the battle's memory from the start.
-    if (!m_monsterCfg || !m_mapsTimeline || m_mapsTimeline->Summon == kBoss) {
+    // The boss's model too, the largest of a stage: a battle that reaches its boss holds it by then either way, and its
+    // arrival no longer loads and decodes it in the middle of the fight.
+    if (!m_monsterCfg || !m_mapsTimeline) {
         return;
     }
     // The elites' ring under them too.

@@ -152,18 +152,19 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     const Ref<BattleScene>& scene = battle.scene;
     ASSERT_TRUE(scene->player());
     // The battle's start has loaded the models of the monsters that its time-line brings, so that the first of each
-    // kind, half a minute in for some, only makes its template: looking them up finds them. A boss (the rows of
-    // layout 0) loads as it comes, after its warning.
+    // kind, half a minute in for some, only makes its template: looking them up finds them. The boss's too (the rows
+    // of layout 0), whose arrival five minutes in loaded and decoded the largest model of the stage.
     const Ref<TimeLineController> timeLine = scene->mapCtr()->curTimeLine();
     ASSERT_TRUE(timeLine);
     const uint64_t beforeLookUps = g_allocations.load();
     uint64_t lookUps = 0;
+    bool boss = false;
     for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
-        if (factory->cfg()->Summon != 0) {
-            EXPECT_TRUE(BattleResource::TryGetAsset<SceneObject>(factory->monsterCfg()->ResId)) << factory->MonsterID();
-            ++lookUps;
-        }
+        EXPECT_TRUE(BattleResource::TryGetAsset<SceneObject>(factory->monsterCfg()->ResId)) << factory->MonsterID();
+        ++lookUps;
+        boss = boss || factory->cfg()->Summon == 0;
     }
+    EXPECT_TRUE(boss);
     EXPECT_GT(lookUps, 3u);
     EXPECT_LE(g_allocations.load() - beforeLookUps, lookUps) << "at most a key for each";
     for (const int32_t group : kSkills) {
