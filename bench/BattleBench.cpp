@@ -105,11 +105,13 @@ public:
         return m_ring.KeepUp(m_crowd, hero) > 0;
     }
 
-    /// The stage's opening windows wait for the player; the measure begins once they are gone.
+    /// The stage's opening windows wait for the player, and so do those of a level's skills and of a chest's: the
+    /// measure begins once the first are gone, and the others are closed as they come, so that a long warm-up does
+    /// not measure a battle held by a window (at 300 monsters the first comes 70 s in).
     void CloseTheFlowsWindows() const
     {
         for (const Ref<WindowID>& id : {WindowIDsStatic::NarrativeWindow(), WindowIDsStatic::BattleSkillDetailWindow(),
-                                        WindowIDsStatic::BattleSkillWindow()}) {
+                                        WindowIDsStatic::BattleSkillWindow(), WindowIDsStatic::GetBoxSkillWindow()}) {
             if (windows->IsWindowOpen(id)) {
                 windows->Close(id);
             }
@@ -160,6 +162,7 @@ void BattleFrame(benchmark::State& state)
         return;
     }
     for (int32_t frame = 0, warmUp = WarmUpFrames(); frame < warmUp; ++frame) {
+        battle.CloseTheFlowsWindows();
         battle.KeepUpTheCrowd();
         battle.run.RunFrames();
     }
@@ -176,6 +179,7 @@ void BattleFrame(benchmark::State& state)
     {
         const AllocationCounter allocations(state);
         for (auto _ : state) {
+            battle.CloseTheFlowsWindows();
             const size_t stacksBefore = AllocationStacks::Mark();
             const uint64_t allocationsBefore = AllocationCount();
             const auto start = std::chrono::steady_clock::now();

@@ -5,6 +5,7 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/TipsArrowCache.h"
+#include "support/game/Allocations.h"
 #include "support/game/WindowTest.h"
 
 #include <cmath>
@@ -144,6 +145,22 @@ TEST_F(TipsArrows, ShowTheNearestOfAKindUpToItsLimitAndKeepKindsApart)
     game.world().Edit<Rook::Fix2D::Position2D>(far).Value = Vector2();
     cache.Update(Vector2());
     EXPECT_FALSE(Shown(ArrowOf(far)));
+}
+
+TEST_F(TipsArrows, APassOverArrowsThatAreThereAlreadyTakesNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    // Two kinds, out of the view and inside it, with more of one than its limit shows.
+    for (const Vector2 at : {Vector2(-20, 0), Vector2(-10, 0), Vector2(-30, 2), Vector2(0, 1)}) {
+        Add(Target(at), ArrowType::Monster, 261, 2);
+    }
+    Add(Target({10, 0}), ArrowType::Item, 5, 1);
+    Pass();
+    const uint64_t before = Testing::AllocationCount();
+    Pass();
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
 }
 
 TEST_F(TipsArrows, ReuseReleasedArrowsAndDoNothingWhileInactive)

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <tuple>
+#include <utility>
 
 namespace TansyGame {
 
@@ -346,25 +349,24 @@ void TipsArrowCache::Sort(std::optional<Vector2> player)
     for (const Engine::Shared<BattleTipsArrow>& arrow : m_list) {
         arrow->UpdateDistance(player);
     }
-    // Kinds keep their places in creation order, and within a kind the nearer arrow takes the earlier place.
-    m_list.Sort([](const auto& a, const auto& b) { return a->sortId() < b->sortId(); });
-    OrvenKit::Dictionary<int64_t, OrvenKit::List<int32_t>> places;
-    for (int32_t i = 0; i < m_list.Count(); ++i) {
-        places.GetOrAdd(m_list[i]->keyCode()).Add(i);
+    // Kinds keep their places in creation order, which is that of the sort ids, one to an arrow, and within a kind the
+    // nearer arrow takes the earlier place. The places of the arrows and the arrows nearest first, both kind by kind,
+    // pair up one for one. The lists are kept from pass to pass, so that a pass takes nothing from the heap.
+    std::sort(m_list.begin(), m_list.end(), [](const auto& a, const auto& b) { return a->sortId() < b->sortId(); });
+    m_bySortId.assign(m_list.begin(), m_list.end());
+    m_places.resize(m_bySortId.size());
+    std::iota(m_places.begin(), m_places.end(), 0);
+    m_nearest = m_places;
+    const auto kindAndPlace = [this](int32_t index) { return std::pair(m_bySortId[index]->keyCode(), index); };
+    std::ranges::sort(m_places, {}, kindAndPlace);
+    std::ranges::sort(m_nearest, {}, [this](int32_t index) {
+        const BattleTipsArrow& arrow = *m_bySortId[index];
+        return std::tuple(arrow.keyCode(), arrow.distance(), arrow.sortId());
+    });
+    for (size_t i = 0; i < m_places.size(); ++i) {
+        m_list[m_places[i]] = m_bySortId[m_nearest[i]];
     }
-    const OrvenKit::List<Engine::Shared<BattleTipsArrow>> bySortId = m_list;
-    for (const auto& [key, indexes] : places) {
-        OrvenKit::List<Engine::Shared<BattleTipsArrow>> kind;
-        for (const int32_t index : indexes) {
-            kind.Add(bySortId[index]);
-        }
-        kind.Sort([](const auto& a, const auto& b) {
-            return a->distance() != b->distance() ? a->distance() < b->distance() : a->sortId() < b->sortId();
-        });
-        for (int32_t j = 0; j < indexes.Count(); ++j) {
-            m_list[indexes[j]] = kind[j];
-        }
-    }
+    m_bySortId.clear();
 }
 
 void TipsArrowCache::Dispose()

@@ -10,6 +10,7 @@
 
 #include "engine/core/Shared.h"
 #include <optional>
+#include <vector>
 
 namespace Engine {
 class Camera;
@@ -121,6 +122,10 @@ private:
     OrvenKit::Dictionary<Entity, Engine::Shared<BattleTipsArrow>> m_cache;
     OrvenKit::Queue<Engine::Shared<BattleTipsArrow>> m_deactived;
     OrvenKit::Dictionary<int64_t, int32_t> m_ArrowCount;
+    /// The sort's lists, kept with their room.
+    std::vector<Engine::Shared<BattleTipsArrow>> m_bySortId;
+    std::vector<int32_t> m_places;
+    std::vector<int32_t> m_nearest;
     bool m_active = false;
     int32_t m_fameDelay = 0;
 };

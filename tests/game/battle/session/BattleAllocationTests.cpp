@@ -31,6 +31,7 @@
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "support/engine/Stage.h"
 #include "support/engine/TestRun.h"
+#include "support/game/Allocations.h"
 #include "support/game/AssetTest.h"
 #include "support/game/CrowdedStage.h"
 #include "support/game/Tables.h"
@@ -39,37 +40,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <vector>
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-} // namespace
-
-#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
-#define BRIGHTMOOR_COUNTS_ALLOCATIONS 1
-
-// Counted for every test of this program; the other forms of new are defined in terms of these.
-void* operator new(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    void* memory = std::malloc(size ? size : 1);
-    return memory ? memory : throw std::bad_alloc();
-}
-
-void* operator new(size_t size, std::align_val_t alignment)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto step = static_cast<size_t>(alignment);
-    void* memory = std::aligned_alloc(step, (size / step + 1) * step);
-    return memory ? memory : throw std::bad_alloc();
-}
-#endif
 
 namespace TansyGame {
 namespace {
@@ -144,9 +116,9 @@ public:
 
 TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
 {
-#ifndef BRIGHTMOOR_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "the sanitizer owns the heap";
-#endif
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
     LastStage battle;
     Testing::TestRun& run = battle.run;
     const Ref<BattleScene>& scene = battle.scene;
@@ -156,7 +128,7 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     // of layout 0), whose arrival five minutes in loaded and decoded the largest model of the stage.
     const Ref<TimeLineController> timeLine = scene->mapCtr()->curTimeLine();
     ASSERT_TRUE(timeLine);
-    const uint64_t beforeLookUps = g_allocations.load();
+    const uint64_t beforeLookUps = Testing::AllocationCount();
     uint64_t lookUps = 0;
     bool boss = false;
     for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
@@ -166,7 +138,7 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     }
     EXPECT_TRUE(boss);
     EXPECT_GT(lookUps, 3u);
-    EXPECT_LE(g_allocations.load() - beforeLookUps, lookUps) << "at most a key for each";
+    EXPECT_LE(Testing::AllocationCount() - beforeLookUps, lookUps) << "at most a key for each";
     for (const int32_t group : kSkills) {
         scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
     }
@@ -180,11 +152,11 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     }
 
     const int32_t killsBefore = scene->monsterKilledCount();
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = Testing::AllocationCount();
     for (int32_t i = 0; i < kCountedFrames; ++i) {
         frame();
     }
-    const uint64_t allocations = g_allocations.load() - before;
+    const uint64_t allocations = Testing::AllocationCount() - before;
     EXPECT_GT(scene->monsterKilledCount() - killsBefore, kCountedFrames / 2) << "a battle in earnest";
     EXPECT_LE(allocations, kAllowance);
 }
@@ -193,9 +165,9 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
 /// start, or from the first monster of a kind, where it grew to new highs in the middle of a fight before.
 TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCrowd)
 {
-#ifndef BRIGHTMOOR_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "the sanitizer owns the heap";
-#endif
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
     LastStage battle;
     ASSERT_TRUE(battle.scene->player());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
@@ -231,11 +203,11 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
     EXPECT_GE(world.RoomLike(crowd[1]), Engine::EntityTable::kRowsBeforeFollowing) << "dying at once";
 
     // A burst of events raised late in the frame, one for each monster of a full crowd, beside those that wait.
-    const uint64_t beforeEvents = g_allocations.load();
+    const uint64_t beforeEvents = Testing::AllocationCount();
     for (int32_t i = 0; i < DBConfig::Global::MaxMonsterLimit(); ++i) {
         BattleEvents::NotifySkillHited(0, Entity{}, Entity{}, crowd[2]);
     }
-    EXPECT_EQ(g_allocations.load() - beforeEvents, 0u) << "the late events of a crowd";
+    EXPECT_EQ(Testing::AllocationCount() - beforeEvents, 0u) << "the late events of a crowd";
     battle.run.RunFrames();
 
     // A blast makes a hit for each monster that it reaches, in a table with room for one on each of a crowd.

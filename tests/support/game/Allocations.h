@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Testing {
+
+/// Whether the game's tests count their heap allocations: not under a sanitizer, which owns the heap.
+bool CountsAllocations();
+
+/// The heap allocations made through `new` so far, by all threads. The game's tests count them in an `operator new`
+/// of their own, for every test of the program.
+uint64_t AllocationCount();
+
+} // namespace Testing
