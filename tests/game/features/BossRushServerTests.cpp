@@ -291,4 +291,28 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
         std::ranges::none_of(unhandled, [](std::string_view name) { return name.starts_with("G2U_BossRush"); }));
 }
 
+TEST_F(BossRushServerTest, AGuildThatHasEndedCountsNoMoreInTheDaysPlaces)
+{
+    constexpr int32_t kKeepers = 1002;
+    NetGuild& guilds = NetGuild::sharedInstance();
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 100}}, DevServer::kNoItemReason); });
+    guilds.RequestGuildCreate("Bright Oaks", 3, 1, 0, 1);
+    Exchange();
+    Fight(1, 150'000);
+    // Its last member leaves, and the guild is no more.
+    guilds.RequestGuildQuit();
+    guilds.RequestGuildJoin(kKeepers);
+    Exchange();
+    Fight(2, 50'000);
+
+    rush().RequestBossRushGuildRank();
+    Exchange();
+    ASSERT_EQ(guildRanks.Count(), 1);
+    EXPECT_EQ(guildRanks[0]->m_guildCode, kKeepers);
+    const auto& scores = rush().GetBossRushInfo()->m_guildRank;
+    ASSERT_EQ(scores.Count(), 1) << "the boss rush's state ranks the guilds as the ranking does";
+    EXPECT_EQ(scores[0]->m_guildCode, kKeepers);
+    EXPECT_EQ(rush().GetGuildRank(), 1);
+}
+
 } // namespace

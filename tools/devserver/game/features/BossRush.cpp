@@ -200,8 +200,11 @@ void SendInfo(Player& player, const Wire::U2G_BossRushInfo&)
     for (const auto& [role, count] : day.partners) {
         info.role.push_back({.roleId = role, .count = static_cast<uint8_t>(count)});
     }
+    // As in the guilds' ranking, one that has gone is left out: the game counts its guild's place from this list.
     for (const auto& [code, score] : GuildDays(player).scores) {
-        info.guildRank.push_back({.guildCode = code, .score = score});
+        if (GuildByCode(player, code)) {
+            info.guildRank.push_back({.guildCode = code, .score = score});
+        }
     }
     player.Send(info);
 }
