@@ -1,5 +1,6 @@
 #include "devserver/http/ContentServer.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Frame.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Md5.h"
 #include "kit/core/patch/download/Assets.h"
@@ -122,6 +123,16 @@ TEST_F(Download, FiveRunAtOnceAndAPauseKeepsWhatArrived)
 
     batch->Clear();
     EXPECT_TRUE(std::filesystem::is_empty(folder / "cache"));
+}
+
+// What other threads hand over during a frame is seen from the next frame on, but a wait in place sees it at once.
+TEST_F(Download, CanBeWaitedForWithinAFrame)
+{
+    const auto request = Downloader::DownloadAsync(Published("in a frame"));
+    const Engine::Subscription waits =
+        Engine::Frame::On(Engine::Phase::Input).Subscribe([&] { request->WaitForCompletion(); });
+    RunFrames();
+    EXPECT_EQ(request->result(), Result::Success);
 }
 
 TEST_F(Download, CanBeWaitedForOrCancelled)

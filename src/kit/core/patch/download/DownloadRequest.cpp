@@ -110,11 +110,13 @@ void DownloadRequest::WaitForCompletion()
     if (!isDone() && Assets::IsWebGLPlatform()) {
         SetResult(Result::Failed, "WaitForCompletion is not supported on WebGL.");
     }
+    m_isWaitedFor = true;
     while (!isDone()) {
         UnPause();
         Update();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    m_isWaitedFor = false;
 }
 
 void DownloadRequest::Update()

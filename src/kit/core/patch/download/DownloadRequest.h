@@ -115,6 +115,8 @@ public:
     void OnGetDownloadSize(uint64_t size);
     void OnReceiveBytes(uint64_t count);
     void VerifyContent(std::string_view transferError);
+    /// Whether a caller blocks in WaitForCompletion, which must see the transfer end in the frame that it ends in.
+    bool isWaitedFor() const { return m_isWaitedFor; }
 
     /// Each callee of `completed` is called once.
     BetterEvent<DownloadRequest&> completed;
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<IDownloadHandler> m_handler;
     int64_t m_sampleBeginMS = 0;
     uint64_t m_sampleBytes = 0;
+    bool m_isWaitedFor = false;
 };
 
 } // namespace OrvenKit::Downloads

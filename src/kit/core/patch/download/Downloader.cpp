@@ -28,6 +28,10 @@ public:
 
     void Update() override
     {
+        // A transfer that ends during a frame is seen from the next one on, unless the request is waited for there.
+        if (m_request.isWaitedFor() && m_http.hasEnded()) {
+            m_http.Wait();
+        }
         const bool isDone = m_http.isDone();
         const uint64_t received = m_http.downloadedBytes();
         m_request.OnReceiveBytes(received - std::exchange(m_reported, received));
