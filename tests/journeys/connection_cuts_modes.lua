@@ -626,3 +626,148 @@ server.save {Bag = bag}
 next_day()
 cuts.play(level_up, "cut")
 cuts.play(level_up, "kill")
+
+-- Growth whose request names only what grows, so that the server tells it from a new one only as the first of its kind
+-- after a resume: a star of the same partner, a level of the first pet's first slot, and the leaders fed what the bag
+-- holds.
+local kStarShards, kRuneDust, kStew = 2201, 2305, 205001
+local function partner_star()
+    for _, pair in ipairs(server.saved("Partners").grown) do
+        if pair[1] == 2 then
+            return pair[2].star or 0
+        end
+    end
+    return 0
+end
+local kStarEffects = {"The partner's strikes hit a little harder.", "The partner's strikes hit harder."}
+local star_up = {
+    request = "U2G_RolePartnerUpStar",
+    open = function()
+        level_up.open()
+        tap "PartnerWindow/starTab"
+        wait_for "PartnerWindow/starUpBtn"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {star = partner_star()} end),
+    change = function() return {star = 1, [kStarShards] = -5 * (partner_star() + 1)} end,
+    send = function() tap "PartnerWindow/starUpBtn" end,
+    shown = function() return text "PartnerWindow/oldEffect" == kStarEffects[partner_star()] end,
+    close = level_up.close,
+}
+local function slot_level()
+    return server.saved("Pets").owned[1][2].slots[1][2].level
+end
+local slot_up = {
+    request = "U2G_PetSlotUpLevel",
+    open = function()
+        if not exists "MainWindow/LeftBar/=Pets" then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+        tap "MainWindow/LeftBar/=Pets"
+        wait_for "PetWindow/Pets/#3"
+        local row = 1
+        while not exists("PetWindow/Pets/#" .. row .. "/detailBtn") do
+            row = row + 1
+        end
+        tap("PetWindow/Pets/#" .. row .. "/detailBtn")
+        tap "PetStrengthenWindow/TabStrength"
+        tap "PetStrengthenWindow/StrengthSlots/#1/btn"
+        wait_for "PetSlotStrengthWindow/BtnStrength"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {level = slot_level()} end),
+    change = function() return {level = 1, [kRuneDust] = -2 * slot_level(), [cuts.GOLD] = -200 * slot_level()} end,
+    send = function() tap "PetSlotStrengthWindow/BtnStrength" end,
+    shown = function() return text "PetSlotStrengthWindow/m_effect_lv_1" == "Lv." .. slot_level() end,
+    close = function()
+        for _, step in ipairs {{"PetSlotStrengthWindow", "BtnClose"}, {"PetStrengthenWindow", "BtnBack"},
+                               {"PetWindow", "BtnBack"}} do
+            tap(step[1] .. "/" .. step[2])
+            wait_gone(step[1])
+        end
+    end,
+}
+local function stews_fed()
+    for _, pair in ipairs(server.saved("Leaders").evolutions or {}) do
+        if pair[1] == 1 then
+            return pair[2]
+        end
+    end
+    return 0
+end
+local feed = {
+    request = "U2G_RoleLeaderEvolutionEat",
+    open = function()
+        tap "MainWindow/RightBar/=Leaders"
+        wait_for "MasterWindow/Roles/#4"
+        tap "MasterWindow/evolution_Btn"
+        wait_for "MasterEvolveWindow/BtnUse"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {fed = stews_fed()} end),
+    change = {fed = 2, [kStew] = -2},
+    send = function() tap "MasterEvolveWindow/BtnUse" end,
+    shown = function() return text("MasterEvolveWindow/Items/#1/limit"):match "(%d+)/" == tostring(stews_fed()) end,
+    -- The feeding closes as the session resumes.
+    close = function()
+        for _, window in ipairs {"MasterEvolveWindow", "MasterWindow"} do
+            if exists(window .. "/BtnClose") then
+                back(window)
+            end
+        end
+    end,
+}
+-- A choice chest, the bag's last item, opened for the gold of its first option.
+local kChest = 207002
+local chest = {
+    request = "U2G_ItemSelect",
+    open = function()
+        if not exists "MainWindow/LeftBar/=Items" then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+        tap "MainWindow/LeftBar/=Items"
+        wait_for "BagWindow/Items/#1"
+        wait(0.5)
+    end,
+    change = {[kChest] = -1, [cuts.GOLD] = 1000},
+    send = function()
+        tap "BagWindow/Items/#-1"
+        wait_for "SelectMoreItemWindow/ItemList/#3"
+        tap "SelectMoreItemWindow/ItemList/#1/OptionAdd"
+        tap "SelectMoreItemWindow/BtnUse"
+    end,
+    shown = function() return text "BagWindow/Items/#-1/Num" == tostring(cuts.held(kChest)) end,
+    close = function()
+        for _, window in ipairs {"GetItemWindow", "SelectMoreItemWindow"} do
+            if exists(window .. "/BtnBack") then
+                back(window, "BtnBack")
+            elseif exists(window .. "/BtnClose") then
+                back(window)
+            end
+        end
+        back "BagWindow"
+    end,
+}
+local growth = {star_up, slot_up, feed, chest}
+local function give(items)
+    local held = server.saved "Bag"
+    for _, pair in ipairs(held.items) do
+        pair[2] = pair[2] + (items[pair[1]] or 0)
+        items[pair[1]] = nil
+    end
+    for item, num in pairs(items) do
+        held.items[#held.items + 1] = {item, num}
+    end
+    server.save {Bag = held}
+end
+give {[kStarShards] = 50, [kRuneDust] = 10, [kStew] = 2, [kChest] = 4}
+server.save {Pets = {owned = {{1, {slots = {{1, {group = 1}}}}}}}}
+next_day()
+for _, case in ipairs(growth) do
+    cuts.play(case, "cut")
+end
+give {[kStew] = 2}
+next_day()
+for _, case in ipairs(growth) do
+    cuts.play(case, "kill")
+end

@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ItemWire.h"
 #include "game/tables/Item.h"
@@ -90,7 +91,19 @@ int8_t Choose(Player& player, const Wire::U2G_ItemSelect& request)
 
 void ChooseItems(Player& player, const Wire::U2G_ItemSelect& request)
 {
-    player.Send(Wire::G2U_ItemSelectResult{.result = Choose(player, request)});
+    int64_t key = request.cfgId;
+    for (const Wire::ItemSelect& pick : request.list) {
+        key = ServedKey({key, pick.optionalCfgId, pick.num});
+    }
+    if (Repeats<Wire::U2G_ItemSelect>(player, key)) {
+        player.Send(Wire::G2U_ItemSelectResult{.result = 0});
+        return;
+    }
+    const int8_t result = Choose(player, request);
+    if (result == 0) {
+        KeepServed<Wire::U2G_ItemSelect>(player, key);
+    }
+    player.Send(Wire::G2U_ItemSelectResult{.result = result});
 }
 
 } // namespace

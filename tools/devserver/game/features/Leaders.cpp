@@ -3,6 +3,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Role.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/RoleWire.h"
 #include "game/tables/LeaderEvolution.h"
@@ -46,6 +47,10 @@ constexpr int8_t kRowTwice = -5;
 int8_t RaiseLevel(Player& player, int32_t target)
 {
     Leaders& leaders = player.State<Leaders>();
+    // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
+    if (target == leaders.level && target > 1) {
+        return 0;
+    }
     if (target != leaders.level + 1) {
         return kNotTheNextLevel;
     }
@@ -80,6 +85,10 @@ int8_t RaiseSkill(Player& player, int32_t leader, int32_t pos, int32_t target)
         return kLeaderNotOwned;
     }
     const int32_t lv = SkillLevel(player, leader, pos);
+    // Asked again for the level reached: the level-up whose answer the link lost, which is done.
+    if (target == lv && target > 0) {
+        return 0;
+    }
     const Row<DBConfig::LeaderSkill> next = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, target);
     const Row<DBConfig::LeaderSkill> cur = DBConfig::LeaderSkill::GetSkillByLvAndPos(leader, pos, lv);
     if (target != lv + 1 || !next || !cur) {
@@ -121,7 +130,12 @@ int8_t ResetSkill(Player& player, int32_t leader, int32_t pos)
 
 void ResetLeaderSkill(Player& player, const Wire::U2G_RoleLeaderSkillReSet& request)
 {
-    const int8_t result = ResetSkill(player, request.cfgId, request.skillPos);
+    const int64_t key = ServedKey({request.cfgId, request.skillPos});
+    const int8_t result =
+        Repeats<Wire::U2G_RoleLeaderSkillReSet>(player, key) ? 0 : ResetSkill(player, request.cfgId, request.skillPos);
+    if (result == 0) {
+        KeepServed<Wire::U2G_RoleLeaderSkillReSet>(player, key);
+    }
     player.Send(
         Wire::G2U_RoleLeaderSkillReSetResult{.cfgId = request.cfgId, .skillPos = request.skillPos, .result = result});
 }
@@ -206,7 +220,14 @@ int8_t Feed(Player& player, const std::vector<Wire::RoleLeaderEvolution>& list)
 
 void FeedLeaders(Player& player, const Wire::U2G_RoleLeaderEvolutionEat& request)
 {
-    const int8_t result = Feed(player, request.list);
+    int64_t key = 0;
+    for (const Wire::RoleLeaderEvolution& entry : request.list) {
+        key = ServedKey({key, entry.cfgId, entry.num});
+    }
+    const int8_t result = Repeats<Wire::U2G_RoleLeaderEvolutionEat>(player, key) ? 0 : Feed(player, request.list);
+    if (result == 0) {
+        KeepServed<Wire::U2G_RoleLeaderEvolutionEat>(player, key);
+    }
     player.Send(Wire::G2U_RoleLeaderEvolutionEatResult{.list = Evolutions(player), .result = result});
 }
 

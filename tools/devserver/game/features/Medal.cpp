@@ -2,6 +2,7 @@
 
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/MedalWire.h"
@@ -122,7 +123,11 @@ int8_t Upgrade(Player& player)
 
 void UpgradeMedal(Player& player, const Wire::U2G_MedalUpLv&)
 {
-    player.Send(Wire::G2U_MedalUpLvResult{.result = Upgrade(player)});
+    const int8_t result = Repeats<Wire::U2G_MedalUpLv>(player, 0) ? 0 : Upgrade(player);
+    if (result == 0) {
+        KeepServed<Wire::U2G_MedalUpLv>(player, 0);
+    }
+    player.Send(Wire::G2U_MedalUpLvResult{.result = result});
 }
 
 } // namespace

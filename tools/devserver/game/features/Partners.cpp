@@ -1,4 +1,5 @@
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/RoleWire.h"
@@ -136,6 +137,10 @@ void StarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
         answer(kNoPartner);
         return;
     }
+    if (Repeats<Wire::U2G_RolePartnerUpStar>(player, request.cfgId)) {
+        answer(0);
+        return;
+    }
     const Row<DBConfig::PartnerStars> next = DBConfig::PartnerStars::GetWithLevel(request.cfgId, partner->star + 1);
     if (!next) {
         answer(kNoLevel);
@@ -147,6 +152,7 @@ void StarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
         return;
     }
     ++partner->star;
+    KeepServed<Wire::U2G_RolePartnerUpStar>(player, request.cfgId);
     answer(0);
 }
 

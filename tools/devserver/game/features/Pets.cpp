@@ -2,6 +2,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Medal.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/PetWire.h"
 #include "game/tables/PetsGacha.h"
@@ -170,6 +171,11 @@ void LevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
         answer(request.lv, kNotActive);
         return;
     }
+    // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
+    if (request.lv == pet->level && pet->level > 1) {
+        answer(request.lv, 0);
+        return;
+    }
     if (request.lv != pet->level + 1) {
         answer(request.lv, kWrongLevel);
         return;
@@ -212,6 +218,10 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
         answer(kNotActive);
         return;
     }
+    if (Repeats<Wire::U2G_PetBreak>(player, request.cfgId)) {
+        answer(0);
+        return;
+    }
     const Row<DBConfig::PetsBreak> stage = DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel);
     if (!stage) {
         answer(kNoLevelRow);
@@ -230,6 +240,7 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
         return;
     }
     ++pet->breakLevel;
+    KeepServed<Wire::U2G_PetBreak>(player, request.cfgId);
     answer(0);
 }
 
@@ -354,6 +365,11 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
         answer(kNoSlotLevelRow);
         return;
     }
+    const int64_t key = ServedKey({request.cfgId, request.pos});
+    if (Repeats<Wire::U2G_PetSlotUpLevel>(player, key)) {
+        answer(0);
+        return;
+    }
     PetSlotRecord& slot = held->second;
     const Row<DBConfig::PetsSlotLv> current = DBConfig::PetsSlotLv::Get(slotRow->id * 100 + slot.level);
     if (!current) {
@@ -370,6 +386,7 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
         return;
     }
     ++slot.level;
+    KeepServed<Wire::U2G_PetSlotUpLevel>(player, key);
     answer(0);
 }
 
@@ -398,17 +415,21 @@ void Up(Player& player, const Wire::U2G_PetUp& request)
         answer(kUpInactive);
         return;
     }
-    std::vector<int32_t>& lineUp = player.State<Pets>().lineUp;
-    if (const auto at = std::find(lineUp.begin(), lineUp.end(), request.cfgId); at != lineUp.end()) {
-        lineUp.erase(at);
+    // The same pet again, first after a resume, is the toggle whose answer was lost: toggling it back would undo it.
+    if (Repeats<Wire::U2G_PetUp>(player, request.cfgId)) {
         answer(0);
         return;
     }
-    if (static_cast<int32_t>(lineUp.size()) >= OpenPositions(player)) {
+    std::vector<int32_t>& lineUp = player.State<Pets>().lineUp;
+    if (const auto at = std::find(lineUp.begin(), lineUp.end(), request.cfgId); at != lineUp.end()) {
+        lineUp.erase(at);
+    } else if (static_cast<int32_t>(lineUp.size()) >= OpenPositions(player)) {
         answer(kUpFull);
         return;
+    } else {
+        lineUp.push_back(request.cfgId);
     }
-    lineUp.push_back(request.cfgId);
+    KeepServed<Wire::U2G_PetUp>(player, request.cfgId);
     answer(0);
 }
 

@@ -48,7 +48,12 @@ int8_t Refine(Player& player, int32_t slot, int32_t target)
         return kNoRow;
     }
     const int32_t level = LevelOf(player, slot);
-    if (target <= level) {
+    // A refinement whose answer the link lost comes again after the reconnect, asking for the level reached: it is
+    // done.
+    if (target == level) {
+        return 0;
+    }
+    if (target < level) {
         return kLevelHeld;
     }
     std::map<int32_t, int32_t> total;
