@@ -12,7 +12,10 @@
 #include "game/tables/Monster.h"
 #include "game/tools/joystick/JoystickTarget.h"
 #include "kit/core/presentation/PrefabLoader.h"
+#include "sprites/sheets/DynamicBufferManager.h"
+#include "sprites/sheets/SpriteComponents.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Testing {
@@ -67,6 +70,16 @@ int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)
                                         m_kind.hp, UnitCampType::unkown, nullptr, m_kind.timeLine, false, false);
         MapTimeLineController::SpawnMonster(std::span(&m_record, 1), row, nullptr);
         ++m_spawned;
+    }
+    // The ring stands for a stage's whole crowd, in any of its kinds: each kind's sheet, and its meshes, take room for
+    // all of it with the kind's first, as a time line's row that spawns without end does.
+    if (const auto kinds = static_cast<int32_t>(m_kind.monsters.size()); m_kindsWithRoom < kinds && missing > 0) {
+        const int32_t room = MonsterFactory::CrowdRoom();
+        ECS::GameWorld::sharedInstance().world().Query<ECS::MonsterComponent, SSR::SpriteSheetMaterial>().ForEach(
+            [room](const ECS::MonsterComponent&, const SSR::SpriteSheetMaterial& sheet) {
+                SSR::DynamicBufferManager::ReserveSlots(sheet.material, room);
+            });
+        m_kindsWithRoom = std::min(m_spawned, kinds);
     }
     return missing;
 }

@@ -56,6 +56,8 @@ public:
 private:
     Kind m_kind;
     int32_t m_spawned = 0;
+    /// How many of the kinds have had their sheets' room made.
+    int32_t m_kindsWithRoom = 0;
     /// Written over for each newcomer, so that keeping the crowd up allocates nothing of its own.
     TansyGame::MonsterEntityInfo m_record;
 };

@@ -65,6 +65,21 @@ bool IsMultiple(int32_t value, int32_t step)
     return value % step == 0;
 }
 
+/// How many of a row's monsters a battle may hold at once, the dying among them: all that the row spawns in its window
+/// (its count at each tick at the multiplier it has now, ticks of 100 ms), and a quarter more, up to a power of two and
+/// at most the stage's crowd. A row that spawns a few now and then takes room for its few, not for the whole crowd.
+int32_t RowsCrowd(const DBConfig::MapsTimeline& row, int32_t multiplier)
+{
+    constexpr int64_t kTick = 100;
+    const int64_t window = std::max<int64_t>(int64_t{row.TimeEnd} - row.TimeStart, 0);
+    const int64_t step = row.TimeCut == -1 ? kTick : row.TimeCut;
+    const int64_t spawns = step <= 0 || window == 0 ? 1 : window / step + 1;
+    const int64_t most = int64_t{std::max(row.MonsterNum, 0)} * std::max(multiplier, 1) * spawns;
+    const auto room = static_cast<int64_t>(MonsterFactory::CrowdRoom());
+    const auto withDying = std::min(most + most / 4, room);
+    return static_cast<int32_t>(std::min(static_cast<int64_t>(std::bit_ceil(static_cast<uint64_t>(withDying))), room));
+}
+
 void DebugLog(const auto&... message)
 {
     if (UDebug::enabled()) {
@@ -522,6 +537,12 @@ void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEn
         break;
     default:
         EnsureSpriteTemplate();
+        // The kind's sheet, and its meshes, have room for as many as this row may hold from its first.
+        if (const SSR::SpriteSheetMaterial* material =
+                GameWorld::sharedInstance().world().Find<SSR::SpriteSheetMaterial>(m_srsEntity);
+            material && m_mapsTimeline) {
+            SSR::DynamicBufferManager::ReserveSlots(material->material, RowsCrowd(*m_mapsTimeline, increaseNum));
+        }
         SpawnMonster(m_srsEntity, datas, buffs, effects, entities);
         break;
     }

@@ -132,8 +132,8 @@ public:
     /// Clones `srcEntity` once for each record and sets the clones up as monsters.
     /// How many monsters a battle may hold at once, those still dying among them: the stage's cap on the living and a
     /// quarter more, the share that the tables of the dying take of a crowd, up to a power of two (2,048 for 1,200).
-    /// What a frame fills in proportion to the crowd has room for this many from the start, or from the first monster
-    /// of a kind.
+    /// What a frame fills in proportion to the crowd has room for this many from the start. A kind's sheet takes the
+    /// share of its row of the time line, up to this many, with the kind's first.
     static int32_t CrowdRoom();
     static void SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,
                              const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,

@@ -348,8 +348,6 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
     const bool drawn = material && SSR::DynamicBufferManager::CheckMaterial(material->material);
     if (drawn) {
         const Ref<Material> sheet = material->material;
-        // A kind's sheet has room for a whole crowd of it from its first, and its meshes with it.
-        SSR::DynamicBufferManager::ReserveSlots(sheet, CrowdRoom());
         SSR::DynamicBufferManager::UpdateBuffers(sheet, slots, static_cast<int32_t>(spawned.size()));
         bufferEntity = SSR::DynamicBufferManager::GetEntityBufferID(sheet);
     }

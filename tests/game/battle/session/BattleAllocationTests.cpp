@@ -183,7 +183,8 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
     const std::vector<Entity> crowd = living();
     ASSERT_GE(crowd.size(), 3u);
 
-    // Each kind's sheet, and so its meshes, have room for a whole crowd of it.
+    // Each kind's sheet, and so its meshes, have room for a whole crowd of it: the time line's kind from its row, and
+    // the ring's, which stands for a whole crowd in any of its kinds, from the ring.
     std::vector<Entity> sheets;
     for (const Entity monster : crowd) {
         const Ref<Material> sheet = world.Get<SSR::SpriteSheetMaterial>(monster).material;
@@ -221,6 +222,44 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
     const std::vector<Entity> hits = world.Query<HitType, SkillComponent, LifeAuth>().Entities();
     ASSERT_FALSE(hits.empty());
     EXPECT_GE(world.RoomLike(hits.front()), static_cast<size_t>(room)) << "a blast's hits";
+}
+
+/// A kind's sheet takes room for as many of it as its row of the time line may hold at once: the whole crowd for a row
+/// that spawns without end, a few for a row that brings a few now and then, where each kind took the whole crowd's.
+TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
+{
+    LastStage battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const int32_t crowd = MonsterFactory::CrowdRoom();
+    const auto roomOf = [](Entity templateEntity) {
+        const Ref<Material> sheet =
+            GameWorld::sharedInstance().world().Get<SSR::SpriteSheetMaterial>(templateEntity).material;
+        return SSR::SpriteSheetManager::EntityManager()
+            .Read<SSR::SpriteIndexBuffer>(SSR::DynamicBufferManager::GetEntityBuffer(sheet))
+            .capacity();
+    };
+    struct Case {
+        int32_t row;
+        /// The least room, and the most.
+        int32_t least;
+        int32_t most;
+    };
+    const Case cases[] = {
+        {1000501, crowd, crowd},       // 6 a second for 280 s: more than the stage holds
+        {1000502, 3 * 126, crowd / 2}, // 3 every 2 s for 250 s, and a quarter more for the dying: 512
+        {1000503, 1, 16},              // one elite
+    };
+    for (const Case& c : cases) {
+        const auto factory = std::ranges::find(timeLine->factories(), c.row,
+                                               [](const Shared<MonsterFactory>& f) { return f->cfg()->id; });
+        ASSERT_NE(factory, timeLine->factories().end()) << c.row;
+        (*factory)->Spawn(true);
+        ASSERT_TRUE(GameWorld::sharedInstance().world().Exists((*factory)->srcEntity())) << c.row;
+        const int32_t room = roomOf((*factory)->srcEntity());
+        EXPECT_GE(room, c.least) << c.row;
+        EXPECT_LE(room, c.most) << c.row;
+    }
 }
 
 } // namespace
