@@ -73,8 +73,11 @@ local function count_untapped(nodes)
     end
 end
 
+-- A window open for more moves than this is no longer a rare one, to which the hands would find their way back.
+local COMMON = 60
+
 -- Something to tap, at random but curious: what has not been tapped yet weighs most, so does what lies in a window
--- that has been open for few moves, and so does what once opened a window that still holds things never tapped.
+-- that has been open for few moves, and so does what once opened a rare window that still holds things never tapped.
 local function pick(nodes)
     local weights, total = {}, 0
     for k, node in ipairs(nodes) do
@@ -82,7 +85,9 @@ local function pick(nodes)
         local window_moves = seen_windows[window_of(node.path)] or 0
         local beyond = 0
         for window in pairs(leads[node.key] or {}) do
-            beyond = beyond + math.min(untapped[window] or 0, 4)
+            if (seen_windows[window] or 0) < COMMON then
+                beyond = beyond + math.min(untapped[window] or 0, 4)
+            end
         end
         weights[k] = (times == 0 and 8 or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
         total = total + weights[k]
@@ -97,6 +102,26 @@ local function pick(nodes)
     return nodes[#nodes]
 end
 
+-- Now and then, where little that a window shows is left untapped, the hands drag through it for what its lists hold
+-- further on.
+local function scroll_through(nodes)
+    if roll() >= 0.2 then
+        return false
+    end
+    local done = {}
+    for _, node in ipairs(nodes) do
+        if untapped[window_of(node.path)] <= 2 then
+            done[#done + 1] = node
+        end
+    end
+    if #done == 0 then
+        return false
+    end
+    local node = done[roll(1, #done)]
+    drag_at(node.x, node.y, 0, (roll() < 0.5 and -1 or 1) * roll(200, 700), roll(3, 8) / 10)
+    return true
+end
+
 -- One careless move, most often on something that takes a tap.
 local function fidget(nodes)
     local choice = roll()
@@ -108,6 +133,8 @@ local function fidget(nodes)
         -- a player's.
         local x, y = position "ActivationArea"
         drag_at(x, y, direction[1] * reach, direction[2] * reach, roll(2, 30) / 10)
+    elseif choice < 0.8 and scroll_through(nodes) then
+        wait(0.2)
     elseif #nodes > 0 and choice < 0.8 then
         local node = pick(nodes)
         tapped[node.key] = (tapped[node.key] or 0) + 1
@@ -147,9 +174,9 @@ allow_error "Login flow error: -70"
 
 -- An even seed's hands hold the window tour's player, well into the game on the third day of play, with a pet and its
 -- slots, partners, the arena's pay, the tower, the war game and items that open their own windows, raised to a level
--- that opens every feature. Seeds 2, 6, 10 and so on are members of a guild, seeds 4, 12 and 20 the chairmen of one of
--- their own, and seeds 8 and 16 in no guild come back on the sixth day, in the festival, whose offers that pop up at
--- the login are left to the hands. An odd seed's hands hold a new guest.
+-- that opens every feature, with a leader's skill learnt. Seeds 2, 6, 10 and so on are members of a guild, seeds 4, 8,
+-- 12 and so on the chairmen of one of their own; seeds 8 and 16 come back on the sixth day, in the festival, whose
+-- offers that pop up at the login are left to the hands. An odd seed's hands hold a new guest.
 if SEED % 2 == 0 then
     local in_festival = SEED % 8 == 0
     local later = in_festival and 5 * 86400 or tour.later
@@ -157,8 +184,14 @@ if SEED % 2 == 0 then
     battle.returning_player(function(now)
         local state = tour.player(now + later)
         state.PlayerRecord = {name = "Wren", level = 30, exp = 110, energy = 200, isNew = false}
+        -- The leaders' level that opens their skills, and the first leader's first skill learnt, which can be reset.
+        state.Leaders = {level = 5, skills = {{1, {{1, 1}}}}}
         return state
     end, {seed = SEED})
+    -- Founded before the player leaves, so that the offers that pop up on the way back are still there for the hands.
+    if SEED % 4 == 0 then
+        tour.found_guild(tour.resident())
+    end
     quit()
     start {seed = SEED, later = later}
     battle.log_in()
@@ -170,8 +203,6 @@ if SEED % 2 == 0 then
     end
     if SEED % 4 == 2 then
         tour.join_guild(tour.resident())
-    elseif SEED % 8 == 4 then
-        tour.found_guild(tour.resident())
     end
 else
     start {seed = SEED}
