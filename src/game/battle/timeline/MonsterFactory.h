@@ -129,12 +129,12 @@ public:
     static void FixProps(MonsterEntityInfo& info, const MonsterProps* props);
     /// Gives an entity, a template as a rule, the components that a monster of this record needs.
     static void AddComponents(Entity entity, const MonsterEntityInfo& info);
-    /// Clones `srcEntity` once for each record and sets the clones up as monsters.
     /// How many monsters a battle may hold at once, those still dying among them: the stage's cap on the living and a
     /// quarter more, the share that the tables of the dying take of a crowd, up to a power of two (2,048 for 1,200).
     /// What a frame fills in proportion to the crowd has room for this many from the start. A kind's sheet takes the
     /// share of its row of the time line, up to this many, with the kind's first.
     static int32_t CrowdRoom();
+    /// Clones `srcEntity` once for each record and sets the clones up as monsters.
     static void SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,
                              const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
                              std::vector<Entity>* entities);
