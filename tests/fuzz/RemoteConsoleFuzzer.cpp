@@ -20,7 +20,7 @@ Engine::HttpServer& Server()
     [[maybe_unused]] static const bool isReady = [] {
         Launcher::SceneObjectRoutes::AddTo(server);
         server.AddRoute("^/console/run=(.+)$", "GET", true,
-                        [](const Engine::HttpRequest& request, Engine::HttpResponse& response) {
+                        [](const Engine::HttpRouteRequest& request, Engine::HttpRouteResponse& response) {
                             response.Send(Engine::Url::Unescape(request.match.at(1)));
                         });
         return true;

@@ -33,7 +33,7 @@ void CollectActive(Ref<Transform> transform, Value::List& names)
 }
 
 /// The whole file, which its writer may hold open.
-void SendFile(const std::string& path, HttpResponse& response)
+void SendFile(const std::string& path, HttpRouteResponse& response)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file || !std::filesystem::is_regular_file(path)) {
@@ -44,7 +44,7 @@ void SendFile(const std::string& path, HttpResponse& response)
     response.Send(content.str());
 }
 
-void SendLog(std::string_view group, HttpResponse& response)
+void SendLog(std::string_view group, HttpRouteResponse& response)
 {
     try {
         SendFile(ULogFile::sharedInstance().GetLogFilePath(group), response);
@@ -53,7 +53,7 @@ void SendLog(std::string_view group, HttpResponse& response)
     }
 }
 
-void GetFile(const std::string& root, const HttpRequest& request, HttpResponse& response)
+void GetFile(const std::string& root, const HttpRouteRequest& request, HttpRouteResponse& response)
 {
     try {
         const std::string path = ResolveInside(root, Url::Unescape(request.match.at(1)));
@@ -80,7 +80,7 @@ void AddTo(HttpServer& server)
     server.AddRoute("^/file/persistent_data=(.+)$", methods, false, &GetFile_persistentDataPath);
 }
 
-void ListSceneObjects(const HttpRequest&, HttpResponse& response)
+void ListSceneObjects(const HttpRouteRequest&, HttpRouteResponse& response)
 {
     Value::List names;
     std::vector<Ref<Scene>> scenes = Scenes::loaded();
@@ -97,27 +97,27 @@ void ListSceneObjects(const HttpRequest&, HttpResponse& response)
     response.Send(Json::Write(Value(std::move(names))), "application/json");
 }
 
-void ViewDefaultLog(const HttpRequest&, HttpResponse& response)
+void ViewDefaultLog(const HttpRouteRequest&, HttpRouteResponse& response)
 {
     SendLog("default", response);
 }
 
-void ViewLog(const HttpRequest& request, HttpResponse& response)
+void ViewLog(const HttpRouteRequest& request, HttpRouteResponse& response)
 {
     SendLog(request.match.at(1), response);
 }
 
-void GetFile_dataPath(const HttpRequest& request, HttpResponse& response)
+void GetFile_dataPath(const HttpRouteRequest& request, HttpRouteResponse& response)
 {
     GetFile(ProjectPath::dataPath(), request, response);
 }
 
-void GetFile_streamingAssetsPath(const HttpRequest& request, HttpResponse& response)
+void GetFile_streamingAssetsPath(const HttpRouteRequest& request, HttpRouteResponse& response)
 {
     GetFile(ProjectPath::streamingAssetsPath(), request, response);
 }
 
-void GetFile_persistentDataPath(const HttpRequest& request, HttpResponse& response)
+void GetFile_persistentDataPath(const HttpRouteRequest& request, HttpRouteResponse& response)
 {
     GetFile(ProjectPath::persistentDataPath(), request, response);
 }

@@ -13,7 +13,7 @@ namespace Engine {
 
 namespace {
 
-void RunLine(const HttpRequest& request, HttpResponse& response)
+void RunLine(const HttpRouteRequest& request, HttpRouteResponse& response)
 {
     std::string heard;
     bool done = false;
@@ -24,7 +24,7 @@ void RunLine(const HttpRequest& request, HttpResponse& response)
     response.Send(fmt::format("{}{}", done ? "" : "! refused or failed\n", heard));
 }
 
-void ListCommands(const HttpRequest&, HttpResponse& response)
+void ListCommands(const HttpRouteRequest&, HttpRouteResponse& response)
 {
     std::string list;
     for (const DebugConsole::Command& command : DebugConsole::commands()) {

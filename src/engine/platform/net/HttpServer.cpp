@@ -13,7 +13,7 @@ namespace {
 
 /// A request whose head grows past this is not one that these tools send.
 constexpr size_t kLongestHead = 16 * 1024;
-constexpr auto kGlance = std::chrono::milliseconds(10);
+constexpr auto kHttpServerGlance = std::chrono::milliseconds(10);
 
 std::string_view ReasonOf(int32_t status)
 {
@@ -29,7 +29,7 @@ std::string_view ReasonOf(int32_t status)
     }
 }
 
-std::string Compose(const HttpResponse& response, bool withBody)
+std::string Compose(const HttpRouteResponse& response, bool withBody)
 {
     std::string text = "HTTP/1.1 " + std::to_string(response.status) + " " + std::string(ReasonOf(response.status)) +
                        "\r\nContent-Type: " + response.contentType +
@@ -109,7 +109,7 @@ void HttpServer::Serve()
 
 std::string HttpServer::Answer(std::string_view request) const
 {
-    HttpResponse response;
+    HttpRouteResponse response;
     const size_t lineEnd = request.find("\r\n");
     const std::string_view line = request.substr(0, lineEnd);
     const size_t first = line.find(' ');
@@ -118,7 +118,8 @@ std::string HttpServer::Answer(std::string_view request) const
         response.status = 400;
         return Compose(response, true);
     }
-    HttpRequest parsed{std::string(line.substr(0, first)), std::string(line.substr(first + 1, second - first - 1)), {}};
+    HttpRouteRequest parsed{
+        std::string(line.substr(0, first)), std::string(line.substr(first + 1, second - first - 1)), {}};
     bool methodRefused = false;
     for (const Route& route : m_routes) {
         std::smatch match;
@@ -137,16 +138,16 @@ std::string HttpServer::Answer(std::string_view request) const
     return Compose(response, true);
 }
 
-void HttpServer::Run(const Route& route, const HttpRequest& request, HttpResponse& response) const
+void HttpServer::Run(const Route& route, const HttpRouteRequest& request, HttpRouteResponse& response) const
 {
     if (!route.onMainThread || Dispatcher::IsMainThread()) {
         route.handler(request, response);
         return;
     }
-    auto done = std::make_shared<std::promise<HttpResponse>>();
-    std::future<HttpResponse> answer = done->get_future();
+    auto done = std::make_shared<std::promise<HttpRouteResponse>>();
+    std::future<HttpRouteResponse> answer = done->get_future();
     Dispatcher::Post([done, request, handler = route.handler] {
-        HttpResponse response;
+        HttpRouteResponse response;
         try {
             handler(request, response);
         } catch (...) {
@@ -155,7 +156,7 @@ void HttpServer::Run(const Route& route, const HttpRequest& request, HttpRespons
         }
         done->set_value(std::move(response));
     });
-    while (answer.wait_for(kGlance) != std::future_status::ready) {
+    while (answer.wait_for(kHttpServerGlance) != std::future_status::ready) {
         if (m_isStopping) {
             return;
         }

@@ -14,7 +14,7 @@ namespace Engine {
 class TcpListener;
 
 /// A request to one of the routes of an `HttpServer`.
-struct HttpRequest {
+struct HttpRouteRequest {
     std::string method;
     std::string path;
     /// The route pattern's match of the path: the whole path first, then the captures.
@@ -22,7 +22,7 @@ struct HttpRequest {
 };
 
 /// What a route answers. A route that sends nothing answers 404.
-struct HttpResponse {
+struct HttpRouteResponse {
     void Send(std::string body, std::string type = "text/plain")
     {
         status = 200;
@@ -40,7 +40,7 @@ struct HttpResponse {
 /// the main thread, at its next frame.
 class HttpServer {
 public:
-    using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
+    using Handler = std::function<void(const HttpRouteRequest&, HttpRouteResponse&)>;
 
     HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -70,7 +70,7 @@ private:
     };
 
     void Serve();
-    void Run(const Route& route, const HttpRequest& request, HttpResponse& response) const;
+    void Run(const Route& route, const HttpRouteRequest& request, HttpRouteResponse& response) const;
 
     std::vector<Route> m_routes;
     std::unique_ptr<TcpListener> m_listener;
