@@ -18,7 +18,7 @@ namespace {
 using Engine::DebugLabels::Fill;
 using StringUtils::FormatFast;
 using StringUtils::FormatMemorySize;
-using Entry = BundleTable::Cache::Item;
+using AssetBundleManagerInspectorEntry = BundleTable::Cache::Item;
 
 constexpr float kLine = 20;
 constexpr float kGap = 2;
@@ -272,7 +272,7 @@ void OnEditorGUI_AssetBundle(AssetBundleManager& manager, Rows& rows)
         Text(legend.Next(kLegend[tag].width), kLegend[tag].label, BundleItemColors()[tag]);
     }
     const bool sweepEnabled = manager.bundles().cache().IsSweepEnabled();
-    for (const Shared<Entry>& entry : BundleReports(manager).GetSortedABItems()) {
+    for (const Shared<AssetBundleManagerInspectorEntry>& entry : BundleReports(manager).GetSortedABItems()) {
         const Shared<AssetBundleItem>& record = entry->value;
         if (!record || !record->loader || !record->bundleInfo) {
             continue;

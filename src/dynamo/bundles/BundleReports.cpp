@@ -16,7 +16,7 @@ namespace {
 
 using StringUtils::FormatFast;
 using StringUtils::FormatMemorySize;
-using Entry = BundleTable::Cache::Item;
+using BundleReportsEntry = BundleTable::Cache::Item;
 
 template <typename T>
 int32_t Order(const T& l, const T& r)
@@ -24,7 +24,8 @@ int32_t Order(const T& l, const T& r)
     return l < r ? -1 : (r < l ? 1 : 0);
 }
 
-int32_t CompareField(ABCacheItemSortHelper::ABCacheItemField field, const Entry& l, const Entry& r)
+int32_t CompareField(ABCacheItemSortHelper::ABCacheItemField field, const BundleReportsEntry& l,
+                     const BundleReportsEntry& r)
 {
     using Field = ABCacheItemSortHelper::ABCacheItemField;
     const AssetBundleItem& a = *l.value;
@@ -76,7 +77,7 @@ ABCacheItemSortHelper& ABCacheItemSortHelper::Get()
     return Service<ABCacheItemSortHelper>();
 }
 
-int32_t ABCacheItemSortHelper::Compare(const Entry& l, const Entry& r)
+int32_t ABCacheItemSortHelper::Compare(const BundleReportsEntry& l, const BundleReportsEntry& r)
 {
     for (const ABCacheItemField field : Get().TypeComparers) {
         if (const int32_t order = CompareField(field, l, r); order != 0) {
@@ -221,16 +222,16 @@ void BundleReports::LogBundlesOf(std::string_view assetPath, const BundleInfo& r
             root.deps.size() + 1, Json::Write(report, Json::Style::Indented));
 }
 
-std::vector<Shared<Entry>> BundleReports::GetSortedABItems() const
+std::vector<Shared<BundleReportsEntry>> BundleReports::GetSortedABItems() const
 {
-    std::vector<Shared<Entry>> entries;
-    m_bundles.cache().ForEachItem([&](const Shared<Entry>& entry) {
+    std::vector<Shared<BundleReportsEntry>> entries;
+    m_bundles.cache().ForEachItem([&](const Shared<BundleReportsEntry>& entry) {
         if (entry->value->loader) {
             entries.push_back(entry);
         }
         return true;
     });
-    std::ranges::stable_sort(entries, [](const Shared<Entry>& l, const Shared<Entry>& r) {
+    std::ranges::stable_sort(entries, [](const Shared<BundleReportsEntry>& l, const Shared<BundleReportsEntry>& r) {
         return ABCacheItemSortHelper::Compare(*l, *r) < 0;
     });
     return entries;
@@ -255,7 +256,7 @@ std::string BundleReports::DescribeFiles() const
     return text;
 }
 
-std::string BundleReports::DescribeBundle(const Entry& entry) const
+std::string BundleReports::DescribeBundle(const BundleReportsEntry& entry) const
 {
     const AssetBundleItem& record = *entry.value;
     const BundleInfo& info = *record.bundleInfo;
@@ -277,7 +278,7 @@ std::string BundleReports::DumpToText() const
     std::string text = DescribeFiles();
     text += "============== AssetBundleItems Begin ==============\n";
     text += "Immortal, SweepDisabled, StrongReferences, LoadFromMemory, Default\n";
-    for (const Shared<Entry>& entry : GetSortedABItems()) {
+    for (const Shared<BundleReportsEntry>& entry : GetSortedABItems()) {
         text += DescribeBundle(*entry);
     }
     text += "============== AssetBundleItems End ==============\n";

@@ -9,7 +9,7 @@
 namespace Dynamo {
 namespace {
 
-constexpr int32_t kGenerationCount = 6;
+constexpr int32_t kBundleTableSweepingGenerationCount = 6;
 
 void LogFileCounts(std::string_view prefix)
 {
@@ -58,7 +58,7 @@ private:
 
 BundleTable::Cache::Options BundleTable::CacheOptions()
 {
-    return {.gen = MakeShared<TenSecondGenerations>(kGenerationCount),
+    return {.gen = MakeShared<TenSecondGenerations>(kBundleTableSweepingGenerationCount),
             .valueReleaser = [this](Shared<AssetBundleItem>& record) { ReleaseRecord(*record); },
             .collectableAltFunc = [this](const Cache::ItemInfo& entry) { return Collectable(entry); }};
 }

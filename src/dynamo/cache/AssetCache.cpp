@@ -10,7 +10,7 @@ namespace Dynamo {
 namespace {
 
 constexpr int32_t kSweepIntervalMS = 1000;
-constexpr int32_t kGenerationCount = 60;
+constexpr int32_t kAssetCacheGenerationCount = 60;
 
 bool IsCollectable(const AssetItem& item)
 {
@@ -37,7 +37,7 @@ void AssetCache::Initialize()
     if (!m_gcCache) {
         m_gcCache = MakeShared<Cache>(Cache::Options{
             .sweepIntervalMS = kSweepIntervalMS,
-            .gen = MakeShared<TenSecondGenerations>(kGenerationCount),
+            .gen = MakeShared<TenSecondGenerations>(kAssetCacheGenerationCount),
             .valueReleaser = [](Shared<AssetItem>& item) { item->Unload(); },
             .collectableFunc = [](const Shared<AssetItem>& item) { return item->Collectable(); },
         });

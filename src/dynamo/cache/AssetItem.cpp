@@ -13,7 +13,7 @@
 namespace Dynamo {
 namespace {
 
-ID64Generator g_idGen;
+ID64Generator g_assetItemIdGen;
 
 std::string CaptureStackInfo()
 {
@@ -45,7 +45,7 @@ AssetItem::AssetItem(std::string_view assetPath, Weak<Cache> owner, const Type* 
       imageSize(tag == AssetTag::Image2d ? ImageInfo::GetImageInfo(assetPath) : std::nullopt),
       stackInfo(CaptureStackInfo()),
       tag(tag),
-      m_id(g_idGen.GenerateUUID()),
+      m_id(g_assetItemIdGen.GenerateUUID()),
       m_owner(std::move(owner))
 {}
 

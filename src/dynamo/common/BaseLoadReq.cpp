@@ -9,13 +9,13 @@
 namespace Dynamo {
 namespace {
 
-ID64Generator g_idGen;
+ID64Generator g_baseLoadReqIdGen;
 
 } // namespace
 
 BaseLoadReq::BaseLoadReq(EnginePriority priority, std::string callStack)
     : priority(priority),
-      m_id(g_idGen.GenerateUUID()),
+      m_id(g_baseLoadReqIdGen.GenerateUUID()),
       m_startTime(Utils::GetSystemTicksMS()),
       m_loadCallStack(std::move(callStack))
 {}

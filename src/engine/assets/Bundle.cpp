@@ -10,7 +10,7 @@ namespace Engine {
 namespace {
 
 template <class OpenReader>
-Ref<Bundle> Open(std::string_view origin, const OpenReader& openReader)
+Ref<Bundle> BundleOpen(std::string_view origin, const OpenReader& openReader)
 {
     try {
         return Create<Bundle>(std::make_shared<AssetStore>(openReader()));
@@ -24,7 +24,7 @@ Ref<Bundle> Open(std::string_view origin, const OpenReader& openReader)
 
 Ref<Bundle> Bundle::OpenFile(const std::string& path, uint64_t offset)
 {
-    return Open("'" + path + "'", [&] { return BundleReader::FromFile(path, offset); });
+    return BundleOpen("'" + path + "'", [&] { return BundleReader::FromFile(path, offset); });
 }
 
 Shared<BundleRequest> Bundle::OpenFileAsync(const std::string& path, uint64_t offset)
@@ -34,7 +34,7 @@ Shared<BundleRequest> Bundle::OpenFileAsync(const std::string& path, uint64_t of
 
 Ref<Bundle> Bundle::OpenMemory(ByteView bytes)
 {
-    return Open("in memory", [&] { return BundleReader::FromMemory(bytes); });
+    return BundleOpen("in memory", [&] { return BundleReader::FromMemory(bytes); });
 }
 
 Shared<BundleRequest> Bundle::OpenMemoryAsync(ByteView bytes)

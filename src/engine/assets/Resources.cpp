@@ -13,10 +13,10 @@ struct CurrentProvider {
     std::unique_ptr<ResourceProvider> provider = std::make_unique<ResourceProvider>();
 };
 
-enum class Reach { Asset, AssetOrFolder };
+enum class ResourcesReach { Asset, AssetOrFolder };
 
 /// The full paths of the built-in assets that a resource path stands for.
-std::vector<std::string> Match(std::string_view path, Reach reach)
+std::vector<std::string> Match(std::string_view path, ResourcesReach reach)
 {
     const std::shared_ptr<AssetStore> store = Service<AssetLibrary>().builtIn();
     if (!store) {
@@ -27,7 +27,7 @@ std::vector<std::string> Match(std::string_view path, Reach reach)
     std::vector<std::string> matches = store->assetPaths();
     std::erase_if(matches, [&](std::string_view full) {
         const bool isAsset = Text::EqualsIgnoreCase(full.substr(0, full.rfind('.')), wanted);
-        return !isAsset && !(reach == Reach::AssetOrFolder && Text::StartsWithIgnoreCase(full, folder));
+        return !isAsset && !(reach == ResourcesReach::AssetOrFolder && Text::StartsWithIgnoreCase(full, folder));
     });
     return matches;
 }
@@ -45,18 +45,18 @@ std::vector<Ref<Object>> LoadEach(const std::vector<std::string>& fullPaths, con
 
 Ref<Object> ResourceProvider::Load(std::string_view path, const Type& type)
 {
-    const std::vector<Ref<Object>> objects = LoadEach(Match(path, Reach::Asset), type);
+    const std::vector<Ref<Object>> objects = LoadEach(Match(path, ResourcesReach::Asset), type);
     return objects.empty() ? nullptr : objects.front();
 }
 
 std::vector<Ref<Object>> ResourceProvider::LoadAll(std::string_view path, const Type& type)
 {
-    return LoadEach(Match(path, Reach::AssetOrFolder), type);
+    return LoadEach(Match(path, ResourcesReach::AssetOrFolder), type);
 }
 
 Shared<AssetRequest> ResourceProvider::LoadAsync(std::string_view path, const Type& type)
 {
-    const std::vector<std::string> matches = Match(path, Reach::Asset);
+    const std::vector<std::string> matches = Match(path, ResourcesReach::Asset);
     const size_t cost = matches.empty() ? 0 : Service<AssetLibrary>().builtIn()->CostOf(matches.front());
     return AsyncOperation::Start(MakeShared<AssetRequest>([matches, &type] { return LoadEach(matches, type); }, cost));
 }

@@ -29,7 +29,7 @@ ApplicationInfo& storedInfo()
     return info;
 }
 
-ApplicationState& state()
+ApplicationState& applicationState()
 {
     return Service<ApplicationState>();
 }
@@ -54,22 +54,22 @@ std::string Application::cacheDir()
 
 int32_t Application::targetFrameRate()
 {
-    return state().targetFrameRate;
+    return applicationState().targetFrameRate;
 }
 
 void Application::SetTargetFrameRate(int32_t framesPerSecond)
 {
-    state().targetFrameRate = framesPerSecond;
+    applicationState().targetFrameRate = framesPerSecond;
 }
 
 LoadingPriority Application::loadingPriority()
 {
-    return state().loadingPriority;
+    return applicationState().loadingPriority;
 }
 
 void Application::SetLoadingPriority(LoadingPriority priority)
 {
-    state().loadingPriority = priority;
+    applicationState().loadingPriority = priority;
 }
 
 void Application::Quit(int32_t exitCode)
@@ -95,46 +95,46 @@ bool Application::isQuitting()
 
 bool Application::isPaused()
 {
-    return state().isPaused;
+    return applicationState().isPaused;
 }
 
 bool Application::isFocused()
 {
-    return state().isFocused;
+    return applicationState().isFocused;
 }
 
 void Application::SetPaused(bool paused)
 {
-    if (std::exchange(state().isPaused, paused) != paused) {
+    if (std::exchange(applicationState().isPaused, paused) != paused) {
         onPause().Raise(paused);
     }
 }
 
 void Application::SetFocused(bool focused)
 {
-    if (std::exchange(state().isFocused, focused) != focused) {
+    if (std::exchange(applicationState().isFocused, focused) != focused) {
         onFocus().Raise(focused);
     }
 }
 
 Event<bool>& Application::onPause()
 {
-    return state().onPause;
+    return applicationState().onPause;
 }
 
 Event<bool>& Application::onFocus()
 {
-    return state().onFocus;
+    return applicationState().onFocus;
 }
 
 Event<>& Application::onLowMemory()
 {
-    return state().onLowMemory;
+    return applicationState().onLowMemory;
 }
 
 Event<>& Application::onQuit()
 {
-    return state().onQuit;
+    return applicationState().onQuit;
 }
 
 void Application::Start(ApplicationInfo info)

@@ -105,7 +105,7 @@ struct DispatcherState {
     WorkerPool workers;
 };
 
-DispatcherState& state()
+DispatcherState& dispatcherState()
 {
     static DispatcherState instance;
     return instance;
@@ -114,15 +114,15 @@ DispatcherState& state()
 /// Under the state's lock.
 void AddPosted(Action action)
 {
-    state().posted.push_back({std::move(action), Dispatcher::IsMainThread() ? 0 : Arrivals::Stamp()});
+    dispatcherState().posted.push_back({std::move(action), Dispatcher::IsMainThread() ? 0 : Arrivals::Stamp()});
 }
 
 /// What is due, in the order of posting; the rest stays.
 std::vector<Action> TakePosted(bool dueOnly)
 {
-    const std::lock_guard lock(state().mutex);
+    const std::lock_guard lock(dispatcherState().mutex);
     std::vector<Action> due;
-    std::erase_if(state().posted, [&](Posted& posted) {
+    std::erase_if(dispatcherState().posted, [&](Posted& posted) {
         if (dueOnly && !Arrivals::IsDue(posted.stamp)) {
             return false;
         }
@@ -148,13 +148,13 @@ void WorkerTask::Wait() const
 
 bool Dispatcher::IsMainThread()
 {
-    const std::thread::id main = state().mainThread;
+    const std::thread::id main = dispatcherState().mainThread;
     return main == std::thread::id() ? gettid() == getpid() : main == std::this_thread::get_id();
 }
 
 void Dispatcher::Post(Action action)
 {
-    const std::lock_guard lock(state().mutex);
+    const std::lock_guard lock(dispatcherState().mutex);
     AddPosted(std::move(action));
 }
 
@@ -170,7 +170,7 @@ void Dispatcher::Post(Ref<Object> owner, Action action)
 WorkerTask Dispatcher::RunOnWorker(Action work, Action then)
 {
     const auto task = std::make_shared<WorkerTask::State>();
-    state().workers.Add([task, work = std::move(work), then = std::move(then)]() mutable {
+    dispatcherState().workers.Add([task, work = std::move(work), then = std::move(then)]() mutable {
         try {
             work();
         } catch (const std::exception& exception) {
@@ -178,7 +178,7 @@ WorkerTask Dispatcher::RunOnWorker(Action work, Action then)
             task->error = std::current_exception();
         }
         // Under the lock, so that `then` sees the task done and whoever sees it done finds `then` posted.
-        const std::lock_guard lock(state().mutex);
+        const std::lock_guard lock(dispatcherState().mutex);
         if (then) {
             AddPosted(std::exchange(then, {}));
         }
@@ -191,17 +191,17 @@ WorkerTask Dispatcher::RunOnWorker(Action work, Action then)
 
 bool Dispatcher::isStopping()
 {
-    return state().isStopping;
+    return dispatcherState().isStopping;
 }
 
 bool Dispatcher::isBusy()
 {
-    return state().workers.isBusy();
+    return dispatcherState().workers.isBusy();
 }
 
 void Dispatcher::WaitForWorkers()
 {
-    state().workers.WaitUntilIdle();
+    dispatcherState().workers.WaitUntilIdle();
 }
 
 void Dispatcher::Drain()
@@ -213,18 +213,18 @@ void Dispatcher::Drain()
 
 void Dispatcher::Start()
 {
-    state().mainThread = std::this_thread::get_id();
-    state().isStopping = false;
+    dispatcherState().mainThread = std::this_thread::get_id();
+    dispatcherState().isStopping = false;
 }
 
 void Dispatcher::BeginStop()
 {
-    state().isStopping = true;
+    dispatcherState().isStopping = true;
 }
 
 void Dispatcher::Stop()
 {
-    state().workers.Join();
+    dispatcherState().workers.Join();
     TakePosted(false);
 }
 

@@ -14,7 +14,7 @@ struct TypeRegistry {
     ComponentSet cleanupTypes;
 };
 
-TypeRegistry& Registry()
+TypeRegistry& EntityTableRegistry()
 {
     static TypeRegistry registry;
     return registry;
@@ -24,7 +24,7 @@ TypeRegistry& Registry()
 
 ComponentId ComponentTypes::Register(ColumnFactory factory, bool isCleanup)
 {
-    TypeRegistry& registry = Registry();
+    TypeRegistry& registry = EntityTableRegistry();
     const std::scoped_lock lock(registry.mutex);
     const size_t id = registry.factories.size();
     if (id == kMaxComponentTypes) {
@@ -37,14 +37,14 @@ ComponentId ComponentTypes::Register(ColumnFactory factory, bool isCleanup)
 
 ComponentSet ComponentTypes::cleanupTypes()
 {
-    const std::scoped_lock lock(Registry().mutex);
-    return Registry().cleanupTypes;
+    const std::scoped_lock lock(EntityTableRegistry().mutex);
+    return EntityTableRegistry().cleanupTypes;
 }
 
 std::unique_ptr<ComponentColumn> ComponentTypes::MakeColumn(ComponentId id)
 {
-    const std::scoped_lock lock(Registry().mutex);
-    return Registry().factories.at(id)();
+    const std::scoped_lock lock(EntityTableRegistry().mutex);
+    return EntityTableRegistry().factories.at(id)();
 }
 
 EntityTable::EntityTable(const ComponentSet& components) : m_components(components)

@@ -87,7 +87,7 @@ private:
     Subscription m_frame = Frame::On(Phase::Input).Subscribe([this] { BeginFrame(); });
 };
 
-InputState& State()
+InputState& Inputs()
 {
     return Service<InputState>();
 }
@@ -96,52 +96,52 @@ InputState& State()
 
 void Input::Inject(InputEvent event)
 {
-    State().queued.push_back(std::move(event));
+    Inputs().queued.push_back(std::move(event));
 }
 
 Event<const InputEvent&>& Input::onEvent()
 {
-    return State().onEvent;
+    return Inputs().onEvent;
 }
 
 bool Input::IsKeyHeld(KeyCode key)
 {
-    return Has(State().held, key);
+    return Has(Inputs().held, key);
 }
 
 bool Input::WasKeyPressed(KeyCode key)
 {
-    return Has(State().pressed, key);
+    return Has(Inputs().pressed, key);
 }
 
 bool Input::WasKeyReleased(KeyCode key)
 {
-    return Has(State().released, key);
+    return Has(Inputs().released, key);
 }
 
 bool Input::IsAnyKeyHeld()
 {
-    return State().held.any();
+    return Inputs().held.any();
 }
 
 Vector2 Input::pointerPosition()
 {
-    return State().position;
+    return Inputs().position;
 }
 
 int32_t Input::touchCount()
 {
-    return static_cast<int32_t>(State().pointers.size());
+    return static_cast<int32_t>(Inputs().pointers.size());
 }
 
 bool Input::WasPointerPressed()
 {
-    return State().wasPointerPressed;
+    return Inputs().wasPointerPressed;
 }
 
 bool Input::WasPointerReleased()
 {
-    return State().wasPointerReleased;
+    return Inputs().wasPointerReleased;
 }
 
 } // namespace Engine

@@ -31,7 +31,7 @@ ENGINE_REGISTER(SphereCollider)
 
 namespace {
 
-Vector3 Abs(Vector3 v)
+Vector3 CollidersAbs(Vector3 v)
 {
     return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
 }
@@ -82,15 +82,16 @@ Quaternion BoxCollider::worldRotation() const
 
 Vector3 BoxCollider::worldExtents() const
 {
-    return Abs(Scale(m_size, transform()->worldScale())) / 2;
+    return CollidersAbs(Scale(m_size, transform()->worldScale())) / 2;
 }
 
 Bounds BoxCollider::bounds() const
 {
     const Quaternion rotation = worldRotation();
     const Vector3 extents = worldExtents();
-    const Vector3 reach = Abs(rotation * Vector3(extents.x, 0, 0)) + Abs(rotation * Vector3(0, extents.y, 0)) +
-                          Abs(rotation * Vector3(0, 0, extents.z));
+    const Vector3 reach = CollidersAbs(rotation * Vector3(extents.x, 0, 0)) +
+                          CollidersAbs(rotation * Vector3(0, extents.y, 0)) +
+                          CollidersAbs(rotation * Vector3(0, 0, extents.z));
     return {worldCenter(), reach * 2};
 }
 
@@ -177,7 +178,7 @@ Vector3 SphereCollider::worldCenter() const
 
 float SphereCollider::worldRadius() const
 {
-    const Vector3 scale = Abs(transform()->worldScale());
+    const Vector3 scale = CollidersAbs(transform()->worldScale());
     return m_radius * std::max({scale.x, scale.y, scale.z});
 }
 

@@ -27,7 +27,7 @@ Box WorldBox(const BoxCollider& box)
             box.worldExtents()};
 }
 
-float Reach(const Box& box, Vector3 axis)
+float ContactsReach(const Box& box, Vector3 axis)
 {
     return box.extents.x * std::abs(Dot(box.axes[0], axis)) + box.extents.y * std::abs(Dot(box.axes[1], axis)) +
            box.extents.z * std::abs(Dot(box.axes[2], axis));
@@ -92,7 +92,7 @@ std::optional<Touch> BoxBox(const BoxCollider& a, const BoxCollider& b, float to
         }
         axis = axis / length;
         const float along = Dot(between, axis);
-        const float depth = Reach(first, axis) + Reach(second, axis) - std::abs(along);
+        const float depth = ContactsReach(first, axis) + ContactsReach(second, axis) - std::abs(along);
         if (depth < -tolerance) {
             return false;
         }

@@ -9,7 +9,7 @@ namespace Engine::Geometry {
 
 namespace {
 
-constexpr float kParallel = 1e-12F;
+constexpr float kGeometryParallel = 1e-12F;
 
 } // namespace
 
@@ -41,7 +41,7 @@ std::optional<float> RayBox(Vector3 origin, Vector3 direction, Vector3 extents, 
         if (o < -e || o > e) {
             inside = false;
         }
-        if (std::abs(d) < kParallel) {
+        if (std::abs(d) < kGeometryParallel) {
             if (o < -e || o > e) {
                 return std::nullopt;
             }
@@ -81,7 +81,7 @@ std::optional<float> RayCapsule(Vector3 origin, Vector3 direction, Vector3 a, Ve
     };
     const Vector3 axis = b - a;
     const float axisLengthSquared = Dot(axis, axis);
-    if (axisLengthSquared > kParallel) {
+    if (axisLengthSquared > kGeometryParallel) {
         // The side of the cylinder between the end caps.
         const Vector3 offset = origin - a;
         const Vector3 sideways = direction - axis * (Dot(direction, axis) / axisLengthSquared);
@@ -90,7 +90,7 @@ std::optional<float> RayCapsule(Vector3 origin, Vector3 direction, Vector3 a, Ve
         const float qb = 2 * Dot(apart, sideways);
         const float qc = Dot(apart, apart) - radius * radius;
         const float discriminant = qb * qb - 4 * qa * qc;
-        if (qc > 0 && qa > kParallel && discriminant >= 0) {
+        if (qc > 0 && qa > kGeometryParallel && discriminant >= 0) {
             const float t = (-qb - std::sqrt(discriminant)) / (2 * qa);
             const float along = Dot(offset + direction * t, axis) / axisLengthSquared;
             if (t >= 0 && along >= 0 && along <= 1) {
@@ -107,7 +107,7 @@ Vector3 ClosestOnSegment(Vector3 point, Vector3 a, Vector3 b)
 {
     const Vector3 axis = b - a;
     const float lengthSquared = Dot(axis, axis);
-    if (lengthSquared <= kParallel) {
+    if (lengthSquared <= kGeometryParallel) {
         return a;
     }
     return a + axis * std::clamp(Dot(point - a, axis) / lengthSquared, 0.0F, 1.0F);

@@ -12,7 +12,7 @@ namespace Engine::CrashReports {
 namespace {
 
 constexpr std::string_view kFolder = "CrashReports";
-constexpr std::string_view kPrefix = "crash-";
+constexpr std::string_view kCrashReportsPrefix = "crash-";
 constexpr std::string_view kSuffix = ".txt";
 
 std::filesystem::path Folder()
@@ -28,10 +28,11 @@ std::vector<CrashReport> All()
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(Folder(), error)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+        if (!entry.is_regular_file() || !name.starts_with(kCrashReportsPrefix) || !name.ends_with(kSuffix)) {
             continue;
         }
-        const std::string stamp = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+        const std::string stamp =
+            name.substr(kCrashReportsPrefix.size(), name.size() - kCrashReportsPrefix.size() - kSuffix.size());
         CrashReport report{name, 0, {}};
         try {
             report.unixMilliseconds = std::stoll(stamp.substr(0, stamp.find('-')));
@@ -52,7 +53,7 @@ void Record(std::string_view text)
     const int64_t now = Clock::UnixMilliseconds();
     std::filesystem::create_directories(Folder());
     for (int32_t serial = 0;; ++serial) {
-        const std::filesystem::path file = Folder() / (std::string(kPrefix) + std::to_string(now) + "-" +
+        const std::filesystem::path file = Folder() / (std::string(kCrashReportsPrefix) + std::to_string(now) + "-" +
                                                        std::to_string(serial) + std::string(kSuffix));
         if (!std::filesystem::exists(file)) {
             Files::WriteText(file, text);

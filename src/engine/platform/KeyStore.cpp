@@ -14,7 +14,7 @@ namespace Engine {
 namespace {
 
 // A protected text is the prefix, then the Base64 of nonce, tag and AES-256-GCM cipher text.
-constexpr std::string_view kPrefix = "protected1:";
+constexpr std::string_view kKeyStorePrefix = "protected1:";
 constexpr size_t kKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
@@ -54,7 +54,7 @@ KeyStore::KeyStore() : KeyStore(std::filesystem::path(Application::info().dataDi
 
 bool KeyStore::IsProtected(std::string_view stored)
 {
-    return stored.starts_with(kPrefix);
+    return stored.starts_with(kKeyStorePrefix);
 }
 
 std::string KeyStore::Protect(std::string_view secret)
@@ -68,12 +68,13 @@ std::string KeyStore::Protect(std::string_view secret)
     if (!Crypt(kEncrypt, m_key, message)) {
         throw std::runtime_error("Cannot encrypt a secret");
     }
-    return std::string(kPrefix) + Base64::Encode(message);
+    return std::string(kKeyStorePrefix) + Base64::Encode(message);
 }
 
 std::optional<std::string> KeyStore::Unprotect(std::string_view stored)
 {
-    std::optional<Bytes> message = IsProtected(stored) ? Base64::Decode(stored.substr(kPrefix.size())) : std::nullopt;
+    std::optional<Bytes> message =
+        IsProtected(stored) ? Base64::Decode(stored.substr(kKeyStorePrefix.size())) : std::nullopt;
     if (!message || message->size() < kNonceSize + kTagSize || !LoadKey() || !Crypt(kDecrypt, m_key, *message)) {
         return std::nullopt;
     }

@@ -37,7 +37,7 @@ Source MemorySource(ByteView bytes)
     return Own(zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr));
 }
 
-Archive Open(const Source& source, int flags, std::string_view label)
+Archive ZipOpen(const Source& source, int flags, std::string_view label)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -74,7 +74,7 @@ Bytes ReadWhole(const Source& source)
 } // namespace
 
 ZipReader::ZipReader(const std::filesystem::path& file)
-    : m_archive(Open(Own(zip_source_file_create(file.c_str(), 0, -1, nullptr)), ZIP_RDONLY, file.string()))
+    : m_archive(ZipOpen(Own(zip_source_file_create(file.c_str(), 0, -1, nullptr)), ZIP_RDONLY, file.string()))
 {
     ListEntries();
 }
@@ -84,7 +84,7 @@ ZipReader::ZipReader(Bytes archive) : m_memory(std::move(archive))
     if (m_memory.empty()) {
         throw ZipError("Cannot open an archive of no bytes");
     }
-    m_archive = Open(MemorySource(m_memory), ZIP_RDONLY, "in memory");
+    m_archive = ZipOpen(MemorySource(m_memory), ZIP_RDONLY, "in memory");
     ListEntries();
 }
 
@@ -167,7 +167,7 @@ Bytes ZipWriter::Build() const
         return endRecord;
     }
     const Source output = MemorySource({});
-    Archive archive = Open(output, ZIP_TRUNCATE, "to write");
+    Archive archive = ZipOpen(output, ZIP_TRUNCATE, "to write");
     for (const Item& item : m_items) {
         const Source input = MemorySource(item.bytes);
         const int64_t index = zip_file_add(archive.get(), item.name.c_str(), input.get(), ZIP_FL_ENC_UTF_8);

@@ -14,7 +14,7 @@ namespace {
 constexpr float kPhoneHeightInInches = 5.85f;
 constexpr int32_t kUsualRefreshRate = 60;
 
-struct State {
+struct ScreenState {
     PixelSize size = kPhoneScreen;
     Vector4 safeInsets;
     int32_t vSyncCount = 0;
@@ -24,12 +24,12 @@ struct State {
 
 int32_t width()
 {
-    return Service<State>().size.width;
+    return Service<ScreenState>().size.width;
 }
 
 int32_t height()
 {
-    return Service<State>().size.height;
+    return Service<ScreenState>().size.height;
 }
 
 Vector2 size()
@@ -42,18 +42,18 @@ void SetSize(int32_t width, int32_t height)
     if (std::min(width, height) < 1 || std::max(width, height) > Bitmap::kMaxSide) {
         throw std::invalid_argument(fmt::format("The screen cannot be {}x{} pixels.", width, height));
     }
-    Service<State>().size = {width, height};
+    Service<ScreenState>().size = {width, height};
 }
 
 Rect safeArea()
 {
-    const Vector4 insets = Service<State>().safeInsets;
+    const Vector4 insets = Service<ScreenState>().safeInsets;
     return Rect::MinMax(insets.xy(), size() - Vector2(insets.z, insets.w));
 }
 
 void SetSafeInsets(Vector4 insets)
 {
-    Service<State>().safeInsets = insets;
+    Service<ScreenState>().safeInsets = insets;
 }
 
 float dpi()
@@ -70,12 +70,12 @@ int32_t refreshRate()
 
 int32_t vSyncCount()
 {
-    return Service<State>().vSyncCount;
+    return Service<ScreenState>().vSyncCount;
 }
 
 void SetVSyncCount(int32_t count)
 {
-    Service<State>().vSyncCount = count;
+    Service<ScreenState>().vSyncCount = count;
 }
 
 } // namespace Engine::Screen

@@ -21,7 +21,7 @@ const Type* FindTypeNamed(const Type& type, std::string_view name)
 }
 
 /// The object that has the method, and the method.
-std::pair<Object*, const Member*> Resolve(Object& target, std::string_view method)
+std::pair<Object*, const Member*> DesignerEventResolve(Object& target, std::string_view method)
 {
     const size_t dot = method.rfind('.');
     const std::string_view typeName = dot == std::string_view::npos ? std::string_view() : method.substr(0, dot);
@@ -63,7 +63,7 @@ ENGINE_REGISTER(DesignerCall)
 
 Value DesignerCall::Call(std::span<const Value> arguments) const
 {
-    const auto [owner, member] = Resolve(*target, method);
+    const auto [owner, member] = DesignerEventResolve(*target, method);
     if (member == nullptr) {
         throw ValueError(fmt::format("{} has no method '{}'", target->name(), method));
     }

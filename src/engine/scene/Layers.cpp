@@ -9,8 +9,8 @@ namespace Engine::Layers {
 
 namespace {
 
-struct Table {
-    Table()
+struct LayersTable {
+    LayersTable()
     {
         names[kDefault] = "Default";
         names[kUI] = "UI";
@@ -23,19 +23,19 @@ struct Table {
 
 int32_t IndexOf(std::string_view name)
 {
-    const auto& names = Service<Table>().names;
+    const auto& names = Service<LayersTable>().names;
     const auto found = std::ranges::find(names, name);
     return name.empty() || found == names.end() ? -1 : static_cast<int32_t>(found - names.begin());
 }
 
 std::string NameOf(int32_t layer)
 {
-    return layer >= 0 && layer < kCount ? Service<Table>().names[layer] : "";
+    return layer >= 0 && layer < kCount ? Service<LayersTable>().names[layer] : "";
 }
 
 void SetName(int32_t layer, std::string_view name)
 {
-    Service<Table>().names.at(layer) = name;
+    Service<LayersTable>().names.at(layer) = name;
 }
 
 uint32_t Mask(std::initializer_list<std::string_view> names)

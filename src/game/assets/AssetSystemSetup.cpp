@@ -40,7 +40,7 @@ constexpr int64_t kGiB = int64_t{1} << 30;
 /// Asset profiling, scene tracing and render-texture tracing.
 constexpr int32_t kAllMemoryLevels = 7;
 
-struct State {
+struct AssetSystemSetupState {
     bool isInited = false;
 };
 
@@ -303,7 +303,7 @@ void ReloadGlobalAssets(std::vector<std::pair<std::string, GlobalAssetCache::Ent
 
 void Execute()
 {
-    if (std::exchange(Service<State>().isInited, true)) {
+    if (std::exchange(Service<AssetSystemSetupState>().isInited, true)) {
         PrintIn(ColorIndex::Red, "AssetSystemSetup has been performed already.");
         return;
     }
@@ -312,16 +312,16 @@ void Execute()
 
 bool Ensure()
 {
-    if (!Service<State>().isInited) {
+    if (!Service<AssetSystemSetupState>().isInited) {
         ULogFile::sharedInstance().LogError(
             "AssetSystemSetup: lazy initialization is off, you can only call 'Execute' to initialize it.");
     }
-    return Service<State>().isInited;
+    return Service<AssetSystemSetupState>().isInited;
 }
 
 bool isReady()
 {
-    return Service<State>().isInited && AssetManager::valid();
+    return Service<AssetSystemSetupState>().isInited && AssetManager::valid();
 }
 
 int64_t BundleCacheBudget(int64_t availableBytes)

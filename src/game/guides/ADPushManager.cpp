@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view c_PushKey = "_PUSH_KEY";
 constexpr int32_t kSecondsInHour = 3600;
 constexpr int32_t kOnlyTheFirst = 2;
-constexpr int32_t kUnlimited = -1;
+constexpr int32_t kADPushManagerUnlimited = -1;
 
 std::string PushKey(int32_t id)
 {
@@ -38,7 +38,7 @@ bool CheckShop(int32_t id)
         return false;
     }
     const Engine::Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(id);
-    return goods->CostNum == kUnlimited || (record ? record->m_buyCount : 0) < goods->CostNum;
+    return goods->CostNum == kADPushManagerUnlimited || (record ? record->m_buyCount : 0) < goods->CostNum;
 }
 
 } // namespace

@@ -57,7 +57,7 @@ constexpr int32_t kLevelsOfSlot = 100;
 constexpr int32_t kFightPositions = 3;
 constexpr int32_t kMedalTasks = 3;
 
-bool Affordable(int32_t item, int32_t count)
+bool RedPointChecksGrowthAffordable(int32_t item, int32_t count)
 {
     return CommonUtils::CheckResEnough(item, count, false);
 }
@@ -65,13 +65,14 @@ bool Affordable(int32_t item, int32_t count)
 /// A cost whose item is below 1 is none.
 bool AffordableWhenNamed(int32_t item, int32_t count)
 {
-    return item < 1 || Affordable(item, count);
+    return item < 1 || RedPointChecksGrowthAffordable(item, count);
 }
 
 template <class CostRow>
 bool BothCostsAffordable(const CostRow& row)
 {
-    return Affordable(row.CostId1, row.CostNum1) && Affordable(row.CostId2, row.CostNum2);
+    return RedPointChecksGrowthAffordable(row.CostId1, row.CostNum1) &&
+           RedPointChecksGrowthAffordable(row.CostId2, row.CostNum2);
 }
 
 template <class CostRow>
@@ -210,7 +211,7 @@ int32_t CheckOneCollectionUpStar(Row<DBConfig::CollectionStar> starRow)
     if (have >= starRow->CostNum1) {
         return 1;
     }
-    return Affordable(starRow->ReplaceId, starRow->CostNum1 - have) ? 1 : 0;
+    return RedPointChecksGrowthAffordable(starRow->ReplaceId, starRow->CostNum1 - have) ? 1 : 0;
 }
 
 int32_t CheckCollectionUpStar(const SValue& para)
@@ -228,7 +229,7 @@ int32_t CheckCollectionUpStar(const SValue& para)
 
 int32_t CheckOneCollectionActive(Row<DBConfig::Collection> row)
 {
-    return row && !Owned(row->id) && Affordable(row->ActivateItem, row->ActivateNum) ? 1 : 0;
+    return row && !Owned(row->id) && RedPointChecksGrowthAffordable(row->ActivateItem, row->ActivateNum) ? 1 : 0;
 }
 
 int32_t CheckCollectionActive(const SValue& para)
@@ -342,7 +343,7 @@ int32_t CheckMasterOneSkillUpLevel(Row<DBConfig::LeaderSkill> row)
     }
     const Engine::Shared<MasterData> leader = NetRole::sharedInstance().GetFightMaster();
     return leader && row->LeaderMainid == leader->id() && leader->lv() >= row->Unlocklv &&
-                   Affordable(row->CostItem, row->CostItemNum)
+                   RedPointChecksGrowthAffordable(row->CostItem, row->CostItemNum)
                ? 1
                : 0;
 }
@@ -537,8 +538,10 @@ int32_t CheckPetIntoBattle(const SValue& para)
 
 int32_t CheckOnePetUnlock(const PetData* pet)
 {
-    return pet && !pet->isActive() && pet->cfg() && Affordable(pet->cfg()->ActivateItem, pet->cfg()->ActivateNum) ? 1
-                                                                                                                  : 0;
+    return pet && !pet->isActive() && pet->cfg() &&
+                   RedPointChecksGrowthAffordable(pet->cfg()->ActivateItem, pet->cfg()->ActivateNum)
+               ? 1
+               : 0;
 }
 
 int32_t CheckPetActive(const SValue& para)
@@ -597,7 +600,7 @@ int32_t CheckPetSkillOneSlotUnlock(const PetSlotData& slot)
     const Row<DBConfig::PetsSlot> cfg = slot.cfg();
     const Engine::Shared<PetData> pet = NetPet::sharedInstance().GetPet(slot.petId());
     return cfg && pet && pet->IsSlotUnlocked(slot.pos()) && slot.effectGroupId() < 1 &&
-                   Affordable(cfg->FristItem, cfg->FristNum)
+                   RedPointChecksGrowthAffordable(cfg->FristItem, cfg->FristNum)
                ? 1
                : 0;
 }
@@ -678,7 +681,8 @@ int32_t CheckOnePetFactoryCanUse(int32_t id)
         return 0;
     }
     const Engine::Shared<PetGachaData> state = NetPet::sharedInstance().GetGachaData(id);
-    return state && state->cfg() && state->endTime() <= 0 && Affordable(state->cfg()->CostItem, state->cfg()->CostNum)
+    return state && state->cfg() && state->endTime() <= 0 &&
+                   RedPointChecksGrowthAffordable(state->cfg()->CostItem, state->cfg()->CostNum)
                ? 1
                : 0;
 }
@@ -748,7 +752,7 @@ int32_t CheckMedalCanUpLevel(const SValue& /*para*/)
         }
     }
     const Row<DBConfig::Medal> next = DBConfig::Medal::Get(std::min(top, level + 1));
-    return Affordable(next->CostItem, next->CostItemNum) ? 1 : 0;
+    return RedPointChecksGrowthAffordable(next->CostItem, next->CostItemNum) ? 1 : 0;
 }
 
 } // namespace TansyGame::RedPointChecks

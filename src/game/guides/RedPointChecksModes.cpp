@@ -57,11 +57,11 @@ constexpr int32_t kFirstEquipSlot = 1;
 constexpr int32_t kLastEquipSlot = 8;
 constexpr int32_t kFortifyOfSlot = 100000;
 constexpr int32_t kRankOfReward = 10000;
-constexpr int32_t kSecondsAMinute = 60;
+constexpr int32_t kRedPointChecksModesSecondsAMinute = 60;
 constexpr std::string_view kGuildEnergyRequests = "Guild_askforEnergy";
 constexpr std::string_view kGuildEnergyInterval = "Guild_askforEnergyTime";
 
-bool Affordable(int32_t item, int32_t count)
+bool RedPointChecksModesAffordable(int32_t item, int32_t count)
 {
     return CommonUtils::CheckResEnough(item, count, false);
 }
@@ -69,7 +69,7 @@ bool Affordable(int32_t item, int32_t count)
 /// Costs whose item or count is not above 0 are free.
 bool AffordableWhenSet(int32_t item, int32_t count)
 {
-    return item <= 0 || count <= 0 || Affordable(item, count);
+    return item <= 0 || count <= 0 || RedPointChecksModesAffordable(item, count);
 }
 
 bool PreviewRewardWaits(Row<DBConfig::MainMenu> menu)
@@ -251,8 +251,8 @@ int32_t CheckOneBossRushChallengeCount(const Msg::BossRushInfo* entry)
     }
     const int32_t dayStart = GameTime::GetZeroTimeStamp(GameTime::GetServerTime(false));
     const int32_t now = GameTime::GetServerTime(true);
-    const int32_t open = dayStart + boss->TimeStart * kSecondsAMinute;
-    const int32_t close = open + boss->Duration * kSecondsAMinute;
+    const int32_t open = dayStart + boss->TimeStart * kRedPointChecksModesSecondsAMinute;
+    const int32_t close = open + boss->Duration * kRedPointChecksModesSecondsAMinute;
     return open <= now && now < close && entry->m_count < boss->ChallengeNum ? 1 : 0;
 }
 

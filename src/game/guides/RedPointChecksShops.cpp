@@ -55,9 +55,9 @@ constexpr int32_t kActivityGiftMenu = 200004;
 constexpr int32_t kLineGiftBadge = 10083;
 constexpr int32_t kUnlockedByGoods = 2;
 constexpr int32_t kUnlockedByStage = 1;
-constexpr int32_t kLeftTalents = 1;
-constexpr int32_t kRightTalents = 2;
-constexpr int32_t kSecondsAMinute = 60;
+constexpr int32_t kRedPointChecksShopsLeftTalents = 1;
+constexpr int32_t kRedPointChecksShopsRightTalents = 2;
+constexpr int32_t kRedPointChecksShopsSecondsAMinute = 60;
 
 int32_t ItemNum(int32_t id)
 {
@@ -451,8 +451,8 @@ int32_t CheckTalentUpLevel(const SValue& /*para*/)
     const int32_t level = NetPlayer::sharedInstance().playerData().level;
     for (const int32_t id : DBConfig::RoleTalent::GetKeys()) {
         const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(id);
-        const bool learned =
-            (row->Group == kLeftTalents && left >= row->id) || (row->Group == kRightTalents && right >= row->id);
+        const bool learned = (row->Group == kRedPointChecksShopsLeftTalents && left >= row->id) ||
+                             (row->Group == kRedPointChecksShopsRightTalents && right >= row->id);
         if (!learned && row->UnlockLv <= level && CommonUtils::CheckResEnough(row->CostId, row->CostNum, false)) {
             return 1;
         }
@@ -468,7 +468,8 @@ int32_t CheckPatrolAward(const SValue& /*para*/)
         return 1;
     }
     const int32_t minutes =
-        (GameTime::GetServerTime(false) - patrol.patrolBeginTime * kSecondsAMinute) / kSecondsAMinute;
+        (GameTime::GetServerTime(false) - patrol.patrolBeginTime * kRedPointChecksShopsSecondsAMinute) /
+        kRedPointChecksShopsSecondsAMinute;
     return minutes >= DBConfig::Global::GetIntValue("AfkTimeMin") ? 1 : 0;
 }
 

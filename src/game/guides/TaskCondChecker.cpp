@@ -39,7 +39,7 @@ using namespace OrvenKit;
 namespace {
 
 constexpr int32_t kBothBranches = -1;
-constexpr int32_t kLeftBranch = 1;
+constexpr int32_t kTaskCondCheckerLeftBranch = 1;
 constexpr int32_t kRightBranch = 2;
 
 template <class Collection, class Predicate>
@@ -167,7 +167,7 @@ int32_t TaskCondChecker::GetUnlockTalentCount(int32_t group)
     if (group == kBothBranches) {
         for (const int32_t key : DBConfig::RoleTalent::GetKeys()) {
             const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(key);
-            if ((row->Group == kLeftBranch && row->id <= talents.CurLeftTalentId()) ||
+            if ((row->Group == kTaskCondCheckerLeftBranch && row->id <= talents.CurLeftTalentId()) ||
                 (row->Group == kRightBranch && row->id <= talents.CurRighTalentId())) {
                 ++count;
             }

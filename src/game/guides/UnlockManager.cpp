@@ -40,8 +40,8 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr float kTickSeconds = 1.0F;
-constexpr int32_t kSecondsInDay = 86400;
+constexpr float kUnlockManagerTickSeconds = 1.0F;
+constexpr int32_t kUnlockManagerSecondsInDay = 86400;
 
 enum MainCondition : int32_t { kAlways = 0, kStage = 1, kPlayerLevel = 2, kDaysPlayed = 3 };
 enum AdditionCondition : int32_t {
@@ -64,8 +64,8 @@ void UnlockManager::OnInitialize()
     m_PlayerLevelUp = Engine::MakeShared<PlayerLevelUnlock>();
     m_AutoShowNotice = Engine::MakeShared<AutoShowNotice>();
     if (!m_TimerTickRef) {
-        m_TimerTickRef =
-            Timer::Register(kTickSeconds, Timer::CompleteCallback([this](Timer&) { TickAll(); }), {}, true, true);
+        m_TimerTickRef = Timer::Register(kUnlockManagerTickSeconds,
+                                         Timer::CompleteCallback([this](Timer&) { TickAll(); }), {}, true, true);
     }
 }
 
@@ -169,7 +169,7 @@ bool UnlockManager::CheckPlayerLv(int32_t target) const
 bool UnlockManager::CheckCreateRoleDay(int32_t needDay) const
 {
     const int32_t created = GameTime::GetZeroTimeStamp(NetPlayer::sharedInstance().playerData().createRoleTime);
-    return (GameTime::GetServerTime(true) - created) / kSecondsInDay >= needDay;
+    return (GameTime::GetServerTime(true) - created) / kUnlockManagerSecondsInDay >= needDay;
 }
 
 bool UnlockManager::CheckMainStageSurvialTime(int32_t stageId, int32_t time) const

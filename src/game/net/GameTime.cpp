@@ -19,7 +19,7 @@ constexpr int32_t kUnknown = -1;
 constexpr int32_t kMinuteSeconds = 60;
 constexpr int32_t kWeekDays = 7;
 
-struct State {
+struct GameTimeState {
     int32_t serverTime = 0;
     int32_t lastSystemTime = 0;
     int32_t curDay = 0;
@@ -27,9 +27,9 @@ struct State {
     int32_t timeZone = kUnknown;
 };
 
-State& state()
+GameTimeState& gameTimeState()
 {
-    return Service<State>();
+    return Service<GameTimeState>();
 }
 
 int32_t SystemSeconds()
@@ -51,18 +51,18 @@ Vector4Int UntilMidnightAfter(int32_t days)
 
 int32_t timeZone()
 {
-    return state().timeZone;
+    return gameTimeState().timeZone;
 }
 
 void SetTimeZone(int32_t timeZone)
 {
-    state().timeZone = timeZone;
+    gameTimeState().timeZone = timeZone;
 }
 
 void SetServerTime(int32_t time)
 {
-    state().serverTime = time;
-    state().lastSystemTime = SystemSeconds();
+    gameTimeState().serverTime = time;
+    gameTimeState().lastSystemTime = SystemSeconds();
     CheckNextDay();
 }
 
@@ -73,8 +73,8 @@ void CheckNextDay()
     }
     const int32_t day = GetServerDate().day();
     const int32_t week = GetWeekByTime(GetServerTime(true));
-    const int32_t lastDay = std::exchange(state().curDay, day);
-    const int32_t lastWeek = std::exchange(state().week, week);
+    const int32_t lastDay = std::exchange(gameTimeState().curDay, day);
+    const int32_t lastWeek = std::exchange(gameTimeState().week, week);
     if (lastDay == 0 || lastDay == day) {
         return;
     }
@@ -89,7 +89,8 @@ void CheckNextDay()
 
 int32_t GetServerTime(bool useTimeZone)
 {
-    return (useTimeZone ? timeZone() : 0) + state().serverTime + SystemSeconds() - state().lastSystemTime;
+    return (useTimeZone ? timeZone() : 0) + gameTimeState().serverTime + SystemSeconds() -
+           gameTimeState().lastSystemTime;
 }
 
 DateTime GetServerDate()

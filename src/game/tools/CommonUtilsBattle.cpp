@@ -23,7 +23,7 @@ namespace TansyGame::CommonUtils {
 
 namespace {
 
-using Type = BattleArgs::Type;
+using CommonUtilsBattleType = BattleArgs::Type;
 
 constexpr int32_t kTextResumeTitle = 1000219;
 constexpr int32_t kTextResumeContent = 1000220;
@@ -35,9 +35,10 @@ constexpr int8_t kResultWaive = 0;
 constexpr int32_t kQuietMenus[] = {10044, 100043};
 
 /// Kinds of battle that cannot be resumed, so that no earlier battle is offered before them.
-bool ClearsResumeRecord(Type type)
+bool ClearsResumeRecord(CommonUtilsBattleType type)
 {
-    return type == Type::Trial || type == Type::Partner || type == Type::WarGame || type == Type::Arena;
+    return type == CommonUtilsBattleType::Trial || type == CommonUtilsBattleType::Partner ||
+           type == CommonUtilsBattleType::WarGame || type == CommonUtilsBattleType::Arena;
 }
 
 /// After a lost challenge, the stage service leads the player to what could make them stronger.
@@ -56,7 +57,7 @@ void OnChallengeFailed()
 
 } // namespace
 
-void StartBattle(Type battleType, const Delegate<>& action)
+void StartBattle(CommonUtilsBattleType battleType, const Delegate<>& action)
 {
     GuideSystem::sharedInstance().SetIsOn(false);
     ADPushManager& adverts = ADPushManager::sharedInstance();
@@ -76,7 +77,8 @@ void StartBattle(Type battleType, const Delegate<>& action)
     }
     const Delegate<> giveUp{[cache, battleType, action] {
         BattleCache::Clear();
-        RequestBattleEnd(static_cast<Type>(cache->mapType), cache->mapId, ToInt32(cache->gameTime), kResultWaive, {});
+        RequestBattleEnd(static_cast<CommonUtilsBattleType>(cache->mapType), cache->mapId, ToInt32(cache->gameTime),
+                         kResultWaive, {});
         SetBattleResult(battleType);
         if (action) {
             action();
@@ -84,7 +86,7 @@ void StartBattle(Type battleType, const Delegate<>& action)
     }};
     const Delegate<> resume{[cache] {
         // The record stays stored: the battle scene restores it.
-        const auto args = MakeShared<BattleArgs>(static_cast<Type>(cache->mapType), cache->mapId);
+        const auto args = MakeShared<BattleArgs>(static_cast<CommonUtilsBattleType>(cache->mapType), cache->mapId);
         NetShell::current().ChangeStateToBattle(args);
         SetBattleResult(args->type);
     }};
@@ -93,7 +95,7 @@ void StartBattle(Type battleType, const Delegate<>& action)
                       ConfirmType::YesOrNo);
 }
 
-void SetBattleResult(Type type)
+void SetBattleResult(CommonUtilsBattleType type)
 {
     const Shared<BattleResult>& owner = BattleResult::Lobby();
     owner->onBattleResult = [type, weak = Weak<BattleResult>(owner)](int32_t cid, int32_t time, int8_t result,
@@ -102,7 +104,9 @@ void SetBattleResult(Type type)
         RequestBattleEnd(type, cid, time, result, rewards);
         BattleCache::Clear();
         NetBackDataService::sharedInstance().SendStageChallengeSkills(result);
-        if (result == kResultLose && (type == Type::Main || type == Type::DailyChallenge || type == Type::Tower)) {
+        if (result == kResultLose &&
+            (type == CommonUtilsBattleType::Main || type == CommonUtilsBattleType::DailyChallenge ||
+             type == CommonUtilsBattleType::Tower)) {
             if (const Shared<BattleResult> owner = weak.lock()) {
                 owner->challengeFailedDoAction = Delegate<>(&OnChallengeFailed);
             }
@@ -110,40 +114,41 @@ void SetBattleResult(Type type)
     };
 }
 
-void RequestBattleEnd(Type type, int32_t cid, int32_t time, int8_t result, const List<Shared<Msg::Item>>& rewards)
+void RequestBattleEnd(CommonUtilsBattleType type, int32_t cid, int32_t time, int8_t result,
+                      const List<Shared<Msg::Item>>& rewards)
 {
     switch (type) {
-    case Type::Main:
+    case CommonUtilsBattleType::Main:
         NetStage::sharedInstance().RequestMainStageEnd(cid, time, result, rewards);
         break;
-    case Type::Challenge:
+    case CommonUtilsBattleType::Challenge:
         NetStageChallenge::sharedInstance().ReqStageChallengeEnd(cid, time, result);
         break;
-    case Type::Daily:
+    case CommonUtilsBattleType::Daily:
         NetDailyStage::sharedInstance().RequestStageDailyEnd(cid, time, result, rewards);
         break;
-    case Type::DailyChallenge:
+    case CommonUtilsBattleType::DailyChallenge:
         NetDailyStage::sharedInstance().RequestStageChallengeDayEnd(cid, time, result, rewards);
         break;
-    case Type::BossRush:
+    case CommonUtilsBattleType::BossRush:
         NetBossRush::sharedInstance().RequestBossRushStageChallengeEnd(cid, time, result);
         break;
-    case Type::Trial:
+    case CommonUtilsBattleType::Trial:
         NetStage::sharedInstance().RequestTrialEnd(cid, time, result);
         break;
-    case Type::Partner:
+    case CommonUtilsBattleType::Partner:
         NetRole::sharedInstance().PartnerChallengeEnd(cid, result);
         break;
-    case Type::Tower:
+    case CommonUtilsBattleType::Tower:
         NetTower::sharedInstance().RequestTowerStageEnd(cid, time, result);
         break;
-    case Type::WarGame:
+    case CommonUtilsBattleType::WarGame:
         NetWarGame::sharedInstance().RequestWarChanllengeEnd();
         break;
-    case Type::Arena:
+    case CommonUtilsBattleType::Arena:
         NetArena::sharedInstance().ReqArenaChallengeEnd(result);
         break;
-    case Type::GMTest:
+    case CommonUtilsBattleType::GMTest:
         break;
     }
 }

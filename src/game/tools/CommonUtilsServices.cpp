@@ -27,7 +27,7 @@ namespace TansyGame::CommonUtils {
 namespace {
 
 using OrvenKit::SDK::SDK_APIBridge;
-using RewardVideoEvent = SDK_APIBridge::RewardVideoEvent;
+using CommonUtilsServicesRewardVideoEvent = SDK_APIBridge::RewardVideoEvent;
 
 constexpr int32_t kTextAdvertNotReady = 1000200;
 constexpr int32_t kTextAdvertFailed = 1010131;
@@ -80,9 +80,9 @@ struct VideoListener {
     Delegate<> callback;
     AppPause pause;
 
-    void OnEvent(RewardVideoEvent& event)
+    void OnEvent(CommonUtilsServicesRewardVideoEvent& event)
     {
-        using enum RewardVideoEvent::Type;
+        using enum CommonUtilsServicesRewardVideoEvent::Type;
         const bool isIOS = OrvenKit::EngineUtils::buildPlatformGroup() == OrvenKit::BuildPlatformGroup::iOS;
         switch (event.type) {
         case RewardVideoImpression:
@@ -120,7 +120,8 @@ void RegisterVedioCallBack(const Delegate<>& callback)
     auto& events = SDK_APIBridge::onRewardVideoEvent();
     events.Reset();
     auto listener = std::make_shared<VideoListener>(VideoListener{.callback = callback});
-    events.Add(Delegate<RewardVideoEvent&>([listener](RewardVideoEvent& event) { listener->OnEvent(event); }));
+    events.Add(Delegate<CommonUtilsServicesRewardVideoEvent&>(
+        [listener](CommonUtilsServicesRewardVideoEvent& event) { listener->OnEvent(event); }));
 }
 
 bool IsVIP()

@@ -9,7 +9,7 @@ namespace TansyGame::WordFilter {
 
 namespace {
 
-struct State {
+struct WordFilterState {
     std::optional<BinaryWordFilter> filter;
 };
 
@@ -17,15 +17,15 @@ struct State {
 
 const BinaryWordFilter& sharedInstance()
 {
-    if (!Service<State>().filter) {
+    if (!Service<WordFilterState>().filter) {
         Load();
     }
-    return *Service<State>().filter;
+    return *Service<WordFilterState>().filter;
 }
 
 void Load()
 {
-    std::optional<BinaryWordFilter>& filter = Service<State>().filter;
+    std::optional<BinaryWordFilter>& filter = Service<WordFilterState>().filter;
     LogFile& log = ULogFile::sharedInstance();
     std::string path;
     bool succeeded = false;

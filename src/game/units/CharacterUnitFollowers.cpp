@@ -25,7 +25,7 @@ constexpr float kAiFollowerMaxRadius = 3;
 /// The follow distance in the global table is in hundredths of a unit.
 constexpr float kDistanceScale = 100;
 /// Role scales are percentages.
-constexpr float kPercent = 100;
+constexpr float kCharacterUnitFollowersPercent = 100;
 
 } // namespace
 
@@ -36,7 +36,7 @@ Shared<CharacterUnit> CharacterUnit::CreateFollower(int32_t followId)
     if (!row || !resource) {
         return nullptr;
     }
-    const float scale = static_cast<float>(row->RoleScale) / kPercent;
+    const float scale = static_cast<float>(row->RoleScale) / kCharacterUnitFollowersPercent;
     const Shared<PlayerUnit> source = resource->GetOrCreateUnitEntity<PlayerUnit>(row->RoleRes, scale, followId, true);
     const Shared<PlayerUnit> follower = source ? BattleResource::CloneUnitEntity(source, followId) : nullptr;
     if (const Ref<BattleScene> scene = follower ? BattleScene::TryGet() : nullptr) {

@@ -22,12 +22,12 @@ bool TakesMainSlot(bool isMainSlotSkill, int32_t rogueType)
     return isMainSlotSkill && rogueType != 2 && rogueType != 3;
 }
 
-bool IsActiveKind(int32_t type)
+bool CharacterUnitSkillsIsActiveKind(int32_t type)
 {
     return type == static_cast<int32_t>(SkillUseType::Active) || type == -1;
 }
 
-bool IsPassiveKind(int32_t type)
+bool CharacterUnitSkillsIsPassiveKind(int32_t type)
 {
     return type == static_cast<int32_t>(SkillUseType::Passive) || type == -1;
 }
@@ -360,12 +360,12 @@ CharacterUnit::SkillList CharacterUnit::GetSkillList(int32_t type) const
 int32_t CharacterUnit::CountMainSlotSkills(int32_t type) const
 {
     int32_t count = 0;
-    if (IsActiveKind(type)) {
+    if (CharacterUnitSkillsIsActiveKind(type)) {
         for (const Shared<SkillAdapter>& skill : m_activeSkillList.list()) {
             count += skill->isMainSlotSkill() ? 1 : 0;
         }
     }
-    if (IsPassiveKind(type)) {
+    if (CharacterUnitSkillsIsPassiveKind(type)) {
         for (const Shared<ISkill>& skill : m_passiveList.list()) {
             count += skill->isMainSlotSkill() ? 1 : 0;
         }

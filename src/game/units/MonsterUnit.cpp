@@ -18,7 +18,7 @@ namespace {
 using ECS::BattleWorld;
 
 /// Born times in the monster table are milliseconds.
-constexpr float kMilliseconds = 1000;
+constexpr float kMonsterUnitMilliseconds = 1000;
 
 } // namespace
 
@@ -28,7 +28,7 @@ void MonsterUnit::OnSpawn(const MonsterEntityInfo& data)
     m_monsterId = data.id;
     willGameEnd = data.gameEnd;
     if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(m_monsterId)) {
-        m_bornTime = static_cast<float>(row->Borntime) / kMilliseconds;
+        m_bornTime = static_cast<float>(row->Borntime) / kMonsterUnitMilliseconds;
     }
     PlayAnimation(UnitAnimationState::born);
     AddProp(PropIndex::MAX_HP, data.hp);

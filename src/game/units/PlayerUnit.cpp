@@ -39,7 +39,7 @@ namespace {
 
 using ECS::BattleWorld;
 
-OrvenKit::LogFile& Log()
+OrvenKit::LogFile& PlayerUnitLog()
 {
     return OrvenKit::ULogFile::sharedInstance();
 }
@@ -49,7 +49,7 @@ constexpr float kRateBase = 10000;
 /// Speeds are kept in hundredths of a unit a second.
 constexpr float kSpeedScale = 100;
 /// Role scales are percentages.
-constexpr float kPercent = 100;
+constexpr float kPlayerUnitPercent = 100;
 /// Pick-up sounds share a tag, of which this many play at once.
 constexpr int32_t kPickUpSoundTag = 2;
 constexpr int32_t kPickUpSoundLimit = 10;
@@ -101,7 +101,7 @@ void PlayerUnit::AddPropById(int32_t cfgId, float value)
 {
     const PropIndex index = UnitPropTypeMapping::ToIndex(cfgId);
     if (index == PropIndex::None) {
-        Log().LogWarning("unknown property id {0} for unit {1}", cfgId, m_cfgId);
+        PlayerUnitLog().LogWarning("unknown property id {0} for unit {1}", cfgId, m_cfgId);
         return;
     }
     AddProp(index, value);
@@ -143,7 +143,7 @@ void PlayerUnit::BindJoystickTarget(Ref<JoystickUnitTarget> unitJoystick)
     AddJoystickListener();
     float speed = GetProp(PropIndex::SPEED);
     if (speed <= 0) {
-        Log().LogError("角色移动速度为0");
+        PlayerUnitLog().LogError("角色移动速度为0");
         speed = kFallbackSpeed;
     }
     ResetSpeed(speed);
@@ -459,7 +459,7 @@ void PlayerUnit::LevelUp(int32_t lv)
     try {
         BattleCache::Save();
     } catch (const std::exception& error) {
-        Log().LogError(error.what());
+        PlayerUnitLog().LogError(error.what());
     }
 }
 
@@ -517,7 +517,7 @@ void PlayerUnit::TransformBody(int32_t roleId, bool resetProps, int32_t disableS
         return;
     }
     const Ref<Transform> model =
-        LoadRoleModel(std::string(row->RoleRes), static_cast<float>(row->RoleScale) / kPercent);
+        LoadRoleModel(std::string(row->RoleRes), static_cast<float>(row->RoleScale) / kPlayerUnitPercent);
     if (!model) {
         return;
     }
@@ -568,7 +568,7 @@ void PlayerUnit::RefreshBaseProps(const Role& roleCfg, bool reset, int32_t addTa
         }
         const PropIndex index = UnitPropTypeMapping::ToIndex(pair[0]);
         if (index == PropIndex::None) {
-            Log().LogWarning("unknown property id {0} for unit {1}", pair[0], roleCfg.id);
+            PlayerUnitLog().LogWarning("unknown property id {0} for unit {1}", pair[0], roleCfg.id);
             continue;
         }
         if (reset) {

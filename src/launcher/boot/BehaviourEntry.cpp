@@ -65,8 +65,8 @@ constexpr float kProgressCachesCleared = 0.125F;
 constexpr float kProgressBundlesChecked = 0.25F;
 constexpr float kProgressServicesStarted = 0.5F;
 
-constexpr float kPollSeconds = 0.1F;
-constexpr int32_t kReminderSeconds = 5;
+constexpr float kBehaviourEntryPollSeconds = 0.1F;
+constexpr int32_t kBehaviourEntryReminderSeconds = 5;
 
 void MatchFrameRateToScreen()
 {
@@ -94,11 +94,11 @@ Routine WaitForDefaultResources()
     const Ref<DefaultResources> defaults = DefaultResources::sharedInstance();
     while (defaults->status() == DefaultResources::Status::None) {
         SimpleProgressUI::SetProgress(kProgressServicesStarted + defaults->progress() * (1 - kProgressServicesStarted));
-        if (UDebug::enabled() && Utils::GetSystemTicksSec() % kReminderSeconds == 0) {
+        if (UDebug::enabled() && Utils::GetSystemTicksSec() % kBehaviourEntryReminderSeconds == 0) {
             const auto yellow = UDebug::ChangeColor(ColorIndex::Yellow);
             UDebug::Print("Waiting for DefaultResources initialization...");
         }
-        co_await RealSeconds(kPollSeconds);
+        co_await RealSeconds(kBehaviourEntryPollSeconds);
     }
     co_await EndOfFrame();
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int32_t kFingers = 3;
 constexpr float kSlackPixels = 8;
-constexpr int32_t kLeastFrames = 10;
+constexpr int32_t kLongPressCheckerLeastFrames = 10;
 constexpr size_t kRuleLength = 128;
 
 } // namespace
@@ -37,7 +37,7 @@ bool LongPressChecker::Check()
         m_press.reset();
     }
     if (!m_press || Time::realNow() - m_press->time < KLongTouchTime ||
-        Time::frameCount() - m_press->frame < kLeastFrames) {
+        Time::frameCount() - m_press->frame < kLongPressCheckerLeastFrames) {
         return false;
     }
     m_press.reset();

@@ -34,7 +34,7 @@ namespace {
 
 constexpr std::string_view kResourcesRoot = "Assets/Resources/";
 constexpr std::string_view kDefaultResourcesRoot = "Assets/Resources/Default/";
-constexpr int32_t kReminderSeconds = 10;
+constexpr int32_t kDefaultResourcesReminderSeconds = 10;
 constexpr size_t kMaskBits = 32;
 
 /// Opens the bundle if its file has come, and gives up on it otherwise.
@@ -377,7 +377,7 @@ void DefaultResources::StartExpasionPackageDownloading(std::string pkgName, std:
     const Shared<HttpRequest> request = SimpleDownloader::StartDownloadFile(pathOrUrl);
     m_exPackageDownloadingTaskIds.push_back(DeferredActionQueue::PostTask(this, [this, request, pkgName, retriesLeft] {
         if (!request->isDone()) {
-            if (UDebug::enabled() && Utils::GetSystemTicksSec() % kReminderSeconds == 0) {
+            if (UDebug::enabled() && Utils::GetSystemTicksSec() % kDefaultResourcesReminderSeconds == 0) {
                 ULogFile::sharedInstance().Log("Expasion package '{0}' is downloading...", pkgName);
             }
             return false;

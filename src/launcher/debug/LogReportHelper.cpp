@@ -30,9 +30,9 @@ namespace {
 constexpr int64_t kFileTimeOfUnixEpoch = 116'444'736'000'000'000;
 constexpr int64_t kFileTimePerMillisecond = 10'000;
 constexpr int32_t kProbeAction = 0;
-constexpr float kProbeSeconds = 1;
+constexpr float kLogReportHelperProbeSeconds = 1;
 constexpr float kFingerSlackPixels = 64;
-constexpr int32_t kLeastFrames = 6;
+constexpr int32_t kLogReportHelperLeastFrames = 6;
 constexpr std::string_view kCreateInfoFile = "LogCreateInfo.txt";
 constexpr std::string_view kUnknownAuthor = "<unknown>";
 
@@ -135,8 +135,8 @@ bool IsDevEnv()
         return answer.isOk() && Engine::Text::ToLower(answer.text) == "ok";
     };
     const PostResult answer =
-        WebGameProgressor::RPost(kProbeAction, kProbeSeconds, WebGameProgressor::URLDefault(), true, false,
-                                 [isOk](const PostResult& late) { state().devEnv = isOk(late); });
+        WebGameProgressor::RPost(kProbeAction, kLogReportHelperProbeSeconds, WebGameProgressor::URLDefault(), true,
+                                 false, [isOk](const PostResult& late) { state().devEnv = isOk(late); });
     if (answer.status == PostResult::kProcessing) {
         helper.devEnv.reset();
         return false;
@@ -347,7 +347,8 @@ bool LogFileCollector::TickLogUploadingTrigger(int32_t& count)
     if (press && Distance(press->position, Engine::Input::pointerPosition()) >= kFingerSlackPixels) {
         press.reset();
     }
-    if (!press || Time::now() - press->time < KLongTouchTime || Time::frameCount() - press->frame < kLeastFrames) {
+    if (!press || Time::now() - press->time < KLongTouchTime ||
+        Time::frameCount() - press->frame < kLogReportHelperLeastFrames) {
         return false;
     }
     press.reset();

@@ -20,13 +20,13 @@ namespace {
 namespace Config = ApplicationStreamingAssetsLoader::Config;
 
 constexpr std::string_view kAnyRegion = "NotSet";
-constexpr int32_t kProbeSeconds = 1;
+constexpr int32_t kApplicationWorkingEnvProbeSeconds = 1;
 constexpr std::pair<EnvType, std::string_view> kEntries[] = {
     {EnvType::Internal, "internal"}, {EnvType::Dev, "dev"}, {EnvType::Prod, "prod"}};
 
 enum class Probe : int32_t { NotAsked = -2, UnderWay, Outside, Inside, FailedInEditor };
 
-struct State {
+struct ApplicationWorkingEnvState {
     Shared<const Data> data;
     Probe probe = Probe::NotAsked;
 };
@@ -38,7 +38,7 @@ bool IsDebugging()
 
 void SetProbe(Probe probe)
 {
-    const Probe old = std::exchange(Service<State>().probe, probe);
+    const Probe old = std::exchange(Service<ApplicationWorkingEnvState>().probe, probe);
     if (old != probe) {
         ULogFile::sharedInstance().Log("InternalDevEnv: {0} -> {1}", static_cast<int32_t>(old),
                                        static_cast<int32_t>(probe));
@@ -58,12 +58,13 @@ void StartProbe()
 {
     SetProbe(Probe::UnderWay);
     const auto onAnswer = [](const PostResult& answer) {
-        if (Service<State>().probe == Probe::UnderWay) {
+        if (Service<ApplicationWorkingEnvState>().probe == Probe::UnderWay) {
             TakeProbeAnswer(answer);
         }
     };
-    WebGamePost().Post(WebGamePost::URLDefault(), 0,
-                       {.timeout = kProbeSeconds, .useEngineWebRequest = true, .asyncCallback = onAnswer});
+    WebGamePost().Post(
+        WebGamePost::URLDefault(), 0,
+        {.timeout = kApplicationWorkingEnvProbeSeconds, .useEngineWebRequest = true, .asyncCallback = onAnswer});
 }
 
 /// The region's block, or else that of all regions, or else the section itself.
@@ -173,7 +174,7 @@ Shared<const Data> Create()
 
 Shared<const Data> TryGetData(bool forceReload)
 {
-    Shared<const Data>& held = Service<State>().data;
+    Shared<const Data>& held = Service<ApplicationWorkingEnvState>().data;
     if (!held || forceReload) {
         const auto data = MakeShared<Data>();
         if (Load(*data, forceReload, held ? held->region : "")) {
@@ -208,14 +209,15 @@ int32_t AutoSelect(const std::vector<EnvInfo>& envs)
 
 bool IsInternalDevEnv(bool useEngineWebAsyncRequest)
 {
-    const Probe& probe = Service<State>().probe;
+    const Probe& probe = Service<ApplicationWorkingEnvState>().probe;
 
     // Whoever answers at that address must not be able to turn a player's game into a developer's.
     if (IsDebugging() || Config::global()["beacons"]["probeInRelease"].BoolOr(false)) {
         if (useEngineWebAsyncRequest && probe == Probe::NotAsked) {
             StartProbe();
         } else if (!useEngineWebAsyncRequest && probe <= Probe::UnderWay) {
-            TakeProbeAnswer(WebGamePost().Post(WebGamePost::URLDefault(), 0, {.timeout = kProbeSeconds}));
+            TakeProbeAnswer(
+                WebGamePost().Post(WebGamePost::URLDefault(), 0, {.timeout = kApplicationWorkingEnvProbeSeconds}));
         }
     }
     return probe >= Probe::Inside || Application::profile().isEditor;

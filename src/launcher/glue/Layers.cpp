@@ -20,8 +20,8 @@ constexpr std::string_view kPhysicsLayers[] = {"LevelflowTriggerOnly", "PhysicsL
                                                "PhysicsLayer3",        "PhysicsLayer4", "PhysicsLayer5",
                                                "PhysicsLayer6",        "PhysicsLayer7"};
 
-struct Placement {
-    Placement() { UserLayers::Reset(); }
+struct LayersPlacement {
+    LayersPlacement() { UserLayers::Reset(); }
 };
 
 /// "Reflectable | Near".
@@ -47,7 +47,7 @@ void Layers::NameEngineLayers()
 
 void UserLayers::Setup()
 {
-    Service<Placement>();
+    Service<LayersPlacement>();
     ULogFile::sharedInstance().Log("UserLayers Setup.");
 }
 
@@ -72,7 +72,7 @@ void UserLayers::Reset()
 
 int32_t UserLayers::GraphicFeatureLayerToEngine(GraphicFeatureLayerMask mask)
 {
-    Service<Placement>();
+    Service<LayersPlacement>();
     const auto bits = static_cast<int32_t>(mask);
     return bits > 0 && bits <= kAllGraphicFeatures ? DynamicLayers::ConvertUserLayer2Engine(NameOfFeatures(bits)) : -1;
 }

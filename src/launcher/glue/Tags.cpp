@@ -13,15 +13,15 @@ namespace {
 constexpr int32_t kSpareTags = 15;
 constexpr std::string_view kUserTags[] = {"A", "B", "C", "D", "E", "F", "G"};
 
-struct Placement {
-    Placement() { Reset(); }
+struct TagsPlacement {
+    TagsPlacement() { Reset(); }
 };
 
 } // namespace
 
 void Setup()
 {
-    Service<Placement>();
+    Service<TagsPlacement>();
     ULogFile::sharedInstance().Log("UserTags Setup.");
 }
 

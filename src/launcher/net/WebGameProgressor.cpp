@@ -26,17 +26,17 @@ constexpr int32_t kMegabytesPerGibibyte = 1024;
 constexpr int64_t kBytesPerMegabyte = 1024 * 1024;
 constexpr float kMainThreadWaitSeconds = 5;
 
-struct State {
+struct WebGameProgressorState {
     bool isSetUp = false;
     WebGamePost device;
     std::string features;
     std::string url;
 };
 
-RunState<State> g_state;
+RunState<WebGameProgressorState> g_state;
 
 /// Other threads get the language that the main thread last saw.
-State CurrentState()
+WebGameProgressorState CurrentState()
 {
     if (Dispatcher::IsMainThread()) {
         if (const bool isSetUp = g_state.Lock()->isSetUp; !isSetUp) {
@@ -145,7 +145,7 @@ PostResult RPost(int32_t action, float timeout, std::string_view urlOverwrite, b
         ULogFile::sharedInstance().Log(isSkipped ? "WebGameProgressor.Post skip: {0}" : "WebGameProgressor.Post: {0}",
                                        action);
     }
-    const State state = CurrentState();
+    const WebGameProgressorState state = CurrentState();
     const std::string url(urlOverwrite.empty() ? state.url : urlOverwrite);
     if (isSkipped || url.empty()) {
         return {};
@@ -181,7 +181,7 @@ std::string GetDeviceUniqueIdentifier()
 
 std::string GetTemplateJSON(int32_t action)
 {
-    const State state = CurrentState();
+    const WebGameProgressorState state = CurrentState();
     const std::string mix = ApplicationStreamingAssetsLoader::Config::global()["beacons"]["mix"].StringOr("");
     const int64_t fileTime = DateTime::UtcNow().ticks() - DateTime(1601, 1, 1).ticks();
     const std::string signedText =

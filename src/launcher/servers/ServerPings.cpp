@@ -12,7 +12,7 @@ namespace Launcher {
 
 namespace {
 
-constexpr float kPollSeconds = 4;
+constexpr float kServerPingsPollSeconds = 4;
 constexpr float kTimeoutSeconds = 5;
 constexpr int32_t kWebPort = 80;
 
@@ -86,7 +86,7 @@ ID64 ServerListDataHelper::Ping(Shared<ServerInfo> server)
     const auto ping = MakeShared<Measurement>(std::move(server));
     UDebug::Print("Ping '{0}'...", ping->address);
     ping->timeout = DeferredActionQueue::DelayAction([ping] { ping->GiveUp(); }, kTimeoutSeconds);
-    ping->poll = DeferredActionQueue::PostTask([ping] { return ping->Poll(); }, kPollSeconds);
+    ping->poll = DeferredActionQueue::PostTask([ping] { return ping->Poll(); }, kServerPingsPollSeconds);
     return ping->poll;
 }
 

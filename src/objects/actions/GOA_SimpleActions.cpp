@@ -63,7 +63,7 @@ void GOA_StringCompareCall::Call(std::string value)
 
 namespace {
 
-std::optional<GOU_CustomTag::Flags> ParseFlags(std::string_view text)
+std::optional<GOU_CustomTag::Flags> SimpleActionsParseFlags(std::string_view text)
 {
     if (text.empty()) {
         return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<GOU_CustomTag::Flags> ParseFlags(std::string_view text)
 void GOA_AnimEventSender::AnimEvent_Broadcast(std::string flag)
 {
     std::vector<Ref<SceneObject>> receivers;
-    GOU_CustomTag::FindSceneObjectsWithCustomTag(kReceiverTag, &receivers, false, false, ParseFlags(flag));
+    GOU_CustomTag::FindSceneObjectsWithCustomTag(kReceiverTag, &receivers, false, false, SimpleActionsParseFlags(flag));
     for (const Ref<SceneObject>& receiver : receivers) {
         if (receiver) {
             if (const Ref<GOA_SimpleAction> action = receiver->GetComponent<GOA_SimpleAction>()) {

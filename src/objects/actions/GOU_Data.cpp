@@ -43,7 +43,7 @@ bool IsTrue(const SValue& value)
 }
 
 template <class Run>
-void Logged(Run run)
+void DataLogged(Run run)
 {
     try {
         run();
@@ -225,7 +225,7 @@ void GOA_ActiveCallIf::Run()
         return;
     }
     const bool truth = IsTrue(m_testableValueSource->GetValue());
-    Logged([&] { (truth != m_reverse ? m_then : m_else).Invoke(); });
+    DataLogged([&] { (truth != m_reverse ? m_then : m_else).Invoke(); });
 }
 
 std::string GOA_ActiveCallWithString::sourceString()
@@ -244,7 +244,7 @@ void GOA_ActiveCallWithString::Run()
 {
     if (m_stringSource) {
         const std::string text = m_stringSource->stringValue();
-        Logged([&] { m_targetMethod.Invoke(text); });
+        DataLogged([&] { m_targetMethod.Invoke(text); });
     }
 }
 
@@ -293,13 +293,13 @@ void GOA_DelayCall::OnDespawned()
 void GOA_DelayCall::OnTimerUpdate(OrvenKit::Timer& timer, float /*deltaTime*/)
 {
     const float frameTime = timer.GetTimeDelta();
-    Logged([&] { onTimerUpdate.Invoke(m_updateContext, frameTime); });
+    DataLogged([&] { onTimerUpdate.Invoke(m_updateContext, frameTime); });
 }
 
 void GOA_DelayCall::OnTimerComplete(OrvenKit::Timer& /*timer*/)
 {
     ++m_triggered;
-    Logged([&] { onTimerComplete.Invoke(m_completeContext); });
+    DataLogged([&] { onTimerComplete.Invoke(m_completeContext); });
 }
 
 // Switches.

@@ -8,28 +8,28 @@
 namespace GOUtility {
 
 using namespace Engine;
-using Source = GOU_LightSettingsOverwriteSource;
-using Target = GOU_LightSettingsOverwriteTarget;
+using SettingsSource = GOU_LightSettingsOverwriteSource;
+using SettingsTarget = GOU_LightSettingsOverwriteTarget;
 
 ENGINE_REGISTER(GOU_LightSettingsOverwriteSource)
 {
-    type.Field("m_priority", &Source::m_priority).Optional();
-    type.Field("m_light", &Source::m_light).Optional();
+    type.Field("m_priority", &SettingsSource::m_priority).Optional();
+    type.Field("m_light", &SettingsSource::m_light).Optional();
 }
 
 ENGINE_REGISTER(GOU_LightSettingsOverwriteTarget)
 {
-    type.Field("m_light", &Target::m_light).Optional();
-    type.Method("SaveAsDefault", &Target::SaveAsDefault);
+    type.Field("m_light", &SettingsTarget::m_light).Optional();
+    type.Method("SaveAsDefault", &SettingsTarget::SaveAsDefault);
 }
 
 namespace {
 
-struct Targets : LightOverwriteTargets<Target> {};
+struct LightSettingsOverwriteTargets : LightOverwriteTargets<SettingsTarget> {};
 
 } // namespace
 
-Source::Settings Source::Settings::Of(const Engine::Light& light, int32_t priority)
+SettingsSource::Settings SettingsSource::Settings::Of(const Engine::Light& light, int32_t priority)
 {
     return {.color = light.color(),
             .type = light.type(),
@@ -43,7 +43,7 @@ Source::Settings Source::Settings::Of(const Engine::Light& light, int32_t priori
             .valid = true};
 }
 
-Ref<Light> Source::Light()
+Ref<Light> SettingsSource::Light()
 {
     if (!m_light) {
         m_light = GetComponent<Engine::Light>();
@@ -51,7 +51,7 @@ Ref<Light> Source::Light()
     return m_light;
 }
 
-void Source::OnCreate()
+void SettingsSource::OnCreate()
 {
     // Its light only carries values: it never shines itself.
     if (const Ref<Engine::Light> light = Light()) {
@@ -59,9 +59,9 @@ void Source::OnCreate()
     }
 }
 
-void Source::OnEnabled()
+void SettingsSource::OnEnabled()
 {
-    const Ref<Target> target = Target::Get(*this);
+    const Ref<SettingsTarget> target = SettingsTarget::Get(*this);
     const Ref<Engine::Light> light = Light();
     if (!target || !light) {
         return;
@@ -73,7 +73,7 @@ void Source::OnEnabled()
     }
 }
 
-void Source::OnDisabled()
+void SettingsSource::OnDisabled()
 {
     if (m_target) {
         m_target->Pop(this);
@@ -81,7 +81,7 @@ void Source::OnDisabled()
     m_target = nullptr;
 }
 
-Ref<Light> Target::Light()
+Ref<Light> SettingsTarget::Light()
 {
     if (!m_light) {
         m_light = GetComponent<Engine::Light>();
@@ -89,17 +89,17 @@ Ref<Light> Target::Light()
     return m_light;
 }
 
-Ref<Target> Target::Get(Source& source)
+Ref<SettingsTarget> SettingsTarget::Get(SettingsSource& source)
 {
     const Ref<Engine::Light> light = source.Light();
     if (!light) {
         return nullptr;
     }
-    return Service<Targets>().FindLast(
+    return Service<LightSettingsOverwriteTargets>().FindLast(
         [&](const Engine::Light& controlled) { return controlled.type() == light->type(); });
 }
 
-void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& light)
+void SettingsTarget::ApplySettings(const Settings& settings, const Ref<Engine::Light>& light)
 {
     if (!light) {
         return;
@@ -112,27 +112,27 @@ void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& l
     light->SetShadowStrength(settings.shadowStrength);
 }
 
-void Target::OnCreate()
+void SettingsTarget::OnCreate()
 {
     if (const Ref<Engine::Light> light = Light(); light && !m_stack.defaults.valid) {
         m_stack.defaults = Settings::Of(*light, kDefaultPriority);
     }
 }
 
-void Target::OnEnabled()
+void SettingsTarget::OnEnabled()
 {
-    Service<Targets>().list.emplace_back(this);
+    Service<LightSettingsOverwriteTargets>().list.emplace_back(this);
     if (const Settings* shown = m_stack.Shown()) {
         ApplySettings(*shown, Light());
     }
 }
 
-void Target::OnDisabled()
+void SettingsTarget::OnDisabled()
 {
-    std::erase(Service<Targets>().list, Ref<Target>(this));
+    std::erase(Service<LightSettingsOverwriteTargets>().list, Ref<SettingsTarget>(this));
 }
 
-bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
+bool SettingsTarget::Push(const Ref<SettingsSource>& /*key*/, const Settings& settings)
 {
     if (!m_stack.entries.empty() && settings.priority > m_stack.entries.back().priority) {
         return false;
@@ -142,17 +142,17 @@ bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
     return true;
 }
 
-bool Target::Pop(const Ref<Source>& key)
+bool SettingsTarget::Pop(const Ref<SettingsSource>& key)
 {
     return m_stack.Pop(key, [this](const Settings& shown) { ApplySettings(shown, Light()); });
 }
 
-bool Target::IsCurrent(const Ref<Source>& key) const
+bool SettingsTarget::IsCurrent(const Ref<SettingsSource>& key) const
 {
     return m_stack.IsCurrent(key);
 }
 
-void Target::SaveAsDefault()
+void SettingsTarget::SaveAsDefault()
 {
     const Ref<Engine::Light> light = Light();
     if (!light) {

@@ -9,28 +9,28 @@
 namespace GOUtility {
 
 using namespace Engine;
-using Source = GOU_LightXFormOverwriteSource;
-using Target = GOU_LightXFormOverwriteTarget;
+using XFormSource = GOU_LightXFormOverwriteSource;
+using XFormTarget = GOU_LightXFormOverwriteTarget;
 
 ENGINE_REGISTER(GOU_LightXFormOverwriteSource)
 {
-    type.Field("m_lightType", &Source::m_lightType).Optional();
-    type.Field("m_cullingMask", &Source::m_cullingMask).Optional();
-    type.Field("m_priority", &Source::m_priority).Optional();
-    type.Field("m_autoSync", &Source::m_autoSync).Optional();
+    type.Field("m_lightType", &XFormSource::m_lightType).Optional();
+    type.Field("m_cullingMask", &XFormSource::m_cullingMask).Optional();
+    type.Field("m_priority", &XFormSource::m_priority).Optional();
+    type.Field("m_autoSync", &XFormSource::m_autoSync).Optional();
 }
 
 ENGINE_REGISTER(GOU_LightXFormOverwriteTarget)
 {
-    type.Field("m_light", &Target::m_light).Optional();
-    type.Method("SaveAsDefault", &Target::SaveAsDefault);
+    type.Field("m_light", &XFormTarget::m_light).Optional();
+    type.Method("SaveAsDefault", &XFormTarget::SaveAsDefault);
 }
 
 namespace {
 
-struct Targets : LightOverwriteTargets<Target> {};
+struct LightXFormOverwriteTargets : LightOverwriteTargets<XFormTarget> {};
 
-uint32_t IdOf(const Ref<Source>& owner)
+uint32_t IdOf(const Ref<XFormSource>& owner)
 {
     return owner ? static_cast<uint32_t>(owner->instanceId()) : 0;
 }
@@ -42,7 +42,7 @@ int32_t Sign(auto difference)
 
 } // namespace
 
-int32_t Source::Settings::CompareTo(const Settings& other) const
+int32_t XFormSource::Settings::CompareTo(const Settings& other) const
 {
     if (other.priority != priority) {
         return Sign(int64_t{other.priority} - priority);
@@ -50,20 +50,20 @@ int32_t Source::Settings::CompareTo(const Settings& other) const
     return Sign(int64_t{IdOf(other.owner)} - IdOf(owner));
 }
 
-bool Source::IsCurrent() const
+bool XFormSource::IsCurrent() const
 {
-    return m_target && m_target->IsCurrent(Ref<Source>(const_cast<Source*>(this)));
+    return m_target && m_target->IsCurrent(Ref<XFormSource>(const_cast<XFormSource*>(this)));
 }
 
-void Source::OnFrameUpdate(Settings& settings)
+void XFormSource::OnFrameUpdate(Settings& settings)
 {
     settings.position = transform()->position();
     settings.quaternion = transform()->rotation();
 }
 
-void Source::OnEnabled()
+void XFormSource::OnEnabled()
 {
-    const Ref<Target> target = Target::Get(this);
+    const Ref<XFormTarget> target = XFormTarget::Get(this);
     if (!target) {
         return;
     }
@@ -77,7 +77,7 @@ void Source::OnEnabled()
     }
 }
 
-void Source::OnDisabled()
+void XFormSource::OnDisabled()
 {
     if (m_target) {
         m_target->Pop(this);
@@ -85,7 +85,7 @@ void Source::OnDisabled()
     m_target = nullptr;
 }
 
-void Source::OnLateFrame()
+void XFormSource::OnLateFrame()
 {
     if (!m_autoSync || !IsCurrent()) {
         return;
@@ -100,10 +100,10 @@ void Source::OnLateFrame()
     if (settings.quaternion == Quaternion(0, 0, 0, 0)) {
         return;
     }
-    Target::ApplySettings(settings, m_target->Light());
+    XFormTarget::ApplySettings(settings, m_target->Light());
 }
 
-Ref<Light> Target::Light()
+Ref<Light> XFormTarget::Light()
 {
     if (!m_light) {
         m_light = GetComponent<Engine::Light>();
@@ -111,7 +111,7 @@ Ref<Light> Target::Light()
     return m_light;
 }
 
-Target::Settings Target::OwnPlacement() const
+XFormTarget::Settings XFormTarget::OwnPlacement() const
 {
     return {.position = transform()->position(),
             .quaternion = transform()->rotation(),
@@ -119,17 +119,17 @@ Target::Settings Target::OwnPlacement() const
             .valid = true};
 }
 
-Ref<Target> Target::Get(const Ref<Source>& source)
+Ref<XFormTarget> XFormTarget::Get(const Ref<XFormSource>& source)
 {
     if (!source) {
         return nullptr;
     }
-    return Service<Targets>().FindLast([&](const Engine::Light& light) {
+    return Service<LightXFormOverwriteTargets>().FindLast([&](const Engine::Light& light) {
         return light.type() == source->lightType() && (light.cullingMask() & source->cullingMask()) != 0;
     });
 }
 
-void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& light)
+void XFormTarget::ApplySettings(const Settings& settings, const Ref<Engine::Light>& light)
 {
     if (light) {
         light->transform()->SetPosition(settings.position);
@@ -137,27 +137,27 @@ void Target::ApplySettings(const Settings& settings, const Ref<Engine::Light>& l
     }
 }
 
-void Target::OnCreate()
+void XFormTarget::OnCreate()
 {
     if (Light() && !m_stack.defaults.valid) {
         m_stack.defaults = OwnPlacement();
     }
 }
 
-void Target::OnEnabled()
+void XFormTarget::OnEnabled()
 {
-    Service<Targets>().list.emplace_back(this);
+    Service<LightXFormOverwriteTargets>().list.emplace_back(this);
     if (const Settings* shown = m_stack.Shown()) {
         ApplySettings(*shown, Light());
     }
 }
 
-void Target::OnDisabled()
+void XFormTarget::OnDisabled()
 {
-    std::erase(Service<Targets>().list, Ref<Target>(this));
+    std::erase(Service<LightXFormOverwriteTargets>().list, Ref<XFormTarget>(this));
 }
 
-bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
+bool XFormTarget::Push(const Ref<XFormSource>& /*key*/, const Settings& settings)
 {
     std::vector<Settings>& entries = m_stack.entries;
     if (entries.empty()) {
@@ -178,17 +178,17 @@ bool Target::Push(const Ref<Source>& /*key*/, const Settings& settings)
     return true;
 }
 
-bool Target::Pop(const Ref<Source>& key)
+bool XFormTarget::Pop(const Ref<XFormSource>& key)
 {
     return m_stack.Pop(key, [this](const Settings& shown) { ApplySettings(shown, Light()); });
 }
 
-bool Target::IsCurrent(const Ref<Source>& key) const
+bool XFormTarget::IsCurrent(const Ref<XFormSource>& key) const
 {
     return m_stack.IsCurrent(key);
 }
 
-void Target::SaveAsDefault()
+void XFormTarget::SaveAsDefault()
 {
     if (!Light()) {
         return;

@@ -25,7 +25,7 @@ ENGINE_REGISTER(GOU_LightXFormOverwriteSource_LocalView)
 
 namespace {
 
-constexpr std::string_view kMainCameraTag = "MainCamera";
+constexpr std::string_view kLightXFormOverwriteSourceLocalViewMainCameraTag = "MainCamera";
 
 /// The camera's culling mask against `mask`, read as a signed number: a match only on layer 31 reads as negative.
 int32_t Masked(const Camera& camera, int32_t mask)
@@ -124,7 +124,7 @@ Ref<Camera> LocalView::FindCamera() const
         return camera;
     }
     std::vector<Ref<SceneObject>> tagged;
-    GOU_CustomTag::FindSceneObjectsWithCustomTag(kMainCameraTag, &tagged);
+    GOU_CustomTag::FindSceneObjectsWithCustomTag(kLightXFormOverwriteSourceLocalViewMainCameraTag, &tagged);
     for (const Ref<SceneObject>& object : tagged) {
         // An object of the tag without a camera is passed over.
         const Ref<Camera> candidate = object->GetComponent<Camera>();

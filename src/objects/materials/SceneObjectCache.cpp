@@ -250,8 +250,8 @@ int32_t SceneObjectCache::ActiveMaterialDynamicBindings(std::span<const Material
 
 namespace {
 
-int32_t Switch(const std::vector<MaterialDynamicBinding>& bindings, bool flag,
-               const SceneObjectCache::MatPropsTransfer& transfer)
+int32_t SceneObjectCacheSwitch(const std::vector<MaterialDynamicBinding>& bindings, bool flag,
+                               const SceneObjectCache::MatPropsTransfer& transfer)
 {
     return SceneObjectCache::ActiveMaterialDynamicBindings(bindings, flag, transfer);
 }
@@ -290,7 +290,7 @@ const SceneObjectCache::MatPropsTransfer kPlanarReflection = [](bool flag, Ref<M
 const SceneObjectCache::MatPropsTransfer kPlanarReflectionOff =
     [](bool, Ref<Material> own, Ref<Material>, Ref<Material>) { SceneObjectCache::SetPlanarReflectionType(own, 0); };
 
-int32_t Logged(int32_t count, std::string_view text, const auto&... arguments)
+int32_t SceneObjectCacheLogged(int32_t count, std::string_view text, const auto&... arguments)
 {
     if (count > 0) {
         ULogFile::sharedInstance().Log(text, arguments..., count);
@@ -306,44 +306,51 @@ int32_t SceneObjectCache::ActiveShadowReceivers(bool enable)
     const MatPropsTransfer transfer = [type](bool, Ref<Material> own, Ref<Material>, Ref<Material>) {
         SetShadowType(own, type);
     };
-    return Logged(Switch(m_shadowReceivers, enable, transfer), "ActiveShadowReceivers( {0} ) -> {1}", enable);
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_shadowReceivers, enable, transfer),
+                                  "ActiveShadowReceivers( {0} ) -> {1}", enable);
 }
 
 int32_t SceneObjectCache::DeactiveShadowReceivers()
 {
-    return Logged(Switch(m_shadowReceivers, false, kShadowOff), "DeactiveShadowReceivers() -> {0}");
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_shadowReceivers, false, kShadowOff),
+                                  "DeactiveShadowReceivers() -> {0}");
 }
 
 int32_t SceneObjectCache::ActiveGraphicOccluders(bool enable)
 {
-    return Logged(Switch(m_graphicOccluders, enable, nullptr), "ActiveGraphicOccluders( {0} ) -> {1}", enable);
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_graphicOccluders, enable, nullptr),
+                                  "ActiveGraphicOccluders( {0} ) -> {1}", enable);
 }
 
 int32_t SceneObjectCache::DeactiveGraphicOccluders()
 {
-    return Logged(Switch(m_graphicOccluders, false, nullptr), "DeactiveGraphicOccluders() -> {0}");
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_graphicOccluders, false, nullptr),
+                                  "DeactiveGraphicOccluders() -> {0}");
 }
 
 int32_t SceneObjectCache::ActiveLowQualityTerrains(bool enable)
 {
-    return Logged(Switch(m_terrainRenderers, enable, nullptr), "ActiveLowQualityTerrains( {0} ) -> {1}", enable);
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_terrainRenderers, enable, nullptr),
+                                  "ActiveLowQualityTerrains( {0} ) -> {1}", enable);
 }
 
 int32_t SceneObjectCache::DeactiveLowQualityTerrains()
 {
-    return Logged(Switch(m_terrainRenderers, false, nullptr), "DeactiveLowQualityTerrains() -> {0}");
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_terrainRenderers, false, nullptr),
+                                  "DeactiveLowQualityTerrains() -> {0}");
 }
 
 int32_t SceneObjectCache::ActivePlanarReflectors(bool enable)
 {
     const bool flag = !enable;
-    return Logged(Switch(m_planarReflectionRenderers, flag, kPlanarReflection), "ActivePlanarReflectors( {0} ) -> {1}",
-                  flag);
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_planarReflectionRenderers, flag, kPlanarReflection),
+                                  "ActivePlanarReflectors( {0} ) -> {1}", flag);
 }
 
 int32_t SceneObjectCache::DeactivePlanarReflectors()
 {
-    return Logged(Switch(m_planarReflectionRenderers, true, kPlanarReflectionOff), "DeactivePlanarReflectors() -> {0}");
+    return SceneObjectCacheLogged(SceneObjectCacheSwitch(m_planarReflectionRenderers, true, kPlanarReflectionOff),
+                                  "DeactivePlanarReflectors() -> {0}");
 }
 
 bool SceneObjectCache::SetKeywordEnable(Ref<Material> mat, std::string_view keyword, bool enable)

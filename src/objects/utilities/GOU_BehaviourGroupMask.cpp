@@ -16,7 +16,7 @@ bool Shares(int32_t a, int32_t b)
     return (static_cast<uint32_t>(a) & static_cast<uint32_t>(b)) != 0;
 }
 
-int32_t Switch(const GOU_BehaviourGroupMask::ComponentMask& entry, bool state)
+int32_t BehaviourGroupMaskSwitch(const GOU_BehaviourGroupMask::ComponentMask& entry, bool state)
 {
     int32_t switched = 0;
     if (entry.behaviour) {
@@ -63,7 +63,7 @@ int32_t GOU_BehaviourGroupMask::ApplyMask(int32_t activeMask)
         const std::vector<ComponentMask> entries = *m_targets;
         for (const ComponentMask& entry : entries) {
             if (Shares(entry.mask, activeMask)) {
-                switched += Switch(entry, entry.flipMode ? !entry.initialState : true);
+                switched += BehaviourGroupMaskSwitch(entry, entry.flipMode ? !entry.initialState : true);
             }
         }
     }
@@ -93,7 +93,7 @@ int32_t GOU_BehaviourGroupMask::Revert()
     int32_t switched = 0;
     const std::vector<ComponentMask> entries = *m_targets;
     for (const ComponentMask& entry : entries) {
-        switched += Switch(entry, entry.initialState);
+        switched += BehaviourGroupMaskSwitch(entry, entry.initialState);
     }
     return switched;
 }
@@ -134,7 +134,7 @@ void GOU_BehaviourGroupMask::OnDespawned()
 {
     if (m_targets) {
         for (const ComponentMask& entry : std::vector(*m_targets)) {
-            Switch(entry, entry.initialState);
+            BehaviourGroupMaskSwitch(entry, entry.initialState);
         }
     }
 }

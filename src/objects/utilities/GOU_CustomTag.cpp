@@ -53,14 +53,14 @@ struct RefHolder {
 };
 
 /// Holders are never removed.
-struct Registry {
+struct CustomTagRegistry {
     std::mutex lock;
     std::map<std::string, RefHolder, std::less<>> holders;
 };
 
-Registry& registry()
+CustomTagRegistry& registry()
 {
-    return Service<Registry>();
+    return Service<CustomTagRegistry>();
 }
 
 /// An object in no loaded scene, such as a template's.
@@ -132,7 +132,7 @@ bool GOU_CustomTag::Register()
     if (m_tag.empty() || m_isRegistered) {
         return false;
     }
-    Registry& all = registry();
+    CustomTagRegistry& all = registry();
     const std::scoped_lock held(all.lock);
     RefHolder& holder = all.holders[m_tag];
     if (holder.hashset.insert(this).second) {
@@ -150,7 +150,7 @@ bool GOU_CustomTag::Unregister()
     if (m_lastTag.empty() || !m_isRegistered) {
         return false;
     }
-    Registry& all = registry();
+    CustomTagRegistry& all = registry();
     const std::scoped_lock held(all.lock);
     if (const auto holder = all.holders.find(m_lastTag); holder != all.holders.end() && holder->second.Remove(this)) {
         m_lastTag.clear();
@@ -167,7 +167,7 @@ void GOU_CustomTag::FindSceneObjectsWithCustomTag(std::string_view tag, std::vec
         return;
     }
     list->clear();
-    Registry& all = registry();
+    CustomTagRegistry& all = registry();
     const std::scoped_lock held(all.lock);
     const auto found = all.holders.find(tag);
     if (found == all.holders.end()) {
@@ -212,7 +212,7 @@ std::vector<Ref<Camera>> GOU_CustomTag::FindCamerasWithTag(std::string_view tag)
 
 void GOU_CustomTag::TrimNullObjects()
 {
-    Registry& all = registry();
+    CustomTagRegistry& all = registry();
     const std::scoped_lock held(all.lock);
     for (auto& [tag, holder] : all.holders) {
         holder.Trim();
@@ -221,7 +221,7 @@ void GOU_CustomTag::TrimNullObjects()
 
 void GOU_CustomTag::DumpAll()
 {
-    Registry& all = registry();
+    CustomTagRegistry& all = registry();
     const std::scoped_lock held(all.lock);
     for (auto& [tag, holder] : all.holders) {
         holder.Trim();

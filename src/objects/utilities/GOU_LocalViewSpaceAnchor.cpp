@@ -22,7 +22,7 @@ constexpr float kJump = 1000;
 constexpr float kLeastStep = 0.0001F;
 constexpr float kShortest = 0.00001F;
 constexpr float kSameVector = 9.9999994e-11F;
-constexpr std::string_view kMainCameraTag = "MainCamera";
+constexpr std::string_view kLocalViewSpaceAnchorMainCameraTag = "MainCamera";
 
 struct Anchors {
     std::vector<Ref<GOU_LocalViewSpaceAnchor>> list;
@@ -147,7 +147,7 @@ Ref<Camera> GOU_LocalViewSpaceAnchor::ChooseCamera() const
         return main;
     }
     std::vector<Ref<SceneObject>> tagged;
-    GOU_CustomTag::FindSceneObjectsWithCustomTag(kMainCameraTag, &tagged, false, false);
+    GOU_CustomTag::FindSceneObjectsWithCustomTag(kLocalViewSpaceAnchorMainCameraTag, &tagged, false, false);
     for (const Ref<SceneObject>& object : tagged) {
         const Ref<Camera> camera = object ? object->GetComponent<Camera>() : nullptr;
         if (camera && MasksLayers(camera->cullingMask(), m_cameraCullingMask)) {

@@ -24,7 +24,7 @@ struct MutexRegistry {
     int32_t skip = 0;
 };
 
-MutexRegistry& Registry()
+MutexRegistry& SceneObjectGroupsRegistry()
 {
     return Service<MutexRegistry>();
 }
@@ -32,8 +32,8 @@ MutexRegistry& Registry()
 /// Keeps the mutex callbacks that its own switching sets off from running their logic.
 class SkipScope {
 public:
-    SkipScope() { ++Registry().skip; }
-    ~SkipScope() { --Registry().skip; }
+    SkipScope() { ++SceneObjectGroupsRegistry().skip; }
+    ~SkipScope() { --SceneObjectGroupsRegistry().skip; }
     SkipScope(const SkipScope&) = delete;
     SkipScope& operator=(const SkipScope&) = delete;
 };
@@ -130,13 +130,13 @@ const std::string& GOU_SceneObjectMutex::customTag()
 
 std::vector<Ref<GOU_SceneObjectMutex>> GOU_SceneObjectMutex::MembersOf(std::string_view tag)
 {
-    const auto found = Registry().all.find(tag);
-    return found == Registry().all.end() ? std::vector<Ref<GOU_SceneObjectMutex>>() : found->second;
+    const auto found = SceneObjectGroupsRegistry().all.find(tag);
+    return found == SceneObjectGroupsRegistry().all.end() ? std::vector<Ref<GOU_SceneObjectMutex>>() : found->second;
 }
 
 MemberList& GOU_SceneObjectMutex::Members()
 {
-    MutexRegistry& registry = Registry();
+    MutexRegistry& registry = SceneObjectGroupsRegistry();
     const std::string previous = m_lastCustomTag;
     const std::string current = customTag();
     if (!previous.empty() && previous != current) {
@@ -155,7 +155,7 @@ MemberList& GOU_SceneObjectMutex::Members()
 
 void GOU_SceneObjectMutex::OnEnabled()
 {
-    if (Registry().skip != 0) {
+    if (SceneObjectGroupsRegistry().skip != 0) {
         return;
     }
     const SkipScope skipping;
@@ -184,7 +184,7 @@ void GOU_SceneObjectMutex::OnEnabled()
 
 void GOU_SceneObjectMutex::OnDisabled()
 {
-    if (Registry().skip != 0) {
+    if (SceneObjectGroupsRegistry().skip != 0) {
         return;
     }
     const SkipScope skipping;

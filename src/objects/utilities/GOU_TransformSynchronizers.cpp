@@ -63,7 +63,7 @@ namespace {
 
 constexpr float kMovedSquared = 9.9999994e-11F;
 
-std::optional<GOU_CustomTag::Flags> ParseFlags(std::string_view text)
+std::optional<GOU_CustomTag::Flags> TransformSynchronizersParseFlags(std::string_view text)
 {
     if (text.empty()) {
         return std::nullopt;
@@ -81,7 +81,7 @@ Ref<Transform> FindTagged(std::string_view flags, bool includeInactive)
 {
     std::vector<Ref<SceneObject>> found;
     GOU_CustomTag::FindSceneObjectsWithCustomTag(GOU_TransformSynchronizer::kSourceTag, &found, includeInactive, false,
-                                                 ParseFlags(flags));
+                                                 TransformSynchronizersParseFlags(flags));
     for (const Ref<SceneObject>& object : found) {
         if (object) {
             return object->transform();

@@ -50,9 +50,9 @@ void CheckNames(const Recipe& fields, const Type& type)
     }
 }
 
-bool RefersToNodes(const Shape& shape)
+bool RefersToNodes(const Engine::Shape& shape)
 {
-    return shape.kind == Shape::Kind::Reference &&
+    return shape.kind == Engine::Shape::Kind::Reference &&
            (shape.type() == TypeOf<SceneObject>() || shape.type().IsA(TypeOf<Component>()));
 }
 
@@ -124,12 +124,12 @@ Value FieldLinker::Link(const Recipe& fields, Object& specimen)
     return linked;
 }
 
-Value FieldLinker::Convert(const Recipe& recipe, const Shape& shape)
+Value FieldLinker::Convert(const Recipe& recipe, const Engine::Shape& shape)
 {
-    if (shape.kind == Shape::Kind::Reference) {
+    if (shape.kind == Engine::Shape::Kind::Reference) {
         return LinkReference(recipe, shape.type());
     }
-    if (shape.kind == Shape::Kind::Struct) {
+    if (shape.kind == Engine::Shape::Kind::Struct) {
         return ConvertStruct(recipe, shape.type());
     }
     if (!recipe.isTable()) {
@@ -138,7 +138,7 @@ Value FieldLinker::Convert(const Recipe& recipe, const Shape& shape)
     if (!recipe.Items().empty() && !recipe.members().empty()) {
         recipe.Fail("a value is either a list or a table of names, not both");
     }
-    const Shape element = shape.element ? *shape.element : Shape{};
+    const Engine::Shape element = shape.element ? *shape.element : Engine::Shape{};
     Value converted = recipe.members().empty() ? Value(Value::List()) : Value(Value::Map());
     for (const Recipe& item : recipe.Items()) {
         converted.Add(Convert(item, element));
@@ -203,8 +203,8 @@ Value FieldLinker::LinkAsset(const Recipe& reference, const Type& type)
 
 Value FieldLinker::BindByName(const Member& field, const Recipe& fields) const
 {
-    const bool isList = field.shape->kind == Shape::Kind::List;
-    const Shape& shape = isList ? *field.shape->element : *field.shape;
+    const bool isList = field.shape->kind == Engine::Shape::Kind::List;
+    const Engine::Shape& shape = isList ? *field.shape->element : *field.shape;
     if (!m_place || field.kind != Member::Kind::Field || !RefersToNodes(shape)) {
         return {};
     }

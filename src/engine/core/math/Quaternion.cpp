@@ -5,7 +5,7 @@ namespace Engine {
 namespace {
 
 /// A cosine above this cannot be told from 1 in single precision.
-constexpr float kParallel = 1 - 1e-6f;
+constexpr float kQuaternionParallel = 1 - 1e-6f;
 
 Quaternion Blend(Quaternion a, float weightA, Quaternion b, float weightB)
 {
@@ -58,7 +58,7 @@ Quaternion Quaternion::FromTo(Vector3 from, Vector3 to)
     from = Normalized(from);
     to = Normalized(to);
     const float cosine = Dot(from, to);
-    if (cosine < -kParallel) {
+    if (cosine < -kQuaternionParallel) {
         const Vector3 other = std::abs(from.z) < 0.9f ? Vector3::Forward() : Vector3::Up();
         return AngleAxis(180, ProjectOnPlane(other, from));
     }
@@ -89,7 +89,7 @@ Quaternion Normalized(Quaternion q)
 
 bool Approximately(Quaternion a, Quaternion b)
 {
-    return std::abs(Dot(a, b)) > kParallel;
+    return std::abs(Dot(a, b)) > kQuaternionParallel;
 }
 
 float Angle(Quaternion a, Quaternion b)

@@ -45,23 +45,23 @@ void EncodeInto(const T& value, Value& into)
 }
 
 template <class T>
-void Decode(const Value& value, T& result)
+void MathCodecsDecode(const Value& value, T& result)
 {
     result = std::bit_cast<T>(FromValue<NumbersOf<T>>(value));
 }
 
-void Decode(const Value& value, Vector3& result)
+void MathCodecsDecode(const Value& value, Vector3& result)
 {
     result = std::bit_cast<Vector3>(ReadNumbers<float, 3>(value, 2));
 }
 
-void Decode(const Value& value, Quaternion& result)
+void MathCodecsDecode(const Value& value, Quaternion& result)
 {
     result = value.size() == 3 ? Quaternion::Euler(FromValue<Vector3>(value))
                                : std::bit_cast<Quaternion>(ReadNumbers<float, 4>(value));
 }
 
-void Decode(const Value& value, Color& result)
+void MathCodecsDecode(const Value& value, Color& result)
 {
     if (!value.isString()) {
         result = std::bit_cast<Color>(ReadNumbers<float, 4>(value, 3, 1));
@@ -77,7 +77,7 @@ Value Encode(const Color32& color)
     return ToValue<Color>(color);
 }
 
-void Decode(const Value& value, Color32& result)
+void MathCodecsDecode(const Value& value, Color32& result)
 {
     result = FromValue<Color>(value);
 }
@@ -87,7 +87,7 @@ Value Encode(const Bounds& bounds)
     return ToValue(std::array{bounds.center, bounds.size()});
 }
 
-void Decode(const Value& value, Bounds& result)
+void MathCodecsDecode(const Value& value, Bounds& result)
 {
     const auto [center, size] = FromValue<std::array<Vector3, 2>>(value);
     result = Bounds(center, size);
@@ -108,7 +108,7 @@ CurveWrap ReadWrap(const Value& value)
     return value.isNull() ? CurveWrap::Clamp : static_cast<CurveWrap>(Detail::ReadEnum(value, kWraps));
 }
 
-void Decode(const Value& value, Curve& result)
+void MathCodecsDecode(const Value& value, Curve& result)
 {
     std::vector<CurveKey> keys;
     for (const Value& key : (value.Find("keys") ? value["keys"] : value).AsList()) {
@@ -140,7 +140,7 @@ void Codec<T>::WriteInto(const T& value, Value& into)
 template <MathValue T>
 void Codec<T>::Read(const Value& value, T& result)
 {
-    Decode(value, result);
+    MathCodecsDecode(value, result);
 }
 
 template struct Codec<Vector2>;

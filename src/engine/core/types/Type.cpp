@@ -14,7 +14,7 @@ namespace Engine {
 
 namespace {
 
-struct Registry {
+struct NameRegistry {
     std::mutex mutex;
     std::deque<Type> types;
 
@@ -24,9 +24,9 @@ struct Registry {
     std::map<std::string_view, const Type*> byShortName;
 };
 
-Registry& registry()
+NameRegistry& registry()
 {
-    static Registry instance;
+    static NameRegistry instance;
     return instance;
 }
 
@@ -107,7 +107,7 @@ Type& Detail::MakeType(const TypeFacts& facts)
 
 TypeBuilderBase::TypeBuilderBase(Type& type) : m_type(type)
 {
-    Registry& names = registry();
+    NameRegistry& names = registry();
     names.named.push_back(&type);
     names.byFullName.emplace(type.fullName(), &type);
     if (const auto [entry, isNew] = names.byShortName.emplace(type.name(), &type); !isNew) {

@@ -20,7 +20,7 @@ std::vector<Describe>& Describers()
     return describers;
 }
 
-std::vector<DebugConsole::Command>& Table()
+std::vector<DebugConsole::Command>& DebugConsoleTable()
 {
     static std::vector<DebugConsole::Command> table;
     return table;
@@ -33,12 +33,12 @@ const std::vector<DebugConsole::Command>& Built()
         for (const Describe describe : Describers()) {
             describe(registry);
         }
-        std::ranges::stable_sort(Table(),
+        std::ranges::stable_sort(DebugConsoleTable(),
                                  [](const auto& a, const auto& b) { return Text::Compare(a.name, b.name) < 0; });
         return true;
     }();
     (void)built;
-    return Table();
+    return DebugConsoleTable();
 }
 
 struct Piece {
@@ -140,7 +140,7 @@ ENGINE_CONSOLE_COMMANDS(ConsoleHelp)
 
 void DebugConsole::Registry::Insert(Command command)
 {
-    Table().push_back(std::move(command));
+    DebugConsoleTable().push_back(std::move(command));
 }
 
 DebugConsole::Registration::Registration(void (*describe)(Registry&))

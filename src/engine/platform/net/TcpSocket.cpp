@@ -22,7 +22,7 @@ namespace {
 
 constexpr timeval kSendTimeout{.tv_sec = 60};
 /// How often a wait that cannot be woken looks for an interruption.
-constexpr std::chrono::milliseconds kGlance(10);
+constexpr std::chrono::milliseconds kTcpSocketGlance(10);
 
 using Descriptors::ThrowSystemError;
 
@@ -101,7 +101,7 @@ uint32_t TcpSocket::LookUp(const std::string& host) const
     std::packaged_task<std::optional<uint32_t>()> lookUp([host] { return AskResolver(host); });
     auto answer = lookUp.get_future();
     std::thread(std::move(lookUp)).detach();
-    while (answer.wait_for(kGlance) != std::future_status::ready) {
+    while (answer.wait_for(kTcpSocketGlance) != std::future_status::ready) {
         ThrowIfInterrupted();
     }
     const std::optional<uint32_t> address = answer.get();
@@ -114,7 +114,7 @@ uint32_t TcpSocket::LookUp(const std::string& host) const
 void TcpSocket::AwaitConnection() const
 {
     pollfd writable{.fd = m_descriptor, .events = POLLOUT};
-    while (poll(&writable, 1, static_cast<int>(kGlance.count())) <= 0) {
+    while (poll(&writable, 1, static_cast<int>(kTcpSocketGlance.count())) <= 0) {
         ThrowIfInterrupted();
     }
     int error = 0;

@@ -35,7 +35,7 @@ using Error = AccountService::Error;
 constexpr std::string_view kDefaultProfile = "default";
 constexpr std::string_view kStoredSession = "AccountService.session.";
 constexpr size_t kMostProfileLength = 30;
-constexpr float kRequestSeconds = 15;
+constexpr float kAccountsRequestSeconds = 15;
 constexpr auto kPollInterval = std::chrono::milliseconds(500);
 /// A token that the server says lasts longer is taken to last this long, which the clock can always add.
 constexpr int64_t kLongestTokenSeconds = int64_t{365} * 24 * 60 * 60;
@@ -94,7 +94,7 @@ std::variant<Value, Error> Call(const std::string& url, const Value& body)
     HttpRequest request({.url = url,
                          .headers = {{"Content-Type", "application/json"}},
                          .body = Bytes(text.begin(), text.end()),
-                         .timeoutSeconds = kRequestSeconds});
+                         .timeoutSeconds = kAccountsRequestSeconds});
     const HttpResponse& response = request.Wait();
     const std::optional<Value> reply = response.status == 0 ? std::nullopt : Json::TryParse(response.text());
     if (response.status == 200 && reply && reply->isMap()) {

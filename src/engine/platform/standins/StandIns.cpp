@@ -17,7 +17,7 @@ namespace Engine::StandIns {
 
 namespace {
 
-constexpr float kRequestSeconds = 15;
+constexpr float kStandInsRequestSeconds = 15;
 constexpr std::string_view kPages = "Default/UI/Services/";
 
 struct Server {
@@ -79,7 +79,7 @@ void Fetch(std::string_view path, const Value& body, Answer answer)
         }
         return;
     }
-    HttpOptions options{.url = serverUrl() + std::string(path), .timeoutSeconds = kRequestSeconds};
+    HttpOptions options{.url = serverUrl() + std::string(path), .timeoutSeconds = kStandInsRequestSeconds};
     if (!body.isNull()) {
         const std::string text = Json::Write(body);
         options.body = Bytes(text.begin(), text.end());

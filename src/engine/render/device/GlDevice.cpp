@@ -17,19 +17,19 @@ namespace Engine {
 namespace {
 
 // Each list is in the order of its enumeration.
-constexpr std::array<GLenum, 11> kBlendFactors{GL_ZERO,
-                                               GL_ONE,
-                                               GL_DST_COLOR,
-                                               GL_SRC_COLOR,
-                                               GL_ONE_MINUS_DST_COLOR,
-                                               GL_SRC_ALPHA,
-                                               GL_ONE_MINUS_SRC_COLOR,
-                                               GL_DST_ALPHA,
-                                               GL_ONE_MINUS_DST_ALPHA,
-                                               GL_SRC_ALPHA_SATURATE,
-                                               GL_ONE_MINUS_SRC_ALPHA};
-constexpr std::array<GLenum, 9> kDepthTests{GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                            GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+constexpr std::array<GLenum, 11> kGlDeviceBlendFactors{GL_ZERO,
+                                                       GL_ONE,
+                                                       GL_DST_COLOR,
+                                                       GL_SRC_COLOR,
+                                                       GL_ONE_MINUS_DST_COLOR,
+                                                       GL_SRC_ALPHA,
+                                                       GL_ONE_MINUS_SRC_COLOR,
+                                                       GL_DST_ALPHA,
+                                                       GL_ONE_MINUS_DST_ALPHA,
+                                                       GL_SRC_ALPHA_SATURATE,
+                                                       GL_ONE_MINUS_SRC_ALPHA};
+constexpr std::array<GLenum, 9> kGlDeviceDepthTests{GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 
 void Switch(GLenum capability, bool on)
 {
@@ -47,10 +47,11 @@ void SetScissor(std::optional<RectInt> area)
 void Apply(const RenderState& state, bool withDepth)
 {
     Switch(GL_BLEND, state.source != BlendFactor::One || state.destination != BlendFactor::Zero);
-    glBlendFuncSeparate(kBlendFactors.at(static_cast<size_t>(state.source)),
-                        kBlendFactors.at(static_cast<size_t>(state.destination)), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(kGlDeviceBlendFactors.at(static_cast<size_t>(state.source)),
+                        kGlDeviceBlendFactors.at(static_cast<size_t>(state.destination)), GL_ONE,
+                        GL_ONE_MINUS_SRC_ALPHA);
     Switch(GL_DEPTH_TEST, withDepth);
-    glDepthFunc(kDepthTests.at(static_cast<size_t>(state.depthTest)));
+    glDepthFunc(kGlDeviceDepthTests.at(static_cast<size_t>(state.depthTest)));
     glDepthMask(state.depthWrite);
     Switch(GL_CULL_FACE, state.cull != CullMode::Off);
     glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);

@@ -14,7 +14,7 @@ namespace {
 /// The interface may lie this far in front of or behind the overlay's plane.
 constexpr float kOverlayDepth = 100'000;
 
-Vector3 Abs(Vector3 v)
+Vector3 DrawableAbs(Vector3 v)
 {
     return Max(v, -v);
 }
@@ -36,9 +36,9 @@ std::array<Plane, 6> FrustumOf(const Matrix4x4& worldToClip)
 
 Bounds Transformed(const Bounds& bounds, const Matrix4x4& matrix)
 {
-    const Vector3 extents = Abs(matrix.columns[0].xyz() * bounds.extents.x) +
-                            Abs(matrix.columns[1].xyz() * bounds.extents.y) +
-                            Abs(matrix.columns[2].xyz() * bounds.extents.z);
+    const Vector3 extents = DrawableAbs(matrix.columns[0].xyz() * bounds.extents.x) +
+                            DrawableAbs(matrix.columns[1].xyz() * bounds.extents.y) +
+                            DrawableAbs(matrix.columns[2].xyz() * bounds.extents.z);
     return {(matrix * Vector4(bounds.center, 1)).xyz(), extents * 2};
 }
 
@@ -67,7 +67,7 @@ DrawView DrawView::Overlay()
 bool DrawView::Sees(const Bounds& worldBounds) const
 {
     return std::ranges::none_of(frustum, [&](const Plane& plane) {
-        return plane.DistanceTo(worldBounds.center) + Dot(Abs(plane.normal), worldBounds.extents) < 0;
+        return plane.DistanceTo(worldBounds.center) + Dot(DrawableAbs(plane.normal), worldBounds.extents) < 0;
     });
 }
 

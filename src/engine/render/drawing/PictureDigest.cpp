@@ -32,7 +32,7 @@ uint64_t WordAt(std::span<const std::byte> bytes, size_t at)
     std::memcpy(&word, bytes.data() + at, sizeof(word));
     return word;
 }
-bool Names(const Shader& shader, std::string_view name)
+bool PictureDigestNames(const Shader& shader, std::string_view name)
 {
     const ShaderSource& source = shader.source();
     return source.vertex.find(name) != std::string::npos || source.fragment.find(name) != std::string::npos;
@@ -220,7 +220,8 @@ void PictureDigest::AddGlobals(const PropertyBlock& globals)
     // The engine moves the time on in every frame, which shows only where a shader reads it.
     AddBlock(globals, [](const PictureDigest& digest, PropertyId id) {
         const std::string& name = PropertyName(id);
-        return std::ranges::any_of(digest.m_shaders, [&name](const Shader* shader) { return Names(*shader, name); });
+        return std::ranges::any_of(digest.m_shaders,
+                                   [&name](const Shader* shader) { return PictureDigestNames(*shader, name); });
     });
 }
 

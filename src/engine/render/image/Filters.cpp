@@ -6,7 +6,7 @@
 namespace Engine {
 namespace {
 
-Color32 Average(const std::array<Color32, 4>& pixels)
+Color32 AverageOfFour(const std::array<Color32, 4>& pixels)
 {
     int32_t red = 0;
     int32_t green = 0;
@@ -36,7 +36,7 @@ Bitmap Halved(const Bitmap& image)
         const auto lower = image.Row(std::min(2 * y + 1, image.height() - 1));
         size_t x = 0;
         for (Color32& pixel : half.Row(y)) {
-            pixel = Average({upper[x], upper[x + step], lower[x], lower[x + step]});
+            pixel = AverageOfFour({upper[x], upper[x + step], lower[x], lower[x + step]});
             x += 2;
         }
     }

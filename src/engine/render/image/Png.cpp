@@ -22,10 +22,10 @@ namespace {
 
 static_assert(sizeof(Color32) == 4, "Pixels are handed to the codec as they lie in memory.");
 
-struct Codec : png_image {
-    Codec() : png_image{} { version = PNG_IMAGE_VERSION; }
-    Codec(const Codec&) = delete;
-    ~Codec() { png_image_free(this); }
+struct PngCodec : png_image {
+    PngCodec() : png_image{} { version = PNG_IMAGE_VERSION; }
+    PngCodec(const PngCodec&) = delete;
+    ~PngCodec() { png_image_free(this); }
 
     void Check(int succeeded) const
     {
@@ -281,7 +281,7 @@ Bitmap DecodePng(std::span<const uint8_t> bytes)
     if (std::optional<Bitmap> plain = DecodePlainRgba(bytes)) {
         return std::move(*plain);
     }
-    Codec codec;
+    PngCodec codec;
     codec.Check(png_image_begin_read_from_memory(&codec, bytes.data(), bytes.size()));
     if (codec.width > Bitmap::kMaxSide || codec.height > Bitmap::kMaxSide) {
         throw std::runtime_error(fmt::format("Bad PNG image: {}x{} pixels is too large", codec.width, codec.height));
@@ -297,7 +297,7 @@ std::vector<uint8_t> EncodePng(const Bitmap& image)
     if (image.empty()) {
         throw std::invalid_argument("An empty image has no PNG form.");
     }
-    Codec codec;
+    PngCodec codec;
     codec.width = static_cast<png_uint_32>(image.width());
     codec.height = static_cast<png_uint_32>(image.height());
     codec.format = PNG_FORMAT_RGBA;

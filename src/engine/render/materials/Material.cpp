@@ -31,7 +31,7 @@ PropertyValue InitialValue(const ShaderProperty& property)
 
 /// A number outside the enumeration reads as its nearest end.
 template <class E>
-E Resolve(StateSetting setting, const PropertyBlock& values, E last)
+E MaterialResolve(StateSetting setting, const PropertyBlock& values, E last)
 {
     const int32_t number = setting.property != kNoProperty ? values.GetInt(setting.property) : setting.value;
     return static_cast<E>(Math::Clamp(number, 0, static_cast<int32_t>(last)));
@@ -166,11 +166,11 @@ RenderState Material::renderState() const
         return {};
     }
     const ShaderSource& source = m_shader->source();
-    return {.source = Resolve(source.blendSource, *this, BlendFactor::OneMinusSourceAlpha),
-            .destination = Resolve(source.blendDestination, *this, BlendFactor::OneMinusSourceAlpha),
-            .depthTest = Resolve(source.depthTest, *this, DepthTest::Always),
-            .depthWrite = Resolve(source.depthWrite, *this, true),
-            .cull = Resolve(source.cull, *this, CullMode::Back)};
+    return {.source = MaterialResolve(source.blendSource, *this, BlendFactor::OneMinusSourceAlpha),
+            .destination = MaterialResolve(source.blendDestination, *this, BlendFactor::OneMinusSourceAlpha),
+            .depthTest = MaterialResolve(source.depthTest, *this, DepthTest::Always),
+            .depthWrite = MaterialResolve(source.depthWrite, *this, true),
+            .cull = MaterialResolve(source.cull, *this, CullMode::Back)};
 }
 
 uint32_t Material::keywordBits() const

@@ -27,7 +27,7 @@ struct PropertyNames {
     std::unordered_map<std::string_view, PropertyId> ids;
 };
 
-PropertyNames& Names()
+PropertyNames& PropertyIdNames()
 {
     static PropertyNames names;
     return names;
@@ -37,7 +37,7 @@ PropertyNames& Names()
 
 PropertyId PropertyIdOf(std::string_view name)
 {
-    PropertyNames& table = Names();
+    PropertyNames& table = PropertyIdNames();
     const std::scoped_lock lock(table.mutex);
     const auto found = table.ids.find(name);
     return found != table.ids.end() ? found->second : table.Add(name);
@@ -45,7 +45,7 @@ PropertyId PropertyIdOf(std::string_view name)
 
 const std::string& PropertyName(PropertyId id)
 {
-    PropertyNames& table = Names();
+    PropertyNames& table = PropertyIdNames();
     const std::scoped_lock lock(table.mutex);
     return table.names.at(static_cast<size_t>(id));
 }

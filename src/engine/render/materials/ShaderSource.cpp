@@ -15,11 +15,11 @@ using Words = std::span<const std::string_view>;
 constexpr size_t kMaxKeywords = 32;
 
 // Each list is in the order of its enumeration.
-constexpr std::string_view kBlendFactors[] = {
+constexpr std::string_view kShaderSourceBlendFactors[] = {
     "zero",        "one",       "dst-color",   "src-color",          "1-dst-color", "src-alpha",
     "1-src-color", "dst-alpha", "1-dst-alpha", "src-alpha-saturate", "1-src-alpha"};
-constexpr std::string_view kDepthTests[] = {"off",     "never",     "less",          "equal", "less-equal",
-                                            "greater", "not-equal", "greater-equal", "always"};
+constexpr std::string_view kShaderSourceDepthTests[] = {"off",     "never",     "less",          "equal", "less-equal",
+                                                        "greater", "not-equal", "greater-equal", "always"};
 constexpr std::string_view kSwitches[] = {"off", "on"};
 constexpr std::string_view kCullModes[] = {"off", "front", "back"};
 constexpr std::string_view kPropertyTypes[] = {"float", "int", "vec4", "mat4", "sampler2D"};
@@ -58,7 +58,7 @@ std::vector<std::string_view> SplitWords(std::string_view line)
     return words;
 }
 
-class Parser {
+class ShaderSourceParser {
 public:
     ShaderSource Parse(std::string_view text)
     {
@@ -105,10 +105,10 @@ private:
         } else if (is("@queue", 1, 1)) {
             m_source.queue = Number<int32_t>(arguments[0]);
         } else if (is("@blend", 2, 2)) {
-            m_source.blendSource = Setting(arguments[0], kBlendFactors);
-            m_source.blendDestination = Setting(arguments[1], kBlendFactors);
+            m_source.blendSource = Setting(arguments[0], kShaderSourceBlendFactors);
+            m_source.blendDestination = Setting(arguments[1], kShaderSourceBlendFactors);
         } else if (is("@depth-test", 1, 1)) {
-            m_source.depthTest = Setting(arguments[0], kDepthTests);
+            m_source.depthTest = Setting(arguments[0], kShaderSourceDepthTests);
         } else if (is("@depth-write", 1, 1)) {
             m_source.depthWrite = Setting(arguments[0], kSwitches);
         } else if (is("@cull", 1, 1)) {
@@ -206,7 +206,7 @@ std::string Assemble(const ShaderSource& source, uint32_t keywordBits, std::stri
 
 ShaderSource ShaderSource::Parse(std::string_view text)
 {
-    return Parser().Parse(text);
+    return ShaderSourceParser().Parse(text);
 }
 
 std::string ShaderSource::VertexCode(uint32_t keywordBits) const

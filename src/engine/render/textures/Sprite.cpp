@@ -5,7 +5,7 @@
 namespace Engine {
 namespace {
 
-Vector2 SizeOf(const Texture& texture)
+Vector2 SpriteSizeOf(const Texture& texture)
 {
     return Vector2(Vector2Int(texture.width(), texture.height()));
 }
@@ -24,7 +24,7 @@ ENGINE_REGISTER(Sprite)
 
 Rect Sprite::rect() const
 {
-    return m_rect == Rect() && m_texture ? Rect({}, SizeOf(*m_texture)) : m_rect;
+    return m_rect == Rect() && m_texture ? Rect({}, SpriteSizeOf(*m_texture)) : m_rect;
 }
 
 Rect Sprite::visibleRect() const
@@ -37,7 +37,7 @@ Rect Sprite::uvRect() const
     if (m_rect == Rect() || !m_texture) {
         return {0, 0, 1, 1};
     }
-    const Vector2 size = Max(SizeOf(*m_texture), Vector2::One());
+    const Vector2 size = Max(SpriteSizeOf(*m_texture), Vector2::One());
     return {m_rect.x / size.x, m_rect.y / size.y, m_rect.width / size.x, m_rect.height / size.y};
 }
 

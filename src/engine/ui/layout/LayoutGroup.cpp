@@ -8,7 +8,7 @@ namespace Engine {
 namespace {
 
 /// Lets cells fit a width that was worked out from theirs, despite rounding.
-constexpr float kTolerance = 0.01f;
+constexpr float kLayoutGroupTolerance = 0.01f;
 
 float FlexibilityOf(const RectTransform& node, int32_t axis)
 {
@@ -131,7 +131,7 @@ int32_t GridLayout::childrenPerLine() const
     if (m_rows > 0 || m_columns > 0) {
         return m_rows > 0 ? m_rows : m_columns;
     }
-    return std::max(1, FloorToInt((Room(kAxisX) + m_spacing.x + kTolerance) / (m_cellSize.x + m_spacing.x)));
+    return std::max(1, FloorToInt((Room(kAxisX) + m_spacing.x + kLayoutGroupTolerance) / (m_cellSize.x + m_spacing.x)));
 }
 
 float GridLayout::LengthOf(int32_t children, int32_t axis) const

@@ -8,7 +8,7 @@
 namespace Engine {
 namespace {
 
-constexpr float kTolerance = 0.01f;
+constexpr float kRecyclingScrollViewTolerance = 0.01f;
 
 /// Bounds on the work of one call, should cells have no size.
 constexpr size_t kMostCells = 1000;
@@ -197,13 +197,13 @@ bool RecyclingScrollView::AddOrDropLine()
             return false;
         }
         AddLine(false);
-    } else if (lastLine > 0 && StartOf(perLine) <= viewStart + kTolerance / 2) {
+    } else if (lastLine > 0 && StartOf(perLine) <= viewStart + kRecyclingScrollViewTolerance / 2) {
         DropLine(true);
-    } else if (lastLine > 0 && StartOf(lastLine) - spacing > viewEnd + 2 * kTolerance) {
+    } else if (lastLine > 0 && StartOf(lastLine) - spacing > viewEnd + 2 * kRecyclingScrollViewTolerance) {
         DropLine(false);
-    } else if (hasLater && StartOf(lastLine) + PitchOf(lastLine) - spacing <= viewEnd + kTolerance) {
+    } else if (hasLater && StartOf(lastLine) + PitchOf(lastLine) - spacing <= viewEnd + kRecyclingScrollViewTolerance) {
         AddLine(false);
-    } else if (hasEarlier && StartOf(0) > viewStart + kTolerance) {
+    } else if (hasEarlier && StartOf(0) > viewStart + kRecyclingScrollViewTolerance) {
         AddLine(true);
     } else {
         return false;

@@ -15,7 +15,7 @@ struct DefaultFont {
 };
 
 /// The payload is the font file; the fields are "faceIndex" and "fallbacks", both optional.
-Ref<Object> Decode(const AssetSource& source)
+Ref<Object> FontDecode(const AssetSource& source)
 {
     const Ref<Font> font =
         Font::FromBytes(source.payload, static_cast<int32_t>(source.fields["faceIndex"].IntegerOr(0)));
@@ -23,7 +23,7 @@ Ref<Object> Decode(const AssetSource& source)
     return font;
 }
 
-const bool kHasDecoder = AssetDecoders::Register(TypeOf<Font>(), Decode);
+const bool kHasDecoder = AssetDecoders::Register(TypeOf<Font>(), FontDecode);
 
 } // namespace
 

@@ -49,9 +49,9 @@ bool Pop(std::vector<T>& stack)
     return true;
 }
 
-class Parser {
+class RichTextParser {
 public:
-    Parser(std::string_view source, const TextStyle& base) : m_source(source), m_base(base) {}
+    RichTextParser(std::string_view source, const TextStyle& base) : m_source(source), m_base(base) {}
 
     RichText Run(bool readTags)
     {
@@ -142,7 +142,7 @@ private:
 
 RichText RichText::Parse(std::string_view source, const TextStyle& base, bool readTags)
 {
-    return Parser(source, base).Run(readTags);
+    return RichTextParser(source, base).Run(readTags);
 }
 
 std::string RichText::Strip(std::string_view source)

@@ -16,7 +16,7 @@ constexpr float kSmallestScale = 0.5f;
 constexpr float kShrinkStep = 0.04f;
 
 /// Lets a text fit a box that was sized from its own measure, despite rounding.
-constexpr float kTolerance = 0.01f;
+constexpr float kTextLayoutTolerance = 0.01f;
 
 bool IsCombiningMark(char32_t code)
 {
@@ -28,7 +28,7 @@ bool IsSelector(char32_t code)
     return code == U'\u200D' || (code >= U'\uFE00' && code <= U'\uFE0F');
 }
 
-Vector2 SizeOf(const std::vector<TextLayout::Line>& lines, float lineSpacing)
+Vector2 TextLayoutSizeOf(const std::vector<TextLayout::Line>& lines, float lineSpacing)
 {
     Vector2 size;
     for (const TextLayout::Line& line : lines) {
@@ -112,7 +112,7 @@ TextLayout::Line TextLayout::NextLine(size_t begin, float width) const
             atLastBreak = line;
         }
         // Spaces may hang over the edge. A word longer than the line is cut where it stands.
-        if (line.end > begin && !isBlank && glyph.startsCluster && pen + glyph.advance > width + kTolerance) {
+        if (line.end > begin && !isBlank && glyph.startsCluster && pen + glyph.advance > width + kTextLayoutTolerance) {
             return atLastBreak.value_or(line);
         }
         pen += glyph.advance;
@@ -142,7 +142,7 @@ std::vector<TextLayout::Line> TextLayout::Wrap(float width) const
 
 Vector2 TextLayout::Measure(float width, float lineSpacing) const
 {
-    return SizeOf(Wrap(width), lineSpacing);
+    return TextLayoutSizeOf(Wrap(width), lineSpacing);
 }
 
 float TextLayout::ScaleToFit(Vector2 size, const TextFlow& flow) const
@@ -151,7 +151,8 @@ float TextLayout::ScaleToFit(Vector2 size, const TextFlow& flow) const
     const float margin = m_baseSize * (kLineHeight - 1);
     for (float scale = 1; scale > kSmallestScale; scale -= kShrinkStep) {
         const Vector2 needed = Measure(flow.wrap ? size.x / scale : Math::kInfinity, flow.lineSpacing);
-        if (needed.x <= size.x / scale + kTolerance && needed.y - margin <= size.y / scale + kTolerance) {
+        if (needed.x <= size.x / scale + kTextLayoutTolerance &&
+            needed.y - margin <= size.y / scale + kTextLayoutTolerance) {
             return scale;
         }
     }
@@ -163,12 +164,12 @@ void TextLayout::Arrange(Rect box, const TextFlow& flow)
     m_scale = flow.overflow == TextOverflow::Shrink ? ScaleToFit(box.size(), flow) : 1;
     m_lines = Wrap(flow.wrap ? box.width / m_scale : Math::kInfinity);
     while (flow.overflow == TextOverflow::Truncate && !m_lines.empty() &&
-           SizeOf(m_lines, flow.lineSpacing).y > box.height + kTolerance) {
+           TextLayoutSizeOf(m_lines, flow.lineSpacing).y > box.height + kTextLayoutTolerance) {
         m_lines.pop_back();
     }
 
     const Vector2 share = LeadingShare(flow.alignment);
-    float top = box.yMax() - (box.height - SizeOf(m_lines, flow.lineSpacing).y * m_scale) * share.y;
+    float top = box.yMax() - (box.height - TextLayoutSizeOf(m_lines, flow.lineSpacing).y * m_scale) * share.y;
     for (Line& line : m_lines) {
         const Vector2 size = line.box.size() * m_scale;
         line.box = Rect({box.x + (box.width - size.x) * share.x, top - size.y}, size);

@@ -35,12 +35,12 @@ constexpr float kEscapeStretch = 1.5F;
 constexpr float kEscapeSpeed = 1.5F;
 constexpr float kPatrolSpeed = 0.5F;
 
-float Length(int32_t hundredths)
+float AINodesLength(int32_t hundredths)
 {
     return static_cast<float>(hundredths) / kLengthScale;
 }
 
-float Seconds(int32_t thousandths)
+float AINodesSeconds(int32_t thousandths)
 {
     return static_cast<float>(thousandths) / kTimeScale;
 }
@@ -83,8 +83,8 @@ Vector2 InsideTheMap(Vector2 point)
 
 FollowWithMasterNode::FollowWithMasterNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      backRadiusMax(Length(cfg->Para1)),
-      backRadiusMin(std::max(Length(cfg->Para2), kLeastRadius))
+      backRadiusMax(AINodesLength(cfg->Para1)),
+      backRadiusMin(std::max(AINodesLength(cfg->Para2), kLeastRadius))
 {}
 
 bool FollowWithMasterNode::Check()
@@ -131,8 +131,8 @@ void FollowWithMasterNode::OnStop()
 TrackingTargetInMasterViewNode::TrackingTargetInMasterViewNode(Engine::Weak<CharacterAI> ai,
                                                                Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      distanceMin(std::max(Length(cfg->Para1), kLeastRadius)),
-      distanceMax(Length(cfg->Para2))
+      distanceMin(std::max(AINodesLength(cfg->Para1), kLeastRadius)),
+      distanceMax(AINodesLength(cfg->Para2))
 {}
 
 Vector2 TrackingTargetInMasterViewNode::Centre(const CharacterUnit& unit) const
@@ -195,10 +195,10 @@ void TrackingTargetInMasterViewNode::OnStop()
 
 MoveToRandomPointNode::MoveToRandomPointNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      radiusMin(Length(cfg->Para1)),
-      radiusMax(Length(cfg->Para2)),
-      waitingTimeMin(Seconds(cfg->Para3)),
-      waitingTimeMax(Seconds(cfg->Para4))
+      radiusMin(AINodesLength(cfg->Para1)),
+      radiusMax(AINodesLength(cfg->Para2)),
+      waitingTimeMin(AINodesSeconds(cfg->Para3)),
+      waitingTimeMax(AINodesSeconds(cfg->Para4))
 {}
 
 void MoveToRandomPointNode::Tick(float dt)
@@ -240,9 +240,9 @@ void MoveToRandomPointNode::OnStop()
 
 UseWhenLowNode::UseWhenLowNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      gamePassTime(Seconds(cfg->Para2)),
+      gamePassTime(AINodesSeconds(cfg->Para2)),
       bloodPercent(static_cast<float>(cfg->Para3) / kPercentScale),
-      useInterval(Seconds(cfg->Para4))
+      useInterval(AINodesSeconds(cfg->Para4))
 {}
 
 bool UseWhenLowNode::Check()
@@ -305,9 +305,9 @@ void UseSkillNode::Use(CharacterUnit& unit)
 
 PatrolAroundMasterNode::PatrolAroundMasterNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
     : AINode(std::move(ai), cfg),
-      patrolRadius(Length(cfg->Para1)),
-      waitingTimeMin(Seconds(cfg->Para2)),
-      waitingTimeMax(Seconds(cfg->Para3))
+      patrolRadius(AINodesLength(cfg->Para1)),
+      waitingTimeMin(AINodesSeconds(cfg->Para2)),
+      waitingTimeMax(AINodesSeconds(cfg->Para3))
 {}
 
 void PatrolAroundMasterNode::Tick(float dt)
@@ -347,7 +347,7 @@ void PatrolAroundMasterNode::OnStop()
 }
 
 EscapeTargetNode::EscapeTargetNode(Engine::Weak<CharacterAI> ai, Row<DBConfig::BattleAi> cfg)
-    : AINode(std::move(ai), cfg), m_viewRadius(Length(cfg->Para1))
+    : AINode(std::move(ai), cfg), m_viewRadius(AINodesLength(cfg->Para1))
 {}
 
 bool EscapeTargetNode::Check()

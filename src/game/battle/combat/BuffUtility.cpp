@@ -16,16 +16,16 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr float kMilliseconds = 1000;
+constexpr float kBuffUtilityMilliseconds = 1000;
 
-void DebugLog(const auto&... message)
+void BuffUtilityDebugLog(const auto&... message)
 {
     if (OrvenKit::UDebug::enabled()) {
         OrvenKit::ULogFile::sharedInstance().Log(message...);
     }
 }
 
-void Log(const auto&... message)
+void BuffUtilityLog(const auto&... message)
 {
     OrvenKit::ULogFile::sharedInstance().Log(message...);
 }
@@ -59,12 +59,13 @@ void RemoveEntry(Engine::EntityWorld& world, Entity target, Entity buff, int32_t
 
 void Create(Engine::EntityWorld& world, Entity host, Entity target, Entity other, const DBConfig::SkillBuff& row)
 {
-    const Entity buff =
-        world.Create(BuffIdComponent{row.id}, Position2D(Vector2(0, 0)), BuffHostComponent{host, target, other},
-                     BuffBornTimeComponent{static_cast<float>(row.TickFrist) / kMilliseconds}, BuffCoolingComponent{0},
-                     BuffCoolDownComponent{static_cast<float>(row.TickTime) / kMilliseconds});
+    const Entity buff = world.Create(
+        BuffIdComponent{row.id}, Position2D(Vector2(0, 0)), BuffHostComponent{host, target, other},
+        BuffBornTimeComponent{static_cast<float>(row.TickFrist) / kBuffUtilityMilliseconds}, BuffCoolingComponent{0},
+        BuffCoolDownComponent{static_cast<float>(row.TickTime) / kBuffUtilityMilliseconds});
     if (row.LifeTime > 0) {
-        world.Add(buff, LifeAuth{.lifeTime = static_cast<float>(row.LifeTime) / kMilliseconds, .deadCountDown = true});
+        world.Add(buff, LifeAuth{.lifeTime = static_cast<float>(row.LifeTime) / kBuffUtilityMilliseconds,
+                                 .deadCountDown = true});
     }
     world.Ensure<Buffs>(target).Add({buff, row.id});
 }
@@ -110,7 +111,7 @@ void BuffUtility::DeleteExclusionBuff(Entity target, int32_t buffId)
         } else if (row->MuteBuff.Contains(entry.id)) {
             End(world, entry.entity);
             RemoveEntry(world, target, entry.entity, entry.id);
-            DebugLog("{0} 排除buff {1}", buffId, entry.id);
+            BuffUtilityDebugLog("{0} 排除buff {1}", buffId, entry.id);
         }
     }
 }
@@ -140,9 +141,9 @@ bool BuffUtility::CheckAndRefreshBuff(Entity target, int32_t buffId)
         }
         refreshed = true;
         if (row && row->LifeTime > 0) {
-            world.Add(entry.entity,
-                      LifeAuth{.lifeTime = static_cast<float>(row->LifeTime) / kMilliseconds, .deadCountDown = true});
-            DebugLog("刷新buff {0}", buffId);
+            world.Add(entry.entity, LifeAuth{.lifeTime = static_cast<float>(row->LifeTime) / kBuffUtilityMilliseconds,
+                                             .deadCountDown = true});
+            BuffUtilityDebugLog("刷新buff {0}", buffId);
         }
     }
     return refreshed;
@@ -159,7 +160,7 @@ void BuffUtility::DeleteBuff(Entity target, int32_t buffId)
             End(world, entry.entity);
         }
         RemoveEntry(world, target, entry.entity, entry.id);
-        Log("删除buff {0}", buffId);
+        BuffUtilityLog("删除buff {0}", buffId);
         return;
     }
 }
@@ -181,11 +182,11 @@ void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity oth
         if (CheckAndRefreshBuff(target, buffId)) {
             DeleteExclusionBuff(target, buffId);
         }
-        DebugLog("buff 叠加数量达到上限 {0} ", buffId);
+        BuffUtilityDebugLog("buff 叠加数量达到上限 {0} ", buffId);
         return;
     case 2:
         if (GetCountBuff(target, buffId) >= row->RefreshNum) {
-            DebugLog("buff 叠加数量达到上限 {0} ", buffId);
+            BuffUtilityDebugLog("buff 叠加数量达到上限 {0} ", buffId);
             return;
         }
         DeleteExclusionBuff(target, buffId);
@@ -211,7 +212,7 @@ void BuffUtility::AddBuff(Entity host, Entity target, int32_t buffId, Entity oth
         return;
     }
     Create(world, host, target, other, *row);
-    DebugLog("添加buff {0}", buffId);
+    BuffUtilityDebugLog("添加buff {0}", buffId);
 }
 
 void BuffUtility::OnBuffActive(const BuffHostComponent& hostData, int32_t buffId)
@@ -236,7 +237,7 @@ void BuffUtility::OnBuffRemoved(Entity buffEntity, int32_t buffId)
     }
     const BuffHostComponent hostData = *found;
     RemoveEntry(world, hostData.target, buffEntity, buffId);
-    Log("buff被移除 {0}", buffId);
+    BuffUtilityLog("buff被移除 {0}", buffId);
     const Row<DBConfig::SkillBuff> row = DBConfig::SkillBuff::Get(buffId);
     if (!row) {
         return;

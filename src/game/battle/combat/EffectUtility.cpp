@@ -37,9 +37,9 @@ namespace {
 
 constexpr float kRate = 10000;
 constexpr float kHundredths = 100;
-constexpr float kMilliseconds = 1000;
+constexpr float kEffectUtilityMilliseconds = 1000;
 
-void DebugLog(const auto&... message)
+void EffectUtilityDebugLog(const auto&... message)
 {
     if (OrvenKit::UDebug::enabled()) {
         OrvenKit::ULogFile::sharedInstance().Log(message...);
@@ -64,7 +64,7 @@ Shared<CharacterUnit> CharacterOf(Entity entity)
     return std::dynamic_pointer_cast<CharacterUnit>(UnitOf(entity));
 }
 
-PlayerUnit* Hero()
+PlayerUnit* EffectUtilityHero()
 {
     const Ref<BattleScene> scene = BattleScene::Current();
     return scene ? scene->player() : nullptr;
@@ -97,7 +97,7 @@ void WithSkillOfGroup(Entity target, int32_t group, int32_t effectId, bool remov
     }
 }
 
-int32_t MonsterType(Engine::EntityWorld& world, Entity entity)
+int32_t MonsterTypeOf(Engine::EntityWorld& world, Entity entity)
 {
     const MonsterComponent* monster = world.Find<MonsterComponent>(entity);
     const Row<DBConfig::Monster> row = monster ? DBConfig::Monster::Get(monster->monsterId) : nullptr;
@@ -129,10 +129,10 @@ void GrantSkill(Entity target, int32_t skillId, int32_t asSubSkill, bool remove,
                 }
             }
         }
-        DebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, skillId, count);
+        EffectUtilityDebugLog("{0}效果:添加技能(附属技能) {1} count ={2}", word, skillId, count);
     } else if (asSubSkill == 0) {
         if (remove) {
-            if (PlayerUnit* hero = Hero()) {
+            if (PlayerUnit* hero = EffectUtilityHero()) {
                 hero->DelSkill(GroupOfSkill(skillId), true);
             }
         } else {
@@ -140,7 +140,7 @@ void GrantSkill(Entity target, int32_t skillId, int32_t asSubSkill, bool remove,
                 SkillHelper::sharedInstance().AddSkill(skillId);
             }
         }
-        DebugLog("{0}效果:添加技能 {1} count={2}", word, skillId, count);
+        EffectUtilityDebugLog("{0}效果:添加技能 {1} count={2}", word, skillId, count);
     }
 }
 
@@ -162,7 +162,7 @@ void ChangeProp(Entity target, int32_t propId, int32_t value, int32_t percent, b
         byPercent = -byPercent;
     }
     EffectUtility::DoChangeProp(target, index, byValue, byPercent);
-    DebugLog("{0}效果:修改属性 {1} {2} {3} count={4}", Word(remove), propId, byValue, byPercent, count);
+    EffectUtilityDebugLog("{0}效果:修改属性 {1} {2} {3} count={4}", Word(remove), propId, byValue, byPercent, count);
 }
 
 void ShowNumber(std::string_view prefix, float value, Entity at, Vector4 color)
@@ -213,7 +213,7 @@ bool EffectUtility::MatchesTargetType(Entity target, int32_t targetType, bool fo
     if ((targetType & 8) != 0 && world.Has<BossComponent>(target)) {
         return true;
     }
-    const int32_t type = MonsterType(world, target);
+    const int32_t type = MonsterTypeOf(world, target);
     if (((targetType & 2) != 0 && type == 0) || ((targetType & 4) != 0 && type == 1)) {
         return true;
     }
@@ -243,17 +243,17 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
                 BuffUtility::AddBuff(host, target, A, Entity{});
             }
         }
-        DebugLog("{0}效果:添加buff {1} count={2}", word, A, count);
+        EffectUtilityDebugLog("{0}效果:添加buff {1} count={2}", word, A, count);
         return;
     case 2:
         DoPassiveSkill(target, A, remove, count);
-        DebugLog("{0}效果:添加被动技能 {1} count={2}", word, A, count);
+        EffectUtilityDebugLog("{0}效果:添加被动技能 {1} count={2}", word, A, count);
         return;
     case 4:
         if (!remove) {
             CastSkill(target, A);
         }
-        DebugLog("{1}效果:使用技能 {0}", A, word);
+        EffectUtilityDebugLog("{1}效果:使用技能 {0}", A, word);
         return;
     case 5:
         GrantSkill(target, A, B, remove, count);
@@ -264,46 +264,46 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
                 scene->SetMonsterSpawnNum(A, remove ? 0 : B);
             }
         }
-        DebugLog("{1}效果:刷怪翻倍 {0}", A, word);
+        EffectUtilityDebugLog("{1}效果:刷怪翻倍 {0}", A, word);
         return;
     case 7:
         if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
             display->NotifyChangePlayerView(static_cast<float>(A) / kHundredths, remove, true);
         }
-        DebugLog("{1}效果:玩家视野限制 {0}", A, word);
+        EffectUtilityDebugLog("{1}效果:玩家视野限制 {0}", A, word);
         return;
     case 8:
         if (!remove) {
             Sig().Battle.LevelUp.emit();
         }
-        DebugLog("{0}效果:选择技能", word);
+        EffectUtilityDebugLog("{0}效果:选择技能", word);
         return;
     case 9: {
         const float value = static_cast<float>(count * B) * (remove ? -1.0f : 1.0f);
         const float percent = static_cast<float>(count * C) * (remove ? -1.0f : 1.0f);
         DoAddSkillDamage(target, A, effectId, value, percent, remove, count);
-        DebugLog("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", word, A, value, percent, count);
+        EffectUtilityDebugLog("{0}效果:修改技能伤害值 {1} {2} {3}  count={4}", word, A, value, percent, count);
         return;
     }
     case 10: {
         const auto value = static_cast<float>(count * B);
         const auto percent = static_cast<float>(count * C);
         FixSkillCoolDown(target, A, effectId, value, percent, remove, count);
-        DebugLog("触发效果:技能冷却值 {0} {1} {2}  count={3}", A, value, percent, count);
+        EffectUtilityDebugLog("触发效果:技能冷却值 {0} {1} {2}  count={3}", A, value, percent, count);
         return;
     }
     case 11:
         if (count * B >= 1) {
             const float speed = static_cast<float>(count * B) / kRate * (remove ? -1.0f : 1.0f);
             FixSkillCoolDownExt(target, A, effectId, speed, remove, count);
-            DebugLog("{0}效果:修正技能冷却时间 {1} {2}   count={3}", word, A, speed, count);
+            EffectUtilityDebugLog("{0}效果:修正技能冷却时间 {1} {2}   count={3}", word, A, speed, count);
         }
         return;
     case 12:
         if (count * C >= 1) {
             const float factor = remove ? 1.0f : static_cast<float>(count * C) / kRate;
             FixMissileSpeed(target, A, effectId, B, factor, remove, count);
-            DebugLog("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", word, A, B, factor, count);
+            EffectUtilityDebugLog("{0}效果:修正子弹移动速度 {1} {2} {3}  count={4}", word, A, B, factor, count);
         }
         return;
     case 100:
@@ -311,25 +311,26 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
         return;
     case 110:
         if (!remove) {
-            DoHitBack(target, static_cast<float>(A) / kHundredths, static_cast<float>(B) / kMilliseconds);
+            DoHitBack(target, static_cast<float>(A) / kHundredths, static_cast<float>(B) / kEffectUtilityMilliseconds);
         }
         return;
     case 111:
-        DoSpriteShadowTween(target, static_cast<float>(A) / kHundredths, static_cast<float>(B) / kMilliseconds);
+        DoSpriteShadowTween(target, static_cast<float>(A) / kHundredths,
+                            static_cast<float>(B) / kEffectUtilityMilliseconds);
         return;
     case 112:
         if (!other.IsNull()) {
             AttractEffect(target, other, static_cast<float>(A), remove);
-            DebugLog("{0}效果:牵引 {1} {2} {3}", word, target.index, other.index, A);
+            EffectUtilityDebugLog("{0}效果:牵引 {1} {2} {3}", word, target.index, other.index, A);
         }
         return;
     case 113:
         DoIgnorHurt(target, remove);
-        DebugLog("{0}效果:角色无敌 ", word);
+        EffectUtilityDebugLog("{0}效果:角色无敌 ", word);
         return;
     case 114:
         MainPlayerChangeModel(A, B, C, remove);
-        DebugLog("{0}效果:主角变身 {1} {2} {3}", word, A, B, C);
+        EffectUtilityDebugLog("{0}效果:主角变身 {1} {2} {3}", word, A, B, C);
         return;
     case 200:
         if (!remove) {
@@ -337,13 +338,13 @@ void EffectUtility::DoEffect(Entity host, Entity target, int32_t effectId, Entit
             if (healed > 0) {
                 ShowNumber("+", healed, target, Vector4(216.0f / 255, 1, 0, 1));
             }
-            DebugLog("{0}效果:医疗 {1} -> {2}", word, A, healed);
+            EffectUtilityDebugLog("{0}效果:医疗 {1} -> {2}", word, A, healed);
         }
         return;
     case 210:
         if (!remove) {
             DoHurt(host, target, static_cast<float>(count * A), static_cast<float>(count * B));
-            DebugLog("{0}效果:附加伤害 {1} -> {2}  count={3}", word, A, B, count);
+            EffectUtilityDebugLog("{0}效果:附加伤害 {1} -> {2}  count={3}", word, A, B, count);
         }
         return;
     case 220:
@@ -493,7 +494,7 @@ void EffectUtility::DoIgnorHurt(Entity target, bool remove)
 
 void EffectUtility::MainPlayerChangeModel(int32_t modelId, int32_t propOpt, int32_t skillOpt, bool remove)
 {
-    PlayerUnit* hero = Hero();
+    PlayerUnit* hero = EffectUtilityHero();
     if (!hero) {
         return;
     }
@@ -559,7 +560,7 @@ void EffectUtility::DoHurt(Entity host, Entity target, float extraValue, float e
     if (hp > 0) {
         return;
     }
-    if (const PlayerUnit* hero = Hero(); hero && hero->entity() == target) {
+    if (const PlayerUnit* hero = EffectUtilityHero(); hero && hero->entity() == target) {
         if (const Ref<BattleScene> scene = BattleScene::Current()) {
             scene->OnPlayerDead();
         }

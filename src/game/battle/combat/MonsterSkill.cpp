@@ -22,8 +22,8 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-constexpr int32_t kDamageOnce = 1;
-constexpr int32_t kDamageRepeated = 2;
+constexpr int32_t kMonsterSkillDamageOnce = 1;
+constexpr int32_t kMonsterSkillDamageRepeated = 2;
 constexpr float kAreaHitInterval = 0.5f;
 using Engine::Math::kDegToRad;
 
@@ -186,7 +186,7 @@ void MonsterSkill::EmitShutLineMissile(int32_t skillId, Vector2 position, Vector
         return;
     }
     const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, hostScale), position, direction,
-                                        Damage(*row), kDamageOnce, life, row->SkillPara[4] == 0);
+                                        Damage(*row), kMonsterSkillDamageOnce, life, row->SkillPara[4] == 0);
     if (!BattleWorld().Exists(missile)) {
         return;
     }
@@ -213,7 +213,7 @@ void MonsterSkill::EmitShutScatteringSkill(int32_t skillId, Entity host, bool de
     for (int32_t i = 1; i <= count; ++i) {
         const Vector2 direction = GetVectorWithAngle(start, spread / static_cast<float>(count) * static_cast<float>(i));
         const Entity missile = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
-                                            direction, Damage(*row), kDamageOnce, life, whenHitDestroy);
+                                            direction, Damage(*row), kMonsterSkillDamageOnce, life, whenHitDestroy);
         if (BattleWorld().Exists(missile)) {
             SetFlying(missile, speed);
             TakeHostProps(missile, host);
@@ -233,7 +233,7 @@ void MonsterSkill::EmitRangSkill(int32_t skillId, Entity host, bool deadEmit)
         return;
     }
     const Entity area = SpawnMissile(skillId, row->SkillRes, MissileScale(*row, from.scale), from.position,
-                                     from.direction, Damage(*row), kDamageRepeated, life, false);
+                                     from.direction, Damage(*row), kMonsterSkillDamageRepeated, life, false);
     Engine::EntityWorld& entities = BattleWorld();
     if (!entities.Exists(area)) {
         return;
@@ -282,9 +282,9 @@ Entity MonsterSkill::SpawnMissile(int32_t skillId, std::string_view spritePath, 
     entities.Add(missile, SSR::SpriteRotation2D{SpriteAngle(dir)});
     entities.Add(missile, SkillTag{});
     entities.Add(missile, LifeAuth{.lifeTime = lifeTime, .deadCountDown = true});
-    if (damageType == kDamageRepeated) {
+    if (damageType == kMonsterSkillDamageRepeated) {
         entities.Add(missile, DamageCoolDownComponent{kAreaHitInterval});
-    } else if (damageType == kDamageOnce) {
+    } else if (damageType == kMonsterSkillDamageOnce) {
         entities.Add(missile, DamageOnceComponent{});
     }
     SkillComponent skill;

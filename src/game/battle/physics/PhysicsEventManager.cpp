@@ -35,7 +35,7 @@ bool Has(int32_t flags, SkillHitType type)
 }
 
 /// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
-int32_t ToInt(float value)
+int32_t PhysicsEventManagerToInt(float value)
 {
     if (!(value > -2147483648.0f && value < 2147483648.0f)) {
         return std::numeric_limits<int32_t>::min();
@@ -364,7 +364,7 @@ bool PhysicsEventManager::OnMonsterToPlayer(Entity monster, Entity player)
     const float hp = ApplyDamage(player, damage.hurt);
     const Vector2 position = m_world->Get<Position2D>(player).Value;
     ShowHurtNumber(player, damage, position, "-", kHurtRed, true);
-    ShowPlayerHurted(player, ToInt(damage.hurt), hp, damage.crit, hp <= 0, position);
+    ShowPlayerHurted(player, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, hp <= 0, position);
     return true;
 }
 
@@ -441,7 +441,7 @@ bool PhysicsEventManager::OnProjectileToTarget(Entity projectile, Entity target,
         const Vector2 position = m_world->Get<Position2D>(skill.showHurtInTarget ? target : projectile).Value;
         if (targetIsPlayer) {
             ShowHurtNumber(target, damage, position, "-", targetCamp == kCampEnemy ? kHurtOrange : kHurtRed, true);
-            ShowPlayerHurted(target, ToInt(damage.hurt), hp, damage.crit, dead, position);
+            ShowPlayerHurted(target, PhysicsEventManagerToInt(damage.hurt), hp, damage.crit, dead, position);
         } else {
             ShowHurtNumber(target, damage, position, "", DBConfig::Global::GetHurtColor(skillHurt, kHurtYellow),
                            m_world->Has<BossComponent>(target));

@@ -12,14 +12,14 @@ using namespace ECS;
 
 namespace {
 
-float Length(Vector2 v)
+float PhysicsEventReflectionsLength(Vector2 v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
 Vector2 Normalized(Vector2 v)
 {
-    const float length = Length(v);
+    const float length = PhysicsEventReflectionsLength(v);
     return length > 1e-5f ? Vector2(v.x / length, v.y / length) : Vector2(0, 0);
 }
 

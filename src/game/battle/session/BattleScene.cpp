@@ -56,7 +56,7 @@ namespace TansyGame {
 
 namespace {
 
-using Type = BattleArgs::Type;
+using BattleSceneType = BattleArgs::Type;
 
 constexpr int32_t kFirstBattleGuide = 1001;
 constexpr std::string_view kRechargedSetting = "IS_RECHARGED";
@@ -70,12 +70,12 @@ Ref<JoystickTarget> StickTarget()
     return controller ? controller->m_target : nullptr;
 }
 
-void Log(const auto&... message)
+void BattleSceneLog(const auto&... message)
 {
     ULogFile::sharedInstance().Log(message...);
 }
 
-void LogError(const auto&... message)
+void BattleSceneLogError(const auto&... message)
 {
     ULogFile::sharedInstance().LogError(message...);
 }
@@ -158,7 +158,7 @@ void UnlinkStageServices()
     BattleLink::Get().warTimeLineBegin = nullptr;
 }
 
-void ClosePauseWindow()
+void BattleSceneClosePauseWindow()
 {
     WindowLink::Get().Close(WindowNames::BattlePauseWindow);
 }
@@ -190,7 +190,7 @@ bool BattleScene::IsBattlePaused()
 void BattleScene::SetBattleArgs(Shared<BattleArgs> args)
 {
     m_battleArgs = std::move(args);
-    Log("进入地图：mapid = {0}", m_battleArgs ? m_battleArgs->mapId : 0);
+    BattleSceneLog("进入地图：mapid = {0}", m_battleArgs ? m_battleArgs->mapId : 0);
 }
 
 void BattleScene::EnterScene(Ref<FollowCamera> camera)
@@ -227,7 +227,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     BattleSkillPoolLink::Connect(this);
 
     PhysicsDef::Ensure();
-    if (battleType() == static_cast<int32_t>(Type::WarGame)) {
+    if (battleType() == static_cast<int32_t>(BattleSceneType::WarGame)) {
         WarGameEffectHelper::sharedInstance().Init();
     }
     _mPhysicsEventManager = MakeShared<PhysicsEventManager>(ECS::GameWorld::sharedInstance().world());
@@ -272,7 +272,7 @@ void BattleScene::InitMapAdItems()
 {
     m_adItems = List<Shared<AdItem>>(5);
     const Row<DBConfig::Maps> row = DBConfig::Maps::Get(m_battleArgs ? m_battleArgs->mapId : 0);
-    if (battleType() == static_cast<int32_t>(Type::Arena) || !row) {
+    if (battleType() == static_cast<int32_t>(BattleSceneType::Arena) || !row) {
         return;
     }
     const bool vip = NetPlayer::valid() && NetPlayer::sharedInstance().playerData().GetMonthlyEffectByType(
@@ -285,7 +285,7 @@ void BattleScene::InitMapAdItems()
         CoolDownAction grant(static_cast<float>(entry[2]),
                              ActionClosure<>(Delegate<>(this,
                                                         [this, itemId] {
-                                                            ClosePauseWindow();
+                                                            BattleSceneClosePauseWindow();
                                                             Resume();
                                                             if (m_playerFriend) {
                                                                 m_playerFriend->PickUpItem(Entity(), itemId, true);
@@ -300,7 +300,7 @@ void BattleScene::InitRevive()
 {
     const Row<DBConfig::Maps> row = DBConfig::Maps::Get(m_battleArgs ? m_battleArgs->mapId : 0);
     reviveItemNumList.clear();
-    if (!row || battleType() == static_cast<int32_t>(Type::Arena)) {
+    if (!row || battleType() == static_cast<int32_t>(BattleSceneType::Arena)) {
         reviveTotalCount = reviveCount = reviveByAdCount = reviveByAdIndex = reviveByItmeIndex = 0;
         return;
     }
@@ -321,7 +321,7 @@ void BattleScene::LoadSpawnPoints()
     const HandleRef<AssetReference> asset =
         target ? BattleResource::TryGetAsset<SceneObject>(SUMMON_ASSETE_PATH) : HandleRef<AssetReference>();
     if (!target) {
-        LogError("JoystickCenter 创建失败");
+        BattleSceneLogError("JoystickCenter 创建失败");
     } else if (const Ref<SceneObject> source = asset ? asset->As<SceneObject>() : nullptr) {
         // Under the stick's target, so that the spawn points travel with the hero.
         const Ref<SceneObject> root = source->CloneUnder(target->transform());
@@ -329,7 +329,7 @@ void BattleScene::LoadSpawnPoints()
         root->transform()->SetLocalPosition(Vector3(0, 0, 0));
         m_spawnRoot = MakeShared<SpawnPointRoot>(root->transform());
     }
-    Log("LoadSpawnPoints");
+    BattleSceneLog("LoadSpawnPoints");
 }
 
 bool BattleScene::LoadBattleFlow()
@@ -341,11 +341,11 @@ bool BattleScene::LoadBattleFlow()
             m_battleFlow = GameBattleFlow::Begin(*m_BattleFlowScriptable);
         }
     } catch (const std::exception& e) {
-        LogError("战斗流程启动失败：{0} {1}", path, e.what());
+        BattleSceneLogError("战斗流程启动失败：{0} {1}", path, e.what());
         m_battleFlow = nullptr;
     }
     if (!m_battleFlow) {
-        LogError("战斗流程加载失败：{0}", path);
+        BattleSceneLogError("战斗流程加载失败：{0}", path);
         return false;
     }
     return true;
@@ -358,9 +358,9 @@ void BattleScene::LeaveBrokenBattle()
     // report it, the battle goes back there at once.
     UnloadBattleFlow();
     DeferredActionQueue::PostAction(this, [this] {
-        const bool reported = reportsResult() && battleType() != static_cast<int32_t>(Type::GMTest);
+        const bool reported = reportsResult() && battleType() != static_cast<int32_t>(BattleSceneType::GMTest);
         QuitBattle();
-        if (!reported && battleType() != static_cast<int32_t>(Type::GMTest)) {
+        if (!reported && battleType() != static_cast<int32_t>(BattleSceneType::GMTest)) {
             NetShell::current().ChangeState(GameStateId::Lobby);
         }
     });
@@ -380,7 +380,7 @@ void BattleScene::UnloadBattleFlow()
 
 void BattleScene::LoadMainPlayer()
 {
-    Log("开始加载角色");
+    BattleSceneLog("开始加载角色");
     const int32_t playerId = m_battleArgs ? m_battleArgs->playerId : 0;
     if (m_BattleCache && m_BattleCache->mainWeaponId > 0) {
         InitPlayer(playerId, m_BattleCache->mainWeaponId, m_BattleCache->mainWeaponLv);
@@ -393,15 +393,15 @@ void BattleScene::LoadMainPlayer()
 void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponLv)
 {
     if (!JoystickCenter::valid()) {
-        LogError("JoystickCenter 不存在");
+        BattleSceneLogError("JoystickCenter 不存在");
         return;
     }
     const Ref<JoystickUnitTarget> target = StickTarget().As<JoystickUnitTarget>();
     if (!target) {
-        LogError("JoystickUnitTarget 不存在");
+        BattleSceneLogError("JoystickUnitTarget 不存在");
         return;
     }
-    if (battleType() == static_cast<int32_t>(Type::Arena)) {
+    if (battleType() == static_cast<int32_t>(BattleSceneType::Arena)) {
         target->transform()->SetPosition(Vector3(0, -3, 0));
     }
     const Vector3 at = target->transform()->position();
@@ -413,17 +413,17 @@ void BattleScene::InitPlayer(int32_t playerId, int32_t weaponId, int32_t weaponL
     if (std::optional<DBConfig::PropertySums> props = playerBaseProperty()) {
         const int32_t hpFix = DBConfig::Global::ArenaBattleHpFix();
         if (float* maxHp = props->Find(kMaxHpPropId);
-            maxHp && battleType() == static_cast<int32_t>(Type::Arena) && hpFix > 0) {
+            maxHp && battleType() == static_cast<int32_t>(BattleSceneType::Arena) && hpFix > 0) {
             *maxHp *= static_cast<float>(hpFix);
         }
         hero->ReserAllProp(*props);
     } else {
-        LogError("没拿到角色属性");
+        BattleSceneLogError("没拿到角色属性");
     }
     hero->BindJoystickTarget(target);
     m_playerFriend = hero;
     OnPlayerSpawn(*hero);
-    Log("创建角色：playerId = {0} weaponId = {1}", playerId, weaponId);
+    BattleSceneLog("创建角色：playerId = {0} weaponId = {1}", playerId, weaponId);
     hero->EquipWeapon(weaponId, weaponLv);
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->NotifyEntityHpChanged(hero->entity());
@@ -439,10 +439,10 @@ void BattleScene::OnPlayerSpawn(CharacterUnit& unit)
 
 std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
 {
-    if (battleType() == static_cast<int32_t>(Type::Trial)) {
+    if (battleType() == static_cast<int32_t>(BattleSceneType::Trial)) {
         const Row<DBConfig::TrialMaps> trial = DBConfig::TrialMaps::Get(m_battleArgs->cfgId);
         if (!trial) {
-            LogError("试玩关卡配置没找到 id : {0}", m_battleArgs->cfgId);
+            BattleSceneLogError("试玩关卡配置没找到 id : {0}", m_battleArgs->cfgId);
             return std::nullopt;
         }
         DBConfig::PropertySums props;
@@ -455,7 +455,7 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
         return props;
     }
     if (!NetPlayer::valid()) {
-        LogError("InitProps： NetPlayer 未初始化成功");
+        BattleSceneLogError("InitProps： NetPlayer 未初始化成功");
         return std::nullopt;
     }
     // A copy: the player's total is recomputed in place.
@@ -464,7 +464,7 @@ std::optional<DBConfig::PropertySums> BattleScene::playerBaseProperty() const
 
 void BattleScene::BattleStart()
 {
-    Log("战斗开始");
+    BattleSceneLog("战斗开始");
     Resume();
     PostLevelGAStar(LevelType::Start, 0);
     ResetBattleInfoWithCache();
@@ -568,7 +568,7 @@ void BattleScene::UnloadScene()
     m_units = nullptr;
     m_status = Status::Exited;
     BattleCache::Clear();
-    Log("退出战斗场景");
+    BattleSceneLog("退出战斗场景");
 }
 
 void BattleScene::OnInitialize()
@@ -594,7 +594,7 @@ void BattleScene::OnUninitialize()
 void BattleScene::OnAppQuit()
 {
     UnloadBattleFlow();
-    Log("App退出");
+    BattleSceneLog("App退出");
 }
 
 } // namespace TansyGame

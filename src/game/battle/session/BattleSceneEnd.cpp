@@ -34,7 +34,7 @@ namespace TansyGame {
 
 namespace {
 
-using Type = BattleArgs::Type;
+using BattleSceneEndType = BattleArgs::Type;
 
 constexpr float kDeathZoomSeconds = 2;
 constexpr float kDeathZoomIn = 2;
@@ -43,7 +43,7 @@ constexpr float kDeathShakeDuration = 1;
 constexpr float kDeathShakePower = 0.6F;
 constexpr std::string_view kReloadSound = "reload";
 
-void Log(const auto&... message)
+void BattleSceneEndLog(const auto&... message)
 {
     ULogFile::sharedInstance().Log(message...);
 }
@@ -53,7 +53,7 @@ void StopMusic()
     Utils::PCall(Plugins::AudioAPIWrapper::StopMusic);
 }
 
-void ClosePauseWindow()
+void BattleSceneEndClosePauseWindow()
 {
     WindowLink::Get().Close(WindowNames::BattlePauseWindow);
 }
@@ -74,7 +74,7 @@ void BattleScene::ReportResult(E_BattleResult result, RewardList rewards)
 {
     m_battleResult = result;
     // A test battle tells no server and no mode of the lobby, whose handler may still be the last battle's.
-    if (battleType() == static_cast<int32_t>(Type::GMTest)) {
+    if (battleType() == static_cast<int32_t>(BattleSceneEndType::GMTest)) {
         Sig().Battle.TestBattleEnd.emit();
         return;
     }
@@ -97,7 +97,7 @@ void BattleScene::BattleWin()
     m_status = Status::GameEnd;
     HideJoystick();
     StopMusic();
-    Log("战斗胜利");
+    BattleSceneEndLog("战斗胜利");
     PostLevelGAStar(LevelType::End, 0);
     Pause();
     if (m_playerFriend) {
@@ -118,7 +118,7 @@ void BattleScene::BattleLose()
     if (m_playerFriend) {
         m_playerFriend->DoDead();
     }
-    Log("战斗失败");
+    BattleSceneEndLog("战斗失败");
     ReportResult(E_BattleResult::Lose, {});
 }
 
@@ -130,8 +130,8 @@ void BattleScene::QuitBattle()
     m_status = Status::GameEnd;
     Pause();
     StopMusic();
-    Log("退出战斗");
-    if (battleType() == static_cast<int32_t>(Type::GMTest)) {
+    BattleSceneEndLog("退出战斗");
+    if (battleType() == static_cast<int32_t>(BattleSceneEndType::GMTest)) {
         NetShell::current().ChangeState(GameStateId::Lobby);
         return;
     }
@@ -177,7 +177,7 @@ void BattleScene::OnPlayerDead()
         return;
     }
     m_status = Status::PlayerDead;
-    Log("角色死亡");
+    BattleSceneEndLog("角色死亡");
     Pause();
     const int32_t num = NextReviveItemNum();
     const bool lost = reviveCount < 1 || (num < 1 && reviveByAdCount < 1);
@@ -236,7 +236,7 @@ void BattleScene::OpenReviveWindow(int32_t num)
 
 void BattleScene::ReviveByAd()
 {
-    ClosePauseWindow();
+    BattleSceneEndClosePauseWindow();
     m_status = Status::PlayerLoaded;
     --reviveCount;
     --reviveByAdCount;
@@ -246,7 +246,7 @@ void BattleScene::ReviveByAd()
     }
     Resume();
     ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize, kReviveZoomSeconds);
-    Log("角色重生(看广告)");
+    BattleSceneEndLog("角色重生(看广告)");
 }
 
 void BattleScene::ReviveByItem()
@@ -259,7 +259,7 @@ void BattleScene::ReviveByItem()
     ++reviveByItmeIndex;
     Resume();
     ChangeCameraOrthographicSize(m_beforePlayerDeadOrthographicSize, kReviveZoomSeconds);
-    Log("角色重生(消耗道具)");
+    BattleSceneEndLog("角色重生(消耗道具)");
 }
 
 void BattleScene::ChangeWeapon(int32_t index)
@@ -330,11 +330,11 @@ void BattleScene::InitGAStart()
                 m_allowGAstar = true;
                 return;
             }
-            Log("引导完成：关卡Id={0}  引导id{1}", levelId, guide);
+            BattleSceneEndLog("引导完成：关卡Id={0}  引导id{1}", levelId, guide);
         }
     }
-    Log("初始化打点：关卡Id={0}  引导Id={1}  打点状态：{2}", levelId, m_starGuideId,
-        m_allowGAstar ? "允许打点" : "禁止打点");
+    BattleSceneEndLog("初始化打点：关卡Id={0}  引导Id={1}  打点状态：{2}", levelId, m_starGuideId,
+                      m_allowGAstar ? "允许打点" : "禁止打点");
 }
 
 void BattleScene::PostLevelGAStar(LevelType type, int32_t value)
@@ -347,7 +347,7 @@ void BattleScene::PostLevelGAStar(LevelType type, int32_t value)
     if (id <= 0) {
         return;
     }
-    Log("关卡打点:{0} 类型{1} 引导ID:{2}", id, static_cast<int32_t>(type), m_starGuideId);
+    BattleSceneEndLog("关卡打点:{0} 类型{1} 引导ID:{2}", id, static_cast<int32_t>(type), m_starGuideId);
     WebGameProgressor::Post(id, {}, true, true);
 }
 

@@ -103,7 +103,7 @@ Rect Inner(Vector4 mapRect)
     return Rect(mapRect.x + 1, mapRect.y + 1, mapRect.z - 2, mapRect.w - 2);
 }
 
-bool Contains(Rect rect, Vector2 pos)
+bool BattleSceneFieldContains(Rect rect, Vector2 pos)
 {
     return pos.x >= rect.x && pos.x <= rect.x + rect.width && pos.y >= rect.y && pos.y <= rect.y + rect.height;
 }
@@ -186,7 +186,7 @@ void BattleScene::CheckAndFixPosition(Vector2& pos)
         return;
     }
     const Rect inner = Inner(m_mapRect);
-    if (!(inner.width > 0) || !(inner.height > 0) || Contains(inner, pos)) {
+    if (!(inner.width > 0) || !(inner.height > 0) || BattleSceneFieldContains(inner, pos)) {
         return;
     }
     const Vector2 hero = m_playerFriend->positon();
@@ -199,7 +199,7 @@ void BattleScene::CheckAndFixPosition(Vector2& pos)
 bool BattleScene::CheckAndRandomMapPosition(Vector2& pos)
 {
     const Rect inner = Inner(m_mapRect);
-    if (!(inner.width > 0) || !(inner.height > 0) || Contains(inner, pos)) {
+    if (!(inner.width > 0) || !(inner.height > 0) || BattleSceneFieldContains(inner, pos)) {
         return false;
     }
     pos.x = inner.x + RandomHelper::random().NextFloat() * inner.width;

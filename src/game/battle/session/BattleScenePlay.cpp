@@ -27,7 +27,7 @@ namespace TansyGame {
 
 namespace {
 
-void Log(const auto&... message)
+void BattleScenePlayLog(const auto&... message)
 {
     ULogFile::sharedInstance().Log(message...);
 }
@@ -36,7 +36,7 @@ void Log(const auto&... message)
 
 void BattleScene::Pause()
 {
-    Log("游戏暂停");
+    BattleScenePlayLog("游戏暂停");
     m_paused = true;
     _PausePhysicsSystem(true);
     if (m_MapCtr) {
@@ -54,7 +54,7 @@ void BattleScene::Resume()
     if (hasEnded()) {
         return;
     }
-    Log("游戏恢复暂停");
+    BattleScenePlayLog("游戏恢复暂停");
     m_paused = false;
     _PausePhysicsSystem(false);
     if (m_MapCtr) {

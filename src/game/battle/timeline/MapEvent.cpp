@@ -36,7 +36,7 @@ namespace {
 constexpr float kSmoothing = 0.2f;
 constexpr float kClosingWait = 1;
 
-void Log(const auto&... message)
+void MapEventLog(const auto&... message)
 {
     ULogFile::sharedInstance().Log(message...);
 }
@@ -63,7 +63,8 @@ void Show(const Ref<T>& component, bool shown)
 }
 
 /// A monster row's effect and camera shake of its birth or death.
-void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, CameraShakeTag tag, Vector2 pos)
+void MapEventPlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, CameraShakeTag tag,
+                               Vector2 pos)
 {
     const Ref<BattleScene> scene = BattleScene::Current();
     if (!scene) {
@@ -305,7 +306,7 @@ void MapEvent::FailedCountDown()
     --m_failedCountDown;
     BattleEvents::NotifyMapEventFailedCountDown(e_eventId, m_failedCountDown);
     if (m_failedCountDown < 1) {
-        Log("事件失败倒计时结束:{0}", e_eventId);
+        MapEventLog("事件失败倒计时结束:{0}", e_eventId);
         OnTimeLineEnd();
     }
 }
@@ -367,7 +368,7 @@ void MapEvent::OnTimeLineEnd()
         return;
     }
     m_state = EventState::Finished;
-    Log("事件结束:{0}", e_eventId);
+    MapEventLog("事件结束:{0}", e_eventId);
     if (m_unit) {
         m_unit->OnEventFinished();
     }
@@ -398,11 +399,11 @@ void MapEvent::CheckAndReward()
         break;
     }
     if (!success) {
-        Log("事件失败:{0}", e_eventId);
+        MapEventLog("事件失败:{0}", e_eventId);
         BattleEvents::NotifyMapEventFinished(unitId(), e_eventId, false);
         return;
     }
-    Log("事件完成:{0}", e_eventId);
+    MapEventLog("事件完成:{0}", e_eventId);
     if (m_eventCfg) {
         const Ref<BattleScene> scene = BattleScene::Current();
         const Ref<MapTimeLineController> timeLine = scene ? scene->mapCtr() : nullptr;
@@ -509,7 +510,7 @@ void MapEventManager::OnEventMonsterSpawn(const Shared<MonsterUnit>& unit, Vecto
     }
     event->Init(unit, pos, m_mapId);
     m_eventCache.Add(key, event);
-    Log("新增事件:{0}", event->eventId());
+    MapEventLog("新增事件:{0}", event->eventId());
 }
 
 void MapEventManager::ActiveEvent(Entity entity)
@@ -524,7 +525,7 @@ void MapEventManager::ActiveEvent(Entity entity)
     }
     m_activeEvent = *found;
     m_activeEvent->ActiveEvent();
-    Log("激活事件:{0}", m_activeEvent->eventId());
+    MapEventLog("激活事件:{0}", m_activeEvent->eventId());
 }
 
 void MapEventManager::MapEventFinished(int32_t unitId, int32_t /*cfgId*/, bool /*success*/)
@@ -552,7 +553,7 @@ void MapEventManager::ClearAllEvents()
         }
     }
     m_eventCache.Clear();
-    Log("删除所有事件");
+    MapEventLog("删除所有事件");
 }
 
 void MapEventManager::PlayMonsterSpawnEffect(int32_t monsterId, Vector2 pos)
@@ -561,7 +562,7 @@ void MapEventManager::PlayMonsterSpawnEffect(int32_t monsterId, Vector2 pos)
     if (!row) {
         return;
     }
-    PlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, CameraShakeTag::MonsterSpawn, pos);
+    MapEventPlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, CameraShakeTag::MonsterSpawn, pos);
 }
 
 void MapEventManager::PlayMonsterDeadEffect(int32_t monsterId, Vector2 pos)
@@ -570,7 +571,7 @@ void MapEventManager::PlayMonsterDeadEffect(int32_t monsterId, Vector2 pos)
     if (!row) {
         return;
     }
-    PlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, CameraShakeTag::MonsterDead, pos);
+    MapEventPlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, CameraShakeTag::MonsterDead, pos);
 }
 
 } // namespace TansyGame

@@ -36,7 +36,7 @@ constexpr int32_t kMapWarGame = 6;
 constexpr int32_t kMapArena = 10;
 
 /// Truncates toward zero; what does not fit, infinity and NaN included, gives the smallest int32.
-int32_t ToInt(float value)
+int32_t MapTimeLineControllerToInt(float value)
 {
     if (!(value > -2147483648.0f && value < 2147483648.0f)) {
         return std::numeric_limits<int32_t>::min();
@@ -53,7 +53,7 @@ void ReserveForTheCrowd()
     OrvenKit::DeferredActionQueue::Reserve(OrvenKit::UpdateType::LateUpdate, room);
 }
 
-void Log(const auto&... message)
+void MapTimeLineControllerLog(const auto&... message)
 {
     OrvenKit::ULogFile::sharedInstance().Log(message...);
 }
@@ -144,7 +144,7 @@ bool MapTimeLineController::SwitchNextGroup(int32_t nextId)
     }
     m_curWarGameId = nextId;
     m_currentTime = 0;
-    Log("第{0}波，开始", nextId);
+    MapTimeLineControllerLog("第{0}波，开始", nextId);
     return true;
 }
 
@@ -211,7 +211,7 @@ void MapTimeLineController::Resume()
 
 void MapTimeLineController::ResetWithCache(const BattleCache& cache)
 {
-    m_currentTime = ToInt(cache.gameTime * 1000);
+    m_currentTime = MapTimeLineControllerToInt(cache.gameTime * 1000);
     m_monsterKillCount = cache.killMonsterCount;
     m_totalMonsterScore = static_cast<float>(cache.monsterScore);
 }
@@ -298,7 +298,7 @@ void MapTimeLineController::GMKillBoss(int32_t count)
 
 void MapTimeLineController::KillAllMonster()
 {
-    Log("立即杀死所有怪物");
+    MapTimeLineControllerLog("立即杀死所有怪物");
     if (MonsterSystem* system = BattleWorld().FindSystem<MonsterSystem>()) {
         system->KillAll();
     }
@@ -306,7 +306,7 @@ void MapTimeLineController::KillAllMonster()
 
 void MapTimeLineController::ClearAllSkill()
 {
-    Log("清除所有技能");
+    MapTimeLineControllerLog("清除所有技能");
     if (MonsterSystem* system = BattleWorld().FindSystem<MonsterSystem>()) {
         system->ClearAllSkill();
     }
@@ -322,12 +322,12 @@ float MapTimeLineController::bossExtScore()
 
 int32_t MapTimeLineController::monsterScore() const
 {
-    return ToInt(m_totalMonsterScore);
+    return MapTimeLineControllerToInt(m_totalMonsterScore);
 }
 
 int32_t MapTimeLineController::bossScre() const
 {
-    return ToInt(m_bossScore + m_bossExtScore);
+    return MapTimeLineControllerToInt(m_bossScore + m_bossExtScore);
 }
 
 void MapTimeLineController::Tick(int32_t dt)
@@ -363,7 +363,7 @@ void MapTimeLineController::TickBoss(int32_t dt)
                (m_bossExsitTime / 1000) % m_fixBossScroeInterval == 0) {
         const float d = m_fixBossPercent * static_cast<float>(m_baseScore);
         m_bossExtScore -= d;
-        NotifyGameScroeChanged(ScoreType::Boss, ToInt(-d));
+        NotifyGameScroeChanged(ScoreType::Boss, MapTimeLineControllerToInt(-d));
     }
 }
 
@@ -393,10 +393,10 @@ void MapTimeLineController::UpdateScoreWithMonsterKilled(Entity entity, int32_t 
         const float paid = b + m_bossExtScore;
         m_bossScore += paid;
         m_bossExtScore = 0;
-        NotifyGameScroeChanged(ScoreType::Boss, ToInt(paid));
+        NotifyGameScroeChanged(ScoreType::Boss, MapTimeLineControllerToInt(paid));
     } else {
         m_totalMonsterScore += b;
-        NotifyGameScroeChanged(ScoreType::kill, ToInt(b));
+        NotifyGameScroeChanged(ScoreType::kill, MapTimeLineControllerToInt(b));
     }
 }
 
@@ -430,7 +430,7 @@ void MapTimeLineController::GameEnd()
     const Ref<BattleScene> scene = BattleScene::Current();
     const int32_t type = scene ? scene->battleType() : -1;
     if (type == static_cast<int32_t>(BattleArgs::Type::Arena)) {
-        Log("关卡时间结束,竞技场挑战失败");
+        MapTimeLineControllerLog("关卡时间结束,竞技场挑战失败");
         scene->BattleLose();
         return;
     }
@@ -440,7 +440,7 @@ void MapTimeLineController::GameEnd()
         }
         return;
     }
-    Log("关卡时间结束,等待boss被击杀");
+    MapTimeLineControllerLog("关卡时间结束,等待boss被击杀");
     for (const Shared<MonsterUnit>& unit : m_bossList) {
         unit->MarkBattleWillEnd();
     }
@@ -451,13 +451,13 @@ void MapTimeLineController::GameEnd()
 
 void MapTimeLineController::OnMapEventActive(int32_t /*unitId*/, int32_t /*eventId*/)
 {
-    Log("事件被激活，暂停timeline");
+    MapTimeLineControllerLog("事件被激活，暂停timeline");
     m_pauseBySpecileMonsterSpawn = true;
 }
 
 void MapTimeLineController::OnMapEventFinished(int32_t /*unitId*/, int32_t /*eventId*/, bool /*success*/)
 {
-    Log("事件结束，恢复timeline");
+    MapTimeLineControllerLog("事件结束，恢复timeline");
     m_pauseBySpecileMonsterSpawn = false;
 }
 

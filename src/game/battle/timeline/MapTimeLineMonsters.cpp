@@ -22,7 +22,7 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
-void Log(const auto&... message)
+void MapTimeLineMonstersLog(const auto&... message)
 {
     OrvenKit::ULogFile::sharedInstance().Log(message...);
 }
@@ -34,8 +34,8 @@ bool IsEnemy(Entity e)
 }
 
 /// An effect at the monster's place, and a shake when the row gives all four of its values.
-void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake, Vector2 position,
-                       CameraShakeTag tag)
+void MapTimeLineMonstersPlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> shake,
+                                          Vector2 position, CameraShakeTag tag)
 {
     const Ref<BattleScene> scene = BattleScene::Current();
     if (!scene) {
@@ -53,14 +53,16 @@ void PlayMonsterEffect(std::string_view vfx, int32_t scale, TArrayView<int32_t> 
 void PlayMonsterSpawnEffect(int32_t monsterId, Vector2 position)
 {
     if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
-        PlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, position, CameraShakeTag::MonsterSpawn);
+        MapTimeLineMonstersPlayMonsterEffect(row->VfxBorn, row->VfxBornScale, row->CamshakeBorn, position,
+                                             CameraShakeTag::MonsterSpawn);
     }
 }
 
 void PlayMonsterDeadEffect(int32_t monsterId, Vector2 position)
 {
     if (const Row<DBConfig::Monster> row = DBConfig::Monster::Get(monsterId)) {
-        PlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, position, CameraShakeTag::MonsterDead);
+        MapTimeLineMonstersPlayMonsterEffect(row->VfxDie, row->VfxDieSacal, row->CamshakeDie, position,
+                                             CameraShakeTag::MonsterDead);
     }
 }
 
@@ -125,14 +127,14 @@ void MapTimeLineController::OnEntityBossSpawn(Entity e, int32_t bossId, Vector2 
         return;
     }
     if (IsEnemy(e)) {
-        Log("Boss出生【sprite_boss】{0}", bossId);
+        MapTimeLineMonstersLog("Boss出生【sprite_boss】{0}", bossId);
         ++m_enemyBossCount;
         if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
             display->NotifyBossSpawn(bossId);
             display->NotifyEntityHpChanged(e);
         }
     } else {
-        Log("友方Boss出生【sprite_boss】{0}", bossId);
+        MapTimeLineMonstersLog("友方Boss出生【sprite_boss】{0}", bossId);
     }
 }
 
@@ -175,10 +177,10 @@ void MapTimeLineController::OnUnitBossSpawn(MonsterUnit* u, int32_t bossId, Vect
     SetBossExtraScore(unit->entity());
     PlayMonsterSpawnEffect(bossId, pos);
     if (unit->campType() != UnitCampType::enemy) {
-        Log("友方Boss出生【unit_boss】 {0}", bossId);
+        MapTimeLineMonstersLog("友方Boss出生【unit_boss】 {0}", bossId);
         return;
     }
-    Log("Boss出生【unit_boss】 {0}", bossId);
+    MapTimeLineMonstersLog("Boss出生【unit_boss】 {0}", bossId);
     if (const Ref<BattleUIOpt> display = BattleUIOpt::Current()) {
         display->NotifyBossSpawn(bossId);
         display->NotifyEntityHpChanged(unit->entity());

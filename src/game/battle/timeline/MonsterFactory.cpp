@@ -87,12 +87,12 @@ void DebugLog(const auto&... message)
     }
 }
 
-void Log(const auto&... message)
+void MonsterFactoryLog(const auto&... message)
 {
     ULogFile::sharedInstance().Log(message...);
 }
 
-void LogError(const auto&... message)
+void MonsterFactoryLogError(const auto&... message)
 {
     ULogFile::sharedInstance().LogError(message...);
 }
@@ -208,7 +208,7 @@ void MonsterFactory::InitMonsterProps(Row<DBConfig::MapsTimeline> row)
     const int32_t index = RandomHelper::random().NextInt(picks);
     const Row<DBConfig::Monster> monster = picks > 0 ? DBConfig::Monster::Get(row->MonsterId[index]) : nullptr;
     if (!monster) {
-        LogError("当前timeline配置的monster id 不存在");
+        MonsterFactoryLogError("当前timeline配置的monster id 不存在");
         return;
     }
     m_monsterCfg = monster;
@@ -218,7 +218,7 @@ void MonsterFactory::InitMonsterProps(Row<DBConfig::MapsTimeline> row)
     m_hp = 0;
     m_atk = 0;
     if (!DBConfig::MonsterProp::Get(row->MonsterBase)) {
-        LogError("当前timeline配置的monster base id 不存在");
+        MonsterFactoryLogError("当前timeline配置的monster base id 不存在");
         return;
     }
     ComputeStrength();
@@ -560,13 +560,14 @@ void MonsterFactory::EnsureSpriteTemplate()
     if (!entities.Exists(m_srsEntity)) {
         return;
     }
-    Log("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale, m_srsEntity.index,
-        currentTime());
+    MonsterFactoryLog("创建小怪模板: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale,
+                      m_srsEntity.index, currentTime());
     const SSR::SpriteSheetMaterial* material = entities.Find<SSR::SpriteSheetMaterial>(m_srsEntity);
     if (material && !SSR::DynamicBufferManager::CheckMaterial(material->material)) {
-        Log("小怪材质引用错误 1: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale,
-            m_srsEntity.index, currentTime());
-        LogError("小怪材质引用错误 2: mat name = {0}", material->material ? material->material->name() : "");
+        MonsterFactoryLog("小怪材质引用错误 1: path = {0}  size={1} entity={2} time={3}", m_monsterCfg->ResId, m_scale,
+                          m_srsEntity.index, currentTime());
+        MonsterFactoryLogError("小怪材质引用错误 2: mat name = {0}",
+                               material->material ? material->material->name() : "");
     }
 }
 
@@ -594,7 +595,7 @@ void MonsterFactory::BeginBoss()
     if (MapEventManager::valid()) {
         MapEventManager::sharedInstance()->ClearAllEvents();
     }
-    Log("等待小怪退场");
+    MonsterFactoryLog("等待小怪退场");
 }
 
 Engine::Routine MonsterFactory::SpawnBoss(Weak<MonsterFactory> self, int32_t posId, int32_t type, float barrierWidth,
@@ -677,7 +678,7 @@ void TagBarriers(const std::vector<Entity>& entities)
 
 void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 {
-    Log("创建矩形围栏");
+    MonsterFactoryLog("创建矩形围栏");
     const Ref<TilemapColliderGenerator> generator = BarrierGenerator();
     if (!generator) {
         return;
@@ -714,7 +715,7 @@ void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 
 void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 center)
 {
-    Log("创建椭圆形围栏");
+    MonsterFactoryLog("创建椭圆形围栏");
     const Ref<TilemapColliderGenerator> generator = BarrierGenerator();
     if (!generator) {
         return;

@@ -46,7 +46,7 @@ float Hundredths(int32_t value)
     return static_cast<float>(value) / 100;
 }
 
-float Seconds(int32_t milliseconds)
+float MonsterFactorySpawnSeconds(int32_t milliseconds)
 {
     return static_cast<float>(milliseconds) / 1000;
 }
@@ -168,12 +168,12 @@ void MonsterFactory::FillMonsterBaseInfo(MonsterEntityInfo& info, const DBConfig
 
     info.id = cfg.id;
     info.scale = Hundredths(cfg.ResScale);
-    info.lifeTime = Seconds(cfg.LifeTime);
+    info.lifeTime = MonsterFactorySpawnSeconds(cfg.LifeTime);
     info.moveSpeed = Hundredths(cfg.SpdMonster);
     info.speedMin = Hundredths(cfg.SpdMinMonster);
     info.speedLimit = info.moveSpeed > info.speedMin;
     info.skills.assign(cfg.Skill.begin(), cfg.Skill.end());
-    info.hitBackCoolDown = Seconds(cfg.RepelCd);
+    info.hitBackCoolDown = MonsterFactorySpawnSeconds(cfg.RepelCd);
     info.lockFaceDir = cfg.FaceType == 0;
     info.mass = static_cast<float>(cfg.Mass);
     info.monsterType = cfg.Type;
@@ -188,9 +188,9 @@ void MonsterFactory::FillMonsterBaseInfo(MonsterEntityInfo& info, const DBConfig
     info.shadowOffsetX = Hundredths(cfg.ShadowOffset);
     info.shadowScaleX = Hundredths(cfg.ShadowXScale);
     info.campType = CampOf(cfg.Camp);
-    info.damageCoolDown = Seconds(cfg.AtkCd);
+    info.damageCoolDown = MonsterFactorySpawnSeconds(cfg.AtkCd);
     info.skillRange = Hundredths(cfg.KillRange);
-    info.bornTime = Seconds(cfg.Borntime);
+    info.bornTime = MonsterFactorySpawnSeconds(cfg.Borntime);
     info.hpInfinite = cfg.HpType == 1;
     info.raceType = cfg.Race;
 }

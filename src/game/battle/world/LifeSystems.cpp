@@ -25,7 +25,7 @@ namespace {
 /// The running battle's scene; null while no battle has made one.
 
 /// A monster skill of this emit type goes off when its monster dies.
-constexpr int32_t kEmitOnDeath = 2;
+constexpr int32_t kLifeSystemsEmitOnDeath = 2;
 
 /// The cooling of a buff that activates only once: never counted down again.
 constexpr float kNeverAgain = 9999;
@@ -165,7 +165,7 @@ void LifeSystem::EmitDeathSkill(Entity entity)
 {
     Engine::EntityWorld& entities = world();
     const std::optional<MonsterSkillComponent> skill = entities.TryGet<MonsterSkillComponent>(entity);
-    if (!skill || skill->emitType != kEmitOnDeath) {
+    if (!skill || skill->emitType != kLifeSystemsEmitOnDeath) {
         return;
     }
     if (const std::optional<MonsterSkill_ShutLine> line = entities.TryGet<MonsterSkill_ShutLine>(entity)) {

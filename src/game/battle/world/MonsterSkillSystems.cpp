@@ -14,7 +14,7 @@ namespace TansyGame::ECS {
 namespace {
 
 /// Cast only when the monster dies.
-constexpr int32_t kEmitOnDeath = 2;
+constexpr int32_t kMonsterSkillSystemsEmitOnDeath = 2;
 /// The monster stands still while it casts.
 constexpr int32_t kEmitStanding = 1;
 
@@ -29,7 +29,7 @@ void FireReady(Engine::EntityWorld& world, std::vector<Entity>& snapshot, const 
             continue;
         }
         MonsterSkillComponent skill = world.Get<MonsterSkillComponent>(entity);
-        if (skill.isCooling || skill.emitType == kEmitOnDeath) {
+        if (skill.isCooling || skill.emitType == kMonsterSkillSystemsEmitOnDeath) {
             continue;
         }
         skill.tick_coolDown = skill.coolDown;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kBitsOfFund = 64;
 constexpr int32_t kTipFundBought = 1010305;
-constexpr int32_t kTipsOfRefusedFund[] = {1010149, 1010148, 1010150, 1010151, 1010152, 1010153};
+constexpr int32_t kNetActivityManagerFundsTipsOfRefusedFund[] = {1010149, 1010148, 1010150, 1010151, 1010152, 1010153};
 
 } // namespace
 
@@ -69,7 +69,7 @@ void NetActivityManager::OnReceive_ActivityFundCondInfoChange(const Msg::G2U_Act
 void NetActivityManager::OnReceive_FundRewardResult(const Msg::G2U_ActivityFundRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowActivityRefusal(msg.m_result, kTipsOfRefusedFund, false);
+        ShowActivityRefusal(msg.m_result, kNetActivityManagerFundsTipsOfRefusedFund, false);
         return;
     }
     const Row<DBConfig::ActivityFundList> step = DBConfig::ActivityFundList::Get(msg.m_cfgId);

@@ -13,7 +13,8 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int32_t kTipsOfRefusedPurchase[] = {1010057, 1010052, 1010048, 1010047, 1010055, 1010060};
+constexpr int32_t kNetActivityManagerShopTipsOfRefusedPurchase[] = {1010057, 1010052, 1010048,
+                                                                    1010047, 1010055, 1010060};
 
 } // namespace
 
@@ -56,7 +57,7 @@ void NetActivityManager::OnReceive_ActivityShopInfo(const Msg::G2U_ActivityShopI
 void NetActivityManager::OnReceive_ActivityShopBuy(const Msg::G2U_ActivityShopBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowActivityRefusal(msg.m_result, kTipsOfRefusedPurchase, true);
+        ShowActivityRefusal(msg.m_result, kNetActivityManagerShopTipsOfRefusedPurchase, true);
         return;
     }
     Shared<ActivityShopInfos> shop;

@@ -25,18 +25,18 @@ namespace {
 /// Tips of a refused sign-up, from result -1 down.
 constexpr int32_t kTipsOfRefusedSignUp[] = {1010194, 1010195, 1010196, 1010197, 1010198, 1010199};
 /// Tips of a refused reward, from result -1 down.
-constexpr int32_t kTipsOfRefusedReward[] = {1010200, 1010201, 1010202, 1010203, 1010204,
-                                            1010205, 1010206, 1010207, 1010208};
+constexpr int32_t kNetCompetitionTipsOfRefusedReward[] = {1010200, 1010201, 1010202, 1010203, 1010204,
+                                                          1010205, 1010206, 1010207, 1010208};
 
 template <size_t N>
-void ShowRefusal(int8_t result, const int32_t (&tips)[N])
+void NetCompetitionShowRefusal(int8_t result, const int32_t (&tips)[N])
 {
     if (result < 0 && -result <= static_cast<int32_t>(N)) {
         CommonUtils::ShowTips(tips[-result - 1], false);
     }
 }
 
-int32_t Now()
+int32_t NetCompetitionNow()
 {
     return GameTime::GetServerTime(false);
 }
@@ -114,7 +114,7 @@ void NetCompetition::RequestCompetitionSignUp(int32_t cid)
 void NetCompetition::RequestCompetitionRankInfo(int32_t cid)
 {
     Send<Msg::U2G_CompetitionRankInfo>({.cfgId = cid});
-    m_LastGetRankInfoTimes.Set(cid, Now());
+    m_LastGetRankInfoTimes.Set(cid, NetCompetitionNow());
 }
 
 void NetCompetition::RequestCompetitionGetReward(int32_t cid)
@@ -156,7 +156,7 @@ int32_t NetCompetition::GetCompetitionCid(int32_t group) const
     if (!c) {
         return 0;
     }
-    const int32_t now = Now();
+    const int32_t now = NetCompetitionNow();
     const int32_t begin = c.info->m_beginTime;
     if (c.info->m_reward) {
         return now < begin + c.row->NextTime ? 0 : c.row->NextId;
@@ -199,9 +199,9 @@ int32_t NetCompetition::GetCompetitionTime(int32_t group) const
         return 0;
     }
     if (!c.info->m_join) {
-        return std::max(c.info->m_beginTime + c.type->JoinTime - Now(), 0);
+        return std::max(c.info->m_beginTime + c.type->JoinTime - NetCompetitionNow(), 0);
     }
-    return c.info->m_reward ? 0 : std::max(c.info->m_beginTime + c.type->ContinueTime - Now(), 0);
+    return c.info->m_reward ? 0 : std::max(c.info->m_beginTime + c.type->ContinueTime - NetCompetitionNow(), 0);
 }
 
 int32_t NetCompetition::GetCompetitionEndTime(int32_t group) const
@@ -211,9 +211,9 @@ int32_t NetCompetition::GetCompetitionEndTime(int32_t group) const
         return 0;
     }
     if (!c.info->m_join) {
-        return std::max(c.info->m_beginTime + c.type->JoinTime - Now(), 0);
+        return std::max(c.info->m_beginTime + c.type->JoinTime - NetCompetitionNow(), 0);
     }
-    return c.info->m_reward ? 0 : std::max(c.info->m_beginTime + c.type->EndTime - Now(), 0);
+    return c.info->m_reward ? 0 : std::max(c.info->m_beginTime + c.type->EndTime - NetCompetitionNow(), 0);
 }
 
 bool NetCompetition::IsRankRewardTime(int32_t group) const
@@ -222,7 +222,7 @@ bool NetCompetition::IsRankRewardTime(int32_t group) const
     if (!c || !c.info->m_join || c.info->m_reward) {
         return false;
     }
-    const int32_t now = Now();
+    const int32_t now = NetCompetitionNow();
     return c.info->m_beginTime + c.type->ContinueTime <= now && now < c.info->m_beginTime + c.type->EndTime;
 }
 
@@ -328,7 +328,7 @@ void NetCompetition::OnReceive_CompetitionSingUpResult(const Msg::G2U_Competitio
         Sig().Competition.CompetitionSignUp.emit();
         TriggerRedPoints();
     } else {
-        ShowRefusal(msg.m_result, kTipsOfRefusedSignUp);
+        NetCompetitionShowRefusal(msg.m_result, kTipsOfRefusedSignUp);
     }
     ULogFile::sharedInstance().Log("OnReceive_CompetitionSingUpResult:{0} ,cfgid :{1} ,beginTime: {2}",
                                    int32_t{msg.m_result}, msg.m_cfgId, msg.m_beginTime);
@@ -352,13 +352,13 @@ void NetCompetition::OnReceive_CompetitionRankInfo(const Shared<Msg::G2U_Competi
 void NetCompetition::OnReceive_CompetitionRankRewardResult(const Msg::G2U_CompetitionRankRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kTipsOfRefusedReward);
+        NetCompetitionShowRefusal(msg.m_result, kNetCompetitionTipsOfRefusedReward);
         return;
     }
     if (const Shared<Msg::CompetitionInfo>* info = m_CompetitionInfos.Find(msg.m_cfgId)) {
         (*info)->m_reward = true;
         // The wait for the next competition counts from the claim.
-        (*info)->m_beginTime = Now();
+        (*info)->m_beginTime = NetCompetitionNow();
     }
     TriggerRedPoints();
     Sig().Competition.CompetitionGetReward.emit();

@@ -48,7 +48,7 @@ constexpr Refusal kRefusedBoxRewards[] = {
 };
 
 template <size_t N>
-bool ShowRefusal(int8_t result, const Refusal (&refusals)[N])
+bool NetLoopActivityShowRefusal(int8_t result, const Refusal (&refusals)[N])
 {
     for (const Refusal& refusal : refusals) {
         if (refusal.result != result) {
@@ -330,7 +330,7 @@ void NetLoopActivity::OnReceive_LoopActivityTaskGetResult(const Msg::G2U_LoopAct
         Sig().LoopActivity.TaskGetAward.emit();
         return;
     }
-    ShowRefusal(msg.m_result, kRefusedTasks);
+    NetLoopActivityShowRefusal(msg.m_result, kRefusedTasks);
 }
 
 void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActivityExchangeInfo& msg)
@@ -349,7 +349,7 @@ void NetLoopActivity::OnReceive_LoopActivityExchangeInfo(const Msg::G2U_LoopActi
 void NetLoopActivity::OnReceive_LoopActivityExchangeResult(const Msg::G2U_LoopActivityExchangeResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kRefusedExchanges);
+        NetLoopActivityShowRefusal(msg.m_result, kRefusedExchanges);
         return;
     }
     ++RecordOf(m_LoopActivityExchangeInfos, msg.m_cfgId, 0).m_count;
@@ -390,7 +390,7 @@ void NetLoopActivity::OnReceive_LoopActivityBoxOpenResult(const Msg::G2U_LoopAct
 void NetLoopActivity::OnReceive_LoopActivityBoxRewardResult(const Msg::G2U_LoopActivityBoxRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kRefusedBoxRewards);
+        NetLoopActivityShowRefusal(msg.m_result, kRefusedBoxRewards);
         return;
     }
     Msg::G2U_LoopActivityBoxInfo& info = loopActivityBoxInfo();

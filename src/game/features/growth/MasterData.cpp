@@ -12,7 +12,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kOwnedFromTheStart = 0;
+constexpr int32_t kLeaderOwnedFromTheStart = 0;
 constexpr int32_t kToBeObtained = 1;
 constexpr int32_t kMaxActiveSkills = 4;
 
@@ -60,7 +60,7 @@ bool MasterData::IsUnlock() const
     if (!m_leaderCfg) {
         return false;
     }
-    return m_leaderCfg->Type == kOwnedFromTheStart || (m_leaderCfg->Type == kToBeObtained && m_unlocked);
+    return m_leaderCfg->Type == kLeaderOwnedFromTheStart || (m_leaderCfg->Type == kToBeObtained && m_unlocked);
 }
 
 void MasterData::SetFollowState(bool follow)

@@ -35,7 +35,7 @@ constexpr int32_t kFirstLevelTip = 1010184;
 constexpr int32_t kFirstStarTip = 1010189;
 constexpr int32_t kLevelAndStarTips = 5;
 
-void ShowRefusal(int8_t result, int32_t firstTip, int32_t tips)
+void NetCollectionShowRefusal(int8_t result, int32_t firstTip, int32_t tips)
 {
     if (result < 0 && result >= -tips) {
         CommonUtils::ShowTips(firstTip - result - 1, false);
@@ -280,7 +280,7 @@ void NetCollection::OnReceive_CollectionInfo(const Msg::G2U_CollectionInfo& msg)
 void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionActiveResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kFirstActiveTip, kActiveTips);
+        NetCollectionShowRefusal(msg.m_result, kFirstActiveTip, kActiveTips);
         return;
     }
     if (GetCollectionInfo(msg.m_cfgId)) {
@@ -300,7 +300,7 @@ void NetCollection::OnReceive_CollectionActiveResult(const Msg::G2U_CollectionAc
 void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionUpLevelResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kFirstLevelTip, kLevelAndStarTips);
+        NetCollectionShowRefusal(msg.m_result, kFirstLevelTip, kLevelAndStarTips);
         return;
     }
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {
@@ -313,7 +313,7 @@ void NetCollection::OnReceive_CollectionUpLevelResult(const Msg::G2U_CollectionU
 void NetCollection::OnReceive_CollectionUpStarResult(const Msg::G2U_CollectionUpStarResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kFirstStarTip, kLevelAndStarTips);
+        NetCollectionShowRefusal(msg.m_result, kFirstStarTip, kLevelAndStarTips);
         return;
     }
     if (const Info info = GetCollectionInfo(msg.m_cfgId)) {

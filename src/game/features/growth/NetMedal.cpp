@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kTipsOfRefusedUpgrade[] = {1010259, 1010260, 1010261};
 
 template <class Message>
-constexpr auto Handler(void (NetMedal::*method)(const Message&))
+constexpr auto NetMedalHandler(void (NetMedal::*method)(const Message&))
 {
     return method;
 }
@@ -31,12 +31,12 @@ NetMedal::~NetMedal() = default;
 void NetMedal::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, Handler<Engine::Shared<Msg::G2U_MedalInfo>>(&NetMedal::OnReceiveMessage),
-               Handler<Msg::G2U_MedalCond1Change>(&NetMedal::OnReceiveMessage),
-               Handler<Msg::G2U_MedalCond2Change>(&NetMedal::OnReceiveMessage),
-               Handler<Msg::G2U_MedalCond3Change>(&NetMedal::OnReceiveMessage),
-               Handler<Msg::G2U_MedalCondRewardResult>(&NetMedal::OnReceiveMessage),
-               Handler<Msg::G2U_MedalUpLvResult>(&NetMedal::OnReceiveMessage));
+    m_Reg.Bind(this, NetMedalHandler<Engine::Shared<Msg::G2U_MedalInfo>>(&NetMedal::OnReceiveMessage),
+               NetMedalHandler<Msg::G2U_MedalCond1Change>(&NetMedal::OnReceiveMessage),
+               NetMedalHandler<Msg::G2U_MedalCond2Change>(&NetMedal::OnReceiveMessage),
+               NetMedalHandler<Msg::G2U_MedalCond3Change>(&NetMedal::OnReceiveMessage),
+               NetMedalHandler<Msg::G2U_MedalCondRewardResult>(&NetMedal::OnReceiveMessage),
+               NetMedalHandler<Msg::G2U_MedalUpLvResult>(&NetMedal::OnReceiveMessage));
 }
 
 void NetMedal::OnUninitialize()

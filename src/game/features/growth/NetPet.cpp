@@ -54,7 +54,7 @@ constexpr Outcome kGacha{"宠物抽奖领取奖励成功!",
                          {"无配置", "未开始", "时间未到", "加速钱不够", "随出的奖励不存在", "背包不足"}};
 constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} ", {"无配置", "已激活"}};
 
-OrvenKit::LogFile& Log()
+OrvenKit::LogFile& NetPetLog()
 {
     return OrvenKit::ULogFile::sharedInstance();
 }
@@ -69,7 +69,7 @@ bool Refused(int8_t result, const Outcome& outcome)
     if (index >= 0 && index < static_cast<int32_t>(outcome.refusals.size())) {
         CommonUtils::ShowTips(outcome.refusals.begin()[index]);
     }
-    Log().LogError(outcome.failure, int32_t{result});
+    NetPetLog().LogError(outcome.failure, int32_t{result});
     return true;
 }
 
@@ -344,7 +344,7 @@ void NetPet::OnPetActiveResult(const Msg::G2U_PetActiveResult& msg)
         Sig().Pet.PetActive.emit(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    Log().Log(kActive.success);
+    NetPetLog().Log(kActive.success);
 }
 
 void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
@@ -358,7 +358,7 @@ void NetPet::OnPetUpLevelResult(const Msg::G2U_PetUpLevelResult& msg)
         Sig().Pet.PetLevelUpSuccess.emit(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    Log().Log(kLevelUp.success);
+    NetPetLog().Log(kLevelUp.success);
 }
 
 void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
@@ -372,7 +372,7 @@ void NetPet::OnPetBreakResult(const Msg::G2U_PetBreakResult& msg)
         Sig().Pet.PetBreakSuccess.emit(msg.m_cfgId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    Log().Log(kBreak.success);
+    NetPetLog().Log(kBreak.success);
 }
 
 void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
@@ -386,7 +386,7 @@ void NetPet::OnPetSlotResult(const Msg::G2U_PetSlotResult& msg)
         Sig().Pet.PetSlotSetEffectSuccess.emit(msg.m_cfgId, msg.m_pos, msg.m_skillGroupId);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    Log().Log(kSlot.success);
+    NetPetLog().Log(kSlot.success);
 }
 
 void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
@@ -400,7 +400,7 @@ void NetPet::OnPetSlotSaveResult(const Msg::G2U_PetSlotSaveResult& msg)
         Sig().Pet.PetSlotSaveEffectSuccess.emit(msg.m_cfgId, msg.m_pos);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    Log().Log(kSlotSave.success);
+    NetPetLog().Log(kSlotSave.success);
 }
 
 void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
@@ -414,7 +414,7 @@ void NetPet::OnPetSlotUpLevelResult(const Msg::G2U_PetSlotUpLevelResult& msg)
         Sig().Pet.PetSlotLevelUpSuccess.emit(msg.m_cfgId, msg.m_pos);
         Sig().Pet.UpdatePetProperty.emit();
     }
-    Log().Log(kSlotLevelUp.success);
+    NetPetLog().Log(kSlotLevelUp.success);
 }
 
 void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
@@ -427,7 +427,7 @@ void NetPet::OnPetGachaBeginResult(const Msg::G2U_PetGachaBeginResult& msg)
         (*slot)->Begine(msg.m_continuous);
     }
     Sig().Pet.PetGachaBegin.emit(msg.m_cfgId);
-    Log().Log(kGachaBegin.success);
+    NetPetLog().Log(kGachaBegin.success);
 }
 
 void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
@@ -445,7 +445,7 @@ void NetPet::OnPetGachaResult(const Msg::G2U_PetGachaResult& msg)
         (*slot)->GetRewards(reward && reward->ResetCount == 1);
     }
     Sig().Pet.PetGachaRewards.emit(msg.m_cfgId, 0);
-    Log().Log(kGacha.success);
+    NetPetLog().Log(kGacha.success);
 }
 
 void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
@@ -466,7 +466,7 @@ void NetPet::OnPetUpResult(const Msg::G2U_PetUpResult& msg)
     default:
         break;
     }
-    Log().Log(kUp.success);
+    NetPetLog().Log(kUp.success);
     Sig().Pet.UpdatePetProperty.emit();
 }
 

@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kTipTooFewItems = 1010090;
 constexpr int32_t kTextChallengeTitle = 1000210;
 constexpr int32_t kTextChallengeContent = 3440001;
-constexpr int32_t kTextConfirm = 1000183;
+constexpr int32_t kNetRoleHandlersTextConfirm = 1000183;
 
 constexpr int32_t kChallengeWon = 1;
 constexpr int32_t kChallengeGivenUp = 0;
@@ -352,8 +352,8 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
     }
     const std::string content = std::string(TextManager::GetText(kTextChallengeContent)) + ":" + message;
     CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextChallengeTitle), content,
-                                   TextManager::GetText(kTextConfirm), "", OrvenKit::Delegate<>(BackToLobby), {},
-                                   ConfirmType::Yes);
+                                   TextManager::GetText(kNetRoleHandlersTextConfirm), "",
+                                   OrvenKit::Delegate<>(BackToLobby), {}, ConfirmType::Yes);
 }
 
 } // namespace TansyGame

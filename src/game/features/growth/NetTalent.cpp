@@ -15,7 +15,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLeftBranch = 1;
+constexpr int32_t kNetTalentLeftBranch = 1;
 /// Tips of the refusals of a learn, from result -1 down.
 constexpr int32_t kTipsOfRefusedLearn[] = {1010087, 1010088, 1010089, 1010090};
 
@@ -52,7 +52,7 @@ void NetTalent::ReqRoleTalentActive(int32_t cfgId)
 
 int32_t NetTalent::GetUnlockTalentIdByGroup(int32_t group) const
 {
-    return group == kLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId;
+    return group == kNetTalentLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId;
 }
 
 std::pair<int32_t, int32_t> NetTalent::GetTalentId(const OrvenKit::List<Engine::Shared<Msg::RoleTalent>>& list)
@@ -61,7 +61,7 @@ std::pair<int32_t, int32_t> NetTalent::GetTalentId(const OrvenKit::List<Engine::
     for (const auto& record : list) {
         // The row's group decides the branch; the record's own is not trusted.
         if (const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(record->m_cfgId)) {
-            (row->Group == kLeftBranch ? ids.first : ids.second) = row->id;
+            (row->Group == kNetTalentLeftBranch ? ids.first : ids.second) = row->id;
         }
     }
     return ids;
@@ -84,7 +84,7 @@ void NetTalent::OnReceive_RoleTalentActiveResult(const Msg::G2U_RoleTalentActive
     } else {
         CurUnlockCid = msg.m_cfgId;
         if (const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(msg.m_cfgId)) {
-            (row->Group == kLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId) = row->id;
+            (row->Group == kNetTalentLeftBranch ? m_CurLeftTalentId : m_CurRighTalentId) = row->id;
         }
         Sig().RoleTalent.TalentRefresh.emit();
         CurUnlockCid = 0;

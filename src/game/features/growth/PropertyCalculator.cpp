@@ -37,11 +37,11 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int32_t kWeaponSlot = 1;
-constexpr int32_t kSlots = 8;
+constexpr int32_t kPropertyCalculatorWeaponSlot = 1;
+constexpr int32_t kPropertyCalculatorSlots = 8;
 constexpr int32_t kHighestRefineStage = 10;
-constexpr int32_t kLeftTalents = 1;
-constexpr int32_t kRightTalents = 2;
+constexpr int32_t kPropertyCalculatorLeftTalents = 1;
+constexpr int32_t kPropertyCalculatorRightTalents = 2;
 
 /// The calculators' scratch, reused by every call.
 struct Scratch {
@@ -134,7 +134,7 @@ void CalculateEquipProperty(Properties& table, SkillLevels& activeSkills, Ids& p
         }
         CalculateEquipQualityProperty(record.cfgId, finalFlat, finalPercent, passiveSkills);
         const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(record.cfgId);
-        if (!equip || equip->Slot == kWeaponSlot || equip->Skill <= 0) {
+        if (!equip || equip->Slot == kPropertyCalculatorWeaponSlot || equip->Skill <= 0) {
             continue;
         }
         if (!activeSkills.TryAdd(equip->Skill, equip->SkillLv)) {
@@ -158,12 +158,12 @@ List<Row<DBConfig::Equip>> GetEquipWeapons(const List<EquipRecord>& equipList)
     Dictionary<int32_t, Row<DBConfig::Equip>> bySlot;
     for (const EquipRecord& record : equipList) {
         const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(record.cfgId);
-        if (equip && equip->Slot == kWeaponSlot) {
+        if (equip && equip->Slot == kPropertyCalculatorWeaponSlot) {
             bySlot.Set(record.slot, equip);
         }
     }
     List<Row<DBConfig::Equip>> weapons;
-    for (int32_t slot = 1; slot <= kSlots; ++slot) {
+    for (int32_t slot = 1; slot <= kPropertyCalculatorSlots; ++slot) {
         if (const Row<DBConfig::Equip>* weapon = bySlot.Find(slot)) {
             weapons.Add(*weapon);
         }
@@ -206,7 +206,8 @@ void CalculateTalentProperty(int32_t leftTalentId, Properties& table)
     if (leftTalentId < 1) {
         return;
     }
-    for (const Row<DBConfig::RoleTalent>& talent : DBConfig::RoleTalent::GetListByGroup(kLeftTalents)) {
+    for (const Row<DBConfig::RoleTalent>& talent :
+         DBConfig::RoleTalent::GetListByGroup(kPropertyCalculatorLeftTalents)) {
         if (talent->id <= leftTalentId) {
             AddProperty(table, talent->TypePara);
         }
@@ -219,7 +220,8 @@ void CalculateTalentSkillProperty(int32_t rightTalentId, Ids& passiveSkills, Pro
     if (rightTalentId < 1) {
         return;
     }
-    for (const Row<DBConfig::RoleTalent>& talent : DBConfig::RoleTalent::GetListByGroup(kRightTalents)) {
+    for (const Row<DBConfig::RoleTalent>& talent :
+         DBConfig::RoleTalent::GetListByGroup(kPropertyCalculatorRightTalents)) {
         if (talent->id <= rightTalentId && talent->TypePara.Length() == 1) {
             passiveSkills.Add(talent->TypePara[0]);
             AddPassiveSkillProperty(talent->TypePara[0], finalFlat, finalPercent);

@@ -15,7 +15,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kBitsInWord = 64;
+constexpr int32_t kNetMainMenuBitsInWord = 64;
 /// Texts of the refusals of a claim, from result -1 down.
 constexpr std::string_view kRefusals[] = {"配置表不存在", "已领取", "背包不足"};
 
@@ -54,9 +54,9 @@ void NetMainMenu::OnMainMenuInfo(const Msg::G2U_MainMenuInfo& msg)
     m_mainMenuRewards.Clear();
     for (int32_t word = 0; word < msg.m_reward.Count(); ++word) {
         const auto bits = static_cast<uint64_t>(msg.m_reward[word]);
-        for (int32_t bit = 0; bit < kBitsInWord; ++bit) {
+        for (int32_t bit = 0; bit < kNetMainMenuBitsInWord; ++bit) {
             if (((bits >> bit) & 1U) != 0) {
-                m_mainMenuRewards.Set(word * kBitsInWord + bit + 1, 1);
+                m_mainMenuRewards.Set(word * kNetMainMenuBitsInWord + bit + 1, 1);
             }
         }
     }

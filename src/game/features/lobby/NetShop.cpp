@@ -27,11 +27,11 @@ constexpr int32_t kFreeClaim = 0;
 constexpr int32_t kDailyRefresh = 1;
 constexpr int32_t kMostTopUpBoxes = 32;
 /// Tips of refused purchases, from result -1 down.
-constexpr int32_t kTipsOfRefusedPurchase[] = {1010051, 1010054, 1010053, 1010055, 1010056};
+constexpr int32_t kNetShopTipsOfRefusedPurchase[] = {1010051, 1010054, 1010053, 1010055, 1010056};
 constexpr int32_t kTipsOfRefusedRandomPurchase[] = {1010051, 1010052, 1010053, 1010054, 1010055, 1010056};
 
 template <size_t N>
-void ShowRefusal(int8_t result, const int32_t (&tips)[N])
+void NetShopShowRefusal(int8_t result, const int32_t (&tips)[N])
 {
     if (result < 0 && result >= -static_cast<int32_t>(N)) {
         CommonUtils::ShowTips(tips[-result - 1], true);
@@ -39,7 +39,7 @@ void ShowRefusal(int8_t result, const int32_t (&tips)[N])
 }
 
 template <class Record>
-Shared<Record> Find(const NetShop::Records<Record>& records, int32_t id)
+Shared<Record> NetShopFind(const NetShop::Records<Record>& records, int32_t id)
 {
     const Shared<Record>* record = records.Find(id);
     return record != nullptr ? *record : nullptr;
@@ -134,15 +134,15 @@ void NetShop::RequestOptionalItemSelect(int32_t cfgId)
 
 Shared<Msg::ShopGoodsInfo> NetShop::GetShopGoodsInfo(int32_t cfgId) const
 {
-    if (Shared<Msg::ShopGoodsInfo> normal = Find(m_ShopGoodsInfos, cfgId)) {
+    if (Shared<Msg::ShopGoodsInfo> normal = NetShopFind(m_ShopGoodsInfos, cfgId)) {
         return normal;
     }
-    return Find(m_RandomShopGoodsInfos, cfgId);
+    return NetShopFind(m_RandomShopGoodsInfos, cfgId);
 }
 
 Shared<Msg::OptionalItem> NetShop::GetOptionalItemInfo(int32_t cfgId) const
 {
-    return Find(m_OptionalItems, cfgId);
+    return NetShopFind(m_OptionalItems, cfgId);
 }
 
 const OptionalItemSelectData* NetShop::GetOptionalItemSelectInfo(int32_t cfgId) const
@@ -152,7 +152,7 @@ const OptionalItemSelectData* NetShop::GetOptionalItemSelectInfo(int32_t cfgId) 
 
 Shared<Msg::FreeReward> NetShop::GetFreeRewardInfo(int32_t cfgId) const
 {
-    return Find(m_FreeRewards, cfgId);
+    return NetShopFind(m_FreeRewards, cfgId);
 }
 
 void NetShop::TheNextDay()
@@ -188,10 +188,10 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
 void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kTipsOfRefusedPurchase);
+        NetShopShowRefusal(msg.m_result, kNetShopTipsOfRefusedPurchase);
         return;
     }
-    if (const Shared<Msg::ShopGoodsInfo> record = Find(m_ShopGoodsInfos, msg.m_cfgId)) {
+    if (const Shared<Msg::ShopGoodsInfo> record = NetShopFind(m_ShopGoodsInfos, msg.m_cfgId)) {
         record->m_buyCount = static_cast<uint16_t>(record->m_buyCount + msg.m_count);
     } else {
         auto added = Engine::MakeShared<Msg::ShopGoodsInfo>();
@@ -220,10 +220,10 @@ void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResu
 void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kTipsOfRefusedRandomPurchase);
+        NetShopShowRefusal(msg.m_result, kTipsOfRefusedRandomPurchase);
         return;
     }
-    Shared<Msg::ShopGoodsInfo> record = Find(m_RandomShopGoodsInfos, msg.m_cfgId);
+    Shared<Msg::ShopGoodsInfo> record = NetShopFind(m_RandomShopGoodsInfos, msg.m_cfgId);
     if (record) {
         ++record->m_buyCount;
     } else {
@@ -274,7 +274,7 @@ void NetShop::OnFreeRewardResult(const Msg::G2U_FreeRewardResult& msg)
                                                       int32_t{msg.m_result}, msg.m_cfgId);
         return;
     }
-    Shared<Msg::FreeReward> record = Find(m_FreeRewards, msg.m_cfgId);
+    Shared<Msg::FreeReward> record = NetShopFind(m_FreeRewards, msg.m_cfgId);
     if (!record) {
         record = Engine::MakeShared<Msg::FreeReward>();
         record->m_cfgId = msg.m_cfgId;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t kTypeHead = 1;
 constexpr int32_t kTypeFrame = 2;
-constexpr int32_t kBitsInWord = 64;
+constexpr int32_t kNetHeadBitsInWord = 64;
 
 bool IsFree(const DBConfig::Head& row)
 {
@@ -30,11 +30,11 @@ bool IsOwned(const DBConfig::Head& row, int32_t position, const List<int64_t>& w
     if (IsFree(row)) {
         return true;
     }
-    const int32_t word = position / kBitsInWord;
+    const int32_t word = position / kNetHeadBitsInWord;
     if (word >= words.Count() || row.TypeIndex < 1) {
         return false;
     }
-    const int32_t bit = (row.TypeIndex - 1) % kBitsInWord;
+    const int32_t bit = (row.TypeIndex - 1) % kNetHeadBitsInWord;
     return ((static_cast<uint64_t>(words[word]) >> bit) & 1U) != 0;
 }
 

@@ -44,8 +44,8 @@ using namespace OrvenKit;
 namespace {
 
 constexpr int32_t kTextDefaultName = 1000230;
-constexpr int32_t kWeaponSlot = 1;
-constexpr int32_t kSlots = 8;
+constexpr int32_t kPlayerDataWeaponSlot = 1;
+constexpr int32_t kPlayerDataSlots = 8;
 constexpr float kPercent = 0.0001F;
 constexpr float kSmallestChange = 0.001F;
 constexpr float kAnnouncedGain = 1;
@@ -415,11 +415,11 @@ void PlayerData::OnRefineEquip(int32_t /*slot*/)
 List<Row<DBConfig::Equip>> PlayerData::GetEquipWeapons() const
 {
     List<Row<DBConfig::Equip>> weapons;
-    for (int32_t slot = 1; slot <= kSlots; ++slot) {
+    for (int32_t slot = 1; slot <= kPlayerDataSlots; ++slot) {
         const Shared<Msg::EquipWepaon> worn = m_EquipDic.GetValueOrDefault(slot);
         const Shared<Msg::Equip> piece = worn ? NetItem::sharedInstance().GetEquip(worn->m_id) : nullptr;
         const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->m_cfgId) : nullptr;
-        if (row && row->Slot == kWeaponSlot) {
+        if (row && row->Slot == kPlayerDataWeaponSlot) {
             weapons.Add(row);
         }
     }

@@ -37,9 +37,9 @@ using Engine::Shared;
 namespace {
 
 constexpr int32_t kRankCapacity = 100;
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kNetArenaSecondsInMinute = 60;
 constexpr int32_t kRankRewardUnit = 10000;
-constexpr int32_t kBitsInWord = 64;
+constexpr int32_t kNetArenaBitsInWord = 64;
 /// A lost fight, as the server reads the byte.
 constexpr int8_t kLostOnTheWire = -1;
 
@@ -48,14 +48,14 @@ constexpr int32_t kTipSettling = 1010301;
 /// Tips of a refused challenge, from result -1 down; any other refusal shows the last.
 constexpr int32_t kTipsOfRefusedChallenge[] = {1010289, 1010290, 1010291, 1010292, 1010293, 1010294};
 /// Tips of a refused task reward, from result -1 down.
-constexpr int32_t kTipsOfRefusedTask[] = {1010295, 1010296, 1010297, 1010298, 1010299, 1010300};
+constexpr int32_t kNetArenaTipsOfRefusedTask[] = {1010295, 1010296, 1010297, 1010298, 1010299, 1010300};
 /// Tips of a refused fund reward, from result -1 down.
-constexpr int32_t kTipsOfRefusedFund[] = {1010149, 1010148, 1010150, 1010151, 1010152, 1010153};
+constexpr int32_t kNetArenaTipsOfRefusedFund[] = {1010149, 1010148, 1010150, 1010151, 1010152, 1010153};
 
 int32_t SecondsSinceMidnight()
 {
     const DateTime date = GameTime::GetServerDate();
-    return date.hour() * 3600 + date.minute() * kSecondsInMinute + date.second();
+    return date.hour() * 3600 + date.minute() * kNetArenaSecondsInMinute + date.second();
 }
 
 void ShowText(int32_t textId)
@@ -178,7 +178,7 @@ bool NetArena::ReqArenaSelectRival()
 void NetArena::ReqArenaChallengeBegin(const Shared<Msg::ArenaRivalInfo>& info)
 {
     const int32_t seconds = SecondsSinceMidnight();
-    if (seconds > 0 && seconds < DBConfig::Global::ArenaEndProtection() * kSecondsInMinute) {
+    if (seconds > 0 && seconds < DBConfig::Global::ArenaEndProtection() * kNetArenaSecondsInMinute) {
         ShowText(kTipSettling);
         return;
     }
@@ -268,7 +268,7 @@ int32_t NetArena::GetTaskProgress(int32_t cfgId) const
 bool NetArena::CheckIsReceivedFund(int32_t cid, int32_t index) const
 {
     const Shared<Msg::ArenaFundInfo>* fund = m_FundInfo.Find(cid);
-    if (fund == nullptr || index < 1 || index > kBitsInWord) {
+    if (fund == nullptr || index < 1 || index > kNetArenaBitsInWord) {
         return false;
     }
     return ((static_cast<uint64_t>((*fund)->m_reward) >> (index - 1)) & 1U) != 0;
@@ -288,7 +288,7 @@ int32_t NetArena::GetFundProgress(int32_t fundId) const
 void NetArena::StartCountDown()
 {
     CancelTimer();
-    m_leftTime = DBConfig::Global::ArenaEndProtection() * kSecondsInMinute - SecondsSinceMidnight();
+    m_leftTime = DBConfig::Global::ArenaEndProtection() * kNetArenaSecondsInMinute - SecondsSinceMidnight();
     // The settlement's last second: it ends now, or the fight would stay locked with nothing left to count.
     if (m_leftTime == 0) {
         EndCountDown();
@@ -557,8 +557,8 @@ void NetArena::OnArenaTaskRewardResult(const Msg::G2U_ArenaTaskRewardResult& msg
         Sig().Arena.ArenaTaskGetReward.emit(msg.m_cfgId);
         return;
     }
-    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedTask))) {
-        ShowText(kTipsOfRefusedTask[-msg.m_result - 1]);
+    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kNetArenaTipsOfRefusedTask))) {
+        ShowText(kNetArenaTipsOfRefusedTask[-msg.m_result - 1]);
     }
     ULogFile::sharedInstance().LogError("G2U_ArenaTaskRewardResult: {0}", int32_t{msg.m_result});
 }
@@ -590,8 +590,8 @@ void NetArena::OnReceive_ActivityFundCondInfoChange(const Msg::G2U_ArenaFundCond
 void NetArena::OnReceive_FundRewardResult(const Msg::G2U_ArenaFundRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedFund))) {
-            CommonUtils::ShowTips(kTipsOfRefusedFund[-msg.m_result - 1], false);
+        if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kNetArenaTipsOfRefusedFund))) {
+            CommonUtils::ShowTips(kNetArenaTipsOfRefusedFund[-msg.m_result - 1], false);
         }
         return;
     }
@@ -599,7 +599,7 @@ void NetArena::OnReceive_FundRewardResult(const Msg::G2U_ArenaFundRewardResult& 
     if (!step) {
         return;
     }
-    if (step->Index >= 1 && step->Index <= kBitsInWord) {
+    if (step->Index >= 1 && step->Index <= kNetArenaBitsInWord) {
         const uint64_t bit = uint64_t{1} << (step->Index - 1);
         if (Shared<Msg::ArenaFundInfo>* fund = m_FundInfo.Find(step->FundId)) {
             (*fund)->m_reward = static_cast<int64_t>(static_cast<uint64_t>((*fund)->m_reward) | bit);

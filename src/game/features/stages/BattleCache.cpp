@@ -14,9 +14,9 @@ namespace TansyGame {
 
 namespace {
 
-using Type = BattleArgs::Type;
+using BattleCacheType = BattleArgs::Type;
 
-void Log(const auto&... message)
+void BattleCacheLog(const auto&... message)
 {
     ULogFile::sharedInstance().Log(message...);
 }
@@ -139,9 +139,10 @@ Part Read(const Value& json)
 
 } // namespace
 
-bool BattleCache::IsResumable(Type type)
+bool BattleCache::IsResumable(BattleCacheType type)
 {
-    return type != Type::GMTest && type != Type::BossRush && type != Type::Partner && type != Type::WarGame;
+    return type != BattleCacheType::GMTest && type != BattleCacheType::BossRush && type != BattleCacheType::Partner &&
+           type != BattleCacheType::WarGame;
 }
 
 std::string BattleCache::GetCacheKey()
@@ -169,7 +170,7 @@ Shared<BattleCache> BattleCache::Get()
     }
     try {
         m_cache = MakeShared<BattleCache>(FromJson(stored));
-        Log("加载战斗数据");
+        BattleCacheLog("加载战斗数据");
     } catch (const std::exception& e) {
         LogError("解析战斗缓存数据失败{0}", e.what());
         m_cache = nullptr;
@@ -197,7 +198,7 @@ void BattleCache::Save()
         Preferences& prefs = Service<Preferences>();
         prefs.SetString(key, record->ToJson());
         prefs.Save();
-        Log("保存战斗数据成功");
+        BattleCacheLog("保存战斗数据成功");
     } catch (const std::exception& e) {
         LogError("战斗缓存数据保存失败{0}", e.what());
     }

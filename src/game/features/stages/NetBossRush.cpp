@@ -28,18 +28,18 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int8_t kFinished = 1;
+constexpr int8_t kNetBossRushFinished = 1;
 constexpr int8_t kEndRefused = -11;
-constexpr int32_t kTipEndRefused = 1010213;
+constexpr int32_t kNetBossRushTipEndRefused = 1010213;
 constexpr int32_t kClaimed = -1;
 constexpr float kDamageUnit = 1000.0F;
 
 /// Tips of a refused begin, from result -1 down.
-constexpr int32_t kTipsOfRefusedBegin[] = {1010212, 1010213, 1010214, 1010215, 1010216, 1010217, 1010218};
+constexpr int32_t kNetBossRushTipsOfRefusedBegin[] = {1010212, 1010213, 1010214, 1010215, 1010216, 1010217, 1010218};
 
 /// Best score first; a tie goes to the lower id.
 template <class Entry, class Id>
-void SortRanks(List<Shared<Entry>>& ranks, Id Entry::* id)
+void NetBossRushSortRanks(List<Shared<Entry>>& ranks, Id Entry::* id)
 {
     ranks.Sort([id](const Shared<Entry>& a, const Shared<Entry>& b) {
         if (a->m_score != b->m_score) {
@@ -50,7 +50,7 @@ void SortRanks(List<Shared<Entry>>& ranks, Id Entry::* id)
 }
 
 /// Whether a band's threshold is within the score, compared as the battle's display compares it.
-bool Reaches(const DBConfig::BossRushAward& band, int64_t score)
+bool NetBossRushReaches(const DBConfig::BossRushAward& band, int64_t score)
 {
     return static_cast<float>(band.Damage) * kDamageUnit <= static_cast<float>(score);
 }
@@ -120,7 +120,7 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     const auto keys = DBConfig::BossRushAward::GetKeys();
     int32_t band = keys.Count() > 0 ? keys[0] : 0;
     for (const int32_t key : keys) {
-        if (!Reaches(*DBConfig::BossRushAward::Get(key), harm)) {
+        if (!NetBossRushReaches(*DBConfig::BossRushAward::Get(key), harm)) {
             break;
         }
         band = key;
@@ -128,7 +128,7 @@ void NetBossRush::RequestBossRushStageChallengeEnd(int32_t cfgId, int32_t time, 
     Send<Msg::U2G_BossRushStageEnd>({.type = curChallengeBosType,
                                      .cfgId = cfgId,
                                      .usedTime = time,
-                                     .result = kFinished,
+                                     .result = kNetBossRushFinished,
                                      .cheatValue = cheatValue,
                                      .harm = harm,
                                      .rewardCfgId = band});
@@ -224,7 +224,7 @@ Row<DBConfig::BossRushAward> NetBossRush::GetRewards(int32_t type, int64_t score
         if (band->GroupId != boss->AwardGroup) {
             continue;
         }
-        if (!Reaches(*band, score)) {
+        if (!NetBossRushReaches(*band, score)) {
             break;
         }
         reached = band;
@@ -242,7 +242,7 @@ void NetBossRush::OnBossRushInfoRead(const Shared<Msg::G2U_BossRushInfoRead>& ms
 
 void NetBossRush::OnBossRushInfo(const Shared<Msg::G2U_BossRushInfo>& msg)
 {
-    SortRanks(msg->m_guildRank, &Msg::BossRushGuildScore::m_guildCode);
+    NetBossRushSortRanks(msg->m_guildRank, &Msg::BossRushGuildScore::m_guildCode);
     m_BossRushInfo = msg;
     Sig().BossRush.BossRushInfo.emit();
 }
@@ -275,15 +275,15 @@ void NetBossRush::OnBossRushStageBeginResult(const Msg::G2U_BossRushStageBeginRe
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::BossRush, msg.m_cfgId));
         return;
     }
-    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kTipsOfRefusedBegin))) {
-        CommonUtils::ShowTips(kTipsOfRefusedBegin[-msg.m_result - 1], false);
+    if (msg.m_result < 0 && -msg.m_result <= static_cast<int32_t>(std::size(kNetBossRushTipsOfRefusedBegin))) {
+        CommonUtils::ShowTips(kNetBossRushTipsOfRefusedBegin[-msg.m_result - 1], false);
     }
 }
 
 void NetBossRush::OnBossRushStageEndResult(const Msg::G2U_BossRushStageEndResult& msg)
 {
     if (msg.m_result == kEndRefused) {
-        CommonUtils::ShowTips(kTipEndRefused, false);
+        CommonUtils::ShowTips(kNetBossRushTipEndRefused, false);
     }
     Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
 }
@@ -294,7 +294,7 @@ void NetBossRush::OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg)
     Shared<UserRanks> ranks;
     if (msg.m_rank.Count() > 0) {
         ranks = Engine::MakeShared<UserRanks>(msg.m_rank);
-        SortRanks(*ranks, &Msg::BossRushUserRank::m_code);
+        NetBossRushSortRanks(*ranks, &Msg::BossRushUserRank::m_code);
     }
     m_BossRushRankData.Set(msg.m_type, ranks);
     Sig().BossRush.BossRushRankInfo.emit(msg.m_type);
@@ -302,7 +302,7 @@ void NetBossRush::OnBossRushBossRank(const Msg::G2U_BossRushBossRank& msg)
 
 void NetBossRush::OnBossRushGuildRank(const Shared<Msg::G2U_BossRushGuildRank>& msg)
 {
-    SortRanks(msg->m_rank, &Msg::BossRushGuildRank::m_guildCode);
+    NetBossRushSortRanks(msg->m_rank, &Msg::BossRushGuildRank::m_guildCode);
     Sig().BossRush.BossRushGuildRankInfo.emit(*msg);
 }
 
@@ -326,7 +326,7 @@ void NetBossRush::BossRushBossRewardResult(const Msg::G2U_BossRushBossRewardResu
 
 void NetBossRush::OnBossRushBaseRankInfo(const Shared<Msg::G2U_BossRushBaseRankInfo>& msg)
 {
-    SortRanks(msg->m_userRank, &Msg::BossRushUserScore::m_userId);
+    NetBossRushSortRanks(msg->m_userRank, &Msg::BossRushUserScore::m_userId);
     Sig().BossRush.BossRushBaseRankInfo.emit(*msg);
 }
 

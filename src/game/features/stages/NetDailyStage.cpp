@@ -26,22 +26,22 @@ using Engine::Shared;
 namespace {
 
 constexpr int8_t kWon = 1;
-constexpr int8_t kLost = -1;
-constexpr int8_t kEnergyTooLow = -4;
+constexpr int8_t kNetDailyStageLost = -1;
+constexpr int8_t kNetDailyStageEnergyTooLow = -4;
 constexpr int32_t kBoxesInRecord = 8;
 
 /// Tips of a refused begin, from result -1 down, for both modes; only the challenge costs energy.
-constexpr int32_t kTipsOfRefusedBegin[] = {1010067, 1010086, 1010019};
+constexpr int32_t kNetDailyStageTipsOfRefusedBegin[] = {1010067, 1010086, 1010019};
 constexpr int32_t kTipEnergyTooLow = 1010073;
 /// Tips of a refused end, from result -11 down, for both modes.
-constexpr int32_t kTipsOfRefusedEnd[] = {1010067, 1010068, 1010069, 1010103};
+constexpr int32_t kNetDailyStageTipsOfRefusedEnd[] = {1010067, 1010068, 1010069, 1010103};
 /// Tips of a refused box, from result -1 down.
 constexpr int32_t kTipsOfRefusedBox[] = {1010154, 1010155, 1010156, 1010157, 1010158, 1010159};
 constexpr int32_t kFirstEndRefusal = -11;
 
 /// Shows the tip of `first`, `first - 1` and so on. False for any other result.
 template <size_t N>
-bool ShowRefusal(int32_t result, int32_t first, const int32_t (&tips)[N], bool isLog)
+bool NetDailyStageShowRefusal(int32_t result, int32_t first, const int32_t (&tips)[N], bool isLog)
 {
     const int32_t index = first - result;
     if (index < 0 || index >= static_cast<int32_t>(N)) {
@@ -191,13 +191,13 @@ void NetDailyStage::OnReceive_StageDailyBegin(const Msg::G2U_StageDailyBeginResu
         ULogFile::sharedInstance().Log("OnReceive_StageMainBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
-    ShowRefusal(msg.m_result, -1, kTipsOfRefusedBegin, true);
+    NetDailyStageShowRefusal(msg.m_result, -1, kNetDailyStageTipsOfRefusedBegin, true);
 }
 
 void NetDailyStage::OnReceive_StageDailyEnd(const Msg::G2U_StageDailyEndResult& msg)
 {
-    if (!ShowRefusal(msg.m_result, kFirstEndRefusal, kTipsOfRefusedEnd, true) && msg.m_result >= kLost &&
-        msg.m_result <= kWon) {
+    if (!NetDailyStageShowRefusal(msg.m_result, kFirstEndRefusal, kNetDailyStageTipsOfRefusedEnd, true) &&
+        msg.m_result >= kNetDailyStageLost && msg.m_result <= kWon) {
         if (const Row<DBConfig::DailyMaps> row = DBConfig::DailyMaps::Get(msg.m_cfgId)) {
             Msg::StageDailyInfo& info = RecordOfGroup(row->GroupId);
             info.m_count = static_cast<int8_t>(info.m_count + 1);
@@ -221,8 +221,8 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
         ULogFile::sharedInstance().Log("OnReceive_StageChallengeDayBeginResult mapId:{0}", msg.m_cfgId);
         return;
     }
-    if (msg.m_result != kEnergyTooLow) {
-        ShowRefusal(msg.m_result, -1, kTipsOfRefusedBegin, false);
+    if (msg.m_result != kNetDailyStageEnergyTooLow) {
+        NetDailyStageShowRefusal(msg.m_result, -1, kNetDailyStageTipsOfRefusedBegin, false);
         return;
     }
     CommonUtils::ShowTips(kTipEnergyTooLow, false);
@@ -231,7 +231,7 @@ void NetDailyStage::OnReceive_StageChallengeDayBeginResult(const Msg::G2U_StageC
 
 void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageChallengeDayEndResult& msg)
 {
-    if (msg.m_result == kWon || msg.m_result == kLost) {
+    if (msg.m_result == kWon || msg.m_result == kNetDailyStageLost) {
         if (!m_DailyChallengeInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageChallengeDayEndResult before G2U_StageChallengeDayInfo");
         }
@@ -241,7 +241,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
                 static_cast<int8_t>(std::max<int32_t>(m_DailyChallengeInfo->m_bossKill, battle->bossKills));
         }
     } else {
-        ShowRefusal(msg.m_result, kFirstEndRefusal, kTipsOfRefusedEnd, false);
+        NetDailyStageShowRefusal(msg.m_result, kFirstEndRefusal, kNetDailyStageTipsOfRefusedEnd, false);
     }
     Sig().MainStage.StageMainEnd.emit(msg.m_result, msg.m_rewardList);
 }
@@ -249,7 +249,7 @@ void NetDailyStage::OnReceive_StageChallengeDayEndResult(const Msg::G2U_StageCha
 void NetDailyStage::OnReceive_StageChallengeDayRewardResult(const Msg::G2U_StageChallengeDayRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, -1, kTipsOfRefusedBox, true);
+        NetDailyStageShowRefusal(msg.m_result, -1, kTipsOfRefusedBox, true);
         return;
     }
     if (!m_DailyChallengeInfo) {

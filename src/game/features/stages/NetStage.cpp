@@ -36,31 +36,31 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int8_t kCleared = 1;
-constexpr int8_t kLost = -1;
-constexpr int8_t kEnergyTooLow = -4;
+constexpr int8_t kNetStageCleared = 1;
+constexpr int8_t kNetStageLost = -1;
+constexpr int8_t kNetStageEnergyTooLow = -4;
 constexpr int8_t kRefusedToLobby = -13;
 constexpr int8_t kRefusedToLobbyLater = -14;
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kNetStageSecondsInMinute = 60;
 constexpr int32_t kBitsInTrialWord = 32;
 constexpr int32_t kRatingEveryAwards = 3;
 
-constexpr int32_t kTipsOfRefusedBegin[] = {1010070, 1010071, 1010072, 1010073};
+constexpr int32_t kNetStageTipsOfRefusedBegin[] = {1010070, 1010071, 1010072, 1010073};
 constexpr int32_t kTipsOfRefusedAward[] = {1010064, 1010065, 1010066};
 constexpr int32_t kTipsOfRefusedPatrol[] = {1010061, 1010062, 1010063};
 constexpr int32_t kTipsOfRefusedFastPatrol[] = {1010074, 1010075, 1010076, 1010077};
-constexpr int32_t kTipEndRefused = 1010067;
+constexpr int32_t kNetStageTipEndRefused = 1010067;
 constexpr int32_t kTipEndTooLate = 1010068;
 constexpr int32_t kTextLobbyTitle = 1000134;
 constexpr int32_t kTextBackToLobby = 1010022;
 constexpr int32_t kTextBackToLobbyLater = 1010103;
-constexpr int32_t kTextConfirm = 1000018;
+constexpr int32_t kNetStageTextConfirm = 1000018;
 
 /// Shows the tip of results -1, -2 and so on, logged. False for any other result.
 template <size_t N>
-bool ShowRefusal(int8_t result, const int32_t (&tips)[N])
+bool NetStageShowRefusal(int8_t result, const int32_t (&tips)[N])
 {
     if (result >= 0 || -result > static_cast<int32_t>(N)) {
         return false;
@@ -327,7 +327,7 @@ void NetStage::OnReceive_StageMainBeginResult(const Msg::G2U_StageMainBeginResul
         isEnterBattle = true;
         return;
     }
-    if (ShowRefusal(msg.m_result, kTipsOfRefusedBegin) && msg.m_result == kEnergyTooLow) {
+    if (NetStageShowRefusal(msg.m_result, kNetStageTipsOfRefusedBegin) && msg.m_result == kNetStageEnergyTooLow) {
         NetShell::current().OpenWindow(WindowNames::BuyEnergyWindow);
     }
 }
@@ -336,7 +336,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
 {
     const int32_t mainStart = DBConfig::Global::GetIntValue("MainStart");
     switch (msg.m_result) {
-    case kCleared:
+    case kNetStageCleared:
         if (!m_StageMainInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageMainEndResult before G2U_StageMainInfo: stage {0}",
                                                 msg.m_cfgId);
@@ -356,7 +356,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         }
         Sig().MainStage.StageSuccess.emit(msg.m_cfgId);
         break;
-    case kLost:
+    case kNetStageLost:
         if (!m_StageMainInfo) {
             ULogFile::sharedInstance().LogError("G2U_StageMainEndResult before G2U_StageMainInfo: stage {0}",
                                                 msg.m_cfgId);
@@ -366,7 +366,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         ADPushManager::sharedInstance().ADPush(ADPushType::MainStageFailed);
         break;
     case -11:
-        CommonUtils::ShowTips(kTipEndRefused, true);
+        CommonUtils::ShowTips(kNetStageTipEndRefused, true);
         break;
     case -12:
         CommonUtils::ShowTips(kTipEndTooLate, true);
@@ -376,7 +376,7 @@ void NetStage::OnReceive_StageMainEndResult(const Msg::G2U_StageMainEndResult& m
         CommonUtils::OpenConfirmWindow(
             DBConfig::Language::GetString(kTextLobbyTitle),
             DBConfig::Language::GetString(msg.m_result == kRefusedToLobby ? kTextBackToLobby : kTextBackToLobbyLater),
-            DBConfig::Language::GetString(kTextConfirm), "",
+            DBConfig::Language::GetString(kNetStageTextConfirm), "",
             Delegate<>([] { NetShell::current().ChangeState(GameStateId::Lobby); }), {}, ConfirmType::Yes);
         break;
     default:
@@ -410,7 +410,7 @@ void NetStage::RecordLostAttempt(Msg::StageMain& info, int32_t cfgId)
 void NetStage::OnReceive_StageMainRewardResult(const Msg::G2U_StageMainRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kTipsOfRefusedAward);
+        NetStageShowRefusal(msg.m_result, kTipsOfRefusedAward);
         return;
     }
     if (!m_StageMainInfo) {
@@ -439,10 +439,10 @@ void NetStage::OnReceive_StageMainPatrolInfo(const Msg::G2U_StageMainPatrolInfo&
 void NetStage::OnReceive_StageMainPatrolReward(const Msg::G2U_StageMainPatrolReward& msg)
 {
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kTipsOfRefusedPatrol);
+        NetStageShowRefusal(msg.m_result, kTipsOfRefusedPatrol);
         return;
     }
-    const int32_t beginTime = GameTime::GetServerTime(false) / kSecondsInMinute;
+    const int32_t beginTime = GameTime::GetServerTime(false) / kNetStageSecondsInMinute;
     if (m_StageMainInfo) {
         m_StageMainInfo->m_patrolBeginTime = beginTime;
     }
@@ -456,7 +456,7 @@ void NetStage::OnReceive_StageMainFastPatrolReward(const Msg::G2U_StageMainFastP
     ULogFile::sharedInstance().Log("G2U_StageMainFastPatrolReward，领取结果:{0},type {1}", int32_t{msg.m_result},
                                    int32_t{msg.m_type});
     if (msg.m_result != 0) {
-        ShowRefusal(msg.m_result, kTipsOfRefusedFastPatrol);
+        NetStageShowRefusal(msg.m_result, kTipsOfRefusedFastPatrol);
     } else if (!m_StageMainInfo) {
         ULogFile::sharedInstance().LogError("G2U_StageMainFastPatrolReward before G2U_StageMainInfo");
     } else if (msg.m_type == kPatrolWithEnergy) {
@@ -538,7 +538,7 @@ void NetStage::OnReceive_StageTrialEndResult(const Msg::G2U_StageTrialEndResult&
         return;
     }
     finishTrialMapId = msg.m_cfgId;
-    Sig().MainStage.StageMainEnd.emit(kCleared, {});
+    Sig().MainStage.StageMainEnd.emit(kNetStageCleared, {});
 }
 
 } // namespace TansyGame

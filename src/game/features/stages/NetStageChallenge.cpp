@@ -19,16 +19,16 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int8_t kCleared = 1;
-constexpr int32_t kBitsInWord = 64;
+constexpr int8_t kNetStageChallengeCleared = 1;
+constexpr int32_t kNetStageChallengeBitsInWord = 64;
 
-constexpr int32_t kTipsOfRefusedBegin[] = {1010070, 1010072};
-constexpr int32_t kTipsOfRefusedEnd[] = {1010067, 1010068, 1010069};
-constexpr int32_t kTipsOfRefusedReward[] = {1010078, 1010079, 1010080, 1010081};
+constexpr int32_t kNetStageChallengeTipsOfRefusedBegin[] = {1010070, 1010072};
+constexpr int32_t kNetStageChallengeTipsOfRefusedEnd[] = {1010067, 1010068, 1010069};
+constexpr int32_t kNetStageChallengeTipsOfRefusedReward[] = {1010078, 1010079, 1010080, 1010081};
 
 /// Shows the tip of results -1, -2 and so on, logged.
 template <size_t N>
-void ShowRefusal(int8_t result, const int32_t (&tips)[N])
+void NetStageChallengeShowRefusal(int8_t result, const int32_t (&tips)[N])
 {
     if (result < 0 && -result <= static_cast<int32_t>(N)) {
         CommonUtils::ShowTips(tips[-result - 1], true);
@@ -39,8 +39,8 @@ void ShowRefusal(int8_t result, const int32_t (&tips)[N])
 void ReadBits(const List<int64_t>& words, const DBConfig::IKeys& keys, Dictionary<int32_t, bool>& flags)
 {
     for (int32_t word = 0; word < words.Count(); ++word) {
-        for (int32_t bit = 0; bit < kBitsInWord; ++bit) {
-            const int32_t position = word * kBitsInWord + bit;
+        for (int32_t bit = 0; bit < kNetStageChallengeBitsInWord; ++bit) {
+            const int32_t position = word * kNetStageChallengeBitsInWord + bit;
             if (position >= keys.Count()) {
                 return;
             }
@@ -111,7 +111,7 @@ void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_Stage
     if (msg.m_result == 0) {
         NetShell::current().ChangeStateToBattle(MakeShared<BattleArgs>(BattleArgs::Type::Challenge, msg.m_cfgId));
     } else {
-        ShowRefusal(msg.m_result, kTipsOfRefusedBegin);
+        NetStageChallengeShowRefusal(msg.m_result, kNetStageChallengeTipsOfRefusedBegin);
     }
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeBeginResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});
@@ -119,10 +119,10 @@ void NetStageChallenge::OnReceive_StageChallengeBeginResult(const Msg::G2U_Stage
 
 void NetStageChallenge::OnReceive_StageChallengeEndResult(const Msg::G2U_StageChallengeEndResult& msg)
 {
-    if (msg.m_result == kCleared) {
+    if (msg.m_result == kNetStageChallengeCleared) {
         m_ChallengeStageFinisheds.Set(msg.m_cfgId, true);
     } else {
-        ShowRefusal(msg.m_result, kTipsOfRefusedEnd);
+        NetStageChallengeShowRefusal(msg.m_result, kNetStageChallengeTipsOfRefusedEnd);
     }
     challengeStageId = msg.m_cfgId;
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeEndResult mapid:{0},result:{1}", msg.m_cfgId,
@@ -136,7 +136,7 @@ void NetStageChallenge::OnReceive_StageChallengeRewardResult(const Msg::G2U_Stag
         m_ChallengeStageRewardeds.Set(msg.m_cfgId, true);
         Sig().ChallengeStage.RefreshChallengeInfo.emit();
     } else {
-        ShowRefusal(msg.m_result, kTipsOfRefusedReward);
+        NetStageChallengeShowRefusal(msg.m_result, kNetStageChallengeTipsOfRefusedReward);
     }
     ULogFile::sharedInstance().Log("OnReceive_StageChallengeRewardResult mapid:{0},result:{1}", msg.m_cfgId,
                                    int32_t{msg.m_result});

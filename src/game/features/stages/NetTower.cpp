@@ -25,10 +25,10 @@ using Engine::Shared;
 
 namespace {
 
-constexpr int8_t kCleared = 1;
+constexpr int8_t kNetTowerCleared = 1;
 
 template <class Message>
-constexpr auto Handler(void (NetTower::*method)(const Message&))
+constexpr auto NetTowerHandler(void (NetTower::*method)(const Message&))
 {
     return method;
 }
@@ -38,11 +38,11 @@ constexpr auto Handler(void (NetTower::*method)(const Message&))
 void NetTower::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, Handler<Shared<Msg::G2U_TowerInfo>>(&NetTower::OnMessageReceive),
-               Handler<Msg::G2U_TowerSweepResult>(&NetTower::OnMessageReceive),
-               Handler<Msg::G2U_TowerStageBeginResult>(&NetTower::OnMessageReceive),
-               Handler<Msg::G2U_TowerStageEndResult>(&NetTower::OnMessageReceive),
-               Handler<Msg::G2U_TowerStageRank>(&NetTower::OnMessageReceive));
+    m_Reg.Bind(this, NetTowerHandler<Shared<Msg::G2U_TowerInfo>>(&NetTower::OnMessageReceive),
+               NetTowerHandler<Msg::G2U_TowerSweepResult>(&NetTower::OnMessageReceive),
+               NetTowerHandler<Msg::G2U_TowerStageBeginResult>(&NetTower::OnMessageReceive),
+               NetTowerHandler<Msg::G2U_TowerStageEndResult>(&NetTower::OnMessageReceive),
+               NetTowerHandler<Msg::G2U_TowerStageRank>(&NetTower::OnMessageReceive));
 }
 
 void NetTower::OnUninitialize()
@@ -194,7 +194,7 @@ void NetTower::OnMessageReceive(const Msg::G2U_TowerStageEndResult& msg)
     case -11:
         ULogFile::sharedInstance().Log("配置表id不存在");
         break;
-    case kCleared: {
+    case kNetTowerCleared: {
         const List<Shared<Msg::Item>> rewards = GetTowerReward(msg.m_cfgId);
         GetTowerInfo().m_id = msg.m_cfgId;
         Sig().MainStage.StageMainEnd.emit(msg.m_result, rewards);

@@ -27,18 +27,18 @@ using Engine::Shared;
 namespace {
 
 constexpr int32_t kWavesOfGroup = 1000;
-constexpr int8_t kFinished = 1;
+constexpr int8_t kNetWarGameFinished = 1;
 constexpr int32_t kTipOutOfTime = 1000544;
 
 template <class Message>
-constexpr auto Handler(void (NetWarGame::*method)(const Message&))
+constexpr auto NetWarGameHandler(void (NetWarGame::*method)(const Message&))
 {
     return method;
 }
 
 /// More waves first; of equal waves the quicker.
 template <class Entry>
-void SortRanks(List<Shared<Entry>>& ranks)
+void NetWarGameSortRanks(List<Shared<Entry>>& ranks)
 {
     ranks.Sort([](const Shared<Entry>& a, const Shared<Entry>& b) {
         if (a->m_wave != b->m_wave) {
@@ -53,14 +53,14 @@ void SortRanks(List<Shared<Entry>>& ranks)
 void NetWarGame::OnInitialize()
 {
     m_Net = &Networker::sharedInstance();
-    m_Reg.Bind(this, Handler<Shared<Msg::G2U_WarInfo>>(&NetWarGame::OnReceiveMessage),
-               Handler<Shared<Msg::G2U_WarMainUi>>(&NetWarGame::OnReceiveMessage),
-               Handler<Msg::G2U_WarChallengeBeginResult>(&NetWarGame::OnReceiveMessage),
-               Handler<Msg::G2U_WarWaveSuccessResult>(&NetWarGame::OnReceiveMessage),
-               Handler<Msg::G2U_WarChallengeEndResult>(&NetWarGame::OnReceiveMessage),
-               Handler<Msg::G2U_WarDayRewardResult>(&NetWarGame::OnReceiveMessage),
-               Handler<Shared<Msg::G2U_WarRank>>(&NetWarGame::OnReceiveMessage),
-               Handler<Shared<Msg::G2U_WarRankRewardShow>>(&NetWarGame::OnReceiveMessage));
+    m_Reg.Bind(this, NetWarGameHandler<Shared<Msg::G2U_WarInfo>>(&NetWarGame::OnReceiveMessage),
+               NetWarGameHandler<Shared<Msg::G2U_WarMainUi>>(&NetWarGame::OnReceiveMessage),
+               NetWarGameHandler<Msg::G2U_WarChallengeBeginResult>(&NetWarGame::OnReceiveMessage),
+               NetWarGameHandler<Msg::G2U_WarWaveSuccessResult>(&NetWarGame::OnReceiveMessage),
+               NetWarGameHandler<Msg::G2U_WarChallengeEndResult>(&NetWarGame::OnReceiveMessage),
+               NetWarGameHandler<Msg::G2U_WarDayRewardResult>(&NetWarGame::OnReceiveMessage),
+               NetWarGameHandler<Shared<Msg::G2U_WarRank>>(&NetWarGame::OnReceiveMessage),
+               NetWarGameHandler<Shared<Msg::G2U_WarRankRewardShow>>(&NetWarGame::OnReceiveMessage));
 }
 
 void NetWarGame::OnUninitialize()
@@ -98,7 +98,7 @@ void NetWarGame::RequestWarWaveSuccess(int32_t effectId)
 
 void NetWarGame::RequestWarChanllengeEnd()
 {
-    Send<Msg::U2G_WarChallengeEnd>({.result = kFinished});
+    Send<Msg::U2G_WarChallengeEnd>({.result = kNetWarGameFinished});
     ULogFile::sharedInstance().Log("RequestWarChanllengeEnd");
 }
 
@@ -211,7 +211,7 @@ void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarInfo>& msg)
 
 void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarMainUi>& msg)
 {
-    SortRanks(msg->m_rank);
+    NetWarGameSortRanks(msg->m_rank);
     m_EffectId = msg->m_qucikEffectId;
     m_MainStageId = msg->m_mainStageId;
     Sig().WarGame.WarGameOpenUI.emit(*msg);
@@ -285,7 +285,7 @@ void NetWarGame::OnReceiveMessage(const Msg::G2U_WarDayRewardResult& msg)
 void NetWarGame::OnReceiveMessage(const Shared<Msg::G2U_WarRank>& msg)
 {
     m_RankDataList = Engine::MakeShared<Ranks>(msg->m_rank);
-    SortRanks(*m_RankDataList);
+    NetWarGameSortRanks(*m_RankDataList);
     Sig().WarGame.WarGameRank.emit();
 }
 

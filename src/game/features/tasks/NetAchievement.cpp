@@ -16,10 +16,10 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kCondLoginDays = 1;
-constexpr int32_t kBitsInWord = 64;
+constexpr int32_t kNetAchievementBitsInWord = 64;
 
 /// Tips of the refusals of a claim, from result -1 down.
-constexpr int32_t kTipsOfRefusedClaim[] = {1010008, 1010009, 1010010, 1010011};
+constexpr int32_t kNetAchievementTipsOfRefusedClaim[] = {1010008, 1010009, 1010010, 1010011};
 
 } // namespace
 
@@ -60,11 +60,11 @@ bool NetAchievement::IsReceived(int32_t id) const
         return false;
     }
     const int32_t bit = row->Index - 1;
-    const int32_t word = bit / kBitsInWord;
+    const int32_t word = bit / kNetAchievementBitsInWord;
     if (word >= m_AchivementReward.Count()) {
         return false;
     }
-    return ((static_cast<uint64_t>(m_AchivementReward[word]) >> (bit % kBitsInWord)) & 1U) != 0;
+    return ((static_cast<uint64_t>(m_AchivementReward[word]) >> (bit % kNetAchievementBitsInWord)) & 1U) != 0;
 }
 
 const AchievementInfo* NetAchievement::GetAchievementInfo(int32_t condId) const
@@ -139,8 +139,8 @@ void NetAchievement::OnReceive_CondParamTwoInfoChange(const Msg::G2U_CondParamTw
 
 void NetAchievement::OnReceive_AchievementReward(const Msg::G2U_AchievementRewardResult& msg)
 {
-    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kTipsOfRefusedClaim))) {
-        CommonUtils::ShowTips(kTipsOfRefusedClaim[-msg.m_result - 1], true);
+    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kNetAchievementTipsOfRefusedClaim))) {
+        CommonUtils::ShowTips(kNetAchievementTipsOfRefusedClaim[-msg.m_result - 1], true);
         return;
     }
     if (msg.m_result != 0) {
@@ -151,12 +151,12 @@ void NetAchievement::OnReceive_AchievementReward(const Msg::G2U_AchievementRewar
         return;
     }
     const int32_t bit = row->Index - 1;
-    const int32_t word = bit / kBitsInWord;
+    const int32_t word = bit / kNetAchievementBitsInWord;
     while (m_AchivementReward.Count() <= word) {
         m_AchivementReward.Add(0);
     }
-    m_AchivementReward[word] =
-        static_cast<int64_t>(static_cast<uint64_t>(m_AchivementReward[word]) | (uint64_t{1} << (bit % kBitsInWord)));
+    m_AchivementReward[word] = static_cast<int64_t>(static_cast<uint64_t>(m_AchivementReward[word]) |
+                                                    (uint64_t{1} << (bit % kNetAchievementBitsInWord)));
     Sig().Task.GetTaskReward.emit();
 }
 

@@ -20,15 +20,15 @@ using namespace OrvenKit;
 
 namespace {
 
-struct State {
+struct AuthenticationHelperState {
     AuthenticationType current = AuthenticationType::Unknown;
     std::map<int32_t, int32_t> providerStatus;
     BetterEvent<AuthenticationType> onAuthenticationChanged;
 };
 
-State& state()
+AuthenticationHelperState& authenticationHelperState()
 {
-    return Engine::Service<State>();
+    return Engine::Service<AuthenticationHelperState>();
 }
 
 void GLog(std::string_view format, const auto&... args)
@@ -452,7 +452,7 @@ void AuthenticationHelper::Setup()
 
 AuthenticationType AuthenticationHelper::current()
 {
-    return state().current;
+    return authenticationHelperState().current;
 }
 
 bool AuthenticationHelper::SetCurrent(AuthenticationType type)
@@ -461,9 +461,9 @@ bool AuthenticationHelper::SetCurrent(AuthenticationType type)
         return false;
     }
     GLog("Set Authentication type: '{0}' -> '{1}'", Engine::EnumName(current()), Engine::EnumName(type));
-    state().current = type;
+    authenticationHelperState().current = type;
     try {
-        state().onAuthenticationChanged.Invoke(type);
+        authenticationHelperState().onAuthenticationChanged.Invoke(type);
     } catch (const std::exception& e) {
         ULogFile::sharedInstance().LogException(e);
     }
@@ -472,7 +472,7 @@ bool AuthenticationHelper::SetCurrent(AuthenticationType type)
 
 BetterEvent<AuthenticationType>& AuthenticationHelper::onAuthenticationChanged()
 {
-    return state().onAuthenticationChanged;
+    return authenticationHelperState().onAuthenticationChanged;
 }
 
 bool AuthenticationHelper::IsSupported(AuthenticationType type)
@@ -487,18 +487,20 @@ bool AuthenticationHelper::HasAnySocialAuthSupported()
 
 ProviderStatus AuthenticationHelper::GetProviderStatus(AuthenticationType type)
 {
-    const auto found = state().providerStatus.find(static_cast<int32_t>(type));
-    return found == state().providerStatus.end() ? ProviderStatus::None : static_cast<ProviderStatus>(found->second);
+    const auto found = authenticationHelperState().providerStatus.find(static_cast<int32_t>(type));
+    return found == authenticationHelperState().providerStatus.end() ? ProviderStatus::None
+                                                                     : static_cast<ProviderStatus>(found->second);
 }
 
 bool AuthenticationHelper::SetProviderStatus(AuthenticationType type, ProviderStatus status)
 {
-    const auto found = state().providerStatus.find(static_cast<int32_t>(type));
-    if (found != state().providerStatus.end() && (found->second == static_cast<int32_t>(ProviderStatus::Error) ||
-                                                  found->second >= static_cast<int32_t>(status))) {
+    const auto found = authenticationHelperState().providerStatus.find(static_cast<int32_t>(type));
+    if (found != authenticationHelperState().providerStatus.end() &&
+        (found->second == static_cast<int32_t>(ProviderStatus::Error) ||
+         found->second >= static_cast<int32_t>(status))) {
         return false;
     }
-    state().providerStatus[static_cast<int32_t>(type)] = static_cast<int32_t>(status);
+    authenticationHelperState().providerStatus[static_cast<int32_t>(type)] = static_cast<int32_t>(status);
     return true;
 }
 

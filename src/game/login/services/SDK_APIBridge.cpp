@@ -45,7 +45,7 @@ ENGINE_REGISTER_ENUM(SDK_APIBridge::RewardVideoEvent::Type);
 
 namespace {
 
-using RewardVideoEvent = SDK_APIBridge::RewardVideoEvent;
+using SDKAPIBridgeRewardVideoEvent = SDK_APIBridge::RewardVideoEvent;
 
 constexpr float kInitTimeoutSeconds = 10;
 constexpr float kInitPollSeconds = 0.2F;
@@ -61,9 +61,9 @@ Ref<LuaBehaviour> g_rewardVideoScript;
 
 std::atomic<int32_t> g_pendingRewardVideoEvents{0};
 
-BetterEvent<RewardVideoEvent&>& RewardVideoEvents()
+BetterEvent<SDKAPIBridgeRewardVideoEvent&>& RewardVideoEvents()
 {
-    static BetterEvent<RewardVideoEvent&> event;
+    static BetterEvent<SDKAPIBridgeRewardVideoEvent&> event;
     return event;
 }
 
@@ -96,7 +96,7 @@ struct InitState {
 
 } // namespace
 
-bool RewardVideoEvent::DoSink()
+bool SDKAPIBridgeRewardVideoEvent::DoSink()
 {
     if (m_sink < 1) {
         return false;
@@ -357,7 +357,7 @@ int32_t SDK_APIBridge::GetPendingRewardVideoEventCount()
     return g_pendingRewardVideoEvents.load();
 }
 
-BetterEvent<RewardVideoEvent&>& SDK_APIBridge::onRewardVideoEvent()
+BetterEvent<SDKAPIBridgeRewardVideoEvent&>& SDK_APIBridge::onRewardVideoEvent()
 {
     return RewardVideoEvents();
 }
@@ -392,10 +392,10 @@ void SDK_APIBridge::RaiseRewardVideoEvent(const std::string& method, const std::
     if (eventName.size() >= 2 && Engine::Text::EqualsIgnoreCase(eventName.substr(0, 2), "On")) {
         eventName.remove_prefix(2);
     }
-    RewardVideoEvent::Type type{};
-    EnumInt32<RewardVideoEvent::Type>::TryParse(eventName, type, TextComparison::IgnoreCase);
+    SDKAPIBridgeRewardVideoEvent::Type type{};
+    EnumInt32<SDKAPIBridgeRewardVideoEvent::Type>::TryParse(eventName, type, TextComparison::IgnoreCase);
 
-    if (type == RewardVideoEvent::Type::RewardVideoReward) {
+    if (type == SDKAPIBridgeRewardVideoEvent::Type::RewardVideoReward) {
         Utils::PCall([] {
             SendEvent(EventNames::AD_VIEW);
             Analytics_SendEvent(Analytics_AdViewEventName());
@@ -404,7 +404,7 @@ void SDK_APIBridge::RaiseRewardVideoEvent(const std::string& method, const std::
 
     bool forceLog = false;
     if (RewardVideoEvents()) {
-        RewardVideoEvent event;
+        SDKAPIBridgeRewardVideoEvent event;
         event.type = type;
         event.unit = adunit;
         event.info = adInfo;

@@ -41,7 +41,7 @@ struct State {
     SdkAvailability facebook{true, [] { return !EngineUtils::isEditor() && HasSocialSignIn(); }};
 };
 
-State& state()
+State& socialPlatformsHelperState()
 {
     return Engine::Service<State>();
 }
@@ -340,32 +340,32 @@ bool SdkAvailability::isAvailable()
 
 SdkAvailability& AuthenticationProvidersSDK::Apple()
 {
-    return state().apple;
+    return socialPlatformsHelperState().apple;
 }
 
 SdkAvailability& AuthenticationProvidersSDK::Google()
 {
-    return state().google;
+    return socialPlatformsHelperState().google;
 }
 
 SdkAvailability& AuthenticationProvidersSDK::WeChat_Brenn()
 {
-    return state().weChatBrenn;
+    return socialPlatformsHelperState().weChatBrenn;
 }
 
 SdkAvailability& AuthenticationProvidersSDK::WeChat_Quess()
 {
-    return state().weChatQuess;
+    return socialPlatformsHelperState().weChatQuess;
 }
 
 SdkAvailability& SocialPlatformsHelper::GooglePlaySDK()
 {
-    return state().googlePlay;
+    return socialPlatformsHelperState().googlePlay;
 }
 
 SdkAvailability& SocialPlatformsHelper::FacebookSDK()
 {
-    return state().facebook;
+    return socialPlatformsHelperState().facebook;
 }
 
 bool SocialPlatformsHelper::WeChatSDK_isAvailable()
@@ -418,7 +418,7 @@ bool SocialPlatformsHelper::IsSupported(AuthenticationType type)
 
 SocialPlatformType SocialPlatformsHelper::current()
 {
-    return state().active;
+    return socialPlatformsHelperState().active;
 }
 
 bool SocialPlatformsHelper::SetCurrent(SocialPlatformType type)
@@ -428,7 +428,7 @@ bool SocialPlatformsHelper::SetCurrent(SocialPlatformType type)
     }
     ULogFile::sharedInstance().GLog(LogGroupName, "Set SocialPlatform type: '{0}' -> '{1}'",
                                     Engine::EnumName(current()), Engine::EnumName(type));
-    state().active = type;
+    socialPlatformsHelperState().active = type;
     return true;
 }
 
@@ -457,7 +457,7 @@ bool SocialPlatformsHelper::Active(SocialPlatformType type)
         Activate("WeChatPlatform");
         break;
     default:
-        if (!state().extension || !state().extension(type)) {
+        if (!socialPlatformsHelperState().extension || !socialPlatformsHelperState().extension(type)) {
             UDebug::Ensure(false, "No activation for the social platform '{0}'", Engine::EnumName(type));
             return false;
         }
@@ -471,8 +471,8 @@ bool SocialPlatformsHelper::CheckSDKInitFlag(SocialPlatformType type)
     if (!IsSupported(type)) {
         return false;
     }
-    const auto found = state().initRecords.find(static_cast<int32_t>(type));
-    return found != state().initRecords.end() && (found->second & 1) != 0;
+    const auto found = socialPlatformsHelperState().initRecords.find(static_cast<int32_t>(type));
+    return found != socialPlatformsHelperState().initRecords.end() && (found->second & 1) != 0;
 }
 
 bool SocialPlatformsHelper::SetSDKInitFlag(SocialPlatformType type, bool value)
@@ -480,7 +480,7 @@ bool SocialPlatformsHelper::SetSDKInitFlag(SocialPlatformType type, bool value)
     if (!IsSupported(type)) {
         return false;
     }
-    int32_t& flags = state().initRecords[static_cast<int32_t>(type)];
+    int32_t& flags = socialPlatformsHelperState().initRecords[static_cast<int32_t>(type)];
     flags = value ? flags | 1 : flags & ~1;
     return true;
 }
@@ -498,7 +498,7 @@ bool SocialPlatformsHelper::HasAnyNonLocalAuthenticationType()
 
 std::function<bool(SocialPlatformType)>& SocialPlatformsHelper::activeSocialPlatformExtension()
 {
-    return state().extension;
+    return socialPlatformsHelperState().extension;
 }
 
 } // namespace TansyGame

@@ -40,7 +40,7 @@ ENGINE_REGISTER(NetMessageLog)
 
 namespace {
 
-std::string NameOf(MessageType id)
+std::string NetMessageLogNameOf(MessageType id)
 {
     std::string name(EnumName(id));
     for (size_t found = name.find("MSG_"); found != std::string::npos; found = name.find("MSG_")) {
@@ -53,7 +53,7 @@ std::string NameOf(MessageType id)
 
 std::string NetMessageLog::Msg::name() const
 {
-    return NameOf(id);
+    return NetMessageLogNameOf(id);
 }
 
 std::string NetMessageLog::Msg::date() const
@@ -175,7 +175,7 @@ void NetMessageLog::InitLogInfo()
 
 bool NetMessageLog::NeedLogMessage(const BaseMessage& msg) const
 {
-    const std::string name = NameOf(msg.GetId());
+    const std::string name = NetMessageLogNameOf(msg.GetId());
     return std::ranges::none_of(
         m_excludeList, [&](const std::string& pattern) { return StringUtils::MatchWildcard(name, pattern, true); });
 }
@@ -183,7 +183,7 @@ bool NetMessageLog::NeedLogMessage(const BaseMessage& msg) const
 std::string NetMessageLog::Log(std::string_view type, const BaseMessage& msg, int32_t size) const
 {
     const std::string json = size == 0 ? std::string() : Engine::Json::Write(TansyGame::Msg::DescribeMessage(msg));
-    std::string text = StringUtils::Format("[{0}]: '{1}'\n{2}\n", type, NameOf(msg.GetId()), json);
+    std::string text = StringUtils::Format("[{0}]: '{1}'\n{2}\n", type, NetMessageLogNameOf(msg.GetId()), json);
     ULogFile::sharedInstance().GLog(type, text);
     return text;
 }

@@ -30,7 +30,7 @@ constexpr int8_t kKickSignedOut = -2;
 constexpr int8_t kKickAccountDeleted = -10;
 
 constexpr int32_t kTextNotice = 1000210;
-constexpr int32_t kTextConfirm = 1000082;
+constexpr int32_t kNetReconnectorTextConfirm = 1000082;
 constexpr int32_t kTextKickedOut = 1010161;
 constexpr int32_t kTextLostAtLogin = 1010164;
 constexpr int32_t kTextLostInGame = 1000053;
@@ -205,7 +205,7 @@ void NetReconnector::ShowReturnToLoginStateMessageBox(const std::string& msg, bo
     const int32_t lost = isAtLogin ? kTextLostAtLogin : kTextLostInGame;
     shell.OpenConfirmWindow({.title = kTextNotice,
                              .content = {kickoutCode ? kTextKickedOut : lost, kickoutCode},
-                             .yes = kTextConfirm,
+                             .yes = kNetReconnectorTextConfirm,
                              .onYes = [=] {
                                  if (!isAtLogin) {
                                      TryReturnToLoginState(msg, logOutSDK);

@@ -16,8 +16,8 @@ using namespace OrvenKit;
 
 namespace {
 
-constexpr int32_t kRetries = 3;
-constexpr int32_t kConnectTimeoutMS = 14000;
+constexpr int32_t kNetReconnectorRoutineRetries = 3;
+constexpr int32_t kNetReconnectorRoutineConnectTimeoutMS = 14000;
 constexpr int32_t kServerPatienceSec = 10;
 constexpr int32_t kPlayerPatienceSec = 11;
 constexpr int32_t kDelayStepMS = 100;
@@ -98,7 +98,7 @@ Routine NetReconnector::Reconnect(int32_t startTimeInMS)
     if (IsNetworkConnected()) {
         co_await Wait(Marker::StillConnected);
     }
-    for (m_retriesLeft = kRetries;;) {
+    for (m_retriesLeft = kNetReconnectorRoutineRetries;;) {
         co_await Connect();
         co_await AwaitResult(startTimeInMS);
         if (m_attempt.succeeded) {
@@ -113,11 +113,12 @@ Routine NetReconnector::Reconnect(int32_t startTimeInMS)
             if (m_wantsRetry != true) {
                 break;
             }
-            m_retriesLeft = kRetries;
+            m_retriesLeft = kNetReconnectorRoutineRetries;
             ShowWaitingUI();
             ResetRetryCountForAllRequests();
         }
-        ULogFile::sharedInstance().Log("[NetReconnector] retry[{0}/{1}]...", m_retriesLeft, kRetries);
+        ULogFile::sharedInstance().Log("[NetReconnector] retry[{0}/{1}]...", m_retriesLeft,
+                                       kNetReconnectorRoutineRetries);
     }
     if (!TryReturnToLoginState("无法重连成功，退登录并关闭自动重连", false)) {
         RaiseError(kErrorNoWayBack, Marker::NoWayBack);
@@ -143,7 +144,7 @@ Routine NetReconnector::Connect()
 
     UDebug::Ensure(net.hasConnectionInfo() && net.ip() == m_ip && net.port() == m_port);
     net.SetIPAddress(m_ip, m_port);
-    net.AsyncConnect(kConnectTimeoutMS);
+    net.AsyncConnect(kNetReconnectorRoutineConnectTimeoutMS);
     m_status = Status::Connecting;
     co_await Wait(Marker::Connecting);
 }

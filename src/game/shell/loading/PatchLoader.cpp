@@ -22,12 +22,12 @@ using namespace OrvenKit;
 
 namespace {
 
-struct State {
+struct PatchLoaderState {
     Shared<PackageZipReader> zipReader;
     std::optional<BundleInfos> patchBundleMD5;
 };
 
-RunState<State> g_state;
+RunState<PatchLoaderState> g_state;
 
 void LogInfo(const auto&... message)
 {

@@ -51,7 +51,7 @@ constexpr std::string_view kBuildGuidKey = "APP_BUILD_GUID";
 constexpr std::string_view kNoChannelSdkKey = "APP_FORCE_NO_CHANNELSDK";
 constexpr std::string_view kRemoteDebuggerType = "RemoteDebuggerServer";
 
-LogFile& Log()
+LogFile& ConsoleCommandsLog()
 {
     return ULogFile::sharedInstance();
 }
@@ -118,12 +118,12 @@ Ref<Behaviour> LoadRemoteDebugger()
 {
     if (const Ref<Transform> old = ChildOfRoot(ConsoleCommands::RemoteDebuggerName)) {
         DestroyNow(old->sceneObject());
-        Log().Log("Destroy: {0}", ConsoleCommands::RemoteDebuggerName);
+        ConsoleCommandsLog().Log("Destroy: {0}", ConsoleCommands::RemoteDebuggerName);
     }
-    Log().Log("Load {0}...", ConsoleCommands::RemoteDebuggerName);
+    ConsoleCommandsLog().Log("Load {0}...", ConsoleCommands::RemoteDebuggerName);
     const Ref<SceneObject> source = Resources::Load<SceneObject>(ConsoleCommands::kRemoteDebuggerTemplate);
     if (!source) {
-        Log().Log("Load {0} failed.", ConsoleCommands::RemoteDebuggerName);
+        ConsoleCommandsLog().Log("Load {0} failed.", ConsoleCommands::RemoteDebuggerName);
         return nullptr;
     }
     const Ref<SceneObject> server = source->CloneUnder(Root::root());
@@ -181,18 +181,19 @@ ENGINE_CONSOLE_COMMANDS(ConsoleCommands)
 void ConsoleCommands::device_guid()
 {
     const DeviceProfile& device = Application::profile();
-    Log().Log("deviceUniqueIdentifier = {0}\ngraphicsDeviceID = {1}", device.deviceId, device.graphicsDeviceId);
+    ConsoleCommandsLog().Log("deviceUniqueIdentifier = {0}\ngraphicsDeviceID = {1}", device.deviceId,
+                             device.graphicsDeviceId);
 }
 
 // The program keeps all of its texts in UTF-8, whatever the device's own code page.
 void ConsoleCommands::app_system_encoding()
 {
-    Log().Log("systemEncoding: '{0}'", "utf-8");
+    ConsoleCommandsLog().Log("systemEncoding: '{0}'", "utf-8");
 }
 
 void ConsoleCommands::app_default_encoding()
 {
-    Log().Log("defaultEncoding: '{0}'", "utf-8");
+    ConsoleCommandsLog().Log("defaultEncoding: '{0}'", "utf-8");
 }
 
 void ConsoleCommands::app_nochannelsdk(bool flag)
@@ -200,7 +201,7 @@ void ConsoleCommands::app_nochannelsdk(bool flag)
     if (flag) {
         LocalPrefs::SetInt(kNoChannelSdkKey, 1);
         LocalPrefs::Save();
-        Log().Log("Force simulate sdk on {0}", EnumName(Application::profile().platform));
+        ConsoleCommandsLog().Log("Force simulate sdk on {0}", EnumName(Application::profile().platform));
     } else if (LocalPrefs::HasKey(kNoChannelSdkKey)) {
         LocalPrefs::DeleteKey(kNoChannelSdkKey);
         LocalPrefs::Save();
@@ -299,12 +300,12 @@ void ConsoleCommands::lua_run_file(std::string_view path)
 
 void ConsoleCommands::crt_errno()
 {
-    Log().Log("errno: '{0}'", NativeCore::DLLAPI::crt_errno());
+    ConsoleCommandsLog().Log("errno: '{0}'", NativeCore::DLLAPI::crt_errno());
 }
 
 void ConsoleCommands::crt_strerror()
 {
-    Log().Log("strerror: '{0}'", NativeCore::DLLAPI::crt_strerror());
+    ConsoleCommandsLog().Log("strerror: '{0}'", NativeCore::DLLAPI::crt_strerror());
 }
 
 void ConsoleCommands::crt_setlocale(std::string_view category, std::string_view locale)
@@ -324,7 +325,8 @@ void ConsoleCommands::crt_setlocale(std::string_view category, std::string_view 
             result = NativeCore::NativeCommon::crt_setlocale(static_cast<int32_t>(number), asked);
         }
     }
-    Log().Log("setlocale( {0}, '{1}' ) -> '{2}'", name, asked ? std::string(*asked) : std::string("NULL"), result);
+    ConsoleCommandsLog().Log("setlocale( {0}, '{1}' ) -> '{2}'", name,
+                             asked ? std::string(*asked) : std::string("NULL"), result);
 }
 
 void ConsoleCommands::crt_wcstombs(std::string_view str)
@@ -341,7 +343,7 @@ void ConsoleCommands::crt_wcstombs(std::string_view str)
         destination[static_cast<size_t>(n)] = 0;
         list = ListBytes(std::span(destination).first(static_cast<size_t>(n)));
     }
-    Log().Log("wcstombs( '{0}' ) -> {1}, ({2})", str, n, list);
+    ConsoleCommandsLog().Log("wcstombs( '{0}' ) -> {1}, ({2})", str, n, list);
 }
 
 void ConsoleCommands::crt_wctomb(std::string_view str)
@@ -351,7 +353,7 @@ void ConsoleCommands::crt_wctomb(std::string_view str)
     }
     if (str == std::string_view("\0", 1)) {
         const int32_t shifts = NativeCore::DLLAPI::crt_wctomb({}, 0);
-        Log().Log(std::string("wctomb( NULL, '") + '\0' + "' ) -> {0}", shifts);
+        ConsoleCommandsLog().Log(std::string("wctomb( NULL, '") + '\0' + "' ) -> {0}", shifts);
         return;
     }
     std::array<char, 16> buffer{};
@@ -359,7 +361,7 @@ void ConsoleCommands::crt_wctomb(std::string_view str)
     const int32_t n = NativeCore::DLLAPI::crt_wctomb(buffer, units.front());
     const std::string list =
         n > 0 ? ListBytes(std::span(buffer).first(std::min<size_t>(static_cast<size_t>(n), buffer.size()))) : "";
-    Log().Log("wctomb( mb, '{0}' ) -> {1}, ({2})", Text::FromUtf16(units.substr(0, 1)), n, list);
+    ConsoleCommandsLog().Log("wctomb( mb, '{0}' ) -> {1}, ({2})", Text::FromUtf16(units.substr(0, 1)), n, list);
 }
 
 void ConsoleCommands::app_outdate()
@@ -376,7 +378,7 @@ void ConsoleCommands::app_dbgmode(bool enable)
     if (enable) {
         LocalPrefs::SetInt(Launcher::BootDiagnostics::kDebugModeKey, 1);
         LocalPrefs::Save();
-        Log().Log("active debug mode.");
+        ConsoleCommandsLog().Log("active debug mode.");
         EnsureFileReceiver();
         server = LoadRemoteDebugger();
         if (server && !server->enabled() && IsRemoteDebugger(server)) {
@@ -390,7 +392,7 @@ void ConsoleCommands::app_dbgmode(bool enable)
         if (LocalPrefs::HasKey(Launcher::BootDiagnostics::kDebugModeKey)) {
             LocalPrefs::DeleteKey(Launcher::BootDiagnostics::kDebugModeKey);
             LocalPrefs::Save();
-            Log().Log("deactive debug mode.");
+            ConsoleCommandsLog().Log("deactive debug mode.");
         }
         server = FirstBehaviour(ChildOfRoot(RemoteDebuggerName));
         if (server && server->enabled() && IsRemoteDebugger(server)) {
@@ -398,16 +400,16 @@ void ConsoleCommands::app_dbgmode(bool enable)
         }
     }
     FrameRateOverlay::Show(enable);
-    Log().Log("{0} active = {1}", RemoteDebuggerName, IsRemoteDebugger(server) && server->enabled());
+    ConsoleCommandsLog().Log("{0} active = {1}", RemoteDebuggerName, IsRemoteDebugger(server) && server->enabled());
 }
 
 void ConsoleCommands::app_showbuildbot()
 {
     const Value* buildbot = ApplicationStreamingAssetsLoader::Config::global().Find("buildbot");
     if (buildbot && buildbot->isMap()) {
-        Log().Log("buildbot info:\n{0}\n", Json::Write(*buildbot, Json::Style::Indented));
+        ConsoleCommandsLog().Log("buildbot info:\n{0}\n", Json::Write(*buildbot, Json::Style::Indented));
     } else {
-        Log().Log("buildbot info not found.");
+        ConsoleCommandsLog().Log("buildbot info not found.");
     }
 }
 
@@ -419,19 +421,19 @@ void ConsoleCommands::app_remove_build_guid()
     const std::string guid = LocalPrefs::GetString(kBuildGuidKey);
     LocalPrefs::DeleteKey(kBuildGuidKey);
     LocalPrefs::Save();
-    Log().Log("Remove current build guid: '{0}'", guid);
+    ConsoleCommandsLog().Log("Remove current build guid: '{0}'", guid);
 }
 
 void ConsoleCommands::app_pause()
 {
     Time::SetScale(0);
-    Log().Log("Time.timeScale = 0");
+    ConsoleCommandsLog().Log("Time.timeScale = 0");
 }
 
 void ConsoleCommands::app_resume()
 {
     Time::SetScale(1);
-    Log().Log("Time.timeScale = 1");
+    ConsoleCommandsLog().Log("Time.timeScale = 1");
 }
 
 void ConsoleCommands::game_loginip(std::string_view address)
@@ -452,15 +454,15 @@ void ConsoleCommands::game_loginip(std::string_view address)
 
 void ConsoleCommands::game_showstack()
 {
-    Log().Log(FunctionCallStack::sharedInstance().Dump(false));
+    ConsoleCommandsLog().Log(FunctionCallStack::sharedInstance().Dump(false));
 }
 
 void ConsoleCommands::game_showcrash()
 {
     for (const CrashReport& report : CrashReports::All()) {
         if (!report.text.empty()) {
-            Log().Log("crash time: {0}\n\n{1}\n", Utils::UnixTimeMSToDateTime(report.unixMilliseconds).ToString(),
-                      report.text);
+            ConsoleCommandsLog().Log("crash time: {0}\n\n{1}\n",
+                                     Utils::UnixTimeMSToDateTime(report.unixMilliseconds).ToString(), report.text);
         }
     }
 }
@@ -469,7 +471,7 @@ void ConsoleCommands::game_postprogress(std::string_view actionId)
 {
     const std::optional<int32_t> action = Text::ParseInt32(actionId);
     if (!action) {
-        Log().LogError("parse number failed: '{0}'", actionId);
+        ConsoleCommandsLog().LogError("parse number failed: '{0}'", actionId);
         return;
     }
     WebGameProgressor::Post(*action, WebGameProgressor::URLDefault(), false, true);
@@ -478,7 +480,7 @@ void ConsoleCommands::game_postprogress(std::string_view actionId)
 void ConsoleCommands::net_disconnect()
 {
     if (!Networker::valid()) {
-        Log().Log("[ConsoleMethod] net.disconnect failed.");
+        ConsoleCommandsLog().Log("[ConsoleMethod] net.disconnect failed.");
         return;
     }
     Networker::sharedInstance().Disconnect(true, false);

@@ -42,7 +42,7 @@ struct DownloadState {
 /// Job ids are never reused within the process, so that a late step of an ended job never passes for the new one.
 std::atomic<int32_t> g_downloadTaskIdGen = 0;
 
-LogFile& Log()
+LogFile& ConsoleCommandsDownloadsLog()
 {
     return ULogFile::sharedInstance();
 }
@@ -143,7 +143,7 @@ int64_t ConsoleCommands::DownloadFile(std::string_view reqFileURL, std::string_v
             const auto percent = static_cast<int32_t>(request.progress() * 100);
             if (percent != lastPercent) {
                 lastPercent = percent;
-                Log().Log("Download file {0}% from: '{1}'", percent, reqFileURL);
+                ConsoleCommandsDownloadsLog().Log("Download file {0}% from: '{1}'", percent, reqFileURL);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -166,7 +166,7 @@ int64_t ConsoleCommands::DownloadFile(std::string_view reqFileURL, std::string_v
         std::filesystem::rename(temporary, target);
         return *length;
     } catch (const std::exception& error) {
-        Log().LogException(error);
+        ConsoleCommandsDownloadsLog().LogException(error);
         RemoveFile(temporary);
         return 0;
     }
@@ -182,7 +182,7 @@ void ConsoleCommands::app_download_file(std::string_view address, std::string_vi
     // Both are the tester's, but the file must land inside the data folder.
     if (fileName.empty() || fileName == ".." || fileName == "." ||
         std::ranges::count(Text::Split(folderPart, '/'), std::string("..")) > 0) {
-        Log().LogError("Download file refused: '{0}' -> '{1}'", address, savePath);
+        ConsoleCommandsDownloadsLog().LogError("Download file refused: '{0}' -> '{1}'", address, savePath);
         return;
     }
     const std::string folder =
@@ -195,10 +195,11 @@ void ConsoleCommands::app_download_file(std::string_view address, std::string_vi
     Dispatcher::RunOnWorker([url, path, result] { *result = DownloadFile(url, path, kDefaultTimeoutMs); },
                             [url, path, result] {
                                 if (*result < 0) {
-                                    Log().Log("Download file from URL: '{0}' failed.", url);
+                                    ConsoleCommandsDownloadsLog().Log("Download file from URL: '{0}' failed.", url);
                                 } else {
-                                    Log().Log("Download file from URL: '{0}', path: {1}, size: {2}", url, path,
-                                              StringUtils::FormatMemorySize(*result));
+                                    ConsoleCommandsDownloadsLog().Log(
+                                        "Download file from URL: '{0}', path: {1}, size: {2}", url, path,
+                                        StringUtils::FormatMemorySize(*result));
                                 }
                             });
 }
@@ -220,7 +221,7 @@ void ConsoleCommands::app_download_cancel()
 {
     DownloadState& state = Service<DownloadState>();
     if (state.currentId > 0) {
-        Log().Log("Mark console downloading canceled: {0}", state.currentId);
+        ConsoleCommandsDownloadsLog().Log("Mark console downloading canceled: {0}", state.currentId);
         state.currentId = 0;
     }
     state.waitingStatus = 0;
@@ -239,7 +240,7 @@ void ConsoleCommands::EndPackageJob(const PackageJob& job, bool allMatched)
     }
     if (state.waitingStatus == 1) {
         state.waitingStatus = 0;
-        Log().Log("下载扩展资源包 '{0}' 结束", job.pkgName);
+        ConsoleCommandsDownloadsLog().Log("下载扩展资源包 '{0}' 结束", job.pkgName);
     }
 }
 
@@ -250,7 +251,7 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
     }
     DownloadState& state = Service<DownloadState>();
     if (state.currentId > 0) {
-        Log().LogWarning("Application is downloading already.");
+        ConsoleCommandsDownloadsLog().LogWarning("Application is downloading already.");
         return;
     }
     LocalPrefs::DeleteKey(prefKey);
@@ -262,10 +263,11 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
         const Value* configured = buildbot ? buildbot->Find("pkgDownloadURL") : nullptr;
         if (configured && configured->isString()) {
             base = OnNamedContentServer(configured->AsString());
-            Log().Log("pkgDownloadURL: {0}", base);
+            ConsoleCommandsDownloadsLog().Log("pkgDownloadURL: {0}", base);
         }
     }
-    Log().Log("app_download_pkg_n: address = '{0}', pkgName = '{1}', prefKey = '{2}'", base, pkgName, prefKey);
+    ConsoleCommandsDownloadsLog().Log("app_download_pkg_n: address = '{0}', pkgName = '{1}', prefKey = '{2}'", base,
+                                      pkgName, prefKey);
     auto job = MakeShared<PackageJob>();
     job->pkgName = pkgName;
     job->prefKey = prefKey;
@@ -278,12 +280,12 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
     const std::string infoUrl = job->url + std::string(kBundleInfoFile);
     const std::string infoPath = job->writeablePath + std::string(kBundleInfoFile);
     if (DownloadFile(infoUrl, infoPath, kDefaultTimeoutMs) < 0) {
-        Log().LogError("app.download.{0} failed: '{1}' does not exist.", pkgName, infoUrl);
+        ConsoleCommandsDownloadsLog().LogError("app.download.{0} failed: '{1}' does not exist.", pkgName, infoUrl);
         EndPackageJob(*job, false);
         return;
     }
     if (!job->bundleInfoList.Load(Files::ReadText(infoPath)) || job->bundleInfoList.count() == 0) {
-        Log().LogError("app.download.{0} failed: '{1}' lists no bundle.", pkgName, infoUrl);
+        ConsoleCommandsDownloadsLog().LogError("app.download.{0} failed: '{1}' lists no bundle.", pkgName, infoUrl);
         EndPackageJob(*job, false);
         return;
     }
@@ -309,7 +311,7 @@ void ConsoleCommands::app_download_pkg_n(std::string_view address, std::string_v
 bool ConsoleCommands::PerBundleStep(PackageJob& job)
 {
     if (Service<DownloadState>().currentId != job.curId) {
-        Log().Log("app.download.{0} canceled.", job.pkgName);
+        ConsoleCommandsDownloadsLog().Log("app.download.{0} canceled.", job.pkgName);
         return true;
     }
     if (!job.allBundles.empty()) {
@@ -328,7 +330,7 @@ bool ConsoleCommands::PerBundleStep(PackageJob& job)
             ++job.count;
         } catch (const std::exception& error) {
             if (job.errorCount < kMostLoggedErrors) {
-                Log().LogException(error);
+                ConsoleCommandsDownloadsLog().LogException(error);
             }
             ++job.errorCount;
         }
@@ -336,9 +338,10 @@ bool ConsoleCommands::PerBundleStep(PackageJob& job)
     if (job.errorCount < kMostErrors && !job.allBundles.empty()) {
         return false;
     }
-    Log().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s", job.pkgName, job.count,
-              job.totalCount, StringUtils::FormatMemorySize(job.totalDownloadSize),
-              Utils::GetSystemTicksSec64() - job.beginTime);
+    ConsoleCommandsDownloadsLog().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s",
+                                      job.pkgName, job.count, job.totalCount,
+                                      StringUtils::FormatMemorySize(job.totalDownloadSize),
+                                      Utils::GetSystemTicksSec64() - job.beginTime);
     EndPackageJob(job, job.matched == job.totalCount);
     return true;
 }
@@ -352,7 +355,8 @@ bool ConsoleCommands::ZipStep(const Shared<PackageJob>& shared)
     if (!job.doUnzip) {
         job.totalDownloadSize = job.downloaded;
         if (job.totalDownloadSize <= 0) {
-            Log().LogError("app.download.{0} failed: '{1}' could not be fetched.", job.pkgName, job.pkgURL);
+            ConsoleCommandsDownloadsLog().LogError("app.download.{0} failed: '{1}' could not be fetched.", job.pkgName,
+                                                   job.pkgURL);
             EndPackageJob(job, false);
             return true;
         }
@@ -366,13 +370,14 @@ bool ConsoleCommands::ZipStep(const Shared<PackageJob>& shared)
     }
     job.count = job.unzipCount;
     job.totalCount = static_cast<int32_t>(job.allBundles.size());
-    Log().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s", job.pkgName, job.count,
-              job.totalCount, StringUtils::FormatMemorySize(job.totalDownloadSize),
-              Utils::GetSystemTicksSec64() - job.beginTime);
+    ConsoleCommandsDownloadsLog().Log("app.download.{0} finished: totalCount = {1}/{2}, size = {3}, elapsed = {4}/s",
+                                      job.pkgName, job.count, job.totalCount,
+                                      StringUtils::FormatMemorySize(job.totalDownloadSize),
+                                      Utils::GetSystemTicksSec64() - job.beginTime);
     std::error_code error;
     std::filesystem::remove(job.pkgSavePath, error);
     if (error) {
-        Log().LogError("Removing '{0}': {1}", job.pkgSavePath, error.message());
+        ConsoleCommandsDownloadsLog().LogError("Removing '{0}': {1}", job.pkgSavePath, error.message());
     }
     EndPackageJob(job, job.count == job.totalCount);
     return true;
@@ -381,14 +386,14 @@ bool ConsoleCommands::ZipStep(const Shared<PackageJob>& shared)
 void ConsoleCommands::Unzip(PackageJob& job)
 {
     if (!std::filesystem::is_regular_file(job.pkgSavePath)) {
-        Log().LogError("Zip archive file does not exists: '{0}'", job.pkgSavePath);
+        ConsoleCommandsDownloadsLog().LogError("Zip archive file does not exists: '{0}'", job.pkgSavePath);
         return;
     }
     std::optional<Engine::ZipReader> archive;
     try {
         archive.emplace(std::filesystem::path(job.pkgSavePath));
     } catch (const std::exception&) {
-        Log().LogError("Open ZipArchive file failed: '{0}'", job.pkgSavePath);
+        ConsoleCommandsDownloadsLog().LogError("Open ZipArchive file failed: '{0}'", job.pkgSavePath);
         return;
     }
     const size_t total = job.allBundles.size();
@@ -417,10 +422,10 @@ void ConsoleCommands::Unzip(PackageJob& job)
             const auto percent = static_cast<int32_t>(count * 100 / static_cast<int64_t>(total));
             if (percent != lastPercent) {
                 lastPercent = percent;
-                Log().Log("Unzip file '{0}' -> '{1}', {2}%", entry, job.unzipPath, percent);
+                ConsoleCommandsDownloadsLog().Log("Unzip file '{0}' -> '{1}', {2}%", entry, job.unzipPath, percent);
             }
         } else {
-            Log().LogError("Unzip file failed: '{0}' -> '{1}'", entry, job.unzipPath);
+            ConsoleCommandsDownloadsLog().LogError("Unzip file failed: '{0}' -> '{1}'", entry, job.unzipPath);
         }
         std::this_thread::yield();
     }

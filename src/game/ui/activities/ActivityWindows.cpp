@@ -31,9 +31,9 @@ using OrvenKit::Timer;
 namespace {
 
 constexpr int32_t kTextDaysAndHours = 1000207;
-constexpr int32_t kTextEndsIn = 1000342;
+constexpr int32_t kActivityTextEndsIn = 1000342;
 constexpr int32_t kUnlockByStage = 1;
-constexpr int32_t kStartedOnSchedule = 0;
+constexpr int32_t kActivityStartedOnSchedule = 0;
 /// The line's activity when no menu row names one.
 constexpr int32_t kDefaultLineActivity = 101;
 /// A line with more unclaimed gifts than these keeps sliding.
@@ -49,7 +49,7 @@ int32_t ClaimsOf(const DBConfig::Activity& activity, int32_t gift)
 {
     NetActivityManager& activities = Activities();
     int32_t instance = activity.id;
-    if (activity.StartType == kStartedOnSchedule) {
+    if (activity.StartType == kActivityStartedOnSchedule) {
         if (const Msg::ActivityInfo* running = activities.GetActivityInfoByCfgId(activity.id)) {
             instance = running->m_id;
         }
@@ -243,15 +243,16 @@ void ActivityLineGiftWindow::RefreshShop(bool isFinal)
         static_cast<float>(Activities().GetActivityEndTime(m_ActivityId) - GameTime::GetServerTime(true)));
     if (*left > 0) {
         m_EndTime->SetText(DBConfig::Language::GetStringFormat(
-            kTextEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
-        m_TimerRef = Timer::Register(1,
-                                     {this,
-                                      [this, left](Timer& timer) {
-                                          *left -= timer.duration();
-                                          m_EndTime->SetText(DBConfig::Language::GetStringFormat(
-                                              kTextEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
-                                      }},
-                                     {}, true, true, this);
+            kActivityTextEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
+        m_TimerRef =
+            Timer::Register(1,
+                            {this,
+                             [this, left](Timer& timer) {
+                                 *left -= timer.duration();
+                                 m_EndTime->SetText(DBConfig::Language::GetStringFormat(
+                                     kActivityTextEndsIn, CommonUtils::GetShortTimeStr(static_cast<int32_t>(*left))));
+                             }},
+                            {}, true, true, this);
     }
     const OrvenKit::List<Row<DBConfig::ActivityShop>> gifts = m_ShopCfgs;
     const Row<DBConfig::Activity> activity = m_ActivityCfg;

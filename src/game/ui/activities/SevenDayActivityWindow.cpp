@@ -31,13 +31,13 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextTimeLeft = 1000207;
+constexpr int32_t kSevenDayActivityTextTimeLeft = 1000207;
 constexpr int32_t kTextDayTab = 1000110;
-constexpr int32_t kScoreItem = 103;
+constexpr int32_t kSevenDayActivityScoreItem = 103;
 constexpr int32_t kLastShownDay = 7;
-constexpr float kSecondsInDay = 86400;
+constexpr float kSevenDayActivitySecondsInDay = 86400;
 
-void Show(Ref<Transform> node, bool shown)
+void SevenDayActivityShow(Ref<Transform> node, bool shown)
 {
     if (node) {
         node->sceneObject()->SetActive(shown);
@@ -55,7 +55,7 @@ int32_t SevenDayActivityWindow::CurrentDay(int32_t activityId)
 {
     const auto since = static_cast<float>(GameTime::GetServerTime(true) -
                                           NetActivityManager::sharedInstance().GetActivityBeginTime(activityId));
-    return static_cast<int32_t>(std::ceil(since / kSecondsInDay));
+    return static_cast<int32_t>(std::ceil(since / kSevenDayActivitySecondsInDay));
 }
 
 List<Row<DBConfig::ActivityTask>> SevenDayActivityWindow::SortTasks(const List<Row<DBConfig::ActivityTask>>& tasks)
@@ -98,8 +98,8 @@ void SevenDayActivityWindow::OnBeforeOpen()
     }
     const Vector4Int left =
         GameTime::SplitTime(std::max(0, NetActivityManager::sharedInstance().GetActivityTimeLeft(m_ActivityID)));
-    m_LeftTime->SetText(DBConfig::Language::GetStringFormat(kTextTimeLeft, fmt::format("{:02d}", left.x),
-                                                            fmt::format("{:02d}", left.y)));
+    m_LeftTime->SetText(DBConfig::Language::GetStringFormat(
+        kSevenDayActivityTextTimeLeft, fmt::format("{:02d}", left.x), fmt::format("{:02d}", left.y)));
     SetTaskByDay(m_CurDay);
     SetDayState();
     SetTaskBox();
@@ -133,7 +133,7 @@ void SevenDayActivityWindow::SetDayState()
             }
         });
         toggle->SetInteractable(i < today);
-        Show(tab->Find("Lock"), i >= today);
+        SevenDayActivityShow(tab->Find("Lock"), i >= today);
         const std::string label = DBConfig::Language::GetStringFormat(kTextDayTab, day);
         for (const std::string_view name : {"LabelOn", "LabelOff"}) {
             if (const Ref<Transform> text = tab->Find(name)) {
@@ -195,7 +195,7 @@ void SevenDayActivityWindow::SetTaskBox()
 
 void SevenDayActivityWindow::GetTaskReward_slot()
 {
-    IconFlyDataManager::RegisterFlyIconToItem(kScoreItem, m_TotalScore->transform());
+    IconFlyDataManager::RegisterFlyIconToItem(kSevenDayActivityScoreItem, m_TotalScore->transform());
     SetTaskByDay(m_CurDay);
 }
 

@@ -39,9 +39,9 @@ namespace {
 
 constexpr int32_t kTextReady1 = 1910005;
 constexpr int32_t kTextReady2 = 1000010;
-constexpr int32_t kTextLeftToday = 1000298;
-constexpr int32_t kMonthCard = 2;
-constexpr float kTick = 1;
+constexpr int32_t kWatchTVTextLeftToday = 1000298;
+constexpr int32_t kWatchTVMonthCard = 2;
+constexpr float kWatchTVTick = 1;
 /// Below this speed a drag counts as over.
 constexpr float kRestingSpeed = 100;
 constexpr float kRedrawAfterSuccess = 1;
@@ -135,7 +135,7 @@ void WatchTVWindow::StopCoolDown()
 void WatchTVWindow::StartCoolDown(float seconds)
 {
     m_CoolDownLeft = seconds;
-    m_TimerRef = OrvenKit::Timer::Register(kTick,
+    m_TimerRef = OrvenKit::Timer::Register(kWatchTVTick,
                                            {this,
                                             [this](OrvenKit::Timer& timer) {
                                                 m_CoolDownLeft -= timer.duration();
@@ -158,7 +158,7 @@ void WatchTVWindow::SetTVUI()
     const NetActivityManager& activities = NetActivityManager::sharedInstance();
     const auto& info = activities.tvInfo();
     const int32_t left = LeftToday();
-    const int32_t card = activities.GetMonthCardLeftTime(kMonthCard);
+    const int32_t card = activities.GetMonthCardLeftTime(kWatchTVMonthCard);
 
     const int32_t cd = CommonUtils::GetAdvCD(info ? info->m_time : 0, m_Config->AdCd);
     if (cd < 1) {
@@ -214,7 +214,7 @@ void WatchTVWindow::SetTVUI()
 
     m_TodayCount->sceneObject()->SetActive(left > 0);
     if (left > 0) {
-        m_TodayCount->SetText(DBConfig::Language::GetStringFormat(kTextLeftToday, left));
+        m_TodayCount->SetText(DBConfig::Language::GetStringFormat(kWatchTVTextLeftToday, left));
     }
     m_BtnFree->sceneObject()->SetActive(left >= 1 && card > 0);
     m_BtnAdv->sceneObject()->SetActive(left >= 1 && card < 1);
@@ -228,7 +228,7 @@ void WatchTVWindow::SetTVUI()
         if (!PassGuard() || LeftToday() < 1) {
             return;
         }
-        if (NetActivityManager::sharedInstance().GetMonthCardLeftTime(kMonthCard) > 0) {
+        if (NetActivityManager::sharedInstance().GetMonthCardLeftTime(kWatchTVMonthCard) > 0) {
             Claim();
         } else {
             Watch(true);

@@ -34,33 +34,34 @@ namespace TansyGame {
 
 namespace {
 
-using Type = AranaDefenderSetType;
+using DefenderSetType = AranaDefenderSetType;
 
 constexpr int32_t kTipLocked = 1010259;
 constexpr int32_t kTextPetNotOwned = 1000315;
 constexpr int32_t kTextSupportLocked = 1000805;
-constexpr int32_t kPartnerMenu = 100033;
-constexpr int32_t kPetMenu = 100036;
-constexpr std::string_view kNoWeapon = "NoWeaponDefault";
+constexpr int32_t kArenaDefendPartnerMenu = 100033;
+constexpr int32_t kArenaDefendPetMenu = 100036;
+constexpr std::string_view kArenaDefendNoWeapon = "NoWeaponDefault";
 
-NetArena& Arena()
+NetArena& ArenaDefendArena()
 {
     return NetArena::sharedInstance();
 }
 
-bool IsPartner(Type type)
+bool IsPartner(DefenderSetType type)
 {
-    return type == Type::partner_1 || type == Type::partner_2 || type == Type::partner_3;
+    return type == DefenderSetType::partner_1 || type == DefenderSetType::partner_2 ||
+           type == DefenderSetType::partner_3;
 }
 
-int32_t PartnerOf(const Msg::ArenaDefendInfo& info, Type type)
+int32_t PartnerOf(const Msg::ArenaDefendInfo& info, DefenderSetType type)
 {
     switch (type) {
-    case Type::partner_1:
+    case DefenderSetType::partner_1:
         return info.m_rolePartner1;
-    case Type::partner_2:
+    case DefenderSetType::partner_2:
         return info.m_rolePartner2;
-    case Type::partner_3:
+    case DefenderSetType::partner_3:
         return info.m_rolePartner3;
     default:
         return 0;
@@ -68,13 +69,13 @@ int32_t PartnerOf(const Msg::ArenaDefendInfo& info, Type type)
 }
 
 template <class T>
-Ref<T> ChildOf(Ref<Transform> row, std::string_view path)
+Ref<T> ArenaDefendChildOf(Ref<Transform> row, std::string_view path)
 {
     const Ref<Transform> node = row->Find(path);
     return node ? node->GetComponent<T>() : nullptr;
 }
 
-void ShowChild(Ref<Transform> row, std::string_view path, bool shown)
+void ArenaDefendShowChild(Ref<Transform> row, std::string_view path, bool shown)
 {
     if (const Ref<Transform> node = row->Find(path)) {
         node->sceneObject()->SetActive(shown);
@@ -112,9 +113,10 @@ void ArenaDefendSettingComponent::Release()
 void ArenaDefendSettingComponent::ShowUI(int32_t value)
 {
     Release();
-    const Type type = static_cast<Type>(value);
-    const bool locked = (IsPartner(type) && !UnlockManager::sharedInstance().MenuIsUnlock(kPartnerMenu)) ||
-                        (type == Type::pet && !UnlockManager::sharedInstance().MenuIsUnlock(kPetMenu));
+    const DefenderSetType type = static_cast<DefenderSetType>(value);
+    const bool locked =
+        (IsPartner(type) && !UnlockManager::sharedInstance().MenuIsUnlock(kArenaDefendPartnerMenu)) ||
+        (type == DefenderSetType::pet && !UnlockManager::sharedInstance().MenuIsUnlock(kArenaDefendPetMenu));
     UIExtension::OnClickSet(m_click, [locked, value] {
         if (locked) {
             CommonUtils::ShowTips(kTipLocked);
@@ -123,13 +125,13 @@ void ArenaDefendSettingComponent::ShowUI(int32_t value)
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::ArenaSelectDefenderWindow(), value);
     });
 
-    const Shared<Msg::ArenaDefendInfo>& info = Arena().defendInfo();
+    const Shared<Msg::ArenaDefendInfo>& info = ArenaDefendArena().defendInfo();
     if (!info) {
         return;
     }
     NetRole& roles = NetRole::sharedInstance();
     switch (type) {
-    case Type::master: {
+    case DefenderSetType::master: {
         Shared<MasterData> leader = roles.GetMaster(info->m_roleLeader);
         if (!leader) {
             leader = roles.GetFightMaster();
@@ -141,9 +143,9 @@ void ArenaDefendSettingComponent::ShowUI(int32_t value)
         }
         break;
     }
-    case Type::partner_1:
-    case Type::partner_2:
-    case Type::partner_3: {
+    case DefenderSetType::partner_1:
+    case DefenderSetType::partner_2:
+    case DefenderSetType::partner_3: {
         const Shared<PartnerData> partner = roles.GetPartnerData(PartnerOf(*info, type));
         m_add->SetActive(!partner);
         if (partner && partner->roleCfg() && LoadRoleModel(partner->roleCfg()->RoleShowRes)) {
@@ -151,7 +153,7 @@ void ArenaDefendSettingComponent::ShowUI(int32_t value)
         }
         break;
     }
-    case Type::pet: {
+    case DefenderSetType::pet: {
         const Shared<PetData> pet = NetPet::sharedInstance().GetPet(info->m_pet);
         const bool shown = pet && pet->cfg();
         m_icon->sceneObject()->SetActive(shown);
@@ -161,7 +163,7 @@ void ArenaDefendSettingComponent::ShowUI(int32_t value)
         }
         break;
     }
-    case Type::surport: {
+    case DefenderSetType::surport: {
         const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(info->m_support);
         m_icon->sceneObject()->SetActive(support != nullptr);
         m_add->SetActive(!support);
@@ -195,7 +197,7 @@ void ArenaDefendSettingComponent::LoadWeapon(int32_t roleId, std::string_view ha
 {
     const int32_t worn = NetPlayer::sharedInstance().GetWeaponId();
     const Row<DBConfig::Equip> equip =
-        DBConfig::Equip::Get(worn != 0 ? worn : DBConfig::Global::GetIntValue(kNoWeapon));
+        DBConfig::Equip::Get(worn != 0 ? worn : DBConfig::Global::GetIntValue(kArenaDefendNoWeapon));
     if (!equip) {
         return;
     }
@@ -235,13 +237,14 @@ void ArenaDefendSettingWindow::OnDispose()
 void ArenaDefendSettingWindow::Redraw()
 {
     // Without the line-up nothing is drawn; its arrival draws the window.
-    if (!Arena().defendInfo()) {
-        Arena().ReqArenaDefendInfo();
+    if (!ArenaDefendArena().defendInfo()) {
+        ArenaDefendArena().ReqArenaDefendInfo();
         return;
     }
-    const std::pair<Ref<ArenaDefendSettingComponent>, Type> places[] = {
-        {m_master, Type::master},       {m_partner_1, Type::partner_1}, {m_partner_2, Type::partner_2},
-        {m_partner_3, Type::partner_3}, {m_surport, Type::surport},     {m_pet, Type::pet},
+    const std::pair<Ref<ArenaDefendSettingComponent>, DefenderSetType> places[] = {
+        {m_master, DefenderSetType::master},       {m_partner_1, DefenderSetType::partner_1},
+        {m_partner_2, DefenderSetType::partner_2}, {m_partner_3, DefenderSetType::partner_3},
+        {m_surport, DefenderSetType::surport},     {m_pet, DefenderSetType::pet},
     };
     for (const auto& [place, type] : places) {
         place->ShowUI(static_cast<int32_t>(type));
@@ -267,7 +270,7 @@ void ArenaSelectDefenderWindow::OnAwake()
 
 void ArenaSelectDefenderWindow::OnAfterOpen()
 {
-    m_defenderType = static_cast<Type>(GetArg<int32_t>(0));
+    m_defenderType = static_cast<DefenderSetType>(GetArg<int32_t>(0));
     Build();
 }
 
@@ -309,7 +312,7 @@ void ArenaSelectDefenderWindow::CollectCandidates()
     };
     NetRole& roles = NetRole::sharedInstance();
     switch (m_defenderType) {
-    case Type::master: {
+    case DefenderSetType::master: {
         std::vector<Shared<MasterData>> leaders;
         for (const int32_t id : DBConfig::LeaderMain::GetKeys()) {
             if (Shared<MasterData> leader = roles.GetMaster(id)) {
@@ -327,7 +330,7 @@ void ArenaSelectDefenderWindow::CollectCandidates()
         m_title->SetTextById(1000801);
         break;
     }
-    case Type::pet: {
+    case DefenderSetType::pet: {
         std::vector<Shared<PetData>> pets;
         const auto keys = DBConfig::Pets::GetKeys();
         for (int32_t i = static_cast<int32_t>(keys.Count()) - 1; i >= 0; --i) {
@@ -346,8 +349,8 @@ void ArenaSelectDefenderWindow::CollectCandidates()
         m_title->SetTextById(1000803);
         break;
     }
-    case Type::surport:
-        if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(Arena().currentSeason())) {
+    case DefenderSetType::surport:
+        if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(ArenaDefendArena().currentSeason())) {
             for (const Row<DBConfig::ArenaSupport> support :
                  DBConfig::ArenaSupport::GetWithGroup(season->SeasonSupport)) {
                 add(support->id);
@@ -369,11 +372,12 @@ void ArenaSelectDefenderWindow::CollectCandidates()
 
 bool ArenaSelectDefenderWindow::StandsElsewhere(int32_t partnerId) const
 {
-    const Shared<Msg::ArenaDefendInfo>& info = Arena().defendInfo();
+    const Shared<Msg::ArenaDefendInfo>& info = ArenaDefendArena().defendInfo();
     if (!info) {
         return false;
     }
-    for (const Type other : {Type::partner_1, Type::partner_2, Type::partner_3}) {
+    for (const DefenderSetType other :
+         {DefenderSetType::partner_1, DefenderSetType::partner_2, DefenderSetType::partner_3}) {
         if (other != m_defenderType && PartnerOf(*info, other) == partnerId && partnerId != 0) {
             return true;
         }
@@ -385,45 +389,45 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
 {
     const Shared<DefenderData> data = m_defenderList[index];
     for (const std::string_view child : {"tag", "skill_bg", "hide", "lock", "quality"}) {
-        ShowChild(row, child, false);
+        ArenaDefendShowChild(row, child, false);
     }
     const Ref<Toggle> toggle = row->GetComponent<Toggle>();
     toggle->onValueChanged.RemoveAll(toggle);
     toggle->SetOnSilently(false);
-    const Shared<Msg::ArenaDefendInfo>& info = Arena().defendInfo();
+    const Shared<Msg::ArenaDefendInfo>& info = ArenaDefendArena().defendInfo();
     if (!info) {
         return;
     }
-    const Ref<Image> icon = ChildOf<Image>(row, "icon");
+    const Ref<Image> icon = ArenaDefendChildOf<Image>(row, "icon");
     bool current = false;
     NetRole& roles = NetRole::sharedInstance();
     switch (m_defenderType) {
-    case Type::master:
+    case DefenderSetType::master:
         if (const Shared<MasterData> leader = roles.GetMaster(data->id)) {
             if (leader->roleCfg()) {
                 CommonUtils::SetSpriteByConfigPath(icon, leader->roleCfg()->HeadIcon);
             }
-            ShowChild(row, "lock", !leader->IsUnlock());
+            ArenaDefendShowChild(row, "lock", !leader->IsUnlock());
         }
         current = data->id == info->m_roleLeader;
         break;
-    case Type::pet:
+    case DefenderSetType::pet:
         if (const Shared<PetData> pet = NetPet::sharedInstance().GetPet(data->id)) {
-            ShowChild(row, "quality", true);
-            ShowChild(row, "tag", true);
-            UISprites::SetSprite(ChildOf<Image>(row, "quality"), "@Pet",
+            ArenaDefendShowChild(row, "quality", true);
+            ArenaDefendShowChild(row, "tag", true);
+            UISprites::SetSprite(ArenaDefendChildOf<Image>(row, "quality"), "@Pet",
                                  StringUtils::Format("effect_{0}", pet->cfg()->Quality));
-            UISprites::SetSprite(ChildOf<Image>(row, "tag"), "@Pet",
+            UISprites::SetSprite(ArenaDefendChildOf<Image>(row, "tag"), "@Pet",
                                  StringUtils::Format("pet_tag_{0}", pet->cfg()->Tag));
             CommonUtils::SetSpriteByConfigPath(icon, pet->cfg()->ShowRes);
-            ShowChild(row, "lock", !pet->isActive());
+            ArenaDefendShowChild(row, "lock", !pet->isActive());
         }
         current = data->id == info->m_pet;
         break;
-    case Type::surport:
+    case DefenderSetType::surport:
         if (const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(data->id)) {
             CommonUtils::SetSpriteByConfigPath(icon, support->Icon);
-            ShowChild(row, "lock", Arena().fightCount() < support->Unlock);
+            ArenaDefendShowChild(row, "lock", ArenaDefendArena().fightCount() < support->Unlock);
         }
         current = data->id == info->m_support;
         break;
@@ -432,20 +436,21 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
             if (partner->roleCfg()) {
                 CommonUtils::SetSpriteByConfigPath(icon, partner->roleCfg()->HeadIcon);
             }
-            ShowChild(row, "lock", !partner->IsUnlocked());
+            ArenaDefendShowChild(row, "lock", !partner->IsUnlocked());
             const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(partner->skillId1(), 1);
-            ShowChild(row, "skill_bg", skill != nullptr);
+            ArenaDefendShowChild(row, "skill_bg", skill != nullptr);
             if (skill) {
-                CommonUtils::SetSpriteByConfigPath(ChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
-                ShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
+                CommonUtils::SetSpriteByConfigPath(ArenaDefendChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
+                ArenaDefendShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
                 if (!skill->IconTag.empty()) {
-                    CommonUtils::SetSpriteByConfigPath(ChildOf<Image>(row, "skill_bg/skillTag"), skill->IconTag);
+                    CommonUtils::SetSpriteByConfigPath(ArenaDefendChildOf<Image>(row, "skill_bg/skillTag"),
+                                                       skill->IconTag);
                 }
             }
         }
         current = data->id == PartnerOf(*info, m_defenderType);
         if (StandsElsewhere(data->id)) {
-            ShowChild(row, "hide", true);
+            ArenaDefendShowChild(row, "hide", true);
             current = false;
         }
         break;
@@ -456,7 +461,7 @@ void ArenaSelectDefenderWindow::ShowRow(int32_t index, Ref<Transform> row)
     }
     toggle->onValueChanged.Add(toggle, [this, data, toggle](bool on) {
         // A partner who stands in another place cannot be chosen here; nothing is chosen without the line-up.
-        if (on && (!Arena().defendInfo() || data->defenderType != m_defenderType ||
+        if (on && (!ArenaDefendArena().defendInfo() || data->defenderType != m_defenderType ||
                    (IsPartner(m_defenderType) && StandsElsewhere(data->id)))) {
             toggle->SetOnSilently(false);
             return;
@@ -494,7 +499,7 @@ void ArenaSelectDefenderWindow::ShowDetails(const Shared<DefenderData>& data)
     m_detailslock->SetActive(false);
     NetRole& roles = NetRole::sharedInstance();
     switch (data->defenderType) {
-    case Type::master: {
+    case DefenderSetType::master: {
         const Shared<MasterData> leader = roles.GetMaster(data->id);
         if (!leader || !leader->roleCfg() || !leader->leaderCfg()) {
             return;
@@ -506,7 +511,7 @@ void ArenaSelectDefenderWindow::ShowDetails(const Shared<DefenderData>& data)
         }
         return;
     }
-    case Type::pet: {
+    case DefenderSetType::pet: {
         const Shared<PetData> pet = NetPet::sharedInstance().GetPet(data->id);
         if (!pet || !pet->cfg()) {
             return;
@@ -518,12 +523,12 @@ void ArenaSelectDefenderWindow::ShowDetails(const Shared<DefenderData>& data)
         }
         return;
     }
-    case Type::surport: {
+    case DefenderSetType::surport: {
         const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(data->id);
         if (!support) {
             return;
         }
-        if (Arena().fightCount() < support->Unlock) {
+        if (ArenaDefendArena().fightCount() < support->Unlock) {
             ShowLocked(DBConfig::Language::GetStringFormat(kTextSupportLocked, support->Unlock));
         } else {
             ShowUnlocked(support->Icon, support->Name, support->Des);
@@ -551,31 +556,31 @@ void ArenaSelectDefenderWindow::Save()
         return;
     }
     auto info = MakeShared<Msg::ArenaDefendInfo>();
-    if (const Shared<Msg::ArenaDefendInfo>& current = Arena().defendInfo()) {
+    if (const Shared<Msg::ArenaDefendInfo>& current = ArenaDefendArena().defendInfo()) {
         *info = *current;
     }
     const int32_t id = m_selectData->id;
     switch (m_selectData->defenderType) {
-    case Type::master:
+    case DefenderSetType::master:
         info->m_roleLeader = id;
         break;
-    case Type::partner_1:
+    case DefenderSetType::partner_1:
         info->m_rolePartner1 = id;
         break;
-    case Type::partner_2:
+    case DefenderSetType::partner_2:
         info->m_rolePartner2 = id;
         break;
-    case Type::partner_3:
+    case DefenderSetType::partner_3:
         info->m_rolePartner3 = id;
         break;
-    case Type::pet:
+    case DefenderSetType::pet:
         info->m_pet = id;
         break;
-    case Type::surport:
+    case DefenderSetType::surport:
         info->m_support = id;
         break;
     }
-    Arena().ReqArenaDefendInfoSet(info);
+    ArenaDefendArena().ReqArenaDefendInfoSet(info);
 }
 
 // -- The pages that only lead back -----------------------------------------------------------------------------------

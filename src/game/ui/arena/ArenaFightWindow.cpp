@@ -37,21 +37,21 @@ using OrvenKit::Timer;
 
 namespace {
 
-constexpr int32_t kTextRefresh = 1000375;
+constexpr int32_t kArenaFightTextRefresh = 1000375;
 constexpr int32_t kTextFreeFights = 1000806;
 constexpr int32_t kTextBoughtFights = 1000807;
 constexpr int32_t kTextRivals = 1000815;
-constexpr int32_t kTextFight = 1000852;
+constexpr int32_t kArenaFightTextFight = 1000852;
 constexpr int32_t kTipNoMoreFights = 1010039;
 constexpr int32_t kTipTooFewDiamonds = 1010090;
 constexpr int32_t kTipRefreshed = 1010302;
 constexpr int32_t kTipLineUpFull = 1010303;
-constexpr int32_t kPartnerMenu = 100033;
-constexpr int32_t kPetMenu = 100036;
+constexpr int32_t kArenaFightPartnerMenu = 100033;
+constexpr int32_t kArenaFightPetMenu = 100036;
 constexpr int32_t kFightTicket = 108;
-constexpr int32_t kDiamonds = 202;
+constexpr int32_t kArenaFightDiamonds = 202;
 
-NetArena& Arena()
+NetArena& ArenaFightArena()
 {
     return NetArena::sharedInstance();
 }
@@ -62,13 +62,13 @@ bool IsUnlocked(int32_t menu)
 }
 
 template <class T>
-Ref<T> ChildOf(Ref<Transform> row, std::string_view path)
+Ref<T> ArenaFightChildOf(Ref<Transform> row, std::string_view path)
 {
     const Ref<Transform> node = row->Find(path);
     return node ? node->GetComponent<T>() : nullptr;
 }
 
-void ShowChild(Ref<Transform> row, std::string_view path, bool shown)
+void ArenaFightShowChild(Ref<Transform> row, std::string_view path, bool shown)
 {
     if (const Ref<Transform> node = row->Find(path)) {
         node->sceneObject()->SetActive(shown);
@@ -79,14 +79,14 @@ void ShowChild(Ref<Transform> row, std::string_view path, bool shown)
 void ShowSkill(Ref<Transform> row, int32_t skillGroup)
 {
     const Row<DBConfig::Skill> skill = DBConfig::Skill::GetSkillByGroupAndLevel(skillGroup, 1);
-    ShowChild(row, "skill_bg", skill != nullptr);
+    ArenaFightShowChild(row, "skill_bg", skill != nullptr);
     if (!skill) {
         return;
     }
-    CommonUtils::SetSpriteByConfigPath(ChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
-    ShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
+    CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "skill_bg/skill_icon"), skill->Icon);
+    ArenaFightShowChild(row, "skill_bg/skillTag", !skill->IconTag.empty());
     if (!skill->IconTag.empty()) {
-        CommonUtils::SetSpriteByConfigPath(ChildOf<Image>(row, "skill_bg/skillTag"), skill->IconTag);
+        CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "skill_bg/skillTag"), skill->IconTag);
     }
 }
 
@@ -97,7 +97,7 @@ std::optional<int32_t> NextPrice()
     if (costs.Length() == 0) {
         return std::nullopt;
     }
-    const int32_t bought = Arena().challengeBuyCount();
+    const int32_t bought = ArenaFightArena().challengeBuyCount();
     return costs[std::min(bought, static_cast<int32_t>(costs.Length()) - 1)];
 }
 
@@ -127,8 +127,8 @@ void ArenaFightWindow::OnBeforeOpen()
     m_fightPlayers = Sig().Arena.ArenaFightPlayers.Subscribe(this, &ArenaFightWindow::OnFightPlayers);
     CancelCoolDown();
     // The cool-down waits while the window is closed, and goes on from where it stood.
-    if (Arena().refreshTime > 0) {
-        StartCoolDown(Arena().refreshTime);
+    if (ArenaFightArena().refreshTime > 0) {
+        StartCoolDown(ArenaFightArena().refreshTime);
     }
     Show();
 }
@@ -152,7 +152,7 @@ void ArenaFightWindow::Leave()
 void ArenaFightWindow::Show()
 {
     m_showTips = false;
-    Arena().ReqArenaSelectRival();
+    ArenaFightArena().ReqArenaSelectRival();
     m_ListPage->SetActive(true);
     m_fightPage->SetActive(false);
     m_title->SetText(DBConfig::Language::GetString(kTextRivals));
@@ -168,7 +168,7 @@ void ArenaFightWindow::Show()
 
 void ArenaFightWindow::ShowRivals()
 {
-    const NetArena::Rivals rivals = Arena().fightList();
+    const NetArena::Rivals rivals = ArenaFightArena().fightList();
     m_fightList->SetListData<ArenaFightPlayerComponent>(
         rivals.Count(), [this, rivals](int32_t i, ArenaFightPlayerComponent& row) {
             row.ShowUI({this, &ArenaFightWindow::ShowFightPage}, rivals[i]);
@@ -191,7 +191,7 @@ void ArenaFightWindow::ShowFightPage(const Shared<Msg::ArenaRivalInfo>& data)
     m_ListPage->SetActive(false);
     m_fightPage->SetActive(true);
     m_currentFightPlayer->ShowUI({}, data);
-    m_title->SetText(DBConfig::Language::GetString(kTextFight));
+    m_title->SetText(DBConfig::Language::GetString(kArenaFightTextFight));
 }
 
 void ArenaFightWindow::Back()
@@ -208,7 +208,7 @@ void ArenaFightWindow::Back()
 void ArenaFightWindow::ShowPartners()
 {
     m_partners.Clear();
-    const bool unlocked = IsUnlocked(kPartnerMenu);
+    const bool unlocked = IsUnlocked(kArenaFightPartnerMenu);
     if (unlocked) {
         for (const int32_t id : DBConfig::PartnerMain::GetKeys()) {
             const Row<DBConfig::PartnerMain> row = DBConfig::PartnerMain::Get(id);
@@ -227,24 +227,24 @@ void ArenaFightWindow::ShowPartners()
         const Shared<PartnerData> partner = partners[i];
         ShowSkill(row, partner->skillId1());
         if (const Row<DBConfig::Role> role = partner->roleCfg()) {
-            CommonUtils::SetSpriteByConfigPath(ChildOf<Image>(row, "icon"), role->HeadIcon);
+            CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "icon"), role->HeadIcon);
         }
-        const bool chosen = Arena().fightPartners().Contains(partner->id());
+        const bool chosen = ArenaFightArena().fightPartners().Contains(partner->id());
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
         toggle->onValueChanged.RemoveAll(toggle);
         toggle->SetOnSilently(chosen);
-        ShowChild(row, "select", chosen);
+        ArenaFightShowChild(row, "select", chosen);
         const int32_t id = partner->id();
         toggle->onValueChanged.Add(toggle, [this, row, toggle, id](bool on) {
             // A fourth partner is refused: the toggle goes back off.
-            if (on && !Arena().fightPartners().Contains(id) &&
-                Arena().fightPartners().Count() >= NetArena::MAX_FIGHT_PARTNER) {
+            if (on && !ArenaFightArena().fightPartners().Contains(id) &&
+                ArenaFightArena().fightPartners().Count() >= NetArena::MAX_FIGHT_PARTNER) {
                 CommonUtils::ShowTips(kTipLineUpFull);
                 toggle->SetOnSilently(false);
                 return;
             }
-            Arena().SetFightPartner(id, on);
-            ShowChild(row, "select", on);
+            ArenaFightArena().SetFightPartner(id, on);
+            ArenaFightShowChild(row, "select", on);
             ShowPartnerCount();
         });
     });
@@ -253,7 +253,7 @@ void ArenaFightWindow::ShowPartners()
 void ArenaFightWindow::ShowPets()
 {
     m_pets.Clear();
-    const bool unlocked = IsUnlocked(kPetMenu);
+    const bool unlocked = IsUnlocked(kArenaFightPetMenu);
     if (unlocked) {
         const auto keys = DBConfig::Pets::GetKeys();
         for (int32_t i = static_cast<int32_t>(keys.Count()) - 1; i >= 0; --i) {
@@ -268,25 +268,27 @@ void ArenaFightWindow::ShowPets()
     m_petList->SetListData(pets.Count(), [pets](int32_t i, Ref<Transform> row) {
         const Shared<PetData> pet = pets[i];
         const Row<DBConfig::Pets> cfg = pet->cfg();
-        UISprites::SetSprite(ChildOf<Image>(row, "tag"), "@Pet", StringUtils::Format("pet_tag_{0}", cfg->Tag));
-        UISprites::SetSprite(ChildOf<Image>(row, "quality"), "@Pet", StringUtils::Format("effect_{0}", cfg->Quality));
-        CommonUtils::SetSpriteByConfigPath(ChildOf<Image>(row, "icon"), cfg->ShowRes);
-        const bool chosen = Arena().fightPet() == pet->id();
+        UISprites::SetSprite(ArenaFightChildOf<Image>(row, "tag"), "@Pet",
+                             StringUtils::Format("pet_tag_{0}", cfg->Tag));
+        UISprites::SetSprite(ArenaFightChildOf<Image>(row, "quality"), "@Pet",
+                             StringUtils::Format("effect_{0}", cfg->Quality));
+        CommonUtils::SetSpriteByConfigPath(ArenaFightChildOf<Image>(row, "icon"), cfg->ShowRes);
+        const bool chosen = ArenaFightArena().fightPet() == pet->id();
         const Ref<Toggle> toggle = row->GetComponent<Toggle>();
         toggle->onValueChanged.RemoveAll(toggle);
         toggle->SetOnSilently(chosen);
-        ShowChild(row, "select", chosen);
+        ArenaFightShowChild(row, "select", chosen);
         const int32_t id = pet->id();
         toggle->onValueChanged.Add(toggle, [row, id](bool on) {
-            Arena().SetFightPet(id, on);
-            ShowChild(row, "select", on);
+            ArenaFightArena().SetFightPet(id, on);
+            ArenaFightShowChild(row, "select", on);
         });
     });
 }
 
 void ArenaFightWindow::ShowChallengeCount()
 {
-    NetArena& arena = Arena();
+    NetArena& arena = ArenaFightArena();
     const int32_t free = DBConfig::Global::ArenaChllengeFreeCountMax();
     const int32_t left = arena.challengeCount();
     m_fight_count->SetText(StringUtils::Format("{0}/{1}", left, free));
@@ -309,23 +311,23 @@ void ArenaFightWindow::ShowChallengeCount()
 void ArenaFightWindow::ShowPartnerCount()
 {
     m_partner_count->SetText(
-        StringUtils::Format("{0}/{1}", Arena().fightPartners().Count(), NetArena::MAX_FIGHT_PARTNER));
+        StringUtils::Format("{0}/{1}", ArenaFightArena().fightPartners().Count(), NetArena::MAX_FIGHT_PARTNER));
 }
 
 void ArenaFightWindow::Refresh()
 {
-    if (Arena().refreshTime >= 1) {
+    if (ArenaFightArena().refreshTime >= 1) {
         return;
     }
     // The cool-down starts only for a request that went out: the manager drops one while another awaits its answer.
-    if (Arena().ReqArenaSelectRival()) {
+    if (ArenaFightArena().ReqArenaSelectRival()) {
         StartCoolDown(DBConfig::Global::ArenaRafreshCd());
     }
 }
 
 void ArenaFightWindow::Fight()
 {
-    NetArena& arena = Arena();
+    NetArena& arena = ArenaFightArena();
     if (arena.challengeCount() < 1) {
         if (arena.challengeBuyCount() >= DBConfig::Global::ArenaChllengeBuyCountMax()) {
             CommonUtils::ShowTips(kTipNoMoreFights);
@@ -333,8 +335,8 @@ void ArenaFightWindow::Fight()
             return;
         }
         const std::optional<int32_t> price = NextPrice();
-        if (!price ||
-            !CommonUtils::CheckResEnough(kDiamonds, *price, true, DBConfig::Language::GetString(kTipTooFewDiamonds))) {
+        if (!price || !CommonUtils::CheckResEnough(kArenaFightDiamonds, *price, true,
+                                                   DBConfig::Language::GetString(kTipTooFewDiamonds))) {
             return;
         }
     }
@@ -345,7 +347,7 @@ void ArenaFightWindow::Fight()
 
 void ArenaFightWindow::StartCoolDown(int32_t seconds)
 {
-    Arena().refreshTime = seconds;
+    ArenaFightArena().refreshTime = seconds;
     m_refresh_Btn->SetInteractable(false);
     m_refresh_effect->SetEnabled(true);
     m_refresh_cd->SetText(StringUtils::Format("{0}", CommonUtils::GetShortTimeStr(seconds)));
@@ -355,7 +357,7 @@ void ArenaFightWindow::StartCoolDown(int32_t seconds)
 
 void ArenaFightWindow::OnCoolDownTick()
 {
-    NetArena& arena = Arena();
+    NetArena& arena = ArenaFightArena();
     const int32_t left = arena.refreshTime - 1;
     if (left < 1) {
         CancelCoolDown();
@@ -372,7 +374,7 @@ void ArenaFightWindow::CancelCoolDown()
     m_TimerRef = {};
     m_refresh_Btn->SetInteractable(true);
     m_refresh_effect->SetEnabled(false);
-    m_refresh_cd->SetText(DBConfig::Language::GetString(kTextRefresh));
+    m_refresh_cd->SetText(DBConfig::Language::GetString(kArenaFightTextRefresh));
 }
 
 // -- What a win brings -----------------------------------------------------------------------------------------------

@@ -20,13 +20,13 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextFight = 1000477;
+constexpr int32_t kArenaMainTextFight = 1000477;
 constexpr int32_t kTextSettling = 1000847;
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kArenaMainSecondsInMinute = 60;
 /// A redraw after a page has come scrolls to a few rows before it.
 constexpr int32_t kRowsBeforeNewPage = 4;
 
-NetArena& Arena()
+NetArena& ArenaMainArena()
 {
     return NetArena::sharedInstance();
 }
@@ -47,7 +47,7 @@ void ArenaMainWindow::OnAwake()
                             [this] { windowsManager()->Open(WindowIDsStatic::ArenaDefendSettingWindow()); });
     UIExtension::OnClickSet(m_reward_Btn,
                             [this] { windowsManager()->Open(WindowIDsStatic::ArenaSeasonRewardWindow()); });
-    UIExtension::OnClickSet(m_records_Btn, [] { Arena().ReqArenaChallengeHistory(); });
+    UIExtension::OnClickSet(m_records_Btn, [] { ArenaMainArena().ReqArenaChallengeHistory(); });
     UIExtension::OnClickSet(m_fund_Btn, [this] { windowsManager()->Open(WindowIDsStatic::ArenaFundWindow()); });
 }
 
@@ -59,7 +59,7 @@ void ArenaMainWindow::OnBeforeOpen()
         this, [this] { windowsManager()->Open(WindowIDsStatic::ArenaRecordsWindow()); });
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &ArenaMainWindow::Show);
     // The defence is asked for now, so that it is here when the player opens its window.
-    Arena().ReqArenaDefendInfo();
+    ArenaMainArena().ReqArenaDefendInfo();
     Show();
     RedPointSystem& dots = RedPointSystem::sharedInstance();
     dots.BindRedPointPara(m_fund_Btn->transform(), CondType::ArenaFund, SValue::Ctor(0));
@@ -83,15 +83,15 @@ void ArenaMainWindow::Leave()
     m_records.Reset();
     m_theNextDay.Reset();
     if (NetArena::valid()) {
-        Arena().SetTimeAction(nullptr, nullptr);
+        ArenaMainArena().SetTimeAction(nullptr, nullptr);
         // The next opening starts the ranking again from its first page.
-        Arena().ClearRankList();
+        ArenaMainArena().ClearRankList();
     }
 }
 
 void ArenaMainWindow::Show()
 {
-    NetArena& arena = Arena();
+    NetArena& arena = ArenaMainArena();
     const DateTime now = GameTime::GetServerDate();
     if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(arena.currentSeason())) {
         const DateTime first(now.year(), now.month(), 1);
@@ -101,8 +101,8 @@ void ArenaMainWindow::Show()
     }
     m_empty->SetActive(false);
 
-    const int32_t seconds = now.hour() * 3600 + now.minute() * kSecondsInMinute + now.second();
-    const int32_t settlement = DBConfig::Global::ArenaEndProtection() * kSecondsInMinute;
+    const int32_t seconds = now.hour() * 3600 + now.minute() * kArenaMainSecondsInMinute + now.second();
+    const int32_t settlement = DBConfig::Global::ArenaEndProtection() * kArenaMainSecondsInMinute;
     if (seconds >= 0 && seconds <= settlement) {
         ShowSettling(settlement - seconds);
         StartSettlementCountDown();
@@ -116,7 +116,7 @@ void ArenaMainWindow::Show()
             return;
         }
     } else {
-        m_fight_btn_name->SetText(DBConfig::Language::GetString(kTextFight));
+        m_fight_btn_name->SetText(DBConfig::Language::GetString(kArenaMainTextFight));
         m_fight_Btn->SetInteractable(true);
         m_fight_effect->SetEnabled(false);
     }
@@ -142,7 +142,7 @@ void ArenaMainWindow::Show()
 
 void ArenaMainWindow::ShowRankRow(int32_t index, Ref<Transform> row)
 {
-    NetArena& arena = Arena();
+    NetArena& arena = ArenaMainArena();
     const NetArena::Ranks& ranks = arena.rankList();
     if (index < 0 || index >= ranks.Count()) {
         return;
@@ -159,7 +159,7 @@ void ArenaMainWindow::ShowRankRow(int32_t index, Ref<Transform> row)
 
 void ArenaMainWindow::ShowOwnRank()
 {
-    NetArena& arena = Arena();
+    NetArena& arena = ArenaMainArena();
     const Shared<Msg::ArenaBaseInfo>& info = arena.baseInfo();
     if (!info) {
         m_owne_rank_num->SetText("");
@@ -183,8 +183,8 @@ void ArenaMainWindow::ClearPodium()
 
 void ArenaMainWindow::ShowSettling(int32_t secondsLeft)
 {
-    m_fight_btn_name->SetText(DBConfig::Language::GetStringFormat(kTextSettling, secondsLeft / kSecondsInMinute,
-                                                                  secondsLeft % kSecondsInMinute));
+    m_fight_btn_name->SetText(DBConfig::Language::GetStringFormat(
+        kTextSettling, secondsLeft / kArenaMainSecondsInMinute, secondsLeft % kArenaMainSecondsInMinute));
     if (m_fight_Btn->interactable()) {
         m_fight_Btn->SetInteractable(false);
     }
@@ -197,12 +197,12 @@ void ArenaMainWindow::EndSettling()
 {
     m_fight_Btn->SetInteractable(true);
     m_fight_effect->SetEnabled(false);
-    m_fight_btn_name->SetText(DBConfig::Language::GetString(kTextFight));
+    m_fight_btn_name->SetText(DBConfig::Language::GetString(kArenaMainTextFight));
 }
 
 void ArenaMainWindow::StartSettlementCountDown()
 {
-    NetArena& arena = Arena();
+    NetArena& arena = ArenaMainArena();
     arena.SetTimeAction({this, &ArenaMainWindow::ShowSettling}, {this, &ArenaMainWindow::EndSettling});
     arena.StartCountDown();
 }

@@ -41,7 +41,7 @@ constexpr int32_t kTextSeason = 1000747;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr int32_t kDaysInWeek = 7;
 
-NetArena& Arena()
+NetArena& ArenaRewardArena()
 {
     return NetArena::sharedInstance();
 }
@@ -104,7 +104,7 @@ void ArenaSeasonRewardWindow::OnAfterOpen()
     m_taskReward = Sig().Arena.ArenaTaskGetReward.Subscribe(this, [this](int32_t) { RefreshTasks(); });
     m_dailyMenu->SetOnSilently(true);
     ShowRankPage(RankType::daily);
-    m_own_rank->SetText(std::to_string(Arena().ownTop()));
+    m_own_rank->SetText(std::to_string(ArenaRewardArena().ownTop()));
 }
 
 void ArenaSeasonRewardWindow::OnBeforeClose()
@@ -133,7 +133,7 @@ void ArenaSeasonRewardWindow::ShowRankPage(RankType type)
     m_rankPage->SetActive(true);
 
     m_rankDatas.Clear();
-    if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(Arena().currentSeason())) {
+    if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(ArenaRewardArena().currentSeason())) {
         const int32_t groups[] = {season->RankDay, season->RankWeek, season->RankSeason};
         const int32_t group = groups[static_cast<int32_t>(type)];
         for (const int32_t id : DBConfig::ArenaRank::GetKeys()) {
@@ -181,7 +181,7 @@ void ArenaSeasonRewardWindow::ShowTaskPage()
 void ArenaSeasonRewardWindow::RefreshTasks()
 {
     m_taskDatas.Clear();
-    const int32_t season = Arena().currentSeason();
+    const int32_t season = ArenaRewardArena().currentSeason();
     for (const int32_t id : DBConfig::ArenaTask::GetKeys()) {
         const Row<DBConfig::ArenaTask> task = DBConfig::ArenaTask::Get(id);
         if (task && task->GroupId == season) {
@@ -211,7 +211,7 @@ void ArenaRewardWindow::OnBeforeOpen()
     Release();
     m_list.clear();
     int32_t rank = 0;
-    if (const Shared<Msg::G2U_ArenaTopReward>& rewards = Arena().showRewards()) {
+    if (const Shared<Msg::G2U_ArenaTopReward>& rewards = ArenaRewardArena().showRewards()) {
         const std::pair<int32_t, bool> granted[] = {{rewards->m_dayReward, rewards->m_dayReward >= 1},
                                                     {rewards->m_weekReward, rewards->m_weekReward > 0},
                                                     {rewards->m_seasonReward, rewards->m_seasonReward > 0}};

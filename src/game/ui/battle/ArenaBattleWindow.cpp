@@ -24,7 +24,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kPercent = 100;
+constexpr float kArenaBattlePercent = 100;
 /// A leader's full-length picture, when it has one.
 void ShowLeader(Ref<Image> picture, const Row<DBConfig::Role>& role)
 {
@@ -50,7 +50,7 @@ void ArenaBattlePlayerComponent::ShowHp(float hp, float maxHp)
 {
     const float part = maxHp > 0 ? hp / maxHp : 0;
     m_progress->SetFillAmount(part);
-    m_hpValue->SetText(StringUtils::Format("{0}%", ToInt32(part * kPercent)));
+    m_hpValue->SetText(StringUtils::Format("{0}%", ToInt32(part * kArenaBattlePercent)));
 }
 
 ENGINE_REGISTER(ArenaBattleWindow)

@@ -12,9 +12,9 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kWin = 1;
+constexpr int32_t kArenaFightResultWin = 1;
 
-void ToLobby()
+void ArenaFightResultToLobby()
 {
     NetShell::current().ChangeState(GameStateId::Lobby);
 }
@@ -31,7 +31,7 @@ void ArenaFightResultWindow::OnAwake()
 {
     const auto leave = [this] {
         Close();
-        ToLobby();
+        ArenaFightResultToLobby();
     };
     UIExtension::OnClickSet(m_close_btn, leave);
     UIExtension::OnClickSet(m_comfirm_btn, leave);
@@ -42,7 +42,7 @@ void ArenaFightResultWindow::OnBeforeOpen()
 {
     BattleSkillWindow::CloseForTheResult(windowsManager());
     const bool rankChanged = GetArg<bool>(0);
-    const bool won = GetArg<int32_t>(1) == kWin;
+    const bool won = GetArg<int32_t>(1) == kArenaFightResultWin;
     m_winNode->SetActive(won);
     m_loseNode->SetActive(!won);
     const bool showRank = won && rankChanged;

@@ -49,7 +49,7 @@ void ShowSkillIcon(Ref<Transform> cell, std::string_view icon, std::string_view 
     }
 }
 
-Ref<WindowsManager> Windows()
+Ref<WindowsManager> BattleBoxWindows()
 {
     return CommonUtils::GetWindowManager();
 }
@@ -91,7 +91,7 @@ void BattleBoxWindow::OnEnabled()
     }
     // Through the game's music switch, so that a player who has turned the music off hears none.
     AudioAPIWrapper::PlayMusic(selectSkillMusic, kMusicFade);
-    if (const Ref<WindowsManager> manager = Windows()) {
+    if (const Ref<WindowsManager> manager = BattleBoxWindows()) {
         manager->Close(WindowIDsStatic::BattleExpWindow());
     }
 }
@@ -295,7 +295,7 @@ void BattleBoxWindow::ShowPrizes(const List<int32_t>& skills)
             scene->curStatus = {};
             return;
         }
-        if (const Ref<WindowsManager> manager = Windows()) {
+        if (const Ref<WindowsManager> manager = BattleBoxWindows()) {
             manager->Open(WindowIDsStatic::GetBoxSkillWindow(), prize, music);
         }
     });

@@ -50,7 +50,7 @@ PlayerUnit* Hero()
     return scene ? scene->player() : nullptr;
 }
 
-bool IsPassiveKind(int32_t kind)
+bool BattleGMIsPassiveKind(int32_t kind)
 {
     const auto use = static_cast<SkillUseType>(kind);
     return use == SkillUseType::Passive || use == SkillUseType::MasterPassive || use == SkillUseType::PartnerPassive ||
@@ -74,7 +74,7 @@ Shared<ISkill> OwnedSkill(int32_t group)
     return nullptr;
 }
 
-void ShowChild(Ref<Transform> cell, std::string_view path, bool shown)
+void BattleGMShowChild(Ref<Transform> cell, std::string_view path, bool shown)
 {
     if (const Ref<Transform> node = cell->Find(path)) {
         node->sceneObject()->SetActive(shown);
@@ -293,7 +293,7 @@ void BattleGMWindow::ShowSkills()
     const Ref<BattleGMWindow> self = this;
     m_SkillList->SetListData(rows.Count(), [rows, mainGroup, self](int32_t i, Ref<Transform> cell) {
         const Row<DBConfig::SkillRogueGroup> row = rows[i];
-        const bool passive = IsPassiveKind(row->SkillType);
+        const bool passive = BattleGMIsPassiveKind(row->SkillType);
         int32_t group = 0;
         int32_t name = 0;
         std::string_view icon;
@@ -315,7 +315,7 @@ void BattleGMWindow::ShowSkills()
             icon = cfg->Icon;
         }
         const Shared<ISkill> owned = OwnedSkill(group);
-        ShowChild(cell, "select", owned != nullptr);
+        BattleGMShowChild(cell, "select", owned != nullptr);
         SetChildText(cell, "Icon/lv", std::to_string(owned ? owned->level() : 0));
         SetChildText(cell, "Icon/name", DBConfig::Language::GetString(name));
         if (const Ref<Transform> image = cell->Find("Icon")) {

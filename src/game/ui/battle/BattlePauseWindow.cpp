@@ -16,16 +16,16 @@ using namespace BattleCells;
 
 namespace {
 
-constexpr int32_t kTextTitle = 1000143;
+constexpr int32_t kBattlePauseTextTitle = 1000143;
 constexpr int32_t kTextGiveUp = 1000083;
 constexpr int32_t kTextGiveUpWarGame = 1000689;
-constexpr int32_t kTextYes = 1000696;
-constexpr int32_t kTextNo = 1000697;
-constexpr std::string_view kStar = "battle_30";
+constexpr int32_t kBattlePauseTextYes = 1000696;
+constexpr int32_t kBattlePauseTextNo = 1000697;
+constexpr std::string_view kBattlePauseStar = "battle_30";
 constexpr std::string_view kStarSuper = "battle_45";
 constexpr int32_t kTicketItem = 200001;
 constexpr int32_t kSkillSlots = SkillHelper::SKILL_MAX_COUNT;
-constexpr int32_t kPetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
+constexpr int32_t kBattlePausePetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
 
 void FillSlots(Ref<CommonList> list, int32_t slots, const SkillHelper::OwnedSkills& owned)
 {
@@ -97,7 +97,7 @@ void BattlePauseSkillItem::ShowSkill(int32_t group, int32_t level)
         if (!lit) {
             return;
         }
-        SetBattleSprite(lit, super ? kStarSuper : kStar);
+        SetBattleSprite(lit, super ? kStarSuper : kBattlePauseStar);
         lit->sceneObject()->SetActive(super || i < level);
     });
 }
@@ -168,7 +168,7 @@ void BattlePauseWindow::OnBeforeOpen()
     helper.GetOwnerSkillsByType(SkillUseType::Passive, owned);
     FillSlots(m_PassiveSkillList, kSkillSlots, owned);
     helper.GetOwnerSkillsByType(SkillUseType::PetActive, owned);
-    FillSlots(m_PetSkillList, kPetSlots, owned);
+    FillSlots(m_PetSkillList, kBattlePausePetSlots, owned);
     m_Rescoin->SetCoinList({0, 1, 2});
 }
 
@@ -186,8 +186,8 @@ void BattlePauseWindow::GiveUp()
     const bool warGame = scene && scene->battleType() == static_cast<int32_t>(BattleArgs::Type::WarGame);
     using DBConfig::Language;
     CommonUtils::OpenConfirmWindow(
-        Language::GetString(kTextTitle), Language::GetString(warGame ? kTextGiveUpWarGame : kTextGiveUp),
-        Language::GetString(kTextYes), Language::GetString(kTextNo),
+        Language::GetString(kBattlePauseTextTitle), Language::GetString(warGame ? kTextGiveUpWarGame : kTextGiveUp),
+        Language::GetString(kBattlePauseTextYes), Language::GetString(kBattlePauseTextNo),
         [] {
             if (const Ref<BattleScene> battle = BattleScene::TryGet()) {
                 battle->QuitBattle();

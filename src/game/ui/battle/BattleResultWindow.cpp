@@ -18,19 +18,19 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextTime = 1000024;
-constexpr int32_t kTextReached = 1000537;
-constexpr int32_t kTextWave = 1000538;
-constexpr int32_t kTextDamage = 1000514;
-constexpr int32_t kWin = 1;
+constexpr int32_t kBattleResultTextTime = 1000024;
+constexpr int32_t kBattleResultTextReached = 1000537;
+constexpr int32_t kBattleResultTextWave = 1000538;
+constexpr int32_t kBattleResultTextDamage = 1000514;
+constexpr int32_t kBattleResultWin = 1;
 constexpr int32_t kLose = -1;
 
-std::string TwoDigits(int32_t value)
+std::string BattleResultTwoDigits(int32_t value)
 {
     return StringUtils::Format("{0:D2}", value);
 }
 
-void ToLobby()
+void BattleResultToLobby()
 {
     NetShell::current().ChangeState(GameStateId::Lobby);
 }
@@ -46,8 +46,8 @@ ENGINE_REGISTER(BattleResultWindow)
 
 void BattleResultWindow::OnAwake()
 {
-    UIExtension::OnClickSet(m_BtnQuit, &ToLobby);
-    UIExtension::OnClickSet(m_BtnQuitFullScreen, &ToLobby);
+    UIExtension::OnClickSet(m_BtnQuit, &BattleResultToLobby);
+    UIExtension::OnClickSet(m_BtnQuitFullScreen, &BattleResultToLobby);
     UIExtension::OnClickSet(m_SkillRank, [this] { windowsManager()->Open(WindowIDsStatic::SkillSummaryWindow()); });
 }
 
@@ -62,14 +62,14 @@ void BattleResultWindow::OnBeforeOpen()
     const auto result = GetArg<int32_t>(4);
     const auto awards = GetArg<List<Shared<Msg::Item>>>(5);
 
-    m_WinNode->SetActive(result == kWin);
+    m_WinNode->SetActive(result == kBattleResultWin);
     m_LoseNode->SetActive(result == kLose);
-    SFX::PostUI(result == kWin ? "battle_win" : "battle_lose");
+    SFX::PostUI(result == kBattleResultWin ? "battle_win" : "battle_lose");
     m_ChapterName->SetText(mapName);
     const Vector4Int parts = GameTime::SplitTime(seconds);
-    const std::string minutes = TwoDigits(parts.z);
-    const std::string secs = TwoDigits(parts.w);
-    m_BattleBestLongTime->SetText(DBConfig::Language::GetStringFormat(kTextTime, minutes, secs));
+    const std::string minutes = BattleResultTwoDigits(parts.z);
+    const std::string secs = BattleResultTwoDigits(parts.w);
+    m_BattleBestLongTime->SetText(DBConfig::Language::GetStringFormat(kBattleResultTextTime, minutes, secs));
     m_LoseBattleTime->SetText(minutes + ":" + secs);
     m_KillCount->SetText(std::to_string(kills));
 
@@ -77,12 +77,12 @@ void BattleResultWindow::OnBeforeOpen()
     const Ref<BattleScene> scene = BattleScene::TryGet();
     const int32_t type = scene ? scene->battleType() : -1;
     if (type == static_cast<int32_t>(BattleArgs::Type::WarGame)) {
-        m_WinTitle->SetTextById(kTextReached);
-        m_GameScoreTitle->SetTextById(kTextWave);
+        m_WinTitle->SetTextById(kBattleResultTextReached);
+        m_GameScoreTitle->SetTextById(kBattleResultTextWave);
         shown = NetWarGame::sharedInstance().GetWarInfo().m_nowWave;
     } else if (type == static_cast<int32_t>(BattleArgs::Type::BossRush)) {
-        m_WinTitle->SetTextById(kTextReached);
-        m_GameScoreTitle->SetTextById(kTextDamage);
+        m_WinTitle->SetTextById(kBattleResultTextReached);
+        m_GameScoreTitle->SetTextById(kBattleResultTextDamage);
         shown = scene->player() != nullptr ? scene->player()->skillTotalHurt() : 0;
     }
     m_GameScore->SetText(CommonUtils::ConvertNumber(shown, 100000));

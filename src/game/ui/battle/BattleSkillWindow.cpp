@@ -39,14 +39,14 @@ constexpr std::string_view upSkillTag = "battle_58";
 constexpr std::string_view evoSkillTag = "battle_56";
 constexpr std::string_view kRoleLight = "battle_63";
 constexpr std::string_view kRoleLightEvolved = "battle_65";
-constexpr std::string_view kStar = "battle_30";
+constexpr std::string_view kBattleSkillStar = "battle_30";
 constexpr std::string_view kStarEvolved = "battle_45";
 constexpr int32_t kActiveSlots = SkillHelper::SKILL_MAX_COUNT;
-constexpr int32_t kPetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
-constexpr float kHandOverWait = 0.1F;
-constexpr float kHandOverSpread = 0.2F;
+constexpr int32_t kBattleSkillPetSlots = SkillHelper::SKILL_PET_MAX_COUNT;
+constexpr float kBattleSkillHandOverWait = 0.1F;
+constexpr float kBattleSkillHandOverSpread = 0.2F;
 
-bool IsPassiveKind(SkillUseType kind)
+bool BattleSkillIsPassiveKind(SkillUseType kind)
 {
     return kind == SkillUseType::Passive || kind == SkillUseType::MasterPassive ||
            kind == SkillUseType::PartnerPassive || kind == SkillUseType::PetPassive;
@@ -108,7 +108,7 @@ void SkillItem::SetSkillData(int32_t skillGroup)
 {
     SkillHelper& helper = SkillHelper::sharedInstance();
     const SkillUseType kind = helper.GetUseType(skillGroup);
-    const bool passive = IsPassiveKind(kind);
+    const bool passive = BattleSkillIsPassiveKind(kind);
     const Shared<ISkill> owned = helper.GetOwnerSkilEntityByGroup(skillGroup);
     const int32_t recommendLevel = DBConfig::Global::GetIntValue("SkillRecommend");
     const int32_t lv = owned ? owned->level() : 1;
@@ -193,7 +193,7 @@ void SkillItem::ShowStars(int32_t stars, bool evolved)
         const Ref<Image> picture = star->childCount() > 0 ? star->child(0)->GetComponent<Image>() : nullptr;
         const Ref<Transform> marker = star->childCount() > 1 ? star->child(1) : nullptr;
         if (picture) {
-            SetBattleSprite(picture, evolved ? kStarEvolved : kStar);
+            SetBattleSprite(picture, evolved ? kStarEvolved : kBattleSkillStar);
             picture->sceneObject()->SetActive(evolved || i < stars);
         }
         if (marker) {
@@ -293,7 +293,7 @@ void BattleSkillWindow::OnDisabled()
         // The interface is the battle's again.
         scene->curStatus = {};
     }
-    DeferredActionQueue::PostSmoothAction([] { CheckLevelUp(); }, kHandOverWait, kHandOverSpread,
+    DeferredActionQueue::PostSmoothAction([] { CheckLevelUp(); }, kBattleSkillHandOverWait, kBattleSkillHandOverSpread,
                                           UpdateType::LateUpdate, TimeType::RealTime);
 }
 
@@ -399,7 +399,7 @@ void BattleSkillWindow::ShowPetSlots()
     for (const auto& [group, skill] : m_PetSkill) {
         owned.Add(skill);
     }
-    m_PetSkillList->SetListData(kPetSlots, [owned](int32_t i, Ref<Transform> slot) {
+    m_PetSkillList->SetListData(kBattleSkillPetSlots, [owned](int32_t i, Ref<Transform> slot) {
         const bool unlocked = NetPet::CheckPetFightPosUnlock(i);
         Show(slot, "lock", !unlocked);
         const bool filled = unlocked && i < owned.Count();

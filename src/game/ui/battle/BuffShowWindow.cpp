@@ -11,7 +11,7 @@ namespace TansyGame {
 
 namespace {
 
-void ShowEffect(int32_t id, Ref<UIText> name, Ref<UIText> desc)
+void BuffShowShowEffect(int32_t id, Ref<UIText> name, Ref<UIText> desc)
 {
     if (const Row<DBConfig::MapsEffect> row = DBConfig::MapsEffect::Get(id)) {
         name->SetTextById(row->Name);
@@ -35,8 +35,8 @@ void BuffShowWindow::OnBeforeOpen()
 {
     m_closeAction = GetArg<Delegate<>>(0);
     if (const Shared<Msg::G2U_StageChallengeDayInfo>& day = NetDailyStage::sharedInstance().dailyChallengeInfo()) {
-        ShowEffect(day->m_gainBuffId, m_PlayerBuffName, m_PlayerBuffDesc);
-        ShowEffect(day->m_deBuffId, m_MonsterBuffName, m_MonsterBuffDesc);
+        BuffShowShowEffect(day->m_gainBuffId, m_PlayerBuffName, m_PlayerBuffDesc);
+        BuffShowShowEffect(day->m_deBuffId, m_MonsterBuffName, m_MonsterBuffDesc);
     }
     GameSetting::Save(kShownKey, GameTime::GetServerTime(true));
 }

@@ -14,10 +14,10 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kHandOverWait = 0.1F;
-constexpr float kHandOverSpread = 0.2F;
+constexpr float kGetBoxSkillHandOverWait = 0.1F;
+constexpr float kGetBoxSkillHandOverSpread = 0.2F;
 
-Ref<WindowsManager> Windows()
+Ref<WindowsManager> GetBoxSkillWindows()
 {
     return CommonUtils::GetWindowManager();
 }
@@ -81,7 +81,7 @@ void GetBoxSkillWindow::OnAfterClose()
         return;
     }
     if (scene && scene->mapCtr() && scene->mapCtr()->IsBossDead()) {
-        if (const Ref<WindowsManager> manager = Windows()) {
+        if (const Ref<WindowsManager> manager = GetBoxSkillWindows()) {
             manager->Open(WindowIDsStatic::BattleExpWindow());
         }
     }
@@ -93,8 +93,9 @@ void GetBoxSkillWindow::OnAfterClose()
         // The interface is the battle's again.
         scene->curStatus = {};
     }
-    DeferredActionQueue::PostSmoothAction([] { SkillHelper::sharedInstance().CheckBattleStatus(); }, kHandOverWait,
-                                          kHandOverSpread, UpdateType::LateUpdate, TimeType::RealTime);
+    DeferredActionQueue::PostSmoothAction([] { SkillHelper::sharedInstance().CheckBattleStatus(); },
+                                          kGetBoxSkillHandOverWait, kGetBoxSkillHandOverSpread, UpdateType::LateUpdate,
+                                          TimeType::RealTime);
 }
 
 } // namespace TansyGame

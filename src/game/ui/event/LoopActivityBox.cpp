@@ -14,13 +14,13 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextLevel = 1000660;
+constexpr int32_t kLoopActivityBoxTextLevel = 1000660;
 constexpr int32_t kTextOpensAtLevel = 1000659;
 constexpr int32_t kTextChoose = 1000661;
 constexpr int32_t kTextLevelsRewards = 1000662;
 constexpr int32_t kTextChooseFirst = 1000666;
 
-NetLoopActivity& Loop()
+NetLoopActivity& LoopActivityBoxLoop()
 {
     return NetLoopActivity::sharedInstance();
 }
@@ -32,7 +32,7 @@ Ref<SceneObject> ChildObject(const Ref<Transform>& cell, std::string_view name)
 }
 
 /// The pairs of a board or of its rewards, each in a cell's item; a shorter element leaves its cell as it is.
-void ShowPairs(const Ref<CommonList>& list, OrvenKit::TArrayView2D<int32_t> pairs)
+void LoopActivityBoxShowPairs(const Ref<CommonList>& list, OrvenKit::TArrayView2D<int32_t> pairs)
 {
     list->SetListData<EquipItem>(pairs.Length(), [pairs](int32_t i, EquipItem& cell) {
         if (pairs[i].Length() >= 2) {
@@ -63,7 +63,7 @@ void LoopActivityBox::OnDisabled()
 
 const Msg::LoopActivityBox* LoopActivityBox::GetBoxInfo(int32_t pos)
 {
-    for (const Engine::Shared<Msg::LoopActivityBox>& box : Loop().loopActivityBoxInfo().m_box) {
+    for (const Engine::Shared<Msg::LoopActivityBox>& box : LoopActivityBoxLoop().loopActivityBoxInfo().m_box) {
         if (box && box->m_pos == pos) {
             return box.get();
         }
@@ -93,7 +93,7 @@ OrvenKit::List<ActivityBoxRewardData> LoopActivityBox::GetBoxRewardData() const
 
 void LoopActivityBox::GetActivityData()
 {
-    m_BoxCfg = m_LoopActivityShow ? Loop().GetLoopActivityBox(m_LoopActivityShow->id) : nullptr;
+    m_BoxCfg = m_LoopActivityShow ? LoopActivityBoxLoop().GetLoopActivityBox(m_LoopActivityShow->id) : nullptr;
 }
 
 void LoopActivityBox::RefreshActivityUI()
@@ -104,15 +104,15 @@ void LoopActivityBox::RefreshActivityUI()
     }
     SetBoxInfo();
     ShowBoard();
-    if (Loop().loopActivityBoxInfo().m_bigReward) {
+    if (LoopActivityBoxLoop().loopActivityBoxInfo().m_bigReward) {
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::ActivityBigRewardTipsWindow());
     }
 }
 
 void LoopActivityBox::SetBoxInfo()
 {
-    const Msg::G2U_LoopActivityBoxInfo& info = Loop().loopActivityBoxInfo();
-    m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextLevel, int32_t{info.m_level}));
+    const Msg::G2U_LoopActivityBoxInfo& info = LoopActivityBoxLoop().loopActivityBoxInfo();
+    m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kLoopActivityBoxTextLevel, int32_t{info.m_level}));
     CommonUtils::SetSpriteByConfigPath(m_CostItem, CommonUtils::GetItemIcon(m_BoxCfg->CostItem));
     m_TxtCost->SetText(StringUtils::FormatFast("{0}", CommonUtils::GetItemNum(m_BoxCfg->CostItem)));
     const Row<DBConfig::LoopActivityBox> box = m_BoxCfg;
@@ -130,7 +130,7 @@ void LoopActivityBox::SetBoxInfo()
 void LoopActivityBox::ShowBoard()
 {
     const Row<DBConfig::LoopActivityBox> box = m_BoxCfg;
-    const Msg::G2U_LoopActivityBoxInfo& info = Loop().loopActivityBoxInfo();
+    const Msg::G2U_LoopActivityBoxInfo& info = LoopActivityBoxLoop().loopActivityBoxInfo();
     const bool bigReward = info.m_bigReward;
     const int32_t lastPos = info.m_box.Count() > 0 ? int32_t{info.m_box[info.m_box.Count() - 1]->m_pos} : -1;
     m_BoxRewardList->SetListData(box->Item.Length(), [box, bigReward, lastPos](int32_t pos, Ref<Transform> cell) {
@@ -149,7 +149,8 @@ void LoopActivityBox::ShowBoard()
             }
         } else if (const Ref<Button> button = cell->GetComponent<Button>()) {
             // The key's count is the server's to check.
-            UIExtension::OnClickSet(button, [id = box->id, pos] { Loop().ReqLoopActivityBoxOpen(id, pos); });
+            UIExtension::OnClickSet(button,
+                                    [id = box->id, pos] { LoopActivityBoxLoop().ReqLoopActivityBoxOpen(id, pos); });
         }
         if (const Ref<SceneObject> prize = ChildObject(cell, "Vip")) {
             prize->SetActive(bigReward && pos == lastPos);
@@ -172,7 +173,7 @@ void ActivityBoxReviewWindow::OnAwake()
 void ActivityBoxReviewWindow::OnBeforeOpen()
 {
     if (const auto box = GetArg<Row<DBConfig::LoopActivityBox>>(0)) {
-        ShowPairs(m_RewardList, box->Item);
+        LoopActivityBoxShowPairs(m_RewardList, box->Item);
     }
 }
 
@@ -191,7 +192,7 @@ void ActivityBoxSelectRevardWindow::OnAwake()
 
 void ActivityBoxSelectRevardWindow::OnBeforeOpen()
 {
-    const bool canSelect = Loop().loopActivityBoxInfo().m_bigReward;
+    const bool canSelect = LoopActivityBoxLoop().loopActivityBoxInfo().m_bigReward;
     m_Rewards = GetArg<OrvenKit::List<ActivityBoxRewardData>>(0);
     m_Selected = -1;
     const OrvenKit::List<ActivityBoxRewardData> rewards = m_Rewards;
@@ -248,7 +249,7 @@ void ActivityBoxSelectRevardWindow::Claim()
         return;
     }
     const ActivityBoxRewardData& reward = m_Rewards[m_Selected];
-    Loop().ReqLoopActivityBoxReward(reward.cfg()->id, reward.index());
+    LoopActivityBoxLoop().ReqLoopActivityBoxReward(reward.cfg()->id, reward.index());
 }
 
 } // namespace TansyGame

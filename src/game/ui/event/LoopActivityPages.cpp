@@ -27,19 +27,19 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kClaimed = -1;
-constexpr int32_t kDaily = 1;
+constexpr int32_t kLoopActivityPagesDaily = 1;
 constexpr int32_t kTextResetsIn = 1000707;
-constexpr int32_t kTextLeft = 1000393;
+constexpr int32_t kLoopActivityPagesTextLeft = 1000393;
 constexpr int32_t kTextSpendFirst = 1000667;
 constexpr int32_t kTextNotEnoughMaterials = 1010233;
 
-NetLoopActivity& Loop()
+NetLoopActivity& LoopActivityPagesLoop()
 {
     return NetLoopActivity::sharedInstance();
 }
 
 /// Shows the cells of the pairs [item, count]; a shorter element leaves its cell as it is.
-void ShowPairs(const Ref<CommonList>& list, OrvenKit::TArrayView2D<int32_t> pairs)
+void LoopActivityPagesShowPairs(const Ref<CommonList>& list, OrvenKit::TArrayView2D<int32_t> pairs)
 {
     list->SetListData<EquipItem>(pairs.Length(), [pairs](int32_t i, EquipItem& cell) {
         if (pairs[i].Length() >= 2) {
@@ -56,7 +56,7 @@ Shared<Msg::Item> ItemRecord(int32_t id, int32_t num)
     return item;
 }
 
-void Show(const Ref<Button>& button, bool shown)
+void LoopActivityPagesShow(const Ref<Button>& button, bool shown)
 {
     button->sceneObject()->SetActive(shown);
 }
@@ -77,18 +77,18 @@ void LoopTaskItem::SetData(Row<DBConfig::LoopActivityTask> row)
     if (!cond) {
         return;
     }
-    const int32_t progress = Loop().GetLoopTaskProgress(row->id);
+    const int32_t progress = LoopActivityPagesLoop().GetLoopTaskProgress(row->id);
     const int32_t target = cond->Count;
     const int32_t shown = progress > target || progress == kClaimed ? target : progress;
     m_TxtTaskDes->SetText(DBConfig::Language::GetStringFormat(cond->Des, target) +
                           StringUtils::Format("({0}/{1})", shown, target));
-    Show(m_BtnGet, progress >= target);
+    LoopActivityPagesShow(m_BtnGet, progress >= target);
     if (m_BtnGo) {
-        Show(m_BtnGo, progress >= 0 && row->MenuId >= 1 && progress < target);
+        LoopActivityPagesShow(m_BtnGo, progress >= 0 && row->MenuId >= 1 && progress < target);
     }
     m_Got->SetActive(progress == kClaimed);
 
-    UIExtension::OnClickSet(m_BtnGet, [id = row->id] { Loop().ReqLoopActivityTaskGet(id); });
+    UIExtension::OnClickSet(m_BtnGet, [id = row->id] { LoopActivityPagesLoop().ReqLoopActivityTaskGet(id); });
     if (m_BtnGo) {
         UIExtension::OnClickSet(m_BtnGo, [menu = row->MenuId] {
             Sig().LoopActivity.BackMainUI.emit();
@@ -149,7 +149,7 @@ void LoopActivityTask::GetActivityData()
         if (!m_FirstTask) {
             m_FirstTask = row;
         }
-        const int32_t progress = Loop().GetLoopTaskProgress(row->id);
+        const int32_t progress = LoopActivityPagesLoop().GetLoopTaskProgress(row->id);
         (progress == kClaimed ? claimed : progress < cond->Count ? underWay : claimable).Add(row);
     }
     for (const auto* part : {&claimable, &underWay, &claimed}) {
@@ -169,7 +169,7 @@ void LoopActivityTask::RefreshActivityUI()
         return;
     }
     // The first task alone tells whether the page's tasks start again each day.
-    const bool daily = m_FirstTask && m_FirstTask->Type == kDaily;
+    const bool daily = m_FirstTask && m_FirstTask->Type == kLoopActivityPagesDaily;
     if (const Ref<Transform> parent = m_TxtRefreshTime->transform()->parent()) {
         parent->sceneObject()->SetActive(daily);
     }
@@ -196,7 +196,7 @@ std::string LoopExchangeItem::MissingUnlock(const DBConfig::LoopActivityExchange
         if (pair.Length() < 2) {
             continue;
         }
-        const int32_t spent = Loop().GetLoopActivityExchangeItemCount(pair[0]);
+        const int32_t spent = LoopActivityPagesLoop().GetLoopActivityExchangeItemCount(pair[0]);
         locked = locked || spent < pair[1];
         missing += StringUtils::Format("{0}x{1}", CommonUtils::GetItemName(pair[0]), std::max(pair[1] - spent, 0));
     }
@@ -216,17 +216,18 @@ bool LoopExchangeItem::CheckRedPoint(const DBConfig::LoopActivityExchange& row)
 
 void LoopExchangeItem::SetData(Row<DBConfig::LoopActivityExchange> row)
 {
-    const int32_t made = Loop().GetLoopActivityExchangeCount(row->id);
+    const int32_t made = LoopActivityPagesLoop().GetLoopActivityExchangeCount(row->id);
     const std::string missing = MissingUnlock(*row);
     const bool locked = !missing.empty();
     m_Unlock->SetActive(locked);
     if (locked) {
         m_TxtUnlockTips->SetText(DBConfig::Language::GetStringFormat(kTextSpendFirst, missing));
     }
-    m_TxtDes->SetText(row->LimitNum != 0 ? DBConfig::Language::GetStringFormat(kTextLeft, row->LimitNum - made)
-                                         : std::string());
-    ShowPairs(m_GetItemList, row->GetItem);
-    ShowPairs(m_CostItemList, row->CostItem);
+    m_TxtDes->SetText(row->LimitNum != 0
+                          ? DBConfig::Language::GetStringFormat(kLoopActivityPagesTextLeft, row->LimitNum - made)
+                          : std::string());
+    LoopActivityPagesShowPairs(m_GetItemList, row->GetItem);
+    LoopActivityPagesShowPairs(m_CostItemList, row->CostItem);
     const bool canExchange = !locked && (row->LimitNum == 0 || made < row->LimitNum);
     m_BtnExchangeEffect->SetColorFactor(canExchange ? 0 : 1);
     UIExtension::OnClickSet(m_BtnExchange, [row, canExchange] {
@@ -240,7 +241,7 @@ void LoopExchangeItem::SetData(Row<DBConfig::LoopActivityExchange> row)
                 return;
             }
         }
-        Loop().ReqLoopActivityExchange(row->id);
+        LoopActivityPagesLoop().ReqLoopActivityExchange(row->id);
     });
     m_RedPoint->SetActive(canExchange && CheckRedPoint(*row));
 }
@@ -317,7 +318,7 @@ ENGINE_REGISTER(LoopShopItem)
 
 namespace {
 
-int32_t Bought(int32_t shopId)
+int32_t LoopActivityPagesBought(int32_t shopId)
 {
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopId);
     return record ? int32_t{record->m_buyCount} : 0;
@@ -331,18 +332,19 @@ void LoopShopItem::SetData(int32_t shopId)
     if (!row) {
         return;
     }
-    const int32_t bought = Bought(shopId);
+    const int32_t bought = LoopActivityPagesBought(shopId);
     const int32_t total = row->FreeNum + row->AdNum + row->CostNum;
     const LoopShopTier tier = LoopShopTier::Of(bought, row->FreeNum, row->AdNum, row->CostNum);
-    Show(m_BtnFree, tier.kind == LoopShopTier::Free);
-    Show(m_BtnAdv, tier.kind == LoopShopTier::Advert);
-    Show(m_BtnBuy, tier.kind == LoopShopTier::Paid);
+    LoopActivityPagesShow(m_BtnFree, tier.kind == LoopShopTier::Free);
+    LoopActivityPagesShow(m_BtnAdv, tier.kind == LoopShopTier::Advert);
+    LoopActivityPagesShow(m_BtnBuy, tier.kind == LoopShopTier::Paid);
     m_BtnReceived->SetActive(tier.kind == LoopShopTier::SoldOut);
     if (tier.kind == LoopShopTier::Paid) {
         m_BtnCost->SetCostInfo(row->CostType, row->CostValue, 0);
     }
     if (m_TxtCount) {
-        m_TxtCount->SetText(bought < total ? DBConfig::Language::GetStringFormat(kTextLeft, tier.left) : std::string());
+        m_TxtCount->SetText(bought < total ? DBConfig::Language::GetStringFormat(kLoopActivityPagesTextLeft, tier.left)
+                                           : std::string());
     }
     if (m_TxtDes) {
         m_TxtDes->SetTextById(row->Name);
@@ -369,7 +371,7 @@ void LoopShopItem::SetData(int32_t shopId)
     });
     UIExtension::OnClickSet(m_BtnBuy, [row, shopId] {
         const DBConfig::Shop& goods = *row;
-        if (Bought(shopId) >= goods.FreeNum + goods.AdNum + goods.CostNum) {
+        if (LoopActivityPagesBought(shopId) >= goods.FreeNum + goods.AdNum + goods.CostNum) {
             return;
         }
         if (CommonUtils::CheckResEnough(goods.CostType, goods.CostValue, true)) {
@@ -426,7 +428,8 @@ void LoopActivityShop::GetActivityData()
         if (!goods) {
             continue;
         }
-        (Bought(goods->id) < goods->FreeNum + goods->AdNum + goods->CostNum ? m_DataList : soldOut).Add(row);
+        (LoopActivityPagesBought(goods->id) < goods->FreeNum + goods->AdNum + goods->CostNum ? m_DataList : soldOut)
+            .Add(row);
     }
     for (const Row<DBConfig::LoopActivityShop>& row : soldOut) {
         m_DataList.Add(row);

@@ -159,7 +159,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextEndsIn = 1000342;
+constexpr int32_t kLoopActivityTextEndsIn = 1000342;
 constexpr std::string_view kGachaPage = "ActivityGacha";
 
 } // namespace
@@ -229,7 +229,8 @@ void LoopActivityMenuWindow::OnFrame()
 void LoopActivityMenuWindow::ShowLeftTime()
 {
     m_TxtActivityLeftTime->SetText(DBConfig::Language::GetStringFormat(
-        kTextEndsIn, CommonUtils::GetShortTimeStr(NetLoopActivity::sharedInstance().GetLoopActivityTime())));
+        kLoopActivityTextEndsIn,
+        CommonUtils::GetShortTimeStr(NetLoopActivity::sharedInstance().GetLoopActivityTime())));
 }
 
 void LoopActivityMenuWindow::OpenActivity()

@@ -28,7 +28,7 @@ namespace TansyGame::CommonUtils {
 namespace {
 
 constexpr int32_t kItemTypeChoiceChest = 10;
-constexpr int32_t kUseTypeBox = 3;
+constexpr int32_t kCommonUtilsUseTypeBox = 3;
 constexpr float kLongestStopDelay = 300;
 
 struct Registered {
@@ -238,7 +238,7 @@ void ShowItemInfo(Row<DBConfig::Item> item, bool isBag)
     }
     if (item->Type == kItemTypeChoiceChest) {
         OpenOrRefresh(WindowIDsStatic::SelectMoreItemWindow(), item, isBag);
-    } else if (item->UseType == kUseTypeBox) {
+    } else if (item->UseType == kCommonUtilsUseTypeBox) {
         OpenOrRefresh(WindowIDsStatic::ItemBoxUseWindow(), item, isBag);
     } else {
         OpenOrRefresh(WindowIDsStatic::ItemUseBaseWindow(), item, isBag);

@@ -27,15 +27,15 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kStarIdsPerCollection = 100;
-constexpr int32_t kLevelIdsPerGroup = 1000;
-constexpr int32_t kQualitiesPerTier = 10;
-constexpr int32_t kAttackProperty = 103;
+constexpr int32_t kCollectionDetailLevelIdsPerGroup = 1000;
+constexpr int32_t kCollectionDetailQualitiesPerTier = 10;
+constexpr int32_t kCollectionDetailAttackProperty = 103;
 
-constexpr int32_t kTextQualityBefore = 1000252;
+constexpr int32_t kCollectionDetailTextQualityBefore = 1000252;
 constexpr int32_t kTextLevelCap = 1010170;
 constexpr int32_t kTextStarCap = 1010171;
-constexpr int32_t kTextShort = 1010172;
-constexpr int32_t kTextItemShort = 1010003;
+constexpr int32_t kCollectionDetailTextShort = 1010172;
+constexpr int32_t kCollectionDetailTextItemShort = 1010003;
 
 /// Effects name their counts: 1 the steps and the most, 2 the steps alone.
 constexpr int32_t kCountWithMax = 1;
@@ -48,16 +48,16 @@ Row<DBConfig::CollectionStar> StarRow(int32_t cid, int32_t star)
     return DBConfig::CollectionStar::Get(cid * kStarIdsPerCollection + star);
 }
 
-Row<DBConfig::CollectionLv> LevelRow(const DBConfig::Collection& row, int32_t lv)
+Row<DBConfig::CollectionLv> CollectionDetailLevelRow(const DBConfig::Collection& row, int32_t lv)
 {
-    return DBConfig::CollectionLv::Get(row.GroupLv * kLevelIdsPerGroup + lv);
+    return DBConfig::CollectionLv::Get(row.GroupLv * kCollectionDetailLevelIdsPerGroup + lv);
 }
 
 /// What the step from `lv` to the next costs, item by item; empty without a row.
 std::vector<std::pair<int32_t, int32_t>> LevelCost(const DBConfig::Collection& row, int32_t lv)
 {
     std::vector<std::pair<int32_t, int32_t>> costs;
-    const Row<DBConfig::CollectionLv> level = LevelRow(row, lv);
+    const Row<DBConfig::CollectionLv> level = CollectionDetailLevelRow(row, lv);
     if (!level) {
         return costs;
     }
@@ -84,7 +84,7 @@ int32_t HighestConfiguredLevel()
 
 using UIExtension::Show;
 
-void BindBadge(const Ref<Component>& control, CondType cond, Row<DBConfig::Collection> row)
+void CollectionDetailBindBadge(const Ref<Component>& control, CondType cond, Row<DBConfig::Collection> row)
 {
     if (control && RedPointSystem::valid() && control->transform()->Find("RedPoint")) {
         RedPointSystem::sharedInstance().BindRedPointPara(control->transform(), cond, SValue::Ctor(row));
@@ -120,7 +120,7 @@ int32_t CollectionDetailWindow::QuickLevelTarget(int32_t cid, int32_t lv, int32_
     std::map<int32_t, int32_t> total;
     int32_t reached = lv;
     for (int32_t level = lv; level < target; ++level) {
-        if (!LevelRow(*row, level)) {
+        if (!CollectionDetailLevelRow(*row, level)) {
             OrvenKit::ULogFile::sharedInstance().LogError("藏品升级消耗配置不正确id:{0},lv:{1}", cid, level);
             return 0;
         }
@@ -250,12 +250,12 @@ void CollectionDetailWindow::BindButtons()
 void CollectionDetailWindow::RefreshInfo()
 {
     const DBConfig::Collection& cfg = *m_CollectionCfg;
-    BindBadge(m_BtnActive, CondType::CollectionActive, m_CollectionCfg);
-    BindBadge(m_BtnUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
-    BindBadge(m_BtnQueckUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
-    BindBadge(m_TogUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
-    BindBadge(m_BtnUpStar, CondType::CollectionUpStar, m_CollectionCfg);
-    BindBadge(m_TogUpStar, CondType::CollectionUpStar, m_CollectionCfg);
+    CollectionDetailBindBadge(m_BtnActive, CondType::CollectionActive, m_CollectionCfg);
+    CollectionDetailBindBadge(m_BtnUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
+    CollectionDetailBindBadge(m_BtnQueckUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
+    CollectionDetailBindBadge(m_TogUpLv, CondType::CollectionUpLevel, m_CollectionCfg);
+    CollectionDetailBindBadge(m_BtnUpStar, CondType::CollectionUpStar, m_CollectionCfg);
+    CollectionDetailBindBadge(m_TogUpStar, CondType::CollectionUpStar, m_CollectionCfg);
 
     const NetCollection& collections = NetCollection::sharedInstance();
     const NetCollection::Info info = collections.GetCollectionInfo(cfg.id);
@@ -269,8 +269,9 @@ void CollectionDetailWindow::RefreshInfo()
     m_CollectionInfo->SetData(m_CollectionCfg, isNextStar);
     const int32_t nextStar = std::min(star + 1, cfg.MaxStar);
 
-    UISprites::SetSprite(m_Quality, "@Setting", fmt::format("quality_{}", cfg.Quality / kQualitiesPerTier - 1));
-    m_QualityName->SetTextById(kTextQualityBefore + cfg.Quality / kQualitiesPerTier);
+    UISprites::SetSprite(m_Quality, "@Setting",
+                         fmt::format("quality_{}", cfg.Quality / kCollectionDetailQualitiesPerTier - 1));
+    m_QualityName->SetTextById(kCollectionDetailTextQualityBefore + cfg.Quality / kCollectionDetailQualitiesPerTier);
 
     const int32_t cap = collections.GetMaxLv(cfg.id);
     m_ObjMax->SetActive(m_CurType == WindowType::Active);
@@ -353,7 +354,7 @@ void CollectionDetailWindow::ShowBaseProperty(int32_t star, int32_t lv, bool isN
         return;
     }
     m_TxtBaseProperty->SetText(shown);
-    UISprites::SetSprite(m_ImgBasePropertyIcon, "@Common", property == kAttackProperty ? "ATK" : "HP");
+    UISprites::SetSprite(m_ImgBasePropertyIcon, "@Common", property == kCollectionDetailAttackProperty ? "ATK" : "HP");
 }
 
 void CollectionDetailWindow::SetUpStarCost(int32_t star)
@@ -448,19 +449,19 @@ void CollectionDetailWindow::OnActive()
     if (CommonUtils::CheckResEnough(cfg.ActivateItem, cfg.ActivateNum, true)) {
         NetCollection::sharedInstance().RequestCollectionActive(cfg.id);
     } else {
-        CommonUtils::ShowTips(kTextShort);
+        CommonUtils::ShowTips(kCollectionDetailTextShort);
     }
 }
 
 void CollectionDetailWindow::OnUpLevel()
 {
     const NetCollection::Info info = NetCollection::sharedInstance().GetCollectionInfo(m_CollectionCfg->id);
-    if (!info || !LevelRow(*m_CollectionCfg, info->m_level)) {
+    if (!info || !CollectionDetailLevelRow(*m_CollectionCfg, info->m_level)) {
         return;
     }
     for (const auto& [item, num] : LevelCost(*m_CollectionCfg, info->m_level)) {
         if (!CommonUtils::CheckResEnough(item, num, true)) {
-            CommonUtils::ShowTips(kTextItemShort, CommonUtils::GetItemName(item));
+            CommonUtils::ShowTips(kCollectionDetailTextItemShort, CommonUtils::GetItemName(item));
             return;
         }
     }
@@ -487,7 +488,7 @@ void CollectionDetailWindow::OnQuickUpLevel()
     if (!costs.empty()) {
         CommonUtils::CheckResEnough(costs.front().first, costs.front().second, true);
     }
-    CommonUtils::ShowTips(kTextShort);
+    CommonUtils::ShowTips(kCollectionDetailTextShort);
 }
 
 void CollectionDetailWindow::OnUpStar()
@@ -510,7 +511,7 @@ void CollectionDetailWindow::OnUpStar()
     }
     // Short with no substitute to make up for it says so, as a shortfall with too few substitutes does.
     if (!CommonUtils::CheckResEnough(row->CostId1, need, true)) {
-        CommonUtils::ShowTips(kTextShort);
+        CommonUtils::ShowTips(kCollectionDetailTextShort);
         return;
     }
     NetCollection::sharedInstance().RequestCollectionUpStar(cid);

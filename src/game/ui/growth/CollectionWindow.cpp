@@ -21,9 +21,9 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGachaMenu = 200010;
-constexpr std::array<int32_t, 3> kTopRes{204002, 204001, 201};
-constexpr std::array<int32_t, 3> kLobbyTopRes{102, 202, 201};
+constexpr int32_t kCollectionGachaMenu = 200010;
+constexpr std::array<int32_t, 3> kCollectionTopRes{204002, 204001, 201};
+constexpr std::array<int32_t, 3> kCollectionLobbyTopRes{102, 202, 201};
 
 constexpr int32_t kTextSortDefault = 1000346;
 constexpr int32_t kTextSortLv = 1000348;
@@ -95,7 +95,7 @@ std::vector<CollectionWindow::CollectionData> CollectionWindow::Sorted(std::vect
 void CollectionWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnSort, {this, &CollectionWindow::NextSort});
-    UIExtension::OnClickSet(m_BtnGacha, [] { CommonUtils::JumpToSystem(kGachaMenu, true); });
+    UIExtension::OnClickSet(m_BtnGacha, [] { CommonUtils::JumpToSystem(kCollectionGachaMenu, true); });
     UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_BtnTrammal,
                             [] { CommonUtils::GetWindowManager()->Open(WindowIDsStatic::CollectionTrammalWindow()); });
@@ -104,7 +104,7 @@ void CollectionWindow::OnAwake()
 void CollectionWindow::OnBeforeOpen()
 {
     // The draw is offered only where the game has one.
-    m_BtnGacha->sceneObject()->SetActive(static_cast<bool>(DBConfig::MainMenu::Get(kGachaMenu)));
+    m_BtnGacha->sceneObject()->SetActive(static_cast<bool>(DBConfig::MainMenu::Get(kCollectionGachaMenu)));
     m_upLevel = Sig().Collection.CollectionUpLevel.Subscribe(this, &CollectionWindow::OnCollectionChange);
     m_upStar = Sig().Collection.CollectionUpStar.Subscribe(this, &CollectionWindow::OnCollectionChange);
     GetCollections();
@@ -116,14 +116,14 @@ void CollectionWindow::OnBeforeOpen()
         WindowIDsStaticCache::TryGetOrOpenWindow(WindowIDsStatic::CollectionDetailWindow(),
                                                  {SValue::Ctor(DBConfig::Collection::Get(first)), SValue::Ctor(rest)});
     }
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kCollectionTopRes));
 }
 
 void CollectionWindow::OnBeforeClose()
 {
     m_upLevel.Reset();
     m_upStar.Reset();
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLobbyTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kCollectionLobbyTopRes));
 }
 
 void CollectionWindow::NextSort()

@@ -27,14 +27,14 @@ namespace {
 using OrvenKit::TimeType;
 using OrvenKit::UpdateType;
 
-constexpr int32_t kQualitiesPerTier = 10;
+constexpr int32_t kEquipMixQualitiesPerTier = 10;
 constexpr int32_t kBySelf = 0;
 constexpr int32_t kByItem = 1;
 constexpr int32_t kByQualityAndRank = 2;
 
-constexpr float kMaskSeconds = 1.1F;
+constexpr float kEquipMixMaskSeconds = 1.1F;
 constexpr float kAfterMixSeconds = 1.0F;
-constexpr float kMaxDelay = 0.2F;
+constexpr float kEquipMixMaxDelay = 0.2F;
 
 constexpr int32_t kTextMaxLevel = 1000108;
 constexpr int32_t kTextByQuality = 1000190;
@@ -48,8 +48,8 @@ using UIExtension::Show;
 std::string QualityFrame(int32_t cfgId)
 {
     const Row<DBConfig::Item> item = DBConfig::Item::Get(cfgId);
-    const int32_t tier = item ? item->Quality / kQualitiesPerTier : 0;
-    return fmt::format("StorageWindow/equip_qual_{}", tier * kQualitiesPerTier);
+    const int32_t tier = item ? item->Quality / kEquipMixQualitiesPerTier : 0;
+    return fmt::format("StorageWindow/equip_qual_{}", tier * kEquipMixQualitiesPerTier);
 }
 
 Shared<Msg::Equip> Record(int64_t id, int32_t cfgId, int32_t level)
@@ -528,7 +528,8 @@ void EquipMixWindow::ShowMask()
     Show(m_Mask, true);
     OrvenKit::DeferredActionQueue::Cancel(m_hideMask);
     m_hideMask = OrvenKit::DeferredActionQueue::PostSmoothAction(
-        this, [this] { Show(m_Mask, false); }, kMaskSeconds, kMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+        this, [this] { Show(m_Mask, false); }, kEquipMixMaskSeconds, kEquipMixMaxDelay, UpdateType::LateUpdate,
+        TimeType::RealTime);
 }
 
 void EquipMixWindow::Mix()
@@ -568,7 +569,7 @@ void EquipMixWindow::MixSucceeded()
             RefreshMix();
             RefreshList();
         },
-        kAfterMixSeconds, kMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
+        kAfterMixSeconds, kEquipMixMaxDelay, UpdateType::LateUpdate, TimeType::RealTime);
 }
 
 void EquipMixWindow::MixFailed()

@@ -23,15 +23,15 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kSlots = 8;
+constexpr int32_t kEquipRefineSlots = 8;
 constexpr int32_t kIdsPerSlot = 100000;
-constexpr int32_t kBreakthrough = 1;
+constexpr int32_t kEquipRefineBreakthrough = 1;
 constexpr int32_t kReachedQuality = 20;
 
 constexpr int32_t kTextStageLevel = 1000751;
 constexpr int32_t kTextResonance = 1000749;
 constexpr int32_t kTextResonanceTitle = 1000779;
-constexpr int32_t kTextReached = 1000587;
+constexpr int32_t kEquipRefineTextReached = 1000587;
 constexpr int32_t kTextNotReached = 1000586;
 
 Row<DBConfig::EquipFortify> FortifyRow(int32_t slot, int32_t level)
@@ -51,7 +51,7 @@ std::vector<std::pair<int32_t, int32_t>> Costs(const DBConfig::EquipFortify& row
     return costs;
 }
 
-void Show(const Ref<Component>& control, bool isShown)
+void EquipRefineShow(const Ref<Component>& control, bool isShown)
 {
     if (control) {
         control->sceneObject()->SetActive(isShown);
@@ -71,7 +71,7 @@ std::pair<int32_t, int32_t> Weakest()
 {
     const NetItem& bag = NetItem::sharedInstance();
     int32_t weakest = 1;
-    for (int32_t slot = 2; slot <= kSlots; ++slot) {
+    for (int32_t slot = 2; slot <= kEquipRefineSlots; ++slot) {
         if (bag.GetEquipFortify(slot) < bag.GetEquipFortify(weakest)) {
             weakest = slot;
         }
@@ -142,7 +142,7 @@ int32_t EquipRefineWindow::ReachableLevel(int32_t slot, int32_t level)
             break;
         }
         const Row<DBConfig::EquipFortify> next = DBConfig::EquipFortify::Get(row->id + 1);
-        if (!next || row->IfBreak == kBreakthrough) {
+        if (!next || row->IfBreak == kEquipRefineBreakthrough) {
             break;
         }
         reached = next->Level;
@@ -168,8 +168,9 @@ void EquipRefineWindow::OnBeforeOpen()
         ShowSlot(slot);
         PlayUIEffect(vfxPlayer(), "UI/up14_equip_group", m_EffectNode);
     });
-    m_EquipList->SetListData(
-        kSlots, [](int32_t i, Ref<Transform> cell) { cell->GetComponent<EquipRefineComponent>()->SetData(i + 1); });
+    m_EquipList->SetListData(kEquipRefineSlots, [](int32_t i, Ref<Transform> cell) {
+        cell->GetComponent<EquipRefineComponent>()->SetData(i + 1);
+    });
     if (const Ref<Transform> first = m_EquipList->GetItem(0)) {
         if (const Ref<Toggle> toggle = first->GetComponent<Toggle>()) {
             toggle->SetOnSilently(true);
@@ -189,8 +190,9 @@ void EquipRefineWindow::OnBeforeClose()
 
 void EquipRefineWindow::ShowSlot(int32_t slot)
 {
-    m_EquipList->SetListData(
-        kSlots, [](int32_t i, Ref<Transform> cell) { cell->GetComponent<EquipRefineComponent>()->SetData(i + 1); });
+    m_EquipList->SetListData(kEquipRefineSlots, [](int32_t i, Ref<Transform> cell) {
+        cell->GetComponent<EquipRefineComponent>()->SetData(i + 1);
+    });
     m_SelctedSlot = slot;
     const int32_t lv = NetItem::sharedInstance().GetEquipFortify(slot);
     const Row<DBConfig::EquipFortify> current = FortifyRow(slot, lv);
@@ -203,19 +205,19 @@ void EquipRefineWindow::ShowSlot(int32_t slot)
         m_NextLv->SetText(DBConfig::Language::GetStringFormat(kTextStageLevel, next->Stage, next->ShowLevel));
         FillProperties(m_PropertyNextList, next);
         m_PropertyImgList->SetListData(next->BaseProp.Length(), [](int32_t, Ref<Transform>) {});
-        Show(m_CostList, true);
-        Show(m_PropertyImgList, true);
+        EquipRefineShow(m_CostList, true);
+        EquipRefineShow(m_PropertyImgList, true);
         nextBlock->SetActive(true);
     } else {
         m_BaseLv->SetText("Lv.Max");
-        Show(m_PropertyImgList, false);
+        EquipRefineShow(m_PropertyImgList, false);
         nextBlock->SetActive(false);
-        Show(m_CostList, false);
+        EquipRefineShow(m_CostList, false);
     }
-    const bool isBreak = current && current->IfBreak == kBreakthrough;
-    Show(m_BtnBreak, next && isBreak);
-    Show(m_BtnRefine, next && !isBreak);
-    Show(m_BtnRefine10, next && !isBreak);
+    const bool isBreak = current && current->IfBreak == kEquipRefineBreakthrough;
+    EquipRefineShow(m_BtnBreak, next && isBreak);
+    EquipRefineShow(m_BtnRefine, next && !isBreak);
+    EquipRefineShow(m_BtnRefine10, next && !isBreak);
     const std::vector<std::pair<int32_t, int32_t>> costs =
         current ? Costs(*current) : std::vector<std::pair<int32_t, int32_t>>{};
     m_CostList->SetListData(static_cast<int32_t>(costs.size()), [costs](int32_t i, Ref<Transform> cell) {
@@ -300,7 +302,7 @@ void EquipTrammalComponent::SetData(Row<DBConfig::EquipFortifyVibration> row, in
     const bool isReached = minStage >= row->id;
     const std::string title = DBConfig::Language::GetStringFormat(kTextResonanceTitle, row->id, "", row->id);
     m_Title->SetText(isReached ? CommonUtils::SetTextFormatColorByQuality(title, kReachedQuality) : title);
-    m_State->SetTextById(isReached ? kTextReached : kTextNotReached);
+    m_State->SetTextById(isReached ? kEquipRefineTextReached : kTextNotReached);
     m_Property->SetText(CommonUtils::GetPropertyString(row->ShowBaseProp));
 }
 

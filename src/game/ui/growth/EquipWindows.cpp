@@ -27,15 +27,15 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLevelIdsPerGroup = 1000;
-constexpr int32_t kQualitiesPerTier = 10;
-constexpr int32_t kAttackProperty = 103;
+constexpr int32_t kEquipLevelIdsPerGroup = 1000;
+constexpr int32_t kEquipQualitiesPerTier = 10;
+constexpr int32_t kEquipAttackProperty = 103;
 constexpr int32_t kBreaksDown = 1;
 
-constexpr int32_t kTextLevel = 1000103;
-constexpr int32_t kTextQualityBefore = 1000252;
-constexpr int32_t kTextTopLevel = 1010002;
-constexpr int32_t kTextItemShort = 1010003;
+constexpr int32_t kEquipTextLevel = 1000103;
+constexpr int32_t kEquipTextQualityBefore = 1000252;
+constexpr int32_t kEquipTextTopLevel = 1010002;
+constexpr int32_t kEquipTextItemShort = 1010003;
 
 constexpr int32_t kTextResetTitle = 1000221;
 constexpr int32_t kTextResetReturns = 1000222;
@@ -60,9 +60,9 @@ std::vector<std::pair<int32_t, int32_t>> LevelCosts(const DBConfig::EquipLv& row
     return costs;
 }
 
-Row<DBConfig::EquipLv> LevelRow(const DBConfig::Equip& equip, int32_t level)
+Row<DBConfig::EquipLv> EquipLevelRow(const DBConfig::Equip& equip, int32_t level)
 {
-    return DBConfig::EquipLv::Get(equip.GroupLv * kLevelIdsPerGroup + level);
+    return DBConfig::EquipLv::Get(equip.GroupLv * kEquipLevelIdsPerGroup + level);
 }
 
 /// Pairs until the first without an item or a count.
@@ -97,7 +97,7 @@ int32_t EquipDetailWindow::QuickLevelTarget(int32_t cfgId, int32_t level, std::p
     std::map<int32_t, int32_t> budget;
     int32_t reached = level;
     while (true) {
-        const Row<DBConfig::EquipLv> row = LevelRow(*equip, reached);
+        const Row<DBConfig::EquipLv> row = EquipLevelRow(*equip, reached);
         if (!row) {
             break;
         }
@@ -251,18 +251,18 @@ void EquipDetailWindow::Fill()
     const List<DBConfig::PropertyValue> properties = DBConfig::Equip::GetBaseProperty(m_equip->m_cfgId, level);
     if (properties.Count() > 0) {
         const auto [property, value] = properties[0];
-        UISprites::SetSprite(m_propertyIcon, "@Common", property == kAttackProperty ? "ATK" : "HP");
+        UISprites::SetSprite(m_propertyIcon, "@Common", property == kEquipAttackProperty ? "ATK" : "HP");
         m_propertyValye->SetText(std::to_string(value));
     }
     if (item) {
         m_equipName->SetTextById(item->Name);
         m_desc->SetTextById(item->Des);
-        const int32_t tier = item->Quality / kQualitiesPerTier;
+        const int32_t tier = item->Quality / kEquipQualitiesPerTier;
         UISprites::SetSprite(m_equipQual, "@Setting", fmt::format("quality_{}", tier - 1));
-        m_txtQual->SetTextById(kTextQualityBefore + tier);
+        m_txtQual->SetTextById(kEquipTextQualityBefore + tier);
     }
     m_showItem->SetEquip(m_equip, true);
-    m_level->SetText(DBConfig::Language::GetStringFormat(kTextLevel, level, equip->MaxLv));
+    m_level->SetText(DBConfig::Language::GetStringFormat(kEquipTextLevel, level, equip->MaxLv));
     FillPassives();
 }
 
@@ -272,7 +272,7 @@ void EquipDetailWindow::FillCosts()
     m_levelLimit = DBConfig::EquipLv::GetListByGroupId(equip->GroupLv).Count();
     m_isAffordable = true;
     m_missing = {};
-    const Row<DBConfig::EquipLv> row = LevelRow(*equip, m_equip->m_level);
+    const Row<DBConfig::EquipLv> row = EquipLevelRow(*equip, m_equip->m_level);
     const std::vector<std::pair<int32_t, int32_t>> costs =
         row ? LevelCosts(*row) : std::vector<std::pair<int32_t, int32_t>>{};
     for (int32_t i = 0; i < static_cast<int32_t>(costs.size()); ++i) {
@@ -300,7 +300,7 @@ void EquipDetailWindow::FillPassives()
 {
     const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(m_equip->m_cfgId);
     const Row<DBConfig::Item> item = DBConfig::Item::Get(m_equip->m_cfgId);
-    const int32_t tier = item ? item->Quality / kQualitiesPerTier : 0;
+    const int32_t tier = item ? item->Quality / kEquipQualitiesPerTier : 0;
     std::vector<std::pair<int32_t, int32_t>> passives;
     const int32_t ids[] = {equip->Passive1, equip->Passive2, equip->Passive3,
                            equip->Passive4, equip->Passive5, equip->Passive6};
@@ -330,7 +330,7 @@ void EquipDetailWindow::FillPassives()
             if (isUnlocked) {
                 UISprites::SetSprite(unlock->GetComponent<Image>(), "@Common", fmt::format("equip_qual_{}", p + 1));
                 text->GetComponent<UIText>()->SetText(
-                    CommonUtils::SetTextFormatColorByQuality(des, (p + 1) * kQualitiesPerTier));
+                    CommonUtils::SetTextFormatColorByQuality(des, (p + 1) * kEquipQualitiesPerTier));
             } else {
                 UISprites::SetSprite(lock->GetComponent<Image>(), "@Common", fmt::format("lock{}", p + 1));
                 text->GetComponent<UIText>()->SetText(des);
@@ -341,7 +341,7 @@ void EquipDetailWindow::FillPassives()
 void EquipDetailWindow::LevelUpOne()
 {
     if (m_equip->m_level >= m_levelLimit) {
-        CommonUtils::ShowTips(kTextTopLevel);
+        CommonUtils::ShowTips(kEquipTextTopLevel);
         return;
     }
     if (m_isAffordable) {
@@ -349,13 +349,13 @@ void EquipDetailWindow::LevelUpOne()
         return;
     }
     CommonUtils::CheckResEnough(m_missing.first, m_missing.second, true);
-    CommonUtils::ShowTips(kTextItemShort, CommonUtils::GetItemName(m_missing.first));
+    CommonUtils::ShowTips(kEquipTextItemShort, CommonUtils::GetItemName(m_missing.first));
 }
 
 void EquipDetailWindow::LevelUpQuick()
 {
     if (m_equip->m_level >= m_levelLimit) {
-        CommonUtils::ShowTips(kTextTopLevel);
+        CommonUtils::ShowTips(kEquipTextTopLevel);
         return;
     }
     std::pair<int32_t, int32_t> missing;
@@ -364,7 +364,7 @@ void EquipDetailWindow::LevelUpQuick()
         NetItem::sharedInstance().RequestEquipUpLv(m_equip->m_id, target);
         return;
     }
-    CommonUtils::ShowTips(kTextItemShort, CommonUtils::GetItemName(missing.first));
+    CommonUtils::ShowTips(kEquipTextItemShort, CommonUtils::GetItemName(missing.first));
     CommonUtils::CheckResEnough(missing.first, missing.second, true);
 }
 
@@ -461,7 +461,7 @@ void EquipResetLvWindow::ShowReset()
         m_CannotResetTips->SetText("");
         AddPairs(m_itemList, {{m_mainInfo->m_cfgId, 1}});
         m_itemList[0]->m_num = 0;
-        if (const Row<DBConfig::EquipLv> row = equip ? LevelRow(*equip, level) : nullptr) {
+        if (const Row<DBConfig::EquipLv> row = equip ? EquipLevelRow(*equip, level) : nullptr) {
             AddPairs(m_itemList, {{row->ReturnId1, row->ReturnNum1}, {row->ReturnId2, row->ReturnNum2}});
         }
     }
@@ -489,7 +489,7 @@ void EquipResetLvWindow::ShowDebase()
     } else {
         m_CannotResetTips->SetText("");
         AddPairs(m_itemList, {{equip->DebaseId1, equip->DebaseNum1}, {equip->DebaseId2, equip->DebaseNum2}});
-        if (const Row<DBConfig::EquipLv> row = level >= 2 ? LevelRow(*equip, level) : nullptr) {
+        if (const Row<DBConfig::EquipLv> row = level >= 2 ? EquipLevelRow(*equip, level) : nullptr) {
             AddPairs(m_itemList, {{row->ReturnId1, row->ReturnNum1}, {row->ReturnId2, row->ReturnNum2}});
         }
     }

@@ -33,16 +33,16 @@ namespace {
 using OrvenKit::TimeType;
 using OrvenKit::UpdateType;
 
-constexpr std::string_view kSkipKey = "_SKIP_GACHA_ANIMA";
+constexpr std::string_view kGachaSkipKey = "_SKIP_GACHA_ANIMA";
 constexpr std::string_view kBoxState = "open_gaoji_10lianchou";
 constexpr Engine::Vector2 kItemStartPos{0, -700};
 constexpr float kEntryInterval = 0.05F;
 constexpr float kPoolInterval = 0.01F;
 constexpr float kRareDelay = 0.3F;
 constexpr float kButtonsDelay = 0.5F;
-constexpr float kMaxDelay = 0.2F;
-constexpr int32_t kQualitiesPerTier = 10;
-constexpr int32_t kTextNoWayToGet = 1010026;
+constexpr float kGachaMaxDelay = 0.2F;
+constexpr int32_t kGachaQualitiesPerTier = 10;
+constexpr int32_t kGachaTextNoWayToGet = 1010026;
 
 constexpr int8_t kOneReplace = 1;
 constexpr int8_t kOneCost = 2;
@@ -74,7 +74,7 @@ std::string ColouredName(int32_t cfgId)
         return {};
     }
     return CommonUtils::SetTextFormatColorByQuality(DBConfig::Language::GetString(item->Name),
-                                                    item->Quality / kQualitiesPerTier * kQualitiesPerTier);
+                                                    item->Quality / kGachaQualitiesPerTier * kGachaQualitiesPerTier);
 }
 
 } // namespace
@@ -118,7 +118,7 @@ void GachaWindow::OnBeforeOpen()
     const Msg::G2U_GachaLotterySuccess result = GetArg<Msg::G2U_GachaLotterySuccess>(0);
     UnloadBox();
     m_gacha = DBConfig::Gacha::Get(result.m_cfgId);
-    m_SkipAnima = GameSetting::Get(fmt::format("{}{}", kSkipKey, result.m_cfgId), 0) != 0;
+    m_SkipAnima = GameSetting::Get(fmt::format("{}{}", kGachaSkipKey, result.m_cfgId), 0) != 0;
     if (!m_SkipAnima && m_gacha && !m_gacha->BoxEffect.empty()) {
         const OrvenKit::ResHolder model = OrvenKit::PrefabLoader::LoadModelFromFile(
             m_gacha->BoxEffect, AssetLoadOption::InstantiatePrefab, AssetLoadFlag::StrongReferences, 0);
@@ -354,7 +354,7 @@ void GachaWindow::AfterRare(int32_t index, Ref<Transform> entry)
                 EndCheck(index);
             }
         },
-        kRareDelay, kMaxDelay, UpdateType::LateUpdate, TimeType::RealTime));
+        kRareDelay, kGachaMaxDelay, UpdateType::LateUpdate, TimeType::RealTime));
 }
 
 void GachaWindow::EndCheck(int32_t index)
@@ -362,7 +362,7 @@ void GachaWindow::EndCheck(int32_t index)
     if (m_ShowList.size() == m_awards.size()) {
         if (index + 1 == static_cast<int32_t>(m_ShowList.size())) {
             m_pending.push_back(OrvenKit::DeferredActionQueue::PostSmoothAction(
-                this, [this] { ShowBuyButtons(); }, kButtonsDelay, kMaxDelay, UpdateType::LateUpdate,
+                this, [this] { ShowBuyButtons(); }, kButtonsDelay, kGachaMaxDelay, UpdateType::LateUpdate,
                 TimeType::RealTime));
         }
         return;
@@ -431,7 +431,7 @@ void GachaWindow::Draw(int32_t item, int32_t count, int8_t type)
     }
     const Row<DBConfig::Item> row = DBConfig::Item::Get(item);
     if (row && row->LackJump.Length() == 0) {
-        CommonUtils::ShowTips(kTextNoWayToGet, CommonUtils::GetItemName(item));
+        CommonUtils::ShowTips(kGachaTextNoWayToGet, CommonUtils::GetItemName(item));
         Sig().LoopActivity.OpenLoopActivityShop.emit();
         Close();
     }

@@ -20,10 +20,10 @@ namespace {
 
 constexpr int32_t kPropertyLine = 1;
 constexpr int32_t kSkillLine = 2;
-constexpr std::array<int32_t, 3> kTopRes{200002, 202, 201};
-constexpr std::array<int32_t, 3> kLobbyTopRes{102, 202, 201};
+constexpr std::array<int32_t, 3> kLevelTalentTopRes{200002, 202, 201};
+constexpr std::array<int32_t, 3> kLevelTalentLobbyTopRes{102, 202, 201};
 constexpr float kScrollSpeed = 2000;
-constexpr float kScrollSeconds = 0.1f;
+constexpr float kLevelTalentScrollSeconds = 0.1f;
 constexpr int32_t kRungsAhead = 2;
 
 } // namespace
@@ -88,7 +88,7 @@ void LevelTalentWindow::OnEnabled()
 {
     m_refresh = Sig().RoleTalent.TalentRefresh.Subscribe(this, &LevelTalentWindow::Refresh);
     m_outOfBounds = Sig().RoleTalent.TalentTipsOutOfBounds.Subscribe(this, &LevelTalentWindow::ScrollToRung);
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLevelTalentTopRes));
 }
 
 void LevelTalentWindow::OnDisabled()
@@ -97,7 +97,7 @@ void LevelTalentWindow::OnDisabled()
     m_outOfBounds.Reset();
     // The top bar is gone with the player's record when the game ends.
     if (NetPlayer::valid()) {
-        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLobbyTopRes));
+        Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kLevelTalentLobbyTopRes));
         Sig().RoleTalent.TalentTipsClose.emit();
     }
 }
@@ -161,7 +161,7 @@ void LevelTalentWindow::ScrollToCell()
         }
     }
     listToIndex = std::clamp(count + kRungsAhead - next, 0, count - 1);
-    m_LoopList->view()->ScrollToCellWithinTime(listToIndex, kScrollSeconds);
+    m_LoopList->view()->ScrollToCellWithinTime(listToIndex, kLevelTalentScrollSeconds);
 }
 
 } // namespace TansyGame

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32_t kTextNotLearnt = 1000573;
 constexpr int32_t kTextNeedsLevel = 1000574;
-constexpr int32_t kTextShort = 1010090;
+constexpr int32_t kMasterSkillTextShort = 1010090;
 constexpr int32_t kPositions = 3;
 
 using UIExtension::Show;
@@ -157,7 +157,8 @@ void MasterSkillLevelUpWindow::LevelUp()
                                                      static_cast<uint16_t>(m_skilllv + 1));
         return;
     }
-    CommonUtils::CheckResEnough(m_costItemId_1, m_costNeed_1, true, DBConfig::Language::GetString(kTextShort));
+    CommonUtils::CheckResEnough(m_costItemId_1, m_costNeed_1, true,
+                                DBConfig::Language::GetString(kMasterSkillTextShort));
 }
 
 // Reset.
@@ -172,7 +173,7 @@ void MasterSkillResetWindow::OnAwake()
     UIExtension::OnClickSet(m_close_btn, {this, &UIWindow::Close});
     UIExtension::OnClickSet(m_reset_btn, [this] {
         if (!m_itemHasEnough) {
-            CommonUtils::ShowTips(kTextShort);
+            CommonUtils::ShowTips(kMasterSkillTextShort);
             return;
         }
         NetRole::sharedInstance().MasterResetAllSkill(m_masterId, m_pos);

@@ -31,16 +31,16 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextShort = 1010090;
+constexpr int32_t kMasterTextShort = 1010090;
 constexpr int32_t kTextFollowed = 1010209;
 constexpr int32_t kTextUnfollowed = 1010210;
 constexpr int32_t kTextFighting = 1010211;
-constexpr int32_t kBreakthrough = 1;
+constexpr int32_t kMasterBreakthrough = 1;
 constexpr float kHundredths = 100.0f;
 
 using UIExtension::Show;
 
-void BindBadge(const Ref<Component>& control, CondType cond, SValue para)
+void MasterBindBadge(const Ref<Component>& control, CondType cond, SValue para)
 {
     if (control && RedPointSystem::valid() && control->transform()->Find("RedPoint")) {
         RedPointSystem::sharedInstance().BindRedPointPara(control->transform(), cond, std::move(para));
@@ -159,7 +159,7 @@ void MasterWindow::InitMasterList()
         if (i == 0) {
             m_defaultMaster = info->toggle();
         }
-        BindBadge(info, CondType::MasterHeadRed, SValue::Ctor(m_masters[i]));
+        MasterBindBadge(info, CondType::MasterHeadRed, SValue::Ctor(m_masters[i]));
     });
     if (m_defaultMaster) {
         m_defaultMaster->SetOn(false);
@@ -241,7 +241,7 @@ void MasterWindow::ShowSkills()
         const int32_t lv = skill ? int32_t{skill->m_skillLv} : 0;
         if (const Row<DBConfig::LeaderSkill> next =
                 DBConfig::LeaderSkill::GetSkillByLvAndPos(master->id(), pos, lv + 1)) {
-            BindBadge(entry, CondType::MasterSkillUp, SValue::Ctor(next));
+            MasterBindBadge(entry, CondType::MasterSkillUp, SValue::Ctor(next));
         }
     });
 }
@@ -256,8 +256,8 @@ void MasterWindow::ShowProperties()
     Show(m_max_lv_node, isHighest);
     // Without a next level both buttons stay hidden, so that none asks for a level that has no row.
     if (const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(lv); row && !isHighest) {
-        Show(m_break_up_Btn, row->IfBreak == kBreakthrough);
-        Show(m_level_up_Btn, row->IfBreak != kBreakthrough);
+        Show(m_break_up_Btn, row->IfBreak == kMasterBreakthrough);
+        Show(m_level_up_Btn, row->IfBreak != kMasterBreakthrough);
     }
     if (const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(lv)) {
         bool isCovered1 = true;
@@ -282,8 +282,8 @@ void MasterWindow::ShowProperties()
         m_levelUpCostEnough = isCovered1 && isCovered2;
         FillPropList();
     }
-    BindBadge(m_level_up_Btn, CondType::MasterUp, SValue::Ctor(0));
-    BindBadge(m_break_up_Btn, CondType::MasterUp, SValue::Ctor(0));
+    MasterBindBadge(m_level_up_Btn, CondType::MasterUp, SValue::Ctor(0));
+    MasterBindBadge(m_break_up_Btn, CondType::MasterUp, SValue::Ctor(0));
 }
 
 void MasterWindow::FillPropList()
@@ -314,7 +314,7 @@ void MasterWindow::LevelUp()
         NetRole::sharedInstance().MasterLevelUp(MasterData::curLv() + 1);
         return;
     }
-    const std::string tip = DBConfig::Language::GetString(kTextShort);
+    const std::string tip = DBConfig::Language::GetString(kMasterTextShort);
     if (m_costItemId_1 > 0 && m_costNeed_1 > 0 &&
         !CommonUtils::CheckResEnough(m_costItemId_1, m_costNeed_1, true, tip)) {
         return;

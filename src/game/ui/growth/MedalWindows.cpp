@@ -20,10 +20,10 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextLevel = 1700035;
-constexpr int32_t kTextShort = 1010026;
+constexpr int32_t kMedalTextLevel = 1700035;
+constexpr int32_t kMedalTextShort = 1010026;
 constexpr int32_t kTextTasksLeft = 1000651;
-constexpr int32_t kTextClaimed = 1000015;
+constexpr int32_t kMedalTextClaimed = 1000015;
 constexpr int32_t kTextUnderway = 1000668;
 constexpr int32_t kTextDone = 1000111;
 
@@ -83,7 +83,7 @@ void MedalRoot::Refresh()
     if (row) {
         CommonUtils::SetSpriteByConfigPath(m_MedalIcon, row->Bg);
     }
-    m_MedalLevel->SetText(DBConfig::Language::GetStringFormat(kTextLevel, current));
+    m_MedalLevel->SetText(DBConfig::Language::GetStringFormat(kMedalTextLevel, current));
     const int32_t stars = row && current > 0 ? row->Stars : 0;
     m_StarList->SetListData(stars, [](int32_t, Ref<Transform>) {});
     const OrvenKit::List<int32_t>& progress = medal.taskCondProgress();
@@ -159,7 +159,7 @@ void MedalUpGradeWindow::Show()
             const Ref<UIText> title = cell->Find("txtTitle")->GetComponent<UIText>();
             const Ref<Image> mark = cell->GetComponent<Image>();
             if (progress == NetMedal::kClaimed) {
-                title->SetTextById(kTextClaimed);
+                title->SetTextById(kMedalTextClaimed);
                 CommonUtils::SetSpriteByConfigPath(mark, "Medal/task3");
             } else if (progress < cond->Count) {
                 title->SetTextById(kTextUnderway);
@@ -187,7 +187,7 @@ void MedalUpGradeWindow::UpGrade(int32_t nextLevel)
         return;
     }
     if (to->CostItem > 0 && to->CostItemNum > 0 && !CommonUtils::CheckResEnough(to->CostItem, to->CostItemNum, true)) {
-        CommonUtils::ShowTips(kTextShort, CommonUtils::GetItemName(to->CostItem));
+        CommonUtils::ShowTips(kMedalTextShort, CommonUtils::GetItemName(to->CostItem));
         return;
     }
     const OrvenKit::List<int32_t>& progress = NetMedal::sharedInstance().taskCondProgress();

@@ -27,9 +27,9 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kLevelTab = 1;
-constexpr int32_t kStarTab = 2;
-constexpr std::string_view kLevelUpVfx = "UI/up6_role_lvup";
+constexpr int32_t kPartnerLevelTab = 1;
+constexpr int32_t kPartnerStarTab = 2;
+constexpr std::string_view kPartnerLevelUpVfx = "UI/up6_role_lvup";
 constexpr std::string_view kStarUpVfx = "UI/up2_role_break";
 constexpr int32_t kSecondSkillSet = 1;
 constexpr int32_t kTextFirstPair = 1000582;
@@ -117,7 +117,7 @@ void PartnerWindow::Unsubscribe()
 void PartnerWindow::ShowGrowPage(int32_t partnerId, int32_t menuType)
 {
     m_main_page->Hide();
-    m_grow_page->Show(partnerId, menuType == kLevelTab ? kLevelTab : kStarTab);
+    m_grow_page->Show(partnerId, menuType == kPartnerLevelTab ? kPartnerLevelTab : kPartnerStarTab);
     m_back_to_main_page_Btn->sceneObject()->SetActive(true);
 }
 
@@ -152,13 +152,13 @@ void PartnerWindow::OnPartnerSelected(const Shared<PartnerData>& data)
 
 void PartnerWindow::OnPartnerLevelUp(int32_t id)
 {
-    ShowVfx(kLevelUpVfx, m_level_vfx_node);
+    ShowVfx(kPartnerLevelUpVfx, m_level_vfx_node);
     if (const Shared<PartnerData> data = NetRole::sharedInstance().GetPartnerData(id)) {
         m_role_lv_text->SetText(std::to_string(data->level()));
     }
     // A break-through, unlike a plain level, tells the player what it has opened.
     const bool brokeThrough = m_grow_page && m_grow_page->showBreakVfx();
-    ShowGrowPage(id, kLevelTab);
+    ShowGrowPage(id, kPartnerLevelTab);
     if (brokeThrough) {
         CommonUtils::GetWindowManager()->Open(WindowIDsStatic::PartnerBreakSuccessWindow(), id);
     }
@@ -167,7 +167,7 @@ void PartnerWindow::OnPartnerLevelUp(int32_t id)
 void PartnerWindow::OnPartnerStarUp(int32_t id)
 {
     ShowVfx(kStarUpVfx, m_star_vfx_node);
-    ShowGrowPage(id, kStarTab);
+    ShowGrowPage(id, kPartnerStarTab);
 }
 
 Ref<SceneObject> PartnerWindow::TryGetRoleModel(std::string_view path)

@@ -19,22 +19,22 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::string_view kAtlas = "@Pet";
+constexpr std::string_view kPetSlotAtlas = "@Pet";
 constexpr std::string_view kStrengthVfx = "UI/up10_pets_skillup";
-constexpr int32_t kTextNotEnough = 1010090;
+constexpr int32_t kPetSlotTextNotEnough = 1010090;
 
-std::string TextOf(int32_t id)
+std::string PetSlotTextOf(int32_t id)
 {
     return DBConfig::Language::GetString(id);
 }
 
-void ShowEffect(const Row<DBConfig::PetsEffect>& effect, const Ref<Image>& icon, const Ref<Image>& quality,
-                const Ref<UIText>& name, const Ref<UIText>& desc)
+void PetSlotShowEffect(const Row<DBConfig::PetsEffect>& effect, const Ref<Image>& icon, const Ref<Image>& quality,
+                       const Ref<UIText>& name, const Ref<UIText>& desc)
 {
     CommonUtils::SetSpriteByConfigPath(icon, effect->Icon);
-    UISprites::SetSprite(quality, kAtlas, fmt::format("effect_{}", effect->Quality));
-    name->SetText(TextOf(effect->Name));
-    desc->SetText(TextOf(effect->Des));
+    UISprites::SetSprite(quality, kPetSlotAtlas, fmt::format("effect_{}", effect->Quality));
+    name->SetText(PetSlotTextOf(effect->Name));
+    desc->SetText(PetSlotTextOf(effect->Des));
 }
 
 /// The slot that a slot window's argument names, [pet id, position], or null; the ids are read even then.
@@ -51,7 +51,7 @@ Shared<PetSlotData> ArgumentSlot(const OrvenKit::List<int32_t>& argument, int32_
 
 bool CheckOne(int32_t item, int32_t need)
 {
-    return CommonUtils::CheckResEnough(item, need, true, TextOf(kTextNotEnough));
+    return CommonUtils::CheckResEnough(item, need, true, PetSlotTextOf(kPetSlotTextNotEnough));
 }
 
 } // namespace
@@ -168,7 +168,7 @@ void PetSlotFixWindow::Draw()
             CommonUtils::ShowCostItemNode(m_cost_icon, m_cost_value, m_costItemId_1, m_costNeed_1, false, false);
         m_oldEffectGroup = slot->effectGroupId();
         if (const Row<DBConfig::PetsEffect> effect = DBConfig::PetsEffect::Get(slot->effectId())) {
-            ShowEffect(effect, m_effect_icon_1, m_effect_quality_1, m_effect_name_1, m_effect_desc_1);
+            PetSlotShowEffect(effect, m_effect_icon_1, m_effect_quality_1, m_effect_name_1, m_effect_desc_1);
         }
     }
     m_effect_2_active_node->SetActive(false);
@@ -200,7 +200,7 @@ void PetSlotFixWindow::OnSetEffect(int32_t petId, int32_t pos, int32_t group)
         return;
     }
     if (const Row<DBConfig::PetsEffect> effect = DBConfig::PetsEffect::Get(slot->effectId())) {
-        ShowEffect(effect, m_effect_icon_2, m_effect_quality_2, m_effect_name_2, m_effect_desc_2);
+        PetSlotShowEffect(effect, m_effect_icon_2, m_effect_quality_2, m_effect_name_2, m_effect_desc_2);
     }
 }
 
@@ -298,7 +298,7 @@ void PetSlotStrengthWindow::Draw()
                                 m_costItemId_2, m_costNeed_2);
         isCostItemEnough = held1 && held2;
         if (const Row<DBConfig::PetsEffect> upper = DBConfig::PetsEffect::Get(slot->effectGroupId() * 1000 + a + 1)) {
-            ShowEffect(upper, m_effect_icon_2, m_effect_quality_2, m_effect_name_2, m_effect_desc_2);
+            PetSlotShowEffect(upper, m_effect_icon_2, m_effect_quality_2, m_effect_name_2, m_effect_desc_2);
             m_effect_lv_2->SetText(StringUtils::FormatFast("Lv.{0}", a + 1));
         } else {
             m_max_node->SetActive(true);
@@ -309,7 +309,7 @@ void PetSlotStrengthWindow::Draw()
         m_normal_node->SetActive(false);
     }
     if (const Row<DBConfig::PetsEffect> effect = DBConfig::PetsEffect::Get(slot->effectId())) {
-        ShowEffect(effect, m_effect_icon_1, m_effect_quality_1, m_effect_name_1, m_effect_desc_1);
+        PetSlotShowEffect(effect, m_effect_icon_1, m_effect_quality_1, m_effect_name_1, m_effect_desc_1);
         m_effect_lv_1->SetText(StringUtils::FormatFast("Lv.{0}", slot->effectlv()));
     }
 }

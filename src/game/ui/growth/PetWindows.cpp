@@ -30,12 +30,12 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::string_view kAtlas = "@Pet";
+constexpr std::string_view kPetAtlas = "@Pet";
 constexpr std::string_view kPreviewActiveVfx = "UI/equip_up_success";
 constexpr std::string_view kBreakVfx = "UI/up3_pets_break";
-constexpr std::string_view kLevelUpVfx = "UI/up7_pets_lvup";
+constexpr std::string_view kPetLevelUpVfx = "UI/up7_pets_lvup";
 constexpr std::string_view kFactoryStartVfx = "UI/up13_pets_build";
-constexpr int32_t kTextNotEnough = 1010090;
+constexpr int32_t kPetTextNotEnough = 1010090;
 constexpr int32_t kHomeMenu = 100001;
 constexpr int32_t kFactoryCount = 3;
 constexpr int32_t kInLineUp = -1;
@@ -45,7 +45,7 @@ constexpr int32_t kPlaceFree = 1;
 constexpr int32_t kFactoryRes[] = {102, 202, 200007};
 constexpr int32_t kLobbyRes[] = {102, 202, 201};
 
-std::string TextOf(int32_t id)
+std::string PetTextOf(int32_t id)
 {
     return DBConfig::Language::GetString(id);
 }
@@ -55,7 +55,7 @@ void SetShown(const Ref<Button>& button, bool shown)
     button->sceneObject()->SetActive(shown);
 }
 
-void BindBadge(const Ref<Transform>& node, CondType cond, SValue para)
+void PetBindBadge(const Ref<Transform>& node, CondType cond, SValue para)
 {
     if (node && RedPointSystem::valid()) {
         RedPointSystem::sharedInstance().BindRedPointPara(node, cond, std::move(para));
@@ -65,7 +65,7 @@ void BindBadge(const Ref<Transform>& node, CondType cond, SValue para)
 /// "Name+2" in the lists and the preview; `spaced` gives the strengthening's "Name +2".
 std::string PetName(const PetData& pet, bool spaced)
 {
-    const std::string name = TextOf(pet.cfg()->Name);
+    const std::string name = PetTextOf(pet.cfg()->Name);
     if (pet.breakLevel() <= 0) {
         return name;
     }
@@ -74,8 +74,8 @@ std::string PetName(const PetData& pet, bool spaced)
 
 void ShowTag(const Row<DBConfig::Pets>& pet, const Ref<Image>& icon, const Ref<UIText>& name)
 {
-    UISprites::SetSprite(icon, kAtlas, fmt::format("pet_tag_{}", pet->Tag));
-    name->SetText(TextOf(pet->TagName));
+    UISprites::SetSprite(icon, kPetAtlas, fmt::format("pet_tag_{}", pet->Tag));
+    name->SetText(PetTextOf(pet->TagName));
 }
 
 /// A pet's skill from its break row: a passive one unless the row's type is 0.
@@ -106,16 +106,16 @@ bool ShowBreakSkill(const Row<DBConfig::PetsBreak>& row, const Ref<Image>& icon,
         desId = skill->Des;
     }
     CommonUtils::SetSpriteByConfigPath(icon, iconPath);
-    const std::string skillName = TextOf(nameId);
+    const std::string skillName = PetTextOf(nameId);
     name->SetText(breakLevel > 0 ? StringUtils::FormatFast("{0} +{1}", skillName, breakLevel) : skillName);
-    desc->SetText(TextOf(desId));
+    desc->SetText(PetTextOf(desId));
     return true;
 }
 
 /// Asks for the first missing cost, as the level and slot buttons do when the player is short.
 void CheckMissing(int32_t item1, int32_t need1, int32_t item2, int32_t need2)
 {
-    const std::string tips = TextOf(kTextNotEnough);
+    const std::string tips = PetTextOf(kPetTextNotEnough);
     if (item1 > 0 && need1 > 0 && !CommonUtils::CheckResEnough(item1, need1, true, tips)) {
         return;
     }
@@ -207,7 +207,7 @@ void PetWindow::ShowUI()
         if (const Ref<PetComponent> card = node->GetComponent<PetComponent>()) {
             card->SetInfo(m_pets[index], vfxPlayer());
         }
-        BindBadge(node, CondType::PetHead, SValue::Ctor(m_pets[index]));
+        PetBindBadge(node, CondType::PetHead, SValue::Ctor(m_pets[index]));
     });
     ShowFights();
 }
@@ -240,7 +240,7 @@ void PetPreviewWindow::OnAwake()
         if (m_costItemEnough && m_petData) {
             NetPet::sharedInstance().ActivePet(m_petData->id());
         } else {
-            CommonUtils::ShowTips(kTextNotEnough);
+            CommonUtils::ShowTips(kPetTextNotEnough);
         }
     });
 }
@@ -276,7 +276,7 @@ void PetPreviewWindow::ShowUI()
     m_bg->SetColor(PetStrengthenWindow::GetPetColor(cfg->Quality));
     ShowTag(cfg, m_tag_icon, m_tag_name);
     m_name->SetText(PetName(*m_petData, false));
-    m_from->SetText(TextOf(cfg->FromDes));
+    m_from->SetText(PetTextOf(cfg->FromDes));
     m_lv->SetText(StringUtils::FormatFast("Lv.{0}", m_petData->level()));
     CommonUtils::SetSpriteByConfigPath(m_icon, cfg->ShowRes);
     ShowProps();
@@ -406,7 +406,7 @@ void PetStrengthenWindow::OnBeforeOpen()
         ShowUI();
     }));
     m_subscriptions.push_back(pet.PetLevelUpSuccess.Subscribe([this](int32_t) {
-        ShowVfx(kLevelUpVfx, m_lv_vfx_node);
+        ShowVfx(kPetLevelUpVfx, m_lv_vfx_node);
         ShowUI();
     }));
     m_subscriptions.push_back(pet.PetSlotSetEffectSuccess.Subscribe([this](int32_t, int32_t pos, int32_t) {
@@ -420,8 +420,8 @@ void PetStrengthenWindow::OnBeforeOpen()
     NetPet& net = NetPet::sharedInstance();
     m_petData = net.GetPet(GetArg<int32_t>(0));
     net.selectedPetData = m_petData;
-    BindBadge(m_level_up_btn->transform(), CondType::PetUpLevel, SValue::Ctor(m_petData));
-    BindBadge(m_break_up_btn->transform(), CondType::PetBreak, SValue::Ctor(m_petData));
+    PetBindBadge(m_level_up_btn->transform(), CondType::PetUpLevel, SValue::Ctor(m_petData));
+    PetBindBadge(m_break_up_btn->transform(), CondType::PetBreak, SValue::Ctor(m_petData));
     ShowUI();
 }
 
@@ -640,7 +640,7 @@ void PetStrengthenWindow::ShowSlots()
         if (playEffect) {
             showSlotVfxId = -1;
         }
-        BindBadge(node, CondType::PetSkillActive, SValue::Ctor(slot));
+        PetBindBadge(node, CondType::PetSkillActive, SValue::Ctor(slot));
     });
     m_strength_slots->SetListData(count, [this](int32_t index, Ref<Transform> node) {
         const Ref<PetSlotComponent> card = node->GetComponent<PetSlotComponent>();
@@ -650,8 +650,8 @@ void PetStrengthenWindow::ShowSlots()
         const int32_t pos = index + 1;
         const Shared<PetSlotData> slot = m_petData->GetSlot(pos);
         card->SetInfo(slot, m_petData->IsSlotUnlocked(pos), PetSlotComponent::kStrengthen, nullptr, false);
-        BindBadge(node->Find("active_red_node"), CondType::PetSkillActive, SValue::Ctor(slot));
-        BindBadge(node->Find("strength_red_node"), CondType::PetSkillUpLevel, SValue::Ctor(slot));
+        PetBindBadge(node->Find("active_red_node"), CondType::PetSkillActive, SValue::Ctor(slot));
+        PetBindBadge(node->Find("strength_red_node"), CondType::PetSkillUpLevel, SValue::Ctor(slot));
     });
     m_strength_empty->SetActive(false);
     m_strength_cost_node->SetActive(false);
@@ -673,7 +673,7 @@ void PetStrengthenWindow::ShowTitleSlots()
             slots[i]->effectGroupId() >= 1 ? DBConfig::PetsEffect::Get(slots[i]->effectId()) : nullptr;
         icon->sceneObject()->SetActive(slots[i]->effectGroupId() >= 1);
         if (effect) {
-            UISprites::SetSprite(icon->GetComponent<Image>(), kAtlas, fmt::format("effectmini_{}", effect->Quality));
+            UISprites::SetSprite(icon->GetComponent<Image>(), kPetAtlas, fmt::format("effectmini_{}", effect->Quality));
         }
     });
 }

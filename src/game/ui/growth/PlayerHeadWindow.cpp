@@ -24,7 +24,7 @@ constexpr int32_t kTypeHead = 1;
 constexpr int32_t kTypeFrame = 2;
 constexpr int32_t kBonusProperty = 2;
 constexpr int32_t kShownAsPercent = 1;
-constexpr int32_t kTextBonus = 1000012;
+constexpr int32_t kPlayerHeadTextBonus = 1000012;
 constexpr int32_t kTextInUse = 1000234;
 constexpr int32_t kScrollsFromLines = 3;
 
@@ -45,7 +45,7 @@ int32_t WornId(const DBConfig::Head& row)
     return row.Type == kTypeHead ? heads.head() : heads.headFrame();
 }
 
-void ShowLines(Ref<CommonList> list, const std::vector<std::string>& lines)
+void PlayerHeadShowLines(Ref<CommonList> list, const std::vector<std::string>& lines)
 {
     list->SetListData(static_cast<int32_t>(lines.size()), [&lines](int32_t i, Ref<Transform> cell) {
         cell->GetComponent<UIText>()->SetText(lines.at(static_cast<size_t>(i)));
@@ -73,9 +73,9 @@ std::vector<std::string> PlayerHeadWindow::BonusLines(const DBConfig::Head& cfg)
             const std::string name = DBConfig::Language::GetString(row->Name);
             if (row->ShowType == kShownAsPercent) {
                 const std::string percent = StringUtils::FormatFast("{0}%", static_cast<float>(value) / 100);
-                lines.push_back(DBConfig::Language::GetStringFormat(kTextBonus, name, percent));
+                lines.push_back(DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, name, percent));
             } else {
-                lines.push_back(DBConfig::Language::GetStringFormat(kTextBonus, name, value));
+                lines.push_back(DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, name, value));
             }
         }
     }
@@ -94,14 +94,15 @@ std::vector<std::string> PlayerHeadWindow::AllBonusLines()
     for (const PlayerData::Properties* flat : {&table, &finalFlat}) {
         for (const auto& [property, value] : *flat) {
             if (value > 0) {
-                lines.push_back(DBConfig::Language::GetStringFormat(kTextBonus, PropertyName(property), value));
+                lines.push_back(
+                    DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, PropertyName(property), value));
             }
         }
     }
     for (const auto& [property, value] : finalPercent) {
         if (value > 0) {
             const std::string percent = StringUtils::FormatFast("{0}%", value * 0.01F);
-            lines.push_back(DBConfig::Language::GetStringFormat(kTextBonus, PropertyName(property), percent));
+            lines.push_back(DBConfig::Language::GetStringFormat(kPlayerHeadTextBonus, PropertyName(property), percent));
         }
     }
     return lines;
@@ -248,13 +249,13 @@ void PlayerHeadWindow::SetCurHead()
 void PlayerHeadWindow::SetSelectedHeadProperty(const DBConfig::Head& cfg)
 {
     const std::vector<std::string> lines = BonusLines(cfg);
-    ShowLines(m_PropertyList, lines);
+    PlayerHeadShowLines(m_PropertyList, lines);
     m_ScrollRect->SetVertical(static_cast<int32_t>(lines.size()) >= kScrollsFromLines);
 }
 
 void PlayerHeadWindow::SetAllProperty()
 {
-    ShowLines(m_AllPropertyList, AllBonusLines());
+    PlayerHeadShowLines(m_AllPropertyList, AllBonusLines());
 }
 
 void PlayerHeadWindow::UpdatePlayerInfo()

@@ -37,14 +37,14 @@ constexpr std::array<int32_t, 3> kSortTexts{1000088, 1000089, 1000090};
 constexpr int32_t kTextItemsTitle = 1000109;
 constexpr int32_t kTextSlot7Locked = 1000787;
 constexpr int32_t kTextSlot8Locked = 1000788;
-constexpr std::array<int32_t, 3> kTopRes{102, 202, 201};
+constexpr std::array<int32_t, 3> kStorageTopRes{102, 202, 201};
 constexpr int32_t kShownInBag = 1;
 constexpr int32_t kMaxHp = 102;
 constexpr int32_t kAtk = 103;
 constexpr int32_t kDef = 104;
 constexpr float kTweenSeconds = 0.5F;
 constexpr float kTweenScale = 1.2F;
-constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
+constexpr std::string_view kStorageHandPath = "_root/slots/slot_hand/_hand";
 
 float PropertyOf(const PlayerData& player, int32_t id)
 {
@@ -120,7 +120,7 @@ void StorageWindow::OnEnabled()
         this, [this](int32_t) { SetRole(NetPlayer::sharedInstance().playerData().roleId()); }));
     m_signals.push_back(sig.Player.PropertyChange.Subscribe(this, &StorageWindow::UpdateProperty));
     SetRole(NetPlayer::sharedInstance().playerData().roleId());
-    sig.Player.SetTopRes.emit(TArrayView<int32_t>(kTopRes));
+    sig.Player.SetTopRes.emit(TArrayView<int32_t>(kStorageTopRes));
 }
 
 void StorageWindow::OnDisabled()
@@ -370,7 +370,7 @@ void StorageWindow::SetWeapon()
     if (!m_RoleCfg) {
         return;
     }
-    const Ref<Transform> hand = m_weaponObj->transform()->Find(kHandPath);
+    const Ref<Transform> hand = m_weaponObj->transform()->Find(kStorageHandPath);
     if (!hand) {
         ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip->EquipShowRes, m_RoleCfg->id);
         return;

@@ -23,8 +23,8 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextPublic = 1000417;
-constexpr int32_t kTextPrivate = 1000418;
+constexpr int32_t kGuildCreateTextPublic = 1000417;
+constexpr int32_t kGuildCreateTextPrivate = 1000418;
 constexpr int32_t kTipNoName = 1000563;
 constexpr int32_t kTipNameLength = 1010165;
 constexpr int32_t kTipForbiddenWord = 1010166;
@@ -53,7 +53,7 @@ void ShowCost(const Ref<BtnCost>& cost)
     }
 }
 
-void ShowIcon(const Ref<Image>& image, int32_t id)
+void GuildCreateShowIcon(const Ref<Image>& image, int32_t id)
 {
     if (const Row<DBConfig::GuildIcon> icon = DBConfig::GuildIcon::Get(id)) {
         CommonUtils::SetSpriteByConfigPath(image, icon->Icon);
@@ -116,7 +116,7 @@ void GuildSettingsWindow::OnSelectIcon(int32_t id)
 {
     if (DBConfig::GuildIcon::Get(id)) {
         m_SelectedIconId = id;
-        ShowIcon(m_GuildIcon, id);
+        GuildCreateShowIcon(m_GuildIcon, id);
     }
 }
 
@@ -137,7 +137,7 @@ void GuildSettingsWindow::SetJoinLimit(int32_t index)
 
 void GuildSettingsWindow::SetGuildType()
 {
-    m_TxtType->SetTextById(m_IsPublic ? kTextPublic : kTextPrivate);
+    m_TxtType->SetTextById(m_IsPublic ? kGuildCreateTextPublic : kGuildCreateTextPrivate);
 }
 
 // -- Joining or founding ---------------------------------------------------------------------------------------------
@@ -214,7 +214,7 @@ void GuildCreateWindow::RefreshCreatePanel()
     const std::vector<int32_t> keys = KeysOf<DBConfig::GuildIcon>();
     if (!keys.empty()) {
         m_SelectedIconId = keys[Random::Global().Range(0, static_cast<int32_t>(keys.size()))];
-        ShowIcon(m_GuildIcon, m_SelectedIconId);
+        GuildCreateShowIcon(m_GuildIcon, m_SelectedIconId);
     }
     m_labelItem->SetLabel(m_Labels);
     BindSettingButtons(m_BtnChangeIcon, m_BtnSelectGuildLabel);
@@ -288,7 +288,7 @@ void GuildEditorWindow::OnBeforeOpen()
     const Shared<Msg::GuildHomePageInfo>& page = guild.GetGuildHomePageInfo();
     const Shared<Msg::GuildBaseInfo> base = page ? page->m_guildBaseInfo : nullptr;
     m_SelectedIconId = base && base->m_icon != 0 ? base->m_icon : 1;
-    ShowIcon(m_GuildIcon, m_SelectedIconId);
+    GuildCreateShowIcon(m_GuildIcon, m_SelectedIconId);
     BindSettingButtons(m_BtnChangeIcon, m_BtnSelectGuildLabel);
     UIExtension::OnClickSet(m_BtnSave, {this, &GuildEditorWindow::Save});
     // The editor starts from the guild's own settings, so that a save changes only what the chairman changed.
@@ -338,7 +338,7 @@ void GuildIconWindow::OnBeforeOpen()
     m_IconList->SetListData(static_cast<int32_t>(ids.size()),
                             [this, ids, selected](int32_t index, Ref<Transform> cell) {
                                 const int32_t id = ids[index];
-                                ShowIcon(cell->child(0)->GetComponent<Image>(), id);
+                                GuildCreateShowIcon(cell->child(0)->GetComponent<Image>(), id);
                                 cell->child(1)->sceneObject()->SetActive(id == selected);
                                 UIExtension::OnClickSet(cell->GetComponent<Button>(), [this, id] {
                                     Sig().Guild.SelectGuildIcon.emit(id);

@@ -16,27 +16,29 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kChairman = 1;
-constexpr int32_t kMember = 0;
+constexpr int32_t kGuildDetailChairman = 1;
+constexpr int32_t kGuildDetailMember = 0;
 constexpr int32_t kTextRecruiting = 1000419;
 constexpr int32_t kTextLeaveTitle = 1010267;
 constexpr int32_t kTextLeaveQuestion = 1010268;
-constexpr int32_t kTextYes = 1000018;
-constexpr int32_t kTextNo = 1000084;
+constexpr int32_t kGuildDetailTextYes = 1000018;
+constexpr int32_t kGuildDetailTextNo = 1000084;
 constexpr int32_t kTextNotice = 1000210;
 constexpr int32_t kTextHandOverQuestion = 1000441;
 constexpr int32_t kTextHandOver = 1000533;
 constexpr int32_t kTextExpel = 1000534;
 constexpr int32_t kTextLeave = 1000429;
 
-std::string Text(int32_t id)
+std::string GuildDetailText(int32_t id)
 {
     return DBConfig::Language::GetString(id);
 }
 
 void Ask(int32_t title, int32_t question, Delegate<> yes)
 {
-    CommonUtils::OpenConfirmWindow(Text(title), Text(question), Text(kTextYes), Text(kTextNo), std::move(yes));
+    CommonUtils::OpenConfirmWindow(GuildDetailText(title), GuildDetailText(question),
+                                   GuildDetailText(kGuildDetailTextYes), GuildDetailText(kGuildDetailTextNo),
+                                   std::move(yes));
 }
 
 } // namespace
@@ -107,7 +109,7 @@ void GuildDetailWindow::OnMemberList()
     m_MemberList->SetListData<GuildMemberInfoItem>(
         count, [members](int32_t index, GuildMemberInfoItem& cell) { cell.SetMemberInfo((*members)[index]); });
     const Shared<Msg::GuildMember> my = guild.GetMyGuildMemberInfo();
-    m_BtnEditor->sceneObject()->SetActive(my && my->m_memberType == kChairman);
+    m_BtnEditor->sceneObject()->SetActive(my && my->m_memberType == kGuildDetailChairman);
 }
 
 void GuildDetailWindow::OnGuildSet()
@@ -184,10 +186,10 @@ void GuildMemberOperateWindow::OnBeforeOpen()
         return;
     }
     m_OperateObj->transform()->SetPosition(anchor->position());
-    if (member->m_code != my->m_code && my->m_memberType == kChairman) {
+    if (member->m_code != my->m_code && my->m_memberType == kGuildDetailChairman) {
         SetLeaderOperate(member);
     }
-    if (my->m_memberType == kMember && member->m_code == my->m_code) {
+    if (my->m_memberType == kGuildDetailMember && member->m_code == my->m_code) {
         SetMemberOperate();
     }
 }

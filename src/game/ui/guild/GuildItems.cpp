@@ -27,20 +27,20 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kChairman = 1;
-constexpr int32_t kMember = 0;
-constexpr int32_t kPhrase = 1;
-constexpr int32_t kEnergy = 102;
+constexpr int32_t kGuildItemsChairman = 1;
+constexpr int32_t kGuildItemsMember = 0;
+constexpr int32_t kGuildItemsPhrase = 1;
+constexpr int32_t kGuildItemsEnergy = 102;
 constexpr float kSlideSeconds = 0.7F;
 constexpr int32_t kTextGuildNumber = 1000427;
 constexpr int32_t kTextAsksForEnergy = 1000443;
-constexpr int32_t kTextLevel = 1000413;
+constexpr int32_t kGuildItemsTextLevel = 1000413;
 constexpr int32_t kTextJoinLevel = 1000415;
 constexpr int32_t kTextType = 1000416;
-constexpr int32_t kTextPublic = 1000417;
-constexpr int32_t kTextPrivate = 1000418;
+constexpr int32_t kGuildItemsTextPublic = 1000417;
+constexpr int32_t kGuildItemsTextPrivate = 1000418;
 constexpr int32_t kTextState = 1000414;
-constexpr int32_t kTextStage = 1000250;
+constexpr int32_t kGuildItemsTextStage = 1000250;
 constexpr int32_t kTextOnline = 1000436;
 constexpr int32_t kTextChairman = 1000434;
 constexpr int32_t kTextMember = 1000435;
@@ -53,7 +53,7 @@ int32_t MyCode()
     return NetPlayer::sharedInstance().playerData().code;
 }
 
-void Show(const Ref<Button>& button, bool shown)
+void GuildItemsShow(const Ref<Button>& button, bool shown)
 {
     if (button) {
         button->sceneObject()->SetActive(shown);
@@ -97,9 +97,9 @@ void GuildBaseInfoItem::SetData(const Shared<Msg::GuildBaseInfo>& info, bool isJ
         m_Level->SetText(StringUtils::Format("Lv.{0}", int32_t{info->m_level}));
     }
     const int32_t code = info->m_code;
-    Show(m_BtnLook, isJoin);
-    Show(m_BtnDetail, !isJoin);
-    Show(m_BtnJoin, isJoin);
+    GuildItemsShow(m_BtnLook, isJoin);
+    GuildItemsShow(m_BtnDetail, !isJoin);
+    GuildItemsShow(m_BtnJoin, isJoin);
     const auto look = [code] { NetGuild::sharedInstance().RequestGuildLook(code); };
     if (m_BtnLook) {
         UIExtension::OnClickSet(m_BtnLook, look);
@@ -146,7 +146,7 @@ void GuildChatItem::SetGuildChat(const Msg::GuildChat& chat)
         return;
     }
     const Ref<SceneObject> bubble = m_Emoji ? m_Emoji->transform()->parent()->sceneObject() : nullptr;
-    if (row->Type == kPhrase) {
+    if (row->Type == kGuildItemsPhrase) {
         if (bubble) {
             bubble->SetActive(false);
         }
@@ -182,7 +182,7 @@ void GuildGetPowerItem::SetData(const Msg::GuildPowerApply& data)
     m_PlayerName->SetText(DBConfig::Language::GetStringFormat(kTextAsksForEnergy, name));
     CommonUtils::SetHeadFrame(m_HeadFrame, data.m_headBox);
     CommonUtils::SetHeadIcon(m_HeadIcon, data.m_head);
-    m_Power->SetCostInfo(kEnergy, DBConfig::Global::GetIntValue("Guild_EnergNum"), 0);
+    m_Power->SetCostInfo(kGuildItemsEnergy, DBConfig::Global::GetIntValue("Guild_EnergNum"), 0);
     UIExtension::OnClickSet(m_BtnSend, [] { NetGuild::sharedInstance().RequestGuildPowerGift(); });
 }
 
@@ -276,10 +276,10 @@ void GuildInfoItem::SetInfo(const Shared<Msg::GuildDetailsInfo>& detailInfo, int
     const Msg::GuildBaseInfo& base = *detailInfo->m_base;
     const Msg::GuildSetInfo& settings = *detailInfo->m_setInfo;
     using DBConfig::Language;
-    m_GuildLv->SetText(Language::GetStringFormat(kTextLevel, int32_t{base.m_level}));
+    m_GuildLv->SetText(Language::GetStringFormat(kGuildItemsTextLevel, int32_t{base.m_level}));
     m_GuildLimit->SetText(Language::GetStringFormat(kTextJoinLevel, int32_t{settings.m_joinLevel}));
-    m_GuildType->SetText(
-        Language::GetStringFormat(kTextType, Language::GetString(settings.m_type != 0 ? kTextPublic : kTextPrivate)));
+    m_GuildType->SetText(Language::GetStringFormat(
+        kTextType, Language::GetString(settings.m_type != 0 ? kGuildItemsTextPublic : kGuildItemsTextPrivate)));
     m_GuildState->SetText(Language::GetStringFormat(kTextState, Language::GetString(stateLanguageId)));
 }
 
@@ -294,9 +294,9 @@ ENGINE_REGISTER(GuildMemberInfoItem)
 bool GuildMemberInfoItem::MayOperate(int32_t viewerRank, int32_t viewerCode, int32_t memberCode)
 {
     switch (viewerRank) {
-    case kChairman:
+    case kGuildItemsChairman:
         return memberCode != viewerCode;
-    case kMember:
+    case kGuildItemsMember:
         return memberCode == viewerCode;
     default:
         return true;
@@ -313,7 +313,8 @@ void GuildMemberInfoItem::SetMemberInfo(const Shared<Msg::GuildMember>& info)
     m_HelpCount->SetText(std::to_string(info->m_help));
     m_Contribute->SetText(std::to_string(info->m_contribution));
     const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(info->m_mainStageId);
-    m_Stage->SetText(stage ? DBConfig::Language::GetString(kTextStage) + std::to_string(stage->MapsTitle) : "");
+    m_Stage->SetText(stage ? DBConfig::Language::GetString(kGuildItemsTextStage) + std::to_string(stage->MapsTitle)
+                           : "");
     m_OnlineState->SetText(info->m_lastOffLine != 0
                                ? CommonUtils::GetOfflineTime(GameTime::GetServerTime(false) - info->m_lastOffLine)
                                : DBConfig::Language::GetString(kTextOnline));

@@ -25,14 +25,14 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kPhrase = 1;
+constexpr int32_t kGuildMainPhrase = 1;
 constexpr int32_t kTipCoolingDown = 1000532;
 constexpr int32_t kTipNoRequestsLeft = 1000437;
 constexpr int32_t kTipShopSoon = 1000556;
 constexpr int32_t kTextGaveEnergy = 1000445;
 constexpr int32_t kTextNameless = 1000230;
-constexpr float kScrollSeconds = 0.1F;
-constexpr float kTick = 1;
+constexpr float kGuildMainScrollSeconds = 0.1F;
+constexpr float kGuildMainTick = 1;
 
 int32_t AskLimit()
 {
@@ -148,7 +148,7 @@ void GuildMainWindow::OnApllyPower()
         CancelTimer();
         auto left = std::make_shared<float>(remaining);
         const Ref<UIText> text = m_ApllyPowerTime;
-        m_Timer = OrvenKit::Timer::Register(kTick,
+        m_Timer = OrvenKit::Timer::Register(kGuildMainTick,
                                             {this,
                                              [left, text, badge](OrvenKit::Timer& timer) {
                                                  *left -= timer.duration();
@@ -222,7 +222,7 @@ void GuildMainWindow::SetMessage()
     m_GuildChatList->SetListData<GuildChatItem>(
         count, [page](int32_t index, GuildChatItem& cell) { cell.SetChatData(*page->m_chat[index]); });
     if (count > 0) {
-        m_ScrollViewNevigation->ScrollToCell(count - 1, kScrollSeconds);
+        m_ScrollViewNevigation->ScrollToCell(count - 1, kGuildMainScrollSeconds);
     }
 }
 
@@ -291,7 +291,7 @@ void GuildMessageWindow::OnBeforeOpen()
     std::vector<Row<DBConfig::GuildMessage>> phrases;
     std::vector<Row<DBConfig::GuildMessage>> faces;
     for (const Row<DBConfig::GuildMessage>& row : DBConfig::GuildMessage::All()) {
-        (row->Type == kPhrase ? phrases : faces).push_back(row);
+        (row->Type == kGuildMainPhrase ? phrases : faces).push_back(row);
     }
     const auto say = [this](int32_t id) {
         Close();

@@ -17,8 +17,8 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kEnergy = 102;
-constexpr int32_t kDiamonds = 202;
+constexpr int32_t kLevelUpEnergy = 102;
+constexpr int32_t kLevelUpDiamonds = 202;
 constexpr int32_t kTextLevelDesc = 1000048;
 
 } // namespace
@@ -42,8 +42,8 @@ std::vector<std::pair<int32_t, int32_t>> LevelUpWindow::GetRewards()
     }
     std::vector<std::pair<int32_t, int32_t>> rewards;
     if (energy) {
-        rewards.emplace_back(kEnergy, *energy);
-        rewards.emplace_back(kDiamonds, *diamonds);
+        rewards.emplace_back(kLevelUpEnergy, *energy);
+        rewards.emplace_back(kLevelUpDiamonds, *diamonds);
     }
     return rewards;
 }

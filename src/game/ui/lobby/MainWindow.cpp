@@ -21,7 +21,7 @@ constexpr float kUnselectedWidth = 295;
 constexpr Vector2 kSelectedIcon{220, 240};
 constexpr Vector2 kUnselectedIcon{132, 146};
 constexpr float kAnimaSeconds = 0.1F;
-constexpr float kMaskSeconds = 5;
+constexpr float kMainMaskSeconds = 5;
 
 Ref<RectTransform> IconOf(const MainWindow::ButtonData& data)
 {
@@ -163,7 +163,7 @@ void MainWindow::SetMask(bool isShow)
             m_Mask->SetActive(false);
             return true;
         },
-        kMaskSeconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate);
+        kMainMaskSeconds, DeferredActionQueue::kDefaultMaxDelay, UpdateType::LateUpdate);
 }
 
 void MainWindow::OnEnabled()

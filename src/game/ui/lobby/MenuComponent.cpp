@@ -39,11 +39,11 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kSpFireExpansion = 6;
-constexpr int32_t kSpCompetition = 7;
+constexpr int32_t kMenuComponentSpCompetition = 7;
 constexpr int32_t kSpGuild = 9;
 constexpr int32_t kSpLoopActivity = 10;
 constexpr int32_t kSpActivity = 2;
-constexpr int32_t kTextLocked = 1010110;
+constexpr int32_t kMenuComponentTextLocked = 1010110;
 /// Seconds between two requests for one competition's ranking.
 constexpr int32_t kRankRequestInterval = 60;
 
@@ -94,7 +94,7 @@ private:
     Ref<MenuComponent> m_menu;
 };
 
-std::optional<int32_t> ReadInteger(std::string_view text)
+std::optional<int32_t> MenuComponentReadInteger(std::string_view text)
 {
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -195,7 +195,7 @@ void MenuComponent::RefreshMainMenu()
             }
             return;
         }
-        case kSpCompetition: {
+        case kMenuComponentSpCompetition: {
             NetCompetition& competitions = NetCompetition::sharedInstance();
             const int32_t cid = competitions.GetCompetitionCid(row->SpValue);
             if (const Row<DBConfig::Competition> competition = DBConfig::Competition::Get(cid)) {
@@ -281,7 +281,7 @@ void MenuComponent::OnButtonClick()
     if (IsUnlock()) {
         m_BtnMenu->onClick.Raise();
     } else {
-        CommonUtils::ShowTips(kTextLocked);
+        CommonUtils::ShowTips(kMenuComponentTextLocked);
     }
 }
 
@@ -301,7 +301,7 @@ void MenuComponent::TimeTick()
     }
     m_TimeCountDown = UnlockManager::sharedInstance().GetLeftTime(row);
     if (m_TimeCountDown < 1) {
-        if (row->SpCond == kSpCompetition) {
+        if (row->SpCond == kMenuComponentSpCompetition) {
             CompetitionTick();
         }
         if (m_MenuName) {
@@ -346,7 +346,7 @@ void MenuComponent::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& rankIn
         m_TxtRank->SetText("");
         return;
     }
-    const std::optional<int32_t> shown = ReadInteger(m_TxtRank->text());
+    const std::optional<int32_t> shown = MenuComponentReadInteger(m_TxtRank->text());
     if (!shown) {
         SetRankText(rank);
         return;
@@ -414,7 +414,7 @@ void MenuComponent::OnClick()
                                                                 : WindowIDsStatic::GuildCreateWindow());
         return;
     }
-    if (row->SpCond == kSpCompetition) {
+    if (row->SpCond == kMenuComponentSpCompetition) {
         const int32_t cid = NetCompetition::sharedInstance().GetCompetitionCid(row->SpValue);
         if (cid == 0) {
             ULogFile::sharedInstance().LogError("比拼活动没找到");
@@ -519,7 +519,7 @@ bool OpensAWindow(const Row<DBConfig::MainMenu>& row)
     switch (row->SpCond) {
     case kSpGuild:
         return opens(WindowIDsStatic::GuildMainWindow()) && opens(WindowIDsStatic::GuildCreateWindow());
-    case kSpCompetition:
+    case kMenuComponentSpCompetition:
         return opens(WindowIDsStatic::CompetitionSignUpWindow());
     default:
         return !row->WindowName.empty() && opens(WindowIDsStaticCache::GetID(row->WindowName));

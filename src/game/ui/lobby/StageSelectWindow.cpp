@@ -41,7 +41,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextCleared = 1000002;
-constexpr std::array<int32_t, 3> kTopRes{102, 202, 201};
+constexpr std::array<int32_t, 3> kStageSelectTopRes{102, 202, 201};
 
 } // namespace
 
@@ -85,7 +85,7 @@ void StageSelectWindow::OnAfterOpen()
 void StageSelectWindow::OnEnabled()
 {
     RefreshStage();
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kStageSelectTopRes));
 }
 
 void StageSelectWindow::OnDisabled()

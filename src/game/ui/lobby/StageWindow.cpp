@@ -19,7 +19,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr float kSnapSeconds = 0.1F;
+constexpr float kStageSnapSeconds = 0.1F;
 constexpr float kLargest = 0.5F;
 
 Ref<Image> PictureOf(Ref<Transform> cell)
@@ -28,7 +28,7 @@ Ref<Image> PictureOf(Ref<Transform> cell)
 }
 
 /// The nearest node of that name below the cell, wherever its layout put it.
-Ref<Transform> FindBelow(Ref<Transform> cell, std::string_view name)
+Ref<Transform> StageFindBelow(Ref<Transform> cell, std::string_view name)
 {
     for (const Ref<Transform>& child : cell->children()) {
         if (child->sceneObject()->name() == name) {
@@ -36,7 +36,7 @@ Ref<Transform> FindBelow(Ref<Transform> cell, std::string_view name)
         }
     }
     for (const Ref<Transform>& child : cell->children()) {
-        if (const Ref<Transform> found = FindBelow(child, name)) {
+        if (const Ref<Transform> found = StageFindBelow(child, name)) {
             return found;
         }
     }
@@ -101,7 +101,7 @@ void StageWindow::OnBeforeOpen()
 void StageWindow::FillCell(int32_t index, Ref<Transform> cell)
 {
     m_CellIndex.Set(cell, index);
-    if (const Ref<Transform> tap = FindBelow(cell, "Tap")) {
+    if (const Ref<Transform> tap = StageFindBelow(cell, "Tap")) {
         const Ref<Button> button = tap->GetComponent<Button>();
         m_cellTaps[cell.get()] = button->onClick.Subscribe([this, index] { CentreCell(index); });
     }
@@ -116,7 +116,7 @@ void StageWindow::FillCell(int32_t index, Ref<Transform> cell)
             picture->transform()->child(0)->sceneObject()->SetActive(false);
         }
     }
-    if (const Ref<Transform> tag = FindBelow(cell, "SpecialTag")) {
+    if (const Ref<Transform> tag = StageFindBelow(cell, "SpecialTag")) {
         tag->sceneObject()->SetActive(false);
     }
 }
@@ -130,10 +130,10 @@ void StageWindow::ShowStage(Ref<Transform> cell, const DBConfig::MainMaps& stage
         picture->sceneObject()->SetActive(true);
         CommonUtils::SetSpriteByConfigPath(picture, stage.Icon);
     }
-    if (const Ref<Transform> lock = FindBelow(cell, "lock")) {
+    if (const Ref<Transform> lock = StageFindBelow(cell, "lock")) {
         lock->sceneObject()->SetActive(!unlocked);
     }
-    if (const Ref<Transform> tag = FindBelow(cell, "SpecialTag")) {
+    if (const Ref<Transform> tag = StageFindBelow(cell, "SpecialTag")) {
         tag->sceneObject()->SetActive(stage.Type == 1);
     }
 }
@@ -228,7 +228,7 @@ void StageWindow::SettleOn(int32_t index)
     m_SelectedIndex = index;
     SFX::PostUI("slide_set");
     // The stage in the middle is that of the cell after the first in sight.
-    m_ScrollRect->ScrollToCellWithinTime(index, kSnapSeconds);
+    m_ScrollRect->ScrollToCellWithinTime(index, kStageSnapSeconds);
     ShowDetails(index);
     isAutoSelect = m_Scrolling = false;
     m_ScrollAnima->SetActive(false);

@@ -30,16 +30,16 @@ constexpr float kCountSeconds = 0.5F;
 constexpr float kCountScale = 1.2F;
 constexpr float kExpSeconds = 0.2F;
 constexpr float kFull = 0.99999988F;
-constexpr int32_t kNumberUnit = 100000;
+constexpr int32_t kTopResNumberUnit = 100000;
 
 std::string EnergyText(int32_t value)
 {
     return StringUtils::FormatFast("{0}/{1}", value, MaxEnergy());
 }
 
-std::string CountText(int32_t value)
+std::string TopResCountText(int32_t value)
 {
-    return CommonUtils::ConvertNumber(value, kNumberUnit);
+    return CommonUtils::ConvertNumber(value, kTopResNumberUnit);
 }
 
 /// Minutes and seconds, each in two digits.
@@ -50,7 +50,7 @@ std::string Countdown(float seconds)
     return twoDigits(parts.z) + ":" + twoDigits(parts.w);
 }
 
-Ref<UIText> TextAt(Ref<Transform> cell, std::string_view path)
+Ref<UIText> TopResTextAt(Ref<Transform> cell, std::string_view path)
 {
     const Ref<Transform> node = cell->Find(path);
     return node ? node->GetComponent<UIText>() : nullptr;
@@ -100,7 +100,7 @@ void ResCoin::SetList()
 void ResCoin::FillCell(int32_t index, Ref<Transform> cell)
 {
     const Row<DBConfig::Item> item = m_coinConfigList[index];
-    const Ref<UIText> num = TextAt(cell, "Num");
+    const Ref<UIText> num = TopResTextAt(cell, "Num");
     if (item->id == kEnergy) {
         FillEnergy(cell, num);
     } else {
@@ -108,14 +108,14 @@ void ResCoin::FillCell(int32_t index, Ref<Transform> cell)
         const int32_t held = NetItem::sharedInstance().GetItemNumByID(item->id);
         ResCoinInfo* shown = m_resInfoDic.Find(item->id);
         if (shown && shown->value == held) {
-            num->SetText(CountText(held));
+            num->SetText(TopResCountText(held));
             return;
         }
         if (shown) {
-            Count(num, item->id, shown->value, held, CountText);
+            Count(num, item->id, shown->value, held, TopResCountText);
         } else {
             m_resInfoDic.Add(item->id, {item->id, held});
-            num->SetText(CountText(held));
+            num->SetText(TopResCountText(held));
         }
     }
     const int32_t id = item->id;
@@ -154,7 +154,7 @@ void ResCoin::FillEnergy(Ref<Transform> cell, Ref<UIText> num)
     const Ref<Transform> holder = cell->Find("CountDown");
     holder->sceneObject()->SetActive(recovering);
     if (recovering) {
-        StartEnergyCountdown(TextAt(holder, "Text"), num);
+        StartEnergyCountdown(TopResTextAt(holder, "Text"), num);
     }
 }
 
@@ -222,7 +222,7 @@ void ResCoin::UpdateEnergy()
     }
     PlayerData& player = NetPlayer::sharedInstance().playerData();
     player.energy = player.curEnergy;
-    TextAt(cell, "Num")->SetText(EnergyText(player.curEnergy));
+    TopResTextAt(cell, "Num")->SetText(EnergyText(player.curEnergy));
     if (ResCoinInfo* shown = m_resInfoDic.Find(kEnergy)) {
         shown->value = player.curEnergy;
     }

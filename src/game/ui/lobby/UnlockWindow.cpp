@@ -13,7 +13,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kSpCompetition = 7;
+constexpr int32_t kUnlockSpCompetition = 7;
 
 } // namespace
 
@@ -24,7 +24,7 @@ ENGINE_REGISTER(UnlockWindow)
 
 std::string UnlockWindow::GetMenuIcon(const Row<DBConfig::MainMenu>& row)
 {
-    if (row->SpCond == kSpCompetition && NetCompetition::valid()) {
+    if (row->SpCond == kUnlockSpCompetition && NetCompetition::valid()) {
         const int32_t cid = NetCompetition::sharedInstance().GetCompetitionCid(row->SpValue);
         if (const Row<DBConfig::Competition> competition = DBConfig::Competition::Get(cid)) {
             return std::string(competition->Icon);

@@ -30,7 +30,7 @@ constexpr int32_t kReportEverySeconds = 5;
 
 const Color kUnknownPing{1, 0, 0, 1};
 
-Ref<UIText> TextAt(Ref<Transform> cell, std::string_view path)
+Ref<UIText> LoginWindowServersTextAt(Ref<Transform> cell, std::string_view path)
 {
     const Ref<Transform> node = cell ? cell->Find(path) : nullptr;
     return node ? node->GetComponent<UIText>() : nullptr;
@@ -40,7 +40,7 @@ Ref<UIText> TextAt(Ref<Transform> cell, std::string_view path)
 
 void LoginWindow::SetServerPingStatus(Ref<Transform> serverNode, const ServerInfo& serverInfo)
 {
-    const Ref<UIText> ping = TextAt(serverNode, "ping");
+    const Ref<UIText> ping = LoginWindowServersTextAt(serverNode, "ping");
     if (!ping) {
         return;
     }
@@ -111,7 +111,7 @@ void LoginWindow::ShowServer(Ref<Transform> cell, const Shared<ServerInfo>& serv
     ULogFile::sharedInstance().Log("Show Server: {0}, ip = '{1}:{2}'", server->name, server->ip, server->port);
     const std::string name = ServerListDataHelper::sharedInstance()->GetLocalizedServerName(server->name);
     for (const std::string_view path : {"LabelOn", "LabelOff"}) {
-        if (const Ref<UIText> label = TextAt(cell, path)) {
+        if (const Ref<UIText> label = LoginWindowServersTextAt(cell, path)) {
             label->SetRichText(true);
             label->SetText(name);
         }
@@ -150,7 +150,7 @@ void LoginWindow::OnGameServerPingFinished(Shared<ServerInfo> serverInfo)
     const Ref<Transform> cells = m_serverList->transform();
     for (int32_t i = 0; i < cells->childCount(); ++i) {
         const Ref<Transform> cell = cells->child(i);
-        if (const Ref<UIText> label = TextAt(cell, "LabelOn"); label && label->text() == name) {
+        if (const Ref<UIText> label = LoginWindowServersTextAt(cell, "LabelOn"); label && label->text() == name) {
             SetServerPingStatus(cell, *serverInfo);
         }
     }

@@ -28,7 +28,7 @@ namespace {
 constexpr int32_t kTextCollect = 1000010;
 constexpr int32_t kTextCollected = 1000015;
 
-void BindBadge(Ref<Transform> node, CondType cond, const Shared<Msg::MailInfo>& mail)
+void MailBindBadge(Ref<Transform> node, CondType cond, const Shared<Msg::MailInfo>& mail)
 {
     if (RedPointSystem::valid() && node->Find("RedPoint")) {
         RedPointSystem::sharedInstance().BindRedPointPara(node, cond, SValue::Ctor(mail));
@@ -100,7 +100,7 @@ void MailWindow::OnMailChange()
         if (const Ref<MailItem> item = cell->GetComponent<MailItem>()) {
             item->SetMailData(open[index]);
         }
-        BindBadge(cell, CondType::MailNew, open[index]);
+        MailBindBadge(cell, CondType::MailNew, open[index]);
     });
     m_NullMail->SetActive(open.empty());
 }
@@ -185,7 +185,7 @@ void MailDetailWindow::OnMailReceive()
 
 void MailDetailWindow::BindCollectBadge()
 {
-    BindBadge(m_BtnGet->transform(), CondType::MailGet, m_MailInfo);
+    MailBindBadge(m_BtnGet->transform(), CondType::MailGet, m_MailInfo);
 }
 
 } // namespace TansyGame

@@ -40,23 +40,23 @@ namespace {
 
 using BossState = BossRushWindow::BossState;
 
-constexpr int32_t kSecondsInMinute = 60;
-constexpr int32_t kMinutesInHour = 60;
-constexpr int32_t kDiamonds = 202;
+constexpr int32_t kBossRushSecondsInMinute = 60;
+constexpr int32_t kBossRushMinutesInHour = 60;
+constexpr int32_t kBossRushDiamonds = 202;
 constexpr float kHpRefreshSeconds = 1;
 constexpr float kTimeRefreshSeconds = 5;
-constexpr int32_t kPercent = 100;
+constexpr int32_t kBossRushPercent = 100;
 
 constexpr int32_t kTextAttempts = 1000059;
-constexpr int32_t kTextNoPurchaseLeft = 1000551;
-constexpr int32_t kTextUnranked = 1000552;
+constexpr int32_t kBossRushTextNoPurchaseLeft = 1000551;
+constexpr int32_t kBossRushTextUnranked = 1000552;
 constexpr int32_t kTextGone = 1000704;
 constexpr int32_t kTextArrivesIn = 1000705;
 constexpr int32_t kTipNoGuild = 1000706;
 constexpr int32_t kTextResumeTitle = 1000219;
 constexpr int32_t kTextResumeContent = 1000220;
-constexpr int32_t kTextYes = 1000018;
-constexpr int32_t kTextNo = 1000084;
+constexpr int32_t kBossRushTextYes = 1000018;
+constexpr int32_t kBossRushTextNo = 1000084;
 constexpr int32_t kTextDamageRanking = 1000728;
 constexpr int32_t kTextDamageRankingDesc = 1000729;
 constexpr int32_t kTextGuildRanking = 1000446;
@@ -68,7 +68,7 @@ NetBossRush& Rush()
     return NetBossRush::sharedInstance();
 }
 
-std::string TwoDigits(int32_t value)
+std::string BossRushTwoDigits(int32_t value)
 {
     return fmt::format("{:02}", value);
 }
@@ -79,22 +79,22 @@ int32_t DayStart()
     return GameTime::GetZeroTimeStamp(GameTime::GetServerTime(false));
 }
 
-int32_t Now()
+int32_t BossRushNow()
 {
     return GameTime::GetServerTime(true);
 }
 
 int32_t OpensAt(const DBConfig::BossRush& boss)
 {
-    return DayStart() + kSecondsInMinute * boss.TimeStart;
+    return DayStart() + kBossRushSecondsInMinute * boss.TimeStart;
 }
 
 int32_t ClosesAt(const DBConfig::BossRush& boss)
 {
-    return DayStart() + kSecondsInMinute * (boss.TimeStart + boss.Duration);
+    return DayStart() + kBossRushSecondsInMinute * (boss.TimeStart + boss.Duration);
 }
 
-int32_t BuyCount()
+int32_t BossRushBuyCount()
 {
     const Shared<Msg::G2U_BossRushInfo>& info = Rush().GetBossRushInfo();
     return info ? info->m_buyCount : 0;
@@ -103,7 +103,7 @@ int32_t BuyCount()
 /// Whether an attempt can be bought today: within the day's purchases, and at a price.
 bool CanBuy()
 {
-    return BuyCount() < DBConfig::Global::GetBossRushBuyNum() &&
+    return BossRushBuyCount() < DBConfig::Global::GetBossRushBuyNum() &&
            DBConfig::Global::GetIntArrayValue("BossRushBuyCost").Length() > 0;
 }
 
@@ -113,7 +113,7 @@ int32_t FreeAttempts(const Msg::BossRushInfo& info)
     return boss ? boss->ChallengeNum - info.m_count : 0;
 }
 
-void Show(const Ref<Transform>& node, bool shown)
+void BossRushShow(const Ref<Transform>& node, bool shown)
 {
     if (node) {
         node->sceneObject()->SetActive(shown);
@@ -133,7 +133,7 @@ ENGINE_REGISTER(BossRushWindow)
 
 BossState BossRushWindow::StateOf(const DBConfig::BossRush& boss)
 {
-    const int32_t now = Now();
+    const int32_t now = BossRushNow();
     if (now < OpensAt(boss)) {
         return BossState::NotBegin;
     }
@@ -142,9 +142,9 @@ BossState BossRushWindow::StateOf(const DBConfig::BossRush& boss)
 
 float BossRushWindow::HealthOf(const DBConfig::BossRush& boss)
 {
-    const int32_t now = Now();
+    const int32_t now = BossRushNow();
     const int32_t end = ClosesAt(boss);
-    const int32_t length = kSecondsInMinute * boss.Duration;
+    const int32_t length = kBossRushSecondsInMinute * boss.Duration;
     if (now >= end || length <= 0) {
         return 0;
     }
@@ -193,7 +193,8 @@ void BossRushWindow::OnBossRushInfo()
 {
     SetBossList();
     const int32_t guildRank = Rush().GetGuildRank();
-    m_TxtGuildRank->SetText(guildRank < 1 ? DBConfig::Language::GetString(kTextUnranked) : std::to_string(guildRank));
+    m_TxtGuildRank->SetText(guildRank < 1 ? DBConfig::Language::GetString(kBossRushTextUnranked)
+                                          : std::to_string(guildRank));
 }
 
 void BossRushWindow::OnBossRushReward()
@@ -249,8 +250,8 @@ void BossRushWindow::FillEntry(int32_t index, const Ref<Transform>& entry, int32
     const bool unselected = !m_CurBossInfo;
     if (state == BossState::NotBegin) {
         if (timeText) {
-            timeText->SetText(TwoDigits(boss->TimeStart / kMinutesInHour) + ":" +
-                              TwoDigits(boss->TimeStart % kMinutesInHour));
+            timeText->SetText(BossRushTwoDigits(boss->TimeStart / kBossRushMinutesInHour) + ":" +
+                              BossRushTwoDigits(boss->TimeStart % kBossRushMinutesInHour));
         }
     } else if (timeText) {
         timeText->SetText("");
@@ -260,10 +261,10 @@ void BossRushWindow::FillEntry(int32_t index, const Ref<Transform>& entry, int32
         defaultIndex = index;
     }
     const bool ended = state == BossState::End;
-    Show(entry->Find("kill"), record->m_dayReward <= 0 && ended);
+    BossRushShow(entry->Find("kill"), record->m_dayReward <= 0 && ended);
     const Ref<Transform> box = entry->Find("box");
-    Show(box, record->m_dayReward >= 1 && ended);
-    Show(entry->Find("mask"), state != BossState::Runing);
+    BossRushShow(box, record->m_dayReward >= 1 && ended);
+    BossRushShow(entry->Find("mask"), state != BossState::Runing);
     if (const Ref<Button> claim = box ? box->GetComponent<Button>() : Ref<Button>()) {
         UIExtension::OnClickSet(claim, [record] {
             if (record->m_dayReward > 0) {
@@ -303,11 +304,11 @@ void BossRushWindow::SetBossInfo(const Shared<Msg::BossRushInfo>& info, BossStat
                                        kTextAttempts, OrvenKit::StringUtils::Format("{0}/{1}", free, allowed)));
     if (CanBuy()) {
         const auto prices = DBConfig::Global::GetIntArrayValue("BossRushBuyCost");
-        m_Cost->SetCostInfo(kDiamonds, prices[std::min(BuyCount(), prices.Length() - 1)], 0);
+        m_Cost->SetCostInfo(kBossRushDiamonds, prices[std::min(BossRushBuyCount(), prices.Length() - 1)], 0);
         m_Cost->sceneObject()->SetActive(free < 1);
     } else {
         m_Cost->sceneObject()->SetActive(false);
-        m_TxtCount->SetTextById(kTextNoPurchaseLeft);
+        m_TxtCount->SetTextById(kBossRushTextNoPurchaseLeft);
     }
     SetBossState(state);
 
@@ -377,7 +378,7 @@ void BossRushWindow::SetBossHP()
     const float health = HealthOf(*boss);
     m_HpBar->SetFillAmount(health);
     m_TxtHpProgress->SetText(health <= 0 ? std::string("0%")
-                                         : OrvenKit::StringUtils::Format("{0:F2}%", health * kPercent));
+                                         : OrvenKit::StringUtils::Format("{0:F2}%", health * kBossRushPercent));
 }
 
 void BossRushWindow::SetTime()
@@ -386,11 +387,11 @@ void BossRushWindow::SetTime()
     if (!boss) {
         return;
     }
-    const int32_t now = Now();
+    const int32_t now = BossRushNow();
     if (now < OpensAt(*boss)) {
         const Vector4Int left = GameTime::SplitTime(OpensAt(*boss) - now);
-        m_TxtBossRushStateDesc->SetText(DBConfig::Language::GetStringFormat(kTextArrivesIn, TwoDigits(left.y),
-                                                                            TwoDigits(left.z), TwoDigits(left.w)));
+        m_TxtBossRushStateDesc->SetText(DBConfig::Language::GetStringFormat(
+            kTextArrivesIn, BossRushTwoDigits(left.y), BossRushTwoDigits(left.z), BossRushTwoDigits(left.w)));
     } else if (now >= ClosesAt(*boss)) {
         m_HpBar->SetFillAmount(0);
         m_TxtHpProgress->SetText("0%");
@@ -437,7 +438,7 @@ void BossRushWindow::OnBossRushBaseRankInfo(const Msg::G2U_BossRushBaseRankInfo&
             return;
         }
     }
-    m_TxtRank->SetTextById(kTextUnranked);
+    m_TxtRank->SetTextById(kBossRushTextUnranked);
 }
 
 void BossRushWindow::StartBattle()
@@ -453,7 +454,7 @@ void BossRushWindow::StartBattle()
             return;
         }
         if (FreeAttempts(*self->m_CurBossInfo) < 1 && !CanBuy()) {
-            CommonUtils::ShowTips(kTextNoPurchaseLeft);
+            CommonUtils::ShowTips(kBossRushTextNoPurchaseLeft);
             return;
         }
         self->windowsManager()->Open(WindowIDsStatic::SelectPartnerWindow(), self->m_CurBossInfo);
@@ -475,7 +476,8 @@ void BossRushWindow::StartBattle()
         choosePartners();
     }};
     CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextResumeTitle), TextManager::GetText(kTextResumeContent),
-                                   TextManager::GetText(kTextYes), TextManager::GetText(kTextNo), resume, giveUp);
+                                   TextManager::GetText(kBossRushTextYes), TextManager::GetText(kBossRushTextNo),
+                                   resume, giveUp);
 }
 
 // -- The rankings ----------------------------------------------------------------------------------------------------
@@ -600,7 +602,7 @@ void BossRushRankWindow::SetSelfRank(int32_t type)
             }
         }
     }
-    m_TxtMyRank->SetTextById(kTextUnranked);
+    m_TxtMyRank->SetTextById(kBossRushTextUnranked);
 }
 
 void BossRushRankWindow::OnRefreshBossGuildRankData(const Msg::G2U_BossRushGuildRank& message)

@@ -35,17 +35,17 @@ namespace {
 
 constexpr int32_t kTextWarRanking = 1000503;
 constexpr int32_t kTextWarRankingDesc = 1000515;
-constexpr int32_t kTextUnranked = 1000552;
+constexpr int32_t kCompetitionTextUnranked = 1000552;
 constexpr int32_t kTextRewardTime = 1000381;
 constexpr int32_t kTextNothingToClaim = 1000382;
 constexpr int32_t kStageTypesFrom = 100;
 constexpr int32_t kStageTypesTo = 199;
 constexpr int32_t kShowsOwnRank = 2;
-constexpr int32_t kPodium = 3;
-constexpr int32_t kBoxes = 3;
+constexpr int32_t kCompetitionPodium = 3;
+constexpr int32_t kCompetitionBoxes = 3;
 constexpr std::string_view kBoxAtlas = "@UIMain";
 
-int32_t Now()
+int32_t CompetitionNow()
 {
     return GameTime::GetServerTime(false);
 }
@@ -228,7 +228,7 @@ void CommonRankWindow::ShowWarGame()
     m_MyRankNode->SetActive(true);
     m_RankAwardNode->SetActive(false);
     if (!ranks) {
-        m_TxtMyRank->SetTextById(kTextUnranked);
+        m_TxtMyRank->SetTextById(kCompetitionTextUnranked);
     } else if (const int32_t own = OwnIndex(*ranks); own >= 0) {
         m_TxtMyRank->SetText(std::to_string(own + 1));
     }
@@ -301,7 +301,7 @@ void CompetitionWindowBase::OnBeforeOpen()
 
     NetCompetition& competitions = NetCompetition::sharedInstance();
     const int32_t* last = competitions.lastGetRankInfoTimes().Find(cfgId);
-    if (Now() - (last != nullptr ? *last : 0) > kRankRequestInterval) {
+    if (CompetitionNow() - (last != nullptr ? *last : 0) > kRankRequestInterval) {
         competitions.RequestCompetitionRankInfo(cfgId);
     } else if (const Shared<Msg::G2U_CompetitionRankInfo>* ranking = competitions.rankInfos().Find(cfgId)) {
         OnCompetitionRank(**ranking);
@@ -339,7 +339,7 @@ void CompetitionWindowBase::StartCountdown()
     if (!phases) {
         return;
     }
-    const int32_t now = Now();
+    const int32_t now = CompetitionNow();
     const int32_t raceEnd = record->m_beginTime + phases->ContinueTime;
     const Ref<SceneObject> countdown = m_TimeLeft->transform()->parent()->sceneObject();
     if (now < raceEnd) {
@@ -420,7 +420,8 @@ void CompetitionWindow1::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& m
         m_MyRank = own + 1;
         m_TxtMyRank->SetText(std::to_string(m_MyRank));
         m_RankAwardNode->SetActive(m_CompetitionCfg->WindowSub == kShowsOwnRank && own < m_RewardCount);
-        UISprites::SetSprite(m_BoxIcon, kBoxAtlas, RankItemBase::BoxIcon[m_MyRank <= kPodium ? m_MyRank : 0]);
+        UISprites::SetSprite(m_BoxIcon, kBoxAtlas,
+                             RankItemBase::BoxIcon[m_MyRank <= kCompetitionPodium ? m_MyRank : 0]);
         UIExtension::OnClickSet(m_BtnRankAward, {this, &CompetitionWindow1::ClickAward});
     }
     const int32_t count = entries.Count();
@@ -468,12 +469,12 @@ ENGINE_REGISTER(CompetitionWindow2)
 void CompetitionWindow2::OnOpened()
 {
     const std::optional<OrvenKit::TArrayView2D<int32_t>> rows = NetCompetition::sharedInstance().GetRankReward(group());
-    if (!rows || rows->Length() < kBoxes) {
+    if (!rows || rows->Length() < kCompetitionBoxes) {
         ULogFile::sharedInstance().Log("比拼奖励配置数量不够3,id = {0}", m_cid);
         return;
     }
-    const Ref<Button> boxes[kBoxes] = {m_BtnRankAward1, m_BtnRankAward2, m_BtnRankAward3};
-    for (int32_t i = 0; i < kBoxes; ++i) {
+    const Ref<Button> boxes[kCompetitionBoxes] = {m_BtnRankAward1, m_BtnRankAward2, m_BtnRankAward3};
+    for (int32_t i = 0; i < kCompetitionBoxes; ++i) {
         SetRankReward(boxes[i], (*rows)[i]);
     }
 }
@@ -520,9 +521,9 @@ void CompetitionWindow2::OnCompetitionRank(const Msg::G2U_CompetitionRankInfo& m
         entries.Count(),
         [entries, best](int32_t j, CompetitionRankItem1& item) { item.SetRankData(*entries[j], j + 1, best); });
     const bool canClaim = NetCompetition::sharedInstance().IsCanGetReward(group()) >= 1;
-    const Ref<SceneObject> dots[kBoxes] = {m_Redpoint1, m_Redpoint2, m_Redpoint3};
+    const Ref<SceneObject> dots[kCompetitionBoxes] = {m_Redpoint1, m_Redpoint2, m_Redpoint3};
     const int32_t code = OwnCode();
-    for (int32_t j = 0; j < kBoxes; ++j) {
+    for (int32_t j = 0; j < kCompetitionBoxes; ++j) {
         dots[j]->SetActive(canClaim && j < entries.Count() && entries[j]->m_code == code);
     }
     ShowNothingToClaim();

@@ -37,12 +37,12 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kEnergy = 102;
+constexpr int32_t kDailyChallengeEnergy = 102;
 constexpr int32_t kKindStride = 10000;
-constexpr int32_t kBoxes = 3;
-constexpr int32_t kSecondsInDay = 86400;
-constexpr int32_t kSecondsInHour = 3600;
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kChallengeBoxes = 3;
+constexpr int32_t kDailyChallengeSecondsInDay = 86400;
+constexpr int32_t kDailyChallengeSecondsInHour = 3600;
+constexpr int32_t kDailyChallengeSecondsInMinute = 60;
 constexpr float kRefreshTick = 60;
 constexpr float kBuffNoticeDelay = 0.3F;
 constexpr float kBuffNoticeMaxDelay = 0.2F;
@@ -54,12 +54,12 @@ constexpr int32_t kTextChallenge = 1000046;
 constexpr int32_t kTipBoxesUnclaimed = 1010279;
 constexpr int32_t kTipNoResetLeft = 1010278;
 
-std::string TwoDigits(int32_t value)
+std::string DailyChallengeTwoDigits(int32_t value)
 {
     return fmt::format("{:02}", value);
 }
 
-int32_t FinishedStage()
+int32_t DailyChallengeFinishedStage()
 {
     const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
     return info ? info->m_nowFinishStageId : 0;
@@ -115,7 +115,7 @@ void DailyChallenge::StartTimer()
                                             [this, left](OrvenKit::Timer& timer) {
                                                 *left -= timer.duration();
                                                 if (*left <= 0) {
-                                                    *left = kSecondsInDay;
+                                                    *left = kDailyChallengeSecondsInDay;
                                                     NetDailyStage::sharedInstance().RequestStageChallengeDayInfo();
                                                 }
                                                 ShowRefreshTime(static_cast<int32_t>(*left));
@@ -125,9 +125,10 @@ void DailyChallenge::StartTimer()
 
 void DailyChallenge::ShowRefreshTime(int32_t seconds)
 {
-    m_RefreshTime->SetText(OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(kTextRefreshTime),
-                                                             TwoDigits(seconds / kSecondsInHour),
-                                                             TwoDigits(seconds % kSecondsInHour / kSecondsInMinute)));
+    m_RefreshTime->SetText(OrvenKit::StringUtils::FormatFast(
+        DBConfig::Language::GetString(kTextRefreshTime),
+        DailyChallengeTwoDigits(seconds / kDailyChallengeSecondsInHour),
+        DailyChallengeTwoDigits(seconds % kDailyChallengeSecondsInHour / kDailyChallengeSecondsInMinute)));
 }
 
 void DailyChallenge::ShowBuffNotice()
@@ -153,13 +154,14 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
     }
     const Row<DBConfig::ChallengeDayMaps> today = DBConfig::ChallengeDayMaps::Get(info.m_rewardCfgId);
     const int32_t kind = today ? today->Type : 0;
-    const Row<DBConfig::ChallengeDayMaps> cfg = DBConfig::ChallengeDayMaps::Get(FinishedStage() + kind * kKindStride);
+    const Row<DBConfig::ChallengeDayMaps> cfg =
+        DBConfig::ChallengeDayMaps::Get(DailyChallengeFinishedStage() + kind * kKindStride);
     if (!cfg) {
         return;
     }
     NetDailyStage& daily = NetDailyStage::sharedInstance();
     bool isFinish = true;
-    for (int32_t box = 0; box < kBoxes; ++box) {
+    for (int32_t box = 0; box < kChallengeBoxes; ++box) {
         isFinish = isFinish && daily.DailyBoxIsReceived(box);
     }
     const int32_t bossKill = daily.dailyChallengeInfo() ? daily.dailyChallengeInfo()->m_bossKill : 0;
@@ -194,7 +196,7 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
                                     }
                                 }));
     } else {
-        m_Cost->SetCostInfo(kEnergy, DBConfig::Global::GetIntValue("ChallengeDay_costEnergy"), 0);
+        m_Cost->SetCostInfo(kDailyChallengeEnergy, DBConfig::Global::GetIntValue("ChallengeDay_costEnergy"), 0);
         m_TxtStartBattle->SetText(DBConfig::Language::GetString(kTextChallenge));
         m_TxtCount->SetText("");
         const int32_t id = cfg->id;
@@ -218,8 +220,8 @@ void DailyChallenge::Refresh(const Msg::G2U_StageChallengeDayInfo& info)
     bindBuff(m_BtnPlayerBuff, info.m_gainBuffId);
     bindBuff(m_BtnMonsterBuff, info.m_deBuffId);
 
-    const int32_t drops[kBoxes] = {cfg->Drop1, cfg->Drop2, cfg->Drop3};
-    m_BoxList->SetListData(kBoxes, [drops, bossKill](int32_t index, Ref<Transform> cell) {
+    const int32_t drops[kChallengeBoxes] = {cfg->Drop1, cfg->Drop2, cfg->Drop3};
+    m_BoxList->SetListData(kChallengeBoxes, [drops, bossKill](int32_t index, Ref<Transform> cell) {
         const bool claimed = NetDailyStage::sharedInstance().DailyBoxIsReceived(index);
         if (const Ref<Transform> mask = cell->Find("mask")) {
             mask->sceneObject()->SetActive(claimed);

@@ -23,7 +23,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTipCannotFight = 1000193;
-constexpr int32_t kTextTime = 1000024;
+constexpr int32_t kPartnerFightTextTime = 1000024;
 constexpr int32_t kWon = 1;
 
 /// The skill group that a level teaches in place of its item, or 0.
@@ -212,8 +212,8 @@ void PartnerFightResultWindow::ShowStatistics()
     }
     m_gameScore->SetText(std::to_string(scene->gameScore()));
     const Vector4Int parts = GameTime::SplitTime(scene->gameTime());
-    m_gameTime->SetText(DBConfig::Language::GetStringFormat(kTextTime, StringUtils::Format("{0:D2}", parts.z),
-                                                            StringUtils::Format("{0:D2}", parts.w)));
+    m_gameTime->SetText(DBConfig::Language::GetStringFormat(
+        kPartnerFightTextTime, StringUtils::Format("{0:D2}", parts.z), StringUtils::Format("{0:D2}", parts.w)));
     m_killCount->SetText(std::to_string(scene->monsterKilledCount()));
 }
 

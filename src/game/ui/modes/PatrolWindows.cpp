@@ -32,12 +32,12 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGold = 201;
+constexpr int32_t kPatrolGold = 201;
 constexpr int32_t kExperience = 101;
-constexpr int32_t kSecondsInMinute = 60;
-constexpr int32_t kMinutesInHour = 60;
-constexpr int32_t kSecondsInHour = 3600;
-constexpr float kNumberUnit = 100000;
+constexpr int32_t kPatrolSecondsInMinute = 60;
+constexpr int32_t kPatrolMinutesInHour = 60;
+constexpr int32_t kPatrolSecondsInHour = 3600;
+constexpr float kPatrolNumberUnit = 100000;
 constexpr int32_t kPatrolWithEnergy = 0;
 constexpr int32_t kPatrolAfterAdvert = 1;
 
@@ -47,10 +47,10 @@ constexpr int32_t kTextMaxHours = 1000008;
 constexpr int32_t kTextClaim = 1000010;
 constexpr int32_t kTextQuickPatrol = 1000011;
 constexpr int32_t kTextTimesLeft = 1000059;
-constexpr int32_t kTipNoneLeft = 1010075;
+constexpr int32_t kPatrolTipNoneLeft = 1010075;
 constexpr int32_t kTipTooLittleEnergy = 1010076;
 
-Shared<Msg::Item> NewItem(int32_t cfgId, int32_t num)
+Shared<Msg::Item> PatrolNewItem(int32_t cfgId, int32_t num)
 {
     auto item = Engine::MakeShared<Msg::Item>();
     item->m_cfgId = cfgId;
@@ -69,7 +69,7 @@ int32_t UnitMinutes()
     return DBConfig::Global::GetIntValue("AfkTimeMin");
 }
 
-std::string TwoDigits(int64_t value)
+std::string PatrolTwoDigits(int64_t value)
 {
     return fmt::format("{:02}", value);
 }
@@ -79,7 +79,7 @@ void AddCollection(OrvenKit::List<Shared<Msg::Item>>& items, const DBConfig::Mai
 {
     for (const TArrayView<int32_t> row : stage.AfkCollection) {
         if (row.Length() >= 2) {
-            items.Add(NewItem(row[0], periods * Raised(bonuses.rankCollection, row[1])));
+            items.Add(PatrolNewItem(row[0], periods * Raised(bonuses.rankCollection, row[1])));
         }
     }
 }
@@ -88,7 +88,7 @@ void AddSpecial(OrvenKit::List<Shared<Msg::Item>>& items, const DBConfig::MainMa
 {
     for (const TArrayView<int32_t> row : stage.AfkSpecial) {
         if (row.Length() >= 2) {
-            items.Add(NewItem(row[0], periods * row[1]));
+            items.Add(PatrolNewItem(row[0], periods * row[1]));
         }
     }
 }
@@ -97,12 +97,12 @@ void AddDrop(OrvenKit::List<Shared<Msg::Item>>& items, int32_t dropId, int32_t t
 {
     for (const TArrayView<int32_t> row : DBConfig::Drop::GetView(dropId)) {
         if (row.Length() >= 2) {
-            items.Add(NewItem(row[0], row[1] * times));
+            items.Add(PatrolNewItem(row[0], row[1] * times));
         }
     }
 }
 
-void BindBadge(Ref<Button> button, CondType cond)
+void PatrolBindBadge(Ref<Button> button, CondType cond)
 {
     if (RedPointSystem::valid()) {
         RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), cond, OrvenKit::SValue::Ctor(0));
@@ -130,10 +130,10 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Accrued(const DBConfig::MainMap
     OrvenKit::List<Shared<Msg::Item>> items;
     const int32_t periods = patrol.patrolNormalCount;
     if (periods > 0) {
-        items.Add(NewItem(
-            kGold, Raised(bonuses.collectionGold + bonuses.monthly + bonuses.rankGold, periods * stage.AfkGold)));
-        items.Add(NewItem(kExperience,
-                          Raised(bonuses.collectionExp + bonuses.monthly + bonuses.rankExp, periods * stage.AfkExp)));
+        items.Add(PatrolNewItem(
+            kPatrolGold, Raised(bonuses.collectionGold + bonuses.monthly + bonuses.rankGold, periods * stage.AfkGold)));
+        items.Add(PatrolNewItem(
+            kExperience, Raised(bonuses.collectionExp + bonuses.monthly + bonuses.rankExp, periods * stage.AfkExp)));
         AddSpecial(items, stage, periods);
     }
     AddCollection(items, stage, periods, bonuses);
@@ -152,10 +152,10 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Quick(const DBConfig::MainMaps&
                                                        const Bonuses& bonuses)
 {
     OrvenKit::List<Shared<Msg::Item>> items;
-    items.Add(
-        NewItem(kGold, Raised(bonuses.monthly + bonuses.collectionGold + bonuses.rankGold, stage.AfkGold * periods)));
-    items.Add(NewItem(kExperience,
-                      Raised(bonuses.monthly + bonuses.collectionExp + bonuses.rankExp, stage.AfkExp * periods)));
+    items.Add(PatrolNewItem(
+        kPatrolGold, Raised(bonuses.monthly + bonuses.collectionGold + bonuses.rankGold, stage.AfkGold * periods)));
+    items.Add(PatrolNewItem(kExperience,
+                            Raised(bonuses.monthly + bonuses.collectionExp + bonuses.rankExp, stage.AfkExp * periods)));
     AddSpecial(items, stage, periods);
     AddDrop(items, stage.AfkAutoItem, 1);
     AddCollection(items, stage, periods, bonuses);
@@ -164,7 +164,7 @@ OrvenKit::List<Shared<Msg::Item>> PatrolRewards::Quick(const DBConfig::MainMaps&
 
 int32_t PatrolRewards::PerHour(int32_t perPeriod, int32_t unitMinutes, int32_t bonusPercent)
 {
-    const int32_t periodsInHour = unitMinutes > 0 ? kMinutesInHour / unitMinutes : 0;
+    const int32_t periodsInHour = unitMinutes > 0 ? kPatrolMinutesInHour / unitMinutes : 0;
     return Raised(bonusPercent, perPeriod * periodsInHour);
 }
 
@@ -183,7 +183,7 @@ void PatrolWindow::OnAwake()
     UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
     m_PatrolMaxTime->SetText(
         OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(kTextMaxHours),
-                                          UnitMinutes() * DBConfig::Global::GetAfkTimeMax() / kMinutesInHour));
+                                          UnitMinutes() * DBConfig::Global::GetAfkTimeMax() / kPatrolMinutesInHour));
 }
 
 void PatrolWindow::OnEnabled()
@@ -227,8 +227,9 @@ void PatrolWindow::Refresh()
         PatrolRewards::PerHour(stage->AfkExp, unit, bonuses.monthly + bonuses.collectionExp + bonuses.rankExp);
     const int32_t gold =
         PatrolRewards::PerHour(stage->AfkGold, unit, bonuses.monthly + bonuses.collectionGold + bonuses.rankGold);
-    m_Res1Text->SetText(OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(exp, kNumberUnit)));
-    m_Res2Text->SetText(OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(gold, kNumberUnit)));
+    m_Res1Text->SetText(OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(exp, kPatrolNumberUnit)));
+    m_Res2Text->SetText(
+        OrvenKit::StringUtils::FormatFast(perHour, CommonUtils::ConvertNumber(gold, kPatrolNumberUnit)));
 
     StartClock(patrol.patrolNormalCount);
 
@@ -236,7 +237,7 @@ void PatrolWindow::Refresh()
                          patrol.dayEnergyPatrolCount() - patrol.dayAdvPatrolCount();
     m_PatrolCount->SetText(
         OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(kTextTimesLeft), std::max(0, left)));
-    BindBadge(m_BtnGet, CondType::PatrolAward);
+    PatrolBindBadge(m_BtnGet, CondType::PatrolAward);
 }
 
 void PatrolWindow::StartClock(int32_t periods)
@@ -245,11 +246,11 @@ void PatrolWindow::StartClock(int32_t periods)
     const PatrolData patrol = NetStage::sharedInstance().patrolData();
     // The time since the patrol began, complete periods included.
     const auto patrolled = std::make_shared<float>(static_cast<float>(
-        GameTime::GetServerTime(false) - (patrol.patrolBeginTime - periods * unit) * kSecondsInMinute));
+        GameTime::GetServerTime(false) - (patrol.patrolBeginTime - periods * unit) * kPatrolSecondsInMinute));
     StopClock();
     ShowClaim(*patrolled);
     ShowTime(*patrolled);
-    const float maxTime = static_cast<float>(DBConfig::Global::GetAfkTimeMax() * unit * kSecondsInMinute);
+    const float maxTime = static_cast<float>(DBConfig::Global::GetAfkTimeMax() * unit * kPatrolSecondsInMinute);
     if (*patrolled >= maxTime) {
         ShowTime(maxTime);
         return;
@@ -262,7 +263,7 @@ void PatrolWindow::StartClock(int32_t periods)
                                                 ShowTime(std::min(*patrolled, maxTime));
                                                 // The server is asked until it has counted the period that the clock
                                                 // has completed.
-                                                if (*patrolled >= static_cast<float>(unit * kSecondsInMinute) &&
+                                                if (*patrolled >= static_cast<float>(unit * kPatrolSecondsInMinute) &&
                                                     NetStage::sharedInstance().patrolData().patrolNormalCount < 1) {
                                                     NetStage::sharedInstance().RequestPatrolInfo();
                                                 }
@@ -283,13 +284,14 @@ void PatrolWindow::ShowTime(float seconds)
 {
     const int64_t whole = Engine::ToInt64(std::max(0.0F, seconds));
     m_PatrolTimeText->SetText(OrvenKit::StringUtils::FormatFast(
-        DBConfig::Language::GetString(kTextPatrolTime), TwoDigits(whole / kSecondsInHour),
-        TwoDigits(whole % kSecondsInHour / kSecondsInMinute), TwoDigits(whole % kSecondsInMinute)));
+        DBConfig::Language::GetString(kTextPatrolTime), PatrolTwoDigits(whole / kPatrolSecondsInHour),
+        PatrolTwoDigits(whole % kPatrolSecondsInHour / kPatrolSecondsInMinute),
+        PatrolTwoDigits(whole % kPatrolSecondsInMinute)));
 }
 
 void PatrolWindow::ShowClaim(float seconds)
 {
-    const float rest = static_cast<float>(UnitMinutes() * kSecondsInMinute) - std::max(0.0F, seconds);
+    const float rest = static_cast<float>(UnitMinutes() * kPatrolSecondsInMinute) - std::max(0.0F, seconds);
     const Ref<UIText> caption = m_BtnGet->GetComponentInChildren<UIText>();
     Ref<GreyEffect> grey = m_BtnGet->GetComponent<GreyEffect>();
     if (rest < 0) {
@@ -301,7 +303,8 @@ void PatrolWindow::ShowClaim(float seconds)
         return;
     }
     const int64_t whole = Engine::ToInt64(rest);
-    caption->SetText(TwoDigits(whole / kSecondsInMinute) + ":" + TwoDigits(whole % kSecondsInMinute));
+    caption->SetText(PatrolTwoDigits(whole / kPatrolSecondsInMinute) + ":" +
+                     PatrolTwoDigits(whole % kPatrolSecondsInMinute));
     m_BtnGet->SetInteractable(false);
     if (!grey) {
         grey = m_BtnGet->sceneObject()->AddComponent<GreyEffect>();
@@ -353,14 +356,14 @@ void QuickPatrolWindow::RefreshCounts()
                                                                        patrol.dayEnergyPatrolCount()));
     m_AdvCount->SetText(OrvenKit::StringUtils::FormatFast(left, DBConfig::Global::GetIntValue("AfkAutoAdvNum") -
                                                                     patrol.dayAdvPatrolCount()));
-    BindBadge(m_BtnAdvertising, CondType::AdvQuickPatrol);
-    BindBadge(m_BtnCostEnergy, CondType::PowerPatrol);
+    PatrolBindBadge(m_BtnAdvertising, CondType::AdvQuickPatrol);
+    PatrolBindBadge(m_BtnCostEnergy, CondType::PowerPatrol);
 }
 
 void QuickPatrolWindow::PayWithEnergy()
 {
     if (DBConfig::Global::GetAfkAutoEnergyNum() - NetStage::sharedInstance().patrolData().dayEnergyPatrolCount() < 1) {
-        CommonUtils::ShowTips(kTipNoneLeft);
+        CommonUtils::ShowTips(kPatrolTipNoneLeft);
         return;
     }
     if (NetPlayer::sharedInstance().playerData().energy >= DBConfig::Global::GetIntValue("AfkAutoEnergyCost")) {
@@ -378,7 +381,7 @@ void QuickPatrolWindow::PayWithAdvert()
 {
     if (DBConfig::Global::GetIntValue("AfkAutoAdvNum") - NetStage::sharedInstance().patrolData().dayAdvPatrolCount() <
         1) {
-        CommonUtils::ShowTips(kTipNoneLeft);
+        CommonUtils::ShowTips(kPatrolTipNoneLeft);
         return;
     }
     CommonUtils::PlayVideo(Msg::AdvType::Patrol,

@@ -22,14 +22,14 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kDiamonds = 202;
+constexpr int32_t kSelectPartnerDiamonds = 202;
 constexpr int32_t kTextCount = 1000059;
-constexpr int32_t kTextNoPurchaseLeft = 1000551;
-constexpr int32_t kTextTitle = 1000210;
+constexpr int32_t kSelectPartnerTextNoPurchaseLeft = 1000551;
+constexpr int32_t kSelectPartnerTextTitle = 1000210;
 constexpr int32_t kTextAskEmptySlots = 1000546;
 constexpr int32_t kTextAskPurchase = 1000547;
-constexpr int32_t kTextYes = 1000082;
-constexpr int32_t kTextNo = 1000084;
+constexpr int32_t kSelectPartnerTextYes = 1000082;
+constexpr int32_t kSelectPartnerTextNo = 1000084;
 constexpr int32_t kHidden = 1;
 constexpr float kStartDelay = 0.1f;
 constexpr float kStartLatest = 0.2f;
@@ -45,7 +45,7 @@ std::optional<int32_t> PriceAfter(int32_t bought)
     return prices[std::min(bought, prices.Length() - 1)];
 }
 
-int32_t BuyCount(const Shared<Msg::G2U_BossRushInfo>& info)
+int32_t SelectPartnerBuyCount(const Shared<Msg::G2U_BossRushInfo>& info)
 {
     return info ? info->m_buyCount : 0;
 }
@@ -78,17 +78,17 @@ void SelectPartnerWindow::OnBeforeOpen()
                                                kTextCount, StringUtils::Format("{0}/{1}", m_freeCount, allowed))
                                          : std::string());
     m_maxBuyCount = DBConfig::Global::GetBossRushBuyNum();
-    const int32_t bought = BuyCount(m_info);
+    const int32_t bought = SelectPartnerBuyCount(m_info);
     const std::optional<int32_t> price = bought < m_maxBuyCount ? PriceAfter(bought) : std::nullopt;
     if (price) {
-        m_Cost->SetCostInfo(kDiamonds, *price, 0);
+        m_Cost->SetCostInfo(kSelectPartnerDiamonds, *price, 0);
         m_Cost->sceneObject()->SetActive(m_freeCount < 1);
         return;
     }
     m_Cost->sceneObject()->SetActive(false);
     // While free attempts are left, they still count.
     if (m_freeCount < 1) {
-        m_TxtCount->SetTextById(kTextNoPurchaseLeft);
+        m_TxtCount->SetTextById(kSelectPartnerTextNoPurchaseLeft);
     }
 }
 
@@ -186,10 +186,10 @@ bool SelectPartnerWindow::CheckSelectedRoleMaxNum() const
 
 void SelectPartnerWindow::ClickStart()
 {
-    const int32_t bought = BuyCount(m_info);
+    const int32_t bought = SelectPartnerBuyCount(m_info);
     // The day's purchases matter only once the free attempts are used; an empty price list sells none.
     if (m_freeCount < 1 && (bought >= m_maxBuyCount || !PriceAfter(bought))) {
-        CommonUtils::ShowTips(kTextNoPurchaseLeft);
+        CommonUtils::ShowTips(kSelectPartnerTextNoPurchaseLeft);
         return;
     }
     const int32_t freeCount = m_freeCount;
@@ -215,8 +215,9 @@ void SelectPartnerWindow::ClickStart()
             },
             kStartDelay, kStartLatest, UpdateType::LateUpdate);
     }};
-    CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextTitle), TextManager::GetText(kTextAskEmptySlots),
-                                   TextManager::GetText(kTextYes), TextManager::GetText(kTextNo), start);
+    CommonUtils::OpenConfirmWindow(
+        TextManager::GetText(kSelectPartnerTextTitle), TextManager::GetText(kTextAskEmptySlots),
+        TextManager::GetText(kSelectPartnerTextYes), TextManager::GetText(kSelectPartnerTextNo), start);
 }
 
 void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCount, int32_t buyCount,
@@ -233,17 +234,17 @@ void SelectPartnerWindow::OnClickStartBattle(int32_t freeCount, int32_t maxBuyCo
     const Delegate<> buy{[self, buyCount, bossInfo] {
         const std::optional<int32_t> price = PriceAfter(buyCount);
         if (!price) {
-            CommonUtils::ShowTips(kTextNoPurchaseLeft);
+            CommonUtils::ShowTips(kSelectPartnerTextNoPurchaseLeft);
             return;
         }
-        if (self && CommonUtils::CheckResEnough(kDiamonds, *price, true, "")) {
+        if (self && CommonUtils::CheckResEnough(kSelectPartnerDiamonds, *price, true, "")) {
             self->StartBattle(bossInfo);
         }
     }};
     CommonUtils::OpenConfirmWindow(
-        TextManager::GetText(kTextTitle),
+        TextManager::GetText(kSelectPartnerTextTitle),
         DBConfig::Language::GetStringFormat(kTextAskPurchase, maxBuyCount - buyCount, maxBuyCount),
-        TextManager::GetText(kTextYes), TextManager::GetText(kTextNo), buy);
+        TextManager::GetText(kSelectPartnerTextYes), TextManager::GetText(kSelectPartnerTextNo), buy);
 }
 
 void SelectPartnerWindow::StartBattle(const Shared<Msg::BossRushInfo>& bossInfo)

@@ -26,10 +26,10 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextClaimed = 1000015;
+constexpr int32_t kStageAwardTextClaimed = 1000015;
 constexpr int32_t kTextWaitsBehind = 1000293;
 constexpr int32_t kStageNumberBase = 1000;
-constexpr float kSnapSeconds = 0.1F;
+constexpr float kStageAwardSnapSeconds = 0.1F;
 constexpr float kSmallest = 0.7F;
 /// The spacing that the layout gives suits a screen of 9:16.
 constexpr float kDesignAspect = 0.5625F;
@@ -48,13 +48,13 @@ int32_t LastStage()
 }
 
 /// The nearest node of that name below the cell, wherever its layout put it.
-Ref<Transform> FindBelow(Ref<Transform> cell, std::string_view name)
+Ref<Transform> StageAwardFindBelow(Ref<Transform> cell, std::string_view name)
 {
     for (const Ref<Transform>& child : cell->children()) {
         if (child->sceneObject()->name() == name) {
             return child;
         }
-        if (const Ref<Transform> found = FindBelow(child, name)) {
+        if (const Ref<Transform> found = StageAwardFindBelow(child, name)) {
             return found;
         }
     }
@@ -63,7 +63,7 @@ Ref<Transform> FindBelow(Ref<Transform> cell, std::string_view name)
 
 void SetTextBelow(Ref<Transform> cell, std::string_view name, int32_t textId)
 {
-    if (const Ref<Transform> node = FindBelow(cell, name)) {
+    if (const Ref<Transform> node = StageAwardFindBelow(cell, name)) {
         node->GetComponent<UIText>()->SetTextById(textId);
     }
 }
@@ -188,7 +188,7 @@ void StageAwardWindow::FillCell(int32_t index, Ref<Transform> cell)
     if (const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(award.MainMaps)) {
         SetTextBelow(face, "LevelText", stage->Name);
     }
-    if (const Ref<Transform> light = FindBelow(face, "light")) {
+    if (const Ref<Transform> light = StageAwardFindBelow(face, "light")) {
         light->sceneObject()->SetActive(IsClaimable(m_StageMain, award.id));
     }
 }
@@ -216,7 +216,8 @@ void StageAwardWindow::ShowDetails(int32_t index)
         m_AwardGetDesText->SetText(
             OrvenKit::StringUtils::FormatFast(DBConfig::Language::GetString(award.CondDes), stageNumber));
     } else {
-        m_AwardGetDesText->SetTextById(award.id == current || award.id <= claimed ? kTextClaimed : kTextWaitsBehind);
+        m_AwardGetDesText->SetTextById(award.id == current || award.id <= claimed ? kStageAwardTextClaimed
+                                                                                  : kTextWaitsBehind);
     }
     m_Item->SetData(award.Item, award.ItemNum, true);
     if (RedPointSystem::valid()) {
@@ -275,7 +276,7 @@ void StageAwardWindow::Snap()
         }
     }
     SFX::PostUI("slide_set");
-    m_ScrollRect->ScrollToCellWithinTime(index, kSnapSeconds);
+    m_ScrollRect->ScrollToCellWithinTime(index, kStageAwardSnapSeconds);
     if (index < m_RewardIds.Count()) {
         ShowDetails(index);
     }

@@ -23,10 +23,10 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::array<int32_t, 3> kTopRes{102, 202, 201};
+constexpr std::array<int32_t, 3> kStageChallengeTopRes{102, 202, 201};
 constexpr int32_t kStagesOfChapter = 3;
 
-Shared<Msg::Item> NewItem(int32_t cfgId, int32_t num)
+Shared<Msg::Item> StageChallengeNewItem(int32_t cfgId, int32_t num)
 {
     auto item = Engine::MakeShared<Msg::Item>();
     item->m_cfgId = cfgId;
@@ -34,7 +34,7 @@ Shared<Msg::Item> NewItem(int32_t cfgId, int32_t num)
     return item;
 }
 
-int32_t FinishedStage()
+int32_t StageChallengeFinishedStage()
 {
     const Shared<Msg::StageMain>& info = NetStage::sharedInstance().stageMainInfo();
     return info ? info->m_nowFinishStageId : 0;
@@ -57,7 +57,7 @@ ENGINE_REGISTER(StageChallengeInfo)
 bool StageChallengeInfo::IsUnlocked(const OrvenKit::List<Row<DBConfig::ChallengeMaps>>& chapter,
                                     const DBConfig::ChallengeMaps& stage)
 {
-    if (FinishedStage() < stage.MainId) {
+    if (StageChallengeFinishedStage() < stage.MainId) {
         return false;
     }
     if (stage.Order == 1) {
@@ -81,10 +81,10 @@ void StageChallengeInfo::SetData(ChallengeChapter chapter, int32_t index)
     UISprites::SetSprite(m_DiffIcon, "@StageChallenge", "difficulty" + std::to_string(index + 1));
     OrvenKit::List<Shared<Msg::Item>> rewards;
     if (stage.Item1 > 0 && stage.Item1Num > 0) {
-        rewards.Add(NewItem(stage.Item1, stage.Item1Num));
+        rewards.Add(StageChallengeNewItem(stage.Item1, stage.Item1Num));
     }
     if (stage.Item2 > 0 && stage.Item2Num > 0) {
-        rewards.Add(NewItem(stage.Item2, stage.Item2Num));
+        rewards.Add(StageChallengeNewItem(stage.Item2, stage.Item2Num));
     }
     if (m_AwardList) {
         m_AwardList->SetItemListData(rewards);
@@ -154,7 +154,7 @@ void StageChallengeWindow::OnEnabled()
     challenges.challengeStageId = 0;
     m_refresh = Sig().ChallengeStage.RefreshChallengeInfo.Subscribe(this, &StageChallengeWindow::Refresh);
     challenges.ReqStageChallengeInfo();
-    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kTopRes));
+    Sig().Player.SetTopRes.emit(OrvenKit::TArrayView<int32_t>(kStageChallengeTopRes));
 }
 
 void StageChallengeWindow::OnDisabled()
@@ -164,7 +164,7 @@ void StageChallengeWindow::OnDisabled()
 
 void StageChallengeWindow::Refresh()
 {
-    if (const int32_t finished = FinishedStage(); finished != oldFinishedStageId) {
+    if (const int32_t finished = StageChallengeFinishedStage(); finished != oldFinishedStageId) {
         Group(finished);
         oldFinishedStageId = finished;
     }
@@ -238,10 +238,10 @@ void StageChallengeDetailWindow::OnBeforeOpen()
     // Here a reward is shown for its item, whatever its count.
     OrvenKit::List<Shared<Msg::Item>> rewards;
     if (stage.Item1 > 0) {
-        rewards.Add(NewItem(stage.Item1, stage.Item1Num));
+        rewards.Add(StageChallengeNewItem(stage.Item1, stage.Item1Num));
     }
     if (stage.Item2 > 0) {
-        rewards.Add(NewItem(stage.Item2, stage.Item2Num));
+        rewards.Add(StageChallengeNewItem(stage.Item2, stage.Item2Num));
     }
     m_AwardsList->SetItemListData(rewards);
     const OrvenKit::TArrayView<int32_t> effects = stage.MapsEffect;

@@ -24,12 +24,12 @@ namespace {
 
 constexpr int32_t kTextFloor = 1000560;
 constexpr int32_t kTextSweepFloor = 1000548;
-constexpr int32_t kTextSweeps = 1000549;
+constexpr int32_t kTowerTextSweeps = 1000549;
 constexpr int32_t kTextClimbs = 1000550;
-constexpr int32_t kTextUnranked = 1000552;
+constexpr int32_t kTowerTextUnranked = 1000552;
 constexpr int32_t kTipNothingCleared = 1010226;
 constexpr int32_t kTipNoClimbsLeft = 1010225;
-constexpr int32_t kDiamonds = 202;
+constexpr int32_t kTowerDiamonds = 202;
 /// The rows before the end of those held that ask for the next page when they come into view.
 constexpr int32_t kRowsBeforeEnd = 5;
 
@@ -103,11 +103,11 @@ void TowerWindow::RefreshTower()
 
     const int32_t sweeps = NetTower::GetTowerSweepCount();
     const int32_t swept = tower.GetTowerInfo().m_sweepCount;
-    m_SweepCount->SetText(DBConfig::Language::GetStringFormat(kTextSweeps, sweeps - swept, sweeps));
+    m_SweepCount->SetText(DBConfig::Language::GetStringFormat(kTowerTextSweeps, sweeps - swept, sweeps));
     const bool priced = swept >= DBConfig::Global::GetTowerQuickFreeNum() && swept < sweeps;
     m_BtnCost->sceneObject()->SetActive(priced);
     if (priced) {
-        m_BtnCost->SetCostInfo(kDiamonds, SweepPrice(swept), 0);
+        m_BtnCost->SetCostInfo(kTowerDiamonds, SweepPrice(swept), 0);
     }
     const int32_t climbs = NetTower::GetTowerChallengeCount();
     const int32_t climbed = tower.GetTowerInfo().m_challengeCount;
@@ -163,14 +163,14 @@ void TowerSweepRewardWindow::RefreshUI()
     UIExtension::OnClickSet(m_BtnSweep, [] { NetTower::sharedInstance().RequestTowerSweep(); });
     const int32_t sweeps = NetTower::GetTowerSweepCount();
     const int32_t swept = info.m_sweepCount;
-    m_TxtSweepCount->SetText(DBConfig::Language::GetStringFormat(kTextSweeps, sweeps - swept, sweeps));
+    m_TxtSweepCount->SetText(DBConfig::Language::GetStringFormat(kTowerTextSweeps, sweeps - swept, sweeps));
     m_TxtLayer->SetText(DBConfig::Language::GetStringFormat(kTextSweepFloor, info.m_id));
     RedPointSystem::sharedInstance().BindRedPointPara(m_BtnSweep->transform(), CondType::TowerSweep, SValue::Ctor(0));
     const bool free = swept < DBConfig::Global::GetTowerQuickFreeNum();
     m_TxtGetObj->SetActive(free);
     m_BtnCost->sceneObject()->SetActive(!free);
     if (!free) {
-        m_BtnCost->SetCostInfo(kDiamonds, SweepPrice(swept), 0);
+        m_BtnCost->SetCostInfo(kTowerDiamonds, SweepPrice(swept), 0);
     }
 }
 
@@ -241,7 +241,7 @@ void TowerRankWindow::OnRefresRankData()
 void TowerRankWindow::SetSelfRank()
 {
     const int32_t own = Tower().GetOwnRank();
-    m_TxtMyRank->SetText(own < 1 ? DBConfig::Language::GetString(kTextUnranked) : std::to_string(own));
+    m_TxtMyRank->SetText(own < 1 ? DBConfig::Language::GetString(kTowerTextUnranked) : std::to_string(own));
 }
 
 } // namespace TansyGame

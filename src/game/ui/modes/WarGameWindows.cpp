@@ -33,19 +33,19 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kDiamonds = 202;
-constexpr int32_t kSlots = 3;
+constexpr int32_t kWarGameDiamonds = 202;
+constexpr int32_t kWarGameSlots = 3;
 /// The rank type of the war game among the common rankings.
 constexpr int32_t kRankTypeWarGame = 0;
 
-constexpr int32_t kTextRefresh = 1000028;
-constexpr int32_t kTextUnranked = 1000552;
-constexpr int32_t kTextWave = 1000527;
+constexpr int32_t kWarGameTextRefresh = 1000028;
+constexpr int32_t kWarGameTextUnranked = 1000552;
+constexpr int32_t kWarGameTextWave = 1000527;
 constexpr int32_t kTextChallenges = 1000510;
 constexpr int32_t kTextSweepWave = 1000541;
-constexpr int32_t kTextSweeps = 1000542;
+constexpr int32_t kWarGameTextSweeps = 1000542;
 constexpr int32_t kTipNoEffects = 1000543;
-constexpr int32_t kTipNoneLeft = 1000544;
+constexpr int32_t kWarGameTipNoneLeft = 1000544;
 constexpr int32_t kTipNoWaveReached = 1000545;
 
 /// How long the wave's rewards stay, and how much later they may go when the frame is busy.
@@ -58,12 +58,12 @@ NetWarGame& War()
     return NetWarGame::sharedInstance();
 }
 
-std::string TwoDigits(int32_t value)
+std::string WarGameTwoDigits(int32_t value)
 {
     return fmt::format("{:02}", value);
 }
 
-void Show(const Ref<Transform>& slot, bool shown)
+void WarGameShow(const Ref<Transform>& slot, bool shown)
 {
     if (slot) {
         slot->sceneObject()->SetActive(shown);
@@ -130,7 +130,8 @@ void WarGameWindow::Unsubscribe()
 void WarGameWindow::SetTime()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
-    m_ActiveTime->SetText(DBConfig::Language::GetStringFormat(kTextRefresh, TwoDigits(left.x), TwoDigits(left.y)));
+    m_ActiveTime->SetText(
+        DBConfig::Language::GetStringFormat(kWarGameTextRefresh, WarGameTwoDigits(left.x), WarGameTwoDigits(left.y)));
 }
 
 void WarGameWindow::OnOpenUI(const Msg::G2U_WarMainUi& message)
@@ -156,7 +157,7 @@ void WarGameWindow::OnOpenUI(const Msg::G2U_WarMainUi& message)
 void WarGameWindow::SetRank(const OrvenKit::List<Shared<Msg::WarBase>>& ranks)
 {
     if (ranks.Count() == 0) {
-        m_TxtRank->SetText(DBConfig::Language::GetString(kTextUnranked));
+        m_TxtRank->SetText(DBConfig::Language::GetString(kWarGameTextUnranked));
         return;
     }
     const int64_t uid = NetPlayer::sharedInstance().playerData().uid;
@@ -182,9 +183,9 @@ void WarGameWindow::RefreshWarWave()
 {
     const Msg::G2U_WarInfo& info = War().GetWarInfo();
     m_WarMaps = GetWarMaps(m_WarGameList, info.m_nowWave);
-    for (int32_t i = 0; i < kSlots; ++i) {
+    for (int32_t i = 0; i < kWarGameSlots; ++i) {
         const Ref<Transform> slot = i < m_ListWave->childCount() ? m_ListWave->child(i) : Ref<Transform>();
-        Show(slot, m_WarMaps[i] > 0);
+        WarGameShow(slot, m_WarMaps[i] > 0);
         const Row<DBConfig::WarGame> wave = DBConfig::WarGame::Get(m_WarMaps[i]);
         if (!slot || !wave) {
             continue;
@@ -193,7 +194,7 @@ void WarGameWindow::RefreshWarWave()
             CommonUtils::SetSpriteByConfigPath(icon->GetComponent<Image>(), wave->Icon);
         }
         if (const Ref<Transform> text = Find(slot, "icon/txtWave")) {
-            text->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kTextWave, wave->Order));
+            text->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kWarGameTextWave, wave->Order));
         }
     }
     SetRewards();
@@ -213,7 +214,7 @@ void WarGameWindow::RefreshWarWave()
     UIExtension::OnClickSet(m_BtnReward, [this] {
         const Msg::G2U_WarInfo& war = War().GetWarInfo();
         if (NetWarGame::GetWarGameSweepCount() - war.m_dayRewardCount < 1) {
-            CommonUtils::ShowTips(kTipNoneLeft);
+            CommonUtils::ShowTips(kWarGameTipNoneLeft);
         } else if (war.m_nowWave == 0) {
             CommonUtils::ShowTips(kTipNoWaveReached);
         } else {
@@ -241,7 +242,7 @@ void WarGameWindow::SetChallengeCount()
 void WarGameWindow::StartBattle()
 {
     if (War().GetWarInfo().m_dayChallengeCount >= NetWarGame::GetWarGameChallengeCount()) {
-        CommonUtils::ShowTips(kTipNoneLeft);
+        CommonUtils::ShowTips(kWarGameTipNoneLeft);
         return;
     }
     CommonUtils::StartBattle(BattleArgs::Type::WarGame, Delegate<>([] {
@@ -294,14 +295,14 @@ void WarGameRewardWindow::RefreshWindow()
     const int32_t sweeps = NetWarGame::GetWarGameSweepCount();
     const int32_t free = DBConfig::Global::GetWarGameQucikFreeNum();
     const int32_t swept = War().GetWarInfo().m_dayRewardCount;
-    m_TxtChallengeCount->SetText(DBConfig::Language::GetStringFormat(kTextSweeps, sweeps - swept, sweeps));
+    m_TxtChallengeCount->SetText(DBConfig::Language::GetStringFormat(kWarGameTextSweeps, sweeps - swept, sweeps));
     if (swept < free) {
         m_BtnCost->sceneObject()->SetActive(false);
         m_TxtGetObj->SetActive(true);
     } else {
         m_TxtGetObj->SetActive(false);
         m_BtnCost->sceneObject()->SetActive(swept < sweeps);
-        m_BtnCost->SetCostInfo(kDiamonds, DBConfig::Global::GetWarGameQucikCost(swept - free), 0);
+        m_BtnCost->SetCostInfo(kWarGameDiamonds, DBConfig::Global::GetWarGameQucikCost(swept - free), 0);
         m_TxtChallengeCount->SetText("");
     }
     UIExtension::OnClickSet(m_BtnGet, [] { NetWarGame::sharedInstance().RequestWarDayReward(); });

@@ -21,7 +21,7 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextDaysPlayed = 1000863;
-constexpr int32_t kTextLevel = 1513003;
+constexpr int32_t kFunctionNoticeTextLevel = 1513003;
 constexpr int32_t kTextStageCleared = 1000013;
 constexpr int32_t kQualityStep = 10;
 
@@ -45,7 +45,7 @@ Row<DBConfig::Item> RewardItem(Row<DBConfig::MainMenu> row)
     return row->UnlockItem.Length() == 2 ? DBConfig::Item::Get(row->UnlockItem[0]) : nullptr;
 }
 
-std::string CountText(Row<DBConfig::MainMenu> row)
+std::string FunctionNoticeCountText(Row<DBConfig::MainMenu> row)
 {
     return "×" + std::to_string(row->UnlockItem[1]);
 }
@@ -112,7 +112,7 @@ void FunctionNoticeNodeComponent::Show(Row<DBConfig::MainMenu> row)
     SetActive(m_unclock_node, isMet);
     SetActive(m_lock_node, !isMet);
     if (RewardItem(row)) {
-        m_item_num->SetText(CountText(row));
+        m_item_num->SetText(FunctionNoticeCountText(row));
     }
     SetActive(m_got_node, isMet && isTaken);
     m_get_Btn->sceneObject()->SetActive(isMet && !isTaken);
@@ -139,7 +139,7 @@ std::string FunctionNoticeComponent::GetLockInfo(Row<DBConfig::MainMenu> row)
     case kDaysPlayed:
         return Language::GetStringFormat(kTextDaysPlayed, row->UnlockValue + 1);
     case kLevel:
-        return Language::GetStringFormat(kTextLevel, row->UnlockValue);
+        return Language::GetStringFormat(kFunctionNoticeTextLevel, row->UnlockValue);
     case kMainStage: {
         const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(row->UnlockValue);
         return stage ? Language::GetString(stage->Name) + Language::GetString(kTextStageCleared) : std::string();
@@ -165,7 +165,7 @@ void FunctionNoticeComponent::ShowUI(Row<DBConfig::MainMenu> row)
             const int32_t quality = item->Quality;
             const int32_t frame = quality % kQualityStep == 0 ? quality : quality - quality % kQualityStep + 1;
             UISprites::SetSprite(m_item_bg, "@Common", "ItemQuality_" + std::to_string(frame));
-            m_item_num->SetText(CountText(row));
+            m_item_num->SetText(FunctionNoticeCountText(row));
         }
         SetActive(m_got_node, isMet && isTaken);
         m_get_Btn->sceneObject()->SetActive(isMet && !isTaken);

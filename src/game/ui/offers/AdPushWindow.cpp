@@ -14,7 +14,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::string_view kBannerFolder = "UI/Window/Prefabs/Main/";
+constexpr std::string_view kAdPushBannerFolder = "UI/Window/Prefabs/Main/";
 
 } // namespace
 
@@ -54,7 +54,7 @@ void AdPushWindow::OnBeforeOpen()
         return;
     }
     if (const std::string banner = GetFundRes(entry->CheckType, entry->CheckValue); !banner.empty()) {
-        m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kBannerFolder) + banner,
+        m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kAdPushBannerFolder) + banner,
                                                                AssetLoadOption::InstantiatePrefab,
                                                                AssetLoadFlag::StrongReferences, 0)
                          .go;

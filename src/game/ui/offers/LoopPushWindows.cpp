@@ -17,7 +17,7 @@ namespace TansyGame {
 
 namespace {
 
-constexpr std::string_view kBannerFolder = "UI/Window/Prefabs/Main/";
+constexpr std::string_view kLoopPushBannerFolder = "UI/Window/Prefabs/Main/";
 
 } // namespace
 
@@ -61,7 +61,7 @@ void LoopPushWindow::OnBeforeOpen()
     const Row<DBConfig::ADpushList> entry = DBConfig::ADpushList::Get(GetArg<int32_t>(1));
     Release();
     const bool running = NetLoopActivity::sharedInstance().activityLoopInfo() != nullptr;
-    m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kBannerFolder) + BannerName(),
+    m_BgResObj = OrvenKit::PrefabLoader::LoadModelFromFile(std::string(kLoopPushBannerFolder) + BannerName(),
                                                            AssetLoadOption::InstantiatePrefab,
                                                            AssetLoadFlag::StrongReferences, 0)
                      .go;

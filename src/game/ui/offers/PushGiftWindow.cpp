@@ -20,10 +20,10 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextEndsIn = 1000342;
+constexpr int32_t kPushGiftTextEndsIn = 1000342;
 constexpr int32_t kSecondsPerHour = 3600;
 
-int32_t Bought(int32_t shopId)
+int32_t PushGiftBought(int32_t shopId)
 {
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopId);
     return record ? int32_t{record->m_buyCount} : 0;
@@ -41,7 +41,7 @@ ENGINE_REGISTER(PushGoodsItem)
 bool PushGoodsItem::IsSoldOut(int32_t shopId)
 {
     const Row<DBConfig::Shop> goods = DBConfig::Shop::Get(shopId);
-    return !goods || (goods->CostNum >= 0 && Bought(shopId) >= goods->FreeNum + goods->AdNum + goods->CostNum);
+    return !goods || (goods->CostNum >= 0 && PushGiftBought(shopId) >= goods->FreeNum + goods->AdNum + goods->CostNum);
 }
 
 void PushGoodsItem::SetData(int32_t shopId)
@@ -159,7 +159,7 @@ void PushGiftWindow::Refresh()
         if (const Ref<Transform> time = cell->Find("Time")) {
             const int32_t left = shown[i]->m_time + offer->Duration * kSecondsPerHour - now;
             time->GetComponent<UIText>()->SetText(
-                DBConfig::Language::GetStringFormat(kTextEndsIn, CommonUtils::GetShortTimeStr(left)));
+                DBConfig::Language::GetStringFormat(kPushGiftTextEndsIn, CommonUtils::GetShortTimeStr(left)));
         }
         if (const Ref<Transform> goods = cell->Find("Goods")) {
             std::vector<int32_t> ids(offer->PushType.begin(), offer->PushType.end());

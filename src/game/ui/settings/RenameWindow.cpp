@@ -17,8 +17,8 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kDiamonds = 202;
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kRenameDiamonds = 202;
+constexpr int32_t kRenameSecondsInMinute = 60;
 constexpr float kTickSeconds = 1;
 constexpr int32_t kTextFirstNameFree = 1000309;
 constexpr int32_t kTextMayRename = 1000310;
@@ -46,7 +46,7 @@ ENGINE_REGISTER(RenameWindow)
 int32_t RenameWindow::CoolDown()
 {
     const int32_t minutes = DBConfig::Global::GetIntValue("ReNameCD");
-    return CommonUtils::GetCD(NetPlayer::sharedInstance().lastRenameTime, minutes * kSecondsInMinute);
+    return CommonUtils::GetCD(NetPlayer::sharedInstance().lastRenameTime, minutes * kRenameSecondsInMinute);
 }
 
 void RenameWindow::OnAwake()
@@ -88,7 +88,7 @@ void RenameWindow::Refresh()
     }
     m_TxtDesc->SetText("");
     m_Cost->sceneObject()->SetActive(true);
-    m_Cost->SetCostInfo(kDiamonds, Cost(), 0);
+    m_Cost->SetCostInfo(kRenameDiamonds, Cost(), 0);
     UIExtension::OnClickSet(m_BtnOk, {this, &RenameWindow::PaidRename});
 }
 
@@ -135,7 +135,7 @@ void RenameWindow::PaidRename()
         CommonUtils::ShowTips(kTextRenameLater, CommonUtils::GetShortTimeStr(coolDown));
         return;
     }
-    if (CommonUtils::CheckResEnough(kDiamonds, Cost(), true, "")) {
+    if (CommonUtils::CheckResEnough(kRenameDiamonds, Cost(), true, "")) {
         SetNewName();
     }
 }

@@ -24,9 +24,9 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kEnergy = 102;
-constexpr int32_t kDiamonds = 202;
-constexpr int32_t kTextPurchasesLeft = 1000101;
+constexpr int32_t kBuyEnergyEnergy = 102;
+constexpr int32_t kBuyEnergyDiamonds = 202;
+constexpr int32_t kBuyEnergyTextPurchasesLeft = 1000101;
 constexpr int32_t kTextAdvertsLeft = 1000102;
 constexpr int32_t kWithAdvert = 0;
 constexpr int32_t kWithDiamonds = 1;
@@ -103,7 +103,7 @@ void BuyEnergyWindow::Refresh()
 {
     const int32_t purchases = PurchasesLeft();
     const int32_t adverts = AdvertsLeft();
-    m_BuyTimesTxt->SetText(DBConfig::Language::GetStringFormat(kTextPurchasesLeft, purchases));
+    m_BuyTimesTxt->SetText(DBConfig::Language::GetStringFormat(kBuyEnergyTextPurchasesLeft, purchases));
     m_AdvTimesTxt->SetText(DBConfig::Language::GetStringFormat(kTextAdvertsLeft, adverts));
     const auto [energy, price] = NextPurchase();
     m_price = price;
@@ -115,24 +115,24 @@ void BuyEnergyWindow::Refresh()
     }
     SetUsable(m_BtnBuy, purchases > 0);
     SetUsable(m_BtnAdv, adverts > 0);
-    m_TxtCost->SetText(CommonUtils::SetTextColorByNeedCount(kDiamonds, price));
+    m_TxtCost->SetText(CommonUtils::SetTextColorByNeedCount(kBuyEnergyDiamonds, price));
 }
 
 void BuyEnergyWindow::Buy()
 {
-    if (!CommonUtils::CheckResEnough(kDiamonds, m_price, true, "")) {
+    if (!CommonUtils::CheckResEnough(kBuyEnergyDiamonds, m_price, true, "")) {
         Close();
         return;
     }
     IconFlyDataManager::ClearFlyFromCache();
-    IconFlyDataManager::RegisterFlyIconFromItem(kEnergy, m_Buy);
+    IconFlyDataManager::RegisterFlyIconFromItem(kBuyEnergyEnergy, m_Buy);
     NetPlayer::sharedInstance().RequestBuyEnergy(kWithDiamonds);
 }
 
 void BuyEnergyWindow::WatchAdvert()
 {
     IconFlyDataManager::ClearFlyFromCache();
-    IconFlyDataManager::RegisterFlyIconFromItem(kEnergy, m_Adv);
+    IconFlyDataManager::RegisterFlyIconFromItem(kBuyEnergyEnergy, m_Adv);
     CommonUtils::PlayVideo(Msg::AdvType::Energy,
                            {this, [] { NetPlayer::sharedInstance().RequestBuyEnergy(kWithAdvert); }});
 }

@@ -34,17 +34,17 @@ namespace {
 
 constexpr int32_t kGold = 201;
 constexpr int32_t kGoldShop = 2;
-constexpr int32_t kUnlimited = -1;
-constexpr float kShortFrom = 100000;
+constexpr int32_t kGoldUnlimited = -1;
+constexpr float kGoldShortFrom = 100000;
 constexpr int32_t kTextConfirmTitle = 1010111;
 constexpr int32_t kTextConfirm = 1010112;
-constexpr int32_t kTextYes = 1000183;
-constexpr int32_t kTextNo = 1000184;
+constexpr int32_t kGoldTextYes = 1000183;
+constexpr int32_t kGoldTextNo = 1000184;
 constexpr int32_t kTextShakesLeft = 1000059;
 constexpr int32_t kLastDiscount = 9;
 constexpr float kBetweenCells = 0.01F;
 
-std::string Text(int32_t id)
+std::string LanguageText(int32_t id)
 {
     return DBConfig::Language::GetString(id);
 }
@@ -111,7 +111,7 @@ void GoldShopItem::SetData(Row<DBConfig::Shop> cfg, int32_t idx)
     }
     m_GoldCount = *gold;
     m_Desc->SetTextById(cfg->Des);
-    m_GoldNum->SetText(CommonUtils::ConvertNumber(m_GoldCount, kShortFrom));
+    m_GoldNum->SetText(CommonUtils::ConvertNumber(m_GoldCount, kGoldShortFrom));
     m_TxtFirstAdd->sceneObject()->SetActive(cfg->FirstDrop > 0);
     if (cfg->FirstDrop > 0) {
         m_TxtFirstAdd->SetText(DBConfig::Language::GetStringFormat(cfg->FirstDes, cfg->FirstDrop));
@@ -120,11 +120,11 @@ void GoldShopItem::SetData(Row<DBConfig::Shop> cfg, int32_t idx)
         if (const Row<DBConfig::Item> currency = DBConfig::Item::Get(cfg->CostType)) {
             CommonUtils::SetSpriteByConfigPath(m_CostIcon, currency->Icon);
         }
-        m_Price->SetText(CommonUtils::ConvertNumber(cfg->CostValue, kShortFrom));
+        m_Price->SetText(CommonUtils::ConvertNumber(cfg->CostValue, kGoldShortFrom));
     }
     const int32_t bought = Bought();
     const int32_t unpaid = cfg->FreeNum + cfg->AdNum;
-    const bool soldOut = cfg->CostNum != kUnlimited && bought >= unpaid + cfg->CostNum;
+    const bool soldOut = cfg->CostNum != kGoldUnlimited && bought >= unpaid + cfg->CostNum;
     m_Lock->SetActive(soldOut);
     if (!soldOut) {
         const bool free = cfg->FreeNum > 0 && bought < cfg->FreeNum;
@@ -163,16 +163,18 @@ void GoldShopItem::Buy()
     if (!CommonUtils::CheckResEnough(cfg->CostType, cfg->CostValue, true, "")) {
         return;
     }
-    const int32_t left = cfg->CostNum == kUnlimited ? kUnlimited : cfg->CostNum + cfg->FreeNum + cfg->AdNum - bought;
-    if (left != kUnlimited && left < 1) {
+    const int32_t left =
+        cfg->CostNum == kGoldUnlimited ? kGoldUnlimited : cfg->CostNum + cfg->FreeNum + cfg->AdNum - bought;
+    if (left != kGoldUnlimited && left < 1) {
         return;
     }
     const Row<DBConfig::Item> gold = DBConfig::Item::Get(kGold);
-    const std::string goods =
-        CommonUtils::ConvertNumber(m_GoldCount, kShortFrom) + " " + (gold ? Text(gold->Name) : std::string());
-    CommonUtils::OpenConfirmWindow(
-        Text(kTextConfirmTitle), DBConfig::Language::GetStringFormat(kTextConfirm, cfg->CostValue, "", goods),
-        Text(kTextYes), Text(kTextNo), {this, [id] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1); }});
+    const std::string goods = CommonUtils::ConvertNumber(m_GoldCount, kGoldShortFrom) + " " +
+                              (gold ? LanguageText(gold->Name) : std::string());
+    CommonUtils::OpenConfirmWindow(LanguageText(kTextConfirmTitle),
+                                   DBConfig::Language::GetStringFormat(kTextConfirm, cfg->CostValue, "", goods),
+                                   LanguageText(kGoldTextYes), LanguageText(kGoldTextNo),
+                                   {this, [id] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1); }});
 }
 
 // -- The packs in a pop-up -------------------------------------------------------------------------------------------

@@ -40,16 +40,16 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kGoldShop = 2;
+constexpr int32_t kSupermarketGoldShop = 2;
 constexpr int32_t kChapterGifts = 3;
 constexpr int32_t kNormalShop = 9;
-constexpr int32_t kGachaMenu = 100018;
+constexpr int32_t kSupermarketGachaMenu = 100018;
 /// The menu row of the draws, which opens this page on them.
 constexpr int32_t kDrawsMenu = 200010;
 constexpr int32_t kTextRefreshIn = 1000343;
 constexpr int32_t kCellsPerRow = 3;
 /// Energy, diamonds and gold in the top bar.
-constexpr int32_t kTopRes[] = {102, 202, 201};
+constexpr int32_t kSupermarketTopRes[] = {102, 202, 201};
 constexpr float kSectionMargin = 250;
 constexpr float kCellInterval = 0.01f;
 constexpr float kGlide = 0.1f;
@@ -102,7 +102,7 @@ void SupermarketWindow::OnBeforeOpen()
         menu && menu->id == kDrawsMenu && m_NormalGacha1) {
         m_ScrollViewNevigation->Nevigate(m_NormalGacha1->transform().As<RectTransform>(), kGlide);
     }
-    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kTopRes));
+    Sig().Player.SetTopRes.emit(TArrayView<int32_t>(kSupermarketTopRes));
 }
 
 void SupermarketWindow::SetProperties(HandleRef<Dataset> properties)
@@ -172,7 +172,8 @@ void SupermarketWindow::RefreshNomalGacha()
     if (!m_NormalGacha1 || !m_NormalGacha2) {
         return;
     }
-    if (const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(kGachaMenu); menu && m_TxtNormalGachaName) {
+    if (const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(kSupermarketGachaMenu);
+        menu && m_TxtNormalGachaName) {
         m_TxtNormalGachaName->SetTextById(menu->Name);
     }
     const auto show = [](Ref<GachaItem> item, std::string_view key) {
@@ -296,7 +297,7 @@ void SupermarketWindow::MoveChapter(int32_t step)
 
 void SupermarketWindow::RefreshGoldShop()
 {
-    const List<Row<DBConfig::Shop>>& rows = DBConfig::Shop::GetShopGoodsByType(kGoldShop);
+    const List<Row<DBConfig::Shop>>& rows = DBConfig::Shop::GetShopGoodsByType(kSupermarketGoldShop);
     m_GoldShopGoodsList->SetListData(
         rows.Count(),
         [rows](int32_t index, Ref<Transform> cell) {
@@ -348,7 +349,7 @@ void SupermarketWindow::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfo
     if (!row) {
         return;
     }
-    if (row->Type == kGoldShop) {
+    if (row->Type == kSupermarketGoldShop) {
         RefreshGoldShop();
     } else if (row->Type == kChapterGifts) {
         SetChapterGift();

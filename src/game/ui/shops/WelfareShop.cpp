@@ -27,25 +27,25 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t LanguageId_Day = 1000025;
+constexpr int32_t WelfareShopLanguageId_Day = 1000025;
 constexpr int32_t LanguageId_Week = 1000026;
 constexpr int32_t LanguageId_Month = 1000027;
 constexpr int32_t LanguageId_CountDown = 1000028;
 constexpr int32_t LanguageId_Free = 1000033;
-constexpr int32_t kTextHoursMinutes = 1000119;
-constexpr int32_t kTextLeft = 1000393;
-constexpr int32_t kMonthCard = 4;
+constexpr int32_t kWelfareShopTextHoursMinutes = 1000119;
+constexpr int32_t kWelfareShopTextLeft = 1000393;
+constexpr int32_t kWelfareShopMonthCard = 4;
 constexpr int32_t kDayShop = 4;
 constexpr int32_t kWeekShop = 5;
 constexpr int32_t kMonthShop = 6;
 constexpr int32_t kItemCells = 3;
 
-std::string TwoDigits(int32_t value)
+std::string WelfareShopTwoDigits(int32_t value)
 {
     return fmt::format("{:02d}", value);
 }
 
-void Show(Ref<Transform> node, bool shown)
+void WelfareShopShow(Ref<Transform> node, bool shown)
 {
     if (node) {
         node->sceneObject()->SetActive(shown);
@@ -83,7 +83,8 @@ void WelfareShop::OnAwake()
 void WelfareShop::OnBeforeOpen()
 {
     NetShop::sharedInstance().RequestShopGoodsInfo();
-    m_MonthToggle->sceneObject()->SetActive(NetActivityManager::sharedInstance().GetMonthCardLeftTime(kMonthCard) > 0);
+    m_MonthToggle->sceneObject()->SetActive(
+        NetActivityManager::sharedInstance().GetMonthCardLeftTime(kWelfareShopMonthCard) > 0);
 }
 
 void WelfareShop::OnEnabled()
@@ -145,22 +146,27 @@ const List<Row<DBConfig::Shop>>& WelfareShop::GoodsOf(int32_t type)
 void WelfareShop::OnDayShop()
 {
     const Vector4Int left = GameTime::GetDayRefreshTime();
-    ShowTab(m_DayBg, LanguageId_Day,
-            DBConfig::Language::GetStringFormat(kTextHoursMinutes, TwoDigits(left.y), TwoDigits(left.z)), kDayShop);
+    ShowTab(m_DayBg, WelfareShopLanguageId_Day,
+            DBConfig::Language::GetStringFormat(kWelfareShopTextHoursMinutes, WelfareShopTwoDigits(left.y),
+                                                WelfareShopTwoDigits(left.z)),
+            kDayShop);
 }
 
 void WelfareShop::OnWeekShop()
 {
     const Vector4Int left = GameTime::GetWeekRefreshTime();
     ShowTab(m_WeekBg, LanguageId_Week,
-            DBConfig::Language::GetStringFormat(LanguageId_CountDown, TwoDigits(left.x), TwoDigits(left.y)), kWeekShop);
+            DBConfig::Language::GetStringFormat(LanguageId_CountDown, WelfareShopTwoDigits(left.x),
+                                                WelfareShopTwoDigits(left.y)),
+            kWeekShop);
 }
 
 void WelfareShop::OnMonthShop()
 {
     const Vector4Int left = GameTime::GetMonthRefreshTime();
     ShowTab(m_MonthBg, LanguageId_Month,
-            DBConfig::Language::GetStringFormat(LanguageId_CountDown, TwoDigits(left.x), TwoDigits(left.y)),
+            DBConfig::Language::GetStringFormat(LanguageId_CountDown, WelfareShopTwoDigits(left.x),
+                                                WelfareShopTwoDigits(left.y)),
             kMonthShop);
 }
 
@@ -198,7 +204,7 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
         CommonUtils::SetSpriteByConfigPath(image->GetComponent<Image>(), row->Bottom);
     }
     const Ref<Transform> discount = cell->Find("discount");
-    Show(discount, row->Discount > 0);
+    WelfareShopShow(discount, row->Discount > 0);
     if (row->Discount > 0 && discount && discount->childCount() > 0) {
         discount->child(0)->GetComponent<UIText>()->SetTextById(row->Discount);
     }
@@ -206,23 +212,23 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
     for (int32_t i = 0; i < kItemCells; ++i) {
         const Ref<Transform> node = cell->Find(fmt::format("EquipItem{}", i + 1));
         const bool shown = i < drop.Length();
-        Show(node, shown);
+        WelfareShopShow(node, shown);
         if (shown && node) {
             node->GetComponent<EquipItem>()->SetData(drop[i][0], drop[i][1], true);
         }
     }
     if (const Ref<Transform> limit = cell->Find("limmit")) {
         limit->GetComponent<UIText>()->SetText(
-            DBConfig::Language::GetStringFormat(kTextLeft, std::max(0, claims - bought)));
+            DBConfig::Language::GetStringFormat(kWelfareShopTextLeft, std::max(0, claims - bought)));
     }
     const bool left = bought < claims;
     if (const Ref<Transform> label = cell->Find("SceneObject/Text")) {
         label->GetComponent<UIText>()->SetTextById(LanguageId_Free);
     }
-    Show(cell->Find("SceneObject/adv"), left && bought >= free && !CommonUtils::IsVIP());
-    Show(cell->Find("Block"), !left);
+    WelfareShopShow(cell->Find("SceneObject/adv"), left && bought >= free && !CommonUtils::IsVIP());
+    WelfareShopShow(cell->Find("Block"), !left);
     if (!left) {
-        Show(discount, false);
+        WelfareShopShow(discount, false);
     }
     if (RedPointSystem::valid() && cell->Find("RedPoint")) {
         RedPointSystem& badges = RedPointSystem::sharedInstance();

@@ -26,8 +26,8 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t LanguageId_Day = 1000035;
-constexpr int32_t kTextHoursMinutes = 1000119;
+constexpr int32_t SignInLanguageId_Day = 1000035;
+constexpr int32_t kSignInTextHoursMinutes = 1000119;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr float kFillSeconds = 0.2F;
@@ -127,7 +127,7 @@ void SignInWindow::OnBeforeOpen()
     const Vector4Int left = GameTime::GetDayRefreshTime();
     if (const Ref<Transform> time = Find("DaySignIn/Time/Text")) {
         time->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(
-            kTextHoursMinutes, fmt::format("{:02d}", left.y), fmt::format("{:02d}", left.z)));
+            kSignInTextHoursMinutes, fmt::format("{:02d}", left.y), fmt::format("{:02d}", left.z)));
     }
     DrawBoxes();
     for (int32_t box = 1; box <= kBoxes; ++box) {
@@ -182,7 +182,7 @@ void SignInWindow::DayInfoSet(Ref<Transform> cell, int32_t day)
     const bool claimable = IsCanSignin(day);
     Show(cell->Find("light"), claimable);
     if (const Ref<Transform> label = cell->Find("Day/Text")) {
-        label->GetComponent<UIText>()->SetTextById(LanguageId_Day - 1 + day);
+        label->GetComponent<UIText>()->SetTextById(SignInLanguageId_Day - 1 + day);
     }
     Show(cell->Find("Day/Geted"), NetSignIn::sharedInstance().GetDayReward() >= day);
     const Row<DBConfig::Signin> row = DBConfig::Signin::Get(day);

@@ -38,16 +38,16 @@ namespace TansyGame {
 namespace {
 
 /// The score's own item, whose icons fly from a claimed row to the score.
-constexpr int32_t kScoreItem = 103;
-constexpr int32_t kDayTaskRedPoint = 10033;
-constexpr int32_t kWeekTaskRedPoint = 10036;
-constexpr int32_t kDaily = 0;
+constexpr int32_t kTaskItemScoreItem = 103;
+constexpr int32_t kTaskItemDayTaskRedPoint = 10033;
+constexpr int32_t kTaskItemWeekTaskRedPoint = 10036;
+constexpr int32_t kTaskItemDaily = 0;
 /// Counts from here on are written short.
-constexpr float kShortFrom = 100000;
+constexpr float kTaskItemShortFrom = 100000;
 /// The guild's rows name their progress after the goal, uncapped.
 constexpr std::string_view kGuildProgress = "({0}/{1})";
 
-Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
+Shared<Msg::Item> TaskItemMakeItem(int32_t id, int32_t num)
 {
     auto item = MakeShared<Msg::Item>();
     item->m_cfgId = id;
@@ -112,8 +112,8 @@ void TaskItem::SetTaskInfo(int32_t condId, int32_t progress, int32_t menuId)
         m_UiEffect->SetColorFactor(dimmed ? 1.0F : 0.0F);
     }
     if (m_TxtProgress) {
-        m_TxtProgress->SetText(CommonUtils::ConvertNumber(shown, kShortFrom) + "/" +
-                               CommonUtils::ConvertNumber(goal, kShortFrom));
+        m_TxtProgress->SetText(CommonUtils::ConvertNumber(shown, kTaskItemShortFrom) + "/" +
+                               CommonUtils::ConvertNumber(goal, kTaskItemShortFrom));
     }
     if (m_ProgressBar) {
         m_ProgressBar->SetFillAmount(goal > 0 ? static_cast<float>(shown) / static_cast<float>(goal) : 0);
@@ -132,7 +132,7 @@ void TaskItem::ShowScore(bool shown, int32_t total)
 void TaskItem::ShowReward(int32_t item, int32_t num)
 {
     m_Item->sceneObject()->SetActive(true);
-    m_Item->SetData(MakeItem(item, num), false);
+    m_Item->SetData(TaskItemMakeItem(item, num), false);
 }
 
 void TaskItem::BindRedPoint(int32_t condType, SValue para, int32_t rowId)
@@ -147,7 +147,7 @@ void TaskItem::BindRedPoint(int32_t condType, SValue para, int32_t rowId)
 void TaskItem::FlyScoreFromHere()
 {
     IconFlyDataManager::ClearFlyFromCache();
-    IconFlyDataManager::RegisterFlyIconFromItem(kScoreItem, transform());
+    IconFlyDataManager::RegisterFlyIconFromItem(kTaskItemScoreItem, transform());
 }
 
 void TaskItem::SetTask(Row<DBConfig::Task> task)
@@ -159,9 +159,9 @@ void TaskItem::SetTask(Row<DBConfig::Task> task)
     if (RedPointSystem::valid() && m_BtnGet) {
         RedPointSystem::sharedInstance().UnregisterRedPoint(m_BtnGet->transform(), true);
     }
-    const bool daily = task->Type == kDaily;
+    const bool daily = task->Type == kTaskItemDaily;
     BindRedPoint(static_cast<int32_t>(daily ? CondType::DayTask : CondType::WeekTask), SValue::Ctor(task),
-                 daily ? kDayTaskRedPoint : kWeekTaskRedPoint);
+                 daily ? kTaskItemDayTaskRedPoint : kTaskItemWeekTaskRedPoint);
     const int32_t id = task->id;
     UIExtension::OnClickSet(m_BtnGet, [this, id] {
         FlyScoreFromHere();
@@ -210,7 +210,7 @@ void TaskItem::SetGuildTask(Row<DBConfig::GuildTask> task)
     const std::pair<int32_t, int32_t> rewards[] = {
         {task->Showitem1, task->Num1}, {task->Showitem2, task->Num2}, {task->Showitem3, task->Num3}};
     m_ItemList->SetListData<EquipItem>(static_cast<int32_t>(std::size(rewards)), [rewards](int32_t i, EquipItem& cell) {
-        cell.SetData(MakeItem(rewards[i].first, rewards[i].second), false);
+        cell.SetData(TaskItemMakeItem(rewards[i].first, rewards[i].second), false);
     });
     BindRedPoint(static_cast<int32_t>(CondType::GuildTask), SValue::Ctor(task));
     UIExtension::OnClickSet(m_BtnGet, [id = task->id] { NetGuild::sharedInstance().RequestGuildTaskReward(id); });

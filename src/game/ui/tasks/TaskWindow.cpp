@@ -31,19 +31,19 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kScoreItem = 103;
+constexpr int32_t kTaskScoreItem = 103;
 constexpr int32_t kTextDayTitle = 1000075;
 constexpr int32_t kTextWeekTitle = 1000076;
 constexpr int32_t kTextAchievementTitle = 1000077;
-constexpr int32_t kTextHoursMinutes = 1000119;
+constexpr int32_t kTaskTextHoursMinutes = 1000119;
 constexpr int32_t kTextDaysHours = 1000028;
-constexpr int32_t kDaily = 0;
+constexpr int32_t kTaskDaily = 0;
 /// Each box owns this much of the bar.
 constexpr float kBoxShare = 0.2F;
 constexpr float kScoreSeconds = 0.5F;
 constexpr float kCountingScale = 0.8F;
 
-std::string TwoDigits(int32_t value)
+std::string TaskTwoDigits(int32_t value)
 {
     return fmt::format("{:02d}", value);
 }
@@ -129,7 +129,7 @@ void TaskWindow::InitTaskData()
     m_WeekTasks.Clear();
     for (const int32_t id : DBConfig::Task::GetKeys()) {
         const Row<DBConfig::Task> task = DBConfig::Task::Get(id);
-        (task->Type == kDaily ? m_DayTasks : m_WeekTasks).Add(task);
+        (task->Type == kTaskDaily ? m_DayTasks : m_WeekTasks).Add(task);
     }
 }
 
@@ -139,7 +139,7 @@ void TaskWindow::InitTaskScoreProgressData()
     m_WeekTaskTotal.Clear();
     for (const int32_t id : DBConfig::TaskTotal::GetKeys()) {
         const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(id);
-        (box->Type == kDaily ? m_DayTaskTotal : m_WeekTaskTotal).Add(box);
+        (box->Type == kTaskDaily ? m_DayTaskTotal : m_WeekTaskTotal).Add(box);
     }
 }
 
@@ -204,7 +204,7 @@ void TaskWindow::ShowTasks(const List<Row<DBConfig::Task>>& tasks)
 
 void TaskWindow::RefreshDayTask()
 {
-    IconFlyDataManager::RegisterFlyIconToItem(kScoreItem, m_TotalScore->transform());
+    IconFlyDataManager::RegisterFlyIconToItem(kTaskScoreItem, m_TotalScore->transform());
     ShowTasks(m_DayTasks);
 }
 
@@ -232,10 +232,10 @@ void TaskWindow::ShowRefreshTime()
     const Vector4Int left = daily ? GameTime::GetDayRefreshTime() : GameTime::GetWeekRefreshTime();
     if (daily || left.x < 1) {
         m_RefreshTime->SetText(
-            DBConfig::Language::GetStringFormat(kTextHoursMinutes, TwoDigits(left.y), TwoDigits(left.z)));
+            DBConfig::Language::GetStringFormat(kTaskTextHoursMinutes, TaskTwoDigits(left.y), TaskTwoDigits(left.z)));
     } else {
         m_RefreshTime->SetText(
-            DBConfig::Language::GetStringFormat(kTextDaysHours, TwoDigits(left.x), TwoDigits(left.y)));
+            DBConfig::Language::GetStringFormat(kTextDaysHours, TaskTwoDigits(left.x), TaskTwoDigits(left.y)));
     }
 }
 

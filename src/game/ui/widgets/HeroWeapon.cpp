@@ -11,7 +11,7 @@
 namespace TansyGame {
 namespace {
 
-constexpr std::string_view kHandPath = "_root/slots/slot_hand/_hand";
+constexpr std::string_view kHeroWeaponHandPath = "_root/slots/slot_hand/_hand";
 
 } // namespace
 
@@ -29,7 +29,7 @@ void HoldWeapon(Ref<SceneObject>& weapon, Ref<Transform> hero, const DBConfig::E
     if (const Ref<Transform> point = hero ? hero->Find(fmt::format("slot/{}", equip.EquipSlot)) : nullptr) {
         weapon->transform()->SetParent(point, Engine::KeepWorld::No);
     }
-    const Ref<Transform> hand = weapon->transform()->Find(kHandPath);
+    const Ref<Transform> hand = weapon->transform()->Find(kHeroWeaponHandPath);
     if (!hand) {
         OrvenKit::ULogFile::sharedInstance().LogError("没找到手{0},role id {1}", equip.EquipShowRes, roleId);
         return;

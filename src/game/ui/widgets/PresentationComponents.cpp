@@ -31,7 +31,7 @@ namespace {
 /// The reference shape, width over height: 6:13.
 constexpr float kReferenceAspect = 0.46153846F;
 
-std::optional<int32_t> ReadInteger(std::string_view text)
+std::optional<int32_t> PresentationComponentsReadInteger(std::string_view text)
 {
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -341,7 +341,7 @@ void OrderNode::Run()
         return;
     }
     if (m_Data->id == kTestBattle) {
-        const std::optional<int32_t> mapId = ReadInteger(content->text());
+        const std::optional<int32_t> mapId = PresentationComponentsReadInteger(content->text());
         if (mapId && DBConfig::Maps::Get(*mapId)) {
             // The command window makes way for the battle it starts, whose HUD has tools of its own.
             WindowIDsStaticCache::SafeCloseWindow(WindowIDsStatic::GmWindow());

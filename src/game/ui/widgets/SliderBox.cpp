@@ -20,10 +20,10 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kDayTaskRedPoint = 10034;
-constexpr int32_t kWeekTaskRedPoint = 10037;
+constexpr int32_t kSliderBoxDayTaskRedPoint = 10034;
+constexpr int32_t kSliderBoxWeekTaskRedPoint = 10037;
 
-Shared<Msg::Item> MakeItem(int32_t id, int32_t num)
+Shared<Msg::Item> SliderBoxMakeItem(int32_t id, int32_t num)
 {
     auto item = MakeShared<Msg::Item>();
     item->m_cfgId = id;
@@ -39,7 +39,7 @@ List<Shared<Msg::Item>> RewardPairs(const RowType& row, Keep keep)
     for (const auto [id, num] :
          {std::pair{row.Item1, row.Item1Num}, std::pair{row.Item2, row.Item2Num}, std::pair{row.Item3, row.Item3Num}}) {
         if (keep(id, num)) {
-            items.Add(MakeItem(id, num));
+            items.Add(SliderBoxMakeItem(id, num));
         }
     }
     return items;
@@ -88,7 +88,7 @@ void SliderBox::ShowFeatured(TArrayView<int32_t> showItem, TaskStatus status, bo
         return;
     }
     if (asRecord) {
-        m_ViewItem->SetData(MakeItem(showItem[0], showItem[1]), false);
+        m_ViewItem->SetData(SliderBoxMakeItem(showItem[0], showItem[1]), false);
     } else {
         m_ViewItem->SetData(showItem[0], showItem[1], true);
     }
@@ -112,7 +112,7 @@ void SliderBox::SetTaskTotal(Row<DBConfig::TaskTotal> row, TaskStatus status)
         redPoints.UnregisterRedPoint(transform(), true);
         const bool daily = row->Type == 0;
         redPoints.BindRedPointPara(transform(), daily ? CondType::DayTaskBox : CondType::WeekTaskBox, SValue::Ctor(row),
-                                   daily ? kDayTaskRedPoint : kWeekTaskRedPoint);
+                                   daily ? kSliderBoxDayTaskRedPoint : kSliderBoxWeekTaskRedPoint);
     }
     const List<Shared<Msg::Item>> rewards = DBConfig::Drop::GetDropItems(row->Drop);
     const int32_t id = row->id;
@@ -155,7 +155,7 @@ void SliderBox::SetGuildTaskTotal(Row<DBConfig::GuildTaskTotal> row, TaskStatus 
             List<Shared<Msg::Item>> items;
             const TArrayView2D<int32_t> view = DBConfig::Drop::GetView(drop);
             for (int32_t i = 0; i < view.Length(); ++i) {
-                items.Add(MakeItem(view[i][0], view[i][1]));
+                items.Add(SliderBoxMakeItem(view[i][0], view[i][1]));
             }
             return items;
         });

@@ -52,8 +52,8 @@ constexpr int32_t kReboundBarriers = 1;
 constexpr int32_t kReboundCameraBounds = 2;
 constexpr int32_t kReboundEnemies = 4;
 // Bits of `damage_type`.
-constexpr int32_t kDamageOnce = 1;
-constexpr int32_t kDamageRepeated = 2;
+constexpr int32_t kMissileUtilityDamageOnce = 1;
+constexpr int32_t kMissileUtilityDamageRepeated = 2;
 constexpr int32_t kDamageWhenDead = 4;
 // The values of `son_type`.
 constexpr int32_t kSubOnDeath = 1;
@@ -64,7 +64,7 @@ constexpr int32_t kSubEnemies = 1;
 constexpr int32_t kSubCircle = 2;
 constexpr int32_t kSubRing = 3;
 /// The search of sub-missiles reaches this much past its row's radii, for the body's size.
-constexpr float kSearchMargin = 0.5f;
+constexpr float kMissileUtilitySearchMargin = 0.5f;
 /// Seconds before an accelerating missile starts to speed up.
 constexpr float kAccelerationDelay = 0.1f;
 
@@ -233,10 +233,10 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
     // A row without a time limit still ends where its flying distance runs out.
     world.Add(missile,
               row->MissileLife != 0 ? ECS::LifeAuth{0, false} : ECS::LifeAuth{row->MissileLong / TIME_SCALE, true});
-    if ((row->DamageType & kDamageOnce) != 0) {
+    if ((row->DamageType & kMissileUtilityDamageOnce) != 0) {
         world.Add(missile, ECS::DamageOnceComponent{});
     }
-    if ((row->DamageType & kDamageRepeated) != 0) {
+    if ((row->DamageType & kMissileUtilityDamageRepeated) != 0) {
         world.Add(missile, ECS::DamageCoolDownComponent{p.hurtInterval});
     }
     if ((row->DamageType & kDamageWhenDead) != 0) {
@@ -388,9 +388,9 @@ const List<TargetInfo>& MissileUtility::FindTargets(Entity excludeTarget, int32_
     case kSubEnemies:
         if (para.Length() == 5) {
             const UnitCampType enemies = campType == UnitCampType::player ? UnitCampType::enemy : UnitCampType::player;
-            SearchTargets(results, excludeTarget, pos, moveDir, para[1] / DISTANCE_SCALE + kSearchMargin,
-                          para[0] / DISTANCE_SCALE + kSearchMargin, static_cast<float>(para[2]), row->SonNum, para[3],
-                          enemies, para[4] == 1);
+            SearchTargets(results, excludeTarget, pos, moveDir, para[1] / DISTANCE_SCALE + kMissileUtilitySearchMargin,
+                          para[0] / DISTANCE_SCALE + kMissileUtilitySearchMargin, static_cast<float>(para[2]),
+                          row->SonNum, para[3], enemies, para[4] == 1);
             if (row->SonRepeat == 1 && results.Count() > 0) {
                 const TargetInfo first = results[0];
                 while (results.Count() < row->SonNum) {

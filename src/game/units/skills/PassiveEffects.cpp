@@ -12,7 +12,7 @@ using Engine::Shared;
 
 namespace {
 
-void DebugLog(const auto&... message)
+void PassiveEffectsDebugLog(const auto&... message)
 {
     if (OrvenKit::UDebug::enabled()) {
         OrvenKit::ULogFile::sharedInstance().Log(message...);
@@ -38,7 +38,8 @@ void ChangeProp::Active()
         return;
     }
     m_active = true;
-    DebugLog("通过被动修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), m_changeValue, m_percent);
+    PassiveEffectsDebugLog("通过被动修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), m_changeValue,
+                           m_percent);
     if (const Shared<SkillHost> host = m_host.Lock()) {
         host->UpdateProp(m_propId, static_cast<float>(m_changeValue), m_percent);
     }
@@ -54,7 +55,7 @@ void ChangeProp::Deactive()
     // A special property keeps its flat part: only the share of the base is taken back.
     const float value = EffectUtility::IsSpecialProp(m_propId) ? 0 : -static_cast<float>(m_changeValue);
     host->UpdateProp(m_propId, value, -m_percent);
-    DebugLog("通过被动恢复修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), value, -m_percent);
+    PassiveEffectsDebugLog("通过被动恢复修改属性:{0} -> {1}  {2}", static_cast<int32_t>(m_propId), value, -m_percent);
 }
 
 void ChangeProp::OnActiveAdded(SkillAdapter* skill)
@@ -79,7 +80,7 @@ void ChangeSkillDamage::Active()
         return;
     }
     m_active = true;
-    DebugLog("通过被动修改技能伤害值:{0} -> {1} {2}", m_skillGroupId, m_changeValue, m_percent);
+    PassiveEffectsDebugLog("通过被动修改技能伤害值:{0} -> {1} {2}", m_skillGroupId, m_changeValue, m_percent);
     const Shared<SkillHost> host = m_host.Lock();
     if (const Shared<SkillAdapter> skill = host ? host->FindActiveSkill(m_skillGroupId) : nullptr) {
         skill->UpdateProp(kSkillDamage, static_cast<float>(m_changeValue), m_percent);
@@ -95,7 +96,7 @@ void ChangeSkillDamage::Deactive()
     const Shared<SkillHost> host = m_host.Lock();
     if (const Shared<SkillAdapter> skill = host ? host->FindActiveSkill(m_skillGroupId) : nullptr) {
         skill->UpdateProp(kSkillDamage, -static_cast<float>(m_changeValue), -m_percent);
-        DebugLog("通过被动恢复技能伤害值:{0} -> {1} {2}", m_skillGroupId, -m_changeValue, -m_percent);
+        PassiveEffectsDebugLog("通过被动恢复技能伤害值:{0} -> {1} {2}", m_skillGroupId, -m_changeValue, -m_percent);
     }
 }
 
@@ -114,7 +115,7 @@ void AddBuffs::Active()
 {
     for (const int32_t id : m_buffs) {
         if (id > 0) {
-            DebugLog("通过被动添加buff:{0}", id);
+            PassiveEffectsDebugLog("通过被动添加buff:{0}", id);
             BuffUtility::AddBuff(m_host, m_host, id, Engine::Entity::Null);
         }
     }
@@ -124,7 +125,7 @@ void AddBuffs::Deactive()
 {
     for (const int32_t id : m_buffs) {
         if (id > 0) {
-            DebugLog("通过被动删除buff:{0}", id);
+            PassiveEffectsDebugLog("通过被动删除buff:{0}", id);
             BuffUtility::DeleteBuff(m_host, id);
         }
     }

@@ -45,14 +45,14 @@ constexpr int32_t kAddBuffs = 2;
 constexpr int32_t kChangeSkillDamage = 3;
 // The values of `buff_timing` and `effect_timing`.
 constexpr int32_t kOnActive = 1;
-constexpr int32_t kOnHit = 2;
+constexpr int32_t kPassiveSkillOnHit = 2;
 // The target kinds of the hit, hurt and crit triggers.
-constexpr int32_t kNormalMonster = 1;
+constexpr int32_t kPassiveSkillNormalMonster = 1;
 constexpr int32_t kEliteMonster = 2;
 constexpr int32_t kMasterMonster = 3;
 constexpr int32_t kPlayerTarget = 4;
-constexpr float kChanceScale = 10000;
-constexpr float kMilliseconds = 1000;
+constexpr float kPassiveSkillChanceScale = 10000;
+constexpr float kPassiveSkillMilliseconds = 1000;
 
 constexpr const char* kCycleError = "被动配置表配置错误，出现循环配置 {0}";
 
@@ -67,7 +67,7 @@ std::vector<std::pair<const SkillHost*, int32_t>>& LinkingChain()
 bool MonsterTypeMatches(int32_t kind, int32_t type)
 {
     switch (kind) {
-    case kNormalMonster:
+    case kPassiveSkillNormalMonster:
         return type == 0;
     case kEliteMonster:
         return type == 1;
@@ -128,7 +128,7 @@ int32_t PassiveSkill::triggerType() const
 
 float PassiveSkill::cd() const
 {
-    return m_cfg ? static_cast<float>(m_cfg->Cd) / kMilliseconds : 0;
+    return m_cfg ? static_cast<float>(m_cfg->Cd) / kPassiveSkillMilliseconds : 0;
 }
 
 const OrvenKit::List<Row<SkillPassive>>& PassiveSkill::skillPool()
@@ -269,7 +269,7 @@ bool PassiveSkill::CheckState() const
     x ^= x << 13;
     x ^= x >> 17;
     x ^= x << 5;
-    const auto roll = static_cast<int32_t>(uint64_t{x} * static_cast<uint64_t>(kChanceScale) >> 32);
+    const auto roll = static_cast<int32_t>(uint64_t{x} * static_cast<uint64_t>(kPassiveSkillChanceScale) >> 32);
     return m_cfg->Pro >= roll;
 }
 
@@ -327,10 +327,10 @@ void PassiveSkill::WhenHitedTarget(Entity skill, Entity host, Entity target)
         return;
     }
     StartCoolDown();
-    if (m_cfg->BuffTiming == kOnHit) {
+    if (m_cfg->BuffTiming == kPassiveSkillOnHit) {
         SkillUtility::AddBuff(m_cfg->AddBuffAnd, skill, host, target);
     }
-    if (m_cfg->EffectTiming == kOnHit) {
+    if (m_cfg->EffectTiming == kPassiveSkillOnHit) {
         SkillUtility::AddEffect(m_cfg->AddEffectAnd, skill, host, target);
     }
 }
@@ -346,7 +346,8 @@ void PassiveSkill::FixSkillDamage(Entity skill) const
         return;
     }
     ECS::SkillComponent& component = world.Edit<ECS::SkillComponent>(skill);
-    component.hurt = (static_cast<float>(add[0]) / kChanceScale + 1) * component.hurt + static_cast<float>(add[1]);
+    component.hurt =
+        (static_cast<float>(add[0]) / kPassiveSkillChanceScale + 1) * component.hurt + static_cast<float>(add[1]);
 }
 
 void PassiveSkill::RemoveEffect()
@@ -576,7 +577,7 @@ void PassiveSkill::OnPlayerKilledEnemy(int32_t skillId, Entity killed)
     const int32_t group = skill->GroupId;
     m_killCount.Update(group);
     if (type >= 0 && type <= 3) {
-        const int32_t kind = type == 0 ? kNormalMonster : type == 1 ? kEliteMonster : kMasterMonster;
+        const int32_t kind = type == 0 ? kPassiveSkillNormalMonster : type == 1 ? kEliteMonster : kMasterMonster;
         m_killCount.Update(group * 4 + kind);
     }
     int32_t count = m_killCount.total();

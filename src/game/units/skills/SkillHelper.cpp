@@ -42,7 +42,7 @@ SkillUseType KindOf(const SkillRogueGroup& row)
     return static_cast<SkillUseType>(row.SkillType);
 }
 
-bool IsActiveKind(SkillUseType kind)
+bool SkillHelperIsActiveKind(SkillUseType kind)
 {
     switch (kind) {
     case SkillUseType::SuperSkill:
@@ -56,7 +56,7 @@ bool IsActiveKind(SkillUseType kind)
     }
 }
 
-bool IsPassiveKind(SkillUseType kind)
+bool SkillHelperIsPassiveKind(SkillUseType kind)
 {
     return kind == SkillUseType::Passive || kind == SkillUseType::MasterPassive || kind == SkillUseType::PartnerPassive;
 }
@@ -254,8 +254,8 @@ void SkillHelper::GetOwnerSkillsByType(SkillUseType type, OwnedSkills& skills) c
             continue;
         }
         const SkillUseType kind = KindOf(*row);
-        const bool wanted = type == SkillUseType::Active    ? IsActiveKind(kind)
-                            : type == SkillUseType::Passive ? IsPassiveKind(kind)
+        const bool wanted = type == SkillUseType::Active    ? SkillHelperIsActiveKind(kind)
+                            : type == SkillUseType::Passive ? SkillHelperIsPassiveKind(kind)
                             : IsPetKind(type)               ? IsPetKind(kind)
                                                             : false;
         if (wanted) {
@@ -372,11 +372,11 @@ void SkillHelper::GetRandomSkillPool(PoolRows& list) const
         bool offered = false;
         if (static_cast<int32_t>(kind) > static_cast<int32_t>(SkillUseType::PetPassive)) {
             offered = true;
-        } else if (IsActiveKind(kind)) {
+        } else if (SkillHelperIsActiveKind(kind)) {
             offered = m_ActiveSkills.ContainsKey(group)
                           ? !IsOwnedAtMax(m_ActiveSkills, group)
                           : activeCount < SKILL_MAX_COUNT || kind == SkillUseType::SuperSkill;
-        } else if (IsPassiveKind(kind)) {
+        } else if (SkillHelperIsPassiveKind(kind)) {
             if (heroLevel <= passiveLevel) {
                 continue;
             }

@@ -32,11 +32,11 @@ namespace {
 // The values of `target_type`.
 constexpr int32_t kAhead = 0;
 constexpr int32_t kEnemies = 1;
-constexpr int32_t kCircle = 2;
-constexpr int32_t kRing = 3;
+constexpr int32_t kSkillAreaCircle = 2;
+constexpr int32_t kSkillAreaRing = 3;
 // The values of `buff_timing` and `effect_timing`.
 constexpr int32_t kOnCast = 1;
-constexpr int32_t kOnHit = 2;
+constexpr int32_t kSkillUtilityOnHit = 2;
 // The circle's modes: the slots shuffled, or counted down from the arc's far edge; any other counts up.
 constexpr int32_t kShuffledSlots = 0;
 constexpr int32_t kCountDown = 2;
@@ -44,8 +44,8 @@ constexpr int32_t kCountDown = 2;
 constexpr int32_t kHitSound = 4;
 constexpr int32_t kExplodeSound = 5;
 /// A search reaches this much past its row's radii, for the body's size.
-constexpr float kSearchMargin = 0.5f;
-constexpr float kChanceScale = 10000;
+constexpr float kSkillUtilitySearchMargin = 0.5f;
+constexpr float kSkillUtilityChanceScale = 10000;
 using Engine::Math::kDegToRad;
 
 /// The candidates of one enemy search, nearest first, and the slots of a circle. Only used within one call.
@@ -57,7 +57,7 @@ struct SearchLists {
 
 bool ChanceHolds(int32_t chance)
 {
-    return RandomHelper::random().NextInt(static_cast<int32_t>(kChanceScale)) < chance;
+    return RandomHelper::random().NextInt(static_cast<int32_t>(kSkillUtilityChanceScale)) < chance;
 }
 
 void ShakeCamera(TArrayView<int32_t> paras, CameraShakeTag tag)
@@ -95,9 +95,9 @@ void SkillUtility::SearchTargets(int32_t skillId, Held& inputs, Targets& results
     case kEnemies:
         if (para.Length() == 5) {
             const UnitCampType enemies = campType == UnitCampType::player ? UnitCampType::enemy : UnitCampType::player;
-            Search(inputs, results, hostPos, hostDir, para[1] / DISTANCE_SCALE + kSearchMargin,
-                   para[0] / DISTANCE_SCALE + kSearchMargin, static_cast<float>(para[2]), row->TargerNum, para[3],
-                   enemies, para[4] == 1);
+            Search(inputs, results, hostPos, hostDir, para[1] / DISTANCE_SCALE + kSkillUtilitySearchMargin,
+                   para[0] / DISTANCE_SCALE + kSkillUtilitySearchMargin, static_cast<float>(para[2]), row->TargerNum,
+                   para[3], enemies, para[4] == 1);
             if (row->TargerRepeat == 1 && results.Count() > 0) {
                 const TargetInfo first = results[0];
                 while (results.Count() < row->TargerNum) {
@@ -106,12 +106,12 @@ void SkillUtility::SearchTargets(int32_t skillId, Held& inputs, Targets& results
             }
         }
         break;
-    case kCircle:
+    case kSkillAreaCircle:
         if (para.Length() == 5) {
             CirclePoints(results, hostPos, hostDir, para, row->TargerNum);
         }
         break;
-    case kRing:
+    case kSkillAreaRing:
         if (para.Length() == 2) {
             const float a = para[0] / DISTANCE_SCALE;
             const float b = para[1] / DISTANCE_SCALE;
@@ -255,17 +255,17 @@ void SkillUtility::OnSkillHitTarget(int32_t skillId, Entity skill, Entity skillH
     if (!row) {
         return;
     }
-    if (row->BuffTiming == kOnHit) {
+    if (row->BuffTiming == kSkillUtilityOnHit) {
         AddBuff(row->AddBuffAnd, skill, skillHost, target);
     }
-    if (row->EffectTiming == kOnHit) {
+    if (row->EffectTiming == kSkillUtilityOnHit) {
         AddEffect(row->AddEffectAnd, skill, skillHost, target);
     }
     if (const Row<SkillMissile> missile = row->GetMissileCfg()) {
-        if (missile->BuffTiming == kOnHit) {
+        if (missile->BuffTiming == kSkillUtilityOnHit) {
             AddBuff(missile->AddBuffAnd, skill, skillHost, target);
         }
-        if (missile->EffectTiming == kOnHit) {
+        if (missile->EffectTiming == kSkillUtilityOnHit) {
             AddEffect(missile->AddEffectAnd, skill, skillHost, target);
         }
     }

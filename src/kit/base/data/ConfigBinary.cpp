@@ -30,7 +30,7 @@ std::string ReadText(FastestBinaryReader& reader, int32_t length)
     return Text::Repaired(AsText(bytes));
 }
 
-ConfigProperty ReadProperty(FastestBinaryReader& reader)
+ConfigProperty ConfigBinaryReadProperty(FastestBinaryReader& reader)
 {
     const auto component = [&] { return static_cast<float>(reader.ReadDouble()); };
     std::string name = ReadText(reader, reader.ReadInt32());
@@ -56,7 +56,7 @@ ConfigProperty ReadProperty(FastestBinaryReader& reader)
     }
 }
 
-std::optional<ConfigNode> ReadNode(FastestBinaryReader& reader, int depth)
+std::optional<ConfigNode> ConfigBinaryReadNode(FastestBinaryReader& reader, int depth)
 {
     if (depth > kMaxDepth) {
         throw std::out_of_range("The configuration file is nested too deeply.");
@@ -68,10 +68,10 @@ std::optional<ConfigNode> ReadNode(FastestBinaryReader& reader, int depth)
     const size_t childCount = NotNegative(reader.ReadInt32());
     const size_t propertyCount = NotNegative(reader.ReadInt32());
     for (size_t i = 0; i < propertyCount; ++i) {
-        node.properties.push_back(ReadProperty(reader));
+        node.properties.push_back(ConfigBinaryReadProperty(reader));
     }
     for (size_t i = 0; i < childCount && reader.Remaining() > 0; ++i) {
-        if (std::optional<ConfigNode> child = ReadNode(reader, depth + 1)) {
+        if (std::optional<ConfigNode> child = ConfigBinaryReadNode(reader, depth + 1)) {
             node.children.push_back(std::move(*child));
         }
     }
@@ -83,7 +83,7 @@ std::optional<ConfigNode> ReadNode(FastestBinaryReader& reader, int depth)
 void ReadConfigBinary(std::span<const uint8_t> bytes, std::vector<ConfigNode>& nodes)
 {
     FastestBinaryReader reader(bytes);
-    while (std::optional<ConfigNode> node = ReadNode(reader, 0)) {
+    while (std::optional<ConfigNode> node = ConfigBinaryReadNode(reader, 0)) {
         nodes.push_back(std::move(*node));
     }
 }

@@ -47,7 +47,7 @@ Vector ReadVector(const XmlElement& element, std::string_view complaint)
 }
 
 /// Nothing for an unknown type.
-std::optional<ConfigProperty> ReadProperty(const XmlElement& element)
+std::optional<ConfigProperty> ConfigXmlReadProperty(const XmlElement& element)
 {
     ConfigProperty property{std::string(AttributeOf(element, "name"))};
     const std::string_view type = AttributeOf(element, "type");
@@ -78,7 +78,7 @@ std::optional<ConfigProperty> ReadProperty(const XmlElement& element)
 bool ReadProperties(const XmlElement& group, ConfigNode& node)
 {
     for (const XmlElement& element : group.children) {
-        std::optional<ConfigProperty> property = ReadProperty(element);
+        std::optional<ConfigProperty> property = ConfigXmlReadProperty(element);
         if (!property) {
             return false;
         }
@@ -87,7 +87,7 @@ bool ReadProperties(const XmlElement& group, ConfigNode& node)
     return true;
 }
 
-bool ReadNode(const XmlElement& element, ConfigNode& node)
+bool ConfigXmlReadNode(const XmlElement& element, ConfigNode& node)
 {
     if (element.children.empty() || AttributeOf(element, "nodeType") != kNodeType) {
         return false;
@@ -100,7 +100,7 @@ bool ReadNode(const XmlElement& element, ConfigNode& node)
         }
         if (nodeType == kNodeType) {
             // A child that fails stays, with as much as could be read of it.
-            ReadNode(child, node.children.emplace_back());
+            ConfigXmlReadNode(child, node.children.emplace_back());
         }
     }
     return true;
@@ -120,7 +120,7 @@ bool ReadConfigXml(const XmlElement& root, std::vector<ConfigNode>& nodes)
 {
     for (const XmlElement& element : root.children) {
         ConfigNode node;
-        if (!ReadNode(element, node)) {
+        if (!ConfigXmlReadNode(element, node)) {
             return false;
         }
         nodes.push_back(std::move(node));

@@ -6,9 +6,9 @@
 namespace OrvenKit {
 namespace {
 
-using Pool = SimplePool<Dataset>;
+using DatasetPool = SimplePool<Dataset>;
 
-ID64Generator g_ids;
+ID64Generator g_datasetIds;
 
 /// Takes the cell out of its slot first: resetting it clears nested datasets, which may lead back to this one.
 void GiveBack(Shared<DatasetValue>& slot)
@@ -30,33 +30,33 @@ void ListCell(TableListing& listing, std::string_view label, const DatasetValue&
 
 Shared<Dataset> Dataset::FromPool(Type type)
 {
-    Shared<Dataset> dataset = Pool::sharedInstance().Allocate();
+    Shared<Dataset> dataset = DatasetPool::sharedInstance().Allocate();
     dataset->m_type = type;
     return dataset;
 }
 
 void Dataset::SetUpPool()
 {
-    Pool::CreateInstance = [] { return MakeShared<Dataset>(); };
-    Pool::CtorFunc = [](Dataset& dataset) {
-        dataset.m_id = g_ids.GenerateUUID();
+    DatasetPool::CreateInstance = [] { return MakeShared<Dataset>(); };
+    DatasetPool::CtorFunc = [](Dataset& dataset) {
+        dataset.m_id = g_datasetIds.GenerateUUID();
         // Somebody may have written through a reference that they kept after giving the dataset back.
         dataset.Clear();
     };
-    Pool::DtorCheckFunc = [](Dataset& dataset) { return dataset.m_id > ID64::Zero; };
-    Pool::DtorFunc = [](Dataset& dataset) {
+    DatasetPool::DtorCheckFunc = [](Dataset& dataset) { return dataset.m_id > ID64::Zero; };
+    DatasetPool::DtorFunc = [](Dataset& dataset) {
         dataset.m_id = ID64::Zero;
         dataset.m_type = Type::Default;
         dataset.Clear();
     };
-    Pool::ReleaseFunc = Pool::DtorFunc;
+    DatasetPool::ReleaseFunc = DatasetPool::DtorFunc;
 }
 
 void Dataset::Dispose()
 {
     if (m_id > ID64::Zero) {
         Shared<Dataset> self = shared_from_this();
-        Pool::sharedInstance().Free(self);
+        DatasetPool::sharedInstance().Free(self);
     } else if (m_id < ID64::Zero) {
         Clear();
     }

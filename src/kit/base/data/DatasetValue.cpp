@@ -6,9 +6,9 @@
 namespace OrvenKit {
 namespace {
 
-using Pool = SimplePool<DatasetValue>;
+using DatasetValuePool = SimplePool<DatasetValue>;
 
-ID64Generator g_ids;
+ID64Generator g_datasetValueIds;
 
 } // namespace
 
@@ -16,26 +16,26 @@ const DatasetValueView DatasetValueView::Null;
 
 Shared<DatasetValue> DatasetValue::FromPool()
 {
-    return Pool::sharedInstance().Allocate();
+    return DatasetValuePool::sharedInstance().Allocate();
 }
 
 void DatasetValue::SetUpPool()
 {
-    Pool::CreateInstance = [] { return MakeShared<DatasetValue>(); };
-    Pool::CtorFunc = [](DatasetValue& cell) { cell.m_id = g_ids.GenerateUUID(); };
-    Pool::DtorCheckFunc = [](DatasetValue& cell) { return cell.m_id > ID64::Zero; };
-    Pool::DtorFunc = [](DatasetValue& cell) {
+    DatasetValuePool::CreateInstance = [] { return MakeShared<DatasetValue>(); };
+    DatasetValuePool::CtorFunc = [](DatasetValue& cell) { cell.m_id = g_datasetValueIds.GenerateUUID(); };
+    DatasetValuePool::DtorCheckFunc = [](DatasetValue& cell) { return cell.m_id > ID64::Zero; };
+    DatasetValuePool::DtorFunc = [](DatasetValue& cell) {
         cell.m_id = ID64::Zero;
         cell.Reset();
     };
-    Pool::ReleaseFunc = Pool::DtorFunc;
+    DatasetValuePool::ReleaseFunc = DatasetValuePool::DtorFunc;
 }
 
 void DatasetValue::Dispose()
 {
     if (m_id > ID64::Zero) {
         Shared<DatasetValue> self = shared_from_this();
-        Pool::sharedInstance().Free(self);
+        DatasetValuePool::sharedInstance().Free(self);
     } else if (m_id < ID64::Zero) {
         Reset();
     }

@@ -10,7 +10,7 @@
 namespace OrvenKit {
 namespace {
 
-constexpr size_t kMaxEntries = 256;
+constexpr size_t kFunctionCallStackMaxEntries = 256;
 constexpr size_t kRuleWidth = 67;
 
 void AppendEntry(std::string& text, const FunctionCallStack::Info& info, bool compact)
@@ -87,7 +87,7 @@ void FunctionCallStack::Pop(int32_t guid)
     if (!m_stack.empty() && m_stack.back().guid == guid) {
         m_stack.pop_back();
     }
-    if (m_stack.size() > kMaxEntries) {
+    if (m_stack.size() > kFunctionCallStackMaxEntries) {
         m_stack.clear();
         m_disabled = true;
         lock.unlock();

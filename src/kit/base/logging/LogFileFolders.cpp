@@ -14,14 +14,14 @@ namespace {
 constexpr std::string_view kRunFolderPattern = "yyyy-MM-dd HH-mm-ss (ffff)";
 constexpr int64_t kLogLifetime = 7 * DateTime::kTicksPerDay;
 
-std::string_view NameOf(std::string_view path)
+std::string_view LogFileFoldersNameOf(std::string_view path)
 {
     return path.substr(path.rfind('/') + 1);
 }
 
 bool IsRunFolder(const std::string& path)
 {
-    return std::ranges::equal(NameOf(path), kRunFolderPattern, [](char c, char wanted) {
+    return std::ranges::equal(LogFileFoldersNameOf(path), kRunFolderPattern, [](char c, char wanted) {
         const bool wantsDigit = Text::Contains("yMdHmsf", {&wanted, 1});
         return wantsDigit ? c >= '0' && c <= '9' : c == wanted;
     });
@@ -31,7 +31,7 @@ bool IsRunFolder(const std::string& path)
 void RemoveIfExpired(const std::string& folder)
 {
     const std::string oldestKept = DateTime::Now().AddTicks(-kLogLifetime).ToString(kRunFolderPattern);
-    if (NameOf(folder) < oldestKept &&
+    if (LogFileFoldersNameOf(folder) < oldestKept &&
         std::ranges::none_of(FileUtils::GetFileList(folder, {}, true), LogGroup::IsInUse)) {
         FileUtils::RemoveTree(folder, true);
     }

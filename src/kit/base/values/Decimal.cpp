@@ -14,7 +14,7 @@ constexpr uint32_t kSignMask = 0x80000000;
 constexpr uint32_t kScaleMask = 0x00FF0000;
 constexpr int kScaleShift = 16;
 constexpr int32_t kSingleDigits = 7;
-constexpr int32_t kDoubleDigits = 15;
+constexpr int32_t kDecimalDoubleDigits = 15;
 constexpr __uint128_t kMaxMagnitude = (__uint128_t{1} << 96) - 1;
 
 [[noreturn]] void ThrowOverflow()
@@ -41,16 +41,16 @@ __uint128_t DropDigits(__uint128_t magnitude, int32_t count)
 }
 
 /// A positive real as digits × 10^exponent.
-struct Digits {
+struct DecimalDigits {
     uint64_t digits = 0;
     int32_t exponent = 0;
 };
 
-Digits RoundToDigits(double value, int32_t count)
+DecimalDigits RoundToDigits(double value, int32_t count)
 {
     char buffer[32];
     const char* end = std::to_chars(buffer, std::end(buffer), value, std::chars_format::scientific, count - 1).ptr;
-    Digits result;
+    DecimalDigits result;
     const char* cursor = buffer;
     for (; *cursor != 'e'; ++cursor) {
         if (*cursor != '.') {
@@ -76,7 +76,7 @@ Decimal::Decimal(Wide value) : Decimal(Normalized(static_cast<Magnitude>(value <
 
 Decimal::Decimal(float value) : Decimal(FromReal(static_cast<double>(value), kSingleDigits)) {}
 
-Decimal::Decimal(double value) : Decimal(FromReal(value, kDoubleDigits)) {}
+Decimal::Decimal(double value) : Decimal(FromReal(value, kDecimalDoubleDigits)) {}
 
 Decimal Decimal::Normalized(Magnitude magnitude, bool negative, int32_t scale)
 {

@@ -40,7 +40,7 @@ auto ComponentsOf(T value)
 
 /// The one number that stands for a value.
 template <class T>
-auto NumberOf(T value)
+auto KindConversionNumberOf(T value)
 {
     if constexpr (Pointer<T>) {
         return value.value;
@@ -136,7 +136,7 @@ To Convert(From value)
     } else if constexpr (std::is_same_v<From, std::monostate> || Pointer<To> || (Pointer<From> && !ScalarKind<To>)) {
         return ZeroValue<To>();
     } else if constexpr (ScalarKind<To>) {
-        return ConvertNumber<To>(NumberOf(value));
+        return ConvertNumber<To>(KindConversionNumberOf(value));
     } else if constexpr (std::is_same_v<To, Color32> && std::is_same_v<From, Color>) {
         return Color32(value); // The one conversion that clamps and rounds.
     } else {

@@ -21,7 +21,7 @@ constexpr int32_t kCircleSegments = 24;
 
 using Type = DynamicGizmos::DrawCmd::Type;
 
-void Line(const DynamicGizmos::DrawCmd& cmd, Vector3 from, Vector3 to)
+void DynamicGizmosLine(const DynamicGizmos::DrawCmd& cmd, Vector3 from, Vector3 to)
 {
     Drawing::DrawLine(cmd.matrix.MultiplyPoint(from), cmd.matrix.MultiplyPoint(to), cmd.color);
 }
@@ -38,7 +38,7 @@ void Cube(const DynamicGizmos::DrawCmd& cmd)
     for (size_t i = 0; i < corners.size(); ++i) {
         for (const size_t bit : {1U, 2U, 4U}) {
             if ((i & bit) == 0) {
-                Line(cmd, corners[i], corners[i | bit]);
+                DynamicGizmosLine(cmd, corners[i], corners[i | bit]);
             }
         }
     }
@@ -54,7 +54,7 @@ void Sphere(const DynamicGizmos::DrawCmd& cmd)
             return cmd.from + (plane == 0 ? Vector3(a, b, 0) : plane == 1 ? Vector3(a, 0, b) : Vector3(0, a, b));
         };
         for (int32_t i = 0; i < kCircleSegments; ++i) {
-            Line(cmd, point(i), point(i + 1));
+            DynamicGizmosLine(cmd, point(i), point(i + 1));
         }
     }
 }
@@ -72,9 +72,9 @@ void Frustum(const DynamicGizmos::DrawCmd& cmd)
     const auto nearCorners = rectangle(cmd.minRange);
     const auto farCorners = rectangle(cmd.maxRange);
     for (size_t i = 0; i < 4; ++i) {
-        Line(cmd, nearCorners[i], nearCorners[(i + 1) % 4]);
-        Line(cmd, farCorners[i], farCorners[(i + 1) % 4]);
-        Line(cmd, nearCorners[i], farCorners[i]);
+        DynamicGizmosLine(cmd, nearCorners[i], nearCorners[(i + 1) % 4]);
+        DynamicGizmosLine(cmd, farCorners[i], farCorners[(i + 1) % 4]);
+        DynamicGizmosLine(cmd, nearCorners[i], farCorners[i]);
     }
 }
 
@@ -183,10 +183,10 @@ void DynamicGizmos::DrawPass(Camera& camera)
             Frustum(cmd);
             break;
         case Type::Ray:
-            Line(cmd, cmd.from, cmd.from + cmd.to);
+            DynamicGizmosLine(cmd, cmd.from, cmd.from + cmd.to);
             break;
         case Type::Line:
-            Line(cmd, cmd.from, cmd.to);
+            DynamicGizmosLine(cmd, cmd.from, cmd.to);
             break;
         }
     }

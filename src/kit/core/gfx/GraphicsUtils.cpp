@@ -46,7 +46,7 @@ constexpr std::array<std::string_view, 26> kIOSProperties = {
     "supportsVibration",
 };
 
-std::string Line(std::string_view name, std::string_view value)
+std::string GraphicsUtilsLine(std::string_view name, std::string_view value)
 {
     return StringUtils::Format("{0} = {1}", name, value);
 }
@@ -57,7 +57,7 @@ std::string SystemSection()
     std::string text;
     if (Application::profile().platform != Platform::IOS) {
         for (const SystemInfo::Property& property : properties) {
-            text += Line(property.name, property.value) + "\n";
+            text += GraphicsUtilsLine(property.name, property.value) + "\n";
         }
         return text;
     }
@@ -72,7 +72,7 @@ std::string SystemSection()
                    found != properties.end()) {
             value = found->value;
         }
-        text += Line(name, value);
+        text += GraphicsUtilsLine(name, value);
         if (i + 1 < kIOSProperties.size()) {
             text += "\n";
         }
@@ -102,9 +102,9 @@ std::string QualitySection()
 {
     using namespace Engine::QualitySettings;
     std::string text;
-    text += Line("asyncUploadBufferSize", std::to_string(asyncUploadBufferSize)) + "\n";
-    text += Line("asyncUploadTimeSlice", std::to_string(asyncUploadTimeSlice)) + "\n";
-    text += Line("anisotropicFiltering", EnumName(anisotropicFiltering)) + "\n";
+    text += GraphicsUtilsLine("asyncUploadBufferSize", std::to_string(asyncUploadBufferSize)) + "\n";
+    text += GraphicsUtilsLine("asyncUploadTimeSlice", std::to_string(asyncUploadTimeSlice)) + "\n";
+    text += GraphicsUtilsLine("anisotropicFiltering", EnumName(anisotropicFiltering)) + "\n";
     return text;
 }
 

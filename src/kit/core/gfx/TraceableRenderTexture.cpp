@@ -19,7 +19,7 @@ using namespace Engine;
 
 namespace {
 
-using Table = std::unordered_map<Ref<RenderTexture>, TraceableRenderTexture::Record>;
+using TraceableRenderTextureTable = std::unordered_map<Ref<RenderTexture>, TraceableRenderTexture::Record>;
 
 /// The sweep runs on every fourth late update, last of all.
 constexpr int32_t kSweepEvery = 4;
@@ -30,25 +30,26 @@ constexpr std::array<int32_t, 29> kBitsPerPixel = {32, 24, 64,  24, 16, 16, 16, 
                                                    16, 8,  128, 64, 32, 32, 0,  32, 32, 64, 16, 40,  30, 16};
 
 /// What a run knows of the textures traced in it, from the first use on.
-struct Tracing {
-    Tracing()
+struct TraceableRenderTextureTracing {
+    TraceableRenderTextureTracing()
     {
-        enabled = EngineUtils::RegisterGlobalLateUpdate(Delegate<>(&Tracing::Sweep), EngineUtils::kLastUpdateOrder);
+        enabled = EngineUtils::RegisterGlobalLateUpdate(Delegate<>(&TraceableRenderTextureTracing::Sweep),
+                                                        EngineUtils::kLastUpdateOrder);
         ULogFile::sharedInstance().Log("TraceableRenderTexture enabled: {0}", enabled);
     }
 
     static void Sweep();
 
-    Table traced;
-    Table collected;
+    TraceableRenderTextureTable traced;
+    TraceableRenderTextureTable collected;
     bool enabled = false;
     int32_t sweepCalls = 0;
 };
 
 /// Created on first use, so that a run that traces nothing registers no sweep.
-Tracing& Traces()
+TraceableRenderTextureTracing& Traces()
 {
-    return Service<Tracing>();
+    return Service<TraceableRenderTextureTracing>();
 }
 
 struct Switch {
@@ -98,9 +99,9 @@ void DecRef(const Ref<RenderTexture>& texture, uint64_t id, bool& traced)
 
 } // namespace
 
-void Tracing::Sweep()
+void TraceableRenderTextureTracing::Sweep()
 {
-    Tracing& tracing = Traces();
+    TraceableRenderTextureTracing& tracing = Traces();
     if (++tracing.sweepCalls < kSweepEvery) {
         return;
     }
@@ -226,7 +227,7 @@ TraceableRenderTexture TraceableRenderTexture::GetTemporary(int32_t width, int32
     handle.m_raw = RenderTexture::Borrow(width, height, depthBuffer, format);
     handle.m_temporary = true;
     handle.m_record = MakeRecord(handle.m_raw, caller);
-    Tracing& tracing = Traces();
+    TraceableRenderTextureTracing& tracing = Traces();
     if (!tracing.enabled) {
         return handle;
     }
@@ -266,7 +267,7 @@ void TraceableRenderTexture::Dispose()
     if (weak || !texture) {
         return;
     }
-    Tracing& tracing = Traces();
+    TraceableRenderTextureTracing& tracing = Traces();
     if (temporary) {
         if (tracing.enabled && tracing.collected.contains(texture)) {
             return;
@@ -340,12 +341,12 @@ void TraceableRenderTexture::SetMemoryTracingEnabled(bool enabled)
     }
 }
 
-const Table& TraceableRenderTexture::s_collectedTemporaryRTs()
+const TraceableRenderTextureTable& TraceableRenderTexture::s_collectedTemporaryRTs()
 {
     return Traces().collected;
 }
 
-const Table& TraceableRenderTexture::tracedTextures()
+const TraceableRenderTextureTable& TraceableRenderTexture::tracedTextures()
 {
     return Traces().traced;
 }

@@ -18,7 +18,7 @@ constexpr std::string_view kRegionKey = "Locale.region";
 constexpr std::string_view kLanguageKey = "Locale.language";
 constexpr std::string_view kLanguagesKey = "Locale.languagesMask";
 
-struct State {
+struct LocaleState {
     bool isInitialized = false;
     LocaleInfo current{Localization::DefaultRegion, Localization::DefaultLanguage, Localization::DefaultLanguagesMask};
     std::vector<Language> regionLanguages;
@@ -26,10 +26,10 @@ struct State {
     BetterEvent<Language> onLanguageChanged;
 };
 
-State& state()
+LocaleState& localeState()
 {
     Ensure();
-    return Service<State>();
+    return Service<LocaleState>();
 }
 
 bool Offers(DistributionRegion region, Language language)
@@ -60,7 +60,7 @@ LocaleInfo Interpret(std::string_view regionName, std::string_view languageName,
 
 bool Ensure()
 {
-    if (!Service<State>().isInitialized) {
+    if (!Service<LocaleState>().isInitialized) {
         Initialize();
     }
     return true;
@@ -68,7 +68,7 @@ bool Ensure()
 
 void Initialize(std::source_location where)
 {
-    State& locale = Service<State>();
+    LocaleState& locale = Service<LocaleState>();
     locale.isInitialized = true;
     ULogFile::sharedInstance().Log("Locale.Initialize\n\tLocale[{0}] : ({1})\n\t{2}\n", where.function_name(),
                                    where.line(), where.file_name());
@@ -81,18 +81,18 @@ void Initialize(std::source_location where)
 
 DistributionRegion curRegion()
 {
-    return state().current.region;
+    return localeState().current.region;
 }
 
 Language curLanguage()
 {
-    return state().current.language;
+    return localeState().current.language;
 }
 
 void SetCurLanguage(Language language)
 {
     if (IsValidLanguage(language)) {
-        state().current.language = language;
+        localeState().current.language = language;
     }
 }
 
@@ -103,14 +103,14 @@ Language curDefaultLanguage()
 
 int32_t curLanguageIndex()
 {
-    const std::vector<Language>& languages = state().regionLanguages;
+    const std::vector<Language>& languages = localeState().regionLanguages;
     const auto found = std::ranges::find(languages, curLanguage());
     return found != languages.end() ? static_cast<int32_t>(found - languages.begin()) + 1 : 1;
 }
 
 int32_t curLanguagesMask()
 {
-    return state().current.languagesMask;
+    return localeState().current.languagesMask;
 }
 
 std::string curLanguagesTag()
@@ -130,7 +130,7 @@ bool IsValidLanguage(Language language)
 
 const Localization::CVSettings& cvSettings()
 {
-    return state().cvSettings;
+    return localeState().cvSettings;
 }
 
 bool isLocalizedEnv()
@@ -164,7 +164,7 @@ std::string GetBundleFilePathVariant()
 
 BetterEvent<Language>& onLanguageChanged()
 {
-    return Service<State>().onLanguageChanged;
+    return Service<LocaleState>().onLanguageChanged;
 }
 
 void NotifyLanguageChanged()
@@ -190,7 +190,7 @@ void SaveLocaleInfo(const LocaleInfo& localeInfo)
 
 void Save()
 {
-    SaveLocaleInfo(state().current);
+    SaveLocaleInfo(localeState().current);
 }
 
 } // namespace OrvenKit::Locale

@@ -22,7 +22,7 @@ std::string Normalised(std::string_view name)
     return std::string(name.empty() || Text::EqualsIgnoreCase(name, Key_Global) ? Key_Global : name);
 }
 
-Item Load(const std::string& name, bool isMandatory)
+Item PackageConfigLoad(const std::string& name, bool isMandatory)
 {
     LogFile& log = ULogFile::sharedInstance();
     log.Log("ApplicationStreamingAssetsLoader.Config.Load: '{0}'\n{1}", name,
@@ -46,14 +46,14 @@ Item Load(const std::string& name, bool isMandatory)
     return item;
 }
 
-Item& Find(std::string_view name, bool isMandatory)
+Item& PackageConfigFind(std::string_view name, bool isMandatory)
 {
     Cache& cache = Service<Cache>();
     const std::string key = Normalised(name);
     if (const auto found = cache.loaded.find(key); found != cache.loaded.end()) {
         return *found->second;
     }
-    Item& item = cache.items.emplace_back(Load(key, isMandatory));
+    Item& item = cache.items.emplace_back(PackageConfigLoad(key, isMandatory));
     cache.loaded[key] = &item;
     return item;
 }
@@ -62,12 +62,12 @@ Item& Find(std::string_view name, bool isMandatory)
 
 Value& Get(std::string_view name, bool isMandatory)
 {
-    return Find(name, isMandatory).json;
+    return PackageConfigFind(name, isMandatory).json;
 }
 
 const Item& GetItem(std::string_view name)
 {
-    return Find(name, true);
+    return PackageConfigFind(name, true);
 }
 
 Value& global()

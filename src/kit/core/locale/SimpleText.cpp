@@ -12,10 +12,10 @@ namespace OrvenKit::ApplicationStreamingAssetsLoader::SimpleText {
 namespace {
 
 using Translations = std::map<Language, std::string>;
-using Table = std::map<std::string, Translations, std::less<>>;
+using SimpleTextTable = std::map<std::string, Translations, std::less<>>;
 
 struct LoadedTexts {
-    std::optional<Table> table;
+    std::optional<SimpleTextTable> table;
 };
 
 std::vector<CsvRow> ReadRows()
@@ -44,14 +44,14 @@ std::vector<Language> ReadColumns(const CsvRow& header)
     return columns;
 }
 
-Table Load()
+SimpleTextTable SimpleTextLoad()
 {
     const std::vector<CsvRow> rows = ReadRows();
     if (rows.size() < 2 || rows[0][0] != EnumName(Language::zh)) {
         return {};
     }
     const std::vector<Language> columns = ReadColumns(rows[0]);
-    Table table;
+    SimpleTextTable table;
     for (const CsvRow& row : std::span(rows).subspan(1)) {
         Translations translations;
         for (size_t i = 1; i < std::min(row.size(), columns.size()); ++i) {
@@ -68,10 +68,10 @@ Table Load()
 
 std::pair<Language, std::string> GetLocalizedText(std::string_view sourceAsKey, Language language)
 {
-    std::optional<Table>& table = Service<LoadedTexts>().table;
+    std::optional<SimpleTextTable>& table = Service<LoadedTexts>().table;
     if (!table || !Application::profile().isPlaying) {
         table.emplace();
-        Utils::PCall([&] { table = Load(); });
+        Utils::PCall([&] { table = SimpleTextLoad(); });
     }
     const auto row = table->find(sourceAsKey);
     if (row != table->end() && row->second.contains(language)) {

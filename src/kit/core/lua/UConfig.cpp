@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kTypeListTag = "__type_list__";
 constexpr std::string_view kDescListTag = "__desc_list__";
 
-std::string ReadPackaged(std::string_view path, std::string_view root)
+std::string UConfigReadPackaged(std::string_view path, std::string_view root)
 {
     if (!root.empty() && path.size() > root.size() && path.starts_with(root)) {
         path.remove_prefix(root.size() + 1);
@@ -89,7 +89,7 @@ bool UConfig::LoadFromFile(std::string_view path, std::string_view root)
     ULogFile::sharedInstance().Log("UConfig.LoadFromFile: {0}", fullPath);
     try {
         const bool isFile = Files::Exists(fullPath);
-        if (!ReadValues(isFile ? Text::FromFileBytes(Files::ReadText(fullPath)) : ReadPackaged(path, root))) {
+        if (!ReadValues(isFile ? Text::FromFileBytes(Files::ReadText(fullPath)) : UConfigReadPackaged(path, root))) {
             return false;
         }
         m_srcFilePath = isFile ? fullPath : "";

@@ -91,7 +91,7 @@ std::optional<Engine::Bytes> GetNativeByte(const void* block)
     return Engine::Bytes(bytes + 5, bytes + 5 + length);
 }
 
-std::string Ascii(const Engine::Bytes& bytes)
+std::string JNIInterfaceAscii(const Engine::Bytes& bytes)
 {
     std::string text;
     for (const uint8_t byte : bytes) {
@@ -127,7 +127,7 @@ std::optional<std::string> JNIInterface::CallForText(std::string_view className,
             DLLAPI::jni_call_static_java_class_method(std::string(className).c_str(), std::string(methodName).c_str(),
                                                       std::string(paramCode).c_str(), block.slots());
         const std::optional<Engine::Bytes> bytes = GetNativeByte(result.block);
-        return bytes ? std::optional(Ascii(*bytes)) : std::nullopt;
+        return bytes ? std::optional(JNIInterfaceAscii(*bytes)) : std::nullopt;
     } catch (const std::exception& error) {
         ULogFile::sharedInstance().LogError("CallStatic<T> {0}->{1}->{2}\n{3}", className, methodName, paramCode,
                                             error.what());
@@ -144,7 +144,7 @@ std::string JNIInterface::Test(std::string_view code, std::span<const Argument> 
     if (!bytes) {
         throw std::runtime_error("test_varaiable_paramter gave nothing");
     }
-    const std::string text = Ascii(*bytes);
+    const std::string text = JNIInterfaceAscii(*bytes);
     Engine::Log::Error("test_varaiable_paramter ret:" + text);
     return text;
 }

@@ -90,7 +90,7 @@ bool IsPlainRelativePath(std::string_view path)
            std::ranges::none_of(Text::Split(path, '/'), isOdd);
 }
 
-void Check(const Asset& asset)
+void AssetsVersionManifestCheck(const Asset& asset)
 {
     const bool isSound = asset.size >= 0 && (asset.md5.empty() || IsHash(asset.md5)) &&
                          IsPlainRelativePath(asset.plainPath()) && IsPlainRelativePath(asset.ToString());
@@ -167,7 +167,7 @@ AssetsVersionManifest AssetsVersionManifest::FromJson(std::string_view text)
                     .extension = TableEntry(extensions, entry, "ext"),
                     .size = MemberOf<int32_t>(entry, "size"),
                     .md5 = MemberOf<std::string>(entry, "md5")};
-        Check(asset);
+        AssetsVersionManifestCheck(asset);
         manifest.Add(std::move(asset));
     }
     return manifest;

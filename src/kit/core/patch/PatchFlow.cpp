@@ -20,20 +20,20 @@ namespace OrvenKit {
 namespace {
 
 using namespace Downloads;
-using Manifest = AssetsVersionManifest;
+using PatchFlowManifest = AssetsVersionManifest;
 
-constexpr std::string_view kGroup = PatchSystem::GroupName;
+constexpr std::string_view kPatchFlowGroup = PatchSystem::GroupName;
 constexpr std::string_view kSelfValidationKey = PatchSystem::PrefsKey_PatchSystem_SelfValidation;
 constexpr int32_t kFetchAttempts = 3;
 constexpr float kFetchTimeoutSeconds = 8;
 
-std::optional<Manifest> ReadRemoteManifest(std::string_view text)
+std::optional<PatchFlowManifest> ReadRemoteManifest(std::string_view text)
 {
     try {
-        Manifest manifest = Manifest::FromJson(text);
+        PatchFlowManifest manifest = PatchFlowManifest::FromJson(text);
         // An empty one would withdraw every script, and a file without a hash could not be checked.
-        const auto isUnfit = [](const Manifest::Asset& asset) {
-            return asset.md5.empty() || asset.plainPath() == Manifest::FileName;
+        const auto isUnfit = [](const PatchFlowManifest::Asset& asset) {
+            return asset.md5.empty() || asset.plainPath() == PatchFlowManifest::FileName;
         };
         if (manifest.assets().empty() || std::ranges::any_of(manifest.assets(), isUnfit)) {
             throw ValueError("The remote manifest lists no files, itself, or a file without a hash.");
@@ -87,16 +87,16 @@ void PatchFlow::Begin()
 
 void PatchFlow::ReadLocalManifest()
 {
-    Manifest& local = m_system->localManifest.emplace();
+    PatchFlowManifest& local = m_system->localManifest.emplace();
     const StreamingAssetsLoader::FallbackToBuiltinResources fallback;
     bool builtin = false;
-    const std::string text = StreamingAssetsLoader::LoadText(Manifest::FileName, builtin, true, true);
+    const std::string text = StreamingAssetsLoader::LoadText(PatchFlowManifest::FileName, builtin, true, true);
     if (text.empty()) {
-        ULogFile::sharedInstance().GLog(kGroup, "Local {0} file is missing.", Manifest::FileName);
+        ULogFile::sharedInstance().GLog(kPatchFlowGroup, "Local {0} file is missing.", PatchFlowManifest::FileName);
         return;
     }
     // A damaged one counts as version 0: every file is then checked, and the manifest written anew.
-    if (!Utils::PCall([&] { local = Manifest::FromJson(text); })) {
+    if (!Utils::PCall([&] { local = PatchFlowManifest::FromJson(text); })) {
         return;
     }
     UDebug::Ensure(EngineUtils::isEditor() || local.platform == m_client.platform);
@@ -110,14 +110,14 @@ Routine PatchFlow::Fetch(std::string url, std::string_view announcement)
     m_fetched.clear();
     for (int32_t attempt = 1; attempt <= kFetchAttempts && m_fetched.empty(); ++attempt) {
         Show(announcement);
-        log.GLog(kGroup, "EngineWebRequest.Get( '{0}' ), timeout = {1}", url, kFetchTimeoutSeconds);
+        log.GLog(kPatchFlowGroup, "EngineWebRequest.Get( '{0}' ), timeout = {1}", url, kFetchTimeoutSeconds);
         const HttpRequest request({.url = url, .timeoutSeconds = kFetchTimeoutSeconds});
         co_await Until([&request] { return request.isDone(); });
 
         const HttpResponse& response = request.response();
         m_fetched = response.succeeded() ? response.text() : "";
         if (m_fetched.empty() && attempt == kFetchAttempts) {
-            log.GLogWarning(kGroup, "Download '{0}' failed: {1}, error: '{2}'", url, ToString(response.result),
+            log.GLogWarning(kPatchFlowGroup, "Download '{0}' failed: {1}, error: '{2}'", url, ToString(response.result),
                             response.error);
         }
     }
@@ -143,8 +143,8 @@ Routine PatchFlow::FetchRemoteManifest()
     const RemoteVersionInfo info = *m_system->remoteVersionInfo;
     Assets::DownloadURL() = info.downloadURLs.front();
     const std::string url =
-        StringUtils::Format("{0}/{1}_{2}{3}", Assets::DownloadURL(), Manifest::FileNameWithoutExtension,
-                            info.resVersion, Manifest::Extension);
+        StringUtils::Format("{0}/{1}_{2}{3}", Assets::DownloadURL(), PatchFlowManifest::FileNameWithoutExtension,
+                            info.resVersion, PatchFlowManifest::Extension);
     co_await Fetch(url, "下载最新补丁版本清单");
     if (!m_fetched.empty()) {
         m_system->remoteManifest = ReadRemoteManifest(m_fetched);
@@ -154,8 +154,8 @@ Routine PatchFlow::FetchRemoteManifest()
         co_return;
     }
     if (UDebug::enabled()) {
-        Manifest::DumpDiffResult(m_system->localManifest->Diff(*m_system->remoteManifest), "<Local VS. Remote>",
-                                 Manifest::kAllButEqual);
+        PatchFlowManifest::DumpDiffResult(m_system->localManifest->Diff(*m_system->remoteManifest),
+                                          "<Local VS. Remote>", PatchFlowManifest::kAllButEqual);
     }
     co_await NextFrame();
 }
@@ -181,8 +181,8 @@ Routine PatchFlow::Conclude()
 void PatchFlow::SaveManifest()
 {
     LogFile& log = ULogFile::sharedInstance();
-    const Manifest& remote = *m_system->remoteManifest;
-    Manifest saved = remote;
+    const PatchFlowManifest& remote = *m_system->remoteManifest;
+    PatchFlowManifest saved = remote;
     if (m_localManifestIsWritable && !m_wanted.empty()) {
         // The local one also lists the files that stay although the server has dropped them. It takes every remote
         // entry, not only this run's downloads: an earlier run may have installed the others.
@@ -193,13 +193,13 @@ void PatchFlow::SaveManifest()
         saved.version = remote.version;
         saved.platform = remote.platform;
         saved.buildTime = Utils::GetFormatedLocalTime();
-        log.GLog(kGroup, "File count compare: {0} VS. {1}", saved.totalFileCount(), remote.totalFileCount());
-        log.GLog(kGroup, "Total size compare: {0} VS. {1}", saved.totalSize(), remote.totalSize());
+        log.GLog(kPatchFlowGroup, "File count compare: {0} VS. {1}", saved.totalFileCount(), remote.totalFileCount());
+        log.GLog(kPatchFlowGroup, "Total size compare: {0} VS. {1}", saved.totalSize(), remote.totalSize());
     }
     const std::string path = ProjectPath::assetsTransferredTagFilePath();
     Files::WriteAtomically(path, AsBytes(saved.ToJson()));
     FileUtils::RemoveTree(Assets::DownloadDataPath(), false);
-    log.GLog(kGroup, "New AssetsVersionManifest has been saved: '{0}', version = {1}", path, saved.version);
+    log.GLog(kPatchFlowGroup, "New AssetsVersionManifest has been saved: '{0}', version = {1}", path, saved.version);
     m_system->localManifest = std::move(saved);
 }
 

@@ -23,10 +23,10 @@ namespace OrvenKit {
 namespace {
 
 using namespace Downloads;
-using Manifest = AssetsVersionManifest;
-using DiffStatus = Manifest::DiffStatus;
+using PatchFlowFilesManifest = AssetsVersionManifest;
+using DiffStatus = PatchFlowFilesManifest::DiffStatus;
 
-constexpr std::string_view kGroup = PatchSystem::GroupName;
+constexpr std::string_view kPatchFlowFilesGroup = PatchSystem::GroupName;
 constexpr std::string_view kUnpackingText = "游戏资源解压中，不消耗流量…";
 constexpr std::string_view kFilesMissingText = "补丁文件下载过程出现缺失错误！";
 constexpr int64_t kSpareDiskBytes = 10 << 20;
@@ -42,18 +42,18 @@ std::string InstalledPath(std::string_view relativePath)
 void DebugLog(const auto&... message)
 {
     if (UDebug::enabled()) {
-        ULogFile::sharedInstance().GLog(kGroup, message...);
+        ULogFile::sharedInstance().GLog(kPatchFlowFilesGroup, message...);
     }
 }
 
 /// What the package itself holds; nothing when that cannot be read.
-Manifest ReadPackagedManifest()
+PatchFlowFilesManifest ReadPackagedManifest()
 {
     bool builtin = true;
-    const std::string text = StreamingAssetsLoader::LoadText(Manifest::FileName, builtin, true, false);
-    Manifest manifest;
+    const std::string text = StreamingAssetsLoader::LoadText(PatchFlowFilesManifest::FileName, builtin, true, false);
+    PatchFlowFilesManifest manifest;
     if (!text.empty()) {
-        Utils::PCall([&] { manifest = Manifest::FromJson(text); });
+        Utils::PCall([&] { manifest = PatchFlowFilesManifest::FromJson(text); });
     }
     return manifest;
 }
@@ -122,9 +122,10 @@ Routine PatchFlow::UnpackPackage()
 Routine PatchFlow::CopyPackage()
 {
     const std::string source = ProjectPath::streamingAssetsPath();
-    std::vector<std::string> paths = Manifest::CollectLocalAssets(source, true, false);
+    std::vector<std::string> paths = PatchFlowFilesManifest::CollectLocalAssets(source, true, false);
     // The manifest marks the copy as whole, so it goes last.
-    std::ranges::stable_partition(paths, [](const std::string& path) { return path != Manifest::FileName; });
+    std::ranges::stable_partition(paths,
+                                  [](const std::string& path) { return path != PatchFlowFilesManifest::FileName; });
 
     Show(kUnpackingText);
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -169,17 +170,18 @@ Routine PatchFlow::UpdateFiles()
 void PatchFlow::FindChanges()
 {
     // A scan that finds nothing means that everything is missing, not that nothing is.
-    const Manifest current = Manifest::Scan(ProjectPath::GetAssetRoot(), {}).value_or(Manifest());
+    const PatchFlowFilesManifest current =
+        PatchFlowFilesManifest::Scan(ProjectPath::GetAssetRoot(), {}).value_or(PatchFlowFilesManifest());
     const auto hashFile = [](const std::string& path) { return NativeAPI::HashFileMD5(InstalledPath(path)); };
-    std::vector<Manifest::Difference> changes = current.Diff(*m_system->remoteManifest, hashFile);
+    std::vector<PatchFlowFilesManifest::Difference> changes = current.Diff(*m_system->remoteManifest, hashFile);
 
-    const Manifest packaged = ReadPackagedManifest();
-    std::erase_if(changes, [&](const Manifest::Difference& change) {
+    const PatchFlowFilesManifest packaged = ReadPackagedManifest();
+    std::erase_if(changes, [&](const PatchFlowFilesManifest::Difference& change) {
         return change.status == DiffStatus::Equal ||
                (change.status == DiffStatus::New && IsAlreadyHere(change.asset, packaged));
     });
     if (UDebug::enabled()) {
-        Manifest::DumpDiffResult(changes, "<Current VS. Remote>", Manifest::kAllButEqual);
+        PatchFlowFilesManifest::DumpDiffResult(changes, "<Current VS. Remote>", PatchFlowFilesManifest::kAllButEqual);
     }
     for (const auto& [status, asset] : changes) {
         (status == DiffStatus::Delete ? m_withdrawn : m_wanted).push_back(asset);
@@ -187,7 +189,7 @@ void PatchFlow::FindChanges()
 }
 
 /// For a file that the scan did not list: it may be of a kind that scans pass over, or still lie in the package.
-bool PatchFlow::IsAlreadyHere(const Asset& asset, const Manifest& packaged) const
+bool PatchFlow::IsAlreadyHere(const Asset& asset, const PatchFlowFilesManifest& packaged) const
 {
     const std::string path = asset.plainPath();
     if (NativeAPI::IsFile(InstalledPath(path))) {
@@ -210,7 +212,7 @@ void PatchFlow::DeleteWithdrawnFiles() const
         if (!PatchSystem::IsStrictDirectory(path)) {
             DebugLog("Skip delete file: '{0}'", path);
         } else if (NativeAPI::DeleteFile(InstalledPath(path))) {
-            ULogFile::sharedInstance().GLog(kGroup, "Delete file: '{0}'", InstalledPath(path));
+            ULogFile::sharedInstance().GLog(kPatchFlowFilesGroup, "Delete file: '{0}'", InstalledPath(path));
         }
     }
 }
@@ -222,7 +224,8 @@ Routine PatchFlow::Download()
         if (m_batch->result() != DownloadRequestBatch::Result::Failed) {
             co_return;
         }
-        ULogFile::sharedInstance().GLogError(kGroup, "Failed to download versions with error '{0}'.", m_batch->error());
+        ULogFile::sharedInstance().GLogError(kPatchFlowFilesGroup, "Failed to download versions with error '{0}'.",
+                                             m_batch->error());
         if (!Downloader::MayRetry(retries)) {
             break;
         }
@@ -267,7 +270,7 @@ Routine PatchFlow::Install()
     for (size_t i = 0; i < m_batch->contents().size(); ++i) {
         const DownloadContent& content = *m_batch->contents()[i];
         if (content.status != DownloadContent::Status::Downloaded) {
-            ULogFile::sharedInstance().GLogError(kGroup, "Download file from '{0}' failed.", content.url);
+            ULogFile::sharedInstance().GLogError(kPatchFlowFilesGroup, "Download file from '{0}' failed.", content.url);
             continue;
         }
         installed += Utils::PCall(MoveIntoPlace, content.savePath, InstalledPath(m_wanted[i].plainPath())) ? 1 : 0;

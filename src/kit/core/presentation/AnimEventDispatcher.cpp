@@ -30,7 +30,7 @@ ENGINE_REGISTER(AnimEventDispatcher)
 
 namespace {
 
-using Slot = AnimEventDispatcher::Slot;
+using AnimEventDispatcherSlot = AnimEventDispatcher::Slot;
 
 /// The shared records, for the run.
 struct Pool {
@@ -58,35 +58,35 @@ Pool& ThePool()
     return Service<Pool>();
 }
 
-std::optional<Slot> SlotOf(AnimEventId id)
+std::optional<AnimEventDispatcherSlot> AnimEventDispatcherSlotOf(AnimEventId id)
 {
     switch (id) {
     case AnimEventId::ActionBegin:
-        return Slot::ActionBegin;
+        return AnimEventDispatcherSlot::ActionBegin;
     case AnimEventId::ActionEnd:
-        return Slot::ActionEnd;
+        return AnimEventDispatcherSlot::ActionEnd;
     case AnimEventId::AnimEnd:
-        return Slot::AnimEnd;
+        return AnimEventDispatcherSlot::AnimEnd;
     case AnimEventId::Hit:
-        return Slot::Hit;
+        return AnimEventDispatcherSlot::Hit;
     case AnimEventId::Missile:
-        return Slot::Missile;
+        return AnimEventDispatcherSlot::Missile;
     case AnimEventId::PlaySFX:
-        return Slot::PlaySFX;
+        return AnimEventDispatcherSlot::PlaySFX;
     case AnimEventId::PlayVFX:
-        return Slot::PlayVFX;
+        return AnimEventDispatcherSlot::PlayVFX;
     case AnimEventId::FootStep:
-        return Slot::FootStep;
+        return AnimEventDispatcherSlot::FootStep;
     case AnimEventId::Command:
-        return Slot::Command;
+        return AnimEventDispatcherSlot::Command;
     case AnimEventId::CameraShake:
-        return Slot::CameraShake;
+        return AnimEventDispatcherSlot::CameraShake;
     case AnimEventId::CameraZoom:
-        return Slot::CameraZoom;
+        return AnimEventDispatcherSlot::CameraZoom;
     case AnimEventId::SetLayer:
-        return Slot::SetLayer;
+        return AnimEventDispatcherSlot::SetLayer;
     case AnimEventId::StopVFX:
-        return Slot::StopVFX;
+        return AnimEventDispatcherSlot::StopVFX;
     default:
         return std::nullopt;
     }
@@ -238,7 +238,7 @@ void AnimEventDispatcher::HandleEventQueue()
 
 void AnimEventDispatcher::Deliver(const AnimEvent& e)
 {
-    const std::optional<Slot> slot = SlotOf(e.id);
+    const std::optional<AnimEventDispatcherSlot> slot = AnimEventDispatcherSlotOf(e.id);
     if (!slot) {
         return;
     }
@@ -252,32 +252,32 @@ void AnimEventDispatcher::Deliver(const AnimEvent& e)
     }
 }
 
-AnimEventDispatcher::Handle AnimEventDispatcher::AddEventHandler(Slot slot, Handler handler)
+AnimEventDispatcher::Handle AnimEventDispatcher::AddEventHandler(AnimEventDispatcherSlot slot, Handler handler)
 {
     const Handle handle{slot, ++m_nextKey};
     m_slots.at(static_cast<size_t>(slot)).push_back({handle.key, std::move(handler)});
     return handle;
 }
 
-AnimEventDispatcher::Handle AnimEventDispatcher::AddEventHandler(Slot slot, LuaFunctor function)
+AnimEventDispatcher::Handle AnimEventDispatcher::AddEventHandler(AnimEventDispatcherSlot slot, LuaFunctor function)
 {
     auto shared = std::make_shared<LuaFunctor>(std::move(function));
     return AddEventHandler(slot, [slot, shared](const AnimEvent& e) {
         bool called = false;
         switch (slot) {
-        case Slot::Missile:
-        case Slot::Hit:
-        case Slot::StopVFX:
-        case Slot::CameraShake:
-        case Slot::CameraZoom:
+        case AnimEventDispatcherSlot::Missile:
+        case AnimEventDispatcherSlot::Hit:
+        case AnimEventDispatcherSlot::StopVFX:
+        case AnimEventDispatcherSlot::CameraShake:
+        case AnimEventDispatcherSlot::CameraZoom:
             called = shared->Invoke(e.intValue);
             break;
-        case Slot::PlaySFX:
-        case Slot::PlayVFX:
-        case Slot::Command:
+        case AnimEventDispatcherSlot::PlaySFX:
+        case AnimEventDispatcherSlot::PlayVFX:
+        case AnimEventDispatcherSlot::Command:
             called = shared->Invoke(e.stringValue);
             break;
-        case Slot::SetLayer:
+        case AnimEventDispatcherSlot::SetLayer:
             called = shared->Invoke(e.intValue, e.stringValue);
             break;
         default:
@@ -290,9 +290,9 @@ AnimEventDispatcher::Handle AnimEventDispatcher::AddEventHandler(Slot slot, LuaF
     });
 }
 
-bool AnimEventDispatcher::RemoveEventHandler(Slot slot, Handle handle)
+bool AnimEventDispatcher::RemoveEventHandler(AnimEventDispatcherSlot slot, Handle handle)
 {
-    if (handle.slot != slot || slot == Slot::Count) {
+    if (handle.slot != slot || slot == AnimEventDispatcherSlot::Count) {
         return false;
     }
     return std::erase_if(m_slots.at(static_cast<size_t>(slot)),

@@ -13,14 +13,14 @@ namespace OrvenKit {
 
 namespace {
 
-Ref<VFXManager> Manager()
+Ref<VFXManager> BindVFXContainerManager()
 {
     return VFXManager::valid() ? VFXManager::sharedInstance() : nullptr;
 }
 
 Ref<VFXBase> EffectOf(int32_t id)
 {
-    const Ref<VFXManager> manager = Manager();
+    const Ref<VFXManager> manager = BindVFXContainerManager();
     return manager ? manager->Get(id) : nullptr;
 }
 
@@ -79,7 +79,7 @@ Ref<VFXffect> BindVFXContainer::Play(const VFXPlayParams& param, int32_t& vfxId)
 {
     vfxId = 0;
     Update();
-    const Ref<VFXManager> manager = Manager();
+    const Ref<VFXManager> manager = BindVFXContainerManager();
     if (!manager) {
         return nullptr;
     }
@@ -127,7 +127,7 @@ bool BindVFXContainer::Stop(int32_t id)
     if (id == 0 || found == m_vfxIds.end()) {
         return false;
     }
-    const Ref<VFXManager> manager = Manager();
+    const Ref<VFXManager> manager = BindVFXContainerManager();
     if (manager && manager->Remove(id)) {
         *found = m_vfxIds.back();
         m_vfxIds.pop_back();
@@ -141,7 +141,7 @@ int32_t BindVFXContainer::StopWithTags(int32_t tagMask)
         return 0;
     }
     int32_t stopped = 0;
-    if (const Ref<VFXManager> manager = Manager(); manager && !m_vfxIds.empty()) {
+    if (const Ref<VFXManager> manager = BindVFXContainerManager(); manager && !m_vfxIds.empty()) {
         stopped = static_cast<int32_t>(std::erase_if(m_vfxIds, [&](int32_t id) {
             const Ref<VFXBase> effect = manager->Get(id);
             return effect && Tagged(effect, tagMask) && manager->Remove(effect);
@@ -155,7 +155,7 @@ int32_t BindVFXContainer::StopAll()
 {
     int32_t stopped = 0;
     if (!m_vfxIds.empty()) {
-        if (const Ref<VFXManager> manager = Manager()) {
+        if (const Ref<VFXManager> manager = BindVFXContainerManager()) {
             for (const int32_t id : m_vfxIds) {
                 stopped += manager->Remove(id) ? 1 : 0;
             }
@@ -173,7 +173,7 @@ int32_t BindVFXContainer::StopAllBinded()
 
 int32_t BindVFXContainer::StopAllBindedWithTags(int32_t tagMask)
 {
-    const Ref<VFXManager> manager = Manager();
+    const Ref<VFXManager> manager = BindVFXContainerManager();
     if (m_vfxIds.empty() || (tagMask != -1 && (tagMask & m_tagMask) == 0) || !manager) {
         return 0;
     }

@@ -10,7 +10,7 @@ namespace OrvenKit {
 
 namespace {
 
-int32_t Mask(std::initializer_list<int32_t> layers)
+int32_t LayerUtilsMask(std::initializer_list<int32_t> layers)
 {
     int32_t mask = 0;
     for (const int32_t layer : layers) {
@@ -52,21 +52,21 @@ LayerUtils::LayerUtils()
       UITop(Layers::IndexOf("UITop")),
       UIJoystick(Layers::IndexOf("UIJoystick")),
       Projectile(Layers::IndexOf("Projectile")),
-      MainCameraCullingMask(~Mask({CutsceneActor, Distortion, UI, UITop, Invisible})),
-      CutsceneCameraCullingMask(~Mask({Unit, Distortion, UI, UITop, Invisible})),
-      SceneMask(~Mask({IgnoreRaycast, Distortion, UI, UITop, Invisible, Trigger})),
-      UIMask(Mask({UI, UITop})),
-      UIJoystickMask(Mask({UIJoystick, UI, UITop})),
-      TerrainMask(Mask({Terrain})),
-      BackgroundMask(Mask({Background})),
-      UnitMask(Mask({Unit})),
-      TriggerMask(Mask({Trigger})),
-      BlockMask(Mask({Block})),
-      AirBlockMask(Mask({AirBlock})),
-      ShieldMask(Mask({Shield})),
-      BarrierMask(Mask({Barrier})),
-      ProjectileMask(Mask({Projectile})),
-      IgnoreVFXMask(Mask({Distortion}))
+      MainCameraCullingMask(~LayerUtilsMask({CutsceneActor, Distortion, UI, UITop, Invisible})),
+      CutsceneCameraCullingMask(~LayerUtilsMask({Unit, Distortion, UI, UITop, Invisible})),
+      SceneMask(~LayerUtilsMask({IgnoreRaycast, Distortion, UI, UITop, Invisible, Trigger})),
+      UIMask(LayerUtilsMask({UI, UITop})),
+      UIJoystickMask(LayerUtilsMask({UIJoystick, UI, UITop})),
+      TerrainMask(LayerUtilsMask({Terrain})),
+      BackgroundMask(LayerUtilsMask({Background})),
+      UnitMask(LayerUtilsMask({Unit})),
+      TriggerMask(LayerUtilsMask({Trigger})),
+      BlockMask(LayerUtilsMask({Block})),
+      AirBlockMask(LayerUtilsMask({AirBlock})),
+      ShieldMask(LayerUtilsMask({Shield})),
+      BarrierMask(LayerUtilsMask({Barrier})),
+      ProjectileMask(LayerUtilsMask({Projectile})),
+      IgnoreVFXMask(LayerUtilsMask({Distortion}))
 {}
 
 const std::string_view SlotTool::SlotNames[MaxCount] = {

@@ -52,7 +52,7 @@ struct ModelStatics {
     int32_t outlineRenderPassCount = 0;
 };
 
-ModelStatics& Statics()
+ModelStatics& ModelInfoCacheStatics()
 {
     return Service<ModelStatics>();
 }
@@ -69,67 +69,68 @@ Ref<T> At(const std::vector<Ref<T>>& list, int32_t index)
 
 int32_t ModelInfoCache::globalVFXLOD()
 {
-    return Statics().globalVFXLOD;
+    return ModelInfoCacheStatics().globalVFXLOD;
 }
 
 void ModelInfoCache::SetGlobalVFXLOD(int32_t value)
 {
     value = std::clamp(value, VFXLOD_Min, VFXLOD_Max);
-    if (value != Statics().globalVFXLOD) {
-        Statics().globalVFXLOD = value;
+    if (value != ModelInfoCacheStatics().globalVFXLOD) {
+        ModelInfoCacheStatics().globalVFXLOD = value;
         ReflushLOD(false);
     }
 }
 
 float ModelInfoCache::particleDensity()
 {
-    return Statics().particleDensity;
+    return ModelInfoCacheStatics().particleDensity;
 }
 
 void ModelInfoCache::SetParticleDensity(float value)
 {
     value = std::clamp(value, 0.0F, 1.0F);
-    if (value != Statics().particleDensity) {
-        Statics().particleDensity = value;
+    if (value != ModelInfoCacheStatics().particleDensity) {
+        ModelInfoCacheStatics().particleDensity = value;
         ReflushLOD(true);
     }
 }
 
 ModelInfoCache::ClassOverrideHandler& ModelInfoCache::classOverrideHandler()
 {
-    return Statics().classOverrideHandler;
+    return ModelInfoCacheStatics().classOverrideHandler;
 }
 
 void ModelInfoCache::SetClassOverrideHandler(ClassOverrideHandler handler)
 {
-    Statics().classOverrideHandler = std::move(handler);
+    ModelInfoCacheStatics().classOverrideHandler = std::move(handler);
     ULogFile::sharedInstance().Log("ModelInfoCache ClassOverrideHandler changed.");
 }
 
 ModelInfoCache::AwakeHook& ModelInfoCache::awakeHook()
 {
-    return Statics().awakeHook;
+    return ModelInfoCacheStatics().awakeHook;
 }
 
 int32_t ModelInfoCache::activeCount()
 {
-    return Statics().enabled.Count();
+    return ModelInfoCacheStatics().enabled.Count();
 }
 
 int32_t ModelInfoCache::complexRenderPassCount()
 {
-    return Statics().complexRenderPassCount;
+    return ModelInfoCacheStatics().complexRenderPassCount;
 }
 
 int32_t ModelInfoCache::outlineRenderPassCount()
 {
-    return Statics().outlineRenderPassCount;
+    return ModelInfoCacheStatics().outlineRenderPassCount;
 }
 
 void ModelInfoCache::ReflushLOD(bool force)
 {
     // A refresh may change the set.
-    std::vector<Ref<ModelInfoCache>> models(Statics().withVFX.begin(), Statics().withVFX.end());
+    std::vector<Ref<ModelInfoCache>> models(ModelInfoCacheStatics().withVFX.begin(),
+                                            ModelInfoCacheStatics().withVFX.end());
     Silently([&] {
         for (const Ref<ModelInfoCache>& model : models) {
             if (model) {
@@ -157,7 +158,8 @@ void ModelInfoCache::ForEach(const std::function<void(ModelInfoCache&)>& func)
     if (!func) {
         return;
     }
-    std::vector<Ref<ModelInfoCache>> models(Statics().enabled.begin(), Statics().enabled.end());
+    std::vector<Ref<ModelInfoCache>> models(ModelInfoCacheStatics().enabled.begin(),
+                                            ModelInfoCacheStatics().enabled.end());
     for (const Ref<ModelInfoCache>& model : models) {
         if (model) {
             func(*model);
@@ -197,9 +199,9 @@ void ModelInfoCache::EnableLODCheck(bool enable)
         return;
     }
     if (enable) {
-        Statics().withVFX.Add(Ref<ModelInfoCache>(this));
+        ModelInfoCacheStatics().withVFX.Add(Ref<ModelInfoCache>(this));
     } else {
-        Statics().withVFX.Remove(Ref<ModelInfoCache>(this));
+        ModelInfoCacheStatics().withVFX.Remove(Ref<ModelInfoCache>(this));
     }
 }
 
@@ -535,7 +537,7 @@ void ModelInfoCache::OnAwake()
 
 void ModelInfoCache::OnEnabled()
 {
-    ModelStatics& statics = Statics();
+    ModelStatics& statics = ModelInfoCacheStatics();
     statics.complexRenderPassCount += m_complexRenderPassCount;
     statics.outlineRenderPassCount += m_outlineRenderPassCount;
     statics.enabled.Add(Ref<ModelInfoCache>(this));
@@ -546,7 +548,7 @@ void ModelInfoCache::OnEnabled()
 
 void ModelInfoCache::OnDisabled()
 {
-    ModelStatics& statics = Statics();
+    ModelStatics& statics = ModelInfoCacheStatics();
     statics.enabled.Remove(Ref<ModelInfoCache>(this));
     statics.complexRenderPassCount -= m_complexRenderPassCount;
     statics.outlineRenderPassCount -= m_outlineRenderPassCount;

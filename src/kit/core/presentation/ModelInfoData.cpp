@@ -29,7 +29,7 @@ ENGINE_REGISTER(ModelInfoData)
 
 namespace {
 
-struct DataHook {
+struct ModelInfoDataDataHook {
     BaseBehaviourBinder::InitHook init;
 };
 
@@ -50,7 +50,7 @@ std::vector<Gfx::RendererInfo> RecordsOf(const std::vector<Ref<Renderer>>& rende
 
 BaseBehaviourBinder::InitHook& ModelInfoData::initHook()
 {
-    return Service<DataHook>().init;
+    return Service<ModelInfoDataDataHook>().init;
 }
 
 void ModelInfoData::CopyTo(ModelInfoCache& cache) const

@@ -27,7 +27,7 @@ struct LoaderState {
     std::string replacementDestination;
 };
 
-LoaderState& State()
+LoaderState& PrefabLoaderState()
 {
     return Service<LoaderState>();
 }
@@ -55,7 +55,7 @@ namespace PrefabLoader {
 
 Ref<SpawnPool> pool()
 {
-    LoaderState& state = State();
+    LoaderState& state = PrefabLoaderState();
     if (!state.modelPool && SceneObjectPool::valid()) {
         state.modelPool = SceneObjectPool::sharedInstance()->GetPool(PoolName::Default);
     }
@@ -64,18 +64,18 @@ Ref<SpawnPool> pool()
 
 void SetReplacementPathPair(std::string source, std::string destination)
 {
-    State().replacementSource = std::move(source);
-    State().replacementDestination = std::move(destination);
+    PrefabLoaderState().replacementSource = std::move(source);
+    PrefabLoaderState().replacementDestination = std::move(destination);
 }
 
 std::pair<std::string, std::string> GetReplacementPathPair()
 {
-    return {State().replacementSource, State().replacementDestination};
+    return {PrefabLoaderState().replacementSource, PrefabLoaderState().replacementDestination};
 }
 
 std::string GetReplacementPath(std::string_view path)
 {
-    const LoaderState& state = State();
+    const LoaderState& state = PrefabLoaderState();
     const size_t at = state.replacementSource.empty() ? std::string_view::npos : path.find(state.replacementSource);
     if (at == std::string_view::npos) {
         return std::string(path);
@@ -191,7 +191,7 @@ namespace UILoader {
 
 Ref<SpawnPool> pool()
 {
-    LoaderState& state = State();
+    LoaderState& state = PrefabLoaderState();
     if (!state.interfacePool) {
         state.interfacePool = SceneObjectPool::sharedInstance()->GetPool(PoolName::UI);
     }

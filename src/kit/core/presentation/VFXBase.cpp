@@ -35,7 +35,7 @@ struct VFXBaseStatics {
     int32_t instanceIdGen = 0;
 };
 
-VFXBaseStatics& Statics()
+VFXBaseStatics& BaseStatics()
 {
     return Service<VFXBaseStatics>();
 }
@@ -50,7 +50,7 @@ bool StartsWithPlaceholderPrefix(std::string_view name)
 
 int32_t VFXBase::GenId()
 {
-    return ++Statics().instanceIdGen;
+    return ++BaseStatics().instanceIdGen;
 }
 
 void VFXBase::CheckTag(int32_t& tag)
@@ -62,22 +62,22 @@ void VFXBase::CheckTag(int32_t& tag)
 
 VFXBase::AwakeHook& VFXBase::awakeHook()
 {
-    return Statics().awakeHook;
+    return BaseStatics().awakeHook;
 }
 
 VFXBase::OwnerMaskHook& VFXBase::applyOwnerMask()
 {
-    return Statics().applyOwnerMask;
+    return BaseStatics().applyOwnerMask;
 }
 
 int32_t VFXBase::totalComplexRenderPassCount()
 {
-    return Statics().totalComplexRenderPassCount;
+    return BaseStatics().totalComplexRenderPassCount;
 }
 
 int32_t VFXBase::totalActiveEmmiterCount()
 {
-    return Statics().totalActiveEmmiterCount;
+    return BaseStatics().totalActiveEmmiterCount;
 }
 
 int32_t VFXBase::GenInstanceId(int32_t instId)
@@ -311,7 +311,7 @@ float VFXBase::Advance(float deltaTime) const
 
 void VFXBase::AddToTotals(int32_t emitters, int32_t renderPasses)
 {
-    VFXBaseStatics& statics = Statics();
+    VFXBaseStatics& statics = BaseStatics();
     statics.totalActiveEmmiterCount += emitters;
     statics.totalComplexRenderPassCount += renderPasses;
     m_activeEmmiterCount = static_cast<int16_t>(-emitters);
@@ -320,7 +320,7 @@ void VFXBase::AddToTotals(int32_t emitters, int32_t renderPasses)
 
 void VFXBase::TakeBackFromTotals()
 {
-    VFXBaseStatics& statics = Statics();
+    VFXBaseStatics& statics = BaseStatics();
     if (m_activeEmmiterCount < 0) {
         statics.totalActiveEmmiterCount += m_activeEmmiterCount;
     }

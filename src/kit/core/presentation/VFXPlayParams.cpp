@@ -9,12 +9,12 @@ namespace {
 
 constexpr float kZeroDirection = 1e-10F;
 
-bool Has(VFXSpace space, VFXSpace bit)
+bool VFXPlayParamsHas(VFXSpace space, VFXSpace bit)
 {
     return (static_cast<int32_t>(space) & static_cast<int32_t>(bit)) != 0;
 }
 
-VFXSpace Resolve(VFXSpace space, bool hasParent)
+VFXSpace VFXPlayParamsResolve(VFXSpace space, bool hasParent)
 {
     if (!hasParent) {
         const int32_t world = static_cast<int32_t>(space) & ~static_cast<int32_t>(VFXSpace::Local);
@@ -33,7 +33,7 @@ VFXPlayAtParams::VFXPlayAtParams(std::string path, Args args)
     : prefabPath(std::move(path)),
       scale(args.scale.value_or(Vector3::One())),
       parent(args.parent),
-      space(Resolve(args.space, static_cast<bool>(args.parent))),
+      space(VFXPlayParamsResolve(args.space, static_cast<bool>(args.parent))),
       layer(args.layer),
       speedScale(args.speedScale),
       playOnce(args.playOnce),
@@ -49,12 +49,12 @@ VFXPlayAtParams::VFXPlayAtParams(std::string path, Args args)
       _position(args.position),
       _direction(args.direction)
 {
-    if (Has(space, VFXSpace::LocalPosition)) {
+    if (VFXPlayParamsHas(space, VFXSpace::LocalPosition)) {
         position = parent->TransformPoint(_position.value_or(Vector3::Zero()));
     } else {
         position = _position.value_or(parent ? parent->position() : Vector3::Zero());
     }
-    if (Has(space, VFXSpace::LocalRotation)) {
+    if (VFXPlayParamsHas(space, VFXSpace::LocalRotation)) {
         direction = parent->rotation() * _direction.value_or(Vector3::Forward());
     } else {
         direction = _direction.value_or(parent ? parent->forward() : Vector3::Forward());

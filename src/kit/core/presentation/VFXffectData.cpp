@@ -31,7 +31,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kLevelNodes{"level_1", "level_2", "level_3"};
 
-struct DataHook {
+struct VFXffectDataDataHook {
     BaseBehaviourBinder::InitHook init;
 };
 
@@ -51,7 +51,7 @@ void Reorder(std::vector<Ref<T>>& components, std::vector<Info>& infos)
 
 BaseBehaviourBinder::InitHook& VFXffectData::initHook()
 {
-    return Service<DataHook>().init;
+    return Service<VFXffectDataDataHook>().init;
 }
 
 void VFXffectData::CacheComponents()

@@ -20,7 +20,7 @@ namespace OrvenKit::DeferredActionQueue {
 namespace {
 
 constexpr size_t kPhaseCount = static_cast<size_t>(UpdateType::Count);
-constexpr int32_t kTickerOrder = 0;
+constexpr int32_t kDeferredActionQueueTickerOrder = 0;
 /// From the queue's own frames up to whoever posted.
 constexpr int32_t kCallStackSkip = 3;
 
@@ -32,7 +32,7 @@ struct PhaseQueue {
     bool isRegistered = false;
 };
 
-struct State {
+struct DeferredActionQueueState {
     std::array<PhaseQueue, kPhaseCount> phases;
     ExcAction* running = nullptr;
     /// Outlasts a cancellation of the running entry.
@@ -79,18 +79,18 @@ bool IsForeign(ID64 id)
     return id != ID64::Zero && !IsAsyncIDSubsystemMatch(id);
 }
 
-float Now(TimeType timeType)
+float DeferredActionQueueNow(TimeType timeType)
 {
     return timeType == TimeType::RealTime ? Time::realNow() : Time::now();
 }
 
-ExcAction* Find(ID64 id)
+ExcAction* DeferredActionQueueFind(ID64 id)
 {
     if (id == ID64::Zero) {
         return nullptr;
     }
     for (const auto list : {&PhaseQueue::live, &PhaseQueue::posted}) {
-        for (PhaseQueue& phase : Service<State>().phases) {
+        for (PhaseQueue& phase : Service<DeferredActionQueueState>().phases) {
             const auto found = std::ranges::find(phase.*list, id, &ExcAction::id);
             if (found != (phase.*list).end()) {
                 return &*found;
@@ -120,7 +120,7 @@ void ReportFailure(const ExcAction& entry, const std::exception& error)
     ULogFile::sharedInstance().LogError(format, entry.callStack, error);
 }
 
-bool Run(State& state, ExcAction& entry)
+bool Run(DeferredActionQueueState& state, ExcAction& entry)
 {
     const auto held = entry.owner.Hold();
     state.running = &entry;
@@ -137,7 +137,7 @@ bool Run(State& state, ExcAction& entry)
 }
 
 /// Runs the entry if it is due. True when it has ended.
-bool Step(State& state, ExcAction& entry, const Moment& moment)
+bool Step(DeferredActionQueueState& state, ExcAction& entry, const Moment& moment)
 {
     if (!entry.owner.isAlive()) {
         return true;
@@ -159,7 +159,7 @@ bool Step(State& state, ExcAction& entry, const Moment& moment)
 
 void Tick(UpdateType type)
 {
-    State& state = Service<State>();
+    DeferredActionQueueState& state = Service<DeferredActionQueueState>();
     const auto index = static_cast<size_t>(type);
     PhaseQueue& phase = state.phases[index];
 
@@ -177,13 +177,13 @@ void Tick(UpdateType type)
 
     if (phase.live.empty() && phase.posted.empty()) {
         phase.isRegistered = false;
-        if (!kTickers[index].remove(kTickers[index].tick, kTickerOrder)) {
+        if (!kTickers[index].remove(kTickers[index].tick, kDeferredActionQueueTickerOrder)) {
             ULogFile::sharedInstance().LogError("Unregister Global{0} to update.", type);
         }
     }
 }
 
-UpdateType Resolve(UpdateType type)
+UpdateType DeferredActionQueueResolve(UpdateType type)
 {
     if (type != UpdateType::Current) {
         return type;
@@ -194,13 +194,14 @@ UpdateType Resolve(UpdateType type)
 
 ID64 Enqueue(UpdateType type, ExcAction entry)
 {
-    State& state = Service<State>();
-    type = Resolve(type);
+    DeferredActionQueueState& state = Service<DeferredActionQueueState>();
+    type = DeferredActionQueueResolve(type);
     const auto index = static_cast<size_t>(type);
     PhaseQueue& phase = state.phases.at(index);
     entry.id = GenAsyncID();
 
-    phase.isRegistered = phase.isRegistered || kTickers[index].add(kTickers[index].tick, kTickerOrder);
+    phase.isRegistered =
+        phase.isRegistered || kTickers[index].add(kTickers[index].tick, kDeferredActionQueueTickerOrder);
     if (!phase.isRegistered) {
         ULogFile::sharedInstance().LogError("Register Global{0} failed!", type);
         return ID64::Zero;
@@ -220,7 +221,8 @@ ID64 Enqueue(UpdateType type, ExcAction entry)
 
 void Reserve(UpdateType type, size_t count)
 {
-    PhaseQueue& phase = Service<State>().phases.at(static_cast<size_t>(Resolve(type)));
+    PhaseQueue& phase =
+        Service<DeferredActionQueueState>().phases.at(static_cast<size_t>(DeferredActionQueueResolve(type)));
     // Either list may hold the whole burst: a post waits in `posted` while `live` is walked, and joins it after.
     phase.live.reserve(count);
     phase.posted.reserve(count);
@@ -255,7 +257,7 @@ ID64 PostSmoothAction(const Work& action, float waitTime, float maxDelayTime, Up
 ID64 PostSmoothAction(DelegateTarget owner, const Work& action, float waitTime, float maxDelayTime, UpdateType type,
                       TimeType timeType)
 {
-    const float due = Now(timeType) + waitTime;
+    const float due = DeferredActionQueueNow(timeType) + waitTime;
     return Enqueue(type, {.timeType = timeType,
                           .owner = std::move(owner),
                           .closure = action,
@@ -271,7 +273,7 @@ ID64 PostTask(const Work& task, float duration, float delayTime, UpdateType type
 ID64 PostTask(DelegateTarget owner, const Work& task, float duration, float delayTime, UpdateType type,
               TimeType timeType)
 {
-    const float due = Now(timeType) + delayTime;
+    const float due = DeferredActionQueueNow(timeType) + delayTime;
     return Enqueue(type, {.timeType = timeType,
                           .owner = std::move(owner),
                           .closure = task,
@@ -286,7 +288,7 @@ bool Cancel(ID64& id)
         return false;
     }
     // Cleared first: the variable may belong to something that only the closure keeps alive.
-    ExcAction* entry = Find(std::exchange(id, ID64::Zero));
+    ExcAction* entry = DeferredActionQueueFind(std::exchange(id, ID64::Zero));
     if (entry != nullptr) {
         Retire(*entry);
     }
@@ -304,7 +306,7 @@ std::optional<bool> IsAlive(ID64 id)
     if (IsForeign(id)) {
         return std::nullopt;
     }
-    return Find(id) != nullptr;
+    return DeferredActionQueueFind(id) != nullptr;
 }
 
 bool IsAsyncIDSubsystemMatch(ID64 id)
@@ -314,13 +316,13 @@ bool IsAsyncIDSubsystemMatch(ID64 id)
 
 ID64 GenAsyncID()
 {
-    const ID64 preset = std::exchange(Service<State>().nextId, ID64::Zero);
+    const ID64 preset = std::exchange(Service<DeferredActionQueueState>().nextId, ID64::Zero);
     return preset != ID64::Zero ? preset : AsyncID::GenID(SubsystemId());
 }
 
 ID64 SetNextActionId(ID64 id)
 {
-    State& state = Service<State>();
+    DeferredActionQueueState& state = Service<DeferredActionQueueState>();
     if (state.nextId != ID64::Zero) {
         return ID64::Zero;
     }
@@ -330,7 +332,7 @@ ID64 SetNextActionId(ID64 id)
 
 ID64 LinkToNextAction()
 {
-    State& state = Service<State>();
+    DeferredActionQueueState& state = Service<DeferredActionQueueState>();
     if (state.running == nullptr || state.nextId != ID64::Zero) {
         return ID64::Zero;
     }
@@ -340,23 +342,23 @@ ID64 LinkToNextAction()
 
 void SetNextActionNameId(int32_t id)
 {
-    Service<State>().nextNameId = id;
+    Service<DeferredActionQueueState>().nextNameId = id;
 }
 
 void MarkNextActionWithDebugCallStack()
 {
-    Service<State>().nextNeedsCallStack = UDebug::enabled();
+    Service<DeferredActionQueueState>().nextNeedsCallStack = UDebug::enabled();
 }
 
 std::optional<std::string> GetCurrentActionDebugCallStack()
 {
-    const ExcAction* running = Service<State>().running;
+    const ExcAction* running = Service<DeferredActionQueueState>().running;
     return running != nullptr ? std::optional(running->callStack) : std::nullopt;
 }
 
 bool ItsTimeToExcute(ExcAction& action)
 {
-    if (const auto& hook = Service<State>().onActionBegin) {
+    if (const auto& hook = Service<DeferredActionQueueState>().onActionBegin) {
         std::optional<bool> verdict = true;
         Utils::PCall([&] { verdict = hook(action); });
         if (verdict) {
@@ -368,12 +370,12 @@ bool ItsTimeToExcute(ExcAction& action)
 
 void SetOnActionBegin(std::function<std::optional<bool>(ExcAction&)> hook)
 {
-    Service<State>().onActionBegin = std::move(hook);
+    Service<DeferredActionQueueState>().onActionBegin = std::move(hook);
 }
 
 void SetOnActionEnd(std::function<void(ExcAction&)> hook)
 {
-    Service<State>().onActionEnd = std::move(hook);
+    Service<DeferredActionQueueState>().onActionEnd = std::move(hook);
 }
 
 } // namespace OrvenKit::DeferredActionQueue

@@ -15,27 +15,27 @@ namespace {
 constexpr int32_t kNoLayer = -1;
 
 /// A spare layer or tag, and the names that it serves.
-struct Slot {
+struct DynamicLayersSlot {
     std::string name;
     int32_t engineLayer = kNoLayer;
     int32_t usageMask = 0;
     std::vector<std::string> users;
 };
 
-struct Registry {
-    bool Add(Slot slot, std::optional<std::string_view> prefix, std::string_view usualPrefix)
+struct DynamicLayersRegistry {
+    bool Add(DynamicLayersSlot slot, std::optional<std::string_view> prefix, std::string_view usualPrefix)
     {
         const bool matches = !prefix || slot.name.starts_with(prefix->empty() ? usualPrefix : *prefix);
-        if (!matches || std::ranges::count(slots, slot.name, &Slot::name) > 0) {
+        if (!matches || std::ranges::count(slots, slot.name, &DynamicLayersSlot::name) > 0) {
             return false;
         }
         slots.push_back(std::move(slot));
         return true;
     }
 
-    const Slot* SlotOf(std::string_view user) const
+    const DynamicLayersSlot* SlotOf(std::string_view user) const
     {
-        const auto serves = [user](const Slot& slot) { return std::ranges::count(slot.users, user) > 0; };
+        const auto serves = [user](const DynamicLayersSlot& slot) { return std::ranges::count(slot.users, user) > 0; };
         const auto found = std::ranges::find_if(slots, serves);
         return found != slots.end() ? &*found : nullptr;
     }
@@ -43,7 +43,8 @@ struct Registry {
     bool Remap(std::string_view user, int32_t usage)
     {
         const int32_t bit = ShiftLeft(1, usage);
-        const auto free = std::ranges::find_if(slots, [bit](const Slot& slot) { return (slot.usageMask & bit) == 0; });
+        const auto free =
+            std::ranges::find_if(slots, [bit](const DynamicLayersSlot& slot) { return (slot.usageMask & bit) == 0; });
         if (user.empty() || SlotOf(user) != nullptr || free == slots.end()) {
             return false;
         }
@@ -69,11 +70,11 @@ struct Registry {
         ULogFile::sharedInstance().Log(text.append(end));
     }
 
-    std::vector<Slot> slots;
+    std::vector<DynamicLayersSlot> slots;
 };
 
-struct LayerRegistry : Registry {};
-struct TagRegistry : Registry {};
+struct LayerRegistry : DynamicLayersRegistry {};
+struct TagRegistry : DynamicLayersRegistry {};
 
 } // namespace
 
@@ -99,7 +100,7 @@ bool DynamicLayers::RemapUserLayer(std::string_view userLayerName, int32_t usage
 
 int32_t DynamicLayers::ConvertUserLayer2Engine(std::string_view userLayerName)
 {
-    const Slot* slot = Service<LayerRegistry>().SlotOf(userLayerName);
+    const DynamicLayersSlot* slot = Service<LayerRegistry>().SlotOf(userLayerName);
     return slot != nullptr ? slot->engineLayer : kNoLayer;
 }
 

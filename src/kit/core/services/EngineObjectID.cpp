@@ -6,7 +6,7 @@
 namespace OrvenKit::EngineObjectInstanceIDMapping {
 namespace {
 
-struct Record {
+struct EngineObjectIDRecord {
     Ref<Object> object;
     int32_t instanceID = 0;
 
@@ -14,18 +14,18 @@ struct Record {
 };
 
 /// A dead record ends the sweep step that removes it, so that a step removes one at most.
-DataCacheCollectableFlag Collectable(const Record& record)
+DataCacheCollectableFlag EngineObjectIDCollectable(const EngineObjectIDRecord& record)
 {
     using enum DataCacheCollectableFlag;
     return record.IsCurrent() ? No : Yes | BreakCollect;
 }
 
 struct Mapping {
-    DataCache<int32_t, Record> records{
-        {.sweepIntervalMS = GcSweepingStrategy::DEFAULT_INTERVAL, .collectableFunc = Collectable}};
+    DataCache<int32_t, EngineObjectIDRecord> records{
+        {.sweepIntervalMS = GcSweepingStrategy::DEFAULT_INTERVAL, .collectableFunc = EngineObjectIDCollectable}};
 };
 
-DataCache<int32_t, Record>& Records()
+DataCache<int32_t, EngineObjectIDRecord>& Records()
 {
     return Service<Mapping>().records;
 }
@@ -38,7 +38,7 @@ int32_t GetInstanceID(Ref<Object> object)
         return 0;
     }
     const int32_t key = object->instanceId();
-    Record record;
+    EngineObjectIDRecord record;
     if (Records().TryGetValue(key, record, false)) {
         if (record.IsCurrent() && record.instanceID == key) {
             return key;
@@ -51,7 +51,7 @@ int32_t GetInstanceID(Ref<Object> object)
 
 Ref<Object> FindObjectFromInstanceID(int32_t instanceID)
 {
-    Record record;
+    EngineObjectIDRecord record;
     if (instanceID == 0 || !Records().TryGetValue(instanceID, record, false)) {
         return nullptr;
     }
@@ -64,7 +64,7 @@ Ref<Object> FindObjectFromInstanceID(int32_t instanceID)
 
 bool Release(int32_t instanceID, bool destroy)
 {
-    Record record;
+    EngineObjectIDRecord record;
     if (instanceID == 0 || !Records().TryGetValue(instanceID, record, false)) {
         return false;
     }

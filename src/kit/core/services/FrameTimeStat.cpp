@@ -19,7 +19,7 @@ constexpr float kMinFps = 0.1f;
 constexpr float kMaxFps = 60;
 constexpr float kLongestFrameSeconds = 10;
 
-double Now()
+double FrameTimeStatNow()
 {
     return static_cast<double>(Utils::GetSystemTicksMS64()) * 0.001;
 }
@@ -44,12 +44,12 @@ int32_t FrameTimeStat::budgetRemainMS() const
 
 double FrameTimeStat::frameElapsedTime() const
 {
-    return Now() - m_frameBeginTime;
+    return FrameTimeStatNow() - m_frameBeginTime;
 }
 
 void FrameTimeStat::Reset()
 {
-    m_frameBeginTime = Now();
+    m_frameBeginTime = FrameTimeStatNow();
     m_frameEndTime = 0;
     OpenWindow();
 
@@ -78,7 +78,7 @@ void FrameTimeStat::OnUninitialize()
 
 void FrameTimeStat::PreUpdate()
 {
-    m_frameBeginTime = Now();
+    m_frameBeginTime = FrameTimeStatNow();
     ++m_fpsCounter;
     const double windowLength = m_frameBeginTime - m_fpsCounterStartTime;
     if (m_fpsCounter < kWindowFrames || m_fpsRefreshTimeout > 0 || windowLength <= 0) {

@@ -8,7 +8,7 @@
 namespace OrvenKit::GlobalStatus {
 namespace {
 
-struct State {
+struct GlobalStatusState {
     bool appQuited = false;
     bool appProfiling = false;
     bool isoTiledMapMode = false;
@@ -22,48 +22,48 @@ struct State {
 
 bool appQuited()
 {
-    const State* state = FindService<State>();
+    const GlobalStatusState* state = FindService<GlobalStatusState>();
     return state != nullptr && state->appQuited;
 }
 
 void SetAppQuited(bool quited)
 {
-    Service<State>().appQuited = quited;
+    Service<GlobalStatusState>().appQuited = quited;
 }
 
 bool appProfiling()
 {
-    return Service<State>().appProfiling;
+    return Service<GlobalStatusState>().appProfiling;
 }
 
 void SetAppProfiling(bool profiling)
 {
-    Service<State>().appProfiling = profiling;
+    Service<GlobalStatusState>().appProfiling = profiling;
 }
 
 bool isoTiledMapMode()
 {
-    return Service<State>().isoTiledMapMode;
+    return Service<GlobalStatusState>().isoTiledMapMode;
 }
 
 void SetIsoTiledMapMode(bool isometric)
 {
-    Service<State>().isoTiledMapMode = isometric;
+    Service<GlobalStatusState>().isoTiledMapMode = isometric;
 }
 
 int32_t& spawnPoolCollecting()
 {
-    return Service<State>().spawnPoolCollecting;
+    return Service<GlobalStatusState>().spawnPoolCollecting;
 }
 
 const std::string& curAssetVariant()
 {
-    return Service<State>().assetVariant;
+    return Service<GlobalStatusState>().assetVariant;
 }
 
 void SetCurAssetVariant(std::string_view variant)
 {
-    State& state = Service<State>();
+    GlobalStatusState& state = Service<GlobalStatusState>();
     if (variant == state.assetVariant) {
         return;
     }
@@ -75,12 +75,12 @@ void SetCurAssetVariant(std::string_view variant)
 
 BetterEvent<const std::string&, const std::string&>& onAssetVariantChanged()
 {
-    return Service<State>().onAssetVariantChanged;
+    return Service<GlobalStatusState>().onAssetVariantChanged;
 }
 
 const std::string& curSFXNameVariant()
 {
-    return Service<State>().sfxNameVariant;
+    return Service<GlobalStatusState>().sfxNameVariant;
 }
 
 std::string ParseSFXNamePrefixFromVariant(std::string_view variant)

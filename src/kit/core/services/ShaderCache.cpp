@@ -8,7 +8,7 @@
 namespace OrvenKit::ShaderCache {
 namespace {
 
-struct Lookup {
+struct ShaderCacheLookup {
     Func_Find find;
 };
 
@@ -43,12 +43,12 @@ const std::array<PropertyId, kMatrixPaletteSize>& PropId_MatrixPaletteIds()
 
 void SetImp_Find(Func_Find find)
 {
-    Service<Lookup>().find = std::move(find);
+    Service<ShaderCacheLookup>().find = std::move(find);
 }
 
 Ref<Shader> Find(std::string_view name)
 {
-    const Func_Find& find = Service<Lookup>().find;
+    const Func_Find& find = Service<ShaderCacheLookup>().find;
     return find ? find(name) : Shader::Find(StringHack::DisNTString(name));
 }
 

@@ -40,7 +40,7 @@ Waveform ReadWaveform(const std::string& name, const Value::List& numbers)
     return waveform;
 }
 
-void Read(const Value& root, SoundWaveformBank::Data& data)
+void SoundWaveformBankRead(const Value& root, SoundWaveformBank::Data& data)
 {
     const Value& threshold = root["threshold"];
     data.path = root["path"].StringOr("");
@@ -91,7 +91,7 @@ int32_t SoundWaveformBank::Reload(Data& data, bool fileIsMandatory)
         const std::string text = StreamingAssetsLoader::LoadText(FileName, builtin, location, true, fileIsMandatory);
         if (!text.empty()) {
             data.assetLocation = location;
-            Read(Json::Parse(text, Json::Duplicates::Keep, Json::Syntax::Lenient), data);
+            SoundWaveformBankRead(Json::Parse(text, Json::Duplicates::Keep, Json::Syntax::Lenient), data);
         }
     });
     const auto count = static_cast<int32_t>(data.waveforms.size());

@@ -25,9 +25,9 @@ constexpr int8_t kFollowRewardTaken = -1;
 
 constexpr int8_t kUnknownCode = -1;
 constexpr int8_t kCodeUsed = -5;
-constexpr int8_t kBagFull = -9;
+constexpr int8_t kAccountBagFull = -9;
 
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kAccountSecondsInMinute = 60;
 
 /// What the account has done with its name, its gift codes and the game's pages.
 struct AccountRecord {
@@ -94,7 +94,7 @@ int8_t Rename(Player& player, const std::string& name)
     }
     PlayerRecord& record = Record(player);
     if (record.renameTime != 0) {
-        const int32_t coolDown = DBConfig::Global::GetIntValue("ReNameCD") * kSecondsInMinute;
+        const int32_t coolDown = DBConfig::Global::GetIntValue("ReNameCD") * kAccountSecondsInMinute;
         const int32_t cost = DBConfig::Global::GetIntValue("ReNameCost");
         if (player.now() < record.renameTime + coolDown || !Pay(player, {{kDiamonds, cost}}, kNoItemReason)) {
             return kTooSoonOrTooPoor;
@@ -134,7 +134,7 @@ int8_t Redeem(Player& player, const std::string& code)
         return kCodeUsed;
     }
     if (!Fits(player, known->items)) {
-        return kBagFull;
+        return kAccountBagFull;
     }
     record.usedCodes.insert(code);
     Give(player, known->items, kNoItemReason);

@@ -41,14 +41,14 @@ struct TvRecord {
 
 namespace {
 
-constexpr int32_t kFromRoleCreation = 1;
-constexpr int32_t kDaySeconds = 86400;
-constexpr int32_t kClaimed = -1;
+constexpr int32_t kActivityFromRoleCreation = 1;
+constexpr int32_t kActivityDaySeconds = 86400;
+constexpr int32_t kActivityClaimed = -1;
 constexpr int8_t kNoSuch = -1;
 constexpr int8_t kNotOpen = -2;
-constexpr int8_t kClaimedBefore = -3;
-constexpr int8_t kNotReached = -4;
-constexpr int8_t kBagFull = -5;
+constexpr int8_t kActivityClaimedBefore = -3;
+constexpr int8_t kActivityNotReached = -4;
+constexpr int8_t kActivityBagFull = -5;
 constexpr int8_t kTvCoolingDown = -3;
 constexpr int8_t kTvNoneLeft = -4;
 constexpr int8_t kTvBagFull = -5;
@@ -62,18 +62,18 @@ struct Activities {
 /// Activities are timed as the client times them, in seconds of the server's zone: the hours on its clocks.
 int32_t LocalNow(const Player& player)
 {
-    return player.today() * kDaySeconds + player.secondOfDay();
+    return player.today() * kActivityDaySeconds + player.secondOfDay();
 }
 
 /// From the midnight of the day the role was made.
 int32_t BeginTime(const Player& player, const DBConfig::Activity& activity)
 {
-    return (player.dayOf(player.createdAt()) + activity.StartDay - 1) * kDaySeconds + activity.StartTime;
+    return (player.dayOf(player.createdAt()) + activity.StartDay - 1) * kActivityDaySeconds + activity.StartTime;
 }
 
 bool IsRunning(const Player& player, const DBConfig::Activity& activity)
 {
-    if (activity.StartType != kFromRoleCreation) {
+    if (activity.StartType != kActivityFromRoleCreation) {
         return false;
     }
     const int32_t begin = BeginTime(player, activity);
@@ -83,12 +83,12 @@ bool IsRunning(const Player& player, const DBConfig::Activity& activity)
 /// The activity's day now, from 1.
 int32_t DayOf(const Player& player, const DBConfig::Activity& activity)
 {
-    return (LocalNow(player) - BeginTime(player, activity)) / kDaySeconds + 1;
+    return (LocalNow(player) - BeginTime(player, activity)) / kActivityDaySeconds + 1;
 }
 
-int32_t TaskProgress(Player& player, ActivityClaims& claims, const DBConfig::ActivityTask& task)
+int32_t ActivityTaskProgress(Player& player, ActivityClaims& claims, const DBConfig::ActivityTask& task)
 {
-    return claims.tasks.contains(task.id) ? kClaimed : GoalProgress(player, task.CondId);
+    return claims.tasks.contains(task.id) ? kActivityClaimed : GoalProgress(player, task.CondId);
 }
 
 bool HasTasks(int32_t activityId)
@@ -130,11 +130,11 @@ void SendActivities(Player& player)
         }
         const auto& byDay = DBConfig::ActivityTask::GetTasksByActivityId(info.cfgId);
         ActivityClaims& claims = state.claims[info.cfgId];
-        Wire::G2U_ActivityTaskInfo tasks{.type = kFromRoleCreation, .id = info.id, .totalReward = claims.boxes};
+        Wire::G2U_ActivityTaskInfo tasks{.type = kActivityFromRoleCreation, .id = info.id, .totalReward = claims.boxes};
         claims.told.clear();
         for (const auto& [day, rows] : byDay) {
             for (const Row<DBConfig::ActivityTask>& task : rows) {
-                const int32_t count = TaskProgress(player, claims, *task);
+                const int32_t count = ActivityTaskProgress(player, claims, *task);
                 claims.told[task->id] = count;
                 tasks.list.push_back({.cfgId = task->id, .count = count});
             }
@@ -154,7 +154,7 @@ Row<DBConfig::Activity> Running(Player& player, int32_t id)
     return activity && IsRunning(player, *activity) ? activity : nullptr;
 }
 
-std::vector<Wire::Item> Pairs(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
+std::vector<Wire::Item> ActivityPairs(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
 {
     std::vector<Wire::Item> items;
     for (const auto [id, num] : pairs) {
@@ -165,7 +165,7 @@ std::vector<Wire::Item> Pairs(std::initializer_list<std::pair<int32_t, int32_t>>
     return items;
 }
 
-int8_t ClaimTask(Player& player, int32_t id, int32_t cfgId)
+int8_t ActivityClaimTask(Player& player, int32_t id, int32_t cfgId)
 {
     const Row<DBConfig::Activity> activity = Running(player, id);
     const Row<DBConfig::ActivityTask> task = DBConfig::ActivityTask::Get(cfgId);
@@ -178,30 +178,30 @@ int8_t ClaimTask(Player& player, int32_t id, int32_t cfgId)
     }
     ActivityClaims& claims = player.State<Activities>().claims[activity->id];
     if (claims.tasks.contains(task->id)) {
-        return kClaimedBefore;
+        return kActivityClaimedBefore;
     }
     if (GoalProgress(player, task->CondId) < cond->Count) {
-        return kNotReached;
+        return kActivityNotReached;
     }
-    const std::vector<Wire::Item> rewards = Pairs({{task->Item, task->ItemNum}});
+    const std::vector<Wire::Item> rewards = ActivityPairs({{task->Item, task->ItemNum}});
     if (!Fits(player, rewards)) {
-        return kBagFull;
+        return kActivityBagFull;
     }
     Give(player, rewards, kNoItemReason);
     claims.tasks.insert(task->id);
-    claims.told[task->id] = kClaimed;
+    claims.told[task->id] = kActivityClaimed;
     return 0;
 }
 
-void GetTask(Player& player, const Wire::U2G_ActivityTaskGet& request)
+void ActivityGetTask(Player& player, const Wire::U2G_ActivityTaskGet& request)
 {
     player.Send(Wire::G2U_ActivityTaskGetResult{.type = request.type,
                                                 .id = request.id,
                                                 .cfgId = request.cfgId,
-                                                .result = ClaimTask(player, request.id, request.cfgId)});
+                                                .result = ActivityClaimTask(player, request.id, request.cfgId)});
 }
 
-int8_t ClaimBox(Player& player, int32_t id, int32_t cfgId)
+int8_t ActivityClaimBox(Player& player, int32_t id, int32_t cfgId)
 {
     const Row<DBConfig::Activity> activity = Running(player, id);
     if (!activity) {
@@ -219,7 +219,7 @@ int8_t ClaimBox(Player& player, int32_t id, int32_t cfgId)
     }
     ActivityClaims& claims = player.State<Activities>().claims[activity->id];
     if ((claims.boxes & (1 << index)) != 0) {
-        return kClaimedBefore;
+        return kActivityClaimedBefore;
     }
     int32_t score = 0;
     for (const int32_t claimed : claims.tasks) {
@@ -229,12 +229,12 @@ int8_t ClaimBox(Player& player, int32_t id, int32_t cfgId)
     }
     const Row<DBConfig::ActivityTaskTotal> box = boxes[index];
     if (score < box->NeedTotal) {
-        return kNotReached;
+        return kActivityNotReached;
     }
     const std::vector<Wire::Item> rewards =
-        Pairs({{box->Item1, box->Item1Num}, {box->Item2, box->Item2Num}, {box->Item3, box->Item3Num}});
+        ActivityPairs({{box->Item1, box->Item1Num}, {box->Item2, box->Item2Num}, {box->Item3, box->Item3Num}});
     if (!Fits(player, rewards)) {
-        return kBagFull;
+        return kActivityBagFull;
     }
     Give(player, rewards, kNoItemReason);
     claims.boxes |= 1 << index;
@@ -246,7 +246,7 @@ void GetBox(Player& player, const Wire::U2G_ActivityTaskTotalGet& request)
     player.Send(Wire::G2U_ActivityTaskTotalGetResult{.type = request.type,
                                                      .id = request.id,
                                                      .cfgId = request.cfgId,
-                                                     .result = ClaimBox(player, request.id, request.cfgId)});
+                                                     .result = ActivityClaimBox(player, request.id, request.cfgId)});
 }
 
 int8_t WatchedVideo(Player& player, int32_t id, int32_t cfgId)
@@ -301,11 +301,11 @@ void RefreshActivityTasks(Player& player)
         }
         for (const auto& [day, rows] : DBConfig::ActivityTask::GetTasksByActivityId(id)) {
             for (const Row<DBConfig::ActivityTask>& task : rows) {
-                const int32_t count = TaskProgress(player, claims, *task);
+                const int32_t count = ActivityTaskProgress(player, claims, *task);
                 if (const auto told = claims.told.find(task->id); told == claims.told.end() || told->second != count) {
                     claims.told[task->id] = count;
                     player.Send(Wire::G2U_ActivityTaskInfoChange{
-                        .type = kFromRoleCreation, .id = id, .value = {.cfgId = task->id, .count = count}});
+                        .type = kActivityFromRoleCreation, .id = id, .value = {.cfgId = task->id, .count = count}});
                 }
             }
         }
@@ -321,7 +321,7 @@ DEVSERVER_FEATURE(Activity)
 {
     feature.OnLogin(LoginStage::Goals, SendActivities);
     feature.OnResume(SendActivities);
-    feature.On(GetTask);
+    feature.On(ActivityGetTask);
     feature.On(GetBox);
     feature.On(GetTvReward);
 }

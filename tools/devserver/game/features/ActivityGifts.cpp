@@ -20,15 +20,15 @@ using DBConfig::Row;
 // instance, so its row's id names it on the wire.
 
 /// A sign-in: the last day claimed, and when.
-struct SignInRecord {
+struct ActivitySignInRecord {
     int32_t days = 0;
     int32_t time = 0;
-    SAVED(SignInRecord, days, time);
+    SAVED(ActivitySignInRecord, days, time);
 };
 
 namespace {
 
-constexpr int8_t kFromRoleCreation = 1;
+constexpr int8_t kActivityGiftsFromRoleCreation = 1;
 constexpr int32_t kUnlockByStage = 1;
 
 constexpr int8_t kNoSuchGift = -1;
@@ -40,14 +40,14 @@ constexpr int8_t kGiftBagFull = -6;
 
 constexpr int8_t kNoSuchDay = -1;
 constexpr int8_t kSignInNotRunning = -2;
-constexpr int8_t kSignedToday = -3;
+constexpr int8_t kActivityGiftsSignedToday = -3;
 constexpr int8_t kNotTheNextDay = -4;
 constexpr int8_t kSignInBagFull = -5;
 
 struct ActivityGifts {
     /// By activity, then by gift: the claims used.
     std::map<int32_t, std::map<int32_t, int32_t>> claims;
-    std::map<int32_t, SignInRecord> signIns;
+    std::map<int32_t, ActivitySignInRecord> signIns;
     SAVED(ActivityGifts, claims, signIns);
 };
 
@@ -79,7 +79,7 @@ void SendGifts(Player& player)
             continue;
         }
         if (HasGifts(activity->id)) {
-            Wire::G2U_ActivityShopInfo shop{.type = kFromRoleCreation, .id = activity->id};
+            Wire::G2U_ActivityShopInfo shop{.type = kActivityGiftsFromRoleCreation, .id = activity->id};
             for (const auto& [gift, used] : state.claims[activity->id]) {
                 shop.list.push_back({.cfgId = gift, .buyCount = static_cast<uint8_t>(used)});
             }
@@ -87,8 +87,8 @@ void SendGifts(Player& player)
         }
         // Without a record the client counts no day signed, as the server does.
         if (HasSignIn(activity->id) && state.signIns[activity->id].days > 0) {
-            const SignInRecord& record = state.signIns[activity->id];
-            player.Send(Wire::G2U_ActivitySignInInfo{.type = kFromRoleCreation,
+            const ActivitySignInRecord& record = state.signIns[activity->id];
+            player.Send(Wire::G2U_ActivitySignInInfo{.type = kActivityGiftsFromRoleCreation,
                                                      .id = activity->id,
                                                      .days = static_cast<uint8_t>(record.days),
                                                      .signInTime = record.time});
@@ -108,10 +108,10 @@ std::vector<Wire::Item> DropOf(int32_t dropId)
 }
 
 /// The free claims first, then one for each advert watched for the gift.
-int8_t Claim(Player& player, const Wire::U2G_ActivityShopBuy& request)
+int8_t ActivityGiftsClaim(Player& player, const Wire::U2G_ActivityShopBuy& request)
 {
     const Row<DBConfig::ActivityShop> gift = DBConfig::ActivityShop::Get(request.cfgId);
-    if (!gift || gift->ActivityId != request.id || request.type != kFromRoleCreation) {
+    if (!gift || gift->ActivityId != request.id || request.type != kActivityGiftsFromRoleCreation) {
         return kNoSuchGift;
     }
     if (!IsActivityRunning(player, request.id)) {
@@ -142,22 +142,22 @@ void BuyGift(Player& player, const Wire::U2G_ActivityShopBuy& request)
                                                 .id = request.id,
                                                 .cfgId = request.cfgId,
                                                 .count = request.count,
-                                                .result = Claim(player, request)});
+                                                .result = ActivityGiftsClaim(player, request)});
 }
 
 /// One day a server day, in order: the day after the last one claimed.
-int8_t SignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
+int8_t ActivityGiftsSignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
 {
     const Row<DBConfig::ActivitySignin> day = DBConfig::ActivitySignin::Get(request.cfgId);
-    if (!day || day->ActivityId != request.id || request.type != kFromRoleCreation) {
+    if (!day || day->ActivityId != request.id || request.type != kActivityGiftsFromRoleCreation) {
         return kNoSuchDay;
     }
     if (!IsActivityRunning(player, request.id)) {
         return kSignInNotRunning;
     }
-    SignInRecord& record = player.State<ActivityGifts>().signIns[request.id];
+    ActivitySignInRecord& record = player.State<ActivityGifts>().signIns[request.id];
     if (record.days > 0 && player.dayOf(record.time) == player.today()) {
-        return kSignedToday;
+        return kActivityGiftsSignedToday;
     }
     if (day->Day != record.days + 1) {
         return kNotTheNextDay;
@@ -178,8 +178,10 @@ int8_t SignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
 
 void GetSignIn(Player& player, const Wire::U2G_ActivitySignInGet& request)
 {
-    player.Send(Wire::G2U_ActivitySignInGetResult{
-        .type = request.type, .id = request.id, .cfgId = request.cfgId, .result = SignIn(player, request)});
+    player.Send(Wire::G2U_ActivitySignInGetResult{.type = request.type,
+                                                  .id = request.id,
+                                                  .cfgId = request.cfgId,
+                                                  .result = ActivityGiftsSignIn(player, request)});
 }
 
 } // namespace

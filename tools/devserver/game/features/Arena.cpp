@@ -27,26 +27,26 @@ namespace {
 /// Everybody starts on the first level of the first season; the ladder's places are held by robots until players take
 /// them.
 constexpr int32_t kSeason = 1;
-constexpr int32_t kLevel = 1;
-constexpr int8_t kWon = 1;
-constexpr int32_t kDaySeconds = 86400;
+constexpr int32_t kLadderLevel = 1;
+constexpr int8_t kArenaWon = 1;
+constexpr int32_t kArenaDaySeconds = 86400;
 constexpr int32_t kRankRewardUnit = 10000;
 constexpr size_t kRecordsKept = 20;
 constexpr int32_t kRivalsOffered = 4;
-constexpr int32_t kBitsInWord = 64;
+constexpr int32_t kArenaBitsInWord = 64;
 
 constexpr int8_t kUnownedPick = -1;
 constexpr int8_t kNoSuchPlace = -1;
 constexpr int8_t kNoSeason = -2;
-constexpr int8_t kNoChallengesLeft = -3;
-constexpr int8_t kTooFewDiamonds = -4;
+constexpr int8_t kArenaNoChallengesLeft = -3;
+constexpr int8_t kArenaTooFewDiamonds = -4;
 constexpr int8_t kSettling = -5;
-constexpr int8_t kNotBegun = -1;
+constexpr int8_t kArenaNotBegun = -1;
 
-constexpr int8_t kNoSuchTask = -1;
+constexpr int8_t kArenaNoSuchTask = -1;
 constexpr int8_t kNotThisSeason = -2;
 constexpr int8_t kTaskNotDone = -3;
-constexpr int8_t kTaskClaimed = -4;
+constexpr int8_t kArenaTaskClaimed = -4;
 
 constexpr int8_t kNoSuchStep = -1;
 constexpr int8_t kStepNotReached = -3;
@@ -110,7 +110,7 @@ ArenaLadder& Ladder(Player& player)
 
 int32_t Places()
 {
-    const Row<DBConfig::ArenaGroup> ladder = DBConfig::ArenaGroup::Get(kLevel);
+    const Row<DBConfig::ArenaGroup> ladder = DBConfig::ArenaGroup::Get(kLadderLevel);
     return ladder ? ladder->GroupNum : 0;
 }
 
@@ -151,7 +151,7 @@ const int64_t* HolderOf(Player& player, int32_t top)
     return found != holders.end() ? &found->second : nullptr;
 }
 
-int32_t Progress(const ArenaPlace& place, int32_t condId)
+int32_t ArenaProgress(const ArenaPlace& place, int32_t condId)
 {
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
     if (!cond) {
@@ -167,13 +167,13 @@ int32_t Progress(const ArenaPlace& place, int32_t condId)
     }
 }
 
-bool IsDone(const ArenaPlace& place, int32_t condId)
+bool ArenaIsDone(const ArenaPlace& place, int32_t condId)
 {
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
-    return cond && Progress(place, condId) >= cond->Count;
+    return cond && ArenaProgress(place, condId) >= cond->Count;
 }
 
-std::vector<Wire::Item> Pairs(std::initializer_list<Wire::Item> items)
+std::vector<Wire::Item> ArenaPairs(std::initializer_list<Wire::Item> items)
 {
     std::vector<Wire::Item> kept(items);
     std::erase_if(kept, [](const Wire::Item& item) { return item.cfgId < 1 || item.num < 1; });
@@ -184,7 +184,7 @@ std::vector<Wire::Item> Pairs(std::initializer_list<Wire::Item> items)
 
 Wire::ArenaTaskInfo TaskOf(const ArenaPlace& place, int32_t cfgId, int32_t condId)
 {
-    return {.cfgId = cfgId, .count = place.claimedTasks.contains(cfgId) ? -1 : Progress(place, condId)};
+    return {.cfgId = cfgId, .count = place.claimedTasks.contains(cfgId) ? -1 : ArenaProgress(place, condId)};
 }
 
 void SendTasks(Player& player)
@@ -229,7 +229,7 @@ void SendFund(Player& player)
         info.list.push_back({.cfgId = fund->id, .reward = claimed != place.claimedSteps.end() ? claimed->second : 0});
     }
     for (const Row<DBConfig::ArenaFundList> step : FundSteps()) {
-        info.cond.push_back({.cfgId = step->id, .count = Progress(place, step->CondId)});
+        info.cond.push_back({.cfgId = step->id, .count = ArenaProgress(place, step->CondId)});
     }
     player.Send(info);
 }
@@ -244,30 +244,30 @@ void TellProgress(Player& player)
         }
     }
     for (const Row<DBConfig::ArenaFundList> step : FundSteps()) {
-        player.Send(
-            Wire::G2U_ArenaFundCondInfoChange{.value = {.cfgId = step->id, .count = Progress(place, step->CondId)}});
+        player.Send(Wire::G2U_ArenaFundCondInfoChange{
+            .value = {.cfgId = step->id, .count = ArenaProgress(place, step->CondId)}});
     }
 }
 
-int8_t ClaimTask(Player& player, int32_t cfgId)
+int8_t ArenaClaimTask(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ArenaTask> task = DBConfig::ArenaTask::Get(cfgId);
     if (!task) {
-        return kNoSuchTask;
+        return kArenaNoSuchTask;
     }
     if (task->GroupId != kSeason) {
         return kNotThisSeason;
     }
     ArenaPlace& place = Place(player);
     if (place.claimedTasks.contains(cfgId)) {
-        return kTaskClaimed;
+        return kArenaTaskClaimed;
     }
-    if (!IsDone(place, task->CondId)) {
+    if (!ArenaIsDone(place, task->CondId)) {
         return kTaskNotDone;
     }
     place.claimedTasks.insert(cfgId);
     place.lastTask = cfgId;
-    Give(player, Pairs({{task->Item, task->ItemNum}}), Wire::ItemChangeType::Arena);
+    Give(player, ArenaPairs({{task->Item, task->ItemNum}}), Wire::ItemChangeType::Arena);
     return 0;
 }
 
@@ -278,13 +278,14 @@ void ClaimTaskReward(Player& player, const Wire::U2G_ArenaTaskReward& request)
         player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = 0});
         return;
     }
-    player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = ClaimTask(player, request.cfgId)});
+    player.Send(
+        Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = ArenaClaimTask(player, request.cfgId)});
 }
 
 int8_t ClaimStep(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ArenaFundList> step = DBConfig::ArenaFundList::Get(cfgId);
-    if (!step || !DBConfig::ArenaFund::Get(step->FundId) || step->Index < 1 || step->Index > kBitsInWord) {
+    if (!step || !DBConfig::ArenaFund::Get(step->FundId) || step->Index < 1 || step->Index > kArenaBitsInWord) {
         return kNoSuchStep;
     }
     ArenaPlace& place = Place(player);
@@ -293,11 +294,11 @@ int8_t ClaimStep(Player& player, int32_t cfgId)
     if ((static_cast<uint64_t>(claimed) & bit) != 0) {
         return kStepClaimed;
     }
-    if (!IsDone(place, step->CondId)) {
+    if (!ArenaIsDone(place, step->CondId)) {
         return kStepNotReached;
     }
     claimed = static_cast<int64_t>(static_cast<uint64_t>(claimed) | bit);
-    Give(player, Pairs({{step->Item, step->ItemNum}, {step->Item2, step->ItemNum2}}), Wire::ItemChangeType::Arena);
+    Give(player, ArenaPairs({{step->Item, step->ItemNum}, {step->Item2, step->ItemNum2}}), Wire::ItemChangeType::Arena);
     return 0;
 }
 
@@ -325,16 +326,16 @@ std::vector<Wire::Item> RankItems(int32_t reward)
     if (reward < 1 || !row) {
         return {};
     }
-    return Pairs({{row->Item1, row->Item1Num},
-                  {row->Item2, row->Item2Num},
-                  {row->Item3, row->Item3Num},
-                  {row->Item4, row->Item4Num}});
+    return ArenaPairs({{row->Item1, row->Item1Num},
+                       {row->Item2, row->Item2Num},
+                       {row->Item3, row->Item3Num},
+                       {row->Item4, row->Item4Num}});
 }
 
 int32_t MonthOf(const Player& player)
 {
     const OrvenKit::DateTime date(OrvenKit::DateTime::kUnixEpochTicks +
-                                  int64_t{player.today()} * kDaySeconds * OrvenKit::DateTime::kTicksPerSecond);
+                                  int64_t{player.today()} * kArenaDaySeconds * OrvenKit::DateTime::kTicksPerSecond);
     return date.year() * 12 + date.month();
 }
 
@@ -377,7 +378,7 @@ void SendBaseInfo(Player& player, const Wire::U2G_ArenaBaseInfo&)
     const int32_t free = FreeFights();
     player.Send(
         Wire::G2U_ArenaBaseInfo{.info = {.seasonId = kSeason,
-                                         .level = kLevel,
+                                         .level = kLadderLevel,
                                          .challengeCount = static_cast<uint8_t>(std::max(free - place.fightsToday, 0)),
                                          .buyCount = static_cast<uint8_t>(std::max(place.fightsToday - free, 0)),
                                          .allFightCount = place.fights}});
@@ -482,7 +483,7 @@ int32_t PriceOfFight(int32_t bought)
     return costs[std::min(bought, static_cast<int32_t>(costs.Length()) - 1)];
 }
 
-int8_t Begin(Player& player, int32_t top)
+int8_t ArenaBegin(Player& player, int32_t top)
 {
     ArenaPlace& place = Place(player);
     if (IsSettling(player)) {
@@ -501,19 +502,19 @@ int8_t Begin(Player& player, int32_t top)
     }
     const int32_t free = FreeFights();
     if (place.fightsToday >= free + FightsToBuy()) {
-        return kNoChallengesLeft;
+        return kArenaNoChallengesLeft;
     }
     if (place.fightsToday >= free &&
         !Pay(player, {{kDiamonds, PriceOfFight(place.fightsToday - free)}}, Wire::ItemChangeType::Arena)) {
-        return kTooFewDiamonds;
+        return kArenaTooFewDiamonds;
     }
     place.challenged = top;
     return 0;
 }
 
-void BeginChallenge(Player& player, const Wire::U2G_ArenaChallengeBegin& request)
+void ArenaBeginChallenge(Player& player, const Wire::U2G_ArenaChallengeBegin& request)
 {
-    if (const int8_t refused = Begin(player, request.top); refused != 0) {
+    if (const int8_t refused = ArenaBegin(player, request.top); refused != 0) {
         player.Send(Wire::G2U_ArenaChallengeBeginFailed{.result = refused});
         return;
     }
@@ -537,7 +538,7 @@ void Remember(ArenaPlace& place, Wire::ArenaChallengeHistory record)
 
 /// A won fight takes the rival's place when it is better than the player's own, and a player rival takes the place
 /// left; either way the season's items for a win or a loss are granted, and both sides remember the fight.
-void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
+void ArenaEndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
 {
     ArenaPlace& place = Place(player);
     const int32_t challenged = std::exchange(place.challenged, 0);
@@ -549,12 +550,13 @@ void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
         return;
     }
     if (challenged == 0) {
-        player.Send(Wire::G2U_ArenaChallengeEndResult{.result = kNotBegun, .top = static_cast<uint16_t>(place.top)});
+        player.Send(
+            Wire::G2U_ArenaChallengeEndResult{.result = kArenaNotBegun, .top = static_cast<uint16_t>(place.top)});
         return;
     }
     ++place.fights;
     ++place.fightsToday;
-    const bool won = request.result == kWon;
+    const bool won = request.result == kArenaWon;
     place.wins += won ? 1 : 0;
     const int32_t before = ShownTop(place);
     const int64_t* holder = HolderOf(player, challenged);
@@ -589,12 +591,12 @@ void EndChallenge(Player& player, const Wire::U2G_ArenaChallengeEnd& request)
     Remember(place, record);
     place.lastItems.clear();
     if (const Row<DBConfig::Arena> season = DBConfig::Arena::Get(kSeason)) {
-        place.lastItems = won ? Pairs({{season->WinItem1, season->WinItem1Num},
-                                       {season->WinItem2, season->WinItem2Num},
-                                       {season->WinItem3, season->WinItem3Num}})
-                              : Pairs({{season->LoseItem1, season->LoseItem1Num},
-                                       {season->LoseItem2, season->LoseItem2Num},
-                                       {season->LoseItem3, season->LoseItem3Num}});
+        place.lastItems = won ? ArenaPairs({{season->WinItem1, season->WinItem1Num},
+                                            {season->WinItem2, season->WinItem2Num},
+                                            {season->WinItem3, season->WinItem3Num}})
+                              : ArenaPairs({{season->LoseItem1, season->LoseItem1Num},
+                                            {season->LoseItem2, season->LoseItem2Num},
+                                            {season->LoseItem3, season->LoseItem3Num}});
         Give(player, place.lastItems, Wire::ItemChangeType::Arena);
     }
     place.lastEnd = {.result = request.result, .top = static_cast<uint16_t>(ShownTop(place))};
@@ -632,8 +634,8 @@ DEVSERVER_FEATURE(Arena)
     feature.On(SetDefence);
     feature.On(SendTopPage);
     feature.On(SendRivals);
-    feature.On(BeginChallenge);
-    feature.On(EndChallenge);
+    feature.On(ArenaBeginChallenge);
+    feature.On(ArenaEndChallenge);
     feature.On(SendHistory);
     feature.On(ClaimTaskReward);
     feature.On(ClaimFundReward);

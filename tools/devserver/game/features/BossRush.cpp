@@ -29,16 +29,16 @@ constexpr int32_t kRanksOfBoss = 1000;
 constexpr float kDamageUnit = 1000.0F;
 constexpr size_t kMostPartners = 3;
 constexpr int8_t kFought = 1;
-constexpr int32_t kClaimed = -1;
+constexpr int32_t kBossRushClaimed = -1;
 
 constexpr int8_t kNoSuchBoss = -1;
 constexpr int8_t kNotItsTime = -2;
 constexpr int8_t kNoPurchaseLeft = -3;
-constexpr int8_t kTooFewDiamonds = -4;
+constexpr int8_t kBossRushTooFewDiamonds = -4;
 constexpr int8_t kPartnerUsed = -5;
 constexpr int8_t kNoSuchPartner = -6;
 constexpr int8_t kTooManyPartners = -7;
-constexpr int8_t kNotBegun = -11;
+constexpr int8_t kBossRushNotBegun = -11;
 constexpr int8_t kNothingEarned = -2;
 constexpr int8_t kAlreadyClaimed = -3;
 
@@ -91,7 +91,7 @@ int32_t YesterdaysGuildPlace(Player& player)
     return DBConfig::BossRushGuild::Get(place) ? place : 0;
 }
 
-BossRushDay& Day(Player& player)
+BossRushDay& BossRushToday(Player& player)
 {
     BossRushDay& day = player.State<BossRushDay>();
     if (day.day != player.today()) {
@@ -122,7 +122,7 @@ Window WindowOf(Player& player, const DBConfig::BossRush& boss)
 }
 
 /// Highest damage first; a tie goes to the lower account.
-std::vector<std::pair<int64_t, int64_t>> Ranking(Player& player, int32_t type)
+std::vector<std::pair<int64_t, int64_t>> BossRushRanking(Player& player, int32_t type)
 {
     const std::map<int64_t, int64_t>& scores = Scores(player, type);
     std::vector<std::pair<int64_t, int64_t>> ranking(scores.begin(), scores.end());
@@ -133,7 +133,7 @@ std::vector<std::pair<int64_t, int64_t>> Ranking(Player& player, int32_t type)
 /// The player's place on the boss today, from 1, or 0.
 int32_t PlaceOf(Player& player, int32_t type)
 {
-    const auto ranking = Ranking(player, type);
+    const auto ranking = BossRushRanking(player, type);
     const auto own = std::ranges::find(ranking, player.userId(), &std::pair<int64_t, int64_t>::first);
     return own == ranking.end() ? 0 : static_cast<int32_t>(own - ranking.begin()) + 1;
 }
@@ -157,8 +157,8 @@ Row<DBConfig::BossRushRank> DayRewardRow(Player& player, const DBConfig::BossRus
 
 int32_t DayReward(Player& player, const DBConfig::BossRush& boss)
 {
-    if (std::ranges::find(Day(player).claimed, boss.id) != Day(player).claimed.end()) {
-        return kClaimed;
+    if (std::ranges::find(BossRushToday(player).claimed, boss.id) != BossRushToday(player).claimed.end()) {
+        return kBossRushClaimed;
     }
     const Row<DBConfig::BossRushRank> reward = DayRewardRow(player, boss);
     return reward ? reward->id : 0;
@@ -185,9 +185,9 @@ void PayGuildPlace(Player& player, BossRushDay& day)
     player.Send(shown);
 }
 
-void SendInfo(Player& player, const Wire::U2G_BossRushInfo&)
+void BossRushSendInfo(Player& player, const Wire::U2G_BossRushInfo&)
 {
-    BossRushDay& day = Day(player);
+    BossRushDay& day = BossRushToday(player);
     PayGuildPlace(player, day);
     Wire::G2U_BossRushInfo info{.buyCount = static_cast<uint8_t>(day.bought)};
     for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
@@ -212,7 +212,7 @@ void SendInfo(Player& player, const Wire::U2G_BossRushInfo&)
 /// The summary behind the red dots, at login.
 void SendSummary(Player& player)
 {
-    const BossRushDay& day = Day(player);
+    const BossRushDay& day = BossRushToday(player);
     Wire::G2U_BossRushInfoRead summary{.guildReward = day.guildPlace > 0};
     for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
         summary.boss.push_back({.type = static_cast<uint8_t>(boss->id),
@@ -225,7 +225,7 @@ void SendSummary(Player& player)
 void SendBaseRank(Player& player, const Wire::U2G_BossRushBaseRankInfo& request)
 {
     Wire::G2U_BossRushBaseRankInfo reply{.type = request.type};
-    for (const auto& [userId, score] : Ranking(player, request.type)) {
+    for (const auto& [userId, score] : BossRushRanking(player, request.type)) {
         reply.userRank.push_back({.userId = userId, .score = score});
     }
     const std::map<int64_t, int64_t>& scores = Scores(player, request.type);
@@ -252,9 +252,9 @@ int8_t CheckPartners(const BossRushDay& day, const std::vector<int32_t>& roles)
 
 /// A boss is fought in its hours: free while its attempts last, then for an attempt bought, one at a time, up to the
 /// day's purchases over all bosses.
-int8_t Begin(Player& player, const Wire::U2G_BossRushStageBegin& request)
+int8_t BossRushBegin(Player& player, const Wire::U2G_BossRushStageBegin& request)
 {
-    BossRushDay& day = Day(player);
+    BossRushDay& day = BossRushToday(player);
     const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(request.type);
     if (!boss || request.cfgId != request.type || !DBConfig::BossRushMaps::Get(request.cfgId)) {
         return kNoSuchBoss;
@@ -277,7 +277,7 @@ int8_t Begin(Player& player, const Wire::U2G_BossRushStageBegin& request)
         }
         const int32_t price = prices[std::min(day.bought, prices.Length() - 1)];
         if (!Pay(player, {{kDiamonds, price}}, Wire::ItemChangeType::BossRushChallenge)) {
-            return kTooFewDiamonds;
+            return kBossRushTooFewDiamonds;
         }
         ++day.bought;
     }
@@ -292,7 +292,7 @@ int8_t Begin(Player& player, const Wire::U2G_BossRushStageBegin& request)
 void BeginFight(Player& player, const Wire::U2G_BossRushStageBegin& request)
 {
     player.Send(Wire::G2U_BossRushStageBeginResult{
-        .type = request.type, .role = request.role, .cfgId = request.cfgId, .result = Begin(player, request)});
+        .type = request.type, .role = request.role, .cfgId = request.cfgId, .result = BossRushBegin(player, request)});
 }
 
 /// The band of the boss's award group that the damage reaches, or null.
@@ -311,7 +311,7 @@ Row<DBConfig::BossRushAward> Band(const DBConfig::BossRush& boss, int64_t harm)
 /// Every fight ends as fought: its damage is kept when it beats the day's best, and the band it reaches pays its drop.
 void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
 {
-    BossRushDay& day = Day(player);
+    BossRushDay& day = BossRushToday(player);
     const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(request.type);
     Wire::G2U_BossRushStageEndResult reply{.type = request.type, .cfgId = request.cfgId};
     // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
@@ -323,7 +323,7 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
         return;
     }
     if (!boss || day.fighting != boss->id) {
-        reply.result = kNotBegun;
+        reply.result = kBossRushNotBegun;
         player.Send(reply);
         return;
     }
@@ -349,7 +349,7 @@ void EndFight(Player& player, const Wire::U2G_BossRushStageEnd& request)
 void SendBossRank(Player& player, const Wire::U2G_BossRushBossRank& request)
 {
     Wire::G2U_BossRushBossRank reply{.type = request.type};
-    for (const auto& [userId, score] : Ranking(player, request.type)) {
+    for (const auto& [userId, score] : BossRushRanking(player, request.type)) {
         Player& other = player.Other(userId);
         reply.rank.push_back({.code = PlayerCode(other), .name = other.State<PlayerRecord>().name, .score = score});
     }
@@ -369,13 +369,13 @@ void SendGuildRank(Player& player, const Wire::U2G_BossRushGuildRank&)
     player.Send(reply);
 }
 
-int8_t Claim(Player& player, int32_t type)
+int8_t BossRushClaim(Player& player, int32_t type)
 {
     const Row<DBConfig::BossRush> boss = DBConfig::BossRush::Get(type);
     if (!boss) {
         return kNoSuchBoss;
     }
-    BossRushDay& day = Day(player);
+    BossRushDay& day = BossRushToday(player);
     if (std::ranges::find(day.claimed, boss->id) != day.claimed.end()) {
         return kAlreadyClaimed;
     }
@@ -390,7 +390,8 @@ int8_t Claim(Player& player, int32_t type)
 
 void ClaimDayReward(Player& player, const Wire::U2G_BossRushBossReward& request)
 {
-    player.Send(Wire::G2U_BossRushBossRewardResult{.type = request.type, .result = Claim(player, request.type)});
+    player.Send(
+        Wire::G2U_BossRushBossRewardResult{.type = request.type, .result = BossRushClaim(player, request.type)});
 }
 
 } // namespace
@@ -400,7 +401,7 @@ DEVSERVER_FEATURE(BossRush)
     feature.OnLogin(LoginStage::Features, SendSummary);
     // A place paid as the link went down leaves no reward waiting behind the red dots.
     feature.OnResume(SendSummary);
-    feature.On(SendInfo);
+    feature.On(BossRushSendInfo);
     feature.On(SendBaseRank);
     feature.On(BeginFight);
     feature.On(EndFight);

@@ -25,7 +25,7 @@ struct CollectionRecord {
 namespace {
 
 constexpr int32_t kStarIdsPerCollection = 100;
-constexpr int32_t kLevelIdsPerGroup = 1000;
+constexpr int32_t kCollectionLevelIdsPerGroup = 1000;
 constexpr int32_t kBondIdsPerGroup = 100;
 /// The condition that counts the main stages won, which only the server knows.
 constexpr int32_t kStagesWon = 3;
@@ -35,19 +35,19 @@ constexpr int8_t kNoCollection = -1;
 constexpr int8_t kOwnedAlready = -2;
 constexpr int8_t kTooFewToActivate = -3;
 // Of a level.
-constexpr int8_t kNotOwned = -1;
-constexpr int8_t kNotAbove = -2;
-constexpr int8_t kOverTheCap = -3;
+constexpr int8_t kCollectionNotOwned = -1;
+constexpr int8_t kCollectionNotAbove = -2;
+constexpr int8_t kCollectionOverTheCap = -3;
 constexpr int8_t kNoLevelPrice = -4;
-constexpr int8_t kTooFewForLevels = -5;
+constexpr int8_t kCollectionTooFewForLevels = -5;
 // Of a star.
 constexpr int8_t kAtTheLastStar = -2;
 constexpr int8_t kNoStarRow = -3;
 constexpr int8_t kTooFewForStar = -4;
 // Of a bond.
-constexpr int8_t kNoBondRow = -1;
-constexpr int8_t kBondUnmet = -2;
-constexpr int8_t kBondActive = -3;
+constexpr int8_t kCollectionNoBondRow = -1;
+constexpr int8_t kCollectionBondUnmet = -2;
+constexpr int8_t kCollectionBondActive = -3;
 constexpr int8_t kBondSkipsALevel = -4;
 
 struct Collections {
@@ -58,7 +58,7 @@ struct Collections {
     SAVED(Collections, owned, bonds, stagesWon);
 };
 
-CollectionRecord* Owned(Player& player, int32_t cfgId)
+CollectionRecord* CollectionOwned(Player& player, int32_t cfgId)
 {
     auto& owned = player.State<Collections>().owned;
     const auto found = owned.find(cfgId);
@@ -92,13 +92,13 @@ void SendCollections(Player& player)
     player.Send(snapshot);
 }
 
-int8_t Activate(Player& player, int32_t cfgId)
+int8_t CollectionActivate(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::Collection> row = DBConfig::Collection::Get(cfgId);
     if (!row) {
         return kNoCollection;
     }
-    if (Owned(player, cfgId)) {
+    if (CollectionOwned(player, cfgId)) {
         return kOwnedAlready;
     }
     if (!Pay(player, {{row->ActivateItem, row->ActivateNum}}, kNoItemReason)) {
@@ -110,27 +110,29 @@ int8_t Activate(Player& player, int32_t cfgId)
 
 void ActivateCollection(Player& player, const Wire::U2G_CollectionActive& request)
 {
-    player.Send(Wire::G2U_CollectionActiveResult{.cfgId = request.cfgId, .result = Activate(player, request.cfgId)});
+    player.Send(
+        Wire::G2U_CollectionActiveResult{.cfgId = request.cfgId, .result = CollectionActivate(player, request.cfgId)});
 }
 
 /// Pays the prices of every level from the one held up to the target, in one go.
-int8_t LevelUp(Player& player, int32_t cfgId, int32_t target)
+int8_t CollectionLevelUp(Player& player, int32_t cfgId, int32_t target)
 {
     const Row<DBConfig::Collection> row = DBConfig::Collection::Get(cfgId);
-    CollectionRecord* record = Owned(player, cfgId);
+    CollectionRecord* record = CollectionOwned(player, cfgId);
     if (!row || !record) {
-        return kNotOwned;
+        return kCollectionNotOwned;
     }
     if (target <= record->level) {
-        return kNotAbove;
+        return kCollectionNotAbove;
     }
     const Row<DBConfig::CollectionStar> star = StarRow(cfgId, record->star);
     if (!star || target > star->MaxLv) {
-        return kOverTheCap;
+        return kCollectionOverTheCap;
     }
     std::map<int32_t, int32_t> total;
     for (int32_t level = record->level; level < target; ++level) {
-        const Row<DBConfig::CollectionLv> price = DBConfig::CollectionLv::Get(row->GroupLv * kLevelIdsPerGroup + level);
+        const Row<DBConfig::CollectionLv> price =
+            DBConfig::CollectionLv::Get(row->GroupLv * kCollectionLevelIdsPerGroup + level);
         if (!price) {
             return kNoLevelPrice;
         }
@@ -139,7 +141,7 @@ int8_t LevelUp(Player& player, int32_t cfgId, int32_t target)
     }
     const std::vector<Wire::Item> costs = ItemsOf(total);
     if (!Pay(player, costs, Wire::ItemChangeType::CollectionUpLv)) {
-        return kTooFewForLevels;
+        return kCollectionTooFewForLevels;
     }
     record->level = target;
     return 0;
@@ -147,17 +149,17 @@ int8_t LevelUp(Player& player, int32_t cfgId, int32_t target)
 
 void LevelUpCollection(Player& player, const Wire::U2G_CollectionUpLevel& request)
 {
-    const int8_t result = LevelUp(player, request.cfgId, request.level);
+    const int8_t result = CollectionLevelUp(player, request.cfgId, request.level);
     player.Send(Wire::G2U_CollectionUpLevelResult{.cfgId = request.cfgId, .level = request.level, .result = result});
 }
 
 /// The star's own material first; the substitute makes up what is missing.
-int8_t StarUp(Player& player, int32_t cfgId)
+int8_t CollectionStarUp(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::Collection> row = DBConfig::Collection::Get(cfgId);
-    CollectionRecord* record = Owned(player, cfgId);
+    CollectionRecord* record = CollectionOwned(player, cfgId);
     if (!row || !record) {
-        return kNotOwned;
+        return kCollectionNotOwned;
     }
     if (record->star >= row->MaxStar) {
         return kAtTheLastStar;
@@ -184,7 +186,8 @@ int8_t StarUp(Player& player, int32_t cfgId)
 
 void StarUpCollection(Player& player, const Wire::U2G_CollectionUpStar& request)
 {
-    player.Send(Wire::G2U_CollectionUpStarResult{.cfgId = request.cfgId, .result = StarUp(player, request.cfgId)});
+    player.Send(
+        Wire::G2U_CollectionUpStarResult{.cfgId = request.cfgId, .result = CollectionStarUp(player, request.cfgId)});
 }
 
 std::vector<int32_t> Members(const DBConfig::CollectionTrammels& row)
@@ -204,21 +207,21 @@ int8_t RaiseBond(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::CollectionTrammels> row = DBConfig::CollectionTrammels::Get(cfgId);
     if (!row) {
-        return kNoBondRow;
+        return kCollectionNoBondRow;
     }
     auto& bonds = player.State<Collections>().bonds;
     const auto found = bonds.find(row->Group);
     const int32_t level = found == bonds.end() ? 0 : found->second;
     if (level >= row->Level) {
-        return kBondActive;
+        return kCollectionBondActive;
     }
     if (level != row->Level - 1) {
         return kBondSkipsALevel;
     }
     for (const int32_t member : Members(*row)) {
-        const CollectionRecord* record = Owned(player, member);
+        const CollectionRecord* record = CollectionOwned(player, member);
         if (!record || record->star < row->Stars) {
-            return kBondUnmet;
+            return kCollectionBondUnmet;
         }
     }
     bonds[row->Group] = row->Level;

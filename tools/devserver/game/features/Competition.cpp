@@ -37,7 +37,7 @@ constexpr int8_t kSignUpClosed = -4;
 
 constexpr int8_t kClaimNoCompetition = -1;
 constexpr int8_t kClaimNotJoined = -2;
-constexpr int8_t kClaimedAlready = -3;
+constexpr int8_t kCompetitionClaimedAlready = -3;
 constexpr int8_t kNotRewardTime = -4;
 constexpr int8_t kClaimBagFull = -5;
 
@@ -149,7 +149,7 @@ void AnswerCompetitions(Player& player, const Wire::U2G_Competition&)
 }
 
 /// The group's entry when it runs this competition, or null.
-CompetitionEntry* Current(Player& player, int32_t cfgId)
+CompetitionEntry* CompetitionCurrent(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::Competition> row = DBConfig::Competition::Get(cfgId);
     if (!row) {
@@ -172,7 +172,7 @@ void SignUp(Player& player, const Wire::U2G_CompetitionSignUp& request)
         answer(kNoCompetition, nullptr);
         return;
     }
-    CompetitionEntry* entry = Current(player, request.cfgId);
+    CompetitionEntry* entry = CompetitionCurrent(player, request.cfgId);
     if (!entry) {
         answer(kNotCurrent, nullptr);
         return;
@@ -230,7 +230,7 @@ int32_t ScoreOf(Player& player, const CompetitionEntry& entry)
 }
 
 /// Everybody in the race, best first: the higher score, and of equal scores the earlier.
-std::vector<Wire::CompetitionRankInfo> Ranking(Player& player, const CompetitionEntry& entry)
+std::vector<Wire::CompetitionRankInfo> CompetitionRanking(Player& player, const CompetitionEntry& entry)
 {
     std::vector<Wire::CompetitionRankInfo> ranking;
     const Row<DBConfig::Competition> row = DBConfig::Competition::Get(entry.cfgId);
@@ -257,8 +257,8 @@ std::vector<Wire::CompetitionRankInfo> Ranking(Player& player, const Competition
 void SendRanking(Player& player, const Wire::U2G_CompetitionRankInfo& request)
 {
     Wire::G2U_CompetitionRankInfo answer{.cfgId = request.cfgId};
-    if (const CompetitionEntry* entry = Current(player, request.cfgId); entry && entry->join) {
-        answer.list = Ranking(player, *entry);
+    if (const CompetitionEntry* entry = CompetitionCurrent(player, request.cfgId); entry && entry->join) {
+        answer.list = CompetitionRanking(player, *entry);
     }
     player.Send(answer);
 }
@@ -287,24 +287,24 @@ int32_t DropOfRank(const CompetitionEntry& entry, int32_t rank)
 
 /// In the reward time, the rewards of the rank that the server gives the player. A rank that wins nothing still ends
 /// the player's wait for the competition.
-int8_t Claim(Player& player, const Wire::U2G_CompetitionRankReward& request)
+int8_t CompetitionClaim(Player& player, const Wire::U2G_CompetitionRankReward& request)
 {
     if (!DBConfig::Competition::Get(request.cfgId)) {
         return kClaimNoCompetition;
     }
-    CompetitionEntry* entry = Current(player, request.cfgId);
+    CompetitionEntry* entry = CompetitionCurrent(player, request.cfgId);
     if (!entry || !entry->join) {
         return kClaimNotJoined;
     }
     if (entry->reward) {
-        return kClaimedAlready;
+        return kCompetitionClaimedAlready;
     }
     const Row<DBConfig::CompetitionType> phases = PhasesOf(*entry);
     const int32_t now = player.now();
     if (!phases || now < entry->beginTime + phases->ContinueTime || now >= entry->beginTime + phases->EndTime) {
         return kNotRewardTime;
     }
-    const std::vector<Wire::CompetitionRankInfo> ranking = Ranking(player, *entry);
+    const std::vector<Wire::CompetitionRankInfo> ranking = CompetitionRanking(player, *entry);
     const auto own = std::ranges::find(ranking, PlayerCode(player), &Wire::CompetitionRankInfo::code);
     const auto rank = static_cast<int32_t>(own - ranking.begin()) + 1;
     std::vector<Wire::Item> rewards;
@@ -325,9 +325,10 @@ int8_t Claim(Player& player, const Wire::U2G_CompetitionRankReward& request)
     return 0;
 }
 
-void ClaimReward(Player& player, const Wire::U2G_CompetitionRankReward& request)
+void CompetitionClaimReward(Player& player, const Wire::U2G_CompetitionRankReward& request)
 {
-    player.Send(Wire::G2U_CompetitionRankRewardResult{.cfgId = request.cfgId, .result = Claim(player, request)});
+    player.Send(
+        Wire::G2U_CompetitionRankRewardResult{.cfgId = request.cfgId, .result = CompetitionClaim(player, request)});
 }
 
 } // namespace
@@ -339,7 +340,7 @@ DEVSERVER_FEATURE(Competition)
     feature.On(AnswerCompetitions);
     feature.On(SignUp);
     feature.On(SendRanking);
-    feature.On(ClaimReward);
+    feature.On(CompetitionClaimReward);
 }
 
 } // namespace DevServer

@@ -20,20 +20,20 @@ namespace {
 
 constexpr int32_t kKindStride = 10000;
 constexpr int32_t kBoxes = 3;
-constexpr int8_t kWon = 1;
-constexpr int8_t kLost = -1;
+constexpr int8_t kDailyChallengeWon = 1;
+constexpr int8_t kDailyChallengeLost = -1;
 constexpr int8_t kGivenUp = 0;
 
 constexpr int8_t kNoSuchChallenge = -1;
 constexpr int8_t kNotToday = -2;
 constexpr int8_t kAllBeaten = -3;
-constexpr int8_t kTooLittleEnergy = -4;
-constexpr int8_t kNotBegun = -11;
+constexpr int8_t kDailyChallengeTooLittleEnergy = -4;
+constexpr int8_t kDailyChallengeNotBegun = -11;
 
-constexpr int32_t kNoSuchBox = -1;
+constexpr int32_t kDailyChallengeNoSuchBox = -1;
 constexpr int32_t kBossNotBeaten = -2;
-constexpr int32_t kBoxClaimed = -3;
-constexpr int32_t kBagFull = -4;
+constexpr int32_t kDailyChallengeBoxClaimed = -3;
+constexpr int32_t kDailyChallengeBagFull = -4;
 constexpr int32_t kBoxEmpty = -5;
 
 constexpr int32_t kBoxesUnclaimed = -1;
@@ -56,7 +56,7 @@ struct DailyChallengeState {
     SAVED(DailyChallengeState, day, bossKill, boxes, resets, begun, lastEnd);
 };
 
-DailyChallengeState& State(Player& player)
+DailyChallengeState& DailyChallengeToday(Player& player)
 {
     DailyChallengeState& state = player.State<DailyChallengeState>();
     if (state.day != player.today()) {
@@ -111,7 +111,7 @@ int32_t TodaysEffect(const Player& player, int32_t first, int32_t last)
 
 void SendDay(Player& player)
 {
-    const DailyChallengeState& state = State(player);
+    const DailyChallengeState& state = DailyChallengeToday(player);
     const Row<DBConfig::ChallengeDayMaps> challenge = TodaysChallenge(player);
     player.Send(Wire::G2U_StageChallengeDayInfo{
         .rewardCfgId = challenge ? challenge->id : 0,
@@ -123,12 +123,12 @@ void SendDay(Player& player)
     });
 }
 
-void Info(Player& player, const Wire::U2G_StageChallengeDayInfo&)
+void DailyChallengeInfo(Player& player, const Wire::U2G_StageChallengeDayInfo&)
 {
     SendDay(player);
 }
 
-int8_t Begin(Player& player, int32_t cfgId)
+int8_t DailyChallengeBegin(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ChallengeDayMaps> challenge = DBConfig::ChallengeDayMaps::Get(cfgId);
     if (!challenge) {
@@ -137,7 +137,7 @@ int8_t Begin(Player& player, int32_t cfgId)
     if (challenge->Type != TodaysKind(player)) {
         return kNotToday;
     }
-    DailyChallengeState& state = State(player);
+    DailyChallengeState& state = DailyChallengeToday(player);
     if (state.bossKill >= kBoxes) {
         return kAllBeaten;
     }
@@ -146,21 +146,22 @@ int8_t Begin(Player& player, int32_t cfgId)
         return 0;
     }
     if (!SpendEnergy(player, DBConfig::Global::GetIntValue("ChallengeDay_costEnergy"))) {
-        return kTooLittleEnergy;
+        return kDailyChallengeTooLittleEnergy;
     }
     state.begun = cfgId;
     return 0;
 }
 
-void BeginChallenge(Player& player, const Wire::U2G_StageChallengeDayBegin& request)
+void DailyChallengeBeginChallenge(Player& player, const Wire::U2G_StageChallengeDayBegin& request)
 {
-    player.Send(Wire::G2U_StageChallengeDayBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+    player.Send(Wire::G2U_StageChallengeDayBeginResult{.cfgId = request.cfgId,
+                                                       .result = DailyChallengeBegin(player, request.cfgId)});
 }
 
 /// The day keeps the most bosses that one of its battles beat; the boxes are the challenge's reward.
-void EndChallenge(Player& player, const Wire::U2G_StageChallengeDayEnd& request)
+void DailyChallengeEndChallenge(Player& player, const Wire::U2G_StageChallengeDayEnd& request)
 {
-    DailyChallengeState& state = State(player);
+    DailyChallengeState& state = DailyChallengeToday(player);
     Wire::G2U_StageChallengeDayEndResult reply{.cfgId = request.cfgId, .result = request.result};
     // An end whose answer was lost comes again after the reconnect, and is answered as before.
     if (state.begun == 0 && state.lastEnd.cfgId == request.cfgId && request.cfgId != 0) {
@@ -168,8 +169,8 @@ void EndChallenge(Player& player, const Wire::U2G_StageChallengeDayEnd& request)
         return;
     }
     if (state.begun == 0 || state.begun != request.cfgId ||
-        (request.result != kWon && request.result != kLost && request.result != kGivenUp)) {
-        reply.result = kNotBegun;
+        (request.result != kDailyChallengeWon && request.result != kDailyChallengeLost && request.result != kGivenUp)) {
+        reply.result = kDailyChallengeNotBegun;
         player.Send(reply);
         return;
     }
@@ -182,18 +183,18 @@ void EndChallenge(Player& player, const Wire::U2G_StageChallengeDayEnd& request)
     player.Send(reply);
 }
 
-int32_t ClaimBox(Player& player, int32_t num)
+int32_t DailyChallengeClaimBox(Player& player, int32_t num)
 {
-    DailyChallengeState& state = State(player);
+    DailyChallengeState& state = DailyChallengeToday(player);
     if (num < 1 || num > kBoxes) {
-        return kNoSuchBox;
+        return kDailyChallengeNoSuchBox;
     }
     if (state.bossKill < num) {
         return kBossNotBeaten;
     }
     const int32_t bit = 1 << (num - 1);
     if ((state.boxes & bit) != 0) {
-        return kBoxClaimed;
+        return kDailyChallengeBoxClaimed;
     }
     const Row<DBConfig::ChallengeDayMaps> challenge = TodaysChallenge(player);
     if (!challenge) {
@@ -211,23 +212,24 @@ int32_t ClaimBox(Player& player, int32_t num)
         return kBoxEmpty;
     }
     if (!Fits(player, rewards)) {
-        return kBagFull;
+        return kDailyChallengeBagFull;
     }
     state.boxes |= bit;
     Give(player, rewards, kNoItemReason);
     return 0;
 }
 
-void Claim(Player& player, const Wire::U2G_StageChallengeDayReward& request)
+void DailyChallengeClaim(Player& player, const Wire::U2G_StageChallengeDayReward& request)
 {
-    player.Send(Wire::G2U_StageChallengeDayRewardResult{.num = request.num, .result = ClaimBox(player, request.num)});
+    player.Send(Wire::G2U_StageChallengeDayRewardResult{.num = request.num,
+                                                        .result = DailyChallengeClaimBox(player, request.num)});
 }
 
 /// A reset, once the three boxes are claimed, pays the row of the resets made so far (the last row beyond the
 /// table) and brings the bosses and the boxes back.
 int32_t ResetDay(Player& player)
 {
-    DailyChallengeState& state = State(player);
+    DailyChallengeState& state = DailyChallengeToday(player);
     constexpr int32_t kAllBoxes = (1 << kBoxes) - 1;
     if ((state.boxes & kAllBoxes) != kAllBoxes) {
         return kBoxesUnclaimed;
@@ -246,7 +248,7 @@ int32_t ResetDay(Player& player)
     return 0;
 }
 
-void Reset(Player& player, const Wire::U2G_StageChallengeDayReset&)
+void DailyChallengeReset(Player& player, const Wire::U2G_StageChallengeDayReset&)
 {
     const int32_t result = ResetDay(player);
     player.Send(Wire::G2U_StageChallengeDayResetResult{.result = result});
@@ -259,11 +261,11 @@ void Reset(Player& player, const Wire::U2G_StageChallengeDayReset&)
 
 DEVSERVER_FEATURE(DailyChallenge)
 {
-    feature.On(Info);
-    feature.On(BeginChallenge);
-    feature.On(EndChallenge);
-    feature.On(Claim);
-    feature.On(Reset);
+    feature.On(DailyChallengeInfo);
+    feature.On(DailyChallengeBeginChallenge);
+    feature.On(DailyChallengeEndChallenge);
+    feature.On(DailyChallengeClaim);
+    feature.On(DailyChallengeReset);
 }
 
 } // namespace DevServer

@@ -14,12 +14,12 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kWon = 1;
-constexpr int8_t kLost = -1;
-constexpr int8_t kNoSuchStage = -1;
-constexpr int8_t kLocked = -2;
+constexpr int8_t kDailyStagesWon = 1;
+constexpr int8_t kDailyStagesLost = -1;
+constexpr int8_t kDailyStagesNoSuchStage = -1;
+constexpr int8_t kDailyStagesLocked = -2;
 constexpr int8_t kNoEntriesLeft = -3;
-constexpr int8_t kNotBegun = -11;
+constexpr int8_t kDailyStagesNotBegun = -11;
 
 /// The day's entries of each daily stage, by its group, and the tier whose battle has begun and not ended.
 struct DailyStagesDay {
@@ -31,7 +31,7 @@ struct DailyStagesDay {
     SAVED(DailyStagesDay, day, entries, begun, lastEnd);
 };
 
-DailyStagesDay& Day(Player& player)
+DailyStagesDay& DailyStagesToday(Player& player)
 {
     DailyStagesDay& day = player.State<DailyStagesDay>();
     if (day.day != player.today()) {
@@ -41,9 +41,9 @@ DailyStagesDay& Day(Player& player)
 }
 
 /// Every stage is listed, those not yet entered today at 0, so that the client counts each entry once, by its end.
-void SendInfo(Player& player, const Wire::U2G_StageDailyInfo&)
+void DailyStagesSendInfo(Player& player, const Wire::U2G_StageDailyInfo&)
 {
-    const DailyStagesDay& day = Day(player);
+    const DailyStagesDay& day = DailyStagesToday(player);
     Wire::G2U_StageDailyInfo info;
     std::map<int32_t, int32_t> groups;
     for (const Row<DBConfig::DailyMaps>& tier : DBConfig::DailyMaps::All()) {
@@ -56,19 +56,19 @@ void SendInfo(Player& player, const Wire::U2G_StageDailyInfo&)
     player.Send(info);
 }
 
-int8_t Begin(Player& player, int32_t tierId)
+int8_t DailyStagesBegin(Player& player, int32_t tierId)
 {
-    DailyStagesDay& day = Day(player);
+    DailyStagesDay& day = DailyStagesToday(player);
     const Row<DBConfig::DailyMaps> tier = DBConfig::DailyMaps::Get(tierId);
     if (!tier) {
-        return kNoSuchStage;
+        return kDailyStagesNoSuchStage;
     }
     // A begin whose answer was lost comes again.
     if (day.begun == tierId) {
         return 0;
     }
     if (FinishedStage(player) < tier->MainId) {
-        return kLocked;
+        return kDailyStagesLocked;
     }
     if (day.entries[tier->GroupId] >= tier->Count) {
         return kNoEntriesLeft;
@@ -77,15 +77,16 @@ int8_t Begin(Player& player, int32_t tierId)
     return 0;
 }
 
-void BeginStage(Player& player, const Wire::U2G_StageDailyBegin& request)
+void DailyStagesBeginStage(Player& player, const Wire::U2G_StageDailyBegin& request)
 {
-    player.Send(Wire::G2U_StageDailyBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+    player.Send(
+        Wire::G2U_StageDailyBeginResult{.cfgId = request.cfgId, .result = DailyStagesBegin(player, request.cfgId)});
 }
 
 /// An entry is counted when its battle ends, won or not; a win pays the tier's drop, a loss its smaller one.
-void EndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
+void DailyStagesEndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
 {
-    DailyStagesDay& day = Day(player);
+    DailyStagesDay& day = DailyStagesToday(player);
     const Row<DBConfig::DailyMaps> tier = DBConfig::DailyMaps::Get(request.cfgId);
     // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
     // what it granted, and grants nothing more.
@@ -95,12 +96,12 @@ void EndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
         return;
     }
     if (!tier || day.begun != request.cfgId) {
-        player.Send(Wire::G2U_StageDailyEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        player.Send(Wire::G2U_StageDailyEndResult{.cfgId = request.cfgId, .result = kDailyStagesNotBegun});
         return;
     }
     day.begun = 0;
     ++day.entries[tier->GroupId];
-    const bool won = request.result == kWon;
+    const bool won = request.result == kDailyStagesWon;
     std::vector<Wire::Item> rewards;
     for (const auto& row : DBConfig::Drop::GetView(won ? tier->WinAward : tier->LoseAward)) {
         if (row.Length() >= 2 && row[0] > 0 && row[1] > 0) {
@@ -108,7 +109,8 @@ void EndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
         }
     }
     Give(player, rewards, Wire::ItemChangeType::DailyActivityChallenge);
-    day.lastEnd = {.cfgId = request.cfgId, .result = won ? kWon : kLost, .rewardList = std::move(rewards)};
+    day.lastEnd = {
+        .cfgId = request.cfgId, .result = won ? kDailyStagesWon : kDailyStagesLost, .rewardList = std::move(rewards)};
     player.Send(day.lastEnd);
 }
 
@@ -116,9 +118,9 @@ void EndStage(Player& player, const Wire::U2G_StageDailyEnd& request)
 
 DEVSERVER_FEATURE(DailyStages)
 {
-    feature.On(SendInfo);
-    feature.On(BeginStage);
-    feature.On(EndStage);
+    feature.On(DailyStagesSendInfo);
+    feature.On(DailyStagesBeginStage);
+    feature.On(DailyStagesEndStage);
 }
 
 } // namespace DevServer

@@ -16,7 +16,7 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int32_t kLevelIdsPerGroup = 1000;
+constexpr int32_t kEquipmentGrowthLevelIdsPerGroup = 1000;
 constexpr int32_t kFirstPosition = 1;
 constexpr int32_t kLastPosition = 8;
 constexpr int32_t kBreaksDown = 1;
@@ -27,9 +27,9 @@ constexpr int8_t kNoSuchPiece = -2;
 constexpr int8_t kNotForThisPosition = -3;
 // Of a level.
 constexpr int8_t kPieceMissing = -1;
-constexpr int8_t kNotAbove = -2;
+constexpr int8_t kEquipmentGrowthNotAbove = -2;
 constexpr int8_t kPastTheTop = -3;
-constexpr int8_t kTooFewForLevels = -4;
+constexpr int8_t kEquipmentGrowthTooFewForLevels = -4;
 // Of a reset and a break-down.
 constexpr int8_t kAtLevelOne = -2;
 constexpr int8_t kCannotBreak = -2;
@@ -37,10 +37,10 @@ constexpr int8_t kWorn = -3;
 
 Row<DBConfig::EquipLv> LevelRow(const DBConfig::Equip& equip, int32_t level)
 {
-    return DBConfig::EquipLv::Get(equip.GroupLv * kLevelIdsPerGroup + level);
+    return DBConfig::EquipLv::Get(equip.GroupLv * kEquipmentGrowthLevelIdsPerGroup + level);
 }
 
-std::vector<Wire::Item> Pairs(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
+std::vector<Wire::Item> EquipmentGrowthPairs(std::initializer_list<std::pair<int32_t, int32_t>> pairs)
 {
     std::vector<Wire::Item> items;
     for (const auto& [item, num] : pairs) {
@@ -52,7 +52,7 @@ std::vector<Wire::Item> Pairs(std::initializer_list<std::pair<int32_t, int32_t>>
 }
 
 /// Positions 7 and 8 open at the player levels that the settings name.
-bool IsOpen(Player& player, int32_t position)
+bool EquipmentGrowthIsOpen(Player& player, int32_t position)
 {
     const DBConfig::TArrayView<int32_t> levels = DBConfig::Global::GetIntArrayValue("EquipSlotUnlock");
     const int32_t index = position - (kLastPosition - 1);
@@ -63,7 +63,7 @@ void Wear(Player& player, const Wire::U2G_Equip& request)
 {
     Wire::G2U_EquipResult reply{.pos = request.pos, .id = request.id};
     auto& worn = WornPositions(player);
-    if (request.pos < kFirstPosition || request.pos > kLastPosition || !IsOpen(player, request.pos)) {
+    if (request.pos < kFirstPosition || request.pos > kLastPosition || !EquipmentGrowthIsOpen(player, request.pos)) {
         reply.result = kNoSuchPosition;
     } else if (request.id == 0) {
         worn.erase(request.pos);
@@ -86,7 +86,7 @@ void Wear(Player& player, const Wire::U2G_Equip& request)
 }
 
 /// Pays the prices of the levels from the one held up to the target, in one go.
-int8_t RaiseLevel(Player& player, int64_t id, int32_t target)
+int8_t EquipmentGrowthRaiseLevel(Player& player, int64_t id, int32_t target)
 {
     OwnedPiece* piece = FindEquip(player, id);
     const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
@@ -94,7 +94,7 @@ int8_t RaiseLevel(Player& player, int64_t id, int32_t target)
         return kPieceMissing;
     }
     if (target <= piece->level) {
-        return kNotAbove;
+        return kEquipmentGrowthNotAbove;
     }
     if (target > row->MaxLv) {
         return kPastTheTop;
@@ -110,20 +110,20 @@ int8_t RaiseLevel(Player& player, int64_t id, int32_t target)
     }
     const std::vector<Wire::Item> costs = ItemsOf(total);
     if (!Pay(player, costs, kNoItemReason)) {
-        return kTooFewForLevels;
+        return kEquipmentGrowthTooFewForLevels;
     }
     piece->level = target;
     return 0;
 }
 
-void LevelUp(Player& player, const Wire::U2G_EquipUpLv& request)
+void EquipmentGrowthLevelUp(Player& player, const Wire::U2G_EquipUpLv& request)
 {
-    const int8_t result = RaiseLevel(player, request.id, request.level);
+    const int8_t result = EquipmentGrowthRaiseLevel(player, request.id, request.level);
     player.Send(Wire::G2U_EquipUpLvResult{.id = request.id, .level = request.level, .result = result});
 }
 
 /// Back to level 1, with what the levels reached give back.
-int8_t Reset(Player& player, int64_t id)
+int8_t EquipmentGrowthReset(Player& player, int64_t id)
 {
     OwnedPiece* piece = FindEquip(player, id);
     const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
@@ -134,7 +134,8 @@ int8_t Reset(Player& player, int64_t id)
         return kAtLevelOne;
     }
     if (const Row<DBConfig::EquipLv> level = LevelRow(*row, piece->level)) {
-        Give(player, Pairs({{level->ReturnId1, level->ReturnNum1}, {level->ReturnId2, level->ReturnNum2}}),
+        Give(player,
+             EquipmentGrowthPairs({{level->ReturnId1, level->ReturnNum1}, {level->ReturnId2, level->ReturnNum2}}),
              kNoItemReason);
     }
     piece->level = 1;
@@ -143,7 +144,7 @@ int8_t Reset(Player& player, int64_t id)
 
 void ResetLevel(Player& player, const Wire::U2G_EquipResetLv& request)
 {
-    player.Send(Wire::G2U_EquipResetLvResult{.id = request.id, .result = Reset(player, request.id)});
+    player.Send(Wire::G2U_EquipResetLvResult{.id = request.id, .result = EquipmentGrowthReset(player, request.id)});
 }
 
 /// The piece goes; its own materials come back, and those of its levels.
@@ -162,10 +163,11 @@ int8_t BreakDown(Player& player, int64_t id)
             return kWorn;
         }
     }
-    std::vector<Wire::Item> returned = Pairs({{row->DebaseId1, row->DebaseNum1}, {row->DebaseId2, row->DebaseNum2}});
+    std::vector<Wire::Item> returned =
+        EquipmentGrowthPairs({{row->DebaseId1, row->DebaseNum1}, {row->DebaseId2, row->DebaseNum2}});
     if (const Row<DBConfig::EquipLv> level = piece->level >= 2 ? LevelRow(*row, piece->level) : nullptr) {
         for (const Wire::Item& item :
-             Pairs({{level->ReturnId1, level->ReturnNum1}, {level->ReturnId2, level->ReturnNum2}})) {
+             EquipmentGrowthPairs({{level->ReturnId1, level->ReturnNum1}, {level->ReturnId2, level->ReturnNum2}})) {
             returned.push_back(item);
         }
     }
@@ -185,7 +187,7 @@ void Debase(Player& player, const Wire::U2G_EquipDebase& request)
 DEVSERVER_FEATURE(EquipmentGrowth)
 {
     feature.On(Wear);
-    feature.On(LevelUp);
+    feature.On(EquipmentGrowthLevelUp);
     feature.On(ResetLevel);
     feature.On(Debase);
 }

@@ -26,9 +26,9 @@ enum class DrawType : int8_t { OneFree, OneReplace, OneCost, MoreFree, MoreRepla
 constexpr int8_t kNoSuchGacha = -1;
 constexpr int8_t kFreeNotYet = -2;
 constexpr int8_t kNoSuchDraw = -3;
-constexpr int8_t kTooFew = -4;
+constexpr int8_t kGachaTooFew = -4;
 constexpr int8_t kPastTheLimit = -5;
-constexpr int8_t kBagFull = -6;
+constexpr int8_t kGachaBagFull = -6;
 
 /// When each gacha's free draws were last used, and the draws of each count group.
 struct Draws {
@@ -44,7 +44,7 @@ int32_t At(const std::map<int32_t, int32_t>& map, int32_t key)
     return found == map.end() ? 0 : found->second;
 }
 
-void SendInfo(Player& player)
+void GachaSendInfo(Player& player)
 {
     const Draws& draws = player.State<Draws>();
     Wire::G2U_GachaInfo info;
@@ -63,7 +63,7 @@ void SendInfo(Player& player)
 
 void AnswerInfo(Player& player, const Wire::U2G_GachaInfo&)
 {
-    SendInfo(player);
+    GachaSendInfo(player);
 }
 
 bool IsPair(TArrayView<int32_t> pair)
@@ -195,7 +195,7 @@ int8_t Lottery(Player& player, const Wire::U2G_GachaLottery& request, Wire::G2U_
     }
     const std::optional<std::vector<Wire::Item>> price = Price(player, *gacha, type);
     if (!price) {
-        return kTooFew;
+        return kGachaTooFew;
     }
     std::vector<int32_t> awards;
     std::vector<Wire::Item> gains;
@@ -207,10 +207,10 @@ int8_t Lottery(Player& player, const Wire::U2G_GachaLottery& request, Wire::G2U_
         }
     }
     if (!Fits(player, gains)) {
-        return kBagFull;
+        return kGachaBagFull;
     }
     if (!Pay(player, *price, Wire::ItemChangeType::Gacha)) {
-        return kTooFew;
+        return kGachaTooFew;
     }
     gains.clear();
     for (const int32_t id : awards) {
@@ -240,8 +240,8 @@ void Draw(Player& player, const Wire::U2G_GachaLottery& request)
 
 DEVSERVER_FEATURE(Gacha)
 {
-    feature.OnLogin(LoginStage::Features, SendInfo);
-    feature.OnResume(SendInfo);
+    feature.OnLogin(LoginStage::Features, GachaSendInfo);
+    feature.OnResume(GachaSendInfo);
     feature.On(AnswerInfo);
     feature.On(Draw);
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int8_t kNotTheNextShake = -1;
 constexpr int8_t kNoShakeLeft = -2;
-constexpr int8_t kTooLittleCurrency = -3;
+constexpr int8_t kGoldTreeTooLittleCurrency = -3;
 
 /// Today's shakes of the gold tree.
 struct GoldTree {
@@ -48,7 +48,7 @@ int8_t Shake(Player& player, int32_t number)
         return kNoShakeLeft;
     }
     if (row->CostType != 0 && !Pay(player, {{.cfgId = row->CostType, .num = row->CostValue}}, kNoItemReason)) {
-        return kTooLittleCurrency;
+        return kGoldTreeTooLittleCurrency;
     }
     Give(player, {{.cfgId = kGold, .num = GoldOfDrop(player, row->BaseProduction)}}, kNoItemReason);
     ++tree.count;

@@ -11,7 +11,7 @@ struct GuideProgress {
     SAVED(GuideProgress, steps);
 };
 
-void SendProgress(Player& player)
+void GuideSendProgress(Player& player)
 {
     Wire::G2U_GuideInfoList snapshot;
     for (const auto& [group, step] : player.State<GuideProgress>().steps) {
@@ -30,7 +30,7 @@ void ReachStep(Player& player, const Wire::U2G_GuideInfo& request)
 
 DEVSERVER_FEATURE(Guide)
 {
-    feature.OnLogin(LoginStage::Release, SendProgress);
+    feature.OnLogin(LoginStage::Release, GuideSendProgress);
     feature.On(ReachStep);
 }
 

@@ -74,7 +74,7 @@ using EnergyRequest = GuildEnergyRequest;
 constexpr int8_t kChairman = 1;
 constexpr int8_t kMember = 0;
 constexpr int8_t kPublic = 1;
-constexpr int32_t kClaimed = -1;
+constexpr int32_t kGuildClaimed = -1;
 constexpr int32_t kFirstGuildCode = 1001;
 constexpr int32_t kTaskGroup = 1;
 constexpr size_t kRecommended = 10;
@@ -104,12 +104,12 @@ constexpr int8_t kBadSettings = -4;
 // Why an energy request or collection is refused.
 constexpr int8_t kNoRequestsLeft = -2;
 constexpr int8_t kCoolingDown = -3;
-constexpr int8_t kNothingToCollect = -2;
+constexpr int8_t kGuildNothingToCollect = -2;
 
 // Why a task or a box is refused.
-constexpr int8_t kNoSuchTask = -2;
-constexpr int8_t kNotReached = -3;
-constexpr int8_t kClaimedBefore = -4;
+constexpr int8_t kGuildNoSuchTask = -2;
+constexpr int8_t kGuildNotReached = -3;
+constexpr int8_t kGuildClaimedBefore = -4;
 
 /// Every guild of the server, with two of computer players to find and join.
 struct Guilds {
@@ -285,7 +285,8 @@ Wire::PlayerGuildInfo OwnInfoOf(Player& player)
     for (const Row<DBConfig::GuildTask>& task : DBConfig::GuildTask::All()) {
         if (task->Group == kTaskGroup) {
             const bool claimed = mine.claimedTasks.contains(task->id);
-            own.task.push_back({.id = task->id, .count = claimed ? kClaimed : DayGoalProgress(player, task->CondId)});
+            own.task.push_back(
+                {.id = task->id, .count = claimed ? kGuildClaimed : DayGoalProgress(player, task->CondId)});
         }
     }
     return own;
@@ -703,7 +704,8 @@ void CollectEnergy(Player& player, const Wire::U2G_GuildPowerReward& /*request*/
 {
     Membership& mine = Mine(player);
     if (MyGuild(player) == nullptr || mine.rewardPower.empty()) {
-        player.Send(Wire::G2U_GuildPowerRewardResult{.result = MyGuild(player) ? kNothingToCollect : kNotInAGuild});
+        player.Send(
+            Wire::G2U_GuildPowerRewardResult{.result = MyGuild(player) ? kGuildNothingToCollect : kNotInAGuild});
         return;
     }
     const auto gifts = static_cast<int32_t>(mine.rewardPower.size());
@@ -724,13 +726,13 @@ int8_t ClaimTask(Player& player, int32_t id)
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     Membership& mine = Mine(player);
     if (!cond || task->Group != kTaskGroup) {
-        return kNoSuchTask;
+        return kGuildNoSuchTask;
     }
     if (mine.claimedTasks.contains(id)) {
-        return kClaimedBefore;
+        return kGuildClaimedBefore;
     }
     if (DayGoalProgress(player, task->CondId) < cond->Count) {
-        return kNotReached;
+        return kGuildNotReached;
     }
     mine.claimedTasks.insert(id);
     guild->taskTotal += task->Total;
@@ -760,15 +762,15 @@ int8_t ClaimBox(Player& player, int32_t id)
     }
     const Row<DBConfig::GuildTaskTotal> box = DBConfig::GuildTaskTotal::Get(id);
     if (!box || box->Index < 1 || box->Index > kBitsOfBoxes) {
-        return kNoSuchTask;
+        return kGuildNoSuchTask;
     }
     Membership& mine = Mine(player);
     const int32_t bit = 1 << (box->Index - 1);
     if ((mine.claimedBoxes & bit) != 0) {
-        return kClaimedBefore;
+        return kGuildClaimedBefore;
     }
     if (guild->taskTotal < box->NeedTotal) {
-        return kNotReached;
+        return kGuildNotReached;
     }
     mine.claimedBoxes |= bit;
     std::vector<Wire::Item> rewards;

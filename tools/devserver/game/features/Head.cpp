@@ -12,8 +12,8 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kTypeHead = 1;
-constexpr int32_t kBitsInWord = 64;
-constexpr int8_t kNotOwned = -1;
+constexpr int32_t kHeadBitsInWord = 64;
+constexpr int8_t kHeadNotOwned = -1;
 constexpr int32_t kOffered = 1;
 
 struct Portrait {
@@ -41,13 +41,13 @@ std::vector<int64_t> OwnershipWords(Player& player)
     std::vector<int64_t> words;
     int32_t position = 0;
     for (const Row<DBConfig::Head> row : DBConfig::Head::All()) {
-        const size_t word = static_cast<size_t>(position++ / kBitsInWord);
+        const size_t word = static_cast<size_t>(position++ / kHeadBitsInWord);
         if (words.size() <= word) {
             words.resize(word + 1);
         }
         if (Owns(player, *row) && row->TypeIndex > 0) {
             words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) |
-                                               (uint64_t{1} << ((row->TypeIndex - 1) % kBitsInWord)));
+                                               (uint64_t{1} << ((row->TypeIndex - 1) % kHeadBitsInWord)));
         }
     }
     return words;
@@ -60,11 +60,11 @@ void SendPortrait(Player& player)
         .list = OwnershipWords(player), .head = portrait.head, .headBox = portrait.frame, .flagId = portrait.flag});
 }
 
-void Choose(Player& player, const Wire::U2G_HeadSet& request)
+void HeadChoose(Player& player, const Wire::U2G_HeadSet& request)
 {
     const Row<DBConfig::Head> row = DBConfig::Head::Get(request.cfgId);
     if (!row || !Owns(player, *row)) {
-        player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = kNotOwned});
+        player.Send(Wire::G2U_HeadSetResult{.cfgId = request.cfgId, .result = kHeadNotOwned});
         return;
     }
     Portrait& portrait = player.State<Portrait>();
@@ -88,7 +88,7 @@ void ChooseFlag(Player& player, const Wire::U2G_Flag& request)
 DEVSERVER_FEATURE(Head)
 {
     feature.OnLogin(LoginStage::Features, SendPortrait);
-    feature.On(Choose);
+    feature.On(HeadChoose);
     feature.On(ChooseFlag);
 }
 

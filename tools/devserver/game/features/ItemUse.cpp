@@ -21,7 +21,7 @@ constexpr int32_t kTypeChoiceChest = 10;
 // Refusals.
 constexpr int8_t kNoSuchItem = -1;
 constexpr int8_t kNotUsable = -2;
-constexpr int8_t kTooFew = -3;
+constexpr int8_t kItemUseTooFew = -3;
 // Of a choice chest's picks.
 constexpr int8_t kNotAChoiceChest = -1;
 constexpr int8_t kTooManyPicks = -2;
@@ -40,7 +40,7 @@ int8_t Use(Player& player, int32_t cfgId, int32_t num)
         return kNotUsable;
     }
     if (num < 1 || !Pay(player, {{cfgId, num}}, kNoItemReason)) {
-        return kTooFew;
+        return kItemUseTooFew;
     }
     std::vector<Wire::Item> gained;
     for (const DBConfig::TArrayView<int32_t> entry : drop->Show) {
@@ -60,7 +60,7 @@ void UseItem(Player& player, const Wire::U2G_UseItem& request)
 }
 
 /// A chest for each pick goes, and the picked options come, each as often as it was picked.
-int8_t Choose(Player& player, const Wire::U2G_ItemSelect& request)
+int8_t ItemUseChoose(Player& player, const Wire::U2G_ItemSelect& request)
 {
     const Row<DBConfig::Item> row = DBConfig::Item::Get(request.cfgId);
     if (!row || row->Type != kTypeChoiceChest || row->UseValue.Length() == 0) {
@@ -99,7 +99,7 @@ void ChooseItems(Player& player, const Wire::U2G_ItemSelect& request)
         player.Send(Wire::G2U_ItemSelectResult{.result = 0});
         return;
     }
-    const int8_t result = Choose(player, request);
+    const int8_t result = ItemUseChoose(player, request);
     if (result == 0) {
         KeepServed<Wire::U2G_ItemSelect>(player, key);
     }

@@ -25,7 +25,7 @@ constexpr int32_t kHidden = 1;
 
 // Refusals of a level.
 constexpr int8_t kNotTheNextLevel = -1;
-constexpr int8_t kNoLevelRow = -2;
+constexpr int8_t kLeadersNoLevelRow = -2;
 constexpr int8_t kTooFewForLevel = -3;
 // Of a skill.
 constexpr int8_t kLeaderNotOwned = -1;
@@ -35,16 +35,16 @@ constexpr int8_t kTooFewForSkill = -4;
 constexpr int8_t kNothingToReset = -1;
 constexpr int8_t kTooFewToReset = -2;
 // Of a bond, as the collections' bonds.
-constexpr int8_t kNoBondRow = -1;
-constexpr int8_t kBondUnmet = -2;
-constexpr int8_t kBondActive = -3;
+constexpr int8_t kLeadersNoBondRow = -1;
+constexpr int8_t kLeadersBondUnmet = -2;
+constexpr int8_t kLeadersBondActive = -3;
 // Of an evolution.
 constexpr int8_t kNoEvolutionRow = -2;
-constexpr int8_t kOverTheCap = -3;
+constexpr int8_t kLeadersOverTheCap = -3;
 constexpr int8_t kTooFewToFeed = -4;
 constexpr int8_t kRowTwice = -5;
 
-int8_t RaiseLevel(Player& player, int32_t target)
+int8_t LeadersRaiseLevel(Player& player, int32_t target)
 {
     Leaders& leaders = player.State<Leaders>();
     // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
@@ -56,7 +56,7 @@ int8_t RaiseLevel(Player& player, int32_t target)
     }
     const Row<DBConfig::LeaderLevel> row = DBConfig::LeaderLevel::GetCfgByLv(leaders.level);
     if (!row || !DBConfig::LeaderLevel::GetCfgByLv(target)) {
-        return kNoLevelRow;
+        return kLeadersNoLevelRow;
     }
     if (!Pay(player, ItemsOf({{row->CostItem, row->CostItemNum}, {row->CostItem2, row->CostItemNum2}}),
              kNoItemReason)) {
@@ -68,8 +68,8 @@ int8_t RaiseLevel(Player& player, int32_t target)
 
 void LevelUpLeaders(Player& player, const Wire::U2G_RoleLeaderUpLevel& request)
 {
-    player.Send(
-        Wire::G2U_RoleLeaderUpLevelResult{.upLevel = request.upLevel, .result = RaiseLevel(player, request.upLevel)});
+    player.Send(Wire::G2U_RoleLeaderUpLevelResult{.upLevel = request.upLevel,
+                                                  .result = LeadersRaiseLevel(player, request.upLevel)});
 }
 
 int32_t SkillLevel(Player& player, int32_t leader, int32_t pos)
@@ -144,15 +144,15 @@ int8_t ActivateBond(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::LeaderTrammels> row = DBConfig::LeaderTrammels::Get(cfgId);
     if (!row) {
-        return kNoBondRow;
+        return kLeadersNoBondRow;
     }
     if (player.State<Leaders>().trammels.contains(cfgId)) {
-        return kBondActive;
+        return kLeadersBondActive;
     }
     for (const int32_t member :
          {row->Leader1Mainid, row->Leader2Mainid, row->Leader3Mainid, row->Leader4Mainid, row->Leader5Mainid}) {
         if (member > 0 && !OwnsLeader(player, member)) {
-            return kBondUnmet;
+            return kLeadersBondUnmet;
         }
     }
     player.State<Leaders>().trammels.insert(cfgId);
@@ -201,7 +201,7 @@ int8_t Feed(Player& player, const std::vector<Wire::RoleLeaderEvolution>& list)
             return kRowTwice;
         }
         if (fed[entry.cfgId] + entry.num > Cap(player, *row)) {
-            return kOverTheCap;
+            return kLeadersOverTheCap;
         }
         costs[row->CostItem] += row->CostItemNum * entry.num;
     }

@@ -59,18 +59,18 @@ struct LoopRound {
 
 namespace {
 
-constexpr int32_t kDaySeconds = 86400;
-constexpr int32_t kWeekDays = 7;
+constexpr int32_t kLoopActivityDaySeconds = 86400;
+constexpr int32_t kLoopActivityWeekDays = 7;
 /// The first day of the server's count was a Thursday.
-constexpr int32_t kDaysSinceMonday = 3;
-constexpr int32_t kDaily = 1;
-constexpr int32_t kClaimed = -1;
+constexpr int32_t kLoopActivityDaysSinceMonday = 3;
+constexpr int32_t kLoopActivityDaily = 1;
+constexpr int32_t kLoopActivityClaimed = -1;
 
-constexpr int8_t kNoSuchRow = -1;
+constexpr int8_t kLoopActivityNoSuchRow = -1;
 constexpr int8_t kNotRunning = -2;
 constexpr int8_t kOtherLoop = -4;
 constexpr int8_t kTaskNotReached = -5;
-constexpr int8_t kTaskClaimed = -6;
+constexpr int8_t kLoopActivityTaskClaimed = -6;
 constexpr int8_t kTaskBagFull = -7;
 
 constexpr int8_t kExchangeOtherLoop = -3;
@@ -114,8 +114,8 @@ Row<DBConfig::LoopActivity> RunningLoop()
 
 int32_t RoundEnd(Player& player)
 {
-    const int32_t dayOfWeek = (player.today() + kDaysSinceMonday) % kWeekDays;
-    return player.now() - player.secondOfDay() + (kWeekDays - dayOfWeek) * kDaySeconds;
+    const int32_t dayOfWeek = (player.today() + kLoopActivityDaysSinceMonday) % kLoopActivityWeekDays;
+    return player.now() - player.secondOfDay() + (kLoopActivityWeekDays - dayOfWeek) * kLoopActivityDaySeconds;
 }
 
 LoopRound& Round(Player& player)
@@ -160,7 +160,7 @@ void AnswerAgain(Player& player, const Answer& answer)
 
 bool IsClaimed(Player& player, LoopRound& round, const DBConfig::LoopActivityTask& task)
 {
-    if (task.Type == kDaily) {
+    if (task.Type == kLoopActivityDaily) {
         const auto claimed = round.dailyTasks.find(task.id);
         return claimed != round.dailyTasks.end() && claimed->second == player.today();
     }
@@ -169,7 +169,7 @@ bool IsClaimed(Player& player, LoopRound& round, const DBConfig::LoopActivityTas
 
 int32_t TaskProgress(Player& player, LoopRound& round, const DBConfig::LoopActivityTask& task)
 {
-    return IsClaimed(player, round, task) ? kClaimed : GoalProgress(player, task.CondId);
+    return IsClaimed(player, round, task) ? kLoopActivityClaimed : GoalProgress(player, task.CondId);
 }
 
 /// The pair's item, when it has one: [item, count].
@@ -247,7 +247,7 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!cond) {
-        return kNoSuchRow;
+        return kLoopActivityNoSuchRow;
     }
     if (!loop) {
         return kNotRunning;
@@ -257,7 +257,7 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
     }
     LoopRound& round = Round(player);
     if (IsClaimed(player, round, *task)) {
-        return kTaskClaimed;
+        return kLoopActivityTaskClaimed;
     }
     if (GoalProgress(player, task->CondId) < cond->Count) {
         return kTaskNotReached;
@@ -273,16 +273,16 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
         return kTaskBagFull;
     }
     Give(player, rewards, kNoItemReason);
-    if (task->Type == kDaily) {
+    if (task->Type == kLoopActivityDaily) {
         round.dailyTasks[task->id] = player.today();
     } else {
         round.tasks.insert(task->id);
     }
-    round.told[task->id] = kClaimed;
+    round.told[task->id] = kLoopActivityClaimed;
     return 0;
 }
 
-void GetTask(Player& player, const Wire::U2G_LoopActivityTaskGet& request)
+void LoopActivityGetTask(Player& player, const Wire::U2G_LoopActivityTaskGet& request)
 {
     LoopRound& round = Round(player);
     if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityTaskGet>(round, request.cfgId)) {
@@ -299,7 +299,7 @@ int8_t Trade(Player& player, int32_t cfgId)
     const Row<DBConfig::LoopActivityExchange> row = DBConfig::LoopActivityExchange::Get(cfgId);
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!row) {
-        return kNoSuchRow;
+        return kLoopActivityNoSuchRow;
     }
     if (!loop) {
         return kNotRunning;
@@ -353,12 +353,12 @@ void Exchange(Player& player, const Wire::U2G_LoopActivityExchange& request)
 }
 
 /// The board's first element is its level's big prize. Each box holds one of the elements not yet found, at random.
-int8_t OpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& found)
+int8_t LoopActivityOpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& found)
 {
     const Row<DBConfig::LoopActivityBox> row = DBConfig::LoopActivityBox::Get(cfgId);
     const Row<DBConfig::LoopActivity> loop = RunningLoop();
     if (!row) {
-        return kNoSuchRow;
+        return kLoopActivityNoSuchRow;
     }
     if (!loop || row->LoopId != loop->id) {
         return kBoxOtherLoop;
@@ -417,7 +417,7 @@ void Open(Player& player, const Wire::U2G_LoopActivityBoxOpen& request)
         return;
     }
     int8_t index = 0;
-    const int8_t result = OpenBox(player, request.cfgId, request.pos, index);
+    const int8_t result = LoopActivityOpenBox(player, request.cfgId, request.pos, index);
     KeepServed<Wire::U2G_LoopActivityBoxOpen>(round, request.cfgId, result, request.pos, index);
     player.Send(Wire::G2U_LoopActivityBoxOpenResult{
         .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result});
@@ -575,7 +575,7 @@ DEVSERVER_FEATURE(LoopActivity)
     feature.OnLogin(LoginStage::Goals, SendRound);
     feature.OnResume(ResumeRound);
     feature.On(SendRoundOnRequest);
-    feature.On(GetTask);
+    feature.On(LoopActivityGetTask);
     feature.On(Exchange);
     feature.On(Open);
     feature.On(Choose);

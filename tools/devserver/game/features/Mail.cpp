@@ -11,8 +11,8 @@ namespace {
 
 constexpr int64_t kAllMails = -1;
 constexpr int8_t kNoSuchMail = -1;
-constexpr int8_t kNothingToCollect = -2;
-constexpr int8_t kBagFull = -3;
+constexpr int8_t kMailNothingToCollect = -2;
+constexpr int8_t kMailBagFull = -3;
 constexpr int32_t kHour = 3600;
 
 /// The account's mails. Each has an id of its own, never used again.
@@ -28,7 +28,7 @@ bool IsSettled(const Wire::MailInfo& mail)
 }
 
 /// The mailbox without the mails that are past their time.
-Mailbox& Current(Player& player)
+Mailbox& MailCurrent(Player& player)
 {
     Mailbox& box = player.State<Mailbox>();
     const int32_t keep = DBConfig::Global::GetIntValue("EmailDeleteTime1");
@@ -64,7 +64,7 @@ void WelcomeMails(Player& player)
 
 void SendMails(Player& player)
 {
-    player.Send(Wire::G2U_PlayerAllMail{.all = Current(player).mails});
+    player.Send(Wire::G2U_PlayerAllMail{.all = MailCurrent(player).mails});
 }
 
 void SendMailList(Player& player, const Wire::U2G_RequestMailList& /*request*/)
@@ -80,7 +80,7 @@ Wire::MailInfo* Find(Mailbox& box, int64_t id)
 
 void ReadMail(Player& player, const Wire::U2G_ReadMail& request)
 {
-    Wire::MailInfo* mail = Find(Current(player), request.mailId);
+    Wire::MailInfo* mail = Find(MailCurrent(player), request.mailId);
     if (mail != nullptr) {
         mail->read = true;
     }
@@ -89,7 +89,7 @@ void ReadMail(Player& player, const Wire::U2G_ReadMail& request)
 
 int8_t Collect(Player& player, int64_t id)
 {
-    Mailbox& box = Current(player);
+    Mailbox& box = MailCurrent(player);
     std::vector<Wire::MailInfo*> collected;
     if (id == kAllMails) {
         for (Wire::MailInfo& mail : box.mails) {
@@ -105,14 +105,14 @@ int8_t Collect(Player& player, int64_t id)
         return kNoSuchMail;
     }
     if (collected.empty()) {
-        return kNothingToCollect;
+        return kMailNothingToCollect;
     }
     std::vector<Wire::Item> items;
     for (const Wire::MailInfo* mail : collected) {
         items.insert(items.end(), mail->items.begin(), mail->items.end());
     }
     if (!Fits(player, items)) {
-        return kBagFull;
+        return kMailBagFull;
     }
     Give(player, items, kNoItemReason);
     for (Wire::MailInfo* mail : collected) {
@@ -136,7 +136,7 @@ void CollectAttachment(Player& player, const Wire::U2G_ReceiveAttachment& reques
 /// Deleting them all deletes the settled ones; the client, which forgets them all, is told what is left.
 void DeleteMail(Player& player, const Wire::U2G_DeleteMail& request)
 {
-    Mailbox& box = Current(player);
+    Mailbox& box = MailCurrent(player);
     if (request.mailId == kAllMails) {
         std::erase_if(box.mails, IsSettled);
         player.Send(Wire::G2U_DeleteMailResult{.mailId = request.mailId, .result = 0});

@@ -14,9 +14,9 @@ using DBConfig::Row;
 namespace {
 
 constexpr int8_t kNotToBeClaimed = -1;
-constexpr int8_t kClaimed = -2;
-constexpr int8_t kBagFull = -3;
-constexpr int32_t kBitsInWord = 64;
+constexpr int8_t kMainMenuClaimed = -2;
+constexpr int8_t kMainMenuBagFull = -3;
+constexpr int32_t kMainMenuBitsInWord = 64;
 
 enum UnlockType : int32_t { kMainStage = 1, kLevel = 2, kDaysPlayed = 3 };
 
@@ -44,17 +44,17 @@ void SendRewards(Player& player)
 {
     std::vector<int64_t> words;
     for (const int32_t index : player.State<MenuRewards>().claimed) {
-        const auto word = static_cast<size_t>((index - 1) / kBitsInWord);
+        const auto word = static_cast<size_t>((index - 1) / kMainMenuBitsInWord);
         if (words.size() <= word) {
             words.resize(word + 1);
         }
-        words[word] =
-            static_cast<int64_t>(static_cast<uint64_t>(words[word]) | (uint64_t{1} << ((index - 1) % kBitsInWord)));
+        words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) |
+                                           (uint64_t{1} << ((index - 1) % kMainMenuBitsInWord)));
     }
     player.Send(Wire::G2U_MainMenuInfo{.reward = words});
 }
 
-int8_t Claim(Player& player, int32_t menuId)
+int8_t MainMenuClaim(Player& player, int32_t menuId)
 {
     const Row<DBConfig::MainMenu> row = DBConfig::MainMenu::Get(menuId);
     if (!row || row->Index <= 0 || !IsMet(player, *row)) {
@@ -62,23 +62,23 @@ int8_t Claim(Player& player, int32_t menuId)
     }
     MenuRewards& rewards = player.State<MenuRewards>();
     if (rewards.claimed.contains(row->Index)) {
-        return kClaimed;
+        return kMainMenuClaimed;
     }
     std::vector<Wire::Item> items;
     if (row->UnlockItem.Length() >= 2) {
         items.push_back({row->UnlockItem[0], row->UnlockItem[1]});
     }
     if (!Fits(player, items)) {
-        return kBagFull;
+        return kMainMenuBagFull;
     }
     rewards.claimed.insert(row->Index);
     Give(player, items, kNoItemReason);
     return 0;
 }
 
-void ClaimReward(Player& player, const Wire::U2G_MainMenuReward& request)
+void MainMenuClaimReward(Player& player, const Wire::U2G_MainMenuReward& request)
 {
-    player.Send(Wire::G2U_MainMenuRewardResult{.id = request.id, .result = Claim(player, request.id)});
+    player.Send(Wire::G2U_MainMenuRewardResult{.id = request.id, .result = MainMenuClaim(player, request.id)});
 }
 
 } // namespace
@@ -86,7 +86,7 @@ void ClaimReward(Player& player, const Wire::U2G_MainMenuReward& request)
 DEVSERVER_FEATURE(MainMenu)
 {
     feature.OnLogin(LoginStage::Goals, SendRewards);
-    feature.On(ClaimReward);
+    feature.On(MainMenuClaimReward);
 }
 
 } // namespace DevServer

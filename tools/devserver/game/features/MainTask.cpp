@@ -14,7 +14,7 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kCondMainMapFinish = 30;
-constexpr int8_t kNoSuchTask = -1;
+constexpr int8_t kMainTaskNoSuchTask = -1;
 constexpr int8_t kNotDone = -2;
 
 struct MainTaskProgress {
@@ -25,7 +25,7 @@ struct MainTaskProgress {
     SAVED(MainTaskProgress, id, beginTime, told);
 };
 
-MainTaskProgress& Current(Player& player)
+MainTaskProgress& MainTaskCurrent(Player& player)
 {
     MainTaskProgress& task = player.State<MainTaskProgress>();
     if (task.id == 0 && DBConfig::Maintask::GetKeys().Count() > 0) {
@@ -36,7 +36,7 @@ MainTaskProgress& Current(Player& player)
 }
 
 /// What the server measures: the campaign's goals. For the others the client measures itself, so they read 0.
-int32_t Progress(Player& player, int32_t taskId)
+int32_t MainTaskProgressOf(Player& player, int32_t taskId)
 {
     const Row<DBConfig::Maintask> task = DBConfig::Maintask::Get(taskId);
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
@@ -46,29 +46,29 @@ int32_t Progress(Player& player, int32_t taskId)
     return FinishedStage(player) >= cond->Value1 ? 1 : 0;
 }
 
-bool IsDone(Player& player, int32_t taskId)
+bool MainTaskIsDone(Player& player, int32_t taskId)
 {
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(DBConfig::Maintask::Get(taskId)->CondId);
-    return !cond || cond->Type != kCondMainMapFinish || Progress(player, taskId) >= cond->Count;
+    return !cond || cond->Type != kCondMainMapFinish || MainTaskProgressOf(player, taskId) >= cond->Count;
 }
 
 void SendMainTask(Player& player)
 {
-    MainTaskProgress& task = Current(player);
-    task.told = Progress(player, task.id);
+    MainTaskProgress& task = MainTaskCurrent(player);
+    task.told = MainTaskProgressOf(player, task.id);
     player.Send(Wire::G2U_MainTaskInfo{.mainTaskId = static_cast<int16_t>(task.id),
                                        .mainTaskProcess = task.told,
                                        .mainTaskBeginTime = task.beginTime});
 }
 
-int8_t Claim(Player& player)
+int8_t MainTaskClaim(Player& player)
 {
-    MainTaskProgress& task = Current(player);
+    MainTaskProgress& task = MainTaskCurrent(player);
     const Row<DBConfig::Maintask> row = DBConfig::Maintask::Get(task.id);
     if (!row) {
-        return kNoSuchTask;
+        return kMainTaskNoSuchTask;
     }
-    if (!IsDone(player, task.id)) {
+    if (!MainTaskIsDone(player, task.id)) {
         return kNotDone;
     }
     std::vector<Wire::Item> rewards{{row->Item, row->Num}};
@@ -84,7 +84,7 @@ int8_t Claim(Player& player)
 
 void ClaimMainTask(Player& player, const Wire::U2G_MainTaskReward& /*request*/)
 {
-    const int8_t result = Claim(player);
+    const int8_t result = MainTaskClaim(player);
     player.Send(Wire::G2U_MainTaskRewardResult{.result = result});
     if (result == 0) {
         RefreshMainTask(player);
@@ -95,8 +95,8 @@ void ClaimMainTask(Player& player, const Wire::U2G_MainTaskReward& /*request*/)
 
 void RefreshMainTask(Player& player)
 {
-    MainTaskProgress& task = Current(player);
-    const int32_t progress = Progress(player, task.id);
+    MainTaskProgress& task = MainTaskCurrent(player);
+    const int32_t progress = MainTaskProgressOf(player, task.id);
     if (progress != task.told) {
         task.told = progress;
         player.Send(Wire::G2U_MainTaskInfoChange{.count = progress});
@@ -109,7 +109,7 @@ namespace {
 void RetellMainTask(Player& player)
 {
     SendMainTask(player);
-    player.Send(Wire::G2U_MainTaskInfoChange{.count = Current(player).told});
+    player.Send(Wire::G2U_MainTaskInfoChange{.count = MainTaskCurrent(player).told});
 }
 
 } // namespace

@@ -19,18 +19,18 @@ using DBConfig::Row;
 namespace {
 
 constexpr int32_t kTasks = 3;
-constexpr int32_t kClaimed = -1;
+constexpr int32_t kMedalClaimed = -1;
 constexpr int32_t kPlayerLevel = 2;
 constexpr int32_t kStageFinished = 30;
 
 // Refusals of a claim.
 constexpr int8_t kNoNextLevel = -1;
-constexpr int8_t kClaimedAlready = -2;
-constexpr int8_t kNotReached = -3;
+constexpr int8_t kMedalClaimedAlready = -2;
+constexpr int8_t kMedalNotReached = -3;
 // Of the upgrade.
 constexpr int8_t kTopLevel = -1;
 constexpr int8_t kTasksLeft = -2;
-constexpr int8_t kTooFew = -3;
+constexpr int8_t kMedalTooFew = -3;
 
 struct Task {
     int32_t cond = 0;
@@ -45,7 +45,7 @@ std::array<Task, kTasks> TasksOf(const DBConfig::Medal& row)
 }
 
 /// What the server measures of a condition; 0 for one that the client measures itself.
-int32_t Progress(Player& player, const DBConfig::Cond& cond)
+int32_t MedalCondProgress(Player& player, const DBConfig::Cond& cond)
 {
     switch (cond.Type) {
     case kPlayerLevel:
@@ -60,11 +60,11 @@ int32_t Progress(Player& player, const DBConfig::Cond& cond)
 int32_t Shown(Player& player, const MedalRecord& record, int32_t index)
 {
     if (record.claimed.contains(index + 1)) {
-        return kClaimed;
+        return kMedalClaimed;
     }
     const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
     const Row<DBConfig::Cond> cond = next ? DBConfig::Cond::Get(TasksOf(*next)[index].cond) : nullptr;
-    return cond ? Progress(player, *cond) : 0;
+    return cond ? MedalCondProgress(player, *cond) : 0;
 }
 
 void SendMedal(Player& player)
@@ -76,7 +76,7 @@ void SendMedal(Player& player)
                                     .cond3 = Shown(player, record, 2)});
 }
 
-int8_t Claim(Player& player, int32_t type)
+int8_t MedalClaim(Player& player, int32_t type)
 {
     MedalRecord& record = player.State<MedalRecord>();
     const Row<DBConfig::Medal> next = DBConfig::Medal::Get(record.level + 1);
@@ -85,21 +85,21 @@ int8_t Claim(Player& player, int32_t type)
     }
     const int32_t index = type - 1;
     if (record.claimed.contains(type)) {
-        return kClaimedAlready;
+        return kMedalClaimedAlready;
     }
     const Task task = TasksOf(*next)[index];
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task.cond);
-    if (!cond || Progress(player, *cond) < cond->Count) {
-        return kNotReached;
+    if (!cond || MedalCondProgress(player, *cond) < cond->Count) {
+        return kMedalNotReached;
     }
     record.claimed.insert(type);
     Give(player, {{task.item, task.num}}, kNoItemReason);
     return 0;
 }
 
-void ClaimTask(Player& player, const Wire::U2G_MedalCondReward& request)
+void MedalClaimTask(Player& player, const Wire::U2G_MedalCondReward& request)
 {
-    player.Send(Wire::G2U_MedalCondRewardResult{.type = request.type, .result = Claim(player, request.type)});
+    player.Send(Wire::G2U_MedalCondRewardResult{.type = request.type, .result = MedalClaim(player, request.type)});
 }
 
 int8_t Upgrade(Player& player)
@@ -114,7 +114,7 @@ int8_t Upgrade(Player& player)
     }
     if (next->CostItem > 0 && next->CostItemNum > 0 &&
         !Pay(player, {{next->CostItem, next->CostItemNum}}, kNoItemReason)) {
-        return kTooFew;
+        return kMedalTooFew;
     }
     record.level = next->Level;
     record.claimed.clear();
@@ -160,7 +160,7 @@ void TellMedalChanges(Player& player, const MedalConds& before)
 DEVSERVER_FEATURE(Medal)
 {
     feature.OnLogin(LoginStage::Goals, SendMedal);
-    feature.On(ClaimTask);
+    feature.On(MedalClaimTask);
     feature.On(UpgradeMedal);
 }
 

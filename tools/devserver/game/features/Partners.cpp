@@ -26,7 +26,7 @@ namespace {
 
 using DBConfig::Row;
 
-constexpr int32_t kOwnedFromTheStart = 0;
+constexpr int32_t kPartnersOwnedFromTheStart = 0;
 constexpr int32_t kAfterAStage = 1;
 
 constexpr int8_t kNoPartner = -1;
@@ -42,9 +42,9 @@ constexpr int8_t kChallengeWon = 1;
 constexpr int8_t kChallengeGivenUp = 0;
 constexpr int8_t kChallengeLost = -1;
 
-constexpr int8_t kNoBondRow = -1;
-constexpr int8_t kBondUnmet = -2;
-constexpr int8_t kBondActive = -3;
+constexpr int8_t kPartnersNoBondRow = -1;
+constexpr int8_t kPartnersBondUnmet = -2;
+constexpr int8_t kPartnersBondActive = -3;
 constexpr int8_t kBondPreviousMissing = -4;
 
 struct Partners {
@@ -60,16 +60,16 @@ struct Partners {
     SAVED(Partners, grown, bonds, challenging, lastEnd, lastItems);
 };
 
-bool Owns(Player& player, const DBConfig::PartnerMain& row)
+bool PartnersOwns(Player& player, const DBConfig::PartnerMain& row)
 {
-    return row.Type == kOwnedFromTheStart || (row.Type == kAfterAStage && FinishedStage(player) >= row.Value);
+    return row.Type == kPartnersOwnedFromTheStart || (row.Type == kAfterAStage && FinishedStage(player) >= row.Value);
 }
 
 /// The partner's record when the account owns it, made at level 1 on first use.
 PartnerRecord* Owned(Player& player, int32_t partnerId)
 {
     const Row<DBConfig::PartnerMain> row = DBConfig::PartnerMain::Get(partnerId);
-    if (!row || !Owns(player, *row)) {
+    if (!row || !PartnersOwns(player, *row)) {
         return nullptr;
     }
     return &player.State<Partners>().grown[partnerId];
@@ -93,7 +93,7 @@ void SendPartners(Player& player)
 }
 
 /// One level at a time, paid with the costs of the level it leaves.
-void LevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
+void PartnersLevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
 {
     const auto answer = [&](uint16_t level, int8_t result) {
         player.Send(Wire::G2U_RolePartnerLvUpResult{.cfgId = request.cfgId, .lv = level, .result = result});
@@ -127,7 +127,7 @@ void LevelUp(Player& player, const Wire::U2G_RolePartnerLvUp& request)
 }
 
 /// One star at a time, paid with the costs of the star it reaches.
-void StarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
+void PartnersStarUp(Player& player, const Wire::U2G_RolePartnerUpStar& request)
 {
     const auto answer = [&](int8_t result) {
         player.Send(Wire::G2U_RolePartnerLvStarResult{.cfgId = request.cfgId, .result = result});
@@ -164,13 +164,13 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
     };
     const Row<DBConfig::PartnerTrammels> row = DBConfig::PartnerTrammels::Get(request.cfgId);
     if (!row) {
-        answer(kNoBondRow);
+        answer(kPartnersNoBondRow);
         return;
     }
     std::map<int32_t, int32_t>& bonds = player.State<Partners>().bonds;
     const auto active = bonds.find(row->Group);
     if (active != bonds.end() && active->second >= row->Level) {
-        answer(kBondActive);
+        answer(kPartnersBondActive);
         return;
     }
     const int32_t previous = active == bonds.end() ? -1 : active->second;
@@ -185,7 +185,7 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
         }
         const PartnerRecord* partner = Owned(player, member);
         if (!partner || partner->star < row->Stars) {
-            answer(kBondUnmet);
+            answer(kPartnersBondUnmet);
             return;
         }
     }
@@ -194,7 +194,7 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
 }
 
 /// The next battle of the partner's ladder, once its level allows it.
-void BeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBegin& request)
+void PartnersBeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBegin& request)
 {
     const auto answer = [&](int8_t result) {
         player.Send(Wire::G2U_RolePartnerChangeBeginResult{.cfgId = request.cfgId, .result = result});
@@ -219,7 +219,7 @@ void BeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBegin& requ
 }
 
 /// Echoes the battle's result for the partner whose challenge began; a win moves it up its ladder with the reward.
-void EndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& request)
+void PartnersEndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& request)
 {
     Partners& partners = player.State<Partners>();
     // An end whose answer was lost comes again after the reconnect: it is answered as before, with the bag's totals of
@@ -278,11 +278,11 @@ void EndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& request)
 DEVSERVER_FEATURE(Partners)
 {
     feature.OnLogin(LoginStage::Features, SendPartners);
-    feature.On(LevelUp);
-    feature.On(StarUp);
+    feature.On(PartnersLevelUp);
+    feature.On(PartnersStarUp);
     feature.On(Bond);
-    feature.On(BeginChallenge);
-    feature.On(EndChallenge);
+    feature.On(PartnersBeginChallenge);
+    feature.On(PartnersEndChallenge);
 }
 
 } // namespace DevServer

@@ -18,13 +18,13 @@ using DBConfig::TArrayView2D;
 
 namespace {
 
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kPatrolSecondsInMinute = 60;
 constexpr int8_t kNothingAccrued = -1;
 constexpr int8_t kNoSuchPatrol = -1;
 constexpr int8_t kNoneLeft = -2;
-constexpr int8_t kTooLittleEnergy = -3;
+constexpr int8_t kPatrolTooLittleEnergy = -3;
 constexpr int8_t kWithEnergy = 0;
-constexpr int8_t kAfterAdvert = 1;
+constexpr int8_t kPatrolAfterAdvert = 1;
 
 /// When the patrol began, in minutes of the server's clock, and today's quick patrols of each kind.
 struct PatrolState {
@@ -37,11 +37,11 @@ struct PatrolState {
 
 int32_t NowInMinutes(const Player& player)
 {
-    return player.now() / kSecondsInMinute;
+    return player.now() / kPatrolSecondsInMinute;
 }
 
 /// A player patrols from the first look on.
-PatrolState& State(Player& player)
+PatrolState& PatrolToday(Player& player)
 {
     PatrolState& patrol = player.State<PatrolState>();
     if (patrol.start == 0) {
@@ -67,7 +67,7 @@ int32_t Units(Player& player)
     if (unit <= 0) {
         return 0;
     }
-    const int32_t units = std::max(0, NowInMinutes(player) - State(player).start) / unit;
+    const int32_t units = std::max(0, NowInMinutes(player) - PatrolToday(player).start) / unit;
     return std::min(units, DBConfig::Global::GetIntValue("AfkTimeMax"));
 }
 
@@ -132,7 +132,7 @@ void SendPatrol(Player& player, const Wire::U2G_StageMainPatrolInfo&)
     const int32_t units = Units(player);
     const Row<DBConfig::MainMaps> stage = PatrolStage(player);
     const auto rolls = [&](TArrayView<int32_t> drop) { return static_cast<uint8_t>(DropRolls(drop, units)); };
-    Wire::G2U_StageMainPatrolInfo reply{.patrolBeginTime = State(player).start + units * UnitMinutes(),
+    Wire::G2U_StageMainPatrolInfo reply{.patrolBeginTime = PatrolToday(player).start + units * UnitMinutes(),
                                         .patrolNormalCount = static_cast<uint8_t>(units)};
     if (stage) {
         reply.patrolDrop1Count = rolls(stage->AfkItem1);
@@ -144,7 +144,7 @@ void SendPatrol(Player& player, const Wire::U2G_StageMainPatrolInfo&)
 
 /// The periods are paid out, and the next begins now: the part of a period already patrolled is lost, as the client
 /// shows it.
-void Claim(Player& player, const Wire::U2G_StageMainPatrolReward&)
+void PatrolClaim(Player& player, const Wire::U2G_StageMainPatrolReward&)
 {
     const Row<DBConfig::MainMaps> stage = PatrolStage(player);
     if (!stage || Units(player) == 0) {
@@ -152,23 +152,23 @@ void Claim(Player& player, const Wire::U2G_StageMainPatrolReward&)
         return;
     }
     Give(player, Accrued(player, *stage), kNoItemReason);
-    State(player).start = NowInMinutes(player);
+    PatrolToday(player).start = NowInMinutes(player);
     player.Send(Wire::G2U_StageMainPatrolReward{.result = 0});
 }
 
 int8_t QuickPatrol(Player& player, int8_t type)
 {
     const Row<DBConfig::MainMaps> stage = PatrolStage(player);
-    if (!stage || (type != kWithEnergy && type != kAfterAdvert)) {
+    if (!stage || (type != kWithEnergy && type != kPatrolAfterAdvert)) {
         return kNoSuchPatrol;
     }
-    PatrolState& patrol = State(player);
+    PatrolState& patrol = PatrolToday(player);
     if (type == kWithEnergy) {
         if (patrol.energyPatrols >= DBConfig::Global::GetIntValue("AfkAutoEnergyNum")) {
             return kNoneLeft;
         }
         if (!SpendEnergy(player, DBConfig::Global::GetIntValue("AfkAutoEnergyCost"))) {
-            return kTooLittleEnergy;
+            return kPatrolTooLittleEnergy;
         }
         ++patrol.energyPatrols;
     } else {
@@ -193,7 +193,7 @@ void Quick(Player& player, const Wire::U2G_StageMainFastPatrolReward& request)
 void FillPatrol(Player& player, Wire::StageMain& info)
 {
     const int32_t units = Units(player);
-    const PatrolState& patrol = State(player);
+    const PatrolState& patrol = PatrolToday(player);
     info.patrolBeginTime = patrol.start + units * UnitMinutes();
     info.canGetPatrolReward = units > 0;
     info.dayEnergyRewardCount = static_cast<int8_t>(patrol.energyPatrols);
@@ -205,7 +205,7 @@ DEVSERVER_FEATURE(Patrol)
     // The lobby's badge reads the record before the patrol window asks for it.
     feature.OnLogin(LoginStage::Features, [](Player& player) { SendPatrol(player, {}); });
     feature.On(SendPatrol);
-    feature.On(Claim);
+    feature.On(PatrolClaim);
     feature.On(Quick);
 }
 

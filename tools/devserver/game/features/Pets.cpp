@@ -48,14 +48,14 @@ namespace {
 
 using DBConfig::Row;
 
-constexpr int8_t kNoRow = -1;
+constexpr int8_t kPetsNoRow = -1;
 
 constexpr int8_t kActiveAlready = -2;
 constexpr int8_t kActiveTooFew = -3;
 
 constexpr int8_t kNotActive = -2;
 constexpr int8_t kWrongLevel = -3;
-constexpr int8_t kNoLevelRow = -4;
+constexpr int8_t kPetsNoLevelRow = -4;
 constexpr int8_t kLevelTooFew = -5;
 constexpr int8_t kNoBreakRow = -6;
 constexpr int8_t kLevelAtTop = -7;
@@ -101,7 +101,7 @@ struct Pets {
     SAVED(Pets, owned, lineUp, factories, rollingPet, rollingPos, rollingGroup);
 };
 
-PetRecord* Owned(Player& player, int32_t petId)
+PetRecord* PetsOwned(Player& player, int32_t petId)
 {
     std::map<int32_t, PetRecord>& owned = player.State<Pets>().owned;
     const auto found = owned.find(petId);
@@ -133,17 +133,17 @@ void SendPets(Player& player)
     player.Send(snapshot);
 }
 
-void Activate(Player& player, const Wire::U2G_PetActive& request)
+void PetsActivate(Player& player, const Wire::U2G_PetActive& request)
 {
     const auto answer = [&](int8_t result) {
         player.Send(Wire::G2U_PetActiveResult{.cfgId = request.cfgId, .result = result});
     };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
-        answer(kNoRow);
+        answer(kPetsNoRow);
         return;
     }
-    if (Owned(player, request.cfgId)) {
+    if (PetsOwned(player, request.cfgId)) {
         answer(kActiveAlready);
         return;
     }
@@ -156,17 +156,17 @@ void Activate(Player& player, const Wire::U2G_PetActive& request)
 }
 
 /// One level at a time up to the break stage's cap, paid with the costs of the level it leaves.
-void LevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
+void PetsLevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
 {
     const auto answer = [&](uint16_t level, int8_t result) {
         player.Send(Wire::G2U_PetUpLevelResult{.cfgId = request.cfgId, .lv = level, .result = result});
     };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
-        answer(request.lv, kNoRow);
+        answer(request.lv, kPetsNoRow);
         return;
     }
-    PetRecord* pet = Owned(player, request.cfgId);
+    PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
         answer(request.lv, kNotActive);
         return;
@@ -182,7 +182,7 @@ void LevelUp(Player& player, const Wire::U2G_PetUpLevel& request)
     }
     const Row<DBConfig::PetsLv> current = DBConfig::PetsLv::GetByGroupIdAndLv(row->GroupLv, pet->level);
     if (!current || !DBConfig::PetsLv::GetByGroupIdAndLv(row->GroupLv, pet->level + 1)) {
-        answer(request.lv, kNoLevelRow);
+        answer(request.lv, kPetsNoLevelRow);
         return;
     }
     const Row<DBConfig::PetsBreak> stage = DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel);
@@ -210,10 +210,10 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
         player.Send(Wire::G2U_PetBreakResult{.cfgId = request.cfgId, .result = result});
     };
     if (!DBConfig::Pets::Get(request.cfgId)) {
-        answer(kNoRow);
+        answer(kPetsNoRow);
         return;
     }
-    PetRecord* pet = Owned(player, request.cfgId);
+    PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
         answer(kNotActive);
         return;
@@ -224,7 +224,7 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
     }
     const Row<DBConfig::PetsBreak> stage = DBConfig::PetsBreak::GetByPetIdAndLv(request.cfgId, pet->breakLevel);
     if (!stage) {
-        answer(kNoLevelRow);
+        answer(kPetsNoLevelRow);
         return;
     }
     if (pet->level < stage->MaxLv) {
@@ -274,10 +274,10 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
     };
     const Row<DBConfig::Pets> row = DBConfig::Pets::Get(request.cfgId);
     if (!row) {
-        answer(0, kNoRow);
+        answer(0, kPetsNoRow);
         return;
     }
-    PetRecord* pet = Owned(player, request.cfgId);
+    PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
         answer(0, kNotActive);
         return;
@@ -327,7 +327,7 @@ void Save(Player& player, const Wire::U2G_PetSlotSave& request)
         player.Send(Wire::G2U_PetSlotSaveResult{
             .cfgId = request.cfgId, .pos = request.pos, .skillGroupId = group, .result = result});
     };
-    PetRecord* pet = Owned(player, request.cfgId);
+    PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
         answer(0, kSaveNotActive);
         return;
@@ -351,10 +351,10 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
         player.Send(Wire::G2U_PetSlotUpLevelResult{.cfgId = request.cfgId, .pos = request.pos, .result = result});
     };
     if (!DBConfig::Pets::Get(request.cfgId)) {
-        answer(kNoRow);
+        answer(kPetsNoRow);
         return;
     }
-    PetRecord* pet = Owned(player, request.cfgId);
+    PetRecord* pet = PetsOwned(player, request.cfgId);
     if (!pet) {
         answer(kNotActive);
         return;
@@ -411,7 +411,7 @@ void Up(Player& player, const Wire::U2G_PetUp& request)
     const auto answer = [&](int8_t result) {
         player.Send(Wire::G2U_PetUpResult{.cfgId = request.cfgId, .result = result});
     };
-    if (!Owned(player, request.cfgId)) {
+    if (!PetsOwned(player, request.cfgId)) {
         answer(kUpInactive);
         return;
     }
@@ -441,7 +441,7 @@ void BeginFactory(Player& player, const Wire::U2G_PetGachaBegin& request)
     };
     const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
     if (!row) {
-        answer(kNoRow);
+        answer(kPetsNoRow);
         return;
     }
     if (Record(player).level < row->UnlockLv) {
@@ -474,7 +474,7 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
     };
     const Row<DBConfig::PetsGacha> row = DBConfig::PetsGacha::Get(request.cfgId);
     if (!row) {
-        answer(kNoRow, {});
+        answer(kPetsNoRow, {});
         return;
     }
     PetFactoryRecord& factory = player.State<Pets>().factories[request.cfgId];
@@ -523,8 +523,8 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
 DEVSERVER_FEATURE(Pets)
 {
     feature.OnLogin(LoginStage::Features, SendPets);
-    feature.On(Activate);
-    feature.On(LevelUp);
+    feature.On(PetsActivate);
+    feature.On(PetsLevelUp);
     feature.On(Break);
     feature.On(Roll);
     feature.On(Save);

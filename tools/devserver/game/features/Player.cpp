@@ -19,10 +19,10 @@ using DBConfig::TArrayView2D;
 namespace {
 
 constexpr int32_t kFirstCode = 100000;
-constexpr int32_t kSecondsInMinute = 60;
+constexpr int32_t kPlayerSecondsInMinute = 60;
 constexpr int8_t kPayWithCurrency = 1;
-constexpr int8_t kAfterAdvert = 0;
-constexpr int8_t kTooLittleCurrency = -1;
+constexpr int8_t kPlayerAfterAdvert = 0;
+constexpr int8_t kPlayerTooLittleCurrency = -1;
 constexpr int8_t kNoMoreToday = -2;
 
 int32_t EnergyCap(int32_t level)
@@ -36,7 +36,7 @@ void StartAccount(Player& player);
 /// Seconds for a point; 0 when energy does not recover.
 int32_t RecoverySeconds()
 {
-    return std::max(DBConfig::Global::GetIntValue("EnergyAddTime"), 0) * kSecondsInMinute;
+    return std::max(DBConfig::Global::GetIntValue("EnergyAddTime"), 0) * kPlayerSecondsInMinute;
 }
 
 /// True when a point has come back.
@@ -103,7 +103,7 @@ void SendRecord(Player& player)
 namespace {
 
 /// Today's counts, which start again each day.
-PlayerRecord& Purchases(Player& player)
+PlayerRecord& PlayerPurchases(Player& player)
 {
     PlayerRecord& record = Record(player);
     if (record.purchaseDay != player.today()) {
@@ -116,14 +116,14 @@ PlayerRecord& Purchases(Player& player)
 
 void SendPurchases(Player& player, const Wire::U2G_PlayerEnergyBuyInfo& /*request*/)
 {
-    const PlayerRecord& record = Purchases(player);
+    const PlayerRecord& record = PlayerPurchases(player);
     player.Send(Wire::G2U_PlayerEnergyBuyInfo{.freeCount = static_cast<int8_t>(record.adverts),
                                               .buyCount = static_cast<int8_t>(record.purchases)});
 }
 
-int8_t Buy(Player& player, int8_t type)
+int8_t PlayerBuy(Player& player, int8_t type)
 {
-    PlayerRecord& record = Purchases(player);
+    PlayerRecord& record = PlayerPurchases(player);
     if (type == kPayWithCurrency) {
         const TArrayView2D<int32_t> tolls = DBConfig::Global::GetIntArray2Value("EnergyToll");
         if (record.purchases >= tolls.Length()) {
@@ -131,13 +131,13 @@ int8_t Buy(Player& player, int8_t type)
         }
         const TArrayView<int32_t> toll = tolls[record.purchases];
         if (!Pay(player, {{kDiamonds, toll[1]}}, kNoItemReason)) {
-            return kTooLittleCurrency;
+            return kPlayerTooLittleCurrency;
         }
         ++record.purchases;
         AddEnergy(player, toll[0], Wire::EnergyChangeReason::CostBuy);
         return 0;
     }
-    if (type == kAfterAdvert) {
+    if (type == kPlayerAfterAdvert) {
         const TArrayView<int32_t> gifts = DBConfig::Global::GetIntArrayValue("EnergyAdvertising");
         if (record.adverts >= gifts.Length()) {
             return kNoMoreToday;
@@ -151,7 +151,7 @@ int8_t Buy(Player& player, int8_t type)
 
 void BuyEnergy(Player& player, const Wire::U2G_PlayerEnergyBuy& request)
 {
-    player.Send(Wire::G2U_PlayerEnergyBuyResult{.type = request.type, .result = Buy(player, request.type)});
+    player.Send(Wire::G2U_PlayerEnergyBuyResult{.type = request.type, .result = PlayerBuy(player, request.type)});
 }
 
 } // namespace

@@ -14,13 +14,13 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int32_t kOwnedFromTheStart = 0;
-constexpr int8_t kNotOwned = -1;
+constexpr int32_t kRoleOwnedFromTheStart = 0;
+constexpr int8_t kRoleNotOwned = -1;
 constexpr int32_t kBondBits = 64;
 
-bool Owns(Player& player, const DBConfig::LeaderMain& row)
+bool RoleOwns(Player& player, const DBConfig::LeaderMain& row)
 {
-    return row.Type == kOwnedFromTheStart || player.State<Leaders>().obtained.contains(row.id);
+    return row.Type == kRoleOwnedFromTheStart || player.State<Leaders>().obtained.contains(row.id);
 }
 
 void SendLeaders(Player& player)
@@ -29,7 +29,7 @@ void SendLeaders(Player& player)
     Wire::G2U_RoleLeaderInfo snapshot{.leaderLv = static_cast<uint16_t>(leaders.level),
                                       .setLeaderId = leaders.fighting};
     for (const Row<DBConfig::LeaderMain> row : DBConfig::LeaderMain::All()) {
-        if (!Owns(player, *row)) {
+        if (!RoleOwns(player, *row)) {
             continue;
         }
         Wire::RoleLeaderInfo& leader = snapshot.list.emplace_back(Wire::RoleLeaderInfo{.cfgId = row->id});
@@ -53,8 +53,8 @@ void SendLeaders(Player& player)
 void ChooseLeader(Player& player, const Wire::U2G_RoleLeaderSet& request)
 {
     const Row<DBConfig::LeaderMain> row = DBConfig::LeaderMain::Get(request.cfgId);
-    if (!row || !Owns(player, *row)) {
-        player.Send(Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = kNotOwned});
+    if (!row || !RoleOwns(player, *row)) {
+        player.Send(Wire::G2U_RoleLeaderSetResult{.cfgId = request.cfgId, .result = kRoleNotOwned});
         return;
     }
     player.State<Leaders>().fighting = request.cfgId;
@@ -66,7 +66,7 @@ void ChooseLeader(Player& player, const Wire::U2G_RoleLeaderSet& request)
 bool OwnsLeader(Player& player, int32_t leaderId)
 {
     const Row<DBConfig::LeaderMain> row = DBConfig::LeaderMain::Get(leaderId);
-    return row && Owns(player, *row);
+    return row && RoleOwns(player, *row);
 }
 
 DEVSERVER_FEATURE(Role)

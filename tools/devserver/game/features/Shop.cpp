@@ -23,14 +23,14 @@ constexpr int32_t kUnlimited = -1;
 constexpr int32_t kChapterGift = 3;
 constexpr int32_t kWeekly = 2;
 constexpr int32_t kMonthly = 3;
-constexpr int32_t kDaySeconds = 86400;
+constexpr int32_t kShopDaySeconds = 86400;
 constexpr int8_t kNoSuchGoods = -1;
 constexpr int8_t kSoldOut = -2;
-constexpr int8_t kTooLittleCurrency = -3;
+constexpr int8_t kShopTooLittleCurrency = -3;
 constexpr int8_t kBadCount = -4;
-constexpr int8_t kBagFull = -5;
-constexpr int8_t kNoSuchBox = -1;
-constexpr int8_t kBoxClaimed = -2;
+constexpr int8_t kShopBagFull = -5;
+constexpr int8_t kShopNoSuchBox = -1;
+constexpr int8_t kShopBoxClaimed = -2;
 constexpr int8_t kTooFewTopUpDays = -3;
 constexpr int32_t kMostBoxes = 32;
 
@@ -59,7 +59,7 @@ struct TopUps {
     SAVED(TopUps, days, claimed);
 };
 
-Purchases& Current(Player& player)
+Purchases& ShopCurrent(Player& player)
 {
     Purchases& purchases = player.State<Purchases>();
     std::erase_if(purchases.goods, [&](const auto& entry) {
@@ -72,11 +72,11 @@ Purchases& Current(Player& player)
 void SendGoods(Player& player)
 {
     Wire::G2U_ShopGoodsInfo snapshot;
-    for (const auto& [id, goods] : Current(player).goods) {
+    for (const auto& [id, goods] : ShopCurrent(player).goods) {
         snapshot.normal.push_back(goods);
     }
     // The random shop draws nothing here yet; its next draw is at the next midnight, which is always to come.
-    snapshot.nextRandomRefreshTime = player.now() + kDaySeconds - player.secondOfDay();
+    snapshot.nextRandomRefreshTime = player.now() + kShopDaySeconds - player.secondOfDay();
     const TopUps& topUps = player.State<TopUps>();
     snapshot.dayRechargeNum = static_cast<uint16_t>(topUps.days);
     snapshot.dayRechargeReward = topUps.claimed;
@@ -103,14 +103,14 @@ std::vector<Wire::Item> Goods(Player& player, const DBConfig::Shop& row, int32_t
 }
 
 /// Free purchases come first, then those after an advert, then the paid ones; one free or advert purchase at a time.
-int8_t Buy(Player& player, int32_t cfgId, int32_t count)
+int8_t ShopBuy(Player& player, int32_t cfgId, int32_t count)
 {
     const Row<DBConfig::Shop> row = DBConfig::Shop::Get(cfgId);
     // A chapter's gift is not on sale before its stage is finished.
     if (!row || (row->Type == kChapterGift && row->UnlockValue > FinishedStage(player))) {
         return kNoSuchGoods;
     }
-    Wire::ShopGoodsInfo& bought = Current(player).goods[cfgId];
+    Wire::ShopGoodsInfo& bought = ShopCurrent(player).goods[cfgId];
     bought.cfgId = cfgId;
     const int32_t made = bought.buyCount;
     const int32_t unpaid = row->FreeNum + row->AdNum;
@@ -124,11 +124,11 @@ int8_t Buy(Player& player, int32_t cfgId, int32_t count)
     }
     const std::vector<Wire::Item> goods = Goods(player, *row, count);
     if (!Fits(player, goods)) {
-        return kBagFull;
+        return kShopBagFull;
     }
     if (made >= unpaid && row->CostType != 0 &&
         !Pay(player, {{.cfgId = row->CostType, .num = row->CostValue * count}}, kNoItemReason)) {
-        return kTooLittleCurrency;
+        return kShopTooLittleCurrency;
     }
     Give(player, goods, kNoItemReason);
     bought.buyCount = static_cast<uint16_t>(made + count);
@@ -138,7 +138,7 @@ int8_t Buy(Player& player, int32_t cfgId, int32_t count)
 
 void BuyGoods(Player& player, const Wire::U2G_ShopGoodsInfoBuy& request)
 {
-    const int8_t result = Buy(player, request.cfgId, request.count);
+    const int8_t result = ShopBuy(player, request.cfgId, request.count);
     if (result != 0) {
         // A refused purchase leaves no record behind.
         Purchases& purchases = player.State<Purchases>();
@@ -150,23 +150,23 @@ void BuyGoods(Player& player, const Wire::U2G_ShopGoodsInfoBuy& request)
     player.Send(Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = request.cfgId, .count = request.count, .result = result});
 }
 
-int8_t ClaimBox(Player& player, int32_t box)
+int8_t ShopClaimBox(Player& player, int32_t box)
 {
     const Row<DBConfig::ShopTotal> row = box >= 1 && box <= kMostBoxes ? DBConfig::ShopTotal::Get(box) : nullptr;
     if (!row) {
-        return kNoSuchBox;
+        return kShopNoSuchBox;
     }
     TopUps& topUps = player.State<TopUps>();
     const auto bit = static_cast<int32_t>(1U << static_cast<uint32_t>(box - 1));
     if ((topUps.claimed & bit) != 0) {
-        return kBoxClaimed;
+        return kShopBoxClaimed;
     }
     if (topUps.days < row->Days) {
         return kTooFewTopUpDays;
     }
     const std::vector<Wire::Item> goods{{.cfgId = row->ItemId, .num = row->ItemNum}};
     if (!Fits(player, goods)) {
-        return kBagFull;
+        return kShopBagFull;
     }
     Give(player, goods, kNoItemReason);
     topUps.claimed |= bit;
@@ -175,7 +175,7 @@ int8_t ClaimBox(Player& player, int32_t box)
 
 void ClaimTopUpBox(Player& player, const Wire::U2G_ShopTotalReward& request)
 {
-    player.Send(Wire::G2U_ShopTotalRewardResult{.cfgId = request.cfgId, .result = ClaimBox(player, request.cfgId)});
+    player.Send(Wire::G2U_ShopTotalRewardResult{.cfgId = request.cfgId, .result = ShopClaimBox(player, request.cfgId)});
 }
 
 } // namespace

@@ -10,11 +10,11 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kSignedToday = -1;
-constexpr int8_t kBagFull = -2;
-constexpr int8_t kNoSuchBox = -1;
-constexpr int8_t kNotReached = -2;
-constexpr int8_t kClaimedBefore = -3;
+constexpr int8_t kSignInSignedToday = -1;
+constexpr int8_t kSignInBagIsFull = -2;
+constexpr int8_t kSignInNoSuchBox = -1;
+constexpr int8_t kSignInNotReached = -2;
+constexpr int8_t kSignInClaimedBefore = -3;
 constexpr int32_t kFirstBoxRow = 10000;
 constexpr int32_t kLoopStride = 10;
 constexpr int32_t kBoxesALoop = 5;
@@ -31,7 +31,7 @@ struct SignInRecord {
 };
 
 /// A cycle that was claimed to its end starts again on the next day.
-SignInRecord& Current(Player& player)
+SignInRecord& SignInCurrent(Player& player)
 {
     SignInRecord& record = player.State<SignInRecord>();
     if (record.lastDay != player.today() && !DBConfig::Signin::Get(record.dayReward + 1)) {
@@ -42,7 +42,7 @@ SignInRecord& Current(Player& player)
 
 void SendSignIn(Player& player)
 {
-    const SignInRecord& record = Current(player);
+    const SignInRecord& record = SignInCurrent(player);
     player.Send(Wire::G2U_SignInInfo{.dayReward = static_cast<uint8_t>(record.dayReward),
                                      .daySignIn = record.lastDay == player.today(),
                                      .totalSignin = record.total,
@@ -52,9 +52,9 @@ void SendSignIn(Player& player)
 
 int8_t SignToday(Player& player)
 {
-    SignInRecord& record = Current(player);
+    SignInRecord& record = SignInCurrent(player);
     if (record.lastDay == player.today()) {
-        return kSignedToday;
+        return kSignInSignedToday;
     }
     const int32_t day = DBConfig::Signin::Get(record.dayReward + 1) ? record.dayReward + 1 : 1;
     const Row<DBConfig::Signin> row = DBConfig::Signin::Get(day);
@@ -66,7 +66,7 @@ int8_t SignToday(Player& player)
         }
     }
     if (!Fits(player, rewards)) {
-        return kBagFull;
+        return kSignInBagIsFull;
     }
     Give(player, rewards, kNoItemReason);
     record.dayReward = day;
@@ -80,19 +80,19 @@ void ClaimDay(Player& player, const Wire::U2G_SignInDayReward& /*request*/)
     player.Send(Wire::G2U_SignInDayRewardResult{.result = SignToday(player)});
 }
 
-int8_t OpenBox(Player& player, int32_t cfgId)
+int8_t SignInOpenBox(Player& player, int32_t cfgId)
 {
-    SignInRecord& record = Current(player);
+    SignInRecord& record = SignInCurrent(player);
     const Row<DBConfig::SigninTotal> row = DBConfig::SigninTotal::Get(cfgId);
     const int32_t box = cfgId - kFirstBoxRow - record.loop * kLoopStride;
     if (!row || box < 1 || box > kBoxesALoop) {
-        return kNoSuchBox;
+        return kSignInNoSuchBox;
     }
     if ((record.loopClaimed & (1 << (row->Index - 1))) != 0) {
-        return kClaimedBefore;
+        return kSignInClaimedBefore;
     }
     if (record.total < row->Days) {
-        return kNotReached;
+        return kSignInNotReached;
     }
     Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
     record.loopClaimed |= 1 << (row->Index - 1);
@@ -103,9 +103,10 @@ int8_t OpenBox(Player& player, int32_t cfgId)
     return 0;
 }
 
-void ClaimBox(Player& player, const Wire::U2G_SignInTotalReward& request)
+void SignInClaimBox(Player& player, const Wire::U2G_SignInTotalReward& request)
 {
-    player.Send(Wire::G2U_SignInTotalRewardResult{.cfgId = request.cfgId, .result = OpenBox(player, request.cfgId)});
+    player.Send(
+        Wire::G2U_SignInTotalRewardResult{.cfgId = request.cfgId, .result = SignInOpenBox(player, request.cfgId)});
 }
 
 } // namespace
@@ -115,7 +116,7 @@ DEVSERVER_FEATURE(SignIn)
     feature.OnLogin(LoginStage::Features, SendSignIn);
     feature.OnResume(SendSignIn);
     feature.On(ClaimDay);
-    feature.On(ClaimBox);
+    feature.On(SignInClaimBox);
 }
 
 } // namespace DevServer

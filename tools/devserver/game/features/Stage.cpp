@@ -22,12 +22,12 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kWon = 1;
-constexpr int8_t kLost = -1;
-constexpr int8_t kNoSuchStage = -1;
-constexpr int8_t kLocked = -2;
-constexpr int8_t kTooLittleEnergy = -4;
-constexpr int8_t kNotBegun = -11;
+constexpr int8_t kStageWon = 1;
+constexpr int8_t kStageLost = -1;
+constexpr int8_t kStageNoSuchStage = -1;
+constexpr int8_t kStageLocked = -2;
+constexpr int8_t kStageTooLittleEnergy = -4;
+constexpr int8_t kStageNotBegun = -11;
 constexpr int8_t kTooFewToRevive = -3;
 constexpr int8_t kReviveByVideo = 0;
 constexpr int8_t kReviveByItem = 1;
@@ -74,7 +74,7 @@ int32_t AwardEarned(const Campaign& campaign)
     return earned;
 }
 
-void SendProgress(Player& player)
+void StageSendProgress(Player& player)
 {
     const Campaign& campaign = player.State<Campaign>();
     Wire::StageMain info{.nowFinishStageId = campaign.finished,
@@ -143,7 +143,7 @@ std::vector<Wire::Item> Rewards(const std::vector<Wire::Item>& pickedUp, const D
 }
 
 /// Ids are consecutive: the stage after the last one finished is open, and so is every earlier one.
-bool IsOpen(Player& player, const DBConfig::MainMaps& stage)
+bool StageIsOpen(Player& player, const DBConfig::MainMaps& stage)
 {
     const int32_t finished = player.State<Campaign>().finished;
     const int32_t first = DBConfig::MainMaps::GetKeys()[0];
@@ -151,14 +151,14 @@ bool IsOpen(Player& player, const DBConfig::MainMaps& stage)
            Record(player).level >= stage.UnlockLevel;
 }
 
-int8_t Begin(Player& player, int32_t cfgId)
+int8_t StageBegin(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(cfgId);
     if (!stage) {
-        return kNoSuchStage;
+        return kStageNoSuchStage;
     }
-    if (!IsOpen(player, *stage)) {
-        return kLocked;
+    if (!StageIsOpen(player, *stage)) {
+        return kStageLocked;
     }
     // A begin whose answer was lost comes again, and a battle that was cut off is begun anew: either way it is the
     // battle already paid for.
@@ -166,18 +166,18 @@ int8_t Begin(Player& player, int32_t cfgId)
         return 0;
     }
     if (!SpendEnergy(player, stage->EnergyCost)) {
-        return kTooLittleEnergy;
+        return kStageTooLittleEnergy;
     }
     player.State<Campaign>().begun = cfgId;
     return 0;
 }
 
-void BeginStage(Player& player, const Wire::U2G_StageMainBegin& request)
+void StageBeginStage(Player& player, const Wire::U2G_StageMainBegin& request)
 {
-    player.Send(Wire::G2U_StageMainBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+    player.Send(Wire::G2U_StageMainBeginResult{.cfgId = request.cfgId, .result = StageBegin(player, request.cfgId)});
 }
 
-void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
+void StageEndStage(Player& player, const Wire::U2G_StageMainEnd& request)
 {
     Campaign& campaign = player.State<Campaign>();
     Wire::G2U_StageMainEndResult reply{.cfgId = request.cfgId, .result = request.result};
@@ -190,13 +190,13 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         return;
     }
     if (!stage || campaign.begun != request.cfgId) {
-        reply.result = kNotBegun;
+        reply.result = kStageNotBegun;
         player.Send(reply);
         return;
     }
     campaign.begun = 0;
     const MedalConds medalBefore = MedalProgress(player);
-    if (request.result == kWon) {
+    if (request.result == kStageWon) {
         if (request.cfgId > campaign.finished) {
             campaign.finished = request.cfgId;
             campaign.challengeTime = 0;
@@ -207,7 +207,7 @@ void EndStage(Player& player, const Wire::U2G_StageMainEnd& request)
         reply.nowFinishRewardId = AwardEarned(campaign);
         reply.rewardList = Rewards(request.rewardList, *stage);
         Give(player, reply.rewardList, Wire::ItemChangeType::MainStageChallenge);
-    } else if (request.result == kLost && request.cfgId > campaign.finished) {
+    } else if (request.result == kStageLost && request.cfgId > campaign.finished) {
         campaign.challengeTime = std::max(campaign.challengeTime, request.usedTime);
         campaign.challengeScore = std::max(campaign.challengeScore, request.cheatValue.score);
     }
@@ -260,10 +260,10 @@ int32_t FinishedStage(Player& player)
 
 DEVSERVER_FEATURE(MainStage)
 {
-    feature.OnLogin(LoginStage::Progress, SendProgress);
-    feature.OnResume(SendProgress);
-    feature.On(BeginStage);
-    feature.On(EndStage);
+    feature.OnLogin(LoginStage::Progress, StageSendProgress);
+    feature.OnResume(StageSendProgress);
+    feature.On(StageBeginStage);
+    feature.On(StageEndStage);
     feature.On(Revive);
     feature.On(SelectedSkills);
     feature.On(ClaimStageAward);

@@ -12,14 +12,14 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int8_t kWon = 1;
-constexpr int8_t kNoSuchStage = -1;
-constexpr int8_t kLocked = -2;
-constexpr int8_t kNotBegun = -1;
+constexpr int8_t kStageChallengeWon = 1;
+constexpr int8_t kStageChallengeNoSuchStage = -1;
+constexpr int8_t kStageChallengeLocked = -2;
+constexpr int8_t kStageChallengeNotBegun = -1;
 constexpr int8_t kUnfinished = -2;
-constexpr int8_t kClaimed = -3;
-constexpr int8_t kBagFull = -4;
-constexpr int32_t kBitsInWord = 64;
+constexpr int8_t kStageChallengeClaimed = -3;
+constexpr int8_t kStageChallengeBagFull = -4;
+constexpr int32_t kStageChallengeBitsInWord = 64;
 
 /// The challenge stages cleared and rewarded, and the one begun and not ended.
 struct Challenges {
@@ -40,12 +40,12 @@ std::vector<int64_t> Bits(const std::set<int32_t>& stages)
         if (!stages.contains(keys[position])) {
             continue;
         }
-        const auto word = static_cast<size_t>(position / kBitsInWord);
+        const auto word = static_cast<size_t>(position / kStageChallengeBitsInWord);
         if (words.size() <= word) {
             words.resize(word + 1);
         }
-        words[word] =
-            static_cast<int64_t>(static_cast<uint64_t>(words[word]) | (uint64_t{1} << (position % kBitsInWord)));
+        words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) |
+                                           (uint64_t{1} << (position % kStageChallengeBitsInWord)));
     }
     return words;
 }
@@ -57,13 +57,13 @@ void SendChallenges(Player& player)
         Wire::G2U_StageChallengeInfo{.finished = Bits(challenges.finished), .rewarded = Bits(challenges.rewarded)});
 }
 
-void Info(Player& player, const Wire::U2G_StageChallengeInfo&)
+void StageChallengeInfo(Player& player, const Wire::U2G_StageChallengeInfo&)
 {
     SendChallenges(player);
 }
 
 /// A chapter's stages open in their order, once the campaign has reached them.
-bool IsOpen(Player& player, const DBConfig::ChallengeMaps& stage)
+bool StageChallengeIsOpen(Player& player, const DBConfig::ChallengeMaps& stage)
 {
     if (stage.MainId > FinishedStage(player)) {
         return false;
@@ -79,26 +79,27 @@ bool IsOpen(Player& player, const DBConfig::ChallengeMaps& stage)
     return false;
 }
 
-int8_t Begin(Player& player, int32_t cfgId)
+int8_t StageChallengeBegin(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ChallengeMaps> stage = DBConfig::ChallengeMaps::Get(cfgId);
     if (!stage) {
-        return kNoSuchStage;
+        return kStageChallengeNoSuchStage;
     }
-    if (!IsOpen(player, *stage)) {
-        return kLocked;
+    if (!StageChallengeIsOpen(player, *stage)) {
+        return kStageChallengeLocked;
     }
     player.State<Challenges>().begun = cfgId;
     return 0;
 }
 
-void BeginStage(Player& player, const Wire::U2G_StageChallengeBegin& request)
+void StageChallengeBeginStage(Player& player, const Wire::U2G_StageChallengeBegin& request)
 {
-    player.Send(Wire::G2U_StageChallengeBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+    player.Send(Wire::G2U_StageChallengeBeginResult{.cfgId = request.cfgId,
+                                                    .result = StageChallengeBegin(player, request.cfgId)});
 }
 
 /// A won battle clears the stage; any other end clears nothing.
-void EndStage(Player& player, const Wire::U2G_StageChallengeEnd& request)
+void StageChallengeEndStage(Player& player, const Wire::U2G_StageChallengeEnd& request)
 {
     Challenges& challenges = player.State<Challenges>();
     // An end whose answer was lost comes again after the reconnect, and is answered as before.
@@ -107,30 +108,30 @@ void EndStage(Player& player, const Wire::U2G_StageChallengeEnd& request)
         return;
     }
     if (challenges.begun == 0 || challenges.begun != request.cfgId) {
-        player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        player.Send(Wire::G2U_StageChallengeEndResult{.cfgId = request.cfgId, .result = kStageChallengeNotBegun});
         return;
     }
     challenges.begun = 0;
-    const bool won = request.result == kWon;
+    const bool won = request.result == kStageChallengeWon;
     if (won) {
         challenges.finished.insert(request.cfgId);
     }
-    challenges.lastEnd = {.cfgId = request.cfgId, .result = won ? kWon : int8_t{0}};
+    challenges.lastEnd = {.cfgId = request.cfgId, .result = won ? kStageChallengeWon : int8_t{0}};
     player.Send(challenges.lastEnd);
 }
 
-int8_t Claim(Player& player, int32_t cfgId)
+int8_t StageChallengeClaim(Player& player, int32_t cfgId)
 {
     const Row<DBConfig::ChallengeMaps> stage = DBConfig::ChallengeMaps::Get(cfgId);
     if (!stage) {
-        return kNoSuchStage;
+        return kStageChallengeNoSuchStage;
     }
     Challenges& challenges = player.State<Challenges>();
     if (!challenges.finished.contains(cfgId)) {
         return kUnfinished;
     }
     if (challenges.rewarded.contains(cfgId)) {
-        return kClaimed;
+        return kStageChallengeClaimed;
     }
     std::vector<Wire::Item> rewards;
     for (const auto [item, num] :
@@ -140,7 +141,7 @@ int8_t Claim(Player& player, int32_t cfgId)
         }
     }
     if (!Fits(player, rewards)) {
-        return kBagFull;
+        return kStageChallengeBagFull;
     }
     challenges.rewarded.insert(cfgId);
     Give(player, rewards, kNoItemReason);
@@ -149,7 +150,8 @@ int8_t Claim(Player& player, int32_t cfgId)
 
 void ClaimStage(Player& player, const Wire::U2G_StageChallengeReward& request)
 {
-    player.Send(Wire::G2U_StageChallengeRewardResult{.cfgId = request.cfgId, .result = Claim(player, request.cfgId)});
+    player.Send(Wire::G2U_StageChallengeRewardResult{.cfgId = request.cfgId,
+                                                     .result = StageChallengeClaim(player, request.cfgId)});
 }
 
 } // namespace
@@ -157,9 +159,9 @@ void ClaimStage(Player& player, const Wire::U2G_StageChallengeReward& request)
 DEVSERVER_FEATURE(StageChallenge)
 {
     feature.OnLogin(LoginStage::Features, SendChallenges);
-    feature.On(Info);
-    feature.On(BeginStage);
-    feature.On(EndStage);
+    feature.On(StageChallengeInfo);
+    feature.On(StageChallengeBeginStage);
+    feature.On(StageChallengeEndStage);
     feature.On(ClaimStage);
 }
 

@@ -12,10 +12,10 @@ namespace {
 
 using DBConfig::Row;
 
-constexpr int8_t kNoRow = -1;
+constexpr int8_t kTalentsNoRow = -1;
 constexpr int8_t kLevelTooLow = -2;
 constexpr int8_t kNotTheNext = -3;
-constexpr int8_t kTooFew = -4;
+constexpr int8_t kTalentsTooFew = -4;
 
 /// The last talent learned on each branch, by the branch's group.
 struct Talents {
@@ -45,7 +45,7 @@ void Learn(Player& player, const Wire::U2G_RoleTalentActive& request)
     };
     const Row<DBConfig::RoleTalent> row = DBConfig::RoleTalent::Get(request.cfgId);
     if (!row) {
-        answer(kNoRow);
+        answer(kTalentsNoRow);
         return;
     }
     if (Record(player).level < row->UnlockLv) {
@@ -62,7 +62,7 @@ void Learn(Player& player, const Wire::U2G_RoleTalentActive& request)
                                              ? std::vector<Wire::Item>{{row->CostId, row->CostNum}}
                                              : std::vector<Wire::Item>{};
     if (!Pay(player, cost, kNoItemReason)) {
-        answer(kTooFew);
+        answer(kTalentsTooFew);
         return;
     }
     learned[row->Group] = row->id;

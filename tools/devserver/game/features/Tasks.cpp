@@ -23,12 +23,12 @@ using DBConfig::Row;
 
 namespace {
 
-constexpr int32_t kDaily = 0;
-constexpr int32_t kClaimed = -1;
-constexpr int8_t kNoSuchRow = -1;
-constexpr int8_t kNotReached = -2;
-constexpr int8_t kClaimedBefore = -3;
-constexpr int32_t kBitsInWord = 64;
+constexpr int32_t kTasksDaily = 0;
+constexpr int32_t kTasksClaimed = -1;
+constexpr int8_t kTasksNoSuchRow = -1;
+constexpr int8_t kTasksNotReached = -2;
+constexpr int8_t kTasksClaimedBefore = -3;
+constexpr int32_t kTasksBitsInWord = 64;
 
 /// What the player has done towards the goals, and what has been claimed of their rewards. The day's and the week's
 /// parts start again when their day or week is over.
@@ -53,11 +53,11 @@ struct Goals {
 
 bool IsDaily(int32_t type)
 {
-    return type == kDaily;
+    return type == kTasksDaily;
 }
 
 /// Forgets the day's and the week's parts once they are over.
-Goals& Current(Player& player)
+Goals& TasksCurrent(Player& player)
 {
     Goals& goals = player.State<Goals>();
     if (goals.day != player.today()) {
@@ -88,7 +88,7 @@ int32_t Counted(const std::map<int32_t, int32_t>& counts, int32_t type)
 }
 
 /// A goal's progress over `counts`: the day's, the week's or all. Goals of a state, not a count, read the same in all.
-int32_t Progress(Player& player, const DBConfig::Cond& cond, const std::map<int32_t, int32_t>& counts)
+int32_t TasksProgress(Player& player, const DBConfig::Cond& cond, const std::map<int32_t, int32_t>& counts)
 {
     switch (static_cast<Goal>(cond.Type)) {
     case Goal::Level:
@@ -102,30 +102,31 @@ int32_t Progress(Player& player, const DBConfig::Cond& cond, const std::map<int3
     return 0;
 }
 
-int32_t TaskProgress(Player& player, Goals& goals, const DBConfig::Task& task)
+int32_t TasksTaskProgress(Player& player, Goals& goals, const DBConfig::Task& task)
 {
     if (goals.claimedTasks.contains(task.id)) {
-        return kClaimed;
+        return kTasksClaimed;
     }
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(task.CondId);
-    return cond ? Progress(player, *cond, IsDaily(task.Type) ? goals.today : goals.thisWeek) : 0;
+    return cond ? TasksProgress(player, *cond, IsDaily(task.Type) ? goals.today : goals.thisWeek) : 0;
 }
 
 bool HasBit(const std::vector<int64_t>& words, int32_t index)
 {
     const int32_t bit = index - 1;
-    const auto word = static_cast<size_t>(bit / kBitsInWord);
-    return bit >= 0 && word < words.size() && ((static_cast<uint64_t>(words[word]) >> (bit % kBitsInWord)) & 1U) != 0;
+    const auto word = static_cast<size_t>(bit / kTasksBitsInWord);
+    return bit >= 0 && word < words.size() &&
+           ((static_cast<uint64_t>(words[word]) >> (bit % kTasksBitsInWord)) & 1U) != 0;
 }
 
 void SetBit(std::vector<int64_t>& words, int32_t index)
 {
     const int32_t bit = index - 1;
-    const auto word = static_cast<size_t>(bit / kBitsInWord);
+    const auto word = static_cast<size_t>(bit / kTasksBitsInWord);
     if (words.size() <= word) {
         words.resize(word + 1);
     }
-    words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) | (uint64_t{1} << (bit % kBitsInWord)));
+    words[word] = static_cast<int64_t>(static_cast<uint64_t>(words[word]) | (uint64_t{1} << (bit % kTasksBitsInWord)));
 }
 
 /// The goals that the achievements name, each once: the client keeps a goal's progress by its type and parameters,
@@ -182,18 +183,18 @@ void CountLogin(Goals& goals)
 /// Before the goals go out, here and in the activities.
 void CountTodaysLogin(Player& player)
 {
-    CountLogin(Current(player));
+    CountLogin(TasksCurrent(player));
 }
 
 void SendGoals(Player& player)
 {
-    Goals& goals = Current(player);
+    Goals& goals = TasksCurrent(player);
     CountLogin(goals);
     Wire::G2U_TaskInfo tasks{.dayReward = static_cast<int8_t>(goals.dayBoxes),
                              .weekReward = static_cast<int8_t>(goals.weekBoxes)};
     goals.toldTasks.clear();
     for (const Row<DBConfig::Task> task : DBConfig::Task::All()) {
-        const int32_t count = TaskProgress(player, goals, *task);
+        const int32_t count = TasksTaskProgress(player, goals, *task);
         goals.toldTasks[task->id] = count;
         tasks.list.push_back({.cfgId = task->id, .count = count});
     }
@@ -202,29 +203,29 @@ void SendGoals(Player& player)
     Wire::G2U_AchievementInfo achievements{.reweard = goals.achievements};
     goals.toldConds.clear();
     for (const Row<DBConfig::Cond> cond : AchievementGoals()) {
-        const int32_t count = Progress(player, *cond, goals.total);
+        const int32_t count = TasksProgress(player, *cond, goals.total);
         goals.toldConds[cond->id] = count;
         AddGoal(achievements, *cond, count);
     }
     player.Send(achievements);
 }
 
-void ClaimTask(Player& player, const Wire::U2G_TaskReward& request)
+void TasksClaimTask(Player& player, const Wire::U2G_TaskReward& request)
 {
-    Goals& goals = Current(player);
+    Goals& goals = TasksCurrent(player);
     Wire::G2U_TaskRewardResult reply{.cfgId = request.cfgId};
     const Row<DBConfig::Task> task = DBConfig::Task::Get(request.cfgId);
     const Row<DBConfig::Cond> cond = task ? DBConfig::Cond::Get(task->CondId) : nullptr;
     if (!cond) {
-        reply.result = kNoSuchRow;
+        reply.result = kTasksNoSuchRow;
     } else if (goals.claimedTasks.contains(task->id)) {
-        reply.result = kClaimedBefore;
-    } else if (TaskProgress(player, goals, *task) < cond->Count) {
-        reply.result = kNotReached;
+        reply.result = kTasksClaimedBefore;
+    } else if (TasksTaskProgress(player, goals, *task) < cond->Count) {
+        reply.result = kTasksNotReached;
     } else {
         // The task's reward is its points, which the client adds to the score itself.
         goals.claimedTasks.insert(task->id);
-        goals.toldTasks[task->id] = kClaimed;
+        goals.toldTasks[task->id] = kTasksClaimed;
     }
     player.Send(reply);
 }
@@ -241,13 +242,13 @@ int32_t Score(Goals& goals, bool daily)
     return score;
 }
 
-void ClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
+void TasksClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
 {
-    Goals& goals = Current(player);
+    Goals& goals = TasksCurrent(player);
     Wire::G2U_TaskTotalRewardResult reply{.cfgId = request.cfgId};
     const Row<DBConfig::TaskTotal> box = DBConfig::TaskTotal::Get(request.cfgId);
     if (!box || box->Index < 1) {
-        reply.result = kNoSuchRow;
+        reply.result = kTasksNoSuchRow;
         player.Send(reply);
         return;
     }
@@ -255,9 +256,9 @@ void ClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
     int32_t& claimed = daily ? goals.dayBoxes : goals.weekBoxes;
     const int32_t bit = 1 << (box->Index - 1);
     if ((claimed & bit) != 0) {
-        reply.result = kClaimedBefore;
+        reply.result = kTasksClaimedBefore;
     } else if (Score(goals, daily) < box->NeedTotal) {
-        reply.result = kNotReached;
+        reply.result = kTasksNotReached;
     } else {
         std::vector<Wire::Item> rewards;
         for (const auto& row : DBConfig::Drop::GetView(box->Drop)) {
@@ -271,16 +272,16 @@ void ClaimBox(Player& player, const Wire::U2G_TaskTotalReward& request)
 
 void ClaimAchievement(Player& player, const Wire::U2G_AchievementReward& request)
 {
-    Goals& goals = Current(player);
+    Goals& goals = TasksCurrent(player);
     Wire::G2U_AchievementRewardResult reply{.cfgId = request.cfgId};
     const Row<DBConfig::Achievement> row = DBConfig::Achievement::Get(request.cfgId);
     const Row<DBConfig::Cond> cond = row ? DBConfig::Cond::Get(row->CondId) : nullptr;
     if (!cond || row->Index < 1) {
-        reply.result = kNoSuchRow;
+        reply.result = kTasksNoSuchRow;
     } else if (HasBit(goals.achievements, row->Index)) {
-        reply.result = kClaimedBefore;
-    } else if (Progress(player, *cond, goals.total) < cond->Count) {
-        reply.result = kNotReached;
+        reply.result = kTasksClaimedBefore;
+    } else if (TasksProgress(player, *cond, goals.total) < cond->Count) {
+        reply.result = kTasksNotReached;
     } else {
         SetBit(goals.achievements, row->Index);
         Give(player, {{.cfgId = row->Item, .num = row->ItemNum}}, kNoItemReason);
@@ -292,10 +293,10 @@ void ClaimAchievement(Player& player, const Wire::U2G_AchievementReward& request
 
 void RefreshGoals(Player& player)
 {
-    Goals& goals = Current(player);
+    Goals& goals = TasksCurrent(player);
     Wire::G2U_TaskInfoChange changes;
     for (const Row<DBConfig::Task> task : DBConfig::Task::All()) {
-        const int32_t count = TaskProgress(player, goals, *task);
+        const int32_t count = TasksTaskProgress(player, goals, *task);
         if (const auto told = goals.toldTasks.find(task->id); told == goals.toldTasks.end() || told->second != count) {
             goals.toldTasks[task->id] = count;
             changes.list.push_back({.cfgId = task->id, .count = count});
@@ -305,7 +306,7 @@ void RefreshGoals(Player& player)
         player.Send(changes);
     }
     for (const Row<DBConfig::Cond> cond : AchievementGoals()) {
-        const int32_t count = Progress(player, *cond, goals.total);
+        const int32_t count = TasksProgress(player, *cond, goals.total);
         if (const auto told = goals.toldConds.find(cond->id); told == goals.toldConds.end() || told->second != count) {
             goals.toldConds[cond->id] = count;
             SendGoalChange(player, *cond, count);
@@ -318,18 +319,18 @@ void RefreshGoals(Player& player)
 int32_t GoalProgress(Player& player, int32_t condId)
 {
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
-    return cond ? Progress(player, *cond, Current(player).total) : 0;
+    return cond ? TasksProgress(player, *cond, TasksCurrent(player).total) : 0;
 }
 
 int32_t DayGoalProgress(Player& player, int32_t condId)
 {
     const Row<DBConfig::Cond> cond = DBConfig::Cond::Get(condId);
-    return cond ? Progress(player, *cond, Current(player).today) : 0;
+    return cond ? TasksProgress(player, *cond, TasksCurrent(player).today) : 0;
 }
 
 void CountGoal(Player& player, Goal goal, int32_t amount)
 {
-    Goals& goals = Current(player);
+    Goals& goals = TasksCurrent(player);
     const auto type = static_cast<int32_t>(goal);
     goals.today[type] += amount;
     goals.thisWeek[type] += amount;
@@ -342,8 +343,8 @@ DEVSERVER_FEATURE(Tasks)
     feature.OnLogin(LoginStage::Progress, CountTodaysLogin);
     feature.OnLogin(LoginStage::Goals, SendGoals);
     feature.OnResume(SendGoals);
-    feature.On(ClaimTask);
-    feature.On(ClaimBox);
+    feature.On(TasksClaimTask);
+    feature.On(TasksClaimBox);
     feature.On(ClaimAchievement);
 }
 

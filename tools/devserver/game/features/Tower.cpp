@@ -20,9 +20,9 @@ constexpr int8_t kNotCleared = 0;
 constexpr int8_t kNoSuchFloor = -1;
 constexpr int8_t kNotTheNextFloor = -2;
 constexpr int8_t kNoClimbsLeft = -4;
-constexpr int8_t kNothingToSweep = -1;
-constexpr int8_t kTooFewDiamonds = -3;
-constexpr int8_t kNotBegun = -12;
+constexpr int8_t kTowerNothingToSweep = -1;
+constexpr int8_t kTowerTooFewDiamonds = -3;
+constexpr int8_t kTowerNotBegun = -12;
 
 struct TowerClimb {
     /// The highest floor cleared; 0 before the first.
@@ -55,7 +55,7 @@ TowerClimb& Climb(Player& player)
     return climb;
 }
 
-void SendInfo(Player& player)
+void TowerSendInfo(Player& player)
 {
     const TowerClimb& climb = Climb(player);
     player.Send(Wire::G2U_TowerInfo{.id = climb.cleared,
@@ -63,7 +63,7 @@ void SendInfo(Player& player)
                                     .sweepCount = static_cast<uint8_t>(climb.sweeps)});
 }
 
-int8_t Begin(Player& player, int32_t floor)
+int8_t TowerBegin(Player& player, int32_t floor)
 {
     TowerClimb& climb = Climb(player);
     if (!DBConfig::TowerMaps::Get(floor)) {
@@ -86,7 +86,7 @@ int8_t Begin(Player& player, int32_t floor)
 
 void BeginClimb(Player& player, const Wire::U2G_TowerStageBegin& request)
 {
-    player.Send(Wire::G2U_TowerStageBeginResult{.cfgId = request.cfgId, .result = Begin(player, request.cfgId)});
+    player.Send(Wire::G2U_TowerStageBeginResult{.cfgId = request.cfgId, .result = TowerBegin(player, request.cfgId)});
 }
 
 /// A won floor becomes the one cleared and pays its items, once.
@@ -101,7 +101,7 @@ void EndClimb(Player& player, const Wire::U2G_TowerStageEnd& request)
         return;
     }
     if (climb.climbing == 0 || climb.climbing != request.cfgId) {
-        player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        player.Send(Wire::G2U_TowerStageEndResult{.cfgId = request.cfgId, .result = kTowerNotBegun});
         return;
     }
     climb.climbing = 0;
@@ -127,17 +127,17 @@ void EndClimb(Player& player, const Wire::U2G_TowerStageEnd& request)
 
 /// A sweep pays the cleared floor's drop without a battle; the first ones of a day are free, the next cost
 /// "TowerBuyQuickNum" by the number bought, the last price repeating.
-int8_t Sweep(Player& player)
+int8_t TowerSweep(Player& player)
 {
     TowerClimb& climb = Climb(player);
     const Row<DBConfig::TowerMaps> floor = DBConfig::TowerMaps::Get(climb.cleared);
     if (!floor || climb.sweeps >= DBConfig::Global::GetTowerQuickNum()) {
-        return kNothingToSweep;
+        return kTowerNothingToSweep;
     }
     const int32_t free = DBConfig::Global::GetTowerQuickFreeNum();
     if (climb.sweeps >= free && !Pay(player, {{kDiamonds, DBConfig::Global::GetTowerQucikCost(climb.sweeps - free)}},
                                      Wire::ItemChangeType::TowerChallenge)) {
-        return kTooFewDiamonds;
+        return kTowerTooFewDiamonds;
     }
     std::vector<Wire::Item> items;
     for (const auto& row : DBConfig::Drop::GetView(floor->QuickDrop)) {
@@ -150,9 +150,9 @@ int8_t Sweep(Player& player)
     return 0;
 }
 
-void TakeSweep(Player& player, const Wire::U2G_TowerSweep&)
+void TowerTakeSweep(Player& player, const Wire::U2G_TowerSweep&)
 {
-    player.Send(Wire::G2U_TowerSweepResult{.result = Sweep(player)});
+    player.Send(Wire::G2U_TowerSweepResult{.result = TowerSweep(player)});
 }
 
 /// Highest floor first, then the earlier clear.
@@ -189,10 +189,10 @@ void SendRankPage(Player& player, const Wire::U2G_TowerStageRank& request)
 
 DEVSERVER_FEATURE(Tower)
 {
-    feature.OnLogin(LoginStage::Progress, SendInfo);
+    feature.OnLogin(LoginStage::Progress, TowerSendInfo);
     feature.On(BeginClimb);
     feature.On(EndClimb);
-    feature.On(TakeSweep);
+    feature.On(TowerTakeSweep);
     feature.On(SendRankPage);
 }
 

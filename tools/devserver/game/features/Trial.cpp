@@ -13,7 +13,7 @@ using DBConfig::Row;
 namespace {
 
 constexpr int8_t kNoSuchTrial = -11;
-constexpr int8_t kNotBegun = -12;
+constexpr int8_t kTrialNotBegun = -12;
 
 /// The trials whose reward has been taken, as flag words over their `index`, and the one whose battle has begun.
 struct Trials {
@@ -40,7 +40,7 @@ void MarkRewarded(Trials& trials, int32_t index)
         static_cast<int32_t>(static_cast<uint32_t>(trials.rewarded[bit / 32]) | 1U << (bit % 32));
 }
 
-void SendInfo(Player& player)
+void TrialSendInfo(Player& player)
 {
     player.Send(Wire::G2U_StageTrialInfo{.reward = player.State<Trials>().rewarded});
 }
@@ -72,7 +72,7 @@ void EndTrial(Player& player, const Wire::U2G_StageTrialEnd& request)
         return;
     }
     if (trials.begun != request.cfgId) {
-        player.Send(Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = kNotBegun});
+        player.Send(Wire::G2U_StageTrialEndResult{.cfgId = request.cfgId, .result = kTrialNotBegun});
         return;
     }
     trials.begun = 0;
@@ -81,7 +81,7 @@ void EndTrial(Player& player, const Wire::U2G_StageTrialEnd& request)
         if (trial->RewardItem > 0 && trial->RewardNum > 0) {
             Give(player, {{trial->RewardItem, trial->RewardNum}}, Wire::ItemChangeType::MainStageChallenge);
         }
-        SendInfo(player);
+        TrialSendInfo(player);
     }
     trials.lastEnd = {.cfgId = request.cfgId, .result = 0};
     player.Send(trials.lastEnd);
@@ -91,7 +91,7 @@ void EndTrial(Player& player, const Wire::U2G_StageTrialEnd& request)
 
 DEVSERVER_FEATURE(Trial)
 {
-    feature.OnLogin(LoginStage::Features, SendInfo);
+    feature.OnLogin(LoginStage::Features, TrialSendInfo);
     feature.On(BeginTrial);
     feature.On(EndTrial);
 }

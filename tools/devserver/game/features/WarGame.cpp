@@ -24,12 +24,12 @@ constexpr int32_t kWavesOfGroup = 1000;
 constexpr int32_t kPlacesOfGroup = 100;
 
 constexpr int8_t kNoSuchMap = -1;
-constexpr int8_t kNoChallengesLeft = -2;
-constexpr int8_t kNotBegun = -1;
+constexpr int8_t kWarGameNoChallengesLeft = -2;
+constexpr int8_t kWarGameNotBegun = -1;
 constexpr int8_t kNotTheNextWave = -2;
 constexpr int8_t kNotOnOffer = -3;
 constexpr int8_t kNoSweepsLeft = -1;
-constexpr int8_t kNothingToSweep = -2;
+constexpr int8_t kWarGameNothingToSweep = -2;
 constexpr int8_t kTooLittleToSweep = -3;
 
 /// One week's run: the stage whose waves it plays, fixed at the week's first look, how far it has come and the effects
@@ -149,7 +149,7 @@ void SendRun(Player& player)
 }
 
 template <class Entry>
-std::vector<Entry> Ranking(Player& player, auto&& entry)
+std::vector<Entry> WarGameRanking(Player& player, auto&& entry)
 {
     std::vector<Entry> ranks;
     for (const auto& [userId, reached] : WeekRanks::Ordered(Ranks(player).scores, IsBetter)) {
@@ -175,10 +175,10 @@ void MainUi(Player& player, const Wire::U2G_WarMainUi&)
     WarRun& run = Run(player);
     PayPlace(player, run);
     player.Send(Wire::G2U_WarMainUi{
-        .rank = Ranking<Wire::WarBase>(player,
-                                       [](int64_t userId, uint16_t wave, int32_t time) {
-                                           return Wire::WarBase{.userId = userId, .wave = wave, .time = time};
-                                       }),
+        .rank = WarGameRanking<Wire::WarBase>(player,
+                                              [](int64_t userId, uint16_t wave, int32_t time) {
+                                                  return Wire::WarBase{.userId = userId, .wave = wave, .time = time};
+                                              }),
         .mainStageId = run.stage});
 }
 
@@ -195,7 +195,7 @@ int8_t Begin(Player& player, int32_t mapId)
     // Every wave of the week is behind the player once no wave is left to fight.
     if (run.challenges >= DBConfig::Global::GetIntValue("WarGameNum") ||
         (!Wave(run, run.nowWave + 1) && run.nowWave > 0)) {
-        return kNoChallengesLeft;
+        return kWarGameNoChallengesLeft;
     }
     run.begunAt = std::max(player.now(), 1);
     return 0;
@@ -232,7 +232,7 @@ int8_t WinWave(Player& player, const Wire::U2G_WarWaveSuccess& request)
 {
     WarRun& run = Run(player);
     if (run.begunAt == 0) {
-        return kNotBegun;
+        return kWarGameNotBegun;
     }
     const Row<DBConfig::WarGame> wave = Wave(run, request.nowWave);
     // A wave whose answer was lost comes again after the reconnect: it is won already, and grants nothing more. The
@@ -275,7 +275,7 @@ void EndChallenge(Player& player, const Wire::U2G_WarChallengeEnd& request)
         return;
     }
     if (run.begunAt == 0) {
-        player.Send(Wire::G2U_WarChallengeEndResult{.result = kNotBegun});
+        player.Send(Wire::G2U_WarChallengeEndResult{.result = kWarGameNotBegun});
         return;
     }
     run.begunAt = 0;
@@ -285,7 +285,7 @@ void EndChallenge(Player& player, const Wire::U2G_WarChallengeEnd& request)
 }
 
 /// A sweep grants the drop of the furthest wave won without a battle; the first ones of a day are free.
-int8_t Sweep(Player& player)
+int8_t WarGameSweep(Player& player)
 {
     WarRun& run = Run(player);
     const int32_t free = DBConfig::Global::GetIntValue("WarGameQuickNum");
@@ -295,7 +295,7 @@ int8_t Sweep(Player& player)
     }
     const Row<DBConfig::WarGame> wave = Wave(run, run.nowWave);
     if (!wave) {
-        return kNothingToSweep;
+        return kWarGameNothingToSweep;
     }
     if (run.sweeps >= free && !Pay(player, {{kDiamonds, DBConfig::Global::GetWarGameQucikCost(run.sweeps - free)}},
                                    Wire::ItemChangeType::WarGameWave)) {
@@ -306,7 +306,7 @@ int8_t Sweep(Player& player)
     return 0;
 }
 
-void TakeSweep(Player& player, const Wire::U2G_WarDayReward&)
+void WarGameTakeSweep(Player& player, const Wire::U2G_WarDayReward&)
 {
     WarRun& run = Run(player);
     // A sweep whose answer was lost comes again after the reconnect: it is answered as before, and sweeps no more.
@@ -314,7 +314,7 @@ void TakeSweep(Player& player, const Wire::U2G_WarDayReward&)
         player.Send(Wire::G2U_WarDayRewardResult{.result = 0});
         return;
     }
-    player.Send(Wire::G2U_WarDayRewardResult{.result = Sweep(player)});
+    player.Send(Wire::G2U_WarDayRewardResult{.result = WarGameSweep(player)});
 }
 
 void ResumeRun(Player& player)
@@ -326,7 +326,7 @@ void ResumeRun(Player& player)
 void ShowRanking(Player& player, const Wire::U2G_WarRank&)
 {
     player.Send(Wire::G2U_WarRank{
-        .rank = Ranking<Wire::WarUserRank>(player, [&player](int64_t userId, uint16_t wave, int32_t time) {
+        .rank = WarGameRanking<Wire::WarUserRank>(player, [&player](int64_t userId, uint16_t wave, int32_t time) {
             Player& other = player.Other(userId);
             return Wire::WarUserRank{
                 .code = PlayerCode(other), .name = other.State<PlayerRecord>().name, .wave = wave, .time = time};
@@ -343,7 +343,7 @@ DEVSERVER_FEATURE(WarGame)
     feature.On(BeginChallenge);
     feature.On(WaveWon);
     feature.On(EndChallenge);
-    feature.On(TakeSweep);
+    feature.On(WarGameTakeSweep);
     feature.On(ShowRanking);
 }
 

@@ -8,10 +8,10 @@ using namespace Engine;
 
 namespace {
 
-constexpr int32_t kDaySeconds = 86400;
-constexpr int32_t kWeekDays = 7;
+constexpr int32_t kPlayerDaySeconds = 86400;
+constexpr int32_t kPlayerWeekDays = 7;
 /// Day 0 was a Thursday.
-constexpr int32_t kDaysSinceMonday = 3;
+constexpr int32_t kPlayerDaysSinceMonday = 3;
 
 } // namespace
 
@@ -27,22 +27,22 @@ int32_t Player::createdAt() const
 
 int32_t Player::today() const
 {
-    return (now() + m_realm.timeZone()) / kDaySeconds;
+    return (now() + m_realm.timeZone()) / kPlayerDaySeconds;
 }
 
 int32_t Player::secondOfDay() const
 {
-    return (now() + m_realm.timeZone()) % kDaySeconds;
+    return (now() + m_realm.timeZone()) % kPlayerDaySeconds;
 }
 
 int32_t Player::dayOf(int32_t unixSeconds) const
 {
-    return (unixSeconds + m_realm.timeZone()) / kDaySeconds;
+    return (unixSeconds + m_realm.timeZone()) / kPlayerDaySeconds;
 }
 
 int32_t Player::thisWeek() const
 {
-    return (today() + kDaysSinceMonday) / kWeekDays;
+    return (today() + kPlayerDaysSinceMonday) / kPlayerWeekDays;
 }
 
 Random& Player::random() const

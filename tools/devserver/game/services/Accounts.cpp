@@ -22,8 +22,8 @@ using Code = Engine::AccountService::ErrorCode;
 
 namespace {
 
-constexpr int32_t kBadRequest = 400;
-constexpr int32_t kUnauthorized = 401;
+constexpr int32_t kAccountsBadRequest = 400;
+constexpr int32_t kAccountsUnauthorized = 401;
 constexpr int32_t kPasswordRounds = 20000;
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kPlayerIdLength = 24;
@@ -43,10 +43,10 @@ constexpr int32_t kNameNumbers = 10000;
 struct Refusal {
     Code code;
     std::string message;
-    int32_t status = kBadRequest;
+    int32_t status = kAccountsBadRequest;
 };
 
-[[noreturn]] void Refuse(Code code, std::string message, int32_t status = kBadRequest)
+[[noreturn]] void Refuse(Code code, std::string message, int32_t status = kAccountsBadRequest)
 {
     throw Refusal{code, std::move(message), status};
 }
@@ -206,12 +206,12 @@ private:
         const auto grant =
             token.empty() ? m_accounts.m_accessTokens.end() : m_accounts.m_accessTokens.find(Secrets::Digest(token));
         if (grant == m_accounts.m_accessTokens.end()) {
-            Refuse(Code::NotSignedIn, "the player is not signed in", kUnauthorized);
+            Refuse(Code::NotSignedIn, "the player is not signed in", kAccountsUnauthorized);
         }
         const auto player = m_accounts.m_players.find(grant->second.playerId);
         if (grant->second.expiry < Accounts::Clock::now() || player == m_accounts.m_players.end()) {
             m_accounts.m_accessTokens.erase(grant);
-            Refuse(Code::SessionExpired, "the access token has expired", kUnauthorized);
+            Refuse(Code::SessionExpired, "the access token has expired", kAccountsUnauthorized);
         }
         return player->second;
     }
@@ -295,7 +295,7 @@ private:
         if (const std::string token = Text("sessionToken"); !token.empty()) {
             const auto found = m_accounts.m_sessionTokens.find(Secrets::Digest(token));
             if (found == m_accounts.m_sessionTokens.end() || !m_accounts.m_players.contains(found->second)) {
-                Refuse(Code::SessionExpired, "the session token is not valid", kUnauthorized);
+                Refuse(Code::SessionExpired, "the session token is not valid", kAccountsUnauthorized);
             }
             return Session(m_accounts.m_players.at(found->second));
         }
@@ -324,7 +324,7 @@ private:
         Accounts::Player* player = OwnerOfUsername(Text("username"));
         // One answer for an unknown user and a wrong password, so that neither tells which user names exist.
         if (!player || !IsPassword(player->password, Text("password"))) {
-            Refuse(Code::InvalidCredentials, "the user name or the password is wrong", kUnauthorized);
+            Refuse(Code::InvalidCredentials, "the user name or the password is wrong", kAccountsUnauthorized);
         }
         return Session(*player);
     }
@@ -377,7 +377,7 @@ private:
     {
         Accounts::Player& player = Caller();
         if (player.username.empty() || !IsPassword(player.password, Text("currentPassword"))) {
-            Refuse(Code::InvalidCredentials, "the current password is wrong", kUnauthorized);
+            Refuse(Code::InvalidCredentials, "the current password is wrong", kAccountsUnauthorized);
         }
         if (!KeepsPasswordRules(Text("newPassword"))) {
             Refuse(Code::InvalidPassword, "a password has 8 to 30 characters, with at least one upper-case letter, "
@@ -516,7 +516,7 @@ private:
         const std::string code = Engine::Text::ToUpper(Text("code"));
         const Accounts::Code& kept = LiveCode(code);
         if (kept.verifier != Secrets::Digest(Text("codeVerifier"))) {
-            Refuse(Code::InvalidCredentials, "the code was asked for by another device", kUnauthorized);
+            Refuse(Code::InvalidCredentials, "the code was asked for by another device", kAccountsUnauthorized);
         }
         if (kept.playerId.empty()) {
             Refuse(Code::CodePending, "the sign-in code has not been confirmed yet");
@@ -578,7 +578,7 @@ void ServeAccounts(ContentServer& server)
             const std::optional<Value> body = Engine::Json::TryParse(request.body);
             if (request.method != "POST" || !body || !body->isMap()) {
                 return WebReply{
-                    .status = kBadRequest,
+                    .status = kAccountsBadRequest,
                     .body = Engine::Json::Write(Value::Map{{"errorCode", static_cast<int32_t>(Code::InvalidParameters)},
                                                            {"message", "a POST of a JSON object"}}),
                     .headers = {{"Content-Type", "application/json"}}};

@@ -15,8 +15,8 @@ using Engine::Value;
 namespace {
 
 constexpr int32_t kNoContent = 204;
-constexpr int32_t kBadRequest = 400;
-constexpr int32_t kUnauthorized = 401;
+constexpr int32_t kOnlineServicesBadRequest = 400;
+constexpr int32_t kOnlineServicesUnauthorized = 401;
 constexpr int32_t kNotFound = 404;
 constexpr std::string_view kAdUnitParameter = "unit=";
 constexpr std::string_view kPlatformClass = "com/brightmoor/game/Platform";
@@ -57,12 +57,12 @@ Value AdvertFor(std::string_view unit)
     return info;
 }
 
-WebReply SignIn(const WebRequest& request)
+WebReply OnlineServicesSignIn(const WebRequest& request)
 {
     const std::optional<Value> body = Engine::Json::TryParse(request.body);
     const std::string deviceId = body ? (*body)["deviceId"].StringOr("") : "";
     if (request.method != "POST" || deviceId.empty()) {
-        return {.status = kBadRequest, .body = "a POST of {deviceId}"};
+        return {.status = kOnlineServicesBadRequest, .body = "a POST of {deviceId}"};
     }
     const OnlineServices::SignIn signIn = OnlineServices::shared().SignInWithFacebook(deviceId);
     Value permissions = Value::List{};
@@ -79,11 +79,11 @@ WebReply Share(const WebRequest& request)
 {
     const std::optional<Value> body = Engine::Json::TryParse(request.body);
     if (request.method != "POST" || !body || !(*body)["url"].isString()) {
-        return {.status = kBadRequest, .body = "a POST of {userId, token, url}"};
+        return {.status = kOnlineServicesBadRequest, .body = "a POST of {userId, token, url}"};
     }
     const std::string userId = (*body)["userId"].StringOr("");
     if (!OnlineServices::shared().IsFacebookToken(userId, (*body)["token"].StringOr(""))) {
-        return {.status = kUnauthorized, .body = "not signed in"};
+        return {.status = kOnlineServicesUnauthorized, .body = "not signed in"};
     }
     const Value reply = Value::Map{{"postId", Value(OnlineServices::shared().ShareLink(userId))}};
     return {.body = Engine::Json::Write(reply), .headers = {{"Content-Type", "application/json"}}};
@@ -95,10 +95,10 @@ WebReply Profile(const WebRequest& request)
     const std::optional<Value> body = Engine::Json::TryParse(request.body);
     const std::string userId = body ? (*body)["userId"].StringOr("") : "";
     if (request.method != "POST" || !body) {
-        return {.status = kBadRequest, .body = "a POST of {userId, token}"};
+        return {.status = kOnlineServicesBadRequest, .body = "a POST of {userId, token}"};
     }
     if (!OnlineServices::shared().IsFacebookToken(userId, (*body)["token"].StringOr(""))) {
-        return {.status = kUnauthorized, .body = "not signed in"};
+        return {.status = kOnlineServicesUnauthorized, .body = "not signed in"};
     }
     const std::string number = userId.substr(userId.size() - std::min<size_t>(userId.size(), 4));
     const Value profile = Value::Map{{"userId", Value(userId)},
@@ -116,7 +116,7 @@ HttpListener::Handler AppLink(bool clear)
         const std::optional<Value> body = Engine::Json::TryParse(request.body);
         const std::string deviceId = body ? (*body)["deviceId"].StringOr("") : "";
         if (request.method != "POST" || deviceId.empty()) {
-            return WebReply{.status = kBadRequest, .body = "a POST of {deviceId}"};
+            return WebReply{.status = kOnlineServicesBadRequest, .body = "a POST of {deviceId}"};
         }
         const OnlineServices::AppLink link = OnlineServices::shared().TakeAppLink(deviceId, clear);
         const Value reply =
@@ -129,7 +129,7 @@ WebReply Advert(const WebRequest& request)
 {
     const std::string unit = QueryValue(request.query, kAdUnitParameter);
     if (unit.empty()) {
-        return {.status = kBadRequest, .body = "unit= is missing"};
+        return {.status = kOnlineServicesBadRequest, .body = "unit= is missing"};
     }
     if (!OnlineServices::shared().hasAdFill()) {
         return {.status = kNoContent};
@@ -141,7 +141,7 @@ WebReply Event(const WebRequest& request)
 {
     std::optional<Value> event = Engine::Json::TryParse(request.body);
     if (request.method != "POST" || !event || !event->isMap() || !(*event)["name"].isString()) {
-        return {.status = kBadRequest, .body = "a POST of {service, op, name, param, value}"};
+        return {.status = kOnlineServicesBadRequest, .body = "a POST of {service, op, name, param, value}"};
     }
     OnlineServices::shared().AddEvent(std::move(*event));
     return {.body = "ok"};
@@ -152,7 +152,7 @@ WebReply JavaCall(const WebRequest& request)
 {
     const std::optional<Value> call = Engine::Json::TryParse(request.body);
     if (request.method != "POST" || !call || !call->isMap()) {
-        return {.status = kBadRequest, .body = "a POST of {class, method, args}"};
+        return {.status = kOnlineServicesBadRequest, .body = "a POST of {class, method, args}"};
     }
     const std::string method = (*call)["class"].StringOr("") + "." + (*call)["method"].StringOr("");
     Value answer;
@@ -275,7 +275,7 @@ void OnlineServices::Reset()
 
 void ServeOnlineServices(ContentServer& server)
 {
-    server.Route("/signin/facebook", SignIn);
+    server.Route("/signin/facebook", OnlineServicesSignIn);
     server.Route("/signin/facebook/share", Share);
     server.Route("/signin/facebook/profile", Profile);
     server.Route("/signin/facebook/applink", AppLink(false));

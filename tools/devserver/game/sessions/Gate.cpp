@@ -20,7 +20,7 @@ constexpr int8_t kFacebookAndroid = 1;
 constexpr int8_t kGuestAndroid = 2;
 constexpr int8_t kGuestIOS = 5;
 
-constexpr int8_t kRefused = -1;
+constexpr int8_t kGateRefused = -1;
 constexpr int8_t kSignRejected = -4;
 /// Makes a fast login fall back to a full one.
 constexpr int8_t kSignExpired = -8;
@@ -123,7 +123,7 @@ private:
 
     void Serve(const U2G_BindToken& request)
     {
-        G2U_BindTokenResult reply{.result = kRefused, .accountType = request.accountType};
+        G2U_BindTokenResult reply{.result = kGateRefused, .accountType = request.accountType};
         // Only a guest has something to bind.
         if (m_userId != 0 && m_store.HasCredential(m_userId, kGuest)) {
             reply.result = 0;
@@ -139,7 +139,7 @@ private:
         if (info.accountType != kFacebookAndroid || OnlineServices::shared().IsFacebookToken(info.uid, token)) {
             return false;
         }
-        Reply(G2U_LoginFailed{.failed = kRefused, .time = m_realm.now()});
+        Reply(G2U_LoginFailed{.failed = kGateRefused, .time = m_realm.now()});
         return true;
     }
 

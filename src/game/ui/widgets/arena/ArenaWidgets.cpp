@@ -38,11 +38,11 @@ namespace {
 
 constexpr int32_t kTextRankUp = 1000828;
 constexpr int32_t kTextRankDown = 1000829;
-constexpr int32_t kPodium = 3;
-constexpr std::string_view kRankAtlas = "@Competition";
-constexpr std::string_view kNoWeapon = "NoWeaponDefault";
+constexpr int32_t kArenaWidgetsPodium = 3;
+constexpr std::string_view kArenaWidgetsRankAtlas = "@Competition";
+constexpr std::string_view kArenaWidgetsNoWeapon = "NoWeaponDefault";
 
-void ShowIcon(const Ref<Image>& icon, std::string_view path)
+void ArenaWidgetsShowIcon(const Ref<Image>& icon, std::string_view path)
 {
     if (!icon) {
         return;
@@ -91,17 +91,19 @@ void ArenaFightPlayerComponent::ShowUI(Challenge showFightPage, Shared<Msg::Aren
 
     const int32_t leaderId = defend.m_roleLeader != 0 ? defend.m_roleLeader : NetRole::GetDefaultMasterId();
     const Shared<MasterData> leader = NetRole::CreateMaster(leaderId, true);
-    ShowIcon(m_master_icon, leader && leader->roleCfg() ? std::string(leader->roleCfg()->HeadIcon) : std::string());
+    ArenaWidgetsShowIcon(m_master_icon,
+                         leader && leader->roleCfg() ? std::string(leader->roleCfg()->HeadIcon) : std::string());
     const Ref<Image> partnerIcons[] = {m_partner1_icon, m_partner2_icon, m_partner3_icon};
     const int32_t partners[] = {defend.m_rolePartner1, defend.m_rolePartner2, defend.m_rolePartner3};
     for (size_t i = 0; i < std::size(partners); ++i) {
         const Shared<PartnerData> partner = NetRole::CreateDefaultPartnerData(partners[i]);
-        ShowIcon(partnerIcons[i], partner && partner->roleCfg() ? std::string(partner->roleCfg()->HeadIcon) : "");
+        ArenaWidgetsShowIcon(partnerIcons[i],
+                             partner && partner->roleCfg() ? std::string(partner->roleCfg()->HeadIcon) : "");
     }
     const Shared<PetData> pet = NetPet::CreateDefaultPet(defend.m_pet, true, 1, 0);
-    ShowIcon(m_pet_icon, pet && pet->cfg() ? std::string(pet->cfg()->ShowRes) : std::string());
+    ArenaWidgetsShowIcon(m_pet_icon, pet && pet->cfg() ? std::string(pet->cfg()->ShowRes) : std::string());
     const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(defend.m_support);
-    ShowIcon(m_surport_icon, support ? support->Icon : std::string_view());
+    ArenaWidgetsShowIcon(m_surport_icon, support ? support->Icon : std::string_view());
 
     if (m_challenge_Btn) {
         UIExtension::OnClickSet(m_challenge_Btn, [this] { m_showFightPage(m_data); });
@@ -155,11 +157,11 @@ void ArenaRankComponent::ShowUI(const Msg::ArenaTopInfo& data, std::string_view 
     } else {
         m_medal_icon->sceneObject()->SetActive(false);
     }
-    const bool onPodium = data.m_top <= kPodium;
+    const bool onPodium = data.m_top <= kArenaWidgetsPodium;
     if (m_rank_bg) {
         m_rank_bg->sceneObject()->SetActive(onPodium);
         if (onPodium) {
-            UISprites::SetSprite(m_rank_bg, kRankAtlas, fmt::format("rank{}", data.m_top));
+            UISprites::SetSprite(m_rank_bg, kArenaWidgetsRankAtlas, fmt::format("rank{}", data.m_top));
         }
     }
     if (!m_rank_top_node || !m_rank_empty_node) {
@@ -205,7 +207,7 @@ Ref<SceneObject> ArenaRankComponent::TryGetRoleModel(std::string_view path)
 
 void ArenaRankComponent::LoadWeapon(Ref<Transform> roleObj, Row<DBConfig::Role> roleCfg, int32_t weaponId)
 {
-    const int32_t id = weaponId != 0 ? weaponId : DBConfig::Global::GetIntValue(kNoWeapon);
+    const int32_t id = weaponId != 0 ? weaponId : DBConfig::Global::GetIntValue(kArenaWidgetsNoWeapon);
     const Row<DBConfig::Equip> equip = DBConfig::Equip::Get(id);
     if (!equip) {
         return;
@@ -224,9 +226,9 @@ void ArenaRankRewardComponent::ShowUI(Row<DBConfig::ArenaRank> cfg)
 {
     m_rank_bg->sceneObject()->SetActive(false);
     if (cfg->RankMin == cfg->RankMax) {
-        if (cfg->RankMin <= kPodium) {
+        if (cfg->RankMin <= kArenaWidgetsPodium) {
             m_rank_bg->sceneObject()->SetActive(true);
-            UISprites::SetSprite(m_rank_bg, kRankAtlas, fmt::format("rank{}", cfg->RankMin));
+            UISprites::SetSprite(m_rank_bg, kArenaWidgetsRankAtlas, fmt::format("rank{}", cfg->RankMin));
         }
         m_rank_num->SetText(std::to_string(cfg->RankMin));
     } else {

@@ -35,14 +35,14 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextLevel = 1000103;
-constexpr int32_t kTextTopLevel = 1000469;
+constexpr int32_t kCollectionWidgetsTextLevel = 1000103;
+constexpr int32_t kCollectionWidgetsTextTopLevel = 1000469;
 constexpr int32_t kTextCollectionNextLevel = 1000764;
 constexpr int32_t kTextCollectionInactive = 1000765;
 constexpr int32_t kTextPartnerNextLevel = 1000615;
 constexpr int32_t kTextPartnerInactive = 1000616;
-constexpr int32_t kPercentProperty = 1;
-constexpr std::string_view kAtlas = "@Collection";
+constexpr int32_t kCollectionWidgetsPercentProperty = 1;
+constexpr std::string_view kCollectionWidgetsAtlas = "@Collection";
 
 /// The tier of star `star`, from 1.
 int32_t TierOf(int32_t star, int32_t starsATier)
@@ -55,7 +55,7 @@ std::string StarSprite(int32_t tier)
     return fmt::format("collection_star_{}", tier);
 }
 
-void Show(const Ref<Component>& node, bool shown)
+void CollectionWidgetsShow(const Ref<Component>& node, bool shown)
 {
     if (node) {
         node->sceneObject()->SetActive(shown);
@@ -74,7 +74,7 @@ std::string SetProperty(TArrayView2D<int32_t> properties)
     }
     const std::string name = DBConfig::Language::GetString(property->Name);
     const int32_t value = properties[0][1];
-    if (property->ShowType == kPercentProperty) {
+    if (property->ShowType == kCollectionWidgetsPercentProperty) {
         return fmt::format("{}+{}%", name, static_cast<float>(value) / 100);
     }
     return fmt::format("{}+{}", name, value);
@@ -138,7 +138,7 @@ void CollectionItem::SetData(Row<DBConfig::Collection> cfg, bool isNextStar)
 {
     m_cfg = cfg;
     m_isNextStar = isNextStar;
-    UISprites::SetSprite(m_QualityIcon, kAtlas, fmt::format("collection_{}", cfg->Quality));
+    UISprites::SetSprite(m_QualityIcon, kCollectionWidgetsAtlas, fmt::format("collection_{}", cfg->Quality));
     const NetCollection& collections = NetCollection::sharedInstance();
     const Shared<Msg::CollectionInfo> info = collections.GetCollectionInfo(cfg->id);
     SetUnlockState(info);
@@ -155,13 +155,14 @@ void CollectionItem::SetData(Row<DBConfig::Collection> cfg, bool isNextStar)
     } else if (isNextStar) {
         const std::string cap = fmt::format("<color=#{}>{}</color>", m_NextStarMaxLv.ToHex(false),
                                             NetCollection::GetMaxLvByStar(cfg->id, m_nextStar));
-        m_TxtLevel->SetText(DBConfig::Language::GetStringFormat(kTextLevel, level, cap));
+        m_TxtLevel->SetText(DBConfig::Language::GetStringFormat(kCollectionWidgetsTextLevel, level, cap));
     } else {
-        m_TxtLevel->SetText(DBConfig::Language::GetStringFormat(kTextLevel, level, collections.GetMaxLv(cfg->id)));
+        m_TxtLevel->SetText(
+            DBConfig::Language::GetStringFormat(kCollectionWidgetsTextLevel, level, collections.GetMaxLv(cfg->id)));
     }
     m_TxtName->SetText(DBConfig::Language::GetString(cfg->Name));
     CommonUtils::SetSpriteByConfigPath(m_Icon, cfg->Icon);
-    UISprites::SetSprite(m_TypeIcon, kAtlas, fmt::format("collection_type{}", cfg->CollectionType));
+    UISprites::SetSprite(m_TypeIcon, kCollectionWidgetsAtlas, fmt::format("collection_type{}", cfg->CollectionType));
 }
 
 void CollectionItem::ShowStar(int32_t index, Ref<Transform> cell) const
@@ -178,14 +179,15 @@ void CollectionItem::ShowStar(int32_t index, Ref<Transform> cell) const
     if (star <= m_nextStar) {
         marker->SetActive(m_isNextStar && star == m_nextStar);
         starImage->SetActive(true);
-        UISprites::SetSprite(starImage->GetComponent<Image>(), kAtlas, StarSprite(TierOf(star, starsATier)));
+        UISprites::SetSprite(starImage->GetComponent<Image>(), kCollectionWidgetsAtlas,
+                             StarSprite(TierOf(star, starsATier)));
         return;
     }
     // The places not reached yet show the star of the tier before.
     marker->SetActive(false);
     starImage->SetActive(star - starsATier > 0);
     if (star - starsATier > 0) {
-        UISprites::SetSprite(starImage->GetComponent<Image>(), kAtlas,
+        UISprites::SetSprite(starImage->GetComponent<Image>(), kCollectionWidgetsAtlas,
                              StarSprite(TierOf(star - starsATier, starsATier)));
     }
 }
@@ -206,13 +208,13 @@ void TrammalCollectionComponent::ShowUI(int32_t id)
     m_data = NetCollection::sharedInstance().GetCollectionInfo(id);
     m_lock_node->SetActive(!m_data);
     CommonUtils::SetSpriteByConfigPath(m_icon, row->Icon);
-    UISprites::SetSprite(m_bg, kAtlas, fmt::format("collection_{}", row->Quality));
+    UISprites::SetSprite(m_bg, kCollectionWidgetsAtlas, fmt::format("collection_{}", row->Quality));
     m_starsATier = std::max(row->GroupStar, 1);
     m_curStar = m_data ? m_data->m_star : 0;
     m_startStar = m_curStar > 0 ? FirstStarOfTier(m_curStar, m_starsATier) : 0;
     const int32_t starsATier = m_starsATier;
     ShowStars(m_starList, m_startStar, m_curStar, [starsATier](int32_t star, Ref<Image> icon) {
-        UISprites::SetSprite(icon, kAtlas, StarSprite(TierOf(star, starsATier)));
+        UISprites::SetSprite(icon, kCollectionWidgetsAtlas, StarSprite(TierOf(star, starsATier)));
     });
 }
 
@@ -276,20 +278,20 @@ void ShowSet(const SetView& view, Row<SetRow> row, Row<SetRow> next, bool isActi
     view.prop->SetText(SetProperty(row->BaseProp));
     const std::string name = DBConfig::Language::GetString(row->Name);
     if (isActive) {
-        Show(view.activate, false);
+        CollectionWidgetsShow(view.activate, false);
         if (next) {
-            Show(view.levelUp, levelUp == total);
+            CollectionWidgetsShow(view.levelUp, levelUp == total);
             view.desc->SetText(
                 DBConfig::Language::GetStringFormat(textNextLevel, next->Stars, GetCountStr(levelUp, total)));
         } else {
-            Show(view.levelUp, false);
-            view.desc->SetText(DBConfig::Language::GetString(kTextTopLevel));
+            CollectionWidgetsShow(view.levelUp, false);
+            view.desc->SetText(DBConfig::Language::GetString(kCollectionWidgetsTextTopLevel));
         }
         view.title->SetText(row->Level > 0 ? fmt::format("{} Lv.{}", name, row->Level) : name);
         return;
     }
-    Show(view.activate, active == total);
-    Show(view.levelUp, false);
+    CollectionWidgetsShow(view.activate, active == total);
+    CollectionWidgetsShow(view.levelUp, false);
     view.title->SetText(fmt::format("{} {}", name, GetCountStr(active, total)));
     view.desc->SetText(DBConfig::Language::GetString(textInactive));
 }

@@ -33,10 +33,10 @@ constexpr int32_t kTextEvolutionLimit = 1000759;
 constexpr int32_t kTextOwned = 1000760;
 constexpr int32_t kTextLimitRises = 1000761;
 constexpr int32_t kTextBeforeTheMedal = 1521000;
-constexpr int32_t kPercentProperty = 1;
+constexpr int32_t kMasterWidgetsPercentProperty = 1;
 constexpr std::string_view kSkillAtlas = "@Partner";
 
-void SetShown(const Ref<Component>& node, bool shown)
+void MasterWidgetsSetShown(const Ref<Component>& node, bool shown)
 {
     if (node) {
         node->sceneObject()->SetActive(shown);
@@ -44,7 +44,7 @@ void SetShown(const Ref<Component>& node, bool shown)
 }
 
 /// Fills a list of labels, one line a text.
-void ShowLines(const Ref<CommonList>& list, std::vector<std::string> lines)
+void MasterWidgetsShowLines(const Ref<CommonList>& list, std::vector<std::string> lines)
 {
     const int32_t count = static_cast<int32_t>(lines.size());
     list->SetListData(count, [lines = std::move(lines)](int32_t i, Ref<Transform> cell) {
@@ -79,7 +79,7 @@ void MasterEvolveItemComponent::SetItemData(Row<DBConfig::LeaderEvolution> cfg)
     for (int32_t i = 0; i < cfg->BaseProp.Length(); ++i) {
         lines.push_back(CommonUtils::GetPropertyString(cfg->BaseProp[i]));
     }
-    ShowLines(m_propList, std::move(lines));
+    MasterWidgetsShowLines(m_propList, std::move(lines));
     const int32_t nextLevel = NetRole::GetLeaderEvolutionNextLevel(cfg->MaxNumType);
     m_limitNote->SetText(nextLevel > 0 ? DBConfig::Language::GetStringFormat(kTextLimitRises, nextLevel) : "");
 }
@@ -102,7 +102,7 @@ void MasterSkillComponent::SetData(const Shared<Msg::RoleLeaderSkill>& data, int
     }
     UISprites::SetSprite(m_bg, kSkillAtlas, skill->SkillActive < 1 ? "masterskill2_bg" : "masterskill1_bg");
     CommonUtils::SetSpriteByConfigPath(m_icon, skill->Icon);
-    SetShown(m_level, data->m_skillLv != 0);
+    MasterWidgetsSetShown(m_level, data->m_skillLv != 0);
     m_level->SetText(fmt::format("Lv.{}", data->m_skillLv));
     m_name->SetText(DBConfig::Language::GetString(skill->Name));
     UIExtension::OnClickSet(m_btn, [this] {
@@ -136,14 +136,14 @@ void MasterSkillInfo::SetData(const Shared<Msg::RoleLeaderSkill>& data, int32_t 
     if (next) {
         const bool locked = MasterData::curLv() < next->Unlocklv;
         m_lockNode->SetActive(locked);
-        SetShown(m_levelUpBtn, !locked);
+        MasterWidgetsSetShown(m_levelUpBtn, !locked);
         if (locked) {
             m_lockText->SetText(fmt::format("队长{}级解锁", next->Unlocklv));
         }
         m_maxNode->SetActive(false);
     } else {
         m_lockNode->SetActive(false);
-        SetShown(m_levelUpBtn, false);
+        MasterWidgetsSetShown(m_levelUpBtn, false);
         m_maxNode->SetActive(true);
     }
     UIExtension::OnClickSet(m_levelUpBtn, [this] {
@@ -202,7 +202,7 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
         if (const Row<DBConfig::BattleProp> property = DBConfig::BattleProp::Get(row->BaseProp[0][0])) {
             const std::string name = DBConfig::Language::GetString(property->Name);
             const int32_t value = row->BaseProp[0][1];
-            m_prop->SetText(property->ShowType == kPercentProperty
+            m_prop->SetText(property->ShowType == kMasterWidgetsPercentProperty
                                 ? fmt::format("{}+{}%", name, static_cast<float>(value) / 100)
                                 : fmt::format("{}+{}", name, value));
         }
@@ -214,10 +214,10 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
 
     const std::string name = DBConfig::Language::GetString(row->Name);
     if (roles.CheckMasterTrammalIsActive(id)) {
-        SetShown(m_activeBtn, false);
+        MasterWidgetsSetShown(m_activeBtn, false);
         m_title->SetText(name);
         m_desc->SetText("");
-        SetShown(m_activated, true);
+        MasterWidgetsSetShown(m_activated, true);
         m_activated->SetText(DBConfig::Language::GetString(kTextActivated));
         return;
     }
@@ -225,8 +225,8 @@ void MasterTrammalGroupComponent::ShowUI(int32_t id, Ref<GOUtility::GOU_VFXPlaye
     m_title->SetText(fmt::format("{} {}", name, GetCountStr(owned, members)));
     m_desc->SetText(DBConfig::Language::GetString(kTextOwnEveryMember));
     m_activated->SetText("");
-    SetShown(m_activated, false);
-    SetShown(m_activeBtn, roles.CheckMasterTrammalCanBeActive(id));
+    MasterWidgetsSetShown(m_activated, false);
+    MasterWidgetsSetShown(m_activeBtn, roles.CheckMasterTrammalCanBeActive(id));
     UIExtension::OnClickSet(m_activeBtn, [this] {
         NetRole::sharedInstance().ActiveMasterTrammal(m_id);
         ShowVfx();
@@ -294,7 +294,7 @@ void MedalInfoItem::SetData(Row<DBConfig::Medal> cfg, bool isZeroLv)
     for (int32_t i = 0; i < cfg->ChangeProp.Length(); ++i) {
         lines.push_back(GetPropertyString(cfg->ChangeProp[i], isZeroLv));
     }
-    ShowLines(m_propList, std::move(lines));
+    MasterWidgetsShowLines(m_propList, std::move(lines));
     m_starList->SetListData(isZeroLv ? 0 : cfg->Stars, [](int32_t, Ref<Transform>) {});
 }
 

@@ -32,11 +32,11 @@ namespace {
 constexpr int32_t kTextChallengeLevel = 1000481;
 constexpr int32_t kTextNeedsPartnerLevel = 1000575;
 constexpr int32_t kTextChallengeWon = 1000657;
-constexpr int32_t kTextTooFewItems = 1010090;
-constexpr int32_t kLevelTab = 1;
-constexpr int32_t kStarTab = 2;
+constexpr int32_t kPartnerWidgetsTextTooFewItems = 1010090;
+constexpr int32_t kPartnerWidgetsLevelTab = 1;
+constexpr int32_t kPartnerWidgetsStarTab = 2;
 
-void BindBadge(const Ref<Component>& button, CondType cond, const Shared<PartnerData>& partner)
+void PartnerWidgetsBindBadge(const Ref<Component>& button, CondType cond, const Shared<PartnerData>& partner)
 {
     if (button && RedPointSystem::valid() && button->transform()->Find("RedPoint")) {
         RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), cond, SValue::Ctor(partner));
@@ -89,8 +89,8 @@ void PartnerMainPageComponent::Init(Selected onPartnerSelected, ShowGrowPage sho
 {
     m_onPartnerSelected = std::move(onPartnerSelected);
     m_showGrowPage = std::move(showGrowPage);
-    UIExtension::OnClickSet(m_levelBtn, [this] { OpenGrowPage(kLevelTab); });
-    UIExtension::OnClickSet(m_starBtn, [this] { OpenGrowPage(kStarTab); });
+    UIExtension::OnClickSet(m_levelBtn, [this] { OpenGrowPage(kPartnerWidgetsLevelTab); });
+    UIExtension::OnClickSet(m_starBtn, [this] { OpenGrowPage(kPartnerWidgetsStarTab); });
 }
 
 void PartnerMainPageComponent::OpenGrowPage(int32_t menuType)
@@ -136,7 +136,7 @@ void PartnerMainPageComponent::ShowPartners()
             cell.Select();
             defaultToggle = cell.toggle();
         }
-        BindBadge(cell.toggle(), CondType::PartnerHeadRed, NetRole::sharedInstance().GetPartnerData(id));
+        PartnerWidgetsBindBadge(cell.toggle(), CondType::PartnerHeadRed, NetRole::sharedInstance().GetPartnerData(id));
     });
     // Off and on again, so that the selection runs even when that toggle was on already.
     if (defaultToggle) {
@@ -158,8 +158,8 @@ void PartnerMainPageComponent::ShowSelected(const Shared<PartnerData>& data)
     UIExtension::Show(m_lockText, locked);
     UIExtension::Show(m_lockNode, locked);
     UIExtension::Show(m_unlockGroup, !locked);
-    BindBadge(m_levelBtn, CondType::PartnerUpLv, data);
-    BindBadge(m_starBtn, CondType::PartnerUpStar, data);
+    PartnerWidgetsBindBadge(m_levelBtn, CondType::PartnerUpLv, data);
+    PartnerWidgetsBindBadge(m_starBtn, CondType::PartnerUpStar, data);
     m_skillList->SetListData(2, [this](int32_t i, Ref<Transform> cell) { ShowSkill(i, cell); });
 }
 
@@ -272,13 +272,13 @@ void PartnerGrowPageComponent::Show(int32_t partnerId, int32_t menuType)
 {
     m_partnerId = partnerId;
     if (const Shared<PartnerData> data = NetRole::sharedInstance().GetPartnerData(partnerId)) {
-        BindBadge(m_levelUpBtn, CondType::PartnerUpLv, data);
-        BindBadge(m_levelTab, CondType::PartnerUpLv, data);
-        BindBadge(m_starUpBtn, CondType::PartnerUpStar, data);
-        BindBadge(m_starTab, CondType::PartnerUpStar, data);
+        PartnerWidgetsBindBadge(m_levelUpBtn, CondType::PartnerUpLv, data);
+        PartnerWidgetsBindBadge(m_levelTab, CondType::PartnerUpLv, data);
+        PartnerWidgetsBindBadge(m_starUpBtn, CondType::PartnerUpStar, data);
+        PartnerWidgetsBindBadge(m_starTab, CondType::PartnerUpStar, data);
     }
     sceneObject()->SetActive(true);
-    if (menuType == kLevelTab) {
+    if (menuType == kPartnerWidgetsLevelTab) {
         ShowLevelTab();
     } else {
         ShowStarTab();
@@ -451,7 +451,7 @@ namespace {
 /// Leads the player to the first of the two costs that falls short.
 void CheckCosts(const std::array<std::pair<int32_t, int32_t>, 2>& costs)
 {
-    const std::string tips = DBConfig::Language::GetString(kTextTooFewItems);
+    const std::string tips = DBConfig::Language::GetString(kPartnerWidgetsTextTooFewItems);
     for (const auto& [item, need] : costs) {
         if (item >= 1 && need >= 1 && !CommonUtils::CheckResEnough(item, need, true, tips)) {
             return;

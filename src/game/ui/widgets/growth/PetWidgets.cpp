@@ -39,30 +39,30 @@ namespace TansyGame {
 
 namespace {
 
-constexpr int32_t kTextNotEnough = 1000315;
+constexpr int32_t kPetWidgetsTextNotEnough = 1000315;
 constexpr int32_t kTextStart = 1000628;
 constexpr int32_t kTextMedalLevel = 1000654;
 constexpr int32_t kTextActivate = 1000670;
 constexpr int32_t kTextStartContinuous = 1000737;
 constexpr int32_t kTextContinuous = 1000738;
-constexpr int32_t kTextTooFewItems = 1010090;
+constexpr int32_t kPetWidgetsTextTooFewItems = 1010090;
 constexpr int32_t kTextNoActivePet = 1010266;
 constexpr int32_t kTextProductionUnderWay = 1010281;
 constexpr int32_t kTextPlayerLevel = 1513003;
 constexpr int32_t kFactoryWithoutGreyBuy = 3;
-constexpr std::string_view kAtlas = "@Pet";
+constexpr std::string_view kPetWidgetsAtlas = "@Pet";
 constexpr std::string_view kContinuStateKey = "pet_factory_continu_state_key";
 constexpr std::string_view kActivateEffect = "UI/up12_pets_active";
 constexpr std::string_view kSlotEffect = "UI/up11_pets_skillactive";
 
-void SetShown(const Ref<Component>& node, bool shown)
+void PetWidgetsSetShown(const Ref<Component>& node, bool shown)
 {
     if (node) {
         node->sceneObject()->SetActive(shown);
     }
 }
 
-int32_t PlayerLevel()
+int32_t PetWidgetsPlayerLevel()
 {
     return NetPlayer::sharedInstance().playerData().level;
 }
@@ -72,13 +72,13 @@ void ShowPetLooks(const Row<DBConfig::Pets>& pet, const Ref<Image>& icon, const 
                   const Ref<Image>& tag)
 {
     CommonUtils::SetSpriteByConfigPath(icon, pet->ShowRes);
-    UISprites::SetSprite(quality, kAtlas, fmt::format("effect_{}", pet->Quality));
+    UISprites::SetSprite(quality, kPetWidgetsAtlas, fmt::format("effect_{}", pet->Quality));
     if (tag) {
-        UISprites::SetSprite(tag, kAtlas, fmt::format("pet_tag_{}", pet->Tag));
+        UISprites::SetSprite(tag, kPetWidgetsAtlas, fmt::format("pet_tag_{}", pet->Tag));
     }
 }
 
-void BindBadge(const Ref<Button>& button, CondType cond, const SValue& para)
+void PetWidgetsBindBadge(const Ref<Button>& button, CondType cond, const SValue& para)
 {
     if (button && RedPointSystem::valid() && button->transform()->Find("RedPoint")) {
         RedPointSystem::sharedInstance().BindRedPointPara(button->transform(), cond, para);
@@ -136,7 +136,7 @@ void PetComponent::SetInfo(const Shared<PetData>& data, Ref<GOUtility::GOU_VFXPl
                 slots[i]->effectGroupId() > 0 ? DBConfig::PetsEffect::Get(slots[i]->effectId()) : nullptr;
             icon->sceneObject()->SetActive(static_cast<bool>(effect));
             if (effect) {
-                UISprites::SetSprite(icon->GetComponent<Image>(), kAtlas,
+                UISprites::SetSprite(icon->GetComponent<Image>(), kPetWidgetsAtlas,
                                      fmt::format("effectmini_{}", effect->Quality));
             }
         });
@@ -150,7 +150,7 @@ void PetComponent::SetInfo(const Shared<PetData>& data, Ref<GOUtility::GOU_VFXPl
                                                    static_cast<float>(pet->ActivateNum)
                                              : 1.0f;
     m_progress->SetSizeDelta({std::min(share * kProgressWidth, kProgressWidth), m_progress->sizeDelta().y});
-    m_activeText->SetText(TextOf(m_costItemEnough ? kTextActivate : kTextNotEnough));
+    m_activeText->SetText(TextOf(m_costItemEnough ? kTextActivate : kPetWidgetsTextNotEnough));
     UIExtension::OnClickSet(m_activeBtn, {this, &PetComponent::Activate});
 }
 
@@ -200,16 +200,16 @@ void FightPetComponent::ShowUI(int32_t index)
         const Shared<Msg::G2U_MedalInfo>& medal =
             NetMedal::valid() ? NetMedal::sharedInstance().medalInfo() : Shared<Msg::G2U_MedalInfo>();
         const bool medalMet = medal ? needMedal <= medal->m_level : needMedal == 0;
-        open = PlayerLevel() >= needLevel && medalMet;
-        m_lockText->SetText(PlayerLevel() < needLevel
+        open = PetWidgetsPlayerLevel() >= needLevel && medalMet;
+        m_lockText->SetText(PetWidgetsPlayerLevel() < needLevel
                                 ? DBConfig::Language::GetStringFormat(kTextPlayerLevel, needLevel)
                                 : DBConfig::Language::GetStringFormat(kTextMedalLevel, needMedal));
     }
     m_lockNode->SetActive(!open);
     if (!open) {
         m_roleNode->SetActive(false);
-        SetShown(m_fightUpBtn, false);
-        SetShown(m_fightDownBtn, false);
+        PetWidgetsSetShown(m_fightUpBtn, false);
+        PetWidgetsSetShown(m_fightDownBtn, false);
         return;
     }
     NetPet& pets = NetPet::sharedInstance();
@@ -218,18 +218,18 @@ void FightPetComponent::ShowUI(int32_t index)
     if (pet) {
         m_data = pet;
         m_roleNode->SetActive(true);
-        SetShown(m_fightDownBtn, true);
-        SetShown(m_fightUpBtn, false);
+        PetWidgetsSetShown(m_fightDownBtn, true);
+        PetWidgetsSetShown(m_fightUpBtn, false);
         const Row<DBConfig::Pets> row = pet->cfg();
         CommonUtils::SetSpriteByConfigPath(m_icon, row->ShowRes);
         const std::string name = TextOf(row->Name);
         m_name->SetText(pet->breakLevel() > 0 ? fmt::format("{}+{}", name, pet->breakLevel()) : name);
         m_level->SetText(fmt::format("Lv.{}", pet->level()));
     } else {
-        SetShown(m_fightUpBtn, true);
-        BindBadge(m_fightUpBtn, CondType::PetIntoBattle, SValue::Ctor(index));
+        PetWidgetsSetShown(m_fightUpBtn, true);
+        PetWidgetsBindBadge(m_fightUpBtn, CondType::PetIntoBattle, SValue::Ctor(index));
         m_roleNode->SetActive(false);
-        SetShown(m_fightDownBtn, false);
+        PetWidgetsSetShown(m_fightDownBtn, false);
     }
     UIExtension::OnClickSet(m_fightUpBtn, [] {
         if (NetPet::sharedInstance().GetPetActiveCount() < 1) {
@@ -281,7 +281,7 @@ void PetSlotComponent::SetInfo(const Shared<PetSlotData>& data, bool isUnlocked,
             m_activeNode->SetActive(static_cast<bool>(effect));
             if (effect) {
                 CommonUtils::SetSpriteByConfigPath(m_icon, effect->Icon);
-                UISprites::SetSprite(m_quality, kAtlas, fmt::format("effect_{}", effect->Quality));
+                UISprites::SetSprite(m_quality, kPetWidgetsAtlas, fmt::format("effect_{}", effect->Quality));
                 m_level->SetText(fmt::format("Lv.{}", data->effectlv()));
             }
         } else if (const Row<DBConfig::PetsSlot> slot = data->cfg()) {
@@ -395,13 +395,13 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
     m_animationCtr = GetComponent<Sequencer>();
 
     m_overclockNum = row->OverclockNum;
-    const int32_t level = PlayerLevel();
+    const int32_t level = PetWidgetsPlayerLevel();
     if (level < row->UnlockLv) {
         m_lockText->SetText(DBConfig::Language::GetStringFormat(row->DesLv, row->UnlockLv));
     }
     m_continuDes->SetText(DBConfig::Language::GetStringFormat(kTextContinuous, row->OverclockNum));
     const bool hasPrivilege = VipEffect::GetVipEffect(VipEffectType::PetGacha10) > 0;
-    SetShown(m_continuToggle, hasPrivilege);
+    PetWidgetsSetShown(m_continuToggle, hasPrivilege);
     if (data->continueState()) {
         SetContinuState(true);
     }
@@ -433,18 +433,18 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
 
     if (!open) {
         m_greyBuyNode->SetActive(data->id() != kFactoryWithoutGreyBuy);
-        SetShown(m_buyBtn, false);
-        SetShown(m_speedBtn, false);
-        SetShown(m_collectBtn, false);
+        PetWidgetsSetShown(m_buyBtn, false);
+        PetWidgetsSetShown(m_speedBtn, false);
+        PetWidgetsSetShown(m_collectBtn, false);
         return;
     }
     if (data->endTime() > 0 && data->time() > 0) {
-        SetShown(m_buyBtn, false);
+        PetWidgetsSetShown(m_buyBtn, false);
         ShowSpeedCost();
         m_timeBar->SetFillAmount(0);
         m_progressNode->SetActive(true);
-        SetShown(m_speedBtn, true);
-        SetShown(m_collectBtn, false);
+        PetWidgetsSetShown(m_speedBtn, true);
+        PetWidgetsSetShown(m_collectBtn, false);
         if (m_animationCtr) {
             // The sequencer plays at one speed; continuous mode would run it four times as fast.
             m_animationCtr->Replay();
@@ -456,9 +456,9 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
             m_animationCtr->Stop();
         }
         // A production that waits to be collected cannot be started again.
-        SetShown(m_buyBtn, false);
-        SetShown(m_speedBtn, false);
-        SetShown(m_collectBtn, true);
+        PetWidgetsSetShown(m_buyBtn, false);
+        PetWidgetsSetShown(m_speedBtn, false);
+        PetWidgetsSetShown(m_collectBtn, true);
         m_timeBar->SetFillAmount(1);
         m_progressNode->SetActive(true);
     } else {
@@ -466,11 +466,11 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
         if (m_animationCtr) {
             m_animationCtr->Stop();
         }
-        SetShown(m_buyBtn, true);
-        SetShown(m_speedBtn, false);
-        SetShown(m_collectBtn, false);
+        PetWidgetsSetShown(m_buyBtn, true);
+        PetWidgetsSetShown(m_speedBtn, false);
+        PetWidgetsSetShown(m_collectBtn, false);
         ShowBuyCost();
-        BindBadge(m_buyBtn, CondType::PetFactoryStart, SValue::Ctor(data->id()));
+        PetWidgetsBindBadge(m_buyBtn, CondType::PetFactoryStart, SValue::Ctor(data->id()));
     }
     UIExtension::OnClickSet(m_buyBtn, {this, &PetFactoryComponent::Buy});
     UIExtension::OnClickSet(m_speedBtn, {this, &PetFactoryComponent::SpeedUp});
@@ -479,7 +479,7 @@ void PetFactoryComponent::SetData(const Shared<PetGachaData>& data, Ref<GOUtilit
             NetPet::sharedInstance().PetGacha(m_data->id(), 0);
         }
     });
-    BindBadge(m_collectBtn, CondType::PetFactoryGet, SValue::Ctor(data->id()));
+    PetWidgetsBindBadge(m_collectBtn, CondType::PetFactoryGet, SValue::Ctor(data->id()));
 }
 
 void PetFactoryComponent::ShowBuyCost()
@@ -523,7 +523,7 @@ void PetFactoryComponent::Buy()
         NetPet::sharedInstance().PetGachaBegin(m_data->id(), IsContinuous());
         return;
     }
-    CommonUtils::CheckResEnough(m_costItemId, m_costNeed, true, TextOf(kTextTooFewItems));
+    CommonUtils::CheckResEnough(m_costItemId, m_costNeed, true, TextOf(kPetWidgetsTextTooFewItems));
 }
 
 void PetFactoryComponent::SpeedUp()
@@ -537,7 +537,7 @@ void PetFactoryComponent::SpeedUp()
         NetPet::sharedInstance().PetGacha(m_data->id(), 1);
         return;
     }
-    CommonUtils::CheckResEnough(kSpeedUpItem, m_speedCostNum, true, TextOf(kTextTooFewItems));
+    CommonUtils::CheckResEnough(kSpeedUpItem, m_speedCostNum, true, TextOf(kPetWidgetsTextTooFewItems));
 }
 
 void PetFactoryComponent::OnTick()

@@ -25,11 +25,11 @@ namespace {
 
 constexpr int32_t kLeftBranch = 1;
 constexpr int32_t kPassiveSkill = 2;
-constexpr int32_t kTextBonus = 1000012;
+constexpr int32_t kTalentWidgetsTextBonus = 1000012;
 // The caption of the unlock button. The stage-cleared suffix of the function notices already holds the text that the
 // talents' rules name, so the talents have one of their own.
 constexpr int32_t kTextUnlock = 3625440;
-constexpr int32_t kTextTooFewItems = 1010090;
+constexpr int32_t kTalentWidgetsTextTooFewItems = 1010090;
 /// How far below the top edge a card must stay, beyond its own height.
 constexpr float kTopMargin = 350;
 /// A card that would leave the screen has the list brought down by this many rows.
@@ -41,7 +41,7 @@ int32_t CurrentOfBranch(const DBConfig::RoleTalent& config)
     return config.Group == kLeftBranch ? talents.CurLeftTalentId() : talents.CurRighTalentId();
 }
 
-int32_t PlayerLevel()
+int32_t TalentWidgetsPlayerLevel()
 {
     return NetPlayer::sharedInstance().playerData().level;
 }
@@ -115,14 +115,14 @@ void TalentDetail::SetTalentData()
             config.TypePara.Length() >= 2 ? DBConfig::BattleProp::Get(config.TypePara[0]) : nullptr;
         const std::string name = prop ? DBConfig::Language::GetString(prop->Name) : std::string();
         const int32_t value = config.TypePara.Length() >= 2 ? config.TypePara[1] : 0;
-        m_propertyText->SetText(DBConfig::Language::GetStringFormat(kTextBonus, name, value));
+        m_propertyText->SetText(DBConfig::Language::GetStringFormat(kTalentWidgetsTextBonus, name, value));
         m_propertyText->sceneObject()->SetActive(true);
     }
     const bool isNext = config.UnlockId == CurrentOfBranch(config);
     if (isNext) {
         m_btnUnlock->GetComponent<BtnCost>()->SetCostInfo(config.CostId, config.CostNum, kTextUnlock);
     }
-    m_btnUnlock->sceneObject()->SetActive(isNext && PlayerLevel() >= config.UnlockLv);
+    m_btnUnlock->sceneObject()->SetActive(isNext && TalentWidgetsPlayerLevel() >= config.UnlockLv);
 }
 
 bool TalentDetail::CheckOutOfBounds() const
@@ -138,7 +138,7 @@ void TalentDetail::Unlock()
     if (m_Config && CommonUtils::CheckResEnough(m_Config->CostId, m_Config->CostNum, true, "")) {
         NetTalent::sharedInstance().ReqRoleTalentActive(m_Config->id);
     } else {
-        CommonUtils::ShowTips(kTextTooFewItems, true);
+        CommonUtils::ShowTips(kTalentWidgetsTextTooFewItems, true);
     }
     Hide();
 }
@@ -153,12 +153,12 @@ ENGINE_REGISTER(TalentItem)
 
 bool TalentItem::IsCanUnlock(const DBConfig::RoleTalent& config)
 {
-    return PlayerLevel() >= config.UnlockLv && config.UnlockId == CurrentOfBranch(config);
+    return TalentWidgetsPlayerLevel() >= config.UnlockLv && config.UnlockId == CurrentOfBranch(config);
 }
 
 bool TalentItem::IsUnlock(const DBConfig::RoleTalent& config)
 {
-    return PlayerLevel() >= config.UnlockLv && CurrentOfBranch(config) >= config.id;
+    return TalentWidgetsPlayerLevel() >= config.UnlockLv && CurrentOfBranch(config) >= config.id;
 }
 
 void TalentItem::SetGrayed(Ref<Transform> obj, bool isUnlock)
@@ -189,7 +189,7 @@ void TalentItem::SetItemData(const std::vector<LevelTalentData>& talentList, int
     m_UnlockBg->SetActive(reached >= 0 && reached >= index);
     m_UnlockLine->SetActive(reached == index);
     if (data.Skill1) {
-        const int32_t level = PlayerLevel();
+        const int32_t level = TalentWidgetsPlayerLevel();
         m_ProgressValue->SetActive(level >= data.Level);
         m_LevelLine->SetActive(level == data.Skill1->LvShow && reached < index);
     } else {

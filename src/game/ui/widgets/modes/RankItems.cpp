@@ -35,9 +35,9 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextUnnamed = 1000230;
-constexpr int32_t kTextStage = 1000250;
+constexpr int32_t kRankItemsTextStage = 1000250;
 constexpr int32_t kTextWaves = 1000536;
-constexpr int32_t kPodium = 3;
+constexpr int32_t kRankItemsPodium = 3;
 constexpr int32_t kStageCompetitionsFrom = 300;
 constexpr int32_t kStageCompetitionsTo = 399;
 constexpr int32_t kBossesOfType = 1000;
@@ -45,7 +45,7 @@ constexpr int32_t kRanksOfGroup = 100;
 constexpr float kEmptyRowHeight = 100;
 constexpr float kRowHeight = 250;
 constexpr float kMarkerDelay = 0.01F;
-constexpr std::string_view kRankAtlas = "@Competition";
+constexpr std::string_view kRankItemsRankAtlas = "@Competition";
 constexpr std::string_view kChestAtlas = "@UIMain";
 
 bool IsOwnCode(int32_t code)
@@ -70,7 +70,7 @@ List<Shared<Msg::Item>> ItemsOfView(TArrayView2D<int32_t> rows)
 void ShowChest(const Ref<Image>& chest, int32_t rank)
 {
     if (chest) {
-        UISprites::SetSprite(chest, kChestAtlas, RankItemBase::BoxIcon.at(rank <= kPodium ? rank : 0));
+        UISprites::SetSprite(chest, kChestAtlas, RankItemBase::BoxIcon.at(rank <= kRankItemsPodium ? rank : 0));
     }
 }
 
@@ -82,10 +82,10 @@ ENGINE_REGISTER(RankItemBase) {}
 
 void RankItemBase::SetRank(int32_t rank)
 {
-    const bool onPodium = rank >= 1 && rank <= kPodium;
+    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
     }
     ShowChest(m_BoxIcon, onPodium ? rank : 0);
     m_Rank->SetText(std::to_string(rank));
@@ -116,7 +116,7 @@ void RankItemBase::ShowHead(int32_t head, int32_t headBox)
 
 void RankItemBase::ShowOwnRow(bool isOwn)
 {
-    UISprites::SetSprite(m_RankBg, kRankAtlas, isOwn ? "rank_2" : "rank_6");
+    UISprites::SetSprite(m_RankBg, kRankItemsRankAtlas, isOwn ? "rank_2" : "rank_6");
 }
 
 void RankItemBase::PreviewOnClick(int32_t dropId)
@@ -239,17 +239,17 @@ void CompetitionRankItem::SetRankData(Row<DBConfig::Competition> cfg, const Msg:
     m_StarObj->SetActive(!isStageCompetition);
     if (isStageCompetition) {
         const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(rankInfo->m_value);
-        m_Scroe->SetText(DBConfig::Language::GetString(kTextStage) +
+        m_Scroe->SetText(DBConfig::Language::GetString(kRankItemsTextStage) +
                          (stage ? DBConfig::Language::GetString(stage->MapsTitle) : std::string()));
     } else {
         ShowScore(rankInfo->m_value);
     }
     m_ScroeDes->SetText(DBConfig::Language::GetString(cfg->CometitionDec));
 
-    const bool onPodium = rank >= 1 && rank <= kPodium;
+    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
     }
     if (onPodium || hasChest) {
         ShowChest(m_BoxIcon, onPodium ? rank : 0);
@@ -259,7 +259,7 @@ void CompetitionRankItem::SetRankData(Row<DBConfig::Competition> cfg, const Msg:
     ShowHead(rankInfo->m_head, rankInfo->m_headBox);
     const bool isOwn = IsOwnCode(rankInfo->m_code);
     m_RankBg->SetColor(isOwn ? m_SelfColor : m_OtherColor);
-    UISprites::SetSprite(m_ScoreBottomIcon, kRankAtlas, isOwn ? "bip2" : "bip3");
+    UISprites::SetSprite(m_ScoreBottomIcon, kRankItemsRankAtlas, isOwn ? "bip2" : "bip3");
 
     NetCompetition& competitions = NetCompetition::sharedInstance();
     m_RedPoint->SetActive(isOwn && competitions.IsCanGetReward(cfg->Group) > 0);
@@ -297,10 +297,10 @@ void CompetitionRankItem1::OnDisabled()
 void CompetitionRankItem1::SetRankData(const Msg::CompetitionRankInfo& rankInfo, int32_t rank, int32_t maxValue)
 {
     m_Scroe->SetText(std::to_string(rankInfo.m_value));
-    const bool onPodium = rank >= 1 && rank <= kPodium;
+    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
     }
     m_Rank->SetText(onPodium ? std::to_string(rank) : std::string());
     ShowName(rankInfo.m_name, rankInfo.m_code);
@@ -334,10 +334,10 @@ ENGINE_REGISTER(TowerRankItem)
 void TowerRankItem::SetRankData(const Msg::TowerRankInfo& rankInfo, int32_t rank)
 {
     m_Scroe->SetText(std::to_string(rankInfo.m_value));
-    const bool onPodium = rank >= 1 && rank <= kPodium;
+    const bool onPodium = rank >= 1 && rank <= kRankItemsPodium;
     m_RankIcon->sceneObject()->SetActive(onPodium);
     if (onPodium) {
-        UISprites::SetSprite(m_RankIcon, kRankAtlas, fmt::format("rank{}", rank));
+        UISprites::SetSprite(m_RankIcon, kRankItemsRankAtlas, fmt::format("rank{}", rank));
     }
     m_Rank->SetText(std::to_string(rank));
     ShowName(rankInfo.m_name, rankInfo.m_code);

@@ -48,11 +48,11 @@ namespace {
 constexpr int32_t kTextDay = 1000191;
 constexpr int32_t kTextTomorrow = 1000192;
 constexpr int32_t kTextLater = 1000193;
-constexpr int32_t kTextTakesLeft = 1000393;
+constexpr int32_t kRewardItemsTextTakesLeft = 1000393;
 constexpr int32_t kTextDifficulty = 1000058;
 constexpr int32_t kTextEntriesLeft = 1000059;
 constexpr int32_t kTextUnlockedBy = 1000061;
-constexpr float kTick = 1;
+constexpr float kRewardItemsTick = 1;
 constexpr float kHideDelay = 0.01F;
 
 /// The number of the server's day that holds a moment of universal time.
@@ -61,12 +61,12 @@ int32_t ServerDay(int32_t utcSeconds)
     return GameTime::GetZeroTimeStamp(utcSeconds) / GameTime::DAY_SECONDS;
 }
 
-std::string Text(int32_t id)
+std::string RewardItemsText(int32_t id)
 {
     return DBConfig::Language::GetString(id);
 }
 
-void ShowItems(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>> items)
+void RewardItemsShowItems(const Ref<CommonList>& list, List<std::pair<int32_t, int32_t>> items)
 {
     list->SetListData<EquipItem>(
         items.Count(), [items](int32_t i, EquipItem& cell) { cell.SetData(items[i].first, items[i].second, true); });
@@ -187,7 +187,7 @@ void ShowFund(FundItemBase& row, const DBConfig::FundRung<Step>& fundData, bool 
     if (track(fundData.Pay, row.m_PayNull, row.m_PayRewardItem1, row.m_PayRewardItem2)) {
         if (const Row<typename Kind::Fund> fund = Kind::Fund::Get(fundData.Pay->FundId)) {
             CommonUtils::SetSpriteByConfigPath(row.m_FundTypeIcon, fund->ConditionBg);
-            row.m_TxtFundType->SetText(Text(fund->Condition));
+            row.m_TxtFundType->SetText(RewardItemsText(fund->Condition));
         }
         row.m_TxtCondProgress->SetText(std::to_string(fundData.Pay->ShowName >= 1 ? fundData.Pay->ShowName : need));
     }
@@ -243,13 +243,13 @@ void ActivitySignItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
             rewards.Add({id, num});
         }
     }
-    ShowItems(m_AwardItemList, rewards);
+    RewardItemsShowItems(m_AwardItemList, rewards);
 
     const SignDayStatus status = GetDayStatus(cfg, signDay, signTime);
     m_BtnReceived->SetActive(status == SignDayStatus::Claimed);
     m_BtnGet->sceneObject()->SetActive(status == SignDayStatus::Claimable);
     if (status == SignDayStatus::Later) {
-        m_TxtDesc->SetText(Text(kTextLater));
+        m_TxtDesc->SetText(RewardItemsText(kTextLater));
     } else if (status == SignDayStatus::Tomorrow) {
         ShowCountdown(static_cast<float>(GameTime::GetNow2ZeroTimeSec()));
     } else {
@@ -265,7 +265,7 @@ void ActivitySignItem::ShowCountdown(float seconds)
         return;
     }
     auto left = std::make_shared<float>(seconds);
-    m_TimerRef = OrvenKit::Timer::Register(kTick,
+    m_TimerRef = OrvenKit::Timer::Register(kRewardItemsTick,
                                            {this,
                                             [this, left](OrvenKit::Timer& timer) {
                                                 *left -= timer.duration();
@@ -314,7 +314,7 @@ void FreeRewardComponent::SetData(int32_t id)
         m_BtnFree->sceneObject()->SetActive(true);
         m_BtnAdv->sceneObject()->SetActive(false);
         if (m_TxtCount) {
-            m_TxtCount->SetText(DBConfig::Language::GetStringFormat(kTextTakesLeft, row->FreeNum - free));
+            m_TxtCount->SetText(DBConfig::Language::GetStringFormat(kRewardItemsTextTakesLeft, row->FreeNum - free));
         }
         UIExtension::OnClickSet(m_BtnFree, [id] { NetShop::sharedInstance().RequestFreeReward(0, id); });
         return;
@@ -332,7 +332,7 @@ void FreeRewardComponent::SetData(int32_t id)
     m_BtnFree->sceneObject()->SetActive(false);
     m_BtnAdv->sceneObject()->SetActive(true);
     if (m_TxtCount) {
-        m_TxtCount->SetText(DBConfig::Language::GetStringFormat(kTextTakesLeft, row->AdNum - adverts));
+        m_TxtCount->SetText(DBConfig::Language::GetStringFormat(kRewardItemsTextTakesLeft, row->AdNum - adverts));
     }
     UIExtension::OnClickSet(m_BtnAdv, [id] {
         CommonUtils::PlayVideo(Msg::AdvType::FreeReward,
@@ -402,15 +402,15 @@ void DailyChallengeItem::SetData(Row<DBConfig::DailyMaps> cfg)
     CommonUtils::SetSpriteByConfigPath(m_BottomIcon, cfg->Bottom);
     m_TxtDiffculty->SetText(cfg->MainLv < 1 ? std::string()
                                             : DBConfig::Language::GetStringFormat(kTextDifficulty, cfg->MainLv));
-    m_TxtName->SetText(Text(cfg->Name));
-    m_TxtDesc->SetText(Text(cfg->Des));
-    m_TxtUpLvTips->SetText(Text(cfg->DesLv));
+    m_TxtName->SetText(RewardItemsText(cfg->Name));
+    m_TxtDesc->SetText(RewardItemsText(cfg->Des));
+    m_TxtUpLvTips->SetText(RewardItemsText(cfg->DesLv));
 
     if (NetStage::sharedInstance().historyFinishStageId < cfg->MainId) {
         m_BtnChallenge->sceneObject()->SetActive(false);
         m_TxtCount->SetText("");
         if (const Row<DBConfig::MainMaps> stage = DBConfig::MainMaps::Get(cfg->MainId)) {
-            m_UnlockTips->SetText(DBConfig::Language::GetStringFormat(kTextUnlockedBy, Text(stage->Name)));
+            m_UnlockTips->SetText(DBConfig::Language::GetStringFormat(kTextUnlockedBy, RewardItemsText(stage->Name)));
         } else {
             ULogFile::sharedInstance().LogError("日常副本的解锁关卡id配错了{0}", cfg->MainId);
             m_UnlockTips->SetText("");
@@ -432,7 +432,7 @@ void DailyChallengeItem::SetData(Row<DBConfig::DailyMaps> cfg)
             rewards.Add({cfg->ShowItem[i][0], cfg->ShowItem[i][1]});
         }
     }
-    ShowItems(m_AwardList, rewards);
+    RewardItemsShowItems(m_AwardList, rewards);
 }
 
 } // namespace TansyGame

@@ -41,12 +41,12 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kTextFreeIn = 1000049;
-constexpr int32_t kTextNoWayToGet = 1010026;
+constexpr int32_t kGachaItemTextNoWayToGet = 1010026;
 constexpr int32_t kLoopGacha = 2;
-constexpr float kTick = 1;
-constexpr std::string_view kSkipKey = "_SKIP_GACHA_ANIMA";
+constexpr float kGachaItemTick = 1;
+constexpr std::string_view kGachaItemSkipKey = "_SKIP_GACHA_ANIMA";
 
-void ShowParent(const Ref<Button>& button, bool shown)
+void GachaItemShowParent(const Ref<Button>& button, bool shown)
 {
     if (button && button->transform()->parent()) {
         button->transform()->parent()->sceneObject()->SetActive(shown);
@@ -54,7 +54,7 @@ void ShowParent(const Ref<Button>& button, bool shown)
 }
 
 /// The child of a draw button that shows its price or its advert.
-void ShowChild(const Ref<Button>& button, std::string_view name, bool shown)
+void GachaItemShowChild(const Ref<Button>& button, std::string_view name, bool shown)
 {
     if (const Ref<Transform> child = button->transform()->Find(name)) {
         child->sceneObject()->SetActive(shown);
@@ -62,7 +62,7 @@ void ShowChild(const Ref<Button>& button, std::string_view name, bool shown)
 }
 
 /// The badge under a button's parent, bound to what lights it.
-void BindBadge(const Ref<Transform>& node, CondType cond, const SValue& para)
+void GachaItemBindBadge(const Ref<Transform>& node, CondType cond, const SValue& para)
 {
     if (node && RedPointSystem::valid() && node->Find("RedPoint")) {
         RedPointSystem::sharedInstance().BindRedPointPara(node, cond, para);
@@ -136,7 +136,7 @@ void GachaItem::SetData(Row<DBConfig::Gacha> cfg, int32_t activityId)
     });
     if (m_SkipAnimaToggle) {
         m_SkipAnimaToggle->sceneObject()->SetActive(VipEffect::GetVipEffect(VipEffectType::GachaSkipAnima) > 0);
-        const std::string key = fmt::format("{}{}", kSkipKey, gacha);
+        const std::string key = fmt::format("{}{}", kGachaItemSkipKey, gacha);
         m_SkipAnimaToggle->SetOnSilently(GameSetting::Get(key, 0) == 1);
         UIExtension::OnValueChangeSet(m_SkipAnimaToggle,
                                       Delegate<bool>([key](bool isOn) { GameSetting::Save(key, isOn ? 1 : 0); }));
@@ -155,8 +155,8 @@ void GachaItem::RefreshGachaInfo()
     m_TxtLimitDesc->SetText(DBConfig::Language::GetStringFormat(cfg->LimitDes, cfg->CountLimt - drawn));
     if (m_BtnFree && HasPair(cfg->Replace2)) {
         const bool enoughForTen = CommonUtils::GetItemNum(cfg->Replace2[0]) >= cfg->Replace2[1];
-        ShowParent(m_BtnBuyOne, !enoughForTen);
-        ShowParent(m_BtnBuyTen, enoughForTen);
+        GachaItemShowParent(m_BtnBuyOne, !enoughForTen);
+        GachaItemShowParent(m_BtnBuyTen, enoughForTen);
     }
     SetButtonState(cfg->Count1, m_BtnBuyOne, cfg->Replace1, cfg->Adv1, cfg->Cost1);
     SetButtonState(cfg->Count2, m_BtnBuyTen, cfg->Replace2, cfg->Adv2, cfg->Cost2);
@@ -165,7 +165,7 @@ void GachaItem::RefreshGachaInfo()
 void GachaItem::SetButtonState(int32_t count, Ref<Button> btn, TArrayView<int32_t> replace, int32_t cd,
                                TArrayView<int32_t> cost)
 {
-    BindBadge(btn->transform()->parent(), CondType::GachaItemCost, SValue::Ctor(replace));
+    GachaItemBindBadge(btn->transform()->parent(), CondType::GachaItemCost, SValue::Ctor(replace));
     const bool isFirst = count == m_GachaConfig->Count1;
     if (cd >= 1 && SetButtonByAdv(isFirst ? GachaDrawType::Free : GachaDrawType::SecondAdvert, cd, btn)) {
         return;
@@ -183,21 +183,21 @@ void GachaItem::SetButtonState(int32_t count, Ref<Button> btn, TArrayView<int32_
 
 bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
 {
-    BindBadge(m_BtnFree ? m_BtnFree->transform() : nullptr, CondType::GachaFree, SValue::Ctor(m_GachaConfig));
+    GachaItemBindBadge(m_BtnFree ? m_BtnFree->transform() : nullptr, CondType::GachaFree, SValue::Ctor(m_GachaConfig));
     const int32_t last = NetGacha::sharedInstance().GetGachaInfo(m_GachaConfig->id).m_singleFreeTime;
     const int32_t now = GameTime::GetServerTime(false);
     const int32_t gacha = m_GachaConfig->id;
     if (last == 0 || (last > 0 && now - last >= cd)) {
         if (m_BtnFree) {
-            ShowParent(m_BtnFree, true);
+            GachaItemShowParent(m_BtnFree, true);
             UIExtension::OnClickSet(m_BtnFree, [this, gacha] {
                 CommonUtils::PlayVideo(Msg::AdvType::Gacha, Delegate<>([this] { Draw(GachaDrawType::Free); }), gacha);
             });
             m_FreeCountDown->SetActive(false);
             return false;
         }
-        ShowChild(btn, "adv", true);
-        ShowChild(btn, "des", false);
+        GachaItemShowChild(btn, "adv", true);
+        GachaItemShowChild(btn, "des", false);
         UIExtension::OnClickSet(btn, [this, type] { Draw(type); });
         return true;
     }
@@ -205,12 +205,12 @@ bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
         if (!m_BtnFree) {
             return false;
         }
-        ShowParent(m_BtnFree, false);
+        GachaItemShowParent(m_BtnFree, false);
         m_FreeCountDown->SetActive(true);
         StopCountdown();
         auto left = std::make_shared<float>(static_cast<float>(std::clamp(last + cd - now, 0, cd)));
         m_FreeCountDownTxt->SetText(FreeInText(*left));
-        m_TimerRef = OrvenKit::Timer::Register(kTick,
+        m_TimerRef = OrvenKit::Timer::Register(kGachaItemTick,
                                                {this,
                                                 [this, left](OrvenKit::Timer& timer) {
                                                     *left -= timer.duration();
@@ -227,7 +227,7 @@ bool GachaItem::SetButtonByAdv(GachaDrawType type, int32_t cd, Ref<Button> btn)
     // A free draw that needs no advert.
     if (m_BtnFree) {
         m_FreeCountDown->SetActive(false);
-        ShowParent(m_BtnFree, true);
+        GachaItemShowParent(m_BtnFree, true);
         UIExtension::OnClickSet(m_BtnFree, [this] { Draw(GachaDrawType::Free); });
     }
     return false;
@@ -244,7 +244,7 @@ bool GachaItem::SetButtonByCost(GachaDrawType type, int32_t itemId, int32_t item
         }
         const Row<DBConfig::Item> item = DBConfig::Item::Get(itemId);
         if (item && item->LackJump.Length() == 0) {
-            CommonUtils::ShowTips(kTextNoWayToGet, CommonUtils::GetItemName(itemId));
+            CommonUtils::ShowTips(kGachaItemTextNoWayToGet, CommonUtils::GetItemName(itemId));
             Sig().LoopActivity.OpenLoopActivityShop.emit();
         }
     });
@@ -256,8 +256,8 @@ void GachaItem::SetCost(Ref<Button> btn, int32_t itemId, int32_t num, int32_t ow
     if (!btn) {
         return;
     }
-    ShowChild(btn, "des", true);
-    ShowChild(btn, "adv", false);
+    GachaItemShowChild(btn, "des", true);
+    GachaItemShowChild(btn, "adv", false);
     const Ref<Transform> costNode = btn->transform()->parent()->Find("Cost");
     if (!costNode) {
         return;

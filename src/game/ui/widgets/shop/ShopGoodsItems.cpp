@@ -37,34 +37,34 @@ namespace {
 
 constexpr int32_t kTextFree = 1000033;
 constexpr int32_t kTextBought = 1000034;
-constexpr int32_t kTextTakesLeft = 1000186;
-constexpr int32_t kTextLocked = 1000293;
-constexpr int32_t kTextLeftToday = 1000394;
+constexpr int32_t kShopGoodsItemsTextTakesLeft = 1000186;
+constexpr int32_t kShopGoodsItemsTextLocked = 1000293;
+constexpr int32_t kShopGoodsItemsTextLeftToday = 1000394;
 constexpr int32_t kTextLeftThisWeek = 1000395;
 constexpr int32_t kTextLeftThisMonth = 1000396;
 constexpr int32_t kTextBuyWithGemsTitle = 1010111;
 constexpr int32_t kTextBuyWithGems = 1010112;
-constexpr int32_t kTextYes = 1000183;
-constexpr int32_t kTextNo = 1000184;
+constexpr int32_t kShopGoodsItemsTextYes = 1000183;
+constexpr int32_t kShopGoodsItemsTextNo = 1000184;
 constexpr int32_t kTextAdvertNotReady = 1010163;
 constexpr int32_t kRefreshWeekly = 2;
 constexpr int32_t kRefreshMonthly = 3;
 constexpr int32_t kGems = 202;
-constexpr int32_t kStartedOnSchedule = 0;
-constexpr int32_t kMonthCard = 2;
+constexpr int32_t kShopGoodsItemsStartedOnSchedule = 0;
+constexpr int32_t kShopGoodsItemsMonthCard = 2;
 constexpr int32_t kMonthCardItem = 209;
-constexpr float kTick = 1;
+constexpr float kShopGoodsItemsTick = 1;
 
 using UIExtension::Show;
 
-void ShowParent(const Ref<Component>& node, bool shown)
+void ShopGoodsItemsShowParent(const Ref<Component>& node, bool shown)
 {
     if (node && node->transform()->parent()) {
         node->transform()->parent()->sceneObject()->SetActive(shown);
     }
 }
 
-std::string Text(int32_t id)
+std::string ShopGoodsItemsText(int32_t id)
 {
     return DBConfig::Language::GetString(id);
 }
@@ -81,7 +81,7 @@ void ShowDiscount(const Ref<SceneObject>& tag, const Ref<UIText>& label, int32_t
 {
     Show(tag, discount >= 1);
     if (discount >= 1) {
-        label->SetText(Text(discount));
+        label->SetText(ShopGoodsItemsText(discount));
     }
 }
 
@@ -98,7 +98,7 @@ bool ShowGoods(const Ref<EquipItem>& cell, const Ref<UIText>& name, int32_t drop
     return true;
 }
 
-void ShowItems(const Ref<CommonList>& list, int32_t dropId)
+void ShopGoodsItemsShowItems(const Ref<CommonList>& list, int32_t dropId)
 {
     const TArrayView2D<int32_t> drop = DBConfig::Drop::GetView(dropId);
     list->SetListData<EquipItem>(drop.Length(), [drop](int32_t i, EquipItem& cell) {
@@ -120,11 +120,11 @@ void ShowState(const GoodsLabels& labels, e_ShopgoodsState state, int32_t costTy
 {
     Show(labels.locked, false);
     const bool isPaid = state == e_ShopgoodsState::CostBuy || state == e_ShopgoodsState::Money;
-    ShowParent(labels.freeText, !isPaid);
+    ShopGoodsItemsShowParent(labels.freeText, !isPaid);
     Show(labels.costText, isPaid);
     Show(labels.advIcon, state == e_ShopgoodsState::Adv && !CommonUtils::IsVIP());
     if (state == e_ShopgoodsState::Free) {
-        labels.freeText->SetText(Text(kTextFree));
+        labels.freeText->SetText(ShopGoodsItemsText(kTextFree));
     }
     if (isPaid) {
         if (const Row<DBConfig::Item> currency = DBConfig::Item::Get(costType)) {
@@ -170,7 +170,7 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
 {
     const NetActivityManager& activities = NetActivityManager::sharedInstance();
     int32_t instance = activity->id;
-    if (activity->StartType == kStartedOnSchedule) {
+    if (activity->StartType == kShopGoodsItemsStartedOnSchedule) {
         if (const Msg::ActivityInfo* running = activities.GetActivityInfoByCfgId(activity->id)) {
             instance = running->m_id;
         }
@@ -190,16 +190,16 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
     Show(m_BtnCost, isPaid);
     Show(m_BtnReceived, !isFree && !isAdvert && !isPaid);
 
-    ShowParent(m_TxtDiscount, cfg->Discount > 0);
+    ShopGoodsItemsShowParent(m_TxtDiscount, cfg->Discount > 0);
     if (cfg->Discount > 0) {
-        m_TxtDiscount->SetText(Text(cfg->Discount));
+        m_TxtDiscount->SetText(ShopGoodsItemsText(cfg->Discount));
     }
     // The takes left of the way shown now.
     const int32_t left = isFree     ? tiers.free - bought
                          : isAdvert ? tiers.free + tiers.adverts - bought
                          : isPaid   ? tiers.free + tiers.adverts + tiers.paid - bought
                                     : 0;
-    m_TxtCount->SetText(left > 0 ? DBConfig::Language::GetStringFormat(kTextTakesLeft, left) : "");
+    m_TxtCount->SetText(left > 0 ? DBConfig::Language::GetStringFormat(kShopGoodsItemsTextTakesLeft, left) : "");
 
     const int32_t startType = activity->StartType;
     const int32_t activityId = activity->id;
@@ -214,12 +214,12 @@ void ActivityShopItem::SetData(Row<DBConfig::Activity> activity, Row<DBConfig::A
                                }),
                                goods);
     });
-    ShowItems(m_GiftItemList, cfg->Drop);
+    ShopGoodsItemsShowItems(m_GiftItemList, cfg->Drop);
 
     if (m_Lock) {
         m_Lock->SetActive(cfg->UnlockValue != 0 && boughtOf(cfg->UnlockValue) == 0);
         if (const Ref<Button> tap = m_Lock->GetComponent<Button>()) {
-            UIExtension::OnClickSet(tap, [] { CommonUtils::ShowTips(kTextLocked); });
+            UIExtension::OnClickSet(tap, [] { CommonUtils::ShowTips(kShopGoodsItemsTextLocked); });
         }
     }
 }
@@ -256,7 +256,7 @@ bool SupermarketGoodsItem::ShowTakes(const GoodsRow& row, const GoodsTiers& tier
         if (isWaiting) {
             m_FreeText->SetText(WaitText(static_cast<float>(wait)));
             auto left = std::make_shared<float>(static_cast<float>(wait));
-            m_TimerRef = OrvenKit::Timer::Register(kTick,
+            m_TimerRef = OrvenKit::Timer::Register(kShopGoodsItemsTick,
                                                    {this,
                                                     [this, left](OrvenKit::Timer& timer) {
                                                         *left -= timer.duration();
@@ -268,7 +268,7 @@ bool SupermarketGoodsItem::ShowTakes(const GoodsRow& row, const GoodsTiers& tier
                                                     }},
                                                    {}, true, true, this);
         } else {
-            m_FreeText->SetText(Text(kTextFree));
+            m_FreeText->SetText(ShopGoodsItemsText(kTextFree));
         }
     }
     if (!tiers.IsUnlimited() && bought >= tiers.free + tiers.adverts + tiers.paid) {
@@ -313,7 +313,7 @@ void NormalShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
     const int32_t left = std::clamp(tiers.Left(bought), 0, tiers.free + tiers.adverts + std::max(tiers.paid, 0));
     const int32_t countText = row->Refresh == kRefreshMonthly  ? kTextLeftThisMonth
                               : row->Refresh == kRefreshWeekly ? kTextLeftThisWeek
-                                                               : kTextLeftToday;
+                                                               : kShopGoodsItemsTextLeftToday;
     m_txtCount->SetText(DBConfig::Language::GetStringFormat(countText, left));
     UIExtension::OnClickSet(m_BtnBuy, [this] { Buy(); });
 }
@@ -375,7 +375,7 @@ void RandomShopGoodsItem::SetData(Shared<Msg::ShopGoodsInfo> info)
         m_Item->SetData(row->Item, row->ItemNum, true);
     }
     if (const Row<DBConfig::Item> item = DBConfig::Item::Get(row->Item)) {
-        m_ItemName->SetText(Text(item->Name));
+        m_ItemName->SetText(ShopGoodsItemsText(item->Name));
     }
     UIExtension::OnClickSet(m_BtnBuy, [this] { Buy(); });
 }
@@ -407,8 +407,9 @@ void RandomShopGoodsItem::Buy()
     if (row->CostType == kGems) {
         const std::string content =
             DBConfig::Language::GetStringFormat(kTextBuyWithGems, row->CostValue, "", m_ItemName->text());
-        CommonUtils::OpenConfirmWindow(Text(kTextBuyWithGemsTitle), content, Text(kTextYes), Text(kTextNo),
-                                       Delegate<>(request));
+        CommonUtils::OpenConfirmWindow(ShopGoodsItemsText(kTextBuyWithGemsTitle), content,
+                                       ShopGoodsItemsText(kShopGoodsItemsTextYes),
+                                       ShopGoodsItemsText(kShopGoodsItemsTextNo), Delegate<>(request));
         return;
     }
     request();
@@ -437,16 +438,16 @@ void ChapterItem::SetData(Row<DBConfig::Shop> shopGoods)
 {
     CommonUtils::SetSpriteByConfigPath(m_Icon, shopGoods->Icon);
     CommonUtils::SetSpriteByConfigPath(m_Bg, shopGoods->Bottom);
-    m_Discount->SetText(Text(shopGoods->Discount));
-    m_ChapterName->SetText(Text(shopGoods->Name));
-    m_Desc->SetText(Text(shopGoods->Des));
-    ShowItems(m_ItemList, shopGoods->Drop);
+    m_Discount->SetText(ShopGoodsItemsText(shopGoods->Discount));
+    m_ChapterName->SetText(ShopGoodsItemsText(shopGoods->Name));
+    m_Desc->SetText(ShopGoodsItemsText(shopGoods->Des));
+    ShopGoodsItemsShowItems(m_ItemList, shopGoods->Drop);
 
     const Shared<Msg::ShopGoodsInfo> record = NetShop::sharedInstance().GetShopGoodsInfo(shopGoods->id);
     const bool bought = record && record->m_buyCount != 0;
     if (bought) {
         m_BuyUIEffect->SetColorFactor(1);
-        m_Price->SetText(Text(kTextBought));
+        m_Price->SetText(ShopGoodsItemsText(kTextBought));
         Show(m_Cost, false);
     } else if (shopGoods->CostType != 0) {
         m_BuyUIEffect->SetColorFactor(0);
@@ -484,7 +485,7 @@ void MonthcardQuickBuyItem::OnDisabled()
 
 void MonthcardQuickBuyItem::RefreshMonthCardState()
 {
-    const int32_t left = NetActivityManager::sharedInstance().GetMonthCardLeftTime(kMonthCard);
+    const int32_t left = NetActivityManager::sharedInstance().GetMonthCardLeftTime(kShopGoodsItemsMonthCard);
     m_MonthCardItem->SetData(kMonthCardItem, 1, true);
     Show(m_BtnBuyMonthCard, left < 1);
     Show(m_BuyedTipsObj, left > 0);

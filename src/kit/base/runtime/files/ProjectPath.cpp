@@ -14,7 +14,7 @@
 namespace OrvenKit::ProjectPath {
 namespace {
 
-struct State {
+struct ProjectPathState {
     /// 0 before a transfer, positive once one was seen, negative after a reset.
     int32_t assetRootVersion = 0;
     bool isDownloaderApp = false;
@@ -23,7 +23,7 @@ struct State {
     std::function<std::string()> dbLocaleTagLazyInitializer;
 };
 
-RunState<State> g_state;
+RunState<ProjectPathState> g_projectPathState;
 
 std::string InAssetRoot(std::string_view name)
 {
@@ -51,7 +51,7 @@ std::string FirstDbLocale(const std::function<std::string()>& initializer)
 
 void Setup()
 {
-    g_state.Lock();
+    g_projectPathState.Lock();
     persistentDataPath();
 }
 
@@ -87,14 +87,14 @@ std::string assetsTransferredTagFilePath()
 
 bool hasAssetsTransferred()
 {
-    if (g_state.Lock()->assetRootVersion > 0) {
+    if (g_projectPathState.Lock()->assetRootVersion > 0) {
         return true;
     }
     std::error_code missing;
     if (!Application::profile().isPlaying || !std::filesystem::exists(assetsTransferredTagFilePath(), missing)) {
         return false;
     }
-    if (const auto state = g_state.Lock(); state->assetRootVersion < 1) {
+    if (const auto state = g_projectPathState.Lock(); state->assetRootVersion < 1) {
         state->assetRootVersion = 1 - state->assetRootVersion;
     }
     return true;
@@ -102,20 +102,20 @@ bool hasAssetsTransferred()
 
 void ResetAssetsTransferredVersion()
 {
-    const int32_t old = g_state.Lock()->assetRootVersion;
+    const int32_t old = g_projectPathState.Lock()->assetRootVersion;
     const int32_t reset = -std::abs(old);
-    g_state.Lock()->assetRootVersion = reset;
+    g_projectPathState.Lock()->assetRootVersion = reset;
     ULogFile::sharedInstance().Log("ResetAssetsTransferredVersion: {0} -> {1}", old, reset);
 }
 
 bool isDownloaderApp()
 {
-    return g_state.Lock()->isDownloaderApp;
+    return g_projectPathState.Lock()->isDownloaderApp;
 }
 
 void SetIsDownloaderApp(bool value)
 {
-    g_state.Lock()->isDownloaderApp = value;
+    g_projectPathState.Lock()->isDownloaderApp = value;
 }
 
 std::string GetAssetRoot()
@@ -171,23 +171,23 @@ std::string LUA_DATABASE_LOCAL_ROOT()
 
 std::string dbLocale()
 {
-    if (std::exchange(g_state.Lock()->dbLocaleTagLazyInit, false)) {
-        const std::function<std::string()> initializer = g_state.Lock()->dbLocaleTagLazyInitializer;
+    if (std::exchange(g_projectPathState.Lock()->dbLocaleTagLazyInit, false)) {
+        const std::function<std::string()> initializer = g_projectPathState.Lock()->dbLocaleTagLazyInitializer;
         SetDbLocale(FirstDbLocale(initializer));
     }
-    return g_state.Lock()->dbLocaleTag;
+    return g_projectPathState.Lock()->dbLocaleTag;
 }
 
 void SetDbLocale(std::string tag)
 {
-    const auto state = g_state.Lock();
+    const auto state = g_projectPathState.Lock();
     state->dbLocaleTagLazyInit = false;
     state->dbLocaleTag = std::move(tag);
 }
 
 void SetDbLocaleTagLazyInitializer(std::function<std::string()> initializer)
 {
-    g_state.Lock()->dbLocaleTagLazyInitializer = std::move(initializer);
+    g_projectPathState.Lock()->dbLocaleTagLazyInitializer = std::move(initializer);
 }
 
 } // namespace OrvenKit::ProjectPath

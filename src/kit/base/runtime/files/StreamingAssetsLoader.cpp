@@ -25,7 +25,7 @@ using Where = AssetLocation::Type;
 
 constexpr int64_t kReadChunk = 64 * 1024;
 
-struct State {
+struct StreamingAssetsLoaderState {
     bool enableFullCache = true;
     bool lazyInit = false;
     std::shared_ptr<const AndroidPackage> androidPackage;
@@ -34,20 +34,20 @@ struct State {
     PackageInstallChecker isInstalled;
 };
 
-RunState<State> g_state;
+RunState<StreamingAssetsLoaderState> g_streamingAssetsLoaderState;
 thread_local int32_t t_fallbackToBuiltinResources = 0;
 
 template <class Hook>
-Hook Install(Hook State::* slot, Hook hook, std::string_view setter, std::source_location where)
+Hook Install(Hook StreamingAssetsLoaderState::* slot, Hook hook, std::string_view setter, std::source_location where)
 {
     ULogFile::sharedInstance().Log("StreamingAssetsLoader.{0}\n{1}:({2})", setter, where.file_name(), where.line());
-    return std::exchange((*g_state.Lock()).*slot, std::move(hook));
+    return std::exchange((*g_streamingAssetsLoaderState.Lock()).*slot, std::move(hook));
 }
 
 /// Tools that run outside play mode have no boot to install the hooks for them.
 void LazyInit()
 {
-    if (!Utils::CheckForMainThread() || std::exchange(g_state.Lock()->lazyInit, true)) {
+    if (!Utils::CheckForMainThread() || std::exchange(g_streamingAssetsLoaderState.Lock()->lazyInit, true)) {
         return;
     }
     if (!EngineUtils::isEditor() || Application::profile().isPlaying) {
@@ -59,21 +59,21 @@ void LazyInit()
 
 /// A copy, so that the hook runs without the lock.
 template <class Hook>
-Hook HookAt(Hook State::* slot)
+Hook HookAt(Hook StreamingAssetsLoaderState::* slot)
 {
     LazyInit();
-    return (*g_state.Lock()).*slot;
+    return (*g_streamingAssetsLoaderState.Lock()).*slot;
 }
 
 std::shared_ptr<const AndroidPackage> OpenAndroidPackage()
 {
     static std::mutex opening;
     const std::lock_guard lock(opening);
-    std::shared_ptr<const AndroidPackage> package = g_state.Lock()->androidPackage;
-    const bool full = g_state.Lock()->enableFullCache;
+    std::shared_ptr<const AndroidPackage> package = g_streamingAssetsLoaderState.Lock()->androidPackage;
+    const bool full = g_streamingAssetsLoaderState.Lock()->enableFullCache;
     if (!package || (full && !package->allCached())) {
         package = std::make_shared<AndroidPackage>(ProjectPath::dataPath(), full);
-        g_state.Lock()->androidPackage = package;
+        g_streamingAssetsLoaderState.Lock()->androidPackage = package;
     }
     return package;
 }
@@ -168,7 +168,7 @@ private:
 void Setup()
 {
     ULogFile::sharedInstance().Log("StreamingAssetsLoader_Android.Setup");
-    g_state.Lock();
+    g_streamingAssetsLoaderState.Lock();
 }
 
 std::string GetStreamingAssetsPath()
@@ -178,7 +178,7 @@ std::string GetStreamingAssetsPath()
 
 void SetEnableFullCache(bool enable)
 {
-    g_state.Lock()->enableFullCache = enable;
+    g_streamingAssetsLoaderState.Lock()->enableFullCache = enable;
 }
 
 std::optional<Bytes> LoadBytes(std::string_view path, bool& builtin, AssetLocation& location, bool fileIsMandatory)
@@ -258,22 +258,22 @@ FallbackToBuiltinResources::~FallbackToBuiltinResources()
 
 FindPackageFileHook SetFindPackageFileHook(FindPackageFileHook func, std::source_location where)
 {
-    return Install(&State::find, std::move(func), "SetFindPackageFileHook", where);
+    return Install(&StreamingAssetsLoaderState::find, std::move(func), "SetFindPackageFileHook", where);
 }
 
 PackageFileSizeHook SetPackageFileSizeHook(PackageFileSizeHook func, std::source_location where)
 {
-    return Install(&State::size, std::move(func), "SetPackageFileSizeHook", where);
+    return Install(&StreamingAssetsLoaderState::size, std::move(func), "SetPackageFileSizeHook", where);
 }
 
 PackageInstallChecker SetPackageInstallChecker(PackageInstallChecker func, std::source_location where)
 {
-    return Install(&State::isInstalled, std::move(func), "SetPackageInstallChecker", where);
+    return Install(&StreamingAssetsLoaderState::isInstalled, std::move(func), "SetPackageInstallChecker", where);
 }
 
 PackageFile OpenPackageFileStream(std::string_view packageFilePath)
 {
-    const FindPackageFileHook find = HookAt(&State::find);
+    const FindPackageFileHook find = HookAt(&StreamingAssetsLoaderState::find);
     if (!Files::IsSafeRelativeName(packageFilePath)) {
         return {};
     }
@@ -291,7 +291,7 @@ Bytes ReadPackageFile(std::string_view packageFilePath)
 
 int64_t GetPackageFileSize(std::string_view packageFilePath)
 {
-    const PackageFileSizeHook size = HookAt(&State::size);
+    const PackageFileSizeHook size = HookAt(&StreamingAssetsLoaderState::size);
     return size ? size(packageFilePath) : -1;
 }
 
@@ -302,7 +302,7 @@ bool PackageFileExists(std::string_view packageFilePath)
 
 bool IsPackageLoaded()
 {
-    const PackageInstallChecker isInstalled = HookAt(&State::isInstalled);
+    const PackageInstallChecker isInstalled = HookAt(&StreamingAssetsLoaderState::isInstalled);
     return isInstalled && isInstalled();
 }
 

@@ -9,7 +9,7 @@
 namespace OrvenKit::EngineUtils::BackgroundLoadingPriority {
 namespace {
 
-constexpr size_t kMaxEntries = 16;
+constexpr size_t kBackgroundLoadingPriorityMaxEntries = 16;
 
 /// By id, which is the order of pushing.
 struct Stack : std::map<uint64_t, LoadingPriority> {
@@ -60,7 +60,8 @@ std::pair<Key, LoadingPriority> Push(LoadingPriority priority, Mode mode)
     const Key key(++g_lastId);
     stack[key.id()] = priority;
     Application::SetLoadingPriority(applied);
-    if (!UDebug::Ensure(stack.size() <= kMaxEntries, "BackgroundLoadingPriority stack overflow!")) {
+    if (!UDebug::Ensure(stack.size() <= kBackgroundLoadingPriorityMaxEntries,
+                        "BackgroundLoadingPriority stack overflow!")) {
         stack.erase(stack.begin());
     }
     return {key, applied};

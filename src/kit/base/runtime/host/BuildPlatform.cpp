@@ -8,7 +8,7 @@
 namespace OrvenKit::EngineUtils {
 namespace {
 
-std::pair<BuildPlatform, BuildPlatformGroup> Target()
+std::pair<BuildPlatform, BuildPlatformGroup> BuildPlatformTarget()
 {
     switch (platform()) {
     case Platform::Android:
@@ -41,12 +41,12 @@ bool isEditor()
 
 BuildPlatform buildPlatform()
 {
-    return Target().first;
+    return BuildPlatformTarget().first;
 }
 
 BuildPlatformGroup buildPlatformGroup()
 {
-    return Target().second;
+    return BuildPlatformTarget().second;
 }
 
 std::string GetActiveSceneName()

@@ -11,18 +11,18 @@ namespace OrvenKit::NumberFormat {
 namespace {
 
 constexpr int kFloatDigits = 7;
-constexpr int kDoubleDigits = 15;
+constexpr int kNumberFormatDoubleDigits = 15;
 constexpr int kIntegerDigits = 20;
 constexpr int kDefaultDecimals = 2;
 constexpr int kDefaultExponentDecimals = 6;
 constexpr int kSmallestPlainExponent = -4;
 
 /// A number in decimal: 0.d1d2d3... times ten to the power of `point`. Zero has no digits and no sign.
-class Digits {
+class NumberFormatDigits {
 public:
-    static Digits OfInteger(uint64_t magnitude, bool negative)
+    static NumberFormatDigits OfInteger(uint64_t magnitude, bool negative)
     {
-        Digits number;
+        NumberFormatDigits number;
         number.m_count = static_cast<int>(std::to_chars(number.begin(), number.end(), magnitude).ptr - number.begin());
         number.m_point = number.m_count;
         number.m_negative = negative;
@@ -32,7 +32,7 @@ public:
 
     /// Without a count: as few digits as read back to the same value.
     template <class Real>
-    static Digits OfReal(Real value, std::optional<int> significant)
+    static NumberFormatDigits OfReal(Real value, std::optional<int> significant)
     {
         std::array<char, 40> buffer{};
         char* const first = buffer.data();
@@ -40,7 +40,7 @@ public:
         constexpr auto kForm = std::chars_format::scientific;
         const char* const end = significant ? std::to_chars(first, last, std::abs(value), kForm, *significant - 1).ptr
                                             : std::to_chars(first, last, std::abs(value), kForm).ptr;
-        Digits number;
+        NumberFormatDigits number;
         const char* c = first;
         for (; *c != 'e'; ++c) {
             if (*c != '.') {
@@ -136,7 +136,7 @@ std::optional<Standard> ParseStandard(std::string_view specifier)
     return standard;
 }
 
-void AppendSign(std::string& out, const Digits& number)
+void AppendSign(std::string& out, const NumberFormatDigits& number)
 {
     if (number.negative()) {
         out += '-';
@@ -144,7 +144,7 @@ void AppendSign(std::string& out, const Digits& number)
 }
 
 /// Writes the whole digits from the place `from` down to the place `to`; the units are place 1.
-void AppendPlaces(std::string& out, const Digits& number, int from, int to, bool grouped)
+void AppendPlaces(std::string& out, const NumberFormatDigits& number, int from, int to, bool grouped)
 {
     for (int place = from; place >= to; --place) {
         out += number.At(number.point() - place);
@@ -154,7 +154,7 @@ void AppendPlaces(std::string& out, const Digits& number, int from, int to, bool
     }
 }
 
-void AppendFixed(std::string& out, Digits number, int decimals, bool grouped = false, int wholeDigits = 1)
+void AppendFixed(std::string& out, NumberFormatDigits number, int decimals, bool grouped = false, int wholeDigits = 1)
 {
     number.RoundToDecimals(decimals);
     AppendSign(out, number);
@@ -165,7 +165,7 @@ void AppendFixed(std::string& out, Digits number, int decimals, bool grouped = f
     }
 }
 
-void AppendScientific(std::string& out, Digits number, int decimals, bool lowerCase, int exponentDigits)
+void AppendScientific(std::string& out, NumberFormatDigits number, int decimals, bool lowerCase, int exponentDigits)
 {
     number.RoundToDigits(decimals + 1);
     const int exponent = number.count() > 0 ? number.point() - 1 : 0;
@@ -173,10 +173,11 @@ void AppendScientific(std::string& out, Digits number, int decimals, bool lowerC
     AppendFixed(out, number, decimals);
     out += lowerCase ? 'e' : 'E';
     out += exponent < 0 ? '-' : '+';
-    AppendFixed(out, Digits::OfInteger(static_cast<uint64_t>(std::abs(exponent)), false), 0, false, exponentDigits);
+    AppendFixed(out, NumberFormatDigits::OfInteger(static_cast<uint64_t>(std::abs(exponent)), false), 0, false,
+                exponentDigits);
 }
 
-void AppendGeneral(std::string& out, Digits number, int significant, int plainUpTo, bool lowerCase)
+void AppendGeneral(std::string& out, NumberFormatDigits number, int significant, int plainUpTo, bool lowerCase)
 {
     number.RoundToDigits(significant);
     if (number.point() > plainUpTo || number.point() <= kSmallestPlainExponent) {
@@ -186,7 +187,7 @@ void AppendGeneral(std::string& out, Digits number, int significant, int plainUp
     }
 }
 
-void AppendStandard(std::string& out, Digits number, const Standard& standard, int typeDigits)
+void AppendStandard(std::string& out, NumberFormatDigits number, const Standard& standard, int typeDigits)
 {
     switch (standard.letter) {
     case 'E':
@@ -221,7 +222,7 @@ int CountPlaceholders(std::string_view pattern)
     return static_cast<int>(std::ranges::count_if(pattern, IsPlaceholder));
 }
 
-void AppendWholePattern(std::string& out, const Digits& number, std::string_view pattern)
+void AppendWholePattern(std::string& out, const NumberFormatDigits& number, std::string_view pattern)
 {
     const size_t firstZero = std::min(pattern.find('0'), pattern.size());
     const int shown = std::max(number.point(), CountPlaceholders(pattern.substr(firstZero)));
@@ -240,7 +241,7 @@ void AppendWholePattern(std::string& out, const Digits& number, std::string_view
     }
 }
 
-void AppendFractionPattern(std::string& out, const Digits& number, std::string_view pattern)
+void AppendFractionPattern(std::string& out, const NumberFormatDigits& number, std::string_view pattern)
 {
     const int required = CountPlaceholders(pattern.substr(0, pattern.rfind('0') + 1));
     const int shown = std::max(number.count() - number.point(), required);
@@ -257,7 +258,7 @@ void AppendFractionPattern(std::string& out, const Digits& number, std::string_v
     }
 }
 
-void AppendPattern(std::string& out, Digits number, std::string_view pattern)
+void AppendPattern(std::string& out, NumberFormatDigits number, std::string_view pattern)
 {
     const size_t dot = pattern.find('.');
     const std::string_view whole = pattern.substr(0, dot);
@@ -283,7 +284,7 @@ void AppendHexadecimal(std::string& out, uint64_t bits, const Standard& standard
     std::reverse(out.begin() + start, out.end());
 }
 
-void AppendInteger(std::string& out, const Digits& number, uint64_t bits, std::string_view specifier)
+void AppendInteger(std::string& out, const NumberFormatDigits& number, uint64_t bits, std::string_view specifier)
 {
     const std::optional<Standard> standard = ParseStandard(specifier);
     if (!standard) {
@@ -307,14 +308,15 @@ void AppendRealOf(std::string& out, Real value, std::string_view specifier, int 
     constexpr int kAllDigits = std::numeric_limits<Real>::max_digits10;
     const std::optional<Standard> standard = ParseStandard(specifier);
     if (!standard) {
-        AppendPattern(out, Digits::OfReal(value, typeDigits), specifier);
+        AppendPattern(out, NumberFormatDigits::OfReal(value, typeDigits), specifier);
     } else if (standard->letter == 'R') {
-        AppendGeneral(out, Digits::OfReal(value, std::nullopt), kAllDigits, typeDigits, false);
+        AppendGeneral(out, NumberFormatDigits::OfReal(value, std::nullopt), kAllDigits, typeDigits, false);
     } else {
         const int asked = standard->count.value_or(0);
         const bool wantsMore =
             (standard->letter == 'G' && asked > typeDigits) || (standard->letter == 'E' && asked >= typeDigits);
-        AppendStandard(out, Digits::OfReal(value, wantsMore ? kAllDigits : typeDigits), *standard, typeDigits);
+        AppendStandard(out, NumberFormatDigits::OfReal(value, wantsMore ? kAllDigits : typeDigits), *standard,
+                       typeDigits);
     }
 }
 
@@ -324,12 +326,12 @@ void AppendSigned(std::string& out, int64_t value, size_t bytes, std::string_vie
 {
     const auto bits = static_cast<uint64_t>(value);
     const uint64_t mask = ~uint64_t{0} >> (8 * (sizeof(uint64_t) - bytes));
-    AppendInteger(out, Digits::OfInteger(value < 0 ? 0 - bits : bits, value < 0), bits & mask, specifier);
+    AppendInteger(out, NumberFormatDigits::OfInteger(value < 0 ? 0 - bits : bits, value < 0), bits & mask, specifier);
 }
 
 void AppendUnsigned(std::string& out, uint64_t value, std::string_view specifier)
 {
-    AppendInteger(out, Digits::OfInteger(value, false), value, specifier);
+    AppendInteger(out, NumberFormatDigits::OfInteger(value, false), value, specifier);
 }
 
 void AppendReal(std::string& out, float value, std::string_view specifier)
@@ -339,7 +341,7 @@ void AppendReal(std::string& out, float value, std::string_view specifier)
 
 void AppendReal(std::string& out, double value, std::string_view specifier)
 {
-    AppendRealOf(out, value, specifier, kDoubleDigits);
+    AppendRealOf(out, value, specifier, kNumberFormatDoubleDigits);
 }
 
 } // namespace OrvenKit::NumberFormat

@@ -22,7 +22,7 @@ void Report(const auto&... message)
     }
 }
 
-std::string NameOf(const Type* type)
+std::string ReflectionNameOf(const Type* type)
 {
     return type != nullptr ? type->fullName() : "null";
 }
@@ -46,8 +46,8 @@ const Type* FindOne(std::string_view name)
 }
 
 /// The type whose members are meant, and the instance unless they are the static ones.
-struct Target {
-    Target(const Type* staticType, Instance instance)
+struct ReflectionTarget {
+    ReflectionTarget(const Type* staticType, Instance instance)
         : type(staticType != nullptr ? staticType : instance.type), owner(staticType != nullptr ? Instance() : instance)
     {}
 
@@ -71,7 +71,7 @@ struct Target {
     Instance owner;
 };
 
-std::optional<double> NumberOf(const Value& value)
+std::optional<double> ReflectionNumberOf(const Value& value)
 {
     if (value.isString()) {
         return Text::ParseDouble(value.AsString());
@@ -91,7 +91,7 @@ Value OrNull(const std::optional<T>& value)
 /// Null when there is no conversion.
 Value Converted(const Value& value, Shape::Kind kind)
 {
-    const std::optional<double> number = NumberOf(value);
+    const std::optional<double> number = ReflectionNumberOf(value);
     switch (kind) {
     case Shape::Kind::Bool:
         return value.isString() ? OrNull(Text::ParseBool(value.AsString())) : number ? Value(*number != 0) : Value();
@@ -135,7 +135,7 @@ const Type* FindType(std::string_view typeName)
 
 Value RflxGetValue(std::string_view typeName, std::string_view memberName, std::string_view assemblyName)
 {
-    Value value = Target(FindType(typeName), {}).Read(memberName);
+    Value value = ReflectionTarget(FindType(typeName), {}).Read(memberName);
     if (value.isNull()) {
         Report(kGetFailed, typeName, memberName, assemblyName);
     }
@@ -144,10 +144,10 @@ Value RflxGetValue(std::string_view typeName, std::string_view memberName, std::
 
 Value RflxGetValue(const Type* type, std::string_view memberName, Instance owner)
 {
-    const Target target(type, owner);
+    const ReflectionTarget target(type, owner);
     Value value = target.Read(memberName);
     if (value.isNull()) {
-        Report(kGetFailed, NameOf(target.type), memberName, NameOf(target.owner.type));
+        Report(kGetFailed, ReflectionNameOf(target.type), memberName, ReflectionNameOf(target.owner.type));
     }
     return value;
 }
@@ -159,11 +159,11 @@ bool RflxSetValue(std::string_view typeName, std::string_view memberName, const 
 
 bool RflxSetValue(const Type* type, std::string_view memberName, const Value& value, Instance owner)
 {
-    const Target target(type, owner);
+    const ReflectionTarget target(type, owner);
     const Member* member = target.Find(memberName, false);
     if (member == nullptr || (member->kind == Member::Kind::Field && !member->canWrite())) {
-        Report(R"(RflxSetValue( "{0}", "{1}", {2}, {3} ) failed!)", NameOf(target.type), memberName, value,
-               NameOf(target.owner.type));
+        Report(R"(RflxSetValue( "{0}", "{1}", {2}, {3} ) failed!)", ReflectionNameOf(target.type), memberName, value,
+               ReflectionNameOf(target.owner.type));
         return false;
     }
     if (TryWrite(*member, target.owner, value)) {
@@ -176,7 +176,7 @@ bool RflxSetValue(const Type* type, std::string_view memberName, const Value& va
 Value RflxStaticCall(std::string_view typeName, std::string_view funcName, const Value::List& parameters,
                      std::string_view assemblyName)
 {
-    if (const Member* function = Target(FindType(typeName), {}).Find(funcName, true)) {
+    if (const Member* function = ReflectionTarget(FindType(typeName), {}).Find(funcName, true)) {
         return function->Call({}, parameters);
     }
     Report(R"(RflxStaticCall( "{0}", "{1}", {2}, "{3}" ) failed!)", typeName, funcName, TextOf(parameters),
@@ -186,20 +186,20 @@ Value RflxStaticCall(std::string_view typeName, std::string_view funcName, const
 
 Value RflxStaticCall(const Type* type, std::string_view funcName, const Value::List& parameters)
 {
-    if (const Member* function = Target(type, {}).Find(funcName, true)) {
+    if (const Member* function = ReflectionTarget(type, {}).Find(funcName, true)) {
         return function->Call({}, parameters);
     }
-    Report(R"(RflxStaticCall( "{0}", "{1}", {2} ) failed!)", NameOf(type), funcName, TextOf(parameters));
+    Report(R"(RflxStaticCall( "{0}", "{1}", {2} ) failed!)", ReflectionNameOf(type), funcName, TextOf(parameters));
     return {};
 }
 
 Value RflxCall(Instance owner, std::string_view funcName, const Value::List& parameters)
 {
-    if (const Member* function = Target(nullptr, owner).Find(funcName, true)) {
+    if (const Member* function = ReflectionTarget(nullptr, owner).Find(funcName, true)) {
         return function->Call(owner, parameters);
     }
     if (owner.type != nullptr) {
-        Report(R"(RflxCall( "{0}", "{1}", {2} ) failed!)", NameOf(owner.type), funcName, TextOf(parameters));
+        Report(R"(RflxCall( "{0}", "{1}", {2} ) failed!)", ReflectionNameOf(owner.type), funcName, TextOf(parameters));
     }
     return {};
 }

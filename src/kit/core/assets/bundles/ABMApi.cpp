@@ -26,16 +26,16 @@ struct DependencyHook {
     std::function<void()> dtor;
 };
 
-struct State {
+struct ABMApiState {
     std::vector<DependencyHook> dependencies;
     FPSCounter fpsCounter;
     Shared<AsyncOperation> unload;
     int32_t unloadStartFrame = 0;
 };
 
-State& state()
+ABMApiState& abmApiState()
 {
-    return Service<State>();
+    return Service<ABMApiState>();
 }
 
 /// An empty slot gives the result type's default.
@@ -56,7 +56,7 @@ bool MarkLoading(const std::function<bool()>& slot, void (FPSCounter::*builtIn)(
         if (slot) {
             return slot();
         }
-        (state().fpsCounter.*builtIn)();
+        (abmApiState().fpsCounter.*builtIn)();
         return true;
     } catch (const std::exception& error) {
         ULogFile::sharedInstance().LogException(error);
@@ -86,7 +86,7 @@ bool AddDependency(std::string_view name, std::function<void()> ctor, std::funct
     if (name.empty()) {
         return false;
     }
-    std::vector<DependencyHook>& dependencies = state().dependencies;
+    std::vector<DependencyHook>& dependencies = abmApiState().dependencies;
     const bool isNew = std::ranges::find(dependencies, name, &DependencyHook::name) == dependencies.end();
     if (!ctor && !dtor) {
         return isNew;
@@ -101,13 +101,13 @@ bool AddDependency(std::string_view name, std::function<void()> ctor, std::funct
 
 int32_t ClearDependencies()
 {
-    return static_cast<int32_t>(std::exchange(state().dependencies, {}).size());
+    return static_cast<int32_t>(std::exchange(abmApiState().dependencies, {}).size());
 }
 
 void Create()
 {
     Call(slots().Func_Create);
-    for (const DependencyHook& item : std::vector(state().dependencies)) {
+    for (const DependencyHook& item : std::vector(abmApiState().dependencies)) {
         if (item.ctor) {
             ULogFile::sharedInstance().Log("[ABM]: Execute dependency item's ctor: '{0}'.", item.name);
             Utils::PCall(item.ctor);
@@ -119,7 +119,8 @@ void Create()
 void Destroy()
 {
     ScriptDataLoader::Destroy();
-    for (const DependencyHook& item : std::vector(state().dependencies.rbegin(), state().dependencies.rend())) {
+    for (const DependencyHook& item :
+         std::vector(abmApiState().dependencies.rbegin(), abmApiState().dependencies.rend())) {
         if (item.dtor) {
             ULogFile::sharedInstance().Log("[ABM]: Execute dependency item's dtor: '{0}'.", item.name);
             Utils::PCall(item.dtor);
@@ -149,7 +150,7 @@ void Update()
     if (slots().Func_Update) {
         slots().Func_Update();
     } else {
-        state().fpsCounter.Update();
+        abmApiState().fpsCounter.Update();
     }
 }
 
@@ -248,17 +249,17 @@ bool EndLoading()
 int64_t loadingTimeMSPerFrame()
 {
     const auto& slot = slots().Func_GetLoadingTimeMSPerFrame;
-    return slot ? slot() : state().fpsCounter.loadingTimeMSPerFrame();
+    return slot ? slot() : abmApiState().fpsCounter.loadingTimeMSPerFrame();
 }
 
 float fps()
 {
-    return slots().Func_GetFPS ? slots().Func_GetFPS() : state().fpsCounter.fps();
+    return slots().Func_GetFPS ? slots().Func_GetFPS() : abmApiState().fpsCounter.fps();
 }
 
 float avgFps()
 {
-    return slots().Func_GetAvgFPS ? slots().Func_GetAvgFPS() : state().fpsCounter.avgFps();
+    return slots().Func_GetAvgFPS ? slots().Func_GetAvgFPS() : abmApiState().fpsCounter.avgFps();
 }
 
 Ref<Bundle> GetLoadedAssetBundle(uint64_t guid)
@@ -319,7 +320,7 @@ Shared<AsyncOperation> UnloadUnusedAssets()
     if (Shared<AsyncOperation> running = GetUnloadUnusedAssetsOP()) {
         return running;
     }
-    State& s = state();
+    ABMApiState& s = abmApiState();
     s.unloadStartFrame = Time::frameCount();
     s.unload = Resources::UnloadUnusedAssets();
     if (UDebug::enabled()) {
@@ -331,7 +332,7 @@ Shared<AsyncOperation> UnloadUnusedAssets()
 
 Shared<AsyncOperation> GetUnloadUnusedAssetsOP()
 {
-    State& s = state();
+    ABMApiState& s = abmApiState();
     if (s.unload && (s.unload->isDone() || Time::frameCount() - s.unloadStartFrame > kMaxUnloadFrames)) {
         s.unload = nullptr;
     }

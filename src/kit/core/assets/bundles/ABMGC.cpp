@@ -24,7 +24,7 @@ constexpr AssetTypeMask kPlainData = MaskOf(AssetType::Bin) | MaskOf(AssetType::
 constexpr AssetTypeMask kSelfSufficient = kPlainData | MaskOf(AssetType::Font) | MaskOf(AssetType::Level);
 constexpr AssetTypeMask kCostly = MaskOf(AssetType::Unknown) | MaskOf(AssetType::Mix) | MaskOf(AssetType::Texture);
 
-struct State {
+struct ABMGCState {
     /// For each bundle, the loaded bundles that depend on it.
     std::unordered_map<uint64_t, std::unordered_set<uint64_t>> holders;
     Stat stat;
@@ -50,7 +50,7 @@ void RecordHolder(uint64_t holder, uint64_t entry, std::span<const uint64_t> ent
         }
         const BundleCacheItem held = ABMApi::GetAssetBundleCacheInfo(guid);
         if (held.bundle && !held.bundle->immortal() && held.refCount < 1) {
-            Service<State>().holders[guid].insert(holder);
+            Service<ABMGCState>().holders[guid].insert(holder);
         }
     }
 }
@@ -105,7 +105,7 @@ std::string TypeNames(const BundleInfo& bundle)
 int32_t CheckIsCollectable(const BundleCacheItem& item, int32_t mode)
 {
     const BundleInfo& bundle = *item.bundle;
-    const auto& holders = Service<State>().holders;
+    const auto& holders = Service<ABMGCState>().holders;
     if (HasFlag(bundle.flags, BundleFlags::Ref_0) || item.refCount >= 1 || !holders.contains(bundle.guid)) {
         return kCollect;
     }
@@ -127,7 +127,7 @@ int32_t CheckIsCollectable(const BundleCacheItem& item, int32_t mode)
 void OnLoaded(const BundleInfo& bundle, bool fromRequest, bool fromMemory)
 {
     if (UDebug::enabled()) {
-        Stat& stat = Service<State>().stat;
+        Stat& stat = Service<ABMGCState>().stat;
         ++stat.open;
         stat.openFromMemory += fromMemory ? 1 : 0;
         stat.openFromRequest += fromRequest ? 1 : 0;
@@ -137,7 +137,7 @@ void OnLoaded(const BundleInfo& bundle, bool fromRequest, bool fromMemory)
 
 void OnUnload(const BundleInfo& bundle, bool unloadAllLoadedObjects, int32_t type)
 {
-    State& state = Service<State>();
+    ABMGCState& state = Service<ABMGCState>();
     if (UDebug::enabled()) {
         UDebug::Ensure(type != kRegularUnload || GlobalStatus::appQuited() || !bundle.immortal());
         ++state.stat.close;
@@ -159,8 +159,8 @@ void Setup()
     if (!ABMApi::valid() || !Application::profile().isPlaying) {
         return;
     }
-    Service<State>().holders.clear();
-    Service<State>().stat.enabled = true;
+    Service<ABMGCState>().holders.clear();
+    Service<ABMGCState>().stat.enabled = true;
 
     AssetBundleRef::ABRefFlagsConverter() = ABRefFlagsConverter;
     ABMApi::SetBundleRefVTable(BundleRefVTable{RefBundle, ABMApi::UnrefBundle});
@@ -174,7 +174,7 @@ void Setup()
 
 void Reset()
 {
-    State& state = Service<State>();
+    ABMGCState& state = Service<ABMGCState>();
     if (state.stat.enabled) {
         state = {.stat = {.enabled = true}};
         ULogFile::sharedInstance().Log("ABMGC: Reset");
@@ -183,7 +183,7 @@ void Reset()
 
 Stat stat()
 {
-    return Service<State>().stat;
+    return Service<ABMGCState>().stat;
 }
 
 BundleRefFlags ABRefFlagsConverter(const BundleInfo& bundle, const BundleInfo* parent)

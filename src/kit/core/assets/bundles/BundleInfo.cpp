@@ -7,7 +7,7 @@ namespace OrvenKit {
 
 namespace {
 
-std::string Describe(const BundleInfo& bundle)
+std::string BundleInfoDescribe(const BundleInfo& bundle)
 {
     return StringUtils::Format("id = {0}, type = {1}, flags = {2}, pathId = {3}\n", bundle.id, bundle.assetType,
                                StringUtils::EnumFlagsToString(bundle.flags), bundle.path());
@@ -18,12 +18,12 @@ std::string Describe(const BundleInfo& bundle)
 std::string BundleInfo::DumpToText(std::string_view title) const
 {
     std::string text = title.empty() ? "" : std::string(title) + "\n";
-    text += Describe(*this);
+    text += BundleInfoDescribe(*this);
     if (!deps.empty()) {
         text += "  Dependencies:\n";
     }
     for (const Weak<BundleInfo>& dependency : deps) {
-        text += dependency ? "    " + Describe(*dependency.Lock()) : "";
+        text += dependency ? "    " + BundleInfoDescribe(*dependency.Lock()) : "";
     }
     return text;
 }

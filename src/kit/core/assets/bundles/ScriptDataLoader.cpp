@@ -15,7 +15,7 @@ namespace OrvenKit {
 
 namespace {
 
-constexpr int32_t kSweepIntervalMS = 10000;
+constexpr int32_t kScriptDataLoaderSweepIntervalMS = 10000;
 constexpr size_t kHashBits = 32;
 
 } // namespace
@@ -33,7 +33,8 @@ ScriptDataLoader::Cache::Options ScriptDataLoader::CacheOptions()
     const auto collectable = [](const Shared<AssetBundleItem>& item) {
         return item->ab && item->refCount > 0 ? DataCacheCollectableFlag::No : DataCacheCollectableFlag::Yes;
     };
-    return {.sweepIntervalMS = kSweepIntervalMS, .valueReleaser = release, .collectableFunc = collectable};
+    return {
+        .sweepIntervalMS = kScriptDataLoaderSweepIntervalMS, .valueReleaser = release, .collectableFunc = collectable};
 }
 
 std::string ScriptDataLoader::GetAssetBuildTarget()

@@ -18,7 +18,7 @@ namespace Background = EngineUtils::BackgroundLoadingPriority;
 
 constexpr int32_t kHighestPriority = static_cast<int32_t>(LoadingPriority::High);
 
-struct Record {
+struct AsyncOperationRecorderRecord {
     bool IsOverdue() const
     {
         return timeoutMS > 0 && Time::frameCount() != startFrame && Utils::GetSystemTicksMS() - startTimeMS > timeoutMS;
@@ -34,7 +34,7 @@ struct Record {
 };
 
 struct Recorder {
-    void Add(Record record)
+    void Add(AsyncOperationRecorderRecord record)
     {
         if (sweepList.empty()) {
             priorityKey = Background::Push().first;
@@ -48,7 +48,7 @@ struct Recorder {
         if (sweepList.empty()) {
             return false;
         }
-        Record record = sweepList.Dequeue();
+        AsyncOperationRecorderRecord record = sweepList.Dequeue();
         // One whose state cannot be read is dropped, or it would come round again on every sweep.
         bool isOver = true;
         Utils::PCall([&] { isOver = record.op->isDone(); });
@@ -79,7 +79,7 @@ struct Recorder {
         }
     }
 
-    Queue<Record> sweepList;
+    Queue<AsyncOperationRecorderRecord> sweepList;
     std::array<int32_t, kHighestPriority + 1> pendingByPriority{};
     Background::Key priorityKey;
     /// Until the frame loop sweeps, each addition does.

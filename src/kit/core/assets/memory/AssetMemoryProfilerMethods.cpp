@@ -52,12 +52,12 @@ struct ProfilerState {
     std::unique_ptr<EventTarget> subscription;
 };
 
-ProfilerState& state()
+ProfilerState& assetMemoryProfilerMethodsState()
 {
     return Service<ProfilerState>();
 }
 
-AssetMemoryRecordsManager* Manager()
+AssetMemoryRecordsManager* AssetMemoryProfilerMethodsManager()
 {
     return AssetMemoryRecordsManager::valid() ? &AssetMemoryRecordsManager::sharedInstance() : nullptr;
 }
@@ -105,7 +105,7 @@ void LoadProfileRecords(AssetMemoryRecordsManager& manager)
     LogFile& log = ULogFile::sharedInstance();
     log.Log("AssetMemoryProfilerMethods: load {0}", path);
     const int32_t start = Utils::GetSystemTicksMS();
-    ProfilerState& profiler = state();
+    ProfilerState& profiler = assetMemoryProfilerMethodsState();
     profiler.records = std::make_unique<BinaryProfileRecords>();
     manager.SetUserData(static_cast<const BinaryProfileRecords*>(profiler.records.get()));
     if (onDisk) {
@@ -164,13 +164,13 @@ void CollectCandidates(std::vector<Candidate>& candidates)
 
 int32_t CurrentMB()
 {
-    const AssetMemoryRecordsManager* manager = Manager();
+    const AssetMemoryRecordsManager* manager = AssetMemoryProfilerMethodsManager();
     return manager != nullptr ? manager->totalSizeInMB() : 0;
 }
 
-void Check()
+void AssetMemoryProfilerMethodsCheck()
 {
-    const Range budget = state().budget;
+    const Range budget = assetMemoryProfilerMethodsState().budget;
     if (CurrentMB() <= budget.y) {
         return;
     }
@@ -241,17 +241,17 @@ Range ComputeBudget(int32_t systemMemoryMb, int32_t graphicsMemoryMb, bool isEdi
 
 TracingSwitch& sceneMemoryTracing()
 {
-    return state().sceneTracing;
+    return assetMemoryProfilerMethodsState().sceneTracing;
 }
 
 TracingSwitch& renderTextureMemoryTracing()
 {
-    return state().renderTextureSwitch;
+    return assetMemoryProfilerMethodsState().renderTextureSwitch;
 }
 
 void Setup()
 {
-    ProfilerState& profiler = state();
+    ProfilerState& profiler = assetMemoryProfilerMethodsState();
     const DeviceProfile& device = Application::profile();
     profiler.systemMemorySizeInMB = std::min(systemMemorySize(), kSystemMemoryCapMb);
     profiler.graphicsMemorySizeInMB =
@@ -266,7 +266,7 @@ void Setup()
         profiler.budget = ComputeBudget(systemMemorySize(), graphicsMemorySize(), device.isEditor, false);
     }
 
-    AssetMemoryRecordsManager* manager = Manager();
+    AssetMemoryRecordsManager* manager = AssetMemoryProfilerMethodsManager();
     if (manager == nullptr) {
         return;
     }
@@ -283,21 +283,21 @@ void Setup()
 void Shutdown()
 {
     InstallProfilingFunctions(false);
-    state().subscription.reset();
-    if (AssetMemoryRecordsManager* manager = Manager()) {
+    assetMemoryProfilerMethodsState().subscription.reset();
+    if (AssetMemoryRecordsManager* manager = AssetMemoryProfilerMethodsManager()) {
         manager->SetUserData({});
     }
-    state().records.reset();
+    assetMemoryProfilerMethodsState().records.reset();
 }
 
 bool memoryControlEnabled()
 {
-    return state().memoryControlEnabled;
+    return assetMemoryProfilerMethodsState().memoryControlEnabled;
 }
 
 void SetMemoryControlEnabled(bool enabled)
 {
-    ProfilerState& profiler = state();
+    ProfilerState& profiler = assetMemoryProfilerMethodsState();
     if (enabled == profiler.memoryControlEnabled) {
         return;
     }
@@ -309,19 +309,19 @@ void SetMemoryControlEnabled(bool enabled)
 
 bool enableUnloadUnusedAssetsInFullGC()
 {
-    return state().enableUnloadUnusedAssetsInFullGC;
+    return assetMemoryProfilerMethodsState().enableUnloadUnusedAssetsInFullGC;
 }
 
 void SetEnableUnloadUnusedAssetsInFullGC(bool enabled)
 {
-    if (std::exchange(state().enableUnloadUnusedAssetsInFullGC, enabled) != enabled) {
+    if (std::exchange(assetMemoryProfilerMethodsState().enableUnloadUnusedAssetsInFullGC, enabled) != enabled) {
         ULogFile::sharedInstance().Log("AssetMemoryProfilerMethods.enableUnloadUnusedAssetsInFullGC = {0}", enabled);
     }
 }
 
 MemoryTypeMask GetLevel()
 {
-    ProfilerState& profiler = state();
+    ProfilerState& profiler = assetMemoryProfilerMethodsState();
     int32_t mask = profiler.memoryControlEnabled ? static_cast<int32_t>(MemoryTypeMask::Assets) : 0;
     if (profiler.sceneTracing.get && profiler.sceneTracing.get()) {
         mask |= static_cast<int32_t>(MemoryTypeMask::Scene);
@@ -336,7 +336,7 @@ void SetLevel(MemoryTypeMask typeMask)
 {
     const auto mask = static_cast<int32_t>(typeMask);
     SetMemoryControlEnabled((mask & static_cast<int32_t>(MemoryTypeMask::Assets)) != 0);
-    ProfilerState& profiler = state();
+    ProfilerState& profiler = assetMemoryProfilerMethodsState();
     if (profiler.sceneTracing.set) {
         profiler.sceneTracing.set((mask & static_cast<int32_t>(MemoryTypeMask::Scene)) != 0);
     }
@@ -347,7 +347,7 @@ void SetLevel(MemoryTypeMask typeMask)
 
 Range maxAssetMemorySizeRangeInMB()
 {
-    return state().budget;
+    return assetMemoryProfilerMethodsState().budget;
 }
 
 int32_t systemMemorySize()
@@ -362,13 +362,13 @@ int32_t graphicsMemorySize()
 
 const BinaryProfileRecords* profileRecords()
 {
-    return state().records.get();
+    return assetMemoryProfilerMethodsState().records.get();
 }
 
 std::pair<int32_t, AssetMemoryRecord::Data> ProfileObject(std::string_view assetPath, Ref<Object> obj)
 {
     const BinaryProfileRecords* records = profileRecords();
-    AssetMemoryRecordsManager* manager = Manager();
+    AssetMemoryRecordsManager* manager = AssetMemoryProfilerMethodsManager();
     if (!IsLoaded(records) || manager == nullptr) {
         return {0, {}};
     }
@@ -464,22 +464,22 @@ std::string AssetRefIdToAssetPath(int32_t id)
 
 void CheckMemory()
 {
-    ProfilerState& profiler = state();
+    ProfilerState& profiler = assetMemoryProfilerMethodsState();
     if (!profiler.memoryControlEnabled) {
         // Cleared all the same, so that switching the control back on resumes the checks.
         profiler.onAssetLoadedPostCount = 0;
         return;
     }
     struct ClearPending {
-        ~ClearPending() { state().onAssetLoadedPostCount = 0; }
+        ~ClearPending() { assetMemoryProfilerMethodsState().onAssetLoadedPostCount = 0; }
     } clear;
     const FunctionCallStackScope scope;
-    Check();
+    AssetMemoryProfilerMethodsCheck();
 }
 
 void OnAssetLoaded(AssetObject& /*asset*/)
 {
-    if (state().onAssetLoadedPostCount++ == 0) {
+    if (assetMemoryProfilerMethodsState().onAssetLoadedPostCount++ == 0) {
         DeferredActionQueue::PostSmoothAction(
             [] {
                 CheckMemory();
@@ -507,7 +507,7 @@ void ReportMemoryStat()
 
 void UnloadUnusedAssets(bool force)
 {
-    ProfilerState& profiler = state();
+    ProfilerState& profiler = assetMemoryProfilerMethodsState();
     if (!profiler.enableUnloadUnusedAssetsInFullGC || ABMApi::GetUnloadUnusedAssetsOP()) {
         return;
     }

@@ -10,7 +10,7 @@ namespace OrvenKit {
 
 namespace {
 
-size_t SlotOf(AssetType type)
+size_t AssetMemoryRecordsManagerSlotOf(AssetType type)
 {
     return static_cast<size_t>(type);
 }
@@ -28,14 +28,16 @@ void Raise(const BetterEvent<AssetObject&>& event, AssetObject& asset)
 
 int64_t AssetMemoryRecordsManager::totalTypedSize(AssetType type) const
 {
-    return SlotOf(type) < m_totalTypedSize.size() ? m_totalTypedSize.at(SlotOf(type)) : 0;
+    return AssetMemoryRecordsManagerSlotOf(type) < m_totalTypedSize.size()
+               ? m_totalTypedSize.at(AssetMemoryRecordsManagerSlotOf(type))
+               : 0;
 }
 
 void AssetMemoryRecordsManager::Count(AssetType type, int64_t size)
 {
     m_totalSize += size;
-    if (SlotOf(type) < m_totalTypedSize.size()) {
-        m_totalTypedSize.at(SlotOf(type)) += size;
+    if (AssetMemoryRecordsManagerSlotOf(type) < m_totalTypedSize.size()) {
+        m_totalTypedSize.at(AssetMemoryRecordsManagerSlotOf(type)) += size;
     }
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using Path = AssetReferencePath;
 
-std::string StemOf(std::string_view path)
+std::string AssetReferencePathStemOf(std::string_view path)
 {
     return std::filesystem::path(path).stem().string();
 }
@@ -47,7 +47,7 @@ void ClassifyTemplate(Path& props, const std::string& plain)
 void ClassifyAudioEvent(Path& props, const std::string& plain)
 {
     props.loaderType = LoaderType::AudioMiddlewareEvent;
-    props.path = "{" + StemOf(plain) + "}";
+    props.path = "{" + AssetReferencePathStemOf(plain) + "}";
     if (const Shared<ISoundHost> sounds = AssetHosts::current().sounds) {
         props.subAssetName = sounds->GetEventNameByGUID(props.path).value_or(props.subAssetName);
     }
@@ -80,7 +80,7 @@ void ClassifySound(Path& props, const std::string& plain)
     if (!std::regex_search(plain, pattern)) {
         return;
     }
-    const std::string clip = StemOf(plain);
+    const std::string clip = AssetReferencePathStemOf(plain);
     const std::optional<std::string> effect = Path::GetSFXHandleName(clip);
     if (!effect) {
         ULogFile::sharedInstance().LogError("SFXHandle does not exists for AudioClip: {0}", clip);
@@ -161,7 +161,7 @@ void AssetReferencePath::UpdateInternalProps()
     const AssetType kind = AssetLoader::ClassifyAsset(plain);
     if (kind == AssetType::Level && plain.starts_with(AssetsPath_Resources_Scene)) {
         loaderType = LoaderType::Scene;
-        path = StemOf(plain);
+        path = AssetReferencePathStemOf(plain);
     } else if (kind == AssetType::AudioClip) {
         ClassifySound(*this, plain);
     } else if (kind == AssetType::Texture && pathType == AssetPathType::Project) {
@@ -188,8 +188,9 @@ std::optional<std::string> AssetReferencePath::GetSFXHandleName(std::string_view
         return std::nullopt;
     }
     const auto usesClip = [&](std::string_view effect) {
-        return std::ranges::any_of(sounds->GetSamples(effect, ISoundHost::Prefetch::No),
-                                   [&](const auto& sample) { return StemOf(sample.dataPath) == audioClipAssetName; });
+        return std::ranges::any_of(sounds->GetSamples(effect, ISoundHost::Prefetch::No), [&](const auto& sample) {
+            return AssetReferencePathStemOf(sample.dataPath) == audioClipAssetName;
+        });
     };
     if (usesClip(audioClipAssetName)) {
         return std::string(audioClipAssetName);

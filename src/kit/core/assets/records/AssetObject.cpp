@@ -23,7 +23,7 @@ namespace {
 /// From here up to the loader's caller.
 constexpr int32_t kLoaderFrames = 4;
 
-struct Tracing {
+struct AssetObjectTracing {
     bool isOn = true;
 };
 
@@ -55,12 +55,12 @@ AssetObject::Hooks& AssetObject::hooks()
 
 bool AssetObject::debugTracing()
 {
-    return Service<Tracing>().isOn;
+    return Service<AssetObjectTracing>().isOn;
 }
 
 void AssetObject::SetDebugTracing(bool tracing)
 {
-    if (std::exchange(Service<Tracing>().isOn, tracing) != tracing) {
+    if (std::exchange(Service<AssetObjectTracing>().isOn, tracing) != tracing) {
         ULogFile::sharedInstance().Log("AssetLoader.debugTracing = {0}", tracing);
     }
 }

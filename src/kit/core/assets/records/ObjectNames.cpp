@@ -18,7 +18,7 @@ struct SheetNames {
     DataCache<std::string, Shared<ObjectNames>> byPath;
 };
 
-std::string_view NameOf(Ref<Object> object)
+std::string_view NameOfObject(Ref<Object> object)
 {
     return object ? std::string_view(object->name()) : std::string_view();
 }
@@ -29,7 +29,7 @@ Shared<ObjectNames> ObjectNames::For(std::vector<Ref<Object>>& objects, std::str
 {
     if (loadType != &TypeOf<Sprite>() || !Application::profile().isPlaying) {
         if (objects.size() <= kMaxSortedCount) {
-            std::ranges::stable_sort(objects, {}, NameOf);
+            std::ranges::stable_sort(objects, {}, NameOfObject);
         }
         return MakeShared<ObjectNames>(objects);
     }
@@ -52,15 +52,15 @@ ObjectNames::ObjectNames(std::span<const Ref<Object>> objects)
     m_names.reserve(objects.size());
     m_hashes.reserve(objects.size());
     for (const Ref<Object> object : objects) {
-        m_hashes.emplace_back(HashOf(NameOf(object)), m_names.size());
-        m_names.emplace_back(NameOf(object));
+        m_hashes.emplace_back(HashOf(NameOfObject(object)), m_names.size());
+        m_names.emplace_back(NameOfObject(object));
     }
     std::ranges::sort(m_hashes);
 }
 
 bool ObjectNames::Describes(std::span<const Ref<Object>> objects) const
 {
-    return std::ranges::equal(m_names, objects, {}, {}, NameOf);
+    return std::ranges::equal(m_names, objects, {}, {}, NameOfObject);
 }
 
 Ref<Object> ObjectNames::Find(std::span<const Ref<Object>> objects, std::string_view name, const Type* type) const

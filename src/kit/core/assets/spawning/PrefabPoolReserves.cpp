@@ -11,7 +11,7 @@ namespace OrvenKit {
 
 namespace {
 
-constexpr int32_t kTickerOrder = 0;
+constexpr int32_t kPrefabPoolReservesTickerOrder = 0;
 
 /// A tick lets a quarter of the reservations lapse, within these limits.
 constexpr int32_t kMinLapsesPerTick = 4;
@@ -134,7 +134,7 @@ std::optional<PrefabPool::Subscription> PrefabPool::TryGetSubscription(ID64 id) 
 void PrefabPool::AddSubscribedInstance(const SubscribeArgs& args, Ref<Transform> instance)
 {
     if (!std::exchange(m_isSubscriptionTickerOn, true)) {
-        EngineUtils::RegisterGlobalLateUpdate({this, &PrefabPool::SubscriptionTick}, kTickerOrder);
+        EngineUtils::RegisterGlobalLateUpdate({this, &PrefabPool::SubscriptionTick}, kPrefabPoolReservesTickerOrder);
         Lock();
     }
     const float seconds = args.expireTime > 0 ? args.expireTime : SubscribeArgs::DefaultExpireTime;
@@ -197,7 +197,7 @@ int32_t PrefabPool::OnSubscriptionTick()
 void PrefabPool::StopSubscriptionTicker()
 {
     if (std::exchange(m_isSubscriptionTickerOn, false)) {
-        EngineUtils::UnregisterGlobalLateUpdate({this, &PrefabPool::SubscriptionTick}, kTickerOrder);
+        EngineUtils::UnregisterGlobalLateUpdate({this, &PrefabPool::SubscriptionTick}, kPrefabPoolReservesTickerOrder);
         Unlock();
     }
 }

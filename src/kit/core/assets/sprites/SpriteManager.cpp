@@ -28,7 +28,7 @@ Value ReadJson(const std::string& fullPath)
     return file.text.empty() ? Value() : Json::Parse(file.text, Json::Duplicates::Keep);
 }
 
-std::string StemOf(const std::string& path)
+std::string SpriteManagerStemOf(const std::string& path)
 {
     return std::filesystem::path(path).stem().string();
 }
@@ -150,7 +150,7 @@ void SpriteManager::Database::Load(const std::string& fullPath)
     if (const Value json = ReadJson(fullPath); json.isNull()) {
         log.Log("SpriteManager reload failed! '{0}' file does not exist.", fullPath);
     } else {
-        main = SpriteBank(json, StemOf(fullPath));
+        main = SpriteBank(json, SpriteManagerStemOf(fullPath));
     }
     log.Log("SpriteManager reload done.");
 
@@ -158,7 +158,7 @@ void SpriteManager::Database::Load(const std::string& fullPath)
     if (const Value json = ReadJson(patchPath); json.isMap()) {
         for (const auto& [variant, patch] : json.AsMap()) {
             if (variant.starts_with(options().variantGroup) && patch.isMap()) {
-                patches.Set(variant, SpriteBank(patch, StemOf(patchPath), variant));
+                patches.Set(variant, SpriteBank(patch, SpriteManagerStemOf(patchPath), variant));
             }
         }
     }

@@ -21,7 +21,7 @@ struct DirectionalLights {
     Ref<UserDirectionalLight> instance;
 };
 
-DirectionalLights& State()
+DirectionalLights& UserDirectionalLightState()
 {
     return Service<DirectionalLights>();
 }
@@ -42,7 +42,7 @@ Engine::PropertyId ColorId()
 
 Ref<UserDirectionalLight> UserDirectionalLight::sharedInstance()
 {
-    return State().instance;
+    return UserDirectionalLightState().instance;
 }
 
 void UserDirectionalLight::ResetShaderProperties()
@@ -76,7 +76,7 @@ void UserDirectionalLight::Bind()
 
 void UserDirectionalLight::OnEnabled()
 {
-    DirectionalLights& state = State();
+    DirectionalLights& state = UserDirectionalLightState();
     if (!state.instance) {
         state.instance = this;
     }
@@ -95,7 +95,7 @@ void UserDirectionalLight::OnEnabled()
 void UserDirectionalLight::OnDisabled()
 {
     m_light = nullptr;
-    DirectionalLights& state = State();
+    DirectionalLights& state = UserDirectionalLightState();
     if (--state.instanceCount <= 0) {
         state.instanceCount = 0;
         ResetShaderProperties();
@@ -105,7 +105,7 @@ void UserDirectionalLight::OnDisabled()
 
 void UserDirectionalLight::OnTeardown()
 {
-    DirectionalLights& state = State();
+    DirectionalLights& state = UserDirectionalLightState();
     if (state.instance == Ref<UserDirectionalLight>(this)) {
         state.instance = nullptr;
     }
@@ -113,7 +113,7 @@ void UserDirectionalLight::OnTeardown()
 
 void UserDirectionalLight::OnLateFrame()
 {
-    DirectionalLights& state = State();
+    DirectionalLights& state = UserDirectionalLightState();
     if (state.instanceCount == 0) {
         state.instanceCount = 1;
         Bind();

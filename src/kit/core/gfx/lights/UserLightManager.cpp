@@ -21,7 +21,7 @@ namespace OrvenKit::Gfx {
 
 namespace {
 
-struct PropertyIds {
+struct UserLightManagerPropertyIds {
     Engine::PropertyId posX0 = 0;
     Engine::PropertyId posY0 = 0;
     Engine::PropertyId posZ0 = 0;
@@ -34,9 +34,9 @@ struct PropertyIds {
     Engine::PropertyId count = 0;
 };
 
-PropertyIds s_ids;
+UserLightManagerPropertyIds s_userLightManagerIds;
 
-float Luminance(Color color)
+float UserLightManagerLuminance(Color color)
 {
     return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
 }
@@ -191,30 +191,31 @@ void UserLightManager::Clear()
 
 void UserLightManager::CheckInitPropertyToIDs()
 {
-    if (s_ids.posX0 != 0) {
+    if (s_userLightManagerIds.posX0 != 0) {
         return;
     }
     using Engine::PropertyIdOf;
-    s_ids = {PropertyIdOf("_User_4LightPosX0"),  PropertyIdOf("_User_4LightPosY0"),  PropertyIdOf("_User_4LightPosZ0"),
-             PropertyIdOf("_User_4LightAtten0"), PropertyIdOf("_User_4LightPosX1"),  PropertyIdOf("_User_4LightPosY1"),
-             PropertyIdOf("_User_4LightPosZ1"),  PropertyIdOf("_User_4LightAtten1"), PropertyIdOf("_User_LightColor"),
-             PropertyIdOf("_User_LightCount")};
+    s_userLightManagerIds = {PropertyIdOf("_User_4LightPosX0"), PropertyIdOf("_User_4LightPosY0"),
+                             PropertyIdOf("_User_4LightPosZ0"), PropertyIdOf("_User_4LightAtten0"),
+                             PropertyIdOf("_User_4LightPosX1"), PropertyIdOf("_User_4LightPosY1"),
+                             PropertyIdOf("_User_4LightPosZ1"), PropertyIdOf("_User_4LightAtten1"),
+                             PropertyIdOf("_User_LightColor"),  PropertyIdOf("_User_LightCount")};
 }
 
 void UserLightManager::CommitShaderUniforms()
 {
     CheckInitPropertyToIDs();
     Engine::ShaderGlobals& globals = Engine::ShaderGlobals::Get();
-    globals.SetInt(s_ids.count, m_User_LightCount);
-    globals.SetVector(s_ids.posX0, m_User_4LightPosX0);
-    globals.SetVector(s_ids.posY0, m_User_4LightPosY0);
-    globals.SetVector(s_ids.posZ0, m_User_4LightPosZ0);
-    globals.SetVector(s_ids.atten0, m_User_4LightAtten0);
-    globals.SetVector(s_ids.posX1, m_User_4LightPosX1);
-    globals.SetVector(s_ids.posY1, m_User_4LightPosY1);
-    globals.SetVector(s_ids.posZ1, m_User_4LightPosZ1);
-    globals.SetVector(s_ids.atten1, m_User_4LightAtten1);
-    globals.SetVectorArray(s_ids.color, m_User_LightColor);
+    globals.SetInt(s_userLightManagerIds.count, m_User_LightCount);
+    globals.SetVector(s_userLightManagerIds.posX0, m_User_4LightPosX0);
+    globals.SetVector(s_userLightManagerIds.posY0, m_User_4LightPosY0);
+    globals.SetVector(s_userLightManagerIds.posZ0, m_User_4LightPosZ0);
+    globals.SetVector(s_userLightManagerIds.atten0, m_User_4LightAtten0);
+    globals.SetVector(s_userLightManagerIds.posX1, m_User_4LightPosX1);
+    globals.SetVector(s_userLightManagerIds.posY1, m_User_4LightPosY1);
+    globals.SetVector(s_userLightManagerIds.posZ1, m_User_4LightPosZ1);
+    globals.SetVector(s_userLightManagerIds.atten1, m_User_4LightAtten1);
+    globals.SetVectorArray(s_userLightManagerIds.color, m_User_LightColor);
 }
 
 void UserLightManager::ResetShaderUniforms()
@@ -334,7 +335,7 @@ bool UserLightManager::IsCandidate(const Light& light, const UserLightInfo& info
 {
     return light.type() == Engine::LightType::Point && !light.enabled() && light.sceneObject()->activeInHierarchy() &&
            light.renderMode() == Engine::LightRenderMode::ForceVertex && light.intensity() > 0 && light.range() > 0 &&
-           Luminance(light.color()) > 0 && info.coldDownMS >= 0 &&
+           UserLightManagerLuminance(light.color()) > 0 && info.coldDownMS >= 0 &&
            (planes == nullptr || CheckLightInView(light, planes));
 }
 
@@ -387,7 +388,8 @@ float UserLightManager::_CalcUserLightSortValue(UserLightInfo& info)
         age = std::max(1 / (info.ower->lifeAtten() / info.ower->period() * info.liveTime() + 1), 0.001f);
     }
     const Light& light = *info.light;
-    const float brightness = std::clamp(age * Luminance(light.color()) * light.intensity(), 0.0f, 100.0f);
+    const float brightness =
+        std::clamp(age * UserLightManagerLuminance(light.color()) * light.intensity(), 0.0f, 100.0f);
     const float bounce = std::max(light.bounceIntensity(), 0.0f);
     return brightness + 100 / (bounce + 1);
 }

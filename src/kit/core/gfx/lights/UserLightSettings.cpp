@@ -44,12 +44,12 @@ struct SettingsState {
     std::atomic<int32_t> instanceCount = 0;
 };
 
-SettingsState& State()
+SettingsState& UserLightSettingsState()
 {
     return Service<SettingsState>();
 }
 
-struct PropertyIds {
+struct UserLightSettingsPropertyIds {
     Engine::PropertyId direct = 0;
     Engine::PropertyId indirectDiffuse = 0;
     Engine::PropertyId indirectSpecular = 0;
@@ -60,9 +60,9 @@ struct PropertyIds {
     Engine::PropertyId spotAtten = 0;
 };
 
-PropertyIds s_ids;
+UserLightSettingsPropertyIds s_userLightSettingsIds;
 
-float Luminance(Color color)
+float UserLightSettingsLuminance(Color color)
 {
     return 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
 }
@@ -87,40 +87,40 @@ Vector4 ScaledColor(Color color, float intensity)
 
 Ref<UserLightSettings> UserLightSettings::active()
 {
-    return State().active;
+    return UserLightSettingsState().active;
 }
 
 void UserLightSettings::SetupPropertyIDs()
 {
-    if (s_ids.direct != 0) {
+    if (s_userLightSettingsIds.direct != 0) {
         return;
     }
     using Engine::PropertyIdOf;
-    s_ids = {PropertyIdOf("_User_GlobalDirectLightIntensity"),
-             PropertyIdOf("_User_GlobalIndirectDiffuseIntensity"),
-             PropertyIdOf("_User_GlobalIndirectSpecularIntensity"),
-             PropertyIdOf("_View_LightColor"),
-             PropertyIdOf("_View_LightAtten"),
-             PropertyIdOf("_SpotPointLight_Position"),
-             PropertyIdOf("_SpotPointLight_Color"),
-             PropertyIdOf("_SpotPointLight_Atten")};
+    s_userLightSettingsIds = {PropertyIdOf("_User_GlobalDirectLightIntensity"),
+                              PropertyIdOf("_User_GlobalIndirectDiffuseIntensity"),
+                              PropertyIdOf("_User_GlobalIndirectSpecularIntensity"),
+                              PropertyIdOf("_View_LightColor"),
+                              PropertyIdOf("_View_LightAtten"),
+                              PropertyIdOf("_SpotPointLight_Position"),
+                              PropertyIdOf("_SpotPointLight_Color"),
+                              PropertyIdOf("_SpotPointLight_Atten")};
 }
 
 void UserLightSettings::ResetToDefault()
 {
     SetupPropertyIDs();
     Engine::ShaderGlobals& globals = Engine::ShaderGlobals::Get();
-    globals.SetFloat(s_ids.direct, 1);
-    globals.SetFloat(s_ids.indirectDiffuse, 1);
-    globals.SetFloat(s_ids.indirectSpecular, 1);
-    globals.SetVector(s_ids.spotAtten, {0, 0, 0, 0});
+    globals.SetFloat(s_userLightSettingsIds.direct, 1);
+    globals.SetFloat(s_userLightSettingsIds.indirectDiffuse, 1);
+    globals.SetFloat(s_userLightSettingsIds.indirectSpecular, 1);
+    globals.SetVector(s_userLightSettingsIds.spotAtten, {0, 0, 0, 0});
     globals.DisableKeyword(kViewLightKeyword);
     globals.DisableKeyword(kSpotPointLightKeyword);
 }
 
 void UserLightSettings::OnEnabled()
 {
-    SettingsState& state = State();
+    SettingsState& state = UserLightSettingsState();
     state.active = this;
     state.instanceCount.fetch_add(1);
     CommitShaderUniforms();
@@ -132,7 +132,7 @@ void UserLightSettings::OnEnabled()
 
 void UserLightSettings::OnDisabled()
 {
-    SettingsState& state = State();
+    SettingsState& state = UserLightSettingsState();
     if (state.active == Ref<UserLightSettings>(this)) {
         state.active = nullptr;
     }
@@ -200,36 +200,40 @@ void UserLightSettings::CommitShaderUniforms()
     Engine::ShaderGlobals& globals = Engine::ShaderGlobals::Get();
 
     const bool complex = m_GITuningMode == GITuningMode::Complex || m_GITuningMode == GITuningMode::Complex_BakedOnly;
-    globals.SetFloat(s_ids.direct, complex ? m_GlobalDirectLightIntensity * m_GlobalIntensity : m_GlobalIntensity);
-    globals.SetFloat(s_ids.indirectDiffuse,
+    globals.SetFloat(s_userLightSettingsIds.direct,
+                     complex ? m_GlobalDirectLightIntensity * m_GlobalIntensity : m_GlobalIntensity);
+    globals.SetFloat(s_userLightSettingsIds.indirectDiffuse,
                      complex ? m_GlobalIndirectDiffuseIntensity * m_GlobalIntensity : m_GlobalIntensity);
-    globals.SetFloat(s_ids.indirectSpecular,
+    globals.SetFloat(s_userLightSettingsIds.indirectSpecular,
                      complex ? m_GlobalIndirectSpecularIntensity * m_GlobalIntensity : m_GlobalIntensity);
 
-    if (m_ViewLight_Enabled && m_ViewLight_Intensity > 0 && Luminance(m_ViewLight_Color) != 0) {
+    if (m_ViewLight_Enabled && m_ViewLight_Intensity > 0 && UserLightSettingsLuminance(m_ViewLight_Color) != 0) {
         globals.EnableKeyword(kViewLightKeyword);
-        globals.SetVector(s_ids.viewColor, ScaledColor(m_ViewLight_Color, m_ViewLight_Intensity));
+        globals.SetVector(s_userLightSettingsIds.viewColor, ScaledColor(m_ViewLight_Color, m_ViewLight_Intensity));
         const float spread = m_ViewLight_SpreadRange;
         const float view = m_ViewLight_ViewRange;
-        globals.SetVector(s_ids.viewAtten, {m_ViewLight_SpreadAttenFactor / (spread * spread),
-                                            m_ViewLight_ViewAttenFactor / (view * view), spread, view});
+        globals.SetVector(s_userLightSettingsIds.viewAtten,
+                          {m_ViewLight_SpreadAttenFactor / (spread * spread),
+                           m_ViewLight_ViewAttenFactor / (view * view), spread, view});
     } else {
         // The view values stay as they were.
         globals.DisableKeyword(kViewLightKeyword);
     }
 
-    if (m_SpotPointLight_Enabled && m_SpotPointLight_Intensity > 0 && Luminance(m_SpotPointLight_Color) != 0) {
+    if (m_SpotPointLight_Enabled && m_SpotPointLight_Intensity > 0 &&
+        UserLightSettingsLuminance(m_SpotPointLight_Color) != 0) {
         globals.EnableKeyword(kSpotPointLightKeyword);
-        globals.SetVector(s_ids.spotColor, ScaledColor(m_SpotPointLight_Color, m_SpotPointLight_Intensity));
+        globals.SetVector(s_userLightSettingsIds.spotColor,
+                          ScaledColor(m_SpotPointLight_Color, m_SpotPointLight_Intensity));
         const Vector3 position = (m_SpotPoint ? m_SpotPoint : transform())->position();
-        globals.SetVector(s_ids.spotPosition, {position.x, position.y, position.z, 0});
+        globals.SetVector(s_userLightSettingsIds.spotPosition, {position.x, position.y, position.z, 0});
         const float range = std::max(m_SpotPointLight_Range, 0.01f);
         m_SpotPointLight_Range = range;
-        globals.SetVector(s_ids.spotAtten,
+        globals.SetVector(s_userLightSettingsIds.spotAtten,
                           {25 / (range * range), 1 / range, m_SpotPointLight_Ramp.x, m_SpotPointLight_Ramp.y});
     } else {
         globals.DisableKeyword(kSpotPointLightKeyword);
-        globals.SetVector(s_ids.spotAtten, {0, 0, 0, 0});
+        globals.SetVector(s_userLightSettingsIds.spotAtten, {0, 0, 0, 0});
     }
 }
 

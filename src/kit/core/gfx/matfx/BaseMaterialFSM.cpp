@@ -13,7 +13,7 @@ namespace OrvenKit::Gfx::MatFX {
 
 namespace {
 
-constexpr int32_t kAllSubSlots = -1;
+constexpr int32_t kBaseMaterialFSMAllSubSlots = -1;
 /// Ended colour effects kept by a machine, one or two of each type in use.
 constexpr size_t kSpareColorFXs = 4;
 
@@ -161,8 +161,8 @@ bool BaseMaterialFSM::UpdateFSM(float dt)
         ++i;
     }
     if (!effects.empty()) {
-        CommitPropsToShaders(accumulator, static_cast<ColorFieldMask>(mask), ColorModifyType::Modulate, kAllSubSlots,
-                             false, source);
+        CommitPropsToShaders(accumulator, static_cast<ColorFieldMask>(mask), ColorModifyType::Modulate,
+                             kBaseMaterialFSMAllSubSlots, false, source);
     }
     return result;
 }
@@ -327,7 +327,8 @@ void BaseMaterialFSM::CommitDefaultState()
 void BaseMaterialFSM::SetGroup(Group group)
 {
     m_shaderGroup = group;
-    _ChangeShader(ShaderFactory::ShaderGroupToName(group), &ShaderFactory::_ChangeShaderGroup, kAllSubSlots);
+    _ChangeShader(ShaderFactory::ShaderGroupToName(group), &ShaderFactory::_ChangeShaderGroup,
+                  kBaseMaterialFSMAllSubSlots);
     CommitDefaultState();
 }
 
@@ -376,10 +377,11 @@ void BaseMaterialFSM::SetMainFX(MainFX fx)
     const Engine::PropertyId id = ShaderFactory::ids()._Main_FX;
     if (fx == MainFX::Side_Lit || fx == MainFX::Rim_Lit) {
         m_activedMainFXCount = SetMaterialsKeyword(id, Ternary::Yes, static_cast<int32_t>(fx),
-                                                   ShaderFactory::ShaderKeyword_MainFX, kAllSubSlots);
+                                                   ShaderFactory::ShaderKeyword_MainFX, kBaseMaterialFSMAllSubSlots);
     } else {
         if (fx == MainFX::None) {
-            SetMaterialsKeyword(id, Ternary::Default, 0, ShaderFactory::ShaderKeyword_MainFX, kAllSubSlots);
+            SetMaterialsKeyword(id, Ternary::Default, 0, ShaderFactory::ShaderKeyword_MainFX,
+                                kBaseMaterialFSMAllSubSlots);
         }
         m_activedMainFXCount = 0;
     }

@@ -27,7 +27,7 @@ struct BlinkSettings {
     int32_t nextId = 1;
 };
 
-BlinkSettings& Settings()
+BlinkSettings& ColorModAddonSettings()
 {
     return Service<BlinkSettings>();
 }
@@ -48,7 +48,7 @@ Shared<ColorModAddon> Make(BaseMaterialFSM& fsm)
 
 int32_t ColorModAddon::GenId()
 {
-    return Settings().nextId++;
+    return ColorModAddonSettings().nextId++;
 }
 
 const std::array<ColorModAddon::EffectDetail, 4>& ColorModAddon::effectDetails()
@@ -118,7 +118,7 @@ int32_t ColorModAddon::CompareTo(const ColorModAddon& other) const
 
 const Curve& CMA_Blink::curve()
 {
-    BlinkSettings& settings = Settings();
+    BlinkSettings& settings = ColorModAddonSettings();
     if (!settings.curve) {
         settings.curve = Configured(kCurveKey, GlobalDefine::curve01());
     }
@@ -127,7 +127,7 @@ const Curve& CMA_Blink::curve()
 
 float CMA_Blink::totalTime()
 {
-    BlinkSettings& settings = Settings();
+    BlinkSettings& settings = ColorModAddonSettings();
     if (!(settings.time > 0)) {
         settings.time = Configured(kTimeKey, 1.0F);
     }
@@ -136,7 +136,7 @@ float CMA_Blink::totalTime()
 
 float CMA_Blink::power()
 {
-    BlinkSettings& settings = Settings();
+    BlinkSettings& settings = ColorModAddonSettings();
     if (!(settings.power > 0)) {
         settings.power = Configured(kPowerKey, 1.0F);
     }
@@ -145,7 +145,7 @@ float CMA_Blink::power()
 
 float CMA_Blink::curveTime()
 {
-    BlinkSettings& settings = Settings();
+    BlinkSettings& settings = ColorModAddonSettings();
     if (!(settings.curveTime > 0)) {
         const std::vector<CurveKey>& keys = curve().keys();
         settings.curveTime = keys.empty() ? 1.0F : keys.back().time;

@@ -6,13 +6,14 @@ namespace OrvenKit::Gfx::MatFX {
 
 namespace {
 
-constexpr int32_t kAllSubSlots = -1;
+constexpr int32_t kMaterialStatesAllSubSlots = -1;
 
 /// The state's own colour: the source colour times the tint, with the masked channels times `color`.
 void CommitStateColor(BaseMaterialFSM& fsm, Color color, ColorFieldMask mask)
 {
     fsm.MarkColorModFrame();
-    fsm.CommitPropsToShaders(color, mask, ColorModifyType::Modulate, kAllSubSlots, true, ColorSourceType::Original);
+    fsm.CommitPropsToShaders(color, mask, ColorModifyType::Modulate, kMaterialStatesAllSubSlots, true,
+                             ColorSourceType::Original);
 }
 
 template <class T>
@@ -55,7 +56,7 @@ void MFX_Simple::OnRefresh()
         m_simple = true;
         return;
     }
-    fsm.ChangeShaderState("", kAllSubSlots);
+    fsm.ChangeShaderState("", kMaterialStatesAllSubSlots);
     m_simple = true;
 }
 
@@ -76,7 +77,7 @@ bool MFX_Simple::OnUpdate(float /*dt*/)
 bool MFX_Normal::OnEnable()
 {
     m_checkTime = 0;
-    m_fsm->ChangeShaderState("", kAllSubSlots);
+    m_fsm->ChangeShaderState("", kMaterialStatesAllSubSlots);
     CommitStateColor(*m_fsm, Color::White(), ColorFieldMask::RGBA);
     return true;
 }
@@ -95,7 +96,7 @@ void MFX_Normal::OnRefresh()
 void MFX_Normal::Commit()
 {
     if (m_fsm != nullptr) {
-        m_fsm->ChangeShaderState("", kAllSubSlots);
+        m_fsm->ChangeShaderState("", kMaterialStatesAllSubSlots);
     }
     OnRefresh();
 }
@@ -115,7 +116,7 @@ StateId MFX_Normal::OnCheckTransition(float dt)
 
 bool MFX_Fading::OnEnable()
 {
-    m_fsm->ChangeShaderState(fadesIn() ? "FadeIn" : "FadeOut", kAllSubSlots);
+    m_fsm->ChangeShaderState(fadesIn() ? "FadeIn" : "FadeOut", kMaterialStatesAllSubSlots);
     OnRefresh();
     return true;
 }
@@ -140,7 +141,7 @@ bool MFX_Fading::OnUpdate(float dt)
 void MFX_Fading::Commit()
 {
     if (m_fsm != nullptr) {
-        m_fsm->ChangeShaderState(fadesIn() ? "FadeIn" : "FadeOut", kAllSubSlots);
+        m_fsm->ChangeShaderState(fadesIn() ? "FadeIn" : "FadeOut", kMaterialStatesAllSubSlots);
     }
     CommitAlpha();
 }
@@ -162,7 +163,7 @@ float MFX_Dissolve::GetDissolveAlpha(float timeline)
 
 bool MFX_Dissolve::OnEnable()
 {
-    m_fsm->ChangeShaderState("Dissolving", kAllSubSlots);
+    m_fsm->ChangeShaderState("Dissolving", kMaterialStatesAllSubSlots);
     OnRefresh();
     return true;
 }
@@ -184,7 +185,7 @@ bool MFX_Dissolve::OnUpdate(float dt)
 void MFX_Dissolve::Commit()
 {
     if (m_fsm != nullptr) {
-        m_fsm->ChangeShaderState("Dissolving", kAllSubSlots);
+        m_fsm->ChangeShaderState("Dissolving", kMaterialStatesAllSubSlots);
     }
     CommitDissolve();
 }
@@ -195,7 +196,8 @@ void MFX_Dissolve::CommitDissolve()
         return;
     }
     m_fsm->MarkColorModFrame();
-    m_fsm->CommitPropsToShaders(ShaderFactory::ids()._DissolveTimeline, PropertyValue(m_timeline), kAllSubSlots);
+    m_fsm->CommitPropsToShaders(ShaderFactory::ids()._DissolveTimeline, PropertyValue(m_timeline),
+                                kMaterialStatesAllSubSlots);
     CommitStateColor(*m_fsm, Color(0, 0, 0, GetDissolveAlpha(m_timeline)), ColorFieldMask::A);
 }
 

@@ -32,7 +32,7 @@ struct ManagerSlot {
     Ref<Transform> root;
 };
 
-ManagerSlot& Slot()
+ManagerSlot& ShadowManagerSlot()
 {
     return Service<ManagerSlot>();
 }
@@ -57,7 +57,7 @@ ENGINE_REGISTER(Gloam_ShadowManager) {}
 
 Ref<Gloam_ShadowManager> Gloam_ShadowManager::Manager()
 {
-    ManagerSlot& slot = Slot();
+    ManagerSlot& slot = ShadowManagerSlot();
     if (!slot.root || !slot.manager) {
         const std::vector<Ref<Gloam_ShadowManager>> found = Scenes::FindComponents<Gloam_ShadowManager>();
         slot.manager = found.empty() ? SceneObject::Create(std::string(ObjectName))->AddComponent<Gloam_ShadowManager>()
@@ -73,7 +73,7 @@ Ref<Gloam_ShadowManager> Gloam_ShadowManager::Manager()
 
 bool Gloam_ShadowManager::valid()
 {
-    return Slot().root && Slot().manager;
+    return ShadowManagerSlot().root && ShadowManagerSlot().manager;
 }
 
 void Gloam_ShadowManager::OnFirstFrame()

@@ -31,7 +31,7 @@ struct Defaults {
     GlobalAssetHandle handle;
 };
 
-Vector3 NormalizedOrZero(Vector3 v)
+Vector3 ShadowSimpleNormalizedOrZero(Vector3 v)
 {
     return Length(v) > 1e-5F ? Normalized(v) : Vector3::Zero();
 }
@@ -211,7 +211,7 @@ void Gloam_ShadowSimple::CalculateShadowGeometry()
             if (LengthSquared(lightDirection) == 0) {
                 lightDirection = {0, -1, 0};
             }
-            lightDirection = _lightDirection = NormalizedOrZero(lightDirection);
+            lightDirection = _lightDirection = ShadowSimpleNormalizedOrZero(lightDirection);
         }
         light = _lightDirection;
     }

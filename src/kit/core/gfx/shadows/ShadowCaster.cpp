@@ -25,7 +25,7 @@ struct CasterStatics {
     ShadowCaster::ShadowQuality globalQuality = ShadowCaster::ShadowQuality::Middle;
 };
 
-CasterStatics& Statics()
+CasterStatics& ShadowCasterStatics()
 {
     return Service<CasterStatics>();
 }
@@ -50,20 +50,20 @@ ENGINE_REGISTER(Landmark) {}
 
 ShadowCaster::ShadowTechnique ShadowCaster::globalTechnique()
 {
-    return Statics().globalTechnique;
+    return ShadowCasterStatics().globalTechnique;
 }
 
 void ShadowCaster::SetGlobalTechnique(ShadowTechnique technique)
 {
-    if (technique != Statics().globalTechnique) {
-        Statics().globalTechnique = technique;
+    if (technique != ShadowCasterStatics().globalTechnique) {
+        ShadowCasterStatics().globalTechnique = technique;
         RefreshAll();
     }
 }
 
 ShadowCaster::ShadowQuality ShadowCaster::globalQuality()
 {
-    return Statics().globalQuality;
+    return ShadowCasterStatics().globalQuality;
 }
 
 void ShadowCaster::SetGlobalQuality(ShadowQuality quality)
@@ -71,8 +71,8 @@ void ShadowCaster::SetGlobalQuality(ShadowQuality quality)
     if (quality == ShadowQuality::Better || quality == ShadowQuality::Auto) {
         return;
     }
-    if (quality != Statics().globalQuality) {
-        Statics().globalQuality = quality;
+    if (quality != ShadowCasterStatics().globalQuality) {
+        ShadowCasterStatics().globalQuality = quality;
         RefreshAll();
     }
 }
@@ -81,7 +81,7 @@ void ShadowCaster::RefreshAll()
 {
     // A refresh may add or remove casters: walk a copy.
     std::vector<Ref<ShadowCaster>> casters;
-    for (const Ref<ShadowCaster>& caster : Statics().allCasters) {
+    for (const Ref<ShadowCaster>& caster : ShadowCasterStatics().allCasters) {
         casters.push_back(caster);
     }
     for (const Ref<ShadowCaster>& caster : casters) {
@@ -306,14 +306,14 @@ void ShadowCaster::OnAwake()
     if (m_gloamLayerMask == 0) {
         m_gloamLayerMask = LayerUtils::Get().TerrainMask;
     }
-    Statics().allCasters.Add(this);
+    ShadowCasterStatics().allCasters.Add(this);
     Refresh();
 }
 
 void ShadowCaster::OnFinish()
 {
     m_owner = nullptr;
-    Statics().allCasters.Remove(this);
+    ShadowCasterStatics().allCasters.Remove(this);
     if (m_simple) {
         m_simple->SetEnabled(false);
         EngineUtils::DestroyObject(std::exchange(m_simple, nullptr));

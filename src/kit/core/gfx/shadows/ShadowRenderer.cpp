@@ -63,20 +63,20 @@ struct ShadowStatics {
     }
 };
 
-ShadowStatics& Statics()
+ShadowStatics& ShadowRendererStatics()
 {
     return Service<ShadowStatics>();
 }
 
 void CheckInitShaderPropId()
 {
-    ShadowStatics& statics = Statics();
+    ShadowStatics& statics = ShadowRendererStatics();
     if (!statics.white) {
         ShaderGlobals::Get().SetTexture(statics.shadowMap, statics.White());
     }
 }
 
-Vector3 NormalizedOrZero(Vector3 v)
+Vector3 ShadowRendererNormalizedOrZero(Vector3 v)
 {
     return Length(v) > 1e-5F ? Normalized(v) : Vector3::Zero();
 }
@@ -115,7 +115,7 @@ ENGINE_REGISTER(ShadowRenderer)
 
 BetterEvent<bool>& ShadowRenderer::onEnabledCallback()
 {
-    return Statics().onEnabled;
+    return ShadowRendererStatics().onEnabled;
 }
 
 void ShadowRenderer::SetMaxShadowCasterDistanceSq(float value)
@@ -192,7 +192,7 @@ void ShadowRenderer::OnUninitialize()
 void ShadowRenderer::OnEnabled()
 {
     if (Application::profile().isEditor) {
-        ShaderGlobals::Get().SetFloat(Statics().rendererEnabled, 1);
+        ShaderGlobals::Get().SetFloat(ShadowRendererStatics().rendererEnabled, 1);
     }
     DoReset(false);
     if (onEnabledCallback()) {
@@ -207,9 +207,9 @@ void ShadowRenderer::OnEnabled()
 void ShadowRenderer::OnDisabled()
 {
     if (Application::profile().isEditor) {
-        ShaderGlobals::Get().SetFloat(Statics().rendererEnabled, 0);
+        ShaderGlobals::Get().SetFloat(ShadowRendererStatics().rendererEnabled, 0);
     } else {
-        ShaderGlobals::Get().SetTexture(Statics().shadowMap, Statics().White());
+        ShaderGlobals::Get().SetTexture(ShadowRendererStatics().shadowMap, ShadowRendererStatics().White());
     }
     if (GlobalStatus::appQuited()) {
         return;
@@ -556,7 +556,7 @@ void ShadowRenderer::Update(bool force)
         return;
     }
     CheckInitShaderPropId();
-    ShadowStatics& statics = Statics();
+    ShadowStatics& statics = ShadowRendererStatics();
     ShaderGlobals& globals = ShaderGlobals::Get();
     if (m_shadowCamera) {
         globals.SetMatrix(statics.world2ShadowProj, m_shadowCamera->projection() * m_shadowCamera->worldToCamera());
@@ -594,7 +594,7 @@ void ShadowRenderer::Blur(Ref<RenderTexture> source)
         ~GiveBack() { RenderTexture::GiveBack(texture); }
         Ref<RenderTexture> texture;
     } giveBack{temporary};
-    Statics().pingpong = {source, temporary};
+    ShadowRendererStatics().pingpong = {source, temporary};
     for (int32_t i = 0; i < m_blurRepeat; ++i) {
         m_blurMat->DisableKeyword(kVerticalBlur);
         Drawing::Copy(source, temporary, m_blurMat);
@@ -612,7 +612,7 @@ void ShadowRenderer::ResetProjectDirection()
 
 bool ShadowRenderer::UpdateProjectDirection(std::optional<Vector3> direction, Ref<Transform> light)
 {
-    Vector3 d = NormalizedOrZero(direction.value_or(Vector3(1, -1, 0)));
+    Vector3 d = ShadowRendererNormalizedOrZero(direction.value_or(Vector3(1, -1, 0)));
     bool found = false;
     if (!light) {
         for (const Ref<Light>& candidate : Scenes::FindComponents<Light>()) {
@@ -630,7 +630,7 @@ bool ShadowRenderer::UpdateProjectDirection(std::optional<Vector3> direction, Re
     const Vector3 down(0, -1, 0);
     const float cosine = std::clamp(Dot(d, down), -1.0F, 1.0F);
     const float angle = std::clamp(std::acos(cosine) * kRadiansToDegrees, 0.0F, MaxProjAngleDeg);
-    const Vector3 axis = NormalizedOrZero(Cross(down, d));
+    const Vector3 axis = ShadowRendererNormalizedOrZero(Cross(down, d));
     const Vector3 forward = LengthSquared(axis) > 0 ? Quaternion::AngleAxis(angle, axis) * down : down;
     transform()->SetRotation(Facing(forward));
     ULogFile::sharedInstance().Log("ShadowRenderer: direction = {0}", transform()->forward());

@@ -29,7 +29,7 @@ int DeserializeTable(NativeLuaState L)
     return 1;
 }
 
-int Open(NativeLuaState L)
+int DatabaseToolOpen(NativeLuaState L)
 {
     static constexpr LuaLibraryEntry kFunctions[] = {{"DeserializeTable", LuaCallback<DeserializeTable>}};
     L.L_NewLib(kFunctions);
@@ -43,7 +43,7 @@ void Preload(NativeLuaState L)
     const LuaStackGuard guard(L);
     L.GetGlobal("package");
     L.GetField(-1, "preload");
-    L.PushHostClosure(LuaCallback<Open>);
+    L.PushHostClosure(LuaCallback<DatabaseToolOpen>);
     L.RawSetField(-2, "DatabaseTool");
 }
 

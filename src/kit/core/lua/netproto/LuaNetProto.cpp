@@ -32,7 +32,7 @@ struct BridgeState {
     FastestBinaryWriter* curWriter = nullptr;
 };
 
-BridgeState& state()
+BridgeState& luaNetProtoState()
 {
     return Service<BridgeState>();
 }
@@ -83,7 +83,7 @@ std::vector<Field> FieldsOf(NativeLuaState L, int32_t def, Split split, std::str
 }
 
 /// The array slot of a nested record's letter, or 0.
-int32_t SlotOf(char letter)
+int32_t LuaNetProtoSlotOf(char letter)
 {
     if (letter >= '1' && letter <= '9') {
         return letter - '0';
@@ -106,7 +106,7 @@ void CreateTableAt(NativeLuaState L, int32_t def, int32_t depth);
 /// Pushes the nested definition of a letter and returns true, or pushes nothing.
 bool PushNested(NativeLuaState L, int32_t def, char letter, int32_t depth)
 {
-    const int32_t slot = SlotOf(letter);
+    const int32_t slot = LuaNetProtoSlotOf(letter);
     if (slot == 0 || depth >= kMaxDepth) {
         return false;
     }
@@ -197,7 +197,7 @@ void ReadBase(NativeLuaState L, char letter, FastestBinaryReader* reader)
 void ReadValue(NativeLuaState L, int32_t def, char letter, int32_t depth)
 {
     if (IsBase(letter)) {
-        ReadBase(L, letter, state().curReader);
+        ReadBase(L, letter, luaNetProtoState().curReader);
     } else if (PushNested(L, def, letter, depth)) {
         const int32_t nested = L.GetTop();
         ReadTableAt(L, nested, depth + 1);
@@ -209,7 +209,7 @@ void ReadValue(NativeLuaState L, int32_t def, char letter, int32_t depth)
 
 int32_t ReadCount()
 {
-    FastestBinaryReader* reader = state().curReader;
+    FastestBinaryReader* reader = luaNetProtoState().curReader;
     if (reader == nullptr || reader->Remaining() < sizeof(int16_t)) {
         return 0;
     }
@@ -243,7 +243,7 @@ void ReadTableAt(NativeLuaState L, int32_t def, int32_t depth)
 
 FastestBinaryWriter& Writer()
 {
-    FastestBinaryWriter* writer = state().curWriter;
+    FastestBinaryWriter* writer = luaNetProtoState().curWriter;
     if (writer == nullptr) {
         throw LuaError("LuaNetProto: nothing to write to");
     }
@@ -419,7 +419,7 @@ int CreateMessage(NativeLuaState L)
 
 int BeginReadOwn(NativeLuaState)
 {
-    BridgeState& bridge = state();
+    BridgeState& bridge = luaNetProtoState();
     if (bridge.reader) {
         bridge.reader->SetPosition(0);
     }
@@ -429,13 +429,13 @@ int BeginReadOwn(NativeLuaState)
 
 int EndReadOwn(NativeLuaState)
 {
-    state().curReader = nullptr;
+    luaNetProtoState().curReader = nullptr;
     return 0;
 }
 
 int BeginWriteOwn(NativeLuaState)
 {
-    BridgeState& bridge = state();
+    BridgeState& bridge = luaNetProtoState();
     if (bridge.writer) {
         bridge.writer->SetPosition(0);
     }
@@ -445,13 +445,13 @@ int BeginWriteOwn(NativeLuaState)
 
 int EndWriteOwn(NativeLuaState)
 {
-    state().curWriter = nullptr;
+    luaNetProtoState().curWriter = nullptr;
     return 0;
 }
 
 bool SendRaw(NativeLuaState L)
 {
-    BridgeState& bridge = state();
+    BridgeState& bridge = luaNetProtoState();
     const LuaNetProto::Glue& glue = bridge.glue;
     if (!bridge.writer) {
         throw LuaError("LuaNetProto is not initialized");
@@ -478,17 +478,17 @@ int SendRawMessage(NativeLuaState L)
     try {
         sent = SendRaw(L);
     } catch (const std::exception& error) {
-        std::ranges::fill(state().buffer, uint8_t{0});
+        std::ranges::fill(luaNetProtoState().buffer, uint8_t{0});
         ULogFile::sharedInstance().LogException(error);
     }
-    state().curWriter = nullptr;
+    luaNetProtoState().curWriter = nullptr;
     L.PushBoolean(sent);
     return 1;
 }
 
 int GetNetProtoVersionCS(NativeLuaState L)
 {
-    L.PushInteger(state().glue.ProtocolVersion);
+    L.PushInteger(luaNetProtoState().glue.ProtocolVersion);
     return 1;
 }
 
@@ -513,7 +513,7 @@ int OpenLibrary(lua_State* machine)
 
 LuaNetProto::Glue& LuaNetProto::glue()
 {
-    return state().glue;
+    return luaNetProtoState().glue;
 }
 
 uint8_t LuaNetProto::DefaultImp_CheckSum(std::span<const uint8_t> frame, int32_t length)
@@ -537,7 +537,7 @@ void LuaNetProto::Initialize()
         const LuaStackGuard guard(L);
         L.L_RequireF(LIB_NAME.data(), OpenLibrary, true);
     }
-    BridgeState& bridge = state();
+    BridgeState& bridge = luaNetProtoState();
     bridge.buffer.assign(static_cast<size_t>(std::max(bridge.glue.BYTE_BUFFER_SIZE, 0)), 0);
     bridge.reader.emplace(std::span<const uint8_t>(bridge.buffer));
     bridge.writer.emplace(std::span<uint8_t>(bridge.buffer));
@@ -545,7 +545,7 @@ void LuaNetProto::Initialize()
 
 void LuaNetProto::Uninitialize()
 {
-    BridgeState& bridge = state();
+    BridgeState& bridge = luaNetProtoState();
     // A current reader or writer of the bridge's own would point into the buffer.
     if (bridge.reader && bridge.curReader == &*bridge.reader) {
         bridge.curReader = nullptr;
@@ -560,27 +560,27 @@ void LuaNetProto::Uninitialize()
 
 bool LuaNetProto::isInitialized()
 {
-    return state().writer.has_value();
+    return luaNetProtoState().writer.has_value();
 }
 
 void LuaNetProto::BeginRead(FastestBinaryReader* reader)
 {
-    state().curReader = reader;
+    luaNetProtoState().curReader = reader;
 }
 
 void LuaNetProto::BeginWrite(FastestBinaryWriter* writer)
 {
-    state().curWriter = writer;
+    luaNetProtoState().curWriter = writer;
 }
 
 FastestBinaryReader* LuaNetProto::curReader()
 {
-    return state().curReader;
+    return luaNetProtoState().curReader;
 }
 
 FastestBinaryWriter* LuaNetProto::curWriter()
 {
-    return state().curWriter;
+    return luaNetProtoState().curWriter;
 }
 
 void LuaNetProto::ReadTable(NativeLuaState L, int32_t defTable)

@@ -6,7 +6,7 @@ namespace OrvenKit::LuaTasker {
 
 namespace {
 
-bool Has(EnvType flags, EnvType flag)
+bool LuaEnvironmentHas(EnvType flags, EnvType flag)
 {
     return (flags | flag) == flags;
 }
@@ -39,11 +39,11 @@ bool PushEnvTable(NativeLuaState L, EnvType envType, int32_t envIndex)
     }
     // Without a metamethod Lua reads and writes the table itself, which is all that the other flags ask.
     L.NewTable();
-    if (!Has(envType, EnvType::DisableRead) && !Has(envType, EnvType::Read)) {
+    if (!LuaEnvironmentHas(envType, EnvType::DisableRead) && !LuaEnvironmentHas(envType, EnvType::Read)) {
         L.PushHostClosure(LuaCallback<ReadGlobal>);
         L.RawSetField(-2, "__index");
     }
-    if (Has(envType, EnvType::DisableWrite)) {
+    if (LuaEnvironmentHas(envType, EnvType::DisableWrite)) {
         L.PushHostClosure(LuaCallback<RefuseWrite>);
         L.RawSetField(-2, "__newindex");
     }

@@ -47,7 +47,7 @@ std::string FirstThatExists(std::string_view fileName, Exists exists)
     return found == names.end() ? "" : *found;
 }
 
-std::optional<Bytes> ReadPackaged(std::string_view path)
+std::optional<Bytes> LuaSourcesReadPackaged(std::string_view path)
 {
     Bytes bytes = StreamingAssetsLoader::ReadPackageFile(path);
     return bytes.empty() ? std::nullopt : std::optional(std::move(bytes));
@@ -162,7 +162,7 @@ std::string FixSourcePackageFileName(std::string_view fileName, std::string_view
 
 LuaStatus SourceFile::Load(NativeLuaState L) const
 {
-    const std::optional<Bytes> bytes = isPackaged ? ReadPackaged(path) : ReadFile(path);
+    const std::optional<Bytes> bytes = isPackaged ? LuaSourcesReadPackaged(path) : ReadFile(path);
     if (!bytes) {
         L.PushString("cannot read " + path);
         return LuaStatus::FileError;

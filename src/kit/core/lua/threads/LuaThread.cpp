@@ -54,7 +54,7 @@ constexpr LuaLibraryEntry kFunctions[] = {
     {"AtExit", LuaCallback<Nothing>},
 };
 
-int Open(lua_State* state)
+int LuaThreadOpen(lua_State* state)
 {
     NativeLuaState(state).L_NewLib(kFunctions);
     return 1;
@@ -64,7 +64,7 @@ int Open(lua_State* state)
 
 void OpenLib(NativeLuaState L)
 {
-    L.L_RequireF("LuaThread", Open, true);
+    L.L_RequireF("LuaThread", LuaThreadOpen, true);
     L.Pop();
 }
 

@@ -17,7 +17,7 @@ using Engine::Value;
 constexpr std::string_view kString = "Ljava/lang/String;";
 
 template <class T>
-T Read(const void* slot)
+T JniEntriesRead(const void* slot)
 {
     T value;
     std::memcpy(&value, slot, sizeof value);
@@ -59,21 +59,21 @@ Value Decode(std::string_view type, const void* slot)
     }
     switch (type[0]) {
     case 'B':
-        return Read<uint8_t>(slot);
+        return JniEntriesRead<uint8_t>(slot);
     case 'C':
-        return static_cast<int64_t>(Read<char16_t>(slot));
+        return static_cast<int64_t>(JniEntriesRead<char16_t>(slot));
     case 'D':
-        return Read<double>(slot);
+        return JniEntriesRead<double>(slot);
     case 'F':
-        return static_cast<double>(Read<float>(slot));
+        return static_cast<double>(JniEntriesRead<float>(slot));
     case 'I':
-        return Read<int32_t>(slot);
+        return JniEntriesRead<int32_t>(slot);
     case 'J':
-        return Read<int64_t>(slot);
+        return JniEntriesRead<int64_t>(slot);
     case 'S':
-        return Read<int16_t>(slot);
+        return JniEntriesRead<int16_t>(slot);
     case 'Z':
-        return Read<uint8_t>(slot) != 0;
+        return JniEntriesRead<uint8_t>(slot) != 0;
     default:
         return {};
     }
@@ -97,7 +97,7 @@ Value::List DecodeArguments(std::string_view signature, void* const* args)
 }
 
 /// One "?" for each character beyond ASCII.
-std::string Ascii(std::string_view text)
+std::string JniEntriesAscii(std::string_view text)
 {
     std::string ascii;
     for (const char32_t character : Engine::Text::Decode(text)) {
@@ -106,7 +106,7 @@ std::string Ascii(std::string_view text)
     return ascii;
 }
 
-std::string TextOf(const Value& value)
+std::string JniEntriesTextOf(const Value& value)
 {
     switch (value.kind()) {
     case Value::Kind::Bool:
@@ -125,7 +125,7 @@ std::string TextOf(const Value& value)
 /// A block that the caller frees with crt_free.
 void* ResultBlock(const std::optional<std::string>& text)
 {
-    const std::string ascii = text ? Ascii(*text) : std::string();
+    const std::string ascii = text ? JniEntriesAscii(*text) : std::string();
     const auto length = static_cast<uint32_t>(CheckedSize(ascii.size()));
     auto* block = static_cast<uint8_t*>(std::malloc(5 + ascii.size()));
     if (!block) {
@@ -158,7 +158,7 @@ void* DLLAPI::jni_call_static_java_class_method(const char* className, const cha
         if (!result) {
             Fail(std::errc::function_not_supported);
         }
-        return ResultBlock(result->isNull() ? std::nullopt : std::optional(TextOf(*result)));
+        return ResultBlock(result->isNull() ? std::nullopt : std::optional(JniEntriesTextOf(*result)));
     });
 }
 
@@ -199,7 +199,7 @@ void* DLLAPI::jni_test_varaiable_paramter(const char* fmt, void* const* args)
                 const int64_t unit = value.AsInteger();
                 text += unit < 0x80 ? static_cast<char>(unit) : '?';
             } else {
-                text += TextOf(value);
+                text += JniEntriesTextOf(value);
             }
         }
         return ResultBlock(text);

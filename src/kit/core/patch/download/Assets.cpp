@@ -15,7 +15,7 @@
 namespace OrvenKit::Downloads {
 namespace {
 
-struct Settings {
+struct AssetsSettings {
     std::string updateInfoUrl;
     std::string downloadUrl;
     LogLevel logLevel = LogLevel::Info;
@@ -31,19 +31,19 @@ std::string PreparedPath(std::string_view folder, std::string_view filename)
 
 bool IsLogged(LogLevel level)
 {
-    return Service<Settings>().logLevel <= level;
+    return Service<AssetsSettings>().logLevel <= level;
 }
 
 } // namespace
 
 std::string& Assets::UpdateInfoURL()
 {
-    return Service<Settings>().updateInfoUrl;
+    return Service<AssetsSettings>().updateInfoUrl;
 }
 
 std::string& Assets::DownloadURL()
 {
-    return Service<Settings>().downloadUrl;
+    return Service<AssetsSettings>().downloadUrl;
 }
 
 std::string Assets::DownloadDataPath()
@@ -108,7 +108,7 @@ std::string Utility::FormatBytes(uint64_t bytes)
 
 void Logger::SetLogLevel(LogLevel level)
 {
-    Service<Settings>().logLevel = level;
+    Service<AssetsSettings>().logLevel = level;
 }
 
 void Logger::D(std::string_view message)
@@ -141,7 +141,7 @@ void Logger::E(std::string_view message)
 
 void Initializer::Init()
 {
-    Ref<SceneObject>& host = Service<Settings>().host;
+    Ref<SceneObject>& host = Service<AssetsSettings>().host;
     if (!host) {
         host = SceneObject::Create("[Downloader]", Root::root());
         host->AddComponent<Scheduler>();

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kStatusRangeNotSatisfiable = 416;
 
-struct State {
+struct DownloaderState {
     std::deque<Shared<DownloadRequest>> queue;
     std::vector<Shared<DownloadRequest>> progressing;
     std::vector<Shared<DownloadRequestBatch>> batches;
@@ -96,7 +96,7 @@ Shared<DownloadRequest> Downloader::DownloadAsync(Shared<DownloadContent> conten
 
 bool Downloader::IsDownloading()
 {
-    const State& state = Service<State>();
+    const DownloaderState& state = Service<DownloaderState>();
     return !state.queue.empty() || !state.progressing.empty();
 }
 
@@ -107,7 +107,7 @@ bool Downloader::MayRetry(int32_t retriesSoFar)
 
 void Downloader::Pause()
 {
-    State& state = Service<State>();
+    DownloaderState& state = Service<DownloaderState>();
     if (!std::exchange(state.paused, true)) {
         std::ranges::for_each(state.progressing, &DownloadRequest::Pause);
     }
@@ -115,7 +115,7 @@ void Downloader::Pause()
 
 void Downloader::UnPause()
 {
-    State& state = Service<State>();
+    DownloaderState& state = Service<DownloaderState>();
     if (std::exchange(state.paused, false)) {
         std::ranges::for_each(state.progressing, &DownloadRequest::UnPause);
     }
@@ -123,12 +123,12 @@ void Downloader::UnPause()
 
 bool Downloader::Paused()
 {
-    return Service<State>().paused;
+    return Service<DownloaderState>().paused;
 }
 
 void Downloader::CancelAll()
 {
-    State& state = Service<State>();
+    DownloaderState& state = Service<DownloaderState>();
     std::ranges::for_each(std::exchange(state.progressing, {}), &DownloadRequest::Cancel);
     std::ranges::for_each(std::exchange(state.queue, {}), &DownloadRequest::Cancel);
     std::ranges::for_each(std::exchange(state.batches, {}), &DownloadRequestBatch::Cancel);
@@ -137,13 +137,13 @@ void Downloader::CancelAll()
 void Downloader::Enqueue(Shared<DownloadRequest> request)
 {
     Initializer::Init();
-    Service<State>().queue.push_back(std::move(request));
+    Service<DownloaderState>().queue.push_back(std::move(request));
 }
 
 void Downloader::Track(Shared<DownloadRequestBatch> batch)
 {
     Initializer::Init();
-    State& state = Service<State>();
+    DownloaderState& state = Service<DownloaderState>();
     if (std::ranges::count(state.batches, batch) == 0) {
         state.batches.push_back(std::move(batch));
     }
@@ -159,7 +159,7 @@ std::unique_ptr<IDownloadHandler> Downloader::MakeHandler(DownloadRequest& reque
 
 void Downloader::OnFrame()
 {
-    State& state = Service<State>();
+    DownloaderState& state = Service<DownloaderState>();
     if (state.paused) {
         return;
     }

@@ -24,14 +24,14 @@ constexpr std::pair<std::string_view, std::string_view> kKeywords[] = {
     {"string", "System.String"},
 };
 
-const ScriptType* Lookup(const TypesByName& types, std::string_view name)
+const ScriptType* TypeHelperLookup(const TypesByName& types, std::string_view name)
 {
     const auto found = types.find(name);
     return found != types.end() ? found->second : nullptr;
 }
 
-struct Registry {
-    Registry()
+struct TypeHelperRegistry {
+    TypeHelperRegistry()
     {
         for (const auto& [keyword, fullName] : kKeywords) {
             const ScriptType& type = *ScriptType::Find(fullName);
@@ -86,22 +86,22 @@ TypeHelper& TypeHelper::sharedInstance()
 
 void TypeHelper::CacheType(const ScriptType& type, bool withShortName)
 {
-    Service<Registry>().Add(type, withShortName);
+    Service<TypeHelperRegistry>().Add(type, withShortName);
 }
 
 void TypeHelper::CacheTypeFamily(const ScriptType& type, bool withShortName)
 {
-    Service<Registry>().AddFamily(type, withShortName);
+    Service<TypeHelperRegistry>().AddFamily(type, withShortName);
 }
 
 bool TypeHelper::AddAlias(std::string_view alias, const ScriptType& type)
 {
-    return Service<Registry>().aliases.emplace(alias, &type).second;
+    return Service<TypeHelperRegistry>().aliases.emplace(alias, &type).second;
 }
 
 const ScriptType* TypeHelper::TryFindType(std::string_view typeName)
 {
-    const ScriptType* entered = Lookup(Service<Registry>().types, typeName);
+    const ScriptType* entered = TypeHelperLookup(Service<TypeHelperRegistry>().types, typeName);
     return entered != nullptr ? entered : ScriptType::Find(typeName);
 }
 
@@ -138,9 +138,9 @@ void TypeHelper::AddNamespace(std::string_view name)
 
 const ScriptType* TypeHelper::FindType(std::string_view typeName, std::span<const std::string> namespaces) const
 {
-    const Registry& registry = Service<Registry>();
-    for (const ScriptType* type :
-         {Lookup(registry.types, typeName), Lookup(registry.aliases, typeName), ScriptType::Find(typeName)}) {
+    const TypeHelperRegistry& registry = Service<TypeHelperRegistry>();
+    for (const ScriptType* type : {TypeHelperLookup(registry.types, typeName),
+                                   TypeHelperLookup(registry.aliases, typeName), ScriptType::Find(typeName)}) {
         if (type != nullptr) {
             return type;
         }

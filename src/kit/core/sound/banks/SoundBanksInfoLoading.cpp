@@ -25,7 +25,7 @@ struct MalformedInfo : std::runtime_error {
 };
 
 /// The index of a language in the per-language tables; values outside the enumeration share none.
-size_t Slot(Language language)
+size_t SoundBanksInfoLoadingSlot(Language language)
 {
     const auto index = static_cast<size_t>(language);
     if (index >= kLanguageCount) {
@@ -35,7 +35,7 @@ size_t Slot(Language language)
 }
 
 /// The text of a member. Numbers are taken as their digits too; an absent member is empty.
-std::string TextOf(const Value& json, std::string_view field)
+std::string SoundBanksInfoLoadingTextOf(const Value& json, std::string_view field)
 {
     const Value* member = json.isMap() ? json.Find(field) : nullptr;
     if (member == nullptr || member->isNull()) {
@@ -57,7 +57,7 @@ const Value::List* NonEmptyArray(const Value& json, std::string_view field)
 uint32_t RequiredId(const Value& json)
 {
     uint32_t id = 0;
-    if (json.Find("Id") == nullptr || !SoundBanksInfo::uint_TryParse(TextOf(json, "Id"), id)) {
+    if (json.Find("Id") == nullptr || !SoundBanksInfo::uint_TryParse(SoundBanksInfoLoadingTextOf(json, "Id"), id)) {
         throw MalformedInfo("a record without its Id");
     }
     return id;
@@ -66,7 +66,7 @@ uint32_t RequiredId(const Value& json)
 uint32_t OptionalId(const Value& json, bool& present)
 {
     uint32_t id = 0;
-    const std::string text = TextOf(json, "Id");
+    const std::string text = SoundBanksInfoLoadingTextOf(json, "Id");
     present = !text.empty();
     SoundBanksInfo::uint_TryParse(text, id);
     return id;
@@ -75,7 +75,7 @@ uint32_t OptionalId(const Value& json, bool& present)
 double Decimal(const Value& json, std::string_view field)
 {
     double value = 0;
-    SoundBanksInfo::double_TryParse(TextOf(json, field), value);
+    SoundBanksInfo::double_TryParse(SoundBanksInfoLoadingTextOf(json, field), value);
     return value;
 }
 
@@ -146,7 +146,7 @@ struct SoundBanksInfo::Loader {
     {
         auto bank = MakeShared<SoundBank>();
         Language_TryParseFromJSON(element, "Language", bank->Language);
-        bank->ShortName = TextOf(element, "ShortName");
+        bank->ShortName = SoundBanksInfoLoadingTextOf(element, "ShortName");
         Events(element, bank);
         StateGroups(element, bank);
         SwitchGroups(element, bank);
@@ -163,7 +163,7 @@ struct SoundBanksInfo::Loader {
             if (!item.isMap()) {
                 continue;
             }
-            const std::string guid = TextOf(item, "GUID");
+            const std::string guid = SoundBanksInfoLoadingTextOf(item, "GUID");
             const uint32_t id = RequiredId(item);
             Shared<Event> event;
             if (!info.AddObjectWithGUID(bank->Language, guid, event, true)) {
@@ -173,8 +173,8 @@ struct SoundBanksInfo::Loader {
             event->GUID = guid;
             event->bank = bank;
             bank->IncludedEvents.push_back(event);
-            event->Name = TextOf(item, "Name");
-            event->DurationType = Text::EqualsIgnoreCase(TextOf(item, "DurationType"), "Infinite")
+            event->Name = SoundBanksInfoLoadingTextOf(item, "Name");
+            event->DurationType = Text::EqualsIgnoreCase(SoundBanksInfoLoadingTextOf(item, "DurationType"), "Infinite")
                                       ? DurationType::Infinite
                                       : DurationType::OneShot;
             event->MaxAttenuation = Decimal(item, "MaxAttenuation");
@@ -184,7 +184,7 @@ struct SoundBanksInfo::Loader {
             event->ActionPostEvent = Ids(item, "ActionPostEvent");
             event->ActionSetState = Ids(item, "ActionSetState");
             MemoryFiles(item, bank, *event);
-            event->DefaultSwitchValue = TextOf(item, "DefaultSwitchValue");
+            event->DefaultSwitchValue = SoundBanksInfoLoadingTextOf(item, "DefaultSwitchValue");
             SwitchContainers(item, bank, *event);
         }
     }
@@ -261,7 +261,7 @@ struct SoundBanksInfo::Loader {
             auto container = MakeShared<SwitchContainer>();
             container->bank = bank;
             event.SwitchContainers.push_back(container);
-            container->SwitchValue = TextOf(entry, "SwitchValue");
+            container->SwitchValue = SoundBanksInfoLoadingTextOf(entry, "SwitchValue");
             if (const Value::List* medias = NonEmptyArray(entry, "Media")) {
                 for (const Value& media : *medias) {
                     if (media.isMap()) {
@@ -284,11 +284,11 @@ struct SoundBanksInfo::Loader {
             }
             auto group = MakeShared<StateGroup>();
             group->bank = bank;
-            group->GUID = TextOf(entry, "GUID");
+            group->GUID = SoundBanksInfoLoadingTextOf(entry, "GUID");
             if (const Value::List* states = NonEmptyArray(entry, "States")) {
                 Link(info.m_stateGroupGUIDLut, group->GUID, group);
                 group->Id = RequiredId(entry);
-                group->Name = TextOf(entry, "Name");
+                group->Name = SoundBanksInfoLoadingTextOf(entry, "Name");
                 for (const Value& stateEntry : *states) {
                     if (!stateEntry.isMap()) {
                         continue;
@@ -296,8 +296,8 @@ struct SoundBanksInfo::Loader {
                     auto state = MakeShared<State>();
                     state->group = group;
                     state->Id = RequiredId(stateEntry);
-                    state->Name = TextOf(stateEntry, "Name");
-                    state->GUID = TextOf(stateEntry, "GUID");
+                    state->Name = SoundBanksInfoLoadingTextOf(stateEntry, "Name");
+                    state->GUID = SoundBanksInfoLoadingTextOf(stateEntry, "GUID");
                     group->States.push_back(state);
                     Link(info.m_stateGUIDLut, state->GUID, state);
                 }
@@ -319,8 +319,8 @@ struct SoundBanksInfo::Loader {
             auto group = MakeShared<SwitchGroup>();
             group->bank = bank;
             group->Id = RequiredId(entry);
-            group->Name = TextOf(entry, "Name");
-            group->GUID = TextOf(entry, "GUID");
+            group->Name = SoundBanksInfoLoadingTextOf(entry, "Name");
+            group->GUID = SoundBanksInfoLoadingTextOf(entry, "GUID");
             bank->SwitchGroups.push_back(group);
             const Value::List* switches = NonEmptyArray(entry, "Switches");
             if (switches == nullptr) {
@@ -330,7 +330,7 @@ struct SoundBanksInfo::Loader {
                 if (!switchEntry.isMap()) {
                     continue;
                 }
-                const std::string guid = TextOf(switchEntry, "GUID");
+                const std::string guid = SoundBanksInfoLoadingTextOf(switchEntry, "GUID");
                 Shared<Switch> item;
                 if (!info.AddObjectWithGUID(bank->Language, guid, item, true)) {
                     continue;
@@ -338,8 +338,8 @@ struct SoundBanksInfo::Loader {
                 item->group = group;
                 item->GUID = guid;
                 item->Id = RequiredId(switchEntry);
-                item->Name = TextOf(switchEntry, "Name");
-                item->ObjectPath = TextOf(switchEntry, "ObjectPath");
+                item->Name = SoundBanksInfoLoadingTextOf(switchEntry, "Name");
+                item->ObjectPath = SoundBanksInfoLoadingTextOf(switchEntry, "ObjectPath");
                 group->Switches.push_back(item);
                 Link(info.m_switchGUIDLut, guid, item);
             }
@@ -409,13 +409,13 @@ bool SoundBanksInfo::AddObject(Table& table, const Key& key, Shared<T>& obj, boo
 template <class T>
 bool SoundBanksInfo::AddObjectWithGUID(Language language, const std::string& guid, Shared<T>& obj, bool create)
 {
-    return AddObject(m_objectGUIDLuts[Slot(language)], guid, obj, create);
+    return AddObject(m_objectGUIDLuts[SoundBanksInfoLoadingSlot(language)], guid, obj, create);
 }
 
 template <class T>
 bool SoundBanksInfo::AddObjectWithId(Language language, uint32_t id, Shared<T>& obj, bool create)
 {
-    return AddObject(m_objectIdLuts[Slot(language)], id, obj, create);
+    return AddObject(m_objectIdLuts[SoundBanksInfoLoadingSlot(language)], id, obj, create);
 }
 
 void SoundBanksInfo::BuildLuts()
@@ -458,7 +458,7 @@ bool SoundBanksInfo::Language_TryParseFromJSON(const Value& json, std::string_vi
 bool SoundBanksInfo::Language_TryParseFromJSON(const Value& json, std::string_view field, Language& language,
                                                std::string& languageName)
 {
-    if (!TryParse_Language(TextOf(json, field), language)) {
+    if (!TryParse_Language(SoundBanksInfoLoadingTextOf(json, field), language)) {
         language = Language::SFX;
     }
     languageName = ToLanguageFullName(language);

@@ -10,7 +10,7 @@ namespace OrvenKit::UniSoundBufferEx {
 
 namespace {
 
-constexpr int32_t kSweepIntervalMS = 10'000;
+constexpr int32_t kUniSoundBufferExSweepIntervalMS = 10'000;
 constexpr std::string_view kEmptyClipFile = "Assets/Resources/Default/Sound/empty_sound.wav";
 
 /// The kit's generations of one minute each, but fewer.
@@ -80,7 +80,7 @@ bool UnloadAudio(SoundAssets& assets)
     return hadClip;
 }
 
-DataCacheCollectableFlag Collectable(const Shared<UniSoundBuffer>& buffer)
+DataCacheCollectableFlag UniSoundBufferExCollectable(const Shared<UniSoundBuffer>& buffer)
 {
     using enum DataCacheCollectableFlag;
     return buffer->IsInUse() ? No | Touching : Yes;
@@ -99,10 +99,10 @@ void InitializeCache()
     state().loader = LoadAudio;
     state().unloader = UnloadAudio;
     state().audioCache = std::make_unique<AudioCache>(AudioCache::Options{
-        .sweepIntervalMS = kSweepIntervalMS,
+        .sweepIntervalMS = kUniSoundBufferExSweepIntervalMS,
         .gen = MakeShared<ClipGenerations>(),
         .valueReleaser = [](Shared<UniSoundBuffer>& buffer) { buffer->DropClip(); },
-        .collectableFunc = Collectable,
+        .collectableFunc = UniSoundBufferExCollectable,
     });
 }
 

@@ -24,7 +24,7 @@ void SetRange(SoundFXInstance& inst, const PlaySettings& settings)
     }
 }
 
-void Describe(SoundFXInstance& inst, const UniSoundFX& sfx, const PlaySettings& settings)
+void UniSoundSystemCorePlayDescribe(SoundFXInstance& inst, const UniSoundFX& sfx, const PlaySettings& settings)
 {
     inst.m_soundType = settings.type != SoundType::UnDefine ? settings.type : sfx.soundType;
     inst.m_loop = settings.loop.value_or(sfx.IsLoop());
@@ -75,7 +75,7 @@ HSndErr UniSoundSystemCore::Play(int32_t fxid, int32_t& sfxInstID, const std::op
     if (inst == nullptr) {
         return HSndErr::FAIL;
     }
-    Describe(*inst, *sfx, caller);
+    UniSoundSystemCorePlayDescribe(*inst, *sfx, caller);
     // From here on a failed play leaves the caller the id it asked for, so that a reserved id can be told apart.
     if (settings) {
         sfxInstID = caller.reuseInstId;
