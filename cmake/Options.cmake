@@ -21,6 +21,11 @@ endif()
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
+if(BRIGHTMOOR_BATCHED)
+    # CMake hands a library its batches last first; this puts them back in the order of their sources.
+    set(CMAKE_CXX_ARCHIVE_CREATE
+        "${CMAKE_COMMAND} -DAR=<CMAKE_AR> -DARCHIVE=<TARGET> \"-DOBJECTS=<OBJECTS>\" -P ${PROJECT_SOURCE_DIR}/cmake/Archive.cmake")
+endif()
 
 # Battles must compute the same numbers everywhere: integers wrap, and floats are neither fused nor widened.
 add_compile_options(-fwrapv -ffp-contract=off -fno-math-errno -Wdouble-promotion)
