@@ -198,6 +198,20 @@ TEST_F(AccountServerTest, APreviewRewardWaitsForItsConditionAndIsTakenOnce)
     EXPECT_FALSE(menus.CheckRewardGotState(1));
 }
 
+TEST_F(AccountServerTest, APreviewRewardWhoseAnswerWasLostIsAnsweredAgainAfterTheResumeAndGivenOnce)
+{
+    NetMainMenu& menus = NetMainMenu::sharedInstance();
+    Engine::Clock::Advance(2 * 24 * 3600);
+    menus.RequestGetReward(100045);
+    LoseAnswersAndResume();
+    menus.RequestGetReward(100045);
+    menus.RequestGetReward(100045);
+    EXPECT_THAT(Results(), ElementsAre(0, -2)) << "answered as served, and refused after";
+    EXPECT_EQ(log.Take("已领取"), 1);
+    EXPECT_EQ(Held(kDiamonds), 100);
+    EXPECT_TRUE(menus.CheckRewardGotState(3));
+}
+
 TEST_F(AccountServerTest, TheFollowRewardWaitsFromTheStartAndComesOnce)
 {
     NetPlayer& net = NetPlayer::sharedInstance();
@@ -209,6 +223,18 @@ TEST_F(AccountServerTest, TheFollowRewardWaitsFromTheStartAndComesOnce)
     EXPECT_EQ(Held(kDiamonds), 100);
     LogIn();
     EXPECT_FALSE(net.isAttentionTo()) << "no longer told";
+}
+
+TEST_F(AccountServerTest, AFollowRewardWhoseAnswerWasLostIsNoLongerOfferedAfterTheResume)
+{
+    NetPlayer& net = NetPlayer::sharedInstance();
+    net.RequestPayAttentionToReward();
+    LoseAnswersAndResume();
+    EXPECT_FALSE(net.isAttentionTo()) << "the resumed session is told it was taken";
+    EXPECT_EQ(Held(kDiamonds), 100);
+    net.RequestPayAttentionToReward();
+    EXPECT_THAT(Results(), ElementsAre(0, -1)) << "told as served, and refused after";
+    EXPECT_EQ(Held(kDiamonds), 100);
 }
 
 TEST_F(AccountServerTest, DeletingThePlayerForgetsEverythingAndSignsOut)

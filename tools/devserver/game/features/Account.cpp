@@ -154,6 +154,17 @@ void TellOfFollowReward(Player& player)
     }
 }
 
+/// A claim whose answer was lost leaves the game offering the reward that it has had: a resumed session is told again
+/// whether it waits, and a reward taken is told as its claim's answer was, which grants nothing more.
+void RetellFollowReward(Player& player)
+{
+    if (player.State<AccountRecord>().followRewarded) {
+        player.Send(Wire::G2U_PayAttentionToReward{.result = 0});
+    } else {
+        player.Send(Wire::G2U_PayAttentionTo{});
+    }
+}
+
 void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*request*/)
 {
     AccountRecord& record = player.State<AccountRecord>();
@@ -174,6 +185,7 @@ void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*r
 DEVSERVER_FEATURE(Account)
 {
     feature.OnLogin(LoginStage::Features, TellOfFollowReward);
+    feature.OnResume(RetellFollowReward);
     feature.On(SetName);
     feature.On(RemovePlayer);
     feature.On(UseActivationCode);

@@ -1,6 +1,7 @@
 #include "game/tables/MainMenu.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/MainMenuWire.h"
@@ -72,12 +73,18 @@ int8_t MainMenuClaim(Player& player, int32_t menuId)
         return kMainMenuBagFull;
     }
     rewards.claimed.insert(row->Index);
+    KeepServed<Wire::U2G_MainMenuReward>(player, menuId);
     Give(player, items, kNoItemReason);
     return 0;
 }
 
 void MainMenuClaimReward(Player& player, const Wire::U2G_MainMenuReward& request)
 {
+    // A claim whose answer was lost comes again after the reconnect: it is answered as before, and gives no more.
+    if (Repeats<Wire::U2G_MainMenuReward>(player, request.id)) {
+        player.Send(Wire::G2U_MainMenuRewardResult{.id = request.id, .result = 0});
+        return;
+    }
     player.Send(Wire::G2U_MainMenuRewardResult{.id = request.id, .result = MainMenuClaim(player, request.id)});
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace DevServer {
@@ -98,7 +99,11 @@ struct Pets {
     int32_t rollingPet = 0;
     int32_t rollingPos = 0;
     int32_t rollingGroup = 0;
-    SAVED(Pets, owned, lineUp, factories, rollingPet, rollingPos, rollingGroup);
+    /// A factory's run was begun or collected last: the game does not send those again after a reconnect, and waits
+    /// for their answers until it is told the pets anew. A tracked request served since is sent again instead, and
+    /// answered as it was, which a snapshot before it would count twice.
+    bool retellAtResume = false;
+    SAVED(Pets, owned, lineUp, factories, rollingPet, rollingPos, rollingGroup, retellAtResume);
 };
 
 PetRecord* PetsOwned(Player& player, int32_t petId)
@@ -240,6 +245,7 @@ void Break(Player& player, const Wire::U2G_PetBreak& request)
         return;
     }
     ++pet->breakLevel;
+    player.State<Pets>().retellAtResume = false;
     KeepServed<Wire::U2G_PetBreak>(player, request.cfgId);
     answer(0);
 }
@@ -386,6 +392,7 @@ void SlotLevelUp(Player& player, const Wire::U2G_PetSlotUpLevel& request)
         return;
     }
     ++slot.level;
+    player.State<Pets>().retellAtResume = false;
     KeepServed<Wire::U2G_PetSlotUpLevel>(player, key);
     answer(0);
 }
@@ -429,6 +436,7 @@ void Up(Player& player, const Wire::U2G_PetUp& request)
     } else {
         lineUp.push_back(request.cfgId);
     }
+    player.State<Pets>().retellAtResume = false;
     KeepServed<Wire::U2G_PetUp>(player, request.cfgId);
     answer(0);
 }
@@ -461,6 +469,7 @@ void BeginFactory(Player& player, const Wire::U2G_PetGachaBegin& request)
     const int32_t speed = request.continuous && row->OverclockNum > 0 ? row->OverclockNum : 1;
     factory.endTime = player.now() + std::max(1, row->CostTime * kSecondsPerMinute / speed);
     factory.continuous = request.continuous;
+    player.State<Pets>().retellAtResume = true;
     answer(0);
 }
 
@@ -515,6 +524,7 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
     factory.endTime = 0;
     factory.count = reward->ResetCount == 1 ? 0 : factory.count + 1;
     ++factory.total;
+    player.State<Pets>().retellAtResume = true;
     answer(0, {reward->id});
 }
 
@@ -523,6 +533,11 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
 DEVSERVER_FEATURE(Pets)
 {
     feature.OnLogin(LoginStage::Features, SendPets);
+    feature.OnResume([](Player& player) {
+        if (std::exchange(player.State<Pets>().retellAtResume, false)) {
+            SendPets(player);
+        }
+    });
     feature.On(PetsActivate);
     feature.On(PetsLevelUp);
     feature.On(Break);

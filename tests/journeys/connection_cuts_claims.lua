@@ -1,0 +1,334 @@
+-- What the player claims outside the modes' battles, each claim cut off as the server serves it and its answer lost:
+-- first the link is cut and the game resumes its session, then the game is killed there and the player logs in anew.
+-- Either way the server gives once, and the game shows what it holds.
+
+local battle = require "battle"
+local cuts = require "cuts"
+
+local function back(window, button)
+    tap(window .. "/" .. (button or "BtnClose"))
+    wait_gone(window)
+end
+
+local function account()
+    return server.saved "AccountRecord" or {}
+end
+
+local cases = {}
+
+-- The arena pays the day's, the week's and the season's rewards of the place held as it first opens on a day; the
+-- notice of them comes once.
+local kArenaTop = 57
+local function arena_unpaid()
+    return (server.saved("ArenaPlace") or {}).rewardDay == 1
+end
+cases.arena_place = {
+    request = "U2G_ArenaBaseInfo",
+    open = function() end,
+    count = cuts.with_bag(function() return {waiting = arena_unpaid() and 1 or 0} end),
+    -- The first day's, the first week's and the first season's, all three for the place held.
+    change = {waiting = -1, [cuts.GEMS] = 780, [cuts.GOLD] = 18500},
+    send = function() tap "MainWindow/RightBar/=Arena" end,
+    close = function()
+        if not exists "ArenaMainWindow/BtnBack" then
+            tap "MainWindow/RightBar/=Arena"
+        end
+        wait_for "ArenaMainWindow/Ranking/Viewport/Content/#1"
+        wait(0.5)
+        expect(not exists "ArenaRewardWindow", "the place paid told once")
+        back("ArenaMainWindow", "BtnBack")
+    end,
+}
+
+-- Each gift code gives its items once.
+local function open_settings()
+    tap "MainWindow/SettingBar/Menu"
+    wait_for "SettingWindow/BtnCode"
+    wait(0.5)
+end
+local function close_settings()
+    if exists "CodeWindow/BtnNo" then
+        back("CodeWindow", "BtnNo")
+    end
+    if exists "SettingWindow/BtnClose" then
+        back "SettingWindow"
+    end
+end
+local kCodes = {cut = {"BRIGHTMOOR", {[cuts.GEMS] = 100, [cuts.GOLD] = 1000}}, kill = {"WELCOME", {[cuts.GEMS] = 50}}}
+local function gift_code(way)
+    return {
+        request = "U2G_UseActivationCode",
+        open = open_settings,
+        count = cuts.with_bag(function() return {used = #(account().usedCodes or {})} end),
+        change = {used = 1, [cuts.GEMS] = kCodes[way][2][cuts.GEMS], [cuts.GOLD] = kCodes[way][2][cuts.GOLD]},
+        send = function()
+            tap "SettingWindow/BtnCode"
+            wait_for "CodeWindow/InputField"
+            wait(0.5)
+            fill("CodeWindow/InputField", kCodes[way][1])
+            tap "CodeWindow/BtnYes"
+        end,
+        close = close_settings,
+    }
+end
+
+-- Following the game's page gives its reward once, and its badge goes out.
+local kFollowBadge = "SettingWindow/BtnConcern/RedPoint/RedPointObjs/News"
+cases.follow = {
+    request = "U2G_PayAttentionToReward",
+    open = open_settings,
+    count = cuts.with_bag(function() return {followed = account().followRewarded and 1 or 0} end),
+    change = {followed = 1, [cuts.GEMS] = 100},
+    send = function() tap "SettingWindow/BtnConcern" end,
+    shown = function() return not exists(kFollowBadge) and not exists "SettingWindow/ConcernReward" end,
+    close = close_settings,
+}
+
+-- A video watched to its end gives one of its rewards, and counts towards the day's.
+local function videos()
+    return ((server.saved "Activities" or {}).tv or {}).count or 0
+end
+cases.advert = {
+    request = "U2G_ActivityTvReward",
+    open = function()
+        if not exists "MainWindow/LeftBar/=Video rewards" then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+        tap "MainWindow/LeftBar/=Video rewards"
+        wait_for "WatchTvWindow/BtnAdv"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {watched = videos()} end),
+    change = {watched = 1},
+    send = function()
+        tap "WatchTvWindow/BtnAdv"
+        wait_for("[RewardVideoPage]/Close", 10)
+        wait(6)
+        tap "[RewardVideoPage]/Close"
+    end,
+    shown = function() return text "WatchTvWindow/TodayCount" == ("Videos left today: %d"):format(3 - videos()) end,
+    close = function() back "WatchTvWindow" end,
+}
+
+-- The value of a feature's saved pair list at `key`, or nil.
+local function at(pairs, key)
+    for _, pair in ipairs(pairs or {}) do
+        if pair[1] == key then
+            return pair[2]
+        end
+    end
+end
+
+-- The first pet factory's run, begun for gold and finished at once for diamonds by the minute left: its cycle yields
+-- eggs and then a shard.
+local kEggs, kPetShard = 2302, 2304
+local factory = "PetFactoryWindow/Factory1/"
+local function factory_run()
+    return at((server.saved "Pets" or {}).factories, 1) or {count = 0, total = 0}
+end
+local function open_factory()
+    if not exists "MainWindow/LeftBar/=Pets" then
+        tap "MainWindow/LeftBar/BtnHideLeft"
+    end
+    tap "MainWindow/LeftBar/=Pets"
+    tap "PetWindow/BtnFactory"
+    wait_for "PetFactoryWindow/Factory1"
+    wait(0.5)
+end
+local function close_factory()
+    tap "PetFactoryWindow/BtnHome"
+    wait_gone "PetFactoryWindow"
+    wait_gone "PetWindow"
+end
+cases.pet_factory = {
+    request = "U2G_PetGacha",
+    prepare = function()
+        open_factory()
+        tap(factory .. "buyBtn")
+        wait_for(factory .. "speedBtn")
+        close_factory()
+    end,
+    open = open_factory,
+    count = cuts.with_bag(function() return {runs = factory_run().total or 0} end),
+    change = function()
+        local change = {runs = 1, [cuts.GEMS] = -2}
+        if (factory_run().count or 0) % 2 == 0 then
+            change[kEggs] = 5
+        else
+            change[kPetShard] = 1
+        end
+        return change
+    end,
+    send = function()
+        wait_for(factory .. "speedBtn")
+        tap(factory .. "speedBtn")
+    end,
+    shown = function() return exists(factory .. "buyBtn") end,
+    close = close_factory,
+}
+
+-- A forge box from the bag opens into gold and ore. The bag's items come after its equipment: the gold, the ore once
+-- there is some, the box, the diamonds.
+local kForgeBox, kOre = 207001, 206001
+local function box_cell()
+    return ("StorageWindow/EquipScroll/Content/#%d/ItemGroup/#%d"):format(count "StorageWindow/EquipScroll/Content",
+                                                                         cuts.held(kOre) > 0 and 3 or 2)
+end
+cases.item_use = {
+    request = "U2G_UseItem",
+    open = function()
+        tap "MainWindow/MainBtnList/Bag/bg"
+        wait_for "StorageWindow/EquipScroll/Content/#1/ItemGroup/#1"
+        wait(0.5)
+        while obstacle(box_cell()) do
+            drag("StorageWindow/EquipScroll", 0, 400)
+            wait(0.5)
+        end
+    end,
+    change = {[kForgeBox] = -1, [cuts.GOLD] = 500, [kOre] = 3},
+    send = function()
+        tap(box_cell())
+        wait_for "ItemBoxUseWindow/BtnUse"
+        wait(0.5)
+        tap "ItemBoxUseWindow/BtnUse"
+    end,
+    shown = function() return text(box_cell() .. "/Num") == tostring(cuts.held(kForgeBox)) end,
+    close = function()
+        if exists "ItemBoxUseWindow/BtnClose" then
+            back "ItemBoxUseWindow"
+        end
+        back "StorageWindow"
+    end,
+}
+
+-- A feature's opening reward in the preview of the features to come: the tower's, for the campaign's second stage, and
+-- the partners', for the eighth level.
+local kOpenings = {cut = {"Tower", {[cuts.GEMS] = 50}}, kill = {"Partners", {[cuts.GOLD] = 500}}}
+local function opening(way)
+    local feature, pay = table.unpack(kOpenings[way])
+    local node = "FunctionNoticeWindow/" .. feature
+    local change = {claimed = 1}
+    for item, num in pairs(pay) do
+        change[item] = num
+    end
+    return {
+        request = "U2G_MainMenuReward",
+        open = function()
+            if not exists "MainWindow/LeftBar/=Coming soon" then
+                tap "MainWindow/LeftBar/BtnHideLeft"
+            end
+            tap "MainWindow/LeftBar/=Coming soon"
+            wait_for(node)
+            wait(0.5)
+        end,
+        count = cuts.with_bag(function() return {claimed = #((server.saved "MenuRewards" or {}).claimed or {})} end),
+        change = change,
+        send = function() tap(node .. "/BtnGet") end,
+        shown = function() return exists(node .. "/Got") and not exists(node .. "/BtnGet") end,
+        close = function() back "FunctionNoticeWindow" end,
+    }
+end
+
+-- The patrol's claim of twelve hours gathered, the most it holds.
+local function patrol()
+    return server.saved "PatrolState" or {}
+end
+cases.patrol = {
+    request = "U2G_StageMainPatrolReward",
+    prepare = function()
+        local state = patrol()
+        state.start = math.floor(server.now() / 60) - 12 * 60
+        server.save {PatrolState = state}
+    end,
+    open = function()
+        tap "StageSelectWindow/BtnPatrol"
+        wait_until(function() return text "PatrolWindow/BtnGet" == "Collect" end, "the patrol's claim")
+        wait(0.5)
+    end,
+    count = function() return {gold = cuts.held(cuts.GOLD), start = patrol().start} end,
+    change = {gold = 2160, start = 12 * 60},
+    send = function() tap "PatrolWindow/BtnGet" end,
+    shown = function() return text "PatrolWindow/BtnGet" ~= "Collect" end,
+    close = function() back "PatrolWindow" end,
+}
+
+-- An achievement reached: the first of the list whose goal is met.
+local kAchievements = "TaskWindow/AchievementList/Content/"
+local function achievements_claimed()
+    local claimed = 0
+    for _, word in ipairs(((server.saved "Goals" or {}).achievements) or {}) do
+        while word ~= 0 do
+            claimed, word = claimed + (word % 2), math.floor(word / 2)
+        end
+    end
+    return claimed
+end
+local achievement = {request = "U2G_AchievementReward"}
+function achievement.open()
+    tap "MainWindow/RightBar/=Tasks"
+    tap "TaskWindow/BtnAchievement"
+    wait_for(kAchievements .. "#3")
+    wait(0.5)
+end
+achievement.count = cuts.with_bag(function() return {claimed = achievements_claimed()} end)
+achievement.change = {claimed = 1}
+function achievement.send()
+    achievement.row = 1
+    while not exists(kAchievements .. "#" .. achievement.row .. "/BtnGet") do
+        achievement.row = achievement.row + 1
+    end
+    local row = kAchievements .. "#" .. achievement.row
+    achievement.goal = text(row .. "/TextDes")
+    tap(row .. "/BtnGet")
+end
+-- The chain shows its next goal.
+function achievement.shown()
+    return text(kAchievements .. "#" .. achievement.row .. "/TextDes") ~= achievement.goal
+end
+function achievement.close() back "TaskWindow" end
+cases.achievement = achievement
+
+-- What a claim of each kind waits for afresh: the arena's place unpaid since the first day, the follow reward untaken,
+-- the last video long over, and a bag of only the currencies and the boxes, where the box takes its first place again.
+local function claims_wait()
+    local bag = {}
+    for _, item in ipairs(server.saved("Bag").items) do
+        if item[1] == cuts.GOLD or item[1] == cuts.GEMS or item[1] == kForgeBox then
+            bag[#bag + 1] = item
+        end
+    end
+    local record = account()
+    record.followRewarded = false
+    local place = server.saved "ArenaPlace" or {}
+    place.top, place.rewardDay, place.rewardWeek, place.rewardMonth = kArenaTop, 1, 1, 1
+    local activities = server.saved "Activities" or {}
+    activities.tv = activities.tv or {}
+    activities.tv.time = 0
+    server.save {AccountRecord = record, ArenaPlace = place, Activities = activities, Bag = {items = bag}}
+end
+
+local order = {"item_use", "arena_place", "gift_code", "follow", "advert", "pet_factory", "opening", "patrol", "achievement"}
+
+-- On the third day of play, when the arena opens.
+battle.returning_player {PlayerRecord = {level = 30, isNew = false}, Campaign = {finished = 1002, challengeTime = 50},
+                        Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 2000}, {kForgeBox, 3}}},
+                        ArenaPlace = {top = kArenaTop, rewardDay = 1, rewardWeek = 1, rewardMonth = 1}}
+quit()
+start {later = 2 * 86400}
+battle.log_in()
+battle.enter_lobby()
+for _, way in ipairs {"cut", "kill"} do
+    if way == "kill" then
+        claims_wait()
+        quit()
+        start {}
+        battle.log_in()
+        battle.enter_lobby()
+        cuts.put_off_offers()
+    end
+    cases.gift_code = gift_code(way)
+    cases.opening = opening(way)
+    for _, name in ipairs(order) do
+        cuts.play(cases[name], way)
+    end
+end
