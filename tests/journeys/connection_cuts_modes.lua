@@ -760,7 +760,7 @@ local function give(items)
     end
     server.save {Bag = held}
 end
-give {[kStarShards] = 50, [kRuneDust] = 10, [kStew] = 2, [kChest] = 4}
+give {[kStarShards] = 50, [kRuneDust] = 10, [kStew] = 2, [kChest] = 4, [cuts.GEMS] = 300}
 server.save {Pets = {owned = {{1, {slots = {{1, {group = 1}}}}}}}}
 next_day()
 for _, case in ipairs(growth) do
@@ -770,4 +770,47 @@ give {[kStew] = 2}
 next_day()
 for _, case in ipairs(growth) do
     cuts.play(case, "kill")
+end
+
+-- A guild founded for diamonds, by a player who leaves the one joined; the second is founded once the first has ended
+-- with its last member leaving.
+local function in_a_guild()
+    return (server.saved "Membership" or {}).guild or 0
+end
+local function leave_the_guild()
+    tap "MainWindow/RightBar/=Guild"
+    tap "GuildMainWindow/GuildCard/BtnDetail"
+    tap "GuildDetailWindow/BtnLeave"
+    tap "ConfirmWindow/BtnYes"
+    wait_for "GuildCreateWindow/BtnJoinCreate"
+    back "GuildCreateWindow"
+end
+local found = {
+    request = "U2G_GuildCreate",
+    open = function()
+        tap "MainWindow/RightBar/=Guild"
+        wait_until(function() return exists "GuildMainWindow/GuildCard" or exists "GuildCreateWindow/BtnJoinCreate" end,
+                   "the guild's way in")
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {founded = in_a_guild() > 0 and 1 or 0} end),
+    change = {founded = 1, [cuts.GEMS] = -100},
+    send = function()
+        tap "GuildCreateWindow/BtnJoinCreate"
+        wait_for "GuildCreateWindow/BtnCreate"
+        fill("GuildCreateWindow/InputCreateGuildName", "Bright Oaks")
+        tap "GuildCreateWindow/BtnCreate"
+    end,
+    shown = function() return text "GuildMainWindow/GuildCard/GuildName" == "Bright Oaks" end,
+    close = function()
+        for _, window in ipairs {"GuildCreateWindow", "GuildMainWindow"} do
+            if exists(window .. "/BtnClose") then
+                back(window)
+            end
+        end
+    end,
+}
+for _, way in ipairs {"cut", "kill"} do
+    leave_the_guild()
+    cuts.play(found, way)
 end
