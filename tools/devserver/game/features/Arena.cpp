@@ -616,7 +616,7 @@ void SendAtLogin(Player& player)
 }
 
 /// Answers lost with the link leave the tasks and the fund as the game last knew them.
-void Resume(Player& player)
+void ArenaResume(Player& player)
 {
     SendAtLogin(player);
     ArenaPlace& place = Place(player);
@@ -628,7 +628,7 @@ void Resume(Player& player)
 DEVSERVER_FEATURE(Arena)
 {
     feature.OnLogin(LoginStage::Goals, SendAtLogin);
-    feature.OnResume(Resume);
+    feature.OnResume(ArenaResume);
     feature.On(SendBaseInfo);
     feature.On(SendDefence);
     feature.On(SetDefence);

@@ -41,7 +41,7 @@ void KeepServed(Player& player, int32_t request, int64_t key)
 
 namespace {
 
-void Resume(Player& player)
+void ServedResume(Player& player)
 {
     ServedRequests& served = player.State<ServedRequests>();
     served.atResume = served.last;
@@ -52,7 +52,7 @@ void Resume(Player& player)
 
 DEVSERVER_FEATURE(Served)
 {
-    feature.OnResume(Resume);
+    feature.OnResume(ServedResume);
 }
 
 } // namespace DevServer
