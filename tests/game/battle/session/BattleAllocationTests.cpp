@@ -4,8 +4,6 @@
 
 #include "engine/render/materials/Material.h"
 #include "engine/scene/SceneObject.h"
-#include "fix2d/systems/PhysicsComponents.h"
-#include "game/assets/AssetSystemSetup.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
@@ -14,33 +12,21 @@
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
-#include "game/features/player/NetPlayer.h"
-#include "game/features/stages/BattleResult.h"
-#include "game/shell/BaseMain.h"
-#include "game/shell/loading/SceneLoader.h"
-#include "game/shell/startup/Setup.h"
-#include "game/tables/Maps.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/system/Global.h"
-#include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
-#include "game/units/skills/SkillDefines.h"
+#include "game/units/UnitCampType.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
-#include "support/engine/Stage.h"
-#include "support/engine/TestRun.h"
 #include "support/game/Allocations.h"
-#include "support/game/AssetTest.h"
 #include "support/game/CrowdedStage.h"
-#include "support/game/Tables.h"
-#include "support/game/WindowTest.h"
+#include "support/game/LastStageBattle.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 namespace TansyGame {
@@ -48,14 +34,8 @@ namespace {
 
 using namespace ECS;
 using Engine::Ref;
-using Rook::Fix2D::Position2D;
 
-/// Six active skills at their top level beside the weapon's, against a crowd that the hero thins all the time.
-constexpr int32_t kSkills[] = {1002, 1003, 1004, 1005, 1007, 1008};
-constexpr int32_t kTopLevel = 5;
 constexpr int32_t kCrowd = 300;
-constexpr float kMonsterHp = 400;
-constexpr float kMonsterAtk = 10;
 /// Long enough for the pools and lists to reach the size that this crowd needs.
 constexpr int32_t kWarmUpFrames = 600;
 constexpr int32_t kCountedFrames = 300;
@@ -65,61 +45,12 @@ constexpr int32_t kCountedFrames = 300;
 /// ended, came to 0.44 a frame, and the copies of a template's buffers that a spawn made to 3.8.
 constexpr uint64_t kAllowance = 0;
 
-/// The last stage's battle, entered as the world state enters it, with the hero spared.
-class LastStage {
-public:
-    LastStage()
-    {
-        run.options.seed = 1;
-        Testing::RestartWithAssets(run);
-        Setup::InstallBinderHooks();
-        BaseMain::InstallPoolHooks();
-        Testing::LoadSampleTables();
-        AssetSystemSetup::LoadAllShaders();
-        windows = Testing::StartWindows();
-        NetPlayer::Create();
-        scene = BattleScene::sharedInstance();
-        SceneLoader::LoadLevel(DBConfig::Maps::Get(Testing::kLastStage.map)->Mapres);
-        stage.emplace(Testing::kWindowWidth, Testing::kWindowHeight);
-        Testing::EnterAsTheWorldStateDoes(*scene, Testing::kLastStage);
-        // Nothing hurts the hero, so that the battle goes on for as long as it is counted.
-        PhysicsEventManager::ignorPlayerHurt = true;
-        BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
-        run.RunUntil([&] {
-            for (const Ref<WindowID>& id :
-                 {WindowIDsStatic::NarrativeWindow(), WindowIDsStatic::BattleSkillDetailWindow(),
-                  WindowIDsStatic::BattleSkillWindow()}) {
-                if (windows->IsWindowOpen(id)) {
-                    windows->Close(id);
-                }
-            }
-            return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
-                   scene->gameTime() > 0;
-        });
-    }
-    ~LastStage()
-    {
-        PhysicsEventManager::ignorPlayerHurt = false;
-        scene->UnloadScene();
-    }
-
-    Vector2 hero() const
-    {
-        return GameWorld::sharedInstance().world().Get<Position2D>(scene->player()->entity()).Value;
-    }
-
-    Testing::TestRun run;
-    Ref<WindowsManager> windows;
-    Ref<BattleScene> scene;
-    std::optional<Testing::Stage> stage;
-};
-
 TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMonstersDieAndCome)
 {
     if (!Testing::CountsAllocations()) {
         GTEST_SKIP() << "the sanitizer owns the heap";
     }
-    LastStage battle;
+    Testing::LastStageBattle battle;
     Testing::TestRun& run = battle.run;
     const Ref<BattleScene>& scene = battle.scene;
     ASSERT_TRUE(scene->player());
@@ -139,12 +70,9 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     EXPECT_TRUE(boss);
     EXPECT_GT(lookUps, 3u);
     EXPECT_LE(Testing::AllocationCount() - beforeLookUps, lookUps) << "at most a key for each";
-    for (const int32_t group : kSkills) {
-        scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
-    }
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, Testing::kRingOutsideTheView, kMonsterHp, kMonsterAtk, 0});
+    battle.LearnTheSkills();
     const auto frame = [&] {
-        ring.KeepUp(kCrowd, battle.hero());
+        battle.KeepUpTheCrowd(kCrowd);
         run.RunFrames();
     };
     for (int32_t i = 0; i < kWarmUpFrames; ++i) {
@@ -168,13 +96,14 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
     if (!Testing::CountsAllocations()) {
         GTEST_SKIP() << "the sanitizer owns the heap";
     }
-    LastStage battle;
+    Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     Engine::EntityWorld& world = GameWorld::sharedInstance().world();
     const int32_t room = MonsterFactory::CrowdRoom();
     ASSERT_GE(room, DBConfig::Global::MaxMonsterLimit());
     // The first of each kind, near enough to the hero for a blast to reach.
-    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, kMonsterHp, kMonsterAtk, 0});
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, Testing::LastStageBattle::kMonsterHp,
+                               Testing::LastStageBattle::kMonsterAtk, 0});
     const auto kinds = static_cast<int32_t>(std::size(Testing::kLastStagesMonsters));
     const auto living = [&] { return world.Query<MonsterComponent>().Without<DeadTag>().Entities(); };
     const auto stages = static_cast<int32_t>(living().size());
@@ -228,7 +157,7 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
 /// that spawns without end, a few for a row that brings a few now and then, where each kind took the whole crowd's.
 TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
 {
-    LastStage battle;
+    Testing::LastStageBattle battle;
     const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
     ASSERT_TRUE(timeLine);
     const int32_t crowd = MonsterFactory::CrowdRoom();

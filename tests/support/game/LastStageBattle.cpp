@@ -1,0 +1,98 @@
+#include "support/game/LastStageBattle.h"
+
+#include "fix2d/systems/PhysicsComponents.h"
+#include "game/assets/AssetSystemSetup.h"
+#include "game/battle/physics/PhysicsEventManager.h"
+#include "game/battle/session/BattleScene.h"
+#include "game/battle/world/BattleComponents.h"
+#include "game/battle/world/GameWorld.h"
+#include "game/features/player/NetPlayer.h"
+#include "game/features/stages/BattleResult.h"
+#include "game/shell/BaseMain.h"
+#include "game/shell/loading/SceneLoader.h"
+#include "game/shell/startup/Setup.h"
+#include "game/tables/Maps.h"
+#include "game/ui/framework/WindowsManager.h"
+#include "game/units/PlayerUnit.h"
+#include "game/units/skills/SkillDefines.h"
+#include "support/game/AssetTest.h"
+#include "support/game/Tables.h"
+#include "support/game/WindowTest.h"
+
+namespace Testing {
+
+using namespace TansyGame;
+using namespace TansyGame::ECS;
+using Engine::Ref;
+
+LastStageBattle::LastStageBattle()
+{
+    run.options.seed = 1;
+    RestartWithAssets(run);
+    // Effects bind, and share their templates' pooled particle systems, as in the game.
+    Setup::InstallBinderHooks();
+    BaseMain::InstallPoolHooks();
+    LoadSampleTables();
+    AssetSystemSetup::LoadAllShaders();
+    windows = StartWindows();
+    // A player who has logged in, for the hero's properties.
+    NetPlayer::Create();
+    scene = BattleScene::sharedInstance();
+    SceneLoader::LoadLevel(DBConfig::Maps::Get(kLastStage.map)->Mapres);
+    stage.emplace(kWindowWidth, kWindowHeight);
+    EnterAsTheWorldStateDoes(*scene, kLastStage);
+    // Nothing hurts the hero, so that the battle goes on for as long as it is counted or timed.
+    PhysicsEventManager::ignorPlayerHurt = true;
+    BattleResult::Lobby()->onBattleResult = [](int32_t, int32_t, int8_t, const auto&) {};
+    run.RunUntil([this] {
+        CloseTheFlowsWindows();
+        return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
+               scene->gameTime() > 0;
+    });
+}
+
+LastStageBattle::~LastStageBattle()
+{
+    PhysicsEventManager::ignorPlayerHurt = false;
+    scene->UnloadScene();
+}
+
+bool LastStageBattle::started() const
+{
+    return scene->player() != nullptr && scene->status() == BattleScene::Status::PlayerLoaded;
+}
+
+Engine::Vector2 LastStageBattle::hero() const
+{
+    return GameWorld::sharedInstance().world().Get<Rook::Fix2D::Position2D>(scene->player()->entity()).Value;
+}
+
+void LastStageBattle::LearnTheSkills()
+{
+    for (const int32_t group : kSkills) {
+        scene->player()->AddSkill(group, SkillUseType::Active, kTopLevel, true);
+    }
+}
+
+void LastStageBattle::SpareTheHeroInEveryBuild()
+{
+    scene->player()->SetIgnorHurt(true);
+    GameWorld::sharedInstance().world().Edit<HealthComponent>(scene->player()->entity()).ignorHurt = true;
+}
+
+bool LastStageBattle::KeepUpTheCrowd(int32_t size)
+{
+    return m_ring.KeepUp(size, hero()) > 0;
+}
+
+void LastStageBattle::CloseTheFlowsWindows() const
+{
+    for (const Ref<WindowID>& id : {WindowIDsStatic::NarrativeWindow(), WindowIDsStatic::BattleSkillDetailWindow(),
+                                    WindowIDsStatic::BattleSkillWindow(), WindowIDsStatic::GetBoxSkillWindow()}) {
+        if (windows->IsWindowOpen(id)) {
+            windows->Close(id);
+        }
+    }
+}
+
+} // namespace Testing
