@@ -2,6 +2,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Role.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ArenaWire.h"
 #include "game/tables/ArenaGroup.h"
@@ -80,11 +81,8 @@ struct ArenaPlace {
     /// is 0 before the first.
     Wire::G2U_ArenaChallengeEndResult lastEnd;
     std::vector<Wire::Item> lastItems;
-    /// The last task claimed, and, from a resume until the next claim, the one whose answer may have been lost.
-    int32_t lastTask = 0;
-    int32_t taskAtResume = 0;
     SAVED(ArenaPlace, top, challenged, fights, wins, day, fightsToday, defence, records, claimedTasks, claimedSteps,
-          rewardDay, rewardWeek, rewardMonth, lastEnd, lastItems, lastTask, taskAtResume);
+          rewardDay, rewardWeek, rewardMonth, lastEnd, lastItems);
 };
 
 /// Which account holds each place that a player has taken.
@@ -266,20 +264,23 @@ int8_t ArenaClaimTask(Player& player, int32_t cfgId)
         return kTaskNotDone;
     }
     place.claimedTasks.insert(cfgId);
-    place.lastTask = cfgId;
     Give(player, ArenaPairs({{task->Item, task->ItemNum}}), Wire::ItemChangeType::Arena);
     return 0;
 }
 
 void ClaimTaskReward(Player& player, const Wire::U2G_ArenaTaskReward& request)
 {
-    // A claim whose answer was lost comes again after the reconnect: it is answered as before, and gives no more.
-    if (request.cfgId != 0 && std::exchange(Place(player).taskAtResume, 0) == request.cfgId) {
+    // A claim whose answer was lost comes again after the reconnect, as the next claim: it is answered as before, and
+    // gives no more.
+    if (Repeats<Wire::U2G_ArenaTaskReward>(player, request.cfgId, ResendWindow::UntilTheNext)) {
         player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = 0});
         return;
     }
-    player.Send(
-        Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = ArenaClaimTask(player, request.cfgId)});
+    const int8_t result = ArenaClaimTask(player, request.cfgId);
+    if (result == 0) {
+        KeepServed<Wire::U2G_ArenaTaskReward>(player, request.cfgId);
+    }
+    player.Send(Wire::G2U_ArenaTaskRewardResult{.cfgId = request.cfgId, .result = result});
 }
 
 int8_t ClaimStep(Player& player, int32_t cfgId)
@@ -615,20 +616,13 @@ void SendAtLogin(Player& player)
     SendFund(player);
 }
 
-/// Answers lost with the link leave the tasks and the fund as the game last knew them.
-void ArenaResume(Player& player)
-{
-    SendAtLogin(player);
-    ArenaPlace& place = Place(player);
-    place.taskAtResume = place.lastTask;
-}
-
 } // namespace
 
 DEVSERVER_FEATURE(Arena)
 {
     feature.OnLogin(LoginStage::Goals, SendAtLogin);
-    feature.OnResume(ArenaResume);
+    // Answers lost with the link leave the tasks and the fund as the game last knew them: they are told again.
+    feature.OnResume(SendAtLogin);
     feature.On(SendBaseInfo);
     feature.On(SendDefence);
     feature.On(SetDefence);

@@ -1,6 +1,7 @@
 #include "devserver/game/features/LoopActivity.h"
 
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/LoopActivityWire.h"
@@ -20,18 +21,6 @@ namespace DevServer {
 
 using DBConfig::Row;
 
-/// A tracked request of the festival that was served: its kind, what it named, and what its answer told.
-struct LoopServed {
-    uint16_t request = 0;
-    int32_t cfgId = 0;
-    /// A lantern's place, or a reward's index.
-    int32_t detail = 0;
-    /// What a lantern held.
-    int8_t index = 0;
-    int8_t result = 0;
-    SAVED(LoopServed, request, cfgId, detail, index, result);
-};
-
 /// What the player did in the event's current round. A new round starts it again.
 struct LoopRound {
     /// The week of the round, by the server's count.
@@ -49,12 +38,7 @@ struct LoopRound {
     std::map<int32_t, int32_t> told;
     /// The items drawn from each of the round's gachas, and the milestones claimed.
     std::map<int32_t, Wire::LoopActivityGacha> gachas;
-    /// The last of the festival's tracked requests that was served, answered again when it comes first after a
-    /// resume: its answer may have been lost with the link.
-    LoopServed lastServed;
-    bool resumed = false;
-    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told, gachas, lastServed,
-          resumed);
+    SAVED(LoopRound, week, tasks, dailyTasks, exchanges, spent, level, boxes, bigReward, told, gachas);
 };
 
 namespace {
@@ -128,22 +112,33 @@ LoopRound& Round(Player& player)
     return round;
 }
 
-/// The served request that `request` repeats, when it comes first after a resume; else null, and a request that
-/// succeeds is kept as the last one served.
+/// The festival's tracked requests share one slot of those served, under the first's id: its pages send one at a
+/// time, so the first of any of them after a resume is the one that may repeat the last served, however late it
+/// comes.
+constexpr int32_t kLoopActivityServed = Wire::U2G_LoopActivityTaskGet::kId;
+
+/// What a festival's request asks for: its kind, in this round, of a row, at a lantern's place or a reward's index.
 template <class Request>
-const LoopServed* Repeated(LoopRound& round, int32_t cfgId, int32_t detail = 0)
+int64_t LoopServedKey(Player& player, int32_t cfgId, int32_t detail)
 {
-    const LoopServed& last = round.lastServed;
-    const bool resumed = std::exchange(round.resumed, false);
-    return resumed && last.request == Request::kId && last.cfgId == cfgId && last.detail == detail ? &last : nullptr;
+    return ServedKey({Request::kId, Round(player).week, cfgId, detail});
 }
 
+/// The answer to the served request that this one repeats, when it comes first after a resume.
 template <class Request>
-void KeepServed(LoopRound& round, int32_t cfgId, int8_t result, int32_t detail = 0, int8_t index = 0)
+std::optional<ServedAnswer> Repeated(Player& player, int32_t cfgId, int32_t detail = 0)
+{
+    return RepeatedServed(player, kLoopActivityServed, LoopServedKey<Request>(player, cfgId, detail),
+                          ResendWindow::UntilTheNext);
+}
+
+/// Keeps a request that succeeded as the last one served, with its result and what a lantern held.
+template <class Request>
+void KeepLoopServed(Player& player, int32_t cfgId, int8_t result, int32_t detail = 0, int8_t index = 0)
 {
     if (result >= 0) {
-        round.lastServed = {
-            .request = Request::kId, .cfgId = cfgId, .detail = detail, .index = index, .result = result};
+        KeepServed(player, kLoopActivityServed, LoopServedKey<Request>(player, cfgId, detail),
+                   {.result = result, .detail = index});
     }
 }
 
@@ -284,13 +279,13 @@ int8_t ClaimTask(Player& player, int32_t cfgId)
 
 void LoopActivityGetTask(Player& player, const Wire::U2G_LoopActivityTaskGet& request)
 {
-    LoopRound& round = Round(player);
-    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityTaskGet>(round, request.cfgId)) {
-        AnswerAgain(player, Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId, .result = last->result});
+    if (const auto last = Repeated<Wire::U2G_LoopActivityTaskGet>(player, request.cfgId)) {
+        AnswerAgain(player, Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId,
+                                                                .result = static_cast<int8_t>(last->result)});
         return;
     }
     const int8_t result = ClaimTask(player, request.cfgId);
-    KeepServed<Wire::U2G_LoopActivityTaskGet>(round, request.cfgId, result);
+    KeepLoopServed<Wire::U2G_LoopActivityTaskGet>(player, request.cfgId, result);
     player.Send(Wire::G2U_LoopActivityTaskGetResult{.cfgId = request.cfgId, .result = result});
 }
 
@@ -335,12 +330,13 @@ int8_t Trade(Player& player, int32_t cfgId)
 
 void Exchange(Player& player, const Wire::U2G_LoopActivityExchange& request)
 {
-    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityExchange>(Round(player), request.cfgId)) {
-        AnswerAgain(player, Wire::G2U_LoopActivityExchangeResult{.cfgId = request.cfgId, .result = last->result});
+    if (const auto last = Repeated<Wire::U2G_LoopActivityExchange>(player, request.cfgId)) {
+        AnswerAgain(player, Wire::G2U_LoopActivityExchangeResult{.cfgId = request.cfgId,
+                                                                 .result = static_cast<int8_t>(last->result)});
         return;
     }
     const int8_t result = Trade(player, request.cfgId);
-    KeepServed<Wire::U2G_LoopActivityExchange>(Round(player), request.cfgId, result);
+    KeepLoopServed<Wire::U2G_LoopActivityExchange>(player, request.cfgId, result);
     if (result != 0) {
         // A refused trade leaves no record behind.
         LoopRound& round = Round(player);
@@ -409,16 +405,16 @@ int8_t LoopActivityOpenBox(Player& player, int32_t cfgId, int32_t pos, int8_t& f
 
 void Open(Player& player, const Wire::U2G_LoopActivityBoxOpen& request)
 {
-    LoopRound& round = Round(player);
-    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityBoxOpen>(round, request.cfgId, request.pos)) {
-        AnswerAgain(player,
-                    Wire::G2U_LoopActivityBoxOpenResult{
-                        .cfgId = request.cfgId, .pos = request.pos, .index = last->index, .result = last->result});
+    if (const auto last = Repeated<Wire::U2G_LoopActivityBoxOpen>(player, request.cfgId, request.pos)) {
+        AnswerAgain(player, Wire::G2U_LoopActivityBoxOpenResult{.cfgId = request.cfgId,
+                                                                .pos = request.pos,
+                                                                .index = static_cast<int8_t>(last->detail),
+                                                                .result = static_cast<int8_t>(last->result)});
         return;
     }
     int8_t index = 0;
     const int8_t result = LoopActivityOpenBox(player, request.cfgId, request.pos, index);
-    KeepServed<Wire::U2G_LoopActivityBoxOpen>(round, request.cfgId, result, request.pos, index);
+    KeepLoopServed<Wire::U2G_LoopActivityBoxOpen>(player, request.cfgId, result, request.pos, index);
     player.Send(Wire::G2U_LoopActivityBoxOpenResult{
         .cfgId = request.cfgId, .pos = request.pos, .index = index, .result = result});
 }
@@ -461,14 +457,14 @@ int8_t ChooseReward(Player& player, int32_t cfgId, int32_t index)
 
 void Choose(Player& player, const Wire::U2G_LoopActivityBoxReward& request)
 {
-    LoopRound& round = Round(player);
-    if (const LoopServed* last = Repeated<Wire::U2G_LoopActivityBoxReward>(round, request.cfgId, request.index)) {
-        AnswerAgain(player, Wire::G2U_LoopActivityBoxRewardResult{
-                                .cfgId = request.cfgId, .index = request.index, .result = last->result});
+    if (const auto last = Repeated<Wire::U2G_LoopActivityBoxReward>(player, request.cfgId, request.index)) {
+        AnswerAgain(player, Wire::G2U_LoopActivityBoxRewardResult{.cfgId = request.cfgId,
+                                                                  .index = request.index,
+                                                                  .result = static_cast<int8_t>(last->result)});
         return;
     }
     const int8_t result = ChooseReward(player, request.cfgId, request.index);
-    KeepServed<Wire::U2G_LoopActivityBoxReward>(round, request.cfgId, result, request.index);
+    KeepLoopServed<Wire::U2G_LoopActivityBoxReward>(player, request.cfgId, result, request.index);
     player.Send(
         Wire::G2U_LoopActivityBoxRewardResult{.cfgId = request.cfgId, .index = request.index, .result = result});
 }
@@ -558,22 +554,11 @@ void RefreshLoopTasks(Player& player)
     }
 }
 
-namespace {
-
-/// Answers lost with the link leave the festival's pages as they were: they are told again, and the tracked request
-/// that comes again first is answered as it was.
-void ResumeRound(Player& player)
-{
-    SendRound(player);
-    Round(player).resumed = true;
-}
-
-} // namespace
-
 DEVSERVER_FEATURE(LoopActivity)
 {
     feature.OnLogin(LoginStage::Goals, SendRound);
-    feature.OnResume(ResumeRound);
+    // Answers lost with the link leave the festival's pages as they were: they are told again.
+    feature.OnResume(SendRound);
     feature.On(SendRoundOnRequest);
     feature.On(LoopActivityGetTask);
     feature.On(Exchange);

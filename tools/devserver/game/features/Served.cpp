@@ -22,21 +22,28 @@ int64_t ServedKey(std::initializer_list<int64_t> parts)
     return static_cast<int64_t>(key);
 }
 
-bool RepeatsServed(Player& player, int32_t request, int64_t key)
+std::optional<ServedAnswer> RepeatedServed(Player& player, int32_t slot, int64_t key, ResendWindow window)
 {
     ServedRequests& served = player.State<ServedRequests>();
-    const auto waited = served.atResume.find(request);
+    const auto waited = served.atResume.find(slot);
     if (waited == served.atResume.end()) {
-        return false;
+        return std::nullopt;
     }
-    const bool repeats = waited->second == key && player.now() - served.resumedAt <= kResendSeconds;
+    const bool inTime = window == ResendWindow::UntilTheNext || player.now() - served.resumedAt <= kResendSeconds;
+    const bool repeats = waited->second == key && inTime;
     served.atResume.erase(waited);
-    return repeats;
+    if (!repeats) {
+        return std::nullopt;
+    }
+    const auto answer = served.answers.find(slot);
+    return answer == served.answers.end() ? ServedAnswer{} : answer->second;
 }
 
-void KeepServed(Player& player, int32_t request, int64_t key)
+void KeepServed(Player& player, int32_t slot, int64_t key, ServedAnswer answer)
 {
-    player.State<ServedRequests>().last[request] = key;
+    ServedRequests& served = player.State<ServedRequests>();
+    served.last[slot] = key;
+    served.answers[slot] = answer;
 }
 
 namespace {

@@ -3,31 +3,53 @@
 #include "devserver/game/realm/Player.h"
 
 #include <map>
+#include <optional>
 
 namespace DevServer {
 
-/// The last tracked request of each kind that was served, by what it asked for; and, from a resume until that kind
-/// comes again, the one whose answer may have been lost with the link. The game sends such a request again as the
-/// session resumes, and one whose fields say nothing of the state it reached is told apart from a new one only by
-/// this. A player who asks for the same again long after the resume asks anew.
+/// What a served request's answer told beyond the state it left behind, so that a repeat can be told the same: its
+/// result, and a detail such as what a box held.
+struct ServedAnswer {
+    int32_t result = 0;
+    int32_t detail = 0;
+    SAVED(ServedAnswer, result, detail);
+};
+
+/// The last tracked request served in each slot, by what it asked for, with its answer; and, from a resume until that
+/// slot is asked of again, the one whose answer may have been lost with the link. A slot is one kind of request, or
+/// several kinds of a feature whose pages send one at a time. The game sends such a request again as the session
+/// resumes, and one whose fields say nothing of the state it reached is told apart from a new one only by this.
 struct ServedRequests {
     std::map<int32_t, int64_t> last;
+    std::map<int32_t, ServedAnswer> answers;
     std::map<int32_t, int64_t> atResume;
     int32_t resumedAt = 0;
-    SAVED(ServedRequests, last, atResume, resumedAt);
+    SAVED(ServedRequests, last, answers, atResume, resumedAt);
+};
+
+/// How long after a resume a request may still be the one whose answer was lost.
+enum class ResendWindow : uint8_t {
+    /// The moments in which the game sends again what waits for an answer: a player who asks for the same again
+    /// long after the resume asks anew.
+    Moments,
+    /// Until the slot is next asked of, however late.
+    UntilTheNext,
 };
 
 int64_t ServedKey(std::initializer_list<int64_t> parts);
-bool RepeatsServed(Player& player, int32_t request, int64_t key);
-void KeepServed(Player& player, int32_t request, int64_t key);
 
-/// Whether `Request`, asking for what `key` names, is the first of its kind since a resume moments ago and the same as
-/// the last one served: its answer was lost, and it is answered as it was, paying and granting nothing more. It ends
-/// the wait for a repeat either way.
+/// The answer of the request last served in `slot`, when this one, asking for what `key` names, is the first in the
+/// slot since a resume within `window` and asks for the same: its answer was lost, and it is answered as it was,
+/// paying and granting nothing more. It ends the wait for a repeat either way.
+std::optional<ServedAnswer> RepeatedServed(Player& player, int32_t slot, int64_t key, ResendWindow window);
+/// Keeps a request that was served in `slot`, asking for what `key` names, as the last of the slot.
+void KeepServed(Player& player, int32_t slot, int64_t key, ServedAnswer answer = {});
+
+/// Whether `Request`, asking for what `key` names, repeats the last of its kind served: see RepeatedServed.
 template <class Request>
-bool Repeats(Player& player, int64_t key)
+bool Repeats(Player& player, int64_t key, ResendWindow window = ResendWindow::Moments)
 {
-    return RepeatsServed(player, Request::kId, key);
+    return RepeatedServed(player, Request::kId, key, window).has_value();
 }
 
 /// Keeps a `Request` that was served, asking for what `key` names, as the last of its kind.

@@ -1,6 +1,7 @@
 #include "game/tables/WarGame.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
 #include "devserver/game/features/Standings.h"
 #include "devserver/game/realm/Feature.h"
@@ -48,12 +49,9 @@ struct WarRun {
     /// The answer to the last end, given again when an end comes with no battle begun; its result is 0 before the
     /// first.
     Wire::G2U_WarChallengeEndResult lastEnd;
-    /// The day's sweeps as the session last resumed, until the next sweep comes: one that comes first after a resume
-    /// with none since may be the last one again, whose answer was lost with the link. -1 when no sweep is waited for.
-    int32_t sweepsAtResume = -1;
     /// The `WarGameRank` row of that place, or 0.
     int32_t rankReward = 0;
-    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd, sweepsAtResume, rankReward);
+    SAVED(WarRun, week, stage, nowWave, effects, day, challenges, sweeps, begunAt, lastEnd, rankReward);
 };
 
 /// The furthest wave and the seconds it took.
@@ -306,21 +304,32 @@ int8_t WarGameSweep(Player& player)
     return 0;
 }
 
+/// A sweep names nothing: what it asks for is the day's sweeps that it leaves behind, which any sweep since moves on.
+int64_t SweepKey(Player& player)
+{
+    return ServedKey({player.today(), Run(player).sweeps});
+}
+
 void WarGameTakeSweep(Player& player, const Wire::U2G_WarDayReward&)
 {
-    WarRun& run = Run(player);
-    // A sweep whose answer was lost comes again after the reconnect: it is answered as before, and sweeps no more.
-    if (const int32_t resumedAt = std::exchange(run.sweepsAtResume, -1); resumedAt > 0 && resumedAt == run.sweeps) {
+    // A sweep whose answer was lost comes again after the reconnect, as the next sweep: it is answered as before, and
+    // sweeps no more.
+    if (Repeats<Wire::U2G_WarDayReward>(player, SweepKey(player), ResendWindow::UntilTheNext)) {
         player.Send(Wire::G2U_WarDayRewardResult{.result = 0});
         return;
     }
-    player.Send(Wire::G2U_WarDayRewardResult{.result = WarGameSweep(player)});
+    const int8_t result = WarGameSweep(player);
+    if (result == 0) {
+        KeepServed<Wire::U2G_WarDayReward>(player, SweepKey(player));
+    }
+    player.Send(Wire::G2U_WarDayRewardResult{.result = result});
 }
 
+/// A resume, as a login does, turns the run over to a new week or day, so that the place of the week before is taken
+/// while its ranking is still kept.
 void ResumeRun(Player& player)
 {
-    WarRun& run = Run(player);
-    run.sweepsAtResume = run.sweeps;
+    Run(player);
 }
 
 void ShowRanking(Player& player, const Wire::U2G_WarRank&)
