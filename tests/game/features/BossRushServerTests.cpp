@@ -26,6 +26,9 @@ constexpr int32_t kGold = 201;
 constexpr int32_t kDiamonds = 202;
 constexpr int32_t kHour = 3600;
 constexpr int32_t kDay = 24 * kHour;
+/// Two of the sample's guilds.
+constexpr int32_t kWardens = 1001;
+constexpr int32_t kKeepers = 1002;
 
 /// The boss rush against the development server, on the sample's tables: the troll all day, the ogre until noon and
 /// the cave troll from noon, two free attempts each, and two attempts a day to buy at 50 and then 100 diamonds. The
@@ -80,6 +83,14 @@ protected:
         int32_t now = 0;
         OnServer([&now](DevServer::Player& server) { now = server.secondOfDay(); });
         Engine::Clock::Advance(((secondOfDay - now) % kDay + kDay) % kDay);
+    }
+    /// Leaves the player's guild, which ends it when the player was its last member, and joins another.
+    void MoveTo(int32_t guild)
+    {
+        NetGuild& guilds = NetGuild::sharedInstance();
+        guilds.RequestGuildQuit();
+        guilds.RequestGuildJoin(guild);
+        Exchange();
     }
     void Begin(int32_t type, OrvenKit::List<int32_t> roles = {})
     {
@@ -221,8 +232,6 @@ TEST_F(BossRushServerTest, TheDaysBestDamageRanksAndPaysItsBandAndThePlaceOnceTh
 
 TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsTheBossRushOpensTheDayAfter)
 {
-    constexpr int32_t kWardens = 1001;
-    constexpr int32_t kKeepers = 1002;
     NetGuild& guilds = NetGuild::sharedInstance();
     // At the top level, the places' experience brings no level's diamonds.
     OnServer([](DevServer::Player& server) { DevServer::Record(server).level = 30; });
@@ -231,9 +240,7 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
     guilds.RequestGuildJoin(kWardens);
     Exchange();
     Fight(1, 150'000);
-    guilds.RequestGuildQuit();
-    guilds.RequestGuildJoin(kKeepers);
-    Exchange();
+    MoveTo(kKeepers);
     Fight(2, 50'000);
     Fight(2, 30'000);
 
@@ -293,16 +300,13 @@ TEST_F(BossRushServerTest, AGuildRanksByItsMembersDamageAndItsPlaceIsPaidOnceAsT
 
 TEST_F(BossRushServerTest, AGuildThatHasEndedCountsNoMoreInTheDaysPlaces)
 {
-    constexpr int32_t kKeepers = 1002;
     NetGuild& guilds = NetGuild::sharedInstance();
     OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 100}}, DevServer::kNoItemReason); });
     guilds.RequestGuildCreate("Bright Oaks", 3, 1, 0, 1);
     Exchange();
     Fight(1, 150'000);
     // Its last member leaves, and the guild is no more.
-    guilds.RequestGuildQuit();
-    guilds.RequestGuildJoin(kKeepers);
-    Exchange();
+    MoveTo(kKeepers);
     Fight(2, 50'000);
 
     rush().RequestBossRushGuildRank();
