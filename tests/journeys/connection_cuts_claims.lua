@@ -91,10 +91,7 @@ end
 cases.advert = {
     request = "U2G_ActivityTvReward",
     open = function()
-        if not exists "MainWindow/LeftBar/=Video rewards" then
-            tap "MainWindow/LeftBar/BtnHideLeft"
-        end
-        tap "MainWindow/LeftBar/=Video rewards"
+        cuts.tap_left_bar "Video rewards"
         wait_for "WatchTvWindow/BtnAdv"
         wait(0.5)
     end,
@@ -110,27 +107,15 @@ cases.advert = {
     close = function() back "WatchTvWindow" end,
 }
 
--- The value of a feature's saved pair list at `key`, or nil.
-local function at(pairs, key)
-    for _, pair in ipairs(pairs or {}) do
-        if pair[1] == key then
-            return pair[2]
-        end
-    end
-end
-
 -- The first pet factory's run, begun for gold and finished at once for diamonds by the minute left: its cycle yields
 -- eggs and then a shard.
 local kEggs, kPetShard = 2302, 2304
 local factory = "PetFactoryWindow/Factory1/"
 local function factory_run()
-    return at((server.saved "Pets" or {}).factories, 1) or {count = 0, total = 0}
+    return cuts.at((server.saved "Pets" or {}).factories, 1) or {count = 0, total = 0}
 end
 local function open_factory()
-    if not exists "MainWindow/LeftBar/=Pets" then
-        tap "MainWindow/LeftBar/BtnHideLeft"
-    end
-    tap "MainWindow/LeftBar/=Pets"
+    cuts.tap_left_bar "Pets"
     tap "PetWindow/BtnFactory"
     wait_for "PetFactoryWindow/Factory1"
     wait(0.5)
@@ -214,10 +199,7 @@ local function opening(way)
     return {
         request = "U2G_MainMenuReward",
         open = function()
-            if not exists "MainWindow/LeftBar/=Coming soon" then
-                tap "MainWindow/LeftBar/BtnHideLeft"
-            end
-            tap "MainWindow/LeftBar/=Coming soon"
+            cuts.tap_left_bar "Coming soon"
             wait_for(node)
             wait(0.5)
         end,

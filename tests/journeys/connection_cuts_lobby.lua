@@ -204,18 +204,9 @@ cases.week_sign_in = {
     close = function() back_to_lobby "ActivitySignInWindow" end,
 }
 
--- The value of a feature's saved pair list at `key`, or nil.
-local function at(pairs, key)
-    for _, pair in ipairs(pairs or {}) do
-        if pair[1] == key then
-            return pair[2]
-        end
-    end
-end
-
 local kFirstWeek, kGiftLine = 1001, 1102
 local function first_week()
-    return at((server.saved "Activities" or {}).claims, kFirstWeek) or {tasks = {}, boxes = 0}
+    return cuts.at((server.saved "Activities" or {}).claims, kFirstWeek) or {tasks = {}, boxes = 0}
 end
 local seven = "SevenDayActivityWindow/"
 cases.first_week_task = {
@@ -247,7 +238,7 @@ cases.first_week_box = {
 local line = "ActivityLineGiftWindow/Line/"
 local function gifts_taken()
     local taken = 0
-    for _, pair in ipairs(at((server.saved "ActivityGifts" or {}).claims, kGiftLine) or {}) do
+    for _, pair in ipairs(cuts.at((server.saved "ActivityGifts" or {}).claims, kGiftLine) or {}) do
         taken = taken + pair[2]
     end
     return taken
@@ -336,7 +327,7 @@ cases.lantern = {
     close = function() back_to_lobby "LoopActivityWindow" end,
 }
 local function festival_draws()
-    return (at((server.saved "Draws" or {}).groups, kFestivalPool)) or 0
+    return (cuts.at((server.saved "Draws" or {}).groups, kFestivalPool)) or 0
 end
 local gacha = festival .. "ActivityGacha/Gachas/#1/"
 cases.festival_draw = {
@@ -347,7 +338,7 @@ cases.festival_draw = {
     send = function() tap(gacha .. "Panel/BtnBuyOne") end,
     -- The page counts the items drawn in the festival's round.
     shown = function()
-        local drawn = at((server.saved "LoopRound" or {}).gachas, kFestivalPool) or {}
+        local drawn = cuts.at((server.saved "LoopRound" or {}).gachas, kFestivalPool) or {}
         return text(gacha .. "Totals/TxtCount") == tostring(drawn.count or 0)
     end,
     close = function()
@@ -364,7 +355,7 @@ local function festival_round()
 end
 -- The draws' milestones: the first for one item drawn gives gold, the second for five gives keys.
 local function milestones()
-    local drawn = at(festival_round().gachas, kFestivalPool) or {}
+    local drawn = cuts.at(festival_round().gachas, kFestivalPool) or {}
     return cuts.steps_in_a_row(drawn.reward or 0)
 end
 local function milestone(k)
@@ -394,7 +385,7 @@ cases.festival_task = {
 }
 local trade = festival .. "ActivityExchange/ItemList/#1/"
 local function trades()
-    return at(festival_round().exchanges, 1) or 0
+    return cuts.at(festival_round().exchanges, 1) or 0
 end
 cases.festival_trade = {
     request = "U2G_LoopActivityExchange",
@@ -518,10 +509,7 @@ trial = {
     ["end"] = "U2G_StageTrialEnd",
     -- A trial leads back to the draws.
     open = function()
-        if not exists "SupermarketWindow/Page" then
-            tap "MainWindow/MainBtnList/Shop/bg"
-            wait_for "SupermarketWindow/Page"
-        end
+        cuts.open("MainWindow/MainBtnList/Shop/bg", "SupermarketWindow/Page")
         wait(0.5)
         while obstacle(trial_node .. "/BtnTrial") do
             drag("SupermarketWindow/Page", 0, 900)

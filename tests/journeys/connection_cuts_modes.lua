@@ -9,17 +9,11 @@ local cuts = require "cuts"
 local faults = {{"begin", "cut"}, {"begin", "kill"}, {"end", "cut"}, {"end", "kill"}}
 
 local function to_modes()
-    if not exists "ChallengeRootWindow/Modes" then
-        tap "MainWindow/MainBtnList/Challenges/bg"
-    end
-    wait_for "ChallengeRootWindow/Modes"
+    cuts.open("MainWindow/MainBtnList/Challenges/bg", "ChallengeRootWindow/Modes")
 end
 
 local function to_the_campaign()
-    if not exists "StageSelectWindow/MainNode/Modes/BtnDailyChallenge" then
-        tap "MainWindow/MainBtnList/Battle/bg"
-    end
-    wait_for "StageSelectWindow/MainNode/Modes/BtnDailyChallenge"
+    cuts.open("MainWindow/MainBtnList/Battle/bg", "StageSelectWindow/MainNode/Modes/BtnDailyChallenge")
 end
 
 -- The way from the lobby through the game modes' page to the window of the mode that `label` names, once `ready`
@@ -58,12 +52,7 @@ local daily = {
 local tower = {
     begin = "U2G_TowerStageBegin",
     ["end"] = "U2G_TowerStageEnd",
-    open = function()
-        if not exists "TowerWindow/BtnChallenge" then
-            tap "MainWindow/RightBar/=Tower"
-            wait_for "TowerWindow/BtnChallenge"
-        end
-    end,
+    open = function() cuts.open("MainWindow/RightBar/=Tower", "TowerWindow/BtnChallenge") end,
     start = function() tap "TowerWindow/BtnChallenge" end,
     -- Each floor pays its own items: what a battle changes is the floor cleared and the day's climbs.
     count = function()
@@ -182,10 +171,7 @@ local partner = {
             return
         end
         if not exists "PartnerWindow/BtnFight" then
-            if not exists "MainWindow/LeftBar/=Partners" then
-                tap "MainWindow/LeftBar/BtnHideLeft"
-            end
-            tap "MainWindow/LeftBar/=Partners"
+            cuts.tap_left_bar "Partners"
         end
         tap "PartnerWindow/BtnFight"
         wait_for "PartnerFightWindow/BtnFight"
@@ -193,13 +179,9 @@ local partner = {
     start = function() tap "PartnerFightWindow/BtnFight" end,
     -- Each rung pays its own manuals: what a battle changes is the rung climbed, and the gold and diamonds.
     count = function()
-        local held = {[cuts.GOLD] = cuts.held(cuts.GOLD), [cuts.GEMS] = cuts.held(cuts.GEMS), climbed = 0}
-        for _, pair in ipairs(server.saved("Partners").grown) do
-            if pair[1] == 1 then
-                held.climbed = pair[2].challenges
-            end
-        end
-        return held
+        local grown = cuts.at(server.saved("Partners").grown, 1)
+        local climbed = grown and grown.challenges or 0
+        return {[cuts.GOLD] = cuts.held(cuts.GOLD), [cuts.GEMS] = cuts.held(cuts.GEMS), climbed = climbed}
     end,
     close = function()
         for _, window in ipairs {"PartnerFightWindow", "PartnerWindow"} do
@@ -341,12 +323,8 @@ claims.arena_fund = {
 
 -- The competitions signed up for as the role began, two days on in the time of their rewards.
 local function competition_claimed(group)
-    for _, pair in ipairs((server.saved "Competitions" or {}).groups or {}) do
-        if pair[1] == group then
-            return pair[2].reward
-        end
-    end
-    return false
+    local signed_up = cuts.at((server.saved "Competitions" or {}).groups, group)
+    return signed_up and signed_up.reward or false
 end
 local function competition(group, window, award)
     local case = {request = "U2G_CompetitionRankReward"}
@@ -579,12 +557,8 @@ end
 -- off as the server serves it.
 local kShards = 2101
 local function partner_level()
-    for _, pair in ipairs(server.saved("Partners").grown) do
-        if pair[1] == 2 then
-            return pair[2].level
-        end
-    end
-    return 1
+    local grown = cuts.at(server.saved("Partners").grown, 2)
+    return grown and grown.level or 1
 end
 local kLevelCosts = {{[kShards] = -10, [cuts.GOLD] = -200}, {[kShards] = -15, [cuts.GOLD] = -300}}
 local level_up = {
@@ -592,10 +566,7 @@ local level_up = {
     -- The shards bring offers of their own.
     open = function()
         cuts.put_off_offers()
-        if not exists "MainWindow/LeftBar/=Partners" then
-            tap "MainWindow/LeftBar/BtnHideLeft"
-        end
-        tap "MainWindow/LeftBar/=Partners"
+        cuts.tap_left_bar "Partners"
         tap "PartnerWindow/partnerList/#2"
         tap "PartnerWindow/levelBtn"
         -- Level 3 wants a star to break through, and offers no level-up.
@@ -632,12 +603,8 @@ cuts.play(level_up, "kill")
 -- holds.
 local kStarShards, kRuneDust, kStew = 2201, 2305, 205001
 local function partner_star()
-    for _, pair in ipairs(server.saved("Partners").grown) do
-        if pair[1] == 2 then
-            return pair[2].star or 0
-        end
-    end
-    return 0
+    local grown = cuts.at(server.saved("Partners").grown, 2)
+    return grown and grown.star or 0
 end
 local kStarEffects = {"The partner's strikes hit a little harder.", "The partner's strikes hit harder."}
 local star_up = {
@@ -660,10 +627,7 @@ end
 local slot_up = {
     request = "U2G_PetSlotUpLevel",
     open = function()
-        if not exists "MainWindow/LeftBar/=Pets" then
-            tap "MainWindow/LeftBar/BtnHideLeft"
-        end
-        tap "MainWindow/LeftBar/=Pets"
+        cuts.tap_left_bar "Pets"
         wait_for "PetWindow/Pets/#3"
         local row = 1
         while not exists("PetWindow/Pets/#" .. row .. "/detailBtn") do
@@ -688,12 +652,7 @@ local slot_up = {
     end,
 }
 local function stews_fed()
-    for _, pair in ipairs(server.saved("Leaders").evolutions or {}) do
-        if pair[1] == 1 then
-            return pair[2]
-        end
-    end
-    return 0
+    return cuts.at(server.saved("Leaders").evolutions, 1) or 0
 end
 local feed = {
     request = "U2G_RoleLeaderEvolutionEat",
@@ -710,11 +669,7 @@ local feed = {
     shown = function() return text("MasterEvolveWindow/Items/#1/limit"):match "(%d+)/" == tostring(stews_fed()) end,
     -- The feeding closes as the session resumes.
     close = function()
-        for _, window in ipairs {"MasterEvolveWindow", "MasterWindow"} do
-            if exists(window .. "/BtnClose") then
-                back(window)
-            end
-        end
+        cuts.close_open {"MasterEvolveWindow", "MasterWindow"}
     end,
 }
 -- A choice chest, the bag's last item, opened for the gold of its first option.
@@ -722,10 +677,7 @@ local kChest = 207002
 local chest = {
     request = "U2G_ItemSelect",
     open = function()
-        if not exists "MainWindow/LeftBar/=Items" then
-            tap "MainWindow/LeftBar/BtnHideLeft"
-        end
-        tap "MainWindow/LeftBar/=Items"
+        cuts.tap_left_bar "Items"
         wait_for "BagWindow/Items/#1"
         wait(0.5)
     end,
@@ -803,11 +755,7 @@ local found = {
     end,
     shown = function() return text "GuildMainWindow/GuildCard/GuildName" == "Bright Oaks" end,
     close = function()
-        for _, window in ipairs {"GuildCreateWindow", "GuildMainWindow"} do
-            if exists(window .. "/BtnClose") then
-                back(window)
-            end
-        end
+        cuts.close_open {"GuildCreateWindow", "GuildMainWindow"}
     end,
 }
 for _, way in ipairs {"cut", "kill"} do

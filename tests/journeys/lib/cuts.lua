@@ -6,14 +6,18 @@ local modes = require "modes"
 
 local cuts = {GOLD = 201, GEMS = 202}
 
--- How many of an item the server's bag holds.
-function cuts.held(cfgId)
-    for _, item in ipairs(server.saved("Bag").items) do
-        if item[1] == cfgId then
-            return item[2]
+-- The value at `key` of a feature's saved list of pairs, or nil.
+function cuts.at(pairs, key)
+    for _, pair in ipairs(pairs or {}) do
+        if pair[1] == key then
+            return pair[2]
         end
     end
-    return 0
+end
+
+-- How many of an item the server's bag holds.
+function cuts.held(cfgId)
+    return cuts.at(server.saved("Bag").items, cfgId) or 0
 end
 
 -- Everything the server's bag holds, by item, and the energy.
@@ -53,6 +57,33 @@ function cuts.expect_counters(what)
     for cfgId, counter in pairs(kCounters) do
         local want = tostring(cuts.held(cfgId))
         wait_until(function() return text(counter) == want end, ("the top bar's %d at %s: %s"):format(cfgId, want, what))
+    end
+end
+
+-- Opens a window with a tap on `button`, unless `ready` shows that it is open already, and waits for `ready`.
+function cuts.open(button, ready)
+    if not exists(ready) then
+        tap(button)
+    end
+    wait_for(ready)
+end
+
+-- Taps the button of the lobby's left bar that `label` names, unfolding the bar first where it is folded away.
+function cuts.tap_left_bar(label)
+    local button = "MainWindow/LeftBar/=" .. label
+    if not exists(button) then
+        tap "MainWindow/LeftBar/BtnHideLeft"
+    end
+    tap(button)
+end
+
+-- Closes those of `windows` that are open, in their order, each with its close button.
+function cuts.close_open(windows)
+    for _, window in ipairs(windows) do
+        if exists(window .. "/BtnClose") then
+            tap(window .. "/BtnClose")
+            wait_gone(window)
+        end
     end
 end
 
