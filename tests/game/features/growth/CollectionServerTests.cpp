@@ -125,6 +125,30 @@ TEST_F(CollectionServerTest, AStarTakesItsShardsThenTheSubstitutes)
     }
 }
 
+TEST_F(CollectionServerTest, ALevelOrAStarWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
+{
+    Activate(1);
+    Give({{kPolish, 2}, {kShard, 20}});
+    collections().RequestCollectionUpLevel(1, 2);
+    collections().RequestCollectionUpStar(1);
+    LoseAnswersAndResume();
+    collections().RequestCollectionUpLevel(1, 2);
+    collections().RequestCollectionUpStar(1);
+    Exchange();
+    EXPECT_EQ(collections().GetCollectionInfo(1)->m_level, 2);
+    EXPECT_EQ(collections().GetCollectionInfo(1)->m_star, 2);
+    EXPECT_EQ(Held(kPolish), 0);
+    EXPECT_EQ(Held(kShard), 10);
+
+    // The next star, asked for anew, is paid.
+    collections().RequestCollectionUpStar(1);
+    Exchange();
+    EXPECT_EQ(collections().GetCollectionInfo(1)->m_star, 3);
+    EXPECT_EQ(Held(kShard), 0);
+    LogIn();
+    EXPECT_EQ(collections().GetCollectionInfo(1)->m_star, 3);
+}
+
 TEST_F(CollectionServerTest, BondsRiseOneLevelAtATimeOnceEveryMemberIsThere)
 {
     // Bond 1 joins the crown, the ring and the beads, at 1, 3 and 5 stars.

@@ -78,6 +78,18 @@ TEST_F(EquipmentServerTest, ALevelIsPaidByTheRowsFromTheLevelHeldToTheOneBeforeT
     }
 }
 
+TEST_F(EquipmentServerTest, ALevelWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
+{
+    Give({{kOre, 3}, {kGold, 300}});
+    bag().RequestEquipUpLv(kSword, 3);
+    LoseAnswersAndResume();
+    bag().RequestEquipUpLv(kSword, 3);
+    Exchange();
+    EXPECT_EQ(Level(kSword), 3);
+    EXPECT_EQ(Held(kOre), 0);
+    EXPECT_EQ(Held(kGold), 0);
+}
+
 TEST_F(EquipmentServerTest, AResetGivesBackTheLevelsAndABreakDownThePieceAsWell)
 {
     Give({{kOre, 6}, {kGold, 600}});

@@ -7,6 +7,8 @@
 #include "game/features/growth/PetData.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
+#include "game/messages/PetMessages.h"
+#include "game/net/Send.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
@@ -139,6 +141,46 @@ TEST_F(PetServerTest, KeepAFirstRollAndHoldAReRollUntilItIsSaved)
     Pets().PetSlotFix(kEmber, 2);
     Exchange();
     EXPECT_EQ(log.Take("error code -7"), 1);
+}
+
+// A request whose answer the link lost is sent again as the session resumes, past the one-at-a-time gate, which stays
+// closed until an answer comes.
+TEST_F(PetServerTest, AHatchARollAndASaveWhoseAnswersWereLostAreAnsweredAsTheyWereAndPaidOnce)
+{
+    Hold({{kEgg, 5}, {kRune, 4}});
+    ASSERT_TRUE(Pet(kEmber));
+    Pets().ActivePet(kEmber);
+    LoseAnswersAndResume();
+    Send<Msg::U2G_PetActive>({.cfgId = kEmber});
+    Exchange();
+    EXPECT_TRUE(Pet(kEmber)->isActive());
+    EXPECT_EQ(Held(kEgg), 0);
+
+    // The first roll, then a re-roll: each paid once, and the group rolled shown.
+    for (const int32_t group : {1, 2}) {
+        SCOPED_TRACE(group);
+        Pets().PetSlotFix(kEmber, 1);
+        LoseAnswersAndResume();
+        Send<Msg::U2G_PetSlot>({.cfgId = kEmber, .pos = 1});
+        Exchange();
+        EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), group);
+        EXPECT_EQ(Held(kRune), 4 - group);
+    }
+
+    // The re-roll is kept; the save comes again.
+    Pets().PetSlotFixSave(kEmber, 1);
+    LoseAnswersAndResume();
+    Send<Msg::U2G_PetSlotSave>({.cfgId = kEmber, .pos = 1});
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 2);
+
+    // The gate is open again, and the next roll, asked anew, rolls and pays.
+    Pets().PetSlotFix(kEmber, 1);
+    Exchange();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 3);
+    EXPECT_EQ(Held(kRune), 1);
+    LogIn();
+    EXPECT_EQ(Pet(kEmber)->GetSlot(1)->effectGroupId(), 2) << "the roll kept, the last one waiting";
 }
 
 TEST_F(PetServerTest, PutPetsIntoTheOpenPlacesAndTakeThemOut)

@@ -73,4 +73,15 @@ TEST_F(TalentServerTest, LearnTheNextTalentOfABranchAtItsLevelForItsCost)
     EXPECT_EQ(NetTalent::sharedInstance().CurLeftTalentId(), 1);
 }
 
+TEST_F(TalentServerTest, ATalentWhoseAnswerWasLostIsAnsweredAsLearntAfterTheResumeAndPaidOnce)
+{
+    OnServer([](DevServer::Player& player) { Give(player, {{kTalentPoint, 1}}, DevServer::kNoItemReason); });
+    Exchange();
+    NetTalent::sharedInstance().ReqRoleTalentActive(1);
+    LoseAnswersAndResume();
+    Learn(1);
+    EXPECT_EQ(NetTalent::sharedInstance().CurLeftTalentId(), 1);
+    EXPECT_EQ(NetItem::sharedInstance().GetItemNumByID(kTalentPoint), 0);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "devserver/game/features/Collection.h"
 
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/CollectionWire.h"
 #include "game/tables/CollectionLv.h"
@@ -122,6 +123,10 @@ int8_t CollectionLevelUp(Player& player, int32_t cfgId, int32_t target)
     if (!row || !record) {
         return kCollectionNotOwned;
     }
+    // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
+    if (target == record->level && target > 1) {
+        return 0;
+    }
     if (target <= record->level) {
         return kCollectionNotAbove;
     }
@@ -184,10 +189,17 @@ int8_t CollectionStarUp(Player& player, int32_t cfgId)
     return 0;
 }
 
+/// A star names only the collection: the one whose answer the link lost is told from a new one only as the first of
+/// its kind after a resume.
 void StarUpCollection(Player& player, const Wire::U2G_CollectionUpStar& request)
 {
-    player.Send(
-        Wire::G2U_CollectionUpStarResult{.cfgId = request.cfgId, .result = CollectionStarUp(player, request.cfgId)});
+    const bool repeats =
+        CollectionOwned(player, request.cfgId) && Repeats<Wire::U2G_CollectionUpStar>(player, request.cfgId);
+    const int8_t result = repeats ? 0 : CollectionStarUp(player, request.cfgId);
+    if (result == 0) {
+        KeepServed<Wire::U2G_CollectionUpStar>(player, request.cfgId);
+    }
+    player.Send(Wire::G2U_CollectionUpStarResult{.cfgId = request.cfgId, .result = result});
 }
 
 std::vector<int32_t> Members(const DBConfig::CollectionTrammels& row)

@@ -93,6 +93,10 @@ int8_t EquipmentGrowthRaiseLevel(Player& player, int64_t id, int32_t target)
     if (!row) {
         return kPieceMissing;
     }
+    // A level-up whose answer the link lost comes again after the reconnect, asking for the level reached: it is done.
+    if (target == piece->level && target > 1) {
+        return 0;
+    }
     if (target <= piece->level) {
         return kEquipmentGrowthNotAbove;
     }

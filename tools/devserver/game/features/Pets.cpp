@@ -149,7 +149,8 @@ void PetsActivate(Player& player, const Wire::U2G_PetActive& request)
         return;
     }
     if (PetsOwned(player, request.cfgId)) {
-        answer(kActiveAlready);
+        // The activation whose answer the link lost comes again after the reconnect: it is done.
+        answer(Repeats<Wire::U2G_PetActive>(player, request.cfgId) ? 0 : kActiveAlready);
         return;
     }
     if (!Pay(player, ItemsOf({{row->ActivateItem, row->ActivateNum}}), kNoItemReason)) {
@@ -157,6 +158,7 @@ void PetsActivate(Player& player, const Wire::U2G_PetActive& request)
         return;
     }
     player.State<Pets>().owned[request.cfgId] = PetRecord{};
+    KeepServed<Wire::U2G_PetActive>(player, request.cfgId);
     answer(0);
 }
 
@@ -270,6 +272,19 @@ int32_t RollGroup(const DBConfig::PetsSlot& slot, int32_t held)
     return groups[static_cast<size_t>(at - groups.begin() + 1) % groups.size()];
 }
 
+/// The re-roll that slot `pos` of pet `petId` holds until it is saved, or 0.
+int32_t RollingGroup(const Pets& pets, int32_t petId, int32_t pos)
+{
+    return pets.rollingPet == petId && pets.rollingPos == pos ? pets.rollingGroup : 0;
+}
+
+/// A roll and a save name only the slot, so what they left it holding goes with them: the one sent again after a lost
+/// answer finds the slot as it was left, and one asked anew after the slot has changed since, by a roll kept, does not.
+int64_t SlotStateKey(const Pets& pets, int32_t petId, int32_t pos, const PetSlotRecord& slot)
+{
+    return ServedKey({petId, pos, slot.group, RollingGroup(pets, petId, pos)});
+}
+
 /// A first roll is kept at once and costs the `frist_*` columns; a re-roll costs the `again_*` ones and waits for
 /// `U2G_PetSlotSave`.
 void Roll(Player& player, const Wire::U2G_PetSlot& request)
@@ -301,7 +316,14 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
         answer(0, kSlotLevelTooLow);
         return;
     }
+    Pets& pets = player.State<Pets>();
     PetSlotRecord& slot = pet->slots[request.pos];
+    // A roll whose answer the link lost comes again after the reconnect with the slot as it left it: it is answered
+    // with the group it rolled, and rolls and pays nothing more.
+    if (Repeats<Wire::U2G_PetSlot>(player, SlotStateKey(pets, request.cfgId, request.pos, slot))) {
+        answer(RollingGroup(pets, request.cfgId, request.pos) > 0 ? pets.rollingGroup : slot.group, 0);
+        return;
+    }
     const bool first = slot.group == 0;
     const int32_t group = RollGroup(*slotRow, slot.group);
     if (group == 0) {
@@ -314,7 +336,6 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
         answer(0, kSlotTooFew);
         return;
     }
-    Pets& pets = player.State<Pets>();
     if (first) {
         slot.group = group;
         slot.level = 1;
@@ -324,6 +345,7 @@ void Roll(Player& player, const Wire::U2G_PetSlot& request)
         pets.rollingPos = request.pos;
         pets.rollingGroup = group;
     }
+    KeepServed<Wire::U2G_PetSlot>(player, SlotStateKey(pets, request.cfgId, request.pos, slot));
     answer(group, 0);
 }
 
@@ -339,6 +361,13 @@ void Save(Player& player, const Wire::U2G_PetSlotSave& request)
         return;
     }
     Pets& pets = player.State<Pets>();
+    // The save whose answer the link lost comes again after the reconnect, with the roll already kept.
+    const auto held = pet->slots.find(request.pos);
+    if (held != pet->slots.end() &&
+        Repeats<Wire::U2G_PetSlotSave>(player, SlotStateKey(pets, request.cfgId, request.pos, held->second))) {
+        answer(held->second.group, 0);
+        return;
+    }
     if (pets.rollingPet != request.cfgId || pets.rollingPos != request.pos || pets.rollingGroup == 0) {
         answer(0, kSaveNotRolling);
         return;
@@ -347,6 +376,7 @@ void Save(Player& player, const Wire::U2G_PetSlotSave& request)
     pets.rollingPet = 0;
     pets.rollingPos = 0;
     pets.rollingGroup = 0;
+    KeepServed<Wire::U2G_PetSlotSave>(player, SlotStateKey(pets, request.cfgId, request.pos, pet->slots[request.pos]));
     answer(pet->slots[request.pos].group, 0);
 }
 

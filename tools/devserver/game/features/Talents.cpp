@@ -54,6 +54,11 @@ void Learn(Player& player, const Wire::U2G_RoleTalentActive& request)
     }
     std::map<int32_t, int32_t>& learned = player.State<Talents>().learned;
     const auto current = learned.find(row->Group);
+    // A talent whose answer the link lost comes again after the reconnect, asking for the one learned: it is done.
+    if (current != learned.end() && current->second == row->id) {
+        answer(0);
+        return;
+    }
     if ((current == learned.end() ? 0 : current->second) != row->UnlockId) {
         answer(kNotTheNext);
         return;
