@@ -1,0 +1,391 @@
+-- What grows for a price, each request cut off as the server serves it and its answer lost: a piece of equipment's
+-- level, a position's refinement, the leaders' level, a pet hatched, levelled, broken through and its slots rolled,
+-- re-rolled and kept, a crown's level and star, a talent and the medal's level. First the link is cut and the game
+-- resumes its session; then, from the same start, the game is killed there and the player logs in anew. Either way the
+-- server takes the price once and grows once, and the window shows what it holds.
+
+local battle = require "battle"
+local cuts = require "cuts"
+
+local kOre, kEgg, kTreat, kCrystal, kRune = 206001, 2301, 2302, 2303, 2304
+local kPolish, kRelicShard, kTalentPoint = 204001, 204002, 200002
+local kEmber, kHoot, kWyrm = 1, 2, 3
+
+local at = cuts.at
+
+local function back(window, button)
+    tap(window .. "/" .. (button or "BtnClose"))
+    wait_gone(window)
+end
+
+-- What a case's request adds to the server's state, as `growth` says, and takes from the bag, as `cost` says.
+local function grows(growth, cost)
+    local change = {}
+    for name, num in pairs(growth) do
+        change[name] = num
+    end
+    for item, num in pairs(cost) do
+        change[item] = -num
+    end
+    return change
+end
+
+-- Equipment: the first spare piece of the bag, one level at a time; the step from level L costs L ore and 100 L gold.
+local function piece_level()
+    local highest = 1
+    for _, pair in ipairs(server.saved("Armoury").pieces) do
+        highest = math.max(highest, pair[2].level)
+    end
+    return highest
+end
+local cases = {}
+cases.equip_level = {
+    request = "U2G_EquipUpLv",
+    open = function()
+        tap "MainWindow/MainBtnList/Bag/bg"
+        wait_for "StorageWindow/EquipScroll/Line"
+        wait(0.5)
+        tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
+        wait_for "EquipDetailWindow/expand"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {level = piece_level()} end),
+    change = function()
+        local level = piece_level()
+        return grows({level = 1}, {[kOre] = level, [cuts.GOLD] = 100 * level})
+    end,
+    send = function() tap "EquipDetailWindow/expand" end,
+    shown = function() return text "EquipDetailWindow/level" == ("Lv.%d/10"):format(piece_level()) end,
+    close = function() cuts.close_open {"EquipDetailWindow", "StorageWindow"} end,
+}
+
+-- The first position's refinement, whose first two levels cost an ore and 100 and 200 gold.
+local function refined()
+    return at(server.saved("Refinement").levels, 1) or 0
+end
+cases.refine = {
+    request = "U2G_EquipFortifyUp",
+    open = function()
+        tap "MainWindow/RightBar/=Refine"
+        -- The stage's last level offers its breakthrough in place of a refinement.
+        wait_for "EquipRefineWindow/BaseLv"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {level = refined()} end),
+    change = function() return grows({level = 1}, {[kOre] = 1, [cuts.GOLD] = 100 * (refined() + 1)}) end,
+    send = function() tap "EquipRefineWindow/BtnRefine" end,
+    shown = function() return text "EquipRefineWindow/BaseLv" == "Stage 1 Lv." .. refined() end,
+    close = function() back "EquipRefineWindow" end,
+}
+
+-- The leaders' shared level: the step from level L costs 100 L gold up to the fifth.
+local function leaders_level()
+    return server.saved("Leaders").level or 1
+end
+local function open_leaders()
+    tap "MainWindow/RightBar/=Leaders"
+    wait_for "MasterWindow/Roles/#4"
+    wait(0.5)
+end
+cases.leaders_level = {
+    request = "U2G_RoleLeaderUpLevel",
+    open = open_leaders,
+    count = cuts.with_bag(function() return {level = leaders_level()} end),
+    change = function() return grows({level = 1}, {[cuts.GOLD] = 100 * leaders_level()}) end,
+    send = function() tap "MasterWindow/level_up_Btn" end,
+    shown = function() return text "MasterWindow/master_lv" == tostring(leaders_level()) end,
+    close = function() back "MasterWindow" end,
+}
+
+-- The medal, whose first level waits only for its 500 gold, the tasks claimed.
+local function medal_level()
+    return (server.saved "MedalRecord" or {}).level or 0
+end
+cases.medal_level = {
+    request = "U2G_MedalUpLv",
+    open = function()
+        open_leaders()
+        tap "MasterWindow/Medal"
+        wait_for "MedalUpGradeWindow/BtnUpGrade"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {level = medal_level()} end),
+    change = grows({level = 1}, {[cuts.GOLD] = 500}),
+    send = function() tap "MedalUpGradeWindow/BtnUpGrade" end,
+    shown = function() return text "MasterWindow/Medal/MedalLevel" == "Medal Lv." .. medal_level() end,
+    close = function() cuts.close_open {"MedalUpGradeWindow", "MasterWindow"} end,
+}
+
+-- The pets. Those that the eggs can hatch list first, the best first.
+local function pets()
+    return server.saved("Pets").owned or {}
+end
+local function pet(id)
+    return at(pets(), id) or {}
+end
+local function open_pets()
+    cuts.tap_left_bar "Pets"
+    wait_for "PetWindow/Pets/#3"
+    wait(0.5)
+end
+local kPetNames = {[kEmber] = "Ember", [kHoot] = "Hoot", [kWyrm] = "Wyrm"}
+-- Opens the strengthening of pet `id` on its tab `tab`, once `ready` shows. The cards show no names: the window does.
+local function strengthen(id, tab, ready)
+    return function()
+        open_pets()
+        for row = 1, count "PetWindow/Pets" do
+            if exists("PetWindow/Pets/#" .. row .. "/detailBtn") then
+                tap("PetWindow/Pets/#" .. row .. "/detailBtn")
+                wait_for "PetStrengthenWindow/BtnBack"
+                wait(0.5)
+                if text("PetStrengthenWindow/m_name"):find(kPetNames[id], 1, true) then
+                    break
+                end
+                back("PetStrengthenWindow", "BtnBack")
+            end
+        end
+        if tab then
+            tap("PetStrengthenWindow/" .. tab)
+        end
+        wait_for("PetStrengthenWindow/" .. ready)
+        wait(0.5)
+    end
+end
+-- Back from the windows over the pets, as far as the lobby.
+local function close_pets()
+    for _, step in ipairs {{"PetSlotActiveWindow", "BtnClose"}, {"PetSlotFixWindow", "BtnClose"},
+                           {"PetStrengthenWindow", "BtnBack"}, {"PetWindow", "BtnBack"}} do
+        if exists(step[1] .. "/" .. step[2]) then
+            back(step[1], step[2])
+        end
+    end
+end
+local function owned()
+    return #pets()
+end
+local kHatch = {[kWyrm] = 20, [kHoot] = 3}
+cases.pet_hatch = {
+    request = "U2G_PetActive",
+    open = open_pets,
+    count = cuts.with_bag(function() return {owned = owned()} end),
+    -- The wyrm, the best, first while the eggs hatch it.
+    change = function() return grows({owned = 1}, {[kEgg] = kHatch[pet(kWyrm).level and kHoot or kWyrm]}) end,
+    send = function() tap "PetWindow/Pets/#1/activeBtn" end,
+    -- A card that the server holds hatched shows its strengthening.
+    shown = function()
+        local hatched = 0
+        for row = 1, count "PetWindow/Pets" do
+            hatched = hatched + (exists("PetWindow/Pets/#" .. row .. "/detailBtn") and 1 or 0)
+        end
+        return hatched == owned()
+    end,
+    close = close_pets,
+}
+-- Ember, at the first stage's cap, breaks through for a crystal and 500 gold, and goes on from level 5: the step from
+-- level L costs 2 L treats and 100 L gold.
+cases.pet_break = {
+    request = "U2G_PetBreak",
+    -- A break-through made offers the level-up in its place.
+    open = strengthen(kEmber, nil, "m_lv"),
+    count = cuts.with_bag(function() return {broken = pet(kEmber).breakLevel or 0} end),
+    change = grows({broken = 1}, {[kCrystal] = 1, [cuts.GOLD] = 500}),
+    send = function() tap "PetStrengthenWindow/BtnBreak" end,
+    shown = function() return text "PetStrengthenWindow/m_name" == "Ember +" .. (pet(kEmber).breakLevel or 0) end,
+    close = close_pets,
+}
+cases.pet_level = {
+    request = "U2G_PetUpLevel",
+    open = strengthen(kEmber, nil, "BtnLevelUp"),
+    count = cuts.with_bag(function() return {level = pet(kEmber).level} end),
+    change = function()
+        local level = pet(kEmber).level
+        return grows({level = 1}, {[kTreat] = 2 * level, [cuts.GOLD] = 100 * level})
+    end,
+    send = function() tap "PetStrengthenWindow/BtnLevelUp" end,
+    shown = function() return text "PetStrengthenWindow/m_lv" == "Lv." .. pet(kEmber).level end,
+    close = close_pets,
+}
+-- Ember's first slot: its first roll, a re-roll, and a re-roll kept; each for a rune.
+local function slot(pos)
+    return at(pet(kEmber).slots, pos) or {group = 0}
+end
+local function rolling()
+    local held = server.saved "Pets"
+    return held.rollingPet == kEmber and held.rollingGroup or 0
+end
+local kEffects = {"Flame", "Frost", "Gale"}
+local open_slots = strengthen(kEmber, "TabFix", "FixSlots/#1/btn")
+local function open_fix()
+    open_slots()
+    tap "PetStrengthenWindow/FixSlots/#1/btn"
+    wait_for "PetSlotFixWindow/BtnFix"
+    wait(0.5)
+end
+-- A roll left unsaved is thrown away as the window closes.
+local function close_fix()
+    if exists "PetSlotFixWindow/BtnClose" then
+        tap "PetSlotFixWindow/BtnClose"
+        wait(0.5)
+        if exists "PetSlotFixWindow/BtnDiscard" then
+            tap "PetSlotFixWindow/BtnDiscard"
+            wait_for "PetSlotFixWindow/BtnFix"
+            tap "PetSlotFixWindow/BtnClose"
+        end
+        wait_gone "PetSlotFixWindow"
+    end
+    close_pets()
+end
+cases.pet_roll = {
+    request = "U2G_PetSlot",
+    open = open_slots,
+    close = close_fix,
+    count = cuts.with_bag(function() return {rolled = slot(1).group > 0 and 1 or 0} end),
+    change = grows({rolled = 1}, {[kRune] = 1}),
+    send = function()
+        tap "PetStrengthenWindow/FixSlots/#1/btn"
+        tap "PetSlotActiveWindow/BtnActive"
+    end,
+    -- The slot holds its effect: it offers a re-roll.
+    shown = function()
+        if not exists "PetSlotFixWindow" then
+            tap "PetStrengthenWindow/FixSlots/#1/btn"
+            wait_for "PetSlotFixWindow/BtnFix"
+            wait(0.5)
+        end
+        return text "PetSlotFixWindow/m_effect_name_1" == kEffects[slot(1).group]
+    end,
+}
+cases.pet_reroll = {
+    request = "U2G_PetSlot",
+    open = open_fix,
+    change = {[kRune] = -1},
+    send = function() tap "PetSlotFixWindow/BtnFix" end,
+    -- The roll that the server holds beside the slot's effect, which stays till it is kept.
+    shown = function()
+        return text "PetSlotFixWindow/m_effect_name_1" == kEffects[slot(1).group] and
+                   (not exists "PetSlotFixWindow/BtnSave" or
+                    text "PetSlotFixWindow/m_effect_name_2" == kEffects[rolling()])
+    end,
+    close = close_fix,
+}
+-- A re-roll kept: the roll comes first as the window opens, and is counted with it.
+local kept_rolled
+cases.pet_keep = {
+    request = "U2G_PetSlotSave",
+    prepare = function() kept_rolled = false end,
+    open = function()
+        open_fix()
+        if not kept_rolled then
+            kept_rolled = true
+            tap "PetSlotFixWindow/BtnFix"
+            wait_for "PetSlotFixWindow/BtnSave"
+        end
+    end,
+    count = cuts.with_bag(function() return {group = slot(1).group} end),
+    change = function() return {group = rolling() - slot(1).group, [kRune] = -1} end,
+    send = function() tap "PetSlotFixWindow/BtnSave" end,
+    shown = function() return text "PetSlotFixWindow/m_effect_name_1" == kEffects[slot(1).group] end,
+    close = close_fix,
+}
+
+-- The crown: a level for 2 L polish from level L, and its second star for ten relic shards.
+local function crown()
+    return at(server.saved("Collections").owned, 1) or {}
+end
+local function open_crown(tab)
+    return function()
+        tap "MainWindow/RightBar/=Collections"
+        wait_for "CollectionWindow/Collections/Content/#6"
+        wait(0.5)
+        local row = 1
+        while text("CollectionWindow/Collections/Content/#" .. row .. "/Item/TxtName") ~= "Sun Crown" do
+            row = row + 1
+        end
+        tap("CollectionWindow/Collections/Content/#" .. row .. "/Item/BtnDetail")
+        wait_for "CollectionDetailWindow/BtnClose"
+        tap("CollectionDetailWindow/Tabs/" .. tab)
+        wait(0.5)
+    end
+end
+local function close_crown()
+    back "CollectionDetailWindow"
+    back "CollectionWindow"
+end
+cases.crown_level = {
+    request = "U2G_CollectionUpLevel",
+    open = open_crown "TogUpLv",
+    count = cuts.with_bag(function() return {level = crown().level} end),
+    change = function() return grows({level = 1}, {[kPolish] = 2 * crown().level}) end,
+    send = function() tap "CollectionDetailWindow/BtnUpLv" end,
+    shown = function() return text "CollectionDetailWindow/Card/TxtLevel" == ("Lv.%d/10"):format(crown().level) end,
+    close = close_crown,
+}
+cases.crown_star = {
+    request = "U2G_CollectionUpStar",
+    open = open_crown "TogUpStar",
+    count = cuts.with_bag(function() return {star = crown().star} end),
+    change = grows({star = 1}, {[kRelicShard] = 10}),
+    send = function() tap "CollectionDetailWindow/BtnUpStar" end,
+    -- The stars' page shows the cap that the next star brings: 10 and two more a star.
+    shown = function()
+        return text "CollectionDetailWindow/Card/TxtLevel" == ("Lv.%d/%d"):format(crown().level, 10 + 2 * crown().star)
+    end,
+    close = close_crown,
+}
+
+-- The first talent of the ladder's left branch, for a talent point.
+local function talent()
+    return at(server.saved("Talents").learned, 1) or 0
+end
+cases.talent = {
+    request = "U2G_RoleTalentActive",
+    open = function()
+        tap "MainWindow/MainBtnList/Talents/bg"
+        wait_for "LevelTalentWindow/ScrollList/Content/#1"
+        wait(0.5)
+        tap "LevelTalentWindow/ScrollList/Content/#-1/BtnLeft"
+        wait_for "LevelTalentWindow/Detail"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {learnt = talent()} end),
+    change = grows({learnt = 1}, {[kTalentPoint] = 1}),
+    send = function() tap "LevelTalentWindow/Detail/BtnUnlock" end,
+    shown = function() return not exists "LevelTalentWindow/Detail/BtnUnlock" end,
+    close = function()
+        wait_gone("PropertyChangeTipsWindow/Tip", 4)
+        back "LevelTalentWindow"
+    end,
+}
+
+-- A pet request left waiting for its answer would hold up those after it: the slots' come before the others.
+local order = {"equip_level", "refine", "leaders_level", "medal_level", "pet_hatch", "pet_roll", "pet_reroll",
+               "pet_keep", "pet_break", "pet_level", "crown_level", "crown_star", "talent"}
+
+-- The same start for each way: Ember at the first stage's cap, the crown owned, the medal's tasks claimed.
+local function start_state()
+    return {
+        PlayerRecord = {level = 8, energy = 60, isNew = false},
+        Campaign = {finished = 1001, challengeTime = 50},
+        Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 200}, {kOre, 20}, {kEgg, 23}, {kTreat, 40}, {kCrystal, 1},
+                        {kRune, 10}, {kPolish, 40}, {kRelicShard, 20}, {kTalentPoint, 3}}},
+        Pets = {owned = {{kEmber, {level = 5}}}},
+        Collections = {owned = {{1, {level = 1, star = 1}}}},
+        Talents = {},
+        MedalRecord = {level = 0, claimed = {1, 2, 3}},
+    }
+end
+
+battle.returning_player(start_state())
+for _, name in ipairs(order) do
+    cuts.play(cases[name], "cut")
+end
+-- Later than the moments after a resume in which the server takes a request like the last one served for the same,
+-- sent again.
+quit()
+server.save(start_state())
+start {later = 600}
+battle.log_in()
+battle.enter_lobby()
+for _, name in ipairs(order) do
+    cuts.play(cases[name], "kill")
+end
