@@ -1,6 +1,7 @@
--- What grows for a price, each request cut off as the server serves it and its answer lost: a piece of equipment's
--- level, a position's refinement, the leaders' level, a pet hatched, levelled, broken through and its slots rolled,
--- re-rolled and kept, a crown's level and star, a talent and the medal's level. First the link is cut and the game
+-- What grows for a price, and what gives back, each request cut off as the server serves it and its answer lost: a
+-- piece of equipment's level, its reset and its break-down, a position's refinement, the leaders' level, the medal's
+-- level, a pet hatched, levelled, broken through and its slots rolled, re-rolled and kept, a collection activated, a
+-- crown's level and star, and a talent. First the link is cut and the game
 -- resumes its session; then, from the same start, the game is killed there and the player logs in anew. Either way the
 -- server takes the price once and grows once, and the window shows what it holds.
 
@@ -57,6 +58,53 @@ cases.equip_level = {
     send = function() tap "EquipDetailWindow/expand" end,
     shown = function() return text "EquipDetailWindow/level" == ("Lv.%d/10"):format(piece_level()) end,
     close = function() cuts.close_open {"EquipDetailWindow", "StorageWindow"} end,
+}
+
+-- The levelled piece back to level 1, with what its levels cost, L (L - 1) / 2 ore and 100 times that in gold from
+-- level L; then broken down into 5 ore.
+local function open_piece()
+    tap "MainWindow/MainBtnList/Bag/bg"
+    wait_for "StorageWindow/EquipScroll/Line"
+    wait(0.5)
+    tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
+    wait_for "EquipDetailWindow/reset"
+    wait(0.5)
+end
+local function close_piece()
+    if exists "GetItemWindow/=OK" then
+        back("GetItemWindow", "=OK")
+    end
+    cuts.close_open {"EquipResetLvWindow", "EquipDetailWindow", "StorageWindow"}
+end
+local function reset_or_break()
+    tap "EquipDetailWindow/reset"
+    tap "EquipResetLvWindow/sure"
+end
+cases.equip_reset = {
+    request = "U2G_EquipResetLv",
+    open = open_piece,
+    count = cuts.with_bag(function() return {level = piece_level()} end),
+    change = function()
+        local level = piece_level()
+        local steps = level * (level - 1) / 2
+        return grows({level = 1 - level}, {[kOre] = -steps, [cuts.GOLD] = -100 * steps})
+    end,
+    send = reset_or_break,
+    shown = function() return text "EquipDetailWindow/level" == "Lv.1/10" end,
+    close = close_piece,
+}
+local function pieces()
+    return #server.saved("Armoury").pieces
+end
+cases.equip_break = {
+    request = "U2G_EquipDebase",
+    open = open_piece,
+    count = cuts.with_bag(function() return {pieces = pieces()} end),
+    change = grows({pieces = -1}, {[kOre] = -5}),
+    send = reset_or_break,
+    -- The sword, the bag's first spare piece, is gone from it.
+    shown = function() return text "EquipDetailWindow/equipName" ~= "Knight's Sword" end,
+    close = close_piece,
 }
 
 -- The first position's refinement, whose first two levels cost an ore and 100 and 200 gold.
@@ -292,25 +340,43 @@ cases.pet_keep = {
 local function crown()
     return at(server.saved("Collections").owned, 1) or {}
 end
-local function open_crown(tab)
+local function open_collection(name, tab)
     return function()
         tap "MainWindow/RightBar/=Collections"
         wait_for "CollectionWindow/Collections/Content/#6"
         wait(0.5)
         local row = 1
-        while text("CollectionWindow/Collections/Content/#" .. row .. "/Item/TxtName") ~= "Sun Crown" do
+        while text("CollectionWindow/Collections/Content/#" .. row .. "/Item/TxtName") ~= name do
             row = row + 1
         end
         tap("CollectionWindow/Collections/Content/#" .. row .. "/Item/BtnDetail")
         wait_for "CollectionDetailWindow/BtnClose"
-        tap("CollectionDetailWindow/Tabs/" .. tab)
+        if tab then
+            tap("CollectionDetailWindow/Tabs/" .. tab)
+        end
         wait(0.5)
     end
+end
+local function open_crown(tab)
+    return open_collection("Sun Crown", tab)
 end
 local function close_crown()
     back "CollectionDetailWindow"
     back "CollectionWindow"
 end
+local function collections_owned()
+    return #server.saved("Collections").owned
+end
+-- The ring, activated for five relic shards.
+cases.crown_activate = {
+    request = "U2G_CollectionActive",
+    open = open_collection "Moon Ring",
+    count = cuts.with_bag(function() return {owned = collections_owned()} end),
+    change = grows({owned = 1}, {[kRelicShard] = 5}),
+    send = function() tap "CollectionDetailWindow/BtnActive" end,
+    shown = function() return not exists "CollectionDetailWindow/BtnActive" end,
+    close = close_crown,
+}
 cases.crown_level = {
     request = "U2G_CollectionUpLevel",
     open = open_crown "TogUpLv",
@@ -358,12 +424,22 @@ cases.talent = {
 }
 
 -- A pet request left waiting for its answer would hold up those after it: the slots' come before the others.
-local order = {"equip_level", "refine", "leaders_level", "medal_level", "pet_hatch", "pet_roll", "pet_reroll",
-               "pet_keep", "pet_break", "pet_level", "crown_level", "crown_star", "talent"}
+local order = {"equip_level", "equip_reset", "equip_break", "refine", "leaders_level", "medal_level", "pet_hatch",
+               "pet_roll", "pet_reroll", "pet_keep", "pet_break", "pet_level", "crown_activate", "crown_level",
+               "crown_star", "talent"}
 
--- The same start for each way: Ember at the first stage's cap, the crown owned, the medal's tasks claimed.
+-- The same start for each way: a new account's equipment, Ember at the first stage's cap, the crown owned, the
+-- medal's tasks claimed.
+local kKit = {10101, 10201, 10301, 20101, 30101, 40101}
 local function start_state()
+    local armoury = {pieces = {}, worn = {{1, 1}}, lastId = #kKit}
+    for id, cfgId in ipairs(kKit) do
+        armoury.pieces[id] = {id, {cfgId = cfgId}}
+    end
     return {
+        Armoury = armoury,
+        Refinement = {},
+        Leaders = {},
         PlayerRecord = {level = 8, energy = 60, isNew = false},
         Campaign = {finished = 1001, challengeTime = 50},
         Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 200}, {kOre, 20}, {kEgg, 23}, {kTreat, 40}, {kCrystal, 1},

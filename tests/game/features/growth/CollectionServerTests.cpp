@@ -125,9 +125,16 @@ TEST_F(CollectionServerTest, AStarTakesItsShardsThenTheSubstitutes)
     }
 }
 
-TEST_F(CollectionServerTest, ALevelOrAStarWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
+TEST_F(CollectionServerTest, AnActivationALevelOrAStarWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
 {
-    Activate(1);
+    Give({{kShard, 5}});
+    collections().RequestCollectionActive(1);
+    LoseAnswersAndResume();
+    collections().RequestCollectionActive(1);
+    Exchange();
+    ASSERT_TRUE(collections().GetCollectionInfo(1));
+    EXPECT_EQ(Held(kShard), 0);
+
     Give({{kPolish, 2}, {kShard, 20}});
     collections().RequestCollectionUpLevel(1, 2);
     collections().RequestCollectionUpStar(1);

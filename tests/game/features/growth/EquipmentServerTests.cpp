@@ -78,7 +78,7 @@ TEST_F(EquipmentServerTest, ALevelIsPaidByTheRowsFromTheLevelHeldToTheOneBeforeT
     }
 }
 
-TEST_F(EquipmentServerTest, ALevelWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
+TEST_F(EquipmentServerTest, ALevelAResetAndABreakDownWhoseAnswersWereLostAreAnsweredAsDoneAfterTheResume)
 {
     Give({{kOre, 3}, {kGold, 300}});
     bag().RequestEquipUpLv(kSword, 3);
@@ -88,6 +88,22 @@ TEST_F(EquipmentServerTest, ALevelWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResu
     EXPECT_EQ(Level(kSword), 3);
     EXPECT_EQ(Held(kOre), 0);
     EXPECT_EQ(Held(kGold), 0);
+
+    // What levels 1 and 2 cost comes back once.
+    bag().RequestResetEquipLv(kSword);
+    LoseAnswersAndResume();
+    bag().RequestResetEquipLv(kSword);
+    Exchange();
+    EXPECT_EQ(Level(kSword), 1);
+    EXPECT_EQ(Held(kOre), 3);
+    EXPECT_EQ(Held(kGold), 300);
+
+    bag().RequestDebase(kSword);
+    LoseAnswersAndResume();
+    bag().RequestDebase(kSword);
+    Exchange();
+    EXPECT_FALSE(bag().GetEquip(kSword));
+    EXPECT_EQ(Held(kOre), 8) << "its 5 ore, once";
 }
 
 TEST_F(EquipmentServerTest, AResetGivesBackTheLevelsAndABreakDownThePieceAsWell)

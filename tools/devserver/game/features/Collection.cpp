@@ -100,12 +100,14 @@ int8_t CollectionActivate(Player& player, int32_t cfgId)
         return kNoCollection;
     }
     if (CollectionOwned(player, cfgId)) {
-        return kOwnedAlready;
+        // The activation whose answer the link lost comes again after the reconnect: it is done.
+        return Repeats<Wire::U2G_CollectionActive>(player, cfgId) ? 0 : kOwnedAlready;
     }
     if (!Pay(player, {{row->ActivateItem, row->ActivateNum}}, kNoItemReason)) {
         return kTooFewToActivate;
     }
     player.State<Collections>().owned[cfgId] = {};
+    KeepServed<Wire::U2G_CollectionActive>(player, cfgId);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "devserver/game/features/Equipment.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ItemWire.h"
 #include "game/tables/growth/Equip.h"
@@ -135,7 +136,8 @@ int8_t EquipmentGrowthReset(Player& player, int64_t id)
         return kPieceMissing;
     }
     if (piece->level < 2) {
-        return kAtLevelOne;
+        // The reset whose answer the link lost comes again after the reconnect, the piece at level 1: it is done.
+        return Repeats<Wire::U2G_EquipResetLv>(player, id) ? 0 : kAtLevelOne;
     }
     if (const Row<DBConfig::EquipLv> level = LevelRow(*row, piece->level)) {
         Give(player,
@@ -143,6 +145,7 @@ int8_t EquipmentGrowthReset(Player& player, int64_t id)
              kNoItemReason);
     }
     piece->level = 1;
+    KeepServed<Wire::U2G_EquipResetLv>(player, id);
     return 0;
 }
 
@@ -155,6 +158,10 @@ void ResetLevel(Player& player, const Wire::U2G_EquipResetLv& request)
 int8_t BreakDown(Player& player, int64_t id)
 {
     const OwnedPiece* piece = FindEquip(player, id);
+    // The break-down whose answer the link lost comes again after the reconnect, the piece gone: it is done.
+    if (!piece && Repeats<Wire::U2G_EquipDebase>(player, id)) {
+        return 0;
+    }
     const Row<DBConfig::Equip> row = piece ? DBConfig::Equip::Get(piece->cfgId) : nullptr;
     if (!row) {
         return kPieceMissing;
@@ -178,6 +185,7 @@ int8_t BreakDown(Player& player, int64_t id)
     RemoveEquip(player, id);
     player.Send(Wire::G2U_ItemUidDelete{.deleteList = {id}});
     Give(player, returned, kNoItemReason);
+    KeepServed<Wire::U2G_EquipDebase>(player, id);
     return 0;
 }
 
