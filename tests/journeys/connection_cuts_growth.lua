@@ -1,9 +1,9 @@
 -- What grows for a price, and what gives back, each request cut off as the server serves it and its answer lost: a
--- piece of equipment's level, its reset and its break-down, a position's refinement, the leaders' level, the medal's
--- level, a pet hatched, levelled, broken through and its slots rolled, re-rolled and kept, a collection activated, a
--- crown's level and star, and a talent. First the link is cut and the game
--- resumes its session; then, from the same start, the game is killed there and the player logs in anew. Either way the
--- server takes the price once and grows once, and the window shows what it holds.
+-- piece of equipment's level, its reset and its break-down, a position's refinement, the leaders' level, a leader's
+-- skill learnt and reset, the medal's level, a pet hatched, levelled, broken through and its slots rolled, re-rolled
+-- and kept, a collection activated, a crown's level and star, and a talent. First the link is cut and the game resumes
+-- its session; then, from the same start, the game is killed there and the player logs in anew. Either way the server
+-- takes the price once and grows once, and the window shows what it holds.
 
 local battle = require "battle"
 local cuts = require "cuts"
@@ -143,6 +143,62 @@ cases.leaders_level = {
     send = function() tap "MasterWindow/level_up_Btn" end,
     shown = function() return text "MasterWindow/master_lv" == tostring(leaders_level()) end,
     close = function() back "MasterWindow" end,
+}
+
+-- The first skill of the wanderer, who fights: learnt for 200 gold once the leaders reach level 5, and reset for 50
+-- diamonds, which gives the gold back.
+local function skill_level()
+    return at(at(server.saved("Leaders").skills, 1), 1) or 0
+end
+local function open_skill()
+    open_leaders()
+    tap "MasterWindow/Skills/#1/btn"
+    -- The second level wants the leaders at level 10, and offers no level-up before.
+    wait_for "MasterSkillLevelUpWindow/old_skill_lv"
+    wait(0.5)
+end
+local function close_skill()
+    if exists "GetItemWindow/=OK" then
+        back("GetItemWindow", "=OK")
+    end
+    cuts.close_open {"MasterSkillResetWindow", "MasterSkillLevelUpWindow", "MasterWindow"}
+end
+local function skill_shown()
+    local level = skill_level()
+    return text "MasterSkillLevelUpWindow/old_skill_lv" == (level > 0 and "Lv." .. level or "Not learnt")
+end
+cases.leader_skill = {
+    request = "U2G_RoleLeaderSkillUpLevel",
+    prepare = function()
+        open_leaders()
+        while text "MasterWindow/master_lv" ~= "5" do
+            local level = text "MasterWindow/master_lv"
+            tap "MasterWindow/level_up_Btn"
+            wait_until(function() return text "MasterWindow/master_lv" ~= level end, "the leaders' next level")
+        end
+        back "MasterWindow"
+    end,
+    open = open_skill,
+    count = cuts.with_bag(function() return {level = skill_level()} end),
+    change = grows({level = 1}, {[cuts.GOLD] = 200}),
+    send = function() tap "MasterSkillLevelUpWindow/level_up_btn" end,
+    shown = skill_shown,
+    close = close_skill,
+}
+cases.leader_skill_reset = {
+    request = "U2G_RoleLeaderSkillReSet",
+    open = open_skill,
+    count = cuts.with_bag(function() return {level = skill_level()} end),
+    change = grows({level = -1}, {[cuts.GEMS] = 50, [cuts.GOLD] = -200}),
+    send = function()
+        tap "MasterSkillLevelUpWindow/reset_btn"
+        -- Its buttons work once it has opened.
+        wait_for "MasterSkillResetWindow/reset_btn"
+        wait(0.5)
+        tap "MasterSkillResetWindow/reset_btn"
+    end,
+    shown = skill_shown,
+    close = close_skill,
 }
 
 -- The medal, whose first level waits only for its 500 gold, the tasks claimed.
@@ -424,9 +480,9 @@ cases.talent = {
 }
 
 -- A pet request left waiting for its answer would hold up those after it: the slots' come before the others.
-local order = {"equip_level", "equip_reset", "equip_break", "refine", "leaders_level", "medal_level", "pet_hatch",
-               "pet_roll", "pet_reroll", "pet_keep", "pet_break", "pet_level", "crown_activate", "crown_level",
-               "crown_star", "talent"}
+local order = {"equip_level", "equip_reset", "equip_break", "refine", "leaders_level", "leader_skill",
+               "leader_skill_reset", "medal_level", "pet_hatch", "pet_roll", "pet_reroll", "pet_keep", "pet_break",
+               "pet_level", "crown_activate", "crown_level", "crown_star", "talent"}
 
 -- The same start for each way: a new account's equipment, Ember at the first stage's cap, the crown owned, the
 -- medal's tasks claimed.
