@@ -2,7 +2,6 @@
 
 #include "engine/scene/Scenes.h"
 #include "engine/ui/console/DebugConsoleWindow.h"
-#include "game/net/WindowNames.h"
 #include "game/ui/framework/Window.h"
 #include "game/ui/framework/WindowIDsStatic.h"
 
@@ -12,13 +11,6 @@ using namespace Engine;
 using namespace TansyGame;
 
 namespace {
-
-/// By the ids' order, which is that of WindowIDsStatic::Values().
-constexpr std::string_view kNames[] = {
-#define WINDOW_ID(Name) WindowNames::Name,
-#include "game/net/WindowIDs.inc"
-#undef WINDOW_ID
-};
 
 bool IsOpen(Ref<WindowID> id)
 {
@@ -53,13 +45,14 @@ void Sightings::OnScriptOpened()
 void Sightings::Look()
 {
     const std::vector<Ref<WindowID>>& ids = WindowIDsStatic::Values();
+    const std::span<const std::string_view> names = WindowIDsStatic::Names();
     m_isOpen.resize(ids.size());
     m_best.resize(ids.size());
     for (size_t at = 0; at < ids.size(); ++at) {
         const bool isOpen = IsOpen(ids[at]);
         if (isOpen && !m_isOpen[at] && (!m_best[at] || *m_best[at] < m_cause)) {
             m_best[at] = m_cause;
-            m_onSeen(kNames[at], m_cause);
+            m_onSeen(names[at], m_cause);
         }
         m_isOpen[at] = isOpen;
     }

@@ -1,7 +1,6 @@
 #include "engine/core/types/Register.h"
 #include "game/messages/BossRushMessages.h"
 #include "game/messages/WarGameMessages.h"
-#include "game/net/WindowNames.h"
 #include "game/tables/ChallengeMaps.h"
 #include "game/tables/Help.h"
 #include "game/tables/Item.h"
@@ -146,9 +145,9 @@ struct WindowTour {
     static Value ids()
     {
         Value names = Value::List{};
-#define WINDOW_ID(Name) names.Add(std::string(WindowNames::Name));
-#include "game/net/WindowIDs.inc"
-#undef WINDOW_ID
+        for (const std::string_view name : WindowIDsStatic::Names()) {
+            names.Add(std::string(name));
+        }
         return names;
     }
 

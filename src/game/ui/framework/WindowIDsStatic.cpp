@@ -15,8 +15,17 @@ enum WindowIndex : size_t {
 #undef WINDOW_ID
 };
 
+constexpr std::string_view kWindowNames[] = {
+#define WINDOW_ID(Name) #Name,
+#include "game/net/WindowIDs.inc"
+#undef WINDOW_ID
+};
+constexpr std::string_view kLayerNames[] = {"BottomLayer", "MiddleLayer", "TopLayer", "HighestTopLayer",
+                                            "PermanentLayer"};
+constexpr std::string_view kGroupNames[] = {"MainGroup", "BattleGroup", "LoadingGroup", "LoginGroup", "Common"};
+
 template <class Id>
-std::vector<Ref<Id>> MakeIds(std::initializer_list<std::string_view> names)
+std::vector<Ref<Id>> MakeIds(std::span<const std::string_view> names)
 {
     std::vector<Ref<Id>> ids;
     for (const std::string_view name : names) {
@@ -33,15 +42,9 @@ struct Collections {
         }
     }
 
-    std::vector<Ref<WindowID>> windows = MakeIds<WindowID>({
-#define WINDOW_ID(Name) #Name,
-#include "game/net/WindowIDs.inc"
-#undef WINDOW_ID
-    });
-    std::vector<Ref<LayerID>> layers =
-        MakeIds<LayerID>({"BottomLayer", "MiddleLayer", "TopLayer", "HighestTopLayer", "PermanentLayer"});
-    std::vector<Ref<GroupID>> groups =
-        MakeIds<GroupID>({"MainGroup", "BattleGroup", "LoadingGroup", "LoginGroup", "Common"});
+    std::vector<Ref<WindowID>> windows = MakeIds<WindowID>(kWindowNames);
+    std::vector<Ref<LayerID>> layers = MakeIds<LayerID>(kLayerNames);
+    std::vector<Ref<GroupID>> groups = MakeIds<GroupID>(kGroupNames);
 };
 
 template <class Id>
@@ -66,6 +69,11 @@ const std::vector<Ref<WindowID>>& Values()
     return Service<Collections>().windows;
 }
 
+std::span<const std::string_view> Names()
+{
+    return kWindowNames;
+}
+
 Ref<WindowID> Find(std::string_view name)
 {
     return FindIn(Values(), name);
@@ -73,17 +81,12 @@ Ref<WindowID> Find(std::string_view name)
 
 Ref<WindowID> Named(std::string_view windowName)
 {
-    static constexpr std::string_view kNames[] = {
-#define WINDOW_ID(Name) #Name,
-#include "game/net/WindowIDs.inc"
-#undef WINDOW_ID
-    };
-    const auto found = std::ranges::find(kNames, windowName);
-    if (found == std::end(kNames)) {
+    const auto found = std::ranges::find(kWindowNames, windowName);
+    if (found == std::end(kWindowNames)) {
         ULogFile::sharedInstance().LogError("There is no WindowID '{0}'.", windowName);
         return nullptr;
     }
-    return Values()[static_cast<size_t>(found - std::begin(kNames))];
+    return Values()[static_cast<size_t>(found - std::begin(kWindowNames))];
 }
 
 #define WINDOW_ID(Name)                                                                                                \

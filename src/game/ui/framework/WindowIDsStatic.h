@@ -2,6 +2,7 @@
 
 #include "game/ui/framework/WindowID.h"
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace TansyGame::WindowIDsStatic {
 
 const std::vector<Ref<WindowID>>& Values();
+/// The names in `WindowNames`, in the order of `Values()`, whatever the ids' objects have since been named.
+std::span<const std::string_view> Names();
 Ref<WindowID> Find(std::string_view name);
 /// The id of a name in `WindowNames`, as `MailWindow()` gives it, whatever its object has since been named.
 Ref<WindowID> Named(std::string_view windowName);
