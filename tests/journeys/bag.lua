@@ -36,16 +36,7 @@ wait_gone "StorageWindow"
 wait_for "StageSelectWindow/BtnStartBattle"
 
 -- The same bag in Chinese, for a player of its own: the language is the device's at the first start.
-quit()
-local chinese = {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"}
-start(chinese)
-battle.log_in()
-wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
-quit()
-server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}, Bag = wallet.Bag}
-start(chinese)
-battle.log_in()
-battle.enter_lobby()
+battle.returning_chinese_player {Bag = wallet.Bag}
 open_bag()
 expect_text("StorageWindow/Sort", "按品质")
 screenshot "bag_zh"

@@ -3,7 +3,6 @@
 -- wild shards, and the same windows in Chinese.
 
 local battle = require "battle"
-local growth = require "growth"
 
 battle.returning_player {Bag = {items = {{201, 20000}, {204001, 300}, {204002, 20}, {204003, 10}}}}
 
@@ -103,7 +102,7 @@ tap "CollectionWindow/BtnClose"
 wait_gone "CollectionWindow"
 
 -- In Chinese.
-growth.to_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=藏品"
 wait_for "CollectionWindow/Collections/Content/#6"
 wait(0.5)

@@ -2,7 +2,6 @@
 -- level 1 with its materials back, and broken down; a box from the bag, opened; and the positions refined.
 
 local battle = require "battle"
-local growth = require "growth"
 
 battle.returning_player {Bag = {items = {{201, 2000}, {206001, 12}, {207001, 3}}}}
 
@@ -104,7 +103,7 @@ wait_gone "EquipTrammalWindow"
 tap "EquipRefineWindow/BtnClose"
 wait_gone "EquipRefineWindow"
 
-growth.to_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=精炼"
 wait_for "EquipRefineWindow/BtnRefine"
 wait(0.5)

@@ -2,7 +2,6 @@
 -- from the sword's own page, the sword with two lodestones in the places of its two rare weapons.
 
 local battle = require "battle"
-local growth = require "growth"
 
 local function piece(id, cfgId)
     return {id, {cfgId = cfgId, level = 1}}
@@ -48,7 +47,7 @@ wait_gone "EquipMixWindow"
 tap "StorageWindow/BtnClose"
 wait_gone "StorageWindow"
 
-growth.to_chinese()
+battle.to_chinese()
 tap "MainWindow/MainBtnList/Bag/bg"
 wait_for "StorageWindow/EquipScroll/Line"
 wait(0.5)

@@ -3,7 +3,6 @@
 -- in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 local page = "LoopActivityWindow/Pages/"
 
@@ -146,7 +145,7 @@ wait_gone(page .. "ActivityGacha/EmbeddedShop/ActivityShop")
 tap "LoopActivityWindow/BtnClose"
 wait_gone "LoopActivityWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap(festival_button())
 wait_for(page .. "ActivityBox/BoxRewardList/#6")
 expect_text(page .. "ActivityBox/Layer", "第2层")

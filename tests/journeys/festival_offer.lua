@@ -3,7 +3,6 @@
 -- days later, in Chinese, the pop-ups come again.
 
 local battle = require "battle"
-local social = require "social"
 
 local function close_rewards()
     wait_for "GetItemWindow/BtnBack"
@@ -72,7 +71,7 @@ wait_for(window .. "Menu/#3")
 tap "LoopActivityWindow1/BtnClose"
 wait_gone "LoopActivityWindow1"
 
-social.in_chinese()
+battle.to_chinese()
 quit()
 log_in_to_the_pushes(2 * 86400)
 expect_text("RolePushWindow/Show/#1/_title", "灯会首领")

@@ -2,7 +2,6 @@
 -- points count into the score. Then the window again, in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 local function close_rewards()
     wait_for "GetItemWindow/BtnBack"
@@ -26,7 +25,7 @@ screenshot "claimed"
 tap "SevenDayActivityWindow/BtnClose"
 wait_gone "SevenDayActivityWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "MainWindow/LeftBar/=七日任务"
 wait_for "SevenDayActivityWindow/TaskList/Content/#2"
 wait(0.5)

@@ -3,7 +3,6 @@
 -- Then a draw in Chinese.
 
 local battle = require "battle"
-local growth = require "growth"
 
 local function to_the_draws()
     wait_for "SupermarketWindow/Page"
@@ -62,7 +61,7 @@ wait_gone "GachaProbabilityWindow"
 tap "SupermarketWindow/BtnClose"
 wait_gone "SupermarketWindow"
 
-growth.to_chinese()
+battle.to_chinese()
 tap "MainWindow/MainBtnList/Shop/bg"
 to_the_draws()
 screenshot "draws_zh"

@@ -4,7 +4,6 @@
 -- emblem and chooses labels, and sees it all again in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 local function energy()
     return tonumber(text("TopResWindow/CoinList/#1/Num"):match("^(%d+)"))
@@ -176,7 +175,7 @@ wait_gone "GuildDetailWindow"
 tap "GuildMainWindow/BtnClose"
 wait_gone "GuildMainWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=公会"
 wait_for "GuildMainWindow/GuildCard"
 expect_text("GuildMainWindow/GuildCard/GuildName", "Bright Oaks")

@@ -2,7 +2,6 @@
 -- learnt and reset, the rogue's skills only previewed, a bond activated, and nothing to feed yet.
 
 local battle = require "battle"
-local growth = require "growth"
 
 battle.returning_player {Bag = {items = {{201, 5000}, {202, 100}}}}
 
@@ -81,7 +80,7 @@ wait_gone "MasterEvolveWindow"
 tap "MasterWindow/BtnClose"
 wait_gone "MasterWindow"
 
-growth.to_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=队长"
 wait_for "MasterWindow/Roles/#4"
 wait(0.5)

@@ -2,7 +2,6 @@
 -- which settles every mail. Then the mailbox again, in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 battle.returning_player()
 tap "MainWindow/RightBar/=Mail"
@@ -50,7 +49,7 @@ screenshot "settled"
 tap "MailWindow/BtnClose"
 wait_gone "MailWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=邮件"
 wait_for "MailWindow/MailList/#4"
 wait(0.5)

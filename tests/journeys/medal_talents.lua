@@ -2,7 +2,6 @@
 -- two thirds, and the upgrade waits for the third task.
 
 local battle = require "battle"
-local growth = require "growth"
 
 battle.returning_player {Campaign = {finished = 1001, challengeTime = 50}, Bag = {items = {{201, 1000}}}}
 
@@ -35,7 +34,7 @@ expect_equal(get("MasterWindow/Medal/TaskSlder", "Slider.value"), 2 / 3, 0.001)
 tap "MasterWindow/BtnClose"
 wait_gone "MasterWindow"
 
-growth.to_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=队长"
 wait_for "MasterWindow/Medal"
 tap "MasterWindow/Medal"

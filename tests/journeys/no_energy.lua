@@ -3,7 +3,6 @@
 -- here in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 start {}
 battle.log_in()
@@ -39,7 +38,7 @@ expect_text("BuyEnergyWindow/AdvTimesTxt", "Videos left today: 2")
 tap "BuyEnergyWindow/BtnClose"
 wait_gone "BuyEnergyWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "TopResWindow/CoinList/#1/Add"
 wait_for "BuyEnergyWindow/BtnBuy"
 wait(0.5)

@@ -103,20 +103,10 @@ wait_gone "PetFactoryWindow"
 wait_gone "PetWindow"
 
 -- The same screens in Chinese, for a player of its own whose Ember has broken through once.
-quit()
-local chinese = {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"}
-start(chinese)
-battle.log_in()
-wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
-quit()
-server.save {
-    GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50},
+battle.returning_chinese_player {
     PlayerRecord = {level = 8, energy = 60, isNew = false},
     Pets = {owned = {{1, {level = 6, breakLevel = 1, slots = {{1, {group = 3, level = 2}}}}}}, lineUp = {1}},
 }
-start(chinese)
-battle.log_in()
-battle.enter_lobby()
 tap "MainWindow/LeftBar/=宠物"
 wait_for "PetWindow/Pets/#1/detailBtn"
 wait(0.5)

@@ -29,16 +29,7 @@ tap "PlayerHeadWindow/BtnClose"
 wait_gone "PlayerHeadWindow"
 
 -- The same window in Chinese, for a player of its own: the language is the device's at the first start.
-quit()
-local chinese = {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"}
-start(chinese)
-battle.log_in()
-wait_until(function() return battle.state() == "World" or battle.state() == "Lobby" end, "the game", 60)
-quit()
-server.save {GuideProgress = {steps = {{1, 1}}}, Campaign = {challengeTime = 50}}
-start(chinese)
-battle.log_in()
-battle.enter_lobby()
+battle.returning_chinese_player()
 tap "TopResWindow/Player"
 wait_for "PlayerHeadWindow/HeadList/#3"
 tap "PlayerHeadWindow/HeadList/#3"

@@ -3,7 +3,6 @@
 -- A day later, in Chinese, it is offered again.
 
 local battle = require "battle"
-local social = require "social"
 
 local function close_rewards()
     wait_for "GetItemWindow/BtnBack"
@@ -28,7 +27,7 @@ wait_gone "PushGiftWindow"
 wait_until(function() return tonumber(text "TopResWindow/CoinList/#2/Num") == 200 - 90 end, "the diamonds paid")
 wait_until(function() return server.saved("PushedOffers").offers[1][2].state == 2 end, "the offer taken up")
 
-social.in_chinese()
+battle.to_chinese()
 quit()
 start {later = 86400}
 battle.log_in()

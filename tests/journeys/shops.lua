@@ -3,7 +3,6 @@
 -- day's free gift pack is claimed from the welfare shop. Then the windows again, in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 local function close_rewards()
     wait_for "GetItemWindow/BtnBack"
@@ -68,7 +67,7 @@ expect(exists "WelfareShop/Packs/#1/SceneObject/adv", "the next claim is for a v
 tap "WelfareShop/BtnClose"
 wait_gone "WelfareShop"
 
-social.in_chinese()
+battle.to_chinese()
 tap "TopResWindow/CoinList/#3/Add"
 wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
 wait(0.5)

@@ -2,7 +2,6 @@
 -- days signed in all open the first box. Then the window again, in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 local function open_sign_in()
     tap "MainWindow/RightBar/=Sign-in"
@@ -53,7 +52,7 @@ screenshot "day2"
 tap(root .. "BtnClose")
 wait_gone "SignInWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=签到"
 wait_for(root .. "DaySignIn/Day7")
 wait(0.5)

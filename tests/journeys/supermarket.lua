@@ -2,7 +2,6 @@
 -- for diamonds, which leaves no chapter gift to show, and buys a chest of the goods below, choosing how many. Then the shop again, in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 local function close_rewards()
     wait_for "GetItemWindow/BtnBack"
@@ -47,7 +46,7 @@ expect_text("SupermarketWindow/NormalGoods/#3/txtCount", "2 left today")
 tap "SupermarketWindow/BtnClose"
 wait_gone "SupermarketWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "MainWindow/MainBtnList/Shop/bg"
 wait_for "SupermarketWindow/Gold"
 wait(0.5)

@@ -2,7 +2,6 @@
 -- and gives its gold. The achievements show the first goal of each chain. Then the window again, in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 battle.returning_player()
 tap "MainWindow/RightBar/=Tasks"
@@ -53,7 +52,7 @@ expect_text("TaskWindow/AchievementList/Content/#1/TextDes", "Log in on 3 days")
 tap "TaskWindow/BtnClose"
 wait_gone "TaskWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "MainWindow/RightBar/=任务"
 wait_for "TaskWindow/TaskList/Content/#4"
 wait(0.5)

@@ -2,7 +2,6 @@
 -- video fewer left today and the next one cooling down. Then the window again, in Chinese.
 
 local battle = require "battle"
-local social = require "social"
 
 local function close_rewards()
     wait_for "GetItemWindow/BtnBack"
@@ -30,7 +29,7 @@ screenshot "watched"
 tap "WatchTvWindow/BtnClose"
 wait_gone "WatchTvWindow"
 
-social.in_chinese()
+battle.to_chinese()
 tap "MainWindow/LeftBar/=看视频领奖"
 wait_for "WatchTvWindow/BtnAdv"
 wait(0.5)

@@ -1,4 +1,5 @@
--- What the battle journeys share: a player who has seen the tutorial, the way into stage 1, and the moves of a player.
+-- What the journeys share: a player who has seen the tutorial, the way into stage 1, the moves of a player, and the
+-- way back to the lobby in Chinese.
 
 local battle = {}
 
@@ -37,6 +38,28 @@ function battle.returning_player(saved, options)
     start(options or {})
     battle.log_in()
     battle.enter_lobby()
+end
+
+-- From the lobby, through the settings' language list, and back to the lobby in Chinese: the guest has agreed before,
+-- and signs in again as the same player.
+function battle.to_chinese()
+    tap "MainWindow/SettingBar/Menu"
+    wait_for "SettingWindow/BtnLaunguge"
+    tap "SettingWindow/BtnLaunguge"
+    wait_for "LanguageSelectWindow/Languages/#2"
+    tap "LanguageSelectWindow/Languages/#2"
+    tap "ConfirmWindow/BtnYes"
+    wait_until(function() return battle.state() == "Login" end, "the login", 60)
+    wait_gone "LoadingWindow"
+    tap("LoginWindow/Bottom/Mode/guest", 30)
+    battle.enter_lobby()
+end
+
+-- Ends this game and starts another for a player of its own, as battle.returning_player does, on a device that speaks
+-- Chinese: the language is the device's at the first start.
+function battle.returning_chinese_player(saved)
+    quit()
+    battle.returning_player(saved, {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"})
 end
 
 -- Waits for the lobby after a login, with the offers that pop up there put off.

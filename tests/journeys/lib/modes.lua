@@ -39,17 +39,10 @@ function modes.dismiss_rewards(maybe)
     end
 end
 
--- From the lobby, through the settings, back to the lobby in Chinese as the same player.
+-- Closes what a reward brought up, and goes back to the lobby in Chinese as the same player.
 function modes.switch_to_chinese()
     modes.dismiss_rewards(true)
-    tap "MainWindow/SettingBar/Menu"
-    tap "SettingWindow/BtnLaunguge"
-    tap "LanguageSelectWindow/Languages/#2"
-    tap "ConfirmWindow/BtnYes"
-    wait_until(function() return call "Brightmoor.curStateId" == "Login" end, "the login", 60)
-    wait_gone "LoadingWindow"
-    tap("LoginWindow/Bottom/Mode/guest", 30)
-    battle.enter_lobby()
+    battle.to_chinese()
 end
 
 return modes
