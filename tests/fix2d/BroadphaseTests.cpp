@@ -1,7 +1,10 @@
 #include "RandomScene.h"
+#include "engine/entities/Jobs.h"
 #include "fix2d/simulation/DispatchPairSequencer.h"
+#include "fix2d/simulation/StepContext.h"
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <set>
@@ -402,6 +405,56 @@ TEST_F(SequencerTest, BatchesOfAPhaseShareNoMovingBody)
         }
     }
     EXPECT_TRUE(pairs.empty());
+}
+
+/// Work items dealt while others make their contacts: the ones cut from the finished phases, each worked on once.
+TEST_F(SequencerTest, WorkItemsTakenAsTheyAreDealtAreThoseCutAfterwards)
+{
+    constexpr int32_t kMoving = 400;
+    world.Reset(30, kMoving);
+    const std::set<IndexPair> pairs = RandomPairs(9, kMoving, kMoving + 30, 5000);
+    const std::vector<BodyPairList> lists{{{pairs.begin(), pairs.end()}}};
+    const auto describe = [](StepContext& context) {
+        std::vector<std::string> items;
+        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+            for (const WorkItem& item : context.PhaseWorkItems(phase)) {
+                std::string text = fmt::format("{}{}{}:", phase, item.batchesAreIndependent ? "" : " mixed",
+                                               item.hasEvents ? " seen" : "");
+                for (const DispatchPair pair : item.pairs) {
+                    text += fmt::format(" {}-{}", pair.PhysicsBodyIndexA(), pair.PhysicsBodyIndexB());
+                }
+                items.push_back(text);
+            }
+        }
+        return items;
+    };
+
+    sequencer.CreateDispatchPairs(world, lists);
+    StepContext cut;
+    cut.Reset(sequencer, 0);
+    for (WorkItem& item : cut.WorkItems()) {
+        item.hasEvents = true;
+    }
+    const std::vector<std::string> expected = describe(cut);
+    ASSERT_GT(sequencer.PhasePairs(DispatchPairSequencer::kLastPhase).size(), WorkItem::kMaxPairs);
+    ASSERT_GT(sequencer.PhasePairs(0).size() % WorkItem::kMaxPairs, 0u);
+
+    for (const int32_t workers : {1, 3, 8}) {
+        Jobs::SetWorkerCount(workers);
+        sequencer.SortPairs(world, lists);
+        StepContext dealt;
+        std::mutex mutex;
+        std::multiset<const DispatchPair*> seen;
+        dealt.DealAndRun(sequencer, workers, 0, [&](WorkItem& item) {
+            const std::scoped_lock lock(mutex);
+            seen.insert(item.pairs.data());
+            item.hasEvents = true;
+        });
+        EXPECT_EQ(describe(dealt), expected) << workers << " workers";
+        EXPECT_EQ(seen.size(), dealt.WorkItems().size());
+        EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size()) << workers << " workers";
+    }
+    Jobs::SetWorkerCount(0);
 }
 
 } // namespace

@@ -17,22 +17,33 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
     }
     callbacks.RunCallbacksForPhase(PreStepSimulation, world);
 
-    CreateDispatchPairs(world);
-    m_solver.ApplyGravityAndCopyInputVelocities(world);
-    callbacks.RunCallbacksForPhase(PostCreateOverlapBodies, world);
-
-    // Unless a callback is to see the contacts first, each work item's Jacobians follow its contacts at once, while
-    // the contacts and their bodies are still in the worker's cache.
-    if (callbacks.HasCallbacksForPhase(PostCreateContacts)) {
-        m_context.ForEachWorkItem(world.WorkShares(),
-                                  [&](WorkItem& item) { NarrowPhase::CreateContacts(world, item); });
-        callbacks.RunCallbacksForPhase(PostCreateContacts, world);
-        m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) { BuildJacobians(world, item); });
+    const auto makeContacts = [&](WorkItem& item) {
+        NarrowPhase::CreateContacts(world, item);
+        BuildJacobians(world, item);
+    };
+    // Each work item's Jacobians follow its contacts at once, while the contacts and their bodies are still in the
+    // worker's cache; on several workers, its contacts begin as soon as its pairs are dealt. Unless a callback is to
+    // see the world before its contacts, or the contacts before their Jacobians: then each stage waits for the last.
+    if (world.SliceCount() > 1 && !callbacks.HasCallbacksForPhase(PostCreateOverlapBodies) &&
+        !callbacks.HasCallbacksForPhase(PostCreateContacts)) {
+        // Neither the pair search nor the dealing reads a velocity, and the contacts need gravity's.
+        m_solver.ApplyGravityAndCopyInputVelocities(world);
+        FindAndSortPairs(world);
+        m_context.DealAndRun(m_sequencer, world.SliceCount(), RoomForPairs(world.DynamicBodyCount()), makeContacts);
     } else {
-        m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) {
-            NarrowPhase::CreateContacts(world, item);
-            BuildJacobians(world, item);
-        });
+        FindAndSortPairs(world);
+        m_sequencer.DealPairs({});
+        m_context.Reset(m_sequencer, RoomForPairs(world.DynamicBodyCount()));
+        m_solver.ApplyGravityAndCopyInputVelocities(world);
+        callbacks.RunCallbacksForPhase(PostCreateOverlapBodies, world);
+        if (callbacks.HasCallbacksForPhase(PostCreateContacts)) {
+            m_context.ForEachWorkItem(world.WorkShares(),
+                                      [&](WorkItem& item) { NarrowPhase::CreateContacts(world, item); });
+            callbacks.RunCallbacksForPhase(PostCreateContacts, world);
+            m_context.ForEachWorkItem(world.WorkShares(), [&](WorkItem& item) { BuildJacobians(world, item); });
+        } else {
+            m_context.ForEachWorkItem(world.WorkShares(), makeContacts);
+        }
     }
     callbacks.RunCallbacksForPhase(PostCreateConstraints, world);
 
@@ -47,7 +58,7 @@ void DefaultSimulation::Step(PhysicsWorld& world, const PhysicsCallbacks& callba
     callbacks.RunCallbacksForPhase(PostIntegrate, world);
 }
 
-void DefaultSimulation::CreateDispatchPairs(const PhysicsWorld& world)
+void DefaultSimulation::FindAndSortPairs(const PhysicsWorld& world)
 {
     const std::span<BodyPairList> overlaps = GrowTo(m_overlaps, world.SliceCount());
     const size_t room = RoomForPairs(world.DynamicBodyCount());
@@ -55,8 +66,7 @@ void DefaultSimulation::CreateDispatchPairs(const PhysicsWorld& world)
         list.pairs.reserve(room);
     }
     world.CollisionWorld.Broadphase.FindOverlaps(overlaps);
-    m_sequencer.CreateDispatchPairs(world, overlaps);
-    m_context.Reset(m_sequencer, room);
+    m_sequencer.SortPairs(world, overlaps);
 }
 
 void DefaultSimulation::CollectEvents(const PhysicsWorld& world)

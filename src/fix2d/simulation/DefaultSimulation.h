@@ -18,7 +18,7 @@ public:
     std::span<WorkItem> WorkItems() { return m_context.WorkItems(); }
 
 private:
-    void CreateDispatchPairs(const PhysicsWorld& world);
+    void FindAndSortPairs(const PhysicsWorld& world);
     void CollectEvents(const PhysicsWorld& world);
     void AddEvent(const PhysicsWorld& world, const Contact& contact, const Jacobian& jacobian);
 

@@ -14,38 +14,62 @@ constexpr size_t kFullPhases = 4;
 
 } // namespace
 
-void DispatchPairSequencer::CreateDispatchPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists)
+void DispatchPairSequencer::SortPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists)
 {
     CollectJoints(world);
     const std::span<SortSlice> slices = GrowTo(m_slices, lists.size());
     const std::span<Outbox> outboxes = GrowTo(m_outboxes, lists.size());
-    const int32_t dynamicBodyCount = world.DynamicBodyCount();
-    const size_t room = RoomForPairs(dynamicBodyCount);
+    m_dynamicBodyCount = world.DynamicBodyCount();
+    m_sliceCount = slices.size();
+    const size_t room = RoomForPairs(m_dynamicBodyCount);
 
     // Slice i sorts the pairs whose body A lies from boundary i on, below boundary i + 1.
     m_boundaries.resize(slices.size() + 1);
     for (size_t slice = 0; slice <= slices.size(); ++slice) {
-        m_boundaries[slice] = static_cast<uint32_t>(int64_t{dynamicBodyCount} * slice / slices.size());
+        m_boundaries[slice] = static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * slice / slices.size());
     }
     // Each worker hands its pairs to the slices that sort them, so that a slice reads only its own.
     Jobs::Run(static_cast<int32_t>(lists.size()),
               [&](size_t list) { Scatter(lists[list], outboxes[list], m_boundaries, room); });
     Jobs::Run(static_cast<int32_t>(slices.size()),
               [&](size_t slice) { Sort(slices[slice], slice, m_boundaries, world); });
+}
 
-    FillTo(m_phaseMasks, dynamicBodyCount, uint16_t{0});
+size_t DispatchPairSequencer::SortedPairCount() const
+{
+    size_t count = 0;
+    for (const SortSlice& slice : std::span(m_slices).first(m_sliceCount)) {
+        count += slice.pairs.size();
+    }
+    return count;
+}
+
+void DispatchPairSequencer::DealPairs(const RunListener& listener)
+{
+    m_listener = listener ? &listener : nullptr;
+    m_told.fill(0);
+    // A listener may read a run while the dealing goes on, so no phase may move then: each has room for every pair.
+    const size_t room = m_listener ? std::max(RoomForPairs(m_dynamicBodyCount), std::bit_ceil(SortedPairCount()))
+                                   : RoomForPairs(m_dynamicBodyCount) / kFullPhases;
+    FillTo(m_phaseMasks, m_dynamicBodyCount, uint16_t{0});
     m_staticPairs.clear();
     for (std::vector<DispatchPair>& phase : m_phases) {
         phase.clear();
-        phase.reserve(room / kFullPhases);
+        phase.reserve(room);
     }
-    for (const SortSlice& slice : slices) {
-        AssignDynamicPairs(slice.pairs, dynamicBodyCount);
+    for (const SortSlice& slice : std::span(m_slices).first(m_sliceCount)) {
+        AssignDynamicPairs(slice.pairs);
     }
     for (int32_t phase = 0; phase < kLastPhase; ++phase) {
         MarkBodies(phase, m_phases[phase].size() % kBatchSize);
     }
     AssignStaticPairs();
+    if (m_listener) {
+        for (int32_t phase = 0; phase < kNumPhases; ++phase) {
+            TellRuns(phase, true);
+        }
+    }
+    m_listener = nullptr;
 }
 
 void DispatchPairSequencer::CollectJoints(const PhysicsWorld& world)
@@ -141,7 +165,7 @@ void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const
 }
 
 /// Gives each pair of moving bodies the first phase that holds neither, and sets the pairs with a static body aside.
-void DispatchPairSequencer::AssignDynamicPairs(std::span<const DispatchPair> sorted, int32_t dynamicBodyCount)
+void DispatchPairSequencer::AssignDynamicPairs(std::span<const DispatchPair> sorted)
 {
     constexpr uint32_t kEarlierPhases = (1u << kLastPhase) - 1;
     DispatchPair previous;
@@ -154,17 +178,23 @@ void DispatchPairSequencer::AssignDynamicPairs(std::span<const DispatchPair> sor
         previous = pair;
         contactAllowed = pair.IsJoint() && pair.JointAllowsCollision();
 
-        if (pair.PhysicsBodyIndexB() >= dynamicBodyCount) {
+        if (pair.PhysicsBodyIndexB() >= m_dynamicBodyCount) {
             m_staticPairs.push_back(pair);
             continue;
         }
         const uint32_t taken = m_phaseMasks[pair.PhysicsBodyIndexA()] | m_phaseMasks[pair.PhysicsBodyIndexB()];
         const int32_t phase = std::countr_one(taken & kEarlierPhases);
-        m_phases[phase].push_back(pair);
+        std::vector<DispatchPair>& pairs = m_phases[phase];
+        pairs.push_back(pair);
         if (phase == kLastPhase) {
             m_phaseMasks[pair.PhysicsBodyIndexA()] |= 1u << kLastPhase;
-        } else if (m_phases[phase].size() % kBatchSize == 0) {
+        } else if (pairs.size() % kBatchSize == 0) {
             MarkBodies(phase, kBatchSize);
+        } else {
+            continue;
+        }
+        if (m_listener && pairs.size() % kRunSize == kBatchSize) [[unlikely]] {
+            TellRuns(phase, false);
         }
     }
 }
@@ -177,6 +207,21 @@ void DispatchPairSequencer::AssignStaticPairs()
         const int32_t phase = std::min<int32_t>(std::bit_width(mask), kLastPhase);
         mask |= 1u << phase;
         m_phases[phase].push_back(pair);
+    }
+}
+
+/// The runs of the phase that are full and have a batch after them, and once the dealing is over, the rest. A run's
+/// last cache line may hold the next run's first pairs; once they are dealt, the dealing writes no more to the lines
+/// that the listener's thread reads.
+void DispatchPairSequencer::TellRuns(int32_t phase, bool isFinished)
+{
+    const std::span<const DispatchPair> pairs = m_phases[phase];
+    const size_t after = isFinished ? 0 : kBatchSize;
+    size_t& told = m_told[phase];
+    while (told + kRunSize + after <= pairs.size() || (isFinished && told < pairs.size())) {
+        const size_t size = std::min(kRunSize, pairs.size() - told);
+        (*m_listener)(phase, pairs.subspan(told, size));
+        told += size;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "fix2d/world/PhysicsWorld.h"
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,8 +21,30 @@ public:
     static constexpr int32_t kLastPhase = kNumPhases - 1;
     static constexpr size_t kBatchSize = 8;
 
+    /// What `DealPairs` hands on at a time: a run of whole batches from the start of a phase, or what is left at its
+    /// end.
+    static constexpr size_t kRunSize = 8 * kBatchSize;
+
+    /// Told of each run of a phase's pairs that will change no more, in the order of the runs within each phase.
+    using RunListener = std::function<void(int32_t phase, std::span<const DispatchPair> run)>;
+
     /// From the broadphase's lists and the world's joints. The lists' number is the number of workers to use.
-    void CreateDispatchPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists);
+    void CreateDispatchPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists)
+    {
+        SortPairs(world, lists);
+        DealPairs({});
+    }
+
+    /// The first half of `CreateDispatchPairs`, on the workers: the pairs, sorted.
+    void SortPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists);
+
+    /// The second half, on the calling thread: the sorted pairs dealt into phases. Each run is told to `listener` as
+    /// soon as the dealing has filled it, so that another thread may work on it while the dealing goes on; the pairs
+    /// it refers to stay where they are until the next sort.
+    void DealPairs(const RunListener& listener);
+
+    /// The pairs sorted, joints among them: more than any phase can come to hold.
+    size_t SortedPairCount() const;
 
     /// In a phase, the pairs of two moving bodies come first.
     std::span<const DispatchPair> PhasePairs(int32_t phase) const { return m_phases.at(phase); }
@@ -45,15 +68,22 @@ private:
     void CollectJoints(const PhysicsWorld& world);
     void Scatter(const BodyPairList& list, Outbox& outbox, std::span<const uint32_t> boundaries, size_t room) const;
     void Sort(SortSlice& slice, size_t index, std::span<const uint32_t> boundaries, const PhysicsWorld& world) const;
-    void AssignDynamicPairs(std::span<const DispatchPair> sorted, int32_t dynamicBodyCount);
+    void AssignDynamicPairs(std::span<const DispatchPair> sorted);
     void AssignStaticPairs();
     void MarkBodies(int32_t phase, size_t newestPairs);
+    void TellRuns(int32_t phase, bool isFinished);
 
     std::vector<DispatchPair> m_joints;
     std::vector<uint32_t> m_boundaries;
     std::vector<Outbox> m_outboxes;
     std::vector<SortSlice> m_slices;
     std::vector<DispatchPair> m_staticPairs;
+    int32_t m_dynamicBodyCount = 0;
+    size_t m_sliceCount = 0;
+
+    /// Who hears of the runs while the pairs are dealt, and how much of each phase it has heard of.
+    const RunListener* m_listener = nullptr;
+    std::array<size_t, kNumPhases> m_told{};
 
     /// For each moving body, a bit for each phase in which a finished batch holds it.
     std::vector<uint16_t> m_phaseMasks;

@@ -12,7 +12,7 @@ namespace Rook::Fix2D {
 /// A run of whole batches of one phase: what a worker takes at a time. It has room for a contact for each of its
 /// pairs. Those that come about are packed at the front, and the three spans are cut to them.
 struct WorkItem {
-    static constexpr size_t kMaxPairs = 8 * DispatchPairSequencer::kBatchSize;
+    static constexpr size_t kMaxPairs = DispatchPairSequencer::kRunSize;
 
     std::span<const DispatchPair> pairs;
     std::span<Contact> contacts;
@@ -28,6 +28,12 @@ public:
     /// Cuts the sequencer's phases into work items, which refer to its pairs. Reserves room for that many.
     void Reset(const DispatchPairSequencer& sequencer, size_t room);
 
+    /// Deals the sorted pairs into phases on one worker while the others run `job` for each work item as soon as its
+    /// pairs are dealt, then runs it for the rest on all. The work items are those that `Reset` cuts, and each has had
+    /// `job` once.
+    void DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, size_t room,
+                    const std::function<void(WorkItem&)>& job);
+
     /// In the order of solving.
     std::span<WorkItem> WorkItems() { return m_workItems; }
     std::span<WorkItem> PhaseWorkItems(int32_t phase);
@@ -40,6 +46,11 @@ public:
 
 private:
     std::vector<WorkItem> m_workItems;
+
+    /// While the pairs are dealt: the work items in the order in which they were dealt, each with its phase.
+    std::vector<WorkItem> m_dealtItems;
+    std::vector<int32_t> m_dealtPhases;
+
     std::array<size_t, DispatchPairSequencer::kNumPhases + 1> m_phaseStarts{};
     std::vector<Contact> m_contacts;
     std::vector<Jacobian> m_jacobians;

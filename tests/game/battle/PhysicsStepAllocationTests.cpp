@@ -1,0 +1,64 @@
+// The physics step keeps what it needs from one step to the next, in a crowd that the workers share as in one that a
+// single thread steps. The game's tests count their allocations, so that promise is held here.
+
+#include "engine/entities/EntityWorld.h"
+#include "engine/entities/Jobs.h"
+#include "fix2d/simulation/DefaultSimulation.h"
+#include "fix2d/systems/PhysicsSystems.h"
+#include "support/game/Allocations.h"
+
+#include <gtest/gtest.h>
+
+namespace TansyGame {
+namespace {
+
+using namespace Rook::Fix2D;
+
+constexpr float kTimeStep = 0.02f;
+constexpr float kRadius = 0.3f;
+
+TEST(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "A sanitizer owns the heap";
+    }
+    constexpr int32_t kWorkers = 4;
+    constexpr int32_t kSide = 65;
+    Jobs::SetWorkerCount(kWorkers);
+    {
+        Engine::EntityWorld world;
+        world.SetFixedTimeStep(kTimeStep);
+        world.fixedStep().Add<PhysicsSystemGroup>();
+        world.Create(PhysicsStepSettings{
+            .NumSolverIterations = 4, .Gravity = {}, .TimeStep = kTimeStep, .NumberOfThreadsHint = kWorkers});
+        // Circles that touch their neighbours on a grid and are pushed by nothing: the same pairs at every step.
+        const ColliderRef circle =
+            Collider::Create(CircleGeometry{{}, kRadius}, CollisionFilter::Default(), {.Friction = 0});
+        for (int32_t i = 0; i < kSide * kSide; ++i) {
+            world.Create(Position2D(Vector2(Vector2Int(i % kSide, i / kSide)) * (2 * kRadius)), Rotation2D(),
+                         PhysicsVelocity(), PhysicsMass::CreateDynamic(circle->MassProperties(), 1, true),
+                         PhysicsColliderBlob{circle});
+        }
+        for (int32_t step = 0; step < 3; ++step) {
+            world.Simulate(kTimeStep);
+        }
+        ASSERT_EQ(world.System<PhysicsWorldSystem>().PhysicsWorld.SliceCount(), kWorkers);
+
+        const uint64_t before = Testing::AllocationCount();
+        for (int32_t step = 0; step < 10; ++step) {
+            world.Simulate(kTimeStep);
+        }
+        EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+
+        auto& simulation = static_cast<DefaultSimulation&>(world.System<StepPhysicsWorldSystem>().Simulation());
+        size_t contacts = 0;
+        for (const WorkItem& item : simulation.WorkItems()) {
+            contacts += item.contacts.size();
+        }
+        EXPECT_GT(contacts, size_t{2 * kSide * (kSide - 1)} - 1);
+    }
+    Jobs::SetWorkerCount(0);
+}
+
+} // namespace
+} // namespace TansyGame
