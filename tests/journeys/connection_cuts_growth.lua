@@ -1,12 +1,13 @@
 -- What grows for a price, and what gives back, each request cut off as the server serves it and its answer lost: a
--- piece of equipment's level, its reset and its break-down, a position's refinement, the leaders' level, a leader's
--- skill learnt and reset, the medal's level, a pet hatched, levelled, broken through and its slots rolled, re-rolled
--- and kept, a collection activated, a crown's level and star, and a talent. First the link is cut and the game resumes
--- its session; then, from the same start, the game is killed there and the player logs in anew. Either way the server
--- takes the price once and grows once, and the window shows what it holds.
+-- piece of equipment's level, its reset, its break-down and a merge, a position's refinement, the leaders' level, a
+-- leader's skill learnt and reset, the medal's level, a pet hatched, levelled, broken through and its slots rolled,
+-- re-rolled and kept, a collection activated, a crown's level and star, and a talent. First the link is cut and the
+-- game resumes its session; then, from the same start, the game is killed there and the player logs in anew. Either way
+-- the server takes the price once and grows once, and the window shows what it holds.
 
 local battle = require "battle"
 local cuts = require "cuts"
+local modes = require "modes"
 
 local kOre, kEgg, kTreat, kCrystal, kRune = 206001, 2301, 2302, 2303, 2304
 local kPolish, kRelicShard, kTalentPoint = 204001, 204002, 200002
@@ -105,6 +106,53 @@ cases.equip_break = {
     -- The sword, the bag's first spare piece, is gone from it.
     shown = function() return text "EquipDetailWindow/equipName" ~= "Knight's Sword" end,
     close = close_piece,
+}
+
+-- Three bows merged into a longbow: the bag's first bow, chosen in the merge window, and the two others.
+local kBow, kLongbow = 10301, 10302
+local function made(cfgId)
+    local held = 0
+    for _, pair in ipairs(server.saved("Armoury").pieces) do
+        held = held + (pair[2].cfgId == cfgId and 1 or 0)
+    end
+    return held
+end
+local mix = "EquipMixWindow/equipScroll/Content/"
+cases.equip_merge = {
+    request = "U2G_EquipMix",
+    open = function()
+        tap "MainWindow/MainBtnList/Bag/bg"
+        wait_for "StorageWindow/BtnMix"
+        tap "StorageWindow/BtnMix"
+        wait_for(mix .. "#1")
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {bows = made(kBow), longbows = made(kLongbow)} end),
+    change = {bows = -3, longbows = 1},
+    send = function()
+        local row = 1
+        while text "EquipMixWindow/EquipName" ~= "Longbow" do
+            tap(mix .. "#" .. row)
+            wait(0.3)
+            row = row + 1
+        end
+        tap(mix .. "#1")
+        tap(mix .. "#1")
+        wait_for "EquipMixWindow/mix"
+        wait(0.5)
+        tap "EquipMixWindow/mix"
+    end,
+    -- The window lists every piece that the server holds, the bows gone.
+    shown = function() return count "EquipMixWindow/equipScroll/Content" == #server.saved("Armoury").pieces end,
+    -- The merged piece is shown a moment after.
+    close = function()
+        wait(1.5)
+        modes.dismiss_rewards(true)
+        if exists "EquipMixWindow/back" then
+            back("EquipMixWindow", "back")
+        end
+        back "StorageWindow"
+    end,
 }
 
 -- The first position's refinement, whose first two levels cost an ore and 100 and 200 gold.
@@ -480,13 +528,13 @@ cases.talent = {
 }
 
 -- A pet request left waiting for its answer would hold up those after it: the slots' come before the others.
-local order = {"equip_level", "equip_reset", "equip_break", "refine", "leaders_level", "leader_skill",
+local order = {"equip_level", "equip_reset", "equip_break", "equip_merge", "refine", "leaders_level", "leader_skill",
                "leader_skill_reset", "medal_level", "pet_hatch", "pet_roll", "pet_reroll", "pet_keep", "pet_break",
                "pet_level", "crown_activate", "crown_level", "crown_star", "talent"}
 
 -- The same start for each way: a new account's equipment, Ember at the first stage's cap, the crown owned, the
 -- medal's tasks claimed.
-local kKit = {10101, 10201, 10301, 20101, 30101, 40101}
+local kKit = {10101, 10201, 10301, 20101, 30101, 40101, 10301, 10301}
 local function start_state()
     local armoury = {pieces = {}, worn = {{1, 1}}, lastId = #kKit}
     for id, cfgId in ipairs(kKit) do

@@ -295,6 +295,21 @@ TEST_F(EquipmentMixTest, AMergeUsesUpItsMaterialsAndLeavesOneNewPiece)
     EXPECT_EQ(PiecesOf(kLongbow).size(), 1U);
 }
 
+TEST_F(EquipmentMixTest, AMergeWhoseAnswerWasLostIsToldAgainAfterTheResumeAndMergesOnce)
+{
+    int merges = 0;
+    Sig().Item.EquipMix.Add(this, [&merges] { ++merges; });
+    bag().RequestMixEquip(kBow, kBowPiece, OrvenKit::List<int64_t>{7, 8});
+    LoseAnswersAndResume();
+    bag().RequestMixEquip(kBow, kBowPiece, OrvenKit::List<int64_t>{7, 8});
+    Exchange();
+    EXPECT_EQ(merges, 1);
+    EXPECT_TRUE(PiecesOf(kBow).empty()) << "the bows are gone here too";
+    EXPECT_EQ(PiecesOf(kLongbow).size(), 1U);
+    LogIn();
+    EXPECT_EQ(PiecesOf(kLongbow).size(), 1U) << "one longbow on the server";
+}
+
 TEST_F(EquipmentMixTest, AMergeThatBreaksItsRecipeIsRefusedAndTakesNothing)
 {
     struct Case {

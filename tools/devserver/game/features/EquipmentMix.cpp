@@ -1,5 +1,6 @@
 #include "devserver/game/features/Equipment.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ItemWire.h"
 #include "game/tables/Equip.h"
@@ -63,30 +64,40 @@ std::optional<int32_t> WornAt(Player& player, int64_t id)
     return std::nullopt;
 }
 
+/// Tells the client of a merge: the source and the pieces gone, and the result.
+void TellMerged(Player& player, int64_t sourceId, const std::vector<int64_t>& pieces, int64_t result,
+                Wire::ItemChangeType reason)
+{
+    Wire::G2U_ItemUidDelete gone{.deleteList = {sourceId}};
+    gone.deleteList.insert(gone.deleteList.end(), pieces.begin(), pieces.end());
+    player.Send(gone);
+    if (const OwnedPiece* made = FindEquip(player, result)) {
+        player.Send(Wire::G2U_ItemChange{
+            .equip = {{.id = result, .cfgId = made->cfgId, .level = static_cast<uint16_t>(made->level)}},
+            .reason = static_cast<int8_t>(reason)});
+    }
+}
+
 /// Turns the source into the recipe's result at the source's level, using up the pieces and the replacement items;
-/// what was checked before. A worn source leaves its result worn in its place.
-void Merge(Player& player, const DBConfig::EquipMix& recipe, int64_t sourceId, const std::vector<int64_t>& pieces,
-           int32_t replacements, Wire::ItemChangeType reason)
+/// what was checked before. A worn source leaves its result worn in its place. Gives the result's id.
+int64_t Merge(Player& player, const DBConfig::EquipMix& recipe, int64_t sourceId, const std::vector<int64_t>& pieces,
+              int32_t replacements, Wire::ItemChangeType reason)
 {
     if (replacements > 0) {
         Pay(player, {{recipe.ReplaceItem, replacements}}, reason);
     }
     const OwnedPiece source = *FindEquip(player, sourceId);
     const std::optional<int32_t> position = WornAt(player, sourceId);
-    Wire::G2U_ItemUidDelete gone{.deleteList = {sourceId}};
     RemoveEquip(player, sourceId);
     for (const int64_t piece : pieces) {
         RemoveEquip(player, piece);
-        gone.deleteList.push_back(piece);
     }
     const int64_t result = AddEquip(player, recipe.TargetId, source.level);
     if (position) {
         WornPositions(player)[*position] = result;
     }
-    player.Send(gone);
-    player.Send(Wire::G2U_ItemChange{
-        .equip = {{.id = result, .cfgId = recipe.TargetId, .level = static_cast<uint16_t>(source.level)}},
-        .reason = static_cast<int8_t>(reason)});
+    TellMerged(player, sourceId, pieces, result, reason);
+    return result;
 }
 
 /// Tells the client where a merged piece that was worn now stands, after the result that drops the old one.
@@ -133,10 +144,31 @@ int8_t CheckMix(Player& player, const Wire::U2G_EquipMix& request, int32_t& repl
     return 0;
 }
 
+int64_t MixKey(const Wire::U2G_EquipMix& request)
+{
+    int64_t key = ServedKey({request.cfgId, request.baseEquipId});
+    for (const int64_t piece : request.costEquipId) {
+        key = ServedKey({key, piece});
+    }
+    return key;
+}
+
 void MixOne(Player& player, const Wire::U2G_EquipMix& request)
 {
     Wire::G2U_EquipMixResult reply{
         .cfgId = request.cfgId, .baseEquipId = request.baseEquipId, .costEquipId = request.costEquipId};
+    // The merge whose answer the link lost comes again after the reconnect, its source gone: what it did is told
+    // again, the pieces gone and the result, and nothing more is merged.
+    if (!FindEquip(player, request.baseEquipId)) {
+        if (const std::optional<ServedAnswer> served =
+                RepeatedServed(player, Wire::U2G_EquipMix::kId, MixKey(request), ResendWindow::Moments)) {
+            TellMerged(player, request.baseEquipId, request.costEquipId, served->detail,
+                       Wire::ItemChangeType::EquipMix);
+            player.Send(reply);
+            RetellWorn(player, served->detail);
+            return;
+        }
+    }
     int32_t replacements = 0;
     reply.result = CheckMix(player, request, replacements);
     if (reply.result != 0) {
@@ -145,7 +177,9 @@ void MixOne(Player& player, const Wire::U2G_EquipMix& request)
     }
     const Row<DBConfig::EquipMix> recipe = DBConfig::EquipMix::Get(request.cfgId);
     const std::optional<int32_t> position = WornAt(player, request.baseEquipId);
-    Merge(player, *recipe, request.baseEquipId, request.costEquipId, replacements, Wire::ItemChangeType::EquipMix);
+    const int64_t result =
+        Merge(player, *recipe, request.baseEquipId, request.costEquipId, replacements, Wire::ItemChangeType::EquipMix);
+    KeepServed(player, Wire::U2G_EquipMix::kId, MixKey(request), {.detail = static_cast<int32_t>(result)});
     player.Send(reply);
     if (position) {
         RetellWorn(player, WornPositions(player)[*position]);
