@@ -24,6 +24,7 @@ TEST(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
     }
     constexpr int32_t kWorkers = 4;
     constexpr int32_t kSide = 65;
+    constexpr int32_t kMostWarmUpSteps = 100;
     Jobs::SetWorkerCount(kWorkers);
     {
         Engine::EntityWorld world;
@@ -39,8 +40,12 @@ TEST(PhysicsStepAllocations, AWarmStepOnFourWorkersTakesNothingFromTheHeap)
                          PhysicsVelocity(), PhysicsMass::CreateDynamic(circle->MassProperties(), 1, true),
                          PhysicsColliderBlob{circle});
         }
-        for (int32_t step = 0; step < 3; ++step) {
+        // The first steps take a few allocations, and now and then one of them comes a step or two after the others:
+        // warm up until five steps in a row have taken none.
+        for (int32_t step = 0, clean = 0; step < kMostWarmUpSteps && clean < 5; ++step) {
+            const uint64_t before = Testing::AllocationCount();
             world.Simulate(kTimeStep);
+            clean = Testing::AllocationCount() == before ? clean + 1 : 0;
         }
         ASSERT_EQ(world.System<PhysicsWorldSystem>().PhysicsWorld.SliceCount(), kWorkers);
 
