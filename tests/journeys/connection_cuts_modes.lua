@@ -762,3 +762,161 @@ for _, way in ipairs {"cut", "kill"} do
     leave_the_guild()
     cuts.play(found, way)
 end
+
+-- What is paid or won inside a battle, and the boss rush's attempts bought, each cut off as the server serves it.
+local function saw(request)
+    for _, name in ipairs(server.game_requests()) do
+        if name == request then
+            return true
+        end
+    end
+    return false
+end
+local function break_off(way, what)
+    if way == "cut" then
+        server.cut()
+        wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. what, 10)
+        wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. what, 60)
+    else
+        kill()
+        start {}
+        battle.log_in()
+        battle.enter_lobby()
+        cuts.put_off_offers()
+    end
+end
+local function expect_change(before, after, change, what)
+    for name, value in pairs(change) do
+        local got = (after[name] or 0) - (before[name] or 0)
+        expect(got == value, ("%s to change by %d, not %d: %s"):format(name, value, got, what))
+    end
+end
+
+-- The hero felled in a battle of the campaign, and revived for 30 diamonds. A revive whose answer was lost leaves the
+-- window waiting, and the player asks again as the link comes back; a killed game loses the battle.
+local function revive(way)
+    local what = "U2G_StageRevive, " .. way
+    local before = cuts.bag()
+    tap "StageSelectWindow/BtnStartBattle"
+    cuts.take_the_field()
+    -- The hero may still be on the way to the field.
+    wait_until(function()
+        call "Shortcuts.FellHero"
+        return exists "ReviveWindow/BtnItem"
+    end, "the revive offered: " .. what, 30)
+    wait(0.5)
+    server.game_requests()
+    server.game_fault {kind = "drop_answer", request = "U2G_StageRevive", times = 1}
+    tap "ReviveWindow/BtnItem"
+    wait_until(function() return saw "U2G_StageRevive" end, what, 30)
+    break_off(way, what)
+    if way == "cut" then
+        expect(exists "ReviveWindow/BtnItem", "the revive waits for its answer: " .. what)
+        tap "ReviveWindow/BtnItem"
+        wait_gone "ReviveWindow"
+        expect(exists "BattleWindow/BtnPause", "back in the battle: " .. what)
+        cuts.win_and_leave()
+        -- The stage won opens the next.
+        wait_for "StageUnlockWindow/BtnClose"
+        wait(0.5)
+        back "StageUnlockWindow"
+    end
+    expect_change(before, cuts.bag(), {[cuts.GEMS] = -30}, what)
+    cuts.expect_counters(what)
+end
+
+-- A wave of the war game cleared, and its 500 gold and 10 diamonds won; the first and the third offer an effect
+-- first. A wave whose answer was lost goes again as the session resumes and is answered as won.
+local function war_wave(way)
+    local what = "U2G_WarWaveSuccess, " .. way
+    war.open()
+    local function held()
+        return {wave = server.saved("WarRun").nowWave, [cuts.GOLD] = cuts.held(cuts.GOLD),
+                [cuts.GEMS] = cuts.held(cuts.GEMS)}
+    end
+    local before = held()
+    war.start()
+    cuts.take_the_field()
+    server.game_requests()
+    server.game_fault {kind = "drop_answer", request = "U2G_WarWaveSuccess", times = 1}
+    call "Shortcuts.ClearWave"
+    local effect = "BattleRandomEffectWindow/EffectList/#1/BtnSelect"
+    wait_until(function()
+        if exists(effect) and not obstacle(effect) then
+            pcall(tap, effect, 1)
+        end
+        return saw "U2G_WarWaveSuccess"
+    end, what, 30)
+    break_off(way, what)
+    local change = {wave = 1, [cuts.GOLD] = 500, [cuts.GEMS] = 10}
+    if way == "cut" then
+        -- The next wave comes once the wave's rewards have gone by themselves.
+        wait_until(function() return saw "U2G_WarWaveSuccess" end, "the wave sent again: " .. what, 60)
+        cuts.win_and_leave()
+        war.open()
+        -- The battle's end pays as a battle won at once does.
+        for name, value in pairs(clean[war]) do
+            if change[name] then
+                change[name] = change[name] + value
+            end
+        end
+    else
+        war.open()
+    end
+    local wave = server.saved("WarRun").nowWave
+    expect_text("WarGameWindow/Waves/Wave2/txtWave", "Wave " .. (wave + 1))
+    war.close()
+    expect_change(before, held(), change, what)
+    cuts.expect_counters(what)
+end
+
+-- The boss rush's attempts once the day's free ones are spent: the first bought for 50 diamonds, the second for 100.
+-- Each asks first whether to buy, and whether to go without partners when one could go.
+local bought = {}
+for key, value in pairs(boss_rush) do
+    bought[key] = value
+end
+bought.start = function()
+    tap "BossRushWindow/BtnStart"
+    tap "SelectPartnerWindow/BtnStart"
+    local quiet = 0
+    while quiet < 1.5 do
+        if exists "ConfirmWindow/BtnYes" and not obstacle "ConfirmWindow/BtnYes" then
+            wait(0.3)
+            tap "ConfirmWindow/BtnYes"
+            wait_gone "ConfirmWindow"
+            quiet = 0
+        else
+            wait(0.25)
+            quiet = quiet + 0.25
+        end
+    end
+end
+bought.count = function()
+    local held = boss_rush.count()
+    held.bought = server.saved("BossRushDay").bought
+    return held
+end
+local function spend_free_attempts()
+    local day = server.saved "BossRushDay"
+    day.day, day.attempts = math.floor(server.now() / 86400), {{1, 2}, {2, 2}, {3, 2}}
+    server.save {BossRushDay = day}
+end
+
+-- On a day of its own, with the diamonds for all of it.
+give {[cuts.GEMS] = 500}
+next_day()
+for _, way in ipairs {"cut", "kill"} do
+    revive(way)
+    war_wave(way)
+end
+spend_free_attempts()
+for _, purchase in ipairs {{50, "cut"}, {100, "kill"}} do
+    local price, way = table.unpack(purchase)
+    local expected = {bought = 1}
+    for name, value in pairs(clean[boss_rush]) do
+        expected[name] = value
+    end
+    expected[cuts.GEMS] = (expected[cuts.GEMS] or 0) - price
+    cuts.expect_same(expected, cuts.fight(bought, "begin", way))
+end

@@ -161,6 +161,28 @@ TEST_F(BossRushServerTest, FreeAttemptsComeFirstThenOnesBoughtUpToTheDaysLimit)
         << "the day's two purchases are used";
 }
 
+TEST_F(BossRushServerTest, ABoughtAttemptWhoseFightTheGameLostIsFoughtAgainWithoutPaying)
+{
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 150}}, DevServer::kNoItemReason); });
+    Fight(1, 1000);
+    Fight(1, 1000);
+    Fight(1, 1000);
+    const int32_t diamonds = Held(kDiamonds);
+    Begin(1);
+    EXPECT_EQ(diamonds - Held(kDiamonds), 100) << "the day's second purchase";
+    // The game is killed in the fight; the next login shows the attempt as one to fight, not to buy.
+    LogIn();
+    rush().RequestBossRushInfo();
+    Exchange();
+    EXPECT_EQ(rush().GetBossRushInfo()->m_buyCount, 2);
+    EXPECT_EQ(Boss(1).m_count, 1) << "one attempt left";
+    replies.clear();
+    Fight(1, 1000);
+    EXPECT_THAT(replies, ElementsAre(Reply{"begin", 1, 0}, Reply{"end", 1, 1}));
+    EXPECT_EQ(diamonds - Held(kDiamonds), 100) << "paid once";
+    EXPECT_EQ(Boss(1).m_count, 4);
+}
+
 TEST_F(BossRushServerTest, ABossIsFoughtOnlyInItsHoursAndAPartnerOnceADay)
 {
     rush().RequestBossRushStageBegin(9, {}, 9);

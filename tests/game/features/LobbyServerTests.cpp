@@ -27,6 +27,7 @@
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/BattleLink.h"
 #include "game/features/stages/NetBossRush.h"
 #include "game/features/stages/NetStage.h"
 #include "game/features/stages/NetStageChallenge.h"
@@ -41,6 +42,7 @@
 #include "game/messages/StageMessages.h"
 #include "game/messages/TaskMessages.h"
 #include "game/messages/WarGameMessages.h"
+#include "game/net/Send.h"
 #include "game/signals/MainStageSignals.h"
 #include "game/signals/PlayerSignals.h"
 #include "game/signals/Sig.h"
@@ -49,6 +51,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <tuple>
 
 using namespace TansyGame;
@@ -584,6 +587,46 @@ TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)
     Exchange();
     EXPECT_EQ(player().buyEnergyCount, 1);
     EXPECT_EQ(player().advEnergyCount, 1);
+}
+
+TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerAsksAgain)
+{
+    // Shared, so that a failed check leaves the link nothing dangling.
+    const auto revived = std::make_shared<int32_t>(0);
+    BattleLink::Get().revive = [revived](bool) { ++*revived; };
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 200}}, DevServer::kNoItemReason); });
+    stages().SetSelectedMapId(1001);
+    stages().RequestMainStageBegin();
+    Exchange();
+    constexpr int32_t kByDiamonds = 2;
+    stages().RequestRevive(kByDiamonds, 0);
+    LoseAnswersAndResume();
+    const int32_t paid = 200 - bag().GetItemNumByID(kDiamonds);
+    EXPECT_GT(paid, 0);
+    EXPECT_EQ(*revived, 0) << "the answer was lost";
+    // The revive window is still open, and the player taps it again.
+    stages().RequestRevive(kByDiamonds, 0);
+    Exchange();
+    EXPECT_EQ(*revived, 1);
+    EXPECT_EQ(bag().GetItemNumByID(kDiamonds), 200 - paid) << "paid once";
+    // The battle's next revive is paid.
+    stages().RequestRevive(kByDiamonds, 1);
+    Exchange();
+    EXPECT_EQ(*revived, 2);
+    const int32_t held = bag().GetItemNumByID(kDiamonds);
+    EXPECT_LT(held, 200 - paid);
+
+    // The battle ends, with the skill report that follows every battle; the next battle's first revive comes moments
+    // after a resume, and is paid.
+    stages().RequestMainStageEnd(1001, 30, 1, {});
+    Send<Msg::U2G_StageSelectSkill>({});
+    Exchange();
+    stages().RequestMainStageBegin();
+    LoseAnswersAndResume();
+    stages().RequestRevive(kByDiamonds, 0);
+    Exchange();
+    EXPECT_EQ(bag().GetItemNumByID(kDiamonds), held - paid);
+    BattleLink::Get().revive = nullptr;
 }
 
 } // namespace

@@ -179,11 +179,13 @@ local kOnwards = {"GetItemWindow/BtnBack", "GetBoxSkillWindow/BtnClose", "Battle
                   "BattleResultWindow/BtnQuit", "PartnerFightResultWindow/BtnConfirm",
                   "ArenaFightResultWindow/BtnConfirm", "WarGameResultWindow/BtnQuit"}
 
--- Waits in a battle until the hero stands on the field, what comes first put away.
+-- Waits in a battle until the hero stands on the field, what comes first put away: a skill to choose, the story, the
+-- day's buffs and a stage's new skills.
 function cuts.take_the_field()
     wait_until(function() return battle.state() == "World" end, "the battle", 60)
     wait_until(function()
-        for _, button in ipairs {"BattleSkillWindow/SkillPool/#1", "NarrativeWindow/SkipBtn", "BuffShowWindow/BtnClose"} do
+        for _, button in ipairs {"BattleSkillWindow/SkillPool/#1", "NarrativeWindow/SkipBtn", "BuffShowWindow/BtnClose",
+                                 "BattleSkillDetailWindow/BtnClose"} do
             if exists(button) and not obstacle(button) then
                 -- It may go by itself meanwhile.
                 pcall(tap, button, 1)

@@ -3,8 +3,10 @@
 #include "engine/core/types/Register.h"
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
+#include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
+#include "game/battle/timeline/MapTimeLineInfinite.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
 #include "game/tables/Monster.h"
@@ -70,6 +72,27 @@ struct Shortcuts {
         }
     }
 
+    /// Fells the hero of the running battle once its clock runs, who may then be revived as after any fall. Before
+    /// that, the battle's start would take the hero's fall for a pause of its own and go on with the hero fallen.
+    static void FellHero()
+    {
+        if (const Ref<BattleScene> scene = BattleScene::Current(); scene && scene->gameTime() > 0) {
+            scene->OnPlayerDead();
+        }
+    }
+
+    /// Clears the war game's wave under way at once, as though its last monster had fallen.
+    static void ClearWave()
+    {
+        const Ref<BattleScene> scene = BattleScene::Current();
+        const Ref<MapTimeLineController> map = scene ? scene->mapCtr() : nullptr;
+        const Ref<MapTimeLineInfinite> wave = map ? map->curTimeLine().As<MapTimeLineInfinite>() : nullptr;
+        if (wave && !wave->isDone()) {
+            wave->MarkDone();
+            BattleEvents::NotifyGameWarTimeLineFinished(wave->warGameId());
+        }
+    }
+
     /// Lets nothing hurt the hero of the running battle, for a journey that must stay in it for as long as it measures.
     static void SpareHero()
     {
@@ -92,6 +115,8 @@ struct Shortcuts {
 ENGINE_REGISTER(Shortcuts)
 {
     type.Method("WinBattle", &Shortcuts::WinBattle);
+    type.Method("FellHero", &Shortcuts::FellHero);
+    type.Method("ClearWave", &Shortcuts::ClearWave);
     type.Method("SpareHero", &Shortcuts::SpareHero);
     type.Method("KeepCrowd", &Shortcuts::KeepCrowd);
 }

@@ -165,12 +165,16 @@ int32_t DayReward(Player& player, const DBConfig::BossRush& boss)
 }
 
 /// The attempts on a boss that the player has had. A fight begun and not ended, which the game killed or cut off, is
-/// not one of them: the player starts it again without paying.
-int32_t AttemptsSpent(const BossRushDay& day, int32_t bossId)
+/// not one of them: the player starts it again without paying, so it shows as a free attempt left, a bought one too,
+/// which the game would otherwise offer to buy again, or refuse once the day's purchases are used.
+int32_t AttemptsSpent(const BossRushDay& day, const DBConfig::BossRush& boss)
 {
-    const auto attempts = day.attempts.find(bossId);
+    const auto attempts = day.attempts.find(boss.id);
     const int32_t counted = attempts == day.attempts.end() ? 0 : attempts->second;
-    return std::max(0, counted - (day.fighting == bossId ? 1 : 0));
+    if (day.fighting != boss.id) {
+        return counted;
+    }
+    return std::clamp(counted - 1, 0, std::max(0, boss.ChallengeNum - 1));
 }
 
 /// The guild's place of the day before is paid, and told, as the player opens the boss rush.
@@ -194,7 +198,7 @@ void BossRushSendInfo(Player& player, const Wire::U2G_BossRushInfo&)
         // Each boss appears as the row of its own number.
         info.boss.push_back({.type = static_cast<uint8_t>(boss->id),
                              .mapCfgId = boss->id,
-                             .count = static_cast<uint8_t>(AttemptsSpent(day, boss->id)),
+                             .count = static_cast<uint8_t>(AttemptsSpent(day, *boss)),
                              .dayReward = DayReward(player, *boss)});
     }
     for (const auto& [role, count] : day.partners) {
@@ -216,7 +220,7 @@ void SendSummary(Player& player)
     Wire::G2U_BossRushInfoRead summary{.guildReward = day.guildPlace > 0};
     for (const Row<DBConfig::BossRush>& boss : DBConfig::BossRush::All()) {
         summary.boss.push_back({.type = static_cast<uint8_t>(boss->id),
-                                .count = static_cast<uint8_t>(AttemptsSpent(day, boss->id)),
+                                .count = static_cast<uint8_t>(AttemptsSpent(day, *boss)),
                                 .dayReward = DayReward(player, *boss)});
     }
     player.Send(summary);

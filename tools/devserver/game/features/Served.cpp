@@ -46,6 +46,13 @@ void KeepServed(Player& player, int32_t slot, int64_t key, ServedAnswer answer)
     served.answers[slot] = answer;
 }
 
+void ForgetServed(Player& player, int32_t slot)
+{
+    ServedRequests& served = player.State<ServedRequests>();
+    served.last.erase(slot);
+    served.answers.erase(slot);
+}
+
 namespace {
 
 void ServedResume(Player& player)

@@ -44,6 +44,8 @@ int64_t ServedKey(std::initializer_list<int64_t> parts);
 std::optional<ServedAnswer> RepeatedServed(Player& player, int32_t slot, int64_t key, ResendWindow window);
 /// Keeps a request that was served in `slot`, asking for what `key` names, as the last of the slot.
 void KeepServed(Player& player, int32_t slot, int64_t key, ServedAnswer answer = {});
+/// Forgets the last request served in `slot`, once what it asked for is over.
+void ForgetServed(Player& player, int32_t slot);
 
 /// Whether `Request`, asking for what `key` names, repeats the last of its kind served: see RepeatedServed.
 template <class Request>
@@ -57,6 +59,13 @@ template <class Request>
 void KeepServed(Player& player, int64_t key)
 {
     KeepServed(player, Request::kId, key);
+}
+
+/// Forgets the last `Request` served, once what it asked for is over: the next that asks for the same asks anew.
+template <class Request>
+void ForgetServed(Player& player)
+{
+    ForgetServed(player, Request::kId);
 }
 
 } // namespace DevServer

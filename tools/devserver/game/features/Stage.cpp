@@ -6,6 +6,7 @@
 #include "devserver/game/features/Medal.h"
 #include "devserver/game/features/Patrol.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Served.h"
 #include "devserver/game/features/Tasks.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/StageWire.h"
@@ -230,10 +231,17 @@ int32_t RevivePrice(Player& player, int32_t paidSoFar)
     return map->ReviveCost[std::clamp(paidSoFar, 0, last)];
 }
 
-/// A video revive is free; the others take revive items, or diamonds in their place.
+/// A video revive is free; the others take revive items, or diamonds in their place. A revive whose answer was lost
+/// with the link leaves the game's revive window open, and the player asks again once the session has resumed, however
+/// late: it is the one paid for. The revives of a battle count from 0, so the next battle's first is a new one.
 void Revive(Player& player, const Wire::U2G_StageRevive& request)
 {
     Wire::G2U_StageRevive reply{.result = 0, .type = request.type, .count = request.count};
+    const int64_t key = ServedKey({request.type, request.count});
+    if (Repeats<Wire::U2G_StageRevive>(player, key, ResendWindow::UntilTheNext)) {
+        player.Send(reply);
+        return;
+    }
     if (request.type != kReviveByVideo) {
         const int32_t price = RevivePrice(player, request.count);
         const std::vector<Wire::Item> cost =
@@ -244,12 +252,24 @@ void Revive(Player& player, const Wire::U2G_StageRevive& request)
             reply.result = kTooFewToRevive;
         }
     }
+    if (reply.result == 0) {
+        KeepServed<Wire::U2G_StageRevive>(player, key);
+    }
     player.Send(reply);
 }
 
+/// The battle of the last revive is over, or the game that showed its window was killed.
+void ForgetRevive(Player& player)
+{
+    ForgetServed<Wire::U2G_StageRevive>(player);
+}
+
 /// The skills a battle ended with are for the game's statistics, which this server does not keep; the report has no
-/// answer.
-void SelectedSkills(Player&, const Wire::U2G_StageSelectSkill&) {}
+/// answer. It follows the end of a battle of every mode.
+void SelectedSkills(Player& player, const Wire::U2G_StageSelectSkill&)
+{
+    ForgetRevive(player);
+}
 
 } // namespace
 
@@ -261,6 +281,7 @@ int32_t FinishedStage(Player& player)
 DEVSERVER_FEATURE(MainStage)
 {
     feature.OnLogin(LoginStage::Progress, StageSendProgress);
+    feature.OnLogin(LoginStage::Progress, ForgetRevive);
     feature.OnResume(StageSendProgress);
     feature.On(StageBeginStage);
     feature.On(StageEndStage);
