@@ -4,6 +4,7 @@
 
 local battle = require "battle"
 local cuts = require "cuts"
+local modes = require "modes"
 
 local function back(window, button)
     tap(window .. "/" .. (button or "BtnClose"))
@@ -270,33 +271,231 @@ end
 function achievement.close() back "TaskWindow" end
 cases.achievement = achievement
 
+-- A name chosen again, for diamonds once the cool-down of the last is over: the profile and the top bar show it.
+local kNames = {cut = "Robin", kill = "Lark"}
+local function rename(way)
+    local name = kNames[way]
+    return {
+        request = "U2G_SetName",
+        open = function()
+            tap "TopResWindow/Player"
+            wait_for "PlayerHeadWindow/HeadList/#3"
+            wait(0.5)
+        end,
+        count = cuts.with_bag(function() return {renamed = server.saved("PlayerRecord").name == name and 1 or 0} end),
+        change = {renamed = 1, [cuts.GEMS] = -50},
+        send = function()
+            tap "PlayerHeadWindow/BtnRename"
+            wait_for "RenameWindow/InputName"
+            wait(0.5)
+            fill("RenameWindow/InputName", name)
+            tap "RenameWindow/BtnOk"
+        end,
+        shown = function()
+            return text "PlayerHeadWindow/PlayerName" == name and text "TopResWindow/PlayerName" == name
+        end,
+        close = function()
+            if exists "RenameWindow/BtnClose" then
+                back "RenameWindow"
+            end
+            back "PlayerHeadWindow"
+        end,
+    }
+end
+
+-- The daily challenge's boxes, the day's three bosses beaten and the first two boxes claimed: the third, which holds
+-- 4000 gold and 80 diamonds, and then the reset of the day for 50 diamonds, and the next for 100.
+local panel = "StageSelectWindow/DailyChallengeNode/"
+local function challenge_day()
+    return server.saved "DailyChallengeState" or {}
+end
+local function open_challenge()
+    if not exists "StageSelectWindow/MainNode/Modes/BtnDailyChallenge" then
+        tap "MainWindow/MainBtnList/Battle/bg"
+    end
+    tap "StageSelectWindow/MainNode/Modes/BtnDailyChallenge"
+    wait_for(panel .. "BtnStart")
+    -- The day's buffs are told once a day.
+    wait(0.5)
+    if exists "BuffShowWindow/BtnClose" then
+        back "BuffShowWindow"
+    end
+end
+local function close_challenge()
+    tap(panel .. "BtnBackToMain")
+    wait_gone "StageSelectWindow/DailyChallengeNode"
+end
+local function boxes_claimed()
+    return cuts.steps_in_a_row(challenge_day().boxes or 0)
+end
+-- Before the game logs in, as the campaign's page asks for the day.
+local function challenge_waits()
+    server.save {DailyChallengeState = {day = math.floor(server.now() / 86400), bossKill = 3, boxes = 3,
+                                        resets = challenge_day().resets or 0}}
+end
+cases.challenge_box = {
+    request = "U2G_StageChallengeDayReward",
+    open = open_challenge,
+    count = cuts.with_bag(function() return {boxes = boxes_claimed()} end),
+    change = {boxes = 1, [cuts.GOLD] = 4000, [cuts.GEMS] = 80},
+    send = function() tap(panel .. "BoxList/#3") end,
+    shown = function() return exists(panel .. "BoxList/#3/mask") and not exists(panel .. "BoxList/#3/des") end,
+    close = close_challenge,
+}
+cases.challenge_reset = {
+    request = "U2G_StageChallengeDayReset",
+    open = open_challenge,
+    count = cuts.with_bag(function() return {resets = challenge_day().resets or 0, boxes = boxes_claimed()} end),
+    change = function()
+        return {resets = 1, boxes = -3, [cuts.GEMS] = (challenge_day().resets or 0) == 0 and -50 or -100}
+    end,
+    send = function() tap(panel .. "BtnStart") end,
+    -- The bosses stand again, and their boxes wait for them.
+    shown = function()
+        for box = 1, 3 do
+            if exists(panel .. "BoxList/#" .. box .. "/mask") then
+                return false
+            end
+        end
+        return true
+    end,
+    close = close_challenge,
+}
+
+-- The medal's tasks, all met: the first stage finished, for 10 diamonds, and the first level reached, for 200 gold.
+local kMedalTasks = {cut = {1, {[cuts.GEMS] = 10}}, kill = {2, {[cuts.GOLD] = 200}}}
+local function medal_task(way)
+    local task, pay = table.unpack(kMedalTasks[way])
+    local row = "MedalUpGradeWindow/TaskList/#" .. task
+    local change = {claimed = 1}
+    for item, num in pairs(pay) do
+        change[item] = num
+    end
+    return {
+        request = "U2G_MedalCondReward",
+        open = function()
+            tap "MainWindow/RightBar/=Leaders"
+            wait_for "MasterWindow/Medal"
+            tap "MasterWindow/Medal"
+            wait_for "MedalUpGradeWindow/TaskList/#3"
+            wait(0.5)
+        end,
+        count = cuts.with_bag(function() return {claimed = #((server.saved "MedalRecord" or {}).claimed or {})} end),
+        change = change,
+        send = function() tap(row .. "/Row/BtnGet") end,
+        shown = function() return text(row .. "/txtTitle") == "Collected" and not exists(row .. "/Row/BtnGet") end,
+        close = function()
+            back "MedalUpGradeWindow"
+            back "MasterWindow"
+        end,
+    }
+end
+
+-- The festival's big prize: lanterns are lit, a key each, until one holds it; then the first of the levels' rewards,
+-- 50 diamonds, is chosen, and the next level's lanterns wait.
+local festival = "LoopActivityWindow/Pages/ActivityBox/"
+local kLanternKey = 3501
+local function festival_round()
+    return server.saved "LoopRound" or {}
+end
+local function open_lanterns()
+    wait_until(function()
+        for k = 1, count "MainWindow/LeftBar" do
+            local label = text("MainWindow/LeftBar/#" .. k) or ""
+            if label:match "^%d+d %d+h$" then
+                tap("MainWindow/LeftBar/#" .. k)
+                return true
+            end
+        end
+        if exists "MainWindow/LeftBar/BtnHideLeft" and not exists "MainWindow/LeftBar/=Coming soon" then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+    end, "the festival's button")
+    wait_for(festival .. "BoxRewardList/#6")
+    wait(0.5)
+    -- A big prize that waits is told as the page opens.
+    if exists "ActivityBigRewardTipsWindow/BtnClose" then
+        back "ActivityBigRewardTipsWindow"
+    end
+end
+local function lanterns_lit()
+    return #(festival_round().boxes or {})
+end
+cases.big_prize = {
+    request = "U2G_LoopActivityBoxReward",
+    prepare = function()
+        open_lanterns()
+        while not festival_round().bigReward do
+            local lit = lanterns_lit()
+            tap(festival .. "BoxRewardList/#" .. (lit + 1))
+            wait_until(function() return lanterns_lit() > lit end, "a lantern lit")
+            modes.dismiss_rewards(true)
+        end
+        back "LoopActivityWindow"
+    end,
+    open = open_lanterns,
+    count = cuts.with_bag(function()
+        local round = festival_round()
+        return {level = round.level or 1, waiting = round.bigReward and 1 or 0}
+    end),
+    change = {level = 1, waiting = -1, [cuts.GEMS] = 50},
+    send = function()
+        tap(festival .. "BtnSelectReward")
+        tap "ActivityBoxSelectRevardWindow/RewardList/#1"
+        wait_for "ActivityBoxSelectRevardWindow/RewardList/#1/select"
+        tap "ActivityBoxSelectRevardWindow/BtnGet"
+    end,
+    -- The next level's lanterns are all unlit.
+    shown = function()
+        for lantern = 1, 6 do
+            if not exists(festival .. "BoxRewardList/#" .. lantern .. "/BoxBg") then
+                return false
+            end
+        end
+        return true
+    end,
+    close = function()
+        if exists "ActivityBoxSelectRevardWindow/BtnClose" then
+            back "ActivityBoxSelectRevardWindow"
+        end
+        back "LoopActivityWindow"
+    end,
+}
+
 -- What a claim of each kind waits for afresh: the arena's place unpaid since the first day, the follow reward untaken,
--- the last video long over, and a bag of only the currencies and the boxes, where the box takes its first place again.
+-- the last video long over, the last name's cool-down over, and a bag of only the currencies, the boxes and the keys,
+-- where the box takes its first place again.
 local function claims_wait()
     local bag = {}
     for _, item in ipairs(server.saved("Bag").items) do
-        if item[1] == cuts.GOLD or item[1] == cuts.GEMS or item[1] == kForgeBox then
+        if item[1] == cuts.GOLD or item[1] == cuts.GEMS or item[1] == kForgeBox or item[1] == kLanternKey then
             bag[#bag + 1] = item
         end
     end
     local record = account()
     record.followRewarded = false
+    local player = server.saved "PlayerRecord"
+    player.renameTime = 1
     local place = server.saved "ArenaPlace" or {}
     place.top, place.rewardDay, place.rewardWeek, place.rewardMonth = kArenaTop, 1, 1, 1
     local activities = server.saved "Activities" or {}
     activities.tv = activities.tv or {}
     activities.tv.time = 0
-    server.save {AccountRecord = record, ArenaPlace = place, Activities = activities, Bag = {items = bag}}
+    server.save {AccountRecord = record, PlayerRecord = player, ArenaPlace = place, Activities = activities,
+                 Bag = {items = bag}}
 end
 
-local order = {"item_use", "arena_place", "gift_code", "follow", "advert", "pet_factory", "opening", "patrol", "achievement"}
+local order = {"item_use", "arena_place", "gift_code", "follow", "advert", "pet_factory", "opening", "patrol",
+               "achievement", "rename", "challenge_box", "challenge_reset", "medal_task", "big_prize"}
 
--- On the third day of play, when the arena opens.
-battle.returning_player {PlayerRecord = {level = 30, isNew = false}, Campaign = {finished = 1002, challengeTime = 50},
-                        Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 2000}, {kForgeBox, 3}}},
+-- On the third day of play, when the arena opens. The player chose a name long ago.
+battle.returning_player {PlayerRecord = {level = 30, isNew = false, name = "Wren", renameTime = 1},
+                        Campaign = {finished = 1002, challengeTime = 50},
+                        Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 2000}, {kForgeBox, 3}, {kLanternKey, 12}}},
                         ArenaPlace = {top = kArenaTop, rewardDay = 1, rewardWeek = 1, rewardMonth = 1}}
 quit()
 start {later = 2 * 86400}
+challenge_waits()
 battle.log_in()
 battle.enter_lobby()
 for _, way in ipairs {"cut", "kill"} do
@@ -304,12 +503,15 @@ for _, way in ipairs {"cut", "kill"} do
         claims_wait()
         quit()
         start {}
+        challenge_waits()
         battle.log_in()
         battle.enter_lobby()
         cuts.put_off_offers()
     end
     cases.gift_code = gift_code(way)
     cases.opening = opening(way)
+    cases.rename = rename(way)
+    cases.medal_task = medal_task(way)
     for _, name in ipairs(order) do
         cuts.play(cases[name], way)
     end

@@ -14,6 +14,8 @@
 #include "game/messages/MainMenuMessages.h"
 #include "game/messages/PlayerMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/signals/PlayerSignals.h"
+#include "game/signals/Sig.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -133,6 +135,30 @@ TEST_F(AccountServerTest, TheFirstNameIsFreeAndLaterOnesCostDiamondsAndWait)
     net.ReqSetName("Lark");
     EXPECT_THAT(Results(), ElementsAre(-2));
     EXPECT_EQ(Held(kDiamonds), 110);
+}
+
+TEST_F(AccountServerTest, ARenameWhoseAnswerWasLostIsToldAgainAfterTheResumeAndPaidOnce)
+{
+    Give(kDiamonds, 60);
+    NetPlayer& net = NetPlayer::sharedInstance();
+    net.ReqSetName("Wren");
+    EXPECT_THAT(Results(), ElementsAre(0));
+    int32_t told = 0;
+    const Engine::Subscription heard = Sig().Player.UpdatePlayerInfo.Subscribe([&told] { ++told; });
+    Engine::Clock::Advance(61 * kMinute);
+    net.ReqSetName("Robin");
+    LoseAnswersAndResume();
+    EXPECT_EQ(told, 1) << "the windows hear of the name";
+    EXPECT_EQ(player().reName, "Robin");
+    EXPECT_EQ(Held(kDiamonds), 10);
+    // The answer told again, and a rename asked for again, which the game does not send by itself, waits for the
+    // cool-down.
+    net.ReqSetName("Robin");
+    EXPECT_THAT(Results(), ElementsAre(0, -3));
+    EXPECT_EQ(Held(kDiamonds), 10);
+    // A later resume, with no rename on its link, tells none.
+    LoseAnswersAndResume();
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(AccountServerTest, AGiftCodeIsRedeemedOnceAndOnlyWhenTheBagHasRoom)

@@ -457,6 +457,22 @@ TEST_F(DailyChallengeServerTest, AResetPaysItsRowAndBringsTheBossesBack)
     EXPECT_THAT(replies, ElementsAre(Reply{"reset", 0, -2})) << "one reset for each row of prices";
 }
 
+TEST_F(DailyChallengeServerTest, ABoxOrAResetWhoseAnswerWasLostShowsAfterTheResume)
+{
+    Fight(3);
+    Claim({1, 2});
+    daily().RequestStageChallengeDayReward(3);
+    LoseAnswersAndResume();
+    EXPECT_TRUE(daily().DailyBoxIsReceived(2)) << "the resumed session is told the day";
+    const int32_t diamonds = Held(kDiamonds);
+    daily().RequestStageChallengeDayReset();
+    LoseAnswersAndResume();
+    EXPECT_EQ(diamonds - Held(kDiamonds), 50);
+    EXPECT_EQ(Day().m_resetCount, 1);
+    EXPECT_EQ(Day().m_bossKill, 0) << "the bosses are back";
+    EXPECT_EQ(Day().m_bossKillReward, 0);
+}
+
 } // namespace
 
 namespace {

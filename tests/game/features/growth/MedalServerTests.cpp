@@ -83,4 +83,20 @@ TEST_F(MedalServerTest, EachTaskIsClaimedOnceForItsRewardAndTheUpgradeWantsAllTh
     EXPECT_EQ(medal().GetLevel().first, 1) << "kept";
 }
 
+TEST_F(MedalServerTest, AClaimWhoseAnswerWasLostIsAnsweredAsDoneAfterTheResumeAndPaidOnce)
+{
+    medal().RequestMedalCondReward(2);
+    LoseAnswersAndResume();
+    EXPECT_EQ(Held(kGold), 200) << "the resumed session is told the bag";
+    EXPECT_NE(medal().taskCondProgress()[1], NetMedal::kClaimed) << "the answer was lost";
+    // The game sends the claim again as the session resumes.
+    medal().RequestMedalCondReward(2);
+    Exchange();
+    EXPECT_EQ(medal().taskCondProgress()[1], NetMedal::kClaimed);
+    EXPECT_EQ(Held(kGold), 200) << "paid once";
+    medal().RequestMedalCondReward(2);
+    Exchange();
+    EXPECT_EQ(Held(kGold), 200) << "a claim asked for anew is refused";
+}
+
 } // namespace

@@ -36,6 +36,12 @@ struct AccountRecord {
     SAVED(AccountRecord, usedCodes, followRewarded);
 };
 
+/// When the account's link began, at its login or its last resume.
+struct AccountLink {
+    int32_t since = 0;
+    SAVED(AccountLink, since);
+};
+
 struct GiftCode {
     std::string_view code;
     std::vector<Wire::Item> items;
@@ -117,6 +123,22 @@ void SetName(Player& player, const Wire::U2G_SetName& request)
     }
 }
 
+void BeginLink(Player& player)
+{
+    player.State<AccountLink>().since = player.now();
+}
+
+/// A rename served on the link that went down may have lost its answer, and the game takes the record told again in
+/// without a word to its windows: the top bar would keep the old name. The answer is told again, which pays nothing.
+void RetellRename(Player& player)
+{
+    const PlayerRecord& record = Record(player);
+    if (record.renameTime > player.State<AccountLink>().since) {
+        player.Send(Wire::G2U_SetNameResult{.name = record.name, .result = 0});
+    }
+    BeginLink(player);
+}
+
 void RemovePlayer(Player& player, const Wire::U2G_PlayerRemove& /*request*/)
 {
     player.ForgetEverything();
@@ -185,7 +207,9 @@ void ClaimFollowReward(Player& player, const Wire::U2G_PayAttentionToReward& /*r
 DEVSERVER_FEATURE(Account)
 {
     feature.OnLogin(LoginStage::Features, TellOfFollowReward);
+    feature.OnLogin(LoginStage::Features, BeginLink);
     feature.OnResume(RetellFollowReward);
+    feature.OnResume(RetellRename);
     feature.On(SetName);
     feature.On(RemovePlayer);
     feature.On(UseActivationCode);

@@ -261,6 +261,8 @@ void DailyChallengeReset(Player& player, const Wire::U2G_StageChallengeDayReset&
 
 DEVSERVER_FEATURE(DailyChallenge)
 {
+    // A box claimed or a reset paid as the link went down left the game showing the day as it was.
+    feature.OnResume(SendDay);
     feature.On(DailyChallengeInfo);
     feature.On(DailyChallengeBeginChallenge);
     feature.On(DailyChallengeEndChallenge);

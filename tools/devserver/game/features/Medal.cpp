@@ -97,9 +97,16 @@ int8_t MedalClaim(Player& player, int32_t type)
     return 0;
 }
 
+/// A claim whose answer was lost with the link comes again as the session resumes: it is answered as done, and grants
+/// nothing more.
 void MedalClaimTask(Player& player, const Wire::U2G_MedalCondReward& request)
 {
-    player.Send(Wire::G2U_MedalCondRewardResult{.type = request.type, .result = MedalClaim(player, request.type)});
+    const int8_t result =
+        Repeats<Wire::U2G_MedalCondReward>(player, request.type) ? 0 : MedalClaim(player, request.type);
+    if (result == 0) {
+        KeepServed<Wire::U2G_MedalCondReward>(player, request.type);
+    }
+    player.Send(Wire::G2U_MedalCondRewardResult{.type = request.type, .result = result});
 }
 
 int8_t Upgrade(Player& player)
