@@ -1,9 +1,9 @@
 -- What grows for a price, and what gives back, each request cut off as the server serves it and its answer lost: a
--- piece of equipment's level, its reset, its break-down and a merge, a position's refinement, the leaders' level, a
--- leader's skill learnt and reset, the medal's level, a pet hatched, levelled, broken through and its slots rolled,
--- re-rolled and kept, a collection activated, a crown's level and star, and a talent. First the link is cut and the
--- game resumes its session; then, from the same start, the game is killed there and the player logs in anew. Either way
--- the server takes the price once and grows once, and the window shows what it holds.
+-- piece of equipment's level, its reset, its break-down, a merge and a quick merge, a position's refinement, the
+-- leaders' level, a leader's skill learnt and reset, the medal's level, a pet hatched, levelled, broken through and its
+-- slots rolled, re-rolled and kept, a collection activated, a crown's level and star, and a talent. First the link is
+-- cut and the game resumes its session; then, from the same start, the game is killed there and the player logs in
+-- anew. Either way the server takes the price once and grows once, and the window shows what it holds.
 
 local battle = require "battle"
 local cuts = require "cuts"
@@ -108,7 +108,7 @@ cases.equip_break = {
     close = close_piece,
 }
 
--- Three bows merged into a longbow: the bag's first bow, chosen in the merge window, and the two others.
+-- Three bows merged into a longbow: the bag's first bow, chosen in the merge window, and the next two.
 local kBow, kLongbow = 10301, 10302
 local function made(cfgId)
     local held = 0
@@ -153,6 +153,17 @@ cases.equip_merge = {
         end
         back "StorageWindow"
     end,
+}
+
+-- The three bows left, merged with the rest of the bag by the quick merge.
+cases.equip_quick_merge = {
+    request = "U2G_EquipFastMix",
+    open = cases.equip_merge.open,
+    count = cases.equip_merge.count,
+    change = {bows = -3, longbows = 1},
+    send = function() tap "EquipMixWindow/quick" end,
+    shown = cases.equip_merge.shown,
+    close = cases.equip_merge.close,
 }
 
 -- The first position's refinement, whose first two levels cost an ore and 100 and 200 gold.
@@ -528,13 +539,14 @@ cases.talent = {
 }
 
 -- A pet request left waiting for its answer would hold up those after it: the slots' come before the others.
-local order = {"equip_level", "equip_reset", "equip_break", "equip_merge", "refine", "leaders_level", "leader_skill",
+local order = {"equip_level", "equip_reset", "equip_break", "equip_merge",
+               "equip_quick_merge", "refine", "leaders_level", "leader_skill",
                "leader_skill_reset", "medal_level", "pet_hatch", "pet_roll", "pet_reroll", "pet_keep", "pet_break",
                "pet_level", "crown_activate", "crown_level", "crown_star", "talent"}
 
 -- The same start for each way: a new account's equipment, Ember at the first stage's cap, the crown owned, the
 -- medal's tasks claimed.
-local kKit = {10101, 10201, 10301, 20101, 30101, 40101, 10301, 10301}
+local kKit = {10101, 10201, 10301, 20101, 30101, 40101, 10301, 10301, 10301, 10301, 10301}
 local function start_state()
     local armoury = {pieces = {}, worn = {{1, 1}}, lastId = #kKit}
     for id, cfgId in ipairs(kKit) do

@@ -308,6 +308,23 @@ TEST_F(EquipmentMixTest, AMergeWhoseAnswerWasLostIsToldAgainAfterTheResumeAndMer
     EXPECT_EQ(PiecesOf(kLongbow).size(), 1U);
     LogIn();
     EXPECT_EQ(PiecesOf(kLongbow).size(), 1U) << "one longbow on the server";
+
+    // So is a quick merge, which names nothing, until the pieces change: three bows more, and one merges them.
+    OnServer([](DevServer::Player& player) {
+        for (int copy = 0; copy < 3; ++copy) {
+            DevServer::AddEquip(player, kBow, 1);
+        }
+    });
+    LogIn();
+    bag().RequestQuickMix();
+    LoseAnswersAndResume();
+    bag().RequestQuickMix();
+    Exchange();
+    EXPECT_EQ(merges, 2);
+    EXPECT_TRUE(PiecesOf(kBow).empty());
+    EXPECT_EQ(PiecesOf(kLongbow).size(), 2U);
+    LogIn();
+    EXPECT_EQ(PiecesOf(kLongbow).size(), 2U);
 }
 
 TEST_F(EquipmentMixTest, AMergeThatBreaksItsRecipeIsRefusedAndTakesNothing)

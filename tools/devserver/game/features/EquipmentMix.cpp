@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace DevServer {
 
@@ -186,6 +187,24 @@ void MixOne(Player& player, const Wire::U2G_EquipMix& request)
     }
 }
 
+/// What the last quick merge used up and made, to tell again when it comes again after a reconnect.
+struct QuickMerge {
+    std::vector<int64_t> gone;
+    std::vector<int64_t> made;
+    SAVED(QuickMerge, gone, made);
+};
+
+/// A quick merge names nothing: the pieces that it left tell the one whose answer was lost, which finds them so, from
+/// one asked anew after the pieces have changed since.
+int64_t OwnedKey(Player& player)
+{
+    int64_t key = 0;
+    for (const Wire::Equip& piece : OwnedEquips(player)) {
+        key = ServedKey({key, piece.id});
+    }
+    return key;
+}
+
 /// One merge of a spare piece whose materials are at hand, pieces first and then replacement items; false when none
 /// can merge.
 bool MixAnyOne(Player& player)
@@ -209,7 +228,11 @@ bool MixAnyOne(Player& player)
         if (replacements > 0 && (recipe->ReplaceItem <= 0 || Held(player, recipe->ReplaceItem) < replacements)) {
             continue;
         }
-        Merge(player, *recipe, source.id, pieces, replacements, Wire::ItemChangeType::QuickEquipMix);
+        QuickMerge& merged = player.State<QuickMerge>();
+        merged.gone.push_back(source.id);
+        merged.gone.insert(merged.gone.end(), pieces.begin(), pieces.end());
+        merged.made.push_back(
+            Merge(player, *recipe, source.id, pieces, replacements, Wire::ItemChangeType::QuickEquipMix));
         return true;
     }
     return false;
@@ -217,10 +240,27 @@ bool MixAnyOne(Player& player)
 
 void MixAll(Player& player, const Wire::U2G_EquipFastMix&)
 {
+    if (Repeats<Wire::U2G_EquipFastMix>(player, OwnedKey(player))) {
+        const QuickMerge& merged = player.State<QuickMerge>();
+        player.Send(Wire::G2U_ItemUidDelete{.deleteList = merged.gone});
+        Wire::G2U_ItemChange made{.reason = static_cast<int8_t>(Wire::ItemChangeType::QuickEquipMix)};
+        for (const Wire::Equip& piece : OwnedEquips(player)) {
+            if (std::ranges::count(merged.made, piece.id) > 0) {
+                made.equip.push_back(piece);
+            }
+        }
+        player.Send(made);
+        player.Send(Wire::G2U_EquipFastMixResult{.result = 0});
+        return;
+    }
+    player.State<QuickMerge>() = {};
     // Each merge uses up its materials, pieces or items, so this ends.
     bool hasMerged = false;
     while (MixAnyOne(player)) {
         hasMerged = true;
+    }
+    if (hasMerged) {
+        KeepServed<Wire::U2G_EquipFastMix>(player, OwnedKey(player));
     }
     player.Send(Wire::G2U_EquipFastMixResult{.result = hasMerged ? int8_t{0} : kNothingToMerge});
 }
