@@ -544,8 +544,8 @@ local order = {"equip_level", "equip_reset", "equip_break", "equip_merge",
                "leader_skill_reset", "medal_level", "pet_hatch", "pet_roll", "pet_reroll", "pet_keep", "pet_break",
                "pet_level", "crown_activate", "crown_level", "crown_star", "talent"}
 
--- The same start for each way: a new account's equipment, Ember at the first stage's cap, the crown owned, the
--- medal's tasks claimed.
+-- The same start for each way: a new account's equipment and five bows more for the merges, Ember at the first
+-- stage's cap, the crown owned, the medal's tasks claimed.
 local kKit = {10101, 10201, 10301, 20101, 30101, 40101, 10301, 10301, 10301, 10301, 10301}
 local function start_state()
     local armoury = {pieces = {}, worn = {{1, 1}}, lastId = #kKit}
