@@ -253,6 +253,40 @@ TEST_F(SpriteSheetTest, BuiltQuadsCoverOnlyTheVisiblePartOfAFrameAndDrawTheSameP
     EXPECT_TRUE(std::ranges::equal(pictures[0].pixels(), pictures[1].pixels()));
 }
 
+TEST_F(SpriteSheetTest, BuiltQuadsLeaveOutWhatTheMainCameraCannotSee)
+{
+    SpriteSheetRenderer::SetUseGPUInstancing(false);
+    const Entity red = Convert({Color::Red()});
+    field->Spawn(red, {16, 16}, kPlain);
+    // Mirrored, reaching into the view across its left edge.
+    field->Spawn(red, {-4, 40}, {-16, 16, 0, -1});
+    // Far beyond each side of the view, each with its shadow.
+    for (const Vector2 away : {Vector2(300, 16), Vector2(-300, 16), Vector2(16, 300), Vector2(16, -300)}) {
+        field->Spawn(red, away, {16, 16, 100, 0});
+    }
+    field->stage.camera->SetBackgroundColor(Color::White());
+    const auto quadsDrawn = [this] {
+        uint32_t indices = 0;
+        for (const DrawCommand& command : field->stage.Build().commands()) {
+            indices += command.indexCount;
+        }
+        return indices / 6;
+    };
+    RunFrames();
+    EXPECT_EQ(quadsDrawn(), 2U);
+    Bitmap picture = CaptureScreen();
+    EXPECT_EQ(Testing::Stage::At(picture, 16, 16), Color32(255, 0, 0));
+    EXPECT_EQ(Testing::Stage::At(picture, 1, 40), Color32(255, 0, 0)) << "the part of the mirrored one in view";
+
+    // The view follows the camera: there, only the sprite on its right and its shadow show.
+    field->stage.camera->transform()->SetPosition({300, 32, -10});
+    RunFrames();
+    EXPECT_EQ(quadsDrawn(), 2U);
+    picture = CaptureScreen();
+    EXPECT_EQ(Testing::Stage::At(picture, 32, 16), Color32(255, 0, 0));
+    EXPECT_NEAR(Testing::Stage::At(picture, 34, 4).g, 255 - 80, 1) << "its shadow";
+}
+
 TEST_F(SpriteSheetTest, ABattlesEndLeavesNothingBehind)
 {
     const Ref<SpriteAuth> auth = SpriteField::Author("bat", {Color::Red()});

@@ -118,7 +118,10 @@ void DrawingMeshRendererGroup::Upload(const MeshGroupStyle& style)
 {
     for (int32_t index = 0; index < meshCount(); ++index) {
         WorkingMesh& working = m_workingMeshes[index];
-        if (working.filled.indexCount == 0) {
+        // A mesh with room and nothing in it this frame (its quads all out of view) is still made, and kept hidden,
+        // so that it is made with its room as before and not in the frame in which its first quad comes into view.
+        const bool isEmpty = working.filled.indexCount == 0;
+        if (isEmpty && (working.mesh || working.vertices.empty())) {
             continue;
         }
         SetupMeshRenderer(working, index, style);
@@ -128,6 +131,7 @@ void DrawingMeshRendererGroup::Upload(const MeshGroupStyle& style)
         }
         working.mesh->WriteVertices(0, std::span(working.vertices).first(working.filled.vertexCount));
         working.mesh->SetSubMesh(0, working.filled);
+        working.renderer->SetEnabled(!isEmpty);
     }
 }
 

@@ -63,6 +63,37 @@ Vector2 ShadowOffset(float code)
     return {(std::floor(std::abs(code)) - 100) * 0.01F * sign, code - std::floor(code)};
 }
 
+/// A quad's area with its width and height made positive, as a mirrored quad has a negative width.
+Rect Upright(Rect area)
+{
+    return Rect::MinMax(std::min(area.xMin(), area.xMax()), std::min(area.yMin(), area.yMax()),
+                        std::max(area.xMin(), area.xMax()), std::max(area.yMin(), area.yMax()));
+}
+
+/// The part of the ground that the main camera may show: the box of the corners of all that it sees, near and far,
+/// and a tenth of its size more on each side, since the view is taken before the cameras' own callbacks, which may
+/// still move them a little. Without a main camera, everywhere.
+Rect SeenArea()
+{
+    // Far enough for any world, and finite, so that the area's width is a number.
+    constexpr float kFar = 1e30F;
+    const Ref<Camera> camera = EngineUtils::mainCamera();
+    if (!camera) {
+        return Rect::MinMax(-kFar, -kFar, kFar, kFar);
+    }
+    Vector2 low(kFar, kFar);
+    Vector2 high(-kFar, -kFar);
+    for (const float depth : {camera->nearClip(), camera->farClip()}) {
+        for (const Vector2 corner : {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 1)}) {
+            const Vector2 point = camera->ViewportToWorldPoint({corner, depth}).xy();
+            low = Min(low, point);
+            high = Max(high, point);
+        }
+    }
+    const Vector2 margin = (high - low) * 0.1F;
+    return Rect::MinMax(low - margin, high + margin);
+}
+
 /// The vertex holds a quarter of the tint.
 Color32 VertexTint(Vector4 tint)
 {
@@ -70,8 +101,11 @@ Color32 VertexTint(Vector4 tint)
 }
 
 /// Each sprite's quad goes to its sheet's group and its shadow's to the group of shadows, so that each draw call
-/// samples one texture: a software driver samples every texture that a shader names at every pixel.
-void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& sprites, DrawingMeshRendererGroup& shadows)
+/// samples one texture: a software driver samples every texture that a shader names at every pixel. A quad that lies
+/// wholly outside `seen` is left out: a crowd spreads far beyond the view, and every quad built is copied into a mesh
+/// and drawn.
+void BuildVertices(const SheetSlots& slots, Rect seen, DrawingMeshRendererGroup& sprites,
+                   DrawingMeshRendererGroup& shadows)
 {
     constexpr Rect kShadowUv(0, 0, 1, 1);
     constexpr Color32 kShadowColor(0, 0, 0, 80);
@@ -90,15 +124,20 @@ void BuildVertices(const SheetSlots& slots, DrawingMeshRendererGroup& sprites, D
         const bool hasShadow = scale.w >= 0;
         if (hasShadow) {
             const Vector2 offset = ShadowOffset(scale.z);
-            const Rect shadow(offset.x - matrix.w / 2, offset.y - 1, matrix.w, 0.5F);
-            WriteQuad(shadows.RequireMeshToAppendQuads(4), Placed(shadow, matrix, scale), kShadowUv, kShadowColor);
+            const Rect shadow = Placed({offset.x - matrix.w / 2, offset.y - 1, matrix.w, 0.5F}, matrix, scale);
+            if (seen.Overlaps(Upright(shadow))) {
+                WriteQuad(shadows.RequireMeshToAppendQuads(4), shadow, kShadowUv, kShadowColor);
+            }
         }
         // Only the part of the frame that shows anything: a software driver pays for every pixel that a quad covers.
         const Vector4 part = slots.visibleParts.empty() ? Vector4(0, 0, 1, 1) : slots.visibleParts[frame];
-        const Rect body(part.x - 0.5F, part.y - 0.5F + (hasShadow ? scale.w : 0), part.z, part.w);
+        const Rect body =
+            Placed({part.x - 0.5F, part.y - 0.5F + (hasShadow ? scale.w : 0), part.z, part.w}, matrix, scale);
+        if (!seen.Overlaps(Upright(body))) {
+            continue;
+        }
         const Rect frameUv(uv.z + part.x * uv.x, uv.w + part.y * uv.y, part.z * uv.x, part.w * uv.y);
-        WriteQuad(sprites.RequireMeshToAppendQuads(4), Placed(body, matrix, scale), frameUv,
-                  VertexTint(slots.colors[slot]));
+        WriteQuad(sprites.RequireMeshToAppendQuads(4), body, frameUv, VertexTint(slots.colors[slot]));
     }
 }
 
@@ -178,9 +217,10 @@ void SpriteSheetRenderer::UpdateCPUMeshRenderers()
         }
     }
     shadows.ReserveQuads(shadowRoom);
+    const Rect seen = SeenArea();
     for (const RenderInformation& record : records) {
         if (const std::optional<SheetSlots> slots = record.LiveSlots(world())) {
-            BuildVertices(*slots, *renderer.GetGroup(record.materialRef()), shadows);
+            BuildVertices(*slots, seen, *renderer.GetGroup(record.materialRef()), shadows);
         }
     }
     renderer.Upload();
