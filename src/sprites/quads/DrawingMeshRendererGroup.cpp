@@ -47,17 +47,14 @@ DrawingMeshRendererGroup::~DrawingMeshRendererGroup()
     }
 }
 
-std::span<MeshVertex> DrawingMeshRendererGroup::RequireMeshToAppendQuads(int32_t vertexCount)
+std::span<MeshVertex> DrawingMeshRendererGroup::RequireMeshToAppendQuadsElsewhere(int32_t vertexCount)
 {
     WorkingMesh& working = RequireMeshToAppendTriangles(vertexCount / 2);
-    SubMesh& filled = working.filled;
-    const int32_t indexCount = vertexCount / 4 * 6;
     if (working.hasForeignIndices) {
-        WriteQuadIndices(std::span(working.indices).subspan(filled.indexCount, indexCount), filled.vertexCount);
+        WriteQuadIndices(std::span(working.indices).subspan(working.filled.indexCount, vertexCount / 4 * 6),
+                         working.filled.vertexCount);
     }
-    filled.indexCount += indexCount;
-    filled.vertexCount += vertexCount;
-    return std::span(working.vertices).subspan(filled.vertexCount - vertexCount, vertexCount);
+    return AppendQuads(working, vertexCount);
 }
 
 void DrawingMeshRendererGroup::ReserveQuads(int32_t quads)

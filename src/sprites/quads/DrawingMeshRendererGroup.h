@@ -4,6 +4,8 @@
 #include "engine/scene/Transform.h"
 #include "kit/base/Kit.h"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -45,7 +47,19 @@ public:
     int32_t meshCount() const { return static_cast<int32_t>(m_workingMeshes.size()); }
 
     /// Room for whole quads, good until the next call. One request always lies in one mesh.
-    std::span<MeshVertex> RequireMeshToAppendQuads(int32_t vertexCount);
+    std::span<MeshVertex> RequireMeshToAppendQuads(int32_t vertexCount)
+    {
+        // A crowd's sprites ask for a quad each, nearly always in the mesh being filled, with room made for them and
+        // the pattern of quads in its indices already: that case is a step of the counts.
+        if (m_curWorkingMeshIndex < m_workingMeshes.size()) {
+            WorkingMesh& working = m_workingMeshes[m_curWorkingMeshIndex];
+            if (!working.hasForeignIndices &&
+                working.usedTriangles() + vertexCount / 2 <= std::min(working.maxTriangles(), MaxTrianglesPerMesh)) {
+                return AppendQuads(working, vertexCount);
+            }
+        }
+        return RequireMeshToAppendQuadsElsewhere(vertexCount);
+    }
 
     /// Gives the mesh being filled room for that many more quads at once, as far as a mesh takes them, so that a batch
     /// of a known size does not make it grow by steps as its crowd reaches new highs. Appends nothing.
@@ -82,6 +96,18 @@ private:
     };
 
     WorkingMesh& RequireMeshToAppendTriangles(int32_t count);
+    /// The quads of a request that the mesh being filled has no room or no pattern for.
+    std::span<MeshVertex> RequireMeshToAppendQuadsElsewhere(int32_t vertexCount);
+
+    static std::span<MeshVertex> AppendQuads(WorkingMesh& working, int32_t vertexCount)
+    {
+        SubMesh& filled = working.filled;
+        filled.indexCount += vertexCount / 4 * 6;
+        filled.vertexCount += vertexCount;
+        return std::span(working.vertices)
+            .subspan(static_cast<size_t>(filled.vertexCount - vertexCount), static_cast<size_t>(vertexCount));
+    }
+
     void SetupMeshRenderer(WorkingMesh& working, int32_t index, const MeshGroupStyle& style);
 
     Ref<Transform> m_root;
