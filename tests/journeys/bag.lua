@@ -5,14 +5,8 @@ local battle = require "battle"
 
 local wallet = {Bag = {items = {{201, 1250}, {202, 40}}}}
 
-local function open_bag()
-    tap "MainWindow/MainBtnList/Bag/bg"
-    wait_for "StorageWindow/EquipScroll/Line"
-    wait(0.5)
-end
-
 battle.returning_player(wallet)
-open_bag()
+battle.open_bag()
 expect(exists "StorageWindow/RoleNode/slot/hand/_hand", "the hero holds the worn wand")
 expect(exists "StorageWindow/Position1/Full", "the wand is worn in the first position")
 expect(exists "StorageWindow/Position7/Lock", "the seventh position waits for level 10")
@@ -37,6 +31,6 @@ wait_for "StageSelectWindow/BtnStartBattle"
 
 -- The same bag in Chinese, for a player of its own: the language is the device's at the first start.
 battle.returning_chinese_player {Bag = wallet.Bag}
-open_bag()
+battle.open_bag()
 expect_text("StorageWindow/Sort", "按品质")
 screenshot "bag_zh"

@@ -20,6 +20,16 @@ local function back(window, button)
     wait_gone(window)
 end
 
+-- Back to the lobby through those of `windows` that are open, what a reset gave back put away first.
+local function closing(windows)
+    return function()
+        if exists "GetItemWindow/=OK" then
+            back("GetItemWindow", "=OK")
+        end
+        cuts.close_open(windows)
+    end
+end
+
 -- What a case's request adds to the server's state, as `growth` says, and takes from the bag, as `cost` says.
 local function grows(growth, cost)
     local change = {}
@@ -43,14 +53,7 @@ end
 local cases = {}
 cases.equip_level = {
     request = "U2G_EquipUpLv",
-    open = function()
-        tap "MainWindow/MainBtnList/Bag/bg"
-        wait_for "StorageWindow/EquipScroll/Line"
-        wait(0.5)
-        tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
-        wait_for "EquipDetailWindow/expand"
-        wait(0.5)
-    end,
+    open = function() battle.open_first_piece "expand" end,
     count = cuts.with_bag(function() return {level = piece_level()} end),
     change = function()
         local level = piece_level()
@@ -64,19 +67,9 @@ cases.equip_level = {
 -- The levelled piece back to level 1, with what its levels cost, L (L - 1) / 2 ore and 100 times that in gold from
 -- level L; then broken down into 5 ore.
 local function open_piece()
-    tap "MainWindow/MainBtnList/Bag/bg"
-    wait_for "StorageWindow/EquipScroll/Line"
-    wait(0.5)
-    tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
-    wait_for "EquipDetailWindow/reset"
-    wait(0.5)
+    battle.open_first_piece "reset"
 end
-local function close_piece()
-    if exists "GetItemWindow/=OK" then
-        back("GetItemWindow", "=OK")
-    end
-    cuts.close_open {"EquipResetLvWindow", "EquipDetailWindow", "StorageWindow"}
-end
+local close_piece = closing {"EquipResetLvWindow", "EquipDetailWindow", "StorageWindow"}
 local function reset_or_break()
     tap "EquipDetailWindow/reset"
     tap "EquipResetLvWindow/sure"
@@ -216,12 +209,7 @@ local function open_skill()
     wait_for "MasterSkillLevelUpWindow/old_skill_lv"
     wait(0.5)
 end
-local function close_skill()
-    if exists "GetItemWindow/=OK" then
-        back("GetItemWindow", "=OK")
-    end
-    cuts.close_open {"MasterSkillResetWindow", "MasterSkillLevelUpWindow", "MasterWindow"}
-end
+local close_skill = closing {"MasterSkillResetWindow", "MasterSkillLevelUpWindow", "MasterWindow"}
 local function skill_shown()
     local level = skill_level()
     return text "MasterSkillLevelUpWindow/old_skill_lv" == (level > 0 and "Lv." .. level or "Not learnt")

@@ -5,12 +5,7 @@ local battle = require "battle"
 
 battle.returning_player {Bag = {items = {{201, 2000}, {206001, 12}, {207001, 3}}}}
 
-tap "MainWindow/MainBtnList/Bag/bg"
-wait_for "StorageWindow/EquipScroll/Line"
-wait(0.5)
-tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
-wait_for "EquipDetailWindow/expand"
-wait(0.5)
+battle.open_first_piece "expand"
 local name = text "EquipDetailWindow/equipName"
 expect_text("EquipDetailWindow/level", "Lv.1/10")
 screenshot "piece"
@@ -110,10 +105,5 @@ wait(0.5)
 screenshot "refine_zh"
 tap "EquipRefineWindow/BtnClose"
 wait_gone "EquipRefineWindow"
-tap "MainWindow/MainBtnList/Bag/bg"
-wait_for "StorageWindow/EquipScroll/Line"
-wait(0.5)
-tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
-wait_for "EquipDetailWindow/use"
-wait(0.5)
+battle.open_first_piece "use"
 screenshot "piece_zh"

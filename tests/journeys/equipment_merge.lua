@@ -48,11 +48,7 @@ tap "StorageWindow/BtnClose"
 wait_gone "StorageWindow"
 
 battle.to_chinese()
-tap "MainWindow/MainBtnList/Bag/bg"
-wait_for "StorageWindow/EquipScroll/Line"
-wait(0.5)
-tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
-wait_for "EquipDetailWindow/btnMix"
+battle.open_first_piece "btnMix"
 expect_text("EquipDetailWindow/equipName", "骑士长剑")
 tap "EquipDetailWindow/btnMix"
 wait_for "EquipMixWindow/AddList"

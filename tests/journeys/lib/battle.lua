@@ -1,5 +1,5 @@
--- What the journeys share: a player who has seen the tutorial, the way into stage 1, the moves of a player, and the
--- way back to the lobby in Chinese.
+-- What the journeys share: a player who has seen the tutorial, the way into stage 1, the moves of a player, the way
+-- back to the lobby in Chinese, and the way into the bag and its first spare piece.
 
 local battle = {}
 
@@ -60,6 +60,21 @@ end
 function battle.returning_chinese_player(saved)
     quit()
     battle.returning_player(saved, {language = "ChineseSimplified", dataDir = data_folder() .. "/zh"})
+end
+
+-- Opens the bag from the lobby, with its spare pieces listed.
+function battle.open_bag()
+    tap "MainWindow/MainBtnList/Bag/bg"
+    wait_for "StorageWindow/EquipScroll/Line"
+    wait(0.5)
+end
+
+-- Opens the bag's first spare piece from the lobby, and waits for its window to show `ready`, one of its buttons.
+function battle.open_first_piece(ready)
+    battle.open_bag()
+    tap "StorageWindow/EquipScroll/Line/ItemGroup/#1"
+    wait_for("EquipDetailWindow/" .. ready)
+    wait(0.5)
 end
 
 -- Waits for the lobby after a login, with the offers that pop up there put off.
