@@ -15,6 +15,15 @@ local function account()
     return server.saved "AccountRecord" or {}
 end
 
+-- What a claim changes: one more claimed, and what it pays added to the bag.
+local function claimed_paying(pay)
+    local change = {claimed = 1}
+    for item, num in pairs(pay) do
+        change[item] = num
+    end
+    return change
+end
+
 local cases = {}
 
 -- The arena pays the day's, the week's and the season's rewards of the place held as it first opens on a day; the
@@ -193,10 +202,6 @@ local kOpenings = {cut = {"Tower", {[cuts.GEMS] = 50}}, kill = {"Partners", {[cu
 local function opening(way)
     local feature, pay = table.unpack(kOpenings[way])
     local node = "FunctionNoticeWindow/" .. feature
-    local change = {claimed = 1}
-    for item, num in pairs(pay) do
-        change[item] = num
-    end
     return {
         request = "U2G_MainMenuReward",
         open = function()
@@ -205,7 +210,7 @@ local function opening(way)
             wait(0.5)
         end,
         count = cuts.with_bag(function() return {claimed = #((server.saved "MenuRewards" or {}).claimed or {})} end),
-        change = change,
+        change = claimed_paying(pay),
         send = function() tap(node .. "/BtnGet") end,
         shown = function() return exists(node .. "/Got") and not exists(node .. "/BtnGet") end,
         close = function() back "FunctionNoticeWindow" end,
@@ -367,10 +372,6 @@ local kMedalTasks = {cut = {1, {[cuts.GEMS] = 10}}, kill = {2, {[cuts.GOLD] = 20
 local function medal_task(way)
     local task, pay = table.unpack(kMedalTasks[way])
     local row = "MedalUpGradeWindow/TaskList/#" .. task
-    local change = {claimed = 1}
-    for item, num in pairs(pay) do
-        change[item] = num
-    end
     return {
         request = "U2G_MedalCondReward",
         open = function()
@@ -381,7 +382,7 @@ local function medal_task(way)
             wait(0.5)
         end,
         count = cuts.with_bag(function() return {claimed = #((server.saved "MedalRecord" or {}).claimed or {})} end),
-        change = change,
+        change = claimed_paying(pay),
         send = function() tap(row .. "/Row/BtnGet") end,
         shown = function() return text(row .. "/txtTitle") == "Collected" and not exists(row .. "/Row/BtnGet") end,
         close = function()
@@ -399,18 +400,7 @@ local function festival_round()
     return server.saved "LoopRound" or {}
 end
 local function open_lanterns()
-    wait_until(function()
-        for k = 1, count "MainWindow/LeftBar" do
-            local label = text("MainWindow/LeftBar/#" .. k) or ""
-            if label:match "^%d+d %d+h$" then
-                tap("MainWindow/LeftBar/#" .. k)
-                return true
-            end
-        end
-        if exists "MainWindow/LeftBar/BtnHideLeft" and not exists "MainWindow/LeftBar/=Coming soon" then
-            tap "MainWindow/LeftBar/BtnHideLeft"
-        end
-    end, "the festival's button")
+    cuts.tap_festival()
     wait_for(festival .. "BoxRewardList/#6")
     wait(0.5)
     -- A big prize that waits is told as the page opens.

@@ -289,15 +289,7 @@ cases.main_task = {
 local festival = "LoopActivityWindow/Pages/"
 local function open_festival(tab, ready)
     return function()
-        wait_until(function()
-            for k = 1, count "MainWindow/LeftBar" do
-                local label = text("MainWindow/LeftBar/#" .. k) or ""
-                if label:match "^%d+d %d+h$" then
-                    tap("MainWindow/LeftBar/#" .. k)
-                    return true
-                end
-            end
-        end, "the festival's button")
+        cuts.tap_festival()
         -- The lanterns' page, which comes first, tells of a big prize whose reward waits to be chosen.
         wait_for "LoopActivityWindow/TabList/#5"
         wait(0.5)

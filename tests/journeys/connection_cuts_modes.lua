@@ -764,33 +764,6 @@ for _, way in ipairs {"cut", "kill"} do
 end
 
 -- What is paid or won inside a battle, and the boss rush's attempts bought, each cut off as the server serves it.
-local function saw(request)
-    for _, name in ipairs(server.game_requests()) do
-        if name == request then
-            return true
-        end
-    end
-    return false
-end
-local function break_off(way, what)
-    if way == "cut" then
-        server.cut()
-        wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. what, 10)
-        wait_until(function() return call "NetReconnector.IsNetworkConnected" end, "the link back: " .. what, 60)
-    else
-        kill()
-        start {}
-        battle.log_in()
-        battle.enter_lobby()
-        cuts.put_off_offers()
-    end
-end
-local function expect_change(before, after, change, what)
-    for name, value in pairs(change) do
-        local got = (after[name] or 0) - (before[name] or 0)
-        expect(got == value, ("%s to change by %d, not %d: %s"):format(name, value, got, what))
-    end
-end
 
 -- The hero felled in a battle of the campaign, and revived for 30 diamonds. A revive whose answer was lost leaves the
 -- window waiting, and the player asks again as the link comes back; a killed game loses the battle.
@@ -808,8 +781,8 @@ local function revive(way)
     server.game_requests()
     server.game_fault {kind = "drop_answer", request = "U2G_StageRevive", times = 1}
     tap "ReviveWindow/BtnItem"
-    wait_until(function() return saw "U2G_StageRevive" end, what, 30)
-    break_off(way, what)
+    wait_until(function() return cuts.saw "U2G_StageRevive" end, what, 30)
+    cuts.break_off(way, what, true)
     if way == "cut" then
         expect(exists "ReviveWindow/BtnItem", "the revive waits for its answer: " .. what)
         tap "ReviveWindow/BtnItem"
@@ -821,7 +794,7 @@ local function revive(way)
         wait(0.5)
         back "StageUnlockWindow"
     end
-    expect_change(before, cuts.bag(), {[cuts.GEMS] = -30}, what)
+    cuts.expect_change(before, cuts.bag(), {[cuts.GEMS] = -30}, what)
     cuts.expect_counters(what)
 end
 
@@ -845,13 +818,13 @@ local function war_wave(way)
         if exists(effect) and not obstacle(effect) then
             pcall(tap, effect, 1)
         end
-        return saw "U2G_WarWaveSuccess"
+        return cuts.saw "U2G_WarWaveSuccess"
     end, what, 30)
-    break_off(way, what)
+    cuts.break_off(way, what, true)
     local change = {wave = 1, [cuts.GOLD] = 500, [cuts.GEMS] = 10}
     if way == "cut" then
         -- The next wave comes once the wave's rewards have gone by themselves.
-        wait_until(function() return saw "U2G_WarWaveSuccess" end, "the wave sent again: " .. what, 60)
+        wait_until(function() return cuts.saw "U2G_WarWaveSuccess" end, "the wave sent again: " .. what, 60)
         cuts.win_and_leave()
         war.open()
         -- The battle's end pays as a battle won at once does.
@@ -866,7 +839,7 @@ local function war_wave(way)
     local wave = server.saved("WarRun").nowWave
     expect_text("WarGameWindow/Waves/Wave2/txtWave", "Wave " .. (wave + 1))
     war.close()
-    expect_change(before, held(), change, what)
+    cuts.expect_change(before, held(), change, what)
     cuts.expect_counters(what)
 end
 

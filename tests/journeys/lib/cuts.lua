@@ -77,6 +77,23 @@ function cuts.tap_left_bar(label)
     tap(button)
 end
 
+-- Taps the festival's button in the lobby's left bar, the one that tells the time it has left, unfolding the bar first
+-- where it is folded away.
+function cuts.tap_festival()
+    wait_until(function()
+        for k = 1, count "MainWindow/LeftBar" do
+            local label = text("MainWindow/LeftBar/#" .. k) or ""
+            if label:match "^%d+d %d+h$" then
+                tap("MainWindow/LeftBar/#" .. k)
+                return true
+            end
+        end
+        if exists "MainWindow/LeftBar/BtnHideLeft" and not exists "MainWindow/LeftBar/=Coming soon" then
+            tap "MainWindow/LeftBar/BtnHideLeft"
+        end
+    end, "the festival's button")
+end
+
 -- Closes those of `windows` that are open, in their order, each with its close button.
 function cuts.close_open(windows)
     for _, window in ipairs(windows) do
@@ -96,7 +113,8 @@ function cuts.put_off_offers()
     end
 end
 
-local function saw(request)
+-- Whether the game has sent `request` since the server's list of the game's requests was last read.
+function cuts.saw(request)
     for _, name in ipairs(server.game_requests()) do
         if name == request then
             return true
@@ -105,8 +123,9 @@ local function saw(request)
     return false
 end
 
--- Cuts the link and waits for the session to resume, or kills the game and logs in anew, as `way` says.
-local function break_off(way, what)
+-- Cuts the link and waits for the session to resume, or kills the game and logs in anew, as `way` says; after a new
+-- login, the offers that pop up in the lobby are put off where `put_off` asks.
+function cuts.break_off(way, what, put_off)
     if way == "cut" then
         server.cut()
         wait_until(function() return not call "NetReconnector.IsNetworkConnected" end, "the link to end: " .. what, 10)
@@ -116,6 +135,17 @@ local function break_off(way, what)
         start {}
         battle.log_in()
         battle.enter_lobby()
+        if put_off then
+            cuts.put_off_offers()
+        end
+    end
+end
+
+-- Expects each of `change` to be what lies between `before` and `after`, both tables of numbers.
+function cuts.expect_change(before, after, change, what)
+    for name, value in pairs(change) do
+        local got = (after[name] or 0) - (before[name] or 0)
+        expect(got == value, ("%s to change by %d, not %d: %s"):format(name, value, got, what))
     end
 end
 
@@ -142,8 +172,8 @@ function cuts.play(case, way)
     server.game_requests()
     server.game_fault {kind = "drop_answer", request = case.request, times = 1}
     case.send()
-    wait_until(function() return saw(case.request) end, case.request, 30)
-    break_off(way, what)
+    wait_until(function() return cuts.saw(case.request) end, case.request, 30)
+    cuts.break_off(way, what)
     modes.dismiss_rewards(true)
     if way == "cut" then
         -- What the server tells of a resumed session, a window takes in as it opens.
@@ -154,21 +184,14 @@ function cuts.play(case, way)
         wait_until(function() return case.shown(way) end, "the window to show it: " .. what)
     end
     case.close()
-    local after = count()
-    for name, change in pairs(expected) do
-        local got = (after[name] or 0) - (before[name] or 0)
-        expect(got == change, ("%s to change by %d, not %d: %s"):format(name, change, got, what))
-    end
+    cuts.expect_change(before, count(), expected, what)
     cuts.expect_counters(what)
 end
 
 -- Cuts the link once the server has seen `request`, or kills the game there and logs in anew.
 local function strike(request, way, what)
-    wait_until(function() return saw(request) end, request, 60)
-    break_off(way, what)
-    if way == "kill" then
-        cuts.put_off_offers()
-    end
+    wait_until(function() return cuts.saw(request) end, request, 60)
+    cuts.break_off(way, what, true)
 end
 
 -- The windows of a battle's result.
@@ -256,7 +279,7 @@ function cuts.fight(mode, step, way)
         -- player starts it again, and the server takes it for the battle already paid for.
         server.game_requests()
         frames(60)
-        if way == "kill" or not saw(mode.begin) then
+        if way == "kill" or not cuts.saw(mode.begin) then
             mode.open()
             mode.start()
         end
