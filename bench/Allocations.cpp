@@ -17,7 +17,7 @@ namespace {
 
 std::atomic<uint64_t> g_allocations{0};
 
-constexpr int kDepth = 28;
+constexpr int kDepth = 48;
 constexpr size_t kRoom = 1 << 16;
 
 /// One allocation's return addresses, innermost first; unused entries are null.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ int32_t WarmUpFrames()
     const char* value = std::getenv("BRIGHTMOOR_BATTLE_WARM_UP");
     const int32_t frames = value ? std::atoi(value) : 0;
     return frames > 0 ? frames : kWarmUpFrames;
+}
+
+/// Frames in each window of the warm-up whose allocations are reported, from BRIGHTMOOR_BATTLE_SWEEP; 0 for none.
+int32_t SweepFrames()
+{
+    const char* value = std::getenv("BRIGHTMOOR_BATTLE_SWEEP");
+    return value ? std::max(std::atoi(value), 0) : 0;
 }
 
 /// Milliseconds of the slowest frame but one in a hundred.
@@ -51,6 +59,51 @@ double TouchingContacts()
     return static_cast<double>(count);
 }
 
+/// Plays the warm-up's frames and prints, for each window of `sweep` of them, the battle's clock, the allocations,
+/// the most of any one frame and the kills; with BRIGHTMOOR_ALLOCATION_STACKS, the commonest stacks of each window
+/// that allocated. What is printed is made between the windows, outside the count.
+void SweepTheWarmUp(Testing::LastStageBattle& battle, int32_t crowd, int32_t warmUp, int32_t sweep)
+{
+    const int stacksWanted = AllocationStacks::Wanted();
+    uint64_t total = 0;
+    for (int32_t first = 0; first < warmUp; first += sweep) {
+        const float clock = battle.scene->gameTime();
+        const int32_t killsBefore = battle.scene->monsterKilledCount();
+        AllocationStacks::Record(stacksWanted > 0);
+        const uint64_t before = AllocationCount();
+        uint64_t most = 0;
+        int32_t worst = first;
+        const int32_t last = std::min(first + sweep, warmUp);
+        for (int32_t frame = first; frame < last; ++frame) {
+            const uint64_t frameBefore = AllocationCount();
+            battle.CloseTheFlowsWindows();
+            battle.KeepUpTheCrowd(crowd);
+            battle.run.RunFrames();
+            if (const uint64_t taken = AllocationCount() - frameBefore; taken > most) {
+                most = taken;
+                worst = frame;
+            }
+        }
+        const uint64_t allocations = AllocationCount() - before;
+        AllocationStacks::Record(false);
+        total += allocations;
+        std::fprintf(stderr,
+                     "sweep %d: frames %d-%d, clock %.1f-%.1f s: %llu allocations, at most %llu (frame %d), %d kills\n",
+                     crowd, first, last - 1, static_cast<double>(clock), static_cast<double>(battle.scene->gameTime()),
+                     static_cast<unsigned long long>(allocations), static_cast<unsigned long long>(most), worst,
+                     battle.scene->monsterKilledCount() - killsBefore);
+        if (stacksWanted > 0 && allocations > 0) {
+            const std::string title = "BattleFrame/" + std::to_string(crowd) + ", frames " + std::to_string(first) +
+                                      "-" + std::to_string(last - 1);
+            AllocationStacks::Print(title.c_str(), stacksWanted, 1);
+        } else if (stacksWanted > 0) {
+            AllocationStacks::Forget(0);
+        }
+    }
+    std::fprintf(stderr, "sweep %d: %llu allocations in %d frames\n", crowd, static_cast<unsigned long long>(total),
+                 warmUp);
+}
+
 /// One iteration is one whole frame of the battle at 60 a second: the entity systems, the units and their skills,
 /// the physics and its contacts, the interface, and the draw lists of every camera, without a device. A quiet frame
 /// is one in which no monster came or died.
@@ -67,10 +120,15 @@ void BattleFrame(benchmark::State& state)
     const auto crowd = static_cast<int32_t>(state.range(0));
     // The measure begins once the stage's opening windows are gone, and the later ones are closed as they come, so
     // that a long warm-up does not measure a battle held by a window (at 300 monsters the first comes 70 s in).
-    for (int32_t frame = 0, warmUp = WarmUpFrames(); frame < warmUp; ++frame) {
-        battle.CloseTheFlowsWindows();
-        battle.KeepUpTheCrowd(crowd);
-        battle.run.RunFrames();
+    const int32_t warmUp = WarmUpFrames();
+    if (const int32_t sweep = SweepFrames(); sweep > 0) {
+        SweepTheWarmUp(battle, crowd, warmUp, sweep);
+    } else {
+        for (int32_t frame = 0; frame < warmUp; ++frame) {
+            battle.CloseTheFlowsWindows();
+            battle.KeepUpTheCrowd(crowd);
+            battle.run.RunFrames();
+        }
     }
 
     std::vector<double> times;
