@@ -30,6 +30,8 @@ struct WindowLink {
     /// The same of the window of a class; false when no window has that class.
     std::function<bool(std::string_view windowClass, std::vector<OrvenKit::SValue> args)> openOrRefreshClass;
     std::function<void(std::string_view window)> close;
+    /// Makes the window from its template if it is not made yet, without waking or opening it.
+    std::function<void(std::string_view window)> load;
     /// Closes every open window of the top layer.
     std::function<void()> closeTopLayer;
     /// Whether a window manager has registered.
@@ -68,6 +70,12 @@ struct WindowLink {
     {
         if (close) {
             close(window);
+        }
+    }
+    void Load(std::string_view window) const
+    {
+        if (load) {
+            load(window);
         }
     }
     void CloseTopLayer() const

@@ -85,9 +85,10 @@ void MapTimeLineController::Init(int32_t timeLineGroup, int32_t mapId)
     m_fixBossPercent = static_cast<float>(decay) / 10000;
     RegisterEvents();
     CreateTimeline(timeLineGroup);
-    // The battle's start pays for the monsters' models, rather than the frame in which the first of a kind comes.
+    // The battle's start pays for the monsters' models and templates, rather than the frame in which the first of a
+    // kind comes.
     if (m_curTimeLine) {
-        m_curTimeLine->PreloadModels();
+        m_curTimeLine->PrepareKinds();
     }
     ReserveForTheCrowd();
 }

@@ -190,6 +190,16 @@ void MonsterFactory::PreloadModel() const
     }
 }
 
+void MonsterFactory::PrepareTemplate()
+{
+    if (!m_monsterCfg || !m_mapsTimeline || IsUnitType(m_monsterCfg->Type)) {
+        return;
+    }
+    // The sheet's room waits for the row's first spawn: taken ahead for every row, it held some 1.7 MB more from the
+    // start of a battle of 1,200 monsters, for rows that come minutes in or never.
+    EnsureSpriteTemplate();
+}
+
 void MonsterFactory::Reload()
 {
     if (!m_mapsTimeline) {
@@ -525,28 +535,32 @@ void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEn
                                   const std::vector<int32_t>& passiveList, std::vector<Entity>* entities)
 {
     // A unit template of another class spawns nothing.
-    switch (monsterType) {
-    case 3:
-    case 5:
-    case 6:
-    case 7:
+    if (IsUnitType(monsterType)) {
         EnsureUnitTemplate();
         WithUnitClass(monsterType, [&]<class T>(std::type_identity<T>) {
             SpawnUnitMonster<T>(m_srsUnit.As<T>(), datas, buffs, effects, passiveList, entities);
         });
-        break;
-    default:
+    } else {
         EnsureSpriteTemplate();
-        // The kind's sheet, and its meshes, have room for as many as this row may hold from its first.
-        if (const SSR::SpriteSheetMaterial* material =
-                GameWorld::sharedInstance().world().Find<SSR::SpriteSheetMaterial>(m_srsEntity);
-            material && m_mapsTimeline) {
-            SSR::DynamicBufferManager::ReserveSlots(material->material, RowsCrowd(*m_mapsTimeline, increaseNum));
-        }
+        ReserveSheet();
         SpawnMonster(m_srsEntity, datas, buffs, effects, entities);
-        break;
     }
     spawnMonsterCount += static_cast<int32_t>(datas.size());
+}
+
+bool MonsterFactory::IsUnitType(int32_t monsterType)
+{
+    return monsterType == 3 || monsterType == 5 || monsterType == 6 || monsterType == 7;
+}
+
+void MonsterFactory::ReserveSheet() const
+{
+    // The kind's sheet, and its meshes, have room for as many as this row may hold from its first.
+    if (const SSR::SpriteSheetMaterial* material =
+            GameWorld::sharedInstance().world().Find<SSR::SpriteSheetMaterial>(m_srsEntity);
+        material && m_mapsTimeline) {
+        SSR::DynamicBufferManager::ReserveSlots(material->material, RowsCrowd(*m_mapsTimeline, increaseNum));
+    }
 }
 
 void MonsterFactory::EnsureSpriteTemplate()

@@ -63,8 +63,11 @@ public:
     void Reload();
     void UnInit();
     /// Loads the model of the row's monster, and of its ring, into the battle's cache of assets, without a template or
-    /// an entity; nothing for a boss.
+    /// an entity; a boss's too.
     void PreloadModel() const;
+    /// For a battle's start, after `PreloadModel`: a row of a monster drawn from the sprite sheets makes its template,
+    /// so that its first spawn, minutes in for some rows, does not. Nothing for a monster made as a unit.
+    void PrepareTemplate();
 
     /// One tick of the time-line at `time` ms, `dt` ms long. True while the row is in its window.
     bool Tick(int32_t time, int32_t dt);
@@ -142,6 +145,8 @@ public:
     static void SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntitySkill(Entity entity, const MonsterEntityInfo& info);
+    /// Whether monsters of the type are made as units, from a unit template, rather than drawn from a sprite sheet.
+    static bool IsUnitType(int32_t monsterType);
     /// Calls `visit` with the `std::type_identity` of the unit class that monsters of `monsterType` are made as, when
     /// they are units: events (5), traps (6 and 7) and plain monsters otherwise.
     template <class Visit>
@@ -178,6 +183,7 @@ private:
     /// The live monsters allow this many of `count` more; 0 when the cap is reached.
     int32_t CapToLimit(int32_t count) const;
     void EnsureSpriteTemplate();
+    void ReserveSheet() const;
     void EnsureUnitTemplate();
     Vector2 GetPlayerPos() const;
     /// The kept record of that place, made when there is none yet.

@@ -101,10 +101,11 @@ void TimeLineController::UnInitTimeLine()
     }
 }
 
-void TimeLineController::PreloadModels() const
+void TimeLineController::PrepareKinds() const
 {
     for (const Shared<MonsterFactory>& factory : m_factories) {
         factory->PreloadModel();
+        factory->PrepareTemplate();
     }
 }
 

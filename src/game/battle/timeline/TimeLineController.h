@@ -58,9 +58,9 @@ public:
     /// and the rows' ends.
     void InitTimeLine(const List<Row<DBConfig::MapsTimeline>>& cfgList, int32_t time);
     void UnInitTimeLine();
-    /// Loads the models of the rows' monsters but the bosses', so that the first of each kind to come only makes its
-    /// template: for a battle's start, before play. Makes no entity.
-    void PreloadModels() const;
+    /// Loads the models of the rows' monsters, the bosses' too, and makes the templates of those drawn from the sprite
+    /// sheets, so that the first of each kind to come does not make them: for a battle's start, before play.
+    void PrepareKinds() const;
     void TickTimeLine(int32_t dt);
     void Pause() { SetEnabled(false); }
     void Resume() { SetEnabled(true); }

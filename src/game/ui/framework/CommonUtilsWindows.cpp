@@ -131,6 +131,12 @@ void FillWindowLink()
             manager->Close(WindowIDsStatic::Named(window));
         }
     };
+    link.load = [](std::string_view window) {
+        const Ref<WindowsManager> manager = GetWindowManager();
+        if (const Ref<WindowID> id = WindowIDsStatic::Named(window); manager && id && id->HasTemplate()) {
+            manager->LoadWindows({id});
+        }
+    };
     link.closeTopLayer = &CloseTopLayer;
     link.stopWaiting = &StopWaitingWindow;
     link.hasManager = [] { return GetWindowManager() != nullptr; };

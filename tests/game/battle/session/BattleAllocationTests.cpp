@@ -15,6 +15,8 @@
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/system/Global.h"
+#include "game/ui/framework/WindowID.h"
+#include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitCampType.h"
 #include "sprites/sheets/DynamicBufferManager.h"
@@ -151,6 +153,33 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
     const std::vector<Entity> hits = world.Query<HitType, SkillComponent, LifeAuth>().Entities();
     ASSERT_FALSE(hits.empty());
     EXPECT_GE(world.RoomLike(hits.front()), static_cast<size_t>(room)) << "a blast's hits";
+}
+
+/// What a battle would otherwise make in the middle of a fight, as it first needs it, is made as the battle begins:
+/// the template of each kind that its time line brings, minutes in for some (about 100 allocations in the frame of the
+/// kind's first), and the windows of a level's and a chest's choices, which a battle entered otherwise than from the
+/// lobby made from their templates as they first opened (over 8,000 for the level's).
+TEST(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsChoices)
+{
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const int32_t clock = timeLine->currentTime();
+    int32_t later = 0;
+    for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
+        if (MonsterFactory::IsUnitType(factory->monsterCfg()->Type)) {
+            continue;
+        }
+        later += factory->startTime() > clock;
+        EXPECT_TRUE(GameWorld::sharedInstance().world().Exists(factory->srcEntity())) << factory->cfg()->id;
+    }
+    EXPECT_GE(later, 3) << "rows that come half a minute in and later";
+
+    for (const Ref<WindowID>& id : {WindowIDsStatic::BattleSkillWindow(), WindowIDsStatic::BattleBoxWindow(),
+                                    WindowIDsStatic::GetBoxSkillWindow()}) {
+        EXPECT_TRUE(id->HasWindowInstance()) << id->name();
+        EXPECT_FALSE(battle.windows->IsWindowOpen(id)) << id->name();
+    }
 }
 
 /// A kind's sheet takes room for as many of it as its row of the time line may hold at once: the whole crowd for a row
