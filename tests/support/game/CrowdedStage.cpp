@@ -3,6 +3,7 @@
 #include "engine/render/cameras/FollowCamera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
@@ -53,6 +54,13 @@ void EnterAsTheWorldStateDoes(BattleScene& scene, const StageEntry& entry)
     follow->SetLookAt(target->transform());
     follow->SetFollow(target->transform());
     scene.EnterScene(follow);
+}
+
+void MonsterRing::LoadTheKinds() const
+{
+    for (const int32_t kind : m_kind.monsters) {
+        BattleResource::TryGetAsset<Engine::SceneObject>(DBConfig::Monster::Get(kind)->ResId);
+    }
 }
 
 int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)

@@ -50,6 +50,10 @@ public:
 
     explicit MonsterRing(const Kind& kind) : m_kind(kind) {}
 
+    /// Loads the models of the kinds into the battle's cache of assets, as a time line loads those of its rows as the
+    /// battle begins, so that the first of each does not load and decode its model in the frame it comes in.
+    void LoadTheKinds() const;
+
     /// Spawns as many as the living fall short of `size`, about the hero at `hero`; how many it spawned.
     int32_t KeepUp(int32_t size, Engine::Vector2 hero);
 

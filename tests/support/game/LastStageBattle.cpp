@@ -49,6 +49,7 @@ LastStageBattle::LastStageBattle()
         return scene->status() == BattleScene::Status::PlayerLoaded && scene->player() && !scene->isPaused() &&
                scene->gameTime() > 0;
     });
+    m_ring.LoadTheKinds();
 }
 
 LastStageBattle::~LastStageBattle()
