@@ -21,6 +21,11 @@ float GapsBetween(size_t count, float spacing)
     return count > 1 ? static_cast<float>(count - 1) * spacing : 0;
 }
 
+bool LayoutGroupPlaces(const RectTransform* child)
+{
+    return child && child->sceneObject()->activeSelf() && !LayoutElement::IsIgnored(*child);
+}
+
 } // namespace
 
 ENGINE_REGISTER(Padding)
@@ -55,18 +60,39 @@ ENGINE_REGISTER(GridLayout)
     type.Field("rows", &GridLayout::m_rows);
 }
 
-std::vector<RectTransform*> LayoutGroup::Members() const
+const std::vector<RectTransform*>& LayoutGroup::Members() const
 {
-    std::vector<RectTransform*> members;
+    m_members.clear();
     const Transform& node = *transform();
-    members.reserve(node.childCount());
     for (int32_t index = 0; index < node.childCount(); ++index) {
-        RectTransform* child = node.child(index)->As<RectTransform>();
-        if (child && child->sceneObject()->activeSelf() && !LayoutElement::IsIgnored(*child)) {
-            members.push_back(child);
+        if (RectTransform* child = node.child(index)->As<RectTransform>(); LayoutGroupPlaces(child)) {
+            m_members.push_back(child);
         }
     }
-    return members;
+    return m_members;
+}
+
+size_t LayoutGroup::MemberCount() const
+{
+    size_t count = 0;
+    const Transform& node = *transform();
+    for (int32_t index = 0; index < node.childCount(); ++index) {
+        count += LayoutGroupPlaces(node.child(index)->As<RectTransform>());
+    }
+    return count;
+}
+
+float LayoutGroup::MembersLength(int32_t axis, bool summed, float from) const
+{
+    float length = from;
+    const Transform& node = *transform();
+    for (int32_t index = 0; index < node.childCount(); ++index) {
+        if (const RectTransform* child = node.child(index)->As<RectTransform>(); LayoutGroupPlaces(child)) {
+            const float wanted = Layout::WantedLength(*child, axis);
+            length = summed ? length + wanted : std::max(length, wanted);
+        }
+    }
+    return length;
 }
 
 float LayoutGroup::Room(int32_t axis) const
@@ -81,13 +107,9 @@ float LayoutGroup::InsetOf(float length, int32_t axis) const
 
 float LineLayout::PreferredLength(int32_t axis) const
 {
-    const std::vector<RectTransform*> members = Members();
-    float length = axis == m_axis ? GapsBetween(members.size(), m_spacing) : 0;
-    for (const RectTransform* member : members) {
-        const float wanted = Layout::WantedLength(*member, axis);
-        length = axis == m_axis ? length + wanted : std::max(length, wanted);
-    }
-    return length + padding().Total(axis);
+    // Without the group's list of members: arranging calls this while it walks that list.
+    const bool along = axis == m_axis;
+    return MembersLength(axis, along, along ? GapsBetween(MemberCount(), m_spacing) : 0) + padding().Total(axis);
 }
 
 void LineLayout::Arrange(int32_t axis)
@@ -101,16 +123,17 @@ void LineLayout::Arrange(int32_t axis)
 
 void LineLayout::ArrangeInLine()
 {
-    const std::vector<RectTransform*> members = Members();
+    const float needed = PreferredLength(m_axis) - padding().Total(m_axis);
+    const std::vector<RectTransform*>& members = Members();
     float weights = 0;
     for (const RectTransform* member : members) {
         weights += FlexibilityOf(*member, m_axis);
     }
-    const float needed = PreferredLength(m_axis) - padding().Total(m_axis);
     const float perWeight = weights > 0 ? std::max(Room(m_axis) - needed, 0.0f) / weights : 0;
 
     float inset = InsetOf(needed + perWeight * weights, m_axis);
-    for (RectTransform* member : members) {
+    for (size_t i = 0; i < members.size(); ++i) {
+        RectTransform* member = members[i];
         const float length = Layout::WantedLength(*member, m_axis) + perWeight * FlexibilityOf(*member, m_axis);
         member->PlaceAlong(m_axis, inset, length);
         inset += length + m_spacing;
@@ -119,7 +142,9 @@ void LineLayout::ArrangeInLine()
 
 void LineLayout::ArrangeAcross(int32_t axis)
 {
-    for (RectTransform* member : Members()) {
+    const std::vector<RectTransform*>& members = Members();
+    for (size_t i = 0; i < members.size(); ++i) {
+        RectTransform* member = members[i];
         const bool fills = m_stretch || FlexibilityOf(*member, axis) > 0;
         const float length = fills ? Room(axis) : Layout::WantedLength(*member, axis);
         member->PlaceAlong(axis, InsetOf(length, axis), length);
@@ -144,16 +169,16 @@ float GridLayout::LengthOf(int32_t children, int32_t axis) const
 
 float GridLayout::PreferredLength(int32_t axis) const
 {
-    return LengthOf(static_cast<int32_t>(Members().size()), axis) + padding().Total(axis);
+    return LengthOf(static_cast<int32_t>(MemberCount()), axis) + padding().Total(axis);
 }
 
 void GridLayout::Arrange(int32_t axis)
 {
-    const std::vector<RectTransform*> members = Members();
+    const std::vector<RectTransform*>& members = Members();
     const auto count = static_cast<int32_t>(members.size());
     const int32_t perLine = childrenPerLine();
     const float inset = InsetOf(LengthOf(count, axis), axis);
-    for (int32_t index = 0; index < count; ++index) {
+    for (int32_t index = 0; index < count && index < std::ssize(members); ++index) {
         const auto step = static_cast<float>(axis != lineAxis() ? index % perLine : index / perLine);
         members[index]->PlaceAlong(axis, inset + step * (m_cellSize[axis] + m_spacing[axis]), m_cellSize[axis]);
     }

@@ -42,7 +42,14 @@ public:
 protected:
     void OnChildrenChanged() override { MarkLayoutDirty(); }
 
-    std::vector<RectTransform*> Members() const;
+    /// The children that the group places: active, and not ignored. The list is the group's own, filled anew at each
+    /// call, so that laying out again, as a list does at each step of a scroll, takes nothing from the heap; walk it by
+    /// index, since a placement may lay the group out again.
+    const std::vector<RectTransform*>& Members() const;
+    /// The same without a list: how many there are, and, from `from`, the sum or the most of their wanted lengths along
+    /// `axis`.
+    size_t MemberCount() const;
+    float MembersLength(int32_t axis, bool summed, float from) const;
 
     /// The node's length less the padding.
     float Room(int32_t axis) const;
@@ -53,6 +60,7 @@ protected:
 private:
     Padding m_padding;
     Alignment m_alignment = Alignment::TopLeft;
+    mutable std::vector<RectTransform*> m_members;
 };
 
 /// Children one after another. Those with a flexible size share the spare room.

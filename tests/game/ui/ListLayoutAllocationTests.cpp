@@ -1,0 +1,51 @@
+// The game's lists lay themselves out again at each step of a scroll, in a battle too, where a chest's reels scroll
+// for a second and more: laying a group out again takes nothing from the heap.
+
+#include "engine/ui/layout/Layout.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/TestCanvas.h"
+#include "support/game/Allocations.h"
+
+namespace TansyGame {
+namespace {
+
+using namespace Engine;
+
+class ListLayouts : public Testing::EngineTest, public Testing::TestCanvas {};
+
+TEST_F(ListLayouts, LayingOutAgainTakesNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    // A column of rows of cells, the shape of a list of reels, and a grid beside it.
+    const auto column = Add<ColumnLayout>({0, 0, 400, 1000});
+    const auto grid = Add<GridLayout>({500, 0, 320, 1000});
+    std::vector<Ref<RowLayout>> rows;
+    for (int line = 0; line < 6; ++line) {
+        const auto row = Add<RowLayout>({0, 0, 400, 100}, column->transform());
+        rows.push_back(row);
+        for (int cell = 0; cell < 4; ++cell) {
+            Node({0, 0, 80, 80}, row->transform());
+            Node({}, grid->transform());
+        }
+    }
+    RunFrames();
+
+    const uint64_t rebuildsBefore = Layout::rebuildCount();
+    const uint64_t before = Testing::AllocationCount();
+    for (int step = 1; step <= 10; ++step) {
+        column->SetSpacing(static_cast<float>(step));
+        grid->SetSpacing({static_cast<float>(step), 0});
+        for (const Ref<RowLayout>& row : rows) {
+            row->SetSpacing(static_cast<float>(step));
+        }
+        RunFrames();
+    }
+    EXPECT_GT(Layout::rebuildCount(), rebuildsBefore + 10) << "laid out again";
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
+} // namespace
+} // namespace TansyGame
