@@ -138,12 +138,14 @@ void SetSpriteByConfigPath(Ref<Image> image, std::string_view path)
         UDebug::Log(path.empty() ? "icon path is null" : "image is null");
         return;
     }
-    const std::vector<std::string> names = Text::Split(path, '/');
-    if (names.size() < 2) {
+    // "atlas/sprite", split in place: the cells of a scrolling list set theirs at every step.
+    const size_t slash = path.find('/');
+    if (slash == std::string_view::npos) {
         ULogFile::sharedInstance().LogError("sprite path error :{0}", path);
         return;
     }
-    UISprites::SetSprite(image, names[0], names[1]);
+    const std::string_view rest = path.substr(slash + 1);
+    UISprites::SetSprite(image, path.substr(0, slash), rest.substr(0, rest.find('/')));
 }
 
 void SetHeadIcon(Ref<Image> icon, int32_t id)

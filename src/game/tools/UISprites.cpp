@@ -17,25 +17,41 @@ namespace {
 
 constexpr float kSweepInterval = 30;
 
-/// The pictures that images have been given, by their path and name.
+/// The pictures that images have been given, by their path and name. A picture shown again, as the cells of a list
+/// that scrolls show theirs, is found without the heap: the keys are written into kept strings.
 class PictureCache {
 public:
     /// Notes that `user` shows it from now on.
     template <class Picture>
-    Ref<Picture> Take(Ref<Image> user, const std::string& path, std::string_view name)
+    Ref<Picture> Take(Ref<Image> user, std::string_view path, std::string_view name)
     {
-        const std::string key = path + '#' + std::string(name);
-        HandleRef<AssetReference>& reference = m_loaded[key];
+        m_key.assign(path);
+        m_key += '#';
+        m_key.append(name);
+        auto found = m_loaded.find(m_key);
+        if (found == m_loaded.end()) {
+            found = m_loaded.emplace(m_key, nullptr).first;
+        }
+        HandleRef<AssetReference>& reference = found->second;
         if (!reference) {
             reference = AssetLoader::LoadGeneric(path, &TypeOf<Picture>(), {.subAssetName = name});
         }
         const Ref<Picture> picture = name.empty() ? reference->As<Picture>() : reference->subAsset().As<Picture>();
         if (picture) {
-            m_users[user] = key;
+            m_users[user].assign(m_key);
         } else {
-            ULogFile::sharedInstance().LogError("There is no picture '{0}'.", key);
+            ULogFile::sharedInstance().LogError("There is no picture '{0}'.", m_key);
         }
         return picture;
+    }
+
+    /// The path of an atlas's picture file, in a kept string that the next call writes over.
+    std::string_view AtlasPath(std::string_view atlas)
+    {
+        m_path.assign("UI/Atlas/");
+        m_path.append(atlas.substr(atlas.starts_with('@') ? 1 : 0));
+        m_path.append(".png");
+        return m_path;
     }
 
     void Sweep(bool force)
@@ -55,24 +71,26 @@ public:
     }
 
 private:
-    std::map<std::string, HandleRef<AssetReference>> m_loaded;
+    std::map<std::string, HandleRef<AssetReference>, std::less<>> m_loaded;
     std::unordered_map<Ref<Image>, std::string> m_users;
     float m_lastSweep = 0;
+    std::string m_key;
+    std::string m_path;
 };
 
 } // namespace
 
 void SetSprite(Ref<Image> image, std::string_view atlas, std::string_view sprite)
 {
-    const std::string path = fmt::format("UI/Atlas/{}.png", atlas.substr(atlas.starts_with('@') ? 1 : 0));
-    if (const Ref<Sprite> found = Service<PictureCache>().Take<Sprite>(image, path, sprite)) {
+    PictureCache& cache = Service<PictureCache>();
+    if (const Ref<Sprite> found = cache.Take<Sprite>(image, cache.AtlasPath(atlas), sprite)) {
         image->SetSprite(found);
     }
 }
 
 void SetTexture(Ref<Image> image, std::string_view path)
 {
-    if (const Ref<Texture> found = Service<PictureCache>().Take<Texture>(image, std::string(path), {})) {
+    if (const Ref<Texture> found = Service<PictureCache>().Take<Texture>(image, path, {})) {
         image->SetTexture(found);
     }
 }

@@ -14,6 +14,7 @@
 #include "game/ui/widgets/SliderBox.h"
 #include "game/ui/widgets/UIPenetrationEventHandler.h"
 #include "game/ui/widgets/UITextHelper.h"
+#include "support/game/Allocations.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
 
@@ -282,6 +283,23 @@ TEST_F(Widgets, APictureStaysWhileItIsShown)
 
     UISprites::SetTexture(image, "UI/Texture/page.png");
     EXPECT_TRUE(image->texture());
+}
+
+// The cells of a list that scrolls, a chest's reels in a battle among them, set their pictures at every step.
+TEST_F(Widgets, APictureShownAgainIsFoundWithoutTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    const Ref<Image> image = Get<Image>("Picture");
+    CommonUtils::SetSpriteByConfigPath(image, "Item/gem");
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t i = 0; i < 10; ++i) {
+        CommonUtils::SetSpriteByConfigPath(image, "Item/gem");
+        UISprites::SetSprite(image, "@Item", "gem");
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(image->sprite()->name(), "gem");
 }
 
 } // namespace
