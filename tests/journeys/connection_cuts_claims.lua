@@ -135,13 +135,27 @@ local function close_factory()
     wait_gone "PetFactoryWindow"
     wait_gone "PetWindow"
 end
+
+-- A run begun for 500 gold: the factory shows it under way, or waiting to be collected once its minute is up.
+cases.factory_begin = {
+    request = "U2G_PetGachaBegin",
+    open = open_factory,
+    count = cuts.with_bag(function() return {running = (factory_run().endTime or 0) ~= 0 and 1 or 0} end),
+    change = {running = 1, [cuts.GOLD] = -500},
+    send = function() tap(factory .. "buyBtn") end,
+    shown = function() return exists(factory .. "speedBtn") or exists(factory .. "collectBtn") end,
+    close = close_factory,
+}
 cases.pet_factory = {
     request = "U2G_PetGacha",
+    -- The run that the case before began, or one begun now.
     prepare = function()
-        open_factory()
-        tap(factory .. "buyBtn")
-        wait_for(factory .. "speedBtn")
-        close_factory()
+        if (factory_run().endTime or 0) == 0 then
+            open_factory()
+            tap(factory .. "buyBtn")
+            wait_for(factory .. "speedBtn")
+            close_factory()
+        end
     end,
     open = open_factory,
     count = cuts.with_bag(function() return {runs = factory_run().total or 0} end),
@@ -475,8 +489,8 @@ local function claims_wait()
                  Bag = {items = bag}}
 end
 
-local order = {"item_use", "arena_place", "gift_code", "follow", "advert", "pet_factory", "opening", "patrol",
-               "achievement", "rename", "challenge_box", "challenge_reset", "medal_task", "big_prize"}
+local order = {"item_use", "arena_place", "gift_code", "follow", "advert", "factory_begin", "pet_factory", "opening",
+               "patrol", "achievement", "rename", "challenge_box", "challenge_reset", "medal_task", "big_prize"}
 
 -- On the third day of play, when the arena opens. The player chose a name long ago.
 battle.returning_player {PlayerRecord = {level = 30, isNew = false, name = "Wren", renameTime = 1},
