@@ -457,36 +457,100 @@ end
 local function energy_shown()
     return tonumber(text("TopResWindow/CoinList/#1/Num"):match("^(%d+)"))
 end
+-- The home page brings the gifts that wait, and their window opens over it.
+local function open_guild_gifts()
+    local waiting = gifts_waiting() > 0
+    tap "MainWindow/RightBar/=Guild"
+    wait_for "GuildMainWindow/GuildCard"
+    if waiting then
+        wait_for "GuildGetPowerWindow/BtnGet"
+    end
+    wait(0.5)
+end
+local function close_guild_gifts()
+    if exists "GuildGetPowerWindow" then
+        back_to_lobby "GuildGetPowerWindow"
+    end
+    back_to_lobby "GuildMainWindow"
+end
+cases.guild_ask = {
+    request = "U2G_GuildPowerApply",
+    -- The home page counts the day's requests afresh on a new day.
+    prepare = function()
+        open_guild_gifts()
+        close_guild_gifts()
+    end,
+    open = open_guild_gifts,
+    count = cuts.with_bag(function() return {asked = membership().powerApplyCount or 0, waiting = gifts_waiting()} end),
+    change = {asked = 1, waiting = 1},
+    send = function() tap "GuildMainWindow/BtnGetPower" end,
+    shown = function() return exists "GuildGetPowerWindow/BtnGet" end,
+    close = close_guild_gifts,
+}
 cases.guild_energy = {
     request = "U2G_GuildPowerReward",
+    -- The gift that the case before asked for, or one asked for now.
     prepare = function()
-        tap "MainWindow/RightBar/=Guild"
-        wait_for "GuildMainWindow/GuildCard"
-        tap "GuildMainWindow/BtnGetPower"
-        wait_until(function() return gifts_waiting() == 1 end, "Willow's gift")
-        back_to_lobby "GuildMainWindow"
-    end,
-    -- The home page brings the gifts that wait, and their window opens over it.
-    open = function()
-        local waiting = gifts_waiting() > 0
-        tap "MainWindow/RightBar/=Guild"
-        wait_for "GuildMainWindow/GuildCard"
-        if waiting then
-            wait_for "GuildGetPowerWindow/BtnGet"
+        if gifts_waiting() == 0 then
+            tap "MainWindow/RightBar/=Guild"
+            wait_for "GuildMainWindow/GuildCard"
+            tap "GuildMainWindow/BtnGetPower"
+            wait_until(function() return gifts_waiting() == 1 end, "Willow's gift")
+            back_to_lobby "GuildMainWindow"
         end
-        wait(0.5)
     end,
+    open = open_guild_gifts,
     change = {energy = 1},
     send = function() tap "GuildGetPowerWindow/BtnGet" end,
     shown = function()
         return not exists "GuildGetPowerWindow" and energy_shown() == server.saved("PlayerRecord").energy
     end,
-    close = function()
-        if exists "GuildGetPowerWindow" then
-            back_to_lobby "GuildGetPowerWindow"
+    close = close_guild_gifts,
+}
+-- Energy given to Pip, who asks for it on each day that the case is played: the request leaves the home page.
+local kPip = -3
+local function my_guild()
+    local guilds = server.saved_world "Guilds"
+    for _, guild in ipairs(guilds.all) do
+        if guild.code == membership().guild then
+            return guilds, guild
         end
-        back_to_lobby "GuildMainWindow"
+    end
+end
+local function asking()
+    local _, guild = my_guild()
+    return #(guild.requests or {})
+end
+local function request_card()
+    for _, card in ipairs {"GetPowerItem1", "GetPowerItem2"} do
+        local button = "GuildMainWindow/Requests/" .. card .. "/BtnSend"
+        if exists(button) and not obstacle(button) then
+            return button
+        end
+    end
+end
+cases.guild_gift = {
+    request = "U2G_GuildPowerGift",
+    prepare = function()
+        local guilds, guild = my_guild()
+        if #(guild.requests or {}) == 0 then
+            guild.requests = {{userId = kPip, name = "Pip"}}
+            server.save_world {Guilds = guilds}
+        end
     end,
+    open = function()
+        tap "MainWindow/RightBar/=Guild"
+        wait_for "GuildMainWindow/GuildCard"
+        wait(0.5)
+    end,
+    count = cuts.with_bag(function() return {asking = asking()} end),
+    change = {asking = -1, energy = -1},
+    send = function()
+        wait_until(request_card, "Pip's request")
+        tap(request_card())
+    end,
+    shown = function() return not request_card() and energy_shown() == server.saved("PlayerRecord").energy end,
+    close = function() back_to_lobby "GuildMainWindow" end,
 }
 
 -- The trial of the star draw lends the rogue for a battle, and pays its diamonds the first time it ends; afterwards it
@@ -527,7 +591,7 @@ end
 local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
                "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
                "stage_award", "main_task", "lantern", "festival_draw", "festival_milestone", "festival_task",
-               "festival_trade", "guild_task", "guild_box", "guild_energy"}
+               "festival_trade", "guild_task", "guild_box", "guild_ask", "guild_energy", "guild_gift"}
 
 -- The first week's goals of the days to come are claimed already, so that each day's login takes the score to a box.
 battle.returning_player {

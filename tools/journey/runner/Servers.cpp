@@ -136,6 +136,7 @@ Verbs Servers::MakeVerbs()
         {"ad_fill",
          Action([](const Value& hasFill) { DevServer::OnlineServices::shared().SetAdFill(hasFill.BoolOr(true)); })},
         {"save", Action([this](const Value& statesByName) { WriteSaves(statesByName); })},
+        {"saved_world", [this](const Value& name) { return ReadWorldSave(name); }},
         {"save_world", Action([this](const Value& statesByName) { WriteWorldSaves(statesByName); })},
         {"log_uploads", [this](const Value&) { return LogUploads(); }},
     };
@@ -266,6 +267,13 @@ Value Servers::ReadSave(const Value& name)
     Value state;
     game().Transact(
         [&](DevServer::Realm& realm) { state = realm.store().Load(NewestAccount(realm), name.AsString()); });
+    return state;
+}
+
+Value Servers::ReadWorldSave(const Value& name)
+{
+    Value state;
+    game().Transact([&](DevServer::Realm& realm) { state = realm.store().Load(kWorld, name.AsString()); });
     return state;
 }
 

@@ -44,6 +44,7 @@ private:
     Engine::Value TakeGameRequests();
     Engine::Value ReadNewestAccount();
     Engine::Value ReadSave(const Engine::Value& name);
+    Engine::Value ReadWorldSave(const Engine::Value& name);
     void WriteSaves(const Engine::Value& statesByName);
     void WriteWorldSaves(const Engine::Value& statesByName);
     void NoteError(const Engine::LogEntry& entry);
