@@ -502,6 +502,52 @@ cases.crown_star = {
     close = close_crown,
 }
 
+-- The bonds, each activated for nothing once its members are there: the crown's, the ring's and the beads', the
+-- wanderer's and the ranger's, and Fern's and Shade's.
+local function bonds(feature)
+    return #((server.saved(feature) or {}).bonds or {})
+end
+local function bond_case(request, state, window, button, open, close)
+    local bond = window .. "/Bonds/#1/"
+    return {
+        request = request,
+        open = function()
+            open()
+            wait_for(window .. "/Bonds/#1")
+            wait(0.5)
+        end,
+        count = cuts.with_bag(state),
+        change = {bonds = 1},
+        send = function()
+            wait_for(bond .. button)
+            tap(bond .. button)
+        end,
+        shown = function() return not exists(bond .. button) end,
+        close = function()
+            back(window)
+            close()
+        end,
+    }
+end
+cases.crown_bond = bond_case("U2G_CollectionTrammels", function() return {bonds = bonds "Collections"} end,
+                             "CollectionTrammalWindow", "active_btn", function()
+    tap "MainWindow/RightBar/=Collections"
+    wait_for "CollectionWindow/BtnTrammal"
+    tap "CollectionWindow/BtnTrammal"
+end, function() back "CollectionWindow" end)
+cases.leader_bond = bond_case("U2G_RoleLeaderTrammels",
+                              function() return {bonds = #((server.saved "Leaders" or {}).trammels or {})} end,
+                              "MasterTrammalWindow", "activeBtn", function()
+    open_leaders()
+    tap "MasterWindow/trammal_Btn"
+end, function() back "MasterWindow" end)
+cases.partner_bond = bond_case("U2G_RolePartnerTrammels", function() return {bonds = bonds "Partners"} end,
+                               "PartnerTrammalWindow", "active_btn", function()
+    cuts.tap_left_bar "Partners"
+    wait_for "PartnerWindow/partnerList/#2"
+    tap "PartnerWindow/BtnTrammal"
+end, function() back "PartnerWindow" end)
+
 -- The first talent of the ladder's left branch, for a talent point.
 local function talent()
     return at(server.saved("Talents").learned, 1) or 0
@@ -530,10 +576,11 @@ cases.talent = {
 local order = {"equip_level", "equip_reset", "equip_break", "equip_merge",
                "equip_quick_merge", "refine", "leaders_level", "leader_skill",
                "leader_skill_reset", "medal_level", "pet_hatch", "pet_roll", "pet_reroll", "pet_keep", "pet_break",
-               "pet_level", "crown_activate", "crown_level", "crown_star", "talent"}
+               "pet_level", "crown_activate", "crown_level", "crown_star", "crown_bond", "leader_bond", "partner_bond",
+               "talent"}
 
 -- The same start for each way: a new account's equipment and five bows more for the merges, Ember at the first
--- stage's cap, the crown owned, the medal's tasks claimed.
+-- stage's cap, the crown and the beads owned, no bond active, the medal's tasks claimed.
 local kKit = {10101, 10201, 10301, 20101, 30101, 40101, 10301, 10301, 10301, 10301, 10301}
 local function start_state()
     local armoury = {pieces = {}, worn = {{1, 1}}, lastId = #kKit}
@@ -549,7 +596,8 @@ local function start_state()
         Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 200}, {kOre, 20}, {kEgg, 23}, {kTreat, 40}, {kCrystal, 1},
                         {kRune, 10}, {kPolish, 40}, {kRelicShard, 20}, {kTalentPoint, 3}}},
         Pets = {owned = {{kEmber, {level = 5}}}},
-        Collections = {owned = {{1, {level = 1, star = 1}}}},
+        Collections = {owned = {{1, {level = 1, star = 1}}, {3, {level = 1, star = 1}}}},
+        Partners = {},
         Talents = {},
         MedalRecord = {level = 0, claimed = {1, 2, 3}},
     }

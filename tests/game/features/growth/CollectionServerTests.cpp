@@ -169,12 +169,17 @@ TEST_F(CollectionServerTest, BondsRiseOneLevelAtATimeOnceEveryMemberIsThere)
         int32_t level;
     };
     const Case cases[] = {
-        {"no such row", 199, -1, 0},   {"the beads are missing", 101, -2, 0}, {"level 2 before level 1", 102, -4, 0},
-        {"the beads came", 101, 0, 1}, {"active already", 101, -3, 1},        {"level 2 wants 3 stars", 102, -2, 1},
+        {"no such row", 199, -1, 0},
+        {"the beads are missing", 101, -2, 0},
+        {"level 2 before level 1", 102, -4, 0},
+        {"the beads came", 101, 0, 1},
+        // As a bond whose answer the link lost comes again: it is done.
+        {"asked again", 101, 0, 1},
+        {"level 2 wants 3 stars", 102, -2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.result == 0) {
+        if (c.result == 0 && !collections().GetCollectionInfo(3)) {
             Activate(3);
         }
         collections().RequestCollectionTrammels(c.row);

@@ -133,7 +133,8 @@ TEST_F(LeaderServerTest, ABondWantsAllItsLeadersAndIsActivatedOnce)
         {"no such bond", 9, false, "配置表不存在"},
         {"the rogue is missing", 2, false, "未满足"},
         {"the wanderer and the ranger", 1, true, ""},
-        {"once", 1, true, "已激活"},
+        // As a bond whose answer the link lost comes again: it is done.
+        {"asked again", 1, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -108,9 +108,12 @@ TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)
     Exchange();
     EXPECT_EQ(bonds, std::vector<int32_t>{100});
     EXPECT_TRUE(NetRole::sharedInstance().GetTrammalData(1)->active());
+    // As a bond whose answer the link lost comes again: it is done, and stays at its level.
     NetRole::sharedInstance().PartnerTrammalLevelUp(100);
     Exchange();
-    EXPECT_EQ(log.Take("error code -3"), 1) << "active already";
+    EXPECT_EQ(log.Take("error code"), 0);
+    EXPECT_TRUE(NetRole::sharedInstance().GetTrammalData(1)->active());
+    EXPECT_EQ(NetRole::sharedInstance().GetTrammalData(1)->level(), 0);
 }
 
 /// Fern's ladder cut to two battles: the first at any level for 10 manuals, the second at level 2 for 5 tokens.

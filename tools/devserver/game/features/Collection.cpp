@@ -226,7 +226,11 @@ int8_t RaiseBond(Player& player, int32_t cfgId)
     auto& bonds = player.State<Collections>().bonds;
     const auto found = bonds.find(row->Group);
     const int32_t level = found == bonds.end() ? 0 : found->second;
-    if (level >= row->Level) {
+    // A bond whose answer the link lost comes again after the reconnect, naming the level it reached: it is done.
+    if (level == row->Level) {
+        return 0;
+    }
+    if (level > row->Level) {
         return kCollectionBondActive;
     }
     if (level != row->Level - 1) {

@@ -37,7 +37,6 @@ constexpr int8_t kTooFewToReset = -2;
 // Of a bond, as the collections' bonds.
 constexpr int8_t kLeadersNoBondRow = -1;
 constexpr int8_t kLeadersBondUnmet = -2;
-constexpr int8_t kLeadersBondActive = -3;
 // Of an evolution.
 constexpr int8_t kNoEvolutionRow = -2;
 constexpr int8_t kLeadersOverTheCap = -3;
@@ -146,8 +145,9 @@ int8_t ActivateBond(Player& player, int32_t cfgId)
     if (!row) {
         return kLeadersNoBondRow;
     }
+    // A bond whose answer the link lost comes again after the reconnect: it is done.
     if (player.State<Leaders>().trammels.contains(cfgId)) {
-        return kLeadersBondActive;
+        return 0;
     }
     for (const int32_t member :
          {row->Leader1Mainid, row->Leader2Mainid, row->Leader3Mainid, row->Leader4Mainid, row->Leader5Mainid}) {

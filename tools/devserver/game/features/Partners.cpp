@@ -169,7 +169,12 @@ void Bond(Player& player, const Wire::U2G_RolePartnerTrammels& request)
     }
     std::map<int32_t, int32_t>& bonds = player.State<Partners>().bonds;
     const auto active = bonds.find(row->Group);
-    if (active != bonds.end() && active->second >= row->Level) {
+    // A bond whose answer the link lost comes again after the reconnect, naming the level it reached: it is done.
+    if (active != bonds.end() && active->second == row->Level) {
+        answer(0);
+        return;
+    }
+    if (active != bonds.end() && active->second > row->Level) {
         answer(kPartnersBondActive);
         return;
     }
