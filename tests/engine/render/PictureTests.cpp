@@ -4,6 +4,7 @@
 #include "engine/core/Service.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Screen.h"
+#include "engine/render/device/GlDevice.h"
 #include "engine/render/drawing/Drawing.h"
 #include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/materials/BuiltinShaders.h"
@@ -11,6 +12,8 @@
 #include "engine/render/materials/Shader.h"
 #include "engine/render/meshes/GpuBuffer.h"
 #include "engine/render/meshes/Mesh.h"
+
+#include <SDL2/SDL_video.h>
 
 #include <cstdlib>
 
@@ -242,6 +245,110 @@ TEST_F(WindowPictureTest, WhileAScreenAsksForSparsePicturesOnlyOneFrameInSoManyI
     EXPECT_EQ(PicturesOver(RenderLoop::kSparseInterval, true), 1);
     other.Ask(false);
     EXPECT_EQ(PicturesOver(2, true), 2);
+}
+
+/// How many pixels differ; all of them when the sizes do.
+size_t Differences(const Bitmap& a, const Bitmap& b)
+{
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return std::max(a.pixels().size(), b.pixels().size());
+    }
+    size_t count = 0;
+    for (size_t i = 0; i < a.pixels().size(); ++i) {
+        count += a.pixels()[i] != b.pixels()[i] ? 1 : 0;
+    }
+    return count;
+}
+
+/// What the window was last given, which the device keeps, or what the window holds once that is shown there.
+Bitmap WindowPicture(bool kept)
+{
+    GlDevice& device = *Service<Display>().device();
+    device.KeepScreen(kept);
+    if (!kept) {
+        device.ShowKept();
+    }
+    Bitmap picture = device.ReadPixels(nullptr);
+    device.KeepScreen(false);
+    for (Color32& pixel : picture.pixels()) {
+        pixel.a = 255;
+    }
+    return picture;
+}
+
+TEST_F(WindowPictureTest, APictureDrawnWhereItChangedIsTheWholePicture)
+{
+    const RenderLoop& loop = Service<RenderLoop>();
+    bool isResized = false;
+    const auto expectWhole = [&](std::string_view step, int64_t inPlaces) {
+        const int64_t before = loop.picturesInPlaces();
+        runtime->RunFrame(Draw::Yes);
+        EXPECT_EQ(loop.picturesInPlaces() - before, inPlaces) << step;
+        const Bitmap kept = WindowPicture(true);
+        EXPECT_EQ(kept.width(), Screen::width()) << step;
+        const Bitmap whole = CaptureScreen();
+        EXPECT_EQ(Differences(kept, whole), 0) << step;
+        // The offscreen window keeps the size it was made with.
+        if (!isResized) {
+            EXPECT_EQ(Differences(WindowPicture(false), whole), 0) << step;
+        }
+        PicturesOver(2, false);
+    };
+    const Ref<SpriteRenderer> other = Show(Solid(kBlue), {28, 8, 4, 4});
+    PicturesOver(3, false);
+
+    // The first change after pictures drawn straight to the window draws the kept picture whole.
+    sprite->SetColor(kGreen);
+    expectWhole("a colour", 0);
+    sprite->SetColor(kBlue);
+    expectWhole("a colour again", 1);
+    sprite->transform()->SetLocalPlacement({36, 20, 0}, {}, {16, 16, 1});
+    expectWhole("a move", 1);
+    const Ref<SpriteRenderer> shown = Show(Solid(kWhite), {20, 50, 6, 6});
+    expectWhole("a sprite shown", 1);
+    // What is destroyed goes at the end of the frame, and so from the next picture.
+    Destroy(shown->sceneObject());
+    runtime->RunFrame(Draw::No);
+    expectWhole("a sprite gone", 1);
+    other->SetEnabled(false);
+    expectWhole("a sprite hidden", 1);
+
+    // A window over all of the screen changes too much to be drawn in places, as it opens and as it closes.
+    const Ref<SpriteRenderer> window = Show(Solid(kWhite), {0, 0, 4000, 4000});
+    expectWhole("a window opened", 0);
+    Destroy(window->sceneObject());
+    runtime->RunFrame(Draw::No);
+    expectWhole("a window closed", 0);
+    sprite->SetColor(kRed);
+    expectWhole("a colour after it", 1);
+
+    // A window that was resized, or has a new context, is drawn straight to, and then the kept picture whole.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), Screen::width() - 10, Screen::height() + 10);
+    isResized = true;
+    PicturesOver(3, false);
+    sprite->SetColor(kGreen);
+    expectWhole("a resized window", 0);
+    sprite->SetColor(kBlue);
+    expectWhole("a colour in the resized window", 1);
+    Service<Display>().Open();
+    PicturesOver(3, false);
+    sprite->SetColor(kRed);
+    expectWhole("a new context", 0);
+    sprite->SetColor(kGreen);
+    expectWhole("a colour in the new context", 1);
+}
+
+TEST_F(WindowPictureTest, APictureThatChangesEverywhereGoesStraightToTheWindow)
+{
+    const Ref<SpriteRenderer> floor = Show(Solid(kWhite), {0, 0, 4000, 4000});
+    floor->SetSortingOrder(-1);
+    PicturesOver(3, false);
+    const int64_t before = Service<RenderLoop>().picturesInPlaces();
+    for (const Color32 color : {kRed, kGreen, kBlue, kRed}) {
+        floor->SetColor(color);
+        runtime->RunFrame(Draw::Yes);
+    }
+    EXPECT_EQ(Service<RenderLoop>().picturesInPlaces(), before);
 }
 
 TEST(NativeWindow, IsAPortraitThatFitsTheDesktop)

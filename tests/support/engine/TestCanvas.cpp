@@ -4,6 +4,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Screen.h"
 #include "engine/render/drawing/DrawQueue.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/text/Font.h"
@@ -24,9 +25,10 @@ Ref<Font> InstalledFont(std::string_view file)
 TestCanvas::TestCanvas()
 {
     // Every test of the interface also proves that no change it makes is missed by the walk of the canvases, nor by
-    // the draw lists kept from one picture to the next.
+    // the draw lists kept from one picture to the next, nor by a window's picture drawn where it changed.
     Canvases::SetChecksSkippedWalks(true);
     DrawQueue::SetChecksKeptLists(true);
+    RenderLoop::SetChecksKeptPictures(true);
     const Ref<Font> font = InstalledFont("truetype/noto/NotoSans-Bold.ttf");
     font->SetFallbacks(
         {InstalledFont("truetype/noto/NotoSansThai-Bold.ttf"), InstalledFont("opentype/noto/NotoSansCJK-Bold.ttc")});

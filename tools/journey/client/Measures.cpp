@@ -6,6 +6,7 @@
 #include "engine/entities/EntityWorld.h"
 #include "engine/render/cameras/Camera.h"
 #include "engine/render/drawing/DrawQueue.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/textures/Texture.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "game/battle/session/BattleScene.h"
@@ -104,13 +105,16 @@ struct Measured {
     Figures threadTimesSince = ThreadTimes();
     uint64_t walksSince = Service<Canvases>().walkCount();
     uint64_t buildsSince = Service<DrawQueue>().buildCount();
+    int64_t picturesSince = Service<RenderLoop>().shownPictures();
+    int64_t inPlacesSince = Service<RenderLoop>().picturesInPlaces();
 };
 
 /// Frame times since the last Begin: how many, the mean, the median, the 99th percentile and the longest in ms, how
 /// many took longer than a display frame at 60 Hz, the real seconds, and the processor seconds of each kind of thread.
 /// The main thread's are also given for its frames alone (`frameCpu`), without the runner's work between them, and so
-/// is how many pictures walked the canvases for their meshes (`canvasWalks`), and how many draw lists were built
-/// rather than kept (`drawListBuilds`).
+/// is how many pictures walked the canvases for their meshes (`canvasWalks`), how many draw lists were built
+/// rather than kept (`drawListBuilds`), and how many pictures the window was given (`pictures`), of which so many
+/// drawn only where they changed (`picturesInPlaces`).
 Figures FrameFigures()
 {
     const Measured& measured = Service<Measured>();
@@ -132,6 +136,8 @@ Figures FrameFigures()
         {"frameCpu", Seconds(measured.frameProcessor)},
         {"canvasWalks", static_cast<double>(Service<Canvases>().walkCount() - measured.walksSince)},
         {"drawListBuilds", static_cast<double>(Service<DrawQueue>().buildCount() - measured.buildsSince)},
+        {"pictures", static_cast<double>(Service<RenderLoop>().shownPictures() - measured.picturesSince)},
+        {"picturesInPlaces", static_cast<double>(Service<RenderLoop>().picturesInPlaces() - measured.inPlacesSince)},
     };
     for (const auto& [kind, seconds] : ThreadTimes()) {
         figures[kind] = seconds - measured.threadTimesSince.at(kind);

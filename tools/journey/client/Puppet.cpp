@@ -10,6 +10,7 @@
 #include "engine/platform/Zip.h"
 #include "engine/render/Display.h"
 #include "engine/render/drawing/DrawQueue.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "engine/render/image/Png.h"
 #include "engine/ui/canvas/Canvases.h"
 #include "journey/Channel.h"
@@ -197,6 +198,7 @@ private:
         m_checksWalks = request["checkWalks"].BoolOr(false);
         Canvases::SetChecksSkippedWalks(m_checksWalks);
         DrawQueue::SetChecksKeptLists(m_checksWalks);
+        RenderLoop::SetChecksKeptPictures(m_checksWalks);
         m_client.emplace(options);
         m_sightings.emplace([this](std::string_view id, Sightings::Cause cause) {
             m_channel.Send(Value::Map{{"window", std::string(id)}, {"cause", Sightings::NameOf(cause)}});

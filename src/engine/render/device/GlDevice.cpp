@@ -36,6 +36,18 @@ void Switch(GLenum capability, bool on)
     on ? glEnable(capability) : glDisable(capability);
 }
 
+std::optional<RectInt> ScissorOverlap(RectInt a, RectInt b)
+{
+    const int32_t left = std::max(a.x, b.x);
+    const int32_t bottom = std::max(a.y, b.y);
+    const int32_t right = std::min(a.xMax(), b.xMax());
+    const int32_t top = std::min(a.yMax(), b.yMax());
+    if (right <= left || top <= bottom) {
+        return std::nullopt;
+    }
+    return RectInt{left, bottom, right - left, top - bottom};
+}
+
 void SetScissor(std::optional<RectInt> area)
 {
     Switch(GL_SCISSOR_TEST, area.has_value());
@@ -111,10 +123,15 @@ GlDevice::GlDevice()
 
 GlDevice::~GlDevice() = default;
 
-void GlDevice::Draw(const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear)
+void GlDevice::Draw(const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear,
+                    std::optional<RectInt> within)
 {
-    const PixelSize size = BindTarget(target);
     const RectInt viewport = list.viewport();
+    const std::optional<RectInt> cleared = within ? ScissorOverlap(viewport, *within) : viewport;
+    if (!cleared) {
+        return;
+    }
+    const PixelSize size = BindTarget(target);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 
     // A flat scene never touches the depth buffer, which saves a software driver a good part of its work.
@@ -122,19 +139,35 @@ void GlDevice::Draw(const DrawList& list, Ref<RenderTexture> target, std::option
     if (clear) {
         glClearColor(clear->r, clear->g, clear->b, clear->a);
     }
-    Clear(viewport, size, (clear ? GL_COLOR_BUFFER_BIT : 0) | (withDepth ? GL_DEPTH_BUFFER_BIT : 0));
+    Clear(*cleared, size, (clear ? GL_COLOR_BUFFER_BIT : 0) | (withDepth ? GL_DEPTH_BUFFER_BIT : 0));
 
     if (!list.indices().empty()) {
         m_stream.Stream(list.vertices(), list.indices());
     }
     for (const DrawCommand& command : list.commands()) {
-        Execute(list, command, withDepth);
+        Execute(list, command, withDepth, within);
+    }
+}
+
+uint64_t GlDevice::keptGeneration() const
+{
+    return m_kept.size() == PixelSize{Screen::width(), Screen::height()} ? m_kept.generation() : 0;
+}
+
+void GlDevice::ShowKept()
+{
+    if (m_kept.generation() != 0) {
+        m_kept.CopyToWindow();
     }
 }
 
 PixelSize GlDevice::BindTarget(Ref<RenderTexture> target)
 {
     const Ref<RenderTexture> texture = target ? target : m_screen;
+    if (!texture && m_keepsScreen) {
+        m_kept.BindAsTarget({Screen::width(), Screen::height()});
+        return m_kept.size();
+    }
     if (!texture) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return {Screen::width(), Screen::height()};
@@ -154,8 +187,15 @@ void GlDevice::Clear(RectInt area, PixelSize targetSize, GLbitfield buffers)
     }
 }
 
-void GlDevice::Execute(const DrawList& list, const DrawCommand& command, bool withDepth)
+void GlDevice::Execute(const DrawList& list, const DrawCommand& command, bool withDepth, std::optional<RectInt> within)
 {
+    std::optional<RectInt> scissor = command.scissor;
+    if (within) {
+        scissor = scissor ? ScissorOverlap(*scissor, *within) : within;
+        if (!scissor) {
+            return;
+        }
+    }
     const Material& material = UsableMaterial(command);
     const Gl::Program& program = ProgramOf(*material.shader(), material.keywordBits());
     glUseProgram(program.name());
@@ -165,7 +205,7 @@ void GlDevice::Execute(const DrawList& list, const DrawCommand& command, bool wi
     glUniformMatrix4fv(program.worldToClip(), 1, GL_FALSE, list.worldToClip().data());
     glUniformMatrix4fv(program.objectToWorld(), 1, GL_FALSE, command.objectToWorld.data());
     Apply(material.renderState(), withDepth);
-    SetScissor(command.scissor);
+    SetScissor(scissor);
 
     command.mesh ? m_meshes[command.mesh].Bind(*command.mesh) : m_stream.Bind();
     if (command.arguments) {

@@ -28,8 +28,18 @@ public:
     /// From now on "the screen" is this texture; null goes back to the window.
     void RedirectScreen(Ref<RenderTexture> texture) { m_screen = texture; }
 
-    /// A null target is the screen. The clear colour fills the list's viewport.
-    void Draw(const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear);
+    /// While set, the window's screen is a picture that the device keeps of the window's size, drawn into in
+    /// places and then shown whole (ShowKept); the window's own picture is lost at each present.
+    void KeepScreen(bool keeps) { m_keepsScreen = keeps; }
+    /// Shows the kept picture in the window.
+    void ShowKept();
+    /// Changes whenever what the kept picture held is lost; 0 while there is none of the screen's size.
+    uint64_t keptGeneration() const;
+
+    /// A null target is the screen. The clear colour fills the list's viewport. With an area, only the pixels within
+    /// it are touched.
+    void Draw(const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear,
+              std::optional<RectInt> within = {});
     Bitmap ReadPixels(Ref<RenderTexture> target);
     /// Compiles it, if that has not happened yet.
     bool Supports(Shader& shader, uint32_t keywordBits);
@@ -42,13 +52,15 @@ public:
 private:
     PixelSize BindTarget(Ref<RenderTexture> target);
     void Clear(RectInt area, PixelSize targetSize, GLbitfield buffers);
-    void Execute(const DrawList& list, const DrawCommand& command, bool withDepth);
+    void Execute(const DrawList& list, const DrawCommand& command, bool withDepth, std::optional<RectInt> within);
     Gl::Program& ProgramOf(Shader& shader, uint32_t keywordBits);
     Material& UsableMaterial(const DrawCommand& command);
     bool BindInputs(const Gl::Program& program, const DrawCommand& command, const Material& material);
     void BindTexture(Ref<Texture> texture);
 
     Ref<RenderTexture> m_screen;
+    bool m_keepsScreen = false;
+    Gl::ScreenCopy m_kept;
     Ref<Texture> m_white;
     Gl::Geometry m_stream;
     std::unordered_map<Ref<Texture>, Gl::TextureCopy> m_textures;

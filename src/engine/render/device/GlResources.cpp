@@ -6,6 +6,7 @@
 #include "engine/render/textures/RenderTexture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 
@@ -130,6 +131,39 @@ void TextureCopy::BindAsTarget(RenderTexture& texture)
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void ScreenCopy::BindAsTarget(PixelSize size)
+{
+    static std::atomic<uint64_t> lastGeneration = 0;
+    if (size == m_size) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.name());
+        return;
+    }
+    // The same channels as the window's, so that a blend that reads what is there reads the same.
+    GLint windowAlpha = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &windowAlpha);
+    m_size = size;
+    m_generation = ++lastGeneration;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer.name());
+    glBindRenderbuffer(GL_RENDERBUFFER, m_color.name());
+    glRenderbufferStorage(GL_RENDERBUFFER, windowAlpha > 0 ? GL_RGBA8 : GL_RGB8, size.width, size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_color.name());
+    glBindRenderbuffer(GL_RENDERBUFFER, m_depth.name());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth.name());
+}
+
+void ScreenCopy::CopyToWindow()
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer.name());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The scissor would cut the copy too.
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, m_size.width, m_size.height, 0, 0, m_size.width, m_size.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void Geometry::Bind()

@@ -38,6 +38,26 @@ private:
     bool m_attached = false;
 };
 
+/// A framebuffer of our own that keeps the window's last picture, with a depth buffer, for a picture that differs from
+/// the last only in places to be drawn there alone.
+class ScreenCopy {
+public:
+    /// Makes it of the size, if it is not; what it held is then lost, and its generation is new.
+    void BindAsTarget(PixelSize size);
+    /// Copies all of it to the window.
+    void CopyToWindow();
+    PixelSize size() const { return m_size; }
+    /// Unique to each storage of each copy, so that a picture kept in one is not taken for another's.
+    uint64_t generation() const { return m_generation; }
+
+private:
+    FramebufferHandle m_framebuffer;
+    RenderbufferHandle m_color;
+    RenderbufferHandle m_depth;
+    PixelSize m_size;
+    uint64_t m_generation = 0;
+};
+
 class Geometry {
 public:
     void Bind(const Mesh& mesh);

@@ -45,6 +45,8 @@ void PictureDigest::Begin()
     m_value = 0;
     m_isKnown = true;
     m_shaders.clear();
+    m_callStates.clear();
+    m_globals = 0;
     std::swap(m_geometry, m_lastGeometry);
     m_geometry.clear();
 }
@@ -174,6 +176,8 @@ void PictureDigest::Add(const DrawList& list, std::optional<Color> clear)
     }
     AddWord(GeometryOf(list));
     for (const DrawCommand& command : list.commands()) {
+        // The call's state is digested on its own, for what compares calls between pictures.
+        const uint64_t picture = std::exchange(m_value, 0);
         if (const Material* material = command.material.get()) {
             AddWord(static_cast<uint64_t>(material->instanceId()));
             AddShader(material->shader().get());
@@ -205,24 +209,30 @@ void PictureDigest::Add(const DrawList& list, std::optional<Color> clear)
             AddWord(0);
         }
         AddValue(command.objectToWorld);
-        AddWord(command.firstIndex | static_cast<uint64_t>(command.indexCount) << 32);
         if (const GpuBuffer* arguments = command.arguments.get()) {
             AddWord(static_cast<uint64_t>(arguments->instanceId()));
             AddWord(arguments->revision());
         } else {
             AddWord(0);
         }
+        const uint64_t state = std::exchange(m_value, picture);
+        m_callStates.push_back(state);
+        AddWord(state);
+        AddWord(command.firstIndex | static_cast<uint64_t>(command.indexCount) << 32);
     }
 }
 
 void PictureDigest::AddGlobals(const PropertyBlock& globals)
 {
     // The engine moves the time on in every frame, which shows only where a shader reads it.
+    const uint64_t picture = std::exchange(m_value, 0);
     AddBlock(globals, [](const PictureDigest& digest, PropertyId id) {
         const std::string& name = PropertyName(id);
         return std::ranges::any_of(digest.m_shaders,
                                    [&name](const Shader* shader) { return PictureDigestNames(*shader, name); });
     });
+    m_globals = std::exchange(m_value, picture);
+    AddWord(m_globals);
 }
 
 } // namespace Engine

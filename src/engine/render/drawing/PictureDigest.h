@@ -33,6 +33,10 @@ public:
 
     /// None while unknown.
     std::optional<uint64_t> value() const { return m_isKnown ? std::optional(m_value) : std::nullopt; }
+    /// Of each call added since Begin, in order: all that it is drawn with but its range of indices.
+    std::span<const uint64_t> callStates() const { return m_callStates; }
+    /// What AddGlobals took in.
+    uint64_t globals() const { return m_globals; }
 
 private:
     /// What a list's transform, viewport, vertices and indices add.
@@ -47,6 +51,8 @@ private:
 
     uint64_t m_value = 0;
     bool m_isKnown = true;
+    std::vector<uint64_t> m_callStates;
+    uint64_t m_globals = 0;
     /// Those drawn with, each once.
     std::vector<const Shader*> m_shaders;
 

@@ -1,6 +1,7 @@
 #include "engine/render/drawing/RenderLoop.h"
 
 #include "engine/core/Frame.h"
+#include "engine/core/Log.h"
 #include "engine/core/Service.h"
 #include "engine/core/Time.h"
 #include "engine/render/Display.h"
@@ -14,6 +15,8 @@
 #include "engine/render/materials/ShaderGlobals.h"
 #include "engine/render/textures/RenderTexture.h"
 
+#include <fmt/format.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +29,8 @@ RectInt WholeOf(Ref<RenderTexture> target)
 }
 
 } // namespace
+
+bool RenderLoop::s_checksKeptPictures = false;
 
 RenderLoop::RenderLoop() : m_drawing(Frame::On(Phase::Draw).Subscribe([this] { DrawFrame(); })) {}
 
@@ -48,15 +53,16 @@ void RenderLoop::DrawFrame()
     }
     m_lastPictureFrame = Time::frameCount();
     GlDevice& device = display.BeginPicture(true);
-    m_holds = (m_isSteady || m_hasJustChanged) && !isDamaged;
+    m_holds = (m_isSteady || m_hasJustChanged || m_wasInPlaces) && !isDamaged;
     m_digest.Begin();
     m_digests = true;
     try {
         DrawPicture(&device);
     } catch (...) {
         // What was held is dropped, and the next picture is drawn whole.
-        m_digests = m_holds = m_isSteady = m_hasJustChanged = false;
+        m_digests = m_holds = m_isSteady = m_hasJustChanged = m_wasInPlaces = false;
         m_heldCount = 0;
+        m_keptGeneration = 0;
         throw;
     }
     m_digests = false;
@@ -73,9 +79,84 @@ void RenderLoop::DrawFrame()
         m_holds = false;
         return;
     }
-    DrawHeld(device);
+    // Every pass for the screen is held unless something drew into a texture, which let them go on their way.
+    if (m_holds) {
+        DrawKept(device, digest.has_value());
+    } else {
+        DrawHeld(device);
+        m_keptGeneration = 0;
+        m_wasInPlaces = false;
+    }
     display.Present();
     ++m_shownPictures;
+}
+
+void RenderLoop::DrawKept(GlDevice& device, bool isKnown)
+{
+    m_screenPasses.clear();
+    for (size_t i = 0; i < m_heldCount; ++i) {
+        m_screenPasses.push_back({&m_held[i].list, m_held[i].clear});
+    }
+    const RectInt screen = WholeOf(nullptr);
+    const std::optional<std::vector<RectInt>> areas = m_changes.Take(m_screenPasses, m_digest.callStates(), screen);
+    // The areas hold only while the kept picture is the last one drawn, at the screen's size, and nothing that they
+    // cannot see has changed: a texture drawn into, or a global value that a shader reads.
+    const bool isInPlaces = areas && isKnown && m_keptGeneration != 0 && device.keptGeneration() == m_keptGeneration &&
+                            m_digest.globals() == m_keptGlobals;
+    m_keptGeneration = 0;
+    device.KeepScreen(true);
+    try {
+        if (isInPlaces) {
+            // Each picture begins by clearing the whole screen, so that an area drawn again comes out as it would
+            // in the whole picture.
+            for (const RectInt area : *areas) {
+                for (size_t i = 0; i < m_heldCount; ++i) {
+                    device.Draw(m_held[i].list, nullptr, m_held[i].clear, area);
+                }
+            }
+            if (s_checksKeptPictures) {
+                CheckKeptPicture(device);
+            }
+        } else {
+            for (size_t i = 0; i < m_heldCount; ++i) {
+                device.Draw(m_held[i].list, nullptr, m_held[i].clear);
+            }
+        }
+    } catch (...) {
+        device.KeepScreen(false);
+        m_changes.Forget();
+        m_heldCount = 0;
+        m_holds = m_wasInPlaces = false;
+        throw;
+    }
+    device.KeepScreen(false);
+    device.ShowKept();
+    if (!isKnown) {
+        m_changes.Forget();
+    }
+    m_keptGeneration = device.keptGeneration();
+    m_keptGlobals = m_digest.globals();
+    m_wasInPlaces = isInPlaces;
+    m_picturesInPlaces += isInPlaces ? 1 : 0;
+    m_heldCount = 0;
+    m_holds = false;
+}
+
+void RenderLoop::CheckKeptPicture(GlDevice& device)
+{
+    const Bitmap inPlaces = device.ReadPixels(nullptr);
+    for (size_t i = 0; i < m_heldCount; ++i) {
+        device.Draw(m_held[i].list, nullptr, m_held[i].clear);
+    }
+    const Bitmap whole = device.ReadPixels(nullptr);
+    int64_t differing = 0;
+    for (size_t i = 0; i < whole.pixels().size(); ++i) {
+        differing += whole.pixels()[i] != inPlaces.pixels()[i] ? 1 : 0;
+    }
+    if (differing != 0) {
+        Log::Error(
+            fmt::format("A picture drawn where it changed differs from the whole picture in {} pixels", differing));
+    }
 }
 
 void RenderLoop::DrawPicture(GlDevice* device)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/math/Color.h"
+#include "engine/render/drawing/ChangedAreas.h"
 #include "engine/render/drawing/DrawList.h"
 #include "engine/render/drawing/PictureDigest.h"
 
@@ -29,6 +30,12 @@ struct DrawStats {
 /// its picture, and a still screen costs the driver nothing. Once a picture has come out the same as the one before,
 /// or has changed after a still stretch, the next one's passes wait until all of them are known, and are drawn only
 /// if they differ.
+///
+/// Such a held picture that differs is drawn into a picture that the device keeps of the window, and only where it
+/// differs from the last one drawn there (ChangedAreas), and the kept picture is then shown whole. So a clock that
+/// ticks costs the driver its own few pixels rather than the window's. The pictures that follow one drawn in places
+/// are held too, while they keep changing in places; a picture that changes over most of the screen, like a battle's
+/// at each frame, goes straight to the window.
 ///
 /// While a screen that asks for sparse pictures is up (see SparsePictures), the window is given one picture in
 /// kSparseInterval frames, or at once when it has lost its picture; the frames themselves keep their pace.
@@ -60,6 +67,12 @@ public:
     const DrawStats& stats() const { return m_stats; }
     /// How many pictures the window has been given.
     int64_t shownPictures() const { return m_shownPictures; }
+    /// How many of them were drawn only where they changed.
+    int64_t picturesInPlaces() const { return m_picturesInPlaces; }
+
+    /// A check for the tests and for debugging: after each picture drawn in places, the kept picture is drawn whole
+    /// as well, and one that differs is logged as an error. For every picture that follows.
+    static void SetChecksKeptPictures(bool checks) { s_checksKeptPictures = checks; }
 
 private:
     friend class SparsePictures;
@@ -70,6 +83,9 @@ private:
     /// Draws the pass, or holds it back, after what is held.
     void Put(GlDevice& device, const DrawList& list, Ref<RenderTexture> target, std::optional<Color> clear);
     void DrawHeld(GlDevice& device);
+    /// Draws what is held into the kept picture, where it changed or whole, and shows that.
+    void DrawKept(GlDevice& device, bool isKnown);
+    void CheckKeptPicture(GlDevice& device);
     Ref<Material> ReplacementOf(const Ref<Material>& material, const Ref<Shader>& replacement,
                                 std::string_view replacementTag);
 
@@ -106,6 +122,16 @@ private:
     std::vector<HeldPass> m_held;
     size_t m_heldCount = 0;
     int64_t m_shownPictures = 0;
+
+    ChangedAreas m_changes;
+    std::vector<ScreenPass> m_screenPasses;
+    /// Of the device's kept picture when it was last drawn; 0 when the window was drawn directly since.
+    uint64_t m_keptGeneration = 0;
+    uint64_t m_keptGlobals = 0;
+    /// The last picture shown was drawn in places.
+    bool m_wasInPlaces = false;
+    int64_t m_picturesInPlaces = 0;
+    static bool s_checksKeptPictures;
 
     int32_t m_sparseAsks = 0;
     /// Of the last picture for the window, given or kept.
