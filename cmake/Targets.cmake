@@ -176,16 +176,27 @@ endfunction()
 # the times of an earlier run it starts them in the order they were added. Call it after the last test is added. The
 # tests of this folder take theirs now; the test programs' cases, which ctest lists only as it runs, take theirs from a
 # script that ctest reads after every earlier folder's tests.
+#
+# A test that costs over a quarter of the presets' limit of 300 s is given four times its cost as its limit: on a
+# machine shared with builds, at a load of four times its cores, a test takes about four times as long.
 function(brightmoor_test_costs file)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
     file(STRINGS ${file} lines REGEX "^[0-9]")
     set(later "")
     foreach(line IN LISTS lines)
         string(REGEX MATCH "^([0-9.]+) +(.+)$" matched "${line}")
-        if(TEST "${CMAKE_MATCH_2}")
-            set_tests_properties("${CMAKE_MATCH_2}" PROPERTIES COST ${CMAKE_MATCH_1})
+        set(name "${CMAKE_MATCH_2}")
+        set(properties COST ${CMAKE_MATCH_1})
+        string(REGEX REPLACE "[.].*$" "" seconds "${CMAKE_MATCH_1}")
+        math(EXPR limit "${seconds} * 4")
+        if(limit GREATER 300)
+            list(APPEND properties TIMEOUT ${limit})
+        endif()
+        if(TEST "${name}")
+            set_tests_properties("${name}" PROPERTIES ${properties})
         else()
-            string(APPEND later "set_tests_properties([==[${CMAKE_MATCH_2}]==] PROPERTIES COST ${CMAKE_MATCH_1})\n")
+            list(JOIN properties " " written)
+            string(APPEND later "set_tests_properties([==[${name}]==] PROPERTIES ${written})\n")
         endif()
     endforeach()
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/costs.cmake "${later}")
