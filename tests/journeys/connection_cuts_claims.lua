@@ -15,15 +15,6 @@ local function account()
     return server.saved "AccountRecord" or {}
 end
 
--- What a claim changes: one more claimed, and what it pays added to the bag.
-local function claimed_paying(pay)
-    local change = {claimed = 1}
-    for item, num in pairs(pay) do
-        change[item] = num
-    end
-    return change
-end
-
 local cases = {}
 
 -- The arena pays the day's, the week's and the season's rewards of the place held as it first opens on a day; the
@@ -224,7 +215,7 @@ local function opening(way)
             wait(0.5)
         end,
         count = cuts.with_bag(function() return {claimed = #((server.saved "MenuRewards" or {}).claimed or {})} end),
-        change = claimed_paying(pay),
+        change = cuts.one_more("claimed", pay),
         send = function() tap(node .. "/BtnGet") end,
         shown = function() return exists(node .. "/Got") and not exists(node .. "/BtnGet") end,
         close = function() back "FunctionNoticeWindow" end,
@@ -396,7 +387,7 @@ local function medal_task(way)
             wait(0.5)
         end,
         count = cuts.with_bag(function() return {claimed = #((server.saved "MedalRecord" or {}).claimed or {})} end),
-        change = claimed_paying(pay),
+        change = cuts.one_more("claimed", pay),
         send = function() tap(row .. "/Row/BtnGet") end,
         shown = function() return text(row .. "/txtTitle") == "Collected" and not exists(row .. "/Row/BtnGet") end,
         close = function()

@@ -405,14 +405,6 @@ local function guild_boxes_claimed()
     end
     return claimed
 end
--- One more of `state`, and what `pay` gives.
-local function one_more(state, pay)
-    local change = {[state] = 1}
-    for item, num in pairs(pay) do
-        change[item] = num
-    end
-    return change
-end
 local function open_guild_tasks()
     tap "MainWindow/RightBar/=Guild"
     wait_for "GuildMainWindow/GuildCard"
@@ -432,7 +424,7 @@ cases.guild_task = {
     request = "U2G_GuildTaskReward",
     open = open_guild_tasks,
     count = cuts.with_bag(function() return {claimed = guild_tasks_claimed()} end),
-    change = function() return one_more("claimed", kGuildTaskPay[guild_tasks_claimed() + 1]) end,
+    change = function() return cuts.one_more("claimed", kGuildTaskPay[guild_tasks_claimed() + 1]) end,
     -- The claimed go last.
     send = function() tap "GuildTaskWindow/TaskList/Content/#1/BtnGet" end,
     shown = function() return exists("GuildTaskWindow/TaskList/Content/#" .. (4 - guild_tasks_claimed()) .. "/Got") end,
@@ -442,7 +434,7 @@ cases.guild_box = {
     request = "U2G_GuildTaskTotal",
     open = open_guild_tasks,
     count = cuts.with_bag(function() return {boxes = guild_boxes_claimed()} end),
-    change = function() return one_more("boxes", kGuildBoxPay[guild_boxes_claimed() + 1]) end,
+    change = function() return cuts.one_more("boxes", kGuildBoxPay[guild_boxes_claimed() + 1]) end,
     send = function() tap("GuildTaskWindow/BoxList/#" .. (guild_boxes_claimed() + 1) .. "/BtnItem") end,
     shown = function()
         local box = "GuildTaskWindow/BoxList/#" .. guild_boxes_claimed()

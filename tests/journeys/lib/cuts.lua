@@ -40,6 +40,15 @@ function cuts.with_bag(state)
     end
 end
 
+-- What a claim changes: one more of `state`, and what `pay` gives, by item.
+function cuts.one_more(state, pay)
+    local change = {[state] = 1}
+    for item, num in pairs(pay) do
+        change[item] = num
+    end
+    return change
+end
+
 -- How many steps of a mask of claimed steps are taken one after another from the first: the lowest bits that are set.
 function cuts.steps_in_a_row(bits)
     local steps = 0
