@@ -49,6 +49,12 @@ function battle.to_chinese()
     wait_for "LanguageSelectWindow/Languages/#2"
     tap "LanguageSelectWindow/Languages/#2"
     tap "ConfirmWindow/BtnYes"
+    battle.back_in_as_guest()
+end
+
+-- From the login that a change of language or a log-out brings the game back to, into the lobby again as the same
+-- guest, who has agreed before.
+function battle.back_in_as_guest()
     wait_until(function() return battle.state() == "Login" end, "the login", 60)
     wait_gone "LoadingWindow"
     tap("LoginWindow/Bottom/Mode/guest", 30)

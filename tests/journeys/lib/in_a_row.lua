@@ -105,10 +105,7 @@ end
 local function log_in_again()
     tap "MainWindow/SettingBar/Menu"
     tap "SettingWindow/BtnQuit"
-    wait_until(function() return battle.state() == "Login" end, "the login", 60)
-    wait_gone "LoadingWindow"
-    tap("LoginWindow/Bottom/Mode/guest", 30)
-    battle.enter_lobby()
+    battle.back_in_as_guest()
 end
 
 -- Sets back what the server keeps of the day's attempts, so that the next battle may begin; the mode's window asks
