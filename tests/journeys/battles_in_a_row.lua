@@ -4,7 +4,10 @@
 --
 --   MODES=Arena,Tower BATTLES=30 build/dev/bin/brightmoor-journey tests/journeys/battles_in_a_row.lua
 --
--- Prints what it counted after the third and the last battle.
+-- Prints what it counted after the third and the last battle, and after the first when BATTLES is given. Thirty of
+-- every mode and of the test battle, each mode in a process of its own and three at a time, were played so by hand on
+-- the development build (docs/performance.md has what they counted); the tests play the campaign's thirty here and
+-- five of the others in modes_in_a_row.lua.
 
 local in_a_row = require "in_a_row"
 

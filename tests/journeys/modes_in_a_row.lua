@@ -4,6 +4,9 @@
 -- debug window's test battle. The other modes play as the campaign does, and MODES picks any:
 --
 --   MODES=Challenge,Daily,DailyChallenge,Trial,Partner build/dev/bin/brightmoor-journey tests/journeys/modes_in_a_row.lua
+--
+-- Thirty of each, too long for the tests, were played by hand with BATTLES=30, one mode to a process (MODES=Tower and so
+-- on), three processes at a time: each left the counts of its third battle (docs/performance.md).
 
 local in_a_row = require "in_a_row"
 

@@ -3,7 +3,7 @@
 -- their size), open bundles, entities, units, live objects of every type (apart from the stock of spare particle
 -- systems, which keeps to its bound) and badges' nodes and links, and no more memory than a little that caches may
 -- still take. Each mode plays in a client of its own, and what was counted after its third and its last battle is
--- printed.
+-- printed; a run that sets BATTLES by hand also prints what was counted after the first, to set beside them.
 
 local battle = require "battle"
 local modes = require "modes"
@@ -348,6 +348,7 @@ end
 
 local function play_mode(mode, default_battles)
     local battles = tonumber(os.getenv "BATTLES" or "") or default_battles
+    local counts_first = os.getenv "BATTLES" ~= nil
     local options = mode.options or {}
     battle.returning_player(nil, {debug = options.debug})
     quit()
@@ -368,6 +369,10 @@ local function play_mode(mode, default_battles)
     local before
     for number = 1, battles do
         play_one(mode)
+        if number == 1 and counts_first then
+            wait(SETTLING_SECONDS)
+            show(mode.name, number, census())
+        end
         if number == BASELINE then
             wait(SETTLING_SECONDS)
             before = census()
