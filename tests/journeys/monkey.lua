@@ -45,21 +45,45 @@ end
 
 local DIRECTIONS = {{1, 0}, {0.7, 0.7}, {0, 1}, {-0.7, 0.7}, {-1, 0}, {-0.7, -0.7}, {0, -1}, {0.7, -0.7}}
 
--- How often the hands have tapped each thing in the whole run, how many moves each window has been open for, the
--- windows that each thing has opened, and how many things each window holds that have never been tapped.
-local tapped, seen_windows, leads, untapped = {}, {}, {}, {}
+-- How often the hands have tapped each thing in the whole run, and things alike (the rows of a list), how many moves
+-- each window has been open for, the windows that each thing has opened, the things that each has brought up beside
+-- it in its own window (a fold's buttons, a tab's page), and how many things each window holds that have never been
+-- tapped.
+local tapped, tapped_alike, seen_windows, leads, brought, untapped = {}, {}, {}, {}, {}, {}
 
 local function window_of(path)
     return path:match "%[([^%]]+)%]" or ""
 end
 
--- Copies of one template share a path, such as the buttons of a bar: each is told apart by its place among them.
+-- Copies of one template share a path, such as the buttons of a bar: each is told apart by the words that it shows,
+-- and by its place among those that show the same. By words rather than by place alone, so that a bar that unfolds
+-- more buttons leaves those it showed before as they were; not by counts and times, which change as the game goes.
 local function name_all(nodes)
     local copies = {}
     for _, node in ipairs(nodes) do
-        copies[node.path] = (copies[node.path] or 0) + 1
-        node.key = node.path .. "#" .. copies[node.path]
+        local words = node.text and node.text:find "%a" and not node.text:find "%d" and node.text or ""
+        node.alike = node.path .. "=" .. words
+        copies[node.alike] = (copies[node.alike] or 0) + 1
+        node.key = node.alike .. "#" .. copies[node.alike]
     end
+end
+
+-- What the last tap brought up in its own window is known only at the next look: the thing tapped and what could be
+-- tapped before it.
+local last_tap, keys_before
+
+local function note_brought(nodes)
+    if not last_tap then
+        return
+    end
+    local window = window_of(last_tap)
+    brought[last_tap] = brought[last_tap] or {}
+    for _, node in ipairs(nodes) do
+        if not keys_before[node.key] and window_of(node.path) == window then
+            brought[last_tap][node.key] = true
+        end
+    end
+    last_tap, keys_before = nil, nil
 end
 
 local function count_untapped(nodes)
@@ -73,23 +97,42 @@ local function count_untapped(nodes)
     end
 end
 
+-- A window's own way out: its close or back button.
+local function way_out(node)
+    local name = node.path:match "[^/]*$"
+    return name:find "^BtnClose" or name:find "^BtnBack" or name == "Close"
+end
+
 -- A window open for more moves than this is no longer a rare one, to which the hands would find their way back.
 local COMMON = 60
 
 -- Something to tap, at random but curious: what has not been tapped yet weighs most, so does what lies in a window
--- that has been open for few moves, and so does what once opened a rare window that still holds things never tapped.
+-- that has been open for few moves, and so does what once opened a rare window that still holds things never tapped,
+-- or brought up beside it things never tapped. A row of a list is new for as long as no row like it has been tapped,
+-- so that a long list does not keep the hands. The way out of a window weighs less while the window holds other things
+-- never tapped, as a player looks round a page before leaving it.
 local function pick(nodes)
     local weights, total = {}, 0
     for k, node in ipairs(nodes) do
         local times = tapped[node.key] or 0
-        local window_moves = seen_windows[window_of(node.path)] or 0
+        local window = window_of(node.path)
+        local window_moves = seen_windows[window] or 0
         local beyond = 0
-        for window in pairs(leads[node.key] or {}) do
-            if (seen_windows[window] or 0) < COMMON then
-                beyond = beyond + math.min(untapped[window] or 0, 4)
+        for opened in pairs(leads[node.key] or {}) do
+            if (seen_windows[opened] or 0) < COMMON then
+                beyond = beyond + math.min(untapped[opened] or 0, 4)
             end
         end
-        weights[k] = (times == 0 and 8 or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
+        local fresh = 0
+        for key in pairs(brought[node.key] or {}) do
+            fresh = fresh + (tapped[key] and 0 or 1)
+        end
+        beyond = beyond + math.min(fresh, 4)
+        local novelty = 8 / (1 + (tapped_alike[node.alike] or 0))
+        weights[k] = (times == 0 and novelty or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
+        if way_out(node) and (untapped[window] or 0) > (times == 0 and 1 or 0) then
+            weights[k] = weights[k] / 4
+        end
         total = total + weights[k]
     end
     local point = roll() * total
@@ -123,10 +166,15 @@ local function scroll_through(nodes)
 end
 
 -- One careless move, most often on something that takes a tap.
+-- A partner's challenge pays only at its end, after some minutes: the hands see one through, nearly always on the
+-- stick.
+local seeing_through = false
+
 local function fidget(nodes)
     local choice = roll()
     -- In a battle the hands are mostly on the stick, so that battles last long enough to offer their windows.
-    if battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea" and choice < 0.7 then
+    local on_stick = seeing_through and 0.95 or 0.7
+    if battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea" and choice < on_stick then
         local direction = DIRECTIONS[roll(1, #DIRECTIONS)]
         local reach = roll(40, 200)
         -- At the stick's place rather than by its path: a window that comes up meanwhile takes the touch, as it would
@@ -138,12 +186,18 @@ local function fidget(nodes)
     elseif #nodes > 0 and choice < 0.8 then
         local node = pick(nodes)
         tapped[node.key] = (tapped[node.key] or 0) + 1
+        tapped_alike[node.alike] = (tapped_alike[node.alike] or 0) + 1
+        last_tap, keys_before = node.key, {}
+        for _, other in ipairs(nodes) do
+            keys_before[other.key] = true
+        end
         local before = {}
         for _, window in ipairs(windows()) do
             before[tour.id_of(window)] = true
         end
         tap_at(node.x, node.y)
-        wait(roll(1, 10) / 10)
+        -- Long enough for what the tap opens, which may wait on the server's answer, to come.
+        wait(roll(2, 5) / 10)
         for _, window in ipairs(windows()) do
             local id = tour.id_of(window)
             if not before[id] then
@@ -174,11 +228,12 @@ allow_error "Login flow error: -70"
 
 -- An even seed's hands hold the window tour's player, well into the game on the third day of play, with a pet and its
 -- slots, partners, the arena's pay, the tower, the war game and items that open their own windows, raised to a level
--- that opens every feature, with a leader's skill learnt. Seeds 2, 6, 10 and so on are members of a guild, seeds 4, 8,
--- 12 and so on the chairmen of one of their own; seeds 8 and 16 come back on the sixth day, in the festival, whose
--- offers that pop up at the login are left to the hands. An odd seed's hands hold a new guest.
+-- that opens every feature, with a leader's skill learnt. Seeds 2, 10, 18 and so on are members of a guild, seeds 4, 8,
+-- 12 and so on the chairmen of one of their own with a member, and seeds 6, 14, 22 and so on in none, with the guilds
+-- to look at and join; seeds 2, 8, 10, 16, 18 and so on come back on the sixth day, in the festival, whose offers that
+-- pop up at the login are left to the hands. An odd seed's hands hold a new guest.
 if SEED % 2 == 0 then
-    local in_festival = SEED % 8 == 0
+    local in_festival = SEED % 8 == 0 or SEED % 8 == 2
     local later = in_festival and 5 * 86400 or tour.later
     -- Made today and back later, as the arena and the festival count their days from the account's making.
     battle.returning_player(function(now)
@@ -186,11 +241,17 @@ if SEED % 2 == 0 then
         state.PlayerRecord = {name = "Wren", level = 30, exp = 110, energy = 200, isNew = false}
         -- The leaders' level that opens their skills, and the first leader's first skill learnt, which can be reset.
         state.Leaders = {level = 5, skills = {{1, {{1, 1}}}}}
+        -- The partner that the partners' window shows first at the level of its break-through, with the star that it
+        -- needs, and the second just broken through.
+        state.Partners = {grown = {{1, {level = 3, star = 1}}, {2, {level = 4, star = 1}}}}
+        if SEED % 4 == 0 then
+            tour.chair_guild(state)
+        end
         return state
     end, {seed = SEED})
-    -- Founded before the player leaves, so that the offers that pop up on the way back are still there for the hands.
-    if SEED % 4 == 0 then
-        tour.found_guild(tour.resident())
+    -- Joined before the player leaves, so that the offers that pop up on the way back are still there for the hands.
+    if SEED % 8 == 2 then
+        tour.join_guild(tour.resident())
     end
     quit()
     start {seed = SEED, later = later}
@@ -201,9 +262,6 @@ if SEED % 2 == 0 then
     else
         battle.enter_lobby()
     end
-    if SEED % 4 == 2 then
-        tour.join_guild(tour.resident())
-    end
 else
     start {seed = SEED}
     battle.log_in()
@@ -211,6 +269,8 @@ end
 
 -- Where the time went, for the closing line.
 local seconds_in, battles = {}, 0
+-- The windows of the last look in the lobby.
+local lobby_windows = {}
 local last_state, last_time = nil, now()
 
 local deadline = now() + MINUTES * 60
@@ -227,14 +287,21 @@ while now() < deadline do
     seconds_in[state] = (seconds_in[state] or 0) + now() - last_time
     if state == "World" and last_state ~= "World" then
         battles = battles + 1
+        seeing_through = lobby_windows.PartnerFightWindow ~= nil
     end
     last_state, last_time = state, now()
+    local open = {}
     for _, window in ipairs(windows()) do
         local id = tour.id_of(window):match "^%S+"
         seen_windows[id] = (seen_windows[id] or 0) + 1
+        open[id] = true
+    end
+    if state == "Lobby" then
+        lobby_windows = open
     end
     local nodes = tappables()
     name_all(nodes)
+    note_brought(nodes)
     count_untapped(nodes)
     local screen = looks(nodes)
     if screen ~= seen or #nodes > 0 then

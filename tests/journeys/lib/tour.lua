@@ -248,16 +248,24 @@ function tour.join_guild(resident)
     wait_until(function() return tour.state "GuildMainWindow" == "closed" end, "the guild to close")
 end
 
--- The chairman of a guild of the player's own, alone in it, who may edit its settings.
-function tour.found_guild(resident)
-    tour.put_away_all_but(nil, resident)
-    call("WindowTour.Open", "GuildCreateWindow", {})
-    tap "GuildCreateWindow/BtnJoinCreate"
-    fill("GuildCreateWindow/InputCreateGuildName", "Bright Oaks")
-    tap "GuildCreateWindow/BtnCreate"
-    wait_for "GuildMainWindow/GuildCard"
-    call("WindowTour.Close", "GuildMainWindow")
-    wait_until(function() return tour.state "GuildMainWindow" == "closed" end, "the guild to close")
+-- The player of `state` as the chairman of a guild of its own, with one other member, whom the chairman may hand the
+-- chair or expel: the server's guilds as the server keeps them, and the membership that goes with them in `state`.
+-- The server's players' codes count from 100,000 on from their ids, as its computer players' from 90,000.
+function tour.chair_guild(state)
+    local player = server.account()
+    local code = 1003
+    server.save_world {Guilds = {all = {{
+        code = code,
+        name = "Bright Oaks",
+        icon = 1,
+        setInfo = {label = 1, type = 1, joinLevel = 1},
+        members = {
+            {userId = player, code = 100000 + player, name = state.PlayerRecord.name, memberType = 1,
+             mainStageId = state.Campaign.finished},
+            {userId = -6, code = 90006, name = "Bramble", contribution = 240, help = 18, mainStageId = 1002},
+        },
+    }}, lastCode = code, seeded = true}}
+    state.Membership = {guild = code}
 end
 
 return tour

@@ -172,7 +172,11 @@ Value TappableNodes()
         }
         const Vector2 center = rect->LocalToScreen(rect->rect().center());
         if (ObstacleTo(node, center).isNull()) {
-            found.Add(Value::Map{{"path", node.path()}, {"x", center.x}, {"y", center.y}});
+            Value place = Value::Map{{"path", node.path()}, {"x", center.x}, {"y", center.y}};
+            if (const Ref<Label> label = node.GetComponentInChildren<Label>()) {
+                place.Set("text", ShownText(*label));
+            }
+            found.Add(std::move(place));
         }
     }
     return found;

@@ -11,7 +11,8 @@ Engine::Ref<Engine::Transform> FindNode(std::string_view path);
 /// What a player could tell of a node: where it is, what it reads, and what keeps a touch from it.
 Engine::Value DescribeNode(Engine::Transform& node);
 
-/// What a touch would work on the screen now: the path and middle of each node that takes a tap there.
+/// What a touch would work on the screen now: the path and middle of each node that takes a tap there, and the first
+/// text that it shows, if any.
 Engine::Value TappableNodes();
 
 /// Reads "Component.member" of a node.
