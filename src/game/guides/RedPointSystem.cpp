@@ -220,6 +220,7 @@ void RedPointSystem::RegisterCondChecker()
         {CondType::DayWelfareFree, RedPointChecks::CheckDayWelfareFree},
         {CondType::WeekWelfareFree, RedPointChecks::CheckWeekWelfareFree},
         {CondType::MonthWelfareFree, RedPointChecks::CheckMonthWelfareFree},
+        {CondType::WelfareShopBox, RedPointChecks::CheckWelfareShopBox},
         {CondType::ActivityShop, RedPointChecks::CheckActivityFree},
         {CondType::StageChallengeAward, RedPointChecks::CheckStageChallengeAward},
         {CondType::TalentUpLevel, RedPointChecks::CheckTalentUpLevel},
@@ -441,6 +442,10 @@ void RedPointSystem::UnregisterRedPoint(Ref<Engine::Transform> btn, bool clearId
     const Ref<RedPointComponent> badge = BadgeOf(btn);
     if (badge && badge->redPoint) {
         UnregisterRedPoint(badge, clearId);
+    } else if (badge && clearId) {
+        // A list's cell copied from one already bound carries its id without a node; cleared, the next bind
+        // registers it.
+        badge->SetID(0);
     }
 }
 

@@ -203,6 +203,22 @@ TEST_F(RedPointSystemTest, ABoundParameterReachesItsCheckerAndAThrowIsLogged)
     EXPECT_FALSE(mail->GetCheckPara(CondType::MailNew).HasValue());
 }
 
+TEST_F(RedPointSystemTest, ACellCopiedWithABoundIdIsBoundAfreshOnceCleared)
+{
+    Button(1);
+    // A list copies its bound first cell: the copy has the id, but no node of its own.
+    const Ref<RedPointComponent> copy = Button(6);
+    ASSERT_FALSE(copy->redPoint);
+    mailLit = 1;
+    system().UnregisterRedPoint(copy->transform()->parent(), true);
+    EXPECT_EQ(copy->ID(), 0);
+    system().BindRedPointPara(copy->transform()->parent(), CondType::MailNew, OrvenKit::SValue::Ctor(int32_t{9}), 6);
+    ASSERT_TRUE(copy->redPoint);
+    Drain();
+    EXPECT_EQ(copy->redPoint->count(), 1);
+    EXPECT_THAT(mails, testing::Contains(9));
+}
+
 } // namespace
 
 TEST_F(RedPointSystemTest, AMissingBadgeOrRowIsAnErrorEvenWithDebugPrintsOff)
