@@ -138,6 +138,34 @@ local giftPack = widget({size = {900, 230}}, function(_, contents)
     }
 end)
 
+TEXT.topUpDays, TEXT.claim = 3700547, 3700549
+
+-- A top-up box: its reward and the days of top-ups it stands for; a button while it can be claimed, a lock while it
+-- waits for more days, a tick once claimed.
+local topUpBox = widget({size = {180, 250}}, function(_, contents)
+    return {
+        component "Image" {sprite = "@Common/card"},
+        component "Button" {},
+        cell "EquipItem" {size = {130, 130}, at = "top", pos = {0, -12}},
+        caption "Days" {size = {170, 44}, at = "bottom", pos = {0, 56}, fontSize = theme.fontSize.small - 6},
+        box "Claim" {
+            size = {160, 50}, at = "bottom", pos = {0, 6}, active = false,
+            component "Image" {sprite = "@Common/button_green"},
+            caption "Text" {text = TEXT.claim, inset = {6, 2, 6, 8}, fontSize = theme.fontSize.small - 8},
+        },
+        image "Waiting" {
+            sprite = "@Common/card", color = "#140C2890", inset = 0, active = false,
+            icon "_lock" {sprite = "@Menu/lock", size = {64, 64}, at = "bottom", pos = {0, 4}},
+        },
+        image "Claimed" {
+            sprite = "@Common/card", color = "#140C28A0", inset = 0, active = false,
+            icon "_done" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "bottom", pos = {0, 2}},
+        },
+        redPoint "RedPoint" {pos = {-6, -6}},
+        contents,
+    }
+end)
+
 local function periodTab(name, label)
     return tab(name) {text = label, size = {290, 104}}
 end
@@ -147,6 +175,7 @@ window "WelfareShop" {
     m_BtnBack = "BtnClose",
     m_DayBg = "Top/DayBg", m_WeekBg = "Top/WeekBg", m_MonthBg = "Top/MonthBg",
     m_ShopGoodsList = "Packs",
+    m_TopUpBoxes = "Boxes", m_TopUpNavigation = "BoxScroll", m_TopUpDays = "TopUp/Days",
     dialog {
         title = TEXT.gifts, tone = "purple", width = 1000,
         tabs "Periods" {periodTab("DayToggle", TEXT.day), periodTab("WeekToggle", TEXT.week), periodTab("MonthToggle", TEXT.month)},
@@ -161,8 +190,19 @@ window "WelfareShop" {
                 caption "Time" {size = {400, 60}, at = "right", pos = {-30, 0}, alignment = "Right", fontSize = theme.fontSize.small},
             },
         },
+        box "TopUp" {
+            size = {920, 340},
+            component "Image" {sprite = "@Common/well"},
+            caption "Days" {size = {880, 56}, at = "top", pos = {0, -8}, fontSize = theme.fontSize.small},
+            scroll "BoxScroll" {
+                horizontal = true, size = {890, 262}, at = "bottom", pos = {0, 8},
+                component "ScrollViewNevigation" {},
+                list "Boxes" {spacing = gap / 2, tall = 0, at = "left", pivot = {0, 0.5}, padding = {6, 0, 6, 0},
+                    component "ContentFitter" {fitWidth = true}, topUpBox "Box" {}},
+            },
+        },
         box "Goods" {
-            size = {920, 1000},
+            size = {920, 720},
             component "Image" {sprite = "@Common/well"},
             scroll "Scroll" {
                 inset = 8,

@@ -457,6 +457,40 @@ cases.big_prize = {
     end,
 }
 
+-- The welfare shop's top-up boxes: the player topped up on three days, so the cut claims the box of one day and the
+-- kill the box of three; each gives once and is shown claimed, its red dot out.
+local kTopUpBoxes = {cut = {1, {[cuts.GEMS] = 50}}, kill = {2, {[cuts.GOLD] = 5000}}}
+local function boxes_claimed()
+    local claimed, count = (server.saved "TopUps" or {}).claimed or 0, 0
+    while claimed > 0 do
+        count, claimed = count + claimed % 2, math.floor(claimed / 2)
+    end
+    return count
+end
+local function top_up_box(way)
+    local number, pay = table.unpack(kTopUpBoxes[way])
+    local node = ("WelfareShop/Boxes/#%d/"):format(number)
+    return {
+        request = "U2G_ShopTotalReward",
+        open = function()
+            tap "MainWindow/RightBar/=Gifts"
+            wait_for "WelfareShop/Boxes/#3"
+            wait(0.5)
+        end,
+        count = cuts.with_bag(function() return {claimed = boxes_claimed()} end),
+        change = cuts.one_more("claimed", pay),
+        send = function()
+            wait_for(node .. "Claim")
+            tap(node .. "Claim")
+        end,
+        shown = function()
+            return exists(node .. "Claimed") and not exists(node .. "Claim") and
+                       not exists(node .. "RedPoint/RedPointObjs/News")
+        end,
+        close = function() back "WelfareShop" end,
+    }
+end
+
 -- What a claim of each kind waits for afresh: the arena's place unpaid since the first day, the follow reward untaken,
 -- the last video long over, the last name's cool-down over, and a bag of only the currencies, the boxes and the keys,
 -- where the box takes its first place again.
@@ -481,13 +515,15 @@ local function claims_wait()
 end
 
 local order = {"item_use", "arena_place", "gift_code", "follow", "advert", "factory_begin", "pet_factory", "opening",
-               "patrol", "achievement", "rename", "challenge_box", "challenge_reset", "medal_task", "big_prize"}
+               "patrol", "achievement", "rename", "challenge_box", "challenge_reset", "medal_task", "big_prize",
+               "top_up_box"}
 
 -- On the third day of play, when the arena opens. The player chose a name long ago.
 battle.returning_player {PlayerRecord = {level = 30, isNew = false, name = "Wren", renameTime = 1},
                         Campaign = {finished = 1002, challengeTime = 50},
                         Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 2000}, {kForgeBox, 3}, {kLanternKey, 12}}},
-                        ArenaPlace = {top = kArenaTop, rewardDay = 1, rewardWeek = 1, rewardMonth = 1}}
+                        ArenaPlace = {top = kArenaTop, rewardDay = 1, rewardWeek = 1, rewardMonth = 1},
+                        TopUps = {days = 3}}
 quit()
 start {later = 2 * 86400}
 challenge_waits()
@@ -507,6 +543,7 @@ for _, way in ipairs {"cut", "kill"} do
     cases.opening = opening(way)
     cases.rename = rename(way)
     cases.medal_task = medal_task(way)
+    cases.top_up_box = top_up_box(way)
     for _, name in ipairs(order) do
         cuts.play(cases[name], way)
     end

@@ -1,6 +1,7 @@
 -- A player whose furthest stage is the second tops up gold: the gold counter's "+" opens the packs of gold, the free
 -- one is taken at once and a paid one after a question; the gold tree on the right bar is shaken for more, and the
--- day's free gift pack is claimed from the welfare shop. Then the windows again, in Chinese.
+-- day's free gift pack is claimed from the welfare shop, with the top-up box that three days of top-ups have opened.
+-- Then the windows again, in Chinese.
 
 local battle = require "battle"
 
@@ -18,7 +19,9 @@ local function gold_becomes(amount, what)
     wait_until(function() return gold() == amount end, what)
 end
 
-battle.returning_player {Bag = {items = {{202, 200}}}, Campaign = {finished = 1002, challengeTime = 50}}
+-- The box of the first day with a top-up was claimed long ago.
+battle.returning_player {Bag = {items = {{202, 200}}}, Campaign = {finished = 1002, challengeTime = 50},
+                         TopUps = {days = 3, claimed = 1}}
 local before = gold()
 tap "TopResWindow/CoinList/#3/Add"
 wait_for "QuickBuyGoldWindow/Packs/#3/BtnBuy"
@@ -64,6 +67,24 @@ tap "WelfareShop/Packs/#1/SceneObject"
 close_rewards()
 gold_becomes(before + 650, "the gift pack's gold")
 expect(exists "WelfareShop/Packs/#1/SceneObject/adv", "the next claim is for a video")
+
+-- The boxes of one and three days are open, the one of five is not; the first is claimed, so the list starts at the
+-- second, whose red dot is lit until it is claimed.
+local box = "WelfareShop/Boxes/#2/"
+expect_text("WelfareShop/TopUp/Days", "Days with a top-up: 3")
+expect_text(box .. "Days", "Day 3")
+expect(exists "WelfareShop/Boxes/#1/Claimed" and exists "WelfareShop/Boxes/#3/Waiting", "the first claimed, the third shut")
+expect(exists(box .. "RedPoint/RedPointObjs/News"), "the second box's red dot")
+tap "WelfareShop/Boxes/#3"
+wait(0.5)
+expect(not exists "GetItemWindow" and (server.saved "TopUps").claimed == 1, "a shut box claims nothing")
+tap(box .. "Claim")
+close_rewards()
+gold_becomes(before + 5650, "the box's gold")
+wait_for(box .. "Claimed")
+expect(not exists(box .. "Claim") and not exists(box .. "RedPoint/RedPointObjs/News"), "the box claimed, its red dot out")
+expect((server.saved "TopUps").claimed == 3, "the server keeps the box claimed")
+screenshot "gifts_boxes"
 tap "WelfareShop/BtnClose"
 wait_gone "WelfareShop"
 

@@ -16,6 +16,7 @@ enum class CondType : int32_t {
     DayWelfareFree = 107,
     WeekWelfareFree = 108,
     MonthWelfareFree = 109,
+    WelfareShopBox = 110,
     ActivityShop = 111,
     StageChallengeAward = 112,
     TalentUpLevel = 113,

@@ -73,6 +73,9 @@ int32_t CheckGoldShopFree(const SValue& para);
 int32_t CheckDayWelfareFree(const SValue& para);
 int32_t CheckWeekWelfareFree(const SValue& para);
 int32_t CheckMonthWelfareFree(const SValue& para);
+/// Bound to a top-up box's number, or to nothing for any box.
+int32_t CheckWelfareShopBox(const SValue& para);
+int32_t CheckWelfareOneBox(int32_t box);
 int32_t CheckShopGoods(Row<DBConfig::Shop> row);
 int32_t CheckActivityFree(const SValue& para);
 int32_t CheckActivityLineGift(const SValue& para);

@@ -2,6 +2,7 @@
 #include "game/features/activities/NetGacha.h"
 #include "game/features/growth/NetTalent.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/lobby/TopUpBoxes.h"
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
@@ -268,6 +269,19 @@ int32_t CheckMonthWelfareFree(const SValue& para)
         return 0;
     }
     return ShopOfType(para, kMonthWelfareShop);
+}
+
+int32_t CheckWelfareOneBox(int32_t box)
+{
+    return TopUpBoxes::StateOf(box) == TopUpBoxes::BoxState::Claimable ? 1 : 0;
+}
+
+int32_t CheckWelfareShopBox(const SValue& para)
+{
+    if (const std::optional<int32_t> box = BoundNumber(para)) {
+        return CheckWelfareOneBox(*box);
+    }
+    return TopUpBoxes::AnyClaimable() ? 1 : 0;
 }
 
 int32_t CheckGacha(Row<DBConfig::Gacha> row)

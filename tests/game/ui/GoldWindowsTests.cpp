@@ -4,6 +4,7 @@
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetShop.h"
 #include "game/features/stages/NetStage.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/tables/Gold.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
@@ -146,6 +147,45 @@ TEST_F(WelfareShops, APackIsFreeThenForAVideoThenCoveredForTheDay)
     Tap("WelfareShop/WeekToggle");
     EXPECT_EQ(TextOf("WelfareShop/Top/Value/Name"), "This week's gifts");
     EXPECT_TRUE(Exists(Pack(1, "EquipItem3")));
+}
+
+// The content's boxes open with 1, 3, 5, 7 and 14 days of top-ups.
+TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
+{
+    const auto box = [](int32_t n, std::string_view part) {
+        return "WelfareShop/Boxes/#" + std::to_string(n) + "/" + std::string(part);
+    };
+    RedPointSystem& badges = RedPointSystem::sharedInstance();
+    badges.Init();
+    const auto drain = [&] {
+        while (badges.queueLength() > 0) {
+            badges.OnUpdate();
+        }
+        Settle();
+    };
+    Open(WindowIDsStatic::WelfareShop());
+    Receive(Wire::G2U_ShopGoodsInfo{.dayRechargeNum = 3, .dayRechargeReward = 0b1});
+    drain();
+    EXPECT_EQ(TextOf("WelfareShop/TopUp/Days"), "Days with a top-up: 3");
+    EXPECT_EQ(TextOf(box(3, "Days")), "Day 5");
+    EXPECT_TRUE(Exists(box(1, "Claimed")));
+    EXPECT_TRUE(Exists(box(2, "Claim")));
+    EXPECT_TRUE(Exists(box(2, "RedPoint/RedPointObjs/News")));
+    EXPECT_TRUE(Exists(box(3, "Waiting")));
+    EXPECT_FALSE(Exists(box(3, "RedPoint/RedPointObjs/News")));
+    EXPECT_TRUE(Exists(Pack(2, "RedPoint/RedPointObjs/News"))) << "a pack copied from the first lights too";
+
+    Tap(box(3, "Days"));
+    Tap(box(1, "Days"));
+    EXPECT_TRUE(TakeSent<Wire::U2G_ShopTotalReward>().empty()) << "a shut box and a claimed one send nothing";
+    Tap(box(2, "Claim"));
+    EXPECT_EQ(TakeSent<Wire::U2G_ShopTotalReward>().at(0).cfgId, 2);
+    Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = 2, .result = 0});
+    drain();
+    EXPECT_TRUE(Exists(box(2, "Claimed")));
+    EXPECT_FALSE(Exists(box(2, "Claim")));
+    EXPECT_FALSE(Exists(box(2, "RedPoint/RedPointObjs/News")));
+    RedPointSystem::Destroy();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/features/lobby/NetShop.h"
 
+#include "game/features/lobby/TopUpBoxes.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int32_t kMostWithoutASetting = 999;
 constexpr int32_t kFreeClaim = 0;
 constexpr int32_t kDailyRefresh = 1;
-constexpr int32_t kMostTopUpBoxes = 32;
 /// Tips of refused purchases, from result -1 down.
 constexpr int32_t kNetShopTipsOfRefusedPurchase[] = {1010051, 1010054, 1010053, 1010055, 1010056};
 constexpr int32_t kTipsOfRefusedRandomPurchase[] = {1010051, 1010052, 1010053, 1010054, 1010055, 1010056};
@@ -183,6 +183,7 @@ void NetShop::OnReceive_ShopGoodsInfo(const Msg::G2U_ShopGoodsInfo& msg)
     Sig().Shop.ShopGoodsInfo.emit(msg);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::RandomShopFree);
     RedPointSystem::sharedInstance().TriggerCondCheck(CondType::GoldShopFree);
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WelfareShopBox);
 }
 
 void NetShop::OnReceive_ShopGoodsInfoBuyResult(const Msg::G2U_ShopGoodsInfoBuyResult& msg)
@@ -211,10 +212,11 @@ void NetShop::OnReceive_ShopTotalRewardResult(const Msg::G2U_ShopTotalRewardResu
         ULogFile::sharedInstance().Log("ShopTotalReward {0} refused: {1}", msg.m_cfgId, msg.m_result);
         return;
     }
-    if (msg.m_cfgId >= 1 && msg.m_cfgId <= kMostTopUpBoxes) {
+    if (msg.m_cfgId >= 1 && msg.m_cfgId <= TopUpBoxes::kMostBoxes) {
         m_DayRechargeReward |= static_cast<int32_t>(1U << static_cast<uint32_t>(msg.m_cfgId - 1));
     }
     Sig().Shop.ShopTotalRewardResult.emit(msg);
+    RedPointSystem::sharedInstance().TriggerCondCheck(CondType::WelfareShopBox);
 }
 
 void NetShop::OnReceive_ShopGoodsInfoRandomBuyResult(const Msg::G2U_ShopGoodsInfoRandomBuyResult& msg)

@@ -7,6 +7,7 @@
 #include "engine/ui/images/Image.h"
 #include "game/features/activities/NetActivityManager.h"
 #include "game/features/lobby/NetShop.h"
+#include "game/features/lobby/TopUpBoxes.h"
 #include "game/guides/CondType.h"
 #include "game/guides/RedPointSystem.h"
 #include "game/messages/CommonMessages.h"
@@ -14,12 +15,14 @@
 #include "game/net/GameTime.h"
 #include "game/signals/ShopSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/ShopTotal.h"
 #include "game/tables/economy/Drop.h"
 #include "game/tables/economy/Shop.h"
 #include "game/tables/system/Language.h"
 #include "game/tools/CommonUtils.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/EquipItem.h"
+#include "game/ui/widgets/ScrollViewNevigation.h"
 
 #include <fmt/format.h>
 
@@ -39,6 +42,9 @@ constexpr int32_t kDayShop = 4;
 constexpr int32_t kWeekShop = 5;
 constexpr int32_t kMonthShop = 6;
 constexpr int32_t kItemCells = 3;
+constexpr int32_t kWelfareShopTextTopUpDays = 3700547;
+constexpr int32_t kWelfareShopTextBoxDays = 3700548;
+constexpr int32_t kWelfareShopBoxBadge = 10019;
 
 std::string WelfareShopTwoDigits(int32_t value)
 {
@@ -57,7 +63,7 @@ void WelfareShopShow(Ref<Transform> node, bool shown)
 ENGINE_REGISTER(WelfareShop)
 {
     ENGINE_FIELDS(m_rootNode, m_DayBg, m_WeekBg, m_MonthBg, m_DayToggle, m_WeekToggle, m_MonthToggle, m_ShopGoodsList,
-                  m_BtnBack);
+                  m_BtnBack, m_TopUpBoxes, m_TopUpNavigation, m_TopUpDays);
 }
 
 bool WelfareShop::IsNeedCount(const DBConfig::Shop& row)
@@ -91,12 +97,14 @@ void WelfareShop::OnEnabled()
 {
     m_shopInfo = Sig().Shop.ShopGoodsInfo.Subscribe(this, &WelfareShop::ShopGoodsInfo_slot);
     m_bought = Sig().Shop.ShopGoodsInfoBuyResult.Subscribe(this, &WelfareShop::ShopGoodsInfoBuyResult_slot);
+    m_boxClaimed = Sig().Shop.ShopTotalRewardResult.Subscribe(this, &WelfareShop::ShopTotalRewardResult_slot);
 }
 
 void WelfareShop::OnDisabled()
 {
     m_shopInfo.Reset();
     m_bought.Reset();
+    m_boxClaimed.Reset();
 }
 
 void WelfareShop::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg)
@@ -105,6 +113,7 @@ void WelfareShop::ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg)
     for (const auto& record : msg.m_normal) {
         m_buy.Set(record->m_cfgId, record->m_buyCount);
     }
+    SetTopUpBoxes(true);
     if (m_DayToggle->isOn()) {
         OnDayShop();
     } else {
@@ -125,6 +134,12 @@ void WelfareShop::ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyRes
     if (row->Type == kDayShop || row->Type == kWeekShop || row->Type == kMonthShop) {
         SetShopGoodsList(GoodsOf(row->Type));
     }
+}
+
+void WelfareShop::ShopTotalRewardResult_slot(const Msg::G2U_ShopTotalRewardResult& /*msg*/)
+{
+    // The shop has set the box's bit already; the boxes stay where the player scrolled them.
+    SetTopUpBoxes(false);
 }
 
 const List<Row<DBConfig::Shop>>& WelfareShop::GoodsOf(int32_t type)
@@ -249,6 +264,45 @@ void WelfareShop::FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row)
         }
         CommonUtils::PlayVideo(Msg::AdvType::Shop,
                                {this, [id] { NetShop::sharedInstance().RequestShopGoodsInfoBuy(id, 1); }}, id);
+    });
+}
+
+void WelfareShop::SetTopUpBoxes(bool scroll)
+{
+    const List<Row<DBConfig::ShopTotal>> boxes = TopUpBoxes::Boxes();
+    m_TopUpDays->SetText(
+        DBConfig::Language::GetStringFormat(kWelfareShopTextTopUpDays, NetShop::sharedInstance().dayRechargeNum()));
+    m_TopUpBoxes->SetListData(
+        boxes.Count(), [this, boxes](int32_t index, Ref<Transform> cell) { FillBox(cell, boxes[index]); }, false, 0);
+    if (scroll && boxes.Count() > 0) {
+        m_TopUpNavigation->ScrollToCell(
+            TopUpBoxes::FirstUnclaimed(NetShop::sharedInstance().dayRechargeReward(), boxes.Count()), 0);
+    }
+}
+
+void WelfareShop::FillBox(Ref<Transform> cell, Row<DBConfig::ShopTotal> row)
+{
+    const TopUpBoxes::BoxState state = TopUpBoxes::StateOf(row->id);
+    if (const Ref<Transform> item = cell->Find("EquipItem")) {
+        item->GetComponent<EquipItem>()->SetData(row->ItemId, row->ItemNum, false);
+    }
+    if (const Ref<Transform> days = cell->Find("Days")) {
+        days->GetComponent<UIText>()->SetText(DBConfig::Language::GetStringFormat(kWelfareShopTextBoxDays, row->Days));
+    }
+    WelfareShopShow(cell->Find("Claim"), state == TopUpBoxes::BoxState::Claimable);
+    WelfareShopShow(cell->Find("Waiting"), state == TopUpBoxes::BoxState::Waiting);
+    WelfareShopShow(cell->Find("Claimed"), state == TopUpBoxes::BoxState::Claimed);
+    if (RedPointSystem::valid() && cell->Find("RedPoint")) {
+        RedPointSystem& badges = RedPointSystem::sharedInstance();
+        badges.UnregisterRedPoint(cell, true);
+        badges.BindRedPointPara(cell, CondType::WelfareShopBox, SValue::Ctor(row->id), kWelfareShopBoxBadge);
+    }
+    const int32_t box = row->id;
+    UIExtension::OnClickSet(cell->GetComponent<Button>(), [box] {
+        // Only a box that can be claimed sends its claim; a tap on any other does nothing.
+        if (TopUpBoxes::StateOf(box) == TopUpBoxes::BoxState::Claimable) {
+            NetShop::sharedInstance().RequestShopTotalReward(box);
+        }
     });
 }
 

@@ -10,7 +10,8 @@
 
 namespace DBConfig {
 class Shop;
-}
+class ShopTotal;
+} // namespace DBConfig
 
 namespace Engine {
 class Toggle;
@@ -21,12 +22,15 @@ namespace TansyGame {
 namespace Msg {
 struct G2U_ShopGoodsInfo;
 struct G2U_ShopGoodsInfoBuyResult;
+struct G2U_ShopTotalRewardResult;
 } // namespace Msg
 
 class CommonList;
+class ScrollViewNevigation;
 
 /// Gift packs that renew each day, week and month, a tab each, claimed free so many times and then for adverts. The
-/// month's tab shows while the month card runs. Opened from its button on the lobby's right bar.
+/// month's tab shows while the month card runs. Above them, the top-up boxes, each claimed once when the player has
+/// topped up on enough days. Opened from its button on the lobby's right bar.
 class WelfareShop final : public UIWindow {
     ENGINE_TYPE(WelfareShop, UIWindow);
 
@@ -43,6 +47,7 @@ protected:
 private:
     void ShopGoodsInfo_slot(const Msg::G2U_ShopGoodsInfo& msg);
     void ShopGoodsInfoBuyResult_slot(const Msg::G2U_ShopGoodsInfoBuyResult& msg);
+    void ShopTotalRewardResult_slot(const Msg::G2U_ShopTotalRewardResult& msg);
     void OnDayShop();
     void OnWeekShop();
     void OnMonthShop();
@@ -51,6 +56,9 @@ private:
     void SetTopShow(std::string_view text, std::string_view time);
     void FillCell(Ref<Transform> cell, Row<DBConfig::Shop> row);
     const List<Row<DBConfig::Shop>>& GoodsOf(int32_t type);
+    /// With `scroll`, brings the first box not yet claimed into view.
+    void SetTopUpBoxes(bool scroll);
+    void FillBox(Ref<Transform> cell, Row<DBConfig::ShopTotal> row);
 
     Ref<Transform> m_rootNode;
     Ref<SceneObject> m_DayBg;
@@ -61,11 +69,15 @@ private:
     Ref<Toggle> m_MonthToggle;
     Ref<CommonList> m_ShopGoodsList;
     Ref<Button> m_BtnBack;
+    Ref<CommonList> m_TopUpBoxes;
+    Ref<ScrollViewNevigation> m_TopUpNavigation;
+    Ref<UIText> m_TopUpDays;
 
     OrvenKit::Dictionary<int32_t, List<Row<DBConfig::Shop>>> m_goods;
     OrvenKit::Dictionary<int32_t, int32_t> m_buy;
     Engine::Subscription m_shopInfo;
     Engine::Subscription m_bought;
+    Engine::Subscription m_boxClaimed;
 };
 
 } // namespace TansyGame
