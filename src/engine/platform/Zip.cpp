@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <istream>
+#include <streambuf>
 
 namespace Engine {
 
@@ -70,6 +72,92 @@ Bytes ReadWhole(const Source& source)
     zip_source_close(source.get());
     return bytes;
 }
+
+/// What a stream over a stored entry takes from the archive at a time.
+constexpr size_t kStoredReadSize = 16 * 1024;
+
+} // namespace
+
+/// The buffer of a stream over a stored entry: a window of the entry's bytes, moved on and refilled from the archive.
+class StoredEntryBuffer final : public std::streambuf {
+public:
+    StoredEntryBuffer(std::shared_ptr<const ZipReader> archive, ZipEntry entry)
+        : m_archive(std::move(archive)), m_entry(std::move(entry))
+    {
+        setg(m_window.data(), m_window.data(), m_window.data());
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        m_windowStart += static_cast<uint64_t>(egptr() - eback());
+        const size_t count =
+            m_archive->ReadStoredAt(m_entry, m_windowStart, Writable(m_window.data(), m_window.size()));
+        setg(m_window.data(), m_window.data(), m_window.data() + count);
+        return count > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+    }
+
+    std::streamsize xsgetn(char* into, std::streamsize count) override
+    {
+        // What the window holds first, then a large read straight from the archive.
+        const std::streamsize buffered = std::min<std::streamsize>(count, egptr() - gptr());
+        std::copy_n(gptr(), buffered, into);
+        gbump(static_cast<int>(buffered));
+        if (buffered == count) {
+            return count;
+        }
+        const uint64_t position = m_windowStart + static_cast<uint64_t>(gptr() - eback());
+        const size_t read = m_archive->ReadStoredAt(m_entry, position,
+                                                    Writable(into + buffered, static_cast<size_t>(count - buffered)));
+        m_windowStart = position + read;
+        setg(m_window.data(), m_window.data(), m_window.data());
+        return buffered + static_cast<std::streamsize>(read);
+    }
+
+    pos_type seekoff(off_type offset, std::ios::seekdir from, std::ios::openmode which) override
+    {
+        const auto here = static_cast<off_type>(m_windowStart) + (gptr() - eback());
+        const off_type base = from == std::ios::beg ? 0 : from == std::ios::cur ? here : Size();
+        return seekpos(base + offset, which);
+    }
+
+    pos_type seekpos(pos_type position, std::ios::openmode which) override
+    {
+        if ((which & std::ios::in) == 0 || position < 0 || static_cast<off_type>(position) > Size()) {
+            return pos_type(off_type(-1));
+        }
+        m_windowStart = static_cast<uint64_t>(static_cast<off_type>(position));
+        setg(m_window.data(), m_window.data(), m_window.data());
+        return position;
+    }
+
+private:
+    static std::span<uint8_t> Writable(char* bytes, size_t count) { return {reinterpret_cast<uint8_t*>(bytes), count}; }
+    off_type Size() const { return static_cast<off_type>(m_entry.size); }
+
+    std::shared_ptr<const ZipReader> m_archive;
+    ZipEntry m_entry;
+    std::array<char, kStoredReadSize> m_window{};
+    /// Where the window's first byte lies in the entry.
+    uint64_t m_windowStart = 0;
+};
+
+namespace {
+
+class StoredEntryStream final : public std::istream {
+public:
+    StoredEntryStream(std::shared_ptr<const ZipReader> archive, const ZipEntry& entry)
+        : std::istream(nullptr), m_buffer(std::move(archive), entry)
+    {
+        rdbuf(&m_buffer);
+    }
+
+private:
+    StoredEntryBuffer m_buffer;
+};
 
 } // namespace
 
@@ -141,13 +229,48 @@ Bytes ZipReader::Read(std::string_view name) const
     return Read(*entry);
 }
 
+std::unique_ptr<std::istream> ZipReader::OpenStored(std::shared_ptr<const ZipReader> archive, const ZipEntry& entry)
+{
+    if (!entry.isStored) {
+        throw ZipError(fmt::format("The archive entry '{}' is compressed, so it cannot be read in place", entry.name));
+    }
+    return std::make_unique<StoredEntryStream>(std::move(archive), entry);
+}
+
+size_t ZipReader::ReadStoredAt(const ZipEntry& entry, uint64_t position, std::span<uint8_t> into) const
+{
+    if (position >= entry.size || into.empty()) {
+        return 0;
+    }
+    into = into.first(static_cast<size_t>(std::min<uint64_t>(into.size(), entry.size - position)));
+    const std::lock_guard lock(m_mutex);
+    const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_archive.get(), entry.index, 0),
+                                                                  zip_fclose);
+    Check(m_archive.get(), file != nullptr, entry.name);
+    if (zip_fseek(file.get(), static_cast<int64_t>(position), SEEK_SET) != 0) {
+        throw ZipError(fmt::format("The archive entry '{}' cannot be read in place: {}", entry.name,
+                                   zip_file_strerror(file.get())));
+    }
+    size_t done = 0;
+    while (done < into.size()) {
+        const int64_t count = zip_fread(file.get(), into.data() + done, into.size() - done);
+        if (count <= 0) {
+            throw ZipError(fmt::format("The archive entry '{}' is damaged: {}", entry.name,
+                                       count < 0 ? zip_file_strerror(file.get()) : "it ends too early"));
+        }
+        done += static_cast<size_t>(count);
+    }
+    return done;
+}
+
 void ZipReader::ListEntries()
 {
     const auto count = static_cast<uint64_t>(zip_get_num_entries(m_archive.get(), 0));
     for (uint64_t index = 0; index < count; ++index) {
         zip_stat_t status;
         Check(m_archive.get(), zip_stat_index(m_archive.get(), index, 0, &status) == 0, "the directory");
-        m_entries.push_back({status.name, status.size, status.comp_size, index, status.crc});
+        const bool isStored = (status.valid & ZIP_STAT_COMP_METHOD) != 0 && status.comp_method == ZIP_CM_STORE;
+        m_entries.push_back({status.name, status.size, status.comp_size, index, status.crc, isStored});
     }
     for (const ZipEntry& entry : m_entries) {
         m_byName.emplace(entry.name, &entry);

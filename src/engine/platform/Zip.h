@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,9 +30,13 @@ struct ZipEntry {
     uint64_t index = 0;
     /// The CRC-32 of the bytes, as the directory gives it.
     uint32_t crc = 0;
+    /// Kept as it is, uncompressed, so that it can be read from any point.
+    bool isStored = false;
 
     bool isFolder() const { return name.ends_with('/'); }
 };
+
+class StoredEntryBuffer;
 
 /// An open ZIP archive. Any thread may read; reads take turns. Damage throws ZipError.
 class ZipReader {
@@ -52,7 +57,18 @@ public:
     Bytes Read(const ZipEntry& entry) const;
     Bytes Read(std::string_view name) const;
 
+    /// A stream over a stored entry that reads its bytes from the archive as they are asked for, and keeps the
+    /// archive open while it lives, so that a large entry is never held whole. Throws ZipError for an entry that is
+    /// compressed, which can only be read from its start. It takes its turn with the archive's other reads, and does
+    /// not check the entry's checksum, which only a whole read could.
+    static std::unique_ptr<std::istream> OpenStored(std::shared_ptr<const ZipReader> archive, const ZipEntry& entry);
+
 private:
+    friend class StoredEntryBuffer;
+
+    /// Up to `into.size()` bytes of a stored entry from `position` on; fewer only at its end.
+    size_t ReadStoredAt(const ZipEntry& entry, uint64_t position, std::span<uint8_t> into) const;
+
     void ListEntries();
 
     Bytes m_memory;

@@ -314,10 +314,14 @@ TEST_F(Assets, BuiltInResourcesComeFromThePackageUnlessAProviderStepsIn)
     builtIn.Text("Assets/Resources/Default/Tales/one.txt", "once")
         .Data("Assets/Resources/Default/Tales/one.asset", "Tale");
     builtIn.Text("Assets/Resources/Default/TalesTwo.txt", "twice");
-    ZipWriter package;
-    package.Add(std::string(BundleFormat::kBuiltInEntry), builtIn.bytes());
-    package.Save(options.application.packagePath = folder / "package.zip");
-    Restart();
+    // Read from the package in place when stored as it is, and from memory when compressed.
+    for (const ZipMethod method : {ZipMethod::Deflate, ZipMethod::Store}) {
+        ZipWriter package;
+        package.Add(std::string(BundleFormat::kBuiltInEntry), builtIn.bytes(), method);
+        package.Save(options.application.packagePath = folder / "package.zip");
+        Restart();
+        EXPECT_EQ(Resources::Load<TextAsset>("Default/TalesTwo")->text(), "twice");
+    }
 
     const Ref<TextAsset> one = Resources::Load<TextAsset>("default/tales/one");
     EXPECT_EQ(one->text(), "once");

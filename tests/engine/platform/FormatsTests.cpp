@@ -4,6 +4,9 @@
 #include "engine/platform/Xml.h"
 #include "engine/platform/Zip.h"
 
+#include <istream>
+#include <memory>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -141,6 +144,43 @@ TEST(Zip, ContentDigestFollowsTheEntriesAlone)
         SCOPED_TRACE(c.change);
         EXPECT_NE(c.digest, original);
     }
+}
+
+TEST(Zip, ReadsAStoredEntryInPlaceFromAnyPoint)
+{
+    // Longer than the stream's window, and not a multiple of it, with every byte telling where it lies.
+    std::string stored(40'000, ' ');
+    for (size_t at = 0; at < stored.size(); ++at) {
+        stored[at] = static_cast<char>('a' + at * 7 % 26 + at / 26 % 2 * ('A' - 'a'));
+    }
+    ZipWriter writer;
+    writer.AddText("packed.txt", stored);
+    writer.Add("stored.bin", ToBytes(stored), ZipMethod::Store);
+    const auto archive = std::make_shared<const ZipReader>(writer.Build());
+    EXPECT_FALSE(archive->Find("packed.txt")->isStored);
+    EXPECT_THROW(ZipReader::OpenStored(archive, *archive->Find("packed.txt")), ZipError);
+
+    const std::unique_ptr<std::istream> stream = ZipReader::OpenStored(archive, *archive->Find("stored.bin"));
+    EXPECT_EQ(stream->seekg(0, std::ios::end).tellg(), std::streamoff(stored.size()));
+    struct Case {
+        size_t position, length;
+    };
+    // Within one window, across its end, longer than it, backwards, and up to the entry's end.
+    for (const Case c : {Case{0, 10}, Case{16'380, 10}, Case{5, 33'000}, Case{3, 1}, Case{39'990, 10}}) {
+        SCOPED_TRACE(c.position);
+        std::string read(c.length, '\0');
+        stream->clear();
+        stream->seekg(static_cast<std::streamoff>(c.position));
+        ASSERT_TRUE(stream->read(read.data(), static_cast<std::streamsize>(c.length)));
+        EXPECT_EQ(read, stored.substr(c.position, c.length));
+        // Byte by byte on from there, through the window that the read left.
+        EXPECT_EQ(stream->get(), c.position + c.length < stored.size() ? stored[c.position + c.length] : EOF);
+    }
+    std::string beyond(11, '\0');
+    stream->clear();
+    stream->seekg(39'990);
+    EXPECT_FALSE(stream->read(beyond.data(), 11));
+    EXPECT_EQ(stream->gcount(), 10);
 }
 
 TEST(Zip, NoticesDamage)

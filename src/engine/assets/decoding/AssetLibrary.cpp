@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <istream>
 
 #include <fmt/format.h>
 
@@ -20,9 +21,16 @@ constexpr size_t kOrphanPathRoom = 128;
 std::unique_ptr<BundleReader> ReadBuiltIn(const std::filesystem::path& package)
 {
     if (Files::Exists(package)) {
-        const ZipReader archive(package);
-        const ZipEntry* entry = archive.Find(BundleFormat::kBuiltInEntry);
-        return entry ? BundleReader::FromMemory(archive.Read(*entry)) : nullptr;
+        auto archive = std::make_shared<const ZipReader>(package);
+        const ZipEntry* entry = archive->Find(BundleFormat::kBuiltInEntry);
+        if (!entry) {
+            return nullptr;
+        }
+        // Packed as it is, it is read from the package as its assets are loaded, and never held whole.
+        if (entry->isStored) {
+            return std::make_unique<BundleReader>(ZipReader::OpenStored(archive, *entry), 0);
+        }
+        return BundleReader::FromMemory(archive->Read(*entry));
     }
     const std::filesystem::path file = package / BundleFormat::kBuiltInEntry;
     return !package.empty() && Files::Exists(file) ? BundleReader::FromFile(file) : nullptr;
