@@ -188,6 +188,36 @@ Figures Memory()
     return figures;
 }
 
+/// Each live texture whose pixels the game holds, largest first: its name, its size, the MB of its pixels, and whether
+/// the device's copy let them go (0 MB then). Tells what the `texturesMb` of `memory` is made of.
+Value TextureFigures()
+{
+    struct Held {
+        std::string name;
+        int32_t width = 0;
+        int32_t height = 0;
+        double megabytes = 0;
+        bool released = false;
+    };
+    std::vector<Held> held;
+    for (const Ref<Object>& object : Objects::All(TypeOf<Texture>())) {
+        const auto& texture = static_cast<const Texture&>(*object);
+        const auto pixels = static_cast<double>(texture.bitmap().pixels().size());
+        held.push_back({texture.name(), texture.width(), texture.height(), pixels * sizeof(Color32) / kMegabyte,
+                        texture.pixelsReleased()});
+    }
+    std::ranges::stable_sort(held, std::greater{}, &Held::megabytes);
+    Value list = Value::List{};
+    for (const Held& texture : held) {
+        list.Add(Value::Map{{"name", texture.name},
+                            {"width", texture.width},
+                            {"height", texture.height},
+                            {"mb", texture.megabytes},
+                            {"released", texture.released}});
+    }
+    return list;
+}
+
 /// The living monsters of the running battle.
 int32_t Monsters()
 {
@@ -326,6 +356,7 @@ ENGINE_REGISTER(Measures)
     type.Property("opening", &OpeningFigures);
     type.Property("cpuSeconds", &CpuSeconds);
     type.Property("memory", &Memory);
+    type.Property("textures", &TextureFigures);
     type.Property("monsters", &Monsters);
 }
 
