@@ -24,17 +24,19 @@ constexpr int32_t kDeferredActionQueueTickerOrder = 0;
 /// From the queue's own frames up to whoever posted.
 constexpr int32_t kCallStackSkip = 3;
 
+/// The entries wait in the order of their posting. A pass walks those that were there as it began, and what they post
+/// meanwhile joins the end for the next pass; since that may move the list, a running entry is known by its place.
 struct PhaseQueue {
-    std::vector<ExcAction> live;
-    /// What is posted while `live` is walked, so that its entries stay where they are.
-    std::vector<ExcAction> posted;
+    std::vector<ExcAction> entries;
     bool isTicking = false;
     bool isRegistered = false;
 };
 
 struct DeferredActionQueueState {
     std::array<PhaseQueue, kPhaseCount> phases;
-    ExcAction* running = nullptr;
+    /// The phase of the running entry, or null, and its place there.
+    PhaseQueue* runningPhase = nullptr;
+    size_t runningPlace = 0;
     /// Outlasts a cancellation of the running entry.
     ID64 runningId;
 
@@ -89,15 +91,18 @@ ExcAction* DeferredActionQueueFind(ID64 id)
     if (id == ID64::Zero) {
         return nullptr;
     }
-    for (const auto list : {&PhaseQueue::live, &PhaseQueue::posted}) {
-        for (PhaseQueue& phase : Service<DeferredActionQueueState>().phases) {
-            const auto found = std::ranges::find(phase.*list, id, &ExcAction::id);
-            if (found != (phase.*list).end()) {
-                return &*found;
-            }
+    for (PhaseQueue& phase : Service<DeferredActionQueueState>().phases) {
+        const auto found = std::ranges::find(phase.entries, id, &ExcAction::id);
+        if (found != phase.entries.end()) {
+            return &*found;
         }
     }
     return nullptr;
+}
+
+ExcAction* Running(DeferredActionQueueState& state)
+{
+    return state.runningPhase != nullptr ? &state.runningPhase->entries[state.runningPlace] : nullptr;
 }
 
 void Retire(ExcAction& entry)
@@ -120,25 +125,29 @@ void ReportFailure(const ExcAction& entry, const std::exception& error)
     ULogFile::sharedInstance().LogError(format, entry.callStack, error);
 }
 
-bool Run(DeferredActionQueueState& state, ExcAction& entry)
+/// The work runs on a copy of its closure, so the entry may move while it runs: it is found again by its place.
+bool Run(DeferredActionQueueState& state, PhaseQueue& phase, size_t place)
 {
+    const ExcAction& entry = phase.entries[place];
     const auto held = entry.owner.Hold();
-    state.running = &entry;
+    state.runningPhase = &phase;
+    state.runningPlace = place;
     state.runningId = entry.id;
     bool result = false;
     try {
         result = entry.closure.Invoke();
     } catch (const std::exception& error) {
-        ReportFailure(entry, error);
+        ReportFailure(phase.entries[place], error);
     }
-    state.running = nullptr;
+    state.runningPhase = nullptr;
     state.runningId = ID64::Zero;
     return result;
 }
 
-/// Runs the entry if it is due. True when it has ended.
-bool Step(DeferredActionQueueState& state, ExcAction& entry, const Moment& moment)
+/// Runs the entry at that place if it is due. True when it has ended.
+bool Step(DeferredActionQueueState& state, PhaseQueue& phase, size_t place, const Moment& moment)
 {
+    ExcAction& entry = phase.entries[place];
     if (!entry.owner.isAlive()) {
         return true;
     }
@@ -147,13 +156,14 @@ bool Step(DeferredActionQueueState& state, ExcAction& entry, const Moment& momen
         return false;
     }
     if (entry.continuous) {
-        return Run(state, entry) || now >= entry.waitUntilMaxTime;
+        const float deadline = entry.waitUntilMaxTime;
+        return Run(state, phase, place) || now >= deadline;
     }
     if (now < entry.waitUntilMaxTime && !ItsTimeToExcute(entry)) {
         return false;
     }
-    Run(state, entry);
-    Utils::PCall(state.onActionEnd, entry);
+    Run(state, phase, place);
+    Utils::PCall(state.onActionEnd, phase.entries[place]);
     return true;
 }
 
@@ -164,18 +174,18 @@ void Tick(UpdateType type)
     PhaseQueue& phase = state.phases[index];
 
     phase.isTicking = true;
-    std::ranges::move(phase.posted, std::back_inserter(phase.live));
-    phase.posted.clear();
     const Moment moment;
-    for (ExcAction& entry : phase.live) {
-        if (entry.id != ID64::Zero && Step(state, entry, moment)) {
-            Retire(entry);
+    // What these post joins the end and waits for the next pass.
+    const size_t due = phase.entries.size();
+    for (size_t place = 0; place < due; ++place) {
+        if (phase.entries[place].id != ID64::Zero && Step(state, phase, place, moment)) {
+            Retire(phase.entries[place]);
         }
     }
-    std::erase_if(phase.live, [](const ExcAction& entry) { return entry.id == ID64::Zero; });
+    std::erase_if(phase.entries, [](const ExcAction& entry) { return entry.id == ID64::Zero; });
     phase.isTicking = false;
 
-    if (phase.live.empty() && phase.posted.empty()) {
+    if (phase.entries.empty()) {
         phase.isRegistered = false;
         if (!kTickers[index].remove(kTickers[index].tick, kDeferredActionQueueTickerOrder)) {
             ULogFile::sharedInstance().LogError("Unregister Global{0} to update.", type);
@@ -212,20 +222,16 @@ ID64 Enqueue(UpdateType type, ExcAction entry)
     if (std::exchange(state.nextNeedsCallStack, false) && UDebug::enabled()) {
         entry.callStack = AssetObject::AppendExtraStackInfo(UDebug::GetCallStack(kCallStackSkip));
     }
-    // Behind whatever still waits there, so that the order of posting holds.
-    const bool mustWait = phase.isTicking || !phase.posted.empty();
-    return (mustWait ? phase.posted : phase.live).emplace_back(std::move(entry)).id;
+    return phase.entries.emplace_back(std::move(entry)).id;
 }
 
 } // namespace
 
 void Reserve(UpdateType type, size_t count)
 {
-    PhaseQueue& phase =
-        Service<DeferredActionQueueState>().phases.at(static_cast<size_t>(DeferredActionQueueResolve(type)));
-    // Either list may hold the whole burst: a post waits in `posted` while `live` is walked, and joins it after.
-    phase.live.reserve(count);
-    phase.posted.reserve(count);
+    Service<DeferredActionQueueState>()
+        .phases.at(static_cast<size_t>(DeferredActionQueueResolve(type)))
+        .entries.reserve(count);
 }
 
 ID64 PostAction(const Work& action, int32_t waitFrame, UpdateType type)
@@ -333,10 +339,11 @@ ID64 SetNextActionId(ID64 id)
 ID64 LinkToNextAction()
 {
     DeferredActionQueueState& state = Service<DeferredActionQueueState>();
-    if (state.running == nullptr || state.nextId != ID64::Zero) {
+    ExcAction* running = Running(state);
+    if (running == nullptr || state.nextId != ID64::Zero) {
         return ID64::Zero;
     }
-    Retire(*state.running);
+    Retire(*running);
     return SetNextActionId(state.runningId);
 }
 
@@ -352,7 +359,7 @@ void MarkNextActionWithDebugCallStack()
 
 std::optional<std::string> GetCurrentActionDebugCallStack()
 {
-    const ExcAction* running = Service<DeferredActionQueueState>().running;
+    const ExcAction* running = Running(Service<DeferredActionQueueState>());
     return running != nullptr ? std::optional(running->callStack) : std::nullopt;
 }
 

@@ -138,6 +138,33 @@ TEST_F(DeferredActions, AContinuationTakesOverTheId)
     EXPECT_EQ(Frames(1), "2|");
 }
 
+TEST_F(DeferredActions, WorkThatPostsAFloodEndsAsItShould)
+{
+    // Each posts far beyond the room that the phase had, which moves its entries while the work runs.
+    const auto flood = [this](char mark) {
+        for (int i = 0; i < 100; ++i) {
+            PostAction(Note(mark));
+        }
+    };
+    const ID64 linked = PostAction([&] {
+        flood('a');
+        LinkToNextAction();
+        PostAction(Note('!'));
+    });
+    MarkNextActionWithDebugCallStack();
+    PostAction([&] {
+        flood('b');
+        throw std::runtime_error("flooded");
+    });
+    PostTask([&] {
+        flood('c');
+        return true;
+    });
+    EXPECT_EQ(Frames(2), "|" + std::string(100, 'a') + "!" + std::string(100, 'b') + std::string(100, 'c') + "|");
+    EXPECT_EQ(log.Take("flooded"), 1);
+    EXPECT_EQ(IsAlive(linked), false);
+}
+
 TEST_F(DeferredActions, FailuresAreLoggedAndTheRestGoOn)
 {
     const auto fail = [] { throw std::runtime_error("broken"); };
