@@ -101,17 +101,19 @@ local function eyelids(look, side)
 end
 
 -- Declares the sheet "Figures/<name>.png", with the sprites idle_1..., walk_1..., hit_1... and death_1..., and
--- "eyelids" for a look that says where its eyes are. The look may give the `side` of a frame in pixels.
+-- "eyelids" for a look that says where its eyes are. The look may give the `side` of a frame in pixels. The sheet keeps
+-- only the part of each frame that shows anything.
 function figures.declare(name, look)
     local side, frames = look.side or 128, {}
     for animation, motion in pairs(figures.animations) do
         for index = 1, motion.frames do
             local pose = motion.pose((index - 1) / motion.frames)
-            frames[animation .. "_" .. index] = paint.picture {size = {side, side}, figures.posed(look, side, pose)}
+            frames[animation .. "_" .. index] =
+                paint.picture {size = {side, side}, trimmed = true, figures.posed(look, side, pose)}
         end
     end
     if look.eyes then
-        frames.eyelids = paint.picture {size = {side, side}, eyelids(look, side)}
+        frames.eyelids = paint.picture {size = {side, side}, trimmed = true, eyelids(look, side)}
     end
     sheet("Figures/" .. name .. ".png", frames)
 end

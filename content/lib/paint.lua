@@ -12,7 +12,8 @@ local function layer(kind)
 end
 
 -- picture {size = {w, h}, border = {left, bottom, right, top}, pivot = {x, y}, pixelsPerUnit = 100, layers...}
--- A picture that is a texture by itself may also say `repeats = true`.
+-- A picture that is a texture by itself may also say `repeats = true`. A frame of a `sheet` that says `trimmed = true`
+-- keeps only the part of it that shows anything, and only sprite renderers and sheets draw it.
 function paint.picture(spec)
     return located(merge(spec))
 end

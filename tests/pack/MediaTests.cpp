@@ -7,6 +7,8 @@
 
 #include <numbers>
 
+#include <fmt/format.h>
+
 namespace PackTests {
 
 using namespace Engine;
@@ -64,6 +66,57 @@ TEST_F(Media, ASheetsFramesKnowHowFarTheyShowAnything)
     EXPECT_EQ(visible(0), Rect(3, 3, 5, 4));
     EXPECT_EQ(visible(1), Rect(0, 0, 4, 8));
     EXPECT_EQ(sprites.at(2)->visibleRect(), sprites.at(2)->rect());
+}
+
+TEST_F(Media, ATrimmedSheetKeepsOnlyWhatItsFramesShow)
+{
+    struct Frame {
+        Rect rect, visible, visibleLocal;
+        Vector2 pivot;
+    };
+    struct Packed {
+        std::vector<Frame> frames;
+        int area = 0;
+    };
+    const auto pack = [this](std::string_view trimmed) {
+        PackAndLoad<Texture>(fmt::format(R"(use "paint"
+            sheet("Figures/S.png", {{
+                dot = picture {{size = {{16, 8}}, {0} rect {{box = {{4, 2, 3, 2}}, fill = "#F00"}}}},
+                edge = picture {{size = {{8, 8}}, {0} rect {{box = {{0, 0, 3, 8}}, fill = "#0F0"}}}},
+                full = picture {{size = {{4, 4}}, rect {{box = {{0, 0, 4, 4}}, fill = "#00F"}}}},
+            }}))",
+                                         trimmed),
+                             "Figures/S.png");
+        Packed packed;
+        for (const Ref<Sprite> sprite : LoadAll<Sprite>("Figures/S.png")) {
+            packed.frames.push_back(
+                {sprite->rect(), sprite->visibleRect(), sprite->visibleLocalRect(), sprite->pivot()});
+            const Bitmap& sheet = sprite->texture()->bitmap();
+            packed.area = sheet.width() * sheet.height();
+            // What shows is kept, within the texture.
+            const Rect visible = sprite->visibleRect();
+            EXPECT_GE(visible.xMin(), 0);
+            EXPECT_LE(visible.yMax(), sheet.height());
+            const Vector2 middle = visible.center();
+            EXPECT_GT(sheet.At(static_cast<int>(middle.x), sheet.height() - 1 - static_cast<int>(middle.y)).a, 0);
+        }
+        return packed;
+    };
+    const Packed whole = pack("");
+    const Packed trimmed = pack("trimmed = true,");
+    EXPECT_LT(trimmed.area, whole.area);
+    ASSERT_EQ(trimmed.frames.size(), whole.frames.size());
+    for (size_t index = 0; index < whole.frames.size(); ++index) {
+        SCOPED_TRACE(index);
+        // A frame keeps its size and its pivot, and its visible part lies as far into it as before.
+        const Frame& was = whole.frames[index];
+        const Frame& is = trimmed.frames[index];
+        EXPECT_EQ(is.rect.size(), was.rect.size());
+        EXPECT_EQ(is.pivot, was.pivot);
+        EXPECT_EQ(is.visible.position() - is.rect.position(), was.visible.position() - was.rect.position());
+        EXPECT_EQ(is.visible.size(), was.visible.size());
+        EXPECT_EQ(is.visibleLocal, was.visibleLocal);
+    }
 }
 
 TEST_F(Media, ABitmapFontsGlyphsPointAtTheirPictures)

@@ -10,6 +10,8 @@ layout(std430, binding = 1) readonly buffer indexBuffer { int frameIndexes[]; };
 layout(std430, binding = 2) readonly buffer matrixBuffer { vec4 places[]; };
 layout(std430, binding = 3) readonly buffer scaleBuffer { vec4 scales[]; };
 layout(std430, binding = 4) readonly buffer colorsBuffer { vec4 tints[]; };
+// For each frame, the part of it that shows anything: left, bottom, width and height, as fractions of the frame.
+layout(std430, binding = 5) readonly buffer partBuffer { vec4 shownParts[]; };
 
 // 0 on the shadow and 1 on the sprite; anything between lies on the triangles that join them.
 out float part;
@@ -31,7 +33,11 @@ void main()
         part = 0.0;
     } else {
         vec4 frame = frames[max(frameIndex, 0)];
-        uv = frame.zw + (corner + 0.5) * frame.xy;
+        // Only that part is drawn, which may be all that the sheet keeps of the frame.
+        vec4 shown = shownParts[max(frameIndex, 0)];
+        vec2 inFrame = shown.xy + (corner + 0.5) * shown.zw;
+        corner = inFrame - 0.5;
+        uv = frame.zw + inFrame * frame.xy;
         corner.y += max(scale.w, 0.0);
         color = clamp(tints[gl_InstanceID], 0.0, 4.0);
         part = 1.0;

@@ -17,7 +17,10 @@ struct ShaderPropertyId {
     PropertyId matrixBuffer = PropertyIdOf("matrixBuffer");
     PropertyId scaleBuffer = PropertyIdOf("scaleBuffer");
     PropertyId colorsBuffer = PropertyIdOf("colorsBuffer");
+    PropertyId partBuffer = PropertyIdOf("partBuffer");
 };
+
+constexpr Vector4 kWholeFrame(0, 0, 1, 1);
 
 template <class T>
 void SetComputeBuffer(Material& material, PropertyId id, Ref<GpuBuffer>& buffer, std::span<const T> data)
@@ -40,7 +43,7 @@ RenderInformation::RenderInformation(Ref<Material> material, Entity bufferEntity
       m_visibleParts(std::move(visibleParts))
 {
     if (std::ssize(m_visibleParts) != m_spriteCount) {
-        m_visibleParts.clear();
+        m_visibleParts.assign(static_cast<size_t>(std::max(m_spriteCount, 0)), kWholeFrame);
     }
 }
 
@@ -76,6 +79,7 @@ Ref<GpuBuffer> RenderInformation::UpdateBuffers(const SheetSlots& slots)
     SetComputeBuffer(*m_material, ids.matrixBuffer, m_matrixBuffer, slots.matrices);
     SetComputeBuffer(*m_material, ids.scaleBuffer, m_scaleBuffer, slots.scales);
     SetComputeBuffer(*m_material, ids.colorsBuffer, m_colorsBuffer, slots.colors);
+    SetComputeBuffer(*m_material, ids.partBuffer, m_partBuffer, slots.visibleParts);
     return SetInstanceCount(static_cast<uint32_t>(slots.frames.size()));
 }
 
@@ -91,7 +95,8 @@ Ref<GpuBuffer> RenderInformation::SetInstanceCount(uint32_t count)
 
 void RenderInformation::DestroyBuffers()
 {
-    for (const auto buffer : {m_uvBuffer, m_indexBuffer, m_matrixBuffer, m_scaleBuffer, m_colorsBuffer, m_argsBuffer}) {
+    for (const auto buffer :
+         {m_uvBuffer, m_indexBuffer, m_matrixBuffer, m_scaleBuffer, m_colorsBuffer, m_partBuffer, m_argsBuffer}) {
         DestroyNow(buffer);
     }
 }

@@ -15,8 +15,7 @@ namespace SSR {
 /// A container's arrays, up to its last live slot. Good until the next structural change or reservation.
 struct SheetSlots {
     std::span<const Vector4> uvs;
-    /// For each frame, the part of its quad that shows anything, as fractions: left, bottom, width, height. Empty
-    /// when every frame shows all of it.
+    /// For each frame, the part of its quad that shows anything, as fractions: left, bottom, width, height.
     std::span<const Vector4> visibleParts;
     std::span<const int32_t> frames;
     std::span<const Vector4> matrices;
@@ -57,6 +56,7 @@ private:
     Ref<GpuBuffer> m_matrixBuffer;
     Ref<GpuBuffer> m_scaleBuffer;
     Ref<GpuBuffer> m_colorsBuffer;
+    Ref<GpuBuffer> m_partBuffer;
     Ref<GpuBuffer> m_argsBuffer;
 };
 

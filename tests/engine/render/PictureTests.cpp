@@ -81,6 +81,45 @@ TEST_F(PictureTest, ASpriteIsUprightFlippedAndTinted)
     EXPECT_THAT(Pixel(4, 4), IsAbout(Color32(128, 128, 0)));
 }
 
+TEST_F(PictureTest, AFrameKeptTrimmedDrawsAsTheWholeFrameDoes)
+{
+    // The whole frame is the four colours amid a clear ring; the trimmed one keeps the colours alone, and its frame
+    // reaches a pixel beyond its texture on every side.
+    Bitmap ringed(4, 4, Color32(0, 0, 0, 0));
+    ringed.Paste(1, 1, FourColors()->bitmap());
+    const Ref<Texture> whole = Texture::FromBitmap(ringed);
+    whole->SetFilter(TextureFilter::Point);
+    const auto show = [](Ref<Texture> texture, Rect frame, Rect visible, Vector2 pivot) {
+        const Ref<Sprite> sprite = Create<Sprite>(texture, frame, pivot, 1 / 16.0f);
+        sprite->SetVisibleRect(visible);
+        const Ref<SpriteRenderer> renderer = SceneObject::Create("Frame")->AddComponent<SpriteRenderer>();
+        renderer->SetSprite(sprite);
+        return renderer;
+    };
+    struct Case {
+        Vector2 pivot, position;
+        bool flipped;
+    };
+    for (const Case c : {Case{{0.5f, 0.5f}, {32, 32}, false}, Case{{0.25f, 0.75f}, {16, 48}, false},
+                         Case{{0.25f, 0.75f}, {48, 48}, true}}) {
+        SCOPED_TRACE(c.position.x);
+        const Ref<SpriteRenderer> kept = show(whole, {0, 0, 4, 4}, {}, c.pivot);
+        const Ref<SpriteRenderer> trimmed = show(FourColors(), {-1, -1, 4, 4}, {0, 0, 2, 2}, c.pivot);
+        for (const Ref<SpriteRenderer> renderer : {kept, trimmed}) {
+            renderer->transform()->SetPosition({c.position.x, c.position.y, 0});
+            renderer->SetFlipX(c.flipped);
+        }
+        trimmed->sceneObject()->SetActive(false);
+        const Bitmap expected = CaptureScreen();
+        EXPECT_THAT(expected.pixels(), testing::Contains(kRed));
+        kept->sceneObject()->SetActive(false);
+        trimmed->sceneObject()->SetActive(true);
+        EXPECT_TRUE(std::ranges::equal(CaptureScreen().pixels(), expected.pixels()));
+        DestroyNow(kept->sceneObject());
+        DestroyNow(trimmed->sceneObject());
+    }
+}
+
 TEST_F(PictureTest, ChangesToATextureReachTheDevice)
 {
     const Ref<Texture> texture = FourColors();
@@ -154,12 +193,24 @@ TEST_F(PictureTest, BothSheetShadersDrawASpriteAboveItsShadow)
     // The frame is the red texel. The second slot is free; the first is lifted by half its height.
     const Ref<Material> instanced = SheetMaterial("Instanced/SpriteSheet", FourColors());
     instanced->SetBuffer(PropertyIdOf("uvBuffer"), BufferOf<Vector4>({{0.5f, 0.5f, 0, 0.5f}}));
+    instanced->SetBuffer(PropertyIdOf("partBuffer"), BufferOf<Vector4>({{0, 0, 1, 1}}));
     instanced->SetBuffer(PropertyIdOf("indexBuffer"), BufferOf<int32_t>({0, -1}));
     instanced->SetBuffer(PropertyIdOf("matrixBuffer"), BufferOf<Vector4>({{16, 32, 0, 1}, {48, 32, 0, 1}}));
     instanced->SetBuffer(PropertyIdOf("scaleBuffer"), BufferOf<Vector4>({{16, 16, 100.5f, 0.5f}, {16, 16, 0, -1}}));
     instanced->SetBuffer(PropertyIdOf("colorsBuffer"), BufferOf<Vector4>({Vector4::One(), Vector4::One()}));
     Drawing::DrawInstances(Strip(), instanced, {{32, 32, 0}, {1, 1, 0}}, BufferOf<IndirectArguments>({{24, 2}}));
     expectFigure();
+
+    // A frame that its sheet keeps trimmed reaches beyond the red texel, and only its part over the texel is drawn.
+    RunFrames();
+    instanced->SetBuffer(PropertyIdOf("uvBuffer"), BufferOf<Vector4>({{1, 1, -0.25f, 0.25f}}));
+    instanced->SetBuffer(PropertyIdOf("partBuffer"), BufferOf<Vector4>({{0.25f, 0.25f, 0.5f, 0.5f}}));
+    instanced->SetBuffer(PropertyIdOf("scaleBuffer"), BufferOf<Vector4>({{32, 32, 0, -1}, {16, 16, 0, -1}}));
+    Drawing::DrawInstances(Strip(), instanced, {{32, 32, 0}, {1, 1, 0}}, BufferOf<IndirectArguments>({{24, 2}}));
+    const Bitmap trimmed = CaptureScreen();
+    EXPECT_EQ(At(trimmed, 16, 32), kRed);
+    EXPECT_EQ(At(trimmed, 4, 32), kWhite);
+    EXPECT_EQ(At(trimmed, 16, 44), kWhite);
 
     // Quads built on the CPU draw their shadows apart, with the plain material, before the sheet.
     RunFrames();

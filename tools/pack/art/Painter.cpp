@@ -214,7 +214,7 @@ Size SizeOf(const Recipe& picture)
 
 Surface Paint(const Recipe& picture)
 {
-    picture.Allow({"size", "border", "pivot", "pixelsPerUnit", "repeats"});
+    picture.Allow({"size", "border", "pivot", "pixelsPerUnit", "repeats", "trimmed"});
     const Size size = SizeOf(picture);
     Surface surface(size.width, size.height);
     PaintLayers(surface, picture);

@@ -1,4 +1,5 @@
 #include "engine/core/types/MathCodecs.h"
+#include "engine/platform/Md5.h"
 #include "engine/render/image/Png.h"
 #include "engine/render/textures/Sprite.h"
 #include "pack/Build.h"
@@ -166,18 +167,89 @@ Value TextureFields(const Sheet& sheet)
     return fields;
 }
 
+/// A sheet whose frames marked `trimmed` keep only their visible parts, packed anew. A frame's rect keeps its size and
+/// is placed so that its visible part lies where that part is kept: the rest of it lies over other frames or beyond the
+/// texture, and what draws a sheet's frames draws their visible parts alone.
+struct TrimmedSheet {
+    SheetLayout layout;
+    /// For each picture: the part of its cell that is kept, in the painted sheet.
+    std::vector<SheetLayout::Cell> kept;
+};
+
+/// Between kept parts: each has a clear ring of its own already, which a smooth filter reads.
+constexpr int kTrimmedMargin = 1;
+
+std::optional<TrimmedSheet> TrimFrames(const Sheet& sheet, const Bitmap& painted)
+{
+    TrimmedSheet trimmed;
+    bool isAnyTrimmed = false;
+    std::vector<SheetLayout::Cell> sizes;
+    auto cell = sheet.layout.cells.begin();
+    for (const auto& [name, picture] : sheet.pictures) {
+        const std::optional<SheetLayout::Cell> visible =
+            picture->FlagOr("trimmed", false) ? VisiblePart(painted, *cell) : std::nullopt;
+        isAnyTrimmed = isAnyTrimmed || visible.has_value();
+        trimmed.kept.push_back(visible.value_or(*cell));
+        sizes.push_back({.width = trimmed.kept.back().width, .height = trimmed.kept.back().height});
+        ++cell;
+    }
+    if (!isAnyTrimmed) {
+        return std::nullopt;
+    }
+    std::optional<SheetLayout> layout = PackOnShelves(sizes, kTrimmedMargin, Painter::kMaxSide);
+    if (!layout) {
+        throw ContentError(sheet.where, fmt::format("'{}' does not fit on one texture; split it", sheet.name));
+    }
+    trimmed.layout = std::move(*layout);
+    return trimmed;
+}
+
+/// The kept parts with their margins, copied from the painted sheet, whose margins are wider.
+Bitmap ComposeTrimmed(const TrimmedSheet& trimmed, const Bitmap& painted)
+{
+    Bitmap sheet(trimmed.layout.width, trimmed.layout.height);
+    for (size_t index = 0; index < trimmed.kept.size(); ++index) {
+        const SheetLayout::Cell& from = trimmed.kept[index];
+        const SheetLayout::Cell& to = trimmed.layout.cells[index];
+        for (int y = -kTrimmedMargin; y < from.height + kTrimmedMargin; ++y) {
+            for (int x = -kTrimmedMargin; x < from.width + kTrimmedMargin; ++x) {
+                sheet.At(to.x + x, to.y + y) = painted.At(from.x + x, from.y + y);
+            }
+        }
+    }
+    return sheet;
+}
+
+/// In the trimmed sheet's pixels from its bottom left corner.
+Value TrimmedRectValue(const SheetLayout& layout, int x, int y, int width, int height)
+{
+    return Value::List{x, layout.height - y - height, width, height};
+}
+
 Asset MakeAsset(const Sheet& sheet, Cache& cache)
 {
     Asset asset{sheet.path, AssetKind::Texture, sheet.where};
     Bytes png = PaintSheet(sheet, cache);
     // A sheet's frames are drawn by the thousand in a battle, so each is drawn only as far as it shows anything.
     const Bitmap pixels = sheet.kind == Sheet::Kind::Sheet ? DecodePng(png) : Bitmap();
+    const std::optional<TrimmedSheet> trimmed = pixels.empty() ? std::nullopt : TrimFrames(sheet, pixels);
+    if (trimmed) {
+        png = cache.Get(fmt::format("trimmed sheet {} {}", kTrimmedMargin, Md5::Hex(ByteView(png))),
+                        [&] { return EncodePng(ComposeTrimmed(*trimmed, pixels)); });
+    }
     asset.objects.push_back({&TypeOf<Texture>(), sheet.name, TextureFields(sheet), std::move(png)});
     auto cell = sheet.layout.cells.begin();
     for (const auto& [name, picture] : sheet.pictures) {
         Value fields = SpriteFields(sheet, *picture, *cell);
-        if (const std::optional<SheetLayout::Cell> visible =
-                pixels.empty() ? std::nullopt : VisiblePart(pixels, *cell)) {
+        const auto index = static_cast<size_t>(cell - sheet.layout.cells.begin());
+        if (trimmed) {
+            const SheetLayout::Cell& kept = trimmed->kept[index];
+            const SheetLayout::Cell& at = trimmed->layout.cells[index];
+            fields.Set("rect", TrimmedRectValue(trimmed->layout, at.x - (kept.x - cell->x), at.y - (kept.y - cell->y),
+                                                cell->width, cell->height));
+            fields.Set("visibleRect", TrimmedRectValue(trimmed->layout, at.x, at.y, kept.width, kept.height));
+        } else if (const std::optional<SheetLayout::Cell> visible =
+                       pixels.empty() ? std::nullopt : VisiblePart(pixels, *cell)) {
             fields.Set("visibleRect", RectValue(sheet, *visible));
         }
         asset.objects.push_back({&TypeOf<Sprite>(), name, std::move(fields)});

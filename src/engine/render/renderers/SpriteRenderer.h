@@ -29,8 +29,8 @@ protected:
     std::optional<Bounds> ContentBounds() const override;
 
 private:
-    /// Its size is negative where it is flipped.
-    Rect Area() const;
+    /// A part of the sprite around its pivot, mirrored where it is flipped: its size is negative there.
+    Rect Area(Rect area) const;
 
     Ref<Sprite> m_sprite;
     Color m_color = Color::White();

@@ -47,4 +47,24 @@ Rect Sprite::localRect() const
     return {-Scale(size, m_pivot), size};
 }
 
+Rect Sprite::visibleUvRect() const
+{
+    if (m_visibleRect == Rect() || !m_texture) {
+        return uvRect();
+    }
+    const Vector2 size = Max(SpriteSizeOf(*m_texture), Vector2::One());
+    return {m_visibleRect.x / size.x, m_visibleRect.y / size.y, m_visibleRect.width / size.x,
+            m_visibleRect.height / size.y};
+}
+
+Rect Sprite::visibleLocalRect() const
+{
+    const Rect whole = localRect();
+    if (m_visibleRect == Rect() || m_pixelsPerUnit <= 0) {
+        return whole;
+    }
+    const Vector2 offset = (m_visibleRect.position() - rect().position()) / m_pixelsPerUnit;
+    return {whole.position() + offset, m_visibleRect.size() / m_pixelsPerUnit};
+}
+
 } // namespace Engine

@@ -30,6 +30,9 @@ public:
     Vector4 border() const { return m_border; }
     /// The part of `rect` outside which every pixel is clear, so far that a smooth filter takes nothing from beyond it:
     /// drawing only that part draws the same picture. All of `rect` unless the packer found a smaller one.
+    ///
+    /// A sheet may keep only this part of a frame, so that the rest of `rect` lies over other frames or beyond the
+    /// texture: whatever draws a frame of a sheet draws this part alone.
     Rect visibleRect() const;
     void SetVisibleRect(Rect rect) { m_visibleRect = rect; }
 
@@ -37,6 +40,9 @@ public:
     Rect uvRect() const;
     /// What it covers around its pivot, in units.
     Rect localRect() const;
+    /// The same two of `visibleRect`.
+    Rect visibleUvRect() const;
+    Rect visibleLocalRect() const;
 
 private:
     Ref<Texture> m_texture;
