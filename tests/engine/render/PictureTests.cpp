@@ -141,6 +141,34 @@ TEST_F(PictureTest, ChangesToATextureReachTheDevice)
     EXPECT_THAT(Pixel(30, 30), IsAbout(Color32(64, 64, 64)));
 }
 
+TEST_F(PictureTest, ATextureOfCoverageDrawsWhiteWithItsBytesAsOpacity)
+{
+    const Ref<Texture> page = Texture::OfCoverage(2, 2);
+    page->SetReadable(true);
+    page->SetFilter(TextureFilter::Point);
+    page->SetCoverage(0, 0, 2, std::array<uint8_t, 4>{255, 0, 128, 0});
+    Show(page, {0, 0, 64, 64});
+    EXPECT_EQ(Pixel(16, 48), kWhite);
+    EXPECT_THAT(Pixel(16, 16), IsAbout(Color32(128, 128, 128)));
+    EXPECT_EQ(Pixel(48, 48), kBlack);
+
+    // Changed after it was first drawn, as a page of glyphs is, it keeps its bytes: a quarter of a page in colour.
+    page->SetCoverage(1, 0, 1, std::array<uint8_t, 2>{255, 255});
+    EXPECT_EQ(Pixel(48, 16), kWhite);
+    EXPECT_EQ(Pixel(48, 48), kWhite);
+    EXPECT_EQ(page->pixelBytes(), 4u);
+    EXPECT_THROW(page->SetCoverage(1, 1, 2, std::array<uint8_t, 2>{1, 1}), std::out_of_range);
+    EXPECT_THROW(page->SetMipmaps(true), std::logic_error);
+    EXPECT_THROW(FourColors()->SetCoverage(0, 0, 1, std::array<uint8_t, 1>{1}), std::logic_error);
+
+    const Ref<Texture> released = Texture::OfCoverage(2, 2);
+    Show(released, {0, 0, 8, 8});
+    CaptureScreen();
+    EXPECT_TRUE(released->pixelsReleased());
+    EXPECT_EQ(released->pixelBytes(), 0u);
+    EXPECT_THROW(released->SetCoverage(0, 0, 1, std::array<uint8_t, 1>{1}), std::logic_error);
+}
+
 TEST_F(PictureTest, ATextureLetsItsPixelsGoOnceDrawnUnlessReadable)
 {
     const Ref<Texture> kept = FourColors();

@@ -177,11 +177,11 @@ Figures Memory()
     }
     const struct mallinfo2 heap = mallinfo2();
     figures["heapInUseMb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte;
-    double pixels = 0;
+    double bytes = 0;
     for (const Ref<Object>& object : Objects::All(TypeOf<Texture>())) {
-        pixels += static_cast<double>(static_cast<const Texture&>(*object).bitmap().pixels().size());
+        bytes += static_cast<double>(static_cast<const Texture&>(*object).pixelBytes());
     }
-    figures["texturesMb"] = pixels * sizeof(Color32) / kMegabyte;
+    figures["texturesMb"] = bytes / kMegabyte;
 #if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
     figures["newInUseMb"] = static_cast<double>(g_newBytesInUse.load(std::memory_order_relaxed)) / kMegabyte;
 #endif
@@ -202,9 +202,8 @@ Value TextureFigures()
     std::vector<Held> held;
     for (const Ref<Object>& object : Objects::All(TypeOf<Texture>())) {
         const auto& texture = static_cast<const Texture&>(*object);
-        const auto pixels = static_cast<double>(texture.bitmap().pixels().size());
-        held.push_back({texture.name(), texture.width(), texture.height(), pixels * sizeof(Color32) / kMegabyte,
-                        texture.pixelsReleased()});
+        held.push_back({texture.name(), texture.width(), texture.height(),
+                        static_cast<double>(texture.pixelBytes()) / kMegabyte, texture.pixelsReleased()});
     }
     std::ranges::stable_sort(held, std::greater{}, &Held::megabytes);
     Value list = Value::List{};

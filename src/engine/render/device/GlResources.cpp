@@ -9,6 +9,7 @@
 #include <atomic>
 #include <bit>
 #include <cstddef>
+#include <vector>
 
 namespace Engine::Gl {
 namespace {
@@ -33,6 +34,21 @@ void UploadRows(const Bitmap& image, int32_t level, RowRange rows)
                     GL_UNSIGNED_BYTE, flipped.pixels().data());
 }
 
+/// The same of a texture of coverage, a byte a pixel.
+void UploadCoverageRows(const Texture& texture, RowRange rows)
+{
+    const auto width = static_cast<size_t>(texture.width());
+    std::vector<uint8_t> flipped(width * static_cast<size_t>(rows.end - rows.first));
+    for (int32_t y = rows.first; y < rows.end; ++y) {
+        std::ranges::copy(texture.coverage().subspan(static_cast<size_t>(y) * width, width),
+                          flipped.begin() + static_cast<ptrdiff_t>((rows.end - 1 - y) * texture.width()));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.height() - rows.end, texture.width(), rows.end - rows.first, GL_RED,
+                    GL_UNSIGNED_BYTE, flipped.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
 GLint WrapOf(TextureWrap wrap)
 {
     if (wrap == TextureWrap::Clamp) {
@@ -43,6 +59,9 @@ GLint WrapOf(TextureWrap wrap)
 
 GLenum StorageOf(const Texture& texture)
 {
+    if (texture.isCoverage()) {
+        return GL_R8;
+    }
     const auto* target = dynamic_cast<const RenderTexture*>(&texture);
     switch (target ? target->format() : RenderTextureFormat::ARGB32) {
     case RenderTextureFormat::R8:
@@ -82,13 +101,27 @@ void TextureCopy::Allocate(Texture& texture)
     m_texture = {};
     glBindTexture(GL_TEXTURE_2D, m_texture.name());
     glTexStorage2D(GL_TEXTURE_2D, m_levels, StorageOf(texture), width, height);
-    texture.MarkRowsChanged({0, texture.bitmap().height()});
+    if (texture.isCoverage()) {
+        // White, with the one channel as its opacity.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+    texture.MarkRowsChanged({0, texture.pixelBytes() > 0 ? texture.height() : 0});
 }
 
 void TextureCopy::Upload(Texture& texture)
 {
     const RowRange rows = texture.TakeChangedRows();
-    if (rows.empty() || texture.bitmap().empty()) {
+    if (rows.empty() || texture.pixelBytes() == 0) {
+        return;
+    }
+    if (texture.isCoverage()) {
+        UploadCoverageRows(texture, rows);
+        if (rows.first <= 0 && rows.end >= texture.height()) {
+            texture.OnUploaded();
+        }
         return;
     }
     UploadRows(texture.bitmap(), 0, rows);

@@ -27,8 +27,46 @@ Ref<Texture> Texture::FromBitmap(Bitmap image)
     return texture;
 }
 
+Ref<Texture> Texture::OfCoverage(int32_t width, int32_t height)
+{
+    if (width < 0 || height < 0) {
+        throw std::invalid_argument(fmt::format("A texture of {} by {} pixels", width, height));
+    }
+    const Ref<Texture> texture = Create<Texture>();
+    texture->m_isCoverage = true;
+    texture->m_coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    texture->m_width = width;
+    texture->m_height = height;
+    texture->InvalidateStorage();
+    return texture;
+}
+
+void Texture::SetCoverage(int32_t x, int32_t y, int32_t width, std::span<const uint8_t> bytes)
+{
+    if (!m_isCoverage) {
+        throw std::logic_error(fmt::format("The texture '{}' is in colour, not of coverage", name()));
+    }
+    RequirePixels("changed in place");
+    const int32_t height = width > 0 ? static_cast<int32_t>(bytes.size() / static_cast<size_t>(width)) : 0;
+    if (x < 0 || y < 0 || width < 0 || x + width > m_width || y + height > m_height ||
+        static_cast<size_t>(width) * static_cast<size_t>(height) != bytes.size()) {
+        throw std::out_of_range(fmt::format("{} bytes in rows of {} at ({}, {}) do not fit the texture '{}'",
+                                            bytes.size(), width, x, y, name()));
+    }
+    for (int32_t row = 0; row < height; ++row) {
+        std::ranges::copy(
+            bytes.subspan(static_cast<size_t>(row) * static_cast<size_t>(width), static_cast<size_t>(width)),
+            m_coverage.begin() + static_cast<ptrdiff_t>(y + row) * m_width + x);
+    }
+    if (height > 0) {
+        MarkRowsChanged({y, y + height});
+    }
+}
+
 void Texture::SetBitmap(Bitmap image)
 {
+    m_isCoverage = false;
+    m_coverage = {};
     m_bitmap = std::move(image);
     m_width = m_bitmap.width();
     m_height = m_bitmap.height();
@@ -49,6 +87,9 @@ void Texture::SetMipmaps(bool mipmaps)
 {
     if (m_mipmaps != mipmaps) {
         RequirePixels("given smaller copies");
+        if (m_isCoverage) {
+            throw std::logic_error(fmt::format("The texture '{}' of coverage has no smaller copies", name()));
+        }
         m_mipmaps = mipmaps;
         InvalidateStorage();
     }
@@ -58,6 +99,14 @@ void Texture::OnClonedFrom(const Object& source)
 {
     const auto& texture = static_cast<const Texture&>(source);
     texture.RequirePixels("copied");
+    if (texture.m_isCoverage) {
+        m_isCoverage = true;
+        m_coverage = texture.m_coverage;
+        m_width = texture.m_width;
+        m_height = texture.m_height;
+        InvalidateStorage();
+        return;
+    }
     SetBitmap(texture.m_bitmap);
 }
 
@@ -79,6 +128,7 @@ void Texture::OnUploaded()
 {
     if (!m_readable && m_changedRows.empty()) {
         m_bitmap = {};
+        m_coverage = {};
     }
 }
 

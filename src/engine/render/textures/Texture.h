@@ -4,6 +4,8 @@
 #include "engine/render/image/Bitmap.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace Engine {
 
@@ -31,24 +33,36 @@ class Texture : public Object {
 
 public:
     static Ref<Texture> FromBitmap(Bitmap image);
+    /// A texture of one byte a pixel that draws as white with that byte as its opacity, such as a page of glyphs: a
+    /// quarter of the memory of one in colour, here and on the device. It starts clear.
+    static Ref<Texture> OfCoverage(int32_t width, int32_t height);
 
     virtual int32_t width() const { return m_width; }
     virtual int32_t height() const { return m_height; }
     /// A texture without pixels draws as white.
     virtual bool hasPixels() const { return m_width > 0 && m_height > 0; }
 
-    /// Empty once the pixels have been let go.
+    /// Empty once the pixels have been let go, and for a texture of coverage.
     const Bitmap& bitmap() const { return m_bitmap; }
     void SetBitmap(Bitmap image);
     /// Replaces a rectangle, whose top left corner is (x, y) in the image. Throws unless it fits, or once the pixels
     /// have been let go.
     void SetPixels(int32_t x, int32_t y, const Bitmap& pixels);
 
+    bool isCoverage() const { return m_isCoverage; }
+    /// A texture of coverage's bytes, a row after another from the top. Empty once they have been let go.
+    std::span<const uint8_t> coverage() const { return m_coverage; }
+    /// Replaces a rectangle of a texture of coverage, whose top left corner is (x, y), with rows of `width` bytes.
+    /// Throws unless it fits, for a texture in colour, or once the bytes have been let go.
+    void SetCoverage(int32_t x, int32_t y, int32_t width, std::span<const uint8_t> bytes);
+    /// What its pixels take here, in bytes; nothing once they have been let go.
+    size_t pixelBytes() const { return m_bitmap.pixels().size_bytes() + m_coverage.size(); }
+
     /// Keeps the pixels after the device has its copy.
     bool readable() const { return m_readable; }
     void SetReadable(bool readable) { m_readable = readable; }
     /// Whether the pixels were let go after the device took its copy.
-    bool pixelsReleased() const { return hasPixels() && m_bitmap.empty(); }
+    bool pixelsReleased() const { return hasPixels() && m_bitmap.empty() && m_coverage.empty(); }
 
     TextureFilter filter() const { return m_filter; }
     void SetFilter(TextureFilter filter) { m_filter = filter; }
@@ -84,6 +98,8 @@ private:
     void RequirePixels(const char* action) const;
 
     Bitmap m_bitmap;
+    std::vector<uint8_t> m_coverage;
+    bool m_isCoverage = false;
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_readable = false;

@@ -3,27 +3,29 @@
 #include "engine/core/Frame.h"
 #include "engine/render/textures/Texture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Engine {
 namespace {
 
 constexpr int32_t kPageSide = 1024;
 constexpr size_t kMostPages = 8;
 constexpr int32_t kShelfStep = 8;
-constexpr Color32 kNoInk(255, 255, 255, 0);
 
 /// Clear pixels around each glyph, over which its edge fades when it is drawn between pixels.
 constexpr int32_t kMargin = 1;
 
-Bitmap WithMargin(const GlyphBitmap& glyph)
+/// The glyph's coverage inside its margin, in rows of its width and the margin's.
+std::vector<uint8_t> WithMargin(const GlyphBitmap& glyph)
 {
-    Bitmap bitmap(glyph.width + 2 * kMargin, glyph.height + 2 * kMargin, kNoInk);
+    const int32_t width = glyph.width + 2 * kMargin;
+    std::vector<uint8_t> bytes(static_cast<size_t>(width) * static_cast<size_t>(glyph.height + 2 * kMargin));
     for (int32_t y = 0; y < glyph.height; ++y) {
-        const std::span<Color32> row = bitmap.Row(y + kMargin);
-        for (int32_t x = 0; x < glyph.width; ++x) {
-            row[x + kMargin].a = glyph.coverage[y * glyph.width + x];
-        }
+        std::copy_n(glyph.coverage.begin() + static_cast<ptrdiff_t>(y) * glyph.width, glyph.width,
+                    bytes.begin() + static_cast<ptrdiff_t>(y + kMargin) * width + kMargin);
     }
-    return bitmap;
+    return bytes;
 }
 
 } // namespace
@@ -44,14 +46,15 @@ GlyphAtlas::Entry GlyphAtlas::Store(const GlyphBitmap& glyph)
     if (glyph.coverage.empty() || std::max(glyph.width, glyph.height) + 2 * kMargin > kPageSide) {
         return {};
     }
-    const Bitmap bitmap = WithMargin(glyph);
-    Shelf& shelf = ShelfFor(bitmap.width(), bitmap.height());
-    const int32_t left = std::exchange(shelf.used, shelf.used + bitmap.width());
-    shelf.page->SetPixels(left, shelf.top, bitmap);
+    const int32_t width = glyph.width + 2 * kMargin;
+    const int32_t height = glyph.height + 2 * kMargin;
+    Shelf& shelf = ShelfFor(width, height);
+    const int32_t left = std::exchange(shelf.used, shelf.used + width);
+    shelf.page->SetCoverage(left, shelf.top, width, WithMargin(glyph));
 
-    const Vector2 size(Vector2Int(bitmap.width(), bitmap.height()));
-    const Vector2 inPage(Vector2Int(left, kPageSide - shelf.top - bitmap.height()));
-    const Vector2 fromPen(Vector2Int(glyph.left - kMargin, glyph.top + kMargin - bitmap.height()));
+    const Vector2 size(Vector2Int(width, height));
+    const Vector2 inPage(Vector2Int(left, kPageSide - shelf.top - height));
+    const Vector2 fromPen(Vector2Int(glyph.left - kMargin, glyph.top + kMargin - height));
     return {shelf.page, {inPage / kPageSide, size / kPageSide}, {fromPen, size}};
 }
 
@@ -65,7 +68,7 @@ GlyphAtlas::Shelf& GlyphAtlas::ShelfFor(int32_t width, int32_t height)
     }
     int32_t top = m_shelves.empty() ? kPageSide : m_shelves.back().top + m_shelves.back().height;
     if (top + height > kPageSide) {
-        m_pages.push_back(Texture::FromBitmap(Bitmap(kPageSide, kPageSide, kNoInk)));
+        m_pages.push_back(Texture::OfCoverage(kPageSide, kPageSide));
         // Glyphs are added to a page after it has been drawn with.
         m_pages.back()->SetReadable(true);
         top = 0;

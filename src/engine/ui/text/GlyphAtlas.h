@@ -10,8 +10,8 @@ namespace Engine {
 
 class Texture;
 
-/// The service that keeps drawn glyphs, white on clear, in textures that all labels share. When it has grown too large
-/// it destroys them at the end of a frame; the labels on show notice, and ask for their glyphs again.
+/// The service that keeps drawn glyphs, white on clear, in textures of coverage that all labels share. When it has
+/// grown too large it destroys them at the end of a frame; the labels on show notice, and ask for their glyphs again.
 class GlyphAtlas {
 public:
     struct Entry {
