@@ -106,11 +106,26 @@ end
 -- A window open for more moves than this is no longer a rare one, to which the hands would find their way back.
 local COMMON = 60
 
+-- Whether a thing still draws the hands: never tapped, or it once opened a rare window that still holds things never
+-- tapped.
+local function luring(key)
+    if not tapped[key] then
+        return true
+    end
+    for opened in pairs(leads[key] or {}) do
+        if (seen_windows[opened] or 0) < COMMON and (untapped[opened] or 0) > 0 then
+            return true
+        end
+    end
+    return false
+end
+
 -- Something to tap, at random but curious: what has not been tapped yet weighs most, so does what lies in a window
 -- that has been open for few moves, and so does what once opened a rare window that still holds things never tapped,
--- or brought up beside it things never tapped. A row of a list is new for as long as no row like it has been tapped,
--- so that a long list does not keep the hands. The way out of a window weighs less while the window holds other things
--- never tapped, as a player looks round a page before leaving it.
+-- or brought up beside it things that still draw the hands (a fold that shows the way to such a window). A row of a
+-- list is new for as long as no row like it has been tapped, so that a long list does not keep the hands. The way out
+-- of a window weighs less while the window holds other things never tapped, as a player looks round a page before
+-- leaving it.
 local function pick(nodes)
     local weights, total = {}, 0
     for k, node in ipairs(nodes) do
@@ -125,7 +140,7 @@ local function pick(nodes)
         end
         local fresh = 0
         for key in pairs(brought[node.key] or {}) do
-            fresh = fresh + (tapped[key] and 0 or 1)
+            fresh = fresh + (luring(key) and 1 or 0)
         end
         beyond = beyond + math.min(fresh, 4)
         local novelty = 8 / (1 + (tapped_alike[node.alike] or 0))
@@ -174,7 +189,8 @@ local function fidget(nodes)
     local choice = roll()
     -- In a battle the hands are mostly on the stick, so that battles last long enough to offer their windows.
     local on_stick = seeing_through and 0.95 or 0.7
-    if battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea" and choice < on_stick then
+    local in_battle = battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea"
+    if in_battle and choice < on_stick then
         local direction = DIRECTIONS[roll(1, #DIRECTIONS)]
         local reach = roll(40, 200)
         -- At the stick's place rather than by its path: a window that comes up meanwhile takes the touch, as it would
