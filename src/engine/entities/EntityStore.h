@@ -151,6 +151,10 @@ public:
         return Edit<T>(entity);
     }
 
+    /// Adds default components of those of `components` that the entity lacks, in one move: one table for the whole
+    /// set, where adding them one at a time passed through a table for each. Throws when the entity is gone.
+    void EnsureAll(Entity entity, const ComponentSet& components) { AddComponents(entity, components); }
+
     /// Removes those of the components that the entity has, if it exists.
     template <class... T>
     void Remove(Entity entity)

@@ -61,6 +61,12 @@ TEST(EntityStore, AgreesWithAMapThroughRandomChanges)
         case 4:
             live[store.Clone(entity)] = expected;
             break;
+        case 5:
+            // Adds in one move what is missing, and keeps what is there.
+            store.EnsureAll(entity, ComponentTypes::SetOf<Health, Name>());
+            expected.health = expected.health.value_or(0);
+            expected.name = expected.name.value_or("");
+            break;
         default:
             store.Destroy(gone.emplace_back(entity));
             live.erase(gone.back());

@@ -270,22 +270,29 @@ Entity MonsterSkill::SpawnMissile(int32_t skillId, std::string_view spritePath, 
     if (!entities.Exists(missile)) {
         return {};
     }
-    entities.Add(missile, Position2D(position));
+    // The components in one move, then their values: added one at a time, a skill's first missile passed through a
+    // new table for each.
+    using Engine::ComponentTypes;
+    Engine::ComponentSet added = ComponentTypes::SetOf<Position2D, FaceDirComponent, Layer_Tag_Projectiles,
+                                                       Unit_CampType, SSR::SpriteRotation2D, SkillTag, LifeAuth>();
+    if (damageType == kMonsterSkillDamageRepeated) {
+        added |= ComponentTypes::SetOf<DamageCoolDownComponent>();
+    } else if (damageType == kMonsterSkillDamageOnce) {
+        added |= ComponentTypes::SetOf<DamageOnceComponent>();
+    }
+    entities.EnsureAll(missile, added | ComponentTypes::SetOf<SkillComponent>());
+    entities.Set(missile, Position2D(position));
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const Vector2 dir = length > 0 ? Vector2{direction.x / length, direction.y / length} : Vector2{1, 0};
     FaceDirComponent face;
     face.value = dir;
     face.faceTo = 1;
-    entities.Add(missile, face);
-    entities.Add(missile, Layer_Tag_Projectiles{});
-    entities.Add(missile, Unit_CampType{static_cast<int32_t>(UnitCampType::enemy)});
-    entities.Add(missile, SSR::SpriteRotation2D{SpriteAngle(dir)});
-    entities.Add(missile, SkillTag{});
-    entities.Add(missile, LifeAuth{.lifeTime = lifeTime, .deadCountDown = true});
+    entities.Set(missile, face);
+    entities.Set(missile, Unit_CampType{static_cast<int32_t>(UnitCampType::enemy)});
+    entities.Set(missile, SSR::SpriteRotation2D{SpriteAngle(dir)});
+    entities.Set(missile, LifeAuth{.lifeTime = lifeTime, .deadCountDown = true});
     if (damageType == kMonsterSkillDamageRepeated) {
-        entities.Add(missile, DamageCoolDownComponent{kAreaHitInterval});
-    } else if (damageType == kMonsterSkillDamageOnce) {
-        entities.Add(missile, DamageOnceComponent{});
+        entities.Set(missile, DamageCoolDownComponent{kAreaHitInterval});
     }
     SkillComponent skill;
     skill.showHurtInTarget = true;
@@ -293,7 +300,7 @@ Entity MonsterSkill::SpawnMissile(int32_t skillId, std::string_view spritePath, 
     skill.distory = whenHitDestroy ? 0 : -1;
     skill.hurt = damage;
     skill.hurtFix = 10000;
-    entities.Add(missile, skill);
+    entities.Set(missile, skill);
     return missile;
 }
 

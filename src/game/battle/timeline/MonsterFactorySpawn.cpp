@@ -136,12 +136,6 @@ void EnableCollisionEvents(Engine::EntityWorld& manager, Entity entity)
     manager.Add(entity, Rook::Fix2D::PhysicsColliderBlob{own});
 }
 
-template <class T>
-void AddDefault(Engine::EntityWorld& manager, Entity entity)
-{
-    manager.Ensure<T>(entity);
-}
-
 } // namespace
 
 MonsterEntityInfo MonsterFactory::CreateMonsterBaseInfo(const DBConfig::Monster& cfg)
@@ -279,42 +273,29 @@ void MonsterFactory::AddComponents(Entity entity, const MonsterEntityInfo& info)
     if (!manager.Exists(entity)) {
         return;
     }
-    AddDefault<Engine::EntityBuffer<PropElementData>>(manager, entity);
-    AddDefault<TimeLineCompoent>(manager, entity);
-    AddDefault<MonsterTypeComponent>(manager, entity);
-    AddDefault<BodyScaleComponent>(manager, entity);
-    AddDefault<DamageCoolDownComponent>(manager, entity);
-    AddDefault<HitBackCoolDownComponent>(manager, entity);
-    AddDefault<SpeedComponent>(manager, entity);
-    AddDefault<StopMoveComponent>(manager, entity);
-    AddDefault<SpeedLimitComponent>(manager, entity);
-    AddDefault<FaceDirComponent>(manager, entity);
-    AddDefault<Layer_Tag_Monster>(manager, entity);
-    AddDefault<SkillPropComponent>(manager, entity);
-    AddDefault<KillSelfCompnent>(manager, entity);
-    AddDefault<Position2DBake>(manager, entity);
-    AddDefault<MonsterBornTimeComponent>(manager, entity);
-    AddDefault<Unit_CampType>(manager, entity);
-    AddDefault<MonsterRaceComponent>(manager, entity);
+    using Engine::ComponentTypes;
+    // In one move: added one at a time, the first monster of a kind passed through a new table for each.
+    Engine::ComponentSet added =
+        ComponentTypes::SetOf<Engine::EntityBuffer<PropElementData>, TimeLineCompoent, MonsterTypeComponent,
+                              BodyScaleComponent, DamageCoolDownComponent, HitBackCoolDownComponent, SpeedComponent,
+                              StopMoveComponent, SpeedLimitComponent, FaceDirComponent, Layer_Tag_Monster,
+                              SkillPropComponent, KillSelfCompnent, Position2DBake, MonsterBornTimeComponent,
+                              Unit_CampType, MonsterRaceComponent>();
     if (info.hp > 0) {
-        AddDefault<HealthComponent>(manager, entity);
+        added |= ComponentTypes::SetOf<HealthComponent>();
     }
     if (info.campType == UnitCampType::enemy) {
-        AddDefault<EnemyComponent>(manager, entity);
-        AddDefault<MoveToPlayerComponent>(manager, entity);
+        added |= ComponentTypes::SetOf<EnemyComponent, MoveToPlayerComponent>();
     }
-    if (IsBoss(info.monsterType)) {
-        AddDefault<BossComponent>(manager, entity);
-    } else {
-        AddDefault<MonsterComponent>(manager, entity);
-        AddDefault<OutViewLifeTime>(manager, entity);
-    }
+    added |= IsBoss(info.monsterType) ? ComponentTypes::SetOf<BossComponent>()
+                                      : ComponentTypes::SetOf<MonsterComponent, OutViewLifeTime>();
     if (info.lifeTime > 0) {
-        AddDefault<MonsterLifeTimeCompoent>(manager, entity);
+        added |= ComponentTypes::SetOf<MonsterLifeTimeCompoent>();
     }
     if (info.isReflection) {
-        AddDefault<ReflectionTypeComponent>(manager, entity);
+        added |= ComponentTypes::SetOf<ReflectionTypeComponent>();
     }
+    manager.EnsureAll(entity, added);
 }
 
 Entity MonsterFactory::CreateMonsterTemplate(std::string_view resPath, float scale, const MonsterEntityInfo& info)
