@@ -1,6 +1,7 @@
 #include "engine/render/drawing/ChangedAreas.h"
 
 #include "engine/render/drawing/DrawList.h"
+#include "engine/render/drawing/PictureDigest.h"
 #include "engine/render/materials/Material.h"
 #include "engine/render/materials/Shader.h"
 
@@ -14,8 +15,6 @@
 namespace Engine {
 namespace {
 
-constexpr uint64_t kKeyMultiplier = 0x9E3779B97F4A7C15;
-constexpr int kKeyShift = 29;
 /// Rasterising and smoothing reach a pixel beyond a piece's corners at most.
 constexpr float kPieceMargin = 1;
 /// Areas nearer than this are drawn as one, which costs less than a pass more.
@@ -23,19 +22,13 @@ constexpr int32_t kNearAreas = 16;
 /// Keeps pixels far off the screen from overflowing.
 constexpr float kFarthestPixel = 1e6f;
 
-uint64_t MixedKey(uint64_t value, uint64_t word)
-{
-    value = (value ^ word) * kKeyMultiplier;
-    return value ^ (value >> kKeyShift);
-}
-
 uint64_t KeyWithVertex(uint64_t key, const Vertex& vertex)
 {
     static_assert(sizeof(Vertex) == 3 * sizeof(uint64_t));
     std::array<uint64_t, 3> words{};
     std::memcpy(words.data(), &vertex, sizeof(Vertex));
     for (const uint64_t word : words) {
-        key = MixedKey(key, word);
+        key = PictureDigest::Mixed(key, word);
     }
     return key;
 }
@@ -269,7 +262,7 @@ void ChangedAreas::Describe(Pass& pass, const DrawList& list, std::span<const ui
         const RectInt limit = command.scissor ? AreaOverlap(*command.scissor, onScreen) : onScreen;
         if (command.mesh || command.arguments) {
             pass.pieces.push_back(
-                {MixedKey(states[k], command.firstIndex | uint64_t{command.indexCount} << 32), screen});
+                {PictureDigest::Mixed(states[k], command.firstIndex | uint64_t{command.indexCount} << 32), screen});
             continue;
         }
         const bool isPlaced = !PlacesVerticesItself(command.material);

@@ -16,15 +16,7 @@
 namespace Engine {
 namespace {
 
-constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-constexpr int kShift = 29;
 constexpr size_t kLanes = 4;
-
-uint64_t Mixed(uint64_t value, uint64_t word)
-{
-    value = (value ^ word) * kMultiplier;
-    return value ^ (value >> kShift);
-}
 
 uint64_t WordAt(std::span<const std::byte> bytes, size_t at)
 {

@@ -38,6 +38,13 @@ public:
     /// What AddGlobals took in.
     uint64_t globals() const { return m_globals; }
 
+    /// One step of a digest: `value` with `word` taken in. The changed areas key what they compare with it too.
+    static constexpr uint64_t Mixed(uint64_t value, uint64_t word)
+    {
+        value = (value ^ word) * 0x9E3779B97F4A7C15;
+        return value ^ (value >> 29);
+    }
+
 private:
     /// What a list's transform, viewport, vertices and indices add.
     uint64_t GeometryOf(const DrawList& list);
