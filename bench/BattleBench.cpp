@@ -1,5 +1,7 @@
 #include "Allocations.h"
 
+#include "engine/core/Service.h"
+#include "engine/render/drawing/RenderLoop.h"
 #include "fix2d/simulation/DefaultSimulation.h"
 #include "fix2d/systems/PhysicsSystems.h"
 #include "game/battle/physics/PhysicsEventManager.h"
@@ -117,6 +119,9 @@ void BattleFrame(benchmark::State& state)
     }
     battle.LearnTheSkills();
     battle.SpareTheHeroInEveryBuild();
+    // The interface's batches and every pass's draw list are made at each frame, as in a window, though nothing is
+    // drawn.
+    Engine::Service<Engine::RenderLoop>().SetBuildsListsWithoutDevice(true);
     const auto crowd = static_cast<int32_t>(state.range(0));
     // The measure begins once the stage's opening windows are gone, and the later ones are closed as they come, so
     // that a long warm-up does not measure a battle held by a window (at 300 monsters the first comes 70 s in).

@@ -165,8 +165,10 @@ void RenderLoop::DrawPicture(GlDevice* device)
         throw std::logic_error("The screen cannot be drawn from a camera's callback.");
     }
     m_pictureDevice = device;
-    if (device != nullptr) {
+    if (device != nullptr || m_buildsListsWithoutDevice) {
         onBeforePicture.Raise();
+    }
+    if (device != nullptr) {
         static const PropertyId elapsedTime = PropertyIdOf("elapsedTime");
         ShaderGlobals::Get().SetFloat(elapsedTime, Time::now());
         m_stats = {};
@@ -183,6 +185,8 @@ void RenderLoop::DrawPicture(GlDevice* device)
     m_lines.clear();
     if (device != nullptr) {
         Submit(*device, Service<DrawQueue>().Build(DrawView::Overlay()), nullptr);
+    } else if (m_buildsListsWithoutDevice) {
+        Service<DrawQueue>().Build(DrawView::Overlay());
     }
 }
 
@@ -221,6 +225,8 @@ void RenderLoop::DrawScene(Ref<Camera> camera, GlDevice* device, Ref<RenderTextu
         const std::optional<Color> fallback = stage ? std::optional(Color::Clear()) : std::nullopt;
         const bool clears = eye.clearMode() != ClearMode::Nothing;
         Submit(*device, Service<DrawQueue>().Build(view), target, clears ? eye.backgroundColor() : fallback);
+    } else if (m_buildsListsWithoutDevice && camera) {
+        Service<DrawQueue>().Build(view);
     }
     eye.onPostRender.Raise();
     Camera::onAnyPostRender().Raise(eye);

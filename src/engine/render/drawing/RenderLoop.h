@@ -62,6 +62,10 @@ public:
     void Copy(Ref<Texture> source, Ref<RenderTexture> target, Ref<Material> material);
     void AddLine(Vector3 from, Vector3 to, Color32 color);
 
+    /// Without a device, whether the picture's geometry is still prepared and every pass's draw list built, with
+    /// nothing drawn: for a benchmark that measures the whole of a frame but the driver's part.
+    void SetBuildsListsWithoutDevice(bool builds) { m_buildsListsWithoutDevice = builds; }
+
     /// The device that the picture under way goes to; between pictures, the display's.
     GlDevice* device() const;
     const DrawStats& stats() const { return m_stats; }
@@ -133,6 +137,7 @@ private:
     int64_t m_picturesInPlaces = 0;
     static bool s_checksKeptPictures;
 
+    bool m_buildsListsWithoutDevice = false;
     int32_t m_sparseAsks = 0;
     /// Of the last picture for the window, given or kept.
     int32_t m_lastPictureFrame = 0;

@@ -60,12 +60,18 @@ void Font::SetDefault(Ref<Font> font)
 TextLayout::Faces Font::FacesOf(Ref<Font> font)
 {
     TextLayout::Faces faces;
+    FacesOf(font, faces);
+    return faces;
+}
+
+void Font::FacesOf(Ref<Font> font, TextLayout::Faces& faces)
+{
+    faces.clear();
     for (const Ref<Font> candidate : {font, Default()}) {
         if (candidate) {
             candidate->CollectFaces(faces);
         }
     }
-    return faces;
 }
 
 void Font::OnClonedFrom(const Object& source)

@@ -23,6 +23,8 @@ public:
 
     /// The faces to try for a label with this font, which may be null.
     static TextLayout::Faces FacesOf(Ref<Font> font);
+    /// Into `faces`, whose room is kept.
+    static void FacesOf(Ref<Font> font, TextLayout::Faces& faces);
 
     void SetFallbacks(std::vector<Ref<Font>> fallbacks) { m_fallbacks = std::move(fallbacks); }
 

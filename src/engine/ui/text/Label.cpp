@@ -111,14 +111,15 @@ void Label::Shape()
         return;
     }
     ++g_shapingCount;
-    const RichText text = RichText::Parse(ShownText(), {.size = m_fontSize, .bold = m_bold}, m_richText);
-    std::vector<float> aspects;
+    RichText::Parse(ShownText(), {.size = m_fontSize, .bold = m_bold}, m_richText, m_parsed);
+    m_aspects.clear();
     m_inlineSprites.clear();
-    for (const std::string& name : text.spriteNames) {
+    for (const std::string& name : m_parsed.spriteNames) {
         const Ref<Sprite> sprite = m_inlineSprites.emplace_back(m_sprites ? m_sprites->GetSprite(name) : nullptr);
-        aspects.push_back(sprite && sprite->rect().height > 0 ? sprite->rect().width / sprite->rect().height : 0);
+        m_aspects.push_back(sprite && sprite->rect().height > 0 ? sprite->rect().width / sprite->rect().height : 0);
     }
-    m_layout.Shape(text, Font::FacesOf(m_font), m_fontSize, aspects);
+    Font::FacesOf(m_font, m_faces);
+    m_layout.Shape(m_parsed, m_faces, m_fontSize, m_aspects);
 }
 
 void Label::BuildMesh(QuadMesh& mesh, Rect, float pixelsPerUnit)

@@ -106,6 +106,11 @@ private:
 
     TextLayout m_layout;
     std::vector<Ref<Sprite>> m_inlineSprites;
+    // Kept from one shaping to the next: a label whose text changes at each frame, such as a clock's, allocates
+    // nothing once warm.
+    RichText m_parsed;
+    TextLayout::Faces m_faces;
+    std::vector<float> m_aspects;
     bool m_isShaped = false;
 };
 

@@ -50,9 +50,9 @@ void MarkThaiWords(std::u32string_view text, size_t begin, size_t end, std::vect
 
 } // namespace
 
-std::vector<bool> FindLineBreaks(std::u32string_view text)
+void FindLineBreaks(std::u32string_view text, std::vector<bool>& breaks)
 {
-    std::vector<bool> breaks(text.size());
+    breaks.assign(text.size(), false);
     for (size_t index = 1; index < text.size(); ++index) {
         breaks[index] = MayBreakBetween(text[index - 1], text[index]);
     }
@@ -61,7 +61,6 @@ std::vector<bool> FindLineBreaks(std::u32string_view text)
         MarkThaiWords(text, run - text.begin(), runEnd - text.begin(), breaks);
         run = std::find_if(runEnd, text.end(), IsThai);
     }
-    return breaks;
 }
 
 } // namespace Engine

@@ -7,6 +7,7 @@ namespace Engine {
 
 /// For each character, whether a wrapped line may begin with it: after a space or a hyphen, between ideographs (but
 /// not before closing or after opening punctuation), and between Thai words, which are found by dictionary.
-std::vector<bool> FindLineBreaks(std::u32string_view text);
+/// Into `breaks`, whose room is kept.
+void FindLineBreaks(std::u32string_view text, std::vector<bool>& breaks);
 
 } // namespace Engine

@@ -51,17 +51,20 @@ bool Pop(std::vector<T>& stack)
 
 class RichTextParser {
 public:
-    RichTextParser(std::string_view source, const TextStyle& base) : m_source(source), m_base(base) {}
+    RichTextParser(std::string_view source, const TextStyle& base, RichText& text)
+        : m_source(source), m_base(base), m_text(text)
+    {}
 
-    RichText Run(bool readTags)
+    void Run(bool readTags)
     {
+        m_text.characters.clear();
+        m_text.spriteNames.clear();
         m_text.characters.reserve(m_source.size());
         while (m_position < m_source.size()) {
             if (!readTags || !ReadTag()) {
                 ReadCharacter();
             }
         }
-        return std::move(m_text);
     }
 
 private:
@@ -135,14 +138,21 @@ private:
     std::vector<float> m_sizes;
     bool m_bold = false;
     bool m_italic = false;
-    RichText m_text;
+    RichText& m_text;
 };
 
 } // namespace
 
 RichText RichText::Parse(std::string_view source, const TextStyle& base, bool readTags)
 {
-    return RichTextParser(source, base).Run(readTags);
+    RichText text;
+    Parse(source, base, readTags, text);
+    return text;
+}
+
+void RichText::Parse(std::string_view source, const TextStyle& base, bool readTags, RichText& text)
+{
+    RichTextParser(source, base, text).Run(readTags);
 }
 
 std::string RichText::Strip(std::string_view source)

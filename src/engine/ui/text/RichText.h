@@ -35,6 +35,8 @@ struct RichText {
     std::vector<std::string> spriteNames;
 
     static RichText Parse(std::string_view source, const TextStyle& base, bool readTags = true);
+    /// Into `text`, whose room is kept: a label that is shaped again and again allocates nothing once warm.
+    static void Parse(std::string_view source, const TextStyle& base, bool readTags, RichText& text);
 
     /// What a reader sees of `source`: the text without its tags.
     static std::string Strip(std::string_view source);

@@ -52,21 +52,26 @@ const FontFace* TextLayout::FaceFor(const RichText::Character& character, const 
     return face != m_faces.end() ? face->get() : m_faces.front().get();
 }
 
-void TextLayout::Shape(const RichText& text, Faces faces, float baseSize, std::span<const float> spriteAspects)
+void TextLayout::Shape(const RichText& text, const Faces& faces, float baseSize, std::span<const float> spriteAspects)
 {
-    m_faces = std::move(faces);
+    if (&faces != &m_faces) {
+        m_faces.assign(faces.begin(), faces.end());
+    }
     m_baseSize = baseSize;
     m_glyphs.clear();
     m_lines.clear();
 
-    std::u32string codes;
-    std::vector<const FontFace*> chosen;
+    std::u32string& codes = m_codes;
+    std::vector<const FontFace*>& chosen = m_chosen;
+    codes.clear();
+    chosen.clear();
     for (const RichText::Character& character : text.characters) {
         codes += character.code;
         chosen.push_back(FaceFor(character, chosen.empty() ? nullptr : chosen.back()));
     }
 
-    std::vector<ShapedGlyph> shaped;
+    std::vector<ShapedGlyph>& shaped = m_shaped;
+    shaped.clear();
     for (size_t begin = 0, end = 1; begin < codes.size(); begin = end++) {
         if (!chosen[begin]) {
             const auto sprite = static_cast<size_t>(text.characters[begin].sprite);
@@ -80,7 +85,8 @@ void TextLayout::Shape(const RichText& text, Faces faces, float baseSize, std::s
         chosen[begin]->Shape(codes, begin, end, shaped);
     }
 
-    const std::vector<bool> breaks = FindLineBreaks(codes);
+    FindLineBreaks(codes, m_breaks);
+    const std::vector<bool>& breaks = m_breaks;
     for (const ShapedGlyph& glyph : shaped) {
         const RichText::Character& character = text.characters.at(glyph.character);
         const bool startsCluster = m_glyphs.empty() || m_glyphs.back().offset != character.offset;
@@ -126,9 +132,9 @@ TextLayout::Line TextLayout::NextLine(size_t begin, float width) const
     return line;
 }
 
-std::vector<TextLayout::Line> TextLayout::Wrap(float width) const
+void TextLayout::Wrap(float width, std::vector<Line>& lines) const
 {
-    std::vector<Line> lines;
+    lines.clear();
     do {
         lines.push_back(NextLine(lines.empty() ? 0 : lines.back().end, width));
     } while (lines.back().end < m_glyphs.size());
@@ -137,12 +143,12 @@ std::vector<TextLayout::Line> TextLayout::Wrap(float width) const
         line.textSize = line.textSize > 0 ? line.textSize : m_baseSize;
         line.box.height = line.textSize * kLineHeight;
     }
-    return lines;
 }
 
 Vector2 TextLayout::Measure(float width, float lineSpacing) const
 {
-    return TextLayoutSizeOf(Wrap(width), lineSpacing);
+    Wrap(width, m_measured);
+    return TextLayoutSizeOf(m_measured, lineSpacing);
 }
 
 float TextLayout::ScaleToFit(Vector2 size, const TextFlow& flow) const
@@ -162,7 +168,7 @@ float TextLayout::ScaleToFit(Vector2 size, const TextFlow& flow) const
 void TextLayout::Arrange(Rect box, const TextFlow& flow)
 {
     m_scale = flow.overflow == TextOverflow::Shrink ? ScaleToFit(box.size(), flow) : 1;
-    m_lines = Wrap(flow.wrap ? box.width / m_scale : Math::kInfinity);
+    Wrap(flow.wrap ? box.width / m_scale : Math::kInfinity, m_lines);
     while (flow.overflow == TextOverflow::Truncate && !m_lines.empty() &&
            TextLayoutSizeOf(m_lines, flow.lineSpacing).y > box.height + kTextLayoutTolerance) {
         m_lines.pop_back();

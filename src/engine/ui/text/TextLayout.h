@@ -6,6 +6,7 @@
 #include "engine/ui/text/RichText.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Engine {
@@ -56,7 +57,7 @@ public:
     };
 
     /// `spriteAspects` has the width over the height of each of the text's sprites.
-    void Shape(const RichText& text, Faces faces, float baseSize, std::span<const float> spriteAspects = {});
+    void Shape(const RichText& text, const Faces& faces, float baseSize, std::span<const float> spriteAspects = {});
 
     /// The size of the text when its lines are at most `width` long.
     Vector2 Measure(float width, float lineSpacing = 1) const;
@@ -80,7 +81,8 @@ public:
 
 private:
     const FontFace* FaceFor(const RichText::Character& character, const FontFace* current) const;
-    std::vector<Line> Wrap(float width) const;
+    /// Into `lines`, whose room is kept.
+    void Wrap(float width, std::vector<Line>& lines) const;
     Line NextLine(size_t begin, float width) const;
     float ScaleToFit(Vector2 size, const TextFlow& flow) const;
 
@@ -89,6 +91,13 @@ private:
     float m_scale = 1;
     std::vector<Glyph> m_glyphs;
     std::vector<Line> m_lines;
+
+    // Kept from one shaping or measure to the next, so that a text shaped again allocates nothing once warm.
+    std::u32string m_codes;
+    std::vector<const FontFace*> m_chosen;
+    std::vector<ShapedGlyph> m_shaped;
+    std::vector<bool> m_breaks;
+    mutable std::vector<Line> m_measured;
 };
 
 } // namespace Engine

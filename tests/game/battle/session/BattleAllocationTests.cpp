@@ -4,6 +4,8 @@
 
 #include "engine/render/materials/Material.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/text/RichText.h"
+#include "engine/ui/text/TextLayout.h"
 #include "game/battle/physics/PhysicsEventManager.h"
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
@@ -218,6 +220,31 @@ TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
         EXPECT_GE(room, c.least) << c.row;
         EXPECT_LE(room, c.most) << c.row;
     }
+}
+
+/// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
+/// text and its layout keep: nothing is taken from the heap while the text is no longer than it has been.
+TEST(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Engine::RichText text;
+    Engine::TextLayout layout;
+    const Engine::TextLayout::Faces faces;
+    const auto shape = [&](std::string_view source) {
+        Engine::RichText::Parse(source, {.size = 20}, true, text);
+        layout.Shape(text, faces, 20);
+        layout.Measure(200);
+        layout.Arrange(Engine::Rect({0, 0}, {200, 40}), {.wrap = true});
+    };
+    shape("Score 123456 of 999999");
+    const uint64_t before = Testing::AllocationCount();
+    for (const std::string_view score : {"Score 123457 of 999999", "Score 99", "Kills +10"}) {
+        shape(score);
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(layout.glyphs().size(), 9u) << "the last text shaped";
 }
 
 } // namespace
