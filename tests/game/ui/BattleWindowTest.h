@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/features/player/NetItem.h"
+#include "game/guides/RedPointSystem.h"
 #include "game/net/Networker.h"
 #include "support/game/FakeLink.h"
 #include "support/game/WindowTest.h"
@@ -26,6 +27,16 @@ protected:
         net.SetIPAddress("127.0.0.1", TansyGame::Networker::DefaultPort);
         net.AsyncConnect();
         net.Update(0);
+    }
+
+    /// Runs the badges' queued checks until none is left, and settles what they lit.
+    void DrainBadges()
+    {
+        TansyGame::RedPointSystem& badges = TansyGame::RedPointSystem::sharedInstance();
+        while (badges.queueLength() > 0) {
+            badges.OnUpdate();
+        }
+        Settle();
     }
 
     template <class Message>

@@ -157,15 +157,9 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     };
     RedPointSystem& badges = RedPointSystem::sharedInstance();
     badges.Init();
-    const auto drain = [&] {
-        while (badges.queueLength() > 0) {
-            badges.OnUpdate();
-        }
-        Settle();
-    };
     Open(WindowIDsStatic::WelfareShop());
     Receive(Wire::G2U_ShopGoodsInfo{.dayRechargeNum = 3, .dayRechargeReward = 0b1});
-    drain();
+    DrainBadges();
     EXPECT_EQ(TextOf("WelfareShop/TopUp/Days"), "Days with a top-up: 3");
     EXPECT_EQ(TextOf(box(3, "Days")), "Day 5");
     EXPECT_TRUE(Exists(box(1, "Claimed")));
@@ -181,7 +175,7 @@ TEST_F(WelfareShops, AnOpenBoxIsClaimedWithATapAndItsRedDotGoesOut)
     Tap(box(2, "Claim"));
     EXPECT_EQ(TakeSent<Wire::U2G_ShopTotalReward>().at(0).cfgId, 2);
     Receive(Wire::G2U_ShopTotalRewardResult{.cfgId = 2, .result = 0});
-    drain();
+    DrainBadges();
     EXPECT_TRUE(Exists(box(2, "Claimed")));
     EXPECT_FALSE(Exists(box(2, "Claim")));
     EXPECT_FALSE(Exists(box(2, "RedPoint/RedPointObjs/News")));

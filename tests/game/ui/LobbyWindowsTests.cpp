@@ -170,21 +170,15 @@ TEST_F(OnlineLobbyWindows, TheMainTasksBadgeLightsOnceTheTaskIsDone)
     NetMainTask::Create();
     RedPointSystem& badges = RedPointSystem::sharedInstance();
     badges.Init();
-    const auto drain = [&] {
-        while (badges.queueLength() > 0) {
-            badges.OnUpdate();
-        }
-        Settle();
-    };
     constexpr std::string_view kDot = "StageSelectWindow/MainNode/MainTaskNode/RedPoint/RedPointObjs/News";
     // The first task asks for the first stage to be cleared.
     Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 0});
     Open(WindowIDsStatic::StageSelectWindow());
-    drain();
+    DrainBadges();
     EXPECT_FALSE(Exists(kDot));
     Receive(DevServer::Wire::G2U_MainTaskInfo{.mainTaskId = 1, .mainTaskProcess = 1});
     badges.TriggerCondCheck(CondType::MainTask);
-    drain();
+    DrainBadges();
     EXPECT_TRUE(Exists(kDot));
     RedPointSystem::Destroy();
     NetMainTask::Destroy();
