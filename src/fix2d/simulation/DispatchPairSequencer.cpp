@@ -53,6 +53,8 @@ void DispatchPairSequencer::DealPairs(const RunListener& listener)
                                    : RoomForPairs(m_dynamicBodyCount) / kFullPhases;
     FillTo(m_phaseMasks, m_dynamicBodyCount, uint16_t{0});
     m_staticPairs.clear();
+    // So that a crowd closing in on the walls does not grow it in the middle of a step.
+    m_staticPairs.reserve(RoomForPairs(m_dynamicBodyCount));
     for (std::vector<DispatchPair>& phase : m_phases) {
         phase.clear();
         phase.reserve(room);

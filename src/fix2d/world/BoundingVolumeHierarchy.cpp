@@ -22,6 +22,9 @@ constexpr int32_t kLeavesPerLink = 3;
 constexpr int32_t kMaxBranches = 64;
 constexpr int32_t kLastTopNode = 61;
 
+/// Room in a list of a range's parts still to cut: three for each level below the range, for 85 levels.
+constexpr size_t kPendingRoom = 256;
+
 /// A range of at least this many points is cut by all the workers together.
 constexpr int32_t kSharedCut = 4096;
 
@@ -95,7 +98,9 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
     whole.domain = slices > 1 && whole.length >= kSharedCut ? DomainOnWorkers(whole, slices) : DomainOf(whole);
     int32_t freeNode = kRoot + 1;
     if (slices <= 1) {
-        BuildRange(whole, freeNode);
+        // On one thread, one list serves every tree that the thread builds, a tree made in the middle of a battle too.
+        thread_local std::vector<Range> pending;
+        BuildRange(whole, freeNode, pending);
         Refit(kRoot, freeNode - 1);
         m_branches.push_back(whole);
         return;
@@ -117,12 +122,14 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
         return m_branches[a].length != m_branches[b].length ? m_branches[a].length > m_branches[b].length : a < b;
     });
 
+    m_pending.resize(std::max(m_pending.size(), m_branches.size()));
+    const std::span<std::vector<Range>> pending = m_pending;
     std::atomic<size_t> next = 0;
     Jobs::Run(slices, [&](int32_t) {
         for (size_t taken = next++; taken < order.size(); taken = next++) {
             const Range& branch = m_branches[order[taken]];
             int32_t branchNode = firstNodes[order[taken]];
-            BuildRange(branch, branchNode);
+            BuildRange(branch, branchNode, pending[order[taken]]);
             Refit(firstNodes[order[taken]], branchNode - 1);
             RefitNode(branch.root);
         }
@@ -210,15 +217,16 @@ void BoundingVolumeHierarchy::BuildFirstLevels(const Range& whole, int32_t slice
     } while (std::ssize(level) < kMaxBranches && largest > largestAllowed);
 }
 
-void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode)
+void BoundingVolumeHierarchy::BuildRange(const Range& range, int32_t& freeNode, std::vector<Range>& pending)
 {
     if (range.length <= kLeafSize) {
         Range only = range;
         CreateChildren({&only, 1}, range.root, freeNode, nullptr);
         return;
     }
-    // Kept by each thread from one build to the next, so that a warm build allocates nothing.
-    thread_local std::vector<Range> pending;
+    // Room for the parts of a tree far deeper than a crowd makes, so that a list that comes out a little longer than
+    // before does not grow in the middle of a battle.
+    pending.reserve(kPendingRoom);
     pending.assign(1, range);
     while (!pending.empty()) {
         const Range current = pending.back();

@@ -184,7 +184,9 @@ private:
     Aabb DomainOf(const Range& range);
     Aabb DomainOnWorkers(const Range& range, int32_t slices);
     void BuildFirstLevels(const Range& whole, int32_t slices, int32_t& freeNode);
-    void BuildRange(const Range& range, int32_t& freeNode);
+    /// `pending` is a list of parts still to cut, kept from one build to the next so that a warm build allocates
+    /// nothing: on the workers, each branch has its own, whichever worker builds it.
+    void BuildRange(const Range& range, int32_t& freeNode, std::vector<Range>& pending);
     std::array<Range, 4> ProcessLargeRange(const Range& range, int32_t slices = 1);
     void ProcessSmallRange(const Range& range, int32_t& freeNode);
     std::pair<Range, Range> Segregate(const Range& range, int32_t minItems);
@@ -197,6 +199,7 @@ private:
     std::vector<PointAndIndex> m_points;
     std::vector<Node> m_nodes;
     std::vector<Range> m_branches;
+    std::vector<std::vector<Range>> m_pending;
     /// What a worker found of its part of a range that the workers cut together.
     struct alignas(64) CutPart {
         int32_t lefts = 0;
