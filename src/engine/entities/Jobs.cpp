@@ -15,10 +15,6 @@
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace Engine::Jobs {
 namespace {
 
@@ -44,29 +40,6 @@ void MarkHandover()
 {
     static std::atomic<uint32_t> handovers{0};
     handovers.fetch_add(1, std::memory_order_acq_rel);
-}
-
-/// Gives up the core now and then, in case the thread that it waits for has none; but not within the first stretch of
-/// a wait, since a job is mostly a few microseconds away, and a thread that gives up its core on a busy machine may not
-/// have it back for milliseconds.
-void SpinUntil(const auto& condition)
-{
-    constexpr uint32_t kSpinsBetweenLooks = 64;
-    constexpr auto kSpinBeforeYielding = std::chrono::microseconds(200);
-    std::chrono::steady_clock::time_point yieldFrom{};
-    for (uint32_t spins = 1; !condition(); ++spins) {
-        if (spins % kSpinsBetweenLooks == 0) {
-            const auto now = std::chrono::steady_clock::now();
-            if (yieldFrom == std::chrono::steady_clock::time_point{}) {
-                yieldFrom = now + kSpinBeforeYielding;
-            } else if (now >= yieldFrom) {
-                std::this_thread::yield();
-            }
-        }
-#ifdef __SSE2__
-        _mm_pause();
-#endif
-    }
 }
 
 /// The calling thread, and workers that spin at their seats for as long as the team lives. Each seat has its own run of

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <thread>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 /// Spreads work over the worker threads. Every call returns when its work is done, so there is nothing to wait for
 /// afterwards and a job may use the caller's locals. An exception in a job reaches the caller.
@@ -28,6 +34,44 @@ uint64_t CurrentOrder();
 /// Runs `burst` on the calling thread while that many workers wait without sleeping, so that each of its jobs starts at
 /// once. For a millisecond or so of many short jobs: the waiting costs as much power as work.
 void KeepWorkersReady(int32_t workers, const std::function<void()>& burst);
+
+/// A wait for another thread that keeps the core while the wait is short, and then gives it up now and then, in case
+/// the thread waited for has none. Not within the first stretch, since what a worker waits for is mostly a few
+/// microseconds away, and a thread that gives up its core on a busy machine may not have it back for milliseconds.
+class Backoff {
+public:
+    static constexpr auto kSpinBeforeYielding = std::chrono::microseconds(200);
+
+    void Pause()
+    {
+        if (++m_spins % kSpinsBetweenLooks == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            if (m_yieldFrom == std::chrono::steady_clock::time_point{}) {
+                m_yieldFrom = now + kSpinBeforeYielding;
+            } else if (now >= m_yieldFrom) {
+                std::this_thread::yield();
+            }
+        }
+#ifdef __SSE2__
+        _mm_pause();
+#endif
+    }
+
+private:
+    static constexpr uint32_t kSpinsBetweenLooks = 64;
+
+    uint32_t m_spins = 0;
+    std::chrono::steady_clock::time_point m_yieldFrom{};
+};
+
+/// Returns once `condition()` holds, waiting as `Backoff` does.
+template <class Condition>
+void SpinUntil(const Condition& condition)
+{
+    for (Backoff backoff; !condition();) {
+        backoff.Pause();
+    }
+}
 
 namespace Detail {
 void RunOnWorkers(int32_t slices, const std::function<void(int32_t)>& job);

@@ -177,41 +177,65 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
 {
     const PhysicsStepSettings& settings = world.StepSettings;
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
-    const int32_t slices = world.WorkShares();
-
+    const auto bodyShares = static_cast<int32_t>(std::min<size_t>(motions.size(), world.WorkShares()));
     m_bodies.resize(motions.size());
-    Jobs::ForRanges(motions.size(), slices, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            m_bodies[i] = {motions[i].Velocity(), motions[i].InverseMass, motions[i].InverseInertia};
-        }
-    });
+    const auto bodyRange = [&](int32_t share) {
+        return std::pair(motions.size() * static_cast<size_t>(share) / static_cast<size_t>(bodyShares),
+                         motions.size() * static_cast<size_t>(share + 1) / static_cast<size_t>(bodyShares));
+    };
 
-    for (int32_t index = 0; index < settings.NumSolverIterations; ++index) {
-        const Iteration iteration(*this, settings, index);
-        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
-            context.ForEachWorkItem(phase, slices, std::cref(iteration));
-        }
-        if (settings.SolverStabilizationHeuristicSettings.EnableSolverStabilization) {
-            StabilizeVelocities(world, index == 0);
-        }
+    // The bodies in, then each iteration's phases and its stabilizing, then the bodies out: every stage in one job.
+    constexpr int32_t kPhases = DispatchPairSequencer::kNumPhases;
+    constexpr int32_t kStagesPerIteration = kPhases + 1;
+    const bool stabilizes = settings.SolverStabilizationHeuristicSettings.EnableSolverStabilization;
+    const bool hasGravity = !(settings.Gravity * settings.TimeStep == Vector2());
+    const int32_t lastStage = 1 + settings.NumSolverIterations * kStagesPerIteration;
+    std::array<int32_t, kPhases> phaseShares{};
+    for (int32_t phase = 0; phase < kPhases; ++phase) {
+        phaseShares[phase] = context.PhaseShares(phase, world.WorkShares());
     }
-
-    Jobs::ForRanges(motions.size(), slices, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            motions[i].LinearVelocity = m_bodies[i].velocity.Linear;
-            motions[i].AngularVelocity = m_bodies[i].velocity.Angular;
+    const auto sharesOf = [&](int32_t stage) {
+        if (stage == 0 || stage == lastStage) {
+            return bodyShares;
         }
-    });
+        const int32_t index = (stage - 1) / kStagesPerIteration;
+        const int32_t phase = (stage - 1) % kStagesPerIteration;
+        if (phase < kPhases) {
+            return phaseShares[phase];
+        }
+        return stabilizes && (index == 0 || hasGravity) ? bodyShares : 0;
+    };
+    const auto work = [&](int32_t stage, int32_t share) {
+        if (stage == 0) {
+            const auto [first, end] = bodyRange(share);
+            for (size_t i = first; i < end; ++i) {
+                m_bodies[i] = {motions[i].Velocity(), motions[i].InverseMass, motions[i].InverseInertia};
+            }
+        } else if (stage == lastStage) {
+            const auto [first, end] = bodyRange(share);
+            for (size_t i = first; i < end; ++i) {
+                motions[i].LinearVelocity = m_bodies[i].velocity.Linear;
+                motions[i].AngularVelocity = m_bodies[i].velocity.Angular;
+            }
+        } else if (const int32_t index = (stage - 1) / kStagesPerIteration, phase = (stage - 1) % kStagesPerIteration;
+                   phase < kPhases) {
+            const Iteration iteration(*this, settings, index);
+            for (WorkItem& item : context.PhaseShare(phase, phaseShares[phase], share)) {
+                iteration(item);
+            }
+        } else {
+            const auto [first, end] = bodyRange(share);
+            StabilizeVelocities(world, index == 0, first, end);
+        }
+    };
+    m_stages.Run(world.SliceCount(), lastStage + 1, sharesOf, work);
 }
 
-void Solver::StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteration)
+void Solver::StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteration, size_t first, size_t end)
 {
     const StabilizationHeuristicSettings& heuristic = world.StepSettings.SolverStabilizationHeuristicSettings;
     const Vector2 gravityPerStep = world.StepSettings.Gravity * world.StepSettings.TimeStep;
     const Vector2 down = PhysicsMath::NormalizeOrZero(world.StepSettings.Gravity);
-    if (!isFirstIteration && gravityPerStep == Vector2()) {
-        return;
-    }
 
     const auto stabilize = [&](Body& body, const MotionVelocity& motion) {
         if (isFirstIteration) {
@@ -232,13 +256,11 @@ void Solver::StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteratio
             body.velocity.Angular = 0;
         }
     };
-    Jobs::ForRanges(m_bodies.size(), world.WorkShares(), [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            if (m_bodies[i].numPairs > 0 && m_bodies[i].inverseMass != 0) {
-                stabilize(m_bodies[i], world.BodyMotionVelocity()[i]);
-            }
+    for (size_t i = first; i < end; ++i) {
+        if (m_bodies[i].numPairs > 0 && m_bodies[i].inverseMass != 0) {
+            stabilize(m_bodies[i], world.BodyMotionVelocity()[i]);
         }
-    });
+    }
 }
 
 } // namespace Rook::Fix2D

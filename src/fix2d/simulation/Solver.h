@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fix2d/simulation/SharedStages.h"
 #include "fix2d/simulation/StepContext.h"
 
 #include <vector>
@@ -37,10 +38,12 @@ private:
 
     class Iteration;
 
-    void StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteration);
+    /// Over the bodies in [first, end).
+    void StabilizeVelocities(const PhysicsWorld& world, bool isFirstIteration, size_t first, size_t end);
 
     std::vector<PhysicsVelocity> m_inputVelocities;
     std::vector<Body> m_bodies;
+    SharedStages m_stages;
 };
 
 } // namespace Rook::Fix2D

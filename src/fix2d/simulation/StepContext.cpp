@@ -153,15 +153,19 @@ void StepContext::ForEachWorkItem(int32_t slices, const std::function<void(WorkI
     });
 }
 
-void StepContext::ForEachWorkItem(int32_t phase, int32_t slices, const std::function<void(WorkItem&)>& job)
+int32_t StepContext::PhaseShares(int32_t phase, int32_t slices)
+{
+    const size_t items = PhaseWorkItems(phase).size();
+    const bool isParallel = phase != DispatchPairSequencer::kLastPhase && items >= kSmallestParallelPhase;
+    return static_cast<int32_t>(std::min(items, static_cast<size_t>(isParallel ? std::max(slices, 1) : 1)));
+}
+
+std::span<WorkItem> StepContext::PhaseShare(int32_t phase, int32_t shares, int32_t share)
 {
     const std::span<WorkItem> items = PhaseWorkItems(phase);
-    const bool isParallel = phase != DispatchPairSequencer::kLastPhase && items.size() >= kSmallestParallelPhase;
-    Jobs::ForRanges(items.size(), isParallel ? slices : 1, [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) {
-            job(items[i]);
-        }
-    });
+    const size_t first = items.size() * static_cast<size_t>(share) / static_cast<size_t>(shares);
+    const size_t end = items.size() * static_cast<size_t>(share + 1) / static_cast<size_t>(shares);
+    return items.subspan(first, end - first);
 }
 
 } // namespace Rook::Fix2D

@@ -41,8 +41,12 @@ public:
     /// Calls `job` for every work item, on that many workers.
     void ForEachWorkItem(int32_t slices, const std::function<void(WorkItem&)>& job);
 
-    /// Calls `job` for the work items of one phase, on up to that many workers.
-    void ForEachWorkItem(int32_t phase, int32_t slices, const std::function<void(WorkItem&)>& job);
+    /// The shares that a phase's work items are cut into, for up to `slices` workers: one for the last phase, whose
+    /// items share bodies, and for a phase too small to be worth sharing.
+    int32_t PhaseShares(int32_t phase, int32_t slices);
+
+    /// The work items of one of those shares.
+    std::span<WorkItem> PhaseShare(int32_t phase, int32_t shares, int32_t share);
 
 private:
     std::vector<WorkItem> m_workItems;
