@@ -1,3 +1,4 @@
+#include "devserver/wire/WarGameWire.h"
 #include "engine/render/materials/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/images/Image.h"
@@ -16,6 +17,7 @@
 #include "game/tables/MainMaps.h"
 #include "game/tables/WarGameEffect.h"
 #include "game/ui/BattleSkillFakes.h"
+#include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/battle/ArenaBattleWindow.h"
 #include "game/ui/battle/BattleExpWindow.h"
@@ -33,6 +35,8 @@
 
 namespace TansyGame {
 namespace {
+
+namespace Wire = DevServer::Wire;
 
 /// The windows over a battle of map 10001 that has been set up but not entered.
 class BattleWindows : public Testing::WindowTest {
@@ -216,6 +220,49 @@ TEST_F(BattleWindows, AWarEffectChoiceHoldsTheBattleUntilTheServerTakesIt)
     EXPECT_FALSE(scene->isPaused());
     Sig().WarGame.WarWaveSuccess.emit();
     WarGameEffectHelper::Destroy();
+}
+
+/// The war game's choice of effects over a battle of the war map, with the link up.
+class WarEffectChoice : public Testing::BattleWindowTest {
+protected:
+    WarEffectChoice()
+    {
+        auto args = Engine::MakeShared<BattleArgs>();
+        args->type = BattleArgs::Type::WarGame;
+        args->cfgId = 6001;
+        BattleScene::sharedInstance()->SetBattleArgs(args);
+        NetWarGame::Create();
+        WarGameEffectHelper::Create();
+    }
+    ~WarEffectChoice() override { WarGameEffectHelper::Destroy(); }
+
+    void Offer()
+    {
+        Open(WindowIDsStatic::BattleRandomEffectWindow(), 1001,
+             BattleRandomEffectWindow::Effects{DBConfig::WarGameEffect::Get(1), DBConfig::WarGameEffect::Get(2)});
+    }
+};
+
+TEST_F(WarEffectChoice, TakesOneChoiceAWaveWhileItsAnswerIsAwaited)
+{
+    Offer();
+    Tap("BattleRandomEffectWindow/EffectList/#1/BtnSelect");
+    Tap("BattleRandomEffectWindow/EffectList/#1/BtnSelect");
+    Tap("BattleRandomEffectWindow/EffectList/#2/BtnSelect");
+    const auto reported = TakeSent<Wire::U2G_WarWaveSuccess>();
+    ASSERT_EQ(reported.size(), 1U) << "each report is answered, and each answer adds its effect";
+    EXPECT_EQ(reported[0].effectId, 1);
+
+    Receive(Wire::G2U_WarWaveSuccessResult{.nowWave = 1, .effectId = 1, .result = 0});
+    Settle();
+    EXPECT_FALSE(Exists("BattleRandomEffectWindow"));
+    EXPECT_EQ(NetWarGame::sharedInstance().GetEffectCount(1), 1);
+
+    Offer();
+    Tap("BattleRandomEffectWindow/EffectList/#2/BtnSelect");
+    const auto next = TakeSent<Wire::U2G_WarWaveSuccess>();
+    ASSERT_EQ(next.size(), 1U) << "the next wave's window takes its own choice";
+    EXPECT_EQ(next[0].effectId, 2);
 }
 
 TEST_F(BattleWindows, TheSightNarrowsAndComesBackWithinHalfASecond)

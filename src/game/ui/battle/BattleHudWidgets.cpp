@@ -281,7 +281,7 @@ ENGINE_REGISTER(WarGameEffectItem)
                   m_BtnSelect);
 }
 
-void WarGameEffectItem::SetEffectData(Row<DBConfig::WarGameEffect> cfg)
+void WarGameEffectItem::SetEffectData(Row<DBConfig::WarGameEffect> cfg, OrvenKit::Delegate<int32_t> choose)
 {
     SetConfigSprite(m_Icon, cfg->Icon);
     UISprites::SetSprite(m_Quality, "@Common", StringUtils::Format("ItemQuality_{0}", cfg->Quality));
@@ -290,7 +290,7 @@ void WarGameEffectItem::SetEffectData(Row<DBConfig::WarGameEffect> cfg)
     const int32_t count = NetWarGame::sharedInstance().GetEffectCount(cfg->id);
     SetBattleSprite(m_EffectState, count > 0 ? kTaken : kNotTaken);
     const int32_t id = cfg->id;
-    UIExtension::OnClickSet(m_BtnSelect, [id] { NetWarGame::sharedInstance().RequestWarWaveSuccess(id); });
+    UIExtension::OnClickSet(m_BtnSelect, [id, choose = std::move(choose)] { choose(id); });
     const Ref<Transform> levelUp = m_TxtLv1->transform()->parent();
     if (count < 1 || cfg->Max <= count + 1) {
         if (levelUp) {

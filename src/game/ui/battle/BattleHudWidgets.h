@@ -6,6 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "game/Game.h"
 #include "game/tables/runtime/Row.h"
+#include "kit/base/collections/Delegate.h"
 #include "kit/base/runtime/refs/HandleRef.h"
 
 #include <functional>
@@ -125,12 +126,13 @@ private:
     Engine::Subscription m_weaponChange;
 };
 
-/// One card of the war game's choice of effects, with the level that taking it gives.
+/// One card of the war game's choice of effects, with the level that taking it gives. Its button hands the effect's
+/// id to `choose`.
 class WarGameEffectItem final : public Widget {
     ENGINE_TYPE(WarGameEffectItem, Widget);
 
 public:
-    void SetEffectData(Row<DBConfig::WarGameEffect> cfg);
+    void SetEffectData(Row<DBConfig::WarGameEffect> cfg, OrvenKit::Delegate<int32_t> choose);
 
 private:
     Ref<Image> m_Icon;

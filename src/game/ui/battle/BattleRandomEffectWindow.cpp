@@ -3,6 +3,7 @@
 #include "engine/animation/Sequencer.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/features/stages/BattleArgs.h"
+#include "game/features/stages/NetWarGame.h"
 #include "game/messages/CommonMessages.h"
 #include "game/signals/Sig.h"
 #include "game/signals/WarGameSignals.h"
@@ -21,6 +22,7 @@ ENGINE_REGISTER(BattleRandomEffectWindow)
 
 void BattleRandomEffectWindow::OnBeforeOpen()
 {
+    m_chosen = false;
     RefeshEffectItem(GetArg<Effects>(1));
     // The server's acceptance of the choice closes the window; a refusal leaves it open.
     m_waveSuccess = Sig().WarGame.WarWaveSuccess.Subscribe(this, [this] { Close(); });
@@ -37,8 +39,18 @@ void BattleRandomEffectWindow::RefeshEffectItem(const Effects& effects)
     if (const Row<DBConfig::Maps> map = args ? DBConfig::Maps::Get(args->cfgId) : nullptr) {
         m_BtnRefresh->sceneObject()->SetActive(WarGameEffectHelper::sharedInstance().refreshCount() < map->RerollSkill);
     }
-    m_EffectList->SetListData<WarGameEffectItem>(
-        effects.Count(), [effects](int32_t i, WarGameEffectItem& item) { item.SetEffectData(effects[i]); });
+    m_EffectList->SetListData<WarGameEffectItem>(effects.Count(), [this, effects](int32_t i, WarGameEffectItem& item) {
+        item.SetEffectData(effects[i], {this, &BattleRandomEffectWindow::Choose});
+    });
+}
+
+void BattleRandomEffectWindow::Choose(int32_t effectId)
+{
+    // The answer may be slow, or lost until the session resumes: a second report of the same wave is answered as well,
+    // and its effect would be taken twice.
+    if (!std::exchange(m_chosen, true)) {
+        NetWarGame::sharedInstance().RequestWarWaveSuccess(effectId);
+    }
 }
 
 void BattleRandomEffectWindow::Redraw()
