@@ -182,4 +182,34 @@ TEST_F(FloatingTextTest, QuadsFollowAnAppendedMeshAndAreWholeAgainNextFrame)
     }
 }
 
+TEST_F(FloatingTextTest, EachFramesQuadsReachTheMeshWholeAsItGrowsAndShrinks)
+{
+    // The group hands its list of vertices to the mesh and takes the mesh's last one back: a frame after the mesh grew
+    // must still have room for all its quads, and no frame may show another's.
+    const auto batch = SceneObject::Create("batch")->AddComponent<GOU_BatchQuadRenderer>();
+    const struct {
+        int32_t quads;
+        size_t meshVertices;
+    } frames[] = {{2, 128}, {100, 512}, {100, 512}, {3, 512}, {150, 1024}, {150, 1024}};
+    for (size_t frame = 0; frame < std::size(frames); ++frame) {
+        SCOPED_TRACE(frame);
+        batch->Prepare();
+        DrawingMeshRendererGroup& group = *batch->GetGroup(texts->fontMaterial());
+        for (int32_t quad = 0; quad < frames[frame].quads; ++quad) {
+            for (MeshVertex& vertex : group.RequireMeshToAppendQuads(4)) {
+                vertex.position = {static_cast<float>(frame), static_cast<float>(quad), 0};
+            }
+        }
+        batch->Upload();
+        const Ref<Mesh> mesh = batch->GetComponentInChildren<MeshFilter>()->mesh();
+        ASSERT_EQ(mesh->vertices().size(), frames[frame].meshVertices);
+        ASSERT_EQ(mesh->subMeshes()[0].vertexCount, 4 * frames[frame].quads);
+        for (int32_t vertex = 0; vertex < 4 * frames[frame].quads; ++vertex) {
+            ASSERT_EQ(mesh->vertices()[static_cast<size_t>(vertex)].position,
+                      Vector3(static_cast<float>(frame), static_cast<float>(vertex / 4), 0))
+                << "vertex " << vertex;
+        }
+    }
+}
+
 } // namespace

@@ -123,10 +123,12 @@ void DrawingMeshRendererGroup::Upload(const MeshGroupStyle& style)
         }
         SetupMeshRenderer(working, index, style);
         if (std::exchange(working.hasNewIndices, false)) {
-            working.mesh->SetVertexCount(working.vertices.size());
             working.mesh->SetIndices(working.indices);
         }
-        working.mesh->WriteVertices(0, std::span(working.vertices).first(working.filled.vertexCount));
+        // The lists trade places rather than copy a crowd's quads: the next frame writes its own over the last but
+        // one's. The list taken back is as long as the one given, unless the mesh was made or grew since.
+        working.mesh->SwapVertices(working.vertices);
+        working.vertices.resize(working.mesh->vertices().size());
         working.mesh->SetSubMesh(0, working.filled);
         working.renderer->SetEnabled(!isEmpty);
     }

@@ -78,6 +78,12 @@ void Mesh::WriteVertices(size_t first, std::span<const Vertex> vertices)
     OnVerticesChanged();
 }
 
+void Mesh::SwapVertices(std::vector<Vertex>& vertices)
+{
+    m_vertices.swap(vertices);
+    OnVerticesChanged();
+}
+
 void Mesh::SetIndices(std::span<const uint32_t> indices)
 {
     m_indices.assign(indices.begin(), indices.end());

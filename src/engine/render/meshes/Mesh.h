@@ -32,6 +32,9 @@ public:
     void SetVertexCount(size_t count);
     /// Overwrites some of the vertices. Throws unless they fit.
     void WriteVertices(size_t first, std::span<const Vertex> vertices);
+    /// Trades the vertices for `vertices`, with no copy: for a mesh that its owner fills anew every frame in a list of
+    /// its own.
+    void SwapVertices(std::vector<Vertex>& vertices);
 
     std::span<const uint32_t> indices() const { return m_indices; }
     /// Also makes them the only sub-mesh.
