@@ -4,6 +4,7 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Object.h"
 #include "engine/core/Service.h"
+#include "engine/core/Text.h"
 #include "engine/entities/EntityWorlds.h"
 #include "engine/entities/Jobs.h"
 #include "engine/render/Screen.h"
@@ -28,6 +29,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -162,6 +164,18 @@ std::string PlaceOf(Object& object)
     return fmt::format("{}:{}{}", scene ? scene->path() : "", path, sceneObject->activeInHierarchy() ? "" : "*");
 }
 
+/// A full stop, a comma, a dash or a bracket, of Latin or of the ideographs' own forms, which goes with the word that
+/// it follows and makes no letter of it.
+bool IsPunctuation(char32_t character)
+{
+    if (character < 0x80) {
+        return std::ispunct(static_cast<int>(character)) != 0;
+    }
+    return (character >= 0x2010 && character <= 0x205E) || (character >= 0x3000 && character <= 0x303F) ||
+           (character >= 0xFF01 && character <= 0xFF0F) || (character >= 0xFF1A && character <= 0xFF20) ||
+           (character >= 0xFF3B && character <= 0xFF40) || (character >= 0xFF5B && character <= 0xFF65);
+}
+
 /// A screen's pixel of rounding is no fault.
 constexpr float kScreenTolerance = 1;
 
@@ -181,7 +195,9 @@ Rect DescribeText(Label& label, Value& entry)
     entry.Set("truncated", lines.empty() || lines.back().end < laid.glyphs().size());
     entry.Set("lines", static_cast<int64_t>(lines.size()));
     if (lines.size() > 1) {
-        // What a wrapped text leaves on its last line: a lone short word there reads as cut off.
+        // What a wrapped text leaves on its last line: a lone short word there reads as cut off, its full stop or
+        // not. The glyphs' offsets are into the label's text, but for the rare one that shows another.
+        const std::string& source = label.text();
         int64_t words = 0;
         int64_t letters = 0;
         bool inWord = false;
@@ -193,7 +209,9 @@ Rect DescribeText(Label& label, Value& entry)
             }
             words += inWord ? 0 : 1;
             inWord = true;
-            letters += glyph.startsCluster ? 1 : 0;
+            size_t at = glyph.offset;
+            const bool isMark = at < source.size() && IsPunctuation(Text::DecodeNext(source, at));
+            letters += glyph.startsCluster && !isMark ? 1 : 0;
         }
         entry.Set("lastLineWords", words);
         entry.Set("lastLineLetters", letters);
