@@ -123,10 +123,11 @@ end)
 pets.factory = widget({size = {940, 400}}, function(_, contents)
     return {
         image "_bg" {sprite = "@Common/panel"},
-        caption "name" {size = {500, 60}, at = "topLeft", pos = {30, -20}, alignment = "Left"},
-        caption "countDes" {size = {300, 44}, at = "topRight", pos = {-110, -26}, alignment = "Right", fontSize = small - 4},
-        caption "count" {size = {80, 44}, at = "topRight", pos = {-24, -26}, alignment = "Right", fontSize = small},
-        caption "des" {size = {560, 80}, at = "topLeft", pos = {30, -84}, alignment = "TopLeft", fontSize = small - 6},
+        -- The panel's frame is some 30 units thick: the texts stand inside it.
+        caption "name" {size = {500, 60}, at = "topLeft", pos = {48, -34}, alignment = "Left"},
+        caption "countDes" {size = {300, 44}, at = "topRight", pos = {-128, -40}, alignment = "Right", fontSize = small - 4},
+        caption "count" {size = {80, 44}, at = "topRight", pos = {-42, -40}, alignment = "Right", fontSize = small},
+        caption "des" {size = {560, 80}, at = "topLeft", pos = {48, -98}, alignment = "TopLeft", fontSize = small - 6},
         box "progressNode" {
             size = {560, 60}, at = "bottomLeft", pos = {30, 120}, active = false,
             image "_track" {sprite = "@Common/bar_track", inset = 0},

@@ -138,8 +138,9 @@ window "GuildCreateWindow" {
             },
             button "BtnJoinCreate" {
                 tone = "green", size = {440, 150},
-                caption "_found" {text = TEXT.found, inset = {20, 8, 20, 60}},
-                cost("JoinCreateCost", {at = "bottom", pos = {0, 14}}),
+                -- The words above the price, clear of it.
+                caption "_found" {text = TEXT.found, inset = {20, 4, 20, 76}},
+                cost("JoinCreateCost", {at = "bottom", pos = {0, 12}}),
             },
         },
         column "CreatePanel" {

@@ -70,14 +70,15 @@ local function option()
             text "_held" {text = TEXT.owned, size = {100, 48}, alignment = "Right", fontSize = small - 4, color = color.faint},
             caption "OptionOwned" {size = {160, 48}, alignment = "Left", fontSize = small - 4},
         },
+        -- Its buttons take the whole of its 586 units, clear of the item on its left.
         row "_count" {
-            size = {580, 96}, at = "bottomLeft", pos = {180, 14}, spacing = 8,
-            button "OptionLess10" {tone = "blue", text = "-10", size = {90, 88}, fontSize = small - 2},
-            roundButton "OptionLess" {icon = "@Common/minus", size = {88, 88}},
-            input "OptionCount" {size = {130, 88}},
-            roundButton "OptionAdd" {icon = "@Common/plus", size = {88, 88}},
-            button "OptionAdd10" {tone = "blue", text = "+10", size = {90, 88}, fontSize = small - 2},
-            button "OptionMax" {tone = "orange", text = TEXT.max, size = {100, 88}, fontSize = small - 2},
+            size = {586, 96}, at = "bottomLeft", pos = {180, 14}, spacing = 6,
+            button "OptionLess10" {tone = "blue", text = "-10", size = {84, 84}, fontSize = small - 2},
+            roundButton "OptionLess" {icon = "@Common/minus", size = {84, 84}},
+            input "OptionCount" {size = {120, 84}},
+            roundButton "OptionAdd" {icon = "@Common/plus", size = {84, 84}},
+            button "OptionAdd10" {tone = "blue", text = "+10", size = {84, 84}, fontSize = small - 2},
+            button "OptionMax" {tone = "orange", text = TEXT.max, size = {100, 84}, fontSize = small - 2},
         },
     }
 end

@@ -82,15 +82,16 @@ window "MasterWindow" {
             },
             button "jump_Btn" {tone = "purple", text = TEXT.jump, size = {240, 100}, at = "bottomRight", pos = {-20, 10}, fontSize = small + 6},
             -- The player's medal, which the leaders wear.
+            -- From the top: the medal, its stars, its level and the bar of its tasks, whose track is 48 high.
             tapArea "Medal" {
-                size = {240, 200}, at = "bottomLeft", pos = {20, 10},
+                size = {240, 240}, at = "bottomLeft", pos = {20, 10},
                 component "MedalRoot" {m_BtnOpenMedal = "."},
                 image "_back" {sprite = "@Common/rounded", color = "#140C28A0"},
                 icon "MedalIcon" {size = {110, 110}, at = "top", pos = {0, -6}},
-                list "StarList" {size = {200, 30}, at = "top", pos = {0, -110}, spacing = 0,
+                list "StarList" {size = {200, 30}, at = "top", pos = {0, -116}, spacing = 0,
                     icon "Star" {size = {30, 30}, sprite = "@Collection/collection_star_1"}},
-                caption "MedalLevel" {size = {230, 40}, at = "bottom", pos = {0, 30}, fontSize = small - 6},
-                slider "TaskSlder" {tone = "green", interactable = false, size = {200, 24}, at = "bottom", pos = {0, 8}},
+                caption "MedalLevel" {size = {230, 40}, at = "bottom", pos = {0, 56}, fontSize = small - 6},
+                slider "TaskSlder" {tone = "green", interactable = false, size = {200, 48}, at = "bottom", pos = {0, 6}},
             },
         },
         list "Roles" {spacing = gap, component "ToggleGroup" {}, head()},

@@ -147,7 +147,8 @@ local topUpBox = widget({size = {180, 250}}, function(_, contents)
         component "Image" {sprite = "@Common/card"},
         component "Button" {},
         cell "EquipItem" {size = {130, 130}, at = "top", pos = {0, -12}},
-        caption "Days" {size = {170, 44}, at = "bottom", pos = {0, 56}, fontSize = theme.fontSize.small - 6},
+        -- Between the item and the button, the lock or the tick, each clear of the others.
+        caption "Days" {size = {170, 44}, at = "bottom", pos = {0, 60}, fontSize = theme.fontSize.small - 6},
         box "Claim" {
             size = {160, 50}, at = "bottom", pos = {0, 6}, active = false,
             component "Image" {sprite = "@Common/button_green"},
@@ -155,11 +156,11 @@ local topUpBox = widget({size = {180, 250}}, function(_, contents)
         },
         image "Waiting" {
             sprite = "@Common/card", color = "#140C2890", inset = 0, active = false,
-            icon "_lock" {sprite = "@Menu/lock", size = {64, 64}, at = "bottom", pos = {0, 4}},
+            icon "_lock" {sprite = "@Menu/lock", size = {56, 56}, at = "bottom", pos = {0, 2}},
         },
         image "Claimed" {
             sprite = "@Common/card", color = "#140C28A0", inset = 0, active = false,
-            icon "_done" {sprite = "@Common/check", color = theme.tone.green[2], size = {64, 64}, at = "bottom", pos = {0, 2}},
+            icon "_done" {sprite = "@Common/check", color = theme.tone.green[2], size = {56, 56}, at = "bottom", pos = {0, 2}},
         },
         redPoint "RedPoint" {pos = {-6, -6}},
         contents,

@@ -43,8 +43,9 @@ window "TowerWindow" {
         },
         row "Buttons" {
             size = {1000, 200}, spacing = gap * 2,
+            -- Centred, so that a free sweep's button stands on the line of the climb's.
             column "_sweep" {
-                size = {360, 200}, spacing = gap / 2,
+                size = {360, 200}, spacing = gap / 2, alignment = "Center",
                 button "BtnSweep" {tone = "blue", text = TEXT.sweep, size = {340, 124}, redPoint "RedPoint" {}},
                 costBadge("SweepPrice", {active = false}),
             },

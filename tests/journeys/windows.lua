@@ -42,6 +42,14 @@ local checks = {
             return ("the podium's third place reads %q"):format(tostring(name))
         end
     end,
+    -- A free sweep's button stands on the line of the climb's.
+    TowerWindow = function()
+        local _, sweep = position "TowerWindow/BtnSweep"
+        local _, climb = position "TowerWindow/BtnChallenge"
+        if math.abs(sweep - climb) > 2 then
+            return ("the sweep's button stands %.0f pixels off the climb's line"):format(sweep - climb)
+        end
+    end,
     -- Every mode's button is named, a competition's by the time its phase has left.
     ChallengeRootWindow = function()
         local modes = "ChallengeRootWindow/Modes"
