@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace TansyGame {
 namespace {
 
@@ -63,6 +66,31 @@ TEST_F(MissilePool, ARemovedMissileIsReusedOnAFreshEntityUntilItsPoolIsCleared)
     loose->UnInit();
     EXPECT_TRUE(loose->disposed()) << "a unit without a pool is disposed";
     EXPECT_FALSE(looseModel);
+}
+
+TEST_F(MissilePool, AFilledPoolHoldsHiddenUnitsWithoutEntitiesThatEachUseGivesAFreshOne)
+{
+    const int32_t before = game.world().entityCount();
+    const int32_t filled = MissileUtility::FillPool("Prefab/missile/bolt", 1);
+    ASSERT_GT(filled, 1);
+    EXPECT_EQ(MissileUtility::FillPool("Prefab/missile/bolt", 1), filled) << "full: nothing more is made";
+    // The template's entities stay, disabled; the pooled units leave none behind that the world's systems would act
+    // on as a missile.
+    const int32_t templateEntities = game.world().entityCount() - before;
+    EXPECT_LE(templateEntities, 3);
+
+    std::vector<Shared<MissileUnit>> taken;
+    for (int32_t i = 0; i < filled; ++i) {
+        taken.push_back(MissileUtility::GetOrCreateMissile("Prefab/missile/bolt", 1));
+        ASSERT_TRUE(taken.back());
+        EXPECT_TRUE(taken.back()->go()->activeSelf());
+        EXPECT_TRUE(game.world().IsEnabled(taken.back()->entity()));
+    }
+    EXPECT_EQ(game.world().entityCount() - before, templateEntities + filled) << "one fresh entity each";
+    std::ranges::sort(taken);
+    EXPECT_EQ(std::ranges::unique(taken).begin(), taken.end()) << "each unit once";
+    const Shared<MissileUnit> past = MissileUtility::GetOrCreateMissile("Prefab/missile/bolt", 1);
+    EXPECT_EQ(std::ranges::find(taken, past), taken.end()) << "past the pool, a new unit";
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "sprites/sheets/SpriteComponents.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -132,7 +133,33 @@ Engine::Routine EmitMissileWithDelay(List<TargetInfo> targets, MissileParams p, 
 
 } // namespace
 
-Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, float scale)
+void MissileUtility::Prepare(int32_t missileId)
+{
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    if (!resource) {
+        return;
+    }
+    // A chain that leads back into itself ends there; chains are a few rows long.
+    std::array<int32_t, 8> visited{};
+    size_t count = 0;
+    for (int32_t id = missileId; id >= 1 && count < visited.size() &&
+                                 std::find(visited.begin(), visited.begin() + count, id) == visited.begin() + count;) {
+        visited[count++] = id;
+        const Row<SkillMissile> row = SkillMissile::Get(id);
+        if (!row) {
+            return;
+        }
+        if (!row->MissileRes.empty()) {
+            FillPool(row->MissileRes, row->MissileScale / RES_SCALE);
+        }
+        id = row->SonMissile;
+    }
+}
+
+namespace {
+
+/// The pool of the model at that scale, made with room for its cap; its key is left in `State().key`.
+Queue<Shared<MissileUnit>>& PoolOf(std::string_view path, float scale)
 {
     std::string& key = State().key;
     BattleResource::WriteSoureceEntityKey(key, path, scale);
@@ -140,18 +167,56 @@ Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, fl
     if (queue.Capacity() == 0) {
         queue = Queue<Shared<MissileUnit>>(kPoolCapacity);
     }
+    return queue;
+}
+
+/// A new unit of the pool whose key is `poolKey`, cloned from the battle's template of the model; null when there is
+/// no template.
+Shared<MissileUnit> NewUnit(const std::string& poolKey, std::string_view path, float scale)
+{
+    const Ref<BattleResource> resource = BattleResource::TryGet();
+    const Shared<MissileUnit> source =
+        resource ? resource->GetOrCreateUnitEntity<MissileUnit>(path, scale, 0, true) : nullptr;
+    const Shared<MissileUnit> unit = source ? BattleResource::CloneUnitEntity(source, 0) : nullptr;
+    if (!unit) {
+        return nullptr;
+    }
+    unit->SetResourcePoolKey(poolKey);
+    unit->SaveTemplateEntitty(source->entity());
+    return unit;
+}
+
+} // namespace
+
+int32_t MissileUtility::FillPool(std::string_view path, float scale)
+{
+    Queue<Shared<MissileUnit>>& queue = PoolOf(path, scale);
+    const std::string poolKey = State().key;
+    EntityWorld& world = BattleWorld();
+    while (queue.Count() < kPoolCapacity) {
+        const Shared<MissileUnit> unit = NewUnit(poolKey, path, scale);
+        if (!unit) {
+            break;
+        }
+        // A pooled unit waits without an entity: each use clones a fresh one from the template.
+        if (unit->positionEntity() != unit->entity()) {
+            world.Destroy(unit->positionEntity());
+        }
+        world.Destroy(unit->entity());
+        unit->UnInit();
+    }
+    return queue.Count();
+}
+
+Shared<MissileUnit> MissileUtility::GetOrCreateMissile(std::string_view path, float scale)
+{
+    Queue<Shared<MissileUnit>>& queue = PoolOf(path, scale);
     EntityWorld& world = BattleWorld();
     if (queue.Count() == 0) {
-        const std::string poolKey = key;
-        const Ref<BattleResource> resource = BattleResource::TryGet();
-        const Shared<MissileUnit> source =
-            resource ? resource->GetOrCreateUnitEntity<MissileUnit>(path, scale, 0, true) : nullptr;
-        const Shared<MissileUnit> unit = source ? BattleResource::CloneUnitEntity(source, 0) : nullptr;
+        const Shared<MissileUnit> unit = NewUnit(State().key, path, scale);
         if (!unit) {
             return nullptr;
         }
-        unit->SetResourcePoolKey(poolKey);
-        unit->SaveTemplateEntitty(source->entity());
         if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
             scene->AddUnit(unit);
         }
@@ -206,57 +271,87 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
     if (!world.Exists(missile)) {
         return Entity::Null;
     }
-    world.Add(missile, ECS::HitTargetComponent{});
-    world.Add(missile, ECS::SkillTag{});
-    world.Add(missile, ECS::MissileIdComponent{p.missileId});
-    world.Add(missile, SSR::Scale2D{row->MissileScale / RES_SCALE});
-    world.Add(missile, ECS::BulletComponent{0, p.missileLifeDistance});
-    world.Add(missile, ECS::Layer_Tag_Projectiles{});
-    world.Add(missile, ECS::Unit_CampType{static_cast<int32_t>(p.campType)});
-    world.Add(missile, ECS::HitType{p.hitType});
+    // The components in one move, then their values: added one at a time, the first missile of a row passed through
+    // a new table for each.
+    using Engine::ComponentTypes;
+    const Entity propHost = p.propHost.IsNull() ? p.host : p.propHost;
+    const bool rebounds = row->MissileRebound > 0;
+    const bool accelerates = row->MissileAcc.Length() >= 4;
+    Engine::ComponentSet added =
+        ComponentTypes::SetOf<ECS::HitTargetComponent, ECS::SkillTag, ECS::MissileIdComponent, SSR::Scale2D,
+                              ECS::BulletComponent, ECS::Layer_Tag_Projectiles, ECS::Unit_CampType, ECS::HitType,
+                              ECS::LifeAuth, ECS::SkillComponent, ECS::FaceDirComponent>();
+    const auto addIf = [&added](bool wanted, const Engine::ComponentSet& components) {
+        if (wanted) {
+            added |= components;
+        }
+    };
+    addIf((row->MissileRebound & kReboundBarriers) != 0, ComponentTypes::SetOf<ECS::BerrierReflectionComponent>());
+    addIf((row->MissileRebound & kReboundCameraBounds) != 0,
+          ComponentTypes::SetOf<ECS::CameraBoundsReflectionComponent>());
+    addIf((row->MissileRebound & kReboundEnemies) != 0, ComponentTypes::SetOf<ECS::EnemyReflectionComponent>());
+    addIf(rebounds, ComponentTypes::SetOf<ECS::ReflectionWithTargetComponent, ECS::ReflectionTypeComponent>());
+    addIf(row->MissileTick >= 1, ComponentTypes::SetOf<ECS::BulletTickComponent>());
+    addIf((row->DamageType & kMissileUtilityDamageOnce) != 0, ComponentTypes::SetOf<ECS::DamageOnceComponent>());
+    addIf((row->DamageType & kMissileUtilityDamageRepeated) != 0,
+          ComponentTypes::SetOf<ECS::DamageCoolDownComponent>());
+    addIf((row->DamageType & kDamageWhenDead) != 0, ComponentTypes::SetOf<ECS::DamageWhenDeadComponent>());
+    addIf(accelerates, ComponentTypes::SetOf<ECS::VelocityFixComponent>());
+    addIf(world.Exists(propHost), ComponentTypes::SetOf<ECS::SkillPropComponent>());
+    world.EnsureAll(missile, added);
+
+    world.Set(missile, ECS::HitTargetComponent{});
+    world.Set(missile, ECS::SkillTag{});
+    world.Set(missile, ECS::MissileIdComponent{p.missileId});
+    world.Set(missile, SSR::Scale2D{row->MissileScale / RES_SCALE});
+    world.Set(missile, ECS::BulletComponent{0, p.missileLifeDistance});
+    world.Set(missile, ECS::Layer_Tag_Projectiles{});
+    world.Set(missile, ECS::Unit_CampType{static_cast<int32_t>(p.campType)});
+    world.Set(missile, ECS::HitType{p.hitType});
     if ((row->MissileRebound & kReboundBarriers) != 0) {
-        world.Add(missile, ECS::BerrierReflectionComponent{});
+        world.Set(missile, ECS::BerrierReflectionComponent{});
     }
     if ((row->MissileRebound & kReboundCameraBounds) != 0) {
-        world.Add(missile, ECS::CameraBoundsReflectionComponent{});
+        world.Set(missile, ECS::CameraBoundsReflectionComponent{});
     }
     if ((row->MissileRebound & kReboundEnemies) != 0) {
-        world.Add(missile, ECS::EnemyReflectionComponent{});
+        world.Set(missile, ECS::EnemyReflectionComponent{});
     }
-    if (row->MissileRebound > 0) {
-        world.Add(missile, ECS::ReflectionWithTargetComponent{});
-        world.Add(missile, ECS::ReflectionTypeComponent{-1});
+    if (rebounds) {
+        world.Set(missile, ECS::ReflectionWithTargetComponent{});
+        world.Set(missile, ECS::ReflectionTypeComponent{-1});
     }
     if (row->MissileTick >= 1) {
-        world.Add(missile, ECS::BulletTickComponent{0, row->MissileTick / TIME_SCALE});
+        world.Set(missile, ECS::BulletTickComponent{0, row->MissileTick / TIME_SCALE});
     }
     // A row without a time limit still ends where its flying distance runs out.
-    world.Add(missile,
+    world.Set(missile,
               row->MissileLife != 0 ? ECS::LifeAuth{0, false} : ECS::LifeAuth{row->MissileLong / TIME_SCALE, true});
     if ((row->DamageType & kMissileUtilityDamageOnce) != 0) {
-        world.Add(missile, ECS::DamageOnceComponent{});
+        world.Set(missile, ECS::DamageOnceComponent{});
     }
     if ((row->DamageType & kMissileUtilityDamageRepeated) != 0) {
-        world.Add(missile, ECS::DamageCoolDownComponent{p.hurtInterval});
+        world.Set(missile, ECS::DamageCoolDownComponent{p.hurtInterval});
     }
     if ((row->DamageType & kDamageWhenDead) != 0) {
-        world.Add(missile, ECS::DamageWhenDeadComponent{p.isHitBack, p.host, p.propHost, p.skillId,
+        world.Set(missile, ECS::DamageWhenDeadComponent{p.isHitBack, p.host, p.propHost, p.skillId,
                                                         static_cast<int32_t>(p.campType), p.hitType, p.explodeRange,
                                                         p.damage, p.damageFix, p.damagePre});
     }
-    world.Add(missile,
+    world.Set(missile,
               ECS::SkillComponent{p.isHitBack, row->FontPos == 1, p.host, p.propHost, p.skillId, row->MissileHit,
                                   p.damage, p.damageFix, p.damagePre, row->MissileBorn / TIME_SCALE});
-    if (const auto& acc = row->MissileAcc; acc.Length() >= 4) {
+    if (accelerates) {
+        const auto& acc = row->MissileAcc;
         const float limit = acc[3] / SPEED_SCALE;
         const float lasts = acc[2] / TIME_SCALE;
-        world.Add(missile, ECS::VelocityFixComponent{Vector2(acc[0], acc[1]) / SPEED_SCALE, limit > 0, limit, 0,
+        world.Set(missile, ECS::VelocityFixComponent{Vector2(acc[0], acc[1]) / SPEED_SCALE, limit > 0, limit, 0,
                                                      lasts > 0, lasts, kAccelerationDelay});
     }
     ECS::FaceDirComponent face;
     face.value = Engine::Length(p.moveDir) > 0 ? Engine::Normalized(p.moveDir) : Vector2(1, 0);
     face.SetLockState(ECS::FaceDirComponent::Lock, row->MissileFace == 0);
-    world.Add(missile, face);
+    world.Set(missile, face);
     SkillHelper::SetSkillProps(world, missile, p.propHost.IsNull() ? p.host : p.propHost, p.damagePre);
     return missile;
 }
@@ -488,37 +583,64 @@ bool MissileUtility::SetUpFlight(EntityWorld& world, Entity missile, const Missi
     if (!row || !world.Exists(missile)) {
         return false;
     }
-    world.Add(missile, ECS::StopMoveComponent{false, 0, 0});
+    using Engine::ComponentTypes;
+    const bool homes = !targetEntity.IsNull() && row->MissileTypePra.Length() == 4;
+    float launch = 0;
+    float ground = 0;
+    float time = 0;
+    if (row->MissileType == kParabola) {
+        const float degrees =
+            row->MissileTypePra.Length() == 1 ? static_cast<float>(row->MissileTypePra[0]) : kDefaultLaunchDegrees;
+        launch = degrees * kDegToRad;
+        ground = p.speed * std::cos(launch);
+        // A lob that makes no headway (no speed, or straight up) never lands: it flies as the missile it is.
+        time = ground > 0 ? Engine::Distance(start, end) / ground : 0;
+    }
+    // In one move, as the missile's own components are.
+    Engine::ComponentSet added = ComponentTypes::SetOf<ECS::StopMoveComponent>();
     switch (row->MissileType) {
     case kStraight:
-        world.Add(missile, ECS::SpeedComponent{p.speed});
+        added |= ComponentTypes::SetOf<ECS::SpeedComponent>();
         break;
     case kHoming:
-        world.Add(missile, Position2D(start));
-        world.Add(missile, ECS::SpeedComponent{p.speed});
-        if (!targetEntity.IsNull() && row->MissileTypePra.Length() == 4) {
+        added |= ComponentTypes::SetOf<Position2D, ECS::SpeedComponent>();
+        if (homes) {
+            added |= ComponentTypes::SetOf<ECS::MoveToTargetComponent>();
+        }
+        break;
+    case kParabola:
+        if (time > 0) {
+            added |= ComponentTypes::SetOf<ECS::ParabolaComponent, Position2D, ECS::LifeAuth>();
+        }
+        break;
+    default:
+        break;
+    }
+    world.EnsureAll(missile, added);
+    world.Set(missile, ECS::StopMoveComponent{false, 0, 0});
+    switch (row->MissileType) {
+    case kStraight:
+        world.Set(missile, ECS::SpeedComponent{p.speed});
+        break;
+    case kHoming:
+        world.Set(missile, Position2D(start));
+        world.Set(missile, ECS::SpeedComponent{p.speed});
+        if (homes) {
             const auto& pra = row->MissileTypePra;
-            world.Add(missile, ECS::MoveToTargetComponent{targetEntity, pra[0] / TIME_SCALE, pra[1] / TIME_SCALE, 0,
+            world.Set(missile, ECS::MoveToTargetComponent{targetEntity, pra[0] / TIME_SCALE, pra[1] / TIME_SCALE, 0,
                                                           pra[2] / ANGLE_SCALE, pra[3] / TIME_SCALE, 0});
         }
         break;
-    case kParabola: {
-        const float degrees =
-            row->MissileTypePra.Length() == 1 ? static_cast<float>(row->MissileTypePra[0]) : kDefaultLaunchDegrees;
-        const float angle = degrees * kDegToRad;
-        const float ground = p.speed * std::cos(angle);
-        // A lob that makes no headway (no speed, or straight up) never lands: it flies as the missile it is.
-        const float time = ground > 0 ? Engine::Distance(start, end) / ground : 0;
+    case kParabola:
         if (time > 0) {
             const Vector2 across = Engine::Normalized(end - start) * ground;
-            const float lift = p.speed * std::sin(angle);
-            world.Add(missile, ECS::ParabolaComponent{time, -2 * lift / time, Vector3(across.x, across.y, lift),
+            const float lift = p.speed * std::sin(launch);
+            world.Set(missile, ECS::ParabolaComponent{time, -2 * lift / time, Vector3(across.x, across.y, lift),
                                                       Vector3(start.x, start.y, 0)});
-            world.Add(missile, Position2D(start));
-            world.Add(missile, ECS::LifeAuth{time, true});
+            world.Set(missile, Position2D(start));
+            world.Set(missile, ECS::LifeAuth{time, true});
         }
         break;
-    }
     default:
         break;
     }

@@ -81,6 +81,12 @@ public:
     static Engine::Entity SpawnSurroundMissile(MissileParams p, Engine::Vector2 startPos, Engine::Vector2 endPos,
                                                float angleSpeed, int32_t surroundDir);
 
+    /// Makes ready, for a skill that fires the row's missile, what its first casts would make in the middle of play:
+    /// the models of that missile and of those it splits into, down its chain, in the battle's cache, their template
+    /// units, and each model's pool of units filled to its cap. Nothing outside a battle.
+    static void Prepare(int32_t missileId);
+    /// Fills the pool of the model at that scale with new units up to its cap; how many it then holds.
+    static int32_t FillPool(std::string_view path, float scale);
     /// A free unit of the model's pool, or a new one made from the battle's template; null when none can be had.
     static Engine::Shared<MissileUnit> GetOrCreateMissile(std::string_view path, float scale);
     /// Queues a removed unit under its pool key; a unit without a pool is disposed.

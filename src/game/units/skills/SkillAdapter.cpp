@@ -8,6 +8,7 @@
 #include "game/tables/SkillMissile.h"
 #include "game/tables/SkillMix.h"
 #include "game/units/EquipUnit.h"
+#include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillUtility.h"
 #include "game/units/skills/producers/ChargeSkill.h"
 #include "game/units/skills/producers/MissileProducer.h"
@@ -250,6 +251,8 @@ void SkillAdapter::RefreshSkill()
     const SkillType type = CheckAndGetSkillType();
     if (IsMissileType(type)) {
         m_missileCfg = SkillMissile::Get(m_curCfg->SkillPara[0]);
+        // As the skill is gained, not at its first cast, in the middle of play.
+        MissileUtility::Prepare(m_curCfg->SkillPara[0]);
     }
     if (type != SkillType::Unknown) {
         if (const ProducerMaker maker = Engine::Service<ProducerMakers>().makers[static_cast<size_t>(type)]) {

@@ -16,11 +16,16 @@
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
+#include "game/tables/SkillMissile.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/framework/WindowID.h"
 #include "game/ui/framework/WindowsManager.h"
+#include "game/units/MissileUnit.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/UnitCampType.h"
+#include "game/units/skills/MissileUtility.h"
+#include "game/units/skills/SkillAdapter.h"
+#include "game/units/skills/SkillDefines.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -220,6 +225,48 @@ TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
         EXPECT_GE(room, c.least) << c.row;
         EXPECT_LE(room, c.most) << c.row;
     }
+}
+
+/// The hero's skills make what their missiles need as they are gained: the models of the missiles and of those they
+/// split into, their template units and a pool of units for each, so that their first casts, in the battle's first
+/// seconds, take their missiles from the pool. The first casts of the six skills loaded and made all that in the
+/// middle of play, some 3,700 allocations.
+TEST(BattleAllocations, TheHerosSkillsFirstMissilesComeFromPoolsMadeAsTheSkillsAreGained)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    battle.LearnTheSkills();
+    // Units taken at once from each pool, as many as the orbiting blades that one cast makes. A new unit takes about
+    // 18 allocations and the first of a model some hundreds; one from the pool none of its own, but the battle's list
+    // of units grows with the first few that join it.
+    constexpr int32_t kAtOnce = 6;
+    constexpr uint64_t kUnitsListGrowing = 4 * kAtOnce;
+    const int32_t templates = BattleResource::sharedInstance()->templateUnitCount();
+    int32_t models = 0;
+    for (const Shared<SkillAdapter>& skill : battle.scene->player()->activeSkills().list()) {
+        const int32_t group = skill->group();
+        for (Row<DBConfig::SkillMissile> missile = skill->missileCfg(); missile && !missile->MissileRes.empty();) {
+            const int32_t id = missile->id;
+            const float scale = missile->MissileScale / ScaleDefine::RES_SCALE;
+            std::vector<Shared<MissileUnit>> taken;
+            taken.reserve(kAtOnce);
+            const uint64_t before = Testing::AllocationCount();
+            for (int32_t i = 0; i < kAtOnce; ++i) {
+                taken.push_back(MissileUtility::GetOrCreateMissile(missile->MissileRes, scale));
+            }
+            EXPECT_LE(Testing::AllocationCount() - before, kUnitsListGrowing)
+                << "skill " << group << ", missile " << id;
+            EXPECT_TRUE(std::ranges::all_of(taken, [](const auto& unit) { return unit != nullptr; })) << id;
+            ++models;
+            missile = missile->SonMissile == id ? Row<DBConfig::SkillMissile>{}
+                                                : DBConfig::SkillMissile::Get(missile->SonMissile);
+        }
+    }
+    EXPECT_GE(models, 4) << "the skills that fire missiles";
+    EXPECT_EQ(BattleResource::sharedInstance()->templateUnitCount(), templates) << "no template made by a take";
 }
 
 /// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
