@@ -146,6 +146,16 @@ void EntityStore::GrowChangesWith(Entity entity, std::span<const ComponentChange
     m_tables.reserve(m_tables.size() + m_tablesWaiting);
 }
 
+void EntityStore::MakeAhead(const ComponentSet& components, size_t rows)
+{
+    const auto found = m_tablesBySet.find(components);
+    EntityTable& table =
+        found != m_tablesBySet.end() && found->second.table ? *found->second.table : TableAhead(components);
+    table.Reserve(rows);
+    // Room among the walked for those that wait, so that joining them takes nothing from the heap.
+    m_tables.reserve(m_tables.size() + m_tablesWaiting);
+}
+
 EntityTable& EntityStore::TableAhead(const ComponentSet& components)
 {
     CheckNotWalking();

@@ -66,6 +66,16 @@ public:
     /// that the first to come to a state in the middle of play finds its table made. Only the first call for entities
     /// with these components makes them; the others only lead.
     void GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways);
+    /// Makes ahead of need, with room for that many, the table of entities with exactly these components, for a kind
+    /// whose first would otherwise make it in the middle of play. Like those of `GrowChangesWith`, it joins the tables
+    /// that queries walk only when an entity first comes to it. Nothing but the room for a table that exists.
+    void MakeAhead(const ComponentSet& components, size_t rows);
+    /// The components that the entity has; none for one that is gone.
+    ComponentSet ComponentsOf(Entity entity) const
+    {
+        const Slot* slot = FindSlot(entity);
+        return slot ? slot->table->components() : ComponentSet{};
+    }
     int32_t entityCount() const { return static_cast<int32_t>(m_slots.size() - m_freeSlots.size()); }
 
     /// Every entity's index is below this, so an array of this size can be keyed by it.

@@ -206,6 +206,33 @@ TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirst
     EXPECT_EQ(told.Query<Dead>().Entities(), untold.Query<Dead>().Entities());
 }
 
+TEST(EntityStore, ATableMadeAheadHasItsRoomYetIsWalkedAsIfMadeWhenFirstReached)
+{
+    // The same play in two stores, one of which makes the table of named ones ahead, before any other.
+    EntityStore told;
+    EntityStore untold;
+    told.MakeAhead(ComponentTypes::SetOf<Health, Name>(), 8);
+    EXPECT_EQ(told.Query<Health>().Entities(), std::vector<Entity>{}) << "an empty table ahead";
+    const auto play = [](EntityStore& store) {
+        std::vector<Entity> made;
+        made.push_back(store.Create(Health{1}));
+        made.push_back(store.Create(Health{2}, Name{}));
+        made.push_back(store.Create(Health{3}));
+        return made;
+    };
+    const std::vector<Entity> made = play(told);
+    play(untold);
+    EXPECT_GE(told.RoomLike(made[1]), size_t{8});
+    EXPECT_EQ(told.ComponentsOf(made[1]), (ComponentTypes::SetOf<Health, Name>()));
+    EXPECT_EQ(told.ComponentsOf(Entity::Null), ComponentSet{});
+    EXPECT_EQ(told.Query<Health>().Entities(), untold.Query<Health>().Entities());
+
+    // A table that exists only takes the room.
+    told.MakeAhead(ComponentTypes::SetOf<Health>(), 64);
+    EXPECT_GE(told.RoomLike(made[0]), size_t{64});
+    EXPECT_EQ(told.Query<Health>().Entities(), untold.Query<Health>().Entities());
+}
+
 TEST(EntityStore, SharedValueGoesWithItsLastHolder)
 {
     EntityStore store;

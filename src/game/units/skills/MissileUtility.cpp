@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -131,6 +132,87 @@ Engine::Routine EmitMissileWithDelay(List<TargetInfo> targets, MissileParams p, 
     }
 }
 
+using Engine::ComponentTypes;
+
+/// What `SpawnMissile` gives a missile of the row, besides what its body has.
+Engine::ComponentSet MissileComponents(const SkillMissile& row, bool withProps)
+{
+    Engine::ComponentSet added =
+        ComponentTypes::SetOf<ECS::HitTargetComponent, ECS::SkillTag, ECS::MissileIdComponent, SSR::Scale2D,
+                              ECS::BulletComponent, ECS::Layer_Tag_Projectiles, ECS::Unit_CampType, ECS::HitType,
+                              ECS::LifeAuth, ECS::SkillComponent, ECS::FaceDirComponent>();
+    const auto addIf = [&added](bool wanted, const Engine::ComponentSet& components) {
+        if (wanted) {
+            added |= components;
+        }
+    };
+    addIf((row.MissileRebound & kReboundBarriers) != 0, ComponentTypes::SetOf<ECS::BerrierReflectionComponent>());
+    addIf((row.MissileRebound & kReboundCameraBounds) != 0,
+          ComponentTypes::SetOf<ECS::CameraBoundsReflectionComponent>());
+    addIf((row.MissileRebound & kReboundEnemies) != 0, ComponentTypes::SetOf<ECS::EnemyReflectionComponent>());
+    addIf(row.MissileRebound > 0,
+          ComponentTypes::SetOf<ECS::ReflectionWithTargetComponent, ECS::ReflectionTypeComponent>());
+    addIf(row.MissileTick >= 1, ComponentTypes::SetOf<ECS::BulletTickComponent>());
+    addIf((row.DamageType & kMissileUtilityDamageOnce) != 0, ComponentTypes::SetOf<ECS::DamageOnceComponent>());
+    addIf((row.DamageType & kMissileUtilityDamageRepeated) != 0, ComponentTypes::SetOf<ECS::DamageCoolDownComponent>());
+    addIf((row.DamageType & kDamageWhenDead) != 0, ComponentTypes::SetOf<ECS::DamageWhenDeadComponent>());
+    addIf(row.MissileAcc.Length() >= 4, ComponentTypes::SetOf<ECS::VelocityFixComponent>());
+    addIf(withProps, ComponentTypes::SetOf<ECS::SkillPropComponent>());
+    return added;
+}
+
+/// What `SetUpFlight` gives a missile of the row: `homes` when it has a target to home onto, `lands` when a lob has a
+/// place to land.
+Engine::ComponentSet FlightComponents(const SkillMissile& row, bool homes, bool lands)
+{
+    Engine::ComponentSet added = ComponentTypes::SetOf<ECS::StopMoveComponent>();
+    switch (row.MissileType) {
+    case kStraight:
+        added |= ComponentTypes::SetOf<ECS::SpeedComponent>();
+        break;
+    case kHoming:
+        added |= ComponentTypes::SetOf<Position2D, ECS::SpeedComponent>();
+        if (homes) {
+            added |= ComponentTypes::SetOf<ECS::MoveToTargetComponent>();
+        }
+        break;
+    case kParabola:
+        if (lands) {
+            added |= ComponentTypes::SetOf<ECS::ParabolaComponent, Position2D, ECS::LifeAuth>();
+        }
+        break;
+    default:
+        break;
+    }
+    return added;
+}
+
+/// The tables that the row's missiles pass through and fly in, made ahead with room for a pool's worth, so that the
+/// first does not make them in the middle of play. They join the walked tables as the first missile comes to each.
+void MakeTablesAhead(const SkillMissile& row, BattleResource& resource)
+{
+    const Shared<MissileUnit> source =
+        resource.GetOrCreateUnitEntity<MissileUnit>(row.MissileRes, row.MissileScale / RES_SCALE, 0, true);
+    if (!source) {
+        return;
+    }
+    EntityWorld& world = BattleWorld();
+    // A missile's body is a clone of the template's, enabled.
+    const Engine::ComponentSet leftOut =
+        ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag, Engine::DisabledTag>();
+    const Engine::ComponentSet spawned =
+        (world.ComponentsOf(source->entity()) & ~leftOut) | MissileComponents(row, true);
+    // A table's lists double as they fill: a pool's worth, rounded up as they would be.
+    const size_t room = std::bit_ceil(static_cast<size_t>(kPoolCapacity));
+    world.MakeAhead(spawned, 1);
+    for (const bool homes : {false, true}) {
+        for (const bool lands : {false, true}) {
+            world.MakeAhead(spawned | FlightComponents(row, homes, lands), room);
+        }
+    }
+    world.MakeAhead(spawned | ComponentTypes::SetOf<ECS::BulletSurroundComponent>(), room);
+}
+
 } // namespace
 
 void MissileUtility::Prepare(int32_t missileId)
@@ -149,8 +231,8 @@ void MissileUtility::Prepare(int32_t missileId)
         if (!row) {
             return;
         }
-        if (!row->MissileRes.empty()) {
-            FillPool(row->MissileRes, row->MissileScale / RES_SCALE);
+        if (!row->MissileRes.empty() && FillPool(row->MissileRes, row->MissileScale / RES_SCALE) > 0) {
+            MakeTablesAhead(*row, *resource);
         }
         id = row->SonMissile;
     }
@@ -273,32 +355,10 @@ Entity MissileUtility::SpawnMissile(const MissileParams& params)
     }
     // The components in one move, then their values: added one at a time, the first missile of a row passed through
     // a new table for each.
-    using Engine::ComponentTypes;
     const Entity propHost = p.propHost.IsNull() ? p.host : p.propHost;
     const bool rebounds = row->MissileRebound > 0;
     const bool accelerates = row->MissileAcc.Length() >= 4;
-    Engine::ComponentSet added =
-        ComponentTypes::SetOf<ECS::HitTargetComponent, ECS::SkillTag, ECS::MissileIdComponent, SSR::Scale2D,
-                              ECS::BulletComponent, ECS::Layer_Tag_Projectiles, ECS::Unit_CampType, ECS::HitType,
-                              ECS::LifeAuth, ECS::SkillComponent, ECS::FaceDirComponent>();
-    const auto addIf = [&added](bool wanted, const Engine::ComponentSet& components) {
-        if (wanted) {
-            added |= components;
-        }
-    };
-    addIf((row->MissileRebound & kReboundBarriers) != 0, ComponentTypes::SetOf<ECS::BerrierReflectionComponent>());
-    addIf((row->MissileRebound & kReboundCameraBounds) != 0,
-          ComponentTypes::SetOf<ECS::CameraBoundsReflectionComponent>());
-    addIf((row->MissileRebound & kReboundEnemies) != 0, ComponentTypes::SetOf<ECS::EnemyReflectionComponent>());
-    addIf(rebounds, ComponentTypes::SetOf<ECS::ReflectionWithTargetComponent, ECS::ReflectionTypeComponent>());
-    addIf(row->MissileTick >= 1, ComponentTypes::SetOf<ECS::BulletTickComponent>());
-    addIf((row->DamageType & kMissileUtilityDamageOnce) != 0, ComponentTypes::SetOf<ECS::DamageOnceComponent>());
-    addIf((row->DamageType & kMissileUtilityDamageRepeated) != 0,
-          ComponentTypes::SetOf<ECS::DamageCoolDownComponent>());
-    addIf((row->DamageType & kDamageWhenDead) != 0, ComponentTypes::SetOf<ECS::DamageWhenDeadComponent>());
-    addIf(accelerates, ComponentTypes::SetOf<ECS::VelocityFixComponent>());
-    addIf(world.Exists(propHost), ComponentTypes::SetOf<ECS::SkillPropComponent>());
-    world.EnsureAll(missile, added);
+    world.EnsureAll(missile, MissileComponents(*row, world.Exists(propHost)));
 
     world.Set(missile, ECS::HitTargetComponent{});
     world.Set(missile, ECS::SkillTag{});
@@ -583,7 +643,6 @@ bool MissileUtility::SetUpFlight(EntityWorld& world, Entity missile, const Missi
     if (!row || !world.Exists(missile)) {
         return false;
     }
-    using Engine::ComponentTypes;
     const bool homes = !targetEntity.IsNull() && row->MissileTypePra.Length() == 4;
     float launch = 0;
     float ground = 0;
@@ -597,26 +656,7 @@ bool MissileUtility::SetUpFlight(EntityWorld& world, Entity missile, const Missi
         time = ground > 0 ? Engine::Distance(start, end) / ground : 0;
     }
     // In one move, as the missile's own components are.
-    Engine::ComponentSet added = ComponentTypes::SetOf<ECS::StopMoveComponent>();
-    switch (row->MissileType) {
-    case kStraight:
-        added |= ComponentTypes::SetOf<ECS::SpeedComponent>();
-        break;
-    case kHoming:
-        added |= ComponentTypes::SetOf<Position2D, ECS::SpeedComponent>();
-        if (homes) {
-            added |= ComponentTypes::SetOf<ECS::MoveToTargetComponent>();
-        }
-        break;
-    case kParabola:
-        if (time > 0) {
-            added |= ComponentTypes::SetOf<ECS::ParabolaComponent, Position2D, ECS::LifeAuth>();
-        }
-        break;
-    default:
-        break;
-    }
-    world.EnsureAll(missile, added);
+    world.EnsureAll(missile, FlightComponents(*row, homes, time > 0));
     world.Set(missile, ECS::StopMoveComponent{false, 0, 0});
     switch (row->MissileType) {
     case kStraight:

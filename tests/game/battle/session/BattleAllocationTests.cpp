@@ -228,10 +228,10 @@ TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
 }
 
 /// The hero's skills make what their missiles need as they are gained: the models of the missiles and of those they
-/// split into, their template units and a pool of units for each, so that their first casts, in the battle's first
-/// seconds, take their missiles from the pool. The first casts of the six skills loaded and made all that in the
-/// middle of play, some 3,700 allocations.
-TEST(BattleAllocations, TheHerosSkillsFirstMissilesComeFromPoolsMadeAsTheSkillsAreGained)
+/// split into, their template units, a pool of units for each, and the tables that their missiles pass through and
+/// fly in, so that their first casts, in the battle's first seconds, make none of it. The first casts of the six
+/// skills loaded and made all that in the middle of play, some 4,300 allocations.
+TEST(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTablesMadeAsTheSkillsAreGained)
 {
     if (!Testing::CountsAllocations()) {
         GTEST_SKIP() << "the sanitizer owns the heap";
@@ -239,9 +239,10 @@ TEST(BattleAllocations, TheHerosSkillsFirstMissilesComeFromPoolsMadeAsTheSkillsA
     Testing::LastStageBattle battle;
     ASSERT_TRUE(battle.scene->player());
     battle.LearnTheSkills();
-    // Units taken at once from each pool, as many as the orbiting blades that one cast makes. A new unit takes about
-    // 18 allocations and the first of a model some hundreds; one from the pool none of its own, but the battle's list
-    // of units grows with the first few that join it.
+    const Entity hero = battle.scene->player()->entity();
+    // Missiles fired at once of each row, as many as the orbiting blades that one cast makes. A new unit takes about
+    // 18 allocations, a new table some 50 and the first of a model some hundreds; a missile from the pool none of its
+    // own, but the battle's list of units grows with the first few that join it.
     constexpr int32_t kAtOnce = 6;
     constexpr uint64_t kUnitsListGrowing = 4 * kAtOnce;
     const int32_t templates = BattleResource::sharedInstance()->templateUnitCount();
@@ -250,23 +251,24 @@ TEST(BattleAllocations, TheHerosSkillsFirstMissilesComeFromPoolsMadeAsTheSkillsA
         const int32_t group = skill->group();
         for (Row<DBConfig::SkillMissile> missile = skill->missileCfg(); missile && !missile->MissileRes.empty();) {
             const int32_t id = missile->id;
-            const float scale = missile->MissileScale / ScaleDefine::RES_SCALE;
-            std::vector<Shared<MissileUnit>> taken;
-            taken.reserve(kAtOnce);
+            const Engine::Vector2 from = battle.hero();
+            const MissileParams params = MissileUtility::CreateMissileParams(id, hero, hero, from, {1, 0}, skill->id());
+            std::vector<Entity> fired;
+            fired.reserve(kAtOnce);
             const uint64_t before = Testing::AllocationCount();
             for (int32_t i = 0; i < kAtOnce; ++i) {
-                taken.push_back(MissileUtility::GetOrCreateMissile(missile->MissileRes, scale));
+                fired.push_back(MissileUtility::Emit(params, from, from + Engine::Vector2{4, 1}, {1, 0}, Entity{}));
             }
             EXPECT_LE(Testing::AllocationCount() - before, kUnitsListGrowing)
                 << "skill " << group << ", missile " << id;
-            EXPECT_TRUE(std::ranges::all_of(taken, [](const auto& unit) { return unit != nullptr; })) << id;
+            EXPECT_TRUE(std::ranges::none_of(fired, [](Entity entity) { return entity.IsNull(); })) << id;
             ++models;
             missile = missile->SonMissile == id ? Row<DBConfig::SkillMissile>{}
                                                 : DBConfig::SkillMissile::Get(missile->SonMissile);
         }
     }
     EXPECT_GE(models, 4) << "the skills that fire missiles";
-    EXPECT_EQ(BattleResource::sharedInstance()->templateUnitCount(), templates) << "no template made by a take";
+    EXPECT_EQ(BattleResource::sharedInstance()->templateUnitCount(), templates) << "no template made by a shot";
 }
 
 /// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
