@@ -42,7 +42,8 @@ tour.samples = {
     StageUnlockWindow = {1002},
     ChallengeStageDetailWindow = {{row = "ChallengeMaps", id = 101}},
     CollectionDetailWindow = {{row = "Collection", id = 1}},
-    ResGetWayWindow = {{row = "Item", id = 202}, 500, 400},
+    -- The game opens it for an item of two places or more, such as the partners' manual.
+    ResGetWayWindow = {{row = "Item", id = 2101}, 20, 5},
     ResBuyWindow = {{row = "Shop", id = 301}, 1, 3},
     ItemUseBaseWindow = {{row = "Item", id = 201}, true},
     ItemBoxUseWindow = {{row = "Item", id = 207001}, true},
@@ -128,6 +129,12 @@ tour.samples = {
         call("WindowTour.Open", "TowerWindow", {})
         tap "TowerWindow/BtnSweep"
     end,
+    -- The ranking that the tower's button asks the server for, once it has come.
+    TowerRankWindow = function()
+        call("WindowTour.Open", "TowerWindow", {})
+        tap "TowerWindow/BtnRank"
+        wait_gone "TowerRankWindow/Waiting"
+    end,
     -- One forge draw for a ticket, its award out of the box.
     GachaWindow = function()
         call("WindowTour.Open", "SupermarketWindow", {{row = "MainMenu", id = 100017}, 0})
@@ -183,13 +190,17 @@ end
 
 -- The player as the server keeps it when the player comes back at `back`, in seconds of the server's clock: as above,
 -- with five hours of patrol gathered, and the week's war game three waves in, with the effects of its two offers. The
--- arena's ladder, which all players share, gets the player at its third place, so that the podium shows it there.
+-- arena's ladder, which all players share, gets the player at its third place, so that the podium shows it there, and
+-- the tower's ranking the floors that the player cleared the day before.
 function tour.player(back)
     local state = {}
     for name, value in pairs(player) do
         state[name] = value
     end
-    server.save_world {ArenaLadder = {holders = {{player.ArenaPlace.top, server.account()}}}}
+    server.save_world {
+        ArenaLadder = {holders = {{player.ArenaPlace.top, server.account()}}},
+        TowerRanks = {best = {{server.account(), {player.TowerClimb.cleared, back - DAY}}}},
+    }
     state.PatrolState = {start = math.floor(back / 60) - 5 * 60}
     state.WarRun = {week = week_of(back), stage = 1003, nowWave = 3, effects = {1, 3}}
     return state
