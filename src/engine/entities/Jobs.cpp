@@ -53,7 +53,7 @@ public:
         MarkHandover();
         Arena()->execute([this] {
             for (size_t seat = 1; seat < m_seats.size(); ++seat) {
-                m_workers.run([this, seat] { Attend(seat); });
+                m_workers.run([this] { Attend(); });
             }
         });
         s_team = this;
@@ -95,7 +95,27 @@ private:
     /// Which of its slices a seat hands out next: the job's generation above, the count of those handed out below.
     struct alignas(64) Seat {
         std::atomic<uint64_t> next{0};
+
+        /// Whether a worker has sat down here in this team.
+        std::atomic<bool> isTaken{false};
     };
+
+    /// A team is made for every burst of jobs, and its seats go to whichever of the arena's threads come. Each thread
+    /// has a seat of its own, by the order in which the threads first came, and takes it whenever it is free (else the
+    /// next free one), so that from one burst to the next the same thread mostly runs the same slices and finds what
+    /// they wrote in its cache. There are as many workers as seats, so each finds one.
+    size_t TakeSeat()
+    {
+        static std::atomic<size_t> s_threadsSeated{0};
+        thread_local const size_t preferred = s_threadsSeated.fetch_add(1, std::memory_order_relaxed);
+        const size_t seats = m_seats.size() - 1;
+        for (size_t look = 0;; ++look) {
+            const size_t seat = (preferred + look) % seats + 1;
+            if (!m_seats[seat].isTaken.exchange(true, std::memory_order_relaxed)) {
+                return seat;
+            }
+        }
+    }
 
     /// A job as it was posted. A slot is written again only once the job in it has ended, and a slice is read from it
     /// only by whoever took that slice, so nobody reads a slot while it is written. Its fields are atomic for the race
@@ -121,14 +141,16 @@ private:
         const std::span<Seat> kept(seats.get(), static_cast<size_t>(count));
         for (Seat& seat : kept) {
             seat.next.store(0, std::memory_order_relaxed);
+            seat.isTaken.store(false, std::memory_order_relaxed);
         }
         return kept;
     }
 
-    void Attend(size_t seat)
+    void Attend()
     {
         MarkHandover();
         NameWorker();
+        const size_t seat = TakeSeat();
         // Each job begins a new wait, so a worker keeps its core for as long as jobs keep coming.
         for (uint32_t done = 0; !m_dismissed.load(std::memory_order_relaxed);) {
             SpinUntil([&] {
