@@ -209,8 +209,9 @@ window "PetSetFightWindow" {
 window "PetSlotActiveWindow" {
     m_back_Btn = "BtnClose", m_active_Btn = "BtnActive", m_cost_value = "CostValue", m_cost_icon = "CostIcon",
     dialog {
-        title = TEXT.slotActive, tone = "blue", width = 860,
-        paragraph "Hint" {text = TEXT.activateHint, size = {760, 120}, grow = 0},
+        -- As wide as a dialog's ribbon wants, so that the close button stands clear of its tail.
+        title = TEXT.slotActive, tone = "blue",
+        paragraph "Hint" {text = TEXT.activateHint, size = {840, 120}, grow = 0},
         row "Cost" {size = {400, 80}, spacing = 10, icon "CostIcon" {size = {64, 64}},
             caption "CostValue" {size = {300, 64}, alignment = "Left", fontSize = small}},
         button "BtnActive" {tone = "green", text = TEXT.activate},
