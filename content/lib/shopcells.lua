@@ -52,7 +52,8 @@ shop.activityGoods = widget({size = {300, 430}}, function(_, contents)
         list "GiftItemList" {at = "top", pos = {0, -24}, size = {280, 150}, cell "Item" {}},
         text "TxtCount" {size = {280, 44}, at = "top", pos = {0, -190}, fontSize = theme.fontSize.small - 4},
         button "BtnFree" {text = 1000033, size = {250, 96}, at = "bottom", pos = {0, 18}},
-        button "BtnAdv" {tone = "blue", icon = "@Menu/video", size = {250, 96}, at = "bottom", pos = {0, 18}},
+        -- Free for a video, as the welfare shop's packs say it.
+        button "BtnAdv" {tone = "blue", icon = "@Menu/video", text = 1000033, size = {250, 96}, at = "bottom", pos = {0, 18}},
         button "BtnCost" {tone = "green", size = {250, 96}, at = "bottom", pos = {0, 18}},
         box "BtnReceived" {
             size = {250, 96}, at = "bottom", pos = {0, 18}, active = false,
@@ -74,7 +75,7 @@ shop.activityLineGoods = widget({size = {880, 180}}, function(_, contents)
         list "GiftItemList" {at = "left", pos = {20, 0}, size = {460, 150}, spacing = 12, cell "Item" {size = {150, 150}}},
         text "TxtCount" {size = {130, 60}, at = "right", pos = {-284, 0}, fontSize = theme.fontSize.small},
         button "BtnFree" (merge({text = 1000033}, claim)),
-        button "BtnAdv" (merge({tone = "blue", icon = "@Menu/video"}, claim)),
+        button "BtnAdv" (merge({tone = "blue", icon = "@Menu/video", text = 1000033}, claim)),
         button "BtnCost" (merge({tone = "green"}, claim)),
         box "BtnReceived" (merge({active = false, text "_soldOut" {text = 1000034}}, claim)),
         discount("_discountTag", "TxtDiscount"),
