@@ -629,4 +629,58 @@ TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerA
     BattleLink::Get().revive = nullptr;
 }
 
+TEST_F(LobbyServerTest, ARevivesBattleEndsItsRevivesThoughTheLinkWentDownAfterIt)
+{
+    // The first revive of the battle before, paid with diamonds, is the same request as the next battle's first.
+    constexpr int32_t kByDiamonds = 2;
+    struct Case {
+        std::string_view name;
+        bool reportSent;
+        bool cutInBattle;
+        bool nextInTheTower;
+    };
+    const Case cases[] = {
+        {"the skill report lost with the link", false, false, false},
+        {"the link down in the battle, after the revive's answer", true, true, false},
+        {"the report lost, and a tower floor next", false, false, true},
+    };
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kDiamonds, 1000}}, DevServer::kNoItemReason); });
+    stages().SetSelectedMapId(1001);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stages().RequestMainStageBegin();
+        Exchange();
+        stages().RequestRevive(kByDiamonds, 0);
+        Exchange();
+        if (c.cutInBattle) {
+            LoseAnswersAndResume();
+        }
+        stages().RequestMainStageEnd(1001, 30, -1, {});
+        if (c.reportSent) {
+            Send<Msg::U2G_StageSelectSkill>({});
+        }
+        Exchange();
+        if (!c.reportSent) {
+            LoseAnswersAndResume();
+        }
+        if (c.nextInTheTower) {
+            NetTower::sharedInstance().RequestTowerStageBegin(1);
+        } else {
+            stages().RequestMainStageBegin();
+        }
+        Exchange();
+        const int32_t before = bag().GetItemNumByID(kDiamonds);
+        stages().RequestRevive(kByDiamonds, 0);
+        Exchange();
+        EXPECT_LT(bag().GetItemNumByID(kDiamonds), before) << "the next battle's first revive is paid";
+        if (c.nextInTheTower) {
+            NetTower::sharedInstance().RequestTowerStageEnd(1, 30, 0);
+        } else {
+            stages().RequestMainStageEnd(1001, 30, -1, {});
+        }
+        Send<Msg::U2G_StageSelectSkill>({});
+        Exchange();
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Role.h"
 #include "devserver/game/features/Served.h"
+#include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/ArenaWire.h"
 #include "game/tables/ArenaGroup.h"
@@ -519,6 +520,7 @@ void ArenaBeginChallenge(Player& player, const Wire::U2G_ArenaChallengeBegin& re
         player.Send(Wire::G2U_ArenaChallengeBeginFailed{.result = refused});
         return;
     }
+    ForgetRevive(player);
     if (const int64_t* holder = HolderOf(player, request.top)) {
         Player& rival = player.Other(*holder);
         player.Send(Wire::G2U_ArenaChallengeBeginPlayer{

@@ -2,6 +2,7 @@
 #include "devserver/game/features/Guild.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
 #include "devserver/game/features/Standings.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/BossRushWire.h"
@@ -295,8 +296,12 @@ int8_t BossRushBegin(Player& player, const Wire::U2G_BossRushStageBegin& request
 
 void BeginFight(Player& player, const Wire::U2G_BossRushStageBegin& request)
 {
+    const int8_t result = BossRushBegin(player, request);
+    if (result == 0) {
+        ForgetRevive(player);
+    }
     player.Send(Wire::G2U_BossRushStageBeginResult{
-        .type = request.type, .role = request.role, .cfgId = request.cfgId, .result = BossRushBegin(player, request)});
+        .type = request.type, .role = request.role, .cfgId = request.cfgId, .result = result});
 }
 
 /// The band of the boss's award group that the damage reaches, or null.

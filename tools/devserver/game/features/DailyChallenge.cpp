@@ -154,8 +154,11 @@ int8_t DailyChallengeBegin(Player& player, int32_t cfgId)
 
 void DailyChallengeBeginChallenge(Player& player, const Wire::U2G_StageChallengeDayBegin& request)
 {
-    player.Send(Wire::G2U_StageChallengeDayBeginResult{.cfgId = request.cfgId,
-                                                       .result = DailyChallengeBegin(player, request.cfgId)});
+    const int8_t result = DailyChallengeBegin(player, request.cfgId);
+    if (result == 0) {
+        ForgetRevive(player);
+    }
+    player.Send(Wire::G2U_StageChallengeDayBeginResult{.cfgId = request.cfgId, .result = result});
 }
 
 /// The day keeps the most bosses that one of its battles beat; the boxes are the challenge's reward.

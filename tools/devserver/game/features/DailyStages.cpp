@@ -79,8 +79,11 @@ int8_t DailyStagesBegin(Player& player, int32_t tierId)
 
 void DailyStagesBeginStage(Player& player, const Wire::U2G_StageDailyBegin& request)
 {
-    player.Send(
-        Wire::G2U_StageDailyBeginResult{.cfgId = request.cfgId, .result = DailyStagesBegin(player, request.cfgId)});
+    const int8_t result = DailyStagesBegin(player, request.cfgId);
+    if (result == 0) {
+        ForgetRevive(player);
+    }
+    player.Send(Wire::G2U_StageDailyBeginResult{.cfgId = request.cfgId, .result = result});
 }
 
 /// An entry is counted when its battle ends, won or not; a win pays the tier's drop, a loss its smaller one.

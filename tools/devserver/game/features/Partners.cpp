@@ -220,6 +220,7 @@ void PartnersBeginChallenge(Player& player, const Wire::U2G_RolePartnerChangeBeg
         return;
     }
     player.State<Partners>().challenging = request.cfgId;
+    ForgetRevive(player);
     answer(0);
 }
 

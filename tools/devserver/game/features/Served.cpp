@@ -51,6 +51,7 @@ void ForgetServed(Player& player, int32_t slot)
     ServedRequests& served = player.State<ServedRequests>();
     served.last.erase(slot);
     served.answers.erase(slot);
+    served.atResume.erase(slot);
 }
 
 namespace {

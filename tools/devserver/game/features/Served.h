@@ -44,7 +44,7 @@ int64_t ServedKey(std::initializer_list<int64_t> parts);
 std::optional<ServedAnswer> RepeatedServed(Player& player, int32_t slot, int64_t key, ResendWindow window);
 /// Keeps a request that was served in `slot`, asking for what `key` names, as the last of the slot.
 void KeepServed(Player& player, int32_t slot, int64_t key, ServedAnswer answer = {});
-/// Forgets the last request served in `slot`, once what it asked for is over.
+/// Forgets the last request served in `slot`, once what it asked for is over, also as the one that a resume waits for.
 void ForgetServed(Player& player, int32_t slot);
 
 /// Whether `Request`, asking for what `key` names, repeats the last of its kind served: see RepeatedServed.

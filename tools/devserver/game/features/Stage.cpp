@@ -175,7 +175,11 @@ int8_t StageBegin(Player& player, int32_t cfgId)
 
 void StageBeginStage(Player& player, const Wire::U2G_StageMainBegin& request)
 {
-    player.Send(Wire::G2U_StageMainBeginResult{.cfgId = request.cfgId, .result = StageBegin(player, request.cfgId)});
+    const int8_t result = StageBegin(player, request.cfgId);
+    if (result == 0) {
+        ForgetRevive(player);
+    }
+    player.Send(Wire::G2U_StageMainBeginResult{.cfgId = request.cfgId, .result = result});
 }
 
 void StageEndStage(Player& player, const Wire::U2G_StageMainEnd& request)
@@ -258,20 +262,20 @@ void Revive(Player& player, const Wire::U2G_StageRevive& request)
     player.Send(reply);
 }
 
-/// The battle of the last revive is over, or the game that showed its window was killed.
-void ForgetRevive(Player& player)
-{
-    ForgetServed<Wire::U2G_StageRevive>(player);
-}
-
 /// The skills a battle ended with are for the game's statistics, which this server does not keep; the report has no
-/// answer. It follows the end of a battle of every mode.
+/// answer. It follows the end of a battle of every mode, and ends its revives; a report lost with the link leaves the
+/// next battle's begin to end them.
 void SelectedSkills(Player& player, const Wire::U2G_StageSelectSkill&)
 {
     ForgetRevive(player);
 }
 
 } // namespace
+
+void ForgetRevive(Player& player)
+{
+    ForgetServed<Wire::U2G_StageRevive>(player);
+}
 
 int32_t FinishedStage(Player& player)
 {

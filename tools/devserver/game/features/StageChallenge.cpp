@@ -94,8 +94,11 @@ int8_t StageChallengeBegin(Player& player, int32_t cfgId)
 
 void StageChallengeBeginStage(Player& player, const Wire::U2G_StageChallengeBegin& request)
 {
-    player.Send(Wire::G2U_StageChallengeBeginResult{.cfgId = request.cfgId,
-                                                    .result = StageChallengeBegin(player, request.cfgId)});
+    const int8_t result = StageChallengeBegin(player, request.cfgId);
+    if (result == 0) {
+        ForgetRevive(player);
+    }
+    player.Send(Wire::G2U_StageChallengeBeginResult{.cfgId = request.cfgId, .result = result});
 }
 
 /// A won battle clears the stage; any other end clears nothing.

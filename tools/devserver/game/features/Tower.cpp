@@ -1,5 +1,6 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/TowerWire.h"
 #include "game/tables/TowerMaps.h"
@@ -86,7 +87,11 @@ int8_t TowerBegin(Player& player, int32_t floor)
 
 void BeginClimb(Player& player, const Wire::U2G_TowerStageBegin& request)
 {
-    player.Send(Wire::G2U_TowerStageBeginResult{.cfgId = request.cfgId, .result = TowerBegin(player, request.cfgId)});
+    const int8_t result = TowerBegin(player, request.cfgId);
+    if (result == 0) {
+        ForgetRevive(player);
+    }
+    player.Send(Wire::G2U_TowerStageBeginResult{.cfgId = request.cfgId, .result = result});
 }
 
 /// A won floor becomes the one cleared and pays its items, once.

@@ -1,5 +1,6 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/game/features/Stage.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/SideStageWire.h"
 #include "game/tables/TrialMaps.h"
@@ -54,6 +55,7 @@ void BeginTrial(Player& player, const Wire::U2G_StageTrialBegin& request)
         return;
     }
     trials.begun = request.cfgId;
+    ForgetRevive(player);
     player.Send(Wire::G2U_StageTrialResult{.cfgId = request.cfgId, .result = 0});
 }
 

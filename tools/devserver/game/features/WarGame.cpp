@@ -201,8 +201,11 @@ int8_t Begin(Player& player, int32_t mapId)
 
 void BeginChallenge(Player& player, const Wire::U2G_WarChallengeBegin& request)
 {
-    player.Send(
-        Wire::G2U_WarChallengeBeginResult{.mapsCfgId = request.mapsCfgId, .result = Begin(player, request.mapsCfgId)});
+    const int8_t result = Begin(player, request.mapsCfgId);
+    if (result == 0) {
+        ForgetRevive(player);
+    }
+    player.Send(Wire::G2U_WarChallengeBeginResult{.mapsCfgId = request.mapsCfgId, .result = result});
 }
 
 /// An effect may be picked after a wave that offers them, up to its cap and from its first wave on.
