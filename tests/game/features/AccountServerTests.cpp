@@ -161,6 +161,28 @@ TEST_F(AccountServerTest, ARenameWhoseAnswerWasLostIsToldAgainAfterTheResumeAndP
     EXPECT_EQ(told, 1);
 }
 
+TEST_F(AccountServerTest, ARenameShowsItsTipOnceThoughTheResumeTellsItsAnswerAgain)
+{
+    ShownTips tips;
+    Give(kDiamonds, 200);
+    struct Case {
+        std::string_view name;
+        bool answerLost;
+    };
+    for (const Case& c : {Case{"Wren", false}, Case{"Robin", true}, Case{"Lark", false}}) {
+        SCOPED_TRACE(c.name);
+        Engine::Clock::Advance(61 * kMinute);
+        NetPlayer::sharedInstance().ReqSetName(c.name);
+        if (!c.answerLost) {
+            Exchange();
+        }
+        // The link goes down after the rename, and the resumed session is told its answer again.
+        LoseAnswersAndResume();
+        EXPECT_THAT(tips.Take(), ElementsAre("改名成功。"));
+        EXPECT_EQ(player().name(), c.name);
+    }
+}
+
 TEST_F(AccountServerTest, AGiftCodeIsRedeemedOnceAndOnlyWhenTheBagHasRoom)
 {
     NetPlayer& net = NetPlayer::sharedInstance();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "game/net/NetShell.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "kit/base/collections/DelegateTarget.h"
 #include "support/game/NetTest.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Testing {
@@ -25,6 +28,30 @@ struct StateRequests : TansyGame::NetShell {
     std::vector<Engine::Shared<TansyGame::BattleArgs>> battles;
     std::vector<std::string> opened;
     std::vector<std::string> closed;
+};
+
+/// Keeps the texts of the tips shown while it lives; there is no window to show them.
+class ShownTips {
+public:
+    ShownTips()
+    {
+        TansyGame::WindowLink::Get().openOrRefresh = [tips = m_tips](std::string_view window,
+                                                                     std::vector<OrvenKit::SValue> args) {
+            if (window == TansyGame::WindowNames::RollUpTipsWindow && !args.empty()) {
+                tips->push_back(args[0].Get<std::string>());
+            }
+        };
+    }
+    ~ShownTips() { TansyGame::WindowLink::Get().openOrRefresh = nullptr; }
+    ShownTips(const ShownTips&) = delete;
+    ShownTips& operator=(const ShownTips&) = delete;
+
+    /// The tips shown since the last call, oldest first.
+    std::vector<std::string> Take() { return std::exchange(*m_tips, {}); }
+
+private:
+    // Shared, so that the link never holds what is gone.
+    std::shared_ptr<std::vector<std::string>> m_tips = std::make_shared<std::vector<std::string>>();
 };
 
 /// A feature manager's test: connected, with a package whose settings let tips find their texts. A test subscribes to

@@ -103,6 +103,7 @@ void NetPlayer::Init()
 {
     NewPlayerData();
     m_IsAttentionTo = false;
+    m_renameAsked.clear();
 }
 
 void NetPlayer::NewPlayerData()
@@ -195,6 +196,7 @@ void NetPlayer::ReqSetName(std::string_view name)
         return;
     }
     Send<Msg::U2G_SetName>({.name = std::string(name)});
+    m_renameAsked = name;
 }
 
 void NetPlayer::RequestPayAttentionToReward()
@@ -306,13 +308,22 @@ void NetPlayer::OnUseActivationCodeResult(const Msg::G2U_UseActivationCodeResult
 void NetPlayer::OnSetNameResult(const Msg::G2U_SetNameResult& msg)
 {
     switch (msg.m_result) {
-    case 0:
+    case 0: {
+        // As a session resumes, the server tells a rename's answer again in case the link lost it. One that had
+        // arrived answers nothing that waits: the player has had its tip.
+        const bool answersTheAsked = !m_renameAsked.empty() && m_renameAsked == msg.m_name;
+        if (answersTheAsked) {
+            m_renameAsked.clear();
+        }
         playerData().m_Name = msg.m_name;
         playerData().reName = msg.m_name;
         lastRenameTime = GameTime::GetServerTime(false);
         Sig().Player.UpdatePlayerInfo.emit();
-        CommonUtils::ShowTips(kTipRenamed, false);
+        if (answersTheAsked) {
+            CommonUtils::ShowTips(kTipRenamed, false);
+        }
         break;
+    }
     case -1: {
         const TArrayView<int32_t> bounds = DBConfig::Global::GetIntArrayValue("NameLength");
         CommonUtils::ShowTips(DBConfig::Language::GetStringFormat(kTipNameLength, bounds[0], bounds[1]));

@@ -6,6 +6,7 @@
 #include "kit/base/runtime/singletons/Singleton.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace TansyGame {
@@ -88,6 +89,8 @@ private:
     NetMessageReg m_Reg;
     std::unique_ptr<PlayerData> m_PlayerData;
     bool m_IsAttentionTo = false;
+    /// The name last asked for, until an answer renames the player to it; empty when none waits.
+    std::string m_renameAsked;
     Engine::Subscription m_theNextDay;
 };
 
