@@ -1,5 +1,6 @@
 #include "game/features/growth/NetCollection.h"
 
+#include "game/features/growth/BondRefusals.h"
 #include "game/features/growth/CollectionTrammalData.h"
 #include "game/features/player/NetItem.h"
 #include "game/guides/RedPointSystem.h"
@@ -343,14 +344,12 @@ void NetCollection::OnReceive_CollectionTrammelsResult(const Msg::G2U_Collection
         Sig().Collection.CollectionTrammalLevelUp.emit(msg.m_cfgId);
         return;
     }
-    constexpr std::string_view kTexts[] = {"配置表不存在", "未满足", "已激活", "前一个等级未激活"};
-    std::string_view text;
-    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kTexts))) {
-        text = kTexts[-msg.m_result - 1];
-        CommonUtils::ShowTips(text);
+    const BondRefusal* refusal = FindBondRefusal(msg.m_result, kBondRefusals);
+    if (refusal != nullptr) {
+        CommonUtils::ShowTips(refusal->tip);
     }
     OrvenKit::ULogFile::sharedInstance().LogError("藏品羁绊升级失败！error code {0} -> {1}", int32_t{msg.m_result},
-                                                  text);
+                                                  refusal != nullptr ? refusal->logged : std::string_view());
 }
 
 } // namespace TansyGame

@@ -1,5 +1,6 @@
 #include "engine/core/Service.h"
 #include "engine/platform/Preferences.h"
+#include "game/features/growth/BondRefusals.h"
 #include "game/features/growth/MasterData.h"
 #include "game/features/growth/NetRole.h"
 #include "game/features/growth/PartnerData.h"
@@ -166,11 +167,12 @@ void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult
         Sig().Master.MasterTrammalLevelUp.emit(msg.m_cfgId);
         return;
     }
-    const std::string_view text = RefusalText(msg.m_result, {"配置表不存在", "未满足", "已激活", "前一个等级未激活"});
-    if (!text.empty()) {
-        CommonUtils::ShowTips(text);
+    const BondRefusal* refusal = FindBondRefusal(msg.m_result, kBondRefusals);
+    if (refusal != nullptr) {
+        CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("队长羁绊激活失败：{0} ->{1}", int32_t{msg.m_result}, text);
+    Log().LogError("队长羁绊激活失败：{0} ->{1}", int32_t{msg.m_result},
+                   refusal != nullptr ? refusal->logged : std::string_view());
 }
 
 void NetRole::OnRoleLeaderEvolution(const Msg::G2U_RoleLeaderEvolution& msg)
@@ -284,11 +286,12 @@ void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResu
         Log().Log("羁绊升级成功！");
         return;
     }
-    const std::string_view text = RefusalText(msg.m_result, {"配置表不存在", "条件不足", "已激活", "前一个等级未激活"});
-    if (!text.empty()) {
-        CommonUtils::ShowTips(text);
+    const BondRefusal* refusal = FindBondRefusal(msg.m_result, kPartnerBondRefusals);
+    if (refusal != nullptr) {
+        CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("羁绊激活失败！error code {0} -> {1}", int32_t{msg.m_result}, text);
+    Log().LogError("羁绊激活失败！error code {0} -> {1}", int32_t{msg.m_result},
+                   refusal != nullptr ? refusal->logged : std::string_view());
 }
 
 void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeginResult& msg)

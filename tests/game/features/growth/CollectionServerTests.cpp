@@ -7,7 +7,10 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/NetStage.h"
 #include "game/messages/CollectionMessages.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -162,30 +165,36 @@ TEST_F(CollectionServerTest, BondsRiseOneLevelAtATimeOnceEveryMemberIsThere)
     for (const int32_t id : {1, 2}) {
         Activate(id);
     }
+    // A refusal's tip is in the player's language.
+    DBConfig::Language::SetCurrent(OrvenKit::Language::en);
+    ShownTips tips;
     struct Case {
         std::string_view name;
         int32_t row;
         int32_t result;
         int32_t level;
+        std::string_view tip;
     };
     const Case cases[] = {
-        {"no such row", 199, -1, 0},
-        {"the beads are missing", 101, -2, 0},
-        {"level 2 before level 1", 102, -4, 0},
-        {"the beads came", 101, 0, 1},
+        {"no such row", 199, -1, 0, "There is no such bond."},
+        {"the beads are missing", 101, -2, 0, "The bond's conditions are not met yet."},
+        {"level 2 before level 1", 102, -4, 0, "Activate the bond's level before this one first."},
+        {"the beads came", 101, 0, 1, ""},
         // As a bond whose answer the link lost comes again: it is done.
-        {"asked again", 101, 0, 1},
-        {"level 2 wants 3 stars", 102, -2, 1},
+        {"asked again", 101, 0, 1, ""},
+        {"level 2 wants 3 stars", 102, -2, 1, "The bond's conditions are not met yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.result == 0 && !collections().GetCollectionInfo(3)) {
             Activate(3);
         }
+        tips.Take();
         collections().RequestCollectionTrammels(c.row);
         Exchange();
         if (c.result != 0) {
             EXPECT_EQ(log.Take(fmt::format("error code {} ", c.result)), 1);
+            EXPECT_THAT(tips.Take(), testing::ElementsAre(c.tip));
         }
         const Engine::Shared<CollectionTrammalData> bond = collections().GetCollectionTrammalData(1);
         EXPECT_EQ(bond->isActive(), c.level > 0);

@@ -6,10 +6,15 @@
 #include "game/features/player/NetItem.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/messages/RoleMessages.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
 
 using namespace TansyGame;
 using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace {
 
@@ -145,6 +150,41 @@ TEST_F(LeaderServerTest, ABondWantsAllItsLeadersAndIsActivatedOnce)
     }
     LogIn();
     EXPECT_TRUE(roles().CheckMasterTrammalIsActive(1)) << "kept";
+}
+
+TEST_F(LeaderServerTest, ABondsRefusalIsToldInThePlayersLanguage)
+{
+    ShownTips tips;
+    struct Case {
+        OrvenKit::Language language;
+        int8_t result;
+        std::string_view leaders;
+        std::string_view partners;
+    };
+    const Case cases[] = {
+        {OrvenKit::Language::en, -1, "There is no such bond.", "There is no such bond."},
+        {OrvenKit::Language::en, -2, "The bond's conditions are not met yet.",
+         "The partners do not meet the bond's conditions yet."},
+        {OrvenKit::Language::en, -3, "This bond is active already.", "This bond is active already."},
+        {OrvenKit::Language::en, -4, "Activate the bond's level before this one first.",
+         "Activate the bond's level before this one first."},
+        {OrvenKit::Language::zh, -2, "未满足", "条件不足"},
+        {OrvenKit::Language::zh, -4, "前一个等级未激活", "前一个等级未激活"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaders);
+        DBConfig::Language::SetCurrent(c.language);
+        Receive(Wire::G2U_RoleLeaderTrammelsResult{1, c.result});
+        Receive(Wire::G2U_RolePartnerTrammelsResult{1, c.result});
+        EXPECT_THAT(tips.Take(), ElementsAre(c.leaders, c.partners));
+        EXPECT_EQ(Refusals("队长羁绊激活失败"), 1);
+        EXPECT_EQ(Refusals("羁绊激活失败！"), 1);
+    }
+    Receive(Wire::G2U_RoleLeaderTrammelsResult{1, -5});
+    Receive(Wire::G2U_RolePartnerTrammelsResult{1, -5});
+    EXPECT_THAT(tips.Take(), IsEmpty()) << "a refusal without words is only logged";
+    EXPECT_EQ(Refusals("队长羁绊激活失败：-5 ->"), 1);
+    EXPECT_EQ(Refusals("羁绊激活失败！error code -5 -> "), 1);
 }
 
 TEST_F(LeaderServerTest, FeedingStopsAtTheCapOfThePlayersLevel)
