@@ -3,7 +3,8 @@
 -- leaders' level, a leader's skill learnt and reset, the medal's level, a pet hatched, levelled, broken through and its
 -- slots rolled, re-rolled and kept, a collection activated, a crown's level and star, and a talent. First the link is
 -- cut and the game resumes its session; then, from the same start, the game is killed there and the player logs in
--- anew. Either way the server takes the price once and grows once, and the window shows what it holds.
+-- anew. Either way the server takes the price once and grows once, and the window shows what it holds. A star asked
+-- for anew just after a resume is served as new.
 
 local battle = require "battle"
 local cuts = require "cuts"
@@ -594,7 +595,7 @@ local function start_state()
         PlayerRecord = {level = 8, energy = 60, isNew = false},
         Campaign = {finished = 1001, challengeTime = 50},
         Bag = {items = {{cuts.GOLD, 20000}, {cuts.GEMS, 200}, {kOre, 20}, {kEgg, 23}, {kTreat, 40}, {kCrystal, 1},
-                        {kRune, 10}, {kPolish, 40}, {kRelicShard, 20}, {kTalentPoint, 3}}},
+                        {kRune, 10}, {kPolish, 40}, {kRelicShard, 40}, {kTalentPoint, 3}}},
         Pets = {owned = {{kEmber, {level = 5}}}},
         Collections = {owned = {{1, {level = 1, star = 1}}, {3, {level = 1, star = 1}}}},
         Partners = {},
@@ -603,10 +604,34 @@ local function start_state()
     }
 end
 
+-- Two stars more of the crown, the second asked for as soon as the session has resumed after a cut that came once
+-- the first's answer had: a request that names only what grows, like the last one served, asked anew and not sent
+-- again. The server takes both, and the window shows what it holds.
+local function star_asked_anew()
+    local what = "a star asked for anew after a resume"
+    local before, shards = crown().star, cuts.held(kRelicShard)
+    local function shown(star)
+        return function()
+            return text "CollectionDetailWindow/Card/TxtLevel" == ("Lv.%d/%d"):format(crown().level, 10 + 2 * star)
+        end
+    end
+    open_crown "TogUpStar"()
+    tap "CollectionDetailWindow/BtnUpStar"
+    wait_until(shown(before + 1), "the first star shown")
+    cuts.break_off("cut", what)
+    modes.dismiss_rewards(true)
+    tap "CollectionDetailWindow/BtnUpStar"
+    wait_until(function() return crown().star == before + 2 end, "the second star served: " .. what)
+    wait_until(shown(before + 2), "the second star shown: " .. what)
+    expect(cuts.held(kRelicShard) == shards - 20, "two stars paid: " .. what)
+    close_crown()
+end
+
 battle.returning_player(start_state())
 for _, name in ipairs(order) do
     cuts.play(cases[name], "cut")
 end
+star_asked_anew()
 -- Later than the moments after a resume in which the server takes a request like the last one served for the same,
 -- sent again.
 quit()

@@ -1,5 +1,7 @@
 #include "devserver/game/features/Served.h"
 #include "engine/core/Clock.h"
+#include "game/messages/LoginMessages.h"
+#include "game/net/Send.h"
 #include "support/game/NetTest.h"
 #include "support/game/Tables.h"
 
@@ -40,14 +42,17 @@ TEST_F(ServedRequestsTest, OnlyTheFirstOfItsSlotAfterAResumeAskingTheSameWithinI
         std::string_view name;
         ResendWindow window;
         int32_t secondsLate;
+        // The game has acknowledged the sign that follows the resume's result, after sending again what waited.
+        bool acknowledged;
         int64_t asked;
         bool repeats;
     };
     const Case cases[] = {
-        {"sent again as the session resumes", ResendWindow::Moments, 0, kAsked, true},
-        {"the same asked long after the resume", ResendWindow::Moments, 60, kAsked, false},
-        {"the next of its slot, however late", ResendWindow::UntilTheNext, 3600, kAsked, true},
-        {"something else asked", ResendWindow::UntilTheNext, 0, kAsked + 1, false},
+        {"sent again as the session resumes", ResendWindow::Moments, 0, false, kAsked, true},
+        {"the same asked long after the resume", ResendWindow::Moments, 60, false, kAsked, false},
+        {"the same asked anew just after the resume", ResendWindow::Moments, 0, true, kAsked, false},
+        {"the next of its slot, however late", ResendWindow::UntilTheNext, 3600, true, kAsked, true},
+        {"something else asked", ResendWindow::UntilTheNext, 0, false, kAsked + 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,6 +61,10 @@ TEST_F(ServedRequestsTest, OnlyTheFirstOfItsSlotAfterAResumeAskingTheSameWithinI
         });
         EXPECT_FALSE(Asked(kAsked, c.window)) << "no resume, no repeat";
         LoseAnswersAndResume();
+        if (c.acknowledged) {
+            TansyGame::Send<TansyGame::Msg::U2G_ReconectSign>({});
+            Exchange();
+        }
         Engine::Clock::Advance(c.secondsLate);
         const std::optional<ServedAnswer> answer = Asked(c.asked, c.window);
         ASSERT_EQ(answer.has_value(), c.repeats);

@@ -8,8 +8,10 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/stages/BattleArgs.h"
 #include "game/features/stages/NetStage.h"
+#include "game/messages/LoginMessages.h"
 #include "game/messages/RoleMessages.h"
 #include "game/net/NetMessageReg.h"
+#include "game/net/Send.h"
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
 #include "support/game/Tables.h"
@@ -84,6 +86,26 @@ TEST_F(PartnerServerTest, LevelAndStarAPartnerForWhatTheirRowsCost)
     Exchange();
     EXPECT_EQ(Fern()->starLv(), 1);
     EXPECT_EQ(Held(kToken), 0);
+}
+
+TEST_F(PartnerServerTest, AStarAskedAnewJustAfterAResumeIsServed)
+{
+    // Three stars' tokens, and the first star, whose answer comes before the link goes down.
+    Hold({{kToken, 100}});
+    NetRole::sharedInstance().PartnerStarUp(1);
+    Exchange();
+    ASSERT_EQ(Fern()->starLv(), 1);
+    const int32_t held = Held(kToken);
+    LoseAnswersAndResume();
+    // The game acknowledges the resume's sign once it has sent again what waited, here nothing.
+    Send<Msg::U2G_ReconectSign>({});
+    Exchange();
+    NetRole::sharedInstance().PartnerStarUp(1);
+    Exchange();
+    EXPECT_EQ(Fern()->starLv(), 2);
+    EXPECT_LT(Held(kToken), held) << "paid";
+    LogIn();
+    EXPECT_EQ(Fern()->starLv(), 2) << "the server holds what the game shows";
 }
 
 TEST_F(PartnerServerTest, ActivateABondOnceAllItsPartnersAreOwned)

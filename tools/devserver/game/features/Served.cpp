@@ -1,6 +1,7 @@
 #include "devserver/game/features/Served.h"
 
 #include "devserver/game/realm/Feature.h"
+#include "devserver/wire/LoginWire.h"
 
 namespace DevServer {
 
@@ -29,7 +30,8 @@ std::optional<ServedAnswer> RepeatedServed(Player& player, int32_t slot, int64_t
     if (waited == served.atResume.end()) {
         return std::nullopt;
     }
-    const bool inTime = window == ResendWindow::UntilTheNext || player.now() - served.resumedAt <= kResendSeconds;
+    const bool inTime = window == ResendWindow::UntilTheNext ||
+                        (!served.resentAll && player.now() - served.resumedAt <= kResendSeconds);
     const bool repeats = waited->second == key && inTime;
     served.atResume.erase(waited);
     if (!repeats) {
@@ -61,6 +63,15 @@ void ServedResume(Player& player)
     ServedRequests& served = player.State<ServedRequests>();
     served.atResume = served.last;
     served.resumedAt = player.now();
+    served.resentAll = false;
+}
+
+/// The game sends again all that waits for an answer as it takes the resume's result, and acknowledges the sign that
+/// the gate sends after the result only then: a request that comes after the acknowledgement is asked anew. A sign of
+/// a login is acknowledged too, with nothing to send again.
+void AcknowledgeSign(Player& player, const Wire::U2G_ReconectSign& /*request*/)
+{
+    player.State<ServedRequests>().resentAll = true;
 }
 
 } // namespace
@@ -68,6 +79,7 @@ void ServedResume(Player& player)
 DEVSERVER_FEATURE(Served)
 {
     feature.OnResume(ServedResume);
+    feature.On(AcknowledgeSign);
 }
 
 } // namespace DevServer

@@ -24,13 +24,15 @@ struct ServedRequests {
     std::map<int32_t, ServedAnswer> answers;
     std::map<int32_t, int64_t> atResume;
     int32_t resumedAt = 0;
-    SAVED(ServedRequests, last, answers, atResume, resumedAt);
+    /// The game has sent again what waited for an answer at the last resume: what it sends now it asks anew.
+    bool resentAll = false;
+    SAVED(ServedRequests, last, answers, atResume, resumedAt, resentAll);
 };
 
 /// How long after a resume a request may still be the one whose answer was lost.
 enum class ResendWindow : uint8_t {
-    /// The moments in which the game sends again what waits for an answer: a player who asks for the same again
-    /// long after the resume asks anew.
+    /// The moments in which the game sends again what waits for an answer, which end when the game acknowledges the
+    /// sign that follows the resume's result: a player who asks for the same again after that asks anew.
     Moments,
     /// Until the slot is next asked of, however late.
     UntilTheNext,

@@ -51,7 +51,6 @@ public:
 private:
     void Serve(const U2G_Heart&) { Reply(G2U_Heart{.utcTime = m_realm.now()}); }
     void Serve(const U2G_Ping& ping) { Reply(G2U_Ping{.type = ping.type, .serial = ping.serial}); }
-    void Serve(const U2G_ReconectSign&) {}
     void Serve(const U2G_ClientMsgKeySetSuccess&) {}
 
     void Serve(const U2G_RequestLogin& request)
@@ -111,6 +110,9 @@ private:
         m_admission.userId = isKnown ? request.userId : 0;
         m_admission.isReconnect = true;
         if (isKnown) {
+            // The game sends again what waited for an answer as it takes the result, and acknowledges this sign only
+            // after that: the features tell the requests sent again from those asked anew by it.
+            Reply(G2U_ReconectSign{.sign = request.sign});
             m_realm.Resume(request.userId);
         }
     }
@@ -166,8 +168,8 @@ private:
 std::optional<Admission> ServeAtGate(Realm& realm, int64_t userId, const Packet& request)
 {
     return Gate(realm, userId)
-        .ServeAnyOf<U2G_Heart, U2G_Ping, U2G_ReconectSign, U2G_ClientMsgKeySetSuccess, U2G_RequestLogin,
-                    U2G_RequestLoginAndBind, U2G_LoginFast, U2G_Reconect, U2G_UserIsExist, U2G_BindToken>(request);
+        .ServeAnyOf<U2G_Heart, U2G_Ping, U2G_ClientMsgKeySetSuccess, U2G_RequestLogin, U2G_RequestLoginAndBind,
+                    U2G_LoginFast, U2G_Reconect, U2G_UserIsExist, U2G_BindToken>(request);
 }
 
 } // namespace DevServer
