@@ -6,8 +6,10 @@
 #include "game/guides/UnlockManager.h"
 #include "game/messages/ShopMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/WindowLink.h"
 #include "game/tables/ADpush.h"
 #include "game/tables/ADpushList.h"
+#include "game/tables/MainMenu.h"
 #include "game/tables/Shop.h"
 #include "game/tools/CommonUtils.h"
 #include "game/tools/GameSetting.h"
@@ -48,6 +50,7 @@ void ADPushManager::Init()
     m_pushLogin = true;
     isPushing = false;
     IsOn = false;
+    m_shownWindow.clear();
     m_AllAdPush.Clear();
     m_PushChecker.Clear();
     m_PushQueue.clear();
@@ -126,8 +129,10 @@ void ADPushManager::Push()
         isPushing = false;
         return;
     }
+    // Any top-layer window that closes asks for the next, and one that closes over a pushed window would otherwise open
+    // the next over it.
     if (UnlockManager::sharedInstance().IsUnlocking ||
-        (GuideSystem::valid() && GuideSystem::sharedInstance().isGuiding) || !IsOn) {
+        (GuideSystem::valid() && GuideSystem::sharedInstance().isGuiding) || !IsOn || IsShowingOne()) {
         return;
     }
     isPushing = true;
@@ -146,6 +151,8 @@ void ADPushManager::Push()
         return;
     }
     CommonUtils::JumpToSystem(target, true, true, argument);
+    const Row<DBConfig::MainMenu> menu = DBConfig::MainMenu::Get(target);
+    m_shownWindow = menu ? std::string(menu->WindowName) : std::string();
     GameSetting::Save(PushKey(candidate->id), GameTime::GetServerTime(false));
     ULogFile::sharedInstance().Log("adpush id:{0}", candidate->id);
 }
@@ -162,6 +169,16 @@ void ADPushManager::CompletePush()
 {
     m_PushQueue.clear();
     isPushing = false;
+    m_shownWindow.clear();
+}
+
+bool ADPushManager::IsShowingOne() const
+{
+    if (m_shownWindow.empty()) {
+        return false;
+    }
+    const std::optional<WindowLink::WindowState> window = WindowLink::Get().WindowOfClass(m_shownWindow);
+    return window && window->isOpen;
 }
 
 } // namespace TansyGame

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 namespace DBConfig {
 class ADpush;
@@ -41,8 +42,9 @@ enum class ADPushCheckType : int32_t {
 };
 
 /// Opens feature windows on its own at fixed moments: each moment names candidates, of which those that are unlocked,
-/// out of their cool-down and pass their check are queued and shown one a closed top-layer window. Nothing shows
-/// while an unlock is presented, a tutorial step runs or it is switched off. Main thread only.
+/// out of their cool-down and pass their check are queued and shown one at a time, each as a top-layer window closes
+/// once the one shown before it has closed. Nothing shows while an unlock is presented, a tutorial step runs or it is
+/// switched off. Main thread only.
 class ADPushManager final : public OrvenKit::Singleton<ADPushManager> {
 public:
     using Check = std::function<bool(int32_t value)>;
@@ -66,7 +68,12 @@ public:
     bool IsOn = false;
 
 private:
+    /// Whether the window that the last push opened is still on show.
+    bool IsShowingOne() const;
+
     bool m_pushLogin = true;
+    /// The class of the window that the last push opened; empty when it opened none.
+    std::string m_shownWindow;
     OrvenKit::Dictionary<int32_t, Row<DBConfig::ADpush>> m_AllAdPush;
     OrvenKit::Dictionary<int32_t, Check> m_PushChecker;
     std::deque<Row<DBConfig::ADpushList>> m_PushQueue;

@@ -4,6 +4,7 @@
 #include "game/guides/ADPushManager.h"
 #include "game/guides/UnlockManager.h"
 #include "game/net/GameTime.h"
+#include "game/net/WindowLink.h"
 #include "game/tools/GameSetting.h"
 #include "kit/core/locale/LocalPrefs.h"
 #include "support/game/Tables.h"
@@ -17,12 +18,12 @@ constexpr int32_t kHour = 3600;
 constexpr int32_t kNow = 1'000'000;
 
 /// The login offers 11 to 14: 12 leads to the locked menu 2, and 13 checks goods that do not exist. A won stage
-/// offers the first of 12, 11 and 14 that can be had, each once in two hours.
+/// offers the first of 12, 11 and 14 that can be had, each once in two hours. Menu 1 opens `OfferWindow`.
 class ADPushManagerTest : public ManagerTest {
 protected:
     ADPushManagerTest()
     {
-        LoadTables({{"MainMenu", "id,unlock_type,unlock_value\n1,0,0\n2,2,99\n"},
+        LoadTables({{"MainMenu", "id,unlock_type,unlock_value,window_name\n1,0,0,OfferWindow\n2,2,99,\n"},
                     {"ADpush", "id,parm,push_cd,push_id,type\n1,1,0,11 12 13 14,0\n2,3,2,12 11 14,2\n3,1,0,14,0\n"},
                     {"ADpushList", "id,checkType,checkValue,meunID,jump_meun\n"
                                    "11,0,0,1,\n12,0,0,0,2 5\n13,6,500,1,\n14,4,0,1,\n"}});
@@ -99,6 +100,32 @@ TEST_F(ADPushManagerTest, AnOfferWaitsOutItsHoursAndTheNextOneTakesItsTurn)
         pushes().ADPush(ADPushType::MainStageSuccess);
         EXPECT_EQ(ShowAll(), c.shown);
     }
+}
+
+TEST_F(ADPushManagerTest, TheNextOfferWaitsForTheOneOnShowToClose)
+{
+    // Shared, so that a failed check leaves the link nothing dangling.
+    const auto open = std::make_shared<bool>(false);
+    WindowLink::Get().windowOfClass = [open](std::string_view windowClass) -> std::optional<WindowLink::WindowState> {
+        if (windowClass != "OfferWindow") {
+            return std::nullopt;
+        }
+        return WindowLink::WindowState{.isOpen = *open, .isOnTopLayer = true};
+    };
+    pushes().IsOn = true;
+    pushes().ADPush(ADPushType::Login);
+    pushes().Push();
+    EXPECT_EQ(log.Take("adpush id:11"), 1);
+    *open = true;
+    // Another window of the top layer closes over the offer.
+    pushes().Push();
+    EXPECT_EQ(pushes().queueLength(), 1) << "the next waits";
+    EXPECT_EQ(log.Take("adpush id:14"), 0);
+    EXPECT_TRUE(pushes().isPushing);
+    *open = false;
+    pushes().Push();
+    EXPECT_EQ(log.Take("adpush id:14"), 1) << "the offer closed";
+    WindowLink::Get().windowOfClass = nullptr;
 }
 
 } // namespace
