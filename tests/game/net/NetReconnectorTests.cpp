@@ -199,6 +199,19 @@ TEST_F(NetReconnectorTest, ReplaysInOrderWhatIsStillOwed)
     EXPECT_EQ(guard().ClearPendingList(), 2);
 }
 
+// The server tells a request sent again from one asked anew by the acknowledgement of the sign that it sends after a
+// resume's result: all that is owed goes out before it.
+TEST_F(NetReconnectorTest, SendsAgainWhatIsOwedBeforeItAcknowledgesTheSignThatFollowsTheResult)
+{
+    guard().RequestGuestAccountBindingToken(8);
+    FakeLink::current().Close();
+    net().Update(0);
+    NetReconnector::SendRequest();
+    AnswerReconnect(0);
+    Receive(Wire::G2U_ReconectSign{"next sign"});
+    EXPECT_THAT(TakeSentNames(), ElementsAre("U2G_BindToken", "U2G_EquipFastMix", "U2G_ReconectSign"));
+}
+
 TEST_F(NetReconnectorTest, ARequestWithoutReplaysLeftGetsThemBackFromThePlayer)
 {
     NetReconnector::Ping();
