@@ -54,10 +54,13 @@ rewards.fundLevel = widget({size = {900, 190}}, function(_, contents)
     return {
         box "_connector" {size = {16, 190}, at = "left", pos = {120, 0},
             image "SliderBar" {sprite = "@Common/bar_green", active = false}},
+        -- The count stands on a disc over the track, green once reached; the kind of count, under its icon, keeps
+        -- to the left of the track.
+        image "_reached" {sprite = "@Common/disc", size = {96, 96}, at = "left", pos = {80, 0}, color = theme.tone.green[3]},
         image "Locked" {sprite = "@Common/disc", size = {96, 96}, at = "left", pos = {80, 0}, color = theme.color.night},
         caption "TxtCondProgress" {size = {96, 96}, at = "left", pos = {80, 0}},
         icon "FundTypeIcon" {size = {56, 56}, at = "left", pos = {10, 40}},
-        caption "TxtFundType" {size = {200, 40}, at = "left", pos = {10, -60}, fontSize = theme.fontSize.small - 8},
+        caption "TxtFundType" {size = {110, 40}, at = "left", pos = {4, -60}, fontSize = theme.fontSize.small - 8},
         ui.row "_free" {size = {320, 160}, at = "center", pos = {-80, 0},
             fundReward "FreeRewardItem1", fundReward "FreeRewardItem2",
             caption "FreeNull" {active = false, text = 1000193}},
