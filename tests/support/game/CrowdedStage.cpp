@@ -58,17 +58,25 @@ void EnterAsTheWorldStateDoes(BattleScene& scene, const StageEntry& entry)
 
 void MonsterRing::LoadTheKinds() const
 {
+    // The models and each kind's shared sprite, as a time line makes its rows' templates.
+    const Ref<BattleResource> resource = BattleResource::TryGet();
     for (const int32_t kind : m_kind.monsters) {
-        BattleResource::TryGetAsset<Engine::SceneObject>(DBConfig::Monster::Get(kind)->ResId);
+        const DBConfig::Monster& row = *DBConfig::Monster::Get(kind);
+        BattleResource::TryGetAsset<Engine::SceneObject>(row.ResId);
+        if (resource) {
+            resource->TryCreateSpriteEntity(row.ResId, static_cast<float>(row.ResScale) / 100);
+        }
     }
 }
 
 int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)
 {
+    Engine::EntityWorld& world = ECS::GameWorld::sharedInstance().world();
     int32_t living = 0;
-    ECS::GameWorld::sharedInstance().world().Query<ECS::MonsterComponent>().Without<ECS::DeadTag>().ForEach(
+    world.Query<ECS::MonsterComponent>().Without<ECS::DeadTag>().ForEach(
         [&living](const ECS::MonsterComponent&) { ++living; });
     const int32_t missing = std::max(size - living, 0);
+    const auto kinds = static_cast<int32_t>(m_kind.monsters.size());
     for (int32_t i = 0; i < missing; ++i) {
         const int32_t kind = m_kind.monsters[static_cast<size_t>(m_spawned) % m_kind.monsters.size()];
         const DBConfig::Monster& row = *DBConfig::Monster::Get(kind);
@@ -76,18 +84,23 @@ int32_t MonsterRing::KeepUp(int32_t size, Engine::Vector2 hero)
         const Engine::Vector2 direction(std::cos(angle), std::sin(angle));
         MonsterFactory::FillMonsterInfo(m_record, row, hero + direction * m_kind.radius, direction * -1.0f, m_kind.atk,
                                         m_kind.hp, UnitCampType::unkown, nullptr, m_kind.timeLine, false, false);
-        MapTimeLineController::SpawnMonster(std::span(&m_record, 1), row, nullptr);
+        const bool first = m_kindsWithRoom < kinds;
+        m_firsts.clear();
+        MapTimeLineController::SpawnMonster(std::span(&m_record, 1), row, first ? &m_firsts : nullptr);
         ++m_spawned;
-    }
-    // The ring stands for a stage's whole crowd, in any of its kinds: each kind's sheet, and its meshes, take room for
-    // all of it with the kind's first, as a time line's row that spawns without end does.
-    if (const auto kinds = static_cast<int32_t>(m_kind.monsters.size()); m_kindsWithRoom < kinds && missing > 0) {
-        const int32_t room = MonsterFactory::CrowdRoom();
-        ECS::GameWorld::sharedInstance().world().Query<ECS::MonsterComponent, SSR::SpriteSheetMaterial>().ForEach(
-            [room](const ECS::MonsterComponent&, const SSR::SpriteSheetMaterial& sheet) {
-                SSR::DynamicBufferManager::ReserveSlots(sheet.material, room);
-            });
-        m_kindsWithRoom = std::min(m_spawned, kinds);
+        // The ring stands for a stage's whole crowd, in any of its kinds: each kind's sheet, and its meshes, take room
+        // for all of it with the kind's first, as a time line's row that spawns without end does, and so does the
+        // table that the ring's monsters share.
+        if (first) {
+            const int32_t room = MonsterFactory::CrowdRoom();
+            for (const Entity monster : m_firsts) {
+                if (const auto* sheet = world.Find<SSR::SpriteSheetMaterial>(monster)) {
+                    SSR::DynamicBufferManager::ReserveSlots(sheet->material, room);
+                }
+                world.ReserveLike(monster, static_cast<size_t>(room));
+            }
+            ++m_kindsWithRoom;
+        }
     }
     return missing;
 }

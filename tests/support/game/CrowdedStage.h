@@ -2,10 +2,12 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
+#include "engine/entities/Entity.h"
 #include "game/battle/timeline/MonsterEntityInfo.h"
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace TansyGame {
 class BattleScene;
@@ -48,7 +50,7 @@ public:
         int32_t timeLine;
     };
 
-    explicit MonsterRing(const Kind& kind) : m_kind(kind) {}
+    explicit MonsterRing(const Kind& kind) : m_kind(kind) { m_firsts.reserve(1); }
 
     /// Loads the models of the kinds into the battle's cache of assets, as a time line loads those of its rows as the
     /// battle begins, so that the first of each does not load and decode its model in the frame it comes in.
@@ -62,6 +64,8 @@ private:
     int32_t m_spawned = 0;
     /// How many of the kinds have had their sheets' room made.
     int32_t m_kindsWithRoom = 0;
+    /// The first of each kind, as it comes.
+    std::vector<Engine::Entity> m_firsts;
     /// Written over for each newcomer, so that keeping the crowd up allocates nothing of its own.
     TansyGame::MonsterEntityInfo m_record;
 };

@@ -174,6 +174,16 @@ void MonsterSkill::EmitShutLineSkill(int32_t skillId, Entity host, int32_t shotC
     TakeHostProps(entity, host);
 }
 
+void MonsterSkill::PreloadModels(std::span<const int32_t> skillIds)
+{
+    for (const int32_t skillId : skillIds) {
+        if (const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
+            row && !row->SkillRes.empty()) {
+            BattleResource::TryGetAsset<SceneObject>(row->SkillRes);
+        }
+    }
+}
+
 void MonsterSkill::EmitShutLineMissile(int32_t skillId, Vector2 position, Vector2 direction, float hostScale,
                                        const SkillPropComponent& props)
 {

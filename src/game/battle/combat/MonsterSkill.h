@@ -6,6 +6,7 @@
 #include "game/tables/runtime/Row.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace DBConfig {
@@ -34,6 +35,9 @@ public:
 
     /// The skill's entity, attached to `host`, or the null entity.
     static Entity AddSkillToEntity(int32_t skillId, Entity host);
+    /// Loads into the battle's cache the pictures of the missiles and areas that the skills make, so that a kind's
+    /// first shot, minutes into a battle for some, does not load and decode it in the middle of play.
+    static void PreloadModels(std::span<const int32_t> skillIds);
     /// Fires the skill now, whatever its cool-down.
     static void UseSkill(Entity host, int32_t skillId);
 

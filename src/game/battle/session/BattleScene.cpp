@@ -220,7 +220,7 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     ECS::GameWorld::sharedInstance().Init();
     BattleResource::sharedInstance()->Init();
     BattleResource::sharedInstance()->CacheAllDropItemEntity();
-    // The marker that a skill puts on its target, for the first cast.
+    // The picture of the marker that a skill puts on its target, for the first cast.
     BattleResource::TryGetAsset<SceneObject>(AIM_AT_PATH);
 
     InitMapAdItems();

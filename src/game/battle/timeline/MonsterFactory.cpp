@@ -543,7 +543,9 @@ void MonsterFactory::SpawnTargets(int32_t monsterType, std::span<const MonsterEn
     } else {
         EnsureSpriteTemplate();
         ReserveSheet();
-        SpawnMonster(m_srsEntity, datas, buffs, effects, entities);
+        // The row's monsters' table has the room of its sheet.
+        const int32_t room = m_mapsTimeline ? RowsCrowd(*m_mapsTimeline, increaseNum) : 0;
+        SpawnMonster(m_srsEntity, datas, buffs, effects, entities, static_cast<size_t>(room));
     }
     spawnMonsterCount += static_cast<int32_t>(datas.size());
 }

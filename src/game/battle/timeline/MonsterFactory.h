@@ -137,10 +137,11 @@ public:
     /// What a frame fills in proportion to the crowd has room for this many from the start. A kind's sheet takes the
     /// share of its row of the time line, up to this many, with the kind's first.
     static int32_t CrowdRoom();
-    /// Clones `srcEntity` once for each record and sets the clones up as monsters.
+    /// Clones `srcEntity` once for each record and sets the clones up as monsters. Their table takes room for `room`
+    /// of them at once, where it would reach that many by steps as a crowd fills in.
     static void SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,
                              const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
-                             std::vector<Entity>* entities);
+                             std::vector<Entity>* entities, size_t room = 0);
     static void SetMonsterInfo(Entity entity, const MonsterEntityInfo& info);
     static void SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);

@@ -312,7 +312,7 @@ Entity MonsterFactory::CreateMonsterTemplate(std::string_view resPath, float sca
 
 void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,
                                   const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
-                                  std::vector<Entity>* entities)
+                                  std::vector<Entity>* entities, size_t room)
 {
     Engine::EntityWorld& manager = BattleWorld();
     if (!manager.Exists(srcEntity) || infos.empty()) {
@@ -359,6 +359,9 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
         if (entities) {
             entities->push_back(entity);
         }
+    }
+    if (room > 0 && spawned.size() > 0 && manager.Exists(spawned[0])) {
+        manager.ReserveLike(spawned[0], room);
     }
 }
 

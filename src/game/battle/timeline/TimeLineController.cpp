@@ -4,11 +4,13 @@
 #include "engine/core/types/Register.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/images/Image.h"
+#include "game/battle/combat/MonsterSkill.h"
 #include "game/battle/session/BattleScene.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/MapsTimeline.h"
+#include "game/tables/Monster.h"
 #include "game/tools/CommonUtils.h"
 #include "kit/base/logging/LogFile.h"
 #include "kit/base/pools/GlobalBuffer.h"
@@ -106,6 +108,12 @@ void TimeLineController::PrepareKinds() const
     for (const Shared<MonsterFactory>& factory : m_factories) {
         factory->PreloadModel();
         factory->PrepareTemplate();
+        // A sprite monster's skills' missiles and areas; a unit's skills are the hero's kind, made as it gains them.
+        // The boss's come with its arrival.
+        const Row<DBConfig::Monster> monster = factory->monsterCfg();
+        if (monster && factory->cfg() && factory->cfg()->Summon != 0 && !MonsterFactory::IsUnitType(monster->Type)) {
+            MonsterSkill::PreloadModels(std::span(monster->Skill.data(), static_cast<size_t>(monster->Skill.Length())));
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/SkillMissile.h"
+#include "game/tables/SkillMonster.h"
 #include "game/tables/system/Global.h"
 #include "game/ui/framework/WindowID.h"
 #include "game/ui/framework/WindowsManager.h"
@@ -70,12 +71,25 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     ASSERT_TRUE(timeLine);
     const uint64_t beforeLookUps = Testing::AllocationCount();
     uint64_t lookUps = 0;
+    uint64_t skillPictures = 0;
     bool boss = false;
     for (const Shared<MonsterFactory>& factory : timeLine->factories()) {
         EXPECT_TRUE(BattleResource::TryGetAsset<SceneObject>(factory->monsterCfg()->ResId)) << factory->MonsterID();
         ++lookUps;
         boss = boss || factory->cfg()->Summon == 0;
+        // And the pictures of a sprite monster's skills' missiles, whose first shot loaded them 30 s in and later.
+        if (factory->cfg()->Summon == 0 || MonsterFactory::IsUnitType(factory->monsterCfg()->Type)) {
+            continue;
+        }
+        for (const int32_t skill : factory->monsterCfg()->Skill) {
+            if (const auto row = DBConfig::SkillMonster::Get(skill); row && !row->SkillRes.empty()) {
+                EXPECT_TRUE(BattleResource::TryGetAsset<SceneObject>(row->SkillRes)) << skill;
+                ++lookUps;
+                ++skillPictures;
+            }
+        }
     }
+    EXPECT_GE(skillPictures, 2u) << "the stage's monsters that shoot";
     EXPECT_TRUE(boss);
     EXPECT_GT(lookUps, 3u);
     EXPECT_LE(Testing::AllocationCount() - beforeLookUps, lookUps) << "at most a key for each";
@@ -224,6 +238,15 @@ TEST(BattleAllocations, AKindsSheetHasTheRoomOfItsRowsShareOfTheCrowd)
         const int32_t room = roomOf((*factory)->srcEntity());
         EXPECT_GE(room, c.least) << c.row;
         EXPECT_LE(room, c.most) << c.row;
+        // So does the table of its monsters, which filled in by steps as the row's crowd came.
+        Entity spawned;
+        GameWorld::sharedInstance().world().Query<MonsterComponent>().ForEach(
+            [&](Entity monster, const MonsterComponent& kind) {
+                if (kind.monsterId == (*factory)->monsterCfg()->id) {
+                    spawned = monster;
+                }
+            });
+        EXPECT_GE(GameWorld::sharedInstance().world().RoomLike(spawned), static_cast<size_t>(c.least)) << c.row;
     }
 }
 
