@@ -49,7 +49,8 @@ window "MedalUpGradeWindow" {
                 size = {920, 210},
                 component "Image" {sprite = "@Medal/task3", color = "#FFFFFF00"},
                 taskRow "Row" {},
-                caption "txtTitle" {size = {200, 40}, at = "topRight", pos = {-20, -8}, fontSize = small - 8},
+                -- Inside the card's frame, above the claim.
+                caption "txtTitle" {size = {200, 36}, at = "topRight", pos = {-24, -14}, fontSize = small - 8},
             },
         },
         list "CostList" {
