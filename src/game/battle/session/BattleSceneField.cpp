@@ -251,14 +251,16 @@ Entity BattleScene::SpawnExp(int32_t id, Vector2 pos)
         return item;
     }
     EntityWorld& entities = BattleWorld();
-    entities.Add(item, ItemAuth{.id = id,
+    // In one move: added one at a time, the first item of a kind passed through a new table for each.
+    entities.EnsureAll(item, Engine::ComponentTypes::SetOf<ItemAuth, Position2D, LifeAuth>());
+    entities.Set(item, ItemAuth{.id = id,
                                 .immediately = row->Obtain == 1,
                                 .move = false,
                                 .reverse = false,
                                 .collectLimit = row->Absorb == 0,
                                 .moveSpeed = 0});
-    entities.Add(item, Position2D(pos));
-    entities.Add(item, LifeAuth{.lifeTime = static_cast<float>(row->Time) * 60,
+    entities.Set(item, Position2D(pos));
+    entities.Set(item, LifeAuth{.lifeTime = static_cast<float>(row->Time) * 60,
                                 .deadCountDown = true,
                                 .systemSkill = true,
                                 .dead = false});

@@ -102,6 +102,10 @@ public:
         }
         item->key = TKey(key);
         m_tank.Set(key, item);
+        // Room to list every entry that one sweep may take back, made as the cache grows rather than in the sweep.
+        if (!m_removing && m_removedKeys.Capacity() < m_tank.Count()) {
+            m_removedKeys.SetCapacity(std::max(2 * m_removedKeys.Capacity(), m_tank.Count()));
+        }
         return true;
     }
     /// Adds or replaces. A replaced value is not released, and its entry keeps its age.
@@ -252,10 +256,16 @@ private:
     using Tank = Dictionary<TKey, Shared<Item>, Comparer>;
     using Position = typename Tank::Iterator;
 
-    /// One operation's removals. Keys leave together when it ends, however it ends, after all their releases.
+    /// One operation's removals. Keys leave together when it ends, however it ends, after all their releases. The
+    /// keys are listed in the cache's own list, which has room for all its entries; one begun within another, from a
+    /// callback, borrows a list.
     class Removal {
     public:
-        explicit Removal(DataCache& cache) : m_cache(cache) {}
+        explicit Removal(DataCache& cache)
+            : m_cache(cache), m_outer(!cache.m_removing), m_keys(m_outer ? cache.m_removedKeys : m_borrowed)
+        {
+            m_cache.m_removing = true;
+        }
         ~Removal()
         {
             for (const TKey& key : m_keys) {
@@ -264,6 +274,10 @@ private:
                 if (m_cache.Peek(key) == nullptr) {
                     m_cache.m_tank.Remove(key);
                 }
+            }
+            if (m_outer) {
+                m_keys.Clear();
+                m_cache.m_removing = false;
             }
         }
 
@@ -284,7 +298,9 @@ private:
 
     private:
         DataCache& m_cache;
-        GlobalBuffer<TKey> m_keys = GlobalBuffer<TKey>::Get();
+        const bool m_outer;
+        GlobalBuffer<TKey> m_borrowed = GlobalBuffer<TKey>::Get();
+        List<TKey>& m_keys;
     };
 
     bool HasAllocator() const { return m_options.allocator.ctor && m_options.allocator.dtor; }
@@ -394,6 +410,9 @@ private:
     /// Where the next sweep starts; unset for the first entry.
     Position m_sweepPosition;
     bool m_sweepEnabled = true;
+    /// The keys of the outermost removal under way.
+    List<TKey> m_removedKeys;
+    bool m_removing = false;
 };
 
 template <class TKey, class TValue>

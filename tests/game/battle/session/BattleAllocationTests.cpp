@@ -27,6 +27,7 @@
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
+#include "kit/base/pools/DataCache.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -292,6 +293,24 @@ TEST(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTables
     }
     EXPECT_GE(models, 4) << "the skills that fire missiles";
     EXPECT_EQ(BattleResource::sharedInstance()->templateUnitCount(), templates) << "no template made by a shot";
+}
+
+/// A cache's sweep lists the keys that it takes back in a list that grew with the cache: a sweep that took back more at
+/// once than any before grew a borrowed list, as the floating texts' cache did late in a battle of a large crowd.
+TEST(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    OrvenKit::DataCache<int32_t, int32_t> cache;
+    constexpr int32_t kEntries = 300;
+    for (int32_t i = 0; i < kEntries; ++i) {
+        cache.Add(i, i);
+    }
+    const uint64_t before = Testing::AllocationCount();
+    EXPECT_EQ(cache.Sweep(OrvenKit::DataCacheSweepLevel::All), kEntries);
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(cache.Count(), 0);
 }
 
 /// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
