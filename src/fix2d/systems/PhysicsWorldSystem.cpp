@@ -4,6 +4,7 @@
 #include "engine/entities/Jobs.h"
 #include "fix2d/systems/PhysicsComponents.h"
 
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
@@ -159,26 +160,39 @@ void PhysicsWorldSystem::NumberBodies(int32_t dynamicCount, int32_t staticCount)
         slices);
 
     const auto firstRow = [&](int32_t slice) { return static_cast<size_t>(dynamicCount) * slice / slices; };
-    m_cellStarts.assign(kCellCount * slices, 0);
+    m_cellStarts.resize(kCellCount * slices);
     const auto startsOf = [&](int32_t slice) {
         return std::span(m_cellStarts).subspan(kCellCount * slice, kCellCount);
     };
+    // Each worker clears and counts its own, so that the counts' lines stay in its cache.
     Jobs::Run(slices, [&](int32_t slice) {
         const std::span<uint32_t> starts = startsOf(slice);
+        std::ranges::fill(starts, 0);
         for (size_t row = firstRow(slice); row < firstRow(slice + 1); ++row) {
             ++starts[m_cellOfRow[row]];
         }
     });
-    uint32_t body = 0;
-    for (size_t cell = 0; cell < kCellCount; ++cell) {
-        for (int32_t slice = 0; slice < slices; ++slice) {
-            body += std::exchange(startsOf(slice)[cell], body);
+    // The bodies go by cell, and in a cell by run of rows. Each worker numbers a range of the cells from 0, and each
+    // range then begins where the ranges before it end.
+    const size_t cellsPerRange = (kCellCount + slices - 1) / slices;
+    m_rangeStarts.resize(static_cast<size_t>(slices) + 1);
+    Jobs::Run(slices, [&](int32_t range) {
+        uint32_t body = 0;
+        const size_t first = std::min(kCellCount, cellsPerRange * range);
+        for (size_t cell = first; cell < std::min(kCellCount, first + cellsPerRange); ++cell) {
+            for (int32_t slice = 0; slice < slices; ++slice) {
+                body += std::exchange(startsOf(slice)[cell], body);
+            }
         }
-    }
+        m_rangeStarts[range + 1] = body;
+    });
+    m_rangeStarts[0] = 0;
+    std::partial_sum(m_rangeStarts.begin(), m_rangeStarts.end(), m_rangeStarts.begin());
     Jobs::Run(slices, [&](int32_t slice) {
         const std::span<uint32_t> starts = startsOf(slice);
         for (size_t row = firstRow(slice); row < firstRow(slice + 1); ++row) {
-            m_bodyOfRow[row] = static_cast<int32_t>(starts[m_cellOfRow[row]]++);
+            const uint16_t cell = m_cellOfRow[row];
+            m_bodyOfRow[row] = static_cast<int32_t>(m_rangeStarts[cell / cellsPerRange] + starts[cell]++);
         }
     });
 }

@@ -57,6 +57,8 @@ private:
     std::vector<int32_t> m_bodyOfRow;
     std::vector<uint16_t> m_cellOfRow;
     std::vector<uint32_t> m_cellStarts;
+    /// Where each worker's range of the cells begins in the numbering.
+    std::vector<uint32_t> m_rangeStarts;
 
     /// The colliders and entities of the last step's moving bodies, by their numbers then.
     std::vector<ColliderRef> m_takenColliders;
