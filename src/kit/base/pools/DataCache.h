@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace OrvenKit {
@@ -261,14 +262,16 @@ private:
     /// callback, borrows a list.
     class Removal {
     public:
-        explicit Removal(DataCache& cache)
-            : m_cache(cache), m_outer(!cache.m_removing), m_keys(m_outer ? cache.m_removedKeys : m_borrowed)
+        explicit Removal(DataCache& cache) : m_cache(cache), m_outer(!cache.m_removing)
         {
+            if (!m_outer) {
+                m_borrowed.emplace(GlobalBuffer<TKey>::Get());
+            }
             m_cache.m_removing = true;
         }
         ~Removal()
         {
-            for (const TKey& key : m_keys) {
+            for (const TKey& key : keys()) {
                 m_cache.m_sweepPosition = {};
                 // A callback may have added the key again.
                 if (m_cache.Peek(key) == nullptr) {
@@ -276,16 +279,16 @@ private:
                 }
             }
             if (m_outer) {
-                m_keys.Clear();
+                keys().Clear();
                 m_cache.m_removing = false;
             }
         }
 
-        int32_t count() const { return m_keys.Count(); }
+        int32_t count() const { return m_outer ? m_cache.m_removedKeys.Count() : m_borrowed->Count(); }
 
         Shared<Item> Take(const KeyArgument& key)
         {
-            m_keys.Add(TKey(key));
+            keys().Add(TKey(key));
             return std::exchange(m_cache.m_tank.At(key), nullptr);
         }
         /// Does nothing when a callback has removed the item meanwhile.
@@ -297,10 +300,11 @@ private:
         }
 
     private:
+        List<TKey>& keys() { return m_outer ? m_cache.m_removedKeys : *m_borrowed; }
+
         DataCache& m_cache;
         const bool m_outer;
-        GlobalBuffer<TKey> m_borrowed = GlobalBuffer<TKey>::Get();
-        List<TKey>& m_keys;
+        std::optional<GlobalBuffer<TKey>> m_borrowed;
     };
 
     bool HasAllocator() const { return m_options.allocator.ctor && m_options.allocator.dtor; }
