@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Plays many seeds of the monkey journey, a few at a time, and sums them up: each seed's closing line, the seeds that
-failed, the windows that the seeds saw together and the windows that taps reach and that none of them saw.
+failed, the moves, battles and windows a seed, the windows that the seeds' taps opened together and the windows that
+taps reach and that none of them opened.
 
     tools/monkey_seeds.py                      # seeds 1 to 20, 10 minutes of the game's time each, four at a time
     tools/monkey_seeds.py --seeds 1-3 --minutes 1 --build build/sanitize
@@ -20,7 +21,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 JOURNEY = ROOT / "tests" / "journeys" / "monkey.lua"
-CLOSING = re.compile(r"^seed (\d+): .*, through (.*)$", re.MULTILINE)
+CLOSING = re.compile(r"^seed (\d+): (\d+) moves and (\d+) battles .*, through (.*)$", re.MULTILINE)
 
 
 def seeds_of(text):
@@ -60,7 +61,7 @@ def main():
     reachable = found.group(1).split(",")
 
     started = time.monotonic()
-    union, failed = set(), []
+    union, failed, moves, battles, windows = set(), [], [], [], []
     with ThreadPoolExecutor(options.jobs) as pool:
         runs = [pool.submit(play, binary, env, seed, options.minutes, options.shots)
                 for seed in seeds_of(options.seeds)]
@@ -69,14 +70,21 @@ def main():
             closing = CLOSING.search(result.stdout)
             if closing:
                 print(f"{closing.group(0)} [{seconds:.0f} s]", flush=True)
-                union.update(closing.group(2).split(","))
+                seen = closing.group(4).split(",")
+                union.update(seen)
+                moves.append(int(closing.group(2)))
+                battles.append(int(closing.group(3)))
+                windows.append(len(seen))
             if result.returncode != 0 or not closing:
                 failed.append(seed)
                 print(f"seed {seed} failed [{seconds:.0f} s]:\n{result.stdout[-6000:]}{result.stderr[-3000:]}",
                       flush=True)
 
     unseen = [window for window in reachable if window not in union]
-    print(f"\n{len(union)} windows seen in {time.monotonic() - started:.0f} s: {','.join(sorted(union))}")
+    if moves:
+        print(f"\nmoves a seed {min(moves)} to {max(moves)}, {sum(moves)} in all; battles a seed {min(battles)} to "
+              f"{max(battles)}, {sum(battles)} in all; windows a seed {min(windows)} to {max(windows)}")
+    print(f"{len(union)} windows seen in {time.monotonic() - started:.0f} s: {','.join(sorted(union))}")
     print(f"{len(unseen)} of the {len(reachable)} that taps reach not seen: {','.join(unseen) or 'none'}")
     if failed:
         print(f"failed: {','.join(map(str, failed))}")

@@ -1,0 +1,378 @@
+-- Careless hands: taps and drags at random, curious about what they have not tapped yet, through whatever the game
+-- shows, and the checks that they never meet a screen that they cannot leave. One seed decides every move.
+
+local battle = require "battle"
+local tour = require "tour"
+
+local hands = {}
+
+local WIDTH, HEIGHT = 720, 1560
+-- How long a screen may offer nothing to tap and stay the same before it counts as one without a way out: longer than
+-- an arena fight, which plays itself for 90 s after its opening.
+local PATIENCE_SECONDS = 150
+-- How long a window may hold the hands, offering them things to tap, before it counts as one without a way out: the
+-- seconds add up while it stays open, and not while what opened over it covers it. Half of a seed's ten minutes.
+local STUCK_SECONDS = 300
+
+-- The hands' own dice, the same on every machine: a multiplicative generator that doubles hold exactly.
+local dice
+local function roll(low, high)
+    dice = dice * 16807 % 2147483647
+    local unit = (dice - 1) / 2147483646
+    return low and math.floor(low + unit * (high - low + 1)) or unit
+end
+
+local function now() return call "Mischief.time" end
+
+-- What tells one screen from another: the state, the windows and what can be tapped.
+local function looks(nodes)
+    local paths = {}
+    for _, node in ipairs(nodes) do
+        paths[#paths + 1] = node.path
+    end
+    return battle.state() .. "|" .. table.concat(windows(), ",") .. "|" .. table.concat(paths, ",")
+end
+
+local DIRECTIONS = {{1, 0}, {0.7, 0.7}, {0, 1}, {-0.7, 0.7}, {-1, 0}, {-0.7, -0.7}, {0, -1}, {0.7, -0.7}}
+
+-- How often the hands have tapped each thing in the whole run, and things alike (the rows of a list) in each window
+-- while it has been open, how many moves each window has been open for, the windows that each thing has opened, the
+-- things that each has brought up beside it in its own window (a fold's buttons, a tab's page), and how many things
+-- each window holds that have never been tapped.
+local tapped, tapped_alike, seen_windows, leads, brought, untapped
+-- The things that some tap has brought up beside it.
+local revealed
+
+local function window_of(path)
+    return path:match "%[([^%]]+)%]" or ""
+end
+
+-- Copies of one template share a path, such as the buttons of a bar: each is told apart by the words that it shows,
+-- and by its place among those that show the same. By words rather than by place alone, so that a bar that unfolds
+-- more buttons leaves those it showed before as they were; not by counts and times, which change as the game goes.
+local function name_all(nodes)
+    local copies = {}
+    for _, node in ipairs(nodes) do
+        local words = node.text and node.text:find "%a" and not node.text:find "%d" and node.text or ""
+        node.alike = node.path .. "=" .. words
+        copies[node.alike] = (copies[node.alike] or 0) + 1
+        node.key = node.alike .. "#" .. copies[node.alike]
+    end
+end
+
+-- What the last tap brought up in its own window is known only at the next look: the thing tapped and what could be
+-- tapped before it.
+local last_tap, keys_before
+-- Once the time is up, the hands make for the ways out.
+local leaving
+
+local function note_brought(nodes)
+    if not last_tap then
+        return
+    end
+    local window = window_of(last_tap)
+    brought[last_tap] = brought[last_tap] or {}
+    for _, node in ipairs(nodes) do
+        if not keys_before[node.key] and window_of(node.path) == window then
+            brought[last_tap][node.key] = true
+            revealed[node.key] = true
+        end
+    end
+    last_tap, keys_before = nil, nil
+end
+
+local function count_untapped(nodes)
+    local counts = {}
+    for _, node in ipairs(nodes) do
+        local window = window_of(node.path)
+        counts[window] = (counts[window] or 0) + (tapped[node.key] and 0 or 1)
+    end
+    for window, count in pairs(counts) do
+        untapped[window] = count
+    end
+end
+
+-- A window's own way out: its close or back button.
+local function way_out(node)
+    local name = node.path:match "[^/]*$"
+    return name:find "^BtnClose" or name:find "^BtnBack" or name == "Close"
+end
+
+-- A window open for more moves than this is no longer a rare one, to which the hands would find their way back.
+local COMMON = 60
+-- Nor is one that has opened this many times, however briefly each time, such as a request's confirmation.
+local COMMON_OPENINGS = 8
+-- How many times each window has opened.
+local openings
+
+local function rare(id)
+    return (seen_windows[id] or 0) < COMMON and (openings[id] or 0) < COMMON_OPENINGS
+end
+
+-- Whether a thing still draws the hands: never tapped, or it once opened a rare window that still holds things never
+-- tapped.
+local function luring(key)
+    if not tapped[key] then
+        return true
+    end
+    for opened in pairs(leads[key] or {}) do
+        if rare(opened) and (untapped[opened] or 0) > 0 then
+            return true
+        end
+    end
+    return false
+end
+
+-- Something to tap, at random but curious: what has not been tapped yet weighs most, and three times as much when a
+-- tap brought it up (a fold's buttons, a tab's page); so does what lies in a window that has been open for few moves,
+-- and so does what once opened a rare window that still holds things never tapped, or brought up beside it things that
+-- still draw the hands (a fold that shows the way to such a window). A row of a list is new for as long as no row like
+-- it has been tapped while its window has been open, so that a long list does not keep the hands, and the next visit
+-- tries another row. The way out of a window weighs less while the window holds other things never tapped, as a player
+-- looks round a page before leaving it, and more once the time is up.
+local function pick(nodes)
+    local weights, total = {}, 0
+    for k, node in ipairs(nodes) do
+        local times = tapped[node.key] or 0
+        local window = window_of(node.path)
+        local window_moves = seen_windows[window] or 0
+        local beyond = 0
+        for opened in pairs(leads[node.key] or {}) do
+            if rare(opened) then
+                beyond = beyond + math.min(untapped[opened] or 0, 4)
+            end
+        end
+        local fresh = 0
+        for key in pairs(brought[node.key] or {}) do
+            fresh = fresh + (luring(key) and 1 or 0)
+        end
+        beyond = beyond + math.min(fresh, 4)
+        local novelty = 8 / (1 + ((tapped_alike[window] or {})[node.alike] or 0)) * (revealed[node.key] and 3 or 1)
+        weights[k] = (times == 0 and novelty or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
+        if way_out(node) and leaving then
+            weights[k] = weights[k] * 4
+        elseif way_out(node) and (untapped[window] or 0) > (times == 0 and 1 or 0) then
+            weights[k] = weights[k] / 4
+        end
+        total = total + weights[k]
+    end
+    local point = roll() * total
+    for k, weight in ipairs(weights) do
+        point = point - weight
+        if point <= 0 then
+            return nodes[k]
+        end
+    end
+    return nodes[#nodes]
+end
+
+-- Now and then, where little that a window shows is left untapped, the hands drag through it for what its lists hold
+-- further on.
+local function scroll_through(nodes)
+    if roll() >= 0.2 then
+        return false
+    end
+    local done = {}
+    for _, node in ipairs(nodes) do
+        if untapped[window_of(node.path)] <= 2 then
+            done[#done + 1] = node
+        end
+    end
+    if #done == 0 then
+        return false
+    end
+    local node = done[roll(1, #done)]
+    drag_at(node.x, node.y, 0, (roll() < 0.5 and -1 or 1) * roll(200, 700), roll(3, 8) / 10)
+    return true
+end
+
+-- Whether the moves print, to find where two runs part.
+local traces
+
+-- One careless move, most often on something that takes a tap.
+-- A partner's challenge pays only at its end, after some minutes: the hands see one through, nearly always on the
+-- stick.
+local seeing_through
+
+local function fidget(nodes)
+    local choice = roll()
+    -- In a battle the hands are mostly on the stick, so that battles last long enough to offer their windows.
+    local on_stick = seeing_through and 0.95 or 0.7
+    local in_battle = battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea"
+    if in_battle and choice < on_stick then
+        local direction = DIRECTIONS[roll(1, #DIRECTIONS)]
+        local reach = roll(40, 200)
+        -- At the stick's place rather than by its path: a window that comes up meanwhile takes the touch, as it would
+        -- a player's.
+        local x, y = position "ActivationArea"
+        drag_at(x, y, direction[1] * reach, direction[2] * reach, roll(2, 30) / 10)
+    elseif choice < 0.8 and scroll_through(nodes) then
+        wait(0.2)
+    elseif #nodes > 0 and choice < 0.8 then
+        local node = pick(nodes)
+        tapped[node.key] = (tapped[node.key] or 0) + 1
+        local alike = tapped_alike[window_of(node.path)] or {}
+        alike[node.alike] = (alike[node.alike] or 0) + 1
+        tapped_alike[window_of(node.path)] = alike
+        last_tap, keys_before = node.key, {}
+        for _, other in ipairs(nodes) do
+            keys_before[other.key] = true
+        end
+        local before = {}
+        for _, window in ipairs(windows()) do
+            before[tour.id_of(window)] = true
+        end
+        if traces then
+            print("tap " .. node.key)
+        end
+        tap_at(node.x, node.y)
+        -- Long enough for what the tap opens, which may wait on the server's answer, to come.
+        wait(roll(2, 5) / 10)
+        for _, window in ipairs(windows()) do
+            local id = tour.id_of(window)
+            if not before[id] then
+                leads[node.key] = leads[node.key] or {}
+                leads[node.key][id] = true
+            end
+        end
+    elseif choice < 0.9 then
+        tap_at(roll(0, WIDTH - 1), roll(0, HEIGHT - 1))
+        wait(0.2)
+    elseif choice < 0.98 then
+        -- Half of them from something that takes a tap, which scrolls the list that it lies in, if any.
+        local x, y = roll(40, WIDTH - 40), roll(40, HEIGHT - 40)
+        if #nodes > 0 and roll() < 0.5 then
+            local node = nodes[roll(1, #nodes)]
+            x, y = node.x, node.y
+        end
+        drag_at(x, y, roll(-300, 300), roll(-600, 600), roll(1, 8) / 10)
+        wait(0.2)
+    else
+        key "Escape"
+        wait(0.2)
+    end
+end
+
+
+-- The windows that frame a screen and stay under whatever opens over them: the pages of the bottom layer (the login,
+-- the lobby's pages, a battle's own) and the lobby's bars in the middle one.
+local FRAMING = {BottomLayer = true, MiddleLayer = true}
+
+local function fails_on(failure)
+    return failure:find("logged an error", 1, true) or failure:find("crashed", 1, true)
+end
+
+-- Plays `options.minutes` of the game's time with the hands of `options.seed` (printing each move with
+-- `options.traces`), and then on until every window that they opened over a screen's frame has closed again. Fails on
+-- a screen that offers nothing to tap and stays the same, on a window that holds the hands for too long, and on
+-- whatever the game and the server log as an error. When the game asks to quit, `options.start_again` brings it back.
+-- Gives the moves, the battles, the seconds in each state, each window's moves open, the seconds that leaving took,
+-- and the window over a frame that held the hands the longest.
+function hands.play(options)
+    dice = options.seed % 2147483646 + 1
+    tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed = {}, {}, {}, {}, {}, {}, {}
+    openings = {}
+    last_tap, keys_before, leaving, seeing_through, traces = nil, nil, false, false, options.traces
+    -- Where the time went.
+    local seconds_in, battles = {}, 0
+    -- The windows of the last look in the lobby.
+    local lobby_windows = {}
+    local last_state, last_time = nil, now()
+    -- The layer of each window that has offered something to tap, since when each window has been open, and for how
+    -- many seconds of that it has offered things to tap.
+    local layer_of, open_since, held = {}, {}, {}
+    -- The window over a frame that held the hands the longest, and how long.
+    local longest = {seconds = 0, id = "none"}
+    local last_look = now()
+    -- Windows still open over a screen's frame, which the hands must close before they stop.
+    local function lingering()
+        for id in pairs(open_since) do
+            if layer_of[id] and not FRAMING[layer_of[id]] then
+                return true
+            end
+        end
+        return false
+    end
+
+    local deadline = now() + options.minutes * 60
+    local seen, since = nil, now()
+    local moves = 0
+    while now() < deadline or lingering() do
+        leaving = now() >= deadline
+        if has_quit() then
+            -- Asked to leave is a way out too; the player starts the game again.
+            quit()
+            options.start_again()
+            open_since, held, tapped_alike = {}, {}, {}
+        end
+        local state = battle.state()
+        seconds_in[state] = (seconds_in[state] or 0) + now() - last_time
+        if state == "World" and last_state ~= "World" then
+            battles = battles + 1
+            seeing_through = lobby_windows.PartnerFightWindow ~= nil
+        end
+        last_state, last_time = state, now()
+        local open = {}
+        for _, window in ipairs(windows()) do
+            local id = tour.id_of(window):match "^%S+"
+            seen_windows[id] = (seen_windows[id] or 0) + 1
+            open[id] = true
+            if not open_since[id] then
+                open_since[id] = now()
+                openings[id] = (openings[id] or 0) + 1
+            end
+        end
+        for id in pairs(open_since) do
+            if not open[id] then
+                open_since[id], held[id], tapped_alike[id] = nil, nil, nil
+            end
+        end
+        if state == "Lobby" then
+            lobby_windows = open
+        end
+        local nodes = tappables()
+        local offering = {}
+        for _, node in ipairs(nodes) do
+            local layer, id = node.path:match "^UIRoot/(%w+)/[^/]* %[([^%]]+)%]"
+            if id then
+                layer_of[id], offering[id] = layer, true
+            end
+        end
+        for id in pairs(offering) do
+            if open[id] and not FRAMING[layer_of[id]] then
+                held[id] = (held[id] or 0) + now() - last_look
+                if held[id] > longest.seconds then
+                    longest = {seconds = held[id], id = id}
+                end
+                if held[id] > STUCK_SECONDS then
+                    expect(false, ("a way out of %s, which has held the hands for %.0f s, after %d moves"):format(id,
+                        held[id], moves))
+                end
+            end
+        end
+        last_look = now()
+        name_all(nodes)
+        note_brought(nodes)
+        count_untapped(nodes)
+        local screen = looks(nodes)
+        if screen ~= seen or #nodes > 0 then
+            seen, since = screen, now()
+        elseif now() - since > PATIENCE_SECONDS then
+            -- The runner keeps the screen of a failure.
+            expect(false, ("a way out of %s, after %d moves"):format(screen, moves))
+        end
+        if traces then
+            print(("%.3f %s"):format(now(), screen))
+        end
+        local moved, failure = pcall(fidget, nodes)
+        -- A move may fail as the game quits under it, but never on an error that the game or the server logged.
+        if not moved and (fails_on(tostring(failure)) or not has_quit()) then
+            error(failure, 0)
+        end
+        moves = moves + 1
+    end
+    return {moves = moves, battles = battles, seconds_in = seconds_in, windows = seen_windows,
+            leaving = math.max(0, now() - deadline), longest = longest}
+end
+
+return hands
