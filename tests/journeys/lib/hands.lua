@@ -98,6 +98,14 @@ local function way_out(node)
     return name:find "^BtnClose" or name:find "^BtnBack" or name == "Close"
 end
 
+-- The windows that frame a screen and stay under whatever opens over them: the pages of the bottom layer (the login,
+-- the lobby's pages, a battle's own) and the lobby's bars in the middle one.
+local FRAMING = {BottomLayer = true, MiddleLayer = true}
+
+local function framing(path)
+    return FRAMING[path:match "^UIRoot/(%w+)/" or ""]
+end
+
 -- A window open for more moves than this is no longer a rare one, to which the hands would find their way back.
 local COMMON = 60
 -- Nor is one that has opened this many times, however briefly each time, such as a request's confirmation.
@@ -123,8 +131,9 @@ local function luring(key)
     return false
 end
 
--- Something to tap, at random but curious: what has not been tapped yet weighs most, and three times as much when a
--- tap brought it up (a fold's buttons, a tab's page); so does what lies in a window that has been open for few moves,
+-- Something to tap, at random but curious: what has not been tapped yet weighs most, three times as much when a tap
+-- brought it up (a fold's buttons, a tab's page), and three times as much again on a screen's frame (the lobby's bars
+-- and pages, which lead to every feature); so does what lies in a window that has been open for few moves,
 -- and so does what once opened a rare window that still holds things never tapped, or brought up beside it things that
 -- still draw the hands (a fold that shows the way to such a window). A row of a list is new for as long as no row like
 -- it has been tapped while its window has been open, so that a long list does not keep the hands, and the next visit
@@ -148,6 +157,7 @@ local function pick(nodes)
         end
         beyond = beyond + math.min(fresh, 4)
         local novelty = 8 / (1 + ((tapped_alike[window] or {})[node.alike] or 0)) * (revealed[node.key] and 3 or 1)
+            * (framing(node.path) and 3 or 1)
         weights[k] = (times == 0 and novelty or (1 + beyond) / times) * (1 + 8 / (1 + window_moves))
         if way_out(node) and leaving then
             weights[k] = weights[k] * 4
@@ -253,10 +263,6 @@ local function fidget(nodes)
     end
 end
 
-
--- The windows that frame a screen and stay under whatever opens over them: the pages of the bottom layer (the login,
--- the lobby's pages, a battle's own) and the lobby's bars in the middle one.
-local FRAMING = {BottomLayer = true, MiddleLayer = true}
 
 local function fails_on(failure)
     return failure:find("logged an error", 1, true) or failure:find("crashed", 1, true)
