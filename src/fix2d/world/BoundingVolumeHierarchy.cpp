@@ -76,6 +76,7 @@ void BoundingVolumeHierarchy::Reset(int32_t itemCount)
     m_nodes[kNoChild] = {};
     m_nodes[kRoot] = {};
     m_branches.clear();
+    m_order.clear();
 }
 
 void BoundingVolumeHierarchy::Build(int32_t slices)
@@ -83,6 +84,7 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
     m_nodes[kNoChild] = {};
     m_nodes[kRoot] = {};
     m_branches.clear();
+    m_order.clear();
     if (m_items.empty()) {
         return;
     }
@@ -103,6 +105,7 @@ void BoundingVolumeHierarchy::Build(int32_t slices)
         BuildRange(whole, freeNode, pending);
         Refit(kRoot, freeNode - 1);
         m_branches.push_back(whole);
+        m_order.assign(1, 0);
         return;
     }
 

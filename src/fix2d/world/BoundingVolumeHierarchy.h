@@ -88,6 +88,9 @@ public:
     int32_t branchCount() const { return static_cast<int32_t>(m_branches.size()); }
     int32_t BranchRoot(int32_t branch) const { return m_branches[branch].root; }
 
+    /// The branches, those with the most items first, and of equal sizes the earlier first.
+    std::span<const int32_t> BranchesBySize() const { return m_order; }
+
     /// Calls `visit` with the index of each item whose box overlaps or touches `box`. The items of a leaf come in their
     /// slots' order; of an inner node's children, the last slot's is searched first.
     void AabbOverlap(const Aabb& box, const auto& visit) const

@@ -178,7 +178,9 @@ void Broadphase::FindOverlaps(std::span<BodyPairList> lists) const
         pairs.clear();
         PairSearch amongDynamic(m_dynamicTree, 0, m_dynamicTree, pairs);
         PairSearch againstStatic(m_staticTree, DynamicBodyCount(), m_dynamicTree, pairs);
-        for (int32_t branch = nextBranch++; branch < branches; branch = nextBranch++) {
+        // The largest first, so that no worker is left with a large one at the end.
+        for (int32_t taken = nextBranch++; taken < branches; taken = nextBranch++) {
+            const int32_t branch = m_dynamicTree.BranchesBySize()[taken];
             amongDynamic.Within(rootOf(branch));
             for (int32_t other = branch + 1; other < branches; ++other) {
                 amongDynamic.Between(rootOf(branch), rootOf(other));
