@@ -1,6 +1,11 @@
 // The game's lists lay themselves out again at each step of a scroll, in a battle too, where a chest's reels scroll
-// for a second and more: laying a group out again takes nothing from the heap.
+// for a second and more, and its effects play their particles on the canvas: laying a group out again, and drawing
+// an effect's particles again, take nothing from the heap.
 
+#include "engine/core/types/Member.h"
+#include "engine/platform/Json.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/ui/canvas/UIParticle.h"
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "support/engine/EngineTest.h"
@@ -45,6 +50,39 @@ TEST_F(ListLayouts, LayingOutAgainTakesNothingFromTheHeap)
     }
     EXPECT_GT(Layout::rebuildCount(), rebuildsBefore + 10) << "laid out again";
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+}
+
+/// A chest's effects draw their particles on the canvas at every frame while they play, where each drawing made a new
+/// list of the particles' quads.
+TEST_F(ListLayouts, AnEffectsParticlesDrawnAgainOnTheCanvasTakeNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    const Ref<SceneObject> effect = SceneObject::Create("effect");
+    effect->transform()->SetParent(Node({400, 900, 200, 200}));
+    effect->AddComponent<UIParticle>()->SetScale(100);
+    const Ref<SceneObject> sparks = SceneObject::Create("sparks");
+    sparks->transform()->SetParent(effect->transform());
+    // A steady stream that moves, so that every frame draws the particles anew, as many of them as the last.
+    WriteFields(*sparks->AddComponent<ParticleSystem>(),
+                Json::Parse(R"({"main": {"loop": true, "duration": 1, "startLifetime": 0.5, "startSize": 0.2,
+                                         "startSpeed": 1, "maxParticles": 200},
+                                "emission": {"rateOverTime": 200}})"));
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames();
+        Draw();
+    }
+    const size_t quads = Draw().commands().size();
+
+    const uint64_t before = Testing::AllocationCount();
+    for (int frame = 0; frame < 10; ++frame) {
+        RunFrames();
+        Draw();
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    EXPECT_GT(sparks->GetComponent<ParticleSystem>()->particleCount(), 40) << "a stream of particles";
+    EXPECT_GT(quads, 0u);
 }
 
 } // namespace

@@ -81,14 +81,13 @@ void UIParticle::BuildMesh(QuadMesh& mesh, Rect, float)
     const Matrix4x4 toLocal = Matrix4x4::Scale(Vector3::One() * m_scale) * transform()->worldToLocal();
     const Color32 tint = color();
     const bool isTinted = color() != Color::White();
-    std::vector<ParticleSystemRenderer::ParticleQuad> quads;
     for (const Ref<ParticleSystemRenderer>& renderer : m_renderers) {
         if (!renderer || !renderer->isActiveAndEnabled()) {
             continue;
         }
-        quads.clear();
-        renderer->BuildQuads(quads, right, up);
-        for (ParticleSystemRenderer::ParticleQuad& particle : quads) {
+        m_quads.clear();
+        renderer->BuildQuads(m_quads, right, up);
+        for (ParticleSystemRenderer::ParticleQuad& particle : m_quads) {
             for (Vertex& corner : particle.quad) {
                 corner.position = toLocal.MultiplyPoint(corner.position);
                 corner.color = isTinted ? Color32(Color(corner.color) * Color(tint)) : corner.color;
@@ -96,6 +95,7 @@ void UIParticle::BuildMesh(QuadMesh& mesh, Rect, float)
             mesh.Add(particle.texture, particle.quad);
         }
     }
+    m_quads.clear();
 }
 
 } // namespace Engine

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "engine/render/particles/ParticleSystemRenderer.h"
 #include "engine/ui/canvas/Graphic.h"
 
 #include <vector>
 
 namespace Engine {
-
-class ParticleSystemRenderer;
 
 /// Draws the particle systems on and below its node on the interface's canvas, where the node stands in the hierarchy:
 /// over what comes before it and under what comes after, clipped by the masks above it. Their own renderers are then
@@ -41,6 +40,8 @@ private:
 
     float m_scale = 1;
     std::vector<Ref<ParticleSystemRenderer>> m_renderers;
+    /// One renderer's quads at a time, kept from one build to the next: a playing effect builds at every frame.
+    std::vector<ParticleSystemRenderer::ParticleQuad> m_quads;
     bool m_isCollected = false;
     bool m_hadParticles = false;
 };
