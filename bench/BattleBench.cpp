@@ -39,6 +39,14 @@ int32_t SweepFrames()
     return value ? std::max(std::atoi(value), 0) : 0;
 }
 
+/// Whether BRIGHTMOOR_BATTLE_EFFECTS asks for the effects' manager from the start, as the game makes it at start-up:
+/// without it the battle plays no effect until a window of its own makes the manager (a level's or a chest's).
+bool WithEffects()
+{
+    const char* value = std::getenv("BRIGHTMOOR_BATTLE_EFFECTS");
+    return value && std::atoi(value) != 0;
+}
+
 /// Milliseconds of the slowest frame but one in a hundred.
 double Percentile99(std::vector<double>& times)
 {
@@ -112,7 +120,7 @@ void SweepTheWarmUp(Testing::LastStageBattle& battle, int32_t crowd, int32_t war
 void BattleFrame(benchmark::State& state)
 {
     // The battle of the allocation tests, with the skills learnt and the hero kept alive in a release build too.
-    Testing::LastStageBattle battle;
+    Testing::LastStageBattle battle(WithEffects());
     if (!battle.started()) {
         state.SkipWithError("the battle did not start");
         return;

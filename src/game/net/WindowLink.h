@@ -30,7 +30,8 @@ struct WindowLink {
     /// The same of the window of a class; false when no window has that class.
     std::function<bool(std::string_view windowClass, std::vector<OrvenKit::SValue> args)> openOrRefreshClass;
     std::function<void(std::string_view window)> close;
-    /// Makes the window from its template if it is not made yet, without waking or opening it.
+    /// Makes the window from its template if it is not made yet, without waking or opening it, and has it make ahead
+    /// what its first opening would make (`Window::Prepare`).
     std::function<void(std::string_view window)> load;
     /// Closes every open window of the top layer.
     std::function<void()> closeTopLayer;

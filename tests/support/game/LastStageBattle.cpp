@@ -15,6 +15,7 @@
 #include "game/ui/framework/WindowsManager.h"
 #include "game/units/PlayerUnit.h"
 #include "game/units/skills/SkillDefines.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "support/game/AssetTest.h"
 #include "support/game/Tables.h"
 #include "support/game/WindowTest.h"
@@ -25,13 +26,16 @@ using namespace TansyGame;
 using namespace TansyGame::ECS;
 using Engine::Ref;
 
-LastStageBattle::LastStageBattle()
+LastStageBattle::LastStageBattle(bool withEffects)
 {
     run.options.seed = 1;
     RestartWithAssets(run);
     // Effects bind, and share their templates' pooled particle systems, as in the game.
     Setup::InstallBinderHooks();
     BaseMain::InstallPoolHooks();
+    if (withEffects) {
+        OrvenKit::VFXManager::Create();
+    }
     LoadSampleTables();
     AssetSystemSetup::LoadAllShaders();
     windows = StartWindows();

@@ -28,8 +28,10 @@ public:
     static constexpr float kMonsterHp = 400;
     static constexpr float kMonsterAtk = 10;
 
-    /// Waits for the hero to be loaded and the battle's clock to run, closing the stage's opening windows.
-    LastStageBattle();
+    /// Waits for the hero to be loaded and the battle's clock to run, closing the stage's opening windows. The game
+    /// makes its effects' manager at start-up; this battle has one only `withEffects`, and without one no effect plays
+    /// until something makes it (a chest's or a level's window, as it first plays an effect of its own).
+    explicit LastStageBattle(bool withEffects = false);
     ~LastStageBattle();
     LastStageBattle(const LastStageBattle&) = delete;
     LastStageBattle& operator=(const LastStageBattle&) = delete;

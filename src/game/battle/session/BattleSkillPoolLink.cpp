@@ -24,7 +24,8 @@ void BattleSkillPoolLink::Connect(Ref<BattleScene> scene)
     SkillHelper::sharedInstance().SetBattle(link);
     // The choices of a level and of a chest open in the middle of a fight. A battle entered from the lobby finds them
     // made with the battle's windows; one entered otherwise, as the first battle is from the login, makes them now,
-    // where the first of each made itself from its template in the frame that it opened in.
+    // where the first of each made itself from its template in the frame that it opened in. Either way each makes its
+    // cells and keeps its effects ready now, which its first opening did in the frames of the fight.
     for (const std::string_view window :
          {WindowNames::BattleSkillWindow, WindowNames::BattleBoxWindow, WindowNames::GetBoxSkillWindow}) {
         WindowLink::Get().Load(window);

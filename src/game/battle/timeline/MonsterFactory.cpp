@@ -188,6 +188,12 @@ void MonsterFactory::PreloadModel() const
             BattleResource::TryGetAsset<SceneObject>(path);
         }
     }
+    // And the warning that marks a boss's place before it comes.
+    if (m_mapsTimeline->Summon == kBoss) {
+        if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
+            effects->Reserve(kBossWarningVfx, 1);
+        }
+    }
 }
 
 void MonsterFactory::PrepareTemplate()

@@ -17,6 +17,7 @@
 #include "game/ui/framework/UIEffects.h"
 #include "game/ui/widgets/LoopList.h"
 #include "game/units/skills/SkillHelper.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/SystemStateBlock.h"
@@ -39,6 +40,8 @@ constexpr float kMusicFade = 0.3F;
 constexpr float kReelInterval = 0.5F;
 /// How far from its stop a hurried reel goes on.
 constexpr int32_t kLastCells = 10;
+/// A reel shows three cells, and parts of two more as it scrolls.
+constexpr int32_t kCellsInAReel = 5;
 
 void ShowSkillIcon(Ref<Transform> cell, std::string_view icon, std::string_view tag)
 {
@@ -73,6 +76,29 @@ int32_t BattleBoxWindow::StopCell(int32_t winningIndex, int32_t poolCount, int32
     const auto half = static_cast<int32_t>(scrollTime / cellTime * 0.5F);
     const auto quarter = static_cast<int32_t>(scrollTime / cellTime * 0.25F);
     return winningIndex + poolCount * (half / poolCount + quarter / poolCount * reel) - 2;
+}
+
+void BattleBoxWindow::OnPrepare()
+{
+    // A chest opens minutes into a fight: its reels, its box's effects and one of each reel's for every reel are made
+    // as the battle begins, where its first opening loaded and copied them in the frames of its roll.
+    const int32_t reels = randomNumPool.back();
+    m_SkillPoolList->MakeCells(reels);
+    for (const Ref<Transform> reel : m_SkillPoolList->transform()->children()) {
+        const Ref<Transform> holder = reel->childCount() > 0 ? reel->child(0) : nullptr;
+        if (const Ref<Transform> scroll = holder ? Part(holder, "LoopScroll") : nullptr) {
+            if (const Ref<LoopList> cells = scroll->GetComponent<LoopList>()) {
+                cells->MakeCells(kCellsInAReel);
+            }
+        }
+    }
+    if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
+        for (const std::string_view box : m_boxEffects) {
+            effects->Reserve(box, 1);
+        }
+        effects->Reserve(c_EffectNameStartBar, reels);
+        effects->Reserve(c_EffectNameChoose, reels);
+    }
 }
 
 void BattleBoxWindow::OnEnabled()

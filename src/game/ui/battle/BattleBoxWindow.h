@@ -47,6 +47,7 @@ public:
     int32_t reelsStopped() const { return m_RawCompleteCount; }
 
 protected:
+    void OnPrepare() override;
     void OnBeforeOpen() override;
     void OnEnabled() override;
     void OnDisabled() override;

@@ -263,6 +263,15 @@ ENGINE_REGISTER(BattleSkillWindow)
                   m_GmSkipBtn, m_Toggle);
 }
 
+void BattleSkillWindow::OnPrepare()
+{
+    // The first level's choice comes a minute or more into the fight: its cards and slots are made with the battle.
+    m_SkillPool->MakeCells(SkillHelper::kLevelUpChoices);
+    m_ActiveSkillList->MakeCells(kActiveSlots);
+    m_PassivitykillList->MakeCells(kActiveSlots);
+    m_PetSkillList->MakeCells(kBattleSkillPetSlots);
+}
+
 void BattleSkillWindow::OnBeforeOpen()
 {
     RefreshRandomSkill(GetArg<List<int32_t>>(0));
@@ -444,7 +453,7 @@ void BattleSkillWindow::Reroll()
                            {this, [this] {
                                 SkillHelper& helper = SkillHelper::sharedInstance();
                                 helper.advRefreshCount += 1;
-                                RefreshRandomSkill(helper.RandomBattleSkill(3));
+                                RefreshRandomSkill(helper.RandomBattleSkill(SkillHelper::kLevelUpChoices));
                                 SetAdvButtonState();
                                 m_Anima->Replay();
                                 WindowIDsStaticCache::SafeCloseWindow(WindowIDsStatic::BattlePauseWindow());

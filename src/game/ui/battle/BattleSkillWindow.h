@@ -69,6 +69,7 @@ public:
     static void CloseForTheResult(Ref<WindowsManager> manager);
 
 protected:
+    void OnPrepare() override;
     void OnBeforeOpen() override;
     void OnEnabled() override;
     void OnDisabled() override;

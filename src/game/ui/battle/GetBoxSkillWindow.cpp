@@ -6,6 +6,7 @@
 #include "game/ui/battle/BoxSkillDetailItem.h"
 #include "game/ui/framework/UIEffects.h"
 #include "game/units/skills/SkillHelper.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "kit/core/services/DeferredActionQueue.h"
 #include "kit/core/sound/UniSoundSystem.h"
 #include "kit/core/sound/playback/SystemStateBlock.h"
@@ -29,6 +30,15 @@ ENGINE_REGISTER(GetBoxSkillWindow)
     ENGINE_FIELDS(m_SkillList, m_BtnClose);
 }
 
+void GetBoxSkillWindow::OnPrepare()
+{
+    // A chest's prizes show minutes into a fight: their cells, and an effect for each, are ready from its start.
+    m_SkillList->MakeCells(kMostPrizes);
+    if (const Ref<VFXManager> effects = VFXManager::TryGet()) {
+        effects->Reserve(kPrizeEffect, kMostPrizes);
+    }
+}
+
 void GetBoxSkillWindow::OnAwake()
 {
     UIExtension::OnClickSet(m_BtnClose, {this, &UIWindow::Close});
@@ -50,7 +60,7 @@ void GetBoxSkillWindow::SetSkillInfo(const List<int32_t>& skills)
             if (const Ref<BoxSkillDetailItem> item = entry->GetComponent<BoxSkillDetailItem>()) {
                 item->SetData(m_Skills[i]);
             }
-            PlayUIEffect(vfxPlayer(), "UI/skillbar_getit", entry);
+            PlayUIEffect(vfxPlayer(), kPrizeEffect, entry);
         },
         true, kEntryInterval);
 }

@@ -17,7 +17,12 @@ public:
 
     void SetSkillInfo(const List<int32_t>& skills);
 
+    /// The most prizes that a box gives.
+    static constexpr int32_t kMostPrizes = 5;
+    static constexpr std::string_view kPrizeEffect = "UI/skillbar_getit";
+
 protected:
+    void OnPrepare() override;
     void OnAwake() override;
     void OnBeforeOpen() override;
     void OnBeforeClose() override;

@@ -135,6 +135,9 @@ void FillWindowLink()
         const Ref<WindowsManager> manager = GetWindowManager();
         if (const Ref<WindowID> id = WindowIDsStatic::Named(window); manager && id && id->HasTemplate()) {
             manager->LoadWindows({id});
+            if (const Ref<Window> instance = id->windowInstance()) {
+                instance->Prepare();
+            }
         }
     };
     link.closeTopLayer = &CloseTopLayer;

@@ -80,6 +80,11 @@ void Window::Initialize(Ref<WindowsManager> manager, Ref<WindowID> id)
     Dispatch(&IOnWindowInitialized::OnWindowInitialized);
 }
 
+void Window::Prepare()
+{
+    Guard([this] { OnPrepare(); });
+}
+
 void Window::OnCreate()
 {
     m_windowInstanceID = Service<InstanceIds>().generator.GenerateUUID();

@@ -64,9 +64,15 @@ public:
 
     virtual void OnGainFocus();
 
+    /// Makes ahead, without waking or opening the window, what its first opening would make in the frame that it opens
+    /// in: its cells, and its effects kept ready. For a window that opens in the middle of a battle.
+    void Prepare();
+
 protected:
     /// Once, just before the first opening.
     virtual void OnAwake() {}
+    /// What `Prepare` makes; may come before the window has woken, and again before each battle.
+    virtual void OnPrepare() {}
 
     virtual void OnInvokeBeforeOpen() {}
     virtual void OnInvokeAfterOpen() {}

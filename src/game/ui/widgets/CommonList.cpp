@@ -106,6 +106,16 @@ Ref<Transform> CommonList::GetItem(int32_t index)
     return source->CloneUnder(transform())->transform();
 }
 
+void CommonList::MakeCells(int32_t count)
+{
+    if (m_ItemRender || !m_Item) {
+        return;
+    }
+    for (int32_t index = transform()->childCount(); index < count; ++index) {
+        m_Item->CloneUnder(transform())->SetActive(false);
+    }
+}
+
 void CommonList::SelectIndex(int32_t index)
 {
     if (!GetComponent<ToggleGroup>()) {

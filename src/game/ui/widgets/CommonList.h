@@ -47,6 +47,9 @@ public:
     void SelectIndex(int32_t index);
     /// The cell at that index, or else one new cell. Null, with an error, when there is nothing to copy.
     Ref<Transform> GetItem(int32_t index);
+    /// Copies cells, hidden, until the list has `count`, so that a fill of as many later copies nothing: for a window
+    /// that opens in the middle of a battle. Nothing for a list whose template is chosen for each index.
+    void MakeCells(int32_t count);
 
     /// Chooses a template for each index, until the list is disabled. Every fill then makes its cells anew.
     void SetRendererItem(std::function<Ref<Transform>(int32_t index)> itemRender);

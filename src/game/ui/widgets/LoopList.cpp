@@ -34,11 +34,21 @@ Ref<Transform> LoopList::GetObject()
 {
     if (m_pool.empty()) {
         m_pool.push_back(m_item->CloneUnder(transform())->transform());
+        ++m_made;
     }
     const Ref<Transform> cell = m_pool.back();
     m_pool.pop_back();
     cell->sceneObject()->SetActive(true);
     return cell;
+}
+
+void LoopList::MakeCells(int32_t count)
+{
+    for (; m_made < count && m_item; ++m_made) {
+        const Ref<Transform> cell = m_item->CloneUnder(transform())->transform();
+        cell->sceneObject()->SetActive(false);
+        m_pool.push_back(cell);
+    }
 }
 
 void LoopList::ReturnObject(Ref<Transform> cell)

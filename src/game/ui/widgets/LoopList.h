@@ -38,6 +38,10 @@ public:
     /// For refreshing the cells in place, and for scrolling.
     Ref<RecyclingScrollView> view() const;
 
+    /// Copies cells, hidden, until the list has `count`, so that a list that first fills in the middle of a battle
+    /// copies none then.
+    void MakeCells(int32_t count);
+
 private:
     Ref<Transform> GetObject();
     void ReturnObject(Ref<Transform> cell);
@@ -46,6 +50,8 @@ private:
     Ref<SceneObject> m_item;
     Fill m_itemRefreshCall;
     std::vector<Ref<Transform>> m_pool;
+    /// The cells copied so far, in the pool or in the view.
+    int32_t m_made = 0;
     bool m_isSource = false;
 };
 

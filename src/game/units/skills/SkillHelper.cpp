@@ -587,7 +587,7 @@ void SkillHelper::LevelUp_slot()
         m_BattleStatusQueue.Enqueue(BattleUIStatus::RandomSkill);
         return;
     }
-    const List<int32_t>& offer = RandomBattleSkill(3);
+    const List<int32_t>& offer = RandomBattleSkill(kLevelUpChoices);
     if (offer.Count() == 0) {
         CheckBattleStatus();
         return;

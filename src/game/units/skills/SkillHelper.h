@@ -80,6 +80,8 @@ public:
 
     static constexpr int32_t SKILL_MAX_COUNT = 6;
     static constexpr int32_t SKILL_PET_MAX_COUNT = 3;
+    /// The skills that a level's choice offers, and its reroll.
+    static constexpr int32_t kLevelUpChoices = 3;
     static constexpr std::array<int32_t, 3> randomNumPool{1, 3, 5};
 
     /// Re-rolls of the level-up offer used in this battle.

@@ -13,6 +13,7 @@
 #include "kit/core/assets/Silently.h"
 #include "kit/core/assets/loading/AssetHosts.h"
 #include "kit/core/assets/loading/AssetLoader.h"
+#include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/presentation/LayerUtils.h"
@@ -20,6 +21,9 @@
 #include "kit/core/presentation/VFXffect.h"
 
 #include "engine/animation/Clocks.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace OrvenKit {
 
@@ -384,6 +388,56 @@ void VFXManager::PreloadPrefab(std::string_view prefabPath, bool withPathRoot, b
     }
 }
 
+bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRootPath)
+{
+    if (!m_pool || prefabPath.empty() || count < 1) {
+        return false;
+    }
+    const std::string path = FixPath(prefabPath, withRootPath);
+    const PoolLoadArgs now = SpawnArgs(AssetLoadOption::InstantiatePrefab, 0, {});
+    // All spawned at once, so that the free ones already in the pool count towards `count`.
+    std::vector<Ref<Transform>> instances;
+    instances.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const Ref<Transform> instance = AssetLoader::LoadPrefabFromPool(path, m_pool, now).second;
+        if (!instance) {
+            break;
+        }
+        Require(instance->sceneObject(), m_pool);
+        instances.push_back(instance);
+    }
+    const HandleRef<PrefabPool> pool = instances.empty() ? nullptr : m_pool->GetPrefabPoolFromInstance(instances[0]);
+    for (const Ref<Transform>& instance : instances) {
+        m_pool->Despawn(instance);
+    }
+    if (!pool) {
+        return false;
+    }
+    // Free instances are swept only above the high water level, and a locked pool is neither swept nor cleared.
+    PrefabPool::Settings settings = pool->settings();
+    settings.waterLevelHigh = std::max(settings.waterLevelHigh, count);
+    settings.waterLevelAvg = std::max(settings.waterLevelAvg, count);
+    settings.Apply(*pool);
+    if (std::ranges::find(m_reserved, pool) == m_reserved.end()) {
+        pool->Lock();
+        m_reserved.push_back(pool);
+    }
+    return true;
+}
+
+void VFXManager::ReleaseReserved()
+{
+    for (const HandleRef<PrefabPool>& pool : std::exchange(m_reserved, {})) {
+        if (pool) {
+            PrefabPool::Settings settings = pool->settings();
+            settings.waterLevelHigh = 0;
+            settings.waterLevelAvg = 0;
+            settings.Apply(*pool);
+            pool->Unlock();
+        }
+    }
+}
+
 void VFXManager::UnloadPrefab(Ref<Transform> instance)
 {
     if (instance && m_pool) {
@@ -632,12 +686,14 @@ void VFXManager::TrimUnusedPrefabPools()
 void VFXManager::ClearPoolWithAssetUsageScopeMask(int32_t mask, bool includeImmortals)
 {
     Tick(0);
+    ReleaseReserved();
     AssetLoader::ClearPoolWithAssetUsageScopeMask(m_pool, mask, includeImmortals);
 }
 
 void VFXManager::ClearPool(bool forceClearAll)
 {
     Tick(0);
+    ReleaseReserved();
     AssetLoader::ClearPool(m_pool, forceClearAll);
 }
 
@@ -710,6 +766,7 @@ void VFXManager::OnUninitialize()
             }
         }
     }
+    ReleaseReserved();
     m_vfxContainer.Clear();
     m_vfxList.clear();
     m_defferCache.clear();

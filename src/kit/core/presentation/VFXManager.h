@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/base/collections/Dictionary.h"
+#include "kit/base/runtime/refs/HandleRef.h"
 #include "kit/base/runtime/singletons/BehaviourSingleton.h"
 #include "kit/base/values/ID.h"
 #include "kit/core/assets/records/AssetLoadFlag.h"
@@ -15,6 +16,7 @@
 
 namespace OrvenKit {
 
+class PrefabPool;
 class PrefabsDictValue;
 class SpawnPool;
 class VFXBase;
@@ -106,6 +108,13 @@ public:
     void PreloadPrefab(std::string_view prefabPath, bool withPathRoot = true, bool async = false,
                        int32_t assetUsageScopeMask = 0);
     void UnloadPrefab(Ref<Transform> instance);
+    /// Keeps at least `count` instances of an effect free in the pool, each with its effect component, so that as many
+    /// can play at once without loading or copying anything: for an effect that plays minutes into a battle, or in a
+    /// window that opens in the middle of one. They outlast the sweeps until the pool is next cleared, as a level ends.
+    /// False when the template cannot be had.
+    bool Reserve(std::string_view prefabPath, int32_t count, bool withRootPath = true);
+    /// How many effects' pools are held by `Reserve`.
+    int32_t reservedCount() const { return static_cast<int32_t>(m_reserved.size()); }
 
     // Stopping.
 
@@ -157,11 +166,14 @@ private:
     void MergeDeferred();
     void VFXFinished(Ref<VFXBase> effect);
     void Park(Ref<VFXBase> effect, Ref<Transform> node);
+    /// Lets the pools of `Reserve` be swept and cleared again.
+    void ReleaseReserved();
 
     bool m_locked = false;
     Dictionary<int32_t, Ref<VFXBase>> m_vfxContainer;
     std::vector<Entry> m_vfxList;
     std::vector<Entry> m_defferCache;
+    std::vector<HandleRef<PrefabPool>> m_reserved;
     Ref<SpawnPool> m_pool;
     int32_t m_curPoolCullAbove = DefaultVFXPoolCullAbove;
     VFXQualityLevel m_qualityLevel = VFXQualityLevel::High;

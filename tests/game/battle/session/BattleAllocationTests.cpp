@@ -28,6 +28,9 @@
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
 #include "kit/base/pools/DataCache.h"
+#include "kit/core/assets/spawning/PrefabPool.h"
+#include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/presentation/VFXManager.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
@@ -179,11 +182,12 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
 
 /// What a battle would otherwise make in the middle of a fight, as it first needs it, is made as the battle begins:
 /// the template of each kind that its time line brings, minutes in for some (about 100 allocations in the frame of the
-/// kind's first), and the windows of a level's and a chest's choices, which a battle entered otherwise than from the
-/// lobby made from their templates as they first opened (over 8,000 for the level's).
+/// kind's first), the windows of a level's and a chest's choices, which a battle entered otherwise than from the
+/// lobby made from their templates as they first opened (over 8,000 for the level's), and the effects that those
+/// windows and the boss's coming play.
 TEST(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsChoices)
 {
-    Testing::LastStageBattle battle;
+    Testing::LastStageBattle battle(true);
     const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
     ASSERT_TRUE(timeLine);
     const int32_t clock = timeLine->currentTime();
@@ -201,6 +205,29 @@ TEST(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsC
                                     WindowIDsStatic::GetBoxSkillWindow()}) {
         EXPECT_TRUE(id->HasWindowInstance()) << id->name();
         EXPECT_FALSE(battle.windows->IsWindowOpen(id)) << id->name();
+    }
+    // The effects that they and the boss's coming play are kept ready, one for each that plays at once, where the
+    // first chest loaded and copied its own in the frames of its roll (some 4,000 allocations) and the boss's warning
+    // its own as it showed.
+    const Ref<VFXManager> effects = VFXManager::TryGet();
+    ASSERT_TRUE(effects);
+    struct Kept {
+        std::string_view effect;
+        int32_t count;
+    };
+    const Kept kept[] = {
+        {"UI/skillbox_explode_1", 1},
+        {"UI/skillbox_explode_2", 1},
+        {"UI/skillbox_explode_3", 1}, // a chest's box
+        {"UI/skillbar_start", 5},
+        {"UI/skillbar_chose", 5}, // each of its five reels
+        {"UI/skillbar_getit", 5}, // each of its prizes
+        {"boss_warn", 1},         // where the boss will come
+    };
+    for (const Kept& k : kept) {
+        const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath(k.effect, true));
+        ASSERT_TRUE(pool) << k.effect;
+        EXPECT_GE(pool->freeCount(), k.count) << k.effect;
     }
 }
 

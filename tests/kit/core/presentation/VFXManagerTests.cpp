@@ -57,6 +57,46 @@ TEST_F(VFXManaging, AOneShotEffectPlaysItsParticlesOutAndGoesBackToThePool)
     EXPECT_EQ(again->state(), VFXState::Playing);
 }
 
+/// A window that opens minutes into a battle plays its effects from instances kept ready since the battle began.
+TEST_F(VFXManaging, AReservedEffectStaysReadyThroughTheSweepsUntilThePoolIsCleared)
+{
+    const Ref<SpawnPool> pool = manager->pool();
+    const auto poolOf = [&](std::string_view effect) { return pool->GetPrefabPool(VFXManager::FixPath(effect, true)); };
+    ASSERT_TRUE(manager->Reserve("hit", 3));
+    EXPECT_TRUE(manager->Reserve("hit", 2)) << "fewer than are kept already";
+    EXPECT_FALSE(manager->Reserve("nowhere", 2));
+    log.Take("nowhere");
+    manager->PreloadPrefab("aura");
+    ASSERT_TRUE(poolOf("hit"));
+    ASSERT_TRUE(poolOf("aura"));
+    EXPECT_EQ(poolOf("hit")->freeCount(), 3);
+    EXPECT_EQ(manager->reservedCount(), 1);
+
+    // Four minutes of sweeps: the effect that was only preloaded goes, the reserved one stays whole.
+    for (int second = 0; second < 240; ++second) {
+        RunSeconds(1);
+        manager->Tick(Engine::Time::delta());
+    }
+    EXPECT_FALSE(poolOf("aura")) << "swept, as an unreserved effect is";
+    ASSERT_TRUE(poolOf("hit"));
+    EXPECT_EQ(poolOf("hit")->freeCount(), 3);
+
+    Ref<VFXffect> effect;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(manager->PlayAt(VFXPlayAtParams("hit"), effect), 0);
+    }
+    EXPECT_EQ(poolOf("hit")->totalCount(), 3) << "three played at once from what was kept";
+    Frames(60);
+
+    manager->ClearPool(false);
+    EXPECT_EQ(manager->reservedCount(), 0);
+    for (int second = 0; second < 240; ++second) {
+        RunSeconds(1);
+        manager->Tick(Engine::Time::delta());
+    }
+    EXPECT_FALSE(poolOf("hit")) << "swept once the level's pools were cleared";
+}
+
 TEST_F(VFXManaging, AMissingTemplatePlaysThePlaceholderWhichNoTagCounts)
 {
     Ref<VFXffect> effect;
