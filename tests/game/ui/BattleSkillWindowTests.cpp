@@ -98,6 +98,7 @@ TEST_F(SkillChoice, TheAutoSkipSwitchStopsLaterOffers)
     Offer({1002});
     Tap("BattleSkillWindow/Gm/AutoSkip");
     EXPECT_TRUE(pool().isSkipSkillLvUp);
+    EXPECT_TRUE(Exists("RollUpTipsWindow/=Level-ups will be skipped.")) << "in the player's language";
     Tap("BattleSkillWindow/Gm/BtnSkip");
     EXPECT_TRUE(battle->hero.calls.empty());
     EXPECT_FALSE(Exists("BattleSkillWindow"));

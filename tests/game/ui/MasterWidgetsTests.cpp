@@ -7,6 +7,7 @@
 #include "game/messages/RoleMessages.h"
 #include "game/tables/LeaderEvolution.h"
 #include "game/tables/Medal.h"
+#include "game/tables/system/Language.h"
 #include "game/ui/BattleWindowTest.h"
 #include "game/ui/UI.h"
 #include "game/ui/widgets/growth/MasterWidgets.h"
@@ -167,8 +168,12 @@ TEST_F(MasterWidgets, ASkillLineWaitsForTheLeaderLevelAndShowsItsTop)
         EXPECT_EQ(Exists("Cells/Line/maxNode"), c.top);
     }
     Own({2}, 5);
-    line->SetData(Skill(1, 1), 2);
-    EXPECT_EQ(TextOf("Cells/Line/lockNode/lockText"), "队长10级解锁");
+    for (const auto& [language, lock] : {std::pair{OrvenKit::Language::zh, "队长10级解锁"},
+                                         std::pair{OrvenKit::Language::en, "Opens at leader level 10"}}) {
+        DBConfig::Language::SetCurrent(language);
+        line->SetData(Skill(1, 1), 2);
+        EXPECT_EQ(TextOf("Cells/Line/lockNode/lockText"), lock);
+    }
 }
 
 TEST_F(MasterWidgets, AnEvolutionItemShowsWhatWasFedAgainstTheCapOfThePlayersLevel)

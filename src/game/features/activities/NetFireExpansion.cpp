@@ -24,9 +24,9 @@ constexpr int32_t kDaysOfPack = 3;
 constexpr int32_t kBitsOfRecord = 8;
 constexpr uint8_t kAllDays = (1U << kDaysOfPack) - 1;
 
-/// The refusals of a claim, which have no text ids.
-constexpr std::pair<int8_t, std::string_view> kRefusedClaims[] = {
-    {-1, "配置表不存在"}, {-2, "不是当前轮"}, {-4, "已领取"}, {-5, "天数不到"}, {-6, "背包已满"},
+/// The tips of the refusals of a claim.
+constexpr std::pair<int8_t, int32_t> kRefusedClaims[] = {
+    {-1, 1010348}, {-2, 1010349}, {-4, 1010350}, {-5, 1010351}, {-6, 1010352},
 };
 
 bool HasDay(const Msg::FireExpansion* record, int32_t day)
@@ -168,9 +168,9 @@ void NetFireExpansion::OnFireExpansionBegin(const Msg::G2U_FireExpansionBegin& m
 void NetFireExpansion::OnFireExpansionRewardResult(const Msg::G2U_FireExpansionRewardResult& msg)
 {
     if (msg.m_result != 0) {
-        for (const auto& [result, text] : kRefusedClaims) {
+        for (const auto& [result, tip] : kRefusedClaims) {
             if (result == msg.m_result) {
-                CommonUtils::ShowTips(text);
+                CommonUtils::ShowTips(tip);
             }
         }
         TriggerRedPoint();

@@ -344,7 +344,7 @@ void NetCollection::OnReceive_CollectionTrammelsResult(const Msg::G2U_Collection
         Sig().Collection.CollectionTrammalLevelUp.emit(msg.m_cfgId);
         return;
     }
-    const BondRefusal* refusal = FindBondRefusal(msg.m_result, kBondRefusals);
+    const Refusal* refusal = FindRefusal(msg.m_result, kBondRefusals);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }

@@ -29,30 +29,61 @@ namespace {
 struct Outcome {
     std::string_view success;
     std::string_view failure;
-    std::initializer_list<std::string_view> refusals;
+    std::initializer_list<int32_t> tips;
 };
 
-constexpr Outcome kActive{"宠物激活成功!", "宠物激活失败! error code {0} ", {"无配置", "已激活", "道具不足"}};
+// The refusals' tips, one for each of the server's reasons; the hatch, the levels and the slots share theirs.
+constexpr int32_t kTipNoSuchPet = 1010315;
+constexpr int32_t kTipHatchedAlready = 1010316;
+constexpr int32_t kTipTooFewItems = 1010317;
+constexpr int32_t kTipNotHatched = 1010318;
+constexpr int32_t kTipWrongLevel = 1010319;
+constexpr int32_t kTipNoNextLevel = 1010320;
+constexpr int32_t kTipNoBreakthrough = 1010321;
+constexpr int32_t kTipTopLevel = 1010322;
+constexpr int32_t kTipNoSlotThere = 1010323;
+constexpr int32_t kTipNoSuchSlot = 1010324;
+constexpr int32_t kTipNothingRolled = 1010325;
+constexpr int32_t kTipLevelTooLow = 1010326;
+constexpr int32_t kTipNotTheRolledSlot = 1010327;
+constexpr int32_t kTipSlotAtTopLevel = 1010328;
+constexpr int32_t kTipNoSuchFactory = 1010329;
+constexpr int32_t kTipFactoryClosed = 1010330;
+constexpr int32_t kTipFactoryRunning = 1010331;
+constexpr int32_t kTipFactoryNotRunning = 1010332;
+constexpr int32_t kTipFactoryNotDone = 1010333;
+constexpr int32_t kTipTooFewDiamondsToFinish = 1010334;
+constexpr int32_t kTipNoSuchReward = 1010335;
+constexpr int32_t kTipBagFull = 1010336;
+constexpr int32_t kTipLineUpFull = 1010337;
+
+constexpr Outcome kActive{
+    "宠物激活成功!", "宠物激活失败! error code {0} ", {kTipNoSuchPet, kTipHatchedAlready, kTipTooFewItems}};
 constexpr Outcome kLevelUp{"宠物升级成功!",
                            "宠物升级失败! error code {0} ",
-                           {"无配置", "未激活", "等级不对", "没有升级配置", "道具不足", "突破无配置", "最大等级了"}};
-constexpr Outcome kBreak{"宠物突破成功!",
-                         "宠物突破失败! error code {0} ",
-                         {"无配置", "未激活", "等级不对", "没有升级配置", "道具不足", "最大等级了"}};
+                           {kTipNoSuchPet, kTipNotHatched, kTipWrongLevel, kTipNoNextLevel, kTipTooFewItems,
+                            kTipNoBreakthrough, kTipTopLevel}};
+constexpr Outcome kBreak{
+    "宠物突破成功!",
+    "宠物突破失败! error code {0} ",
+    {kTipNoSuchPet, kTipNotHatched, kTipWrongLevel, kTipNoNextLevel, kTipTooFewItems, kTipTopLevel}};
 constexpr Outcome kSlot{"宠物技能改造成功!",
                         "宠物技能改造失败! error code {0} ",
-                        {"无配置", "未激活", "超过最大槽位", "无槽位配置", "道具不足", "未随出效果", "等级不够"}};
+                        {kTipNoSuchPet, kTipNotHatched, kTipNoSlotThere, kTipNoSuchSlot, kTipTooFewItems,
+                         kTipNothingRolled, kTipLevelTooLow}};
 constexpr Outcome kSlotSave{
-    "宠物技能改造保存成功!", "宠物技能改造保存失败! error code {0} ", {"未激活", "不是当前洗的宠物技能位置"}};
+    "宠物技能改造保存成功!", "宠物技能改造保存失败! error code {0} ", {kTipNotHatched, kTipNotTheRolledSlot}};
 constexpr Outcome kSlotLevelUp{"宠物技能升级成功!",
                                "宠物技能升级失败! error code {0} ",
-                               {"无配置", "未激活", "没有升级配置", "最大等级", "道具不足"}};
-constexpr Outcome kGachaBegin{
-    "宠物抽奖开始成功!", "宠物抽奖开始失败! error code {0} ", {"无配置", "未开放", "已开始", "道具不足"}};
+                               {kTipNoSuchPet, kTipNotHatched, kTipNoNextLevel, kTipSlotAtTopLevel, kTipTooFewItems}};
+constexpr Outcome kGachaBegin{"宠物抽奖开始成功!",
+                              "宠物抽奖开始失败! error code {0} ",
+                              {kTipNoSuchFactory, kTipFactoryClosed, kTipFactoryRunning, kTipTooFewItems}};
 constexpr Outcome kGacha{"宠物抽奖领取奖励成功!",
                          "宠物抽奖失败! error code {0} ",
-                         {"无配置", "未开始", "时间未到", "加速钱不够", "随出的奖励不存在", "背包不足"}};
-constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} ", {"无配置", "已激活"}};
+                         {kTipNoSuchFactory, kTipFactoryNotRunning, kTipFactoryNotDone, kTipTooFewDiamondsToFinish,
+                          kTipNoSuchReward, kTipBagFull}};
+constexpr Outcome kUp{"上阵操作成功!", "上阵操作失败! error code {0} ", {kTipNoSuchPet, kTipLineUpFull}};
 
 OrvenKit::LogFile& NetPetLog()
 {
@@ -66,8 +97,8 @@ bool Refused(int8_t result, const Outcome& outcome)
         return false;
     }
     const int32_t index = -result - 1;
-    if (index >= 0 && index < static_cast<int32_t>(outcome.refusals.size())) {
-        CommonUtils::ShowTips(outcome.refusals.begin()[index]);
+    if (index >= 0 && index < static_cast<int32_t>(outcome.tips.size())) {
+        CommonUtils::ShowTips(outcome.tips.begin()[index]);
     }
     NetPetLog().LogError(outcome.failure, int32_t{result});
     return true;

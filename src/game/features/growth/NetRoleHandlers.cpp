@@ -13,9 +13,11 @@
 #include "game/signals/MasterSignals.h"
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/Language.h"
 #include "game/tables/growth/PartnerChange.h"
 #include "game/tables/growth/PartnerTrammels.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/Refusals.h"
 #include "game/tools/TextManager.h"
 #include "kit/base/logging/LogFile.h"
 
@@ -26,23 +28,32 @@ namespace ULogFile = OrvenKit::ULogFile;
 
 namespace {
 
-constexpr int32_t kTipTooFewItems = 1010090;
 constexpr int32_t kTextChallengeTitle = 1000210;
 constexpr int32_t kTextChallengeContent = 3440001;
+constexpr int32_t kTextChallengeReason = 1010344;
+constexpr int32_t kTextChallengeUnsettled = 1010343;
 constexpr int32_t kNetRoleHandlersTextConfirm = 1000183;
 
 constexpr int32_t kChallengeWon = 1;
 constexpr int32_t kChallengeGivenUp = 0;
 constexpr int32_t kChallengeLost = -1;
 
-/// The text of a refusal by its code, from -1 down; empty for any other code.
-std::string_view RefusalText(int32_t result, std::initializer_list<std::string_view> fromMinusOne)
+constexpr Refusal kNoSuchPartner{"队员不存在", 1010338};
+constexpr Refusal kPartnerLocked{"未解锁", 1010340};
+constexpr Refusal kNoSuchChallenge{"没有配置", 1010341};
+
+/// The refusals of a partner's level-up, from result -1 down.
+constexpr Refusal kLevelUpRefusals[] = {kNoSuchPartner, {"没有升级配置", 1010339}, {"材料不足", 1010090}};
+/// The refusals of a partner's challenge as it begins, from result -1 down.
+constexpr Refusal kChallengeBeginRefusals[] = {kNoSuchPartner, kPartnerLocked, kNoSuchChallenge};
+/// The refusals of a partner's challenge as it ends, from result -11 down.
+constexpr Refusal kChallengeEndRefusals[] = {
+    kNoSuchPartner, kPartnerLocked, kNoSuchChallenge, {"不是开始挑战的配置表id", 1010342}};
+constexpr int32_t kFirstChallengeEndRefusal = -11;
+
+std::string_view Logged(const Refusal* refusal)
 {
-    const int32_t index = -result - 1;
-    if (index < 0 || index >= static_cast<int32_t>(fromMinusOne.size())) {
-        return {};
-    }
-    return fromMinusOne.begin()[index];
+    return refusal != nullptr ? refusal->logged : std::string_view();
 }
 
 OrvenKit::LogFile& Log()
@@ -167,7 +178,7 @@ void NetRole::OnRoleLeaderTrammelsResult(const Msg::G2U_RoleLeaderTrammelsResult
         Sig().Master.MasterTrammalLevelUp.emit(msg.m_cfgId);
         return;
     }
-    const BondRefusal* refusal = FindBondRefusal(msg.m_result, kBondRefusals);
+    const Refusal* refusal = FindRefusal(msg.m_result, kBondRefusals);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
@@ -198,10 +209,12 @@ void NetRole::OnRoleLeaderEvolutionEatResult(const Msg::G2U_RoleLeaderEvolutionE
         Sig().Master.UpdateMasterProperty.emit();
         return;
     }
-    const std::string_view text =
-        RefusalText(msg.m_result, {"队长系统未开启", "配置表不存在", "超过数量上限", "道具不存在", "重复的配置表id"});
-    if (!text.empty()) {
-        Log().LogError(text);
+    // The player is shown no tip for these; the log keeps them.
+    constexpr std::string_view kRefusals[] = {"队长系统未开启", "配置表不存在", "超过数量上限", "道具不存在",
+                                              "重复的配置表id"};
+    const int32_t index = -int32_t{msg.m_result} - 1;
+    if (index >= 0 && index < static_cast<int32_t>(std::size(kRefusals))) {
+        Log().LogError(kRefusals[index]);
     }
 }
 
@@ -248,14 +261,11 @@ void NetRole::OnRolePartnerLvUpResult(const Msg::G2U_RolePartnerLvUpResult& msg)
         RedPointSystem::sharedInstance().TriggerCondCheck(CondType::PartnerUpLv);
         return;
     }
-    constexpr int32_t kTooFewItems = -3;
-    const std::string_view text = RefusalText(msg.m_result, {"队员不存在", "没有升级配置", "材料不足"});
-    if (msg.m_result == kTooFewItems) {
-        CommonUtils::ShowTips(kTipTooFewItems, false);
-    } else if (!text.empty()) {
-        CommonUtils::ShowTips(text);
+    const Refusal* refusal = FindRefusal(msg.m_result, kLevelUpRefusals);
+    if (refusal != nullptr) {
+        CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("队员升级失败,error code:{0} -> {1}", int32_t{msg.m_result}, text);
+    Log().LogError("队员升级失败,error code:{0} -> {1}", int32_t{msg.m_result}, Logged(refusal));
 }
 
 void NetRole::OnRolePartnerLvStarResult(const Msg::G2U_RolePartnerLvStarResult& msg)
@@ -286,7 +296,7 @@ void NetRole::OnRolePartnerTrammelsResult(const Msg::G2U_RolePartnerTrammelsResu
         Log().Log("羁绊升级成功！");
         return;
     }
-    const BondRefusal* refusal = FindBondRefusal(msg.m_result, kPartnerBondRefusals);
+    const Refusal* refusal = FindRefusal(msg.m_result, kPartnerBondRefusals);
     if (refusal != nullptr) {
         CommonUtils::ShowTips(refusal->tip);
     }
@@ -309,17 +319,16 @@ void NetRole::OnRolePartnerChangeBeginResult(const Msg::G2U_RolePartnerChangeBeg
         Log().Log("G2U_RolePartnerChangeBeginResult partnerId:{0}", msg.m_cfgId);
         return;
     }
-    const std::string_view text = RefusalText(msg.m_result, {"队员不存在", "未解锁", "没有配置"});
-    if (!text.empty()) {
-        CommonUtils::ShowTips(text);
+    const Refusal* refusal = FindRefusal(msg.m_result, kChallengeBeginRefusals);
+    if (refusal != nullptr) {
+        CommonUtils::ShowTips(refusal->tip);
     }
-    Log().LogError("队员开始挑战失败,error code:{0} ->{1}", int32_t{msg.m_result}, text);
+    Log().LogError("队员开始挑战失败,error code:{0} ->{1}", int32_t{msg.m_result}, Logged(refusal));
 }
 
 void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginEnd& msg)
 {
     MasageDone();
-    std::string message;
     switch (msg.m_result) {
     case kChallengeWon:
         if (const Shared<PartnerData>* partner = m_partners.Find(msg.m_cfgId)) {
@@ -337,23 +346,16 @@ void NetRole::OnRolePartnerChangeBeginEnd(const Msg::G2U_RolePartnerChangeBeginE
         NetShell::current().OpenWindow(WindowNames::PartnerFightResultWindow, OrvenKit::List<int32_t>{0, msg.m_cfgId});
         Log().Log("队员挑战失败");
         return;
-    case -11:
-        message = "队员不存在";
-        break;
-    case -12:
-        message = "未解锁";
-        break;
-    case -13:
-        message = "没有配置";
-        break;
-    case -14:
-        message = "不是开始挑战的配置表id";
-        break;
     default:
-        message = "队员挑战结算失败,error code:" + std::to_string(msg.m_result);
         break;
     }
-    const std::string content = std::string(TextManager::GetText(kTextChallengeContent)) + ":" + message;
+    // Counted from -11 as the table's first refusal is from -1.
+    const Refusal* refusal = FindRefusal(int32_t{msg.m_result} - kFirstChallengeEndRefusal - 1, kChallengeEndRefusals);
+    const std::string reason =
+        refusal != nullptr ? DBConfig::Language::GetString(refusal->tip)
+                           : DBConfig::Language::GetStringFormat(kTextChallengeUnsettled, int32_t{msg.m_result});
+    const std::string content =
+        DBConfig::Language::GetStringFormat(kTextChallengeReason, TextManager::GetText(kTextChallengeContent), reason);
     CommonUtils::OpenConfirmWindow(TextManager::GetText(kTextChallengeTitle), content,
                                    TextManager::GetText(kNetRoleHandlersTextConfirm), "",
                                    OrvenKit::Delegate<>(BackToLobby), {}, ConfirmType::Yes);

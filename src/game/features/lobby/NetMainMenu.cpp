@@ -9,6 +9,7 @@
 #include "game/signals/Sig.h"
 #include "game/tables/MainMenu.h"
 #include "game/tools/CommonUtils.h"
+#include "game/tools/Refusals.h"
 #include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
@@ -16,8 +17,8 @@ namespace TansyGame {
 namespace {
 
 constexpr int32_t kNetMainMenuBitsInWord = 64;
-/// Texts of the refusals of a claim, from result -1 down.
-constexpr std::string_view kRefusals[] = {"配置表不存在", "已领取", "背包不足"};
+/// The refusals of a claim, from result -1 down.
+constexpr Refusal kRefusals[] = {{"配置表不存在", 1010345}, {"已领取", 1010346}, {"背包不足", 1010347}};
 
 } // namespace
 
@@ -74,10 +75,9 @@ void NetMainMenu::OnMainMenuRewardResult(const Msg::G2U_MainMenuRewardResult& ms
         return;
     }
     auto& log = OrvenKit::ULogFile::sharedInstance();
-    if (msg.m_result < 0 && msg.m_result >= -static_cast<int32_t>(std::size(kRefusals))) {
-        const std::string_view text = kRefusals[-msg.m_result - 1];
-        CommonUtils::ShowTips(text);
-        log.LogError(text);
+    if (const Refusal* refusal = FindRefusal(msg.m_result, kRefusals)) {
+        CommonUtils::ShowTips(refusal->tip);
+        log.LogError(refusal->logged);
         return;
     }
     log.LogError("领取奖励错误：error code:");

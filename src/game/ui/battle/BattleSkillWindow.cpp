@@ -30,6 +30,8 @@ using DBConfig::SkillPassive;
 
 namespace {
 
+constexpr int32_t kTipSkipsLevelUps = 1010353;
+constexpr int32_t kTipShowsLevelUps = 1010354;
 constexpr std::string_view activceSkillNameBg = "battle_20";
 constexpr std::string_view passiveSkillNameBg = "battle_19";
 constexpr std::string_view superSkillNameBg = "battle_51";
@@ -286,7 +288,7 @@ void BattleSkillWindow::OnEnabled()
     UIExtension::OnClickSet(m_GmSkipBtn, {this, &UIWindow::Close});
     UIExtension::OnValueChangeSet(m_Toggle, [](bool isOn) {
         SkillHelper::sharedInstance().isSkipSkillLvUp = isOn;
-        CommonUtils::ShowTips(isOn ? "开启自动跳过" : "关闭自动跳过");
+        CommonUtils::ShowTips(isOn ? kTipSkipsLevelUps : kTipShowsLevelUps);
     });
     if (const Ref<BattleScene> scene = BattleScene::TryGet()) {
         scene->Pause();

@@ -6,6 +6,7 @@
 #include "game/signals/ActivitySignals.h"
 #include "game/signals/Sig.h"
 #include "game/tables/FireExpansion.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -24,10 +25,9 @@ class NetFireExpansionTest : public ManagerTest {
 protected:
     NetFireExpansionTest()
     {
-        LoadTables(
+        LoadSampleTables(
             {{"FireExpansion", "id,group,index,finishTime,nextTime,next_group\n1,1,1,3000,1000,2\n2,1,3,3000,1000,"
-                               "2\n3,2,1,3000,1000,1\n"},
-             {"texts", "id,en\n"}});
+                               "2\n3,2,1,3000,1000,1\n"}});
         GameTime::SetTimeZone(0);
         GameTime::SetServerTime(kStart);
         NetFireExpansion::Create();
@@ -130,6 +130,34 @@ TEST_F(NetFireExpansionTest, AClaimSetsItsDayOnlyOnSuccess)
     EXPECT_FALSE(fire().IsGetFireExpansion(1));
     EXPECT_FALSE(fire().IsCanGetFireExpansion(3, 0)) << "another cycle";
     EXPECT_EQ(log.Take("no pack 99"), 1);
+}
+
+TEST_F(NetFireExpansionTest, ARefusedClaimIsToldInThePlayersLanguage)
+{
+    Receive(Wire::G2U_FireExpansion{.gorup = 1, .time = kStart, .info = {}});
+    ShownTips tips;
+    struct Case {
+        OrvenKit::Language language;
+        int8_t result;
+        std::vector<std::string> tips;
+    };
+    const Case cases[] = {
+        {OrvenKit::Language::en, -1, {"There is no such pack."}},
+        {OrvenKit::Language::en, -2, {"This pack is not of the current round."}},
+        {OrvenKit::Language::en, -3, {}},
+        {OrvenKit::Language::en, -4, {"Claimed already."}},
+        {OrvenKit::Language::en, -5, {"That day has not come yet."}},
+        {OrvenKit::Language::en, -6, {"The bag is full."}},
+        {OrvenKit::Language::zh, -5, {"天数不到"}},
+        {OrvenKit::Language::zh, -6, {"背包已满"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.result});
+        DBConfig::Language::SetCurrent(c.language);
+        Claimed(1, 1, c.result);
+        EXPECT_EQ(tips.Take(), c.tips);
+        EXPECT_EQ(OpenDays(1), (std::vector<bool>{true, true, true})) << "nothing is claimed";
+    }
 }
 
 TEST_F(NetFireExpansionTest, ABeginDropsTheClaimsAndAClaimBeforeAnyStateIsOnlyLogged)

@@ -12,8 +12,11 @@
 #include "game/messages/RoleMessages.h"
 #include "game/net/NetMessageReg.h"
 #include "game/net/Send.h"
+#include "game/net/WindowLink.h"
+#include "game/net/WindowNames.h"
 #include "game/signals/PartnerSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -260,6 +263,65 @@ TEST_F(PartnerChallengeServerTest, AChallengeOfNoPartnerPastTheLadderOrNotBegunI
     Begin(1);
     EXPECT_EQ(log.Take("error code:-3"), 1) << "past the last battle";
     EXPECT_THAT(begun, ElementsAre(Pair(3, -1), Pair(9, -1), Pair(1, 0), Pair(1, 0), Pair(1, -3)));
+}
+
+TEST_F(PartnerChallengeServerTest, ARefusedLevelOrChallengeIsToldInThePlayersLanguage)
+{
+    ShownTips tips;
+    std::vector<std::string> notices;
+    WindowLink::Get().open = [&notices](std::string_view window, std::vector<OrvenKit::SValue> args) {
+        if (window == WindowNames::ConfirmWindow) {
+            notices.push_back(args.at(0).Get<std::array<std::string, 4>>()[1]);
+        }
+        return true;
+    };
+    enum class Asked { LevelUp, Begin, End };
+    struct Case {
+        OrvenKit::Language language;
+        Asked asked;
+        int8_t result;
+        std::string_view shown;
+        std::string_view logged;
+    };
+    const Case cases[] = {
+        {OrvenKit::Language::en, Asked::LevelUp, -1, "There is no such partner.", "error code:-1 -> 队员不存在"},
+        {OrvenKit::Language::en, Asked::LevelUp, -2, "This partner has no next level.",
+         "error code:-2 -> 没有升级配置"},
+        {OrvenKit::Language::en, Asked::LevelUp, -3, "Not enough materials", "error code:-3 -> 材料不足"},
+        {OrvenKit::Language::en, Asked::Begin, -2, "This partner is not unlocked yet.", "error code:-2 ->未解锁"},
+        {OrvenKit::Language::en, Asked::Begin, -3, "There is no such challenge.", "error code:-3 ->没有配置"},
+        {OrvenKit::Language::en, Asked::End, -11, "The challenge could not end: There is no such partner.", ""},
+        {OrvenKit::Language::en, Asked::End, -14,
+         "The challenge could not end: That is not the challenge that was begun.", ""},
+        {OrvenKit::Language::en, Asked::End, -5, "The challenge could not end: error -5", ""},
+        {OrvenKit::Language::zh, Asked::LevelUp, -2, "没有升级配置", "error code:-2 -> 没有升级配置"},
+        {OrvenKit::Language::zh, Asked::Begin, -1, "队员不存在", "error code:-1 ->队员不存在"},
+        {OrvenKit::Language::zh, Asked::End, -13, "挑战结算失败:没有配置", ""},
+        {OrvenKit::Language::zh, Asked::End, -5, "挑战结算失败:队员挑战结算失败,error code:-5", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        DBConfig::Language::SetCurrent(c.language);
+        switch (c.asked) {
+        case Asked::LevelUp:
+            Receive(Wire::G2U_RolePartnerLvUpResult{1, 2, c.result});
+            break;
+        case Asked::Begin:
+            Receive(Wire::G2U_RolePartnerChangeBeginResult{1, c.result});
+            break;
+        case Asked::End:
+            Receive(Wire::G2U_RolePartnerChangeBeginEnd{1, c.result});
+            break;
+        }
+        if (c.asked == Asked::End) {
+            EXPECT_THAT(std::exchange(notices, {}), ElementsAre(c.shown));
+            EXPECT_THAT(tips.Take(), testing::IsEmpty());
+        } else {
+            EXPECT_THAT(tips.Take(), ElementsAre(c.shown));
+            EXPECT_EQ(log.Take(c.logged), 1) << "the log keeps the server's words";
+        }
+    }
+    WindowLink::Get().open = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Medal.h"
 #include "devserver/game/features/Player.h"
+#include "devserver/wire/PetWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/growth/NetMedal.h"
 #include "game/features/growth/NetPet.h"
@@ -11,7 +12,12 @@
 #include "game/net/Send.h"
 #include "game/signals/PetSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -267,6 +273,61 @@ TEST_F(PetServerTest, RunAFactoryAndFinishItEarlyForDiamonds)
     Exchange();
     EXPECT_EQ(Held(DevServer::kDiamonds), 8);
     EXPECT_EQ(Held(kTreat), 5) << "the first reward of the cycle";
+}
+
+TEST_F(PetServerTest, ARefusalIsToldInThePlayersLanguage)
+{
+    namespace W = DevServer::Wire;
+    ShownTips tips;
+    struct Case {
+        OrvenKit::Language language;
+        std::function<void(int8_t)> receive;
+        int8_t result;
+        std::string_view tip;
+        std::string_view logged;
+    };
+    const auto active = [this](int8_t r) { Receive(W::G2U_PetActiveResult{kEmber, r}); };
+    const auto level = [this](int8_t r) { Receive(W::G2U_PetUpLevelResult{kEmber, 2, r}); };
+    const auto breaks = [this](int8_t r) { Receive(W::G2U_PetBreakResult{kEmber, r}); };
+    const auto roll = [this](int8_t r) { Receive(W::G2U_PetSlotResult{kEmber, 1, 1, r}); };
+    const auto save = [this](int8_t r) { Receive(W::G2U_PetSlotSaveResult{kEmber, 1, 1, r}); };
+    const auto slotLevel = [this](int8_t r) { Receive(W::G2U_PetSlotUpLevelResult{kEmber, 1, r}); };
+    const auto begin = [this](int8_t r) { Receive(W::G2U_PetGachaBeginResult{1, false, r}); };
+    const auto collect = [this](int8_t r) { Receive(W::G2U_PetGachaResult{1, r, {}}); };
+    const auto lineUp = [this](int8_t r) { Receive(W::G2U_PetUpResult{kEmber, r}); };
+    const OrvenKit::Language en = OrvenKit::Language::en;
+    const Case cases[] = {
+        {en, active, -2, "This pet has hatched already.", "宠物激活失败! error code -2"},
+        {en, active, -3, "Not enough items.", "宠物激活失败! error code -3"},
+        {en, level, -2, "Hatch this pet first.", "宠物升级失败! error code -2"},
+        {en, level, -7, "The top level is reached.", "宠物升级失败! error code -7"},
+        {en, breaks, -6, "The top level is reached.", "宠物突破失败! error code -6"},
+        {en, roll, -6, "Roll an effect first.", "宠物技能改造失败! error code -6"},
+        {en, save, -2, "That is not the slot being rolled.", "宠物技能改造保存失败! error code -2"},
+        {en, slotLevel, -4, "The slot is at its top level.", "宠物技能升级失败! error code -4"},
+        {en, begin, -3, "The factory is running already.", "宠物抽奖开始失败! error code -3"},
+        {en, collect, -4, "Not enough diamonds to finish it now.", "宠物抽奖失败! error code -4"},
+        {en, collect, -6, "The bag is full.", "宠物抽奖失败! error code -6"},
+        {en, lineUp, -2, "The line-up is full.", "上阵操作失败! error code -2"},
+        {OrvenKit::Language::zh, level, -4, "没有升级配置", "宠物升级失败! error code -4"},
+        {OrvenKit::Language::zh, save, -2, "不是当前洗的宠物技能位置", "宠物技能改造保存失败! error code -2"},
+        {OrvenKit::Language::zh, collect, -5, "随出的奖励不存在", "宠物抽奖失败! error code -5"},
+        // A code without words is only logged.
+        {en, active, -4, "", "宠物激活失败! error code -4"},
+        {en, lineUp, -3, "", "上阵操作失败! error code -3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        DBConfig::Language::SetCurrent(c.language);
+        c.receive(c.result);
+        const std::vector<std::string> shown = tips.Take();
+        if (c.tip.empty()) {
+            EXPECT_THAT(shown, testing::IsEmpty());
+        } else {
+            EXPECT_THAT(shown, testing::ElementsAre(c.tip));
+        }
+        EXPECT_EQ(log.Take(c.logged), 1);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "game/features/lobby/NetMainMenu.h"
 #include "game/signals/MainMenuSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -16,7 +17,7 @@ class NetMainMenuTest : public ManagerTest {
 protected:
     NetMainMenuTest()
     {
-        LoadTables({{"MainMenu", "id,index\n30,5\n"}});
+        LoadSampleTables({{"MainMenu", "id,index\n30,5\n"}});
         NetMainMenu::Create();
         Sig().MainMenu.MainMenuGetReward.Add(this, [this](int32_t id) { claimed.push_back(id); });
     }
@@ -62,15 +63,27 @@ TEST_F(NetMainMenuTest, AClaimCountsOnlyOnSuccess)
     menu().RequestGetReward(30);
     EXPECT_EQ(TakeSent<Wire::U2G_MainMenuReward>().at(0).id, 30);
 
+    // A refusal's tip is in the player's language; the log keeps the server's words.
+    ShownTips tips;
     struct Case {
-        int32_t id;
+        OrvenKit::Language language;
         int8_t result;
         std::string_view logged;
+        std::vector<std::string> tips;
     };
-    for (const Case& c : {Case{30, -1, "配置表不存在"}, Case{30, -2, "已领取"}, Case{30, -3, "背包不足"},
-                          Case{30, -9, "领取奖励错误"}}) {
-        Receive(Wire::G2U_MainMenuRewardResult{c.id, c.result});
-        EXPECT_GE(log.Take(c.logged), 1) << c.logged;
+    const Case cases[] = {
+        {OrvenKit::Language::en, -1, "配置表不存在", {"There is no such reward."}},
+        {OrvenKit::Language::en, -2, "已领取", {"Claimed already."}},
+        {OrvenKit::Language::en, -3, "背包不足", {"The bag is full."}},
+        {OrvenKit::Language::zh, -2, "已领取", {"已领取"}},
+        {OrvenKit::Language::en, -9, "领取奖励错误", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        DBConfig::Language::SetCurrent(c.language);
+        Receive(Wire::G2U_MainMenuRewardResult{30, c.result});
+        EXPECT_GE(log.Take(c.logged), 1);
+        EXPECT_EQ(tips.Take(), c.tips);
     }
     EXPECT_TRUE(Claimed().empty());
     EXPECT_TRUE(claimed.empty());

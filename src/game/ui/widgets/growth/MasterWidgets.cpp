@@ -33,6 +33,7 @@ constexpr int32_t kTextEvolutionLimit = 1000759;
 constexpr int32_t kTextOwned = 1000760;
 constexpr int32_t kTextLimitRises = 1000761;
 constexpr int32_t kTextBeforeTheMedal = 1521000;
+constexpr int32_t kTextOpensAtLeaderLevel = 3620030;
 constexpr int32_t kMasterWidgetsPercentProperty = 1;
 constexpr std::string_view kSkillAtlas = "@Partner";
 
@@ -138,7 +139,7 @@ void MasterSkillInfo::SetData(const Shared<Msg::RoleLeaderSkill>& data, int32_t 
         m_lockNode->SetActive(locked);
         MasterWidgetsSetShown(m_levelUpBtn, !locked);
         if (locked) {
-            m_lockText->SetText(fmt::format("队长{}级解锁", next->Unlocklv));
+            m_lockText->SetText(DBConfig::Language::GetStringFormat(kTextOpensAtLeaderLevel, next->Unlocklv));
         }
         m_maxNode->SetActive(false);
     } else {
