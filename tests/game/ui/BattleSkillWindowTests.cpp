@@ -99,6 +99,7 @@ TEST_F(SkillChoice, TheAutoSkipSwitchStopsLaterOffers)
     Tap("BattleSkillWindow/Gm/AutoSkip");
     EXPECT_TRUE(pool().isSkipSkillLvUp);
     EXPECT_TRUE(Exists("RollUpTipsWindow/=Level-ups will be skipped.")) << "in the player's language";
+    Screenshot("skill_choice_skips");
     Tap("BattleSkillWindow/Gm/BtnSkip");
     EXPECT_TRUE(battle->hero.calls.empty());
     EXPECT_FALSE(Exists("BattleSkillWindow"));

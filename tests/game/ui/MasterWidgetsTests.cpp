@@ -174,6 +174,8 @@ TEST_F(MasterWidgets, ASkillLineWaitsForTheLeaderLevelAndShowsItsTop)
         line->SetData(Skill(1, 1), 2);
         EXPECT_EQ(TextOf("Cells/Line/lockNode/lockText"), lock);
     }
+    Settle();
+    Screenshot("skill_line_locked");
 }
 
 TEST_F(MasterWidgets, AnEvolutionItemShowsWhatWasFedAgainstTheCapOfThePlayersLevel)
