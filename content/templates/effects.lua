@@ -94,6 +94,24 @@ template("VFX/Common/dust", node "dust" {
     }),
 })
 
+-- The hero hurt: a red splash of drops that fall as they fade.
+template("VFX/player_blood", node "player_blood" {
+    component "BehaviourBinderRootData" {m_binders = {"."}},
+    component "VFXffectData" {},
+    component "VFXffectSimplifier" {},
+    component "GOU_LayerKeeper" {},
+    emitter("drops", {
+        sprite = "@Effect/spark", color = "#D8262E", order = 3,
+        main = {duration = 0.1, startLifetime = {min = 0.25, max = 0.45}, startSpeed = {min = 2, max = 5},
+                startSize = {min = 0.2, max = 0.4}, gravityModifier = 1.5},
+        modules = {
+            emission = {rateOverTime = 0, bursts = {{count = 10}}},
+            shape = {enabled = true, shapeType = "Circle", radius = 0.15},
+            limitVelocityOverLifetime = {enabled = true, drag = 3},
+        },
+    }),
+})
+
 -- Slow motion: once spawned, the scene's clock eases down to a tenth after a second, holds, and eases back.
 template("VFX/Common/slowmo", node "slowmo" {
     component "GOU_LayerKeeper" {},

@@ -30,6 +30,7 @@
 #include "game/tools/joystick/JoystickController.h"
 #include "game/tools/joystick/JoystickSimpleUI.h"
 #include "game/units/JoystickUnitTarget.h"
+#include "game/units/PlayerUnit.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitSlots.h"
 #include "kit/core/assets/loading/AssetLoader.h"
@@ -218,8 +219,8 @@ TEST_F(SampleBattleContent, EveryMapsFloorTilesTheViewAndTakesABorder)
 
 TEST_F(SampleBattleContent, EveryEffectThatTheBattlePlaysIsThere)
 {
-    // The battle plays them under the effects' folder; two it names itself.
-    std::set<std::string> effects{"boss_warn", "vfx_role_stage_1"};
+    // The battle plays them under the effects' folder; three it names itself.
+    std::set<std::string> effects{"boss_warn", "vfx_role_stage_1", PlayerUnit::PLAYER_BLOOD_VFX};
     for (const Row<Skill> skill : Skill::All()) {
         effects.emplace(skill->SkillHitRes);
     }
