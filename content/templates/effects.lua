@@ -29,12 +29,19 @@ local function emitter(name, spec)
     }}
 end
 
+-- An effect that the manager spawns by its path: what every such effect holds, then its emitters.
+local function effect(path, name, ...)
+    template(path, node(name) {
+        component "BehaviourBinderRootData" {m_binders = {"."}},
+        component "VFXffectData" {},
+        component "VFXffectSimplifier" {},
+        component "GOU_LayerKeeper" {},
+        ...
+    })
+end
+
 -- A blow that lands: a flash, a ring that opens, and sparks that fly out.
-template("VFX/Common/hit", node "hit" {
-    component "BehaviourBinderRootData" {m_binders = {"."}},
-    component "VFXffectData" {},
-    component "VFXffectSimplifier" {},
-    component "GOU_LayerKeeper" {},
+effect("VFX/Common/hit", "hit",
     emitter("flash", {
         sprite = "@Effect/burst", color = "#FFF2B0", order = 2,
         main = {duration = 0.1, startLifetime = 0.25, startSize = {min = 1.6, max = 2.2}, startRotation = {min = 0, max = 360}},
@@ -57,15 +64,11 @@ template("VFX/Common/hit", node "hit" {
             shape = {enabled = true, shapeType = "Circle", radius = 0.2},
             limitVelocityOverLifetime = {enabled = true, drag = 4},
         },
-    }),
-})
+    })
+)
 
 -- A glow that stays around its holder until it is stopped.
-template("VFX/Common/aura", node "aura" {
-    component "BehaviourBinderRootData" {m_binders = {"."}},
-    component "VFXffectData" {},
-    component "VFXffectSimplifier" {},
-    component "GOU_LayerKeeper" {},
+effect("VFX/Common/aura", "aura",
     emitter("glow", {
         sprite = "@Effect/soft", color = "#7FD4FF",
         main = {loop = true, duration = 1, startLifetime = 1.2, startSize = {min = 0.6, max = 1.2},
@@ -74,15 +77,11 @@ template("VFX/Common/aura", node "aura" {
             emission = {rateOverTime = 14},
             shape = {enabled = true, shapeType = "Circle", radius = 0.8, radiusThickness = 0.2},
         },
-    }),
-})
+    })
+)
 
 -- Smoke where something fell: it rises, spreads and fades.
-template("VFX/Common/dust", node "dust" {
-    component "BehaviourBinderRootData" {m_binders = {"."}},
-    component "VFXffectData" {},
-    component "VFXffectSimplifier" {},
-    component "GOU_LayerKeeper" {},
+effect("VFX/Common/dust", "dust",
     emitter("smoke", {
         sprite = "@Effect/smoke", color = "#C9C0B0",
         main = {duration = 0.2, startLifetime = {min = 0.5, max = 0.9}, startSpeed = {min = 0.4, max = 1.2},
@@ -91,15 +90,11 @@ template("VFX/Common/dust", node "dust" {
             emission = {rateOverTime = 0, bursts = {{count = 6}}},
             shape = {enabled = true, shapeType = "Box", scale = {1.2, 0.1, 1}},
         },
-    }),
-})
+    })
+)
 
 -- The hero hurt: a red splash of drops that fall as they fade.
-template("VFX/player_blood", node "player_blood" {
-    component "BehaviourBinderRootData" {m_binders = {"."}},
-    component "VFXffectData" {},
-    component "VFXffectSimplifier" {},
-    component "GOU_LayerKeeper" {},
+effect("VFX/player_blood", "player_blood",
     emitter("drops", {
         sprite = "@Effect/spark", color = "#D8262E", order = 3,
         main = {duration = 0.1, startLifetime = {min = 0.25, max = 0.45}, startSpeed = {min = 2, max = 5},
@@ -109,8 +104,8 @@ template("VFX/player_blood", node "player_blood" {
             shape = {enabled = true, shapeType = "Circle", radius = 0.15},
             limitVelocityOverLifetime = {enabled = true, drag = 3},
         },
-    }),
-})
+    })
+)
 
 -- Slow motion: once spawned, the scene's clock eases down to a tenth after a second, holds, and eases back.
 template("VFX/Common/slowmo", node "slowmo" {
