@@ -1,4 +1,5 @@
 #include "devserver/game/features/Tasks.h"
+#include "devserver/wire/ActivityWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
@@ -8,7 +9,10 @@
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
 #include "game/tables/activities/ActivityTask.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -107,6 +111,54 @@ TEST_F(ActivityServerTest, VideosCountADayAMinuteApartAndAFullDayCounts)
     LogIn();
     EXPECT_EQ(activities().tvInfo()->m_days, 1);
     EXPECT_EQ(activities().tvInfo()->m_count, 3);
+}
+
+TEST_F(ActivityServerTest, ARefusedVideoRewardIsToldInThePlayersLanguage)
+{
+    ShownTips tips;
+    using enum OrvenKit::Language;
+    struct Case {
+        OrvenKit::Language language;
+        int32_t activity, video, waited;
+        std::string_view tip;
+    };
+    // In turn: a video that is none, one of another activity, then the day's three, the second asked too soon.
+    const Case cases[] = {
+        {en, kVideos, 9, 0, "There is no such video reward."},
+        {zh, kWeek, 1, 0, "没有该视频奖励"},
+        {en, kVideos, 1, 0, ""},
+        {en, kVideos, 1, 0, "The advert is not ready yet."},
+        {en, kVideos, 1, 61, ""},
+        {en, kVideos, 1, 61, ""},
+        {en, kVideos, 1, 61, "Sold out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.activity << "/" << c.video << ": " << c.tip);
+        DBConfig::Language::SetCurrent(c.language);
+        Engine::Clock::Advance(c.waited);
+        activities().RequestTvReward(1, c.activity, c.video);
+        Exchange();
+        const std::vector<std::string> shown = tips.Take();
+        if (c.tip.empty()) {
+            EXPECT_THAT(shown, testing::IsEmpty());
+        } else {
+            EXPECT_THAT(shown, testing::ElementsAre(c.tip));
+        }
+    }
+    EXPECT_EQ(activities().tvInfo()->m_count, 3);
+}
+
+TEST_F(ActivityServerTest, ABoughtFundIsToldInThePlayersLanguage)
+{
+    ShownTips tips;
+    for (const auto [language, tip] :
+         {std::pair{OrvenKit::Language::en, "Fund bought"}, std::pair{OrvenKit::Language::zh, "基金购买成功"}}) {
+        DBConfig::Language::SetCurrent(language);
+        Receive(DevServer::Wire::G2U_ActivityFundBuyResult{.cfgId = 1, .result = 0});
+        EXPECT_THAT(tips.Take(), testing::ElementsAre(tip));
+    }
+    Receive(DevServer::Wire::G2U_ActivityFundBuyResult{.cfgId = 1, .result = -1});
+    EXPECT_THAT(tips.Take(), testing::IsEmpty()) << "a refusal is not told";
 }
 
 } // namespace

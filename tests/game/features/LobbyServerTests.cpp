@@ -2,6 +2,7 @@
 #include "devserver/game/features/Player.h"
 #include "devserver/wire/PlayerWire.h"
 #include "devserver/wire/StageWire.h"
+#include "devserver/wire/TaskWire.h"
 #include "engine/core/Clock.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/activities/NetActivityManager.h"
@@ -515,6 +516,26 @@ TEST_F(LobbyServerTest, TheMainTaskFollowsTheCampaign)
     EXPECT_EQ(mainTask.mainTaskInfo().m_mainTaskId, 2);
 }
 
+TEST_F(LobbyServerTest, ARefusedMainTaskClaimIsToldInThePlayersLanguage)
+{
+    ShownTips tips;
+    using enum OrvenKit::Language;
+    DBConfig::Language::SetCurrent(en);
+    NetMainTask::sharedInstance().RequestMainTaskReward();
+    Exchange();
+    EXPECT_THAT(tips.Take(), ElementsAre("The task is not done yet")) << "stage 1001 is not finished";
+    // The server answers -1 only past the last task and never answers -3: both are played here.
+    for (const auto [language, result, tip] :
+         {std::tuple{en, -1, "No such task"}, std::tuple{en, -3, "The reward cannot be claimed now"},
+          std::tuple{zh, -2, "任务尚未完成"}}) {
+        SCOPED_TRACE(result);
+        DBConfig::Language::SetCurrent(language);
+        Receive(DevServer::Wire::G2U_MainTaskRewardResult{static_cast<int8_t>(result)});
+        EXPECT_THAT(tips.Take(), ElementsAre(tip));
+    }
+    EXPECT_EQ(NetMainTask::sharedInstance().mainTaskInfo().m_mainTaskId, 1);
+}
+
 TEST_F(LobbyServerTest, TooLittleEnergyRefusesABegin)
 {
     for (int32_t played = 0; played < 12; ++played) {
@@ -587,6 +608,44 @@ TEST_F(LobbyServerTest, EnergyIsBoughtWithDiamondsAndAfterAdverts)
     Exchange();
     EXPECT_EQ(player().buyEnergyCount, 1);
     EXPECT_EQ(player().advEnergyCount, 1);
+}
+
+TEST_F(LobbyServerTest, ARefusedEnergyPurchaseIsToldInThePlayersLanguage)
+{
+    ShownTips tips;
+    NetPlayer& players = NetPlayer::sharedInstance();
+    constexpr int8_t kWithDiamonds = 1;
+    constexpr int8_t kAfterAVideo = 0;
+    using enum OrvenKit::Language;
+    // A new player has no diamonds, and three videos a day give energy.
+    struct Case {
+        OrvenKit::Language language;
+        int8_t type;
+        std::string_view tip;
+    };
+    const Case cases[] = {
+        {en, kWithDiamonds, "Not enough diamonds."},
+        {en, kAfterAVideo, ""},
+        {en, kAfterAVideo, ""},
+        {en, kAfterAVideo, ""},
+        {en, kAfterAVideo, "No more energy today."},
+        {zh, kAfterAVideo, "今日体力次数已用完"},
+        {zh, kWithDiamonds, "钻石不足"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.type} << ": " << c.tip);
+        DBConfig::Language::SetCurrent(c.language);
+        players.RequestBuyEnergy(c.type);
+        Exchange();
+        const std::vector<std::string> shown = tips.Take();
+        if (c.tip.empty()) {
+            EXPECT_THAT(shown, IsEmpty());
+        } else {
+            EXPECT_THAT(shown, ElementsAre(c.tip));
+        }
+    }
+    EXPECT_EQ(player().advEnergyCount, 3);
+    EXPECT_EQ(player().buyEnergyCount, 0);
 }
 
 TEST_F(LobbyServerTest, ARevivePaidAsTheLinkWentDownIsNotPaidAgainWhenThePlayerAsksAgain)

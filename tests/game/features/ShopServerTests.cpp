@@ -1,5 +1,6 @@
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Shop.h"
+#include "devserver/wire/ShopWire.h"
 #include "game/features/ManagerTest.h"
 #include "game/features/lobby/NetGoldTree.h"
 #include "game/features/lobby/NetShop.h"
@@ -10,7 +11,10 @@
 #include "game/messages/ShopMessages.h"
 #include "game/signals/ShopSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
+
+#include <gmock/gmock.h>
 
 using namespace TansyGame;
 using namespace Testing;
@@ -70,6 +74,43 @@ TEST_F(ShopServerTest, APackIsFreeOnceThenTwiceForAdvertsThenThreeTimesPaidThenS
     }
     LogIn();
     EXPECT_EQ(Bought(301), 6) << "kept for the day";
+}
+
+TEST_F(ShopServerTest, EveryRefusedPurchaseIsToldInThePlayersLanguage)
+{
+    ShownTips tips;
+    struct Case {
+        OrvenKit::Language language;
+        int32_t goods, count;
+        std::string_view tip;
+    };
+    const OrvenKit::Language en = OrvenKit::Language::en;
+    // In turn, with 100 diamonds: the day's gift 601 is free once and has no other, and 903 costs 60 diamonds.
+    const Case cases[] = {
+        {en, 999, 1, "There are no such goods."},
+        {en, 601, 2, "You cannot buy that many."},
+        {en, 903, 2, "You cannot afford it."},
+        {en, 601, 1, ""},
+        {en, 601, 1, "Sold out."},
+        {OrvenKit::Language::zh, 601, 1, "已售罄"},
+        {OrvenKit::Language::zh, 999, 1, "商品不存在"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goods << " x" << c.count << ": " << c.tip);
+        DBConfig::Language::SetCurrent(c.language);
+        NetShop::sharedInstance().RequestShopGoodsInfoBuy(c.goods, c.count);
+        Exchange();
+        const std::vector<std::string> shown = tips.Take();
+        if (c.tip.empty()) {
+            EXPECT_THAT(shown, testing::IsEmpty());
+        } else {
+            EXPECT_THAT(shown, testing::ElementsAre(c.tip));
+        }
+    }
+    // Everything the sample sells fits in a new bag, so the answer to a full one is played here.
+    DBConfig::Language::SetCurrent(en);
+    Receive(DevServer::Wire::G2U_ShopGoodsInfoBuyResult{.cfgId = 903, .count = 1, .result = -5});
+    EXPECT_THAT(tips.Take(), testing::ElementsAre("The bag is full."));
 }
 
 TEST_F(ShopServerTest, EachShakeOfTheTreeCostsItsOwnRow)

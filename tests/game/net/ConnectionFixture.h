@@ -23,7 +23,7 @@ struct ShellSpy : TansyGame::NetShell {
         signedOut = logOutSDK;
     }
     int32_t lastMainThreadPulseMS() const override { return pulse; }
-    void ShowTips(Text text, bool) override { tips.push_back(text.id); }
+    void ShowTips(Text text, bool) override { tips.push_back(text); }
     int32_t ShowWaitingUI() override { return *waits.insert(++lastToken).first; }
     void HideWaitingUI(int32_t token) override { waits.erase(token); }
     bool isConfirmWindowOpen() const override { return question.has_value(); }
@@ -45,7 +45,7 @@ struct ShellSpy : TansyGame::NetShell {
     GameStateId state = GameStateId::Lobby;
     bool signedOut = false;
     int32_t pulse = 0;
-    std::vector<int32_t> tips;
+    std::vector<Text> tips;
     int32_t lastToken = 0;
     std::set<int32_t> waits;
     std::optional<Question> question;

@@ -19,8 +19,10 @@ using testing::IsEmpty;
 namespace {
 
 constexpr int32_t kGuest = 2;
-constexpr int32_t kTipRestored = 1010045;
-constexpr int32_t kTipRetrying = 1010129;
+using Tip = NetShell::Text;
+const Tip kTipRestored{1010045};
+const Tip kTipRetrying{1010129};
+constexpr int32_t kTipNotRestored = 1010128;
 
 /// Logged in, with the test playing a server that answers nothing by itself.
 class NetReconnectorTest : public NetTest {
@@ -258,6 +260,31 @@ TEST_F(NetReconnectorTest, ARefusalLeadsBackToTheLogin)
     EXPECT_EQ(shell->state, GameStateId::Login);
     EXPECT_FALSE(shell->signedOut);
 }
+
+struct ResumeCase {
+    int8_t result;
+    std::vector<Tip> tips;
+};
+
+class ResumeResultTest : public NetReconnectorTest, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeResultTest, TellsThePlayerOnlyOfAResumeOrOfAFailureWithItsCode)
+{
+    guard().StartReconnect(300);
+    AnswerReconnect(GetParam().result);
+    RunFrames(10);
+    EXPECT_EQ(shell->tips, GetParam().tips);
+}
+
+// A refusal to resume (-1 to -3) is told by the box that leads back to the login instead.
+INSTANTIATE_TEST_SUITE_P(Results, ResumeResultTest,
+                         testing::Values(ResumeCase{0, {kTipRestored}}, ResumeCase{-2, {}},
+                                         ResumeCase{-4, {{kTipNotRestored, -4}}},
+                                         ResumeCase{3, {{kTipNotRestored, 3}}}),
+                         [](const testing::TestParamInfo<ResumeCase>& info) {
+                             const int32_t result = info.param.result;
+                             return (result < 0 ? "Minus" : "") + std::to_string(result < 0 ? -result : result);
+                         });
 
 TEST_F(NetReconnectorTest, NoSecretReachesTheLogEvenInDebugMode)
 {

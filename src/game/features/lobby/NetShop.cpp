@@ -26,9 +26,19 @@ namespace {
 constexpr int32_t kMostWithoutASetting = 999;
 constexpr int32_t kFreeClaim = 0;
 constexpr int32_t kDailyRefresh = 1;
-/// Tips of refused purchases, from result -1 down.
-constexpr int32_t kNetShopTipsOfRefusedPurchase[] = {1010051, 1010054, 1010053, 1010055, 1010056};
-constexpr int32_t kTipsOfRefusedRandomPurchase[] = {1010051, 1010052, 1010053, 1010054, 1010055, 1010056};
+constexpr int32_t kTipNoSuchGoods = 1010051;
+constexpr int32_t kTipGoodsOver = 1010052;
+constexpr int32_t kTipCannotAfford = 1010053;
+constexpr int32_t kTipSoldOut = 1010054;
+constexpr int32_t kTipWatchTheVideoFirst = 1010055;
+constexpr int32_t kTipShopBagFull = 1010056;
+constexpr int32_t kTipTooManyAtOnce = 1010355;
+/// Tips of refused purchases, from result -1 down. A free or video purchase is one at a time, and no purchase goes
+/// past the goods' limit: the server refuses the count with -4.
+constexpr int32_t kNetShopTipsOfRefusedPurchase[] = {kTipNoSuchGoods, kTipSoldOut, kTipCannotAfford, kTipTooManyAtOnce,
+                                                     kTipShopBagFull};
+constexpr int32_t kTipsOfRefusedRandomPurchase[] = {kTipNoSuchGoods, kTipGoodsOver,          kTipCannotAfford,
+                                                    kTipSoldOut,     kTipWatchTheVideoFirst, kTipShopBagFull};
 
 template <size_t N>
 void NetShopShowRefusal(int8_t result, const int32_t (&tips)[N])

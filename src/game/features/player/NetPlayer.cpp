@@ -30,8 +30,8 @@ namespace {
 constexpr int32_t kBuyWithCurrency = 1;
 constexpr int32_t kBuyAfterAdvert = 0;
 
-constexpr int32_t kTipNotEnoughToBuyEnergy = 1010054;
-constexpr int32_t kTipNoMoreEnergyToday = 1010055;
+constexpr int32_t kTipNotEnoughToBuyEnergy = 1010356;
+constexpr int32_t kTipNoMoreEnergyToday = 1010357;
 constexpr int32_t kTipCodeRedeemed = 1010135;
 constexpr int32_t kTipNameLength = 1010165;
 constexpr int32_t kTipNameTaken = 1010167;

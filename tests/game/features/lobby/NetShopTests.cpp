@@ -4,6 +4,7 @@
 #include "game/messages/ShopMessages.h"
 #include "game/signals/MainSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/system/Language.h"
 #include "support/game/Tables.h"
 
 #include <gmock/gmock.h>
@@ -67,6 +68,30 @@ TEST_F(NetShopTest, PurchasesCountOnlyOnSuccess)
         EXPECT_EQ(record->m_time != 0, c.timed);
         record->m_time = 0;
     }
+}
+
+TEST_F(NetShopTest, ARefusedRandomPurchaseIsToldInThePlayersLanguage)
+{
+    LoadSampleTables();
+    ShownTips tips;
+    using enum OrvenKit::Language;
+    for (const auto [language, result, tip] : {
+             std::tuple{en, -1, "There are no such goods."},
+             std::tuple{en, -2, "The activity is over"},
+             std::tuple{en, -3, "You cannot afford it."},
+             std::tuple{en, -4, "Sold out."},
+             std::tuple{en, -5, "Watch the video first"},
+             std::tuple{en, -6, "The bag is full."},
+             std::tuple{zh, -3, "货币不足"},
+         }) {
+        SCOPED_TRACE(result);
+        DBConfig::Language::SetCurrent(language);
+        Receive(Wire::G2U_ShopGoodsInfoRandomBuyResult{5, static_cast<int8_t>(result)});
+        EXPECT_THAT(tips.Take(), testing::ElementsAre(tip));
+        EXPECT_EQ(log.Take(tip), 1);
+    }
+    Receive(Wire::G2U_ShopGoodsInfoRandomBuyResult{5, -7});
+    EXPECT_THAT(tips.Take(), testing::IsEmpty()) << "a code without words";
 }
 
 TEST_F(NetShopTest, FreeRewardsCountByKindAndTheDailyOnesComeBack)

@@ -30,7 +30,7 @@ protected:
         LoadTables({{"Global", "id,clint_value_2\nNameLength,2 16\nEquipSlotUnlock,0 5\n"},
                     {"EquipFortifyVibration", "id\n10\n"},
                     {"DataCollect", "id,collect_type,collect_param\n1,7,10\n"},
-                    {"texts", "id,en\n1010054,Too little to pay\n1010055,No more today\n1010134,No such code\n"}});
+                    {"texts", "id,en\n1010356,Too little to pay\n1010357,No more today\n1010134,No such code\n"}});
         NetPlayer::Create();
         for (auto* signal : {&Sig().Player.UpdateRes, &Sig().Player.BuyEnergy, &Sig().Player.ChangeEquip,
                              &Sig().Player.UpdatePlayerInfo, &Sig().Player.AttentionTo}) {
