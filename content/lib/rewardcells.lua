@@ -73,7 +73,7 @@ rewards.fundLevel = widget({size = {900, 190}}, function(_, contents)
 end)
 
 -- A daily stage, with its challenge.
-rewards.dailyStage = widget({size = {900, 320}}, function(_, contents)
+rewards.dailyStage = widget({size = {900, 340}}, function(_, contents)
     -- Dark words on the pale card: white outlined ones are lost on it.
     return {
         box "ObjInfo" {
@@ -82,7 +82,8 @@ rewards.dailyStage = widget({size = {900, 320}}, function(_, contents)
             text "TxtName" {size = {400, 60}, at = "topLeft", pos = {220, -20}, alignment = "Left"},
             text "TxtDiffculty" {size = {200, 50}, at = "topRight", pos = {-20, -20}, fontSize = theme.fontSize.small},
             text "TxtDesc" {size = {400, 50}, at = "topLeft", pos = {220, -84}, alignment = "Left", fontSize = theme.fontSize.small - 6},
-            text "TxtUpLvTips" {size = {400, 40}, at = "topLeft", pos = {220, -134}, alignment = "Left", fontSize = theme.fontSize.small - 8},
+            -- The tier's line is read as the description is, on two lines where it needs them.
+            text "TxtUpLvTips" {size = {420, 64}, at = "topLeft", pos = {220, -132}, alignment = "TopLeft", fontSize = theme.fontSize.small - 6},
             -- Below the texts and inside the card: a cell of the common size would hang over its edge.
             list "AwardList" {size = {420, 130}, at = "bottomLeft", pos = {220, 12}, alignment = "Left", cell "Item" {size = {124, 124}}},
             text "TxtCount" {size = {240, 44}, at = "right", pos = {-20, 70}, fontSize = theme.fontSize.small - 6},

@@ -68,7 +68,8 @@ window "StorageWindow" {
             size = {700, 680},
             component "Image" {sprite = "@Common/panel_dark"},
             image "Glow" {sprite = "@Common/glow", size = {460, 460}, pos = {0, 20}, color = "#FFE97A60"},
-            box "RoleNode" {size = {340, 480}, pos = {0, 20}},
+            -- The hero and the weapon in its hand keep between the two columns of positions.
+            box "RoleNode" {size = {340, 480}, pos = {0, 20}, scale = 0.8},
             box "ArmedEquips" {
                 inset = 0,
                 position(1, -263, 240), position(2, -263, 80), position(3, -263, -80), position(4, -263, -240),
@@ -113,7 +114,7 @@ window "StorageWindow" {
 template("UI/Model/hero_101", box "hero_101" {
     size = {420, 560},
     image "Body" {sprite = "@Portrait/wizard", size = {420, 420}, pos = {0, -40}, preserveAspect = true},
-    box "slot" {inset = 0, box "hand" {size = {0, 0}, pos = {150, -70}}},
+    box "slot" {inset = 0, box "hand" {size = {0, 0}, pos = {115, -60}}},
 })
 
 -- The weapons in a hand: the hand is drawn over the grip, from the holder's own sprite.
