@@ -52,12 +52,28 @@ local function visit(id, sample, resident)
     return first, again
 end
 
+-- What kept the main thread off a processor in an opening: standing ready while others ran, or asleep.
+local function off_processor(measured)
+    local off = math.max(0, measured.ms - measured.cpuMs)
+    return off, math.min(off, measured.runnableMs), math.max(0, off - measured.runnableMs)
+end
+
 local function parts(measured)
     if not measured then
         return "not timed"
     end
-    return ("%7.3f ms (request %.3f, frame %.3f, draw lists %.3f; processor %.3f)"):format(
+    local off, ready, asleep = off_processor(measured)
+    local text = ("%7.3f ms (request %.3f, frame %.3f, draw lists %.3f; processor %.3f)"):format(
         measured.ms, measured.requestMs, measured.frameMs, measured.drawListsMs, measured.cpuMs)
+    if off >= 0.5 then
+        text = text .. (" [off it %.3f: ready %.3f, asleep %.3f; switched %d asked, %d forced]"):format(
+            off, ready, asleep, measured.switchesAsked, measured.switchesForced)
+    end
+    if measured.bundleJobsWaited > 0 then
+        text = text .. (" [waited for %d bundle jobs on workers, %.3f ms]"):format(measured.bundleJobsWaited,
+                                                                                measured.bundleJobWaitMs)
+    end
+    return text
 end
 
 local function median(values)
@@ -103,5 +119,19 @@ print(("windows: %d timed; median %.3f ms first, %.3f ms again; slowest %.3f ms"
 for rank = 1, math.min(10, #timed) do
     print(("slowest %2d: %-34s %s"):format(rank, timed[rank].id, parts(timed[rank].first)))
 end
+
+-- Where the first openings' time off a processor went, over them all.
+local total = {off = 0, ready = 0, asleep = 0, asked = 0, forced = 0, jobs = 0, jobMs = 0, runHere = 0}
+for _, window in ipairs(timed) do
+    local measured = window.first
+    local off, ready, asleep = off_processor(measured)
+    total.off, total.ready, total.asleep = total.off + off, total.ready + ready, total.asleep + asleep
+    total.asked, total.forced = total.asked + measured.switchesAsked, total.forced + measured.switchesForced
+    total.jobs, total.jobMs = total.jobs + measured.bundleJobsWaited, total.jobMs + measured.bundleJobWaitMs
+    total.runHere = total.runHere + measured.bundleJobsRunHere
+end
+print(("off the processor in the first openings: %.3f ms, %.3f ready and %.3f asleep; switched %d asked, %d forced;"
+       .. " %d bundle jobs waited for on workers, %.3f ms, and %d run in the opening"):format(
+    total.off, total.ready, total.asleep, total.asked, total.forced, total.jobs, total.jobMs, total.runHere))
 print("not timed: " .. table.concat(left_out, "; "))
 expect(#failed == 0, "every window to open:\n" .. table.concat(failed, "\n"))

@@ -112,9 +112,16 @@ bool AssetBundleCache::WaitingForLoadingTask(DecompressJob& job, std::string_vie
 {
     // On a busy machine a worker may take longer to begin a job than the job takes, which is a few file operations.
     if (!m_onMainThreadResume && !m_onMainThreadWaitTimeout && m_decompressors && m_decompressors->TakeBack(job)) {
+        ++m_jobWaits.ranHere;
         job.Run(&EnsureSpaceIfRequired);
         return true;
     }
+    if (job.hasEnded()) {
+        return true;
+    }
+    ++m_jobWaits.waited;
+    const auto waitStart = std::chrono::steady_clock::now();
+    const auto countWait = [this, waitStart] { m_jobWaits.waitedTime += std::chrono::steady_clock::now() - waitStart; };
     int32_t threshold = kWaitTimeoutMS;
     int32_t start = Utils::GetSystemTicksMS();
     while (!job.hasEnded()) {
@@ -127,12 +134,14 @@ bool AssetBundleCache::WaitingForLoadingTask(DecompressJob& job, std::string_vie
             if (AgreesToGiveUp(now - start)) {
                 ULogFile::sharedInstance().LogError("ABM: Wait for theading task over time!\n{0}",
                                                     TextOr(sourcePath, "Unknown AssetBundle"));
+                countWait();
                 return false;
             }
             threshold += kWaitTimeoutMS;
         }
         std::this_thread::yield();
     }
+    countWait();
     return true;
 }
 

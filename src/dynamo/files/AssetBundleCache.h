@@ -3,6 +3,8 @@
 #include "dynamo/files/DecompressJob.h"
 #include "kit/base/collections/Dictionary.h"
 
+#include <chrono>
+
 namespace Dynamo {
 
 class ABLoader;
@@ -12,6 +14,14 @@ class AssetBundleCache {
 public:
     /// Is asked when the main thread has waited long for a job, and answers whether to give up.
     using MainThreadWaitTimeoutCallback = std::function<bool(int32_t elapsedMS)>;
+
+    /// How the loads that needed a job's file at once met it, since the start: run here because no worker had begun
+    /// it, or waited for on a worker, with the real time of those waits. A job that had ended is neither.
+    struct JobWaits {
+        int32_t ranHere = 0;
+        int32_t waited = 0;
+        std::chrono::steady_clock::duration waitedTime{};
+    };
 
     void Initialize();
     /// Disposes of every loader.
@@ -30,6 +40,7 @@ public:
     /// that serves its jobs from the main thread, or gives up on them, has them run on workers alone. Such a job
     /// cannot be given up on, and what it asks of the file cache between its attempts is done before each.
     bool WaitingForLoadingTask(DecompressJob& job, std::string_view sourcePath);
+    const JobWaits& jobWaits() const { return m_jobWaits; }
 
     /// A job keeps those that were set when it was made. The functions run on workers.
     void SetupNativeBundleDecompressor(NativeBundleDecompressor func);
@@ -53,6 +64,7 @@ private:
     DecompressJob::Tools m_tools;
     ABMApi::MainThreadResumeCallback m_onMainThreadResume;
     MainThreadWaitTimeoutCallback m_onMainThreadWaitTimeout;
+    JobWaits m_jobWaits;
 };
 
 } // namespace Dynamo

@@ -1,5 +1,6 @@
 #include "journey/client/Measures.h"
 
+#include "dynamo/files/AssetBundleCache.h"
 #include "engine/core/Frame.h"
 #include "engine/core/Service.h"
 #include "engine/core/types/Register.h"
@@ -234,8 +235,10 @@ struct Opening {
     std::chrono::steady_clock::duration request{};
     std::chrono::steady_clock::duration frame{};
     std::chrono::steady_clock::duration drawLists{};
-    /// The main thread's processor time in the three.
+    /// The main thread's processor time in the three, and what kept it off one.
     std::chrono::nanoseconds processor{};
+    ThreadWaits waits;
+    ThreadWaits beforeFrame;
     /// Null for the frame right after the request.
     std::function<bool()> hasOpened;
     bool isWaitingForFrame = false;
@@ -243,7 +246,10 @@ struct Opening {
 };
 
 /// In ms, once the frame after the request has run: `requestMs`, `frameMs`, `drawListsMs` and their sum `ms`, and the
-/// main thread's processor time in them, `cpuMs`, which falls short of `ms` by what the thread waited.
+/// main thread's processor time in them, `cpuMs`, which falls short of `ms` by what the thread waited. Of that wait,
+/// `runnableMs` it stood ready while the processors ran others, and the rest it slept; `switchesAsked` and
+/// `switchesForced` count its switches away, and `bundleJobsWaited` with `bundleJobWaitMs` the bundles' jobs that it
+/// waited for on a worker (`bundleJobsRunHere` those that it ran itself).
 Value OpeningFigures()
 {
     const Opening& opening = Service<Opening>();
@@ -251,10 +257,19 @@ Value OpeningFigures()
         return {};
     }
     const auto ms = [](std::chrono::steady_clock::duration time) { return Seconds(time) * 1000; };
+    const ThreadWaits& waits = opening.waits;
     return Value::Map{
-        {"requestMs", ms(opening.request)},     {"frameMs", ms(opening.frame)},
-        {"drawListsMs", ms(opening.drawLists)}, {"ms", ms(opening.request + opening.frame + opening.drawLists)},
+        {"requestMs", ms(opening.request)},
+        {"frameMs", ms(opening.frame)},
+        {"drawListsMs", ms(opening.drawLists)},
+        {"ms", ms(opening.request + opening.frame + opening.drawLists)},
         {"cpuMs", ms(opening.processor)},
+        {"runnableMs", ms(waits.runnable)},
+        {"switchesAsked", static_cast<double>(waits.switchesAsked)},
+        {"switchesForced", static_cast<double>(waits.switchesForced)},
+        {"bundleJobsWaited", static_cast<double>(waits.bundleJobsWaited)},
+        {"bundleJobWaitMs", ms(waits.bundleJobWaits)},
+        {"bundleJobsRunHere", static_cast<double>(waits.bundleJobsRunHere)},
     };
 }
 
@@ -281,6 +296,48 @@ void BuildDrawLists()
     queue.Build(DrawView::Overlay());
 }
 
+ThreadWaits ThreadWaits::Now()
+{
+    ThreadWaits now;
+    // The processor time, the run delay and the count of the thread's turns on a processor, in ns.
+    int64_t onProcessor = 0;
+    int64_t runDelay = 0;
+    std::ifstream("/proc/thread-self/schedstat") >> onProcessor >> runDelay;
+    now.runnable = std::chrono::nanoseconds(runDelay);
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    now.switchesAsked = usage.ru_nvcsw;
+    now.switchesForced = usage.ru_nivcsw;
+    const Dynamo::AssetBundleCache::JobWaits& jobs = Service<Dynamo::AssetBundleCache>().jobWaits();
+    now.bundleJobsWaited = jobs.waited;
+    now.bundleJobWaits = jobs.waitedTime;
+    now.bundleJobsRunHere = jobs.ranHere;
+    return now;
+}
+
+ThreadWaits ThreadWaits::operator-(const ThreadWaits& before) const
+{
+    return {
+        .runnable = runnable - before.runnable,
+        .switchesAsked = switchesAsked - before.switchesAsked,
+        .switchesForced = switchesForced - before.switchesForced,
+        .bundleJobsWaited = bundleJobsWaited - before.bundleJobsWaited,
+        .bundleJobWaits = bundleJobWaits - before.bundleJobWaits,
+        .bundleJobsRunHere = bundleJobsRunHere - before.bundleJobsRunHere,
+    };
+}
+
+ThreadWaits& ThreadWaits::operator+=(const ThreadWaits& more)
+{
+    runnable += more.runnable;
+    switchesAsked += more.switchesAsked;
+    switchesForced += more.switchesForced;
+    bundleJobsWaited += more.bundleJobsWaited;
+    bundleJobWaits += more.bundleJobWaits;
+    bundleJobsRunHere += more.bundleJobsRunHere;
+    return *this;
+}
+
 std::chrono::nanoseconds ThreadProcessorTime()
 {
     timespec time{};
@@ -291,6 +348,14 @@ std::chrono::nanoseconds ThreadProcessorTime()
 size_t FrameTimeBytes()
 {
     return Service<Measured>().frameMs.capacity() * sizeof(double);
+}
+
+void BeginFrameTime()
+{
+    Opening& opening = Service<Opening>();
+    if (opening.isWaitingForFrame) {
+        opening.beforeFrame = ThreadWaits::Now();
+    }
 }
 
 void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nanoseconds processor)
@@ -312,13 +377,16 @@ void RecordFrameTime(std::chrono::steady_clock::duration time, std::chrono::nano
     opening.isWaitingForFrame = false;
     opening.frame = time;
     opening.processor += processor;
+    opening.waits += ThreadWaits::Now() - opening.beforeFrame;
     opening.drawLists = {};
     if (!Frame::isDrawn()) {
+        const ThreadWaits waitsBefore = ThreadWaits::Now();
         const auto start = std::chrono::steady_clock::now();
         const std::chrono::nanoseconds processorBefore = ThreadProcessorTime();
         BuildDrawLists();
         opening.drawLists = std::chrono::steady_clock::now() - start;
         opening.processor += ThreadProcessorTime() - processorBefore;
+        opening.waits += ThreadWaits::Now() - waitsBefore;
     }
     opening.isMeasured = true;
 }
@@ -331,11 +399,13 @@ void TimeOpening(const std::function<void()>& request)
     }
     Opening& opening = Service<Opening>();
     opening = {};
+    const ThreadWaits waitsBefore = ThreadWaits::Now();
     const auto start = std::chrono::steady_clock::now();
     const std::chrono::nanoseconds processorBefore = ThreadProcessorTime();
     request();
     opening.request = std::chrono::steady_clock::now() - start;
     opening.processor = ThreadProcessorTime() - processorBefore;
+    opening.waits = ThreadWaits::Now() - waitsBefore;
     opening.isWaitingForFrame = true;
 }
 

@@ -2,12 +2,33 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace Journey {
 
 /// The processor time that the calling thread has used so far.
 std::chrono::nanoseconds ThreadProcessorTime();
+
+/// What kept the calling thread off a processor so far: the time it stood ready to run while others held them (the
+/// scheduler's run delay), the switches away from it that it asked for by waiting (on a lock, a file, a sleep) and
+/// those forced on it; and, for the whole client, the loads that met a bundle's job that a worker had begun, and the
+/// time they waited for it, with those that ran the job themselves because no worker had begun it.
+struct ThreadWaits {
+    std::chrono::nanoseconds runnable{};
+    int64_t switchesAsked = 0;
+    int64_t switchesForced = 0;
+    int64_t bundleJobsWaited = 0;
+    std::chrono::nanoseconds bundleJobWaits{};
+    int64_t bundleJobsRunHere = 0;
+
+    static ThreadWaits Now();
+    ThreadWaits operator-(const ThreadWaits& before) const;
+    ThreadWaits& operator+=(const ThreadWaits& more);
+};
+
+/// Marks the start of a frame for a timed opening's waits. A frame that no opening waits for reads nothing.
+void BeginFrameTime();
 
 /// Counts the real time that one frame of the client took, from its start to the picture handed to the window, and
 /// the processor time of the main thread in it, which leaves out what the journey's runner does between frames.

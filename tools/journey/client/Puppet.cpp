@@ -230,6 +230,7 @@ private:
             std::this_thread::sleep_for(kLingering);
         }
         WaitForOtherThreads(kLongestWaitForThreads);
+        BeginFrameTime();
         const auto start = std::chrono::steady_clock::now();
         const std::chrono::nanoseconds processor = ThreadProcessorTime();
         m_client.value().RunFrame();
