@@ -83,7 +83,7 @@ Shared<AssetBundleItem> BundleTable::PushBundleLoadReqest(const Shared<BundleInf
     return record;
 }
 
-void BundleTable::CreateBundleLoader(AssetBundleItem& record) const
+void BundleTable::CreateBundleLoader(AssetBundleItem& record, bool isNeededNow) const
 {
     const BundleInfo& info = *record.bundleInfo;
     std::string name = (info.withFileHash() ? info.id + "_" + Text::ToLower(info.fileHash) : info.id) + ".ab";
@@ -96,8 +96,8 @@ void BundleTable::CreateBundleLoader(AssetBundleItem& record) const
         LogFailure(record);
         return;
     }
-    record.loader = Service<AssetBundleCache>().LoadFromCacheOrDownload(rootPath + "/" + name, record.bundleInfo,
-                                                                        FileLocation::Writeable, record.priority);
+    record.loader = Service<AssetBundleCache>().LoadFromCacheOrDownload(
+        rootPath + "/" + name, record.bundleInfo, FileLocation::Writeable, record.priority, isNeededNow);
     if (record.loader->entryAssetPath.empty()) {
         record.loader->entryAssetPath = record.entryAssetPath;
     }
@@ -107,7 +107,7 @@ bool BundleTable::OpenNow(const BundleLock& lock)
 {
     const auto start = [this](const Shared<AssetBundleItem>& record) {
         if (!record->loader && !record->hasFailed()) {
-            CreateBundleLoader(*record);
+            CreateBundleLoader(*record, true);
         }
         if (record->loader) {
             record->loader->MarkSyncLoading();
@@ -142,7 +142,7 @@ void BundleTable::HandleBundleLoadingQueue(int32_t budget)
             }
             if (!record->tryAssetBundle() && !record->hasFailed()) {
                 ++handled;
-                record->loader ? PollLoader(*record) : CreateBundleLoader(*record);
+                record->loader ? PollLoader(*record) : CreateBundleLoader(*record, false);
             }
             if (record->tryAssetBundle() || record->hasFailed()) {
                 MoveToCache(record);

@@ -76,7 +76,7 @@ private:
     Shared<AssetBundleItem> GetLoadingBundle(uint64_t guid) const;
     Shared<AssetBundleItem> PushBundleLoadReqest(const Shared<BundleInfo>& info, std::string_view assetPath,
                                                  EnginePriority priority, const std::string& callStack);
-    void CreateBundleLoader(AssetBundleItem& record) const;
+    void CreateBundleLoader(AssetBundleItem& record, bool isNeededNow) const;
     static void PollLoader(AssetBundleItem& record);
     void MoveToCache(const Shared<AssetBundleItem>& record);
 

@@ -56,7 +56,8 @@ void AssetBundleCache::Update()
 }
 
 Shared<ABLoader> AssetBundleCache::LoadFromCacheOrDownload(const std::string& path, const Shared<BundleInfo>& info,
-                                                           FileLocation location, EnginePriority priority)
+                                                           FileLocation location, EnginePriority priority,
+                                                           bool isNeededNow)
 {
     const std::string cachePath = Service<BundleFileCache>().MakeCachedFilePath(path);
     if (const Shared<ABLoader> known = m_files.GetValueOrDefault(cachePath).Lock()) {
@@ -69,7 +70,7 @@ Shared<ABLoader> AssetBundleCache::LoadFromCacheOrDownload(const std::string& pa
     if (!file) {
         file = FindCopy(path, cachePath);
     }
-    const Shared<DecompressJob> job = file ? nullptr : StartJob(path, location, cachePath);
+    const Shared<DecompressJob> job = file ? nullptr : StartJob(path, location, cachePath, isNeededNow);
     const auto loader = MakeShared<ABLoader>(info, file.value_or(BundleFile{path}), job, cachePath, priority);
     m_files.Set(cachePath, Weak<ABLoader>(loader));
     return loader;
@@ -100,18 +101,29 @@ std::optional<BundleFile> AssetBundleCache::FindCopy(const std::string& path, co
 }
 
 Shared<DecompressJob> AssetBundleCache::StartJob(const std::string& path, FileLocation location,
-                                                 const std::string& cachePath)
+                                                 const std::string& cachePath, bool isNeededNow)
 {
     m_tools.skipDecompression = settings().DisableNativeBundleDecompressor;
     const auto job = MakeShared<DecompressJob>(path, location, cachePath, m_tools);
-    m_decompressors->Add(job);
+    if (isNeededNow && MayRunJobsHere()) {
+        job->syncLoadingMarked = true;
+        ++m_jobWaits.ranHere;
+        job->Run(&EnsureSpaceIfRequired);
+    } else {
+        m_decompressors->Add(job);
+    }
     return job;
+}
+
+bool AssetBundleCache::MayRunJobsHere() const
+{
+    return !m_onMainThreadResume && !m_onMainThreadWaitTimeout;
 }
 
 bool AssetBundleCache::WaitingForLoadingTask(DecompressJob& job, std::string_view sourcePath)
 {
     // On a busy machine a worker may take longer to begin a job than the job takes, which is a few file operations.
-    if (!m_onMainThreadResume && !m_onMainThreadWaitTimeout && m_decompressors && m_decompressors->TakeBack(job)) {
+    if (MayRunJobsHere() && m_decompressors && m_decompressors->TakeBack(job)) {
         ++m_jobWaits.ranHere;
         job.Run(&EnsureSpaceIfRequired);
         return true;

@@ -30,9 +30,10 @@ public:
     void Update();
 
     /// The file is read from the launcher's packages if they hold it, else from a current copy in the cache folder, and
-    /// else from wherever a job finds or puts it.
+    /// else from wherever a job finds or puts it. A file that a load needs at once has its job run here and now, where
+    /// jobs may run on this thread (see WaitingForLoadingTask): handed to a worker, it would be waited for.
     Shared<ABLoader> LoadFromCacheOrDownload(const std::string& path, const Shared<BundleInfo>& info,
-                                             FileLocation location, EnginePriority priority);
+                                             FileLocation location, EnginePriority priority, bool isNeededNow = false);
 
     /// Blocks until the job has ended, while serving the resume callback. False when it gave up.
     ///
@@ -54,7 +55,9 @@ public:
 private:
     static std::optional<BundleFile> FindInPackage(const std::string& path);
     std::optional<BundleFile> FindCopy(const std::string& path, const std::string& cachePath) const;
-    Shared<DecompressJob> StartJob(const std::string& path, FileLocation location, const std::string& cachePath);
+    Shared<DecompressJob> StartJob(const std::string& path, FileLocation location, const std::string& cachePath,
+                                   bool isNeededNow);
+    bool MayRunJobsHere() const;
     bool AgreesToGiveUp(int32_t elapsedMS) const;
     static void EnsureSpaceIfRequired();
 

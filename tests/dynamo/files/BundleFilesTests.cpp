@@ -227,6 +227,42 @@ TEST_F(BundleFiles, AJobThatNoWorkerHasBegunIsRunByTheLoadThatWaitsForIt)
     Dispatcher::WaitForWorkers();
 }
 
+// A load that needs files now runs their jobs itself rather than handing them to workers, which a busy machine may keep
+// off a processor while it waits. A game that serves its jobs from the main thread has them run on workers.
+TEST_F(BundleFiles, ALoadRunsTheJobsOfTheFilesThatItNeedsItself)
+{
+    settings().MaxDecompressTaskCount = 1;
+    shelf.AddText(2, {});
+    shelf.AddText(3, {});
+    shelf.AddText(1, {.deps = {2, 3}});
+    shelf.Start();
+    std::mutex mutex;
+    std::vector<std::thread::id> ranOn;
+    Service<AssetBundleCache>().SetupNativeBundleDecompressor([&](auto&&...) {
+        {
+            const std::lock_guard lock(mutex);
+            ranOn.push_back(std::this_thread::get_id());
+        }
+        // Long enough for a worker to begin a job that was handed to it meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return NativeCore::DLLAPI::kBundleNotHandled;
+    });
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    EXPECT_THAT(ranOn, ElementsAre(std::this_thread::get_id(), std::this_thread::get_id(), std::this_thread::get_id()));
+    EXPECT_EQ(Service<AssetBundleCache>().jobWaits().waited, 0);
+
+    ABMApi::Close();
+    ranOn.clear();
+    int32_t resumes = 0;
+    ABMApi::SetMainThreadResumeFromTaskCallback([&] { ++resumes; });
+    EXPECT_EQ(TextOf(Load(1)), "text 1");
+    ASSERT_EQ(ranOn.size(), 3);
+    EXPECT_TRUE(std::ranges::none_of(ranOn, [](std::thread::id id) { return id == std::this_thread::get_id(); }));
+    EXPECT_GT(resumes, 0);
+    ABMApi::SetMainThreadResumeFromTaskCallback(nullptr);
+    Dispatcher::WaitForWorkers();
+}
+
 TEST_F(BundleFiles, AJobTriesTenTimesUnlessAFullDiskAbortsIt)
 {
     StartWithTexts(1);
