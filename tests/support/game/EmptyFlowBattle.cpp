@@ -1,5 +1,6 @@
 #include "support/game/EmptyFlowBattle.h"
 
+#include "game/assets/AssetSystemSetup.h"
 #include "game/ui/framework/WindowsManager.h"
 #include "support/game/WindowTest.h"
 
@@ -14,6 +15,8 @@ EmptyFlowBattleTest::EmptyFlowBattleTest(const InlineTables& tables)
         asset("BattleFlow/empty_flow.asset", data "BattleFlowScriptable" {nodes = {}})
     )"}});
     LoadTables(tables);
+    // The battle's start makes the sprites that its skills put on their targets, as the game's does.
+    AssetSystemSetup::LoadAllShaders();
     windows = StartWindows();
     scene = BattleScene::sharedInstance();
 }

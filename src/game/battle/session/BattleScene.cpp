@@ -220,8 +220,9 @@ void BattleScene::EnterScene(Ref<FollowCamera> camera)
     ECS::GameWorld::sharedInstance().Init();
     BattleResource::sharedInstance()->Init();
     BattleResource::sharedInstance()->CacheAllDropItemEntity();
-    // The picture of the marker that a skill puts on its target, for the first cast.
-    BattleResource::TryGetAsset<SceneObject>(AIM_AT_PATH);
+    // The marker that a skill puts on its target, and a blast's hits, for the first cast.
+    PrepareAimMarker();
+    PrepareKillHits();
 
     InitMapAdItems();
     InitRevive();

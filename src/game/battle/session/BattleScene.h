@@ -331,6 +331,11 @@ private:
     /// Entered and not yet ended.
     bool isRunning() const;
     int32_t wholeSeconds() const;
+    /// Makes the marker that `AimAt` clones and the tables of its clones; false without the marker's sprite, as in a
+    /// battle entered without the sprites' shaders, where `AimAt` tries again.
+    bool PrepareAimMarker();
+    /// Makes the tables of a blast's hits (`KillTargets`), which its first hits made in the middle of play.
+    void PrepareKillHits();
     void KillTargets(Entity skillHost, Entity propHost, int32_t skillId, bool isHitBack, UnitCampType campType,
                      SkillHitType hitType, float damage, float damageFix, float damagePre, float radius, float angle,
                      Vector2 pos, Vector2 dir);

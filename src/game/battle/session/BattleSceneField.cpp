@@ -42,6 +42,15 @@ using Rook::Fix2D::Position2D;
 
 namespace {
 
+/// Markers on targets at once that the battle's start makes room for.
+constexpr size_t kAimMarkersAhead = 64;
+
+/// What a blast's hit has besides its skill and its caster's properties.
+Engine::ComponentSet KillHitComponents()
+{
+    return Engine::ComponentTypes::SetOf<Position2D, Layer_Tag_Projectiles, Unit_CampType, HitType, LifeAuth>();
+}
+
 /// An area hit ends with its event's dealing; this life ends it when the event is dropped or refused instead.
 constexpr float kAreaHitLifeTime = 1;
 
@@ -391,7 +400,8 @@ void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId
     auto found = OrvenKit::GlobalBuffer<SearchData>::Get();
     found.AddRange(GameWorld::sharedInstance().Search(pos, dir, radius, angle, static_cast<int32_t>(searched), 0));
     EntityWorld& entities = BattleWorld();
-    // A blast's hits come in crowds of their own: their table has room for one on each monster from the first.
+    // A blast's hits come in crowds of their own: their table has room for one on each monster from the first (made
+    // as the battle begins).
     const auto room = static_cast<size_t>(MonsterFactory::CrowdRoom());
     for (const SearchData& result : found) {
         if (!entities.Exists(result.entity)) {
@@ -401,11 +411,13 @@ void BattleScene::KillTargets(Entity skillHost, Entity propHost, int32_t skillId
         if (hit.IsNull()) {
             continue;
         }
-        entities.Add(hit, Position2D(result.pos));
-        entities.Add<Layer_Tag_Projectiles>(hit);
-        entities.Add(hit, Unit_CampType{static_cast<int32_t>(campType)});
-        entities.Add(hit, HitType{static_cast<int32_t>(hitType)});
-        entities.Add(hit, LifeAuth{.lifeTime = kAreaHitLifeTime, .deadCountDown = true, .systemSkill = true});
+        // In one move: one at a time, the first hit passed through a new table for each.
+        entities.EnsureAll(hit, KillHitComponents());
+        entities.Edit<Position2D>(hit) = Position2D(result.pos);
+        entities.Edit<Unit_CampType>(hit) = Unit_CampType{static_cast<int32_t>(campType)};
+        entities.Edit<HitType>(hit) = HitType{static_cast<int32_t>(hitType)};
+        entities.Edit<LifeAuth>(hit) =
+            LifeAuth{.lifeTime = kAreaHitLifeTime, .deadCountDown = true, .systemSkill = true};
         if (entities.RoomLike(hit) < room) {
             entities.ReserveLike(hit, room);
         }
@@ -449,12 +461,8 @@ void BattleScene::AimAt(Entity target, Vector2 pos)
             }
         }
     }
-    if (m_aimTagEntity.IsNull() || !entities.Exists(m_aimTagEntity)) {
-        m_aimTagEntity = BattleResource::sharedInstance()->CreateOwnSpriteEntity(AIM_AT_PATH, 1);
-        if (m_aimTagEntity.IsNull()) {
-            return;
-        }
-        entities.Add<AimAtTag>(m_aimTagEntity);
+    if (!entities.Exists(m_aimTagEntity) && !PrepareAimMarker()) {
+        return;
     }
     const Entity marker = BattleResource::CloneSpriteEntity(m_aimTagEntity);
     if (marker.IsNull()) {
@@ -462,6 +470,52 @@ void BattleScene::AimAt(Entity target, Vector2 pos)
     }
     entities.Add(marker, Position2D(pos));
     GameWorld::sharedInstance().LinkToEntity(marker, target, Vector2(0, 0));
+}
+
+bool BattleScene::PrepareAimMarker()
+{
+    EntityWorld& entities = BattleWorld();
+    m_aimTagEntity = BattleResource::sharedInstance()->CreateOwnSpriteEntity(AIM_AT_PATH, 1);
+    if (m_aimTagEntity.IsNull()) {
+        return false;
+    }
+    entities.Add<AimAtTag>(m_aimTagEntity);
+    if (const SSR::SpriteSheetMaterial* sheet = entities.Find<SSR::SpriteSheetMaterial>(m_aimTagEntity)) {
+        SSR::DynamicBufferManager::ReserveSlots(sheet->material, static_cast<int32_t>(kAimMarkersAhead));
+    }
+    // A marker is a clone of this one, bound to a slot of its sheet, placed, then linked to its target: each step a
+    // table of its own, which the first marker made in the middle of a fight. Their tables join the walked ones only as
+    // the first marker comes to each, so the battle walks them as before.
+    using Engine::ComponentTypes;
+    Engine::ComponentSet marker = entities.ComponentsOf(m_aimTagEntity) &
+                                  ~(ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>());
+    entities.MakeAhead(marker, kAimMarkersAhead);
+    for (const Engine::ComponentSet& step :
+         {ComponentTypes::SetOf<SSR::BufferHook>(), ComponentTypes::SetOf<Position2D>(),
+          ComponentTypes::SetOf<LinkedWith>()}) {
+        marker |= step;
+        entities.MakeAhead(marker, kAimMarkersAhead);
+    }
+    return true;
+}
+
+void BattleScene::PrepareKillHits()
+{
+    // A blast's hits come in crowds of their own: their table has room for one on each monster from the first. The
+    // two tables that a hit passes through as it is made (its skill, then the snapshot of its caster's properties)
+    // hold one at a time.
+    using Engine::ComponentTypes;
+    const Engine::ComponentSet skill = ComponentTypes::SetOf<SkillComponent, HitTargetComponent>();
+    const Engine::ComponentSet snapshot = skill | ComponentTypes::SetOf<SkillPropComponent>();
+    EntityWorld& entities = BattleWorld();
+    entities.MakeAhead(skill, 1);
+    entities.MakeAhead(snapshot, 1);
+    entities.MakeAhead(snapshot | KillHitComponents(), static_cast<size_t>(MonsterFactory::CrowdRoom()));
+    // And the list that a blast copies what it reaches into, borrowed again by the next.
+    auto found = OrvenKit::GlobalBuffer<SearchData>::Get();
+    if (found.Capacity() < MonsterFactory::CrowdRoom()) {
+        found.SetCapacity(MonsterFactory::CrowdRoom());
+    }
 }
 
 void BattleScene::ShowAirPlane()

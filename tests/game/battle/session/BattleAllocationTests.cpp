@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace TansyGame {
@@ -178,6 +179,60 @@ TEST(BattleAllocations, TheBattlesStartAndAKindsFirstMonsterMakeRoomForAWholeCro
     const std::vector<Entity> hits = world.Query<HitType, SkillComponent, LifeAuth>().Entities();
     ASSERT_FALSE(hits.empty());
     EXPECT_GE(world.RoomLike(hits.front()), static_cast<size_t>(room)) << "a blast's hits";
+}
+
+/// The firsts of a fight, which come within its first seconds, find what they need made as the battle began: the
+/// marker that a skill puts on its target (its sprite, made with its first use, and the tables of its clones: about 280
+/// allocations at the first cast) and a blast's hits (a new table for each component given to the first, one at a
+/// time, and the crowd's room taken with it: about 130).
+TEST(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    Testing::MonsterRing ring({Testing::kLastStagesMonsters, 2, Testing::LastStageBattle::kMonsterHp,
+                               Testing::LastStageBattle::kMonsterAtk, 0});
+    const auto kinds = static_cast<int32_t>(std::size(Testing::kLastStagesMonsters));
+    const auto living = [&] { return world.Query<MonsterComponent>().Without<DeadTag>().Entities(); };
+    ASSERT_EQ(ring.KeepUp(static_cast<int32_t>(living().size()) + kinds, battle.hero()), kinds);
+    // Their bodies join the physics' search with the frame after their spawn.
+    battle.run.RunFrames(2);
+    const std::vector<Entity> crowd = living();
+    ASSERT_GE(crowd.size(), 2u);
+    ASSERT_TRUE(world.Query<AimAtTag>().Entities().empty()) << "no marker before the first";
+
+    const Entity hero = battle.scene->player()->entity();
+    struct First {
+        std::string_view what;
+        std::function<void()> make;
+        /// What shows that it was made.
+        std::function<bool()> made;
+        /// The world's list of entity slots, which the fixture's few frames have not yet grown to a fight's size.
+        uint64_t slotsGrowing;
+    };
+    const First firsts[] = {
+        {"a marker on a target", [&] { battle.scene->AimAt(crowd[0], battle.hero()); },
+         [&] { return world.Query<AimAtTag>().Entities().size() == 1; }, 0},
+        {"a blast's hits",
+         [&] {
+             battle.scene->killMonsterWithRange({.host = hero,
+                                                 .propHost = hero,
+                                                 .campType = static_cast<int32_t>(UnitCampType::player),
+                                                 .range = 10,
+                                                 .damage = 1},
+                                                battle.hero());
+         },
+         [&] { return !world.Query<HitType, SkillComponent, LifeAuth>().Entities().empty(); }, 1},
+    };
+    for (const First& first : firsts) {
+        const uint64_t before = Testing::AllocationCount();
+        first.make();
+        EXPECT_LE(Testing::AllocationCount() - before, first.slotsGrowing) << first.what;
+        EXPECT_TRUE(first.made()) << first.what;
+    }
 }
 
 /// What a battle would otherwise make in the middle of a fight, as it first needs it, is made as the battle begins:
