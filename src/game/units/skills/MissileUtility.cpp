@@ -72,7 +72,7 @@ constexpr float kAccelerationDelay = 0.1f;
 
 /// Pools of free missile units, by the key of their model and scale.
 constexpr int32_t kPoolKeys = 50;
-constexpr int32_t kPoolCapacity = 20;
+constexpr int32_t kPoolCapacity = MissileUtility::kPoolCapacity;
 
 Entity PooledBody(const SkillMissile& row, Vector2 pos)
 {
@@ -215,7 +215,21 @@ void MakeTablesAhead(const SkillMissile& row, BattleResource& resource)
 
 } // namespace
 
-void MissileUtility::Prepare(int32_t missileId)
+int32_t MissileUtility::UnitsAtOnce(const SkillMissile& row, int32_t shotsPerCast, float coolDown)
+{
+    // A row with a time limit flies that long; one without flies its life distance at its speed.
+    const float flight = row.MissileLife == 0 ? static_cast<float>(row.MissileLong) / TIME_SCALE
+                         : row.MissileSpeed > 0
+                             ? static_cast<float>(row.MissileLong) / static_cast<float>(row.MissileSpeed)
+                             : 0;
+    if (flight <= 0 || coolDown <= 0) {
+        return kPoolCapacity;
+    }
+    const auto casts = static_cast<int64_t>(std::ceil(flight / coolDown)) + 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(std::max(shotsPerCast, 1) * casts, 1, kPoolCapacity));
+}
+
+void MissileUtility::Prepare(int32_t missileId, int32_t shotsPerCast, float coolDown)
 {
     const Ref<BattleResource> resource = BattleResource::TryGet();
     if (!resource) {
@@ -231,9 +245,12 @@ void MissileUtility::Prepare(int32_t missileId)
         if (!row) {
             return;
         }
-        if (!row->MissileRes.empty() && FillPool(row->MissileRes, row->MissileScale / RES_SCALE) > 0) {
+        if (!row->MissileRes.empty() &&
+            FillPool(row->MissileRes, row->MissileScale / RES_SCALE, UnitsAtOnce(*row, shotsPerCast, coolDown)) > 0) {
             MakeTablesAhead(*row, *resource);
         }
+        // Each missile of the row that splits gives that many of the next.
+        shotsPerCast *= std::max(row->SonNum, 1);
         id = row->SonMissile;
     }
 }
@@ -270,12 +287,12 @@ Shared<MissileUnit> NewUnit(const std::string& poolKey, std::string_view path, f
 
 } // namespace
 
-int32_t MissileUtility::FillPool(std::string_view path, float scale)
+int32_t MissileUtility::FillPool(std::string_view path, float scale, int32_t count)
 {
     Queue<Shared<MissileUnit>>& queue = PoolOf(path, scale);
     const std::string poolKey = State().key;
     EntityWorld& world = BattleWorld();
-    while (queue.Count() < kPoolCapacity) {
+    while (queue.Count() < std::min(count, kPoolCapacity)) {
         const Shared<MissileUnit> unit = NewUnit(poolKey, path, scale);
         if (!unit) {
             break;

@@ -83,10 +83,17 @@ public:
 
     /// Makes ready, for a skill that fires the row's missile, what its first casts would make in the middle of play:
     /// the models of that missile and of those it splits into, down its chain, in the battle's cache, their template
-    /// units, and each model's pool of units filled to its cap. Nothing outside a battle.
-    static void Prepare(int32_t missileId);
-    /// Fills the pool of the model at that scale with new units up to its cap; how many it then holds.
-    static int32_t FillPool(std::string_view path, float scale);
+    /// units, and each model's pool filled with as many units as the skill's casts may keep flying at once, from
+    /// `shotsPerCast` missiles every `coolDown` seconds (`UnitsAtOnce`). Nothing outside a battle.
+    static void Prepare(int32_t missileId, int32_t shotsPerCast, float coolDown);
+    /// The units of the row's model that missiles fired `shotsPerCast` at a time every `coolDown` seconds keep
+    /// flying at once: those of every cast within a missile's flight, and of one cast more (one that comes early: a
+    /// clip's next, a cool-down cut by the skill's properties); the pool's cap when nothing but a hit ends the flight.
+    static int32_t UnitsAtOnce(const DBConfig::SkillMissile& row, int32_t shotsPerCast, float coolDown);
+    /// Fills the pool of the model at that scale with new units up to `count`, at most its cap; how many it then holds.
+    static int32_t FillPool(std::string_view path, float scale, int32_t count = kPoolCapacity);
+    /// The most units that a model's pool holds.
+    static constexpr int32_t kPoolCapacity = 20;
     /// A free unit of the model's pool, or a new one made from the battle's template; null when none can be had.
     static Engine::Shared<MissileUnit> GetOrCreateMissile(std::string_view path, float scale);
     /// Queues a removed unit under its pool key; a unit without a pool is disposed.

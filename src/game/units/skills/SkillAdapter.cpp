@@ -251,8 +251,11 @@ void SkillAdapter::RefreshSkill()
     const SkillType type = CheckAndGetSkillType();
     if (IsMissileType(type)) {
         m_missileCfg = SkillMissile::Get(m_curCfg->SkillPara[0]);
-        // As the skill is gained, not at its first cast, in the middle of play.
-        MissileUtility::Prepare(m_curCfg->SkillPara[0]);
+        // As the skill is gained, not at its first cast, in the middle of play: so many at each target, at as many
+        // targets as the skill seeks.
+        const int32_t shots =
+            ProducerFireCount(*this) * (m_curCfg->TargetType != 0 ? std::max(m_curCfg->TargerNum, 1) : 1);
+        MissileUtility::Prepare(m_curCfg->SkillPara[0], shots, m_coolDown);
     }
     if (type != SkillType::Unknown) {
         if (const ProducerMaker maker = Engine::Service<ProducerMakers>().makers[static_cast<size_t>(type)]) {

@@ -27,6 +27,7 @@
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillAdapter.h"
 #include "game/units/skills/SkillDefines.h"
+#include "game/units/skills/SkillHelper.h"
 #include "kit/base/pools/DataCache.h"
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
@@ -375,6 +376,37 @@ TEST(BattleAllocations, TheHerosSkillsFirstMissilesFindTheirModelsUnitsAndTables
     }
     EXPECT_GE(models, 4) << "the skills that fire missiles";
     EXPECT_EQ(BattleResource::sharedInstance()->templateUnitCount(), templates) << "no template made by a shot";
+}
+
+/// A skill levelled up in the middle of a fight, as a chest's prize or a level's choice does, makes its missiles' pools
+/// anew in the frame of the choice, which the battle waits on: as many units as its casts keep flying at once, where it
+/// made each pool's cap of 20 (the hero's weapon keeps four to six in the air; the most that any of the hero's pools
+/// used over a whole stage was 19).
+TEST(BattleAllocations, ASkillLevelledUpInAFightMakesOnlyTheMissileUnitsThatItsCastsKeepFlying)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Testing::LastStageBattle battle;
+    ASSERT_TRUE(battle.scene->player());
+    constexpr int32_t kWeapon = 1001;
+    const auto weapon = [&] {
+        for (const Shared<SkillAdapter>& skill : battle.scene->player()->activeSkills().list()) {
+            if (skill->group() == kWeapon) {
+                return skill;
+            }
+        }
+        return Shared<SkillAdapter>{};
+    };
+    ASSERT_TRUE(weapon());
+    const int32_t level = weapon()->level();
+    // Half of what the pool's cap took: 441.
+    constexpr uint64_t kHalfAFullPool = 220;
+    const uint64_t before = Testing::AllocationCount();
+    SkillHelper::sharedInstance().AddSkill(kWeapon);
+    EXPECT_LE(Testing::AllocationCount() - before, kHalfAFullPool);
+    ASSERT_TRUE(weapon());
+    EXPECT_EQ(weapon()->level(), level + 1);
 }
 
 /// A cache's sweep lists the keys that it takes back in a list that grew with the cache: a sweep that took back more at

@@ -1,6 +1,7 @@
 #include "engine/entities/EntityWorld.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/tables/SkillMissile.h"
 #include "game/units/skills/MissileUtility.h"
 #include "game/units/skills/SkillHelper.h"
 #include "support/game/Tables.h"
@@ -19,10 +20,13 @@ using Rook::Fix2D::Position2D;
 // 1 flies straight at 12 a second for 8 units, ticking every 0.25 s; 2 homes between 0.1 s and 2 s, turning at most
 // 15° every 0.3 s; 3 is lobbed at 60° and 4 at 45°; 5 is lobbed at the default angle.
 const Testing::InlineTables kTables{
-    {"SkillMissile", "id,missile_type,missile_type_pra,missile_speed,missile_long,missile_tick,explode_range,damage,"
-                     "damage_pre\n"
-                     "1,0,,1200,800,250,150,15000,300\n2,2,100 2000 150 300,600,0,0,0,0,0\n3,1,60,600,0,0,0,0,0\n"
-                     "4,1,45,600,0,0,0,0,0\n5,1,10 20,600,0,0,0,0,0"},
+    {"SkillMissile",
+     "id,missile_type,missile_type_pra,missile_speed,missile_long,missile_tick,explode_range,damage,"
+     "damage_pre,missile_life\n"
+     "1,0,,1200,800,250,150,15000,300,0\n2,2,100 2000 150 300,600,0,0,0,0,0,0\n3,1,60,600,0,0,0,0,0,0\n"
+     "4,1,45,600,0,0,0,0,0,0\n5,1,10 20,600,0,0,0,0,0,0\n"
+     // Flies 10 units at 12 a second; lasts 4 s; only a hit ends it; flies 20 units at 5 a second.
+     "11,0,,1200,1000,0,0,0,0,1\n12,0,,0,4000,0,0,0,0,0\n13,0,,0,0,0,0,0,0,1\n14,0,,500,2000,0,0,0,0,1"},
 };
 
 class Missiles : public Testing::KitTest {
@@ -63,6 +67,30 @@ TEST_F(Missiles, ParametersTakeTheRowsValuesOnlyForNegativeArguments)
     EXPECT_EQ(none.missileId, 0);
     EXPECT_EQ(none.speed, 0);
     EXPECT_TRUE(none.host.IsNull());
+}
+
+TEST_F(Missiles, APoolHoldsWhatASkillsCastsKeepFlyingAtOnce)
+{
+    struct Case {
+        int32_t row;
+        int32_t shotsPerCast;
+        float coolDown;
+        int32_t units;
+    };
+    const Case cases[] = {
+        {11, 2, 0.7f, 6},  // 0.83 s of flight: two casts in the air, and one that comes early
+        {11, 2, 1.0f, 4},  // one cast in the air
+        {12, 6, 4.5f, 12}, // an orbit of 4 s, cast every 4.5 s
+        {13, 3, 1.0f, 20}, // only a hit ends it: the pool's cap
+        {14, 7, 1.0f, 20}, // 4 s of flight, five casts of seven: 35, past the cap
+        {11, 2, 0.0f, 20}, // no cool-down
+        {11, 0, 0.7f, 3},  // a skill that fires at least one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", " << c.shotsPerCast << " every " << c.coolDown);
+        EXPECT_EQ(MissileUtility::UnitsAtOnce(*DBConfig::SkillMissile::Get(c.row), c.shotsPerCast, c.coolDown),
+                  c.units);
+    }
 }
 
 TEST_F(Missiles, StraightAndHomingFlights)
