@@ -194,6 +194,15 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
     for (int32_t phase = 0; phase < kPhases; ++phase) {
         phaseShares[phase] = context.PhaseShares(phase, world.WorkShares());
     }
+    // The phases of one share at the end are all the first worker's, in their order: one stage, with one wait.
+    int32_t tail = kPhases;
+    while (tail > 0 && phaseShares[tail - 1] <= 1) {
+        --tail;
+    }
+    for (int32_t phase = tail; phase < kPhases; ++phase) {
+        phaseShares[tail] = std::max(phaseShares[tail], phaseShares[phase]);
+        phaseShares[phase] = phase == tail ? phaseShares[tail] : 0;
+    }
     const auto sharesOf = [&](int32_t stage) {
         if (stage == 0 || stage == lastStage) {
             return bodyShares;
@@ -218,10 +227,17 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
                 motions[i].AngularVelocity = m_bodies[i].velocity.Angular;
             }
         } else if (const int32_t index = (stage - 1) / kStagesPerIteration, phase = (stage - 1) % kStagesPerIteration;
-                   phase < kPhases) {
+                   phase < tail) {
             const Iteration iteration(*this, settings, index);
             for (WorkItem& item : context.PhaseShare(phase, phaseShares[phase], share)) {
                 iteration(item);
+            }
+        } else if (phase < kPhases) {
+            const Iteration iteration(*this, settings, index);
+            for (int32_t next = tail; next < kPhases; ++next) {
+                for (WorkItem& item : context.PhaseWorkItems(next)) {
+                    iteration(item);
+                }
             }
         } else {
             const auto [first, end] = bodyRange(share);
