@@ -35,6 +35,10 @@ struct ParentLink {
     Entity parent;
 };
 
+/// Out of line, so that a buffer's index costs a compare where it is read, and inlines there, while the message is
+/// made only when it fails.
+[[noreturn]] void ThrowBadBufferIndex(int32_t index, int32_t size);
+
 /// A component that is a growable list of plain values. Its first items live inside the component, so that a short
 /// list is made, copied and moved without the heap: as many as fit in 32 bytes, or the number that the item type asks
 /// for with `static constexpr int32_t kItemsInPlace`. Past them the list moves to the heap, and stays there until it
@@ -143,9 +147,8 @@ private:
 
     int32_t Checked(int32_t index) const
     {
-        if (index < 0 || index >= m_size) {
-            throw std::out_of_range("A buffer's index " + std::to_string(index) + " is out of its " +
-                                    std::to_string(m_size) + " items");
+        if (index < 0 || index >= m_size) [[unlikely]] {
+            ThrowBadBufferIndex(index, m_size);
         }
         return index;
     }
