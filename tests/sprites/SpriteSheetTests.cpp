@@ -18,6 +18,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 using namespace SSR;
 using Testing::SpriteField;
 
@@ -118,6 +120,47 @@ TEST_F(SpriteSheetTest, ADyingSpriteNoLongerWritesToItsSlot)
     List<int32_t> ids;
     DynamicBufferManager::UpdateBuffers(field->world->Get<SpriteSheetMaterial>(prototype).material, ids, 3);
     EXPECT_EQ(std::vector(ids.begin(), ids.end()), (std::vector{1, 3, 4}));
+}
+
+TEST_F(SpriteSheetTest, ASlotTakesEachValueOfItsSpriteThatChangesAloneAndTheFrameThatIsShown)
+{
+    EntityWorld& world = *field->world;
+    const Entity sprite = field->Spawn(Convert({Color::Red(), Color::Green(), Color::Blue()}), {1, 1}, kPlain);
+    RunFrames();
+    const auto slot = static_cast<size_t>(world.Get<BufferHook>(sprite).bufferID);
+    const auto slots = [&] { return *SpriteSheetManager::renderInformation().at(0).LiveSlots(world); };
+
+    // Each edit opens one component alone, so a copy that looked at another's change would miss it.
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        std::function<Vector4(const SheetSlots&)> slotted;
+        Vector4 expected;
+    } cases[] = {
+        {"colour",
+         [&] { world.Edit<SpriteSheetColor>(sprite).color = {2, 1, 0.5F, 1}; },
+         [&](const SheetSlots& s) { return s.colors[slot]; },
+         {2, 1, 0.5F, 1}},
+        {"size",
+         [&] { world.Edit<SpriteSheetScale>(sprite).value = {-8, 24, 0, 0.25F}; },
+         [&](const SheetSlots& s) { return s.scales[slot]; },
+         {-8, 24, 0, 0.25F}},
+        {"shadow's width",
+         [&] { world.Edit<SpriteMatrix>(sprite).matrix.w = 3; },
+         [&](const SheetSlots& s) { return s.matrices[slot]; },
+         {1, 1, 0, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        RunFrames();
+        EXPECT_EQ(c.slotted(slots()), c.expected);
+    }
+    // The animation steps the frame every other update; the slot shows the frame of the same update.
+    for (int32_t update = 0; update < 6; ++update) {
+        RunFrames();
+        EXPECT_EQ(slots().frames[slot], world.Get<SpriteIndex>(sprite).Value) << update;
+    }
 }
 
 TEST_F(SpriteSheetTest, BothPathsDrawTheSamePictureWithOneCallASheetAndTheShadows)

@@ -28,6 +28,14 @@ public:
         return m_table->Find<T>() != nullptr;
     }
 
+    /// Whether, after that version, one of `T` was opened for writing here or an entity came or went, as
+    /// `EntityQuery::ChangedSince` asks of a whole query: a pass over several components can tell which changed.
+    template <class... T>
+    bool ChangedSince(uint64_t version) const
+    {
+        return m_table->ChangedSince(ComponentTypes::SetOf<T...>(), version);
+    }
+
     /// Empty when these entities lack the component.
     template <class T>
     std::span<const T> Read() const

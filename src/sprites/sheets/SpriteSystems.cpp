@@ -39,8 +39,8 @@ void AddSpriteSystems(EntityWorld& world)
 {
     world.lateSimulation()
         .Add<SpriteSheetAnimationSystem, TweenColorSystem, SpriteTweenScaleSystem, SpriteTweenDistanceWithShadowSystem,
-             SpriteSheetPositionSystem, MatrixBufferSystem, ColorBufferSystem, SpriteSheetScaleSystem>();
-    world.presentation().Add<UVBufferSystem, SpriteSheetRenderer>();
+             SpriteSheetPositionSystem, SpriteSlotCopySystem>();
+    world.presentation().Add<SpriteSheetRenderer>();
 }
 
 int32_t SpriteSheetAnimationSystem::PlayAnimation(Entity entity, AnimationType anmi, Repetition repetition,
@@ -82,29 +82,52 @@ void SpriteSheetPositionSystem::OnUpdate()
         });
 }
 
-template <class Source, class Buffer>
-void BufferCopySystem<Source, Buffer>::OnUpdate()
+void SpriteSlotCopySystem::OnUpdate()
 {
-    m_buffers.clear();
-    EntityQuery(world()).ForEach([this](const EntityIDComponent& container, Buffer& buffer) {
-        m_buffers.resize(std::max<size_t>(m_buffers.size(), container.id + 1));
-        m_buffers[container.id] = &buffer;
+    m_containers.clear();
+    EntityQuery(world()).ForEach([this](const EntityIDComponent& container, MatrixBuffer& matrices,
+                                        SpriteColorBuffer& colors, SpriteScaleBuffer& scales,
+                                        SpriteIndexBuffer& frames) {
+        m_containers.resize(std::max<size_t>(m_containers.size(), container.id + 1));
+        m_containers[container.id] = {&matrices, &colors, &scales, &frames};
     });
     // A new hook counts as a change too, so that a sprite bound to another slot fills it at once; a released one
-    // writes nowhere.
-    const EntityQuery changed = EntityQuery(world()).ChangedSince<Source, BufferHook>(lastVersion());
-    changed.ForEach([this](const Source& source, const BufferHook& hook) {
-        const auto id = static_cast<size_t>(hook.bufferEnityID);
-        if (hook.bufferID != BufferHook::kReleased && id < m_buffers.size() && m_buffers[id]) {
-            const auto& [value] = source;
-            (*m_buffers[id])[hook.bufferID] = value;
-        }
-    });
+    // writes nowhere. Each component is copied only from a table in which it or the hooks changed, so that a slot's
+    // values are written in the same order as four passes, one for each, would write them.
+    const uint64_t since = lastVersion();
+    const auto changed = [&]<class Source>(const EntityChunk& chunk, std::type_identity<Source>) {
+        return chunk.ChangedSince<Source, BufferHook>(since) ? chunk.Read<Source>() : std::span<const Source>();
+    };
+    EntityQuery(world())
+        .With<BufferHook>()
+        .ChangedSince<SpriteMatrix, SpriteSheetColor, SpriteSheetScale, SpriteIndex, BufferHook>(since)
+        .ForEachChunk([&](const EntityChunk& chunk) {
+            const std::span<const BufferHook> hooks = chunk.Read<BufferHook>();
+            const std::span<const SpriteMatrix> places = changed(chunk, std::type_identity<SpriteMatrix>());
+            const std::span<const SpriteSheetColor> colors = changed(chunk, std::type_identity<SpriteSheetColor>());
+            const std::span<const SpriteSheetScale> sizes = changed(chunk, std::type_identity<SpriteSheetScale>());
+            const std::span<const SpriteIndex> frames = changed(chunk, std::type_identity<SpriteIndex>());
+            for (size_t row = 0; row < hooks.size(); ++row) {
+                const BufferHook& hook = hooks[row];
+                const auto id = static_cast<size_t>(hook.bufferEnityID);
+                if (hook.bufferID == BufferHook::kReleased || id >= m_containers.size() || !m_containers[id].frames) {
+                    continue;
+                }
+                const Slots& slots = m_containers[id];
+                if (!places.empty()) {
+                    (*slots.matrices)[hook.bufferID] = places[row].matrix;
+                }
+                if (!colors.empty()) {
+                    (*slots.colors)[hook.bufferID] = colors[row].color;
+                }
+                if (!sizes.empty()) {
+                    (*slots.scales)[hook.bufferID] = sizes[row].value;
+                }
+                if (!frames.empty()) {
+                    (*slots.frames)[hook.bufferID] = frames[row].Value;
+                }
+            }
+        });
 }
-
-template class BufferCopySystem<SpriteSheetColor, SpriteColorBuffer>;
-template class BufferCopySystem<SpriteMatrix, MatrixBuffer>;
-template class BufferCopySystem<SpriteSheetScale, SpriteScaleBuffer>;
-template class BufferCopySystem<SpriteIndex, SpriteIndexBuffer>;
 
 } // namespace SSR

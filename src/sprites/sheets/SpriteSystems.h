@@ -26,18 +26,20 @@ class SpriteSheetPositionSystem final : public EntitySystem {
     void OnUpdate() override;
 };
 
-/// Copies one component of each bound sprite, where it may have changed, into the sprite's slot.
-template <class Source, class Buffer>
-class BufferCopySystem final : public EntitySystem {
+/// Copies what the renderer reads of each bound sprite into the sprite's slot: its place, colour, size and frame, each
+/// only from the tables in which it may have changed. One pass reads each sprite's hook once for all four.
+class SpriteSlotCopySystem final : public EntitySystem {
     void OnUpdate() override;
 
-    /// By container id.
-    std::vector<Buffer*> m_buffers;
-};
+    struct Slots {
+        MatrixBuffer* matrices = nullptr;
+        SpriteColorBuffer* colors = nullptr;
+        SpriteScaleBuffer* scales = nullptr;
+        SpriteIndexBuffer* frames = nullptr;
+    };
 
-using ColorBufferSystem = BufferCopySystem<SpriteSheetColor, SpriteColorBuffer>;
-using MatrixBufferSystem = BufferCopySystem<SpriteMatrix, MatrixBuffer>;
-using SpriteSheetScaleSystem = BufferCopySystem<SpriteSheetScale, SpriteScaleBuffer>;
-using UVBufferSystem = BufferCopySystem<SpriteIndex, SpriteIndexBuffer>;
+    /// By container id.
+    std::vector<Slots> m_containers;
+};
 
 } // namespace SSR
