@@ -17,16 +17,17 @@ constexpr int32_t kBoldShareOfSize = 32;
 template <class T, auto Release>
 using Owned = std::unique_ptr<T, decltype([](T* handle) { Release(handle); })>;
 
-GlyphBitmap CopyOf(const FT_GlyphSlotRec& slot)
+void CopyInto(const FT_GlyphSlotRec& slot, GlyphBitmap& bitmap)
 {
     const FT_Bitmap& source = slot.bitmap;
-    GlyphBitmap bitmap{static_cast<int32_t>(source.width), static_cast<int32_t>(source.rows), slot.bitmap_left,
-                       slot.bitmap_top};
+    bitmap.width = static_cast<int32_t>(source.width);
+    bitmap.height = static_cast<int32_t>(source.rows);
+    bitmap.left = slot.bitmap_left;
+    bitmap.top = slot.bitmap_top;
     bitmap.coverage.resize(size_t{source.width} * source.rows);
     for (int32_t row = 0; row < bitmap.height; ++row) {
         std::copy_n(source.buffer + row * source.pitch, bitmap.width, bitmap.coverage.begin() + row * bitmap.width);
     }
-    return bitmap;
 }
 
 /// Grows the shape by `quarters` of a pixel on every side. Emboldening moves each point out along the bisector of its
@@ -113,10 +114,19 @@ void FontFace::Shape(std::u32string_view text, size_t begin, size_t end, std::ve
 
 GlyphBitmap FontFace::Rasterize(const GlyphLook& look) const
 {
+    GlyphBitmap bitmap;
+    Rasterize(look, bitmap);
+    return bitmap;
+}
+
+void FontFace::Rasterize(const GlyphLook& look, GlyphBitmap& bitmap) const
+{
+    bitmap = {0, 0, 0, 0, std::move(bitmap.coverage)};
+    bitmap.coverage.clear();
     FT_Face face = m_handles->face;
     if (FT_Set_Pixel_Sizes(face, 0, look.pixelSize) != 0 ||
         FT_Load_Glyph(face, look.id, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
-        return {};
+        return;
     }
     FT_Outline& outline = face->glyph->outline;
     if (look.bold) {
@@ -126,9 +136,9 @@ GlyphBitmap FontFace::Rasterize(const GlyphLook& look) const
         Grow(outline, look.outlineQuarters);
     }
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-        return {};
+        return;
     }
-    return CopyOf(*face->glyph);
+    CopyInto(*face->glyph, bitmap);
 }
 
 } // namespace Engine

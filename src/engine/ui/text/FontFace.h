@@ -54,6 +54,9 @@ public:
     void Shape(std::u32string_view text, size_t begin, size_t end, std::vector<ShapedGlyph>& glyphs) const;
 
     GlyphBitmap Rasterize(const GlyphLook& look) const;
+    /// Draws into `bitmap`, whose coverage keeps its room from one glyph to the next; empty when there is nothing to
+    /// draw.
+    void Rasterize(const GlyphLook& look, GlyphBitmap& bitmap) const;
 
 private:
     struct Handles;

@@ -17,26 +17,32 @@ constexpr int32_t kShelfStep = 8;
 constexpr int32_t kMargin = 1;
 
 /// The glyph's coverage inside its margin, in rows of its width and the margin's.
-std::vector<uint8_t> WithMargin(const GlyphBitmap& glyph)
+void WithMargin(const GlyphBitmap& glyph, std::vector<uint8_t>& bytes)
 {
     const int32_t width = glyph.width + 2 * kMargin;
-    std::vector<uint8_t> bytes(static_cast<size_t>(width) * static_cast<size_t>(glyph.height + 2 * kMargin));
+    bytes.assign(static_cast<size_t>(width) * static_cast<size_t>(glyph.height + 2 * kMargin), 0);
     for (int32_t y = 0; y < glyph.height; ++y) {
         std::copy_n(glyph.coverage.begin() + static_cast<ptrdiff_t>(y) * glyph.width, glyph.width,
                     bytes.begin() + static_cast<ptrdiff_t>(y + kMargin) * width + kMargin);
     }
-    return bytes;
 }
 
 } // namespace
 
-GlyphAtlas::GlyphAtlas() : m_frameEnd(Frame::On(Phase::End).Subscribe([this] { DropIfOvergrown(); })) {}
+GlyphAtlas::GlyphAtlas() : m_frameEnd(Frame::On(Phase::End).Subscribe([this] { DropIfOvergrown(); }))
+{
+    // Room for the glyphs of all but the largest labels, so that the first of a size does not grow them.
+    constexpr size_t kKeptRoom = 96 * 96;
+    m_drawn.coverage.reserve(kKeptRoom);
+    m_margined.reserve(kKeptRoom);
+}
 
 const GlyphAtlas::Entry& GlyphAtlas::Find(const FontFace& face, const GlyphLook& look)
 {
     const auto [entry, isNew] = m_entries.try_emplace({face.id(), look});
     if (isNew) {
-        entry->second = Store(face.Rasterize(look));
+        face.Rasterize(look, m_drawn);
+        entry->second = Store(m_drawn);
     }
     return entry->second;
 }
@@ -50,7 +56,8 @@ GlyphAtlas::Entry GlyphAtlas::Store(const GlyphBitmap& glyph)
     const int32_t height = glyph.height + 2 * kMargin;
     Shelf& shelf = ShelfFor(width, height);
     const int32_t left = std::exchange(shelf.used, shelf.used + width);
-    shelf.page->SetCoverage(left, shelf.top, width, WithMargin(glyph));
+    WithMargin(glyph, m_margined);
+    shelf.page->SetCoverage(left, shelf.top, width, m_margined);
 
     const Vector2 size(Vector2Int(width, height));
     const Vector2 inPage(Vector2Int(left, kPageSide - shelf.top - height));

@@ -38,6 +38,9 @@ private:
     void DropIfOvergrown();
 
     std::map<std::pair<uint32_t, GlyphLook>, Entry> m_entries;
+    /// A glyph as drawn and with its margin: kept, so that a new glyph takes only its entry from the heap.
+    GlyphBitmap m_drawn;
+    std::vector<uint8_t> m_margined;
     std::vector<Ref<Texture>> m_pages;
     std::vector<Shelf> m_shelves;
     Subscription m_frameEnd;

@@ -2,8 +2,12 @@
 // frame needs is kept from the frames before, in pools, buffers that keep their items in place and lists that keep
 // their room.
 
+#include "engine/core/Service.h"
 #include "engine/render/materials/Material.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/text/Font.h"
+#include "engine/ui/text/FontFace.h"
+#include "engine/ui/text/GlyphAtlas.h"
 #include "engine/ui/text/RichText.h"
 #include "engine/ui/text/TextLayout.h"
 #include "game/battle/physics/PhysicsEventManager.h"
@@ -35,6 +39,8 @@
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
+#include "support/engine/EngineTest.h"
+#include "support/engine/TestCanvas.h"
 #include "support/game/Allocations.h"
 #include "support/game/CrowdedStage.h"
 #include "support/game/LastStageBattle.h"
@@ -450,6 +456,33 @@ TEST(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
     }
     EXPECT_EQ(Testing::AllocationCount() - before, 0u);
     EXPECT_EQ(layout.glyphs().size(), 9u) << "the last text shaped";
+}
+
+/// A label's text drawn for the first time draws its glyphs into the atlas that every label shares: a new glyph takes
+/// its entry from the heap and nothing more, where its drawing and its copy with a margin were each made anew (three
+/// allocations a glyph, about 630 over a whole stage at 300 monsters).
+class FirstGlyphs : public Testing::EngineTest, public Testing::TestCanvas {};
+
+TEST_F(FirstGlyphs, ANewGlyphTakesOnlyItsEntryFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    const Engine::TextLayout::Faces faces = Engine::Font::FacesOf(Engine::Font::Default());
+    ASSERT_FALSE(faces.empty());
+    const Engine::FontFace& face = *faces.front();
+    std::vector<Engine::ShapedGlyph> digits;
+    face.Shape(U"0123456789", 0, 10, digits);
+    ASSERT_EQ(digits.size(), 10u);
+    Engine::GlyphAtlas& atlas = Engine::Service<Engine::GlyphAtlas>();
+    // The first makes the page and the shelf of their size.
+    constexpr uint16_t kPixels = 37;
+    ASSERT_TRUE(atlas.Find(face, {.id = digits[0].id, .pixelSize = kPixels}).texture);
+    const uint64_t before = Testing::AllocationCount();
+    for (size_t i = 1; i < digits.size(); ++i) {
+        EXPECT_TRUE(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels}).texture) << i;
+    }
+    EXPECT_LE(Testing::AllocationCount() - before, digits.size() - 1) << "an entry each";
 }
 
 } // namespace
