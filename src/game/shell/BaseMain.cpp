@@ -42,8 +42,9 @@ bool IsEffectPool(const PrefabPool& pool)
 }
 
 /// Effects that share their template's records are rebuilt as they are spawned, and may give their particle systems
-/// back as they are despawned while the stock of bare ones runs short.
-void SimplifyPooledEffect(Ref<Transform> instance, bool spawned)
+/// back as they are despawned while the stock of bare ones runs short. Those of a reserved effect, whose pool is
+/// locked, keep them: they are kept to play again at once, and one given back was rebuilt at its next play.
+void SimplifyPooledEffect(const PrefabPool& pool, Ref<Transform> instance, bool spawned)
 {
     using Gfx::VFXffectSimplifier;
     const Ref<VFXffectSimplifier> simplifier = instance->GetComponent<VFXffectSimplifier>();
@@ -54,7 +55,7 @@ void SimplifyPooledEffect(Ref<Transform> instance, bool spawned)
         if (simplifier->status == VFXffectSimplifier::Status::Simplified) {
             simplifier->Build();
         }
-    } else if (simplifier->status == VFXffectSimplifier::Status::Reconstructed) {
+    } else if (simplifier->status == VFXffectSimplifier::Status::Reconstructed && pool.lockCount() == 0) {
         const Ref<Gfx::VFXParticleSystemPool> stock = Gfx::VFXParticleSystemPool::TryGet();
         if (stock && stock->IsRecycleAble()) {
             simplifier->RemoveAllPurePS(Gfx::PoolingType::Recycled);
@@ -65,7 +66,7 @@ void SimplifyPooledEffect(Ref<Transform> instance, bool spawned)
 void MarkSpawnedObject(PrefabPool& pool, Ref<Transform> instance, bool spawned)
 {
     if (IsEffectPool(pool)) {
-        SimplifyPooledEffect(instance, spawned);
+        SimplifyPooledEffect(pool, instance, spawned);
     }
     // Effects and models trace themselves.
     const bool tracesItself = instance->GetComponent<VFXBase>() || instance->GetComponent<ModelInfoCache>();

@@ -3,6 +3,8 @@
 #include "engine/core/Arithmetic.h"
 #include "engine/core/math/Bounds.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -69,6 +71,25 @@ void ParticleSimulation::Restart(uint64_t seed)
     m_owed = 0;
     m_lastOrigin.reset();
     m_delay = std::max(0.0f, StartValue(m_modules.main.startDelay));
+    // A system that only bursts, a set number of times, knows the most it will hold: room for all of it as it starts,
+    // where its particles' list grew by steps in the frames of its first play.
+    const ParticleEmission& emission = m_modules.emission;
+    const auto constant = [](const ParticleCurve& curve) {
+        return curve.mode == ParticleCurveMode::Constant || curve.mode == ParticleCurveMode::TwoConstants;
+    };
+    if (m_modules.main.loop || !emission.enabled || !constant(emission.rateOverTime) ||
+        !constant(emission.rateOverDistance) || emission.rateOverTime.constantMax > 0 ||
+        emission.rateOverDistance.constantMax > 0) {
+        return;
+    }
+    float most = 0;
+    for (const ParticleBurst& burst : emission.bursts) {
+        if (burst.cycleCount < 1 || !constant(burst.count)) {
+            return;
+        }
+        most += std::max(burst.count.constantMin, burst.count.constantMax) * static_cast<float>(burst.cycleCount);
+    }
+    m_particles.reserve(static_cast<size_t>(std::clamp(most, 0.0f, static_cast<float>(m_modules.main.maxParticles))));
 }
 
 void ParticleSimulation::Step(float deltaTime, const ParticleSurroundings* surroundings)

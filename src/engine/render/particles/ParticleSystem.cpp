@@ -51,19 +51,25 @@ ENGINE_REGISTER(ParticleSystem)
 void ParticleSystem::OnCreate()
 {
     sceneObject()->GetOrAddComponent<ParticleSystemRenderer>();
+    // Listening from its waking to its end, also while it is disabled and so stopped: a pooled effect's systems are
+    // enabled and disabled at each play, and a listener made anew each time came from the heap.
+    m_advancing = Frame::On(Phase::Presentation).Subscribe([this] { Advance(); });
 }
 
 void ParticleSystem::OnEnabled()
 {
-    m_advancing = Frame::On(Phase::Presentation).Subscribe([this] { Advance(); });
     if (main.playOnAwake) {
         Start();
     }
 }
 
-void ParticleSystem::OnDisabled()
+void ParticleSystem::OnTeardown()
 {
     m_advancing.Reset();
+}
+
+void ParticleSystem::OnDisabled()
+{
     m_simulation.StopEmitting();
     m_simulation.Clear();
     m_state = State::Stopped;

@@ -50,6 +50,7 @@ protected:
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnTeardown() override;
 
 private:
     enum class State : uint8_t { Stopped, Playing, Paused };

@@ -16,6 +16,7 @@
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
+#include "kit/core/gfx/particles/VFXParticleSystemPool.h"
 #include "kit/core/presentation/LayerUtils.h"
 #include "kit/core/presentation/VFXPlayParams.h"
 #include "kit/core/presentation/VFXffect.h"
@@ -354,9 +355,23 @@ Ref<Transform> VFXManager::LoadPrefab(std::string_view prefabPath, bool withPath
 Ref<Transform> VFXManager::LoadPrefabInternal(std::string_view prefabPath, VFXPathWithRoot withPathRoot, bool async,
                                               int32_t assetUsageScopeMask, const PrefabPoolOpArgs& poolOpArgs)
 {
-    const std::string path = withPathRoot == VFXPathWithRoot::Full
-                                 ? std::string(prefabPath)
-                                 : FixPath(prefabPath, withPathRoot == VFXPathWithRoot::True);
+    // The kept room is taken for this play and handed back at its end, so that a play started from within this one
+    // (a spawned effect's own callbacks) has a path of its own.
+    std::string path = std::move(m_playPath);
+    if (withPathRoot == VFXPathWithRoot::Full) {
+        path.assign(prefabPath);
+    } else {
+        VFXAssetLOD assetLOD;
+        FixPath(path, prefabPath, withPathRoot == VFXPathWithRoot::True, assetLOD);
+    }
+    const Ref<Transform> instance = LoadPrefabAt(path, async, assetUsageScopeMask, poolOpArgs);
+    m_playPath = std::move(path);
+    return instance;
+}
+
+Ref<Transform> VFXManager::LoadPrefabAt(std::string_view path, bool async, int32_t assetUsageScopeMask,
+                                        const PrefabPoolOpArgs& poolOpArgs)
+{
     const PoolLoadArgs now = SpawnArgs(AssetLoadOption::InstantiatePrefab, assetUsageScopeMask, poolOpArgs);
     Ref<Transform> instance;
     if (!async || AssetLoader::IsInPool(path, m_pool)) {
@@ -395,6 +410,10 @@ bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRo
     }
     const std::string path = FixPath(prefabPath, withRootPath);
     const PoolLoadArgs now = SpawnArgs(AssetLoadOption::InstantiatePrefab, 0, {});
+    // The instances take their particle systems from the shared stock, which the background would then refill in the
+    // frames of play: it is refilled here instead, before they go back.
+    const Ref<Gfx::VFXParticleSystemPool> stock = Gfx::VFXParticleSystemPool::TryGet();
+    const int32_t stocked = stock ? stock->freeCount() : 0;
     // All spawned at once, so that the free ones already in the pool count towards `count`.
     std::vector<Ref<Transform>> instances;
     instances.reserve(static_cast<size_t>(count));
@@ -407,26 +426,33 @@ bool VFXManager::Reserve(std::string_view prefabPath, int32_t count, bool withRo
         instances.push_back(instance);
     }
     const HandleRef<PrefabPool> pool = instances.empty() ? nullptr : m_pool->GetPrefabPoolFromInstance(instances[0]);
+    // Free instances are swept only above the high water level, and a locked pool is neither swept nor cleared. Its
+    // instances keep their particle systems as they go back, locked before they do.
+    if (pool) {
+        PrefabPool::Settings settings = pool->settings();
+        settings.waterLevelHigh = std::max(settings.waterLevelHigh, count);
+        settings.waterLevelAvg = std::max(settings.waterLevelAvg, count);
+        settings.Apply(*pool);
+        if (std::ranges::find(m_reserved, pool) == m_reserved.end()) {
+            pool->Lock();
+            m_reserved.push_back(pool);
+            // And the list of those playing has room for them all at once.
+            m_reservedRoom += count;
+            m_vfxList.reserve(static_cast<size_t>(m_reservedRoom));
+        }
+    }
+    if (stock) {
+        stock->Restock(stocked);
+    }
     for (const Ref<Transform>& instance : instances) {
         m_pool->Despawn(instance);
     }
-    if (!pool) {
-        return false;
-    }
-    // Free instances are swept only above the high water level, and a locked pool is neither swept nor cleared.
-    PrefabPool::Settings settings = pool->settings();
-    settings.waterLevelHigh = std::max(settings.waterLevelHigh, count);
-    settings.waterLevelAvg = std::max(settings.waterLevelAvg, count);
-    settings.Apply(*pool);
-    if (std::ranges::find(m_reserved, pool) == m_reserved.end()) {
-        pool->Lock();
-        m_reserved.push_back(pool);
-    }
-    return true;
+    return static_cast<bool>(pool);
 }
 
 void VFXManager::ReleaseReserved()
 {
+    m_reservedRoom = 0;
     for (const HandleRef<PrefabPool>& pool : std::exchange(m_reserved, {})) {
         if (pool) {
             PrefabPool::Settings settings = pool->settings();

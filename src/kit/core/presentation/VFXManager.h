@@ -56,9 +56,11 @@ public:
     /// The full template path of an effect at the current quality level and asset variant.
     static std::string FixPath(std::string_view prefabPath, bool withPathRoot);
     static std::string FixPath(std::string_view prefabPath, bool withPathRoot, VFXAssetLOD& assetLOD);
-    /// One pass, with or without a variant; `existsChecked` tells whether the result was found to exist.
-    static std::string FixPathPass(std::string_view prefabPath, bool withPathRoot, bool& existsChecked,
-                                   VFXAssetLOD& assetLOD, std::string_view variant = {});
+    /// The same written into `path`, whose room is kept: nothing from the heap once it has held as long a path.
+    static void FixPath(std::string& path, std::string_view prefabPath, bool withPathRoot, VFXAssetLOD& assetLOD);
+    /// One pass into `path`, with or without a variant; `existsChecked` tells whether the result was found to exist.
+    static void FixPathPass(std::string& path, std::string_view prefabPath, bool withPathRoot, bool& existsChecked,
+                            VFXAssetLOD& assetLOD, std::string_view variant = {});
 
     /// The effect component on a spawned instance, added when missing; other effect components are replaced.
     static Ref<VFXffect> Require(Ref<SceneObject> sceneObject, Ref<SpawnPool> pool);
@@ -161,6 +163,9 @@ private:
 
     Ref<Transform> LoadPrefabInternal(std::string_view prefabPath, VFXPathWithRoot withPathRoot, bool async,
                                       int32_t assetUsageScopeMask, const PrefabPoolOpArgs& poolOpArgs);
+    /// The instance of the template at its full path, or the placeholder.
+    Ref<Transform> LoadPrefabAt(std::string_view path, bool async, int32_t assetUsageScopeMask,
+                                const PrefabPoolOpArgs& poolOpArgs);
     void OnAsyncLoaded(Ref<Transform> instance, const AsyncCallback& callback, int32_t vfxTag, bool preloadOnly,
                        int32_t instanceId);
     void MergeDeferred();
@@ -174,6 +179,10 @@ private:
     std::vector<Entry> m_vfxList;
     std::vector<Entry> m_defferCache;
     std::vector<HandleRef<PrefabPool>> m_reserved;
+    /// The instances that the reserved pools were made to hold.
+    int32_t m_reservedRoom = 0;
+    /// The room of the template paths that effects are played by, lent to one play at a time.
+    std::string m_playPath;
     Ref<SpawnPool> m_pool;
     int32_t m_curPoolCullAbove = DefaultVFXPoolCullAbove;
     VFXQualityLevel m_qualityLevel = VFXQualityLevel::High;

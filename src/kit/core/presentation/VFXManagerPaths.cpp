@@ -35,35 +35,34 @@ bool Exists(const std::string& candidate)
     return true;
 }
 
-std::string Prefixed(std::string_view variant)
-{
-    return variant.empty() ? std::string() : std::string(variant) + "/";
-}
-
 } // namespace
 
-std::string VFXManager::FixPathPass(std::string_view prefabPath, bool withPathRoot, bool& existsChecked,
-                                    VFXAssetLOD& assetLOD, std::string_view variant)
+void VFXManager::FixPathPass(std::string& path, std::string_view prefabPath, bool withPathRoot, bool& existsChecked,
+                             VFXAssetLOD& assetLOD, std::string_view variant)
 {
+    // Each candidate is written over the last in `path`, which keeps its room from one effect played to the next.
     existsChecked = false;
     assetLOD = {};
     if (VFXManager::valid()) {
         auto level = static_cast<int32_t>(VFXManager::sharedInstance()->qualityLevel());
         assetLOD.global = level;
         while (level <= 2 && withPathRoot) {
-            std::string candidate = Prefixed(variant);
-            if (level == 1 || level == 2) {
-                candidate += kLODRoot;
-                candidate += prefabPath;
-                candidate += level == 1 ? kLevel1 : kLevel2;
+            path.assign(variant);
+            if (!variant.empty()) {
+                path += '/';
             }
-            if (candidate.empty()) {
+            if (level == 1 || level == 2) {
+                path += kLODRoot;
+                path += prefabPath;
+                path += level == 1 ? kLevel1 : kLevel2;
+            }
+            if (path.empty()) {
                 break;
             }
-            if (Exists(candidate)) {
+            if (Exists(path)) {
                 assetLOD.local = level;
                 existsChecked = true;
-                return candidate;
+                return;
             }
             if (level >= 2) {
                 break;
@@ -72,29 +71,40 @@ std::string VFXManager::FixPathPass(std::string_view prefabPath, bool withPathRo
         }
     }
     if (!withPathRoot) {
-        return std::string(prefabPath);
+        path.assign(prefabPath);
+        return;
     }
     if (!variant.empty()) {
-        std::string candidate = std::string(variant) + std::string(kVariantRoot) + std::string(prefabPath);
-        if (Exists(candidate)) {
+        path.assign(variant);
+        path += kVariantRoot;
+        path += prefabPath;
+        if (Exists(path)) {
             existsChecked = true;
-            return candidate;
+            return;
         }
     }
-    return std::string(kRoot) + std::string(prefabPath);
+    path.assign(kRoot);
+    path += prefabPath;
 }
 
-std::string VFXManager::FixPath(std::string_view prefabPath, bool withPathRoot, VFXAssetLOD& assetLOD)
+void VFXManager::FixPath(std::string& path, std::string_view prefabPath, bool withPathRoot, VFXAssetLOD& assetLOD)
 {
     bool existsChecked = false;
     const std::string& variant = GlobalStatus::curAssetVariant();
     if (withPathRoot && !variant.empty()) {
-        std::string path = FixPathPass(prefabPath, withPathRoot, existsChecked, assetLOD, variant);
+        FixPathPass(path, prefabPath, withPathRoot, existsChecked, assetLOD, variant);
         if (existsChecked) {
-            return path;
+            return;
         }
     }
-    return FixPathPass(prefabPath, withPathRoot, existsChecked, assetLOD);
+    FixPathPass(path, prefabPath, withPathRoot, existsChecked, assetLOD);
+}
+
+std::string VFXManager::FixPath(std::string_view prefabPath, bool withPathRoot, VFXAssetLOD& assetLOD)
+{
+    std::string path;
+    FixPath(path, prefabPath, withPathRoot, assetLOD);
+    return path;
 }
 
 std::string VFXManager::FixPath(std::string_view prefabPath, bool withPathRoot)

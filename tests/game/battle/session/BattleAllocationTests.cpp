@@ -3,6 +3,7 @@
 // their room.
 
 #include "engine/core/Service.h"
+#include "engine/core/Time.h"
 #include "engine/render/materials/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/text/Font.h"
@@ -18,6 +19,8 @@
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
 #include "game/battle/world/GameWorld.h"
+#include "game/shell/BaseMain.h"
+#include "game/shell/startup/Setup.h"
 #include "game/tables/MapsTimeline.h"
 #include "game/tables/Monster.h"
 #include "game/tables/SkillMissile.h"
@@ -36,12 +39,15 @@
 #include "kit/core/assets/spawning/PrefabPool.h"
 #include "kit/core/assets/spawning/SpawnPool.h"
 #include "kit/core/presentation/VFXManager.h"
+#include "kit/core/presentation/VFXPlayParams.h"
+#include "kit/core/presentation/VFXffect.h"
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestCanvas.h"
 #include "support/game/Allocations.h"
+#include "support/game/AssetTest.h"
 #include "support/game/CrowdedStage.h"
 #include "support/game/LastStageBattle.h"
 
@@ -483,6 +489,50 @@ TEST_F(FirstGlyphs, ANewGlyphTakesOnlyItsEntryFromTheHeap)
         EXPECT_TRUE(atlas.Find(face, {.id = digits[i].id, .pixelSize = kPixels}).texture) << i;
     }
     EXPECT_LE(Testing::AllocationCount() - before, digits.size() - 1) << "an entry each";
+}
+
+/// An effect kept ready and played again and again, as a fight's hits are, takes nothing from the heap: its template's
+/// path is found in kept room, where the variant's candidate and the path were formatted anew at each play; its
+/// particle systems keep their place among the frame's listeners while their pooled instance waits disabled, where
+/// each play made a listener and each return dropped one; and a kept instance keeps its particle systems as it goes
+/// back, where one that gave them to a short stock rebuilt them at its next play, 20 allocations.
+TEST(BattleAllocations, AReservedEffectPlayedAgainAndAgainTakesNothingFromTheHeap)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Testing::TestRun run;
+    Testing::RestartWithAssets(run);
+    Setup::InstallBinderHooks();
+    BaseMain::InstallPoolHooks();
+    const Ref<VFXManager> effects = VFXManager::Create();
+    constexpr int32_t kAtOnce = 8;
+    ASSERT_TRUE(effects->Reserve("Common/hit", kAtOnce));
+    const auto playAll = [&] {
+        for (int32_t i = 0; i < kAtOnce; ++i) {
+            Ref<VFXffect> effect;
+            effects->PlayAt(VFXPlayAtParams("Common/hit", {.position = Vector3(static_cast<float>(i), 0, 0)}), effect);
+            ASSERT_TRUE(effect);
+        }
+        ASSERT_EQ(effects->GetVfxTagCount(0), kAtOnce);
+        for (int32_t frame = 0; frame < 120 && effects->GetVfxTagCount(0) > 0; ++frame) {
+            run.RunFrames();
+            effects->Tick(Engine::Time::delta());
+        }
+        EXPECT_EQ(effects->GetVfxTagCount(0), 0) << "each has played out";
+    };
+    // The first plays take the lists of the behaviours that start to their highs: two that take turns.
+    for (int32_t round = 0; round < 4; ++round) {
+        playAll();
+    }
+    const uint64_t before = Testing::AllocationCount();
+    for (int32_t round = 0; round < 5; ++round) {
+        playAll();
+    }
+    EXPECT_EQ(Testing::AllocationCount() - before, 0u);
+    const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath("Common/hit", true));
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->totalCount(), kAtOnce) << "no instance made beyond those kept";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "kit/core/assets/spawning/PoolAgeing.h"
 #include "kit/core/assets/spawning/SceneObjectPool.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace OrvenKit {
@@ -170,6 +171,10 @@ void SpawnPool::Register(const HandleRef<PrefabPool>& prefabPool)
     const std::string key = prefabPool->prefabName();
     prefabPool->m_spawnPool = this;
     m_prefabPools.Add(prefabPool->prefab(), prefabPool);
+    // The sweeps' queue takes its room as the pools come, where a sweep after a new high of them grew it.
+    if (m_sweepPoolList.Capacity() < m_prefabPools.Count()) {
+        m_sweepPoolList.reserve(static_cast<size_t>(std::max(2 * m_sweepPoolList.Capacity(), m_prefabPools.Count())));
+    }
     m_prefabs.Set(key, PrefabsDictValue(prefabPool));
     IncreaseAssetUsageScopesCount(prefabPool->assetUsageScopeMask(), prefabPool->instanceId());
 

@@ -30,19 +30,27 @@ void SpawnPool::Sweep(bool force, bool includeStrongRef)
     }
 
     m_sweepPoolList.Clear();
+    if (!force) {
+        // Queued in the kept list, which has room for every pool (`Register`), one to sweep a frame.
+        m_prefabPools.ForEachValue([&](const HandleRef<PrefabPool>& pool) {
+            if (pool) {
+                if (includeStrongRef) {
+                    pool->m_strongRefCount = 0;
+                }
+                m_sweepPoolList.Add(pool);
+            }
+            return true;
+        });
+        return;
+    }
+    // A forced sweep may drop pools from the cache as it goes, so it walks a copy of them.
     for (const HandleRef<PrefabPool>& pool : CachedPools()) {
-        if (pool && includeStrongRef) {
+        if (includeStrongRef) {
             pool->m_strongRefCount = 0;
         }
-        if (!force) {
-            m_sweepPoolList.Add(pool);
-        } else if (pool) {
-            pool->Sweep(true);
-        }
+        pool->Sweep(true);
     }
-    if (force) {
-        m_prefabPools.Sweep(DataCacheSweepLevel::ForceCollect);
-    }
+    m_prefabPools.Sweep(DataCacheSweepLevel::ForceCollect);
 }
 
 void SpawnPool::SweepNextInQueue()

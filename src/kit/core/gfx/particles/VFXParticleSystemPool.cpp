@@ -122,6 +122,18 @@ void VFXParticleSystemPool::Free(Ref<Transform>& node, PoolingType /*poolingType
     UpdateRatio();
 }
 
+void VFXParticleSystemPool::Restock(int32_t count)
+{
+    if (!m_transform) {
+        return;
+    }
+    while (m_transform->childCount() < count) {
+        CreateTemplate()->transform()->SetParent(m_transform, Engine::KeepWorld::No);
+    }
+    m_freeCount = m_transform->childCount();
+    UpdateRatio();
+}
+
 bool VFXParticleSystemPool::Pop()
 {
     if (ChildCount() == 0) {

@@ -43,6 +43,9 @@ public:
     /// Puts an object back, or destroys it when the pool has no node; nothing for a missing one. Clears the reference.
     void Free(Ref<ParticleSystem>& particleSystem, PoolingType poolingType);
     void Free(Ref<Transform>& node, PoolingType poolingType);
+    /// Makes objects at once until the stock holds at least `count`, where the background would make them one by one
+    /// in the frames to come; the water level and the statistics are left as they are.
+    void Restock(int32_t count);
     /// Destroys the first pooled object at once; false when there is none.
     bool Pop();
 
