@@ -39,12 +39,13 @@ int32_t SweepFrames()
     return value ? std::max(std::atoi(value), 0) : 0;
 }
 
-/// Whether BRIGHTMOOR_BATTLE_EFFECTS asks for the effects' manager from the start, as the game makes it at start-up:
-/// without it the battle plays no effect until a window of its own makes the manager (a level's or a chest's).
+/// Whether the battle has its effects' manager from the start, as the game makes it at start-up;
+/// BRIGHTMOOR_BATTLE_EFFECTS=0 leaves it out, and then the battle plays no effect until a window of its own makes the
+/// manager (a level's or a chest's).
 bool WithEffects()
 {
     const char* value = std::getenv("BRIGHTMOOR_BATTLE_EFFECTS");
-    return value && std::atoi(value) != 0;
+    return !value || std::atoi(value) != 0;
 }
 
 /// Milliseconds of the slowest frame but one in a hundred.

@@ -1,5 +1,7 @@
 #include "support/game/LastStageBattle.h"
 
+#include "engine/core/Frame.h"
+#include "engine/core/Time.h"
 #include "fix2d/systems/PhysicsComponents.h"
 #include "game/assets/AssetSystemSetup.h"
 #include "game/battle/physics/PhysicsEventManager.h"
@@ -36,6 +38,12 @@ LastStageBattle::LastStageBattle(bool withEffects)
     if (withEffects) {
         OrvenKit::VFXManager::Create();
     }
+    // Whichever made the manager, from the start or a window as it first plays an effect.
+    m_effectsTick = Engine::Frame::On(Engine::Phase::Update).Subscribe([] {
+        if (OrvenKit::VFXManager::valid()) {
+            OrvenKit::VFXManager::sharedInstance()->Tick(Engine::Time::delta());
+        }
+    });
     LoadSampleTables();
     AssetSystemSetup::LoadAllShaders();
     windows = StartWindows();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/math/Vector.h"
 #include "support/engine/Stage.h"
@@ -28,10 +29,10 @@ public:
     static constexpr float kMonsterHp = 400;
     static constexpr float kMonsterAtk = 10;
 
-    /// Waits for the hero to be loaded and the battle's clock to run, closing the stage's opening windows. The game
-    /// makes its effects' manager at start-up; this battle has one only `withEffects`, and without one no effect plays
-    /// until something makes it (a chest's or a level's window, as it first plays an effect of its own).
-    explicit LastStageBattle(bool withEffects = false);
+    /// Waits for the hero to be loaded and the battle's clock to run, closing the stage's opening windows. The battle
+    /// has its effects' manager from the start, as the game makes it at start-up; without `withEffects` no effect
+    /// plays until something makes it (a chest's or a level's window, as it first plays an effect of its own).
+    explicit LastStageBattle(bool withEffects = true);
     ~LastStageBattle();
     LastStageBattle(const LastStageBattle&) = delete;
     LastStageBattle& operator=(const LastStageBattle&) = delete;
@@ -57,6 +58,9 @@ public:
     std::optional<Stage> stage;
 
 private:
+    /// The game's scene ticks the effects' manager at every frame, which ends the effects that have played out and
+    /// gives them back to their pools; the battle has no such scene, so this does it.
+    Engine::Subscription m_effectsTick;
     MonsterRing m_ring{{kLastStagesMonsters, kRingOutsideTheView, kMonsterHp, kMonsterAtk, 0}};
 };
 

@@ -128,6 +128,8 @@ public:
 
     // Presentation.
 
+    /// How many effects of the tag may play at once; `PlayVfx` plays no more.
+    static int32_t VfxCap(VfxTag tag);
     /// Null when the path is empty or the tag's cap is reached.
     Ref<VFXffect> PlayVfx(std::string_view path, float x, float y, float scale = 1, float angle = 0,
                           Ref<Transform> parent = nullptr, std::function<void()> finished = nullptr,

@@ -25,7 +25,9 @@ constexpr int32_t kOtherVfxCap = 20;
 /// Seconds after an effect's end at which its callback runs.
 constexpr float kVfxFinishedGrace = 0.5F;
 
-int32_t VfxCap(VfxTag tag)
+} // namespace
+
+int32_t BattleScene::VfxCap(VfxTag tag)
 {
     switch (tag) {
     case VfxTag::Cast:
@@ -38,8 +40,6 @@ int32_t VfxCap(VfxTag tag)
         return kOtherVfxCap;
     }
 }
-
-} // namespace
 
 void BattleScene::InitCameraOrthographicSizeCamera(std::function<void()> finish)
 {

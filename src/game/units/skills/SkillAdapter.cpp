@@ -257,6 +257,7 @@ void SkillAdapter::RefreshSkill()
             ProducerFireCount(*this) * (m_curCfg->TargetType != 0 ? std::max(m_curCfg->TargerNum, 1) : 1);
         MissileUtility::Prepare(m_curCfg->SkillPara[0], shots, m_coolDown);
     }
+    SkillUtility::ReserveHitVfx(m_curCfg->id);
     if (type != SkillType::Unknown) {
         if (const ProducerMaker maker = Engine::Service<ProducerMakers>().makers[static_cast<size_t>(type)]) {
             m_producer = maker(*this);

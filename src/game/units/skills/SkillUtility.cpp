@@ -11,6 +11,7 @@
 #include "game/tables/SkillMissile.h"
 #include "game/tools/RandomHelper.h"
 #include "game/tools/SFX.h"
+#include "kit/core/presentation/VFXManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +348,29 @@ void SkillUtility::PlayExplodeVfx(int32_t skillId, Vector2 pos)
     PlaySkillVfx(missile->MissileExplodeRes, missile->ExplodeScale / RES_SCALE, pos, VfxTag::Explode,
                  missile->ExplodeSound, CreateSoundTag(missile->id, kExplodeSound), missile->ExplodeSoundMax,
                  missile->CamshakeMisExplode, CameraShakeTag::Hit);
+}
+
+void SkillUtility::ReserveHitVfx(int32_t skillId)
+{
+    // A reserved pool is held until the level's pools are cleared, so only in a battle.
+    const Ref<OrvenKit::VFXManager> effects = BattleScene::Current() ? OrvenKit::VFXManager::TryGet() : nullptr;
+    const Row<Skill> row = effects ? Skill::Get(skillId) : Row<Skill>{};
+    if (!row) {
+        return;
+    }
+    // The caps hold for all the skills together, so one pool at the cap serves every skill that shares the effect,
+    // and reserving it again adds nothing.
+    const auto reserve = [&](std::string_view path, VfxTag tag) {
+        if (!path.empty()) {
+            effects->Reserve(path, BattleScene::VfxCap(tag));
+        }
+    };
+    if (const Row<SkillMissile> missile = row->GetMissileCfg()) {
+        reserve(missile->MissileHitRes, VfxTag::Hit);
+        reserve(missile->MissileExplodeRes, VfxTag::Explode);
+        return;
+    }
+    reserve(row->SkillHitRes, VfxTag::Hit);
 }
 
 } // namespace TansyGame

@@ -112,21 +112,41 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
     EXPECT_GT(lookUps, 3u);
     EXPECT_LE(Testing::AllocationCount() - beforeLookUps, lookUps) << "at most a key for each";
     battle.LearnTheSkills();
+    // The battle has its effects' manager from the start, as the game does, and the skills' hits and blasts play and
+    // end. Each skill gained keeps its hit's and its explosion's effects ready, as many as may play at once, where
+    // their pools grew as more played at once than ever before: 327 allocations in the counted frames.
+    const Ref<VFXManager> effects = VFXManager::TryGet();
+    ASSERT_TRUE(effects);
+    struct Kept {
+        std::string_view effect;
+        VfxTag tag;
+    };
+    const Kept kept[] = {{"Common/hit", VfxTag::Hit}, {"Common/dust", VfxTag::Explode}};
+    for (const Kept& k : kept) {
+        const auto pool = effects->pool()->GetPrefabPool(VFXManager::FixPath(k.effect, true));
+        ASSERT_TRUE(pool) << k.effect;
+        EXPECT_GE(pool->freeCount(), BattleScene::VfxCap(k.tag)) << k.effect;
+    }
+    int32_t framesWithHits = 0;
     const auto frame = [&] {
         battle.KeepUpTheCrowd(kCrowd);
         run.RunFrames();
+        framesWithHits += effects->GetVfxTagCount(static_cast<int32_t>(VfxTag::Hit)) > 0;
     };
     for (int32_t i = 0; i < kWarmUpFrames; ++i) {
         frame();
     }
 
     const int32_t killsBefore = scene->monsterKilledCount();
+    framesWithHits = 0;
     const uint64_t before = Testing::AllocationCount();
     for (int32_t i = 0; i < kCountedFrames; ++i) {
         frame();
     }
     const uint64_t allocations = Testing::AllocationCount() - before;
     EXPECT_GT(scene->monsterKilledCount() - killsBefore, kCountedFrames / 2) << "a battle in earnest";
+    EXPECT_GT(framesWithHits, kCountedFrames / 10) << "the hits' effects playing";
+    EXPECT_LT(framesWithHits, kCountedFrames) << "and ending";
     EXPECT_LE(allocations, kAllowance);
 }
 
@@ -255,7 +275,7 @@ TEST(BattleAllocations, AFightsFirstsFindWhatTheyNeedMadeAsTheBattleBegins)
 /// windows and the boss's coming play.
 TEST(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsChoices)
 {
-    Testing::LastStageBattle battle(true);
+    Testing::LastStageBattle battle;
     const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
     ASSERT_TRUE(timeLine);
     const int32_t clock = timeLine->currentTime();
