@@ -355,34 +355,117 @@ std::set<IndexPair> RandomPairs(uint32_t seed, int32_t moving, int32_t bodies, s
     return pairs;
 }
 
+/// Pairs of a packed crowd numbered by place: mostly of near numbers, some of far ones and some with a static body. The
+/// first bodies have three times the pairs of the others.
+std::set<IndexPair> CrowdPairs(uint32_t seed, int32_t moving, int32_t bodies, size_t count)
+{
+    RandomScene scene(seed);
+    std::set<IndexPair> pairs;
+    while (pairs.size() < count) {
+        const auto a = static_cast<int32_t>(scene.Below(scene.Below(2) ? static_cast<uint32_t>(moving) / 4 : moving));
+        const uint32_t kind = scene.Below(20);
+        const int32_t b = kind == 0   ? moving + static_cast<int32_t>(scene.Below(bodies - moving))
+                          : kind == 1 ? static_cast<int32_t>(scene.Below(moving))
+                                      : a + 1 + static_cast<int32_t>(scene.Below(30));
+        if (b != a && b < bodies) {
+            pairs.insert({std::min(a, b), std::max(a, b)});
+        }
+    }
+    return pairs;
+}
+
 TEST_F(SequencerTest, PhasesDependOnNeitherTheWorkersNorWhichOfThemFoundAPair)
 {
-    constexpr int32_t kMoving = 300;
-    world.Reset(40, kMoving, 3);
-    world.DynamicsWorld.Joints = {{{7, 3}, false}, {{120, 299}, true}, {{200, 310}, true}};
-    const std::set<IndexPair> pairs = RandomPairs(5, kMoving, kMoving + 40, 4000);
-    const auto phases = [&] {
-        std::vector<std::string> all;
-        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
-            all.push_back(Phase(phase));
-        }
-        return all;
-    };
-    Sequence({pairs.begin(), pairs.end()});
-    const std::vector<std::string> expected = phases();
+    // Without regions, and with five of them.
+    for (const int32_t moving : {300, 6000}) {
+        world.Reset(40, moving, 3);
+        world.DynamicsWorld.Joints = {{{7, 3}, false}, {{120, 299}, true}, {{200, moving + 10}, true}};
+        const std::set<IndexPair> pairs =
+            moving < 1000 ? RandomPairs(5, moving, moving + 40, 4000) : CrowdPairs(5, moving, moving + 40, 30000);
+        const auto phases = [&] {
+            std::vector<std::string> all;
+            for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+                all.push_back(Phase(phase));
+            }
+            for (int32_t region = 0; sequencer.RegionCount() > 1 && region < sequencer.RegionCount(); ++region) {
+                all.push_back(fmt::format("region from {}:", sequencer.RegionStart(region)));
+                for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+                    for (const DispatchPair pair : sequencer.RegionPairs(region, phase)) {
+                        all.back() += fmt::format(" {}-{}", pair.PhysicsBodyIndexA(), pair.PhysicsBodyIndexB());
+                    }
+                    all.back() += " |";
+                }
+            }
+            return all;
+        };
+        Sequence({pairs.begin(), pairs.end()});
+        const std::vector<std::string> expected = phases();
+        ASSERT_EQ(expected.size(), DispatchPairSequencer::kNumPhases + (moving < 1000 ? 0 : 5));
 
-    RandomScene scene(8);
-    for (const size_t workers : {2, 3, 7, 64}) {
-        std::vector<BodyPairList> lists(workers);
-        for (const IndexPair pair : pairs) {
-            const IndexPair either = scene.Below(2) ? pair : IndexPair{pair.PhysicsBodyIndexB, pair.PhysicsBodyIndexA};
-            lists[scene.Below(static_cast<uint32_t>(workers))].pairs.push_back(either);
+        RandomScene scene(8);
+        for (const size_t workers : {2, 3, 7, 64}) {
+            std::vector<BodyPairList> lists(workers);
+            for (const IndexPair pair : pairs) {
+                const IndexPair either =
+                    scene.Below(2) ? pair : IndexPair{pair.PhysicsBodyIndexB, pair.PhysicsBodyIndexA};
+                lists[scene.Below(static_cast<uint32_t>(workers))].pairs.push_back(either);
+            }
+            for (BodyPairList& list : lists) {
+                std::ranges::shuffle(list.pairs, std::mt19937(scene.Below(1000)));
+            }
+            sequencer.CreateDispatchPairs(world, lists);
+            EXPECT_EQ(phases(), expected) << moving << " moving, " << workers << " workers";
         }
-        for (BodyPairList& list : lists) {
-            std::ranges::shuffle(list.pairs, std::mt19937(scene.Below(1000)));
+    }
+}
+
+/// Each pair once: within a region, its own; the others dealt. A region's phases, like the dealt ones, have batches
+/// that share no moving body but in the last, and the regions have about as many pairs each.
+TEST_F(SequencerTest, ARegionKeepsThePairsWithinItAndTheOthersAreDealt)
+{
+    constexpr int32_t kMoving = 6000;
+    constexpr int32_t kStatic = 30;
+    world.Reset(kStatic, kMoving);
+    std::set<IndexPair> pairs = CrowdPairs(11, kMoving, kMoving + kStatic, 30000);
+    const size_t total = pairs.size();
+    Sequence({pairs.begin(), pairs.end()}, 3);
+    ASSERT_EQ(sequencer.RegionCount(), 5);
+
+    const auto regionOf = [&](int32_t body) {
+        int32_t region = 0;
+        while (region + 1 < sequencer.RegionCount() && body >= sequencer.RegionStart(region + 1)) {
+            ++region;
         }
-        sequencer.CreateDispatchPairs(world, lists);
-        EXPECT_EQ(phases(), expected) << workers << " workers";
+        return body < kMoving ? region : -1;
+    };
+    std::vector<size_t> pairsByRegion(sequencer.RegionCount());
+    const auto check = [&](std::span<const DispatchPair> phase, bool isLast, int32_t region) {
+        std::map<int32_t, size_t> batchOfBody;
+        for (size_t i = 0; i < phase.size(); ++i) {
+            const IndexPair pair = phase[i].BodyPair();
+            ASSERT_EQ(pairs.erase(pair), 1u) << pair.PhysicsBodyIndexA << "-" << pair.PhysicsBodyIndexB;
+            ++pairsByRegion[regionOf(pair.PhysicsBodyIndexA)];
+            const bool isOwn = regionOf(pair.PhysicsBodyIndexA) == regionOf(pair.PhysicsBodyIndexB);
+            ASSERT_EQ(isOwn, region >= 0) << pair.PhysicsBodyIndexA << "-" << pair.PhysicsBodyIndexB;
+            ASSERT_TRUE(region < 0 || regionOf(pair.PhysicsBodyIndexA) == region);
+            for (const int32_t body : {pair.PhysicsBodyIndexA, pair.PhysicsBodyIndexB}) {
+                const size_t batch = batchOfBody.try_emplace(body, i / 8).first->second;
+                ASSERT_TRUE(batch == i / 8 || body >= kMoving || isLast);
+            }
+        }
+    };
+    for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+        const bool isLast = phase == DispatchPairSequencer::kLastPhase;
+        check(sequencer.PhasePairs(phase), isLast, -1);
+        for (int32_t region = 0; region < sequencer.RegionCount(); ++region) {
+            check(sequencer.RegionPairs(region, phase), isLast, region);
+        }
+    }
+    EXPECT_TRUE(pairs.empty());
+    // A quarter of the bodies have half the pairs, so the first regions are the narrower ones.
+    EXPECT_LT(sequencer.RegionStart(1) * 2, kMoving / sequencer.RegionCount());
+    for (const size_t count : pairsByRegion) {
+        EXPECT_NEAR(static_cast<double>(count), static_cast<double>(total) / 5, 0.05 * static_cast<double>(total));
     }
 }
 
@@ -410,49 +493,63 @@ TEST_F(SequencerTest, BatchesOfAPhaseShareNoMovingBody)
 /// Work items dealt while others make their contacts: the ones cut from the finished phases, each worked on once.
 TEST_F(SequencerTest, WorkItemsTakenAsTheyAreDealtAreThoseCutAfterwards)
 {
-    constexpr int32_t kMoving = 400;
-    world.Reset(30, kMoving);
-    const std::set<IndexPair> pairs = RandomPairs(9, kMoving, kMoving + 30, 5000);
-    const std::vector<BodyPairList> lists{{{pairs.begin(), pairs.end()}}};
     const auto describe = [](StepContext& context) {
         std::vector<std::string> items;
-        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
-            for (const WorkItem& item : context.PhaseWorkItems(phase)) {
-                std::string text = fmt::format("{}{}{}:", phase, item.batchesAreIndependent ? "" : " mixed",
+        const auto add = [&](const std::string& where, std::span<const WorkItem> cut) {
+            for (const WorkItem& item : cut) {
+                std::string text = fmt::format("{}{}{}:", where, item.batchesAreIndependent ? "" : " mixed",
                                                item.hasEvents ? " seen" : "");
                 for (const DispatchPair pair : item.pairs) {
                     text += fmt::format(" {}-{}", pair.PhysicsBodyIndexA(), pair.PhysicsBodyIndexB());
                 }
                 items.push_back(text);
             }
+        };
+        for (int32_t region = 0; region < context.RegionCount(); ++region) {
+            add(fmt::format("region {}", region), context.RegionWorkItems(region));
+        }
+        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+            add(fmt::format("{}", phase), context.PhaseWorkItems(phase));
         }
         return items;
     };
 
-    sequencer.CreateDispatchPairs(world, lists);
-    StepContext cut;
-    cut.Reset(sequencer, 0);
-    for (WorkItem& item : cut.WorkItems()) {
-        item.hasEvents = true;
-    }
-    const std::vector<std::string> expected = describe(cut);
-    ASSERT_GT(sequencer.PhasePairs(DispatchPairSequencer::kLastPhase).size(), WorkItem::kMaxPairs);
-    ASSERT_GT(sequencer.PhasePairs(0).size() % WorkItem::kMaxPairs, 0u);
-
-    for (const int32_t workers : {1, 3, 8}) {
-        Jobs::SetWorkerCount(workers);
-        sequencer.SortPairs(world, lists);
-        StepContext dealt;
-        std::mutex mutex;
-        std::multiset<const DispatchPair*> seen;
-        dealt.DealAndRun(sequencer, workers, 0, [&](WorkItem& item) {
-            const std::scoped_lock lock(mutex);
-            seen.insert(item.pairs.data());
+    // Without regions, with a last phase of several items, and with four regions.
+    for (const int32_t moving : {400, 4500}) {
+        world.Reset(30, moving);
+        const std::set<IndexPair> pairs =
+            moving < 1000 ? RandomPairs(9, moving, moving + 30, 5000) : CrowdPairs(9, moving, moving + 30, 25000);
+        const std::vector<BodyPairList> lists{{{pairs.begin(), pairs.end()}}};
+        sequencer.CreateDispatchPairs(world, lists);
+        StepContext cut;
+        cut.Reset(sequencer, 0);
+        for (WorkItem& item : cut.WorkItems()) {
             item.hasEvents = true;
-        });
-        EXPECT_EQ(describe(dealt), expected) << workers << " workers";
-        EXPECT_EQ(seen.size(), dealt.WorkItems().size());
-        EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size()) << workers << " workers";
+        }
+        const std::vector<std::string> expected = describe(cut);
+        ASSERT_GT(sequencer.PhasePairs(0).size() % WorkItem::kMaxPairs, 0u);
+        if (moving < 1000) {
+            ASSERT_GT(sequencer.PhasePairs(DispatchPairSequencer::kLastPhase).size(), WorkItem::kMaxPairs);
+        } else {
+            ASSERT_EQ(cut.RegionCount(), 4);
+            ASSERT_GT(cut.RegionWorkItems(3).size(), 8u);
+        }
+
+        for (const int32_t workers : {1, 3, 8}) {
+            Jobs::SetWorkerCount(workers);
+            sequencer.SortPairs(world, lists);
+            StepContext dealt;
+            std::mutex mutex;
+            std::multiset<const DispatchPair*> seen;
+            dealt.DealAndRun(sequencer, workers, 0, [&](WorkItem& item) {
+                const std::scoped_lock lock(mutex);
+                seen.insert(item.pairs.data());
+                item.hasEvents = true;
+            });
+            EXPECT_EQ(describe(dealt), expected) << moving << " moving, " << workers << " workers";
+            EXPECT_EQ(seen.size(), dealt.WorkItems().size());
+            EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size()) << workers << " workers";
+        }
     }
     Jobs::SetWorkerCount(0);
 }

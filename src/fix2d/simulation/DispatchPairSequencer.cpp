@@ -12,27 +12,155 @@ namespace {
 /// A crowd's pairs spread over at least this many phases.
 constexpr size_t kFullPhases = 4;
 
+/// A region's moving bodies, at least.
+constexpr int32_t kBodiesPerRegion = 1024;
+
+/// Of the same two bodies, a contact survives only behind a joint that allows it. The pairs are sorted.
+class SameBodies {
+public:
+    bool Skips(DispatchPair pair)
+    {
+        if (pair.HasSameBodies(m_previous) && pair.IsContact() && !m_contactAllowed) [[unlikely]] {
+            return true;
+        }
+        m_previous = pair;
+        m_contactAllowed = pair.IsJoint() && pair.JointAllowsCollision();
+        return false;
+    }
+
+private:
+    DispatchPair m_previous;
+    bool m_contactAllowed = false;
+};
+
 } // namespace
 
 void DispatchPairSequencer::SortPairs(const PhysicsWorld& world, std::span<const BodyPairList> lists)
 {
     CollectJoints(world);
-    const std::span<SortSlice> slices = GrowTo(m_slices, lists.size());
-    const std::span<Outbox> outboxes = GrowTo(m_outboxes, lists.size());
     m_dynamicBodyCount = world.DynamicBodyCount();
+    m_regionCount = RegionCount(m_dynamicBodyCount);
+    // The sorted pairs do not depend on the slices; with regions, a slice is a region.
+    const std::span<SortSlice> slices =
+        GrowTo(m_slices, m_regionCount > 1 ? static_cast<size_t>(m_regionCount) : lists.size());
+    const std::span<Outbox> outboxes = GrowTo(m_outboxes, lists.size());
     m_sliceCount = slices.size();
+    m_listCount = lists.size();
     const size_t room = RoomForPairs(m_dynamicBodyCount);
 
     // Slice i sorts the pairs whose body A lies from boundary i on, below boundary i + 1.
     m_boundaries.resize(slices.size() + 1);
-    for (size_t slice = 0; slice <= slices.size(); ++slice) {
-        m_boundaries[slice] = static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * slice / slices.size());
+    if (m_regionCount > 1) {
+        const auto blockOf = [&](int32_t body) {
+            return static_cast<size_t>(int64_t{body} * kBlocks / m_dynamicBodyCount);
+        };
+        Jobs::Run(static_cast<int32_t>(lists.size()), [&](size_t list) {
+            std::array<uint32_t, kBlocks>& counts = outboxes[list].blockPairs;
+            counts.fill(0);
+            for (const IndexPair pair : lists[list].pairs) {
+                ++counts[blockOf(std::min(pair.PhysicsBodyIndexA, pair.PhysicsBodyIndexB))];
+            }
+        });
+        CutRegions(outboxes);
+    } else {
+        for (size_t slice = 0; slice <= slices.size(); ++slice) {
+            m_boundaries[slice] = static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * slice / slices.size());
+        }
     }
     // Each worker hands its pairs to the slices that sort them, so that a slice reads only its own.
     Jobs::Run(static_cast<int32_t>(lists.size()),
               [&](size_t list) { Scatter(lists[list], outboxes[list], m_boundaries, room); });
-    Jobs::Run(static_cast<int32_t>(slices.size()),
-              [&](size_t slice) { Sort(slices[slice], slice, m_boundaries, world); });
+    Jobs::Run(static_cast<int32_t>(slices.size()), [&](size_t slice) {
+        Sort(slices[slice], slice, m_boundaries, world);
+        if (m_regionCount > 1) {
+            Split(slices[slice], slice, room);
+        }
+    });
+}
+
+/// Region r begins at the first boundary between blocks that has r regions' shares of the pairs before it.
+void DispatchPairSequencer::CutRegions(std::span<const Outbox> outboxes)
+{
+    std::array<uint64_t, kBlocks + 1> before{};
+    for (size_t block = 0; block < kBlocks; ++block) {
+        uint64_t pairs = 0;
+        for (const Outbox& outbox : outboxes) {
+            pairs += outbox.blockPairs[block];
+        }
+        before[block + 1] = before[block] + pairs;
+    }
+    const auto regions = static_cast<uint64_t>(m_regionCount);
+    m_boundaries[0] = 0;
+    size_t block = 0;
+    for (uint64_t region = 1; region < regions; ++region) {
+        while (block < kBlocks && before[block] * regions < before[kBlocks] * region) {
+            ++block;
+        }
+        m_boundaries[region] =
+            static_cast<uint32_t>(int64_t{m_dynamicBodyCount} * static_cast<int64_t>(block) / int64_t{kBlocks});
+    }
+    m_boundaries[regions] = static_cast<uint32_t>(m_dynamicBodyCount);
+}
+
+int32_t DispatchPairSequencer::RegionCount(int32_t dynamicBodyCount)
+{
+    return std::clamp(dynamicBodyCount / kBodiesPerRegion, 1, kMostRegions);
+}
+
+/// The pairs of two of the region's moving bodies, dealt into the region's phases as the others are into theirs, and
+/// the others.
+void DispatchPairSequencer::Split(SortSlice& slice, size_t index, size_t room) const
+{
+    constexpr uint32_t kEarlierPhases = (1u << kLastPhase) - 1;
+    const uint32_t first = m_boundaries[index];
+    const auto end = static_cast<int32_t>(m_boundaries[index + 1]);
+    for (std::vector<DispatchPair>* list : {&slice.own, &slice.dealt, &slice.ownSorted}) {
+        list->reserve(room);
+        list->clear();
+    }
+    slice.ownPhases.reserve(room);
+    slice.ownPhases.clear();
+    slice.masks.reserve(std::bit_ceil(static_cast<size_t>(std::max(m_dynamicBodyCount, 1))));
+    slice.masks.assign(static_cast<size_t>(end) - first, 0);
+    const auto maskOf = [&](int32_t body) -> uint16_t& { return slice.masks[static_cast<uint32_t>(body) - first]; };
+
+    std::array<uint32_t, kNumPhases + 1> counts{};
+    std::array<std::array<DispatchPair, kBatchSize>, kNumPhases> batches;
+    SameBodies same;
+    for (const DispatchPair pair : slice.pairs) {
+        if (pair.PhysicsBodyIndexB() >= end) {
+            slice.dealt.push_back(pair);
+            continue;
+        }
+        if (same.Skips(pair)) {
+            continue;
+        }
+        const uint32_t taken = maskOf(pair.PhysicsBodyIndexA()) | maskOf(pair.PhysicsBodyIndexB());
+        const int32_t phase = std::countr_one(taken & kEarlierPhases);
+        slice.ownSorted.push_back(pair);
+        slice.ownPhases.push_back(static_cast<uint8_t>(phase));
+        if (phase == kLastPhase) {
+            ++counts[phase];
+            continue;
+        }
+        batches[phase][counts[phase] % kBatchSize] = pair;
+        if (++counts[phase] % kBatchSize == 0) {
+            for (const DispatchPair batched : batches[phase]) {
+                maskOf(batched.PhysicsBodyIndexA()) |= 1u << phase;
+                maskOf(batched.PhysicsBodyIndexB()) |= 1u << phase;
+            }
+        }
+    }
+    slice.ownStarts[0] = 0;
+    for (int32_t phase = 0; phase < kNumPhases; ++phase) {
+        slice.ownStarts[phase + 1] = slice.ownStarts[phase] + counts[phase];
+    }
+    std::array<uint32_t, kNumPhases> next;
+    std::copy_n(slice.ownStarts.begin(), kNumPhases, next.begin());
+    slice.own.resize(slice.ownSorted.size());
+    for (size_t i = 0; i < slice.ownSorted.size(); ++i) {
+        slice.own[next[slice.ownPhases[i]]++] = slice.ownSorted[i];
+    }
 }
 
 size_t DispatchPairSequencer::SortedPairCount() const
@@ -60,7 +188,7 @@ void DispatchPairSequencer::DealPairs(const RunListener& listener)
         phase.reserve(room);
     }
     for (const SortSlice& slice : std::span(m_slices).first(m_sliceCount)) {
-        AssignDynamicPairs(slice.pairs);
+        AssignDynamicPairs(m_regionCount > 1 ? std::span<const DispatchPair>(slice.dealt) : slice.pairs);
     }
     for (int32_t phase = 0; phase < kLastPhase; ++phase) {
         MarkBodies(phase, m_phases[phase].size() % kBatchSize);
@@ -129,7 +257,7 @@ void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const
     const uint32_t firstA = boundaries[index];
     const uint32_t endA = boundaries[index + 1];
     const size_t room = RoomForPairs(world.DynamicBodyCount());
-    const std::span<const Outbox> outboxes(m_outboxes.data(), boundaries.size() - 1);
+    const std::span<const Outbox> outboxes(m_outboxes.data(), m_listCount);
     size_t total = m_joints.size();
     for (const Outbox& outbox : outboxes) {
         total += outbox.starts[index + 1] - outbox.starts[index];
@@ -148,6 +276,9 @@ void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const
     }
     slice.pairs = gathered.first(count);
 
+    // A region's bodies move from step to step, but never beyond the world's.
+    slice.startsByA.reserve(std::bit_ceil(static_cast<size_t>(world.BodyCount())));
+    slice.startsByB.reserve(std::bit_ceil(static_cast<size_t>(world.BodyCount())));
     FillTo(slice.startsByA, endA - firstA, 0u);
     FillTo(slice.startsByB, world.BodyCount() - firstA, 0u);
     for (const DispatchPair pair : slice.pairs) {
@@ -170,15 +301,11 @@ void DispatchPairSequencer::Sort(SortSlice& slice, size_t index, std::span<const
 void DispatchPairSequencer::AssignDynamicPairs(std::span<const DispatchPair> sorted)
 {
     constexpr uint32_t kEarlierPhases = (1u << kLastPhase) - 1;
-    DispatchPair previous;
-    bool contactAllowed = false;
+    SameBodies same;
     for (const DispatchPair pair : sorted) {
-        // Of the same two bodies, a contact survives only behind a joint that allows it.
-        if (pair.HasSameBodies(previous) && pair.IsContact() && !contactAllowed) [[unlikely]] {
+        if (same.Skips(pair)) {
             continue;
         }
-        previous = pair;
-        contactAllowed = pair.IsJoint() && pair.JointAllowsCollision();
 
         if (pair.PhysicsBodyIndexB() >= m_dynamicBodyCount) {
             m_staticPairs.push_back(pair);

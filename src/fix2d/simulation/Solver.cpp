@@ -179,14 +179,31 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
     const std::span<MotionVelocity> motions = world.BodyMotionVelocity();
     const auto bodyShares = static_cast<int32_t>(std::min<size_t>(motions.size(), world.WorkShares()));
     m_bodies.resize(motions.size());
+    // With regions, each region's bodies are cut into its own shares, which go to the worker that solves the region.
+    const int32_t regions =
+        context.RegionCount() > 0 && bodyShares >= context.RegionCount() ? context.RegionCount() : 1;
+    const auto firstBody = [&](int32_t share) {
+        if (regions == 1) {
+            return motions.size() * static_cast<size_t>(share) / static_cast<size_t>(bodyShares);
+        }
+        int32_t region = 0;
+        while (region + 1 < regions && (region + 1) * bodyShares / regions <= share) {
+            ++region;
+        }
+        const int32_t firstShare = region * bodyShares / regions;
+        const int32_t shares = (region + 1) * bodyShares / regions - firstShare;
+        const auto start = static_cast<size_t>(context.RegionStart(region));
+        const auto size = static_cast<size_t>(context.RegionStart(region + 1)) - start;
+        return start + size * static_cast<size_t>(share - firstShare) / static_cast<size_t>(shares);
+    };
     const auto bodyRange = [&](int32_t share) {
-        return std::pair(motions.size() * static_cast<size_t>(share) / static_cast<size_t>(bodyShares),
-                         motions.size() * static_cast<size_t>(share + 1) / static_cast<size_t>(bodyShares));
+        return std::pair(firstBody(share), share + 1 == bodyShares ? motions.size() : firstBody(share + 1));
     };
 
-    // The bodies in, then each iteration's phases and its stabilizing, then the bodies out: every stage in one job.
+    // The bodies in, then each iteration's regions, phases and stabilizing, then the bodies out: every stage in one
+    // job. A region's own pairs touch no body of another region, so the regions go side by side.
     constexpr int32_t kPhases = DispatchPairSequencer::kNumPhases;
-    constexpr int32_t kStagesPerIteration = kPhases + 1;
+    constexpr int32_t kStagesPerIteration = 1 + kPhases + 1;
     const bool stabilizes = settings.SolverStabilizationHeuristicSettings.EnableSolverStabilization;
     const bool hasGravity = !(settings.Gravity * settings.TimeStep == Vector2());
     const int32_t lastStage = 1 + settings.NumSolverIterations * kStagesPerIteration;
@@ -208,7 +225,10 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
             return bodyShares;
         }
         const int32_t index = (stage - 1) / kStagesPerIteration;
-        const int32_t phase = (stage - 1) % kStagesPerIteration;
+        const int32_t phase = (stage - 1) % kStagesPerIteration - 1;
+        if (phase < 0) {
+            return context.RegionCount();
+        }
         if (phase < kPhases) {
             return phaseShares[phase];
         }
@@ -226,8 +246,14 @@ void Solver::SolveJacobians(PhysicsWorld& world, StepContext& context)
                 motions[i].LinearVelocity = m_bodies[i].velocity.Linear;
                 motions[i].AngularVelocity = m_bodies[i].velocity.Angular;
             }
-        } else if (const int32_t index = (stage - 1) / kStagesPerIteration, phase = (stage - 1) % kStagesPerIteration;
-                   phase < tail) {
+        } else if (const int32_t index = (stage - 1) / kStagesPerIteration,
+                   phase = (stage - 1) % kStagesPerIteration - 1;
+                   phase < 0) {
+            const Iteration iteration(*this, settings, index);
+            for (WorkItem& item : context.RegionWorkItems(share)) {
+                iteration(item);
+            }
+        } else if (phase < tail) {
             const Iteration iteration(*this, settings, index);
             for (WorkItem& item : context.PhaseShare(phase, phaseShares[phase], share)) {
                 iteration(item);

@@ -21,8 +21,55 @@ constexpr size_t kItemsShownTogether = 4;
 
 } // namespace
 
+void StepContext::CutRegions(const DispatchPairSequencer& sequencer, size_t room)
+{
+    m_regionCount = sequencer.RegionCount() > 1 ? sequencer.RegionCount() : 0;
+    size_t total = 0;
+    for (int32_t region = 0; region < m_regionCount; ++region) {
+        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+            total += sequencer.RegionPairs(region, phase).size();
+        }
+        m_regionBodyStarts[region] = sequencer.RegionStart(region);
+    }
+    m_regionBodyStarts[m_regionCount] = sequencer.RegionStart(m_regionCount);
+    const std::span<Contact> contacts = GrowTo(m_regionContacts, total, room);
+    const std::span<Jacobian> jacobians = GrowTo(m_regionJacobians, total, room);
+    const std::span<JacobianModifiers> modifiers = GrowTo(m_regionModifiers, total, room);
+    m_regionItems.clear();
+    m_regionItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
+    m_regionStarts.assign(1, 0);
+    m_regionStarts.reserve(DispatchPairSequencer::kMostRegions + 1);
+    size_t offset = 0;
+    for (int32_t region = 0; region < m_regionCount; ++region) {
+        for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
+            for (std::span<const DispatchPair> pairs = sequencer.RegionPairs(region, phase); !pairs.empty();) {
+                const size_t size = std::min(pairs.size(), WorkItem::kMaxPairs);
+                m_regionItems.push_back({pairs.first(size), contacts.subspan(offset, size),
+                                         jacobians.subspan(offset, size), modifiers.subspan(offset, size),
+                                         phase != DispatchPairSequencer::kLastPhase});
+                pairs = pairs.subspan(size);
+                offset += size;
+            }
+        }
+        m_regionStarts.push_back(m_regionItems.size());
+    }
+}
+
+void StepContext::JoinItems(std::span<const WorkItem> phaseItems, size_t room)
+{
+    m_workItems.reserve(2 * (room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases));
+    m_workItems.assign(m_regionItems.begin(), m_regionItems.end());
+    m_workItems.insert(m_workItems.end(), phaseItems.begin(), phaseItems.end());
+}
+
+std::span<WorkItem> StepContext::RegionWorkItems(int32_t region)
+{
+    return WorkItems().subspan(m_regionStarts.at(region), m_regionStarts.at(region + 1) - m_regionStarts.at(region));
+}
+
 void StepContext::Reset(const DispatchPairSequencer& sequencer, size_t room)
 {
+    CutRegions(sequencer, room);
     size_t total = 0;
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
         total += sequencer.PhasePairs(phase).size();
@@ -31,19 +78,20 @@ void StepContext::Reset(const DispatchPairSequencer& sequencer, size_t room)
     const std::span<Jacobian> jacobians = GrowTo(m_jacobians, total, room);
     const std::span<JacobianModifiers> modifiers = GrowTo(m_modifiers, total, room);
 
-    m_workItems.clear();
-    m_workItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
+    m_phaseItems.clear();
+    m_phaseItems.reserve(room / WorkItem::kMaxPairs + DispatchPairSequencer::kNumPhases);
     size_t offset = 0;
     for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
         for (std::span<const DispatchPair> pairs = sequencer.PhasePairs(phase); !pairs.empty();) {
             const size_t size = std::min(pairs.size(), WorkItem::kMaxPairs);
-            m_workItems.push_back({pairs.first(size), contacts.subspan(offset, size), jacobians.subspan(offset, size),
-                                   modifiers.subspan(offset, size), phase != DispatchPairSequencer::kLastPhase});
+            m_phaseItems.push_back({pairs.first(size), contacts.subspan(offset, size), jacobians.subspan(offset, size),
+                                    modifiers.subspan(offset, size), phase != DispatchPairSequencer::kLastPhase});
             pairs = pairs.subspan(size);
             offset += size;
         }
-        m_phaseStarts[phase + 1] = m_workItems.size();
+        m_phaseStarts[phase + 1] = m_phaseItems.size();
     }
+    JoinItems(m_phaseItems, room);
 }
 
 void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, size_t room,
@@ -110,11 +158,34 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
 #endif
         }
     };
+    CutRegions(sequencer, room);
+    // Each worker makes its regions' own items first, as the same worker sorted their pairs and will solve them, then
+    // takes dealt ones, and last what is left of the others' regions.
+    struct alignas(64) RegionTaken {
+        std::atomic<size_t> count = 0;
+    };
+    std::array<RegionTaken, DispatchPairSequencer::kMostRegions> regionTaken;
+    const auto regions = static_cast<size_t>(m_regionCount);
+    const auto takeRegion = [&](size_t region) {
+        const size_t first = m_regionStarts[region];
+        const size_t size = m_regionStarts[region + 1] - first;
+        for (size_t item; (item = regionTaken[region].count.fetch_add(1, std::memory_order_relaxed)) < size;) {
+            job(m_regionItems[first + item]);
+        }
+    };
     Jobs::Run(workers, [&](int32_t slice) {
         if (slice == 0) {
             deal();
         }
+        const size_t first = regions * static_cast<size_t>(slice) / static_cast<size_t>(workers);
+        const size_t end = regions * static_cast<size_t>(slice + 1) / static_cast<size_t>(workers);
+        for (size_t region = first; region < end; ++region) {
+            takeRegion(region);
+        }
         takeItems();
+        for (size_t other = 1; other < regions; ++other) {
+            takeRegion((first + other) % regions);
+        }
     });
 
     // Into the order of solving: by phase, and within a phase in the order dealt, which is the order of its pairs.
@@ -128,22 +199,29 @@ void StepContext::DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, 
         m_phaseStarts[phase + 1] += m_phaseStarts[phase];
         next[phase] = m_phaseStarts[phase];
     }
-    m_workItems.reserve(room / WorkItem::kMaxPairs + kPhases);
-    m_workItems.resize(count);
+    m_phaseItems.reserve(room / WorkItem::kMaxPairs + kPhases);
+    m_phaseItems.resize(count);
     for (size_t index = 0; index < count; ++index) {
-        m_workItems[next[phases[index]]++] = dealt[index];
+        m_phaseItems[next[phases[index]]++] = dealt[index];
     }
+    JoinItems(m_phaseItems, room);
 }
 
 std::span<WorkItem> StepContext::PhaseWorkItems(int32_t phase)
 {
-    return WorkItems().subspan(m_phaseStarts.at(phase), m_phaseStarts.at(phase + 1) - m_phaseStarts.at(phase));
+    const size_t base = m_regionItems.size();
+    return WorkItems().subspan(base + m_phaseStarts.at(phase), m_phaseStarts.at(phase + 1) - m_phaseStarts.at(phase));
 }
 
 // A worker takes the same share of each phase as it will when solving, so the Jacobians are in its own cache by then.
 void StepContext::ForEachWorkItem(int32_t slices, const std::function<void(WorkItem&)>& job)
 {
     Jobs::Run(slices, [&](size_t slice) {
+        const auto regions = static_cast<size_t>(m_regionCount);
+        for (size_t item = m_regionStarts[regions * slice / slices];
+             item < m_regionStarts[regions * (slice + 1) / slices]; ++item) {
+            job(m_workItems[item]);
+        }
         for (int32_t phase = 0; phase < DispatchPairSequencer::kNumPhases; ++phase) {
             const std::span<WorkItem> items = PhaseWorkItems(phase);
             for (size_t i = items.size() * slice / slices; i < items.size() * (slice + 1) / slices; ++i) {

@@ -28,15 +28,21 @@ public:
     /// Cuts the sequencer's phases into work items, which refer to its pairs. Reserves room for that many.
     void Reset(const DispatchPairSequencer& sequencer, size_t room);
 
-    /// Deals the sorted pairs into phases on one worker while the others run `job` for each work item as soon as its
-    /// pairs are dealt, then runs it for the rest on all. The work items are those that `Reset` cuts, and each has had
-    /// `job` once.
+    /// Deals the sorted pairs into phases on one worker while the others run `job` for their regions' work items and
+    /// then for each dealt item as soon as its pairs are dealt, then runs it for the rest on all. The work items are
+    /// those that `Reset` cuts, and each has had `job` once.
     void DealAndRun(DispatchPairSequencer& sequencer, int32_t workers, size_t room,
                     const std::function<void(WorkItem&)>& job);
 
-    /// In the order of solving.
+    /// In the order of solving: the regions' own, region by region and in each by its phases, then the phases'.
     std::span<WorkItem> WorkItems() { return m_workItems; }
+    std::span<WorkItem> RegionWorkItems(int32_t region);
     std::span<WorkItem> PhaseWorkItems(int32_t phase);
+
+    /// The sequencer's regions, none where it has only one.
+    int32_t RegionCount() const { return m_regionCount; }
+    /// A region's first moving body; with the region count, the end of the last.
+    int32_t RegionStart(int32_t region) const { return m_regionBodyStarts[region]; }
 
     /// Calls `job` for every work item, on that many workers.
     void ForEachWorkItem(int32_t slices, const std::function<void(WorkItem&)>& job);
@@ -49,7 +55,22 @@ public:
     std::span<WorkItem> PhaseShare(int32_t phase, int32_t shares, int32_t share);
 
 private:
+    /// Cuts the regions' own pairs into work items, and gives each its room.
+    void CutRegions(const DispatchPairSequencer& sequencer, size_t room);
+    /// Puts the regions' items and the phases' together, in the order of solving.
+    void JoinItems(std::span<const WorkItem> phaseItems, size_t room);
+
     std::vector<WorkItem> m_workItems;
+
+    /// The regions' own work items, and where each region's begin.
+    std::vector<WorkItem> m_regionItems;
+    std::vector<size_t> m_regionStarts;
+    int32_t m_regionCount = 0;
+    std::array<int32_t, DispatchPairSequencer::kMostRegions + 1> m_regionBodyStarts{};
+    std::vector<Contact> m_regionContacts;
+    std::vector<Jacobian> m_regionJacobians;
+    std::vector<JacobianModifiers> m_regionModifiers;
+    std::vector<WorkItem> m_phaseItems;
 
     /// While the pairs are dealt: the work items in the order in which they were dealt, each with its phase.
     std::vector<WorkItem> m_dealtItems;
