@@ -3,6 +3,7 @@
 #include "engine/ui/text/LineBreaks.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Engine {
 namespace {
@@ -65,6 +66,13 @@ void TextLayout::Shape(const RichText& text, const Faces& faces, float baseSize,
     std::vector<const FontFace*>& chosen = m_chosen;
     codes.clear();
     chosen.clear();
+    // A glyph a character, most often: a text longer than any before takes each list's room at once, not by steps,
+    // and by powers of two, as the lists would grow.
+    const size_t characters = std::bit_ceil(text.characters.size());
+    codes.reserve(characters);
+    chosen.reserve(characters);
+    m_shaped.reserve(characters);
+    m_glyphs.reserve(characters);
     for (const RichText::Character& character : text.characters) {
         codes += character.code;
         chosen.push_back(FaceFor(character, chosen.empty() ? nullptr : chosen.back()));

@@ -460,7 +460,8 @@ TEST(BattleAllocations, ACachesSweepTakesBackAllThatItHoldsWithoutTheHeap)
 }
 
 /// A label whose text changes during the battle, as the score's and the clock's do, is shaped again into what its
-/// text and its layout keep: nothing is taken from the heap while the text is no longer than it has been.
+/// text and its layout keep: nothing is taken from the heap while the text is no longer than it has been, and a text
+/// longer than any before takes each list's room at once.
 TEST(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
 {
     if (!Testing::CountsAllocations()) {
@@ -475,7 +476,12 @@ TEST(BattleAllocations, ATextShapedAgainIntoWhatItKeepsTakesNothingFromTheHeap)
         layout.Measure(200);
         layout.Arrange(Engine::Rect({0, 0}, {200, 40}), {.wrap = true});
     };
+    // The first text takes each list's room at once: the parsed characters' and the layout's (its codes, their
+    // faces, the shaped glyphs, the glyphs, the line breaks and the lines), where they grew by steps (26 here).
+    constexpr uint64_t kListsOfAShaping = 10;
+    const uint64_t first = Testing::AllocationCount();
     shape("Score 123456 of 999999");
+    EXPECT_LE(Testing::AllocationCount() - first, kListsOfAShaping) << "the first text";
     const uint64_t before = Testing::AllocationCount();
     for (const std::string_view score : {"Score 123457 of 999999", "Score 99", "Kills +10"}) {
         shape(score);
