@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays many seeds of the monkey journey, a few at a time, and sums them up: each seed's closing line, the seeds that
-failed, the moves, battles and windows a seed, the windows that the seeds' taps opened together and the windows that
-taps reach and that none of them opened.
+failed, the moves, battles and windows a seed, the windows that the seeds' taps opened together, those of the windows
+that taps reach that only one seed opened, and those that none of them opened.
 
     tools/monkey_seeds.py                      # seeds 1 to 20, 10 minutes of the game's time each, four at a time
     tools/monkey_seeds.py --seeds 1-3 --minutes 1 --build build/sanitize
@@ -62,6 +62,7 @@ def main():
 
     started = time.monotonic()
     union, failed, moves, battles, windows = set(), [], [], [], []
+    openers = {}
     with ThreadPoolExecutor(options.jobs) as pool:
         runs = [pool.submit(play, binary, env, seed, options.minutes, options.shots)
                 for seed in seeds_of(options.seeds)]
@@ -72,6 +73,8 @@ def main():
                 print(f"{closing.group(0)} [{seconds:.0f} s]", flush=True)
                 seen = closing.group(4).split(",")
                 union.update(seen)
+                for window in seen:
+                    openers.setdefault(window, []).append(seed)
                 moves.append(int(closing.group(2)))
                 battles.append(int(closing.group(3)))
                 windows.append(len(seen))
@@ -85,6 +88,9 @@ def main():
         print(f"\nmoves a seed {min(moves)} to {max(moves)}, {sum(moves)} in all; battles a seed {min(battles)} to "
               f"{max(battles)}, {sum(battles)} in all; windows a seed {min(windows)} to {max(windows)}")
     print(f"{len(union)} windows seen in {time.monotonic() - started:.0f} s: {','.join(sorted(union))}")
+    alone = sorted((seeds[0], window) for window, seeds in openers.items() if len(seeds) == 1 and window in reachable)
+    print(f"{len(alone)} of those that taps reach opened by one seed only: "
+          f"{', '.join(f'{window} ({seed})' for seed, window in alone) or 'none'}")
     print(f"{len(unseen)} of the {len(reachable)} that taps reach not seen: {','.join(unseen) or 'none'}")
     if failed:
         print(f"failed: {','.join(map(str, failed))}")

@@ -30,10 +30,11 @@ allow_error "Login flow error: -70"
 
 -- An even seed's hands hold the window tour's player, well into the game on the third day of play, with a pet and its
 -- slots, partners, the arena's pay, the tower, the war game and items that open their own windows, raised to a level
--- that opens every feature, with a leader's skill learnt. Seeds 2, 10, 18 and so on are members of a guild, seeds 4, 8,
--- 12 and so on the chairmen of one of their own with a member, and seeds 6, 14, 22 and so on in none, with the guilds
--- to look at and join; seeds 2, 8, 10, 16, 18 and so on come back on the sixth day, in the festival, whose offers that
--- pop up at the login are left to the hands. An odd seed's hands hold a new guest.
+-- that opens every feature, with a leader's skill learnt. Seeds 4, 8, 12 and so on are the chairmen of a guild of their
+-- own with a member, whose gift of energy waits for them in the guild's home, and seeds 2, 6, 10 and so on in none, with
+-- the guilds to look at and join and one to found: between them they have every guild window within reach, the labels
+-- through both the chairman's settings and the founding. Seeds 2, 8, 10, 16, 18 and so on come back on the sixth day,
+-- in the festival, whose offers that pop up at the login are left to the hands. An odd seed's hands hold a new guest.
 if SEED % 2 == 0 then
     local in_festival = SEED % 8 == 0 or SEED % 8 == 2
     local later = in_festival and 5 * 86400 or tour.later
@@ -48,6 +49,7 @@ if SEED % 2 == 0 then
         state.Partners = {grown = {{1, {level = 3, star = 1}}, {2, {level = 4, star = 1}}}}
         if SEED % 4 == 0 then
             tour.chair_guild(state)
+            state.Membership.rewardPower = {"Bramble"}
         end
         -- The bag's tab of items holds only the chests of choices, so that whichever row the hands tap there opens the
         -- choice.
@@ -67,10 +69,6 @@ if SEED % 2 == 0 then
         state.Collections = {owned = owned}
         return state
     end, {seed = SEED})
-    -- Joined before the player leaves, so that the offers that pop up on the way back are still there for the hands.
-    if SEED % 8 == 2 then
-        tour.join_guild(tour.resident())
-    end
     quit()
     start {seed = SEED, later = later}
     battle.log_in()

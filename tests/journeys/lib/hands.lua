@@ -54,7 +54,8 @@ local function name_all(nodes)
     local copies = {}
     for _, node in ipairs(nodes) do
         local words = node.text and node.text:find "%a" and not node.text:find "%d" and node.text or ""
-        node.alike = node.path .. "=" .. words
+        local window, rest = node.path:match "^(.-%])(.*)$"
+        node.alike = (window and window .. rest:gsub("%d+", "") or node.path) .. "=" .. words
         copies[node.alike] = (copies[node.alike] or 0) + 1
         node.key = node.alike .. "#" .. copies[node.alike]
     end
@@ -201,15 +202,30 @@ local traces
 
 -- One careless move, most often on something that takes a tap.
 -- A partner's challenge pays only at its end, after some minutes: the hands see one through, nearly always on the
--- stick.
+-- stick, and leave the battle's own buttons and the escape key, which pause it and give it up, alone; they tap only
+-- what opens over it, such as a skill's choice or the result.
 local seeing_through
 
 local function fidget(nodes)
     local choice = roll()
+    local in_world = battle.state() == "World"
+    local through = seeing_through and in_world
+    if through then
+        local over = {}
+        for _, node in ipairs(nodes) do
+            if not framing(node.path) then
+                over[#over + 1] = node
+            end
+        end
+        nodes = over
+    end
     -- In a battle the hands are mostly on the stick, so that battles last long enough to offer their windows.
-    local on_stick = seeing_through and 0.95 or 0.7
-    local in_battle = battle.state() == "World" and exists "ActivationArea" and not obstacle "ActivationArea"
-    if in_battle and choice < on_stick then
+    local on_stick = through and 0.95 or 0.7
+    local in_battle = in_world and exists "ActivationArea" and not obstacle "ActivationArea"
+    if through and not in_battle and #nodes == 0 then
+        -- The stick is not there yet, or something without a tap covers it.
+        wait(0.2)
+    elseif in_battle and choice < on_stick then
         local direction = DIRECTIONS[roll(1, #DIRECTIONS)]
         local reach = roll(40, 200)
         -- At the stick's place rather than by its path: a window that comes up meanwhile takes the touch, as it would
@@ -245,7 +261,7 @@ local function fidget(nodes)
                 leads[node.key][id] = true
             end
         end
-    elseif choice < 0.9 then
+    elseif choice < 0.9 and not through then
         tap_at(roll(0, WIDTH - 1), roll(0, HEIGHT - 1))
         wait(0.2)
     elseif choice < 0.98 then
@@ -257,8 +273,10 @@ local function fidget(nodes)
         end
         drag_at(x, y, roll(-300, 300), roll(-600, 600), roll(1, 8) / 10)
         wait(0.2)
-    else
+    elseif not through then
         key "Escape"
+        wait(0.2)
+    else
         wait(0.2)
     end
 end
