@@ -201,10 +201,11 @@ end
 local traces
 
 -- One careless move, most often on something that takes a tap.
--- A partner's challenge pays only at its end, after some minutes: the hands see one through, nearly always on the
--- stick, and leave the battle's own buttons and the escape key, which pause it and give it up, alone; they tap only
--- what opens over it, such as a skill's choice or the result.
-local seeing_through
+-- A partner's challenge pays only at its end, after some minutes: the hands see the first one through, nearly always on
+-- the stick, and leave the battle's own buttons and the escape key, which pause it and give it up, alone; they tap only
+-- what opens over it, such as a skill's choice or the result. The ladder's next challenges they play as any battle, or
+-- a won challenge would lead to the next one for the rest of the seed.
+local seeing_through, seen_through
 
 local function fidget(nodes)
     local choice = roll()
@@ -296,7 +297,7 @@ function hands.play(options)
     dice = options.seed % 2147483646 + 1
     tapped, tapped_alike, seen_windows, leads, brought, untapped, revealed = {}, {}, {}, {}, {}, {}, {}
     openings = {}
-    last_tap, keys_before, leaving, seeing_through, traces = nil, nil, false, false, options.traces
+    last_tap, keys_before, leaving, seeing_through, seen_through, traces = nil, nil, false, false, false, options.traces
     -- Where the time went.
     local seconds_in, battles = {}, 0
     -- The windows of the last look in the lobby.
@@ -333,7 +334,8 @@ function hands.play(options)
         seconds_in[state] = (seconds_in[state] or 0) + now() - last_time
         if state == "World" and last_state ~= "World" then
             battles = battles + 1
-            seeing_through = lobby_windows.PartnerFightWindow ~= nil
+            seeing_through = lobby_windows.PartnerFightWindow ~= nil and not seen_through
+            seen_through = seen_through or seeing_through
         end
         last_state, last_time = state, now()
         local open = {}
