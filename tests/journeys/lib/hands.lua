@@ -50,6 +50,8 @@ end
 -- Copies of one template share a path, such as the buttons of a bar: each is told apart by the words that it shows,
 -- and by its place among those that show the same. By words rather than by place alone, so that a bar that unfolds
 -- more buttons leaves those it showed before as they were; not by counts and times, which change as the game goes.
+-- Things whose names in their window differ only in their numbers, such as a week's days, are alike as copies are: a
+-- list laid out by hand, each of whose things does what the others do.
 local function name_all(nodes)
     local copies = {}
     for _, node in ipairs(nodes) do
