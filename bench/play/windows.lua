@@ -1,7 +1,9 @@
 -- Opens every window of the game by its id from the lobby of a player well into the game, with the arguments of the
 -- window tour, and measures each opening from the request to the draw lists of its first picture: the first one,
 -- which loads the window unless the lobby did, and another once it has closed. A window that its opener's answer opens
--- is timed from the frame in which it opens, and only once, since its opener may not offer it twice. Prints each window's times, then the median and the slowest ten.
+-- is timed from the frame in which it opens, and only once, since its opener may not offer it twice. Prints each window's
+-- times, with what kept the main thread off a processor in it where that was half a millisecond or more, then the median,
+-- the slowest ten and those waits over all the first openings.
 -- `WINDOWS` picks some ids, by a pattern. Meant to run without a window, where the driver's work is left out.
 
 local here = debug.getinfo(1, "S").source:match("^@(.*)/")
