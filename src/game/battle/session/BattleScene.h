@@ -333,8 +333,8 @@ private:
     /// Entered and not yet ended.
     bool isRunning() const;
     int32_t wholeSeconds() const;
-    /// Makes the marker that `AimAt` clones and the tables of its clones; false without the marker's sprite, as in a
-    /// battle entered without the sprites' shaders, where `AimAt` tries again.
+    /// Makes the marker that `AimAt` clones and the tables of its clones; false without the marker's picture. Throws
+    /// in a battle entered without the sprites' shaders; `AimAt` tries again at the next cast.
     bool PrepareAimMarker();
     /// Makes the tables of a blast's hits (`KillTargets`), which its first hits made in the middle of play.
     void PrepareKillHits();
