@@ -1,9 +1,11 @@
--- The arena: the ladder from below, a rival above and what a win brings, a fight, and the place it takes; the history
--- keeps the fight, and the gold won shows in the top bar.
+-- The arena: the ladder from below, a rival above and what a win brings, a partner picked to go along, a fight beside
+-- her, and the place it takes; the history keeps the fight, and the gold won shows in the top bar; the line-up in
+-- Chinese.
 
 local battle = require "battle"
 
-battle.returning_player()
+-- The partners open at level 8.
+battle.returning_player {PlayerRecord = {level = 8, isNew = false}}
 -- The arena opens on the third day of play.
 quit()
 start {later = 2 * 86400}
@@ -35,6 +37,23 @@ wait(0.5)
 screenshot "win_rewards"
 tap "ArenaFightRewardPreviewWindow/BtnClose"
 wait_gone "ArenaFightRewardPreviewWindow"
+-- Fern, who is everybody's, goes along: picked, dropped and picked again, and still picked as the window opens again.
+expect_text("ArenaFightWindow/PartnerCount", "0/3")
+expect_equal(count "ArenaFightWindow/Partners", 1)
+tap "ArenaFightWindow/Partners/#1"
+expect_text("ArenaFightWindow/PartnerCount", "1/3")
+tap "ArenaFightWindow/Partners/#1"
+expect_text("ArenaFightWindow/PartnerCount", "0/3")
+expect(not exists "ArenaFightWindow/Partners/#1/select", "Fern is dropped")
+tap "ArenaFightWindow/Partners/#1"
+tap "ArenaFightWindow/BtnBack"
+wait_gone "ArenaFightWindow"
+tap "ArenaMainWindow/BtnFight"
+wait_for "ArenaFightWindow/Rivals/#4"
+expect_text("ArenaFightWindow/PartnerCount", "1/3")
+expect(exists "ArenaFightWindow/Partners/#1/select", "Fern is still picked")
+wait(0.5)
+screenshot "partners"
 tap "ArenaFightWindow/Rivals/#1/challenge_Btn"
 wait_for "ArenaFightWindow/FightPage/BtnFight"
 expect_text("ArenaFightWindow/FightPage/Rival/rank_num", "997")
@@ -45,6 +64,16 @@ tap "ArenaFightWindow/FightPage/BtnFight"
 wait_until(function() return battle.state() == "World" end, "the battle", 60)
 wait_for("ArenaBattleWindow/Start/Show/Versus", 30)
 screenshot "intro"
+-- Fern's second skill fights beside the hero: in the arena every skill stands at its height, and hers at its height
+-- becomes the storm of its mix (1003 into 1102), as the weapon's does (1001 into 1101).
+local skills = ""
+wait_until(function()
+    skills = call("BattleReadings.HeroSkills")
+    return skills:find("1102:1", 1, true) ~= nil
+end, "Fern's skill among the hero's")
+expect_equal(skills, "1101:1 1102:1")
+wait(2)
+screenshot "fight"
 battle.stand_until(function() return exists "ArenaFightResultWindow/BtnConfirm" end, "the verdict", 240)
 wait(0.5)
 screenshot "result"
@@ -72,3 +101,12 @@ wait_gone "ArenaRecordsWindow"
 tap "ArenaMainWindow/BtnBack"
 wait_gone "ArenaMainWindow"
 expect_text(gold, tostring(goldBefore + 100))
+
+-- The line-up in Chinese.
+battle.to_chinese()
+tap "MainWindow/RightBar/=竞技场"
+tap "ArenaMainWindow/BtnFight"
+wait_for "ArenaFightWindow/Rivals/#4"
+expect_text("ArenaFightWindow/PartnerCount", "1/3")
+wait(0.5)
+screenshot "partners_zh"

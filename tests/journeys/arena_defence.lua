@@ -1,5 +1,5 @@
 -- The arena's defence: the places as the server keeps them, a support chosen among the season's, and a locked one
--- that cannot be.
+-- that cannot be; once the partners open, a partner who stands in the first place, kept by the server.
 
 local battle = require "battle"
 
@@ -52,5 +52,40 @@ battle.enter_lobby()
 tap "MainWindow/RightBar/=Arena"
 tap "ArenaMainWindow/BtnDefence"
 wait_for "ArenaDefendSettingWindow/Support/Icon"
+tap "ArenaDefendSettingWindow/BtnBack"
+wait_gone "ArenaDefendSettingWindow"
+
+-- At level 8 the partners open: Fern, who is everybody's, stands in the first place; the others are still to join.
+local record = server.saved "PlayerRecord"
+record.level = 8
+quit()
+server.save {PlayerRecord = record}
+start {}
+battle.log_in()
+battle.enter_lobby()
+tap "MainWindow/RightBar/=Arena"
+tap "ArenaMainWindow/BtnDefence"
+wait_for "ArenaDefendSettingWindow/Partner1/Add"
+tap "ArenaDefendSettingWindow/Partner1"
+wait_for "ArenaSelectDefenderWindow/Candidates/#3"
+expect_text("ArenaSelectDefenderWindow/Ribbon/Title", "Choose a partner")
+expect(exists "ArenaSelectDefenderWindow/Candidates/#2/lock", "Shade has yet to join")
+tap "ArenaSelectDefenderWindow/Candidates/#1"
+expect_text("ArenaSelectDefenderWindow/Details/Name", "Fern")
+wait(0.3)
+screenshot "partner_choice"
+tap "ArenaSelectDefenderWindow/BtnConfirm"
+wait_gone "ArenaSelectDefenderWindow"
+wait_until(function() return not exists "ArenaDefendSettingWindow/Partner1/Add" end, "Fern in the first place")
+expect(exists "ArenaDefendSettingWindow/Support/Icon", "the support still stands")
+wait(0.5)
+screenshot "partner_set"
+restart {}
+battle.log_in()
+battle.enter_lobby()
+tap "MainWindow/RightBar/=Arena"
+tap "ArenaMainWindow/BtnDefence"
+wait_for "ArenaDefendSettingWindow/Support/Icon"
+expect(not exists "ArenaDefendSettingWindow/Partner1/Add", "the server keeps Fern in her place")
 tap "ArenaDefendSettingWindow/BtnBack"
 wait_gone "ArenaDefendSettingWindow"

@@ -6,6 +6,7 @@
 #include "game/features/player/NetPlayer.h"
 #include "game/features/social/NetArena.h"
 #include "game/messages/ArenaMessages.h"
+#include "game/messages/PetMessages.h"
 #include "game/net/GameTime.h"
 #include "game/net/Send.h"
 #include "game/signals/ArenaSignals.h"
@@ -14,11 +15,16 @@
 
 #include <fmt/format.h>
 
+#include <array>
+
 using namespace TansyGame;
 
 namespace {
 
 constexpr int32_t kDiamonds = 202;
+constexpr int32_t kEgg = 2301;
+constexpr int32_t kEmber = 1;
+constexpr int32_t kHoot = 2;
 
 /// The arena's manager against the development server, on the sample's tables: a ladder of 1,000 robots, five free
 /// fights a day and five more at 20, 20, 40, 40 and 80 diamonds, and five minutes of settlement after midnight. The
@@ -208,26 +214,47 @@ TEST_F(ArenaServer, ATaskClaimWhoseAnswerWasLostIsAnsweredAgainAfterTheReconnect
 
 TEST_F(ArenaServer, ADefenceMayNameOnlyWhatThePlayerOwns)
 {
+    // Ember hatches from five eggs; the second partner joins after the first stage, which this player has not finished.
+    OnServer([](DevServer::Player& server) { DevServer::Give(server, {{kEgg, 5}}, DevServer::kNoItemReason); });
+    Exchange();
+    Send<Msg::U2G_PetActive>({.cfgId = kEmber});
     arena().ReqArenaDefendInfo();
     Exchange();
     ASSERT_TRUE(arena().defendInfo());
     struct Case {
         std::string_view name;
-        int32_t leader, partner, support;
+        int32_t leader;
+        std::array<int32_t, 3> partners;
+        int32_t pet, support;
         bool saved;
     };
-    for (const Case c : {Case{"the first leader", 1, 0, 0, true}, Case{"a leader not owned", 99, 0, 0, false},
-                         Case{"a partner not owned", 1, 5, 0, false}, Case{"a support still locked", 1, 0, 2, false},
-                         Case{"an open support", 1, 0, 1, true}}) {
+    for (const Case c : {
+             Case{"the first leader", 1, {}, 0, 0, true},
+             Case{"a leader not owned", 99, {}, 0, 0, false},
+             Case{"the partner of the start, in any place", 1, {0, 0, 1}, 0, 0, true},
+             Case{"a partner still to join", 1, {1, 2, 0}, 0, 0, false},
+             Case{"a partner still to be found", 1, {3, 0, 0}, 0, 0, false},
+             Case{"a partner that is no row", 1, {5, 0, 0}, 0, 0, false},
+             Case{"one partner in two places", 1, {1, 1, 0}, 0, 0, false},
+             Case{"a pet not hatched", 1, {1, 0, 0}, kHoot, 0, false},
+             Case{"the hatched pet", 1, {1, 0, 0}, kEmber, 0, true},
+             Case{"a support still locked", 1, {}, 0, 2, false},
+             Case{"an open support", 1, {}, 0, 1, true},
+         }) {
         SCOPED_TRACE(c.name);
         auto info = Engine::MakeShared<Msg::ArenaDefendInfo>();
         info->m_roleLeader = c.leader;
-        info->m_rolePartner1 = c.partner;
+        info->m_rolePartner1 = c.partners[0];
+        info->m_rolePartner2 = c.partners[1];
+        info->m_rolePartner3 = c.partners[2];
+        info->m_pet = c.pet;
         info->m_support = c.support;
         arena().ReqArenaDefendInfoSet(info);
         Exchange();
         EXPECT_EQ(log.Take("保存防御信息失败"), c.saved ? 0 : 1);
         if (c.saved) {
+            EXPECT_EQ(arena().defendInfo()->m_rolePartner3, c.partners[2]);
+            EXPECT_EQ(arena().defendInfo()->m_pet, c.pet);
             EXPECT_EQ(arena().defendInfo()->m_support, c.support);
         }
     }

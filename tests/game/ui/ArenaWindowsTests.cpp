@@ -1,8 +1,11 @@
 #include "devserver/wire/ArenaWire.h"
+#include "devserver/wire/RoleWire.h"
 #include "engine/ui/controls/Button.h"
+#include "game/features/growth/NetRole.h"
 #include "game/features/player/NetPlayer.h"
 #include "game/features/player/PlayerData.h"
 #include "game/features/social/NetArena.h"
+#include "game/features/stages/NetStage.h"
 #include "game/net/GameTime.h"
 #include "game/tables/Language.h"
 #include "game/ui/BattleWindowTest.h"
@@ -284,6 +287,96 @@ TEST_F(ArenaWindows, ADefencePlaceIsChosenAmongTheCandidatesAndSavedWhole)
 
     Tap("ArenaDefendSettingWindow/Master");
     EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a leader");
+}
+
+/// Fern (1), who is everybody's, and Hoot (3), who was found, have joined; Shade (2) waits for the first stage. The
+/// partners open at level 8.
+class ArenaPartners : public ArenaWindows {
+protected:
+    ArenaPartners()
+    {
+        NetStage::Create();
+        NetRole::Create();
+        NetPlayer::sharedInstance().playerData().level = 8;
+        Receive(Wire::G2U_RolePartnerInfo{.list = {{.cfgId = 1, .lv = 1}, {.cfgId = 3, .lv = 1}}});
+        Base(5, 0);
+    }
+    static std::vector<int32_t> LineUp()
+    {
+        const auto& partners = NetArena::sharedInstance().fightPartners();
+        return {partners.begin(), partners.end()};
+    }
+    void Reopen()
+    {
+        manager->Close(WindowIDsStatic::ArenaFightWindow());
+        Settle();
+        Open(WindowIDsStatic::ArenaFightWindow());
+    }
+};
+
+TEST_F(ArenaPartners, TheJoinedPartnersArePickedAndDroppedAndTheLineUpIsKept)
+{
+    Open(WindowIDsStatic::ArenaFightWindow());
+    EXPECT_FALSE(Exists("ArenaFightWindow/PartnerLock"));
+    ASSERT_EQ(Node("ArenaFightWindow/Partners")->childCount(), 2) << "Shade has not joined yet";
+    EXPECT_EQ(TextOf("ArenaFightWindow/PartnerCount"), "0/3");
+
+    Tap("ArenaFightWindow/Partners/#1");
+    Tap("ArenaFightWindow/Partners/#2");
+    EXPECT_EQ(LineUp(), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(TextOf("ArenaFightWindow/PartnerCount"), "2/3");
+    Screenshot("arena-partners");
+    Tap("ArenaFightWindow/Partners/#1");
+    EXPECT_EQ(LineUp(), std::vector<int32_t>{3});
+    EXPECT_FALSE(Exists("ArenaFightWindow/Partners/#1/select"));
+    EXPECT_EQ(TextOf("ArenaFightWindow/PartnerCount"), "1/3");
+
+    Reopen();
+    EXPECT_FALSE(Exists("ArenaFightWindow/Partners/#1/select"));
+    EXPECT_TRUE(Exists("ArenaFightWindow/Partners/#2/select")) << "Hoot is still picked";
+    EXPECT_EQ(TextOf("ArenaFightWindow/PartnerCount"), "1/3");
+}
+
+TEST_F(ArenaPartners, AFourthPartnerIsRefusedAndALockedMenuListsNone)
+{
+    // A line-up kept from a longer roster.
+    for (const int32_t id : {7, 8, 9}) {
+        NetArena::sharedInstance().SetFightPartner(id, true);
+    }
+    Open(WindowIDsStatic::ArenaFightWindow());
+    Tap("ArenaFightWindow/Partners/#1");
+    EXPECT_EQ(TextOf("RollUpTipsWindow/Desc"), "Three partners at most");
+    EXPECT_FALSE(Exists("ArenaFightWindow/Partners/#1/select"));
+    EXPECT_EQ(LineUp(), (std::vector<int32_t>{7, 8, 9}));
+
+    NetPlayer::sharedInstance().playerData().level = 7;
+    Reopen();
+    EXPECT_TRUE(Exists("ArenaFightWindow/PartnerLock"));
+    EXPECT_FALSE(Exists("ArenaFightWindow/Partners/#1"));
+    EXPECT_EQ(TextOf("ArenaFightWindow/PartnerCount"), "3/3") << "the kept line-up is still counted";
+}
+
+TEST_F(ArenaPartners, APartnersDefencePlaceOffersEveryPartnerOfTheArenaButTheOneStandingElsewhere)
+{
+    Receive(Wire::G2U_ArenaDefendInfo{.info = {.roleLeader = 1, .rolePartner1 = 1}});
+    Open(WindowIDsStatic::ArenaDefendSettingWindow());
+    Tap("ArenaDefendSettingWindow/Partner2");
+    EXPECT_EQ(TextOf("ArenaSelectDefenderWindow/Ribbon/Title"), "Choose a partner");
+    ASSERT_EQ(Node("ArenaSelectDefenderWindow/Candidates")->childCount(), 3) << "Shade is offered, behind her lock";
+    EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Candidates/#1/hide")) << "Fern stands in the first place";
+    Tap("ArenaSelectDefenderWindow/Candidates/#1");
+    EXPECT_FALSE(Exists("ArenaSelectDefenderWindow/Details"));
+    EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Candidates/#2/lock"));
+    Tap("ArenaSelectDefenderWindow/Candidates/#2");
+    EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Locked"));
+    Tap("ArenaSelectDefenderWindow/Candidates/#3");
+    EXPECT_TRUE(Exists("ArenaSelectDefenderWindow/Details/Name"));
+    Screenshot("arena-select-partner");
+    Tap("ArenaSelectDefenderWindow/BtnConfirm");
+    const auto sent = TakeSent<Wire::U2G_ArenaDefendInfoSet>();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].info.rolePartner1, 1);
+    EXPECT_EQ(sent[0].info.rolePartner2, 3);
 }
 
 /// A window reads its texts once, when it is first made, so each language needs a run of its own.

@@ -1,5 +1,7 @@
 #include "game/tables/Arena.h"
 #include "devserver/game/features/Items.h"
+#include "devserver/game/features/Partners.h"
+#include "devserver/game/features/Pets.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Role.h"
 #include "devserver/game/features/Served.h"
@@ -439,17 +441,21 @@ void SendDefence(Player& player, const Wire::U2G_ArenaDefendInfo&)
     player.Send(Wire::G2U_ArenaDefendInfo{.info = Place(player).defence});
 }
 
-/// Every pick must be the player's own: a leader obtained, a support whose fights are done. The development server
-/// keeps no partners or pets, so a line-up that names one is refused.
+/// Every pick must be the player's own: a leader obtained, partners that have joined, each in one place only, an
+/// activated pet, a support whose fights are done.
 bool MayDefend(Player& player, const Wire::ArenaDefendInfo& info)
 {
     if (info.roleLeader != 0 && !OwnsLeader(player, info.roleLeader)) {
         return false;
     }
-    for (const int32_t other : {info.rolePartner1, info.rolePartner2, info.rolePartner3, info.pet}) {
-        if (other != 0) {
+    std::set<int32_t> partners;
+    for (const int32_t partner : {info.rolePartner1, info.rolePartner2, info.rolePartner3}) {
+        if (partner != 0 && (!OwnsPartner(player, partner) || !partners.insert(partner).second)) {
             return false;
         }
+    }
+    if (info.pet != 0 && !OwnsPet(player, info.pet)) {
+        return false;
     }
     if (info.support != 0) {
         const Row<DBConfig::ArenaSupport> support = DBConfig::ArenaSupport::Get(info.support);

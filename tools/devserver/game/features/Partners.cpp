@@ -1,3 +1,4 @@
+#include "devserver/game/features/Partners.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Served.h"
 #include "devserver/game/features/Stage.h"
@@ -280,6 +281,12 @@ void PartnersEndChallenge(Player& player, const Wire::U2G_RolePartnerChangeEnd& 
 }
 
 } // namespace
+
+bool OwnsPartner(Player& player, int32_t partnerId)
+{
+    const Row<DBConfig::PartnerMain> row = DBConfig::PartnerMain::Get(partnerId);
+    return row && PartnersOwns(player, *row);
+}
 
 DEVSERVER_FEATURE(Partners)
 {

@@ -1,10 +1,11 @@
-#include "game/tables/Pets.h"
+#include "devserver/game/features/Pets.h"
 #include "devserver/game/features/Items.h"
 #include "devserver/game/features/Medal.h"
 #include "devserver/game/features/Player.h"
 #include "devserver/game/features/Served.h"
 #include "devserver/game/realm/Feature.h"
 #include "devserver/wire/PetWire.h"
+#include "game/tables/Pets.h"
 #include "game/tables/PetsGacha.h"
 #include "game/tables/PetsGachaGroup.h"
 #include "game/tables/PetsSlotLv.h"
@@ -559,6 +560,11 @@ void CollectFactory(Player& player, const Wire::U2G_PetGacha& request)
 }
 
 } // namespace
+
+bool OwnsPet(Player& player, int32_t petId)
+{
+    return PetsOwned(player, petId) != nullptr;
+}
 
 DEVSERVER_FEATURE(Pets)
 {
