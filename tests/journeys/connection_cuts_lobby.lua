@@ -580,10 +580,35 @@ local function trials(way)
     cuts.expect_same(kTrialFree, cuts.fight(trial, "begin", way))
 end
 
+-- A monthly card, which no window sells yet: the adventurer's on the first day, the supply card on the next, while
+-- the first still runs for more days than it may be renewed with. The top bar's energy cap takes in what each adds.
+local kCards = {{id = 2, price = 300, energy = 20}, {id = 4, price = 120, energy = 10}}
+local function card_days(id)
+    local ends = cuts.at((server.saved "MonthlyCards" or {}).ends, id) or 0
+    return math.max(0, math.ceil((ends - server.now()) / 86400))
+end
+local function energy_cap()
+    return tonumber(text("TopResWindow/CoinList/#1/Num"):match("/(%d+)$"))
+end
+local card, cap
+cases.monthly_card = {
+    request = "U2G_MonthlyCardBuy",
+    prepare = function()
+        card = card_days(kCards[1].id) > 5 and kCards[2] or kCards[1]
+        cap = energy_cap()
+    end,
+    open = function() wait(0.5) end,
+    count = cuts.with_bag(function() return {days = card_days(card.id)} end),
+    change = function() return {days = 30, [cuts.GEMS] = -card.price} end,
+    send = function() call("Shortcuts.BuyMonthlyCard", card.id) end,
+    shown = function() return energy_cap() == cap + card.energy end,
+    close = function() end,
+}
+
 local order = {"gold_pack", "gold_tree", "sign_in_day", "sign_in_box", "task", "task_box", "mail", "energy",
                "quick_patrol", "tower_sweep", "draw", "week_sign_in", "first_week_task", "first_week_box", "gift_line",
                "stage_award", "main_task", "lantern", "festival_draw", "festival_milestone", "festival_task",
-               "festival_trade", "guild_task", "guild_box", "guild_ask", "guild_energy", "guild_gift"}
+               "festival_trade", "guild_task", "guild_box", "guild_ask", "guild_energy", "guild_gift", "monthly_card"}
 
 -- The first week's goals of the days to come are claimed already, so that each day's login takes the score to a box.
 battle.returning_player {

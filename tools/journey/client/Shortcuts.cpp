@@ -9,6 +9,7 @@
 #include "game/battle/timeline/MapTimeLineInfinite.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/world/BattleComponents.h"
+#include "game/features/activities/NetActivityManager.h"
 #include "game/tables/Monster.h"
 #include "game/units/PlayerUnit.h"
 
@@ -110,6 +111,9 @@ struct Shortcuts {
         crowd.size = size;
         crowd.update = Engine::Frame::On(Engine::Phase::Begin).Subscribe([&crowd] { crowd.KeepUp(); });
     }
+
+    /// Asks to buy the monthly card `id`, which no window offers yet.
+    static void BuyMonthlyCard(int32_t id) { NetActivityManager::sharedInstance().RequestMonthlyCardBuy(id); }
 };
 
 ENGINE_REGISTER(Shortcuts)
@@ -119,6 +123,7 @@ ENGINE_REGISTER(Shortcuts)
     type.Method("ClearWave", &Shortcuts::ClearWave);
     type.Method("SpareHero", &Shortcuts::SpareHero);
     type.Method("KeepCrowd", &Shortcuts::KeepCrowd);
+    type.Method("BuyMonthlyCard", &Shortcuts::BuyMonthlyCard);
 }
 
 } // namespace Journey

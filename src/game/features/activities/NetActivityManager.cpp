@@ -40,7 +40,7 @@ void NetActivityManager::OnInitialize()
                &NetActivityManager::OnReceive_ActivityFundCondInfoChange,
                &NetActivityManager::OnReceive_FundRewardResult, &NetActivityManager::OnReceive_FundBuyResult,
                &NetActivityManager::OnReceive_ActivityTvInfo, &NetActivityManager::OnReceive_ActivityTvRewardResult,
-               &NetActivityManager::OnReceive_MonthlyCardInfo);
+               &NetActivityManager::OnReceive_MonthlyCardInfo, &NetActivityManager::OnReceive_MonthlyCardBuyResult);
     m_theNextDay = Sig().Main.TheNextDay.Subscribe(this, &NetActivityManager::TheNextDay);
 }
 

@@ -44,6 +44,7 @@ struct G2U_ActivityTaskTotalGetResult;
 struct G2U_ActivityTvInfo;
 struct G2U_ActivityTvRewardResult;
 struct G2U_MonthlyCardInfo;
+struct G2U_MonthlyCardBuyResult;
 } // namespace Msg
 
 /// The tasks of one activity, and which of its cumulative rewards are claimed.
@@ -79,6 +80,8 @@ public:
     /// `cfgId` is an `ActivityFundList` row.
     void RequestFundReward(int32_t cfgId);
     void RequestTvReward(int32_t type, int32_t activityId, int32_t cfgId);
+    /// Buys the `MonthlyCard` row `id`; no window offers it yet.
+    void RequestMonthlyCardBuy(int32_t id);
 
     int32_t GetActivityId(int32_t cfgId) const;
     const Msg::ActivityInfo* GetActivityInfoByCfgId(int32_t cfgId) const;
@@ -129,6 +132,7 @@ private:
     void OnReceive_ActivityTvInfo(const Engine::Shared<Msg::G2U_ActivityTvInfo>& msg);
     void OnReceive_ActivityTvRewardResult(const Msg::G2U_ActivityTvRewardResult& msg);
     void OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInfo& msg);
+    void OnReceive_MonthlyCardBuyResult(const Msg::G2U_MonthlyCardBuyResult& msg);
 
     Networker* m_Net = nullptr;
     NetMessageReg m_Reg;

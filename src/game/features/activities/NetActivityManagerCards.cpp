@@ -4,13 +4,31 @@
 #include "game/features/player/PlayerData.h"
 #include "game/messages/ActivityMessages.h"
 #include "game/net/GameTime.h"
+#include "game/net/Send.h"
+#include "game/signals/ItemSignals.h"
 #include "game/signals/MonthlyCardSignals.h"
 #include "game/signals/Sig.h"
+#include "game/tables/MonthlyCard.h"
+#include "game/tools/CommonUtils.h"
+#include "game/tools/Refusals.h"
+#include "kit/base/logging/LogFile.h"
 
 namespace TansyGame {
 
 using namespace OrvenKit;
 using Engine::Shared;
+
+namespace {
+
+/// Why a card's purchase is refused, from -1 down: no such card, too little of its price, too many days still left.
+constexpr Refusal kRefusedCards[] = {{"月卡不存在", 1010041}, {"货币不足", 1010091}, {"月卡剩余时间充足", 1010092}};
+
+} // namespace
+
+void NetActivityManager::RequestMonthlyCardBuy(int32_t id)
+{
+    Send<Msg::U2G_MonthlyCardBuy>({.id = static_cast<int8_t>(id)});
+}
 
 int32_t NetActivityManager::GetMonthCardLeftTime(int32_t id) const
 {
@@ -28,6 +46,24 @@ void NetActivityManager::OnReceive_MonthlyCardInfo(const Msg::G2U_MonthlyCardInf
         NetPlayer::sharedInstance().playerData().CaculateMonthlyCardEffect();
     }
     Sig().MonthlyCard.MonthlyCardBuy.emit();
+}
+
+// The card itself comes in the card list that the server sends before this answer.
+void NetActivityManager::OnReceive_MonthlyCardBuyResult(const Msg::G2U_MonthlyCardBuyResult& msg)
+{
+    if (msg.m_result == 0) {
+        if (DBConfig::MonthlyCard::Get(msg.m_id)) {
+            Sig().MonthlyCard.MonthlyCardBuy.emit();
+            Sig().Item.CoinChange.emit();
+        }
+        return;
+    }
+    if (const Refusal* refusal = FindRefusal(msg.m_result, kRefusedCards)) {
+        CommonUtils::ShowTips(refusal->tip);
+        ULogFile::sharedInstance().Log("购买月卡失败：{0}", refusal->logged);
+        return;
+    }
+    ULogFile::sharedInstance().LogError("购买月卡失败：{0}", int32_t{msg.m_result});
 }
 
 } // namespace TansyGame

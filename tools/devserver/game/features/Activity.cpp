@@ -143,8 +143,6 @@ void SendActivities(Player& player)
     }
     const TvRecord& tv = Tv(player);
     player.Send(Wire::G2U_ActivityTvInfo{.time = tv.time, .days = tv.days, .count = tv.count});
-    // The development server sells no cards.
-    player.Send(Wire::G2U_MonthlyCardInfo{});
 }
 
 /// The running activity of a request, and its row.
