@@ -116,7 +116,23 @@ void EntityStore::GrowChangesWith(Entity entity, std::span<const ComponentChange
         GrowChangesWith(entity);
         return;
     }
-    EntityTable& leader = *slot->table;
+    MakeStatesOf(*slot->table, ways);
+}
+
+void EntityStore::GrowChangesAhead(const ComponentSet& components, std::span<const ComponentChanges> ways)
+{
+    const auto found = m_tablesBySet.find(components);
+    EntityTable& leader =
+        found != m_tablesBySet.end() && found->second.table ? *found->second.table : TableAhead(components);
+    if (leader.leads()) {
+        return;
+    }
+    leader.Reserve(1);
+    MakeStatesOf(leader, ways);
+}
+
+void EntityStore::MakeStatesOf(EntityTable& leader, std::span<const ComponentChanges> ways)
+{
     leader.Lead();
     // Every mix, counted as a number whose digits are the state reached along each way, 0 for none.
     std::vector<size_t> reached(ways.size(), 0);

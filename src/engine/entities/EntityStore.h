@@ -66,6 +66,10 @@ public:
     /// that the first to come to a state in the middle of play finds its table made. Only the first call for entities
     /// with these components makes them; the others only lead.
     void GrowChangesWith(Entity entity, std::span<const ComponentChanges> ways);
+    /// The same for entities yet to come with exactly these components: their table is made ahead (`MakeAhead`) and
+    /// leads, and the tables of their states are made with it, so that the first of them, minutes into play for some
+    /// kinds, makes none. Nothing but the lead for a table that leads already.
+    void GrowChangesAhead(const ComponentSet& components, std::span<const ComponentChanges> ways);
     /// Makes ahead of need, with room for that many, the table of entities with exactly these components, for a kind
     /// whose first would otherwise make it in the middle of play. Like those of `GrowChangesWith`, it joins the tables
     /// that queries walk only when an entity first comes to it. Nothing but the room for a table that exists.
@@ -247,6 +251,8 @@ private:
     };
 
     EntityTable& TableAhead(const ComponentSet& components);
+    /// Makes `leader` lead and the tables of every mix of its entities' states follow it.
+    void MakeStatesOf(EntityTable& leader, std::span<const ComponentChanges> ways);
 
     /// In the order in which queries walk them.
     std::vector<std::unique_ptr<EntityTable>> m_tables;

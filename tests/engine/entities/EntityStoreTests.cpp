@@ -168,13 +168,20 @@ TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirst
     const std::array dyingWay{dead, bodiless};
     const std::array<ComponentChanges, 2> ways{hurtWay, dyingWay};
 
-    // The same play in two stores, one of which is told of the states ahead.
+    // The same play in three stores, one of which is told of the states with its crowd's first, and one before any of
+    // the crowd comes, when another kind of entity is yet to come before it.
     EntityStore told;
     EntityStore untold;
+    EntityStore ahead;
+    ahead.GrowChangesAhead(ComponentTypes::SetOf<Health, Name>(), ways);
+    for (EntityStore* store : {&told, &untold, &ahead}) {
+        store->Create(Health{-1});
+    }
     std::vector<Entity> crowd;
     for (int32_t i = 0; i < 8; ++i) {
         crowd.push_back(told.Create(Health{i}, Name{}));
         untold.Create(Health{i}, Name{});
+        ahead.Create(Health{i}, Name{});
     }
     told.GrowChangesWith(crowd.front(), ways);
     untold.GrowChangesWith(crowd.front());
@@ -201,9 +208,15 @@ TEST(EntityStore, TheStatesOfACrowdAreMadeWithItsFirstYetWalkedAsIfMadeWhenFirst
     play(untold, [&](Entity entity, const char* state) {
         EXPECT_LT(untold.RoomLike(entity), EntityTable::kRowsBeforeFollowing) << state;
     });
+    play(ahead, [&](Entity entity, const char* state) {
+        const bool expected = std::string_view(state) != "squashed without a hurt";
+        EXPECT_EQ(ahead.RoomLike(entity) >= EntityTable::kRowsBeforeFollowing, expected) << state;
+    });
     // A walk meets the tables in the order in which entities first came to them, told or not.
     EXPECT_EQ(told.Query<Health>().Entities(), untold.Query<Health>().Entities());
     EXPECT_EQ(told.Query<Dead>().Entities(), untold.Query<Dead>().Entities());
+    EXPECT_EQ(ahead.Query<Health>().Entities(), untold.Query<Health>().Entities());
+    EXPECT_EQ(ahead.Query<Dead>().Entities(), untold.Query<Dead>().Entities());
 }
 
 TEST(EntityStore, ATableMadeAheadHasItsRoomYetIsWalkedAsIfMadeWhenFirstReached)

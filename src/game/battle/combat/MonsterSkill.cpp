@@ -140,6 +140,33 @@ Entity MonsterSkill::AddSkillToEntity(int32_t skillId, Entity host)
     return entity;
 }
 
+void MonsterSkill::MakeAhead(int32_t skillId)
+{
+    const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);
+    const Kind kind = row ? CheckAndGetSkillType(*row) : None;
+    if (kind == None) {
+        return;
+    }
+    // The steps of `AddSkillToEntity`, and the link to its host that follows it.
+    using Engine::ComponentTypes;
+    Engine::EntityWorld& entities = BattleWorld();
+    Engine::ComponentSet components = ComponentTypes::SetOf<Position2D, MonsterSkillComponent>();
+    entities.MakeAhead(components, 1);
+    switch (kind) {
+    case ShutLine:
+        components |= ComponentTypes::SetOf<MonsterSkill_ShutLine>();
+        break;
+    case ShutScattering:
+        components |= ComponentTypes::SetOf<MonsterSkill_Shut_Scattering_Tag>();
+        break;
+    default:
+        components |= ComponentTypes::SetOf<MonsterSkill_Range_Tag>();
+        break;
+    }
+    entities.MakeAhead(components, 1);
+    entities.MakeAhead(components | ComponentTypes::SetOf<LinkedWith>(), 1);
+}
+
 void MonsterSkill::UseSkill(Entity host, int32_t skillId)
 {
     const Row<DBConfig::SkillMonster> row = DBConfig::SkillMonster::Get(skillId);

@@ -38,6 +38,10 @@ public:
     /// Loads into the battle's cache the pictures of the missiles and areas that the skills make, so that a kind's
     /// first shot, minutes into a battle for some, does not load and decode it in the middle of play.
     static void PreloadModels(std::span<const int32_t> skillIds);
+    /// Makes ahead the tables that `AddSkillToEntity` and the link to the skill's host take its entity through, for
+    /// a kind whose first would otherwise make them in the middle of play. They join the walked tables as the first
+    /// skill comes to each.
+    static void MakeAhead(int32_t skillId);
     /// Fires the skill now, whatever its cool-down.
     static void UseSkill(Entity host, int32_t skillId);
 

@@ -288,18 +288,57 @@ void TilemapColliderGenerator::CreateTiledCollidersFromEllipse(Vector2 center, f
     const Vector2 p = Pitch();
     const int32_t cx = FloorToInt((center.x + p.x / 2) / p.x);
     const int32_t cy = FloorToInt((center.y + p.y / 2) / p.y);
-    std::vector<Vector2Int> points;
-    DrawEllipse(cx, cy, FloorToInt(semiMajorAxis / p.x), FloorToInt(semiMinorAxis / p.y), points);
+    m_outline.clear();
+    DrawEllipse(cx, cy, FloorToInt(semiMajorAxis / p.x), FloorToInt(semiMinorAxis / p.y), m_outline);
     EntityWorld& world = *GetWorld();
     TiledColliderRefData solid;
     TiledColliderRefData trigger;
-    for (const Vector2Int cell : points) {
+    for (const Vector2Int cell : m_outline) {
         if (m_tilemap->HasTile(cell)) {
             continue;
         }
         m_tilemap->SetTile(cell, tileAsset);
         CreateCellColliders(world, cell, Direction::none, Type::DynamicBlock, withColliderSizeScale,
                             withTriggerSizeScale, solid, trigger, outputEntities);
+    }
+}
+
+size_t TilemapColliderGenerator::CollidersOfRect(float width, float height) const
+{
+    const Vector2 p = Pitch();
+    const auto across = static_cast<size_t>(std::max(FloorToInt(width / p.x) + 1, 1));
+    const auto up = static_cast<size_t>(std::max(FloorToInt(height / p.y) + 1, 1));
+    // The ring's cells, each a solid box and a trigger.
+    return 2 * (2 * (across + up));
+}
+
+size_t TilemapColliderGenerator::CollidersOfEllipse(float semiMajorAxis, float semiMinorAxis)
+{
+    // Drawn into the kept outline, which then has the room of the ellipse when it is made.
+    const Vector2 p = Pitch();
+    m_outline.clear();
+    DrawEllipse(0, 0, FloorToInt(semiMajorAxis / p.x), FloorToInt(semiMinorAxis / p.y), m_outline);
+    return 2 * m_outline.size();
+}
+
+void TilemapColliderGenerator::MakeCollidersAhead(size_t count, const Engine::ComponentSet& added) const
+{
+    EntityWorld* world = GetWorld();
+    if (!world) {
+        return;
+    }
+    // The steps of `CreateTiledColliderEntity`.
+    using Engine::ComponentTypes;
+    const Engine::ComponentSet made = ComponentTypes::SetOf<Position2D, PhysicsColliderBlob, TileInfo>();
+    const Engine::ComponentSet shared = made | ComponentTypes::SetOf<Engine::SharedComponent<TiledColliderRefData>>();
+    const Engine::ComponentSet owned =
+        shared | ComponentTypes::SetOf<Engine::SharedComponent<OwnerEngineObjectInstanceID>>();
+    world->MakeAhead(made, 1);
+    world->MakeAhead(shared, 1);
+    // A shape's colliders are all made before any is given more.
+    world->MakeAhead(owned, count);
+    if (added.any()) {
+        world->MakeAhead(owned | added, count);
     }
 }
 

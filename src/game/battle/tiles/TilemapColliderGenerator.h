@@ -2,6 +2,7 @@
 
 #include "engine/core/math/Rect.h"
 #include "engine/entities/Entity.h"
+#include "engine/entities/EntityTable.h"
 #include "engine/scene/Behaviour.h"
 #include "fix2d/shapes/Collider.h"
 #include "game/battle/physics/PhysicsDef.h"
@@ -85,6 +86,15 @@ public:
                                          Engine::Ref<Engine::Tile> tileAsset, Entities* outputEntities,
                                          float withColliderSizeScale = 1, float withTriggerSizeScale = 1.5f,
                                          bool withClear = true);
+    /// How many colliders `CreateTiledCollidersFromRect` and `CreateTiledCollidersFromEllipse` make at most for a shape
+    /// of that size, with a trigger for each cell.
+    size_t CollidersOfRect(float width, float height) const;
+    size_t CollidersOfEllipse(float semiMajorAxis, float semiMinorAxis);
+    /// Makes ahead the tables that the colliders made here pass through as they are made, and, with room for `count`,
+    /// the one that they wait in until the shape is made and the one that they end in once given `added`: for
+    /// colliders made in the middle of play, as a boss's barrier is. They join the tables that queries walk as the
+    /// first collider comes to each.
+    void MakeCollidersAhead(size_t count, const Engine::ComponentSet& added) const;
     /// A ring on the camera's view.
     void CreateTiledCollidersWithCameraBounds(Engine::Ref<Engine::Tile> tileAsset, Entities* outputEntities);
     void CreateTiledCollidersWithCameraBoundsGUI(Engine::Ref<Engine::Tile> tileAsset);
@@ -177,6 +187,8 @@ private:
 
     bool m_awaked = false;
     std::shared_ptr<CameraInfo> m_cameraInfoRef;
+    /// An ellipse's outline, kept for the next.
+    std::vector<Engine::Vector2Int> m_outline;
 };
 
 } // namespace TansyGame

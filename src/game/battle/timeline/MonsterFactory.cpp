@@ -198,12 +198,26 @@ void MonsterFactory::PreloadModel() const
 
 void MonsterFactory::PrepareTemplate()
 {
-    if (!m_monsterCfg || !m_mapsTimeline || IsUnitType(m_monsterCfg->Type)) {
+    if (!m_monsterCfg || !m_mapsTimeline) {
+        return;
+    }
+    if (m_mapsTimeline->Summon == kBoss) {
+        PrepareBarrier();
+    }
+    if (IsUnitType(m_monsterCfg->Type)) {
         return;
     }
     // The sheet's room waits for the row's first spawn: taken ahead for every row, it held some 1.7 MB more from the
     // start of a battle of 1,200 monsters, for rows that come minutes in or never.
     EnsureSpriteTemplate();
+    // So do the tables of the row's monsters, which a kind shares with every other of its components, but not the
+    // tables that its first spawn passes through and the few rows of each of its states (about 1,300 allocations in
+    // the frame of the boss's arrival), nor the one row of a boss's own table.
+    if (GameWorld::sharedInstance().world().Exists(m_srsEntity)) {
+        MonsterEntityInfo record;
+        FillRecord(record, {0, 0}, {0, 0}, false, UnitCampType::unkown);
+        MakeSpawnAhead(m_srsEntity, record, m_mapsTimeline->Summon == kBoss ? 1 : 0);
+    }
 }
 
 void MonsterFactory::Reload()
@@ -467,7 +481,12 @@ MonsterEntityInfo MonsterFactory::NewMonsterInfo(Vector2 pos, Vector2 dir, bool 
 void MonsterFactory::FillNewMonsterInfo(MonsterEntityInfo& info, Vector2 pos, Vector2 dir, bool lockByTimeLine,
                                         UnitCampType campType)
 {
-    const Vector2 place = CheckAndFixPosition(pos);
+    FillRecord(info, CheckAndFixPosition(pos), dir, lockByTimeLine, campType);
+}
+
+void MonsterFactory::FillRecord(MonsterEntityInfo& info, Vector2 place, Vector2 dir, bool lockByTimeLine,
+                                UnitCampType campType)
+{
     // The time-line's changes, in their order, with the monster's own added by the record.
     m_props.Clear();
     if (m_controller) {
@@ -698,6 +717,24 @@ void TagBarriers(const std::vector<Entity>& entities)
 
 } // namespace
 
+void MonsterFactory::PrepareBarrier()
+{
+    const TArrayView<int32_t> values = m_mapsTimeline->SummonValue;
+    const Ref<TilemapColliderGenerator> generator = BarrierGenerator();
+    if (values.Length() != 4 || !generator) {
+        return;
+    }
+    // As many as the barrier has when the map's border cuts none of it off.
+    const auto width = static_cast<float>(values[2]);
+    const auto height = static_cast<float>(values[3]);
+    const size_t colliders =
+        values[1] == 1 ? generator->CollidersOfEllipse(width, height) : generator->CollidersOfRect(width, height);
+    generator->MakeCollidersAhead(colliders, Engine::ComponentTypes::SetOf<Layer_Tag_Barrier>());
+    m_barrier.reserve(colliders);
+    // The map's bounds, which the barrier is cut to, are found once.
+    BarrierBounds(*generator);
+}
+
 void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
 {
     MonsterFactoryLog("创建矩形围栏");
@@ -729,10 +766,10 @@ void MonsterFactory::CreateRectBarrier(float width, float hight, Vector2 pos)
             mask &= ~8;
         }
     }
-    std::vector<Entity> made;
-    generator->CreateTiledCollidersFromRect(Rect::MinMax(left, bottom, right, top), nullptr, &made, 1, 1.5f, true,
+    m_barrier.clear();
+    generator->CreateTiledCollidersFromRect(Rect::MinMax(left, bottom, right, top), nullptr, &m_barrier, 1, 1.5f, true,
                                             mask);
-    TagBarriers(made);
+    TagBarriers(m_barrier);
 }
 
 void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 center)
@@ -752,9 +789,9 @@ void MonsterFactory::CreateCircleBarrier(float width, float height, Vector2 cent
         a = (right - left) / 2;
         b = (top - bottom) / 2;
     }
-    std::vector<Entity> made;
-    generator->CreateTiledCollidersFromEllipse(center, a, b, nullptr, &made, 1, 1.5f, true);
-    TagBarriers(made);
+    m_barrier.clear();
+    generator->CreateTiledCollidersFromEllipse(center, a, b, nullptr, &m_barrier, 1, 1.5f, true);
+    TagBarriers(m_barrier);
 }
 
 void MonsterFactory::PlayWarningVfx(Vector2 pos, std::string_view path, float scale)

@@ -65,8 +65,9 @@ public:
     /// Loads the model of the row's monster, and of its ring, into the battle's cache of assets, without a template or
     /// an entity; a boss's too.
     void PreloadModel() const;
-    /// For a battle's start, after `PreloadModel`: a row of a monster drawn from the sprite sheets makes its template,
-    /// so that its first spawn, minutes in for some rows, does not. Nothing for a monster made as a unit.
+    /// For a battle's start, after `PreloadModel`: a row of a monster drawn from the sprite sheets makes its template
+    /// and the tables that its monsters come to, so that its first spawn, minutes in for some rows, does not; a boss's
+    /// row makes the tables of its barrier too. No template for a monster made as a unit.
     void PrepareTemplate();
 
     /// One tick of the time-line at `time` ms, `dt` ms long. True while the row is in its window.
@@ -142,6 +143,11 @@ public:
     static void SpawnMonster(Entity srcEntity, std::span<const MonsterEntityInfo> infos,
                              const std::vector<int32_t>& buffs, const std::vector<int32_t>& effects,
                              std::vector<Entity>* entities, size_t room = 0);
+    /// Makes ahead, for a kind whose first would otherwise make them in the middle of play, the tables that
+    /// `SpawnMonster` takes a clone of `srcEntity` for `info` through, the one it ends in with room for `room`, and
+    /// those of the states that it passes through from there. Each joins the tables that queries walk only as the
+    /// first monster comes to it, so the battle goes as it did.
+    static void MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& info, size_t room);
     static void SetMonsterInfo(Entity entity, const MonsterEntityInfo& info);
     static void SetEntityBaseData(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
     static void SetEntityProp(Engine::EntityWorld& manager, Entity entity, const MonsterEntityInfo& info);
@@ -181,6 +187,8 @@ private:
     void ComputeStrength();
     void OnStart();
     void WarningSpawn(int32_t t);
+    /// `FillNewMonsterInfo` at a place already within the map.
+    void FillRecord(MonsterEntityInfo& info, Vector2 place, Vector2 dir, bool lockByTimeLine, UnitCampType campType);
     /// The live monsters allow this many of `count` more; 0 when the cap is reached.
     int32_t CapToLimit(int32_t count) const;
     void EnsureSpriteTemplate();
@@ -196,6 +204,8 @@ private:
     /// The rest, after a second: the barrier and the warning at the spawn point, then the boss.
     static Engine::Routine SpawnBoss(Weak<MonsterFactory> self, int32_t posId, int32_t type, float barrierWidth,
                                      float barrierHight);
+    /// For a battle's start: the tables of the barrier's colliders with room for them all, and the map's bounds.
+    void PrepareBarrier();
     void CreateRectBarrier(float width, float hight, Vector2 pos);
     void CreateCircleBarrier(float width, float height, Vector2 center);
     void PlayWarningVfx(Vector2 pos, std::string_view path, float scale);
@@ -223,6 +233,8 @@ private:
     Engine::Subscription m_stageFixChanged;
     /// The records of the latest spawn, and the property changes of the latest record.
     std::vector<MonsterEntityInfo> m_records;
+    /// The colliders of the boss's barrier, as they are made.
+    std::vector<Entity> m_barrier;
     MonsterProps m_props{10};
 };
 

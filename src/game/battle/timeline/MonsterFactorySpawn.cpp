@@ -15,6 +15,7 @@
 #include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/tables/Monster.h"
+#include "game/tables/SkillMonster.h"
 #include "game/units/MonsterUnit.h"
 #include "game/units/Unit.h"
 #include "game/units/skills/SkillDefines.h"
@@ -363,6 +364,120 @@ void MonsterFactory::SpawnMonster(Entity srcEntity, std::span<const MonsterEntit
     if (room > 0 && spawned.size() > 0 && manager.Exists(spawned[0])) {
         manager.ReserveLike(spawned[0], room);
     }
+}
+
+namespace {
+
+/// The tables that one monster passes through on its way through `SpawnMonster`, followed on sets of components
+/// rather than on an entity, each made ahead as it is reached.
+class SpawnPath {
+public:
+    SpawnPath(Engine::EntityWorld& world, const Engine::ComponentSet& cloned) : m_world(world), m_at(cloned)
+    {
+        m_world.MakeAhead(m_at, 1);
+    }
+
+    template <class T>
+    bool Has() const
+    {
+        return m_at[Engine::ComponentTypes::Of<T>()];
+    }
+    /// One `Add` or `Ensure`: a move of its own when the component is new.
+    template <class T>
+    void Add()
+    {
+        Reach(m_at | Engine::ComponentTypes::SetOf<T>());
+    }
+    template <class T>
+    void Remove()
+    {
+        Reach(m_at & ~Engine::ComponentTypes::SetOf<T>());
+    }
+    const Engine::ComponentSet& at() const { return m_at; }
+
+private:
+    void Reach(const Engine::ComponentSet& next)
+    {
+        if (next != m_at) {
+            m_at = next;
+            m_world.MakeAhead(m_at, 1);
+        }
+    }
+
+    Engine::EntityWorld& m_world;
+    Engine::ComponentSet m_at;
+};
+
+} // namespace
+
+void MonsterFactory::MakeSpawnAhead(Entity srcEntity, const MonsterEntityInfo& info, size_t room)
+{
+    Engine::EntityWorld& manager = BattleWorld();
+    if (!manager.Exists(srcEntity)) {
+        return;
+    }
+    using Engine::ComponentTypes;
+    // Each step below stands for one structural change of `SpawnMonster` and what it calls, in their order. A step
+    // that no longer matches costs only the tables that the spawn then makes itself, as it did before.
+    const Engine::ComponentSet leftOut = ComponentTypes::cleanupTypes() | ComponentTypes::SetOf<Engine::PrototypeTag>();
+    SpawnPath path(manager, manager.ComponentsOf(srcEntity) & ~leftOut);
+    const SSR::SpriteSheetMaterial* material = manager.Find<SSR::SpriteSheetMaterial>(srcEntity);
+    if (material && SSR::DynamicBufferManager::CheckMaterial(material->material)) {
+        path.Add<SSR::BufferHook>();
+    }
+    // SetEntityBaseData.
+    if (info.campType == UnitCampType::player) {
+        path.Remove<MoveToPlayerComponent>();
+    }
+    path.Add<MonsterBornTimeComponent>();
+    path.Add<TimeLineCompoent>();
+    path.Add<MonsterTypeComponent>();
+    path.Add<MonsterRaceComponent>();
+    path.Add<BodyScaleComponent>();
+    path.Add<DamageCoolDownComponent>();
+    path.Add<HitBackCoolDownComponent>();
+    path.Add<SpeedComponent>();
+    path.Add<StopMoveComponent>();
+    path.Add<SpeedLimitComponent>();
+    path.Add<FaceDirComponent>();
+    path.Add<Position2D>();
+    path.Add<Unit_CampType>();
+    if (info.hp > 0) {
+        path.Add<HealthComponent>();
+    }
+    if (info.lifeTime > 0) {
+        path.Add<MonsterLifeTimeCompoent>();
+    }
+    if (path.Has<Rook::Fix2D::PhysicsMass>()) {
+        path.Add<PhysicsMassBake>();
+    }
+    if (info.skillRange > 0) {
+        path.Add<KillSelfCompnent>();
+    }
+    // SetEntityProp.
+    if (!info.propIndices.empty() && info.propIndices.size() == info.propValues.size()) {
+        path.Add<Engine::EntityBuffer<PropElementData>>();
+    }
+    path.Add<SkillPropComponent>();
+    // SetEntitySkill: each skill links to its monster.
+    for (const int32_t skillId : info.skills) {
+        if (const auto row = DBConfig::SkillMonster::Get(skillId);
+            row && MonsterSkill::CheckAndGetSkillType(*row) != MonsterSkill::None) {
+            MonsterSkill::MakeAhead(skillId);
+            path.Add<Engine::EntityBuffer<LinkedGroup>>();
+        }
+    }
+    if (IsBoss(info.monsterType)) {
+        path.Add<BossComponent>();
+    } else {
+        path.Add<MonsterComponent>();
+        // An elite's ring links to it.
+        if (info.monsterType == 1 && !info.ringPath.empty()) {
+            path.Add<Engine::EntityBuffer<LinkedGroup>>();
+        }
+    }
+    manager.MakeAhead(path.at(), room);
+    manager.GrowChangesAhead(path.at(), PassingStates());
 }
 
 void MonsterFactory::SetMonsterInfo(Entity entity, const MonsterEntityInfo& info)

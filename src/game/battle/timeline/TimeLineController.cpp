@@ -108,10 +108,10 @@ void TimeLineController::PrepareKinds() const
     for (const Shared<MonsterFactory>& factory : m_factories) {
         factory->PreloadModel();
         factory->PrepareTemplate();
-        // A sprite monster's skills' missiles and areas; a unit's skills are the hero's kind, made as it gains them.
-        // The boss's come with its arrival.
+        // A sprite monster's skills' missiles and areas, the boss's too, whose first volley loaded its picture in the
+        // middle of the fight; a unit's skills are the hero's kind, made as it gains them.
         const Row<DBConfig::Monster> monster = factory->monsterCfg();
-        if (monster && factory->cfg() && factory->cfg()->Summon != 0 && !MonsterFactory::IsUnitType(monster->Type)) {
+        if (monster && factory->cfg() && !MonsterFactory::IsUnitType(monster->Type)) {
             MonsterSkill::PreloadModels(std::span(monster->Skill.data(), static_cast<size_t>(monster->Skill.Length())));
         }
     }

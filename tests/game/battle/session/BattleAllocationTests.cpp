@@ -15,9 +15,11 @@
 #include "game/battle/session/BattleEvents.h"
 #include "game/battle/session/BattleResource.h"
 #include "game/battle/session/BattleScene.h"
+#include "game/battle/tiles/TilemapColliderGenerator.h"
 #include "game/battle/timeline/MapTimeLineController.h"
 #include "game/battle/timeline/MonsterFactory.h"
 #include "game/battle/timeline/TimeLineController.h"
+#include "game/battle/world/BattleComponents.h"
 #include "game/battle/world/GameWorld.h"
 #include "game/shell/BaseMain.h"
 #include "game/shell/startup/Setup.h"
@@ -44,6 +46,7 @@
 #include "sprites/sheets/DynamicBufferManager.h"
 #include "sprites/sheets/SpriteComponents.h"
 #include "sprites/sheets/SpriteSheetManager.h"
+#include "sprites/sheets/SpriteTweens.h"
 #include "support/engine/EngineTest.h"
 #include "support/engine/TestCanvas.h"
 #include "support/game/Allocations.h"
@@ -95,8 +98,9 @@ TEST(BattleAllocations, AFrameOfAWarmBattleAllocatesOnlyWhatIsStillKnownThoughMo
         EXPECT_TRUE(BattleResource::TryGetAsset<SceneObject>(factory->monsterCfg()->ResId)) << factory->MonsterID();
         ++lookUps;
         boss = boss || factory->cfg()->Summon == 0;
-        // And the pictures of a sprite monster's skills' missiles, whose first shot loaded them 30 s in and later.
-        if (factory->cfg()->Summon == 0 || MonsterFactory::IsUnitType(factory->monsterCfg()->Type)) {
+        // And the pictures of a sprite monster's skills' missiles, whose first shot loaded them 30 s in and later, the
+        // boss's at its first volley.
+        if (MonsterFactory::IsUnitType(factory->monsterCfg()->Type)) {
             continue;
         }
         for (const int32_t skill : factory->monsterCfg()->Skill) {
@@ -317,6 +321,60 @@ TEST(BattleAllocations, TheBattlesStartMakesItsKindsTemplatesAndTheWindowsOfItsC
         ASSERT_TRUE(pool) << k.effect;
         EXPECT_GE(pool->freeCount(), k.count) << k.effect;
     }
+}
+
+/// The boss comes five minutes in, the only monster of its components: its arrival made the tables that it passes
+/// through as it is set up, and those of each state that it may pass through from there, hurt or dying (some 1,650
+/// allocations in its frame). They are made as the battle begins, and join those that queries walk only as the boss
+/// first comes to each, as they did when made at its arrival.
+TEST(BattleAllocations, TheBossArrivesIntoTablesMadeAsTheBattleBegins)
+{
+    if (!Testing::CountsAllocations()) {
+        GTEST_SKIP() << "the sanitizer owns the heap";
+    }
+    Testing::LastStageBattle battle;
+    const Ref<TimeLineController> timeLine = battle.scene->mapCtr()->curTimeLine();
+    ASSERT_TRUE(timeLine);
+    const auto factory = std::ranges::find_if(
+        timeLine->factories(), [](const Shared<MonsterFactory>& f) { return f->cfg() && f->cfg()->Summon == 0; });
+    ASSERT_NE(factory, timeLine->factories().end());
+    const Engine::Vector2 place = battle.hero() + Engine::Vector2{6, 0};
+    const MonsterEntityInfo record = (*factory)->NewMonsterInfo(place, {-1, 0}, false, UnitCampType::unkown);
+    ASSERT_EQ(record.monsterType, 2) << "a boss drawn from the sprite sheets";
+    std::vector<Entity> spawned;
+    const uint64_t before = Testing::AllocationCount();
+    (*factory)->SpawnTargets(record.monsterType, std::span(&record, 1), {}, {}, {}, &spawned);
+    const uint64_t taken = Testing::AllocationCount() - before;
+    ASSERT_EQ(spawned.size(), 1u);
+    Engine::EntityWorld& world = GameWorld::sharedInstance().world();
+    EXPECT_TRUE(world.Has<BossComponent>(spawned[0]));
+    // What is left is the boss's skills' own entities and what hears of its coming (its arrow, its bar, its effect).
+    EXPECT_LE(taken, 120u);
+    // Its hurt and its death find their tables made, with room for a few.
+    world.Add(spawned[0], SSR::TweenColorData{});
+    EXPECT_GE(world.RoomLike(spawned[0]), Engine::EntityTable::kRowsBeforeFollowing) << "hurt";
+    world.Add(spawned[0], DeadTag{});
+    EXPECT_GE(world.RoomLike(spawned[0]), Engine::EntityTable::kRowsBeforeFollowing) << "hurt and dying";
+
+    // The barrier about its place, made a second before it, finds the tables of its colliders made with room for them
+    // all, where its some 130 colliders made four tables and grew them by steps (about 250 allocations).
+    const Ref<TilemapColliderGenerator> generator = battle.scene->tilemapColliderGenerator();
+    ASSERT_TRUE(generator);
+    const TArrayView<int32_t> barrier = (*factory)->cfg()->SummonValue;
+    ASSERT_EQ(barrier.Length(), 4);
+    ASSERT_EQ(barrier[1], 1) << "an ellipse";
+    std::vector<Entity> colliders;
+    colliders.reserve(generator->CollidersOfEllipse(static_cast<float>(barrier[2]), static_cast<float>(barrier[3])));
+    const uint64_t beforeBarrier = Testing::AllocationCount();
+    generator->CreateTiledCollidersFromEllipse(place, static_cast<float>(barrier[2]), static_cast<float>(barrier[3]),
+                                               nullptr, &colliders, 1, 1.5f, true);
+    for (const Entity collider : colliders) {
+        GameWorld::sharedInstance().AddLayerTagToEntity(collider, PhysicsDef::Layer::Barrier);
+    }
+    ASSERT_GT(colliders.size(), 40u);
+    EXPECT_LE(colliders.size(), colliders.capacity()) << "no more than it makes room for";
+    // What is left is the tiles' own map of the cells painted, and the two colliders that all the cells share.
+    EXPECT_LE(Testing::AllocationCount() - beforeBarrier, 20u);
 }
 
 /// A kind's sheet takes room for as many of it as its row of the time line may hold at once: the whole crowd for a row
